@@ -192,8 +192,9 @@ void SolvaneClientGame::init(SolvaneClientMain* application, const char* launchU
     documents->setIdiom(idiom);
     traceLine("game 13 idiom %d", int(documents->idiom()));
     documents->setApplicationDocument(kProjectName, kApplicationDocument);
-    traceLine("game 14 application document %s %s %08x", documents->assetRoot().c_str(),
-              documents->documentUrl().c_str(), unsigned(documents->documentHash()));
+    traceLine("game 14 application document %s %s %08x %s", documents->assetRoot().c_str(),
+              documents->documentUrl().c_str(), unsigned(documents->documentHash()),
+              documents->applicationDocument() ? "read" : "missing");
 
     // The view's root node under the composite root.
     mpRootNode = new Kiv::Composite::ViewNode();

@@ -1,16 +1,26 @@
 // Markup documents by name: the first line of the input is a document name
 // (outside input: it must not leave the mount), the rest is served as
-// "build://UI/Fuzz.xaml" and the document under "build://UI/Other.xaml".
+// "build://UI/Fuzz.xaml" and a small document as "build://UI/Other.xaml",
+// each at the hashed path under which content is stored.
 #include "FuzzSupport.h"
 
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
 #include "Testing/MemoryFileDevice.h"
 
 namespace {
 
 // Owned by the file system once added.
 Kiv::Testing::MemoryFileDevice* gpDevice = nullptr;
+
+void serve(const char* url, const std::string& text)
+{
+    Kiv::Base::String hashed;
+    if (!Kiv::VFS::hashedPath(url, hashed))
+        __builtin_trap();
+    gpDevice->putFile(hashed.substr(hashed.find("://") + 3), text);
+}
 
 } // namespace
 
@@ -32,15 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string name = input.substr(0, newline);
     const std::string body = newline == std::string::npos ? std::string() : input.substr(newline + 1);
     gpDevice->clearFiles();
-    gpDevice->putFile("UI/Fuzz.xaml", body);
-    gpDevice->putFile("UI/Other.xaml", "<Page/>");
+    serve("build://UI/Fuzz.xaml", body);
+    serve("build://UI/Other.xaml", "<Page/>");
 
     Kiv::UI::UIMLDocumentManager* manager = Kiv::UI::UIMLDocumentManager::get();
     const Kiv::UI::UIMLDocument* named = manager->getDocument(name.c_str());
-    if (named && named->mName.rfind("build://UI/", 0) != 0)
+    if (named && named->mName != "build://UI/Fuzz.xaml" && named->mName != "build://UI/Other.xaml")
         __builtin_trap(); // only the two files exist
-    if (named && named->mName.find("..") != std::string::npos)
-        __builtin_trap();
     const Kiv::UI::UIMLDocument* served = manager->getDocument("build://UI/Fuzz");
     if (served && served->mElementCount == 0)
         __builtin_trap(); // a document has its root element at least

@@ -13,6 +13,7 @@
 #include "KivUIML/Elements/LayoutPage.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivVFS/FileSystem.h"
+#include "Testing/FontDocumentWriter.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TempDir.h"
 #include "Testing/TimeHooks.h"
@@ -82,8 +83,9 @@ void runLayoutReload(ScenarioTrace& trace)
 {
     ScopedTimebase timebase(1, 1, true);
     TempDir folder;
-    folder.write("Screen.xaml", "<Screen><Label Name=\"Title\"/><Grid/></Screen>");
-    folder.write("Page.xaml", "<Page><Button/></Page>");
+    FontDocumentWriter::putHashed(folder.path(), "layouts://Screen.xaml",
+                                  "<Screen><Label Name=\"Title\"/><Grid/></Screen>");
+    FontDocumentWriter::putHashed(folder.path(), "layouts://Page.xaml", "<Page><Button/></Page>");
     Kiv::VFS::createFileSystem(false);
     Kiv::VFS::mount("layouts", folder.path().c_str(), false);
     Kiv::Composite::LayoutPool::create();

@@ -1,7 +1,6 @@
 #include "KivUIML/Core/BaseProperty.h"
 
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivComposite/Actions/Action.h"
 #include "KivUIML/Core/MarkupExtension.h"
 #include "KivUIML/Core/UIMLLog.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"

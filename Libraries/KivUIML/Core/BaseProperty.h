@@ -20,10 +20,6 @@ class ITypeInfo;
 class PropertyAccessor;
 } // namespace Kiv::RTTI
 
-namespace Kiv::Composite {
-class Action;
-}
-
 namespace Kiv::UI {
 
 class BaseElement;
@@ -86,7 +82,8 @@ public:
     T mValue{};
 };
 
-// An event-handler attribute: the action built for it (owned) and the
+// An event-handler attribute: the handler object built for it (owned,
+// deleted through its virtual destructor before the property goes) and the
 // handler text.
 class EventAction {
 public:
@@ -95,7 +92,7 @@ public:
     EventAction(const EventAction&) = delete;
     EventAction& operator=(const EventAction&) = delete;
 
-    Kiv::Composite::Action* mpAction = nullptr;
+    Kiv::RTTI::RTTIObject* mpAction = nullptr;
     BaseProperty mProperty;
 };
 

@@ -2,12 +2,12 @@
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/Memory/Memory.h"
 #include "KivRTTI/Xml/XmlReader.h"
 #include "KivRTTI/Xml/XmlVisitor.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/UIMLLog.h"
 #include "KivVFS/FileSystem.h"
-#include "KivVFS/OpenMode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -76,22 +76,20 @@ const UIMLDocument* UIMLDocumentManager::getDocument(const char* name)
     const uint32_t hash = Kiv::Base::hashFnv1a(normalised.c_str());
     if (const auto found = mDocuments.find(hash); found != mDocuments.end())
         return found->second.get();
-    // The file system refuses URLs whose path leaves the mount ("..", ".").
-    if (!Kiv::VFS::fileSystemExists() || !Kiv::VFS::exists(normalised.c_str()))
+    // Content is stored under the hashed form of its URL (an MD5 digest of
+    // the path), so no name reaches past its mount.
+    if (!Kiv::VFS::fileSystemExists())
+        return nullptr;
+    void* buffer = nullptr;
+    const uint64_t size = Kiv::VFS::loadFile(normalised.c_str(), buffer, false);
+    if (size == 0 || !buffer)
         return nullptr;
     std::string bytes;
-    const int32_t handle = Kiv::VFS::openFile(normalised.c_str(), Kiv::VFS::OpenMode::Read);
-    if (handle >= 0) {
-        const uint64_t size = Kiv::VFS::size(handle);
-        if (size > 0 && size <= kMaxDocumentBytes) {
-            bytes.resize(size_t(size));
-            if (Kiv::VFS::read(handle, bytes.data(), int64_t(size), true) != int64_t(size))
-                bytes.clear();
-        }
-        Kiv::VFS::closeFile(handle);
-    }
+    if (size <= kMaxDocumentBytes)
+        bytes.assign(static_cast<const char*>(buffer), size_t(size));
+    Kiv::Base::memFreeArray(buffer);
     if (bytes.empty()) {
-        KIV_UIML_ERROR("Failed to read document %s", normalised.c_str());
+        KIV_UIML_ERROR("Document %s is too large to read", normalised.c_str());
         return nullptr;
     }
     std::istringstream stream(bytes);
@@ -104,6 +102,10 @@ const UIMLDocument* UIMLDocumentManager::getDocument(const char* name)
         KIV_UIML_ERROR("Failed to parse document %s: %s", normalised.c_str(), reader.errorText().c_str());
         return nullptr;
     }
+    if (document->mElementCount == 0) {
+        KIV_UIML_ERROR("Failed to parse document %s: no root element", normalised.c_str());
+        return nullptr;
+    }
     const UIMLDocument* kept = document.get();
     mDocuments[hash] = std::move(document);
     return kept;
@@ -111,6 +113,7 @@ const UIMLDocument* UIMLDocumentManager::getDocument(const char* name)
 
 void UIMLDocumentManager::dropDocuments()
 {
+    mpApplicationDocument = nullptr;
     for (const auto& [hash, document] : mDocuments)
         forgetInViews(document.get());
     mDocuments.clear();
@@ -166,6 +169,8 @@ uint32_t UIMLDocumentManager::reloadDocument(const char* name)
         previous = std::move(found->second);
         mDocuments.erase(found);
     }
+    if (previous && mpApplicationDocument == previous.get())
+        mpApplicationDocument = getDocument(normalised.c_str());
     // A reload may move views between names: walk a copy, and skip a view
     // that left the name meanwhile.
     const std::vector<DocumentView*> views = viewsOf(normalised.c_str());
@@ -246,8 +251,9 @@ void UIMLDocumentManager::applyDocument()
     if (mDocumentUrl.empty())
         return;
     ++mApplications;
-    KIV_LOG(Kiv::Base::kLogInfo, "UIMLDocumentManager: application document %s (idiom %d)", mDocumentUrl.c_str(),
-            int(mIdiom));
+    mpApplicationDocument = getDocument(mDocumentUrl.c_str());
+    KIV_LOG(Kiv::Base::kLogInfo, "UIMLDocumentManager: application document %s %s (idiom %d)", mDocumentUrl.c_str(),
+            mpApplicationDocument ? "read" : "missing", int(mIdiom));
 }
 
 } // namespace Kiv::UI

@@ -2,12 +2,13 @@
 // The markup document manager, one per process between create and destroy:
 // the project's asset root, the application document (its normalised URL
 // and that URL's FNV-1a), the idiom index and the UI theme. The application
-// document is applied again whenever the idiom or the theme changes; this
-// form records each application (the loader comes with the markup types).
+// document is read and applied again whenever the idiom or the theme
+// changes; this form records each application (building its elements comes
+// with the markup types).
 //
 // Documents are read through the virtual file system by name (".xaml"
-// appended when missing) and kept by the FNV-1a of the normalised name; the
-// file system's URL rules keep a name inside its mount. Views register under
+// appended when missing), from the hashed path under which content is
+// stored, and kept by the FNV-1a of the normalised name. Views register under
 // the name of their layout, so that reloading a document reaches them.
 // Frame thread, or the main thread while no frame thread runs.
 #include "KivBase/Strings/String.h"
@@ -72,13 +73,15 @@ public:
     const std::string& themeStyle() const { return mThemeStyle; }
     // How often the application document was applied.
     uint32_t applications() const { return mApplications; }
+    // The application document as last applied; null when it is missing.
+    const UIMLDocument* applicationDocument() const { return mpApplicationDocument; }
 
     // The device idiom of the manager (0 phone, 1 tablet, 2 desktop, 3
     // console); 2 when no manager exists.
     static int32_t mode();
 
-    // Null for an empty name, a name the file system refuses, a missing file
-    // or a file that is no markup (logged). Read once, then cached.
+    // Null for an empty name, a missing file or a file that is no markup
+    // (logged). Read once, then cached.
     const UIMLDocument* getDocument(const char* name);
     // ".xaml" appended when the name does not end so.
     static Kiv::Base::String normaliseName(const char* name);
@@ -118,6 +121,7 @@ private:
     uint32_t mTheme = 0;
     int32_t mIdiom = 0;
     uint32_t mApplications = 0;
+    const UIMLDocument* mpApplicationDocument = nullptr;
     std::map<uint32_t, std::unique_ptr<UIMLDocument>> mDocuments;
     std::map<uint32_t, std::vector<DocumentView*>> mViews;
     std::map<DocumentView*, uint32_t> mViewNames;

@@ -26,6 +26,8 @@ public:
     // Null once the tree has released the view.
     virtual ViewController* getView() const { return mpView; }
     ViewController* owner() const { return mpOwner; }
+    // The node the page's view sits in: the owner's.
+    ViewController* parent() const { return mpParent; }
     bool reloadPending() const { return mpPendingReload != nullptr; }
 
 private:

@@ -2,6 +2,7 @@
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivVFS/FileSystem.h"
+#include "Testing/FontDocumentWriter.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TempDir.h"
 
@@ -28,14 +29,22 @@ protected:
     {
         Kiv::VFS::createFileSystem(false);
         ASSERT_TRUE(Kiv::VFS::mount("layouts", mDir.path().c_str(), false));
-        ASSERT_TRUE(mDir.write("Foo.xaml", "<Page><Label/><Label/></Page>"));
-        ASSERT_TRUE(mDir.write("Broken.xaml", "<Page><Label></Page>"));
+        ASSERT_TRUE(put("layouts://Foo.xaml", "<Page><Label/><Label/></Page>"));
+        ASSERT_TRUE(put("layouts://Broken.xaml", "<Page><Label></Page>"));
+        // Plain names are not where content is stored.
+        ASSERT_TRUE(mDir.write("Plain.xaml", "<Page/>"));
         mpManager = UIMLDocumentManager::create();
     }
     void TearDown() override
     {
         UIMLDocumentManager::destroy();
         Kiv::VFS::destroyFileSystem();
+    }
+
+    // Stores a file where the file system looks for the URL's content.
+    bool put(const char* url, const std::string& text)
+    {
+        return Kiv::Testing::FontDocumentWriter::putHashed(mDir.path(), url, text);
     }
 
     Kiv::Testing::TempDir mDir;
@@ -53,16 +62,15 @@ TEST_F(DocumentManager, DocumentsAreReadOnceByNormalisedName)
     EXPECT_EQ(mpManager->getDocument("layouts://Foo.xaml"), document);
     EXPECT_EQ(mpManager->cachedDocumentCount(), 1u);
     // Cached: a changed file is not read again until the document reloads.
-    ASSERT_TRUE(mDir.write("Foo.xaml", "<Other/>"));
+    ASSERT_TRUE(put("layouts://Foo.xaml", "<Other/>"));
     EXPECT_EQ(mpManager->getDocument("layouts://Foo")->mRootTag, "Page");
 }
 
 TEST_F(DocumentManager, NamesThatGiveNoDocument)
 {
     Kiv::Testing::LogCapture log;
-    ASSERT_TRUE(mDir.write("../Outside.xaml", "<Page/>"));
-    for (const char* name : {"", "layouts://Missing", "Foo", "layouts://../Outside", "layouts://./Foo",
-                             "layouts://a/../Foo", "elsewhere://Foo", "/etc/passwd"}) {
+    for (const char* name : {"", "layouts://Missing", "Foo", "layouts://Plain", "layouts://../Foo",
+                             "layouts://./Foo", "layouts://a/../Foo", "elsewhere://Foo", "/etc/passwd"}) {
         EXPECT_EQ(mpManager->getDocument(name), nullptr) << name;
     }
     EXPECT_EQ(mpManager->getDocument(nullptr), nullptr);
@@ -72,6 +80,11 @@ TEST_F(DocumentManager, NamesThatGiveNoDocument)
     EXPECT_EQ(mpManager->getDocument("layouts://Broken"), nullptr);
     ASSERT_EQ(log.count(), 1u);
     EXPECT_EQ(log.messages()[0].text.rfind("[UIML] ERROR Failed to parse document layouts://Broken.xaml", 0), 0u);
+    // Nothing but a comment is no document either.
+    ASSERT_TRUE(put("layouts://Comment.xaml", "<?xml version=\"1.0\"?><!-- only this -->"));
+    EXPECT_EQ(mpManager->getDocument("layouts://Comment"), nullptr);
+    ASSERT_EQ(log.count(), 2u);
+    EXPECT_EQ(log.messages()[1].text, "[UIML] ERROR Failed to parse document layouts://Comment.xaml: no root element");
     EXPECT_EQ(mpManager->cachedDocumentCount(), 0u);
 }
 
@@ -102,6 +115,22 @@ TEST_F(DocumentManager, ViewsRegisterUnderOneName)
     mpManager->registerView("layouts://Foo", nullptr);
     EXPECT_TRUE(mpManager->viewsOf("layouts://Foo").empty());
     EXPECT_EQ(mpManager->reloadDocument("layouts://Foo"), 0u);
+}
+
+TEST_F(DocumentManager, TheApplicationDocumentIsRead)
+{
+    mpManager->setApplicationDocument("Solvane", "layouts://Foo");
+    ASSERT_NE(mpManager->applicationDocument(), nullptr);
+    EXPECT_EQ(mpManager->applicationDocument(), mpManager->getDocument("layouts://Foo.xaml"));
+    EXPECT_EQ(mpManager->applications(), 1u);
+    // A reload of the document reads it again for the application too.
+    ASSERT_TRUE(put("layouts://Foo.xaml", "<Application/>"));
+    mpManager->reloadDocument("layouts://Foo");
+    ASSERT_NE(mpManager->applicationDocument(), nullptr);
+    EXPECT_EQ(mpManager->applicationDocument()->mRootTag, "Application");
+    mpManager->setApplicationDocument(nullptr, "layouts://Missing");
+    EXPECT_EQ(mpManager->applicationDocument(), nullptr);
+    EXPECT_EQ(mpManager->applications(), 2u);
 }
 
 TEST_F(DocumentManager, IntegerResourcesAndMode)

@@ -167,6 +167,25 @@ TEST_F(PropertyParse, TypedPropertyCopiesItsValue)
     EXPECT_EQ(target.text(), "7");
 }
 
+TEST(EventAction, DeletesItsHandlerBeforeItsText)
+{
+    struct Handler : public Kiv::RTTI::RTTIObject {
+        explicit Handler(const EventAction* owner, std::string* seen) : mpOwner(owner), mpSeen(seen) {}
+        ~Handler() override { *mpSeen = mpOwner->mProperty.text(); }
+        const EventAction* mpOwner;
+        std::string* mpSeen;
+    };
+    std::string seen;
+    {
+        EventAction holder;
+        EXPECT_EQ(holder.mpAction, nullptr);
+        EXPECT_TRUE(holder.mProperty.isEmpty());
+        holder.mProperty.parse("OnCloseClicked");
+        holder.mpAction = new Handler(&holder, &seen);
+    }
+    EXPECT_EQ(seen, "OnCloseClicked") << "the text was still there when the handler went";
+}
+
 std::string nested(int levels)
 {
     std::string text;

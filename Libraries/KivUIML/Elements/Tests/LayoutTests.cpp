@@ -6,6 +6,7 @@
 #include "KivUIML/Elements/LayoutPage.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivVFS/FileSystem.h"
+#include "Testing/FontDocumentWriter.h"
 #include "Testing/LayoutPoolTest.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TempDir.h"
@@ -36,8 +37,9 @@ protected:
         LayoutPoolTest::SetUp();
         Kiv::VFS::createFileSystem(false);
         ASSERT_TRUE(Kiv::VFS::mount("layouts", mDir.path().c_str(), false));
-        ASSERT_TRUE(mDir.write("Owner.xaml", "<Page><Label/></Page>"));
-        ASSERT_TRUE(mDir.write("Page.xaml", "<Grid/>"));
+        ASSERT_TRUE(Kiv::Testing::FontDocumentWriter::putHashed(mDir.path(), "layouts://Owner.xaml",
+                                                                "<Page><Label/></Page>"));
+        ASSERT_TRUE(Kiv::Testing::FontDocumentWriter::putHashed(mDir.path(), "layouts://Page.xaml", "<Grid/>"));
         C::createPostedTaskList();
         mpManager = UIMLDocumentManager::create();
     }
@@ -140,6 +142,7 @@ TEST_F(Layouts, APageReloadsItsOwnerOnTheNextPass)
     ViewController* pageView = page->getView();
     ASSERT_NE(pageView, nullptr);
     EXPECT_EQ(pageView->getView()->mpParent, owner.getView());
+    EXPECT_EQ(page->parent(), &owner);
     EXPECT_EQ(pageView->getView()->getLayoutFlags(), 0x1877);
     EXPECT_EQ(mpManager->viewsOf("layouts://Page").size(), 1u);
 
