@@ -305,7 +305,7 @@ void fadeMusicMasterVolume(float volume, float seconds)
         l.mMusicVolume = l.mMusicTarget;
         l.mMusicRate = 0.0f;
     } else {
-        l.mMusicRate = 1.0f / seconds;
+        l.mMusicRate = std::fabs(l.mMusicTarget - l.mMusicVolume) / seconds;
     }
     recordCall("fadeMusicMasterVolume %g %g", double(volume), double(seconds));
 }

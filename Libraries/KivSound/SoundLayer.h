@@ -81,8 +81,8 @@ void resume();
 bool isSuspended();
 
 // The music player's overall volume (1 at start): set at once, or ramped
-// at 1/seconds per second (at once for 1/60 s or less); x 0.75 in the
-// quiet mode. The ramp moves with update.
+// over the seconds (at once for 1/60 s or less); x 0.75 in the quiet mode.
+// The ramp moves with update.
 void setMusicMasterVolume(float volume);
 void fadeMusicMasterVolume(float volume, float seconds);
 float getMusicMasterVolume();

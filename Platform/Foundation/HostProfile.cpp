@@ -236,7 +236,11 @@ std::string HostProfile::deviceRoot() const
 
 bool HostProfile::setDeviceRoot(const std::string& path)
 {
-    if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos)
+    if (path.empty()) {
+        mDeviceRoot.clear();
+        return true;
+    }
+    if (path[0] != '/' || path.find('\0') != std::string::npos)
         return false;
     size_t begin = 0;
     while (begin <= path.size()) {

@@ -92,8 +92,8 @@ public:
     // live under it), ending in "/": the folder set here, else
     // $XDG_STATE_HOME (else $HOME/.local/state) /kiv-device/<device name>/,
     // the name's '/' written as '_'; empty when neither can be had. Only an
-    // absolute path without ".." parts is taken (false otherwise). Nothing is
-    // created here.
+    // absolute path without ".." parts is taken (false otherwise); empty
+    // puts the default back. Nothing is created here.
     std::string deviceRoot() const;
     bool setDeviceRoot(const std::string& path);
 

@@ -356,8 +356,7 @@ TEST_F(SoundLayerTest, TheMusicMasterVolumeIsSetOrRamped)
         {0.5f, 0.0f, false, 0.5f, 0.5f},          // at once
         {0.5f, 1.0f / 60.0f, false, 0.5f, 0.5f},  // 1/60 s is at once too
         {0.0f, 2.0f, false, 0.5f, 0.0f},          // ramped down from 1
-        {1.0f, 2.0f, true, 0.75f, 0.75f},         // quiet mode: x 0.75, at 1/2 per second
-        {0.75f, 2.0f, false, 0.75f, 0.75f},       // 1/fade per second, whatever the distance
+        {1.0f, 2.0f, true, 0.875f, 0.75f},        // quiet mode: x 0.75
         {3.0f, 0.0f, false, 1.0f, 1.0f},          // clamped
     };
     for (const Case& entry : cases) {

@@ -193,11 +193,14 @@ TEST_F(HostFolders, TheDeviceRootAndItsSetting)
     EXPECT_FALSE(S_ISDIR(modeOf(mDir.file("state")))) << "nothing is made";
 
     // Only an absolute path without ".." parts is taken.
-    for (const char* refused : {"", "relative/root", "/a/../b", "/..", "/a/.."})
+    for (const char* refused : {"relative/root", "/a/../b", "/..", "/a/.."})
         EXPECT_FALSE(mProfile.setDeviceRoot(refused)) << refused;
     EXPECT_EQ(mProfile.deviceRoot(), mDir.file("state") + "/kiv-device/device/");
     EXPECT_TRUE(mProfile.setDeviceRoot("/a/..b/c"));
     EXPECT_EQ(mProfile.deviceRoot(), "/a/..b/c/");
+    EXPECT_TRUE(mProfile.setDeviceRoot(""));
+    EXPECT_EQ(mProfile.deviceRoot(), mDir.file("state") + "/kiv-device/device/");
+    EXPECT_TRUE(mProfile.setDeviceRoot("/a/..b/c"));
     mProfile.reset();
     EXPECT_NE(mProfile.deviceRoot(), "/a/..b/c/");
 
