@@ -8,7 +8,10 @@
 #include "KivBase/Loc/Language.h"
 #include "KivBase/Log/Log.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace Kiv::Solvane {
@@ -41,16 +44,22 @@ Record& record()
     return settings;
 }
 
-// "WIDTHxHEIGHT"; anything else, or a side of 0 or less, is 1280 x 720.
+// "WIDTHxHEIGHT" (what follows the height is ignored); anything else, a
+// side of 0 or less or one beyond 32 bits, is 1280 x 720.
 Resolution parseResolution(const char* text)
 {
     Resolution parsed;
-    int width = 0;
-    int height = 0;
-    if (std::sscanf(text, "%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
-        parsed.mWidth = width;
-        parsed.mHeight = height;
-    }
+    char* end = nullptr;
+    errno = 0;
+    const long long width = std::strtoll(text, &end, 10);
+    if (end == text || *end != 'x' || errno != 0)
+        return parsed;
+    const char* second = end + 1;
+    const long long height = std::strtoll(second, &end, 10);
+    if (end == second || errno != 0 || width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX)
+        return parsed;
+    parsed.mWidth = int32_t(width);
+    parsed.mHeight = int32_t(height);
     return parsed;
 }
 

@@ -16,6 +16,7 @@
 #include "Platform/Security/Keychain.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -160,10 +161,13 @@ void setPlayerBool(const char* key, bool value)
         writeBool(section, key, value);
 }
 
+// A 32-bit key; a stored value outside the range is held at its end.
 int32_t playerInt(const char* key, int32_t defaultValue)
 {
     std::string section;
-    return currentPlayerSection(section) ? int32_t(readLong(section, key, defaultValue)) : defaultValue;
+    if (!currentPlayerSection(section))
+        return defaultValue;
+    return int32_t(std::clamp<int64_t>(readLong(section, key, defaultValue), INT32_MIN, INT32_MAX));
 }
 
 void setPlayerInt(const char* key, int64_t value)
@@ -423,7 +427,9 @@ int32_t sessionCount()
     ProcessState& state = process();
     if (state.mSessionCount != -1)
         return state.mSessionCount;
-    const int32_t count = playerInt("session_count", 0) + 1;
+    // A count at the top of the range stays there rather than wrapping.
+    const int32_t stored = std::max(playerInt("session_count", 0), 0);
+    const int32_t count = stored == INT32_MAX ? stored : stored + 1;
     setPlayerInt("session_count", count);
     state.mSessionCount = count;
     return count;

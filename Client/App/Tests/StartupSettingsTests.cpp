@@ -60,6 +60,7 @@ TEST_F(StartupSettingsTest, Resolutions)
     const Case cases[] = {
         {"1920x1080", 1920, 1080}, {"1920", 1280, 720},  {"0x0", 1280, 720},    {"-5x600", 1280, 720},
         {"800x-1", 1280, 720},     {"abc", 1280, 720},   {nullptr, 1280, 720}, {"640x480junk", 640, 480},
+        {"99999999999x600", 1280, 720}, {"800x99999999999", 1280, 720}, {"x600", 1280, 720},
     };
     for (const Case& c : cases) {
         load(c.mText ? std::string("[Settings]\nresolution=") + c.mText + "\n" : std::string("[Settings]\n"));
