@@ -158,6 +158,11 @@ if [ -x "$work/Data/solvane" ]; then
   grep -q '^suspend$' "$settings/kiosk.trace" && fail "kiosk mode took the soft suspend"
   expect_line "$settings/run1.trace" "startup 16 settings kiosk 0 language en first run"
   grep -q '^suspendHard$' "$settings/run1.trace" && fail "a hard suspend without a background"
+  # The device root is a path from outside: only an absolute one is taken.
+  "$work/Data/solvane" --frames 1 --fps 0 --set device_root=relative/root >"$settings/root.out" 2>&1
+  [ "$?" -eq 2 ] || fail "a relative device root was taken"
+  "$work/Data/solvane" --frames 1 --fps 0 --set "device_root=$settings/device" >"$settings/root.out" 2>&1 \
+    || fail "an absolute device root was refused"
 fi
 
 scenario="mounts"

@@ -338,6 +338,24 @@ TEST_F(ClientSettingsTest, VolumesReachTheSoundLayer)
     EXPECT_FLOAT_EQ(S::globalParameter("PARAM_GLOBAL_SFX"), 0.2f);
 }
 
+TEST_F(ClientSettingsTest, TheTwoPreferencesThatNotifyCarryTheirValues)
+{
+    subscribe();
+    ClientSettings::setAimAssistLevel(0);
+    ClientSettings::setAimAssistLevel(7); // stored as given, not checked
+    ClientSettings::setChainDash(false);
+    EXPECT_EQ(mPublished.mLevels, (std::vector<int32_t>{0, 7}));
+    EXPECT_EQ(mPublished.mChainDash, std::vector<bool>{false});
+    EXPECT_EQ(ClientSettings::aimAssistLevel(), 7);
+    EXPECT_FALSE(ClientSettings::chainDash());
+    EXPECT_EQ(player("chain_dash"), "0");
+    // Other setters publish nothing.
+    ClientSettings::setAutoCamera(0.1f);
+    ClientSettings::setDashToCursor(true);
+    EXPECT_EQ(mPublished.mLevels.size(), 2u);
+    EXPECT_EQ(mPublished.mChainDash.size(), 1u);
+}
+
 TEST_F(ClientSettingsTest, TheAbilityGlyphCopyAnswersWhenTheFileDoesNot)
 {
     EXPECT_FALSE(ClientSettings::showAbilityGlyphs());
