@@ -2,6 +2,7 @@
 
 #include "Client/App/BootConfig.h"
 #include "Client/App/HostHooks.h"
+#include "Client/App/SolvaneClientGame.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Ini/IniFile.h"
 #include "KivBase/Ini/IniSettings.h"
@@ -129,7 +130,7 @@ bool StartupSettings::load(bool force)
         r.mAppScale = std::strcmp(hardwareIdName(), kSmallTabletId) == 0 ? kSmallTabletScale : 1.0f;
     const float gameScale = *path ? getFloat(path, kSettings, "graphics_game_scale", 1.0f) : 1.0f;
     r.mGameScale = gameScale > 0.0f ? gameScale : 1.0f;
-    r.mIdiom = idiomOfFamily(int32_t(Kiv::Base::gDeviceInfo.getDeviceFamily()));
+    r.mIdiom = idiomIndexOfFamily(Kiv::Base::gDeviceInfo.getDeviceFamily());
     traceLine("settings startup %s", *path ? "loaded" : read ? "none" : "refused");
     return read;
 }
@@ -201,19 +202,5 @@ bool StartupSettings::kiosk()
 }
 
 const std::string& StartupSettings::path() { return record().mPath; }
-
-int32_t StartupSettings::idiomOfFamily(int32_t deviceFamily)
-{
-    switch (deviceFamily) {
-    case 2:
-        return 1;
-    case 3:
-        return 2;
-    case 5:
-        return 3;
-    default:
-        return 0;
-    }
-}
 
 } // namespace Kiv::Solvane

@@ -37,15 +37,13 @@ public:
     static int32_t languageIndex();
     static float appScale();
     static float gameScale();
-    // Device family 2 gives 1 (tablet), 3 gives 2 (desktop), 5 gives 3
-    // (console), any other 0 (phone).
+    // The device family's markup idiom (idiomIndexOfFamily): 2 gives 1
+    // (tablet), 3 gives 2 (desktop), 5 gives 3 (console), any other 0.
     static int32_t uiIdiom();
     static bool kiosk();
 
     // The file read, empty without one.
     static const std::string& path();
-    // The device family's idiom, as uiIdiom answers it.
-    static int32_t idiomOfFamily(int32_t deviceFamily);
 };
 
 } // namespace Kiv::Solvane

@@ -68,6 +68,14 @@ GameConnectManager* serviceGameConnect() { return gGameConnect; }
 
 bool serviceGameConnectExists() { return gGameConnect != nullptr; }
 
+void hubNotifyStatus(uint32_t code, const char* text)
+{
+    if (gGameConnect)
+        gGameConnect->notifyStatus(code, text);
+}
+
+void hubNotifyStatusCode(uint32_t code) { hubNotifyStatus(code, nullptr); }
+
 void serviceGameConnectAddListener(GameConnectListener* listener)
 {
     if (gGameConnect)

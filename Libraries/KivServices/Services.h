@@ -48,6 +48,12 @@ bool serviceGameConnectExists();
 void serviceGameConnectAddListener(GameConnectListener* listener);
 void serviceGameConnectRemoveListener(GameConnectListener* listener);
 
+// The client's status notifications, forwarded to the hub (its handler,
+// then the services registered with it); nothing without a hub. The code-only
+// form hands the services a null text.
+void hubNotifyStatus(uint32_t code, const char* text);
+void hubNotifyStatusCode(uint32_t code);
+
 // Cloud storage, or null.
 CloudStorageManager* serviceCloudStorage();
 void serviceCloudStorageAddListener(CloudStorageListener* listener);
