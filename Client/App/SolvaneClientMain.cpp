@@ -196,7 +196,7 @@ void SolvaneClientMain::init(const char* launchUrl)
     // the phase callbacks.
     startEngineModules();
 
-    // 16: settings, kiosk text, language, first run.
+    // 16: start-up settings, kiosk record, language, the preference store.
     StartupSettings::resetAndLoad();
     ClientSettings::initKiosk();
     mbKiosk = ClientSettings::isKioskMode();
@@ -293,7 +293,7 @@ void SolvaneClientMain::shutdown()
     traceLine("shutdown 3 client game");
     // 4: the client's preloads go with the world modules' stop below.
     traceLine("shutdown 4 preloads");
-    // 5: kiosk text, platform modules, last run, start-up settings.
+    // 5: platform modules, last run, start-up settings, kiosk record.
     SolvaneClientPlatform::stopModules();
     ClientSettings::recordLastRunTime();
     StartupSettings::reset();
