@@ -134,6 +134,37 @@ if [ -x "$work/Data/solvane" ]; then
   grep -q -e '^step 10 ' -e '^step 11 ' "$work/server.trace" && fail "a server frame ran step 10 or 11"
 fi
 
+scenario="user settings and kiosk mode"
+# Two runs on one user settings file count two sessions; [Debug] "kiosk"
+# alone (no --kiosk) turns the background into the hard suspend.
+if [ -x "$work/Data/solvane" ]; then
+  settings="$work/settings"
+  mkdir -p "$settings"
+  : >"$settings/User.ini"
+  printf '[Settings]\nlanguage=en\n' >"$settings/Startup.ini"
+  for i in 1 2; do
+    "$work/Data/solvane" --frames 3 --fps 0 --config "$settings/Startup.ini" --userdata "$settings/User.ini" \
+      --trace "$settings/run$i.trace" >"$settings/run$i.out" 2>&1 || fail "run $i exit code $?"
+  done
+  [ "$(grep -c '^session_count=2$' "$settings/User.ini")" -eq 1 ] || fail "not one session_count of 2 after two runs"
+  grep -q '^current_player=' "$settings/User.ini" || fail "no current player"
+  printf '[Debug]\nkiosk=1\n' >"$settings/Kiosk.ini"
+  printf 'frame 2: background\nframe 3: foreground\n' >"$settings/events.txt"
+  "$work/Data/solvane" --frames 5 --fps 0 --config "$settings/Kiosk.ini" --userdata "$settings/User.ini" \
+    --events "$settings/events.txt" --trace "$settings/kiosk.trace" >"$settings/kiosk.out" 2>&1 || fail "kiosk exit code $?"
+  expect_line "$settings/kiosk.trace" "startup 16 settings kiosk 1 language en first run"
+  expect_line "$settings/kiosk.trace" "suspendHard"
+  expect_line "$settings/kiosk.trace" "resumeFromHard"
+  grep -q '^suspend$' "$settings/kiosk.trace" && fail "kiosk mode took the soft suspend"
+  expect_line "$settings/run1.trace" "startup 16 settings kiosk 0 language en first run"
+  grep -q '^suspendHard$' "$settings/run1.trace" && fail "a hard suspend without a background"
+  # The device root is a path from outside: only an absolute one is taken.
+  "$work/Data/solvane" --frames 1 --fps 0 --set device_root=relative/root >"$settings/root.out" 2>&1
+  [ "$?" -eq 2 ] || fail "a relative device root was taken"
+  "$work/Data/solvane" --frames 1 --fps 0 --set "device_root=$settings/device" >"$settings/root.out" 2>&1 \
+    || fail "an absolute device root was refused"
+fi
+
 scenario="mounts"
 # appdata is the executable's folder; build is Pack/ (a pack) when it is a
 # folder, else Data/ (a disk folder), also when neither exists.

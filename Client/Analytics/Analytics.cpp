@@ -1,7 +1,7 @@
 #include "Client/Analytics/Analytics.h"
 
 #include "Client/App/OnlineModes.h"
-#include "Client/App/Settings/ClientSettings.h"
+#include "Client/App/StartupSettings.h"
 #include "Client/App/SolvaneClientGame.h"
 #include "KivServices/AnalyticsClient.h"
 
@@ -27,9 +27,9 @@ void createClient()
 Endpoint endpointFor(bool alternateBundle)
 {
     Endpoint endpoint;
-    endpoint.mBaseUrl = ClientSettings::startupValue(kSection, "base_url");
-    endpoint.mAppId = ClientSettings::startupValue(kSection, alternateBundle ? "app_id_a" : "app_id_b");
-    endpoint.mKey = ClientSettings::startupValue(kSection, alternateBundle ? "app_key_a" : "app_key_b");
+    endpoint.mBaseUrl = StartupSettings::value(kSection, "base_url");
+    endpoint.mAppId = StartupSettings::value(kSection, alternateBundle ? "app_id_a" : "app_id_b");
+    endpoint.mKey = StartupSettings::value(kSection, alternateBundle ? "app_key_a" : "app_key_b");
     return endpoint;
 }
 

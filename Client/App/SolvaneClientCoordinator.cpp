@@ -460,7 +460,7 @@ void SolvaneClientCoordinator::enterInGame()
             model->setSessionText(mSessionText);
             model->setMatchPin(mMatchPin);
         }
-        ClientSettings::setPinIp(mMatchPin.c_str(), int64_t(std::time(nullptr)));
+        ClientSettings::setStoredPin(mMatchPin.c_str(), int64_t(std::time(nullptr)));
         game->start();
         return;
     }
@@ -551,7 +551,7 @@ void SolvaneClientCoordinator::onInGameFinished(void* self, void* report)
     }
     if (isOnline()) {
         coordinator->mbOnlineGameRequested = false;
-        ClientSettings::setPinIp("", 0);
+        ClientSettings::setStoredPin("", 0);
     }
     coordinator->evaluateFlow();
 }

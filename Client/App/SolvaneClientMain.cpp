@@ -11,6 +11,7 @@
 #include "Client/App/OnlineModes.h"
 #include "Client/App/RoleStartup.h"
 #include "Client/App/Settings/ClientSettings.h"
+#include "Client/App/StartupSettings.h"
 #include "Client/App/SolvaneClientGame.h"
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/SolvaneClientLocalization.h"
@@ -199,11 +200,12 @@ void SolvaneClientMain::init(const char* launchUrl)
     // the phase callbacks.
     startEngineModules();
 
-    // 16: settings, kiosk text, language, first run.
-    ClientSettings::loadStartupSettings();
+    // 16: start-up settings, kiosk record, language, the preference store.
+    StartupSettings::resetAndLoad();
+    ClientSettings::initKiosk();
     mbKiosk = ClientSettings::isKioskMode();
     SolvaneClientLocalization::selectAndLoad(device.getPreferredLanguages());
-    ClientSettings::markFirstRun(int64_t(std::time(nullptr)));
+    ClientSettings::start();
     traceLine("startup 16 settings kiosk %d language %s first run", mbKiosk ? 1 : 0,
               Kiv::Base::languageCode(Kiv::Base::getLanguage()));
     // 17: the tick rate of the player's setting (0: the display's own rate);
@@ -302,11 +304,11 @@ void SolvaneClientMain::shutdown()
     traceLine("shutdown 3 client game");
     // 4: the client's preloads go with the world modules' stop below.
     traceLine("shutdown 4 preloads");
-    // 5: kiosk text, platform modules, last run, start-up settings.
-    ClientSettings::releaseKioskText();
+    // 5: platform modules, last run, start-up settings, kiosk record.
     SolvaneClientPlatform::shutdownPlatform();
-    ClientSettings::markLastRun(int64_t(std::time(nullptr)));
-    ClientSettings::releaseStartupSettings();
+    ClientSettings::recordLastRunTime();
+    StartupSettings::reset();
+    ClientSettings::releaseKiosk();
     traceLine("shutdown 5 settings");
     // 6: the text registry.
     Kiv::Base::Localization::shutdown();

@@ -17,10 +17,11 @@ namespace Kiv::Sound {
 namespace {
 
 // The global parameters our sound data declares: the five element parameters
-// of the hero's abilities, then the two volume parameters the settings drive.
-constexpr std::array<const char*, 7> kGlobalNames = {"PARAM_PRIMARY_GLOBAL", "PARAM_STRIKE_GLOBAL", "PARAM_TOOL_GLOBAL",
+// of the hero's abilities, then the three volume parameters the settings
+// drive.
+constexpr std::array<const char*, 8> kGlobalNames = {"PARAM_PRIMARY_GLOBAL", "PARAM_STRIKE_GLOBAL", "PARAM_TOOL_GLOBAL",
                                                      "PARAM_SPECIAL_GLOBAL", "PARAM_DASH_GLOBAL",  "PARAM_GLOBAL_MUSIC",
-                                                     "PARAM_GLOBAL_SFX"};
+                                                     "PARAM_GLOBAL_SFX",     "PARAM_GLOBAL_VO"};
 constexpr float kQuietScale = 0.75f;
 // The most bytes of a file read to find its WAV header.
 constexpr int64_t kHeaderBytes = 4096;
@@ -69,6 +70,10 @@ struct Layer {
     std::vector<std::string> mRecord;
     std::vector<StartedEvent> mStarted;
     std::array<float, kGlobalNames.size()> mGlobals{};
+    // The global-parameter records handed out, each holding the index of
+    // its declared name; a record is never handed back.
+    std::vector<uint8_t> mParameterRecords;
+    bool mbLastIgnoredSeekSpeed = false;
 
     Counter mBankIds, mReverbIds, mSoundIds, mEventIds, mSoundHandles, mEventHandles;
     std::map<uint16_t, std::string> mBanks;
@@ -84,6 +89,7 @@ struct Layer {
     float mMusicVolume = 1.0f;
     float mMusicTarget = 1.0f;
     float mMusicRate = 0.0f; // volume per second while ramping
+    float mMasterVolume = 1.0f;
     Kiv::Math::Vector3 mListener[3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
 
     void dropContent()
@@ -213,6 +219,7 @@ void shutdown()
     delete l.mpSystem;
     l.mpSystem = nullptr;
     l.dropContent();
+    l.mParameterRecords.clear();
     recordCall("shutdown");
 }
 
@@ -304,6 +311,14 @@ void fadeMusicMasterVolume(float volume, float seconds)
 }
 
 float getMusicMasterVolume() { return layer().mMusicVolume; }
+
+void setMasterVolume(float volume)
+{
+    layer().mMasterVolume = musicVolumeFor(volume);
+    recordCall("setMasterVolume %g", double(volume));
+}
+
+float getMasterVolume() { return layer().mMasterVolume; }
 
 uint16_t loadBank(const char* name, uint32_t flags)
 {
@@ -588,16 +603,35 @@ float getFadeVolume() { return layer().mFade; }
 
 uint16_t findGlobalParameter(const char* name)
 {
+    std::vector<uint8_t>& records = layer().mParameterRecords;
+    if (records.size() >= kGlobalParameterRecords)
+        return kNoParameter;
     const int index = name ? globalIndex(name) : -1;
-    return index < 0 ? kNoParameter : uint16_t(index);
+    if (index < 0)
+        return kNoParameter;
+    records.push_back(uint8_t(index));
+    return uint16_t(records.size() - 1);
 }
 
-void setGlobalParameter(uint16_t parameter, float value, bool flag)
+void setGlobalParameter(uint16_t parameter, float value, bool ignoreSeekSpeed)
 {
-    recordCall("setGlobalParameter %u %g %d", unsigned(parameter), double(value), flag ? 1 : 0);
-    if (parameter < kGlobalNames.size())
-        layer().mGlobals[parameter] = value;
+    recordCall("setGlobalParameter %u %g %d", unsigned(parameter), double(value), ignoreSeekSpeed ? 1 : 0);
+    Layer& l = layer();
+    if (parameter >= l.mParameterRecords.size())
+        return;
+    l.mGlobals[l.mParameterRecords[parameter]] = value;
+    l.mbLastIgnoredSeekSpeed = ignoreSeekSpeed;
 }
+
+const char* globalParameterName(uint16_t parameter)
+{
+    const std::vector<uint8_t>& records = layer().mParameterRecords;
+    return parameter < records.size() ? kGlobalNames[records[parameter]] : "";
+}
+
+uint32_t globalParameterRecordsInUse() { return uint32_t(layer().mParameterRecords.size()); }
+
+bool lastGlobalParameterIgnoredSeekSpeed() { return layer().mbLastIgnoredSeekSpeed; }
 
 uint16_t findEventParameter(uint16_t event, const char* name)
 {

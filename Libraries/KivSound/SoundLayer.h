@@ -87,6 +87,12 @@ void setMusicMasterVolume(float volume);
 void fadeMusicMasterVolume(float volume, float seconds);
 float getMusicMasterVolume();
 
+// The master channel group's volume (1 at start), x 0.75 in the quiet
+// mode. Nothing is mixed, so the mixer's short ramp is not kept: the value
+// holds from the call on.
+void setMasterVolume(float volume);
+float getMasterVolume();
+
 // Banks: a handle, kNoBank for an empty name. unloadBank ignores unknown
 // handles.
 uint16_t loadBank(const char* name, uint32_t flags);
@@ -164,9 +170,21 @@ bool getPlayingPosition(uint16_t handle, bool event, Kiv::Math::Vector3& out);
 // The global volume fade, 0 to 1 (1: no fade).
 float getFadeVolume();
 
-// A declared global parameter, or kNoParameter.
+// Global parameters are reached through records of a pool of 512: every
+// successful lookup takes one and keeps it until the sound system shuts
+// down (nothing hands one back). The record's index is the id; an unknown
+// name or an empty pool gives kNoParameter.
+constexpr uint32_t kGlobalParameterRecords = 512;
 uint16_t findGlobalParameter(const char* name);
-void setGlobalParameter(uint16_t parameter, float value, bool flag);
+// Nothing for an id that holds no record. ignoreSeekSpeed: the value holds
+// at once rather than moving at the parameter's seek speed (nothing moves
+// here, so only the flag is kept).
+void setGlobalParameter(uint16_t parameter, float value, bool ignoreSeekSpeed);
+// The declared name a record holds, empty for an id that holds none.
+const char* globalParameterName(uint16_t parameter);
+uint32_t globalParameterRecordsInUse();
+// The flag of the last setGlobalParameter that reached a record.
+bool lastGlobalParameterIgnoredSeekSpeed();
 // A parameter of the event, by name; kNoParameter for an unknown event or
 // an empty name.
 uint16_t findEventParameter(uint16_t event, const char* name);

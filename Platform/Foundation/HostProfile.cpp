@@ -143,6 +143,8 @@ void HostProfile::reset()
     mMemoryUsed.reset();
     mPlatformCode = kDefaultPlatformCode;
     mVendor = "Apple";
+    mDeviceRoot.clear();
+    mExecutableFolder.clear();
 }
 
 bool HostProfile::setBundleId(const std::string& bundleId)
@@ -190,7 +192,7 @@ std::string HostProfile::folderPath(int kind) const
     switch (kind) {
     case kFolderExecutable:
     case kFolderResources:
-        return executableFolder();
+        return mExecutableFolder.empty() ? executableFolder() : withSlash(mExecutableFolder);
     case kFolderDocuments: {
         std::string home = homeFolder();
         return home.empty() ? home : withSlash(home) + "Documents/";
@@ -210,6 +212,47 @@ std::string HostProfile::folderPath(int kind) const
     default:
         return privateFolder(mBundleId);
     }
+}
+
+std::string HostProfile::deviceRoot() const
+{
+    if (!mDeviceRoot.empty())
+        return mDeviceRoot;
+    std::string state = absoluteEnv("XDG_STATE_HOME");
+    if (state.empty()) {
+        std::string home = homeFolder();
+        if (home.empty())
+            return home;
+        state = withSlash(home) + ".local/state";
+    }
+    std::string name = mDeviceName.empty() ? std::string("device") : mDeviceName;
+    for (char& c : name)
+        if (c == '/' || c == '\0')
+            c = '_';
+    if (name == "." || name == "..")
+        name = "device";
+    return withSlash(state) + "kiv-device/" + name + "/";
+}
+
+bool HostProfile::setDeviceRoot(const std::string& path)
+{
+    if (path.empty()) {
+        mDeviceRoot.clear();
+        return true;
+    }
+    if (path[0] != '/' || path.find('\0') != std::string::npos)
+        return false;
+    size_t begin = 0;
+    while (begin <= path.size()) {
+        size_t end = path.find('/', begin);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(begin, end - begin, "..") == 0 && end - begin == 2)
+            return false;
+        begin = end + 1;
+    }
+    mDeviceRoot = withSlash(path);
+    return true;
 }
 
 } // namespace Kiv::Platform

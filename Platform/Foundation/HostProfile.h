@@ -88,6 +88,20 @@ public:
     // Nothing but the temporary folder is created here.
     std::string folderPath(int kind) const;
 
+    // The device's own storage (the stand-ins of the phone's secure stores
+    // live under it), ending in "/": the folder set here, else
+    // $XDG_STATE_HOME (else $HOME/.local/state) /kiv-device/<device name>/,
+    // the name's '/' written as '_'; empty when neither can be had. Only an
+    // absolute path without ".." parts is taken (false otherwise); empty
+    // puts the default back. Nothing is created here.
+    std::string deviceRoot() const;
+    bool setDeviceRoot(const std::string& path);
+
+    // The executable's folder (kinds 0 and 3) answered instead of the real
+    // one while set; empty puts the real one back. Tests place the files the
+    // game looks for beside the executable in a folder of their own.
+    void setExecutableFolder(const std::string& path) { mExecutableFolder = path; }
+
 private:
     std::string mBundleId;
     std::map<std::string, std::string> mInfo;
@@ -100,6 +114,8 @@ private:
     std::optional<uint64_t> mMemoryUsed;
     int32_t mPlatformCode = 0;
     std::string mVendor;
+    std::string mDeviceRoot;
+    std::string mExecutableFolder;
 };
 
 } // namespace Kiv::Platform

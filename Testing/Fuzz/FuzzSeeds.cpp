@@ -1264,6 +1264,14 @@ int main(int argc, char** argv)
                             {"never-run", analyticsSeed(0, 0, 1710342000, {"ftux_step_complete", "ftux_chapter", "a\"b\\c", "k", "\x01\x7f\xc3\xa9"})},
                             {"far-times", analyticsSeed(INT64_MAX, INT64_MIN, 0, {"", "", ""})},
                             {"fixed-member-key", analyticsSeed(-1, 1, 86399, {"e", "session_id", "mine", "timestamp", "x"})}}},
+        {"clientsettings",
+         {{"first-start", std::string("\0[Common]\nrestore_defaults=1\n\0[Backend]\nbase_url=https://api.example/\n", 70)},
+          {"known-player",
+           std::string("[environment:]\ncurrent_player=p1\nfirst_run=0\n[player: _p1]\nmusic_volume=0.3\nsession_count="
+                       "2147483647\nunread_items= b , ,a\nplayer_language=pt-BR\ndead_zone=9\n\0\0[Settings]\n"
+                       "resolution=0x0\nvolume_music=0.2\ngraphics_game_scale=-1\n[Debug]\nkiosk=1\n")},
+          {"odd-values", std::string("[environment:]\ncurrent_player=\nfirst_run=x\n\0[Common]\nrestore_defaults="
+                                     "0x7fffffffffff\n\0[Settings]\nresolution=99999999999x-1\nlanguage=vi\n")}}},
         {"gamedeeplink", {{"goto", "solvane://goto?screen=store&tab=2"},
                           {"dropin", "solvane://dropin/?matchPIN=1234&timestamp=1700000000"},
                           {"invite", "solvane://inviteAccept/?matchPIN=9&timestamp=-12x"},

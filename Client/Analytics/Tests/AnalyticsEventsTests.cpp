@@ -10,6 +10,7 @@
 #include "KivGameEntry/Input/InputDevices.h"
 #include "KivGameEntry/Input/PointerManager.h"
 #include "KivGameEntry/Tests/ScriptedDevices.h"
+#include "Testing/UserSettingsFile.h"
 
 #include <cstring>
 
@@ -402,13 +403,13 @@ TEST_F(AnalyticsBuilders, SessionEndReportsTheLanguage)
         const char* mpCode;
     };
     const Case cases[] = {{"", "en"}, {"fr-FR", "fr"}, {"99", "en"}, {"1", "en"}};
+    Kiv::Testing::UserSettingsFile settings;
     for (const Case& c : cases) {
         ClientSettings::setUserText("player_language", c.mpSetting);
         Kiv::Services::serviceAnalyticsClearRecords();
         AnalyticsEvents::sessionEnd();
         EXPECT_STREQ(only()["event_data"]["rendered_language"].GetString(), c.mpCode) << c.mpSetting;
     }
-    ClientSettings::clearUserSettings();
 }
 
 namespace {

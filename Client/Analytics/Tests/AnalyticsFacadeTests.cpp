@@ -2,7 +2,7 @@
 // it builds, and when events are queued, lost or open a new session.
 #include "AnalyticsRecords.h"
 
-#include "Client/App/Settings/ClientSettings.h"
+#include "Client/App/StartupSettings.h"
 #include "Testing/LogCapture.h"
 #include "Testing/ProgramArguments.h"
 #include "Testing/TempDir.h"
@@ -29,11 +29,11 @@ protected:
         AnalyticsTest::SetUp();
         ASSERT_TRUE(mDir.write("Startup.ini", kSettings));
         mArguments.set({"--config", mDir.file("Startup.ini")});
-        ASSERT_TRUE(ClientSettings::loadStartupSettings());
+        ASSERT_TRUE(StartupSettings::resetAndLoad());
     }
     void TearDown() override
     {
-        ClientSettings::releaseStartupSettings();
+        StartupSettings::reset();
         AnalyticsTest::TearDown();
     }
 
@@ -122,7 +122,8 @@ TEST_F(AnalyticsFacade, TheBundleFlagPicksTheEnvironmentAndASecondStartChangesNo
 
 TEST_F(AnalyticsFacade, WithoutSettingsTheEndpointIsEmpty)
 {
-    ClientSettings::releaseStartupSettings();
+    mArguments.set({});
+    StartupSettings::reset();
     startClient();
     const Kiv::Services::AnalyticsEndpoint endpoint = Kiv::Services::serviceAnalyticsEndpoint();
     EXPECT_TRUE(Kiv::Services::serviceAnalyticsExists());

@@ -1,51 +1,247 @@
 #include "Client/App/Settings/ClientSettings.h"
 
 #include "Client/App/BootConfig.h"
-#include "Client/App/HostHooks.h"
+#include "Client/App/StartupSettings.h"
+#include "KivBase/Codec/Uuid.h"
 #include "KivBase/Device/DeviceInfo.h"
-#include "KivBase/Ini/IniFile.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Ini/IniSettings.h"
 #include "KivBase/Loc/Language.h"
-#include "KivBase/Log/Log.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivBase/Math/Random.h"
+#include "KivBase/Time/Clock.h"
+#include "KivGameEntry/Input/GamepadQueries.h"
 #include "KivSound/SoundLayer.h"
+#include "Platform/Security/Keychain.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <mutex>
 
-namespace Kiv::Solvane {
+namespace Kiv::Solvane::ClientSettings {
 
 namespace {
 
-struct SettingsState {
-    std::mutex mMutex;
-    std::string mStartupPath;
-    bool mbLoaded = false;
-    std::string mKioskText;
-    std::map<std::string, std::string> mUser;
-};
-
-SettingsState& state()
-{
-    static SettingsState settings;
-    return settings;
-}
+namespace Ini = Kiv::Base::IniSettings;
 
 constexpr float kDefaultVolume = 0.75f;
+constexpr int32_t kFormatVersion = 2;
+constexpr uint32_t kPadSlots = 8;
+constexpr float kAxisShare = 0.95f;
+constexpr char kPlayerPrefix[] = "player: ";
+constexpr char kDefaultsSection[] = "Common";
+constexpr char kRestoreDefaults[] = "restore_defaults";
 
-// A start-up value of the file, or the default without one.
-std::string startupText(const char* section, const char* key)
+// What the store keeps for the process.
+struct ProcessState {
+    int32_t mSessionCount = -1;
+    bool mbGlyphCopyValid = false;
+    bool mbShowAbilityGlyphs = false;
+    bool mbKioskRecord = false;
+    bool mbKiosk = false;
+    Kiv::Base::WString mKioskText;
+};
+
+ProcessState& process()
 {
-    const std::string& path = state().mStartupPath;
+    static ProcessState state;
+    return state;
+}
+
+std::string filePath()
+{
+    const char* path = userIniPathC();
+    return path ? path : "";
+}
+
+// A section name as the INI layer reads it back: its header is matched
+// without trailing blanks, so "environment: " of a build without a back end
+// would never be found again (and every access would make a new player).
+std::string sectionName(std::string name)
+{
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+        name.pop_back();
+    return name;
+}
+
+std::string environment() { return sectionName(environmentSection()); }
+
+std::string baseUrl()
+{
+    std::string url;
+    int32_t port = 0;
+    getBackendAddress(url, port);
+    return url;
+}
+
+// Reads and writes of one key; nothing without a file path.
+std::string readText(const std::string& section, const char* key, const char* defaultValue)
+{
+    const std::string path = filePath();
     if (path.empty())
+        return defaultValue;
+    return Ini::getString(path.c_str(), section.c_str(), key, defaultValue).c_str();
+}
+
+void writeText(const std::string& section, const char* key, const std::string& value)
+{
+    const std::string path = filePath();
+    if (!path.empty())
+        Ini::putString(path.c_str(), section.c_str(), key, value.c_str());
+}
+
+bool readBool(const std::string& section, const char* key, bool defaultValue)
+{
+    const std::string path = filePath();
+    return path.empty() ? defaultValue : Ini::getBool(path.c_str(), section.c_str(), key, defaultValue);
+}
+
+void writeBool(const std::string& section, const char* key, bool value) { writeText(section, key, value ? "1" : "0"); }
+
+int64_t readLong(const std::string& section, const char* key, int64_t defaultValue)
+{
+    const std::string path = filePath();
+    return path.empty() ? defaultValue : Ini::getLong(path.c_str(), section.c_str(), key, defaultValue);
+}
+
+void writeLong(const std::string& section, const char* key, int64_t value)
+{
+    const std::string path = filePath();
+    if (!path.empty())
+        Ini::putInt64(path.c_str(), section.c_str(), key, value);
+}
+
+int64_t readInt64(const std::string& section, const char* key, int64_t defaultValue)
+{
+    const std::string path = filePath();
+    return path.empty() ? defaultValue : Ini::getInt64(path.c_str(), section.c_str(), key, defaultValue);
+}
+
+float readFloat(const std::string& section, const char* key, float defaultValue)
+{
+    const std::string path = filePath();
+    return path.empty() ? defaultValue : Ini::getFloat(path.c_str(), section.c_str(), key, defaultValue);
+}
+
+void writeFloat(const std::string& section, const char* key, float value)
+{
+    const std::string path = filePath();
+    if (!path.empty())
+        Ini::putFloat(path.c_str(), section.c_str(), key, value);
+}
+
+// The same for the current player's section: defaults, and no write, when
+// no player can be had.
+std::string playerText(const char* key, const char* defaultValue)
+{
+    std::string section;
+    return currentPlayerSection(section) ? readText(section, key, defaultValue) : std::string(defaultValue);
+}
+
+void setPlayerText(const char* key, const std::string& value)
+{
+    std::string section;
+    if (currentPlayerSection(section))
+        writeText(section, key, value);
+}
+
+bool playerBool(const char* key, bool defaultValue)
+{
+    std::string section;
+    return currentPlayerSection(section) ? readBool(section, key, defaultValue) : defaultValue;
+}
+
+void setPlayerBool(const char* key, bool value)
+{
+    std::string section;
+    if (currentPlayerSection(section))
+        writeBool(section, key, value);
+}
+
+// A 32-bit key; a stored value outside the range is held at its end.
+int32_t playerInt(const char* key, int32_t defaultValue)
+{
+    std::string section;
+    if (!currentPlayerSection(section))
+        return defaultValue;
+    return int32_t(std::clamp<int64_t>(readLong(section, key, defaultValue), INT32_MIN, INT32_MAX));
+}
+
+void setPlayerInt(const char* key, int64_t value)
+{
+    std::string section;
+    if (currentPlayerSection(section))
+        writeLong(section, key, value);
+}
+
+float playerFloat(const char* key, float defaultValue)
+{
+    std::string section;
+    return currentPlayerSection(section) ? readFloat(section, key, defaultValue) : defaultValue;
+}
+
+void setPlayerFloat(const char* key, float value)
+{
+    std::string section;
+    if (currentPlayerSection(section))
+        writeFloat(section, key, value);
+}
+
+// A start-up volume below 1 (or not a number) holds for the whole run.
+float volume(float startup, const char* key)
+{
+    if (!(startup >= 1.0f))
+        return startup;
+    return playerFloat(key, kDefaultVolume);
+}
+
+// The volume parameters, each looked up once and kept: every lookup holds
+// one of the sound layer's parameter records for good. A failed lookup is
+// tried again next time, and so is a kept id the sound layer no longer
+// holds (its system was made anew).
+enum VolumeParameter { kMusicParameter, kSfxParameter, kVoiceParameter, kVolumeParameterCount };
+constexpr const char* kGlobalNames[kVolumeParameterCount] = {"PARAM_GLOBAL_MUSIC", "PARAM_GLOBAL_SFX",
+                                                             "PARAM_GLOBAL_VO"};
+
+uint16_t volumeParameter(VolumeParameter which)
+{
+    static uint16_t kept[kVolumeParameterCount] = {Kiv::Sound::kNoParameter, Kiv::Sound::kNoParameter,
+                                                   Kiv::Sound::kNoParameter};
+    uint16_t& id = kept[which];
+    if (id == Kiv::Sound::kNoParameter || std::strcmp(Kiv::Sound::globalParameterName(id), kGlobalNames[which]) != 0)
+        id = Kiv::Sound::findGlobalParameter(kGlobalNames[which]);
+    return id;
+}
+
+// Sets a volume parameter when the sound data declares it.
+void setGlobalVolume(VolumeParameter which, float value, bool ignoreSeekSpeed)
+{
+    const uint16_t parameter = volumeParameter(which);
+    if (parameter != Kiv::Sound::kNoParameter)
+        Kiv::Sound::setGlobalParameter(parameter, value, ignoreSeekSpeed);
+}
+
+int64_t defaultsVersion()
+{
+    const char* path = defaultsIniPath();
+    return path && *path ? Ini::getLong(path, kDefaultsSection, kRestoreDefaults, 0) : 0;
+}
+
+std::string trimBlanks(const std::string& text)
+{
+    const size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos)
         return std::string();
-    return Kiv::Base::IniSettings::getString(path.c_str(), section, key, "").c_str();
+    const size_t end = text.find_last_not_of(' ');
+    return text.substr(begin, end - begin + 1);
 }
 
 bool parseInteger(const std::string& text, int64_t& out)
 {
-    if (text.empty() || text.size() > 19)
+    if (text.empty() || text.size() > 18)
         return false;
     size_t i = text[0] == '-' ? 1 : 0;
     if (i == text.size())
@@ -60,144 +256,445 @@ bool parseInteger(const std::string& text, int64_t& out)
     return true;
 }
 
-float userVolume(const char* section, const char* key)
-{
-    const std::string text = startupText(section, key);
-    if (!text.empty()) {
-        const float value = std::strtof(text.c_str(), nullptr);
-        if (value >= 0.0f && value < 1.0f)
-            return value;
-    }
-    const std::string saved = ClientSettings::userText(key);
-    if (saved.empty())
-        return kDefaultVolume;
-    const float value = std::strtof(saved.c_str(), nullptr);
-    return value >= 0.0f && value <= 1.0f ? value : kDefaultVolume;
-}
-
 } // namespace
 
-bool ClientSettings::loadStartupSettings()
+// Structure and identity.
+
+std::string userSettingsPath() { return filePath(); }
+
+std::string playerSectionName(const std::string& id) { return sectionName(kPlayerPrefix + baseUrl() + "_" + id); }
+
+bool currentPlayerSection(std::string& section)
 {
-    SettingsState& settings = state();
-    // A named file that is missing gives way to the one under appdata or
-    // beside the executable; with neither it is refused below.
-    const char* named = Kiv::Base::gDeviceInfo.getArgumentValue("--config");
-    settings.mStartupPath = startupIniPath();
-    if (settings.mStartupPath.empty() && named)
-        settings.mStartupPath = named;
-    settings.mbLoaded = true;
-    if (settings.mStartupPath.empty()) {
-        traceLine("settings startup none");
-        return true;
+    const std::string envSection = environment();
+    std::string id = readText(envSection, "current_player", "");
+    if (id.empty()) {
+        id = isOffline() ? std::string(Kiv::Base::makeUuid().c_str()) : std::string(kLocalPlayer);
+        writeText(envSection, "current_player", id);
+        writeLong(envSection, "version", kFormatVersion);
     }
-    std::string error;
-    if (!Kiv::Base::IniFile::checkFile(settings.mStartupPath.c_str(), error)) {
-        KIV_LOG(Kiv::Base::kLogWarning, "ClientSettings: the start-up settings do not read: %s", error.c_str());
-        settings.mStartupPath.clear();
-        traceLine("settings startup refused");
-        return false;
+    section = playerSectionName(id);
+    return !id.empty();
+}
+
+std::string currentPlayer() { return readText(environment(), "current_player", ""); }
+
+std::string switchPlayer(const std::string& id)
+{
+    if (id.empty()) {
+        std::string section;
+        currentPlayerSection(section);
+        return section;
     }
-    traceLine("settings startup loaded");
-    return true;
+    const std::string current = currentPlayer();
+    if (!current.empty())
+        writeText(playerSectionName(current), "environment", baseUrl());
+    const std::string section = playerSectionName(id);
+    if (current == id)
+        return section;
+    const bool isNew = readText(section, "music_volume", "").empty();
+    writeText(environment(), "current_player", id);
+    if (isNew) {
+        restoreDefaults();
+        clearFirstRun();
+    } else {
+        applySavedPreferences();
+    }
+    return section;
 }
 
-void ClientSettings::releaseStartupSettings()
+void setPlayerIdentity(const std::string& multiplayerId, const std::string& platformId, const std::string& authToken,
+                       const std::string& linkedPrincipal)
 {
-    releaseBootConfigPaths();
-    state().mStartupPath.clear();
-    state().mbLoaded = false;
-    traceLine("settings startup released");
+    if (multiplayerId.empty())
+        return;
+    const std::string section = switchPlayer(multiplayerId);
+    writeText(section, "multiplayer_id", multiplayerId);
+    writeText(section, "platform_id", platformId);
+    writeText(section, "linked_principal", linkedPrincipal);
+    // The token is a session secret: the keychain holds it, never the file
+    // or the log.
+    if (authToken.empty())
+        Kiv::Platform::Keychain::remove(kAuthService, section);
+    else
+        Kiv::Platform::Keychain::store(kAuthService, section, authToken);
 }
 
-bool ClientSettings::startupSettingsLoaded() { return state().mbLoaded; }
-
-const std::string& ClientSettings::startupPath() { return state().mStartupPath; }
-
-std::string ClientSettings::startupValue(const char* section, const char* key) { return startupText(section, key); }
-
-void ClientSettings::buildKioskText()
+void clearPlayerIdentity()
 {
-    const std::string& path = state().mStartupPath;
-    const bool kiosk = Kiv::Base::gDeviceInfo.hasArgument("--kiosk")
-                       || (!path.empty() && Kiv::Base::IniSettings::getBool(path.c_str(), "Debug", "kiosk", false));
-    state().mKioskText = kiosk ? "kiosk" : "";
+    std::string section;
+    if (!currentPlayerSection(section))
+        return;
+    writeText(section, "platform_id", "");
+    writeText(section, "linked_principal", "");
+    Kiv::Platform::Keychain::remove(kAuthService, section);
 }
 
-void ClientSettings::releaseKioskText() { state().mKioskText.clear(); }
-
-const std::string& ClientSettings::kioskText() { return state().mKioskText; }
-
-bool ClientSettings::isKioskMode()
+std::string installationId()
 {
-    buildKioskText();
-    return !state().mKioskText.empty();
+    const std::string stored = readText(environment(), "instalation_id", "");
+    if (!stored.empty())
+        return stored;
+    Kiv::Base::seedRandom(true);
+    const std::string id = Kiv::Base::makeUuid().c_str();
+    setInstallationId(id);
+    return id;
 }
 
-int64_t ClientSettings::userInt(const char* key, int64_t defaultValue)
+void setInstallationId(const std::string& id) { writeText(environment(), "instalation_id", id); }
+
+std::string lastUserId() { return readText(environment(), "last_user_id", "local"); }
+
+void setLastUserId(const std::string& id) { writeText(environment(), "last_user_id", id); }
+
+// Life cycle.
+
+int32_t start()
+{
+    if (isFirstRun() || defaultsVersionChanged()) {
+        restoreDefaults();
+        clearFirstRun();
+        writeLong(environment(), "first_run_time", Kiv::Base::timeNow());
+    } else {
+        applySavedPreferences();
+    }
+    return sessionCount();
+}
+
+void restoreDefaults()
+{
+    setMusicVolume(kDefaultVolume, 0.0f);
+    setSoundVolume(kDefaultVolume);
+    setAutoCamera(0.5f);
+    setAimAssist(1.0f);
+    setChainDash(true);
+    setAimAssistLevel(2);
+    // The device's graphics and glyph defaults come with the graphics
+    // settings.
+    setPlayerInt(kRestoreDefaults, defaultsVersion());
+}
+
+void applySavedPreferences()
+{
+    setMusicVolume(musicVolume(), 0.0f);
+    setSoundVolume(soundVolume());
+    setAutoCamera(autoCamera());
+    setAimAssist(aimAssist());
+    setChainDash(chainDash());
+    setAimAssistLevel(aimAssistLevel());
+    setHapticsCombat(hapticsCombat());
+    setHapticsUi(hapticsUi());
+    // The graphics block comes with the graphics settings.
+    setShowAbilityGlyphs(showAbilityGlyphs());
+    setShowHudGlyphs(showHudGlyphs());
+    setDeadZone(deadZone());
+}
+
+bool defaultsVersionChanged()
+{
+    const int64_t current = defaultsVersion();
+    const int64_t applied = playerInt(kRestoreDefaults, -1);
+    setPlayerInt(kRestoreDefaults, current);
+    return current != applied;
+}
+
+bool isFirstRun() { return readBool(environment(), "first_run", true); }
+
+void clearFirstRun()
+{
+    writeFormatVersion();
+    writeBool(environment(), "first_run", false);
+}
+
+void writeFormatVersion() { writeLong(environment(), "version", kFormatVersion); }
+
+void recordLastRunTime()
+{
+    writeLong(environment(), "last_run_time", Kiv::Base::timeNow());
+    releaseUserIniPathC();
+}
+
+int64_t firstRunTime() { return readInt64(environment(), "first_run_time", 0); }
+
+int64_t lastRunTime() { return readInt64(environment(), "last_run_time", 0); }
+
+bool isFirstRunSolvane() { return readBool(environment(), "first_run_solvane", true); }
+
+void clearFirstRunSolvane() { writeBool(environment(), "first_run_solvane", false); }
+
+int32_t sessionCount()
+{
+    ProcessState& state = process();
+    if (state.mSessionCount != -1)
+        return state.mSessionCount;
+    // A count at the top of the range stays there rather than wrapping.
+    const int32_t stored = std::max(playerInt("session_count", 0), 0);
+    const int32_t count = stored == INT32_MAX ? stored : stored + 1;
+    setPlayerInt("session_count", count);
+    state.mSessionCount = count;
+    return count;
+}
+
+int32_t sessionAskNotification() { return playerInt("session_ask_notification", 0); }
+
+void markSessionAskNotification() { setPlayerInt("session_ask_notification", sessionCount()); }
+
+void forgetProcessState()
+{
+    ProcessState& state = process();
+    state.mSessionCount = -1;
+    state.mbGlyphCopyValid = false;
+}
+
+// Audio.
+
+float musicVolume() { return volume(StartupSettings::volumeMusic(), "music_volume"); }
+
+void setMusicVolume(float value, float fadeSeconds)
+{
+    setPlayerFloat("music_volume", value);
+    Kiv::Sound::fadeMusicMasterVolume(value, fadeSeconds);
+    setGlobalVolume(kMusicParameter, value, false);
+}
+
+float soundVolume() { return volume(StartupSettings::volumeSound(), "sound_volume"); }
+
+void setSoundVolume(float value)
+{
+    setPlayerFloat("sound_volume", value);
+    Kiv::Sound::setMasterVolume(value);
+    setGlobalVolume(kSfxParameter, value, true);
+}
+
+float voiceOverVolume() { return volume(StartupSettings::volumeVoiceOver(), "voice_over_volume"); }
+
+void setVoiceOverVolume(float value)
+{
+    setPlayerFloat("voice_over_volume", value);
+    setGlobalVolume(kVoiceParameter, value, false);
+}
+
+bool monoSound() { return playerBool("mono_sound", false); }
+void setMonoSound(bool on) { setPlayerBool("mono_sound", on); }
+
+// Controls.
+
+float deadZone() { return playerFloat("dead_zone", 0.1f); }
+
+void setDeadZone(float value)
+{
+    setPlayerFloat("dead_zone", std::clamp(value, 0.0f, 1.0f));
+    const float axes = kAxisShare * deadZone();
+    for (uint32_t slot = 0; slot < kPadSlots; ++slot) {
+        Kiv::Input::setStickDeadZone(0, slot, value);
+        Kiv::Input::setStickDeadZone(1, slot, value);
+        for (uint32_t axis = 0; axis < 4; ++axis)
+            Kiv::Input::setAxisThreshold(axis, slot, axes);
+    }
+}
+
+std::pair<float, float> triggerThreshold() { return {kAxisShare * deadZone(), kAxisShare}; }
+
+int32_t aimAssistLevel() { return playerInt("_default_aim_assist_level", 2); }
+
+void setAimAssistLevel(int32_t level)
+{
+    setPlayerInt("_default_aim_assist_level", level);
+    Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a(kAimAssistLevelChangedEvent), level);
+}
+
+float aimAssist() { return playerFloat("aim_assist", 1.0f); }
+void setAimAssist(float value) { setPlayerFloat("aim_assist", value); }
+float autoCamera() { return playerFloat("auto_camera", 0.5f); }
+void setAutoCamera(float value) { setPlayerFloat("auto_camera", value); }
+
+bool chainDash() { return playerBool("chain_dash", true); }
+
+void setChainDash(bool on)
+{
+    setPlayerBool("chain_dash", on);
+    Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a(kChainDashChangedEvent), on);
+}
+
+bool dashToCursor() { return playerBool("dash_to_cursor", false); }
+void setDashToCursor(bool on) { setPlayerBool("dash_to_cursor", on); }
+bool fireAtCursor() { return playerBool("fire_at_cursor", true); }
+void setFireAtCursor(bool on) { setPlayerBool("fire_at_cursor", on); }
+bool hiVizCursor() { return playerBool("hi_viz_cursor", false); }
+void setHiVizCursor(bool on) { setPlayerBool("hi_viz_cursor", on); }
+bool mouseLock() { return playerBool("mouselock", true); }
+void setMouseLock(bool on) { setPlayerBool("mouselock", on); }
+
+std::pair<float, float> touchControlPosition(const char* name)
+{
+    char x[256];
+    char y[256];
+    std::snprintf(x, sizeof x, "touchControlPosition_%s_x", name ? name : "");
+    std::snprintf(y, sizeof y, "touchControlPosition_%s_y", name ? name : "");
+    return {playerFloat(x, 0.0f), playerFloat(y, 0.0f)};
+}
+
+void setTouchControlPosition(const char* name, std::pair<float, float> position)
+{
+    char x[256];
+    char y[256];
+    std::snprintf(x, sizeof x, "touchControlPosition_%s_x", name ? name : "");
+    std::snprintf(y, sizeof y, "touchControlPosition_%s_y", name ? name : "");
+    setPlayerFloat(x, position.first);
+    setPlayerFloat(y, position.second);
+}
+
+int32_t getInt(const char* key, int32_t defaultValue) { return key ? playerInt(key, defaultValue) : defaultValue; }
+
+void setInt(const char* key, int32_t value)
+{
+    if (key)
+        setPlayerInt(key, value);
+}
+
+// HUD and feedback.
+
+bool showAbilityGlyphs()
+{
+    const ProcessState& state = process();
+    return state.mbGlyphCopyValid ? state.mbShowAbilityGlyphs : playerBool("show_ability_glyphs", false);
+}
+
+void setShowAbilityGlyphs(bool on)
+{
+    ProcessState& state = process();
+    state.mbShowAbilityGlyphs = on;
+    state.mbGlyphCopyValid = true;
+    setPlayerBool("show_ability_glyphs", on);
+}
+
+bool showHudGlyphs() { return playerBool("show_hud_glyphs", true); }
+void setShowHudGlyphs(bool on) { setPlayerBool("show_hud_glyphs", on); }
+bool showRunCode() { return playerBool("show_run_code", true); }
+void setShowRunCode(bool on) { setPlayerBool("show_run_code", on); }
+bool showHudTimer() { return playerBool("show_hud_timer", false); }
+void setShowHudTimer(bool on) { setPlayerBool("show_hud_timer", on); }
+bool showDamageNumbers() { return playerBool("show_damage_numbers", true); }
+void setShowDamageNumbers(bool on) { setPlayerBool("show_damage_numbers", on); }
+bool screenShake() { return playerBool("screen_shake", false); }
+void setScreenShake(bool on) { setPlayerBool("screen_shake", on); }
+bool hapticsUi() { return playerBool("haptics_ui", true); }
+void setHapticsUi(bool on) { setPlayerBool("haptics_ui", on); }
+bool hapticsCombat() { return playerBool("haptics_combat", true); }
+void setHapticsCombat(bool on) { setPlayerBool("haptics_combat", on); }
+
+// Account, language and bookkeeping.
+
+int32_t playerLanguage()
+{
+    const std::string text = playerText("player_language", "");
+    if (text.empty())
+        return -1;
+    int64_t index = 0;
+    if (parseInteger(text, index))
+        return index >= 0 && index < Kiv::Base::kLanguageCount ? int32_t(index) : -1;
+    return Kiv::Base::languageFromCodes(text.c_str());
+}
+
+void setPlayerLanguage(int32_t index) { setPlayerText("player_language", Kiv::Base::languageCode(index)); }
+
+bool crossPlatformEnabled() { return playerBool("cross_platform_enabled", true); }
+void setCrossPlatformEnabled(bool on) { setPlayerBool("cross_platform_enabled", on); }
+int32_t multiplayerMatchesFinished() { return playerInt("num_multiplayer_matches_finished", 0); }
+void setMultiplayerMatchesFinished(int32_t count) { setPlayerInt("num_multiplayer_matches_finished", count); }
+int32_t activeSlot() { return playerInt("active_slot", -1); }
+void setActiveSlot(int32_t slot) { setPlayerInt("active_slot", slot); }
+
+void storedPin(std::string& text, int64_t& timeSeconds)
+{
+    std::string section;
+    if (!currentPlayerSection(section)) {
+        text.clear();
+        timeSeconds = 0;
+        return;
+    }
+    text = readText(section, "pin_ip", "");
+    timeSeconds = readInt64(section, "pin_ip_ts", 0);
+}
+
+void setStoredPin(const char* text, int64_t timeSeconds)
+{
+    std::string section;
+    if (!currentPlayerSection(section))
+        return;
+    writeText(section, "pin_ip", text ? text : "");
+    writeLong(section, "pin_ip_ts", timeSeconds);
+}
+
+int32_t maxChangeItem() { return playerInt("max_change_item", 0); }
+void setMaxChangeItem(int32_t item) { setPlayerInt("max_change_item", item); }
+
+std::set<std::string> unreadItems()
+{
+    std::set<std::string> items;
+    const std::string text = playerText("unread_items", "");
+    size_t begin = 0;
+    while (begin <= text.size()) {
+        size_t end = text.find(',', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string item = trimBlanks(text.substr(begin, end - begin));
+        if (!item.empty())
+            items.insert(std::move(item));
+        begin = end + 1;
+    }
+    return items;
+}
+
+void setUnreadItems(const std::set<std::string>& items)
+{
+    std::string text;
+    for (const std::string& item : items) {
+        if (!text.empty())
+            text += ',';
+        text += item;
+    }
+    setPlayerText("unread_items", text);
+}
+
+int32_t lastShownLoadingTip() { return playerInt("last_shown_loading_tip", -1); }
+void setLastShownLoadingTip(int32_t tip) { setPlayerInt("last_shown_loading_tip", tip); }
+
+std::string userText(const char* key) { return key && *key ? playerText(key, "") : std::string(); }
+
+void setUserText(const char* key, const std::string& value)
+{
+    if (key && *key)
+        setPlayerText(key, value);
+}
+
+int64_t userInt(const char* key, int64_t defaultValue)
 {
     int64_t value = 0;
     return parseInteger(userText(key), value) ? value : defaultValue;
 }
 
-void ClientSettings::setUserInt(const char* key, int64_t value) { setUserText(key, std::to_string(value)); }
-
-std::string ClientSettings::userText(const char* key)
+void setUserInt(const char* key, int64_t value)
 {
-    SettingsState& settings = state();
-    std::lock_guard<std::mutex> lock(settings.mMutex);
-    auto found = settings.mUser.find(key ? key : "");
-    return found == settings.mUser.end() ? std::string() : found->second;
+    if (key && *key)
+        setPlayerInt(key, value);
 }
 
-void ClientSettings::setUserText(const char* key, const std::string& value)
-{
-    if (!key || !*key)
-        return;
-    SettingsState& settings = state();
-    std::lock_guard<std::mutex> lock(settings.mMutex);
-    settings.mUser[key] = value;
-}
-
-void ClientSettings::clearUserSettings()
-{
-    SettingsState& settings = state();
-    std::lock_guard<std::mutex> lock(settings.mMutex);
-    settings.mUser.clear();
-}
-
-void ClientSettings::markFirstRun(int64_t now)
-{
-    if (userInt("first_run_time", 0) == 0)
-        setUserInt("first_run_time", now);
-}
-
-void ClientSettings::markLastRun(int64_t now) { setUserInt("last_run_time", now); }
-
-int32_t ClientSettings::graphicsTargetFps()
+int32_t graphicsTargetFps()
 {
     const int64_t rate = userInt("graphics_target_fps", 0);
     return rate >= 0 && rate <= 1000 ? int32_t(rate) : 0;
 }
 
-int32_t ClientSettings::playerLanguage()
-{
-    const std::string text = userText("player_language");
-    if (text.empty())
-        return -1;
-    if (text.find_first_not_of("0123456789") != std::string::npos)
-        return Kiv::Base::languageFromCodes(text.c_str());
-    const int64_t index = userInt("player_language", -1);
-    return index >= 0 && index < Kiv::Base::kLanguageCount ? int32_t(index) : -1;
-}
-
-std::string ClientSettings::startupLanguage(const char* systemLanguage)
+std::string startupLanguage(const char* systemLanguage)
 {
     std::string language;
     if (const char* argument = Kiv::Base::gDeviceInfo.getArgumentValue("--language"))
         language = argument;
-    if (language.empty())
-        language = startupText("Settings", "language");
+    StartupSettings::load(false);
+    const std::string& path = StartupSettings::path();
+    if (language.empty() && !path.empty())
+        language = Ini::getString(path.c_str(), "Settings", "language", "").c_str();
     if (language.empty() && systemLanguage)
         language = systemLanguage;
     if (language.rfind("id", 0) == 0 || language.rfind("vi", 0) == 0)
@@ -205,59 +702,40 @@ std::string ClientSettings::startupLanguage(const char* systemLanguage)
     return language;
 }
 
-namespace {
+// The kiosk record.
 
-// Sets a volume parameter of the sound data when the data declares it.
-void setGlobalVolume(const char* name, float volume)
+void initKiosk()
 {
-    const uint16_t parameter = Kiv::Sound::findGlobalParameter(name);
-    if (parameter != Kiv::Sound::kNoParameter)
-        Kiv::Sound::setGlobalParameter(parameter, volume, false);
+    process().mbKioskRecord = true;
+    refreshKiosk();
 }
 
-} // namespace
-
-float ClientSettings::musicVolume() { return userVolume("Sound", "music_volume"); }
-
-void ClientSettings::setMusicVolume(float volume, float seconds)
+void refreshKiosk()
 {
-    setUserText("music_volume", std::to_string(volume));
-    Kiv::Sound::fadeMusicMasterVolume(volume, seconds);
-    setGlobalVolume("PARAM_GLOBAL_MUSIC", volume);
+    ProcessState& state = process();
+    state.mKioskText = Kiv::Base::getLocalizedText(kKioskTextId).copy();
+    state.mbKiosk = StartupSettings::kiosk() || Kiv::Base::gDeviceInfo.hasArgument("--kiosk");
 }
 
-float ClientSettings::soundVolume() { return userVolume("Sound", "sound_volume"); }
-
-void ClientSettings::setSoundVolume(float volume)
+bool isKioskMode()
 {
-    setUserText("sound_volume", std::to_string(volume));
-    setGlobalVolume("PARAM_GLOBAL_SFX", volume);
+    refreshKiosk();
+    return process().mbKiosk;
 }
 
-bool ClientSettings::showHudGlyphs()
+Kiv::Base::WString kioskText()
 {
-    const std::string text = userText("show_hud_glyphs");
-    return text != "0" && text != "false";
+    refreshKiosk();
+    return process().mKioskText;
 }
 
-int32_t ClientSettings::idiomIndex(int32_t deviceFamily)
+void releaseKiosk()
 {
-    switch (deviceFamily) {
-    case 2:
-        return 1;
-    case 3:
-        return 2;
-    case 5:
-        return 3;
-    default:
-        return 0;
-    }
+    refreshKiosk();
+    ProcessState& state = process();
+    state.mbKioskRecord = false;
+    state.mbKiosk = false;
+    state.mKioskText = Kiv::Base::WString();
 }
 
-void ClientSettings::setPinIp(const char* text, int64_t time)
-{
-    setUserText("pin_ip", text ? text : "");
-    setUserInt("pin_ip_ts", time);
-}
-
-} // namespace Kiv::Solvane
+} // namespace Kiv::Solvane::ClientSettings

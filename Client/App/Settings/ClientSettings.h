@@ -1,73 +1,199 @@
 #pragma once
-// The client's settings. This is their least form: the start-up settings
-// file ("--config FILE", the game's "Startup.ini"), the kiosk text and the
-// current player's user settings, kept in memory for the run. Main thread,
-// except the readers the frame calls while no setter runs.
+// The client's preference store over "User.ini" (the boot configuration's
+// userIniPath). There is no copy in memory: every getter reads the file and
+// every setter rewrites it at once. The file holds one environment section,
+// "environment: " and the back end's base URL (current player, first-run
+// and session bookkeeping, installation id), and one section per player,
+// "player: ", the base URL, "_" and the player id. A missing file or key
+// reads as the getter's default; a failed write is dropped. With an empty
+// path ("--userdata" naming no file) every read gives its default and every
+// write does nothing.
+//
+// Setters of the volumes, the dead zone, the aim-assist level and chain dash
+// also reach the sound layer, the input layer and the client event bus. The
+// auth token of a signed-in player goes to the keychain, never to the file.
+//
+// One thread at a time: the client main object's initialisation and
+// shutdown, otherwise the frame thread.
+#include "KivBase/Text/WString.h"
+
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 
-namespace Kiv::Solvane {
+namespace Kiv::Solvane::ClientSettings {
 
-class ClientSettings {
-public:
-    // Reads the start-up settings file (the boot configuration's: "--config"
-    // when it names a file, else "Startup.ini" under appdata or beside the
-    // executable; none: every value at its default); false when the file
-    // does not read, or was named, is missing and has no stand-in.
-    // Releasing also drops the boot configuration's kept paths.
-    static bool loadStartupSettings();
-    static void releaseStartupSettings();
-    static bool startupSettingsLoaded();
-    // The start-up settings file, empty without one.
-    static const std::string& startupPath();
-    // A value of the start-up settings file; empty without the file or the
-    // key.
-    static std::string startupValue(const char* section, const char* key);
+// The keychain service of the players' auth tokens; the account is the
+// player's section name.
+inline constexpr char kAuthService[] = "solvane.auth";
+// The default player's id.
+inline constexpr char kLocalPlayer[] = "local.player";
+// Client events published by the setters, with the new value.
+inline constexpr char kAimAssistLevelChangedEvent[] = "onAimAssistLevelPreferenceChanged"; // int32_t level
+inline constexpr char kChainDashChangedEvent[] = "onChainDashPreferenceChanged";           // bool flag
+// The kiosk text's id in the text tables.
+inline constexpr uint32_t kKioskTextId = 0xaaf919f9;
 
-    // The kiosk text: "kiosk" when kiosk mode is on, else empty.
-    static void buildKioskText();
-    static void releaseKioskText();
-    static const std::string& kioskText();
-    // Refreshes the kiosk text and answers [Debug] "kiosk" (or the host's
-    // "--kiosk").
-    static bool isKioskMode();
+// Structure and identity.
+std::string userSettingsPath();
+std::string playerSectionName(const std::string& id);
+// The current player's section, made when none is stored (a fresh UUID
+// without a back end, else "local.player", with "version" 2); false only
+// when no id could be had.
+bool currentPlayerSection(std::string& section);
+// "current_player" as stored, empty when none; makes nothing.
+std::string currentPlayer();
+// Makes the id current and answers its section: the player left gets
+// "environment"; a player new on this device gets the defaults, a known one
+// its saved preferences applied. The current id changes nothing else; an
+// empty id changes nothing.
+std::string switchPlayer(const std::string& id);
+// Nothing for an empty multiplayer id; otherwise switches to that player and
+// stores the identity, the token in the keychain.
+void setPlayerIdentity(const std::string& multiplayerId, const std::string& platformId, const std::string& authToken,
+                       const std::string& linkedPrincipal);
+// Empties "platform_id" and "linked_principal" and removes the token.
+void clearPlayerIdentity();
+// "instalation_id", made (a UUID after a forced reseed) when empty.
+std::string installationId();
+void setInstallationId(const std::string& id);
+// "last_user_id", "local" by default.
+std::string lastUserId();
+void setLastUserId(const std::string& id);
 
-    // The current player's user settings (0, empty or the default when not
-    // stored).
-    static int64_t userInt(const char* key, int64_t defaultValue);
-    static void setUserInt(const char* key, int64_t value);
-    static std::string userText(const char* key);
-    static void setUserText(const char* key, const std::string& value);
-    static void clearUserSettings();
+// Life cycle. start runs once from the client main object's initialisation:
+// on the first run or a changed defaults version the defaults are restored
+// and the first run cleared, otherwise the saved preferences applied;
+// answers the session count.
+int32_t start();
+void restoreDefaults();
+void applySavedPreferences();
+// Stores "Defaults.ini" [Common] "restore_defaults" as the player's and
+// answers whether it differed.
+bool defaultsVersionChanged();
+bool isFirstRun();
+void clearFirstRun();
+void writeFormatVersion();
+// "last_run_time" = now; the kept user settings path is resolved again.
+void recordLastRunTime();
+int64_t firstRunTime();
+int64_t lastRunTime();
+bool isFirstRunSolvane();
+void clearFirstRunSolvane();
+// "session_count" + 1, stored and kept on the first call of the process;
+// the kept value after.
+int32_t sessionCount();
+int32_t sessionAskNotification();
+void markSessionAskNotification();
+// Forgets the kept session count and ability-glyph copy, as a new process
+// would (a second run of the game in one process).
+void forgetProcessState();
 
-    // "first_run_time" is stored once, on the first run; "last_run_time" at
-    // every shutdown. Seconds since 1970.
-    static void markFirstRun(int64_t now);
-    static void markLastRun(int64_t now);
-    // "graphics_target_fps"; 0 (the display's rate) when missing or not
-    // 0..1000.
-    static int32_t graphicsTargetFps();
-    // "player_language" as a language index: a language name ("pt-BR") maps
-    // as the system's codes do (English when nothing matches), a number
-    // 0..15 is the index itself; -1 when empty or a number outside.
-    static int32_t playerLanguage();
-    // "--language", [Settings] "language", else the system language;
-    // Indonesian and Vietnamese become English.
-    static std::string startupLanguage(const char* systemLanguage);
+// Audio. The volume getters answer the start-up volume while it is below 1.
+float musicVolume();
+void setMusicVolume(float volume, float fadeSeconds);
+float soundVolume();
+void setSoundVolume(float volume);
+float voiceOverVolume();
+void setVoiceOverVolume(float volume);
+bool monoSound();
+void setMonoSound(bool on);
 
-    // [Sound] "music_volume" of the start-up file when below 1, else the
-    // saved "music_volume" (0.75 by default); the same for sound.
-    static float musicVolume();
-    static void setMusicVolume(float volume, float seconds);
-    static float soundVolume();
-    static void setSoundVolume(float volume);
-    // "show_hud_glyphs", true when unset.
-    static bool showHudGlyphs();
-    // The markup idiom index of a device family: 2 gives 1, 3 gives 2, 4
-    // gives 0, 5 gives 3, any other 0.
-    static int32_t idiomIndex(int32_t deviceFamily);
-    // "pin_ip" and "pin_ip_ts".
-    static void setPinIp(const char* text, int64_t time);
-};
+// Controls.
+float deadZone();
+// Stored clamped to 0..1; both sticks of every pad get the value, the axes
+// 0-3 0.95 x the stored one.
+void setDeadZone(float value);
+// {0.95 x deadZone, 0.95}.
+std::pair<float, float> triggerThreshold();
+int32_t aimAssistLevel();
+void setAimAssistLevel(int32_t level);
+float aimAssist();
+void setAimAssist(float value);
+float autoCamera();
+void setAutoCamera(float value);
+bool chainDash();
+void setChainDash(bool on);
+bool dashToCursor();
+void setDashToCursor(bool on);
+bool fireAtCursor();
+void setFireAtCursor(bool on);
+bool hiVizCursor();
+void setHiVizCursor(bool on);
+bool mouseLock();
+void setMouseLock(bool on);
+// "touchControlPosition_<name>_x" and "_y", 0 each when absent.
+std::pair<float, float> touchControlPosition(const char* name);
+void setTouchControlPosition(const char* name, std::pair<float, float> position);
+// A 32-bit key the caller names (the input map's bindings).
+int32_t getInt(const char* key, int32_t defaultValue);
+void setInt(const char* key, int32_t value);
 
-} // namespace Kiv::Solvane
+// HUD and feedback. showAbilityGlyphs answers its kept copy once set.
+bool showAbilityGlyphs();
+void setShowAbilityGlyphs(bool on);
+bool showHudGlyphs();
+void setShowHudGlyphs(bool on);
+bool showRunCode();
+void setShowRunCode(bool on);
+bool showHudTimer();
+void setShowHudTimer(bool on);
+bool showDamageNumbers();
+void setShowDamageNumbers(bool on);
+bool screenShake();
+void setScreenShake(bool on);
+bool hapticsUi();
+void setHapticsUi(bool on);
+bool hapticsCombat();
+void setHapticsCombat(bool on);
+
+// Account, language and bookkeeping.
+// The stored code's language index ("pt-BR" gives 10, an unknown code 1);
+// a stored number 0..15 is the index itself; -1 when empty or another
+// number.
+int32_t playerLanguage();
+// Stores the index's code, "en" outside 0..15.
+void setPlayerLanguage(int32_t index);
+bool crossPlatformEnabled();
+void setCrossPlatformEnabled(bool on);
+int32_t multiplayerMatchesFinished();
+void setMultiplayerMatchesFinished(int32_t count);
+int32_t activeSlot();
+void setActiveSlot(int32_t slot);
+// A match join code and the calendar time it was stored; empty text and 0
+// clear it.
+void storedPin(std::string& text, int64_t& timeSeconds);
+void setStoredPin(const char* text, int64_t timeSeconds);
+int32_t maxChangeItem();
+void setMaxChangeItem(int32_t item);
+// "unread_items": comma-separated, blanks trimmed, empty pieces dropped.
+std::set<std::string> unreadItems();
+void setUnreadItems(const std::set<std::string>& items);
+int32_t lastShownLoadingTip();
+void setLastShownLoadingTip(int32_t tip);
+
+// Any key of the current player's section as text (empty when absent) or as
+// a 64-bit integer.
+std::string userText(const char* key);
+void setUserText(const char* key, const std::string& value);
+int64_t userInt(const char* key, int64_t defaultValue);
+void setUserInt(const char* key, int64_t value);
+
+// "graphics_target_fps"; 0 (the display's rate) when missing or not
+// 0..1000.
+int32_t graphicsTargetFps();
+// "--language", [Settings] "language" of the start-up settings, else the
+// system language, as a code; Indonesian and Vietnamese become English.
+std::string startupLanguage(const char* systemLanguage);
+
+// The kiosk record, from the client main object's initialisation to its
+// shutdown: the flag of the start-up settings' [Debug] "kiosk" (or the
+// host's "--kiosk") and the kiosk text, looked up again on every query.
+void initKiosk();
+void refreshKiosk();
+bool isKioskMode();
+Kiv::Base::WString kioskText();
+void releaseKiosk();
+
+} // namespace Kiv::Solvane::ClientSettings

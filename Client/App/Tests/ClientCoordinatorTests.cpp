@@ -5,6 +5,7 @@
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
+#include "Client/App/StartupSettings.h"
 #include "Client/App/SolvaneClientCoordinator.h"
 #include "Client/App/SolvaneClientGamepadControllerTrackerGeneric.h"
 #include "Client/App/SolvaneDeepLinks.h"
@@ -30,6 +31,7 @@
 #include "Testing/ProgramArguments.h"
 #include "Testing/SourceTree.h"
 #include "Testing/TempDir.h"
+#include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -91,14 +93,13 @@ protected:
         C::shutdown();
         setHostHooks({});
         releaseBootConfigPaths();
-        ClientSettings::clearUserSettings();
     }
     // The start-up settings: the text of the file --config names.
     void useStartup(const std::string& text)
     {
         ASSERT_TRUE(mDir.write("Startup.ini", text));
-        mArguments.set({"--config", mDir.file("Startup.ini")});
-        releaseBootConfigPaths();
+        mUser.use({"--config", mDir.file("Startup.ini")});
+        StartupSettings::reset();
     }
     void online() { useStartup("[Backend]\nbase_url=https://api.example/\n"); }
     SolvaneClientCoordinator& make()
@@ -135,6 +136,7 @@ protected:
 
     Kiv::Testing::TempDir mDir;
     Kiv::Testing::ProgramArguments mArguments;
+    Kiv::Testing::UserSettingsFile mUser;
     C::LayoutNode* mpRoot = nullptr;
     std::unique_ptr<SolvaneClientCoordinator> mpCoordinator;
     Published mPublished;

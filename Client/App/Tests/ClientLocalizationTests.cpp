@@ -14,6 +14,7 @@
 #include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/StringsWriter.h"
+#include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -55,14 +56,12 @@ protected:
         put("localization_zh_CN.strings", stringsFile({{"PLAY", "zh-CN"}}));
         put("localization_zh_TW.strings", stringsFile({{"PLAY", "zh-TW"}}));
         Kiv::Base::Localization::init();
-        ClientSettings::clearUserSettings();
         Kiv::Composite::createFontManager();
         Kiv::Composite::addFontReloadListener(&countReload, &mReloads);
     }
     void TearDown() override
     {
         Kiv::Composite::destroyFontManager();
-        ClientSettings::clearUserSettings();
         Kiv::Base::Localization::shutdown();
         Kiv::VFS::destroyFileSystem();
     }
@@ -87,6 +86,7 @@ protected:
     }
 
     Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
+    Kiv::Testing::UserSettingsFile mUser;
     int mReloads = 0;
 };
 
@@ -118,7 +118,7 @@ TEST_F(ClientLocalizationTest, TheStartUpChoice)
         SCOPED_TRACE(c.what);
         Kiv::Base::Localization::shutdown();
         Kiv::Base::Localization::init();
-        ClientSettings::clearUserSettings();
+        ASSERT_TRUE(mUser.write(""));
         if (c.player)
             ClientSettings::setUserText("player_language", c.player);
         mReloads = 0;

@@ -255,22 +255,25 @@ float getAxisValue(uint32_t axis, uint32_t slot) {
     });
 }
 
-void setStickDeadZone(uint32_t stick, uint32_t slot, float value) {
+float setStickDeadZone(uint32_t stick, uint32_t slot, float value) {
     GamepadManager* manager = pads();
     if (manager == nullptr || slot >= kPadSlotCount || stick >= kStickCount) {
-        return;
+        return 0.0f;
     }
     StickState& state = manager->getStick(slot, stick);
     const float limit = 1.0f - state.mOuterDeadZone;
     state.mInnerDeadZone = value < 0.0f ? 0.0f : (value > limit ? limit : value);
+    return state.mInnerDeadZone;
 }
 
-void setAxisThreshold(uint32_t axis, uint32_t slot, float value) {
+float setAxisThreshold(uint32_t axis, uint32_t slot, float value) {
     GamepadManager* manager = pads();
     if (manager == nullptr || slot >= kPadSlotCount || axis >= GAMEPAD_AXIS_MAX) {
-        return;
+        return 0.0f;
     }
-    manager->getAxis(slot, axis).mThreshold = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    float& threshold = manager->getAxis(slot, axis).mThreshold;
+    threshold = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    return threshold;
 }
 
 void addConnectionListener(const Callback& callback) {

@@ -50,10 +50,12 @@ float getStickMagnitude(uint32_t stick, uint32_t slot);
 // The raw axis value; kAnyPad as for the magnitude.
 float getAxisValue(uint32_t axis, uint32_t slot);
 
-// Inner dead zone, clamped to 0 .. 1 - outer dead zone. Real slots only.
-void setStickDeadZone(uint32_t stick, uint32_t slot, float value);
-// Activation threshold, clamped to 0..1. Real slots only.
-void setAxisThreshold(uint32_t axis, uint32_t slot, float value);
+// Inner dead zone, clamped to 0 .. 1 - outer dead zone; answers the value
+// stored. Real slots only (0 otherwise, nothing stored).
+float setStickDeadZone(uint32_t stick, uint32_t slot, float value);
+// Activation threshold, clamped to 0..1; answers the value stored. Real
+// slots only (0 otherwise, nothing stored).
+float setAxisThreshold(uint32_t axis, uint32_t slot, float value);
 
 // A listener receives pointers to the slot (u8) and its new connected state (u8).
 void addConnectionListener(const Callback& callback);

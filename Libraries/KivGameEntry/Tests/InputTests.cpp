@@ -194,7 +194,7 @@ TEST_F(InputGamepads, StickDeadZoneIsClamped) {
     mpPads->connect(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mValue);
-        setStickDeadZone(GAMEPAD_JOYSTICK_LEFT, 0, c.mValue);
+        EXPECT_FLOAT_EQ(setStickDeadZone(GAMEPAD_JOYSTICK_LEFT, 0, c.mValue), c.mStored) << "answers the stored value";
         EXPECT_FLOAT_EQ(mpPads->getStick(0, GAMEPAD_JOYSTICK_LEFT).mInnerDeadZone, c.mStored);
     }
     // Only real slots and sticks take a dead zone.

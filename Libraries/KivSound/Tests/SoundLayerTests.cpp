@@ -271,7 +271,7 @@ TEST_F(SoundLayerTest, BanksParametersTheListenerAndTheRecord)
         "loadBank  0 -> 65535",
         "loadBank Actor_Zev 0 -> 0",
         "unloadBank 0",
-        "setGlobalParameter 4 3 0",
+        "setGlobalParameter 0 3 0",
         "loadEvent event:/Combat/Hit 0 -> 0",
         "playEvent 0 1 -> 0",
         "setEventParameter 0 0 0.25",
@@ -371,6 +371,49 @@ TEST_F(SoundLayerTest, TheMusicMasterVolumeIsSetOrRamped)
     }
     setQuietMode(false);
     setMusicMasterVolume(1.0f);
+}
+
+TEST_F(SoundLayerTest, GlobalParameterRecordsAreKeptUntilTheSystemGoes)
+{
+    // Each lookup takes a record of its own; the id names the record.
+    const uint16_t first = findGlobalParameter("PARAM_GLOBAL_VO");
+    const uint16_t second = findGlobalParameter("PARAM_GLOBAL_VO");
+    ASSERT_NE(first, kNoParameter);
+    ASSERT_NE(second, kNoParameter);
+    EXPECT_NE(first, second);
+    EXPECT_STREQ(globalParameterName(second), "PARAM_GLOBAL_VO");
+    EXPECT_EQ(findGlobalParameter("PARAM_NOT_DECLARED"), kNoParameter);
+    EXPECT_EQ(globalParameterRecordsInUse(), 2u) << "an unknown name takes no record";
+    setGlobalParameter(second, 0.4f, true);
+    EXPECT_FLOAT_EQ(globalParameter("PARAM_GLOBAL_VO"), 0.4f);
+    EXPECT_TRUE(lastGlobalParameterIgnoredSeekSpeed());
+    setGlobalParameter(uint16_t(300), 0.9f, false);
+    EXPECT_FLOAT_EQ(globalParameter("PARAM_GLOBAL_VO"), 0.4f) << "an id without a record sets nothing";
+
+    // The pool runs dry after 512 records.
+    while (globalParameterRecordsInUse() < kGlobalParameterRecords)
+        ASSERT_NE(findGlobalParameter("PARAM_GLOBAL_SFX"), kNoParameter);
+    EXPECT_EQ(findGlobalParameter("PARAM_GLOBAL_SFX"), kNoParameter);
+    EXPECT_STREQ(globalParameterName(first), "PARAM_GLOBAL_VO") << "records already held still answer";
+
+    shutdown();
+    init(nullptr, 0, 0);
+    EXPECT_EQ(globalParameterRecordsInUse(), 0u);
+    EXPECT_STREQ(globalParameterName(first), "");
+    EXPECT_EQ(findGlobalParameter("PARAM_GLOBAL_SFX"), 0u);
+    resetGlobalParameters();
+}
+
+TEST_F(SoundLayerTest, TheMasterVolumeFollowsTheQuietMode)
+{
+    EXPECT_FLOAT_EQ(getMasterVolume(), 1.0f);
+    setMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(getMasterVolume(), 0.5f);
+    setQuietMode(true);
+    setMasterVolume(0.8f);
+    EXPECT_FLOAT_EQ(getMasterVolume(), 0.6f);
+    setQuietMode(false);
+    setMasterVolume(1.0f);
 }
 
 } // namespace

@@ -181,6 +181,35 @@ TEST_F(HostFolders, KindsResolveUnderTheEnvironment)
     EXPECT_EQ(mProfile.folderPath(kFolderApplicationSupport), mHome + "/.local/share/com.example.game/");
 }
 
+TEST_F(HostFolders, TheDeviceRootAndItsSetting)
+{
+    mEnv.set("XDG_STATE_HOME", nullptr);
+    mProfile.setDeviceName("Kim's/pad");
+    EXPECT_EQ(mProfile.deviceRoot(), mHome + "/.local/state/kiv-device/Kim's_pad/");
+    mEnv.set("XDG_STATE_HOME", mDir.file("state").c_str());
+    EXPECT_EQ(mProfile.deviceRoot(), mDir.file("state") + "/kiv-device/Kim's_pad/");
+    mProfile.setDeviceName("..");
+    EXPECT_EQ(mProfile.deviceRoot(), mDir.file("state") + "/kiv-device/device/");
+    EXPECT_FALSE(S_ISDIR(modeOf(mDir.file("state")))) << "nothing is made";
+
+    // Only an absolute path without ".." parts is taken.
+    for (const char* refused : {"relative/root", "/a/../b", "/..", "/a/.."})
+        EXPECT_FALSE(mProfile.setDeviceRoot(refused)) << refused;
+    EXPECT_EQ(mProfile.deviceRoot(), mDir.file("state") + "/kiv-device/device/");
+    EXPECT_TRUE(mProfile.setDeviceRoot("/a/..b/c"));
+    EXPECT_EQ(mProfile.deviceRoot(), "/a/..b/c/");
+    EXPECT_TRUE(mProfile.setDeviceRoot(""));
+    EXPECT_EQ(mProfile.deviceRoot(), mDir.file("state") + "/kiv-device/device/");
+    EXPECT_TRUE(mProfile.setDeviceRoot("/a/..b/c"));
+    mProfile.reset();
+    EXPECT_NE(mProfile.deviceRoot(), "/a/..b/c/");
+
+    mProfile.setExecutableFolder(mHome);
+    EXPECT_EQ(mProfile.folderPath(kFolderExecutable), mHome + "/");
+    mProfile.setExecutableFolder("");
+    EXPECT_NE(mProfile.folderPath(kFolderExecutable), mHome + "/");
+}
+
 TEST_F(HostFolders, TemporaryFallsBackToAPerUserFolder)
 {
     mEnv.set("XDG_RUNTIME_DIR", nullptr);

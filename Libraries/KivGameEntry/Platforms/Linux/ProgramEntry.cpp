@@ -71,6 +71,12 @@ int runProgram(int argc, char** argv)
             Kiv::Platform::HostProfile::current().setProcessorCount(uint32_t(count));
             continue;
         }
+        // Where the device's own stores live (the keychain stand-in).
+        if (key == "device_root") {
+            if (!Kiv::Platform::HostProfile::current().setDeviceRoot(value))
+                return badInput("--set " + key + "=" + value + ": unknown key or bad value");
+            continue;
+        }
         if (!profile.setValue(key, value))
             return badInput("--set " + key + "=" + value + ": unknown key or bad value");
         // The device record's machine name comes from the host profile.
