@@ -613,6 +613,18 @@ uint16_t findGlobalParameter(const char* name)
     return uint16_t(records.size() - 1);
 }
 
+uint16_t keptGlobalParameter(const char* name)
+{
+    static std::vector<uint16_t> kept(kGlobalNames.size(), kNoParameter);
+    const int index = name ? globalIndex(name) : -1;
+    if (index < 0)
+        return kNoParameter;
+    uint16_t& id = kept[size_t(index)];
+    if (id == kNoParameter || std::strcmp(globalParameterName(id), kGlobalNames[size_t(index)]) != 0)
+        id = findGlobalParameter(kGlobalNames[size_t(index)]);
+    return id;
+}
+
 void setGlobalParameter(uint16_t parameter, float value, bool ignoreSeekSpeed)
 {
     recordCall("setGlobalParameter %u %g %d", unsigned(parameter), double(value), ignoreSeekSpeed ? 1 : 0);

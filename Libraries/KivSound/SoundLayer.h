@@ -176,6 +176,11 @@ float getFadeVolume();
 // name or an empty pool gives kNoParameter.
 constexpr uint32_t kGlobalParameterRecords = 512;
 uint16_t findGlobalParameter(const char* name);
+// The id of a global parameter looked up once and kept, so callers that set
+// one often do not use the pool up: a failed lookup is tried again next
+// time, and so is a kept id the layer no longer holds (the system was made
+// anew).
+uint16_t keptGlobalParameter(const char* name);
 // Nothing for an id that holds no record. ignoreSeekSpeed: the value holds
 // at once rather than moving at the parameter's seek speed (nothing moves
 // here, so only the flag is kept).

@@ -198,23 +198,12 @@ float volume(float startup, const char* key)
     return playerFloat(key, kDefaultVolume);
 }
 
-// The volume parameters, each looked up once and kept: every lookup holds
-// one of the sound layer's parameter records for good. A failed lookup is
-// tried again next time, and so is a kept id the sound layer no longer
-// holds (its system was made anew).
+// The volume parameters, each looked up once and kept by the sound layer.
 enum VolumeParameter { kMusicParameter, kSfxParameter, kVoiceParameter, kVolumeParameterCount };
 constexpr const char* kGlobalNames[kVolumeParameterCount] = {"PARAM_GLOBAL_MUSIC", "PARAM_GLOBAL_SFX",
                                                              "PARAM_GLOBAL_VO"};
 
-uint16_t volumeParameter(VolumeParameter which)
-{
-    static uint16_t kept[kVolumeParameterCount] = {Kiv::Sound::kNoParameter, Kiv::Sound::kNoParameter,
-                                                   Kiv::Sound::kNoParameter};
-    uint16_t& id = kept[which];
-    if (id == Kiv::Sound::kNoParameter || std::strcmp(Kiv::Sound::globalParameterName(id), kGlobalNames[which]) != 0)
-        id = Kiv::Sound::findGlobalParameter(kGlobalNames[which]);
-    return id;
-}
+uint16_t volumeParameter(VolumeParameter which) { return Kiv::Sound::keptGlobalParameter(kGlobalNames[which]); }
 
 // Sets a volume parameter when the sound data declares it.
 void setGlobalVolume(VolumeParameter which, float value, bool ignoreSeekSpeed)

@@ -373,6 +373,26 @@ TEST_F(SoundLayerTest, TheMusicMasterVolumeIsSetOrRamped)
     setMusicMasterVolume(1.0f);
 }
 
+TEST_F(SoundLayerTest, AKeptGlobalParameterTakesOneRecordAndSurvivesANewSystem)
+{
+    for (int i = 0; i < 600; ++i) {
+        const uint16_t id = keptGlobalParameter("PARAM_GLOBAL_SFX");
+        ASSERT_NE(id, kNoParameter) << i;
+        setGlobalParameter(id, float(i) / 600.0f, false);
+    }
+    EXPECT_EQ(globalParameterRecordsInUse(), 1u);
+    EXPECT_FLOAT_EQ(globalParameter("PARAM_GLOBAL_SFX"), 599.0f / 600.0f);
+    EXPECT_EQ(keptGlobalParameter("PARAM_NOT_DECLARED"), kNoParameter);
+    EXPECT_EQ(keptGlobalParameter(nullptr), kNoParameter);
+    // A new system holds no records: the kept id is looked up again.
+    shutdown();
+    init(nullptr, 0, 0);
+    findGlobalParameter("PARAM_GLOBAL_VO"); // takes record 0
+    const uint16_t again = keptGlobalParameter("PARAM_GLOBAL_SFX");
+    EXPECT_STREQ(globalParameterName(again), "PARAM_GLOBAL_SFX");
+    resetGlobalParameters();
+}
+
 TEST_F(SoundLayerTest, GlobalParameterRecordsAreKeptUntilTheSystemGoes)
 {
     // Each lookup takes a record of its own; the id names the record.

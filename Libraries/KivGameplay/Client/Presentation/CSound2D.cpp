@@ -116,7 +116,7 @@ bool CSound2D::isPlaying() const
 
 void CSound2D::setGlobalParameter(const char* name, float value, bool flag)
 {
-    S::setGlobalParameter(S::findGlobalParameter(name), value, flag);
+    S::setGlobalParameter(S::keptGlobalParameter(name), value, flag);
 }
 
 void CSound2D::setParameter(const char* name, float value)
