@@ -40,6 +40,9 @@ t="$work/in.trace"
 [ "$(count "$t" '^services storage ready frame [1-3]$')" -eq 1 ] || fail "not one storage ready in frames 1-3"
 in_services_step "$t" "services signed in " || fail "the sign-in is not delivered before its frame's input"
 in_services_step "$t" "services storage ready " || fail "storage ready is not delivered before its frame's input"
+# The start-up's status notifications reach the hub's services: 4, then 9 "$Startup".
+[ "$(grep -e '^services status ' "$t" | head -2 | tr '\n' '|')" = 'services status 4|services status 9 $Startup|' ] ||
+  fail "the start-up status notifications did not reach the hub as 4 then 9 \$Startup"
 
 scenario="signed out"
 run_with out --set gc_state=signed-out --set gc_player=P1 --set gc_alias=Ada

@@ -9,12 +9,16 @@ void ServicesTrace::attach()
 {
     Kiv::Services::serviceGameConnectAddListener(this);
     Kiv::Services::serviceCloudStorageAddListener(this);
+    if (Kiv::Services::GameConnectManager* hub = Kiv::Services::serviceGameConnect())
+        hub->addStatusService(this);
 }
 
 void ServicesTrace::detach()
 {
     Kiv::Services::serviceGameConnectRemoveListener(this);
     Kiv::Services::serviceCloudStorageRemoveListener(this);
+    if (Kiv::Services::GameConnectManager* hub = Kiv::Services::serviceGameConnect())
+        hub->removeStatusService(this);
 }
 
 void ServicesTrace::onSignedIn(const Kiv::Base::String& playerId, const Kiv::Base::WString& alias,
@@ -29,6 +33,14 @@ void ServicesTrace::onSignedOut() { traceLine("services signed out frame %llu", 
 void ServicesTrace::onStorageReady()
 {
     traceLine("services storage ready frame %llu", (unsigned long long)mFrames.load());
+}
+
+void ServicesTrace::onStatus(uint32_t code, const char* text)
+{
+    if (text)
+        traceLine("services status %u %s", unsigned(code), text);
+    else
+        traceLine("services status %u", unsigned(code));
 }
 
 } // namespace Kiv::Solvane

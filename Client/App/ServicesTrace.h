@@ -1,16 +1,21 @@
 #pragma once
 // A listener of both service managers that writes what reaches the game into
 // the host trace: "services signed in ID ALIAS", "services signed out" and
-// "services storage ready", each with the frame it arrived in.
+// "services storage ready", each with the frame it arrived in; and, as a
+// service of the hub, the client's status notifications: "services status
+// CODE[ TEXT]".
 #include "KivServices/CloudStorageListener.h"
 #include "KivServices/GameConnectListener.h"
+#include "KivServices/GameConnectManager.h"
 
 #include <atomic>
 #include <cstdint>
 
 namespace Kiv::Solvane {
 
-class ServicesTrace : public Kiv::Services::GameConnectListener, public Kiv::Services::CloudStorageListener {
+class ServicesTrace : public Kiv::Services::GameConnectListener,
+                      public Kiv::Services::CloudStorageListener,
+                      public Kiv::Services::StatusService {
 public:
     // `frames` counts the frames begun; read when an event arrives.
     explicit ServicesTrace(const std::atomic<uint64_t>& frames) : mFrames(frames) {}
@@ -24,6 +29,7 @@ public:
                     const Kiv::Base::String& secondaryText, const Kiv::Services::GameConnectExtras& extras) override;
     void onSignedOut() override;
     void onStorageReady() override;
+    void onStatus(uint32_t code, const char* text) override;
 
 private:
     const std::atomic<uint64_t>& mFrames;
