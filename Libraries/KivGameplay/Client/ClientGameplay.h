@@ -13,7 +13,7 @@ class ArchetypeRegistry;
 class CLevel;
 class CLevelRep;
 class Component;
-struct GameWorldView;
+class GameWorldView;
 struct LevelRepRecord;
 struct WorldConfig;
 
@@ -37,9 +37,11 @@ void registerArchetypeDecorators();
 
 // The screen layer the actors' plaques join.
 constexpr const char* kPlaqueLayer = "plaques-top";
-// The game's world view the client's screen layers project through: its
-// camera is the play camera of the level presented last.
-GameWorldView& gameWorldView();
+// The game's world view, from the world's start to its stop (null
+// otherwise): the bottom layer of the composite root, filling the screen,
+// showing the world through the play camera of the level presented last.
+// The client's screen layers project through it.
+GameWorldView* gameWorldView();
 
 // Each answers the object, or null (the spawn aborts) when it is not of the
 // archetype's class. A full pool adds nothing.
