@@ -172,6 +172,12 @@ CLevelRep* presentLevel(CLevel* level, const LevelRepRecord* definition)
     if (CCamera* camera = findChild<CCamera>(rep))
         if (gpGameWorldView)
             gpGameWorldView->attachCamera(camera);
+    // The level's vignette over its world.
+    const LevelViewDressing& dressing = rep->viewDressing();
+    if (gpGameWorldView && dressing.mbApplied)
+        gpGameWorldView->setFogVignette(dressing.mVignette.empty() ? nullptr : dressing.mVignette.c_str(),
+                                        dressing.mVignetteFrame.c_str(), dressing.mVignetteColour,
+                                        dressing.mVignetteMode);
     createComponent(rep, CAudioListener::sTypeIndex);
     return rep;
 }

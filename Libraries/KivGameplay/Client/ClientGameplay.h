@@ -54,7 +54,8 @@ Component* decorateStandardActor(Component* object, const uint32_t* archetypeId,
 // Level: a CLevelRep without a definition (presentLevel).
 Component* decorateLevel(Component* object, const uint32_t* archetypeId, const void* record);
 // The level's presentation under the level: a CLevelRep built from the
-// definition (without one, only its play camera), then the audio listener.
+// definition (without one, only its play camera), then the audio listener;
+// the world view takes its play camera and its vignette.
 // Null when the pool is full.
 CLevelRep* presentLevel(CLevel* level, const LevelRepRecord* definition);
 // Shot: a CShotRep initialised from the presentation record its definition filled.
