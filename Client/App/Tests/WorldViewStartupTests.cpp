@@ -1,9 +1,9 @@
 // The game world view as the client's own start-up makes it: a host world
 // started the way the program starts its own, on the shipped data, under a
-// running composite root on the recording back end. The world's start puts
-// the view at the bottom of the root; the session's first mode presents its
-// level, whose play camera the view takes; every frame then records the
-// level through the view's pipeline.
+// running composite root on the recording back end. The world's start makes
+// the view; the session's first mode presents its level, which puts the
+// view at the bottom of the root and gives it its play camera; every frame
+// then records the level through the view's pipeline.
 #include "Common/Actions/MatchActions.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Root/Root.h"
@@ -127,15 +127,13 @@ TEST_F(WorldViewStartup, ThePresentedLevelIsRecordedThroughTheViewEveryFrame)
     ASSERT_NE(view, nullptr);
     C::Root* root = C::getRoot();
     ASSERT_NE(root, nullptr);
-    // Under everything else the root shows, found by its name.
-    EXPECT_EQ(root->mpFirstChild, view);
-    EXPECT_EQ(C::findNodeByName("game-view"), view);
+    // Off the screen until a level is presented.
+    EXPECT_EQ(view->mpParent, nullptr);
+    EXPECT_EQ(C::findNodeByName("game-view"), nullptr);
     ASSERT_NE(view->pipeline(), nullptr);
     EXPECT_EQ(view->pipeline()->kind(), G::RenderPipeline::kKindForward);
     view->setPreRenderCallback(&watchFrame);
 
-    // No camera before a level is presented: nothing of the world.
-    frame();
     frame();
     EXPECT_EQ(gSeen.mFrames, 0u);
 
@@ -146,6 +144,9 @@ TEST_F(WorldViewStartup, ThePresentedLevelIsRecordedThroughTheViewEveryFrame)
     G::CCamera* camera = G::findChild<G::CCamera>(rep);
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(view->mCamera.resolve(), camera);
+    // Under everything else the root shows, found by its name.
+    EXPECT_EQ(root->mpFirstChild, view);
+    EXPECT_EQ(C::findNodeByName("game-view"), view);
     // The level dressed the view: its vignette shows.
     EXPECT_TRUE(rep->viewDressing().mbApplied);
     ASSERT_NE(view->vignette(), nullptr);

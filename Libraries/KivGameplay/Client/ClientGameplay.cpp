@@ -65,14 +65,19 @@ GameWorldView* gameWorldView() { return gpGameWorldView; }
 
 namespace {
 
-// The world view, under every other layer of the screen, filling it.
+// The world view, from the world's start; it joins the screen with the
+// first level presented.
 void createWorldView()
 {
-    if (gpGameWorldView)
-        return;
-    gpGameWorldView = new GameWorldView();
+    if (!gpGameWorldView)
+        gpGameWorldView = new GameWorldView();
+}
+
+// Under every other layer of the composite root, filling it.
+void showWorldView()
+{
     Kiv::Composite::Root* root = Kiv::Composite::getRoot();
-    if (!root)
+    if (!gpGameWorldView || !root || gpGameWorldView->mpParent)
         return;
     root->addChild(gpGameWorldView, false);
     if (auto* stack = dynamic_cast<Kiv::Composite::LayoutStacked*>(root->mpLayout))
@@ -165,6 +170,8 @@ CLevelRep* presentLevel(CLevel* level, const LevelRepRecord* definition)
     auto* rep = componentAs<CLevelRep>(createComponent(level, CLevelRep::sTypeIndex));
     if (!rep)
         return nullptr;
+    // The level dresses the view it finds on the screen.
+    showWorldView();
     if (definition)
         rep->build(definition);
     else

@@ -38,8 +38,9 @@ void registerArchetypeDecorators();
 // The screen layer the actors' plaques join.
 constexpr const char* kPlaqueLayer = "plaques-top";
 // The game's world view, from the world's start to its stop (null
-// otherwise): the bottom layer of the composite root, filling the screen,
-// showing the world through the play camera of the level presented last.
+// otherwise). From the first level presented on it is the bottom layer of
+// the composite root, filling the screen, showing the world through the
+// play camera of the level presented last.
 // The client's screen layers project through it.
 GameWorldView* gameWorldView();
 
