@@ -8,6 +8,7 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Lookup2.h"
 #include "KivComposite/Node/ScreenNode.h"
+#include "KivComposite/Root/Root.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Client/Camera/Camera.h"
 #include "KivGameplay/Client/Rendering/RenderPipelineDeferred.h"
@@ -379,4 +380,35 @@ TEST_F(GameWorldViewTest, AZeroSizedViewRecordsNothing)
     frame();
     EXPECT_FALSE(view.worldNode().areResourcesReady());
     EXPECT_FALSE(gSeen.has_value());
+}
+
+TEST_F(GameWorldViewTest, TheGlareHooksReachTheLayerOfTheViewOnTheScreen)
+{
+    C::Node* root = C::getRoot();
+    ASSERT_NE(root, nullptr);
+    mpView->removeFromParent(false);
+    mpView->attachTo(root, true);
+    G::GlareOverlay* glare = mpView->worldNode().mpGlare;
+    ASSERT_NE(glare, nullptr);
+    ASSERT_EQ(glare->addGlare("build://UI/Glares.tex", "glare", {1.0f, 2.0f, 3.0f}, true, 0xffffffffu, false, 0.1f,
+                              0.0f, 0.0f),
+              0);
+    ASSERT_EQ(glare->addGlare("build://UI/Glares.tex", "glare", {4.0f, 5.0f, 6.0f}, false, 0xffffffffu, false, 0.1f,
+                              0.0f, 0.0f),
+              1);
+    float points[9] = {};
+    EXPECT_EQ(G::GameWorldView::getGlareSources(points, 3, 0), 2u);
+    EXPECT_EQ(std::vector<float>(points, points + 6), (std::vector<float>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(G::GameWorldView::getGlareSources(points, 1, 0), 1u);
+    // Only a target-controlled glare, and only one that exists, takes a
+    // visibility.
+    G::GameWorldView::setGlareVisibility(0.25f, 0);
+    G::GameWorldView::setGlareVisibility(0.25f, 1);
+    G::GameWorldView::setGlareVisibility(0.25f, 7);
+    EXPECT_FLOAT_EQ(glare->glare(0).mTargetVisibility, 0.25f);
+    EXPECT_FLOAT_EQ(glare->glare(1).mTargetVisibility, 1.0f);
+    // A mode switch empties the layer: the hooks read the new one.
+    Kiv::Base::gGameEventBus.publish(G::ActionSwitchGameMode::kEventOnSwitchMode, "Arena");
+    EXPECT_EQ(G::GameWorldView::getGlareSources(points, 3, 0), 0u);
+    mpView->removeFromParent(false);
 }
