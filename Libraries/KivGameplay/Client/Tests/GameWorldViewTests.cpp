@@ -23,8 +23,13 @@
 #include "KivRasterizer/FrontEnd/TargetSets.h"
 #include "KivRasterizer/Metal/RenderTargets.h"
 #include "KivUI/Controls/Image.h"
+#include "KivBase/Device/DeviceInfo.h"
+#include "KivBase/Tasks/TaskSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/AtlasWriter.h"
 #include "Testing/CompositeFrame.h"
 #include "Testing/RecordingBackend.h"
+#include "Testing/TextureFileLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -411,4 +416,43 @@ TEST_F(GameWorldViewTest, TheGlareHooksReachTheLayerOfTheViewOnTheScreen)
     Kiv::Base::gGameEventBus.publish(G::ActionSwitchGameMode::kEventOnSwitchMode, "Arena");
     EXPECT_EQ(G::GameWorldView::getGlareSources(points, 3, 0), 0u);
     mpView->removeFromParent(false);
+}
+
+TEST_F(GameWorldViewTest, TheLevelsLookupTableBecomesTheDefaultLayer)
+{
+    ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
+    const uint64_t savedRam = Kiv::Base::gDeviceInfo.mRamBytes;
+    // A small device would ask for the reduced variant: the table never is.
+    Kiv::Base::gDeviceInfo.mRamBytes = 1ull << 28;
+    R::ResourceManager& manager = *R::ResourceManager::getInstance();
+    manager.reset();
+    Kiv::Testing::TextureFileLoader loader;
+    manager.setLoader(&loader);
+    constexpr const char* kLut = "build://Levels/Warm.lut.tex";
+    Kiv::Base::String packed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath(kLut, packed));
+    loader.mFiles[packed.c_str()] = Kiv::Testing::atlasTexture(64, 8, {});
+    {
+        G::GameWorldView& view = *mpView;
+        view.setColorLut(kLut, true);
+        frame();
+        ASSERT_EQ(view.worldNode().lookupTables().size(), 1u);
+        EXPECT_EQ(view.worldNode().lookupTables()[0].mId, 0x933b5bdeu);
+        EXPECT_FLOAT_EQ(view.worldNode().lookupTables()[0].mWeight, 1.0f);
+        EXPECT_TRUE(view.worldNode().isGradingEnabled());
+        EXPECT_FALSE(view.mLutTexture.mFlags & C::TextureRef::kAllowReduced);
+        // A second table replaces the first; off leaves grading off.
+        view.setColorLut(kLut, false);
+        frame();
+        EXPECT_EQ(view.worldNode().lookupTables().size(), 1u);
+        EXPECT_FALSE(view.worldNode().isGradingEnabled());
+        view.clearColorLut();
+        EXPECT_TRUE(view.worldNode().lookupTables().empty());
+        EXPECT_EQ(view.mLutTexture.mpEntry, nullptr);
+    }
+    destroyView();
+    manager.reset();
+    manager.setLoader(nullptr);
+    Kiv::Base::gDeviceInfo.mRamBytes = savedRam;
+    Kiv::Base::TaskSystem::destroy();
 }
