@@ -9,6 +9,7 @@
 #include "KivGameplay/Client/Camera/Camera.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "Testing/ImageGolden.h"
+#include "Testing/EmissiveRoomScene.h"
 #include "Testing/LitRoomScene.h"
 #include "Testing/LogCapture.h"
 
@@ -53,8 +54,23 @@ public:
     Kiv::Math::Frustum& mFrustum;
 };
 
-// The room's scene in place of the world's, its sun's map fitted to the room.
 std::vector<Kiv::Testing::LitRoom::RoomBox>* gpRoomBoxes = nullptr;
+
+// The forward frame asks for opaques alone (kind 1) or with the effects
+// (kind 3): the room's boxes either way.
+uint32_t forwardRoomQuery(R::GeometryItem** out, uint32_t capacity, uint32_t kind, void* context, uint32_t flags,
+                          void* userData)
+{
+    const uint32_t asked = kind == G::kScenePassOpaqueAndEffects ? uint32_t(G::kScenePassOpaque) : kind;
+    return Kiv::Testing::LitRoom::roomQuery(out, capacity, asked, context, flags, userData);
+}
+void useForwardRoomScene(G::ViewRenderSettings& settings)
+{
+    settings.mpSceneQuery = &forwardRoomQuery;
+    settings.mpQueryUserData = gpRoomBoxes;
+}
+
+// The room's scene in place of the world's, its sun's map fitted to the room.
 void useRoomScene(G::ViewRenderSettings& settings)
 {
     settings.mpSceneQuery = &Kiv::Testing::LitRoom::roomQuery;
@@ -93,6 +109,10 @@ protected:
     void TearDown() override
     {
         mpView.reset();
+        mpEngine->mpShader = &mMesh.mMaterial;
+        mpEngine->mpBinding = &mMesh.mBinding;
+        mForward.mBinding.clear();
+        Kiv::Testing::freeShaderPrograms(mForward.mRecord);
         gpRoomBoxes = nullptr;
         mLut.release();
         C::shutdown();
@@ -133,6 +153,7 @@ protected:
     }
 
     C::ScreenNode mScreen;
+    Kiv::Testing::SingleSubMeshBinding mForward;
     RoomCamera mRoomCamera{mCamera, mFrustum};
     std::unique_ptr<G::GameWorldView> mpView;
     R::Texture mLut{};
@@ -157,4 +178,33 @@ TEST_F(WorldViewGpuTest, TheGradedLitRoomMatchesItsGolden)
     ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4);
     const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "worldview/lit_room_graded", exact), "");
+}
+
+// Testing/Golden/worldview/lit_room_forward.png: the room's boxes with the
+// fixture's unlit forward material, drawn by the view's forward pipeline
+// (the view's first pipeline, kept) in one pass with the effects.
+TEST_F(WorldViewGpuTest, TheForwardRoomMatchesItsGolden)
+{
+    using namespace Kiv::Testing::LitRoom;
+    ASSERT_TRUE(putLibrary(*mpDevice, "Testing/ForwardBox.mtlb", kForwardBoxCodeName));
+    const uint64_t opaque = kColourWrites | R::kStateDepthWrite |
+                            (uint64_t(R::kCompareLessEqual) << R::kStateDepthCompareShift) |
+                            (uint64_t(R::kCompareAlways) << R::kStateStencilCompareShift) |
+                            (uint64_t(R::kBlendOne) << R::kStateSourceColorShift) |
+                            (uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift);
+    buildBoxShader(mForward.mRecord, {{{opaque, 0}, kForwardBoxCodeName, {R::kPassForwardHigh}}},
+                   "build://sc/forwardRoomBox");
+    mpEngine->mpShader = &mForward.mMaterial;
+    mpEngine->mpBinding = &mForward.mBinding;
+    mpView = makeView(G::RenderPipeline::kKindForward);
+    mpView->setPreRenderCallback(&useForwardRoomScene);
+    Kiv::Testing::LogCapture log;
+    const Kiv::Testing::RgbaImage image = drawFrames(4);
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+    ASSERT_NE(mpView->pipeline(), nullptr);
+    EXPECT_EQ(mpView->pipeline()->kind(), G::RenderPipeline::kKindForward);
+    ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4);
+    const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "worldview/lit_room_forward", exact), "");
 }
