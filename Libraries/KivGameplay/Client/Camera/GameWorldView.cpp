@@ -142,6 +142,8 @@ GameWorldView::GameWorldView()
     mpVignette = new Kiv::UI::Image();
     mpVignette->setImage(kVignetteImage, kVignetteEntry);
     mpVignette->setResizeMode(uint32_t(kVignetteFit));
+    // Over the whole view, whatever the picture's own size.
+    mpVignette->setExpandWithLayout(true, true);
     Kiv::UI::setNodeVisible(mpVignette, false);
     mpVignette->setNameHash(C::hashNodeName(kVignetteNodeName));
     if (stack)
@@ -185,6 +187,10 @@ void GameWorldView::onFrame(float dt)
 {
     ViewNode::onFrame(dt);
     mElapsedTime += dt;
+    // The vignette covers the view, whatever size its picture gave it when
+    // it loaded.
+    if (mpVignette && (mpVignette->mWidth != mWidth || mpVignette->mHeight != mHeight))
+        mpVignette->setSize(mWidth, mHeight);
     mWorldNode.setRenderScale(1.0f);
     setPipelineKind(mPipelineKind);
     attachPendingLut();
@@ -313,6 +319,7 @@ void GameWorldView::setFogVignette(const char* path, const char* entry, uint32_t
     mpVignette->setResizeMode(uint32_t(fitMode) & 7u);
     mpVignette->setColor(rgba);
     Kiv::UI::setNodeVisible(mpVignette, true);
+    invalidateLayout(true);
 }
 
 void GameWorldView::setSsaoParams(bool ssao, uint32_t rgba, float value)

@@ -8,10 +8,16 @@
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Client/Camera/Camera.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
+#include "KivBase/Device/DeviceInfo.h"
+#include "KivBase/Tasks/TaskSystem.h"
+#include "KivUI/Controls/Image.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/AtlasWriter.h"
 #include "Testing/ImageGolden.h"
 #include "Testing/EmissiveRoomScene.h"
 #include "Testing/LitRoomScene.h"
 #include "Testing/LogCapture.h"
+#include "Testing/TextureFileLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +115,11 @@ protected:
     void TearDown() override
     {
         mpView.reset();
+        if (mbTasks) {
+            R::ResourceManager::getInstance()->reset();
+            R::ResourceManager::getInstance()->setLoader(nullptr);
+            Kiv::Base::TaskSystem::destroy();
+        }
         mpEngine->mpShader = &mMesh.mMaterial;
         mpEngine->mpBinding = &mMesh.mBinding;
         mForward.mBinding.clear();
@@ -154,6 +165,8 @@ protected:
 
     C::ScreenNode mScreen;
     Kiv::Testing::SingleSubMeshBinding mForward;
+    Kiv::Testing::TextureFileLoader mLoader;
+    bool mbTasks = false;
     RoomCamera mRoomCamera{mCamera, mFrustum};
     std::unique_ptr<G::GameWorldView> mpView;
     R::Texture mLut{};
@@ -161,14 +174,36 @@ protected:
 
 } // namespace
 
-// Testing/Golden/worldview/lit_room_graded.png within the default
+// Testing/Golden/worldview/lit_room_graded.png (with the fog vignette
+// over the graded world) within the default
 // tolerance, exactly in the runs that fix the rasteriser's thread count.
 // KIV_WRITE_GOLDENS writes the golden instead.
 TEST_F(WorldViewGpuTest, TheGradedLitRoomMatchesItsGolden)
 {
+    // The fog vignette: a 64 x 64 image, clear in the middle, darkening
+    // towards the edges.
+    ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
+    mbTasks = true;
+    R::ResourceManager& manager = *R::ResourceManager::getInstance();
+    manager.reset();
+    manager.setLoader(&mLoader);
+    Kiv::Base::String packed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath(G::GameWorldView::kVignetteImage, packed));
+    std::vector<uint8_t> vignette(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float dx = (float(x) - 31.5f) / 31.5f, dy = (float(y) - 31.5f) / 31.5f;
+            const float edge = std::clamp((dx * dx + dy * dy - 0.35f) * 1.2f, 0.0f, 1.0f);
+            uint8_t* texel = &vignette[size_t(y * 64 + x) * 4];
+            texel[0] = texel[1] = texel[2] = 0;
+            texel[3] = uint8_t(edge * 255.0f);
+        }
+    mLoader.mFiles[packed.c_str()] = Kiv::Testing::atlasTexture(64, 64, {{"default", 0, 0, 64, 64}}, vignette);
+
     mpView = makeView(G::RenderPipeline::kKindDeferred);
     mpView->addColorLutLayer(&mLut, G::GameWorldView::kDefaultLutName, 1.0f);
     mpView->worldNode().setGradingEnabled(true);
+    mpView->setFogVignette(nullptr, nullptr, 0xffffffffu, 3);
     Kiv::Testing::LogCapture log;
     const Kiv::Testing::RgbaImage image = drawFrames(5);
     for (const Kiv::Testing::LoggedMessage& message : log.messages())
