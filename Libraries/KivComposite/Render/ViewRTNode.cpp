@@ -272,8 +272,11 @@ void ViewRTNode::recordRenderTasks(Kiv::Rasterizer::RenderFrame* frame, DrawItem
     addTargetClear(*group, mpRenderTarget, mTarget);
     RenderView own;
     computeView(parentView, own);
-    if (mpDrawCallback)
+    if (mpDrawCallback) {
+        mpRecordingGroup = group;
         mpDrawCallback(frame, this, own, mpUserData);
+        mpRecordingGroup = nullptr;
+    }
     Kiv::Rasterizer::GeometryItem* entries[kPassItems];
     DrawItemList children{entries, kPassItems, 0, group, kViewRTTaskName, &own};
     Node::recordRenderTasks(frame, children, own);

@@ -103,6 +103,9 @@ public:
     Kiv::Rasterizer::Texture* getDepthTexture() const { return mpDepth; }
     Kiv::Rasterizer::Texture* getExtraAttachment() const { return mpExtra; }
     Kiv::Rasterizer::RenderTarget* getRenderTarget() const { return mpRenderTarget; }
+    // While the draw callback runs: the group the node's texture is drawn
+    // in (its clear first), into which the callback records; else null.
+    Kiv::Rasterizer::CommandList* getRecordingGroup() const { return mpRecordingGroup; }
 
 protected:
     // Called once the resources were made.
@@ -131,6 +134,7 @@ protected:
     bool mbResourcesReady = false;
     // No setter: a subclass that post-processes sets it.
     bool mbPostProcessing = false;
+    Kiv::Rasterizer::CommandList* mpRecordingGroup = nullptr;
     uint32_t mPostProcessWidth = kDefaultPostProcessSide;
     uint32_t mPostProcessHeight = kDefaultPostProcessSide;
 };

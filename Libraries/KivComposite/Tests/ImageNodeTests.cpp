@@ -12,6 +12,7 @@
 #include "KivVFS/UrlText.h"
 #include "Testing/AtlasWriter.h"
 #include "Testing/RecordingBackend.h"
+#include "Testing/TextureFileLoader.h"
 #include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
@@ -37,40 +38,7 @@ std::string packed(const char* url)
     return out.c_str();
 }
 
-// Texture files by packed path, loaded on the calling thread; every request
-// takes the ticks given (on the test's manual clock).
-class AtlasLoader : public Kiv::Rasterizer::TextureRequests {
-public:
-    bool request(const char* url, Kiv::Rasterizer::TextureRecord* texture) override
-    {
-        ++mRequests[url];
-        if (mpTimebase)
-            mpTimebase->advance(mTicksPerLoad);
-        const auto found = mFiles.find(url);
-        Task* read = Task::allocate();
-        TaskHandle handle(read);
-        handle.setCallable(Kiv::Base::TaskCallable{
-            found == mFiles.end() ? 0 : reinterpret_cast<uintptr_t>(&found->second), 0, &readFile});
-        handle.build();
-        Kiv::Rasterizer::loadTexture(0, texture, ResourceManager::getInstance(), true, read, nullptr);
-        Task::submit(read);
-        return true;
-    }
-
-    std::map<std::string, std::string> mFiles;
-    std::map<std::string, int> mRequests;
-    Kiv::Testing::ScopedTimebase* mpTimebase = nullptr;
-    uint64_t mTicksPerLoad = 0;
-
-private:
-    static void readFile(Task* task)
-    {
-        auto* bytes = reinterpret_cast<const std::string*>(task->callable().mUser0);
-        if (bytes)
-            Kiv::Base::getTaskContext()->setOutput(new Kiv::Rasterizer::ResourceBuffer(bytes->data(), bytes->size()),
-                                                   Kiv::Rasterizer::kResourceBufferId);
-    }
-};
+using AtlasLoader = Kiv::Testing::TextureFileLoader;
 
 std::vector<CompositeVertex> draw(ImageNode& node)
 {

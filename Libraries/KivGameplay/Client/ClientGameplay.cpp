@@ -1,6 +1,9 @@
 #include "KivGameplay/Client/ClientGameplay.h"
 
 #include "KivBase/Components/ComponentPool.h"
+#include "KivComposite/Layout/LayoutItem.h"
+#include "KivComposite/Layout/LayoutStacked.h"
+#include "KivComposite/Root/Root.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameEntry/Input/Haptics.h"
@@ -33,7 +36,7 @@ namespace Kiv::Gameplay {
 namespace {
 
 uint32_t gPreloadSets = 0;
-GameWorldView gGameWorldView;
+GameWorldView* gpGameWorldView = nullptr;
 bool gbHapticsEnabled = true;
 
 bool gamepadActive() { return Kiv::Input::isActiveDevice(Kiv::Input::INPUT_KIND_GAMEPAD, 1); }
@@ -58,13 +61,43 @@ namespace ClientWorld {
 
 void initConfig(WorldConfig& config) { config.setDefaults(); }
 
-GameWorldView& gameWorldView() { return gGameWorldView; }
+GameWorldView* gameWorldView() { return gpGameWorldView; }
+
+namespace {
+
+// The world view, from the world's start; it joins the screen with the
+// first level presented.
+void createWorldView()
+{
+    if (!gpGameWorldView)
+        gpGameWorldView = new GameWorldView();
+}
+
+// Under every other layer of the composite root, filling it.
+void showWorldView()
+{
+    Kiv::Composite::Root* root = Kiv::Composite::getRoot();
+    if (!gpGameWorldView || !root || gpGameWorldView->mpParent)
+        return;
+    root->addChild(gpGameWorldView, false);
+    if (auto* stack = dynamic_cast<Kiv::Composite::LayoutStacked*>(root->mpLayout))
+        stack->addNode(gpGameWorldView, Kiv::Composite::ALIGN_NONE, 0, 0, 0, 0, true, false);
+}
+
+void destroyWorldView()
+{
+    delete gpGameWorldView;
+    gpGameWorldView = nullptr;
+}
+
+} // namespace
 
 ArchetypeRegistry* start(const WorldConfig& config)
 {
     PreloadSets::reserve(kPreloadSetCount);
     // A camera of an earlier world is gone with its pools.
-    gGameWorldView.mCamera.reset();
+    destroyWorldView();
+    createWorldView();
     ArchetypeRegistry* registry = startWorld(config);
     if (!PacketRouter::instance().isRegistered(Packets::kPeerJoined.mId))
         registerAllClientPackets();
@@ -74,8 +107,11 @@ ArchetypeRegistry* start(const WorldConfig& config)
 
 void stop()
 {
-    gGameWorldView.mCamera.reset();
+    if (gpGameWorldView)
+        gpGameWorldView->mCamera.reset();
+    // The plaques that read the view go with the world.
     stopWorld();
+    destroyWorldView();
 }
 
 void tick() { tickWorld(); }
@@ -101,7 +137,7 @@ Component* decorateBareActor(Component* object, const uint32_t*, const void* rec
     if (auto* rep = componentAs<CActorRep>(createComponent(actor, CActorRep::sTypeIndex)))
         rep->init(definition ? definition->mRepresentation : nullptr);
     if (auto* plaque = componentAs<CPlaque>(createComponent(actor, CPlaque::sTypeIndex)))
-        plaque->init(actor, &gGameWorldView, Kiv::Composite::findNodeByName(kPlaqueLayer), nullptr, {1.0f, 1.0f});
+        plaque->init(actor, gpGameWorldView, Kiv::Composite::findNodeByName(kPlaqueLayer), nullptr, {1.0f, 1.0f});
     return actor;
 }
 
@@ -134,12 +170,21 @@ CLevelRep* presentLevel(CLevel* level, const LevelRepRecord* definition)
     auto* rep = componentAs<CLevelRep>(createComponent(level, CLevelRep::sTypeIndex));
     if (!rep)
         return nullptr;
+    // The level dresses the view it finds on the screen.
+    showWorldView();
     if (definition)
         rep->build(definition);
     else
         createComponent(rep, CCamera::sTypeIndex);
     if (CCamera* camera = findChild<CCamera>(rep))
-        gGameWorldView.mCamera.set(camera);
+        if (gpGameWorldView)
+            gpGameWorldView->attachCamera(camera);
+    // The level's vignette over its world.
+    const LevelViewDressing& dressing = rep->viewDressing();
+    if (gpGameWorldView && dressing.mbApplied)
+        gpGameWorldView->setFogVignette(dressing.mVignette.empty() ? nullptr : dressing.mVignette.c_str(),
+                                        dressing.mVignetteFrame.c_str(), dressing.mVignetteColour,
+                                        dressing.mVignetteMode);
     createComponent(rep, CAudioListener::sTypeIndex);
     return rep;
 }

@@ -13,7 +13,7 @@ class ArchetypeRegistry;
 class CLevel;
 class CLevelRep;
 class Component;
-struct GameWorldView;
+class GameWorldView;
 struct LevelRepRecord;
 struct WorldConfig;
 
@@ -37,9 +37,12 @@ void registerArchetypeDecorators();
 
 // The screen layer the actors' plaques join.
 constexpr const char* kPlaqueLayer = "plaques-top";
-// The game's world view the client's screen layers project through: its
-// camera is the play camera of the level presented last.
-GameWorldView& gameWorldView();
+// The game's world view, from the world's start to its stop (null
+// otherwise). From the first level presented on it is the bottom layer of
+// the composite root, filling the screen, showing the world through the
+// play camera of the level presented last.
+// The client's screen layers project through it.
+GameWorldView* gameWorldView();
 
 // Each answers the object, or null (the spawn aborts) when it is not of the
 // archetype's class. A full pool adds nothing.
@@ -52,7 +55,8 @@ Component* decorateStandardActor(Component* object, const uint32_t* archetypeId,
 // Level: a CLevelRep without a definition (presentLevel).
 Component* decorateLevel(Component* object, const uint32_t* archetypeId, const void* record);
 // The level's presentation under the level: a CLevelRep built from the
-// definition (without one, only its play camera), then the audio listener.
+// definition (without one, only its play camera), then the audio listener;
+// the world view takes its play camera and its vignette.
 // Null when the pool is full.
 CLevelRep* presentLevel(CLevel* level, const LevelRepRecord* definition);
 // Shot: a CShotRep initialised from the presentation record its definition filled.

@@ -148,6 +148,7 @@ public:
     RenderPass* pass() const { return mpPass; }
     uint32_t lastRunCount() const { return mLastRun; }
     uint32_t itemCount() const { return mCount; }
+    GeometryItem* const* items() const { return mpItems; }
     bool sorted() const { return mbSorted; }
 
 protected:

@@ -164,6 +164,9 @@ public:
     // Rebuilds the matrices and the frustum from the view state and the
     // shake when they are out of date.
     void rebuild();
+    // Copies the current matrices and frustum into the render camera and
+    // hands the view direction and frustum to the facing and the effects.
+    void publish();
 
     RandomShake2D mRandomShake;
     RecoilShake2D mRecoil;
@@ -213,7 +216,6 @@ private:
     bool updateOverrides();
     void switchTo(CCameraOverride* cameraOverride);
     void stepTransition();
-    void publish();
 };
 
 } // namespace Kiv::Gameplay

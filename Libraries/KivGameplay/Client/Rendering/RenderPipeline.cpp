@@ -1,10 +1,12 @@
 #include "KivGameplay/Client/Rendering/RenderPipeline.h"
 
 #include "KivGameplay/Client/Rendering/RenderPipelineDeferred.h"
+#include "KivGameplay/Client/Rendering/RenderPipelineForward.h"
 #include "KivBase/Log/Log.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/RenderCommand.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/FrontEnd/PostProcess.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 
 namespace Kiv::Gameplay {
@@ -178,6 +180,43 @@ bool RenderPipeline::checkManagedTargets(R::CommandList& list, ManagedStage stag
     return false;
 }
 
+bool RenderPipeline::addHalfDepthStage(R::CommandList& list, const ViewRenderSettings& settings, R::Texture* outputDepth,
+                                       bool linearise, const Kiv::Math::Matrix4& projection, float nearDistance,
+                                       float farDistance)
+{
+    if (!checkManagedTargets(list, ManagedStage::HalfDepth, settings.mSsaoScale, outputDepth))
+        return false;
+    R::recordDepthDownsample(list, mHalfDepthTargets[0].mpTarget, outputDepth);
+    if (linearise)
+        R::recordLinearizeDepth(list, mHalfDepthTargets[1].mpTarget, mHalfDepthTargets[0].mpDepth, projection,
+                                nearDistance, farDistance);
+    return true;
+}
+
+void RenderPipeline::addReflectiveStage(R::CommandList& list, const ViewRenderSettings& settings, R::PassTarget& output,
+                                        R::RenderCamera& camera, R::GeometryItem* const* sources, uint32_t count,
+                                        R::Texture* normals, const Kiv::Math::Matrix4& projection, bool halfDepth)
+{
+    R::RenderTarget* outputTarget = output.mpTarget;
+    R::Texture* outputDepth = outputTarget ? outputTarget->getDepthTexture() : nullptr;
+    if (count == 0 || !checkManagedTargets(list, ManagedStage::Reflections, settings.mSsaoScale, outputDepth) ||
+        !halfDepth)
+        return;
+    R::PassTarget reflectiveTarget = output;
+    reflectiveTarget.mpTarget = mReflectionTargets.mFirst.mpTarget;
+    R::RenderTask reflective("Reflective meshes", sources, count, R::getRenderPass(R::kRenderPassReflective),
+                             &reflectiveTarget, &camera, true);
+    reflective.setClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    R::RenderFrame::addTask(list, reflective, false);
+    R::ReflectionSet set;
+    set.mpTexture = mReflectionTargets.mFirst.mpColor;
+    set.mpTarget = mReflectionTargets.mSecond.mpTarget;
+    set.mpReflectionTexture = mReflectionTargets.mSecond.mpColor;
+    R::recordReflections(list, projection, settings.mReflectionParams, set,
+                         outputTarget ? outputTarget->getColorTexture(0) : nullptr, mHalfDepthTargets[0].mpDepth,
+                         normals, outputTarget);
+}
+
 RenderPipeline* switchRenderPipeline(RenderPipeline*& current, int32_t kind, R::RenderTarget* output)
 {
     if (current && current->kind() == kind)
@@ -189,6 +228,8 @@ RenderPipeline* switchRenderPipeline(RenderPipeline*& current, int32_t kind, R::
     }
     if (kind == RenderPipeline::kKindDeferred)
         current = new RenderPipelineDeferred();
+    else if (kind == RenderPipeline::kKindForward)
+        current = new RenderPipelineForward();
     if (current)
         current->init(output);
     return current;

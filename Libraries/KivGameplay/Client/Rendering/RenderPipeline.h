@@ -9,6 +9,7 @@
 #include "KivGameplay/Client/Rendering/PipelineTasks.h"
 #include "KivGameplay/Client/Rendering/SceneQuery.h"
 #include "KivGameplay/Client/Shadowing/ShadowCasterPool.h"
+#include "KivBase/Math/Matrix4.h"
 #include "KivRasterizer/Frame/RenderTask.h"
 
 #include <cstdint>
@@ -129,6 +130,23 @@ public:
     bool checkManagedTargets(Kiv::Rasterizer::CommandList& list, ManagedStage stage, float ssaoScale,
                              Kiv::Rasterizer::Texture* outputDepth);
 
+    // The half-resolution depth stage: the output's depth downsampled into
+    // the first half-size target and, with linearise, turned into view
+    // depth in the second. False (nothing drawn) while its targets are
+    // being made.
+    bool addHalfDepthStage(Kiv::Rasterizer::CommandList& list, const ViewRenderSettings& settings,
+                           Kiv::Rasterizer::Texture* outputDepth, bool linearise,
+                           const Kiv::Math::Matrix4& projection, float nearDistance, float farDistance);
+    // The reflective-mesh stage: the sources into the reflection target,
+    // then the reflections composed over the output. Nothing without
+    // sources, while the reflection pair is being made (its check runs
+    // first) or without the half-resolution depth (halfDepth false).
+    void addReflectiveStage(Kiv::Rasterizer::CommandList& list, const ViewRenderSettings& settings,
+                            Kiv::Rasterizer::PassTarget& output, Kiv::Rasterizer::RenderCamera& camera,
+                            Kiv::Rasterizer::GeometryItem* const* sources, uint32_t count,
+                            Kiv::Rasterizer::Texture* normals, const Kiv::Math::Matrix4& projection,
+                            bool halfDepth);
+
     uint32_t mViewWidth = 0;
     uint32_t mViewHeight = 0;
     uint8_t mFullLightQuery = 0;
@@ -139,7 +157,7 @@ public:
 };
 
 // Keeps the pipeline when it already has the kind; otherwise releases and
-// deletes it, then creates the kind's pipeline (1: deferred) and inits it
+// deletes it, then creates the kind's pipeline (0: forward, 1: deferred) and inits it
 // with the output. A kind without a pipeline here leaves none. Answers
 // the pipeline held.
 RenderPipeline* switchRenderPipeline(RenderPipeline*& current, int32_t kind, Kiv::Rasterizer::RenderTarget* output);

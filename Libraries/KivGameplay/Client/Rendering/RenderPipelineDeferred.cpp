@@ -330,13 +330,8 @@ void RenderPipelineDeferred::render(R::CommandList& list, const ViewRenderSettin
         const Kiv::Math::Matrix4 projection = projectionOf(camera);
         const float nearDistance = frustum ? frustum->mNear : 0.0f;
         const float farDistance = frustum ? frustum->mFar : 0.0f;
-        const bool halfDepth = checkManagedTargets(list, ManagedStage::HalfDepth, settings.mSsaoScale, outputDepth);
-        if (halfDepth) {
-            R::recordDepthDownsample(list, mHalfDepthTargets[0].mpTarget, outputDepth);
-            if (settings.mSsao)
-                R::recordLinearizeDepth(list, mHalfDepthTargets[1].mpTarget, mHalfDepthTargets[0].mpDepth, projection,
-                                        nearDistance, farDistance);
-        }
+        const bool halfDepth = addHalfDepthStage(list, settings, outputDepth, settings.mSsao != 0, projection,
+                                                 nearDistance, farDistance);
         // Both read the half-resolution depth, so neither runs before it exists.
         if (settings.mSsao && checkManagedTargets(list, ManagedStage::Ssao, settings.mSsaoScale, outputDepth) &&
             halfDepth) {
@@ -347,23 +342,8 @@ void RenderPipelineDeferred::render(R::CommandList& list, const ViewRenderSettin
                                       &mGBuffer.mColours[kGBufferNormalSpecPower], mHalfDepthTargets[1].mpDepth,
                                       outputTarget, farDistance);
         }
-        if (reflectiveCount > 0 &&
-            checkManagedTargets(list, ManagedStage::Reflections, settings.mSsaoScale, outputDepth) && halfDepth) {
-            R::PassTarget reflectiveTarget = output;
-            reflectiveTarget.mpTarget = mReflectionTargets.mFirst.mpTarget;
-            R::RenderTask reflective("Reflective meshes", mReflectiveItems, reflectiveCount,
-                                     R::getRenderPass(R::kRenderPassReflective), &reflectiveTarget, &camera, true);
-            reflective.setClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-            R::RenderFrame::addTask(list, reflective, false);
-            R::ReflectionSet set;
-            set.mpTexture = mReflectionTargets.mFirst.mpColor;
-            set.mpTarget = mReflectionTargets.mSecond.mpTarget;
-            set.mpReflectionTexture = mReflectionTargets.mSecond.mpColor;
-            R::recordReflections(list, projection, settings.mReflectionParams, set,
-                                 outputTarget ? outputTarget->getColorTexture(0) : nullptr,
-                                 mHalfDepthTargets[0].mpDepth, &mGBuffer.mColours[kGBufferNormalSpecPower],
-                                 outputTarget);
-        }
+        addReflectiveStage(list, settings, output, camera, mReflectiveItems, reflectiveCount,
+                           &mGBuffer.mColours[kGBufferNormalSpecPower], projection, halfDepth);
     }
 
     addDrawPass(list, "Draw transparents", settings, R::kRenderPassDeferredTransparent, &output, &camera,

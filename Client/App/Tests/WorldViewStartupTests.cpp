@@ -1,0 +1,163 @@
+// The game world view as the client's own start-up makes it: a host world
+// started the way the program starts its own, on the shipped data, under a
+// running composite root on the recording back end. The world's start makes
+// the view; the session's first mode presents its level, which puts the
+// view at the bottom of the root and gives it its play camera; every frame
+// then records the level through the view's pipeline.
+#include "Common/Actions/MatchActions.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Root/Root.h"
+#include "KivComposite/Root/RootServices.h"
+#include "KivGameplay/Client/Camera/GameWorldView.h"
+#include "KivGameplay/Client/ClientGameplay.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
+#include "KivGameplay/Client/Presentation/CLevelRep.h"
+#include "KivGameplay/Client/Rendering/RenderPipeline.h"
+#include "KivGameplay/Client/Rendering/SceneQuery.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
+#include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/Lighting/LightManager.h"
+#include "KivUI/Controls/Image.h"
+#include "Testing/CompositeFrame.h"
+#include "Testing/RecordingBackend.h"
+#include "Testing/Scenarios/RoleWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+namespace G = Kiv::Gameplay;
+namespace R = Kiv::Rasterizer;
+namespace C = Kiv::Composite;
+
+// What the frames asked of the view's scene: calls and the sources the
+// opaque queries answered.
+struct SceneSeen {
+    uint32_t mFrames = 0;
+    uint32_t mQueries = 0;
+    uint32_t mOpaqueSources = 0;
+    const R::RenderCamera* mpCamera = nullptr;
+};
+SceneSeen gSeen;
+G::SceneQuery gViewQuery = nullptr;
+
+uint32_t countingQuery(R::GeometryItem** out, uint32_t capacity, uint32_t passKind, void* context, uint32_t flags,
+                       void* userData)
+{
+    const uint32_t count = gViewQuery ? gViewQuery(out, capacity, passKind, context, flags, userData) : 0;
+    ++gSeen.mQueries;
+    if (passKind == G::kScenePassOpaque || passKind == G::kScenePassOpaqueAndEffects)
+        gSeen.mOpaqueSources += count;
+    return count;
+}
+
+// The view's settings of the frame: its own query, counted.
+void watchFrame(G::ViewRenderSettings& settings)
+{
+    ++gSeen.mFrames;
+    gViewQuery = settings.mpSceneQuery;
+    settings.mpSceneQuery = &countingQuery;
+}
+
+class WorldViewStartup : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        gSeen = {};
+        R::initFrontEnd(0);
+        R::initGlobalShaderParams();
+        R::createLightManager();
+        C::setScreenSize(512, 256);
+        Kiv::Testing::RoleWorldOptions options;
+        options.mbShippedData = true;
+        mpWorld = std::make_unique<Kiv::Testing::RoleWorld>(Kiv::Solvane::GameRole::kHost, options);
+        ASSERT_TRUE(mpWorld->ready());
+        mpNavigation = G::NavigationManager::create();
+        mpSession = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
+        ASSERT_NE(mpSession, nullptr);
+    }
+    void TearDown() override
+    {
+        if (mpSession)
+            mpSession->destroy(0);
+        mpWorld.reset();
+        if (mpNavigation)
+            G::NavigationManager::destroy();
+        R::destroyLightManager();
+        R::releaseGlobalShaderParams();
+        R::shutdownFrontEnd();
+        C::setScreenSize(C::kDefaultScreenWidth, C::kDefaultScreenHeight);
+    }
+
+    G::CLevel* createMode(const char* mode)
+    {
+        Kiv::Solvane::ActionGameModeCreate(Kiv::Base::hashFnv1a(mode), 1).execute(false);
+        return mpSession->getLevel();
+    }
+    // One client frame of the scene graph: the root's update, the layout
+    // and the recording.
+    void frame()
+    {
+        C::Root* root = C::getRoot();
+        ASSERT_NE(root, nullptr);
+        root->update(1.0f / 60.0f);
+        root->runLayoutPass(1.0f / 60.0f);
+        mFrame.recordScreen(*root);
+    }
+
+    Kiv::Testing::RecordingBackend mBackend;
+    Kiv::Testing::CompositeFrame mFrame;
+    std::unique_ptr<Kiv::Testing::RoleWorld> mpWorld;
+    G::NavigationManager* mpNavigation = nullptr;
+    G::CGameSession* mpSession = nullptr;
+};
+
+} // namespace
+
+TEST_F(WorldViewStartup, ThePresentedLevelIsRecordedThroughTheViewEveryFrame)
+{
+    G::GameWorldView* view = G::ClientWorld::gameWorldView();
+    ASSERT_NE(view, nullptr);
+    C::Root* root = C::getRoot();
+    ASSERT_NE(root, nullptr);
+    // Off the screen until a level is presented.
+    EXPECT_EQ(view->mpParent, nullptr);
+    EXPECT_EQ(C::findNodeByName("game-view"), nullptr);
+    ASSERT_NE(view->pipeline(), nullptr);
+    EXPECT_EQ(view->pipeline()->kind(), G::RenderPipeline::kKindForward);
+    view->setPreRenderCallback(&watchFrame);
+
+    frame();
+    EXPECT_EQ(gSeen.mFrames, 0u);
+
+    G::CLevel* level = createMode("*GameMode_Rogue_Sewers*");
+    ASSERT_NE(level, nullptr);
+    G::CLevelRep* rep = G::findChild<G::CLevelRep>(level);
+    ASSERT_NE(rep, nullptr);
+    G::CCamera* camera = G::findChild<G::CCamera>(rep);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(view->mCamera.resolve(), camera);
+    // Under everything else the root shows, found by its name.
+    EXPECT_EQ(root->mpFirstChild, view);
+    EXPECT_EQ(C::findNodeByName("game-view"), view);
+    // The level dressed the view: its vignette shows.
+    EXPECT_TRUE(rep->viewDressing().mbApplied);
+    ASSERT_NE(view->vignette(), nullptr);
+    EXPECT_TRUE(view->vignette()->C::Node::hasFlag(C::kNodeVisible));
+
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(gSeen.mFrames, 3u);
+    EXPECT_GT(gSeen.mQueries, 0u);
+    EXPECT_GT(gSeen.mOpaqueSources, 0u) << "the level's meshes are in the view's scene";
+    EXPECT_TRUE(view->worldNode().areResourcesReady());
+    EXPECT_EQ(view->worldNode().getTargetSize(), (C::TargetSize{512, 256}));
+    EXPECT_FLOAT_EQ(camera->getAspectRatio(), 2.0f);
+}
