@@ -7,6 +7,7 @@
 #include <rapidjson/writer.h>
 
 #include <cmath>
+#include <random>
 #include <memory>
 
 namespace Kiv::Services {
@@ -93,6 +94,13 @@ void flush(Client& client)
     client.mSessionId.clear();
 }
 
+// Event and session ids, drawn apart from the game's random sequence.
+Kiv::Base::UuidSource& analyticsIds()
+{
+    static Kiv::Base::UuidSource sIds(std::random_device{}());
+    return sIds;
+}
+
 // Session upkeep and the record's head; the caller writes the parameters,
 // then closes it with finishRecord. False when the event is dropped.
 bool beginRecord(Writer& writer, const char* name)
@@ -105,7 +113,7 @@ bool beginRecord(Writer& writer, const char* name)
         && Kiv::Base::ticksToSeconds(now - client->mSessionStart) > double(kAnalyticsSessionSeconds))
         flush(*client);
     if (client->mSessionId.empty()) {
-        client->mSessionId = Kiv::Base::makeUuid();
+        client->mSessionId = analyticsIds().next();
         client->mSessionStart = now;
     }
     const std::string eventName = name ? name : "";
@@ -113,7 +121,7 @@ bool beginRecord(Writer& writer, const char* name)
     const uint64_t seconds = wall > 0 ? uint64_t(wall) : 0;
     writer.StartObject();
     writer.Key("event_id");
-    writeText(writer, Kiv::Base::makeUuid());
+    writeText(writer, analyticsIds().next());
     writer.Key("event_type");
     writeText(writer, eventName);
     writer.Key("event_name");
