@@ -354,3 +354,29 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
     world.reset();
     G::NavigationManager::destroy();
 }
+
+// The leave request goes to the server from a remote client only; a local
+// session's player leaves through its own menus.
+TEST(SessionDelegateLeave, OnlyARemoteClientPostsTheLeaveRequest)
+{
+    for (GameRole role : {GameRole::kClient, GameRole::kHost}) {
+        Kiv::Testing::RoleWorldOptions options;
+        options.mbSession = false;
+        auto world = std::make_unique<Kiv::Testing::RoleWorld>(role, options);
+        ASSERT_TRUE(world->ready());
+        auto* session = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
+        ASSERT_NE(session, nullptr);
+        Delegate* delegate = role == GameRole::kClient
+            ? static_cast<Delegate*>(new SolvaneClientGameSessionDelegateMP())
+            : static_cast<Delegate*>(new SolvaneClientGameSessionDelegateLocalCoop({0}));
+        session->start(delegate, role == GameRole::kClient ? "online" : "", "");
+        G::ActionQueue::flush();
+        Kiv::Testing::RecordingPacketSink sink;
+        delegate->requestLeave();
+        G::ActionQueue::flush();
+        EXPECT_EQ(sink.count(), role == GameRole::kClient ? 1u : 0u) << roleName(role);
+        session->destroy(0);
+        G::processPendingDestroys(G::getComponentType(G::CGameSession::sTypeIndex));
+        world.reset();
+    }
+}
