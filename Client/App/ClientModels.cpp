@@ -2,6 +2,7 @@
 
 #include "Client/App/HostHooks.h"
 #include "Client/App/Platform/SolvaneClientPlatform.h"
+#include "Client/App/SolvaneClientNetworkingPing.h"
 #include "Client/Models/ClientIdentityModel.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Models/QueueingModel.h"
@@ -40,7 +41,7 @@ const Step kDestroy[] = {
     {"theme style cache", nullptr},
     {"store listener", &destroyStoreListener},
     {"PromptForReviewManager", nullptr},
-    {"network ping probe", &NetworkPingProbe::stop},
+    {"network ping probe", &ClientNetworkPing::stop},
     {"multiplayer helpers", nullptr},
     {"controller count model", nullptr},
     {"run counter", nullptr},

@@ -7,6 +7,7 @@
 #include "Client/App/Platform/SolvaneClientPlatform.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/App/SolvaneClientGamepadControllerTrackerGeneric.h"
+#include "Client/App/SolvaneClientNetworkingPing.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Flows/InGameCoordinator.h"
 #include "Client/Flows/OutOfGameCoordinator.h"
@@ -233,7 +234,7 @@ void SolvaneClientCoordinator::onFrame()
     }
     if (mpControllerTracker)
         mpControllerTracker->update();
-    NetworkPingProbe::checkDeadline(Kiv::Base::wallClockSeconds());
+    ClientNetworkPing::checkWatchdog();
 }
 
 bool SolvaneClientCoordinator::handleRequest(C::DeepLink* request)
@@ -263,7 +264,7 @@ void SolvaneClientCoordinator::onHardSuspend()
     mCalls.emplace_back("hardSuspend");
     mbSuspended = true;
     Kiv::Base::gGameEventBus.publish(kEventSuspend, 0);
-    NetworkPingProbe::stop();
+    ClientNetworkPing::stop();
     destroyClientModels();
 }
 

@@ -80,6 +80,8 @@ bool bundleDiffers(const char* running, const char* release)
 
 bool isAlternateBundle() { return gbAlternateBundle; }
 
+void setAlternateBundle(bool alternate) { gbAlternateBundle = alternate; }
+
 int32_t idiomIndexOfFamily(uint32_t family)
 {
     switch (family) {
@@ -141,7 +143,7 @@ void SolvaneClientGame::init(SolvaneClientMain* application, const char* launchU
     gpCurrent = this;
     const Kiv::Base::DeviceInfo& device = Kiv::Base::gDeviceInfo;
 
-    gbAlternateBundle = bundleDiffers(device.getBundleId(), releaseBundleId());
+    setAlternateBundle(bundleDiffers(device.getBundleId(), releaseBundleId()));
     traceLine("game 1 alternate bundle %d", gbAlternateBundle ? 1 : 0);
     mpApplication = application;
     mbKiosk = application ? application->isKiosk() : device.hasArgument("--kiosk");
@@ -173,8 +175,9 @@ void SolvaneClientGame::init(SolvaneClientMain* application, const char* launchU
     documents->setIdiom(idiom);
     traceLine("game 13 idiom %d", int(documents->idiom()));
     documents->setApplicationDocument(kProjectName, kApplicationDocument);
-    traceLine("game 14 application document %s %s %08x", documents->assetRoot().c_str(),
-              documents->documentUrl().c_str(), unsigned(documents->documentHash()));
+    traceLine("game 14 application document %s %s %08x %s", documents->assetRoot().c_str(),
+              documents->documentUrl().c_str(), unsigned(documents->documentHash()),
+              documents->applicationDocument() ? "read" : "missing");
 
     // The view's root node under the composite root.
     mpRootNode = new Kiv::Composite::ViewNode();

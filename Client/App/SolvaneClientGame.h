@@ -34,6 +34,7 @@ const char* releaseBundleId();
 bool bundleDiffers(const char* running, const char* release);
 // Set once by init.
 bool isAlternateBundle();
+void setAlternateBundle(bool alternate);
 
 // The idiom index of the markup from the device family: 2 -> 1, 3 -> 2,
 // 4 -> 0, 5 -> 3, others 0; an index above 3 is used as 2.

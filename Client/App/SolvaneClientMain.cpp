@@ -1,5 +1,9 @@
 #include "Client/App/SolvaneClientMain.h"
 
+#include "Client/Analytics/Analytics.h"
+#include "Client/Analytics/AnalyticsEvents.h"
+#include "Client/Analytics/AnalyticsNotificationsListener.h"
+
 #include "Client/App/SolvaneClientLocalization.h"
 
 #include "Client/App/DefinitionReport.h"
@@ -218,8 +222,11 @@ void SolvaneClientMain::init(const char* launchUrl)
     // 20: analytics, only when enabled.
     mbAnalytics = Kiv::Services::serviceAnalyticsSwitchIsStarted();
     if (mbAnalytics) {
+        Analytics::start(kAnalyticsProvider);
         traceLine("analytics start 0x%x", kAnalyticsProvider);
+        AnalyticsNotificationsListener::create();
         traceLine("analytics listener create");
+        AnalyticsEvents::markSessionStart();
         traceLine("analytics session start");
     }
     traceLine("startup 20 analytics %s", mbAnalytics ? "on" : "off");
@@ -273,7 +280,9 @@ void SolvaneClientMain::shutdown()
     }
     // 1: the analytics session ends.
     if (mbAnalytics) {
+        AnalyticsEvents::sessionEnd();
         traceLine("shutdown 1 analytics session end");
+        Analytics::stop(kAnalyticsProvider);
         traceLine("analytics stop 0x%x", kAnalyticsProvider);
     }
     // 2: the frame thread (already stopped when hard-suspended).
@@ -305,8 +314,10 @@ void SolvaneClientMain::shutdown()
     Kiv::Services::servicesStop();
     traceLine("shutdown 7 services");
     // 8: the analytics listener.
-    if (mbAnalytics)
+    if (mbAnalytics) {
+        AnalyticsNotificationsListener::destroy();
         traceLine("shutdown 8 analytics listener destroy");
+    }
     // 9: stores, kernel, sockets, data manager, main queue, tasks, dispatch,
     // the engine's event bus.
     stopEngineModules();
@@ -325,8 +336,10 @@ void SolvaneClientMain::shutdown()
     Kiv::Base::gEngineEventBus.clear();
     traceLine("shutdown 9 engine");
     // 10: the uploader.
-    if (mbAnalytics)
+    if (mbAnalytics) {
+        Analytics::shutdown(kAnalyticsProvider);
         traceLine("shutdown 10 analytics shutdown 0x%x", kAnalyticsProvider);
+    }
     // 11: the frame hook.
     mpFrameHook.reset();
     traceLine("shutdown 11 frame hook");
@@ -473,7 +486,9 @@ void SolvaneClientMain::suspendHard()
     mbHardSuspended = true;
     mbSuspended = false;
     if (mbAnalytics) {
+        AnalyticsEvents::sessionEnd();
         traceLine("analytics session end");
+        Analytics::endSession(kAnalyticsProvider);
         traceLine("analytics end session 0x%x", kAnalyticsProvider);
     }
     stopFrameThread();
@@ -489,6 +504,7 @@ void SolvaneClientMain::suspendHard()
     Kiv::Sound::suspend();
     if (mbAnalytics) {
         traceLine("analytics flush");
+        Analytics::shutdown(kAnalyticsProvider);
         traceLine("analytics shutdown uploader 0x%x", kAnalyticsProvider);
     }
 }
@@ -519,7 +535,9 @@ void SolvaneClientMain::resumeFromHard()
     mbHardSuspended = false;
     Kiv::Sound::resume();
     if (mbAnalytics) {
+        Analytics::configureEndpoint(kAnalyticsProvider);
         traceLine("analytics configure endpoint 0x%x", kAnalyticsProvider);
+        AnalyticsEvents::markSessionStart();
         traceLine("analytics session start");
     }
     Kiv::Rasterizer::Backend::resume();

@@ -1,5 +1,7 @@
 #include "Client/Helpers/CClientPlayerController.h"
 
+#include "Client/Helpers/CInMatchAnalytics.h"
+
 #include "KivBase/Components/ComponentClass.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
@@ -8,6 +10,7 @@
 namespace Kiv::Gameplay {
 
 uint32_t CClientPlayerController::sTypeIndex = kNoTypeIndex;
+uint32_t CInMatchAnalytics::sTypeIndex = kNoTypeIndex;
 
 void CClientPlayerController::onMessage(Component* component, uint32_t hash, ...)
 {
@@ -26,6 +29,7 @@ void registerClientHelperComponents(ComponentRegistry& registry)
 {
     registerComponentClass<CClientPlayerController>(registry, "CClientPlayerController", 8);
     registry.addMessageHandler(CClientPlayerController::kMsgModifyVisibility, &CClientPlayerController::onMessage);
+    registerComponentClass<CInMatchAnalytics>(registry, "CInMatchAnalytics", 8);
 }
 
 } // namespace Kiv::Gameplay

@@ -23,7 +23,8 @@ public:
     uint32_t mVisibilityMessages = 0;
 };
 
-// Registers the client's gameplay components (after the engine's).
+// Registers the client's gameplay components (after the engine's): this
+// controller and the in-match analytics component.
 void registerClientHelperComponents(ComponentRegistry& registry);
 
 } // namespace Kiv::Gameplay

@@ -39,6 +39,13 @@ bool InputMap::applyAssignment(const LocalPlayerSlots& assignment)
     return true;
 }
 
+bool InputMap::popContext()
+{
+    if (mContexts.empty())
+        return false;
+    return mContexts.eraseAt(mContexts.count() - 1);
+}
+
 bool InputMap::removeListener(const Listener& listener)
 {
     for (uint32_t i = 0; i < mListeners.count(); ++i) {

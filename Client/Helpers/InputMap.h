@@ -1,7 +1,8 @@
 #pragma once
 // The game's input map, in its least form: the copy of the controller
 // assignment it plays by (a local player slots map), told of a new one by
-// applying it, and the kind of the input device used last. One per process
+// applying it, the stack of input contexts and the kind of the input
+// device used last. One per process
 // between create and destroy (the client game makes it). Frame thread only.
 #include "Client/App/LocalPlayerSlots.h"
 
@@ -37,6 +38,15 @@ public:
     void addListener(const Listener& listener) { mListeners.add(listener); }
     bool removeListener(const Listener& listener);
 
+    // Input contexts: while one is pushed, only its device's input counts
+    // (the any-gamepad device 254 accepts every pad). Pop answers false
+    // when none is pushed.
+    void pushContext(uint8_t device) { mContexts.add(device); }
+    bool popContext();
+    uint32_t inputContextCount() const { return mContexts.count(); }
+    // The device of the newest context, 255 without one.
+    uint8_t topInputContext() const { return mContexts.empty() ? LocalPlayerSlots::kNoDevice : mContexts[mContexts.count() - 1]; }
+
     // The kind of the device used last as stored (255 none), and as the
     // readers of the current kind see it (0 to 3, anything above 0).
     void setDeviceKind(uint8_t kind) { mDeviceKind = kind; }
@@ -46,6 +56,7 @@ public:
 private:
     LocalPlayerSlots mAssignment;
     Kiv::Base::Array<Listener> mListeners;
+    Kiv::Base::Array<uint8_t> mContexts;
     uint8_t mDeviceKind = kNoDeviceKind;
 };
 

@@ -106,4 +106,34 @@ bool GameConnectManager::hasSecondaryText()
 
 void GameConnectManager::dispatch() { mEvents.dispatch(); }
 
+void GameConnectManager::notifyStatus(uint32_t code, const char* text)
+{
+    onStatus(code, text);
+    // A copy: a service may add or remove services while it hears one.
+    const std::vector<StatusService*> services = mStatusServices;
+    for (StatusService* service : services)
+        service->onStatus(code, text);
+}
+
+void GameConnectManager::addStatusService(StatusService* service)
+{
+    if (!service)
+        return;
+    for (StatusService* held : mStatusServices) {
+        if (held == service)
+            return;
+    }
+    mStatusServices.push_back(service);
+}
+
+void GameConnectManager::removeStatusService(StatusService* service)
+{
+    for (auto it = mStatusServices.begin(); it != mStatusServices.end(); ++it) {
+        if (*it == service) {
+            mStatusServices.erase(it);
+            return;
+        }
+    }
+}
+
 } // namespace Kiv::Services

@@ -18,8 +18,17 @@
 #include <atomic>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace Kiv::Services {
+
+// A service that hears the client's status notifications through the hub.
+class StatusService {
+public:
+    virtual ~StatusService() = default;
+    // text is null for a notification that carries only a code.
+    virtual void onStatus(uint32_t code, const char* text) = 0;
+};
 
 class GameConnectManager {
 public:
@@ -73,8 +82,19 @@ public:
     void removeListener(GameConnectListener* listener) { mEvents.removeListener(listener); }
     bool hasListener(GameConnectListener* listener) const { return mEvents.hasListener(listener); }
 
+    // Status notifications from the client (its thread): the hub's own
+    // handler, then every registered service in registration order. A
+    // service is held once; null is ignored.
+    void notifyStatus(uint32_t code, const char* text);
+    void addStatusService(StatusService* service);
+    void removeStatusService(StatusService* service);
+
     // Events queued and not yet taken by a dispatch.
     uint32_t queuedCount() { return mEvents.queuedCount(); }
+
+protected:
+    // The hub's own handler of a status notification; the base keeps none.
+    virtual void onStatus(uint32_t, const char*) {}
 
 private:
     void post(GameConnectEvent* event) { mEvents.post(event, unsigned(event->mType)); }
@@ -90,6 +110,7 @@ private:
     GameConnectAchievements mAchievements;
     std::atomic<uint32_t> mSignedIn{0};
     std::atomic<uint8_t> mFriendsAuthorization{0};
+    std::vector<StatusService*> mStatusServices; // the client's thread
 };
 
 } // namespace Kiv::Services

@@ -24,13 +24,15 @@ void servicesStart(uint32_t flags)
         gGameConnect = new GameConnectManagerApple();
         gGameConnect->initialize();
     }
+    if (flags & kServiceAnalyticsSwitch)
+        gbAnalyticsSwitch = true;
     if ((flags & kServiceCloudStorage) && !gCloudStorage) {
         gCloudStorage = new CloudStorageApple();
         gCloudStorage->initialize();
     }
     gbStarted = true;
-    KIV_LOG(Kiv::Base::kLogInfo, "Services: started with flags 0x%x (game connect %d, cloud storage %d)",
-            unsigned(flags), gGameConnect ? 1 : 0, gCloudStorage ? 1 : 0);
+    KIV_LOG(Kiv::Base::kLogInfo, "Services: started with flags 0x%x (game connect %d, analytics %d, cloud storage %d)",
+            unsigned(flags), gGameConnect ? 1 : 0, gbAnalyticsSwitch ? 1 : 0, gCloudStorage ? 1 : 0);
 }
 
 void servicesTick()
@@ -44,6 +46,7 @@ void servicesTick()
 void servicesStop()
 {
     gbStarted = false;
+    gbAnalyticsSwitch = false;
     delete gGameConnect;
     gGameConnect = nullptr;
     if (gCloudStorage) {
@@ -67,6 +70,14 @@ void serviceGameConnectSetShowingDashboard(bool showing) { gbShowingDashboard = 
 GameConnectManager* serviceGameConnect() { return gGameConnect; }
 
 bool serviceGameConnectExists() { return gGameConnect != nullptr; }
+
+void hubNotifyStatus(uint32_t code, const char* text)
+{
+    if (gGameConnect)
+        gGameConnect->notifyStatus(code, text);
+}
+
+void hubNotifyStatusCode(uint32_t code) { hubNotifyStatus(code, nullptr); }
 
 void serviceGameConnectAddListener(GameConnectListener* listener)
 {

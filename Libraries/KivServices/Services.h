@@ -17,23 +17,24 @@ class GameConnectManager;
 
 // Start flag bits; the others create nothing yet.
 constexpr uint32_t kServiceGameConnect = 1u << 1;
+constexpr uint32_t kServiceAnalyticsSwitch = 1u << 8;
 constexpr uint32_t kServiceCloudStorage = 1u << 19;
 
 // Creates and initialises the services of the set bits: the game connect
-// manager (its Apple form, the services hub), then cloud storage. A service
-// that exists already is left as it is.
+// manager (its Apple form, the services hub), the analytics switch, then
+// cloud storage. A service that exists already is left as it is.
 void servicesStart(uint32_t flags);
 // The game connect manager's dispatch, then cloud storage's when it exists
 // and has work.
 void servicesTick();
-// Destroys every service (cloud storage shut down first); undelivered events
-// go with them.
+// Stops the analytics switch and destroys every service (cloud storage shut
+// down first); undelivered events go with them.
 void servicesStop();
 
 // Set by servicesStart, cleared by servicesStop.
 bool servicesStarted();
-// Analytics runs only while the services run and its switch is on (off
-// until the player's consent turns it on).
+// Analytics runs only while the services run and its switch is on; the
+// start turns the switch on for kServiceAnalyticsSwitch, the stop off.
 bool serviceAnalyticsSwitchIsStarted();
 void serviceAnalyticsSetSwitch(bool on);
 // The hub's dashboard is on screen; input then waits.
@@ -47,6 +48,12 @@ bool serviceGameConnectExists();
 // effect after the current event.
 void serviceGameConnectAddListener(GameConnectListener* listener);
 void serviceGameConnectRemoveListener(GameConnectListener* listener);
+
+// The client's status notifications, forwarded to the hub (its handler,
+// then the services registered with it); nothing without a hub. The code-only
+// form hands the services a null text.
+void hubNotifyStatus(uint32_t code, const char* text);
+void hubNotifyStatusCode(uint32_t code);
 
 // Cloud storage, or null.
 CloudStorageManager* serviceCloudStorage();

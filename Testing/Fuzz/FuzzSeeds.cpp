@@ -147,6 +147,26 @@ Seeds zlibSeeds()
     return {{"exact-capacity", exact + compressed(text)}, {"small-capacity", std::string("\x10\x00", 2) + compressed(text)}};
 }
 
+Seeds uimlPropertySeeds()
+{
+    return {{"literal", "Hello world"},
+            {"resource", "{Resource {onidiom phone=Style default=Alias}}"},
+            {"localize", "{localize MENU_PLAY, the play button}"},
+            {"idiom", "{onidiom phone=0.5 tablet=0.75 default=1}"},
+            {"binding", "{binding path=Title converter=Upper default={localize TITLE, heading}}"},
+            {"element", "{Move X=10 Count={Resource Count} Name={r Style} Axis=roll}"},
+            {"arguments", "a={x {y z}} a=2  b=3 c={open"},
+            {"enum", "Yaw"}};
+}
+
+Seeds uimlDocumentSeeds()
+{
+    return {{"page", "build://UI/Fuzz\n<Page Name=\"Main\"><Label Text=\"{Resource Title}\"/><Grid/></Page>"},
+            {"other", "build://UI/Other.xaml\n<Broken"},
+            {"escape", "build://UI/../UI/Other\n<Page/>"},
+            {"no-scheme", "Fuzz\n<Page></Page>"}};
+}
+
 Seeds xmlSeeds()
 {
     return {{"layout.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -857,6 +877,23 @@ Seeds upgradeValueSeeds()
     return {{"mixed", pattern(1200, 11)}, {"rewards", rows + pattern(800, 5)}, {"rows", rows + keyedRows}};
 }
 
+// An analytics input: first run, last run and clock as 8 little-endian
+// bytes each, then the texts separated by NUL bytes.
+std::string analyticsSeed(int64_t firstRun, int64_t lastRun, int64_t now, const std::vector<std::string>& texts)
+{
+    std::string bytes;
+    for (int64_t value : {firstRun, lastRun, now}) {
+        for (int shift = 0; shift < 64; shift += 8)
+            bytes.push_back(char((uint64_t(value) >> shift) & 0xff));
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i)
+            bytes.push_back('\0');
+        bytes += texts[i];
+    }
+    return bytes;
+}
+
 } // namespace
 
 // Definitions sources: objects with fields of every kind by name, a field
@@ -1176,6 +1213,8 @@ int main(int argc, char** argv)
         {"record", recordSeeds()},
         {"zlib", zlibSeeds()},
         {"xml", xmlSeeds()},
+        {"uimlproperty", uimlPropertySeeds()},
+        {"uimldocument", uimlDocumentSeeds()},
         {"ini", iniSeeds()},
         {"localization", localizationSeeds()},
         {"navmesh", navMeshSeeds()},
@@ -1221,6 +1260,10 @@ int main(int argc, char** argv)
         {"defaultsini", {{"two-ids", "[HW_ID_IPHONE_1 HW_ID_UNKNOWN]\nx=1\n[A]\ny=2\n"},
                          {"repeated", "[A A]\n[ A]\n[HW_ID_UNKNOWN]\n"},
                          {"long", "[" + std::string(1100, 'L') + " A]\n"}}},
+        {"analyticsevent", {{"plain", analyticsSeed(1700000000, 1699900000, 1700000000, {"screen_entered", "ui_screen_id", "Home"})},
+                            {"never-run", analyticsSeed(0, 0, 1710342000, {"ftux_step_complete", "ftux_chapter", "a\"b\\c", "k", "\x01\x7f\xc3\xa9"})},
+                            {"far-times", analyticsSeed(INT64_MAX, INT64_MIN, 0, {"", "", ""})},
+                            {"fixed-member-key", analyticsSeed(-1, 1, 86399, {"e", "session_id", "mine", "timestamp", "x"})}}},
         {"gamedeeplink", {{"goto", "solvane://goto?screen=store&tab=2"},
                           {"dropin", "solvane://dropin/?matchPIN=1234&timestamp=1700000000"},
                           {"invite", "solvane://inviteAccept/?matchPIN=9&timestamp=-12x"},

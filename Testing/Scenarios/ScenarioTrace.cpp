@@ -335,6 +335,11 @@ const std::vector<Scenario>& allScenarios()
         {"control-states",
          "a themed test control goes through its visual states and a style rename on the fake clock", &runControlStates,
          nullptr},
+        {"layout-reload",
+         "a screen with a layout page over two small layout documents on the fake clock: the screen sets its "
+         "layout, the document manager reloads the screen's document and then the page's, which reloads the "
+         "screen once on the next updater pass",
+         &runLayoutReload, nullptr},
         {"animgraph",
          "an actor's animation graph (a state machine of idle, run over a random pair of clips, and attack) on the "
          "fake clock for 120 frames with a fixed draw sequence: every frame's clip list with each instance's clip, "

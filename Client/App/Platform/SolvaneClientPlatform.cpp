@@ -55,10 +55,4 @@ void SolvaneClientPlatform::setBaseUrl(const char* url) { gBaseUrl = url ? url :
 
 SolvaneClientPlatform::FrameHook* SolvaneClientPlatform::frameHook() { return new FrameHook(); }
 
-void NetworkPingProbe::stop() {}
-
-void NetworkPingProbe::checkDeadline(double) {}
-
-bool NetworkPingProbe::isRunning() { return false; }
-
 } // namespace Kiv::Solvane

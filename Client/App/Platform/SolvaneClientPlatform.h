@@ -30,13 +30,4 @@ public:
     static FrameHook* frameHook();
 };
 
-// The network ping probe: it never runs in this build, so stop and the
-// deadline check find nothing to close.
-class NetworkPingProbe {
-public:
-    static void stop();
-    static void checkDeadline(double nowSeconds);
-    static bool isRunning();
-};
-
 } // namespace Kiv::Solvane

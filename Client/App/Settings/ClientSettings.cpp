@@ -114,6 +114,8 @@ bool ClientSettings::startupSettingsLoaded() { return state().mbLoaded; }
 
 const std::string& ClientSettings::startupPath() { return state().mStartupPath; }
 
+std::string ClientSettings::startupValue(const char* section, const char* key) { return startupText(section, key); }
+
 void ClientSettings::buildKioskText()
 {
     const std::string& path = state().mStartupPath;

@@ -20,6 +20,9 @@ public:
     static bool startupSettingsLoaded();
     // The start-up settings file, empty without one.
     static const std::string& startupPath();
+    // A value of the start-up settings file; empty without the file or the
+    // key.
+    static std::string startupValue(const char* section, const char* key);
 
     // The kiosk text: "kiosk" when kiosk mode is on, else empty.
     static void buildKioskText();

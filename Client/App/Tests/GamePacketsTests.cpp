@@ -4,10 +4,12 @@
 // here and never sent on.
 #include "Client/App/GamePackets.h"
 #include "Common/Actions/GameActions.h"
+#include "Common/Actions/PingPetActions.h"
 #include "Common/Components/CCapturePoint.h"
 #include "Common/Helpers/MenuPause.h"
 #include "Common/Tests/SolvaneWorld.h"
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Math/HalfFloat.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -446,6 +448,65 @@ TEST_F(GamePacketReceiveTest, EachPacketRebuildsItsActionWithItsFields)
         EXPECT_EQ(mRecorder.mTypes.size(), c.actions);
     }
     EXPECT_EQ(mSink.count(), 0u) << "nothing is sent back";
+}
+
+struct ShownPing {
+    uint8_t kind;
+    uint8_t team;
+    float lifetime;
+};
+std::vector<ShownPing> gShownPings;
+void onShownPing(void*, Kiv::Gameplay::CActor*, uint8_t kind, uint8_t team, const Kiv::Math::Vector3*, float lifetime,
+                 uint8_t)
+{
+    gShownPings.push_back({kind, team, lifetime});
+}
+
+// What a received packet ends in on this machine, for the table's edge rows
+// the per-packet cases above do not show: who sees a ping, a ping kind
+// without a default lifetime, and the boss bar closed by id 0.
+TEST_F(GamePacketReceiveTest, EdgeRowsEndAsThePlayerSeesThem)
+{
+    auto* live = Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(
+        Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CActor::sTypeIndex, nullptr));
+    ASSERT_NE(live, nullptr);
+    const uint64_t liveGuid = Kiv::Gameplay::getWorldId(live);
+    Kiv::Gameplay::ActorHelpers::setLocalPlayerTeam(0, 2);
+    Kiv::Base::gGameEventBus.subscribe(&gShownPings, kOnPing, &onShownPing);
+
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int shownLifetimeTenths; // -1: not shown
+    };
+    const Case pings[] = {
+        {"team 255 is everyone's", Bytes(177, 23).u64(2, liveGuid).u8(10, 1).u8(11, 255), 25},
+        {"team 0 is everyone's", Bytes(177, 23).u64(2, liveGuid).u8(10, 1).u8(11, 0), 25},
+        {"this machine's team", Bytes(177, 23).u64(2, liveGuid).u8(10, 1).u8(11, 2), 25},
+        {"another team", Bytes(177, 23).u64(2, liveGuid).u8(10, 1).u8(11, 3), -1},
+        {"kind 2 without a duration lasts 8 s", Bytes(177, 23).u64(2, liveGuid).u8(10, 2).u8(11, 255), 80},
+        {"kind 5 without a duration lasts 0 s", Bytes(177, 23).u64(2, liveGuid).u8(10, 5).u8(11, 255), 0},
+    };
+    for (const Case& c : pings) {
+        SCOPED_TRACE(c.name);
+        gShownPings.clear();
+        deliver(c.bytes.data);
+        if (c.shownLifetimeTenths < 0) {
+            EXPECT_TRUE(gShownPings.empty());
+            continue;
+        }
+        ASSERT_EQ(gShownPings.size(), 1u);
+        EXPECT_FLOAT_EQ(gShownPings[0].lifetime * 10.0f, float(c.shownLifetimeTenths));
+    }
+    Kiv::Base::gGameEventBus.unsubscribeAll(&gShownPings);
+    Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
+
+    mRecorder.mTypes.clear();
+    mRecorder.mCheck = expect<ActionHUDBossHealth>([](const ActionHUDBossHealth& a) {
+        EXPECT_EQ(a.mBoss.guid(), 0u) << "id 0 closes the boss bar";
+    });
+    deliver(Bytes(209, 10).u64(2, 0).data);
+    EXPECT_EQ(mRecorder.mTypes.size(), 1u);
 }
 
 TEST_F(GamePacketReceiveTest, HandlersThatNeedALiveActorDropThePacketWithoutOne)

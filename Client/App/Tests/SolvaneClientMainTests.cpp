@@ -20,7 +20,20 @@
 #include "KivBase/World/WorldSetup.h"
 #include "KivServices/Platforms/Apple/CloudStorageApple.h"
 #include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
+#include "KivServices/AnalyticsClient.h"
+#include "Client/Analytics/Analytics.h"
+#include "Client/Analytics/AnalyticsEvents.h"
+#include "Client/Models/RewardEntry.h"
+#include "Testing/SourceTree.h"
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include "KivServices/Services.h"
+#include "Client/Analytics/AnalyticsNotificationsListener.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivSound/SoundLayer.h"
 #include "Platform/GameKit/GameKitHost.h"
 #include "KivVFS/FileSystem.h"
@@ -500,40 +513,142 @@ TEST_F(GameTest, KioskResumesAreHardResumes)
 
 TEST_F(GameTest, AnalyticsSessionsFollowTheLifecycle)
 {
-    Kiv::Services::serviceAnalyticsSetSwitch(true);
     start();
     EXPECT_TRUE(TraceSink::instance().has("startup 20 analytics on"));
     EXPECT_EQ(TraceSink::instance().withPrefix("analytics "),
               (std::vector<std::string>{"analytics start 0x10", "analytics listener create", "analytics session start"}));
+    EXPECT_TRUE(Kiv::Services::serviceAnalyticsExists());
+    EXPECT_NE(Kiv::Solvane::AnalyticsNotificationsListener::instance(), nullptr);
+    Kiv::Services::serviceAnalyticsClearRecords();
     TraceSink::instance().clear();
     Kiv::GameEntry::suspendApplicationHard();
     EXPECT_EQ(TraceSink::instance().withPrefix("analytics "),
               (std::vector<std::string>{"analytics session end", "analytics end session 0x10", "analytics flush",
                                         "analytics shutdown uploader 0x10"}));
+    // "session_end" went into the cache before the client went.
+    EXPECT_FALSE(Kiv::Services::serviceAnalyticsExists());
+    ASSERT_EQ(Kiv::Services::serviceAnalyticsCachedEvents().size(), 1u);
+    EXPECT_NE(Kiv::Services::serviceAnalyticsCachedEvents()[0].find("\"event_name\":\"session_end\""),
+              std::string::npos);
     TraceSink::instance().clear();
     Kiv::GameEntry::resumeApplicationFromHard();
     EXPECT_EQ(TraceSink::instance().withPrefix("analytics "),
               (std::vector<std::string>{"analytics configure endpoint 0x10", "analytics session start"}));
+    EXPECT_TRUE(Kiv::Services::serviceAnalyticsExists());
     TraceSink::instance().clear();
     Kiv::GameEntry::destroyApplication();
-    Kiv::Services::serviceAnalyticsSetSwitch(false);
     std::vector<std::string> steps;
     for (const std::string& line : TraceSink::instance().withPrefix("shutdown "))
         steps.push_back(line.substr(0, line.find(' ', 9)));
     EXPECT_EQ(steps, (std::vector<std::string>{"shutdown 1", "shutdown 2", "shutdown 3", "shutdown 4", "shutdown 5",
                                                "shutdown 6", "shutdown 7", "shutdown 8", "shutdown 9", "shutdown 10",
                                                "shutdown 11"}));
+    EXPECT_FALSE(Kiv::Services::serviceAnalyticsExists());
+    EXPECT_EQ(Kiv::Solvane::AnalyticsNotificationsListener::instance(), nullptr);
+    EXPECT_EQ(Kiv::Services::serviceAnalyticsCachedEvents().size(), 2u);
+    Kiv::Services::serviceAnalyticsClearRecords();
 }
 
-TEST_F(GameTest, WithoutAnalyticsNoSessionCalls)
+namespace {
+
+// The records of a run as the golden holds them: the uploaded ones, then
+// those still cached. Event ids become "E", session ids "S1", "S2", ... in
+// order of appearance, and durations (real time in this run) 0.
+std::string analyticsRunListing()
 {
+    std::map<std::string, std::string> sessions;
+    rapidjson::Document listing(rapidjson::kObjectType);
+    auto& allocator = listing.GetAllocator();
+    auto add = [&](const char* name, const std::vector<std::string>& records) {
+        rapidjson::Value list(rapidjson::kArrayType);
+        for (const std::string& text : records) {
+            rapidjson::Document record;
+            record.Parse(text.c_str());
+            if (!record.IsObject())
+                continue;
+            record["event_id"].SetString("E");
+            rapidjson::Value& data = record["event_data"];
+            const std::string session = data["session_id"].GetString();
+            if (!sessions.count(session))
+                sessions[session] = "S" + std::to_string(sessions.size() + 1);
+            data["session_id"].SetString(sessions[session].c_str(), allocator);
+            for (const char* duration : {"startup_duration", "session_duration"}) {
+                if (data.HasMember(duration))
+                    data[duration].SetDouble(0.0);
+            }
+            rapidjson::Value copy(record, allocator);
+            list.PushBack(copy, allocator);
+        }
+        listing.AddMember(rapidjson::StringRef(name), list, allocator);
+    };
+    add("uploaded", Kiv::Services::serviceAnalyticsUploadedEvents());
+    add("cached", Kiv::Services::serviceAnalyticsCachedEvents());
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 2);
+    listing.Accept(writer);
+    return std::string(buffer.GetString()) + "\n";
+}
+
+} // namespace
+
+TEST_F(GameTest, AnAnalyticsRunMatchesItsGolden)
+{
+    Kiv::Testing::ScopedWallClock wall(1700000000.0);
     start();
+    Kiv::Services::serviceAnalyticsClearRecords();
+    // Sign-in with consent, as the client authenticator reports it.
+    Kiv::Solvane::Analytics::setCollectionEnabled(true, Kiv::Solvane::Analytics::kProviderUploader);
+    Kiv::Solvane::AnalyticsEvents::sessionStart(true, 1699990000, 1699900000);
+    wall.advance(60.0);
+    const Kiv::Solvane::RewardEntry pack{"pack_entry", Kiv::Solvane::RewardEntry::kKindEnhancementPack};
+    const Kiv::Solvane::RewardEntry power{"Reward_Power_Fire", 3};
+    const Kiv::Solvane::RewardEntry* none = nullptr;
+    Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a("clientevent_AnalyticsRoomRewardsOffered"), &pack, &power,
+                                       none, none);
+    wall.advance(60.0);
+    Kiv::Solvane::AnalyticsCoinTally tally;
+    tally.mCounts[Kiv::Solvane::AnalyticsCoinTally::kCoins][Kiv::Solvane::AnalyticsCoinTally::kEnemy] = 12;
+    tally.mCounts[Kiv::Solvane::AnalyticsCoinTally::kDarkCoins][Kiv::Solvane::AnalyticsCoinTally::kBoss] = 3;
+    Kiv::Solvane::AnalyticsEvents::playerDied(2, 1, 1, tally, 3);
+    wall.advance(60.0);
     Kiv::GameEntry::suspendApplicationHard();
+    wall.advance(600.0);
     Kiv::GameEntry::resumeApplicationFromHard();
+    wall.advance(60.0);
     Kiv::GameEntry::destroyApplication();
-    EXPECT_TRUE(TraceSink::instance().has("startup 20 analytics off"));
-    EXPECT_TRUE(TraceSink::instance().withPrefix("analytics ").empty());
-    EXPECT_FALSE(TraceSink::instance().has("shutdown 8 analytics listener destroy"));
+
+    const std::string listing = analyticsRunListing();
+    Kiv::Services::serviceAnalyticsClearRecords();
+    const std::string path = Kiv::Testing::sourcePath("Client/App/Tests/Golden/analytics_run.json");
+    std::ifstream file(path);
+    const std::string golden((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (listing != golden)
+        std::ofstream(Kiv::Testing::buildPath("analytics_run.actual.json")) << listing;
+    EXPECT_EQ(listing, golden) << "listing written to " << Kiv::Testing::buildPath("analytics_run.actual.json");
+}
+
+TEST_F(GameTest, EveryStartUpRunsAnalyticsAndTheServicesStopEndsIt)
+{
+    // The services' start flags carry the analytics bit in kiosk mode too;
+    // the listener follows the client events while the game runs.
+    for (bool kiosk : {false, true}) {
+        SCOPED_TRACE(kiosk);
+        TraceSink::instance().clear();
+        setArguments(kiosk ? std::vector<std::string>{"--kiosk"} : std::vector<std::string>{});
+        start();
+        EXPECT_TRUE(TraceSink::instance().has("startup 20 analytics on"));
+        EXPECT_TRUE(Kiv::Services::serviceAnalyticsSwitchIsStarted());
+        Kiv::Services::serviceAnalyticsClearRecords();
+        Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a("clientevent_AnalyticsScreenEnter"), "Home");
+        EXPECT_EQ(Kiv::Services::serviceAnalyticsCachedEvents().size(), 1u);
+        Kiv::GameEntry::destroyApplication();
+        EXPECT_FALSE(Kiv::Services::serviceAnalyticsSwitchIsStarted());
+        EXPECT_TRUE(TraceSink::instance().has("shutdown 8 analytics listener destroy"));
+        Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a("clientevent_AnalyticsScreenEnter"), "Home");
+        EXPECT_EQ(Kiv::Services::serviceAnalyticsCachedEvents().size(), 2u) << "session_end only";
+        Kiv::Services::serviceAnalyticsClearRecords();
+    }
 }
 
 // The cases where the frame thread and the main thread meet.

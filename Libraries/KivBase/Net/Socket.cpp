@@ -107,6 +107,13 @@ int Socket::close()
     return closed;
 }
 
+int Socket::shutdownBoth(int descriptor)
+{
+    if (descriptor < 0)
+        return -1;
+    return ::shutdown(descriptor, SHUT_RDWR);
+}
+
 int Socket::flushPending()
 {
     return 0;

@@ -50,6 +50,11 @@ public:
     // result; without one: -1 and nothing changes. The flags stay, so a later
     // connect applies the same options again.
     virtual int close();
+    // Shuts down both directions of a descriptor without closing it, so a
+    // call blocked on it in another thread returns while the number stays
+    // taken (closing it there could hand the number to another open); its
+    // owner closes it afterwards. -1 for a negative descriptor.
+    static int shutdownBoth(int descriptor);
     // Sends what an output buffer holds; this class has none: 0.
     virtual int flushPending();
 

@@ -27,6 +27,12 @@ void EventTarget::clearListeners()
     mbHasRemoved = mListeners.count() > 0;
 }
 
+void EventTarget::compactRemoved()
+{
+    if (mDispatchDepth == 0 && mbHasRemoved)
+        compact();
+}
+
 void EventTarget::compact()
 {
     mbHasRemoved = false;

@@ -40,6 +40,9 @@ public:
     void removeListeners(uint32_t eventId);
     // Clears the handler of every entry.
     void clearListeners();
+    // Drops the removed entries now, unless a dispatch on this target is
+    // running (that one compacts when it ends).
+    void compactRemoved();
     // Hands the event to the matching listeners, most recent first, and, when
     // bubble is set and no listener took it, to the event parents in turn.
     void dispatch(Event& event, bool bubble);

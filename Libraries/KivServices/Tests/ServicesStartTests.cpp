@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace Kiv::Services;
 using Kiv::Services::Testing::CallLog;
@@ -222,4 +224,41 @@ TEST(ServicesSwitches, AnalyticsRunsOnlyWhileTheServicesRun)
     servicesStop();
     EXPECT_FALSE(servicesStarted());
     EXPECT_FALSE(serviceGameConnectIsShowingDashboard());
+}
+
+namespace {
+
+struct RecordingStatusService : Kiv::Services::StatusService {
+    explicit RecordingStatusService(std::vector<std::string>& heard, const char* name) : mHeard(heard), mName(name) {}
+    void onStatus(uint32_t code, const char* text) override
+    {
+        mHeard.push_back(mName + " " + std::to_string(code) + " " + (text ? text : "(none)"));
+    }
+    std::vector<std::string>& mHeard;
+    std::string mName;
+};
+
+} // namespace
+
+TEST(HubStatus, NotificationsReachTheRegisteredServicesInOrderAndNothingWithoutAHub)
+{
+    std::vector<std::string> heard;
+    RecordingStatusService first(heard, "first");
+    RecordingStatusService second(heard, "second");
+    hubNotifyStatus(9, "$Startup"); // no hub: nothing, no crash
+    servicesStart(kServiceGameConnect);
+    ASSERT_NE(serviceGameConnect(), nullptr);
+    serviceGameConnect()->addStatusService(&first);
+    serviceGameConnect()->addStatusService(&second);
+    serviceGameConnect()->addStatusService(&first); // held once
+    serviceGameConnect()->addStatusService(nullptr);
+    hubNotifyStatusCode(4);
+    hubNotifyStatus(9, "$Startup");
+    serviceGameConnect()->removeStatusService(&first);
+    hubNotifyStatus(3, "$StatusSolo");
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 4 (none)", "second 4 (none)", "first 9 $Startup",
+                                               "second 9 $Startup", "second 3 $StatusSolo"}));
+    servicesStop();
+    hubNotifyStatusCode(4);
+    EXPECT_EQ(heard.size(), 5u);
 }

@@ -2,9 +2,17 @@
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/Memory/Memory.h"
+#include "KivRTTI/Xml/XmlReader.h"
+#include "KivRTTI/Xml/XmlVisitor.h"
+#include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Core/UIMLLog.h"
+#include "KivVFS/FileSystem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 namespace Kiv::UI {
 
@@ -13,6 +21,8 @@ namespace {
 UIMLDocumentManager* gpManager = nullptr;
 
 constexpr char kMarkupSuffix[] = ".xaml";
+// A layout larger than this is refused rather than read into memory.
+constexpr uint64_t kMaxDocumentBytes = 16u << 20;
 
 bool endsWith(const std::string& text, const char* suffix)
 {
@@ -20,7 +30,175 @@ bool endsWith(const std::string& text, const char* suffix)
     return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
+// Counts the elements and keeps the root's tag.
+class DocumentScan : public Kiv::Base::XmlVisitor {
+public:
+    explicit DocumentScan(UIMLDocument& document) : mDocument(document) {}
+    void beginDocument() override {}
+    void endDocument() override {}
+    void startElement(const char* name, const Kiv::Base::XmlAttributes&) override
+    {
+        if (mDocument.mElementCount++ == 0 && name)
+            mDocument.mRootTag = name;
+    }
+    void endElement(const char*, const Kiv::Base::XmlAttributes&) override {}
+    void text(const char*) override {}
+
+private:
+    UIMLDocument& mDocument;
+};
+
 } // namespace
+
+UIMLDocumentManager::~UIMLDocumentManager() { dropDocuments(); }
+
+void UIMLDocumentManager::forgetInViews(const UIMLDocument* document)
+{
+    for (const auto& [view, name] : mViewNames)
+        view->forgetDocument(document);
+}
+
+int32_t UIMLDocumentManager::mode() { return gpManager ? gpManager->mIdiom : 2; }
+
+Kiv::Base::String UIMLDocumentManager::normaliseName(const char* name)
+{
+    Kiv::Base::String normalised = name ? name : "";
+    if (!normalised.empty() && !endsWith(normalised, kMarkupSuffix))
+        normalised += kMarkupSuffix;
+    return normalised;
+}
+
+const UIMLDocument* UIMLDocumentManager::getDocument(const char* name)
+{
+    if (!name || !*name)
+        return nullptr;
+    const Kiv::Base::String normalised = normaliseName(name);
+    const uint32_t hash = Kiv::Base::hashFnv1a(normalised.c_str());
+    if (const auto found = mDocuments.find(hash); found != mDocuments.end())
+        return found->second.get();
+    // Content is stored under the hashed form of its URL (an MD5 digest of
+    // the path), so no name reaches past its mount.
+    if (!Kiv::VFS::fileSystemExists())
+        return nullptr;
+    void* buffer = nullptr;
+    const uint64_t size = Kiv::VFS::loadFile(normalised.c_str(), buffer, false);
+    if (size == 0 || !buffer)
+        return nullptr;
+    std::string bytes;
+    if (size <= kMaxDocumentBytes)
+        bytes.assign(static_cast<const char*>(buffer), size_t(size));
+    Kiv::Base::memFreeArray(buffer);
+    if (bytes.empty()) {
+        KIV_UIML_ERROR("Document %s is too large to read", normalised.c_str());
+        return nullptr;
+    }
+    std::istringstream stream(bytes);
+    auto document = std::make_unique<UIMLDocument>();
+    document->mName = normalised;
+    document->mNameHash = hash;
+    DocumentScan scan(*document);
+    Kiv::Base::XmlReader reader(&stream);
+    if (!reader.parse(scan)) {
+        KIV_UIML_ERROR("Failed to parse document %s: %s", normalised.c_str(), reader.errorText().c_str());
+        return nullptr;
+    }
+    if (document->mElementCount == 0) {
+        KIV_UIML_ERROR("Failed to parse document %s: no root element", normalised.c_str());
+        return nullptr;
+    }
+    const UIMLDocument* kept = document.get();
+    mDocuments[hash] = std::move(document);
+    return kept;
+}
+
+void UIMLDocumentManager::dropDocuments()
+{
+    mpApplicationDocument = nullptr;
+    for (const auto& [hash, document] : mDocuments)
+        forgetInViews(document.get());
+    mDocuments.clear();
+}
+
+void UIMLDocumentManager::registerView(const char* name, DocumentView* view)
+{
+    if (!view)
+        return;
+    unregisterView(view);
+    const Kiv::Base::String normalised = normaliseName(name);
+    if (normalised.empty())
+        return;
+    const uint32_t hash = Kiv::Base::hashFnv1a(normalised.c_str());
+    mViews[hash].push_back(view);
+    mViewNames[view] = hash;
+}
+
+void UIMLDocumentManager::unregisterView(DocumentView* view)
+{
+    if (!view)
+        return;
+    const auto named = mViewNames.find(view);
+    if (named == mViewNames.end())
+        return;
+    const auto list = mViews.find(named->second);
+    if (list != mViews.end()) {
+        auto& views = list->second;
+        views.erase(std::remove(views.begin(), views.end(), view), views.end());
+        if (views.empty())
+            mViews.erase(list);
+    }
+    mViewNames.erase(named);
+}
+
+std::vector<DocumentView*> UIMLDocumentManager::viewsOf(const char* name) const
+{
+    const Kiv::Base::String normalised = normaliseName(name);
+    if (normalised.empty())
+        return {};
+    const auto found = mViews.find(Kiv::Base::hashFnv1a(normalised.c_str()));
+    return found == mViews.end() ? std::vector<DocumentView*>() : found->second;
+}
+
+uint32_t UIMLDocumentManager::reloadDocument(const char* name)
+{
+    const Kiv::Base::String normalised = normaliseName(name);
+    if (normalised.empty())
+        return 0;
+    const uint32_t hash = Kiv::Base::hashFnv1a(normalised.c_str());
+    std::unique_ptr<UIMLDocument> previous;
+    if (const auto found = mDocuments.find(hash); found != mDocuments.end()) {
+        previous = std::move(found->second);
+        mDocuments.erase(found);
+    }
+    if (previous && mpApplicationDocument == previous.get())
+        mpApplicationDocument = getDocument(normalised.c_str());
+    // A reload may move views between names: walk a copy, and skip a view
+    // that left the name meanwhile.
+    const std::vector<DocumentView*> views = viewsOf(normalised.c_str());
+    uint32_t reloaded = 0;
+    for (DocumentView* view : views) {
+        const auto named = mViewNames.find(view);
+        if (named == mViewNames.end() || named->second != hash)
+            continue;
+        view->reload();
+        ++reloaded;
+    }
+    if (previous)
+        forgetInViews(previous.get());
+    return reloaded;
+}
+
+void UIMLDocumentManager::setIntegerResource(uint32_t nameHash, int32_t value)
+{
+    if (!gpManager || nameHash == 0)
+        return;
+    gpManager->mResources[nameHash] = std::make_unique<IntValueElement>(value);
+}
+
+BaseElement* UIMLDocumentManager::findResource(uint32_t nameHash) const
+{
+    const auto found = mResources.find(nameHash);
+    return found == mResources.end() ? nullptr : found->second.get();
+}
 
 UIMLDocumentManager* UIMLDocumentManager::create()
 {
@@ -73,8 +251,9 @@ void UIMLDocumentManager::applyDocument()
     if (mDocumentUrl.empty())
         return;
     ++mApplications;
-    KIV_LOG(Kiv::Base::kLogInfo, "UIMLDocumentManager: application document %s (idiom %d)", mDocumentUrl.c_str(),
-            int(mIdiom));
+    mpApplicationDocument = getDocument(mDocumentUrl.c_str());
+    KIV_LOG(Kiv::Base::kLogInfo, "UIMLDocumentManager: application document %s %s (idiom %d)", mDocumentUrl.c_str(),
+            mpApplicationDocument ? "read" : "missing", int(mIdiom));
 }
 
 } // namespace Kiv::UI

@@ -2,11 +2,46 @@
 // The markup document manager, one per process between create and destroy:
 // the project's asset root, the application document (its normalised URL
 // and that URL's FNV-1a), the idiom index and the UI theme. The application
-// document is applied again whenever the idiom or the theme changes; this
-// form records each application (the loader comes with the markup types).
+// document is read and applied again whenever the idiom or the theme
+// changes; this form records each application (building its elements comes
+// with the markup types).
+//
+// Documents are read through the virtual file system by name (".xaml"
+// appended when missing), from the hashed path under which content is
+// stored, and kept by the FNV-1a of the normalised name. Views register under
+// the name of their layout, so that reloading a document reaches them.
 // Frame thread, or the main thread while no frame thread runs.
+#include "KivBase/Strings/String.h"
+
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace Kiv::UI {
+
+class BaseElement;
+
+// A read markup document: its normalised name and what the reader found.
+// The elements are built from it when the markup types are read.
+struct UIMLDocument {
+    Kiv::Base::String mName;
+    uint32_t mNameHash = 0;
+    Kiv::Base::String mRootTag;
+    uint32_t mElementCount = 0;
+};
+
+// What the manager knows of a view registered under a document name.
+class DocumentView {
+public:
+    virtual ~DocumentView() = default;
+    virtual void reload() = 0;
+    // The manager frees the document: the view must not keep it.
+    virtual void forgetDocument(const UIMLDocument* document) = 0;
+};
+
+} // namespace Kiv::UI
 
 namespace Kiv::UI {
 
@@ -38,10 +73,46 @@ public:
     const std::string& themeStyle() const { return mThemeStyle; }
     // How often the application document was applied.
     uint32_t applications() const { return mApplications; }
+    // The application document as last applied; null when it is missing.
+    const UIMLDocument* applicationDocument() const { return mpApplicationDocument; }
+
+    // The device idiom of the manager (0 phone, 1 tablet, 2 desktop, 3
+    // console); 2 when no manager exists.
+    static int32_t mode();
+
+    // Null for an empty name, a missing file or a file that is no markup
+    // (logged). Read once, then cached.
+    const UIMLDocument* getDocument(const char* name);
+    // ".xaml" appended when the name does not end so.
+    static Kiv::Base::String normaliseName(const char* name);
+    uint32_t cachedDocumentCount() const { return uint32_t(mDocuments.size()); }
+    // Frees every read document; the registered views forget theirs (and
+    // keep what they built).
+    void dropDocuments();
+
+    // Moves the view to the name (an empty name registers nothing); null
+    // does nothing.
+    void registerView(const char* name, DocumentView* view);
+    // Removes the view from every name; null does nothing.
+    void unregisterView(DocumentView* view);
+    // Views registered under the normalised name, in registration order.
+    std::vector<DocumentView*> viewsOf(const char* name) const;
+    // Reads the document again and reloads each of its views; answers how
+    // many were reloaded. The old document lives until they have.
+    uint32_t reloadDocument(const char* name);
+
+    // A named integer resource (no effect without the manager or for hash
+    // 0); a later value replaces an earlier one.
+    static void setIntegerResource(uint32_t nameHash, int32_t value);
+    // The resource element of the name hash, or null.
+    BaseElement* findResource(uint32_t nameHash) const;
 
 private:
     UIMLDocumentManager() = default;
+    ~UIMLDocumentManager();
     void applyDocument();
+    // Tells every registered view that the document goes.
+    void forgetInViews(const UIMLDocument* document);
 
     std::string mAssetRoot;
     std::string mDocumentUrl;
@@ -50,6 +121,11 @@ private:
     uint32_t mTheme = 0;
     int32_t mIdiom = 0;
     uint32_t mApplications = 0;
+    const UIMLDocument* mpApplicationDocument = nullptr;
+    std::map<uint32_t, std::unique_ptr<UIMLDocument>> mDocuments;
+    std::map<uint32_t, std::vector<DocumentView*>> mViews;
+    std::map<DocumentView*, uint32_t> mViewNames;
+    std::map<uint32_t, std::unique_ptr<BaseElement>> mResources;
 };
 
 } // namespace Kiv::UI

@@ -1,10 +1,16 @@
 #pragma once
 // A view controller: the view a layout document describes, with the
-// document's named elements. This is its least form: the document is not
-// read yet, so the view is an empty layout node and a named element is
-// made, as a child of the view, the first time it is asked for. Frame
-// thread only.
+// document's named elements. The view is made with the controller. Setting
+// a layout moves the view's registration in the document manager to the
+// layout's name and fills the view from that document; until documents are
+// built into elements, filling clears the view and keeps the document, and
+// a named element is made, as a child of the view, the first time it is
+// asked for. A reload sends "UIML::ViewWillChange" and then
+// "UIML::ViewChanged" to the view, with the controller as the data.
+// Frame thread only.
 #include "KivComposite/Layout/LayoutNode.h"
+#include "KivUIML/Core/MarkupExtension.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
 
 #include <cstdint>
 #include <map>
@@ -12,12 +18,16 @@
 
 namespace Kiv::UI {
 
+class LayoutPage;
+class ViewController;
+
 // The view of a view controller: a layout node that knows its named
 // elements by the FNV-1a hash of their names.
 class ControllerView : public Kiv::Composite::LayoutNode {
 public:
     ControllerView() = default;
-    ~ControllerView() override = default;
+    // Deletes the controller it was given (a page's view).
+    ~ControllerView() override;
 
     // The element with the name hash; made (inactive flags untouched, owned
     // by the view) when the view has none yet.
@@ -25,28 +35,67 @@ public:
     // The element when it exists, else null.
     Kiv::Composite::LayoutNode* existingMember(uint32_t nameHash) const;
     uint32_t memberCount() const { return uint32_t(mMembers.size()); }
+    // Releases the layout and the children and forgets the named elements.
+    void clearContent();
+
+    ViewController* controller() const { return mpController; }
 
 private:
+    friend class ViewController;
+
     std::map<uint32_t, Kiv::Composite::LayoutNode*> mMembers;
+    ViewController* mpController = nullptr;
+    // Set when the view owns its controller.
+    bool mbOwnsController = false;
 };
 
-class ViewController {
+class ViewController : public DocumentView, public EvaluationContext {
 public:
-    ViewController() = default;
-    // Deletes the view unless a parent that owns it frees it.
-    virtual ~ViewController();
+    ViewController();
+    // Unregisters from the document manager and deletes the view unless a
+    // parent that owns it frees it.
+    ~ViewController() override;
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
 
-    // Records the document and makes the view when there is none.
+    // Unregisters the view, keeps the name, instantiates the document of
+    // that name (null for an empty or missing one) and registers the view
+    // under the name. Without a document manager the name is kept, the
+    // view cleared and a markup error logged.
     void setLayout(const char* path);
     const std::string& layoutPath() const { return mLayoutPath; }
-    // Null before setLayout.
     ControllerView* getView() const { return mpView; }
 
+    // Clears the view's content and keeps the document.
+    void instantiate(const UIMLDocument* document);
+    const UIMLDocument* document() const { return mpDocument; }
+    // With a document: the before hook, "UIML::ViewWillChange", the
+    // document of the layout name instantiated again, the after hook and
+    // "UIML::ViewChanged". Nothing without a document.
+    void reload() override;
+    void forgetDocument(const UIMLDocument* document) override;
+    uint32_t instantiations() const { return mInstantiations; }
+
+    // The evaluation context: the document manager's resources.
+    BaseElement* findResource(uint32_t nameHash) const override;
+
+    // The view deletes this controller when it is destroyed.
+    void giveToView();
+
+protected:
+    virtual void onBeforeReload() {}
+    virtual void onAfterReload() {}
+
 private:
+    friend class ControllerView;
+    friend class LayoutPage;
+
     std::string mLayoutPath;
     ControllerView* mpView = nullptr;
+    const UIMLDocument* mpDocument = nullptr;
+    uint32_t mInstantiations = 0;
+    // The page whose view this is, told when the controller goes.
+    LayoutPage* mpPage = nullptr;
 };
 
 } // namespace Kiv::UI

@@ -136,29 +136,29 @@ void CLocatorSet::addLocator(const LocatorDefinition* definition, bool append)
 
 void CLocatorSet::setLocator(uint32_t nameHash, const Matrix4& transform, uint8_t followAim, bool append)
 {
-    const auto mapped = mNameIndex.find(nameHash);
-    if (!append && mapped != mNameIndex.end()) {
-        LocatorRecord& record = mLocators[mapped->second];
+    const uint32_t found = mNameIndex.find(nameHash);
+    if (!append && found != Kiv::Base::HashRegistry::kNone) {
+        LocatorRecord& record = mLocators[found];
         record.mTransform = transform;
         record.mFollowAim = followAim;
         return;
     }
+    Kiv::Base::HashPair* pair = mNameIndex.insert(nameHash);
+    if (!pair)
+        return;
     LocatorRecord record{};
     record.mName = nameHash;
     record.mTransform = transform;
     record.mFollowAim = followAim;
     const uint32_t index = static_cast<uint32_t>(mLocators.size());
     mLocators.push_back(record);
-    if (mapped == mNameIndex.end()) {
-        mNameIndex.emplace(nameHash, index);
+    pair->index = index;
+    if (found == Kiv::Base::HashRegistry::kNone)
         return;
-    }
     // The name finds the new record from now on, in its groups too.
-    const uint32_t hidden = mapped->second;
-    mapped->second = index;
     for (AliasGroup& group : mAliasGroups) {
         for (uint32_t& member : group.mRecords) {
-            if (member == hidden)
+            if (member == found)
                 member = index;
         }
     }
@@ -166,36 +166,40 @@ void CLocatorSet::setLocator(uint32_t nameHash, const Matrix4& transform, uint8_
 
 void CLocatorSet::addAlias(uint32_t nameHash, uint32_t aliasHash)
 {
-    const auto mapped = mNameIndex.find(nameHash);
-    if (mapped == mNameIndex.end())
+    const uint32_t recordIndex = mNameIndex.find(nameHash);
+    if (recordIndex == Kiv::Base::HashRegistry::kNone)
         return;
-    LocatorRecord& record = mLocators[mapped->second];
+    LocatorRecord& record = mLocators[recordIndex];
     for (uint32_t& alias : record.mAliases) {
         if (alias == 0) {
             alias = aliasHash;
             break;
         }
     }
-    auto group = mGroupIndex.find(aliasHash);
-    if (group == mGroupIndex.end()) {
-        group = mGroupIndex.emplace(aliasHash, static_cast<uint32_t>(mAliasGroups.size())).first;
+    uint32_t groupIndex = mGroupIndex.find(aliasHash);
+    if (groupIndex == Kiv::Base::HashRegistry::kNone) {
+        Kiv::Base::HashPair* pair = mGroupIndex.insert(aliasHash);
+        if (!pair)
+            return;
+        groupIndex = static_cast<uint32_t>(mAliasGroups.size());
+        pair->index = groupIndex;
         mAliasGroups.push_back({aliasHash, {}, {}});
     }
-    AliasGroup& members = mAliasGroups[group->second];
+    AliasGroup& members = mAliasGroups[groupIndex];
     members.mNames.push_back(nameHash);
-    members.mRecords.push_back(mapped->second);
+    members.mRecords.push_back(recordIndex);
 }
 
 const LocatorRecord* CLocatorSet::findRecord(uint32_t nameHash) const
 {
-    const auto mapped = mNameIndex.find(nameHash);
-    return mapped == mNameIndex.end() ? nullptr : &mLocators[mapped->second];
+    const uint32_t index = mNameIndex.find(nameHash);
+    return index == Kiv::Base::HashRegistry::kNone ? nullptr : &mLocators[index];
 }
 
 const CLocatorSet::AliasGroup* CLocatorSet::findGroup(uint32_t aliasHash) const
 {
-    const auto group = mGroupIndex.find(aliasHash);
-    return group == mGroupIndex.end() ? nullptr : &mAliasGroups[group->second];
+    const uint32_t index = mGroupIndex.find(aliasHash);
+    return index == Kiv::Base::HashRegistry::kNone ? nullptr : &mAliasGroups[index];
 }
 
 bool CLocatorSet::hasLocator(uint32_t nameHash) const { return findRecord(nameHash) != nullptr; }

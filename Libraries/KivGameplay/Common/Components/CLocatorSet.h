@@ -7,10 +7,10 @@
 // nothing removes single locators.
 #include "KivBase/Components/NetComponent.h"
 #include "KivBase/Components/WeakHandle.h"
+#include "KivBase/Hash/HashRegistry.h"
 #include "KivBase/Math/Matrix4.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace Kiv::Gameplay {
@@ -125,8 +125,9 @@ private:
     const LocatorRecord* nearest(uint32_t aliasHash, const Kiv::Math::Vector3& point) const;
     const LocatorRecord* random(uint32_t aliasHash) const;
 
-    std::unordered_map<uint32_t, uint32_t> mNameIndex;  // name -> record
-    std::unordered_map<uint32_t, uint32_t> mGroupIndex; // alias -> group
+    // Pairs only: a pair's index is the record (or group) itself.
+    Kiv::Base::HashRegistry mNameIndex{4};  // name -> record
+    Kiv::Base::HashRegistry mGroupIndex{4}; // alias -> group
 };
 
 } // namespace Kiv::Gameplay

@@ -127,6 +127,35 @@ TEST_F(LocatorSetTest, ASecondLocatorOfANameHidesTheFirstEverywhere)
     expectNear(position, {7, 0, 0});
 }
 
+TEST_F(LocatorSetTest, ManyNamesAndGroupsStayFoundAcrossTableGrowth)
+{
+    char name[16];
+    char alias[16];
+    for (int i = 0; i < 300; ++i) {
+        std::snprintf(name, sizeof(name), "L%d", i);
+        std::snprintf(alias, sizeof(alias), "G%d", i % 7);
+        add(name, {alias}, {float(i), 0, 0});
+    }
+    // Every fifth name is added again further away; it hides the first.
+    for (int i = 0; i < 300; i += 5) {
+        std::snprintf(name, sizeof(name), "L%d", i);
+        add(name, {}, {float(i), 1, 0});
+    }
+    Vector3 position;
+    for (int i = 0; i < 300; ++i) {
+        std::snprintf(name, sizeof(name), "L%d", i);
+        ASSERT_TRUE(mpSet->getPosition(hash(name), position, true)) << name;
+        expectNear(position, {float(i), i % 5 == 0 ? 1.0f : 0.0f, 0});
+    }
+    for (int g = 0; g < 7; ++g) {
+        std::snprintf(alias, sizeof(alias), "G%d", g);
+        ASSERT_TRUE(mpSet->getNearestPositionByAlias(hash(alias), {0, 0, 0}, position, true)) << alias;
+        expectNear(position, {float(g), g % 5 == 0 ? 1.0f : 0.0f, 0}); // the first member of each group
+    }
+    EXPECT_FALSE(mpSet->hasLocator(hash("L300")));
+    EXPECT_FALSE(mpSet->hasAlias(hash("G7")));
+}
+
 TEST_F(LocatorSetTest, AliasesAndTheirLimits)
 {
     add("A", {"g1", "g2", "g3", "g4", "g5"}, {0, 0, 0});

@@ -1,0 +1,164 @@
+// The analytics upload client: its life, its collection modes, the session
+// ids it draws and the JSON of the records it keeps.
+#include "KivServices/AnalyticsClient.h"
+#include "KivServices/Services.h"
+#include "Testing/TimeHooks.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+using namespace Kiv::Services;
+
+namespace {
+
+constexpr uint64_t kSecond = 1000000000ull;
+
+class AnalyticsClient : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset()
+    {
+        serviceAnalyticsDestroy();
+        serviceAnalyticsShutdownUploader();
+        serviceAnalyticsClearRecords();
+        serviceAnalyticsSetBuildIdentity(nullptr, 0);
+        std::srand(99);
+    }
+    static rapidjson::Document record(size_t index)
+    {
+        rapidjson::Document document;
+        const std::string& text = serviceAnalyticsCachedEvents().at(index);
+        document.Parse(text.c_str(), text.size());
+        EXPECT_FALSE(document.HasParseError()) << text;
+        return document;
+    }
+    static std::string sessionOf(size_t index) { return record(index)["event_data"]["session_id"].GetString(); }
+
+    Kiv::Testing::ScopedTimebase mTicks{1, 1};
+    Kiv::Testing::ScopedWallClock mWall{1700000000.0};
+};
+
+} // namespace
+
+TEST(AnalyticsSwitch, TheServicesStartTurnsItOnForItsBitAndTheStopOff)
+{
+    servicesStart(0);
+    EXPECT_FALSE(serviceAnalyticsSwitchIsStarted());
+    servicesStop();
+    servicesStart(kServiceAnalyticsSwitch);
+    EXPECT_TRUE(serviceAnalyticsSwitchIsStarted());
+    servicesStop();
+    EXPECT_FALSE(serviceAnalyticsSwitchIsStarted());
+    servicesStart(0);
+    EXPECT_FALSE(serviceAnalyticsSwitchIsStarted()) << "a stop leaves the switch off";
+    servicesStop();
+}
+
+TEST_F(AnalyticsClient, OnlyTheFirstCreateBuildsAClient)
+{
+    const uint32_t created = serviceAnalyticsClientsCreated();
+    serviceAnalyticsRecordEvent("before");
+    serviceAnalyticsCreate("https://a.test/live", "id-a", "key-a");
+    serviceAnalyticsCreate("https://b.test/live", "id-b", "key-b");
+    EXPECT_EQ(serviceAnalyticsClientsCreated(), created + 1);
+    EXPECT_EQ(serviceAnalyticsEndpoint().mUploadUrl, "https://a.test/live/applications/id-a/events");
+    serviceAnalyticsDestroy();
+    serviceAnalyticsCreate(nullptr, nullptr, nullptr);
+    EXPECT_EQ(serviceAnalyticsEndpoint().mUploadUrl, "/applications//events");
+    EXPECT_TRUE(serviceAnalyticsCachedEvents().empty());
+}
+
+TEST_F(AnalyticsClient, ConsentChangesFlushAndARepeatedAnswerDoesNothing)
+{
+    serviceAnalyticsCreate("u", "i", "k");
+    EXPECT_EQ(serviceAnalyticsUploadMode(), kAnalyticsUndecided);
+    serviceAnalyticsRecordEvent("one");
+    const std::string first = sessionOf(0);
+    serviceAnalyticsFlush(); // undecided: the record stays, the session ends
+    serviceAnalyticsRecordEvent("two");
+    EXPECT_NE(sessionOf(1), first);
+    serviceAnalyticsSetUploadConsent(true);
+    EXPECT_EQ(serviceAnalyticsUploadedEvents().size(), 2u);
+    serviceAnalyticsRecordEvent("three");
+    const std::string third = sessionOf(0);
+    serviceAnalyticsSetUploadConsent(true);
+    serviceAnalyticsRecordEvent("four");
+    EXPECT_EQ(sessionOf(1), third) << "the same answer keeps the session";
+    EXPECT_EQ(serviceAnalyticsUploadedEvents().size(), 2u);
+    serviceAnalyticsSetUploadConsent(false);
+    EXPECT_TRUE(serviceAnalyticsCachedEvents().empty());
+    serviceAnalyticsRecordEvent("dropped");
+    EXPECT_TRUE(serviceAnalyticsCachedEvents().empty());
+    EXPECT_EQ(serviceAnalyticsUploadedEvents().size(), 2u);
+}
+
+TEST_F(AnalyticsClient, ASessionOlderThanADayEndsAtTheNextEvent)
+{
+    serviceAnalyticsCreate("u", "i", "k");
+    serviceAnalyticsSetUploadConsent(true);
+    serviceAnalyticsRecordEvent("first");
+    const std::string first = sessionOf(0);
+    mTicks.advance(uint64_t(kAnalyticsSessionSeconds) * kSecond);
+    serviceAnalyticsRecordEvent("at a day");
+    EXPECT_EQ(sessionOf(1), first);
+    mTicks.advance(kSecond);
+    serviceAnalyticsRecordEvent("past a day");
+    // The old session's records went to the upload first.
+    EXPECT_EQ(serviceAnalyticsUploadedEvents().size(), 2u);
+    ASSERT_EQ(serviceAnalyticsCachedEvents().size(), 1u);
+    EXPECT_NE(sessionOf(0), first);
+}
+
+TEST_F(AnalyticsClient, ValuesAreWrittenByKindAndUnwritableOnesAsNull)
+{
+    serviceAnalyticsSetBuildIdentity("2.0.1", 77);
+    serviceAnalyticsCreate("u", "i", "k");
+    AnalyticsLiteralParams params;
+    params.set("text", AnalyticsValue("a \"quoted\"\n\x01 text"));
+    params.set("int", AnalyticsValue(int32_t(-5)));
+    params.set("float", AnalyticsValue(0.1f));
+    params.set("bool", AnalyticsValue(false));
+    params.set("none", AnalyticsValue());
+    params.set("nan", AnalyticsValue(std::numeric_limits<float>::quiet_NaN()));
+    params.set("inf", AnalyticsValue(std::numeric_limits<float>::infinity()));
+    params.set(nullptr, AnalyticsValue(int32_t(1)));
+    params.set("int", AnalyticsValue(int32_t(6))); // replaces, keeps its place
+    serviceAnalyticsRecordEventParams(nullptr, params);
+    const rapidjson::Document document = record(0);
+    EXPECT_STREQ(document["event_name"].GetString(), "");
+    EXPECT_STREQ(document["app_version"].GetString(), "2.0.1");
+    const rapidjson::Value& data = document["event_data"];
+    EXPECT_EQ(data["app_revision"].GetInt(), 77);
+    EXPECT_STREQ(data["text"].GetString(), "a \"quoted\"\n\x01 text");
+    EXPECT_EQ(data["int"].GetInt(), 6);
+    EXPECT_EQ(data["float"].GetDouble(), double(0.1f));
+    EXPECT_FALSE(data["bool"].GetBool());
+    EXPECT_TRUE(data["none"].IsNull());
+    EXPECT_TRUE(data["nan"].IsNull());
+    EXPECT_TRUE(data["inf"].IsNull());
+    EXPECT_EQ(data[""].GetInt(), 1);
+    std::vector<std::string> keys;
+    int index = 0;
+    for (auto it = data.MemberBegin(); it != data.MemberEnd(); ++it, ++index) {
+        if (index >= 4)
+            keys.emplace_back(it->name.GetString());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"text", "int", "float", "bool", "none", "nan", "inf", ""}));
+}
+
+TEST_F(AnalyticsClient, TheCacheKeepsTheNewestRecordsUpToItsLimit)
+{
+    serviceAnalyticsCreate("u", "i", "k");
+    AnalyticsParams params;
+    for (size_t i = 0; i < kAnalyticsRecordLimit + 3; ++i) {
+        params["n"] = AnalyticsValue(int32_t(i));
+        serviceAnalyticsRecordEventNamedParams("n", params);
+    }
+    ASSERT_EQ(serviceAnalyticsCachedEvents().size(), kAnalyticsRecordLimit);
+    EXPECT_EQ(record(0)["event_data"]["n"].GetInt(), 3);
+}

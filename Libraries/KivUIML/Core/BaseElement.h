@@ -1,0 +1,125 @@
+#pragma once
+// The markup elements' bases. Every element is a reflected object that owns
+// its child elements and records the bindings its properties registered with
+// it; its last operation builds the element's composite action (none for
+// most). The resource kinds a view can look up by name are here too: a
+// style and an alias (named by "mKey") and a value element, which writes its
+// own typed value.
+#include "KivBase/Strings/String.h"
+#include "KivRTTI/Reflection/RTTIObject.h"
+#include "KivRTTI/Reflection/TypeOf.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Kiv::Composite {
+class Action;
+}
+
+namespace Kiv::UI {
+
+// What a binding registers with its owner: FNV-1a of the member's name, of
+// the path and of the converter name (0 when there is none).
+struct BindingRecord {
+    uint32_t mMember;
+    uint32_t mPath;
+    uint32_t mConverter;
+};
+
+class BaseElement : public Kiv::RTTI::RTTIObject {
+public:
+    BaseElement() = default;
+    ~BaseElement() override;
+    BaseElement(const BaseElement&) = delete;
+    BaseElement& operator=(const BaseElement&) = delete;
+
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    // Takes ownership; null is ignored.
+    void addChild(BaseElement* child);
+    const std::vector<BaseElement*>& children() const { return mChildren; }
+
+    void registerBinding(uint32_t memberHash, uint32_t pathHash, uint32_t converterHash);
+    const std::vector<BindingRecord>& bindings() const { return mBindings; }
+
+    // A new element of the same kind with the same values, or null for a
+    // kind that cannot be copied.
+    virtual BaseElement* clone() const { return nullptr; }
+    // The element's composite action; null when it builds none.
+    virtual Kiv::Composite::Action* buildAction() { return nullptr; }
+
+private:
+    std::vector<BaseElement*> mChildren;
+    std::vector<BindingRecord> mBindings;
+};
+
+// The base of the elements that describe composite actions; an inline
+// element extension builds only these.
+class ActionElement : public BaseElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+// A named style of a document; as a resource it stands for its key.
+class StyleElement : public BaseElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    BaseElement* clone() const override;
+
+    Kiv::Base::String mKey;
+};
+
+// A named text; as a resource it stands for its value text.
+class AliasElement : public BaseElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    BaseElement* clone() const override;
+
+    Kiv::Base::String mKey;
+    Kiv::Base::String mValue;
+};
+
+// A named value of one reflected type; as a resource it writes that value.
+class ValueElement : public BaseElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    // Converts the value into the destination; false when it cannot.
+    bool writeValue(void* destination, const Kiv::RTTI::ITypeInfo* type) const;
+    virtual const Kiv::RTTI::ITypeInfo* valueType() const { return nullptr; }
+    virtual const void* valueAddress() const { return nullptr; }
+};
+
+// The integer value element (the document manager's named integers).
+class IntValueElement : public ValueElement {
+public:
+    explicit IntValueElement(int32_t value = 0) : mValue(value) {}
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    BaseElement* clone() const override { return new IntValueElement(mValue); }
+    const Kiv::RTTI::ITypeInfo* valueType() const override;
+    const void* valueAddress() const override { return &mValue; }
+
+    int32_t mValue;
+};
+
+} // namespace Kiv::UI
+
+// The descriptors of these classes and of the pointer types the markup
+// kinds test.
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::BaseElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::BaseElement*>();
+template <> const ITypeInfo* typeOf<Kiv::UI::ActionElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::ActionElement*>();
+template <> const ITypeInfo* typeOf<Kiv::UI::StyleElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::StyleElement*>();
+template <> const ITypeInfo* typeOf<Kiv::UI::AliasElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::ValueElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::IntValueElement>();
+} // namespace Kiv::RTTI

@@ -1,0 +1,140 @@
+#include "KivUIML/Core/BaseProperty.h"
+
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivUIML/Core/MarkupExtension.h"
+#include "KivUIML/Core/UIMLLog.h"
+#include "KivUIML/Core/UIMLTypeRegistry.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace Kiv::UI {
+
+namespace {
+
+enum class Keyword { Resource, Localize, Idiom, Binding, Other };
+
+// A keyword selects the first built-in name whose first characters it
+// spells, ignoring case; the empty keyword selects "resource".
+Keyword keywordOf(const Kiv::Base::String& keyword)
+{
+    static constexpr struct {
+        const char* mName;
+        Keyword mKind;
+    } kNames[] = {{"resource", Keyword::Resource},
+                  {"localize", Keyword::Localize},
+                  {"onidiom", Keyword::Idiom},
+                  {"binding", Keyword::Binding}};
+    for (const auto& name : kNames) {
+        if (keyword.size() <= std::strlen(name.mName) &&
+            strncasecmp(keyword.c_str(), name.mName, keyword.size()) == 0)
+            return name.mKind;
+    }
+    return Keyword::Other;
+}
+
+} // namespace
+
+BaseProperty::~BaseProperty() { delete mpExpression; }
+
+BaseProperty::BaseProperty(const BaseProperty& other) : Kiv::RTTI::RTTIObject() { BaseProperty::assign(other); }
+
+BaseProperty& BaseProperty::operator=(const BaseProperty& other)
+{
+    if (this != &other)
+        assign(other);
+    return *this;
+}
+
+void BaseProperty::reset()
+{
+    delete mpExpression;
+    mpExpression = nullptr;
+    mText.clear();
+}
+
+bool BaseProperty::parse(const char* text, BaseElement* owner, const Kiv::RTTI::PropertyAccessor* member)
+{
+    bool tooDeep = false;
+    const bool result = parseNested(text, owner, member, 1, tooDeep);
+    if (tooDeep)
+        KIV_UIML_ERROR("Property text nests more than %u levels: %.64s", unsigned(kMaxPropertyNesting),
+                       mText.c_str());
+    return result;
+}
+
+bool BaseProperty::parseNested(const char* text, BaseElement* owner, const Kiv::RTTI::PropertyAccessor* member,
+                               uint32_t level, bool& tooDeep)
+{
+    reset();
+    if (!text)
+        return false;
+    mText = text;
+    if (mText.empty())
+        return false;
+    const size_t length = mText.size();
+    if (mText.front() == '{' && mText.back() == '}' && length >= 2) {
+        if (level > kMaxPropertyNesting) {
+            tooDeep = true;
+            return false;
+        }
+        const Kiv::Base::String inner = mText.substr(1, length - 2);
+        const size_t blank = inner.find(' ');
+        const Kiv::Base::String keyword = blank == Kiv::Base::String::npos ? inner : inner.substr(0, blank);
+        const Kiv::Base::String argument = blank == Kiv::Base::String::npos ? Kiv::Base::String() : inner.substr(blank + 1);
+        switch (keywordOf(keyword)) {
+        case Keyword::Resource:
+            mpExpression = new ResourceExtension(argument.c_str(), level, tooDeep);
+            break;
+        case Keyword::Localize:
+            mpExpression = new LocalizeExtension(argument.c_str());
+            break;
+        case Keyword::Idiom:
+            mpExpression = new IdiomExtension(argument.c_str(), level, tooDeep);
+            break;
+        case Keyword::Binding:
+            mpExpression = new BindingExtension(argument.c_str(), owner, member, level, tooDeep);
+            break;
+        case Keyword::Other:
+            if (const FactoryEntry* entry = UIMLTypeRegistry::get().findFactory(Kiv::Base::hashFnv1a(keyword.c_str())))
+                mpExpression = new ElementExtension(*entry, argument.c_str(), level);
+            break;
+        }
+        if (tooDeep) {
+            delete mpExpression;
+            mpExpression = nullptr;
+            return false;
+        }
+    } else {
+        mpExpression = new LiteralExtension(mText.c_str());
+    }
+    return mpExpression && !mpExpression->isEmpty();
+}
+
+void BaseProperty::assign(const BaseProperty& other)
+{
+    if (this == &other)
+        return;
+    const Kiv::Base::String text = other.mText;
+    parse(text.c_str(), nullptr, nullptr);
+}
+
+bool BaseProperty::isEmpty() const { return !mpExpression || mpExpression->isEmpty(); }
+
+bool BaseProperty::resolve(const EvaluationContext* context, void* destination,
+                           const Kiv::RTTI::ITypeInfo* type) const
+{
+    if (!mpExpression)
+        return false;
+    if (mpExpression->isEmpty())
+        return true;
+    return mpExpression->evaluate(context, destination, type);
+}
+
+EventAction::~EventAction()
+{
+    delete mpAction;
+    mpAction = nullptr;
+}
+
+} // namespace Kiv::UI

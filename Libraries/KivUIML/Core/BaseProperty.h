@@ -1,0 +1,99 @@
+#pragma once
+// The holder of an element member that takes a computed value: the
+// attribute text as last parsed and the one value expression built from it
+// (a literal, a resource, a localised text, a per-idiom choice, a binding
+// or an inline element; see MarkupExtension.h). The element evaluates it
+// against its view's evaluation context when the view is instantiated.
+//
+// Text forms: a text that starts with "{" and ends with "}" is an
+// extension, "{keyword argument}"; any other text is a literal. No quoting
+// and no escapes. Extensions nest (a resource name, a default, a variant
+// or an element value is itself a property text) up to kMaxPropertyNesting
+// levels; a deeper text gives no expression and one markup error.
+#include "KivBase/Strings/String.h"
+#include "KivRTTI/Reflection/RTTIObject.h"
+
+#include <cstdint>
+
+namespace Kiv::RTTI {
+class ITypeInfo;
+class PropertyAccessor;
+} // namespace Kiv::RTTI
+
+namespace Kiv::UI {
+
+class BaseElement;
+class EvaluationContext;
+class MarkupExtension;
+
+constexpr uint32_t kMaxPropertyNesting = 32;
+
+class BaseProperty : public Kiv::RTTI::RTTIObject {
+public:
+    BaseProperty() = default;
+    ~BaseProperty() override;
+    // A copy parses the other's text again (as assign).
+    BaseProperty(const BaseProperty& other);
+    BaseProperty& operator=(const BaseProperty& other);
+
+    // Replaces the text and the expression. The owner and the member are
+    // what a binding registers with; both may be null. True when the new
+    // expression exists and is not empty. Null stores the empty text.
+    bool parse(const char* text, BaseElement* owner = nullptr, const Kiv::RTTI::PropertyAccessor* member = nullptr);
+    // Parses the other's text with no owner and no member, so a copied
+    // binding does not register again.
+    virtual void assign(const BaseProperty& other);
+    // No expression, or an empty one.
+    bool isEmpty() const;
+    // False without an expression; true, with the destination untouched,
+    // for an empty one; otherwise the expression's evaluate.
+    bool resolve(const EvaluationContext* context, void* destination, const Kiv::RTTI::ITypeInfo* type) const;
+
+    const Kiv::Base::String& text() const { return mText; }
+    const MarkupExtension* expression() const { return mpExpression; }
+
+    // parse at a nesting level (1 for a member's own text); false also when
+    // the text nests too deeply, which `tooDeep` then reports.
+    bool parseNested(const char* text, BaseElement* owner, const Kiv::RTTI::PropertyAccessor* member,
+                     uint32_t level, bool& tooDeep);
+
+private:
+    void reset();
+
+    Kiv::Base::String mText;
+    MarkupExtension* mpExpression = nullptr;
+};
+
+// A property of value type T: the value used while the expression is empty
+// or not evaluated yet.
+template <class T>
+class UIMLProperty : public BaseProperty {
+public:
+    UIMLProperty() = default;
+    explicit UIMLProperty(const T& value) : mValue(value) {}
+
+    void assign(const BaseProperty& other) override
+    {
+        BaseProperty::assign(other);
+        if (const auto* typed = dynamic_cast<const UIMLProperty<T>*>(&other))
+            mValue = typed->mValue;
+    }
+
+    T mValue{};
+};
+
+// An event-handler attribute: the handler object built for it (owned,
+// deleted through its virtual destructor before the property goes) and the
+// handler text.
+class EventAction {
+public:
+    EventAction() = default;
+    ~EventAction();
+    EventAction(const EventAction&) = delete;
+    EventAction& operator=(const EventAction&) = delete;
+
+    Kiv::RTTI::RTTIObject* mpAction = nullptr;
+    BaseProperty mProperty;
+};
+
+} // namespace Kiv::UI

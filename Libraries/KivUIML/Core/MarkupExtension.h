@@ -1,0 +1,152 @@
+#pragma once
+// The value expressions of a property (BaseProperty.h): each evaluates into
+// a destination of a given reflected type, or applies to a reflected member
+// of an element. Conversion goes through assignPropertyValue; failures are
+// markup errors (UIMLLog.h).
+#include "KivBase/Hash/HashRegistry.h"
+#include "KivBase/Strings/String.h"
+#include "KivUIML/Core/BaseProperty.h"
+#include "KivUIML/Core/UIMLTypeRegistry.h"
+
+#include <cstdint>
+
+namespace Kiv::RTTI {
+class ITypeInfo;
+class PropertyAccessor;
+} // namespace Kiv::RTTI
+
+namespace Kiv::UI {
+
+class BaseElement;
+
+// What a view offers its properties while they evaluate: its resources by
+// the FNV-1a of their names (null when none).
+class EvaluationContext {
+public:
+    virtual ~EvaluationContext() = default;
+    virtual BaseElement* findResource(uint32_t nameHash) const = 0;
+};
+
+class MarkupExtension {
+public:
+    virtual ~MarkupExtension() = default;
+    virtual bool evaluate(const EvaluationContext* context, void* destination,
+                          const Kiv::RTTI::ITypeInfo* type) const = 0;
+    virtual bool apply(const EvaluationContext* context, BaseElement* element,
+                       const Kiv::RTTI::PropertyAccessor* member) const = 0;
+    virtual bool isEmpty() const = 0;
+};
+
+// Plain text.
+class LiteralExtension : public MarkupExtension {
+public:
+    explicit LiteralExtension(const char* text) : mText(text ? text : "") {}
+    bool evaluate(const EvaluationContext* context, void* destination, const Kiv::RTTI::ITypeInfo* type) const override;
+    bool apply(const EvaluationContext* context, BaseElement* element,
+               const Kiv::RTTI::PropertyAccessor* member) const override;
+    bool isEmpty() const override { return mText.empty(); }
+    const Kiv::Base::String& text() const { return mText; }
+
+private:
+    Kiv::Base::String mText;
+};
+
+// "{resource name}": a resource of the view by name; the name is itself a
+// property text.
+class ResourceExtension : public MarkupExtension {
+public:
+    ResourceExtension(const char* argument, uint32_t level, bool& tooDeep);
+    bool evaluate(const EvaluationContext* context, void* destination, const Kiv::RTTI::ITypeInfo* type) const override;
+    bool apply(const EvaluationContext* context, BaseElement* element,
+               const Kiv::RTTI::PropertyAccessor* member) const override;
+    bool isEmpty() const override { return mName.isEmpty(); }
+    const BaseProperty& name() const { return mName; }
+    // The resource the name finds in the context, or null.
+    BaseElement* findResource(const EvaluationContext* context) const;
+
+private:
+    BaseProperty mName;
+};
+
+// "{localize key, comment}": the localised text of the key.
+class LocalizeExtension : public MarkupExtension {
+public:
+    explicit LocalizeExtension(const char* argument);
+    bool evaluate(const EvaluationContext* context, void* destination, const Kiv::RTTI::ITypeInfo* type) const override;
+    bool apply(const EvaluationContext* context, BaseElement* element,
+               const Kiv::RTTI::PropertyAccessor* member) const override;
+    bool isEmpty() const override { return mKey.empty(); }
+    const Kiv::Base::String& key() const { return mKey; }
+
+private:
+    Kiv::Base::String mKey;
+};
+
+// "{onidiom phone=.. tablet=.. desktop=.. console=.. default=..}": one
+// variant per device idiom, keyed by lookup2 of the idiom number.
+class IdiomExtension : public MarkupExtension {
+public:
+    static constexpr int32_t kDefaultIdiom = 4;
+
+    IdiomExtension(const char* argument, uint32_t level, bool& tooDeep);
+    ~IdiomExtension() override;
+    IdiomExtension(const IdiomExtension&) = delete;
+    IdiomExtension& operator=(const IdiomExtension&) = delete;
+
+    bool evaluate(const EvaluationContext* context, void* destination, const Kiv::RTTI::ITypeInfo* type) const override;
+    bool apply(const EvaluationContext* context, BaseElement* element,
+               const Kiv::RTTI::PropertyAccessor* member) const override;
+    bool isEmpty() const override { return mVariantCount == 0; }
+    uint32_t variantCount() const { return mVariantCount; }
+    // The variant of the idiom (0-4), or null.
+    const BaseProperty* variant(int32_t idiom) const;
+
+private:
+    // The variant of the current idiom, else the default one, else null.
+    const BaseProperty* choose() const;
+
+    Kiv::Base::HashRegistry mVariants{uint32_t(sizeof(BaseProperty*))};
+    uint32_t mVariantCount = 0;
+};
+
+// "{binding path=.. converter=.. default=..}": a data binding of the owner's
+// member; until the data arrives it evaluates as its default.
+class BindingExtension : public MarkupExtension {
+public:
+    BindingExtension(const char* argument, BaseElement* owner, const Kiv::RTTI::PropertyAccessor* member,
+                     uint32_t level, bool& tooDeep);
+    bool evaluate(const EvaluationContext* context, void* destination, const Kiv::RTTI::ITypeInfo* type) const override;
+    bool apply(const EvaluationContext* context, BaseElement* element,
+               const Kiv::RTTI::PropertyAccessor* member) const override;
+    bool isEmpty() const override { return mPath.empty(); }
+    const Kiv::Base::String& path() const { return mPath; }
+    const Kiv::Base::String& converter() const { return mConverter; }
+    const BaseProperty& defaultValue() const { return mDefault; }
+
+private:
+    Kiv::Base::String mPath;
+    Kiv::Base::String mConverter;
+    BaseProperty mDefault;
+};
+
+// "{Tag Key=value ...}" for a registered element tag: a new element whose
+// members "m" + key take the values.
+class ElementExtension : public MarkupExtension {
+public:
+    ElementExtension(const FactoryEntry& entry, const char* argument, uint32_t level);
+    bool evaluate(const EvaluationContext* context, void* destination, const Kiv::RTTI::ITypeInfo* type) const override;
+    bool apply(const EvaluationContext* context, BaseElement* element,
+               const Kiv::RTTI::PropertyAccessor* member) const override;
+    bool isEmpty() const override { return !mEntry.mpFactory; }
+    const Kiv::Base::String& argument() const { return mArgument; }
+
+private:
+    // The element with every argument evaluated into it, or null (logged).
+    BaseElement* build(const EvaluationContext* context) const;
+
+    FactoryEntry mEntry;
+    Kiv::Base::String mArgument;
+    uint32_t mLevel;
+};
+
+} // namespace Kiv::UI
