@@ -1,5 +1,6 @@
 #include "Client/App/ClientBlocks.h"
 
+#include "Client/Analytics/AnalyticsEvents.h"
 #include "Client/Helpers/ClientHelperBlocks.h"
 #include "Client/Helpers/DeathSink.h"
 #include "Common/Behaviors/BlockFactoryOf.h"
@@ -135,10 +136,29 @@ constexpr bool namedKeysMatch()
 }
 static_assert(namedKeysMatch(), "a named block's key is the FNV-1a hash of its name");
 
+// The tutorial analytics block's events by its mode.
+void sendTutorialAnalytics(const TutorialAnalyticsParams& record)
+{
+    switch (record.mMode) {
+    case 0:
+        AnalyticsEvents::ftuxStepComplete(record.mpCategory, record.mpStep, record.mpStatus, record.mpVersion);
+        break;
+    case 1:
+        AnalyticsEvents::ftuxStarted();
+        break;
+    case 2:
+        AnalyticsEvents::ftuxEnded();
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 void registerAll()
 {
+    LB_TutorialAnalytics::setSender(&sendTutorialAnalytics);
     for (const Row& row : kRows) {
         switch (row.mKind) {
         case GameBlockKind::kTimelineElement:

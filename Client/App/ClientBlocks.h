@@ -5,7 +5,8 @@
 // reward blocks and the debugging blocks. One table {name or key, registry,
 // factory}; registerAll registers it whole in table order (ability timeline
 // elements, buff blocks, the shot block, level-logic blocks) whatever this
-// process's role. The session set-up calls it once per session, right after
+// process's role; the tutorial analytics block sends through the client's
+// analytics events. The session set-up calls it once per session, right after
 // the game's own registrars: the registries are emptied when the session
 // ends. None of these keys is in the game's common table, so every client
 // buff-block chain holds one factory.
