@@ -14,6 +14,7 @@
 #include "Client/Helpers/InputMap.h"
 #include "Client/Helpers/SolvaneFocusEngine.h"
 #include "Client/Models/LocalNotification.h"
+#include "Client/UI/GameMarkupTypes.h"
 #include "Client/UI/Kit/GameTheme.h"
 #include "Common/Components/CFlexHexManager.h"
 #include "Common/Models/DefaultPoolInitializer.h"
@@ -61,6 +62,24 @@ private:
     SolvaneClientGame* mpGame;
     std::string mUrl;
 };
+
+// Each of the game's tags and converters as the markup registry now holds
+// it: the tag's factory (or "missing"), and how many converters the name has.
+void traceMarkupTypes()
+{
+    const Kiv::UI::UIMLTypeRegistry& registry = Kiv::UI::UIMLTypeRegistry::get();
+    const GameMarkupTag* tags = gameMarkupTags();
+    for (uint32_t i = 0; i < kGameMarkupTagCount; ++i) {
+        const Kiv::UI::FactoryEntry* entry = registry.findFactory(tags[i].mHash);
+        const bool ours = entry && entry->mpFactory == tags[i].mpFactory;
+        traceLine("game 11 markup tag %u %08x %s%s", unsigned(i + 1), unsigned(tags[i].mHash), tags[i].mpName,
+                  ours ? "" : " missing");
+    }
+    const GameMarkupConverter* converters = gameMarkupConverters();
+    for (uint32_t i = 0; i < kGameMarkupConverterCount; ++i)
+        traceLine("game 11 markup converter %u %08x %s x%u", unsigned(i + 1), unsigned(converters[i].mHash),
+                  converters[i].mpName, unsigned(registry.findConverters(converters[i].mHash).size()));
+}
 
 bool readShowHudGlyphs()
 {
@@ -165,8 +184,8 @@ void SolvaneClientGame::init(SolvaneClientMain* application, const char* launchU
     traceLine("game 9 document manager");
     const uint32_t theme = applyGameTheme();
     traceLine("game 10 theme %s %08x", GameTheme::kThemeName, unsigned(theme));
-    // The game's markup types come with the markup loader.
-    traceLine("game 11 markup types");
+    registerGameMarkupTypes();
+    traceMarkupTypes();
     Kiv::UI::setInputIntentProvider(this);
     Kiv::UI::setKeyboardIntentProvider(&mKeyboardIntentProvider);
     onChangedInputImageVisiblity();

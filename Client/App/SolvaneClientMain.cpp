@@ -231,8 +231,10 @@ void SolvaneClientMain::init(const char* launchUrl)
     }
     traceLine("startup 20 analytics %s", mbAnalytics ? "on" : "off");
     // 21: the platform modules.
-    SolvaneClientPlatform::startModules();
+    SolvaneClientPlatform::setupPlatform();
     traceLine("startup 21 platform modules");
+    SolvaneClientPlatform::notifyStatusCode(4);
+    SolvaneClientPlatform::notifyStatus(9, "$Startup");
     // 22: the client game (none in a dedicated server: one process is one
     // peer) and the frame hook.
     mbDedicatedServer = OnlineOptions::fromArguments().mMode == OnlineOptions::Mode::kServer;
@@ -302,7 +304,7 @@ void SolvaneClientMain::shutdown()
     traceLine("shutdown 4 preloads");
     // 5: kiosk text, platform modules, last run, start-up settings.
     ClientSettings::releaseKioskText();
-    SolvaneClientPlatform::stopModules();
+    SolvaneClientPlatform::shutdownPlatform();
     ClientSettings::markLastRun(int64_t(std::time(nullptr)));
     ClientSettings::releaseStartupSettings();
     traceLine("shutdown 5 settings");
@@ -672,7 +674,7 @@ void SolvaneClientMain::runFrame()
     traceLine("step 4 time scale");
     // 5: the frame hook.
     if (mpFrameHook)
-        mpFrameHook->frame();
+        mpFrameHook->frame(float(mClock.timeScale()));
     traceLine("step 5 frame hook");
     // 6-7: the clock on real time, then the world's frame values.
     const Kiv::Base::FrameTick tick = mClock.tick(-1);
@@ -683,8 +685,7 @@ void SolvaneClientMain::runFrame()
     // 8: the services (their queued results reach their listeners), then
     // the platform kernel.
     Kiv::Services::servicesTick();
-    SolvaneClientPlatform::tick();
-    Kiv::Platform::connectionWork();
+    SolvaneClientPlatform::tickPlatform();
     traceLine("step 8 services");
     // 9: input, unless the dashboard is on screen.
     if (!Kiv::Services::serviceGameConnectIsShowingDashboard()) {

@@ -42,7 +42,7 @@ inline constexpr uint32_t kActorVar_EffectFlag = 0xE570748D;
 inline constexpr uint32_t kActorVar_EffectEndTime = 0x30ECB224;
 // Custom level events.
 inline constexpr uint32_t kLevelEvent_RewardPicked = 0xCACAC88A;
-inline constexpr uint32_t kLevelEvent_RoomClear = 0xACD76F43;
+inline constexpr uint32_t kLevelEvent_RoomClear = Kiv::Base::hashFnv1a("RoomClear");
 inline constexpr uint32_t kLevelEvent_RoomA = 0x36E8015C;
 inline constexpr uint32_t kLevelEvent_RoomB = 0x043D9974;
 inline constexpr uint32_t kLevelEvent_EndOfWaveReward = 0xC0DEC7F5;
@@ -58,6 +58,17 @@ inline constexpr uint32_t kBuff_Knockback_Marker = Kiv::Base::hashFnv1a("Buff_Kn
 inline constexpr uint32_t kBuff_BlockerEjection_Marker = Kiv::Base::hashFnv1a("Buff_BlockerEjection_Marker");
 inline constexpr uint32_t kBuff_Arena_PlayerLevel = Kiv::Base::hashFnv1a("Buff_Arena_PlayerLevel");
 inline constexpr uint32_t kResponse_RunsStarted = Kiv::Base::hashFnv1a("RunsStarted");
+// The portal modifiers' info symbols the presentation names.
+inline constexpr uint32_t kModifierInfo_Portal_Thorn = Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Thorn*");
+inline constexpr uint32_t kModifierInfo_Portal_Pacing = Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Pacing*");
+inline constexpr uint32_t kModifierInfo_Portal_Paupers = Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Paupers*");
+inline constexpr uint32_t kModifierInfo_Portal_Power1 = Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Power1*");
+inline constexpr uint32_t kModifierInfo_Portal_Power2 = Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Power2*");
+inline constexpr uint32_t kModifierInfo_Portal_Power3 = Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Power3*");
+inline constexpr uint32_t kModifierInfo_Portal_Power4 = Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Power4*");
+inline constexpr uint32_t kModifierInfo_Portal_Projection = Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Projection*");
+inline constexpr uint32_t kModifierInfo_Portal_Protection = Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Protection*");
+inline constexpr uint32_t kModifierInfo_Portal_Storms = Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Storms*");
 inline constexpr uint32_t kHero_Zevrakin = Kiv::Base::hashFnv1a("*Zevrakin*");
 inline constexpr uint32_t kHero_Praxton = Kiv::Base::hashFnv1a("*Praxton*");
 inline constexpr uint32_t kHero_Yuskavarin = Kiv::Base::hashFnv1a("*Yuskavarin*");
@@ -130,18 +141,18 @@ inline constexpr uint32_t kExtraSymbolWord = 0x2cd52ea3;
 // The portal modifiers' info symbols, in the order of the shimmering types.
 inline constexpr uint32_t kPortalModifierCount = 19;
 inline constexpr uint32_t kPortalModifierHashes[kPortalModifierCount] = {
-    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Storms*"),
+    kModifierInfo_Portal_Storms,
     Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Mice*"),
-    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Thorn*"),
-    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Pacing*"),
-    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Projection*"),
+    kModifierInfo_Portal_Thorn,
+    kModifierInfo_Portal_Pacing,
+    kModifierInfo_Portal_Projection,
     Kiv::Base::hashFnv1a("*ModifierInfo_Portal_PlunderedPizza*"),
-    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Paupers*"),
-    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Power1*"),
-    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Power2*"),
-    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Power3*"),
-    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Power4*"),
-    Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Protection*"),
+    kModifierInfo_Portal_Paupers,
+    kModifierInfo_Portal_Power1,
+    kModifierInfo_Portal_Power2,
+    kModifierInfo_Portal_Power3,
+    kModifierInfo_Portal_Power4,
+    kModifierInfo_Portal_Protection,
     Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Scarcity*"),
     Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Coffers*"),
     Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Pockets*"),

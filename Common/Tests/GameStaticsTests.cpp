@@ -141,3 +141,33 @@ TEST_F(SessionGlobalsTest, SlotsFillClearAndForgetTheDead)
     }
     EXPECT_FALSE(globals.isPlayerSlotActor(mpActors[0]));
 }
+
+TEST(GameStatics, NamedHashesEqualTheHashOfTheirFullSymbols)
+{
+    const struct {
+        uint32_t mValue;
+        const char* mpName;
+    } cases[] = {
+        {kModifierInfo_Portal_Thorn, "*ModifierInfo_Portal_Thorn*"},
+        {kModifierInfo_Portal_Pacing, "*ModifierInfo_Portal_Pacing*"},
+        {kModifierInfo_Portal_Paupers, "*ModifierInfo_Portal_Paupers*"},
+        {kModifierInfo_Portal_Power1, "*ModifierInfo_Portal_Power1*"},
+        {kModifierInfo_Portal_Power2, "*ModifierInfo_Portal_Power2*"},
+        {kModifierInfo_Portal_Power3, "*ModifierInfo_Portal_Power3*"},
+        {kModifierInfo_Portal_Power4, "*ModifierInfo_Portal_Power4*"},
+        {kModifierInfo_Portal_Projection, "*ModifierInfo_Portal_Projection*"},
+        {kModifierInfo_Portal_Protection, "*ModifierInfo_Portal_Protection*"},
+        {kModifierInfo_Portal_Storms, "*ModifierInfo_Portal_Storms*"},
+        {kBuff_Knockback_Marker, "Buff_Knockback_Marker"},
+        {kBuff_BlockerEjection_Marker, "Buff_BlockerEjection_Marker"},
+        {kResponse_RunsStarted, "RunsStarted"},
+        {kLevelEvent_RoomClear, "RoomClear"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(row.mValue, referenceFnv1a(row.mpName)) << row.mpName;
+    // The asterisks belong to the symbol.
+    EXPECT_NE(kModifierInfo_Portal_Thorn, referenceFnv1a("ModifierInfo_Portal_Thorn"));
+    // The shimmering table keeps its order with the named entries in it.
+    EXPECT_EQ(SharedHeaderConstants::kPortalModifierHashes[0], kModifierInfo_Portal_Storms);
+    EXPECT_EQ(SharedHeaderConstants::kPortalModifierHashes[11], kModifierInfo_Portal_Protection);
+}

@@ -8,6 +8,7 @@
 // world, which records the same pending switch and sends nothing.
 #include "Client/App/GamePackets.h"
 #include "Client/App/SolvaneClientCoordinator.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
 #include "Common/Behaviors/LevelLogic/GameLevelLogicCallbacks.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterLoader.h"
 #include "Common/Helpers/PlayerSlots.h"
@@ -90,8 +91,14 @@ void runChapterLoader(ScenarioTrace& trace)
     using Kiv::Solvane::Testing::RogueFlowWorld;
     ScopedTimebase timebase(1, 1, true);
     {
-        Kiv::Solvane::SolvaneClientCoordinator coordinator;
-        trace.line("start mode without a setting: %s", coordinator.startMode(nullptr).c_str());
+        // The client game makes its document manager before the coordinator,
+        // whose save icon reads its layout through it.
+        Kiv::UI::UIMLDocumentManager::create();
+        {
+            Kiv::Solvane::SolvaneClientCoordinator coordinator;
+            trace.line("start mode without a setting: %s", coordinator.startMode(nullptr).c_str());
+        }
+        Kiv::UI::UIMLDocumentManager::destroy();
     }
     RogueFlowWorld flow("Loader", 0);
     if (!flow.ready()) {

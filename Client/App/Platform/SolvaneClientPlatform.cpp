@@ -1,57 +1,137 @@
 #include "Client/App/Platform/SolvaneClientPlatform.h"
 
+#include "Client/Analytics/Analytics.h"
+#include "Client/App/BootConfig.h"
 #include "Client/App/HostHooks.h"
+#include "KivBase/Log/Log.h"
+#include "KivPlatform2/HttpKernel.h"
+#include "KivPlatform2/Modules.h"
+#include "KivServices/Services.h"
 
-#include <atomic>
+#include <memory>
 #include <string>
 
 namespace Kiv::Solvane {
 
 namespace {
 
-std::atomic<bool> gbStarted{false};
-std::atomic<bool> gbSuspended{false};
-std::string gBaseUrl;
+bool hasBaseUrl()
+{
+    std::string url;
+    int32_t port = 0;
+    getBackendAddress(url, port);
+    return !url.empty();
+}
+
+void onPlatformError(void*, const Kiv::Platform::Error& error) { SolvaneClientPlatform::reportPlatformError(error); }
+
+void onPlatformRequestFinished(void*, const Kiv::Platform::Request& request, int32_t result)
+{
+    SolvaneClientPlatform::onRequestFinished(request, result);
+}
 
 } // namespace
 
-void SolvaneClientPlatform::startModules()
+const char* SolvaneClientPlatform::categoryName(uint32_t category)
 {
-    gbStarted = true;
-    gbSuspended = false;
+    switch (category) {
+    case Kiv::Platform::kErrorScheduler:
+        return "SCHEDULER";
+    case Kiv::Platform::kErrorKernel:
+        return "KERNEL";
+    case Kiv::Platform::kErrorProtocol:
+        return "PROTOCOL";
+    case Kiv::Platform::kErrorModule:
+        return "MODULE";
+    default:
+        return "UNKNOWN";
+    }
+}
+
+void SolvaneClientPlatform::setupPlatform()
+{
+    if (!Kiv::Platform::init())
+        return;
+    Kiv::Platform::installTransport(std::make_unique<Kiv::Platform::HttpKernel>());
+    Kiv::Platform::addConnectionKind(Kiv::Platform::ConnectionKind::OctetStream);
+    Kiv::Platform::addConnectionKind(Kiv::Platform::ConnectionKind::JsonRest);
+    Kiv::Platform::setErrorCallback({nullptr, &onPlatformError});
+    Kiv::Platform::setRequestFinishedCallback({nullptr, &onPlatformRequestFinished});
+    std::string url;
+    int32_t port = 0;
+    getBackendAddress(url, port);
+    const std::string titleId = getPlayFabTitleId();
+    if (!url.empty() && port != 0 && !titleId.empty()) {
+        // Each registers itself with the layer, which owns it from here on.
+        new Kiv::Platform::AuthModule();
+        new Kiv::Platform::PlayFabModule(titleId.c_str(), "");
+        new Kiv::Platform::ZendeskModule(kTicketLabel);
+        new Kiv::Platform::MultiplayerModule();
+    }
     traceLine("platform modules start");
 }
 
-void SolvaneClientPlatform::stopModules()
+void SolvaneClientPlatform::shutdownPlatform()
 {
-    gbStarted = false;
-    gbSuspended = false;
+    if (!Kiv::Platform::isInitialised())
+        return;
+    Kiv::Platform::shutdown();
     traceLine("platform modules stop");
 }
 
+void SolvaneClientPlatform::tickPlatform() { Kiv::Platform::tick(); }
+
 void SolvaneClientPlatform::suspendModules()
 {
-    if (!gbStarted || gBaseUrl.empty())
+    if (!hasBaseUrl())
         return;
-    gbSuspended = true;
+    Kiv::Platform::suspendModules();
     traceLine("platform modules suspend");
 }
 
 void SolvaneClientPlatform::resumeModules()
 {
-    if (!gbStarted || gBaseUrl.empty())
+    if (!hasBaseUrl())
         return;
-    gbSuspended = false;
+    Kiv::Platform::resumeModules();
     traceLine("platform modules resume");
 }
 
-void SolvaneClientPlatform::tick() {}
+void SolvaneClientPlatform::reportPlatformError(const Kiv::Platform::Error& error)
+{
+    const char* type = categoryName(error.mCategory);
+    const Kiv::Platform::PropertySet* request = error.mpRequest;
+    const std::string* url = request && request->isHttp() ? request->find("url") : nullptr;
+    const std::string* description = request ? request->find("error_desc") : nullptr;
+    const std::string urlText = url ? *url : std::string();
+    const std::string descriptionText = description ? *description : std::string();
+    Kiv::Base::logMessage(Kiv::Base::kLogError, __FILE__, __LINE__, "Platform '%s' [%s] error (%d): '%s'", type,
+                          urlText.c_str(), int(error.mCode), descriptionText.c_str());
+    Analytics::AnalyticsParams params;
+    params["url"] = Kiv::Services::AnalyticsValue(urlText.c_str());
+    params["type"] = Kiv::Services::AnalyticsValue(type);
+    params["error_code"] = Kiv::Services::AnalyticsValue(int32_t(error.mCode));
+    params["error_desc"] = Kiv::Services::AnalyticsValue(descriptionText.c_str());
+    Analytics::sendEventParams("recoverable_error", params, Analytics::kProviderUploader);
+}
 
-bool SolvaneClientPlatform::modulesStarted() { return gbStarted; }
+void SolvaneClientPlatform::onRequestFinished(const Kiv::Platform::Request& request, int32_t)
+{
+    const Kiv::Platform::PropertySet& properties = request.mProperties;
+    properties.find("method");
+    if (!properties.isHttp())
+        return;
+    properties.find("curl_first_byte");
+    properties.find("curl_total");
+    properties.find("curl_dl_bytes");
+}
 
-bool SolvaneClientPlatform::modulesSuspended() { return gbSuspended; }
+void SolvaneClientPlatform::notifyStatus(uint32_t code, const char* text)
+{
+    Kiv::Services::hubNotifyStatus(code, text);
+}
 
-void SolvaneClientPlatform::setBaseUrl(const char* url) { gBaseUrl = url ? url : ""; }
+void SolvaneClientPlatform::notifyStatusCode(uint32_t code) { Kiv::Services::hubNotifyStatusCode(code); }
 
 SolvaneClientPlatform::FrameHook* SolvaneClientPlatform::frameHook() { return new FrameHook(); }
 

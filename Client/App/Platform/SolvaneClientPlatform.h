@@ -1,31 +1,51 @@
 #pragma once
-// The client's platform modules. This is their least form: the modules'
-// state (started, suspended) and the per-frame hook; suspend and resume
-// reach the modules only with a configured base URL (none in this build).
-// Every call writes a trace line. Main thread, except tick and the frame
-// hook's per-frame call, which run in the frame.
+// The client's side of the platform layer: it sets the layer and its
+// web-service modules up from the boot configuration, ticks it once a frame,
+// suspends and resumes the modules with the application, shuts it down at
+// exit, turns every platform error into an error line and a
+// "recoverable_error" analytics event, and relays the client's status
+// notifications to the services hub. Main thread, except the tick, the
+// frame hook's per-frame call and the two callbacks, which run in the frame.
+#include "KivPlatform2/Platform.h"
+
 #include <cstdint>
 
 namespace Kiv::Solvane {
 
 class SolvaneClientPlatform {
 public:
-    static void startModules();
-    static void stopModules();
+    // The support-ticket label the ticket module is given.
+    static constexpr const char* kTicketLabel = "KRVO: AX";
+
+    // Once, after the analytics start; a second call does nothing. Without a
+    // base URL, a port or a title id the layer runs without modules.
+    static void setupPlatform();
+    static void shutdownPlatform();
+    static void tickPlatform();
+    // With a base URL: every registered module, in registration order.
     static void suspendModules();
     static void resumeModules();
-    static void tick();
-    static bool modulesStarted();
-    static bool modulesSuspended();
-    // The base URL the modules talk to; empty (none) by default.
-    static void setBaseUrl(const char* url);
+
+    // The layer's error callback: the line "Platform '%s' [%s] error (%d):
+    // '%s'" and the analytics event.
+    static void reportPlatformError(const Kiv::Platform::Error& error);
+    // The layer's request-finished callback: reads the timing properties of
+    // HTTP requests and keeps nothing.
+    static void onRequestFinished(const Kiv::Platform::Request& request, int32_t result);
+    // "SCHEDULER", "KERNEL", "PROTOCOL", "MODULE", else "UNKNOWN".
+    static const char* categoryName(uint32_t category);
+
+    // Status notifications to the services hub (nothing without one).
+    static void notifyStatus(uint32_t code, const char* text);
+    static void notifyStatusCode(uint32_t code);
 
     // The frame hook: made with the client game, deleted at shutdown.
     class FrameHook {
     public:
         virtual ~FrameHook() = default;
-        // Once a frame, before the frame clock ticks; empty.
-        virtual void frame() {}
+        // Once a frame, before the frame clock ticks, with the game's time
+        // scale; does nothing.
+        virtual void frame(float) {}
     };
     static FrameHook* frameHook();
 };

@@ -2,18 +2,31 @@
 
 #include "KivComposite/Node/Node.h"
 #include "KivGameplay/Client/UI/GamertagLabel.h"
+#include "KivUIML/Elements/ElementRecord.h"
 
 namespace Kiv::Solvane {
+
+namespace {
+
+Kiv::UI::ElementRecord<GamertagElement, Kiv::UI::LabelElement> sGamertagElementType("Kiv::Solvane::GamertagElement");
+
+} // namespace
+
+const Kiv::RTTI::ITypeInfo* GamertagElement::getTypeInfo() const { return &sGamertagElementType; }
 
 Kiv::Gameplay::GamertagLabel* GamertagElement::create(Kiv::Composite::Node* parent) const
 {
     if (!parent)
         return nullptr;
     auto* label = new Kiv::Gameplay::GamertagLabel;
-    label->setPlayerHandle(mPlayerHandle);
+    label->setPlayerHandle(mPlayerHandle.mValue);
     label->setFlag(Kiv::Composite::kNodeOwnedByParent, true);
     parent->addChild(label, true);
     return label;
 }
 
 } // namespace Kiv::Solvane
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::Solvane::GamertagElement>() { return &Kiv::Solvane::sGamertagElementType; }
+}

@@ -64,7 +64,7 @@ TEST_F(UIKitTest, AGamertagElementsLabelStaysHiddenAndEmpty)
     Kiv::Composite::Node parent;
     for (const char* handle : {"", "player-7781"}) {
         Kiv::Solvane::GamertagElement element;
-        element.mPlayerHandle = Kiv::Base::WString(handle);
+        element.mPlayerHandle.mValue = Kiv::Base::WString(handle);
         Kiv::Gameplay::GamertagLabel* label = element.create(&parent);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->mpParent, &parent);

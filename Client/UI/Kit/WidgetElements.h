@@ -1,0 +1,321 @@
+#pragma once
+// The markup elements of the game's widgets: portrait coins, artifact and
+// store tiles, pages, badges, run summaries, upgrade stations, tooltips, the
+// access point widget, statistics lines, the hold button and the console
+// bar. These hold the layout's values with the defaults below; the widgets
+// built from them live in the UI kit. Colours are packed with red in the low
+// byte and alpha in the high byte.
+#include "Client/UI/Kit/BadgeWidget.h"
+#include "Client/UI/Kit/MarkupProperty.h"
+#include "KivBase/Strings/String.h"
+#include "KivBase/Text/WString.h"
+#include "KivGameplay/Client/ClientPlatformFamily.h"
+#include "KivServices/AccessPointPosition.h"
+#include "KivUIML/Elements/LayoutElements.h"
+
+#include <cstdint>
+
+namespace Kiv::Solvane {
+
+// The price state of an artifact tile; 1 until set.
+enum ArtifactWidgetPriceState : int32_t {};
+
+enum class UpgradeStationWidgetState : int32_t {
+    MAX_LEVEL_REACHED = 0,
+    LIT_UP = 1,
+    LOCKED = 2,
+};
+
+enum class UpgradeStationWidgetCurrencyState : int32_t {
+    DRAGON_COIN = 0,
+    DREAMER_COIN = 1,
+};
+
+// The coin counter beside a hero portrait.
+class PortraitCoinsElement : public Kiv::UI::LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+// An artifact's tile: its upgrade, price, badge and equip state.
+class ArtifactsElement : public Kiv::UI::LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    MarkupProperty<ArtifactWidgetPriceState> mPriceState{ArtifactWidgetPriceState(1)};
+    MarkupProperty<bool> mLocked{true};
+    MarkupProperty<Kiv::Base::WString> mUpgradeName;
+    MarkupProperty<Kiv::Base::WString> mEquipText;
+    MarkupProperty<Kiv::Base::String> mUpgradeIcon;
+    MarkupProperty<Kiv::Base::String> mTag;
+    MarkupProperty<Kiv::Base::String> mBadge;
+    MarkupProperty<int32_t> mLevel{0};
+    MarkupProperty<int32_t> mPrice{0};
+    MarkupProperty<bool> mEquipButton{false};
+    MarkupProperty<bool> mArtifactSelected{false};
+    MarkupProperty<bool> mShowBadge{false};
+    MarkupProperty<bool> mEnabled{false};
+    MarkupProperty<bool> mNewArtifact{false};
+    MarkupProperty<bool> mPreviouslyEquipped{false};
+};
+
+// A plain page of the menus and the bars it shows. Its members are plain fields the page reads, not properties.
+class BasicPageElement : public Kiv::UI::ContentPageElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    bool mBackButtonVisible = true;
+    bool mCurrencyVisible = false;
+    bool mHealthBarVisible = false;
+    bool mRerollVisible = false;
+    bool mConsoleBarVisible = false;
+    Kiv::Base::String mBackgroundSource;
+    Kiv::Base::String mBackgroundLayout;
+};
+
+// A badge on another element.
+class BadgeElement : public Kiv::UI::LayoutItemElement {
+public:
+    BadgeElement();
+
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+// A badge topic: the image shown while the topic is new.
+class BadgeTopicElement : public Kiv::UI::BaseElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    MarkupProperty<BadgeWidget::BadgeImage> mImage{BadgeWidget::RED_DIAMOND};
+    MarkupProperty<Kiv::Base::String> mName;
+};
+
+// An item shown at the end of a won run.
+class EndRunVictoryElement : public Kiv::UI::LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    MarkupProperty<Kiv::Base::String> mIconKey;
+    MarkupProperty<Kiv::Base::String> mAtlasKey;
+    MarkupProperty<Kiv::Base::WString> mItemName;
+    MarkupProperty<float> mIconHeight{0.0f};
+    MarkupProperty<float> mIconWidth{0.0f};
+};
+
+// The icon of a player's platform family; 3, none of the named families, until set.
+class PlatformFamilyIconElement : public Kiv::UI::ImageElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    MarkupProperty<Kiv::Gameplay::ClientPlatformFamily> mPlatformFamily{Kiv::Gameplay::ClientPlatformFamily(3)};
+};
+
+// An item of a run's details.
+class RunDetailsElement : public Kiv::UI::ExternalElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    MarkupProperty<Kiv::Base::String> mIconKey;
+    MarkupProperty<Kiv::Base::String> mAtlasKey;
+    MarkupProperty<Kiv::Base::WString> mItemName;
+    MarkupProperty<float> mIconHeight{0.0f};
+    MarkupProperty<float> mIconWidth{0.0f};
+};
+
+// A store item's tile.
+class StoreItemV2Element : public Kiv::UI::LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    MarkupProperty<Kiv::Base::WString> mItemName;
+    MarkupProperty<Kiv::Base::WString> mItemDescription;
+    MarkupProperty<Kiv::Base::WString> mItemCategory;
+    MarkupProperty<Kiv::Base::String> mIconSource;
+    MarkupProperty<Kiv::Base::String> mTag;
+    MarkupProperty<bool> mLocked{false};
+};
+
+// A player's portrait on the HUD.
+class HUDPortraitElement : public Kiv::UI::LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+// A match of the multiplayer lists.
+class MultiplayerMatchElement : public Kiv::UI::LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+// An upgrade station's tile: its state, currency, price and badge.
+class UpgradeStationElement : public Kiv::UI::LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    MarkupProperty<UpgradeStationWidgetState> mState{UpgradeStationWidgetState::LOCKED};
+    MarkupProperty<UpgradeStationWidgetCurrencyState> mCurrencyState{UpgradeStationWidgetCurrencyState::DRAGON_COIN};
+    MarkupProperty<Kiv::Base::String> mUpgradeIcon;
+    MarkupProperty<Kiv::Base::String> mTag;
+    MarkupProperty<Kiv::Base::String> mBadge;
+    MarkupProperty<int32_t> mLevel{0};
+    MarkupProperty<int32_t> mPrice{0};
+    MarkupProperty<bool> mPriceState{false};
+    MarkupProperty<bool> mShowBadge{false};
+};
+
+// The details of a reward.
+class RewardsDetailWidgetElement : public Kiv::UI::LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+// A tooltip.
+class TooltipWidgetElement : public Kiv::UI::LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+// The place of the game service's access point.
+class GameCenterWidgetElement : public Kiv::UI::LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    MarkupProperty<Kiv::Services::AccessPointPosition> mLocation{Kiv::Services::ACCESS_POINT_TOP_LEFT};
+    MarkupProperty<Kiv::Base::String> mBackgroundImage;
+    MarkupProperty<bool> mUseCorner{false};
+    MarkupProperty<int32_t> mPadding{0};
+};
+
+// A line of the statistics screen.
+class StatsItemElement : public Kiv::UI::LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    MarkupProperty<Kiv::Base::WString> mLabel;
+    MarkupProperty<int32_t> mValue{0};
+};
+
+// A line of the statistics screen not discovered yet.
+class StatsItemUndiscoveredElement : public Kiv::UI::LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    MarkupProperty<Kiv::Base::WString> mLabel;
+    MarkupProperty<int32_t> mValue{0};
+};
+
+// A sub-line of the statistics screen.
+class StatsItemSubElement : public Kiv::UI::LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    MarkupProperty<Kiv::Base::WString> mLabel;
+    MarkupProperty<int32_t> mValue{0};
+};
+
+// A sub-line of the statistics screen not discovered yet.
+class StatsItemSubUndiscoveredElement : public Kiv::UI::LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    MarkupProperty<Kiv::Base::WString> mLabel;
+    MarkupProperty<int32_t> mValue{0};
+};
+
+// A button that acts once held for its hold time; its images are named by source.
+class HoldButtonElement : public Kiv::UI::ImageElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    Kiv::UI::EventAction mClicked;
+    Kiv::UI::EventAction mHeld;
+    MarkupProperty<Kiv::Base::String> mLabel;
+    MarkupProperty<Kiv::Base::String> mHoldImage;
+    MarkupProperty<Kiv::Base::String> mHoldRing;
+    MarkupProperty<Kiv::Base::String> mInputDeviceButtonImage;
+    // Seconds.
+    MarkupProperty<float> mHoldTime{2.0f};
+    MarkupProperty<bool> mEnabled{true};
+    // Red 136, green 136, blue 136, alpha 144.
+    MarkupProperty<uint32_t> mDisabledTint{0x90888888u};
+};
+
+// The bar of controller prompts: which buttons and icons show, and their texts and icon sources.
+class ConsoleBarElement : public Kiv::UI::LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    MarkupProperty<bool> mOkVisible{false};
+    MarkupProperty<bool> mBackVisible{false};
+    MarkupProperty<bool> mTopButtonVisible{false};
+    MarkupProperty<bool> mLeftButtonVisible{false};
+    MarkupProperty<bool> mOkayIconVisible{false};
+    MarkupProperty<bool> mBackIconVisible{false};
+    MarkupProperty<bool> mTopButtonIconVisible{false};
+    MarkupProperty<bool> mLeftButtonIconVisible{false};
+    MarkupProperty<Kiv::Base::WString> mOkayButtonText;
+    MarkupProperty<Kiv::Base::WString> mTopButtonText;
+    MarkupProperty<Kiv::Base::WString> mLeftButtonText;
+    MarkupProperty<Kiv::Base::String> mBackIconSource;
+    MarkupProperty<Kiv::Base::String> mOkayIconSource;
+    MarkupProperty<Kiv::Base::String> mTopIconSource;
+    MarkupProperty<Kiv::Base::String> mLeftIconSource;
+    MarkupProperty<Kiv::Base::WString> mOkaySecondText;
+    MarkupProperty<Kiv::Base::WString> mTopButtonSecondText;
+    MarkupProperty<Kiv::Base::WString> mLeftButtonSecondText;
+};
+
+// The current player's card.
+class CurrentPlayerWidgetElement : public Kiv::UI::LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::Solvane
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::Solvane::PortraitCoinsElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::ArtifactsElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::BasicPageElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::BadgeElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::BadgeTopicElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::EndRunVictoryElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::RunDetailsElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::StoreItemV2Element>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::TooltipWidgetElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::GameCenterWidgetElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemUndiscoveredElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubUndiscoveredElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::HoldButtonElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::CurrentPlayerWidgetElement>();
+} // namespace Kiv::RTTI

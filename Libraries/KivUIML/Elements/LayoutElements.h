@@ -1,0 +1,121 @@
+#pragma once
+// The markup element bases of laid-out user interface: an item of a layout
+// (visibility, size limits, grid place, anchor, alignment, margins, name,
+// style and tag), a layout node (its event handlers, hit margins and focus),
+// and the label, image, panel button, content page and external elements on
+// it. Each class starts with the defaults below; an element created by a
+// factory is zeroed first. Members are property holders, so a layout's
+// attribute can set or bind each one.
+#include "KivBase/Math/Vector.h"
+#include "KivBase/Strings/String.h"
+#include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Core/BaseProperty.h"
+
+#include <cstdint>
+
+namespace Kiv::UI {
+
+class LayoutItemElement : public BaseElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    UIMLProperty<bool> mActive{true};
+    UIMLProperty<bool> mVisible{true};
+    UIMLProperty<bool> mHittable{false};
+    UIMLProperty<int32_t> mWidth;
+    UIMLProperty<int32_t> mHeight;
+    UIMLProperty<int32_t> mMinHeight;
+    UIMLProperty<int32_t> mMinWidth;
+    UIMLProperty<int32_t> mMaxHeight;
+    UIMLProperty<int32_t> mMaxWidth;
+    UIMLProperty<int32_t> mStretch;
+    UIMLProperty<bool> mAffectsParentSize{true};
+    UIMLProperty<bool> mLayoutWhenHidden{false};
+    UIMLProperty<bool> mUseForChildBounds{true};
+    UIMLProperty<bool> mConstrainToParent{true};
+    UIMLProperty<bool> mPositionByAnchor{false};
+    UIMLProperty<int32_t> mRow;
+    UIMLProperty<int32_t> mRowSpan;
+    UIMLProperty<int32_t> mColumn;
+    UIMLProperty<int32_t> mColumnSpan;
+    UIMLProperty<Kiv::Math::Vector2> mAnchor{Kiv::Math::Vector2{0.5f, 0.5f}};
+    UIMLProperty<int32_t> mAlignment{36};
+    UIMLProperty<int32_t> mSizePolicy;
+    UIMLProperty<int32_t> mSizePolicyH;
+    UIMLProperty<int32_t> mSizePolicyV;
+    UIMLProperty<Kiv::Math::Vector4> mMargins{Kiv::Math::Vector4{0.0f, 0.0f, 0.0f, 0.0f}};
+    UIMLProperty<float> mMarginLeft;
+    UIMLProperty<float> mMarginTop;
+    UIMLProperty<float> mMarginRight;
+    UIMLProperty<float> mMarginBottom;
+    UIMLProperty<Kiv::Base::String> mName;
+    UIMLProperty<Kiv::Base::String> mStyle;
+    UIMLProperty<Kiv::Base::String> mTag;
+};
+
+class LayoutNodeElement : public LayoutItemElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    EventAction mOnCreate;
+    EventAction mCreated;
+    EventAction mMouseTriggered;
+    EventAction mMouseDown;
+    EventAction mMouseUp;
+    EventAction mHoverChanged;
+    UIMLProperty<Kiv::Math::Vector4> mHitMargins{Kiv::Math::Vector4{0.0f, 0.0f, 0.0f, 0.0f}};
+    UIMLProperty<bool> mAcceptsFocus{false};
+    UIMLProperty<bool> mPrefersFocus{false};
+    // The names of the focus neighbours; empty: no focus.
+    UIMLProperty<Kiv::Base::String> mFocus;
+};
+
+class LabelElement : public LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+class ImageElement : public LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+class PanelButtonElement : public ImageElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    EventAction mClicked;
+    UIMLProperty<bool> mEnabled{true};
+    UIMLProperty<Kiv::Math::Vector2> mContentAnchor{Kiv::Math::Vector2{0.5f, 0.5f}};
+};
+
+// A page of content, shown by a page host.
+class ContentPageElement : public LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+// An element whose content comes from another layout.
+class ExternalElement : public LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::LayoutItemElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::LayoutNodeElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::ContentPageElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement>();
+} // namespace Kiv::RTTI
