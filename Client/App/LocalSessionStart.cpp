@@ -73,15 +73,23 @@ uint32_t LocalSessionStart::localHero()
 
 G::CActor* LocalSessionStart::joinLocalPlayer(uint32_t heroId)
 {
+    return joinLocalPlayer(heroId, 0, Kiv::Base::WString());
+}
+
+G::CActor* LocalSessionStart::joinLocalPlayer(uint32_t heroId, uint32_t slot, const Kiv::Base::WString& name)
+{
     G::CActor* actor = PlayerSpawn::spawnPlayerActor(heroId, playersTeam());
     if (!actor) {
-        KIV_LOG(Kiv::Base::kLogWarning, "Solvane: local player 0 has no actor (hero %08x)", heroId);
+        KIV_LOG(Kiv::Base::kLogWarning, "Solvane: local player %u has no actor (hero %08x)", slot, heroId);
         return nullptr;
     }
-    setUpLocalPlayerActor(actor);
+    if (slot == 0)
+        setUpLocalPlayerActor(actor);
+    else
+        G::ActorHelpers::setLocalPlayerActor(actor, slot, uint8_t(slot));
     LoadoutRecord loadout;
     PlayerSpawn::pickRandomLoadout(heroId, loadout, true);
-    PlayerSpawn::initialisePlayer(actor, Kiv::Base::WString(), loadout, PlayerSpawn::kLocalPlayerFlags);
+    PlayerSpawn::initialisePlayer(actor, name, loadout, PlayerSpawn::kLocalPlayerFlags);
     PlayerSpawn::sendHeroReady(actor);
     const uint64_t worldId = G::getWorldId(actor);
     Kiv::Base::gGameEventBus.publish(G::SessionEvents::kOnPlayerConnect, "", &worldId, uint8_t(1));
@@ -105,18 +113,7 @@ LocalSessionStart::~LocalSessionStart()
 
 void LocalSessionStart::startMode(const char* modeName)
 {
-    // The saved state goes into the new world once: a mode whose level
-    // logic pushes it at its own start (and plans on top of it) keeps that.
-    bool loaded = false;
-    auto& bus = Kiv::Base::gGameEventBus;
-    bus.subscribe(&loaded, ProgressionStore::kOnLoadedGameState, &onLoadedGameState, 0, "LocalSessionStart",
-                  "gameEvent_onLoadedGameState");
-    ActionGameModeCreate(Kiv::Base::hashFnv1a(modeName ? modeName : ""), 1).execute(false);
-    G::ActionQueue::flush();
-    bus.unsubscribe(&loaded, ProgressionStore::kOnLoadedGameState);
-    if (!loaded)
-        ProgressionStore::applyGameState(*GameStateRecord::instance());
-    G::ActionQueue::flush();
+    createMode(modeName);
     if (G::ActorHelpers::hasLocalPlayerActor())
         return;
     if (const uint32_t hero = localHero())
@@ -125,6 +122,22 @@ void LocalSessionStart::startMode(const char* modeName)
     // Every local player has its actor now.
     Kiv::Base::gGameEventBus.publish(kOnAllActorsReady);
     ActionNotifyPlayerReady(std::string()).execute(false);
+    G::ActionQueue::flush();
+}
+
+void LocalSessionStart::createMode(const char* modeName)
+{
+    // The saved state goes into the new world once: a mode whose level
+    // logic pushes it at its own start (and plans on top of it) keeps that.
+    bool loaded = false;
+    auto& bus = Kiv::Base::gGameEventBus;
+    bus.subscribe(&loaded, ProgressionStore::kOnLoadedGameState, &onLoadedGameState, 0, "LocalSessionStart",
+                  "gameEvent_onLoadedGameState");
+    ActionGameModeCreate(modeName && *modeName ? Kiv::Base::hashFnv1a(modeName) : 0u, 1).execute(false);
+    G::ActionQueue::flush();
+    bus.unsubscribe(&loaded, ProgressionStore::kOnLoadedGameState);
+    if (!loaded)
+        ProgressionStore::applyGameState(*GameStateRecord::instance());
     G::ActionQueue::flush();
 }
 

@@ -14,6 +14,9 @@
 // player's slot is emptied.
 #include <cstdint>
 
+namespace Kiv::Base {
+class WString;
+}
 namespace Kiv::Gameplay {
 class CActor;
 } // namespace Kiv::Gameplay
@@ -32,13 +35,19 @@ public:
     LocalSessionStart(const LocalSessionStart&) = delete;
     LocalSessionStart& operator=(const LocalSessionStart&) = delete;
 
+    // The mode, then local player 0 joins and is announced ready.
     void startMode(const char* modeName);
+    // The mode and the saved state only (the mode's symbol hashed; an empty
+    // name gives the key 0).
+    void createMode(const char* modeName);
 
     // The hero local player 0 plays: the save's hero when the hero list has
     // it, else the list's first; 0 without a list.
     static uint32_t localHero();
     // Local player 0's actor of the hero; null when it could not be made.
     static Kiv::Gameplay::CActor* joinLocalPlayer(uint32_t heroId);
+    // The same for the local player slot (0 to 3), its player named `name`.
+    static Kiv::Gameplay::CActor* joinLocalPlayer(uint32_t heroId, uint32_t slot, const Kiv::Base::WString& name);
 
 private:
     static void onSwitchMode(void* self, const char* modeName);

@@ -232,7 +232,13 @@ public:
         }
 
         // The game session exists before the first packet can arrive.
-        mpSession = startGameSession(new SolvaneClientGameSessionDelegateMP(), "online", "online play");
+        OnlineMatchParams match;
+        match.mSessionName = session;
+        match.mHost = options.mHost;
+        match.mPort = options.mPort;
+        match.mPlayerName = options.mPlayerName;
+        auto* delegate = new SolvaneClientGameSessionDelegateMP(std::move(match));
+        mpSession = startGameSession(delegate, "online", "online play");
         if (!mpSession) {
             why = "no game session";
             return false;
@@ -254,7 +260,7 @@ public:
         networking->setStatusSink(&ClientMode::onStatus, this);
         Kiv::Gameplay::NetworkPing::addRoundTripSubscriber(&ClientMode::onRoundTrip, this);
         Kiv::Gameplay::addRevisionSubscriber(&ClientMode::onRevision, this);
-        SolvaneClientNetworking::connectMatch(options.mHost.c_str(), options.mPort, session, "");
+        delegate->startConnection();
         return true;
     }
 

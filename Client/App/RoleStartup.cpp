@@ -1,7 +1,6 @@
 #include "Client/App/RoleStartup.h"
 
 #include "Client/App/ClientBlocks.h"
-#include "Client/App/ClientTimelineElements.h"
 #include "Client/Components/ClientComponentCapacities.h"
 #include "Client/Helpers/ActorFacing.h"
 #include "Client/Helpers/BuffCounterAttachment.h"
@@ -153,8 +152,7 @@ void startSession(GameRole role)
     registerSharedBlocks();
     if (roleHasAuthority(role))
         registerAuthorityBlocks();
-    registerClientBlocks();
-    registerClientTimelineElements();
+    ClientBlocks::registerAll();
     G::registerBuiltinArchetypes();
     if (rolePresents(role))
         G::ClientWorld::registerArchetypeDecorators();

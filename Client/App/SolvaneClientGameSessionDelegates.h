@@ -1,32 +1,105 @@
 #pragma once
 // The game's two session delegates. Local co-op: this process is server and
-// client at once and holds the authority. Online (MP): a client of a remote
-// server. Each runs its role's session set-up when made (startSession, which
-// sets the roles) and undoes it when destroyed.
+// client at once and holds the authority; the players of the local slots
+// play on this device. Online (MP): a client of a remote server. Each runs
+// its role's session set-up when made (startSession, which sets the roles
+// and registers the game's and the client's blocks) and undoes it when
+// destroyed, so every session registers afresh.
 #include "Client/App/LocalSessionStart.h"
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
+#include "KivBase/Hash/Fnv1a.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Kiv::Solvane {
 
+// The co-op flags word of the local slots: 2, 4 and 8 for slots 1, 2 and 3.
+uint32_t coopSlotFlags(const std::vector<uint32_t>& localSlots);
+
 class SolvaneClientGameSessionDelegateLocalCoop : public SolvaneClientGameSessionDelegate {
 public:
-    SolvaneClientGameSessionDelegateLocalCoop();
+    // The local player slots that play, in order (slot 0 alone by default).
+    explicit SolvaneClientGameSessionDelegateLocalCoop(std::vector<uint32_t> localSlots = {0});
     ~SolvaneClientGameSessionDelegateLocalCoop() override;
 
     // Every player plays on this device.
     bool isLocalSession() const override { return true; }
-    // Each mode the session starts is created here, the save applied and
-    // local player 0 joined.
+    // Attach, then the match starts: each mode the session starts (a mode
+    // switch starts the session again) is created here with the save
+    // applied.
     void start(Session* session, const char* modeName, const char* extra) override;
+    // The level of the mode, keyed by its symbol's hash (0 for none).
+    void startConnection() override;
+    // A player actor for each local slot: slot 0's player is named with the
+    // network player id, the others "Player N"; then
+    // "gameEvent_onAllActorsReady". False (leave reason 1) when slot 0 gets
+    // no actor.
+    bool initialisePlayers(uint8_t& leaveReason) override;
+
+    const std::vector<uint32_t>& localSlots() const { return mLocalSlots; }
+    bool isCoop() const { return mbCoop; }
 
 private:
     LocalSessionStart mLocalStart;
+    std::vector<uint32_t> mLocalSlots;
+    bool mbCoop = false;
+    uint32_t mFilledSlots = 0; // bit per slot this delegate filled
+};
+
+// What the coordinator hands an online match.
+struct OnlineMatchParams {
+    std::string mSessionName;
+    std::string mSessionData;
+    std::string mHost;
+    uint32_t mPort = 0;
+    bool mbFlagA = false;
+    bool mbMatchVisible = false;
+    std::vector<int32_t> mTeams; // the first is this client's
+    std::vector<uint32_t> mLocalSlots{0};
+    std::string mPlayerName; // "" until the player names themself
 };
 
 class SolvaneClientGameSessionDelegateMP : public SolvaneClientGameSessionDelegate {
 public:
-    SolvaneClientGameSessionDelegateMP();
+    static constexpr const char* kAnonymousName = "Anonymous#0000";
+    // The local player leaves for this reason when a save is asked for
+    // without the authority.
+    static constexpr uint8_t kLeaveNoAuthority = 8;
+    static constexpr uint32_t kOnUpdateMatchVisibility = Kiv::Base::hashFnv1a("gameEvent_onUpdateMatchVisibility");
+
+    explicit SolvaneClientGameSessionDelegateMP(OnlineMatchParams params = {});
     ~SolvaneClientGameSessionDelegateMP() override;
+
+    // Attach, then the simulation resumes.
+    void start(Session* session, const char* modeName, const char* extra) override;
+    // Detach; the connection closes unless the session only switches its
+    // mode.
+    void stop(Session* session) override;
+    // The local peer's arrival: the match waits ("gameEvent_onMatchStatePre").
+    void onPeerJoined(Session* session, uint32_t peerId) override;
+    // Connects to the match server with the match's host, port, session
+    // name and data.
+    void startConnection() override;
+    // "PktInitializePlayer" to every peer.
+    bool initialisePlayers(uint8_t& leaveReason) override;
+
+    const char* sessionName() const override { return mParams.mSessionName.c_str(); }
+    const char* sessionData() const override { return mParams.mSessionData.c_str(); }
+    const char* sessionUuid() const override { return mSessionUuid.c_str(); }
+    bool matchVisibility() const override { return mParams.mbMatchVisible; }
+    // The name the server is told: the stored player name, else "Anonymous#0000".
+    std::string displayName() const;
+    int32_t team() const { return mTeam; }
+
+private:
+    static void onPlayerConnect(void* self);
+    static void onUpdateMatchVisibility(void* self, uint8_t visible);
+
+    OnlineMatchParams mParams;
+    std::string mSessionUuid;
+    int32_t mTeam = 0;
 };
 
 } // namespace Kiv::Solvane

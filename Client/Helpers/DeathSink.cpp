@@ -103,14 +103,4 @@ void registerDeathSinker(Kiv::Gameplay::ComponentRegistry& registry)
     registry.setHandler(4, &CActorRepDeathSinker::update, false);
 }
 
-void registerDeathSinkFactories()
-{
-    Kiv::Gameplay::registerTimelineElement(AB_DeathSink::kHash,
-                                           &Kiv::Gameplay::makeTimelineElement<AB_DeathSink, Kiv::Gameplay::DeathSinkParams>);
-    Kiv::Gameplay::registerTimelineElement(AB_ResetDeathSink::kHash,
-                                           &Kiv::Gameplay::makeTimelineElement<AB_ResetDeathSink>);
-    Kiv::Gameplay::registerBuildingBlock(
-        BB_ShaderFlash::kHash, &Kiv::Gameplay::makeBuffBlock<BB_ShaderFlash, Kiv::Gameplay::ShaderFlashParams>);
-}
-
 } // namespace Kiv::Solvane

@@ -59,7 +59,5 @@ public:
 };
 
 void registerDeathSinker(Kiv::Gameplay::ComponentRegistry& registry);
-// AB_DeathSink, AB_ResetDeathSink and "BB_ShaderFlash".
-void registerDeathSinkFactories();
 
 } // namespace Kiv::Solvane

@@ -1,4 +1,5 @@
 #include "Common/Behaviors/BlockRegistration.h"
+#include "Common/Behaviors/BlockFactoryOf.h"
 #include "Common/Blocks/AnnouncementBlocks.h"
 #include "Common/Blocks/DamageBlocks.h"
 #include "Common/Blocks/RewardBlocks.h"
@@ -44,41 +45,10 @@ namespace {
 
 namespace G = Kiv::Gameplay;
 
-// The record a block keeps: the type of its mParams, or none.
-template <class Block>
-struct RecordOf {
-    using Type = void;
-};
-
-template <class Block>
-    requires requires(Block& block) { block.mParams; }
-struct RecordOf<Block> {
-    using Type = std::remove_cvref_t<decltype(std::declval<Block&>().mParams)>;
-};
-
-template <class Block>
-G::TimelineElement* elementOf(const void* params)
-{
-    return G::makeTimelineElement<Block, typename RecordOf<Block>::Type>(params);
-}
-
-template <class Block>
-G::BuildingBlock* buffOf(const void* params)
-{
-    return G::makeBuffBlock<Block, typename RecordOf<Block>::Type>(params);
-}
-
-template <class Block>
-G::LevelLogicBlock* levelOf(const void* params)
-{
-    return G::makeLevelLogicBlock<Block, typename RecordOf<Block>::Type>(params);
-}
-
-template <class Block>
-G::ShotBlock* shotOf(const void* params)
-{
-    return G::makeShotBlock<Block, typename RecordOf<Block>::Type>(params);
-}
+using BlockFactoryOf::buffOf;
+using BlockFactoryOf::elementOf;
+using BlockFactoryOf::levelOf;
+using BlockFactoryOf::shotOf;
 
 constexpr GameBlockRow element(uint32_t key, BlockSet set, G::TimelineElement* (*factory)(const void*))
 {
@@ -176,7 +146,6 @@ const GameBlockRow kGameBlocks[] = {
     buff(0x58f133f5, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_IncPlayerStat>), // BB_IncPlayerStat
     buff(0x95651e54, BlockSet::kAuthority, &buffOf<Kiv::Solvane::BB_IncPlayerValue>), // BB_IncPlayerValue
     buff(0xadf238d1, BlockSet::kAuthority, &G::createLockAbilitiesBlock), // BB_LockAbilities
-    buff(0xb66a057c, BlockSet::kShared, &G::createLockMovementBlock), // BB_LockMovement
     buff(0xc20093e2, BlockSet::kGuarded, &buffOf<G::BB_ModifyAbilityCharge>), // BB_ModifyAbilityCharge
     buff(0x4f4d9d49, BlockSet::kGuarded, &buffOf<G::BB_ModifyAbilityMaxCharges>), // BB_ModifyAbilityMaxCharges
     buff(0x9997ceaa, BlockSet::kGuarded, &buffOf<G::BB_ModifyAbilityMaxCooldowns>), // BB_ModifyAbilityMaxCooldowns

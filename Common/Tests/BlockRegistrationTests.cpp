@@ -121,7 +121,6 @@ const ExpectedBlock kExpected[] = {
     {"BB_IncPlayerStat", 0x58f133f5, GameBlockKind::kBuffBlock, BlockSet::kAuthority},
     {"BB_IncPlayerValue", 0x95651e54, GameBlockKind::kBuffBlock, BlockSet::kAuthority},
     {"BB_LockAbilities", 0xadf238d1, GameBlockKind::kBuffBlock, BlockSet::kAuthority},
-    {"BB_LockMovement", 0xb66a057c, GameBlockKind::kBuffBlock, BlockSet::kShared},
     {"BB_ModifyAbilityCharge", 0xc20093e2, GameBlockKind::kBuffBlock, BlockSet::kGuarded},
     {"BB_ModifyAbilityMaxCharges", 0x4f4d9d49, GameBlockKind::kBuffBlock, BlockSet::kGuarded},
     {"BB_ModifyAbilityMaxCooldowns", 0x9997ceaa, GameBlockKind::kBuffBlock, BlockSet::kGuarded},
@@ -272,7 +271,7 @@ enum class SessionKind { kLocal, kOnlineClient };
 // Every session registers the client's own blocks and elements beside the
 // game's table: the level-logic and shot registries hold these many more
 // entries than the table's.
-constexpr uint32_t kClientLevelBlocks = 11;
+constexpr uint32_t kClientLevelBlocks = 13;
 constexpr uint32_t kClientShotBlocks = 1;
 
 // The start record's flags.
@@ -415,13 +414,13 @@ TEST(GameBlockTable, KeysSetsAndKindsAreThoseOfTheGameBlockList)
         expected.push_back({entry.mKey, entry.mKind, entry.mSet});
     std::sort(registered.begin(), registered.end());
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(registered.size(), 212u);
+    EXPECT_EQ(registered.size(), 211u);
     EXPECT_TRUE(registered == expected);
     EXPECT_TRUE(std::adjacent_find(expected.begin(), expected.end()) == expected.end());
 
     EXPECT_EQ(countsOf({BlockSet::kOption}), (Counts{1, 0, 0, 0}));
     EXPECT_EQ(countsOf({BlockSet::kGuarded}), (Counts{15, 22, 0, 6}));
-    EXPECT_EQ(countsOf({BlockSet::kShared}), (Counts{29, 26, 32, 9}));
+    EXPECT_EQ(countsOf({BlockSet::kShared}), (Counts{29, 25, 32, 9}));
     EXPECT_EQ(countsOf({BlockSet::kAuthority}), (Counts{6, 16, 47, 3}));
 }
 
@@ -429,8 +428,8 @@ TEST_F(BlockRegistrationTest, ALocalSessionRegistersEveryBlock)
 {
     startSession(SessionKind::kLocal);
     const Counts counts = countCreatable();
-    EXPECT_EQ(counts, (Counts{51, 64, 79, 18}));
-    EXPECT_EQ(total(counts), 212u);
+    EXPECT_EQ(counts, (Counts{51, 63, 79, 18}));
+    EXPECT_EQ(total(counts), 211u);
     EXPECT_EQ(LevelLogicBlockRegistry::entryCount(), 79u + kClientLevelBlocks);
     EXPECT_EQ(ShotBlockRegistry::entryCount(), 18u + kClientShotBlocks);
 }
@@ -439,8 +438,8 @@ TEST_F(BlockRegistrationTest, AnOnlineClientRegistersTheOptionAndSharedSetsOnly)
 {
     startSession(SessionKind::kOnlineClient);
     const Counts counts = countCreatable();
-    EXPECT_EQ(counts, (Counts{30, 26, 32, 9}));
-    EXPECT_EQ(total(counts), 97u);
+    EXPECT_EQ(counts, (Counts{30, 25, 32, 9}));
+    EXPECT_EQ(total(counts), 96u);
     EXPECT_EQ(createBuildingBlocks(0xb74036a3, nullptr).mCount, 0u); // BB_ApplyBuff
     BuildingBlockList branch = createBuildingBlocks(0x23850639, nullptr); // BB_If
     ASSERT_EQ(branch.mCount, 1u);
@@ -453,12 +452,12 @@ TEST_F(BlockRegistrationTest, AnOnlineClientRegistersTheOptionAndSharedSetsOnly)
 TEST_F(BlockRegistrationTest, TheNetworkedClientFlagAddsTheGuardedSetToAnOnlineClientOnly)
 {
     startSession(SessionKind::kOnlineClient, {true, true});
-    EXPECT_EQ(total(countCreatable()), 140u);
-    EXPECT_EQ(countCreatable(), (Counts{45, 48, 32, 15}));
+    EXPECT_EQ(total(countCreatable()), 139u);
+    EXPECT_EQ(countCreatable(), (Counts{45, 47, 32, 15}));
     endSession();
 
     startSession(SessionKind::kLocal, {true, true});
-    EXPECT_EQ(total(countCreatable()), 212u);
+    EXPECT_EQ(total(countCreatable()), 211u);
     EXPECT_EQ(LevelLogicBlockRegistry::entryCount(), 79u + kClientLevelBlocks);
     EXPECT_EQ(ShotBlockRegistry::entryCount(), 18u + kClientShotBlocks);
 }
@@ -467,12 +466,12 @@ TEST_F(BlockRegistrationTest, WithoutTheWorldOptionDashBelongsToTheAuthority)
 {
     startSession(SessionKind::kLocal, {false, false});
     EXPECT_TRUE(creates("AB_Dash"));
-    EXPECT_EQ(total(countCreatable()), 212u);
+    EXPECT_EQ(total(countCreatable()), 211u);
     endSession();
 
     startSession(SessionKind::kOnlineClient, {false, false});
     EXPECT_FALSE(creates("AB_Dash"));
-    EXPECT_EQ(total(countCreatable()), 96u);
+    EXPECT_EQ(total(countCreatable()), 95u);
 }
 
 TEST_F(BlockRegistrationTest, SessionsThatFollowEachOtherRegisterIntoEmptyTables)

@@ -3,7 +3,6 @@
 // waits for a hero, hands the recipients to the rewards manager, shoots at
 // every hero and removes the pickup, the payload's request, and the shot's
 // arc draws and set-up.
-#include "Client/App/ClientBlocks.h"
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/LevelLogic/GenericRewardPickup.h"
 #include "Common/Blocks/ShotBlocks.h"

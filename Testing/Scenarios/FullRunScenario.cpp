@@ -29,7 +29,6 @@
 // online client's session (only the blocks a client may run, the actors the
 // host creates joining its level: the mentor comes and goes there too) and
 // ends with the same variables, buffs and pending switch, sending nothing.
-#include "Client/App/ClientBlocks.h"
 #include "Client/App/GamePackets.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Testing/Scenarios/MusicEngineScope.h"

@@ -6,7 +6,6 @@
 // stepped by whole frames, and recorders in place of the game's presentation
 // elements and blocks (they take the keys over, so the game's own do not run
 // beside them): each run is kept with its kind, a detail and the world time.
-#include "Client/App/ClientBlocks.h"
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Components/SolvaneComponents.h"

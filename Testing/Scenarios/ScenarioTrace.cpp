@@ -423,6 +423,12 @@ const std::vector<Scenario>& allScenarios()
          "the choices, the switches and saves; it stops at the run's end or at a stall, then the save's digest "
          "and the player's statistics",
          &runShippedRun, nullptr},
+        {"local-session",
+         "local sessions on the shipped data through the game's local co-op session delegate, frame by frame: "
+         "alone, with the local slots 0 and 2, and without a level name; each frame the match state, the "
+         "camera's mode, the local slots' players and the session's events (level created, match in progress, "
+         "all actors ready, player connected and ready)",
+         &runLocalSession, nullptr},
         {"shipped-run-seeds",
          "the shipped run of seeds 2 to 5, each to its end or its stall: per seed where it ended, the save's "
          "digest and the player's statistics",

@@ -101,16 +101,16 @@ struct RoleCase {
     bool mbClient;
     bool mbPresents;
     bool mbArchetypeExtensions;
-    // The game's blocks: 211 in the table of a local session plus
-    // "BB_LockMovement", the engine's movement lock the game registers with
-    // its shared set; an online client takes the option and shared sets.
+    // The game's blocks: 211 in the table of a local session (the movement
+    // lock "BB_LockMovement" is the client's); an online client takes the
+    // option and shared sets.
     Counts mGameBlocks;
 };
 
 const RoleCase kRoles[] = {
-    {GameRole::kHost, true, true, true, true, {51, 64, 79, 18}},
-    {GameRole::kServer, true, false, false, true, {51, 64, 79, 18}},
-    {GameRole::kClient, false, true, true, false, {30, 26, 32, 9}},
+    {GameRole::kHost, true, true, true, true, {51, 63, 79, 18}},
+    {GameRole::kServer, true, false, false, true, {51, 63, 79, 18}},
+    {GameRole::kClient, false, true, true, false, {30, 25, 32, 9}},
 };
 
 class RoleStartup : public ::testing::TestWithParam<RoleCase> {
@@ -167,7 +167,7 @@ TEST_P(RoleStartup, InstallsWhatTheRoleNeeds)
         EXPECT_TRUE(creates(GameBlockKind::kBuffBlock, Kiv::Base::hashFnv1a("BB_PlayPfx")));
         EXPECT_TRUE(creates(GameBlockKind::kBuffBlock, 0x43b7c084));  // "BB_DisableAbility"
         EXPECT_TRUE(creates(GameBlockKind::kBuffBlock, 0x9ed362b0));  // "BB_RequestRoomRewards"
-        EXPECT_TRUE(creates(GameBlockKind::kTimelineElement, 0xeec79cd5)); // "AB_ApplyBuffLocal"
+        EXPECT_TRUE(creates(GameBlockKind::kTimelineElement, 0xeec79cd5)); // "AB_ApplyClientOnlyBuff"
     }
     // Everything undone.
     EXPECT_FALSE(G::isServer());

@@ -2,9 +2,10 @@
 // The game's side of a game session: it knows how the session is played
 // (alone, local co-op or online). The session owns its delegate, deletes it
 // with itself, and calls the named operations; the game's own operations
-// (gameOperation1 to 20, in their places among them) are called by game code
-// through CGameSession::getDelegate and do nothing unless the game gives
-// them a meaning.
+// (gameOperation1 to 12 and the named ones after onMatchStateChanged's
+// hooks, in their places among them) are called by game code through
+// CGameSession::getDelegate and do nothing unless the game gives them a
+// meaning.
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <cstdint>
@@ -41,14 +42,26 @@ public:
     virtual void gameOperation10() {}
     virtual void gameOperation11() {}
     virtual void gameOperation12() {}
-    virtual void gameOperation13() {}
-    virtual void gameOperation14() {}
-    virtual void gameOperation15() {}
-    virtual void gameOperation16() {}
-    virtual void gameOperation17() {}
-    virtual void gameOperation18() {}
-    virtual void gameOperation19() {}
-    virtual void gameOperation20() {}
+    // The game's session operations that follow; the defaults do nothing.
+    // Starts the session's match: the level on this device, or the
+    // connection to the match server.
+    virtual void startConnection() {}
+    // The session's name, data and UUID of an online match ("" otherwise).
+    virtual const char* sessionName() const { return ""; }
+    virtual const char* sessionData() const { return ""; }
+    virtual const char* sessionUuid() const { return ""; }
+    // The level's name given at start.
+    virtual const char* levelName() const { return ""; }
+    virtual bool matchVisibility() const { return false; }
+    // Sets the session's players up once the match is in progress; false,
+    // with the reason the local player leaves for, when it failed.
+    virtual bool initialisePlayers(uint8_t& leaveReason)
+    {
+        static_cast<void>(leaveReason);
+        return true;
+    }
+    // After the first spawn of the local player's actor.
+    virtual void afterFirstLocalSpawn() {}
 
     // The session object's authority query, asked with (1, the CGameSession
     // type index, 0): non-zero when this process has authority over the

@@ -1,0 +1,76 @@
+#pragma once
+// The client's music, buff-counter, HUD highlight and tutorial analytics
+// blocks. The music blocks run the game's music control on this machine
+// only; the others note their call in the presentation log for now, and the
+// tutorial analytics block hands its record to the sender the analytics
+// code installs (nothing is sent without one). Client only; frame thread.
+#include "Common/Blocks/BlockParams.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Abilities/TimelineElement.h"
+#include "KivGameplay/Common/Blocks/LevelLogicBlock.h"
+#include "KivGameplay/Common/World/BuildingBlock.h"
+
+#include <cstdint>
+
+namespace Kiv::Solvane {
+
+// Changes the run music with the record (the game's music control, local).
+class AB_ControlMusic : public Kiv::Gameplay::TimelineElement {
+public:
+    static constexpr uint32_t kHash = Kiv::Base::hashFnv1a("AB_ControlMusic");
+    void update(Kiv::Gameplay::TimelineContext& context) override;
+
+    MusicControlParams mParams;
+};
+
+class BB_ControlMusic : public Kiv::Gameplay::BuildingBlock {
+public:
+    static constexpr uint32_t kHash = Kiv::Base::hashFnv1a("BB_ControlMusic");
+    int32_t execute(Kiv::Gameplay::EvalContext& context) override;
+
+    MusicControlParams mParams;
+};
+
+struct DisplayBuffCounterParams {
+    const char* mpAttachmentName = nullptr; // the plaque attachment shown
+};
+
+class BB_DisplayBuffCounter : public Kiv::Gameplay::BuildingBlock {
+public:
+    static constexpr uint32_t kHash = Kiv::Base::hashFnv1a("BB_DisplayBuffCounter");
+    void apply(Kiv::Gameplay::EvalContext& context) override;
+    void remove(Kiv::Gameplay::EvalContext& context) override;
+
+    DisplayBuffCounterParams mParams;
+};
+
+struct HighlightHudElementBuffParams {
+    uint32_t mElementId = 0;
+};
+
+class BB_HighlightHUDElement : public Kiv::Gameplay::BuildingBlock {
+public:
+    static constexpr uint32_t kHash = Kiv::Base::hashFnv1a("BB_HighlightHUDElement");
+    void apply(Kiv::Gameplay::EvalContext& context) override;
+    void remove(Kiv::Gameplay::EvalContext& context) override;
+
+    HighlightHudElementBuffParams mParams;
+};
+
+// Mode 0: one tutorial step complete (the four texts); mode 1: tutorial
+// started; mode 2: tutorial ended.
+class LB_TutorialAnalytics : public Kiv::Gameplay::LevelLogicBlock {
+public:
+    static constexpr uint32_t kHash = Kiv::Base::hashFnv1a("LB_TutorialAnalytics");
+    using Sender = void (*)(const TutorialAnalyticsParams& record);
+
+    // The analytics code's sender of the tutorial events; null stops them.
+    static void setSender(Sender sender);
+
+    using LevelLogicBlock::execute;
+    uint32_t execute(Kiv::Gameplay::LevelLogicRunContext& context) override;
+
+    TutorialAnalyticsParams mParams;
+};
+
+} // namespace Kiv::Solvane
