@@ -37,6 +37,7 @@
 #include "KivGameEntry/Input/InputModule.h"
 #include "KivGameEntry/Input/PointerQueries.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
+#include "KivGameplay/Client/PreloadSets.h"
 #include "KivGameplay/Client/Presentation/ClientFogOfWar.h"
 #include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -289,7 +290,8 @@ void SolvaneClientMain::shutdown()
         mpGame.reset();
     }
     traceLine("shutdown 3 client game");
-    // 4: the client's preloads go with the world modules' stop below.
+    // 4: the client's preload sets let their assets go.
+    Kiv::Gameplay::PreloadSets::clear();
     traceLine("shutdown 4 preloads");
     // 5: kiosk text, platform modules, last run, start-up settings.
     ClientSettings::releaseKioskText();

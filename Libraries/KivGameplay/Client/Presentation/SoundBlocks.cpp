@@ -139,6 +139,20 @@ T* create(Component* parent)
     return parent ? componentAs<T>(createComponent(parent, T::sTypeIndex)) : nullptr;
 }
 
+// Plays a sound that loaded; one that could not be set up (a name that
+// does not resolve) would hold its pool slot for good and is destroyed.
+template <class T>
+T* playOrDrop(T* sound)
+{
+    if (sound->state() != T::kReady) {
+        if (!sound->isPendingDestroy())
+            sound->destroy(0);
+        return nullptr;
+    }
+    sound->play();
+    return sound;
+}
+
 CSound2D* play2D(CSound2D* sound, const char* name, bool loop, float volume)
 {
     if (!sound)
@@ -147,8 +161,7 @@ CSound2D* play2D(CSound2D* sound, const char* name, bool loop, float volume)
         sound->setEvent(name, loop, volume);
     else
         sound->setSound(name, loop, 0, volume);
-    sound->play();
-    return sound;
+    return playOrDrop(sound);
 }
 
 CSound3D* play3D(CSound3D* sound, const char* name, bool loop, bool a, bool b, float volume, float speed)
@@ -160,8 +173,7 @@ CSound3D* play3D(CSound3D* sound, const char* name, bool loop, bool a, bool b, f
     else
         sound->setSound(name, loop, 0, false, a, b ? 1u : 0u, volume);
     sound->setVolumeSpeed(speed);
-    sound->play();
-    return sound;
+    return playOrDrop(sound);
 }
 
 } // namespace
