@@ -334,9 +334,12 @@ CParticleFX* spawnPfx(CActor* actor, const PfxSpawnDesc& d, const char* boneName
 {
     CParticleFX* fx = nullptr;
     if (d.mbUnderActor) {
+        // An actor shown without a representation of its own (a marker)
+        // carries the effect itself.
         CActorRep* rep = CActorRep::of(actor);
-        fx = rep ? componentAs<CParticleFX>(createComponent(rep, CParticleFX::sTypeIndex)) : nullptr;
-        if (fx)
+        Component* parent = rep ? static_cast<Component*>(rep) : actor;
+        fx = parent ? componentAs<CParticleFX>(createComponent(parent, CParticleFX::sTypeIndex)) : nullptr;
+        if (fx && rep)
             fx->setVisible(!rep->isHidden());
     } else {
         fx = createLevelPfx();
@@ -389,7 +392,7 @@ void AB_PlayPfx::update(TimelineContext& context)
     CActor* owner = context.getOwnerActor();
     spawnFromRecord(mEffect, owner, owner, context, mParams);
     if (mParams.mHandleVariable != 0 && mEffect.resolve())
-        remember(getOrAddScriptMemory(owner), mParams.mHandleVariable, mEffect);
+        remember(findScriptMemory(owner), mParams.mHandleVariable, mEffect);
 }
 
 void AB_PlayPfx::finish(TimelineContext&) { stopRemembered(mEffect, mParams); }
@@ -413,7 +416,7 @@ void AB_PausePfx::update(TimelineContext& context)
 {
     CActor* owner = context.getOwnerActor();
     if (mParams.mEffectId != 0) {
-        if (CParticleFX* fx = recall(owner ? getOrAddScriptMemory(owner) : nullptr, mParams.mEffectId))
+        if (CParticleFX* fx = recall(owner ? findScriptMemory(owner) : nullptr, mParams.mEffectId))
             fx->pause(true, mParams.mDuration); // paused and hidden
     } else if (mParams.mArgument != 0) {
         broadcastToEffects(owner, CParticleFX::kMsgPauseId, mParams.mArgument, 1, double(mParams.mDuration));
@@ -424,7 +427,7 @@ void AB_PausePfx::finish(TimelineContext& context)
 {
     CActor* owner = context.getOwnerActor();
     if (mParams.mEffectId != 0) {
-        if (CParticleFX* fx = recall(owner ? getOrAddScriptMemory(owner) : nullptr, mParams.mEffectId))
+        if (CParticleFX* fx = recall(owner ? findScriptMemory(owner) : nullptr, mParams.mEffectId))
             fx->resume();
     } else if (mParams.mArgument != 0) {
         broadcastToEffects(owner, CParticleFX::kMsgResumeId, mParams.mArgument);
@@ -434,7 +437,7 @@ void AB_PausePfx::finish(TimelineContext& context)
 void AB_AttachPfx::update(TimelineContext& context)
 {
     CActor* owner = context.getOwnerActor();
-    detachRemembered(owner ? getOrAddScriptMemory(owner) : nullptr, mParams);
+    detachRemembered(owner ? findScriptMemory(owner) : nullptr, mParams);
 }
 
 // ---- buff blocks -------------------------------------------------------------------
@@ -442,7 +445,7 @@ void AB_AttachPfx::update(TimelineContext& context)
 int32_t BB_AttachPfx::execute(EvalContext& context)
 {
     CActor* bearer = context.getBearer();
-    detachRemembered(bearer ? getOrAddScriptMemory(bearer) : nullptr, mParams);
+    detachRemembered(bearer ? findScriptMemory(bearer) : nullptr, mParams);
     return 1;
 }
 
