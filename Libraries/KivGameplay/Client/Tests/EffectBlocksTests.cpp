@@ -15,6 +15,7 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -119,6 +120,9 @@ void beamTo(void*, CActor** actor, const char** joint, Kiv::Math::Matrix4*)
     *actor = gBeamTarget;
     *joint = nullptr;
 }
+
+float gPulse = 0.0f;
+ValueWord pulse(EvalContext&) { return ValueWord::ofFloat(gPulse); }
 
 } // namespace
 
@@ -252,6 +256,7 @@ TEST_F(EffectBlocksTest, APauseByIdReachesTheLevelsAndTheOwnersEffectsOfThatId)
 TEST_F(EffectBlocksTest, TheBuffsAttachBlockDetachesTheEffectRememberedOnTheBearer)
 {
     constexpr uint32_t kVariable = 0x1234;
+    ASSERT_NE(createComponent(mpActor, CScriptMemory::sTypeIndex), nullptr);
     AB_PlayPfx play;
     play.mParams.setPath(kPath).setHandleVariable(kVariable);
     TimelineContext ability = timeline();
@@ -306,6 +311,30 @@ TEST_F(EffectBlocksTest, UpdateInPlaceChangesTheRunningEffectAndAFalseConditionS
     EXPECT_EQ(stateOf(fx), RequestedState::Killed);
     EXPECT_EQ(play.mEffect.resolve(), nullptr);
     gBeamTarget = nullptr;
+}
+
+// A lasting effect refreshed in place every frame (as the spawn warnings'
+// pulse is): its alpha follows the record's curve on the same effect.
+TEST_F(EffectBlocksTest, ARepeatInPlaceCarriesTheAlphaCurveWithoutARespawn)
+{
+    BB_PlayPfx play;
+    TypedValue32 alpha;
+    alpha.setCallback(&pulse);
+    play.mParams.setPath(kPath).setKillAtEnd(true).setAlpha(alpha).setExtraFlag(true);
+    EvalContext context = onActor();
+    gPulse = 0.0f;
+    play.apply(context);
+    Component* effect = play.mEffect.resolve();
+    ASSERT_NE(effect, nullptr);
+    for (float value : {0.25f, 0.5f, 1.0f, 0.4f}) {
+        gPulse = value;
+        play.update(context);
+        auto* fx = componentAs<CParticleFX>(play.mEffect.resolve());
+        ASSERT_EQ(fx, effect) << value;
+        EXPECT_EQ(fx->mColour >> 24, uint32_t(uint8_t(value * 255.0f))) << value;
+    }
+    play.remove(context);
+    EXPECT_EQ(stateOf(effect), RequestedState::Killed);
 }
 
 // ---- sound blocks -------------------------------------------------------------------------

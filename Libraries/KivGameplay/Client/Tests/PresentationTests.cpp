@@ -387,6 +387,7 @@ TEST_F(PresentationTest, AnEffectStartSpawnsAnInstanceFedTheRecordsInputs)
 TEST_F(PresentationTest, RegisteredEffectsAreLetGoAndHeldByTheirId)
 {
     constexpr uint32_t kId = 0xeeafd730;
+    ASSERT_NE(createComponent(mpActor, CScriptMemory::sTypeIndex), nullptr);
     AB_PlayPfx play;
     play.mParams.setPath("build://Effects/Test/Swing.pfx").setAttachOrigin().setFollow(true).setHandleVariable(kId);
     TimelineContext ability = timeline();
@@ -394,7 +395,8 @@ TEST_F(PresentationTest, RegisteredEffectsAreLetGoAndHeldByTheirId)
     auto* effect = static_cast<CParticleFX*>(play.mEffect.resolve());
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->mAttachMode, uint32_t(CParticleFX::kAttachActor));
-    // The owner's script memory remembers it under the variable.
+    // The owner's script memory remembers it under the variable (an owner
+    // without one remembers nothing: the block creates no memory).
     BehaviorMemory* memory = findScriptMemory(mpActor);
     ASSERT_NE(memory, nullptr);
     EXPECT_NE(memory->find(kId, false), nullptr);
