@@ -1,7 +1,17 @@
 // The effect and sound blocks on a client: what they spawn, remember, stop
 // and play.
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Loc/Language.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Node/Node.h"
+#include "KivComposite/Root/Library.h"
+#include "KivComposite/Root/Root.h"
+#include "KivComposite/Root/RootServices.h"
+#include "KivGameplay/Client/Presentation/CFogOfWarRep.h"
+#include "KivGameplay/Client/Presentation/CPlaque.h"
+#include "KivGameplay/Client/Presentation/SceneBlocks.h"
+#include "KivGameplay/Client/UI/PlaqueWidget.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
@@ -21,6 +31,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameEntry/Input/Input.h"
 #include "KivParticles/EffectInstance.h"
 #include "KivParticles/ParticleSystem.h"
 #include "KivSound/SoundLayer.h"
@@ -482,4 +493,97 @@ TEST_F(EffectBlocksTest, AFailedChanceKeepsTheEarlierSoundForTheParameters)
     EXPECT_EQ(sound.mEmitter.resolve(), first);
     uint32_t sounds = childrenOfType(mpActor, CSound2D::sTypeIndex, nullptr, 0);
     EXPECT_EQ(sounds, 1u);
+}
+
+// ---- scene, plaque and fog blocks -----------------------------------------------------
+
+namespace {
+
+std::vector<uint32_t> gEvents;
+void heard(uint64_t, Kiv::Composite::Event& event, uint64_t) { gEvents.push_back(event.mId); }
+
+} // namespace
+
+TEST_F(EffectBlocksTest, ACompositeEventReachesTheInGameViewUnderTheNamesId)
+{
+    Kiv::Input::initInput(Kiv::Input::kDefaultInputFlags);
+    Kiv::Composite::initialize(nullptr);
+    gEvents.clear();
+    EvalContext context = onActor();
+    BB_CompositeEvent event;
+    event.mParams.mpEvent = "ShowWaitingForPlayers";
+    EXPECT_EQ(event.execute(context), 1) << "no view yet: nothing";
+    {
+        Kiv::Composite::Node view;
+        view.attachTo(Kiv::Composite::getRoot(), true);
+        view.setNameHash(Kiv::Composite::hashNodeName(kInGameViewNode));
+        const uint32_t id =
+            (Kiv::Base::hashLookup2("ShowWaitingForPlayers", 21, Kiv::Base::kLookup2TypeSeed) & 0xFFFFFFu) + 128u;
+        view.addListener(id, Kiv::Composite::EventHandler::function(&heard));
+        event.execute(context);
+        AB_CompositeEvent element;
+        element.mParams.mpEvent = "ShowWaitingForPlayers";
+        TimelineContext ability = timeline();
+        element.update(ability);
+        EXPECT_EQ(gEvents, (std::vector<uint32_t>{id, id}));
+        view.detach(false, false);
+    }
+    Kiv::Composite::shutdown();
+    Kiv::Input::shutdownInput();
+}
+
+TEST_F(EffectBlocksTest, HidingThePlaqueLastsForTheBuffAndTheCaptionStandsInForTheRows)
+{
+    auto* plaque = componentAs<CPlaque>(createComponent(mpActor, CPlaque::sTypeIndex));
+    ASSERT_NE(plaque, nullptr);
+    EvalContext context = onActor();
+    BB_HidePlaque whole;
+    whole.mParams.mParts = 255;
+    whole.apply(context);
+    EXPECT_EQ(plaque->mbEnabled, 0);
+    whole.remove(context);
+    EXPECT_EQ(plaque->mbEnabled, 1);
+
+    plaque->mWidget.mCaption.setText(Kiv::Base::WString("Guarded"), false); // a caption with a text to show
+    BB_HidePlaque rows;
+    rows.mParams.mParts = 0x03;
+    rows.mParams.mSecond = 1;
+    const uint8_t shown = plaque->mWidget.flags();
+    rows.apply(context);
+    EXPECT_FALSE(plaque->mWidget.flags() & PlaqueWidget::kFlagRowsShown);
+    EXPECT_TRUE(plaque->mWidget.flags() & PlaqueWidget::kFlagCaptionShown);
+    EXPECT_FALSE(plaque->mWidget.mNameLabel.isVisible());
+    rows.remove(context);
+    EXPECT_EQ(plaque->mWidget.flags() & PlaqueWidget::kFlagRowsShown, shown & PlaqueWidget::kFlagRowsShown);
+    EXPECT_FALSE(plaque->mWidget.flags() & PlaqueWidget::kFlagCaptionShown);
+    EXPECT_TRUE(plaque->mWidget.mNameLabel.isVisible());
+}
+
+TEST_F(EffectBlocksTest, TheRevealBlockRevealsForItsTeamOnlyAndItsEndDestroysTheSource)
+{
+    CActor* local = mScene.spawnStandard("BlockActor", {4, 0, 0}, {1, 0, 0});
+    ASSERT_NE(local, nullptr);
+    local->mTeam = 2;
+    ActorHelpers::setLocalPlayerActor(local, 0, 0);
+    const struct {
+        const char* what;
+        int32_t team;
+        bool reveals;
+    } cases[] = {{"every team", 255, true}, {"the local team", 2, true}, {"another team", 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EvalContext context = onActor();
+        FogRevealBlock reveal;
+        reveal.mParams.mTeam = makeIntValue(c.team);
+        reveal.mParams.mRadius = 6.0f;
+        reveal.apply(context);
+        CFogOfWarRep* made = findChild<CFogOfWarRep>(mpActor);
+        ASSERT_EQ(made != nullptr, c.reveals);
+        if (!made)
+            continue;
+        EXPECT_FLOAT_EQ(made->visionRadius(), 6.0f);
+        reveal.remove(context);
+        EXPECT_TRUE(made->isPendingDestroy());
+        freeComponentNow(made);
+    }
 }
