@@ -1,6 +1,7 @@
 #include "KivGameplay/Client/PreloadSets.h"
 
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Memory/Memory.h"
 #include "KivBase/Time/Clock.h"
 #include "KivBase/World/DefinitionPools.h"
@@ -8,7 +9,10 @@
 #include "KivRasterizer/Animation/AnimSkeleton.h"
 #include "KivRasterizer/Animation/AnimationManager.h"
 #include "KivRasterizer/Meshes/MeshManager.h"
+#include "KivRTTI/Schema/TypeInfo.h"
 #include "KivVFS/FileSystem.h"
+
+#include <cstring>
 
 #include <vector>
 
@@ -129,10 +133,13 @@ void PreloadSets::add(const char* name, bool deferred)
     if (!name || findSet(name))
         return;
     const DefinitionPools* pools = getDefinitionPools();
-    const auto* definition =
-        pools ? static_cast<const PreloadDefinition*>(pools->find(0, Kiv::Base::hashFnv1a(name), nullptr)) : nullptr;
-    if (definition)
-        add(name, *definition, deferred);
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* found = pools ? pools->find(0, Kiv::Base::hashFnv1a(name), &type) : nullptr;
+    // Only a definition of the preload type is read as one.
+    static const uint32_t kTypeHash = Kiv::Base::hashLookup2(
+        kPreloadTypeName, uint32_t(std::strlen(kPreloadTypeName)), Kiv::Base::kLookup2TypeSeed);
+    if (found && type && type->nameHash == kTypeHash)
+        add(name, *static_cast<const PreloadDefinition*>(found), deferred);
 }
 
 void PreloadSets::add(const char* name, const PreloadDefinition& definition, bool deferred)

@@ -25,6 +25,8 @@ namespace Kiv::Gameplay {
 struct PreloadEntry {
     const char* mpName;
 };
+// The design-data type a preload definition is stored as.
+constexpr const char* kPreloadTypeName = "PreloadDefinition";
 struct PreloadDefinition {
     const void* mpUnused;
     const PreloadEntry* const* mpEffects;
@@ -70,7 +72,8 @@ struct PreloadSets {
     static void reserve(uint32_t count);
     static uint32_t reserved();
 
-    // Nothing for a name already added or without a definition.
+    // Nothing for a name already added or without a definition of the
+    // preload type.
     static void add(const char* name, bool deferred);
     // The same with the definition at hand.
     static void add(const char* name, const PreloadDefinition& definition, bool deferred);

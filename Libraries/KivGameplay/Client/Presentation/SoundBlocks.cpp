@@ -2,6 +2,7 @@
 
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Loc/Language.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/World/DefinitionPools.h"
@@ -17,6 +18,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivRTTI/Schema/TypeInfo.h"
 #include "KivSound/SoundLayer.h"
 
 #include <cstring>
@@ -216,9 +218,16 @@ const char* pickSoundName(const SoundParams& params)
 {
     const SoundSetDefinition* set = nullptr;
     if (params.mpDefinitionName)
-        if (const DefinitionPools* pools = getDefinitionPools())
-            set = static_cast<const SoundSetDefinition*>(
-                pools->find(0, Kiv::Base::hashFnv1a(params.mpDefinitionName), nullptr));
+        if (const DefinitionPools* pools = getDefinitionPools()) {
+            // Only a definition of the sound-set type is read as one.
+            const Kiv::RTTI::TypeInfo* type = nullptr;
+            const void* found = pools->find(0, Kiv::Base::hashFnv1a(params.mpDefinitionName), &type);
+            static const uint32_t kTypeHash =
+                Kiv::Base::hashLookup2(kSoundSetTypeName, uint32_t(std::strlen(kSoundSetTypeName)),
+                                       Kiv::Base::kLookup2TypeSeed);
+            if (found && type && type->nameHash == kTypeHash)
+                set = static_cast<const SoundSetDefinition*>(found);
+        }
     return pickSoundNameFromSet(params, set);
 }
 

@@ -33,6 +33,8 @@ struct SoundLanguageVariant {
     const char* mpLanguage; // "en", "fr", ...
     const SoundNameRecord* const* mpNames;
 };
+// The design-data type a sound set is stored as.
+constexpr const char* kSoundSetTypeName = "SoundSetDefinition";
 struct SoundSetDefinition {
     const SoundNameRecord* const* mpNames;
     const SoundLanguageVariant* const* mpVariants;
@@ -40,7 +42,8 @@ struct SoundSetDefinition {
 
 // The chance drawn (rand() mod 256 against the record's chance), then a
 // name: one of the first n names (n above 5 reads five), or from the sound
-// set found by its name's hash in definition pool 0. Null for no name.
+// set found by its name's hash in definition pool 0 (a definition of another
+// type is none). Null for no name.
 const char* pickSoundName(const SoundParams& params);
 // The same with the sound set already found (null: none defined).
 const char* pickSoundNameFromSet(const SoundParams& params, const SoundSetDefinition* set);
