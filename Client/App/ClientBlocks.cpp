@@ -13,9 +13,11 @@
 #include "KivGameplay/Client/Presentation/CameraBlocks.h"
 #include "KivGameplay/Client/Presentation/HapticBlocks.h"
 #include "KivGameplay/Client/Presentation/MeshBlocks.h"
+#include "KivGameplay/Client/Presentation/ParticleBlocks.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Client/Presentation/SceneBlocks.h"
 #include "KivGameplay/Client/Presentation/ShaderParamBlock.h"
+#include "KivGameplay/Client/Presentation/SoundBlocks.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/GameplayBehavior_Debugging.h"
@@ -95,7 +97,7 @@ constexpr Row kRows[] = {
     buff(nullptr, 0xa5a14ec3, &buffOf<G::IdleReturnAnimationBlock>),
     buff("BB_PlayAnimation", G::BB_PlayAnimation::kHash, &buffOf<G::BB_PlayAnimation>),
     buff("BB_PlayPfx", G::BB_PlayPfx::kHash, &buffOf<G::BB_PlayPfx>),
-    // "BB_AttachPfx" (0xa667aa13) joins here with its class.
+    buff("BB_AttachPfx", G::BB_AttachPfx::kHash, &buffOf<G::BB_AttachPfx>),
     buff("BB_RequestRoomRewards", 0x9ed362b0, &buffOf<BB_RequestRoomRewards>),
     buff("BB_SetShaderParam", G::BB_SetShaderParam::kHash, &buffOf<G::BB_SetShaderParam>),
     buff("BB_SetPlaqueName", G::BB_SetPlaqueName::kHash, &buffOf<G::BB_SetPlaqueName>),
@@ -111,7 +113,7 @@ constexpr Row kRows[] = {
     // The shot block.
     shot("SB_Sound3D", G::SB_Sound3D::kHash, &shotOf<G::SB_Sound3D>),
     // Level-logic blocks.
-    // "LB_Sound2D" (0xe6e05685) comes first here with its class.
+    level("LB_Sound2D", G::LB_Sound2D::kHash, &levelOf<G::LB_Sound2D>),
     level("LB_ShowHUDElement", LB_ShowHUDElement::kHash, &levelOf<LB_ShowHUDElement>),
     level("LB_HideHUDElement", LB_HideHUDElement::kHash, &levelOf<LB_HideHUDElement>),
     level("LB_ShowHUDTutorialMessage", LB_NotifyIdList::kHash, &levelOf<LB_NotifyIdList>),

@@ -42,6 +42,7 @@
 #include "KivGameEntry/Input/InputModule.h"
 #include "KivGameEntry/Input/PointerQueries.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
+#include "KivGameplay/Client/PreloadSets.h"
 #include "KivGameplay/Client/Presentation/ClientFogOfWar.h"
 #include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -302,7 +303,8 @@ void SolvaneClientMain::shutdown()
         mpGame.reset();
     }
     traceLine("shutdown 3 client game");
-    // 4: the client's preloads go with the world modules' stop below.
+    // 4: the client's preload sets let their assets go.
+    Kiv::Gameplay::PreloadSets::clear();
     traceLine("shutdown 4 preloads");
     // 5: platform modules, last run, start-up settings, kiosk record.
     SolvaneClientPlatform::shutdownPlatform();

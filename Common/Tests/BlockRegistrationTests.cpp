@@ -271,7 +271,7 @@ enum class SessionKind { kLocal, kOnlineClient };
 // Every session registers the client's own blocks and elements beside the
 // game's table: the level-logic and shot registries hold these many more
 // entries than the table's.
-constexpr uint32_t kClientLevelBlocks = 13;
+constexpr uint32_t kClientLevelBlocks = 14;
 constexpr uint32_t kClientShotBlocks = 1;
 
 // The start record's flags.

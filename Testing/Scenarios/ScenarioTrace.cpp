@@ -376,6 +376,15 @@ const std::vector<Scenario>& allScenarios()
          "the replay feeds the packets to a client world at their frames, which prints the same frame lines and "
          "sends nothing",
          &runClientBlocks, &replayClientBlocks},
+        {"effects-and-sounds",
+         "the effect, sound, plaque and fog blocks on a host with one remote peer on the fake clock with a fixed "
+         "draw sequence, each made from its kind's registry by its key: an ability (remembered effect, 3D sound, "
+         "pause, release), a lasting buff list (an effect updated in place, a 2D sound, the plaque's rows behind "
+         "its caption, a text overlay, a fog reveal) begun, repeated and ended, a level-logic 2D sound and a "
+         "shot's 3D sound, and a level's preload set processed at 0.1 s per frame; every frame the effects, "
+         "sounds, plaque, fog sources and pending preload entries; the replay runs the same blocks in a client "
+         "world fed the host's frames, which prints the same presentation lines and sends nothing",
+         &runEffectsAndSounds, &replayEffectsAndSounds},
         {"fog-and-sound",
          "the level fog with the level's sounds on a host on the fake clock: the fog scene's two occluders and "
          "two revealing actors, a looping 3D sound following the scout, and the weather with its rain and snow "

@@ -90,6 +90,8 @@ void replayCameraAndEffects(ScenarioTrace& trace, const std::string& frames);
 void runCameraActions(ScenarioTrace& trace);
 void replayCameraActions(ScenarioTrace& trace, const std::string& frames);
 void runClientBlocks(ScenarioTrace& trace);
+void runEffectsAndSounds(ScenarioTrace& trace);
+void replayEffectsAndSounds(ScenarioTrace& trace, const std::string& frames);
 void replayClientBlocks(ScenarioTrace& trace, const std::string& frames);
 void runFogAndSound(ScenarioTrace& trace);
 void runMusicCommands(ScenarioTrace& trace);

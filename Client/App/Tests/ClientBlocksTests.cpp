@@ -35,8 +35,7 @@ constexpr auto kBB = GameBlockKind::kBuffBlock;
 constexpr auto kSB = GameBlockKind::kShotBlock;
 constexpr auto kLB = GameBlockKind::kLevelLogicBlock;
 
-// The client's blocks in registration order. "BB_AttachPfx" and
-// "LB_Sound2D" join with their classes.
+// The client's blocks in registration order.
 const Expected kExpected[] = {
     {"AB_ApplyClientOnlyBuff", kAB}, {"AB_ControlMusic", kAB}, {"AB_DeathSink", kAB},
     {"AB_DrawDebugShape", kAB}, {"AB_DrawDebugString", kAB}, {"AB_Haptics", kAB}, {"AB_HideMesh", kAB},
@@ -49,12 +48,12 @@ const Expected kExpected[] = {
     {"BB_HideMesh", kBB}, {"BB_HidePlaque", kBB}, {"BB_HighlightHUDElement", kBB}, {"BB_HideHUDElement", kBB},
     {"BB_ShowHUDElement", kBB}, {"BB_LockMovement", kBB}, {"BB_OverrideAnimation", kBB},
     {"BB_OverrideCamera", kBB}, {"#a5a14ec3", kBB}, {"BB_PlayAnimation", kBB}, {"BB_PlayPfx", kBB},
-    {"BB_RequestRoomRewards", kBB}, {"BB_SetShaderParam", kBB}, {"BB_SetPlaqueName", kBB},
+    {"BB_AttachPfx", kBB}, {"BB_RequestRoomRewards", kBB}, {"BB_SetShaderParam", kBB}, {"BB_SetPlaqueName", kBB},
     {"BB_SetPlaqueTextOverlay", kBB}, {"BB_Sound2D", kBB}, {"BB_Sound3D", kBB}, {"BB_ShaderFlash", kBB},
     {"BB_ShakeCamera", kBB}, {"BB_SetPlaqueIcon", kBB}, {"BB_ControlMusic", kBB}, {"BB_ZoomCamera", kBB},
     {"BB_CompositeEvent", kBB},
     {"SB_Sound3D", kSB},
-    {"LB_ShowHUDElement", kLB}, {"LB_HideHUDElement", kLB}, {"LB_ShowHUDTutorialMessage", kLB},
+    {"LB_Sound2D", kLB}, {"LB_ShowHUDElement", kLB}, {"LB_HideHUDElement", kLB}, {"LB_ShowHUDTutorialMessage", kLB},
     {"LB_CloseHUDTutorialMessage", kLB}, {"LB_TutorialIndicator", kLB}, {"LB_JoystickDemo", kLB},
     {"LB_TutorialAnalytics", kLB}, {"#fed53738", kLB}, {"LB_AnimateCamera", kLB},
     {"LB_CameraFollowActor", kLB}, {"LB_RotateCamera", kLB}, {"LB_ShakeCamera", kLB}, {"LB_ZoomCamera", kLB},

@@ -285,7 +285,8 @@ void makeSpawnWarning(G::CBuff* buff)
         show->addTrigger(G::WhileActiveTrigger());
         show->addTrigger(G::EveryFrameTrigger());
         G::PfxParams effect;
-        effect.setPath(style.mpPath).setRadius(radius).setKillAtEnd(true).setSortValue(0);
+        // Every frame the running effect takes the pulse again, in place.
+        effect.setPath(style.mpPath).setRadius(radius).setKillAtEnd(true).setSortValue(0).setExtraFlag(true);
         effect.setColorFloat(style.mColour[0], style.mColour[1], style.mColour[2]);
         G::TypedValue32 alpha;
         alpha.setCallback(&spawnPulse);

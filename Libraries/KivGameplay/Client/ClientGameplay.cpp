@@ -35,21 +35,12 @@ namespace Kiv::Gameplay {
 
 namespace {
 
-uint32_t gPreloadSets = 0;
 GameWorldView* gpGameWorldView = nullptr;
 bool gbHapticsEnabled = true;
 
 bool gamepadActive() { return Kiv::Input::isActiveDevice(Kiv::Input::INPUT_KIND_GAMEPAD, 1); }
 
 } // namespace
-
-void PreloadSets::reserve(uint32_t count)
-{
-    if (count > gPreloadSets)
-        gPreloadSets = count;
-}
-
-uint32_t PreloadSets::reserved() { return gPreloadSets; }
 
 void registerAllClientPackets()
 {

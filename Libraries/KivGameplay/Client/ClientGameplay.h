@@ -5,6 +5,8 @@
 // it, and the client's visibility test), the archetype decorators that give
 // every spawned actor, level and shot its client presentation, the haptics
 // switch and the camera-shake scale. Frame thread only.
+#include "KivGameplay/Client/PreloadSets.h"
+
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -63,12 +65,6 @@ CLevelRep* presentLevel(CLevel* level, const LevelRepRecord* definition);
 Component* decorateShot(Component* object, const uint32_t* archetypeId, const void* record);
 
 } // namespace ClientWorld
-
-// The number of preload sets reserved by the client world's start.
-struct PreloadSets {
-    static void reserve(uint32_t count);
-    static uint32_t reserved();
-};
 
 // Every packet the client receives: the engine's table and the camera
 // packets. Used by the start; registering twice keeps the first handlers.

@@ -11,6 +11,8 @@
 #include "Testing/RecordingBackend.h"
 #include "Testing/UiStyleFixtures.h"
 
+#include "KivServices/ServiceListeners.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -77,6 +79,28 @@ TEST_F(UIKitTest, AGamertagElementsLabelStaysHiddenAndEmpty)
     }
     EXPECT_EQ(Kiv::Solvane::GamertagElement().create(nullptr), nullptr);
     parent.detachChildren(false, false);
+
+    // A label waiting for a name leaves the services' listeners when it
+    // goes; the others keep their places.
+    Kiv::Gameplay::GamertagLabel staying;
+    const Kiv::Services::PlayerNameListener* gone = nullptr;
+    {
+        Kiv::Composite::Node owner;
+        Kiv::Solvane::GamertagElement element;
+        element.mPlayerHandle = Kiv::Base::WString("player-1");
+        Kiv::Gameplay::GamertagLabel* label = element.create(&owner);
+        ASSERT_NE(label, nullptr);
+        gone = label;
+        Kiv::Services::addObject(label);
+        Kiv::Services::addObject(&staying);
+        EXPECT_TRUE(Kiv::Services::isRegistered(gone));
+    } // the owner releases the label
+    EXPECT_FALSE(Kiv::Services::isRegistered(gone));
+    EXPECT_TRUE(Kiv::Services::isRegistered(&staying));
+    Kiv::Services::releaseObject(&staying);
+    const uint32_t count = Kiv::Services::registeredCount();
+    Kiv::Services::releaseObject(&staying); // no longer registered: nothing
+    EXPECT_EQ(Kiv::Services::registeredCount(), count);
 }
 
 } // namespace

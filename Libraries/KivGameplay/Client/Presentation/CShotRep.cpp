@@ -6,6 +6,7 @@
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
+#include "KivGameplay/Client/Presentation/ParticleBlocks.h"
 #include "KivGameplay/Client/Presentation/CPresentationEffects.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CShot.h"
@@ -118,8 +119,7 @@ CParticleFX* CShotRep::spawnEffect(Effect which, const char* path, const Matrix4
                                    float radius)
 {
     if (path) {
-        Component* made = createUnder(firstOfType(CLevelRep::sTypeIndex), CParticleFX::sTypeIndex);
-        if (auto* fx = componentAs<CParticleFX>(made))
+        if (CParticleFX* fx = createLevelPfx())
             mEffects[which].set(fx);
     }
     CParticleFX* fx = effect(which);

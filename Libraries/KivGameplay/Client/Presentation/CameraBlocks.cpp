@@ -366,24 +366,4 @@ void BB_OverrideCamera::onRepeat(EvalContext& context)
         onBegin(context);
 }
 
-void registerCameraBlockFactories()
-{
-    LevelLogicBlockRegistry::registerFactory(LB_AnimateCamera::kHash,
-                                             &makeLevelLogicBlock<LB_AnimateCamera, AnimateCameraParams>);
-    LevelLogicBlockRegistry::registerFactory(LB_CameraFollowActor::kHash,
-                                             &makeLevelLogicBlock<LB_CameraFollowActor, CameraFollowParams>);
-    LevelLogicBlockRegistry::registerFactory(LB_RotateCamera::kHash,
-                                             &makeLevelLogicBlock<LB_RotateCamera, RotateCameraParams>);
-    LevelLogicBlockRegistry::registerFactory(LB_ShakeCamera::kHash,
-                                             &makeLevelLogicBlock<LB_ShakeCamera, LevelShakeCameraParams>);
-    LevelLogicBlockRegistry::registerFactory(LB_ZoomCamera::kHash,
-                                             &makeLevelLogicBlock<LB_ZoomCamera, LevelZoomCameraParams>);
-    registerTimelineElement(AB_ShakeCamera::kHash, &makeTimelineElement<AB_ShakeCamera, ShakeCameraParams>);
-    registerBuildingBlock(BB_ShakeCamera::kHash, &makeBuffBlock<BB_ShakeCamera, ShakeCameraParams>);
-    registerBuildingBlock(BB_ZoomCamera::kHash, &makeBuffBlock<BB_ZoomCamera, ZoomCameraParams>);
-    registerTimelineElement(AB_OverrideCamera::kHash,
-                            &makeTimelineElement<AB_OverrideCamera, OverrideCameraParams>);
-    registerBuildingBlock(BB_OverrideCamera::kHash, &makeBuffBlock<BB_OverrideCamera, OverrideCameraParams>);
-}
-
 } // namespace Kiv::Gameplay

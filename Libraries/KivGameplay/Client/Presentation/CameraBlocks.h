@@ -174,7 +174,5 @@ public:
     HeldCameraOverride mOverride;
 };
 
-// Registers the camera blocks' factories under their keys.
-void registerCameraBlockFactories();
 
 } // namespace Kiv::Gameplay

@@ -182,18 +182,6 @@ void FogRevealBlock::remove(EvalContext&)
     mpBearer = nullptr;
 }
 
-void registerSceneBlockFactories()
-{
-    registerTimelineElement(AB_CompositeEvent::kHash, &makeTimelineElement<AB_CompositeEvent, CompositeEventParams>);
-    registerBuildingBlock(BB_CompositeEvent::kHash, &makeBuffBlock<BB_CompositeEvent, CompositeEventParams>);
-    registerBuildingBlock(BB_SetPlaqueTextOverlay::kHash,
-                          &makeBuffBlock<BB_SetPlaqueTextOverlay, PlaqueTextOverlayParams>);
-    registerBuildingBlock(BB_SetPlaqueName::kHash, &makeBuffBlock<BB_SetPlaqueName, PlaqueTextValueParams>);
-    registerBuildingBlock(BB_SetPlaqueIcon::kHash, &makeBuffBlock<BB_SetPlaqueIcon, PlaqueIconParams>);
-    registerBuildingBlock(BB_HidePlaque::kHash, &makeBuffBlock<BB_HidePlaque, HidePlaqueParams>);
-    registerBuildingBlock(FogRevealBlock::kHash, &makeBuffBlock<FogRevealBlock, FogRevealParams>);
-}
-
 } // namespace Kiv::Gameplay
 
 static_assert(Kiv::Base::hashFnv1a("AB_CompositeEvent") == Kiv::Gameplay::AB_CompositeEvent::kHash);

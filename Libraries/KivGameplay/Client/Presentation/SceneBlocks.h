@@ -110,7 +110,5 @@ public:
     CActor* mpBearer = nullptr;
 };
 
-// Registers the factories of the blocks above in their kinds' registries.
-void registerSceneBlockFactories();
 
 } // namespace Kiv::Gameplay

@@ -19,6 +19,8 @@
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -314,18 +316,21 @@ TEST_F(PresentationTest, AnEffectStartSpawnsAnInstanceFedTheRecordsInputs)
     AB_PlayPfx play;
     play.mParams.setPath("build://Effects/Test/Hand.pfx").setJoint("AttackPowersL").setFollow(true);
     play.mParams.setRadius(0.5f).setColor(0x2080ff).setAlpha(0.3f).setSortValue(3).setSize(1.5f, 2.0f).setDuration(-1.0f);
+    mpActor->mTeam = 1;
+    ActorHelpers::setLocalPlayerActor(mpActor, 0, 0); // the local player's own effect: not an enemy's
     TimelineContext ability = timeline();
     play.update(ability);
     ASSERT_EQ(system->liveEffects().size(), before + 1);
     Kiv::Particles::EffectInstance* instance = system->liveEffects().back();
-    auto* effect = static_cast<CParticleFX*>(findChildOfType(mpActor, CParticleFX::sTypeIndex));
+    // Under the actor's representation (the record's default).
+    auto* effect = static_cast<CParticleFX*>(findChildOfType(mpRep, CParticleFX::sTypeIndex));
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->mpInstance, instance);
     EXPECT_EQ(instance->name(), "build://Effects/Test/Hand.pfx");
     EXPECT_EQ(instance->requestedState(), Kiv::Particles::RequestedState::Playing) << "started";
     EXPECT_FLOAT_EQ(instance->mEndTime, -1.0f) << "unlimited";
     EXPECT_EQ(instance->sortField(), 3u);
-    EXPECT_EQ(effect->mAttachMode, uint32_t(CParticleFX::kAttachActor)) << "follows the actor";
+    EXPECT_EQ(effect->mAttachMode, uint32_t(CParticleFX::kAttachBone)) << "follows the joint";
     EXPECT_EQ(effect->colour(), (uint32_t(0.3f * 255.0f) << 24) | 0x2080ffu);
     // What the component feeds the instance each frame.
     effect->pushParameters();
@@ -363,51 +368,64 @@ TEST_F(PresentationTest, AnEffectStartSpawnsAnInstanceFedTheRecordsInputs)
     BB_PlayPfx buffEffect;
     buffEffect.mParams.setPath("build://Effects/Test/Mark.pfx").setDuration(2.0f);
     EvalContext context = onActor();
-    buffEffect.apply(context);
+    buffEffect.execute(context);
     ASSERT_EQ(system->liveEffects().size(), before + 1);
     auto* marked = static_cast<CParticleFX*>(buffEffect.mEffect.resolve());
     ASSERT_NE(marked, nullptr);
     EXPECT_NE(marked->mFxFlags & CParticleFX::kFlagEnemy, 0);
     EXPECT_FLOAT_EQ(system->liveEffects().back()->mEndTime, 2.0f);
+    // The buff's begin makes the record's effect unlimited, for good.
+    BB_PlayPfx lasting;
+    lasting.mParams.setPath("build://Effects/Test/Mark.pfx").setDuration(2.0f).setParentToActor(false);
+    lasting.apply(context);
+    ASSERT_NE(lasting.mEffect.resolve(), nullptr);
+    EXPECT_FLOAT_EQ(system->liveEffects().back()->mEndTime, -1.0f);
+    EXPECT_TRUE(lasting.mParams.mFlags & kPfxParentToActor);
+    EXPECT_EQ(lasting.mEffect.resolve()->parent(), mpRep);
 }
 
 TEST_F(PresentationTest, RegisteredEffectsAreLetGoAndHeldByTheirId)
 {
     constexpr uint32_t kId = 0xeeafd730;
+    ASSERT_NE(createComponent(mpActor, CScriptMemory::sTypeIndex), nullptr);
     AB_PlayPfx play;
     play.mParams.setPath("build://Effects/Test/Swing.pfx").setAttachOrigin().setFollow(true).setHandleVariable(kId);
     TimelineContext ability = timeline();
     play.update(ability);
-    CParticleFX* effect = findEffect(mpActor, kId);
+    auto* effect = static_cast<CParticleFX*>(play.mEffect.resolve());
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->mAttachMode, uint32_t(CParticleFX::kAttachActor));
-    EXPECT_EQ(findEffect(mpActor, 0), nullptr) << "id 0 names no effect";
-    EXPECT_EQ(findEffect(mpActor, kId + 1), nullptr);
+    // The owner's script memory remembers it under the variable (an owner
+    // without one remembers nothing: the block creates no memory).
+    BehaviorMemory* memory = findScriptMemory(mpActor);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_NE(memory->find(kId, false), nullptr);
 
     struct AttachCase {
         uint8_t attach;
-        uint32_t id;
+        uint32_t variable;
         uint32_t mode;
     };
-    const AttachCase attachCases[] = {{1, kId, 1}, {0, kId + 1, 1}, {0, kId, 0}};
+    const AttachCase attachCases[] = {{1, kId, 1}, {0, kId + 1, 1}, {0, 0, 1}, {0, kId, 0}};
     for (const AttachCase& c : attachCases) {
         AB_AttachPfx attach;
-        attach.mParams = {c.id, c.attach};
+        attach.mParams = {c.variable, c.attach};
         attach.update(ability);
-        EXPECT_EQ(effect->mAttachMode, c.mode) << "attach " << int(c.attach) << " id " << c.id;
+        EXPECT_EQ(effect->mAttachMode, c.mode) << "attach " << int(c.attach) << " variable " << c.variable;
     }
 
     AB_PausePfx pause;
     pause.mParams = {0.15f, kId, 0};
     pause.update(ability);
     EXPECT_FLOAT_EQ(effect->mPauseTimeLeft, 0.15f);
-    EXPECT_EQ(effect->mpInstance->requestedState(), Kiv::Particles::RequestedState::Paused);
+    EXPECT_EQ(effect->mpInstance->requestedState(), Kiv::Particles::RequestedState::PausedHidden);
     pause.mParams.mDuration = 0.05f;
     pause.update(ability);
     EXPECT_FLOAT_EQ(effect->mPauseTimeLeft, 0.05f) << "the latest pause sets the time left";
-    effect->resume();
+    pause.finish(ability);
+    EXPECT_EQ(effect->mpInstance->requestedState(), Kiv::Particles::RequestedState::Playing) << "the end resumes";
     pause.mParams = {0.3f, 0, 7};
-    pause.update(ability); // the broadcast (id 0) reaches the effects without an id, not this one
+    pause.update(ability); // the broadcast reaches the effects of id 7, not this one (id 0)
     EXPECT_EQ(effect->mpInstance->requestedState(), Kiv::Particles::RequestedState::Playing);
 }
 
@@ -500,6 +518,9 @@ TEST_F(PresentationTest, SoundBlocksMakeAndPlaySoundComponents)
     follow.finish(ability); // stop at the finish: it fades out
     EXPECT_EQ(sound3D->state(), CSound3D::kFading);
 
+    // A sound that does not follow stands under the game session.
+    Component* session = spawnComponent(CGameSession::sTypeIndex, nullptr);
+    ASSERT_NE(session, nullptr);
     AB_Sound3D still;
     still.mParams.setFMODEventPath("event:/Test/Swing");
     still.mParams.setStationary();
@@ -507,7 +528,7 @@ TEST_F(PresentationTest, SoundBlocksMakeAndPlaySoundComponents)
     still.update(ability);
     auto* standing = componentAs<CSound3D>(still.mEmitter.resolve());
     ASSERT_NE(standing, nullptr);
-    EXPECT_EQ(standing->parent(), nullptr);
+    EXPECT_EQ(standing->parent(), session);
     EXPECT_FLOAT_EQ(standing->mPosition.x, 4.0f);
     EXPECT_FLOAT_EQ(standing->mPosition.z, 2.0f);
     standing->destroy(0);

@@ -10,6 +10,8 @@ GamertagLabel::Styles& GamertagLabel::styles()
 
 GamertagLabel::GamertagLabel() { Kiv::UI::setNodeVisible(this, false); }
 
+GamertagLabel::~GamertagLabel() { Kiv::Services::releaseObject(this); }
+
 void GamertagLabel::setPlayerHandle(const Kiv::Base::WString& handle)
 {
     (void)handle;

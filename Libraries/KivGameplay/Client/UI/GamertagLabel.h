@@ -3,6 +3,7 @@
 // shows one: its text stays empty, it is hidden when built and it hides
 // itself again whenever a handle is set. Frame thread only.
 #include "KivBase/Text/WString.h"
+#include "KivServices/ServiceListeners.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/StyleTable.h"
 
@@ -10,7 +11,7 @@
 
 namespace Kiv::Gameplay {
 
-class GamertagLabel : public Kiv::UI::Label {
+class GamertagLabel : public Kiv::UI::Label, public Kiv::Services::PlayerNameListener {
 public:
     using Styles = Kiv::UI::ClassStyles<Kiv::UI::LabelStyle>;
     static Styles& styles();
@@ -18,6 +19,10 @@ public:
 
     // Hidden, its focus engine out of the focus stack.
     GamertagLabel();
+    // Leaves the services' listener registry first.
+    ~GamertagLabel() override;
+    GamertagLabel(const GamertagLabel&) = delete;
+    GamertagLabel& operator=(const GamertagLabel&) = delete;
 
     void applyStyle() override { styles().applyTo(*this); }
     bool hasStyle(const char* name) const override { return styles().hasStyle(name); }
@@ -25,6 +30,8 @@ public:
 
     // Hides the label again; the handle, empty or not, changes nothing else.
     void setPlayerHandle(const Kiv::Base::WString& handle);
+    // A name that arrives is not shown on this platform.
+    void onPlayerNameAvailable(const char*, const char*) override {}
 
     // The name-lookup state.
     uint16_t mLookupState = 1;

@@ -42,8 +42,10 @@ constexpr uint8_t kPfxKillAtEnd = 0x40;       // ends by a kill instead of a sto
 using PfxPathCallback = void (*)(void* context, char* buffer, uint32_t capacity);
 using PfxTargetCallback = void (*)(void* context, CActor** actor, const char** joint, Kiv::Math::Matrix4* transform);
 using PfxPointCallback = void (*)(void* context, Kiv::Math::Vector3* point);
-using PfxTransformCallback = void (*)(void* context, Kiv::Math::Vector4* part0, Kiv::Math::Vector4* part1,
-                                      Kiv::Math::Vector4* part2, Kiv::Math::Vector4* part3);
+// The orbit: axis, radius, speed (radians per second) and start angle; the
+// last value is the callback's own.
+using PfxOrbitCallback = void (*)(void* context, Kiv::Math::Vector3* axis, float* radius, float* speed, float* angle,
+                                  float* value);
 using PfxColorCallback = void (*)(void* context, uint8_t* rgba);
 using PfxPercentCallback = void (*)(void* context, float* percent);
 using PfxParameterCallback = void (*)(void* context, const char** name, uint32_t* count, const float** values);
@@ -112,7 +114,7 @@ struct PfxParams {
     PfxTargetCallback mpTargetCallback = nullptr;
     PfxPointCallback mpFirstPointCallback = nullptr;
     PfxPointCallback mpSecondPointCallback = nullptr;
-    PfxTransformCallback mpTransformCallback = nullptr;
+    PfxOrbitCallback mpOrbitCallback = nullptr;
     PfxColorCallback mpColorCallback = nullptr;
     PfxPercentCallback mpPercentCallback = nullptr;
     PfxParameterCallback mpParameterCallback = nullptr;
@@ -138,7 +140,7 @@ struct PfxParams {
     const char* mpVectorParameterNames[3] = {nullptr, nullptr, nullptr};
     uint32_t mColorParameters[3] = {0xff000000u, 0xff000000u, 0xff000000u};
     const char* mpColorParameterNames[3] = {nullptr, nullptr, nullptr};
-    uint8_t mExtraFlag = 0;
+    uint8_t mExtraFlag = 0; // bit 0: a buff's repeat updates the held effect in place
 };
 
 enum class PfxParameterKind : uint8_t { Float, Vector, Color };
