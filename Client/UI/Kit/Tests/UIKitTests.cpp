@@ -87,7 +87,7 @@ TEST_F(UIKitTest, AGamertagElementsLabelStaysHiddenAndEmpty)
     {
         Kiv::Composite::Node owner;
         Kiv::Solvane::GamertagElement element;
-        element.mPlayerHandle = Kiv::Base::WString("player-1");
+        element.mPlayerHandle.mValue = Kiv::Base::WString("player-1");
         Kiv::Gameplay::GamertagLabel* label = element.create(&owner);
         ASSERT_NE(label, nullptr);
         gone = label;
