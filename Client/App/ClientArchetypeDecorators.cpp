@@ -59,6 +59,7 @@ const char* currentMovementProfile()
     return hasText(profile) ? profile : nullptr;
 }
 
+// The key of an actor spawn record (ActorSpawnParams).
 uint32_t definitionKeyOf(const void* record)
 {
     return record ? static_cast<const G::ActorSpawnParams*>(record)->mDefinitionId : 0;
@@ -157,12 +158,11 @@ Component* decorateLevel(Component* object, const uint32_t*, const void* record)
 
 // 6 and 8: a representation that follows another actor's. The definition
 // is the representation record itself.
-Component* attachRepresentation(Component* object, const void* record, CActor* parent, uint32_t attachment)
+Component* attachRepresentation(Component* object, uint32_t key, CActor* parent, uint32_t attachment)
 {
     CActor* actor = G::componentAs<CActor>(object);
     if (!actor)
         return object;
-    const uint32_t key = definitionKeyOf(record);
     const DesignRecord representation = ArchetypeParts::findRecord(key, Kiv::RTTI::Engine::gActorRep.value);
     if (!representation.isValid())
         KIV_LOG(Kiv::Base::kLogWarning, "Decorators: no representation 0x%08x", key);
@@ -178,13 +178,17 @@ Component* attachRepresentation(Component* object, const void* record, CActor* p
 Component* decorateMarker(Component* object, const uint32_t*, const void* record)
 {
     // A marker's record names no parent: it takes the definition's point.
-    return attachRepresentation(object, record, nullptr, ActorPresentation{}.mAttachmentPoint);
+    const auto* params = static_cast<const MarkerSpawnParams*>(record);
+    return attachRepresentation(object, params ? params->mDefinitionId : 0, nullptr,
+                                ActorPresentation{}.mAttachmentPoint);
 }
 
 Component* decorateAccessory(Component* object, const uint32_t*, const void* record)
 {
     const auto* params = static_cast<const AccessorySpawnParams*>(record);
-    return attachRepresentation(object, record, params ? params->mpOwner : nullptr, params ? params->mValue : 0);
+    if (!params)
+        return object;
+    return attachRepresentation(object, params->mDefinitionId, params->mpOwner, params->mValue);
 }
 
 // 7: the game mode's spawn gives the level's presentation its listener.
@@ -193,7 +197,11 @@ Component* decorateLevelCameraAndListener(Component* object, const uint32_t*, co
     G::CLevelRep* levelRep = ArchetypeParts::firstOfType<G::CLevelRep>();
     if (!levelRep)
         return object;
-    if (auto* listener = ArchetypeParts::add<G::CAudioListener>(levelRep))
+    // The level's presentation may have its listener already.
+    auto* listener = G::findChild<G::CAudioListener>(levelRep);
+    if (!listener)
+        listener = ArchetypeParts::add<G::CAudioListener>(levelRep);
+    if (listener)
         listener->mFocusBlend = 0.01f;
     return object;
 }
@@ -378,7 +386,9 @@ Component* setUpCharacter(Component* object, const void* record)
     const ActorPresentation presentation = definition.presentation();
     addMovement(actor, definition);
     const int32_t list = skinListForModeKind(currentModeKind());
-    const SkinVariant skin = list < 0 ? SkinVariant{} : chooseSkin(definition, list, Kiv::Base::drawRandom());
+    // Only a list with entries draws: the draw is the game's random stream.
+    const bool drawn = list >= 0 && definition.skinCount(uint32_t(list)) > 0;
+    const SkinVariant skin = drawn ? chooseSkin(definition, list, Kiv::Base::drawRandom()) : SkinVariant{};
     G::CActorRep* rep = addRep(actor, definition.representation(), skin);
     if (!hasText(presentation.mpHeroGraph)) {
         reattachAnimation(actor);

@@ -81,8 +81,8 @@ void registerComponentTypes(G::ComponentRegistry& registry)
     G::CBuffCounterPlaque::setCountSetter(&Kiv::Client::setBuffCounterCount);
     registerCommonComponentTypes(registry);
     G::registerClientHelperComponents(registry);
-    G::registerClientPresentationParts(registry);
     registerDeathSinker(registry);
+    G::registerClientPresentationParts(registry);
 }
 
 void applyRoleFlags(GameRole role)
