@@ -7,6 +7,7 @@
 // same trees, nothing sent.
 #include "Client/App/ClientArchetypeDecorators.h"
 #include "Client/Helpers/ClientPresentationParts.h"
+#include "Common/Components/CCapturePoint.h"
 #include "Common/Components/CGameMode.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
@@ -17,7 +18,9 @@
 #include "KivGameplay/Client/Presentation/CAudioListener.h"
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "KivGameplay/Client/Presentation/CPlaque.h"
+#include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
@@ -43,7 +46,7 @@ const char* const kTypeNames[] = {
     "CActor", "CActorRep", "CAnimController", "CAnimGraph", "CAudioListener", "CCamera", "CClientVisibility",
     "CLevelRep", "CPlaque", "CMesh", "CFenActorRepDelegate", "CClientTransformation", "CHeroAnimGraphController",
     "CPlatformFamilyPlaqueIcon", "CCapturePointRep", "CFlexHexChoiceClient", "CMovementControllerPredictive",
-    "CMovementControllerAuthoritative",
+    "CMovementControllerAuthoritative", "CCapturePoint",
 };
 
 // Only the presentation's classes: the simulation's own parts are other
@@ -91,6 +94,9 @@ bool loadDefinitions()
         image.i32(mode + S::GameModeLayout::kModeKind, kind);
         image.symbol(mode, "GameMode", name);
     }
+    const uint32_t point = image.record(S::CapturePointLayout::kSize);
+    image.f32(point + S::CapturePointLayout::kRadius, 3.0f);
+    image.symbol(point, "CapturePoint", "Deco_Point");
     return image.load();
 }
 
@@ -162,6 +168,21 @@ void traceRole(ScenarioTrace& trace, S::GameRole role)
     traceSpawn(trace, "buff carrier", S::Archetype::kBuffCarrier, kPlain);
     traceSpawn(trace, "run choice", S::Archetype::kRunChoice, kPlain);
     traceSpawn(trace, "unknown definition", S::Archetype::kTriggerActor, "Deco_NoSuchDefinition");
+
+    // The capture point's presentation, before and after the session is
+    // there: it takes the session's view (and the plaque layer of a screen,
+    // which a headless world has not).
+    for (const bool withSession : {false, true}) {
+        if (withSession)
+            G::spawnComponent(G::CGameSession::sTypeIndex, nullptr);
+        G::CActor* point = spawn(S::Archetype::kCapturePoint, "Deco_Point");
+        const auto* capture = point ? G::findChild<S::CCapturePoint>(point) : nullptr;
+        const auto* rep = capture ? G::findChild<G::CCapturePointRep>(capture) : nullptr;
+        trace.line("capture point %s a session: %s; rep %s, view %s, layer %s", withSession ? "with" : "without",
+                   point ? treeOf(point).c_str() : "aborted", rep ? "present" : "none",
+                   rep && rep->mpView == &G::ClientWorld::gameWorldView() ? "the game's" : "none",
+                   rep && rep->mpLayer ? "plaques-top" : "none");
+    }
 
     // What is no actor: the character bodies refuse it.
     const G::ActorSpawnParams params{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, Kiv::Base::hashFnv1a(kPlain)};
