@@ -1,10 +1,12 @@
 #include "Client/App/RoleStartup.h"
 
+#include "Client/App/ClientArchetypeDecorators.h"
 #include "Client/App/ClientBlocks.h"
 #include "Client/Components/ClientComponentCapacities.h"
 #include "Client/Helpers/ActorFacing.h"
 #include "Client/Helpers/BuffCounterAttachment.h"
 #include "Client/Helpers/CClientPlayerController.h"
+#include "Client/Helpers/ClientPresentationParts.h"
 #include "Client/Helpers/DeathSink.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/BlockRegistration.h"
@@ -44,22 +46,6 @@ static_assert(G::CPlaque::kAttrHealth == kAttributeHealth && G::CPlaque::kAttrHe
               G::CPlaque::kAttrSecondaryResource == kAttributeSecondaryResource &&
               G::CPlaque::kAttrSecondaryResourceMax == kAttributeSecondaryResourceMax);
 
-// The game's level: its presentation is built from the "LevelRep" record
-// inside the level record.
-G::Component* decorateGameLevel(G::Component* object, const uint32_t*, const void* record)
-{
-    auto* level = G::componentAs<G::CLevel>(object);
-    if (!level)
-        return nullptr;
-    const auto* params = static_cast<const LevelSpawnParams*>(record);
-    const auto* definition =
-        params && params->mpLevel ? reinterpret_cast<const G::LevelRepRecord*>(
-                                        static_cast<const uint8_t*>(params->mpLevel) + LevelLayout::kRepresentation)
-                                  : nullptr;
-    G::ClientWorld::presentLevel(level, definition);
-    return level;
-}
-
 } // namespace
 
 const char* roleName(GameRole role)
@@ -95,6 +81,7 @@ void registerComponentTypes(G::ComponentRegistry& registry)
     registerCommonComponentTypes(registry);
     G::registerClientHelperComponents(registry);
     registerDeathSinker(registry);
+    G::registerClientPresentationParts(registry);
 }
 
 void applyRoleFlags(GameRole role)
@@ -159,11 +146,9 @@ void startSession(GameRole role)
     registerArchetypes();
     if (roleHasAuthority(role))
         registerArchetypeExtensions();
-    // The game's levels get the client's level presentation (with the play
-    // camera and the listener), built from their own records.
+    // The game's actors and levels get their client presentation.
     if (rolePresents(role))
-        if (G::ArchetypeRegistry* registry = G::getArchetypeRegistry())
-            registry->addDecorator(Archetype::kLevel, &decorateGameLevel);
+        registerClientArchetypeDecorators();
     registerDefinitions();
 }
 

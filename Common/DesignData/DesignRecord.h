@@ -25,6 +25,24 @@ constexpr uint32_t kAttributeCount = 9;
 constexpr uint32_t kAttributeStride = 8;
 } // namespace ActorLayout
 
+// The actor's client presentation: six skin lists ("MeshAndSkeleton"
+// overrides, one per group of game-mode kinds) from offset 0.
+namespace ActorLayout {
+constexpr uint32_t kSkinLists = 0; // six lists of ChapterSpecificMeshAndSkeletonOverride
+constexpr uint32_t kSkinListCount = 6;
+constexpr uint32_t kSkinListStride = 8;
+} // namespace ActorLayout
+
+namespace SkinEntryLayout {
+constexpr uint32_t kSize = 16;
+constexpr uint32_t kModelName = 0; // text
+constexpr uint32_t kMaterialData = 8; // text
+} // namespace SkinEntryLayout
+
+namespace CapturePointLayout {
+constexpr uint32_t kRepresentation = 48; // engine ActorRep by value
+} // namespace CapturePointLayout
+
 namespace GameModeLayout {
 constexpr uint32_t kSize = 656;
 constexpr uint32_t kOutposts = 136; // list of Outpost

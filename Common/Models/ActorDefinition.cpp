@@ -60,4 +60,34 @@ const Kiv::Gameplay::TriggerVolumeRecord* ActorDefinition::namedEntry(uint32_t i
     return static_cast<const Kiv::Gameplay::TriggerVolumeRecord*>(mRecord.listAt(ActorLayout::kNamedEntries, index));
 }
 
+const void* ActorDefinition::representation() const
+{
+    return mRecord.size() >= ActorLayout::kLocators ? mRecord.data() + ActorLayout::kRepresentation : nullptr;
+}
+
+uint32_t ActorDefinition::skinCount(uint32_t list) const
+{
+    if (list >= ActorLayout::kSkinListCount)
+        return 0;
+    return mRecord.listCount(ActorLayout::kSkinLists + list * ActorLayout::kSkinListStride);
+}
+
+SkinVariant ActorDefinition::skin(uint32_t list, uint32_t index) const
+{
+    if (list >= ActorLayout::kSkinListCount)
+        return {};
+    const void* entry = mRecord.listAt(ActorLayout::kSkinLists + list * ActorLayout::kSkinListStride, index);
+    if (!entry)
+        return {};
+    const DesignRecord record(entry, SkinEntryLayout::kSize);
+    return {record.readText(SkinEntryLayout::kModelName), record.readText(SkinEntryLayout::kMaterialData)};
+}
+
+ActorPresentation ActorDefinition::presentation() const
+{
+    ActorPresentation presentation;
+    presentation.mpPlaqueTitleKey = plaqueTitleKey();
+    return presentation;
+}
+
 } // namespace Kiv::Solvane

@@ -14,6 +14,28 @@ struct TriggerVolumeRecord;
 
 namespace Kiv::Solvane {
 
+// One entry of a skin list: the model that replaces the representation's
+// mesh and its material data. Both null for no variant.
+struct SkinVariant {
+    const char* mpModelName = nullptr;
+    const char* mpMaterialData = nullptr;
+};
+
+// What the client's actor decorators read besides the representation and
+// the skins. The record's layout gives these settings no place, so every
+// definition reads the values below: plaques on, the default style, no
+// lift, no hero graph, no second representation option, no attachment
+// point.
+struct ActorPresentation {
+    bool mbPlaqueEnabled = true;
+    const char* mpPlaqueStyle = nullptr; // null or empty: the default style
+    const char* mpPlaqueTitleKey = nullptr; // null or empty: no title
+    float mPlaqueVerticalOffset = 0.0f; // pixels
+    const char* mpHeroGraph = nullptr; // non-empty: a hero's animation graph
+    bool mbSecondRepresentationOption = false;
+    uint32_t mAttachmentPoint = 0; // bone name hash; 0: none
+};
+
 // One of the nine attribute pairs of an actor.
 struct AttributePair {
     float mFirst = 0.0f;
@@ -62,6 +84,16 @@ public:
     // and a float each. Null past the end.
     uint32_t namedEntryCount() const { return mRecord.listCount(ActorLayout::kNamedEntries); }
     const Kiv::Gameplay::TriggerVolumeRecord* namedEntry(uint32_t index) const;
+
+    // The representation record at its place in the record; null for an
+    // empty view.
+    const void* representation() const;
+    // The entries of skin list 0 to 5; {null, null} past the end.
+    uint32_t skinCount(uint32_t list) const;
+    SkinVariant skin(uint32_t list, uint32_t index) const;
+    // The plaque's title key is the record's plaque text.
+    const char* plaqueTitleKey() const { return mRecord.readText(ActorLayout::kPlaqueText); }
+    ActorPresentation presentation() const;
 
 private:
     DesignRecord mRecord;

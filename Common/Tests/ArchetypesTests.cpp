@@ -502,16 +502,16 @@ TEST(Archetypes, RegistrationFillsTheRegistryInOneGo)
         const uint32_t plain[] = {Archetype::kGameMode,     Archetype::kCapturePoint, Archetype::kOutpostCapturePoint,
                                   Archetype::kMarker,       Archetype::kHeroAccessory, Archetype::kTriggerActor,
                                   Archetype::kStrictActor,  Archetype::kRunChoice};
-        // The level has the client's level presentation too: the host
-        // presents.
+        // The host presents: after its extension every archetype but the
+        // outpost's capture point has the client's presentation too.
         for (uint32_t archetype : extended) {
             EXPECT_NE(registry->findFactory(archetype), nullptr) << std::hex << archetype;
-            EXPECT_EQ(registry->decoratorCount(archetype), archetype == Archetype::kLevel ? 2u : 1u)
-                << std::hex << archetype;
+            EXPECT_EQ(registry->decoratorCount(archetype), 2u) << std::hex << archetype;
         }
         for (uint32_t archetype : plain) {
             EXPECT_NE(registry->findFactory(archetype), nullptr) << std::hex << archetype;
-            EXPECT_EQ(registry->decoratorCount(archetype), 0u) << std::hex << archetype;
+            EXPECT_EQ(registry->decoratorCount(archetype), archetype == Archetype::kOutpostCapturePoint ? 0u : 1u)
+                << std::hex << archetype;
         }
         // The session registers the engine's own archetypes beside them.
         EXPECT_NE(registry->findFactory(Kiv::Gameplay::BareActorArchetype), nullptr);
@@ -622,7 +622,14 @@ TEST(Archetypes, PlacedActorsLevelsAndGameModes)
     auto* placed = Kiv::Gameplay::componentAs<CActor>(world.spawn(Archetype::kMarker, &marker));
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(Kiv::Gameplay::getWorldFlags(placed) & kFlagBits, ArchetypeFlag::kMarker | ArchetypeFlag::kAttachment);
-    EXPECT_EQ(placed->firstChild(), nullptr);
+    // Its builder adds nothing; the host's presentation gives it a
+    // representation and the game's delegate.
+    EXPECT_EQ(ArchetypeWorld::childCounts(placed, {"CActorRep", "CFenActorRepDelegate"}),
+              (Counts{{"CActorRep", 1}, {"CFenActorRepDelegate", 1}}));
+    uint32_t children = 0;
+    for (const Kiv::Gameplay::Component* child = placed->firstChild(); child; child = child->nextSibling())
+        ++children;
+    EXPECT_EQ(children, 2u);
     EXPECT_FLOAT_EQ(placed->getPosition().x, 0.0f);
     const AccessorySpawnParams withOwner{hashFnv1a("Hat"), placed, 42};
     const AccessorySpawnParams without{hashFnv1a("Hat"), nullptr, 7};

@@ -745,6 +745,11 @@ const std::vector<Scenario>& allScenarios()
          "reward; then rooms of type 2, a first-time mode, a hero who has the reward and a peer change; every "
          "packet in hex; its frames replay in the peer's client",
          &runReward, &replayReward},
+        {"decorators",
+         "the client's actor decorators in a host world and then a client world started as the game's: each "
+         "archetype's presentation tree, the plaques' style, title and vertical offset, the skin each game-mode "
+         "kind chooses, the level's listener, a spawn without a definition and a body given no actor",
+         &runDecorators, nullptr},
     };
     return scenarios;
 }

@@ -309,6 +309,7 @@ void runPraxton(ScenarioTrace& trace);
 void replayPraxton(ScenarioTrace& trace, const std::string& frames);
 void runUlveyDorsk(ScenarioTrace& trace);
 void replayUlveyDorsk(ScenarioTrace& trace, const std::string& frames);
+void runDecorators(ScenarioTrace& trace);
 void runKettlejaw(ScenarioTrace& trace);
 void replayKettlejaw(ScenarioTrace& trace, const std::string& frames);
 

@@ -628,11 +628,12 @@ TEST(SessionDelegates, EachSetsItsRolesAndClearsThem)
         EXPECT_FALSE(Kiv::Gameplay::isServer());
         EXPECT_TRUE(Kiv::Gameplay::isClient());
         onlineBlocks = Kiv::Gameplay::LevelLogicBlockRegistry::entryCount();
-        // A pure client builds the archetypes but never completes them.
+        // A pure client builds the archetypes but never completes them: the
+        // hero's one decorator is the client's presentation.
         const Kiv::Gameplay::ArchetypeRegistry* registry = Kiv::Gameplay::getArchetypeRegistry();
         ASSERT_NE(registry, nullptr);
         EXPECT_NE(registry->findFactory(Archetype::kPlayerHero), nullptr);
-        EXPECT_EQ(registry->decoratorCount(Archetype::kPlayerHero), 0u);
+        EXPECT_EQ(registry->decoratorCount(Archetype::kPlayerHero), 1u);
         EXPECT_FALSE(online.isLocalSession());
         EXPECT_TRUE(online.hostPeerId().empty());
         // The host's absence is kept across a save and reload.

@@ -161,7 +161,10 @@ TEST_P(RoleStartup, InstallsWhatTheRoleNeeds)
         ASSERT_NE(archetypes, nullptr);
         EXPECT_NE(archetypes->findFactory(G::StandardActorArchetype), nullptr);
         EXPECT_NE(archetypes->findFactory(Kiv::Solvane::Archetype::kPlayerHero), nullptr);
-        EXPECT_EQ(archetypes->decoratorCount(Kiv::Solvane::Archetype::kPlayerHero) > 0, role.mbArchetypeExtensions);
+        // The hero's extension where the role holds the authority, then the
+        // client's presentation where it presents.
+        EXPECT_EQ(archetypes->decoratorCount(Kiv::Solvane::Archetype::kPlayerHero),
+                  (role.mbArchetypeExtensions ? 1u : 0u) + (role.mbPresents ? 1u : 0u));
         EXPECT_EQ(creatableGameBlocks(), role.mGameBlocks);
         // The client's own blocks and elements, in every role.
         EXPECT_TRUE(creates(GameBlockKind::kBuffBlock, Kiv::Base::hashFnv1a("BB_PlayPfx")));

@@ -142,7 +142,7 @@ void CPlaque::updateFrame()
             const float push = offset * kPushFactor;
             top = kTopEdge - top <= push ? kTopEdge : top + push;
         }
-        placeWidget({point.x, top + halfHeight});
+        placeWidget({point.x + mScreenOffset.x, top + halfHeight + mScreenOffset.y});
     }
 
     // 2. Shown while enabled; the trail only once the countdown ran out.

@@ -127,6 +127,10 @@ public:
 
     // The fixed health pair shown instead of the attributes.
     void setFixedValues(bool on, float value, float maximum);
+    // Screen pixels added to the projected place.
+    void setScreenOffset(Kiv::Math::Vector2 offset) { mScreenOffset = offset; }
+    // Pixels the widget stands above its anchor's projection.
+    void setVerticalOffset(int32_t pixels) { mWidget.mVerticalOffset = pixels; }
     // A fixed screen position instead of the projection.
     void setFixedPosition(bool on, Kiv::Math::Vector2 position);
 
@@ -140,6 +144,7 @@ public:
     uint8_t mbFixedPosition = 0;
     Kiv::Math::Vector2 mFixedPosition{0.0f, 0.0f};
     Kiv::Math::Vector3 mAnchorOffset{0.0f, 0.0f, 0.0f};
+    Kiv::Math::Vector2 mScreenOffset{0.0f, 0.0f};
     uint32_t mReserved = 0;
     uint32_t mHealthMaxIndex = kAttrHealthMax;
     Kiv::Composite::Node* mpAttachments[kAttachmentSlots] = {};
