@@ -43,7 +43,7 @@ bool hasText(const char* text) { return text && *text; }
 // holds a game session.
 G::GameWorldView* sessionView()
 {
-    return ArchetypeParts::firstOfType<G::CGameSession>() ? &G::ClientWorld::gameWorldView() : nullptr;
+    return ArchetypeParts::firstOfType<G::CGameSession>() ? G::ClientWorld::gameWorldView() : nullptr;
 }
 
 int32_t currentModeKind()

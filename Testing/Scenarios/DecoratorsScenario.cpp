@@ -180,7 +180,7 @@ void traceRole(ScenarioTrace& trace, S::GameRole role)
         const auto* rep = capture ? G::findChild<G::CCapturePointRep>(capture) : nullptr;
         trace.line("capture point %s a session: %s; rep %s, view %s, layer %s", withSession ? "with" : "without",
                    point ? treeOf(point).c_str() : "aborted", rep ? "present" : "none",
-                   rep && rep->mpView == &G::ClientWorld::gameWorldView() ? "the game's" : "none",
+                   rep && rep->mpView && rep->mpView == G::ClientWorld::gameWorldView() ? "the game's" : "none",
                    rep && rep->mpLayer ? "plaques-top" : "none");
     }
 
