@@ -243,6 +243,8 @@ void PopupManager::finishDismissal(Popup* popup)
         C::Event closed(EVENT_POPUP_CLOSED);
         content->sendEvent(closed, true);
         removeFromLayer(popup);
+        if (C::Layout* holder = popup->contentHolder()->mpLayout)
+            holder->removeNode(content);
         content->removeFromParent(true);
     } else {
         removeFromLayer(popup);
