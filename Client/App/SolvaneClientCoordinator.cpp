@@ -32,7 +32,6 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnOne.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
-#include "KivUI/BusyOverlay.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUIML/Elements/FindMember.h"
 
@@ -109,15 +108,25 @@ GenericPopup::GenericPopup(uint8_t button0, uint8_t button1, uint8_t button2)
 
 C::LayoutNode* GenericPopup::contentView() const { return mpContent ? mpContent->getView() : nullptr; }
 
+Kiv::UI::ViewController* GenericPopup::viewController() const { return mpContent; }
+
+void GenericPopup::build(bool canDismiss, bool closesOnOutsideTap, bool isSticky)
+{
+    mbButton0 = canDismiss ? 1 : 0;
+    mbButton1 = closesOnOutsideTap ? 1 : 0;
+    mbButton2 = isSticky ? 1 : 0;
+    if (mpContent)
+        return;
+    mpContent = new SimplePopupVC();
+    mTypeId = typeId();
+    bindCloseHandler(mpContent->getView());
+    setContent(mpContent);
+}
+
 Kiv::UI::Popup* GenericPopup::create(void*, uint8_t button0, uint8_t button1, uint8_t button2)
 {
     auto* popup = new GenericPopup(button0, button1, button2);
-    // The popup manager frees its popups itself.
-    popup->setFlag(C::kNodeOwnedByParent, false);
-    popup->mpContent = new SimplePopupVC();
-    popup->mTypeId = typeId();
-    popup->bindCloseHandler(popup->mpContent->getView());
-    popup->setContent(popup->mpContent);
+    popup->build(button0 != 0, button1 != 0, button2 != 0);
     return popup;
 }
 
@@ -150,11 +159,6 @@ SolvaneClientCoordinator::SolvaneClientCoordinator(C::LayoutNode* root) : Coordi
         stack->addNode(&mCurrentPlayer, C::ALIGN_BOTTOM_LEFT, 0, 0, 0, 0, true, false);
     }
     mFlowLayer.setNameHash(C::hashNodeName(kFlowLayerName));
-    if (C::LayoutStacked* stack = stackOf(root)) {
-        C::LayoutNode* overlay = Kiv::UI::getBusyOverlay();
-        stack->addNode(overlay, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
-        overlay->setFlag(C::kNodeActive, false);
-    }
     mpControllerTracker = SolvaneClientGamepadControllerTrackerGeneric::getInstance();
 
     Kiv::Base::EventBus& client = Kiv::Base::gClientEventBus;
@@ -187,11 +191,6 @@ SolvaneClientCoordinator::~SolvaneClientCoordinator()
     removeAllChildren();
     if (mpRoot) {
         mpRoot->removeListeners(gameUIEventIds().mProcessDeepLink);
-        C::LayoutNode* overlay = Kiv::UI::getBusyOverlay();
-        if (C::LayoutStacked* stack = stackOf(mpRoot))
-            stack->removeNode(overlay);
-        if (overlay->mpParent == mpRoot)
-            overlay->removeFromParent(false);
     }
 }
 
@@ -617,9 +616,9 @@ void SolvaneClientCoordinator::createClientModels()
 {
     if (mbModelsCreated)
         return;
-    Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::create(&mPopupLayer);
-    popups->setTransition(new Kiv::UI::PopupTransition{kPopupInSeconds, kPopupOutSeconds});
-    popups->setFactory(Kiv::UI::PopupFactory{&GenericPopup::create, this});
+    Kiv::UI::PopupManager* popups = Kiv::UI::createPopupManager(&mPopupLayer);
+    popups->setDefaultTransition(new Kiv::UI::PopupTransition(kPopupInSeconds, kPopupOutSeconds));
+    popups->setTemplateFactory(Kiv::UI::PopupFactory{&GenericPopup::create, this});
     ClientModels::create();
     mbModelsCreated = true;
 }
@@ -629,7 +628,7 @@ void SolvaneClientCoordinator::destroyClientModels()
     if (!mbModelsCreated)
         return;
     ClientModels::destroy();
-    Kiv::UI::PopupManager::destroy();
+    Kiv::UI::destroyPopupManager();
     mbModelsCreated = false;
     mbSplashDone = false;
     mbOnlineGameRequested = false;

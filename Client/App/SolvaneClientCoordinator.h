@@ -58,8 +58,9 @@ public:
     virtual void onConnectionError() = 0;
 };
 
-// The game's popup: the simple-popup content and which of its three
-// buttons show. Its class id is told by typeId.
+// The game's popup: the simple-popup content, and the manager's three
+// flags (canDismiss, closesOnOutsideTap, isSticky) kept as three bytes. Its
+// class id is told by typeId.
 class GenericPopup : public Kiv::UI::Popup {
 public:
     // The class id: lookup2 (initial value 0x12345678) of the 8 bytes of
@@ -68,6 +69,15 @@ public:
 
     GenericPopup(uint8_t button0, uint8_t button1, uint8_t button2);
     ~GenericPopup() override = default;
+
+    // Keeps the flags, makes the content and binds its view.
+    void build(bool canDismiss, bool closesOnOutsideTap, bool isSticky) override;
+    bool matchesId(uint32_t typeId) const override { return typeId == mTypeId; }
+    Kiv::UI::ViewController* viewController() const override;
+    Kiv::Composite::Node* contentNode() const override { return contentView(); }
+    bool canDismiss() const override { return mbButton0 != 0; }
+    bool closesOnOutsideTap() const override { return mbButton1 != 0; }
+    bool isSticky() const override { return mbButton2 != 0; }
 
     // The content is owned as the popup's content interface.
     SimplePopupVC* content() const { return mpContent; }

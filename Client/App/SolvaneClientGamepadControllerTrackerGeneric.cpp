@@ -313,8 +313,10 @@ void SolvaneClientGamepadControllerTrackerGeneric::showPopup()
         popup = popups->showChoice(localized(texts.mTitle), localized(texts.mBody), localized(texts.mButtons[0]),
                                    localized(texts.mButtons[1]), actionOf(0), actionOf(1), acknowledgeCall);
     else
+        // Closable, so that the tracker's own dismissal is not refused; the
+        // close button's visibility is set below.
         popup = popups->showMessage(localized(texts.mTitle), localized(texts.mBody), localized(texts.mButtons[0]),
-                                    actionOf(0), false);
+                                    actionOf(0), true);
     if (!popup)
         return;
     if (Kiv::UI::PopupContent* content = popup->content())

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-namespace Kiv::UI {
-class Popup;
+namespace Kiv::Composite {
+class Node;
 }
 
 namespace Kiv::Solvane {
@@ -84,7 +84,9 @@ public:
     int32_t screenState() const { return mScreenState; }
     uint32_t requiredControllers() const { return mRequiredControllers; }
     bool isDirty() const { return mbDirty; }
-    Kiv::UI::Popup* popup() const { return mpPopup; }
+    // The content node of the popup the tracker shows, by which it asks the
+    // popup manager to dismiss it; null while none shows.
+    Kiv::Composite::Node* popup() const { return mpPopup; }
 
 private:
     SolvaneClientGamepadControllerTrackerGeneric();
@@ -115,7 +117,7 @@ private:
     bool mbActive = false;
     int32_t mScreenState = kScreenNone;
     uint32_t mRequiredControllers = 0;
-    Kiv::UI::Popup* mpPopup = nullptr;
+    Kiv::Composite::Node* mpPopup = nullptr;
     bool mbLostOnce = false;
     bool mbDirty = true;
     bool mbHadGamepad = false;

@@ -1,30 +1,69 @@
 #include "KivUI/BusyOverlay.h"
 
-#include "KivComposite/Layout/LayoutNode.h"
+#include "KivBase/Text/WString.h"
+#include "KivComposite/Focus/FocusEngine.h"
+#include "KivComposite/Layout/LayoutBox.h"
+#include "KivComposite/Layout/LayoutStacked.h"
+#include "KivUI/Popups/PopupManager.h"
 
 namespace Kiv::UI {
 
-namespace {
+namespace C = Kiv::Composite;
 
-Kiv::Composite::LayoutNode* gpOverlay = nullptr;
-
-} // namespace
-
-Kiv::Composite::LayoutNode* getBusyOverlay()
+BusyOverlay::BusyOverlay()
 {
-    if (!gpOverlay) {
-        gpOverlay = new Kiv::Composite::LayoutNode();
-        // Kept by this accessor, not by the node it is placed under.
-        gpOverlay->setFlag(Kiv::Composite::kNodeOwnedByParent, false);
-        gpOverlay->setFlag(Kiv::Composite::kNodeActive, false);
+    setFlag(C::kNodeHittable, true);
+    setLayoutFlags(kLayoutFlags);
+    mDim.setColor(kDimColour);
+    mDim.setFlag(C::kNodeHittable, true);
+    mLabel.setStyleName(kLabelStyle);
+    mLabel.setWordWrap(true);
+    mLabel.setWrappingAlignment(4);
+    mLabel.setFlag(C::kNodeVisible, false);
+    mSymbol.setFixedWidth(kSymbolWidth);
+    if (C::LayoutStacked* stack = C::LayoutStacked::create()) {
+        setLayout(stack);
+        stack->addNode(&mDim, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
+        if (C::LayoutBox* box = C::LayoutBox::createVertical()) {
+            box->setSpacing(kSpacing);
+            stack->addLayout(box, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
+            box->addStretch(1, 0);
+            box->addNode(&mLabel);
+            box->addNode(&mSymbol);
+            box->addStretch(1, 0);
+        }
     }
-    return gpOverlay;
+    if (!mDim.mpParent)
+        addChild(&mDim, true);
+    if (!mLabel.mpParent)
+        addChild(&mLabel, true);
+    if (!mSymbol.mpParent)
+        addChild(&mSymbol, true);
+    setFlag(C::kNodeVisible, false);
 }
 
-void destroyBusyOverlay()
+void BusyOverlay::show(const std::string& message) { apply(true, message); }
+
+void BusyOverlay::hide() { apply(false, std::string()); }
+
+void BusyOverlay::apply(bool show, const std::string& message)
 {
-    Kiv::Composite::deleteNode(gpOverlay);
-    gpOverlay = nullptr;
+    setFlag(C::kNodeVisible, show);
+    C::registerFocusEngine(getFocusEngine(), show);
+    mbWaiting = show;
+    mLabel.setText(Kiv::Base::WString(message.c_str()), true);
+    const bool labelShown = show && !message.empty();
+    mLabel.setFlag(C::kNodeVisible, labelShown);
+    C::registerFocusEngine(mLabel.getFocusEngine(), labelShown);
+    setFocusEngine(C::createFocusEngine(show ? kShownFocusKind : kHiddenFocusKind));
+    bringToFront();
+    invalidateLayout(false);
+}
+
+BusyOverlay* getBusyOverlay()
+{
+    PopupManager* manager = PopupManager::get();
+    return manager ? manager->busyOverlay() : nullptr;
 }
 
 } // namespace Kiv::UI

@@ -1,16 +1,53 @@
 #pragma once
-// The overlay that blocks the screen while the game waits for something:
-// one layout node for the process, made inactive on first use. This is its
-// least form: nothing is drawn on it yet. Whoever places it in a layout
-// takes it out again before the overlay goes. Frame thread only.
-namespace Kiv::Composite {
-class LayoutNode;
-}
+// The overlay that blocks the screen while the game waits for something: a
+// hit-testable layout node, owned by the popup manager and laid over its
+// popups, holding a dim and, centred in a vertical box, a label with the
+// message and the place of the waiting symbol. It starts hidden. Frame
+// thread only.
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Nodes/RectNode.h"
+#include "KivUI/Controls/Label.h"
+
+#include <cstdint>
+#include <string>
 
 namespace Kiv::UI {
 
-Kiv::Composite::LayoutNode* getBusyOverlay();
-// Deletes the overlay (it leaves its parent); the next get makes a new one.
-void destroyBusyOverlay();
+class BusyOverlay : public Kiv::Composite::LayoutNode {
+public:
+    static constexpr uint32_t kDimColour = 0xcc000000u;
+    static constexpr uint16_t kLayoutFlags = 0x1877;
+    static constexpr const char* kLabelStyle = "label_waiting";
+    static constexpr int32_t kSpacing = 50;
+    static constexpr uint32_t kSymbolWidth = 200;
+    // The focus-engine kinds while shown and while hidden.
+    static constexpr uint32_t kShownFocusKind = 0xbd074002u;
+    static constexpr uint32_t kHiddenFocusKind = 0x19dc307eu;
+
+    BusyOverlay();
+    ~BusyOverlay() override = default;
+
+    // Shows the overlay with the message (the label hides for an empty one)
+    // and starts the waiting symbol; hide clears both.
+    void show(const std::string& message);
+    void hide();
+
+    Kiv::Composite::RectNode* dim() { return &mDim; }
+    Label* label() { return &mLabel; }
+    // The node in the waiting symbol's place, and whether it runs.
+    Kiv::Composite::LayoutNode* symbol() { return &mSymbol; }
+    bool isWaiting() const { return mbWaiting; }
+
+private:
+    void apply(bool show, const std::string& message);
+
+    Kiv::Composite::RectNode mDim;
+    Label mLabel;
+    Kiv::Composite::LayoutNode mSymbol;
+    bool mbWaiting = false;
+};
+
+// The popup manager's overlay; null without a manager.
+BusyOverlay* getBusyOverlay();
 
 } // namespace Kiv::UI

@@ -335,6 +335,11 @@ const std::vector<Scenario>& allScenarios()
         {"control-states",
          "a themed test control goes through its visual states and a style rename on the fake clock", &runControlStates,
          nullptr},
+        {"popups",
+         "the popup manager on a 512 x 256 host on the fake clock: the stack and its dims, marked, refused and "
+         "sticky dismissals, taps on template popups' dims, the closed event before the deferred deletion, the "
+         "listeners, the zoom transition frame by frame and the busy overlay over later popups",
+         &runPopups, nullptr},
         {"layout-reload",
          "a screen with a layout page over two small layout documents on the fake clock: the screen sets its "
          "layout, the document manager reloads the screen's document and then the page's, which reloads the "

@@ -89,7 +89,6 @@ protected:
         mpCoordinator.reset();
         Kiv::Base::gClientEventBus.unsubscribeAll(&mPublished);
         C::deleteNode(mpRoot);
-        Kiv::UI::destroyBusyOverlay();
         C::shutdown();
         setHostHooks({});
         releaseBootConfigPaths();
@@ -178,8 +177,8 @@ TEST_F(ClientCoordinatorTest, LocalGamesAndTheirEnd)
     EXPECT_EQ(coordinator.flowState(), State::OutOfGame);
     EXPECT_TRUE(coordinator.modelsCreated());
     ASSERT_NE(Kiv::UI::PopupManager::get(), nullptr);
-    EXPECT_EQ(Kiv::UI::PopupManager::get()->transition()->mInSeconds, 0.35f);
-    EXPECT_EQ(Kiv::UI::PopupManager::get()->transition()->mOutSeconds, 0.2f);
+    EXPECT_EQ(Kiv::UI::PopupManager::get()->defaultTransition()->mShowSeconds, 0.35f);
+    EXPECT_EQ(Kiv::UI::PopupManager::get()->defaultTransition()->mHideSeconds, 0.2f);
 
     // An empty mode is the chapter loader's.
     running<OutOfGameCoordinator>()->startHero(7);
@@ -407,7 +406,7 @@ TEST_F(ClientCoordinatorTest, AConnectionErrorFreezesTheFlowsUntilItsButton)
     coordinator.onConnectionError();
     EXPECT_TRUE(coordinator.flowFrozen());
     ASSERT_EQ(popups->popupCount(), 1u);
-    auto* popup = dynamic_cast<GenericPopup*>(popups->topPopup());
+    auto* popup = dynamic_cast<GenericPopup*>(popups->topPopupObject());
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->isGenericPopup());
     EXPECT_EQ(popup->id(), Kiv::Base::hashFnv1a("Popup_Connection_Error"));
@@ -438,7 +437,7 @@ TEST_F(ClientCoordinatorTest, AConnectionErrorFreezesTheFlowsUntilItsButton)
 
 TEST_F(ClientCoordinatorTest, ThePopupFactoryMakesGenericPopupsWithTheirButtons)
 {
-    started();
+    SolvaneClientCoordinator& coordinator = started();
     Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
     ASSERT_NE(popups, nullptr);
     struct Pressed {
@@ -457,13 +456,18 @@ TEST_F(ClientCoordinatorTest, ThePopupFactoryMakesGenericPopupsWithTheirButtons)
     EXPECT_TRUE(choice->isGenericPopup());
     EXPECT_EQ(GenericPopup::typeId(), GenericPopup::typeId());
     EXPECT_FALSE(choice->hasFlag(C::kNodeOwnedByParent));
-    EXPECT_EQ(choice->contentView()->mpParent, choice->contentLayer());
+    EXPECT_EQ(choice->contentView()->mpParent, choice->contentHolder());
+    EXPECT_EQ(popups->topPopup(), message->contentView());
+    EXPECT_TRUE(popups->isOnTop(GenericPopup::typeId()));
+    // The busy overlay is the manager's, laid over the popups on the popup layer.
+    ASSERT_NE(Kiv::UI::getBusyOverlay(), nullptr);
+    EXPECT_EQ(Kiv::UI::getBusyOverlay()->mpParent, &coordinator.popupLayer());
     SimplePopupVC* content = choice->content();
     EXPECT_EQ(content->title(), "title");
     EXPECT_EQ(content->message(), "body");
     EXPECT_EQ(content->button(1).mLabel, "no");
     EXPECT_TRUE(content->press(1));
-    EXPECT_FALSE(content->press(2)) << "hidden";
+    EXPECT_TRUE(content->press(2)) << "a choice shows its close button";
     EXPECT_FALSE(content->press(3)) << "no such button";
     EXPECT_EQ(firsts, 0);
     EXPECT_EQ(seconds, 1);
@@ -485,7 +489,7 @@ TEST_F(ClientCoordinatorTest, TheLayersInDrawingOrder)
     const Layer layers[] = {
         {&coordinator.flowLayer(), C::ALIGN_CENTER, 0},         {&coordinator.popupLayer(), C::ALIGN_CENTER, 0},
         {&coordinator.topLayer(), C::ALIGN_CENTER, 0},          {&coordinator.saveIconLayer(), C::ALIGN_TOP_RIGHT, 100},
-        {&coordinator.playerLayer(), C::ALIGN_BOTTOM_LEFT, 0}, {Kiv::UI::getBusyOverlay(), C::ALIGN_CENTER, 0},
+        {&coordinator.playerLayer(), C::ALIGN_BOTTOM_LEFT, 0},
     };
     ASSERT_EQ(stack->getItemCount(), std::size(layers));
     C::Node* child = mpRoot->mpFirstChild;
@@ -499,7 +503,6 @@ TEST_F(ClientCoordinatorTest, TheLayersInDrawingOrder)
         EXPECT_EQ(child, layers[i].mpNode) << "child " << i;
         child = child ? child->mpNextSibling : nullptr;
     }
-    EXPECT_FALSE(Kiv::UI::getBusyOverlay()->isActive());
     EXPECT_EQ(C::findNodeByName("root-layer"), &coordinator.flowLayer());
     for (C::LayoutNode* layer : {&coordinator.saveIconLayer(), &coordinator.playerLayer()}) {
         ASSERT_NE(layer->mpLayout, nullptr);

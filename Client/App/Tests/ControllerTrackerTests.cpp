@@ -45,12 +45,29 @@ public:
     Button mButtons[kButtonCount];
 };
 
-Kiv::UI::Popup* makePopup(void*, uint8_t, uint8_t, uint8_t)
-{
-    auto* popup = new Kiv::UI::Popup();
-    popup->setContent(new RecordingContent());
-    return popup;
-}
+// A template popup of the test factory: an empty view as its content.
+class RecordingPopup : public Kiv::UI::Popup {
+public:
+    RecordingPopup() : mpView(new Kiv::Composite::LayoutNode())
+    {
+        bindCloseHandler(mpView);
+        setContent(new RecordingContent());
+    }
+    // A finished dismissal took the view out of the popup.
+    ~RecordingPopup() override
+    {
+        if (!mpView->mpParent)
+            Kiv::Composite::deleteNode(mpView);
+    }
+    void build(bool, bool, bool) override {}
+    Kiv::UI::ViewController* viewController() const override { return nullptr; }
+    Kiv::Composite::Node* contentNode() const override { return mpView; }
+
+private:
+    Kiv::Composite::LayoutNode* mpView;
+};
+
+Kiv::UI::Popup* makePopup(void*, uint8_t, uint8_t, uint8_t) { return new RecordingPopup(); }
 
 constexpr uint32_t kHomeScreenCreated = Kiv::Base::hashFnv1a("clientevent_homeScreenCreated");
 constexpr uint32_t kHomeScreenVisibility = Kiv::Base::hashFnv1a("clientevent_homeScreenVisibilityChanged");
@@ -77,7 +94,7 @@ protected:
         C::initialize(nullptr);
         mpRoot = new C::LayoutNode();
         C::getRoot()->addChild(mpRoot, true);
-        Kiv::UI::PopupManager::create(mpRoot)->setFactory({&makePopup, nullptr});
+        Kiv::UI::createPopupManager(mpRoot)->setTemplateFactory({&makePopup, nullptr});
         InputMap::create()->addListener(C::Callable::fromFunction(&Heard::assignment, &mHeard));
         Kiv::Base::EventBus& bus = Kiv::Base::gClientEventBus;
         bus.subscribe(&mHeard, kEventControllerCountRequestResult, &Heard::result);
@@ -89,7 +106,7 @@ protected:
             delete Tracker::getInstance();
         Kiv::Base::gClientEventBus.unsubscribeAll(&mHeard);
         InputMap::destroy();
-        Kiv::UI::PopupManager::destroy();
+        Kiv::UI::destroyPopupManager();
         C::deleteNode(mpRoot);
         C::shutdown();
         Kiv::Input::shutdownInput();
@@ -134,7 +151,7 @@ protected:
     static uint32_t popups() { return Kiv::UI::PopupManager::get()->popupCount(); }
     static RecordingContent* topContent()
     {
-        Kiv::UI::Popup* popup = Kiv::UI::PopupManager::get()->topPopup();
+        Kiv::UI::Popup* popup = Kiv::UI::PopupManager::get()->topPopupObject();
         return popup ? static_cast<RecordingContent*>(popup->content()) : nullptr;
     }
     // The in-game flow with the loading screen gone.
@@ -209,9 +226,10 @@ TEST_F(ControllerTrackerTest, WithPointerPlayLosingTheRequiredPadRaisesOnePopupO
     ASSERT_EQ(popups(), 1u);
     RecordingContent* content = topContent();
     ASSERT_NE(content, nullptr);
-    // The choice: leave or carry on, and the hidden third acknowledges too.
-    EXPECT_TRUE(content->mButtons[0].mbShown);
-    EXPECT_TRUE(content->mButtons[1].mbShown);
+    // The choice: leave or carry on (each shown when its label has a text),
+    // and the hidden third acknowledges too.
+    for (uint32_t button : {0u, 1u})
+        EXPECT_EQ(content->mButtons[button].mbShown, !content->mButtons[button].mLabel.empty()) << button;
     EXPECT_TRUE(content->mButtons[2].mbShown); // the pointer-play flag
     const ControllerPopupTexts texts = chooseControllerPopup(Tracker::kScreenInGame, true, 1);
     EXPECT_TRUE(texts.mbChoice);

@@ -124,6 +124,16 @@ FocusEngine* createFocusEngine(uint32_t typeId)
     return factory ? factory() : nullptr;
 }
 
+bool hasFocusEngineFactory(uint32_t typeId)
+{
+    FactoryRegistry& registry = factoriesWithDefault();
+    const uint32_t index = registry.mRegistry.find(typeId);
+    if (index == Kiv::Base::HashRegistry::kNone)
+        return false;
+    auto* entry = static_cast<FactoryEntry*>(registry.mRegistry.value(index));
+    return entry && std::atomic_ref<FocusEngineFactory>(entry->mFactory).load(std::memory_order_acquire) != nullptr;
+}
+
 void registerFocusEngineFactory(uint32_t typeId, FocusEngineFactory factory)
 {
     if (!factory)

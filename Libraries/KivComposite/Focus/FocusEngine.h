@@ -62,6 +62,8 @@ using FocusEngineFactory = FocusEngine* (*)();
 // A new engine from the factory of the type id, or null when none has it.
 // The caller attaches it with Node::setFocusEngine.
 FocusEngine* createFocusEngine(uint32_t typeId);
+// Whether a factory is registered under the type id.
+bool hasFocusEngineFactory(uint32_t typeId);
 // Replaces the factory of the id or adds it; a null factory does nothing.
 void registerFocusEngineFactory(uint32_t typeId, FocusEngineFactory factory);
 

@@ -499,12 +499,15 @@ TEST_F(FocusEngineTest, StackRegistryAndBadInput)
 
     // No factory, no engine; a factory can be replaced and added.
     EXPECT_EQ(createFocusEngine(0x12345678), nullptr);
+    EXPECT_FALSE(hasFocusEngineFactory(0x12345678));
+    EXPECT_TRUE(hasFocusEngineFactory(DirectionalFocusEngine::TYPE)) << "the default kind is always there";
     static int made = 0;
     registerFocusEngineFactory(0x12345678, [] {
         ++made;
         return static_cast<FocusEngine*>(new FocusEngine());
     });
     registerFocusEngineFactory(0x12345678, nullptr);
+    EXPECT_TRUE(hasFocusEngineFactory(0x12345678));
     delete createFocusEngine(0x12345678);
     EXPECT_EQ(made, 1);
     FocusEngine* directional = createFocusEngine(DirectionalFocusEngine::TYPE);

@@ -1,15 +1,25 @@
 #pragma once
-// A popup: a composite node over the screen with a dimmed background layer
-// and a content layer that holds the popup's content view. The content
-// answers the popup's two texts and three buttons. Frame thread only.
+// A popup: a full-size layout node with a dimmed background (shown only
+// while the popup is on top of the stack) and a holder that keeps the
+// popup's content view centred over it. The popup manager owns a popup from
+// its presentation on. The zoom transition that popups come and go with is
+// declared here as well. Frame thread only.
+#include "KivBase/Math/Vector.h"
 #include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Nodes/RectNode.h"
+#include "KivUI/Events/UIEventIds.h"
 
 #include <cstdint>
 #include <string>
 
+namespace Kiv::Composite {
+class Action;
+class Event;
+} // namespace Kiv::Composite
+
 namespace Kiv::UI {
 
-class PopupManager;
+class ViewController;
 
 // A button's action: a function and its user data; an empty one does
 // nothing.
@@ -23,8 +33,8 @@ struct PopupCallback {
     }
 };
 
-// What the popup's content offers: the title, the message and buttons 0
-// to 2 (label, action, shown).
+// What a template popup's content offers: the title, the message and
+// buttons 0 to 2 (label, action, shown); button 2 is the close button.
 class PopupContent {
 public:
     static constexpr uint32_t kButtonCount = 3;
@@ -35,25 +45,73 @@ public:
     virtual void setButton(uint32_t index, const std::string& label, const PopupCallback& action, bool shown) = 0;
 };
 
+// The zoom transition: the content fades and scales in from 0.01 (and, with
+// move set, slides in from the offset), and back out.
+class PopupTransition {
+public:
+    PopupTransition(float showSeconds, float hideSeconds) : mShowSeconds(showSeconds), mHideSeconds(hideSeconds) {}
+    virtual ~PopupTransition() = default;
+
+    // Alpha 0, scale (0.01, 0.01), and the offset as position with move set.
+    virtual void prepare(Kiv::Composite::Node* content);
+    // Pooled actions; null when the action pool is exhausted.
+    virtual Kiv::Composite::Action* makeShowAction(Kiv::Composite::Node* content);
+    virtual Kiv::Composite::Action* makeHideAction(Kiv::Composite::Node* content);
+
+    float mShowSeconds = 0.0f;
+    float mHideSeconds = 0.0f;
+    bool mbMove = false;
+    Kiv::Math::Vector2 mOffset{0.0f, 0.0f};
+};
+
+// Penner's back easings with the overshoot 1.70158.
+float easeOutBack(float t, float begin, float change, float duration);
+float easeInBack(float t, float begin, float change, float duration);
+
 class Popup : public Kiv::Composite::LayoutNode {
 public:
+    static constexpr uint32_t kDimColour = 0xcc000000u;
+    static constexpr uint16_t kPartLayoutFlags = 0x1877;
     static constexpr const char* kStyleName = "popup";
     static constexpr const char* kCloseEvent = "OnCloseClicked";
 
-    // The background layer, then the content layer, as children.
+    // The dim (hidden), then the content holder, in a stack layout.
     Popup();
+    // Deletes the content interface and the popup's own transition.
     ~Popup() override;
 
-    // Takes the style, puts the content view into the content layer and
-    // binds the close event to the popup's close.
+    // Keeps the three answers, builds the content and binds it.
+    virtual void build(bool canDismiss, bool closesOnOutsideTap, bool isSticky) = 0;
+    // Whether the popup is of the given type id; true in the base.
+    virtual bool matchesId(uint32_t typeId) const;
+    virtual ViewController* viewController() const = 0;
+    // What transitions animate, what events are sent to and by what the
+    // manager tells popups apart.
+    virtual Kiv::Composite::Node* contentNode() const = 0;
+    virtual bool canDismiss() const { return true; }
+    virtual bool closesOnOutsideTap() const { return true; }
+    virtual bool isSticky() const { return true; }
+    // Asks the manager to dismiss this popup when closesOnOutsideTap allows.
+    virtual void requestClose();
+
+    void onSizeChanged(float width, float height) override;
+
+    // Centres the view's anchor, places it in the content holder and lets
+    // the view's dismiss request and "OnCloseClicked" dismiss the popup.
     void bindCloseHandler(Kiv::Composite::LayoutNode* contentView);
     // What the close event does: the manager dismisses the popup.
     void onCloseClicked();
 
-    Kiv::Composite::LayoutNode* backgroundLayer() const { return mpBackground; }
-    Kiv::Composite::LayoutNode* contentLayer() const { return mpContentLayer; }
+    Kiv::Composite::LayoutNode* contentHolder() { return &mContentHolder; }
+    Kiv::Composite::RectNode* dim() { return &mDim; }
     Kiv::Composite::LayoutNode* contentView() const { return mpContentView; }
-    // The content interface (the popup owns it); null for none.
+    bool isClosing() const { return mbClosing; }
+    void setClosing(bool closing) { mbClosing = closing; }
+    // The popup's own transition (owned); null uses the manager's default.
+    void setTransition(PopupTransition* transition);
+    PopupTransition* transition() const { return mpTransition; }
+
+    // The template content interface (the popup owns it); null for none.
     void setContent(PopupContent* content);
     PopupContent* content() const { return mpContent; }
     const std::string& styleName() const { return mStyleName; }
@@ -61,18 +119,20 @@ public:
 
     void setId(uint32_t id) { mId = id; }
     uint32_t id() const { return mId; }
-    // Made by the manager's message or choice from the default template.
+    // Made by the manager's message or choice through the template factory.
     bool fromTemplate() const { return mbFromTemplate; }
     void setFromTemplate(bool fromTemplate) { mbFromTemplate = fromTemplate; }
-    PopupManager* manager() const { return mpManager; }
-    void setManager(PopupManager* manager) { mpManager = manager; }
 
 private:
-    Kiv::Composite::LayoutNode* mpBackground = nullptr;
-    Kiv::Composite::LayoutNode* mpContentLayer = nullptr;
+    void onDimTapped(Kiv::Composite::Event& event, uint64_t userValue);
+    void onDismissRequest(Kiv::Composite::Event& event, uint64_t userValue);
+
+    Kiv::Composite::LayoutNode mContentHolder;
+    Kiv::Composite::RectNode mDim;
+    bool mbClosing = false;
+    PopupTransition* mpTransition = nullptr;
     Kiv::Composite::LayoutNode* mpContentView = nullptr;
     PopupContent* mpContent = nullptr;
-    PopupManager* mpManager = nullptr;
     std::string mStyleName;
     uint32_t mCloseEvent = 0;
     uint32_t mId = 0;

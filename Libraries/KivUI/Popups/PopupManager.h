@@ -1,8 +1,13 @@
 #pragma once
-// The popup manager, one per process between create and destroy: a layer
-// under the given root node that holds the stack of shown popups, the
-// transition they show and hide with, and the factory that makes the
-// default template's popups for messages and choices. Frame thread only.
+// The popup manager, one per process between createPopupManager and
+// destroyPopupManager. It keeps the shown popups as a stack on a popup layer
+// of the host node the game gives it (only the top popup shows its dim),
+// plays their transitions, deletes dismissed popups on the next composite
+// update, tells its listeners about presented and dismissed popups, makes
+// the message and choice popups through the game's template factory, and
+// owns the busy overlay drawn above all popups. Every global entry point
+// does nothing without a manager. Frame thread only.
+#include "KivComposite/Scheduler/Callable.h"
 #include "KivUI/Popups/Popup.h"
 
 #include <cstdint>
@@ -10,74 +15,124 @@
 #include <string>
 #include <vector>
 
+namespace Kiv::Composite {
+class LayoutStacked;
+class Updater;
+} // namespace Kiv::Composite
+
 namespace Kiv::UI {
 
-// How popups come and go: two durations in seconds.
-struct PopupTransition {
-    float mInSeconds = 0.0f;
-    float mOutSeconds = 0.0f;
-};
+class BusyOverlay;
 
-// Makes a popup of the default template for three button-visibility bytes;
-// the popup carries its content interface.
+// Makes a popup of the game's template for the three flags canDismiss,
+// closesOnOutsideTap and isSticky; the popup carries its content interface.
 struct PopupFactory {
-    Popup* (*mpCreate)(void* user, uint8_t first, uint8_t second, uint8_t third) = nullptr;
+    Popup* (*mpCreate)(void* user, uint8_t canDismiss, uint8_t closesOnOutsideTap, uint8_t isSticky) = nullptr;
     void* mpUser = nullptr;
 };
 
-using PopupListener = void (*)(void* context, Popup* popup);
+// A present or dismiss listener: invoked with the popup as its argument.
+using PopupListener = Kiv::Composite::Callable;
 
 class PopupManager {
 public:
-    // The manager with a popup layer under root; a second create keeps the
-    // first.
-    static PopupManager* create(Kiv::Composite::Node* root);
-    // Deletes the manager and its popups; later calls do nothing.
-    static void destroy();
+    // The manager, or null.
     static PopupManager* get();
 
-    // Replaces (and deletes) the previous transition.
-    void setTransition(PopupTransition* transition);
-    const PopupTransition* transition() const { return mpTransition.get(); }
-    void setFactory(const PopupFactory& factory) { mFactory = factory; }
-    // Called with each popup presented.
-    void setPresentListener(PopupListener listener, void* context);
-
-    // Pushes the popup onto the stack, shows it on the layer and tells the
-    // listener. Null does nothing.
+    // Pushes the popup on the stack and plays its show transition. Null, or
+    // a popup that already has a parent, changes nothing.
     void presentPopup(Popup* popup);
-    // Through the factory with the bytes (flag, 0, 0): the two texts, button
-    // 0 with the label and the action (shown), button 1 empty and hidden,
-    // button 2 empty and shown when flag is set. Null without a factory.
-    Popup* showMessage(const std::string& title, const std::string& message, const std::string& label,
-                       const PopupCallback& action, bool flag);
-    // Through the factory with the bytes (1, 1, 0): the two texts, buttons
-    // 0 and 1 with their labels and actions, button 2 empty and hidden with
-    // the third action.
-    Popup* showChoice(const std::string& title, const std::string& body, const std::string& firstLabel,
-                      const std::string& secondLabel, const PopupCallback& first, const PopupCallback& second,
-                      const PopupCallback& third);
+    // Dismisses the popup whose content node is given; null means the top
+    // one. A target below the top is only marked and goes with the popups
+    // above it.
+    void dismissPopup(Kiv::Composite::Node* content);
+    // Takes every popup off at once: no transition, no closed event.
     void dismissAll();
-    // Dismisses the popups made from the default template.
+    // Dismisses the popups made through the template factory.
     void dismissTemplate(const std::string& label);
-    // Takes the popup off the stack and frees it; false when it is not there.
-    bool dismissPopup(Popup* popup);
-    // The newest popup, or null.
-    Popup* topPopup() const { return mStack.empty() ? nullptr : mStack.back(); }
+
+    bool hasPopup() const { return !mStack.empty(); }
+    // The top popup's content node, or null.
+    Kiv::Composite::Node* topPopup() const;
+    // The top popup itself, or null.
+    Popup* topPopupObject() const { return mStack.empty() ? nullptr : mStack.back(); }
     uint32_t popupCount() const { return uint32_t(mStack.size()); }
-    Kiv::Composite::LayoutNode* layer() const { return mpLayer; }
+    // Bottom first; null past the end.
+    Popup* popupAt(uint32_t index) const { return index < mStack.size() ? mStack[index] : nullptr; }
+    bool isShowing(uint32_t typeId) const;
+    bool isOnTop(uint32_t typeId) const;
+
+    // Replaces (and deletes) the previous default.
+    void setDefaultTransition(PopupTransition* transition);
+    const PopupTransition* defaultTransition() const { return mpDefaultTransition.get(); }
+    void setTemplateFactory(const PopupFactory& factory) { mFactory = factory; }
+
+    // Add appends unless an equal listener is there; remove moves the last
+    // listener into the removed one's place.
+    void addPresentListener(const PopupListener& listener);
+    void removePresentListener(const PopupListener& listener);
+    void addDismissListener(const PopupListener& listener);
+    void removeDismissListener(const PopupListener& listener);
+
+    // Template popups, presented; null without a factory. The popup's
+    // content() is its template interface.
+    Popup* showMessage(const std::string& title, const std::string& message, const std::string& label,
+                       const PopupCallback& callback, bool closable);
+    Popup* showChoice(const std::string& title, const std::string& message, const std::string& firstLabel,
+                      const std::string& secondLabel, const PopupCallback& first, const PopupCallback& second,
+                      const PopupCallback& close);
+    Popup* showStickyChoice(const std::string& title, const std::string& message, const std::string& firstLabel,
+                            const std::string& secondLabel, const PopupCallback& first,
+                            const PopupCallback& second);
+
+    void showBusy(const std::string& message);
+    void hideBusy();
+    bool isBusy() const;
+    BusyOverlay* busyOverlay() const { return mpBusy; }
+
+    Kiv::Composite::LayoutNode* host() const { return mpHost; }
+    // Dismissed popups waiting for the next composite update.
+    uint32_t queuedCount() const { return uint32_t(mDeletionQueue.size()); }
 
 private:
-    explicit PopupManager(Kiv::Composite::Node* root);
-    ~PopupManager();
-    Popup* makeTemplatePopup(uint8_t first, uint8_t second, uint8_t third);
+    friend PopupManager* createPopupManager(Kiv::Composite::LayoutNode* host);
+    friend void destroyPopupManager();
+    friend class PopupDeletionUpdater;
 
-    Kiv::Composite::LayoutNode* mpLayer = nullptr;
-    std::unique_ptr<PopupTransition> mpTransition;
-    PopupFactory mFactory;
-    PopupListener mpListener = nullptr;
-    void* mpListenerContext = nullptr;
+    explicit PopupManager(Kiv::Composite::LayoutNode* host);
+    ~PopupManager();
+
+    PopupTransition* transitionOf(const Popup* popup) const;
+    Popup* makeTemplatePopup(bool canDismiss, bool closesOnOutsideTap, bool isSticky);
+    void pop();
+    void finishDismissal(Popup* popup);
+    static void onHideFinished(void* popup, void* node);
+    void queueForDeletion(Popup* popup);
+    void deleteQueued();
+    void refreshDims();
+    void setDim(Popup* popup, bool show, float seconds);
+    void removeFromLayer(Popup* popup);
+    static void callListeners(const std::vector<PopupListener>& listeners, Popup* popup);
+    void setBusy(bool show, const std::string& message);
+
+    Kiv::Composite::LayoutNode* mpHost = nullptr;
+    Kiv::Composite::LayoutStacked* mpPopupLayer = nullptr;
+    BusyOverlay* mpBusy = nullptr;
+    std::unique_ptr<PopupTransition> mpDefaultTransition;
     std::vector<Popup*> mStack;
+    // Popped popups whose hide transition still runs.
+    std::vector<Popup*> mClosing;
+    std::vector<Popup*> mDeletionQueue;
+    Kiv::Composite::Updater* mpDeletionUpdater = nullptr;
+    std::vector<PopupListener> mPresentListeners;
+    std::vector<PopupListener> mDismissListeners;
+    PopupFactory mFactory;
 };
+
+// Builds the manager on the host (a second call keeps the first) and makes
+// it the global one.
+PopupManager* createPopupManager(Kiv::Composite::LayoutNode* host);
+// Clears the global, then deletes the manager with its popups and overlay.
+void destroyPopupManager();
 
 } // namespace Kiv::UI
