@@ -335,6 +335,11 @@ const std::vector<Scenario>& allScenarios()
         {"control-states",
          "a themed test control goes through its visual states and a style rename on the fake clock", &runControlStates,
          nullptr},
+        {"button-press",
+         "two push buttons pressed by the mouse and by touches at 60 fps: clicks passed on or kept by the parent, "
+         "a release outside, a release by another touch, focus kills and a button disabled while pressed, with "
+         "the visual states, the sounds asked for and the content's scale during the bounces",
+         &runButtonPress, nullptr},
         {"layout-reload",
          "a screen with a layout page over two small layout documents on the fake clock: the screen sets its "
          "layout, the document manager reloads the screen's document and then the page's, which reloads the "

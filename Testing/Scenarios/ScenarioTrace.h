@@ -102,6 +102,7 @@ void runClientWorld(ScenarioTrace& trace);
 void replayClientWorld(ScenarioTrace& trace, const std::string& frames);
 void replayRepresentation(ScenarioTrace& trace, const std::string& frames);
 void runControlStates(ScenarioTrace& trace);
+void runButtonPress(ScenarioTrace& trace);
 void runLayoutReload(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);
