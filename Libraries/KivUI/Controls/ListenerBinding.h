@@ -67,10 +67,10 @@ void plainInvoker(uint64_t stored, Kiv::Composite::Event& event, uint64_t userVa
 template <const uint32_t* Kind, auto Method, class T>
 Kiv::Composite::EventHandler kindHandler(T* target)
 {
-    return Kiv::Composite::EventHandler::function(&kindInvoker<Kind, T, Method>, uint64_t(uintptr_t(target)));
+    return Kiv::Composite::EventHandler::memberForwarder(&kindInvoker<Kind, T, Method>, target);
 }
 
-// Appends one entry (user value 0) to the node's listener list: events of
+// Appends one entry (user value 0, member form) to the node's listener list: events of
 // the id that reach the node call Method on target when they are of the
 // kind. bindListener<&Kiv::UI::EVENT_MOUSE, &Button::onPress>(node, id, this)
 template <const uint32_t* Kind, auto Method, class T>
@@ -87,8 +87,7 @@ void bindPlainListener(Kiv::Composite::EventTarget& node, uint32_t eventId, T* t
 {
     if (!target)
         return;
-    node.addListener(eventId, Kiv::Composite::EventHandler::function(&plainInvoker<T, Method>,
-                                                                      uint64_t(uintptr_t(target))));
+    node.addListener(eventId, Kiv::Composite::EventHandler::memberForwarder(&plainInvoker<T, Method>, target));
 }
 
 } // namespace Kiv::UI

@@ -74,6 +74,8 @@ public:
     void arrangeChildren() override;
     // The content's size plus the paddings (see the header comment).
     Kiv::Composite::LayoutSize sizeHint() const override;
+    // The same as the preferred size.
+    Kiv::Composite::LayoutSize minimumSizeHint() const override { return sizeHint(); }
 
     // The caption's text; an empty one hides the caption. The button takes
     // its preferred size.

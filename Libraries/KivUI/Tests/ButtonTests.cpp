@@ -153,6 +153,9 @@ TEST_F(ButtonTest, BindingsTestTheEventKindAndReachTheOverride)
     for (Event* event : std::initializer_list<Event*>{&first, &second, &third, &fourth, &other})
         node.sendEvent(*event, false);
     EXPECT_EQ(any.mHeard, (std::vector<int32_t>{1, 2, 3, 4}));
+    ASSERT_EQ(node.getListeners().count(), 2u);
+    EXPECT_EQ(node.getListeners()[0].mKind, 0u) << "entries of the member form";
+    EXPECT_EQ(node.getListeners()[0].mUserValue, 0u);
     EXPECT_EQ(commands.mHeard, (std::vector<int32_t>{3}));
 
     // An operation that answers decides whether the event was handled; a
