@@ -172,15 +172,19 @@ void Button::onHold(Kiv::Composite::Event&) {}
 
 void Button::onRelease(Kiv::Composite::Event& event)
 {
+    // Only the pointer that pressed the button ends the press; a pointer
+    // whose press began elsewhere clicks nothing here.
     const auto& pointer = static_cast<const Kiv::Composite::PointerEvent&>(event);
-    const void* bound = Kiv::Composite::getPointerOfNode(this);
-    if (!bound || bound != pointer.mpSource)
+    if (!isPressed() || !mpPressPointer || mpPressPointer != pointer.mpSource)
         return;
-    if (!isEnabled()) {
-        // Disabled during the press: end it without a click, so the pointer
-        // is not left bound to this button.
+    const void* bound = Kiv::Composite::getPointerOfNode(this);
+    const bool held = bound && bound == pointer.mpSource;
+    if (!isEnabled() || !held) {
+        // Disabled during the press (or no longer bound): end it without a
+        // click, so the pointer is not left bound to this button.
         endPress();
-        Kiv::Composite::releasePointerCapture(bound);
+        if (held)
+            Kiv::Composite::releasePointerCapture(bound);
         refreshVisualState(0);
         return;
     }

@@ -235,6 +235,27 @@ TEST_F(ButtonTest, DisablingDuringAPressEndsItAtTheNextReleaseWithoutAClick)
     EXPECT_EQ(audio.mRequests, (Lines{"sound click.wav looping=0 streamed=0", "sound up.wav looping=0 streamed=0"}));
 }
 
+// A press that began on another node and ends over the button clicks
+// nothing.
+TEST_F(ButtonTest, AReleaseWithoutAPressOnTheButtonClicksNothing)
+{
+    PanelButton button;
+    ClickTree tree(harness(), button);
+    Kiv::Composite::LayoutNode other;
+    other.setFlag(Kiv::Composite::kNodeHittable, true);
+    other.setPosition({120, 20});
+    other.setSize(50, 50);
+    harness().add(other);
+    harness().step();
+    harness().press(140, 40);
+    harness().step();
+    harness().release(40, 40);
+    harness().step();
+    EXPECT_TRUE(harness().lines().empty());
+    EXPECT_FALSE(button.isPressed());
+    other.removeFromParent(false);
+}
+
 TEST_F(ButtonTest, BouncesShrinkOnPressAndSpringBackPastOne)
 {
     PanelButton button;
