@@ -340,6 +340,11 @@ const std::vector<Scenario>& allScenarios()
          "sticky dismissals, taps on template popups' dims, the closed event before the deferred deletion, the "
          "listeners, the zoom transition frame by frame and the busy overlay over later popups",
          &runPopups, nullptr},
+        {"button-press",
+         "two push buttons pressed by the mouse and by touches at 60 fps: clicks passed on or kept by the parent, "
+         "a release outside, a release by another touch, focus kills and a button disabled while pressed, with "
+         "the visual states, the sounds asked for and the content's scale during the bounces",
+         &runButtonPress, nullptr},
         {"layout-reload",
          "a screen with a layout page over two small layout documents on the fake clock: the screen sets its "
          "layout, the document manager reloads the screen's document and then the page's, which reloads the "

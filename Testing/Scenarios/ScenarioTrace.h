@@ -105,6 +105,7 @@ void replayClientWorld(ScenarioTrace& trace, const std::string& frames);
 void replayRepresentation(ScenarioTrace& trace, const std::string& frames);
 void runControlStates(ScenarioTrace& trace);
 void runPopups(ScenarioTrace& trace);
+void runButtonPress(ScenarioTrace& trace);
 void runLayoutReload(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);

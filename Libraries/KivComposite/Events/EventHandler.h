@@ -39,6 +39,20 @@ public:
         return handler;
     }
 
+    // The member form with a forwarder of the caller's: it receives the
+    // object as the stored value (the controls' bindings test the event's
+    // kind there before they call the member).
+    static EventHandler memberForwarder(Function forwarder, const void* object)
+    {
+        EventHandler handler;
+        if (!forwarder || !object)
+            return handler;
+        handler.mpCall = forwarder;
+        handler.mStored = uint64_t(reinterpret_cast<uintptr_t>(object));
+        handler.mKind = kKindMember;
+        return handler;
+    }
+
     explicit operator bool() const { return mpCall != nullptr; }
     // Reads nothing of the handler after the call starts, so the call may
     // move or overwrite the storage the handler lives in.

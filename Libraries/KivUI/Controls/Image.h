@@ -111,7 +111,9 @@ public:
     const ImageAsset* asset() const { return assetInForce(); }
     // The style's record of a state; null while the style is off or none
     // is applied.
-    const ImageStyleState* stateStyle(uint8_t state) const;
+    // Classes built on the image keep records of their own that extend the
+    // image's.
+    virtual const ImageStyleState* stateStyle(uint8_t state) const;
     const ImageStyleState* currentStateStyle() const { return stateStyle(getState()); }
 
     void onSizeChanged(float width, float height) override;
@@ -136,7 +138,9 @@ public:
         return Kiv::Composite::BlendMode(mFlags >> 13 & 7u);
     }
 
-    ImageStyle* imageStyle() const { return mpStyle ? &Styles::of(mpStyle)->mData : nullptr; }
+    // The image's own style data; null for a class whose records are not
+    // the image's.
+    virtual const ImageStyle* imageStyle() const { return mpStyle ? &Styles::of(mpStyle)->mData : nullptr; }
 
     ImageAsset* mpAsset = nullptr;
     float mWindingStart = 0.0f;
