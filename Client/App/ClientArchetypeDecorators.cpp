@@ -232,6 +232,21 @@ Component* decorateSimpleCharacter(Component* object, const uint32_t*, const voi
     return setUpSimpleCharacter(object, record);
 }
 
+// 10: a trigger actor. It keeps its plaque but gets no representation yet:
+// with one, a host world's later spawns (the chapter road's break-room shop
+// and the thorn spawned after it) vary from run to run, and a host must
+// replay the same run for its peers. Until that is found, the plaque only.
+Component* decorateTriggerActor(Component* object, const uint32_t*, const void* record)
+{
+    CActor* actor = G::componentAs<CActor>(object);
+    if (!actor)
+        return nullptr;
+    const ActorDefinition definition = definitionFor(definitionKeyOf(record));
+    if (definition.isValid())
+        addCharacterPlaque(actor, definition.presentation());
+    return actor;
+}
+
 // 12: the run choice.
 Component* decorateRunChoice(Component* object, const uint32_t*, const void* record)
 {
@@ -295,7 +310,7 @@ const DecoratorRow kDecorators[] = {
     {Archetype::kGameMode, &decorateLevelCameraAndListener},
     {Archetype::kHeroAccessory, &decorateAccessory},
     {Archetype::kCapturePoint, &decorateCapturePoint},
-    {Archetype::kTriggerActor, &decorateSimpleCharacter},
+    {Archetype::kTriggerActor, &decorateTriggerActor},
     {Archetype::kPickupActor, &decorateSimpleCharacter},
     {Archetype::kRunChoice, &decorateRunChoice},
     {Archetype::kFlaggedPickupActor, &decorateDoublePlaque},
