@@ -28,6 +28,7 @@
 #include "KivComposite/Flow/DeepLink.h"
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivComposite/Web/WebViewHostNode.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnOne.h"
@@ -154,6 +155,11 @@ SolvaneClientCoordinator::SolvaneClientCoordinator(C::LayoutNode* root) : Coordi
         C::LayoutNode* overlay = Kiv::UI::getBusyOverlay();
         stack->addNode(overlay, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
         overlay->setFlag(C::kNodeActive, false);
+        // The in-game web page's host, neither drawn nor hit until a page
+        // opens.
+        C::WebViewHostNode* web = C::WebViewHostNode::getInstance();
+        stack->addNode(web, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
+        web->setFlag(C::kNodeActive, false);
     }
     mpControllerTracker = SolvaneClientGamepadControllerTrackerGeneric::getInstance();
 
@@ -192,6 +198,11 @@ SolvaneClientCoordinator::~SolvaneClientCoordinator()
             stack->removeNode(overlay);
         if (overlay->mpParent == mpRoot)
             overlay->removeFromParent(false);
+        if (C::WebViewHostNode* web = C::WebViewHostNode::findInstance()) {
+            if (C::LayoutStacked* stack = stackOf(mpRoot))
+                stack->removeNode(web);
+            C::WebViewHostNode::destroyInstance();
+        }
     }
 }
 
