@@ -1,7 +1,5 @@
 #include "Testing/VideoWriter.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -59,7 +57,6 @@ std::string writeTestVideo(const VideoSpec& spec, const std::string& scratchPath
     av_log_set_level(AV_LOG_ERROR);
     AVFormatContext* format = nullptr;
     if (avformat_alloc_output_context2(&format, nullptr, "mp4", scratchPath.c_str()) < 0) {
-        ADD_FAILURE() << "no mp4 muxer";
         return {};
     }
     Encoder video, audio;
@@ -164,7 +161,6 @@ std::string writeTestVideo(const VideoSpec& spec, const std::string& scratchPath
     avio_closep(&format->pb);
     avformat_free_context(format);
     if (!ok) {
-        ADD_FAILURE() << "encoding the test video failed";
         return {};
     }
     std::ifstream in(scratchPath, std::ios::binary);

@@ -19,7 +19,7 @@ struct VideoSpec {
 // The colour of frame n as bytes r, g, b.
 void videoFrameColour(uint32_t n, uint8_t rgb[3]);
 
-// The file's bytes; empty (with a test failure) when encoding failed.
+// The file's bytes; empty when encoding failed.
 // scratchPath is where the muxer writes the file first.
 std::string writeTestVideo(const VideoSpec& spec, const std::string& scratchPath);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <mutex>
 #include <vector>
 
 extern "C" {
@@ -11,6 +12,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -238,6 +240,10 @@ struct AVMediaReader::State {
 
 AVMediaReader::AVMediaReader(AVAssetResourceLoader* loader) : mpState(std::make_unique<State>())
 {
+    // Damaged files are ordinary input here: the libraries' own complaints
+    // would flood the log.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
     mpState->mpLoader = loader;
 }
 

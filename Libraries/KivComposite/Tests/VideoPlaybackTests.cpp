@@ -333,3 +333,43 @@ TEST_F(VideoTest, QuadTintAndMaskParameters)
     ASSERT_EQ(node.getShaderParams(params), 4u);
     EXPECT_EQ(std::vector<float>(params, params + 4), (std::vector<float>{0.0f, 0.0f, 1.0f, 1.0f}));
 }
+
+TEST_F(VideoTest, DamagedFilesNeitherCrashNorPlay)
+{
+    // Cut short, overwritten in the middle, and bytes that are no video:
+    // the player opens what it can and decodes nothing it cannot read.
+    std::vector<std::string> damaged;
+    for (size_t length : {size_t(0), size_t(7), size_t(64), sVideo.size() / 3, sVideo.size() - 1})
+        damaged.push_back(sVideo.substr(0, length));
+    std::string overwritten = sVideo;
+    for (size_t i = overwritten.size() / 4; i < overwritten.size() / 2; i += 7)
+        overwritten[i] = char(overwritten[i] ^ 0x5A);
+    damaged.push_back(overwritten);
+    damaged.push_back(std::string(5000, '\xFF'));
+    uint32_t state = 12345;
+    std::string noise(3000, '\0');
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = char(state >> 24);
+    }
+    damaged.push_back(noise);
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        ASSERT_TRUE(FontDocumentWriter::putHashed(mDir.path(), "build://Videos/Damaged.mp4", damaged[i]));
+        VideoPlaybackCocoaImpl player;
+        player.setURL("build://Videos/Damaged.mp4");
+        Kiv::GameEntry::MainThreadQueue::main().drain();
+        uint32_t width = 0, height = 0;
+        player.getDimensions(width, height);
+        player.play();
+        uint32_t frame = 0;
+        for (int step = 0; step < 8; ++step) {
+            gFakeClock += 0.25;
+            player.decodeIntoBuffer(nullptr, &frame);
+            Kiv::GameEntry::MainThreadQueue::main().drain();
+        }
+        if (i < 4) {
+            // Without the whole index nothing is playable.
+            EXPECT_EQ(player.mFrame, 0) << i;
+        }
+    }
+}
