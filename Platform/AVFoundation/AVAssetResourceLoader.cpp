@@ -1,6 +1,5 @@
 #include "Platform/AVFoundation/AVAssetResourceLoader.h"
 
-#include <thread>
 
 namespace Kiv::Platform {
 
@@ -18,15 +17,50 @@ void AVAssetResourceLoader::setDelegate(AVAssetResourceLoaderDelegate* delegate)
     mpDelegate = delegate;
 }
 
+AVAssetResourceLoader::~AVAssetResourceLoader()
+{
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        mbStopping = true;
+    }
+    mWake.notify_all();
+    if (mWorker.joinable())
+        mWorker.join();
+}
+
+void AVAssetResourceLoader::serve()
+{
+    std::unique_lock<std::mutex> lock(mQueueMutex);
+    for (;;) {
+        mWake.wait(lock, [this] { return mbStopping || (mJob && !mbJobDone); });
+        if (mbStopping)
+            return;
+        std::function<void()> job = mJob;
+        lock.unlock();
+        job();
+        lock.lock();
+        mbJobDone = true;
+        mWake.notify_all();
+    }
+}
+
 bool AVAssetResourceLoader::load(AVAssetResourceLoadingRequest& request)
 {
+    // One request at a time; the delegate runs on the loader's worker, off
+    // the caller's thread.
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDelegate)
         return false;
     bool accepted = false;
-    // The delegate runs off the caller's thread, as on the loader's queue.
-    std::thread worker([&] { accepted = mpDelegate->resourceLoaderShouldWaitForLoadingOfRequestedResource(this, &request); });
-    worker.join();
+    AVAssetResourceLoaderDelegate* delegate = mpDelegate;
+    std::unique_lock<std::mutex> queue(mQueueMutex);
+    if (!mWorker.joinable())
+        mWorker = std::thread([this] { serve(); });
+    mJob = [&] { accepted = delegate->resourceLoaderShouldWaitForLoadingOfRequestedResource(this, &request); };
+    mbJobDone = false;
+    mWake.notify_all();
+    mWake.wait(queue, [this] { return mbJobDone; });
+    mJob = nullptr;
     return accepted && request.isFinished() && request.error().empty();
 }
 

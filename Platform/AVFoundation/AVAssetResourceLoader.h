@@ -5,8 +5,11 @@
 // byte-range access) and an optional data part (offset, length or all to
 // the end); the delegate responds with data and finishes it, with or
 // without an error.
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -61,6 +64,12 @@ public:
 
 class AVAssetResourceLoader {
 public:
+    AVAssetResourceLoader() = default;
+    // Stops the worker.
+    ~AVAssetResourceLoader();
+    AVAssetResourceLoader(const AVAssetResourceLoader&) = delete;
+    AVAssetResourceLoader& operator=(const AVAssetResourceLoader&) = delete;
+
     // The delegate is not owned; null removes it.
     void setDelegate(AVAssetResourceLoaderDelegate* delegate);
     // Runs the request through the delegate on a worker thread and waits for
@@ -69,8 +78,17 @@ public:
     bool load(AVAssetResourceLoadingRequest& request);
 
 private:
+    void serve();
+
     std::mutex mMutex;
     AVAssetResourceLoaderDelegate* mpDelegate = nullptr;
+    // The loader's queue: one worker thread, started by the first request.
+    std::mutex mQueueMutex;
+    std::condition_variable mWake;
+    std::function<void()> mJob;
+    bool mbJobDone = false;
+    bool mbStopping = false;
+    std::thread mWorker;
 };
 
 } // namespace Kiv::Platform

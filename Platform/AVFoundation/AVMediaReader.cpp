@@ -26,7 +26,7 @@ constexpr int kIOBufferSize = 32 * 1024;
 
 struct Picture {
     double mTime = 0.0;
-    std::vector<uint8_t> mBgra;
+    std::shared_ptr<uint8_t[]> mpBgra;
 };
 
 } // namespace
@@ -54,6 +54,29 @@ struct AVMediaReader::State {
     // Decoded pictures not yet shown, in presentation order.
     std::deque<Picture> mPending;
     Picture mCurrent;
+    // Picture storage no pixel buffer holds any more, for the next pictures.
+    std::vector<std::shared_ptr<uint8_t[]>> mSpare;
+
+    std::shared_ptr<uint8_t[]> takeStorage()
+    {
+        for (auto it = mSpare.begin(); it != mSpare.end(); ++it) {
+            if (it->use_count() == 1) {
+                std::shared_ptr<uint8_t[]> storage = std::move(*it);
+                mSpare.erase(it);
+                return storage;
+            }
+        }
+        // Every byte is written by the conversion.
+        return std::shared_ptr<uint8_t[]>(new uint8_t[size_t(mWidth) * mHeight * 4]);
+    }
+
+    void makeCurrent(Picture&& picture)
+    {
+        if (mCurrent.mpBgra && mSpare.size() < 4)
+            mSpare.push_back(std::move(mCurrent.mpBgra));
+        mCurrent = std::move(picture);
+        mCurrentIndex = mNextIndex++;
+    }
     int64_t mCurrentIndex = -1;
     int64_t mNextIndex = 0;
 
@@ -141,8 +164,8 @@ struct AVMediaReader::State {
             return;
         Picture picture;
         picture.mTime = frameTime(frame, mVideoStream);
-        picture.mBgra.resize(size_t(mWidth) * mHeight * 4);
-        uint8_t* planes[4] = {picture.mBgra.data(), nullptr, nullptr, nullptr};
+        picture.mpBgra = takeStorage();
+        uint8_t* planes[4] = {picture.mpBgra.get(), nullptr, nullptr, nullptr};
         int strides[4] = {int(mWidth * 4), 0, 0, 0};
         sws_scale(mpScale, frame->data, frame->linesize, 0, frame->height, planes, strides);
         auto at = std::upper_bound(mPending.begin(), mPending.end(), picture.mTime,
@@ -339,9 +362,8 @@ int64_t AVMediaReader::advanceTo(double t, const AudioOut& audio)
         // The latest picture due by t becomes the current one; decoding
         // stops once a picture after t is known (or the file ends).
         while (!s.mPending.empty() && s.mPending.front().mTime <= t + 1e-6) {
-            s.mCurrent = std::move(s.mPending.front());
+            s.makeCurrent(std::move(s.mPending.front()));
             s.mPending.pop_front();
-            s.mCurrentIndex = s.mNextIndex++;
         }
         const bool pictureAhead = !s.mPending.empty();
         if ((pictureAhead || s.mVideoStream < 0) && !toEnd)
@@ -350,9 +372,8 @@ int64_t AVMediaReader::advanceTo(double t, const AudioOut& audio)
             break;
     }
     while (!s.mPending.empty() && (toEnd || s.mPending.front().mTime <= t + 1e-6)) {
-        s.mCurrent = std::move(s.mPending.front());
+        s.makeCurrent(std::move(s.mPending.front()));
         s.mPending.pop_front();
-        s.mCurrentIndex = s.mNextIndex++;
     }
     return s.mCurrentIndex;
 }
@@ -360,13 +381,13 @@ int64_t AVMediaReader::advanceTo(double t, const AudioOut& audio)
 CVPixelBufferRef AVMediaReader::copyCurrentPicture() const
 {
     const State& s = *mpState;
-    if (s.mCurrentIndex < 0 || s.mCurrent.mBgra.empty())
+    if (s.mCurrentIndex < 0 || !s.mCurrent.mpBgra)
         return nullptr;
     auto buffer = std::make_shared<CVPixelBuffer>();
     buffer->mWidth = s.mWidth;
     buffer->mHeight = s.mHeight;
     buffer->mBytesPerRow = s.mWidth * 4;
-    buffer->mBytes = s.mCurrent.mBgra;
+    buffer->mpBytes = s.mCurrent.mpBgra;
     return buffer;
 }
 

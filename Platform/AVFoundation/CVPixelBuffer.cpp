@@ -20,7 +20,7 @@ int32_t CVPixelBufferUnlockBaseAddress(const CVPixelBufferRef& buffer, bool)
 
 const uint8_t* CVPixelBufferGetBaseAddress(const CVPixelBufferRef& buffer)
 {
-    return buffer && buffer->mLocks > 0 ? buffer->mBytes.data() : nullptr;
+    return buffer && buffer->mLocks > 0 ? buffer->bytes() : nullptr;
 }
 
 uint32_t CVPixelBufferGetWidth(const CVPixelBufferRef& buffer) { return buffer ? buffer->mWidth : 0; }

@@ -3,7 +3,6 @@
 // and the matching unlock.
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace Kiv::Platform {
 
@@ -14,8 +13,11 @@ struct CVPixelBuffer {
     uint32_t mWidth = 0;
     uint32_t mHeight = 0;
     uint32_t mBytesPerRow = 0;
-    std::vector<uint8_t> mBytes;
+    // Shared with the decoder's picture: a copy of a buffer copies no pixels.
+    std::shared_ptr<const uint8_t[]> mpBytes;
     int32_t mLocks = 0;
+
+    const uint8_t* bytes() const { return mpBytes.get(); }
 };
 using CVPixelBufferRef = std::shared_ptr<CVPixelBuffer>;
 

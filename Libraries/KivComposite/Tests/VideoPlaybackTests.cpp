@@ -163,7 +163,7 @@ TEST_F(VideoTest, FramesFollowTheClockAndTheEndIsSentOncePerPlayback)
         Kiv::Platform::CVPixelBufferRef buffer =
             impl->mpPlayerVideoOutput->copyPixelBufferForItemTime(Kiv::Platform::CMTime{t});
         ASSERT_NE(buffer, nullptr);
-        const uint8_t* bgra = buffer->mBytes.data() + (size_t(20) * buffer->mBytesPerRow + 30 * 4);
+        const uint8_t* bgra = buffer->bytes() + (size_t(20) * buffer->mBytesPerRow + 30 * 4);
         const int expected = int(std::lround(t * 30.0));
         bool matched = false;
         for (int n = std::max(0, expected - 1); n <= expected + 1; ++n) {

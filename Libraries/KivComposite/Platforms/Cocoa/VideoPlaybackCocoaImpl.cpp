@@ -4,6 +4,7 @@
 #include "KivBase/Strings/String.h"
 #include "KivComposite/Platforms/Cocoa/KivVideoPlaybackExecutor.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
+#include "Platform/Metal/MTLTexture.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/OpenMode.h"
 #include "KivVFS/UrlText.h"
@@ -202,8 +203,15 @@ bool VideoPlaybackCocoaImpl::decodeIntoBuffer(void*, uint32_t* frame)
     const uint32_t rowBytes = CVPixelBufferGetBytesPerRow(buffer);
     if (!mpSurface)
         initSurface();
-    if (mpSurface && bytes)
-        mpSurface->create(bytes, size_t(rowBytes) * height, width, height, 1, kSurfaceFormat, 0, rowBytes);
+    if (mpSurface && bytes) {
+        // A frame of the surface's size goes into its texture in place;
+        // otherwise the texture is made anew at the frame's size.
+        const std::shared_ptr<MTLTexture>& texture = mpSurface->mpTexture;
+        if (texture && texture->width() == width && texture->height() == height && mpSurface->mFormat == kSurfaceFormat)
+            texture->replaceRegion(MTLRegionMake2D(0, 0, width, height), 0, bytes, rowBytes);
+        else
+            mpSurface->create(bytes, size_t(rowBytes) * height, width, height, 1, kSurfaceFormat, 0, rowBytes);
+    }
     CVPixelBufferUnlockBaseAddress(buffer, true);
     buffer.reset();
     if (frame)
