@@ -8,12 +8,15 @@
 #include "KivComposite/Video/VideoPlayback.h"
 #include "KivComposite/Video/VideoPlaybackNode.h"
 #include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
+#include "KivVFS/File.h"
+#include "KivVFS/FileDevice.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/OpenMode.h"
 #include "KivVFS/UrlText.h"
 #include "Platform/AVFoundation/AVPlayer.h"
 #include "Testing/FontDocumentWriter.h"
 #include "Testing/LogCapture.h"
+#include "Testing/RecordingAudioSink.h"
 #include "Testing/TempDir.h"
 #include "Testing/VideoWriter.h"
 
@@ -21,6 +24,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 using namespace Kiv::Composite;
@@ -33,20 +37,47 @@ constexpr const char* kVideoUrl = "build://Videos/Test.mp4";
 double gFakeClock = 0.0;
 double fakeClock() { return gFakeClock; }
 
-struct RecordedSound {
-    std::vector<float> mSamples;
-    static void sink(void* context, const float* samples, uint32_t frames, uint32_t)
+// A device of one file whose size says more than it holds.
+class ShortFile : public Kiv::VFS::File {
+public:
+    ShortFile(const std::string& bytes, int32_t mode) : File(mode), mBytes(bytes) {}
+    bool close() override { return true; }
+    int64_t read(void* buffer, int64_t count) override
     {
-        auto* self = static_cast<RecordedSound*>(context);
-        self->mSamples.insert(self->mSamples.end(), samples, samples + size_t(frames) * 2);
+        const int64_t taken = std::min<int64_t>(count, int64_t(mBytes.size()) - mPosition);
+        if (taken <= 0)
+            return 0;
+        std::memcpy(buffer, mBytes.data() + mPosition, size_t(taken));
+        mPosition += taken;
+        return taken;
     }
-    float peak() const
-    {
-        float best = 0.0f;
-        for (float sample : mSamples)
-            best = std::max(best, std::fabs(sample));
-        return best;
-    }
+    int64_t write(const void*, int64_t) override { return -1; }
+    int64_t seek(int64_t position) override { return mPosition = position; }
+    uint64_t map(void*&) override { return 0; }
+    int32_t unmap(void*) override { return 0; }
+    Kiv::VFS::ReleaseCallback releaseCallback() override { return nullptr; }
+    void* releaseUserData() override { return nullptr; }
+    uint64_t size() override { return mBytes.size() + 4000; }
+    bool canRead() override { return true; }
+    bool canWrite() override { return false; }
+
+private:
+    std::string mBytes;
+    int64_t mPosition = 0;
+};
+
+class ShortDevice : public Kiv::VFS::FileDevice {
+public:
+    explicit ShortDevice(const std::string& bytes) : FileDevice("short", kCanRead), mBytes(bytes) {}
+    Kiv::VFS::File* open(const Kiv::VFS::Url&, int32_t mode) override { return new ShortFile(mBytes, mode); }
+    bool exists(const Kiv::VFS::Url&) override { return true; }
+    bool isDirectory(const Kiv::VFS::Url&) override { return false; }
+    bool isSymbolicLink(const Kiv::VFS::Url&) override { return false; }
+    uint64_t fileSize(const Kiv::VFS::Url&) override { return mBytes.size() + 4000; }
+    bool resolvePath(const Kiv::VFS::Url&, Kiv::Base::String&) override { return false; }
+
+private:
+    std::string mBytes;
 };
 
 void countFinished(uint64_t stored, Event&, uint64_t) { ++*reinterpret_cast<int*>(uintptr_t(stored)); }
@@ -201,9 +232,9 @@ TEST_F(VideoTest, FramesFollowTheClockAndTheEndIsSentOncePerPlayback)
 
 TEST_F(VideoTest, VolumeScalesTheSoundAndTheWholeTrackIsDelivered)
 {
-    auto run = [&](float volume) {
-        RecordedSound sound;
-        Kiv::Platform::setAVAudioSink(&RecordedSound::sink, &sound);
+    // Returns the recorded WAV's peak; frames gets the playback's length.
+    auto run = [&](float volume, const std::string& name, uint64_t& frames) {
+        Kiv::Testing::RecordingAudioSink sink;
         {
             VideoPlaybackNode node;
             node.setURL(kVideoUrl);
@@ -214,16 +245,19 @@ TEST_F(VideoTest, VolumeScalesTheSoundAndTheWholeTrackIsDelivered)
             for (int i = 0; i < 70; ++i)
                 frame(1.0 / 30.0);
         }
-        Kiv::Platform::setAVAudioSink(nullptr, nullptr);
-        return sound;
+        EXPECT_EQ(sink.sampleRate(), 48000u);
+        frames = sink.frameCount();
+        EXPECT_TRUE(sink.writeWav(mDir.file(name)));
+        return Kiv::Testing::RecordingAudioSink::wavPeak(mDir.file(name));
     };
-    const RecordedSound full = run(1.0f);
-    const RecordedSound half = run(0.5f);
-    ASSERT_GT(full.peak(), 0.3f);
-    EXPECT_NEAR(half.peak() / full.peak(), 0.5f, 0.005f);
+    uint64_t fullFrames = 0, halfFrames = 0;
+    const float full = run(1.0f, "full.wav", fullFrames);
+    const float half = run(0.5f, "half.wav", halfFrames);
+    ASSERT_GT(full, 0.3f);
+    EXPECT_NEAR(half / full, 0.5f, 0.005f);
     // Two seconds at 48 kHz, within one AAC frame of priming or padding.
-    const double frames = double(half.mSamples.size()) / 2.0;
-    EXPECT_NEAR(frames, 96000.0, 1024.0 + 64.0);
+    EXPECT_NEAR(double(halfFrames), 96000.0, 1024.0 + 64.0);
+    EXPECT_EQ(halfFrames, fullFrames);
 }
 
 TEST_F(VideoTest, MissingFileLogsAndGivesAFailedItemWithoutFrames)
@@ -309,6 +343,26 @@ TEST_F(VideoTest, LoaderAnswersRangesInChunksAndFailsWithoutAFile)
     EXPECT_TRUE(missing.resourceLoaderShouldWaitForLoadingOfRequestedResource(nullptr, &request));
     EXPECT_FALSE(request.error().empty());
     EXPECT_TRUE(data.mReceived.empty());
+}
+
+TEST_F(VideoTest, AShortReadSetsTheErrorTextAndRespondsAnyway)
+{
+    Kiv::VFS::getFileSystem()->addDevice(new ShortDevice(std::string(6000, 'v')));
+    const int32_t handle = Kiv::VFS::openFile("short://file", Kiv::VFS::OpenMode::Read);
+    ASSERT_GE(handle, 0);
+    Kiv::Base::setErrorText("");
+    NSDataAssetResourceLoaderDelegate delegate(handle, "public.mpeg-4");
+    Kiv::Platform::AVAssetResourceLoadingDataRequest data;
+    data.mRequestedOffset = 0;
+    data.mbRequestsAllDataToEndOfResource = true;
+    Kiv::Platform::AVAssetResourceLoadingRequest request;
+    request.mpData = &data;
+    EXPECT_TRUE(delegate.resourceLoaderShouldWaitForLoadingOfRequestedResource(nullptr, &request));
+    EXPECT_STREQ(Kiv::Base::getErrorText(), "Inconsistency");
+    EXPECT_EQ(data.mResponses, (std::vector<size_t>{4096, 1904, 0}));
+    EXPECT_EQ(data.mReceived.size(), 6000u);
+    EXPECT_TRUE(request.isFinished());
+    Kiv::VFS::closeFile(handle);
 }
 
 TEST_F(VideoTest, QuadTintAndMaskParameters)

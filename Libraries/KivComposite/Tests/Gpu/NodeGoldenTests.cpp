@@ -260,8 +260,28 @@ TEST_F(NodeGoldenTest, AVideoFrameThroughACircularMaskTinted)
     ASSERT_NE(node->getPlayer()->getSurface(), nullptr);
     float params[4];
     ASSERT_EQ(node->getShaderParams(params), 4u);
+    // The entry at (64, 0) of a 128 x 64 atlas; on this back end (kind 1)
+    // v starts at 1 - y / H and the height is negative.
+    ASSERT_EQ(Kiv::Rasterizer::getBackendKind(), 1);
     EXPECT_FLOAT_EQ(params[0], 0.5f);
+    EXPECT_FLOAT_EQ(params[1], 1.0f);
     EXPECT_FLOAT_EQ(params[2], 0.5f);
+    EXPECT_FLOAT_EQ(params[3], -1.0f);
+    Kiv::Rasterizer::Texture* textures[kMaxDrawableTextures] = {};
+    ASSERT_EQ(node->getTextures(textures), 2u);
+    EXPECT_EQ(textures[0], node->getPlayer()->getSurface());
+    EXPECT_NE(textures[1], Kiv::Rasterizer::Backend::getBuiltinTexture(0));
+
+    // Without a mask: the whole of default texture 0; without a player
+    // default texture 1 stands for the frame.
+    VideoPlaybackNode plain;
+    ASSERT_EQ(plain.getTextures(textures), 2u);
+    EXPECT_EQ(textures[0], Kiv::Rasterizer::Backend::getBuiltinTexture(1));
+    EXPECT_EQ(textures[1], Kiv::Rasterizer::Backend::getBuiltinTexture(0));
+    ASSERT_EQ(plain.getShaderParams(params), 4u);
+    EXPECT_EQ(std::vector<float>(params, params + 4), (std::vector<float>{0.0f, 0.0f, 1.0f, 1.0f}));
+    EXPECT_NE(plain.getShader(), nullptr);
+    EXPECT_EQ(plain.getShader(), Kiv::Rasterizer::Backend::getBuiltinProgram(kVideoShader));
 
     const Kiv::Testing::RgbaImage image = draw();
     EXPECT_EQ(mHarness.matchPresented("composite/video-circle-mask"), "");
