@@ -40,7 +40,8 @@ std::vector<AVAssetTrack> AVURLAsset::tracks()
         AVAssetTrack track;
         track.mTrackID = 1;
         track.mpMediaType = AVMediaTypeVideo;
-        track.mNaturalSize = {double(mpReader->width()), double(mpReader->height())};
+        track.mNaturalSize.mWidth = double(mpReader->width());
+        track.mNaturalSize.mHeight = double(mpReader->height());
         track.mbPlayable = mpReader->isVideoPlayable();
         out.push_back(track);
     }

@@ -5,6 +5,7 @@
 // streams. Thread-safe: its own mutex guards the reader.
 #include "Platform/AVFoundation/AVAssetResourceLoader.h"
 #include "Platform/AVFoundation/AVMediaReader.h"
+#include "Platform/UIKit/UIGeometry.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,11 +19,6 @@ extern const char* const AVURLAssetOutOfBandMIMETypeKey;
 extern const char* const AVFileTypeMPEG4;
 extern const char* const AVMediaTypeVideo;
 extern const char* const AVMediaTypeAudio;
-
-struct CGSize {
-    double width = 0.0;
-    double height = 0.0;
-};
 
 struct AVAssetTrack {
     int32_t mTrackID = 0;

@@ -5,6 +5,8 @@
 // keeps a back-forward history and the page's title and URL, records its
 // frame, alpha, hidden flag, content mode and superview, and draws nothing.
 // Main thread only.
+#include "Platform/UIKit/UIGeometry.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,13 +14,6 @@
 #include <vector>
 
 namespace Kiv::Platform {
-
-struct CGRect {
-    double x = 0.0;
-    double y = 0.0;
-    double width = 0.0;
-    double height = 0.0;
-};
 
 // Hands a job to the main thread.
 using WKMainThreadPoster = void (*)(std::function<void()> job);
@@ -53,7 +48,7 @@ public:
 
     CGRect frame() const { return mFrame; }
     void setFrame(const CGRect& frame) { mFrame = frame; }
-    CGRect bounds() const { return {0.0, 0.0, mFrame.width, mFrame.height}; }
+    CGRect bounds() const { return {0.0, 0.0, mFrame.mWidth, mFrame.mHeight}; }
     double alpha() const { return mAlpha; }
     void setAlpha(double alpha) { mAlpha = alpha; }
     bool isHidden() const { return mbHidden; }

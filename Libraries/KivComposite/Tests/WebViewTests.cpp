@@ -227,9 +227,9 @@ TEST_F(WebViewTest, SizesAndPositionsAreDividedByTheContentScale)
         view.setSize(300, 200);
         view.setTranslation(40.0f, 20.0f);
         const Kiv::Platform::CGRect frame = view.webView()->frame();
-        EXPECT_DOUBLE_EQ(frame.width, c.mWidth) << c.mScale;
-        EXPECT_DOUBLE_EQ(frame.height, c.mHeight) << c.mScale;
-        EXPECT_DOUBLE_EQ(frame.x, 40.0 * c.mWidth / 300.0) << c.mScale;
+        EXPECT_DOUBLE_EQ(frame.mWidth, c.mWidth) << c.mScale;
+        EXPECT_DOUBLE_EQ(frame.mHeight, c.mHeight) << c.mScale;
+        EXPECT_DOUBLE_EQ(frame.mX, 40.0 * c.mWidth / 300.0) << c.mScale;
         uint32_t width = 0, height = 0;
         view.getDimensions(&width, &height);
         EXPECT_EQ(width, uint32_t(c.mWidth));
@@ -247,7 +247,7 @@ TEST_F(WebViewTest, WithoutAControllerNoSubviewIsAdded)
     ASSERT_NE(view.webView(), nullptr);
     EXPECT_EQ(view.webView()->superview(), nullptr);
     view.setSize(300, 200);
-    EXPECT_DOUBLE_EQ(view.webView()->frame().width, 300.0);
+    EXPECT_DOUBLE_EQ(view.webView()->frame().mWidth, 300.0);
 }
 
 TEST_F(WebViewTest, TheLayoutHandsTheContentAreaToTheWebView)
@@ -263,10 +263,10 @@ TEST_F(WebViewTest, TheLayoutHandsTheContentAreaToTheWebView)
     const Kiv::Platform::CGRect frame = view.webView()->frame();
     const Kiv::Math::Vector2 origin = host->getContent()->getWorldTransform().mChildOrigin;
     const Kiv::Math::Vector2 size = host->getContent()->getVisiblePixelSize();
-    EXPECT_DOUBLE_EQ(frame.x, origin.x);
-    EXPECT_DOUBLE_EQ(frame.y, origin.y);
-    EXPECT_DOUBLE_EQ(frame.width, double(uint32_t(size.x)));
-    EXPECT_DOUBLE_EQ(frame.height, double(uint32_t(size.y)));
+    EXPECT_DOUBLE_EQ(frame.mX, origin.x);
+    EXPECT_DOUBLE_EQ(frame.mY, origin.y);
+    EXPECT_DOUBLE_EQ(frame.mWidth, double(uint32_t(size.x)));
+    EXPECT_DOUBLE_EQ(frame.mHeight, double(uint32_t(size.y)));
     EXPECT_FLOAT_EQ(origin.x, 50.0f);
     EXPECT_FLOAT_EQ(origin.y, 50.0f);
     EXPECT_GT(size.x, 0.0f);

@@ -101,8 +101,8 @@ void VideoPlaybackCocoaImpl::getDimensions(uint32_t& width, uint32_t& height)
     const std::vector<AVAssetTrack> tracks = mpAsset->tracks();
     if (tracks.empty())
         return;
-    width = uint32_t(tracks[0].mNaturalSize.width);
-    height = uint32_t(tracks[0].mNaturalSize.height);
+    width = uint32_t(tracks[0].mNaturalSize.mWidth);
+    height = uint32_t(tracks[0].mNaturalSize.mHeight);
 }
 
 bool VideoPlaybackCocoaImpl::isPlayable()

@@ -106,9 +106,9 @@ void WebViewWKWebViewCocoa::getDimensions(uint32_t* width, uint32_t* height)
     WKWebView* view = mpWebView.load();
     const CGRect bounds = view ? view->bounds() : CGRect{};
     if (width)
-        *width = uint32_t(bounds.width);
+        *width = uint32_t(bounds.mWidth);
     if (height)
-        *height = uint32_t(bounds.height);
+        *height = uint32_t(bounds.mHeight);
 }
 
 void WebViewWKWebViewCocoa::isLoading(bool* out)
@@ -139,8 +139,8 @@ void WebViewWKWebViewCocoa::setSize(uint32_t width, uint32_t height)
         return;
     const double scale = contentScale();
     CGRect frame = view->frame();
-    frame.width = double(width) / scale;
-    frame.height = double(height) / scale;
+    frame.mWidth = double(width) / scale;
+    frame.mHeight = double(height) / scale;
     view->setFrame(frame);
 }
 
@@ -151,8 +151,8 @@ void WebViewWKWebViewCocoa::setTranslation(float x, float y)
         return;
     const double scale = contentScale();
     CGRect frame = view->frame();
-    frame.x = double(x) / scale;
-    frame.y = double(y) / scale;
+    frame.mX = double(x) / scale;
+    frame.mY = double(y) / scale;
     view->setFrame(frame);
 }
 
