@@ -11,6 +11,8 @@ packages=(
   mesa-vulkan-drivers libvulkan-dev vulkan-tools vulkan-validationlayers
   libshaderc-dev spirv-tools glslc libpng-dev libegl-dev libgl-dev
   libwebp-dev libstb-dev fonts-dejavu-core
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+  libcpp-httplib-dev libxml2-dev
 )
 
 missing=()

@@ -28,6 +28,7 @@
 #include "KivComposite/Flow/DeepLink.h"
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivComposite/Web/WebViewHostNode.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnOne.h"
@@ -159,6 +160,13 @@ SolvaneClientCoordinator::SolvaneClientCoordinator(C::LayoutNode* root) : Coordi
         stack->addNode(&mCurrentPlayer, C::ALIGN_BOTTOM_LEFT, 0, 0, 0, 0, true, false);
     }
     mFlowLayer.setNameHash(C::hashNodeName(kFlowLayerName));
+    if (C::LayoutStacked* stack = stackOf(root)) {
+        // The in-game web page's host, neither drawn nor hit until a page
+        // opens.
+        C::WebViewHostNode* web = C::WebViewHostNode::getInstance();
+        stack->addNode(web, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
+        web->setFlag(C::kNodeActive, false);
+    }
     mpControllerTracker = SolvaneClientGamepadControllerTrackerGeneric::getInstance();
 
     Kiv::Base::EventBus& client = Kiv::Base::gClientEventBus;
@@ -191,6 +199,11 @@ SolvaneClientCoordinator::~SolvaneClientCoordinator()
     removeAllChildren();
     if (mpRoot) {
         mpRoot->removeListeners(gameUIEventIds().mProcessDeepLink);
+        if (C::WebViewHostNode* web = C::WebViewHostNode::findInstance()) {
+            if (C::LayoutStacked* stack = stackOf(mpRoot))
+                stack->removeNode(web);
+            C::WebViewHostNode::destroyInstance();
+        }
     }
 }
 

@@ -26,6 +26,7 @@
 #include "Testing/WebpWriter.h"
 #include "Testing/ShaderDataWriter.h"
 #include "Testing/SkeletonWriter.h"
+#include "Testing/VideoWriter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -894,6 +895,31 @@ std::string analyticsSeed(int64_t firstRun, int64_t lastRun, int64_t now, const 
     return bytes;
 }
 
+// Small videos of the player's kind: sixteen pixels square, six frames,
+// with and without the tone; the muxer writes them through a scratch file.
+Seeds videoSeeds()
+{
+    const std::string scratch = (std::filesystem::temp_directory_path() / "fuzz_seeds_video.mp4").string();
+    VideoSpec spec;
+    spec.mWidth = 16;
+    spec.mHeight = 16;
+    spec.mFrames = 6;
+    Seeds seeds{{"h264-aac", writeTestVideo(spec, scratch)}};
+    spec.mToneLevel = 0.0f;
+    seeds["h264-only"] = writeTestVideo(spec, scratch);
+    std::filesystem::remove(scratch);
+    return seeds;
+}
+
+Seeds webTitleSeeds()
+{
+    return {{"titled", "<html><head><title> Hello \t Page </title></head><body><p>x</p></body></html>"},
+            {"untitled", "<html><body><h1>No title</h1></body></html>"},
+            {"entities", "<title>Caf\xC3\xA9 &amp; &#x2713;</title>"},
+            {"nested", "<html><body><svg><title>inner</title></svg><title>late</title></body></html>"},
+            {"broken", "<html><head><title>open <b>bold</head"}};
+}
+
 } // namespace
 
 // Definitions sources: objects with fields of every kind by name, a field
@@ -1223,6 +1249,8 @@ int main(int argc, char** argv)
         {"hostoptions", hostOptionSeeds()},
         {"text", textSeeds()},
         {"base64", base64Seeds()},
+        {"videoloader", videoSeeds()},
+        {"webtitle", webTitleSeeds()},
         {"effectdata", {{"standard", std::string("Ally_Enemy\0Color\0Radius\0Alpha\0SizeXY\0Duration\0", 46)},
                         {"beam", std::string("beam_target\0", 12)},
                         {"open-end", std::string("Color\0Alp", 9)}}},

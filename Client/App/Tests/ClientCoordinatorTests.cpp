@@ -24,6 +24,7 @@
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/Root.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivComposite/Web/WebViewHostNode.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnOne.h"
 #include "KivUI/BusyOverlay.h"
 #include "KivUI/Popups/PopupManager.h"
@@ -490,7 +491,9 @@ TEST_F(ClientCoordinatorTest, TheLayersInDrawingOrder)
         {&coordinator.flowLayer(), C::ALIGN_CENTER, 0},         {&coordinator.popupLayer(), C::ALIGN_CENTER, 0},
         {&coordinator.topLayer(), C::ALIGN_CENTER, 0},          {&coordinator.saveIconLayer(), C::ALIGN_TOP_RIGHT, 100},
         {&coordinator.playerLayer(), C::ALIGN_BOTTOM_LEFT, 0},
+        {C::WebViewHostNode::findInstance(), C::ALIGN_CENTER, 0},
     };
+    ASSERT_NE(C::WebViewHostNode::findInstance(), nullptr);
     ASSERT_EQ(stack->getItemCount(), std::size(layers));
     C::Node* child = mpRoot->mpFirstChild;
     for (uint32_t i = 0; i < std::size(layers); ++i) {
@@ -503,6 +506,7 @@ TEST_F(ClientCoordinatorTest, TheLayersInDrawingOrder)
         EXPECT_EQ(child, layers[i].mpNode) << "child " << i;
         child = child ? child->mpNextSibling : nullptr;
     }
+    EXPECT_FALSE(C::WebViewHostNode::findInstance()->isActive());
     EXPECT_EQ(C::findNodeByName("root-layer"), &coordinator.flowLayer());
     for (C::LayoutNode* layer : {&coordinator.saveIconLayer(), &coordinator.playerLayer()}) {
         ASSERT_NE(layer->mpLayout, nullptr);

@@ -8,6 +8,7 @@
 #include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
 #include "KivGameEntry/Platforms/Linux/MetalView.h"
 #include "KivGameEntry/Platforms/Linux/Window.h"
+#include "Platform/AVFoundation/AVPlayer.h"
 #include "Platform/GameController/ControllerList.h"
 #include "Platform/Metal/MetalHost.h"
 #include "Platform/UIKit/CallKit.h"
@@ -174,6 +175,8 @@ int HeadlessHost::run()
     RunLoop::main().setTimestamp(toSeconds(monotonicNanoseconds()));
     // Drawables are shown on the display link's clock, as on the phone.
     Kiv::Platform::MetalHost::setHostClock(displayLinkTime);
+    // So do videos.
+    Kiv::Platform::setAVPlayerClock(displayLinkTime);
     mbTerminated = false;
     mFrame = 0;
     mNextEvent = 0;
@@ -225,6 +228,7 @@ int HeadlessHost::run()
     mainQueue.close();
     removePlatformMainQueue();
     Kiv::Platform::MetalHost::setHostClock(nullptr);
+    Kiv::Platform::setAVPlayerClock(nullptr);
     mSignals.close();
     hostTrace("exit");
     return mExitCode;

@@ -1,0 +1,26 @@
+#pragma once
+// Test support: small MPEG-4 files written with libavcodec on one thread
+// with fixed settings: H.264 pictures (MPEG-4 Part 2 when the H.264 encoder
+// is missing) where frame n is one solid colour, and an AAC 1 kHz tone.
+#include <cstdint>
+#include <string>
+
+namespace Kiv::Testing {
+
+struct VideoSpec {
+    uint32_t mWidth = 64;
+    uint32_t mHeight = 48;
+    uint32_t mFps = 30;
+    uint32_t mFrames = 60;
+    // Peak of the tone in full scale; 0 writes no sound track.
+    float mToneLevel = 0.5f;
+};
+
+// The colour of frame n as bytes r, g, b.
+void videoFrameColour(uint32_t n, uint8_t rgb[3]);
+
+// The file's bytes; empty when encoding failed.
+// scratchPath is where the muxer writes the file first.
+std::string writeTestVideo(const VideoSpec& spec, const std::string& scratchPath);
+
+} // namespace Kiv::Testing
