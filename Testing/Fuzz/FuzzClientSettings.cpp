@@ -88,7 +88,7 @@ void readEverything()
     for (const std::string& item : ClientSettings::unreadItems())
         check(!item.empty() && item.front() != ' ' && item.back() != ' ' && item.find(',') == std::string::npos);
     ClientSettings::lastShownLoadingTip();
-    ClientSettings::graphicsTargetFps();
+    ClientSettings::targetFps();
     ClientSettings::startupLanguage("en-US");
 }
 

@@ -360,15 +360,20 @@ TEST_F(GameTest, EveryFrameRunsTheCompositePasses)
     ASSERT_NE(root, nullptr);
     int runs = 0;
     ASSERT_NE(Kiv::Composite::postTask(new Count(&runs)), nullptr);
-    game->onResize(1280.0f, 960.0f);
+    mpPlatform->onResize(1280.0f, 960.0f);
     game->runFrame();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(Kiv::Composite::getScreenSize().x, 1280.0f);
-    EXPECT_EQ(Kiv::Composite::getRootScale().y, 2.0f);
+    // The game's display controller lays the interface out for the new
+    // size in the same frame: the design width of 2424 kept, the height
+    // made 4:3. The root rescales the tree at its next update.
+    EXPECT_EQ(Kiv::Composite::getDesignSize().x, 2424.0f);
+    EXPECT_EQ(Kiv::Composite::getDesignSize().y, 1818.0f);
+    game->runFrame();
+    EXPECT_FLOAT_EQ(Kiv::Composite::getRootScale().y, 960.0f / 1818.0f);
     EXPECT_FALSE(root->mbResizePending);
     EXPECT_EQ(root->getScaledSize().x, 1280.0f);
     EXPECT_FALSE(root->isLayoutRequested());
-    game->runFrame();
     EXPECT_EQ(runs, 1);
 }
 
