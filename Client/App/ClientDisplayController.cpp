@@ -97,10 +97,10 @@ void ClientDisplayController::applyConfig(Kiv::GameEntry::ApplicationPlatform* w
     mpWindow = window;
     if (mpRootView) {
         mpRootView->addChild(mpMarginLayer, true);
-        auto* overlay = new Kiv::Composite::BrightnessNode();
-        overlay->setFlag(Kiv::Composite::kNodeOwnedByParent, true);
-        overlay->setBrightness(ClientSettings::brightnessNodeLevel().mLevel);
-        mpRootView->addChild(overlay, true);
+        mpOverlay = new Kiv::Composite::BrightnessNode();
+        mpOverlay->setFlag(Kiv::Composite::kNodeOwnedByParent, true);
+        mpOverlay->setBrightness(ClientSettings::brightnessNodeLevel().mLevel);
+        mpRootView->addChild(mpOverlay, true);
     }
     // 3: scale, title, style, shown.
     uint32_t width = config.width;
@@ -159,6 +159,8 @@ void ClientDisplayController::layout(int32_t width, int32_t height)
     // 5: the root view covers the canvas.
     if (mpRootView)
         mpRootView->setSize(std::trunc(canvas.mWidth), std::trunc(canvas.mHeight));
+    if (mpOverlay)
+        mpOverlay->setSize(std::trunc(canvas.mWidth), std::trunc(canvas.mHeight));
     // 6: the markup's insets.
     const int32_t values[8] = {top, bottom, left, right, -top, -bottom, -left, -right};
     for (uint32_t i = 0; i < 8; ++i)

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 namespace Kiv::Composite {
+class BrightnessNode;
 class Node;
 class ViewNode;
 } // namespace Kiv::Composite
@@ -50,6 +51,7 @@ public:
     void relayout() { layout(int32_t(mWidth), int32_t(mHeight)); }
 
     Kiv::Composite::ViewNode* marginLayer() const { return mpMarginLayer; }
+    Kiv::Composite::BrightnessNode* overlay() const { return mpOverlay; }
     const DisplayConfig& config() const { return mConfig; }
     uint32_t width() const { return mWidth; }
     uint32_t height() const { return mHeight; }
@@ -66,6 +68,8 @@ private:
     Kiv::Composite::Node* mpRoot;
     Kiv::Composite::ViewNode* mpRootView;
     Kiv::Composite::ViewNode* mpMarginLayer;
+    // The brightness overlay, owned by the root view; it covers the canvas.
+    Kiv::Composite::BrightnessNode* mpOverlay = nullptr;
     DisplayConfig mConfig;
     uint32_t mWidth = 0;
     uint32_t mHeight = 0;
