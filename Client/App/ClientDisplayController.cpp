@@ -123,7 +123,6 @@ void ClientDisplayController::applyConfig(Kiv::GameEntry::ApplicationPlatform* w
     mConfig = config;
     mWidth = width;
     mHeight = height;
-    traceLine("display window %u %u", unsigned(mWidth), unsigned(mHeight));
     relayout();
     // 7: full screen last.
     if (mConfig.fullscreen && mpWindow)
