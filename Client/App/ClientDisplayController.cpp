@@ -181,11 +181,11 @@ void ClientDisplayController::update()
     uint32_t width = mWidth, height = mHeight;
     if (mpWindow)
         mpWindow->getViewSize(width, height, false);
-    if (width > 0 && height > 0) {
-        mWidth = width;
-        mHeight = height;
-    }
-    layout(int32_t(std::min<uint32_t>(width, INT32_MAX)), int32_t(std::min<uint32_t>(height, INT32_MAX)));
+    if (width == 0 || height == 0 || width > uint32_t(kMaxSide) || height > uint32_t(kMaxSide))
+        return;
+    mWidth = width;
+    mHeight = height;
+    layout(int32_t(width), int32_t(height));
 }
 
 } // namespace Kiv::Solvane

@@ -43,9 +43,9 @@ public:
     // window's scale, title, style and size, lays out for the size the
     // window took, then enters full screen when asked.
     void applyConfig(Kiv::GameEntry::ApplicationPlatform* window, const DisplayConfig& config);
-    // Nothing unless both sides are above 0.
+    // Nothing unless both sides are 1..65,536: the previous layout stays.
     void layout(int32_t width, int32_t height);
-    // A requested layout for the window's current size.
+    // A requested layout for the window's current size (kept for relayout).
     void update();
     void requestLayout() { mbLayoutRequested = true; }
     void relayout() { layout(int32_t(mWidth), int32_t(mHeight)); }
