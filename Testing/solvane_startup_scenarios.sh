@@ -165,6 +165,24 @@ if [ -x "$work/Data/solvane" ]; then
     || fail "an absolute device root was refused"
 fi
 
+scenario="display layout"
+# The display controller opens the window with the start-up resolution and
+# application scale, then lays the interface out for the size the headless
+# view took (its screen at that scale) and the device's safe area: the
+# window calls, the canvas and the eight resources against the golden.
+if [ -x "$work/Data/solvane" ]; then
+  display="$work/display"
+  mkdir -p "$display"
+  : >"$display/User.ini"
+  printf '[Settings]\nresolution=1920x1080\ngraphics_app_scale=0.8\n' >"$display/Startup.ini"
+  "$work/Data/solvane" --frames 3 --fps 0 --config "$display/Startup.ini" --userdata "$display/User.ini" \
+    --set safe_top=44 --set safe_bottom=34 --trace "$display/display.trace" >"$display/display.out" 2>&1 \
+    || fail "exit code $?"
+  grep -e '^window \(content scale\|title\|style\|show\|size\|fullscreen\)' -e '^display ' -e '^game display ' \
+    "$display/display.trace" >"$display/display_layout.txt"
+  diff -u "$golden/display_layout.txt" "$display/display_layout.txt" || fail "display lines differ from the golden"
+fi
+
 scenario="mounts"
 # appdata is the executable's folder; build is Pack/ (a pack) when it is a
 # folder, else Data/ (a disk folder), also when neither exists.

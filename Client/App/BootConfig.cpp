@@ -4,6 +4,7 @@
 #include "KivBase/Device/DeviceNames.h"
 #include "KivBase/Ini/IniSettings.h"
 #include "KivBase/Strings/BoundedCopy.h"
+#include "KivBase/Strings/TextMatch.h"
 #include "KivVFS/FileSystem.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/HostProfile.h"
@@ -159,7 +160,6 @@ bool findDefaultsSectionsIn(const char* path, const char* tag, std::vector<std::
     sections.clear();
     if (!path || !path[0] || !tag || !tag[0])
         return false;
-    const std::string_view wanted(tag);
     for (int32_t index = 0;; ++index) {
         const std::string name = Kiv::Base::IniSettings::getSectionName(path, index);
         if (name.empty())
@@ -172,7 +172,8 @@ bool findDefaultsSectionsIn(const char* path, const char* tag, std::vector<std::
             size_t end = section.find(' ', begin);
             if (end == std::string_view::npos)
                 end = section.size();
-            if (section.substr(begin, end - begin) == wanted)
+            const std::string pattern(section.substr(begin, end - begin));
+            if (!pattern.empty() && Kiv::Base::wildcardMatch(tag, pattern.c_str()))
                 sections.emplace_back(section);
             begin = end + 1;
         }

@@ -44,8 +44,10 @@ void releaseUserIniPathC();
 const char* hardwareIdName();
 // "Defaults.ini" in the executable's folder.
 const char* defaultsIniPath();
-// Every section of "Defaults.ini" with a space-separated word equal to the
-// tag, once per matching word; true when any matched.
+// Every section of "Defaults.ini" with a space-separated word that matches
+// the tag as a pattern ("?" one character, "*" any run), once per matching
+// word, in file order up to the first unnamed section; true when any
+// matched.
 bool findDefaultsSections(const char* tag, std::vector<std::string>& sections);
 // The same over the named file.
 bool findDefaultsSectionsIn(const char* path, const char* tag, std::vector<std::string>& sections);

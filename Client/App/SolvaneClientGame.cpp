@@ -1,10 +1,12 @@
 #include "Client/App/SolvaneClientGame.h"
 
+#include "Client/App/ClientDisplayController.h"
 #include "Client/App/GamePackets.h"
 #include "Client/App/HostHooks.h"
 #include "Client/App/OnlineModes.h"
 #include "Client/App/OnlineSessionRecord.h"
 #include "Client/App/RoleStartup.h"
+#include "Client/App/Settings/ClientSettings.h"
 #include "Client/App/SolvaneClientCoordinator.h"
 #include "Client/App/SolvaneClientMain.h"
 #include "Client/App/SolvaneClientNetworking.h"
@@ -203,6 +205,13 @@ void SolvaneClientGame::init(SolvaneClientMain* application, const char* launchU
     if (Kiv::Composite::Root* root = Kiv::Composite::getRoot())
         root->addChild(mpRootNode, true);
     traceLine("game 15 view root node %s", Kiv::Composite::getRoot() ? "under the root" : "without a root");
+    // The display controller opens the view with the display configuration.
+    mpDisplay = new ClientDisplayController(Kiv::Composite::getRoot(), mpRootNode);
+    DisplayConfig display;
+    ClientSettings::initDisplayConfig(display);
+    ClientSettings::loadDisplayConfig(display);
+    mpDisplay->applyConfig(application ? application->getPlatform() : nullptr, display);
+    traceLine("game display controller %ux%u", unsigned(mpDisplay->width()), unsigned(mpDisplay->height()));
 
     // A dedicated server starts its own world, without presentation.
     const OnlineOptions options = OnlineOptions::fromArguments();
@@ -280,6 +289,8 @@ void SolvaneClientGame::update(float rawDelta, float gameDelta)
         mbLayoutRequested = false;
         layout();
     }
+    if (mpDisplay)
+        mpDisplay->update();
     if (mpCoordinator)
         mpCoordinator->update();
     SolvaneCompositeAudioEngine::update(rawDelta);
@@ -288,7 +299,12 @@ void SolvaneClientGame::update(float rawDelta, float gameDelta)
     traceLine("game update networking view coordinator music world-tick");
 }
 
-void SolvaneClientGame::layout() { ++mLayouts; }
+void SolvaneClientGame::layout()
+{
+    ++mLayouts;
+    if (mpDisplay)
+        mpDisplay->requestLayout();
+}
 
 void SolvaneClientGame::pause()
 {
@@ -360,6 +376,8 @@ void SolvaneClientGame::shutdown()
         stopRole(mbRoleHost ? GameRole::kHost : GameRole::kClient);
         mbWorldStarted = false;
     }
+    delete mpDisplay;
+    mpDisplay = nullptr;
     if (mpRootNode) {
         mpRootNode->releaseDeferred();
         Kiv::Composite::flushDeferredReleases();

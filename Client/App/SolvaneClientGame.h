@@ -24,6 +24,7 @@ class ViewNode;
 
 namespace Kiv::Solvane {
 
+class ClientDisplayController;
 class SolvaneClientCoordinator;
 class SolvaneClientMain;
 
@@ -65,6 +66,8 @@ public:
     // Networking, the view, the coordinator tree, the music engine, then the
     // world tick.
     void update(float rawDelta, float gameDelta);
+    // The view was resized: the display controller lays out at the next
+    // update.
     void layout();
     void requestLayout() { mbLayoutRequested = true; }
     void pause();
@@ -78,6 +81,8 @@ public:
     void onChangedInputImageVisiblity();
 
     SolvaneClientCoordinator* coordinator() const { return mpCoordinator; }
+    // Made by init over the view's root node; null outside init .. shutdown.
+    ClientDisplayController* displayController() const { return mpDisplay; }
     Kiv::Composite::ViewNode* rootNode() const { return mpRootNode; }
     SolvaneKeyboardIntentProvider& keyboardIntentProvider() { return mKeyboardIntentProvider; }
     bool isPaused() const { return mbPaused; }
@@ -97,6 +102,7 @@ private:
     SolvaneKeyboardIntentProvider mKeyboardIntentProvider;
     SolvaneClientMain* mpApplication = nullptr;
     SolvaneClientCoordinator* mpCoordinator = nullptr;
+    ClientDisplayController* mpDisplay = nullptr;
     // The view's root node, under the composite root (the client view owns
     // it once it exists).
     Kiv::Composite::ViewNode* mpRootNode = nullptr;

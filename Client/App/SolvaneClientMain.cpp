@@ -212,7 +212,7 @@ void SolvaneClientMain::init(const char* launchUrl)
     // 17: the tick rate of the player's setting (0: the display's own rate);
     // each tick waits for its frame when the host runs unpaced.
     mbLockstep = tickRateFromArguments() == 0;
-    setTickRate(ClientSettings::graphicsTargetFps());
+    setTickRate(ClientSettings::targetFps());
     startTick();
     traceLine("startup 17 tick rate %d", getTickRate());
     // 18: the first definitions.

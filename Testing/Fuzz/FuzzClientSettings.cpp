@@ -6,6 +6,7 @@
 
 #include "Client/App/BootConfig.h"
 #include "Client/App/Settings/ClientSettings.h"
+#include "Client/App/Settings/DisplayConfig.h"
 #include "Client/App/StartupSettings.h"
 #include "Platform/Foundation/HostProfile.h"
 #include "Platform/Security/Keychain.h"
@@ -88,8 +89,34 @@ void readEverything()
     for (const std::string& item : ClientSettings::unreadItems())
         check(!item.empty() && item.front() != ' ' && item.back() != ' ' && item.find(',') == std::string::npos);
     ClientSettings::lastShownLoadingTip();
-    ClientSettings::graphicsTargetFps();
+    const int32_t fps = ClientSettings::targetFps();
+    check(fps >= 0 && fps <= 1000);
     ClientSettings::startupLanguage("en-US");
+
+    const float clamped = ClientSettings::gameScale(true);
+    check(!(clamped >= 1.0f) || (clamped >= 0.3f && clamped <= 0.8f));
+    ClientSettings::gameScale(false);
+    ClientSettings::internalRenderRate();
+    check(ClientSettings::scaleMode() < ClientSettings::kScaleModeCount);
+    ClientSettings::shaderLevel();
+    ClientSettings::minShaderLevel();
+    ClientSettings::fowSmoothing();
+    ClientSettings::characterAo();
+    ClientSettings::ssao();
+    ClientSettings::screenSpaceReflections();
+    ClientSettings::skipHighMipmap();
+    ClientSettings::shadowing();
+    int32_t width = 0, height = 0;
+    if (ClientSettings::gameResolution(width, height))
+        check(width > 0 && height > 0);
+    ClientSettings::fullscreen();
+    const float brightness = ClientSettings::brightness();
+    (void)brightness;
+    ClientSettings::brightnessNodeLevel();
+    DisplayConfig config;
+    ClientSettings::initDisplayConfig(config);
+    ClientSettings::loadDisplayConfig(config);
+    check(config.title == ClientSettings::kProductTitle);
 }
 
 } // namespace
@@ -139,6 +166,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(!Kiv::Platform::Keychain::find(ClientSettings::kAuthService, ClientSettings::playerSectionName("fuzz.player"),
                                          secret));
     readEverything();
+    // Every device section of the defaults file, as a device of that name.
+    ClientSettings::applyDeviceGraphicsDefaultsFrom(folder.file("Defaults.ini").c_str(), "HW_ID_IPHONE_1");
+    ClientSettings::applyDeviceGlyphDefaultsFrom(folder.file("Defaults.ini").c_str(), "HW_ID_IPHONE_1");
+    check(ClientSettings::userText("graphics_scale_mode").size() <= 31);
+    check(ClientSettings::targetFps() >= 0);
+    ClientSettings::setBrightness(false, 3.0f);
+    check(ClientSettings::brightness() == 1.0f);
     ClientSettings::recordLastRunTime();
     ClientSettings::releaseKiosk();
     return 0;

@@ -1,6 +1,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 
 #include "Client/App/BootConfig.h"
+#include "Client/App/Settings/DisplayConfig.h"
 #include "Client/App/StartupSettings.h"
 #include "KivBase/Codec/Uuid.h"
 #include "KivBase/Device/DeviceInfo.h"
@@ -11,7 +12,10 @@
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/Time/Clock.h"
+#include "KivComposite/Nodes/BrightnessNode.h"
+#include "KivComposite/Root/RootServices.h"
 #include "KivGameEntry/Input/GamepadQueries.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivSound/SoundLayer.h"
 #include "Platform/Security/Keychain.h"
 
@@ -20,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace Kiv::Solvane::ClientSettings {
 
@@ -358,8 +363,8 @@ void restoreDefaults()
     setAimAssist(1.0f);
     setChainDash(true);
     setAimAssistLevel(2);
-    // The device's graphics and glyph defaults come with the graphics
-    // settings.
+    applyDeviceGraphicsDefaults();
+    applyDeviceGlyphDefaults();
     setPlayerInt(kRestoreDefaults, defaultsVersion());
 }
 
@@ -373,7 +378,16 @@ void applySavedPreferences()
     setAimAssistLevel(aimAssistLevel());
     setHapticsCombat(hapticsCombat());
     setHapticsUi(hapticsUi());
-    // The graphics block comes with the graphics settings.
+    setGameScale(gameScale(false));
+    setMinShaderLevel(minShaderLevel());
+    setShaderLevel(shaderLevel());
+    setFowSmoothing(fowSmoothing());
+    setCharacterAo(characterAo());
+    setSsao(ssao());
+    setScreenSpaceReflections(screenSpaceReflections());
+    setSkipHighMipmap(skipHighMipmap());
+    setTargetFps(targetFps());
+    setScaleMode(scaleModeName(scaleMode()));
     setShowAbilityGlyphs(showAbilityGlyphs());
     setShowHudGlyphs(showHudGlyphs());
     setDeadZone(deadZone());
@@ -669,10 +683,261 @@ void setUserInt(const char* key, int64_t value)
         setPlayerInt(key, value);
 }
 
-int32_t graphicsTargetFps()
+// Graphics and display.
+
+namespace {
+
+constexpr float kDefaultGameScale = 0.7f;
+constexpr float kMinGameScale = 0.3f;
+constexpr float kMaxGameScale = 0.8f;
+constexpr int32_t kMaxShaderLevel = 2;
+constexpr int32_t kMaxTargetFps = 1000;
+// The forward pass's selector values: its primary (high) program or its
+// secondary (low) one.
+constexpr uint32_t kForwardHigh = 0;
+constexpr uint32_t kForwardLow = 1;
+constexpr char kForwardHighName[] = "forward_high";
+constexpr uint32_t kScaleModeNameSize = 32;
+constexpr float kBrightnessScale = 0.5f;
+constexpr float kBrightnessOffset = 0.25f;
+
+constexpr const char* kScaleModeNames[kScaleModeCount] = {"dynamic",    "fixed_320",  "fixed_480",
+                                                          "fixed_540",  "fixed_720",  "fixed_900",
+                                                          "fixed_1080", "fixed_1440", "fixed_4k"};
+
+void selectForwardProgram(uint32_t selector)
+{
+    if (Kiv::Rasterizer::RenderPass* forward = Kiv::Rasterizer::getRenderPass(Kiv::Rasterizer::kRenderPassForward))
+        forward->setSelector(selector);
+}
+
+// The values a device section may set, with their start values.
+struct GraphicsDefaults {
+    float mGameScale = kDefaultGameScale;
+    int32_t mShaderLevel = 0;
+    int32_t mMinShaderLevel = 0;
+    int32_t mTargetFps = 0;
+    bool mbFowSmoothing = true;
+    bool mbCharacterAo = true;
+    bool mbSsao = true;
+    bool mbScreenSpaceReflections = true;
+    bool mbSkipHighMipmap = false;
+    bool mbShadowing = true;
+    bool mbDynamicShadows = true;
+    std::string mScaleMode = kScaleModeNames[0];
+};
+
+int32_t clampedInt(const char* path, const char* section, const char* key, int32_t value)
+{
+    return int32_t(std::clamp<int64_t>(Ini::getLong(path, section, key, value), INT32_MIN, INT32_MAX));
+}
+
+// The sections of the defaults file that name the device, in file order.
+std::vector<std::string> deviceSections(const char* path, const char* hardwareId)
+{
+    std::vector<std::string> sections;
+    findDefaultsSectionsIn(path, hardwareId, sections);
+    return sections;
+}
+
+} // namespace
+
+float gameScale(bool clampToRange)
+{
+    const float startup = StartupSettings::gameScale();
+    if (!(startup >= 1.0f))
+        return startup;
+    const float scale = playerFloat("graphics_game_scale", kDefaultGameScale);
+    return clampToRange ? std::clamp(scale, kMinGameScale, kMaxGameScale) : scale;
+}
+
+void setGameScale(float scale) { setPlayerFloat("graphics_game_scale", scale); }
+float internalRenderRate() { return playerFloat("graphics_internal_render_rate", 1.0f); }
+void setInternalRenderRate(float rate) { setPlayerFloat("graphics_internal_render_rate", rate); }
+
+int32_t targetFps()
 {
     const int64_t rate = userInt("graphics_target_fps", 0);
-    return rate >= 0 && rate <= 1000 ? int32_t(rate) : 0;
+    return rate >= 0 && rate <= kMaxTargetFps ? int32_t(rate) : 0;
+}
+
+void setTargetFps(int32_t fps) { setPlayerInt("graphics_target_fps", fps); }
+
+const char* scaleModeName(uint32_t index) { return kScaleModeNames[index < kScaleModeCount ? index : 0]; }
+
+uint32_t scaleMode()
+{
+    const std::string name = playerText("graphics_scale_mode", kScaleModeNames[0]);
+    for (uint32_t index = 0; index < kScaleModeCount; ++index) {
+        if (name == kScaleModeNames[index])
+            return index;
+    }
+    return 0;
+}
+
+void setScaleMode(const char* name) { setPlayerText("graphics_scale_mode", name ? name : ""); }
+
+int32_t shaderLevel() { return playerInt("graphics_shader_lod", 0); }
+
+void setShaderLevel(int32_t level)
+{
+    level = std::max(minShaderLevel(), std::min(level, kMaxShaderLevel));
+    setPlayerInt("graphics_shader_lod", level);
+    // Once the high programs are withdrawn, shaders read since have none:
+    // selecting them would leave those shaders undrawn.
+    const uint32_t highName = Kiv::Base::hashFnv1a(kForwardHighName);
+    const bool highKnown = Kiv::Rasterizer::findPassIndex(&highName, 1) != Kiv::Rasterizer::kNoPassIndex;
+    if (level == 0)
+        selectForwardProgram(highKnown ? kForwardHigh : kForwardLow);
+    else if (level == 1)
+        selectForwardProgram(kForwardLow);
+}
+
+int32_t minShaderLevel() { return playerInt("graphics_min_shader_lod", 0); }
+
+void setMinShaderLevel(int32_t level)
+{
+    setPlayerInt("graphics_min_shader_lod", level);
+    if (level != 1)
+        return;
+    // Shaders read from now on carry no high forward program; the pass
+    // draws with the low one.
+    Kiv::Rasterizer::unregisterPassName(kForwardHighName);
+    selectForwardProgram(kForwardLow);
+}
+
+bool fowSmoothing() { return playerBool("graphics_fow_smoothing", true); }
+void setFowSmoothing(bool on) { setPlayerBool("graphics_fow_smoothing", on); }
+bool characterAo() { return playerBool("graphics_character_ao", true); }
+void setCharacterAo(bool on) { setPlayerBool("graphics_character_ao", on); }
+bool ssao() { return playerBool("graphics_ssao", true); }
+void setSsao(bool on) { setPlayerBool("graphics_ssao", on); }
+bool screenSpaceReflections() { return playerBool("graphics_ssreflections", true); }
+void setScreenSpaceReflections(bool on) { setPlayerBool("graphics_ssreflections", on); }
+bool skipHighMipmap() { return playerBool("graphics_skip_high_mipmap", false); }
+void setSkipHighMipmap(bool on) { setPlayerBool("graphics_skip_high_mipmap", on); }
+bool shadowing() { return playerBool("graphics_shadowing", true); }
+void setShadowing(bool on) { setPlayerBool("graphics_shadowing", on); }
+void setDynamicShadows(bool on) { setPlayerBool("graphics_dynamic_shadows", on); }
+void setCinematicMode(bool on) { setPlayerBool("graphics_cinematic_mode", on); }
+
+bool gameResolution(int32_t& width, int32_t& height)
+{
+    const std::string text = playerText("game_resolution", "");
+    int w = 0, h = 0;
+    const int read = std::sscanf(text.c_str(), "%dx%d", &w, &h);
+    if (read >= 1)
+        width = w;
+    if (read >= 2)
+        height = h;
+    // A size of nothing would leave the window unusable.
+    return read == 2 && w > 0 && h > 0;
+}
+
+void setGameResolution(int32_t width, int32_t height)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%dx%d", int(width), int(height));
+    setPlayerText("game_resolution", text);
+}
+
+bool fullscreen() { return playerBool("fullscreen", StartupSettings::fullscreen()); }
+void setFullscreen(bool on) { setPlayerBool("fullscreen", on); }
+
+float brightness() { return playerFloat("brightness", 0.5f); }
+
+void setBrightness(bool apply, float value)
+{
+    // NaN is stored as 0.
+    setPlayerFloat("brightness", value > 0.0f ? std::min(value, 1.0f) : 0.0f);
+    if (!apply)
+        return;
+    auto* overlay =
+        dynamic_cast<Kiv::Composite::BrightnessNode*>(Kiv::Composite::findNodeByName(Kiv::Composite::BrightnessNode::kName));
+    if (overlay)
+        overlay->setBrightness(kBrightnessOffset + kBrightnessScale * value);
+}
+
+BrightnessLevel brightnessNodeLevel()
+{
+    return {kBrightnessOffset + kBrightnessScale * brightness(), kBrightnessScale, kBrightnessOffset};
+}
+
+void applyDeviceGraphicsDefaultsFrom(const char* defaultsPath, const char* hardwareId)
+{
+    GraphicsDefaults d;
+    for (const std::string& name : deviceSections(defaultsPath, hardwareId)) {
+        const char* section = name.c_str();
+        d.mGameScale = Ini::getFloat(defaultsPath, section, "graphics_game_scale", d.mGameScale);
+        d.mShaderLevel = clampedInt(defaultsPath, section, "graphics_shader_lod", d.mShaderLevel);
+        d.mMinShaderLevel = clampedInt(defaultsPath, section, "graphics_min_shader_lod", d.mMinShaderLevel);
+        d.mTargetFps = clampedInt(defaultsPath, section, "graphics_target_fps", d.mTargetFps);
+        d.mbFowSmoothing = Ini::getBool(defaultsPath, section, "graphics_fow_smoothing", d.mbFowSmoothing);
+        d.mbCharacterAo = Ini::getBool(defaultsPath, section, "graphics_character_ao", d.mbCharacterAo);
+        d.mbSsao = Ini::getBool(defaultsPath, section, "graphics_ssao", d.mbSsao);
+        d.mbScreenSpaceReflections =
+            Ini::getBool(defaultsPath, section, "graphics_ssreflections", d.mbScreenSpaceReflections);
+        d.mbSkipHighMipmap = Ini::getBool(defaultsPath, section, "graphics_skip_high_mipmap", d.mbSkipHighMipmap);
+        d.mbShadowing = Ini::getBool(defaultsPath, section, "graphics_shadowing", d.mbShadowing);
+        d.mbDynamicShadows = Ini::getBool(defaultsPath, section, "graphics_dynamic_shadows", d.mbDynamicShadows);
+        char mode[kScaleModeNameSize];
+        Ini::getStringInto(defaultsPath, section, "graphics_scale_mode", mode, int32_t(sizeof mode),
+                           d.mScaleMode.c_str());
+        mode[sizeof mode - 1] = '\0';
+        d.mScaleMode = mode;
+    }
+    setGameScale(d.mGameScale);
+    setMinShaderLevel(d.mMinShaderLevel);
+    setShaderLevel(d.mShaderLevel);
+    setFowSmoothing(d.mbFowSmoothing);
+    setCharacterAo(d.mbCharacterAo);
+    setSsao(d.mbSsao);
+    setScreenSpaceReflections(d.mbScreenSpaceReflections);
+    setSkipHighMipmap(d.mbSkipHighMipmap);
+    setShadowing(d.mbShadowing);
+    setDynamicShadows(d.mbDynamicShadows);
+    setTargetFps(d.mTargetFps);
+    setScaleMode(d.mScaleMode.c_str());
+}
+
+void applyDeviceGlyphDefaultsFrom(const char* defaultsPath, const char* hardwareId)
+{
+    bool ability = false;
+    bool hud = true;
+    for (const std::string& name : deviceSections(defaultsPath, hardwareId)) {
+        ability = Ini::getBool(defaultsPath, name.c_str(), "show_ability_glyphs", ability);
+        hud = Ini::getBool(defaultsPath, name.c_str(), "show_hud_glyphs", hud);
+    }
+    setShowAbilityGlyphs(ability);
+    setShowHudGlyphs(hud);
+}
+
+void applyDeviceGraphicsDefaults() { applyDeviceGraphicsDefaultsFrom(defaultsIniPath(), hardwareIdName()); }
+void applyDeviceGlyphDefaults() { applyDeviceGlyphDefaultsFrom(defaultsIniPath(), hardwareIdName()); }
+
+void initDisplayConfig(DisplayConfig& config)
+{
+    config = DisplayConfig();
+    config.title = kProductTitle;
+    config.windowStyle = 1;
+    config.width = 1280;
+    config.height = 720;
+    config.scale = 1.0f;
+}
+
+void loadDisplayConfig(DisplayConfig& config)
+{
+    const Resolution resolution = StartupSettings::resolution();
+    config.title = kProductTitle;
+    config.windowStyle = 1;
+    config.width = uint32_t(std::max(resolution.mWidth, 0));
+    config.height = uint32_t(std::max(resolution.mHeight, 0));
+    config.designWidth = 2424;
+    config.designHeight = 1200;
+    config.displayFlag = 1;
+    config.marginLeft = config.marginTop = config.marginRight = config.marginBottom = 0;
+    config.scale = StartupSettings::appScale();
+    config.fullscreen = fullscreen();
 }
 
 std::string startupLanguage(const char* systemLanguage)

@@ -22,11 +22,17 @@
 #include <string>
 #include <utility>
 
+namespace Kiv::Solvane {
+struct DisplayConfig;
+}
+
 namespace Kiv::Solvane::ClientSettings {
 
 // The keychain service of the players' auth tokens; the account is the
 // player's section name.
 inline constexpr char kAuthService[] = "solvane.auth";
+// The window title.
+inline constexpr char kProductTitle[] = "Ashveil";
 // The default player's id.
 inline constexpr char kLocalPlayer[] = "local.player";
 // Client events published by the setters, with the new value.
@@ -180,9 +186,77 @@ void setUserText(const char* key, const std::string& value);
 int64_t userInt(const char* key, int64_t defaultValue);
 void setUserInt(const char* key, int64_t value);
 
+// Graphics and display. Most keys only store; the shader levels also set
+// the renderer's forward program and brightness the overlay node.
+// "graphics_game_scale": the start-up game scale while it is below 1 (the
+// file unread), else the stored one (0.7), held at 0.3..0.8 when asked.
+float gameScale(bool clampToRange);
+void setGameScale(float scale);
+float internalRenderRate();
+void setInternalRenderRate(float rate);
 // "graphics_target_fps"; 0 (the display's rate) when missing or not
-// 0..1000.
-int32_t graphicsTargetFps();
+// 0..1000. Taken once at start-up.
+int32_t targetFps();
+void setTargetFps(int32_t fps);
+// The render scale modes, by index: "dynamic" (0, also any unknown text),
+// "fixed_320" .. "fixed_4k" (1..8).
+constexpr uint32_t kScaleModeCount = 9;
+const char* scaleModeName(uint32_t index);
+uint32_t scaleMode();
+// Stored as given (null as empty text).
+void setScaleMode(const char* name);
+// Stored between the minimum and 2; 0 then draws with the forward pass's
+// high program, 1 with its low one, 2 leaves the pass as it is.
+int32_t shaderLevel();
+void setShaderLevel(int32_t level);
+int32_t minShaderLevel();
+// Stored as given; 1 also withdraws the high forward programs for the rest
+// of the process (shaders loaded later have none) and selects the low one.
+void setMinShaderLevel(int32_t level);
+bool fowSmoothing();
+void setFowSmoothing(bool on);
+bool characterAo();
+void setCharacterAo(bool on);
+bool ssao();
+void setSsao(bool on);
+bool screenSpaceReflections();
+void setScreenSpaceReflections(bool on);
+bool skipHighMipmap();
+void setSkipHighMipmap(bool on);
+bool shadowing();
+void setShadowing(bool on);
+void setDynamicShadows(bool on);
+void setCinematicMode(bool on);
+// "game_resolution" as "WxH"; false (the outputs as far as read) unless both
+// numbers read and are above 0.
+bool gameResolution(int32_t& width, int32_t& height);
+void setGameResolution(int32_t width, int32_t height);
+// Default: the start-up setting.
+bool fullscreen();
+void setFullscreen(bool on);
+// Stored held at 0..1; with apply the "brightness-node" overlay, when there
+// is one, takes 0.25 + 0.5 x value (the value as given).
+float brightness();
+void setBrightness(bool apply, float value);
+// {overlay level, scale, offset} of the stored brightness.
+struct BrightnessLevel {
+    float mLevel;
+    float mScale;
+    float mOffset;
+};
+BrightnessLevel brightnessNodeLevel();
+// The start values, overridden key by key by every section of
+// "Defaults.ini" that names this device, in file order, then stored.
+void applyDeviceGraphicsDefaults();
+void applyDeviceGlyphDefaults();
+// The same over a named defaults file and hardware id.
+void applyDeviceGraphicsDefaultsFrom(const char* defaultsPath, const char* hardwareId);
+void applyDeviceGlyphDefaultsFrom(const char* defaultsPath, const char* hardwareId);
+// The record before the start-up settings (1280 x 720, windowed, no design
+// size), and as the view opens with them (the start-up resolution and
+// application scale, design 2424 x 1200, the stored full screen).
+void initDisplayConfig(DisplayConfig& config);
+void loadDisplayConfig(DisplayConfig& config);
 // "--language", [Settings] "language" of the start-up settings, else the
 // system language, as a code; Indonesian and Vietnamese become English.
 std::string startupLanguage(const char* systemLanguage);

@@ -208,6 +208,34 @@ TEST_F(BootConfigTest, DefaultsSectionsByHardwareId)
     EXPECT_EQ(defaults.substr(defaults.size() - 13), "/Defaults.ini");
 }
 
+// A section's words are patterns over the whole hardware id: "?" one
+// character, "*" any run; the other words need not match.
+TEST_F(BootConfigTest, DefaultsSectionsMatchPatterns)
+{
+    ASSERT_TRUE(mDir.write("Defaults.ini", "[HW_ID_IPHONE_* OTHER]\nx=1\n[HW_ID_IPAD_?]\nx=2\n[*_IPAD_1]\nx=3\n"
+                                           "[hw_id_ipad_1]\nx=4\n"));
+    const std::string path = mDir.file("Defaults.ini");
+    struct Case {
+        const char* mTag;
+        std::vector<std::string> mSections;
+    };
+    const Case cases[] = {
+        {"HW_ID_IPHONE_1", {"HW_ID_IPHONE_* OTHER"}},
+        {"HW_ID_IPHONE_", {"HW_ID_IPHONE_* OTHER"}},
+        {"HW_ID_IPHONE_14_PRO", {"HW_ID_IPHONE_* OTHER"}},
+        {"OTHER", {"HW_ID_IPHONE_* OTHER"}},
+        {"HW_ID_IPAD_1", {"HW_ID_IPAD_?", "*_IPAD_1"}},
+        {"HW_ID_IPAD_12", {}},
+        {"XHW_ID_IPHONE_1", {}},
+        {"HW_ID_IPHONE", {}},
+    };
+    for (const Case& entry : cases) {
+        std::vector<std::string> found;
+        EXPECT_EQ(S::findDefaultsSectionsIn(path.c_str(), entry.mTag, found), !entry.mSections.empty()) << entry.mTag;
+        EXPECT_EQ(found, entry.mSections) << entry.mTag;
+    }
+}
+
 TEST_F(BootConfigTest, HardwareIdNames)
 {
     Kiv::Base::DeviceInfo& device = Kiv::Base::gDeviceInfo;

@@ -406,7 +406,7 @@ TEST_F(ClientSettingsTest, UserValuesAndTheirDefaults)
         ASSERT_TRUE(mUser.write(""));
         if (entry.mValue)
             ClientSettings::setUserText(entry.mKey, entry.mValue);
-        EXPECT_EQ(ClientSettings::graphicsTargetFps(), entry.mFps) << entry.mKey << "=" << (entry.mValue ? entry.mValue : "");
+        EXPECT_EQ(ClientSettings::targetFps(), entry.mFps) << entry.mKey << "=" << (entry.mValue ? entry.mValue : "");
         EXPECT_EQ(ClientSettings::playerLanguage(), entry.mLanguage) << entry.mKey;
     }
     ASSERT_TRUE(mUser.write(""));

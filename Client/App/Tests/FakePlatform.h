@@ -1,6 +1,6 @@
 #pragma once
-// A bridge for the game's tests: answers like a phone with a fixed view and
-// counts what the application asks of it. Any thread.
+// A bridge for the game's tests: answers like a phone whose view follows
+// the resizes and counts what the application asks of it. Any thread.
 #include "KivGameEntry/Application/ApplicationPlatform.h"
 
 #include <atomic>
@@ -32,10 +32,17 @@ public:
     }
     void swapBuffers() override { ++mPresents; }
     void exitMainLoop() override {}
+    // The view takes the size of the last resize, 1920 x 1080 before any.
+    void onResize(float width, float height) override
+    {
+        mViewWidth = width > 0.0f ? uint32_t(width) : 0u;
+        mViewHeight = height > 0.0f ? uint32_t(height) : 0u;
+        ApplicationPlatform::onResize(width, height);
+    }
     void getViewSize(uint32_t& width, uint32_t& height, bool) override
     {
-        width = 1920;
-        height = 1080;
+        width = mViewWidth;
+        height = mViewHeight;
     }
     void getScreenSize(uint32_t& width, uint32_t& height, bool flag) override { getViewSize(width, height, flag); }
     void setAllowedOrientations(int32_t orientations) override { mOrientations = orientations; }
@@ -57,6 +64,8 @@ public:
     std::atomic<int> mGrabs{0};
     std::atomic<int> mReleases{0};
     std::atomic<int32_t> mOrientations{0};
+    std::atomic<uint32_t> mViewWidth{1920};
+    std::atomic<uint32_t> mViewHeight{1080};
 
 private:
     std::mutex mMutex;

@@ -1,5 +1,7 @@
+#include "Client/App/ClientDisplayController.h"
 #include "Client/App/HostHooks.h"
 #include "Client/App/RoleStartup.h"
+#include "Client/App/SolvaneClientGame.h"
 #include "Client/App/SolvaneClientMain.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/MenuPause.h"
@@ -360,16 +362,49 @@ TEST_F(GameTest, EveryFrameRunsTheCompositePasses)
     ASSERT_NE(root, nullptr);
     int runs = 0;
     ASSERT_NE(Kiv::Composite::postTask(new Count(&runs)), nullptr);
-    game->onResize(1280.0f, 960.0f);
+    mpPlatform->onResize(1280.0f, 960.0f);
     game->runFrame();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(Kiv::Composite::getScreenSize().x, 1280.0f);
-    EXPECT_EQ(Kiv::Composite::getRootScale().y, 2.0f);
+    // The game's display controller lays the interface out for the new
+    // size in the same frame: the design width of 2424 kept, the height
+    // made 4:3. The root rescales the tree at its next update.
+    EXPECT_EQ(Kiv::Composite::getDesignSize().x, 2424.0f);
+    EXPECT_EQ(Kiv::Composite::getDesignSize().y, 1818.0f);
+    game->runFrame();
+    EXPECT_FLOAT_EQ(Kiv::Composite::getRootScale().y, 960.0f / 1818.0f);
     EXPECT_FALSE(root->mbResizePending);
     EXPECT_EQ(root->getScaledSize().x, 1280.0f);
     EXPECT_FALSE(root->isLayoutRequested());
-    game->runFrame();
     EXPECT_EQ(runs, 1);
+}
+
+// The client game opens its view through its display controller, which
+// follows the window: a resize is laid out in the game's update of the
+// same frame.
+TEST_F(GameTest, TheDisplayControllerFollowsTheWindow)
+{
+    SolvaneClientMain* game = start();
+    Kiv::GameEntry::suspendApplication();
+    ASSERT_NE(game->game(), nullptr);
+    Kiv::Solvane::ClientDisplayController* display = game->game()->displayController();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->config().title, "Ashveil");
+    EXPECT_EQ(display->config().designWidth, 2424u);
+    EXPECT_EQ(display->width(), 1920u) << "the size the window took";
+    const uint32_t layouts = display->layouts();
+    game->runFrame();
+    EXPECT_EQ(display->layouts(), layouts + 1) << "the request of construction";
+    game->runFrame();
+    EXPECT_EQ(display->layouts(), layouts + 1);
+    mpPlatform->onResize(2400.0f, 1000.0f);
+    game->runFrame();
+    EXPECT_EQ(display->layouts(), layouts + 2);
+    EXPECT_EQ(display->width(), 2400u);
+    EXPECT_EQ(Kiv::Composite::getDesignSize().x, 2880.0f);
+    EXPECT_EQ(Kiv::Composite::getDesignSize().y, 1200.0f);
+    ASSERT_NE(game->game()->rootNode(), nullptr);
+    EXPECT_EQ(game->game()->rootNode()->getSize().x, 2880.0f);
 }
 
 TEST_F(GameTest, FrameMessagesFromTheMainThreadReachTheFrameThread)

@@ -24,4 +24,12 @@ void BrightnessNode::setBrightness(float brightness)
 
 BlendMode BrightnessNode::getBlendMode() { return mBrightness >= 0.5f ? BLEND_MODE_BRIGHTEN : BLEND_MODE_DARKEN; }
 
+void BrightnessNode::recordRenderTasks(Kiv::Rasterizer::RenderFrame* frame, DrawItemList& items,
+                                       const RenderView& view)
+{
+    if (getBlendMode() == BLEND_MODE_BRIGHTEN && (mColor & 0x00FFFFFFu) == 0)
+        return;
+    RectNode::recordRenderTasks(frame, items, view);
+}
+
 } // namespace Kiv::Composite

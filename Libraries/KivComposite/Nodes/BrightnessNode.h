@@ -17,6 +17,9 @@ public:
     float getBrightness() const { return mBrightness; }
     // Brighten from 0.5 up, else darken.
     BlendMode getBlendMode() override;
+    // Brightening by black changes nothing: nothing is recorded then.
+    void recordRenderTasks(Kiv::Rasterizer::RenderFrame* frame, DrawItemList& items,
+                           const RenderView& view) override;
 
     float mBrightness = 0.5f;
 };

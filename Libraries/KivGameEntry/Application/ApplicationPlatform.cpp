@@ -86,6 +86,8 @@ void ApplicationPlatform::getSafeArea(int32_t& left, int32_t& top, int32_t& righ
 bool ApplicationPlatform::hasLayoutChanged() { return false; }
 void ApplicationPlatform::setTitle(const char*) {}
 void ApplicationPlatform::setContentScale(float) {}
+void ApplicationPlatform::setWindowStyle(uint32_t) {}
+void ApplicationPlatform::showWindow() {}
 float ApplicationPlatform::getFullContentScale() { return 1.0f; }
 void ApplicationPlatform::setAllowedOrientations(int32_t) {}
 

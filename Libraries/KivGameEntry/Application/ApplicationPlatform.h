@@ -65,6 +65,10 @@ public:
     // Nothing here.
     virtual void setTitle(const char* title);
     virtual void setContentScale(float scale);
+    // The window's style code (12 titled and resizable, 3 plain) and its
+    // showing; nothing here.
+    virtual void setWindowStyle(uint32_t style);
+    virtual void showWindow();
     // 1 here.
     virtual float getFullContentScale();
     // Engine orientation bits: 1 portrait, 2 upside down, 4 landscape left,

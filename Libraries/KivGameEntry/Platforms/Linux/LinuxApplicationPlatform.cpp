@@ -121,8 +121,25 @@ bool LinuxApplicationPlatform::hasLayoutChanged()
     return true;
 }
 
+void LinuxApplicationPlatform::setViewSize(uint32_t width, uint32_t height, bool)
+{
+    hostTrace("window size %u %u", unsigned(width), unsigned(height));
+}
+
+void LinuxApplicationPlatform::setFullscreen(bool fullscreen)
+{
+    hostTrace("window fullscreen %d", fullscreen ? 1 : 0);
+}
+
+void LinuxApplicationPlatform::setTitle(const char* title) { hostTrace("window title %s", title ? title : ""); }
+
+void LinuxApplicationPlatform::setWindowStyle(uint32_t style) { hostTrace("window style %u", unsigned(style)); }
+
+void LinuxApplicationPlatform::showWindow() { hostTrace("window show"); }
+
 void LinuxApplicationPlatform::setContentScale(float scale)
 {
+    hostTrace("window content scale %g", double(scale));
     if (mpController)
         mpController->setContentScale(scale);
 }

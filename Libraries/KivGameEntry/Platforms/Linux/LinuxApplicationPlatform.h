@@ -39,6 +39,13 @@ public:
     void getSafeArea(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) override;
     // Reads the controller's layout flag and clears it.
     bool hasLayoutChanged() override;
+    // The window calls are traced; the headless view keeps the device's
+    // screen size whatever size or mode is asked for.
+    void setViewSize(uint32_t width, uint32_t height, bool flag) override;
+    void setFullscreen(bool fullscreen) override;
+    void setTitle(const char* title) override;
+    void setWindowStyle(uint32_t style) override;
+    void showWindow() override;
     void setContentScale(float scale) override;
     float getFullContentScale() override;
     void setAllowedOrientations(int32_t orientations) override;
