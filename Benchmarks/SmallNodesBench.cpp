@@ -32,6 +32,7 @@
 #include "Testing/CompositeFrame.h"
 #include "Testing/QuadDrawable.h"
 #include "Testing/RenderHarness.h"
+#include "Testing/TextureFileLoader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,31 +58,7 @@ constexpr size_t kConstantStride = 256;
 
 constexpr uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
 
-class MemoryTextures : public Kiv::Rasterizer::TextureRequests {
-public:
-    bool request(const char* url, Kiv::Rasterizer::TextureRecord* texture) override
-    {
-        const auto found = mFiles.find(url);
-        Kiv::Base::Task* read = Kiv::Base::Task::allocate();
-        Kiv::Base::TaskHandle handle(read);
-        handle.setCallable(Kiv::Base::TaskCallable{
-            found == mFiles.end() ? 0 : reinterpret_cast<uintptr_t>(&found->second), 0, &readFile});
-        handle.build();
-        Kiv::Rasterizer::loadTexture(0, texture, ResourceManager::getInstance(), true, read, nullptr);
-        Kiv::Base::Task::submit(read);
-        return true;
-    }
-    std::map<std::string, std::string> mFiles;
-
-private:
-    static void readFile(Kiv::Base::Task* task)
-    {
-        auto* bytes = reinterpret_cast<const std::string*>(task->callable().mUser0);
-        if (bytes)
-            Kiv::Base::getTaskContext()->setOutput(new Kiv::Rasterizer::ResourceBuffer(bytes->data(), bytes->size()),
-                                                   Kiv::Rasterizer::kResourceBufferId);
-    }
-};
+using MemoryTextures = Kiv::Testing::TextureFileLoader;
 
 std::vector<uint8_t> sheetPixels()
 {

@@ -379,7 +379,9 @@ TEST(LevelRep, PresentationRows)
          [](CLevelRep& rep) {
              const auto glares = childrenOf(&rep, G::CGlare::sTypeIndex);
              ASSERT_EQ(glares.size(), 1u);
-             EXPECT_EQ(G::componentAs<G::CGlare>(glares[0])->glareIndex(), -1); // not a glare overlay node
+             // The client world's game view holds the glare overlay of that
+             // name, which takes the glare.
+             EXPECT_EQ(G::componentAs<G::CGlare>(glares[0])->glareIndex(), 0);
          }},
         {"a present fog record makes no fog while the switch is off",
          [](LevelFixture& f) {

@@ -20,6 +20,7 @@
 #include "Testing/AtlasWriter.h"
 #include "Testing/CompositeFrame.h"
 #include "Testing/RenderHarness.h"
+#include "Testing/TextureFileLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -44,32 +45,7 @@ constexpr const char* kPicture = "build://UI/Picture.tex";
 
 constexpr uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
 
-// Texture files by packed path, decoded and created on the calling thread.
-class MemoryTextures : public Kiv::Rasterizer::TextureRequests {
-public:
-    bool request(const char* url, Kiv::Rasterizer::TextureRecord* texture) override
-    {
-        const auto found = mFiles.find(url);
-        Task* read = Task::allocate();
-        TaskHandle handle(read);
-        handle.setCallable(Kiv::Base::TaskCallable{
-            found == mFiles.end() ? 0 : reinterpret_cast<uintptr_t>(&found->second), 0, &readFile});
-        handle.build();
-        Kiv::Rasterizer::loadTexture(0, texture, ResourceManager::getInstance(), true, read, nullptr);
-        Task::submit(read);
-        return true;
-    }
-    std::map<std::string, std::string> mFiles;
-
-private:
-    static void readFile(Task* task)
-    {
-        auto* bytes = reinterpret_cast<const std::string*>(task->callable().mUser0);
-        if (bytes)
-            Kiv::Base::getTaskContext()->setOutput(new Kiv::Rasterizer::ResourceBuffer(bytes->data(), bytes->size()),
-                                                   Kiv::Rasterizer::kResourceBufferId);
-    }
-};
+using MemoryTextures = Kiv::Testing::TextureFileLoader;
 
 // 64 x 64 quadrants: red, green / blue, yellow, with a white square in the
 // top-left corner.
