@@ -2,6 +2,7 @@
 // lookup, flags, the common set-up with its attribute values) against the
 // same component sets made with direct createComponent calls. Each pass
 // also frees the actors. Expected within 1.5x.
+#include "Client/App/ClientArchetypeDecorators.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Components/CActorDelegate.h"
 #include "Common/Components/SolvaneComponents.h"
@@ -78,7 +79,8 @@ struct ArchetypeField {
     ActorSpawnParams mParams{};
 };
 
-// The AI actor made by hand: the components the registry gives it.
+// The AI actor made by hand: the components the registry gives it, then
+// the client's presentation of a character.
 Component* makeDirect(const ActorSpawnParams& params)
 {
     auto* actor = static_cast<CActor*>(spawnComponent(CActor::sTypeIndex, nullptr));
@@ -93,7 +95,8 @@ Component* makeDirect(const ActorSpawnParams& params)
     set->setBase(Kiv::Solvane::kAttributeHealth, 100.0f);
     set->setBase(Kiv::Solvane::kAttributeHealthMax, 100.0f);
     set->setBase(Kiv::Solvane::kAttributeMoveSpeed, 4.0f);
-    return actor;
+    // A client presents it: the decorator the registry runs after the build.
+    return Kiv::Solvane::setUpCharacter(actor, &params);
 }
 
 // The types of the component and of every component below it, sorted.

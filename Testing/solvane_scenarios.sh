@@ -84,7 +84,9 @@ expect_order "$t" "applicationWillTerminate" "shutdown"
 # of that (a wide margin, so a loaded machine's start-up does not count).
 scenario="fps 0"
 start=$(date +%s%N)
-run fast --frames 600 --fps 0 --trace "$work/fast.trace"
+# A small screen, so the world's drawing does not decide the time.
+run fast --frames 600 --fps 0 --trace "$work/fast.trace" --set screen_width=160 --set screen_height=90 \
+  --set scale=1 --set native_scale=1
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(count_lines "$work/fast.trace" 'tick [0-9]*')" -eq 600 ] || fail "not 600 ticks"
@@ -342,9 +344,10 @@ run badmetal --set metal_drawable_wait=soon
 [ "$rc" -eq 2 ] || fail "bad display --set: exit code $rc"
 run goodmetal --frames 2 --fps 0 --set metal_drawable_wait=0.5 --set "metal_capture_frames=1,3"
 [ "$rc" -eq 0 ] || fail "display --set: exit code $rc"
-# Frames that draw nothing present nothing, so none is captured.
+# Frames that draw nothing present nothing, so none is captured: a dedicated
+# server draws nothing.
 mkdir -p "$work/capture"
-run nodraw --frames 2 --fps 0 --set "metal_capture_frames=1,2" --set "metal_capture_dir=$work/capture"
+run nodraw --server 0 --frames 2 --fps 0 --set "metal_capture_frames=1,2" --set "metal_capture_dir=$work/capture"
 [ "$rc" -eq 0 ] || fail "capture of frames drawing nothing: exit code $rc"
 [ -z "$(ls -A "$work/capture")" ] || fail "a frame that drew nothing was captured: $(ls "$work/capture")"
 printf 'frame 1: background\n\nframe 2: sideways\n' >"$work/badline.events"
