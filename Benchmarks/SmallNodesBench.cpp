@@ -197,7 +197,9 @@ void BM_SmallNodesFrameVersusRawVulkan(benchmark::State& state)
         return;
     }
     Kiv::Testing::RenderHarness harness(kWidth, kHeight);
-    if (!harness.ok() || !Kiv::Base::TaskSystem::create(1 << 20)) {
+    // Another benchmark of the same run may have the task system already.
+    const bool ownTasks = !Kiv::Base::TaskSystem::exists();
+    if (!harness.ok() || (ownTasks && !Kiv::Base::TaskSystem::create(1 << 20))) {
         state.SkipWithError("the back end did not start");
         return;
     }
@@ -318,7 +320,8 @@ void BM_SmallNodesFrameVersusRawVulkan(benchmark::State& state)
     }
     ResourceManager::getInstance()->reset();
     ResourceManager::getInstance()->setLoader(nullptr);
-    Kiv::Base::TaskSystem::destroy();
+    if (ownTasks)
+        Kiv::Base::TaskSystem::destroy();
 }
 BENCHMARK(BM_SmallNodesFrameVersusRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -79,13 +79,14 @@ for kind in Data Pack; do
   [ "$(grep -e '^fog update frame ' -e '^shader time frame ' "$t" | tr '\n' '|')" = "$expected" ] \
     || fail "not 60 frames of fog update, then shader time"
   # Each frame presents, then runs the back end's frame around the render
-  # frame's submit.
+  # frame's submit; the presented level's world is among what is submitted.
   expected=$(for i in $(seq 1 60); do
-    printf 'present frame %d|render frame %d beginFrame|render frame %d submit tasks 0|render frame %d endFrame|' \
+    printf 'present frame %d|render frame %d beginFrame|render frame %d submit tasks N|render frame %d endFrame|' \
       "$i" "$i" "$i" "$i"
   done)
-  [ "$(grep -e '^present frame ' -e '^render frame ' "$t" | tr '\n' '|')" = "$expected" ] \
+  [ "$(grep -e '^present frame ' -e '^render frame ' "$t" | sed 's/submit tasks [0-9]*$/submit tasks N/' | tr '\n' '|')" = "$expected" ] \
     || fail "not 60 frames of present, beginFrame, submit and endFrame"
+  grep -q '^render frame 60 submit tasks [1-9]' "$t" || fail "the last frame submits no render tasks"
   # Start-up before the first frame, the frames before shutdown.
   awk '
     /^module start 0$/ { started = NR }
