@@ -160,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(ClientSettings::deadZone() == 1.0f);
     ClientSettings::setUnreadItems(ClientSettings::unreadItems());
     ClientSettings::setPlayerIdentity("fuzz.player", "platform", kToken, "principal");
-    check(folder.read("User.ini").find(kToken) == std::string::npos);
+    // The store never writes the token; an input may hold its text itself.
+    check(input.find(kToken) != std::string::npos || folder.read("User.ini").find(kToken) == std::string::npos);
     ClientSettings::clearPlayerIdentity();
     std::string secret;
     check(!Kiv::Platform::Keychain::find(ClientSettings::kAuthService, ClientSettings::playerSectionName("fuzz.player"),
