@@ -19,6 +19,7 @@
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Client/Camera/Camera.h"
+#include "Testing/FixedRoomCamera.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "Platform/Metal/MTLTexture.h"
@@ -42,29 +43,7 @@ using namespace Kiv::Testing::LitRoom;
 constexpr uint32_t kWidth = 886;
 constexpr uint32_t kHeight = 410;
 
-// The room's camera as the view's override camera.
-class RoomCamera : public G::Camera {
-public:
-    RoomCamera(R::RenderCamera& render, Kiv::Math::Frustum& frustum) : mRender(render), mFrustum(frustum) {}
-    Kiv::Math::Matrix4 getViewMatrix() override { return {}; }
-    Kiv::Math::Matrix4 getCameraToWorldMatrix() override { return {}; }
-    Kiv::Math::Matrix4 getProjectionMatrix() override { return {}; }
-    float getFieldOfView() const override { return 45.0f; }
-    void setAspectRatio(float) override {}
-    float getAspectRatio() const override { return 2.0f; }
-    float getNearPlane() const override { return 0.5f; }
-    float getFarPlane() const override { return 100.0f; }
-    R::RenderCamera* getRenderCamera() override { return &mRender; }
-    const Kiv::Math::Frustum& getFrustum() override { return mFrustum; }
-    bool screenToWorld(Kiv::Math::Vector3&, const Kiv::Math::Vector3&, uint32_t, uint32_t) override { return false; }
-    bool worldToScreen(Kiv::Math::Vector3&, const Kiv::Math::Vector3&, uint32_t, uint32_t) override { return false; }
-    Kiv::Math::Vector3 getForward() override { return {0.0f, 0.0f, -1.0f}; }
-    Kiv::Math::Vector3 getRight() override { return {1.0f, 0.0f, 0.0f}; }
-    Kiv::Math::Vector3 getUp() override { return {0.0f, 1.0f, 0.0f}; }
-
-    R::RenderCamera& mRender;
-    Kiv::Math::Frustum& mFrustum;
-};
+using RoomCamera = Kiv::Testing::FixedRoomCamera;
 
 std::vector<RoomBox>* gpBoxes = nullptr;
 void useRoomScene(G::ViewRenderSettings& settings)

@@ -7,6 +7,7 @@
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Client/Camera/Camera.h"
+#include "Testing/FixedRoomCamera.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Tasks/TaskSystem.h"
@@ -35,30 +36,7 @@ constexpr uint32_t kWidth = 512;
 constexpr uint32_t kHeight = 256;
 constexpr uint32_t kLutEdge = 8;
 
-// The room's camera as a camera object.
-class RoomCamera : public G::Camera {
-public:
-    RoomCamera(R::RenderCamera& render, Kiv::Math::Frustum& frustum) : mRender(render), mFrustum(frustum) {}
-    Kiv::Math::Matrix4 getViewMatrix() override { return {}; }
-    Kiv::Math::Matrix4 getCameraToWorldMatrix() override { return {}; }
-    Kiv::Math::Matrix4 getProjectionMatrix() override { return {}; }
-    float getFieldOfView() const override { return 45.0f; }
-    // The room's projection is made for 2:1, the view's aspect.
-    void setAspectRatio(float) override {}
-    float getAspectRatio() const override { return 2.0f; }
-    float getNearPlane() const override { return 0.5f; }
-    float getFarPlane() const override { return 100.0f; }
-    R::RenderCamera* getRenderCamera() override { return &mRender; }
-    const Kiv::Math::Frustum& getFrustum() override { return mFrustum; }
-    bool screenToWorld(Kiv::Math::Vector3&, const Kiv::Math::Vector3&, uint32_t, uint32_t) override { return false; }
-    bool worldToScreen(Kiv::Math::Vector3&, const Kiv::Math::Vector3&, uint32_t, uint32_t) override { return false; }
-    Kiv::Math::Vector3 getForward() override { return {0.0f, 0.0f, -1.0f}; }
-    Kiv::Math::Vector3 getRight() override { return {1.0f, 0.0f, 0.0f}; }
-    Kiv::Math::Vector3 getUp() override { return {0.0f, 1.0f, 0.0f}; }
-
-    R::RenderCamera& mRender;
-    Kiv::Math::Frustum& mFrustum;
-};
+using RoomCamera = Kiv::Testing::FixedRoomCamera;
 
 std::vector<Kiv::Testing::LitRoom::RoomBox>* gpRoomBoxes = nullptr;
 
