@@ -409,6 +409,42 @@ TEST_F(TextInputTest, FocusMovingToAnotherNodeEndsEditing)
     other.removeFromParent(false);
 }
 
+TEST_F(TextInputTest, ATouchOnTheInputOrThePressOnTheFieldsFrameBeginsEditing)
+{
+    TextField field;
+    StyleRecord* record = TextField::styles().registerStyle(mpTheme, "padded", StyleBuilder{}, nullptr);
+    ASSERT_NE(record, nullptr);
+    for (TextFieldStateStyle& state : TextField::Styles::of(record)->mData.mStates)
+        state.mPadding = 10;
+    field.setStyleName("padded");
+    field.setPosition({10, 10});
+    field.setSize(120, 40);
+    harness().add(field);
+    harness().step(2);
+    ASSERT_EQ(field.mInput.mPosition.x, 10.0f);
+
+    static const int touch = 0;
+    harness().touch(&touch, 0, 50, 30); // began, on the input
+    harness().step();
+    EXPECT_TRUE(field.mInput.mbEditing);
+    EXPECT_EQ(field.getState(), TextField::kStateFocused) << "the field hears the trigger too";
+    harness().touch(&touch, 3, 50, 30); // ended
+    harness().step(2);
+    EXPECT_TRUE(field.mInput.mbEditing) << "the end of the touch does not end editing";
+    field.endEditing();
+    EXPECT_EQ(widgets(), 0u);
+
+    // The frame's padding, outside the input.
+    harness().press(14, 14);
+    harness().step();
+    harness().release(14, 14);
+    harness().step();
+    EXPECT_TRUE(field.mInput.mbEditing);
+    EXPECT_EQ(field.getState(), TextField::kStateFocused);
+    field.endEditing();
+    field.removeFromParent(false);
+}
+
 TEST_F(TextInputTest, TheClientsOwnOperationsSendLeftRightAndKeyboardShown)
 {
     Kiv::Composite::LayoutNode parent;
