@@ -345,6 +345,11 @@ const std::vector<Scenario>& allScenarios()
          "a release outside, a release by another touch, focus kills and a button disabled while pressed, with "
          "the visual states, the sounds asked for and the content's scale during the bounces",
          &runButtonPress, nullptr},
+        {"text-entry",
+         "a text field with the placeholder \"Name\" typed into through the host's text injection at 60 fps: two "
+         "presses, three characters, return, a press and a focus move elsewhere, a dismissed keyboard and a clear "
+         "while idle, with the keyboard calls, the text events, the states, the cursor index and the placeholder",
+         &runTextEntry, nullptr},
         {"layout-reload",
          "a screen with a layout page over two small layout documents on the fake clock: the screen sets its "
          "layout, the document manager reloads the screen's document and then the page's, which reloads the "
