@@ -8,7 +8,9 @@
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivUI/Controls/CheckBox.h"
 #include "KivUI/Controls/ListenerBinding.h"
+#include "KivUI/Controls/RadioButton.h"
 #include "KivUI/Controls/SelectItemEvent.h"
 #include "KivUI/Controls/ToggleButton.h"
 #include "KivUI/Controls/ToggleGroup.h"
@@ -43,15 +45,18 @@ protected:
     {
         mpHarness.reset();
         ToggleButton::styles().clear();
+        CheckBox::styles().clear();
+        RadioButton::styles().clear();
         destroyThemeRegistry();
         Kiv::Base::TaskSystem::destroy();
     }
 
+    template <class Control = ToggleButton>
     PushButtonStyleStates& addStyle(const char* name)
     {
-        StyleRecord* record = ToggleButton::styles().registerStyle(mpTheme, name, StyleBuilder{}, nullptr);
+        StyleRecord* record = Control::styles().registerStyle(mpTheme, name, StyleBuilder{}, nullptr);
         EXPECT_NE(record, nullptr);
-        return ToggleButton::Styles::of(record)->mData;
+        return Control::Styles::of(record)->mData;
     }
 
     Kiv::Testing::UiHarness& harness() { return *mpHarness; }
@@ -368,6 +373,90 @@ TEST_F(ToggleTest, ClearRemovesOnlyTheGroupsListener)
     group.add(&a, 0);
     EXPECT_EQ(group.member(0), static_cast<Toggleable*>(&a));
     EXPECT_EQ(group.member(1), nullptr);
+    group.clear();
+}
+
+// The check box and the radio button answer a setToggled only when the
+// value changes; the toggle button always announces.
+TEST_F(ToggleTest, CheckBoxAndRadioAnnounceOnlyChanges)
+{
+    Kiv::Testing::RecordingAudioEngine audio;
+    for (PushButtonStyle& state : addStyle<CheckBox>("checkbox").mStates)
+        state.mSoundOnTrigger = "check";
+    for (PushButtonStyle& state : addStyle<RadioButton>("radiobutton").mStates)
+        state.mSoundOnTrigger = "radio";
+    struct Case {
+        const char* mName;
+        std::unique_ptr<ToggleButton> mpToggle;
+        uint32_t mStyleId;
+        size_t mSameValueEvents;
+    };
+    Case cases[] = {
+        {"toggle", std::make_unique<ToggleButton>(), 0x081a31b1u, 1},
+        {"checkbox", std::make_unique<CheckBox>(), 0x06389b18u, 0},
+        {"radio", std::make_unique<RadioButton>(), 0x0db52ef0u, 0},
+    };
+    for (Case& c : cases) {
+        ToggleButton& toggle = *c.mpToggle;
+        EXPECT_EQ(toggle.defaultStyleId(), c.mStyleId) << c.mName;
+        harness().clearLines();
+        TapTree tree(harness(), toggle);
+        toggle.setToggled(false, false);
+        EXPECT_EQ(harness().lines().size(), c.mSameValueEvents) << c.mName;
+        harness().clearLines();
+        toggle.setToggled(true, false);
+        EXPECT_EQ(withoutFrames(harness().lines()), (Lines{"parent UI::EVENT_SELECT_ITEM value=0 data=1 handled=1"}))
+            << c.mName;
+        harness().clearLines();
+        toggle.setToggled(true, false);
+        EXPECT_EQ(harness().lines().size(), c.mSameValueEvents) << c.mName;
+    }
+
+    // Taps: the check box flips with one event each; a radio that is on
+    // stays on, silently.
+    CheckBox& box = static_cast<CheckBox&>(*cases[1].mpToggle);
+    RadioButton& radio = static_cast<RadioButton&>(*cases[2].mpToggle);
+    EXPECT_TRUE(radio.isTurnOnOnly());
+    EXPECT_FALSE(box.isTurnOnOnly());
+    audio.mRequests.clear();
+    {
+        TapTree tree(harness(), box);
+        ASSERT_NE(box.currentPushStyle(), nullptr) << "the check box's own style class";
+        harness().clearLines();
+        tree.tap(harness());
+        EXPECT_FALSE(box.isToggled());
+        EXPECT_EQ(withoutFrames(harness().lines()), (Lines{"parent UI::EVENT_SELECT_ITEM value=0 data=0 handled=1"}));
+    }
+    {
+        TapTree tree(harness(), radio);
+        ASSERT_NE(radio.currentPushStyle(), nullptr);
+        harness().clearLines();
+        tree.tap(harness());
+        EXPECT_TRUE(radio.isToggled());
+        EXPECT_TRUE(harness().lines().empty());
+    }
+    EXPECT_EQ(audio.mRequests, (Lines{"sound check looping=0 streamed=0"}));
+}
+
+TEST_F(ToggleTest, CheckBoxThatIsCurrentLeavesTheGroupUntouchedWhenSetAgain)
+{
+    ToggleGroup group;
+    CheckBox a, b;
+    group.add(&a, 0);
+    group.add(&b, 1);
+    a.setToggled(true, true);
+    ASSERT_EQ(group.current(), &a);
+    SelectSink sink;
+    bindListener<&EVENT_SELECT, &SelectSink::hear>(group, EVENT_SELECT_ITEM, &sink);
+    // Through the toggle interface, as a group or a tab bar calls it.
+    static_cast<Toggleable&>(a).setToggled(true, true);
+    EXPECT_TRUE(sink.mHeard.empty());
+    EXPECT_EQ(group.current(), &a);
+    EXPECT_FALSE(b.isToggled());
+    // The group's choice of b reaches both through the same override.
+    group.select(1, true);
+    using H = SelectSink::Heard;
+    EXPECT_EQ(sink.mHeard, (std::vector<H>{{0, true, &a, 0}, {1, true, &b, 1}}));
     group.clear();
 }
 
