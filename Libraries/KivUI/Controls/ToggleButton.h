@@ -4,11 +4,13 @@
 // look follows eight visual states, "UP" to "SELECTED_HOVER", and each
 // setToggled sends "UI::EVENT_SELECT_ITEM" through the button, even when the
 // value stays. It never sends the button's click. The base of the check box,
-// the radio button and the switch. Frame thread only.
+// the radio button and the switch. It can hold a tooltip of its own.
+// Frame thread only.
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Node/Node.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Controls/Toggleable.h"
+#include "KivUI/Controls/Tooltip.h"
 
 #include <cstdint>
 
@@ -16,7 +18,7 @@ namespace Kiv::UI {
 
 class ToggleGroup;
 
-class ToggleButton : public PushButton, public Toggleable {
+class ToggleButton : public PushButton, public Toggleable, public TooltipHolder {
 public:
     using Styles = ClassStyles<PushButtonStyleStates>;
     static Styles& styles();
