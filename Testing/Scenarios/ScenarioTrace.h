@@ -107,6 +107,7 @@ void runControlStates(ScenarioTrace& trace);
 void runPopups(ScenarioTrace& trace);
 void runButtonPress(ScenarioTrace& trace);
 void runTextEntry(ScenarioTrace& trace);
+void runToggleGroup(ScenarioTrace& trace);
 void runLayoutReload(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);
