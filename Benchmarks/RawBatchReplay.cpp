@@ -57,6 +57,14 @@ bool RawBatchReplay::record(const QuadRenderer& renderer, std::string& why)
         why = "the renderer drew nothing";
         return false;
     }
+    // Each vertex written is drawn by exactly one batch, in order.
+    uint32_t covered = 0;
+    for (const Kiv::Composite::QuadBatch& batch : batches)
+        covered = batch.mFirst == covered ? covered + batch.mCount : ~0u;
+    if (covered != renderer.verticesUsed()) {
+        why = "the renderer's batches do not cover the vertices it wrote";
+        return false;
+    }
     mVertexCount = renderer.verticesUsed();
     mpVertices = device->newBufferWithLength(size_t(mVertexCount) * QuadRenderer::kVertexBytes);
     mpData = device->newBufferWithLength(batches.size() * kSliceBytes);

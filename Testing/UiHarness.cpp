@@ -204,6 +204,8 @@ RgbaImage UiHarness::snapshot()
     return mpRender->presented();
 }
 
+RgbaImage UiHarness::presented() const { return mpRender ? mpRender->presented() : RgbaImage{}; }
+
 void UiHarness::beginDrawing()
 {
     if (mpFrame && mpRender)

@@ -101,6 +101,8 @@ public:
     void beginDrawing();
     void recordDrawing();
     void finishDrawing();
+    // The image presented last; empty without gpu.
+    RgbaImage presented() const;
     // snapshot compared with Testing/Golden/ui/<name>.png exactly (written
     // there with KIV_WRITE_GOLDENS). Empty on a match, else why not.
     std::string matchSnapshot(const std::string& name);
