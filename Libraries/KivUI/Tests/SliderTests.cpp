@@ -497,4 +497,38 @@ TEST_F(SliderTest, MeasureTakesTheTrackAndTheHint)
     EXPECT_EQ(slider.mMinHeight, 6u);
 }
 
+// Ranges and sizes at the ends of the float range, and values that are no
+// numbers: no crash, a label text, and whatever is drawn is finite.
+TEST_F(SliderTest, BadRangesAndSizesDrawFiniteVertices)
+{
+    addPictureStyle("bad");
+    const float huge = std::numeric_limits<float>::max();
+    const float nan = std::nanf("");
+    struct Case {
+        float mMinimum, mMaximum, mStep, mValue, mWidth, mHeight;
+    };
+    const Case cases[] = {
+        {-huge, huge, 0, 0, 100, 20},  {0, huge, huge, huge, 100, 20}, {0, 10, 1, nan, 100, 20},
+        {0, 10, 1, 5, huge, 20},       {0, 10, 1, 5, nan, 20},         {0, 10, 1, 5, -50, -20},
+        {5, 5, 0, 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mMinimum << ".." << c.mMaximum << " step " << c.mStep << " value "
+                                        << c.mValue << " size " << c.mWidth << " x " << c.mHeight);
+        for (uint32_t orientation : {uint32_t(Slider::HORIZONTAL), uint32_t(Slider::VERTICAL)}) {
+            Slider slider(orientation, c.mMinimum, c.mMaximum, c.mStep);
+            place(slider, c.mWidth, c.mHeight, "bad");
+            slider.setValue(c.mValue);
+            slider.setFraction(nan);
+            EXPECT_EQ(slider.fraction(), 0.0f);
+            slider.setValue(c.mValue);
+            EXPECT_TRUE(std::isfinite(slider.fraction()));
+            bool finite = false;
+            drawnRects(slider, &finite);
+            EXPECT_TRUE(finite);
+            EXPECT_FALSE(slider.mNumberLabel.getText().isEmpty());
+        }
+    }
+}
+
 } // namespace

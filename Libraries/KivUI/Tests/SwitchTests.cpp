@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -379,6 +380,27 @@ TEST_F(SwitchTest, VisualStateTable)
         EXPECT_EQ(mSwitch.getState(), c.mState);
     }
     Kiv::Composite::forgetHoverNode(&elsewhere);
+}
+
+// Sizes that are no numbers or at the ends of the float range: the update
+// and the drawing neither crash nor write vertices that are not finite.
+TEST_F(SwitchTest, BadSizesDrawFiniteVertices)
+{
+    const float huge = std::numeric_limits<float>::max();
+    const float sizes[][2] = {{std::nanf(""), 40}, {100, std::nanf("")}, {huge, huge}, {-100, 40}, {0, 0}, {10, 40}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
+        mSwitch.setSize(size[0], size[1]);
+        mSwitch.setToggled(!mSwitch.isToggled(), false);
+        mpHarness->step();
+        std::vector<CompositeVertex> vertices(60);
+        VertexWriter writer{vertices.data(), 0, 60};
+        mSwitch.emitVertices(writer);
+        for (uint32_t i = 0; i < writer.mWritten; ++i) {
+            EXPECT_TRUE(std::isfinite(vertices[i].mX));
+            EXPECT_TRUE(std::isfinite(vertices[i].mY));
+        }
+    }
 }
 
 } // namespace
