@@ -345,6 +345,11 @@ const std::vector<Scenario>& allScenarios()
          "a release outside, a release by another touch, focus kills and a button disabled while pressed, with "
          "the visual states, the sounds asked for and the content's scale during the bounces",
          &runButtonPress, nullptr},
+        {"toggle-group",
+         "three radio buttons in one toggle group tapped by the mouse at 60 fps (the third, the third again, the "
+         "first), then the group's select(-1): the visual states, the radios' and the group's select-item events "
+         "with sender, index and user flag, and the group's current member",
+         &runToggleGroup, nullptr},
         {"layout-reload",
          "a screen with a layout page over two small layout documents on the fake clock: the screen sets its "
          "layout, the document manager reloads the screen's document and then the page's, which reloads the "

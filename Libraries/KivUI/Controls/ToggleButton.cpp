@@ -25,6 +25,9 @@ ToggleButton::ToggleButton() : mpUserData(this)
 
 ToggleButton::~ToggleButton()
 {
+    // A group that outlives its member must not call it.
+    if (mpGroup)
+        mpGroup->forget(this);
     mToggleSoundNode.stopAllActions();
     mToggleSoundNode.removeFromParent(false);
 }

@@ -28,6 +28,7 @@ public:
     static_assert(kDefaultStyleId == 0x081a31b1u);
 
     ToggleButton();
+    // Leaves its group, if any.
     ~ToggleButton() override;
 
     void applyStyle() override { styles().applyTo(*this); }

@@ -45,6 +45,15 @@ void ToggleGroup::clear()
     mMembers.clear();
 }
 
+void ToggleGroup::forget(const Toggleable* toggle)
+{
+    if (mpCurrent == toggle)
+        mpCurrent = nullptr;
+    const int32_t index = indexOf(toggle);
+    if (index >= 0)
+        mMembers.eraseAt(uint32_t(index));
+}
+
 int32_t ToggleGroup::indexOf(const Toggleable* toggle) const
 {
     for (uint32_t i = 0; i < mMembers.count(); ++i)

@@ -35,6 +35,10 @@ public:
     // The group's own select-item event for a member's.
     virtual void onMemberSelectItem(Kiv::Composite::Event& event, int32_t index);
 
+    // Drops the member from the list (and as the current member) without
+    // calling it; what a member does as it goes.
+    void forget(const Toggleable* toggle);
+
     uint32_t count() const { return mMembers.count(); }
     Toggleable* member(uint32_t index) const { return index < mMembers.count() ? mMembers[index] : nullptr; }
     // The member's place in the list, -1 when it is not a member.

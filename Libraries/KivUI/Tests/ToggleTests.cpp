@@ -460,4 +460,71 @@ TEST_F(ToggleTest, CheckBoxThatIsCurrentLeavesTheGroupUntouchedWhenSetAgain)
     group.clear();
 }
 
+TEST_F(ToggleTest, BadInputFallsBack)
+{
+    ToggleButton toggle;
+    TapTree tree(harness(), toggle);
+    // No style at all, a null name, a name no table holds: the taps work.
+    EXPECT_EQ(toggle.currentPushStyle(), nullptr);
+    toggle.setStyleName(nullptr);
+    EXPECT_EQ(toggle.mStyleId, 0u);
+    toggle.setStyleName("no-such-style");
+    toggle.setIcon(nullptr, nullptr);
+    toggle.setIcon("build://UI/None.tex", "no-such-region");
+    harness().step();
+    tree.tap(harness());
+    EXPECT_TRUE(toggle.isToggled());
+    // Records of other kinds under the pointer ids reach nothing.
+    for (uint32_t id : {EVENT_MOUSE_LEFT_TRIGGERED, EVENT_MOUSE_LEFT_RELEASED, EVENT_FOCUS_KILL}) {
+        Event plain(id);
+        toggle.sendEvent(plain, false);
+    }
+    EXPECT_TRUE(toggle.isToggled());
+
+    // A group answers a negative index given at add with -1, and a null
+    // member or one that never joined changes nothing.
+    ToggleGroup group;
+    SelectSink sink;
+    bindListener<&EVENT_SELECT, &SelectSink::hear>(group, EVENT_SELECT_ITEM, &sink);
+    ToggleButton member;
+    group.add(&member, -1);
+    member.setToggled(true, false);
+    ASSERT_EQ(sink.mHeard.size(), 1u);
+    EXPECT_EQ(sink.mHeard[0].mIndex, -1);
+    group.forget(nullptr);
+    group.forget(&toggle);
+    EXPECT_EQ(group.count(), 1u);
+    group.clear();
+}
+
+// A member that goes first leaves its group; a group that goes first lets
+// its members go. Either way nothing is called through a freed pointer
+// (ASan).
+TEST_F(ToggleTest, MembersAndGroupsMayGoInEitherOrder)
+{
+    ToggleGroup group;
+    auto first = std::make_unique<RadioButton>();
+    RadioButton second;
+    group.add(first.get(), 0);
+    group.add(&second, 1);
+    first->setToggled(true, true);
+    ASSERT_EQ(group.current(), first.get());
+    first.reset();
+    EXPECT_EQ(group.count(), 1u);
+    EXPECT_EQ(group.current(), nullptr);
+    second.setToggled(true, true);
+    EXPECT_EQ(group.current(), &second);
+
+    RadioButton third;
+    {
+        ToggleGroup shortLived;
+        shortLived.add(&third, 0);
+        EXPECT_EQ(third.getGroup(), &shortLived);
+    }
+    EXPECT_EQ(third.getGroup(), nullptr);
+    third.setToggled(true, true);
+    EXPECT_TRUE(third.isToggled());
+    group.clear();
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Tests/TextFixture.h"
+#include "KivUI/Controls/Image.h"
+#include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/Tooltip.h"
 #include "KivUI/Theme.h"
 #include "Testing/UiHarness.h"
@@ -382,6 +384,65 @@ TEST_F(TooltipTest, OwnedTooltipsGoEvenWithoutActionsOrATree)
     EXPECT_EQ(mLayer.getChildCount(), 0u);
     harness().step();
     EXPECT_EQ(Kiv::Composite::getDeferredReleaseCount(), 0u);
+}
+
+// The text with the fixed font: the tooltip is as high as the text plus
+// the content's paddings, and the "Label" text style's font and colour
+// reach the text node.
+class TooltipTextTest : public Kiv::Composite::Testing::TextTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
+        TextTest::SetUp();
+        mpHarness = std::make_unique<Kiv::Testing::UiHarness>(1000, 2000);
+        ASSERT_NE(fixedSet(Kiv::Testing::kUiLabelFont), Kiv::Composite::kNoFontSet);
+        createThemeRegistry();
+        mpTheme = registerTheme(Kiv::Base::hashFnv1a("tooltip-text"));
+        ASSERT_NE(mpTheme, nullptr);
+    }
+    void TearDown() override
+    {
+        mpHarness.reset();
+        Tooltip::styles().clear();
+        Label::styles().clear();
+        Image::styles().clear();
+        destroyThemeRegistry();
+        TextTest::TearDown();
+        Kiv::Base::TaskSystem::destroy();
+    }
+    std::unique_ptr<Kiv::Testing::UiHarness> mpHarness;
+    Theme* mpTheme = nullptr;
+};
+
+TEST_F(TooltipTextTest, TheTextSetsTheHeightAndTakesTheStylesFont)
+{
+    StyleRecord* record = Tooltip::styles().registerStyle(mpTheme, "tooltip", StyleBuilder{}, nullptr);
+    ASSERT_NE(record, nullptr);
+    for (TooltipStateStyle& state : Tooltip::Styles::of(record)->mData.mStates) {
+        state.mLabel.setFont(Kiv::Testing::kUiLabelFont, 0xff00ff00u);
+        state.mPadding = 3;
+        state.mPaddingTop = 10;
+        state.mPaddingBottom = 5;
+        state.mWidth = 120; // read, not used: the tooltip stays 350 wide
+    }
+    Kiv::Composite::LayoutNode anchor;
+    anchor.setPosition({100, 500});
+    anchor.setSize(50, 50);
+    mpHarness->add(anchor);
+    Tooltip tooltip;
+    mpHarness->add(tooltip);
+    tooltip.show(wide("abcdef"), &anchor, Tooltip::kRight);
+    const uint32_t textHeight = tooltip.mText.sizeHint().mHeight;
+    ASSERT_GT(textHeight, 0u);
+    EXPECT_EQ(tooltip.mWidth, 350.0f);
+    EXPECT_EQ(tooltip.mHeight, float(textHeight + 15));
+    EXPECT_EQ(*tooltip.mText.mTextNode.getColor(), 0xff00ff00u);
+    // An empty text on the next request leaves the paddings.
+    tooltip.show(wide(""), &anchor, Tooltip::kRight);
+    EXPECT_EQ(tooltip.mHeight, 15.0f);
+    tooltip.removeFromParent(false);
+    anchor.removeFromParent(false);
 }
 
 } // namespace
