@@ -22,7 +22,7 @@ struct Rect {
     float mX, mY, mWidth, mHeight;
 };
 
-// How one part is drawn: the bar's world placement and colour.
+// How one segment is drawn: the bar's world placement and colour.
 struct Painter {
     Kiv::Composite::VertexWriter& mWriter;
     float mX, mY, mScaleX, mScaleY;
@@ -259,23 +259,23 @@ void ProgressBar::emitVertices(Kiv::Composite::VertexWriter& writer)
     const float middleFraction = m > 0.0f ? unit((a - q) / m) : 0.0f;
     const float tipFraction = w > 0.0f ? unit((a - q - m) / w) : 0.0f;
 
-    // Walks from the origin edge: the next piece of the given length.
+    // Walks from the origin edge: the next segment of the given length.
     float walked = 0.0f;
-    const auto piece = [&](float pieceLength) {
+    const auto segment = [&](float segmentLength) {
         Rect rect{};
         if (!vertical)
-            rect = {fromFar ? area.mX + length - walked - pieceLength : area.mX + walked, area.mY, pieceLength,
+            rect = {fromFar ? area.mX + length - walked - segmentLength : area.mX + walked, area.mY, segmentLength,
                     thickness};
         else
-            rect = {area.mX, fromFar ? area.mY + length - walked - pieceLength : area.mY + walked, thickness,
-                    pieceLength};
-        walked += pieceLength;
+            rect = {area.mX, fromFar ? area.mY + length - walked - segmentLength : area.mY + walked, thickness,
+                    segmentLength};
+        walked += segmentLength;
         return rect;
     };
-    // A cap shown in part keeps the side of its picture toward the origin
+    // A cap shown shortened keeps the side of its picture toward the origin
     // edge; the rest is cut away in texture space, so nothing is squeezed.
-    const auto drawCap = [&](const ImageAsset& asset, float fraction, float pieceLength) {
-        const Rect rect = piece(pieceLength);
+    const auto drawCap = [&](const ImageAsset& asset, float fraction, float segmentLength) {
+        const Rect rect = segment(segmentLength);
         const float cut = 1.0f - fraction;
         if (!vertical)
             paint.draw(asset, rect, paint.mColor, fromFar ? cut : 0.0f, 0.0f, fromFar ? 0.0f : cut, 0.0f);
@@ -285,11 +285,11 @@ void ProgressBar::emitVertices(Kiv::Composite::VertexWriter& writer)
     if (originFraction > 0.0f)
         drawCap(originCap, originFraction, q * length * originFraction);
     if (middleFraction > 0.0f)
-        paint.draw(style->mFill, piece(m * length * middleFraction), paint.mColor);
+        paint.draw(style->mFill, segment(m * length * middleFraction), paint.mColor);
     if (tipFraction > 0.0f)
         drawCap(tipCap, tipFraction, w * length * tipFraction);
 
-    // The added fill ends where the fill ends and covers its last part.
+    // The added fill ends where the fill ends and covers its last stretch.
     if (style->mFillAdded.hasContent()) {
         const float insets = vertical ? top + bottom : left + right;
         // Never longer than the fill it covers (a gain past 1 would reach
@@ -297,7 +297,7 @@ void ProgressBar::emitVertices(Kiv::Composite::VertexWriter& writer)
         const float added = std::min(std::max((b + span * gain) * length - insets, 0.0f), walked);
         if (added > 0.0f) {
             walked -= added;
-            paint.draw(style->mFillAdded, piece(added), 0xffffffffu);
+            paint.draw(style->mFillAdded, segment(added), 0xffffffffu);
         }
     }
 }
@@ -307,14 +307,14 @@ uint32_t ProgressBar::getTextures(Kiv::Rasterizer::Texture** out)
     const ProgressBarStyle* style = currentStateStyle();
     if (!style || !out)
         return 0;
-    const ImageAsset* parts[] = {&style->mBackgroundStart, &style->mBackground, &style->mBackgroundEnd,
+    const ImageAsset* segments[] = {&style->mBackgroundStart, &style->mBackground, &style->mBackgroundEnd,
                                  &style->mFillStart,       &style->mFill,       &style->mFillEnd,
                                  &style->mFillAdded};
     uint32_t count = 0;
-    for (const ImageAsset* part : parts) {
-        if (!part->hasContent() || count == Kiv::Composite::kMaxDrawableTextures)
+    for (const ImageAsset* segment : segments) {
+        if (!segment->hasContent() || count == Kiv::Composite::kMaxDrawableTextures)
             continue;
-        if (Kiv::Rasterizer::Texture* texture = part->texture())
+        if (Kiv::Rasterizer::Texture* texture = segment->texture())
             out[count++] = texture;
     }
     return count;

@@ -2,7 +2,7 @@
 // The progress bar (style class "progressbar"): a value of 0..1 shown as a
 // fill inside a background bar, optionally followed by a second segment, the
 // gain (progress just earned), with a centred label. Both values can move by
-// a tween with the style's duration and easing. The bar draws its parts
+// a tween with the style's duration and easing. The bar draws its segments
 // itself, each an image asset over its rectangle. Frame thread only.
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Actions/Action.h"
@@ -27,7 +27,7 @@ struct ProgressBarStyle {
     ImageAsset mFill;
     ImageAsset mFillStart;
     ImageAsset mFillEnd;
-    // Drawn over the last part of the fill, the length of the gain.
+    // Drawn over the last stretch of the fill, the length of the gain.
     ImageAsset mFillAdded;
     // 0 = no minimum; 0xffff or more = no maximum.
     uint32_t mMinWidth = 0;
@@ -108,7 +108,7 @@ public:
     // Background, fill and added fill; nothing without a style, without both
     // middles or with an empty rectangle.
     void emitVertices(Kiv::Composite::VertexWriter& writer) override;
-    // The textures of the valid parts: background start, middle, end; fill
+    // The textures of the valid segments: background start, middle, end; fill
     // start, middle, end; added fill.
     uint32_t getTextures(Kiv::Rasterizer::Texture** out) override;
 

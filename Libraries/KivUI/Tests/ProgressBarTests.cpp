@@ -96,7 +96,7 @@ protected:
         return ProgressBar::Styles::of(record)->mData;
     }
 
-    // Horizontal parts: background caps "edge" (4 x 16), middle
+    // Horizontal segments: background caps "edge" (4 x 16), middle
     // "background"; fill caps "tick" (2 x 16) and "trail" (8 x 16), middle
     // "fill"; added fill "flash".
     ProgressBarStyle& addHorizontalStyle(const char* name)
@@ -250,11 +250,11 @@ TEST_F(ProgressBarTest, WithoutEasingProgressIsSetAtOnceAndGainTweensLinearly)
     EXPECT_NEAR(bare.gain(), 0.4f, 1e-5f);
 }
 
-// The parts of a 100 x 16 bar at (10, 20) and of a 16 x 100 one.
-TEST_F(ProgressBarTest, PartRectanglesInTheFourOrientations)
+// The segments of a 100 x 16 bar at (10, 20) and of a 16 x 100 one.
+TEST_F(ProgressBarTest, SegmentRectanglesInTheFourOrientations)
 {
     addHorizontalStyle("horizontal");
-    // Vertical parts: square caps "icon0" (start) and "icon1" (end), 16
+    // Vertical segments: square caps "icon0" (start) and "icon1" (end), 16
     // long at a thickness of 16; no background caps.
     ProgressBarStyle& vertical = addStyle("vertical");
     vertical.mBackground.loadQuad(Kiv::Testing::kUiAtlas, "background");
@@ -279,7 +279,7 @@ TEST_F(ProgressBarTest, PartRectanglesInTheFourOrientations)
     // Vertical background: the middle only.
     const Expected bgColumn{10, 20, 26, 120, u(56), v(0), u(72), v(16)};
     const Case cases[] = {
-        // 0.95: tick 2, middle 90, trail 3 of 8 (its left part).
+        // 0.95: tick 2, middle 90, trail 3 of 8 (its left end).
         {ProgressBar::LEFT_TO_RIGHT,
          0.95f,
          {bgStart,
@@ -297,7 +297,7 @@ TEST_F(ProgressBarTest, PartRectanglesInTheFourOrientations)
           {102, 20, 110, 36, u(40), v(0), u(48), v(16)},
           {15, 20, 102, 36, u(0), v(0), u(16), v(16)}}},
         // 0.9 from the bottom: icon0 16, middle 68, icon1 6 of 16 (its
-        // lower part).
+        // lower end).
         {ProgressBar::TOP_TO_BOTTOM,
          0.9f,
          {bgColumn,
@@ -305,7 +305,7 @@ TEST_F(ProgressBarTest, PartRectanglesInTheFourOrientations)
           {10, 36, 26, 104, u(0), v(0), u(16), v(16)},
           {10, 30, 26, 36, u(80), v(26), u(96), v(32)}}},
         // 0.9 from the top: icon1 16, middle 68, icon0 6 of 16 (its upper
-        // part).
+        // end).
         {ProgressBar::BOTTOM_TO_TOP,
          0.9f,
          {bgColumn,
@@ -356,7 +356,7 @@ TEST_F(ProgressBarTest, AddedFillCoversTheEndOfTheFillInOpaqueWhite)
     EXPECT_NEAR(quads[2].mX0, 60.0f, 1e-3f);
     EXPECT_NEAR(quads[2].mX1, 85.0f, 1e-3f);
     EXPECT_EQ(quads[2].mColor, 0xffffffffu);
-    EXPECT_EQ(quads[1].mColor >> 24, 64u) << "the bar's parts carry its alpha (twice: world and own)";
+    EXPECT_EQ(quads[1].mColor >> 24, 64u) << "the bar's segments carry its alpha (twice: world and own)";
 
     // Gain 0 (start buffer 0): no added fill.
     bar.setGain(false, 0.0f);
@@ -428,7 +428,7 @@ TEST_F(ProgressBarTest, NothingIsDrawnWithoutRoomOrWithoutTheMiddles)
 }
 
 // A negative gain once made the origin cap's fraction negative; bad values
-// of every kind must leave the parts inside the bar and the vertices finite.
+// of every kind must leave the segments inside the bar and the vertices finite.
 TEST_F(ProgressBarTest, BadValuesGiveFiniteVerticesInsideTheBar)
 {
     ProgressBarStyle& style = addHorizontalStyle("odd");
