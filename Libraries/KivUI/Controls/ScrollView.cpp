@@ -217,7 +217,9 @@ void ScrollView::onWheel(C::Event& event)
     // A wheel that reports no number turns nothing.
     const float wx = finiteOr0(pointer.mX2), wy = finiteOr0(pointer.mY2);
     const bool h = scrollsHorizontally(), v = scrollsVertically();
-    if (!((h && std::fabs(wx) >= 0.001f) || (v && std::fabs(wy) >= 0.001f)))
+    // With only the horizontal axis on, a vertical turn counts for it.
+    const bool sideways = h && !v && std::fabs(wy) >= 0.001f;
+    if (!((h && std::fabs(wx) >= 0.001f) || (v && std::fabs(wy) >= 0.001f) || sideways))
         return;
     stop();
     const float rate = mSettings.mScrollRate;
