@@ -345,6 +345,12 @@ const std::vector<Scenario>& allScenarios()
          "a release outside, a release by another touch, focus kills and a button disabled while pressed, with "
          "the visual states, the sounds asked for and the content's scale during the bounces",
          &runButtonPress, nullptr},
+        {"scroll-gestures",
+         "a scroll view with a push button at the top of its content at 60 fps: a short press and release reach "
+         "the button, a drag past the threshold cancels it and scrolls, the release coasts, a press stops the "
+         "coast, the rubber band returns pulled content, without it coasting stops at the edge, a long frame and "
+         "the wheel on the only axis on, with the button's events, the scroll events and the motion per frame",
+         &runScrollGestures, nullptr},
         {"layout-reload",
          "a screen with a layout page over two small layout documents on the fake clock: the screen sets its "
          "layout, the document manager reloads the screen's document and then the page's, which reloads the "

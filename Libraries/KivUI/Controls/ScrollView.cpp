@@ -94,6 +94,8 @@ void ScrollView::setTrackedChild(C::Node* child)
 {
     if (child == this)
         child = nullptr;
+    if (child != mpTrackedChild)
+        mbChildCaptured = false;
     mpTrackedChild = child;
 }
 
@@ -121,11 +123,14 @@ void ScrollView::cancelTrackedChild()
     if (!child)
         return;
     onFocusChanged(nullptr);
-    // A child that took the press's capture hears the kill when it loses it;
-    // any other hears it directly.
+    const bool captured = mbChildCaptured;
+    mbChildCaptured = false;
+    // A child that took the press's capture hears the kill when it loses it
+    // (from us now, or from its own release of it before); any other hears
+    // it directly. Either way it hears one.
     if (C::getPointerOfNode(child) == this) {
         C::releasePointerCapture(this);
-    } else {
+    } else if (!captured) {
         C::FocusEvent kill(Kiv::UI::EVENT_FOCUS_KILL, nullptr, this);
         child->sendEvent(kill, false);
     }
@@ -156,6 +161,7 @@ void ScrollView::onPress(C::Event& event)
     }
     setTrackedChild(mContent.hitTest(mPressPosition, true));
     forward(event);
+    mbChildCaptured = mpTrackedChild && C::getPointerOfNode(mpTrackedChild) == this;
 }
 
 void ScrollView::onHold(C::Event& event)
@@ -397,7 +403,7 @@ void ScrollView::updateScrolling(float dt)
                 continue;
             const float c = axisOf(mContent.getSize(), axis);
             const float view = axisOf(mViewport.getSize(), axis);
-            const float high = -mConstrainedAreaMargins[axis];
+            const float high = 0.0f - mConstrainedAreaMargins[axis];
             const float low = std::min(view + mConstrainedAreaMargins[axis + 2] - c, high);
             float& p = axisOf(to, axis);
             const float clamped = std::clamp(p, low, high);

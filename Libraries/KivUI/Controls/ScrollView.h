@@ -87,6 +87,8 @@ public:
     float mConstrainedAreaMargins[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     ScrollSettings mSettings;
     uint8_t mState = kStateRubberBand;
+    // The tracked child took the capture of the view's copies at the press.
+    bool mbChildCaptured = false;
 
 private:
     // A copy of a pointer or focus event for the tracked child, unless the
