@@ -160,6 +160,27 @@ TEST_F(ListTest, AReleaseOutsideClearsThePressWithoutAClickAndStatesFollowTheFla
     item.removeFromParent(false);
 }
 
+TEST_F(ListTest, ItemsTakenOutOfTheTreeOrOutlivedByTheListBreakNothing)
+{
+    build(2);
+    C::LayoutNode elsewhere;
+    elsewhere.addChild(mItems[0].get(), true);
+    mpList->selectItem(0);
+    click(0);
+    click(1);
+    EXPECT_EQ(mEvents, (Lines{"+0", "-0", "+1"})) << "the entries stay the list's";
+    mItems[0]->removeFromParent(false);
+    // A second list takes an item the first one holds.
+    List other;
+    other.addSelectableItem(mItems[1].get(), false);
+    EXPECT_EQ(mItems[1]->mpParent, &other.mScrollView.mContentLayoutNode);
+    mItems[1]->removeFromParent(false);
+    EXPECT_EQ(mpList->addItem(nullptr, false), nullptr);
+    EXPECT_EQ(mpList->addItem(mpList.get(), false), nullptr);
+    mpList->setSpacing(0xffffffffu);
+    mpList->arrangeChildren();
+}
+
 // Waiting symbol.
 
 class WaitingSymbolTest : public ListTest {};

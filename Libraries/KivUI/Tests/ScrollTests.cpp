@@ -346,6 +346,62 @@ TEST_F(ScrollTest, APressStaysTheChildsUntilTheDragPassesTheThreshold)
     item.removeFromParent(false);
 }
 
+TEST_F(ScrollTest, ScrollToAnimatesOnTheEnabledAxesAndEndsWithOneEvent)
+{
+    ScrollView view;
+    fill(view, 100, 1000);
+    harness().add(view);
+    view.setSize(200, 100);
+    harness().step();
+    uint32_t ended = 0;
+    view.addListener(EVENT_SCROLL_ENDED, C::EventHandler::function(
+                                             [](uint64_t stored, C::Event&, uint64_t) {
+                                                 ++*reinterpret_cast<uint32_t*>(uintptr_t(stored));
+                                             },
+                                             uint64_t(uintptr_t(&ended))));
+    view.mVelocity = {0.0f, -500.0f};
+    view.scrollTo(nullptr, {-70.0f, -300.0f}, 0.5f);
+    EXPECT_FALSE(view.isCoasting()) << "the animation stops the coast";
+    harness().step(15);
+    EXPECT_NEAR(view.mContent.mPosition.y, -150.0f, 1.0f) << "half way, linear";
+    EXPECT_EQ(view.mContent.mPosition.x, 0.0f) << "the horizontal axis is off";
+    harness().step(17);
+    EXPECT_FLOAT_EQ(view.mContent.mPosition.y, -300.0f);
+    EXPECT_EQ(ended, 1u);
+    int32_t x = 1, y = 1;
+    view.contentPosition(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, -300);
+    view.removeFromParent(false);
+}
+
+TEST_F(ScrollTest, WrappedItemsStayInsideTheViewportAndVisibilityIsMeasured)
+{
+    List list;
+    ListItem top, kept, bottom;
+    for (ListItem* item : {&top, &kept, &bottom})
+        item->setFixedSize({150, 80});
+    list.addItem(&top, false);
+    ASSERT_NE(list.addItem(&kept, true), nullptr);
+    list.addItem(&bottom, false);
+    ASSERT_EQ(kept.mpParent->mpParent, &list.mScrollView.mWrapperNode);
+    harness().add(list);
+    list.setSize(200, 100);
+    harness().step(2);
+    ScrollView& view = list.mScrollView;
+    EXPECT_TRUE(view.isChildVisible(&top, 0.9f));
+    EXPECT_FALSE(view.isChildVisible(&bottom, 0.1f));
+    view.scrollTo(nullptr, {0.0f, -160.0f}, 0.0f);
+    harness().step(3);
+    EXPECT_FALSE(view.isChildVisible(&top, 0.1f));
+    EXPECT_TRUE(view.isChildVisible(&bottom, 0.9f));
+    // The wrapped item scrolled above the viewport is held at its top edge.
+    const Kiv::Math::Vector2 viewTop = view.mViewport.getWorldTransform().mTopLeft;
+    C::Node* wrapper = kept.mpParent;
+    EXPECT_GE(wrapper->getWorldTransform().mTopLeft.y, viewTop.y - 0.5f);
+    list.removeFromParent(false);
+}
+
 TEST_F(ScrollTest, EmptyAndZeroSizedViewsNeverGoNaN)
 {
     ScrollView view;
