@@ -251,6 +251,13 @@ void ScrollArea::onSizeChanged(float width, float height)
 
 void ScrollArea::onUpdate(float dt) { updateScrolling(dt); }
 
+void ScrollArea::onAttached()
+{
+    LayoutNode::onAttached();
+    if (!C::Scheduler::isScheduled(this))
+        C::Scheduler::schedule(C::Callable::fromFunction(&ScrollArea::onStickFrame, this), nullptr, true, 0.0f);
+}
+
 C::LayoutSize ScrollArea::sizeHint() const
 {
     const C::LayoutSize a = mContent.sizeHint(), b = mContentLayoutNode.sizeHint(), c = mWrapperNode.sizeHint();

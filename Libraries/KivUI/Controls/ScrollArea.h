@@ -120,6 +120,9 @@ public:
     virtual void scrollTo(Kiv::Composite::Easing easing, Kiv::Math::Vector2 point, float duration) = 0;
 
     void onUpdate(float dt) override;
+    // Schedules the stick callback when the area was made before the
+    // composite scheduler existed.
+    void onAttached() override;
     void arrangeChildren() override;
     void onSizeChanged(float width, float height) override;
     Kiv::Composite::LayoutSize sizeHint() const override;

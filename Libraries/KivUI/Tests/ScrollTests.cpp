@@ -211,6 +211,27 @@ TEST_F(ScrollTest, StickScrollsAlongItsDirectionUnlessAtRestOrFlagged)
     view.removeFromParent(false);
 }
 
+// A view made before the composite library started.
+class EarlyViewTest : public ScrollTest {
+protected:
+    CountingView mEarly;
+};
+
+TEST_F(EarlyViewTest, AViewMadeBeforeTheSchedulerStillScrollsByStickOnceAttached)
+{
+    ASSERT_TRUE(harness().connectPad(1));
+    fill(mEarly, 100, 2000);
+    harness().add(mEarly);
+    mEarly.setSize(200, 100);
+    Kiv::Platform::findVirtualController(1)->setThumbstick(Kiv::Platform::kElementRightThumbstick, 0.0f, 0.45f);
+    harness().step(2);
+    EXPECT_GT(mEarly.mScrolls, 0u);
+    mEarly.removeFromParent(false);
+    // Its layout goes back to the pool while the pool exists.
+    mEarly.setContentLayout(nullptr);
+    mBlock.removeFromParent(false);
+}
+
 TEST_F(ScrollTest, RubberBandReturnsPulledContentAndWithoutItCoastingStopsAtTheEdge)
 {
     ScrollView view;
