@@ -68,6 +68,22 @@ protected:
     Lines mEvents;
 };
 
+TEST_F(ListTest, DefaultStylesAndConstruction)
+{
+    EXPECT_EQ(ListItem::kDefaultStyleId, 0xa2bfbe1au);
+    EXPECT_EQ(WaitingSymbol::kDefaultStyleId, 0x3ceefc7cu);
+    EXPECT_EQ(mpList->defaultStyleId(), Kiv::Base::hashFnv1a("list"));
+    EXPECT_EQ(mpList->selectionMode(), List::SELECT_SINGLE);
+    EXPECT_EQ(mpList->getLayoutFlags(), 0x1877);
+    EXPECT_FALSE(mpList->mScrollView.scrollsHorizontally());
+    EXPECT_TRUE(mpList->mScrollView.scrollsVertically());
+    ListItem item;
+    EXPECT_EQ(item.getLayoutFlags(), 0x1801);
+    EXPECT_EQ(item.getSize().x, 100.0f);
+    EXPECT_EQ(item.getSize().y, 50.0f);
+    EXPECT_FALSE(item.mTextNode.isVisible());
+}
+
 TEST_F(ListTest, SingleSelectionSendsInIndexOrder)
 {
     build(3);
