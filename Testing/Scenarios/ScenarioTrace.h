@@ -106,6 +106,8 @@ void replayRepresentation(ScenarioTrace& trace, const std::string& frames);
 void runControlStates(ScenarioTrace& trace);
 void runPopups(ScenarioTrace& trace);
 void runButtonPress(ScenarioTrace& trace);
+void runTextEntry(ScenarioTrace& trace);
+void runToggleGroup(ScenarioTrace& trace);
 void runScrollGestures(ScenarioTrace& trace);
 void runLayoutReload(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);

@@ -3,6 +3,7 @@
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivUI/Controls/ListenerBinding.h"
+#include "KivUI/Controls/SelectItemEvent.h"
 #include "KivUI/Events/UIEventIds.h"
 
 #include <algorithm>
@@ -274,9 +275,7 @@ void List::setItemSelected(uint32_t index, bool on)
     ListItem* item = asItem(mItems[index].mpControl);
     if (item)
         item->setSelected(on);
-    C::Event event(on ? Kiv::UI::EVENT_SELECT_ITEM : Kiv::UI::EVENT_DESELECT_ITEM,
-                   reinterpret_cast<void*>(uintptr_t(index)));
-    event.mValue = int32_t(index);
+    SelectItemEvent event(on ? Kiv::UI::EVENT_SELECT_ITEM : Kiv::UI::EVENT_DESELECT_ITEM, index, false, this, -1);
     sendEvent(event, true);
 }
 

@@ -138,6 +138,8 @@ public:
     void setSelectionMode(SelectionMode mode);
     SelectionMode selectionMode() const { return mSelectionMode; }
     // Selects the selectable item at the index; never deselects another.
+    // The list's select and deselect events are select-item events with the
+    // index in the data word, sent by the list, index field -1.
     void selectItem(uint32_t index);
     uint32_t itemCount() const { return mItems.count(); }
     const Entry* entry(uint32_t index) const { return index < mItems.count() ? &mItems[index] : nullptr; }

@@ -7,6 +7,7 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivUI/BusyOverlay.h"
 #include "KivUI/Controls/List.h"
+#include "KivUI/Controls/SelectItemEvent.h"
 #include "KivUI/Controls/WaitingSymbol.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "KivUI/Theme.h"
@@ -54,8 +55,15 @@ protected:
             ASSERT_NE(mpList->addSelectableItem(mItems.back().get(), false), nullptr);
         }
         const auto note = [](uint64_t stored, C::Event& event, uint64_t) {
-            reinterpret_cast<Lines*>(uintptr_t(stored))
-                ->push_back((event.mId == EVENT_SELECT_ITEM ? "+" : "-") + std::to_string(event.mValue));
+            auto& lines = *reinterpret_cast<Lines*>(uintptr_t(stored));
+            if (!event.isType(EVENT_SELECT)) {
+                lines.push_back("not a select-item event");
+                return;
+            }
+            const auto& select = static_cast<const SelectItemEvent&>(event);
+            if (select.mIndex != -1 || select.isUserInitiated() || select.mpSender != event.mpTarget)
+                lines.push_back("bad fields");
+            lines.push_back((event.mId == EVENT_SELECT_ITEM ? "+" : "-") + std::to_string(select.data()));
         };
         mpList->addListener(EVENT_SELECT_ITEM, C::EventHandler::function(+note, uint64_t(uintptr_t(&mEvents))));
         mpList->addListener(EVENT_DESELECT_ITEM, C::EventHandler::function(+note, uint64_t(uintptr_t(&mEvents))));
