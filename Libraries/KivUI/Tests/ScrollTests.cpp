@@ -7,6 +7,7 @@
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Root/RootServices.h"
 #include "KivGameEntry/Input/GamepadManager.h"
 #include "KivGameEntry/Input/GamepadQueries.h"
 #include "KivUI/Controls/List.h"
@@ -421,6 +422,29 @@ TEST_F(ScrollTest, WrappedItemsStayInsideTheViewportAndVisibilityIsMeasured)
     C::Node* wrapper = kept.mpParent;
     EXPECT_GE(wrapper->getWorldTransform().mTopLeft.y, viewTop.y - 0.5f);
     list.removeFromParent(false);
+}
+
+TEST_F(ScrollTest, HoveringTheViewHandsTheHoverToTheChildUnderThePointer)
+{
+    ScrollView view;
+    ListItem item;
+    C::LayoutBox* box = C::LayoutBox::createVertical();
+    ASSERT_NE(box, nullptr);
+    item.setFixedSize({200, 60});
+    box->addNode(&item);
+    box->addStrut(600, false);
+    view.setContentLayout(box);
+    harness().add(view);
+    view.setSize(200, 100);
+    harness().step(2);
+    harness().hover(50, 30);
+    harness().step();
+    EXPECT_EQ(C::getHoverNode(), &item);
+    harness().hover(50, 90);
+    harness().step();
+    EXPECT_EQ(C::getHoverNode(), &view) << "no child there";
+    view.removeFromParent(false);
+    item.removeFromParent(false);
 }
 
 TEST_F(ScrollTest, EmptyAndZeroSizedViewsNeverGoNaN)
