@@ -355,6 +355,12 @@ const std::vector<Scenario>& allScenarios()
          "first), then the group's select(-1): the visual states, the radios' and the group's select-item events "
          "with sender, index and user flag, and the group's current member",
          &runToggleGroup, nullptr},
+        {"scroll-gestures",
+         "a scroll view with a push button at the top of its content at 60 fps: a short press and release reach "
+         "the button, a drag past the threshold cancels it and scrolls, the release coasts, a press stops the "
+         "coast, the rubber band returns pulled content, without it coasting stops at the edge, a long frame and "
+         "the wheel on the only axis on, with the button's events, the scroll events and the motion per frame",
+         &runScrollGestures, nullptr},
         {"layout-reload",
          "a screen with a layout page over two small layout documents on the fake clock: the screen sets its "
          "layout, the document manager reloads the screen's document and then the page's, which reloads the "
