@@ -7,11 +7,28 @@
 #include "KivUI/BusyOverlay.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/Label.h"
+#include "KivUI/Controls/CheckBox.h"
+#include "KivUI/Controls/List.h"
+#include "KivUI/Controls/PanelButton.h"
+#include "KivUI/Controls/ProgressBar.h"
 #include "KivUI/Controls/PushButton.h"
+#include "KivUI/Controls/RadioButton.h"
+#include "KivUI/Controls/Slider.h"
+#include "KivUI/Controls/Switch.h"
+#include "KivUI/Controls/TextField.h"
+#include "KivUI/Controls/TextInput.h"
+#include "KivUI/Controls/ToggleButton.h"
+#include "KivUI/Controls/Tooltip.h"
+#include "KivUI/Controls/WaitingSymbol.h"
+#include "KivUI/DefaultTheme.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUI/TextStyle.h"
 #include "KivUI/Theme.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Strings/String.h"
 #include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/AtlasWriter.h"
 #include "Testing/FontDocumentWriter.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UiStyleFixtures.h"
@@ -101,6 +118,166 @@ UiSceneFonts::~UiSceneFonts()
     C::GlyphAtlas::destroy();
     C::destroyFontManager();
     Kiv::VFS::destroyFileSystem();
+}
+
+namespace {
+
+// The pictures of the built-in theme's styles: nine-slices (regions base0
+// to base8) and single regions.
+constexpr const char* kThemeNineSlices[] = {
+    "header-enabled", "header-disabled", "inset-unselected", "inset-unselected-disabled", "inset-selected",
+    "inset-selected-disabled", "button-up", "button-down", "button-disabled", "button-back-up", "button-back-down",
+    "button-back-disabled", "button-forward-up", "button-forward-down", "button-forward-disabled",
+    "progress-bar-background", "progress-bar-fill", "slider-track-fill", "slider-thumb-fill-up",
+    "slider-thumb-fill-down", "switch-track-fill", "switch-thumb-up", "switch-thumb-down", "switch-thumb-disabled",
+    "switch-thumb-selected-disabled", "grouped-list-header-background", "textfield-fill-focused",
+    "textfield-fill-unfocused", "textfield-fill-disabled", "textfield-fill-focused-error",
+    "textfield-fill-unfocused-error", "toggle-button-up", "toggle-button-down", "toggle-button-disabled",
+    "toggle-button-selected-up", "toggle-button-selected-disabled", "background-light-border-skin"};
+constexpr const char* kThemeQuads[] = {
+    "check-up", "check-down", "check-disabled", "check-selected-up", "check-selected-down",
+    "check-selected-disabled", "radio-up", "radio-down", "radio-disabled", "radio-selected-up",
+    "radio-selected-down", "radio-selected-disabled", "callout-arrow-left-skin", "callout-arrow-right-skin",
+    "callout-arrow-top-skin", "callout-arrow-bottom-skin", "circle48"};
+constexpr const char* kThemeIcons[] = {"icon_filled_star", "icon_settings"};
+
+std::string hashedUrl(const char* url)
+{
+    Kiv::Base::String out;
+    Kiv::VFS::hashedPath(url, out);
+    return out.c_str();
+}
+
+// Fills the region with the colour (its centre lighter when asked).
+void paint(std::vector<uint8_t>& rgba, uint32_t atlasWidth, const AtlasRegion& region, uint32_t colour, bool lighter)
+{
+    for (uint32_t y = 0; y < region.mHeight; ++y)
+        for (uint32_t x = 0; x < region.mWidth; ++x) {
+            uint8_t* pixel = &rgba[(size_t(region.mY + y) * atlasWidth + region.mX + x) * 4];
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t channel = (colour >> (8 * c)) & 0xffu;
+                pixel[c] = uint8_t(lighter ? channel + (255 - channel) / 2 : channel);
+            }
+            pixel[3] = 0xff;
+        }
+}
+
+// Nine-slices first, 12 x 12 each (4 x 4 cells), 21 to a row; then the
+// single regions, 16 x 16 each, 16 to a row.
+std::string themeControlsAtlas()
+{
+    constexpr uint32_t kWidth = 256, kHeight = 128;
+    std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4, 0);
+    std::vector<AtlasRegion> regions;
+    uint32_t at = 0;
+    for (const char* base : kThemeNineSlices) {
+        const uint16_t x0 = uint16_t((at % 21) * 12), y0 = uint16_t((at / 21) * 12);
+        for (uint32_t cell = 0; cell < 9; ++cell) {
+            const AtlasRegion region{std::string(base) + char('0' + cell), uint16_t(x0 + (cell % 3) * 4),
+                                     uint16_t(y0 + (cell / 3) * 4), 4, 4};
+            paint(rgba, kWidth, region, UiThemeAssets::colourOf(base), cell == 4);
+            regions.push_back(region);
+        }
+        ++at;
+    }
+    at = 0;
+    for (const char* name : kThemeQuads) {
+        const AtlasRegion region{name, uint16_t((at % 16) * 16), uint16_t(32 + (at / 16) * 16), 16, 16};
+        paint(rgba, kWidth, region, UiThemeAssets::colourOf(name), false);
+        regions.push_back(region);
+        ++at;
+    }
+    return atlasTexture(kWidth, kHeight, regions, rgba);
+}
+
+std::string themeIconsAtlas()
+{
+    std::vector<uint8_t> rgba(size_t(32) * 16 * 4, 0);
+    std::vector<AtlasRegion> regions;
+    for (uint32_t i = 0; i < 2; ++i) {
+        const AtlasRegion region{kThemeIcons[i], uint16_t(i * 16), 0, 16, 16};
+        paint(rgba, 32, region, UiThemeAssets::colourOf(kThemeIcons[i]), false);
+        regions.push_back(region);
+    }
+    return atlasTexture(32, 16, regions, rgba);
+}
+
+} // namespace
+
+uint32_t UiThemeAssets::colourOf(const char* imageName)
+{
+    // Bright, well apart and opaque.
+    const uint32_t hash = Kiv::Base::hashFnv1a(imageName);
+    uint32_t colour = 0xff000000u;
+    for (int c = 0; c < 3; ++c)
+        colour |= uint32_t(64 + ((hash >> (8 * c)) & 0xffu) * 191 / 255) << (8 * c);
+    return colour;
+}
+
+UiThemeAssets::UiThemeAssets(UiHarness& harness)
+{
+    static constexpr const char* kSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* kSansUrl = "build://Fonts/DejaVuSans.ttf";
+    static constexpr const char* kBoldUrl = "build://Fonts/DejaVuSans-Bold.ttf";
+    auto read = [](const char* path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    const std::string sans = read(kSansPath), bold = read(kBoldPath);
+    Kiv::VFS::createFileSystem(false);
+    C::createFontManager();
+    const std::string sansFace = FontDocumentWriter::hashedName(kSansUrl);
+    const std::string boldFace = FontDocumentWriter::hashedName(kBoldUrl);
+    const std::string& dir = mDir.path();
+    mbOk = !sans.empty() && !bold.empty() && harness.textures() && Kiv::VFS::mount("build", dir.c_str(), false) &&
+           FontDocumentWriter::putHashed(dir, kSansUrl, sans) && FontDocumentWriter::putHashed(dir, kBoldUrl, bold) &&
+           FontDocumentWriter::putHashed(dir, kRegularFont, FontDocumentWriter::sansDocument(12, sansFace)) &&
+           FontDocumentWriter::putHashed(dir, kHeadingFont, FontDocumentWriter::sansDocument(16, sansFace)) &&
+           FontDocumentWriter::putHashed(dir, kDetailFont, FontDocumentWriter::sansDocument(10, sansFace)) &&
+           FontDocumentWriter::putHashed(dir, kBoldFont, FontDocumentWriter::sansDocument(12, boldFace));
+    if (mbOk) {
+        harness.textures()->mFiles[hashedUrl(kControlsAtlas)] = themeControlsAtlas();
+        harness.textures()->mFiles[hashedUrl(kIconsAtlas)] = themeIconsAtlas();
+    }
+}
+
+UiThemeAssets::~UiThemeAssets()
+{
+    Kiv::UI::Image::styles().clear();
+    Kiv::UI::CheckBox::styles().clear();
+    Kiv::UI::headerStyles().clear();
+    Kiv::UI::Label::styles().clear();
+    Kiv::UI::List::styles().clear();
+    Kiv::UI::ListItem::styles().clear();
+    Kiv::UI::panelStyles().clear();
+    Kiv::UI::PanelButton::styles().clear();
+    PushButton::styles().clear();
+    Kiv::UI::RadioButton::styles().clear();
+    Kiv::UI::ProgressBar::styles().clear();
+    Kiv::UI::rectFrameStyles().clear();
+    Kiv::UI::Slider::styles().clear();
+    Kiv::UI::Switch::styles().clear();
+    Kiv::UI::TextInput::styles().clear();
+    Kiv::UI::TextField::styles().clear();
+    Kiv::UI::ToggleButton::styles().clear();
+    Kiv::UI::Tooltip::styles().clear();
+    Kiv::UI::WaitingSymbol::styles().clear();
+    Kiv::UI::destroyThemeRegistry();
+    C::GlyphAtlas::destroy();
+    C::destroyFontManager();
+    Kiv::VFS::destroyFileSystem();
+}
+
+uint32_t UiThemeAssets::registerTheme()
+{
+    if (!Kiv::UI::getThemeRegistry())
+        Kiv::UI::createThemeRegistry();
+    const uint32_t id = Kiv::UI::registerDefaultTheme("theme-sheet", kControlsAtlas, kIconsAtlas, kRegularFont,
+                                                      kHeadingFont, kDetailFont, kBoldFont);
+    if (Kiv::UI::Theme* theme = Kiv::UI::findTheme(id))
+        theme->setResource("Atlas_MenuImages", kControlsAtlas);
+    return id;
 }
 
 ImagesScene::ImagesScene(C::Node& parent) : mParent(parent)

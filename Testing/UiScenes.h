@@ -67,6 +67,41 @@ private:
     bool mbOk = false;
 };
 
+// The built-in theme's assets for tests: under the "build" scheme of a
+// temporary folder, four fonts (DejaVuSans at 12, 16 and 10 px and
+// DejaVuSans-Bold at 12 px) with the font manager; on the harness's texture
+// loader, a controls atlas holding every region the theme's styles name
+// (each picture one colour, a nine-slice's centre lighter than its rim) and
+// an icons atlas of the two icons. register() registers the built-in theme
+// "theme-sheet" over them (the waiting symbol's dots come from the controls
+// atlas too); the theme registry and every class table it fills are emptied
+// when it goes.
+class UiThemeAssets {
+public:
+    static constexpr const char* kControlsAtlas = "build://UI/ThemeControls.atlas";
+    static constexpr const char* kIconsAtlas = "build://UI/ThemeIcons.atlas";
+    static constexpr const char* kRegularFont = "build://UI/ThemeRegular.font";
+    static constexpr const char* kHeadingFont = "build://UI/ThemeHeading.font";
+    static constexpr const char* kDetailFont = "build://UI/ThemeDetail.font";
+    static constexpr const char* kBoldFont = "build://UI/ThemeBold.font";
+
+    explicit UiThemeAssets(UiHarness& harness);
+    ~UiThemeAssets();
+    UiThemeAssets(const UiThemeAssets&) = delete;
+    UiThemeAssets& operator=(const UiThemeAssets&) = delete;
+    bool ok() const { return mbOk; }
+
+    // The theme id; 0 when it could not be registered.
+    uint32_t registerTheme();
+    // The colour a picture of the controls atlas is drawn in (bytes r, g,
+    // b, a with red lowest).
+    static uint32_t colourOf(const char* imageName);
+
+private:
+    TempDir mDir;
+    bool mbOk = false;
+};
+
 // On a 256 x 128 screen: plain, tinted, half-saturated, flipped and turned
 // images; a three-slice, a COVER crop, a radial sector and an additive
 // glare; a nine-slice, a tiled nine-slice and a screen blend over a tinted
