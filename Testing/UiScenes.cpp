@@ -242,7 +242,7 @@ UiThemeAssets::UiThemeAssets(UiHarness& harness)
     }
 }
 
-UiThemeAssets::~UiThemeAssets()
+void clearThemeStyles()
 {
     Kiv::UI::Image::styles().clear();
     Kiv::UI::CheckBox::styles().clear();
@@ -263,6 +263,11 @@ UiThemeAssets::~UiThemeAssets()
     Kiv::UI::ToggleButton::styles().clear();
     Kiv::UI::Tooltip::styles().clear();
     Kiv::UI::WaitingSymbol::styles().clear();
+}
+
+UiThemeAssets::~UiThemeAssets()
+{
+    clearThemeStyles();
     Kiv::UI::destroyThemeRegistry();
     C::GlyphAtlas::destroy();
     C::destroyFontManager();

@@ -67,6 +67,9 @@ private:
     bool mbOk = false;
 };
 
+// Empties every class table the built-in theme fills.
+void clearThemeStyles();
+
 // The built-in theme's assets for tests: under the "build" scheme of a
 // temporary folder, four fonts (DejaVuSans at 12, 16 and 10 px and
 // DejaVuSans-Bold at 12 px) with the font manager; on the harness's texture
