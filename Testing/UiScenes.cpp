@@ -216,6 +216,14 @@ uint32_t UiThemeAssets::colourOf(const char* imageName)
 
 UiThemeAssets::UiThemeAssets(UiHarness& harness)
 {
+    if (!harness.textures())
+        return;
+    harness.textures()->mFiles[hashedUrl(kControlsAtlas)] = themeControlsAtlas();
+    harness.textures()->mFiles[hashedUrl(kIconsAtlas)] = themeIconsAtlas();
+    if (Kiv::VFS::fileSystemExists()) {
+        mbOk = C::getFontManager() != nullptr;
+        return;
+    }
     static constexpr const char* kSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     static constexpr const char* kSansUrl = "build://Fonts/DejaVuSans.ttf";
@@ -227,19 +235,16 @@ UiThemeAssets::UiThemeAssets(UiHarness& harness)
     const std::string sans = read(kSansPath), bold = read(kBoldPath);
     Kiv::VFS::createFileSystem(false);
     C::createFontManager();
+    mbOwnFiles = true;
     const std::string sansFace = FontDocumentWriter::hashedName(kSansUrl);
     const std::string boldFace = FontDocumentWriter::hashedName(kBoldUrl);
     const std::string& dir = mDir.path();
-    mbOk = !sans.empty() && !bold.empty() && harness.textures() && Kiv::VFS::mount("build", dir.c_str(), false) &&
+    mbOk = !sans.empty() && !bold.empty() && Kiv::VFS::mount("build", dir.c_str(), false) &&
            FontDocumentWriter::putHashed(dir, kSansUrl, sans) && FontDocumentWriter::putHashed(dir, kBoldUrl, bold) &&
            FontDocumentWriter::putHashed(dir, kRegularFont, FontDocumentWriter::sansDocument(12, sansFace)) &&
            FontDocumentWriter::putHashed(dir, kHeadingFont, FontDocumentWriter::sansDocument(16, sansFace)) &&
            FontDocumentWriter::putHashed(dir, kDetailFont, FontDocumentWriter::sansDocument(10, sansFace)) &&
            FontDocumentWriter::putHashed(dir, kBoldFont, FontDocumentWriter::sansDocument(12, boldFace));
-    if (mbOk) {
-        harness.textures()->mFiles[hashedUrl(kControlsAtlas)] = themeControlsAtlas();
-        harness.textures()->mFiles[hashedUrl(kIconsAtlas)] = themeIconsAtlas();
-    }
 }
 
 void clearThemeStyles()
@@ -269,20 +274,114 @@ UiThemeAssets::~UiThemeAssets()
 {
     clearThemeStyles();
     Kiv::UI::destroyThemeRegistry();
-    C::GlyphAtlas::destroy();
-    C::destroyFontManager();
-    Kiv::VFS::destroyFileSystem();
+    if (mbOwnFiles) {
+        C::GlyphAtlas::destroy();
+        C::destroyFontManager();
+        Kiv::VFS::destroyFileSystem();
+    }
 }
 
 uint32_t UiThemeAssets::registerTheme()
 {
     if (!Kiv::UI::getThemeRegistry())
         Kiv::UI::createThemeRegistry();
-    const uint32_t id = Kiv::UI::registerDefaultTheme("theme-sheet", kControlsAtlas, kIconsAtlas, kRegularFont,
-                                                      kHeadingFont, kDetailFont, kBoldFont);
+    const bool own = mbOwnFiles;
+    const uint32_t id = Kiv::UI::registerDefaultTheme(
+        "theme-sheet", kControlsAtlas, kIconsAtlas, own ? kRegularFont : kUiLabelFont,
+        own ? kHeadingFont : kUiLabelFont, own ? kDetailFont : kUiLabelFont, own ? kBoldFont : kUiLabelFont);
     if (Kiv::UI::Theme* theme = Kiv::UI::findTheme(id))
         theme->setResource("Atlas_MenuImages", kControlsAtlas);
+    // Another theme registered first (a bench run's) gives way.
+    if (id != 0)
+        Kiv::UI::getThemeRegistry()->mCurrentThemeId = id;
     return id;
+}
+
+template <class T> T& ThemeSheetScene::add(C::Node& parent, float x, float y, float w, float h)
+{
+    auto node = std::make_unique<T>();
+    T& made = *node;
+    made.setPosition({x, y});
+    made.setSize(w, h);
+    mNodes.push_back(std::move(node));
+    parent.addChild(&made, true);
+    return made;
+}
+
+ThemeSheetScene::ThemeSheetScene(UiHarness& harness)
+{
+    using namespace Kiv::UI;
+    using Kiv::Base::WString;
+    C::Node& root = harness.root();
+    struct Text {
+        const char* mStyle;
+        const char* mText;
+        float mX, mWidth;
+    };
+    const Text labels[] = {{"label", "Label", 4, 80}, {"label-heading", "Heading", 90, 110},
+                           {"label-detail", "Detail", 206, 70}};
+    for (const Text& text : labels) {
+        Label& label = add<Label>(root, text.mX, 4, text.mWidth, 22);
+        label.setStyleName(text.mStyle);
+        label.setText(WString(text.mText), true);
+    }
+    const Text buttons[] = {{"pushbutton", "Push", 4, 120}, {"pushbutton-back", "Back", 130, 110},
+                            {"pushbutton-forward", "Next", 246, 110}};
+    for (const Text& text : buttons) {
+        PushButton& button = add<PushButton>(root, text.mX, 32, text.mWidth, 40);
+        button.setStyleName(text.mStyle);
+        button.setText(WString(text.mText));
+    }
+    ToggleButton& toggle = add<ToggleButton>(root, 362, 32, 110, 40);
+    toggle.setText(WString("Toggle"));
+    toggle.setToggled(true, false);
+
+    add<CheckBox>(root, 4, 82, 24, 24);
+    add<CheckBox>(root, 32, 82, 24, 24).setToggled(true, false);
+    add<RadioButton>(root, 64, 82, 24, 24);
+    add<RadioButton>(root, 92, 82, 24, 24).setToggled(true, false);
+    add<Switch>(root, 124, 80, 70, 28);
+    add<Switch>(root, 200, 80, 70, 28).setToggled(true, false);
+    Slider& slider = add<Slider>(root, 280, 82, 120, 24);
+    slider.setValue(0.3f);
+    add<ProgressBar>(root, 410, 82, 96, 24).setProgress(false, 0.6f);
+
+    add<TextField>(root, 4, 118, 160, 40).setText(WString("Text"));
+    TextField& off = add<TextField>(root, 170, 118, 160, 40);
+    off.setText(WString("Off"));
+    off.setEnabled(false);
+    List& list = add<List>(root, 340, 118, 168, 100);
+    for (const char* name : {"One", "Two", "Three"}) {
+        auto item = std::make_unique<ListItem>();
+        item->setText(WString(name));
+        list.addSelectableItem(item.get(), false);
+        mNodes.push_back(std::move(item));
+    }
+    list.selectItem(1);
+
+    // The tooltip's layer at half scale: 1024 x 512 of its points.
+    mHalf.setScale({0.5f, 0.5f});
+    root.addChild(&mHalf, true);
+    Image& anchor = add<Image>(mHalf, 600, 340, 40, 40);
+    anchor.setImage(UiThemeAssets::kControlsAtlas, "circle48");
+    Tooltip& tip = add<Tooltip>(mHalf, 0, 0, 0, 0);
+    WaitingSymbol& waiting = add<WaitingSymbol>(root, 190, 226, 300, 24);
+    // The labels measure and the atlases arrive; then the tooltip takes its
+    // arrow's size and the wave gets going.
+    harness.step(10);
+    tip.show(WString("A tip"), &anchor, Tooltip::kLeft);
+    waiting.start();
+    harness.step(4);
+}
+
+ThemeSheetScene::~ThemeSheetScene()
+{
+    for (auto it = mNodes.rbegin(); it != mNodes.rend(); ++it) {
+        (*it)->stopAllActions();
+        (*it)->removeFromParent(false);
+    }
+    mNodes.clear();
+    mHalf.removeFromParent(false);
 }
 
 ImagesScene::ImagesScene(C::Node& parent) : mParent(parent)

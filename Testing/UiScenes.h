@@ -75,10 +75,12 @@ void clearThemeStyles();
 // DejaVuSans-Bold at 12 px) with the font manager; on the harness's texture
 // loader, a controls atlas holding every region the theme's styles name
 // (each picture one colour, a nine-slice's centre lighter than its rim) and
-// an icons atlas of the two icons. register() registers the built-in theme
-// "theme-sheet" over them (the waiting symbol's dots come from the controls
-// atlas too); the theme registry and every class table it fills are emptied
-// when it goes.
+// an icons atlas of the two icons. When a file system exists already (a
+// run that set up UiSceneFonts) it writes no fonts and the theme uses
+// kUiLabelFont for all four. registerTheme registers the built-in theme
+// "theme-sheet" over them and makes it current (the waiting symbol's dots
+// come from the controls atlas too); the theme registry and every class
+// table it fills are emptied when it goes.
 class UiThemeAssets {
 public:
     static constexpr const char* kControlsAtlas = "build://UI/ThemeControls.atlas";
@@ -103,6 +105,29 @@ public:
 private:
     TempDir mDir;
     bool mbOk = false;
+    bool mbOwnFiles = false;
+};
+
+// On a 512 x 256 harness, the controls of the library in the built-in
+// theme (registered through UiThemeAssets, which must outlive the scene):
+// the three label looks; a push button, the back and forward buttons and a
+// selected toggle button; a check box and a radio button off and on, a
+// switch off and on, a slider and a progress bar; an enabled and a
+// disabled text field and a list of three items (the second selected); a
+// tooltip at half scale left of a small image; the waiting symbol, a few
+// frames into its wave.
+class ThemeSheetScene {
+public:
+    explicit ThemeSheetScene(UiHarness& harness);
+    ~ThemeSheetScene();
+    ThemeSheetScene(const ThemeSheetScene&) = delete;
+    ThemeSheetScene& operator=(const ThemeSheetScene&) = delete;
+
+private:
+    template <class T> T& add(Kiv::Composite::Node& parent, float x, float y, float w, float h);
+
+    std::vector<std::unique_ptr<Kiv::Composite::LayoutNode>> mNodes;
+    Kiv::Composite::LayoutNode mHalf;
 };
 
 // On a 256 x 128 screen: plain, tinted, half-saturated, flipped and turned
