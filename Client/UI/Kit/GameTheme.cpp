@@ -1,5 +1,6 @@
 #include "Client/UI/Kit/GameTheme.h"
 
+#include "KivUI/BusyOverlay.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/DefaultTheme.h"
 #include "KivUI/StyleTable.h"
@@ -29,7 +30,9 @@ uint32_t registerTheme()
         return 0;
     for (const GameTheme::BaseResource& resource : GameTheme::kGameResources)
         theme->setResource(resource.mpName, resource.mpValue);
-    Kiv::UI::Label::styles().registerStyle(theme, GameTheme::kWaitingLabelStyle, Kiv::UI::StyleBuilder{}, "label");
+    // The busy overlay's label, in the look of "label".
+    Kiv::UI::Label::styles().registerStyle(theme, Kiv::UI::BusyOverlay::kLabelStyle, Kiv::UI::StyleBuilder{},
+                                           "label");
     return id;
 }
 

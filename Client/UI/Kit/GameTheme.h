@@ -31,9 +31,6 @@ inline constexpr BaseResource kGameResources[] = {
     {"Sound_Button_Trigger", "event:/UI/UI_Pause_Minor"},
 };
 
-// The label style of the popup manager's busy overlay (over "label").
-inline constexpr const char* kWaitingLabelStyle = "label_waiting";
-
 // The theme's id once applied; 0 before.
 uint32_t themeId();
 
