@@ -345,6 +345,11 @@ const std::vector<Scenario>& allScenarios()
          "a release outside, a release by another touch, focus kills and a button disabled while pressed, with "
          "the visual states, the sounds asked for and the content's scale during the bounces",
          &runButtonPress, nullptr},
+        {"markup-actions",
+         "a markup action sequence written as inline element texts on a node at 60 fps: a move eased out, a fade "
+         "and a scale side by side, a delay and an event dispatch, with the node's position, alpha and scale per "
+         "frame",
+         &runMarkupActions, nullptr},
         {"layout-reload",
          "a screen with a layout page over two small layout documents on the fake clock: the screen sets its "
          "layout, the document manager reloads the screen's document and then the page's, which reloads the "
