@@ -348,28 +348,7 @@ void Image::emitVertices(Kiv::Composite::VertexWriter& writer)
             }
         }
     }
-    switch (picture->mMode) {
-    case ImageAsset::kQuad:
-        drawAssetQuad(writer, regions, place);
-        break;
-    case ImageAsset::kSlice3H:
-    case ImageAsset::kSlice3V:
-        drawAssetThreeSlice(writer, regions, place, picture->mMode == ImageAsset::kSlice3H);
-        break;
-    case ImageAsset::kSlice9:
-    case ImageAsset::kSlice9StretchSides:
-    case ImageAsset::kTile9:
-        drawAssetNineSlice(writer, regions, place, picture->mMode);
-        break;
-    case ImageAsset::kSlice17:
-        drawAssetSeventeenSlice(writer, regions, place);
-        break;
-    case ImageAsset::kExternal:
-        drawTextureQuad(writer, place);
-        break;
-    default:
-        break;
-    }
+    drawImageAsset(writer, *picture, place);
 }
 
 void Image::drawSector(Kiv::Composite::VertexWriter& writer, const SkinRegions& regions, uint32_t color, float x,
