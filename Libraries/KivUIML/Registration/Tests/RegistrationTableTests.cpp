@@ -259,7 +259,10 @@ TEST_F(RegistrationTable, FactoriesGiveTheDefaultValues)
         EXPECT_TRUE(e.mProperty.text().empty());
         EXPECT_EQ(e.mProperty.expression(), nullptr);
     });
-    expectCreated<uint32_t>("Kiv::Math::EasingType", [](const uint32_t& v) { EXPECT_EQ(v, 0u); });
+    for (const char* name : {"Kiv::Math::EasingType", "Kiv::Input::GamepadAxis", "Kiv::Input::MouseButton",
+                             "Kiv::Input::ControlSource", "Kiv::Input::GamepadButton", "Kiv::Input::Key",
+                             "Kiv::Input::GamepadJoystick"})
+        expectCreated<uint32_t>(name, [](const uint32_t& v) { EXPECT_EQ(v, 0u); });
     expectCreated<MoveToElement*>("Kiv::UI::MoveToElement*", [](MoveToElement* const& p) { EXPECT_EQ(p, nullptr); });
     expectCreated<ActionElement*>("Kiv::UI::ActionElement*", [](ActionElement* const& p) { EXPECT_EQ(p, nullptr); });
 
