@@ -35,6 +35,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Registration/CoreRegistration.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UserNotifications.h"
 
@@ -186,6 +187,7 @@ void SolvaneClientGame::init(SolvaneClientMain* application, const char* launchU
     traceLine("game 9 document manager");
     const uint32_t theme = applyGameTheme();
     traceLine("game 10 theme %s %08x", GameTheme::kThemeName, unsigned(theme));
+    Kiv::UI::registerUIMLCoreTypes();
     registerGameMarkupTypes();
     traceMarkupTypes();
     Kiv::UI::setInputIntentProvider(this);

@@ -361,6 +361,11 @@ const std::vector<Scenario>& allScenarios()
          "coast, the rubber band returns pulled content, without it coasting stops at the edge, a long frame and "
          "the wheel on the only axis on, with the button's events, the scroll events and the motion per frame",
          &runScrollGestures, nullptr},
+        {"markup-actions",
+         "a markup action sequence written as inline element texts on a node at 60 fps: a move eased out, a fade "
+         "and a scale side by side, a delay and an event dispatch, with the node's position, alpha and scale per "
+         "frame",
+         &runMarkupActions, nullptr},
         {"layout-reload",
          "a screen with a layout page over two small layout documents on the fake clock: the screen sets its "
          "layout, the document manager reloads the screen's document and then the page's, which reloads the "

@@ -109,6 +109,7 @@ void runButtonPress(ScenarioTrace& trace);
 void runTextEntry(ScenarioTrace& trace);
 void runToggleGroup(ScenarioTrace& trace);
 void runScrollGestures(ScenarioTrace& trace);
+void runMarkupActions(ScenarioTrace& trace);
 void runLayoutReload(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);

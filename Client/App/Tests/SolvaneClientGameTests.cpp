@@ -26,7 +26,10 @@
 #include "KivGameEntry/Application/GameFactory.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivUI/Controls/InputDeviceButtonImage.h"
+#include "KivUIML/Core/BaseProperty.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "KivUIML/Elements/ActionElements.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UserNotifications.h"
@@ -176,6 +179,25 @@ TEST_F(ClientGameTest, InitBuildsTheClientAndShutdownTakesItDown)
     EXPECT_EQ(Kiv::UI::getKeyboardIntentProvider(), nullptr);
     EXPECT_FALSE(Kiv::Gameplay::hasPipeline(Kiv::Gameplay::DamagePipeline::kDamageKind));
     EXPECT_EQ(centre().pendingNotificationRequests().size(), S::LocalNotification::kReminderCount);
+}
+
+TEST_F(ClientGameTest, TheStartUpRegistersTheMarkupActionElements)
+{
+    start();
+    // An inline action in a document's attribute becomes its element, with
+    // the inherited duration resolved.
+    Kiv::UI::BaseProperty property;
+    ASSERT_TRUE(property.parse("{MoveTo X=10 Y=20 Duration=0.25}"));
+    Kiv::UI::ActionElement* built = nullptr;
+    ASSERT_TRUE(property.resolve(nullptr, &built, Kiv::RTTI::typeOf<Kiv::UI::ActionElement*>()));
+    std::unique_ptr<Kiv::UI::ActionElement> owned(built);
+    auto* move = dynamic_cast<Kiv::UI::MoveToElement*>(built);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->mX, 10.0f);
+    EXPECT_EQ(move->mDuration, 0.25f);
+    for (const char* tag : {"Actions", "ParallelActions", "Dispatch", "Trigger", "AlphaTo", "TintTo", "ScaleTo",
+                            "RotateTo", "Delay", "MoveTo", "MoveBy"})
+        EXPECT_NE(Kiv::UI::UIMLTypeRegistry::get().findFactory(Kiv::Base::hashFnv1a(tag)), nullptr) << tag;
 }
 
 TEST_F(ClientGameTest, EachFrameTheUpdateStepsTheWorldOnceAndRunsTheCoordinatorTree)
