@@ -22,6 +22,7 @@ constexpr uint32_t kHeight = 64;
 constexpr uint32_t kButtonColours[4] = {0xffff6020u, 0xff20e0f0u, 0xff2020e0u, 0xff30c030u};
 constexpr const char* kButtonNames[4] = {"left-button", "up-button", "right-button", "down-button"};
 constexpr const char* kPrefixes[3] = {"xbox-", "ps-", "switch-"};
+constexpr uint32_t kSymbolColour = 0xff303030u;
 
 struct Canvas {
     std::vector<uint8_t> mPixels = std::vector<uint8_t>(size_t(kWidth) * kHeight * 4, 0);
@@ -71,14 +72,15 @@ void addPromptAtlases(UiAtlasTextures& textures)
                         canvas.put(x0 + u, y0 + v, kButtonColours[button]);
         }
     }
-    // "backspace": an arrow pointing left; "escape": a cross.
+    // "backspace": an arrow pointing left; "escape": a cross; dark, for a
+    // white key cap.
     for (uint32_t v = 0; v < 16; ++v) {
         for (uint32_t u = 0; u < 16; ++u) {
             const int du = int(u), dv = std::abs(int(v) - 7);
             if ((du >= 6 && du <= 14 && dv <= 1) || (du >= 1 && du < 7 && dv <= du - 1))
-                canvas.put(64 + u, v, 0xffffffffu);
+                canvas.put(64 + u, v, kSymbolColour);
             if (u >= 2 && u <= 13 && (std::abs(int(u) - int(v)) <= 1 || std::abs(int(u) + int(v) - 15) <= 1))
-                canvas.put(80 + u, v, 0xffffffffu);
+                canvas.put(80 + u, v, kSymbolColour);
         }
     }
     // The key cap: white with a grey rim of two pixels.

@@ -5,7 +5,7 @@
 // "build://Controller.atlas" (128 x 64): the four face buttons of each
 // family, "xbox-" discs, "ps-" diamonds and "switch-" squares, 16 x 16 each
 // (left blue, up yellow, right red, down green; rows y 0, 16, 32), the key
-// symbols "backspace" (64, 0) and "escape" (80, 0), white on clear, the white
+// symbols "backspace" (64, 0) and "escape" (80, 0), dark grey on clear, the white
 // key cap "KeyboardKey_Small" (64, 16, 24 x 24, a grey rim) and the white
 // ring "ring" (96, 0, 32 x 32). "build://Glyphs.atlas": the same picture with
 // the glyph regions only.

@@ -106,6 +106,7 @@ void replayRepresentation(ScenarioTrace& trace, const std::string& frames);
 void runControlStates(ScenarioTrace& trace);
 void runPopups(ScenarioTrace& trace);
 void runButtonPress(ScenarioTrace& trace);
+void runPromptHold(ScenarioTrace& trace);
 void runLayoutReload(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);
