@@ -145,6 +145,7 @@ TEST_F(ClientGameTest, InitBuildsTheClientAndShutdownTakesItDown)
     EXPECT_TRUE(Kiv::Gameplay::hasPipeline(Kiv::Gameplay::DamagePipeline::kHealKind));
     EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::gamepadBindingProvider(), game);
     EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::keyboardBindingProvider(), &game->keyboardIntentProvider());
+    EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::idiomSource(), &Kiv::UI::UIMLDocumentManager::mode);
     ASSERT_NE(game->coordinator(), nullptr);
     EXPECT_EQ(game->coordinator()->calls(), (std::vector<std::string>{"start"}));
     EXPECT_EQ(static_cast<void*>(game->coordinator()->getViewHost().getRoot()), static_cast<void*>(game->rootNode()));
@@ -174,6 +175,7 @@ TEST_F(ClientGameTest, InitBuildsTheClientAndShutdownTakesItDown)
     EXPECT_EQ(Kiv::UI::UIMLDocumentManager::get(), nullptr);
     EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::gamepadBindingProvider(), nullptr);
     EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::keyboardBindingProvider(), nullptr);
+    EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::idiomSource(), nullptr);
     EXPECT_FALSE(Kiv::Gameplay::hasPipeline(Kiv::Gameplay::DamagePipeline::kDamageKind));
     EXPECT_EQ(centre().pendingNotificationRequests().size(), S::LocalNotification::kReminderCount);
 }

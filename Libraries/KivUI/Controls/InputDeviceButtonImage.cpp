@@ -228,6 +228,8 @@ KeyboardIntentProvider* InputDeviceButtonImage::keyboardBindingProvider() { retu
 
 void InputDeviceButtonImage::setIdiomSource(IdiomSource source) { gpIdiomSource = source; }
 
+InputDeviceButtonImage::IdiomSource InputDeviceButtonImage::idiomSource() { return gpIdiomSource; }
+
 const std::vector<InputDeviceButtonImage*>& InputDeviceButtonImage::instances() { return gInstances; }
 
 // ---- tables

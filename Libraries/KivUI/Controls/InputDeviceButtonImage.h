@@ -196,6 +196,7 @@ public:
     static void setKeyboardBindingProvider(KeyboardIntentProvider* provider);
     static KeyboardIntentProvider* keyboardBindingProvider();
     static void setIdiomSource(IdiomSource source);
+    static IdiomSource idiomSource();
     static const std::vector<InputDeviceButtonImage*>& instances();
 
     // Embedded children, added in the order background, glyph, key image,
