@@ -5,6 +5,7 @@
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Tasks/TaskSystem.h"
+#include "KivBase/Strings/String.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Tests/TextFixture.h"
 #include "KivGameEntry/Input/Input.h"
@@ -13,6 +14,7 @@
 #include "KivUI/Events/UIEventIds.h"
 #include "KivUI/GlobalRecord.h"
 #include "KivUI/Theme.h"
+#include "KivVFS/UrlText.h"
 #include "Platform/GameController/ControllerList.h"
 #include "Platform/UIKit/HardwareKeyboard.h"
 #include "Testing/LogCapture.h"
@@ -25,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -604,6 +607,50 @@ TEST_F(PromptTest, TheGameCanNameTheControllerToWatch)
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].mController, 0u);
     Kiv::UI::destroyGlobalRecord();
+}
+
+// Holds the requests of one texture until it is let through.
+struct HeldTextures : Kiv::Rasterizer::TextureRequests {
+    bool request(const char* url, Kiv::Rasterizer::TextureRecord* texture) override
+    {
+        if (mHeld == url) {
+            mWaiting.push_back(texture);
+            return true;
+        }
+        return mpReal->request(url, texture);
+    }
+    void letThrough()
+    {
+        for (Kiv::Rasterizer::TextureRecord* texture : mWaiting)
+            mpReal->request(mHeld.c_str(), texture);
+        mWaiting.clear();
+    }
+
+    Kiv::Rasterizer::TextureRequests* mpReal = nullptr;
+    std::string mHeld;
+    std::vector<Kiv::Rasterizer::TextureRecord*> mWaiting;
+};
+
+TEST_F(PromptTest, AnAtlasThatArrivesLateIsShownOnArrival)
+{
+    Kiv::Rasterizer::ResourceManager& manager = *Kiv::Rasterizer::ResourceManager::getInstance();
+    HeldTextures held;
+    held.mpReal = manager.getLoader();
+    Kiv::Base::String packed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath(Kiv::Testing::kGlyphsAtlas, packed));
+    held.mHeld = packed.c_str();
+    manager.setLoader(&held);
+
+    connect(1, "Xbox One");
+    InputDeviceButtonImage& prompt = add(Kiv::Input::GAMEPAD_BUTTON_BOTTOM, InputDeviceButtonImage::kNoKey);
+    prompt.setSymbolAtlas(Kiv::Testing::kGlyphsAtlas);
+    usePad(1);
+    ASSERT_EQ(held.mWaiting.size(), 1u);
+    EXPECT_EQ(glyph(prompt), "") << "nothing to show yet";
+    held.letThrough();
+    mpHarness->step(2);
+    EXPECT_EQ(glyph(prompt), "xbox-down-button");
+    manager.setLoader(held.mpReal);
 }
 
 TEST_F(PromptTest, BadInputShowsNothing)
