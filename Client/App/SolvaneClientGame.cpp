@@ -145,7 +145,10 @@ SolvaneClientGame::~SolvaneClientGame()
 
 void SolvaneClientGame::onGlyphEvent(void* self) { static_cast<SolvaneClientGame*>(self)->onChangedInputImageVisiblity(); }
 
-void SolvaneClientGame::onChangedInputImageVisiblity() { Kiv::UI::setGlyphsVisible(readShowHudGlyphs()); }
+void SolvaneClientGame::onChangedInputImageVisiblity()
+{
+    Kiv::UI::InputDeviceButtonImage::setGlyphsShown(readShowHudGlyphs());
+}
 
 void SolvaneClientGame::initialise()
 {
@@ -190,10 +193,12 @@ void SolvaneClientGame::init(SolvaneClientMain* application, const char* launchU
     Kiv::UI::registerUIMLCoreTypes();
     registerGameMarkupTypes();
     traceMarkupTypes();
-    Kiv::UI::setInputIntentProvider(this);
-    Kiv::UI::setKeyboardIntentProvider(&mKeyboardIntentProvider);
+    Kiv::UI::InputDeviceButtonImage::setGamepadBindingProvider(this);
+    Kiv::UI::InputDeviceButtonImage::setKeyboardBindingProvider(&mKeyboardIntentProvider);
+    // The prompts show the pad look on a console idiom.
+    Kiv::UI::InputDeviceButtonImage::setIdiomSource(&Kiv::UI::UIMLDocumentManager::mode);
     onChangedInputImageVisiblity();
-    traceLine("game 12 intent providers glyphs %d", Kiv::UI::areGlyphsVisible() ? 1 : 0);
+    traceLine("game 12 intent providers glyphs %d", Kiv::UI::InputDeviceButtonImage::glyphsShown() ? 1 : 0);
     const int32_t idiom = clampIdiom(idiomIndexOfFamily(device.getDeviceFamily()));
     documents->setIdiom(idiom);
     traceLine("game 13 idiom %d", int(documents->idiom()));
@@ -363,10 +368,11 @@ void SolvaneClientGame::shutdown()
     LocalNotification::resetPool();
     delete mpCoordinator;
     mpCoordinator = nullptr;
-    if (Kiv::UI::getInputIntentProvider() == this)
-        Kiv::UI::setInputIntentProvider(nullptr);
-    if (Kiv::UI::getKeyboardIntentProvider() == &mKeyboardIntentProvider)
-        Kiv::UI::setKeyboardIntentProvider(nullptr);
+    if (Kiv::UI::InputDeviceButtonImage::gamepadBindingProvider() == this)
+        Kiv::UI::InputDeviceButtonImage::setGamepadBindingProvider(nullptr);
+    if (Kiv::UI::InputDeviceButtonImage::keyboardBindingProvider() == &mKeyboardIntentProvider)
+        Kiv::UI::InputDeviceButtonImage::setKeyboardBindingProvider(nullptr);
+    Kiv::UI::InputDeviceButtonImage::setIdiomSource(nullptr);
     Kiv::Composite::flushDeferredReleases();
     if (mbFlexHexMade) {
         CFlexHexManager::destroy();

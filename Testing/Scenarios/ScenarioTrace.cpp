@@ -366,6 +366,11 @@ const std::vector<Scenario>& allScenarios()
          "and a scale side by side, a delay and an event dispatch, with the node's position, alpha and scale per "
          "frame",
          &runMarkupActions, nullptr},
+        {"prompt-hold",
+         "an input prompt for a DualSense's bottom button at 60 fps, switched to the pad look by a tap, then held "
+         "2.5 s and let go with the long trigger on and off (time to hold 2.0 s, interval 0.1 s): its press, long "
+         "press, hold and release events with their fields and the hold ring as it grows and hides",
+         &runPromptHold, nullptr},
         {"layout-reload",
          "a screen with a layout page over two small layout documents on the fake clock: the screen sets its "
          "layout, the document manager reloads the screen's document and then the page's, which reloads the "

@@ -110,6 +110,7 @@ void runTextEntry(ScenarioTrace& trace);
 void runToggleGroup(ScenarioTrace& trace);
 void runScrollGestures(ScenarioTrace& trace);
 void runMarkupActions(ScenarioTrace& trace);
+void runPromptHold(ScenarioTrace& trace);
 void runLayoutReload(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);

@@ -146,8 +146,9 @@ TEST_F(ClientGameTest, InitBuildsTheClientAndShutdownTakesItDown)
     EXPECT_TRUE(game->startedWorld());
     EXPECT_TRUE(Kiv::Gameplay::hasPipeline(Kiv::Gameplay::DamagePipeline::kDamageKind));
     EXPECT_TRUE(Kiv::Gameplay::hasPipeline(Kiv::Gameplay::DamagePipeline::kHealKind));
-    EXPECT_EQ(Kiv::UI::getInputIntentProvider(), game);
-    EXPECT_EQ(Kiv::UI::getKeyboardIntentProvider(), &game->keyboardIntentProvider());
+    EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::gamepadBindingProvider(), game);
+    EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::keyboardBindingProvider(), &game->keyboardIntentProvider());
+    EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::idiomSource(), &Kiv::UI::UIMLDocumentManager::mode);
     ASSERT_NE(game->coordinator(), nullptr);
     EXPECT_EQ(game->coordinator()->calls(), (std::vector<std::string>{"start"}));
     EXPECT_EQ(static_cast<void*>(game->coordinator()->getViewHost().getRoot()), static_cast<void*>(game->rootNode()));
@@ -175,8 +176,9 @@ TEST_F(ClientGameTest, InitBuildsTheClientAndShutdownTakesItDown)
     EXPECT_FALSE(S::GamePingController::exists());
     EXPECT_EQ(S::FlexHex::manager(), nullptr);
     EXPECT_EQ(Kiv::UI::UIMLDocumentManager::get(), nullptr);
-    EXPECT_EQ(Kiv::UI::getInputIntentProvider(), nullptr);
-    EXPECT_EQ(Kiv::UI::getKeyboardIntentProvider(), nullptr);
+    EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::gamepadBindingProvider(), nullptr);
+    EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::keyboardBindingProvider(), nullptr);
+    EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::idiomSource(), nullptr);
     EXPECT_FALSE(Kiv::Gameplay::hasPipeline(Kiv::Gameplay::DamagePipeline::kDamageKind));
     EXPECT_EQ(centre().pendingNotificationRequests().size(), S::LocalNotification::kReminderCount);
 }
@@ -355,12 +357,12 @@ TEST_F(ClientGameTest, RemindersAreElevenDrawnWithoutRepetitionAndNoneInKioskMod
 TEST_F(ClientGameTest, TheGlyphEventSwitchesTheImagesOnlyOnAChange)
 {
     start();
-    ASSERT_TRUE(Kiv::UI::areGlyphsVisible());
+    ASSERT_TRUE(Kiv::UI::InputDeviceButtonImage::glyphsShown());
     struct Heard {
         std::vector<bool> mValues;
         static void listen(void* self, bool visible) { static_cast<Heard*>(self)->mValues.push_back(visible); }
     } heard;
-    Kiv::UI::addGlyphListener(&Heard::listen, &heard);
+    Kiv::UI::InputDeviceButtonImage::addGlyphListener(&Heard::listen, &heard);
     auto publish = [] { Kiv::Base::gClientEventBus.publish(SolvaneClientGame::kEventGlyphVisibilityChanged); };
     publish();
     EXPECT_TRUE(heard.mValues.empty());
@@ -371,7 +373,7 @@ TEST_F(ClientGameTest, TheGlyphEventSwitchesTheImagesOnlyOnAChange)
     Kiv::Platform::NSUserDefaults::standardUserDefaults().removeObjectForKey("show_hud_glyphs");
     publish();
     EXPECT_EQ(heard.mValues, (std::vector<bool>{false, true}));
-    Kiv::UI::removeGlyphListener(&Heard::listen, &heard);
+    Kiv::UI::InputDeviceButtonImage::removeGlyphListener(&Heard::listen, &heard);
 }
 
 TEST_F(ClientGameTest, LaunchUrlsBecomeRequestsOnlyWhenTheFactoryKnowsThem)
