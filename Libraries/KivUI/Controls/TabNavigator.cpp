@@ -127,6 +127,12 @@ void TabNavigator::fillTabs()
 {
     if (!mpTabBar || mScreens.empty())
         return;
+    // With a screen shown, the tabs made anew must not switch away from it
+    // and back: their selections are not screen changes. Without one, the
+    // first tab's selection shows the first screen.
+    const int32_t shown = mCurrentScreen;
+    const bool keepShown = shown >= 0 && uint32_t(shown) < mScreens.count();
+    mbFillingTabs = keepShown;
     for (uint32_t i = 0; i < mScreens.count(); ++i) {
         // A tab's own events may change the screens: read the record anew.
         const Screen& screen = mScreens[i];
@@ -135,8 +141,9 @@ void TabNavigator::fillTabs()
         if (C::Node* node = tab ? tab->getUserData() : nullptr)
             setNodeVisible(node, enabled);
     }
-    if (mCurrentScreen >= 0 && uint32_t(mCurrentScreen) < mScreens.count())
-        mpTabBar->selectTab(mCurrentScreen, false);
+    if (keepShown)
+        mpTabBar->selectTab(shown, false);
+    mbFillingTabs = false;
 }
 
 void TabNavigator::setTabBarPosition(TabBarPosition position)
@@ -246,6 +253,8 @@ C::LayoutNode* TabNavigator::screenNode(int32_t index) const
 
 void TabNavigator::onSelectedTabChanged(C::Event& event)
 {
+    if (mbFillingTabs)
+        return;
     const auto& changed = static_cast<const SelectItemEvent&>(event);
     const int32_t count = int32_t(mScreens.count());
     const int32_t a = int32_t(changed.data());

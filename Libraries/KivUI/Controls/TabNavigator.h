@@ -130,6 +130,8 @@ public:
     uint32_t mTabBarPosition = TOP;
     int32_t mCurrentScreen = -1;
     uint8_t mbSuppliedBar = 0;
+    // Set while the tabs are made anew around a shown screen.
+    bool mbFillingTabs = false;
     // Owned by the navigator and by the content node; null when the pool
     // ran out.
     Kiv::Composite::LayoutBox* mpOwnLayout = nullptr;
@@ -141,7 +143,8 @@ private:
     // The style id rule: an explicit style stays while the name is
     // "tabbar"; otherwise the name's hash (0 for none).
     void applyTabBarStyle();
-    // One tab per screen on the bar in use, then the current one selected.
+    // One tab per screen on the bar in use, then the shown screen's tab
+    // selected.
     void fillTabs();
 };
 
