@@ -185,6 +185,13 @@ void TabNavigator::addScreen(const uint32_t* id, const Screen& screen, bool enab
 
 void TabNavigator::insertScreen(const uint32_t* id, const Screen& screen, int32_t index, bool enabled)
 {
+    // The navigator, or one of its ancestors, cannot be one of its screens.
+    for (const C::Node* node = this; node && screen.mpNode; node = node->mpParent) {
+        if (node == screen.mpNode || screen.mpNode == &mContent) {
+            KIV_LOG(Kiv::Base::kLogError, "TabNavigator: a screen that holds the navigator is refused");
+            return;
+        }
+    }
     Screen record = screen;
     record.mId = id ? *id : 0;
     record.mbEnabled = enabled ? 1 : 0;

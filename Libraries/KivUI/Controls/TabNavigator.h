@@ -108,7 +108,7 @@ public:
     void addScreen(const uint32_t* id, const Screen& screen, bool enabled);
     // Before the screen at index; -1, or an index past the last screen,
     // appends. The node joins the content hidden and inactive; the tabs are
-    // made anew.
+    // made anew. A node that holds the navigator is refused.
     void insertScreen(const uint32_t* id, const Screen& screen, int32_t index, bool enabled);
     // Selects the tab and answers the screen's node; null outside the
     // screens.

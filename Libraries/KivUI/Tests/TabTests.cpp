@@ -602,6 +602,15 @@ TEST_F(NavigatorTest, ScreensThatWentAwayAreSkipped)
     EXPECT_EQ(navigator().currentScreen(), 2);
     EXPECT_FALSE(mScreens[1]->isVisible());
 
+    // The navigator itself, its content or its parent as a screen: refused.
+    for (C::LayoutNode* holder : {static_cast<C::LayoutNode*>(&navigator()), &navigator().mContent, &mHost}) {
+        TabNavigator::Screen loop;
+        loop.mpNode = holder;
+        navigator().addScreen(nullptr, loop, true);
+    }
+    EXPECT_EQ(navigator().screenCount(), 3u);
+    EXPECT_EQ(navigator().mpParent, &mHost);
+
     navigator().clearScreens(true);
     EXPECT_EQ(navigator().screenCount(), 0u);
     EXPECT_EQ(navigator().currentScreen(), -1);
