@@ -35,6 +35,17 @@ struct ScreenTransition {
     bool operator==(const ScreenTransition&) const = default;
 };
 
+// The record of a plain function of the two screens (no bound data):
+// screenTransitionOf<&fadeScreenTransition>().
+template <void (*Function)(Kiv::Composite::Node* oldScreen, Kiv::Composite::Node* newScreen)>
+ScreenTransition screenTransitionOf()
+{
+    ScreenTransition transition;
+    transition.mpInvoke = [](const ScreenTransition&, Kiv::Composite::Node* oldScreen,
+                             Kiv::Composite::Node* newScreen) { Function(oldScreen, newScreen); };
+    return transition;
+}
+
 struct TabNavigatorStyle : ImageStyleState {
     // Used while the navigator has no transition of its own.
     ScreenTransition mTransition;

@@ -488,6 +488,9 @@ struct TransitionLog {
     C::Node* mpScreens[3] = {};
 };
 
+std::vector<std::pair<C::Node*, C::Node*>> gPlainCalls;
+void plainTransition(C::Node* oldScreen, C::Node* newScreen) { gPlainCalls.push_back({oldScreen, newScreen}); }
+
 TEST_F(NavigatorTest, ATransitionFindsBothScreensShownAndDoesTheRest)
 {
     build();
@@ -526,6 +529,12 @@ TEST_F(NavigatorTest, ATransitionFindsBothScreensShownAndDoesTheRest)
     navigator().applyStyle();
     navigator().selectScreen(2);
     EXPECT_EQ(log.mCalls.back(), "s1 shown -> s2 shown");
+
+    // A plain function of the two screens, as the built-in theme's fade is.
+    gPlainCalls.clear();
+    navigator().setTransition(screenTransitionOf<&plainTransition>());
+    navigator().selectScreen(0);
+    EXPECT_EQ(gPlainCalls, (std::vector<std::pair<C::Node*, C::Node*>>{{mScreens[2].get(), mScreens[0].get()}}));
 }
 
 TEST_F(NavigatorTest, ABarOfTheCallersIsClearedAndRefilledNeverDestroyed)
