@@ -3,6 +3,8 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Memory/Memory.h"
+#include "KivComposite/Root/ChangeHooks.h"
+#include "KivComposite/Root/PostedTasks.h"
 #include "KivRTTI/Xml/XmlReader.h"
 #include "KivRTTI/Xml/XmlVisitor.h"
 #include "KivUIML/Core/BaseElement.h"
@@ -48,7 +50,33 @@ private:
     UIMLDocument& mDocument;
 };
 
+uint32_t countElements(const BaseElement* element)
+{
+    uint32_t count = 1;
+    for (const BaseElement* child : element->children())
+        count += countElements(child);
+    return count;
+}
+
+// The language-change hook's deferred work: one reload of every document
+// on the next scene-graph update, outside the language switch.
+class ReloadAllUpdater : public Kiv::Composite::Updater {
+public:
+    bool step() override
+    {
+        if (gpManager)
+            gpManager->reloadAll();
+        return true;
+    }
+};
+
+void onLanguageChanged(void*) { Kiv::Composite::registerUpdater(new ReloadAllUpdater()); }
+
 } // namespace
+
+UIMLDocument::~UIMLDocument() { delete mpRoot; }
+
+BaseElement* findGlobalResource(uint32_t nameHash) { return gpManager ? gpManager->findResource(nameHash) : nullptr; }
 
 UIMLDocumentManager::~UIMLDocumentManager() { dropDocuments(); }
 
@@ -76,6 +104,16 @@ const UIMLDocument* UIMLDocumentManager::getDocument(const char* name)
     const uint32_t hash = Kiv::Base::hashFnv1a(normalised.c_str());
     if (const auto found = mDocuments.find(hash); found != mDocuments.end())
         return found->second.get();
+    std::unique_ptr<UIMLDocument> document = readDocument(normalised, hash);
+    if (!document)
+        return nullptr;
+    const UIMLDocument* kept = document.get();
+    mDocuments[hash] = std::move(document);
+    return kept;
+}
+
+std::unique_ptr<UIMLDocument> UIMLDocumentManager::readDocument(const Kiv::Base::String& normalised, uint32_t hash)
+{
     // Content is stored under the hashed form of its URL (an MD5 digest of
     // the path), so no name reaches past its mount.
     if (!Kiv::VFS::fileSystemExists())
@@ -92,10 +130,25 @@ const UIMLDocument* UIMLDocumentManager::getDocument(const char* name)
         KIV_UIML_ERROR("Document %s is too large to read", normalised.c_str());
         return nullptr;
     }
-    std::istringstream stream(bytes);
     auto document = std::make_unique<UIMLDocument>();
     document->mName = normalised;
     document->mNameHash = hash;
+    if (bytes.compare(0, 5, "UIML!") == 0) {
+        mCompiledReader.mThemeIndex = mTheme;
+        mCompiledReader.mpFallbackScope = nullptr;
+        mCompiledReader.mpRoot = nullptr;
+        mCompiledReader.mpRootResources = nullptr;
+        document->mpRoot = mCompiledReader.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        mCompiledReader.mpRoot = nullptr;
+        mCompiledReader.mpRootResources = nullptr;
+        // An empty root (an unregistered root tag) or malformed bytes: no
+        // document now, read again on the next request.
+        if (!document->mpRoot)
+            return nullptr;
+        document->mElementCount = countElements(document->mpRoot);
+        return document;
+    }
+    std::istringstream stream(bytes);
     DocumentScan scan(*document);
     Kiv::Base::XmlReader reader(&stream);
     if (!reader.parse(scan)) {
@@ -106,9 +159,42 @@ const UIMLDocument* UIMLDocumentManager::getDocument(const char* name)
         KIV_UIML_ERROR("Failed to parse document %s: no root element", normalised.c_str());
         return nullptr;
     }
-    const UIMLDocument* kept = document.get();
-    mDocuments[hash] = std::move(document);
-    return kept;
+    return document;
+}
+
+void UIMLDocumentManager::reloadAll()
+{
+    if (mDocumentUrl.empty() || mDocuments.find(mDocumentHash) == mDocuments.end())
+        return;
+    // The old documents stay alive (views may still refer into them) until
+    // every view has been rebuilt.
+    std::map<uint32_t, std::unique_ptr<UIMLDocument>> previous;
+    previous.swap(mDocuments);
+    mpApplicationDocument = nullptr;
+    applyDocument();
+    for (const auto& [hash, document] : previous) {
+        if (hash != mDocumentHash)
+            getDocument(document->mName.c_str());
+    }
+    // A reload may register or unregister views: walk a copy, and skip a
+    // view that left meanwhile.
+    std::vector<DocumentView*> views;
+    for (const auto& [hash, list] : mViews)
+        views.insert(views.end(), list.begin(), list.end());
+    for (DocumentView* view : views) {
+        if (mViewNames.count(view))
+            view->reload();
+    }
+    for (const auto& [hash, document] : previous)
+        forgetInViews(document.get());
+}
+
+void UIMLDocumentManager::setGlobalResource(uint32_t nameHash, BaseElement* resource)
+{
+    std::unique_ptr<BaseElement> owned(resource);
+    if (nameHash == 0 || !owned)
+        return;
+    mResources[nameHash] = std::move(owned);
 }
 
 void UIMLDocumentManager::dropDocuments()
@@ -191,7 +277,7 @@ void UIMLDocumentManager::setIntegerResource(uint32_t nameHash, int32_t value)
 {
     if (!gpManager || nameHash == 0)
         return;
-    gpManager->mResources[nameHash] = std::make_unique<IntValueElement>(value);
+    gpManager->setGlobalResource(nameHash, new IntValueElement(value));
 }
 
 BaseElement* UIMLDocumentManager::findResource(uint32_t nameHash) const
@@ -202,13 +288,18 @@ BaseElement* UIMLDocumentManager::findResource(uint32_t nameHash) const
 
 UIMLDocumentManager* UIMLDocumentManager::create()
 {
-    if (!gpManager)
+    if (!gpManager) {
         gpManager = new UIMLDocumentManager();
+        Kiv::Composite::addChangeHook(&onLanguageChanged, nullptr);
+    }
     return gpManager;
 }
 
 void UIMLDocumentManager::destroy()
 {
+    if (!gpManager)
+        return;
+    Kiv::Composite::removeChangeHook(&onLanguageChanged);
     delete gpManager;
     gpManager = nullptr;
 }
@@ -220,7 +311,7 @@ void UIMLDocumentManager::setIdiom(int32_t index)
     if (index == mIdiom)
         return;
     mIdiom = index;
-    applyDocument();
+    reloadAll();
 }
 
 void UIMLDocumentManager::setApplicationDocument(const char* projectName, const char* url)
@@ -241,9 +332,11 @@ void UIMLDocumentManager::setApplicationDocument(const char* projectName, const 
 
 void UIMLDocumentManager::setTheme(uint32_t themeId)
 {
+    if (themeId == mTheme)
+        return;
     mTheme = themeId;
     mThemeStyle = kThemeStyle;
-    applyDocument();
+    reloadAll();
 }
 
 void UIMLDocumentManager::applyDocument()
