@@ -82,6 +82,8 @@ bool assignMemberText(BaseElement* element, const R::PropertyAccessor* member, c
     const R::ITypeInfo* type = member->getType();
     if (isPropertyHolder(type))
         return static_cast<BaseProperty*>(address)->parse(text, element, member);
+    if (isEventAction(type))
+        return static_cast<EventAction*>(address)->mProperty.parse(text, element, member);
     const Kiv::Base::String value = text ? text : "";
     return assignPropertyValue(R::typeOf<Kiv::Base::String>(), &value, type, address);
 }
