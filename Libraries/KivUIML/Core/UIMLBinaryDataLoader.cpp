@@ -25,7 +25,7 @@ constexpr size_t kMagicSize = 5;
 // the resources element (a document's resource scope) and the action
 // sequence (what an event-handler property holds).
 constexpr uint32_t kResourceTag = Kiv::Base::hashFnv1a("Resource");
-constexpr uint32_t kActionSequenceTag = Kiv::Base::hashFnv1a("ActionSequence");
+constexpr uint32_t kActionSequenceTag = Kiv::Base::hashFnv1a("Actions");
 // Members whose reflected type is one of these are handled by kind.
 constexpr char kEventActionType[] = "Kiv::UI::EventAction";
 constexpr char kPropertyHolderPrefix[] = "Kiv::UI::UIMLProperty<";

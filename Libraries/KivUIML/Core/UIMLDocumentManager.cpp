@@ -9,11 +9,14 @@
 #include "KivRTTI/Xml/XmlVisitor.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/UIMLLog.h"
+#include "KivComposite/Node/Node.h"
 #include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 namespace Kiv::UI {
@@ -25,12 +28,6 @@ UIMLDocumentManager* gpManager = nullptr;
 constexpr char kMarkupSuffix[] = ".xaml";
 // A layout larger than this is refused rather than read into memory.
 constexpr uint64_t kMaxDocumentBytes = 16u << 20;
-
-bool endsWith(const std::string& text, const char* suffix)
-{
-    const size_t length = std::strlen(suffix);
-    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
-}
 
 // Counts the elements and keeps the root's tag.
 class DocumentScan : public Kiv::Base::XmlVisitor {
@@ -91,7 +88,13 @@ int32_t UIMLDocumentManager::mode() { return gpManager ? gpManager->mIdiom : 2; 
 Kiv::Base::String UIMLDocumentManager::normaliseName(const char* name)
 {
     Kiv::Base::String normalised = name ? name : "";
-    if (!normalised.empty() && !endsWith(normalised, kMarkupSuffix))
+    if (normalised.empty())
+        return normalised;
+    // A name with a '.' among its last five characters has its extension.
+    const size_t length = normalised.size();
+    const bool hasExtension =
+        length >= 5 && normalised.find('.', length - 5) != Kiv::Base::String::npos;
+    if (!hasExtension)
         normalised += kMarkupSuffix;
     return normalised;
 }
@@ -102,22 +105,25 @@ const UIMLDocument* UIMLDocumentManager::getDocument(const char* name)
         return nullptr;
     const Kiv::Base::String normalised = normaliseName(name);
     const uint32_t hash = Kiv::Base::hashFnv1a(normalised.c_str());
-    if (const auto found = mDocuments.find(hash); found != mDocuments.end())
+    if (const auto found = mDocuments.find(hash); found != mDocuments.end() && found->second->isComplete())
         return found->second.get();
+    // Content is stored under the hashed form of its URL (an MD5 digest of
+    // the path), so no name reaches past its mount.
+    if (!Kiv::VFS::fileSystemExists())
+        return nullptr;
+    Kiv::Base::String hashed;
+    if (!Kiv::VFS::hashedPath(normalised.c_str(), hashed) || !Kiv::VFS::exists(hashed.c_str()))
+        return nullptr;
     std::unique_ptr<UIMLDocument> document = readDocument(normalised, hash);
     if (!document)
         return nullptr;
     const UIMLDocument* kept = document.get();
     mDocuments[hash] = std::move(document);
-    return kept;
+    return kept->isComplete() ? kept : nullptr;
 }
 
 std::unique_ptr<UIMLDocument> UIMLDocumentManager::readDocument(const Kiv::Base::String& normalised, uint32_t hash)
 {
-    // Content is stored under the hashed form of its URL (an MD5 digest of
-    // the path), so no name reaches past its mount.
-    if (!Kiv::VFS::fileSystemExists())
-        return nullptr;
     void* buffer = nullptr;
     const uint64_t size = Kiv::VFS::loadFile(normalised.c_str(), buffer, false);
     if (size == 0 || !buffer)
@@ -141,11 +147,10 @@ std::unique_ptr<UIMLDocument> UIMLDocumentManager::readDocument(const Kiv::Base:
         document->mpRoot = mCompiledReader.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         mCompiledReader.mpRoot = nullptr;
         mCompiledReader.mpRootResources = nullptr;
-        // An empty root (an unregistered root tag) or malformed bytes: no
-        // document now, read again on the next request.
-        if (!document->mpRoot)
-            return nullptr;
-        document->mElementCount = countElements(document->mpRoot);
+        // An empty root (an unregistered root tag) or malformed bytes leave
+        // the entry empty: read again on the next request.
+        if (document->mpRoot)
+            document->mElementCount = countElements(document->mpRoot);
         return document;
     }
     std::istringstream stream(bytes);
@@ -176,12 +181,25 @@ void UIMLDocumentManager::reloadAll()
         if (hash != mDocumentHash)
             getDocument(document->mName.c_str());
     }
-    // A reload may register or unregister views: walk a copy, and skip a
-    // view that left meanwhile.
-    std::vector<DocumentView*> views;
-    for (const auto& [hash, list] : mViews)
-        views.insert(views.end(), list.begin(), list.end());
-    for (DocumentView* view : views) {
+    // Rebuild the outermost registered views only: a nested view is
+    // rebuilt with its outer view's content.
+    std::map<const Kiv::Composite::Node*, DocumentView*> byNode;
+    for (const auto& [view, hash] : mViewNames) {
+        if (const Kiv::Composite::Node* node = view->viewNode())
+            byNode[node] = view;
+    }
+    std::set<DocumentView*> outermost;
+    for (const auto& [view, hash] : mViewNames) {
+        DocumentView* outer = view;
+        const Kiv::Composite::Node* node = view->viewNode();
+        for (const Kiv::Composite::Node* up = node ? node->mpParent : nullptr; up; up = up->mpParent) {
+            if (const auto found = byNode.find(up); found != byNode.end())
+                outer = found->second;
+        }
+        outermost.insert(outer);
+    }
+    // A rebuild may register or unregister views: skip one that left.
+    for (DocumentView* view : outermost) {
         if (mViewNames.count(view))
             view->reload();
     }
@@ -323,9 +341,7 @@ void UIMLDocumentManager::setApplicationDocument(const char* projectName, const 
     }
     if (!url || !*url)
         return;
-    mDocumentUrl = url;
-    if (!endsWith(mDocumentUrl, kMarkupSuffix))
-        mDocumentUrl += kMarkupSuffix;
+    mDocumentUrl = normaliseName(url);
     mDocumentHash = Kiv::Base::hashFnv1a(mDocumentUrl.c_str());
     applyDocument();
 }

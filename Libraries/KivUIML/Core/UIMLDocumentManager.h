@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+namespace Kiv::Composite {
+class Node;
+}
+
 namespace Kiv::UI {
 
 class BaseElement;
@@ -38,7 +42,11 @@ struct UIMLDocument {
     uint32_t mNameHash = 0;
     Kiv::Base::String mRootTag;
     uint32_t mElementCount = 0;
+    // Null for a text document, and for a compiled one that gave no tree
+    // (read again on the next request).
     BaseElement* mpRoot = nullptr;
+
+    bool isComplete() const { return mpRoot || mElementCount > 0; }
 };
 
 // A resource of the application that no document holds (the integer
@@ -51,6 +59,9 @@ class DocumentView {
 public:
     virtual ~DocumentView() = default;
     virtual void reload() = 0;
+    // The scene-graph node that shows the view, or null. A view whose node
+    // sits inside another registered view's node is rebuilt by that view.
+    virtual const Kiv::Composite::Node* viewNode() const { return nullptr; }
     // The manager frees the document: the view must not keep it.
     virtual void forgetDocument(const UIMLDocument* document) = 0;
 };
@@ -90,9 +101,11 @@ public:
     const std::string& themeStyle() const { return mThemeStyle; }
     // Nothing until the application document has been read. Then it and
     // every other read document are read again, and every registered view
-    // is reloaded once, in registration order. The documents read before
+    // is reloaded once. The documents read before
     // live until every view has reloaded, so a view's before-reload hook
-    // and its "UIML::ViewWillChange" handlers still see the old ones.
+    // and its "UIML::ViewWillChange" handlers still see the old ones. A view
+    // inside another registered view is rebuilt once, by the outermost one;
+    // the outermost views are rebuilt in address order.
     void reloadAll();
     // How often the application document was applied.
     uint32_t applications() const { return mApplications; }
@@ -103,10 +116,13 @@ public:
     // console); 2 when no manager exists.
     static int32_t mode();
 
-    // Null for an empty name, a missing file or a file that is no markup
-    // (logged). Read once, then cached.
+    // Null for an empty name, a missing file (nothing logged), a text file
+    // that is no markup (logged, not kept) or a compiled file that gives no
+    // tree (kept empty and read again on the next call). Read once, then
+    // cached.
     const UIMLDocument* getDocument(const char* name);
-    // ".xaml" appended when the name does not end so.
+    // ".xaml" appended unless a '.' is among the last five characters (a
+    // name shorter than five characters always gets it).
     static Kiv::Base::String normaliseName(const char* name);
     uint32_t cachedDocumentCount() const { return uint32_t(mDocuments.size()); }
     // Frees every read document; the registered views forget theirs (and

@@ -135,7 +135,7 @@ protected:
         Kiv::UI::registerElementType(Kiv::Base::hashFnv1a("Panel"), &sPanelType, &Kiv::UI::createElement<FixturePanel>);
         Kiv::UI::registerElementType(Kiv::Base::hashFnv1a("Resource"), &sResourcesType,
                                      &Kiv::UI::createElement<FixtureResources>);
-        Kiv::UI::registerElementType(Kiv::Base::hashFnv1a("ActionSequence"), &sSequenceType,
+        Kiv::UI::registerElementType(Kiv::Base::hashFnv1a("Actions"), &sSequenceType,
                                      &Kiv::UI::createElement<FixtureSequence>);
         gLive = 0;
     }
