@@ -3,13 +3,13 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Memory/Memory.h"
-#include "KivComposite/Root/ChangeHooks.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivRTTI/Xml/XmlReader.h"
 #include "KivRTTI/Xml/XmlVisitor.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/UIMLLog.h"
 #include "KivComposite/Node/Node.h"
+#include "KivComposite/Text/FontManager.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/UrlText.h"
 
@@ -56,7 +56,9 @@ uint32_t countElements(const BaseElement* element)
 }
 
 // The language-change hook's deferred work: one reload of every document
-// on the next scene-graph update, outside the language switch.
+// on the next scene-graph update, outside the language switch. The hook is
+// a reload listener of the scene graph's fonts, which the localisation
+// reloads after it has loaded a new language.
 class ReloadAllUpdater : public Kiv::Composite::Updater {
 public:
     bool step() override
@@ -207,6 +209,12 @@ void UIMLDocumentManager::reloadAll()
         forgetInViews(document.get());
 }
 
+const UIMLDocument* UIMLDocumentManager::storedDocument(uint32_t hash) const
+{
+    const auto found = mDocuments.find(hash);
+    return found == mDocuments.end() ? nullptr : found->second.get();
+}
+
 void UIMLDocumentManager::setGlobalResource(uint32_t nameHash, BaseElement* resource)
 {
     std::unique_ptr<BaseElement> owned(resource);
@@ -273,8 +281,10 @@ uint32_t UIMLDocumentManager::reloadDocument(const char* name)
         previous = std::move(found->second);
         mDocuments.erase(found);
     }
-    if (previous && mpApplicationDocument == previous.get())
-        mpApplicationDocument = getDocument(normalised.c_str());
+    if (previous && mpApplicationDocument == previous.get()) {
+        getDocument(normalised.c_str());
+        mpApplicationDocument = storedDocument(hash);
+    }
     // A reload may move views between names: walk a copy, and skip a view
     // that left the name meanwhile.
     const std::vector<DocumentView*> views = viewsOf(normalised.c_str());
@@ -308,7 +318,7 @@ UIMLDocumentManager* UIMLDocumentManager::create()
 {
     if (!gpManager) {
         gpManager = new UIMLDocumentManager();
-        Kiv::Composite::addChangeHook(&onLanguageChanged, nullptr);
+        Kiv::Composite::addFontReloadListener(&onLanguageChanged, nullptr);
     }
     return gpManager;
 }
@@ -317,7 +327,7 @@ void UIMLDocumentManager::destroy()
 {
     if (!gpManager)
         return;
-    Kiv::Composite::removeChangeHook(&onLanguageChanged);
+    Kiv::Composite::removeFontReloadListener(&onLanguageChanged);
     delete gpManager;
     gpManager = nullptr;
 }
@@ -360,7 +370,8 @@ void UIMLDocumentManager::applyDocument()
     if (mDocumentUrl.empty())
         return;
     ++mApplications;
-    mpApplicationDocument = getDocument(mDocumentUrl.c_str());
+    getDocument(mDocumentUrl.c_str());
+    mpApplicationDocument = storedDocument(mDocumentHash);
     KIV_LOG(Kiv::Base::kLogInfo, "UIMLDocumentManager: application document %s %s (idiom %d)", mDocumentUrl.c_str(),
             mpApplicationDocument ? "read" : "missing", int(mIdiom));
 }

@@ -78,8 +78,8 @@ public:
 
     // The singleton; a second create keeps the first. Creating adds the
     // language-change hook (a reload of every document on the next scene
-    // graph update, see Kiv::Composite::runChangeHooks); destroying removes
-    // it.
+    // graph update, run by Kiv::Composite::reloadFonts, which follows a
+    // language change); destroying removes it.
     static UIMLDocumentManager* create();
     static void destroy();
     static UIMLDocumentManager* get();
@@ -109,7 +109,8 @@ public:
     void reloadAll();
     // How often the application document was applied.
     uint32_t applications() const { return mApplications; }
-    // The application document as last applied; null when it is missing.
+    // The application document as last applied; null when its file is
+    // missing. A compiled file that gave no tree is an entry without a root.
     const UIMLDocument* applicationDocument() const { return mpApplicationDocument; }
 
     // The device idiom of the manager (0 phone, 1 tablet, 2 desktop, 3
@@ -153,6 +154,8 @@ private:
     UIMLDocumentManager() = default;
     ~UIMLDocumentManager();
     void applyDocument();
+    // The entry under the key, complete or not; null when there is none.
+    const UIMLDocument* storedDocument(uint32_t hash) const;
     // Reads the normalised name through the virtual file system; null when
     // it gives no document (the compiled reader logs malformed input).
     std::unique_ptr<UIMLDocument> readDocument(const Kiv::Base::String& name, uint32_t hash);

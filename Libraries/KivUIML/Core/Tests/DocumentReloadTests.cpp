@@ -1,7 +1,8 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Node/Node.h"
-#include "KivComposite/Root/ChangeHooks.h"
 #include "KivComposite/Root/Library.h"
+#include "KivComposite/Root/PostedTasks.h"
+#include "KivComposite/Text/FontManager.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivVFS/FileSystem.h"
@@ -214,26 +215,31 @@ TEST_F(CompiledDocuments, ASecondGlobalResourceDestroysTheFirst)
 
 TEST_F(CompiledDocuments, ALanguageChangeReloadsOnTheNextUpdate)
 {
+    // The hook needs the scene graph's font manager: a manager made while
+    // the scene graph runs.
+    UIMLDocumentManager::destroy();
+    Kiv::Composite::initialize(nullptr);
+    mpManager = UIMLDocumentManager::create();
     std::vector<std::string> log;
     NodeView view(&log, "view");
     mpManager->setApplicationDocument("Solvane", "build://UI/App");
     mpManager->registerView("build://UI/App", &view);
-    Kiv::Composite::initialize(nullptr);
-    Kiv::Composite::runChangeHooks();
+    Kiv::Composite::reloadFonts();
     EXPECT_TRUE(log.empty()) << "not inside the language switch";
     Kiv::Composite::update(0.016f);
     EXPECT_EQ(log, (std::vector<std::string>{"view"}));
+    EXPECT_EQ(reads("build://UI/App.xaml"), 2u);
     Kiv::Composite::update(0.016f);
     EXPECT_EQ(log.size(), 1u) << "once";
-    // After destroy the hook is gone, and an update queued before does
-    // nothing.
-    Kiv::Composite::runChangeHooks();
+    // A reload queued before destroy finds no manager; after destroy the
+    // hook is gone.
+    Kiv::Composite::reloadFonts();
     mpManager->unregisterView(&view);
     UIMLDocumentManager::destroy();
     mpManager = nullptr;
     Kiv::Composite::update(0.016f);
-    Kiv::Composite::runChangeHooks();
-    Kiv::Composite::update(0.016f);
+    Kiv::Composite::reloadFonts();
+    EXPECT_EQ(Kiv::Composite::getPostedTaskCount(), 0u);
     Kiv::Composite::shutdown();
     EXPECT_EQ(log.size(), 1u);
 }
