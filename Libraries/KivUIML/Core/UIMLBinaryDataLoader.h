@@ -38,6 +38,10 @@ public:
     BaseElement* read(const uint8_t* bytes, size_t size) override;
     uint8_t createFlag() const override { return 0; }
 
+    // Whether the last read stopped at malformed input (logged); a wrong
+    // magic or an empty root is no failure.
+    bool lastReadFailed() const { return mbFailed; }
+
     // Of the document being read (the last one after read returns).
     uint32_t mStamp = 0;
     uint8_t mIndexWidth = 0;
