@@ -10,6 +10,8 @@
 #include "MarkupTestTypes.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
+#include "Testing/PackWriter.h"
+#include "Testing/TempDir.h"
 #include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +244,29 @@ TEST_F(CompiledDocuments, ALanguageChangeReloadsOnTheNextUpdate)
     EXPECT_EQ(Kiv::Composite::getPostedTaskCount(), 0u);
     Kiv::Composite::shutdown();
     EXPECT_EQ(log.size(), 1u);
+}
+
+// As the game ships them: compiled documents in pack files.
+TEST(PackedDocuments, AreReadFromThePackAndClosed)
+{
+    MarkupTest::registerTestTypes();
+    Kiv::Testing::TempDir dir;
+    Kiv::Testing::PackWriter writer;
+    ASSERT_TRUE(writer.addFile("build://UI/App.xaml", compiled("<TestPlain Count=\"4\"><TestPlain/></TestPlain>")));
+    ASSERT_TRUE(writer.writePacks(dir.path()));
+    Kiv::VFS::createFileSystem(false);
+    ASSERT_TRUE(Kiv::VFS::mount("build", dir.path().c_str(), true));
+    UIMLDocumentManager* manager = UIMLDocumentManager::create();
+    manager->setApplicationDocument("Solvane", "build://UI/App");
+    const UIMLDocument* document = manager->applicationDocument();
+    ASSERT_NE(document, nullptr);
+    auto* root = dynamic_cast<MarkupTest::TestPlainElement*>(document->mpRoot);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->mCount, 4);
+    EXPECT_EQ(root->children().size(), 1u);
+    EXPECT_EQ(Kiv::VFS::getFileSystem()->openFileCount(), 0u);
+    UIMLDocumentManager::destroy();
+    Kiv::VFS::destroyFileSystem();
 }
 
 } // namespace
