@@ -1,8 +1,9 @@
 // The composite's frame of 5,000 image quads (the golden scene's quads
 // scaled up: white-textured, premultiplied, on a 256 x 128 screen).
 // 1. Whole frames through the composite and the Metal stand-in against
-//    raw Vulkan drawing the same 30,000 vertices, already in a buffer, with
-//    the same pipeline and texture into a target of the same size (and,
+//    raw Vulkan drawing the same 30,000 vertices, the composite's frame
+//    replayed from a buffer, with the same pipeline and texture into a
+//    target of the same size (and,
 //    for the share of the stand-in's own frame, against the back end
 //    drawing that buffer with one draw).
 // 2. The composite's own CPU time per frame (update, recording and vertex
@@ -17,8 +18,8 @@
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Backend/RenderState.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
+#include "Benchmarks/RawBatchReplay.h"
 #include "Benchmarks/RawCompositeDraw.h"
-#include "Benchmarks/RawVulkanPass.h"
 #include "KivRasterizer/Metal/MetalPrograms.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
 #include "Platform/Metal/MTLBuffer.h"
@@ -37,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -141,57 +143,23 @@ void BM_CompositeFrameVersusRawVulkan(benchmark::State& state)
         harness.endFrame();
     };
 
-    // The raw side: the stand-in's pipeline objects for program 6 with the
-    // composite's vertex layout and premultiplied blending, the white
-    // texture, one render pass into a target texture, one draw.
-    using namespace Kiv::Platform;
-    MTLDevice* device = MTLCreateSystemDefaultDevice();
-    VulkanContext* context = device->context();
-    const Program* program = Backend::getBuiltinProgram(kDefaultCompositeShader);
-    std::shared_ptr<MTLTexture> rawTarget =
-        Kiv::Benchmarks::newRawRenderTarget(device, kMTLPixelFormatBGRA8Unorm, kWidth, kHeight);
-    std::shared_ptr<MTLRenderPipelineState> pipeline = Kiv::Benchmarks::newCompositePipeline(
-        device, program, Kiv::Benchmarks::compositeVertexDescriptor(), kMTLPixelFormatBGRA8Unorm);
-    MTLSamplerState* sampler = getSamplerState(white);
-    // The transform block (the projection as the model-view-projection
-    // matrix) and the white tint.
-    constexpr size_t kConstantsOffset = 1024;
-    std::shared_ptr<MTLBuffer> data = device->newBufferWithLength(kConstantsOffset + 16);
-    VkFence fence = Kiv::Benchmarks::newRawFence(context);
-    if (!rawTarget || !pipeline || !data || !sampler || !white->mpTexture) {
-        state.SkipWithError("the raw set-up failed");
-        return;
-    }
-    {
-        auto* base = static_cast<uint8_t*>(data->contents());
-        std::memset(base, 0, kConstantsOffset + 16);
-        Kiv::Benchmarks::writeTransformBlock(base, kWidth, kHeight);
-        std::memcpy(base + kConstantsOffset, kWhite, 16);
-    }
-    const Kiv::Benchmarks::RawTarget target =
-        Kiv::Benchmarks::rawColourTarget(context, rawTarget->attachmentView(), VK_FORMAT_B8G8R8A8_UNORM, kWidth,
-                                         kHeight);
-    const VkPipeline vkPipeline = pipeline->pipelineFor(kMTLPrimitiveTypeTriangle);
-    const VkBuffer vertexBuffer = layout.mBuffers[0].mpBuffer->vkBuffer();
-    const auto rawFrame = [&] {
-        Kiv::Benchmarks::RawPass raw =
-            Kiv::Benchmarks::beginCompositeDraw(context, target, kWidth, kHeight, vkPipeline, vertexBuffer);
-        VkCommandBuffer commands = raw.mCommands;
-        const VkDescriptorBufferInfo transform{data->vkBuffer(), 0, Kiv::Benchmarks::kTransformBytes};
-        const VkDescriptorBufferInfo constants{data->vkBuffer(), kConstantsOffset, VK_WHOLE_SIZE};
-        const VkDescriptorImageInfo image{sampler->vkSampler(), white->mpTexture->sampledView(),
-                                          VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
-        Kiv::Benchmarks::pushCompositeBindings(context, commands, *pipeline, transform, &constants, image);
-        vkCmdDraw(commands, kQuadCount * kQuadVertices, 1, 0, 0);
-        Kiv::Benchmarks::finishRawPass(context, raw, fence);
-    };
+    // The raw side: the composite's recorded frame replayed (program 6 with
+    // premultiplied blending and the white texture, one render pass into a
+    // target texture).
+    Kiv::Benchmarks::RawBatchReplay replay(kWidth, kHeight);
+    const auto rawFrame = [&] { replay.draw(); };
 
     const Kiv::Testing::RgbaImage composite = frame->drawFrames(harness, scene->mScreen);
+    std::string why;
+    const bool recorded = replay.record(frame->renderer(), why);
     directFrame();
     const bool directSame = !composite.rgba.empty() && composite.rgba == harness.presented().rgba;
     rawFrame();
-    const bool rawSame = Kiv::Benchmarks::rawTargetMatches(*rawTarget, composite, kWidth, kHeight);
-    if (!directSame || !rawSame) {
+    const bool rawSame =
+        recorded && replay.vertexCount() == kQuadCount * kQuadVertices && replay.matches(composite);
+    if (!recorded) {
+        state.SkipWithError(why.c_str());
+    } else if (!directSame || !rawSame) {
         state.SkipWithError(!directSame ? "the composite frame differs from the direct draw"
                                         : "the composite frame differs from the raw Vulkan draw");
     } else {
@@ -214,7 +182,6 @@ void BM_CompositeFrameVersusRawVulkan(benchmark::State& state)
         state.counters["ratio_raw"] = rawSeconds > 0.0 ? compositeSeconds / rawSeconds : 0.0;
         state.counters["ratio_direct"] = directSeconds > 0.0 ? compositeSeconds / directSeconds : 0.0;
     }
-    vkDestroyFence(context->device(), fence, nullptr);
     layout.release();
     layout.destroy();
     scene.reset();

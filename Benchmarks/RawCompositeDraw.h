@@ -56,12 +56,14 @@ inline void setUpCompositeLayout(Kiv::Rasterizer::VertexLayout& layout)
     layout.addAttribute(5, 0, kAttributeFloat, 2, 16, true);
 }
 
-// The stand-in's pipeline for program drawing those vertices into format:
-// premultiplied blending, or the source copied when not premultiplied.
+// The stand-in's pipeline for program drawing those vertices into format,
+// blending colour and alpha by the given factors.
 inline std::shared_ptr<Kiv::Platform::MTLRenderPipelineState>
 newCompositePipeline(Kiv::Platform::MTLDevice* device, const Kiv::Rasterizer::Program* program,
                      const std::shared_ptr<Kiv::Platform::MTLVertexDescriptor>& vertices,
-                     Kiv::Platform::MTLPixelFormat format, bool premultiplied = true)
+                     Kiv::Platform::MTLPixelFormat format, Kiv::Platform::MTLBlendFactor sourceColour,
+                     Kiv::Platform::MTLBlendFactor destinationColour, Kiv::Platform::MTLBlendFactor sourceAlpha,
+                     Kiv::Platform::MTLBlendFactor destinationAlpha)
 {
     using namespace Kiv::Platform;
     MTLRenderPipelineDescriptor descriptor;
@@ -70,13 +72,25 @@ newCompositePipeline(Kiv::Platform::MTLDevice* device, const Kiv::Rasterizer::Pr
     descriptor.setVertexDescriptor(vertices);
     descriptor.colorAttachments[0].setPixelFormat(format);
     descriptor.colorAttachments[0].setBlendingEnabled(true);
-    const MTLBlendFactor destination = premultiplied ? kMTLBlendFactorOneMinusSourceAlpha : kMTLBlendFactorZero;
-    descriptor.colorAttachments[0].setSourceRGBBlendFactor(kMTLBlendFactorOne);
-    descriptor.colorAttachments[0].setDestinationRGBBlendFactor(destination);
-    descriptor.colorAttachments[0].setSourceAlphaBlendFactor(kMTLBlendFactorOne);
-    descriptor.colorAttachments[0].setDestinationAlphaBlendFactor(destination);
+    descriptor.colorAttachments[0].setSourceRGBBlendFactor(sourceColour);
+    descriptor.colorAttachments[0].setDestinationRGBBlendFactor(destinationColour);
+    descriptor.colorAttachments[0].setSourceAlphaBlendFactor(sourceAlpha);
+    descriptor.colorAttachments[0].setDestinationAlphaBlendFactor(destinationAlpha);
     MTLError error;
     return device->newRenderPipelineStateWithDescriptor(descriptor, &error);
+}
+
+// The same with premultiplied blending, or the source copied when not
+// premultiplied.
+inline std::shared_ptr<Kiv::Platform::MTLRenderPipelineState>
+newCompositePipeline(Kiv::Platform::MTLDevice* device, const Kiv::Rasterizer::Program* program,
+                     const std::shared_ptr<Kiv::Platform::MTLVertexDescriptor>& vertices,
+                     Kiv::Platform::MTLPixelFormat format, bool premultiplied = true)
+{
+    using namespace Kiv::Platform;
+    const MTLBlendFactor destination = premultiplied ? kMTLBlendFactorOneMinusSourceAlpha : kMTLBlendFactorZero;
+    return newCompositePipeline(device, program, vertices, format, kMTLBlendFactorOne, destination,
+                                kMTLBlendFactorOne, destination);
 }
 
 // A width x height texture of format to render into (and, with usage, more).

@@ -3,6 +3,7 @@
 #include "KivBase/Codec/LittleEndian.h"
 #include "Testing/PackWriter.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -62,6 +63,20 @@ std::string FontDocumentWriter::tableDocument(uint8_t kind, const Metrics& metri
         putF32(out, pair.amount);
     }
     return out;
+}
+
+std::string FontDocumentWriter::sansDocument(uint16_t pixelSize, const std::string& faceFile)
+{
+    Metrics metrics;
+    metrics.pixelSize = pixelSize;
+    metrics.ascent = std::round(float(pixelSize) * 1901.0f / 2048.0f);
+    metrics.descent = -std::round(float(pixelSize) * 483.0f / 2048.0f);
+    metrics.lineAdvance = std::round(float(pixelSize) * 2384.0f / 2048.0f);
+    FaceRecord record;
+    record.metrics = metrics;
+    record.fileName = faceFile;
+    record.ranges = {{0, 0xffff}};
+    return rangesDocument(metrics, {record});
 }
 
 std::string FontDocumentWriter::rangesDocument(const Metrics& metrics, const std::vector<FaceRecord>& faces)

@@ -40,6 +40,10 @@ public:
     // Kind 2: the set's metrics, then its faces.
     static std::string rangesDocument(const Metrics& metrics, const std::vector<FaceRecord>& faces);
 
+    // Kind 2 of one face file covering every character at a pixel size,
+    // with DejaVuSans's own ascent, descent and line advance.
+    static std::string sansDocument(uint16_t pixelSize, const std::string& faceFile);
+
     // The 32-character name under which a URL's file is stored.
     static std::string hashedName(const std::string& url);
     // Writes bytes into folder (ending in "/") at the place a URL's hashed

@@ -23,6 +23,16 @@
 
 namespace Kiv::Testing {
 
+struct UiHarness::Clear {
+    Clear(uint32_t width, uint32_t height) : mTarget(0, 0, uint16_t(width), uint16_t(height))
+    {
+        mTask.setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    Kiv::Rasterizer::PassTarget mTarget;
+    Kiv::Rasterizer::RenderCamera mCamera;
+    Kiv::Rasterizer::TargetTask mTask{"clear", &mTarget, &mCamera};
+};
+
 UiHarness::UiHarness(uint32_t width, uint32_t height, bool gpu) : mWidth(width), mHeight(height)
 {
     Kiv::Composite::registerUIEvents();
@@ -188,20 +198,40 @@ RgbaImage UiHarness::snapshot()
 {
     if (!mpFrame || !mpRender)
         return {};
+    beginDrawing();
+    recordDrawing();
+    finishDrawing();
+    return mpRender->presented();
+}
+
+RgbaImage UiHarness::presented() const { return mpRender ? mpRender->presented() : RgbaImage{}; }
+
+void UiHarness::beginDrawing()
+{
+    if (mpFrame && mpRender)
+        mpRender->beginFrame();
+}
+
+void UiHarness::recordDrawing()
+{
+    if (!mpFrame || !mpRender)
+        return;
     // As the game's frame records it: the root's tree, then the glyph
     // atlas's uploads.
     Kiv::Rasterizer::RenderFrame& frame = mpFrame->frame();
-    mpRender->beginFrame();
-    Kiv::Rasterizer::PassTarget target(0, 0, uint16_t(mWidth), uint16_t(mHeight));
-    Kiv::Rasterizer::RenderCamera camera;
-    Kiv::Rasterizer::TargetTask clear("clear", &target, &camera);
-    clear.setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    Kiv::Rasterizer::RenderFrame::addTask(*frame.newCommandList(false), clear, false);
+    mpClear = std::make_unique<Clear>(mWidth, mHeight);
+    Kiv::Rasterizer::RenderFrame::addTask(*frame.newCommandList(false), mpClear->mTask, false);
     Kiv::Composite::recordRenderTasks(&frame);
     frame.prepare();
-    frame.execute();
+}
+
+void UiHarness::finishDrawing()
+{
+    if (!mpFrame || !mpRender)
+        return;
+    mpFrame->frame().execute();
     mpRender->endFrame();
-    return mpRender->presented();
+    mpClear.reset();
 }
 
 std::string UiHarness::matchSnapshot(const std::string& name)

@@ -94,6 +94,15 @@ public:
     // Draws the root once (black first) and answers the image; empty
     // without gpu.
     RgbaImage snapshot();
+    // snapshot's frame without the read-back, in its three steps: the
+    // device's frame begun; the clear and the root's tree recorded and
+    // prepared (draw items, vertices); the frame executed, presented and
+    // waited for. Nothing without gpu.
+    void beginDrawing();
+    void recordDrawing();
+    void finishDrawing();
+    // The image presented last; empty without gpu.
+    RgbaImage presented() const;
     // snapshot compared with Testing/Golden/ui/<name>.png exactly (written
     // there with KIV_WRITE_GOLDENS). Empty on a match, else why not.
     std::string matchSnapshot(const std::string& name);
@@ -104,6 +113,9 @@ private:
         std::string mName;
     };
     static void onRecorded(uint64_t stored, Kiv::Composite::Event& event, uint64_t userValue);
+    // The clear pass of the frame being drawn (the frame refers to it until
+    // it has executed).
+    struct Clear;
 
     bool mbOk = true;
     uint32_t mWidth;
@@ -114,6 +126,7 @@ private:
     std::unique_ptr<RecordingBackend> mpRecording;
     std::unique_ptr<CompositeFrame> mpFrame;
     std::unique_ptr<UiAtlasTextures> mpTextures;
+    std::unique_ptr<Clear> mpClear;
     bool mbTasks = false;
     TestMouse mMouse;
     std::vector<std::unique_ptr<Recorded>> mRecorded;

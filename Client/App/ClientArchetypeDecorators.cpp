@@ -232,18 +232,17 @@ Component* decorateSimpleCharacter(Component* object, const uint32_t*, const voi
     return setUpSimpleCharacter(object, record);
 }
 
-// 10: a trigger actor. It keeps its plaque but gets no representation yet:
-// with one, a host world's later spawns (the chapter road's break-room shop
-// and the thorn spawned after it) vary from run to run, and a host must
-// replay the same run for its peers. Until that is found, the plaque only.
+// 10: a trigger actor: its representation and its plaque.
 Component* decorateTriggerActor(Component* object, const uint32_t*, const void* record)
 {
     CActor* actor = G::componentAs<CActor>(object);
     if (!actor)
         return nullptr;
     const ActorDefinition definition = definitionFor(definitionKeyOf(record));
-    if (definition.isValid())
+    if (definition.isValid()) {
+        addRep(actor, definition.representation());
         addCharacterPlaque(actor, definition.presentation());
+    }
     return actor;
 }
 

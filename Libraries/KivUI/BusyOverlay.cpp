@@ -21,6 +21,7 @@ BusyOverlay::BusyOverlay()
     mLabel.setWrappingAlignment(4);
     mLabel.setFlag(C::kNodeVisible, false);
     mSymbol.setFixedWidth(kSymbolWidth);
+    mSymbol.stop();
     if (C::LayoutStacked* stack = C::LayoutStacked::create()) {
         setLayout(stack);
         stack->addNode(&mDim, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
@@ -50,7 +51,10 @@ void BusyOverlay::apply(bool show, const std::string& message)
 {
     setFlag(C::kNodeVisible, show);
     C::registerFocusEngine(getFocusEngine(), show);
-    mbWaiting = show;
+    if (show)
+        mSymbol.start();
+    else
+        mSymbol.stop();
     mLabel.setText(Kiv::Base::WString(message.c_str()), true);
     const bool labelShown = show && !message.empty();
     mLabel.setFlag(C::kNodeVisible, labelShown);

@@ -2,11 +2,13 @@
 // The overlay that blocks the screen while the game waits for something: a
 // hit-testable layout node, owned by the popup manager and laid over its
 // popups, holding a dim and, centred in a vertical box, a label with the
-// message and the place of the waiting symbol. It starts hidden. Frame
+// message and a waiting symbol, 200 wide, that runs while the overlay shows.
+// It starts hidden. Frame
 // thread only.
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Nodes/RectNode.h"
 #include "KivUI/Controls/Label.h"
+#include "KivUI/Controls/WaitingSymbol.h"
 
 #include <cstdint>
 #include <string>
@@ -34,17 +36,16 @@ public:
 
     Kiv::Composite::RectNode* dim() { return &mDim; }
     Label* label() { return &mLabel; }
-    // The node in the waiting symbol's place, and whether it runs.
-    Kiv::Composite::LayoutNode* symbol() { return &mSymbol; }
-    bool isWaiting() const { return mbWaiting; }
+    WaitingSymbol* symbol() { return &mSymbol; }
+    // The waiting symbol's wave runs.
+    bool isWaiting() const { return mSymbol.isRunning(); }
 
 private:
     void apply(bool show, const std::string& message);
 
     Kiv::Composite::RectNode mDim;
     Label mLabel;
-    Kiv::Composite::LayoutNode mSymbol;
-    bool mbWaiting = false;
+    WaitingSymbol mSymbol;
 };
 
 // The popup manager's overlay; null without a manager.

@@ -170,4 +170,35 @@ void loadTiledNineSlice(ImageAsset& asset, const char* atlasPath, const char* ba
     asset.mMode = ImageAsset::kTile9;
 }
 
+void drawImageAsset(Kiv::Composite::VertexWriter& writer, const ImageAsset& asset, const SkinPlacement& place)
+{
+    if (asset.mMode == ImageAsset::kExternal) {
+        if (asset.mpExternal)
+            drawTextureQuad(writer, place);
+        return;
+    }
+    SkinRegions regions;
+    if (!asset.regions(regions))
+        return;
+    switch (asset.mMode) {
+    case ImageAsset::kQuad:
+        drawAssetQuad(writer, regions, place);
+        break;
+    case ImageAsset::kSlice3H:
+    case ImageAsset::kSlice3V:
+        drawAssetThreeSlice(writer, regions, place, asset.mMode == ImageAsset::kSlice3H);
+        break;
+    case ImageAsset::kSlice9:
+    case ImageAsset::kSlice9StretchSides:
+    case ImageAsset::kTile9:
+        drawAssetNineSlice(writer, regions, place, asset.mMode);
+        break;
+    case ImageAsset::kSlice17:
+        drawAssetSeventeenSlice(writer, regions, place);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace Kiv::UI

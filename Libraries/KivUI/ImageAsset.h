@@ -76,4 +76,9 @@ private:
 // A nine-slice picture of the regions base0 to base8 whose centre is tiled.
 void loadTiledNineSlice(ImageAsset& asset, const char* atlasPath, const char* baseName);
 
+// Draws the asset over the placement by its kind (crops, flips and rotation
+// apply to the plain and the external kinds only). An asset without content
+// draws nothing.
+void drawImageAsset(Kiv::Composite::VertexWriter& writer, const ImageAsset& asset, const SkinPlacement& place);
+
 } // namespace Kiv::UI

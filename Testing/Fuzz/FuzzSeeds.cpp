@@ -158,7 +158,11 @@ Seeds uimlPropertySeeds()
             {"binding", "{binding path=Title converter=Upper default={localize TITLE, heading}}"},
             {"element", "{Move X=10 Count={Resource Count} Name={r Style} Axis=roll}"},
             {"arguments", "a={x {y z}} a=2  b=3 c={open"},
-            {"enum", "Yaw"}};
+            {"enum", "Yaw"},
+            {"easing", "ease_out_quad"},
+            // The first byte picks the inline action tag (9: "MoveTo").
+            {"inlinemove", "\x09X=10 Y=20 Duration=0.25 Easing=ease_out_back"},
+            {"sequence", "{Actions Looping=true Repeat=3 Key=intro}"}};
 }
 
 Seeds uimlDocumentSeeds()

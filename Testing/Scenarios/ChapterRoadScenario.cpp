@@ -33,6 +33,7 @@
 
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnBlocks.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -251,6 +252,7 @@ void runChapterRoad(ScenarioTrace& trace)
     flow.world().setModeI32(S::GameModeLayout::kSaveCompatibility, 0);
     loadRecords();
     G::foldBuffDefinitions();
+    G::seedSpawnShuffles(7);
     SewersChapter chapter(flow);
     chapter.build();
     G::CActor* const heroes[2] = {chapter.addHero("Buff_Zevrakin_LifetimeBuff"),

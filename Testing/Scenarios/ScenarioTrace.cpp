@@ -345,6 +345,32 @@ const std::vector<Scenario>& allScenarios()
          "a release outside, a release by another touch, focus kills and a button disabled while pressed, with "
          "the visual states, the sounds asked for and the content's scale during the bounces",
          &runButtonPress, nullptr},
+        {"text-entry",
+         "a text field with the placeholder \"Name\" typed into through the host's text injection at 60 fps: two "
+         "presses, three characters, return, a press and a focus move elsewhere, a dismissed keyboard and a clear "
+         "while idle, with the keyboard calls, the text events, the states, the cursor index and the placeholder",
+         &runTextEntry, nullptr},
+        {"toggle-group",
+         "three radio buttons in one toggle group tapped by the mouse at 60 fps (the third, the third again, the "
+         "first), then the group's select(-1): the visual states, the radios' and the group's select-item events "
+         "with sender, index and user flag, and the group's current member",
+         &runToggleGroup, nullptr},
+        {"scroll-gestures",
+         "a scroll view with a push button at the top of its content at 60 fps: a short press and release reach "
+         "the button, a drag past the threshold cancels it and scrolls, the release coasts, a press stops the "
+         "coast, the rubber band returns pulled content, without it coasting stops at the edge, a long frame and "
+         "the wheel on the only axis on, with the button's events, the scroll events and the motion per frame",
+         &runScrollGestures, nullptr},
+        {"markup-actions",
+         "a markup action sequence written as inline element texts on a node at 60 fps: a move eased out, a fade "
+         "and a scale side by side, a delay and an event dispatch, with the node's position, alpha and scale per "
+         "frame",
+         &runMarkupActions, nullptr},
+        {"prompt-hold",
+         "an input prompt for a DualSense's bottom button at 60 fps, switched to the pad look by a tap, then held "
+         "2.5 s and let go with the long trigger on and off (time to hold 2.0 s, interval 0.1 s): its press, long "
+         "press, hold and release events with their fields and the hold ring as it grows and hides",
+         &runPromptHold, nullptr},
         {"layout-reload",
          "a screen with a layout page over two small layout documents on the fake clock: the screen sets its "
          "layout, the document manager reloads the screen's document and then the page's, which reloads the "

@@ -81,7 +81,7 @@ TEST_F(GameActorDecorators, GiveEachKindOfActorItsPresentation)
         uint32_t mVisibilities;
     } cases[] = {
         {"AI actor: a character", S::Archetype::kAIActor, 1, 1, 1, 1},
-        {"trigger: the plaque, no representation yet", S::Archetype::kTriggerActor, 0, 1, 0, 0},
+        {"trigger: its representation and the plaque", S::Archetype::kTriggerActor, 1, 1, 0, 0},
         {"flagged pickup: two plaques", S::Archetype::kFlaggedPickupActor, 1, 2, 1, 0},
         {"second flagged pickup: two plaques", S::Archetype::kSecondFlaggedPickupActor, 1, 2, 1, 0},
         {"second trigger: two plaques", S::Archetype::kSecondTriggerActor, 1, 2, 1, 0},

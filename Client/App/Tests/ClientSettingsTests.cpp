@@ -46,6 +46,9 @@ protected:
     {
         useStartup(kOnline);
         Kiv::Sound::init(nullptr, 0, 0);
+        // The layer's volumes outlive a shutdown: start from a first start's.
+        Kiv::Sound::setMusicMasterVolume(1.0f);
+        Kiv::Sound::setMasterVolume(1.0f);
     }
     void TearDown() override
     {

@@ -59,6 +59,11 @@ public:
     void operator()(Event& event, uint64_t userValue) const { mpCall(mStored, event, userValue); }
     // 1 for the plain-function form, 0 for the member form.
     uint8_t kind() const { return mKind; }
+    // The object of the member form (null for the plain-function form).
+    const void* object() const
+    {
+        return mKind == kKindMember ? reinterpret_cast<const void*>(uintptr_t(mStored)) : nullptr;
+    }
 
 private:
     static constexpr uint8_t kKindMember = 0;

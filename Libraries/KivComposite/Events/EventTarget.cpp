@@ -20,6 +20,19 @@ void EventTarget::removeListeners(uint32_t eventId)
     }
 }
 
+void EventTarget::removeListeners(uint32_t eventId, const void* object)
+{
+    if (!object)
+        return;
+    for (uint32_t i = mListeners.count(); i-- > 0;) {
+        ListenerEntry& entry = mListeners[i];
+        if (entry.mEventId == eventId && entry.mHandler && entry.mHandler.object() == object) {
+            entry.mHandler = EventHandler();
+            mbHasRemoved = true;
+        }
+    }
+}
+
 void EventTarget::clearListeners()
 {
     for (uint32_t i = mListeners.count(); i-- > 0;)

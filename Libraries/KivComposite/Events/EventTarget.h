@@ -38,6 +38,9 @@ public:
     // Clears the handler of every entry with that id; the entries stay until
     // the next dispatch on this target compacts them. Safe during a dispatch.
     void removeListeners(uint32_t eventId);
+    // The same for the entries of that id whose member-form object is
+    // object; the other listeners of the id stay.
+    void removeListeners(uint32_t eventId, const void* object);
     // Clears the handler of every entry.
     void clearListeners();
     // Drops the removed entries now, unless a dispatch on this target is

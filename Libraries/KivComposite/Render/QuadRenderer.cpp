@@ -83,20 +83,15 @@ public:
             if (Texture* texture = key.textures()[slot])
                 Backend::bindTexture(slot, texture);
         }
-        // The block of sixteen floats; without parameters the built-in
-        // shader's tint (constant 0) is white, so the vertex colours show as
-        // they are.
-        float block[QuadRenderer::kMaxBatchParams] = {};
-        if (key.mParamCount != 0)
-            std::memcpy(block, key.params(), std::min<uint32_t>(key.mParamCount, QuadRenderer::kMaxBatchParams) * 4u);
-        else
-            block[0] = block[1] = block[2] = block[3] = 1.0f;
+        float block[QuadRenderer::kMaxBatchParams];
+        QuadRenderer::batchConstants(key, block);
         for (uint32_t vector = 0; vector < QuadRenderer::kMaxBatchParams / 4; ++vector)
             Backend::setConstantVec4(vector, block + vector * 4);
         Backend::draw(kPrimitiveTriangles, mpBuffer, mFirst, mCount, QuadRenderer::kAttributeMask, 0);
     }
 
     const RenderKey* mpKey;
+    CompositeBatch* mpNextMade = nullptr;
     const QuadRenderer* mpRenderer;
     VertexLayout* mpBuffer;
     uint16_t mFirst;
@@ -148,6 +143,7 @@ void QuadRenderer::destroy()
     }
     mbBuffersMade = false;
     mpWrite = nullptr;
+    mpFirstMade = mpLastMade = nullptr;
 }
 
 QuadRenderer* QuadRenderer::create(RenderFrame* frame)
@@ -165,11 +161,29 @@ void QuadRenderer::destroyInstance()
 
 QuadRenderer* QuadRenderer::getInstance() { return gpRenderer; }
 
+void QuadRenderer::batchConstants(const RenderKey& key, float* block)
+{
+    std::memset(block, 0, kMaxBatchParams * sizeof(float));
+    if (key.mParamCount != 0)
+        std::memcpy(block, key.params(), std::min<uint32_t>(key.mParamCount, kMaxBatchParams) * 4u);
+    else
+        block[0] = block[1] = block[2] = block[3] = 1.0f;
+}
+
+std::vector<QuadBatch> QuadRenderer::batches() const
+{
+    std::vector<QuadBatch> out;
+    for (const CompositeBatch* batch = mpFirstMade; batch; batch = batch->mpNextMade)
+        out.push_back({batch->mpKey, batch->mFirst, batch->mCount});
+    return out;
+}
+
 void QuadRenderer::beginFrame()
 {
     mVerticesUsed = 0;
     mpLastTask = nullptr;
     mpLastBatch = nullptr;
+    mpFirstMade = mpLastMade = nullptr;
     if (mpWrite && mbBuffersMade)
         mpBuffers[mBufferIndex]->unlock();
     mpWrite = nullptr;
@@ -234,6 +248,8 @@ void QuadRenderer::addDraw(RenderFrame* frame, RenderPass*, RenderTask* task, vo
                                            uint16_t(mVerticesUsed), uint16_t(written));
         drawList->append(batch);
         mpLastBatch = batch;
+        (mpLastMade ? mpLastMade->mpNextMade : mpFirstMade) = batch;
+        mpLastMade = batch;
     }
     mVerticesUsed += written;
 }

@@ -11,6 +11,7 @@
 #include "KivRasterizer/Frame/FrameListener.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Kiv::Rasterizer {
 class RenderFrame;
@@ -37,6 +38,14 @@ struct RenderKey {
     uint32_t byteSize() const { return sizeof(RenderKey) + mTextureCount * 8u + mParamCount * 4u; }
 };
 static_assert(sizeof(RenderKey) == 16);
+
+// One draw of the frame as the renderer made it: its render state and its
+// run of vertices in the frame's buffer.
+struct QuadBatch {
+    const RenderKey* mpKey = nullptr;
+    uint32_t mFirst = 0;
+    uint32_t mCount = 0;
+};
 
 // A pair of render-state words per blend mode.
 struct BlendState {
@@ -87,7 +96,16 @@ public:
         return index < kBufferCount ? mpBuffers[index] : nullptr;
     }
     bool hasBuffers() const { return mbBuffersMade; }
+    // The frame's draws in the order they were made (each task's in its
+    // draw order), valid until the next beginFrame; for replaying a frame.
+    std::vector<QuadBatch> batches() const;
     Kiv::Rasterizer::RenderFrame* renderFrame() const { return mpFrame; }
+
+    // The block of kMaxBatchParams floats a batch of the key hands the
+    // shader: its parameters, the rest zero; without parameters the
+    // built-in shader's tint (constant 0) is white, so the vertex colours
+    // show as they are.
+    static void batchConstants(const RenderKey& key, float* block);
 
 private:
     explicit QuadRenderer(Kiv::Rasterizer::RenderFrame* frame);
@@ -98,6 +116,9 @@ private:
     uint32_t mVerticesUsed = 0;
     Kiv::Rasterizer::RenderTask* mpLastTask = nullptr;
     class CompositeBatch* mpLastBatch = nullptr;
+    // The frame's first and newest batches, chained in making order.
+    class CompositeBatch* mpFirstMade = nullptr;
+    class CompositeBatch* mpLastMade = nullptr;
     CompositeVertex* mpWrite = nullptr;
     // The first frame maps buffer 0.
     uint32_t mBufferIndex = kBufferCount - 1;

@@ -165,6 +165,39 @@ TEST_F(QuadRendererTest, BatchesDoNotCrossTasks)
     view->detach(false, false);
 }
 
+// A replay of the frame sees the draws the back end was handed, in their
+// order, across tasks, with each draw's own key; a new frame starts over.
+TEST_F(QuadRendererTest, TheFramesBatchesAreTheDrawsInTheirOrderWithTheirKeys)
+{
+    add(0, 0, 8, 8)->mTextureCount = 1;
+    auto view = std::make_unique<ViewNode>();
+    view->setOwnPass(true);
+    view->attachTo(&mScreen, true);
+    QuadDrawable inside(0, 0, 8, 8, 0xFF0000FFu);
+    inside.mBlend = BLEND_MODE_ADDITIVE;
+    inside.attachTo(view.get(), true);
+    add(20, 0, 8, 8)->mTextureCount = 1;
+    add(30, 0, 8, 8)->mTextureCount = 1;
+    mNodes[0]->mpTexture = &mTextures[0];
+    mNodes[1]->mpTexture = mNodes[2]->mpTexture = &mTextures[1];
+    runFrame();
+    const std::vector<QuadBatch> batches = mFrame.renderer().batches();
+    std::vector<Draw> listed;
+    for (const QuadBatch& batch : batches)
+        listed.push_back({batch.mFirst, batch.mCount});
+    EXPECT_EQ(listed, draws());
+    EXPECT_EQ(listed, (std::vector<Draw>{{0, 6}, {6, 6}, {12, 12}}));
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_EQ(batches[0].mpKey->textures()[0], &mTextures[0]);
+    EXPECT_EQ(batches[1].mpKey->mBlendMode, BLEND_MODE_ADDITIVE);
+    EXPECT_EQ(batches[2].mpKey->textures()[0], &mTextures[1]);
+    inside.detach(false, false);
+    view->detach(false, false);
+    mScreen.detachChildren(false, false);
+    runFrame();
+    EXPECT_TRUE(mFrame.renderer().batches().empty());
+}
+
 TEST_F(QuadRendererTest, AFrameHoldsAtMost30720VerticesAndFlushesWhatItUsed)
 {
     QuadDrawable* big = add(0, 0, 1, 1);

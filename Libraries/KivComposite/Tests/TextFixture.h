@@ -70,16 +70,7 @@ protected:
     // line advance.
     uint8_t sansSet(uint16_t pixelSize = 20, const char* name = "build://UI/Sans.font")
     {
-        FontDocumentWriter::Metrics metrics;
-        metrics.pixelSize = pixelSize;
-        metrics.ascent = std::round(float(pixelSize) * 1901.0f / 2048.0f);
-        metrics.descent = -std::round(float(pixelSize) * 483.0f / 2048.0f);
-        metrics.lineAdvance = std::round(float(pixelSize) * 2384.0f / 2048.0f);
-        FontDocumentWriter::FaceRecord record;
-        record.metrics = metrics;
-        record.fileName = sans();
-        record.ranges = {{0, 0xffff}};
-        put(name, FontDocumentWriter::rangesDocument(metrics, {record}));
+        put(name, FontDocumentWriter::sansDocument(pixelSize, sans()));
         return loadFontSet(name);
     }
 

@@ -237,6 +237,14 @@ StickDirection getStickDirection(uint32_t stick, uint32_t slot) {
     return choice;
 }
 
+ActiveControllerHook activeControllerHook = nullptr;
+
+bool isJoystickFlagged(uint32_t stick, uint32_t slot) {
+    return stick < kStickCount && askSlots(slot, [stick](const GamepadManager& m, uint32_t s) {
+               return m.getStick(s, stick).mFlagged != 0;
+           });
+}
+
 float getStickMagnitude(uint32_t stick, uint32_t slot) {
     if (stick >= kStickCount) {
         return 0.0f;

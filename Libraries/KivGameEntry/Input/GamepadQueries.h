@@ -63,4 +63,13 @@ void removeConnectionListener(const Callback& callback);
 
 GamepadManager* getGamepadManager();
 
+// The controller whose stick scrolls the scrolling controls; the game may
+// install it, and without it controller 0 is meant.
+using ActiveControllerHook = uint32_t (*)();
+extern ActiveControllerHook activeControllerHook;
+
+// The flag byte of the stick's record on a real slot; kAnyPad asks every
+// enabled connected pad. False without a pad device.
+bool isJoystickFlagged(uint32_t stick, uint32_t slot);
+
 } // namespace Kiv::Input

@@ -26,6 +26,9 @@ struct StickState {
     uint8_t mActive = 0;
     uint8_t mActivated = 0;
     uint8_t mDeactivated = 0;
+    // Set by the input system to hold back what the stick scrolls; the poll
+    // leaves it as it is.
+    uint8_t mFlagged = 0;
 };
 
 struct AxisState {

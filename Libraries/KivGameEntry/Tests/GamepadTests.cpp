@@ -263,6 +263,28 @@ TEST_F(GamepadReading, SticksGrowDownwardsAndTriggersPassThrough)
     EXPECT_FLOAT_EQ(getStickDirection(GAMEPAD_JOYSTICK_LEFT, 0).mY, -1.0f);
 }
 
+TEST_F(GamepadReading, StickFlagIsTheInputSystemsAndSurvivesPolls)
+{
+    ControllerRef pad = connect(1);
+    updateInput();
+    EXPECT_FALSE(isJoystickFlagged(GAMEPAD_JOYSTICK_RIGHT, 0));
+    EXPECT_FALSE(isJoystickFlagged(GAMEPAD_JOYSTICK_RIGHT, kAnyPad));
+    mpPads->getStick(0, GAMEPAD_JOYSTICK_RIGHT).mFlagged = 1;
+    pad->setThumbstick(Kiv::Platform::kElementRightThumbstick, 0.5f, 0.0f);
+    updateInput();
+    EXPECT_TRUE(isJoystickFlagged(GAMEPAD_JOYSTICK_RIGHT, 0));
+    EXPECT_TRUE(isJoystickFlagged(GAMEPAD_JOYSTICK_RIGHT, kAnyPad));
+    EXPECT_FALSE(isJoystickFlagged(GAMEPAD_JOYSTICK_LEFT, 0));
+    EXPECT_FALSE(isJoystickFlagged(GAMEPAD_JOYSTICK_RIGHT, 1)) << "an empty slot";
+    EXPECT_FALSE(isJoystickFlagged(2, 0)) << "no such stick";
+    EXPECT_FALSE(isJoystickFlagged(GAMEPAD_JOYSTICK_RIGHT, kNoPad));
+    EXPECT_EQ(activeControllerHook, nullptr) << "nothing installs the hook by default";
+    shutdownInput();
+    EXPECT_FALSE(isJoystickFlagged(GAMEPAD_JOYSTICK_RIGHT, 0)) << "no pad device";
+    initInput(INPUT_INIT_GAMEPADS | INPUT_INIT_BINDINGS);
+    mpPads = static_cast<GamepadManagerAppleExtended*>(getGamepadManager());
+}
+
 TEST_F(GamepadReading, FreshSlotShowsNothingOfItsPreviousPad)
 {
     ControllerRef first = connect(1);

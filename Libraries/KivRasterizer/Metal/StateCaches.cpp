@@ -160,23 +160,6 @@ MTLStencilOperation stencilOperation(uint32_t value)
     return kTable[value & 7];
 }
 
-MTLBlendFactor blendFactor(uint32_t value)
-{
-    static const MTLBlendFactor kTable[10] = {
-        kMTLBlendFactorZero,
-        kMTLBlendFactorOne,
-        kMTLBlendFactorSourceAlpha,
-        kMTLBlendFactorOneMinusSourceAlpha,
-        kMTLBlendFactorDestinationAlpha,
-        kMTLBlendFactorOneMinusDestinationAlpha,
-        kMTLBlendFactorSourceColor,
-        kMTLBlendFactorOneMinusSourceColor,
-        kMTLBlendFactorDestinationColor,
-        kMTLBlendFactorOneMinusDestinationColor,
-    };
-    return value < 10 ? kTable[value] : kMTLBlendFactorZero;
-}
-
 MTLBlendOperation blendOperation(uint32_t value)
 {
     static const MTLBlendOperation kTable[5] = {kMTLBlendOperationAdd, kMTLBlendOperationSubtract,
@@ -250,6 +233,23 @@ void popAsync()
 }
 
 } // namespace
+
+MTLBlendFactor blendFactor(uint32_t value)
+{
+    static const MTLBlendFactor kTable[10] = {
+        kMTLBlendFactorZero,
+        kMTLBlendFactorOne,
+        kMTLBlendFactorSourceAlpha,
+        kMTLBlendFactorOneMinusSourceAlpha,
+        kMTLBlendFactorDestinationAlpha,
+        kMTLBlendFactorOneMinusDestinationAlpha,
+        kMTLBlendFactorSourceColor,
+        kMTLBlendFactorOneMinusSourceColor,
+        kMTLBlendFactorDestinationColor,
+        kMTLBlendFactorOneMinusDestinationColor,
+    };
+    return value < 10 ? kTable[value] : kMTLBlendFactorZero;
+}
 
 void setPipelineCreator(PipelineCreator* creator) { gpCreator = creator ? creator : &gDeviceCreator; }
 bool asyncPipelineCreation() { return !gAsyncFlags.empty() && gAsyncFlags.back() != 0; }

@@ -7,6 +7,7 @@
 // queues its result, which the frame thread files at its next lookup.
 // Frame-thread only, except the completion queue.
 #include "KivBase/Hash/HashRegistry.h"
+#include "Platform/Metal/MetalTypes.h"
 
 #include <cstdint>
 #include <functional>
@@ -89,6 +90,9 @@ bool applyPipelineState(Kiv::Platform::MTLRenderCommandEncoder* encoder);
 // The vertex descriptor of the current bindings (vertex-buffer slots
 // assigned again first when the bindings changed); null without bindings.
 std::shared_ptr<Kiv::Platform::MTLVertexDescriptor> getVertexDescriptor();
+// The device's blend factor of one of the engine's (kBlendZero ..); zero for
+// an unknown one.
+Kiv::Platform::MTLBlendFactor blendFactor(uint32_t value);
 // The vertex format of a component type and count; invalid (0) when none.
 uint32_t vertexFormatFor(uint32_t type, uint32_t count);
 

@@ -136,7 +136,7 @@ void Button::refreshVisualState(uint32_t data)
     setState(state, data != 0 ? 1 : 0);
 }
 
-void Button::playSound(const std::string& name)
+void Button::playSoundOn(Kiv::Composite::Node& node, const std::string& name)
 {
     if (name.empty())
         return;
@@ -145,7 +145,7 @@ void Button::playSound(const std::string& name)
         if (const char* value = mpStyle->mpTheme->resource(path))
             path = value;
     if (auto* action = Kiv::Composite::PlaySoundAction::create(path, false, false, false))
-        mSoundNode.runAction(action);
+        node.runAction(action);
 }
 
 void Button::onPress(Kiv::Composite::Event& event)

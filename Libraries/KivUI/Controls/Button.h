@@ -105,7 +105,9 @@ protected:
     void endPress();
     // A play-sound action of the name (through the style's theme) on the
     // sound node; nothing for an empty name.
-    void playSound(const std::string& name);
+    void playSound(const std::string& name) { playSoundOn(mSoundNode, name); }
+    // The same on another node of the button's.
+    void playSoundOn(Kiv::Composite::Node& node, const std::string& name);
 };
 
 } // namespace Kiv::UI

@@ -358,7 +358,7 @@ TEST_F(UiControlTest, ImageSelectsOneOfItsStyleImages)
         EXPECT_TRUE(label.mpAsset->hasContent());
     }
     // The glyph's own size is the label's size hint; it draws over the
-    // label's rectangle, white at the world alpha.
+    // label's rectangle, white at the world alpha (premultiplied).
     EXPECT_EQ(label.sizeHint().mWidth, 16u);
     label.setSize(32.0f, 20.0f);
     label.setPosition({4.0f, 6.0f});
@@ -368,8 +368,8 @@ TEST_F(UiControlTest, ImageSelectsOneOfItsStyleImages)
     EXPECT_EQ(quad[0].mX, 4.0f);
     EXPECT_EQ(quad[4].mX, 36.0f);
     EXPECT_EQ(quad[4].mY, 26.0f);
-    EXPECT_EQ(quad[0].mRed, 255);
     EXPECT_EQ(quad[0].mAlpha, uint8_t(128.0f / 255.0f * 255.999f));
+    EXPECT_EQ(quad[0].mRed, quad[0].mAlpha);
     EXPECT_FLOAT_EQ(quad[0].mU, 80.0f / float(kUiAtlasSize)) << "icon1 is at x 80";
     Kiv::Rasterizer::Texture* textures[Kiv::Composite::kMaxDrawableTextures] = {};
     EXPECT_EQ(label.getTextures(textures), 1u);

@@ -242,8 +242,9 @@ TEST_F(CCameraTest, AnAnimationTakingOverFromAFinishedZoomKeepsTheFollowedActorI
     animation->mPriority = 3;
     const CameraKeyframe keys[] = {distanceKey(0.5f, 20.0f), distanceKey(1.5f, 25.0f)};
     animation->addKeyframes(keys, 2);
+    const float start = getWorldTime();
     while (mpCamera->mOverride.resolve() != animation) {
-        ASSERT_LT(getWorldTime(), 2.0f);
+        ASSERT_LT(getWorldTime() - start, 2.0f);
         frame({mpCamera});
     }
     for (int i = 0; i < 20; ++i) {

@@ -173,7 +173,9 @@ TEST_F(CameraOverrideTest, StartsAndFinishesByTheClockTheStopFlagAndTheKeyframes
     timed->begin(CameraKeyframe{});
     advance(1.5f);
     EXPECT_FALSE(timed->isFinished());
-    advance(0.5f);
+    // A little past the end: the float world clock may already be far from
+    // 0 when this runs after other tests.
+    advance(0.501f);
     EXPECT_TRUE(timed->isFinished());
 }
 
