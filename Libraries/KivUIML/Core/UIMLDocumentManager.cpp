@@ -128,8 +128,14 @@ std::unique_ptr<UIMLDocument> UIMLDocumentManager::readDocument(const Kiv::Base:
 {
     void* buffer = nullptr;
     const uint64_t size = Kiv::VFS::loadFile(normalised.c_str(), buffer, false);
-    if (size == 0 || !buffer)
-        return nullptr;
+    if (size == 0 || !buffer) {
+        // An empty or unreadable file: an empty entry, read again on the
+        // next request.
+        auto empty = std::make_unique<UIMLDocument>();
+        empty->mName = normalised;
+        empty->mNameHash = hash;
+        return empty;
+    }
     std::string bytes;
     if (size <= kMaxDocumentBytes)
         bytes.assign(static_cast<const char*>(buffer), size_t(size));

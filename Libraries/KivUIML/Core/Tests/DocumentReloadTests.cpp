@@ -141,6 +141,12 @@ TEST_F(CompiledDocuments, MissingAndUnreadableFiles)
     ASSERT_NE(mended, nullptr);
     EXPECT_NE(mended->mpRoot, nullptr);
     EXPECT_EQ(mpManager->cachedDocumentCount(), 1u);
+    // So does an empty file.
+    serve("build://UI/Empty.xaml", "");
+    EXPECT_EQ(mpManager->getDocument("build://UI/Empty"), nullptr);
+    EXPECT_EQ(mpManager->getDocument("build://UI/Empty"), nullptr);
+    EXPECT_EQ(reads("build://UI/Empty.xaml"), 2u);
+    EXPECT_EQ(mpManager->cachedDocumentCount(), 2u);
     // An unregistered root tag gives an empty entry, silently.
     serve("build://UI/Odd.xaml", compiled("<NoSuchTag/>"));
     EXPECT_EQ(mpManager->getDocument("build://UI/Odd"), nullptr);
