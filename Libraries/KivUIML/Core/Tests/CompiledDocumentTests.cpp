@@ -358,6 +358,19 @@ TEST(UimlWriter, RefusesWhatTheFormatCannotHold)
         EXPECT_TRUE(out.empty());
         EXPECT_FALSE(error.empty());
     }
+    // 300 distinct names do not fit one-byte indexes; two bytes hold them.
+    std::string names = "<Panel>";
+    for (int i = 0; i < 300; ++i)
+        names += "<T" + std::to_string(i) + "/>";
+    names += "</Panel>";
+    Kiv::Testing::UimlWriteOptions narrow;
+    narrow.mIndexWidth = 1;
+    std::string packed, reason;
+    EXPECT_FALSE(Kiv::Testing::compileUiml(names, packed, reason, narrow));
+    EXPECT_TRUE(packed.empty());
+    ASSERT_TRUE(Kiv::Testing::compileUiml(names, packed, reason)) << reason;
+    EXPECT_EQ(uint8_t(packed[9]), 2u);
+
     std::string children = "<Panel>";
     for (int i = 0; i < 65536; ++i)
         children += "<P/>";
