@@ -68,7 +68,7 @@ Dropdown::Dropdown()
 Dropdown::~Dropdown()
 {
     // The embedded members leave the tree before they go, so that nothing
-    // reaches them while the image part is taken down.
+    // reaches them while the image underneath is taken down.
     mTextNode.removeFromParent(false);
     mArrow.removeFromParent(false);
     mHeader.removeFromParent(false);

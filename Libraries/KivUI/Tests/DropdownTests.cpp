@@ -156,6 +156,18 @@ TEST_F(DropdownTest, HeaderTapsOpenAndCloseAndBringTheDropdownToTheFront)
                               "host UI::EVENT_MOUSE_LEFT_RELEASED value=1 data=0 handled=1"}));
 }
 
+TEST_F(DropdownTest, ATouchOnTheHeaderOpensTheListToo)
+{
+    static const int finger = 0;
+    harness().touch(&finger, 0, 120, 40); // began
+    harness().step();
+    harness().touch(&finger, 3, 120, 40); // ended
+    harness().step();
+    EXPECT_TRUE(dropdown().isExpanded());
+    ASSERT_FALSE(heard().empty());
+    EXPECT_EQ(heard().front(), "host UI::EVENT_SELECT value=0 data=1 handled=1");
+}
+
 TEST_F(DropdownTest, ADisabledDropdownIgnoresTapsAndShowsDisabled)
 {
     dropdown().setEnabled(false);
