@@ -6,8 +6,10 @@
 #include "Common/Actions/MatchActions.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/ActorSetup.h"
+#include "Common/Helpers/DesignHelpers.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/ProgressionStore.h"
+#include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
@@ -350,6 +352,14 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
             EXPECT_EQ(camera->getZoomMode(), 2);
         }
         EXPECT_EQ(events.mPlayerReady, 0);
+        // A changed difficulty reaches the run's rules: the run plays as
+        // story while no choice is kept.
+        LevelVariables::setInt(kScriptVar_StoryMode_IsActive, 0);
+        G::ActionQueue::flush();
+        EXPECT_EQ(LevelVariables::getInt(kScriptVar_StoryMode_IsActive, -1), 0);
+        Kiv::Base::gGameEventBus.publish(SolvaneClientGameSessionDelegateLocalCoop::kOnDifficultyChanged);
+        G::ActionQueue::flush();
+        EXPECT_EQ(LevelVariables::getInt(kScriptVar_StoryMode_IsActive, -1), 1);
         for (uint64_t frame = 2; frame <= 12; ++frame) {
             setFrame(frame);
             G::CGameSession::update(session);
