@@ -37,6 +37,10 @@ constexpr uint8_t kLeaveNoActor = 1;
 // Leaves the menu pause; "gameEvent_onResumeSimulation" follows.
 void resumeSimulation() { MenuPause::leave(); }
 
+// The run's rules take the play difficulty. The player's choice is not kept
+// yet: the run plays as for a choice not made.
+void applyPlayDifficulty() { ProgressionStore::setStoryModeVariable(playDifficulty(0)); }
+
 } // namespace
 
 DifficultyRecord playDifficulty(int32_t chosenMode)
@@ -99,6 +103,7 @@ bool SolvaneClientGameSessionDelegateLocalCoop::initialisePlayers(uint8_t& leave
 {
     if (playerCount() > 0)
         resumeSimulation();
+    applyPlayDifficulty();
     const uint32_t hero = LocalSessionStart::localHero();
     for (uint32_t slot : mLocalSlots) {
         if (slot >= G::ActorHelpers::kLocalPlayerSlots || G::ActorHelpers::getLocalPlayerActor(slot))
@@ -139,11 +144,7 @@ void SolvaneClientGameSessionDelegateLocalCoop::onSetPlayerActor(void* self, G::
 
 void SolvaneClientGameSessionDelegateLocalCoop::onPreDestroyActor(void*, G::CActor* actor) { ActorSetup::release(actor); }
 
-void SolvaneClientGameSessionDelegateLocalCoop::onDifficultyChanged(void*)
-{
-    // The player's choice is not kept yet: the run plays as chosen "not yet".
-    ProgressionStore::setStoryModeVariable(playDifficulty(0));
-}
+void SolvaneClientGameSessionDelegateLocalCoop::onDifficultyChanged(void*) { applyPlayDifficulty(); }
 
 // ---- online -----------------------------------------------------------------------
 

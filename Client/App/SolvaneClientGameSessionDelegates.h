@@ -41,8 +41,9 @@ public:
     void start(Session* session, const char* modeName, const char* extra) override;
     // The level of the mode, keyed by its symbol's hash (0 for none).
     void startConnection() override;
-    // A player actor for each local slot: slot 0's player is named with the
-    // network player id, the others "Player N"; then
+    // The run's rules take the play difficulty, then a player actor for
+    // each local slot: slot 0's player is named with the network player id,
+    // the others "Player N"; then
     // "gameEvent_onAllActorsReady". False (leave reason 1) when slot 0 gets
     // no actor.
     bool initialisePlayers(uint8_t& leaveReason) override;

@@ -331,6 +331,7 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
         EXPECT_TRUE(delegate->levelCreatedFrameSet());
         EXPECT_EQ(session->getMatchState(), G::CGameSession::kMatchStatePre);
         EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(0), nullptr);
+        EXPECT_NE(LevelVariables::getInt(kScriptVar_StoryMode_IsActive, -1), 1);
 
         setFrame(1);
         G::CGameSession::update(session);
@@ -352,8 +353,10 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
             EXPECT_EQ(camera->getZoomMode(), 2);
         }
         EXPECT_EQ(events.mPlayerReady, 0);
-        // A changed difficulty reaches the run's rules: the run plays as
+        // The players' initialisation handed the run's rules the play
+        // difficulty, and so does a changed difficulty: the run plays as
         // story while no choice is kept.
+        EXPECT_EQ(LevelVariables::getInt(kScriptVar_StoryMode_IsActive, -1), 1);
         LevelVariables::setInt(kScriptVar_StoryMode_IsActive, 0);
         G::ActionQueue::flush();
         EXPECT_EQ(LevelVariables::getInt(kScriptVar_StoryMode_IsActive, -1), 0);
