@@ -225,6 +225,7 @@ void SolvaneClientGameSessionDelegateMP::refuseGameState()
     G::ActionPlayerLeave(player.c_str(), local ? G::getWorldId(local) : 0, kLeaveNoAuthority).execute(true);
 }
 
+// The links stay on this client: the server takes no link from a client.
 void SolvaneClientGameSessionDelegateMP::onPeerInfoChanged(void* self, G::PeerInfo* peer)
 {
     G::CActor* actor = peer ? G::findActorByGuid(peer->mActor) : nullptr;
@@ -239,13 +240,13 @@ void SolvaneClientGameSessionDelegateMP::onPeerInfoChanged(void* self, G::PeerIn
             if (!other || other->mActor == peer->mActor)
                 continue;
             if (G::CActor* otherActor = G::findActorByGuid(other->mActor))
-                ActionLinkPlayerActor(actor, otherActor).execute(false);
+                ActionLinkPlayerActor(actor, otherActor).execute(true);
         }
         return;
     }
     G::CActor* local = G::ActorHelpers::getLocalPlayerActor(0);
     if (local && local != actor)
-        ActionLinkPlayerActor(local, actor).execute(false);
+        ActionLinkPlayerActor(local, actor).execute(true);
 }
 
 void SolvaneClientGameSessionDelegateMP::onPlayerConnect(void*)

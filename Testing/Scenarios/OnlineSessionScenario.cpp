@@ -7,9 +7,8 @@
 // slot 0 with the player flag and the client joins the session
 // ("gameEvent_onGameSessionJoined"), the match turns visible, the refused
 // state makes the local player leave with reason 8 on this machine only,
-// the sound one is saved once. The client sends the server one packet, its
-// player's link to the host's player, and the session's end takes it
-// offline.
+// the sound one is saved once; the client sends nothing back, and the
+// session's end takes it offline.
 #include "Client/App/GamePackets.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/App/SolvaneClientNetworking.h"

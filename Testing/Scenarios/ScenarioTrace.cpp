@@ -457,7 +457,7 @@ const std::vector<Scenario>& allScenarios()
          "an online match through the game's online session delegate: the host gives the guest its actor, makes "
          "the match visible and sends it a saved state that spends more than it earned, then a sound one; the "
          "replay's client sets up its player, joins, turns visible, leaves locally with reason 8 for the "
-         "refused state and saves the sound one once; it sends only its player's link to the host's",
+         "refused state, saves the sound one once and sends nothing back",
          &runOnlineSession, &replayOnlineSession},
         {"shipped-run-seeds",
          "the shipped run of seeds 2 to 5, each to its end or its stall: per seed where it ended, the save's "

@@ -706,9 +706,41 @@ TEST(LocalSessionEvents, ADestroyedActorGivesItsVisibilityGroupBack)
     world.reset();
 }
 
+namespace {
+
+// The player links applied, as "A>B" of the actors' world ids.
+class LinkWatch : public G::ActionDispatchObserver {
+public:
+    LinkWatch() { G::ActionQueue::setDispatchObserver(this); }
+    ~LinkWatch() override { G::ActionQueue::setDispatchObserver(nullptr); }
+    LinkWatch(const LinkWatch&) = delete;
+    LinkWatch& operator=(const LinkWatch&) = delete;
+
+    void onApplied(const G::GameplayAction& action) override
+    {
+        if (const auto* link = dynamic_cast<const ActionLinkPlayerActor*>(&action))
+            mLinks.push_back(std::to_string(worldIdOf(link->mActor)) + ">" + std::to_string(worldIdOf(link->mActor2)));
+    }
+    static uint64_t worldIdOf(ActorRef reference)
+    {
+        G::CActor* actor = reference.resolve();
+        return actor ? G::getWorldId(actor) : 0;
+    }
+
+    std::vector<std::string> mLinks;
+};
+
+std::string linkOf(G::CActor* a, G::CActor* b)
+{
+    return std::to_string(G::getWorldId(a)) + ">" + std::to_string(G::getWorldId(b));
+}
+
+} // namespace
+
 // Online, the local peer's actor becomes the player of slot 0 and learns
 // every other peer's actor; a remote peer's actor is linked to the local
-// player's. Peers without a live actor, and no peer, change nothing.
+// player's. The links stay on the client (the server takes none from a
+// client). Peers without a live actor, and no peer, change nothing.
 TEST(OnlineSessionEvents, PeerChangesSetUpAndLinkThePlayers)
 {
     Kiv::Testing::RoleWorldOptions options;
@@ -737,6 +769,7 @@ TEST(OnlineSessionEvents, PeerChangesSetUpAndLinkThePlayers)
         ASSERT_TRUE(G::PeerInfoManager::addPeer(43, gone));
         auto& bus = Kiv::Base::gGameEventBus;
         Kiv::Testing::RecordingPacketSink sink;
+        LinkWatch links;
         bus.publish(G::SessionEvents::kOnPeerInfoChanged, static_cast<G::PeerInfo*>(nullptr));
         bus.publish(G::SessionEvents::kOnPeerInfoChanged, G::PeerInfoManager::infoById(43));
         EXPECT_EQ(sink.count(), 0u);
@@ -747,19 +780,20 @@ TEST(OnlineSessionEvents, PeerChangesSetUpAndLinkThePlayers)
         EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(0), mine);
         EXPECT_NE(G::getWorldFlags(mine) & Delegate::kPlayerActorFlag, 0u);
         EXPECT_EQ(delegate.playerCount(), 1u);
-        EXPECT_EQ(sink.names(), std::vector<std::string>{"PktLinkPlayerActor"});
+        EXPECT_EQ(links.mLinks, std::vector<std::string>{linkOf(mine, theirs)});
 
         // A peer that arrives later is linked to the local player; the
         // local peer's change again adds no second player.
         G::PeerInfo arriving;
         arriving.mActor = G::getWorldId(later);
         ASSERT_TRUE(G::PeerInfoManager::addPeer(44, arriving));
-        sink.clear();
+        links.mLinks.clear();
         bus.publish(G::SessionEvents::kOnPeerInfoChanged, G::PeerInfoManager::infoById(44));
         G::ActionQueue::flush();
-        EXPECT_EQ(sink.names(), std::vector<std::string>{"PktLinkPlayerActor"});
+        EXPECT_EQ(links.mLinks, std::vector<std::string>{linkOf(mine, later)});
         bus.publish(G::SessionEvents::kOnPeerInfoChanged, G::PeerInfoManager::infoById(41));
         EXPECT_EQ(delegate.playerCount(), 1u);
+        EXPECT_EQ(sink.count(), 0u);
         G::ActorHelpers::setLocalPlayerActor(nullptr, 0, G::ActorHelpers::kNoPlayerIndex);
     }
     if (ownTable)
