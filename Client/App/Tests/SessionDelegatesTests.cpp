@@ -794,6 +794,19 @@ TEST(OnlineSessionEvents, PeerChangesSetUpAndLinkThePlayers)
         bus.publish(G::SessionEvents::kOnPeerInfoChanged, G::PeerInfoManager::infoById(41));
         EXPECT_EQ(delegate.playerCount(), 1u);
         EXPECT_EQ(sink.count(), 0u);
+
+        // The local peer's arrival makes the match wait; another's does not.
+        struct Waits {
+            int mCount = 0;
+            static void on(void* self) { ++static_cast<Waits*>(self)->mCount; }
+        } waits;
+        bus.subscribe(&waits, Delegate::kOnMatchStatePre, &Waits::on);
+        delegate.onPeerJoined(nullptr, 42);
+        delegate.onPeerJoined(nullptr, 99);
+        EXPECT_EQ(waits.mCount, 0);
+        delegate.onPeerJoined(nullptr, 41);
+        EXPECT_EQ(waits.mCount, 1);
+        bus.unsubscribeAll(&waits);
         G::ActorHelpers::setLocalPlayerActor(nullptr, 0, G::ActorHelpers::kNoPlayerIndex);
     }
     if (ownTable)
