@@ -480,6 +480,12 @@ const std::vector<Scenario>& allScenarios()
          "camera's mode, the local slots' players and the session's events (level created, match in progress, "
          "all actors ready, player connected and ready)",
          &runLocalSession, nullptr},
+        {"online-session",
+         "an online match through the game's online session delegate: the host gives the guest its actor, makes "
+         "the match visible and sends it a saved state that spends more than it earned, then a sound one; the "
+         "replay's client sets up its player, joins, turns visible, leaves locally with reason 8 for the "
+         "refused state, saves the sound one once and sends nothing back",
+         &runOnlineSession, &replayOnlineSession},
         {"shipped-run-seeds",
          "the shipped run of seeds 2 to 5, each to its end or its stall: per seed where it ended, the save's "
          "digest and the player's statistics",
