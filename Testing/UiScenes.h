@@ -18,9 +18,11 @@ namespace Kiv::Composite {
 class LayoutStacked;
 }
 namespace Kiv::UI {
+class Dropdown;
 class Image;
 class Popup;
 class PushButton;
+class TabNavigator;
 class Theme;
 }
 
@@ -114,8 +116,9 @@ private:
 // selected toggle button; a check box and a radio button off and on, a
 // switch off and on, a slider and a progress bar; an enabled and a
 // disabled text field and a list of three items (the second selected); a
-// tooltip at half scale left of a small image; the waiting symbol, a few
-// frames into its wave.
+// closed dropdown of two options and, at half scale, a tab navigator of two
+// screens (the second shown) and a tooltip left of a small image (top
+// right); the waiting symbol, a few frames into its wave.
 class ThemeSheetScene {
 public:
     explicit ThemeSheetScene(UiHarness& harness);
@@ -128,6 +131,7 @@ private:
 
     std::vector<std::unique_ptr<Kiv::Composite::LayoutNode>> mNodes;
     Kiv::Composite::LayoutNode mHalf;
+    Kiv::UI::TabNavigator* mpTabs = nullptr;
 };
 
 // On a 256 x 128 screen: plain, tinted, half-saturated, flipped and turned
@@ -192,6 +196,30 @@ private:
     int mMade = 0;
     Kiv::UI::Popup* mpLower = nullptr;
     Kiv::UI::Popup* mpUpper = nullptr;
+};
+
+// On a 512 x 256 harness with the scene theme and the label font: the
+// dropdown styles "choices-dropdown", its list's and items' and the tab
+// styles registered into the current theme (the class tables emptied when
+// the scene goes); an open dropdown with four options, the second selected,
+// at the left; a tab navigator with the bar on top and one with the bar on
+// the left, three coloured screens each, at the right. The harness has
+// stepped until the list is open and laid out.
+class ChoicesScene {
+public:
+    explicit ChoicesScene(UiHarness& harness);
+    ~ChoicesScene();
+    ChoicesScene(const ChoicesScene&) = delete;
+    ChoicesScene& operator=(const ChoicesScene&) = delete;
+
+    Kiv::UI::Dropdown& dropdown() { return *mpDropdown; }
+    // 0 the bar on top, 1 on the left.
+    Kiv::UI::TabNavigator& navigator(uint32_t index) { return *mpNavigators[index]; }
+
+private:
+    std::unique_ptr<Kiv::UI::Dropdown> mpDropdown;
+    std::unique_ptr<Kiv::UI::TabNavigator> mpNavigators[2];
+    std::vector<std::unique_ptr<Kiv::UI::Image>> mScreens;
 };
 
 } // namespace Kiv::Testing

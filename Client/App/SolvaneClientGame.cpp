@@ -35,6 +35,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Registration/CoreRegistration.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UserNotifications.h"
 
@@ -144,7 +145,10 @@ SolvaneClientGame::~SolvaneClientGame()
 
 void SolvaneClientGame::onGlyphEvent(void* self) { static_cast<SolvaneClientGame*>(self)->onChangedInputImageVisiblity(); }
 
-void SolvaneClientGame::onChangedInputImageVisiblity() { Kiv::UI::setGlyphsVisible(readShowHudGlyphs()); }
+void SolvaneClientGame::onChangedInputImageVisiblity()
+{
+    Kiv::UI::InputDeviceButtonImage::setGlyphsShown(readShowHudGlyphs());
+}
 
 void SolvaneClientGame::initialise()
 {
@@ -186,12 +190,15 @@ void SolvaneClientGame::init(SolvaneClientMain* application, const char* launchU
     traceLine("game 9 document manager");
     const uint32_t theme = applyGameTheme();
     traceLine("game 10 theme %s %08x", GameTheme::kThemeName, unsigned(theme));
+    Kiv::UI::registerUIMLCoreTypes();
     registerGameMarkupTypes();
     traceMarkupTypes();
-    Kiv::UI::setInputIntentProvider(this);
-    Kiv::UI::setKeyboardIntentProvider(&mKeyboardIntentProvider);
+    Kiv::UI::InputDeviceButtonImage::setGamepadBindingProvider(this);
+    Kiv::UI::InputDeviceButtonImage::setKeyboardBindingProvider(&mKeyboardIntentProvider);
+    // The prompts show the pad look on a console idiom.
+    Kiv::UI::InputDeviceButtonImage::setIdiomSource(&Kiv::UI::UIMLDocumentManager::mode);
     onChangedInputImageVisiblity();
-    traceLine("game 12 intent providers glyphs %d", Kiv::UI::areGlyphsVisible() ? 1 : 0);
+    traceLine("game 12 intent providers glyphs %d", Kiv::UI::InputDeviceButtonImage::glyphsShown() ? 1 : 0);
     const int32_t idiom = clampIdiom(idiomIndexOfFamily(device.getDeviceFamily()));
     documents->setIdiom(idiom);
     traceLine("game 13 idiom %d", int(documents->idiom()));
@@ -361,10 +368,11 @@ void SolvaneClientGame::shutdown()
     LocalNotification::resetPool();
     delete mpCoordinator;
     mpCoordinator = nullptr;
-    if (Kiv::UI::getInputIntentProvider() == this)
-        Kiv::UI::setInputIntentProvider(nullptr);
-    if (Kiv::UI::getKeyboardIntentProvider() == &mKeyboardIntentProvider)
-        Kiv::UI::setKeyboardIntentProvider(nullptr);
+    if (Kiv::UI::InputDeviceButtonImage::gamepadBindingProvider() == this)
+        Kiv::UI::InputDeviceButtonImage::setGamepadBindingProvider(nullptr);
+    if (Kiv::UI::InputDeviceButtonImage::keyboardBindingProvider() == &mKeyboardIntentProvider)
+        Kiv::UI::InputDeviceButtonImage::setKeyboardBindingProvider(nullptr);
+    Kiv::UI::InputDeviceButtonImage::setIdiomSource(nullptr);
     Kiv::Composite::flushDeferredReleases();
     if (mbFlexHexMade) {
         CFlexHexManager::destroy();

@@ -15,8 +15,6 @@ SolvaneKeyboardIntentProvider::SolvaneKeyboardIntentProvider()
 
 SolvaneKeyboardIntentProvider::~SolvaneKeyboardIntentProvider()
 {
-    if (Kiv::UI::getKeyboardIntentProvider() == this)
-        Kiv::UI::setKeyboardIntentProvider(nullptr);
     Kiv::Base::gClientEventBus.unsubscribeAll(this);
 }
 

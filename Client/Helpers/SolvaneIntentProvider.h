@@ -1,9 +1,11 @@
 #pragma once
-// The game's input-intent providers for the glyph images: the client game
-// is the intent provider (a table from input-action hash to intent, and the
-// kind of the input device used last), and the keyboard provider follows
-// the key map ("onUpdateKeyMap" on the client bus) while it lives.
-// Frame thread only.
+// The game's binding providers for the input prompts: the client game is
+// the gamepad-binding provider (a table from input-action hash to intent,
+// whose value the prompts read as the bound button, and the kind of the
+// input device used last, which stands for the active controller; kind 7 is
+// the keyboard), and the keyboard provider follows the key map
+// ("onUpdateKeyMap" on the client bus) while it lives. Until the input map
+// binds keys, no intent has a key. Frame thread only.
 #include "KivUI/Controls/InputDeviceButtonImage.h"
 
 #include <cstdint>
@@ -21,15 +23,27 @@ public:
     SolvaneIntentProvider& operator=(const SolvaneIntentProvider&) = delete;
 
     // A hash not in the table yet is added with intent 0.
-    int32_t intentOf(uint32_t actionHash) override;
-    uint8_t currentDeviceKind() const override { return mDeviceKind; }
+    int32_t intentOf(uint32_t actionHash);
+    uint8_t currentDeviceKind() const { return mDeviceKind; }
+    bool isDeviceKind(uint8_t kind) const { return currentDeviceKind() == kind; }
     // The input map reports the kind of the device used last.
     void setCurrentDeviceKind(uint8_t kind) { mDeviceKind = kind; }
     bool isKeyboard() const { return isDeviceKind(kDeviceKindKeyboard); }
 
+    // What the prompts ask.
+    uint32_t buttonForIntent(uint32_t intent) override { return uint32_t(intentOf(intent)); }
+    uint8_t activeController() const override { return mDeviceKind; }
+    bool isKeyboardController(uint8_t index) const override { return index == kDeviceKindKeyboard; }
+    // The prompts follow the device used last.
+    bool usesAssignedController(uint32_t classMask) const override
+    {
+        (void)classMask;
+        return false;
+    }
+
 private:
     std::map<uint32_t, int32_t> mIntents;
-    uint8_t mDeviceKind = kNoDevice;
+    uint8_t mDeviceKind = kNoController;
 };
 
 class SolvaneKeyboardIntentProvider : public Kiv::UI::KeyboardIntentProvider {
@@ -41,6 +55,11 @@ public:
     SolvaneKeyboardIntentProvider(const SolvaneKeyboardIntentProvider&) = delete;
     SolvaneKeyboardIntentProvider& operator=(const SolvaneKeyboardIntentProvider&) = delete;
 
+    int32_t keyForIntent(uint32_t intent) override
+    {
+        (void)intent;
+        return Kiv::UI::InputDeviceButtonImage::kNoKey;
+    }
     void setCurrent(bool current) override { mbCurrent = current; }
     bool isCurrent() const { return mbCurrent; }
     uint32_t keyMapUpdates() const { return mKeyMapUpdates; }

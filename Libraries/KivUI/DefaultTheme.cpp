@@ -4,7 +4,9 @@
 #include "KivBase/Log/Log.h"
 #include "KivUI/Controls/Button.h"
 #include "KivUI/Controls/CheckBox.h"
+#include "KivUI/Controls/Dropdown.h"
 #include "KivUI/Controls/Image.h"
+#include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/List.h"
 #include "KivUI/Controls/PanelButton.h"
@@ -13,11 +15,14 @@
 #include "KivUI/Controls/RadioButton.h"
 #include "KivUI/Controls/Slider.h"
 #include "KivUI/Controls/Switch.h"
+#include "KivUI/Controls/TabBar.h"
+#include "KivUI/Controls/TabNavigator.h"
 #include "KivUI/Controls/TextField.h"
 #include "KivUI/Controls/TextInput.h"
 #include "KivUI/Controls/ToggleButton.h"
 #include "KivUI/Controls/Tooltip.h"
 #include "KivUI/Controls/WaitingSymbol.h"
+#include "KivUI/ScreenTransitions.h"
 #include "KivUI/Theme.h"
 
 namespace Kiv::UI {
@@ -263,6 +268,27 @@ void buildSwitch(Control& control, uint64_t)
     }
 }
 
+// Tabs.
+
+void buildTabBar(Control& control, uint64_t)
+{
+    for (TabBarStyle& look : dataOf<TabBarStyleStates>(control).mStates) {
+        loadNine(look.mAsset, control, "grouped-list-header-background");
+        look.mPadding = 20;
+        look.mSpacing = 10;
+        look.mButtonStyle = "togglebutton";
+    }
+}
+
+void buildTabNavigator(Control& control, uint64_t)
+{
+    for (TabNavigatorStyle& look : dataOf<TabNavigatorStyleStates>(control).mStates) {
+        look.mTransition = screenTransitionOf<&fadeScreenTransition>();
+        look.mTabBarStyle = "tabbar";
+        look.mPadding = 0;
+    }
+}
+
 // Text.
 
 void buildEditableText(Control& control, uint64_t)
@@ -307,10 +333,57 @@ void buildTooltip(Control& control, uint64_t)
     }
 }
 
+// Enabled, disabled, hover.
+void buildDropdown(Control& control, uint64_t)
+{
+    DropdownStyleStates& style = dataOf<DropdownStyleStates>(control);
+    for (uint32_t look = 0; look < DropdownStyleStates::kStateCount; ++look) {
+        DropdownStyle& dropdown = style.mStates[look];
+        loadNine(dropdown.mAsset, control, "inset-unselected");
+        loadQuad(dropdown.mArrow, control, kControlsAtlasResource, "callout-arrow-bottom-skin");
+        dropdown.mPadding = 10;
+        if (look == 1) {
+            loadFont(dropdown.mText, control, kRegularFontResource, 0xff909090u);
+        } else {
+            loadFont(dropdown.mText, control, kHeadingFontResource, 0xffffffffu);
+            dropdown.mListStyle = "list";
+        }
+    }
+}
+
 void buildWaitingSymbol(Control& control, uint64_t)
 {
     for (ImageStyleState& state : dataOf<ImageStyle>(control).mStates)
         loadQuad(state.mAsset, control, "Atlas_MenuImages", "circle48");
+}
+
+// The prompt's key cap and hold ring come from the game's menu atlas
+// whatever the theme's atlases are.
+constexpr const char* kPromptAtlas = "build://MenuImages.atlas";
+
+void buildInputDeviceButton(Control& control, uint64_t)
+{
+    for (InputDeviceButtonImageStyle& look : dataOf<InputDeviceButtonImageStyleStates>(control).mStates) {
+        look.mKeyCap.loadQuad(kPromptAtlas, "KeyboardKey_Small");
+        look.mTint = 0xffffffffu;
+        look.mRingAtlas = kPromptAtlas;
+        look.mRingRegion = "ring";
+        look.mHoldColor = 0xffffffffu;
+        look.mRingMargin[0] = 10.0f;
+        look.mRingMargin[1] = 10.0f;
+        look.mTimeToHold = 2.0f;
+        look.mHoldInterval = 0.1f;
+        look.mSymbolAtlas = "build://Controller.atlas";
+        look.mKeyboardFont = "build://UI/ThemeSolvane/Fonts2/QuasimodaB4.font";
+    }
+}
+
+void buildBigInputDeviceButton(Control& control, uint64_t)
+{
+    for (InputDeviceButtonImageStyle& look : dataOf<InputDeviceButtonImageStyleStates>(control).mStates) {
+        look.mKeyCap.loadQuad(kPromptAtlas, "Loading_Popup");
+        look.mKeyboardFont = "build://UI/ThemeSolvane/Fonts2/QuasimodaB1.font";
+    }
 }
 
 constexpr StyleBuilder kNoBuilder{};
@@ -378,12 +451,19 @@ uint32_t registerDefaultTheme(const char* themeName, const char* controlsAtlas, 
     rectFrameStyles().registerStyle(theme, 0xe5adb1acu, kNoBuilder, 0);
     Slider::styles().registerStyle(theme, "slider", {&buildSlider, 0}, nullptr);
     Switch::styles().registerStyle(theme, "switch", {&buildSwitch, 0}, nullptr);
+    TabBar::styles().registerStyle(theme, "tabbar", {&buildTabBar, 0}, nullptr);
+    TabNavigator::styles().registerStyle(theme, "tabnavigator", {&buildTabNavigator, 0}, nullptr);
     TextInput::styles().registerStyle(theme, "editabletext", {&buildEditableText, 0}, nullptr);
     TextField::styles().registerStyle(theme, "textfield", {&buildTextField, 0}, nullptr);
     ToggleButton::styles().registerStyle(theme, "togglebutton", {&buildToggleButton, 0}, nullptr);
     ToggleButton::styles().registerStyle(theme, 0x1474402cu, kNoBuilder, Kiv::Base::hashFnv1a("togglebutton"));
     Tooltip::styles().registerStyle(theme, "tooltip", {&buildTooltip, 0}, nullptr);
+    Dropdown::styles().registerStyle(theme, 0x929d72d8u, {&buildDropdown, 0}, 0);
     WaitingSymbol::styles().registerStyle(theme, 0x3ceefc7cu, {&buildWaitingSymbol, 0}, 0);
+    InputDeviceButtonImage::styles().registerStyle(theme, "inputdevice_button", {&buildInputDeviceButton, 0},
+                                                   nullptr);
+    InputDeviceButtonImage::styles().registerStyle(theme, "inputdevice_button_big", {&buildBigInputDeviceButton, 0},
+                                                   "inputdevice_button");
     return id;
 }
 

@@ -1,13 +1,21 @@
 #pragma once
 // The UI controls library's global record as the presentation start-up sees
 // it: made zeroed last of all start-up steps and freed first at shutdown.
-// Its fields arrive with the controls; so far it is empty and the calls are
-// counted.
+// Its fields arrive with the controls; the calls are counted.
 #include <cstdint>
 
 namespace Kiv::UI {
 
-struct GlobalRecord {};
+// The game's answer to which controller's buttons the input prompts watch
+// (an index below 8 counts; anything else lets them look at every pad).
+struct ActiveControllerCallback {
+    uint8_t (*mpFunction)(void* context) = nullptr;
+    void* mpContext = nullptr;
+};
+
+struct GlobalRecord {
+    ActiveControllerCallback mActiveController;
+};
 
 // Makes the zeroed record (a record made before is freed first).
 void createGlobalRecord();

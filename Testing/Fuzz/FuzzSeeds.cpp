@@ -26,6 +26,7 @@
 #include "Testing/WebpWriter.h"
 #include "Testing/ShaderDataWriter.h"
 #include "Testing/SkeletonWriter.h"
+#include "Testing/UimlWriter.h"
 #include "Testing/VideoWriter.h"
 
 #include <cstdio>
@@ -157,7 +158,11 @@ Seeds uimlPropertySeeds()
             {"binding", "{binding path=Title converter=Upper default={localize TITLE, heading}}"},
             {"element", "{Move X=10 Count={Resource Count} Name={r Style} Axis=roll}"},
             {"arguments", "a={x {y z}} a=2  b=3 c={open"},
-            {"enum", "Yaw"}};
+            {"enum", "Yaw"},
+            {"easing", "ease_out_quad"},
+            // The first byte picks the inline action tag (9: "MoveTo").
+            {"inlinemove", "\x09X=10 Y=20 Duration=0.25 Easing=ease_out_back"},
+            {"sequence", "{Actions Looping=true Repeat=3 Key=intro}"}};
 }
 
 Seeds uimlDocumentSeeds()
@@ -166,6 +171,36 @@ Seeds uimlDocumentSeeds()
             {"other", "build://UI/Other.xaml\n<Broken"},
             {"escape", "build://UI/../UI/Other\n<Page/>"},
             {"no-scheme", "Fuzz\n<Page></Page>"}};
+}
+
+// Layout sources that cover every record kind: attributes, text, property
+// elements, children and prefixed external tags.
+Seeds uimlSourceSeeds()
+{
+    return {{"page", "<ContentPage Name=\"Main\"><ContentPage.Resources><Resource><Alias Key=\"Title\" "
+                     "Value=\"Solvane\"/></Resource></ContentPage.Resources><BoxLayout><Label "
+                     "Text=\"{Resource Title}\"/><Label>Plain</Label></BoxLayout></ContentPage>"},
+            {"external", "<Application xmlns:C=\"build://UI/Cards\"><C:Card Tag=\"a\"/><C/><Q:Gauge/></Application>"},
+            {"handler", "<PanelButton><PanelButton.Clicked><Actions><Delay Duration=\"0.5\"/></Actions>"
+                        "</PanelButton.Clicked></PanelButton>"}};
+}
+
+// The same layouts compiled, once with the smallest and once with the
+// widest index.
+Seeds uimlBinarySeeds()
+{
+    Seeds seeds;
+    for (const auto& [name, xml] : uimlSourceSeeds()) {
+        for (uint8_t width : {0, 4}) {
+            std::string bytes, error;
+            UimlWriteOptions options;
+            options.mIndexWidth = width;
+            if (!compileUiml(xml, bytes, error, options))
+                continue;
+            seeds[name + (width ? "-wide" : "")] = bytes;
+        }
+    }
+    return seeds;
 }
 
 Seeds xmlSeeds()
@@ -1241,6 +1276,8 @@ int main(int argc, char** argv)
         {"xml", xmlSeeds()},
         {"uimlproperty", uimlPropertySeeds()},
         {"uimldocument", uimlDocumentSeeds()},
+        {"uimlsource", uimlSourceSeeds()},
+        {"uimlbinary", uimlBinarySeeds()},
         {"ini", iniSeeds()},
         {"localization", localizationSeeds()},
         {"navmesh", navMeshSeeds()},

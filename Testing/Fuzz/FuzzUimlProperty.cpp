@@ -1,20 +1,34 @@
 // Markup attribute texts: parsed as property texts (with an owner and a
 // member, so bindings register), read as argument lists, and evaluated into
-// a String, an int, an enumeration and an action element pointer, against a
-// view with a few resources and one registered action tag.
+// a String, an int, enumerations (a test one, easing curves, keys and
+// buttons) and an action element pointer, against a view with a few
+// resources, one test action tag and the markup's own action tags. The text
+// is also read as the key=value list of an inline element of one of the
+// action tags (chosen by the first byte), whose action is built and run on a
+// node.
 #include "FuzzSupport.h"
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivRTTI/Reflection/ClassDescriptor.h"
 #include "KivRTTI/Reflection/EnumDescriptor.h"
+#include "KivRTTI/Reflection/EnumValue.h"
+#include "KivComposite/Actions/Action.h"
+#include "KivComposite/Actions/ActionPool.h"
+#include "KivComposite/Node/Node.h"
+#include "KivGameEntry/Input/InputReflection.h"
 #include "KivRTTI/Reflection/PropertyAccessor.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/BaseProperty.h"
 #include "KivUIML/Core/MarkupExtension.h"
 #include "KivUIML/Core/ParseArguments.h"
+#include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "KivUIML/Elements/ActionElements.h"
+#include "KivUIML/Registration/CoreRegistration.h"
 
+#include <iterator>
 #include <map>
+#include <string>
 #include <memory>
 
 namespace {
@@ -80,11 +94,48 @@ private:
     std::map<uint32_t, std::unique_ptr<Kiv::UI::BaseElement>> mElements;
 };
 
+// An enum value written by a conversion is one of the table's values, or
+// the integer the text read as.
+template <class E>
+void checkEnum(const Kiv::UI::BaseProperty& property, const Kiv::UI::EvaluationContext* context, int number)
+{
+    const R::ITypeInfo* type = R::typeOf<E>();
+    uint32_t value = 0xDEADBEEFu;
+    if (!property.resolve(context, &value, type) || value == 0xDEADBEEFu || value == uint32_t(number))
+        return;
+    const R::EnumValue* values = type->getEnumValues();
+    for (uint32_t i = 0; i < type->getEnumValueCount(); ++i)
+        if (values[i].mValue == value)
+            return;
+    __builtin_trap();
+}
+
+// Builds the element's action, plays it on a node for a few frames and
+// returns it to the pool with the node.
+void playAction(Kiv::UI::ActionElement* element)
+{
+    if (!element)
+        return;
+    Kiv::Composite::Node node;
+    element->setTarget(element, &node);
+    if (Kiv::Composite::Action* action = element->buildAction()) {
+        node.runAction(action);
+        for (int frame = 0; frame < 4; ++frame)
+            node.update(0.25f);
+        node.stopAllActions();
+    }
+}
+
+const char* const kActionTags[] = {"Actions", "ParallelActions", "Dispatch", "Trigger", "AlphaTo", "TintTo",
+                                   "ScaleTo", "RotateTo", "Delay", "MoveTo", "MoveBy"};
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Kiv::Fuzz::quietLogs();
+    Kiv::Composite::ActionPool::create();
+    Kiv::UI::registerUIMLCoreTypes();
     Kiv::UI::registerElementType(Kiv::Base::hashFnv1a("Move"), &sMoveType,
                                  &Kiv::UI::createElement<FuzzMoveElement>);
     return 0;
@@ -117,9 +168,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     property.resolve(&resources, &axis, &sAxisType);
     if (uint32_t(axis) > 2 && uint32_t(axis) != uint32_t(number))
         __builtin_trap(); // only a name or an integer sets the axis
+    checkEnum<Kiv::Math::EasingType>(property, &resources, number);
+    checkEnum<Kiv::Input::Key>(property, &resources, number);
+    checkEnum<Kiv::Input::GamepadButton>(property, &resources, number);
     Kiv::UI::ActionElement* action = nullptr;
-    if (property.resolve(&resources, &action, R::typeOf<Kiv::UI::ActionElement*>()))
+    if (property.resolve(&resources, &action, R::typeOf<Kiv::UI::ActionElement*>())) {
+        playAction(action);
         delete action;
+    }
+
+    // The same text as the arguments of an inline action element.
+    const char* tag = kActionTags[(size ? data[0] : 0) % std::size(kActionTags)];
+    const std::string inlineText = std::string("{") + tag + " " + (text.empty() ? text : text.substr(1)) + "}";
+    Kiv::UI::BaseProperty element;
+    element.parse(inlineText.c_str());
+    Kiv::UI::ActionElement* built = nullptr;
+    if (element.resolve(&resources, &built, R::typeOf<Kiv::UI::ActionElement*>())) {
+        if (!built)
+            __builtin_trap();
+        playAction(built);
+        delete built;
+    }
 
     Kiv::UI::BaseProperty copy;
     copy.assign(property);

@@ -26,7 +26,10 @@
 #include "KivGameEntry/Application/GameFactory.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivUI/Controls/InputDeviceButtonImage.h"
+#include "KivUIML/Core/BaseProperty.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "KivUIML/Elements/ActionElements.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UserNotifications.h"
@@ -143,8 +146,9 @@ TEST_F(ClientGameTest, InitBuildsTheClientAndShutdownTakesItDown)
     EXPECT_TRUE(game->startedWorld());
     EXPECT_TRUE(Kiv::Gameplay::hasPipeline(Kiv::Gameplay::DamagePipeline::kDamageKind));
     EXPECT_TRUE(Kiv::Gameplay::hasPipeline(Kiv::Gameplay::DamagePipeline::kHealKind));
-    EXPECT_EQ(Kiv::UI::getInputIntentProvider(), game);
-    EXPECT_EQ(Kiv::UI::getKeyboardIntentProvider(), &game->keyboardIntentProvider());
+    EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::gamepadBindingProvider(), game);
+    EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::keyboardBindingProvider(), &game->keyboardIntentProvider());
+    EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::idiomSource(), &Kiv::UI::UIMLDocumentManager::mode);
     ASSERT_NE(game->coordinator(), nullptr);
     EXPECT_EQ(game->coordinator()->calls(), (std::vector<std::string>{"start"}));
     EXPECT_EQ(static_cast<void*>(game->coordinator()->getViewHost().getRoot()), static_cast<void*>(game->rootNode()));
@@ -172,10 +176,30 @@ TEST_F(ClientGameTest, InitBuildsTheClientAndShutdownTakesItDown)
     EXPECT_FALSE(S::GamePingController::exists());
     EXPECT_EQ(S::FlexHex::manager(), nullptr);
     EXPECT_EQ(Kiv::UI::UIMLDocumentManager::get(), nullptr);
-    EXPECT_EQ(Kiv::UI::getInputIntentProvider(), nullptr);
-    EXPECT_EQ(Kiv::UI::getKeyboardIntentProvider(), nullptr);
+    EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::gamepadBindingProvider(), nullptr);
+    EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::keyboardBindingProvider(), nullptr);
+    EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::idiomSource(), nullptr);
     EXPECT_FALSE(Kiv::Gameplay::hasPipeline(Kiv::Gameplay::DamagePipeline::kDamageKind));
     EXPECT_EQ(centre().pendingNotificationRequests().size(), S::LocalNotification::kReminderCount);
+}
+
+TEST_F(ClientGameTest, TheStartUpRegistersTheMarkupActionElements)
+{
+    start();
+    // An inline action in a document's attribute becomes its element, with
+    // the inherited duration resolved.
+    Kiv::UI::BaseProperty property;
+    ASSERT_TRUE(property.parse("{MoveTo X=10 Y=20 Duration=0.25}"));
+    Kiv::UI::ActionElement* built = nullptr;
+    ASSERT_TRUE(property.resolve(nullptr, &built, Kiv::RTTI::typeOf<Kiv::UI::ActionElement*>()));
+    std::unique_ptr<Kiv::UI::ActionElement> owned(built);
+    auto* move = dynamic_cast<Kiv::UI::MoveToElement*>(built);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->mX, 10.0f);
+    EXPECT_EQ(move->mDuration, 0.25f);
+    for (const char* tag : {"Actions", "ParallelActions", "Dispatch", "Trigger", "AlphaTo", "TintTo", "ScaleTo",
+                            "RotateTo", "Delay", "MoveTo", "MoveBy"})
+        EXPECT_NE(Kiv::UI::UIMLTypeRegistry::get().findFactory(Kiv::Base::hashFnv1a(tag)), nullptr) << tag;
 }
 
 TEST_F(ClientGameTest, EachFrameTheUpdateStepsTheWorldOnceAndRunsTheCoordinatorTree)
@@ -333,12 +357,12 @@ TEST_F(ClientGameTest, RemindersAreElevenDrawnWithoutRepetitionAndNoneInKioskMod
 TEST_F(ClientGameTest, TheGlyphEventSwitchesTheImagesOnlyOnAChange)
 {
     start();
-    ASSERT_TRUE(Kiv::UI::areGlyphsVisible());
+    ASSERT_TRUE(Kiv::UI::InputDeviceButtonImage::glyphsShown());
     struct Heard {
         std::vector<bool> mValues;
         static void listen(void* self, bool visible) { static_cast<Heard*>(self)->mValues.push_back(visible); }
     } heard;
-    Kiv::UI::addGlyphListener(&Heard::listen, &heard);
+    Kiv::UI::InputDeviceButtonImage::addGlyphListener(&Heard::listen, &heard);
     auto publish = [] { Kiv::Base::gClientEventBus.publish(SolvaneClientGame::kEventGlyphVisibilityChanged); };
     publish();
     EXPECT_TRUE(heard.mValues.empty());
@@ -349,7 +373,7 @@ TEST_F(ClientGameTest, TheGlyphEventSwitchesTheImagesOnlyOnAChange)
     Kiv::Platform::NSUserDefaults::standardUserDefaults().removeObjectForKey("show_hud_glyphs");
     publish();
     EXPECT_EQ(heard.mValues, (std::vector<bool>{false, true}));
-    Kiv::UI::removeGlyphListener(&Heard::listen, &heard);
+    Kiv::UI::InputDeviceButtonImage::removeGlyphListener(&Heard::listen, &heard);
 }
 
 TEST_F(ClientGameTest, LaunchUrlsBecomeRequestsOnlyWhenTheFactoryKnowsThem)
@@ -529,11 +553,14 @@ TEST(DocumentManager, AssetRootDocumentIdiomAndTheme)
     EXPECT_EQ(manager->documentUrl(), "build://UI/App.xaml");
     EXPECT_EQ(manager->documentHash(), 0x45390705u);
     EXPECT_EQ(manager->applications(), 1u);
-    // The same idiom applies nothing; a new one and a theme apply again.
+    // New idioms and a new theme reload every document, but only once the
+    // application document has been read: here there is no file system.
     manager->setIdiom(0);
     manager->setIdiom(2);
     manager->setTheme(0x0cab4902);
-    EXPECT_EQ(manager->applications(), 3u);
+    EXPECT_EQ(manager->applications(), 1u);
+    EXPECT_EQ(manager->idiom(), 2);
+    EXPECT_EQ(manager->theme(), 0x0cab4902u);
     EXPECT_EQ(manager->themeStyle(), "panelbutton");
     // A long project name is cut to the limit.
     manager->setApplicationDocument(std::string(400, 'p').c_str(), nullptr);

@@ -159,7 +159,7 @@ void ImageNode::emitVertices(VertexWriter& writer)
     const WorldTransform& world = getWorldTransform();
     // The colour's own alpha is not used: the world alpha is.
     const uint32_t alpha = uint32_t(std::clamp(world.mAlpha, 0.0f, 1.0f) * 255.0f);
-    const uint32_t rgba = (mColor & 0x00FFFFFFu) | alpha << 24;
+    const uint32_t rgba = premultipliedRgba((mColor & 0x00FFFFFFu) | alpha << 24);
     const Kiv::Math::Vector2 size = drawnSize();
     const float x0 = world.mTopLeft.x;
     const float y0 = world.mTopLeft.y;
@@ -210,7 +210,7 @@ void RotatedImageNode::emitVertices(VertexWriter& writer)
         return;
     const WorldTransform& world = getWorldTransform();
     const float alpha = std::clamp(std::round(world.mAlpha * 255.0f), 0.0f, 255.0f);
-    const uint32_t rgba = (mColor & 0x00FFFFFFu) | uint32_t(alpha) << 24;
+    const uint32_t rgba = premultipliedRgba((mColor & 0x00FFFFFFu) | uint32_t(alpha) << 24);
     const Kiv::Math::Vector2 size = drawnSize();
     const float sx = world.mScale.x;
     const float sy = world.mScale.y;

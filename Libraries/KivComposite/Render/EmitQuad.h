@@ -11,6 +11,18 @@
 
 namespace Kiv::Composite {
 
+// The composite pass blends premultiplied colour: a vertex colour given
+// straight (rgba bytes in memory order) with its red, green and blue scaled
+// by its alpha, rounded.
+constexpr uint32_t premultipliedRgba(uint32_t rgba)
+{
+    const uint32_t alpha = rgba >> 24;
+    uint32_t out = alpha << 24;
+    for (uint32_t shift = 0; shift < 24; shift += 8)
+        out |= (((rgba >> shift) & 0xffu) * alpha + 127u) / 255u << shift;
+    return out;
+}
+
 // rgba: the bytes red, green, blue, alpha in memory order.
 void emitQuad(VertexWriter& writer, uint32_t rgba, bool rotated, float x0, float y0, float x1, float y1, float z,
               float uA, float vA, float uB, float vB);

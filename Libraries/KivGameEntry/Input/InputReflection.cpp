@@ -14,12 +14,20 @@ using Kiv::RTTI::EnumDescriptor;
 using Kiv::RTTI::EnumValue;
 using Kiv::RTTI::TypeDescriptor;
 
+// A new value is 0, the first enumerator, rather than whatever the
+// allocator left.
+template <typename E>
+void* createZeroed()
+{
+    return new E{};
+}
+
 template <typename E, size_t N>
 void addValues(TypeDescriptor* descriptor, const EnumValue (&values)[N])
 {
     for (const EnumValue& value : values)
         descriptor->addEnumValue(value.mName, value.mValue);
-    Kiv::RTTI::registerDescriptor(descriptor, &Kiv::RTTI::createInstance<E>);
+    Kiv::RTTI::registerDescriptor(descriptor, &createZeroed<E>);
 }
 
 const EnumValue kKeyValues[] = {

@@ -1,6 +1,7 @@
 #include "KivRTTI/Reflection/Registry.h"
 
 #include "KivRTTI/Reflection/TypeDescriptor.h"
+#include "KivRTTI/Reflection/TypeId.h"
 
 #include <cstring>
 #include <map>
@@ -31,7 +32,7 @@ NameRegistry& nameRegistry()
     return *registry;
 }
 
-std::once_flag gResolveOnce;
+std::mutex gResolveMutex;
 
 } // namespace
 
@@ -48,13 +49,27 @@ bool registerDescriptor(const ITypeInfo* descriptor, TypeFactory factory)
     return nameRegistry().emplace(name, descriptor).second;
 }
 
+TypeFactory findFactoryByName(const char* name)
+{
+    if (!name)
+        return nullptr;
+    const auto found = idRegistry().find(djb2Hash(name));
+    return found == idRegistry().end() ? nullptr : found->second;
+}
+
+const ITypeInfo* findDescriptorByName(const char* name)
+{
+    if (!name)
+        return nullptr;
+    const auto found = nameRegistry().find(name);
+    return found == nameRegistry().end() ? nullptr : found->second;
+}
+
 void resolveInheritedProperties()
 {
-    std::call_once(gResolveOnce, [] {
-        for (TypeDescriptor* descriptor = TypeDescriptor::firstInList(); descriptor;
-             descriptor = descriptor->nextInList())
-            descriptor->inheritBaseProperties();
-    });
+    const std::lock_guard<std::mutex> lock(gResolveMutex);
+    for (TypeDescriptor* descriptor = TypeDescriptor::firstInList(); descriptor; descriptor = descriptor->nextInList())
+        descriptor->inheritBaseProperties();
 }
 
 } // namespace Kiv::RTTI

@@ -16,13 +16,18 @@ using TypeFactory = void* (*)();
 // was new to the name registry.
 bool registerDescriptor(const ITypeInfo* descriptor, TypeFactory factory);
 
-// Once per process (later calls return at once): every descriptor, in
-// construction order, receives the properties of each of its bases in base
-// address order (TypeDescriptor::inheritProperties with the base's offset).
-// Call it after static initialisation, before properties are looked up by
-// name on derived classes. A base resolved before its derived class already
-// holds its inherited properties, so the derived class then lists those
-// twice; findProperty answers the first.
+// The factory registered under the djb2 id of the name, or null.
+TypeFactory findFactoryByName(const char* name);
+// The descriptor registered under the name, or null.
+const ITypeInfo* findDescriptorByName(const char* name);
+
+// Every descriptor not resolved yet, in construction order, receives the
+// properties of each of its bases in base address order
+// (TypeDescriptor::inheritProperties with the base's offset); each inherited
+// property is listed once, whichever of a class and its base is resolved
+// first. Call it after static initialisation, before properties are looked
+// up by name on derived classes; a later call resolves only the descriptors
+// built since.
 void resolveInheritedProperties();
 
 // The factory of a default-initialised T (plain values stay uninitialised).

@@ -66,8 +66,10 @@ void TypeDescriptor::inheritProperties(const ITypeInfo* baseType, int32_t offset
         return;
     const TypeDescriptor* base = asDescriptor(baseType);
     // The count is taken first and each record copied before it is appended,
-    // so the walk stays sound even when the base is this very descriptor.
-    const uint32_t count = base->mProperties.count();
+    // so the walk stays sound even when the base is this very descriptor. A
+    // base that holds its own inherited copies already gives only what it
+    // declares: its bases are walked below.
+    const uint32_t count = base->declaredPropertyCount();
     for (uint32_t i = 0; i < count; ++i) {
         PropertyAccessor inherited(base->mProperties[i]);
         inherited.mOffset = uint32_t(int64_t(inherited.mOffset) + offset);
@@ -83,6 +85,10 @@ void TypeDescriptor::inheritProperties(const ITypeInfo* baseType, int32_t offset
 
 void TypeDescriptor::inheritBaseProperties()
 {
+    if (mbInherited)
+        return;
+    mDeclaredCount = mProperties.count();
+    mbInherited = true;
     for (uint32_t i = 0; i < mBases.count(); ++i) {
         const BaseEntry entry = mBases[i];
         inheritProperties(entry.mpBase, entry.mOffset);

@@ -54,11 +54,13 @@ public:
     void addPropertyOfType(uint32_t offset, const char* name, const ITypeInfo* type);
     void addEnumValue(const char* name, uint32_t value);
     void addMethod(const char* name, const MethodInvoker* invoker);
-    // Appends copies of the base's properties, shifted by `offset`, then those
-    // of the base's own bases, depth first (see resolveInheritedProperties).
+    // Appends copies of the properties the base declares itself (not those it
+    // inherited already), shifted by `offset`, then those of the base's own
+    // bases, depth first (see resolveInheritedProperties).
     void inheritProperties(const ITypeInfo* base, int32_t offset);
-    // inheritProperties for each direct base in base-address order; what
-    // resolveInheritedProperties does once per descriptor.
+    // inheritProperties for each direct base in base-address order, once per
+    // descriptor (later calls do nothing); what resolveInheritedProperties
+    // does for every descriptor.
     void inheritBaseProperties();
 
     // Walk of every descriptor in construction order.
@@ -114,6 +116,14 @@ protected:
     RecordList<EnumValue> mEnumValues;
     // Pointer and array types: the type pointed to, or the element type.
     const ITypeInfo* mTargetType = nullptr;
+
+private:
+    // The properties the type declared itself come first in mProperties;
+    // once its bases' properties were appended, this many of them.
+    uint32_t declaredPropertyCount() const { return mbInherited ? mDeclaredCount : mProperties.count(); }
+
+    uint32_t mDeclaredCount = 0;
+    bool mbInherited = false;
 };
 
 } // namespace Kiv::RTTI

@@ -471,15 +471,26 @@ TEST(ReflectionProperties, ResolutionAppendsBasesWithShiftedOffsets)
     EXPECT_EQ(address, &b.mA2);
 }
 
-TEST(ReflectionProperties, BaseResolvedFirstIsInheritedTwice)
+TEST(ReflectionProperties, BaseResolvedFirstIsInheritedOnce)
 {
     resolveInheritedProperties();
     EXPECT_EQ(propertyNames(&sQType), (std::vector<std::string>{"mQ", "mR"}));
-    EXPECT_EQ(propertyNames(&sPType), (std::vector<std::string>{"mP", "mQ", "mR", "mR"}));
+    EXPECT_EQ(propertyNames(&sPType), (std::vector<std::string>{"mP", "mQ", "mR"}));
     P p;
     void* address = nullptr;
     sPType.findProperty("mR")->getAddress(&p, &address);
     EXPECT_EQ(address, &p.mR);
+}
+
+TEST(ReflectionProperties, DescriptorBuiltAfterResolutionIsResolvedByTheNextCall)
+{
+    resolveInheritedProperties();
+    ClassDescriptor<P> late("ReflectionLateP", &setupP);
+    EXPECT_EQ(propertyNames(&late), (std::vector<std::string>{"mP"}));
+    resolveInheritedProperties();
+    EXPECT_EQ(propertyNames(&late), (std::vector<std::string>{"mP", "mQ", "mR"}));
+    resolveInheritedProperties();
+    EXPECT_EQ(propertyNames(&late), (std::vector<std::string>{"mP", "mQ", "mR"}));
 }
 
 // Gives a test access to the raw property table.

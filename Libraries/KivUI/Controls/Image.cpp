@@ -2,6 +2,7 @@
 
 #include "KivBase/Math/Intersect2D.h"
 #include "KivComposite/Render/DrawableRecording.h"
+#include "KivComposite/Render/EmitQuad.h"
 #include "KivRasterizer/Backend/Backend.h"
 
 #include <algorithm>
@@ -301,7 +302,7 @@ void Image::emitVertices(Kiv::Composite::VertexWriter& writer)
     const float worldAlpha = std::clamp(getWorldTransform().mAlpha, 0.0f, 1.0f);
     const uint32_t alpha =
         std::min(uint32_t(std::floor(worldAlpha * kAlphaScale * float(inForce >> 24))), 255u);
-    const uint32_t color = (inForce & 0x00ffffffu) | alpha << 24;
+    const uint32_t color = Kiv::Composite::premultipliedRgba((inForce & 0x00ffffffu) | alpha << 24);
 
     Vector2 min, max;
     getPixelRect(min, max);

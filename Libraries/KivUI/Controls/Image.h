@@ -77,6 +77,9 @@ public:
     void setSeventeenSliceImage(const char* path, const char* baseName);
     // Uses the asset without owning it, then applies the style.
     void setAsset(ImageAsset* asset);
+    // Frees an owned picture, forgets a borrowed one; the style's picture
+    // shows again.
+    void releaseImage() { releaseAsset(); }
     // For index 0 to 2 and a set style: setImage with the style's picture of
     // that number. Anything else is ignored.
     void selectStyleImage(uint32_t index);

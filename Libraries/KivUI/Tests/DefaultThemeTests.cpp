@@ -6,7 +6,9 @@
 #include "KivComposite/Text/FontManager.h"
 #include "KivRasterizer/FrontEnd/TextureManager.h"
 #include "KivUI/Controls/CheckBox.h"
+#include "KivUI/Controls/Dropdown.h"
 #include "KivUI/Controls/Image.h"
+#include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/List.h"
 #include "KivUI/Controls/PanelButton.h"
@@ -15,12 +17,15 @@
 #include "KivUI/Controls/RadioButton.h"
 #include "KivUI/Controls/Slider.h"
 #include "KivUI/Controls/Switch.h"
+#include "KivUI/Controls/TabBar.h"
+#include "KivUI/Controls/TabNavigator.h"
 #include "KivUI/Controls/TextField.h"
 #include "KivUI/Controls/TextInput.h"
 #include "KivUI/Controls/ToggleButton.h"
 #include "KivUI/Controls/Tooltip.h"
 #include "KivUI/Controls/WaitingSymbol.h"
 #include "KivUI/DefaultTheme.h"
+#include "KivUI/ScreenTransitions.h"
 #include "KivUI/Theme.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UiScenes.h"
@@ -292,6 +297,21 @@ TEST_F(DefaultThemeTest, EveryStyleHasItsTableIdParentAndLook)
              EXPECT_EQ(states[0].mHintWidth, 140u);
              EXPECT_FLOAT_EQ(states[0].mAnimationDuration, 0.1f);
          }},
+        {"tabbar", &TabBar::styles(), 0xfe1cfc19u, 0,
+         [](StyleRecord& r) {
+             auto& states = TabBar::Styles::of(&r)->mData.mStates;
+             EXPECT_TRUE(showsNine(states[4].mAsset, "grouped-list-header-background"));
+             EXPECT_EQ(states[4].mPadding, 20u);
+             EXPECT_EQ(states[4].mSpacing, 10);
+             EXPECT_EQ(states[4].mButtonStyle, "togglebutton");
+         }},
+        {"tabnavigator", &TabNavigator::styles(), 0xc0ec2595u, 0,
+         [](StyleRecord& r) {
+             auto& states = TabNavigator::Styles::of(&r)->mData.mStates;
+             EXPECT_TRUE(states[0].mTransition == screenTransitionOf<&fadeScreenTransition>());
+             EXPECT_EQ(states[7].mTabBarStyle, "tabbar");
+             EXPECT_EQ(states[7].mPadding, 0u);
+         }},
         {"editabletext", &TextInput::styles(), 0x1ce5f162u, 0,
          [bold](StyleRecord& r) {
              auto& states = TextInput::Styles::of(&r)->mData.mStates;
@@ -327,9 +347,45 @@ TEST_F(DefaultThemeTest, EveryStyleHasItsTableIdParentAndLook)
              EXPECT_TRUE(showsNine(states[0].mBackground, "background-light-border-skin"));
              EXPECT_TRUE(showsQuad(states[0].mArrowBot, "callout-arrow-bottom-skin"));
          }},
+        {"dropdown", &Dropdown::styles(), 0x929d72d8u, 0,
+         [regular](StyleRecord& r) {
+             auto& states = Dropdown::Styles::of(&r)->mData.mStates;
+             for (const DropdownStyle& look : states) {
+                 EXPECT_TRUE(showsNine(look.mAsset, "inset-unselected"));
+                 EXPECT_TRUE(showsQuad(look.mArrow, "callout-arrow-bottom-skin"));
+                 EXPECT_EQ(look.mPadding, 10u);
+             }
+             EXPECT_TRUE(usesFont(states[0].mText, UiThemeAssets::kHeadingFont, 0xffffffffu));
+             EXPECT_TRUE(usesFont(states[2].mText, UiThemeAssets::kHeadingFont, 0xffffffffu));
+             EXPECT_TRUE(usesFont(states[1].mText, regular, 0xff909090u));
+             EXPECT_EQ(states[2].mListStyle, "list");
+             EXPECT_EQ(states[1].mListStyle, "");
+         }},
         {"waiting symbol", &WaitingSymbol::styles(), 0x3ceefc7cu, 0,
          [](StyleRecord& r) {
              EXPECT_TRUE(showsQuad(WaitingSymbol::Styles::of(&r)->mData.mStates[0].mAsset, "circle48"));
+         }},
+        {"inputdevice_button", &InputDeviceButtonImage::styles(), 0xaaa1c0f2u, 0,
+         [](StyleRecord& r) {
+             const InputDeviceButtonImageStyle& look = InputDeviceButtonImage::Styles::of(&r)->mData.mStates[3];
+             EXPECT_TRUE(showsQuad(look.mKeyCap, "KeyboardKey_Small"));
+             EXPECT_EQ(look.mTint, 0xffffffffu);
+             EXPECT_EQ(look.mRingAtlas, "build://MenuImages.atlas");
+             EXPECT_EQ(look.mRingRegion, "ring");
+             EXPECT_FLOAT_EQ(look.mRingMargin[1], 10.0f);
+             EXPECT_FLOAT_EQ(look.mTimeToHold, 2.0f);
+             EXPECT_FLOAT_EQ(look.mHoldInterval, 0.1f);
+             EXPECT_EQ(look.mSymbolAtlas, "build://Controller.atlas");
+             EXPECT_EQ(look.mKeyboardFont, "build://UI/ThemeSolvane/Fonts2/QuasimodaB4.font");
+         }},
+        {"inputdevice_button_big", &InputDeviceButtonImage::styles(), hash("inputdevice_button_big"), 0xaaa1c0f2u,
+         [](StyleRecord& r) {
+             const InputDeviceButtonImageStyle& look = InputDeviceButtonImage::Styles::of(&r)->mData.mStates[0];
+             EXPECT_TRUE(showsQuad(look.mKeyCap, "Loading_Popup"));
+             EXPECT_EQ(look.mKeyboardFont, "build://UI/ThemeSolvane/Fonts2/QuasimodaB1.font");
+             // The rest comes from "inputdevice_button".
+             EXPECT_FLOAT_EQ(look.mTimeToHold, 2.0f);
+             EXPECT_EQ(look.mRingRegion, "ring");
          }},
     };
     for (const Row& row : rows) {

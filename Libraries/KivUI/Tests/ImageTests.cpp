@@ -170,14 +170,14 @@ TEST_F(ImageTest, PicturesSizesAndColours)
     }
 
     // The asset's colour is in force until setColor; alpha reaches 255 at
-    // full and follows the world alpha.
+    // full and follows the world alpha; the colour is drawn premultiplied.
     Image image;
     image.setImage(kUiAtlas, "fill");
     image.mpAsset->mColor = 0x80112233u;
     EXPECT_EQ(image.getColor(), 0x80112233u);
     std::vector<CompositeVertex> v = drawn(image);
     ASSERT_EQ(v.size(), 6u);
-    EXPECT_EQ(v[0].mRed, 0x33);
+    EXPECT_EQ(v[0].mRed, (0x33 * 128 + 127) / 255);
     EXPECT_EQ(v[0].mAlpha, 128);
     image.setColor(0xffffffffu);
     EXPECT_EQ(image.getColor(), 0xffffffffu);

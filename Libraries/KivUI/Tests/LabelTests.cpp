@@ -335,6 +335,49 @@ TEST_F(UiControlTest, LabelScalesItsTextToFit)
     EXPECT_FLOAT_EQ(label.mTextNode.getWrapWidth(), size.x / 2);
 }
 
+// A wrapping label that scales lets a word longer than its line measure past
+// the wrap width: the word is kept whole and the text shrinks to the label.
+// Without a scale mode the word is broken at the line as before.
+TEST_F(UiControlTest, AWrappingLabelThatScalesKeepsALongWordWholeAndShrinks)
+{
+    const float advance = Kiv::Composite::Testing::kGlyphAdvance;
+    const float word = 10 * advance;
+    struct Case {
+        const char* mpName;
+        bool mbWrapFirst;
+        uint32_t mMode;
+        bool mbKeepsWhole;
+        float mExpectedScale;
+    };
+    const Case cases[] = {
+        {"wrap, then fit width", true, Label::kScaleFitWidth, true, 0.5f},
+        {"fit width, then wrap", false, Label::kScaleFitWidth, true, 0.5f},
+        {"wrap without a scale mode", true, Label::kScaleNone, false, 1.0f},
+    };
+    for (const Case& c : cases) {
+        Label label;
+        label.setStyleName("label-plain");
+        label.setText(Kiv::Composite::Testing::wide("abcdefghij"), true);
+        if (c.mbWrapFirst) {
+            label.setWordWrap(true);
+            label.setScaleMode(c.mMode, Label::kAlignCenter);
+        } else {
+            label.setScaleMode(c.mMode, Label::kAlignCenter);
+            label.setWordWrap(true);
+        }
+        EXPECT_EQ(label.mTextNode.layout().keepsWordsWhole(), c.mbKeepsWhole) << c.mpName;
+        label.setSize(word / 2, 100.0f);
+        label.arrangeChildren();
+        EXPECT_FLOAT_EQ(label.mTextNode.mScale.x, c.mExpectedScale) << c.mpName;
+    }
+    // Back to no scale mode: the word is broken at the line again.
+    Label label;
+    label.setWordWrap(true);
+    label.setScaleMode(Label::kScaleFitWidth, Label::kAlignCenter);
+    label.setScaleMode(Label::kScaleNone, Label::kAlignCenter);
+    EXPECT_FALSE(label.mTextNode.layout().keepsWordsWhole());
+}
+
 TEST_F(UiControlTest, ImageSelectsOneOfItsStyleImages)
 {
     Image label;
@@ -358,7 +401,7 @@ TEST_F(UiControlTest, ImageSelectsOneOfItsStyleImages)
         EXPECT_TRUE(label.mpAsset->hasContent());
     }
     // The glyph's own size is the label's size hint; it draws over the
-    // label's rectangle, white at the world alpha.
+    // label's rectangle, white at the world alpha (premultiplied).
     EXPECT_EQ(label.sizeHint().mWidth, 16u);
     label.setSize(32.0f, 20.0f);
     label.setPosition({4.0f, 6.0f});
@@ -368,8 +411,8 @@ TEST_F(UiControlTest, ImageSelectsOneOfItsStyleImages)
     EXPECT_EQ(quad[0].mX, 4.0f);
     EXPECT_EQ(quad[4].mX, 36.0f);
     EXPECT_EQ(quad[4].mY, 26.0f);
-    EXPECT_EQ(quad[0].mRed, 255);
     EXPECT_EQ(quad[0].mAlpha, uint8_t(128.0f / 255.0f * 255.999f));
+    EXPECT_EQ(quad[0].mRed, quad[0].mAlpha);
     EXPECT_FLOAT_EQ(quad[0].mU, 80.0f / float(kUiAtlasSize)) << "icon1 is at x 80";
     Kiv::Rasterizer::Texture* textures[Kiv::Composite::kMaxDrawableTextures] = {};
     EXPECT_EQ(label.getTextures(textures), 1u);

@@ -2,6 +2,7 @@
 
 #include "KivBase/Text/WString.h"
 #include "KivRTTI/Reflection/EnumValue.h"
+#include "KivRTTI/Reflection/Registry.h"
 #include "KivRTTI/Reflection/ValueDescriptor.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 
@@ -18,7 +19,9 @@ using Kiv::Base::String;
 
 namespace {
 
-R::ValueDescriptor<Kiv::Base::WString> sWStringType("Kiv::Base::WString");
+R::ValueDescriptor<Kiv::Base::WString> sWStringType("Kiv::Base::WString", [](R::TypeDescriptor* d) {
+    R::registerDescriptor(d, &R::createInstance<Kiv::Base::WString>);
+});
 
 // The arithmetic types a conversion reads and writes.
 enum class Number { None, Bool, Char, UChar, Short, UShort, Int, UInt, Float, Double };

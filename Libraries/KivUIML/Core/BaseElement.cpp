@@ -2,6 +2,7 @@
 
 #include "KivRTTI/Reflection/ClassDescriptor.h"
 #include "KivRTTI/Reflection/PointerDescriptor.h"
+#include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 
 
@@ -32,10 +33,16 @@ R::ClassDescriptor<BaseElement> sBaseElementType("Kiv::UI::BaseElement", [](R::T
     d->addBaseType(R::typeOf<R::RTTIObject>(), baseOffset<BaseElement, R::RTTIObject>());
 });
 R::PointerDescriptor<BaseElement*> sBaseElementPointerType("Kiv::UI::BaseElement*");
+// No factory: the class is only ever a base.
 R::ClassDescriptor<ActionElement> sActionElementType("Kiv::UI::ActionElement", [](R::TypeDescriptor* d) {
+    d->setClassTag(1);
     d->addBaseType(R::typeOf<BaseElement>(), baseOffset<ActionElement, BaseElement>());
+    d->addProperty<float>(offsetIn(&ActionElement::mDuration), "mDuration");
 });
-R::PointerDescriptor<ActionElement*> sActionElementPointerType("Kiv::UI::ActionElement*");
+// Its factory gives a null pointer slot.
+R::PointerDescriptor<ActionElement*> sActionElementPointerType("Kiv::UI::ActionElement*", [](R::TypeDescriptor* d) {
+    R::registerDescriptor(d, [] { return static_cast<void*>(new ActionElement*(nullptr)); });
+});
 R::ClassDescriptor<StyleElement> sStyleElementType("Kiv::UI::StyleElement", [](R::TypeDescriptor* d) {
     d->addBaseType(R::typeOf<BaseElement>(), baseOffset<StyleElement, BaseElement>());
     d->addProperty<Kiv::Base::String>(offsetIn(&StyleElement::mKey), "mKey");

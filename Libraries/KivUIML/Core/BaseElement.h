@@ -14,7 +14,8 @@
 
 namespace Kiv::Composite {
 class Action;
-}
+class Node;
+} // namespace Kiv::Composite
 
 namespace Kiv::UI {
 
@@ -55,11 +56,30 @@ private:
 };
 
 // The base of the elements that describe composite actions; an inline
-// element extension builds only these.
+// element extension builds only these. It has no tag and no factory: only
+// its subclasses (ActionElements.h) are created.
 class ActionElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    // What the built action plays on, set by the view that runs it: the
+    // element it animates and that element's node (either may be null).
+    // Containers hand their target to children that have none.
+    void setTarget(BaseElement* element, Kiv::Composite::Node* node)
+    {
+        mpTargetElement = element;
+        mpTargetNode = node;
+    }
+    BaseElement* targetElement() const { return mpTargetElement; }
+    Kiv::Composite::Node* targetNode() const { return mpTargetNode; }
+
+    // Seconds.
+    float mDuration = 0.0f;
+
+private:
+    BaseElement* mpTargetElement = nullptr;
+    Kiv::Composite::Node* mpTargetNode = nullptr;
 };
 
 // A named style of a document; as a resource it stands for its key.

@@ -18,6 +18,14 @@ int32_t elementBaseOffset()
                    reinterpret_cast<const char*>(&probe));
 }
 
+// A member's offset, measured the same way.
+template <class T, class M>
+uint32_t elementMemberOffset(M T::*member)
+{
+    const T probe{};
+    return uint32_t(reinterpret_cast<const char*>(&(probe.*member)) - reinterpret_cast<const char*>(&probe));
+}
+
 template <class T, class Base>
 class ElementRecord : public Kiv::RTTI::ClassDescriptor<T> {
 public:

@@ -2,6 +2,7 @@
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Render/DrawableRecording.h"
+#include "KivComposite/Render/EmitQuad.h"
 #include "KivUI/SkinDrawing.h"
 #include "KivUI/Theme.h"
 
@@ -122,10 +123,7 @@ void BuffCounterControl::emitVertices(Kiv::Composite::VertexWriter& writer)
     const float alphaValue = std::clamp(255.999f * opacity * chosen.mAlpha, 0.0f, 255.0f);
     const uint32_t alpha = uint32_t(std::floor(alphaValue));
 
-    // The composite pass blends premultiplied colour.
-    uint32_t color = alpha << 24;
-    for (uint32_t shift = 0; shift < 24; shift += 8)
-        color |= ((chosen.mColor >> shift & 0xffu) * alpha + 127u) / 255u << shift;
+    const uint32_t color = Kiv::Composite::premultipliedRgba((chosen.mColor & 0x00ffffffu) | alpha << 24);
     Kiv::UI::SkinPlacement place;
     place.mColor = color;
     place.mY = std::round(world.mTopLeft.y);

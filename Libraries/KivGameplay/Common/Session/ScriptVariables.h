@@ -12,6 +12,7 @@
 // when this process is the server, 2 replicated when it is not the server.
 //
 // Frame thread; the registry is filled at start-up and only read afterwards.
+#include "KivBase/Hash/HashedString.h"
 #include "KivBase/Math/Vector.h"
 
 #include <cstdint>
@@ -23,11 +24,7 @@ class Component;
 
 // A variable holding the name hash of a text. It has no addition: adding
 // sets it.
-struct HashedString {
-    uint32_t mHash = 0;
-
-    friend bool operator==(HashedString a, HashedString b) { return a.mHash == b.mHash; }
-};
+using HashedString = Kiv::Base::HashedString;
 
 namespace ScriptVariables {
 

@@ -1,9 +1,9 @@
-#include "KivGameplay/Client/Camera/Easing.h"
+#include "KivBase/Math/Easing.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace Kiv::Gameplay {
+namespace Kiv::Math {
 
 namespace {
 
@@ -141,4 +141,4 @@ const Easing::Function Easing::kTable[Easing::kCount] = {
     &sineInOut, &expoIn,   &expoOut,    &expoInOut, &circIn,    &circOut,   &circInOut, &backOut,
 };
 
-} // namespace Kiv::Gameplay
+} // namespace Kiv::Math

@@ -1,0 +1,40 @@
+// The easing names markup writes, in table order: the value of each name is
+// its index into the engine's easing table. The input enumerations keep
+// their names beside their own descriptors (KivGameEntry/Input).
+#include "KivRTTI/Reflection/EnumValue.h"
+#include "KivUIML/Core/CoreTypes.h"
+
+#include <iterator>
+
+namespace Kiv::UI {
+
+namespace {
+
+using Kiv::Math::Easing;
+
+const Kiv::RTTI::EnumValue kEasingNames[] = {
+    {"EASE_IMMEDIATE", Easing::kInstant},      {"EASE_LINEAR", Easing::kLinear},
+    {"EASE_IN_QUAD", Easing::kQuadIn},         {"EASE_OUT_QUAD", Easing::kQuadOut},
+    {"EASE_IN_OUT_QUAD", Easing::kQuadInOut},  {"EASE_IN_CUBIC", Easing::kCubicIn},
+    {"EASE_OUT_CUBIC", Easing::kCubicOut},     {"EASE_IN_OUT_CUBIC", Easing::kCubicInOut},
+    {"EASE_IN_QUART", Easing::kQuartIn},       {"EASE_OUT_QUART", Easing::kQuartOut},
+    {"EASE_IN_OUT_QUART", Easing::kQuartInOut}, {"EASE_IN_QUINT", Easing::kQuintIn},
+    {"EASE_OUT_QUINT", Easing::kQuintOut},     {"EASE_IN_OUT_QUINT", Easing::kQuintInOut},
+    {"EASE_IN_SINE", Easing::kSineIn},         {"EASE_OUT_SINE", Easing::kSineOut},
+    {"EASE_IN_OUT_SINE", Easing::kSineInOut},  {"EASE_IN_EXPO", Easing::kExpoIn},
+    {"EASE_OUT_EXPO", Easing::kExpoOut},       {"EASE_IN_OUT_EXPO", Easing::kExpoInOut},
+    {"EASE_IN_CIRC", Easing::kCircIn},         {"EASE_OUT_CIRC", Easing::kCircOut},
+    {"EASE_IN_OUT_CIRC", Easing::kCircInOut},  {"EASE_OUT_BACK", Easing::kBackOut},
+};
+static_assert(std::size(kEasingNames) == Easing::kCount);
+
+} // namespace
+
+void setupEasingType(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    for (const Kiv::RTTI::EnumValue& name : kEasingNames)
+        descriptor->addEnumValue(name.mName, name.mValue);
+    Kiv::RTTI::registerDescriptor(descriptor, &createZeroed<Kiv::Math::EasingType>);
+}
+
+} // namespace Kiv::UI
