@@ -1,0 +1,18 @@
+#pragma once
+// A piece of music a theme declares.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class MusicElement : public BaseElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::MusicElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::MusicElement*>();
+} // namespace Kiv::RTTI
