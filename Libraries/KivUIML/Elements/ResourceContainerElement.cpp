@@ -14,7 +14,9 @@ void declareResources(Kiv::RTTI::TypeDescriptor* descriptor)
 
 ElementPointerDescriptor<ResourceContainerElement> sResourceContainerPointerType(
     "Kiv::UI::ResourceContainerElement*");
-ElementDescriptor<ResourceContainerElement, void, ElementFactoryKind::Registered, &declareResources>
+// Like BaseElement, a root of the markup classes; its reflected base is the
+// object base, through which pointers to it find their dynamic type.
+ElementDescriptor<ResourceContainerElement, Kiv::RTTI::RTTIObject, ElementFactoryKind::Registered, &declareResources>
     sResourceContainerType("Kiv::UI::ResourceContainerElement");
 
 } // namespace

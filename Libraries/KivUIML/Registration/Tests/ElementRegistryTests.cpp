@@ -116,11 +116,42 @@ struct ElementClass {
     bool (*mpMake)(const R::ITypeInfo*);
 };
 
-// The element classes that have a descriptor of their own here, with their
-// bases as the markup catalogue gives them.
+// A class without a factory (an abstract base).
+template <class T>
+bool hasNoFactory(const R::ITypeInfo* type)
+{
+    return R::findFactoryByName(type->getName()) == nullptr;
+}
+
+// The markup's element classes with their bases as the markup catalogue
+// gives them (all but the content page, whose base is still the layout
+// node).
 std::vector<ElementClass> elementClasses()
 {
     return {
+        {"Kiv::UI::BaseElement", R::typeOf<BaseElement>(), nullptr, true, &makeAndCheck<BaseElement>},
+        {"Kiv::UI::ActionElement", R::typeOf<ActionElement>(), R::typeOf<BaseElement>(), true, &hasNoFactory<ActionElement>},
+        {"Kiv::UI::StyleElement", R::typeOf<StyleElement>(), R::typeOf<BaseElement>(), true, &makeAndCheck<StyleElement>},
+        {"Kiv::UI::AliasElement", R::typeOf<AliasElement>(), R::typeOf<BaseElement>(), true, &makeAndCheck<AliasElement>},
+        {"Kiv::UI::ValueElement", R::typeOf<ValueElement>(), R::typeOf<BaseElement>(), true, &hasNoFactory<ValueElement>},
+        {"Kiv::UI::IntValueElement", R::typeOf<IntValueElement>(), R::typeOf<ValueElement>(), true, &makeAndCheck<IntValueElement>},
+        {"Kiv::UI::ActionSequenceElement", R::typeOf<ActionSequenceElement>(), R::typeOf<ActionElement>(), true, &makeAndCheck<ActionSequenceElement>},
+        {"Kiv::UI::ActionSpawnElement", R::typeOf<ActionSpawnElement>(), R::typeOf<ActionElement>(), true, &makeAndCheck<ActionSpawnElement>},
+        {"Kiv::UI::DispatchElement", R::typeOf<DispatchElement>(), R::typeOf<ActionElement>(), true, &makeAndCheck<DispatchElement>},
+        {"Kiv::UI::TriggerElement", R::typeOf<TriggerElement>(), R::typeOf<ActionElement>(), true, &makeAndCheck<TriggerElement>},
+        {"Kiv::UI::AlphaToElement", R::typeOf<AlphaToElement>(), R::typeOf<ActionElement>(), true, &makeAndCheck<AlphaToElement>},
+        {"Kiv::UI::TintToElement", R::typeOf<TintToElement>(), R::typeOf<ActionElement>(), true, &makeAndCheck<TintToElement>},
+        {"Kiv::UI::ScaleToElement", R::typeOf<ScaleToElement>(), R::typeOf<ActionElement>(), true, &makeAndCheck<ScaleToElement>},
+        {"Kiv::UI::RotateToElement", R::typeOf<RotateToElement>(), R::typeOf<ActionElement>(), true, &makeAndCheck<RotateToElement>},
+        {"Kiv::UI::DelayElement", R::typeOf<DelayElement>(), R::typeOf<ActionElement>(), true, &makeAndCheck<DelayElement>},
+        {"Kiv::UI::MoveToElement", R::typeOf<MoveToElement>(), R::typeOf<ActionElement>(), true, &makeAndCheck<MoveToElement>},
+        {"Kiv::UI::MoveByElement", R::typeOf<MoveByElement>(), R::typeOf<ActionElement>(), true, &makeAndCheck<MoveByElement>},
+        {"Kiv::UI::LayoutItemElement", R::typeOf<LayoutItemElement>(), R::typeOf<BaseElement>(), true, &makeAndCheck<LayoutItemElement>},
+        {"Kiv::UI::LayoutNodeElement", R::typeOf<LayoutNodeElement>(), R::typeOf<LayoutItemElement>(), true, &makeAndCheck<LayoutNodeElement>},
+        {"Kiv::UI::LabelElement", R::typeOf<LabelElement>(), R::typeOf<LayoutNodeElement>(), true, &makeAndCheck<LabelElement>},
+        {"Kiv::UI::ImageElement", R::typeOf<ImageElement>(), R::typeOf<LayoutNodeElement>(), true, &makeAndCheck<ImageElement>},
+        {"Kiv::UI::PanelButtonElement", R::typeOf<PanelButtonElement>(), R::typeOf<ImageElement>(), true, &makeAndCheck<PanelButtonElement>},
+        {"Kiv::UI::ExternalElement", R::typeOf<ExternalElement>(), R::typeOf<LayoutNodeElement>(), true, &makeAndCheck<ExternalElement>},
         {"Kiv::UI::ResourceContainerElement", R::typeOf<ResourceContainerElement>(), nullptr, true, &makeAndCheck<ResourceContainerElement>},
         {"Kiv::UI::AttributeElement", R::typeOf<AttributeElement>(), R::typeOf<BaseElement>(), false, &makeAndCheck<AttributeElement>},
         {"Kiv::UI::SpacingElement", R::typeOf<SpacingElement>(), R::typeOf<BaseElement>(), true, &makeAndCheck<SpacingElement>},
@@ -204,17 +235,20 @@ TEST(MarkupElementClasses, EachClassHasItsDescriptorBasePointerTypeAndFactory)
     buildUIMLCoreTypes();
     R::resolveInheritedProperties();
     const std::vector<ElementClass> classes = elementClasses();
-    EXPECT_EQ(classes.size(), 75u);
+    EXPECT_EQ(classes.size(), 98u);
     for (const ElementClass& c : classes) {
         SCOPED_TRACE(c.mpName);
         ASSERT_NE(c.mpType, nullptr);
         EXPECT_STREQ(c.mpType->getName(), c.mpName);
         EXPECT_TRUE(c.mpType->isClass());
         EXPECT_EQ(c.mpType->getClassTag(), 1);
-        EXPECT_EQ(R::findDescriptorByName(c.mpName), c.mpType);
+        // Abstract bases are not registered by name.
+        const bool abstract = c.mpMake == &hasNoFactory<ActionElement> || c.mpMake == &hasNoFactory<ValueElement>;
+        EXPECT_EQ(R::findDescriptorByName(c.mpName), abstract ? nullptr : c.mpType);
         // The resource container is a root of the catalogue, like BaseElement.
         EXPECT_EQ(c.mpType->isKindOf(R::typeOf<BaseElement>()), !c.mpType->isKindOf(R::typeOf<ResourceContainerElement>()));
-        EXPECT_EQ(c.mpType->isKindOf(R::typeOf<ActionElement>()), c.mpBase == R::typeOf<ActionElement>());
+        EXPECT_EQ(c.mpType->isKindOf(R::typeOf<ActionElement>()),
+                  c.mpType == R::typeOf<ActionElement>() || c.mpBase == R::typeOf<ActionElement>());
         if (c.mpBase) {
             EXPECT_TRUE(c.mpType->isKindOf(c.mpBase));
             EXPECT_FALSE(c.mpBase->isKindOf(c.mpType));
