@@ -1,5 +1,5 @@
 #pragma once
-// A piece of music a theme declares.
+// Music a theme declares, in sections.
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {

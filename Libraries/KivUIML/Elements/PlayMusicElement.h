@@ -1,5 +1,5 @@
 #pragma once
-// Starts a piece of music.
+// Starts playing music.
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {

@@ -1,5 +1,5 @@
 #pragma once
-// A section of a declared piece of music.
+// A section of declared music.
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {

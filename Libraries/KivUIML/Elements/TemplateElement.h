@@ -1,5 +1,5 @@
 #pragma once
-// A piece of layout a style instantiates.
+// Layout that a style instantiates.
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {

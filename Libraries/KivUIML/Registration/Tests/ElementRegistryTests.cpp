@@ -123,8 +123,8 @@ bool hasNoFactory(const R::ITypeInfo* type)
     return R::findFactoryByName(type->getName()) == nullptr;
 }
 
-// The markup's element classes with their bases as the markup catalogue
-// gives them (all but the content page, whose base is still the layout
+// The markup's element classes with the bases markup gives them
+// (all but the content page, whose base is still the layout
 // node).
 std::vector<ElementClass> elementClasses()
 {
@@ -245,7 +245,7 @@ TEST(MarkupElementClasses, EachClassHasItsDescriptorBasePointerTypeAndFactory)
         // Abstract bases are not registered by name.
         const bool abstract = c.mpMake == &hasNoFactory<ActionElement> || c.mpMake == &hasNoFactory<ValueElement>;
         EXPECT_EQ(R::findDescriptorByName(c.mpName), abstract ? nullptr : c.mpType);
-        // The resource container is a root of the catalogue, like BaseElement.
+        // The resource container is a root of the markup classes, like BaseElement.
         EXPECT_EQ(c.mpType->isKindOf(R::typeOf<BaseElement>()), !c.mpType->isKindOf(R::typeOf<ResourceContainerElement>()));
         EXPECT_EQ(c.mpType->isKindOf(R::typeOf<ActionElement>()),
                   c.mpType == R::typeOf<ActionElement>() || c.mpBase == R::typeOf<ActionElement>());
