@@ -101,7 +101,7 @@ TEST(TypeRegistry, TheGlobalCallsFillTheProcessRegistry)
     EXPECT_EQ(std::count(registry.tagHashes().begin(), registry.tagHashes().end(), MarkupTest::kTestMoveTag), 1);
 }
 
-// Converters of one name are asked in registration order until one writes.
+// Converters of one name are asked, the newest first, until one writes.
 int gCalls = 0;
 bool refuse(const R::ITypeInfo*, const void*, const R::ITypeInfo*, void*)
 {
