@@ -61,11 +61,18 @@ std::shared_ptr<void> buildPopups(UiHarness& harness)
     return scene->ok() ? scene : nullptr;
 }
 
+std::shared_ptr<void> buildChoices(UiHarness& harness)
+{
+    return std::make_shared<Kiv::Testing::ChoicesScene>(harness);
+}
+
 const UiScene kScenes[] = {
     {"images", 256, 128, 60.0f, &buildImages},
     {"buttons", 256, 128, 60.0f, &buildButtons},
     // Both popups 0.1 s into their 0.35 s show transitions.
     {"popups", 512, 256, 0.0f, &buildPopups},
+    // An open dropdown and two tab navigators.
+    {"choices", 512, 256, 60.0f, &buildChoices},
 };
 
 bool anyLit(const Kiv::Testing::RgbaImage& image)

@@ -5,9 +5,13 @@
 #include "KivComposite/Text/FontManager.h"
 #include "KivComposite/Text/GlyphAtlas.h"
 #include "KivUI/BusyOverlay.h"
+#include "KivUI/Controls/Dropdown.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/PushButton.h"
+#include "KivUI/Controls/TabBar.h"
+#include "KivUI/Controls/TabNavigator.h"
+#include "KivUI/Controls/ToggleButton.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUI/TextStyle.h"
 #include "KivUI/Theme.h"
@@ -288,6 +292,146 @@ PopupsScene::~PopupsScene()
     if (mpRootLayout)
         mpRootLayout->removeNode(&mHost);
     mHost.removeFromParent(false);
+}
+
+namespace {
+
+// The looks of the choices scene, registered into the current theme.
+void registerChoiceStyles()
+{
+    Kiv::UI::Theme* theme = Kiv::UI::findTheme(Kiv::UI::currentThemeId());
+    if (!theme)
+        return;
+    using namespace Kiv::UI;
+    if (StyleRecord* record = Dropdown::styles().registerStyle(theme, "choices-dropdown", StyleBuilder{}, nullptr)) {
+        for (DropdownStyle& state : Dropdown::Styles::of(record)->mData.mStates) {
+            state.mText.setFont(kUiLabelFont, 0xffffffffu);
+            state.mHeaderBackground.loadQuad(kUiAtlas, "plaque");
+            state.mArrow.loadQuad(kUiAtlas, "icon1");
+            state.mListStyle = "choices-list";
+            state.mListItemStyle = "choices-item";
+            state.mPadding = 4;
+            state.mPaddingLeft = 8;
+        }
+    }
+    if (StyleRecord* record = List::styles().registerStyle(theme, "choices-list", StyleBuilder{}, nullptr)) {
+        for (ListStyleState& state : List::Styles::of(record)->mData.mStates) {
+            state.mAsset.loadQuad(kUiAtlas, "background");
+            state.mPadding.mPadding = 2;
+        }
+    }
+    if (StyleRecord* record = ListItem::styles().registerStyle(theme, "choices-item", StyleBuilder{}, nullptr)) {
+        auto& states = ListItem::Styles::of(record)->mData.mStates;
+        for (uint32_t state = 0; state < 8; ++state) {
+            const bool selected = (state & ListItem::kItemSelected) != 0;
+            ListItemStyleState& look = states[state];
+            look.mAsset.loadQuad(kUiAtlas, selected ? "highlight" : "plaque");
+            look.mText.setFont(kUiLabelFont, selected ? 0xff000000u : 0xffffffffu);
+            look.mMinWidth = 196;
+            look.mMinHeight = 26;
+            look.mPadding.mPaddingLeft = 6;
+        }
+    }
+    if (StyleRecord* record = ToggleButton::styles().registerStyle(theme, "choices-tab", StyleBuilder{}, nullptr)) {
+        auto& states = ToggleButton::Styles::of(record)->mData.mStates;
+        for (uint32_t state = 0; state < 8; ++state) {
+            const bool selected = (state & kStateSelectedUp) != 0;
+            PushButtonStyle& look = states[state];
+            look.mAsset.loadQuad(kUiAtlas, selected ? "highlight" : "plaque");
+            look.mLabel.setFont(kUiLabelFont, selected ? 0xff000000u : 0xffffffffu);
+            look.mPadding = 4;
+        }
+    }
+    if (StyleRecord* record = TabBar::styles().registerStyle(theme, "choices-tabbar", StyleBuilder{}, nullptr)) {
+        for (TabBarStyle& state : TabBar::Styles::of(record)->mData.mStates) {
+            state.mAsset.loadQuad(kUiAtlas, "fill");
+            state.mPadding = 3;
+            state.mSpacing = 3;
+            state.mButtonStyle = "choices-tab";
+        }
+    }
+    if (StyleRecord* record =
+            TabNavigator::styles().registerStyle(theme, "choices-navigator", StyleBuilder{}, nullptr)) {
+        for (TabNavigatorStyle& state : TabNavigator::Styles::of(record)->mData.mStates) {
+            state.mTabBarStyle = "choices-tabbar";
+            state.mPadding = 2;
+        }
+    }
+}
+
+} // namespace
+
+ChoicesScene::ChoicesScene(UiHarness& harness)
+{
+    registerChoiceStyles();
+    mpDropdown = std::make_unique<Kiv::UI::Dropdown>();
+    Kiv::UI::Dropdown& dropdown = *mpDropdown;
+    harness.add(dropdown);
+    dropdown.setStyleName("choices-dropdown");
+    dropdown.setPosition({16, 16});
+    dropdown.setSize(200, 32);
+    Kiv::Base::Array<Kiv::Base::WString> options;
+    for (const char* text : {"Easy", "Normal", "Hard", "Nightmare"})
+        options.add(Kiv::Base::WString(text));
+    dropdown.addOptions(options);
+    dropdown.setExpandedListHeight(142);
+    dropdown.mList.setSpacing(2);
+    dropdown.setSelectedIndex(1);
+    dropdown.mList.selectItem(1);
+
+    const char* colours[] = {"fill", "fill-red", "highlight"};
+    for (uint32_t n = 0; n < 2; ++n) {
+        mpNavigators[n] = std::make_unique<Kiv::UI::TabNavigator>();
+        Kiv::UI::TabNavigator& navigator = *mpNavigators[n];
+        harness.add(navigator);
+        navigator.setStyleName("choices-navigator");
+        navigator.setPosition({240, n == 0 ? 8.0f : 132.0f});
+        navigator.setSize(264, 116);
+        navigator.setTabBarPosition(n == 0 ? Kiv::UI::TabNavigator::TOP : Kiv::UI::TabNavigator::LEFT);
+        for (uint32_t i = 0; i < 3; ++i) {
+            mScreens.push_back(std::make_unique<Kiv::UI::Image>());
+            Kiv::UI::Image& screen = *mScreens.back();
+            screen.setImage(kUiAtlas, colours[i]);
+            screen.setResizeMode(Kiv::UI::ImageStyle::STRETCH);
+            // A screen takes the whole content.
+            screen.setLayoutFlags(0x1877);
+            Kiv::UI::TabNavigator::Screen record;
+            record.mTitle = Kiv::Base::WString(("Tab " + std::to_string(i + 1)).c_str());
+            record.mpNode = &screen;
+            const uint32_t id = 10 * n + i;
+            navigator.addScreen(&id, record, true);
+        }
+        navigator.selectScreen(int32_t(n + 1));
+    }
+    harness.step(2);
+    // Opened by a tap on its header, as a player opens it.
+    const Kiv::Math::Vector2 header{116, 32};
+    harness.press(header.x, header.y);
+    harness.step();
+    harness.release(header.x, header.y);
+    harness.step(2);
+}
+
+ChoicesScene::~ChoicesScene()
+{
+    for (auto& navigator : mpNavigators) {
+        if (navigator) {
+            navigator->clearScreens(true);
+            navigator->removeFromParent(false);
+        }
+    }
+    mScreens.clear();
+    if (mpDropdown)
+        mpDropdown->removeFromParent(false);
+    mpNavigators[0].reset();
+    mpNavigators[1].reset();
+    mpDropdown.reset();
+    Kiv::UI::TabNavigator::styles().clear();
+    Kiv::UI::TabBar::styles().clear();
+    Kiv::UI::ToggleButton::styles().clear();
+    Kiv::UI::Dropdown::styles().clear();
+    Kiv::UI::List::styles().clear();
+    Kiv::UI::ListItem::styles().clear();
 }
 
 } // namespace Kiv::Testing

@@ -18,9 +18,11 @@ namespace Kiv::Composite {
 class LayoutStacked;
 }
 namespace Kiv::UI {
+class Dropdown;
 class Image;
 class Popup;
 class PushButton;
+class TabNavigator;
 class Theme;
 }
 
@@ -129,6 +131,30 @@ private:
     int mMade = 0;
     Kiv::UI::Popup* mpLower = nullptr;
     Kiv::UI::Popup* mpUpper = nullptr;
+};
+
+// On a 512 x 256 harness with the scene theme and the label font: the
+// dropdown styles "choices-dropdown", its list's and items' and the tab
+// styles registered into the current theme (the class tables emptied when
+// the scene goes); an open dropdown with four options, the second selected,
+// at the left; a tab navigator with the bar on top and one with the bar on
+// the left, three coloured screens each, at the right. The harness has
+// stepped until the list is open and laid out.
+class ChoicesScene {
+public:
+    explicit ChoicesScene(UiHarness& harness);
+    ~ChoicesScene();
+    ChoicesScene(const ChoicesScene&) = delete;
+    ChoicesScene& operator=(const ChoicesScene&) = delete;
+
+    Kiv::UI::Dropdown& dropdown() { return *mpDropdown; }
+    // 0 the bar on top, 1 on the left.
+    Kiv::UI::TabNavigator& navigator(uint32_t index) { return *mpNavigators[index]; }
+
+private:
+    std::unique_ptr<Kiv::UI::Dropdown> mpDropdown;
+    std::unique_ptr<Kiv::UI::TabNavigator> mpNavigators[2];
+    std::vector<std::unique_ptr<Kiv::UI::Image>> mScreens;
 };
 
 } // namespace Kiv::Testing
