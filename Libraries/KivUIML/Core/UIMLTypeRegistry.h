@@ -1,5 +1,6 @@
 #pragma once
-// The markup element type registry. Its tables, each a SortedKeyMap:
+// The markup element type registry. Its tables, sorted key maps (the keyed
+// converters two sorted arrays, since their names repeat):
 //   element types  tag key (FNV-1a of the tag)        -> the class's type
 //   creators       tag key                            -> its factory entry
 //   style readers  tag key                            -> hook (controls only)
