@@ -3,6 +3,7 @@
 // from the attributes, its messages, name and script variables, its
 // attachment slots; the text overlay and the buff counter hung on it; and
 // the scene blocks that drive them.
+#include "Client/Helpers/BuffCounterAttachment.h"
 #include "Client/Helpers/ClientHelperBlocks.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -796,11 +797,9 @@ TEST_F(PlaqueComponentTest, APlaqueWithACounterAndATextOverlayOverFiveFramesMatc
     Kiv::Testing::registerBuffCounterStyles(mpTheme);
     auto* counter = componentAs<CBuffCounterPlaque>(createComponent(mpActor, CBuffCounterPlaque::sTypeIndex));
     ASSERT_NE(counter, nullptr);
-    counter->mBuffId = Kiv::Base::hashFnv1a(kCountedBuff);
-    counter->mbFirstCounter = 1;
-    counter->mControl.setStyleName("counter");
-    // What the game's buff-counter set-up does.
-    mpPlaque->addAttachment(&counter->mControl);
+    // The game's buff-counter set-up.
+    Kiv::Client::watchBuff(*counter, Kiv::Base::hashFnv1a(kCountedBuff), 0, true, false);
+    Kiv::Client::setBuffCounterIcon(*counter, "counter");
     CBuff* buff = give(mpActor, kCountedBuff, 1, 2);
     ASSERT_NE(buff, nullptr);
     EvalContext context = onActor();
