@@ -6,6 +6,7 @@
 #include "Client/Helpers/BuffCounterAttachment.h"
 #include "Client/Helpers/ClientHelperBlocks.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
+#include "Common/Statics/SessionGlobals.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -868,6 +869,36 @@ TEST_F(PlaqueComponentTest, TheGamesMarkerBuffPutsItsCounterOnTheBearersPlaque)
         frame();
     EXPECT_EQ(findChild<CBuffCounterPlaque>(mpActor), nullptr) << "gone with the buff";
     EXPECT_EQ(mpPlaque->attachmentCount(), 0u);
+}
+
+// The dialog marker's counter shows only on the kept player's machine.
+TEST_F(PlaqueComponentTest, TheDialogMarkerShowsItsCounterForTheKeptPlayerOnly)
+{
+    constexpr const char* kDialog = "Buff_HasDialog";
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept player" : "no kept player");
+        Kiv::Solvane::SessionGlobals::instance().reset();
+        ActorHelpers::clearLocalPlayers();
+        if (kept) {
+            Kiv::Solvane::SessionGlobals::instance().setHostPlayer(nullptr, "host-player");
+            ActorHelpers::setLocalPlayerUuid(0, "host-player");
+        }
+        ASSERT_NE(give(mpActor, kDialog, 1), nullptr);
+        for (int i = 0; i < 3; ++i)
+            frame();
+        CBuffCounterPlaque* counter = findChild<CBuffCounterPlaque>(mpActor);
+        EXPECT_EQ(counter != nullptr, kept);
+        EXPECT_EQ(mpPlaque->attachmentCount(), kept ? 1u : 0u);
+        if (counter) {
+            EXPECT_EQ(counter->mBuffId, Kiv::Base::hashFnv1a(kDialog));
+        }
+        findChild<CBuffSet>(mpActor)->cancelByTag(Kiv::Base::hashFnv1a(kDialog));
+        for (int i = 0; i < 3; ++i)
+            frame();
+        EXPECT_EQ(findChild<CBuffCounterPlaque>(mpActor), nullptr);
+        EXPECT_EQ(mpPlaque->attachmentCount(), 0u);
+    }
+    Kiv::Solvane::SessionGlobals::instance().reset();
 }
 
 TEST_F(PlaqueComponentTest, TheCounterBlockCountsWhatItsRecordSays)
