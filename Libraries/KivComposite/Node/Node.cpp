@@ -497,18 +497,24 @@ Node* Node::hitTest(Vector2 point, bool clipToScreen)
         return nullptr;
     Vector2 topLeft, bottomRight;
     getPixelRectWithMargins(topLeft, bottomRight);
-    if (clipToScreen) {
-        const Vector2 screen = getScaledDesignSize();
-        topLeft = {std::clamp(topLeft.x, 0.0f, screen.x), std::clamp(topLeft.y, 0.0f, screen.y)};
-        bottomRight = {std::clamp(bottomRight.x, 0.0f, screen.x), std::clamp(bottomRight.y, 0.0f, screen.y)};
-    }
+    const Vector2 screen = clipToScreen ? getScaledDesignSize() : Vector2{0.0f, 0.0f};
     const int16_t* clip = mWorld.mClip;
-    const auto clampTo = [](float value, int16_t low, int16_t high) {
-        return std::min(std::max(value, float(low)), float(high));
+    // One axis of the rectangle, cut to the screen and then to the clip
+    // rectangle; the point's coordinate on it must lie within, edges
+    // included. The horizontal axis goes first: most nodes a point misses,
+    // it misses there, and the vertical cut is then never made.
+    const auto within = [clipToScreen](float value, float low, float high, float screenEdge, int16_t clipLow,
+                                       int16_t clipHigh) {
+        if (clipToScreen) {
+            low = std::clamp(low, 0.0f, screenEdge);
+            high = std::clamp(high, 0.0f, screenEdge);
+        }
+        low = std::min(std::max(low, float(clipLow)), float(clipHigh));
+        high = std::min(std::max(high, float(clipLow)), float(clipHigh));
+        return low <= value && value <= high;
     };
-    topLeft = {clampTo(topLeft.x, clip[0], clip[2]), clampTo(topLeft.y, clip[1], clip[3])};
-    bottomRight = {clampTo(bottomRight.x, clip[0], clip[2]), clampTo(bottomRight.y, clip[1], clip[3])};
-    if (topLeft.x <= point.x && point.x <= bottomRight.x && topLeft.y <= point.y && point.y <= bottomRight.y)
+    if (within(point.x, topLeft.x, bottomRight.x, screen.x, clip[0], clip[2]) &&
+        within(point.y, topLeft.y, bottomRight.y, screen.y, clip[1], clip[3]))
         return this;
     return nullptr;
 }

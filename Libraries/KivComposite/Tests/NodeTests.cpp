@@ -165,6 +165,8 @@ TEST(Node, HitTestPicksTheLaterChildAndIncludesEdges)
         {{150, 50}, &second}, // exactly on the right edge
         {{150, 100}, &second}, // bottom-right corner
         {{151, 50}, nullptr},
+        {{75, 101}, nullptr},  // within both horizontally, below them
+        {{75, -1}, nullptr},   // and above them
         {{500, 500}, nullptr}, // the view itself is not hittable
     };
     for (const auto& c : cases)
