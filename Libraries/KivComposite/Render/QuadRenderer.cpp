@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace Kiv::Composite {
 
@@ -35,8 +36,8 @@ BlendState makeBlendState(uint32_t source, uint32_t destination)
     return BlendState{first, 0};
 }
 
-// Key arrays are compared as bytes; their sizes are whole multiples of four
-// and equal here, so eight bytes at a time with a last four.
+// Keys are compared as bytes; their sizes are whole multiples of four and
+// equal here, so eight bytes at a time with a last four.
 bool sameKeyBytes(const void* a, const void* b, uint32_t size)
 {
     const auto* left = static_cast<const uint8_t*>(a);
@@ -217,26 +218,21 @@ void QuadRenderer::addDraw(RenderFrame* frame, RenderPass*, RenderTask* task, vo
     if (written == 0)
         return;
 
-    // The key's head is kept in registers and its arrays on the stack, where
-    // the drawable fills them in place; the head is compared field by field
-    // (its padding is zero in every key) and the arrays as bytes with the
-    // last batch's. Writing the head's bytes to memory one by one and
-    // reading them back as words would stall every item.
+    // The key on the stack, compared as bytes with the last batch's; the
+    // drawable fills its arrays in place.
     alignas(8) uint8_t keyBytes[sizeof(RenderKey) + kMaxDrawableTextures * 8 + kMaxDrawableParams * 4];
-    RenderKey head{};
-    head.mpShader = drawable->getShader();
-    head.mBlendMode = uint8_t(drawable->getBlendMode());
-    head.mDrawKind = drawable->getDrawKind();
-    uint8_t* tail = keyBytes + sizeof(RenderKey);
-    head.mTextureCount = uint8_t(std::min(drawable->getTextures(reinterpret_cast<Texture**>(tail)), kMaxDrawableTextures));
-    auto* params = reinterpret_cast<float*>(tail + head.mTextureCount * 8u);
-    head.mParamCount = uint8_t(std::min(drawable->getShaderParams(params), kMaxDrawableParams));
-    const uint32_t keySize = head.byteSize();
+    auto* key = new (keyBytes) RenderKey{};
+    key->mpShader = drawable->getShader();
+    key->mBlendMode = uint8_t(drawable->getBlendMode());
+    key->mDrawKind = drawable->getDrawKind();
+    auto* textures = reinterpret_cast<Texture**>(keyBytes + sizeof(RenderKey));
+    key->mTextureCount = uint8_t(std::min(drawable->getTextures(textures), kMaxDrawableTextures));
+    auto* params = reinterpret_cast<float*>(keyBytes + sizeof(RenderKey) + key->mTextureCount * 8u);
+    key->mParamCount = uint8_t(std::min(drawable->getShaderParams(params), kMaxDrawableParams));
+    const uint32_t keySize = key->byteSize();
 
-    const RenderKey* last = mpLastBatch ? mpLastBatch->mpKey : nullptr;
-    if (task == mpLastTask && last && last->mpShader == head.mpShader && last->mBlendMode == head.mBlendMode &&
-        last->mTextureCount == head.mTextureCount && last->mParamCount == head.mParamCount &&
-        last->mDrawKind == head.mDrawKind && sameKeyBytes(last + 1, tail, keySize - uint32_t(sizeof(RenderKey)))) {
+    if (task == mpLastTask && mpLastBatch && mpLastBatch->mpKey->byteSize() == keySize &&
+        sameKeyBytes(mpLastBatch->mpKey, keyBytes, keySize)) {
         mpLastBatch->mCount = uint16_t(mpLastBatch->mCount + written);
     } else {
         if (task != mpLastTask) {
@@ -246,10 +242,9 @@ void QuadRenderer::addDraw(RenderFrame* frame, RenderPass*, RenderTask* task, vo
         FrameArenas* arenas = frame ? frame->arenas() : (mpFrame ? mpFrame->arenas() : nullptr);
         if (!arenas)
             return;
-        auto* keyCopy = static_cast<uint8_t*>(arenas->allocate(keySize, FrameArenas::kObjectAlignment));
-        std::memcpy(keyCopy, &head, sizeof(RenderKey));
-        std::memcpy(keyCopy + sizeof(RenderKey), tail, keySize - sizeof(RenderKey));
-        CompositeBatch* batch = arenas->make<CompositeBatch>(reinterpret_cast<const RenderKey*>(keyCopy), this, mpBuffers[mBufferIndex],
+        void* keyCopy = arenas->allocate(keySize, FrameArenas::kObjectAlignment);
+        std::memcpy(keyCopy, keyBytes, keySize);
+        CompositeBatch* batch = arenas->make<CompositeBatch>(static_cast<const RenderKey*>(keyCopy), this, mpBuffers[mBufferIndex],
                                            uint16_t(mVerticesUsed), uint16_t(written));
         drawList->append(batch);
         mpLastBatch = batch;
