@@ -268,9 +268,11 @@ void Node::getPixelRect(Vector2& topLeft, Vector2& bottomRight)
 {
     const WorldTransform& world = getWorldTransform();
     const Vector2 size = getSize();
-    using Kiv::Math::roundHalfAway;
-    topLeft = {roundHalfAway(world.mTopLeft.x), roundHalfAway(world.mTopLeft.y)};
-    bottomRight = {topLeft.x + roundHalfAway(world.mScale.x * size.x), topLeft.y + roundHalfAway(world.mScale.y * size.y)};
+    // The corner and the extent, rounded together.
+    float rounded[4] = {world.mTopLeft.x, world.mTopLeft.y, world.mScale.x * size.x, world.mScale.y * size.y};
+    Kiv::Math::roundHalfAway4(rounded);
+    topLeft = {rounded[0], rounded[1]};
+    bottomRight = {rounded[0] + rounded[2], rounded[1] + rounded[3]};
 }
 
 void Node::getPixelRectWithMargins(Vector2& topLeft, Vector2& bottomRight)
