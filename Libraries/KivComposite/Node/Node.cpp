@@ -6,6 +6,7 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Node/DeferredRelease.h"
+#include "KivComposite/Root/Root.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 
