@@ -55,7 +55,7 @@ void Node::linkChild(Node* child, bool atEnd)
 {
     child->mpNextSibling = nullptr;
     if (!mpFirstChild) {
-        mpFirstChild = child;
+        mpFirstChild = mpLastChild = child;
         return;
     }
     if (!atEnd) {
@@ -63,17 +63,18 @@ void Node::linkChild(Node* child, bool atEnd)
         mpFirstChild = child;
         return;
     }
-    Node* last = mpFirstChild;
-    while (last->mpNextSibling)
-        last = last->mpNextSibling;
-    last->mpNextSibling = child;
+    mpLastChild->mpNextSibling = child;
+    mpLastChild = child;
 }
 
 bool Node::unlinkChild(Node* child)
 {
-    for (Node** link = &mpFirstChild; *link; link = &(*link)->mpNextSibling) {
+    Node* previous = nullptr;
+    for (Node** link = &mpFirstChild; *link; previous = *link, link = &(*link)->mpNextSibling) {
         if (*link == child) {
             *link = child->mpNextSibling;
+            if (mpLastChild == child)
+                mpLastChild = previous;
             child->mpNextSibling = nullptr;
             return true;
         }
@@ -119,8 +120,8 @@ void Node::removeFromParent(bool notify)
     if (!parent)
         return;
     bool listed = false;
-    for (Node* child = parent->mpFirstChild; child; child = child->mpNextSibling)
-        listed = listed || child == this;
+    for (Node* child = parent->mpFirstChild; child && !listed; child = child->mpNextSibling)
+        listed = child == this;
     if (!listed)
         return;
     parent->onChildRemoved(this);
