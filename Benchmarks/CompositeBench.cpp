@@ -9,8 +9,9 @@
 // 2. The composite's own CPU time per frame (update, recording and vertex
 //    fill) against a plain loop writing the same 30,000 vertices into the
 //    mapped buffer.
-// Each side's output is checked against the other's once before timing;
-// the ratio is reported as a counter.
+// Each side's output is checked against the other's once before timing
+// (while timed, no side reads its image back); the ratio is reported as a
+// counter.
 #include "KivComposite/Node/ScreenNode.h"
 #include "KivComposite/Render/EmitQuad.h"
 #include "KivComposite/Render/QuadRenderer.h"
@@ -166,7 +167,7 @@ void BM_CompositeFrameVersusRawVulkan(benchmark::State& state)
         double compositeSeconds = 0.0, directSeconds = 0.0, rawSeconds = 0.0;
         for (auto _ : state) {
             const Clock::time_point start = Clock::now();
-            frame->drawFrames(harness, scene->mScreen);
+            frame->runFrames(harness, scene->mScreen);
             const Clock::time_point middle = Clock::now();
             directFrame();
             const Clock::time_point direct = Clock::now();

@@ -4,7 +4,8 @@
 // the same vertices, already in a buffer, with the same programs, blend
 // states, textures and constants, one draw where the composite batches one,
 // into a target of the same size. The two images are compared once before
-// timing; the ratio is reported as a counter.
+// timing; while timed, neither side reads its image back. The ratio is
+// reported as a counter.
 #include "KivBase/Tasks/Task.h"
 #include "KivBase/Tasks/TaskContext.h"
 #include "KivBase/Tasks/TaskSystem.h"
@@ -299,7 +300,7 @@ void BM_SmallNodesFrameVersusRawVulkan(benchmark::State& state)
                 double compositeSeconds = 0.0, rawSeconds = 0.0;
                 for (auto _ : state) {
                     const Clock::time_point start = Clock::now();
-                    frame->drawFrames(harness, scene->mScreen);
+                    frame->runFrames(harness, scene->mScreen);
                     const Clock::time_point middle = Clock::now();
                     rawFrame();
                     rawSeconds += std::chrono::duration<double>(Clock::now() - middle).count();

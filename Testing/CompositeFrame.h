@@ -69,9 +69,19 @@ public:
         return tasks;
     }
 
-    // count frames of the screen on the harness's layer.
+    // count frames of the screen on the harness's layer, and the image
+    // presented last.
     RgbaImage drawFrames(RenderHarness& harness, Kiv::Composite::ScreenNode& screen, uint32_t count = 1,
                          const float* clearColour = nullptr)
+    {
+        runFrames(harness, screen, count, clearColour);
+        return harness.presented();
+    }
+
+    // The same frames without reading the image back, as the game runs
+    // them (for timing).
+    void runFrames(RenderHarness& harness, Kiv::Composite::ScreenNode& screen, uint32_t count = 1,
+                   const float* clearColour = nullptr)
     {
         static const float kBlack[4] = {0, 0, 0, 1};
         for (uint32_t index = 0; index < count; ++index) {
@@ -87,7 +97,6 @@ public:
             frame().execute();
             harness.endFrame();
         }
-        return harness.presented();
     }
 
     Kiv::Rasterizer::RenderFrame& frame() { return *Kiv::Rasterizer::getRenderFrame(); }

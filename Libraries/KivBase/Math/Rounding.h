@@ -4,6 +4,7 @@
 // written inline so per-node pixel snapping costs no library call.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace Kiv::Math {
 
@@ -23,6 +24,29 @@ inline float roundHalfAway(float value)
     whole += (magnitude - whole >= 0.5f) ? 1.0f : 0.0f;
     // -0.4 rounds to -0, as std::round gives it.
     return std::copysign(whole, value);
+}
+
+// Four values rounded in place, each to exactly what roundHalfAway gives
+// it, the same steps done on all four lanes at once and without a branch
+// (a pixel rectangle's corner and extent are rounded together).
+inline void roundHalfAway4(float (&values)[4])
+{
+    using Floats = float __attribute__((vector_size(16)));
+    using Bits = int32_t __attribute__((vector_size(16)));
+    constexpr int32_t kSign = int32_t(0x80000000u);
+    const Floats kWholeFrom = {8388608.0f, 8388608.0f, 8388608.0f, 8388608.0f};
+    const Floats kHalf = {0.5f, 0.5f, 0.5f, 0.5f};
+    const Floats kOne = {1.0f, 1.0f, 1.0f, 1.0f};
+    Bits bits;
+    std::memcpy(&bits, values, sizeof bits);
+    const Bits sign = bits & kSign;
+    const Floats magnitude = Floats(bits & ~kSign);
+    // Lanes from 2^23 up, NaN and infinities keep their value.
+    const Bits rounds = magnitude < kWholeFrom;
+    Floats whole = (magnitude + kWholeFrom) - kWholeFrom;
+    whole += Floats(((magnitude - whole) >= kHalf) & Bits(kOne));
+    const Bits result = ((Bits(whole) | sign) & rounds) | (bits & ~rounds);
+    std::memcpy(values, &result, sizeof result);
 }
 
 } // namespace Kiv::Math

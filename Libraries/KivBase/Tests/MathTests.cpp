@@ -464,3 +464,31 @@ TEST(Rounding, HalfAwayMatchesStdRoundBitForBit)
         EXPECT_EQ(Kiv::Math::roundHalfAway(value), std::round(value)) << value;
     }
 }
+
+TEST(Rounding, FourWideMatchesOneAtATimeInEveryLane)
+{
+    const float nan = std::nanf("");
+    std::vector<float> values = {0.0f,        -0.0f,       0.4f,        -0.4f,       0.5f,        -0.5f,
+                                 0.49999997f, -0.49999997f, 1.5f,       -1.5f,       2.5f,        -2.5f,
+                                 2.4999998f,  1e-30f,      -1e-30f,     127.5f,      -127.5f,     4194303.5f,
+                                 8388607.5f,  -8388607.5f, 8388608.0f,  16777217.0f, 1e10f,       -1e10f,
+                                 1e38f,       -3e38f,      INFINITY,    -INFINITY,   nan,         -nan,
+                                 12345.678f,  -0.99999994f};
+    for (int step = -800; step <= 800; ++step)
+        values.push_back(float(step) * 0.125f + (step % 5 == 0 ? 1e-4f : 0.0f));
+    // Each value in each of the four lanes, beside different neighbours.
+    for (size_t first = 0; first < values.size(); ++first) {
+        float lanes[4];
+        for (size_t lane = 0; lane < 4; ++lane)
+            lanes[lane] = values[(first + lane * 7) % values.size()];
+        float rounded[4] = {lanes[0], lanes[1], lanes[2], lanes[3]};
+        Kiv::Math::roundHalfAway4(rounded);
+        for (size_t lane = 0; lane < 4; ++lane) {
+            const float expected = Kiv::Math::roundHalfAway(lanes[lane]);
+            uint32_t expectedBits, gotBits;
+            std::memcpy(&expectedBits, &expected, 4);
+            std::memcpy(&gotBits, &rounded[lane], 4);
+            EXPECT_EQ(gotBits, expectedBits) << lanes[lane] << " in lane " << lane;
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Node/DeferredRelease.h"
+#include "KivComposite/Root/Root.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 
@@ -54,7 +55,7 @@ void Node::linkChild(Node* child, bool atEnd)
 {
     child->mpNextSibling = nullptr;
     if (!mpFirstChild) {
-        mpFirstChild = child;
+        mpFirstChild = mpLastChild = child;
         return;
     }
     if (!atEnd) {
@@ -62,17 +63,18 @@ void Node::linkChild(Node* child, bool atEnd)
         mpFirstChild = child;
         return;
     }
-    Node* last = mpFirstChild;
-    while (last->mpNextSibling)
-        last = last->mpNextSibling;
-    last->mpNextSibling = child;
+    mpLastChild->mpNextSibling = child;
+    mpLastChild = child;
 }
 
 bool Node::unlinkChild(Node* child)
 {
-    for (Node** link = &mpFirstChild; *link; link = &(*link)->mpNextSibling) {
+    Node* previous = nullptr;
+    for (Node** link = &mpFirstChild; *link; previous = *link, link = &(*link)->mpNextSibling) {
         if (*link == child) {
             *link = child->mpNextSibling;
+            if (mpLastChild == child)
+                mpLastChild = previous;
             child->mpNextSibling = nullptr;
             return true;
         }
@@ -118,8 +120,8 @@ void Node::removeFromParent(bool notify)
     if (!parent)
         return;
     bool listed = false;
-    for (Node* child = parent->mpFirstChild; child; child = child->mpNextSibling)
-        listed = listed || child == this;
+    for (Node* child = parent->mpFirstChild; child && !listed; child = child->mpNextSibling)
+        listed = child == this;
     if (!listed)
         return;
     parent->onChildRemoved(this);
@@ -268,9 +270,11 @@ void Node::getPixelRect(Vector2& topLeft, Vector2& bottomRight)
 {
     const WorldTransform& world = getWorldTransform();
     const Vector2 size = getSize();
-    using Kiv::Math::roundHalfAway;
-    topLeft = {roundHalfAway(world.mTopLeft.x), roundHalfAway(world.mTopLeft.y)};
-    bottomRight = {topLeft.x + roundHalfAway(world.mScale.x * size.x), topLeft.y + roundHalfAway(world.mScale.y * size.y)};
+    // The corner and the extent, rounded together.
+    float rounded[4] = {world.mTopLeft.x, world.mTopLeft.y, world.mScale.x * size.x, world.mScale.y * size.y};
+    Kiv::Math::roundHalfAway4(rounded);
+    topLeft = {rounded[0], rounded[1]};
+    bottomRight = {rounded[0] + rounded[2], rounded[1] + rounded[3]};
 }
 
 void Node::getPixelRectWithMargins(Vector2& topLeft, Vector2& bottomRight)
@@ -497,18 +501,24 @@ Node* Node::hitTest(Vector2 point, bool clipToScreen)
         return nullptr;
     Vector2 topLeft, bottomRight;
     getPixelRectWithMargins(topLeft, bottomRight);
-    if (clipToScreen) {
-        const Vector2 screen = getScaledDesignSize();
-        topLeft = {std::clamp(topLeft.x, 0.0f, screen.x), std::clamp(topLeft.y, 0.0f, screen.y)};
-        bottomRight = {std::clamp(bottomRight.x, 0.0f, screen.x), std::clamp(bottomRight.y, 0.0f, screen.y)};
-    }
+    const Vector2 screen = clipToScreen ? getScaledDesignSize() : Vector2{0.0f, 0.0f};
     const int16_t* clip = mWorld.mClip;
-    const auto clampTo = [](float value, int16_t low, int16_t high) {
-        return std::min(std::max(value, float(low)), float(high));
+    // One axis of the rectangle, cut to the screen and then to the clip
+    // rectangle; the point's coordinate on it must lie within, edges
+    // included. The horizontal axis goes first: most nodes a point misses,
+    // it misses there, and the vertical cut is then never made.
+    const auto within = [clipToScreen](float value, float low, float high, float screenEdge, int16_t clipLow,
+                                       int16_t clipHigh) {
+        if (clipToScreen) {
+            low = std::clamp(low, 0.0f, screenEdge);
+            high = std::clamp(high, 0.0f, screenEdge);
+        }
+        low = std::min(std::max(low, float(clipLow)), float(clipHigh));
+        high = std::min(std::max(high, float(clipLow)), float(clipHigh));
+        return low <= value && value <= high;
     };
-    topLeft = {clampTo(topLeft.x, clip[0], clip[2]), clampTo(topLeft.y, clip[1], clip[3])};
-    bottomRight = {clampTo(bottomRight.x, clip[0], clip[2]), clampTo(bottomRight.y, clip[1], clip[3])};
-    if (topLeft.x <= point.x && point.x <= bottomRight.x && topLeft.y <= point.y && point.y <= bottomRight.y)
+    if (within(point.x, topLeft.x, bottomRight.x, screen.x, clip[0], clip[2]) &&
+        within(point.y, topLeft.y, bottomRight.y, screen.y, clip[1], clip[3]))
         return this;
     return nullptr;
 }

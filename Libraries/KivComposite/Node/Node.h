@@ -227,6 +227,10 @@ public:
     uint8_t mFlagsByte = 0;
 
 private:
+    // The end of the child list, so appending a child costs no walk; kept
+    // by linkChild and unlinkChild, the only writers of the list.
+    Node* mpLastChild = nullptr;
+
     // The dirty path of getWorldTransform: the parent's first, then this one.
     void refreshWorldTransform();
     void linkChild(Node* child, bool atEnd);

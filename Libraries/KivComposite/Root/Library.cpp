@@ -16,17 +16,18 @@
 
 namespace Kiv::Composite {
 
+Root* gpRunningRoot = nullptr;
+
 namespace {
 
-Root* gpRoot = nullptr;
 bool gbRunning = false;
 LibraryCalls gCalls;
 
 void submitRoot(void* argument)
 {
     auto* frame = static_cast<Kiv::Rasterizer::RenderFrame*>(argument);
-    if (gpRoot && gpRoot->isVisible())
-        gpRoot->recordRenderTasks(frame);
+    if (gpRunningRoot && gpRunningRoot->isVisible())
+        gpRunningRoot->recordRenderTasks(frame);
 }
 
 void recordAtlas(void* argument)
@@ -38,8 +39,6 @@ void recordAtlas(void* argument)
 
 } // namespace
 
-Root* getRoot() { return gpRoot; }
-
 bool isRunning() { return gbRunning; }
 
 void initialize(Kiv::Rasterizer::RenderFrame* renderFrame)
@@ -49,7 +48,7 @@ void initialize(Kiv::Rasterizer::RenderFrame* renderFrame)
     ++gCalls.mInits;
     LayoutPool::create();
     ActionPool::create();
-    gpRoot = new Root();
+    gpRunningRoot = new Root();
     createFontManager();
     QuadRenderer::create(renderFrame);
     GlyphAtlas::create(kGlyphAtlasSize);
@@ -75,12 +74,12 @@ void shutdown()
     GlyphAtlas::destroy(); // the queue's jobs have finished
     destroyFontManager();
     QuadRenderer::destroyInstance();
-    Root* root = gpRoot;
+    Root* root = gpRunningRoot;
     if (root) {
         // Screens still attached leave while the root still answers their
         // teardown; the root itself is gone from the services first.
         root->detachChildren(false, false);
-        gpRoot = nullptr;
+        gpRunningRoot = nullptr;
         deleteNode(root);
     }
     flushDeferredReleases();
@@ -91,20 +90,20 @@ void shutdown()
 void update(float dt)
 {
     flushDeferredReleases();
-    if (gpRoot)
-        gpRoot->update(dt);
+    if (gpRunningRoot)
+        gpRunningRoot->update(dt);
     flushDeferredReleases();
 }
 
 void runLayoutPass(float dt)
 {
-    if (gpRoot)
-        gpRoot->runLayoutPass(dt);
+    if (gpRunningRoot)
+        gpRunningRoot->runLayoutPass(dt);
 }
 
 void recordRenderTasks(Kiv::Rasterizer::RenderFrame* frame)
 {
-    if (!gpRoot || !frame)
+    if (!gpRunningRoot || !frame)
         return;
     if (Kiv::Base::DispatchQueue* queue = getCompositeQueue()) {
         queue->barrier(nullptr, nullptr);

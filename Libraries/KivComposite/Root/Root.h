@@ -8,6 +8,7 @@
 #include "KivBase/Containers/Array.h"
 #include "KivBase/Math/Vector.h"
 #include "KivComposite/Node/ScreenNode.h"
+#include "KivComposite/Root/RootServices.h"
 
 namespace Kiv::Composite {
 
@@ -54,5 +55,14 @@ private:
     void routeMouse();
     void routeTouches();
 };
+
+// The design size times the root scale, per axis: the screen rectangle hit
+// tests clip to (640 x 480 while the library is stopped). Inline, as every
+// hittable node's hit test asks for it.
+inline Kiv::Math::Vector2 getScaledDesignSize()
+{
+    const Root* root = getRoot();
+    return root ? root->mScaledDesignSize : Kiv::Math::Vector2{kDefaultScreenWidth, kDefaultScreenHeight};
+}
 
 } // namespace Kiv::Composite

@@ -67,12 +67,6 @@ void setDesignSize(float width, float height)
 
 Kiv::Math::Vector2 getRootScale() { return rootScaleOf(getScreenSize(), getDesignSize()); }
 
-Kiv::Math::Vector2 getScaledDesignSize()
-{
-    const Root* root = getRoot();
-    return root ? root->mScaledDesignSize : Kiv::Math::Vector2{kDefaultScreenWidth, kDefaultScreenHeight};
-}
-
 uint16_t hashNodeName(const char* name)
 {
     if (!name)

@@ -12,8 +12,11 @@ namespace Kiv::Composite {
 class Node;
 class Root;
 
-// The root screen node, or null while the library is stopped.
-Root* getRoot();
+// The root screen node, or null while the library is stopped; set by
+// initialize and shutdown only. Read through getRoot, which every node's hit
+// test asks.
+extern Root* gpRunningRoot;
+inline Root* getRoot() { return gpRunningRoot; }
 
 constexpr float kDefaultScreenWidth = 640.0f;
 constexpr float kDefaultScreenHeight = 480.0f;
@@ -26,9 +29,8 @@ Kiv::Math::Vector2 getDesignSize();
 // Screen size over design size per axis; (1, 1) when either design side is
 // 0 or less, or when both screen sides are.
 Kiv::Math::Vector2 getRootScale();
-// The design size times the root scale, per axis: the screen rectangle hit
-// tests clip to.
-Kiv::Math::Vector2 getScaledDesignSize();
+// getScaledDesignSize, the screen rectangle hit tests clip to, is declared
+// with the root (KivComposite/Root/Root.h).
 
 // The 16-bit name hash the name search compares.
 uint16_t hashNodeName(const char* name);

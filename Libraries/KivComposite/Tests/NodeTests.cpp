@@ -165,6 +165,8 @@ TEST(Node, HitTestPicksTheLaterChildAndIncludesEdges)
         {{150, 50}, &second}, // exactly on the right edge
         {{150, 100}, &second}, // bottom-right corner
         {{151, 50}, nullptr},
+        {{75, 101}, nullptr},  // within both horizontally, below them
+        {{75, -1}, nullptr},   // and above them
         {{500, 500}, nullptr}, // the view itself is not hittable
     };
     for (const auto& c : cases)
@@ -376,6 +378,41 @@ TEST(Node, TreeOperations)
     EXPECT_EQ(a.getEventParent(), &other);
     a.removeFromParent(false);
 #endif
+}
+
+TEST(Node, AppendingAfterRemovalsKeepsTheChildOrder)
+{
+    Node parent, n[5];
+    const auto order = [&] {
+        std::string out;
+        for (const Node* child = parent.mpFirstChild; child; child = child->mpNextSibling)
+            out += char('a' + (child - n));
+        return out;
+    };
+    for (int i = 0; i < 3; ++i)
+        parent.addChild(&n[i], true);
+    EXPECT_EQ(order(), "abc");
+    // The last child leaves: the next one still goes to the end.
+    n[2].removeFromParent(false);
+    parent.addChild(&n[3], true);
+    EXPECT_EQ(order(), "abd");
+    // A middle one leaves.
+    n[1].removeFromParent(false);
+    parent.addChild(&n[4], true);
+    EXPECT_EQ(order(), "ade");
+    // Emptied, then filled again from both ends.
+    for (int i : {4, 0, 3})
+        n[i].removeFromParent(false);
+    EXPECT_EQ(order(), "");
+    parent.addChild(&n[2], true);
+    parent.addChild(&n[1], false);
+    parent.addChild(&n[0], true);
+    EXPECT_EQ(order(), "bca");
+    // Brought to the front of the drawing order: the end of the list.
+    n[1].bringToFront();
+    EXPECT_EQ(order(), "cab");
+    parent.addChild(&n[3], true);
+    EXPECT_EQ(order(), "cabd");
 }
 
 // Records the hooks it hears.
