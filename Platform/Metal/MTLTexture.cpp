@@ -41,6 +41,7 @@ MTLTexture::~MTLTexture()
         vkDestroyImageView(device, mParts.sampledView, nullptr);
     vkDestroyImage(device, mParts.image, nullptr);
     vkFreeMemory(device, mParts.memory, nullptr);
+    releaseStaging(mStaging);
 }
 
 bool MTLTexture::regionFits(const MTLRegion& region, uint32_t level) const
@@ -72,6 +73,42 @@ void MTLTexture::getBytes(void* bytes, uint32_t bytesPerRow, const MTLRegion& re
     copy(region, level, bytes, bytesPerRow, false);
 }
 
+bool MTLTexture::makeStaging(size_t size, Staging& staging) const
+{
+    VkBufferCreateInfo bufferInfo{VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
+    bufferInfo.size = size;
+    bufferInfo.usage = VK_BUFFER_USAGE_TRANSFER_SRC_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT;
+    VkDevice device = mpContext->device();
+    if (vkCreateBuffer(device, &bufferInfo, nullptr, &staging.buffer) != VK_SUCCESS) {
+        staging = {};
+        return false;
+    }
+    VkMemoryRequirements requirements;
+    vkGetBufferMemoryRequirements(device, staging.buffer, &requirements);
+    staging.memory = mpContext->allocateHostMemory(requirements);
+    void* mapped = nullptr;
+    if (staging.memory == VK_NULL_HANDLE || vkBindBufferMemory(device, staging.buffer, staging.memory, 0) != VK_SUCCESS
+        || vkMapMemory(device, staging.memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS) {
+        vkDestroyBuffer(device, staging.buffer, nullptr);
+        vkFreeMemory(device, staging.memory, nullptr);
+        staging = {};
+        return false;
+    }
+    staging.mapped = static_cast<uint8_t*>(mapped);
+    staging.size = size;
+    return true;
+}
+
+void MTLTexture::releaseStaging(Staging& staging) const
+{
+    if (staging.buffer == VK_NULL_HANDLE)
+        return;
+    VkDevice device = mpContext->device();
+    vkDestroyBuffer(device, staging.buffer, nullptr);
+    vkFreeMemory(device, staging.memory, nullptr);
+    staging = {};
+}
+
 bool MTLTexture::copy(const MTLRegion& region, uint32_t level, void* bytes, uint32_t bytesPerRow, bool upload) const
 {
     const FormatInfo info = formatInfo(pixelFormat());
@@ -81,24 +118,24 @@ bool MTLTexture::copy(const MTLRegion& region, uint32_t level, void* bytes, uint
         return false;
     }
     const size_t size = rowBytes * region.size.height;
-    VkBufferCreateInfo bufferInfo{VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
-    bufferInfo.size = size;
-    bufferInfo.usage = VK_BUFFER_USAGE_TRANSFER_SRC_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT;
-    VkDevice device = mpContext->device();
-    VkBuffer staging = VK_NULL_HANDLE;
-    if (vkCreateBuffer(device, &bufferInfo, nullptr, &staging) != VK_SUCCESS)
-        return false;
-    VkMemoryRequirements requirements;
-    vkGetBufferMemoryRequirements(device, staging, &requirements);
-    VkDeviceMemory memory = mpContext->allocateHostMemory(requirements);
-    void* mapped = nullptr;
-    if (memory == VK_NULL_HANDLE || vkBindBufferMemory(device, staging, memory, 0) != VK_SUCCESS
-        || vkMapMemory(device, memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS) {
-        vkDestroyBuffer(device, staging, nullptr);
-        vkFreeMemory(device, memory, nullptr);
-        return false;
+    // A copy of the previous copy's size uses (and keeps) the texture's own
+    // staging memory; any other copy stages in memory of its own.
+    std::unique_lock<std::mutex> kept(mStagingMutex, std::try_to_lock);
+    Staging own;
+    Staging* staging = &own;
+    if (kept.owns_lock()) {
+        const bool again = size == mLastCopySize;
+        mLastCopySize = size;
+        if (again || mStaging.size >= size) {
+            if (mStaging.size < size)
+                releaseStaging(mStaging);
+            if (mStaging.buffer != VK_NULL_HANDLE || makeStaging(size, mStaging))
+                staging = &mStaging;
+        }
     }
-    auto* staged = static_cast<uint8_t*>(mapped);
+    if (staging == &own && !makeStaging(size, own))
+        return false;
+    uint8_t* staged = staging->mapped;
     auto* user = static_cast<uint8_t*>(bytes);
     auto swapRows = [&] {
         if (!info.bSwap16)
@@ -107,8 +144,12 @@ bool MTLTexture::copy(const MTLRegion& region, uint32_t level, void* bytes, uint
             std::swap(staged[i], staged[i + 1]);
     };
     if (upload) {
-        for (uint32_t row = 0; row < region.size.height; ++row)
-            std::memcpy(staged + row * rowBytes, user + size_t(row) * bytesPerRow, rowBytes);
+        if (bytesPerRow == rowBytes) {
+            std::memcpy(staged, user, size);
+        } else {
+            for (uint32_t row = 0; row < region.size.height; ++row)
+                std::memcpy(staged + row * rowBytes, user + size_t(row) * bytesPerRow, rowBytes);
+        }
         swapRows();
     }
     VkBufferImageCopy copy{};
@@ -120,6 +161,7 @@ bool MTLTexture::copy(const MTLRegion& region, uint32_t level, void* bytes, uint
     copy.imageOffset = {int32_t(region.origin.x), int32_t(region.origin.y), 0};
     copy.imageExtent = {region.size.width, region.size.height, 1};
     const VkImage image = mParts.image;
+    const VkBuffer buffer = staging->buffer;
     const bool ok = mpContext->runNow([&](VkCommandBuffer commands) {
         VkMemoryBarrier barrier{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
         barrier.srcAccessMask = VK_ACCESS_MEMORY_WRITE_BIT;
@@ -127,9 +169,9 @@ bool MTLTexture::copy(const MTLRegion& region, uint32_t level, void* bytes, uint
         vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 1,
             &barrier, 0, nullptr, 0, nullptr);
         if (upload)
-            vkCmdCopyBufferToImage(commands, staging, image, VK_IMAGE_LAYOUT_GENERAL, 1, &copy);
+            vkCmdCopyBufferToImage(commands, buffer, image, VK_IMAGE_LAYOUT_GENERAL, 1, &copy);
         else
-            vkCmdCopyImageToBuffer(commands, image, VK_IMAGE_LAYOUT_GENERAL, staging, 1, &copy);
+            vkCmdCopyImageToBuffer(commands, image, VK_IMAGE_LAYOUT_GENERAL, buffer, 1, &copy);
         vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 1,
             &barrier, 0, nullptr, 0, nullptr);
     });
@@ -138,8 +180,7 @@ bool MTLTexture::copy(const MTLRegion& region, uint32_t level, void* bytes, uint
         for (uint32_t row = 0; row < region.size.height; ++row)
             std::memcpy(user + size_t(row) * bytesPerRow, staged + row * rowBytes, rowBytes);
     }
-    vkDestroyBuffer(device, staging, nullptr);
-    vkFreeMemory(device, memory, nullptr);
+    releaseStaging(own);
     if (!ok)
         KIV_LOG(Kiv::Base::kLogError, "Metal: a texture copy failed");
     return ok;

@@ -1,11 +1,15 @@
 #pragma once
 // Textures and their descriptors. Every texture lives in host-visible memory;
 // replaceRegion and getBytes copy through the queue and wait for the GPU.
-// Row 0 of a region is the top row.
+// Row 0 of a region is the top row. A texture copied again at the size of
+// its previous copy (a stream of frames) keeps its staging memory mapped for
+// the next ones.
 #include "Platform/Metal/MetalTypes.h"
 
 #include <vulkan/vulkan.h>
 
+#include <cstddef>
+#include <mutex>
 #include <string>
 
 namespace Kiv::Platform {
@@ -78,10 +82,24 @@ private:
     bool regionFits(const MTLRegion& region, uint32_t level) const;
     bool copy(const MTLRegion& region, uint32_t level, void* bytes, uint32_t bytesPerRow, bool upload) const;
 
+    struct Staging {
+        VkBuffer buffer = VK_NULL_HANDLE;
+        VkDeviceMemory memory = VK_NULL_HANDLE;
+        uint8_t* mapped = nullptr;
+        size_t size = 0;
+    };
+    bool makeStaging(size_t size, Staging& staging) const;
+    void releaseStaging(Staging& staging) const;
+
     VulkanContext* mpContext;
     MTLTextureDescriptor mDescriptor;
     Parts mParts;
     std::string mLabel;
+    // The kept staging memory and the size of the last copy, under the mutex
+    // (a copy that finds it taken stages on its own).
+    mutable std::mutex mStagingMutex;
+    mutable Staging mStaging;
+    mutable size_t mLastCopySize = 0;
 };
 
 class MTLSamplerDescriptor {
