@@ -32,6 +32,7 @@ MTLTexture::MTLTexture(VulkanContext* context, const MTLTextureDescriptor& descr
 
 MTLTexture::~MTLTexture()
 {
+    releaseStaging(mStaging);
     VkDevice device = mpContext->device();
     if (mParts.attachmentView != VK_NULL_HANDLE) {
         mpContext->forgetView(mParts.attachmentView);
@@ -41,7 +42,6 @@ MTLTexture::~MTLTexture()
         vkDestroyImageView(device, mParts.sampledView, nullptr);
     vkDestroyImage(device, mParts.image, nullptr);
     vkFreeMemory(device, mParts.memory, nullptr);
-    releaseStaging(mStaging);
 }
 
 bool MTLTexture::regionFits(const MTLRegion& region, uint32_t level) const
@@ -101,12 +101,58 @@ bool MTLTexture::makeStaging(size_t size, Staging& staging) const
 
 void MTLTexture::releaseStaging(Staging& staging) const
 {
-    if (staging.buffer == VK_NULL_HANDLE)
-        return;
+    finishUpload(staging);
     VkDevice device = mpContext->device();
-    vkDestroyBuffer(device, staging.buffer, nullptr);
-    vkFreeMemory(device, staging.memory, nullptr);
+    if (staging.fence != VK_NULL_HANDLE)
+        vkDestroyFence(device, staging.fence, nullptr);
+    if (staging.buffer != VK_NULL_HANDLE) {
+        vkDestroyBuffer(device, staging.buffer, nullptr);
+        vkFreeMemory(device, staging.memory, nullptr);
+    }
     staging = {};
+}
+
+bool MTLTexture::finishUpload(Staging& staging) const
+{
+    if (staging.pool == VK_NULL_HANDLE)
+        return true;
+    VkDevice device = mpContext->device();
+    const bool ok = vkWaitForFences(device, 1, &staging.fence, VK_TRUE, UINT64_MAX) == VK_SUCCESS;
+    vkResetFences(device, 1, &staging.fence);
+    mpContext->returnCommandPool(staging.pool, staging.commands);
+    staging.pool = VK_NULL_HANDLE;
+    staging.commands = VK_NULL_HANDLE;
+    if (!ok)
+        KIV_LOG(Kiv::Base::kLogError, "Metal: a texture copy failed");
+    return ok;
+}
+
+bool MTLTexture::queueUpload(Staging& staging, const std::function<void(VkCommandBuffer)>& fill) const
+{
+    VkDevice device = mpContext->device();
+    if (staging.fence == VK_NULL_HANDLE) {
+        VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
+        if (vkCreateFence(device, &fenceInfo, nullptr, &staging.fence) != VK_SUCCESS) {
+            staging.fence = VK_NULL_HANDLE;
+            return false;
+        }
+    }
+    VkCommandBuffer commands = VK_NULL_HANDLE;
+    const VkCommandPool pool = mpContext->takeCommandPool(commands);
+    if (pool == VK_NULL_HANDLE)
+        return false;
+    VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
+    begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
+    vkBeginCommandBuffer(commands, &begin);
+    fill(commands);
+    vkEndCommandBuffer(commands);
+    if (mpContext->submit(commands, staging.fence) != VK_SUCCESS) {
+        mpContext->returnCommandPool(pool, commands);
+        return false;
+    }
+    staging.pool = pool;
+    staging.commands = commands;
+    return true;
 }
 
 bool MTLTexture::copy(const MTLRegion& region, uint32_t level, void* bytes, uint32_t bytesPerRow, bool upload) const
@@ -124,6 +170,8 @@ bool MTLTexture::copy(const MTLRegion& region, uint32_t level, void* bytes, uint
     Staging own;
     Staging* staging = &own;
     if (kept.owns_lock()) {
+        // The previous frame's upload is done with the memory by now.
+        finishUpload(mStaging);
         const bool again = size == mLastCopySize;
         mLastCopySize = size;
         if (again || mStaging.size >= size) {
@@ -162,7 +210,7 @@ bool MTLTexture::copy(const MTLRegion& region, uint32_t level, void* bytes, uint
     copy.imageExtent = {region.size.width, region.size.height, 1};
     const VkImage image = mParts.image;
     const VkBuffer buffer = staging->buffer;
-    const bool ok = mpContext->runNow([&](VkCommandBuffer commands) {
+    const auto record = [&](VkCommandBuffer commands) {
         VkMemoryBarrier barrier{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
         barrier.srcAccessMask = VK_ACCESS_MEMORY_WRITE_BIT;
         barrier.dstAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT;
@@ -174,7 +222,8 @@ bool MTLTexture::copy(const MTLRegion& region, uint32_t level, void* bytes, uint
             vkCmdCopyImageToBuffer(commands, image, VK_IMAGE_LAYOUT_GENERAL, buffer, 1, &copy);
         vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 1,
             &barrier, 0, nullptr, 0, nullptr);
-    });
+    };
+    const bool ok = upload && staging == &mStaging ? queueUpload(mStaging, record) : mpContext->runNow(record);
     if (ok && !upload) {
         swapRows();
         for (uint32_t row = 0; row < region.size.height; ++row)

@@ -431,6 +431,15 @@ TEST_F(MetalCases, TexturesStreamedFrameByFrameHoldEachFrame)
         texture->getBytes(out.data(), row, MTLRegionMake2D(0, 0, kWidth, kHeight), 0);
         EXPECT_EQ(out, std::vector<uint8_t>(out.size(), 0x5A)) << c.format;
     }
+    // A texture going away right after a queued frame waits for it.
+    for (int i = 0; i < 4; ++i) {
+        auto texture = mpDevice->newTextureWithDescriptor(
+            MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatBGRA8Unorm, 64, 64, false));
+        ASSERT_NE(texture, nullptr);
+        std::vector<uint8_t> frame(64 * 64 * 4, uint8_t(i));
+        texture->replaceRegion(MTLRegionMake2D(0, 0, 64, 64), 0, frame.data(), 64 * 4);
+        texture->replaceRegion(MTLRegionMake2D(0, 0, 64, 64), 0, frame.data(), 64 * 4);
+    }
 }
 
 TEST_F(MetalCases, TrappedMisusesLogOneErrorAndSkipTheDraw)
