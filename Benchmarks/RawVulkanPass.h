@@ -47,10 +47,7 @@ inline void setPassDynamicState(VkCommandBuffer commands, uint32_t width, uint32
 inline RawPass beginRawCommands(Kiv::Platform::VulkanContext* context)
 {
     RawPass pass;
-    pass.mPool = context->takeCommandPool();
-    VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO, nullptr, pass.mPool,
-                                         VK_COMMAND_BUFFER_LEVEL_PRIMARY, 1};
-    vkAllocateCommandBuffers(context->device(), &allocate, &pass.mCommands);
+    pass.mPool = context->takeCommandPool(pass.mCommands);
     VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO, nullptr,
                                    VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT, nullptr};
     vkBeginCommandBuffer(pass.mCommands, &begin);
@@ -87,7 +84,7 @@ inline void finishRawCommands(Kiv::Platform::VulkanContext* context, const RawPa
     context->submit(pass.mCommands, fence);
     vkWaitForFences(context->device(), 1, &fence, VK_TRUE, UINT64_MAX);
     vkResetFences(context->device(), 1, &fence);
-    context->returnCommandPool(pass.mPool);
+    context->returnCommandPool(pass.mPool, pass.mCommands);
 }
 
 // Ends the pass, then as finishRawCommands.

@@ -23,6 +23,9 @@ namespace Kiv::Platform {
 namespace {
 
 constexpr int kIOBufferSize = 32 * 1024;
+// One loading request asks for this much ahead of libavformat's read (each
+// request is a round trip to the loader's worker).
+constexpr int64_t kReadAhead = 256 * 1024;
 
 struct Picture {
     double mTime = 0.0;
@@ -79,23 +82,39 @@ struct AVMediaReader::State {
     }
     int64_t mCurrentIndex = -1;
     int64_t mNextIndex = 0;
+    // The bytes the last loading request brought, from mCacheOffset on.
+    std::vector<uint8_t> mCache;
+    int64_t mCacheOffset = 0;
+    // Room for converted sound, kept from frame to frame.
+    std::vector<float> mSamples;
 
     static int readPacket(void* opaque, uint8_t* buffer, int size)
     {
         State* self = static_cast<State*>(opaque);
-        if (self->mPosition >= self->mLength)
+        if (self->mPosition >= self->mLength || size <= 0)
             return AVERROR_EOF;
-        AVAssetResourceLoadingDataRequest data;
-        data.mRequestedOffset = self->mPosition;
-        data.mRequestedLength = std::min<int64_t>(size, self->mLength - self->mPosition);
-        AVAssetResourceLoadingRequest request;
-        request.mpData = &data;
-        if (!self->mpLoader->load(request))
-            return AVERROR(EIO);
-        const size_t count = std::min<size_t>(data.mReceived.size(), size_t(data.mRequestedLength));
+        const bool cached = self->mPosition >= self->mCacheOffset &&
+                            self->mPosition < self->mCacheOffset + int64_t(self->mCache.size());
+        if (!cached) {
+            AVAssetResourceLoadingDataRequest data;
+            data.mRequestedOffset = self->mPosition;
+            data.mRequestedLength = std::min<int64_t>(std::max<int64_t>(size, kReadAhead), self->mLength - self->mPosition);
+            data.mReceived.reserve(size_t(data.mRequestedLength));
+            AVAssetResourceLoadingRequest request;
+            request.mpData = &data;
+            self->mCache.clear();
+            if (!self->mpLoader->load(request))
+                return AVERROR(EIO);
+            if (data.mReceived.size() > size_t(data.mRequestedLength))
+                data.mReceived.resize(size_t(data.mRequestedLength));
+            self->mCache = std::move(data.mReceived);
+            self->mCacheOffset = self->mPosition;
+        }
+        const size_t at = size_t(self->mPosition - self->mCacheOffset);
+        const size_t count = std::min<size_t>(self->mCache.size() - std::min(at, self->mCache.size()), size_t(size));
         if (count == 0)
             return AVERROR_EOF;
-        std::copy_n(data.mReceived.data(), count, buffer);
+        std::copy_n(self->mCache.data() + at, count, buffer);
         self->mPosition += int64_t(count);
         return int(count);
     }
@@ -194,11 +213,14 @@ struct AVMediaReader::State {
             return;
         const int room = int(av_rescale_rnd(swr_get_delay(mpResample, rate > 0 ? rate : 48000) + count,
                                             kAVOutputSampleRate, rate > 0 ? rate : 48000, AV_ROUND_UP)) + 16;
-        std::vector<float> samples(size_t(room) * 2);
-        uint8_t* out[1] = {reinterpret_cast<uint8_t*>(samples.data())};
+        if (room <= 0)
+            return;
+        if (mSamples.size() < size_t(room) * 2)
+            mSamples.resize(size_t(room) * 2);
+        uint8_t* out[1] = {reinterpret_cast<uint8_t*>(mSamples.data())};
         const int frames = swr_convert(mpResample, out, room, input, count);
         if (frames > 0 && audio)
-            audio(samples.data(), uint32_t(frames));
+            audio(mSamples.data(), uint32_t(frames));
     }
 
     void drainDecoder(AVCodecContext* context, int stream, const AudioOut& audio)

@@ -210,11 +210,13 @@ int64_t AVPlayerItem::advanceTo(double t)
     AVMediaReader* reader = mpAsset->lockReader(lock);
     if (!reader)
         return -1;
-    return reader->advanceTo(t, [volume](const float* samples, uint32_t frames) {
+    // The reader's lock is held: the scaled samples' room is the item's.
+    std::vector<float>& scaled = mScaled;
+    return reader->advanceTo(t, [volume, &scaled](const float* samples, uint32_t frames) {
         std::lock_guard<std::mutex> sinkLock(gSinkMutex);
         if (!gSink)
             return;
-        std::vector<float> scaled(samples, samples + size_t(frames) * 2);
+        scaled.assign(samples, samples + size_t(frames) * 2);
         for (float& sample : scaled)
             sample *= volume;
         gSink(gpSinkContext, scaled.data(), frames, kAVOutputSampleRate);

@@ -126,6 +126,8 @@ private:
     uint32_t mNextToken = 1;
     AVPlayer* mpPlayer = nullptr;
     bool mbEndPosted = false;
+    // Sound scaled by the mix on its way to the sink, under the reader's lock.
+    std::vector<float> mScaled;
 };
 
 enum AVPlayerActionAtItemEnd : int32_t {

@@ -18,7 +18,7 @@ CommandBatcher::~CommandBatcher()
     std::lock_guard<std::mutex> lock(mMutex);
     // A recording whose owner never finished: nothing of it runs.
     if (mShared.mPool != VK_NULL_HANDLE)
-        mpContext->returnCommandPool(mShared.mPool);
+        mpContext->returnCommandPool(mShared.mPool, mShared.mCommands);
 }
 
 VkCommandBuffer CommandBatcher::joinSharedRecording(MTLCommandBuffer* buffer)
@@ -27,15 +27,8 @@ VkCommandBuffer CommandBatcher::joinSharedRecording(MTLCommandBuffer* buffer)
     if (mpSharedOwner || !mAfterBuffers.empty())
         return VK_NULL_HANDLE;
     if (mShared.mCommands == VK_NULL_HANDLE) {
-        mShared.mPool = mpContext->takeCommandPool();
-        if (mShared.mPool == VK_NULL_HANDLE)
-            return VK_NULL_HANDLE;
-        VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
-        allocate.commandPool = mShared.mPool;
-        allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-        allocate.commandBufferCount = 1;
-        if (vkAllocateCommandBuffers(mpContext->device(), &allocate, &mShared.mCommands) != VK_SUCCESS) {
-            mpContext->returnCommandPool(mShared.mPool);
+        mShared.mPool = mpContext->takeCommandPool(mShared.mCommands);
+        if (mShared.mPool == VK_NULL_HANDLE) {
             mShared = {};
             return VK_NULL_HANDLE;
         }
@@ -113,7 +106,7 @@ void CommandBatcher::closeSharedLocked()
         // Their buffers complete as failed; the commands never run.
         for (const std::shared_ptr<MTLCommandBuffer>& buffer : mSharedBuffers)
             buffer->markRecordingFailed();
-        mReadyRecordings.push_back({mShared.mPool, VK_NULL_HANDLE});
+        mReadyRecordings.push_back({mShared.mPool, mShared.mCommands, false});
     } else {
         mReadyRecordings.push_back(mShared);
     }
@@ -134,7 +127,7 @@ void CommandBatcher::submitReadyLocked()
         return;
     std::vector<VkCommandBuffer> commands;
     for (const Recording& recording : mReadyRecordings) {
-        if (recording.mCommands != VK_NULL_HANDLE)
+        if (recording.mbRuns && recording.mCommands != VK_NULL_HANDLE)
             commands.push_back(recording.mCommands);
     }
     VkDevice device = mpContext->device();
@@ -158,7 +151,7 @@ void CommandBatcher::submitReadyLocked()
             vkDestroyFence(device, fence, nullptr);
         for (const Recording& recording : recordings) {
             if (recording.mPool != VK_NULL_HANDLE)
-                context->returnCommandPool(recording.mPool);
+                context->returnCommandPool(recording.mPool, recording.mCommands);
         }
         for (const std::shared_ptr<MTLCommandBuffer>& buffer : buffers)
             buffer->complete(failed || buffer->recordingFailed());

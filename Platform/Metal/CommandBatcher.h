@@ -52,6 +52,7 @@ private:
     struct Recording {
         VkCommandPool mPool = VK_NULL_HANDLE; // null: the buffer's own pool
         VkCommandBuffer mCommands = VK_NULL_HANDLE;
+        bool mbRuns = true; // false: its recording failed, it only goes back to its pool
     };
 
     void closeSharedLocked();

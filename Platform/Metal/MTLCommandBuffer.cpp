@@ -28,7 +28,7 @@ MTLCommandBuffer::~MTLCommandBuffer()
         mpDevice->batcher()->abandoned(this);
     }
     if (mPool != VK_NULL_HANDLE)
-        mpDevice->context()->returnCommandPool(mPool);
+        mpDevice->context()->returnCommandPool(mPool, mCommands);
 }
 
 MTLCommandBufferStatus MTLCommandBuffer::status() const
@@ -47,17 +47,9 @@ VkCommandBuffer MTLCommandBuffer::vkCommands()
         return mCommands;
     }
     VulkanContext* context = mpDevice->context();
-    mPool = context->takeCommandPool();
+    mPool = context->takeCommandPool(mCommands);
     if (mPool == VK_NULL_HANDLE)
         return VK_NULL_HANDLE;
-    VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
-    allocate.commandPool = mPool;
-    allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-    allocate.commandBufferCount = 1;
-    if (vkAllocateCommandBuffers(context->device(), &allocate, &mCommands) != VK_SUCCESS) {
-        mCommands = VK_NULL_HANDLE;
-        return VK_NULL_HANDLE;
-    }
     VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
     begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
     vkBeginCommandBuffer(mCommands, &begin);

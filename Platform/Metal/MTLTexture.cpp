@@ -32,6 +32,7 @@ MTLTexture::MTLTexture(VulkanContext* context, const MTLTextureDescriptor& descr
 
 MTLTexture::~MTLTexture()
 {
+    releaseStaging(mStaging);
     VkDevice device = mpContext->device();
     if (mParts.attachmentView != VK_NULL_HANDLE) {
         mpContext->forgetView(mParts.attachmentView);
@@ -72,6 +73,88 @@ void MTLTexture::getBytes(void* bytes, uint32_t bytesPerRow, const MTLRegion& re
     copy(region, level, bytes, bytesPerRow, false);
 }
 
+bool MTLTexture::makeStaging(size_t size, Staging& staging) const
+{
+    VkBufferCreateInfo bufferInfo{VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
+    bufferInfo.size = size;
+    bufferInfo.usage = VK_BUFFER_USAGE_TRANSFER_SRC_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT;
+    VkDevice device = mpContext->device();
+    if (vkCreateBuffer(device, &bufferInfo, nullptr, &staging.buffer) != VK_SUCCESS) {
+        staging = {};
+        return false;
+    }
+    VkMemoryRequirements requirements;
+    vkGetBufferMemoryRequirements(device, staging.buffer, &requirements);
+    staging.memory = mpContext->allocateHostMemory(requirements);
+    void* mapped = nullptr;
+    if (staging.memory == VK_NULL_HANDLE || vkBindBufferMemory(device, staging.buffer, staging.memory, 0) != VK_SUCCESS
+        || vkMapMemory(device, staging.memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS) {
+        vkDestroyBuffer(device, staging.buffer, nullptr);
+        vkFreeMemory(device, staging.memory, nullptr);
+        staging = {};
+        return false;
+    }
+    staging.mapped = static_cast<uint8_t*>(mapped);
+    staging.size = size;
+    return true;
+}
+
+void MTLTexture::releaseStaging(Staging& staging) const
+{
+    finishUpload(staging);
+    VkDevice device = mpContext->device();
+    if (staging.fence != VK_NULL_HANDLE)
+        vkDestroyFence(device, staging.fence, nullptr);
+    if (staging.buffer != VK_NULL_HANDLE) {
+        vkDestroyBuffer(device, staging.buffer, nullptr);
+        vkFreeMemory(device, staging.memory, nullptr);
+    }
+    staging = {};
+}
+
+bool MTLTexture::finishUpload(Staging& staging) const
+{
+    if (staging.pool == VK_NULL_HANDLE)
+        return true;
+    VkDevice device = mpContext->device();
+    const bool ok = vkWaitForFences(device, 1, &staging.fence, VK_TRUE, UINT64_MAX) == VK_SUCCESS;
+    vkResetFences(device, 1, &staging.fence);
+    mpContext->returnCommandPool(staging.pool, staging.commands);
+    staging.pool = VK_NULL_HANDLE;
+    staging.commands = VK_NULL_HANDLE;
+    if (!ok)
+        KIV_LOG(Kiv::Base::kLogError, "Metal: a texture copy failed");
+    return ok;
+}
+
+bool MTLTexture::queueUpload(Staging& staging, const std::function<void(VkCommandBuffer)>& fill) const
+{
+    VkDevice device = mpContext->device();
+    if (staging.fence == VK_NULL_HANDLE) {
+        VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
+        if (vkCreateFence(device, &fenceInfo, nullptr, &staging.fence) != VK_SUCCESS) {
+            staging.fence = VK_NULL_HANDLE;
+            return false;
+        }
+    }
+    VkCommandBuffer commands = VK_NULL_HANDLE;
+    const VkCommandPool pool = mpContext->takeCommandPool(commands);
+    if (pool == VK_NULL_HANDLE)
+        return false;
+    VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
+    begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
+    vkBeginCommandBuffer(commands, &begin);
+    fill(commands);
+    vkEndCommandBuffer(commands);
+    if (mpContext->submit(commands, staging.fence) != VK_SUCCESS) {
+        mpContext->returnCommandPool(pool, commands);
+        return false;
+    }
+    staging.pool = pool;
+    staging.commands = commands;
+    return true;
+}
+
 bool MTLTexture::copy(const MTLRegion& region, uint32_t level, void* bytes, uint32_t bytesPerRow, bool upload) const
 {
     const FormatInfo info = formatInfo(pixelFormat());
@@ -81,24 +164,26 @@ bool MTLTexture::copy(const MTLRegion& region, uint32_t level, void* bytes, uint
         return false;
     }
     const size_t size = rowBytes * region.size.height;
-    VkBufferCreateInfo bufferInfo{VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
-    bufferInfo.size = size;
-    bufferInfo.usage = VK_BUFFER_USAGE_TRANSFER_SRC_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT;
-    VkDevice device = mpContext->device();
-    VkBuffer staging = VK_NULL_HANDLE;
-    if (vkCreateBuffer(device, &bufferInfo, nullptr, &staging) != VK_SUCCESS)
-        return false;
-    VkMemoryRequirements requirements;
-    vkGetBufferMemoryRequirements(device, staging, &requirements);
-    VkDeviceMemory memory = mpContext->allocateHostMemory(requirements);
-    void* mapped = nullptr;
-    if (memory == VK_NULL_HANDLE || vkBindBufferMemory(device, staging, memory, 0) != VK_SUCCESS
-        || vkMapMemory(device, memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS) {
-        vkDestroyBuffer(device, staging, nullptr);
-        vkFreeMemory(device, memory, nullptr);
-        return false;
+    // A copy of the previous copy's size uses (and keeps) the texture's own
+    // staging memory; any other copy stages in memory of its own.
+    std::unique_lock<std::mutex> kept(mStagingMutex, std::try_to_lock);
+    Staging own;
+    Staging* staging = &own;
+    if (kept.owns_lock()) {
+        // The previous frame's upload is done with the memory by now.
+        finishUpload(mStaging);
+        const bool again = size == mLastCopySize;
+        mLastCopySize = size;
+        if (again || mStaging.size >= size) {
+            if (mStaging.size < size)
+                releaseStaging(mStaging);
+            if (mStaging.buffer != VK_NULL_HANDLE || makeStaging(size, mStaging))
+                staging = &mStaging;
+        }
     }
-    auto* staged = static_cast<uint8_t*>(mapped);
+    if (staging == &own && !makeStaging(size, own))
+        return false;
+    uint8_t* staged = staging->mapped;
     auto* user = static_cast<uint8_t*>(bytes);
     auto swapRows = [&] {
         if (!info.bSwap16)
@@ -107,8 +192,12 @@ bool MTLTexture::copy(const MTLRegion& region, uint32_t level, void* bytes, uint
             std::swap(staged[i], staged[i + 1]);
     };
     if (upload) {
-        for (uint32_t row = 0; row < region.size.height; ++row)
-            std::memcpy(staged + row * rowBytes, user + size_t(row) * bytesPerRow, rowBytes);
+        if (bytesPerRow == rowBytes) {
+            std::memcpy(staged, user, size);
+        } else {
+            for (uint32_t row = 0; row < region.size.height; ++row)
+                std::memcpy(staged + row * rowBytes, user + size_t(row) * bytesPerRow, rowBytes);
+        }
         swapRows();
     }
     VkBufferImageCopy copy{};
@@ -120,26 +209,27 @@ bool MTLTexture::copy(const MTLRegion& region, uint32_t level, void* bytes, uint
     copy.imageOffset = {int32_t(region.origin.x), int32_t(region.origin.y), 0};
     copy.imageExtent = {region.size.width, region.size.height, 1};
     const VkImage image = mParts.image;
-    const bool ok = mpContext->runNow([&](VkCommandBuffer commands) {
+    const VkBuffer buffer = staging->buffer;
+    const auto record = [&](VkCommandBuffer commands) {
         VkMemoryBarrier barrier{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
         barrier.srcAccessMask = VK_ACCESS_MEMORY_WRITE_BIT;
         barrier.dstAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT;
         vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 1,
             &barrier, 0, nullptr, 0, nullptr);
         if (upload)
-            vkCmdCopyBufferToImage(commands, staging, image, VK_IMAGE_LAYOUT_GENERAL, 1, &copy);
+            vkCmdCopyBufferToImage(commands, buffer, image, VK_IMAGE_LAYOUT_GENERAL, 1, &copy);
         else
-            vkCmdCopyImageToBuffer(commands, image, VK_IMAGE_LAYOUT_GENERAL, staging, 1, &copy);
+            vkCmdCopyImageToBuffer(commands, image, VK_IMAGE_LAYOUT_GENERAL, buffer, 1, &copy);
         vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 1,
             &barrier, 0, nullptr, 0, nullptr);
-    });
+    };
+    const bool ok = upload && staging == &mStaging ? queueUpload(mStaging, record) : mpContext->runNow(record);
     if (ok && !upload) {
         swapRows();
         for (uint32_t row = 0; row < region.size.height; ++row)
             std::memcpy(user + size_t(row) * bytesPerRow, staged + row * rowBytes, rowBytes);
     }
-    vkDestroyBuffer(device, staging, nullptr);
-    vkFreeMemory(device, memory, nullptr);
+    releaseStaging(own);
     if (!ok)
         KIV_LOG(Kiv::Base::kLogError, "Metal: a texture copy failed");
     return ok;

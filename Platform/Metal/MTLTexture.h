@@ -1,11 +1,18 @@
 #pragma once
 // Textures and their descriptors. Every texture lives in host-visible memory;
 // replaceRegion and getBytes copy through the queue and wait for the GPU.
-// Row 0 of a region is the top row.
+// Row 0 of a region is the top row. A texture copied again at the size of
+// its previous copy (a stream of frames) keeps its staging memory mapped for
+// the next ones; an upload through it is queued without waiting (the next
+// copy or the texture's end waits for it), and work submitted after it sees
+// the new contents.
 #include "Platform/Metal/MetalTypes.h"
 
 #include <vulkan/vulkan.h>
 
+#include <cstddef>
+#include <functional>
+#include <mutex>
 #include <string>
 
 namespace Kiv::Platform {
@@ -78,10 +85,31 @@ private:
     bool regionFits(const MTLRegion& region, uint32_t level) const;
     bool copy(const MTLRegion& region, uint32_t level, void* bytes, uint32_t bytesPerRow, bool upload) const;
 
+    struct Staging {
+        VkBuffer buffer = VK_NULL_HANDLE;
+        VkDeviceMemory memory = VK_NULL_HANDLE;
+        uint8_t* mapped = nullptr;
+        size_t size = 0;
+        // The queued upload out of it, until waited for.
+        VkFence fence = VK_NULL_HANDLE;
+        VkCommandPool pool = VK_NULL_HANDLE;
+        VkCommandBuffer commands = VK_NULL_HANDLE;
+    };
+    bool makeStaging(size_t size, Staging& staging) const;
+    void releaseStaging(Staging& staging) const;
+    // Waits for the staging memory's queued upload; false when it failed.
+    bool finishUpload(Staging& staging) const;
+    bool queueUpload(Staging& staging, const std::function<void(VkCommandBuffer)>& fill) const;
+
     VulkanContext* mpContext;
     MTLTextureDescriptor mDescriptor;
     Parts mParts;
     std::string mLabel;
+    // The kept staging memory and the size of the last copy, under the mutex
+    // (a copy that finds it taken stages on its own).
+    mutable std::mutex mStagingMutex;
+    mutable Staging mStaging;
+    mutable size_t mLastCopySize = 0;
 };
 
 class MTLSamplerDescriptor {

@@ -2,6 +2,8 @@
 
 #include "KivBase/Log/Log.h"
 
+#include <tuple>
+
 namespace Kiv::Platform {
 
 FormatInfo formatInfo(MTLPixelFormat format)
@@ -126,7 +128,7 @@ VulkanContext::~VulkanContext()
             vkDestroyFramebuffer(mDevice, framebuffer, nullptr);
         for (auto& [key, pass] : mPasses)
             vkDestroyRenderPass(mDevice, pass, nullptr);
-        for (VkCommandPool pool : mFreePools)
+        for (auto& [pool, commands] : mFreePools)
             vkDestroyCommandPool(mDevice, pool, nullptr);
         vkDestroyDevice(mDevice, nullptr);
     }
@@ -189,18 +191,13 @@ VkResult VulkanContext::submitBatch(const VkCommandBuffer* commandBuffers, uint3
 
 bool VulkanContext::runNow(const std::function<void(VkCommandBuffer)>& fill)
 {
-    VkCommandPool pool = takeCommandPool();
+    VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
+    VkCommandPool pool = takeCommandPool(commandBuffer);
     if (pool == VK_NULL_HANDLE)
         return false;
-    VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
-    allocate.commandPool = pool;
-    allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-    allocate.commandBufferCount = 1;
-    VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
-    bool ok = vkAllocateCommandBuffers(mDevice, &allocate, &commandBuffer) == VK_SUCCESS;
     VkFence fence = VK_NULL_HANDLE;
     VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
-    ok = ok && vkCreateFence(mDevice, &fenceInfo, nullptr, &fence) == VK_SUCCESS;
+    bool ok = vkCreateFence(mDevice, &fenceInfo, nullptr, &fence) == VK_SUCCESS;
     if (ok) {
         VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
         begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
@@ -212,34 +209,49 @@ bool VulkanContext::runNow(const std::function<void(VkCommandBuffer)>& fill)
     }
     if (fence != VK_NULL_HANDLE)
         vkDestroyFence(mDevice, fence, nullptr);
-    returnCommandPool(pool);
+    returnCommandPool(pool, commandBuffer);
     return ok;
 }
 
-VkCommandPool VulkanContext::takeCommandPool()
+VkCommandPool VulkanContext::takeCommandPool(VkCommandBuffer& commands)
 {
+    commands = VK_NULL_HANDLE;
+    VkCommandPool pool = VK_NULL_HANDLE;
     {
         std::lock_guard<std::mutex> lock(mCacheMutex);
         if (!mFreePools.empty()) {
-            VkCommandPool pool = mFreePools.back();
+            std::tie(pool, commands) = mFreePools.back();
             mFreePools.pop_back();
-            return pool;
         }
     }
-    VkCommandPoolCreateInfo info{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
-    info.flags = VK_COMMAND_POOL_CREATE_TRANSIENT_BIT;
-    info.queueFamilyIndex = mQueueFamily;
-    VkCommandPool pool = VK_NULL_HANDLE;
-    if (vkCreateCommandPool(mDevice, &info, nullptr, &pool) != VK_SUCCESS)
-        return VK_NULL_HANDLE;
+    if (pool == VK_NULL_HANDLE) {
+        VkCommandPoolCreateInfo info{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
+        info.flags = VK_COMMAND_POOL_CREATE_TRANSIENT_BIT;
+        info.queueFamilyIndex = mQueueFamily;
+        if (vkCreateCommandPool(mDevice, &info, nullptr, &pool) != VK_SUCCESS)
+            return VK_NULL_HANDLE;
+    }
+    if (commands == VK_NULL_HANDLE) {
+        VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
+        allocate.commandPool = pool;
+        allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+        allocate.commandBufferCount = 1;
+        if (vkAllocateCommandBuffers(mDevice, &allocate, &commands) != VK_SUCCESS) {
+            commands = VK_NULL_HANDLE;
+            returnCommandPool(pool, VK_NULL_HANDLE);
+            return VK_NULL_HANDLE;
+        }
+    }
     return pool;
 }
 
-void VulkanContext::returnCommandPool(VkCommandPool pool)
+void VulkanContext::returnCommandPool(VkCommandPool pool, VkCommandBuffer commands)
 {
+    if (pool == VK_NULL_HANDLE)
+        return;
     vkResetCommandPool(mDevice, pool, 0);
     std::lock_guard<std::mutex> lock(mCacheMutex);
-    mFreePools.push_back(pool);
+    mFreePools.emplace_back(pool, commands);
 }
 
 namespace {

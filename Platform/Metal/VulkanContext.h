@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Platform {
@@ -85,8 +86,12 @@ public:
     // Records with fill, submits and waits: the one-off copies of textures.
     bool runNow(const std::function<void(VkCommandBuffer)>& fill);
 
-    VkCommandPool takeCommandPool();
-    void returnCommandPool(VkCommandPool pool);
+    // A command pool and the one primary command buffer it holds, in the
+    // initial state (VK_NULL_HANDLE when none could be made). The buffer is
+    // reset with its pool on return and serves again: a pool never grows.
+    VkCommandPool takeCommandPool(VkCommandBuffer& commands);
+    // Once the buffer's work is done.
+    void returnCommandPool(VkCommandPool pool, VkCommandBuffer commands);
 
     VkRenderPass renderPass(const PassKey& key);
     VkFramebuffer framebuffer(const FramebufferKey& key);
@@ -109,7 +114,7 @@ private:
     std::mutex mQueueMutex;
     std::function<void()> mHeldWorkHook;
     std::mutex mCacheMutex;
-    std::vector<VkCommandPool> mFreePools;
+    std::vector<std::pair<VkCommandPool, VkCommandBuffer>> mFreePools;
     std::map<PassKey, VkRenderPass> mPasses;
     std::map<FramebufferKey, VkFramebuffer> mFramebuffers;
 };

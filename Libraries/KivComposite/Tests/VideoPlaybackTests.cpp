@@ -13,6 +13,8 @@
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/OpenMode.h"
 #include "KivVFS/UrlText.h"
+#include "Platform/AVFoundation/AVAssetResourceLoader.h"
+#include "Platform/AVFoundation/AVMediaReader.h"
 #include "Platform/AVFoundation/AVPlayer.h"
 #include "Testing/FontDocumentWriter.h"
 #include "Testing/LogCapture.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -363,6 +366,86 @@ TEST_F(VideoTest, AShortReadSetsTheErrorTextAndRespondsAnyway)
     EXPECT_EQ(data.mReceived.size(), 6000u);
     EXPECT_TRUE(request.isFinished());
     Kiv::VFS::closeFile(handle);
+}
+
+namespace {
+
+// Serves a file from memory, at most mLimit bytes a request (0: all asked),
+// and keeps every request's range.
+class MemoryDelegate : public Kiv::Platform::AVAssetResourceLoaderDelegate {
+public:
+    MemoryDelegate(const std::string& bytes, int64_t limit) : mBytes(bytes), mLimit(limit) {}
+
+    bool resourceLoaderShouldWaitForLoadingOfRequestedResource(Kiv::Platform::AVAssetResourceLoader*,
+                                                              Kiv::Platform::AVAssetResourceLoadingRequest* request) override
+    {
+        const int64_t size = int64_t(mBytes.size());
+        if (auto* info = request->contentInformationRequest()) {
+            info->mContentLength = size;
+            info->mbByteRangeAccessSupported = true;
+        }
+        if (auto* data = request->dataRequest()) {
+            mRanges.emplace_back(data->mRequestedOffset, data->mRequestedLength);
+            const int64_t offset = std::clamp<int64_t>(data->mRequestedOffset, 0, size);
+            int64_t length = std::min(data->mRequestedLength, size - offset);
+            if (mLimit > 0)
+                length = std::min(length, mLimit);
+            data->respondWithData(mBytes.data() + offset, size_t(std::max<int64_t>(length, 0)));
+        }
+        request->finishLoading();
+        return true;
+    }
+
+    std::string mBytes;
+    int64_t mLimit;
+    std::vector<std::pair<int64_t, int64_t>> mRanges;
+};
+
+// Every picture shown at a step of a frame, then after a rewind the first
+// ones again, as bytes.
+std::vector<std::vector<uint8_t>> readPictures(MemoryDelegate& delegate)
+{
+    Kiv::Platform::AVAssetResourceLoader loader;
+    loader.setDelegate(&delegate);
+    Kiv::Platform::AVMediaReader reader(&loader);
+    std::vector<std::vector<uint8_t>> pictures;
+    if (!reader.open())
+        return pictures;
+    auto take = [&](double t) {
+        reader.advanceTo(t, nullptr);
+        Kiv::Platform::CVPixelBufferRef buffer = reader.copyCurrentPicture();
+        if (buffer)
+            pictures.emplace_back(buffer->bytes(), buffer->bytes() + size_t(buffer->mBytesPerRow) * buffer->mHeight);
+    };
+    for (int i = 0; i <= 62; ++i)
+        take(i / 30.0);
+    reader.rewind();
+    for (int i = 0; i < 5; ++i)
+        take(i / 30.0);
+    return pictures;
+}
+
+} // namespace
+
+TEST_F(VideoTest, ReadsServedInShortAnswersGiveTheSamePictures)
+{
+    // Whole answers, then answers of 1,000 and of 4,097 bytes that end at
+    // odd offsets inside the demuxer's reads: the same pictures, and no
+    // request reaches past the file.
+    MemoryDelegate whole(sVideo, 0);
+    const std::vector<std::vector<uint8_t>> expected = readPictures(whole);
+    ASSERT_EQ(expected.size(), 68u);
+    for (int64_t limit : {int64_t(1000), int64_t(4097)}) {
+        MemoryDelegate shortAnswers(sVideo, limit);
+        EXPECT_EQ(readPictures(shortAnswers), expected) << limit;
+        for (const auto& [offset, length] : shortAnswers.mRanges) {
+            EXPECT_GE(offset, 0);
+            EXPECT_GT(length, 0);
+            EXPECT_LE(offset + length, int64_t(sVideo.size())) << limit;
+        }
+    }
+    for (const auto& [offset, length] : whole.mRanges)
+        EXPECT_LE(offset + length, int64_t(sVideo.size()));
 }
 
 TEST_F(VideoTest, QuadTintAndMaskParameters)

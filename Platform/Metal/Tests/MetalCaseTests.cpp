@@ -10,6 +10,7 @@
 #include "Platform/Metal/MTLTexture.h"
 #include "Platform/Metal/MetalDevice.h"
 #include "Platform/Metal/MetalHost.h"
+#include "Platform/Metal/VulkanContext.h"
 #include "Testing/ImageGolden.h"
 #include "Testing/LogCapture.h"
 #include "Testing/SourceTree.h"
@@ -17,11 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace Kiv::Platform;
 
@@ -364,6 +367,79 @@ TEST_F(MetalCases, TexturesRoundTripRegionsAndRefuseOutsideOnes)
     texture->replaceRegion(MTLRegionMake2D(3, 3, 2, 2), 0, in, 8);
     texture->getBytes(out, 8, MTLRegionMake2D(0, 0, 4, 4), 1);
     EXPECT_EQ(log.count(), 2u);
+}
+
+TEST_F(MetalCases, ARecycledCommandPoolServesItsOneBufferAgain)
+{
+    VulkanContext* context = mpDevice->context();
+    ASSERT_NE(context, nullptr);
+    VkCommandBuffer first = VK_NULL_HANDLE;
+    const VkCommandPool pool = context->takeCommandPool(first);
+    ASSERT_NE(pool, VK_NULL_HANDLE);
+    ASSERT_NE(first, VK_NULL_HANDLE);
+    context->returnCommandPool(pool, first);
+    // Copies in between record in pools of their own and give them back.
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(context->runNow([](VkCommandBuffer) {}));
+    VkCommandBuffer again = VK_NULL_HANDLE;
+    const VkCommandPool same = context->takeCommandPool(again);
+    EXPECT_EQ(same, pool);
+    EXPECT_EQ(again, first);
+    const VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO, nullptr, 0, nullptr};
+    EXPECT_EQ(vkBeginCommandBuffer(again, &begin), VK_SUCCESS);
+    EXPECT_EQ(vkEndCommandBuffer(again), VK_SUCCESS);
+    context->returnCommandPool(same, again);
+}
+
+TEST_F(MetalCases, TexturesStreamedFrameByFrameHoldEachFrame)
+{
+    // A stream of frames of one size (the staging memory is kept), then
+    // regions of other sizes and padded rows, in a byte-swapped format too.
+    struct Case {
+        MTLPixelFormat format;
+        uint32_t bytesPerPixel;
+    };
+    for (const Case& c : {Case{kMTLPixelFormatBGRA8Unorm, 4}, Case{kMTLPixelFormatB5G6R5Unorm, 2}}) {
+        constexpr uint32_t kWidth = 8, kHeight = 4;
+        auto texture = mpDevice->newTextureWithDescriptor(
+            MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(c.format, kWidth, kHeight, false));
+        ASSERT_NE(texture, nullptr) << c.format;
+        const uint32_t row = kWidth * c.bytesPerPixel;
+        std::vector<uint8_t> frame(size_t(row) * kHeight), out(frame.size());
+        for (uint8_t n = 0; n < 5; ++n) {
+            for (size_t i = 0; i < frame.size(); ++i)
+                frame[i] = uint8_t(i * 7 + n * 31);
+            texture->replaceRegion(MTLRegionMake2D(0, 0, kWidth, kHeight), 0, frame.data(), row);
+            texture->getBytes(out.data(), row, MTLRegionMake2D(0, 0, kWidth, kHeight), 0);
+            ASSERT_EQ(out, frame) << "format " << c.format << ", frame " << int(n);
+        }
+        // A 3 x 2 region from rows 5 pixels wide lands in place and nowhere else.
+        const uint32_t padded = 5 * c.bytesPerPixel;
+        std::vector<uint8_t> region(size_t(padded) * 2);
+        for (size_t i = 0; i < region.size(); ++i)
+            region[i] = uint8_t(200 - i);
+        texture->replaceRegion(MTLRegionMake2D(4, 1, 3, 2), 0, region.data(), padded);
+        std::vector<uint8_t> expected = frame;
+        for (uint32_t y = 0; y < 2; ++y)
+            std::copy_n(region.data() + size_t(y) * padded, 3 * c.bytesPerPixel,
+                        expected.data() + size_t(1 + y) * row + 4 * c.bytesPerPixel);
+        texture->getBytes(out.data(), row, MTLRegionMake2D(0, 0, kWidth, kHeight), 0);
+        EXPECT_EQ(out, expected) << c.format;
+        // A larger copy after the smaller ones.
+        std::vector<uint8_t> wide(size_t(row + 4) * kHeight, 0x5A);
+        texture->replaceRegion(MTLRegionMake2D(0, 0, kWidth, kHeight), 0, wide.data(), row + 4);
+        texture->getBytes(out.data(), row, MTLRegionMake2D(0, 0, kWidth, kHeight), 0);
+        EXPECT_EQ(out, std::vector<uint8_t>(out.size(), 0x5A)) << c.format;
+    }
+    // A texture going away right after a queued frame waits for it.
+    for (int i = 0; i < 4; ++i) {
+        auto texture = mpDevice->newTextureWithDescriptor(
+            MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatBGRA8Unorm, 64, 64, false));
+        ASSERT_NE(texture, nullptr);
+        std::vector<uint8_t> frame(64 * 64 * 4, uint8_t(i));
+        texture->replaceRegion(MTLRegionMake2D(0, 0, 64, 64), 0, frame.data(), 64 * 4);
+        texture->replaceRegion(MTLRegionMake2D(0, 0, 64, 64), 0, frame.data(), 64 * 4);
+    }
 }
 
 TEST_F(MetalCases, TrappedMisusesLogOneErrorAndSkipTheDraw)
