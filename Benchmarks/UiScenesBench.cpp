@@ -12,7 +12,9 @@
 // Before timing, the replay must cover every vertex the renderer wrote and
 // both sides' images must be equal and not blank; after timing, the scene
 // must still draw as many vertices. A scene is one entry of kScenes with
-// its builder.
+// its builder and, for a scene in motion, what it does before each frame
+// (so that every frame is a frame of that motion from the same start, as
+// the recorded one was).
 #include "Benchmarks/FrameTiming.h"
 #include "Benchmarks/RawBatchReplay.h"
 #include "KivBase/Tasks/TaskSystem.h"
@@ -43,6 +45,8 @@ struct UiScene {
     // Builds the scene on the harness (the theme and label font are set);
     // null when it cannot.
     std::shared_ptr<void> (*mpBuild)(UiHarness& harness);
+    // Run before each frame on what the builder made; may be null.
+    void (*mpBeforeFrame)(void* built);
 };
 
 std::shared_ptr<void> buildImages(UiHarness& harness)
@@ -61,11 +65,54 @@ std::shared_ptr<void> buildPopups(UiHarness& harness)
     return scene->ok() ? scene : nullptr;
 }
 
+std::shared_ptr<void> buildToggles(UiHarness& harness)
+{
+    return std::make_shared<Kiv::Testing::TogglesScene>(harness);
+}
+
+std::shared_ptr<void> buildList(UiHarness& harness)
+{
+    return std::make_shared<Kiv::Testing::ListScene>(harness);
+}
+
+void coastAgain(void* built)
+{
+    static_cast<Kiv::Testing::ListScene*>(built)->coastAgain();
+}
+
+std::shared_ptr<void> buildTextFields(UiHarness& harness)
+{
+    auto scene = std::make_shared<Kiv::Testing::TextFieldsScene>(harness);
+    return scene->typeLetter() ? scene : nullptr;
+}
+
+void typeLetter(void* built)
+{
+    static_cast<Kiv::Testing::TextFieldsScene*>(built)->typeLetter();
+}
+
+std::shared_ptr<void> buildBars(UiHarness& harness)
+{
+    return std::make_shared<Kiv::Testing::BarsScene>(harness);
+}
+
+void keepTweening(void* built)
+{
+    static_cast<Kiv::Testing::BarsScene*>(built)->keepTweening();
+}
+
 const UiScene kScenes[] = {
-    {"images", 256, 128, 60.0f, &buildImages},
-    {"buttons", 256, 128, 60.0f, &buildButtons},
+    {"images", 256, 128, 60.0f, &buildImages, nullptr},
+    {"buttons", 256, 128, 60.0f, &buildButtons, nullptr},
     // Both popups 0.1 s into their 0.35 s show transitions.
-    {"popups", 512, 256, 0.0f, &buildPopups},
+    {"popups", 512, 256, 0.0f, &buildPopups, nullptr},
+    {"toggles", 256, 128, 60.0f, &buildToggles, nullptr},
+    // Every frame coasts on from where the scene left the list.
+    {"list", 256, 128, 60.0f, &buildList, &coastAgain},
+    // Every frame a letter is typed at the end of the editing field's text.
+    {"text-fields", 256, 128, 30.0f, &buildTextFields, &typeLetter},
+    // The switches' thumbs and the bars' progress slide all the time.
+    {"bars", 256, 128, 60.0f, &buildBars, &keepTweening},
 };
 
 bool anyLit(const Kiv::Testing::RgbaImage& image)
@@ -79,13 +126,15 @@ bool anyLit(const Kiv::Testing::RgbaImage& image)
 
 // Runs the scene's frames against the replay once everything is set up;
 // the error text when the two sides do not draw the same, else empty.
-std::string timeScene(benchmark::State& state, const UiScene& scene, UiHarness& harness)
+std::string timeScene(benchmark::State& state, const UiScene& scene, UiHarness& harness, void* built)
 {
     Kiv::Composite::QuadRenderer* renderer = Kiv::Composite::QuadRenderer::getInstance();
     if (!renderer)
         return "no quad renderer";
     Kiv::Benchmarks::RawBatchReplay replay(scene.mWidth, scene.mHeight);
     std::string why;
+    if (scene.mpBeforeFrame)
+        scene.mpBeforeFrame(built);
     harness.step(1, scene.mFps);
     harness.beginDrawing();
     harness.recordDrawing();
@@ -102,6 +151,8 @@ std::string timeScene(benchmark::State& state, const UiScene& scene, UiHarness& 
 
     double frameSeconds = 0.0, rawSeconds = 0.0, cpuSeconds = 0.0;
     for (auto _ : state) {
+        if (scene.mpBeforeFrame)
+            scene.mpBeforeFrame(built);
         const Clock::time_point start = Clock::now();
         double cpu = Kiv::Benchmarks::threadSeconds();
         harness.step(1, scene.mFps);
@@ -149,7 +200,7 @@ void runScene(benchmark::State& state, const UiScene& scene)
             error = !fonts.ok() ? "the label font did not load"
                                 : !harness->ok() ? "the back end did not start" : "the scene theme is incomplete";
         } else if (std::shared_ptr<void> built = scene.mpBuild(*harness)) {
-            error = timeScene(state, scene, *harness);
+            error = timeScene(state, scene, *harness, built.get());
         } else {
             error = "the scene cannot be built";
         }
