@@ -20,8 +20,11 @@
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivComposite/Render/QuadRenderer.h"
 #include "Platform/Metal/MetalDevice.h"
+#include "KivUI/Theme.h"
+#include "Testing/PromptFixtures.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UiScenes.h"
+#include "Testing/UiStyleFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,6 +104,14 @@ void keepTweening(void* built)
     static_cast<Kiv::Testing::BarsScene*>(built)->keepTweening();
 }
 
+std::shared_ptr<void> buildPrompts(UiHarness& harness)
+{
+    Kiv::Testing::addPromptAtlases(*harness.textures());
+    Kiv::Testing::registerPromptStyle(Kiv::UI::findTheme(Kiv::UI::currentThemeId()), Kiv::Testing::kUiLabelFont);
+    auto scene = std::make_shared<Kiv::Testing::PromptsScene>(harness);
+    return scene->ok() ? scene : nullptr;
+}
+
 const UiScene kScenes[] = {
     {"images", 256, 128, 60.0f, &buildImages, nullptr},
     {"buttons", 256, 128, 60.0f, &buildButtons, nullptr},
@@ -113,6 +124,8 @@ const UiScene kScenes[] = {
     {"text-fields", 256, 128, 30.0f, &buildTextFields, &typeLetter},
     // The switches' thumbs and the bars' progress slide all the time.
     {"bars", 256, 128, 60.0f, &buildBars, &keepTweening},
+    // A HUD of 200 prompts watching a held pad button.
+    {"prompts", 512, 256, 60.0f, &buildPrompts, nullptr},
 };
 
 bool anyLit(const Kiv::Testing::RgbaImage& image)

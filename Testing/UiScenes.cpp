@@ -8,6 +8,7 @@
 #include "KivUI/BusyOverlay.h"
 #include "KivUI/Controls/CheckBox.h"
 #include "KivUI/Controls/Image.h"
+#include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/ProgressBar.h"
 #include "KivUI/Controls/PushButton.h"
@@ -21,10 +22,14 @@
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUI/TextStyle.h"
 #include "KivUI/Theme.h"
+#include "KivGameEntry/Input/InputTypes.h"
+#include "KivGameEntry/Input/Keys.h"
 #include "KivVFS/FileSystem.h"
+#include "Platform/GameController/ControllerList.h"
 #include "Platform/UIKit/RootView.h"
 #include "Platform/UIKit/VirtualTextField.h"
 #include "Testing/FontDocumentWriter.h"
+#include "Testing/PromptFixtures.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UiStyleFixtures.h"
 
@@ -264,6 +269,7 @@ UiSceneTheme::~UiSceneTheme()
     Kiv::UI::Switch::styles().clear();
     Kiv::UI::ProgressBar::styles().clear();
     Kiv::UI::Slider::styles().clear();
+    Kiv::UI::InputDeviceButtonImage::styles().clear();
     Label::styles().clear();
     Kiv::UI::Image::styles().clear();
     Kiv::UI::destroyThemeRegistry();
@@ -716,6 +722,46 @@ void BarsScene::keepTweening()
         tweenBetween(item->mTweenTarget, &item->mThumbPosition, 0.4f, 0.6f);
     for (auto& bar : mBars)
         tweenBetween(bar->mTweenHost, &bar->mProgress, 0.35f, 0.55f);
+}
+
+PromptsScene::PromptsScene(UiHarness& harness) : mHarness(harness)
+{
+    using Kiv::UI::InputDeviceButtonImage;
+    const bool pads = Kiv::Platform::connectVirtualController(1, "DualSense", "DualSense Wireless Controller") &&
+                      Kiv::Platform::connectVirtualController(2, "Xbox One", "Xbox Wireless Controller");
+    harness.step();
+    const uint32_t buttons[4] = {Kiv::Input::GAMEPAD_BUTTON_BOTTOM, Kiv::Input::GAMEPAD_BUTTON_RIGHT,
+                                 Kiv::Input::GAMEPAD_BUTTON_LEFT, Kiv::Input::GAMEPAD_BUTTON_TOP};
+    for (uint32_t i = 0; i < kPromptCount; ++i) {
+        mPrompts.push_back(std::make_unique<InputDeviceButtonImage>());
+        InputDeviceButtonImage& prompt = *mPrompts.back();
+        harness.add(prompt);
+        prompt.setPosition({6.0f + 25.0f * float(i % 20), 3.0f + 25.0f * float(i / 20)});
+        prompt.setSize(22.0f, 22.0f);
+        if (i % 5 < 4) {
+            prompt.setGamepadButton(buttons[i % 5]);
+        } else if (i % 10 == 4) {
+            prompt.setKeyboardKey(Kiv::Input::KEY_ESCAPE);
+            prompt.setSymbolAtlas(kGlyphsAtlas);
+            prompt.setForceShowKeyboard(true);
+        } else {
+            prompt.setKeyboardKey(Kiv::Input::KEY_BACKSPACE);
+            prompt.setForceShowKeyboard(true);
+        }
+    }
+    // The DualSense becomes the device used last and its bottom button
+    // stays held.
+    mbOk = pads && harness.pad(1, "buttonA", true);
+    harness.step(3);
+}
+
+PromptsScene::~PromptsScene()
+{
+    mHarness.pad(1, "buttonA", false);
+    mHarness.step();
+    mPrompts.clear();
+    Kiv::Platform::disconnectVirtualController(2);
+    Kiv::Platform::disconnectVirtualController(1);
 }
 
 } // namespace Kiv::Testing

@@ -23,6 +23,7 @@ class LayoutStacked;
 }
 namespace Kiv::UI {
 class Image;
+class InputDeviceButtonImage;
 class Popup;
 class ProgressBar;
 class PushButton;
@@ -68,8 +69,8 @@ bool registerBarStyles(Kiv::UI::Theme* theme);
 
 // The theme registry with theme 0x1234 current, holding the fixture label
 // styles (registerLabelStyles), the button styles above and the toggle,
-// list, text field and bar styles; the style tables are emptied and the
-// registry destroyed when it goes.
+// list, text field and bar styles; the style tables (the prompts' too)
+// are emptied and the registry destroyed when it goes.
 class UiSceneTheme {
 public:
     UiSceneTheme();
@@ -259,6 +260,32 @@ private:
     std::unique_ptr<Kiv::UI::Switch> mSwitches[3];
     std::unique_ptr<Kiv::UI::ProgressBar> mBars[4];
     std::unique_ptr<Kiv::UI::Slider> mSliders[2];
+};
+
+// On a 512 x 256 harness with the prompt atlases (addPromptAtlases) and
+// the prompt style (registerPromptStyle): a HUD of 200 prompts 22 x 22 in
+// ten rows of twenty, by fives the bottom, right, left and top buttons of
+// the device used last, then a key cap "ESC" or the backspace symbol. A
+// DualSense (pad 1) and an Xbox One pad (pad 2) are connected and the
+// DualSense's bottom button is held, so every frame each prompt polls the
+// device and tracks the press. The pads go when the scene goes.
+class PromptsScene {
+public:
+    static constexpr uint32_t kPromptCount = 200;
+
+    explicit PromptsScene(UiHarness& harness);
+    ~PromptsScene();
+    PromptsScene(const PromptsScene&) = delete;
+    PromptsScene& operator=(const PromptsScene&) = delete;
+
+    // False when a pad could not be connected or pressed.
+    bool ok() const { return mbOk; }
+    Kiv::UI::InputDeviceButtonImage& prompt(uint32_t index) { return *mPrompts[index]; }
+
+private:
+    UiHarness& mHarness;
+    std::vector<std::unique_ptr<Kiv::UI::InputDeviceButtonImage>> mPrompts;
+    bool mbOk = false;
 };
 
 } // namespace Kiv::Testing
