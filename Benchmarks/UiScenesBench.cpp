@@ -20,6 +20,9 @@
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivComposite/Render/QuadRenderer.h"
 #include "Platform/Metal/MetalDevice.h"
+#include "KivUI/Controls/ProgressBar.h"
+#include "KivUI/Controls/Switch.h"
+#include "KivUI/Controls/TextField.h"
 #include "KivUI/Theme.h"
 #include "Testing/PromptFixtures.h"
 #include "Testing/UiHarness.h"
@@ -73,9 +76,14 @@ std::shared_ptr<void> buildToggles(UiHarness& harness)
     return std::make_shared<Kiv::Testing::TogglesScene>(harness);
 }
 
+// The motion scenes are checked once to move as they should before they
+// are timed.
 std::shared_ptr<void> buildList(UiHarness& harness)
 {
-    return std::make_shared<Kiv::Testing::ListScene>(harness);
+    auto scene = std::make_shared<Kiv::Testing::ListScene>(harness);
+    scene->coastAgain();
+    harness.step();
+    return scene->list().mScrollView.isCoasting() ? scene : nullptr;
 }
 
 void coastAgain(void* built)
@@ -86,7 +94,13 @@ void coastAgain(void* built)
 std::shared_ptr<void> buildTextFields(UiHarness& harness)
 {
     auto scene = std::make_shared<Kiv::Testing::TextFieldsScene>(harness);
-    return scene->typeLetter() ? scene : nullptr;
+    const Kiv::Base::WString before = scene->editing().text();
+    if (!scene->typeLetter())
+        return nullptr;
+    harness.step(1, 30.0f);
+    const bool typed = scene->editing().text().str() == before.str() + "s" &&
+                       scene->editing().mInput.mCursorIndex == scene->editing().text().length();
+    return typed ? scene : nullptr;
 }
 
 void typeLetter(void* built)
@@ -96,7 +110,11 @@ void typeLetter(void* built)
 
 std::shared_ptr<void> buildBars(UiHarness& harness)
 {
-    return std::make_shared<Kiv::Testing::BarsScene>(harness);
+    auto scene = std::make_shared<Kiv::Testing::BarsScene>(harness);
+    scene->keepTweening();
+    const float before = scene->bar(0).progress();
+    harness.step();
+    return scene->bar(0).progress() != before && scene->switchAt(0).mTweenTarget.hasActions() ? scene : nullptr;
 }
 
 void keepTweening(void* built)
