@@ -26,6 +26,7 @@
 #include "Testing/WebpWriter.h"
 #include "Testing/ShaderDataWriter.h"
 #include "Testing/SkeletonWriter.h"
+#include "Testing/UimlWriter.h"
 #include "Testing/VideoWriter.h"
 
 #include <cstdio>
@@ -170,6 +171,36 @@ Seeds uimlDocumentSeeds()
             {"other", "build://UI/Other.xaml\n<Broken"},
             {"escape", "build://UI/../UI/Other\n<Page/>"},
             {"no-scheme", "Fuzz\n<Page></Page>"}};
+}
+
+// Layout sources that cover every record kind: attributes, text, property
+// elements, children and prefixed external tags.
+Seeds uimlSourceSeeds()
+{
+    return {{"page", "<ContentPage Name=\"Main\"><ContentPage.Resources><Resource><Alias Key=\"Title\" "
+                     "Value=\"Solvane\"/></Resource></ContentPage.Resources><BoxLayout><Label "
+                     "Text=\"{Resource Title}\"/><Label>Plain</Label></BoxLayout></ContentPage>"},
+            {"external", "<Application xmlns:C=\"build://UI/Cards\"><C:Card Tag=\"a\"/><C/><Q:Gauge/></Application>"},
+            {"handler", "<PanelButton><PanelButton.Clicked><Actions><Delay Duration=\"0.5\"/></Actions>"
+                        "</PanelButton.Clicked></PanelButton>"}};
+}
+
+// The same layouts compiled, once with the smallest and once with the
+// widest index.
+Seeds uimlBinarySeeds()
+{
+    Seeds seeds;
+    for (const auto& [name, xml] : uimlSourceSeeds()) {
+        for (uint8_t width : {0, 4}) {
+            std::string bytes, error;
+            UimlWriteOptions options;
+            options.mIndexWidth = width;
+            if (!compileUiml(xml, bytes, error, options))
+                continue;
+            seeds[name + (width ? "-wide" : "")] = bytes;
+        }
+    }
+    return seeds;
 }
 
 Seeds xmlSeeds()
@@ -1245,6 +1276,8 @@ int main(int argc, char** argv)
         {"xml", xmlSeeds()},
         {"uimlproperty", uimlPropertySeeds()},
         {"uimldocument", uimlDocumentSeeds()},
+        {"uimlsource", uimlSourceSeeds()},
+        {"uimlbinary", uimlBinarySeeds()},
         {"ini", iniSeeds()},
         {"localization", localizationSeeds()},
         {"navmesh", navMeshSeeds()},

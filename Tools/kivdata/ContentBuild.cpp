@@ -1,5 +1,6 @@
 #include "Tools/kivdata/ContentBuild.h"
 
+#include "Testing/UimlWriter.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/PackWriter.h"
 #include "Testing/ResourceWriter.h"
@@ -70,6 +71,12 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
     }
     case ContentKind::Bundle:
         return compileBundle(source, entry.path, bytes, error);
+    case ContentKind::Markup:
+        if (!Kiv::Testing::compileUiml(source, bytes, error)) {
+            error = entry.path + ": " + error;
+            return false;
+        }
+        return true;
     case ContentKind::Level: {
         std::vector<ContentFile> files;
         if (!contentFiles(entry, source, files, error))

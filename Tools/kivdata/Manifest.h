@@ -16,6 +16,8 @@
 //   level        a level outline (LevelSource.h): the level's definition
 //                document under the path and its navigation mesh under the
 //                path with the extension ".nav"; option "key=N"
+//   markup       a user-interface layout compiled from its XML text into the
+//                form the document manager reads
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@ enum class ContentKind {
     Definitions,
     Bundle,
     Level,
+    Markup,
 };
 
 struct ManifestEntry {

@@ -553,11 +553,14 @@ TEST(DocumentManager, AssetRootDocumentIdiomAndTheme)
     EXPECT_EQ(manager->documentUrl(), "build://UI/App.xaml");
     EXPECT_EQ(manager->documentHash(), 0x45390705u);
     EXPECT_EQ(manager->applications(), 1u);
-    // The same idiom applies nothing; a new one and a theme apply again.
+    // New idioms and a new theme reload every document, but only once the
+    // application document has been read: here there is no file system.
     manager->setIdiom(0);
     manager->setIdiom(2);
     manager->setTheme(0x0cab4902);
-    EXPECT_EQ(manager->applications(), 3u);
+    EXPECT_EQ(manager->applications(), 1u);
+    EXPECT_EQ(manager->idiom(), 2);
+    EXPECT_EQ(manager->theme(), 0x0cab4902u);
     EXPECT_EQ(manager->themeStyle(), "panelbutton");
     // A long project name is cut to the limit.
     manager->setApplicationDocument(std::string(400, 'p').c_str(), nullptr);

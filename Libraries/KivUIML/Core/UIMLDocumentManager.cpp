@@ -3,15 +3,20 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Memory/Memory.h"
+#include "KivComposite/Root/PostedTasks.h"
 #include "KivRTTI/Xml/XmlReader.h"
 #include "KivRTTI/Xml/XmlVisitor.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/UIMLLog.h"
+#include "KivComposite/Node/Node.h"
+#include "KivComposite/Text/FontManager.h"
 #include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 namespace Kiv::UI {
@@ -23,12 +28,6 @@ UIMLDocumentManager* gpManager = nullptr;
 constexpr char kMarkupSuffix[] = ".xaml";
 // A layout larger than this is refused rather than read into memory.
 constexpr uint64_t kMaxDocumentBytes = 16u << 20;
-
-bool endsWith(const std::string& text, const char* suffix)
-{
-    const size_t length = std::strlen(suffix);
-    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
-}
 
 // Counts the elements and keeps the root's tag.
 class DocumentScan : public Kiv::Base::XmlVisitor {
@@ -48,7 +47,35 @@ private:
     UIMLDocument& mDocument;
 };
 
+uint32_t countElements(const BaseElement* element)
+{
+    uint32_t count = 1;
+    for (const BaseElement* child : element->children())
+        count += countElements(child);
+    return count;
+}
+
+// The language-change hook's deferred work: one reload of every document
+// on the next scene-graph update, outside the language switch. The hook is
+// a reload listener of the scene graph's fonts, which the localisation
+// reloads after it has loaded a new language.
+class ReloadAllUpdater : public Kiv::Composite::Updater {
+public:
+    bool step() override
+    {
+        if (gpManager)
+            gpManager->reloadAll();
+        return true;
+    }
+};
+
+void onLanguageChanged(void*) { Kiv::Composite::registerUpdater(new ReloadAllUpdater()); }
+
 } // namespace
+
+UIMLDocument::~UIMLDocument() { delete mpRoot; }
+
+BaseElement* findGlobalResource(uint32_t nameHash) { return gpManager ? gpManager->findResource(nameHash) : nullptr; }
 
 UIMLDocumentManager::~UIMLDocumentManager() { dropDocuments(); }
 
@@ -63,7 +90,13 @@ int32_t UIMLDocumentManager::mode() { return gpManager ? gpManager->mIdiom : 2; 
 Kiv::Base::String UIMLDocumentManager::normaliseName(const char* name)
 {
     Kiv::Base::String normalised = name ? name : "";
-    if (!normalised.empty() && !endsWith(normalised, kMarkupSuffix))
+    if (normalised.empty())
+        return normalised;
+    // A name with a '.' among its last five characters has its extension.
+    const size_t length = normalised.size();
+    const bool hasExtension =
+        length >= 5 && normalised.find('.', length - 5) != Kiv::Base::String::npos;
+    if (!hasExtension)
         normalised += kMarkupSuffix;
     return normalised;
 }
@@ -74,16 +107,35 @@ const UIMLDocument* UIMLDocumentManager::getDocument(const char* name)
         return nullptr;
     const Kiv::Base::String normalised = normaliseName(name);
     const uint32_t hash = Kiv::Base::hashFnv1a(normalised.c_str());
-    if (const auto found = mDocuments.find(hash); found != mDocuments.end())
+    if (const auto found = mDocuments.find(hash); found != mDocuments.end() && found->second->isComplete())
         return found->second.get();
     // Content is stored under the hashed form of its URL (an MD5 digest of
     // the path), so no name reaches past its mount.
     if (!Kiv::VFS::fileSystemExists())
         return nullptr;
+    Kiv::Base::String hashed;
+    if (!Kiv::VFS::hashedPath(normalised.c_str(), hashed) || !Kiv::VFS::exists(hashed.c_str()))
+        return nullptr;
+    std::unique_ptr<UIMLDocument> document = readDocument(normalised, hash);
+    if (!document)
+        return nullptr;
+    const UIMLDocument* kept = document.get();
+    mDocuments[hash] = std::move(document);
+    return kept->isComplete() ? kept : nullptr;
+}
+
+std::unique_ptr<UIMLDocument> UIMLDocumentManager::readDocument(const Kiv::Base::String& normalised, uint32_t hash)
+{
     void* buffer = nullptr;
     const uint64_t size = Kiv::VFS::loadFile(normalised.c_str(), buffer, false);
-    if (size == 0 || !buffer)
-        return nullptr;
+    if (size == 0 || !buffer) {
+        // An empty or unreadable file: an empty entry, read again on the
+        // next request.
+        auto empty = std::make_unique<UIMLDocument>();
+        empty->mName = normalised;
+        empty->mNameHash = hash;
+        return empty;
+    }
     std::string bytes;
     if (size <= kMaxDocumentBytes)
         bytes.assign(static_cast<const char*>(buffer), size_t(size));
@@ -92,10 +144,24 @@ const UIMLDocument* UIMLDocumentManager::getDocument(const char* name)
         KIV_UIML_ERROR("Document %s is too large to read", normalised.c_str());
         return nullptr;
     }
-    std::istringstream stream(bytes);
     auto document = std::make_unique<UIMLDocument>();
     document->mName = normalised;
     document->mNameHash = hash;
+    if (bytes.compare(0, 5, "UIML!") == 0) {
+        mCompiledReader.mThemeIndex = mTheme;
+        mCompiledReader.mpFallbackScope = nullptr;
+        mCompiledReader.mpRoot = nullptr;
+        mCompiledReader.mpRootResources = nullptr;
+        document->mpRoot = mCompiledReader.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        mCompiledReader.mpRoot = nullptr;
+        mCompiledReader.mpRootResources = nullptr;
+        // An empty root (an unregistered root tag) or malformed bytes leave
+        // the entry empty: read again on the next request.
+        if (document->mpRoot)
+            document->mElementCount = countElements(document->mpRoot);
+        return document;
+    }
+    std::istringstream stream(bytes);
     DocumentScan scan(*document);
     Kiv::Base::XmlReader reader(&stream);
     if (!reader.parse(scan)) {
@@ -106,9 +172,61 @@ const UIMLDocument* UIMLDocumentManager::getDocument(const char* name)
         KIV_UIML_ERROR("Failed to parse document %s: no root element", normalised.c_str());
         return nullptr;
     }
-    const UIMLDocument* kept = document.get();
-    mDocuments[hash] = std::move(document);
-    return kept;
+    return document;
+}
+
+void UIMLDocumentManager::reloadAll()
+{
+    if (mDocumentUrl.empty() || mDocuments.find(mDocumentHash) == mDocuments.end())
+        return;
+    // The old documents stay alive (views may still refer into them) until
+    // every view has been rebuilt.
+    std::map<uint32_t, std::unique_ptr<UIMLDocument>> previous;
+    previous.swap(mDocuments);
+    mpApplicationDocument = nullptr;
+    applyDocument();
+    for (const auto& [hash, document] : previous) {
+        if (hash != mDocumentHash)
+            getDocument(document->mName.c_str());
+    }
+    // Rebuild the outermost registered views only: a nested view is
+    // rebuilt with its outer view's content.
+    std::map<const Kiv::Composite::Node*, DocumentView*> byNode;
+    for (const auto& [view, hash] : mViewNames) {
+        if (const Kiv::Composite::Node* node = view->viewNode())
+            byNode[node] = view;
+    }
+    std::set<DocumentView*> outermost;
+    for (const auto& [view, hash] : mViewNames) {
+        DocumentView* outer = view;
+        const Kiv::Composite::Node* node = view->viewNode();
+        for (const Kiv::Composite::Node* up = node ? node->mpParent : nullptr; up; up = up->mpParent) {
+            if (const auto found = byNode.find(up); found != byNode.end())
+                outer = found->second;
+        }
+        outermost.insert(outer);
+    }
+    // A rebuild may register or unregister views: skip one that left.
+    for (DocumentView* view : outermost) {
+        if (mViewNames.count(view))
+            view->reload();
+    }
+    for (const auto& [hash, document] : previous)
+        forgetInViews(document.get());
+}
+
+const UIMLDocument* UIMLDocumentManager::storedDocument(uint32_t hash) const
+{
+    const auto found = mDocuments.find(hash);
+    return found == mDocuments.end() ? nullptr : found->second.get();
+}
+
+void UIMLDocumentManager::setGlobalResource(uint32_t nameHash, BaseElement* resource)
+{
+    std::unique_ptr<BaseElement> owned(resource);
+    if (nameHash == 0 || !owned)
+        return;
+    mResources[nameHash] = std::move(owned);
 }
 
 void UIMLDocumentManager::dropDocuments()
@@ -169,8 +287,10 @@ uint32_t UIMLDocumentManager::reloadDocument(const char* name)
         previous = std::move(found->second);
         mDocuments.erase(found);
     }
-    if (previous && mpApplicationDocument == previous.get())
-        mpApplicationDocument = getDocument(normalised.c_str());
+    if (previous && mpApplicationDocument == previous.get()) {
+        getDocument(normalised.c_str());
+        mpApplicationDocument = storedDocument(hash);
+    }
     // A reload may move views between names: walk a copy, and skip a view
     // that left the name meanwhile.
     const std::vector<DocumentView*> views = viewsOf(normalised.c_str());
@@ -191,7 +311,7 @@ void UIMLDocumentManager::setIntegerResource(uint32_t nameHash, int32_t value)
 {
     if (!gpManager || nameHash == 0)
         return;
-    gpManager->mResources[nameHash] = std::make_unique<IntValueElement>(value);
+    gpManager->setGlobalResource(nameHash, new IntValueElement(value));
 }
 
 BaseElement* UIMLDocumentManager::findResource(uint32_t nameHash) const
@@ -202,13 +322,18 @@ BaseElement* UIMLDocumentManager::findResource(uint32_t nameHash) const
 
 UIMLDocumentManager* UIMLDocumentManager::create()
 {
-    if (!gpManager)
+    if (!gpManager) {
         gpManager = new UIMLDocumentManager();
+        Kiv::Composite::addFontReloadListener(&onLanguageChanged, nullptr);
+    }
     return gpManager;
 }
 
 void UIMLDocumentManager::destroy()
 {
+    if (!gpManager)
+        return;
+    Kiv::Composite::removeFontReloadListener(&onLanguageChanged);
     delete gpManager;
     gpManager = nullptr;
 }
@@ -220,7 +345,7 @@ void UIMLDocumentManager::setIdiom(int32_t index)
     if (index == mIdiom)
         return;
     mIdiom = index;
-    applyDocument();
+    reloadAll();
 }
 
 void UIMLDocumentManager::setApplicationDocument(const char* projectName, const char* url)
@@ -232,18 +357,18 @@ void UIMLDocumentManager::setApplicationDocument(const char* projectName, const 
     }
     if (!url || !*url)
         return;
-    mDocumentUrl = url;
-    if (!endsWith(mDocumentUrl, kMarkupSuffix))
-        mDocumentUrl += kMarkupSuffix;
+    mDocumentUrl = normaliseName(url);
     mDocumentHash = Kiv::Base::hashFnv1a(mDocumentUrl.c_str());
     applyDocument();
 }
 
 void UIMLDocumentManager::setTheme(uint32_t themeId)
 {
+    if (themeId == mTheme)
+        return;
     mTheme = themeId;
     mThemeStyle = kThemeStyle;
-    applyDocument();
+    reloadAll();
 }
 
 void UIMLDocumentManager::applyDocument()
@@ -251,7 +376,8 @@ void UIMLDocumentManager::applyDocument()
     if (mDocumentUrl.empty())
         return;
     ++mApplications;
-    mpApplicationDocument = getDocument(mDocumentUrl.c_str());
+    getDocument(mDocumentUrl.c_str());
+    mpApplicationDocument = storedDocument(mDocumentHash);
     KIV_LOG(Kiv::Base::kLogInfo, "UIMLDocumentManager: application document %s %s (idiom %d)", mDocumentUrl.c_str(),
             mpApplicationDocument ? "read" : "missing", int(mIdiom));
 }

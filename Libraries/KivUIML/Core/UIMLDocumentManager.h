@@ -12,6 +12,7 @@
 // the name of their layout, so that reloading a document reaches them.
 // Frame thread, or the main thread while no frame thread runs.
 #include "KivBase/Strings/String.h"
+#include "KivUIML/Core/UIMLBinaryDataLoader.h"
 
 #include <cstdint>
 #include <map>
@@ -19,24 +20,48 @@
 #include <string>
 #include <vector>
 
+namespace Kiv::Composite {
+class Node;
+}
+
 namespace Kiv::UI {
 
 class BaseElement;
 
 // A read markup document: its normalised name and what the reader found.
-// The elements are built from it when the markup types are read.
+// A compiled document (one that starts with "UIML!") is built into its
+// element tree, owned here; a text document is scanned for its root tag and
+// element count.
 struct UIMLDocument {
+    UIMLDocument() = default;
+    ~UIMLDocument();
+    UIMLDocument(const UIMLDocument&) = delete;
+    UIMLDocument& operator=(const UIMLDocument&) = delete;
+
     Kiv::Base::String mName;
     uint32_t mNameHash = 0;
     Kiv::Base::String mRootTag;
     uint32_t mElementCount = 0;
+    // Null for a text document, and for a compiled one that gave no tree
+    // (read again on the next request).
+    BaseElement* mpRoot = nullptr;
+
+    bool isComplete() const { return mpRoot || mElementCount > 0; }
 };
+
+// A resource of the application that no document holds (the integer
+// resources of the display, say); null when the manager does not exist or
+// has none under the key.
+BaseElement* findGlobalResource(uint32_t nameHash);
 
 // What the manager knows of a view registered under a document name.
 class DocumentView {
 public:
     virtual ~DocumentView() = default;
     virtual void reload() = 0;
+    // The scene-graph node that shows the view, or null. A view whose node
+    // sits inside another registered view's node is rebuilt by that view.
+    virtual const Kiv::Composite::Node* viewNode() const { return nullptr; }
     // The manager frees the document: the view must not keep it.
     virtual void forgetDocument(const UIMLDocument* document) = 0;
 };
@@ -51,12 +76,15 @@ public:
     static constexpr const char* kAssetRootFormat = "root://Projects/%s/Assets/";
     static constexpr const char* kThemeStyle = "panelbutton";
 
-    // The singleton; a second create keeps the first.
+    // The singleton; a second create keeps the first. Creating adds the
+    // language-change hook (a reload of every document on the next scene
+    // graph update, run by Kiv::Composite::reloadFonts, which follows a
+    // language change); destroying removes it.
     static UIMLDocumentManager* create();
     static void destroy();
     static UIMLDocumentManager* get();
 
-    // Stores the index; a changed index applies the document again.
+    // A changed index is stored and every document reloaded (reloadAll).
     void setIdiom(int32_t index);
     int32_t idiom() const { return mIdiom; }
     // A non-empty name sets the asset root from kAssetRootFormat (cut to
@@ -66,24 +94,36 @@ public:
     const std::string& assetRoot() const { return mAssetRoot; }
     const std::string& documentUrl() const { return mDocumentUrl; }
     uint32_t documentHash() const { return mDocumentHash; }
-    // Stores the theme, gives it the style kThemeStyle and applies the
-    // document again.
+    // A changed theme is stored, given the style kThemeStyle and every
+    // document reloaded (reloadAll).
     void setTheme(uint32_t themeId);
     uint32_t theme() const { return mTheme; }
     const std::string& themeStyle() const { return mThemeStyle; }
+    // Nothing until the application document has been read. Then it and
+    // every other read document are read again, and every registered view
+    // is reloaded once. The documents read before
+    // live until every view has reloaded, so a view's before-reload hook
+    // and its "UIML::ViewWillChange" handlers still see the old ones. A view
+    // inside another registered view is rebuilt once, by the outermost one;
+    // the outermost views are rebuilt in address order.
+    void reloadAll();
     // How often the application document was applied.
     uint32_t applications() const { return mApplications; }
-    // The application document as last applied; null when it is missing.
+    // The application document as last applied; null when its file is
+    // missing. A compiled file that gave no tree is an entry without a root.
     const UIMLDocument* applicationDocument() const { return mpApplicationDocument; }
 
     // The device idiom of the manager (0 phone, 1 tablet, 2 desktop, 3
     // console); 2 when no manager exists.
     static int32_t mode();
 
-    // Null for an empty name, a missing file or a file that is no markup
-    // (logged). Read once, then cached.
+    // Null for an empty name, a missing file (nothing logged), a text file
+    // that is no markup (logged, not kept) or a compiled file that gives no
+    // tree (kept empty and read again on the next call). Read once, then
+    // cached.
     const UIMLDocument* getDocument(const char* name);
-    // ".xaml" appended when the name does not end so.
+    // ".xaml" appended unless a '.' is among the last five characters (a
+    // name shorter than five characters always gets it).
     static Kiv::Base::String normaliseName(const char* name);
     uint32_t cachedDocumentCount() const { return uint32_t(mDocuments.size()); }
     // Frees every read document; the registered views forget theirs (and
@@ -104,6 +144,9 @@ public:
     // A named integer resource (no effect without the manager or for hash
     // 0); a later value replaces an earlier one.
     static void setIntegerResource(uint32_t nameHash, int32_t value);
+    // Takes the element; one stored under the key before is destroyed.
+    // Null or key 0 stores nothing (a given element is destroyed).
+    void setGlobalResource(uint32_t nameHash, BaseElement* resource);
     // The resource element of the name hash, or null.
     BaseElement* findResource(uint32_t nameHash) const;
 
@@ -111,6 +154,11 @@ private:
     UIMLDocumentManager() = default;
     ~UIMLDocumentManager();
     void applyDocument();
+    // The entry under the key, complete or not; null when there is none.
+    const UIMLDocument* storedDocument(uint32_t hash) const;
+    // Reads the normalised name through the virtual file system; null when
+    // it gives no document (the compiled reader logs malformed input).
+    std::unique_ptr<UIMLDocument> readDocument(const Kiv::Base::String& name, uint32_t hash);
     // Tells every registered view that the document goes.
     void forgetInViews(const UIMLDocument* document);
 
@@ -119,13 +167,14 @@ private:
     std::string mThemeStyle;
     uint32_t mDocumentHash = 0;
     uint32_t mTheme = 0;
-    int32_t mIdiom = 0;
+    int32_t mIdiom = 2;
     uint32_t mApplications = 0;
     const UIMLDocument* mpApplicationDocument = nullptr;
     std::map<uint32_t, std::unique_ptr<UIMLDocument>> mDocuments;
     std::map<uint32_t, std::vector<DocumentView*>> mViews;
     std::map<DocumentView*, uint32_t> mViewNames;
     std::map<uint32_t, std::unique_ptr<BaseElement>> mResources;
+    UIMLBinaryDataLoader mCompiledReader;
 };
 
 } // namespace Kiv::UI

@@ -117,6 +117,8 @@ void ViewController::forgetDocument(const UIMLDocument* document)
         mpDocument = nullptr;
 }
 
+const Kiv::Composite::Node* ViewController::viewNode() const { return mpView; }
+
 BaseElement* ViewController::findResource(uint32_t nameHash) const
 {
     const UIMLDocumentManager* manager = UIMLDocumentManager::get();

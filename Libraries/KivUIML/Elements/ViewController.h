@@ -74,6 +74,7 @@ public:
     // "UIML::ViewChanged". Nothing without a document.
     void reload() override;
     void forgetDocument(const UIMLDocument* document) override;
+    const Kiv::Composite::Node* viewNode() const override;
     uint32_t instantiations() const { return mInstantiations; }
 
     // The evaluation context: the document manager's resources.

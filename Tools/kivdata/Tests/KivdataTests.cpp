@@ -21,6 +21,7 @@
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/OpenMode.h"
 #include "KivVFS/UrlText.h"
+#include "Testing/UimlWriter.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/PackWriter.h"
 #include "Testing/ShippedData.h"
@@ -309,6 +310,39 @@ TEST_F(MountedContent, BuildsEveryKind)
         Kiv::DataMgr::releaseSlotSource(slot);
     }
     EXPECT_LT(readBoth("pack", "Meshes/b.mesh").size(), 200u); // compressed
+}
+
+TEST_F(MountedContent, MarkupIsShippedCompiled)
+{
+    Kiv::Testing::TempDir dir;
+    std::filesystem::create_directories(dir.path() + "src/UI");
+    const std::string xml = "<Application><Application.Resources><Resource/></Application.Resources></Application>";
+    ASSERT_TRUE(dir.write("src/UI/Menu.xaml", xml));
+    ASSERT_TRUE(dir.write("manifest.txt", "markup UI/Menu.xaml\n"));
+    std::string error;
+    ASSERT_TRUE(buildContent({dir.file("manifest.txt"), dir.file("src"), dir.file("out/Pack"), dir.file("out/Data")},
+                             error))
+        << error;
+    std::string expected;
+    ASSERT_TRUE(Kiv::Testing::compileUiml(xml, expected, error)) << error;
+    mountBoth(dir.file("out/Pack"), dir.file("out/Data"));
+    const std::string packed = readBoth("pack", "UI/Menu.xaml");
+    EXPECT_EQ(packed.substr(0, 5), "UIML!");
+    EXPECT_EQ(packed, expected);
+    EXPECT_EQ(readBoth("data", "UI/Menu.xaml"), expected);
+
+    // Markup that does not compile names its file; a key choice is no
+    // option of markup.
+    Kiv::Testing::TempDir bad;
+    std::filesystem::create_directories(bad.path() + "src/UI");
+    ASSERT_TRUE(bad.write("src/UI/Menu.xaml", "<Application>"));
+    ASSERT_TRUE(bad.write("manifest.txt", "markup UI/Menu.xaml\n"));
+    EXPECT_FALSE(buildContent({bad.file("manifest.txt"), bad.file("src"), bad.file("out/Pack"), bad.file("out/Data")},
+                              error));
+    EXPECT_EQ(error.rfind("UI/Menu.xaml: ", 0), 0u) << error;
+    ASSERT_TRUE(bad.write("manifest.txt", "markup UI/Menu.xaml key=3\n"));
+    EXPECT_FALSE(buildContent({bad.file("manifest.txt"), bad.file("src"), bad.file("out/Pack"), bad.file("out/Data")},
+                              error));
 }
 
 TEST(KivdataManifest, BadLines)

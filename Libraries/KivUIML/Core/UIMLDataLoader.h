@@ -1,0 +1,38 @@
+#pragma once
+// The base of the markup document readers. A reader builds one document's
+// element tree from its bytes and resolves the resource names met while
+// reading: in the document's own resources element, then in the fallback
+// scope (the application document's resources), then among the document
+// manager's global resources. The manager sets the theme index and the
+// fallback scope and clears the other two pointers before each read.
+// Frame thread only.
+#include "KivUIML/Core/MarkupExtension.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Kiv::UI {
+
+class BaseElement;
+
+class UIMLDataLoader : public EvaluationContext {
+public:
+    ~UIMLDataLoader() override = default;
+
+    BaseElement* findResource(uint32_t nameHash) const override;
+    // The stamp of a document file read through the virtual file system;
+    // 0 when it cannot be read or is no document of this reader.
+    virtual uint32_t contentStamp(const char* fileName) const = 0;
+    // The root element of the bytes, owned by the caller; null when they
+    // hold no document.
+    virtual BaseElement* read(const uint8_t* bytes, size_t size) = 0;
+    // Passed to every element creator the reader calls.
+    virtual uint8_t createFlag() const = 0;
+
+    uint32_t mThemeIndex = 0;
+    BaseElement* mpFallbackScope = nullptr;
+    BaseElement* mpRootResources = nullptr;
+    BaseElement* mpRoot = nullptr;
+};
+
+} // namespace Kiv::UI
