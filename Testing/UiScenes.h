@@ -3,13 +3,13 @@
 // and for the UI scenes benchmark: the images sheet, the push buttons in
 // their states and icon positions, two stacked template popups under the
 // busy overlay, the toggles and tooltips, a coasting list, text fields,
-// and switches, bars and sliders. Each scene owns what it makes and takes
+// switches, bars and sliders, and a HUD of input prompts. Each scene owns what it makes and takes
 // it off the screen when it goes. The scenes need the theme (UiSceneTheme,
 // or a test's own theme holding the scene's styles) and, to show their
 // text, the label font (UiSceneFonts or a text test's sans set under
 // kUiLabelFont).
-#include "KivComposite/Layout/LayoutNode.h"
 #include "KivBase/Math/Vector.h"
+#include "KivComposite/Layout/LayoutNode.h"
 #include "KivUI/Controls/List.h"
 #include "KivUI/ImageAsset.h"
 #include "Testing/TempDir.h"
