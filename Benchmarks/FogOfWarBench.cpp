@@ -292,7 +292,7 @@ public:
         mpContext->submit(commands, mFence);
         vkWaitForFences(mpContext->device(), 1, &mFence, VK_TRUE, UINT64_MAX);
         vkResetFences(mpContext->device(), 1, &mFence);
-        mpContext->returnCommandPool(pool);
+        mpContext->returnCommandPool(pool, commands);
     }
 
 private:

@@ -307,7 +307,7 @@ struct MeshBench {
         context->submit(commands, mFence);
         vkWaitForFences(device, 1, &mFence, VK_TRUE, UINT64_MAX);
         vkResetFences(device, 1, &mFence);
-        context->returnCommandPool(pool);
+        context->returnCommandPool(pool, commands);
     }
 
     std::vector<uint8_t> readColour() const { return mScene.colour().rgba; }

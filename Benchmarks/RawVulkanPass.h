@@ -87,7 +87,7 @@ inline void finishRawCommands(Kiv::Platform::VulkanContext* context, const RawPa
     context->submit(pass.mCommands, fence);
     vkWaitForFences(context->device(), 1, &fence, VK_TRUE, UINT64_MAX);
     vkResetFences(context->device(), 1, &fence);
-    context->returnCommandPool(pass.mPool);
+    context->returnCommandPool(pass.mPool, pass.mCommands);
 }
 
 // Ends the pass, then as finishRawCommands.

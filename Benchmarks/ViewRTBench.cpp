@@ -289,7 +289,7 @@ void BM_NestedTargetsVersusRawVulkan(benchmark::State& state)
         context->submit(commands, fence);
         vkWaitForFences(context->device(), 1, &fence, VK_TRUE, UINT64_MAX);
         vkResetFences(context->device(), 1, &fence);
-        context->returnCommandPool(raw.mPool);
+        context->returnCommandPool(raw.mPool, raw.mCommands);
     };
 
     rawFrame();

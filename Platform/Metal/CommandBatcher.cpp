@@ -18,7 +18,7 @@ CommandBatcher::~CommandBatcher()
     std::lock_guard<std::mutex> lock(mMutex);
     // A recording whose owner never finished: nothing of it runs.
     if (mShared.mPool != VK_NULL_HANDLE)
-        mpContext->returnCommandPool(mShared.mPool);
+        mpContext->returnCommandPool(mShared.mPool, mShared.mCommands);
 }
 
 VkCommandBuffer CommandBatcher::joinSharedRecording(MTLCommandBuffer* buffer)
@@ -158,7 +158,7 @@ void CommandBatcher::submitReadyLocked()
             vkDestroyFence(device, fence, nullptr);
         for (const Recording& recording : recordings) {
             if (recording.mPool != VK_NULL_HANDLE)
-                context->returnCommandPool(recording.mPool);
+                context->returnCommandPool(recording.mPool, recording.mCommands);
         }
         for (const std::shared_ptr<MTLCommandBuffer>& buffer : buffers)
             buffer->complete(failed || buffer->recordingFailed());

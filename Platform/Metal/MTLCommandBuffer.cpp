@@ -28,7 +28,7 @@ MTLCommandBuffer::~MTLCommandBuffer()
         mpDevice->batcher()->abandoned(this);
     }
     if (mPool != VK_NULL_HANDLE)
-        mpDevice->context()->returnCommandPool(mPool);
+        mpDevice->context()->returnCommandPool(mPool, mCommands);
 }
 
 MTLCommandBufferStatus MTLCommandBuffer::status() const

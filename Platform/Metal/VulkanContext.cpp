@@ -212,7 +212,7 @@ bool VulkanContext::runNow(const std::function<void(VkCommandBuffer)>& fill)
     }
     if (fence != VK_NULL_HANDLE)
         vkDestroyFence(mDevice, fence, nullptr);
-    returnCommandPool(pool);
+    returnCommandPool(pool, commandBuffer);
     return ok;
 }
 
@@ -235,8 +235,10 @@ VkCommandPool VulkanContext::takeCommandPool()
     return pool;
 }
 
-void VulkanContext::returnCommandPool(VkCommandPool pool)
+void VulkanContext::returnCommandPool(VkCommandPool pool, VkCommandBuffer commands)
 {
+    if (commands != VK_NULL_HANDLE)
+        vkFreeCommandBuffers(mDevice, pool, 1, &commands);
     vkResetCommandPool(mDevice, pool, 0);
     std::lock_guard<std::mutex> lock(mCacheMutex);
     mFreePools.push_back(pool);

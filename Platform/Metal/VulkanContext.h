@@ -85,8 +85,12 @@ public:
     // Records with fill, submits and waits: the one-off copies of textures.
     bool runNow(const std::function<void(VkCommandBuffer)>& fill);
 
+    // A pool of one recording at a time. The taker allocates its command
+    // buffer from it and hands that buffer back with the pool once it has
+    // run (a reset alone keeps every buffer ever allocated, and the pool
+    // grows by one each use).
     VkCommandPool takeCommandPool();
-    void returnCommandPool(VkCommandPool pool);
+    void returnCommandPool(VkCommandPool pool, VkCommandBuffer commands = VK_NULL_HANDLE);
 
     VkRenderPass renderPass(const PassKey& key);
     VkFramebuffer framebuffer(const FramebufferKey& key);
