@@ -11,6 +11,7 @@
 // before timing: both rooms place their widgets and attachments at the
 // same points and show the same health after every frame of a first
 // second.
+#include "Client/Helpers/BuffCounterAttachment.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Tasks/TaskSystem.h"
@@ -105,8 +106,7 @@ struct Room {
                 auto* counter = componentAs<CBuffCounterPlaque>(createComponent(actor, CBuffCounterPlaque::sTypeIndex));
                 if (!counter)
                     return;
-                counter->mBuffId = 0x1234u;
-                plaque->addAttachment(&counter->mControl);
+                Kiv::Client::watchBuff(*counter, 0x1234u, 0, false, false);
                 mPlaques.push_back(plaque);
             } else {
                 plaque->destroy(0);

@@ -130,6 +130,11 @@ std::shared_ptr<void> buildPrompts(UiHarness& harness)
     return scene->ok() ? scene : nullptr;
 }
 
+std::shared_ptr<void> buildChoices(UiHarness& harness)
+{
+    return std::make_shared<Kiv::Testing::ChoicesScene>(harness);
+}
+
 const UiScene kScenes[] = {
     {"images", 256, 128, 60.0f, &buildImages, nullptr},
     {"buttons", 256, 128, 60.0f, &buildButtons, nullptr},
@@ -144,6 +149,8 @@ const UiScene kScenes[] = {
     {"bars", 256, 128, 60.0f, &buildBars, &keepTweening},
     // A HUD of 200 prompts watching a held pad button.
     {"prompts", 512, 256, 60.0f, &buildPrompts, nullptr},
+    // An open dropdown and two tab navigators.
+    {"choices", 512, 256, 60.0f, &buildChoices, nullptr},
 };
 
 bool anyLit(const Kiv::Testing::RgbaImage& image)

@@ -3,10 +3,11 @@
 // and for the UI scenes benchmark: the images sheet, the push buttons in
 // their states and icon positions, two stacked template popups under the
 // busy overlay, the toggles and tooltips, a coasting list, text fields,
-// switches, bars and sliders, and a HUD of input prompts. Each scene owns what it makes and takes
-// it off the screen when it goes. The scenes need the theme (UiSceneTheme,
-// or a test's own theme holding the scene's styles) and, to show their
-// text, the label font (UiSceneFonts or a text test's sans set under
+// switches, bars and sliders, a HUD of input prompts, and dropdowns and
+// tab navigators. Each scene owns what it makes and takes it off the
+// screen when it goes. The scenes need the theme (UiSceneTheme, or a
+// test's own theme holding the scene's styles) and, to show their text,
+// the label font (UiSceneFonts or a text test's sans set under
 // kUiLabelFont).
 #include "KivBase/Math/Vector.h"
 #include "KivComposite/Layout/LayoutNode.h"
@@ -22,6 +23,7 @@ namespace Kiv::Composite {
 class LayoutStacked;
 }
 namespace Kiv::UI {
+class Dropdown;
 class Image;
 class InputDeviceButtonImage;
 class Popup;
@@ -29,6 +31,7 @@ class ProgressBar;
 class PushButton;
 class Slider;
 class Switch;
+class TabNavigator;
 class TextField;
 class Theme;
 class ToggleButton;
@@ -97,6 +100,71 @@ public:
 private:
     TempDir mDir;
     bool mbOk = false;
+};
+
+// Empties every class table the built-in theme fills.
+void clearThemeStyles();
+
+// The built-in theme's assets for tests: under the "build" scheme of a
+// temporary folder, four fonts (DejaVuSans at 12, 16 and 10 px and
+// DejaVuSans-Bold at 12 px) with the font manager; on the harness's texture
+// loader, a controls atlas holding every region the theme's styles name
+// (each picture one colour, a nine-slice's centre lighter than its rim) and
+// an icons atlas of the two icons. When a file system exists already (a
+// run that set up UiSceneFonts) it writes no fonts and the theme uses
+// kUiLabelFont for all four. registerTheme registers the built-in theme
+// "theme-sheet" over them and makes it current (the waiting symbol's dots
+// come from the controls atlas too); the theme registry and every class
+// table it fills are emptied when it goes.
+class UiThemeAssets {
+public:
+    static constexpr const char* kControlsAtlas = "build://UI/ThemeControls.atlas";
+    static constexpr const char* kIconsAtlas = "build://UI/ThemeIcons.atlas";
+    static constexpr const char* kRegularFont = "build://UI/ThemeRegular.font";
+    static constexpr const char* kHeadingFont = "build://UI/ThemeHeading.font";
+    static constexpr const char* kDetailFont = "build://UI/ThemeDetail.font";
+    static constexpr const char* kBoldFont = "build://UI/ThemeBold.font";
+
+    explicit UiThemeAssets(UiHarness& harness);
+    ~UiThemeAssets();
+    UiThemeAssets(const UiThemeAssets&) = delete;
+    UiThemeAssets& operator=(const UiThemeAssets&) = delete;
+    bool ok() const { return mbOk; }
+
+    // The theme id; 0 when it could not be registered.
+    uint32_t registerTheme();
+    // The colour a picture of the controls atlas is drawn in (bytes r, g,
+    // b, a with red lowest).
+    static uint32_t colourOf(const char* imageName);
+
+private:
+    TempDir mDir;
+    bool mbOk = false;
+    bool mbOwnFiles = false;
+};
+
+// On a 512 x 256 harness, the controls of the library in the built-in
+// theme (registered through UiThemeAssets, which must outlive the scene):
+// the three label looks; a push button, the back and forward buttons and a
+// selected toggle button; a check box and a radio button off and on, a
+// switch off and on, a slider and a progress bar; an enabled and a
+// disabled text field and a list of three items (the second selected); a
+// closed dropdown of two options and, at half scale, a tab navigator of two
+// screens (the second shown) and a tooltip left of a small image (top
+// right); the waiting symbol, a few frames into its wave.
+class ThemeSheetScene {
+public:
+    explicit ThemeSheetScene(UiHarness& harness);
+    ~ThemeSheetScene();
+    ThemeSheetScene(const ThemeSheetScene&) = delete;
+    ThemeSheetScene& operator=(const ThemeSheetScene&) = delete;
+
+private:
+    template <class T> T& add(Kiv::Composite::Node& parent, float x, float y, float w, float h);
+
+    std::vector<std::unique_ptr<Kiv::Composite::LayoutNode>> mNodes;
+    Kiv::Composite::LayoutNode mHalf;
+    Kiv::UI::TabNavigator* mpTabs = nullptr;
 };
 
 // On a 256 x 128 screen: plain, tinted, half-saturated, flipped and turned
@@ -286,6 +354,30 @@ private:
     UiHarness& mHarness;
     std::vector<std::unique_ptr<Kiv::UI::InputDeviceButtonImage>> mPrompts;
     bool mbOk = false;
+};
+
+// On a 512 x 256 harness with the scene theme and the label font: the
+// dropdown styles "choices-dropdown", its list's and items' and the tab
+// styles registered into the current theme (the class tables emptied when
+// the scene goes); an open dropdown with four options, the second selected,
+// at the left; a tab navigator with the bar on top and one with the bar on
+// the left, three coloured screens each, at the right. The harness has
+// stepped until the list is open and laid out.
+class ChoicesScene {
+public:
+    explicit ChoicesScene(UiHarness& harness);
+    ~ChoicesScene();
+    ChoicesScene(const ChoicesScene&) = delete;
+    ChoicesScene& operator=(const ChoicesScene&) = delete;
+
+    Kiv::UI::Dropdown& dropdown() { return *mpDropdown; }
+    // 0 the bar on top, 1 on the left.
+    Kiv::UI::TabNavigator& navigator(uint32_t index) { return *mpNavigators[index]; }
+
+private:
+    std::unique_ptr<Kiv::UI::Dropdown> mpDropdown;
+    std::unique_ptr<Kiv::UI::TabNavigator> mpNavigators[2];
+    std::vector<std::unique_ptr<Kiv::UI::Image>> mScreens;
 };
 
 } // namespace Kiv::Testing

@@ -5,6 +5,7 @@
 #include "Client/App/SolvaneClientNetworkingPing.h"
 #include "Client/Models/ClientIdentityModel.h"
 #include "Client/Models/MultiPlayerModel.h"
+#include "Client/Models/ProgressionModel.h"
 #include "Client/Models/QueueingModel.h"
 #include "Client/Views/Store/StoreClientBus.h"
 
@@ -21,7 +22,7 @@ void destroyStoreListener() { StoreClientBus::destroy(); }
 
 const Step kMake[] = {
     {"game elements registry", nullptr},
-    {"progression model", nullptr},
+    {"progression model", &ProgressionModel::create},
     {"consent AnalyticsConsent", nullptr},
     {"consent DataCollectionConsent", nullptr},
     {"multiplayer helpers", nullptr},
@@ -54,7 +55,7 @@ const Step kDestroy[] = {
     {"client authenticator", nullptr},
     {"consent AnalyticsConsent", nullptr},
     {"consent DataCollectionConsent", nullptr},
-    {"progression model", nullptr},
+    {"progression model", &ProgressionModel::destroy},
     {"game elements registry", nullptr},
 };
 

@@ -1,9 +1,11 @@
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 
 #include "Client/App/SolvaneClientNetworking.h"
+#include "Client/Models/ProgressionModel.h"
 #include "Common/Actions/MatchActions.h"
 #include "Common/Helpers/MenuPause.h"
 #include "Common/Helpers/PlayerStatistics.h"
+#include "Common/Models/GameStateRecord.h"
 #include "KivBase/Components/Component.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/World/WorldFrame.h"
@@ -109,7 +111,27 @@ void SolvaneClientGameSessionDelegate::addPlayer(G::CActor* actor)
 {
     if (!actor)
         return;
+    for (G::WeakHandle& player : mPlayers)
+        if (player.resolve() == actor)
+            return;
     mPlayers.emplace_back(actor);
+}
+
+void SolvaneClientGameSessionDelegate::onSaveGameState(void* self, GameStateRecord* state, int32_t received,
+                                                       uint32_t argument)
+{
+    if (!state)
+        return;
+    if (received == 0 || ProgressionModel::acceptsState(*state)) {
+        ProgressionModel::saveGameState(*state, argument != 0);
+        return;
+    }
+    static_cast<SolvaneClientGameSessionDelegate*>(self)->refuseGameState();
+}
+
+void SolvaneClientGameSessionDelegate::onLoadGameState(void*)
+{
+    ProgressionModel::applyToGameState(*GameStateRecord::instance());
 }
 
 void SolvaneClientGameSessionDelegate::requestLeave()

@@ -8,12 +8,16 @@
 // failed player initialisation makes the local player leave instead of
 // announcing readiness. The local co-op and online delegates derive from it.
 //
+// Both delegates save and load the run state on "gameEvent_SaveGameState"
+// and "gameEvent_LoadGameState" through the progression model.
+//
 // It keeps a log of the calls the session makes to it. For the match keeper
 // it knows no host peer id and keeps the second since which the host is gone.
 // From the first level set until stop it holds the animation manager's
 // keep-alive scope, so clips released during the session stay loaded.
 #include "Common/Helpers/MatchHost.h"
 #include "KivBase/Components/WeakHandle.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/GameSessionDelegate.h"
 
 #include <cstdint>
@@ -22,6 +26,10 @@
 
 namespace Kiv::Gameplay {
 class CActor;
+}
+
+namespace Kiv::Solvane {
+class GameStateRecord;
 }
 
 namespace Kiv::Solvane {
@@ -65,13 +73,14 @@ public:
     static constexpr uint32_t kOnMatchStatePre = 0x461129f6;
     static constexpr uint32_t kOnMatchStatePost = 0x2268a497;
     static constexpr uint32_t kOnPlayerConnect = 0xe9a557f4;
+    static constexpr uint32_t kLoadGameState = Kiv::Base::hashFnv1a("gameEvent_LoadGameState");
     // The world flag every player actor carries.
     static constexpr uint64_t kPlayerActorFlag = 0x100000;
     // Readiness follows the match start by this many world frames.
     static constexpr uint64_t kReadyDelayFrames = 10;
 
     // Called by the coordinator: the actor follows the camera and is one of
-    // the session's players.
+    // the session's players (once; a second call changes nothing).
     void addPlayer(Kiv::Gameplay::CActor* actor);
     // The player quits an online match: on a remote client only, the leave
     // request of the local player is posted to the server.
@@ -101,6 +110,17 @@ protected:
     // "gameEvent_onLevelCreated" and "gameEvent_onLocalPlayerActorSpawn".
     static void onLevelCreated(void* self, const uint32_t* definitionId);
     static void onLocalPlayerActorSpawn(void* self, Kiv::Gameplay::CActor* actor);
+    // "gameEvent_SaveGameState" (the state, 1 when it came from another
+    // machine, the save's argument): a state made on this machine, or one
+    // the progression model accepts, is saved with the argument (the
+    // to-cloud flag); any other goes to refuseGameState. Nothing without a
+    // state.
+    static void onSaveGameState(void* self, GameStateRecord* state, int32_t received, uint32_t argument);
+    // "gameEvent_LoadGameState": the progression model's state into the
+    // running game's state.
+    static void onLoadGameState(void* self);
+    // A state from another machine that the progression model refuses.
+    virtual void refuseGameState() {}
 
     std::vector<Kiv::Gameplay::WeakHandle> mPlayers;
     std::string mLevelName;

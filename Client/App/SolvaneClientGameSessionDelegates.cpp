@@ -2,14 +2,25 @@
 
 #include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientNetworking.h"
+#include "Client/Helpers/InputMap.h"
+#include "Common/Actions/MatchActions.h"
+#include "Common/Helpers/ActorSetup.h"
 #include "Common/Helpers/MenuPause.h"
+#include "Common/Helpers/PlayerSpawn.h"
 #include "Common/Models/GameStateRecord.h"
+#include "Common/Models/GearItem.h"
+#include "Common/Models/ProgressionStore.h"
 #include "Common/Models/SaveRecordPackets.h"
 #include "KivBase/Codec/Uuid.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Text/WString.h"
+#include "KivGameplay/Common/Actions/ActionPlayerLeave.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/SessionEvents.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnOne.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 
@@ -26,7 +37,18 @@ constexpr uint8_t kLeaveNoActor = 1;
 // Leaves the menu pause; "gameEvent_onResumeSimulation" follows.
 void resumeSimulation() { MenuPause::leave(); }
 
+// The run's rules take the play difficulty. The player's choice is not kept
+// yet: the run plays as for a choice not made.
+void applyPlayDifficulty() { ProgressionStore::setStoryModeVariable(playDifficulty(0)); }
+
 } // namespace
+
+DifficultyRecord playDifficulty(int32_t chosenMode)
+{
+    DifficultyRecord difficulty;
+    difficulty.mDifficultyMode = chosenMode < 1 ? 1 : chosenMode;
+    return difficulty;
+}
 
 uint32_t coopSlotFlags(const std::vector<uint32_t>& localSlots)
 {
@@ -43,10 +65,24 @@ SolvaneClientGameSessionDelegateLocalCoop::SolvaneClientGameSessionDelegateLocal
     : mLocalSlots(std::move(localSlots)), mbCoop(mLocalSlots.size() > 1)
 {
     startSession(GameRole::kHost);
+    auto& bus = Kiv::Base::gGameEventBus;
+    const char* label = "SessionDelegateLocalCoop";
+    bus.subscribe(this, G::CActor::kEventOnPreDestroyActor, &onPreDestroyActor, 0, label,
+                  "gameEvent_onPreDestroyActor");
+    bus.subscribe(this, ProgressionStore::kSaveGameState, &onSaveGameState, 0, label, "gameEvent_SaveGameState");
+    bus.subscribe(this, kLoadGameState, &onLoadGameState, 0, label, "gameEvent_LoadGameState");
+    bus.subscribe(this, G::kEventOnSetPlayerActor, &onSetPlayerActor, 0, label, "gameEvent_onSetPlayerActor");
+    bus.subscribe(this, kOnDifficultyChanged, &onDifficultyChanged, 0, label, "gameEvent_onDifficultychanged");
+    // Keyboard and touch input plays for the keyboard's slot.
+    const InputMap* input = InputMap::get();
+    if (input && input->assignment().hasSlot(kKeyboardDevice))
+        G::ActorHelpers::setCurrentPlayerIndex(kKeyboardDevice);
 }
 
 SolvaneClientGameSessionDelegateLocalCoop::~SolvaneClientGameSessionDelegateLocalCoop()
 {
+    Kiv::Base::gGameEventBus.unsubscribeAll(this);
+    G::ActorHelpers::setCurrentPlayerIndex(G::ActorHelpers::kNoPlayerIndex);
     // The slots this session filled keep no handle into a world that may go
     // next.
     for (uint32_t slot = 0; slot < G::ActorHelpers::kLocalPlayerSlots; ++slot)
@@ -67,6 +103,7 @@ bool SolvaneClientGameSessionDelegateLocalCoop::initialisePlayers(uint8_t& leave
 {
     if (playerCount() > 0)
         resumeSimulation();
+    applyPlayDifficulty();
     const uint32_t hero = LocalSessionStart::localHero();
     for (uint32_t slot : mLocalSlots) {
         if (slot >= G::ActorHelpers::kLocalPlayerSlots || G::ActorHelpers::getLocalPlayerActor(slot))
@@ -89,6 +126,26 @@ bool SolvaneClientGameSessionDelegateLocalCoop::initialisePlayers(uint8_t& leave
     return true;
 }
 
+void SolvaneClientGameSessionDelegateLocalCoop::onSetPlayerActor(void* self, G::CActor* actor)
+{
+    if (!actor)
+        return;
+    auto* delegate = static_cast<SolvaneClientGameSessionDelegateLocalCoop*>(self);
+    uint8_t slot = G::ActorHelpers::getLocalSlotOfActor(actor);
+    if (slot >= G::ActorHelpers::kLocalPlayerSlots)
+        slot = 0;
+    delegate->setUpPlayerActor(actor, slot);
+    delegate->mFilledSlots |= 1u << slot;
+    PlayerSpawn::initialisePlayer(actor, Kiv::Base::WString(kSpawnedPlayerName), LoadoutRecord(),
+                                  PlayerSpawn::kLocalPlayerFlags);
+    const uint64_t worldId = G::getWorldId(actor);
+    Kiv::Base::gGameEventBus.publish(G::SessionEvents::kOnPlayerConnect, "", &worldId, uint8_t(1));
+}
+
+void SolvaneClientGameSessionDelegateLocalCoop::onPreDestroyActor(void*, G::CActor* actor) { ActorSetup::release(actor); }
+
+void SolvaneClientGameSessionDelegateLocalCoop::onDifficultyChanged(void*) { applyPlayDifficulty(); }
+
 // ---- online -----------------------------------------------------------------------
 
 SolvaneClientGameSessionDelegateMP::SolvaneClientGameSessionDelegateMP(OnlineMatchParams params)
@@ -100,6 +157,11 @@ SolvaneClientGameSessionDelegateMP::SolvaneClientGameSessionDelegateMP(OnlineMat
     bus.subscribe(this, kOnPlayerConnect, &onPlayerConnect, 0, "SessionDelegateMP", "gameEvent_onPlayerConnect");
     bus.subscribe(this, kOnUpdateMatchVisibility, &onUpdateMatchVisibility, 0, "SessionDelegateMP",
                   "gameEvent_onUpdateMatchVisibility");
+    bus.subscribe(this, G::SessionEvents::kOnPeerInfoChanged, &onPeerInfoChanged, 0, "SessionDelegateMP",
+                  "onPeerInfoChanged");
+    bus.subscribe(this, ProgressionStore::kSaveGameState, &onSaveGameState, 0, "SessionDelegateMP",
+                  "gameEvent_SaveGameState");
+    bus.subscribe(this, kLoadGameState, &onLoadGameState, 0, "SessionDelegateMP", "gameEvent_LoadGameState");
 }
 
 SolvaneClientGameSessionDelegateMP::~SolvaneClientGameSessionDelegateMP()
@@ -154,6 +216,37 @@ bool SolvaneClientGameSessionDelegateMP::initialisePlayers(uint8_t&)
                          mSessionUuid.c_str(), mParams.mbFlagA ? 1 : 0, mParams.mbMatchVisible ? 1 : 0, state,
                          coopSlotFlags(mParams.mLocalSlots), 0, "");
     return true;
+}
+
+void SolvaneClientGameSessionDelegateMP::refuseGameState()
+{
+    G::CActor* local = G::ActorHelpers::getLocalPlayerActor(0);
+    const std::string player = SolvaneClientNetworking::getPlayerId();
+    G::ActionPlayerLeave(player.c_str(), local ? G::getWorldId(local) : 0, kLeaveNoAuthority).execute(true);
+}
+
+// The links stay on this client: the server takes no link from a client.
+void SolvaneClientGameSessionDelegateMP::onPeerInfoChanged(void* self, G::PeerInfo* peer)
+{
+    G::CActor* actor = peer ? G::findActorByGuid(peer->mActor) : nullptr;
+    if (!actor)
+        return;
+    auto* delegate = static_cast<SolvaneClientGameSessionDelegateMP*>(self);
+    if (peer->mbIsLocal) {
+        delegate->setUpPlayerActor(actor, 0);
+        // The local player learns every other player.
+        for (uint32_t i = 0; i < G::PeerInfoManager::peerCount(); ++i) {
+            const G::PeerInfo* other = G::PeerInfoManager::peerAt(i);
+            if (!other || other->mActor == peer->mActor)
+                continue;
+            if (G::CActor* otherActor = G::findActorByGuid(other->mActor))
+                ActionLinkPlayerActor(actor, otherActor).execute(true);
+        }
+        return;
+    }
+    G::CActor* local = G::ActorHelpers::getLocalPlayerActor(0);
+    if (local && local != actor)
+        ActionLinkPlayerActor(local, actor).execute(true);
 }
 
 void SolvaneClientGameSessionDelegateMP::onPlayerConnect(void*)

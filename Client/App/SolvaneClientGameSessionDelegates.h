@@ -7,16 +7,25 @@
 // destroyed, so every session registers afresh.
 #include "Client/App/LocalSessionStart.h"
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
+#include "Common/Models/ProgressionRecords.h"
 #include "KivBase/Hash/Fnv1a.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+namespace Kiv::Gameplay {
+class PeerInfo;
+}
+
 namespace Kiv::Solvane {
 
 // The co-op flags word of the local slots: 2, 4 and 8 for slots 1, 2 and 3.
 uint32_t coopSlotFlags(const std::vector<uint32_t>& localSlots);
+
+// The difficulty a run plays: the player's chosen mode, at least 1 (story);
+// a choice not made yet (0) plays as story.
+DifficultyRecord playDifficulty(int32_t chosenMode);
 
 class SolvaneClientGameSessionDelegateLocalCoop : public SolvaneClientGameSessionDelegate {
 public:
@@ -32,8 +41,9 @@ public:
     void start(Session* session, const char* modeName, const char* extra) override;
     // The level of the mode, keyed by its symbol's hash (0 for none).
     void startConnection() override;
-    // A player actor for each local slot: slot 0's player is named with the
-    // network player id, the others "Player N"; then
+    // The run's rules take the play difficulty, then a player actor for
+    // each local slot: slot 0's player is named with the network player id,
+    // the others "Player N"; then
     // "gameEvent_onAllActorsReady". False (leave reason 1) when slot 0 gets
     // no actor.
     bool initialisePlayers(uint8_t& leaveReason) override;
@@ -41,7 +51,26 @@ public:
     const std::vector<uint32_t>& localSlots() const { return mLocalSlots; }
     bool isCoop() const { return mbCoop; }
 
+    static constexpr uint32_t kOnDifficultyChanged = Kiv::Base::hashFnv1a("gameEvent_onDifficultychanged");
+    // The input device of the keyboard; while it plays for a local slot it
+    // is the engine's keyboard player.
+    static constexpr uint8_t kKeyboardDevice = 7;
+    // The name and flags of a player actor that a spawn hands this session.
+    static constexpr const char* kSpawnedPlayerName = "Anonymous";
+
 private:
+    // "gameEvent_onSetPlayerActor": the actor becomes the player of its
+    // local slot (slot 0 when it has none), named kSpawnedPlayerName with
+    // empty gear and the local player's flags, and connects
+    // ("gameEvent_onPlayerConnect" with its world id and 1).
+    static void onSetPlayerActor(void* self, Kiv::Gameplay::CActor* actor);
+    // "gameEvent_onPreDestroyActor": the actor's visibility group goes back
+    // to the free groups.
+    static void onPreDestroyActor(void* self, Kiv::Gameplay::CActor* actor);
+    // "gameEvent_onDifficultychanged": the run's rules take the play
+    // difficulty.
+    static void onDifficultyChanged(void* self);
+
     LocalSessionStart mLocalStart;
     std::vector<uint32_t> mLocalSlots;
     bool mbCoop = false;
@@ -94,8 +123,15 @@ public:
     int32_t team() const { return mTeam; }
 
 private:
+    // The local player leaves the match, locally, for kLeaveNoAuthority.
+    void refuseGameState() override;
     static void onPlayerConnect(void* self);
     static void onUpdateMatchVisibility(void* self, uint8_t visible);
+    // "onPeerInfoChanged": the local peer's actor is set up as the player
+    // of slot 0 and learns every other peer's actor; a remote peer's actor
+    // is linked to the local player's. Nothing for a peer without a live
+    // actor.
+    static void onPeerInfoChanged(void* self, Kiv::Gameplay::PeerInfo* peer);
 
     OnlineMatchParams mParams;
     std::string mSessionUuid;

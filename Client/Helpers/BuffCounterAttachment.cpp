@@ -1,6 +1,8 @@
 #include "Client/Helpers/BuffCounterAttachment.h"
 
 #include "KivBase/Text/WString.h"
+#include "KivGameplay/Client/Presentation/CBuffCounterPlaque.h"
+#include "KivGameplay/Client/Presentation/CPlaque.h"
 #include "KivGameplay/Client/UI/BuffCounterControl.h"
 
 #include <cstdio>
@@ -16,6 +18,23 @@ void setBuffCounterCount(Kiv::Gameplay::BuffCounterControl& control, int32_t cou
     control.countLabel.setText(Kiv::Base::WString(text), true);
     control.count = count;
     control.invalidateLayout(false);
+}
+
+void watchBuff(Kiv::Gameplay::CBuffCounterPlaque& counter, uint32_t buffId, uint32_t variableHash, bool firstCounter,
+               bool secondCounter)
+{
+    counter.mBuffId = buffId;
+    counter.mVariableHash = variableHash;
+    counter.mbFirstCounter = firstCounter ? 1 : 0;
+    counter.mbSecondCounter = secondCounter ? 1 : 0;
+    if (Kiv::Gameplay::CPlaque* plaque = Kiv::Gameplay::CPlaque::ofOwner(&counter))
+        plaque->addAttachment(&counter.mControl);
+}
+
+void setBuffCounterIcon(Kiv::Gameplay::CBuffCounterPlaque& counter, const char* styleName)
+{
+    if (styleName && *styleName)
+        counter.mControl.setStyleName(styleName);
 }
 
 } // namespace Kiv::Client

@@ -1,10 +1,12 @@
 #pragma once
 // The client's music, buff-counter, HUD highlight and tutorial analytics
 // blocks. The music blocks run the game's music control on this machine
-// only; the others note their call in the presentation log for now, and the
-// tutorial analytics block hands its record to the sender the analytics
-// code installs (nothing is sent without one). Client only; frame thread.
+// only; the buff counter stands on the bearer's plaque; the HUD highlight
+// notes its call in the presentation log for now, and the tutorial
+// analytics block hands its record to the sender the analytics code
+// installs (nothing is sent without one). Client only; frame thread.
 #include "Common/Blocks/BlockParams.h"
+#include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
 #include "KivGameplay/Common/Blocks/LevelLogicBlock.h"
@@ -31,10 +33,9 @@ public:
     MusicControlParams mParams;
 };
 
-struct DisplayBuffCounterParams {
-    const char* mpAttachmentName = nullptr; // the plaque attachment shown
-};
-
+// While it runs, a counter of the owning buff stands on the bearer's plaque
+// (one per bearer: a new one replaces the one there). At its end it takes
+// away only the counter it made, and only while that is the bearer's one.
 class BB_DisplayBuffCounter : public Kiv::Gameplay::BuildingBlock {
 public:
     static constexpr uint32_t kHash = Kiv::Base::hashFnv1a("BB_DisplayBuffCounter");
@@ -42,6 +43,8 @@ public:
     void remove(Kiv::Gameplay::EvalContext& context) override;
 
     DisplayBuffCounterParams mParams;
+    // The counter this block made (it may have gone since).
+    Kiv::Gameplay::WeakHandle mCounter;
 };
 
 struct HighlightHudElementBuffParams {

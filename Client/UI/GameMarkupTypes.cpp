@@ -87,7 +87,7 @@ void registerGameMarkupTypes()
         const std::vector<Kiv::UI::Converter> present =
             Kiv::UI::UIMLTypeRegistry::get().findConverters(converters[i].mHash);
         if (std::find(present.begin(), present.end(), converters[i].mpConverter) == present.end())
-            Kiv::UI::registerConverter(converters[i].mHash, converters[i].mpConverter);
+            Kiv::UI::registerKeyedConverter(converters[i].mHash, converters[i].mpConverter);
     }
 }
 

@@ -207,6 +207,20 @@ struct TutorialAnalyticsParams {
     const char* mpVersion = nullptr;
 };
 
+// The record of the buff-counter block: what the counter over the bearer
+// counts and the style it is drawn in. A paired name counts that integer
+// variable of the buff; else the first or the second counter; else the
+// stacks. The icon is the counter's style name; with the owner flag the
+// bearer's own players see the first icon and everyone else the second.
+struct DisplayBuffCounterParams {
+    const char* mpPairedName = nullptr;
+    const char* mpIcon = nullptr;
+    const char* mpOtherIcon = nullptr;
+    uint8_t mbFirstCounter = 0;
+    uint8_t mbSecondCounter = 0;
+    uint8_t mbIconByOwner = 0;
+};
+
 // Three float triples.
 struct ColorTriple {
     ColorTriple& clear();

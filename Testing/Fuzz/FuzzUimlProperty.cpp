@@ -5,7 +5,8 @@
 // resources, one test action tag and the markup's own action tags. The text
 // is also read as the key=value list of an inline element of one of the
 // action tags (chosen by the first byte), whose action is built and run on a
-// node.
+// node. Finally every built-in converter from a text reads it into a new
+// value of its destination type.
 #include "FuzzSupport.h"
 
 #include "KivBase/Hash/Fnv1a.h"
@@ -24,6 +25,7 @@
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/ActionElements.h"
+#include "KivUIML/Registration/Converters.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 
 #include <iterator>
@@ -126,6 +128,37 @@ void playAction(Kiv::UI::ActionElement* element)
     }
 }
 
+// Runs every converter whose source is a text on the text, into a value of
+// its destination type built through that type's descriptor. Only the
+// colour, vector and size readers may refuse a text.
+void convertText(const Kiv::Base::String& text)
+{
+    uint32_t count = 0;
+    const Kiv::UI::ConverterPair* pairs = Kiv::UI::builtInConverters(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (pairs[i].mpSource != R::typeOf<Kiv::Base::String>())
+            continue;
+        const R::ITypeInfo* type = pairs[i].mpDestination;
+        alignas(16) unsigned char storage[64];
+        if (type->getSize() > sizeof storage)
+            __builtin_trap();
+        type->construct(storage);
+        const bool converted = pairs[i].mpConvert(pairs[i].mpSource, &text, type, storage);
+        const bool mayRefuse = type == R::typeOf<Kiv::Base::Color>() || type == R::typeOf<Kiv::Math::Vector2>() ||
+                               type == R::typeOf<Kiv::Math::Vector3>() || type == R::typeOf<Kiv::Math::Vector4>() ||
+                               type == R::typeOf<Kiv::Base::Size>();
+        if (!converted && !mayRefuse)
+            __builtin_trap();
+        if (type == R::typeOf<Kiv::UI::ActionElement*>()) {
+            Kiv::UI::ActionElement* action = *reinterpret_cast<Kiv::UI::ActionElement**>(storage);
+            if (!action)
+                __builtin_trap();
+            delete action;
+        }
+        type->destruct(storage);
+    }
+}
+
 const char* const kActionTags[] = {"Actions", "ParallelActions", "Dispatch", "Trigger", "AlphaTo", "TintTo",
                                    "ScaleTo", "RotateTo", "Delay", "MoveTo", "MoveBy"};
 
@@ -189,6 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         playAction(built);
         delete built;
     }
+
+    convertText(Kiv::Base::String(text.c_str()));
 
     Kiv::UI::BaseProperty copy;
     copy.assign(property);

@@ -6,6 +6,7 @@
 #include "Client/UI/GameMarkupTypes.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/UIMLBinaryDataLoader.h"
+#include "KivUIML/Registration/CoreRegistration.h"
 #include "Testing/UimlWriter.h"
 
 #include <string>
@@ -13,6 +14,9 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Kiv::Fuzz::quietLogs();
+    // The vocabulary the client start-up registers: the built-in tags, then
+    // the game's.
+    Kiv::UI::registerUIMLCoreTypes();
     Kiv::Solvane::registerGameMarkupTypes();
     return 0;
 }

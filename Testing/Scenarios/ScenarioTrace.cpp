@@ -371,6 +371,12 @@ const std::vector<Scenario>& allScenarios()
          "2.5 s and let go with the long trigger on and off (time to hold 2.0 s, interval 0.1 s): its press, long "
          "press, hold and release events with their fields and the hold ring as it grows and hides",
          &runPromptHold, nullptr},
+        {"tabs",
+         "a tab navigator with three screens and a test transition at 60 fps: tabs 1, 1 and 2 tapped by the "
+         "mouse, then selectScreen(0): each screen's deselected, selected, foreground and background events, the "
+         "screen-changed event at the parent, the bar's tab-change callback, the transition's calls, and the "
+         "current screen, selected tab and shown screens after each step",
+         &runTabs, nullptr},
         {"layout-reload",
          "a screen with a layout page over two small layout documents on the fake clock: the screen sets its "
          "layout, the document manager reloads the screen's document and then the page's, which reloads the "
@@ -474,6 +480,12 @@ const std::vector<Scenario>& allScenarios()
          "camera's mode, the local slots' players and the session's events (level created, match in progress, "
          "all actors ready, player connected and ready)",
          &runLocalSession, nullptr},
+        {"online-session",
+         "an online match through the game's online session delegate: the host gives the guest its actor, makes "
+         "the match visible and sends it a saved state that spends more than it earned, then a sound one; the "
+         "replay's client sets up its player, joins, turns visible, leaves locally with reason 8 for the "
+         "refused state, saves the sound one once and sends nothing back",
+         &runOnlineSession, &replayOnlineSession},
         {"shipped-run-seeds",
          "the shipped run of seeds 2 to 5, each to its end or its stall: per seed where it ended, the save's "
          "digest and the player's statistics",

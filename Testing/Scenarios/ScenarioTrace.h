@@ -111,6 +111,7 @@ void runToggleGroup(ScenarioTrace& trace);
 void runScrollGestures(ScenarioTrace& trace);
 void runMarkupActions(ScenarioTrace& trace);
 void runPromptHold(ScenarioTrace& trace);
+void runTabs(ScenarioTrace& trace);
 void runLayoutReload(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);
@@ -187,6 +188,8 @@ void runShippedRun(ScenarioTrace& trace);
 void runShippedRunSeeds(ScenarioTrace& trace);
 void runShippedRunPeer(ScenarioTrace& trace);
 void runLocalSession(ScenarioTrace& trace);
+void runOnlineSession(ScenarioTrace& trace);
+void replayOnlineSession(ScenarioTrace& trace, const std::string& frames);
 void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames);
 // The shipped run of the seed for the given simulated seconds with no
 // per-second watch (its few device and end lines still go to the trace);

@@ -1,8 +1,15 @@
 #include "Client/App/ClientBlocks.h"
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
+#include "Client/Helpers/InputMap.h"
+#include "Client/Models/ProgressionModel.h"
 #include "Common/Actions/MatchActions.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/ActorSetup.h"
+#include "Common/Helpers/DesignHelpers.h"
 #include "Common/Models/GameStateRecord.h"
+#include "Common/Models/ProgressionStore.h"
+#include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
@@ -14,13 +21,17 @@
 #include "KivGameplay/Client/Presentation/SceneBlocks.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
+#include "KivGameplay/Common/Actions/SessionEvents.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/LevelLogicBlock.h"
 #include "KivGameplay/Common/Blocks/ShotBlock.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/CVisibility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnOne.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -320,6 +331,7 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
         EXPECT_TRUE(delegate->levelCreatedFrameSet());
         EXPECT_EQ(session->getMatchState(), G::CGameSession::kMatchStatePre);
         EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(0), nullptr);
+        EXPECT_NE(LevelVariables::getInt(kScriptVar_StoryMode_IsActive, -1), 1);
 
         setFrame(1);
         G::CGameSession::update(session);
@@ -341,6 +353,16 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
             EXPECT_EQ(camera->getZoomMode(), 2);
         }
         EXPECT_EQ(events.mPlayerReady, 0);
+        // The players' initialisation handed the run's rules the play
+        // difficulty, and so does a changed difficulty: the run plays as
+        // story while no choice is kept.
+        EXPECT_EQ(LevelVariables::getInt(kScriptVar_StoryMode_IsActive, -1), 1);
+        LevelVariables::setInt(kScriptVar_StoryMode_IsActive, 0);
+        G::ActionQueue::flush();
+        EXPECT_EQ(LevelVariables::getInt(kScriptVar_StoryMode_IsActive, -1), 0);
+        Kiv::Base::gGameEventBus.publish(SolvaneClientGameSessionDelegateLocalCoop::kOnDifficultyChanged);
+        G::ActionQueue::flush();
+        EXPECT_EQ(LevelVariables::getInt(kScriptVar_StoryMode_IsActive, -1), 1);
         for (uint64_t frame = 2; frame <= 12; ++frame) {
             setFrame(frame);
             G::CGameSession::update(session);
@@ -379,4 +401,417 @@ TEST(SessionDelegateLeave, OnlyARemoteClientPostsTheLeaveRequest)
         G::processPendingDestroys(G::getComponentType(G::CGameSession::sTypeIndex));
         world.reset();
     }
+}
+
+namespace {
+
+// The saves the client shows (the save icon's event) and the local player's
+// leaves, with their reasons.
+struct SaveAndLeaveCounts {
+    int mSaveIcons = 0;
+    std::vector<int> mLeaveReasons;
+
+    SaveAndLeaveCounts()
+    {
+        Kiv::Base::gClientEventBus.subscribe(this, Kiv::Base::hashFnv1a("clientevent_onSaveGameState"), &onSaveIcon);
+        Kiv::Base::gGameEventBus.subscribe(this, G::SessionEvents::kOnPlayerLeave, &onLeave);
+    }
+    ~SaveAndLeaveCounts()
+    {
+        Kiv::Base::gClientEventBus.unsubscribeAll(this);
+        Kiv::Base::gGameEventBus.unsubscribeAll(this);
+    }
+    SaveAndLeaveCounts(const SaveAndLeaveCounts&) = delete;
+    SaveAndLeaveCounts& operator=(const SaveAndLeaveCounts&) = delete;
+
+    static void onSaveIcon(void* self) { ++static_cast<SaveAndLeaveCounts*>(self)->mSaveIcons; }
+    static void onLeave(void* self, const char*, const uint64_t*, uint8_t reason)
+    {
+        static_cast<SaveAndLeaveCounts*>(self)->mLeaveReasons.push_back(reason);
+    }
+};
+
+// A state with the lifetime's dark coins earned and spent, and its play time.
+GameStateRecord stateWith(float earned, float spent, float playTime = 10.0f)
+{
+    GameStateRecord state;
+    state.setStat(2, 1, earned);
+    state.setStat(3, 1, spent);
+    state.setStat(16, 1, playTime);
+    return state;
+}
+
+void publishSave(GameStateRecord* state, int32_t received, uint32_t argument)
+{
+    Kiv::Base::gGameEventBus.publish(ProgressionStore::kSaveGameState, state, received, argument);
+}
+
+// The running game's state and the progression model, as a test found them.
+class KeptProgression {
+public:
+    KeptProgression() : mRunning(*GameStateRecord::instance()) { ProgressionModel::destroy(); }
+    ~KeptProgression()
+    {
+        ProgressionModel::destroy();
+        *GameStateRecord::instance() = mRunning;
+    }
+    KeptProgression(const KeptProgression&) = delete;
+    KeptProgression& operator=(const KeptProgression&) = delete;
+
+private:
+    GameStateRecord mRunning;
+};
+
+} // namespace
+
+// Each save request saves exactly once, with the to-cloud flag it carries,
+// unless it came from another machine with a state the progression model
+// refuses (more dark coins spent than earned): a local session then saves
+// nothing, an online client leaves the match with reason 8, on this
+// machine only.
+TEST(SessionSaves, EachRequestSavesOnceOrIsRefused)
+{
+    struct Case {
+        const char* mpName;
+        bool mbOnline;
+        int32_t mReceived;
+        float mEarned;
+        float mSpent;
+        int mSaves;
+        bool mbLeaves;
+    };
+    const Case cases[] = {
+        {"local, made here", false, 0, 5, 1, 1, false},
+        {"local, made here, refused state", false, 0, 1, 5, 1, false},
+        {"local, received", false, 1, 5, 1, 1, false},
+        {"local, received, refused state", false, 1, 1, 5, 0, false},
+        {"online, made here, refused state", true, 0, 1, 5, 1, false},
+        {"online, received", true, 1, 5, 5, 1, false},
+        {"online, received, refused state", true, 1, 1, 5, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        KeptProgression kept;
+        Kiv::Testing::RoleWorldOptions options;
+        options.mbSession = false;
+        auto world = std::make_unique<Kiv::Testing::RoleWorld>(c.mbOnline ? GameRole::kClient : GameRole::kHost,
+                                                               options);
+        ASSERT_TRUE(world->ready());
+        std::unique_ptr<Delegate> delegate;
+        if (c.mbOnline)
+            delegate = std::make_unique<SolvaneClientGameSessionDelegateMP>();
+        else
+            delegate = std::make_unique<SolvaneClientGameSessionDelegateLocalCoop>();
+        ProgressionModel::create();
+        SaveAndLeaveCounts counts;
+        Kiv::Testing::RecordingPacketSink sink;
+        GameStateRecord state = stateWith(c.mEarned, c.mSpent);
+        publishSave(&state, c.mReceived, 1);
+        G::ActionQueue::flush();
+        EXPECT_EQ(counts.mSaveIcons, c.mSaves);
+        EXPECT_EQ(ProgressionModel::saveCount(), uint32_t(c.mSaves));
+        if (c.mSaves > 0) {
+            EXPECT_FLOAT_EQ(ProgressionModel::currentGameState().getStat(2, 1, 0), c.mEarned);
+        }
+        EXPECT_EQ(counts.mLeaveReasons, c.mbLeaves ? std::vector<int>{8} : std::vector<int>{});
+        // The leave stays on this machine.
+        EXPECT_EQ(sink.count(), 0u);
+        // A request without a state saves nothing and makes no one leave.
+        publishSave(nullptr, c.mReceived, 0);
+        G::ActionQueue::flush();
+        EXPECT_EQ(counts.mSaveIcons, c.mSaves);
+        EXPECT_EQ(counts.mLeaveReasons.size(), c.mbLeaves ? 1u : 0u);
+        delegate.reset();
+        // Once the delegate is gone a request saves nothing more.
+        publishSave(&state, 0, 0);
+        EXPECT_EQ(counts.mSaveIcons, c.mSaves);
+        world.reset();
+    }
+}
+
+// The progression model takes a save unless it loses progress, and a load
+// puts its state into the running game's; before any save a load leaves the
+// running state as it is. Without the model nothing is saved.
+TEST(SessionSaves, LoadAppliesTheSavedStateToTheRunningGame)
+{
+    KeptProgression kept;
+    SaveAndLeaveCounts counts;
+    GameStateRecord state = stateWith(7, 2, 100);
+    EXPECT_FALSE(ProgressionModel::saveGameState(state, false));
+    EXPECT_EQ(counts.mSaveIcons, 0);
+    EXPECT_FALSE(ProgressionModel::acceptsState(state));
+
+    Kiv::Testing::RoleWorldOptions options;
+    options.mbSession = false;
+    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    ASSERT_TRUE(world->ready());
+    {
+        SolvaneClientGameSessionDelegateLocalCoop delegate;
+        ProgressionModel::create();
+        *GameStateRecord::instance() = stateWith(1, 0, 5);
+        Kiv::Base::gGameEventBus.publish(Delegate::kLoadGameState);
+        EXPECT_FLOAT_EQ(GameStateRecord::instance()->getStat(2, 1, 0), 1.0f);
+
+        publishSave(&state, 0, 0);
+        EXPECT_EQ(ProgressionModel::saveCount(), 1u);
+        // A state behind the saved one by play time is shown as saved but
+        // not taken.
+        GameStateRecord behind = stateWith(9, 0, 50);
+        publishSave(&behind, 0, 0);
+        EXPECT_EQ(counts.mSaveIcons, 2);
+        EXPECT_EQ(ProgressionModel::saveCount(), 1u);
+
+        Kiv::Base::gGameEventBus.publish(Delegate::kLoadGameState);
+        EXPECT_FLOAT_EQ(GameStateRecord::instance()->getStat(2, 1, 0), 7.0f);
+        EXPECT_FLOAT_EQ(GameStateRecord::instance()->getStat(16, 1, 0), 100.0f);
+    }
+    world.reset();
+}
+
+TEST(SessionDifficulty, ARunPlaysAtLeastStory)
+{
+    const std::pair<int32_t, int32_t> cases[] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}};
+    for (const auto& [chosen, played] : cases)
+        EXPECT_EQ(playDifficulty(chosen).mDifficultyMode, played) << chosen;
+}
+
+// The keyboard's device is the engine's keyboard player while the session
+// lives, when it plays for one of the local slots.
+TEST(LocalSessionKeyboard, TheKeyboardPlaysForItsSlot)
+{
+    struct Case {
+        uint8_t mDevice;
+        uint8_t mSlot;
+        uint8_t mDuring;
+    };
+    const Case cases[] = {{7, 0, 7}, {7, 3, 7}, {2, 1, G::ActorHelpers::kNoPlayerIndex}};
+    Kiv::Testing::RoleWorldOptions options;
+    options.mbSession = false;
+    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    ASSERT_TRUE(world->ready());
+    for (const Case& c : cases) {
+        InputMap* input = InputMap::create();
+        ASSERT_NE(input, nullptr);
+        LocalPlayerSlots slots;
+        slots.assign(c.mDevice, c.mSlot);
+        input->applyAssignment(slots);
+        G::ActorHelpers::setCurrentPlayerIndex(G::ActorHelpers::kNoPlayerIndex);
+        {
+            SolvaneClientGameSessionDelegateLocalCoop delegate;
+            EXPECT_EQ(G::ActorHelpers::getCurrentPlayerIndex(), c.mDuring) << int(c.mDevice) << " " << int(c.mSlot);
+        }
+        EXPECT_EQ(G::ActorHelpers::getCurrentPlayerIndex(), G::ActorHelpers::kNoPlayerIndex);
+        InputMap::destroy();
+    }
+    // Without an input map the keyboard plays for no one.
+    {
+        SolvaneClientGameSessionDelegateLocalCoop delegate;
+        EXPECT_EQ(G::ActorHelpers::getCurrentPlayerIndex(), G::ActorHelpers::kNoPlayerIndex);
+    }
+    world.reset();
+}
+
+namespace {
+
+// Counts "gameEvent_onPlayerConnect" with the world id and flag it carried.
+struct Connects {
+    std::vector<std::pair<uint64_t, int>> mSeen;
+    Connects() { Kiv::Base::gGameEventBus.subscribe(this, G::SessionEvents::kOnPlayerConnect, &on); }
+    ~Connects() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    Connects(const Connects&) = delete;
+    Connects& operator=(const Connects&) = delete;
+    static void on(void* self, const char*, const uint64_t* worldId, uint8_t first)
+    {
+        static_cast<Connects*>(self)->mSeen.emplace_back(worldId ? *worldId : 0, first);
+    }
+};
+
+G::CActor* newActor() { return G::componentAs<G::CActor>(G::spawnComponent(G::CActor::sTypeIndex, nullptr)); }
+
+} // namespace
+
+// A player actor that a spawn hands the local session becomes the player of
+// its slot (slot 0 when it has none), named "Anonymous" with the local
+// player's flags, and connects. A null actor changes nothing.
+TEST(LocalSessionEvents, ASpawnedPlayerActorIsSetUpAndConnects)
+{
+    Kiv::Testing::RoleWorldOptions options;
+    options.mbSession = false;
+    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    ASSERT_TRUE(world->ready());
+    {
+        SolvaneClientGameSessionDelegateLocalCoop delegate;
+        Connects connects;
+        auto& bus = Kiv::Base::gGameEventBus;
+        bus.publish(G::kEventOnSetPlayerActor, static_cast<G::CActor*>(nullptr));
+        EXPECT_TRUE(connects.mSeen.empty());
+        EXPECT_EQ(delegate.playerCount(), 0u);
+
+        G::CActor* first = newActor();
+        G::CActor* second = newActor();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        // The second already plays for slot 2.
+        G::ActorHelpers::setLocalPlayerActor(second, 2, 2);
+        bus.publish(G::kEventOnSetPlayerActor, first);
+        bus.publish(G::kEventOnSetPlayerActor, second);
+        G::ActionQueue::flush();
+        EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(0), first);
+        EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(2), second);
+        EXPECT_EQ(delegate.playerCount(), 2u);
+        for (G::CActor* actor : {first, second}) {
+            const CPlayerInfo* info = G::findChild<CPlayerInfo>(actor);
+            ASSERT_NE(info, nullptr);
+            EXPECT_EQ(std::string(info->mDisplayName.str().c_str()), "Anonymous");
+            EXPECT_EQ(G::getWorldFlags(actor) & 0x40800u, 0x40800u);
+            EXPECT_NE(G::getWorldFlags(actor) & Delegate::kPlayerActorFlag, 0u);
+        }
+        const std::vector<std::pair<uint64_t, int>> expected{{G::getWorldId(first), 1}, {G::getWorldId(second), 1}};
+        EXPECT_EQ(connects.mSeen, expected);
+    }
+    // The session's slots keep no actor after it.
+    EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(0), nullptr);
+    EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(2), nullptr);
+    world.reset();
+}
+
+// A destroyed actor's visibility group goes back to the free groups once:
+// the next group handed out is that one, and the one after it another.
+TEST(LocalSessionEvents, ADestroyedActorGivesItsVisibilityGroupBack)
+{
+    Kiv::Testing::RoleWorldOptions options;
+    options.mbSession = false;
+    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    ASSERT_TRUE(world->ready());
+    ActorSetup::removeReleaseHook();
+    G::CVisibility::resetGroupAllocator();
+    {
+        SolvaneClientGameSessionDelegateLocalCoop delegate;
+        G::CActor* actor = newActor();
+        ASSERT_NE(actor, nullptr);
+        auto* visibility = G::componentAs<G::CVisibility>(G::createComponent(actor, G::CVisibility::sTypeIndex));
+        ASSERT_NE(visibility, nullptr);
+        G::CVisibility::allocateGroupIndex();
+        visibility->mGroupIndex = G::CVisibility::allocateGroupIndex();
+        const int32_t group = visibility->mGroupIndex;
+        auto& bus = Kiv::Base::gGameEventBus;
+        bus.publish(G::CActor::kEventOnPreDestroyActor, static_cast<G::CActor*>(nullptr));
+        bus.publish(G::CActor::kEventOnPreDestroyActor, actor);
+        bus.publish(G::CActor::kEventOnPreDestroyActor, actor);
+        EXPECT_EQ(visibility->mGroupIndex, -1);
+        EXPECT_EQ(G::CVisibility::allocateGroupIndex(), group);
+        EXPECT_NE(G::CVisibility::allocateGroupIndex(), group);
+    }
+    G::CVisibility::resetGroupAllocator();
+    world.reset();
+}
+
+namespace {
+
+// The player links applied, as "A>B" of the actors' world ids.
+class LinkWatch : public G::ActionDispatchObserver {
+public:
+    LinkWatch() { G::ActionQueue::setDispatchObserver(this); }
+    ~LinkWatch() override { G::ActionQueue::setDispatchObserver(nullptr); }
+    LinkWatch(const LinkWatch&) = delete;
+    LinkWatch& operator=(const LinkWatch&) = delete;
+
+    void onApplied(const G::GameplayAction& action) override
+    {
+        if (const auto* link = dynamic_cast<const ActionLinkPlayerActor*>(&action))
+            mLinks.push_back(std::to_string(worldIdOf(link->mActor)) + ">" + std::to_string(worldIdOf(link->mActor2)));
+    }
+    static uint64_t worldIdOf(ActorRef reference)
+    {
+        G::CActor* actor = reference.resolve();
+        return actor ? G::getWorldId(actor) : 0;
+    }
+
+    std::vector<std::string> mLinks;
+};
+
+std::string linkOf(G::CActor* a, G::CActor* b)
+{
+    return std::to_string(G::getWorldId(a)) + ">" + std::to_string(G::getWorldId(b));
+}
+
+} // namespace
+
+// Online, the local peer's actor becomes the player of slot 0 and learns
+// every other peer's actor; a remote peer's actor is linked to the local
+// player's. The links stay on the client (the server takes none from a
+// client). Peers without a live actor, and no peer, change nothing.
+TEST(OnlineSessionEvents, PeerChangesSetUpAndLinkThePlayers)
+{
+    Kiv::Testing::RoleWorldOptions options;
+    options.mbSession = false;
+    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kClient, options);
+    ASSERT_TRUE(world->ready());
+    const bool ownTable = G::PeerInfoManager::instance() == nullptr;
+    if (ownTable) {
+        ASSERT_TRUE(G::networkStart(5, -1));
+    }
+    {
+        SolvaneClientGameSessionDelegateMP delegate;
+        G::CActor* mine = newActor();
+        G::CActor* theirs = newActor();
+        G::CActor* later = newActor();
+        ASSERT_TRUE(mine && theirs && later);
+        G::PeerInfo local;
+        local.mActor = G::getWorldId(mine);
+        local.mbIsLocal = true;
+        G::PeerInfo remote;
+        remote.mActor = G::getWorldId(theirs);
+        G::PeerInfo gone;
+        gone.mActor = 0x7fff00;
+        ASSERT_TRUE(G::PeerInfoManager::addPeer(41, local));
+        ASSERT_TRUE(G::PeerInfoManager::addPeer(42, remote));
+        ASSERT_TRUE(G::PeerInfoManager::addPeer(43, gone));
+        auto& bus = Kiv::Base::gGameEventBus;
+        Kiv::Testing::RecordingPacketSink sink;
+        LinkWatch links;
+        bus.publish(G::SessionEvents::kOnPeerInfoChanged, static_cast<G::PeerInfo*>(nullptr));
+        bus.publish(G::SessionEvents::kOnPeerInfoChanged, G::PeerInfoManager::infoById(43));
+        EXPECT_EQ(sink.count(), 0u);
+        EXPECT_EQ(delegate.playerCount(), 0u);
+
+        bus.publish(G::SessionEvents::kOnPeerInfoChanged, G::PeerInfoManager::infoById(41));
+        G::ActionQueue::flush();
+        EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(0), mine);
+        EXPECT_NE(G::getWorldFlags(mine) & Delegate::kPlayerActorFlag, 0u);
+        EXPECT_EQ(delegate.playerCount(), 1u);
+        EXPECT_EQ(links.mLinks, std::vector<std::string>{linkOf(mine, theirs)});
+
+        // A peer that arrives later is linked to the local player; the
+        // local peer's change again adds no second player.
+        G::PeerInfo arriving;
+        arriving.mActor = G::getWorldId(later);
+        ASSERT_TRUE(G::PeerInfoManager::addPeer(44, arriving));
+        links.mLinks.clear();
+        bus.publish(G::SessionEvents::kOnPeerInfoChanged, G::PeerInfoManager::infoById(44));
+        G::ActionQueue::flush();
+        EXPECT_EQ(links.mLinks, std::vector<std::string>{linkOf(mine, later)});
+        bus.publish(G::SessionEvents::kOnPeerInfoChanged, G::PeerInfoManager::infoById(41));
+        EXPECT_EQ(delegate.playerCount(), 1u);
+        EXPECT_EQ(sink.count(), 0u);
+
+        // The local peer's arrival makes the match wait; another's does not.
+        struct Waits {
+            int mCount = 0;
+            static void on(void* self) { ++static_cast<Waits*>(self)->mCount; }
+        } waits;
+        bus.subscribe(&waits, Delegate::kOnMatchStatePre, &Waits::on);
+        delegate.onPeerJoined(nullptr, 42);
+        delegate.onPeerJoined(nullptr, 99);
+        EXPECT_EQ(waits.mCount, 0);
+        delegate.onPeerJoined(nullptr, 41);
+        EXPECT_EQ(waits.mCount, 1);
+        bus.unsubscribeAll(&waits);
+        G::ActorHelpers::setLocalPlayerActor(nullptr, 0, G::ActorHelpers::kNoPlayerIndex);
+    }
+    if (ownTable)
+        G::networkStop();
+    else
+        G::PeerInfoManager::removeAll();
+    world.reset();
 }

@@ -14,6 +14,7 @@
 #include "Client/Helpers/InputMap.h"
 #include "Client/Helpers/SolvaneFocusEngine.h"
 #include "Client/Models/LocalNotification.h"
+#include "Client/UI/GameMarkupTypes.h"
 #include "Common/Components/CFlexHexManager.h"
 #include "Common/Components/FlexHexVotes.h"
 #include "FakePlatform.h"
@@ -30,6 +31,7 @@
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/ActionElements.h"
+#include "KivUIML/Registration/ElementRegistration.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UserNotifications.h"
@@ -200,6 +202,34 @@ TEST_F(ClientGameTest, TheStartUpRegistersTheMarkupActionElements)
     for (const char* tag : {"Actions", "ParallelActions", "Dispatch", "Trigger", "AlphaTo", "TintTo", "ScaleTo",
                             "RotateTo", "Delay", "MoveTo", "MoveBy"})
         EXPECT_NE(Kiv::UI::UIMLTypeRegistry::get().findFactory(Kiv::Base::hashFnv1a(tag)), nullptr) << tag;
+}
+
+TEST_F(ClientGameTest, TheStartUpRegistersTheBuiltInElementTagsAndConverters)
+{
+    start();
+    const Kiv::UI::UIMLTypeRegistry& registry = Kiv::UI::UIMLTypeRegistry::get();
+    uint32_t count = 0;
+    const Kiv::UI::ElementTag* tags = Kiv::UI::builtInElementTags(count);
+    ASSERT_EQ(count, 91u);
+    for (uint32_t i = 0; i < count; ++i)
+        EXPECT_EQ(registry.findType(tags[i].mKey), tags[i].mpType) << tags[i].mpName;
+    EXPECT_EQ(registry.tagCount(), 91u + S::kGameMarkupTagCount) << "the game's tags are all its own";
+    EXPECT_EQ(registry.converterCount(), 38u);
+    // An attribute text reaches a member through its converter.
+    Kiv::Math::Vector3 offset{};
+    const Kiv::Base::String text("1,2");
+    const Kiv::UI::ConverterEntry* entry =
+        registry.findConverter(Kiv::RTTI::typeOf<Kiv::Base::String>(), Kiv::RTTI::typeOf<Kiv::Math::Vector3>());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->mpConvert(Kiv::RTTI::typeOf<Kiv::Base::String>(), &text,
+                                 Kiv::RTTI::typeOf<Kiv::Math::Vector3>(), &offset));
+    EXPECT_EQ(offset.y, 2.0f);
+    // An unknown tag in a document still makes a plain element.
+    const Kiv::UI::FactoryEntry* plain = registry.creatorForTag(Kiv::Base::hashFnv1a("NoSuchTag"));
+    ASSERT_NE(plain, nullptr);
+    std::unique_ptr<Kiv::UI::BaseElement> element(plain->mpFactory(*plain, nullptr));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->getTypeInfo(), Kiv::RTTI::typeOf<Kiv::UI::BaseElement>());
 }
 
 TEST_F(ClientGameTest, EachFrameTheUpdateStepsTheWorldOnceAndRunsTheCoordinatorTree)

@@ -1,6 +1,9 @@
 #include "Client/UI/Kit/GameTheme.h"
 
-#include "KivBase/Hash/Fnv1a.h"
+#include "KivUI/BusyOverlay.h"
+#include "KivUI/Controls/Label.h"
+#include "KivUI/DefaultTheme.h"
+#include "KivUI/StyleTable.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 
@@ -14,18 +17,28 @@ uint32_t gThemeId = 0;
 
 uint32_t GameTheme::themeId() { return gThemeId; }
 
-uint32_t applyGameTheme()
+uint32_t registerTheme()
 {
-    const uint32_t id = Kiv::Base::hashFnv1a(GameTheme::kThemeName);
     if (!Kiv::UI::getThemeRegistry())
         Kiv::UI::createThemeRegistry();
+    const GameTheme::BaseResource* base = GameTheme::kBaseResources;
+    const uint32_t id = Kiv::UI::registerDefaultTheme(GameTheme::kThemeName, base[0].mpValue, base[1].mpValue,
+                                                      base[2].mpValue, base[3].mpValue, base[4].mpValue,
+                                                      base[5].mpValue);
     Kiv::UI::Theme* theme = Kiv::UI::findTheme(id);
     if (!theme)
-        theme = Kiv::UI::registerTheme(id);
-    if (theme) {
-        for (const GameTheme::BaseResource& resource : GameTheme::kBaseResources)
-            theme->setResource(resource.mpName, resource.mpValue);
-    }
+        return 0;
+    for (const GameTheme::BaseResource& resource : GameTheme::kGameResources)
+        theme->setResource(resource.mpName, resource.mpValue);
+    // The busy overlay's label, in the look of "label".
+    Kiv::UI::Label::styles().registerStyle(theme, Kiv::UI::BusyOverlay::kLabelStyle, Kiv::UI::StyleBuilder{},
+                                           "label");
+    return id;
+}
+
+uint32_t applyGameTheme()
+{
+    const uint32_t id = registerTheme();
     gThemeId = id;
     if (Kiv::UI::UIMLDocumentManager* manager = Kiv::UI::UIMLDocumentManager::get())
         manager->setTheme(id);

@@ -1,14 +1,16 @@
 #pragma once
-// The game's UI theme "theme-01": its atlases and four fonts, handed to the
-// markup layer as its theme. The game's widget styles come with the kit's
-// style tables. Frame thread, or the main thread while no frame thread runs.
+// The game's UI theme "theme-01": the engine's built-in theme over the
+// game's atlases and four fonts, the game's own resources and styles on
+// top, handed to the markup layer as its theme. Frame thread, or the main
+// thread while no frame thread runs.
 #include <cstdint>
 
 namespace Kiv::Solvane::GameTheme {
 
 inline constexpr const char* kThemeName = "theme-01";
 
-// The six base resources, library name then value, in their order.
+// The six base resources, library name then value, in their order (the
+// built-in theme's arguments).
 struct BaseResource {
     const char* mpName;
     const char* mpValue;
@@ -22,6 +24,13 @@ inline constexpr BaseResource kBaseResources[] = {
     {"font_bold", "build://UI/ThemeSolvane/Fonts2/QuasimodaB1.font"},
 };
 
+// The resources the game adds to the built-in theme, name then value.
+inline constexpr BaseResource kGameResources[] = {
+    {"Atlas_MenuImages", "build://MenuImages.atlas"},
+    {"Font_CommonH2", "build://UI/ThemeSolvane/Fonts2/QuasimodaP2.font"},
+    {"Sound_Button_Trigger", "event:/UI/UI_Pause_Minor"},
+};
+
 // The theme's id once applied; 0 before.
 uint32_t themeId();
 
@@ -29,9 +38,14 @@ uint32_t themeId();
 
 namespace Kiv::Solvane {
 
-// Creates the theme (the theme registry too when none exists; a theme that
-// exists is reused) with the base resources and hands its id to the markup
-// document manager when there is one. Answers the theme id.
+// Registers "theme-01" through the built-in theme with the base resources
+// (the theme registry is made first when none exists; a theme that exists
+// is reused), then adds the game's resources and styles. Answers the theme
+// id; 0 when no theme could be registered.
+uint32_t registerTheme();
+
+// registerTheme, then the theme's id goes to the markup document manager
+// when there is one. Answers the theme id.
 uint32_t applyGameTheme();
 
 } // namespace Kiv::Solvane

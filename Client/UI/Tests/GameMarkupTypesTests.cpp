@@ -120,8 +120,8 @@ TEST_F(GameMarkupTypesTest, TagsRegisterInOrderUnderTheHashesOfTheirNames)
         EXPECT_EQ(element->getTypeInfo(), tags[i].mpType);
         // Only the key-map tag has hooks.
         const bool keyMap = i == kGameMarkupTagCount - 1;
-        EXPECT_EQ(registry.findAttachHook(table[i].mHash) != nullptr, keyMap);
-        EXPECT_EQ(registry.findDetachHook(table[i].mHash) != nullptr, keyMap);
+        EXPECT_EQ(registry.styleReaderForTag(table[i].mHash) != nullptr, keyMap);
+        EXPECT_EQ(registry.styleRemoverForTag(table[i].mHash) != nullptr, keyMap);
     }
     EXPECT_EQ(registry.findFactory(referenceFnv1a("MeshViews")), nullptr);
     EXPECT_EQ(registry.findFactory(0), nullptr);
@@ -166,8 +166,8 @@ TEST_F(GameMarkupTypesTest, ARepeatedRegistrationKeepsTheFirstFactoryAndHooks)
     EXPECT_EQ(registry.converterHashes().size(), size_t(kGameMarkupConverterCount));
     ASSERT_NE(registry.findFactory(keyMap), nullptr);
     EXPECT_EQ(registry.findFactory(keyMap)->mpFactory, +otherFactory);
-    EXPECT_EQ(registry.findAttachHook(keyMap), +otherAttach);
-    EXPECT_EQ(registry.findDetachHook(keyMap), +otherDetach);
+    EXPECT_EQ(registry.styleReaderForTag(keyMap), +otherAttach);
+    EXPECT_EQ(registry.styleRemoverForTag(keyMap), +otherDetach);
     EXPECT_EQ(registry.findType(keyMap), R::typeOf<Kiv::UI::PanelButtonElement>());
     // The tags after it and before it are the game's.
     EXPECT_EQ(registry.findType(referenceFnv1a("MeshView")), R::typeOf<MeshViewElement>());

@@ -40,12 +40,6 @@ constexpr uint32_t kTutorialComplete = hashFnv1a("BuffEvent_OnAdditionalTutorial
 constexpr uint32_t kTutorialPointer = hashFnv1a("Buff_PointToBestower_ExtraTutorial");
 constexpr const char* kDialogPlaque = "plaqueattachment_solvane_hasdialog";
 
-// The record of "BB_DisplayBuffCounter": the plaque attachment shown while
-// the operation runs.
-struct DisplayBuffCounterRecord {
-    const char* mpAttachment = nullptr;
-};
-
 void addAll(G::BuffScript* operation, G::BuildingBlockList& list)
 {
     if (operation)
@@ -160,7 +154,10 @@ void radar(G::CBuff* buff)
 
 void dialogPlaque(G::BuildingBlockList& list)
 {
-    DisplayBuffCounterRecord record{kDialogPlaque};
+    // The dialog marker: the counter over the bearer drawn in the marker's
+    // style.
+    DisplayBuffCounterParams record;
+    record.mpIcon = kDialogPlaque;
     Steps::block(list, hashFnv1a("BB_DisplayBuffCounter"), &record);
 }
 

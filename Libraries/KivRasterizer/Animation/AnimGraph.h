@@ -185,11 +185,20 @@ private:
     AnimNode* mpChild = nullptr;
 };
 
+// A node that does nothing: it emits no instance and stands for none.
+class AnimNoOpNode : public AnimNode {
+public:
+    void reset(const AnimNodeContext&) override {}
+    void evaluate(const AnimNodeContext&) override {}
+    AnimClipInstance* currentInstance() override { return nullptr; }
+};
+
 // Stands for another node of the graph; does not own it.
 class AnimReferenceNode : public AnimNode {
 public:
     explicit AnimReferenceNode(AnimNode* target = nullptr) : mpTarget(target) {}
     void setTarget(AnimNode* target) { mpTarget = target; }
+    AnimNode* target() const { return mpTarget; }
 
     void reset(const AnimNodeContext& context) override;
     void evaluate(const AnimNodeContext& context) override;

@@ -43,6 +43,7 @@ struct AnimTransition {
 
 struct AnimState {
     AnimNode* mpNode; // the builder's
+    uint32_t mNameHash = 0; // FNV-1a of the state's name
     AnimStateCallback mEnter;
     AnimStateCallback mExit;
     std::vector<AnimTransition> mTransitions;
@@ -77,6 +78,7 @@ public:
 
     void setStates(std::vector<AnimState> states) { mStates = std::move(states); }
     void setInitialState(int32_t state) { mInitial = state; }
+    int32_t initialState() const { return mInitial; }
     std::vector<AnimState>& states() { return mStates; }
     int32_t currentState() const { return mFade.mCurrent; }
     float elapsed() const { return mElapsed; }

@@ -154,11 +154,15 @@ void Label::setScaleMode(uint32_t mode, uint32_t cellAlignment)
     mScaleMode = mode;
     mCellAlignment = cellAlignment;
     if (mode == kScaleNone) {
+        mTextNode.setKeepWordsWhole(false);
         setLayoutFlags(kLayoutFlagsPlain);
         invalidateLayout(false);
         setTextScale(1.0f);
         return;
     }
+    // A scaled label lets a wrapping text measure past its wrap width, so a
+    // word longer than the line shrinks the text instead of overflowing.
+    mTextNode.setKeepWordsWhole(mTextNode.layout().hasWordWrap());
     setLayoutFlags(mode == kScaleFitWidth ? kLayoutFlagsFitWidth : kLayoutFlagsWrapOrFit);
     invalidateLayout(false);
 }
@@ -172,6 +176,7 @@ void Label::setCellAlignment(uint32_t alignment)
 void Label::setWordWrap(bool on)
 {
     mTextNode.setWordWrap(on);
+    mTextNode.setKeepWordsWhole(on && mScaleMode != kScaleNone);
     setLayoutFlags(on ? kLayoutFlagsWrapOrFit : kLayoutFlagsPlain);
 }
 
@@ -223,9 +228,11 @@ void Label::fitScale()
         break;
     }
     case kScaleFitWidth: {
-        const float measured = text.x;
-        if (w > 1.0f && measured > w + 1.0f)
-            setTextScale(std::max(0.0f, std::min(w / measured, 1.0f)));
+        // The measured width: the wrap width while wrapping, or the wider
+        // text when it may pass it; the scale follows the laid-out width.
+        const float measured = mTextNode.getSize().x;
+        if (w > 1.0f && measured > w + 1.0f && text.x > 0.0f)
+            setTextScale(std::max(0.0f, std::min(w / text.x, 1.0f)));
         break;
     }
     default:

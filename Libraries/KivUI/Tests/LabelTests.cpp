@@ -335,6 +335,49 @@ TEST_F(UiControlTest, LabelScalesItsTextToFit)
     EXPECT_FLOAT_EQ(label.mTextNode.getWrapWidth(), size.x / 2);
 }
 
+// A wrapping label that scales lets a word longer than its line measure past
+// the wrap width: the word is kept whole and the text shrinks to the label.
+// Without a scale mode the word is broken at the line as before.
+TEST_F(UiControlTest, AWrappingLabelThatScalesKeepsALongWordWholeAndShrinks)
+{
+    const float advance = Kiv::Composite::Testing::kGlyphAdvance;
+    const float word = 10 * advance;
+    struct Case {
+        const char* mpName;
+        bool mbWrapFirst;
+        uint32_t mMode;
+        bool mbKeepsWhole;
+        float mExpectedScale;
+    };
+    const Case cases[] = {
+        {"wrap, then fit width", true, Label::kScaleFitWidth, true, 0.5f},
+        {"fit width, then wrap", false, Label::kScaleFitWidth, true, 0.5f},
+        {"wrap without a scale mode", true, Label::kScaleNone, false, 1.0f},
+    };
+    for (const Case& c : cases) {
+        Label label;
+        label.setStyleName("label-plain");
+        label.setText(Kiv::Composite::Testing::wide("abcdefghij"), true);
+        if (c.mbWrapFirst) {
+            label.setWordWrap(true);
+            label.setScaleMode(c.mMode, Label::kAlignCenter);
+        } else {
+            label.setScaleMode(c.mMode, Label::kAlignCenter);
+            label.setWordWrap(true);
+        }
+        EXPECT_EQ(label.mTextNode.layout().keepsWordsWhole(), c.mbKeepsWhole) << c.mpName;
+        label.setSize(word / 2, 100.0f);
+        label.arrangeChildren();
+        EXPECT_FLOAT_EQ(label.mTextNode.mScale.x, c.mExpectedScale) << c.mpName;
+    }
+    // Back to no scale mode: the word is broken at the line again.
+    Label label;
+    label.setWordWrap(true);
+    label.setScaleMode(Label::kScaleFitWidth, Label::kAlignCenter);
+    label.setScaleMode(Label::kScaleNone, Label::kAlignCenter);
+    EXPECT_FALSE(label.mTextNode.layout().keepsWordsWhole());
+}
+
 TEST_F(UiControlTest, ImageSelectsOneOfItsStyleImages)
 {
     Image label;

@@ -1,7 +1,7 @@
 #pragma once
 // Conversion of a value between reflected types, the one conversion of the
 // markup layer. With a converter hash the application's converters of that
-// name are asked in table order. Without one: equal value types are copied;
+// name are asked, the newest first. Without one: equal value types are copied;
 // an enumeration takes a text by its names (ignoring case, first match in
 // table order) or an integer as it is; a text becomes a number, a boolean
 // ("true"/"false" ignoring case, "1"/"0") or a wide text when it reads

@@ -4,7 +4,7 @@
 #include "KivRTTI/Reflection/PointerDescriptor.h"
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
-
+#include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
@@ -12,54 +12,46 @@ namespace R = Kiv::RTTI;
 
 namespace {
 
-// Offsets measured on a real object: the element classes are not
-// standard-layout, so offsetof does not apply.
-template <class T, class M>
-uint32_t offsetIn(M T::*member)
-{
-    const T probe{};
-    return uint32_t(reinterpret_cast<const char*>(&(probe.*member)) - reinterpret_cast<const char*>(&probe));
-}
-
-template <class Derived, class Base>
-int32_t baseOffset()
-{
-    const Derived probe{};
-    return int32_t(reinterpret_cast<const char*>(static_cast<const Base*>(&probe)) -
-                   reinterpret_cast<const char*>(&probe));
-}
-
-R::ClassDescriptor<BaseElement> sBaseElementType("Kiv::UI::BaseElement", [](R::TypeDescriptor* d) {
-    d->addBaseType(R::typeOf<R::RTTIObject>(), baseOffset<BaseElement, R::RTTIObject>());
-});
-R::PointerDescriptor<BaseElement*> sBaseElementPointerType("Kiv::UI::BaseElement*");
-// No factory: the class is only ever a base.
-R::ClassDescriptor<ActionElement> sActionElementType("Kiv::UI::ActionElement", [](R::TypeDescriptor* d) {
-    d->setClassTag(1);
-    d->addBaseType(R::typeOf<BaseElement>(), baseOffset<ActionElement, BaseElement>());
-    d->addProperty<float>(offsetIn(&ActionElement::mDuration), "mDuration");
-});
+ElementPointerDescriptor<BaseElement> sBaseElementPointerType("Kiv::UI::BaseElement*");
+// The object base lets pointers to elements find their dynamic type.
+ElementDescriptor<BaseElement, R::RTTIObject> sBaseElementType("Kiv::UI::BaseElement");
 // Its factory gives a null pointer slot.
 R::PointerDescriptor<ActionElement*> sActionElementPointerType("Kiv::UI::ActionElement*", [](R::TypeDescriptor* d) {
     R::registerDescriptor(d, [] { return static_cast<void*>(new ActionElement*(nullptr)); });
 });
-R::ClassDescriptor<StyleElement> sStyleElementType("Kiv::UI::StyleElement", [](R::TypeDescriptor* d) {
-    d->addBaseType(R::typeOf<BaseElement>(), baseOffset<StyleElement, BaseElement>());
-    d->addProperty<Kiv::Base::String>(offsetIn(&StyleElement::mKey), "mKey");
+// No factory: the class is only ever a base.
+R::ClassDescriptor<ActionElement> sActionElementType("Kiv::UI::ActionElement", [](R::TypeDescriptor* d) {
+    d->setClassTag(1);
+    d->addBaseType(R::typeOf<BaseElement>(), elementBaseOffset<ActionElement, BaseElement>());
+    d->addProperty<float>(elementMemberOffset(&ActionElement::mDuration), "mDuration");
 });
-R::PointerDescriptor<StyleElement*> sStyleElementPointerType("Kiv::UI::StyleElement*");
-R::ClassDescriptor<AliasElement> sAliasElementType("Kiv::UI::AliasElement", [](R::TypeDescriptor* d) {
-    d->addBaseType(R::typeOf<BaseElement>(), baseOffset<AliasElement, BaseElement>());
-    d->addProperty<Kiv::Base::String>(offsetIn(&AliasElement::mKey), "mKey");
-    d->addProperty<Kiv::Base::String>(offsetIn(&AliasElement::mValue), "mValue");
-});
-R::ClassDescriptor<ValueElement> sValueElementType("Kiv::UI::ValueElement", [](R::TypeDescriptor* d) {
-    d->addBaseType(R::typeOf<BaseElement>(), baseOffset<ValueElement, BaseElement>());
-});
-R::ClassDescriptor<IntValueElement> sIntValueElementType("Kiv::UI::IntValueElement", [](R::TypeDescriptor* d) {
-    d->addBaseType(R::typeOf<ValueElement>(), baseOffset<IntValueElement, ValueElement>());
-    d->addProperty<int>(offsetIn(&IntValueElement::mValue), "mValue");
-});
+
+void declareStyle(R::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&StyleElement::mKey), "mKey");
+}
+void declareAlias(R::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&AliasElement::mKey), "mKey");
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&AliasElement::mValue), "mValue");
+}
+void declareIntValue(R::TypeDescriptor* d)
+{
+    d->addProperty<int>(elementMemberOffset(&IntValueElement::mValue), "mValue");
+}
+
+ElementPointerDescriptor<StyleElement> sStyleElementPointerType("Kiv::UI::StyleElement*");
+ElementDescriptor<StyleElement, BaseElement, ElementFactoryKind::Registered, &declareStyle>
+    sStyleElementType("Kiv::UI::StyleElement");
+ElementPointerDescriptor<AliasElement> sAliasElementPointerType("Kiv::UI::AliasElement*");
+ElementDescriptor<AliasElement, BaseElement, ElementFactoryKind::Registered, &declareAlias>
+    sAliasElementType("Kiv::UI::AliasElement");
+ElementPointerDescriptor<ValueElement> sValueElementPointerType("Kiv::UI::ValueElement*");
+// No factory: only its typed subclasses are made.
+ElementDescriptor<ValueElement, BaseElement, ElementFactoryKind::Abstract> sValueElementType("Kiv::UI::ValueElement");
+ElementPointerDescriptor<IntValueElement> sIntValueElementPointerType("Kiv::UI::IntValueElement*");
+ElementDescriptor<IntValueElement, ValueElement, ElementFactoryKind::Registered, &declareIntValue>
+    sIntValueElementType("Kiv::UI::IntValueElement");
 
 } // namespace
 
@@ -123,6 +115,9 @@ template <> const ITypeInfo* typeOf<Kiv::UI::ActionElement*>() { return &Kiv::UI
 template <> const ITypeInfo* typeOf<Kiv::UI::StyleElement>() { return &Kiv::UI::sStyleElementType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::StyleElement*>() { return &Kiv::UI::sStyleElementPointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::AliasElement>() { return &Kiv::UI::sAliasElementType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::AliasElement*>() { return &Kiv::UI::sAliasElementPointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::ValueElement>() { return &Kiv::UI::sValueElementType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::ValueElement*>() { return &Kiv::UI::sValueElementPointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::IntValueElement>() { return &Kiv::UI::sIntValueElementType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::IntValueElement*>() { return &Kiv::UI::sIntValueElementPointerType; }
 } // namespace Kiv::RTTI

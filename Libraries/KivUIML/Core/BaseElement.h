@@ -140,6 +140,9 @@ template <> const ITypeInfo* typeOf<Kiv::UI::ActionElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::StyleElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::StyleElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::AliasElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::AliasElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ValueElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::ValueElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::IntValueElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::IntValueElement*>();
 } // namespace Kiv::RTTI

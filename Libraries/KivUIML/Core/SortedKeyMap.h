@@ -3,13 +3,17 @@
 // array. A lookup starts at the interpolated index (count * key) >> 32 and
 // walks to the key (findSortedHash); an insert keeps the keys sorted.
 // Iteration is in key order.
-#include "KivUIML/Core/UIMLTypeRegistry.h"
-
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace Kiv::UI {
+
+// Index of `key` in an ascending hash array, or -1: the walk starts at
+// count * key / 2^32, goes down while the hash there is greater, then up
+// while it is smaller.
+int32_t findSortedHash(const uint32_t* hashes, uint32_t count, uint32_t key);
 
 template <class Value>
 class SortedKeyMap {

@@ -216,7 +216,7 @@ BaseElement* UIMLBinaryDataLoader::readElement(BaseElement* parent, const R::ITy
         if (!readBytes(value, valueLength))
             break;
         value[valueLength] = '\0';
-        if (const R::PropertyAccessor* member = registry.findMember(element->getTypeInfo(), key))
+        if (const R::PropertyAccessor* member = registry.findProperty(element->getTypeInfo(), key))
             assignMemberText(element, member, value);
     }
 
@@ -249,7 +249,7 @@ void UIMLBinaryDataLoader::readProperty(BaseElement* element, uint32_t depth)
     if (mbFailed)
         return;
     const UIMLTypeRegistry& registry = UIMLTypeRegistry::get();
-    const R::PropertyAccessor* member = registry.findMember(element->getTypeInfo(), key);
+    const R::PropertyAccessor* member = registry.findProperty(element->getTypeInfo(), key);
     const R::ITypeInfo* type = member ? member->getType() : nullptr;
     const R::ITypeInfo* pointee = type && type->isPointer() ? type->getPointeeType() : nullptr;
     const bool elementPointer = pointee && pointee->isKindOf(R::typeOf<BaseElement>());

@@ -48,114 +48,160 @@ UIMLTypeRegistry& UIMLTypeRegistry::get()
 }
 
 void UIMLTypeRegistry::registerElement(uint32_t tagHash, const R::ITypeInfo* type, ElementFactory factory,
-                                       AttachHook attach, DetachHook detach)
+                                       AttachHook styleReader, DetachHook styleRemover)
 {
     if (tagHash == 0 || findFactory(tagHash))
         return;
-    if (attach)
-        mAttachHooks[tagHash] = attach;
-    if (detach)
-        mDetachHooks[tagHash] = detach;
-    const size_t at = size_t(std::lower_bound(mTagHashes.begin(), mTagHashes.end(), tagHash) - mTagHashes.begin());
+    if (styleReader)
+        mStyleReaders.at(tagHash) = styleReader;
+    if (styleRemover)
+        mStyleRemovers.at(tagHash) = styleRemover;
     FactoryEntry entry;
     entry.mpFactory = factory;
-    if (at < mTagHashes.size() && mTagHashes[at] == tagHash) {
-        // An earlier registration without a factory: this one completes it.
-        mFactories[at] = entry;
-        mTypes[at] = type;
-    } else {
-        mTagHashes.insert(mTagHashes.begin() + std::ptrdiff_t(at), tagHash);
-        mFactories.insert(mFactories.begin() + std::ptrdiff_t(at), entry);
-        mTypes.insert(mTypes.begin() + std::ptrdiff_t(at), type);
-    }
+    // An earlier registration without a factory is completed by this one.
+    mElementTypes.at(tagHash) = type;
+    mCreators.at(tagHash) = entry;
     if (!type)
         return;
-    mFactoriesByType[typeKey(type)] = factory;
-    auto& members = mMembers[typeKey(type)];
-    members.clear();
-    const R::PropertyAccessor* properties = type->getProperties();
-    for (uint32_t i = 0; properties && i < type->getPropertyCount(); ++i)
-        members[memberKey(properties[i].mName)] = &properties[i];
+    mCreatorsByType.at(typeKey(type)) = entry;
+    SortedKeyMap<const R::PropertyAccessor*>& properties = mProperties.at(typeKey(type));
+    properties.clear();
+    const R::PropertyAccessor* records = type->getProperties();
+    for (uint32_t i = 0; records && i < type->getPropertyCount(); ++i)
+        properties.at(memberKey(records[i].mName)) = &records[i];
+}
+
+void UIMLTypeRegistry::registerConverter(const R::ITypeInfo* source, const R::ITypeInfo* destination,
+                                         Converter convert, TextSetter setFromText)
+{
+    if (!source || !destination || !convert)
+        return;
+    mConverters.at(typeKey(source)).at(typeKey(destination)) = ConverterEntry{convert, setFromText};
 }
 
 void UIMLTypeRegistry::registerKeyedConverter(uint32_t nameHash, Converter converter)
 {
-    const size_t at = size_t(std::upper_bound(mConverterHashes.begin(), mConverterHashes.end(), nameHash) -
-                             mConverterHashes.begin());
-    mConverterHashes.insert(mConverterHashes.begin() + std::ptrdiff_t(at), nameHash);
-    mConverters.insert(mConverters.begin() + std::ptrdiff_t(at), converter);
+    const size_t at = size_t(std::lower_bound(mKeyedConverterHashes.begin(), mKeyedConverterHashes.end(), nameHash) -
+                             mKeyedConverterHashes.begin());
+    mKeyedConverterHashes.insert(mKeyedConverterHashes.begin() + std::ptrdiff_t(at), nameHash);
+    mKeyedConverters.insert(mKeyedConverters.begin() + std::ptrdiff_t(at), converter);
 }
 
 const FactoryEntry* UIMLTypeRegistry::findFactory(uint32_t tagHash) const
 {
-    const int32_t index = findSortedHash(mTagHashes.data(), uint32_t(mTagHashes.size()), tagHash);
-    if (index < 0 || !mFactories[size_t(index)].mpFactory)
-        return nullptr;
-    return &mFactories[size_t(index)];
+    const FactoryEntry* entry = mCreators.find(tagHash);
+    return entry && entry->mpFactory ? entry : nullptr;
+}
+
+const FactoryEntry* UIMLTypeRegistry::creatorForTag(uint32_t tagHash) const
+{
+    if (const FactoryEntry* entry = findFactory(tagHash))
+        return entry;
+    return findFactory(kEmptyTag);
 }
 
 const R::ITypeInfo* UIMLTypeRegistry::findType(uint32_t tagHash) const
 {
-    const int32_t index = findSortedHash(mTagHashes.data(), uint32_t(mTagHashes.size()), tagHash);
-    return index < 0 ? nullptr : mTypes[size_t(index)];
+    const R::ITypeInfo* const* type = mElementTypes.find(tagHash);
+    return type ? *type : nullptr;
 }
 
-AttachHook UIMLTypeRegistry::findAttachHook(uint32_t tagHash) const
+AttachHook UIMLTypeRegistry::styleReaderForTag(uint32_t tagHash) const
 {
-    const auto found = mAttachHooks.find(tagHash);
-    return found == mAttachHooks.end() ? nullptr : found->second;
+    const AttachHook* hook = mStyleReaders.find(tagHash);
+    return hook ? *hook : nullptr;
 }
 
-DetachHook UIMLTypeRegistry::findDetachHook(uint32_t tagHash) const
+DetachHook UIMLTypeRegistry::styleRemoverForTag(uint32_t tagHash) const
 {
-    const auto found = mDetachHooks.find(tagHash);
-    return found == mDetachHooks.end() ? nullptr : found->second;
+    const DetachHook* hook = mStyleRemovers.find(tagHash);
+    return hook ? *hook : nullptr;
 }
 
 ElementFactory UIMLTypeRegistry::findFactoryForType(const R::ITypeInfo* type) const
 {
-    const auto found = mFactoriesByType.find(typeKey(type));
-    return found == mFactoriesByType.end() ? nullptr : found->second;
+    const FactoryEntry* entry = type ? mCreatorsByType.find(typeKey(type)) : nullptr;
+    return entry ? entry->mpFactory : nullptr;
 }
 
-const R::PropertyAccessor* UIMLTypeRegistry::findMember(const R::ITypeInfo* type, uint32_t key) const
+const FactoryEntry* UIMLTypeRegistry::creatorForType(const R::ITypeInfo* type) const
 {
-    const auto table = mMembers.find(typeKey(type));
-    if (table == mMembers.end())
+    const FactoryEntry* entry = type ? mCreatorsByType.find(typeKey(type)) : nullptr;
+    if (entry && entry->mpFactory)
+        return entry;
+    return findFactory(kEmptyTag);
+}
+
+const R::PropertyAccessor* UIMLTypeRegistry::findProperty(const R::ITypeInfo* type, uint32_t key) const
+{
+    if (!type)
         return nullptr;
-    const auto found = table->second.find(key);
-    return found == table->second.end() ? nullptr : found->second;
+    const SortedKeyMap<const R::PropertyAccessor*>* table = mProperties.find(typeKey(type));
+    if (!table)
+        return nullptr;
+    const R::PropertyAccessor* const* found = table->find(key);
+    return found ? *found : nullptr;
 }
 
 std::vector<Converter> UIMLTypeRegistry::findConverters(uint32_t nameHash) const
 {
-    const auto range = std::equal_range(mConverterHashes.begin(), mConverterHashes.end(), nameHash);
+    const auto range = std::equal_range(mKeyedConverterHashes.begin(), mKeyedConverterHashes.end(), nameHash);
     std::vector<Converter> found;
     for (auto it = range.first; it != range.second; ++it)
-        found.push_back(mConverters[size_t(it - mConverterHashes.begin())]);
+        found.push_back(mKeyedConverters[size_t(it - mKeyedConverterHashes.begin())]);
     return found;
+}
+
+Converter UIMLTypeRegistry::findKeyedConverter(uint32_t nameHash) const
+{
+    const auto first = std::lower_bound(mKeyedConverterHashes.begin(), mKeyedConverterHashes.end(), nameHash);
+    if (first == mKeyedConverterHashes.end() || *first != nameHash)
+        return nullptr;
+    return mKeyedConverters[size_t(first - mKeyedConverterHashes.begin())];
+}
+
+const ConverterEntry* UIMLTypeRegistry::findConverter(uint32_t sourceTypeKey, uint32_t destinationTypeKey) const
+{
+    const SortedKeyMap<ConverterEntry>* table = mConverters.find(sourceTypeKey);
+    return table ? table->find(destinationTypeKey) : nullptr;
+}
+
+const ConverterEntry* UIMLTypeRegistry::findConverter(const R::ITypeInfo* source,
+                                                      const R::ITypeInfo* destination) const
+{
+    if (!source || !destination)
+        return nullptr;
+    return findConverter(typeKey(source), typeKey(destination));
+}
+
+uint32_t UIMLTypeRegistry::converterCount() const
+{
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < mConverters.size(); ++i)
+        count += mConverters.valueAt(i).size();
+    return count;
 }
 
 void UIMLTypeRegistry::clear()
 {
-    mTagHashes.clear();
-    mFactories.clear();
-    mTypes.clear();
-    mAttachHooks.clear();
-    mDetachHooks.clear();
-    mFactoriesByType.clear();
-    mMembers.clear();
-    mConverterHashes.clear();
+    mElementTypes.clear();
+    mCreators.clear();
+    mStyleReaders.clear();
+    mStyleRemovers.clear();
+    mKeyedConverterHashes.clear();
+    mKeyedConverters.clear();
+    mCreatorsByType.clear();
     mConverters.clear();
+    mProperties.clear();
 }
 
-void registerElementType(uint32_t tagHash, const R::ITypeInfo* type, ElementFactory factory, AttachHook attach,
-                         DetachHook detach)
+void registerElementType(uint32_t tagHash, const R::ITypeInfo* type, ElementFactory factory, AttachHook styleReader,
+                         DetachHook styleRemover)
 {
-    UIMLTypeRegistry::get().registerElement(tagHash, type, factory, attach, detach);
+    UIMLTypeRegistry::get().registerElement(tagHash, type, factory, styleReader, styleRemover);
 }
 
-void registerConverter(uint32_t nameHash, Converter converter)
+void registerKeyedConverter(uint32_t nameHash, Converter converter)
 {
     UIMLTypeRegistry::get().registerKeyedConverter(nameHash, converter);
 }

@@ -1,17 +1,24 @@
 #pragma once
-// The markup element type registry: per tag (FNV-1a of the element class
-// name without "Element") the class's type record, its factory entry and the
-// optional attach and detach hooks; per type (the djb2 key of its registered
-// name) its factory and its members by the FNV-1a of their names without the
-// leading "m"; and the application's converters by the FNV-1a of their
-// names. Tables are sorted by hash and searched from an interpolated start.
+// The markup element type registry. Its tables, sorted key maps (the keyed
+// converters two sorted arrays, since their names repeat):
+//   element types  tag key (FNV-1a of the tag)        -> the class's type
+//   creators       tag key                            -> its factory entry
+//   style readers  tag key                            -> hook (controls only)
+//   style removers tag key                            -> hook (controls only)
+//   keyed converters  FNV-1a of a converter's name    -> the application's
+//                  converters; several may share a name, the newest first
+//   creators by type  type key (djb2 of the type name) -> factory entry
+//   converters     source type key -> destination type key -> entry
+//   properties     type key -> member key -> accessor, where a member key is
+//                  the FNV-1a of the name without one leading 'm'
 // Filled at start-up on the frame thread and read there.
+#include "KivBase/Strings/String.h"
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUIML/Core/SortedKeyMap.h"
 
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <new>
 #include <vector>
 
@@ -24,17 +31,24 @@ namespace Kiv::UI {
 class BaseElement;
 struct FactoryEntry;
 
+// The tag every document may use for a plain element, and the one an
+// unknown tag falls back to.
+constexpr uint32_t kEmptyTag = 0xd1571f8eu;
+
 // Called with the entry it was registered in and an out flag (set when the
 // element was created); returns a new element owned by the caller.
 using ElementFactory = BaseElement* (*)(const FactoryEntry& entry, bool* created);
-// A markup element entry recorded by the document manager for its owner
-// (false refuses it), and its removal by name.
+// A control's style reader: takes a markup style entry for its owner (false
+// refuses it); and its remover, by style name.
 using AttachHook = bool (*)(void* owner, BaseElement* entry);
 using DetachHook = void (*)(void* owner, const char* name);
 // (source type, source value, target type, target) -> true when the target
 // was written.
 using Converter = bool (*)(const Kiv::RTTI::ITypeInfo* sourceType, const void* source,
                            const Kiv::RTTI::ITypeInfo* targetType, void* target);
+// Sets the member `accessor` describes in `object` from a text.
+using TextSetter = void (*)(void* object, const Kiv::RTTI::PropertyAccessor& accessor,
+                            const Kiv::Base::String& text);
 
 // Two words of creation context, passed through to the factory unread.
 struct FactoryEntry {
@@ -42,10 +56,12 @@ struct FactoryEntry {
     ElementFactory mpFactory = nullptr;
 };
 
-// Index of `key` in an ascending hash array, or -1: the walk starts at
-// count * key / 2^32, goes down while the hash there is greater, then up
-// while it is smaller.
-int32_t findSortedHash(const uint32_t* hashes, uint32_t count, uint32_t key);
+// A typed converter: the conversion, and for conversions from a text the
+// setter that converts straight into a member (else null).
+struct ConverterEntry {
+    Converter mpConvert = nullptr;
+    TextSetter mpSetFromText = nullptr;
+};
 
 class UIMLTypeRegistry {
 public:
@@ -54,48 +70,68 @@ public:
 
     // Nothing for tag 0 or a tag that has a factory already (the first
     // registration wins); otherwise records the hooks that are given, the
-    // type, the factory under the tag and under the type key, and the type's
-    // member index.
+    // type and the factory under the tag, the factory under the type key,
+    // and the type's property table (run resolveInheritedProperties first,
+    // so inherited members are in it; of two members with one key the later
+    // is kept).
     void registerElement(uint32_t tagHash, const Kiv::RTTI::ITypeInfo* type, ElementFactory factory,
-                         AttachHook attach, DetachHook detach);
-    // Inserts at the sorted place of the hash, after entries of equal hash.
+                         AttachHook styleReader, DetachHook styleRemover);
+    // Enters source -> destination; a pair entered again is replaced.
+    void registerConverter(const Kiv::RTTI::ITypeInfo* source, const Kiv::RTTI::ITypeInfo* destination,
+                           Converter convert, TextSetter setFromText = nullptr);
+    // Enters the converter in front of any of the same name.
     void registerKeyedConverter(uint32_t nameHash, Converter converter);
 
-    // The entry of the tag, or null.
+    // The entry of exactly this tag, or null.
     const FactoryEntry* findFactory(uint32_t tagHash) const;
+    // The entry of the tag, else that of "Empty" (null while that is not
+    // registered either).
+    const FactoryEntry* creatorForTag(uint32_t tagHash) const;
     const Kiv::RTTI::ITypeInfo* findType(uint32_t tagHash) const;
-    AttachHook findAttachHook(uint32_t tagHash) const;
-    DetachHook findDetachHook(uint32_t tagHash) const;
-    // The factory registered for the type, or null.
+    AttachHook styleReaderForTag(uint32_t tagHash) const;
+    DetachHook styleRemoverForTag(uint32_t tagHash) const;
+    // The factory registered for exactly this type, or null.
     ElementFactory findFactoryForType(const Kiv::RTTI::ITypeInfo* type) const;
-    // The member of the type by the FNV-1a of its name without "m", or null.
-    const Kiv::RTTI::PropertyAccessor* findMember(const Kiv::RTTI::ITypeInfo* type, uint32_t memberKey) const;
-    // The converters of the name in table order; empty when none.
+    // The entry registered for the type, else that of "Empty".
+    const FactoryEntry* creatorForType(const Kiv::RTTI::ITypeInfo* type) const;
+    // The property of the type (its own table only) under the member key,
+    // or null.
+    const Kiv::RTTI::PropertyAccessor* findProperty(const Kiv::RTTI::ITypeInfo* type, uint32_t memberKey) const;
+    // The converters of the name, the newest first; empty when none.
     std::vector<Converter> findConverters(uint32_t nameHash) const;
+    // The newest converter of the name, or null.
+    Converter findKeyedConverter(uint32_t nameHash) const;
+    // The entry of the pair of type keys, or null.
+    const ConverterEntry* findConverter(uint32_t sourceTypeKey, uint32_t destinationTypeKey) const;
+    const ConverterEntry* findConverter(const Kiv::RTTI::ITypeInfo* source,
+                                        const Kiv::RTTI::ITypeInfo* destination) const;
 
-    uint32_t tagCount() const { return uint32_t(mTagHashes.size()); }
-    const std::vector<uint32_t>& tagHashes() const { return mTagHashes; }
-    const std::vector<uint32_t>& converterHashes() const { return mConverterHashes; }
+    uint32_t tagCount() const { return mCreators.size(); }
+    const std::vector<uint32_t>& tagHashes() const { return mCreators.keys(); }
+    const std::vector<uint32_t>& converterHashes() const { return mKeyedConverterHashes; }
+    // Number of typed converter pairs.
+    uint32_t converterCount() const;
 
     // Empties every table (tests and the end of the process).
     void clear();
 
 private:
-    std::vector<uint32_t> mTagHashes;
-    std::vector<FactoryEntry> mFactories;
-    std::vector<const Kiv::RTTI::ITypeInfo*> mTypes;
-    std::map<uint32_t, AttachHook> mAttachHooks;
-    std::map<uint32_t, DetachHook> mDetachHooks;
-    std::map<uint32_t, ElementFactory> mFactoriesByType;
-    std::map<uint32_t, std::map<uint32_t, const Kiv::RTTI::PropertyAccessor*>> mMembers;
-    std::vector<uint32_t> mConverterHashes;
-    std::vector<Converter> mConverters;
+    SortedKeyMap<const Kiv::RTTI::ITypeInfo*> mElementTypes;
+    SortedKeyMap<FactoryEntry> mCreators;
+    SortedKeyMap<AttachHook> mStyleReaders;
+    SortedKeyMap<DetachHook> mStyleRemovers;
+    // Several converters may share a name, so these stay two plain arrays.
+    std::vector<uint32_t> mKeyedConverterHashes;
+    std::vector<Converter> mKeyedConverters;
+    SortedKeyMap<FactoryEntry> mCreatorsByType;
+    SortedKeyMap<SortedKeyMap<ConverterEntry>> mConverters;
+    SortedKeyMap<SortedKeyMap<const Kiv::RTTI::PropertyAccessor*>> mProperties;
 };
 
-// The registration calls of the element types and converters.
+// The registration calls of the element types and keyed converters.
 void registerElementType(uint32_t tagHash, const Kiv::RTTI::ITypeInfo* type, ElementFactory factory,
-                         AttachHook attach = nullptr, DetachHook detach = nullptr);
-void registerConverter(uint32_t nameHash, Converter converter);
+                         AttachHook styleReader = nullptr, DetachHook styleRemover = nullptr);
+void registerKeyedConverter(uint32_t nameHash, Converter converter);
 
 // The factory of class T: zeroed storage, then T's default constructor.
 template <class T>
@@ -111,9 +147,9 @@ BaseElement* createElement(const FactoryEntry&, bool* created)
 
 // One instance per element class, with the class's type record.
 template <class T>
-void registerElementType(uint32_t tagHash, AttachHook attach = nullptr, DetachHook detach = nullptr)
+void registerElementType(uint32_t tagHash, AttachHook styleReader = nullptr, DetachHook styleRemover = nullptr)
 {
-    registerElementType(tagHash, Kiv::RTTI::typeOf<T>(), &createElement<T>, attach, detach);
+    registerElementType(tagHash, Kiv::RTTI::typeOf<T>(), &createElement<T>, styleReader, styleRemover);
 }
 
 } // namespace Kiv::UI

@@ -5,26 +5,11 @@
 //
 //   ElementRecord<LabelElement, LayoutNodeElement> sLabelType("Kiv::UI::LabelElement");
 #include "KivRTTI/Reflection/ClassDescriptor.h"
+#include "KivUIML/Reflection/MarkupDescriptor.h"
 
 #include <cstdint>
 
 namespace Kiv::UI {
-
-template <class T, class Base>
-int32_t elementBaseOffset()
-{
-    const T probe{};
-    return int32_t(reinterpret_cast<const char*>(static_cast<const Base*>(&probe)) -
-                   reinterpret_cast<const char*>(&probe));
-}
-
-// A member's offset, measured the same way.
-template <class T, class M>
-uint32_t elementMemberOffset(M T::*member)
-{
-    const T probe{};
-    return uint32_t(reinterpret_cast<const char*>(&(probe.*member)) - reinterpret_cast<const char*>(&probe));
-}
 
 template <class T, class Base>
 class ElementRecord : public Kiv::RTTI::ClassDescriptor<T> {

@@ -1,18 +1,25 @@
 #include "KivUIML/Elements/LayoutElements.h"
 
-#include "KivUIML/Elements/ElementRecord.h"
+#include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
 namespace {
 
-ElementRecord<LayoutItemElement, BaseElement> sLayoutItemType("Kiv::UI::LayoutItemElement");
-ElementRecord<LayoutNodeElement, LayoutItemElement> sLayoutNodeType("Kiv::UI::LayoutNodeElement");
-ElementRecord<LabelElement, LayoutNodeElement> sLabelType("Kiv::UI::LabelElement");
-ElementRecord<ImageElement, LayoutNodeElement> sImageType("Kiv::UI::ImageElement");
-ElementRecord<PanelButtonElement, ImageElement> sPanelButtonType("Kiv::UI::PanelButtonElement");
-ElementRecord<ContentPageElement, LayoutNodeElement> sContentPageType("Kiv::UI::ContentPageElement");
-ElementRecord<ExternalElement, LayoutNodeElement> sExternalType("Kiv::UI::ExternalElement");
+ElementPointerDescriptor<LayoutItemElement> sLayoutItemPointerType("Kiv::UI::LayoutItemElement*");
+ElementDescriptor<LayoutItemElement, BaseElement> sLayoutItemType("Kiv::UI::LayoutItemElement");
+ElementPointerDescriptor<LayoutNodeElement> sLayoutNodePointerType("Kiv::UI::LayoutNodeElement*");
+ElementDescriptor<LayoutNodeElement, LayoutItemElement> sLayoutNodeType("Kiv::UI::LayoutNodeElement");
+ElementPointerDescriptor<LabelElement> sLabelPointerType("Kiv::UI::LabelElement*");
+ElementDescriptor<LabelElement, LayoutNodeElement> sLabelType("Kiv::UI::LabelElement");
+ElementPointerDescriptor<ImageElement> sImagePointerType("Kiv::UI::ImageElement*");
+ElementDescriptor<ImageElement, LayoutNodeElement> sImageType("Kiv::UI::ImageElement");
+ElementPointerDescriptor<PanelButtonElement> sPanelButtonPointerType("Kiv::UI::PanelButtonElement*");
+ElementDescriptor<PanelButtonElement, ImageElement> sPanelButtonType("Kiv::UI::PanelButtonElement");
+ElementPointerDescriptor<ContentPageElement> sContentPagePointerType("Kiv::UI::ContentPageElement*");
+ElementDescriptor<ContentPageElement, LayoutNodeElement> sContentPageType("Kiv::UI::ContentPageElement");
+ElementPointerDescriptor<ExternalElement> sExternalPointerType("Kiv::UI::ExternalElement*");
+ElementDescriptor<ExternalElement, LayoutNodeElement> sExternalType("Kiv::UI::ExternalElement");
 
 } // namespace
 
@@ -34,4 +41,11 @@ template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement>() { return &Kiv::UI::
 template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement>() { return &Kiv::UI::sPanelButtonType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::ContentPageElement>() { return &Kiv::UI::sContentPageType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement>() { return &Kiv::UI::sExternalType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::LayoutItemElement*>() { return &Kiv::UI::sLayoutItemPointerType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::LayoutNodeElement*>() { return &Kiv::UI::sLayoutNodePointerType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement*>() { return &Kiv::UI::sLabelPointerType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement*>() { return &Kiv::UI::sImagePointerType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement*>() { return &Kiv::UI::sPanelButtonPointerType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::ContentPageElement*>() { return &Kiv::UI::sContentPagePointerType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement*>() { return &Kiv::UI::sExternalPointerType; }
 } // namespace Kiv::RTTI

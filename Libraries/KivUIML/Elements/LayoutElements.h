@@ -112,10 +112,17 @@ public:
 
 namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::UI::LayoutItemElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::LayoutItemElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::LayoutNodeElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::LayoutNodeElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ContentPageElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::ContentPageElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement*>();
 } // namespace Kiv::RTTI

@@ -11,6 +11,8 @@
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/ActionElements.h"
 #include "KivUIML/Elements/ElementRecord.h"
+#include "KivUIML/Registration/Converters.h"
+#include "KivUIML/Registration/ElementRegistration.h"
 
 #include <new>
 
@@ -345,10 +347,6 @@ public:
     CoreTypes& operator=(const CoreTypes&) = delete;
 };
 
-// The action element tags, FNV-1a of the tag text.
-constexpr uint32_t kParallelActionsTag = Kiv::Base::hashFnv1a("ParallelActions");
-static_assert(kParallelActionsTag == 0x91d3f549u);
-
 // Before the program's entry.
 const bool gBuiltAtStart = (buildUIMLCoreTypes(), true);
 
@@ -363,17 +361,8 @@ void registerUIMLCoreTypes()
 {
     buildUIMLCoreTypes();
     R::resolveInheritedProperties();
-    registerElementType<ActionSequenceElement>(Kiv::Base::hashFnv1a("Actions"));
-    registerElementType<ActionSpawnElement>(kParallelActionsTag);
-    registerElementType<DispatchElement>(Kiv::Base::hashFnv1a("Dispatch"));
-    registerElementType<TriggerElement>(Kiv::Base::hashFnv1a("Trigger"));
-    registerElementType<AlphaToElement>(Kiv::Base::hashFnv1a("AlphaTo"));
-    registerElementType<TintToElement>(Kiv::Base::hashFnv1a("TintTo"));
-    registerElementType<ScaleToElement>(Kiv::Base::hashFnv1a("ScaleTo"));
-    registerElementType<RotateToElement>(Kiv::Base::hashFnv1a("RotateTo"));
-    registerElementType<DelayElement>(Kiv::Base::hashFnv1a("Delay"));
-    registerElementType<MoveToElement>(Kiv::Base::hashFnv1a("MoveTo"));
-    registerElementType<MoveByElement>(Kiv::Base::hashFnv1a("MoveBy"));
+    registerBuiltInElements(UIMLTypeRegistry::get());
+    registerBuiltInConverters(UIMLTypeRegistry::get());
 }
 
 const R::ITypeInfo* ActionSequenceElement::getTypeInfo() const { return sSequence.address(); }

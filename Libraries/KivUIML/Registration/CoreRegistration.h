@@ -2,7 +2,7 @@
 // The registration of the markup core's reflected types: the value types and
 // property holders (KivUIML/Core/CoreTypes.h), the easing names and the
 // action elements with their pointer types (KivUIML/Elements/
-// ActionElements.h).
+// ActionElements.h); and of the built-in element tags and converters.
 //
 // The descriptors live in one file and are built in one fixed order, each
 // element pointer type just before its class, on the first call of
@@ -15,12 +15,12 @@ namespace Kiv::UI {
 void buildUIMLCoreTypes();
 
 // Builds the descriptors, resolves inherited properties (so an action
-// element lists its "mDuration") and registers every action element's tag
-// with the markup type registry: "Actions", "ParallelActions", "Dispatch",
-// "Trigger", "AlphaTo", "TintTo", "ScaleTo", "RotateTo", "Delay", "MoveTo"
-// and "MoveBy". Run at the client's start-up, before any document loads; a
-// repeated call changes nothing (a tag keeps its first factory), and a call
-// after the registry was cleared registers the tags again.
+// element lists its "mDuration"), registers the markup's built-in element
+// tags with the markup type registry (ElementRegistration.h) and then its
+// built-in converters (Converters.h). Run at the client's start-up, before
+// any document loads; a repeated call changes nothing (a tag keeps its
+// first factory, a converter pair is entered again as it was), and a call
+// after the registry was cleared registers everything again.
 void registerUIMLCoreTypes();
 
 } // namespace Kiv::UI

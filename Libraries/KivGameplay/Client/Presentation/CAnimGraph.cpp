@@ -210,6 +210,27 @@ void CAnimGraph::connect(uint32_t slotHash, uint32_t childHash, const Kiv::Raste
         slot->setChild(child, context, catchUp);
 }
 
+void* CAnimGraph::allocateNode(size_t size, size_t alignment)
+{
+    return mArena.allocate(size, alignment < 8 ? 8 : alignment);
+}
+
+bool CAnimGraph::addNode(uint32_t nameHash, AnimNode* node)
+{
+    if (!node)
+        return false;
+    // The value first: the destructor finds every node among the values,
+    // named or not.
+    const uint32_t index = mNodes.append(&node);
+    if (index == Kiv::Base::HashRegistry::kNone) {
+        node->~AnimNode();
+        return false;
+    }
+    if (Kiv::Base::HashPair* pair = mNodes.insertNew(nameHash))
+        pair->index = index;
+    return true;
+}
+
 AnimNode* CAnimGraph::findNode(uint32_t hash) const
 {
     AnimNode* slot = lookUp(mSlots, hash);

@@ -82,6 +82,15 @@ public:
                  bool catchUp);
     // The slot of the hash, else the node, else null.
     Kiv::Rasterizer::AnimNode* findNode(uint32_t nameHash) const;
+    // Storage for a node of the graph from its arena (8-byte aligned at
+    // least); null when memory runs out. The node built there must be
+    // handed to addNode so that the graph destroys it.
+    void* allocateNode(size_t size, size_t alignment);
+    // Lists a node built in allocateNode's storage under the hash, without
+    // looking for one listed before: a name given twice keeps both, and
+    // findNode answers the one its probe meets first. When memory runs out
+    // the node is destroyed and false is answered.
+    bool addNode(uint32_t nameHash, Kiv::Rasterizer::AnimNode* node);
     void setParameter(uint32_t nameHash, float value) { mPlayer.setParameter(nameHash, value); }
     void setBoolParameter(uint32_t nameHash, bool value) { mPlayer.setParameter(nameHash, value ? 1.0f : 0.0f); }
     void addToParameter(uint32_t nameHash, float delta) { mPlayer.addToParameter(nameHash, delta); }

@@ -7,6 +7,7 @@
 // setter, and the deferred destroy sweep (slot 1) takes the control off the
 // plaque. Frame thread only.
 #include "KivBase/Components/Component.h"
+#include "KivBase/Components/WeakHandle.h"
 #include "KivGameplay/Client/UI/BuffCounterControl.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace Kiv::Gameplay {
 
 class ComponentRegistry;
 
-class CBuffCounterPlaque : public Component {
+class CBuffCounterPlaque : public Component, public WeakTarget {
 public:
     static uint32_t sTypeIndex;
     static constexpr uint32_t kDefaultCapacity = 128;
@@ -31,6 +32,9 @@ public:
 
     static void setCountSetter(CountSetter setter);
     static CountSetter countSetter();
+
+    const Component* getObject() const override { return this; }
+    Component* getObject() override { return this; }
 
     // The number shown now: 0 without the buff.
     int32_t currentNumber() const;

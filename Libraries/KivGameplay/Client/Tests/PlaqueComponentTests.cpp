@@ -3,7 +3,10 @@
 // from the attributes, its messages, name and script variables, its
 // attachment slots; the text overlay and the buff counter hung on it; and
 // the scene blocks that drive them.
+#include "Client/Helpers/BuffCounterAttachment.h"
+#include "Client/Helpers/ClientHelperBlocks.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
+#include "Common/Statics/SessionGlobals.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -795,11 +798,9 @@ TEST_F(PlaqueComponentTest, APlaqueWithACounterAndATextOverlayOverFiveFramesMatc
     Kiv::Testing::registerBuffCounterStyles(mpTheme);
     auto* counter = componentAs<CBuffCounterPlaque>(createComponent(mpActor, CBuffCounterPlaque::sTypeIndex));
     ASSERT_NE(counter, nullptr);
-    counter->mBuffId = Kiv::Base::hashFnv1a(kCountedBuff);
-    counter->mbFirstCounter = 1;
-    counter->mControl.setStyleName("counter");
-    // What the game's buff-counter set-up does.
-    mpPlaque->addAttachment(&counter->mControl);
+    // The game's buff-counter set-up.
+    Kiv::Client::watchBuff(*counter, Kiv::Base::hashFnv1a(kCountedBuff), 0, true, false);
+    Kiv::Client::setBuffCounterIcon(*counter, "counter");
     CBuff* buff = give(mpActor, kCountedBuff, 1, 2);
     ASSERT_NE(buff, nullptr);
     EvalContext context = onActor();
@@ -837,4 +838,196 @@ TEST_F(PlaqueComponentTest, APlaqueWithACounterAndATextOverlayOverFiveFramesMatc
         lines += head + Kiv::Testing::quadLines(quads);
     }
     Kiv::Testing::expectGoldenText("Libraries/KivGameplay/Client/Tests/Golden/ActorPlaque.golden", lines);
+}
+
+// ---- the buff-counter block ------------------------------------------------------
+
+namespace {
+
+// The game's buff that shows its counter over the bearer while it lasts.
+constexpr const char* kMarkerBuff = "Buff_Radar_ArtifactStation_NewArtifact";
+
+} // namespace
+
+TEST_F(PlaqueComponentTest, TheGamesMarkerBuffPutsItsCounterOnTheBearersPlaque)
+{
+    ASSERT_NE(give(mpActor, kMarkerBuff, 1), nullptr);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    CBuffCounterPlaque* counter = findChild<CBuffCounterPlaque>(mpActor);
+    ASSERT_NE(counter, nullptr) << "the buff's counter block made it";
+    EXPECT_EQ(counter->mBuffId, Kiv::Base::hashFnv1a(kMarkerBuff));
+    EXPECT_EQ(counter->mVariableHash, 0u);
+    EXPECT_EQ(counter->currentNumber(), 1) << "the stacks";
+    EXPECT_EQ(counter->mControl.mStyleId, Kiv::Base::hashFnv1a("plaqueattachment_solvane_hasdialog"));
+    EXPECT_EQ(mpPlaque->attachmentCount(), 1u);
+    EXPECT_EQ(mpPlaque->attachment(0), &counter->mControl);
+    EXPECT_EQ(counter->mControl.mpParent, &mpPlaque->mWidget.mAttachments);
+
+    findChild<CBuffSet>(mpActor)->cancelByTag(Kiv::Base::hashFnv1a(kMarkerBuff));
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(findChild<CBuffCounterPlaque>(mpActor), nullptr) << "gone with the buff";
+    EXPECT_EQ(mpPlaque->attachmentCount(), 0u);
+}
+
+// The dialog marker's counter shows only on the kept player's machine.
+TEST_F(PlaqueComponentTest, TheDialogMarkerShowsItsCounterForTheKeptPlayerOnly)
+{
+    constexpr const char* kDialog = "Buff_HasDialog";
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept player" : "no kept player");
+        Kiv::Solvane::SessionGlobals::instance().reset();
+        ActorHelpers::clearLocalPlayers();
+        if (kept) {
+            Kiv::Solvane::SessionGlobals::instance().setHostPlayer(nullptr, "host-player");
+            ActorHelpers::setLocalPlayerUuid(0, "host-player");
+        }
+        ASSERT_NE(give(mpActor, kDialog, 1), nullptr);
+        for (int i = 0; i < 3; ++i)
+            frame();
+        CBuffCounterPlaque* counter = findChild<CBuffCounterPlaque>(mpActor);
+        EXPECT_EQ(counter != nullptr, kept);
+        EXPECT_EQ(mpPlaque->attachmentCount(), kept ? 1u : 0u);
+        if (counter) {
+            EXPECT_EQ(counter->mBuffId, Kiv::Base::hashFnv1a(kDialog));
+        }
+        findChild<CBuffSet>(mpActor)->cancelByTag(Kiv::Base::hashFnv1a(kDialog));
+        for (int i = 0; i < 3; ++i)
+            frame();
+        EXPECT_EQ(findChild<CBuffCounterPlaque>(mpActor), nullptr);
+        EXPECT_EQ(mpPlaque->attachmentCount(), 0u);
+    }
+    Kiv::Solvane::SessionGlobals::instance().reset();
+}
+
+TEST_F(PlaqueComponentTest, TheCounterBlockCountsWhatItsRecordSays)
+{
+    CBuff* buff = give(mpActor, kCountedBuff, 2, 7, 9);
+    ASSERT_NE(buff, nullptr);
+    const uint32_t named = Kiv::Base::hashFnv1a("counted_things");
+    if (void* slot = buff->mVariables.find(named, true)) {
+        const int32_t eleven = 11;
+        std::memcpy(slot, &eleven, sizeof eleven);
+    }
+    EvalContext context;
+    context.init(buff);
+    const uint32_t plainStyle = BuffCounterControl().mStyleId;
+    const uint32_t mine = Kiv::Base::hashFnv1a("counter_mine");
+    const uint32_t theirs = Kiv::Base::hashFnv1a("counter_theirs");
+    struct Case {
+        const char* mpWhat;
+        Kiv::Solvane::DisplayBuffCounterParams mRecord;
+        bool mbBearerIsLocal;
+        uint32_t mVariable;
+        uint8_t mbFirst;
+        uint8_t mbSecond;
+        int32_t mNumber;
+        uint32_t mStyle;
+    };
+    const Case cases[] = {
+        {"nothing asked: the stacks", {}, false, 0, 0, 0, 2, plainStyle},
+        {"a paired name: that variable, whatever the flags", {"counted_things", nullptr, nullptr, 1, 1, 0}, false,
+         named, 0, 0, 11, plainStyle},
+        {"the first counter", {nullptr, nullptr, nullptr, 1, 0, 0}, false, 0, 1, 0, 7, plainStyle},
+        {"the first counter before the second", {nullptr, nullptr, nullptr, 1, 1, 0}, false, 0, 1, 0, 7, plainStyle},
+        {"the second counter", {nullptr, nullptr, nullptr, 0, 1, 0}, false, 0, 0, 1, 9, plainStyle},
+        {"an empty paired name counts as none", {"", nullptr, nullptr, 0, 1, 0}, false, 0, 0, 1, 9, plainStyle},
+        {"the icon without the owner flag", {nullptr, "counter_mine", "counter_theirs", 0, 0, 0}, false, 0, 0, 0, 2,
+         mine},
+        {"by owner, on a local player's actor", {nullptr, "counter_mine", "counter_theirs", 0, 0, 1}, true, 0, 0, 0,
+         2, mine},
+        {"by owner, on anyone else", {nullptr, "counter_mine", "counter_theirs", 0, 0, 1}, false, 0, 0, 0, 2,
+         theirs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        ActorHelpers::clearLocalPlayers();
+        if (c.mbBearerIsLocal)
+            ActorHelpers::setLocalPlayerActor(mpActor, 0, 0);
+        Kiv::Solvane::BB_DisplayBuffCounter block;
+        block.mParams = c.mRecord;
+        block.apply(context);
+        frame();
+        CBuffCounterPlaque* counter = findChild<CBuffCounterPlaque>(mpActor);
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->mBuffId, Kiv::Base::hashFnv1a(kCountedBuff)) << "the owning buff";
+        EXPECT_EQ(counter->mVariableHash, c.mVariable);
+        EXPECT_EQ(counter->mbFirstCounter, c.mbFirst);
+        EXPECT_EQ(counter->mbSecondCounter, c.mbSecond);
+        EXPECT_EQ(counter->currentNumber(), c.mNumber);
+        EXPECT_EQ(counter->mControl.mStyleId, c.mStyle);
+        EXPECT_EQ(mpPlaque->attachment(0), &counter->mControl);
+        block.remove(context);
+        frame();
+        EXPECT_EQ(findChild<CBuffCounterPlaque>(mpActor), nullptr);
+        EXPECT_EQ(mpPlaque->attachmentCount(), 0u);
+    }
+}
+
+TEST_F(PlaqueComponentTest, ACounterBlockEndsOnlyTheCounterItMade)
+{
+    CBuff* buff = give(mpActor, kCountedBuff, 1);
+    ASSERT_NE(buff, nullptr);
+    EvalContext context;
+    context.init(buff);
+    Kiv::Solvane::BB_DisplayBuffCounter first;
+    Kiv::Solvane::BB_DisplayBuffCounter second;
+    Kiv::Solvane::BB_DisplayBuffCounter third;
+    first.apply(context);
+    frame();
+    second.apply(context);
+    EXPECT_EQ(childrenOfType(mpActor, CBuffCounterPlaque::sTypeIndex, nullptr, 0), 2u) << "until the sweep";
+    frame();
+    ASSERT_EQ(childrenOfType(mpActor, CBuffCounterPlaque::sTypeIndex, nullptr, 0), 1u) << "one per bearer";
+    EXPECT_EQ(mpPlaque->attachmentCount(), 1u) << "the replaced one took its control away";
+    // A third replaces the second; its instance may stand where the first's
+    // stood.
+    third.apply(context);
+    frame();
+    CBuffCounterPlaque* last = findChild<CBuffCounterPlaque>(mpActor);
+    ASSERT_NE(last, nullptr);
+    first.remove(context);
+    second.remove(context);
+    frame();
+    EXPECT_EQ(findChild<CBuffCounterPlaque>(mpActor), last) << "the earlier blocks leave the last counter";
+    EXPECT_EQ(mpPlaque->attachment(0), &last->mControl);
+    third.remove(context);
+    frame();
+    EXPECT_EQ(findChild<CBuffCounterPlaque>(mpActor), nullptr);
+    EXPECT_EQ(mpPlaque->attachmentCount(), 0u);
+    // Ended twice, or without a begin: nothing.
+    third.remove(context);
+    Kiv::Solvane::BB_DisplayBuffCounter unstarted;
+    unstarted.remove(context);
+    frame();
+    EXPECT_EQ(mpPlaque->attachmentCount(), 0u);
+}
+
+TEST_F(PlaqueComponentTest, ACounterBlockWithoutABearerOrPlaqueShowsNothing)
+{
+    // No bearer at all.
+    EvalContext nobody;
+    Kiv::Solvane::BB_DisplayBuffCounter block;
+    block.apply(nobody);
+    block.remove(nobody);
+    // A bearer without a plaque: the counter is made, but stands nowhere.
+    auto* bare = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
+    ASSERT_NE(bare, nullptr);
+    if (CPlaque* plaque = CPlaque::of(bare))
+        plaque->destroy(0);
+    frame();
+    ASSERT_EQ(CPlaque::of(bare), nullptr);
+    EvalContext context;
+    context.init(bare);
+    block.apply(context);
+    frame();
+    CBuffCounterPlaque* counter = findChild<CBuffCounterPlaque>(bare);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->mBuffId, 0u) << "no owning buff";
+    EXPECT_FALSE(counter->mControl.hasParent());
+    EXPECT_EQ(counter->currentNumber(), 0);
+    block.remove(context);
+    frame();
+    EXPECT_EQ(findChild<CBuffCounterPlaque>(bare), nullptr);
 }

@@ -56,9 +56,9 @@ TEST(TypeRegistry, TheFirstRegistrationOfATagWins)
     ASSERT_NE(registry.findFactory(30), nullptr);
     EXPECT_EQ(registry.findFactory(30)->mpFactory, &makeNothing);
     EXPECT_EQ(registry.findType(30), move);
-    EXPECT_EQ(registry.findAttachHook(30), &attachHook);
-    EXPECT_EQ(registry.findDetachHook(30), &detachHook);
-    EXPECT_EQ(registry.findAttachHook(10), nullptr);
+    EXPECT_EQ(registry.styleReaderForTag(30), &attachHook);
+    EXPECT_EQ(registry.styleRemoverForTag(30), &detachHook);
+    EXPECT_EQ(registry.styleReaderForTag(10), nullptr);
     EXPECT_EQ(registry.findFactory(20), nullptr);
     EXPECT_EQ(registry.findFactoryForType(move), &makeNothing);
     EXPECT_EQ(registry.findFactoryForType(R::typeOf<MarkupTest::TestPlainElement>()), nullptr);
@@ -77,11 +77,11 @@ TEST(TypeRegistry, MembersAreIndexedWithoutTheirLeadingM)
     UIMLTypeRegistry registry;
     const R::ITypeInfo* move = R::typeOf<MarkupTest::TestMoveElement>();
     registry.registerElement(Kiv::Base::hashFnv1a("TestMove"), move, &makeNothing, nullptr, nullptr);
-    const R::PropertyAccessor* duration = registry.findMember(move, Kiv::Base::hashFnv1a("Duration"));
+    const R::PropertyAccessor* duration = registry.findProperty(move, Kiv::Base::hashFnv1a("Duration"));
     ASSERT_NE(duration, nullptr);
     EXPECT_STREQ(duration->mName, "mDuration");
-    EXPECT_EQ(registry.findMember(move, Kiv::Base::hashFnv1a("mDuration")), nullptr);
-    EXPECT_EQ(registry.findMember(R::typeOf<MarkupTest::TestPlainElement>(), Kiv::Base::hashFnv1a("Count")), nullptr);
+    EXPECT_EQ(registry.findProperty(move, Kiv::Base::hashFnv1a("mDuration")), nullptr);
+    EXPECT_EQ(registry.findProperty(R::typeOf<MarkupTest::TestPlainElement>(), Kiv::Base::hashFnv1a("Count")), nullptr);
 }
 
 TEST(TypeRegistry, TheGlobalCallsFillTheProcessRegistry)
@@ -101,7 +101,7 @@ TEST(TypeRegistry, TheGlobalCallsFillTheProcessRegistry)
     EXPECT_EQ(std::count(registry.tagHashes().begin(), registry.tagHashes().end(), MarkupTest::kTestMoveTag), 1);
 }
 
-// Converters of one name are asked in registration order until one writes.
+// Converters of one name are asked, the newest first, until one writes.
 int gCalls = 0;
 bool refuse(const R::ITypeInfo*, const void*, const R::ITypeInfo*, void*)
 {
@@ -120,9 +120,9 @@ bool doubleInt(const R::ITypeInfo* sourceType, const void* source, const R::ITyp
 TEST(TypeRegistry, KeyedConvertersInOrder)
 {
     const uint32_t name = Kiv::Base::hashFnv1a("TestDoubler");
-    registerConverter(name, &refuse);
-    registerConverter(name, &doubleInt);
-    registerConverter(name, &refuse);
+    registerKeyedConverter(name, &refuse);
+    registerKeyedConverter(name, &doubleInt);
+    registerKeyedConverter(name, &refuse);
     EXPECT_EQ(UIMLTypeRegistry::get().findConverters(name).size(), 3u);
     const int source = 21;
     int target = 0;

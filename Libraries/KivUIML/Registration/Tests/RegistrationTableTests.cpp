@@ -355,7 +355,7 @@ TEST_F(RegistrationTable, ActionTagsAreRegisteredWithTheirTypesFactoriesAndMembe
         EXPECT_NE(dynamic_cast<ActionElement*>(element), nullptr);
         delete element;
         // The inherited duration is a member markup can set on every tag.
-        EXPECT_NE(registry.findMember(tag.mType, Kiv::Base::hashFnv1a("Duration")), nullptr);
+        EXPECT_NE(registry.findProperty(tag.mType, Kiv::Base::hashFnv1a("Duration")), nullptr);
     }
     // The base has neither tag nor factory.
     EXPECT_EQ(registry.findFactory(Kiv::Base::hashFnv1a("Action")), nullptr);

@@ -2,6 +2,7 @@
 // buff counter and a counted text overlay on it, after five world frames
 // with a hit on the fourth, drawn through the Metal stand-in and read back
 // against its image golden.
+#include "Client/Helpers/BuffCounterAttachment.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -127,16 +128,15 @@ TEST_F(ActorPlaqueGoldenTest, APlaqueWithACounterAndATextOverlayAfterFiveFrames)
 
     auto* counter = componentAs<CBuffCounterPlaque>(createComponent(actor, CBuffCounterPlaque::sTypeIndex));
     ASSERT_NE(counter, nullptr);
-    counter->mControl.setStyleName("pips");
-    counter->mBuffId = Kiv::Base::hashFnv1a("Buff_LockMovement");
-    counter->mbFirstCounter = 1;
+    // The game's buff-counter set-up.
+    Kiv::Client::setBuffCounterIcon(*counter, "pips");
+    Kiv::Client::watchBuff(*counter, Kiv::Base::hashFnv1a("Buff_LockMovement"), 0, true, false);
     BuffApplyArgs args;
     args.mpDescriptor =
         static_cast<const BuffDescriptor*>(findNamedDefinition(counter->mBuffId, "*AllBuffs*"));
     args.mIntParam1 = 3;
     bool created = false;
     ASSERT_NE(findChild<CBuffSet>(actor)->applyBuff(created, args), nullptr);
-    plaque->addAttachment(&counter->mControl);
     EvalContext context;
     context.init(actor);
     BB_SetPlaqueTextOverlay overlay;

@@ -1,0 +1,86 @@
+#include "Client/Models/ProgressionModel.h"
+
+#include "Client/App/ClientEventKeys.h"
+#include "Common/Models/GameStateRecord.h"
+#include "KivBase/Events/EventBus.h"
+
+#include <memory>
+
+namespace Kiv::Solvane::ProgressionModel {
+
+namespace {
+
+// The lifetime attributes that tell an earned currency from a spent one.
+constexpr uint32_t kEarned = 2;
+constexpr uint32_t kSpent = 3;
+
+struct Model {
+    GameStateRecord mState;
+    bool mbValid = false;
+    uint32_t mSaves = 0;
+};
+
+std::unique_ptr<Model>& model()
+{
+    static std::unique_ptr<Model> sModel;
+    return sModel;
+}
+
+bool spendsMoreThanEarned(const GameStateRecord& state)
+{
+    const AttributeSet& stats = state.mLifetime.mStats;
+    return stats.getValue(kEarned, 0) < stats.getValue(kSpent, 0);
+}
+
+} // namespace
+
+void create()
+{
+    if (!model())
+        model() = std::make_unique<Model>();
+}
+
+void destroy() { model().reset(); }
+
+bool exists() { return model() != nullptr; }
+
+const GameStateRecord& currentGameState()
+{
+    static const GameStateRecord sEmpty;
+    return model() ? model()->mState : sEmpty;
+}
+
+bool hasGameState() { return model() && model()->mbValid; }
+
+bool saveGameState(const GameStateRecord& record, bool)
+{
+    Model* current = model().get();
+    if (!current)
+        return false;
+    Kiv::Base::gClientEventBus.publish(kEventSaveGameState);
+    if (current->mbValid && !GameStateRecord::isNotBehind(current->mState, record))
+        return false;
+    if (&record != &current->mState)
+        current->mState.assign(record);
+    current->mbValid = true;
+    ++current->mSaves;
+    return true;
+}
+
+GameStateRecord& applyToGameState(GameStateRecord& record)
+{
+    if (hasGameState() && &record != &model()->mState)
+        record.assign(model()->mState);
+    return record;
+}
+
+bool acceptsState(const GameStateRecord& record)
+{
+    if (!model())
+        return false;
+    return !spendsMoreThanEarned(record) || (model()->mbValid && spendsMoreThanEarned(model()->mState));
+}
+
+uint32_t saveCount() { return model() ? model()->mSaves : 0; }
+
+} // namespace Kiv::Solvane::ProgressionModel

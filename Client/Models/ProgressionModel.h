@@ -1,0 +1,45 @@
+#pragma once
+// The player's saved progression as the game sessions and the screens use
+// it. This is its least form: one current document, in memory, between
+// create and destroy; the save slots, their files and the cloud copies come
+// with the slots. Without the model every call does nothing and answers its
+// neutral value. Frame thread only.
+#include <cstdint>
+
+namespace Kiv::Solvane {
+
+class GameStateRecord;
+
+namespace ProgressionModel {
+
+// A second create keeps the first model.
+void create();
+void destroy();
+bool exists();
+
+// The current document's game state; an empty record, kept for the process,
+// without the model.
+const GameStateRecord& currentGameState();
+// Whether the current document holds a state: a save has reached it.
+bool hasGameState();
+
+// Publishes "clientevent_onSaveGameState" (the save icon), then takes the
+// record into the current document unless that would lose progress (the
+// record is behind the current state by play time or dark coins; the first
+// save is always taken). toCloud is the flag the save request carries; the
+// cloud copy comes with the slots. Answers whether the record was taken.
+bool saveGameState(const GameStateRecord& record, bool toCloud);
+// Copies the current document's state into the record; the record stays as
+// it is while the model holds no state. Answers the record.
+GameStateRecord& applyToGameState(GameStateRecord& record);
+// Whether a state offered to the player may be saved: its dark coins earned
+// (lifetime attribute 2) are at least those spent (attribute 3), or the
+// current state is already so. False without the model.
+bool acceptsState(const GameStateRecord& record);
+
+// The saves taken since create.
+uint32_t saveCount();
+
+} // namespace ProgressionModel
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,18 @@
+#pragma once
+// A reference to an attribute of the view that embeds a layout.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class AttributeReference : public BaseElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::AttributeReference>();
+template <> const ITypeInfo* typeOf<Kiv::UI::AttributeReference*>();
+} // namespace Kiv::RTTI

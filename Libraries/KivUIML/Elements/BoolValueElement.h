@@ -1,0 +1,18 @@
+#pragma once
+// A named boolean value.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class BoolValueElement : public ValueElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::BoolValueElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::BoolValueElement*>();
+} // namespace Kiv::RTTI

@@ -1,0 +1,18 @@
+#pragma once
+// A named colour value.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class ColorValueElement : public ValueElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::ColorValueElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::ColorValueElement*>();
+} // namespace Kiv::RTTI

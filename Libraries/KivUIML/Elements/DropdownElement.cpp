@@ -1,0 +1,25 @@
+#include "KivUIML/Elements/DropdownElement.h"
+
+#include "KivUIML/Reflection/MarkupDescriptor.h"
+
+namespace Kiv::UI {
+
+namespace {
+
+ElementPointerDescriptor<DropdownElement> sDropdownPointerType("Kiv::UI::DropdownElement*");
+ElementDescriptor<DropdownElement, LayoutNodeElement> sDropdownType("Kiv::UI::DropdownElement");
+
+} // namespace
+
+const Kiv::RTTI::ITypeInfo* DropdownElement::getTypeInfo() const { return &sDropdownType; }
+
+bool DropdownElement::registerStyle(void*, BaseElement*) { return false; }
+
+void DropdownElement::unregisterStyle(void*, const char*) {}
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::DropdownElement>() { return &Kiv::UI::sDropdownType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::DropdownElement*>() { return &Kiv::UI::sDropdownPointerType; }
+} // namespace Kiv::RTTI

@@ -1,0 +1,18 @@
+#pragma once
+// A named float value.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class FloatValueElement : public ValueElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::FloatValueElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::FloatValueElement*>();
+} // namespace Kiv::RTTI

@@ -1,0 +1,21 @@
+#include "KivUIML/Elements/HideElement.h"
+
+#include "KivUIML/Reflection/MarkupDescriptor.h"
+
+namespace Kiv::UI {
+
+namespace {
+
+ElementPointerDescriptor<HideElement> sHidePointerType("Kiv::UI::HideElement*");
+ElementDescriptor<HideElement, ActionElement> sHideType("Kiv::UI::HideElement");
+
+} // namespace
+
+const Kiv::RTTI::ITypeInfo* HideElement::getTypeInfo() const { return &sHideType; }
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::HideElement>() { return &Kiv::UI::sHideType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::HideElement*>() { return &Kiv::UI::sHidePointerType; }
+} // namespace Kiv::RTTI

@@ -1,0 +1,18 @@
+#pragma once
+// Hides its target node.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class HideElement : public ActionElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::HideElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::HideElement*>();
+} // namespace Kiv::RTTI

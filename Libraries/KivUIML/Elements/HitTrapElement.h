@@ -1,0 +1,18 @@
+#pragma once
+// Swallows touch and mouse input over its area.
+#include "KivUIML/Elements/LayoutElements.h"
+
+namespace Kiv::UI {
+
+class HitTrapElement : public LayoutNodeElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::HitTrapElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::HitTrapElement*>();
+} // namespace Kiv::RTTI

@@ -1,0 +1,25 @@
+#include "KivUIML/Elements/ImageButtonElement.h"
+
+#include "KivUIML/Reflection/MarkupDescriptor.h"
+
+namespace Kiv::UI {
+
+namespace {
+
+ElementPointerDescriptor<ImageButtonElement> sImageButtonPointerType("Kiv::UI::ImageButtonElement*");
+ElementDescriptor<ImageButtonElement, LayoutNodeElement> sImageButtonType("Kiv::UI::ImageButtonElement");
+
+} // namespace
+
+const Kiv::RTTI::ITypeInfo* ImageButtonElement::getTypeInfo() const { return &sImageButtonType; }
+
+bool ImageButtonElement::registerStyle(void*, BaseElement*) { return false; }
+
+void ImageButtonElement::unregisterStyle(void*, const char*) {}
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::ImageButtonElement>() { return &Kiv::UI::sImageButtonType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::ImageButtonElement*>() { return &Kiv::UI::sImageButtonPointerType; }
+} // namespace Kiv::RTTI

@@ -1,0 +1,18 @@
+#pragma once
+// A list control.
+#include "KivUIML/Elements/LayoutElements.h"
+
+namespace Kiv::UI {
+
+class ListElement : public ImageElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::ListElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::ListElement*>();
+} // namespace Kiv::RTTI

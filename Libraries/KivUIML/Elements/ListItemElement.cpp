@@ -1,0 +1,21 @@
+#include "KivUIML/Elements/ListItemElement.h"
+
+#include "KivUIML/Reflection/MarkupDescriptor.h"
+
+namespace Kiv::UI {
+
+namespace {
+
+ElementPointerDescriptor<ListItemElement> sListItemPointerType("Kiv::UI::ListItemElement*");
+ElementDescriptor<ListItemElement, ImageElement> sListItemType("Kiv::UI::ListItemElement");
+
+} // namespace
+
+const Kiv::RTTI::ITypeInfo* ListItemElement::getTypeInfo() const { return &sListItemType; }
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::ListItemElement>() { return &Kiv::UI::sListItemType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::ListItemElement*>() { return &Kiv::UI::sListItemPointerType; }
+} // namespace Kiv::RTTI

@@ -1,0 +1,18 @@
+#pragma once
+// An item of a list control.
+#include "KivUIML/Elements/LayoutElements.h"
+
+namespace Kiv::UI {
+
+class ListItemElement : public ImageElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::ListItemElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::ListItemElement*>();
+} // namespace Kiv::RTTI

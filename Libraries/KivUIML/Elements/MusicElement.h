@@ -1,0 +1,18 @@
+#pragma once
+// Music a theme declares, in sections.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class MusicElement : public BaseElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::MusicElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::MusicElement*>();
+} // namespace Kiv::RTTI

@@ -1,0 +1,18 @@
+#pragma once
+// Picks one of its tracks to play.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class MusicSelectorElement : public BaseElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::MusicSelectorElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::MusicSelectorElement*>();
+} // namespace Kiv::RTTI

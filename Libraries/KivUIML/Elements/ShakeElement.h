@@ -1,0 +1,17 @@
+#pragma once
+// Shakes its target node.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class ShakeElement : public ActionElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::ShakeElement>();
+} // namespace Kiv::RTTI

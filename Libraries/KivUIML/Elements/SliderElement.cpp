@@ -1,0 +1,21 @@
+#include "KivUIML/Elements/SliderElement.h"
+
+#include "KivUIML/Reflection/MarkupDescriptor.h"
+
+namespace Kiv::UI {
+
+namespace {
+
+ElementPointerDescriptor<SliderElement> sSliderPointerType("Kiv::UI::SliderElement*");
+ElementDescriptor<SliderElement, LayoutNodeElement> sSliderType("Kiv::UI::SliderElement");
+
+} // namespace
+
+const Kiv::RTTI::ITypeInfo* SliderElement::getTypeInfo() const { return &sSliderType; }
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::SliderElement>() { return &Kiv::UI::sSliderType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::SliderElement*>() { return &Kiv::UI::sSliderPointerType; }
+} // namespace Kiv::RTTI

@@ -1,0 +1,18 @@
+#pragma once
+// Keeps a sound bank loaded while its view lives.
+#include "KivUIML/Elements/LayoutElements.h"
+
+namespace Kiv::UI {
+
+class SoundBankElement : public LayoutItemElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::SoundBankElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::SoundBankElement*>();
+} // namespace Kiv::RTTI

@@ -1,0 +1,18 @@
+#pragma once
+// A named state of a style with its activation actions.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class StateElement : public BaseElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::StateElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::StateElement*>();
+} // namespace Kiv::RTTI

@@ -1,0 +1,18 @@
+#pragma once
+// Stops the actions of its target node.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class StopElement : public ActionElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::StopElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::StopElement*>();
+} // namespace Kiv::RTTI

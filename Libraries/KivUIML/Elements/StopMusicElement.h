@@ -1,0 +1,18 @@
+#pragma once
+// Stops the music.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class StopMusicElement : public ActionElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::StopMusicElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::StopMusicElement*>();
+} // namespace Kiv::RTTI

@@ -1,0 +1,18 @@
+#pragma once
+// Stretchable space between the items of a box layout.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class StretchElement : public BaseElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::StretchElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::StretchElement*>();
+} // namespace Kiv::RTTI

@@ -1,0 +1,18 @@
+#pragma once
+// A named text value.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class StringValueElement : public ValueElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::StringValueElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::StringValueElement*>();
+} // namespace Kiv::RTTI

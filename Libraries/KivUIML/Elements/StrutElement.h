@@ -1,0 +1,18 @@
+#pragma once
+// A minimum extent across a box layout.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class StrutElement : public BaseElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::StrutElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::StrutElement*>();
+} // namespace Kiv::RTTI

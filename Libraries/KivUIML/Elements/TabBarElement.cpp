@@ -1,0 +1,21 @@
+#include "KivUIML/Elements/TabBarElement.h"
+
+#include "KivUIML/Reflection/MarkupDescriptor.h"
+
+namespace Kiv::UI {
+
+namespace {
+
+ElementPointerDescriptor<TabBarElement> sTabBarPointerType("Kiv::UI::TabBarElement*");
+ElementDescriptor<TabBarElement, ImageElement> sTabBarType("Kiv::UI::TabBarElement");
+
+} // namespace
+
+const Kiv::RTTI::ITypeInfo* TabBarElement::getTypeInfo() const { return &sTabBarType; }
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::TabBarElement>() { return &Kiv::UI::sTabBarType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::TabBarElement*>() { return &Kiv::UI::sTabBarPointerType; }
+} // namespace Kiv::RTTI

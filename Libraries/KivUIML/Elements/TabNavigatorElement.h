@@ -1,0 +1,18 @@
+#pragma once
+// A tab navigator control.
+#include "KivUIML/Elements/LayoutElements.h"
+
+namespace Kiv::UI {
+
+class TabNavigatorElement : public ImageElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::TabNavigatorElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::TabNavigatorElement*>();
+} // namespace Kiv::RTTI

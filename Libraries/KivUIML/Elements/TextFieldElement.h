@@ -1,0 +1,17 @@
+#pragma once
+// A text field control.
+#include "KivUIML/Elements/LayoutElements.h"
+
+namespace Kiv::UI {
+
+class TextFieldElement : public ImageElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::TextFieldElement>();
+} // namespace Kiv::RTTI

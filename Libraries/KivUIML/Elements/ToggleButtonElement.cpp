@@ -1,0 +1,21 @@
+#include "KivUIML/Elements/ToggleButtonElement.h"
+
+#include "KivUIML/Reflection/MarkupDescriptor.h"
+
+namespace Kiv::UI {
+
+namespace {
+
+ElementPointerDescriptor<ToggleButtonElement> sToggleButtonPointerType("Kiv::UI::ToggleButtonElement*");
+ElementDescriptor<ToggleButtonElement, PushButtonElement> sToggleButtonType("Kiv::UI::ToggleButtonElement");
+
+} // namespace
+
+const Kiv::RTTI::ITypeInfo* ToggleButtonElement::getTypeInfo() const { return &sToggleButtonType; }
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::ToggleButtonElement>() { return &Kiv::UI::sToggleButtonType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::ToggleButtonElement*>() { return &Kiv::UI::sToggleButtonPointerType; }
+} // namespace Kiv::RTTI

@@ -1,0 +1,18 @@
+#pragma once
+// A toggle button control.
+#include "KivUIML/Elements/PushButtonElement.h"
+
+namespace Kiv::UI {
+
+class ToggleButtonElement : public PushButtonElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::ToggleButtonElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::ToggleButtonElement*>();
+} // namespace Kiv::RTTI

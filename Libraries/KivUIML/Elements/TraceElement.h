@@ -1,0 +1,18 @@
+#pragma once
+// Writes a line to the log.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class TraceElement : public ActionElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::TraceElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::TraceElement*>();
+} // namespace Kiv::RTTI

@@ -1,0 +1,18 @@
+#pragma once
+// A named four-component vector.
+#include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::UI {
+
+class Vector4ValueElement : public ValueElement {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+};
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::Vector4ValueElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::Vector4ValueElement*>();
+} // namespace Kiv::RTTI

@@ -1,0 +1,21 @@
+#include "KivUIML/Elements/WStringValueElement.h"
+
+#include "KivUIML/Reflection/MarkupDescriptor.h"
+
+namespace Kiv::UI {
+
+namespace {
+
+ElementPointerDescriptor<WStringValueElement> sWStringValuePointerType("Kiv::UI::WStringValueElement*");
+ElementDescriptor<WStringValueElement, ValueElement> sWStringValueType("Kiv::UI::WStringValueElement");
+
+} // namespace
+
+const Kiv::RTTI::ITypeInfo* WStringValueElement::getTypeInfo() const { return &sWStringValueType; }
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::WStringValueElement>() { return &Kiv::UI::sWStringValueType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::WStringValueElement*>() { return &Kiv::UI::sWStringValuePointerType; }
+} // namespace Kiv::RTTI

@@ -1,0 +1,343 @@
+#include "KivUIML/Registration/Converters.h"
+
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Hash/HashedString.h"
+#include "KivBase/Math/Color.h"
+#include "KivBase/Math/Size.h"
+#include "KivBase/Math/Vector.h"
+#include "KivBase/Strings/CString.h"
+#include "KivBase/Strings/Format.h"
+#include "KivBase/Strings/TextParse.h"
+#include "KivBase/Text/WString.h"
+#include "KivRTTI/Reflection/PropertyAccessor.h"
+#include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Core/CoreTypes.h"
+#include "KivUIML/Elements/ActionElements.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace Kiv::UI {
+
+namespace R = Kiv::RTTI;
+using Kiv::Base::String;
+using Kiv::Base::WString;
+
+namespace {
+
+const String& text(const void* source) { return *static_cast<const String*>(source); }
+
+// Decimal digits after blanks and a sign; saturated at the 64-bit limits.
+int64_t readInteger(const String& value) { return std::strtoll(value.c_str(), nullptr, 10); }
+
+template <class T>
+bool textToInteger(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    // The low bits of the 64-bit value, two's complement.
+    using Unsigned = std::make_unsigned_t<T>;
+    *static_cast<T*>(target) = T(Unsigned(uint64_t(readInteger(text(source)))));
+    return true;
+}
+
+template <class T>
+bool textToReal(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    *static_cast<T*>(target) = T(Kiv::Base::strToFloat(text(source).c_str()));
+    return true;
+}
+
+bool textToBool(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    const char* value = text(source).c_str();
+    *static_cast<bool*>(target) = Kiv::Base::strCompareNoCase(value, "true") == 0 ||
+                                  Kiv::Base::strCompareNoCase(value, "1") == 0 ||
+                                  Kiv::Base::strCompareNoCase(value, "yes") == 0;
+    return true;
+}
+
+bool boolToInt(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    *static_cast<int*>(target) = *static_cast<const bool*>(source) ? 1 : 0;
+    return true;
+}
+
+// Towards zero; beyond int the nearest limit; not a number 0.
+template <class T>
+bool realToInt(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    const double value = double(*static_cast<const T*>(source));
+    int result = 0;
+    if (std::isnan(value))
+        result = 0;
+    else if (value >= double(std::numeric_limits<int>::max()))
+        result = std::numeric_limits<int>::max();
+    else if (value <= double(std::numeric_limits<int>::min()))
+        result = std::numeric_limits<int>::min();
+    else
+        result = int(value);
+    *static_cast<int*>(target) = result;
+    return true;
+}
+
+bool textToText(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    if (source != target)
+        *static_cast<String*>(target) = text(source);
+    return true;
+}
+
+// The printf form of each number type.
+template <class T> constexpr const char* kNumberFormat = "";
+template <> constexpr const char* kNumberFormat<char> = "%c";
+template <> constexpr const char* kNumberFormat<unsigned char> = "%c";
+template <> constexpr const char* kNumberFormat<short> = "%hi";
+template <> constexpr const char* kNumberFormat<unsigned short> = "%hu";
+template <> constexpr const char* kNumberFormat<int> = "%d";
+template <> constexpr const char* kNumberFormat<unsigned int> = "%u";
+template <> constexpr const char* kNumberFormat<float> = "%f";
+template <> constexpr const char* kNumberFormat<double> = "%lf";
+
+// The value as its printf argument (float widened to double).
+template <class T>
+auto formatArgument(T value)
+{
+    if constexpr (std::is_same_v<T, float>)
+        return double(value);
+    else if constexpr (std::is_same_v<T, char> || std::is_same_v<T, unsigned char>)
+        return int(value);
+    else
+        return value;
+}
+
+template <class T>
+bool isNulCharacter(T value)
+{
+    if constexpr (std::is_same_v<T, char> || std::is_same_v<T, unsigned char>)
+        return value == 0;
+    else
+        return false;
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+template <class T>
+bool numberToText(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    const T value = *static_cast<const T*>(source);
+    String& out = *static_cast<String*>(target);
+    if (isNulCharacter(value))
+        out.clear(); // the character 0 writes nothing
+    else
+        Kiv::Base::formatString(out, kNumberFormat<T>, formatArgument(value));
+    return true;
+}
+
+template <class T>
+bool numberToWide(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    const T value = *static_cast<const T*>(source);
+    WString& out = *static_cast<WString*>(target);
+    if (isNulCharacter(value))
+        out.clear();
+    else
+        out.format(kNumberFormat<T>, formatArgument(value));
+    return true;
+}
+#pragma GCC diagnostic pop
+
+bool textToWide(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    // Text that is not UTF-8 leaves the wide text empty.
+    static_cast<WString*>(target)->assign(text(source).c_str());
+    return true;
+}
+
+bool wideToText(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    static_cast<const WString*>(source)->toString(*static_cast<String*>(target));
+    return true;
+}
+
+bool textToHashedString(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    static_cast<Kiv::Base::HashedString*>(target)->mHash = Kiv::Base::hashFnv1a(text(source).c_str());
+    return true;
+}
+
+bool textToColor(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    Kiv::Base::Rgba8 colour{};
+    const bool read = Kiv::Base::parseColor(colour, text(source).c_str());
+    static_cast<Kiv::Base::Color*>(target)->mValue = uint32_t(colour.red) | uint32_t(colour.green) << 8 |
+                                                     uint32_t(colour.blue) << 16 | uint32_t(colour.alpha) << 24;
+    return read;
+}
+
+// Up to four values of the format; the count read, 0 for none.
+int scanFour(const String& value, const char* format, float (&values)[4])
+{
+    const int read = Kiv::Base::strScan(value.c_str(), format, &values[0], &values[1], &values[2], &values[3]);
+    return read < 0 ? 0 : read;
+}
+
+// What a vector of `count` components holds after `read` values: one value
+// fills every component, missing ones are 0.
+bool fillVector(float* components, int count, const float (&values)[4], int read)
+{
+    if (read <= 0)
+        return false;
+    for (int i = 0; i < count; ++i)
+        components[i] = read == 1 ? values[0] : (i < read ? values[i] : 0.0f);
+    return true;
+}
+
+bool textToVector2(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    float values[4] = {};
+    const int read = scanFour(text(source), "%f,%f", values);
+    auto* vector = static_cast<Kiv::Math::Vector2*>(target);
+    float components[2] = {vector->x, vector->y};
+    if (!fillVector(components, 2, values, read))
+        return false;
+    vector->x = components[0];
+    vector->y = components[1];
+    return true;
+}
+
+bool textToVector3(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    float values[4] = {};
+    const int read = scanFour(text(source), "%f,%f,%f", values);
+    auto* vector = static_cast<Kiv::Math::Vector3*>(target);
+    float components[3] = {vector->x, vector->y, vector->z};
+    if (!fillVector(components, 3, values, read))
+        return false;
+    vector->x = components[0];
+    vector->y = components[1];
+    vector->z = components[2];
+    return true;
+}
+
+bool textToVector4(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    float values[4] = {};
+    const int read = scanFour(text(source), "%f,%f,%f,%f", values);
+    auto* vector = static_cast<Kiv::Math::Vector4*>(target);
+    float components[4] = {vector->x, vector->y, vector->z, vector->w};
+    if (!fillVector(components, 4, values, read))
+        return false;
+    vector->x = components[0];
+    vector->y = components[1];
+    vector->z = components[2];
+    vector->w = components[3];
+    return true;
+}
+
+bool textToSize(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    unsigned int width = 0, height = 0;
+    const int read = Kiv::Base::strScan(text(source).c_str(), "%u,%u", &width, &height);
+    if (read <= 0)
+        return false;
+    auto* size = static_cast<Kiv::Base::Size*>(target);
+    size->mWidth = float(width);
+    size->mHeight = float(read == 1 ? width : height);
+    return true;
+}
+
+bool textToAction(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
+{
+    auto* dispatch = static_cast<DispatchElement*>(createElement<DispatchElement>(FactoryEntry{}, nullptr));
+    dispatch->mEventName = text(source);
+    *static_cast<ActionElement**>(target) = dispatch;
+    return true;
+}
+
+// Converts the text straight into the member.
+template <Converter Convert>
+void setFromText(void* object, const R::PropertyAccessor& accessor, const String& value)
+{
+    void* member = nullptr;
+    accessor.getAddress(object, &member);
+    if (member)
+        Convert(R::typeOf<String>(), &value, accessor.getType(), member);
+}
+
+template <class From, class To, Converter Convert>
+ConverterPair pair()
+{
+    TextSetter setter = nullptr;
+    if constexpr (std::is_same_v<From, String>)
+        setter = &setFromText<Convert>;
+    return ConverterPair{R::typeOf<From>(), R::typeOf<To>(), Convert, setter};
+}
+
+} // namespace
+
+const ConverterPair* builtInConverters(uint32_t& count)
+{
+    using Kiv::Base::Color;
+    using Kiv::Base::HashedString;
+    using Kiv::Base::Size;
+    using Kiv::Math::Vector2;
+    using Kiv::Math::Vector3;
+    using Kiv::Math::Vector4;
+    using UChar = unsigned char;
+    using UShort = unsigned short;
+    using UInt = unsigned int;
+    static const ConverterPair sPairs[] = {
+        pair<String, char, &textToInteger<char>>(),
+        pair<String, UChar, &textToInteger<UChar>>(),
+        pair<String, short, &textToInteger<short>>(),
+        pair<String, UShort, &textToInteger<UShort>>(),
+        pair<String, int, &textToInteger<int>>(),
+        pair<String, UInt, &textToInteger<UInt>>(),
+        pair<String, float, &textToReal<float>>(),
+        pair<String, double, &textToReal<double>>(),
+        pair<String, bool, &textToBool>(),
+        pair<bool, int, &boolToInt>(),
+        pair<float, int, &realToInt<float>>(),
+        pair<double, int, &realToInt<double>>(),
+        pair<String, String, &textToText>(),
+        pair<char, String, &numberToText<char>>(),
+        pair<UChar, String, &numberToText<UChar>>(),
+        pair<short, String, &numberToText<short>>(),
+        pair<UShort, String, &numberToText<UShort>>(),
+        pair<int, String, &numberToText<int>>(),
+        pair<UInt, String, &numberToText<UInt>>(),
+        pair<float, String, &numberToText<float>>(),
+        pair<double, String, &numberToText<double>>(),
+        pair<String, WString, &textToWide>(),
+        pair<WString, String, &wideToText>(),
+        pair<char, WString, &numberToWide<char>>(),
+        pair<UChar, WString, &numberToWide<UChar>>(),
+        pair<short, WString, &numberToWide<short>>(),
+        pair<UShort, WString, &numberToWide<UShort>>(),
+        pair<int, WString, &numberToWide<int>>(),
+        pair<UInt, WString, &numberToWide<UInt>>(),
+        pair<float, WString, &numberToWide<float>>(),
+        pair<double, WString, &numberToWide<double>>(),
+        pair<String, HashedString, &textToHashedString>(),
+        pair<String, Color, &textToColor>(),
+        pair<String, Vector2, &textToVector2>(),
+        pair<String, Vector3, &textToVector3>(),
+        pair<String, Vector4, &textToVector4>(),
+        pair<String, Size, &textToSize>(),
+        pair<String, ActionElement*, &textToAction>(),
+    };
+    static_assert(sizeof(sPairs) / sizeof(sPairs[0]) == 38);
+    count = uint32_t(sizeof(sPairs) / sizeof(sPairs[0]));
+    return sPairs;
+}
+
+void registerBuiltInConverters(UIMLTypeRegistry& registry)
+{
+    uint32_t count = 0;
+    const ConverterPair* pairs = builtInConverters(count);
+    for (uint32_t i = 0; i < count; ++i)
+        registry.registerConverter(pairs[i].mpSource, pairs[i].mpDestination, pairs[i].mpConvert,
+                                   pairs[i].mpSetFromText);
+}
+
+} // namespace Kiv::UI
