@@ -6,6 +6,7 @@
 #include "KivComposite/Render/QuadRenderer.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Backend/RenderState.h"
+#include "KivRasterizer/Frame/RenderTask.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
 #include "KivRasterizer/Metal/StateCaches.h"
 #include "Platform/Metal/MTLBuffer.h"
@@ -14,12 +15,35 @@
 #include "Platform/Metal/MetalDevice.h"
 #include "Platform/Metal/VulkanContext.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Kiv::Benchmarks {
 
 using namespace Kiv::Platform;
 using Kiv::Composite::QuadRenderer;
+
+namespace {
+
+// A task's scissor (bottom-left origin, as the tasks give it) in the
+// target's pixels from the top, held inside the target as the back end
+// holds it; empty when nothing of it is inside.
+VkRect2D targetScissor(const Kiv::Rasterizer::PassTarget* target, uint32_t width, uint32_t height)
+{
+    if (!target)
+        return {{0, 0}, {width, height}};
+    const int64_t w = width, h = height;
+    const uint16_t* scissor = target->mScissor;
+    const int64_t x = std::clamp<int64_t>(scissor[0], 0, w);
+    const int64_t y = std::clamp<int64_t>(h - (int64_t(scissor[1]) + scissor[3]), 0, h);
+    const int64_t sw = std::min<int64_t>(scissor[2], w - x);
+    const int64_t sh = std::min<int64_t>(scissor[3], h - y);
+    if (sw < 1 || sh < 1)
+        return {{0, 0}, {0, 0}};
+    return {{int32_t(x), int32_t(y)}, {uint32_t(sw), uint32_t(sh)}};
+}
+
+} // namespace
 
 RawBatchReplay::RawBatchReplay(uint32_t width, uint32_t height) : mWidth(width), mHeight(height)
 {
@@ -86,6 +110,13 @@ bool RawBatchReplay::record(const QuadRenderer& renderer, std::string& why)
     auto* data = static_cast<uint8_t*>(mpData->contents());
     for (size_t index = 0; index < batches.size(); ++index) {
         const Kiv::Composite::RenderKey& key = *batches[index].mpKey;
+        if (const Kiv::Rasterizer::PassTarget* target = batches[index].mpTarget) {
+            const uint16_t* viewport = target->mViewport;
+            if (viewport[0] != 0 || viewport[1] != 0 || viewport[2] != mWidth || viewport[3] != mHeight) {
+                why = "a batch's task draws through a viewport other than the screen";
+                return false;
+            }
+        }
         if (key.mpShader)
             program = key.mpShader;
         if (key.mBlendMode < Kiv::Composite::kBlendModeCount)
@@ -115,6 +146,8 @@ bool RawBatchReplay::record(const QuadRenderer& renderer, std::string& why)
         std::memcpy(batch.mpTextures, bound, sizeof bound);
         batch.mFirst = batches[index].mFirst;
         batch.mCount = batches[index].mCount;
+        batch.mScissor = targetScissor(batches[index].mpTarget, mWidth, mHeight);
+        batch.mbDrawn = batch.mScissor.extent.width > 0;
         mBatches.push_back(batch);
 
         uint8_t* slice = data + index * kSliceBytes;
@@ -136,8 +169,16 @@ void RawBatchReplay::draw()
     const VkDeviceSize zero = 0;
     vkCmdBindVertexBuffers(commands, 0, 1, &vertices, &zero);
     VkPipeline current = VK_NULL_HANDLE;
+    // The pass begins with the whole target's scissor.
+    VkRect2D scissor{{0, 0}, {mWidth, mHeight}};
     for (size_t index = 0; index < mBatches.size(); ++index) {
         const Batch& batch = mBatches[index];
+        if (!batch.mbDrawn)
+            continue;
+        if (std::memcmp(&batch.mScissor, &scissor, sizeof scissor) != 0) {
+            scissor = batch.mScissor;
+            vkCmdSetScissor(commands, 0, 1, &scissor);
+        }
         if (batch.mVkPipeline != current) {
             vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, batch.mVkPipeline);
             current = batch.mVkPipeline;

@@ -5,8 +5,8 @@
 // copied once into a buffer of the raw side; each frame is one render pass
 // into a target of the screen's size (cleared to black) drawing every batch
 // with the stand-in's pipeline for its program and blend mode, its
-// textures and its block of constants, submitted and waited for. Every
-// batch is drawn with the screen's view.
+// textures and its block of constants, within its task's scissor,
+// submitted and waited for. Every batch is drawn with the screen's view.
 #include "Testing/ImageGolden.h"
 
 #include <vulkan/vulkan.h>
@@ -43,7 +43,8 @@ public:
 
     // Takes the renderer's current frame: call it after the frame was
     // prepared and before the next one begins. False, with the reason, when
-    // there is no device, nothing was drawn or a pipeline cannot be made.
+    // there is no device, nothing was drawn, a pipeline cannot be made or a
+    // task draws through a viewport other than the whole screen.
     bool record(const Kiv::Composite::QuadRenderer& renderer, std::string& why);
     // One raw frame of what was recorded.
     void draw();
@@ -67,6 +68,10 @@ private:
         Kiv::Rasterizer::Texture* mpTextures[kTextureSlots] = {};
         uint32_t mFirst = 0;
         uint32_t mCount = 0;
+        // The task's scissor in the target's pixels, top-left origin; an
+        // empty one draws nothing, as in the back end.
+        VkRect2D mScissor{};
+        bool mbDrawn = true;
     };
 
     uint32_t mWidth;

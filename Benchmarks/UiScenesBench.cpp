@@ -12,14 +12,22 @@
 // Before timing, the replay must cover every vertex the renderer wrote and
 // both sides' images must be equal and not blank; after timing, the scene
 // must still draw as many vertices. A scene is one entry of kScenes with
-// its builder.
+// its builder and, for a scene in motion, what it does before each frame
+// (so that every frame is a frame of that motion from the same start, as
+// the recorded one was).
 #include "Benchmarks/FrameTiming.h"
 #include "Benchmarks/RawBatchReplay.h"
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivComposite/Render/QuadRenderer.h"
+#include "KivUI/Controls/ProgressBar.h"
+#include "KivUI/Controls/Switch.h"
+#include "KivUI/Controls/TextField.h"
+#include "KivUI/Theme.h"
 #include "Platform/Metal/MetalDevice.h"
+#include "Testing/PromptFixtures.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UiScenes.h"
+#include "Testing/UiStyleFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +51,8 @@ struct UiScene {
     // Builds the scene on the harness (the theme and label font are set);
     // null when it cannot.
     std::shared_ptr<void> (*mpBuild)(UiHarness& harness);
+    // Run before each frame on what the builder made; may be null.
+    void (*mpBeforeFrame)(void* built);
 };
 
 std::shared_ptr<void> buildImages(UiHarness& harness)
@@ -61,18 +71,86 @@ std::shared_ptr<void> buildPopups(UiHarness& harness)
     return scene->ok() ? scene : nullptr;
 }
 
+std::shared_ptr<void> buildToggles(UiHarness& harness)
+{
+    return std::make_shared<Kiv::Testing::TogglesScene>(harness);
+}
+
+// The motion scenes are checked once to move as they should before they
+// are timed.
+std::shared_ptr<void> buildList(UiHarness& harness)
+{
+    auto scene = std::make_shared<Kiv::Testing::ListScene>(harness);
+    scene->coastAgain();
+    harness.step();
+    return scene->list().mScrollView.isCoasting() ? scene : nullptr;
+}
+
+void coastAgain(void* built)
+{
+    static_cast<Kiv::Testing::ListScene*>(built)->coastAgain();
+}
+
+std::shared_ptr<void> buildTextFields(UiHarness& harness)
+{
+    auto scene = std::make_shared<Kiv::Testing::TextFieldsScene>(harness);
+    const Kiv::Base::WString before = scene->editing().text();
+    if (!scene->typeLetter())
+        return nullptr;
+    harness.step(1, 30.0f);
+    const bool typed = scene->editing().text().str() == before.str() + "s" &&
+                       scene->editing().mInput.mCursorIndex == scene->editing().text().length();
+    return typed ? scene : nullptr;
+}
+
+void typeLetter(void* built)
+{
+    static_cast<Kiv::Testing::TextFieldsScene*>(built)->typeLetter();
+}
+
+std::shared_ptr<void> buildBars(UiHarness& harness)
+{
+    auto scene = std::make_shared<Kiv::Testing::BarsScene>(harness);
+    scene->keepTweening();
+    const float before = scene->bar(0).progress();
+    harness.step();
+    return scene->bar(0).progress() != before && scene->switchAt(0).mTweenTarget.hasActions() ? scene : nullptr;
+}
+
+void keepTweening(void* built)
+{
+    static_cast<Kiv::Testing::BarsScene*>(built)->keepTweening();
+}
+
+std::shared_ptr<void> buildPrompts(UiHarness& harness)
+{
+    Kiv::Testing::addPromptAtlases(*harness.textures());
+    Kiv::Testing::registerPromptStyle(Kiv::UI::findTheme(Kiv::UI::currentThemeId()), Kiv::Testing::kUiLabelFont);
+    auto scene = std::make_shared<Kiv::Testing::PromptsScene>(harness);
+    return scene->ok() ? scene : nullptr;
+}
+
 std::shared_ptr<void> buildChoices(UiHarness& harness)
 {
     return std::make_shared<Kiv::Testing::ChoicesScene>(harness);
 }
 
 const UiScene kScenes[] = {
-    {"images", 256, 128, 60.0f, &buildImages},
-    {"buttons", 256, 128, 60.0f, &buildButtons},
+    {"images", 256, 128, 60.0f, &buildImages, nullptr},
+    {"buttons", 256, 128, 60.0f, &buildButtons, nullptr},
     // Both popups 0.1 s into their 0.35 s show transitions.
-    {"popups", 512, 256, 0.0f, &buildPopups},
+    {"popups", 512, 256, 0.0f, &buildPopups, nullptr},
+    {"toggles", 256, 128, 60.0f, &buildToggles, nullptr},
+    // Every frame coasts on from where the scene left the list.
+    {"list", 256, 128, 60.0f, &buildList, &coastAgain},
+    // Every frame a letter is typed at the end of the editing field's text.
+    {"text-fields", 256, 128, 30.0f, &buildTextFields, &typeLetter},
+    // The switches' thumbs and the bars' progress slide all the time.
+    {"bars", 256, 128, 60.0f, &buildBars, &keepTweening},
+    // A HUD of 200 prompts watching a held pad button.
+    {"prompts", 512, 256, 60.0f, &buildPrompts, nullptr},
     // An open dropdown and two tab navigators.
-    {"choices", 512, 256, 60.0f, &buildChoices},
+    {"choices", 512, 256, 60.0f, &buildChoices, nullptr},
 };
 
 bool anyLit(const Kiv::Testing::RgbaImage& image)
@@ -86,13 +164,15 @@ bool anyLit(const Kiv::Testing::RgbaImage& image)
 
 // Runs the scene's frames against the replay once everything is set up;
 // the error text when the two sides do not draw the same, else empty.
-std::string timeScene(benchmark::State& state, const UiScene& scene, UiHarness& harness)
+std::string timeScene(benchmark::State& state, const UiScene& scene, UiHarness& harness, void* built)
 {
     Kiv::Composite::QuadRenderer* renderer = Kiv::Composite::QuadRenderer::getInstance();
     if (!renderer)
         return "no quad renderer";
     Kiv::Benchmarks::RawBatchReplay replay(scene.mWidth, scene.mHeight);
     std::string why;
+    if (scene.mpBeforeFrame)
+        scene.mpBeforeFrame(built);
     harness.step(1, scene.mFps);
     harness.beginDrawing();
     harness.recordDrawing();
@@ -109,6 +189,8 @@ std::string timeScene(benchmark::State& state, const UiScene& scene, UiHarness& 
 
     double frameSeconds = 0.0, rawSeconds = 0.0, cpuSeconds = 0.0;
     for (auto _ : state) {
+        if (scene.mpBeforeFrame)
+            scene.mpBeforeFrame(built);
         const Clock::time_point start = Clock::now();
         double cpu = Kiv::Benchmarks::threadSeconds();
         harness.step(1, scene.mFps);
@@ -156,7 +238,7 @@ void runScene(benchmark::State& state, const UiScene& scene)
             error = !fonts.ok() ? "the label font did not load"
                                 : !harness->ok() ? "the back end did not start" : "the scene theme is incomplete";
         } else if (std::shared_ptr<void> built = scene.mpBuild(*harness)) {
-            error = timeScene(state, scene, *harness);
+            error = timeScene(state, scene, *harness, built.get());
         } else {
             error = "the scene cannot be built";
         }

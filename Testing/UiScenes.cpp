@@ -1,15 +1,20 @@
 #include "Testing/UiScenes.h"
 
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Strings/String.h"
+#include "KivComposite/Actions/TweenActions.h"
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Text/FontManager.h"
 #include "KivComposite/Text/GlyphAtlas.h"
+#include "KivGameEntry/Input/InputTypes.h"
+#include "KivGameEntry/Input/Keys.h"
 #include "KivUI/BusyOverlay.h"
+#include "KivUI/Controls/CheckBox.h"
 #include "KivUI/Controls/Dropdown.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUI/Controls/Label.h"
-#include "KivUI/Controls/CheckBox.h"
 #include "KivUI/Controls/List.h"
 #include "KivUI/Controls/PanelButton.h"
 #include "KivUI/Controls/ProgressBar.h"
@@ -28,15 +33,18 @@
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUI/TextStyle.h"
 #include "KivUI/Theme.h"
-#include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/Strings/String.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/UrlText.h"
+#include "Platform/GameController/ControllerList.h"
+#include "Platform/UIKit/RootView.h"
+#include "Platform/UIKit/VirtualTextField.h"
 #include "Testing/AtlasWriter.h"
 #include "Testing/FontDocumentWriter.h"
+#include "Testing/PromptFixtures.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UiStyleFixtures.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -85,20 +93,182 @@ bool registerButtonStyles(Kiv::UI::Theme* theme)
     return true;
 }
 
+namespace {
+
+// Per state the background, and the mark icon on the selected ones.
+void fillToggleStates(Kiv::UI::PushButtonStyleStates& states, const char* const backgrounds[4], const char* mark)
+{
+    for (uint32_t state = 0; state < 8; ++state) {
+        PushButtonStyle& style = states.mStates[state];
+        style.mAsset.loadQuad(kUiAtlas, backgrounds[state & 3]);
+        if (state >= 4)
+            style.mIcon.loadQuad(kUiAtlas, mark);
+        style.mIconMaxWidth = 12;
+        style.mIconMaxHeight = 12;
+    }
+}
+
+template <class Control>
+bool registerToggleStyle(Kiv::UI::Theme* theme, const char* name, const char* const backgrounds[4], const char* mark)
+{
+    Kiv::UI::StyleRecord* record = Control::styles().registerStyle(theme, name, Kiv::UI::StyleBuilder{}, nullptr);
+    if (!record)
+        return false;
+    fillToggleStates(Control::Styles::of(record)->mData, backgrounds, mark);
+    return true;
+}
+
+} // namespace
+
+bool registerToggleStyles(Kiv::UI::Theme* theme)
+{
+    if (!theme)
+        return false;
+    const char* const toggleLooks[4] = {"plaque", "fill", "background", "fill-red"};
+    const char* const boxLooks[4] = {"background", "background", "background", "background"};
+    const char* const radioLooks[4] = {"ring", "ring", "ring", "ring"};
+    if (!registerToggleStyle<Kiv::UI::ToggleButton>(theme, "togglebutton", toggleLooks, "icon1") ||
+        !registerToggleStyle<Kiv::UI::CheckBox>(theme, "checkbox", boxLooks, "icon0") ||
+        !registerToggleStyle<Kiv::UI::RadioButton>(theme, "radiobutton", radioLooks, "icon2"))
+        return false;
+    using Kiv::UI::Tooltip;
+    Kiv::UI::StyleRecord* tip = Tooltip::styles().registerStyle(theme, "tooltip", Kiv::UI::StyleBuilder{}, nullptr);
+    if (!tip)
+        return false;
+    for (Kiv::UI::TooltipStateStyle& state : Tooltip::Styles::of(tip)->mData.mStates) {
+        state.mBackground.loadQuad(kUiAtlas, "plaque");
+        state.mArrowLeft.loadQuad(kUiAtlas, "fill");
+        state.mArrowRight.loadQuad(kUiAtlas, "indicator");
+        state.mArrowTop.loadQuad(kUiAtlas, "glare");
+        state.mArrowBot.loadQuad(kUiAtlas, "ring");
+        state.mArrowInset = 8;
+        state.mPadding = 40;
+    }
+    return true;
+}
+
+bool registerListStyles(Kiv::UI::Theme* theme)
+{
+    using Kiv::UI::List;
+    using Kiv::UI::ListItem;
+    if (!theme)
+        return false;
+    Kiv::UI::StyleRecord* listRecord = List::styles().registerStyle(theme, "list", Kiv::UI::StyleBuilder{}, nullptr);
+    Kiv::UI::StyleRecord* itemRecord =
+        ListItem::styles().registerStyle(theme, "listitem", Kiv::UI::StyleBuilder{}, nullptr);
+    if (!listRecord || !itemRecord)
+        return false;
+    for (Kiv::UI::ListStyleState& state : List::Styles::of(listRecord)->mData.mStates) {
+        state.mAsset.loadQuad(kUiAtlas, "background");
+        state.mPadding.mPadding = 4;
+    }
+    auto& itemStates = ListItem::Styles::of(itemRecord)->mData.mStates;
+    for (uint32_t state = 0; state < 8; ++state) {
+        Kiv::UI::ListItemStyleState& look = itemStates[state];
+        const bool selected = (state & 2) != 0;
+        look.mAsset.loadQuad(kUiAtlas, selected ? "highlight" : "plaque");
+        look.mText.setFont(kUiLabelFont, selected ? 0xff000000u : 0xffffffffu);
+        look.mMinWidth = 200;
+        look.mMinHeight = 30;
+        look.mPadding.mPaddingLeft = 6;
+    }
+    return true;
+}
+
+bool registerTextFieldStyles(Kiv::UI::Theme* theme)
+{
+    using Kiv::UI::TextField;
+    using Kiv::UI::TextInput;
+    if (!theme)
+        return false;
+    Kiv::UI::StyleRecord* field = TextField::styles().registerStyle(theme, "textfield", Kiv::UI::StyleBuilder{}, nullptr);
+    Kiv::UI::StyleRecord* input =
+        TextInput::styles().registerStyle(theme, "field-text", Kiv::UI::StyleBuilder{}, nullptr);
+    if (!field || !input)
+        return false;
+    const char* frames[] = {"plaque", "background", "tick", "plaque", "fill-red", "fill-red", "fill-red"};
+    auto& fieldStates = TextField::Styles::of(field)->mData.mStates;
+    for (uint32_t state = 0; state < TextField::kStateNameCount; ++state) {
+        fieldStates[state].mAsset.loadQuad(kUiAtlas, frames[state]);
+        fieldStates[state].mPadding = 3;
+        fieldStates[state].mSpacing = 4;
+        fieldStates[state].mInputStyle = "field-text";
+    }
+    auto& inputStates = TextInput::Styles::of(input)->mData.mStates;
+    for (uint32_t state = 0; state < TextInput::Styles::of(input)->mData.kStateCount; ++state) {
+        const bool disabled = state == TextInput::kStateDisabled;
+        inputStates[state].mText.setFont(kUiLabelFont, disabled ? 0xff808080u : 0xffffffffu);
+        inputStates[state].mCursorColor = 0xff00ffffu;
+    }
+    return true;
+}
+
+bool registerBarStyles(Kiv::UI::Theme* theme)
+{
+    using namespace Kiv::UI;
+    if (!theme)
+        return false;
+    StyleRecord* switchRecord = Switch::styles().registerStyle(theme, "bench-switch", StyleBuilder{}, nullptr);
+    StyleRecord* sliderRecord = Slider::styles().registerStyle(theme, "bench-slider", StyleBuilder{}, nullptr);
+    if (!switchRecord || !sliderRecord)
+        return false;
+    SwitchStyleStates& switchLooks = Switch::Styles::of(switchRecord)->mData;
+    for (uint32_t state = 0; state < SwitchStyleStates::kStateCount; ++state) {
+        SwitchStyle& look = switchLooks.mStates[state];
+        const bool disabled = (state & 3) == kStateDisabled;
+        look.mTrack.loadQuad(kUiAtlas, disabled ? "plaque" : state >= kStateSelectedUp ? "fill" : "background");
+        look.mThumb.loadQuad(kUiAtlas, "highlight");
+        look.mLabelOn.setFont(kUiLabelFont, 0xff000000u);
+        look.mLabelOff.setFont(kUiLabelFont, 0xffffffffu);
+        look.mOnText = "ON";
+        look.mOffText = "OFF";
+        look.mAnimationDuration = 0.1f;
+    }
+    // Vertical bars have no background caps and square fill caps.
+    const char* names[] = {"bench-bar", "bench-column"};
+    for (uint32_t i = 0; i < 2; ++i) {
+        StyleRecord* record = ProgressBar::styles().registerStyle(theme, names[i], StyleBuilder{}, nullptr);
+        if (!record)
+            return false;
+        ProgressBarStyle& look = ProgressBar::Styles::of(record)->mData;
+        look.mBackground.loadQuad(kUiAtlas, "background");
+        look.mFill.loadQuad(kUiAtlas, "fill");
+        look.mFillAdded.loadQuad(kUiAtlas, "fill-red");
+        look.mPadding = 2;
+        if (i == 0) {
+            look.mBackgroundStart.loadQuad(kUiAtlas, "edge");
+            look.mBackgroundEnd.loadQuad(kUiAtlas, "edge");
+            look.mFillStart.loadQuad(kUiAtlas, "tick");
+            look.mFillEnd.loadQuad(kUiAtlas, "trail");
+        } else {
+            look.mFillStart.loadQuad(kUiAtlas, "plaque");
+            look.mFillEnd.loadQuad(kUiAtlas, "highlight");
+        }
+    }
+    for (SliderStyle& look : Slider::Styles::of(sliderRecord)->mData.mStates) {
+        look.mTrack.loadQuad(kUiAtlas, "background");
+        look.mThumb.loadQuad(kUiAtlas, "indicator");
+        look.mThumbDown.loadQuad(kUiAtlas, "flash");
+        look.mThumbLength = 10;
+        look.mPadding = 3;
+        look.mNumberStyle = "label-plain";
+    }
+    return true;
+}
+
 UiSceneTheme::UiSceneTheme()
 {
     Kiv::UI::createThemeRegistry();
     Kiv::UI::Theme* theme = Kiv::UI::registerTheme(0x1234u);
     if (theme)
         registerLabelStyles(theme);
-    mbOk = registerButtonStyles(theme);
+    mbOk = registerButtonStyles(theme) && registerToggleStyles(theme) && registerListStyles(theme) &&
+           registerTextFieldStyles(theme) && registerBarStyles(theme);
 }
 
 UiSceneTheme::~UiSceneTheme()
 {
-    PushButton::styles().clear();
-    Label::styles().clear();
-    Kiv::UI::Image::styles().clear();
+    clearThemeStyles();
     Kiv::UI::destroyThemeRegistry();
 }
 
@@ -600,6 +770,286 @@ PopupsScene::~PopupsScene()
     if (mpRootLayout)
         mpRootLayout->removeNode(&mHost);
     mHost.removeFromParent(false);
+}
+
+TogglesScene::TogglesScene(UiHarness& harness)
+{
+    using Kiv::UI::Tooltip;
+    for (uint32_t i = 0; i < 8; ++i) {
+        mToggles.push_back(std::make_unique<Kiv::UI::ToggleButton>());
+        harness.add(*mToggles.back());
+        mToggles.back()->setPosition({4.0f + 31.0f * float(i), 2.0f});
+        mToggles.back()->setSize(28, 22);
+    }
+    mToggles.push_back(std::make_unique<Kiv::UI::CheckBox>());
+    mToggles.push_back(std::make_unique<Kiv::UI::CheckBox>());
+    mToggles.push_back(std::make_unique<Kiv::UI::RadioButton>());
+    mToggles.push_back(std::make_unique<Kiv::UI::RadioButton>());
+    for (uint32_t i = 8; i < 12; ++i) {
+        harness.add(*mToggles[i]);
+        mToggles[i]->setPosition({4.0f + 24.0f * float(i - 8), 104.0f});
+        mToggles[i]->setSize(20, 20);
+    }
+    mToggles[9]->setToggled(true, false);
+    mToggles[11]->setToggled(true, false);
+
+    // The tooltips' layer: a quarter of the design size, so the screen is
+    // 1024 x 512 of its points (a tooltip is 350 of them wide).
+    mLayer.setScale({0.25f, 0.25f});
+    harness.add(mLayer);
+    struct Tip {
+        uint32_t mSide;
+        float mX, mY;
+    };
+    const Tip tips[4] = {
+        {Tooltip::kRight, 72, 136},
+        {Tooltip::kLeft, 872, 136},
+        {Tooltip::kBelow, 272, 232},
+        {Tooltip::kAbove, 672, 360},
+    };
+    for (const Tip& tip : tips) {
+        mAnchors.push_back(std::make_unique<Kiv::UI::Image>());
+        Kiv::UI::Image& anchor = *mAnchors.back();
+        anchor.setImage(kUiAtlas, "fill-red");
+        mLayer.addChild(&anchor, true);
+        anchor.setPosition({tip.mX, tip.mY});
+        anchor.setSize(48, 48);
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        mTooltips.push_back(std::make_unique<Tooltip>());
+        mTooltips.back()->mArrow.setFixedSize({32, 32});
+        mLayer.addChild(mTooltips.back().get(), true);
+    }
+    harness.step();
+    for (size_t i = 0; i < 4; ++i)
+        mTooltips[i]->show(Kiv::Base::WString(), mAnchors[i].get(), tips[i].mSide);
+    harness.step();
+    for (uint32_t i = 0; i < 8; ++i)
+        mToggles[i]->setState(uint8_t(i), 0);
+    harness.step(); // the buttons place their mark icons
+}
+
+TogglesScene::~TogglesScene()
+{
+    for (auto& tooltip : mTooltips)
+        tooltip->removeFromParent(false);
+    for (auto& anchor : mAnchors)
+        anchor->removeFromParent(false);
+    mLayer.removeFromParent(false);
+    for (auto& toggle : mToggles)
+        toggle->removeFromParent(false);
+}
+
+ListScene::ListScene(UiHarness& harness)
+{
+    for (int i = 0; i < 5; ++i) {
+        mItems.push_back(std::make_unique<Kiv::UI::ListItem>());
+        mItems.back()->setText(Kiv::Base::WString(("Item " + std::to_string(i)).c_str()));
+        mList.addSelectableItem(mItems.back().get(), false);
+    }
+    mList.setSpacing(4);
+    harness.add(mList);
+    mList.setPosition({8, 8});
+    mList.setSize(240, 112);
+    // The bar's three pieces get plain pictures so that it shows.
+    Kiv::UI::ScrollIndicator& bar = mList.mScrollView.mVerticalIndicator;
+    for (C::ImageNode* piece : {&bar.mStartCap, &bar.mMiddle, &bar.mEndCap})
+        piece->setImage(kUiAtlas, "indicator");
+    harness.step(2);
+    mList.selectItem(1);
+    mList.mScrollView.mVelocity = {0.0f, -200.0f};
+    harness.step(6);
+    mContentPosition = mList.mScrollView.mContent.mPosition;
+    mVelocity = mList.mScrollView.mVelocity;
+}
+
+ListScene::~ListScene() { mList.removeFromParent(false); }
+
+void ListScene::coastAgain()
+{
+    mList.mScrollView.mContent.setPosition(mContentPosition);
+    mList.mScrollView.mVelocity = mVelocity;
+}
+
+TextFieldsScene::TextFieldsScene(UiHarness& harness)
+{
+    add(harness, 4); // idle: the grey placeholder
+    Kiv::UI::TextField& editing = add(harness, 28);
+    editing.setText(Kiv::Base::WString("A name much too long for this field to hold"));
+    Kiv::UI::TextField& error = add(harness, 52);
+    error.setIcon(kUiAtlas, "icon1");
+    error.setText(Kiv::Base::WString("taken"));
+    error.setError(true);
+    Kiv::UI::TextField& disabled = add(harness, 76);
+    disabled.setText(Kiv::Base::WString("Disabled"));
+    disabled.setEnabled(false);
+    Kiv::UI::TextField& secure = add(harness, 100);
+    secure.mInput.mTextNode.setMasked(true);
+    secure.setText(Kiv::Base::WString("secret"));
+    harness.step(2, 30.0f);
+    editing.beginEditing();
+    harness.step(2, 30.0f);
+}
+
+TextFieldsScene::~TextFieldsScene()
+{
+    editing().endEditing();
+    for (auto& field : mFields)
+        field->removeFromParent(false);
+}
+
+Kiv::UI::TextField& TextFieldsScene::add(UiHarness& harness, float y)
+{
+    mFields.push_back(std::make_unique<Kiv::UI::TextField>());
+    Kiv::UI::TextField& field = *mFields.back();
+    field.setPosition({8, y});
+    field.setSize(200, 22);
+    field.setPlaceholder(Kiv::Base::WString("Name"));
+    harness.add(field);
+    return field;
+}
+
+bool TextFieldsScene::typeLetter()
+{
+    Kiv::Platform::VirtualTextField* widget = Kiv::Platform::RootView::shared().firstResponderField();
+    if (!widget)
+        return false;
+    widget->setText("A name much too long for this field to hold");
+    return widget->insertText("s");
+}
+
+BarsScene::BarsScene(UiHarness& harness)
+{
+    using Kiv::UI::ProgressBar;
+    using Kiv::UI::Slider;
+    const auto addSwitch = [&](uint32_t index, bool on, bool enabled, float x) {
+        mSwitches[index] = std::make_unique<Kiv::UI::Switch>();
+        Kiv::UI::Switch& item = *mSwitches[index];
+        item.setStyleName("bench-switch");
+        harness.add(item);
+        item.setPosition({x, 6});
+        item.setSize(64, 24);
+        item.setToggled(on, false);
+        item.setEnabled(enabled);
+    };
+    const auto addBar = [&](uint32_t index, uint32_t orientation, float x, float y, float width, float height) {
+        mBars[index] = std::make_unique<ProgressBar>();
+        ProgressBar& bar = *mBars[index];
+        bar.setOrientation(orientation);
+        bar.setStyleName(orientation > ProgressBar::RIGHT_TO_LEFT ? "bench-column" : "bench-bar");
+        harness.add(bar);
+        bar.setPosition({x, y});
+        bar.setSize(width, height);
+        bar.setProgress(false, 0.45f);
+        bar.setGain(false, 0.25f);
+    };
+    const auto addSlider = [&](uint32_t index, uint32_t orientation, float maximum, float value, float x, float y,
+                               float width, float height) {
+        mSliders[index] = std::make_unique<Slider>(orientation, 0.0f, maximum, 1.0f);
+        Slider& slider = *mSliders[index];
+        slider.setStyleName("bench-slider");
+        harness.add(slider);
+        slider.setPosition({x, y});
+        slider.setSize(width, height);
+        slider.setValue(value);
+    };
+    addSwitch(0, true, true, 6);
+    addSwitch(1, false, true, 78);
+    addSwitch(2, true, false, 150);
+    addBar(0, ProgressBar::LEFT_TO_RIGHT, 6, 40, 140, 16);
+    addBar(1, ProgressBar::RIGHT_TO_LEFT, 6, 62, 140, 16);
+    addBar(2, ProgressBar::TOP_TO_BOTTOM, 156, 36, 16, 86);
+    addBar(3, ProgressBar::BOTTOM_TO_TOP, 178, 36, 16, 86);
+    addSlider(0, Slider::HORIZONTAL, 10.0f, 7.0f, 6, 88, 140, 30);
+    addSlider(1, Slider::VERTICAL, 100.0f, 25.0f, 210, 36, 40, 86);
+    harness.step(2);
+    // The sizes the layout may have touched, then the frame that lays the
+    // switches out.
+    for (auto& bar : mBars)
+        bar->setSize(bar->mWidth, bar->mHeight);
+    harness.step();
+}
+
+BarsScene::~BarsScene()
+{
+    // Each control leaves the root when it goes.
+    for (auto& item : mSwitches) {
+        item->mTweenTarget.stopAllActions();
+        item.reset();
+    }
+    for (auto& bar : mBars) {
+        bar->mTweenHost.stopAllActions();
+        bar.reset();
+    }
+    for (auto& slider : mSliders)
+        slider.reset();
+}
+
+namespace {
+
+// A linear tween of value to the end of [low, high] it is farther from,
+// over a second, run on host.
+void tweenBetween(C::Node& host, float* value, float low, float high)
+{
+    if (host.hasActions())
+        return;
+    auto* tween = C::FloatTweenAction::create(nullptr, 1.0f);
+    if (!tween)
+        return;
+    *value = std::clamp(*value, low, high);
+    const float to = *value - low < high - *value ? high : low;
+    tween->setVariableFromTo(value, *value, to);
+    host.runAction(tween);
+}
+
+} // namespace
+
+void BarsScene::keepTweening()
+{
+    for (auto& item : mSwitches)
+        tweenBetween(item->mTweenTarget, &item->mThumbPosition, 0.4f, 0.6f);
+    for (auto& bar : mBars)
+        tweenBetween(bar->mTweenHost, &bar->mProgress, 0.35f, 0.55f);
+}
+
+PromptsScene::PromptsScene(UiHarness& harness) : mHarness(harness)
+{
+    using Kiv::UI::InputDeviceButtonImage;
+    const bool pads = Kiv::Platform::connectVirtualController(1, "DualSense", "DualSense Wireless Controller") &&
+                      Kiv::Platform::connectVirtualController(2, "Xbox One", "Xbox Wireless Controller");
+    harness.step();
+    const uint32_t buttons[4] = {Kiv::Input::GAMEPAD_BUTTON_BOTTOM, Kiv::Input::GAMEPAD_BUTTON_RIGHT,
+                                 Kiv::Input::GAMEPAD_BUTTON_LEFT, Kiv::Input::GAMEPAD_BUTTON_TOP};
+    for (uint32_t i = 0; i < kPromptCount; ++i) {
+        mPrompts.push_back(std::make_unique<InputDeviceButtonImage>());
+        InputDeviceButtonImage& prompt = *mPrompts.back();
+        harness.add(prompt);
+        prompt.setPosition({6.0f + 25.0f * float(i % 20), 3.0f + 25.0f * float(i / 20)});
+        prompt.setSize(22.0f, 22.0f);
+        if (i % 5 < 4) {
+            prompt.setGamepadButton(buttons[i % 5]);
+        } else if (i % 10 == 4) {
+            prompt.setKeyboardKey(Kiv::Input::KEY_ESCAPE);
+            prompt.setSymbolAtlas(kGlyphsAtlas);
+            prompt.setForceShowKeyboard(true);
+        } else {
+            prompt.setKeyboardKey(Kiv::Input::KEY_BACKSPACE);
+            prompt.setForceShowKeyboard(true);
+        }
+    }
+    // The DualSense becomes the device used last and its bottom button
+    // stays held.
+    mbOk = pads && harness.pad(1, "buttonA", true);
+    harness.step(3);
+}
+
+PromptsScene::~PromptsScene()
+{
+    mHarness.pad(1, "buttonA", false);
+    mHarness.step();
+    mPrompts.clear();
+    Kiv::Platform::disconnectVirtualController(2);
+    Kiv::Platform::disconnectVirtualController(1);
 }
 
 namespace {

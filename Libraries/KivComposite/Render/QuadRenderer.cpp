@@ -6,6 +6,7 @@
 #include "KivRasterizer/Backend/RenderState.h"
 #include "KivRasterizer/Frame/DrawList.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/Frame/RenderTask.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
 
 #include <algorithm>
@@ -66,8 +67,9 @@ bool layoutsAvailable()
 // arenas and never destroyed.
 class CompositeBatch : public DrawRecord {
 public:
-    CompositeBatch(const RenderKey* key, const QuadRenderer* renderer, VertexLayout* buffer, uint16_t first, uint16_t count)
-        : mpKey(key), mpRenderer(renderer), mpBuffer(buffer), mFirst(first), mCount(count)
+    CompositeBatch(const RenderKey* key, const QuadRenderer* renderer, VertexLayout* buffer, uint16_t first, uint16_t count,
+                   const PassTarget* target)
+        : mpKey(key), mpRenderer(renderer), mpBuffer(buffer), mFirst(first), mCount(count), mpTarget(target)
     {
     }
     void execute() override
@@ -96,6 +98,7 @@ public:
     VertexLayout* mpBuffer;
     uint16_t mFirst;
     uint16_t mCount;
+    const PassTarget* mpTarget;
 };
 
 QuadRenderer::QuadRenderer(RenderFrame* frame) : mpFrame(frame)
@@ -174,7 +177,7 @@ std::vector<QuadBatch> QuadRenderer::batches() const
 {
     std::vector<QuadBatch> out;
     for (const CompositeBatch* batch = mpFirstMade; batch; batch = batch->mpNextMade)
-        out.push_back({batch->mpKey, batch->mFirst, batch->mCount});
+        out.push_back({batch->mpKey, batch->mFirst, batch->mCount, batch->mpTarget});
     return out;
 }
 
@@ -245,7 +248,8 @@ void QuadRenderer::addDraw(RenderFrame* frame, RenderPass*, RenderTask* task, vo
         void* keyCopy = arenas->allocate(keySize, FrameArenas::kObjectAlignment);
         std::memcpy(keyCopy, keyBytes, keySize);
         CompositeBatch* batch = arenas->make<CompositeBatch>(static_cast<const RenderKey*>(keyCopy), this, mpBuffers[mBufferIndex],
-                                           uint16_t(mVerticesUsed), uint16_t(written));
+                                           uint16_t(mVerticesUsed), uint16_t(written),
+                                                                   task ? task->mpTarget : nullptr);
         drawList->append(batch);
         mpLastBatch = batch;
         (mpLastMade ? mpLastMade->mpNextMade : mpFirstMade) = batch;

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace Kiv::Rasterizer {
+class PassTarget;
 class RenderFrame;
 struct VertexLayout;
 }
@@ -39,12 +40,14 @@ struct RenderKey {
 };
 static_assert(sizeof(RenderKey) == 16);
 
-// One draw of the frame as the renderer made it: its render state and its
-// run of vertices in the frame's buffer.
+// One draw of the frame as the renderer made it: its render state, its
+// run of vertices in the frame's buffer and where its task draws (the
+// viewport and scissor; null for a draw outside a task).
 struct QuadBatch {
     const RenderKey* mpKey = nullptr;
     uint32_t mFirst = 0;
     uint32_t mCount = 0;
+    const Kiv::Rasterizer::PassTarget* mpTarget = nullptr;
 };
 
 // A pair of render-state words per blend mode.

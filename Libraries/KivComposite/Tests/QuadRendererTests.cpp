@@ -5,6 +5,7 @@
 #include "KivComposite/Render/QuadRenderer.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivRasterizer/Backend/RenderState.h"
+#include "KivRasterizer/Frame/RenderTask.h"
 #include "KivRasterizer/Metal/MetalBuffers.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
 #include "Testing/CompositeFrame.h"
@@ -166,13 +167,16 @@ TEST_F(QuadRendererTest, BatchesDoNotCrossTasks)
 }
 
 // A replay of the frame sees the draws the back end was handed, in their
-// order, across tasks, with each draw's own key; a new frame starts over.
+// order, across tasks, with each draw's own key and its task's scissor; a
+// new frame starts over.
 TEST_F(QuadRendererTest, TheFramesBatchesAreTheDrawsInTheirOrderWithTheirKeys)
 {
     add(0, 0, 8, 8)->mTextureCount = 1;
     auto view = std::make_unique<ViewNode>();
     view->setOwnPass(true);
     view->attachTo(&mScreen, true);
+    view->setPosition({2, 3});
+    view->setSize(10, 12);
     QuadDrawable inside(0, 0, 8, 8, 0xFF0000FFu);
     inside.mBlend = BLEND_MODE_ADDITIVE;
     inside.attachTo(view.get(), true);
@@ -191,6 +195,16 @@ TEST_F(QuadRendererTest, TheFramesBatchesAreTheDrawsInTheirOrderWithTheirKeys)
     EXPECT_EQ(batches[0].mpKey->textures()[0], &mTextures[0]);
     EXPECT_EQ(batches[1].mpKey->mBlendMode, BLEND_MODE_ADDITIVE);
     EXPECT_EQ(batches[2].mpKey->textures()[0], &mTextures[1]);
+    // The screen's tasks clip to the screen, the view's to the view (its
+    // rows counted from the bottom).
+    using Scissor = std::vector<uint16_t>;
+    const auto scissorOf = [&](size_t index) {
+        const uint16_t* scissor = batches[index].mpTarget ? batches[index].mpTarget->mScissor : nullptr;
+        return scissor ? Scissor(scissor, scissor + 4) : Scissor{};
+    };
+    EXPECT_EQ(scissorOf(0), (Scissor{0, 0, 256, 128}));
+    EXPECT_EQ(scissorOf(1), (Scissor{2, 113, 10, 12}));
+    EXPECT_EQ(scissorOf(2), (Scissor{0, 0, 256, 128}));
     inside.detach(false, false);
     view->detach(false, false);
     mScreen.detachChildren(false, false);

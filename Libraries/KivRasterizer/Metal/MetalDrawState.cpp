@@ -39,18 +39,27 @@ void setField(uint64_t& word, uint64_t shift, uint64_t mask, uint64_t value)
 
 void setRenderState(uint64_t first, uint64_t second)
 {
+    // Only a change goes out: the composite sets its blend words before
+    // every batch, mostly the same ones.
     DrawState& state = gDrawState;
-    state.mPipelineState[0] = first;
-    state.mPipelineState[1] = second;
-    state.mDepthStencilState[0] = first & ~kStateNotDepthStencil;
-    state.mDepthStencilState[1] = second;
+    if (state.mPipelineState[0] != first || state.mPipelineState[1] != second) {
+        state.mPipelineState[0] = first;
+        state.mPipelineState[1] = second;
+        state.mbPipelineDirty = true;
+    }
+    const uint64_t depthStencil = first & ~kStateNotDepthStencil;
+    if (state.mDepthStencilState[0] != depthStencil || state.mDepthStencilState[1] != second ||
+        state.mbClearedStencilReference) {
+        state.mDepthStencilState[0] = depthStencil;
+        state.mDepthStencilState[1] = second;
+        state.mbDepthStencilDirty = true;
+        state.mbClearedStencilReference = false;
+    }
     const uint32_t cull = uint32_t(first & kStateCullMask);
     if (cull != state.mCullMode) {
         state.mCullMode = cull;
         state.mbCullDirty = true;
     }
-    state.mbDepthStencilDirty = true;
-    state.mbPipelineDirty = true;
 }
 
 void setDepthCompare(uint32_t compare)
@@ -309,6 +318,7 @@ void clear(const float* color, uint32_t stencil, float depth)
     if (hasStencil) {
         encoder->setStencilReferenceValue(stencil);
         gDrawState.mCounts.mLastStencilReference = stencil;
+        gDrawState.mbClearedStencilReference = true;
     }
     static const float kNone[4] = {0, 0, 0, 0};
     setConstantVec4(0, color ? color : kNone);

@@ -99,6 +99,9 @@ struct DrawState {
     int64_t mScissor[4] = {0, 0, kWholeTarget, kWholeTarget};
     bool mbNewPass = true;
     bool mbDepthStencilDirty = true;
+    // A clear set the encoder's stencil reference behind the stored words;
+    // the next render state goes out even when its words are the same.
+    bool mbClearedStencilReference = false;
     bool mbViewportDirty = true;
     bool mbScissorDirty = true;
     bool mbCullDirty = true;

@@ -197,6 +197,27 @@ TEST_F(MetalDrawTest, DrawStateEdgeCases)
              EXPECT_EQ(t.counts().mStencilReferenceSets, sets + 2);
              EXPECT_EQ(t.counts().mLastStencilReference, 9u);
          }},
+        {"the same render state again sends neither depth-stencil nor pipeline state, unless a clear set the "
+         "stencil reference",
+         [](MetalDrawTest& t) {
+             // The words a colour clear without depth leaves behind, so that
+             // only the clear's reference tells them apart.
+             const uint64_t word = stateWord(kCompareAlways, false, 9);
+             Backend::setRenderState(word, 0);
+             t.drawTint(kRed);
+             const DrawStateCounts before = t.counts();
+             Backend::setRenderState(word, 0);
+             EXPECT_FALSE(getDrawState().mbPipelineDirty);
+             EXPECT_FALSE(getDrawState().mbDepthStencilDirty);
+             t.drawTint(kRed);
+             EXPECT_EQ(t.counts().mDepthStencilSets, before.mDepthStencilSets);
+             Backend::clear(kGreen, 7, -1.0f);
+             EXPECT_EQ(getDrawState().mDepthStencilState[0], word & ~kStateNotDepthStencil);
+             EXPECT_EQ(t.counts().mLastStencilReference, 7u);
+             Backend::setRenderState(word, 0);
+             t.drawTint(kRed);
+             EXPECT_EQ(t.counts().mLastStencilReference, 9u);
+         }},
         {"primitives 2 and 5 are skipped with one Error line each",
          [](MetalDrawTest& t) {
              Kiv::Testing::LogCapture log;

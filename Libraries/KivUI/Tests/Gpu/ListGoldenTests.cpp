@@ -10,17 +10,15 @@
 #include "KivUI/Controls/WaitingSymbol.h"
 #include "KivUI/Theme.h"
 #include "Testing/UiHarness.h"
+#include "Testing/UiScenes.h"
 #include "Testing/UiStyleFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
-using Kiv::Composite::Testing::wide;
 using namespace Kiv::UI;
 
 class ListGoldenTest : public Kiv::Composite::Testing::TextTest {
@@ -54,52 +52,14 @@ protected:
 
 TEST_F(ListGoldenTest, FiveItemsOneSelectedCoasting)
 {
-    StyleRecord* listRecord = List::styles().registerStyle(mpTheme, "list", StyleBuilder{}, nullptr);
-    ASSERT_NE(listRecord, nullptr);
-    for (ListStyleState& state : List::Styles::of(listRecord)->mData.mStates) {
-        state.mAsset.loadQuad(Kiv::Testing::kUiAtlas, "background");
-        state.mPadding.mPadding = 4;
-    }
-    StyleRecord* itemRecord = ListItem::styles().registerStyle(mpTheme, "listitem", StyleBuilder{}, nullptr);
-    ASSERT_NE(itemRecord, nullptr);
-    auto& itemStates = ListItem::Styles::of(itemRecord)->mData.mStates;
-    for (uint32_t state = 0; state < 8; ++state) {
-        ListItemStyleState& look = itemStates[state];
-        const bool selected = (state & 2) != 0;
-        look.mAsset.loadQuad(Kiv::Testing::kUiAtlas, selected ? "highlight" : "plaque");
-        look.mText.setFont(Kiv::Testing::kUiLabelFont, selected ? 0xff000000u : 0xffffffffu);
-        look.mMinWidth = 200;
-        look.mMinHeight = 30;
-        look.mPadding.mPaddingLeft = 6;
-    }
-
-    {
-        List list;
-        std::vector<std::unique_ptr<ListItem>> items;
-        for (int i = 0; i < 5; ++i) {
-            items.push_back(std::make_unique<ListItem>());
-            items.back()->setText(wide(("Item " + std::to_string(i)).c_str()));
-            list.addSelectableItem(items.back().get(), false);
-        }
-        list.setSpacing(4);
-        mpHarness->add(list);
-        list.setPosition({8, 8});
-        list.setSize(240, 112);
-        // The bar's three pieces get plain pictures so that it shows.
-        ScrollIndicator& bar = list.mScrollView.mVerticalIndicator;
-        for (Kiv::Composite::ImageNode* piece : {&bar.mStartCap, &bar.mMiddle, &bar.mEndCap})
-            piece->setImage(Kiv::Testing::kUiAtlas, "indicator");
-        mpHarness->step(2);
-        list.selectItem(1);
-        list.mScrollView.mVelocity = {0.0f, -200.0f};
-        mpHarness->step(6);
-        EXPECT_TRUE(list.mScrollView.isCoasting());
-        EXPECT_GT(bar.getAlpha(), 0);
-        EXPECT_LT(bar.getAlpha(), 102) << "still fading in";
-        EXPECT_EQ(items[1]->getState(), ListItem::kItemSelected);
-        EXPECT_EQ(mpHarness->matchSnapshot("list"), "");
-        list.removeFromParent(false);
-    }
+    ASSERT_TRUE(Kiv::Testing::registerListStyles(mpTheme));
+    Kiv::Testing::ListScene scene(*mpHarness);
+    const ScrollIndicator& bar = scene.list().mScrollView.mVerticalIndicator;
+    EXPECT_TRUE(scene.list().mScrollView.isCoasting());
+    EXPECT_GT(bar.getAlpha(), 0);
+    EXPECT_LT(bar.getAlpha(), 102) << "still fading in";
+    EXPECT_EQ(scene.item(1).getState(), ListItem::kItemSelected);
+    EXPECT_EQ(mpHarness->matchSnapshot("list"), "");
 }
 
 TEST_F(ListGoldenTest, WaitingSymbolPartWayThroughItsWave)
