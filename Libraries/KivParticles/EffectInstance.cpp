@@ -51,37 +51,44 @@ int32_t EffectInstance::findParameter(const char* name)
 {
     if (!name)
         return -1;
-    for (size_t i = 0; i < mSlots.size(); ++i)
-        if (mSlots[i].mName == name)
+    for (size_t i = 0; i < mSlotNames.size(); ++i)
+        if (mSlotNames[i] == name)
             return int32_t(i);
     if (!mpData)
         return -1;
     for (const std::string& parameter : mpData->mParameters)
         if (parameter == name) {
-            mSlots.push_back(Slot{parameter, 0, {0.0f, 0.0f, 0.0f, 0.0f}});
-            return int32_t(mSlots.size() - 1);
+            mSlotNames.push_back(parameter);
+            mSlotValues.push_back(SlotValue{0, {0.0f, 0.0f, 0.0f, 0.0f}});
+            return int32_t(mSlotNames.size() - 1);
         }
     return -1;
 }
 
 void EffectInstance::setParameterValue(int32_t slot, const float* values, uint32_t componentCount)
 {
-    if (slot < 0 || size_t(slot) >= mSlots.size() || !values)
+    if (slot < 0 || size_t(slot) >= mSlotValues.size() || !values)
         return;
-    Slot& target = mSlots[size_t(slot)];
+    SlotValue& target = mSlotValues[size_t(slot)];
     target.mCount = componentCount < kMaxComponents ? componentCount : kMaxComponents;
     std::memcpy(target.mValues, values, target.mCount * sizeof(float));
 }
 
 const float* EffectInstance::parameterValue(const char* name, uint32_t* componentCount) const
 {
-    for (const Slot& slot : mSlots)
-        if (name && slot.mName == name && slot.mCount > 0) {
+    for (size_t i = 0; i < mSlotNames.size(); ++i)
+        if (name && mSlotNames[i] == name && mSlotValues[i].mCount > 0) {
             if (componentCount)
-                *componentCount = slot.mCount;
-            return slot.mValues;
+                *componentCount = mSlotValues[i].mCount;
+            return mSlotValues[i].mValues;
         }
     return nullptr;
+}
+
+void EffectInstance::clearSlots()
+{
+    mSlotNames.clear();
+    mSlotValues.clear();
 }
 
 void EffectInstance::reset(const EffectData* data, const char* name)
@@ -94,7 +101,7 @@ void EffectInstance::reset(const EffectData* data, const char* name)
     mFlags = 0;
     mpData = data;
     mName = name ? name : "";
-    mSlots.clear();
+    clearSlots();
     mRequested = RequestedState::None;
     mRun = RunState::Idle;
     mTime = 0.0f;

@@ -100,21 +100,24 @@ public:
 private:
     friend class ParticleSystem;
 
-    struct Slot {
-        std::string mName;
+    // A slot's values; the names lie apart, so the values written every
+    // frame sit together.
+    struct SlotValue {
         uint32_t mCount; // components written; 0 until written
         float mValues[kMaxComponents];
     };
 
     // Back to the state of an instance fresh from the pool, for the effect.
     void reset(const EffectData* data, const char* name);
+    void clearSlots();
     // One update of the system: the clock, the run state and the bounds. A
     // stop or kill finishes the instance even when it was never started.
     void advance(float delta);
 
     const EffectData* mpData = nullptr; // null for an effect not registered
     std::string mName;
-    std::vector<Slot> mSlots;
+    std::vector<std::string> mSlotNames; // by slot
+    std::vector<SlotValue> mSlotValues;  // by slot
     RequestedState mRequested = RequestedState::None;
     RunState mRun = RunState::Idle;
     float mTime = 0.0f;

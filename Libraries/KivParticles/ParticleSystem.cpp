@@ -176,7 +176,7 @@ void ParticleSystem::update(const Kiv::Math::Frustum* frustum, float delta, floa
         EffectInstance& instance = mpPool[index];
         if (instance.isReleased()) {
             instance.mbTaken = false;
-            instance.mSlots.clear();
+            instance.clearSlots();
             mFree.push_back(index);
             mbExhausted = false;
             continue;

@@ -63,6 +63,72 @@ struct Playing {
     std::map<uint16_t, float> mParameters;
 };
 
+// The playing channels or instances of one kind by handle. Every sound
+// component asks for its own several times a frame, so a handle finds its
+// entry in constant time; the entries lie packed for update.
+class PlayingTable {
+public:
+    Playing* find(uint16_t handle)
+    {
+        if (handle >= mSlots.size() || mSlots[handle] == kInvalidId)
+            return nullptr;
+        return &mEntries[mSlots[handle]];
+    }
+    // A handle still in use (the counter came round) takes the new entry.
+    void put(uint16_t handle, const Playing& entry)
+    {
+        if (Playing* held = find(handle)) {
+            *held = entry;
+            return;
+        }
+        if (handle >= mSlots.size())
+            mSlots.resize(size_t(handle) + 1, kInvalidId);
+        mSlots[handle] = uint16_t(mEntries.size());
+        mEntries.push_back(entry);
+        mHandles.push_back(handle);
+    }
+    void erase(uint16_t handle)
+    {
+        if (handle < mSlots.size() && mSlots[handle] != kInvalidId)
+            eraseAt(mSlots[handle]);
+    }
+    void clear()
+    {
+        mEntries.clear();
+        mHandles.clear();
+        mSlots.clear();
+    }
+    size_t size() const { return mEntries.size(); }
+    // Each entry once; those the test says are over go.
+    template <typename Over> void eraseIf(Over over)
+    {
+        for (size_t i = 0; i < mEntries.size();) {
+            if (over(mEntries[i]))
+                eraseAt(uint16_t(i)); // the last entry moves here and is seen next
+            else
+                ++i;
+        }
+    }
+
+private:
+    void eraseAt(uint16_t index)
+    {
+        const uint16_t last = uint16_t(mEntries.size() - 1);
+        mSlots[mHandles[index]] = kInvalidId;
+        if (index != last) {
+            mEntries[index] = std::move(mEntries[last]);
+            mHandles[index] = mHandles[last];
+            mSlots[mHandles[index]] = index;
+        }
+        mEntries.pop_back();
+        mHandles.pop_back();
+    }
+
+    std::vector<Playing> mEntries;
+    std::vector<uint16_t> mHandles; // the handle of each entry
+    std::vector<uint16_t> mSlots;   // by handle: the entry's index, or kInvalidId
+};
+
 struct Layer {
     SoundSystem* mpSystem = nullptr;
     SoundCalls mCalls;
@@ -80,8 +146,8 @@ struct Layer {
     std::map<uint16_t, int32_t> mReverbs;
     std::map<uint16_t, Sound> mSounds;
     std::map<uint16_t, Event> mEvents;
-    std::map<uint16_t, Playing> mPlayingSounds;
-    std::map<uint16_t, Playing> mPlayingEvents;
+    PlayingTable mPlayingSounds;
+    PlayingTable mPlayingEvents;
     EventHook mpEventHook = nullptr;
     bool mbQuiet = false;
     float mFade = 1.0f;
@@ -140,8 +206,8 @@ float fileLength(const char* fileName)
     return seconds;
 }
 
-uint16_t startPlaying(std::map<uint16_t, Playing>& playing, Counter& handles, uint16_t source, float length,
-                      float volume, const Kiv::Math::Vector3& place)
+uint16_t startPlaying(PlayingTable& playing, Counter& handles, uint16_t source, float length, float volume,
+                      const Kiv::Math::Vector3& place)
 {
     const uint16_t handle = handles.next();
     Playing entry;
@@ -149,16 +215,13 @@ uint16_t startPlaying(std::map<uint16_t, Playing>& playing, Counter& handles, ui
     entry.mLength = length;
     entry.mVolume = volume;
     entry.mPlace = place;
-    playing[handle] = entry;
+    playing.put(handle, entry);
     return handle;
 }
 
-Playing* findPlaying(std::map<uint16_t, Playing>& playing, uint16_t handle)
+Playing* findPlaying(PlayingTable& playing, uint16_t handle)
 {
-    if (handle == kInvalidId)
-        return nullptr;
-    auto found = playing.find(handle);
-    return found == playing.end() ? nullptr : &found->second;
+    return handle == kInvalidId ? nullptr : playing.find(handle);
 }
 
 } // namespace
@@ -247,15 +310,12 @@ void update(float delta)
             l.mMusicVolume += l.mMusicTarget > l.mMusicVolume ? step : -step;
         }
     }
-    for (auto* playing : {&l.mPlayingSounds, &l.mPlayingEvents})
-        for (auto it = playing->begin(); it != playing->end();) {
-            it->second.mPosition += delta;
-            const bool faded = it->second.mStopAt >= 0.0f && it->second.mPosition >= it->second.mStopAt;
-            if (faded || (it->second.mLength >= 0.0f && it->second.mPosition >= it->second.mLength))
-                it = playing->erase(it);
-            else
-                ++it;
-        }
+    for (PlayingTable* playing : {&l.mPlayingSounds, &l.mPlayingEvents})
+        playing->eraseIf([delta](Playing& entry) {
+            entry.mPosition += delta;
+            const bool faded = entry.mStopAt >= 0.0f && entry.mPosition >= entry.mStopAt;
+            return faded || (entry.mLength >= 0.0f && entry.mPosition >= entry.mLength);
+        });
     updateMusic(delta);
 }
 

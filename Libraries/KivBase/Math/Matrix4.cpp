@@ -152,20 +152,26 @@ void Matrix4::getScale(const Matrix4& m, Vector3& outScale)
 
 void Matrix4::removeScale(Matrix4& out, const Matrix4& m)
 {
-    float result[16];
-    std::memcpy(result, m.m, sizeof(result));
+    // Each axis is read whole before it is written, so out may be m; the
+    // values go straight to out (no copy through a scratch block).
     for (int col = 0; col < 3; ++col) {
-        float* axis = result + col * 4;
-        const float length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+        const float* axis = m.m + col * 4;
+        const float x = axis[0], y = axis[1], z = axis[2], w = axis[3];
+        float* to = out.m + col * 4;
+        const float length = std::sqrt(x * x + y * y + z * z);
         if (length < 1e-4f) {
-            for (int i = 0; i < 3; ++i)
-                axis[i] = i == col ? 1.0f : 0.0f;
+            to[0] = col == 0 ? 1.0f : 0.0f;
+            to[1] = col == 1 ? 1.0f : 0.0f;
+            to[2] = col == 2 ? 1.0f : 0.0f;
         } else {
-            for (int i = 0; i < 3; ++i)
-                axis[i] /= length;
+            to[0] = x / length;
+            to[1] = y / length;
+            to[2] = z / length;
         }
+        to[3] = w;
     }
-    std::memcpy(out.m, result, sizeof(result));
+    if (&out != &m)
+        std::memcpy(out.m + 12, m.m + 12, 4 * sizeof(float));
 }
 
 } // namespace Kiv::Math

@@ -195,6 +195,75 @@ TEST_F(SoundLayerTest, HandlesCountInSixteenBitsAndSkipTheInvalidValue)
     EXPECT_EQ(last, first);
 }
 
+// Sounds ending, stopped or replaced among others leave every other one its
+// own position, volume, place and parameters.
+TEST_F(SoundLayerTest, EachPlayingInstanceKeepsItsOwnStateAsOthersGo)
+{
+    Kiv::Testing::FakeSoundBank bank;
+    bank.setEvent("event:/Short", 0.5f);
+    bank.setEvent("event:/Long", 1.0f);
+    const uint16_t shortEvent = loadEvent("event:/Short", 0);
+    const uint16_t longEvent = loadEvent("event:/Long", 0);
+    const uint16_t endless = loadEvent("event:/Endless", 0);
+    const uint16_t parameter = findEventParameter(endless, "Pitch");
+    // Short ones first, in the middle and last, so ends fall everywhere.
+    const uint16_t sources[] = {shortEvent, endless, longEvent, shortEvent, endless, longEvent, endless, shortEvent};
+    constexpr size_t kCount = sizeof sources / sizeof sources[0];
+    uint16_t handles[kCount];
+    for (size_t i = 0; i < kCount; ++i) {
+        const float f = float(i);
+        handles[i] = playEvent3D(sources[i], {f, 2.0f * f, 0.0f}, {}, {}, {}, 0.1f * f);
+        ASSERT_NE(handles[i], kNoEvent);
+        setEventParameter(handles[i], parameter, 10.0f + f);
+    }
+    const auto expectPlaying = [&](size_t i, bool playing, const char* when) {
+        EXPECT_EQ(isEventPlaying(handles[i]), playing) << i << " " << when;
+        if (!playing) {
+            EXPECT_EQ(getEventVolume(handles[i]), -1.0f) << i << " " << when;
+            return;
+        }
+        const float f = float(i);
+        EXPECT_FLOAT_EQ(getEventVolume(handles[i]), 0.1f * f) << i << " " << when;
+        Kiv::Math::Vector3 place{};
+        ASSERT_TRUE(getPlayingPosition(handles[i], true, place)) << i;
+        EXPECT_EQ(place.x, f) << i << " " << when;
+        EXPECT_EQ(place.y, 2.0f * f) << i << " " << when;
+        EXPECT_EQ(getEventParameter(handles[i], parameter), 10.0f + f) << i << " " << when;
+    };
+    update(0.25f);
+    for (size_t i = 0; i < kCount; ++i)
+        expectPlaying(i, true, "at 0.25 s");
+    stopEvent(handles[4]);
+    update(0.25f);
+    for (size_t i = 0; i < kCount; ++i)
+        expectPlaying(i, sources[i] != shortEvent && i != 4, "at 0.5 s");
+    // Each left instance moved on by the same time: the long ones end together.
+    update(0.49f);
+    EXPECT_TRUE(isEventPlaying(handles[2]));
+    EXPECT_TRUE(isEventPlaying(handles[5]));
+    update(0.01f);
+    for (size_t i = 0; i < kCount; ++i)
+        expectPlaying(i, sources[i] == endless && i != 4, "at 1 s");
+
+    // When the counter comes round to a handle still playing, the new start
+    // takes it over: one instance, the new one's values.
+    const uint16_t held = handles[1];
+    uint16_t next = kNoEvent;
+    while ((next = playEvent(longEvent, 0.75f)) != held) {
+        ASSERT_NE(next, kNoEvent);
+        ASSERT_NE(next, handles[6]);
+        stopEvent(next);
+    }
+    EXPECT_FLOAT_EQ(getEventVolume(held), 0.75f);
+    EXPECT_EQ(getEventParameter(held, parameter), 0.0f);
+    expectPlaying(6, true, "after the counter came round");
+    update(1.0f);
+    EXPECT_FALSE(isEventPlaying(held)) << "it plays the new event's length";
+    expectPlaying(6, true, "after the taken-over handle ended");
+    stopEvent(handles[6]);
+    EXPECT_FALSE(isEventPlaying(handles[6]));
+}
+
 TEST_F(SoundLayerTest, QuietModeScalesVolumesByThreeQuarters)
 {
     const uint16_t sound = playSound(loadSound("snd://half.wav", 3, 0), 1.0f);

@@ -215,7 +215,15 @@ void CParticleFX::setEffect(const char* name, uint32_t flag)
             Kiv::Particles::ParticleSystem::releaseEffect(mpInstance);
             mpInstance = system->getEffect(name);
         }
+    mBeamSlot = kBeamSlotUnknown;
     lookupParameters();
+}
+
+int32_t CParticleFX::beamSlot()
+{
+    if (mBeamSlot == kBeamSlotUnknown && mpInstance)
+        mBeamSlot = mpInstance->findParameter("beam_target");
+    return mBeamSlot;
 }
 
 void CParticleFX::lookupParameters()

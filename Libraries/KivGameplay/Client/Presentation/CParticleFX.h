@@ -219,6 +219,12 @@ public:
     uint8_t mFxFlags = 0; // kFlagSurvivesStop, kFlagKillOnStop, kFlagEnemy
 
 private:
+    // The instance's "beam_target" slot, looked up on first use after each
+    // setEffect (a beam asks every frame); -1 when the effect has none.
+    static constexpr int32_t kBeamSlotUnknown = -2;
+    int32_t beamSlot();
+    int32_t mBeamSlot = kBeamSlotUnknown;
+
     // The id messages reach only a component of the message's id.
     void onIdMessage(uint32_t messageHash, va_list& args);
 };

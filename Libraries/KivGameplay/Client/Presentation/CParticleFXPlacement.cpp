@@ -242,7 +242,7 @@ void CParticleFX::setBeamTargetPoint(const Vector3& point)
     mBeamMode = kBeamPoint;
     if (mpInstance) {
         const float values[3] = {point.x, point.y, point.z};
-        mpInstance->setParameterValue(mpInstance->findParameter("beam_target"), values, 3);
+        mpInstance->setParameterValue(beamSlot(), values, 3);
     }
 }
 
@@ -393,7 +393,7 @@ void CParticleFX::updateBeamTarget()
     }
     if (mpInstance) {
         const float values[3] = {at.x, at.y, at.z};
-        mpInstance->setParameterValue(mpInstance->findParameter("beam_target"), values, 3);
+        mpInstance->setParameterValue(beamSlot(), values, 3);
     }
 }
 

@@ -73,14 +73,25 @@ struct SpawnInputs {
 
 // False when the path is empty or hashes to 0.
 template <class Context>
-bool buildInputs(SpawnInputs& in, CActor* spawnAt, CActor* evaluator, Context& context, const PfxParams& params)
+bool buildInputs(SpawnInputs& in, CActor* spawnAt, CActor* evaluator, Context& context, const PfxParams& params,
+                 KeptPathHash* kept = nullptr)
 {
     if (params.mpPathCallback)
         params.mpPathCallback(&context, in.mPath, PfxParams::kPathCapacity);
     else if (params.mpPath)
         Kiv::Base::strCopy(in.mPath, PfxParams::kPathCapacity, params.mpPath);
     in.mPath[PfxParams::kPathCapacity - 1] = 0;
-    const uint32_t hash = Kiv::Base::hashFnv1a(in.mPath);
+    // A fixed path is the definition's text, which does not change: an
+    // effect refreshed every frame hashes it once.
+    const bool fixed = kept && !params.mpPathCallback && params.mpPath;
+    uint32_t hash = 0;
+    if (fixed && kept->mpPath == params.mpPath) {
+        hash = kept->mHash;
+    } else {
+        hash = Kiv::Base::hashFnv1a(in.mPath);
+        if (fixed)
+            *kept = {params.mpPath, hash};
+    }
     if (in.mPath[0] == 0 || hash == 0)
         return false;
     PfxSpawnDesc& d = in.mDesc;
@@ -493,7 +504,7 @@ void BB_PlayPfx::update(EvalContext& context)
     CBuff* buff = context.getOwnerBuff();
     CActor* bestower = buff ? findBuffSourceActor(buff) : nullptr;
     SpawnInputs in;
-    if (!buildInputs(in, bearer, bestower, context, mParams))
+    if (!buildInputs(in, bearer, bestower, context, mParams, &mPathHash))
         return;
     if (mParams.mCondition.isSet() && !holds(mParams.mCondition, context, bestower)) {
         notePfx("stop", bearer, mParams, fx);

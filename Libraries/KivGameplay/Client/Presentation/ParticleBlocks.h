@@ -18,6 +18,13 @@ namespace Kiv::Gameplay {
 class CActor;
 class CParticleFX;
 
+// A fixed effect path and its hash, kept by a block that refreshes its
+// effect every frame.
+struct KeptPathHash {
+    const char* mpPath = nullptr;
+    uint32_t mHash = 0;
+};
+
 struct PfxOrbit {
     Kiv::Math::Vector3 mAxis{0.0f, 0.0f, 0.0f};
     float mRadius = 0.0f;
@@ -120,6 +127,8 @@ public:
 
 private:
     void spawnAndRemember(EvalContext& context);
+    // The hash of the fixed path its refreshes last read.
+    KeptPathHash mPathHash;
 };
 
 } // namespace Kiv::Gameplay

@@ -344,6 +344,17 @@ TEST_F(EffectBlocksTest, ARepeatInPlaceCarriesTheAlphaCurveWithoutARespawn)
         ASSERT_EQ(fx, effect) << value;
         EXPECT_EQ(fx->mColour >> 24, uint32_t(uint8_t(value * 255.0f))) << value;
     }
+    // A record whose path goes empty refreshes nothing; given a path again
+    // it refreshes the same effect.
+    const uint32_t held = componentAs<CParticleFX>(effect)->mColour;
+    play.mParams.setPath("");
+    gPulse = 0.9f;
+    play.update(context);
+    EXPECT_EQ(componentAs<CParticleFX>(effect)->mColour, held);
+    play.mParams.setPath(kPath);
+    play.update(context);
+    ASSERT_EQ(play.mEffect.resolve(), effect);
+    EXPECT_EQ(componentAs<CParticleFX>(effect)->mColour >> 24, uint32_t(uint8_t(0.9f * 255.0f)));
     play.remove(context);
     EXPECT_EQ(stateOf(effect), RequestedState::Killed);
 }

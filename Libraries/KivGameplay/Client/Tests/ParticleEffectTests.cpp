@@ -444,6 +444,34 @@ bool lookAt(Component*, Vector3& out)
 
 } // namespace
 
+// A beam's far end goes to the parameter of the effect it has now: after a
+// change of effect (where "beam_target" sits elsewhere, or nowhere) the end
+// is written to the new instance's own parameter.
+TEST_F(ParticleEffectTest, ABeamEndFollowsAChangeOfEffect)
+{
+    ASSERT_TRUE(Kiv::Testing::registerFakeEffect("beam only", {"beam_target"}));
+    CParticleFX* fx = effect(kBeam);
+    ASSERT_NE(fx, nullptr);
+    fx->setBeamTargetPoint({1.0f, 2.0f, 3.0f});
+    EXPECT_EQ(valuesOf(*fx, "beam_target"), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+    struct Case {
+        const char* effect;
+        bool hasBeam;
+    };
+    const Case cases[] = {{"beam only", true}, {kStandard, false}, {kBeam, true}, {"beam only", true}};
+    float x = 4.0f;
+    for (const Case& c : cases) {
+        fx->setEffect(c.effect, 0);
+        ASSERT_NE(fx->mpInstance, nullptr) << c.effect;
+        fx->setBeamTargetPoint({x, 0.0f, -x});
+        EXPECT_EQ(valuesOf(*fx, "beam_target"),
+                  c.hasBeam ? (std::vector<float>{x, 0.0f, -x}) : std::vector<float>{})
+            << c.effect;
+        x += 1.0f;
+    }
+    freeComponentNow(fx);
+}
+
 TEST_F(ParticleEffectTest, BonesFallBackToTheActorAndLocatorsOffsetTheirBone)
 {
     auto* rep = createComponent(mpActor, CActorRep::sTypeIndex);
