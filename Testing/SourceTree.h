@@ -16,6 +16,11 @@ const char* buildRoot();
 std::string sourcePath(std::string_view relative);
 std::string buildPath(std::string_view relative);
 
+// A text golden in the checkout (relative path): empty when the text equals
+// the file, else why not, with the text. With KIV_WRITE_GOLDENS set the text
+// is written there first.
+std::string matchTextGolden(std::string_view relative, const std::string& text);
+
 // The leak checker's options for programs that drive Mesa's software driver:
 // its process-long allocations are suppressed through Testing/lsan-mesa.supp.
 // Constant data, readable before any constructor has run.

@@ -15,6 +15,12 @@ target_compile_options(kiv_options INTERFACE
 if(KIV_WERROR)
   target_compile_options(kiv_options INTERFACE -Werror)
 endif()
+# g++ 12 at -O3 reports a false overlapping copy inside the standard
+# library's string concatenation ("literal" + std::string); no other
+# compiler or optimisation level does.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(kiv_options INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 if(KIV_SANITIZE)
   target_compile_options(kiv_options INTERFACE
     -fsanitize=${KIV_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all

@@ -8,9 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -346,11 +343,5 @@ TEST_F(AnimGraphBuilderTest, TheHeroGraphShapeMatchesItsListing)
             listing += std::string(name) + (node ? " clip\n" : " missing\n");
         }
     }
-    const std::string path = Kiv::Testing::sourcePath("Client/App/Tests/Golden/hero_graph.txt");
-    if (std::getenv("KIV_WRITE_GOLDENS"))
-        std::ofstream(path) << listing;
-    std::ifstream file(path);
-    ASSERT_TRUE(file.good()) << path;
-    const std::string golden((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(listing, golden) << "listing:\n" << listing;
+    EXPECT_EQ(Kiv::Testing::matchTextGolden("Client/App/Tests/Golden/hero_graph.txt", listing), "");
 }

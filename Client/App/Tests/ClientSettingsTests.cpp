@@ -16,9 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -102,12 +99,7 @@ TEST_F(ClientSettingsTest, TheFirstStartMakesThePlayerAndRestoresTheDefaults)
     EXPECT_FALSE(ClientSettings::isFirstRun());
 
     // The whole file, byte for byte.
-    const std::string golden = Kiv::Testing::sourcePath("Client/App/Tests/Golden/first_start_user_ini.txt");
-    if (std::getenv("KIV_WRITE_GOLDENS"))
-        std::ofstream(golden) << mUser.text();
-    std::ifstream file(golden);
-    ASSERT_TRUE(file.good()) << golden;
-    EXPECT_EQ(mUser.text(), std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    EXPECT_EQ(Kiv::Testing::matchTextGolden("Client/App/Tests/Golden/first_start_user_ini.txt", mUser.text()), "");
 }
 
 TEST_F(ClientSettingsTest, WithoutABackEndTheFirstPlayerIsASeededUuid)

@@ -24,10 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,13 +104,7 @@ TEST_F(AudioEngineTest, CreationRegistersTheTableFadesItOutAndAppliesTheSavedVol
     std::string listing;
     for (const std::string& line : Snd::callRecord())
         listing += line + "\n";
-    const std::string path = Kiv::Testing::sourcePath("Client/App/Tests/Golden/music_registration.txt");
-    if (std::getenv("KIV_WRITE_GOLDENS"))
-        std::ofstream(path) << listing;
-    std::ifstream file(path);
-    ASSERT_TRUE(file.good()) << path;
-    const std::string golden((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(listing, golden) << "listing:\n" << listing;
+    EXPECT_EQ(Kiv::Testing::matchTextGolden("Client/App/Tests/Golden/music_registration.txt", listing), "");
 
     EXPECT_EQ(Kiv::Composite::getAudioEngine(), mpEngine);
     EXPECT_EQ(SolvaneCompositeAudioEngine::create(), mpEngine) << "a second create keeps the first";
