@@ -10,6 +10,7 @@
 #include "KivRTTI/Reflection/TypeOf.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace Kiv::Composite {
@@ -37,16 +38,21 @@ public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 
-    // Takes ownership; null is ignored.
-    void addChild(BaseElement* child);
+    // Takes ownership and answers true; a null child is refused. A kind
+    // that refuses a child answers false and the caller keeps it.
+    virtual bool addChild(BaseElement* child);
     const std::vector<BaseElement*>& children() const { return mChildren; }
 
     void registerBinding(uint32_t memberHash, uint32_t pathHash, uint32_t converterHash);
     const std::vector<BindingRecord>& bindings() const { return mBindings; }
 
-    // A new element of the same kind with the same values, or null for a
-    // kind that cannot be copied.
-    virtual BaseElement* clone() const { return nullptr; }
+    // A deep copy through the element's reflected members, made by the
+    // creator registered for its type: element pointers and inline actions
+    // get copies of their own, markup texts are parsed again (so the copy
+    // registers no binding), arrays are copied element by element, and the
+    // children are cloned in order. Null when the type and "Empty" have no
+    // creator. A copy made by another kind's creator takes no members.
+    virtual BaseElement* clone() const;
     // The element's composite action; null when it builds none.
     virtual Kiv::Composite::Action* buildAction() { return nullptr; }
 
@@ -82,12 +88,34 @@ private:
     Kiv::Composite::Node* mpTargetNode = nullptr;
 };
 
-// A named style of a document; as a resource it stands for its key.
-class StyleElement : public BaseElement {
+// One value a style or a state sets: the style key and its value text.
+class SetterElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    BaseElement* clone() const override;
+
+    Kiv::Base::String mProperty;
+    Kiv::Base::String mValue;
+};
+
+// The shared base of styles and states: setter children are not kept but
+// read into the setter map (a later key replaces the earlier value, an
+// empty key is dropped), so addChild answers false for every setter. It
+// reports the base element's type.
+class SetterContainer : public BaseElement {
+public:
+    bool addChild(BaseElement* child) override;
+    const std::map<Kiv::Base::String, Kiv::Base::String>& setters() const { return mSetters; }
+
+private:
+    std::map<Kiv::Base::String, Kiv::Base::String> mSetters;
+};
+
+// A named style of a document; as a resource it stands for its key.
+class StyleElement : public SetterContainer {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 
     Kiv::Base::String mKey;
 };
@@ -97,7 +125,6 @@ class AliasElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    BaseElement* clone() const override;
 
     Kiv::Base::String mKey;
     Kiv::Base::String mValue;
@@ -121,7 +148,6 @@ public:
     explicit IntValueElement(int32_t value = 0) : mValue(value) {}
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    BaseElement* clone() const override { return new IntValueElement(mValue); }
     const Kiv::RTTI::ITypeInfo* valueType() const override;
     const void* valueAddress() const override { return &mValue; }
 
@@ -137,6 +163,8 @@ template <> const ITypeInfo* typeOf<Kiv::UI::BaseElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::BaseElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ActionElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ActionElement*>();
+template <> const ITypeInfo* typeOf<Kiv::UI::SetterElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::SetterElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::StyleElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::StyleElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::AliasElement>();

@@ -25,9 +25,19 @@ ElementDescriptor<ExternalElement, LayoutNodeElement> sExternalType("Kiv::UI::Ex
 
 const Kiv::RTTI::ITypeInfo* LayoutItemElement::getTypeInfo() const { return &sLayoutItemType; }
 const Kiv::RTTI::ITypeInfo* LayoutNodeElement::getTypeInfo() const { return &sLayoutNodeType; }
+
+const char* LayoutNodeElement::stateName(uint32_t) const { return nullptr; }
+
 const Kiv::RTTI::ITypeInfo* LabelElement::getTypeInfo() const { return &sLabelType; }
 const Kiv::RTTI::ITypeInfo* ImageElement::getTypeInfo() const { return &sImageType; }
 const Kiv::RTTI::ITypeInfo* PanelButtonElement::getTypeInfo() const { return &sPanelButtonType; }
+
+const char* PanelButtonElement::stateName(uint32_t index) const
+{
+    static const char* const kStates[] = {"UP", "DOWN", "DISABLED", "HOVER"};
+    return stateNameAt(kStates, index);
+}
+
 const Kiv::RTTI::ITypeInfo* ContentPageElement::getTypeInfo() const { return &sContentPageType; }
 const Kiv::RTTI::ITypeInfo* ExternalElement::getTypeInfo() const { return &sExternalType; }
 
