@@ -300,9 +300,10 @@ TEST(AssignPropertyValue, BadInputFails)
     EXPECT_FALSE(assignPropertyValue(R::typeOf<String>(), nullptr, R::typeOf<int>(), &number));
     EXPECT_FALSE(assignPropertyValue(R::typeOf<String>(), &text, nullptr, &number));
     EXPECT_FALSE(assignPropertyValue(R::typeOf<String>(), &text, R::typeOf<int>(), nullptr));
-    EXPECT_FALSE(assignPropertyValue(R::typeOf<String>(), &text, R::typeOf<int>(), &number, 0x1234u))
-        << "a converter name nobody registered";
     EXPECT_EQ(number, 4);
+    EXPECT_TRUE(assignPropertyValue(R::typeOf<String>(), &text, R::typeOf<int>(), &number, 0x1234u))
+        << "a converter name nobody registered falls back to the reading of the pair";
+    EXPECT_EQ(number, 5);
     const int source = 9;
     TestAxis axis = TestAxis::Pitch;
     EXPECT_TRUE(assignPropertyValue(R::typeOf<int>(), &source, R::typeOf<TestAxis>(), &axis));
