@@ -4,6 +4,7 @@
 #include "KivRTTI/Reflection/PointerDescriptor.h"
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Core/AttributeAssignment.h"
 #include "KivUIML/Core/BaseProperty.h"
 #include "KivBase/Hash/HashedString.h"
 #include "KivBase/Math/Color.h"
@@ -78,21 +79,6 @@ static_assert(sizeof(Kiv::Base::String) <= kScratchSize && sizeof(Kiv::Base::WSt
                   sizeof(Kiv::Base::Color) <= kScratchSize && sizeof(Kiv::Base::Size) <= kScratchSize,
               "the clone buffer holds every plain member value");
 
-// The holder and inline-action descriptors are built with the markup's
-// type registration; without it, members of those types have no
-// descriptor either.
-bool isKindOfNamed(const R::ITypeInfo* type, const char* name)
-{
-    const R::ITypeInfo* named = R::findDescriptorByName(name);
-    return named && type->isKindOf(named);
-}
-
-bool isElementPointer(const R::ITypeInfo* type)
-{
-    const R::ITypeInfo* pointee = type->isPointer() ? type->getPointeeType() : nullptr;
-    return pointee && pointee->isKindOf(R::typeOf<BaseElement>());
-}
-
 // Each element of the source array copied into the (empty) destination
 // array by the element type's own copy; element pointers are cloned.
 void cloneArray(const R::ITypeInfo* type, void* source, void* destination)
@@ -101,7 +87,7 @@ void cloneArray(const R::ITypeInfo* type, void* source, void* destination)
     const R::ITypeInfo* elementType = type->getElementType();
     if (count == 0 || !elementType || !type->resize(destination, count))
         return;
-    const bool elements = isElementPointer(elementType);
+    const bool elements = isElementPointerType(elementType);
     for (uint32_t i = 0; i < count; ++i) {
         void* from = nullptr;
         void* to = nullptr;
@@ -125,16 +111,16 @@ void cloneMember(const R::PropertyAccessor& member, const BaseElement* source, B
     void* to = nullptr;
     member.getAddress(const_cast<BaseElement*>(source), &from);
     member.getAddress(copy, &to);
-    if (isElementPointer(type)) {
+    if (isElementPointerType(type)) {
         BaseElement* value = *static_cast<BaseElement* const*>(from);
         BaseElement*& target = *static_cast<BaseElement**>(to);
         if (value) {
             delete target;
             target = value->clone();
         }
-    } else if (isKindOfNamed(type, "Kiv::UI::BaseProperty")) {
+    } else if (isPropertyHolderType(type)) {
         static_cast<BaseProperty*>(to)->assign(*static_cast<const BaseProperty*>(from));
-    } else if (isKindOfNamed(type, "Kiv::UI::EventAction")) {
+    } else if (isEventActionType(type)) {
         const auto& value = *static_cast<const EventAction*>(from);
         auto& target = *static_cast<EventAction*>(to);
         delete target.mpAction;

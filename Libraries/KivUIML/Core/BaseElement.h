@@ -13,6 +13,10 @@
 #include <map>
 #include <vector>
 
+namespace Kiv::RTTI {
+class PropertyAccessor;
+}
+
 namespace Kiv::Composite {
 class Action;
 class Node;
@@ -38,6 +42,11 @@ public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 
+    // The member that receives the element's text content; null when the
+    // text goes to setTextContent.
+    virtual const Kiv::RTTI::PropertyAccessor* getContentProperty() const { return nullptr; }
+    // Takes the element's text content; false when the kind takes none.
+    virtual bool setTextContent(const char* /*text*/) { return false; }
     // Takes ownership and answers true; a null child is refused. A kind
     // that refuses a child answers false and the caller keeps it.
     virtual bool addChild(BaseElement* child);
