@@ -19,10 +19,13 @@ class PropertyAccessor;
 
 namespace Kiv::Composite {
 class Action;
+class LayoutItem;
 class Node;
 } // namespace Kiv::Composite
 
 namespace Kiv::UI {
+
+class ViewController;
 
 // What a binding registers with its owner: FNV-1a of the member's name, of
 // the path and of the converter name (0 when there is none).
@@ -51,6 +54,10 @@ public:
     // that refuses a child answers false and the caller keeps it.
     virtual bool addChild(BaseElement* child);
     const std::vector<BaseElement*>& children() const { return mChildren; }
+
+    // The view controller this element's item embeds (another document
+    // shown inside this one); null for most kinds.
+    virtual ViewController* getEmbeddedView(Kiv::Composite::LayoutItem* /*item*/) const { return nullptr; }
 
     void registerBinding(uint32_t memberHash, uint32_t pathHash, uint32_t converterHash);
     const std::vector<BindingRecord>& bindings() const { return mBindings; }
