@@ -19,6 +19,7 @@ class PropertyAccessor;
 
 namespace Kiv::Composite {
 class Action;
+class Event;
 class LayoutItem;
 class Node;
 } // namespace Kiv::Composite
@@ -58,6 +59,14 @@ public:
     // The view controller this element's item embeds (another document
     // shown inside this one); null for most kinds.
     virtual ViewController* getEmbeddedView(Kiv::Composite::LayoutItem* /*item*/) const { return nullptr; }
+
+    // Runs the member setter the setter key names with the text, on the
+    // item this element made; nothing in the base.
+    virtual void invokeSetter(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*item*/,
+                              const uint32_t* /*setterKey*/, const Kiv::Base::String* /*text*/,
+                              Kiv::Composite::Event* /*event*/)
+    {
+    }
 
     void registerBinding(uint32_t memberHash, uint32_t pathHash, uint32_t converterHash);
     const std::vector<BindingRecord>& bindings() const { return mBindings; }

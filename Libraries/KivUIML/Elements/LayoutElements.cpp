@@ -1,5 +1,6 @@
 #include "KivUIML/Elements/LayoutElements.h"
 
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
@@ -27,6 +28,15 @@ const Kiv::RTTI::ITypeInfo* LayoutItemElement::getTypeInfo() const { return &sLa
 const Kiv::RTTI::ITypeInfo* LayoutNodeElement::getTypeInfo() const { return &sLayoutNodeType; }
 
 const char* LayoutNodeElement::stateName(uint32_t) const { return nullptr; }
+
+void LayoutItemElement::invokeSetter(ViewController*, Kiv::Composite::LayoutItem* item, const uint32_t* setterKey,
+                                     const Kiv::Base::String* text, Kiv::Composite::Event*)
+{
+    if (!setterKey || !text)
+        return;
+    if (MemberSetter setter = findMemberSetter(getTypeInfo(), memberForSetterKey(*setterKey)))
+        setter(this, item, Kiv::RTTI::typeOf<Kiv::Base::String>(), text, 0);
+}
 
 const Kiv::RTTI::ITypeInfo* LabelElement::getTypeInfo() const { return &sLabelType; }
 const Kiv::RTTI::ITypeInfo* ImageElement::getTypeInfo() const { return &sImageType; }

@@ -26,6 +26,10 @@ class LayoutItemElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // The setter registered for this class (or a base) under the member the
+    // key names, given the text as a String value.
+    void invokeSetter(ViewController* view, Kiv::Composite::LayoutItem* item, const uint32_t* setterKey,
+                      const Kiv::Base::String* text, Kiv::Composite::Event* event) override;
 
     UIMLProperty<bool> mActive{true};
     UIMLProperty<bool> mVisible{true};

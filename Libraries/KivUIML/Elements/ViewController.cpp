@@ -3,6 +3,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Hash/HashedString.h"
 #include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Layout/LayoutItem.h"
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivRTTI/Reflection/PropertyAccessor.h"
@@ -54,7 +55,11 @@ ControllerView::~ControllerView()
         delete controller;
 }
 
-ViewController::ViewController() : mpView(new ControllerView()) { mpView->mpController = this; }
+ViewController::ViewController() : mpView(new ControllerView())
+{
+    mpView->mpController = this;
+    mpView->addListener(kEventTrigger, C::EventHandler::member<&ViewController::onTrigger>(this));
+}
 
 ViewController::~ViewController()
 {
@@ -179,6 +184,38 @@ void ViewController::setValue(const Kiv::Base::String& name, const void* value, 
     const NamedItem* prefix = mNamedItems.find(Kiv::Base::hashFnv1a(name.substr(0, slash).c_str()));
     if (ViewController* nested = prefix ? prefix->mpElement->getEmbeddedView(prefix->mpItem) : nullptr)
         nested->setValue(name.substr(slash + 1), value, type);
+}
+
+namespace {
+
+// A member of the trigger element, read through its reflected record (the
+// trigger's class is declared with the markup's type registration).
+template <class T>
+const T* triggerMember(BaseElement* trigger, const char* name)
+{
+    const Kiv::RTTI::PropertyAccessor* member = trigger->getTypeInfo()->findProperty(name);
+    if (!member)
+        return nullptr;
+    void* address = nullptr;
+    member->getAddress(trigger, &address);
+    return static_cast<const T*>(address);
+}
+
+} // namespace
+
+void ViewController::onTrigger(C::Event& event, uint64_t)
+{
+    // Only trigger elements send this event.
+    const Kiv::RTTI::ITypeInfo* triggerType = Kiv::RTTI::findDescriptorByName("Kiv::UI::TriggerElement");
+    auto* trigger = static_cast<BaseElement*>(event.getData());
+    if (!mpDocument || !trigger || !triggerType || !trigger->getTypeInfo()->isKindOf(triggerType))
+        return;
+    const auto* target = triggerMember<Kiv::Base::HashedString>(trigger, "mTarget");
+    const auto* method = triggerMember<Kiv::Base::HashedString>(trigger, "mMethod");
+    const auto* parameter = triggerMember<Kiv::Base::String>(trigger, "mParameter");
+    const NamedItem* entry = target ? mNamedItems.find(target->mHash) : nullptr;
+    if (entry && entry->mpElement && entry->mpItem && method && parameter)
+        entry->mpElement->invokeSetter(this, entry->mpItem, &method->mHash, parameter, &event);
 }
 
 void ViewController::setStringValue(const char* name, const char* text)

@@ -127,6 +127,12 @@ public:
     Kiv::Composite::Layout* findNamedEntry(const uint32_t* nameHash) const;
     const NamedItem* findNamedItem(uint32_t nameHash) const { return mNamedItems.find(nameHash); }
 
+    // "UIML::Trigger", sent by a trigger element (the event's data): the
+    // named element of the trigger's target runs its setter of the
+    // trigger's method with the trigger's parameter. An unknown target, or
+    // a view without a document, ignores it.
+    void onTrigger(Kiv::Composite::Event& event, uint64_t userValue);
+
 protected:
     virtual void onBeforeReload() {}
     virtual void onAfterReload() {}

@@ -1,10 +1,13 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Hash/HashedString.h"
+#include "KivComposite/Events/Event.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutSpacer.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/CoreTypes.h"
+#include "KivUIML/Core/UIMLEvents.h"
+#include "KivUIML/Elements/ActionElements.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Elements/ViewController.h"
@@ -192,6 +195,34 @@ TEST_F(NamedValues, WhatTheViewRecords)
     EXPECT_TRUE(gDeliveries.empty());
     view.setStringValue("Count", "3");
     EXPECT_TRUE(gDeliveries.empty()) << "no document, no text pushed";
+}
+
+TEST_F(NamedValues, ATriggerRunsTheSetterOfItsTargetWithItsParameter)
+{
+    ViewController view;
+    UIMLDocument document;
+    view.instantiate(&document);
+    Placed target("Target");
+    view.registerItem(&target.mItem, &target.mElement);
+    const auto trigger = [&view](const char* targetName, const char* method, const char* parameter) {
+        TriggerElement sender;
+        sender.mTarget.mHash = Kiv::Base::hashFnv1a(targetName);
+        sender.mMethod.mHash = Kiv::Base::hashFnv1a(method);
+        sender.mParameter = parameter;
+        C::Event event(kEventTrigger, &sender);
+        view.getView()->sendEvent(event, false);
+    };
+
+    trigger("Target", "SetCount", "21");
+    ASSERT_EQ(gDeliveries.size(), 1u);
+    EXPECT_EQ(target.mElement.mCount, 21) << "the text is converted into the member";
+    trigger("Nobody", "SetCount", "5");
+    trigger("Target", "SetWidth", "5");
+    EXPECT_EQ(gDeliveries.size(), 1u) << "an unknown target or setter has no effect";
+    view.instantiate(nullptr);
+    view.registerItem(&target.mItem, &target.mElement);
+    trigger("Target", "SetCount", "6");
+    EXPECT_EQ(gDeliveries.size(), 1u) << "a view without a document ignores triggers";
 }
 
 } // namespace
