@@ -13,6 +13,7 @@
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/LayoutPage.h"
 #include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/ResourceContainerElement.h"
 
 #include <cstring>
 
@@ -246,6 +247,15 @@ C::Layout* ViewController::findNamedEntry(const uint32_t* nameHash) const
 
 BaseElement* ViewController::findResource(uint32_t nameHash) const
 {
+    const BaseElement* root = mpDocument ? mpDocument->mpRoot : nullptr;
+    if (!root)
+        return nullptr;
+    // The page's own resources come before the global ones.
+    if (root->getTypeInfo()->isKindOf(Kiv::RTTI::typeOf<ResourceContainerElement>())) {
+        const auto* container = static_cast<const ResourceContainerElement*>(root);
+        if (BaseElement* found = container->mResources ? container->mResources->findResource(0, nameHash) : nullptr)
+            return found;
+    }
     const UIMLDocumentManager* manager = UIMLDocumentManager::get();
     return manager ? manager->findResource(nameHash) : nullptr;
 }

@@ -99,7 +99,8 @@ public:
     const Kiv::Composite::Node* viewNode() const override;
     uint32_t instantiations() const { return mInstantiations; }
 
-    // The evaluation context: the document manager's resources.
+    // The evaluation context: null without a document root; else the root
+    // page's own resources, then the document manager's global ones.
     BaseElement* findResource(uint32_t nameHash) const override;
 
     // The view deletes this controller when it is destroyed.

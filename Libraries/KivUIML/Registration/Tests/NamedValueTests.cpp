@@ -8,6 +8,8 @@
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/UIMLEvents.h"
 #include "KivUIML/Elements/ActionElements.h"
+#include "KivUIML/Elements/ApplicationElement.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Elements/ViewController.h"
@@ -223,6 +225,33 @@ TEST_F(NamedValues, ATriggerRunsTheSetterOfItsTargetWithItsParameter)
     view.registerItem(&target.mItem, &target.mElement);
     trigger("Target", "SetCount", "6");
     EXPECT_EQ(gDeliveries.size(), 1u) << "a view without a document ignores triggers";
+}
+
+TEST_F(NamedValues, AViewFindsItsPageResourcesFirstAndNothingWithoutADocument)
+{
+    UIMLDocumentManager::create();
+    const uint32_t shared = Kiv::Base::hashFnv1a("Shared");
+    const uint32_t global = Kiv::Base::hashFnv1a("GlobalOnly");
+    auto* globalShared = new AliasElement();
+    auto* globalOnly = new AliasElement();
+    UIMLDocumentManager::get()->setGlobalResource(shared, globalShared);
+    UIMLDocumentManager::get()->setGlobalResource(global, globalOnly);
+    {
+        ViewController view;
+        EXPECT_EQ(view.findResource(global), nullptr) << "no document, no resources";
+        UIMLDocument document;
+        auto* page = new ApplicationElement();
+        page->mResources = new ResourceElement();
+        auto* own = new AliasElement();
+        page->mResources->addResource(0, shared, own);
+        document.mpRoot = page;
+        view.instantiate(&document);
+        EXPECT_EQ(view.findResource(shared), own);
+        EXPECT_EQ(view.findResource(global), globalOnly);
+        EXPECT_EQ(view.findResource(Kiv::Base::hashFnv1a("Missing")), nullptr);
+        view.instantiate(nullptr);
+    }
+    UIMLDocumentManager::destroy();
 }
 
 } // namespace
