@@ -50,6 +50,11 @@ void TypeDescriptor::addPropertyOfType(uint32_t offset, const char* name, const 
     mProperties.append(PropertyAccessor(name, offset, type, 1));
 }
 
+void TypeDescriptor::addPropertyOfType(uint32_t offset, const char* name, PropertyAccessor::TypeGetter typeGetter)
+{
+    mProperties.append(PropertyAccessor(name, offset, nullptr, 1, typeGetter));
+}
+
 void TypeDescriptor::addEnumValue(const char* name, uint32_t value)
 {
     mEnumValues.append(EnumValue{name, value});

@@ -52,6 +52,9 @@ public:
         addPropertyOfType(offset, name, typeOf<M>());
     }
     void addPropertyOfType(uint32_t offset, const char* name, const ITypeInfo* type);
+    // A member whose type is looked up when it is first asked for (a type
+    // built by a module that this one cannot see).
+    void addPropertyOfType(uint32_t offset, const char* name, PropertyAccessor::TypeGetter typeGetter);
     void addEnumValue(const char* name, uint32_t value);
     void addMethod(const char* name, const MethodInvoker* invoker);
     // Appends copies of the properties the base declares itself (not those it

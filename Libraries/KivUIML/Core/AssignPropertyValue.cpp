@@ -150,22 +150,10 @@ bool assignEnum(const R::ITypeInfo* sourceType, const void* source, const R::ITy
     return false;
 }
 
-} // namespace
-
-bool assignPropertyValue(const R::ITypeInfo* sourceType, const void* source, const R::ITypeInfo* targetType,
-                         void* target, uint32_t converterHash)
+// The reading of the markup's own value types, for a pair no converter is
+// registered for (the converter table is filled by the type registration).
+bool assignBuiltIn(const R::ITypeInfo* sourceType, const void* source, const R::ITypeInfo* targetType, void* target)
 {
-    if (!sourceType || !source || !targetType || !target)
-        return false;
-    if (converterHash != 0) {
-        for (Converter converter : UIMLTypeRegistry::get().findConverters(converterHash)) {
-            if (converter && converter(sourceType, source, targetType, target))
-                return true;
-        }
-        return false;
-    }
-    if (targetType->isEnum())
-        return assignEnum(sourceType, source, targetType, target);
     const R::ITypeInfo* text = R::typeOf<String>();
     const R::ITypeInfo* wide = R::typeOf<Kiv::Base::WString>();
     if (sourceType == text && targetType == text) {
@@ -204,6 +192,31 @@ bool assignPropertyValue(const R::ITypeInfo* sourceType, const void* source, con
         return true;
     }
     return false;
+}
+
+} // namespace
+
+bool assignPropertyValue(const R::ITypeInfo* sourceType, const void* source, const R::ITypeInfo* targetType,
+                         void* target, uint32_t converterHash)
+{
+    if (!sourceType || !source || !targetType || !target)
+        return false;
+    // Enumerations take their names or an integer; no converter is asked.
+    if (targetType->isEnum())
+        return assignEnum(sourceType, source, targetType, target);
+    const UIMLTypeRegistry& registry = UIMLTypeRegistry::get();
+    if (converterHash != 0) {
+        const std::vector<Converter> keyed = registry.findConverters(converterHash);
+        for (Converter converter : keyed) {
+            if (converter && converter(sourceType, source, targetType, target))
+                return true;
+        }
+        if (!keyed.empty())
+            return false;
+    }
+    if (const ConverterEntry* entry = registry.findConverter(sourceType, targetType); entry && entry->mpConvert)
+        return entry->mpConvert(sourceType, source, targetType, target);
+    return assignBuiltIn(sourceType, source, targetType, target);
 }
 
 } // namespace Kiv::UI

@@ -1,11 +1,14 @@
 #pragma once
 // Conversion of a value between reflected types, the one conversion of the
-// markup layer. With a converter hash the application's converters of that
-// name are asked, the newest first. Without one: equal value types are copied;
-// an enumeration takes a text by its names (ignoring case, first match in
-// table order) or an integer as it is; a text becomes a number, a boolean
+// markup layer, in this order: an enumeration takes a text by its names
+// (ignoring case, whole names, first match in table order) or an integer
+// as it is, and nothing else; with a converter hash the application's
+// converters of that name are asked, the newest first, and decide when
+// there are any; then the converter registered for the pair of types.
+// Only a pair without a registered converter gets the built-in reading:
+// equal texts are copied, a text becomes a number, a boolean
 // ("true"/"false" ignoring case, "1"/"0") or a wide text when it reads
-// completely; numbers convert between each other and to text.
+// completely, and numbers convert between each other and to text.
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 

@@ -4,7 +4,17 @@
 #include "KivRTTI/Reflection/PointerDescriptor.h"
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Core/AttributeAssignment.h"
+#include "KivUIML/Core/BaseProperty.h"
+#include "KivBase/Hash/HashedString.h"
+#include "KivBase/Math/Color.h"
+#include "KivBase/Math/Size.h"
+#include "KivBase/Math/Vector.h"
+#include "KivBase/Text/WString.h"
+#include "KivUIML/Core/UIMLLog.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
+
+#include <cstddef>
 
 namespace Kiv::UI {
 
@@ -30,6 +40,11 @@ void declareStyle(R::TypeDescriptor* d)
 {
     d->addProperty<Kiv::Base::String>(elementMemberOffset(&StyleElement::mKey), "mKey");
 }
+void declareSetter(R::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&SetterElement::mProperty), "mProperty");
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&SetterElement::mValue), "mValue");
+}
 void declareAlias(R::TypeDescriptor* d)
 {
     d->addProperty<Kiv::Base::String>(elementMemberOffset(&AliasElement::mKey), "mKey");
@@ -40,6 +55,9 @@ void declareIntValue(R::TypeDescriptor* d)
     d->addProperty<int>(elementMemberOffset(&IntValueElement::mValue), "mValue");
 }
 
+ElementPointerDescriptor<SetterElement> sSetterElementPointerType("Kiv::UI::SetterElement*");
+ElementDescriptor<SetterElement, BaseElement, ElementFactoryKind::Registered, &declareSetter>
+    sSetterElementType("Kiv::UI::SetterElement");
 ElementPointerDescriptor<StyleElement> sStyleElementPointerType("Kiv::UI::StyleElement*");
 ElementDescriptor<StyleElement, BaseElement, ElementFactoryKind::Registered, &declareStyle>
     sStyleElementType("Kiv::UI::StyleElement");
@@ -53,6 +71,81 @@ ElementPointerDescriptor<IntValueElement> sIntValueElementPointerType("Kiv::UI::
 ElementDescriptor<IntValueElement, ValueElement, ElementFactoryKind::Registered, &declareIntValue>
     sIntValueElementType("Kiv::UI::IntValueElement");
 
+// Plain member values pass through a buffer on the stack; it holds the
+// largest plain value an element declares.
+constexpr size_t kScratchSize = 64;
+static_assert(sizeof(Kiv::Base::String) <= kScratchSize && sizeof(Kiv::Base::WString) <= kScratchSize &&
+                  sizeof(Kiv::Base::HashedString) <= kScratchSize && sizeof(Kiv::Math::Vector4) <= kScratchSize &&
+                  sizeof(Kiv::Base::Color) <= kScratchSize && sizeof(Kiv::Base::Size) <= kScratchSize,
+              "the clone buffer holds every plain member value");
+
+// Each element of the source array copied into the (empty) destination
+// array by the element type's own copy; element pointers are cloned.
+void cloneArray(const R::ITypeInfo* type, void* source, void* destination)
+{
+    const uint32_t count = type->getElementCount(source);
+    const R::ITypeInfo* elementType = type->getElementType();
+    if (count == 0 || !elementType || !type->resize(destination, count))
+        return;
+    const bool elements = isElementPointerType(elementType);
+    for (uint32_t i = 0; i < count; ++i) {
+        void* from = nullptr;
+        void* to = nullptr;
+        if (!type->getElement(source, i, &from, nullptr) || !type->getElement(destination, i, &to, nullptr))
+            continue;
+        if (elements) {
+            BaseElement* child = *static_cast<BaseElement* const*>(from);
+            *static_cast<BaseElement**>(to) = child ? child->clone() : nullptr;
+        } else {
+            elementType->copyConstruct(to, from);
+        }
+    }
+}
+
+void cloneMember(const R::PropertyAccessor& member, const BaseElement* source, BaseElement* copy)
+{
+    const R::ITypeInfo* type = member.getType();
+    if (!type)
+        return;
+    void* from = nullptr;
+    void* to = nullptr;
+    member.getAddress(const_cast<BaseElement*>(source), &from);
+    member.getAddress(copy, &to);
+    if (isElementPointerType(type)) {
+        BaseElement* value = *static_cast<BaseElement* const*>(from);
+        BaseElement*& target = *static_cast<BaseElement**>(to);
+        if (value) {
+            delete target;
+            target = value->clone();
+        }
+    } else if (isPropertyHolderType(type)) {
+        static_cast<BaseProperty*>(to)->assign(*static_cast<const BaseProperty*>(from));
+    } else if (isEventActionType(type)) {
+        const auto& value = *static_cast<const EventAction*>(from);
+        auto& target = *static_cast<EventAction*>(to);
+        delete target.mpAction;
+        target.mpAction = nullptr;
+        target.mProperty.assign(value.mProperty);
+        if (const auto* action = dynamic_cast<const BaseElement*>(value.mpAction))
+            target.mpAction = action->clone();
+    } else if (type->isArray()) {
+        type->destruct(to);
+        type->construct(to);
+        cloneArray(type, from, to);
+    } else if (type->getSize() <= kScratchSize) {
+        alignas(std::max_align_t) unsigned char scratch[kScratchSize];
+        member.get(source, scratch);
+        type->destruct(to);
+        member.set(copy, scratch);
+        // A class value is moved as bytes, so the buffer holds nothing of
+        // its own any more.
+        if (!type->isClass())
+            type->destruct(scratch);
+    } else {
+        KIV_UIML_ERROR("Failed to copy member %s of %s", member.mName, source->getTypeInfo()->getName());
+    }
+}
+
 } // namespace
 
 BaseElement::~BaseElement()
@@ -63,10 +156,36 @@ BaseElement::~BaseElement()
 
 const R::ITypeInfo* BaseElement::getTypeInfo() const { return &sBaseElementType; }
 
-void BaseElement::addChild(BaseElement* child)
+bool BaseElement::addChild(BaseElement* child)
 {
-    if (child)
-        mChildren.push_back(child);
+    if (!child)
+        return false;
+    mChildren.push_back(child);
+    return true;
+}
+
+BaseElement* BaseElement::clone() const
+{
+    const R::ITypeInfo* type = getTypeInfo();
+    const FactoryEntry* creator = UIMLTypeRegistry::get().creatorForType(type);
+    if (!creator || !creator->mpFactory)
+        return nullptr;
+    BaseElement* copy = creator->mpFactory(*creator, nullptr);
+    if (!copy)
+        return nullptr;
+    // The fallback "Empty" creator makes a smaller element: its members are
+    // not this type's.
+    if (const R::ITypeInfo* made = copy->getTypeInfo(); made && made->isKindOf(type)) {
+        const R::PropertyAccessor* members = type->getProperties();
+        for (uint32_t i = 0, n = type->getPropertyCount(); i < n; ++i)
+            cloneMember(members[i], this, copy);
+    }
+    for (const BaseElement* child : mChildren) {
+        BaseElement* childCopy = child->clone();
+        if (childCopy && !copy->addChild(childCopy))
+            delete childCopy;
+    }
+    return copy;
 }
 
 void BaseElement::registerBinding(uint32_t memberHash, uint32_t pathHash, uint32_t converterHash)
@@ -76,24 +195,22 @@ void BaseElement::registerBinding(uint32_t memberHash, uint32_t pathHash, uint32
 
 const R::ITypeInfo* ActionElement::getTypeInfo() const { return &sActionElementType; }
 
+const R::ITypeInfo* SetterElement::getTypeInfo() const { return &sSetterElementType; }
+
+bool SetterContainer::addChild(BaseElement* child)
+{
+    const R::ITypeInfo* type = child ? child->getTypeInfo() : nullptr;
+    if (!type || !type->isKindOf(&sSetterElementType))
+        return BaseElement::addChild(child);
+    const auto* setter = static_cast<const SetterElement*>(child);
+    if (!setter->mProperty.empty())
+        mSetters[setter->mProperty] = setter->mValue;
+    return false;
+}
+
 const R::ITypeInfo* StyleElement::getTypeInfo() const { return &sStyleElementType; }
 
-BaseElement* StyleElement::clone() const
-{
-    auto* copy = new StyleElement();
-    copy->mKey = mKey;
-    return copy;
-}
-
 const R::ITypeInfo* AliasElement::getTypeInfo() const { return &sAliasElementType; }
-
-BaseElement* AliasElement::clone() const
-{
-    auto* copy = new AliasElement();
-    copy->mKey = mKey;
-    copy->mValue = mValue;
-    return copy;
-}
 
 const R::ITypeInfo* ValueElement::getTypeInfo() const { return &sValueElementType; }
 
@@ -112,6 +229,8 @@ template <> const ITypeInfo* typeOf<Kiv::UI::BaseElement>() { return &Kiv::UI::s
 template <> const ITypeInfo* typeOf<Kiv::UI::BaseElement*>() { return &Kiv::UI::sBaseElementPointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::ActionElement>() { return &Kiv::UI::sActionElementType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::ActionElement*>() { return &Kiv::UI::sActionElementPointerType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::SetterElement>() { return &Kiv::UI::sSetterElementType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::SetterElement*>() { return &Kiv::UI::sSetterElementPointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::StyleElement>() { return &Kiv::UI::sStyleElementType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::StyleElement*>() { return &Kiv::UI::sStyleElementPointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::AliasElement>() { return &Kiv::UI::sAliasElementType; }

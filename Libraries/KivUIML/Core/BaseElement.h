@@ -10,14 +10,23 @@
 #include "KivRTTI/Reflection/TypeOf.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
+
+namespace Kiv::RTTI {
+class PropertyAccessor;
+}
 
 namespace Kiv::Composite {
 class Action;
+class Event;
+class LayoutItem;
 class Node;
 } // namespace Kiv::Composite
 
 namespace Kiv::UI {
+
+class ViewController;
 
 // What a binding registers with its owner: FNV-1a of the member's name, of
 // the path and of the converter name (0 when there is none).
@@ -37,16 +46,38 @@ public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 
-    // Takes ownership; null is ignored.
-    void addChild(BaseElement* child);
+    // The member that receives the element's text content; null when the
+    // text goes to setTextContent.
+    virtual const Kiv::RTTI::PropertyAccessor* getContentProperty() const { return nullptr; }
+    // Takes the element's text content; false when the kind takes none.
+    virtual bool setTextContent(const char* /*text*/) { return false; }
+    // Takes ownership and answers true; a null child is refused. A kind
+    // that refuses a child answers false and the caller keeps it.
+    virtual bool addChild(BaseElement* child);
     const std::vector<BaseElement*>& children() const { return mChildren; }
+
+    // The view controller this element's item embeds (another document
+    // shown inside this one); null for most kinds.
+    virtual ViewController* getEmbeddedView(Kiv::Composite::LayoutItem* /*item*/) const { return nullptr; }
+
+    // Runs the member setter the setter key names with the text, on the
+    // item this element made; nothing in the base.
+    virtual void invokeSetter(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*item*/,
+                              const uint32_t* /*setterKey*/, const Kiv::Base::String* /*text*/,
+                              Kiv::Composite::Event* /*event*/)
+    {
+    }
 
     void registerBinding(uint32_t memberHash, uint32_t pathHash, uint32_t converterHash);
     const std::vector<BindingRecord>& bindings() const { return mBindings; }
 
-    // A new element of the same kind with the same values, or null for a
-    // kind that cannot be copied.
-    virtual BaseElement* clone() const { return nullptr; }
+    // A deep copy through the element's reflected members, made by the
+    // creator registered for its type: element pointers and inline actions
+    // get copies of their own, markup texts are parsed again (so the copy
+    // registers no binding), arrays are copied element by element, and the
+    // children are cloned in order. Null when the type and "Empty" have no
+    // creator. A copy made by another kind's creator takes no members.
+    virtual BaseElement* clone() const;
     // The element's composite action; null when it builds none.
     virtual Kiv::Composite::Action* buildAction() { return nullptr; }
 
@@ -82,12 +113,34 @@ private:
     Kiv::Composite::Node* mpTargetNode = nullptr;
 };
 
-// A named style of a document; as a resource it stands for its key.
-class StyleElement : public BaseElement {
+// One value a style or a state sets: the style key and its value text.
+class SetterElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    BaseElement* clone() const override;
+
+    Kiv::Base::String mProperty;
+    Kiv::Base::String mValue;
+};
+
+// The shared base of styles and states: setter children are not kept but
+// read into the setter map (a later key replaces the earlier value, an
+// empty key is dropped), so addChild answers false for every setter. It
+// reports the base element's type.
+class SetterContainer : public BaseElement {
+public:
+    bool addChild(BaseElement* child) override;
+    const std::map<Kiv::Base::String, Kiv::Base::String>& setters() const { return mSetters; }
+
+private:
+    std::map<Kiv::Base::String, Kiv::Base::String> mSetters;
+};
+
+// A named style of a document; as a resource it stands for its key.
+class StyleElement : public SetterContainer {
+public:
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 
     Kiv::Base::String mKey;
 };
@@ -97,7 +150,6 @@ class AliasElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    BaseElement* clone() const override;
 
     Kiv::Base::String mKey;
     Kiv::Base::String mValue;
@@ -121,7 +173,6 @@ public:
     explicit IntValueElement(int32_t value = 0) : mValue(value) {}
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    BaseElement* clone() const override { return new IntValueElement(mValue); }
     const Kiv::RTTI::ITypeInfo* valueType() const override;
     const void* valueAddress() const override { return &mValue; }
 
@@ -137,6 +188,8 @@ template <> const ITypeInfo* typeOf<Kiv::UI::BaseElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::BaseElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ActionElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ActionElement*>();
+template <> const ITypeInfo* typeOf<Kiv::UI::SetterElement>();
+template <> const ITypeInfo* typeOf<Kiv::UI::SetterElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::StyleElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::StyleElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::AliasElement>();

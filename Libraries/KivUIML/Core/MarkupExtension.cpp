@@ -20,6 +20,15 @@ using Kiv::Base::String;
 
 namespace {
 
+// The markup values report under the property holder's source, each failure
+// at its own line.
+constexpr char kValueSource[] = "Libraries/KivUIML/Core/BaseProperty";
+constexpr int kLiteralLine = 99;
+constexpr int kResourceLine = 155;
+constexpr int kLocalizedLine = 203;
+constexpr int kElementLine = 381;
+constexpr int kElementApplyLine = 411;
+
 const char* typeName(const R::ITypeInfo* type) { return type && type->getName() ? type->getName() : "(none)"; }
 
 void* memberAddress(BaseElement* element, const R::PropertyAccessor* member)
@@ -63,7 +72,8 @@ bool LiteralExtension::evaluate(const EvaluationContext*, void* destination, con
 {
     if (assignText(mText, destination, type))
         return true;
-    KIV_UIML_ERROR("Failed to convert value for %s to %s", mText.c_str(), typeName(type));
+    uimlLog(Kiv::Base::kLogError, kValueSource, kLiteralLine, "Failed to convert value for %s to %s", mText.c_str(),
+            typeName(type));
     return false;
 }
 
@@ -117,7 +127,7 @@ bool ResourceExtension::evaluate(const EvaluationContext* context, void* destina
         if (value->writeValue(destination, type))
             return true;
     }
-    KIV_UIML_ERROR("Failed to use resource value");
+    uimlLog(Kiv::Base::kLogError, kValueSource, kResourceLine, "Failed to use resource value");
     return false;
 }
 
@@ -147,7 +157,8 @@ bool LocalizeExtension::evaluate(const EvaluationContext*, void* destination, co
     }
     if (assignPropertyValue(R::typeOf<Kiv::Base::WString>(), &text, type, destination))
         return true;
-    KIV_UIML_ERROR("Failed to convert localized string value for %s", mKey.c_str());
+    uimlLog(Kiv::Base::kLogError, kValueSource, kLocalizedLine, "Failed to convert localized string value for %s",
+            mKey.c_str());
     return false;
 }
 
@@ -261,7 +272,7 @@ ElementExtension::ElementExtension(const FactoryEntry& entry, const char* argume
 {
 }
 
-BaseElement* ElementExtension::build(const EvaluationContext* context) const
+BaseElement* ElementExtension::build(const EvaluationContext* context, int missingMemberLine) const
 {
     if (!mEntry.mpFactory)
         return nullptr;
@@ -276,7 +287,8 @@ BaseElement* ElementExtension::build(const EvaluationContext* context) const
         const String memberName = "m" + key;
         const R::PropertyAccessor* member = type ? type->findProperty(memberName.c_str()) : nullptr;
         if (!member) {
-            KIV_UIML_ERROR("Failed to find member from %s", memberName.c_str());
+            uimlLog(Kiv::Base::kLogError, kValueSource, missingMemberLine, "Failed to find member from %s",
+                    memberName.c_str());
             delete element;
             return nullptr;
         }
@@ -299,7 +311,7 @@ bool ElementExtension::evaluate(const EvaluationContext* context, void* destinat
 {
     if (!destination || type != R::typeOf<ActionElement*>())
         return false;
-    BaseElement* element = build(context);
+    BaseElement* element = build(context, kElementLine);
     if (!element)
         return false;
     *static_cast<ActionElement**>(destination) = static_cast<ActionElement*>(element);
@@ -313,7 +325,7 @@ bool ElementExtension::apply(const EvaluationContext* context, BaseElement* targ
     const R::ITypeInfo* memberType = member ? member->getType() : nullptr;
     if (!address || !memberType || !memberType->isPointer() || !memberType->getPointeeType())
         return false;
-    BaseElement* element = build(context);
+    BaseElement* element = build(context, kElementApplyLine);
     if (!element)
         return false;
     if (!element->getTypeInfo()->isKindOf(memberType->getPointeeType())) {

@@ -141,8 +141,9 @@ public:
     const Kiv::Base::String& argument() const { return mArgument; }
 
 private:
-    // The element with every argument evaluated into it, or null (logged).
-    BaseElement* build(const EvaluationContext* context) const;
+    // The element with every argument evaluated into it, or null (logged;
+    // a missing member at the caller's log line).
+    BaseElement* build(const EvaluationContext* context, int missingMemberLine) const;
 
     FactoryEntry mEntry;
     Kiv::Base::String mArgument;

@@ -5,6 +5,7 @@
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivRTTI/Reflection/PropertyAccessor.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Core/AttributeAssignment.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/BaseProperty.h"
 #include "KivUIML/Core/UIMLLog.h"
@@ -26,21 +27,6 @@ constexpr size_t kMagicSize = 5;
 // sequence (what an event-handler property holds).
 constexpr uint32_t kResourceTag = Kiv::Base::hashFnv1a("Resource");
 constexpr uint32_t kActionSequenceTag = Kiv::Base::hashFnv1a("Actions");
-// Members whose reflected type is one of these are handled by kind.
-constexpr char kEventActionType[] = "Kiv::UI::EventAction";
-constexpr char kPropertyHolderPrefix[] = "Kiv::UI::UIMLProperty<";
-
-bool isEventAction(const R::ITypeInfo* type)
-{
-    return type && type->getName() && std::strcmp(type->getName(), kEventActionType) == 0;
-}
-
-bool isPropertyHolder(const R::ITypeInfo* type)
-{
-    return type && type->getName() &&
-           std::strncmp(type->getName(), kPropertyHolderPrefix, sizeof kPropertyHolderPrefix - 1) == 0;
-}
-
 void* memberAddress(BaseElement* element, const R::PropertyAccessor* member)
 {
     void* address = nullptr;
@@ -71,22 +57,6 @@ bool isEmptyElement(const BaseElement* element)
 }
 
 } // namespace
-
-bool assignMemberText(BaseElement* element, const R::PropertyAccessor* member, const char* text)
-{
-    if (!element || !member || !member->getType())
-        return false;
-    void* address = memberAddress(element, member);
-    if (!address)
-        return false;
-    const R::ITypeInfo* type = member->getType();
-    if (isPropertyHolder(type))
-        return static_cast<BaseProperty*>(address)->parse(text, element, member);
-    if (isEventAction(type))
-        return static_cast<EventAction*>(address)->mProperty.parse(text, element, member);
-    const Kiv::Base::String value = text ? text : "";
-    return assignPropertyValue(R::typeOf<Kiv::Base::String>(), &value, type, address);
-}
 
 uint32_t UIMLBinaryDataLoader::contentStamp(const char* fileName) const
 {
@@ -217,7 +187,7 @@ BaseElement* UIMLBinaryDataLoader::readElement(BaseElement* parent, const R::ITy
             break;
         value[valueLength] = '\0';
         if (const R::PropertyAccessor* member = registry.findProperty(element->getTypeInfo(), key))
-            assignMemberText(element, member, value);
+            assignText(this, element, member, value);
     }
 
     const uint32_t propertyCount = readNumber(1);
@@ -253,7 +223,7 @@ void UIMLBinaryDataLoader::readProperty(BaseElement* element, uint32_t depth)
     const R::ITypeInfo* type = member ? member->getType() : nullptr;
     const R::ITypeInfo* pointee = type && type->isPointer() ? type->getPointeeType() : nullptr;
     const bool elementPointer = pointee && pointee->isKindOf(R::typeOf<BaseElement>());
-    const bool eventAction = isEventAction(type);
+    const bool eventAction = isEventActionType(type);
     const R::ITypeInfo* createType = nullptr;
     if (elementPointer)
         createType = pointee;

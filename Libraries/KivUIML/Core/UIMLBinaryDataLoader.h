@@ -64,9 +64,4 @@ private:
     std::vector<uint32_t> mKeys;
 };
 
-// Reads a member's text into an element: a member that holds a computed
-// value parses it (with the element as its owner); any other member takes
-// the text converted to its type; an event handler keeps it as its text. False when the text does not convert.
-bool assignMemberText(BaseElement* element, const Kiv::RTTI::PropertyAccessor* member, const char* text);
-
 } // namespace Kiv::UI

@@ -64,11 +64,18 @@ void UIMLTypeRegistry::registerElement(uint32_t tagHash, const R::ITypeInfo* typ
     if (!type)
         return;
     mCreatorsByType.at(typeKey(type)) = entry;
-    SortedKeyMap<const R::PropertyAccessor*>& properties = mProperties.at(typeKey(type));
-    properties.clear();
+    buildMemberIndex(type);
+}
+
+void UIMLTypeRegistry::buildMemberIndex(const R::ITypeInfo* type)
+{
+    if (!type)
+        return;
+    SortedKeyMap<const R::PropertyAccessor*> index;
     const R::PropertyAccessor* records = type->getProperties();
     for (uint32_t i = 0; records && i < type->getPropertyCount(); ++i)
-        properties.at(memberKey(records[i].mName)) = &records[i];
+        index.at(memberKey(records[i].mName)) = &records[i];
+    mProperties.at(typeKey(type)) = std::move(index);
 }
 
 void UIMLTypeRegistry::registerConverter(const R::ITypeInfo* source, const R::ITypeInfo* destination,
@@ -205,5 +212,7 @@ void registerKeyedConverter(uint32_t nameHash, Converter converter)
 {
     UIMLTypeRegistry::get().registerKeyedConverter(nameHash, converter);
 }
+
+void buildMemberIndex(const R::ITypeInfo* type) { UIMLTypeRegistry::get().buildMemberIndex(type); }
 
 } // namespace Kiv::UI

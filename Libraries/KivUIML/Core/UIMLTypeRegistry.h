@@ -76,6 +76,10 @@ public:
     // is kept).
     void registerElement(uint32_t tagHash, const Kiv::RTTI::ITypeInfo* type, ElementFactory factory,
                          AttachHook styleReader, DetachHook styleRemover);
+    // Indexes the type's properties by member key (the name without one
+    // leading 'm'; of two with one key the later is kept), replacing the
+    // type's earlier index.
+    void buildMemberIndex(const Kiv::RTTI::ITypeInfo* type);
     // Enters source -> destination; a pair entered again is replaced.
     void registerConverter(const Kiv::RTTI::ITypeInfo* source, const Kiv::RTTI::ITypeInfo* destination,
                            Converter convert, TextSetter setFromText = nullptr);
@@ -132,6 +136,8 @@ private:
 void registerElementType(uint32_t tagHash, const Kiv::RTTI::ITypeInfo* type, ElementFactory factory,
                          AttachHook styleReader = nullptr, DetachHook styleRemover = nullptr);
 void registerKeyedConverter(uint32_t nameHash, Converter converter);
+// The registry's member index of the type (UIMLTypeRegistry::buildMemberIndex).
+void buildMemberIndex(const Kiv::RTTI::ITypeInfo* type);
 
 // The factory of class T: zeroed storage, then T's default constructor.
 template <class T>

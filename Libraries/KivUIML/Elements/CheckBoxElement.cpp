@@ -13,6 +13,12 @@ ElementDescriptor<CheckBoxElement, ToggleButtonElement> sCheckBoxType("Kiv::UI::
 
 const Kiv::RTTI::ITypeInfo* CheckBoxElement::getTypeInfo() const { return &sCheckBoxType; }
 
+const char* CheckBoxElement::stateName(uint32_t index) const
+{
+    static const char* const kStates[] = {"UP", "DOWN", "DISABLED", "HOVER", "SELECTED_UP", "SELECTED_DOWN", "SELECTED_DISABLED", "SELECTED_HOVER"};
+    return stateNameAt(kStates, index);
+}
+
 } // namespace Kiv::UI
 
 namespace Kiv::RTTI {

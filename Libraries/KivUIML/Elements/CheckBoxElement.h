@@ -8,6 +8,7 @@ class CheckBoxElement : public ToggleButtonElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    const char* stateName(uint32_t index) const override;
 };
 
 } // namespace Kiv::UI

@@ -13,6 +13,12 @@ ElementDescriptor<DropdownElement, LayoutNodeElement> sDropdownType("Kiv::UI::Dr
 
 const Kiv::RTTI::ITypeInfo* DropdownElement::getTypeInfo() const { return &sDropdownType; }
 
+const char* DropdownElement::stateName(uint32_t index) const
+{
+    static const char* const kStates[] = {"ENABLED", "DISABLED", "HOVER"};
+    return stateNameAt(kStates, index);
+}
+
 bool DropdownElement::registerStyle(void*, BaseElement*) { return false; }
 
 void DropdownElement::unregisterStyle(void*, const char*) {}

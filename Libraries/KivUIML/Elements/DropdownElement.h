@@ -8,6 +8,7 @@ class DropdownElement : public LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    const char* stateName(uint32_t index) const override;
 
     // The style reader and remover of the dropdown tag: a theme takes a markup
     // style for dropdowns, or drops the style of a key. Styles are not read

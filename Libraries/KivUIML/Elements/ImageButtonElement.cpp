@@ -13,6 +13,12 @@ ElementDescriptor<ImageButtonElement, LayoutNodeElement> sImageButtonType("Kiv::
 
 const Kiv::RTTI::ITypeInfo* ImageButtonElement::getTypeInfo() const { return &sImageButtonType; }
 
+const char* ImageButtonElement::stateName(uint32_t index) const
+{
+    static const char* const kStates[] = {"UP", "DOWN", "DISABLED", "HOVER"};
+    return stateNameAt(kStates, index);
+}
+
 bool ImageButtonElement::registerStyle(void*, BaseElement*) { return false; }
 
 void ImageButtonElement::unregisterStyle(void*, const char*) {}

@@ -8,6 +8,7 @@ class ImageButtonElement : public LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    const char* stateName(uint32_t index) const override;
 
     // The style reader and remover of the image button tag: a theme takes a markup
     // style for image buttons, or drops the style of a key. Styles are not read

@@ -1,5 +1,6 @@
 #include "KivUIML/Elements/LayoutElements.h"
 
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
@@ -25,9 +26,28 @@ ElementDescriptor<ExternalElement, LayoutNodeElement> sExternalType("Kiv::UI::Ex
 
 const Kiv::RTTI::ITypeInfo* LayoutItemElement::getTypeInfo() const { return &sLayoutItemType; }
 const Kiv::RTTI::ITypeInfo* LayoutNodeElement::getTypeInfo() const { return &sLayoutNodeType; }
+
+const char* LayoutNodeElement::stateName(uint32_t) const { return nullptr; }
+
+void LayoutItemElement::invokeSetter(ViewController*, Kiv::Composite::LayoutItem* item, const uint32_t* setterKey,
+                                     const Kiv::Base::String* text, Kiv::Composite::Event*)
+{
+    if (!setterKey || !text)
+        return;
+    if (MemberSetter setter = findMemberSetter(getTypeInfo(), memberForSetterKey(*setterKey)))
+        setter(this, item, Kiv::RTTI::typeOf<Kiv::Base::String>(), text, 0);
+}
+
 const Kiv::RTTI::ITypeInfo* LabelElement::getTypeInfo() const { return &sLabelType; }
 const Kiv::RTTI::ITypeInfo* ImageElement::getTypeInfo() const { return &sImageType; }
 const Kiv::RTTI::ITypeInfo* PanelButtonElement::getTypeInfo() const { return &sPanelButtonType; }
+
+const char* PanelButtonElement::stateName(uint32_t index) const
+{
+    static const char* const kStates[] = {"UP", "DOWN", "DISABLED", "HOVER"};
+    return stateNameAt(kStates, index);
+}
+
 const Kiv::RTTI::ITypeInfo* ContentPageElement::getTypeInfo() const { return &sContentPageType; }
 const Kiv::RTTI::ITypeInfo* ExternalElement::getTypeInfo() const { return &sExternalType; }
 

@@ -15,10 +15,21 @@
 
 namespace Kiv::UI {
 
+// The state names of a control class, in state order.
+template <uint32_t N>
+const char* stateNameAt(const char* const (&names)[N], uint32_t index)
+{
+    return index < N ? names[index] : nullptr;
+}
+
 class LayoutItemElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // The setter registered for this class (or a base) under the member the
+    // key names, given the text as a String value.
+    void invokeSetter(ViewController* view, Kiv::Composite::LayoutItem* item, const uint32_t* setterKey,
+                      const Kiv::Base::String* text, Kiv::Composite::Event* event) override;
 
     UIMLProperty<bool> mActive{true};
     UIMLProperty<bool> mVisible{true};
@@ -59,6 +70,11 @@ public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 
+    // The name of the control's visual state of that index, which styles
+    // use to find their per-state settings; null for an element without
+    // states and past the last state.
+    virtual const char* stateName(uint32_t index) const;
+
     EventAction mOnCreate;
     EventAction mCreated;
     EventAction mMouseTriggered;
@@ -88,6 +104,7 @@ class PanelButtonElement : public ImageElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    const char* stateName(uint32_t index) const override;
 
     EventAction mClicked;
     UIMLProperty<bool> mEnabled{true};

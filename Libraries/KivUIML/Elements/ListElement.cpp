@@ -13,6 +13,12 @@ ElementDescriptor<ListElement, ImageElement> sListType("Kiv::UI::ListElement");
 
 const Kiv::RTTI::ITypeInfo* ListElement::getTypeInfo() const { return &sListType; }
 
+const char* ListElement::stateName(uint32_t index) const
+{
+    static const char* const kStates[] = {"ENABLED", "DISABLED"};
+    return stateNameAt(kStates, index);
+}
+
 } // namespace Kiv::UI
 
 namespace Kiv::RTTI {

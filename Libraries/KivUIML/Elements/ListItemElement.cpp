@@ -13,6 +13,12 @@ ElementDescriptor<ListItemElement, ImageElement> sListItemType("Kiv::UI::ListIte
 
 const Kiv::RTTI::ITypeInfo* ListItemElement::getTypeInfo() const { return &sListItemType; }
 
+const char* ListItemElement::stateName(uint32_t index) const
+{
+    static const char* const kStates[] = {"UNSELECTED", "UNSELECTED_DISABLED", "SELECTED", "SELECTED_DISABLED"};
+    return stateNameAt(kStates, index);
+}
+
 } // namespace Kiv::UI
 
 namespace Kiv::RTTI {

@@ -8,6 +8,7 @@ class ListItemElement : public ImageElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    const char* stateName(uint32_t index) const override;
 };
 
 } // namespace Kiv::UI

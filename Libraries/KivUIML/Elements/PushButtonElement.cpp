@@ -13,6 +13,12 @@ ElementDescriptor<PushButtonElement, ImageElement> sPushButtonType("Kiv::UI::Pus
 
 const Kiv::RTTI::ITypeInfo* PushButtonElement::getTypeInfo() const { return &sPushButtonType; }
 
+const char* PushButtonElement::stateName(uint32_t index) const
+{
+    static const char* const kStates[] = {"UP", "DOWN", "DISABLED", "HOVER"};
+    return stateNameAt(kStates, index);
+}
+
 } // namespace Kiv::UI
 
 namespace Kiv::RTTI {

@@ -13,6 +13,12 @@ ElementDescriptor<SliderElement, LayoutNodeElement> sSliderType("Kiv::UI::Slider
 
 const Kiv::RTTI::ITypeInfo* SliderElement::getTypeInfo() const { return &sSliderType; }
 
+const char* SliderElement::stateName(uint32_t index) const
+{
+    static const char* const kStates[] = {"HORIZONTAL", "VERTICAL"};
+    return stateNameAt(kStates, index);
+}
+
 } // namespace Kiv::UI
 
 namespace Kiv::RTTI {

@@ -1,10 +1,11 @@
 #pragma once
-// A named state of a style with its activation actions.
+// A named state of a style with its activation actions; its setters
+// replace the style's while a control is in the state.
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
 
-class StateElement : public BaseElement {
+class StateElement : public SetterContainer {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;

@@ -1,17 +1,33 @@
 #include "KivUIML/Elements/StringsValueElement.h"
 
+#include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
 namespace {
 
+// The array descriptor is built with the markup's type registration.
+const Kiv::RTTI::ITypeInfo* textArrayType(uint64_t)
+{
+    return Kiv::RTTI::findDescriptorByName("Kiv::Base::Array<Kiv::Base::String>");
+}
+
+void declareStrings(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addPropertyOfType(elementMemberOffset(&StringsValueElement::mValue), "mValue", &textArrayType);
+}
+
 ElementPointerDescriptor<StringsValueElement> sStringsValuePointerType("Kiv::UI::StringsValueElement*");
-ElementDescriptor<StringsValueElement, ValueElement> sStringsValueType("Kiv::UI::StringsValueElement");
+ElementDescriptor<StringsValueElement, ValueElement, ElementFactoryKind::Registered, &declareStrings>
+    sStringsValueType("Kiv::UI::StringsValueElement");
 
 } // namespace
 
+StringsValueElement::~StringsValueElement() { releaseTextArray(mValue); }
+
 const Kiv::RTTI::ITypeInfo* StringsValueElement::getTypeInfo() const { return &sStringsValueType; }
+const Kiv::RTTI::ITypeInfo* StringsValueElement::valueType() const { return textArrayType(0); }
 
 } // namespace Kiv::UI
 

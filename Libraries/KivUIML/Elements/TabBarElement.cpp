@@ -13,6 +13,12 @@ ElementDescriptor<TabBarElement, ImageElement> sTabBarType("Kiv::UI::TabBarEleme
 
 const Kiv::RTTI::ITypeInfo* TabBarElement::getTypeInfo() const { return &sTabBarType; }
 
+const char* TabBarElement::stateName(uint32_t index) const
+{
+    static const char* const kStates[] = {"UP", "DOWN", "DISABLED"};
+    return stateNameAt(kStates, index);
+}
+
 } // namespace Kiv::UI
 
 namespace Kiv::RTTI {

@@ -13,6 +13,12 @@ ElementDescriptor<TabNavigatorElement, ImageElement> sTabNavigatorType("Kiv::UI:
 
 const Kiv::RTTI::ITypeInfo* TabNavigatorElement::getTypeInfo() const { return &sTabNavigatorType; }
 
+const char* TabNavigatorElement::stateName(uint32_t index) const
+{
+    static const char* const kStates[] = {"ENABLED", "DISABLED"};
+    return stateNameAt(kStates, index);
+}
+
 } // namespace Kiv::UI
 
 namespace Kiv::RTTI {

@@ -12,6 +12,12 @@ ElementDescriptor<TextFieldElement, ImageElement> sTextFieldType("Kiv::UI::TextF
 
 const Kiv::RTTI::ITypeInfo* TextFieldElement::getTypeInfo() const { return &sTextFieldType; }
 
+const char* TextFieldElement::stateName(uint32_t index) const
+{
+    static const char* const kStates[] = {"FOCUSED", "UNFOCUSED", "DISABLED", "HOVER", "FOCUSED_ERROR", "UNFOCUSED_ERROR", "HOVER_ERROR"};
+    return stateNameAt(kStates, index);
+}
+
 } // namespace Kiv::UI
 
 namespace Kiv::RTTI {

@@ -13,6 +13,12 @@ ElementDescriptor<TooltipElement, LayoutNodeElement> sTooltipType("Kiv::UI::Tool
 
 const Kiv::RTTI::ITypeInfo* TooltipElement::getTypeInfo() const { return &sTooltipType; }
 
+const char* TooltipElement::stateName(uint32_t index) const
+{
+    static const char* const kStates[] = {"ENABLED", "DISABLED"};
+    return stateNameAt(kStates, index);
+}
+
 } // namespace Kiv::UI
 
 namespace Kiv::RTTI {

@@ -10,11 +10,17 @@
 // Frame thread only.
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivUIML/Core/MarkupExtension.h"
+#include "KivUIML/Core/SortedKeyMap.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
+
+namespace Kiv::Composite {
+class LayoutItem;
+}
 
 namespace Kiv::UI {
 
@@ -49,6 +55,22 @@ private:
     bool mbOwnsController = false;
 };
 
+// A named element of a view and the layout item it made.
+struct NamedItem {
+    BaseElement* mpElement = nullptr;
+    Kiv::Composite::LayoutItem* mpItem = nullptr;
+};
+
+// Where a value pushed under a path goes: the element's member (by member
+// key) on the item the element made, converted by the converter key.
+struct ViewBinding {
+    BaseElement* mpElement = nullptr;
+    const Kiv::RTTI::ITypeInfo* mpType = nullptr;
+    Kiv::Composite::LayoutItem* mpTarget = nullptr;
+    uint32_t mMember = 0;
+    uint32_t mConverter = 0;
+};
+
 class ViewController : public DocumentView, public EvaluationContext {
 public:
     ViewController();
@@ -77,11 +99,40 @@ public:
     const Kiv::Composite::Node* viewNode() const override;
     uint32_t instantiations() const { return mInstantiations; }
 
-    // The evaluation context: the document manager's resources.
+    // The evaluation context: null without a document root; else the root
+    // page's own resources, then the document manager's global ones.
     BaseElement* findResource(uint32_t nameHash) const override;
 
     // The view deletes this controller when it is destroyed.
     void giveToView();
+
+    // Records an item the element made: under the element's "mName" hash
+    // (a reflected hashed-name member; 0 records no name) in the named
+    // items, replacing an earlier entry, and, for a layout item element,
+    // each of its bindings under its path. An item that is neither a layout
+    // nor places a node records nothing.
+    void registerItem(Kiv::Composite::LayoutItem* item, BaseElement* element);
+
+    // Pushes the value to every binding of the name, in the order they were
+    // recorded, through the member setters; a name "prefix/rest" then pushes
+    // "rest" into the view the prefix's element embeds. Nothing while the
+    // view waits for its deferred release.
+    void setValue(const Kiv::Base::String& name, const void* value, const Kiv::RTTI::ITypeInfo* type);
+    // The text as a String value, when there is a text and a document.
+    void setStringValue(const char* name, const char* text);
+    // The layout item of the named element, through embedded views for a
+    // path; null when a name or prefix is unknown.
+    Kiv::Composite::LayoutItem* findItemByPath(const Kiv::Base::String& name) const;
+    // The layout of the named element's item; null when the name is not
+    // registered or the item places a node.
+    Kiv::Composite::Layout* findNamedEntry(const uint32_t* nameHash) const;
+    const NamedItem* findNamedItem(uint32_t nameHash) const { return mNamedItems.find(nameHash); }
+
+    // "UIML::Trigger", sent by a trigger element (the event's data): the
+    // named element of the trigger's target runs its setter of the
+    // trigger's method with the trigger's parameter. An unknown target, or
+    // a view without a document, ignores it.
+    void onTrigger(Kiv::Composite::Event& event, uint64_t userValue);
 
 protected:
     virtual void onBeforeReload() {}
@@ -97,6 +148,8 @@ private:
     uint32_t mInstantiations = 0;
     // The page whose view this is, told when the controller goes.
     LayoutPage* mpPage = nullptr;
+    SortedKeyMap<NamedItem> mNamedItems;
+    SortedKeyMap<std::vector<ViewBinding>> mBindings;
 };
 
 } // namespace Kiv::UI

@@ -1,17 +1,32 @@
 #include "KivUIML/Elements/WStringsValueElement.h"
 
+#include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
 namespace {
 
+const Kiv::RTTI::ITypeInfo* wideTextArrayType(uint64_t)
+{
+    return Kiv::RTTI::findDescriptorByName("Kiv::Base::Array<Kiv::Base::WString>");
+}
+
+void declareWStrings(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addPropertyOfType(elementMemberOffset(&WStringsValueElement::mValue), "mValue", &wideTextArrayType);
+}
+
 ElementPointerDescriptor<WStringsValueElement> sWStringsValuePointerType("Kiv::UI::WStringsValueElement*");
-ElementDescriptor<WStringsValueElement, ValueElement> sWStringsValueType("Kiv::UI::WStringsValueElement");
+ElementDescriptor<WStringsValueElement, ValueElement, ElementFactoryKind::Registered, &declareWStrings>
+    sWStringsValueType("Kiv::UI::WStringsValueElement");
 
 } // namespace
 
+WStringsValueElement::~WStringsValueElement() { releaseTextArray(mValue); }
+
 const Kiv::RTTI::ITypeInfo* WStringsValueElement::getTypeInfo() const { return &sWStringsValueType; }
+const Kiv::RTTI::ITypeInfo* WStringsValueElement::valueType() const { return wideTextArrayType(0); }
 
 } // namespace Kiv::UI
 

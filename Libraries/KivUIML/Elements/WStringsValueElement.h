@@ -1,13 +1,21 @@
 #pragma once
-// A named list of wide texts.
-#include "KivUIML/Core/BaseElement.h"
+// A named list of wide texts ("mValue"), owned as StringsValueElement
+// owns its texts.
+#include "KivBase/Text/WString.h"
+#include "KivUIML/Elements/StringsValueElement.h"
 
 namespace Kiv::UI {
 
 class WStringsValueElement : public ValueElement {
 public:
+    WStringsValueElement() = default;
+    ~WStringsValueElement() override;
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    const Kiv::RTTI::ITypeInfo* valueType() const override;
+    const void* valueAddress() const override { return &mValue; }
+
+    Kiv::RTTI::ArrayOf<Kiv::Base::WString> mValue;
 };
 
 } // namespace Kiv::UI

@@ -1,5 +1,8 @@
 #include "MarkupTestTypes.h"
 
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivUIML/Core/UIMLTypeRegistry.h"
+
 namespace MarkupTest {
 
 namespace R = Kiv::RTTI;
@@ -47,6 +50,10 @@ void registerTestTypes()
 {
     Kiv::UI::registerElementType(kTestMoveTag, &sMoveType, &createMove);
     Kiv::UI::registerElementType<TestPlainElement>(kTestPlainTag);
+    // The resource kinds the tests copy; a copy is made by its type's creator.
+    Kiv::UI::registerElementType<Kiv::UI::StyleElement>(Kiv::Base::hashFnv1a("Style"));
+    Kiv::UI::registerElementType<Kiv::UI::AliasElement>(Kiv::Base::hashFnv1a("Alias"));
+    Kiv::UI::registerElementType<Kiv::UI::IntValueElement>(Kiv::Base::hashFnv1a("Int"));
 }
 
 } // namespace MarkupTest

@@ -24,6 +24,20 @@ using Kiv::Base::WString;
 using MarkupTest::TestAxis;
 namespace R = Kiv::RTTI;
 
+// Every message of that text came from the markup values' source at the line.
+void expectValueSource(const Kiv::Testing::LogCapture& log, const std::string& text, int line)
+{
+    size_t seen = 0;
+    for (const Kiv::Testing::LoggedMessage& message : log.messages()) {
+        if (message.text != "[UIML] ERROR " + text)
+            continue;
+        ++seen;
+        EXPECT_EQ(message.file, "Libraries/KivUIML/Core/BaseProperty") << text;
+        EXPECT_EQ(message.line, line) << text;
+    }
+    EXPECT_GT(seen, 0u) << text;
+}
+
 // Resources by the FNV-1a of their names.
 class Resources : public EvaluationContext {
 public:
@@ -100,6 +114,7 @@ TEST_F(PropertyEvaluate, FailedConversionsLogAndKeepTheDestination)
         EXPECT_EQ(log.messages()[0].text, "[UIML] ERROR Failed to convert value for 12px to int");
         EXPECT_EQ(log.messages()[1].text, "[UIML] ERROR Failed to convert value for Sideways to MarkupTest::TestAxis");
         EXPECT_EQ(log.messages()[0].level, Kiv::Base::kLogError);
+        expectValueSource(log, "Failed to convert value for 12px to int", 99);
     }
 }
 
@@ -146,6 +161,7 @@ TEST_F(PropertyEvaluate, ResourcesByKind)
     EXPECT_FALSE(evaluate("{Resource Nothing}", text));
     EXPECT_FALSE(evaluate("{Resource ButtonStyle}", number));
     EXPECT_EQ(log.countExact(Kiv::Base::kLogError, "[UIML] ERROR Failed to use resource value"), 2u);
+    expectValueSource(log, "Failed to use resource value", 155);
     log.clear();
     EXPECT_FALSE(evaluate("{Resource Missing}", text));
     EXPECT_EQ(text, "kept");
@@ -187,6 +203,7 @@ TEST_F(LocalizedEvaluate, LocalizedTexts)
     EXPECT_FALSE(evaluate("{localize MENU_PLAY}", number));
     EXPECT_EQ(number, 17);
     EXPECT_TRUE(log.contains("[UIML] ERROR Failed to convert localized string value for MENU_PLAY"));
+    expectValueSource(log, "Failed to convert localized string value for MENU_PLAY", 203);
 }
 
 TEST_F(PropertyEvaluate, IdiomVariants)
@@ -258,6 +275,7 @@ TEST_F(PropertyEvaluate, ElementsBuildActionElements)
     EXPECT_EQ(action, nullptr);
     EXPECT_EQ(MarkupTest::gLiveMoves, live);
     EXPECT_EQ(log.countExact(Kiv::Base::kLogError, "[UIML] ERROR Failed to find member from mSpeed"), 1u);
+    expectValueSource(log, "Failed to find member from mSpeed", 381);
 
     // Only an action element pointer takes an element; a tag of another
     // kind builds nothing.
@@ -290,6 +308,14 @@ TEST_F(PropertyEvaluate, ApplyWritesMembers)
     ASSERT_NE(target.mpStyle, nullptr);
     EXPECT_EQ(static_cast<StyleElement*>(target.mpStyle)->mKey, "panelbutton");
     delete target.mpStyle;
+
+    // An unknown member, applied, logs at its own line and leaves nothing.
+    Kiv::Testing::LogCapture log;
+    target.mpAction = nullptr;
+    property.parse("{TestMove X=3 Speed=1}");
+    EXPECT_FALSE(property.expression()->apply(&mResources, &target, &actionMember));
+    EXPECT_EQ(target.mpAction, nullptr);
+    expectValueSource(log, "Failed to find member from mSpeed", 411);
 }
 
 TEST(AssignPropertyValue, BadInputFails)
@@ -300,9 +326,10 @@ TEST(AssignPropertyValue, BadInputFails)
     EXPECT_FALSE(assignPropertyValue(R::typeOf<String>(), nullptr, R::typeOf<int>(), &number));
     EXPECT_FALSE(assignPropertyValue(R::typeOf<String>(), &text, nullptr, &number));
     EXPECT_FALSE(assignPropertyValue(R::typeOf<String>(), &text, R::typeOf<int>(), nullptr));
-    EXPECT_FALSE(assignPropertyValue(R::typeOf<String>(), &text, R::typeOf<int>(), &number, 0x1234u))
-        << "a converter name nobody registered";
     EXPECT_EQ(number, 4);
+    EXPECT_TRUE(assignPropertyValue(R::typeOf<String>(), &text, R::typeOf<int>(), &number, 0x1234u))
+        << "a converter name nobody registered falls back to the reading of the pair";
+    EXPECT_EQ(number, 5);
     const int source = 9;
     TestAxis axis = TestAxis::Pitch;
     EXPECT_TRUE(assignPropertyValue(R::typeOf<int>(), &source, R::typeOf<TestAxis>(), &axis));

@@ -1,4 +1,5 @@
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivRTTI/Reflection/ClassDescriptor.h"
 #include "KivRTTI/Reflection/PropertyAccessor.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
@@ -135,6 +136,37 @@ TEST(TypeRegistry, KeyedConvertersInOrder)
     EXPECT_EQ(real, 0.0f);
     const std::vector<uint32_t>& hashes = UIMLTypeRegistry::get().converterHashes();
     EXPECT_TRUE(std::is_sorted(hashes.begin(), hashes.end()));
+}
+
+// Two members whose names differ only by the leading m, in both orders.
+struct TwoValues {
+    int mValue = 0;
+    int Value = 0;
+    int mCount = 0;
+};
+R::ClassDescriptor<TwoValues> sPrefixedFirst("TypeRegistryTests::PrefixedFirst", [](R::TypeDescriptor* d) {
+    d->addProperty<int>(0, "mValue");
+    d->addProperty<int>(4, "Value");
+});
+R::ClassDescriptor<TwoValues> sPlainFirst("TypeRegistryTests::PlainFirst", [](R::TypeDescriptor* d) {
+    d->addProperty<int>(4, "Value");
+    d->addProperty<int>(0, "mValue");
+    d->addProperty<int>(8, "mCount");
+});
+
+TEST(TypeRegistry, TheMemberIndexKeepsTheLaterOfTwoAlikeNames)
+{
+    const uint32_t value = Kiv::Base::hashFnv1a("Value");
+    buildMemberIndex(&sPrefixedFirst);
+    buildMemberIndex(&sPlainFirst);
+    const UIMLTypeRegistry& registry = UIMLTypeRegistry::get();
+    ASSERT_NE(registry.findProperty(&sPrefixedFirst, value), nullptr);
+    EXPECT_STREQ(registry.findProperty(&sPrefixedFirst, value)->mName, "Value");
+    ASSERT_NE(registry.findProperty(&sPlainFirst, value), nullptr);
+    EXPECT_STREQ(registry.findProperty(&sPlainFirst, value)->mName, "mValue");
+    EXPECT_EQ(registry.findProperty(&sPlainFirst, Kiv::Base::hashFnv1a("mCount")), nullptr)
+        << "members are found by the name without the m";
+    ASSERT_NE(registry.findProperty(&sPlainFirst, Kiv::Base::hashFnv1a("Count")), nullptr);
 }
 
 } // namespace

@@ -44,7 +44,7 @@
 #include "KivUIML/Elements/ResourceElement.h"
 #include "KivUIML/Elements/ScrollViewElement.h"
 #include "KivUIML/Elements/SectionElement.h"
-#include "KivUIML/Elements/SetterElement.h"
+#include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Elements/ShakeElement.h"
 #include "KivUIML/Elements/ShowElement.h"
 #include "KivUIML/Elements/SliderElement.h"
