@@ -131,6 +131,10 @@ TEST_F(ActionCopiesTest, EveryActionCopiesItsBaseAndItsActorReferences)
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
+            // Heap blocks come in no address order, so the markers only
+            // bracket the copy within one block: start each case on an
+            // emptied arena rather than wherever the earlier kinds left it.
+            ActionQueue::clear(true);
             T action = makeSample<T>(c.reference);
             action.mSourceActorGuid = 77;
             action.mOriginPeer = 3;

@@ -31,6 +31,13 @@ std::map<std::string, uint32_t> readSlots()
 TEST(ComponentTypeSlots, UnregisteredUntilTheWorldStartsThenTheirIndex)
 {
     EXPECT_EQ(std::size(kGameComponentTypeSlots), 27u);
+    // A world that ended leaves its indexes in the slots, and the next
+    // world's start-up writes them again; start from slots no world has
+    // written yet, so the start-up below must fill each one itself.
+    for (const ComponentTypeSlot& slot : kEngineComponentTypeSlots)
+        *slot.mpSlot = kNoTypeIndex;
+    for (const ComponentTypeSlot& slot : kGameComponentTypeSlots)
+        *slot.mpSlot = kNoTypeIndex;
     for (const auto& [name, slot] : readSlots())
         EXPECT_EQ(slot, 0xffffu) << name;
     Component* found[4] = {};

@@ -120,10 +120,11 @@ TEST_F(GameSetupTest, GroupsComeFromTheAllocatorAndGoBackWithTheActor)
     CActor* second = mScene.spawnStandard("Imp");
     EXPECT_EQ(ActorSetup::setUp(second, ActorSetupDefinition{}).mGroup, group);
 
-    // With every group live the actor has none and stays visible to all.
+    // With every group live the actor has none and stays visible to all
+    // (the allocator's complaint is expected here: keep it out of the run).
+    Kiv::Testing::LogCapture log;
     while (CVisibility::allocateGroupIndex() >= 0) {
     }
-    Kiv::Testing::LogCapture log;
     CActor* late = mScene.spawnStandard("Imp");
     const ActorSetupResult result = ActorSetup::setUp(late, ActorSetupDefinition{});
     EXPECT_EQ(result.mGroup, -1);

@@ -27,6 +27,11 @@ uint32_t referenceFnv1a(const std::string& text)
     return hash;
 }
 
+// The boss room keeps its last ambush layout for the process, so the layout
+// the start-up steps leave is read here, before main, ahead of any test that
+// runs an ambush.
+const BossWaveState gBossWaveBeforeMain = GameStatics::bossWave();
+
 } // namespace
 
 TEST(GameStatics, DataSetUpBeforeMain)
@@ -74,7 +79,7 @@ TEST(GameStatics, DataSetUpBeforeMain)
     EXPECT_TRUE(GameStatics::chapterPlan().mRooms.empty());
     EXPECT_EQ(GameStatics::emptyAttributeValues().count(), 0u);
     EXPECT_EQ(kDownVector.y, -1.0f);
-    EXPECT_EQ(GameStatics::bossWave().mNames[9], 0u);
+    EXPECT_EQ(gBossWaveBeforeMain.mNames[9], 0u);
     EXPECT_EQ(kBuffVar_Aux, 0x1263F12Du);
 }
 

@@ -162,10 +162,12 @@ TEST(StatusEffectDefinitions, TheFileLinksItsRecordsInOrderWithTheShotInTheShotL
     for (auto* r = Kiv::Gameplay::getShotDefinitionList(); r; r = r->mpNext)
         shotFound = shotFound || std::string(r->mpName) == names[14];
     EXPECT_TRUE(shotFound);
+    // The file's own records carry its name texts; records that other units
+    // or tests link under the same names are not the file's.
     size_t buffs = 0;
     for (auto* r = Kiv::Gameplay::getBuffDefinitionList(); r; r = r->mpNext) {
         for (size_t i = 0; i < names.size(); ++i)
-            buffs += i != 14 && std::string(r->mpName) == names[i];
+            buffs += i != 14 && r->mpName == names[i];
     }
     EXPECT_EQ(buffs, 23u);
 }

@@ -68,6 +68,12 @@ void beginWorldFrame(uint64_t scaledDeltaMs, uint64_t steppedDeltaMs, uint64_t f
     gFrame.mFrameNumber = frameNumber;
 }
 
+void resetWorldFrame()
+{
+    gFrame = FrameValues{};
+    gSortCursor = 0;
+}
+
 void updateWorld()
 {
     sortNextType();

@@ -27,6 +27,10 @@ void lateUpdateWorld();
 void setPhaseCallback(uint32_t index, PhaseCallback callback);
 void clearPhaseCallbacks();
 
+// Back to world time 0, frame 0 and no deltas: every world's clock starts
+// there, not where the previous world's stopped.
+void resetWorldFrame();
+
 float getWorldTime();
 float getRawWorldTime();
 float getFrameDelta(); // the game delta

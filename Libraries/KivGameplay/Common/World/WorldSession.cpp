@@ -14,6 +14,7 @@ namespace Kiv::Gameplay {
 
 ArchetypeRegistry* startWorld(const WorldConfig& config)
 {
+    resetWorldFrame();
     setLocalPlayerAuthority(config.localPlayerAuthority != 0);
     setNetworkedSession(config.networkedSession != 0);
     if (!ArenaBlockPool::create())
