@@ -3,43 +3,15 @@
 // (up, pressed with the press bounce run, disabled, focused) with the icon
 // on the left, the bottom row up with the icon left, right, above and
 // below the caption; one golden.
-#include "../../../KivComposite/Tests/TextFixture.h"
+#include "UiSceneGoldenTest.h"
 
-#include "KivBase/Tasks/TaskSystem.h"
 #include "KivUI/Controls/PushButton.h"
-#include "Testing/UiHarness.h"
-#include "Testing/UiScenes.h"
-#include "Testing/UiStyleFixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-class ButtonGoldenTest : public Kiv::Composite::Testing::TextTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
-        TextTest::SetUp();
-        ASSERT_NE(sansSet(12, Kiv::Testing::kUiLabelFont), Kiv::Composite::kNoFontSet);
-        mpHarness = std::make_unique<Kiv::Testing::UiHarness>(256, 128, true);
-        ASSERT_TRUE(mpHarness->ok());
-        mpTheme = std::make_unique<Kiv::Testing::UiSceneTheme>();
-        ASSERT_TRUE(mpTheme->ok());
-    }
-    void TearDown() override
-    {
-        mpTheme.reset();
-        mpHarness.reset();
-        TextTest::TearDown();
-        Kiv::Base::TaskSystem::destroy();
-    }
-
-    std::unique_ptr<Kiv::Testing::UiHarness> mpHarness;
-    std::unique_ptr<Kiv::Testing::UiSceneTheme> mpTheme;
-};
+class ButtonGoldenTest : public UiSceneGoldenTest<256, 128> {};
 
 TEST_F(ButtonGoldenTest, StatesAndIconPositions)
 {
