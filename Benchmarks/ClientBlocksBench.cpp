@@ -13,6 +13,7 @@
 //   "BB_Haptics" every local player) begins every 2 s and ends 1 s later,
 //   and fires once in between.
 // - World frames of 1/60 s with the world's update phases.
+#include "Benchmarks/BlockAppend.h"
 #include "Benchmarks/FigureRep.h"
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -45,6 +46,7 @@
 namespace {
 
 using namespace Kiv::Gameplay;
+using Kiv::Bench::append;
 
 constexpr uint32_t kHeroes = 4;
 constexpr uint32_t kActors = kHeroes + 60;
@@ -103,12 +105,6 @@ struct Room {
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
 
-    static bool append(Timeline& timeline, uint32_t key, const void* record)
-    {
-        TimelineElement* element = createTimelineElement(key, record);
-        timeline.append(element);
-        return element != nullptr;
-    }
     static bool buildTimeline(Timeline& timeline)
     {
         PlayAnimationParams play(makeIntValue(int32_t(Kiv::Base::hashFnv1a("attack"))));
@@ -125,13 +121,6 @@ struct Room {
         return append(timeline, AB_PlayAnimation::kHash, &play) && append(timeline, AB_ShakeMesh::kHash, &shake) &&
                append(timeline, AB_HideMesh::kHash, &hide) && append(timeline, AB_LockAnimations::kHash, &freeze) &&
                append(timeline, AB_HideMesh::kHash, &show) && append(timeline, AB_Haptics::kHash, &haptics);
-    }
-    static bool append(BuildingBlockList& list, uint32_t key, const void* record)
-    {
-        BuildingBlockList made = createBuildingBlocks(key, record);
-        const bool any = made.mCount > 0;
-        list.appendList(made);
-        return any;
     }
     static bool buildBuff(BuildingBlockList& list)
     {

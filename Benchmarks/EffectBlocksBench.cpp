@@ -13,6 +13,7 @@
 // - A level preload set of 120 entries is queued every 10 s and processed
 //   at 0.1 s per frame.
 // - World frames of 1/60 s with the world's update phases.
+#include "Benchmarks/BlockAppend.h"
 #include "Benchmarks/FigureRep.h"
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -53,6 +54,7 @@
 namespace {
 
 using namespace Kiv::Gameplay;
+using Kiv::Bench::append;
 
 constexpr uint32_t kHeroes = 4;
 constexpr uint32_t kActors = kHeroes + 60;
@@ -150,12 +152,6 @@ struct Room {
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
 
-    static bool append(Timeline& timeline, uint32_t key, const void* record)
-    {
-        TimelineElement* element = createTimelineElement(key, record);
-        timeline.append(element);
-        return element != nullptr;
-    }
     static bool buildTimeline(Timeline& timeline)
     {
         PfxParams swing;
@@ -168,13 +164,6 @@ struct Room {
         AttachPfxParams release{kEffectVariable, 0};
         return append(timeline, AB_PlayPfx::kHash, &swing) && append(timeline, AB_Sound3D::kHash, &whoosh) &&
                append(timeline, AB_PausePfx::kHash, &pause) && append(timeline, AB_AttachPfx::kHash, &release);
-    }
-    static bool append(BuildingBlockList& list, uint32_t key, const void* record)
-    {
-        BuildingBlockList made = createBuildingBlocks(key, record);
-        const bool any = made.mCount > 0;
-        list.appendList(made);
-        return any;
     }
     static bool buildBuff(BuildingBlockList& list)
     {
