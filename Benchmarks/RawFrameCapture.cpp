@@ -1,5 +1,6 @@
 #include "Benchmarks/RawFrameCapture.h"
 
+#include "Benchmarks/FrameTiming.h"
 #include "Benchmarks/RawVulkanPass.h"
 #include "KivRasterizer/Metal/DrawDataRing.h"
 #include "KivRasterizer/Metal/RasterizerMetal.h"
@@ -452,6 +453,22 @@ std::string captureRendererFrame(RawFrame& raw, const std::function<void()>& fra
     if (readTexture(output) != renderer)
         return "the raw frame draws another image";
     return std::string();
+}
+
+void timeAgainstRawFrame(benchmark::State& state, RawFrame& raw, const std::function<double()>& frame)
+{
+    double renderer = 0.0, whole = 0.0, rawTotal = 0.0;
+    for (auto _ : state) {
+        const double start = wallSeconds();
+        renderer += frame();
+        const double done = wallSeconds();
+        raw.run(Kiv::Platform::MTLCreateSystemDefaultDevice());
+        rawTotal += wallSeconds() - done;
+        whole += done - start;
+    }
+    setFrameAgainstRawCounters(state, renderer, whole, rawTotal);
+    state.counters["passes"] = raw.passCount();
+    state.counters["draws"] = raw.drawCount();
 }
 
 } // namespace Kiv::Benchmarks

@@ -16,6 +16,7 @@
 // The commands are seen through the executable's link (each vkCmd* the
 // stand-in calls is routed through this file, see Benchmarks/CMakeLists.txt);
 // outside a capture the route only forwards.
+#include <benchmark/benchmark.h>
 #include <vulkan/vulkan.h>
 
 #include <cstddef>
@@ -150,5 +151,10 @@ private:
 std::string captureRendererFrame(RawFrame& raw, const std::function<void()>& frame,
                                  Kiv::Platform::MTLTexture& output,
                                  const std::vector<Kiv::Platform::MTLTexture*>& cleared = {});
+
+// Times the renderer's frame (answering its own renderer seconds) against
+// the captured raw frame in the same loop, and writes the frame-against-raw
+// counters and the raw frame's pass and draw counts.
+void timeAgainstRawFrame(benchmark::State& state, RawFrame& raw, const std::function<double()>& frame);
 
 } // namespace Kiv::Benchmarks

@@ -151,18 +151,7 @@ void BM_WorldViewRoomAgainstRawVulkan(benchmark::State& state)
         state.SkipWithError(sProblem.c_str());
         return;
     }
-    double renderer = 0.0, whole = 0.0, rawTotal = 0.0;
-    for (auto _ : state) {
-        const double start = Kiv::Benchmarks::wallSeconds();
-        renderer += room.frame();
-        const double done = Kiv::Benchmarks::wallSeconds();
-        raw.run(Kiv::Platform::MTLCreateSystemDefaultDevice());
-        rawTotal += Kiv::Benchmarks::wallSeconds() - done;
-        whole += done - start;
-    }
-    Kiv::Benchmarks::setFrameAgainstRawCounters(state, renderer, whole, rawTotal);
-    state.counters["passes"] = raw.passCount();
-    state.counters["draws"] = raw.drawCount();
+    Kiv::Benchmarks::timeAgainstRawFrame(state, raw, [&room] { return room.frame(); });
 }
 BENCHMARK(BM_WorldViewRoomAgainstRawVulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
