@@ -161,22 +161,8 @@ void sendTutorialAnalytics(const TutorialAnalyticsParams& record)
 void registerAll()
 {
     LB_TutorialAnalytics::setSender(&sendTutorialAnalytics);
-    for (const Row& row : kRows) {
-        switch (row.mKind) {
-        case GameBlockKind::kTimelineElement:
-            G::registerTimelineElement(row.mKey, row.mpElement);
-            break;
-        case GameBlockKind::kBuffBlock:
-            G::registerBuildingBlock(row.mKey, row.mpBuff);
-            break;
-        case GameBlockKind::kLevelLogicBlock:
-            G::LevelLogicBlockRegistry::registerFactory(row.mKey, row.mpLevel);
-            break;
-        case GameBlockKind::kShotBlock:
-            G::ShotBlockRegistry::registerFactory(row.mKey, row.mpShot);
-            break;
-        }
-    }
+    for (const Row& row : kRows)
+        registerBlockFactory(row.mKind, row.mKey, row.mpElement, row.mpBuff, row.mpLevel, row.mpShot);
 }
 
 std::span<const Row> table() { return kRows; }

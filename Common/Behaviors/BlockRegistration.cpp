@@ -288,20 +288,7 @@ level(0x12ab4ab0, BlockSet::kAuthority, &levelOf<Kiv::Solvane::LB_CloseBossHUDHe
 
 void registerRow(const GameBlockRow& row)
 {
-    switch (row.mKind) {
-    case GameBlockKind::kTimelineElement:
-        G::registerTimelineElement(row.mKey, row.mpElement);
-        break;
-    case GameBlockKind::kBuffBlock:
-        G::registerBuildingBlock(row.mKey, row.mpBuff);
-        break;
-    case GameBlockKind::kLevelLogicBlock:
-        G::LevelLogicBlockRegistry::registerFactory(row.mKey, row.mpLevel);
-        break;
-    case GameBlockKind::kShotBlock:
-        G::ShotBlockRegistry::registerFactory(row.mKey, row.mpShot);
-        break;
-    }
+    registerBlockFactory(row.mKind, row.mKey, row.mpElement, row.mpBuff, row.mpLevel, row.mpShot);
 }
 
 void registerSet(BlockSet set, std::initializer_list<GameBlockKind> kinds)
@@ -338,5 +325,25 @@ void registerAuthorityBlocks()
 }
 
 std::span<const GameBlockRow> gameBlockTable() { return kGameBlocks; }
+
+void registerBlockFactory(GameBlockKind kind, uint32_t key, G::TimelineElement* (*element)(const void* params),
+                          G::BuildingBlock* (*buff)(const void* params), G::LevelLogicBlock* (*level)(const void* params),
+                          G::ShotBlock* (*shot)(const void* params))
+{
+    switch (kind) {
+    case GameBlockKind::kTimelineElement:
+        G::registerTimelineElement(key, element);
+        break;
+    case GameBlockKind::kBuffBlock:
+        G::registerBuildingBlock(key, buff);
+        break;
+    case GameBlockKind::kLevelLogicBlock:
+        G::LevelLogicBlockRegistry::registerFactory(key, level);
+        break;
+    case GameBlockKind::kShotBlock:
+        G::ShotBlockRegistry::registerFactory(key, shot);
+        break;
+    }
+}
 
 } // namespace Kiv::Solvane

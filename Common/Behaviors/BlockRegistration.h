@@ -50,4 +50,13 @@ void registerAuthorityBlocks();
 // Every row, in the table's order.
 std::span<const GameBlockRow> gameBlockTable();
 
+// Puts a factory into the registry of its kind under the key; only the
+// factory of that kind is read. The client's own table registers through it
+// too.
+void registerBlockFactory(GameBlockKind kind, uint32_t key,
+                          Kiv::Gameplay::TimelineElement* (*element)(const void* params),
+                          Kiv::Gameplay::BuildingBlock* (*buff)(const void* params),
+                          Kiv::Gameplay::LevelLogicBlock* (*level)(const void* params),
+                          Kiv::Gameplay::ShotBlock* (*shot)(const void* params));
+
 } // namespace Kiv::Solvane
