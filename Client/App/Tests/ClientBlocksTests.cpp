@@ -13,6 +13,8 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "Testing/Scenarios/RoleWorld.h"
 
+#include "OpenArenaTest.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -113,20 +115,7 @@ void clearRegistries()
 }
 
 // A scratch arena open for the test, as a definition build holds it.
-class OpenArena : public ::testing::Test {
-protected:
-    void SetUp() override { G::ScratchArena::open(&mScope, &mArena); }
-    void TearDown() override
-    {
-        mWorld.reset();
-        G::ScratchArena::close(&mScope);
-        mArena.reset(false);
-    }
-
-    Kiv::Base::LinearArena mArena{&Kiv::Base::LinearArena::growHeap, 16384};
-    G::ScratchArena mScope{};
-    std::optional<Kiv::Testing::RoleWorld> mWorld;
-};
+class OpenArena : public OpenArenaTest {};
 
 } // namespace
 

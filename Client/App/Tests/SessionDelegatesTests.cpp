@@ -39,6 +39,8 @@
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/Scenarios/RoleWorld.h"
 
+#include "OpenArenaTest.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -88,20 +90,7 @@ std::pair<uint32_t, bool> build(GameBlockKind kind, uint32_t key)
     return {0, false};
 }
 
-class SessionArena : public ::testing::Test {
-protected:
-    void SetUp() override { G::ScratchArena::open(&mScope, &mArena); }
-    void TearDown() override
-    {
-        mWorld.reset();
-        G::ScratchArena::close(&mScope);
-        mArena.reset(false);
-    }
-
-    Kiv::Base::LinearArena mArena{&Kiv::Base::LinearArena::growHeap, 16384};
-    G::ScratchArena mScope{};
-    std::optional<Kiv::Testing::RoleWorld> mWorld;
-};
+class SessionArena : public OpenArenaTest {};
 
 // Counts the events of the session a test listens to.
 struct EventCounts {
