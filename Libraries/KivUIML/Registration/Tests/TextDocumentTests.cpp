@@ -10,6 +10,8 @@
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/BaseProperty.h"
 #include "KivUIML/Core/CoreTypes.h"
+#include "KivUIML/Core/AttributeAssignment.h"
+#include "KivUIML/Core/UIMLBinaryDataLoader.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
@@ -22,10 +24,12 @@
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "Testing/LogCapture.h"
 #include "Testing/OpenDescriptors.h"
+#include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -415,6 +419,103 @@ TEST_F(TextDocument, TheManagerReadsPlainFilesWithTheTextReader)
     ASSERT_NE(dynamic_cast<Note*>(entry->mpRoot), nullptr);
     EXPECT_EQ(static_cast<Note*>(entry->mpRoot)->mTexts, std::vector<std::string>{"again"});
     UIMLDocumentManager::destroy();
+}
+
+// The tree as its reflected members show it: each element's type, its text
+// and number members, holder texts, element pointers and event actions with
+// what they hold, then its children. Attached attributes are left out (the
+// compiled form has none).
+void describe(const BaseElement* element, std::string& out, int depth)
+{
+    out.append(size_t(depth) * 2, ' ');
+    if (!element) {
+        out += "null\n";
+        return;
+    }
+    const R::ITypeInfo* type = element->getTypeInfo();
+    out += type->getName();
+    std::vector<const BaseElement*> held;
+    const R::PropertyAccessor* properties = type->getProperties();
+    for (uint32_t i = 0; i < type->getPropertyCount(); ++i) {
+        const R::PropertyAccessor& property = properties[i];
+        const R::ITypeInfo* member = property.getType();
+        void* address = nullptr;
+        property.getAddress(const_cast<BaseElement*>(element), &address);
+        if (!member || !address)
+            continue;
+        std::string value;
+        if (member == R::typeOf<Kiv::Base::String>())
+            value = *static_cast<const Kiv::Base::String*>(address);
+        else if (member == R::typeOf<int>())
+            value = std::to_string(*static_cast<const int*>(address));
+        else if (member == R::typeOf<float>())
+            value = std::to_string(*static_cast<const float*>(address));
+        else if (member == R::typeOf<bool>())
+            value = *static_cast<const bool*>(address) ? "true" : "false";
+        else if (isPropertyHolderType(member))
+            value = static_cast<const BaseProperty*>(address)->text();
+        else if (isEventActionType(member)) {
+            const auto* handler = static_cast<const EventAction*>(address);
+            value = handler->mProperty.text();
+            if (handler->mpAction)
+                held.push_back(dynamic_cast<const BaseElement*>(handler->mpAction));
+        } else if (isElementPointerType(member)) {
+            const BaseElement* pointee = *static_cast<BaseElement* const*>(address);
+            if (!pointee)
+                continue;
+            held.push_back(pointee);
+            value = "*";
+        } else
+            continue;
+        out += " " + std::string(property.mName) + "=" + value;
+    }
+    out += "\n";
+    for (const BaseElement* inner : held)
+        describe(inner, out, depth + 2);
+    for (const BaseElement* child : element->children())
+        describe(child, out, depth + 1);
+}
+
+std::string describe(const BaseElement* root)
+{
+    std::string out;
+    describe(root, out, 0);
+    return out;
+}
+
+// Documents of the compiled reader's own fixtures, written with the built-in
+// tags and the test kinds. Left out: element text and the text of a plain
+// property element, which only the text form assigns, and attached
+// attributes.
+TEST_F(TextDocument, TextAndCompiledFormsGiveTheSameTree)
+{
+    const char* const documents[] = {
+        "<Card Caption=\"top\"><Card Caption=\"1\"/><Card Caption=\"2\"/></Card>",
+        "<Card><Unknown><Card/><Card/></Unknown><Card Caption=\"5\"/></Card>",
+        "<Card><Card.Missing><Card Caption=\"9\"/></Card.Missing><Card.Look Key=\"k\"/><Card Caption=\"6\"/></Card>",
+        "<Card Pressed=\"{MoveTo X=1}\"><Card.Pressed><Delay Duration=\"0.5\"/></Card.Pressed>"
+        "<Card.Pressed><Delay/><MoveTo X=\"3\" Y=\"-4\"/></Card.Pressed></Card>",
+        "<Actions Repeat=\"2\"><Delay Duration=\"0.5\"/><MoveTo X=\"3\" Y=\"-4\" Duration=\"1\"/>"
+        "<NoSuchAction/></Actions>",
+        "<Application><Application.Resources><Resource><Alias Key=\"Title\" Value=\"Solvane\"/>"
+        "<Style Key=\"panelbutton\"><Setter Property=\"A\" Value=\"1\"/></Style></Resource>"
+        "</Application.Resources></Application>",
+        "<Label><Label/><Label><Label/></Label></Label>",
+        "<Card xmlns:P=\"build://UI/Cards\" xmlns:E=\"\"><P:Card Source=\"x\"/><Q:Gauge/><P/><E/><E:Gauge/></Card>",
+        "<Resource><Card/><Resource/></Resource>",
+        "<Card><Resource><Int Key=\"A\" Value=\"3\"/></Resource><Style Key=\"s\"/></Card>",
+    };
+    for (const char* xml : documents) {
+        std::string bytes, error;
+        ASSERT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
+        Kiv::UI::UIMLBinaryDataLoader compiled;
+        std::unique_ptr<BaseElement> fromBytes(
+            compiled.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        auto fromText = read(xml);
+        ASSERT_NE(fromBytes, nullptr) << xml;
+        ASSERT_NE(fromText, nullptr) << xml;
+        EXPECT_EQ(describe(fromText.get()), describe(fromBytes.get())) << xml;
+    }
 }
 
 } // namespace TextReaderTest
