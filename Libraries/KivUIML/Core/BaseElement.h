@@ -60,6 +60,24 @@ public:
     // shown inside this one); null for most kinds.
     virtual ViewController* getEmbeddedView(Kiv::Composite::LayoutItem* /*item*/) const { return nullptr; }
 
+    // Makes the element's scene object and places it into the parent's
+    // item; answers the item that now holds it, null (the base) when the
+    // element makes none.
+    virtual Kiv::Composite::LayoutItem* createLayoutItem(ViewController* /*view*/, BaseElement* /*parent*/,
+                                                         Kiv::Composite::LayoutItem* /*parentItem*/)
+    {
+        return nullptr;
+    }
+    // Asked of a parent element: places a child element's new node into
+    // this element's item and answers the item that holds it; null (the
+    // base) refuses the node, which stays the caller's.
+    virtual Kiv::Composite::LayoutItem* addChildItem(ViewController* /*view*/,
+                                                     Kiv::Composite::LayoutItem* /*parentItem*/,
+                                                     Kiv::Composite::Node* /*node*/, BaseElement* /*child*/)
+    {
+        return nullptr;
+    }
+
     // Runs the member setter the setter key names with the text, on the
     // item this element made; nothing in the base.
     virtual void invokeSetter(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*item*/,
