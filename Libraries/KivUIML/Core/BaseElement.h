@@ -20,7 +20,9 @@ class PropertyAccessor;
 namespace Kiv::Composite {
 class Action;
 class Event;
+class Layout;
 class LayoutItem;
+class LayoutNode;
 class Node;
 } // namespace Kiv::Composite
 
@@ -60,23 +62,28 @@ public:
     // shown inside this one); null for most kinds.
     virtual ViewController* getEmbeddedView(Kiv::Composite::LayoutItem* /*item*/) const { return nullptr; }
 
-    // Makes the element's scene object and places it into the parent's
-    // item; answers the item that now holds it, null (the base) when the
-    // element makes none.
+    // Layout items. createLayoutItem makes the element's scene object (a
+    // node or a layout) inside the parent element's item and answers the
+    // item that holds it, or null. A parent takes a child's layout with
+    // attachLayout and a child's node with addChildItem; the base refuses
+    // both. setupLayoutItem applies the element's members to its new node.
     virtual Kiv::Composite::LayoutItem* createLayoutItem(ViewController* /*view*/, BaseElement* /*parent*/,
                                                          Kiv::Composite::LayoutItem* /*parentItem*/)
     {
         return nullptr;
     }
-    // Asked of a parent element: places a child element's new node into
-    // this element's item and answers the item that holds it; null (the
-    // base) refuses the node, which stays the caller's.
-    virtual Kiv::Composite::LayoutItem* addChildItem(ViewController* /*view*/,
-                                                     Kiv::Composite::LayoutItem* /*parentItem*/,
-                                                     Kiv::Composite::Node* /*node*/, BaseElement* /*child*/)
+    virtual bool attachLayout(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*item*/,
+                              Kiv::Composite::Layout* /*layout*/, BaseElement* /*layoutElement*/)
+    {
+        return false;
+    }
+    virtual Kiv::Composite::LayoutItem* addChildItem(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*item*/,
+                                                     Kiv::Composite::LayoutNode* /*child*/,
+                                                     BaseElement* /*childElement*/)
     {
         return nullptr;
     }
+    virtual void setupLayoutItem(ViewController* /*view*/, Kiv::Composite::LayoutNode* /*node*/) {}
 
     // Runs the member setter the setter key names with the text, on the
     // item this element made; nothing in the base.

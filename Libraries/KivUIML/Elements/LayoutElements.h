@@ -13,10 +13,6 @@
 
 #include <cstdint>
 
-namespace Kiv::Composite {
-class LayoutNode;
-}
-
 namespace Kiv::UI {
 
 class FocusElement;
@@ -38,7 +34,7 @@ public:
                       const Kiv::Base::String* text, Kiv::Composite::Event* event) override;
     // Applies the item members that concern the node itself: its size
     // limits, visibility, hit and layout options and its name.
-    virtual void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node);
+    void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node) override;
 
     UIMLProperty<bool> mActive{true};
     UIMLProperty<bool> mVisible{true};
@@ -89,7 +85,7 @@ public:
     // stack layout made when the node has none, with the child's alignment
     // and margins; answers the node's item in that layout.
     Kiv::Composite::LayoutItem* addChildItem(ViewController* view, Kiv::Composite::LayoutItem* parentItem,
-                                             Kiv::Composite::Node* node, BaseElement* child) override;
+                                             Kiv::Composite::LayoutNode* node, BaseElement* child) override;
     // The item part's setup, then the node's hit margins, the creation
     // action, the mouse, touch and hover actions, the two style-state
     // handlers and the focus options set in markup.

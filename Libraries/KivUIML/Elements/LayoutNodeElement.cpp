@@ -246,10 +246,9 @@ C::LayoutItem* LayoutNodeElement::createOwnLayoutItem(ViewController*, BaseEleme
     return nullptr;
 }
 
-C::LayoutItem* LayoutNodeElement::addChildItem(ViewController* view, C::LayoutItem* parentItem, C::Node* node,
-                                               BaseElement* child)
+C::LayoutItem* LayoutNodeElement::addChildItem(ViewController* view, C::LayoutItem* parentItem,
+                                               C::LayoutNode* childNode, BaseElement* child)
 {
-    auto* childNode = dynamic_cast<C::LayoutNode*>(node);
     C::LayoutNode* owner = parentItem ? parentItem->getNode() : nullptr;
     if (!childNode || !owner)
         return nullptr;

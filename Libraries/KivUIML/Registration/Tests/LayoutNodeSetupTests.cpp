@@ -44,7 +44,7 @@ namespace R = Kiv::RTTI;
 struct TestParent : public LayoutNodeElement {
     using R::RTTIObject::getTypeInfo;
     const R::ITypeInfo* getTypeInfo() const override;
-    C::LayoutItem* addChildItem(ViewController* view, C::LayoutItem* parentItem, C::Node* node,
+    C::LayoutItem* addChildItem(ViewController* view, C::LayoutItem* parentItem, C::LayoutNode* node,
                                 BaseElement* child) override
     {
         ++mAsked;
