@@ -1,9 +1,11 @@
 #include "KivUIML/Elements/DropdownElement.h"
 
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivUI/Controls/Dropdown.h"
 #include "KivUI/StyleTable.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 #include <string>
@@ -14,7 +16,13 @@ namespace Kiv::UI {
 namespace {
 
 ElementPointerDescriptor<DropdownElement> sDropdownPointerType("Kiv::UI::DropdownElement*");
-ElementDescriptor<DropdownElement, LayoutNodeElement> sDropdownType("Kiv::UI::DropdownElement");
+// Its scene object is a Dropdown, made by its layout-item creator.
+void declareDropdown(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::Dropdown>);
+}
+
+ElementDescriptor<DropdownElement, LayoutNodeElement, ElementFactoryKind::Registered, &declareDropdown> sDropdownType("Kiv::UI::DropdownElement");
 
 } // namespace
 
