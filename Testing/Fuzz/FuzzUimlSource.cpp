@@ -1,8 +1,8 @@
 // Markup XML as the content tool compiles it and as the text reader reads
 // it: whatever the compiler accepts the compiled reader reads back without
 // meeting malformed input, and whatever it refuses gives a reason and no
-// bytes. The text reader gives a root exactly when the XML parses, and
-// holds no element between documents.
+// bytes. The text reader gives a root exactly when the XML parses and has
+// an element, and holds no element between documents.
 #include "FuzzSupport.h"
 
 #include "Client/UI/GameMarkupTypes.h"
@@ -19,22 +19,25 @@
 
 namespace {
 
-// Whether the XML reader takes the text at all.
-class NoVisit : public Kiv::Base::XmlVisitor {
+// Counts the elements of a text the XML reader takes.
+class ElementCount : public Kiv::Base::XmlVisitor {
 public:
     void beginDocument() override {}
     void endDocument() override {}
-    void startElement(const char*, const Kiv::Base::XmlAttributes&) override {}
+    void startElement(const char*, const Kiv::Base::XmlAttributes&) override { ++mCount; }
     void endElement(const char*, const Kiv::Base::XmlAttributes&) override {}
     void text(const char*) override {}
+    size_t mCount = 0;
 };
 
-bool parses(const std::string& text)
+// Whether the text parses and has an element (a text of only a
+// declaration, comments or character data parses and has none).
+bool hasElement(const std::string& text)
 {
     std::istringstream stream(text);
     Kiv::Base::XmlReader reader(&stream);
-    NoVisit visitor;
-    return reader.parse(visitor);
+    ElementCount visitor;
+    return reader.parse(visitor) && visitor.mCount > 0;
 }
 
 void readAsText(const std::string& text)
@@ -43,7 +46,7 @@ void readAsText(const std::string& text)
     reader.mpRoot = nullptr;
     reader.mpRootResources = nullptr;
     Kiv::UI::BaseElement* root = reader.read(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    if ((root != nullptr) != parses(text))
+    if ((root != nullptr) != hasElement(text))
         __builtin_trap(); // a root without a document, or none for one
     if (!reader.mElementStack.empty() || !reader.mOwnedObjects.empty() || !reader.mPlacedElements.empty() ||
         reader.mNamespaces.usedCount() != 0)

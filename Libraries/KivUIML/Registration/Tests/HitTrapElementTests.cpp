@@ -120,12 +120,12 @@ TEST_F(HitTrap, AButtonUnderATrapIsNotClickedWhereItIsCovered)
     trap.setSize(50, 50);
     mpHarness->step();
     ASSERT_EQ(mpHarness->root().hitTest({40, 40}, true), &trap) << "the trap is not on top";
-    for (uint32_t button_ : {0u, 1u, 2u}) {
-        mpHarness->press(40, 40, button_);
+    for (uint32_t mouseButton : {0u, 1u, 2u}) {
+        mpHarness->press(40, 40, mouseButton);
         mpHarness->step();
-        mpHarness->release(40, 40, button_);
+        mpHarness->release(40, 40, mouseButton);
         mpHarness->step();
-        EXPECT_TRUE(mpHarness->lines().empty()) << "button " << button_;
+        EXPECT_TRUE(mpHarness->lines().empty()) << "button " << mouseButton;
     }
     // Once the trap is gone the button is clicked again.
     trap.removeFromParent(false);
