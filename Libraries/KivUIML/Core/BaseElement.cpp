@@ -23,8 +23,9 @@ namespace R = Kiv::RTTI;
 namespace {
 
 ElementPointerDescriptor<BaseElement> sBaseElementPointerType("Kiv::UI::BaseElement*");
-// The object base lets pointers to elements find their dynamic type.
-ElementDescriptor<BaseElement, R::RTTIObject> sBaseElementType("Kiv::UI::BaseElement");
+// The root of the markup classes: it declares no base, so an element
+// pointer member is visited with its declared pointee type.
+ElementDescriptor<BaseElement, void> sBaseElementType("Kiv::UI::BaseElement");
 // Its factory gives a null pointer slot.
 R::PointerDescriptor<ActionElement*> sActionElementPointerType("Kiv::UI::ActionElement*", [](R::TypeDescriptor* d) {
     R::registerDescriptor(d, [] { return static_cast<void*>(new ActionElement*(nullptr)); });
