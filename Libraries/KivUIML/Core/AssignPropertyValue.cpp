@@ -21,10 +21,15 @@ using Kiv::Base::String;
 namespace {
 
 // A destroyed wide text is left empty (no units), so a second destroy of
-// the same storage frees nothing.
+// the same storage frees nothing; a copy onto its own storage keeps it.
 class WStringDescriptor final : public R::ValueDescriptor<Kiv::Base::WString> {
 public:
     using R::ValueDescriptor<Kiv::Base::WString>::ValueDescriptor;
+    void copyConstruct(void* destination, const void* source) const override
+    {
+        if (destination != source)
+            R::ValueDescriptor<Kiv::Base::WString>::copyConstruct(destination, source);
+    }
     void destruct(void* at) const override
     {
         if (!at)
