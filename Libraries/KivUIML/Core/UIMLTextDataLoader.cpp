@@ -319,22 +319,10 @@ BaseElement* UIMLTextDataLoader::createPropertyElement(BaseElement* parent, cons
 
 bool UIMLTextDataLoader::appendToArray(const PropertyTarget& target, BaseElement* child) const
 {
-    // A value element writes its value into a new last entry of the array.
-    if (!isKind(child, R::typeOf<ValueElement>()))
-        return false;
-    const R::ITypeInfo* arrayType = target.mpProperty->getType();
-    void* array = memberAddress(target.mpParent, target.mpProperty);
-    if (!array)
-        return false;
-    const uint32_t count = arrayType->getElementCount(array);
-    if (!arrayType->appendElement(array))
-        return false;
-    void* slot = nullptr;
-    const R::ITypeInfo* slotType = nullptr;
-    if (arrayType->getElement(array, count, &slot, &slotType) && slot && slotType &&
-        static_cast<const ValueElement*>(child)->writeValue(slot, slotType))
-        return true;
-    arrayType->resize(array, count);
+    // A value element appends a copy of its value; any other kind adds
+    // nothing.
+    if (auto* value = dynamic_cast<ValueElement*>(child))
+        value->appendToArrayProperty(target.mpParent, target.mpProperty);
     return false;
 }
 
@@ -383,7 +371,7 @@ void UIMLTextDataLoader::endElement(const char*, const Kiv::Base::XmlAttributes&
     }
     BaseElement* parent = mElementStack.back();
     if (const auto target = mPropertyTargets.find(parent); target != mPropertyTargets.end() && target->second.mbArray) {
-        // The array keeps the value; the element itself goes at the end.
+        // The array keeps a copy of the value; the element goes at the end.
         appendToArray(target->second, element);
         mOwnedObjects.insert(element);
         return;

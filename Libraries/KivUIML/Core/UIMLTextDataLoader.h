@@ -85,8 +85,8 @@ private:
     void applyAttributes(BaseElement* element, const Kiv::Base::XmlAttributes& attributes, bool root);
     void declarePrefix(const char* prefix, const char* value);
     void attachAttribute(BaseElement* element, const char* name, const char* value);
-    // Appends what the child stands for to the array member; false when the
-    // array cannot take it.
+    // Appends a copy of what a value element holds to the array member;
+    // the child stays the reader's either way (false).
     bool appendToArray(const PropertyTarget& target, BaseElement* child) const;
     void freeNamespaces();
     void clearDocument();

@@ -91,7 +91,7 @@ class Word : public ValueElement {
 public:
     using R::RTTIObject::getTypeInfo;
     const R::ITypeInfo* getTypeInfo() const override;
-    const R::ITypeInfo* valueType() const override { return R::typeOf<Kiv::Base::String>(); }
+    const R::ITypeInfo* getValueType() const override { return R::typeOf<Kiv::Base::String>(); }
     const void* valueAddress() const override { return &mValue; }
     Kiv::Base::String mValue;
 };
