@@ -6,6 +6,7 @@
 // it. Each class starts with the defaults below; an element created by a
 // factory is zeroed first. Members are property holders, so a layout's
 // attribute can set or bind each one.
+#include "KivBase/Math/Color.h"
 #include "KivBase/Math/Vector.h"
 #include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
@@ -17,6 +18,7 @@
 namespace Kiv::UI {
 
 class FocusElement;
+class Image;
 
 // The state names of a control class, in state order.
 template <uint32_t N>
@@ -139,10 +141,50 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 };
 
+// Shows a picture: makes an image control and drives it from its members
+// (ImageElement.h has the source rules and the style helpers).
 class ImageElement : public LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // "mSource" takes the tag's text.
+    const Kiv::RTTI::PropertyAccessor* getContentProperty() const override;
+    // The layout flags, the layout-node members, the style, then every
+    // member given in markup; the source comes last, also when empty.
+    void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node) override;
+    // Resolves the text and sets the control's picture by mRenderMode;
+    // nothing for a null control or a text that does not resolve.
+    void setSource(Kiv::UI::Image* control, const char* text) const;
+    // The theme's image styles (theme: a Kiv::UI::Theme): the first style
+    // of a key stays (false for a second one, a null theme or an element
+    // that is no style); the record is read from the style when a control
+    // first applies it.
+    static bool registerStyle(void* theme, BaseElement* style);
+    // Frees the record of the key; nothing when the theme has none.
+    static void unregisterStyle(void* theme, const char* key);
+
+    UIMLProperty<Kiv::Base::Color> mTint{Kiv::Base::Color{0xff000000u}};
+    UIMLProperty<float> mAlpha{0.0f};
+    UIMLProperty<float> mSaturation{0.0f};
+    UIMLProperty<bool> mFlipV{false};
+    UIMLProperty<bool> mFlipH{false};
+    UIMLProperty<float> mScale{0.0f};
+    UIMLProperty<float> mFixedSliceScale{0.0f};
+    // Degrees.
+    UIMLProperty<float> mRotation{0.0f};
+    UIMLProperty<bool> mWinding{false};
+    UIMLProperty<float> mWindingPercentStart{0.0f};
+    UIMLProperty<float> mWindingPercentEnd{0.0f};
+    UIMLProperty<Kiv::Base::String> mSource;
+    // Kiv::UI::ImageStyle::ResizeMode values.
+    UIMLProperty<uint32_t> mResizeMode{0u};
+    // How the next source is cut into pieces (Kiv::UI::ImageAsset::Mode);
+    // a plain value without a setter.
+    uint32_t mRenderMode = 0;
+    // Kiv::Composite::BlendMode values.
+    UIMLProperty<uint32_t> mBlendMode{0u};
+    // Kiv::Composite::DefaultShader values.
+    UIMLProperty<uint32_t> mCustomShader{0u};
 };
 
 class PanelButtonElement : public ImageElement {
