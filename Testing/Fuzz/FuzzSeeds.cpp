@@ -162,7 +162,15 @@ Seeds uimlPropertySeeds()
             {"easing", "ease_out_quad"},
             // The first byte picks the inline action tag (9: "MoveTo").
             {"inlinemove", "\x09X=10 Y=20 Duration=0.25 Easing=ease_out_back"},
-            {"sequence", "{Actions Looping=true Repeat=3 Key=intro}"}};
+            {"sequence", "{Actions Looping=true Repeat=3 Key=intro}"},
+            {"image-alias", "icons:heart"},
+            {"image-scheme", "build://UI/Common:arrow"},
+            {"image-scheme-suffix", "build://UI/Common.atlas:arrow"},
+            {"image-dot", "hud.old/icons:heart"},
+            {"image-no-name", "icons:"},
+            {"image-no-atlas", "heart"},
+            {"image-space", "icons:big heart"},
+            {"image-long", std::string(64, 'a') + ":heart"}};
 }
 
 Seeds uimlDocumentSeeds()
