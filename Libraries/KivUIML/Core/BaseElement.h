@@ -60,6 +60,17 @@ public:
     // shown inside this one); null for most kinds.
     virtual ViewController* getEmbeddedView(Kiv::Composite::LayoutItem* /*item*/) const { return nullptr; }
 
+    // The layout item (and scene object) of this element under the parent's
+    // item; null for kinds that place nothing. The tree builder calls it
+    // breadth first and registers every item it gets with the view.
+    virtual Kiv::Composite::LayoutItem* createLayoutItem(ViewController* /*view*/, BaseElement* /*parent*/,
+                                                         Kiv::Composite::LayoutItem* /*parentItem*/)
+    {
+        return nullptr;
+    }
+    // Called once the whole tree has its items; nothing in the base.
+    virtual void completeLayoutItem(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*item*/) {}
+
     // Runs the member setter the setter key names with the text, on the
     // item this element made; nothing in the base.
     virtual void invokeSetter(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*item*/,

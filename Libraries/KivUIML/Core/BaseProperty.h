@@ -20,10 +20,15 @@ class ITypeInfo;
 class PropertyAccessor;
 } // namespace Kiv::RTTI
 
+namespace Kiv::Composite {
+class Node;
+}
+
 namespace Kiv::UI {
 
 class BaseElement;
 class EvaluationContext;
+class ViewController;
 class MarkupExtension;
 
 constexpr uint32_t kMaxPropertyNesting = 32;
@@ -91,6 +96,14 @@ public:
     ~EventAction();
     EventAction(const EventAction&) = delete;
     EventAction& operator=(const EventAction&) = delete;
+
+    // Binds the action to an event of a node: the action element is
+    // resolved through the view when there is none yet (nothing happens
+    // when it cannot be), its owner becomes the owner element, and the
+    // node's listener of the event id then runs it through the view on the
+    // event's target node. Defined with the view controller.
+    static void bind(BaseElement* owner, Kiv::Composite::Node* eventNode, ViewController* view, uint32_t eventId,
+                     EventAction* action);
 
     Kiv::RTTI::RTTIObject* mpAction = nullptr;
     BaseProperty mProperty;

@@ -1,6 +1,7 @@
 #include "KivUIML/Elements/LayoutElements.h"
 
 #include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
@@ -28,6 +29,8 @@ const Kiv::RTTI::ITypeInfo* LayoutItemElement::getTypeInfo() const { return &sLa
 const Kiv::RTTI::ITypeInfo* LayoutNodeElement::getTypeInfo() const { return &sLayoutNodeType; }
 
 const char* LayoutNodeElement::stateName(uint32_t) const { return nullptr; }
+
+PageContext* ContentPageElement::createPageContext(ViewController* view) const { return new PageContext(view); }
 
 void LayoutItemElement::invokeSetter(ViewController*, Kiv::Composite::LayoutItem* item, const uint32_t* setterKey,
                                      const Kiv::Base::String* text, Kiv::Composite::Event*)
