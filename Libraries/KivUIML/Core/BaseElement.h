@@ -20,7 +20,9 @@ class PropertyAccessor;
 namespace Kiv::Composite {
 class Action;
 class Event;
+class Layout;
 class LayoutItem;
+class LayoutNode;
 class Node;
 } // namespace Kiv::Composite
 
@@ -60,9 +62,13 @@ public:
     // shown inside this one); null for most kinds.
     virtual ViewController* getEmbeddedView(Kiv::Composite::LayoutItem* /*item*/) const { return nullptr; }
 
-    // The layout item (and scene object) of this element under the parent's
-    // item; null for kinds that place nothing. The tree builder calls it
-    // breadth first and registers every item it gets with the view.
+    // Layout items. createLayoutItem makes the element's scene object (a
+    // node or a layout) inside the parent element's item and answers the
+    // item that holds it, or null; the tree builder calls it breadth first
+    // and registers every item it gets with the view. A parent takes a
+    // child's layout with attachLayout and a child's node with addChildItem;
+    // the base refuses both. setupLayoutItem applies the element's members
+    // to its new node.
     virtual Kiv::Composite::LayoutItem* createLayoutItem(ViewController* /*view*/, BaseElement* /*parent*/,
                                                          Kiv::Composite::LayoutItem* /*parentItem*/)
     {
@@ -70,6 +76,18 @@ public:
     }
     // Called once the whole tree has its items; nothing in the base.
     virtual void completeLayoutItem(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*item*/) {}
+    virtual bool attachLayout(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*item*/,
+                              Kiv::Composite::Layout* /*layout*/, BaseElement* /*layoutElement*/)
+    {
+        return false;
+    }
+    virtual Kiv::Composite::LayoutItem* addChildItem(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*item*/,
+                                                     Kiv::Composite::LayoutNode* /*child*/,
+                                                     BaseElement* /*childElement*/)
+    {
+        return nullptr;
+    }
+    virtual void setupLayoutItem(ViewController* /*view*/, Kiv::Composite::LayoutNode* /*node*/) {}
 
     // Runs the member setter the setter key names with the text, on the
     // item this element made; nothing in the base.
