@@ -26,6 +26,7 @@ class Node;
 
 namespace Kiv::UI {
 
+class ActionElement;
 class BaseElement;
 class EvaluationContext;
 class ViewController;
@@ -97,6 +98,10 @@ public:
     EventAction(const EventAction&) = delete;
     EventAction& operator=(const EventAction&) = delete;
 
+    // The action element: its own, else the one its markup value resolves
+    // to in the context, kept as its own from then on; null when there is
+    // none (no text, or one that makes no action element).
+    ActionElement* resolveElement(const EvaluationContext* context);
     // Binds the action to an event of a node: the action element is
     // resolved through the view when there is none yet (nothing happens
     // when it cannot be), its owner becomes the owner element, and the

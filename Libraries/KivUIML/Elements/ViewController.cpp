@@ -367,26 +367,21 @@ C::Action* buildActionFor(ActionElement* element, BaseElement* owner, C::Node* n
     return element->buildAction();
 }
 
-ActionElement* asActionElement(Kiv::RTTI::RTTIObject* object)
+// A bound event action's run: the element's action, for the owner it was
+// bound for, on the node the event was sent to.
+void runBoundAction(ActionElement* element, C::Event& event)
 {
-    const Kiv::RTTI::ITypeInfo* type = object ? object->getTypeInfo() : nullptr;
-    return type && type->isKindOf(Kiv::RTTI::typeOf<ActionElement>()) ? static_cast<ActionElement*>(object) : nullptr;
+    C::Node* node = event.mpTarget;
+    if (!element || !node)
+        return;
+    if (C::Action* built = buildActionFor(element, element->targetElement(), node))
+        node->runAction(built);
 }
 
-// The action element of the event action, resolved through the context
-// when it has none yet; null when it cannot be resolved.
-ActionElement* resolveEventAction(EventAction& action, const EvaluationContext* context)
+// The listener of an action bound without a view.
+void runUnviewedAction(uint64_t stored, C::Event& event, uint64_t)
 {
-    if (!action.mpAction) {
-        const MarkupExtension* expression = action.mProperty.expression();
-        if (!expression || expression->isEmpty())
-            return nullptr;
-        ActionElement* element = nullptr;
-        action.mProperty.resolve(context, &element, Kiv::RTTI::typeOf<ActionElement*>());
-        if (element)
-            action.mpAction = element;
-    }
-    return asActionElement(action.mpAction);
+    runBoundAction(reinterpret_cast<ActionElement*>(uintptr_t(stored)), event);
 }
 
 } // namespace
@@ -398,7 +393,7 @@ void ViewController::onStyleAction(C::Event& event, uint64_t)
         return;
     const auto& record = static_cast<const StyleActionEvent&>(event);
     auto* action = static_cast<EventAction*>(record.getData());
-    ActionElement* element = action ? resolveEventAction(*action, this) : nullptr;
+    ActionElement* element = action ? action->resolveElement(this) : nullptr;
     if (!element)
         return;
     C::Node* node = record.mpTargetNode;
@@ -410,12 +405,7 @@ void ViewController::onStyleAction(C::Event& event, uint64_t)
 
 void ViewController::runEventAction(C::Event& event, uint64_t userValue)
 {
-    auto* element = reinterpret_cast<ActionElement*>(uintptr_t(userValue));
-    C::Node* node = event.mpTarget;
-    if (!element || !node)
-        return;
-    if (C::Action* built = buildActionFor(element, element->targetElement(), node))
-        node->runAction(built);
+    runBoundAction(reinterpret_cast<ActionElement*>(uintptr_t(userValue)), event);
 }
 
 C::Action* ViewController::playActionOnNode(C::Node* node, const uint32_t* actionHash)
@@ -473,13 +463,15 @@ C::Action* ViewController::playActionOnNamed(const uint32_t* itemHash, const uin
 void EventAction::bind(BaseElement* owner, C::Node* eventNode, ViewController* view, uint32_t eventId,
                        EventAction* action)
 {
-    ActionElement* element = action ? resolveEventAction(*action, view) : nullptr;
-    if (!element)
+    ActionElement* element = action ? action->resolveElement(view) : nullptr;
+    if (!element || !eventNode)
         return;
     element->setTarget(owner, element->targetNode());
-    if (eventNode && view)
-        eventNode->addListener(eventId, C::EventHandler::member<&ViewController::runEventAction>(view),
-                               uint64_t(reinterpret_cast<uintptr_t>(element)));
+    const uint64_t stored = uint64_t(reinterpret_cast<uintptr_t>(element));
+    if (view)
+        eventNode->addListener(eventId, C::EventHandler::member<&ViewController::runEventAction>(view), stored);
+    else
+        eventNode->addListener(eventId, C::EventHandler::function(&runUnviewedAction, stored));
 }
 
 } // namespace Kiv::UI

@@ -5,6 +5,7 @@
 #include "KivComposite/Focus/DirectionalFocusEngine.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
+#include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
@@ -237,6 +238,34 @@ TEST_F(ViewInstantiation, ASecondInstantiationLeavesOnlyTheSecondDocumentsTables
     EXPECT_EQ(view.attributeCount(), 0u);
     push(view, "Other", 3);
     EXPECT_EQ(gDelivered.size(), 1u);
+}
+
+TEST_F(ViewInstantiation, LayoutNodeElementsBecomeTheViewsNodesAndGoWithTheNextInstantiation)
+{
+    C::LayoutPool::create();
+    {
+        auto* root = new LayoutNodeElement();
+        auto* first = new LayoutNodeElement();
+        first->addChild(new LayoutNodeElement());
+        root->addChild(first);
+        root->addChild(new LayoutNodeElement());
+        Document document(root);
+
+        ViewController view;
+        view.instantiate(&document.mDocument);
+        C::LayoutNode* content = view.getView();
+        ASSERT_EQ(content->getChildCount(), 2u) << "the root's children are placed in the view";
+        ASSERT_NE(content->mpLayout, nullptr);
+        EXPECT_EQ(content->mpFirstChild->getChildCount(), 1u) << "a child's children in the child's node";
+
+        view.instantiate(&document.mDocument);
+        EXPECT_EQ(content->getChildCount(), 2u) << "the first instance went";
+        view.instantiate(nullptr);
+        EXPECT_EQ(content->getChildCount(), 0u);
+        EXPECT_EQ(content->mpLayout, nullptr);
+        view.instantiate(&document.mDocument);
+    }
+    C::LayoutPool::destroy();
 }
 
 // Counts the updaters deleted.
