@@ -104,8 +104,12 @@ ViewController::~ViewController()
         return;
     mpView->mpController = nullptr;
     mpView->mbOwnsController = false;
-    if (mpView->mpParent && mpView->hasFlag(C::kNodeOwnedByParent))
+    if (mpView->mpParent && mpView->hasFlag(C::kNodeOwnedByParent)) {
+        // The view stays in the tree; its handlers into this controller go.
+        mpView->removeListeners(kEventTrigger);
+        mpView->removeListeners(kEventStyleAction);
         return;
+    }
     C::deleteNode(mpView);
     mpView = nullptr;
 }
@@ -367,23 +371,6 @@ C::Action* buildActionFor(ActionElement* element, BaseElement* owner, C::Node* n
     return element->buildAction();
 }
 
-// A bound event action's run: the element's action, for the owner it was
-// bound for, on the node the event was sent to.
-void runBoundAction(ActionElement* element, C::Event& event)
-{
-    C::Node* node = event.mpTarget;
-    if (!element || !node)
-        return;
-    if (C::Action* built = buildActionFor(element, element->targetElement(), node))
-        node->runAction(built);
-}
-
-// The listener of an action bound without a view.
-void runUnviewedAction(uint64_t stored, C::Event& event, uint64_t)
-{
-    runBoundAction(reinterpret_cast<ActionElement*>(uintptr_t(stored)), event);
-}
-
 } // namespace
 
 void ViewController::onStyleAction(C::Event& event, uint64_t)
@@ -403,9 +390,14 @@ void ViewController::onStyleAction(C::Event& event, uint64_t)
         node->runAction(built);
 }
 
-void ViewController::runEventAction(C::Event& event, uint64_t userValue)
+void ViewController::runEventAction(uint64_t actionElement, C::Event& event, uint64_t)
 {
-    runBoundAction(reinterpret_cast<ActionElement*>(uintptr_t(userValue)), event);
+    auto* element = reinterpret_cast<ActionElement*>(uintptr_t(actionElement));
+    C::Node* node = event.mpTarget;
+    if (!element || !node)
+        return;
+    if (C::Action* built = buildActionFor(element, element->targetElement(), node))
+        node->runAction(built);
 }
 
 C::Action* ViewController::playActionOnNode(C::Node* node, const uint32_t* actionHash)
@@ -467,11 +459,10 @@ void EventAction::bind(BaseElement* owner, C::Node* eventNode, ViewController* v
     if (!element || !eventNode)
         return;
     element->setTarget(owner, element->targetNode());
-    const uint64_t stored = uint64_t(reinterpret_cast<uintptr_t>(element));
-    if (view)
-        eventNode->addListener(eventId, C::EventHandler::member<&ViewController::runEventAction>(view), stored);
-    else
-        eventNode->addListener(eventId, C::EventHandler::function(&runUnviewedAction, stored));
+    eventNode->addListener(eventId,
+                           C::EventHandler::function(&ViewController::runEventAction,
+                                                     uint64_t(reinterpret_cast<uintptr_t>(element))),
+                           uint64_t(reinterpret_cast<uintptr_t>(view)));
 }
 
 } // namespace Kiv::UI

@@ -195,9 +195,11 @@ public:
     // element is resolved through this view when it has none yet; its action
     // runs on the event's target node. Unresolvable actions are dropped.
     void onStyleAction(Kiv::Composite::Event& event, uint64_t userValue);
-    // The handler an event action binds: the user value is the action
-    // element; its action runs on the event's target node.
-    void runEventAction(Kiv::Composite::Event& event, uint64_t userValue);
+    // The listener an event action binds: the stored value is the action
+    // element, the user value the view it was bound through (only passed
+    // on, never followed, so a node that outlives its view stays safe); the
+    // action runs on the event's target node for the element's owner.
+    static void runEventAction(uint64_t actionElement, Kiv::Composite::Event& event, uint64_t view);
 
     // The action resource of that name (an action sequence) played on the
     // named element's node; false when the element places no node, the

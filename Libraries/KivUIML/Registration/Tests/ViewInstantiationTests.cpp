@@ -382,6 +382,34 @@ TEST_F(ViewInstantiation, ABoundEventActionRunsThroughTheViewOnTheEventsTarget)
     EXPECT_FALSE(quiet.hasActions());
 }
 
+TEST_F(ViewInstantiation, AViewLeftInTheTreeStaysSafeWhenItsControllerGoes)
+{
+    constexpr uint32_t kClicked = 0x4321u;
+    C::LayoutNode parent;
+    Placing owner("Owner");
+    EventAction action;
+    action.mProperty.parse("{MoveBy X=5 Duration=0.5}");
+    auto* controller = new ViewController();
+    C::LayoutNode* view = controller->getView();
+    view->setFlag(C::kNodeOwnedByParent, true);
+    parent.addChild(view, true);
+    auto* node = new C::Node();
+    node->setFlag(C::kNodeOwnedByParent, true);
+    view->addChild(node, true);
+    EventAction::bind(&owner, node, controller, kClicked, &action);
+    delete controller;
+
+    // Neither the view's handlers nor the node's bound action reach the
+    // controller that went (ASan).
+    StyleActionEvent record(&action, node, &owner);
+    view->sendEvent(record, false);
+    EXPECT_FALSE(node->hasActions());
+    C::Event clicked(kClicked);
+    node->sendEvent(clicked, false);
+    EXPECT_TRUE(node->hasActions());
+    node->stopAllActions();
+}
+
 TEST_F(ViewInstantiation, NamedActionsPlayASequenceResourceOnTheNamedElementsNode)
 {
     UIMLDocumentManager::create();
