@@ -263,6 +263,7 @@ TEST_F(ViewInstantiation, LayoutNodeElementsBecomeTheViewsNodesAndGoWithTheNextI
         view.instantiate(nullptr);
         EXPECT_EQ(content->getChildCount(), 0u);
         EXPECT_EQ(content->mpLayout, nullptr);
+        EXPECT_EQ(C::LayoutPool::getCount(), 0u) << "the layouts and their items went back";
         view.instantiate(&document.mDocument);
     }
     C::LayoutPool::destroy();
