@@ -16,6 +16,7 @@
 
 namespace Kiv::Gameplay {
 
+class BroadPhaseGrid;
 class CollisionListener;
 
 // Asked about each body a cast considers: false skips the body. The length
@@ -120,6 +121,9 @@ private:
     bool testPair(const Candidate& pair, Kiv::Math::Vector2& point, float& time) const;
 
     uint32_t mParity = 0;
+    // Per type, the broad phase of the bodies other types are tested
+    // against; null when it could not be allocated (every pair is tested).
+    BroadPhaseGrid* mpGrids = nullptr;
     uint32_t mFreeIndices[kTypeCount][kBodiesPerType];
     uint32_t mFreeCursor[kTypeCount];
     uint32_t mIndexToSlot[kTypeCount][kBodiesPerType];
