@@ -4,7 +4,7 @@
 #include "KivBase/Memory/Memory.h"
 #include "KivBase/Math/Intersect2D.h"
 #include "KivBase/Math/VectorOps.h"
-#include "KivGameplay/Common/World/BroadPhaseGrid.h"
+#include "KivGameplay/Common/World/BroadPhaseColumns.h"
 #include "KivGameplay/Common/World/CollisionListener.h"
 
 #include <algorithm>
@@ -61,14 +61,14 @@ CollisionWorld2D::CollisionWorld2D()
         mFreeCursor[type] = 0;
         mBodyCount[type] = 0;
     }
-    mpGrids = new (std::nothrow) BroadPhaseGrid[kTypeCount];
-    if (mpGrids == nullptr)
+    mpColumns = new (std::nothrow) BroadPhaseColumns[kTypeCount];
+    if (mpColumns == nullptr)
         KIV_LOG(Kiv::Base::kLogWarning, "CollisionWorld2D: no memory for the broad phase; every pair is tested");
 }
 
 CollisionWorld2D::~CollisionWorld2D()
 {
-    delete[] mpGrids;
+    delete[] mpColumns;
     Kiv::Base::memFreeArray(mpVertices);
 }
 
@@ -315,13 +315,11 @@ void CollisionWorld2D::step()
     uint32_t contactCount = 0;
 
     // Broad phase: bounding circles only. Each body is offered the bodies of
-    // the later types it may touch in slot order, as a walk over every pair
-    // would find them.
-    uint32_t queries = 0;
-    for (uint32_t type = 1; type < kTypeCount; ++type) {
-        queries += mBodyCount[type - 1];
-        if (mpGrids != nullptr)
-            mpGrids[type].build(mBounds[type], mBodyCount[type], queries);
+    // the later types it may touch, in slot order.
+    uint32_t earlier = 0;
+    for (uint32_t type = 1; type < kTypeCount && mpColumns != nullptr; ++type) {
+        earlier += mBodyCount[type - 1];
+        mpColumns[type].fill(mBounds[type], earlier == 0 ? 0 : mBodyCount[type]);
     }
     uint16_t near[kBodiesPerType];
     for (uint32_t typeA = 0; typeA + 1 < kTypeCount; ++typeA) {
@@ -334,8 +332,8 @@ void CollisionWorld2D::step()
                 if (countB == 0)
                     continue;
                 uint32_t found = 0;
-                if (mpGrids != nullptr) {
-                    found = mpGrids[typeB].overlapping(first, near);
+                if (mpColumns != nullptr) {
+                    found = mpColumns[typeB].overlapping(first, near);
                 } else {
                     for (uint32_t j = 0; j < countB; ++j)
                         if (bodiesMayTouch(first, mBounds[typeB][j]))

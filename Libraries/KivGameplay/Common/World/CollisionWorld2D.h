@@ -16,7 +16,7 @@
 
 namespace Kiv::Gameplay {
 
-class BroadPhaseGrid;
+class BroadPhaseColumns;
 class CollisionListener;
 
 // Asked about each body a cast considers: false skips the body. The length
@@ -121,9 +121,10 @@ private:
     bool testPair(const Candidate& pair, Kiv::Math::Vector2& point, float& time) const;
 
     uint32_t mParity = 0;
-    // Per type, the broad phase of the bodies other types are tested
-    // against; null when it could not be allocated (every pair is tested).
-    BroadPhaseGrid* mpGrids = nullptr;
+    // Per type, the bounding circles the earlier types are tested against
+    // in a step; null when they could not be allocated (each pair is then
+    // tested in place).
+    BroadPhaseColumns* mpColumns = nullptr;
     uint32_t mFreeIndices[kTypeCount][kBodiesPerType];
     uint32_t mFreeCursor[kTypeCount];
     uint32_t mIndexToSlot[kTypeCount][kBodiesPerType];

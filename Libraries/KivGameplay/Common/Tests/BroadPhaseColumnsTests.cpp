@@ -1,4 +1,4 @@
-#include "KivGameplay/Common/World/BroadPhaseGrid.h"
+#include "KivGameplay/Common/World/BroadPhaseColumns.h"
 #include "KivGameplay/Common/World/CollisionListener.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// The walk over every body the grid stands in for.
+// The walk over every body, one pair at a time.
 std::vector<uint16_t> everyPair(const std::vector<Bounds>& bodies, const Bounds& circle)
 {
     std::vector<uint16_t> out;
@@ -29,23 +29,24 @@ std::vector<uint16_t> everyPair(const std::vector<Bounds>& bodies, const Bounds&
     return out;
 }
 
-std::vector<uint16_t> fromGrid(BroadPhaseGrid& grid, const Bounds& circle, size_t count)
+std::vector<uint16_t> fromColumns(BroadPhaseColumns& columns, const Bounds& circle, size_t count)
 {
-    std::vector<uint16_t> out(BroadPhaseGrid::kMaxBodies);
-    out.resize(grid.overlapping(circle, out.data()));
+    std::vector<uint16_t> out(BroadPhaseColumns::kMaxBodies);
+    out.resize(columns.overlapping(circle, out.data()));
     EXPECT_LE(out.size(), count);
     return out;
 }
 
-// Every query against the grid built over the bodies answers what the walk
-// answers, in the same order.
-void expectSameAsEveryPair(BroadPhaseGrid& grid, const std::vector<Bounds>& bodies, const std::vector<Bounds>& queries)
+// Every query against the columns filled from the bodies answers what the
+// walk answers, in the same order.
+void expectSameAsEveryPair(BroadPhaseColumns& columns, const std::vector<Bounds>& bodies,
+                           const std::vector<Bounds>& queries)
 {
-    grid.build(bodies.data(), uint32_t(bodies.size()), uint32_t(queries.size()));
+    columns.fill(bodies.data(), uint32_t(bodies.size()));
     for (size_t q = 0; q < queries.size(); ++q) {
         SCOPED_TRACE(testing::Message() << "query " << q << " at (" << queries[q].mCentre.x << ", "
                                         << queries[q].mCentre.y << ") r " << queries[q].mRadius);
-        EXPECT_EQ(fromGrid(grid, queries[q], bodies.size()), everyPair(bodies, queries[q]));
+        EXPECT_EQ(fromColumns(columns, queries[q], bodies.size()), everyPair(bodies, queries[q]));
     }
 }
 
@@ -58,7 +59,7 @@ Bounds randomCircle(std::mt19937& random, float spread, float maxRadius)
 
 } // namespace
 
-TEST(BroadPhaseGrid, RandomCrowdsMatchTheWalkOverEveryPair)
+TEST(BroadPhaseColumns, RandomCrowdsMatchTheWalkOverEveryPair)
 {
     struct Case {
         const char* name;
@@ -73,7 +74,9 @@ TEST(BroadPhaseGrid, RandomCrowdsMatchTheWalkOverEveryPair)
         {"a dense heap", 200, 40, 1.0f, 0.5f},
         {"points only", 100, 20, 10.0f, 0.0f},
         {"large circles", 64, 16, 10.0f, 8.0f},
-        {"too few to file", 31, 10, 10.0f, 1.0f},
+        {"a part group", 13, 10, 3.0f, 1.0f},
+        {"one body", 1, 10, 1.0f, 1.0f},
+        {"none", 0, 4, 1.0f, 1.0f},
     };
     std::mt19937 random(1234);
     for (const Case& c : cases) {
@@ -84,16 +87,15 @@ TEST(BroadPhaseGrid, RandomCrowdsMatchTheWalkOverEveryPair)
         std::vector<Bounds> queries;
         for (uint32_t i = 0; i < c.queries; ++i)
             queries.push_back(randomCircle(random, c.spread * 1.5f, 2.0f));
-        BroadPhaseGrid grid;
-        expectSameAsEveryPair(grid, bodies, queries);
+        auto columns = std::make_unique<BroadPhaseColumns>();
+        expectSameAsEveryPair(*columns, bodies, queries);
     }
 }
 
-TEST(BroadPhaseGrid, CellBordersAndTouchingRimsMatchTheWalk)
+TEST(BroadPhaseColumns, TouchingRimsMatchTheWalk)
 {
-    // Bodies on a lattice whose lines are the cell borders (the grid spans
-    // 0 .. 16 with the radii's margin), with circles whose rims meet exactly,
-    // just overlap or just miss, and queries centred on borders and corners.
+    // Bodies on a lattice, with circles whose rims meet exactly, just overlap
+    // or just miss.
     std::vector<Bounds> bodies;
     for (int y = 0; y <= 16; y += 2)
         for (int x = 0; x <= 16; x += 2)
@@ -102,19 +104,18 @@ TEST(BroadPhaseGrid, CellBordersAndTouchingRimsMatchTheWalk)
     for (float x : {0.0f, 1.0f, 1.5f, 2.0f, 7.999999f, 8.0f, 8.000001f, 16.0f, 17.0f})
         for (float r : {0.0f, 0.5f, 1.0f, 1.5f, std::nextafter(1.5f, 2.0f), std::nextafter(1.5f, 0.0f), 2.0f})
             queries.push_back(Bounds{{x, x * 0.5f}, r});
-    BroadPhaseGrid grid;
-    expectSameAsEveryPair(grid, bodies, queries);
+    auto columns = std::make_unique<BroadPhaseColumns>();
+    expectSameAsEveryPair(*columns, bodies, queries);
     // A rim meeting another exactly is no pair; a hair closer is.
-    EXPECT_TRUE(fromGrid(grid, Bounds{{3.5f, 2.0f}, 1.0f}, bodies.size()) == everyPair(bodies, {{3.5f, 2.0f}, 1.0f}));
     EXPECT_FALSE(bodiesMayTouch(Bounds{{4.0f, 3.5f}, 1.0f}, Bounds{{4.0f, 2.0f}, 0.5f}));
     EXPECT_TRUE(bodiesMayTouch(Bounds{{4.0f, 3.4999998f}, 1.0f}, Bounds{{4.0f, 2.0f}, 0.5f}));
 }
 
-TEST(BroadPhaseGrid, HugeAndBrokenCirclesMatchTheWalk)
+TEST(BroadPhaseColumns, HugeAndBrokenCirclesMatchTheWalk)
 {
     // Among a crowd: a circle covering the room, one of infinite radius,
     // negative radii, centres that are not numbers or infinite, and bodies
-    // far from the rest, which stretch the grid thin.
+    // very far from the rest.
     std::mt19937 random(99);
     std::vector<Bounds> bodies;
     for (int i = 0; i < 120; ++i)
@@ -137,20 +138,20 @@ TEST(BroadPhaseGrid, HugeAndBrokenCirclesMatchTheWalk)
     queries.push_back(Bounds{{kInf, 0.0f}, 1.0f});
     queries.push_back(Bounds{{1e30f, -1e30f}, 1.0f});
     queries.push_back(Bounds{{-3e6f, 4e6f}, 0.5f});
-    BroadPhaseGrid grid;
-    expectSameAsEveryPair(grid, bodies, queries);
+    auto columns = std::make_unique<BroadPhaseColumns>();
+    expectSameAsEveryPair(*columns, bodies, queries);
 
-    // A crowd with no finite body at all.
+    // A crowd with no finite body at all: every pair is kept.
     std::vector<Bounds> broken(40, Bounds{{kNaN, kNaN}, 1.0f});
-    expectSameAsEveryPair(grid, broken, {Bounds{{0.0f, 0.0f}, 1.0f}, Bounds{{kNaN, 0.0f}, 1.0f}});
+    expectSameAsEveryPair(*columns, broken, {Bounds{{0.0f, 0.0f}, 1.0f}, Bounds{{kNaN, 0.0f}, 1.0f}});
+    EXPECT_EQ(fromColumns(*columns, Bounds{{0.0f, 0.0f}, 1.0f}, broken.size()).size(), broken.size());
 }
 
-TEST(BroadPhaseGrid, ARebuildFollowsMovedAndRemovedBodies)
+TEST(BroadPhaseColumns, ARefillFollowsMovedAndRemovedBodies)
 {
     // The world's removal moves the last body into the hole; a move changes
-    // the bounds in place. Each rebuild answers for the bodies as they are
-    // now, also after many queries (the marks of earlier queries do not
-    // hide bodies).
+    // the bounds in place. Each refill answers for the bodies as they are
+    // now: bodies gone from the end of a longer fill are never answered.
     std::mt19937 random(7);
     std::vector<Bounds> bodies;
     for (int i = 0; i < 200; ++i)
@@ -158,10 +159,10 @@ TEST(BroadPhaseGrid, ARebuildFollowsMovedAndRemovedBodies)
     std::vector<Bounds> queries;
     for (int i = 0; i < 12; ++i)
         queries.push_back(randomCircle(random, 12.0f, 2.0f));
-    BroadPhaseGrid grid;
+    auto columns = std::make_unique<BroadPhaseColumns>();
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE(round);
-        expectSameAsEveryPair(grid, bodies, queries);
+        expectSameAsEveryPair(*columns, bodies, queries);
         for (int k = 0; k < 5; ++k) {
             const size_t gone = random() % bodies.size();
             bodies[gone] = bodies.back();
@@ -173,6 +174,13 @@ TEST(BroadPhaseGrid, ARebuildFollowsMovedAndRemovedBodies)
         if (HasFailure())
             return;
     }
+
+    // Sixteen bodies on a query at the origin, then nine: the seven left
+    // behind (and the group's unused tail) are never answered.
+    std::vector<Bounds> heap(16, Bounds{{0.0f, 0.0f}, 0.5f});
+    expectSameAsEveryPair(*columns, heap, {Bounds{{0.0f, 0.0f}, 0.5f}});
+    heap.resize(9);
+    expectSameAsEveryPair(*columns, heap, {Bounds{{0.0f, 0.0f}, 0.5f}});
 }
 
 namespace {
@@ -194,7 +202,7 @@ private:
 
 } // namespace
 
-TEST(BroadPhaseGrid, AStepsRestingContactsFollowSlotsAfterRemovalsAndTeleports)
+TEST(CollisionWorldBroadPhase, AStepsRestingContactsFollowSlotsAfterRemovalsAndTeleports)
 {
     // Eight actors (type 0) and 150 resting shots (type 1): every contact
     // comes at time 0, so the actors' listeners hear their shots by actor
