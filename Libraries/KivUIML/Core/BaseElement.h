@@ -1,8 +1,7 @@
 #pragma once
 // The markup elements' bases. Every element is a reflected object that owns
 // its child elements and records the bindings its properties registered with
-// it; its last operation builds the element's composite action (none for
-// most). The resource kinds a view can look up by name are here too: a
+// it; action elements build node actions (createAction). The resource kinds a view can look up by name are here too: a
 // style and an alias (named by "mKey") and a value element, which writes its
 // own typed value.
 #include "KivBase/Strings/String.h"
@@ -22,6 +21,7 @@ class Action;
 class Event;
 class LayoutItem;
 class Node;
+class Tintable;
 } // namespace Kiv::Composite
 
 namespace Kiv::UI {
@@ -78,39 +78,39 @@ public:
     // children are cloned in order. Null when the type and "Empty" have no
     // creator. A copy made by another kind's creator takes no members.
     virtual BaseElement* clone() const;
-    // The element's composite action; null when it builds none.
-    virtual Kiv::Composite::Action* buildAction() { return nullptr; }
+    // The part of the element's scene object (made on node) that holds its
+    // tint; null for elements whose control cannot be tinted.
+    virtual Kiv::Composite::Tintable* getTintTarget(Kiv::Composite::Node* /*node*/) const { return nullptr; }
 
 private:
     std::vector<BaseElement*> mChildren;
     std::vector<BindingRecord> mBindings;
 };
 
-// The base of the elements that describe composite actions; an inline
-// element extension builds only these. It has no tag and no factory: only
-// its subclasses (ActionElements.h) are created.
+// The base of the elements that describe node actions. It has no tag and no
+// factory: only its subclasses (ActionElements.h and the element files of
+// the later action kinds) are created.
 class ActionElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 
-    // What the built action plays on, set by the view that runs it: the
-    // element it animates and that element's node (either may be null).
-    // Containers hand their target to children that have none.
-    void setTarget(BaseElement* element, Kiv::Composite::Node* node)
+    // A new node action from the pool, owned by the caller, or null. The
+    // view resolves resource names, owner is the element whose node the
+    // action is for, node is what the caller will run it on and event the
+    // event that caused the call (each may be null). The element itself is
+    // not changed; every call makes independent actions.
+    virtual Kiv::Composite::Action* createAction(ViewController* /*view*/, BaseElement* /*owner*/,
+                                                 Kiv::Composite::Node* /*node*/, Kiv::Composite::Event* /*event*/)
     {
-        mpTargetElement = element;
-        mpTargetNode = node;
+        return nullptr;
     }
-    BaseElement* targetElement() const { return mpTargetElement; }
-    Kiv::Composite::Node* targetNode() const { return mpTargetNode; }
 
+    // The element whose event action this is, set when the action is bound
+    // to an event; not owned.
+    BaseElement* mpOwner = nullptr;
     // Seconds.
     float mDuration = 0.0f;
-
-private:
-    BaseElement* mpTargetElement = nullptr;
-    Kiv::Composite::Node* mpTargetNode = nullptr;
 };
 
 // One value a style or a state sets: the style key and its value text.

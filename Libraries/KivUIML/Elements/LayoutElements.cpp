@@ -1,5 +1,8 @@
 #include "KivUIML/Elements/LayoutElements.h"
 
+#include "KivComposite/Node/Node.h"
+#include "KivComposite/Render/Tintable.h"
+
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
@@ -26,6 +29,11 @@ ElementDescriptor<ExternalElement, LayoutNodeElement> sExternalType("Kiv::UI::Ex
 
 const Kiv::RTTI::ITypeInfo* LayoutItemElement::getTypeInfo() const { return &sLayoutItemType; }
 const Kiv::RTTI::ITypeInfo* LayoutNodeElement::getTypeInfo() const { return &sLayoutNodeType; }
+
+Kiv::Composite::Tintable* LayoutNodeElement::getTintTarget(Kiv::Composite::Node* node) const
+{
+    return dynamic_cast<Kiv::Composite::Tintable*>(node);
+}
 
 const char* LayoutNodeElement::stateName(uint32_t) const { return nullptr; }
 

@@ -74,6 +74,8 @@ public:
     // use to find their per-state settings; null for an element without
     // states and past the last state.
     virtual const char* stateName(uint32_t index) const;
+    // The node itself when its control can be tinted.
+    Kiv::Composite::Tintable* getTintTarget(Kiv::Composite::Node* node) const override;
 
     EventAction mOnCreate;
     EventAction mCreated;

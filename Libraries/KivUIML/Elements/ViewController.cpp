@@ -1,5 +1,7 @@
 #include "KivUIML/Elements/ViewController.h"
 
+#include "KivUIML/Elements/ActionElements.h"
+
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Hash/HashedString.h"
 #include "KivComposite/Events/Event.h"
@@ -258,6 +260,29 @@ BaseElement* ViewController::findResource(uint32_t nameHash) const
     }
     const UIMLDocumentManager* manager = UIMLDocumentManager::get();
     return manager ? manager->findResource(nameHash) : nullptr;
+}
+
+bool ViewController::playAction(Kiv::Composite::Node* node, uint32_t actionHash, bool stopFirst)
+{
+    // The sequence's descriptor is built with the markup's type registration.
+    static const Kiv::RTTI::ITypeInfo* const sequenceType =
+        Kiv::RTTI::findDescriptorByName("Kiv::UI::ActionSequenceElement");
+    BaseElement* resource = node ? findResource(actionHash) : nullptr;
+    if (!resource || !sequenceType || !resource->getTypeInfo()->isKindOf(sequenceType))
+        return false;
+    BaseElement* owner = nullptr;
+    for (uint32_t i = 0; i < mNamedItems.size() && !owner; ++i) {
+        const NamedItem& named = mNamedItems.valueAt(i);
+        if (named.mpItem && named.mpItem->getNode() == node)
+            owner = named.mpElement;
+    }
+    Kiv::Composite::Action* action =
+        static_cast<ActionElement*>(resource)->createAction(this, owner, node, nullptr);
+    if (stopFirst)
+        node->stopAllActions();
+    if (action)
+        node->runAction(action);
+    return true;
 }
 
 } // namespace Kiv::UI

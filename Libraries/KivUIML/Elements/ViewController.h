@@ -128,6 +128,13 @@ public:
     Kiv::Composite::Layout* findNamedEntry(const uint32_t* nameHash) const;
     const NamedItem* findNamedItem(uint32_t nameHash) const { return mNamedItems.find(nameHash); }
 
+    // Plays the action-sequence resource of the name hash on the node, for
+    // the named element whose item's node it is (none when no entry has
+    // it), with no triggering event; stopFirst stops the node's actions
+    // first. False, and nothing runs, when the resource is missing or no
+    // action sequence.
+    bool playAction(Kiv::Composite::Node* node, uint32_t actionHash, bool stopFirst);
+
     // "UIML::Trigger", sent by a trigger element (the event's data): the
     // named element of the trigger's target runs its setter of the
     // trigger's method with the trigger's parameter. An unknown target, or
