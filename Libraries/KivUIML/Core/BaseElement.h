@@ -19,7 +19,9 @@ class PropertyAccessor;
 namespace Kiv::Composite {
 class Action;
 class Event;
+class Layout;
 class LayoutItem;
+class LayoutNode;
 class Node;
 class Tintable;
 } // namespace Kiv::Composite
@@ -81,6 +83,21 @@ public:
     // The part of the element's scene object (made on node) that holds its
     // tint; null for elements whose control cannot be tinted.
     virtual Kiv::Composite::Tintable* getTintTarget(Kiv::Composite::Node* /*node*/) const { return nullptr; }
+    // Makes the child layout element's layout the layout of this element's
+    // scene object (its item is ownItem); false when the element takes none.
+    virtual bool attachLayout(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*ownItem*/,
+                              Kiv::Composite::Layout* /*childLayout*/, BaseElement* /*childElement*/)
+    {
+        return false;
+    }
+    // Places a child element's scene object under this element's (whose
+    // item is parentItem) and answers the item that holds it; null when the
+    // element refuses it (the caller then deletes the node).
+    virtual Kiv::Composite::LayoutItem* addChildItem(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*parentItem*/,
+                                                     Kiv::Composite::LayoutNode* /*node*/, BaseElement* /*childElement*/)
+    {
+        return nullptr;
+    }
 
 private:
     std::vector<BaseElement*> mChildren;

@@ -1,5 +1,8 @@
 #include "KivUIML/Elements/ActionNodeElement.h"
 
+#include "KivComposite/Layout/LayoutItem.h"
+#include "KivComposite/Layout/LayoutNodeItem.h"
+#include "KivComposite/Nodes/ActionNode.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
@@ -11,6 +14,21 @@ ElementDescriptor<ActionNodeElement, LayoutNodeElement> sActionNodeType("Kiv::UI
 } // namespace
 
 const Kiv::RTTI::ITypeInfo* ActionNodeElement::getTypeInfo() const { return &sActionNodeType; }
+
+bool ActionNodeElement::attachLayout(ViewController*, Kiv::Composite::LayoutItem*, Kiv::Composite::Layout*,
+                                     BaseElement*)
+{
+    return false;
+}
+
+Kiv::Composite::LayoutItem* ActionNodeElement::addChildItem(ViewController*, Kiv::Composite::LayoutItem* parentItem,
+                                                            Kiv::Composite::LayoutNode* node, BaseElement*)
+{
+    auto* actionNode = parentItem ? dynamic_cast<Kiv::Composite::ActionNode*>(parentItem->getNode()) : nullptr;
+    if (!actionNode || !node || actionNode->getContent())
+        return nullptr;
+    return actionNode->setContent(node);
+}
 
 } // namespace Kiv::UI
 
