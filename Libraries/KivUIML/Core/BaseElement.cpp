@@ -39,6 +39,7 @@ R::ClassDescriptor<ActionElement> sActionElementType("Kiv::UI::ActionElement", [
 void declareStyle(R::TypeDescriptor* d)
 {
     d->addProperty<Kiv::Base::String>(elementMemberOffset(&StyleElement::mKey), "mKey");
+    d->addPropertyOfType(elementMemberOffset(&StyleElement::mTargetType), "mTargetType", &hashedStringType);
 }
 void declareSetter(R::TypeDescriptor* d)
 {

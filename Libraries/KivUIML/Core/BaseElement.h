@@ -4,6 +4,7 @@
 // it; action elements build node actions (createAction). The resource kinds a view can look up by name are here too: a
 // style and an alias (named by "mKey") and a value element, which writes its
 // own typed value.
+#include "KivBase/Hash/HashedString.h"
 #include "KivBase/Strings/String.h"
 #include "KivRTTI/Reflection/RTTIObject.h"
 #include "KivRTTI/Reflection/TypeOf.h"
@@ -153,13 +154,15 @@ private:
     std::map<Kiv::Base::String, Kiv::Base::String> mSetters;
 };
 
-// A named style of a document; as a resource it stands for its key.
+// A named style of a document; as a resource it stands for its key. Its
+// target type is the tag key of the control class it styles.
 class StyleElement : public SetterContainer {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 
     Kiv::Base::String mKey;
+    Kiv::Base::HashedString mTargetType;
 };
 
 // A named text; as a resource it stands for its value text.

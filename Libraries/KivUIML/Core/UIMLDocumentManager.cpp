@@ -7,6 +7,7 @@
 #include "KivRTTI/Xml/XmlReader.h"
 #include "KivRTTI/Xml/XmlVisitor.h"
 #include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Core/DocumentThemeRecord.h"
 #include "KivUIML/Core/UIMLLog.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Text/FontManager.h"
@@ -73,7 +74,12 @@ void onLanguageChanged(void*) { Kiv::Composite::registerUpdater(new ReloadAllUpd
 
 } // namespace
 
-UIMLDocument::~UIMLDocument() { delete mpRoot; }
+UIMLDocument::~UIMLDocument()
+{
+    destroyThemeRecord(mpThemeRecord);
+    mpThemeRecord = nullptr;
+    delete mpRoot;
+}
 
 BaseElement* findGlobalResource(uint32_t nameHash) { return gpManager ? gpManager->findResource(nameHash) : nullptr; }
 
@@ -157,8 +163,10 @@ std::unique_ptr<UIMLDocument> UIMLDocumentManager::readDocument(const Kiv::Base:
         mCompiledReader.mpRootResources = nullptr;
         // An empty root (an unregistered root tag) or malformed bytes leave
         // the entry empty: read again on the next request.
-        if (document->mpRoot)
+        if (document->mpRoot) {
             document->mElementCount = countElements(document->mpRoot);
+            document->mpThemeRecord = buildThemeRecord(this, document->mpRoot);
+        }
         return document;
     }
     std::istringstream stream(bytes);
@@ -175,6 +183,16 @@ std::unique_ptr<UIMLDocument> UIMLDocumentManager::readDocument(const Kiv::Base:
     return document;
 }
 
+namespace {
+
+void withdrawThemeRecord(UIMLDocument& document)
+{
+    destroyThemeRecord(document.mpThemeRecord);
+    document.mpThemeRecord = nullptr;
+}
+
+} // namespace
+
 void UIMLDocumentManager::reloadAll()
 {
     if (mDocumentUrl.empty() || mDocuments.find(mDocumentHash) == mDocuments.end())
@@ -184,6 +202,12 @@ void UIMLDocumentManager::reloadAll()
     std::map<uint32_t, std::unique_ptr<UIMLDocument>> previous;
     previous.swap(mDocuments);
     mpApplicationDocument = nullptr;
+    // What the documents registered is withdrawn before they are read
+    // again, the application document's first.
+    if (const auto application = previous.find(mDocumentHash); application != previous.end())
+        withdrawThemeRecord(*application->second);
+    for (const auto& [hash, document] : previous)
+        withdrawThemeRecord(*document);
     applyDocument();
     for (const auto& [hash, document] : previous) {
         if (hash != mDocumentHash)
