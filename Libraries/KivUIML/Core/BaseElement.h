@@ -155,14 +155,42 @@ private:
 };
 
 // A named style of a document; as a resource it stands for its key. Its
-// target type is the tag key of the control class it styles.
+// target type is the tag key of the control class it styles. Its state
+// children (each a setter container named by "mName") are found through the
+// state table: open addressing over {lookup2 of the lower-case name with
+// 0x12345678, index into the states}, a free slot holding kFreeState.
 class StyleElement : public SetterContainer {
 public:
+    struct StateSlot {
+        uint32_t mHash;
+        uint32_t mIndex;
+    };
+    static constexpr uint32_t kFreeState = 0xFFFFFFFFu;
+    static constexpr uint32_t kStateHashSeed = 0x12345678u;
+
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Setters as the base takes them; a state child is kept and entered in
+    // the state table.
+    bool addChild(BaseElement* child) override;
+
+    // Enters the state under the name (lower-cased here); the table grows
+    // to keep a free slot. A name already entered is replaced.
+    void addState(const char* name, const SetterContainer* state);
+    const std::vector<StateSlot>& stateTable() const { return mStateTable; }
+    const std::vector<const SetterContainer*>& states() const { return mStates; }
+    // The hash a state name is entered under.
+    static uint32_t stateHash(const char* name);
 
     Kiv::Base::String mKey;
     Kiv::Base::HashedString mTargetType;
+
+private:
+    void insertSlot(uint32_t hash, uint32_t index);
+
+    std::vector<StateSlot> mStateTable;
+    std::vector<const SetterContainer*> mStates;
+    std::vector<uint32_t> mStateHashes;
 };
 
 // A named text; as a resource it stands for its value text.

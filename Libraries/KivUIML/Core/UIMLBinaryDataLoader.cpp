@@ -208,8 +208,12 @@ BaseElement* UIMLBinaryDataLoader::readElement(BaseElement* parent, const R::ITy
         delete element;
         return nullptr;
     }
-    if (parent)
-        parent->addChild(element);
+    // A kind that refuses a child leaves it to the reader (a style takes
+    // its setters' values, not the setters).
+    if (parent && !parent->addChild(element)) {
+        delete element;
+        return nullptr;
+    }
     return element;
 }
 
