@@ -262,6 +262,15 @@ BaseElement* ViewController::findResource(uint32_t nameHash) const
     return manager ? manager->findResource(nameHash) : nullptr;
 }
 
+void ViewController::runEventAction(Kiv::Composite::Event& event, ActionElement* action)
+{
+    Kiv::Composite::Node* node = event.mpTarget;
+    if (!node || !action)
+        return;
+    if (Kiv::Composite::Action* made = action->createAction(this, action->mpOwner, node, &event))
+        node->runAction(made);
+}
+
 bool ViewController::playAction(Kiv::Composite::Node* node, uint32_t actionHash, bool stopFirst)
 {
     // The sequence's descriptor is built with the markup's type registration.

@@ -24,6 +24,7 @@ class LayoutItem;
 
 namespace Kiv::UI {
 
+class ActionElement;
 class LayoutPage;
 class ViewController;
 
@@ -127,6 +128,11 @@ public:
     // registered or the item places a node.
     Kiv::Composite::Layout* findNamedEntry(const uint32_t* nameHash) const;
     const NamedItem* findNamedItem(uint32_t nameHash) const { return mNamedItems.find(nameHash); }
+
+    // The handler of an event bound to an action element: the action made
+    // for the event's target node (with the element's owner and the event)
+    // is run on that node. Nothing without a target node or an action.
+    void runEventAction(Kiv::Composite::Event& event, ActionElement* action);
 
     // Plays the action-sequence resource of the name hash on the node, for
     // the named element whose item's node it is (none when no entry has

@@ -510,4 +510,44 @@ TEST_F(ActionCreation, ApplyAndStopActOnTheNamedElementsNode)
     EXPECT_FALSE(button.mNode.hasActions());
 }
 
+TEST_F(ActionCreation, AnEventActionRunsOnTheEventsTargetForItsOwner)
+{
+    std::vector<Heard> heard;
+    mNode.addListener(kEventTrigger, C::EventHandler::function(&hear, uint64_t(uintptr_t(&heard))));
+    LayoutNodeElement owner;
+    TintedImage tinted;
+    TintToElement tint;
+    tint.mColor.mValue = 0xFF223344u;
+    tint.mpOwner = &owner;
+
+    // The action is made for the target node and the element's owner.
+    C::Event clicked(uiEventId("UI::EVENT_BUTTON_CLICK"));
+    clicked.mpTarget = &tinted;
+    mView.runEventAction(clicked, &tint);
+    ASSERT_TRUE(tinted.hasActions());
+    tinted.update(0.0f);
+    EXPECT_EQ(tinted.mColour, 0xFF223344u);
+
+    // The event reaches the action: a trigger carries its payload word.
+    TriggerElement trigger;
+    C::Event pressed(uiEventId("UI::EVENT_BUTTON_CLICK"));
+    pressed.mValue = 9;
+    pressed.mpTarget = &mNode;
+    mView.runEventAction(pressed, &trigger);
+    mNode.update(0.0f);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].mValue, 9);
+
+    // No target node, or no action made (no owner for the tint): nothing runs.
+    C::Event nowhere(uiEventId("UI::EVENT_BUTTON_CLICK"));
+    mView.runEventAction(nowhere, &trigger);
+    tint.mpOwner = nullptr;
+    C::Node plain;
+    C::Event onPlain(uiEventId("UI::EVENT_BUTTON_CLICK"));
+    onPlain.mpTarget = &plain;
+    mView.runEventAction(onPlain, &tint);
+    EXPECT_FALSE(plain.hasActions());
+    EXPECT_EQ(C::ActionPool::getTakenCount(), 0u);
+}
+
 } // namespace
