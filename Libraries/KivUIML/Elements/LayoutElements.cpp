@@ -2,7 +2,7 @@
 
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Render/Tintable.h"
-
+#include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
@@ -13,7 +13,19 @@ namespace {
 ElementPointerDescriptor<LayoutItemElement> sLayoutItemPointerType("Kiv::UI::LayoutItemElement*");
 ElementDescriptor<LayoutItemElement, BaseElement> sLayoutItemType("Kiv::UI::LayoutItemElement");
 ElementPointerDescriptor<LayoutNodeElement> sLayoutNodePointerType("Kiv::UI::LayoutNodeElement*");
-ElementDescriptor<LayoutNodeElement, LayoutItemElement> sLayoutNodeType("Kiv::UI::LayoutNodeElement");
+// The event-action descriptor is built with the markup's type registration.
+const Kiv::RTTI::ITypeInfo* eventActionType(uint64_t)
+{
+    return Kiv::RTTI::findDescriptorByName("Kiv::UI::EventAction");
+}
+
+void declareLayoutNode(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addPropertyOfType(elementMemberOffset(&LayoutNodeElement::mCreated), "mCreated", &eventActionType);
+}
+
+ElementDescriptor<LayoutNodeElement, LayoutItemElement, ElementFactoryKind::Registered, &declareLayoutNode>
+    sLayoutNodeType("Kiv::UI::LayoutNodeElement");
 ElementPointerDescriptor<LabelElement> sLabelPointerType("Kiv::UI::LabelElement*");
 ElementDescriptor<LabelElement, LayoutNodeElement> sLabelType("Kiv::UI::LabelElement");
 ElementPointerDescriptor<ImageElement> sImagePointerType("Kiv::UI::ImageElement*");
