@@ -1,5 +1,7 @@
 #include "KivUIML/Elements/CheckBoxElement.h"
 
+#include "KivUI/Controls/CheckBox.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
@@ -7,7 +9,13 @@ namespace Kiv::UI {
 namespace {
 
 ElementPointerDescriptor<CheckBoxElement> sCheckBoxPointerType("Kiv::UI::CheckBoxElement*");
-ElementDescriptor<CheckBoxElement, ToggleButtonElement> sCheckBoxType("Kiv::UI::CheckBoxElement");
+// Its scene object is a CheckBox, made by its layout-item creator.
+void declareCheckBox(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::CheckBox>);
+}
+
+ElementDescriptor<CheckBoxElement, ToggleButtonElement, ElementFactoryKind::Registered, &declareCheckBox> sCheckBoxType("Kiv::UI::CheckBoxElement");
 
 } // namespace
 
