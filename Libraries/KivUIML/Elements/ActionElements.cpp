@@ -31,37 +31,67 @@ namespace {
 
 constexpr float kRadiansPerDegree = 0.017453292f;
 
-bool isActionElement(const BaseElement* element)
-{
-    return element && element->getTypeInfo()->isKindOf(Kiv::RTTI::typeOf<ActionElement>());
-}
+// The child as an action element, or null. (The class test of the
+// language: the reflected walk of the bases builds sets on every call, and
+// a screen's animation asks once per step.)
+ActionElement* asActionElement(BaseElement* element) { return dynamic_cast<ActionElement*>(element); }
 
 bool poolExhausted() { return !C::ActionPool::exists() || C::ActionPool::getTakenCount() >= C::ActionPool::kSlotCount; }
 
 // The free slots of the pool.
 uint32_t freeSlots() { return C::ActionPool::exists() ? C::ActionPool::kSlotCount - C::ActionPool::getTakenCount() : 0; }
 
-void releaseAll(const std::vector<C::Action*>& actions)
-{
-    for (C::Action* action : actions)
-        C::Action::release(action);
-}
+// The children's actions: held on the stack for the usual few, in a vector
+// past that.
+class ActionList {
+public:
+    ActionList() = default;
+    ActionList(const ActionList&) = delete;
+    ActionList& operator=(const ActionList&) = delete;
+
+    void push(C::Action* action)
+    {
+        if (mCount < kInline && mMore.empty())
+            mInline[mCount++] = action;
+        else {
+            if (mMore.empty())
+                mMore.assign(mInline, mInline + mCount);
+            mMore.push_back(action);
+        }
+    }
+    C::Action* const* data() const { return mMore.empty() ? mInline : mMore.data(); }
+    uint32_t size() const { return mMore.empty() ? mCount : uint32_t(mMore.size()); }
+    bool empty() const { return size() == 0; }
+    void releaseAll()
+    {
+        for (uint32_t i = 0; i < size(); ++i)
+            C::Action::release(data()[i]);
+        mCount = 0;
+        mMore.clear();
+    }
+
+private:
+    static constexpr uint32_t kInline = 16;
+    C::Action* mInline[kInline];
+    uint32_t mCount = 0;
+    std::vector<C::Action*> mMore;
+};
 
 // The actions of the children that are action elements, in order, leaving
 // out those that make none. False when the pool ran out on the way: every
 // action made so far is then released and the list is empty.
 bool collectChildActions(const BaseElement& container, ViewController* view, BaseElement* owner, C::Node* node,
-                         C::Event* event, std::vector<C::Action*>& actions)
+                         C::Event* event, ActionList& actions)
 {
     for (BaseElement* child : container.children()) {
-        if (!isActionElement(child))
+        ActionElement* element = asActionElement(child);
+        if (!element)
             continue;
-        C::Action* built = static_cast<ActionElement*>(child)->createAction(view, owner, node, event);
+        C::Action* built = element->createAction(view, owner, node, event);
         if (built) {
-            actions.push_back(built);
+            actions.push(built);
         } else if (poolExhausted()) {
-            releaseAll(actions);
-            actions.clear();
+            actions.releaseAll();
             return false;
         }
     }
@@ -72,22 +102,20 @@ bool collectChildActions(const BaseElement& container, ViewController* view, Bas
 C::Action* onlyChildAction(const BaseElement& container, ViewController* view, BaseElement* owner, C::Node* node,
                            C::Event* event)
 {
-    BaseElement* child = container.children().front();
-    if (!isActionElement(child))
-        return nullptr;
-    return static_cast<ActionElement*>(child)->createAction(view, owner, node, event);
+    ActionElement* child = asActionElement(container.children().front());
+    return child ? child->createAction(view, owner, node, event) : nullptr;
 }
 
 // A spawn over the list: a chain of spawns, one per action (at least one).
 // Null (with the list released) when the pool cannot hold the chain.
-C::Action* spawnOver(std::vector<C::Action*>& actions)
+C::Action* spawnOver(ActionList& actions)
 {
-    const uint32_t spawns = actions.empty() ? 1u : uint32_t(actions.size());
+    const uint32_t spawns = actions.empty() ? 1u : actions.size();
     if (freeSlots() < spawns) {
-        releaseAll(actions);
+        actions.releaseAll();
         return nullptr;
     }
-    return C::makeSpawnFromArray(C::SpawnAction::create(), actions.data(), uint32_t(actions.size()));
+    return C::makeSpawnFromArray(C::SpawnAction::create(), actions.data(), actions.size());
 }
 
 // The music selector resource the track name names, or null.
@@ -119,12 +147,12 @@ C::Action* ActionSequenceElement::createAction(ViewController* view, BaseElement
     C::SequenceAction* sequence = C::SequenceAction::create();
     if (!sequence)
         return nullptr;
-    std::vector<C::Action*> actions;
+    ActionList actions;
     if (!collectChildActions(*this, view, owner, node, event, actions)) {
         C::Action::release(sequence);
         return nullptr;
     }
-    C::makeSequenceFromArray(sequence, actions.data(), uint32_t(actions.size()));
+    C::makeSequenceFromArray(sequence, actions.data(), actions.size());
     if (mLooping) {
         sequence->repeatForever();
     } else if (mRepeat != 0) {
@@ -141,7 +169,7 @@ C::Action* ActionSpawnElement::createAction(ViewController* view, BaseElement* o
         return nullptr;
     if (children().size() == 1)
         return onlyChildAction(*this, view, owner, node, event);
-    std::vector<C::Action*> actions;
+    ActionList actions;
     if (!collectChildActions(*this, view, owner, node, event, actions))
         return nullptr;
     return spawnOver(actions);
@@ -243,16 +271,16 @@ C::Action* StopMusicElement::createAction(ViewController* view, BaseElement*, C:
     const MusicSelectorElement* selector = findSelector(view, mTrackName);
     if (!selector || selector->children().empty())
         return C::StopMusicAction::create(mTrackName.c_str());
-    std::vector<C::Action*> stops;
+    ActionList stops;
     for (const BaseElement* child : selector->children()) {
         if (!child->getTypeInfo()->isKindOf(Kiv::RTTI::typeOf<TrackElement>()))
             continue;
         C::Action* stop = C::StopMusicAction::create(static_cast<const TrackElement*>(child)->mName.c_str());
         if (!stop) {
-            releaseAll(stops);
+            stops.releaseAll();
             return nullptr;
         }
-        stops.push_back(stop);
+        stops.push(stop);
     }
     return spawnOver(stops);
 }
