@@ -9,8 +9,10 @@
 #include "KivUIML/Elements/ActionNodeElement.h"
 #include "KivUIML/Elements/ApplicationElement.h"
 #include "KivUIML/Elements/AttributeElement.h"
+#include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "Testing/LayoutPoolTest.h"
+#include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,31 @@ TEST_F(SmallElements, AnActionNodeKeepsItsFirstContentCentred)
     EXPECT_EQ(element.addChildItem(nullptr, nullptr, &third, nullptr), nullptr);
     EXPECT_FALSE(element.attachLayout(nullptr, &own, nullptr, nullptr));
     first.removeFromParent(true);
+}
+
+TEST_F(SmallElements, ASecondChildIsRefusedByItsCreatorAndDeleted)
+{
+    ActionNodeElement parent;
+    C::ActionNode actionNode;
+    C::LayoutNodeItem own(&actionNode, 0, 0);
+    LayoutNodeElement first;
+    LayoutNodeElement second;
+    Kiv::Testing::LogCapture log;
+
+    C::LayoutItem* kept = first.createLayoutItem(nullptr, &parent, &own);
+    ASSERT_NE(kept, nullptr);
+    C::LayoutNode* content = actionNode.getContent();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(kept->getAlignment(), uint32_t(C::ALIGN_CENTER));
+
+    // The refused node is deleted by the creator (the sanitizer sees a leak
+    // otherwise) and the first content stays.
+    EXPECT_EQ(second.createLayoutItem(nullptr, &parent, &own), nullptr);
+    EXPECT_EQ(actionNode.getContent(), content);
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogError,
+                             "[UIML] ERROR Failed to add Kiv::UI::LayoutNodeElement to parent Kiv::UI::ActionNodeElement"),
+              1u)
+        << (log.messages().empty() ? std::string("no line") : log.messages().back().text);
 }
 
 TEST_F(SmallElements, AnAttributeWithoutAttributesHasNoHashes)
