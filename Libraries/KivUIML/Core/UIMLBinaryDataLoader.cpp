@@ -208,8 +208,8 @@ BaseElement* UIMLBinaryDataLoader::readElement(BaseElement* parent, const R::ITy
         delete element;
         return nullptr;
     }
-    // A kind that refuses a child leaves it to the reader (a style takes
-    // its setters' values, not the setters).
+    // A child its parent refuses (a style reads its setters and keeps none)
+    // is the reader's to destroy.
     if (parent && !parent->addChild(element)) {
         delete element;
         return nullptr;
