@@ -7,6 +7,8 @@
 #include "KivUI/ImageAsset.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Core/AttributeAssignment.h"
+#include "KivUIML/Core/StyleReaders.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Elements/MemberSetters.h"
@@ -181,6 +183,7 @@ constexpr char kColorHolder[] = "Kiv::UI::UIMLProperty<Kiv::Base::Color>";
 constexpr char kFloatHolder[] = "Kiv::UI::UIMLProperty<float>";
 constexpr char kBoolHolder[] = "Kiv::UI::UIMLProperty<bool>";
 constexpr char kStringHolder[] = "Kiv::UI::UIMLProperty<Kiv::Base::String>";
+constexpr char kAssetMode[] = "Kiv::UI::ImageAsset::Mode";
 
 template <const char* HolderName, class M>
 void member(R::TypeDescriptor* d, M ImageElement::*field, const char* name)
@@ -204,6 +207,7 @@ void declareImageMembers(R::TypeDescriptor* d)
     member<kFloatHolder>(d, &ImageElement::mWindingPercentStart, "mWindingPercentStart");
     member<kFloatHolder>(d, &ImageElement::mWindingPercentEnd, "mWindingPercentEnd");
     member<kStringHolder>(d, &ImageElement::mSource, "mSource");
+    member<kAssetMode>(d, &ImageElement::mRenderMode, "mRenderMode");
 
     const struct {
         const char* mpName;
@@ -231,19 +235,6 @@ void declareImageMembers(R::TypeDescriptor* d)
 
 // ---- Styles ----
 
-// An asset mode named in markup: through the mode's descriptor when the
-// type registration made it, else its number.
-bool parseAssetMode(const Kiv::Base::String& text, uint32_t& out)
-{
-    uint32_t value = 0;
-    const R::ITypeInfo* modeType = R::findDescriptorByName("Kiv::UI::ImageAsset::Mode");
-    if (!assignPropertyValue(R::typeOf<Kiv::Base::String>(), &text, modeType ? modeType : R::typeOf<unsigned int>(),
-                             &value))
-        return false;
-    out = value;
-    return true;
-}
-
 void fillAsset(ImageAsset& asset, uint32_t mode, const char* path, const char* name)
 {
     switch (mode) {
@@ -265,15 +256,18 @@ void fillAsset(ImageAsset& asset, uint32_t mode, const char* path, const char* n
     }
 }
 
-// The reader bound to an image style: the style's asset for every state.
+// The reader bound to an image style: the whole record (asset, resize
+// mode, tint, minimum size) from the style's own values, for every state.
 void readImageStyle(Control& control, uint64_t styleWord)
 {
     const StyleElement* style = boundStyle(styleWord);
     if (!style || !control.mpStyle)
         return;
     ImageStyle& record = Image::Styles::of(control.mpStyle)->mData;
-    for (ImageStyleState& state : record.mStates)
+    for (ImageStyleState& state : record.mStates) {
         readImageAssetStyle(control.mpStyle->mpTheme, *style, "", state.mAsset, "");
+        readImageStyle(*style, "", state.mAsset, "");
+    }
 }
 
 } // namespace
@@ -329,17 +323,17 @@ bool resolveImageSource(const char* text, char* atlasPath, char* imageName)
 void readImageAssetStyle(const Theme* theme, const StyleElement& style, const char* state, ImageAsset& asset,
                          const char* prefix)
 {
-    (void)state;
     const std::string base = prefix ? prefix : "";
     uint32_t mode = ImageAsset::kQuad;
-    if (const Kiv::Base::String* text = markupStyleValue(style, base + "RenderMode"))
-        parseAssetMode(*text, mode);
-    const Kiv::Base::String* source = markupStyleValue(style, base + "Source");
-    if (!source || source->empty())
+    ImageAsset::Mode named = ImageAsset::kQuad;
+    if (parseImageAssetMode(findStyleValue(style, state, (base + "RenderMode").c_str()).c_str(), &named))
+        mode = named;
+    const Kiv::Base::String& source = findStyleValue(style, state, (base + "Source").c_str());
+    if (source.empty())
         return;
     char path[kImageSourceFieldSize];
     char name[kImageSourceFieldSize];
-    if (!resolveImageSource(source->c_str(), path, name))
+    if (!resolveImageSource(source.c_str(), path, name))
         return;
     std::string atlas = path;
     if (atlas.find("://") == std::string::npos) {

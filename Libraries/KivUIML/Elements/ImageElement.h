@@ -31,8 +31,8 @@ bool resolveImageSource(const char* text, char* atlasPath, char* imageName);
 // Reads prefix + "RenderMode" and prefix + "Source" of the style into the
 // asset: the source resolved as above, a path without a scheme replaced by
 // the style's theme's resource of that name. A missing or unresolvable
-// source leaves the asset as it was. The state names the style entry read;
-// the style's own values serve every state.
+// source leaves the asset as it was. Values are the state's own, else the
+// style's.
 void readImageAssetStyle(const Theme* theme, const StyleElement& style, const char* state, ImageAsset& asset,
                          const char* prefix);
 

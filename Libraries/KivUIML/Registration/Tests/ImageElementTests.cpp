@@ -8,6 +8,7 @@
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Theme.h"
+#include "KivUIML/Core/AttributeAssignment.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Elements/ImageElement.h"
 #include "KivUIML/Elements/MemberSetters.h"
@@ -328,7 +329,7 @@ TEST_F(ImageApply, SourcesSetThePictureByRenderModeAndAnEmptyOneKeepsIt)
     ASSERT_NE(kept.mpAsset, nullptr);
 
     const struct {
-        uint32_t mRenderMode;
+        ImageAsset::Mode mRenderMode;
         ImageAsset::Mode mAssetMode;
     } modes[] = {
         {ImageAsset::kQuad, ImageAsset::kQuad},
@@ -350,7 +351,7 @@ TEST_F(ImageApply, SourcesSetThePictureByRenderModeAndAnEmptyOneKeepsIt)
     }
 
     ImageElement outside;
-    outside.mRenderMode = 7;
+    outside.mRenderMode = ImageAsset::Mode(7);
     outside.mSource.parse("icons:heart");
     Image image;
     outside.setupLayoutItem(&mView, &image);
@@ -376,6 +377,17 @@ TEST_F(ImageApply, TheTagTextIsTheSource)
     const R::PropertyAccessor* content = element.getContentProperty();
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content, R::typeOf<ImageElement>()->findProperty("mSource"));
+
+    // The render mode is a plain member that a document's text sets.
+    const R::PropertyAccessor* mode = R::typeOf<ImageElement>()->findProperty("mRenderMode");
+    ASSERT_NE(mode, nullptr);
+    ASSERT_TRUE(convertText(&element, mode, "QUAD_TILE9"));
+    EXPECT_EQ(element.mRenderMode, ImageAsset::kTile9);
+    ASSERT_TRUE(setElementText(nullptr, &element, "build://UI/Plaque.tex:frame"));
+    Image image;
+    element.setupLayoutItem(&mView, &image);
+    ASSERT_NE(image.mpAsset, nullptr);
+    EXPECT_EQ(image.mpAsset->mMode, ImageAsset::kSlice9) << "the element path has no tiled form";
 }
 
 class ImageStyles : public ::testing::Test {
@@ -457,12 +469,12 @@ TEST_F(ImageStyles, AStyleSourceGivenByAliasResolvesThroughTheTheme)
 
 TEST_F(ImageStyles, TheTiledModeIsKeptInAStyleAndTheRecordIsReadOnFirstUse)
 {
-    auto tiled = style("tiles", {{"RenderMode", "5"}, {"Source", "build://UI/Plaque.tex:frame"}});
+    auto tiled = style("tiles", {{"RenderMode", "QUAD_TILE9"}, {"Source", "build://UI/Plaque.tex:frame"}});
     ImageAsset asset;
     readImageAssetStyle(mpTheme, *tiled, "", asset, "");
     EXPECT_EQ(asset.mMode, ImageAsset::kTile9);
 
-    auto prefixed = style("p", {{"BackRenderMode", "3"}, {"BackSource", "build://UI/Plaque.tex:frame"}});
+    auto prefixed = style("p", {{"BackRenderMode", "QUAD_SLICE9"}, {"BackSource", "build://UI/Plaque.tex:frame"}});
     ImageAsset back;
     readImageAssetStyle(mpTheme, *prefixed, "", back, "Back");
     EXPECT_EQ(back.mMode, ImageAsset::kSlice9);
