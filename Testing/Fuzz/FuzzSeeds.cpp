@@ -195,7 +195,14 @@ Seeds uimlSourceSeeds()
                         "<Setter Property=\"A\" Value=\"1\"/></Style></Resource></Application.Resources>"
                         "<Label Grid.Row=\"2\" xmlns:Z=\"z\">Text<Label.Name>Title</Label.Name></Label>"
                         "<P:Card/><P/><:Odd/><Strings><Strings.Value><String Value=\"a\"/></Strings.Value>"
-                        "</Strings></Application>"}};
+                        "</Strings></Application>"},
+            {"images", "<ContentPage><BoxLayout><Image Tint=\"#ff8000\" Alpha=\"1.5\" Saturation=\"-1\" "
+                       "Rotation=\"90\" Winding=\"true\" WindingPercentEnd=\"0.75\">icons:heart</Image>"
+                       "<Image RenderMode=\"QUAD_TILE9\" Source=\"build://UI/Common:frame\" FlipH=\"true\"/>"
+                       "<Image RenderMode=\"QUAD_SLICE17\" Source=\"hud.old/icons:big heart\" Scale=\"nan\"/>"
+                       "<Image Source=\"icons:\"/><Image>heart</Image>"
+                       "<Image Source=\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa:x\"/>"
+                       "</BoxLayout></ContentPage>"}};
 }
 
 // The same layouts compiled, once with the smallest and once with the

@@ -5,11 +5,14 @@
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivComposite/Layout/LayoutItem.h"
 #include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Layout/LayoutPool.h"
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/AttributeAssignment.h"
 #include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Elements/ImageElement.h"
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Elements/ViewController.h"
@@ -388,6 +391,38 @@ TEST_F(ImageApply, TheTagTextIsTheSource)
     element.setupLayoutItem(&mView, &image);
     ASSERT_NE(image.mpAsset, nullptr);
     EXPECT_EQ(image.mpAsset->mMode, ImageAsset::kSlice9) << "the element path has no tiled form";
+}
+
+// A markup page read as text and instantiated: its image tags become image
+// controls in the view, driven by their attributes and their text.
+TEST_F(ImageApply, ImageTagsOfAReadPageBecomeImageControls)
+{
+    C::LayoutPool::create();
+    {
+        const std::string xml = "<LayoutNode><Image Source=\"build://UI/Plaque.tex:fill\" Rotation=\"90\" "
+                                "Alpha=\"0.5\"/><Image RenderMode=\"QUAD_SLICE9\">build://UI/Plaque.tex:frame"
+                                "</Image></LayoutNode>";
+        UIMLTextDataLoader reader;
+        UIMLDocument document;
+        document.mpRoot = reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+        ASSERT_NE(document.mpRoot, nullptr);
+        ViewController view;
+        view.instantiate(&document);
+        C::LayoutNode* content = view.getView();
+        ASSERT_EQ(content->getChildCount(), 2u);
+        auto* first = dynamic_cast<Image*>(content->mpFirstChild);
+        ASSERT_NE(first, nullptr) << "an image tag made no image control";
+        EXPECT_EQ(first->mImagePath, Kiv::Testing::kUiAtlas);
+        EXPECT_EQ(first->mImageName, "fill");
+        EXPECT_EQ(first->mRotation, 90.0f * 0.017453292f);
+        EXPECT_EQ(first->getAlpha(), 127);
+        auto* second = dynamic_cast<Image*>(first->mpNextSibling);
+        ASSERT_NE(second, nullptr);
+        ASSERT_NE(second->mpAsset, nullptr);
+        EXPECT_EQ(second->mpAsset->mMode, ImageAsset::kSlice9);
+        view.instantiate(nullptr);
+    }
+    C::LayoutPool::destroy();
 }
 
 class ImageStyles : public ::testing::Test {
