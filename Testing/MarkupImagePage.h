@@ -17,6 +17,7 @@
 #include "Testing/UiStyleFixtures.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,7 +187,9 @@ private:
         image.setLayoutFlags(0x1855);
         for (const auto& [name, text] : cell.mMembers) {
             const std::string member = name;
-            const float value = member == "mTint" ? 0.0f : std::stof(text);
+            const char* start = text;
+            char* end = nullptr;
+            const float value = std::strtof(start, &end);
             if (member == "mFlipH")
                 image.setFlipH(true);
             else if (member == "mFlipV")
