@@ -30,11 +30,12 @@ R::PointerDescriptor<ActionElement*> sActionElementPointerType("Kiv::UI::ActionE
     R::registerDescriptor(d, [] { return static_cast<void*>(new ActionElement*(nullptr)); });
 });
 // No factory: the class is only ever a base.
-R::ClassDescriptor<ActionElement> sActionElementType("Kiv::UI::ActionElement", [](R::TypeDescriptor* d) {
-    d->setClassTag(1);
-    d->addBaseType(R::typeOf<BaseElement>(), elementBaseOffset<ActionElement, BaseElement>());
+void declareActionElement(R::TypeDescriptor* d)
+{
     d->addProperty<float>(elementMemberOffset(&ActionElement::mDuration), "mDuration");
-});
+}
+ElementDescriptor<ActionElement, BaseElement, ElementFactoryKind::Abstract, &declareActionElement>
+    sActionElementType("Kiv::UI::ActionElement");
 
 void declareStyle(R::TypeDescriptor* d)
 {

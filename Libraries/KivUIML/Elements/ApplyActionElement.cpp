@@ -1,13 +1,21 @@
 #include "KivUIML/Elements/ApplyActionElement.h"
 
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
 namespace {
 
+void declareApplyAction(Kiv::RTTI::TypeDescriptor* d)
+{
+    addMember<Kiv::Base::String>(d, elementMemberOffset(&ApplyActionElement::mTarget), "mTarget");
+    addMember<Kiv::Base::HashedString>(d, elementMemberOffset(&ApplyActionElement::mAction), "mAction");
+}
+
 ElementPointerDescriptor<ApplyActionElement> sApplyActionPointerType("Kiv::UI::ApplyActionElement*");
-ElementDescriptor<ApplyActionElement, ActionElement> sApplyActionType("Kiv::UI::ApplyActionElement");
+ElementDescriptor<ApplyActionElement, ActionElement, ElementFactoryKind::Registered, &declareApplyAction>
+    sApplyActionType("Kiv::UI::ApplyActionElement");
 
 } // namespace
 

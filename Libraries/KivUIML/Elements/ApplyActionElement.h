@@ -1,5 +1,7 @@
 #pragma once
 // Plays a named action of the view.
+#include "KivBase/Hash/HashedString.h"
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +10,9 @@ class ApplyActionElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    Kiv::Base::String mTarget;
+    Kiv::Base::HashedString mAction;
 };
 
 } // namespace Kiv::UI

@@ -1,12 +1,21 @@
 #include "KivUIML/Elements/AttributeElement.h"
 
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
 namespace {
 
-ElementDescriptor<AttributeElement, BaseElement> sAttributeType("Kiv::UI::AttributeElement");
+void declareAttribute(Kiv::RTTI::TypeDescriptor* d)
+{
+    addMember<Kiv::Base::HashedString>(d, elementMemberOffset(&AttributeElement::mName), "mName");
+    addMember<Kiv::Base::HashedString>(d, elementMemberOffset(&AttributeElement::mItem), "mItem");
+    addMember<Kiv::Base::HashedString>(d, elementMemberOffset(&AttributeElement::mMethod), "mMethod");
+}
+
+ElementDescriptor<AttributeElement, BaseElement, ElementFactoryKind::Registered, &declareAttribute>
+    sAttributeType("Kiv::UI::AttributeElement");
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 // An attribute a layout passes to an embedded view.
+#include "KivBase/Hash/HashedString.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +9,10 @@ class AttributeElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    Kiv::Base::HashedString mName;
+    Kiv::Base::HashedString mItem;
+    Kiv::Base::HashedString mMethod;
 };
 
 } // namespace Kiv::UI

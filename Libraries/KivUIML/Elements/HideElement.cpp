@@ -1,13 +1,20 @@
 #include "KivUIML/Elements/HideElement.h"
 
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
 namespace {
 
+void declareHide(Kiv::RTTI::TypeDescriptor* d)
+{
+    addMember<bool>(d, elementMemberOffset(&HideElement::mDeactivate), "mDeactivate");
+}
+
 ElementPointerDescriptor<HideElement> sHidePointerType("Kiv::UI::HideElement*");
-ElementDescriptor<HideElement, ActionElement> sHideType("Kiv::UI::HideElement");
+ElementDescriptor<HideElement, ActionElement, ElementFactoryKind::Registered, &declareHide>
+    sHideType("Kiv::UI::HideElement");
 
 } // namespace
 

@@ -8,6 +8,9 @@ class HideElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    // Clears the node's active flag instead of hiding it.
+    bool mDeactivate = false;
 };
 
 } // namespace Kiv::UI

@@ -1,5 +1,6 @@
 #pragma once
 // Starts playing music.
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +9,9 @@ class PlayMusicElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    Kiv::Base::String mTrackName;
+    float mVolume = 1.0f;
 };
 
 } // namespace Kiv::UI

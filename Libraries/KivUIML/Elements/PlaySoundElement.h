@@ -1,13 +1,23 @@
 #pragma once
 // Plays a sound.
 #include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Elements/SoundElement.h"
 
 namespace Kiv::UI {
 
 class PlaySoundElement : public ActionElement {
 public:
+    PlaySoundElement() = default;
+    ~PlaySoundElement() override;
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    // Owned: deleted with this element.
+    SoundElement* mSource = nullptr;
+    float mVolume = 1.0f;
+    bool mLooping = false;
+    bool mBlocking = false;
+    bool mKill = false;
 };
 
 } // namespace Kiv::UI

@@ -1,12 +1,21 @@
 #include "KivUIML/Elements/ShakeElement.h"
 
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
 namespace {
 
-ElementDescriptor<ShakeElement, ActionElement> sShakeType("Kiv::UI::ShakeElement");
+void declareShake(Kiv::RTTI::TypeDescriptor* d)
+{
+    addMember<float>(d, elementMemberOffset(&ShakeElement::mStrengthStart), "mStrengthStart");
+    addMember<float>(d, elementMemberOffset(&ShakeElement::mStrengthEnd), "mStrengthEnd");
+    addMember<float>(d, elementMemberOffset(&ShakeElement::mFrequency), "mFrequency");
+}
+
+ElementDescriptor<ShakeElement, ActionElement, ElementFactoryKind::Registered, &declareShake>
+    sShakeType("Kiv::UI::ShakeElement");
 
 } // namespace
 

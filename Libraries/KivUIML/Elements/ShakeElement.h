@@ -8,6 +8,10 @@ class ShakeElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    float mStrengthStart = 5.0f;
+    float mStrengthEnd = 1.0f;
+    float mFrequency = 30.0f;
 };
 
 } // namespace Kiv::UI

@@ -1,13 +1,20 @@
 #include "KivUIML/Elements/SpacingElement.h"
 
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
 namespace {
 
+void declareSpacing(Kiv::RTTI::TypeDescriptor* d)
+{
+    addMember<UIMLProperty<int>>(d, elementMemberOffset(&SpacingElement::mValue), "mValue");
+}
+
 ElementPointerDescriptor<SpacingElement> sSpacingPointerType("Kiv::UI::SpacingElement*");
-ElementDescriptor<SpacingElement, BaseElement> sSpacingType("Kiv::UI::SpacingElement");
+ElementDescriptor<SpacingElement, BaseElement, ElementFactoryKind::Registered, &declareSpacing>
+    sSpacingType("Kiv::UI::SpacingElement");
 
 } // namespace
 

@@ -1,13 +1,20 @@
 #include "KivUIML/Elements/StopElement.h"
 
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
 namespace {
 
+void declareStop(Kiv::RTTI::TypeDescriptor* d)
+{
+    addMember<Kiv::Base::String>(d, elementMemberOffset(&StopElement::mTarget), "mTarget");
+}
+
 ElementPointerDescriptor<StopElement> sStopPointerType("Kiv::UI::StopElement*");
-ElementDescriptor<StopElement, ActionElement> sStopType("Kiv::UI::StopElement");
+ElementDescriptor<StopElement, ActionElement, ElementFactoryKind::Registered, &declareStop>
+    sStopType("Kiv::UI::StopElement");
 
 } // namespace
 

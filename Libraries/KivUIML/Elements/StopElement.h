@@ -1,5 +1,6 @@
 #pragma once
 // Stops the actions of its target node.
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +9,8 @@ class StopElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    Kiv::Base::String mTarget;
 };
 
 } // namespace Kiv::UI

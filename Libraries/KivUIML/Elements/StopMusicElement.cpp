@@ -1,13 +1,20 @@
 #include "KivUIML/Elements/StopMusicElement.h"
 
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
 namespace {
 
+void declareStopMusic(Kiv::RTTI::TypeDescriptor* d)
+{
+    addMember<Kiv::Base::String>(d, elementMemberOffset(&StopMusicElement::mTrackName), "mTrackName");
+}
+
 ElementPointerDescriptor<StopMusicElement> sStopMusicPointerType("Kiv::UI::StopMusicElement*");
-ElementDescriptor<StopMusicElement, ActionElement> sStopMusicType("Kiv::UI::StopMusicElement");
+ElementDescriptor<StopMusicElement, ActionElement, ElementFactoryKind::Registered, &declareStopMusic>
+    sStopMusicType("Kiv::UI::StopMusicElement");
 
 } // namespace
 

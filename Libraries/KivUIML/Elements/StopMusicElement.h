@@ -1,5 +1,6 @@
 #pragma once
 // Stops the music.
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +9,8 @@ class StopMusicElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    Kiv::Base::String mTrackName;
 };
 
 } // namespace Kiv::UI

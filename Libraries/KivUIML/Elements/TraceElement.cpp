@@ -1,13 +1,20 @@
 #include "KivUIML/Elements/TraceElement.h"
 
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
 namespace {
 
+void declareTrace(Kiv::RTTI::TypeDescriptor* d)
+{
+    addMember<Kiv::Base::String>(d, elementMemberOffset(&TraceElement::mMessage), "mMessage");
+}
+
 ElementPointerDescriptor<TraceElement> sTracePointerType("Kiv::UI::TraceElement*");
-ElementDescriptor<TraceElement, ActionElement> sTraceType("Kiv::UI::TraceElement");
+ElementDescriptor<TraceElement, ActionElement, ElementFactoryKind::Registered, &declareTrace>
+    sTraceType("Kiv::UI::TraceElement");
 
 } // namespace
 

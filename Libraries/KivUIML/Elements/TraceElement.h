@@ -1,5 +1,6 @@
 #pragma once
 // Writes a line to the log.
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +9,8 @@ class TraceElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    Kiv::Base::String mMessage;
 };
 
 } // namespace Kiv::UI

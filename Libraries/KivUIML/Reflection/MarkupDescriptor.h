@@ -59,6 +59,14 @@ class ElementDescriptor : public Kiv::RTTI::ClassDescriptor<T> {
 public:
     explicit ElementDescriptor(const char* name) : Kiv::RTTI::ClassDescriptor<T>(name, &declare) {}
 
+    // An abstract base is never made in place: the storage is left as it
+    // was.
+    void construct(void* at) const override
+    {
+        if constexpr (Kind == ElementFactoryKind::Registered)
+            Kiv::RTTI::ClassDescriptor<T>::construct(at);
+    }
+
 private:
     static void declare(Kiv::RTTI::TypeDescriptor* descriptor)
     {
