@@ -19,10 +19,6 @@ using Kiv::Base::String;
 
 namespace {
 
-R::ValueDescriptor<Kiv::Base::WString> sWStringType("Kiv::Base::WString", [](R::TypeDescriptor* d) {
-    R::registerDescriptor(d, &R::createInstance<Kiv::Base::WString>);
-});
-
 // The arithmetic types a conversion reads and writes.
 enum class Number { None, Bool, Char, UChar, Short, UShort, Int, UInt, Float, Double };
 
@@ -222,5 +218,4 @@ bool assignPropertyValue(const R::ITypeInfo* sourceType, const void* source, con
 } // namespace Kiv::UI
 
 namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::Base::WString>() { return &Kiv::UI::sWStringType; }
 } // namespace Kiv::RTTI

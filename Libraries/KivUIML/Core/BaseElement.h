@@ -15,7 +15,8 @@
 
 namespace Kiv::RTTI {
 class PropertyAccessor;
-}
+class TypeDescriptor;
+} // namespace Kiv::RTTI
 
 namespace Kiv::Composite {
 class Action;
@@ -93,6 +94,8 @@ class ActionElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the members to the class's descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     // What the built action plays on, set by the view that runs it: the
     // element it animates and that element's node (either may be null).
@@ -118,6 +121,8 @@ class SetterElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the members to the class's descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     Kiv::Base::String mProperty;
     Kiv::Base::String mValue;
@@ -141,6 +146,8 @@ class StyleElement : public SetterContainer {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the members to the class's descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     Kiv::Base::String mKey;
 };
@@ -150,6 +157,8 @@ class AliasElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the members to the class's descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     Kiv::Base::String mKey;
     Kiv::Base::String mValue;
@@ -173,6 +182,8 @@ public:
     explicit IntValueElement(int32_t value = 0) : mValue(value) {}
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the members to the class's descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
     const Kiv::RTTI::ITypeInfo* valueType() const override;
     const void* valueAddress() const override { return &mValue; }
 

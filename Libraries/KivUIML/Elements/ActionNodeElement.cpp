@@ -4,16 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementDescriptor<ActionNodeElement, LayoutNodeElement> sActionNodeType("Kiv::UI::ActionNodeElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* ActionNodeElement::getTypeInfo() const { return &sActionNodeType; }
+const Kiv::RTTI::ITypeInfo* ActionNodeElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ActionNodeElement>(); }
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::ActionNodeElement>() { return &Kiv::UI::sActionNodeType; }
-} // namespace Kiv::RTTI

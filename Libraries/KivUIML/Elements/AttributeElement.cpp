@@ -5,24 +5,14 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-void declareAttribute(Kiv::RTTI::TypeDescriptor* d)
+void AttributeElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {
     addMember<Kiv::Base::HashedString>(d, elementMemberOffset(&AttributeElement::mName), "mName");
     addMember<Kiv::Base::HashedString>(d, elementMemberOffset(&AttributeElement::mItem), "mItem");
     addMember<Kiv::Base::HashedString>(d, elementMemberOffset(&AttributeElement::mMethod), "mMethod");
 }
 
-ElementDescriptor<AttributeElement, BaseElement, ElementFactoryKind::Registered, &declareAttribute>
-    sAttributeType("Kiv::UI::AttributeElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* AttributeElement::getTypeInfo() const { return &sAttributeType; }
+const Kiv::RTTI::ITypeInfo* AttributeElement::getTypeInfo() const { return Kiv::RTTI::typeOf<AttributeElement>(); }
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::AttributeElement>() { return &Kiv::UI::sAttributeType; }
-} // namespace Kiv::RTTI

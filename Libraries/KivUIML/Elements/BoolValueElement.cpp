@@ -4,18 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<BoolValueElement> sBoolValuePointerType("Kiv::UI::BoolValueElement*");
-ElementDescriptor<BoolValueElement, ValueElement> sBoolValueType("Kiv::UI::BoolValueElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* BoolValueElement::getTypeInfo() const { return &sBoolValueType; }
+const Kiv::RTTI::ITypeInfo* BoolValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<BoolValueElement>(); }
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::BoolValueElement>() { return &Kiv::UI::sBoolValueType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::BoolValueElement*>() { return &Kiv::UI::sBoolValuePointerType; }
-} // namespace Kiv::RTTI

@@ -4,14 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<CheckBoxElement> sCheckBoxPointerType("Kiv::UI::CheckBoxElement*");
-ElementDescriptor<CheckBoxElement, ToggleButtonElement> sCheckBoxType("Kiv::UI::CheckBoxElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* CheckBoxElement::getTypeInfo() const { return &sCheckBoxType; }
+const Kiv::RTTI::ITypeInfo* CheckBoxElement::getTypeInfo() const { return Kiv::RTTI::typeOf<CheckBoxElement>(); }
 
 const char* CheckBoxElement::stateName(uint32_t index) const
 {
@@ -21,7 +14,3 @@ const char* CheckBoxElement::stateName(uint32_t index) const
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::CheckBoxElement>() { return &Kiv::UI::sCheckBoxType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::CheckBoxElement*>() { return &Kiv::UI::sCheckBoxPointerType; }
-} // namespace Kiv::RTTI

@@ -4,18 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<ColorValueElement> sColorValuePointerType("Kiv::UI::ColorValueElement*");
-ElementDescriptor<ColorValueElement, ValueElement> sColorValueType("Kiv::UI::ColorValueElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* ColorValueElement::getTypeInfo() const { return &sColorValueType; }
+const Kiv::RTTI::ITypeInfo* ColorValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ColorValueElement>(); }
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::ColorValueElement>() { return &Kiv::UI::sColorValueType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ColorValueElement*>() { return &Kiv::UI::sColorValuePointerType; }
-} // namespace Kiv::RTTI

@@ -4,14 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<DropdownElement> sDropdownPointerType("Kiv::UI::DropdownElement*");
-ElementDescriptor<DropdownElement, LayoutNodeElement> sDropdownType("Kiv::UI::DropdownElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* DropdownElement::getTypeInfo() const { return &sDropdownType; }
+const Kiv::RTTI::ITypeInfo* DropdownElement::getTypeInfo() const { return Kiv::RTTI::typeOf<DropdownElement>(); }
 
 const char* DropdownElement::stateName(uint32_t index) const
 {
@@ -25,7 +18,3 @@ void DropdownElement::unregisterStyle(void*, const char*) {}
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::DropdownElement>() { return &Kiv::UI::sDropdownType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::DropdownElement*>() { return &Kiv::UI::sDropdownPointerType; }
-} // namespace Kiv::RTTI

@@ -4,18 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<FloatValueElement> sFloatValuePointerType("Kiv::UI::FloatValueElement*");
-ElementDescriptor<FloatValueElement, ValueElement> sFloatValueType("Kiv::UI::FloatValueElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* FloatValueElement::getTypeInfo() const { return &sFloatValueType; }
+const Kiv::RTTI::ITypeInfo* FloatValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<FloatValueElement>(); }
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::FloatValueElement>() { return &Kiv::UI::sFloatValueType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::FloatValueElement*>() { return &Kiv::UI::sFloatValuePointerType; }
-} // namespace Kiv::RTTI

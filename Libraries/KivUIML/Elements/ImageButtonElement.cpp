@@ -4,14 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<ImageButtonElement> sImageButtonPointerType("Kiv::UI::ImageButtonElement*");
-ElementDescriptor<ImageButtonElement, LayoutNodeElement> sImageButtonType("Kiv::UI::ImageButtonElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* ImageButtonElement::getTypeInfo() const { return &sImageButtonType; }
+const Kiv::RTTI::ITypeInfo* ImageButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ImageButtonElement>(); }
 
 const char* ImageButtonElement::stateName(uint32_t index) const
 {
@@ -25,7 +18,3 @@ void ImageButtonElement::unregisterStyle(void*, const char*) {}
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::ImageButtonElement>() { return &Kiv::UI::sImageButtonType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ImageButtonElement*>() { return &Kiv::UI::sImageButtonPointerType; }
-} // namespace Kiv::RTTI

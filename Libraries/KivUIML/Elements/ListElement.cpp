@@ -4,14 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<ListElement> sListPointerType("Kiv::UI::ListElement*");
-ElementDescriptor<ListElement, ImageElement> sListType("Kiv::UI::ListElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* ListElement::getTypeInfo() const { return &sListType; }
+const Kiv::RTTI::ITypeInfo* ListElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ListElement>(); }
 
 const char* ListElement::stateName(uint32_t index) const
 {
@@ -21,7 +14,3 @@ const char* ListElement::stateName(uint32_t index) const
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::ListElement>() { return &Kiv::UI::sListType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ListElement*>() { return &Kiv::UI::sListPointerType; }
-} // namespace Kiv::RTTI

@@ -4,14 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<ListItemElement> sListItemPointerType("Kiv::UI::ListItemElement*");
-ElementDescriptor<ListItemElement, ImageElement> sListItemType("Kiv::UI::ListItemElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* ListItemElement::getTypeInfo() const { return &sListItemType; }
+const Kiv::RTTI::ITypeInfo* ListItemElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ListItemElement>(); }
 
 const char* ListItemElement::stateName(uint32_t index) const
 {
@@ -21,7 +14,3 @@ const char* ListItemElement::stateName(uint32_t index) const
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::ListItemElement>() { return &Kiv::UI::sListItemType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ListItemElement*>() { return &Kiv::UI::sListItemPointerType; }
-} // namespace Kiv::RTTI

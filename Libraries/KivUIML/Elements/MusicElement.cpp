@@ -4,18 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<MusicElement> sMusicPointerType("Kiv::UI::MusicElement*");
-ElementDescriptor<MusicElement, BaseElement> sMusicType("Kiv::UI::MusicElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* MusicElement::getTypeInfo() const { return &sMusicType; }
+const Kiv::RTTI::ITypeInfo* MusicElement::getTypeInfo() const { return Kiv::RTTI::typeOf<MusicElement>(); }
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::MusicElement>() { return &Kiv::UI::sMusicType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::MusicElement*>() { return &Kiv::UI::sMusicPointerType; }
-} // namespace Kiv::RTTI

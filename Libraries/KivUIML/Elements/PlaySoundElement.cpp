@@ -5,9 +5,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-void declarePlaySound(Kiv::RTTI::TypeDescriptor* d)
+void PlaySoundElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {
     addMember<SoundElement*>(d, elementMemberOffset(&PlaySoundElement::mSource), "mSource");
     addMember<float>(d, elementMemberOffset(&PlaySoundElement::mVolume), "mVolume");
@@ -16,23 +14,13 @@ void declarePlaySound(Kiv::RTTI::TypeDescriptor* d)
     addMember<bool>(d, elementMemberOffset(&PlaySoundElement::mKill), "mKill");
 }
 
-ElementPointerDescriptor<PlaySoundElement> sPlaySoundPointerType("Kiv::UI::PlaySoundElement*");
-ElementDescriptor<PlaySoundElement, ActionElement, ElementFactoryKind::Registered, &declarePlaySound>
-    sPlaySoundType("Kiv::UI::PlaySoundElement");
-
-} // namespace
-
 PlaySoundElement::~PlaySoundElement()
 {
     delete mSource;
     mSource = nullptr;
 }
 
-const Kiv::RTTI::ITypeInfo* PlaySoundElement::getTypeInfo() const { return &sPlaySoundType; }
+const Kiv::RTTI::ITypeInfo* PlaySoundElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PlaySoundElement>(); }
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::PlaySoundElement>() { return &Kiv::UI::sPlaySoundType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::PlaySoundElement*>() { return &Kiv::UI::sPlaySoundPointerType; }
-} // namespace Kiv::RTTI

@@ -11,6 +11,8 @@ public:
     ~PlaySoundElement() override;
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the members to the class's descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     // Owned: deleted with this element.
     SoundElement* mSource = nullptr;

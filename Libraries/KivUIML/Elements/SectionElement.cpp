@@ -4,18 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<SectionElement> sSectionPointerType("Kiv::UI::SectionElement*");
-ElementDescriptor<SectionElement, BaseElement> sSectionType("Kiv::UI::SectionElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* SectionElement::getTypeInfo() const { return &sSectionType; }
+const Kiv::RTTI::ITypeInfo* SectionElement::getTypeInfo() const { return Kiv::RTTI::typeOf<SectionElement>(); }
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::SectionElement>() { return &Kiv::UI::sSectionType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::SectionElement*>() { return &Kiv::UI::sSectionPointerType; }
-} // namespace Kiv::RTTI

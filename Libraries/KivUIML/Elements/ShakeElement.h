@@ -8,6 +8,8 @@ class ShakeElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the members to the class's descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     float mStrengthStart = 5.0f;
     float mStrengthEnd = 1.0f;

@@ -4,18 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<SoundBankElement> sSoundBankPointerType("Kiv::UI::SoundBankElement*");
-ElementDescriptor<SoundBankElement, LayoutItemElement> sSoundBankType("Kiv::UI::SoundBankElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* SoundBankElement::getTypeInfo() const { return &sSoundBankType; }
+const Kiv::RTTI::ITypeInfo* SoundBankElement::getTypeInfo() const { return Kiv::RTTI::typeOf<SoundBankElement>(); }
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::SoundBankElement>() { return &Kiv::UI::sSoundBankType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::SoundBankElement*>() { return &Kiv::UI::sSoundBankPointerType; }
-} // namespace Kiv::RTTI

@@ -4,18 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<SoundElement> sSoundPointerType("Kiv::UI::SoundElement*");
-ElementDescriptor<SoundElement, BaseElement> sSoundType("Kiv::UI::SoundElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* SoundElement::getTypeInfo() const { return &sSoundType; }
+const Kiv::RTTI::ITypeInfo* SoundElement::getTypeInfo() const { return Kiv::RTTI::typeOf<SoundElement>(); }
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::SoundElement>() { return &Kiv::UI::sSoundType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::SoundElement*>() { return &Kiv::UI::sSoundPointerType; }
-} // namespace Kiv::RTTI

@@ -5,24 +5,12 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-void declareSpacing(Kiv::RTTI::TypeDescriptor* d)
+void SpacingElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {
     addMember<UIMLProperty<int>>(d, elementMemberOffset(&SpacingElement::mValue), "mValue");
 }
 
-ElementPointerDescriptor<SpacingElement> sSpacingPointerType("Kiv::UI::SpacingElement*");
-ElementDescriptor<SpacingElement, BaseElement, ElementFactoryKind::Registered, &declareSpacing>
-    sSpacingType("Kiv::UI::SpacingElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* SpacingElement::getTypeInfo() const { return &sSpacingType; }
+const Kiv::RTTI::ITypeInfo* SpacingElement::getTypeInfo() const { return Kiv::RTTI::typeOf<SpacingElement>(); }
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::SpacingElement>() { return &Kiv::UI::sSpacingType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::SpacingElement*>() { return &Kiv::UI::sSpacingPointerType; }
-} // namespace Kiv::RTTI

@@ -4,18 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<StretchElement> sStretchPointerType("Kiv::UI::StretchElement*");
-ElementDescriptor<StretchElement, BaseElement> sStretchType("Kiv::UI::StretchElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* StretchElement::getTypeInfo() const { return &sStretchType; }
+const Kiv::RTTI::ITypeInfo* StretchElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StretchElement>(); }
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::StretchElement>() { return &Kiv::UI::sStretchType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::StretchElement*>() { return &Kiv::UI::sStretchPointerType; }
-} // namespace Kiv::RTTI

@@ -4,18 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<StringValueElement> sStringValuePointerType("Kiv::UI::StringValueElement*");
-ElementDescriptor<StringValueElement, ValueElement> sStringValueType("Kiv::UI::StringValueElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* StringValueElement::getTypeInfo() const { return &sStringValueType; }
+const Kiv::RTTI::ITypeInfo* StringValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StringValueElement>(); }
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::StringValueElement>() { return &Kiv::UI::sStringValueType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::StringValueElement*>() { return &Kiv::UI::sStringValuePointerType; }
-} // namespace Kiv::RTTI

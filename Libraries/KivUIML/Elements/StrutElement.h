@@ -9,6 +9,8 @@ class StrutElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the members to the class's descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     UIMLProperty<int> mValue{1};
     UIMLProperty<bool> mExpanding{false};

@@ -4,14 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<TabNavigatorElement> sTabNavigatorPointerType("Kiv::UI::TabNavigatorElement*");
-ElementDescriptor<TabNavigatorElement, ImageElement> sTabNavigatorType("Kiv::UI::TabNavigatorElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* TabNavigatorElement::getTypeInfo() const { return &sTabNavigatorType; }
+const Kiv::RTTI::ITypeInfo* TabNavigatorElement::getTypeInfo() const { return Kiv::RTTI::typeOf<TabNavigatorElement>(); }
 
 const char* TabNavigatorElement::stateName(uint32_t index) const
 {
@@ -21,7 +14,3 @@ const char* TabNavigatorElement::stateName(uint32_t index) const
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::TabNavigatorElement>() { return &Kiv::UI::sTabNavigatorType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::TabNavigatorElement*>() { return &Kiv::UI::sTabNavigatorPointerType; }
-} // namespace Kiv::RTTI

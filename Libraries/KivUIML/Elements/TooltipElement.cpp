@@ -4,14 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<TooltipElement> sTooltipPointerType("Kiv::UI::TooltipElement*");
-ElementDescriptor<TooltipElement, LayoutNodeElement> sTooltipType("Kiv::UI::TooltipElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* TooltipElement::getTypeInfo() const { return &sTooltipType; }
+const Kiv::RTTI::ITypeInfo* TooltipElement::getTypeInfo() const { return Kiv::RTTI::typeOf<TooltipElement>(); }
 
 const char* TooltipElement::stateName(uint32_t index) const
 {
@@ -21,7 +14,3 @@ const char* TooltipElement::stateName(uint32_t index) const
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::TooltipElement>() { return &Kiv::UI::sTooltipType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::TooltipElement*>() { return &Kiv::UI::sTooltipPointerType; }
-} // namespace Kiv::RTTI

@@ -4,18 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<WStringValueElement> sWStringValuePointerType("Kiv::UI::WStringValueElement*");
-ElementDescriptor<WStringValueElement, ValueElement> sWStringValueType("Kiv::UI::WStringValueElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* WStringValueElement::getTypeInfo() const { return &sWStringValueType; }
+const Kiv::RTTI::ITypeInfo* WStringValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<WStringValueElement>(); }
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::WStringValueElement>() { return &Kiv::UI::sWStringValueType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::WStringValueElement*>() { return &Kiv::UI::sWStringValuePointerType; }
-} // namespace Kiv::RTTI

@@ -12,25 +12,17 @@ const Kiv::RTTI::ITypeInfo* wideTextArrayType(uint64_t)
     return Kiv::RTTI::findDescriptorByName("Kiv::Base::Array<Kiv::Base::WString>");
 }
 
-void declareWStrings(Kiv::RTTI::TypeDescriptor* d)
+} // namespace
+
+void WStringsValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {
     d->addPropertyOfType(elementMemberOffset(&WStringsValueElement::mValue), "mValue", &wideTextArrayType);
 }
 
-ElementPointerDescriptor<WStringsValueElement> sWStringsValuePointerType("Kiv::UI::WStringsValueElement*");
-ElementDescriptor<WStringsValueElement, ValueElement, ElementFactoryKind::Registered, &declareWStrings>
-    sWStringsValueType("Kiv::UI::WStringsValueElement");
-
-} // namespace
-
 WStringsValueElement::~WStringsValueElement() { releaseTextArray(mValue); }
 
-const Kiv::RTTI::ITypeInfo* WStringsValueElement::getTypeInfo() const { return &sWStringsValueType; }
+const Kiv::RTTI::ITypeInfo* WStringsValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<WStringsValueElement>(); }
 const Kiv::RTTI::ITypeInfo* WStringsValueElement::valueType() const { return wideTextArrayType(0); }
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::WStringsValueElement>() { return &Kiv::UI::sWStringsValueType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::WStringsValueElement*>() { return &Kiv::UI::sWStringsValuePointerType; }
-} // namespace Kiv::RTTI

@@ -12,6 +12,8 @@ public:
     ~WStringsValueElement() override;
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the members to the class's descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
     const Kiv::RTTI::ITypeInfo* valueType() const override;
     const void* valueAddress() const override { return &mValue; }
 

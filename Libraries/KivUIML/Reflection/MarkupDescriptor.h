@@ -51,6 +51,13 @@ void* createMarkupElement()
 // Whether an element class is registered with a factory.
 enum class ElementFactoryKind { Registered, Abstract };
 
+// Whether a member set-up is given (compared as template arguments: the
+// address of a function defined elsewhere is no constant to test).
+template <Kiv::RTTI::TypeDescriptor::SetupCallback Members>
+inline constexpr bool kHasMembers = true;
+template <>
+inline constexpr bool kHasMembers<nullptr> = false;
+
 // Base is void for a root class; Members, when given, adds the class's
 // members.
 template <class T, class Base, ElementFactoryKind Kind = ElementFactoryKind::Registered,
@@ -73,7 +80,7 @@ private:
         descriptor->setClassTag(1);
         if constexpr (!std::is_void_v<Base>)
             descriptor->addBaseType(Kiv::RTTI::typeOf<Base>(), elementBaseOffset<T, Base>());
-        if constexpr (Members != nullptr)
+        if constexpr (kHasMembers<Members>)
             Members(descriptor);
         if constexpr (Kind == ElementFactoryKind::Registered)
             Kiv::RTTI::registerDescriptor(descriptor, &createMarkupElement<T>);
