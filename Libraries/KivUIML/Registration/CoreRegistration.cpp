@@ -8,6 +8,7 @@
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivRTTI/Reflection/ValueDescriptor.h"
 #include "KivUIML/Core/CoreTypes.h"
+#include "KivUIML/Core/MarkupEnums.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/ActionElements.h"
 #include "KivUIML/Elements/ActionNodeElement.h"
@@ -302,6 +303,42 @@ void setupMoveBy(R::TypeDescriptor* d)
     registerAction<MoveByElement>(d);
 }
 
+// --- The other enumerations and their holders ---
+Slot<R::EnumDescriptor<BlendModeValue>> sBlendModeType;
+Holder<BlendModeValue> sBlendModeProperty;
+Slot<R::EnumDescriptor<Kiv::Composite::DefaultShader>> sDefaultShaderType;
+Holder<Kiv::Composite::DefaultShader> sDefaultShaderProperty;
+Slot<R::EnumDescriptor<ImageResizeModeValue>> sImageResizeModeType;
+Holder<ImageResizeModeValue> sImageResizeModeProperty;
+Slot<R::EnumDescriptor<ImageAssetModeValue>> sImageAssetModeType;
+Holder<ImageAssetModeValue> sImageAssetModeProperty;
+Slot<R::EnumDescriptor<Kiv::Composite::TextLayout::Alignment>> sTextAlignmentType;
+Holder<Kiv::Composite::TextLayout::Alignment> sTextAlignmentProperty;
+Slot<R::EnumDescriptor<Kiv::Composite::LayoutBox::Direction>> sBoxDirectionType;
+Holder<Kiv::Composite::LayoutBox::Direction> sBoxDirectionProperty;
+Slot<R::EnumDescriptor<Kiv::Composite::Alignment>> sAlignmentType;
+Holder<Kiv::Composite::Alignment> sAlignmentProperty;
+Slot<R::EnumDescriptor<Kiv::Composite::SizePolicy::Policy>> sSizePolicyType;
+Holder<Kiv::Composite::SizePolicy::Policy> sSizePolicyProperty;
+Slot<R::EnumDescriptor<List::SelectionMode>> sSelectionModeType;
+Holder<List::SelectionMode> sSelectionModeProperty;
+Slot<R::EnumDescriptor<MusicSelectionMode>> sMusicSelectionModeType;
+Holder<MusicSelectionMode> sMusicSelectionModeProperty;
+Slot<R::EnumDescriptor<ProgressBar::Orientation>> sProgressOrientationType;
+Holder<ProgressBar::Orientation> sProgressOrientationProperty;
+Slot<R::EnumDescriptor<PushButtonStyle::IconPosition>> sIconPositionType;
+Holder<PushButtonStyle::IconPosition> sIconPositionProperty;
+Slot<R::EnumDescriptor<ScrollPolicyValue>> sScrollPolicyType;
+Holder<ScrollPolicyValue> sScrollPolicyProperty;
+Slot<R::EnumDescriptor<Slider::Orientation>> sSliderOrientationType;
+Holder<Slider::Orientation> sSliderOrientationProperty;
+Slot<R::EnumDescriptor<Kiv::Composite::LayoutStacked::Mode>> sStackModeType;
+Holder<Kiv::Composite::LayoutStacked::Mode> sStackModeProperty;
+Slot<R::EnumDescriptor<TabNavigator::TabBarPosition>> sTabBarPositionType;
+Holder<TabNavigator::TabBarPosition> sTabBarPositionProperty;
+Slot<R::EnumDescriptor<TabBar::Direction>> sTabBarDirectionType;
+Holder<TabBar::Direction> sTabBarDirectionProperty;
+
 // --- The other element classes, each after its pointer type ---
 Slot<ElementPointerDescriptor<ActionElement>> sActionPointer;
 Slot<ElementDescriptor<ActionElement, BaseElement, ElementFactoryKind::Abstract, &ActionElement::declareMembers>> sAction;
@@ -589,12 +626,28 @@ public:
         build(sAtlasCache, "Kiv::UI::AtlasCacheElement");
         build(sAtlasPointer, "Kiv::UI::AtlasElement*");
         build(sAtlas, "Kiv::UI::AtlasElement");
+        build(sBlendModeProperty, "Kiv::UI::UIMLProperty<Kiv::Composite::BlendMode>", &setupPropertyHolder<BlendModeValue>);
+        build(sBlendModeType, "Kiv::Composite::BlendMode", &setupBlendModeType);
+        build(sDefaultShaderProperty, "Kiv::UI::UIMLProperty<Kiv::Rasterizer::DefaultShader>", &setupPropertyHolder<Kiv::Composite::DefaultShader>);
+        build(sDefaultShaderType, "Kiv::Rasterizer::DefaultShader", &setupDefaultShaderType);
+        build(sImageResizeModeProperty, "Kiv::UI::UIMLProperty<Kiv::UI::ImageStyle::ResizeMode>", &setupPropertyHolder<ImageResizeModeValue>);
+        build(sImageResizeModeType, "Kiv::UI::ImageStyle::ResizeMode", &setupImageResizeModeType);
+        build(sImageAssetModeProperty, "Kiv::UI::UIMLProperty<Kiv::UI::ImageAsset::Mode>", &setupPropertyHolder<ImageAssetModeValue>);
+        build(sImageAssetModeType, "Kiv::UI::ImageAsset::Mode", &setupImageAssetModeType);
         build(sInputDeviceButtonImagePointer, "Kiv::UI::InputDeviceButtonImageElement*");
         build(sInputDeviceButtonImage, "Kiv::UI::InputDeviceButtonImageElement");
+        build(sTextAlignmentProperty, "Kiv::UI::UIMLProperty<Kiv::Composite::TextLayout::Alignment>", &setupPropertyHolder<Kiv::Composite::TextLayout::Alignment>);
+        build(sTextAlignmentType, "Kiv::Composite::TextLayout::Alignment", &setupTextAlignmentType);
         build(sLabelPointer, "Kiv::UI::LabelElement*");
         build(sLabel, "Kiv::UI::LabelElement");
         build(sLayoutPointer, "Kiv::UI::LayoutElement*");
         build(sLayout, "Kiv::UI::LayoutElement");
+        build(sBoxDirectionProperty, "Kiv::UI::UIMLProperty<Kiv::Composite::LayoutBox::Direction>", &setupPropertyHolder<Kiv::Composite::LayoutBox::Direction>);
+        build(sBoxDirectionType, "Kiv::Composite::LayoutBox::Direction", &setupBoxDirectionType);
+        build(sAlignmentProperty, "Kiv::UI::UIMLProperty<Kiv::Composite::Alignment>", &setupPropertyHolder<Kiv::Composite::Alignment>);
+        build(sAlignmentType, "Kiv::Composite::Alignment", &setupAlignmentType);
+        build(sSizePolicyProperty, "Kiv::UI::UIMLProperty<Kiv::Composite::SizePolicy::Policy>", &setupPropertyHolder<Kiv::Composite::SizePolicy::Policy>);
+        build(sSizePolicyType, "Kiv::Composite::SizePolicy::Policy", &setupSizePolicyType);
         build(sLayoutItemPointer, "Kiv::UI::LayoutItemElement*");
         build(sLayoutItem, "Kiv::UI::LayoutItemElement");
         build(sAttributeReferencePointer, "Kiv::UI::AttributeReference*");
@@ -605,6 +658,8 @@ public:
         build(sFocus, "Kiv::UI::FocusElement");
         build(sListPointer, "Kiv::UI::ListElement*");
         build(sList, "Kiv::UI::ListElement");
+        build(sSelectionModeProperty, "Kiv::UI::UIMLProperty<Kiv::UI::List::SelectionMode>", &setupPropertyHolder<List::SelectionMode>);
+        build(sSelectionModeType, "Kiv::UI::List::SelectionMode", &setupSelectionModeType);
         build(sListItemPointer, "Kiv::UI::ListItemElement*");
         build(sListItem, "Kiv::UI::ListItemElement");
         build(sMusicPointer, "Kiv::UI::MusicElement*");
@@ -619,6 +674,8 @@ public:
         build(sSound, "Kiv::UI::SoundElement");
         build(sMusicSelectorPointer, "Kiv::UI::MusicSelectorElement*");
         build(sMusicSelector, "Kiv::UI::MusicSelectorElement");
+        build(sMusicSelectionModeProperty, "Kiv::UI::UIMLProperty<Kiv::UI::MusicSelectorElement::Mode>", &setupPropertyHolder<MusicSelectionMode>);
+        build(sMusicSelectionModeType, "Kiv::UI::MusicSelectorElement::Mode", &setupMusicSelectionModeType);
         build(sTrackPointer, "Kiv::UI::TrackElement*");
         build(sTrack, "Kiv::UI::TrackElement");
         build(sMusicPlayerPointer, "Kiv::UI::MusicPlayerElement*");
@@ -633,12 +690,16 @@ public:
         build(sPlaqueBar, "Kiv::UI::PlaqueBarElement");
         build(sProgressBarPointer, "Kiv::UI::ProgressBarElement*");
         build(sProgressBar, "Kiv::UI::ProgressBarElement");
+        build(sProgressOrientationProperty, "Kiv::UI::UIMLProperty<Kiv::UI::ProgressBar::Orientation>", &setupPropertyHolder<ProgressBar::Orientation>);
+        build(sProgressOrientationType, "Kiv::UI::ProgressBar::Orientation", &setupProgressOrientationType);
         build(sPropertyPointer, "Kiv::UI::PropertyElement*");
         build(sProperty, "Kiv::UI::PropertyElement");
         build(sContainerPropertyPointer, "Kiv::UI::ContainerPropertyElement*");
         build(sContainerProperty, "Kiv::UI::ContainerPropertyElement");
         build(sPushButtonPointer, "Kiv::UI::PushButtonElement*");
         build(sPushButton, "Kiv::UI::PushButtonElement");
+        build(sIconPositionProperty, "Kiv::UI::UIMLProperty<Kiv::UI::PushButtonStyle::IconPosition>", &setupPropertyHolder<PushButtonStyle::IconPosition>);
+        build(sIconPositionType, "Kiv::UI::PushButtonStyle::IconPosition", &setupIconPositionType);
         build(sRadioButtonPointer, "Kiv::UI::RadioButtonElement*");
         build(sRadioButton, "Kiv::UI::RadioButtonElement");
         build(sRectPointer, "Kiv::UI::RectElement*");
@@ -649,8 +710,14 @@ public:
         build(sResourceContainer, "Kiv::UI::ResourceContainerElement");
         build(sScrollViewPointer, "Kiv::UI::ScrollViewElement*");
         build(sScrollView, "Kiv::UI::ScrollViewElement");
+        build(sScrollPolicyProperty, "Kiv::UI::UIMLProperty<Kiv::UI::ScrollPolicy::Policy>", &setupPropertyHolder<ScrollPolicyValue>);
+        build(sScrollPolicyType, "Kiv::UI::ScrollPolicy::Policy", &setupScrollPolicyType);
         build(sSliderPointer, "Kiv::UI::SliderElement*");
         build(sSlider, "Kiv::UI::SliderElement");
+        build(sSliderOrientationProperty, "Kiv::UI::UIMLProperty<Kiv::UI::Slider::Orientation>", &setupPropertyHolder<Slider::Orientation>);
+        build(sSliderOrientationType, "Kiv::UI::Slider::Orientation", &setupSliderOrientationType);
+        build(sStackModeProperty, "Kiv::UI::UIMLProperty<Kiv::Composite::LayoutStacked::Mode>", &setupPropertyHolder<Kiv::Composite::LayoutStacked::Mode>);
+        build(sStackModeType, "Kiv::Composite::LayoutStacked::Mode", &setupStackModeType);
         build(sStackLayoutPointer, "Kiv::UI::StackLayoutElement*");
         build(sStackLayout, "Kiv::UI::StackLayoutElement");
         build(sStylePointer, "Kiv::UI::StyleElement*");
@@ -673,6 +740,10 @@ public:
         build(sTabBar, "Kiv::UI::TabBarElement");
         build(sTabButtonPointer, "Kiv::UI::TabButtonElement*");
         build(sTabButton, "Kiv::UI::TabButtonElement");
+        build(sTabBarPositionProperty, "Kiv::UI::UIMLProperty<Kiv::UI::TabNavigator::TabBarPosition>", &setupPropertyHolder<TabNavigator::TabBarPosition>);
+        build(sTabBarPositionType, "Kiv::UI::TabNavigator::TabBarPosition", &setupTabBarPositionType);
+        build(sTabBarDirectionProperty, "Kiv::UI::UIMLProperty<Kiv::UI::TabBar::Direction>", &setupPropertyHolder<TabBar::Direction>);
+        build(sTabBarDirectionType, "Kiv::UI::TabBar::Direction", &setupTabBarDirectionType);
         build(sTextField, "Kiv::UI::TextFieldElement");
         build(sToggleButtonPointer, "Kiv::UI::ToggleButtonElement*");
         build(sToggleButton, "Kiv::UI::ToggleButtonElement");
@@ -1001,5 +1072,40 @@ template <> const ITypeInfo* typeOf<U::ViewNodeElement*>() { return U::sViewNode
 template <> const ITypeInfo* typeOf<U::ViewNodeElement>() { return U::sViewNode.address(); }
 template <> const ITypeInfo* typeOf<U::WaitingSymbolElement*>() { return U::sWaitingSymbolPointer.address(); }
 template <> const ITypeInfo* typeOf<U::WaitingSymbolElement>() { return U::sWaitingSymbol.address(); }
+
+template <> const ITypeInfo* typeOf<Kiv::UI::BlendModeValue>() { return U::sBlendModeType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::BlendModeValue>>() { return U::sBlendModeProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Composite::DefaultShader>() { return U::sDefaultShaderType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::DefaultShader>>() { return U::sDefaultShaderProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::ImageResizeModeValue>() { return U::sImageResizeModeType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::ImageResizeModeValue>>() { return U::sImageResizeModeProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::ImageAssetModeValue>() { return U::sImageAssetModeType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::ImageAssetModeValue>>() { return U::sImageAssetModeProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Composite::TextLayout::Alignment>() { return U::sTextAlignmentType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::TextLayout::Alignment>>() { return U::sTextAlignmentProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Composite::LayoutBox::Direction>() { return U::sBoxDirectionType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::LayoutBox::Direction>>() { return U::sBoxDirectionProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Composite::Alignment>() { return U::sAlignmentType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::Alignment>>() { return U::sAlignmentProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Composite::SizePolicy::Policy>() { return U::sSizePolicyType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::SizePolicy::Policy>>() { return U::sSizePolicyProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::List::SelectionMode>() { return U::sSelectionModeType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::List::SelectionMode>>() { return U::sSelectionModeProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::MusicSelectionMode>() { return U::sMusicSelectionModeType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::MusicSelectionMode>>() { return U::sMusicSelectionModeProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::ProgressBar::Orientation>() { return U::sProgressOrientationType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::ProgressBar::Orientation>>() { return U::sProgressOrientationProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::PushButtonStyle::IconPosition>() { return U::sIconPositionType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::PushButtonStyle::IconPosition>>() { return U::sIconPositionProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::ScrollPolicyValue>() { return U::sScrollPolicyType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::ScrollPolicyValue>>() { return U::sScrollPolicyProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::Slider::Orientation>() { return U::sSliderOrientationType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::Slider::Orientation>>() { return U::sSliderOrientationProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Composite::LayoutStacked::Mode>() { return U::sStackModeType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::LayoutStacked::Mode>>() { return U::sStackModeProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::TabNavigator::TabBarPosition>() { return U::sTabBarPositionType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::TabNavigator::TabBarPosition>>() { return U::sTabBarPositionProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::TabBar::Direction>() { return U::sTabBarDirectionType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::TabBar::Direction>>() { return U::sTabBarDirectionProperty.address(); }
 
 } // namespace Kiv::RTTI
