@@ -216,6 +216,3 @@ bool assignPropertyValue(const R::ITypeInfo* sourceType, const void* source, con
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-} // namespace Kiv::RTTI

@@ -22,6 +22,12 @@ namespace R = Kiv::RTTI;
 
 namespace {
 
+// The hashed-name descriptor is built with the markup's type registration.
+const R::ITypeInfo* hashedNameType(uint64_t)
+{
+    return R::findDescriptorByName("Kiv::Base::HashedString");
+}
+
 // Plain member values pass through a buffer on the stack; it holds the
 // largest plain value an element declares.
 constexpr size_t kScratchSize = 64;
@@ -121,6 +127,11 @@ void AliasElement::declareMembers(R::TypeDescriptor* d)
     d->addProperty<Kiv::Base::String>(elementMemberOffset(&AliasElement::mValue), "mValue");
 }
 
+void ValueElement::declareMembers(R::TypeDescriptor* d)
+{
+    d->addPropertyOfType(elementMemberOffset(&ValueElement::mKey), "mKey", &hashedNameType);
+}
+
 void IntValueElement::declareMembers(R::TypeDescriptor* d)
 {
     d->addProperty<int>(elementMemberOffset(&IntValueElement::mValue), "mValue");
@@ -132,7 +143,7 @@ BaseElement::~BaseElement()
         delete child;
 }
 
-const R::ITypeInfo* BaseElement::getTypeInfo() const { return Kiv::RTTI::typeOf<BaseElement>(); }
+const R::ITypeInfo* BaseElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::BaseElement>(); }
 
 bool BaseElement::addChild(BaseElement* child)
 {
@@ -171,14 +182,14 @@ void BaseElement::registerBinding(uint32_t memberHash, uint32_t pathHash, uint32
     mBindings.push_back({memberHash, pathHash, converterHash});
 }
 
-const R::ITypeInfo* ActionElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ActionElement>(); }
+const R::ITypeInfo* ActionElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::ActionElement>(); }
 
-const R::ITypeInfo* SetterElement::getTypeInfo() const { return Kiv::RTTI::typeOf<SetterElement>(); }
+const R::ITypeInfo* SetterElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::SetterElement>(); }
 
 bool SetterContainer::addChild(BaseElement* child)
 {
     const R::ITypeInfo* type = child ? child->getTypeInfo() : nullptr;
-    if (!type || !type->isKindOf(Kiv::RTTI::typeOf<SetterElement>()))
+    if (!type || !type->isKindOf(Kiv::RTTI::typeOf<Kiv::UI::SetterElement>()))
         return BaseElement::addChild(child);
     const auto* setter = static_cast<const SetterElement*>(child);
     if (!setter->mProperty.empty())
@@ -186,19 +197,70 @@ bool SetterContainer::addChild(BaseElement* child)
     return false;
 }
 
-const R::ITypeInfo* StyleElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StyleElement>(); }
+const R::ITypeInfo* StyleElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::StyleElement>(); }
 
-const R::ITypeInfo* AliasElement::getTypeInfo() const { return Kiv::RTTI::typeOf<AliasElement>(); }
+const R::ITypeInfo* AliasElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::AliasElement>(); }
 
-const R::ITypeInfo* ValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ValueElement>(); }
+const R::ITypeInfo* ValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::ValueElement>(); }
+
+const R::PropertyAccessor* ValueElement::getContentProperty() const
+{
+    const R::ITypeInfo* type = getTypeInfo();
+    return type ? type->findProperty("mValue") : nullptr;
+}
 
 bool ValueElement::writeValue(void* destination, const R::ITypeInfo* type) const
 {
-    return assignPropertyValue(valueType(), valueAddress(), type, destination);
+    return assignPropertyValue(getValueType(), valueAddress(), type, destination);
 }
 
-const R::ITypeInfo* IntValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<IntValueElement>(); }
-const R::ITypeInfo* IntValueElement::valueType() const { return R::typeOf<int>(); }
+bool ValueElement::appendToArrayProperty(void* object, const R::PropertyAccessor* property) const
+{
+    const R::ITypeInfo* type = property ? property->getType() : nullptr;
+    const R::ITypeInfo* valueType = getValueType();
+    if (!object || !type || !valueType || !type->isArray() || !type->getElementType() ||
+        type->getElementType()->isDifferentType(valueType))
+        return false;
+    void* array = nullptr;
+    property->getAddress(object, &array);
+    const uint32_t index = type->getElementCount(array);
+    if (type->appendElement(array))
+        type->setElement(array, index, valueAddress());
+    return false;
+}
+
+bool valueMemberOf(void* object, const R::PropertyAccessor* property, const R::ITypeInfo* valueType, void** address)
+{
+    const R::ITypeInfo* type = property ? property->getType() : nullptr;
+    if (!object || !type || !valueType || type->isDifferentType(valueType))
+        return false;
+    property->getAddress(object, address);
+    return *address != nullptr;
+}
+
+void replaceValue(const R::ITypeInfo* type, void* target, const void* source)
+{
+    if (!type || !target || !source || target == source)
+        return;
+    type->destruct(target);
+    type->construct(target);
+    if (!type->isArray()) {
+        type->copyConstruct(target, source);
+        return;
+    }
+    // Element by element, so that the copy owns its elements.
+    void* sourceArray = const_cast<void*>(source);
+    const uint32_t count = type->getElementCount(source);
+    for (uint32_t i = 0; i < count; ++i) {
+        void* element = nullptr;
+        const R::ITypeInfo* elementType = nullptr;
+        if (!type->getElement(sourceArray, i, &element, &elementType) || !type->appendElement(target))
+            return;
+        type->setElement(target, i, element);
+    }
+}
+
+const R::ITypeInfo* IntValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::IntValueElement>(); }
 
 } // namespace Kiv::UI
 

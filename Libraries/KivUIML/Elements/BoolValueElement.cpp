@@ -4,7 +4,12 @@
 
 namespace Kiv::UI {
 
-const Kiv::RTTI::ITypeInfo* BoolValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<BoolValueElement>(); }
+void BoolValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<bool>(elementMemberOffset(&BoolValueElement::mValue), "mValue");
+}
+
+const Kiv::RTTI::ITypeInfo* BoolValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::BoolValueElement>(); }
 
 } // namespace Kiv::UI
 

@@ -1,10 +1,23 @@
 #include "KivUIML/Elements/CheckBoxElement.h"
 
+#include "KivUI/Controls/CheckBox.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-const Kiv::RTTI::ITypeInfo* CheckBoxElement::getTypeInfo() const { return Kiv::RTTI::typeOf<CheckBoxElement>(); }
+namespace {
+
+// Its scene object is a CheckBox, made by its layout-item creator.
+
+} // namespace
+
+void CheckBoxElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::CheckBox>);
+}
+
+const Kiv::RTTI::ITypeInfo* CheckBoxElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::CheckBoxElement>(); }
 
 const char* CheckBoxElement::stateName(uint32_t index) const
 {

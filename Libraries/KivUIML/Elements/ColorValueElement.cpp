@@ -4,7 +4,12 @@
 
 namespace Kiv::UI {
 
-const Kiv::RTTI::ITypeInfo* ColorValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ColorValueElement>(); }
+void ColorValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::Color>(elementMemberOffset(&ColorValueElement::mValue), "mValue");
+}
+
+const Kiv::RTTI::ITypeInfo* ColorValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::ColorValueElement>(); }
 
 } // namespace Kiv::UI
 

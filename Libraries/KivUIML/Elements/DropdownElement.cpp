@@ -1,10 +1,23 @@
 #include "KivUIML/Elements/DropdownElement.h"
 
+#include "KivUI/Controls/Dropdown.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-const Kiv::RTTI::ITypeInfo* DropdownElement::getTypeInfo() const { return Kiv::RTTI::typeOf<DropdownElement>(); }
+namespace {
+
+// Its scene object is a Dropdown, made by its layout-item creator.
+
+} // namespace
+
+void DropdownElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::Dropdown>);
+}
+
+const Kiv::RTTI::ITypeInfo* DropdownElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::DropdownElement>(); }
 
 const char* DropdownElement::stateName(uint32_t index) const
 {

@@ -4,7 +4,12 @@
 
 namespace Kiv::UI {
 
-const Kiv::RTTI::ITypeInfo* FloatValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<FloatValueElement>(); }
+void FloatValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<float>(elementMemberOffset(&FloatValueElement::mValue), "mValue");
+}
+
+const Kiv::RTTI::ITypeInfo* FloatValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::FloatValueElement>(); }
 
 } // namespace Kiv::UI
 

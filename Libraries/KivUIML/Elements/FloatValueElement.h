@@ -4,10 +4,12 @@
 
 namespace Kiv::UI {
 
-class FloatValueElement : public ValueElement {
+class FloatValueElement : public ValueElementOf<float> {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 };
 
 } // namespace Kiv::UI

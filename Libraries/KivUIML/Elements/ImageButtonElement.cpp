@@ -1,10 +1,23 @@
 #include "KivUIML/Elements/ImageButtonElement.h"
 
+#include "KivUI/Controls/ImageButton.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-const Kiv::RTTI::ITypeInfo* ImageButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ImageButtonElement>(); }
+namespace {
+
+// Its scene object is a ImageButton, made by its layout-item creator.
+
+} // namespace
+
+void ImageButtonElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::ImageButton>);
+}
+
+const Kiv::RTTI::ITypeInfo* ImageButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::ImageButtonElement>(); }
 
 const char* ImageButtonElement::stateName(uint32_t index) const
 {

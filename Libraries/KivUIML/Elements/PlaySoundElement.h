@@ -11,7 +11,7 @@ public:
     ~PlaySoundElement() override;
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    // Declares the members to the class's descriptor.
+    // Declares the class's members (and its creator) to its descriptor.
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     // Owned: deleted with this element.

@@ -8,7 +8,7 @@ class ShakeElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    // Declares the members to the class's descriptor.
+    // Declares the class's members (and its creator) to its descriptor.
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     float mStrengthStart = 5.0f;

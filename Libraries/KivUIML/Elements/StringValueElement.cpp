@@ -4,7 +4,12 @@
 
 namespace Kiv::UI {
 
-const Kiv::RTTI::ITypeInfo* StringValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StringValueElement>(); }
+void StringValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&StringValueElement::mValue), "mValue");
+}
+
+const Kiv::RTTI::ITypeInfo* StringValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::StringValueElement>(); }
 
 } // namespace Kiv::UI
 

@@ -1,13 +1,17 @@
 #pragma once
 // A named three-component vector.
+#include "KivBase/Math/Vector.h"
+#include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
 
-class Vector3ValueElement : public ValueElement {
+class Vector3ValueElement : public ValueElementOf<Kiv::Math::Vector3> {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 };
 
 } // namespace Kiv::UI

@@ -4,7 +4,12 @@
 
 namespace Kiv::UI {
 
-const Kiv::RTTI::ITypeInfo* Vector4ValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Vector4ValueElement>(); }
+void Vector4ValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Math::Vector4>(elementMemberOffset(&Vector4ValueElement::mValue), "mValue");
+}
+
+const Kiv::RTTI::ITypeInfo* Vector4ValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::Vector4ValueElement>(); }
 
 } // namespace Kiv::UI
 

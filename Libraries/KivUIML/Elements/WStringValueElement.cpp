@@ -4,7 +4,12 @@
 
 namespace Kiv::UI {
 
-const Kiv::RTTI::ITypeInfo* WStringValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<WStringValueElement>(); }
+void WStringValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::WString>(elementMemberOffset(&WStringValueElement::mValue), "mValue");
+}
+
+const Kiv::RTTI::ITypeInfo* WStringValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::WStringValueElement>(); }
 
 } // namespace Kiv::UI
 

@@ -5,24 +5,19 @@
 
 namespace Kiv::UI {
 
-namespace {
+void WStringsValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addPropertyOfType(elementMemberOffset(&WStringsValueElement::mValue), "mValue", &wideTextArrayType);
+}
 
 const Kiv::RTTI::ITypeInfo* wideTextArrayType(uint64_t)
 {
     return Kiv::RTTI::findDescriptorByName("Kiv::Base::Array<Kiv::Base::WString>");
 }
 
-} // namespace
-
-void WStringsValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
-{
-    d->addPropertyOfType(elementMemberOffset(&WStringsValueElement::mValue), "mValue", &wideTextArrayType);
-}
-
 WStringsValueElement::~WStringsValueElement() { releaseTextArray(mValue); }
 
-const Kiv::RTTI::ITypeInfo* WStringsValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<WStringsValueElement>(); }
-const Kiv::RTTI::ITypeInfo* WStringsValueElement::valueType() const { return wideTextArrayType(0); }
+const Kiv::RTTI::ITypeInfo* WStringsValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::WStringsValueElement>(); }
 
 } // namespace Kiv::UI
 

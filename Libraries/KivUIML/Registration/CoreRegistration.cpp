@@ -90,6 +90,7 @@
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 #include "KivUIML/Registration/Converters.h"
 #include "KivUIML/Registration/ElementRegistration.h"
+#include "KivUIML/Reflection/MarkupArrays.h"
 
 #include <new>
 
@@ -126,21 +127,43 @@ private:
     alignas(D) unsigned char mBytes[sizeof(D)];
 };
 
+// A destroyed wide text is left empty (no units), so a second destroy of
+// the same storage frees nothing; a copy onto its own storage keeps it.
+class WStringDescriptor final : public R::ValueDescriptor<WString> {
+public:
+    using R::ValueDescriptor<WString>::ValueDescriptor;
+    void copyConstruct(void* destination, const void* source) const override
+    {
+        if (destination != source)
+            R::ValueDescriptor<WString>::copyConstruct(destination, source);
+    }
+    void destruct(void* at) const override
+    {
+        if (!at)
+            return;
+        static_cast<WString*>(at)->~WString();
+        new (at) WString();
+    }
+};
+
 // --- Value types and arrays ---
-Slot<R::ValueDescriptor<BaseProperty>> sBaseProperty;
-Slot<R::ValueDescriptor<Color>> sColor;
+// Colours, sizes, vectors and properties are classes: zeroed, then default
+// built (a colour 0xFF000000, a vector all 0); their copies are byte moves.
+// The arrays build, copy and destroy their elements (MarkupArrays.h).
+Slot<R::ClassDescriptor<BaseProperty>> sBaseProperty;
+Slot<R::ClassDescriptor<Color>> sColor;
 Slot<R::ValueDescriptor<HashedString>> sHashedString;
-Slot<R::ValueDescriptor<Size>> sSize;
-Slot<R::ValueDescriptor<WString>> sWString;
-Slot<R::ArrayDescriptor<String>> sStringArray;
-Slot<R::ArrayDescriptor<WString>> sWStringArray;
-Slot<R::ValueDescriptor<Vector2>> sVector2;
-Slot<R::ValueDescriptor<Vector3>> sVector3;
-Slot<R::ValueDescriptor<Vector4>> sVector4;
+Slot<R::ClassDescriptor<Size>> sSize;
+Slot<WStringDescriptor> sWString;
+Slot<MarkupArrayDescriptor<String>> sStringArray;
+Slot<MarkupArrayDescriptor<WString>> sWStringArray;
+Slot<R::ClassDescriptor<Vector2>> sVector2;
+Slot<R::ClassDescriptor<Vector3>> sVector3;
+Slot<R::ClassDescriptor<Vector4>> sVector4;
 Slot<R::ClassDescriptor<EventAction>> sEventAction;
-Slot<R::ArrayDescriptor<BaseProperty>> sPropertyArray;
-Slot<R::ArrayDescriptor<UIMLProperty<String>>> sStringPropertyArray;
-Slot<R::ArrayDescriptor<UIMLProperty<WString>>> sWStringPropertyArray;
+Slot<MarkupArrayDescriptor<BaseProperty>> sPropertyArray;
+Slot<MarkupArrayDescriptor<UIMLProperty<String>>> sStringPropertyArray;
+Slot<MarkupArrayDescriptor<UIMLProperty<WString>>> sWStringPropertyArray;
 
 // --- Property holders ---
 template <class T>
@@ -359,12 +382,12 @@ Slot<ElementPointerDescriptor<StopElement>> sStopPointer;
 Slot<ElementDescriptor<StopElement, ActionElement, ElementFactoryKind::Registered, &StopElement::declareMembers>> sStop;
 Slot<ElementPointerDescriptor<TraceElement>> sTracePointer;
 Slot<ElementDescriptor<TraceElement, ActionElement, ElementFactoryKind::Registered, &TraceElement::declareMembers>> sTrace;
-Slot<ElementDescriptor<ActionNodeElement, LayoutNodeElement>> sActionNode;
+Slot<ElementDescriptor<ActionNodeElement, LayoutNodeElement, ElementFactoryKind::Registered, &ActionNodeElement::declareMembers>> sActionNode;
 Slot<ElementPointerDescriptor<ApplicationElement>> sApplicationPointer;
 Slot<ElementDescriptor<ApplicationElement, ResourceContainerElement>> sApplication;
 Slot<ElementDescriptor<AttributeElement, BaseElement, ElementFactoryKind::Registered, &AttributeElement::declareMembers>> sAttribute;
 Slot<ElementPointerDescriptor<BaseElement>> sBasePointer;
-Slot<ElementDescriptor<BaseElement, R::RTTIObject>> sBase;
+Slot<ElementDescriptor<BaseElement, void>> sBase;
 Slot<ElementPointerDescriptor<BoxLayoutElement>> sBoxLayoutPointer;
 Slot<ElementDescriptor<BoxLayoutElement, LayoutElement>> sBoxLayout;
 Slot<ElementPointerDescriptor<SpacingElement>> sSpacingPointer;
@@ -374,19 +397,19 @@ Slot<ElementDescriptor<StretchElement, BaseElement>> sStretch;
 Slot<ElementPointerDescriptor<StrutElement>> sStrutPointer;
 Slot<ElementDescriptor<StrutElement, BaseElement, ElementFactoryKind::Registered, &StrutElement::declareMembers>> sStrut;
 Slot<ElementPointerDescriptor<CheckBoxElement>> sCheckBoxPointer;
-Slot<ElementDescriptor<CheckBoxElement, ToggleButtonElement>> sCheckBox;
+Slot<ElementDescriptor<CheckBoxElement, ToggleButtonElement, ElementFactoryKind::Registered, &CheckBoxElement::declareMembers>> sCheckBox;
 Slot<ElementPointerDescriptor<ContentPageElement>> sContentPagePointer;
 Slot<ElementDescriptor<ContentPageElement, LayoutNodeElement>> sContentPage;
 Slot<ElementPointerDescriptor<DropdownElement>> sDropdownPointer;
-Slot<ElementDescriptor<DropdownElement, LayoutNodeElement>> sDropdown;
+Slot<ElementDescriptor<DropdownElement, LayoutNodeElement, ElementFactoryKind::Registered, &DropdownElement::declareMembers>> sDropdown;
 Slot<ElementPointerDescriptor<ExternalElement>> sExternalPointer;
 Slot<ElementDescriptor<ExternalElement, LayoutNodeElement>> sExternal;
 Slot<ElementPointerDescriptor<GridLayoutElement>> sGridLayoutPointer;
 Slot<ElementDescriptor<GridLayoutElement, LayoutElement>> sGridLayout;
 Slot<ElementPointerDescriptor<HitTrapElement>> sHitTrapPointer;
-Slot<ElementDescriptor<HitTrapElement, LayoutNodeElement>> sHitTrap;
+Slot<ElementDescriptor<HitTrapElement, LayoutNodeElement, ElementFactoryKind::Registered, &HitTrapElement::declareMembers>> sHitTrap;
 Slot<ElementPointerDescriptor<ImageButtonElement>> sImageButtonPointer;
-Slot<ElementDescriptor<ImageButtonElement, LayoutNodeElement>> sImageButton;
+Slot<ElementDescriptor<ImageButtonElement, LayoutNodeElement, ElementFactoryKind::Registered, &ImageButtonElement::declareMembers>> sImageButton;
 Slot<ElementPointerDescriptor<ImageElement>> sImagePointer;
 Slot<ElementDescriptor<ImageElement, LayoutNodeElement>> sImage;
 Slot<ElementPointerDescriptor<AtlasCacheElement>> sAtlasCachePointer;
@@ -483,29 +506,29 @@ Slot<ElementDescriptor<ToggleButtonElement, PushButtonElement>> sToggleButton;
 Slot<ElementPointerDescriptor<TooltipElement>> sTooltipPointer;
 Slot<ElementDescriptor<TooltipElement, LayoutNodeElement>> sTooltip;
 Slot<ElementPointerDescriptor<ValueElement>> sValuePointer;
-Slot<ElementDescriptor<ValueElement, BaseElement, ElementFactoryKind::Abstract>> sValue;
+Slot<ElementDescriptor<ValueElement, BaseElement, ElementFactoryKind::Abstract, &ValueElement::declareMembers>> sValue;
 Slot<ElementPointerDescriptor<IntValueElement>> sIntValuePointer;
 Slot<ElementDescriptor<IntValueElement, ValueElement, ElementFactoryKind::Registered, &IntValueElement::declareMembers>> sIntValue;
 Slot<ElementPointerDescriptor<FloatValueElement>> sFloatValuePointer;
-Slot<ElementDescriptor<FloatValueElement, ValueElement>> sFloatValue;
+Slot<ElementDescriptor<FloatValueElement, ValueElement, ElementFactoryKind::Registered, &FloatValueElement::declareMembers>> sFloatValue;
 Slot<ElementPointerDescriptor<BoolValueElement>> sBoolValuePointer;
-Slot<ElementDescriptor<BoolValueElement, ValueElement>> sBoolValue;
+Slot<ElementDescriptor<BoolValueElement, ValueElement, ElementFactoryKind::Registered, &BoolValueElement::declareMembers>> sBoolValue;
 Slot<ElementPointerDescriptor<StringValueElement>> sStringValuePointer;
-Slot<ElementDescriptor<StringValueElement, ValueElement>> sStringValue;
+Slot<ElementDescriptor<StringValueElement, ValueElement, ElementFactoryKind::Registered, &StringValueElement::declareMembers>> sStringValue;
 Slot<ElementPointerDescriptor<WStringValueElement>> sWStringValuePointer;
-Slot<ElementDescriptor<WStringValueElement, ValueElement>> sWStringValue;
+Slot<ElementDescriptor<WStringValueElement, ValueElement, ElementFactoryKind::Registered, &WStringValueElement::declareMembers>> sWStringValue;
 Slot<ElementPointerDescriptor<ColorValueElement>> sColorValuePointer;
-Slot<ElementDescriptor<ColorValueElement, ValueElement>> sColorValue;
+Slot<ElementDescriptor<ColorValueElement, ValueElement, ElementFactoryKind::Registered, &ColorValueElement::declareMembers>> sColorValue;
 Slot<ElementPointerDescriptor<StringsValueElement>> sStringsValuePointer;
 Slot<ElementDescriptor<StringsValueElement, ValueElement, ElementFactoryKind::Registered, &StringsValueElement::declareMembers>> sStringsValue;
 Slot<ElementPointerDescriptor<WStringsValueElement>> sWStringsValuePointer;
 Slot<ElementDescriptor<WStringsValueElement, ValueElement, ElementFactoryKind::Registered, &WStringsValueElement::declareMembers>> sWStringsValue;
 Slot<ElementPointerDescriptor<Vector2ValueElement>> sVector2ValuePointer;
-Slot<ElementDescriptor<Vector2ValueElement, ValueElement>> sVector2Value;
+Slot<ElementDescriptor<Vector2ValueElement, ValueElement, ElementFactoryKind::Registered, &Vector2ValueElement::declareMembers>> sVector2Value;
 Slot<ElementPointerDescriptor<Vector3ValueElement>> sVector3ValuePointer;
-Slot<ElementDescriptor<Vector3ValueElement, ValueElement>> sVector3Value;
+Slot<ElementDescriptor<Vector3ValueElement, ValueElement, ElementFactoryKind::Registered, &Vector3ValueElement::declareMembers>> sVector3Value;
 Slot<ElementPointerDescriptor<Vector4ValueElement>> sVector4ValuePointer;
-Slot<ElementDescriptor<Vector4ValueElement, ValueElement>> sVector4Value;
+Slot<ElementDescriptor<Vector4ValueElement, ValueElement, ElementFactoryKind::Registered, &Vector4ValueElement::declareMembers>> sVector4Value;
 Slot<ElementPointerDescriptor<VideoPlaybackNodeElement>> sVideoPlaybackNodePointer;
 Slot<ElementDescriptor<VideoPlaybackNodeElement, LayoutNodeElement>> sVideoPlaybackNode;
 Slot<ElementPointerDescriptor<ViewNodeElement>> sViewNodePointer;
@@ -899,6 +922,40 @@ template <> const ITypeInfo* typeOf<U::MoveToElement*>() { return U::sMoveToPoin
 template <> const ITypeInfo* typeOf<U::MoveByElement>() { return U::sMoveBy.address(); }
 template <> const ITypeInfo* typeOf<U::MoveByElement*>() { return U::sMoveByPointer.address(); }
 
+template <> const ITypeInfo* typeOf<Kiv::UI::BlendModeValue>() { return U::sBlendModeType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::BlendModeValue>>() { return U::sBlendModeProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Composite::DefaultShader>() { return U::sDefaultShaderType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::DefaultShader>>() { return U::sDefaultShaderProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::ImageResizeModeValue>() { return U::sImageResizeModeType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::ImageResizeModeValue>>() { return U::sImageResizeModeProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::ImageAssetModeValue>() { return U::sImageAssetModeType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::ImageAssetModeValue>>() { return U::sImageAssetModeProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Composite::TextLayout::Alignment>() { return U::sTextAlignmentType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::TextLayout::Alignment>>() { return U::sTextAlignmentProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Composite::LayoutBox::Direction>() { return U::sBoxDirectionType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::LayoutBox::Direction>>() { return U::sBoxDirectionProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Composite::Alignment>() { return U::sAlignmentType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::Alignment>>() { return U::sAlignmentProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Composite::SizePolicy::Policy>() { return U::sSizePolicyType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::SizePolicy::Policy>>() { return U::sSizePolicyProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::List::SelectionMode>() { return U::sSelectionModeType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::List::SelectionMode>>() { return U::sSelectionModeProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::MusicSelectionMode>() { return U::sMusicSelectionModeType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::MusicSelectionMode>>() { return U::sMusicSelectionModeProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::ProgressBar::Orientation>() { return U::sProgressOrientationType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::ProgressBar::Orientation>>() { return U::sProgressOrientationProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::PushButtonStyle::IconPosition>() { return U::sIconPositionType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::PushButtonStyle::IconPosition>>() { return U::sIconPositionProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::ScrollPolicyValue>() { return U::sScrollPolicyType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::ScrollPolicyValue>>() { return U::sScrollPolicyProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::Slider::Orientation>() { return U::sSliderOrientationType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::Slider::Orientation>>() { return U::sSliderOrientationProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Composite::LayoutStacked::Mode>() { return U::sStackModeType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::LayoutStacked::Mode>>() { return U::sStackModeProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::TabNavigator::TabBarPosition>() { return U::sTabBarPositionType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::TabNavigator::TabBarPosition>>() { return U::sTabBarPositionProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::TabBar::Direction>() { return U::sTabBarDirectionType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::TabBar::Direction>>() { return U::sTabBarDirectionProperty.address(); }
 
 template <> const ITypeInfo* typeOf<U::ActionElement*>() { return U::sActionPointer.address(); }
 template <> const ITypeInfo* typeOf<U::ActionElement>() { return U::sAction.address(); }
@@ -1072,40 +1129,5 @@ template <> const ITypeInfo* typeOf<U::ViewNodeElement*>() { return U::sViewNode
 template <> const ITypeInfo* typeOf<U::ViewNodeElement>() { return U::sViewNode.address(); }
 template <> const ITypeInfo* typeOf<U::WaitingSymbolElement*>() { return U::sWaitingSymbolPointer.address(); }
 template <> const ITypeInfo* typeOf<U::WaitingSymbolElement>() { return U::sWaitingSymbol.address(); }
-
-template <> const ITypeInfo* typeOf<Kiv::UI::BlendModeValue>() { return U::sBlendModeType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::BlendModeValue>>() { return U::sBlendModeProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::Composite::DefaultShader>() { return U::sDefaultShaderType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::DefaultShader>>() { return U::sDefaultShaderProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::UI::ImageResizeModeValue>() { return U::sImageResizeModeType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::ImageResizeModeValue>>() { return U::sImageResizeModeProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::UI::ImageAssetModeValue>() { return U::sImageAssetModeType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::ImageAssetModeValue>>() { return U::sImageAssetModeProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::Composite::TextLayout::Alignment>() { return U::sTextAlignmentType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::TextLayout::Alignment>>() { return U::sTextAlignmentProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::Composite::LayoutBox::Direction>() { return U::sBoxDirectionType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::LayoutBox::Direction>>() { return U::sBoxDirectionProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::Composite::Alignment>() { return U::sAlignmentType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::Alignment>>() { return U::sAlignmentProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::Composite::SizePolicy::Policy>() { return U::sSizePolicyType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::SizePolicy::Policy>>() { return U::sSizePolicyProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::UI::List::SelectionMode>() { return U::sSelectionModeType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::List::SelectionMode>>() { return U::sSelectionModeProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::UI::MusicSelectionMode>() { return U::sMusicSelectionModeType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::MusicSelectionMode>>() { return U::sMusicSelectionModeProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::UI::ProgressBar::Orientation>() { return U::sProgressOrientationType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::ProgressBar::Orientation>>() { return U::sProgressOrientationProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::UI::PushButtonStyle::IconPosition>() { return U::sIconPositionType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::PushButtonStyle::IconPosition>>() { return U::sIconPositionProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::UI::ScrollPolicyValue>() { return U::sScrollPolicyType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::ScrollPolicyValue>>() { return U::sScrollPolicyProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::UI::Slider::Orientation>() { return U::sSliderOrientationType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::Slider::Orientation>>() { return U::sSliderOrientationProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::Composite::LayoutStacked::Mode>() { return U::sStackModeType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::LayoutStacked::Mode>>() { return U::sStackModeProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::UI::TabNavigator::TabBarPosition>() { return U::sTabBarPositionType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::TabNavigator::TabBarPosition>>() { return U::sTabBarPositionProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::UI::TabBar::Direction>() { return U::sTabBarDirectionType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::TabBar::Direction>>() { return U::sTabBarDirectionProperty.address(); }
 
 } // namespace Kiv::RTTI
