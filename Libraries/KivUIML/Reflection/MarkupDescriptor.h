@@ -4,14 +4,18 @@
 // base at offset 0 and a registered factory that gives a zero-filled,
 // default-constructed element; its pointer type is a pointer descriptor
 // whose factory gives a null slot. Abstract bases are declared without a
-// factory. Include only in files that declare descriptors:
+// factory, and their construct leaves the storage alone. The markup's own
+// classes are built by the markup type registration, in catalogue order
+// (Registration/CoreRegistration.cpp); include this only in files that
+// declare descriptors:
 //
 //   ElementPointerDescriptor<RectElement> sRectPointerType("Kiv::UI::RectElement*");
 //   ElementDescriptor<RectElement, LayoutNodeElement> sRectType("Kiv::UI::RectElement");
 //
 // A class's members, when it has any, are added by a set-up function given
-// as the descriptor's fourth template argument; it runs after the class tag
-// and the base are declared and before the registration.
+// as the descriptor's fourth template argument (an element class's own
+// declareMembers); it runs after the class tag and the base are declared
+// and before the registration.
 #include "KivRTTI/Reflection/ClassDescriptor.h"
 #include "KivRTTI/Reflection/PointerDescriptor.h"
 #include "KivRTTI/Reflection/Registry.h"
