@@ -143,7 +143,7 @@ BaseElement::~BaseElement()
         delete child;
 }
 
-const R::ITypeInfo* BaseElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::BaseElement>(); }
+const R::ITypeInfo* BaseElement::getTypeInfo() const { return Kiv::RTTI::typeOf<BaseElement>(); }
 
 bool BaseElement::addChild(BaseElement* child)
 {
@@ -182,14 +182,14 @@ void BaseElement::registerBinding(uint32_t memberHash, uint32_t pathHash, uint32
     mBindings.push_back({memberHash, pathHash, converterHash});
 }
 
-const R::ITypeInfo* ActionElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::ActionElement>(); }
+const R::ITypeInfo* ActionElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ActionElement>(); }
 
-const R::ITypeInfo* SetterElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::SetterElement>(); }
+const R::ITypeInfo* SetterElement::getTypeInfo() const { return Kiv::RTTI::typeOf<SetterElement>(); }
 
 bool SetterContainer::addChild(BaseElement* child)
 {
     const R::ITypeInfo* type = child ? child->getTypeInfo() : nullptr;
-    if (!type || !type->isKindOf(Kiv::RTTI::typeOf<Kiv::UI::SetterElement>()))
+    if (!type || !type->isKindOf(Kiv::RTTI::typeOf<SetterElement>()))
         return BaseElement::addChild(child);
     const auto* setter = static_cast<const SetterElement*>(child);
     if (!setter->mProperty.empty())
@@ -197,11 +197,11 @@ bool SetterContainer::addChild(BaseElement* child)
     return false;
 }
 
-const R::ITypeInfo* StyleElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::StyleElement>(); }
+const R::ITypeInfo* StyleElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StyleElement>(); }
 
-const R::ITypeInfo* AliasElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::AliasElement>(); }
+const R::ITypeInfo* AliasElement::getTypeInfo() const { return Kiv::RTTI::typeOf<AliasElement>(); }
 
-const R::ITypeInfo* ValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::ValueElement>(); }
+const R::ITypeInfo* ValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ValueElement>(); }
 
 const R::PropertyAccessor* ValueElement::getContentProperty() const
 {
@@ -260,7 +260,6 @@ void replaceValue(const R::ITypeInfo* type, void* target, const void* source)
     }
 }
 
-const R::ITypeInfo* IntValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::IntValueElement>(); }
+const R::ITypeInfo* IntValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<IntValueElement>(); }
 
 } // namespace Kiv::UI
-

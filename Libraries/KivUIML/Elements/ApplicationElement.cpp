@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/ApplicationElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* ApplicationElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ApplicationElement>(); }
 
 } // namespace Kiv::UI
-

@@ -14,4 +14,3 @@ void ApplyActionElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 const Kiv::RTTI::ITypeInfo* ApplyActionElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ApplyActionElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/AtlasElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* AtlasElement::getTypeInfo() const { return Kiv::RTTI::typeOf<AtlasElement>(); }
 
 } // namespace Kiv::UI
-

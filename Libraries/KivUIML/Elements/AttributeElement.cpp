@@ -15,4 +15,3 @@ void AttributeElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 const Kiv::RTTI::ITypeInfo* AttributeElement::getTypeInfo() const { return Kiv::RTTI::typeOf<AttributeElement>(); }
 
 } // namespace Kiv::UI
-

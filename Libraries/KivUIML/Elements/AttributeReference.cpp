@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/AttributeReference.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* AttributeReference::getTypeInfo() const { return Kiv::RTTI::typeOf<AttributeReference>(); }
 
 } // namespace Kiv::UI
-

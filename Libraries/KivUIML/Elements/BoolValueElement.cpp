@@ -9,7 +9,6 @@ void BoolValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
     d->addProperty<bool>(elementMemberOffset(&BoolValueElement::mValue), "mValue");
 }
 
-const Kiv::RTTI::ITypeInfo* BoolValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::BoolValueElement>(); }
+const Kiv::RTTI::ITypeInfo* BoolValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<BoolValueElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/BoxLayoutElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* BoxLayoutElement::getTypeInfo() const { return Kiv::RTTI::typeOf<BoxLayoutElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,23 +1,18 @@
 #include "KivUIML/Elements/CheckBoxElement.h"
 
+#include "KivRTTI/Reflection/TypeDescriptor.h"
 #include "KivUI/Controls/CheckBox.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
-#include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-namespace {
-
 // Its scene object is a CheckBox, made by its layout-item creator.
-
-} // namespace
-
 void CheckBoxElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::CheckBox>);
 }
 
-const Kiv::RTTI::ITypeInfo* CheckBoxElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::CheckBoxElement>(); }
+const Kiv::RTTI::ITypeInfo* CheckBoxElement::getTypeInfo() const { return Kiv::RTTI::typeOf<CheckBoxElement>(); }
 
 const char* CheckBoxElement::stateName(uint32_t index) const
 {
@@ -26,4 +21,3 @@ const char* CheckBoxElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-

@@ -9,7 +9,6 @@ void ColorValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
     d->addProperty<Kiv::Base::Color>(elementMemberOffset(&ColorValueElement::mValue), "mValue");
 }
 
-const Kiv::RTTI::ITypeInfo* ColorValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::ColorValueElement>(); }
+const Kiv::RTTI::ITypeInfo* ColorValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ColorValueElement>(); }
 
 } // namespace Kiv::UI
-

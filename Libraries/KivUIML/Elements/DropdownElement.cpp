@@ -1,23 +1,18 @@
 #include "KivUIML/Elements/DropdownElement.h"
 
+#include "KivRTTI/Reflection/TypeDescriptor.h"
 #include "KivUI/Controls/Dropdown.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
-#include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-namespace {
-
 // Its scene object is a Dropdown, made by its layout-item creator.
-
-} // namespace
-
 void DropdownElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::Dropdown>);
 }
 
-const Kiv::RTTI::ITypeInfo* DropdownElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::DropdownElement>(); }
+const Kiv::RTTI::ITypeInfo* DropdownElement::getTypeInfo() const { return Kiv::RTTI::typeOf<DropdownElement>(); }
 
 const char* DropdownElement::stateName(uint32_t index) const
 {
@@ -30,4 +25,3 @@ bool DropdownElement::registerStyle(void*, BaseElement*) { return false; }
 void DropdownElement::unregisterStyle(void*, const char*) {}
 
 } // namespace Kiv::UI
-

@@ -9,7 +9,6 @@ void FloatValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
     d->addProperty<float>(elementMemberOffset(&FloatValueElement::mValue), "mValue");
 }
 
-const Kiv::RTTI::ITypeInfo* FloatValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::FloatValueElement>(); }
+const Kiv::RTTI::ITypeInfo* FloatValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<FloatValueElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/GridLayoutElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* GridLayoutElement::getTypeInfo() const { return Kiv::RTTI::typeOf<GridLayoutElement>(); }
 
 } // namespace Kiv::UI
-

@@ -13,4 +13,3 @@ void HideElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 const Kiv::RTTI::ITypeInfo* HideElement::getTypeInfo() const { return Kiv::RTTI::typeOf<HideElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,23 +1,17 @@
 #include "KivUIML/Elements/HitTrapElement.h"
 
 #include "KivComposite/Nodes/HitTrapNode.h"
+#include "KivRTTI/Reflection/TypeDescriptor.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
-#include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-namespace {
-
 // Its scene object is a HitTrapNode, made by its layout-item creator.
-
-} // namespace
-
 void HitTrapElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::Composite::HitTrapNode>);
 }
 
-const Kiv::RTTI::ITypeInfo* HitTrapElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::HitTrapElement>(); }
+const Kiv::RTTI::ITypeInfo* HitTrapElement::getTypeInfo() const { return Kiv::RTTI::typeOf<HitTrapElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,23 +1,18 @@
 #include "KivUIML/Elements/ImageButtonElement.h"
 
+#include "KivRTTI/Reflection/TypeDescriptor.h"
 #include "KivUI/Controls/ImageButton.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
-#include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-namespace {
-
 // Its scene object is a ImageButton, made by its layout-item creator.
-
-} // namespace
-
 void ImageButtonElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::ImageButton>);
 }
 
-const Kiv::RTTI::ITypeInfo* ImageButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::ImageButtonElement>(); }
+const Kiv::RTTI::ITypeInfo* ImageButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ImageButtonElement>(); }
 
 const char* ImageButtonElement::stateName(uint32_t index) const
 {
@@ -30,4 +25,3 @@ bool ImageButtonElement::registerStyle(void*, BaseElement*) { return false; }
 void ImageButtonElement::unregisterStyle(void*, const char*) {}
 
 } // namespace Kiv::UI
-

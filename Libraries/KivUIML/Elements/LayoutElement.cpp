@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/LayoutElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* LayoutElement::getTypeInfo() const { return Kiv::RTTI::typeOf<LayoutElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,7 +1,6 @@
 #include "KivUIML/Elements/LayoutElements.h"
 
 #include "KivUIML/Elements/MemberSetters.h"
-#include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
@@ -33,4 +32,3 @@ const Kiv::RTTI::ITypeInfo* ContentPageElement::getTypeInfo() const { return Kiv
 const Kiv::RTTI::ITypeInfo* ExternalElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ExternalElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,7 +1,5 @@
 #include "KivUIML/Elements/ListElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* ListElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ListElement>(); }
@@ -13,4 +11,3 @@ const char* ListElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-

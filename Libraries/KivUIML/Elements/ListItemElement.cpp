@@ -1,7 +1,5 @@
 #include "KivUIML/Elements/ListItemElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* ListItemElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ListItemElement>(); }
@@ -13,4 +11,3 @@ const char* ListItemElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-

@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/MusicElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* MusicElement::getTypeInfo() const { return Kiv::RTTI::typeOf<MusicElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/MusicPlayerElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* MusicPlayerElement::getTypeInfo() const { return Kiv::RTTI::typeOf<MusicPlayerElement>(); }
 
 } // namespace Kiv::UI
-

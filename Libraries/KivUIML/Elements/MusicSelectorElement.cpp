@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/MusicSelectorElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* MusicSelectorElement::getTypeInfo() const { return Kiv::RTTI::typeOf<MusicSelectorElement>(); }
 
 } // namespace Kiv::UI
-

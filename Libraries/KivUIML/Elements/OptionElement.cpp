@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/OptionElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* OptionElement::getTypeInfo() const { return Kiv::RTTI::typeOf<OptionElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/PartElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* PartElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PartElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/PlaqueBarElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* PlaqueBarElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PlaqueBarElement>(); }
 
 } // namespace Kiv::UI
-

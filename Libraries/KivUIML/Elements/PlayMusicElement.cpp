@@ -14,4 +14,3 @@ void PlayMusicElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 const Kiv::RTTI::ITypeInfo* PlayMusicElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PlayMusicElement>(); }
 
 } // namespace Kiv::UI
-

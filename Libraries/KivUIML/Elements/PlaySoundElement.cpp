@@ -23,4 +23,3 @@ PlaySoundElement::~PlaySoundElement()
 const Kiv::RTTI::ITypeInfo* PlaySoundElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PlaySoundElement>(); }
 
 } // namespace Kiv::UI
-

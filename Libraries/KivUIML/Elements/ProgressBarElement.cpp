@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/ProgressBarElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* ProgressBarElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ProgressBarElement>(); }
 
 } // namespace Kiv::UI
-

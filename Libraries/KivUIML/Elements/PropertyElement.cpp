@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/PropertyElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* PropertyElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PropertyElement>(); }
 
 } // namespace Kiv::UI
-

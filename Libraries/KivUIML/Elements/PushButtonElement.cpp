@@ -1,7 +1,5 @@
 #include "KivUIML/Elements/PushButtonElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* PushButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PushButtonElement>(); }
@@ -13,4 +11,3 @@ const char* PushButtonElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-

@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/RadioButtonElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* RadioButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<RadioButtonElement>(); }
 
 } // namespace Kiv::UI
-

@@ -19,4 +19,3 @@ ResourceContainerElement::~ResourceContainerElement()
 const Kiv::RTTI::ITypeInfo* ResourceContainerElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ResourceContainerElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,7 +1,5 @@
 #include "KivUIML/Elements/ResourceElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 #include <algorithm>
 
 namespace Kiv::UI {
@@ -36,4 +34,3 @@ BaseElement* ResourceElement::findResource(uint32_t themeIndex, uint32_t key) co
 }
 
 } // namespace Kiv::UI
-

@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/ScrollViewElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* ScrollViewElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ScrollViewElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/SectionElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* SectionElement::getTypeInfo() const { return Kiv::RTTI::typeOf<SectionElement>(); }
 
 } // namespace Kiv::UI
-

@@ -15,4 +15,3 @@ void ShakeElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 const Kiv::RTTI::ITypeInfo* ShakeElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ShakeElement>(); }
 
 } // namespace Kiv::UI
-

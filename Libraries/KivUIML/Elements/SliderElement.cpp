@@ -1,7 +1,5 @@
 #include "KivUIML/Elements/SliderElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* SliderElement::getTypeInfo() const { return Kiv::RTTI::typeOf<SliderElement>(); }
@@ -13,4 +11,3 @@ const char* SliderElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-

@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/SoundElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* SoundElement::getTypeInfo() const { return Kiv::RTTI::typeOf<SoundElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/SoundSelectorElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* SoundSelectorElement::getTypeInfo() const { return Kiv::RTTI::typeOf<SoundSelectorElement>(); }
 
 } // namespace Kiv::UI
-

@@ -13,4 +13,3 @@ void SpacingElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 const Kiv::RTTI::ITypeInfo* SpacingElement::getTypeInfo() const { return Kiv::RTTI::typeOf<SpacingElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/StackLayoutElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* StackLayoutElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StackLayoutElement>(); }
 
 } // namespace Kiv::UI
-

@@ -13,4 +13,3 @@ void StopElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 const Kiv::RTTI::ITypeInfo* StopElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StopElement>(); }
 
 } // namespace Kiv::UI
-

@@ -13,4 +13,3 @@ void StopMusicElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 const Kiv::RTTI::ITypeInfo* StopMusicElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StopMusicElement>(); }
 
 } // namespace Kiv::UI
-

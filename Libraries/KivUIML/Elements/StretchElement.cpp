@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/StretchElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* StretchElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StretchElement>(); }
 
 } // namespace Kiv::UI
-

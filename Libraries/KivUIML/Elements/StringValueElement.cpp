@@ -9,7 +9,6 @@ void StringValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
     d->addProperty<Kiv::Base::String>(elementMemberOffset(&StringValueElement::mValue), "mValue");
 }
 
-const Kiv::RTTI::ITypeInfo* StringValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::StringValueElement>(); }
+const Kiv::RTTI::ITypeInfo* StringValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StringValueElement>(); }
 
 } // namespace Kiv::UI
-

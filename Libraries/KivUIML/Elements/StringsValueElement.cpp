@@ -17,7 +17,6 @@ const Kiv::RTTI::ITypeInfo* textArrayType(uint64_t)
 
 StringsValueElement::~StringsValueElement() { releaseTextArray(mValue); }
 
-const Kiv::RTTI::ITypeInfo* StringsValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::StringsValueElement>(); }
+const Kiv::RTTI::ITypeInfo* StringsValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StringsValueElement>(); }
 
 } // namespace Kiv::UI
-

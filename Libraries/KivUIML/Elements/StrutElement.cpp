@@ -14,4 +14,3 @@ void StrutElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 const Kiv::RTTI::ITypeInfo* StrutElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StrutElement>(); }
 
 } // namespace Kiv::UI
-

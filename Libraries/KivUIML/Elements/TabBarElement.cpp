@@ -1,7 +1,5 @@
 #include "KivUIML/Elements/TabBarElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* TabBarElement::getTypeInfo() const { return Kiv::RTTI::typeOf<TabBarElement>(); }
@@ -13,4 +11,3 @@ const char* TabBarElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-

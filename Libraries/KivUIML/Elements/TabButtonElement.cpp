@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/TabButtonElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* TabButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<TabButtonElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,7 +1,5 @@
 #include "KivUIML/Elements/TabNavigatorElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* TabNavigatorElement::getTypeInfo() const { return Kiv::RTTI::typeOf<TabNavigatorElement>(); }
@@ -13,4 +11,3 @@ const char* TabNavigatorElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-

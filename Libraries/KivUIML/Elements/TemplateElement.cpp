@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/TemplateElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* TemplateElement::getTypeInfo() const { return Kiv::RTTI::typeOf<TemplateElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,7 +1,5 @@
 #include "KivUIML/Elements/TextFieldElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* TextFieldElement::getTypeInfo() const { return Kiv::RTTI::typeOf<TextFieldElement>(); }
@@ -13,4 +11,3 @@ const char* TextFieldElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-

@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/ThemeElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* ThemeElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ThemeElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,7 +1,5 @@
 #include "KivUIML/Elements/ToggleButtonElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* ToggleButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ToggleButtonElement>(); }
@@ -13,4 +11,3 @@ const char* ToggleButtonElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-

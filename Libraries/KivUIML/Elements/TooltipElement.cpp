@@ -1,7 +1,5 @@
 #include "KivUIML/Elements/TooltipElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* TooltipElement::getTypeInfo() const { return Kiv::RTTI::typeOf<TooltipElement>(); }
@@ -13,4 +11,3 @@ const char* TooltipElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-

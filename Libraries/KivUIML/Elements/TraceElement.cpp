@@ -13,4 +13,3 @@ void TraceElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 const Kiv::RTTI::ITypeInfo* TraceElement::getTypeInfo() const { return Kiv::RTTI::typeOf<TraceElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/TrackElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* TrackElement::getTypeInfo() const { return Kiv::RTTI::typeOf<TrackElement>(); }
 
 } // namespace Kiv::UI
-

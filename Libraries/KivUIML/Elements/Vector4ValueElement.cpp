@@ -9,7 +9,6 @@ void Vector4ValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
     d->addProperty<Kiv::Math::Vector4>(elementMemberOffset(&Vector4ValueElement::mValue), "mValue");
 }
 
-const Kiv::RTTI::ITypeInfo* Vector4ValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::Vector4ValueElement>(); }
+const Kiv::RTTI::ITypeInfo* Vector4ValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Vector4ValueElement>(); }
 
 } // namespace Kiv::UI
-

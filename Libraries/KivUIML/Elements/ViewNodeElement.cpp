@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/ViewNodeElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* ViewNodeElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ViewNodeElement>(); }
 
 } // namespace Kiv::UI
-

@@ -9,7 +9,6 @@ void WStringValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
     d->addProperty<Kiv::Base::WString>(elementMemberOffset(&WStringValueElement::mValue), "mValue");
 }
 
-const Kiv::RTTI::ITypeInfo* WStringValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::WStringValueElement>(); }
+const Kiv::RTTI::ITypeInfo* WStringValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<WStringValueElement>(); }
 
 } // namespace Kiv::UI
-

@@ -17,7 +17,6 @@ const Kiv::RTTI::ITypeInfo* wideTextArrayType(uint64_t)
 
 WStringsValueElement::~WStringsValueElement() { releaseTextArray(mValue); }
 
-const Kiv::RTTI::ITypeInfo* WStringsValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::WStringsValueElement>(); }
+const Kiv::RTTI::ITypeInfo* WStringsValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<WStringsValueElement>(); }
 
 } // namespace Kiv::UI
-

@@ -1,10 +1,7 @@
 #include "KivUIML/Elements/WaitingSymbolElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* WaitingSymbolElement::getTypeInfo() const { return Kiv::RTTI::typeOf<WaitingSymbolElement>(); }
 
 } // namespace Kiv::UI
-
