@@ -473,7 +473,7 @@ Slot<ElementDescriptor<RectElement, LayoutNodeElement>> sRect;
 Slot<ElementPointerDescriptor<ResourceElement>> sResourcePointer;
 Slot<ElementDescriptor<ResourceElement, BaseElement>> sResource;
 Slot<ElementPointerDescriptor<ResourceContainerElement>> sResourceContainerPointer;
-Slot<ElementDescriptor<ResourceContainerElement, R::RTTIObject, ElementFactoryKind::Registered, &ResourceContainerElement::declareMembers>> sResourceContainer;
+Slot<ElementDescriptor<ResourceContainerElement, void, ElementFactoryKind::Registered, &ResourceContainerElement::declareMembers>> sResourceContainer;
 Slot<ElementPointerDescriptor<ScrollViewElement>> sScrollViewPointer;
 Slot<ElementDescriptor<ScrollViewElement, LayoutNodeElement>> sScrollView;
 Slot<ElementPointerDescriptor<SliderElement>> sSliderPointer;

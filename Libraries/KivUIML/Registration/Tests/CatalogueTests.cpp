@@ -4,6 +4,7 @@
 #include "KivRTTI/Reflection/TypeDescriptor.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Elements/ActionElements.h"
+#include "KivUIML/Elements/ApplicationElement.h"
 #include "KivUIML/Elements/CheckBoxElement.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/WaitingSymbolElement.h"
@@ -403,6 +404,14 @@ TEST(MarkupCatalogue, ACheckBoxIsAKindOfItsWholeChainOnly)
         EXPECT_TRUE(checkBox->isKindOf(R::findDescriptorByName(base))) << base;
     EXPECT_FALSE(checkBox->isKindOf(R::typeOf<ActionElement>()));
     EXPECT_FALSE(checkBox->isKindOf(R::typeOf<ValueElement>()));
+
+    // The two roots declare no base: an application is a resource
+    // container, not a base element, and neither reaches the object base.
+    const R::ITypeInfo* application = R::typeOf<ApplicationElement>();
+    EXPECT_TRUE(application->isKindOf(R::typeOf<ResourceContainerElement>()));
+    EXPECT_FALSE(application->isKindOf(R::typeOf<BaseElement>()));
+    EXPECT_FALSE(application->isKindOf(R::typeOf<R::RTTIObject>()));
+    EXPECT_FALSE(R::typeOf<BaseElement>()->isKindOf(R::typeOf<R::RTTIObject>()));
 }
 
 TEST(MarkupCatalogue, EnumerationsBuiltHereCarryTheirNames)
