@@ -425,7 +425,7 @@ Slot<ElementDescriptor<LayoutElement, LayoutItemElement>> sLayout;
 Slot<ElementPointerDescriptor<LayoutItemElement>> sLayoutItemPointer;
 Slot<ElementDescriptor<LayoutItemElement, BaseElement>> sLayoutItem;
 Slot<ElementPointerDescriptor<AttributeReference>> sAttributeReferencePointer;
-Slot<ElementDescriptor<AttributeReference, BaseElement>> sAttributeReference;
+Slot<ElementDescriptor<AttributeReference, BaseElement, ElementFactoryKind::Registered, &AttributeReference::declareMembers>> sAttributeReference;
 Slot<ElementPointerDescriptor<LayoutNodeElement>> sLayoutNodePointer;
 Slot<ElementDescriptor<LayoutNodeElement, LayoutItemElement>> sLayoutNode;
 Slot<ElementPointerDescriptor<FocusElement>> sFocusPointer;
