@@ -4,6 +4,7 @@
 // have two names, some none. The input enumerations keep their names
 // beside their own descriptors (KivGameEntry/Input).
 #include "KivRTTI/Reflection/EnumValue.h"
+#include "KivUI/ImageAsset.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/MarkupEnums.h"
 
@@ -55,14 +56,15 @@ const Kiv::RTTI::EnumValue kImageResizeModeNames[] = {
     {"STRETCH", 3},
 };
 
+// The external texture and none are kinds the asset takes by itself.
 const Kiv::RTTI::EnumValue kImageAssetModeNames[] = {
-    {"QUAD", 0},
-    {"QUAD_SLICE3_H", 1},
-    {"QUAD_SLICE3_V", 2},
-    {"QUAD_SLICE9", 3},
-    {"QUAD_SLICE9_STRETCHSIDES", 4},
-    {"QUAD_TILE9", 5},
-    {"QUAD_SLICE17", 6},
+    {"QUAD", ImageAsset::kQuad},
+    {"QUAD_SLICE3_H", ImageAsset::kSlice3H},
+    {"QUAD_SLICE3_V", ImageAsset::kSlice3V},
+    {"QUAD_SLICE9", ImageAsset::kSlice9},
+    {"QUAD_SLICE9_STRETCHSIDES", ImageAsset::kSlice9StretchSides},
+    {"QUAD_TILE9", ImageAsset::kTile9},
+    {"QUAD_SLICE17", ImageAsset::kSlice17},
 };
 
 const Kiv::RTTI::EnumValue kTextAlignmentNames[] = {
@@ -192,10 +194,10 @@ void setupImageResizeModeType(Kiv::RTTI::TypeDescriptor* descriptor)
     Kiv::RTTI::registerDescriptor(descriptor, &createZeroed<ImageResizeModeValue>);
 }
 
-void setupImageAssetModeType(Kiv::RTTI::TypeDescriptor* descriptor)
+void setupImageAssetMode(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     declareNames(descriptor, kImageAssetModeNames);
-    Kiv::RTTI::registerDescriptor(descriptor, &createZeroed<ImageAssetModeValue>);
+    Kiv::RTTI::registerDescriptor(descriptor, &createZeroed<ImageAsset::Mode>);
 }
 
 void setupTextAlignmentType(Kiv::RTTI::TypeDescriptor* descriptor)

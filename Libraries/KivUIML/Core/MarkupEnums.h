@@ -3,7 +3,8 @@
 // their name tables (EnumNames.cpp). Markup holds every enumeration as a
 // 32-bit value: where a control keeps a narrower one, markup members use
 // the 32-bit form below (same values) and the element converts when it
-// applies it. The descriptors are built by the markup type registration.
+// applies it. The image asset kinds are named by setupImageAssetMode
+// (CoreTypes.h). The descriptors are built by the markup type registration.
 #include "KivComposite/Image/ImageNode.h"
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutItem.h"
@@ -11,6 +12,7 @@
 #include "KivComposite/Text/TextLayout.h"
 #include "KivRTTI/Reflection/TypeDescriptor.h"
 #include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUI/ImageAsset.h"
 #include "KivUI/Controls/List.h"
 #include "KivUI/Controls/ProgressBar.h"
 #include "KivUI/Controls/PushButton.h"
@@ -27,8 +29,6 @@ namespace Kiv::UI {
 enum BlendModeValue : uint32_t {};
 // "Kiv::UI::ImageStyle::ResizeMode".
 enum ImageResizeModeValue : uint32_t {};
-// "Kiv::UI::ImageAsset::Mode".
-enum ImageAssetModeValue : uint32_t {};
 // "Kiv::UI::ScrollPolicy::Policy".
 enum ScrollPolicyValue : uint32_t {};
 // "Kiv::UI::MusicSelectorElement::Mode": how a music selector picks its
@@ -44,7 +44,6 @@ enum MusicSelectionMode : uint32_t {
 void setupBlendModeType(Kiv::RTTI::TypeDescriptor* descriptor);
 void setupDefaultShaderType(Kiv::RTTI::TypeDescriptor* descriptor);
 void setupImageResizeModeType(Kiv::RTTI::TypeDescriptor* descriptor);
-void setupImageAssetModeType(Kiv::RTTI::TypeDescriptor* descriptor);
 void setupTextAlignmentType(Kiv::RTTI::TypeDescriptor* descriptor);
 void setupBoxDirectionType(Kiv::RTTI::TypeDescriptor* descriptor);
 void setupAlignmentType(Kiv::RTTI::TypeDescriptor* descriptor);
@@ -65,7 +64,7 @@ namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::UI::BlendModeValue>();
 template <> const ITypeInfo* typeOf<Kiv::Composite::DefaultShader>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ImageResizeModeValue>();
-template <> const ITypeInfo* typeOf<Kiv::UI::ImageAssetModeValue>();
+template <> const ITypeInfo* typeOf<Kiv::UI::ImageAsset::Mode>();
 template <> const ITypeInfo* typeOf<Kiv::Composite::TextLayout::Alignment>();
 template <> const ITypeInfo* typeOf<Kiv::Composite::LayoutBox::Direction>();
 template <> const ITypeInfo* typeOf<Kiv::Composite::Alignment>();
@@ -83,7 +82,7 @@ template <> const ITypeInfo* typeOf<Kiv::UI::TabBar::Direction>();
 template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::UI::BlendModeValue>>();
 template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Composite::DefaultShader>>();
 template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::UI::ImageResizeModeValue>>();
-template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::UI::ImageAssetModeValue>>();
+template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::UI::ImageAsset::Mode>>();
 template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Composite::TextLayout::Alignment>>();
 template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Composite::LayoutBox::Direction>>();
 template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Composite::Alignment>>();

@@ -6,12 +6,18 @@
 // for an element; it names both without owning them.
 #include "KivBase/Strings/String.h"
 #include "KivComposite/Events/Event.h"
+#include "KivUIML/Core/UIMLEvents.h"
 
 #include <cstdint>
+
+namespace Kiv::Composite {
+class Node;
+}
 
 namespace Kiv::UI {
 
 class BaseElement;
+class EventAction;
 
 class MarkupEvent : public Kiv::Composite::Event {
 public:
@@ -37,13 +43,13 @@ class StyleActionEvent : public Kiv::Composite::Event {
 public:
     // The event id is that of "UIML::StyleAction"; the data is the event
     // action to run.
-    StyleActionEvent(void* eventAction, Kiv::Composite::Node* targetNode, BaseElement* ownerElement);
+    StyleActionEvent(EventAction* action, Kiv::Composite::Node* targetNode, BaseElement* owner);
     Event* clone() const override;
     // True for the id of "UIML::StyleAction" only.
     bool isType(uint32_t classId) const override;
 
     Kiv::Composite::Node* mpTargetNode;
-    BaseElement* mpOwnerElement;
+    BaseElement* mpOwner;
 
 protected:
     StyleActionEvent(const StyleActionEvent&) = default;

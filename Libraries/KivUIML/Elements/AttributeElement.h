@@ -12,6 +12,8 @@ public:
     // Declares the class's members (and its creator) to its descriptor.
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
+    // The name a value is pushed under from outside; the view keeps the
+    // root's attributes by it.
     Kiv::Base::HashedString mName;
     Kiv::Base::HashedString mItem;
     Kiv::Base::HashedString mMethod;

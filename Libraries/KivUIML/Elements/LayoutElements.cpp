@@ -1,6 +1,7 @@
 #include "KivUIML/Elements/LayoutElements.h"
 
 #include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/ViewController.h"
 
 #include <algorithm>
 
@@ -10,6 +11,8 @@ const Kiv::RTTI::ITypeInfo* LayoutItemElement::getTypeInfo() const { return Kiv:
 const Kiv::RTTI::ITypeInfo* LayoutNodeElement::getTypeInfo() const { return Kiv::RTTI::typeOf<LayoutNodeElement>(); }
 
 const char* LayoutNodeElement::stateName(uint32_t) const { return nullptr; }
+
+PageContext* ContentPageElement::createPageContext(ViewController* view) const { return new PageContext(view); }
 
 LayoutItemElement::~LayoutItemElement()
 {

@@ -7,6 +7,7 @@
 #include "KivRTTI/Reflection/PointerDescriptor.h"
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivRTTI/Reflection/ValueDescriptor.h"
+#include "KivUI/ImageAsset.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/MarkupEnums.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
@@ -333,8 +334,8 @@ Slot<R::EnumDescriptor<Kiv::Composite::DefaultShader>> sDefaultShaderType;
 Holder<Kiv::Composite::DefaultShader> sDefaultShaderProperty;
 Slot<R::EnumDescriptor<ImageResizeModeValue>> sImageResizeModeType;
 Holder<ImageResizeModeValue> sImageResizeModeProperty;
-Slot<R::EnumDescriptor<ImageAssetModeValue>> sImageAssetModeType;
-Holder<ImageAssetModeValue> sImageAssetModeProperty;
+Slot<R::EnumDescriptor<ImageAsset::Mode>> sImageAssetModeType;
+Holder<ImageAsset::Mode> sImageAssetModeProperty;
 Slot<R::EnumDescriptor<Kiv::Composite::TextLayout::Alignment>> sTextAlignmentType;
 Holder<Kiv::Composite::TextLayout::Alignment> sTextAlignmentProperty;
 Slot<R::EnumDescriptor<Kiv::Composite::LayoutBox::Direction>> sBoxDirectionType;
@@ -655,8 +656,8 @@ public:
         build(sDefaultShaderType, "Kiv::Rasterizer::DefaultShader", &setupDefaultShaderType);
         build(sImageResizeModeProperty, "Kiv::UI::UIMLProperty<Kiv::UI::ImageStyle::ResizeMode>", &setupPropertyHolder<ImageResizeModeValue>);
         build(sImageResizeModeType, "Kiv::UI::ImageStyle::ResizeMode", &setupImageResizeModeType);
-        build(sImageAssetModeProperty, "Kiv::UI::UIMLProperty<Kiv::UI::ImageAsset::Mode>", &setupPropertyHolder<ImageAssetModeValue>);
-        build(sImageAssetModeType, "Kiv::UI::ImageAsset::Mode", &setupImageAssetModeType);
+        build(sImageAssetModeProperty, "Kiv::UI::UIMLProperty<Kiv::UI::ImageAsset::Mode>", &setupPropertyHolder<ImageAsset::Mode>);
+        build(sImageAssetModeType, "Kiv::UI::ImageAsset::Mode", &setupImageAssetMode);
         build(sInputDeviceButtonImagePointer, "Kiv::UI::InputDeviceButtonImageElement*");
         build(sInputDeviceButtonImage, "Kiv::UI::InputDeviceButtonImageElement");
         build(sTextAlignmentProperty, "Kiv::UI::UIMLProperty<Kiv::Composite::TextLayout::Alignment>", &setupPropertyHolder<Kiv::Composite::TextLayout::Alignment>);
@@ -928,8 +929,8 @@ template <> const ITypeInfo* typeOf<Kiv::Composite::DefaultShader>() { return U:
 template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::DefaultShader>>() { return U::sDefaultShaderProperty.address(); }
 template <> const ITypeInfo* typeOf<Kiv::UI::ImageResizeModeValue>() { return U::sImageResizeModeType.address(); }
 template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::ImageResizeModeValue>>() { return U::sImageResizeModeProperty.address(); }
-template <> const ITypeInfo* typeOf<Kiv::UI::ImageAssetModeValue>() { return U::sImageAssetModeType.address(); }
-template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::ImageAssetModeValue>>() { return U::sImageAssetModeProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::UI::ImageAsset::Mode>() { return U::sImageAssetModeType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::UI::ImageAsset::Mode>>() { return U::sImageAssetModeProperty.address(); }
 template <> const ITypeInfo* typeOf<Kiv::Composite::TextLayout::Alignment>() { return U::sTextAlignmentType.address(); }
 template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::TextLayout::Alignment>>() { return U::sTextAlignmentProperty.address(); }
 template <> const ITypeInfo* typeOf<Kiv::Composite::LayoutBox::Direction>() { return U::sBoxDirectionType.address(); }

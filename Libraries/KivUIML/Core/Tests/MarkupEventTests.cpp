@@ -53,13 +53,14 @@ TEST(MarkupEvents, AStyleActionCloneNamesTheSameNodeElementAndAction)
     int action = 0;
     int node = 0;
     int element = 0;
-    StyleActionEvent source(&action, reinterpret_cast<Kiv::Composite::Node*>(&node),
+    StyleActionEvent source(reinterpret_cast<Kiv::UI::EventAction*>(&action),
+                            reinterpret_cast<Kiv::Composite::Node*>(&node),
                             reinterpret_cast<Kiv::UI::BaseElement*>(&element));
     std::unique_ptr<Kiv::Composite::Event> copy(source.clone());
     auto* event = static_cast<StyleActionEvent*>(copy.get());
     EXPECT_EQ(event->getData(), &action);
     EXPECT_EQ(static_cast<void*>(event->mpTargetNode), &node);
-    EXPECT_EQ(static_cast<void*>(event->mpOwnerElement), &element);
+    EXPECT_EQ(static_cast<void*>(event->mpOwner), &element);
     EXPECT_TRUE(event->isType(Kiv::UI::kEventStyleAction));
 }
 
