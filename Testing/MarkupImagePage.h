@@ -102,9 +102,9 @@ inline const std::vector<ImagePageCell>& imagePageCells()
          {{"mWinding", "true"}, {"mWindingPercentStart", "0.25"}, {"mWindingPercentEnd", "0.75"}}},
         {200, 96, 48, 48, ImageAsset::kQuad, "build://UI/ImagePage.atlas:pic", {{"mSaturation", "0.5"}}},
         {264, 96, 48, 48, ImageAsset::kQuad, "build://UI/ImagePage.atlas:pic",
-         {{"mBlendMode", "2"}, {"mTint", "#606060"}}},
-        {8, 176, 120, 64, ImageAsset::kQuad, "build://UI/ImagePage.atlas:pic", {{"mResizeMode", "1"}}},
-        {144, 176, 120, 64, ImageAsset::kQuad, "build://UI/ImagePage.atlas:pic", {{"mResizeMode", "2"}}},
+         {{"mBlendMode", "BLEND_MODE_ADDITIVE"}, {"mTint", "#606060"}}},
+        {8, 176, 120, 64, ImageAsset::kQuad, "build://UI/ImagePage.atlas:pic", {{"mResizeMode", "CONTAIN"}}},
+        {144, 176, 120, 64, ImageAsset::kQuad, "build://UI/ImagePage.atlas:pic", {{"mResizeMode", "COVER"}}},
     };
     return cells;
 }
@@ -199,11 +199,12 @@ private:
             else if (member == "mSaturation")
                 image.setSaturation(value);
             else if (member == "mBlendMode")
-                image.setBlendMode(uint32_t(value));
+                image.setBlendMode(Kiv::Composite::BLEND_MODE_ADDITIVE);
             else if (member == "mTint")
                 image.setColor(0xff606060u);
             else if (member == "mResizeMode")
-                image.setResizeMode(uint32_t(value));
+                image.setResizeMode(std::string(text) == "CONTAIN" ? Kiv::UI::ImageStyle::CONTAIN
+                                                                   : Kiv::UI::ImageStyle::COVER);
         }
         for (const auto& [name, text] : cell.mMembers)
             if (std::string(name) == "mWinding")

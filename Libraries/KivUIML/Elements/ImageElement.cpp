@@ -32,12 +32,6 @@ namespace R = Kiv::RTTI;
 // The layout-flag word every image starts with.
 constexpr uint16_t kImageLayoutFlags = 0x1855;
 
-void declareImageMembers(R::TypeDescriptor* descriptor);
-
-ElementPointerDescriptor<ImageElement> sImagePointerType("Kiv::UI::ImageElement*");
-ElementDescriptor<ImageElement, LayoutNodeElement, ElementFactoryKind::Registered, &declareImageMembers>
-    sImageType("Kiv::UI::ImageElement");
-
 // ---- Source texts ----
 
 // Copies at most 63 characters of [begin, end) into a field; false when the
@@ -70,7 +64,7 @@ void formatPath(char* atlasPath, const char* scheme, const char* atlas, bool add
 template <class T>
 bool givenValue(const UIMLProperty<T>& holder, const ViewController* view, const R::ITypeInfo* type, T& out)
 {
-    if (holder.isEmpty())
+    if (holder.isEmpty() || !type)
         return false;
     T value = holder.mValue;
     if (!holder.resolve(view, &value, type))
@@ -117,8 +111,12 @@ void applyScale(C::Node& node, float value)
     node.invalidateWorldTransform();
 }
 
-// The colour descriptor, from the markup's type registration.
+// The descriptors of these value types come with the markup's type
+// registration.
 const R::ITypeInfo* colorType() { return R::findDescriptorByName("Kiv::Base::Color"); }
+const R::ITypeInfo* resizeModeType() { return R::findDescriptorByName("Kiv::UI::ImageStyle::ResizeMode"); }
+const R::ITypeInfo* blendModeType() { return R::findDescriptorByName("Kiv::Composite::BlendMode"); }
+const R::ITypeInfo* shaderType() { return R::findDescriptorByName("Kiv::Rasterizer::DefaultShader"); }
 
 // ---- Setters ----
 
@@ -128,6 +126,12 @@ const R::ITypeInfo* valueTypeOf()
 {
     if constexpr (std::is_same_v<T, Kiv::Base::Color>)
         return colorType();
+    else if constexpr (std::is_same_v<T, ImageResizeModeValue>)
+        return resizeModeType();
+    else if constexpr (std::is_same_v<T, BlendModeValue>)
+        return blendModeType();
+    else if constexpr (std::is_same_v<T, Kiv::Composite::DefaultShader>)
+        return shaderType();
     else
         return R::typeOf<T>();
 }
@@ -167,9 +171,9 @@ void windingTo(const ImageElement&, Image& image, const bool& v) { image.setWind
 void windingStartTo(const ImageElement&, Image& image, const float& v) { image.setWindingStart(v); }
 void windingEndTo(const ImageElement&, Image& image, const float& v) { image.setWindingEnd(v); }
 void sourceTo(const ImageElement& self, Image& image, const Kiv::Base::String& v) { self.setSource(&image, v.c_str()); }
-void resizeModeTo(const ImageElement&, Image& image, const unsigned int& v) { image.setResizeMode(v); }
-void blendModeTo(const ImageElement&, Image& image, const unsigned int& v) { image.setBlendMode(v); }
-void shaderTo(const ImageElement&, Image& image, const unsigned int& v) { image.setShader(v); }
+void resizeModeTo(const ImageElement&, Image& image, const ImageResizeModeValue& v) { image.setResizeMode(v); }
+void blendModeTo(const ImageElement&, Image& image, const BlendModeValue& v) { image.setBlendMode(v); }
+void shaderTo(const ImageElement&, Image& image, const Kiv::Composite::DefaultShader& v) { image.setShader(v); }
 
 // The holder descriptors are built with the markup's type registration;
 // they are looked up by name when the member is first read.
@@ -184,53 +188,14 @@ constexpr char kFloatHolder[] = "Kiv::UI::UIMLProperty<float>";
 constexpr char kBoolHolder[] = "Kiv::UI::UIMLProperty<bool>";
 constexpr char kStringHolder[] = "Kiv::UI::UIMLProperty<Kiv::Base::String>";
 constexpr char kAssetMode[] = "Kiv::UI::ImageAsset::Mode";
+constexpr char kResizeModeHolder[] = "Kiv::UI::UIMLProperty<Kiv::UI::ImageStyle::ResizeMode>";
+constexpr char kBlendModeHolder[] = "Kiv::UI::UIMLProperty<Kiv::Composite::BlendMode>";
+constexpr char kShaderHolder[] = "Kiv::UI::UIMLProperty<Kiv::Rasterizer::DefaultShader>";
 
 template <const char* HolderName, class M>
 void member(R::TypeDescriptor* d, M ImageElement::*field, const char* name)
 {
     d->addPropertyOfType(elementMemberOffset(field), name, &holderType<HolderName>);
-}
-
-// The control is made by the creator, registered ahead of the members.
-void declareImageMembers(R::TypeDescriptor* d)
-{
-    registerLayoutItemCreator(d, &addChildLayoutItem<Image>);
-    member<kColorHolder>(d, &ImageElement::mTint, "mTint");
-    member<kFloatHolder>(d, &ImageElement::mAlpha, "mAlpha");
-    member<kFloatHolder>(d, &ImageElement::mSaturation, "mSaturation");
-    member<kBoolHolder>(d, &ImageElement::mFlipV, "mFlipV");
-    member<kBoolHolder>(d, &ImageElement::mFlipH, "mFlipH");
-    member<kFloatHolder>(d, &ImageElement::mScale, "mScale");
-    member<kFloatHolder>(d, &ImageElement::mFixedSliceScale, "mFixedSliceScale");
-    member<kFloatHolder>(d, &ImageElement::mRotation, "mRotation");
-    member<kBoolHolder>(d, &ImageElement::mWinding, "mWinding");
-    member<kFloatHolder>(d, &ImageElement::mWindingPercentStart, "mWindingPercentStart");
-    member<kFloatHolder>(d, &ImageElement::mWindingPercentEnd, "mWindingPercentEnd");
-    member<kStringHolder>(d, &ImageElement::mSource, "mSource");
-    member<kAssetMode>(d, &ImageElement::mRenderMode, "mRenderMode");
-
-    const struct {
-        const char* mpName;
-        MemberSetter mpSetter;
-    } setters[] = {
-        {"mTint", &imageSetter<Kiv::Base::Color, &tintTo>},
-        {"mAlpha", &imageSetter<float, &alphaTo>},
-        {"mSaturation", &imageSetter<float, &saturationTo>},
-        {"mFlipV", &imageSetter<bool, &flipVTo>},
-        {"mFlipH", &imageSetter<bool, &flipHTo>},
-        {"mScale", &imageSetter<float, &scaleTo>},
-        {"mFixedSliceScale", &imageSetter<float, &fixedSliceScaleTo>},
-        {"mRotation", &imageSetter<float, &rotationTo>},
-        {"mWinding", &imageSetter<bool, &windingTo>},
-        {"mWindingPercentStart", &imageSetter<float, &windingStartTo>},
-        {"mWindingPercentEnd", &imageSetter<float, &windingEndTo>},
-        {"mSource", &imageSetter<Kiv::Base::String, &sourceTo>},
-        {"mResizeMode", &imageSetter<unsigned int, &resizeModeTo>},
-        {"mBlendMode", &imageSetter<unsigned int, &blendModeTo>},
-        {"mCustomShader", &imageSetter<unsigned int, &shaderTo>},
-    };
-    for (const auto& setter : setters)
-        registerMemberAccessor(d, setter.mpName, setter.mpSetter);
 }
 
 // ---- Styles ----
@@ -343,7 +308,54 @@ void readImageAssetStyle(const Theme* theme, const StyleElement& style, const ch
     fillAsset(asset, mode, atlas.c_str(), name);
 }
 
-const Kiv::RTTI::ITypeInfo* ImageElement::getTypeInfo() const { return &sImageType; }
+void ImageElement::declareMembers(R::TypeDescriptor* d)
+{
+    registerLayoutItemCreator(d, &addChildLayoutItem<Image>);
+    member<kColorHolder>(d, &ImageElement::mTint, "mTint");
+    member<kFloatHolder>(d, &ImageElement::mAlpha, "mAlpha");
+    member<kFloatHolder>(d, &ImageElement::mSaturation, "mSaturation");
+    member<kBoolHolder>(d, &ImageElement::mFlipV, "mFlipV");
+    member<kBoolHolder>(d, &ImageElement::mFlipH, "mFlipH");
+    member<kFloatHolder>(d, &ImageElement::mScale, "mScale");
+    member<kFloatHolder>(d, &ImageElement::mFixedSliceScale, "mFixedSliceScale");
+    member<kFloatHolder>(d, &ImageElement::mRotation, "mRotation");
+    member<kBoolHolder>(d, &ImageElement::mWinding, "mWinding");
+    member<kFloatHolder>(d, &ImageElement::mWindingPercentStart, "mWindingPercentStart");
+    member<kFloatHolder>(d, &ImageElement::mWindingPercentEnd, "mWindingPercentEnd");
+    member<kStringHolder>(d, &ImageElement::mSource, "mSource");
+    member<kResizeModeHolder>(d, &ImageElement::mResizeMode, "mResizeMode");
+    member<kAssetMode>(d, &ImageElement::mRenderMode, "mRenderMode");
+    member<kBlendModeHolder>(d, &ImageElement::mBlendMode, "mBlendMode");
+    member<kShaderHolder>(d, &ImageElement::mCustomShader, "mCustomShader");
+
+    registerSetters();
+}
+
+void ImageElement::registerSetters()
+{
+    const struct {
+        const char* mpName;
+        MemberSetter mpSetter;
+    } setters[] = {
+        {"mTint", &imageSetter<Kiv::Base::Color, &tintTo>},
+        {"mAlpha", &imageSetter<float, &alphaTo>},
+        {"mSaturation", &imageSetter<float, &saturationTo>},
+        {"mFlipV", &imageSetter<bool, &flipVTo>},
+        {"mFlipH", &imageSetter<bool, &flipHTo>},
+        {"mScale", &imageSetter<float, &scaleTo>},
+        {"mFixedSliceScale", &imageSetter<float, &fixedSliceScaleTo>},
+        {"mRotation", &imageSetter<float, &rotationTo>},
+        {"mWinding", &imageSetter<bool, &windingTo>},
+        {"mWindingPercentStart", &imageSetter<float, &windingStartTo>},
+        {"mWindingPercentEnd", &imageSetter<float, &windingEndTo>},
+        {"mSource", &imageSetter<Kiv::Base::String, &sourceTo>},
+        {"mResizeMode", &imageSetter<ImageResizeModeValue, &resizeModeTo>},
+        {"mBlendMode", &imageSetter<BlendModeValue, &blendModeTo>},
+        {"mCustomShader", &imageSetter<Kiv::Composite::DefaultShader, &shaderTo>},
+    };
+    for (const auto& setter : setters)
+        registerMemberAccessor(R::typeOf<ImageElement>(), setter.mpName, setter.mpSetter);
+}
 
 const R::PropertyAccessor* ImageElement::getContentProperty() const
 {
@@ -364,14 +376,15 @@ void ImageElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)
     if (!style.empty())
         image->setStyleName(style.c_str());
 
-    uint32_t word = 0;
     float number = 0.0f;
     bool flag = false;
     Kiv::Base::Color tint;
-    if (givenValue(mCustomShader, view, R::typeOf<unsigned int>(), word))
-        image->setShader(word);
-    if (givenValue(mBlendMode, view, R::typeOf<unsigned int>(), word))
-        image->setBlendMode(word);
+    Kiv::Composite::DefaultShader shader{};
+    if (givenValue(mCustomShader, view, shaderType(), shader))
+        image->setShader(shader);
+    BlendModeValue blend{};
+    if (givenValue(mBlendMode, view, blendModeType(), blend))
+        image->setBlendMode(blend);
     if (givenValue(mTint, view, colorType(), tint))
         image->setColor(tint.mValue);
     if (givenValue(mSaturation, view, R::typeOf<float>(), number))
@@ -386,8 +399,9 @@ void ImageElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)
         applyScale(*image, number);
     if (givenValue(mFixedSliceScale, view, R::typeOf<float>(), number))
         image->setFixedSliceScale(number);
-    if (givenValue(mResizeMode, view, R::typeOf<unsigned int>(), word))
-        image->setResizeMode(word);
+    ImageResizeModeValue resize{};
+    if (givenValue(mResizeMode, view, resizeModeType(), resize))
+        image->setResizeMode(resize);
     if (givenValue(mRotation, view, R::typeOf<float>(), number))
         image->setRotation(number);
 
@@ -443,8 +457,3 @@ bool ImageElement::registerStyle(void* theme, BaseElement* style)
 void ImageElement::unregisterStyle(void* theme, const char* key) { unregisterMarkupStyle(Image::styles(), theme, key); }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement>() { return &Kiv::UI::sImageType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement*>() { return &Kiv::UI::sImagePointerType; }
-} // namespace Kiv::RTTI

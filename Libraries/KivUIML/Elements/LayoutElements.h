@@ -14,6 +14,7 @@
 #include "KivUI/ImageAsset.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/BaseProperty.h"
+#include "KivUIML/Core/MarkupEnums.h"
 
 #include <cstdint>
 #include <vector>
@@ -92,6 +93,8 @@ class LayoutNodeElement : public LayoutItemElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     // Null without a creator registry; a plain layout node for an element
     // of exactly this class; else the creator registered for the element's
@@ -167,6 +170,11 @@ public:
     static bool registerStyle(void* theme, BaseElement* style);
     // Frees the record of the key; nothing when the theme has none.
     static void unregisterStyle(void* theme, const char* key);
+    // The creator of the image control, then the members in markup order.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+    // The fifteen member setters (every member but mRenderMode); a setter
+    // registered already stays.
+    static void registerSetters();
 
     UIMLProperty<Kiv::Base::Color> mTint{Kiv::Base::Color{0xff000000u}};
     UIMLProperty<float> mAlpha{0.0f};
@@ -181,15 +189,12 @@ public:
     UIMLProperty<float> mWindingPercentStart{0.0f};
     UIMLProperty<float> mWindingPercentEnd{0.0f};
     UIMLProperty<Kiv::Base::String> mSource;
-    // Kiv::UI::ImageStyle::ResizeMode values.
-    UIMLProperty<uint32_t> mResizeMode{0u};
+    UIMLProperty<ImageResizeModeValue> mResizeMode{ImageResizeModeValue(0)};
     // How the next source is cut into pieces; a plain value without a
     // setter.
     ImageAsset::Mode mRenderMode = ImageAsset::kQuad;
-    // Kiv::Composite::BlendMode values.
-    UIMLProperty<uint32_t> mBlendMode{0u};
-    // Kiv::Composite::DefaultShader values.
-    UIMLProperty<uint32_t> mCustomShader{0u};
+    UIMLProperty<BlendModeValue> mBlendMode{BlendModeValue(0)};
+    UIMLProperty<Kiv::Composite::DefaultShader> mCustomShader{Kiv::Composite::SHADER_TINT};
 };
 
 class PanelButtonElement : public ImageElement {

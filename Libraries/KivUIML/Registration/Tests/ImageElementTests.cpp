@@ -135,6 +135,7 @@ protected:
         ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
         mpHarness = std::make_unique<Kiv::Testing::UiHarness>(256, 128);
         registerUIMLCoreTypes();
+        ImageElement::registerSetters();
     }
     void TearDown() override
     {
@@ -183,9 +184,9 @@ TEST_F(ImageApply, TheFirstStepWritesTheLayoutFlagWordThroughTheControl)
 TEST_F(ImageApply, SaturationIsRoundedAndReplacesAShaderGivenBeforeIt)
 {
     ImageElement element;
-    element.mCustomShader.parse("1");
+    element.mCustomShader.parse("SHADER_TEXTURE");
     element.mSaturation.parse("0.5");
-    element.mBlendMode.parse("2");
+    element.mBlendMode.parse("BLEND_MODE_ADDITIVE");
     Image image;
     element.setupLayoutItem(&mView, &image);
     EXPECT_EQ(image.mFlags & 0xffu, 128u);
@@ -194,7 +195,7 @@ TEST_F(ImageApply, SaturationIsRoundedAndReplacesAShaderGivenBeforeIt)
 
     // Only the shader alone.
     ImageElement plain;
-    plain.mCustomShader.parse("7");
+    plain.mCustomShader.parse("SHADER_TEXTURE_SCREEN");
     Image other;
     plain.setupLayoutItem(&mView, &other);
     EXPECT_EQ(other.shaderId(), 7u);
@@ -230,7 +231,7 @@ TEST_F(ImageApply, SaturationOutOfRangeKeepsTheBlendField)
 {
     for (const char* text : {"2", "-3", "nan"}) {
         ImageElement element;
-        element.mBlendMode.parse("3");
+        element.mBlendMode.parse("BLEND_MODE_SCREEN");
         element.mSaturation.parse(text);
         Image image;
         element.setupLayoutItem(&mView, &image);
