@@ -12,6 +12,7 @@
 #include "KivUIML/Core/AttributeAssignment.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Core/UIMLBinaryDataLoader.h"
 #include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Elements/ImageElement.h"
 #include "KivUIML/Elements/MemberSetters.h"
@@ -19,6 +20,7 @@
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UiStyleFixtures.h"
+#include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -421,6 +423,52 @@ TEST_F(ImageApply, ImageTagsOfAReadPageBecomeImageControls)
         ASSERT_NE(second, nullptr);
         ASSERT_NE(second->mpAsset, nullptr);
         EXPECT_EQ(second->mpAsset->mMode, ImageAsset::kSlice9);
+        view.instantiate(nullptr);
+    }
+    C::LayoutPool::destroy();
+}
+
+// Out-of-range and unresolvable attribute values on a page read both as text
+// and compiled: every image tag still makes its control, the bad values set
+// nothing or are brought into range, and nothing outlives the view.
+TEST_F(ImageApply, BadImageAttributesOfAReadOrCompiledPageAreContained)
+{
+    const std::string xml =
+        "<LayoutNode><Image Tint=\"#ff8000\" Alpha=\"1.5\" Saturation=\"-1\" Rotation=\"90\" "
+        "Winding=\"true\" WindingPercentEnd=\"0.75\">icons:heart</Image>"
+        "<Image RenderMode=\"QUAD_TILE9\" Source=\"build://UI/Common:frame\" FlipH=\"true\" BlendMode=\"99\"/>"
+        "<Image RenderMode=\"QUAD_SLICE17\" Source=\"hud.old/icons:big heart\" Scale=\"nan\"/>"
+        "<Image Source=\"icons:\"/><Image>heart</Image><Image RenderMode=\"QUAD_ELEVEN\"/>"
+        "<Image Source=\"" + std::string(65, 'a') + ":x\"/></LayoutNode>";
+    std::string bytes, error;
+    ASSERT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
+    C::LayoutPool::create();
+    for (bool compiled : {false, true}) {
+        UIMLTextDataLoader text;
+        UIMLBinaryDataLoader binary;
+        UIMLDocument document;
+        document.mpRoot = compiled ? binary.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())
+                                   : text.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+        ASSERT_NE(document.mpRoot, nullptr) << compiled;
+        ViewController view;
+        view.instantiate(&document);
+        C::LayoutNode* content = view.getView();
+        ASSERT_EQ(content->getChildCount(), 7u) << compiled;
+        auto* first = dynamic_cast<Image*>(content->mpFirstChild);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->getAlpha(), 255) << compiled;
+        EXPECT_EQ(first->mFlags & 0xffu, 0u) << "saturation -1";
+        // The compiled form carries no element text, so there the first
+        // image has no source.
+        EXPECT_EQ(first->mImagePath, compiled ? "" : "build://icons.atlas");
+        EXPECT_EQ(first->mWindingEnd, 0.75f);
+        uint32_t pictures = 0;
+        for (C::Node* child = content->mpFirstChild; child; child = child->mpNextSibling) {
+            auto* image = dynamic_cast<Image*>(child);
+            ASSERT_NE(image, nullptr);
+            pictures += image->mpAsset ? 1 : 0;
+        }
+        EXPECT_EQ(pictures, compiled ? 2u : 3u) << "only the resolvable sources set pictures";
         view.instantiate(nullptr);
     }
     C::LayoutPool::destroy();
