@@ -20,7 +20,9 @@ class PropertyAccessor;
 namespace Kiv::Composite {
 class Action;
 class Event;
+class Layout;
 class LayoutItem;
+class LayoutNode;
 class Node;
 } // namespace Kiv::Composite
 
@@ -59,6 +61,29 @@ public:
     // The view controller this element's item embeds (another document
     // shown inside this one); null for most kinds.
     virtual ViewController* getEmbeddedView(Kiv::Composite::LayoutItem* /*item*/) const { return nullptr; }
+
+    // Layout items. createLayoutItem makes the element's scene object (a
+    // node or a layout) inside the parent element's item and answers the
+    // item that holds it, or null. A parent takes a child's layout with
+    // attachLayout and a child's node with addChildItem; the base refuses
+    // both. setupLayoutItem applies the element's members to its new node.
+    virtual Kiv::Composite::LayoutItem* createLayoutItem(ViewController* /*view*/, BaseElement* /*parent*/,
+                                                         Kiv::Composite::LayoutItem* /*parentItem*/)
+    {
+        return nullptr;
+    }
+    virtual bool attachLayout(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*item*/,
+                              Kiv::Composite::Layout* /*layout*/, BaseElement* /*layoutElement*/)
+    {
+        return false;
+    }
+    virtual Kiv::Composite::LayoutItem* addChildItem(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*item*/,
+                                                     Kiv::Composite::LayoutNode* /*child*/,
+                                                     BaseElement* /*childElement*/)
+    {
+        return nullptr;
+    }
+    virtual void setupLayoutItem(ViewController* /*view*/, Kiv::Composite::LayoutNode* /*node*/) {}
 
     // Runs the member setter the setter key names with the text, on the
     // item this element made; nothing in the base.

@@ -22,8 +22,9 @@ namespace Kiv::UI {
 class BaseElement;
 
 // Applies the value (of valueType) to the element's item, converting with
-// the binding's converter key when the member's type differs.
-using MemberSetter = void (*)(BaseElement* element, Kiv::Composite::LayoutItem* item,
+// the binding's converter key when the member's type differs; false, with
+// the item unchanged, when the value does not convert.
+using MemberSetter = bool (*)(BaseElement* element, Kiv::Composite::LayoutItem* item,
                               const Kiv::RTTI::ITypeInfo* valueType, const void* value, uint32_t converterKey);
 
 // Registers the setter of the member for the class. A class's first setter

@@ -1,13 +1,21 @@
 #include "KivUIML/Elements/SpacingElement.h"
 
+#include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
 namespace {
 
+const Kiv::RTTI::ITypeInfo* intHolderType(uint64_t) { return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<int>"); }
+
+void declareSpacing(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addPropertyOfType(elementMemberOffset(&SpacingElement::mValue), "mValue", &intHolderType);
+}
+
 ElementPointerDescriptor<SpacingElement> sSpacingPointerType("Kiv::UI::SpacingElement*");
-ElementDescriptor<SpacingElement, BaseElement> sSpacingType("Kiv::UI::SpacingElement");
+ElementDescriptor<SpacingElement, BaseElement, ElementFactoryKind::Registered, &declareSpacing> sSpacingType("Kiv::UI::SpacingElement");
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // Stretchable space between the items of a box layout.
 #include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Core/BaseProperty.h"
 
 namespace Kiv::UI {
 
@@ -8,6 +9,14 @@ class StretchElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    // The spacer added to the parent's box layout; null when the parent is
+    // not a box layout element.
+    Kiv::Composite::LayoutItem* createLayoutItem(ViewController* view, BaseElement* parent,
+                                                 Kiv::Composite::LayoutItem* parentItem) override;
+
+    // Not declared: the factor is always 1.
+    UIMLProperty<int32_t> mValue{1};
 };
 
 } // namespace Kiv::UI

@@ -1,13 +1,23 @@
 #include "KivUIML/Elements/StrutElement.h"
 
+#include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
 namespace {
 
+const Kiv::RTTI::ITypeInfo* intHolderType(uint64_t) { return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<int>"); }
+const Kiv::RTTI::ITypeInfo* boolHolderType(uint64_t) { return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<bool>"); }
+
+void declareStrut(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addPropertyOfType(elementMemberOffset(&StrutElement::mValue), "mValue", &intHolderType);
+    d->addPropertyOfType(elementMemberOffset(&StrutElement::mExpanding), "mExpanding", &boolHolderType);
+}
+
 ElementPointerDescriptor<StrutElement> sStrutPointerType("Kiv::UI::StrutElement*");
-ElementDescriptor<StrutElement, BaseElement> sStrutType("Kiv::UI::StrutElement");
+ElementDescriptor<StrutElement, BaseElement, ElementFactoryKind::Registered, &declareStrut> sStrutType("Kiv::UI::StrutElement");
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // A minimum extent across a box layout.
 #include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Core/BaseProperty.h"
 
 namespace Kiv::UI {
 
@@ -8,6 +9,14 @@ class StrutElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    // The spacer added to the parent's box layout; null when the parent is
+    // not a box layout element.
+    Kiv::Composite::LayoutItem* createLayoutItem(ViewController* view, BaseElement* parent,
+                                                 Kiv::Composite::LayoutItem* parentItem) override;
+
+    UIMLProperty<int32_t> mValue{1};
+    UIMLProperty<bool> mExpanding{false};
 };
 
 } // namespace Kiv::UI

@@ -3,6 +3,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivRTTI/Reflection/ArrayDescriptor.h"
 #include "KivRTTI/Reflection/ClassDescriptor.h"
+#include "KivComposite/Layout/LayoutBox.h"
 #include "KivRTTI/Reflection/EnumDescriptor.h"
 #include "KivRTTI/Reflection/PointerDescriptor.h"
 #include "KivRTTI/Reflection/Registry.h"
@@ -79,9 +80,25 @@ Holder<Vector4> sVector4Property;
 Holder<Kiv::Input::GamepadButton> sGamepadButtonProperty;
 Holder<Kiv::Input::Key> sKeyProperty;
 Holder<Kiv::Input::GamepadJoystick> sGamepadJoystickProperty;
+Holder<Kiv::Composite::LayoutBox::Direction> sBoxDirectionProperty;
 
 // --- Enumerations (the input ones live with the input system) ---
 Slot<R::EnumDescriptor<EasingType>> sEasing;
+Slot<R::EnumDescriptor<Kiv::Composite::LayoutBox::Direction>> sBoxDirection;
+
+// The box layout's directions, by name; HORIZONTAL and VERTICAL name the
+// first of each axis.
+void setupBoxDirection(R::TypeDescriptor* d)
+{
+    using Box = Kiv::Composite::LayoutBox;
+    d->addEnumValue("LEFT_TO_RIGHT", Box::LEFT_TO_RIGHT);
+    d->addEnumValue("RIGHT_TO_LEFT", Box::RIGHT_TO_LEFT);
+    d->addEnumValue("HORIZONTAL", Box::HORIZONTAL);
+    d->addEnumValue("TOP_TO_BOTTOM", Box::TOP_TO_BOTTOM);
+    d->addEnumValue("BOTTOM_TO_TOP", Box::BOTTOM_TO_TOP);
+    d->addEnumValue("VERTICAL", Box::VERTICAL);
+    R::registerDescriptor(d, &createZeroed<Box::Direction>);
+}
 
 // --- Action elements, each after its pointer type ---
 template <class T>
@@ -263,6 +280,9 @@ public:
                                        &setupPropertyHolder<Kiv::Input::GamepadJoystick>);
 
         sEasing.build("Kiv::Math::EasingType", &setupEasingType);
+        sBoxDirection.build("Kiv::Composite::LayoutBox::Direction", &setupBoxDirection);
+        sBoxDirectionProperty.build("Kiv::UI::UIMLProperty<Kiv::Composite::LayoutBox::Direction>",
+                                    &setupPropertyHolder<Kiv::Composite::LayoutBox::Direction>);
 
         sSequencePointer.build("Kiv::UI::ActionSequenceElement*", &setupZeroedType<ActionSequenceElement*>);
         sSequence.build("Kiv::UI::ActionSequenceElement", &setupSequence);
@@ -312,6 +332,8 @@ public:
         sSpawnPointer.destroy();
         sSequence.destroy();
         sSequencePointer.destroy();
+        sBoxDirectionProperty.destroy();
+        sBoxDirection.destroy();
         sEasing.destroy();
         sGamepadJoystickProperty.destroy();
         sKeyProperty.destroy();
