@@ -1,0 +1,429 @@
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Layout/LayoutBox.h"
+#include "KivComposite/Layout/LayoutGrid.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Layout/LayoutSpacer.h"
+#include "KivRTTI/Reflection/Registry.h"
+#include "KivUIML/Core/UIMLBinaryDataLoader.h"
+#include "KivUIML/Elements/ActionNodeElement.h"
+#include "KivUIML/Elements/BoxLayoutElement.h"
+#include "KivUIML/Elements/GridLayoutElement.h"
+#include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/SpacingElement.h"
+#include "KivUIML/Elements/StretchElement.h"
+#include "KivUIML/Elements/StrutElement.h"
+#include "KivUIML/Registration/CoreRegistration.h"
+#include "Testing/LayoutPoolTest.h"
+#include "Testing/LogCapture.h"
+#include "Testing/UimlWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace Kiv::UI;
+namespace C = Kiv::Composite;
+
+// A parent that makes every child layout the layout of its node.
+class HostElement : public BaseElement {
+public:
+    bool attachLayout(ViewController*, C::LayoutItem*, C::Layout* layout, BaseElement*) override
+    {
+        mNode.setLayout(layout);
+        return true;
+    }
+    C::LayoutNode mNode;
+};
+
+class BoxLayouts : public Kiv::Testing::LayoutPoolTest {
+protected:
+    void SetUp() override
+    {
+        LayoutPoolTest::SetUp();
+        registerUIMLCoreTypes();
+    }
+    void TearDown() override
+    {
+        mHost.mNode.setLayout(nullptr);
+        LayoutPoolTest::TearDown();
+    }
+
+    std::unique_ptr<BaseElement> read(const std::string& xml)
+    {
+        std::string bytes, error;
+        EXPECT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
+        return std::unique_ptr<BaseElement>(mReader.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    }
+
+    // The box layout the markup's root element makes in the host.
+    C::LayoutBox* build(const std::string& xml)
+    {
+        mRoot = read(xml);
+        auto* element = dynamic_cast<BoxLayoutElement*>(mRoot.get());
+        EXPECT_NE(element, nullptr) << xml;
+        if (!element)
+            return nullptr;
+        C::LayoutItem* item = element->createLayoutItem(nullptr, &mHost, nullptr);
+        EXPECT_EQ(item, mHost.mNode.mpLayout);
+        return dynamic_cast<C::LayoutBox*>(item);
+    }
+
+    static void expectPadding(const C::Layout* layout, int left, int top, int right, int bottom)
+    {
+        EXPECT_EQ(int16_t(layout->mPadding[0]), left);
+        EXPECT_EQ(int16_t(layout->mPadding[1]), top);
+        EXPECT_EQ(int16_t(layout->mPadding[2]), right);
+        EXPECT_EQ(int16_t(layout->mPadding[3]), bottom);
+    }
+
+    UIMLBinaryDataLoader mReader;
+    HostElement mHost;
+    std::unique_ptr<BaseElement> mRoot;
+};
+
+TEST_F(BoxLayouts, WithoutAttributesTheLayoutKeepsItsOwnDefaults)
+{
+    C::LayoutBox* box = build("<BoxLayout/>");
+    ASSERT_NE(box, nullptr);
+    C::LayoutBox* plain = C::LayoutBox::create();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(box->getDirection(), C::LayoutBox::LEFT_TO_RIGHT);
+    EXPECT_FALSE(box->hasOption(C::kLayoutHiddenItems));
+    EXPECT_FALSE(box->hasOption(C::kLayoutRespectSafeArea));
+    EXPECT_TRUE(box->hasOption(C::kLayoutCollapseSafeArea));
+    expectPadding(box, 0, 0, 0, 0);
+    EXPECT_EQ(box->mSpacing, plain->mSpacing);
+    EXPECT_EQ(box->minimumSize().mWidth, plain->minimumSize().mWidth);
+    EXPECT_EQ(box->maximumSize().mWidth, plain->maximumSize().mWidth);
+    EXPECT_EQ(box->maximumSize().mHeight, plain->maximumSize().mHeight);
+    C::LayoutPool::release(plain);
+}
+
+// The padding vector gives all four sides; a side member given in markup
+// replaces only its own side.
+TEST_F(BoxLayouts, PaddingComesFromTheVectorAndTheSidesGivenInMarkup)
+{
+    struct Case {
+        const char* mXml;
+        int mLeft, mTop, mRight, mBottom;
+    };
+    const Case cases[] = {
+        {"<BoxLayout Padding=\"4,8,12,16\"/>", 4, 8, 12, 16},
+        {"<BoxLayout Padding=\"4,8,12,16\" PaddingTop=\"2\"/>", 4, 2, 12, 16},
+        {"<BoxLayout PaddingLeft=\"5\"/>", 5, 0, 0, 0},
+        {"<BoxLayout Padding=\"7.9,-7.9,0,0\"/>", 7, -7, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mXml);
+        C::LayoutBox* box = build(c.mXml);
+        ASSERT_NE(box, nullptr);
+        expectPadding(box, c.mLeft, c.mTop, c.mRight, c.mBottom);
+    }
+}
+
+// A component that is not a number is 0, and one past the int range is
+// clamped before it is stored in 16 bits.
+TEST_F(BoxLayouts, PaddingComponentsOutsideTheIntRangeAreClamped)
+{
+    BoxLayoutElement element;
+    element.mPadding.mValue = {NAN, 1e20f, -1e20f, 7.9f};
+    C::LayoutItem* item = element.createLayoutItem(nullptr, &mHost, nullptr);
+    ASSERT_NE(item, nullptr);
+    const C::Layout* box = item->asLayout();
+    EXPECT_EQ(box->mPadding[0], 0u);
+    EXPECT_EQ(box->mPadding[1], uint16_t(INT32_MAX));
+    EXPECT_EQ(box->mPadding[2], uint16_t(INT32_MIN));
+    EXPECT_EQ(box->mPadding[3], 7u);
+}
+
+TEST_F(BoxLayouts, AWidthOverridesTheMinimumGivenWithIt)
+{
+    C::LayoutBox* box = build("<BoxLayout Width=\"100\" MinWidth=\"50\" MaxHeight=\"40\" Spacing=\"6\"/>");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->minimumSize().mWidth, 100u);
+    EXPECT_EQ(box->maximumSize().mWidth, 100u);
+    EXPECT_EQ(box->maximumSize().mHeight, 40u);
+    EXPECT_EQ(box->mSpacing, 6);
+}
+
+TEST_F(BoxLayouts, OptionsAndDirectionComeFromTheirMembers)
+{
+    C::LayoutBox* box = build("<BoxLayout Direction=\"bottom_to_top\" LayoutHiddenItems=\"true\"/>");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getDirection(), C::LayoutBox::BOTTOM_TO_TOP);
+    EXPECT_TRUE(box->hasOption(C::kLayoutHiddenItems));
+    EXPECT_TRUE(box->hasOption(C::kLayoutCollapseSafeArea));
+}
+
+// Spacers run along the box's axis: across x for the horizontal
+// directions, along y for VERTICAL and BOTTOM_TO_TOP.
+TEST_F(BoxLayouts, SpacersFollowTheDirectionOfTheirBox)
+{
+    struct Case {
+        const char* mDirection;
+        bool mVertical;
+    };
+    const Case cases[] = {{"LEFT_TO_RIGHT", false}, {"VERTICAL", true}, {"BOTTOM_TO_TOP", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mDirection);
+        C::LayoutBox* box = build(std::string("<BoxLayout Direction=\"") + c.mDirection +
+                                  "\"><Spacing Value=\"9\"/><Spacing/></BoxLayout>");
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(mRoot->children().size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            C::LayoutItem* item = mRoot->children()[i]->createLayoutItem(nullptr, mRoot.get(), box);
+            auto* spacer = dynamic_cast<C::LayoutSpacer*>(item);
+            ASSERT_NE(spacer, nullptr);
+            EXPECT_EQ(box->getItemAt(uint32_t(i)), item) << "spacers are appended in order";
+            const uint32_t along = i == 0 ? 9u : 1u;
+            EXPECT_EQ(c.mVertical ? spacer->mHeight : spacer->mWidth, along);
+            EXPECT_EQ(c.mVertical ? spacer->mWidth : spacer->mHeight, 0u);
+            EXPECT_EQ(c.mVertical ? spacer->verticalPolicy() : spacer->horizontalPolicy(), C::SizePolicy::FIXED);
+            EXPECT_EQ(c.mVertical ? spacer->horizontalPolicy() : spacer->verticalPolicy(), C::SizePolicy::MINIMUM);
+        }
+    }
+}
+
+TEST_F(BoxLayouts, StretchAndStrutSpacers)
+{
+    C::LayoutBox* box = build("<BoxLayout><Stretch Value=\"4\"/><Strut Value=\"20\" Expanding=\"true\"/><Strut/>"
+                              "</BoxLayout>");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(mRoot->children().size(), 3u);
+    auto make = [&](size_t i) {
+        return dynamic_cast<C::LayoutSpacer*>(mRoot->children()[i]->createLayoutItem(nullptr, mRoot.get(), box));
+    };
+    C::LayoutSpacer* stretch = make(0);
+    ASSERT_NE(stretch, nullptr);
+    EXPECT_EQ(stretch->getStretch(), 1u) << "a stretch's factor is not a member";
+    EXPECT_EQ(stretch->horizontalPolicy(), C::SizePolicy::EXPANDING);
+    C::LayoutSpacer* expanding = make(1);
+    ASSERT_NE(expanding, nullptr);
+    EXPECT_EQ(expanding->mWidth, 20u);
+    EXPECT_EQ(expanding->horizontalPolicy(), C::SizePolicy::EXPANDING);
+    EXPECT_EQ(expanding->verticalPolicy(), C::SizePolicy::FIXED);
+    C::LayoutSpacer* strut = make(2);
+    ASSERT_NE(strut, nullptr);
+    EXPECT_EQ(strut->mWidth, 1u);
+    EXPECT_EQ(strut->horizontalPolicy(), C::SizePolicy::MINIMUM);
+}
+
+// Spacers stand only directly in a box layout element; elsewhere they make
+// nothing and say nothing.
+TEST_F(BoxLayouts, ASpacerOutsideABoxMakesNothing)
+{
+    Kiv::Testing::LogCapture log;
+    GridLayoutElement grid;
+    C::LayoutGrid* layout = C::LayoutGrid::create();
+    ASSERT_NE(layout, nullptr);
+    SpacingElement spacing;
+    StretchElement stretch;
+    StrutElement strut;
+    EXPECT_EQ(spacing.createLayoutItem(nullptr, &grid, layout), nullptr);
+    EXPECT_EQ(stretch.createLayoutItem(nullptr, &grid, layout), nullptr);
+    EXPECT_EQ(strut.createLayoutItem(nullptr, &grid, layout), nullptr);
+    EXPECT_EQ(layout->getItemCount(), 0u);
+    EXPECT_EQ(log.count(), 0u);
+    C::LayoutPool::release(layout);
+}
+
+// A parent that takes no layout refuses the box: the error names the
+// parent's type and the layout goes back to the pool.
+TEST_F(BoxLayouts, ARefusedBoxIsLoggedAndReleased)
+{
+    Kiv::Testing::LogCapture log;
+    ActionNodeElement actionNode;
+    BoxLayoutElement element;
+    const uint32_t before = C::LayoutPool::getCount();
+    EXPECT_EQ(element.createLayoutItem(nullptr, &actionNode, nullptr), nullptr);
+    EXPECT_EQ(C::LayoutPool::getCount(), before);
+    ASSERT_EQ(log.count(), 1u);
+    const Kiv::Testing::LoggedMessage message = log.messages()[0];
+    EXPECT_EQ(message.level, Kiv::Base::kLogError);
+    EXPECT_EQ(message.text, "[UIML] ERROR Failed to add BoxLayoutElement to parent Kiv::UI::ActionNodeElement");
+    EXPECT_EQ(message.file, "Libraries/KivUIML/Elements/BoxLayoutElement");
+    EXPECT_EQ(message.line, 111);
+}
+
+// A child's node and a child's layout join the box with the child's
+// stretch, alignment and affects-parent-size flag.
+TEST_F(BoxLayouts, ChildrenJoinWithTheirStretchAndAlignment)
+{
+    C::LayoutBox* box = build("<BoxLayout/>");
+    ASSERT_NE(box, nullptr);
+    auto* element = static_cast<BoxLayoutElement*>(mRoot.get());
+    BoxLayoutElement child;
+    child.mStretch.mValue = 3;
+    child.mAlignment.mValue = C::ALIGN_TOP_RIGHT | 0x40;
+    child.mAffectsParentSize.mValue = false;
+    // The host node adopts it and frees it.
+    auto* node = new C::LayoutNode();
+    node->setFlag(C::kNodeOwnedByParent, true);
+    C::LayoutItem* item = element->addChildItem(nullptr, box, node, &child);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getNode(), node);
+    EXPECT_EQ(node->mpParent, &mHost.mNode);
+    EXPECT_EQ(item->getStretch(), 3u);
+    EXPECT_EQ(item->getAlignment(), uint32_t(C::ALIGN_TOP_RIGHT));
+    EXPECT_FALSE(item->hasItemFlag(C::kItemAffectsParentSize));
+
+    C::LayoutBox* nested = C::LayoutBox::create();
+    ASSERT_NE(nested, nullptr);
+    child.mAffectsParentSize.mValue = true;
+    EXPECT_TRUE(element->attachLayout(nullptr, box, nested, &child));
+    EXPECT_EQ(box->getItemAt(1), nested);
+    EXPECT_TRUE(nested->hasItemFlag(C::kItemAffectsParentSize));
+
+    // Without a layout in the item nothing is placed.
+    C::LayoutNode other;
+    EXPECT_EQ(element->addChildItem(nullptr, nullptr, &other, &child), nullptr);
+    EXPECT_FALSE(element->attachLayout(nullptr, nullptr, box, &child));
+}
+
+} // namespace
+
+namespace {
+
+using namespace Kiv::UI;
+namespace C = Kiv::Composite;
+namespace R = Kiv::RTTI;
+
+// The run-time setters of a live box layout, reached the way a trigger
+// reaches them: a setter key and a text.
+class BoxSetters : public Kiv::Testing::LayoutPoolTest {
+protected:
+    void SetUp() override
+    {
+        LayoutPoolTest::SetUp();
+        registerUIMLCoreTypes();
+        mpBox = C::LayoutBox::create();
+        ASSERT_NE(mpBox, nullptr);
+    }
+    void TearDown() override
+    {
+        C::LayoutPool::release(mpBox);
+        LayoutPoolTest::TearDown();
+    }
+
+    // What the setter of the member answers for the text.
+    bool set(const char* member, const char* text)
+    {
+        MemberSetter setter = findMemberSetter(mElement.getTypeInfo(), Kiv::Base::hashFnv1a(member));
+        EXPECT_NE(setter, nullptr) << member;
+        const Kiv::Base::String value(text);
+        return setter && setter(&mElement, mpBox, R::typeOf<Kiv::Base::String>(), &value, 0);
+    }
+    // The same through the element's setter key, as a trigger calls it.
+    void invoke(const char* setterName, const char* text)
+    {
+        const uint32_t key = Kiv::Base::hashFnv1a(setterName);
+        const Kiv::Base::String value(text);
+        mElement.invokeSetter(nullptr, mpBox, &key, &value, nullptr);
+    }
+
+    BoxLayoutElement mElement;
+    C::LayoutBox* mpBox = nullptr;
+};
+
+TEST_F(BoxSetters, ANegativeSpacingStoresTheDefault)
+{
+    invoke("SetSpacing", "12");
+    EXPECT_EQ(mpBox->mSpacing, 12);
+    invoke("SetSpacing", "-5");
+    EXPECT_EQ(mpBox->mSpacing, -1);
+}
+
+TEST_F(BoxSetters, AWidthSetsBothLimitsAndALaterMinimumOnlyTheMinimum)
+{
+    invoke("SetWidth", "100");
+    EXPECT_EQ(mpBox->minimumSize().mWidth, 100u);
+    EXPECT_EQ(mpBox->maximumSize().mWidth, 100u);
+    invoke("SetMinWidth", "30");
+    EXPECT_EQ(mpBox->minimumSize().mWidth, 30u);
+    EXPECT_EQ(mpBox->maximumSize().mWidth, 100u);
+    invoke("SetMaxHeight", "70");
+    invoke("SetMinHeight", "20");
+    EXPECT_EQ(mpBox->minimumSize().mHeight, 20u);
+    EXPECT_EQ(mpBox->maximumSize().mHeight, 70u);
+    invoke("SetHeight", "50");
+    EXPECT_EQ(mpBox->minimumSize().mHeight, 50u);
+    EXPECT_EQ(mpBox->maximumSize().mHeight, 50u);
+}
+
+// Visibility and hittability write the one item flag they share, and
+// nothing else of the flag word.
+TEST_F(BoxSetters, HittableAndVisibleWriteTheSameFlag)
+{
+    const uint16_t others = uint16_t(mpBox->mItemFlags & ~C::kItemEnabled);
+    invoke("SetVisible", "true");
+    EXPECT_TRUE(mpBox->hasItemFlag(C::kItemEnabled));
+    invoke("SetHittable", "false");
+    EXPECT_FALSE(mpBox->hasItemFlag(C::kItemEnabled));
+    invoke("SetVisible", "true");
+    EXPECT_TRUE(mpBox->hasItemFlag(C::kItemEnabled));
+    invoke("SetVisible", "false");
+    EXPECT_FALSE(mpBox->hasItemFlag(C::kItemEnabled));
+    EXPECT_EQ(uint16_t(mpBox->mItemFlags & ~C::kItemEnabled), others);
+}
+
+TEST_F(BoxSetters, SpacingAndTheHiddenItemsOptionLeaveEachOtherAlone)
+{
+    invoke("SetSpacing", "7");
+    const uint8_t options = mpBox->mOptions;
+    invoke("SetLayoutHiddenItems", "true");
+    EXPECT_TRUE(mpBox->hasOption(C::kLayoutHiddenItems));
+    EXPECT_EQ(mpBox->mSpacing, 7);
+    EXPECT_EQ(uint8_t(mpBox->mOptions & ~C::kLayoutHiddenItems), uint8_t(options & ~C::kLayoutHiddenItems));
+    invoke("SetSpacing", "3");
+    EXPECT_TRUE(mpBox->hasOption(C::kLayoutHiddenItems));
+}
+
+// A value that does not convert answers 0 and changes nothing: a
+// direction converts through the direction's names (in any case, whole
+// names only), and a value of a type without a converter to the member's
+// type is refused. (The markup's number and truth texts convert any text.)
+TEST_F(BoxSetters, AValueThatDoesNotConvertChangesNothing)
+{
+    EXPECT_TRUE(set("mDirection", "vertical"));
+    EXPECT_EQ(mpBox->getDirection(), C::LayoutBox::TOP_TO_BOTTOM);
+    EXPECT_FALSE(set("mDirection", "SIDEWAYS"));
+    EXPECT_FALSE(set("mDirection", "VERT"));
+    EXPECT_EQ(mpBox->getDirection(), C::LayoutBox::TOP_TO_BOTTOM);
+
+    const Kiv::Math::Vector4 vector{1.0f, 2.0f, 3.0f, 4.0f};
+    const R::ITypeInfo* vectorType = R::findDescriptorByName("Kiv::Math::Vector4");
+    ASSERT_NE(vectorType, nullptr);
+    invoke("SetWidth", "100");
+    const uint16_t flags = mpBox->mItemFlags;
+    for (const char* member : {"mSpacing", "mWidth", "mMinHeight", "mVisible", "mHittable", "mLayoutHiddenItems"}) {
+        SCOPED_TRACE(member);
+        MemberSetter setter = findMemberSetter(mElement.getTypeInfo(), Kiv::Base::hashFnv1a(member));
+        ASSERT_NE(setter, nullptr);
+        EXPECT_FALSE(setter(&mElement, mpBox, vectorType, &vector, 0));
+    }
+    EXPECT_EQ(mpBox->mSpacing, -1);
+    EXPECT_EQ(mpBox->minimumSize().mWidth, 100u);
+    EXPECT_EQ(mpBox->maximumSize().mWidth, 100u);
+    EXPECT_EQ(mpBox->minimumSize().mHeight, 0u);
+    EXPECT_EQ(mpBox->mItemFlags, flags);
+    EXPECT_FALSE(mpBox->hasOption(C::kLayoutHiddenItems));
+}
+
+// A value already of the member's type is taken as it is.
+TEST_F(BoxSetters, AValueOfTheMembersTypeIsTakenDirectly)
+{
+    MemberSetter setter = findMemberSetter(mElement.getTypeInfo(), Kiv::Base::hashFnv1a("mSpacing"));
+    ASSERT_NE(setter, nullptr);
+    const int spacing = 9;
+    EXPECT_TRUE(setter(&mElement, mpBox, R::typeOf<int>(), &spacing, 0));
+    EXPECT_EQ(mpBox->mSpacing, 9);
+    EXPECT_EQ(findMemberSetter(mElement.getTypeInfo(), Kiv::Base::hashFnv1a("mPadding")), nullptr)
+        << "the padding members have no setters";
+}
+
+} // namespace
