@@ -427,3 +427,128 @@ TEST_F(BoxSetters, AValueOfTheMembersTypeIsTakenDirectly)
 }
 
 } // namespace
+
+namespace {
+
+using namespace Kiv::UI;
+namespace C = Kiv::Composite;
+
+class GridLayouts : public Kiv::Testing::LayoutPoolTest {
+protected:
+    void SetUp() override
+    {
+        LayoutPoolTest::SetUp();
+        registerUIMLCoreTypes();
+    }
+    void TearDown() override
+    {
+        mHost.mNode.setLayout(nullptr);
+        LayoutPoolTest::TearDown();
+    }
+
+    C::LayoutGrid* build()
+    {
+        C::LayoutItem* item = mElement.createLayoutItem(nullptr, &mHost, nullptr);
+        EXPECT_EQ(item, mHost.mNode.mpLayout);
+        return dynamic_cast<C::LayoutGrid*>(item);
+    }
+
+    GridLayoutElement mElement;
+    HostElement mHost;
+};
+
+// The grid's padding is the element's margins, each side replaced by its
+// own member when that is given in markup.
+TEST_F(GridLayouts, MarginsGiveThePaddingAndASideMemberReplacesItsSide)
+{
+    ASSERT_TRUE(mElement.mMargins.parse("4,8,4,8"));
+    ASSERT_TRUE(mElement.mMarginTop.parse("2"));
+    C::LayoutGrid* grid = build();
+    ASSERT_NE(grid, nullptr);
+    uint32_t left = 0, top = 0, right = 0, bottom = 0;
+    grid->getPadding(&left, &top, &right, &bottom);
+    EXPECT_EQ(left, 4u);
+    EXPECT_EQ(top, 2u);
+    EXPECT_EQ(right, 4u);
+    EXPECT_EQ(bottom, 8u);
+}
+
+// Stored sizes that markup did not give are not applied.
+TEST_F(GridLayouts, OnlySizesGivenInMarkupAreApplied)
+{
+    mElement.mWidth.mValue = 40;
+    mElement.mMaxHeight.mValue = 10;
+    C::LayoutGrid* grid = build();
+    ASSERT_NE(grid, nullptr);
+    C::LayoutGrid* plain = C::LayoutGrid::create();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(grid->minimumSize().mWidth, plain->minimumSize().mWidth);
+    EXPECT_EQ(grid->maximumSize().mWidth, plain->maximumSize().mWidth);
+    EXPECT_EQ(grid->maximumSize().mHeight, plain->maximumSize().mHeight);
+    C::LayoutPool::release(plain);
+
+    mHost.mNode.setLayout(nullptr);
+    ASSERT_TRUE(mElement.mWidth.parse("300"));
+    grid = build();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->minimumSize().mWidth, 300u);
+    EXPECT_EQ(grid->maximumSize().mWidth, 300u);
+}
+
+// A child takes the cell of its row and column; its spans are 1 unless
+// markup gives them, whatever they store.
+TEST_F(GridLayouts, AChildTakesItsCellAndTheSpansGivenInMarkup)
+{
+    C::LayoutGrid* grid = build();
+    ASSERT_NE(grid, nullptr);
+    LayoutItemElement single;
+    single.mRow.mValue = 1;
+    single.mColumn.mValue = 2;
+    single.mColumnSpan.mValue = 5;
+    single.mAlignment.mValue = C::ALIGN_BOTTOM_LEFT;
+    auto* first = new C::LayoutNode();
+    first->setFlag(C::kNodeOwnedByParent, true);
+    C::LayoutItem* item = mElement.addChildItem(nullptr, grid, first, &single);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getNode(), first);
+    EXPECT_EQ(item->getAlignment(), uint32_t(C::ALIGN_BOTTOM_LEFT));
+    const C::GridItemRecord* record = grid->getRecord(0);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->mRow, 1);
+    EXPECT_EQ(record->mColumn, 2);
+    EXPECT_EQ(record->mRowSpan, 1);
+    EXPECT_EQ(record->mColumnSpan, 1) << "a stored span that markup did not give is not used";
+
+    LayoutItemElement wide;
+    ASSERT_TRUE(wide.mColumnSpan.parse("3"));
+    wide.mAffectsParentSize.mValue = false;
+    C::LayoutGrid* nested = C::LayoutGrid::create();
+    ASSERT_NE(nested, nullptr);
+    EXPECT_TRUE(mElement.attachLayout(nullptr, grid, nested, &wide));
+    record = grid->getRecord(1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->mpItem, nested);
+    EXPECT_EQ(record->mColumnSpan, 3);
+    EXPECT_EQ(record->mRowSpan, 1);
+    EXPECT_FALSE(nested->hasItemFlag(C::kItemAffectsParentSize));
+
+    // An item that holds no grid takes nothing.
+    C::LayoutNode loose;
+    EXPECT_EQ(mElement.addChildItem(nullptr, nullptr, &loose, &single), nullptr);
+    EXPECT_FALSE(mElement.attachLayout(nullptr, nullptr, grid, &single));
+}
+
+TEST_F(GridLayouts, ARefusedGridIsLoggedAndGoesBackToThePool)
+{
+    Kiv::Testing::LogCapture log;
+    ActionNodeElement actionNode;
+    EXPECT_EQ(mElement.createLayoutItem(nullptr, &actionNode, nullptr), nullptr);
+    EXPECT_EQ(C::LayoutPool::getCount(), 0u);
+    ASSERT_EQ(log.count(), 1u);
+    const Kiv::Testing::LoggedMessage message = log.messages()[0];
+    EXPECT_EQ(message.text, "[UIML] ERROR Failed to add GridLayoutElement to parent Kiv::UI::ActionNodeElement");
+    EXPECT_EQ(message.file, "Libraries/KivUIML/Elements/GridLayoutElement");
+    EXPECT_EQ(message.line, 60);
+}
+
+} // namespace
