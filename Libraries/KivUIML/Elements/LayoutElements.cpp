@@ -17,8 +17,6 @@ ElementPointerDescriptor<ImageElement> sImagePointerType("Kiv::UI::ImageElement*
 ElementDescriptor<ImageElement, LayoutNodeElement> sImageType("Kiv::UI::ImageElement");
 ElementPointerDescriptor<PanelButtonElement> sPanelButtonPointerType("Kiv::UI::PanelButtonElement*");
 ElementDescriptor<PanelButtonElement, ImageElement> sPanelButtonType("Kiv::UI::PanelButtonElement");
-ElementPointerDescriptor<ContentPageElement> sContentPagePointerType("Kiv::UI::ContentPageElement*");
-ElementDescriptor<ContentPageElement, LayoutNodeElement> sContentPageType("Kiv::UI::ContentPageElement");
 ElementPointerDescriptor<ExternalElement> sExternalPointerType("Kiv::UI::ExternalElement*");
 ElementDescriptor<ExternalElement, LayoutNodeElement> sExternalType("Kiv::UI::ExternalElement");
 
@@ -48,7 +46,6 @@ const char* PanelButtonElement::stateName(uint32_t index) const
     return stateNameAt(kStates, index);
 }
 
-const Kiv::RTTI::ITypeInfo* ContentPageElement::getTypeInfo() const { return &sContentPageType; }
 const Kiv::RTTI::ITypeInfo* ExternalElement::getTypeInfo() const { return &sExternalType; }
 
 } // namespace Kiv::UI
@@ -59,13 +56,11 @@ template <> const ITypeInfo* typeOf<Kiv::UI::LayoutNodeElement>() { return &Kiv:
 template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement>() { return &Kiv::UI::sLabelType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement>() { return &Kiv::UI::sImageType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement>() { return &Kiv::UI::sPanelButtonType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ContentPageElement>() { return &Kiv::UI::sContentPageType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement>() { return &Kiv::UI::sExternalType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::LayoutItemElement*>() { return &Kiv::UI::sLayoutItemPointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::LayoutNodeElement*>() { return &Kiv::UI::sLayoutNodePointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement*>() { return &Kiv::UI::sLabelPointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement*>() { return &Kiv::UI::sImagePointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement*>() { return &Kiv::UI::sPanelButtonPointerType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ContentPageElement*>() { return &Kiv::UI::sContentPagePointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement*>() { return &Kiv::UI::sExternalPointerType; }
 } // namespace Kiv::RTTI

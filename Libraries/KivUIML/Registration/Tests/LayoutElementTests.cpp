@@ -2,12 +2,18 @@
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutGrid.h"
 #include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Layout/LayoutSpacer.h"
+#include "KivBase/Text/WString.h"
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Core/UIMLBinaryDataLoader.h"
 #include "KivUIML/Elements/ActionNodeElement.h"
 #include "KivUIML/Elements/BoxLayoutElement.h"
+#include "KivUIML/Elements/ContentPageElement.h"
+#include "KivUIML/Elements/LayoutItemValues.h"
+#include "KivUIML/Elements/PageContext.h"
+#include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Elements/GridLayoutElement.h"
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Elements/SpacingElement.h"
@@ -549,6 +555,143 @@ TEST_F(GridLayouts, ARefusedGridIsLoggedAndGoesBackToThePool)
     EXPECT_EQ(message.text, "[UIML] ERROR Failed to add GridLayoutElement to parent Kiv::UI::ActionNodeElement");
     EXPECT_EQ(message.file, "Libraries/KivUIML/Elements/GridLayoutElement");
     EXPECT_EQ(message.line, 60);
+}
+
+} // namespace
+
+namespace {
+
+using namespace Kiv::UI;
+namespace C = Kiv::Composite;
+namespace R = Kiv::RTTI;
+
+// A box layout element that counts the setups run on its layout's node.
+class CountingBox : public BoxLayoutElement {
+public:
+    void setupLayoutItem(ViewController*, C::LayoutNode* node) override
+    {
+        ++mSetups;
+        mpSetupNode = node;
+    }
+    int mSetups = 0;
+    C::LayoutNode* mpSetupNode = nullptr;
+};
+
+class ContentPages : public Kiv::Testing::LayoutPoolTest {
+protected:
+    void SetUp() override
+    {
+        LayoutPoolTest::SetUp();
+        registerUIMLCoreTypes();
+        mpRootItem = C::LayoutNodeItem::create(&mView, 0, 0);
+        ASSERT_NE(mpRootItem, nullptr);
+    }
+    void TearDown() override
+    {
+        C::LayoutPool::release(mpRootItem);
+        mView.setLayout(nullptr);
+        LayoutPoolTest::TearDown();
+    }
+
+    std::unique_ptr<BaseElement> read(const std::string& xml)
+    {
+        std::string bytes, error;
+        EXPECT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
+        return std::unique_ptr<BaseElement>(mReader.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    }
+
+    UIMLBinaryDataLoader mReader;
+    ContentPageElement mPage;
+    // The view's node and its root item, which places it.
+    C::LayoutNode mView;
+    C::LayoutNodeItem* mpRootItem = nullptr;
+};
+
+// A layout child's layout becomes the view's own, and the layout element's
+// item members are applied to the view; a second one replaces the first.
+TEST_F(ContentPages, ALayoutChildBecomesTheLayoutOfTheView)
+{
+    CountingBox first;
+    C::LayoutItem* firstLayout = first.createLayoutItem(nullptr, &mPage, mpRootItem);
+    ASSERT_NE(firstLayout, nullptr);
+    EXPECT_EQ(mView.mpLayout, firstLayout);
+    EXPECT_EQ(first.mSetups, 1);
+    EXPECT_EQ(first.mpSetupNode, &mView);
+
+    CountingBox second;
+    C::LayoutItem* secondLayout = second.createLayoutItem(nullptr, &mPage, mpRootItem);
+    ASSERT_NE(secondLayout, nullptr);
+    EXPECT_EQ(mView.mpLayout, secondLayout);
+    EXPECT_EQ(C::LayoutPool::getCount(), 2u) << "the root item and the second layout; the first went back";
+}
+
+// Inside a layout item the page nests the layout in a new node, placed with
+// the layout element's alignment and affects-parent-size; no setup runs.
+TEST_F(ContentPages, InALayoutItemTheLayoutIsNestedInANewNode)
+{
+    C::LayoutBox* outer = C::LayoutBox::create();
+    ASSERT_NE(outer, nullptr);
+    mView.setLayout(outer);
+    CountingBox element;
+    element.mAlignment.mValue = C::ALIGN_TOP_LEFT;
+    element.mAffectsParentSize.mValue = false;
+    C::LayoutItem* layout = element.createLayoutItem(nullptr, &mPage, outer);
+    ASSERT_NE(layout, nullptr);
+    ASSERT_EQ(outer->getItemCount(), 1u);
+    C::LayoutItem* holderItem = outer->getItemAt(0);
+    C::LayoutNode* holder = holderItem->getNode();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->mpLayout, layout);
+    EXPECT_EQ(holder->mpParent, &mView) << "the view adopts the new node";
+    EXPECT_TRUE((holder->mFlags & C::kNodeOwnedByParent) != 0);
+    EXPECT_EQ(holderItem->getAlignment(), uint32_t(C::ALIGN_TOP_LEFT));
+    EXPECT_EQ(holderItem->getStretch(), 0u);
+    EXPECT_FALSE(holderItem->hasItemFlag(C::kItemAffectsParentSize));
+    EXPECT_EQ(element.mSetups, 0);
+    mView.setLayout(nullptr);
+    delete holder;
+}
+
+TEST_F(ContentPages, AnItemWithNeitherNodeNorLayoutRefusesTheLayout)
+{
+    C::LayoutSpacer* spacer = C::LayoutSpacer::create(1, 1, 0, 0, 0);
+    ASSERT_NE(spacer, nullptr);
+    C::LayoutBox* box = C::LayoutBox::create();
+    ASSERT_NE(box, nullptr);
+    BoxLayoutElement element;
+    EXPECT_FALSE(mPage.attachLayout(nullptr, spacer, box, &element));
+    EXPECT_FALSE(mPage.attachLayout(nullptr, nullptr, box, &element));
+    EXPECT_EQ(mView.mpLayout, nullptr);
+    C::LayoutPool::release(box);
+    C::LayoutPool::release(spacer);
+}
+
+TEST_F(ContentPages, ThePageContextHoldsTheViewTwiceAndNoNestedView)
+{
+    ViewController view;
+    std::unique_ptr<PageContext> context(mPage.createPageContext(&view));
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->mpView, &view);
+    EXPECT_EQ(context->mpShownBy, &view);
+    EXPECT_EQ(context->nestedViewController(), nullptr);
+}
+
+TEST_F(ContentPages, TitleAndFocusEngineComeFromMarkup)
+{
+    auto root = read("<ContentPage Title=\"Armoury\" FocusEngine=\"MenuFocus\"/>");
+    auto* page = dynamic_cast<ContentPageElement*>(root.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->mFocusEngine.mHash, Kiv::Base::hashFnv1a("MenuFocus"));
+    const Kiv::Base::WString title = effectiveValue(page->mTitle, nullptr, R::typeOf<Kiv::Base::WString>());
+    Kiv::Base::String text;
+    title.toString(text);
+    EXPECT_EQ(text, "Armoury");
+
+    auto plain = read("<ContentPage/>");
+    auto* empty = dynamic_cast<ContentPageElement*>(plain.get());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->mFocusEngine.mHash, 0u) << "no focus engine";
+    EXPECT_TRUE(empty->mTitle.isEmpty());
 }
 
 } // namespace
