@@ -39,6 +39,7 @@ R::ClassDescriptor<ActionElement> sActionElementType("Kiv::UI::ActionElement", [
 void declareStyle(R::TypeDescriptor* d)
 {
     d->addProperty<Kiv::Base::String>(elementMemberOffset(&StyleElement::mKey), "mKey");
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&StyleElement::mParent), "mParent");
 }
 void declareSetter(R::TypeDescriptor* d)
 {

@@ -168,6 +168,8 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 
     Kiv::Base::String mKey;
+    // The key of the style this one extends; empty for none.
+    Kiv::Base::String mParent;
 };
 
 // A named text; as a resource it stands for its value text.

@@ -208,8 +208,14 @@ BaseElement* UIMLBinaryDataLoader::readElement(BaseElement* parent, const R::ITy
         delete element;
         return nullptr;
     }
-    if (parent)
-        parent->addChild(element);
+    // A child the parent refuses (a style's setter, read into its map) is
+    // the reader's to free.
+    if (parent && !parent->addChild(element)) {
+        if (mpRootResources == element)
+            mpRootResources = nullptr;
+        delete element;
+        return nullptr;
+    }
     return element;
 }
 

@@ -1,6 +1,13 @@
 #include "KivUIML/Elements/PushButtonElement.h"
 
+#include "KivBase/Strings/CString.h"
+#include "KivUI/Controls/PushButton.h"
+#include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Elements/LayoutItemValues.h"
+#include "KivUIML/Elements/StateElement.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
+
+#include <algorithm>
 
 namespace Kiv::UI {
 
@@ -17,6 +24,62 @@ const char* PushButtonElement::stateName(uint32_t index) const
 {
     static const char* const kStates[] = {"UP", "DOWN", "DISABLED", "HOVER"};
     return stateNameAt(kStates, index);
+}
+
+const Kiv::Base::String* findStateStyleValue(const StyleElement& style, const Kiv::Base::String& stateName,
+                                             const Kiv::Base::String& key)
+{
+    for (const BaseElement* child : style.children()) {
+        const auto* state = dynamic_cast<const StateElement*>(child);
+        if (!state || Kiv::Base::strCompareNoCase(state->mName.c_str(), stateName.c_str()) != 0)
+            continue;
+        const auto found = state->setters().find(key);
+        if (found != state->setters().end())
+            return &found->second;
+        break;
+    }
+    const auto found = style.setters().find(key);
+    return found != style.setters().end() ? &found->second : nullptr;
+}
+
+namespace {
+
+// A "width,height" pair into two limits; a text that does not read leaves
+// them.
+void readSizePair(const Kiv::Base::String* text, uint32_t& width, uint32_t& height)
+{
+    const Kiv::RTTI::ITypeInfo* pairType = markupTypeNamed("Kiv::Math::Vector2");
+    Kiv::Math::Vector2 size{float(width), float(height)};
+    if (!text || !pairType ||
+        !assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, pairType, &size))
+        return;
+    width = uint32_t(std::max(0, truncateComponent(size.x)));
+    height = uint32_t(std::max(0, truncateComponent(size.y)));
+}
+
+void readBounce(const Kiv::Base::String* text, ButtonStyle::Callback& callback, ButtonStyle::Callback bounce)
+{
+    bool on = false;
+    if (text && assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, Kiv::RTTI::typeOf<bool>(), &on))
+        callback = on ? bounce : nullptr;
+}
+
+} // namespace
+
+void PushButtonElement::readStateStyle(Control&, const StyleElement& style, const Kiv::Base::String& stateName,
+                                       PushButtonStyle& entry, const Kiv::Base::String& prefix)
+{
+    auto value = [&](const char* key) { return findStateStyleValue(style, stateName, prefix + key); };
+    readSizePair(value("Min"), entry.mMinWidth, entry.mMinHeight);
+    readSizePair(value("Max"), entry.mMaxWidth, entry.mMaxHeight);
+    if (const Kiv::Base::String* sound = value("SoundOnDown"))
+        entry.mSoundOnDown = sound->c_str();
+    if (const Kiv::Base::String* sound = value("SoundOnUp"))
+        entry.mSoundOnUp = sound->c_str();
+    if (const Kiv::Base::String* sound = value("SoundOnTrigger"))
+        entry.mSoundOnTrigger = sound->c_str();
+    readBounce(value("TriggeredBounce"), entry.mpPressed, &pressBounce);
+    readBounce(value("ReleasedBounce"), entry.mpReleased, &releaseBounce);
 }
 
 } // namespace Kiv::UI
