@@ -5,6 +5,7 @@
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/StyleTable.h"
 #include "KivUI/Theme.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/PushButtonElement.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
@@ -16,7 +17,13 @@ namespace Kiv::UI {
 namespace {
 
 ElementPointerDescriptor<CheckBoxElement> sCheckBoxPointerType("Kiv::UI::CheckBoxElement*");
-ElementDescriptor<CheckBoxElement, ToggleButtonElement> sCheckBoxType("Kiv::UI::CheckBoxElement");
+// Its scene object is a CheckBox, made by its layout-item creator.
+void declareCheckBox(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::CheckBox>);
+}
+
+ElementDescriptor<CheckBoxElement, ToggleButtonElement, ElementFactoryKind::Registered, &declareCheckBox> sCheckBoxType("Kiv::UI::CheckBoxElement");
 
 const char* const kCheckBoxStates[] = {"UP",          "DOWN",          "DISABLED",          "HOVER",
                                        "SELECTED_UP", "SELECTED_DOWN", "SELECTED_DISABLED", "SELECTED_HOVER"};

@@ -1,5 +1,7 @@
 #include "KivUIML/Elements/DropdownElement.h"
 
+#include "KivUI/Controls/Dropdown.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
@@ -7,7 +9,13 @@ namespace Kiv::UI {
 namespace {
 
 ElementPointerDescriptor<DropdownElement> sDropdownPointerType("Kiv::UI::DropdownElement*");
-ElementDescriptor<DropdownElement, LayoutNodeElement> sDropdownType("Kiv::UI::DropdownElement");
+// Its scene object is a Dropdown, made by its layout-item creator.
+void declareDropdown(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::Dropdown>);
+}
+
+ElementDescriptor<DropdownElement, LayoutNodeElement, ElementFactoryKind::Registered, &declareDropdown> sDropdownType("Kiv::UI::DropdownElement");
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "KivUIML/Elements/HitTrapElement.h"
 
+#include "KivComposite/Nodes/HitTrapNode.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
@@ -7,7 +9,13 @@ namespace Kiv::UI {
 namespace {
 
 ElementPointerDescriptor<HitTrapElement> sHitTrapPointerType("Kiv::UI::HitTrapElement*");
-ElementDescriptor<HitTrapElement, LayoutNodeElement> sHitTrapType("Kiv::UI::HitTrapElement");
+// Its scene object is a HitTrapNode, made by its layout-item creator.
+void declareHitTrap(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::Composite::HitTrapNode>);
+}
+
+ElementDescriptor<HitTrapElement, LayoutNodeElement, ElementFactoryKind::Registered, &declareHitTrap> sHitTrapType("Kiv::UI::HitTrapElement");
 
 } // namespace
 

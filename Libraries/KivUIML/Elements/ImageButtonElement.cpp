@@ -1,5 +1,7 @@
 #include "KivUIML/Elements/ImageButtonElement.h"
 
+#include "KivUI/Controls/ImageButton.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
@@ -7,7 +9,13 @@ namespace Kiv::UI {
 namespace {
 
 ElementPointerDescriptor<ImageButtonElement> sImageButtonPointerType("Kiv::UI::ImageButtonElement*");
-ElementDescriptor<ImageButtonElement, LayoutNodeElement> sImageButtonType("Kiv::UI::ImageButtonElement");
+// Its scene object is a ImageButton, made by its layout-item creator.
+void declareImageButton(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::ImageButton>);
+}
+
+ElementDescriptor<ImageButtonElement, LayoutNodeElement, ElementFactoryKind::Registered, &declareImageButton> sImageButtonType("Kiv::UI::ImageButtonElement");
 
 } // namespace
 

@@ -15,6 +15,8 @@
 
 namespace Kiv::UI {
 
+class FocusElement;
+
 // The state names of a control class, in state order.
 template <uint32_t N>
 const char* stateNameAt(const char* const (&names)[N], uint32_t index)
@@ -30,6 +32,9 @@ public:
     // key names, given the text as a String value.
     void invokeSetter(ViewController* view, Kiv::Composite::LayoutItem* item, const uint32_t* setterKey,
                       const Kiv::Base::String* text, Kiv::Composite::Event* event) override;
+    // Applies the item members that concern the node itself: its size
+    // limits, visibility, hit and layout options and its name.
+    void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node) override;
 
     UIMLProperty<bool> mActive{true};
     UIMLProperty<bool> mVisible{true};
@@ -70,10 +75,33 @@ public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 
+    // Null without a creator registry; a plain layout node for an element
+    // of exactly this class; else the creator registered for the element's
+    // type, or the class's own createOwnLayoutItem. A null result is
+    // logged with the element's type name.
+    Kiv::Composite::LayoutItem* createLayoutItem(ViewController* view, BaseElement* parent,
+                                                 Kiv::Composite::LayoutItem* parentItem) override;
+    // Puts the child's node into the node of this element's item, under a
+    // stack layout made when the node has none, with the child's alignment
+    // and margins; answers the node's item in that layout.
+    Kiv::Composite::LayoutItem* addChildItem(ViewController* view, Kiv::Composite::LayoutItem* parentItem,
+                                             Kiv::Composite::LayoutNode* node, BaseElement* child) override;
+    // The item part's setup, then the node's hit margins, the creation
+    // action, the mouse, touch and hover actions, the two style-state
+    // handlers and the focus options set in markup.
+    void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node) override;
+    // The scene object of a class without a registered creator; none in
+    // this class.
+    virtual Kiv::Composite::LayoutItem* createOwnLayoutItem(ViewController* view, BaseElement* parent,
+                                                            Kiv::Composite::LayoutItem* parentItem);
+
     // The name of the control's visual state of that index, which styles
     // use to find their per-state settings; null for an element without
     // states and past the last state.
     virtual const char* stateName(uint32_t index) const;
+    // The style-state step, run by the node's two style-state listeners
+    // with the name of the state the control entered or left.
+    void runStyleState(ViewController* view, Kiv::Composite::Node* node, const char* state, bool activated);
 
     EventAction mOnCreate;
     EventAction mCreated;
@@ -84,9 +112,13 @@ public:
     UIMLProperty<Kiv::Math::Vector4> mHitMargins{Kiv::Math::Vector4{0.0f, 0.0f, 0.0f, 0.0f}};
     UIMLProperty<bool> mAcceptsFocus{false};
     UIMLProperty<bool> mPrefersFocus{false};
-    // The names of the focus neighbours; empty: no focus.
-    UIMLProperty<Kiv::Base::String> mFocus;
+    // The focus links of the node; not owned.
+    FocusElement* mFocus = nullptr;
 };
+
+// The node's hit-margin word: each component clamped to 0..255 (not a
+// number gives 255) and truncated; x in bits 0-7 up to w in bits 24-31.
+uint32_t hitMarginWord(const Kiv::Math::Vector4& margins);
 
 class LabelElement : public LayoutNodeElement {
 public:

@@ -1,0 +1,348 @@
+// How layout-node elements enter the scene: the creator registry, the
+// element's node creation, the base placement of a child node, and the
+// setup that applies the element's members to its new node.
+#include "KivBase/Memory/Memory.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Layout/LayoutNodeItem.h"
+#include "KivComposite/Layout/LayoutStacked.h"
+#include "KivComposite/Root/RootServices.h"
+#include "KivRTTI/Reflection/Registry.h"
+#include "KivRTTI/Reflection/TypeId.h"
+#include "KivUI/Controls/Control.h"
+#include "KivUI/Events/UIEventIds.h"
+#include "KivUIML/Core/UIMLLog.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/ViewController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace Kiv::UI {
+
+namespace C = Kiv::Composite;
+namespace R = Kiv::RTTI;
+
+namespace {
+
+constexpr const char* kCreateSource = "Libraries/KivUIML/Elements/LayoutNodeElement";
+constexpr int kCreateLine = 112;
+constexpr const char* kAddSource = "Libraries/KivUIML/Elements/LayoutNodeElement_inl";
+constexpr int kAddLine = 36;
+
+Kiv::Base::HashRegistry* sCreators = nullptr;
+
+void freeCreators()
+{
+    delete sCreators;
+    sCreators = nullptr;
+}
+
+uint32_t typeKey(const R::ITypeInfo* type)
+{
+    const R::TypeId* id = type ? type->getTypeId() : nullptr;
+    return id ? id->value : 0;
+}
+
+const char* typeName(const BaseElement* element)
+{
+    const R::ITypeInfo* type = element ? element->getTypeInfo() : nullptr;
+    return type && type->getName() ? type->getName() : "(null)";
+}
+
+// The value a member has for this instantiation: its stored value, or what
+// its markup value resolves to in the view when it has one not resolved.
+template <class T>
+T effectiveValue(const UIMLProperty<T>& holder, const ViewController* view, const R::ITypeInfo* type)
+{
+    T value = holder.mValue;
+    if (!holder.isEmpty() && type)
+        holder.resolve(view, &value, type);
+    return value;
+}
+
+bool effectiveBool(const UIMLProperty<bool>& holder, const ViewController* view)
+{
+    return effectiveValue(holder, view, R::typeOf<bool>());
+}
+
+int32_t effectiveInt(const UIMLProperty<int32_t>& holder, const ViewController* view)
+{
+    return effectiveValue(holder, view, R::typeOf<int>());
+}
+
+float effectiveFloat(const UIMLProperty<float>& holder, const ViewController* view)
+{
+    return effectiveValue(holder, view, R::typeOf<float>());
+}
+
+// The vector descriptors come with the markup's type registration.
+const R::ITypeInfo* vector4Type()
+{
+    static const R::ITypeInfo* sType = nullptr;
+    if (!sType)
+        sType = R::findDescriptorByName("Kiv::Math::Vector4");
+    return sType;
+}
+
+Kiv::Math::Vector4 effectiveVector4(const UIMLProperty<Kiv::Math::Vector4>& holder, const ViewController* view)
+{
+    return effectiveValue(holder, view, vector4Type());
+}
+
+bool setInMarkup(const BaseProperty& holder) { return !holder.isEmpty(); }
+
+// The action element an event action names: its own, or the one its markup
+// value resolves to in the view, kept as its own from then on.
+ActionElement* resolveActionElement(EventAction& action, const ViewController* view)
+{
+    if (action.mpAction)
+        return dynamic_cast<ActionElement*>(action.mpAction);
+    if (action.mProperty.isEmpty())
+        return nullptr;
+    ActionElement* resolved = nullptr;
+    if (!action.mProperty.resolve(view, &resolved, R::typeOf<ActionElement*>()) || !resolved)
+        return nullptr;
+    action.mpAction = resolved;
+    return resolved;
+}
+
+// Builds the element's action for the node and runs it there.
+void runActionElement(ActionElement* action, BaseElement* owner, C::Node* node)
+{
+    if (!action || !node)
+        return;
+    action->setTarget(owner, node);
+    if (C::Action* built = action->buildAction())
+        node->runAction(built);
+}
+
+// The listener an event action binds: the stored value is the action
+// element, which already knows its owner; the action runs on the node the
+// event was sent to.
+void runBoundAction(uint64_t stored, C::Event& event, uint64_t /*userValue*/)
+{
+    auto* action = reinterpret_cast<ActionElement*>(uintptr_t(stored));
+    runActionElement(action, action->targetElement(), event.mpTarget);
+}
+
+// Adds the listener of the event action to the node for the event id;
+// nothing when the event action names no action element.
+void bindEventAction(BaseElement* owner, C::Node* node, ViewController* view, uint32_t eventId, EventAction& action)
+{
+    ActionElement* element = resolveActionElement(action, view);
+    if (!element)
+        return;
+    element->setTarget(owner, nullptr);
+    node->addListener(eventId, C::EventHandler::function(&runBoundAction, uint64_t(reinterpret_cast<uintptr_t>(element))),
+                      uint64_t(reinterpret_cast<uintptr_t>(view)));
+}
+
+// The style-state listeners: the stored value is the element, the user
+// value the view.
+void onStyleState(uint64_t stored, C::Event& event, uint64_t userValue, bool activated)
+{
+    auto* element = reinterpret_cast<LayoutNodeElement*>(uintptr_t(stored));
+    auto* view = reinterpret_cast<ViewController*>(uintptr_t(userValue));
+    const auto* state = dynamic_cast<const StyleStateEvent*>(&event);
+    if (!state)
+        return;
+    if (const char* name = element->stateName(state->mState))
+        element->runStyleState(view, event.mpTarget, name, activated);
+}
+
+void onStyleStateActivated(uint64_t stored, C::Event& event, uint64_t userValue)
+{
+    onStyleState(stored, event, userValue, true);
+}
+
+void onStyleStateDeactivated(uint64_t stored, C::Event& event, uint64_t userValue)
+{
+    onStyleState(stored, event, userValue, false);
+}
+
+uint32_t clampedByte(float value)
+{
+    if (std::isnan(value) || value >= 255.0f)
+        return 255;
+    if (value <= 0.0f)
+        return 0;
+    return uint32_t(value);
+}
+
+void* allocateSceneObject(size_t bytes) { return Kiv::Base::memAlloc(bytes); }
+
+} // namespace
+
+SceneObjectAllocator gSceneObjectAllocator = &allocateSceneObject;
+
+Kiv::Base::HashRegistry* layoutItemCreators() { return sCreators; }
+
+void registerLayoutItemCreator(const R::ITypeInfo* type, LayoutItemCreator creator)
+{
+    if (!type || !creator)
+        return;
+    if (!sCreators) {
+        sCreators = new Kiv::Base::HashRegistry(sizeof(LayoutItemCreator));
+        std::atexit(&freeCreators);
+    }
+    Kiv::Base::HashPair* pair = sCreators->insert(typeKey(type));
+    if (!pair)
+        return;
+    if (pair->index == Kiv::Base::HashRegistry::kNone)
+        pair->index = sCreators->append(&creator);
+    else
+        std::memcpy(sCreators->value(pair->index), &creator, sizeof(creator));
+}
+
+LayoutItemCreator findLayoutItemCreator(const R::ITypeInfo* type)
+{
+    if (!sCreators || !type)
+        return nullptr;
+    const void* value = sCreators->value(sCreators->find(typeKey(type)));
+    if (!value)
+        return nullptr;
+    LayoutItemCreator creator = nullptr;
+    std::memcpy(&creator, value, sizeof(creator));
+    return creator;
+}
+
+void logChildNotAdded(const BaseElement* element, const BaseElement* parent)
+{
+    uimlLog(Kiv::Base::kLogError, kAddSource, kAddLine, "Failed to add %s to parent %s", typeName(element),
+            typeName(parent));
+}
+
+uint32_t hitMarginWord(const Kiv::Math::Vector4& margins)
+{
+    return clampedByte(margins.x) | clampedByte(margins.y) << 8 | clampedByte(margins.z) << 16 |
+           clampedByte(margins.w) << 24;
+}
+
+C::LayoutItem* LayoutNodeElement::createLayoutItem(ViewController* view, BaseElement* parent,
+                                                   C::LayoutItem* parentItem)
+{
+    if (!layoutItemCreators())
+        return nullptr;
+    const R::ITypeInfo* type = getTypeInfo();
+    C::LayoutItem* item = nullptr;
+    if (type->isSameType(R::typeOf<LayoutNodeElement>()))
+        item = addChildLayoutItem<C::LayoutNode>(view, this, parent, parentItem);
+    else if (LayoutItemCreator creator = findLayoutItemCreator(type))
+        item = creator(view, this, parent, parentItem);
+    else
+        item = createOwnLayoutItem(view, parent, parentItem);
+    if (!item)
+        uimlLog(Kiv::Base::kLogError, kCreateSource, kCreateLine, "Failed to creator LayoutItem object for %s",
+                type->getName());
+    return item;
+}
+
+C::LayoutItem* LayoutNodeElement::createOwnLayoutItem(ViewController*, BaseElement*, C::LayoutItem*)
+{
+    return nullptr;
+}
+
+C::LayoutItem* LayoutNodeElement::addChildItem(ViewController* view, C::LayoutItem* parentItem,
+                                               C::LayoutNode* childNode, BaseElement* child)
+{
+    C::LayoutNode* owner = parentItem ? parentItem->getNode() : nullptr;
+    if (!childNode || !owner)
+        return nullptr;
+    auto* stack = dynamic_cast<C::LayoutStacked*>(owner->mpLayout);
+    if (!owner->mpLayout) {
+        stack = C::LayoutStacked::create();
+        if (!stack)
+            return nullptr;
+        owner->setLayout(stack);
+    }
+    if (!stack)
+        return nullptr;
+    uint32_t alignment = C::ALIGN_CENTER;
+    Kiv::Math::Vector4 margins{0.0f, 0.0f, 0.0f, 0.0f};
+    if (const auto* item = dynamic_cast<const LayoutItemElement*>(child)) {
+        alignment = uint32_t(effectiveInt(item->mAlignment, view));
+        margins = effectiveVector4(item->mMargins, view);
+        const UIMLProperty<float>* sides[4] = {&item->mMarginLeft, &item->mMarginTop, &item->mMarginRight,
+                                               &item->mMarginBottom};
+        float* components[4] = {&margins.x, &margins.y, &margins.z, &margins.w};
+        for (int side = 0; side < 4; ++side)
+            if (setInMarkup(*sides[side]) || sides[side]->mValue != 0.0f)
+                *components[side] = effectiveFloat(*sides[side], view);
+    }
+    stack->addNode(childNode, C::Alignment(alignment & C::kItemAlignmentMask), int32_t(margins.x),
+                   int32_t(margins.y), int32_t(margins.z), int32_t(margins.w), false, false);
+    return childNode->mOwnerItem.mpItem;
+}
+
+void LayoutItemElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)
+{
+    if (!node)
+        return;
+    node->setFlag(C::kNodeActive, effectiveBool(mActive, view));
+    node->setFlag(C::kNodeVisible, effectiveBool(mVisible, view));
+    node->setFlag(C::kNodeHittable, effectiveBool(mHittable, view));
+    node->setFlag(C::kNodeUseForChildBounds, effectiveBool(mUseForChildBounds, view));
+    node->setFlag(C::kNodePositionByAnchor, effectiveBool(mPositionByAnchor, view));
+    node->setLayoutOption(effectiveBool(mLayoutWhenHidden, view));
+    const int32_t minWidth = effectiveInt(mMinWidth, view);
+    const int32_t minHeight = effectiveInt(mMinHeight, view);
+    if (minWidth > 0 || minHeight > 0)
+        node->setMinSize({uint32_t(std::max(minWidth, 0)), uint32_t(std::max(minHeight, 0))});
+    const int32_t maxWidth = effectiveInt(mMaxWidth, view);
+    const int32_t maxHeight = effectiveInt(mMaxHeight, view);
+    if (maxWidth > 0 || maxHeight > 0)
+        node->setMaxSize({maxWidth > 0 ? uint32_t(maxWidth) : C::kLayoutMaxLength,
+                          maxHeight > 0 ? uint32_t(maxHeight) : C::kLayoutMaxLength});
+    const int32_t width = effectiveInt(mWidth, view);
+    const int32_t height = effectiveInt(mHeight, view);
+    if (width > 0)
+        node->setFixedWidth(uint32_t(width));
+    if (height > 0)
+        node->setFixedHeight(uint32_t(height));
+    const Kiv::Base::String name = effectiveValue(mName, view, R::typeOf<Kiv::Base::String>());
+    if (!name.empty())
+        node->setNameHash(C::hashNodeName(name.c_str()));
+}
+
+void LayoutNodeElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)
+{
+    if (!node)
+        return;
+    LayoutItemElement::setupLayoutItem(view, node);
+
+    const uint32_t margins = hitMarginWord(effectiveVector4(mHitMargins, view));
+    for (int side = 0; side < 4; ++side)
+        node->mHitMargins[side] = uint8_t(margins >> (8 * side));
+
+    ActionElement* created = resolveActionElement(mCreated, view);
+    if (!created)
+        created = resolveActionElement(mOnCreate, view);
+    runActionElement(created, this, node);
+
+    bindEventAction(this, node, view, EVENT_MOUSE_LEFT_TRIGGERED, mMouseTriggered);
+    bindEventAction(this, node, view, EVENT_TOUCH_TRIGGERED, mMouseTriggered);
+    bindEventAction(this, node, view, EVENT_MOUSE_LEFT_DOWN, mMouseDown);
+    bindEventAction(this, node, view, EVENT_TOUCH_DOWN, mMouseDown);
+    bindEventAction(this, node, view, EVENT_MOUSE_LEFT_RELEASED, mMouseUp);
+    bindEventAction(this, node, view, EVENT_TOUCH_RELEASED, mMouseUp);
+    bindEventAction(this, node, view, EVENT_HOVER_CHANGED, mHoverChanged);
+
+    const uint64_t self = uint64_t(reinterpret_cast<uintptr_t>(this));
+    const uint64_t viewValue = uint64_t(reinterpret_cast<uintptr_t>(view));
+    node->addListener(EVENT_STYLE_STATE_ACTIVATED, C::EventHandler::function(&onStyleStateActivated, self), viewValue);
+    node->addListener(EVENT_STYLE_STATE_DEACTIVATED, C::EventHandler::function(&onStyleStateDeactivated, self),
+                      viewValue);
+
+    if (setInMarkup(mAcceptsFocus))
+        node->setByteFlag(C::kNodeAcceptsFocus, effectiveBool(mAcceptsFocus, view));
+    if (setInMarkup(mPrefersFocus))
+        node->setByteFlag(C::kNodePrefersFocus, effectiveBool(mPrefersFocus, view));
+}
+
+void LayoutNodeElement::runStyleState(ViewController*, C::Node*, const char*, bool) {}
+
+} // namespace Kiv::UI
