@@ -68,7 +68,7 @@ bool ContentPageElement::attachLayout(ViewController* view, C::LayoutItem* item,
     return true;
 }
 
-PageContext* ContentPageElement::createPageContext(ViewController* view) { return new PageContext(view, view); }
+PageContext* ContentPageElement::createPageContext(ViewController* view) const { return new PageContext(view); }
 
 } // namespace Kiv::UI
 

@@ -26,7 +26,7 @@ public:
     bool attachLayout(ViewController* view, Kiv::Composite::LayoutItem* item, Kiv::Composite::Layout* layout,
                       BaseElement* layoutElement) override;
     // A new context whose two views are the view; the caller owns it.
-    virtual PageContext* createPageContext(ViewController* view);
+    virtual PageContext* createPageContext(ViewController* view) const;
 
     UIMLProperty<Kiv::Base::WString> mTitle;
     Kiv::Base::HashedString mFocusEngine{0};

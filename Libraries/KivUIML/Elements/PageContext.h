@@ -9,7 +9,7 @@ class ViewController;
 
 class PageContext {
 public:
-    PageContext(ViewController* view, ViewController* shownBy) : mpView(view), mpShownBy(shownBy) {}
+    explicit PageContext(ViewController* view) : mpView(view), mpOwnerView(view) {}
     virtual ~PageContext() = default;
     PageContext(const PageContext&) = delete;
     PageContext& operator=(const PageContext&) = delete;
@@ -17,7 +17,7 @@ public:
     virtual ViewController* nestedViewController() const { return nullptr; }
 
     ViewController* mpView;
-    ViewController* mpShownBy;
+    ViewController* mpOwnerView;
 };
 
 } // namespace Kiv::UI

@@ -672,7 +672,7 @@ TEST_F(ContentPages, ThePageContextHoldsTheViewTwiceAndNoNestedView)
     std::unique_ptr<PageContext> context(mPage.createPageContext(&view));
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(context->mpView, &view);
-    EXPECT_EQ(context->mpShownBy, &view);
+    EXPECT_EQ(context->mpOwnerView, &view);
     EXPECT_EQ(context->nestedViewController(), nullptr);
 }
 
