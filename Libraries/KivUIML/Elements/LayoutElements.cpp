@@ -17,8 +17,6 @@ ElementPointerDescriptor<ImageElement> sImagePointerType("Kiv::UI::ImageElement*
 ElementDescriptor<ImageElement, LayoutNodeElement> sImageType("Kiv::UI::ImageElement");
 ElementPointerDescriptor<PanelButtonElement> sPanelButtonPointerType("Kiv::UI::PanelButtonElement*");
 ElementDescriptor<PanelButtonElement, ImageElement> sPanelButtonType("Kiv::UI::PanelButtonElement");
-ElementPointerDescriptor<ExternalElement> sExternalPointerType("Kiv::UI::ExternalElement*");
-ElementDescriptor<ExternalElement, LayoutNodeElement> sExternalType("Kiv::UI::ExternalElement");
 
 } // namespace
 
@@ -46,7 +44,6 @@ const char* PanelButtonElement::stateName(uint32_t index) const
     return stateNameAt(kStates, index);
 }
 
-const Kiv::RTTI::ITypeInfo* ExternalElement::getTypeInfo() const { return &sExternalType; }
 
 } // namespace Kiv::UI
 
@@ -56,11 +53,9 @@ template <> const ITypeInfo* typeOf<Kiv::UI::LayoutNodeElement>() { return &Kiv:
 template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement>() { return &Kiv::UI::sLabelType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement>() { return &Kiv::UI::sImageType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement>() { return &Kiv::UI::sPanelButtonType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement>() { return &Kiv::UI::sExternalType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::LayoutItemElement*>() { return &Kiv::UI::sLayoutItemPointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::LayoutNodeElement*>() { return &Kiv::UI::sLayoutNodePointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement*>() { return &Kiv::UI::sLabelPointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement*>() { return &Kiv::UI::sImagePointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement*>() { return &Kiv::UI::sPanelButtonPointerType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement*>() { return &Kiv::UI::sExternalPointerType; }
 } // namespace Kiv::RTTI

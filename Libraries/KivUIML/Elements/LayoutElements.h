@@ -2,8 +2,8 @@
 // The markup element bases of laid-out user interface: an item of a layout
 // (visibility, size limits, grid place, anchor, alignment, margins, name,
 // style and tag), a layout node (its event handlers, hit margins and focus),
-// and the label, image, panel button and external elements on it (the
-// content page is in ContentPageElement.h). Each class starts with the
+// and the label, image and panel button elements on it (the content page
+// and the external element have files of their own). Each class starts with the
 // defaults below; an element created by a factory is zeroed first. Members are property holders, so a layout's
 // attribute can set or bind each one.
 #include "KivBase/Math/Vector.h"
@@ -143,13 +143,6 @@ public:
     UIMLProperty<Kiv::Math::Vector2> mContentAnchor{Kiv::Math::Vector2{0.5f, 0.5f}};
 };
 
-// An element whose content comes from another layout.
-class ExternalElement : public LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-};
-
 } // namespace Kiv::UI
 
 namespace Kiv::RTTI {
@@ -163,8 +156,7 @@ template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement*>();
-template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement>();
-template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement*>();
 } // namespace Kiv::RTTI
 
 #include "KivUIML/Elements/ContentPageElement.h"
+#include "KivUIML/Elements/ExternalElement.h"
