@@ -625,6 +625,18 @@ TEST_F(ContentPages, ALayoutChildBecomesTheLayoutOfTheView)
     EXPECT_EQ(C::LayoutPool::getCount(), 2u) << "the root item and the second layout; the first went back";
 }
 
+// The box layout element's item members (sizes) land on the view itself.
+TEST_F(ContentPages, TheLayoutElementsItemMembersAreAppliedToTheView)
+{
+    BoxLayoutElement element;
+    ASSERT_TRUE(element.mWidth.parse("120"));
+    ASSERT_TRUE(element.mMinHeight.parse("30"));
+    ASSERT_NE(element.createLayoutItem(nullptr, &mPage, mpRootItem), nullptr);
+    EXPECT_EQ(mView.mMinWidth, 120u);
+    EXPECT_EQ(mView.mMaxWidth, 120u);
+    EXPECT_EQ(mView.mMinHeight, 30u);
+}
+
 // Inside a layout item the page nests the layout in a new node, placed with
 // the layout element's alignment and affects-parent-size; no setup runs.
 TEST_F(ContentPages, InALayoutItemTheLayoutIsNestedInANewNode)
