@@ -7,7 +7,10 @@ namespace Kiv::UI {
 
 namespace {
 
-const Kiv::RTTI::ITypeInfo* intHolderType(uint64_t) { return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<int>"); }
+const Kiv::RTTI::ITypeInfo* intHolderType(uint64_t)
+{
+    return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<int>");
+}
 
 void declareSpacing(Kiv::RTTI::TypeDescriptor* d)
 {
@@ -15,7 +18,8 @@ void declareSpacing(Kiv::RTTI::TypeDescriptor* d)
 }
 
 ElementPointerDescriptor<SpacingElement> sSpacingPointerType("Kiv::UI::SpacingElement*");
-ElementDescriptor<SpacingElement, BaseElement, ElementFactoryKind::Registered, &declareSpacing> sSpacingType("Kiv::UI::SpacingElement");
+ElementDescriptor<SpacingElement, BaseElement, ElementFactoryKind::Registered, &declareSpacing>
+    sSpacingType("Kiv::UI::SpacingElement");
 
 } // namespace
 

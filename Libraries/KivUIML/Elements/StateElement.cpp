@@ -12,7 +12,8 @@ void declareState(Kiv::RTTI::TypeDescriptor* d)
 }
 
 ElementPointerDescriptor<StateElement> sStatePointerType("Kiv::UI::StateElement*");
-ElementDescriptor<StateElement, BaseElement, ElementFactoryKind::Registered, &declareState> sStateType("Kiv::UI::StateElement");
+ElementDescriptor<StateElement, BaseElement, ElementFactoryKind::Registered, &declareState>
+    sStateType("Kiv::UI::StateElement");
 
 } // namespace
 

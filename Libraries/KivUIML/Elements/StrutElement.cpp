@@ -7,8 +7,14 @@ namespace Kiv::UI {
 
 namespace {
 
-const Kiv::RTTI::ITypeInfo* intHolderType(uint64_t) { return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<int>"); }
-const Kiv::RTTI::ITypeInfo* boolHolderType(uint64_t) { return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<bool>"); }
+const Kiv::RTTI::ITypeInfo* intHolderType(uint64_t)
+{
+    return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<int>");
+}
+const Kiv::RTTI::ITypeInfo* boolHolderType(uint64_t)
+{
+    return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<bool>");
+}
 
 void declareStrut(Kiv::RTTI::TypeDescriptor* d)
 {
@@ -17,7 +23,8 @@ void declareStrut(Kiv::RTTI::TypeDescriptor* d)
 }
 
 ElementPointerDescriptor<StrutElement> sStrutPointerType("Kiv::UI::StrutElement*");
-ElementDescriptor<StrutElement, BaseElement, ElementFactoryKind::Registered, &declareStrut> sStrutType("Kiv::UI::StrutElement");
+ElementDescriptor<StrutElement, BaseElement, ElementFactoryKind::Registered, &declareStrut>
+    sStrutType("Kiv::UI::StrutElement");
 
 } // namespace
 
