@@ -208,11 +208,9 @@ BaseElement* UIMLBinaryDataLoader::readElement(BaseElement* parent, const R::ITy
         delete element;
         return nullptr;
     }
-    // A child the parent refuses (a style's setter, read into its map) is
-    // the reader's to free.
+    // A child its parent refuses (a style reads its setters and keeps none)
+    // is the reader's to destroy.
     if (parent && !parent->addChild(element)) {
-        if (mpRootResources == element)
-            mpRootResources = nullptr;
         delete element;
         return nullptr;
     }

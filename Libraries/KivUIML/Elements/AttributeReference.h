@@ -1,6 +1,8 @@
 #pragma once
-// A reference to an attribute of the view that embeds a layout.
+// A reference to an attribute of the view that embeds a layout: an
+// attached attribute of a layout item, its text in "mValue".
 #include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Core/BaseProperty.h"
 
 namespace Kiv::UI {
 
@@ -8,6 +10,8 @@ class AttributeReference : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    UIMLProperty<Kiv::Base::String> mValue;
 };
 
 } // namespace Kiv::UI

@@ -1,11 +1,10 @@
 #include "KivUIML/Elements/CheckBoxElement.h"
 
-#include "KivBase/Hash/Fnv1a.h"
 #include "KivUI/Controls/CheckBox.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/StyleTable.h"
-#include "KivUI/Theme.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Elements/PushButtonElement.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
@@ -23,18 +22,17 @@ void declareCheckBox(Kiv::RTTI::TypeDescriptor* descriptor)
     registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::CheckBox>);
 }
 
-ElementDescriptor<CheckBoxElement, ToggleButtonElement, ElementFactoryKind::Registered, &declareCheckBox> sCheckBoxType("Kiv::UI::CheckBoxElement");
+ElementDescriptor<CheckBoxElement, ToggleButtonElement, ElementFactoryKind::Registered, &declareCheckBox>
+    sCheckBoxType("Kiv::UI::CheckBoxElement");
 
 const char* const kCheckBoxStates[] = {"UP",          "DOWN",          "DISABLED",          "HOVER",
                                        "SELECTED_UP", "SELECTED_DOWN", "SELECTED_DISABLED", "SELECTED_HOVER"};
 static_assert(std::size(kCheckBoxStates) == PushButtonStyleStates::kStateCount);
 
-uint32_t keyHash(const Kiv::Base::String& key) { return key.empty() ? 0u : Kiv::Base::hashFnv1a(key.c_str()); }
-
-// The builder a registered style runs: its state is the style element.
-void buildFromStyle(Control& control, uint64_t state)
+// The builder a registered style runs: its word is the style element.
+void buildFromStyle(Control& control, uint64_t word)
 {
-    if (const auto* style = reinterpret_cast<const StyleElement*>(uintptr_t(state)))
+    if (const StyleElement* style = boundStyle(word))
         CheckBoxElement::readStateStyles(*style, control);
 }
 
@@ -46,34 +44,12 @@ const char* CheckBoxElement::stateName(uint32_t index) const { return stateNameA
 
 bool CheckBoxElement::registerStyle(void* owner, BaseElement* element)
 {
-    auto* theme = static_cast<Theme*>(owner);
-    auto* style = dynamic_cast<StyleElement*>(element);
-    if (!theme || !style)
-        return false;
-    const uint32_t key = keyHash(style->mKey);
-    StyleTable* table = CheckBox::styles().tableForTheme(theme->getId());
-    if (!table || table->contains(key))
-        return false;
-    StyleBuilder reader{&buildFromStyle, uint64_t(reinterpret_cast<uintptr_t>(style))};
-    return CheckBox::styles().registerStyle(theme, key, reader, keyHash(style->mParent)) != nullptr;
+    return registerMarkupStyle(CheckBox::styles(), owner, element, &buildFromStyle);
 }
 
 void CheckBoxElement::unregisterStyle(void* owner, const char* key)
 {
-    auto* theme = static_cast<Theme*>(owner);
-    StyleTable* table = theme ? CheckBox::styles().findTable(theme->getId()) : nullptr;
-    if (!table)
-        return;
-    const uint32_t hash = key && *key ? Kiv::Base::hashFnv1a(key) : 0u;
-    for (uint32_t i = 0; i < table->mStyleIds.count(); ++i) {
-        if (table->mStyleIds[i] != hash)
-            continue;
-        delete table->mStyles[i];
-        // The ids stay sorted.
-        table->mStyleIds.eraseAt(i);
-        table->mStyles.eraseAt(i);
-        return;
-    }
+    unregisterMarkupStyle(CheckBox::styles(), owner, key);
 }
 
 void CheckBoxElement::readStateStyles(const StyleElement& style, Control& control)

@@ -2,12 +2,16 @@
 
 #include "KivBase/Strings/CString.h"
 #include "KivUI/Controls/PushButton.h"
+#include "KivUI/Theme.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
+#include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Elements/StateElement.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace Kiv::UI {
 
@@ -38,8 +42,7 @@ const Kiv::Base::String* findStateStyleValue(const StyleElement& style, const Ki
             return &found->second;
         break;
     }
-    const auto found = style.setters().find(key);
-    return found != style.setters().end() ? &found->second : nullptr;
+    return markupStyleValue(style, key);
 }
 
 namespace {
@@ -66,18 +69,28 @@ void readBounce(const Kiv::Base::String* text, ButtonStyle::Callback& callback, 
 
 } // namespace
 
-void PushButtonElement::readStateStyle(Control&, const StyleElement& style, const Kiv::Base::String& stateName,
-                                       PushButtonStyle& entry, const Kiv::Base::String& prefix)
+void PushButtonElement::readStateStyle(Control& control, const StyleElement& style,
+                                       const Kiv::Base::String& stateName, PushButtonStyle& entry,
+                                       const Kiv::Base::String& prefix)
 {
-    auto value = [&](const char* key) { return findStateStyleValue(style, stateName, prefix + key); };
+    // An empty value counts as missing.
+    auto value = [&](const char* key) -> const Kiv::Base::String* {
+        const Kiv::Base::String* found = findStateStyleValue(style, stateName, prefix + key);
+        return found && !found->empty() ? found : nullptr;
+    };
     readSizePair(value("Min"), entry.mMinWidth, entry.mMinHeight);
     readSizePair(value("Max"), entry.mMaxWidth, entry.mMaxHeight);
-    if (const Kiv::Base::String* sound = value("SoundOnDown"))
-        entry.mSoundOnDown = sound->c_str();
-    if (const Kiv::Base::String* sound = value("SoundOnUp"))
-        entry.mSoundOnUp = sound->c_str();
-    if (const Kiv::Base::String* sound = value("SoundOnTrigger"))
-        entry.mSoundOnTrigger = sound->c_str();
+    // A sound names a theme alias or is a path itself.
+    const Theme* theme = control.mpStyle ? control.mpStyle->mpTheme : nullptr;
+    const std::pair<const char*, std::string*> sounds[] = {{"SoundOnDown", &entry.mSoundOnDown},
+                                                           {"SoundOnUp", &entry.mSoundOnUp},
+                                                           {"SoundOnTrigger", &entry.mSoundOnTrigger}};
+    for (const auto& [key, field] : sounds) {
+        if (const Kiv::Base::String* text = value(key)) {
+            const char* alias = theme ? theme->resource(text->c_str()) : nullptr;
+            *field = alias ? alias : *text;
+        }
+    }
     readBounce(value("TriggeredBounce"), entry.mpPressed, &pressBounce);
     readBounce(value("ReleasedBounce"), entry.mpReleased, &releaseBounce);
 }

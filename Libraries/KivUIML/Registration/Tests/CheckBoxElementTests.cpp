@@ -104,7 +104,9 @@ TEST_F(CheckBoxStyles, ACheckBoxHasEightStatesWhereAPushButtonHasFour)
 // setters only its own.
 TEST_F(CheckBoxStyles, ApplyingAStyleReadsEveryStateInOrder)
 {
+    mTheme.setResource("tock", "sfx://tock.wav");
     auto style = readStyle("<Style Key=\"Tick\"><Setter Property=\"SoundOnTrigger\" Value=\"click\"/>"
+                           "<Setter Property=\"SoundOnDown\" Value=\"tock\"/>"
                            "<State Name=\"UP\"><Setter Property=\"SoundOnUp\" Value=\"up\"/>"
                            "<Setter Property=\"TriggeredBounce\" Value=\"true\"/></State>"
                            "<State Name=\"SELECTED_UP\"><Setter Property=\"Min\" Value=\"3,4\"/>"
@@ -122,6 +124,7 @@ TEST_F(CheckBoxStyles, ApplyingAStyleReadsEveryStateInOrder)
         EXPECT_EQ(states.mStates[i].mSoundOnTrigger, "click");
     }
     EXPECT_EQ(states.mStates[0].mSoundOnUp, "up");
+    EXPECT_EQ(states.mStates[6].mSoundOnDown, "sfx://tock.wav") << "a theme alias names the sound";
     EXPECT_EQ(states.mStates[0].mpPressed, &pressBounce);
     EXPECT_EQ(states.mStates[0].mMinWidth, 0u);
     EXPECT_EQ(states.mStates[4].mSoundOnUp, "picked");
