@@ -6,7 +6,6 @@
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
-#include "KivUIML/Elements/PageContext.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 

@@ -3,10 +3,13 @@
 // (visibility, size limits, grid place, anchor, alignment, margins, name,
 // style and tag), a layout node (its event handlers, hit margins and focus),
 // and the label, image and panel button elements on it (the content page
-// and the external element have files of their own). Each class starts with the
-// defaults below; an element created by a factory is zeroed first. Members are property holders, so a layout's
-// attribute can set or bind each one.
+// and the external element have files of their own). Each class starts with
+// the defaults below; an element created by a factory is zeroed first.
+// Members are property holders, so a layout's attribute can set or bind
+// each one.
+#include "KivBase/Hash/HashedString.h"
 #include "KivBase/Math/Vector.h"
+#include "KivBase/Text/WString.h"
 #include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/BaseProperty.h"

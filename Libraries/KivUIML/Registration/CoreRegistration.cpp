@@ -8,6 +8,7 @@
 #include "KivRTTI/Reflection/PointerDescriptor.h"
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivRTTI/Reflection/ValueDescriptor.h"
+#include "KivUI/ImageAsset.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/ActionElements.h"
@@ -103,6 +104,7 @@ void setupBoxDirection(R::TypeDescriptor* d)
     d->addEnumValue("VERTICAL", Box::VERTICAL);
     R::registerDescriptor(d, &createZeroed<Box::Direction>);
 }
+Slot<R::EnumDescriptor<ImageAsset::Mode>> sImageAssetMode;
 
 // --- Action elements, each after its pointer type ---
 template <class T>
@@ -287,6 +289,7 @@ public:
         sBoxDirection.build("Kiv::Composite::LayoutBox::Direction", &setupBoxDirection);
         sBoxDirectionProperty.build("Kiv::UI::UIMLProperty<Kiv::Composite::LayoutBox::Direction>",
                                     &setupPropertyHolder<Kiv::Composite::LayoutBox::Direction>);
+        sImageAssetMode.build("Kiv::UI::ImageAsset::Mode", &setupImageAssetMode);
 
         sSequencePointer.build("Kiv::UI::ActionSequenceElement*", &setupZeroedType<ActionSequenceElement*>);
         sSequence.build("Kiv::UI::ActionSequenceElement", &setupSequence);
@@ -336,6 +339,7 @@ public:
         sSpawnPointer.destroy();
         sSequence.destroy();
         sSequencePointer.destroy();
+        sImageAssetMode.destroy();
         sBoxDirectionProperty.destroy();
         sBoxDirection.destroy();
         sEasing.destroy();

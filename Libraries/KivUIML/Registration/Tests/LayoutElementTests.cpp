@@ -12,7 +12,6 @@
 #include "KivUIML/Elements/BoxLayoutElement.h"
 #include "KivUIML/Elements/ContentPageElement.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
-#include "KivUIML/Elements/PageContext.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Elements/GridLayoutElement.h"
 #include "KivUIML/Elements/MemberSetters.h"
