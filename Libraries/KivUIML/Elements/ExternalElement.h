@@ -27,6 +27,27 @@ public:
     Kiv::Composite::LayoutItem* createOwnLayoutItem(ViewController* view, BaseElement* parent,
                                                     Kiv::Composite::LayoutItem* parentItem) override;
 
+    // Lays a child's node over the embedded view: into the stack layout of
+    // the embedded view's host node (made with its layout flags and layout
+    // when missing), by the child's alignment and margins.
+    Kiv::Composite::LayoutItem* addChildItem(ViewController* view, Kiv::Composite::LayoutItem* item,
+                                             Kiv::Composite::LayoutNode* child, BaseElement* childElement) override;
+    // A child layout goes over the embedded view in a node of its own.
+    bool attachLayout(ViewController* view, Kiv::Composite::LayoutItem* item, Kiv::Composite::Layout* layout,
+                      BaseElement* layoutElement) override;
+    // The node setup, then the attached attributes pushed into the embedded
+    // view, then the embedded view's two change handlers: before a change
+    // the outer view's reload hook; after it the attributes again and one
+    // pending relayout of the outer view per frame.
+    void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node) override;
+    // Pushes every attached attribute (its value resolved in the outer
+    // view) into the embedded view, in ascending order of name hash.
+    void pushAttributes(ViewController* outer, ViewController* embedded) const;
+    // One value into the target view: the attribute of that name names an
+    // item and a method; the item's element runs its setter of the method.
+    // Nothing when the view has no such attribute or item.
+    static void pushAttribute(ViewController* target, uint32_t nameHash, const Kiv::Base::String& value);
+
     // The run-time setter of "mSource": the value as a text loads that
     // document into the embedded view; false when it does not convert.
     static bool setSource(BaseElement* element, Kiv::Composite::LayoutItem* item,

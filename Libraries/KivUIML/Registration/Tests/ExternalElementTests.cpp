@@ -2,6 +2,7 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
@@ -36,6 +37,7 @@ protected:
         ASSERT_TRUE(Kiv::VFS::mount("pages", mDir.path().c_str(), false));
         put("pages://Card.xaml", "<ContentPage/>");
         put("pages://Other.xaml", "<ContentPage/>");
+        put("pages://Self.xaml", "<ContentPage><BoxLayout><External Source=\"pages://Self\"/></BoxLayout></ContentPage>");
         C::createPostedTaskList();
         UIMLDocumentManager::create();
         mpHostItem = C::LayoutNodeItem::create(&mHost, 0, 0);
@@ -127,6 +129,91 @@ TEST_F(ExternalElements, ARefusedViewIsDeletedWithTwoLines)
     EXPECT_EQ(messages[0].line, 48);
     EXPECT_EQ(messages[1].text, "[UIML] ERROR Failed to creator LayoutItem object for Kiv::UI::ExternalElement");
     EXPECT_EQ(UIMLDocumentManager::get()->viewsOf("pages://Card").size(), 0u);
+}
+
+// A child lies over the embedded page, in the stack layout of the embedded
+// view's host node: a side given alone replaces only its own margin.
+TEST_F(ExternalElements, AChildLiesOverTheEmbeddedPageByItsAlignmentAndMargins)
+{
+    ExternalElement element;
+    element.mSource = "pages://Card";
+    C::LayoutItem* item = element.createLayoutItem(nullptr, &mParent, mpHostItem);
+    ASSERT_NE(item, nullptr);
+    ViewController* embedded = element.getEmbeddedView(item);
+    ASSERT_NE(embedded, nullptr);
+
+    LayoutNodeElement child;
+    ASSERT_TRUE(child.mMargins.parse("4,5,6,7"));
+    ASSERT_TRUE(child.mMarginLeft.parse("10"));
+    child.mAlignment.mValue = C::ALIGN_BOTTOM_RIGHT;
+    C::LayoutItem* childItem = child.createLayoutItem(nullptr, &element, item);
+    ASSERT_NE(childItem, nullptr);
+    C::LayoutNode* host = embedded->existingHostNode();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->getLayoutFlags(), 0x1877);
+    EXPECT_FALSE(host->hasFlag(C::kNodeOwnedByParent)) << "the embedded view frees its host node";
+    auto* stack = dynamic_cast<C::LayoutStacked*>(host->mpLayout);
+    ASSERT_NE(stack, nullptr);
+    const C::StackedItemRecord* record = stack->getRecord(0);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->mpItem, childItem);
+    EXPECT_EQ(record->mLeft, 10);
+    EXPECT_EQ(record->mTop, 5);
+    EXPECT_EQ(record->mRight, 6);
+    EXPECT_EQ(record->mBottom, 7);
+    EXPECT_EQ(record->mFill, 1);
+    EXPECT_EQ(record->mUseAlignmentAnchor, 0);
+    EXPECT_EQ(childItem->getAlignment(), uint32_t(C::ALIGN_BOTTOM_RIGHT));
+
+    // A child layout goes over it in a node of its own.
+    LayoutNodeElement layoutChild;
+    C::LayoutStacked* layout = C::LayoutStacked::create();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(element.attachLayout(nullptr, item, layout, &layoutChild));
+    ASSERT_NE(stack->getRecord(1), nullptr);
+    C::LayoutNode* holder = stack->getRecord(1)->mpItem->getNode();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->mpLayout, layout);
+}
+
+// Two embedded views that change before the next update leave the outer
+// view one pending relayout; it runs once and clears itself.
+TEST_F(ExternalElements, TwoChangingEmbeddedViewsScheduleOneUpdater)
+{
+    ViewController outer;
+    ExternalElement first, second;
+    first.mSource = "pages://Card";
+    second.mSource = "pages://Other";
+    C::LayoutItem* firstItem = first.createLayoutItem(&outer, &mParent, mpHostItem);
+    C::LayoutItem* secondItem = second.createLayoutItem(&outer, &mParent, mpHostItem);
+    ASSERT_TRUE(firstItem && secondItem);
+    EXPECT_EQ(outer.updater(), nullptr);
+
+    first.getEmbeddedView(firstItem)->reload();
+    C::Updater* pending = outer.updater();
+    ASSERT_NE(pending, nullptr);
+    second.getEmbeddedView(secondItem)->reload();
+    EXPECT_EQ(outer.updater(), pending) << "the second change reuses the pending updater";
+    EXPECT_EQ(C::getPostedTaskCount(), 1u);
+    C::runPostedTasks();
+    EXPECT_EQ(outer.updater(), nullptr);
+    EXPECT_EQ(C::getPostedTaskCount(), 0u);
+}
+
+// A document that embeds itself stops nesting at the cap with one line; the
+// page still builds and everything it made goes away cleanly.
+TEST_F(ExternalElements, ADocumentThatEmbedsItselfStopsAtTheCap)
+{
+    Kiv::Testing::LogCapture log;
+    {
+        ViewController view;
+        view.setLayout("pages://Self");
+        ASSERT_NE(view.document(), nullptr);
+        EXPECT_EQ(log.countExact(Kiv::Base::kLogError, "[UIML] ERROR External layout nested too deep: pages://Self"),
+                  1u);
+        EXPECT_NE(view.getView()->mpLayout, nullptr) << "the page still has its box layout";
+    }
+    C::runPostedTasks();
 }
 
 } // namespace
