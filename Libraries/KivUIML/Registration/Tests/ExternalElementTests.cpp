@@ -5,7 +5,11 @@
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivRTTI/Reflection/Registry.h"
+#include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/AttributeElement.h"
+#include "KivUIML/Elements/AttributeReference.h"
+#include "KivUIML/Reflection/MarkupDescriptor.h"
 #include "KivUIML/Elements/ExternalElement.h"
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Elements/ViewController.h"
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -26,6 +31,42 @@ namespace {
 using namespace Kiv::UI;
 namespace C = Kiv::Composite;
 namespace R = Kiv::RTTI;
+
+// A named element of an embedded page that takes a text through its
+// setter of "mText".
+class Face : public LayoutNodeElement {
+public:
+    using R::RTTIObject::getTypeInfo;
+    const R::ITypeInfo* getTypeInfo() const override;
+    C::LayoutItem* createLayoutItem(ViewController*, BaseElement*, C::LayoutItem* parentItem) override
+    {
+        auto* node = new C::LayoutNode();
+        node->setFlag(C::kNodeOwnedByParent, true);
+        parentItem->getNode()->addChild(node, true);
+        mpItem = std::make_unique<C::LayoutNodeItem>(node, 0, 0);
+        return mpItem.get();
+    }
+
+    Kiv::Base::HashedString mKeyName;
+    std::string mText;
+    std::unique_ptr<C::LayoutNodeItem> mpItem;
+};
+
+void declareFace(R::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::HashedString>(elementMemberOffset(&Face::mKeyName), "mName");
+}
+ElementDescriptor<Face, LayoutNodeElement, ElementFactoryKind::Registered, &declareFace> sFaceType("ExternalTests::Face");
+const R::ITypeInfo* Face::getTypeInfo() const { return &sFaceType; }
+
+bool setFaceText(BaseElement* element, C::LayoutItem*, const R::ITypeInfo* type, const void* value, uint32_t key)
+{
+    Kiv::Base::String text;
+    if (!assignPropertyValue(type, value, R::typeOf<Kiv::Base::String>(), &text, key))
+        return false;
+    static_cast<Face*>(element)->mText = text;
+    return true;
+}
 
 class ExternalElements : public Kiv::Testing::LayoutPoolTest {
 protected:
@@ -214,6 +255,42 @@ TEST_F(ExternalElements, ADocumentThatEmbedsItselfStopsAtTheCap)
         EXPECT_NE(view.getView()->mpLayout, nullptr) << "the page still has its box layout";
     }
     C::runPostedTasks();
+}
+
+// An attached attribute reaches the embedded page's item through the
+// page's attribute of that name and the item's setter of its method; an
+// attribute the page does not declare is dropped.
+TEST_F(ExternalElements, AnAttributeReachesTheEmbeddedPagesSetter)
+{
+    registerMemberAccessor(&sFaceType, "mText", &setFaceText);
+    auto* page = new ContentPageElement();
+    auto* face = new Face();
+    face->mKeyName.mHash = Kiv::Base::hashFnv1a("Title");
+    page->addChild(face);
+    auto* caption = new AttributeElement();
+    caption->mName.mHash = Kiv::Base::hashFnv1a("Caption");
+    caption->mItem.mHash = Kiv::Base::hashFnv1a("Title");
+    caption->mMethod.mHash = Kiv::Base::hashFnv1a("SetText");
+    page->addChild(caption);
+    UIMLDocument document;
+    document.mpRoot = page;
+    ViewController target;
+    target.instantiate(&document);
+    ASSERT_EQ(target.attributeCount(), 1u);
+
+    ExternalElement element;
+    auto* value = new AttributeReference();
+    ASSERT_TRUE(value->mValue.parse("Welcome"));
+    element.addAttribute(Kiv::Base::hashFnv1a("Caption"), value);
+    auto* unknown = new AttributeReference();
+    ASSERT_TRUE(unknown->mValue.parse("Lost"));
+    element.addAttribute(Kiv::Base::hashFnv1a("Subtitle"), unknown);
+    element.pushAttributes(nullptr, &target);
+    EXPECT_EQ(face->mText, "Welcome");
+
+    ExternalElement::pushAttribute(&target, Kiv::Base::hashFnv1a("Subtitle"), "Lost");
+    EXPECT_EQ(face->mText, "Welcome") << "an undeclared attribute is dropped";
+    target.instantiate(nullptr);
 }
 
 } // namespace
