@@ -1,12 +1,10 @@
 #include "KivUIML/Elements/PushButtonElement.h"
 
-#include "KivBase/Strings/CString.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
-#include "KivUIML/Elements/MarkupStyleTables.h"
-#include "KivUIML/Elements/StateElement.h"
+#include "KivUIML/Core/StyleReaders.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 #include <algorithm>
@@ -28,21 +26,6 @@ const char* PushButtonElement::stateName(uint32_t index) const
 {
     static const char* const kStates[] = {"UP", "DOWN", "DISABLED", "HOVER"};
     return stateNameAt(kStates, index);
-}
-
-const Kiv::Base::String* findStateStyleValue(const StyleElement& style, const Kiv::Base::String& stateName,
-                                             const Kiv::Base::String& key)
-{
-    for (const BaseElement* child : style.children()) {
-        const auto* state = dynamic_cast<const StateElement*>(child);
-        if (!state || Kiv::Base::strCompareNoCase(state->mName.c_str(), stateName.c_str()) != 0)
-            continue;
-        const auto found = state->setters().find(key);
-        if (found != state->setters().end())
-            return &found->second;
-        break;
-    }
-    return markupStyleValue(style, key);
 }
 
 namespace {
@@ -75,8 +58,8 @@ void PushButtonElement::readStateStyle(Control& control, const StyleElement& sty
 {
     // An empty value counts as missing.
     auto value = [&](const char* key) -> const Kiv::Base::String* {
-        const Kiv::Base::String* found = findStateStyleValue(style, stateName, prefix + key);
-        return found && !found->empty() ? found : nullptr;
+        const Kiv::Base::String& found = findStyleValue(style, stateName.c_str(), (prefix + key).c_str());
+        return found.empty() ? nullptr : &found;
     };
     readSizePair(value("Min"), entry.mMinWidth, entry.mMinHeight);
     readSizePair(value("Max"), entry.mMaxWidth, entry.mMaxHeight);

@@ -17,17 +17,12 @@ public:
     // Reads one visual state of a button style into the state's entry of
     // the control's style record: the keys prefix + "Min" and "Max" (a
     // width and height pair), "SoundOnDown", "SoundOnUp", "SoundOnTrigger",
-    // "TriggeredBounce" and "ReleasedBounce". A key is looked up in the
-    // style's state of that name, else in the style's own setters; a key
-    // found in neither leaves its field as it is.
+    // "TriggeredBounce" and "ReleasedBounce" (findStyleValue: the state's
+    // setter, else the style's own); a key found in neither, or empty,
+    // leaves its field as it is.
     static void readStateStyle(Control& control, const StyleElement& style, const Kiv::Base::String& stateName,
                                PushButtonStyle& entry, const Kiv::Base::String& prefix);
 };
-
-// The value text of the key for the state: the state's setter, else the
-// style's own; null when neither has the key.
-const Kiv::Base::String* findStateStyleValue(const StyleElement& style, const Kiv::Base::String& stateName,
-                                             const Kiv::Base::String& key);
 
 } // namespace Kiv::UI
 

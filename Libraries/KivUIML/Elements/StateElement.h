@@ -11,7 +11,7 @@ public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 
-    // The control state it stands for ("UP", "SELECTED_HOVER", ...).
+    // The state's name, as the control's visual states are named.
     Kiv::Base::String mName;
 };
 
