@@ -1,7 +1,10 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
+#include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Layout/LayoutSpacer.h"
+#include "KivUI/Controls/CheckBox.h"
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivRTTI/Reflection/Registry.h"
@@ -78,6 +81,9 @@ protected:
         ASSERT_TRUE(Kiv::VFS::mount("pages", mDir.path().c_str(), false));
         put("pages://Card.xaml", "<ContentPage/>");
         put("pages://Other.xaml", "<ContentPage/>");
+        put("pages://Screen.xaml", "<ContentPage><BoxLayout Padding=\"4,8,12,16\" Direction=\"VERTICAL\">"
+                                   "<Spacing Value=\"6\"/><CheckBox/><External Source=\"pages://Card\"/>"
+                                   "<Stretch/></BoxLayout></ContentPage>");
         put("pages://Self.xaml", "<ContentPage><BoxLayout><External Source=\"pages://Self\"/></BoxLayout></ContentPage>");
         C::createPostedTaskList();
         UIMLDocumentManager::create();
@@ -291,6 +297,33 @@ TEST_F(ExternalElements, AnAttributeReachesTheEmbeddedPagesSetter)
     ExternalElement::pushAttribute(&target, Kiv::Base::hashFnv1a("Subtitle"), "Lost");
     EXPECT_EQ(face->mText, "Welcome") << "an undeclared attribute is dropped";
     target.instantiate(nullptr);
+}
+
+// A whole page builds into the view: the box becomes the view's layout with
+// its padding, and holds the spacer, the check box, the embedded view and
+// the stretch in markup order.
+TEST_F(ExternalElements, APageBuildsIntoNodesAndLayouts)
+{
+    ViewController view;
+    view.setLayout("pages://Screen");
+    auto* box = dynamic_cast<C::LayoutBox*>(view.getView()->mpLayout);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getDirection(), C::LayoutBox::TOP_TO_BOTTOM);
+    EXPECT_EQ(box->mPadding[0], 4u);
+    EXPECT_EQ(box->mPadding[3], 16u);
+    ASSERT_EQ(box->getItemCount(), 4u);
+    auto* spacing = dynamic_cast<C::LayoutSpacer*>(box->getItemAt(0));
+    ASSERT_NE(spacing, nullptr);
+    EXPECT_EQ(spacing->mHeight, 6u);
+    auto* checkBox = dynamic_cast<CheckBox*>(box->getItemAt(1)->getNode());
+    ASSERT_NE(checkBox, nullptr);
+    EXPECT_EQ(checkBox->mpParent, view.getView());
+    EXPECT_TRUE(static_cast<C::Node*>(checkBox)->hasFlag(C::kNodeOwnedByParent));
+    auto* embedded = dynamic_cast<ControllerView*>(box->getItemAt(2)->getNode());
+    ASSERT_NE(embedded, nullptr);
+    ASSERT_NE(embedded->controller(), nullptr);
+    EXPECT_EQ(embedded->controller()->layoutPath(), "pages://Card");
+    EXPECT_NE(dynamic_cast<C::LayoutSpacer*>(box->getItemAt(3)), nullptr);
 }
 
 } // namespace
