@@ -167,9 +167,11 @@ void member(Kiv::RTTI::TypeDescriptor* d, M Owner::*field, const char* name,
     d->addPropertyOfType(elementMemberOffset<BoxLayoutElement, M>(field), name, type);
 }
 
+} // namespace
+
 // The sixteen members in markup order, each of the first eleven after its
 // setter; the seven item members are declared again for their setters.
-void declareBoxLayout(Kiv::RTTI::TypeDescriptor* d)
+void BoxLayoutElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {
     using B = BoxLayoutElement;
     member(d, &B::mDirection, "mDirection", &directionHolderType, &setDirection);
@@ -190,9 +192,7 @@ void declareBoxLayout(Kiv::RTTI::TypeDescriptor* d)
     member(d, &B::mPaddingBottom, "mPaddingBottom", &intHolderType);
 }
 
-ElementPointerDescriptor<BoxLayoutElement> sBoxLayoutPointerType("Kiv::UI::BoxLayoutElement*");
-ElementDescriptor<BoxLayoutElement, LayoutElement, ElementFactoryKind::Registered, &declareBoxLayout>
-    sBoxLayoutType("Kiv::UI::BoxLayoutElement");
+namespace {
 
 const char* typeNameOf(const BaseElement* element)
 {
@@ -204,7 +204,7 @@ const char* typeNameOf(const BaseElement* element)
 // layout element.
 C::LayoutBox* spacerBox(const BaseElement* parent, C::LayoutItem* parentItem)
 {
-    if (!parent || !parentItem || !parent->getTypeInfo()->isKindOf(&sBoxLayoutType))
+    if (!parent || !parentItem || !parent->getTypeInfo()->isKindOf(Kiv::RTTI::typeOf<BoxLayoutElement>()))
         return nullptr;
     return dynamic_cast<C::LayoutBox*>(parentItem->asLayout());
 }
@@ -223,7 +223,7 @@ const Kiv::RTTI::ITypeInfo* boxDirectionType()
     return markupTypeNamed("Kiv::Composite::LayoutBox::Direction");
 }
 
-const Kiv::RTTI::ITypeInfo* BoxLayoutElement::getTypeInfo() const { return &sBoxLayoutType; }
+const Kiv::RTTI::ITypeInfo* BoxLayoutElement::getTypeInfo() const { return Kiv::RTTI::typeOf<BoxLayoutElement>(); }
 
 void LayoutElement::applySafeArea(ViewController* view, C::Layout* layout)
 {
@@ -351,7 +351,3 @@ C::LayoutItem* StrutElement::createLayoutItem(ViewController* view, BaseElement*
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::BoxLayoutElement>() { return &Kiv::UI::sBoxLayoutType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::BoxLayoutElement*>() { return &Kiv::UI::sBoxLayoutPointerType; }
-} // namespace Kiv::RTTI

@@ -14,6 +14,8 @@ class BoxLayoutElement : public LayoutElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the members, each run-time settable one after its setter.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     // The new box layout, taken by the parent; null, with a markup error
     // naming the parent's type, when the parent refuses it.

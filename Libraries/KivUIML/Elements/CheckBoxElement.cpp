@@ -6,7 +6,7 @@
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Elements/PushButtonElement.h"
-#include "KivUIML/Reflection/MarkupDescriptor.h"
+#include "KivRTTI/Reflection/TypeDescriptor.h"
 
 #include <cstdint>
 #include <iterator>
@@ -14,16 +14,6 @@
 namespace Kiv::UI {
 
 namespace {
-
-ElementPointerDescriptor<CheckBoxElement> sCheckBoxPointerType("Kiv::UI::CheckBoxElement*");
-// Its scene object is a CheckBox, made by its layout-item creator.
-void declareCheckBox(Kiv::RTTI::TypeDescriptor* descriptor)
-{
-    registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::CheckBox>);
-}
-
-ElementDescriptor<CheckBoxElement, ToggleButtonElement, ElementFactoryKind::Registered, &declareCheckBox>
-    sCheckBoxType("Kiv::UI::CheckBoxElement");
 
 const char* const kCheckBoxStates[] = {"UP",          "DOWN",          "DISABLED",          "HOVER",
                                        "SELECTED_UP", "SELECTED_DOWN", "SELECTED_DISABLED", "SELECTED_HOVER"};
@@ -38,7 +28,13 @@ void buildFromStyle(Control& control, uint64_t word)
 
 } // namespace
 
-const Kiv::RTTI::ITypeInfo* CheckBoxElement::getTypeInfo() const { return &sCheckBoxType; }
+// Its scene object is a CheckBox, made by its layout-item creator.
+void CheckBoxElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::CheckBox>);
+}
+
+const Kiv::RTTI::ITypeInfo* CheckBoxElement::getTypeInfo() const { return Kiv::RTTI::typeOf<CheckBoxElement>(); }
 
 const char* CheckBoxElement::stateName(uint32_t index) const { return stateNameAt(kCheckBoxStates, index); }
 
@@ -66,7 +62,3 @@ void CheckBoxElement::readStateStyles(const StyleElement& style, Control& contro
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::CheckBoxElement>() { return &Kiv::UI::sCheckBoxType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::CheckBoxElement*>() { return &Kiv::UI::sCheckBoxPointerType; }
-} // namespace Kiv::RTTI

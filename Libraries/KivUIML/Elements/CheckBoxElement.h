@@ -15,6 +15,8 @@ class CheckBoxElement : public ToggleButtonElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
     // "UP", "DOWN", "DISABLED", "HOVER", then the same four "SELECTED_".
     const char* stateName(uint32_t index) const override;
 

@@ -21,19 +21,16 @@ const Kiv::RTTI::ITypeInfo* titleType(uint64_t)
 }
 const Kiv::RTTI::ITypeInfo* hashedNameType(uint64_t) { return markupTypeNamed("Kiv::Base::HashedString"); }
 
-void declareContentPage(Kiv::RTTI::TypeDescriptor* d)
+} // namespace
+
+void ContentPageElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {
     d->addPropertyOfType(elementMemberOffset(&ContentPageElement::mTitle), "mTitle", &titleType);
     d->addPropertyOfType(elementMemberOffset(&ContentPageElement::mFocusEngine), "mFocusEngine", &hashedNameType);
 }
 
-ElementPointerDescriptor<ContentPageElement> sContentPagePointerType("Kiv::UI::ContentPageElement*");
-ElementDescriptor<ContentPageElement, ResourceContainerElement, ElementFactoryKind::Registered, &declareContentPage>
-    sContentPageType("Kiv::UI::ContentPageElement");
 
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* ContentPageElement::getTypeInfo() const { return &sContentPageType; }
+const Kiv::RTTI::ITypeInfo* ContentPageElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ContentPageElement>(); }
 
 bool ContentPageElement::attachLayout(ViewController* view, C::LayoutItem* item, C::Layout* layout,
                                       BaseElement* layoutElement)
@@ -71,7 +68,3 @@ PageContext* ContentPageElement::createPageContext(ViewController* view) const {
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::ContentPageElement>() { return &Kiv::UI::sContentPageType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ContentPageElement*>() { return &Kiv::UI::sContentPagePointerType; }
-} // namespace Kiv::RTTI

@@ -17,6 +17,8 @@ class ContentPageElement : public ResourceContainerElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the title and the focus engine to the descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     // Called by a layout element whose parent is the page, with the page's
     // item. An item that places a node (the view) takes the layout as the

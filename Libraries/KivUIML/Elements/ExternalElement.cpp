@@ -27,16 +27,6 @@ namespace {
 
 constexpr const char* kSourceFile = "Libraries/KivUIML/Elements/ExternalElement";
 
-void declareExternal(Kiv::RTTI::TypeDescriptor* d)
-{
-    registerMemberAccessor(d, "mSource", &ExternalElement::setSource);
-    d->addProperty<Kiv::Base::String>(elementMemberOffset(&ExternalElement::mSource), "mSource");
-}
-
-ElementPointerDescriptor<ExternalElement> sExternalPointerType("Kiv::UI::ExternalElement*");
-ElementDescriptor<ExternalElement, LayoutNodeElement, ElementFactoryKind::Registered, &declareExternal>
-    sExternalType("Kiv::UI::ExternalElement");
-
 // How many embedded views are being instantiated, one inside the other.
 uint32_t sExternalDepth = 0;
 
@@ -103,7 +93,14 @@ void onEmbeddedChanged(uint64_t stored, C::Event& event, uint64_t userValue)
 
 } // namespace
 
-const Kiv::RTTI::ITypeInfo* ExternalElement::getTypeInfo() const { return &sExternalType; }
+// "mSource" is settable at run time; its setter comes first.
+void ExternalElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
+{
+    registerMemberAccessor(d, "mSource", &ExternalElement::setSource);
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&ExternalElement::mSource), "mSource");
+}
+
+const Kiv::RTTI::ITypeInfo* ExternalElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ExternalElement>(); }
 
 C::LayoutItem* ExternalElement::addChildItem(ViewController* view, C::LayoutItem* item, C::LayoutNode* child,
                                              BaseElement* childElement)
@@ -248,7 +245,3 @@ bool ExternalElement::setSource(BaseElement*, C::LayoutItem* item, const Kiv::RT
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement>() { return &Kiv::UI::sExternalType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement*>() { return &Kiv::UI::sExternalPointerType; }
-} // namespace Kiv::RTTI

@@ -18,6 +18,8 @@ class ExternalElement : public LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares "mSource", after its run-time setter.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     // The view controller whose view the item places; null for another item.
     ViewController* getEmbeddedView(Kiv::Composite::LayoutItem* item) const override;

@@ -5,16 +5,12 @@
 #include "KivUIML/Core/UIMLLog.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/ViewController.h"
-#include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
 namespace C = Kiv::Composite;
 
 namespace {
-
-ElementPointerDescriptor<GridLayoutElement> sGridLayoutPointerType("Kiv::UI::GridLayoutElement*");
-ElementDescriptor<GridLayoutElement, LayoutElement> sGridLayoutType("Kiv::UI::GridLayoutElement");
 
 // Where a child goes: its row and column, each span 1 unless given in
 // markup, and its alignment.
@@ -46,7 +42,7 @@ GridCellPlace cellOf(BaseElement* childElement, ViewController* view)
 
 } // namespace
 
-const Kiv::RTTI::ITypeInfo* GridLayoutElement::getTypeInfo() const { return &sGridLayoutType; }
+const Kiv::RTTI::ITypeInfo* GridLayoutElement::getTypeInfo() const { return Kiv::RTTI::typeOf<GridLayoutElement>(); }
 
 C::LayoutItem* GridLayoutElement::createLayoutItem(ViewController* view, BaseElement* parent,
                                                    C::LayoutItem* parentItem)
@@ -110,7 +106,3 @@ C::LayoutItem* GridLayoutElement::addChildItem(ViewController* view, C::LayoutIt
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::GridLayoutElement>() { return &Kiv::UI::sGridLayoutType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::GridLayoutElement*>() { return &Kiv::UI::sGridLayoutPointerType; }
-} // namespace Kiv::RTTI

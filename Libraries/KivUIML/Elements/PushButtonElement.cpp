@@ -5,7 +5,6 @@
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Core/StyleReaders.h"
-#include "KivUIML/Reflection/MarkupDescriptor.h"
 
 #include <algorithm>
 #include <string>
@@ -13,14 +12,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<PushButtonElement> sPushButtonPointerType("Kiv::UI::PushButtonElement*");
-ElementDescriptor<PushButtonElement, ImageElement> sPushButtonType("Kiv::UI::PushButtonElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* PushButtonElement::getTypeInfo() const { return &sPushButtonType; }
+const Kiv::RTTI::ITypeInfo* PushButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PushButtonElement>(); }
 
 const char* PushButtonElement::stateName(uint32_t index) const
 {
@@ -80,7 +72,3 @@ void PushButtonElement::readStateStyle(Control& control, const StyleElement& sty
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::PushButtonElement>() { return &Kiv::UI::sPushButtonType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::PushButtonElement*>() { return &Kiv::UI::sPushButtonPointerType; }
-} // namespace Kiv::RTTI

@@ -1,33 +1,15 @@
 #include "KivUIML/Elements/SpacingElement.h"
 
-#include "KivRTTI/Reflection/Registry.h"
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-namespace {
-
-const Kiv::RTTI::ITypeInfo* intHolderType(uint64_t)
+void SpacingElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {
-    return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<int>");
+    addMember<UIMLProperty<int>>(d, elementMemberOffset(&SpacingElement::mValue), "mValue");
 }
 
-void declareSpacing(Kiv::RTTI::TypeDescriptor* d)
-{
-    d->addPropertyOfType(elementMemberOffset(&SpacingElement::mValue), "mValue", &intHolderType);
-}
-
-ElementPointerDescriptor<SpacingElement> sSpacingPointerType("Kiv::UI::SpacingElement*");
-ElementDescriptor<SpacingElement, BaseElement, ElementFactoryKind::Registered, &declareSpacing>
-    sSpacingType("Kiv::UI::SpacingElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* SpacingElement::getTypeInfo() const { return &sSpacingType; }
+const Kiv::RTTI::ITypeInfo* SpacingElement::getTypeInfo() const { return Kiv::RTTI::typeOf<SpacingElement>(); }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::SpacingElement>() { return &Kiv::UI::sSpacingType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::SpacingElement*>() { return &Kiv::UI::sSpacingPointerType; }
-} // namespace Kiv::RTTI

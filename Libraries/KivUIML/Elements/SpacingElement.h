@@ -1,7 +1,7 @@
 #pragma once
 // Fixed space between the items of a box layout.
-#include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/BaseProperty.h"
+#include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
 
@@ -14,8 +14,10 @@ public:
     // not a box layout element.
     Kiv::Composite::LayoutItem* createLayoutItem(ViewController* view, BaseElement* parent,
                                                  Kiv::Composite::LayoutItem* parentItem) override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
-    UIMLProperty<int32_t> mValue{1};
+    UIMLProperty<int> mValue{1};
 };
 
 } // namespace Kiv::UI

@@ -1,7 +1,7 @@
 #pragma once
 // Stretchable space between the items of a box layout.
-#include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/BaseProperty.h"
+#include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
 
@@ -15,8 +15,8 @@ public:
     Kiv::Composite::LayoutItem* createLayoutItem(ViewController* view, BaseElement* parent,
                                                  Kiv::Composite::LayoutItem* parentItem) override;
 
-    // Not declared: the factor is always 1.
-    UIMLProperty<int32_t> mValue{1};
+    // The stretch factor; not a markup member.
+    UIMLProperty<int> mValue{1};
 };
 
 } // namespace Kiv::UI
