@@ -144,10 +144,10 @@ bool convertValue(const R::ITypeInfo* valueType, const void* value, uint32_t con
 }
 
 // A member setter: the pushed value converted to T, then applied to the
-// element's image; nothing for an item without one or a value that does not
-// convert.
+// element's image once. False, changing nothing, for an item without an
+// image or a value that does not convert.
 template <class T, void (*Apply)(const ImageElement&, Image&, const T&)>
-void imageSetter(BaseElement* element, C::LayoutItem* item, const R::ITypeInfo* valueType, const void* value,
+bool imageSetter(BaseElement* element, C::LayoutItem* item, const R::ITypeInfo* valueType, const void* value,
                  uint32_t converterKey)
 {
     C::LayoutNode* node = item ? item->getNode() : nullptr;
@@ -155,8 +155,9 @@ void imageSetter(BaseElement* element, C::LayoutItem* item, const R::ITypeInfo* 
     const auto* self = dynamic_cast<const ImageElement*>(element);
     T converted{};
     if (!image || !self || !convertValue(valueType, value, converterKey, converted))
-        return;
+        return false;
     Apply(*self, *image, converted);
+    return true;
 }
 
 void tintTo(const ImageElement&, Image& image, const Kiv::Base::Color& v) { image.setColor(v.mValue); }

@@ -316,12 +316,14 @@ TEST_F(ImageApply, SettersConvertMaskAndSwitchWindingOnByAFraction)
     const Kiv::Base::Color colour;
     const uint32_t before = image.mFlags;
     const float scaleBefore = image.mScale.x;
-    setter("mScale")(&element, &item, R::typeOf<Kiv::Base::Color>(), &colour, 0);
+    EXPECT_FALSE(setter("mScale")(&element, &item, R::typeOf<Kiv::Base::Color>(), &colour, 0));
     EXPECT_EQ(image.mScale.x, scaleBefore);
     EXPECT_EQ(image.mFlags, before);
 
     const float degrees = 90.0f;
-    setter("mRotation")(&element, &item, R::typeOf<float>(), &degrees, 0);
+    EXPECT_TRUE(setter("mRotation")(&element, &item, R::typeOf<float>(), &degrees, 0));
+    NodeItem empty(nullptr);
+    EXPECT_FALSE(setter("mRotation")(&element, &empty, R::typeOf<float>(), &degrees, 0));
     EXPECT_FLOAT_EQ(image.mRotation, 1.5707963f);
 }
 
