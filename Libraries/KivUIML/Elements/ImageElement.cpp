@@ -364,6 +364,12 @@ const R::PropertyAccessor* ImageElement::getContentProperty() const
     return type ? type->findProperty("mSource") : nullptr;
 }
 
+Kiv::Composite::Tintable* ImageElement::getTintTarget(C::Node* node) const
+{
+    auto* image = dynamic_cast<Image*>(node);
+    return image ? &image->tintTarget() : LayoutNodeElement::getTintTarget(node);
+}
+
 void ImageElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)
 {
     auto* image = dynamic_cast<Image*>(node);

@@ -158,6 +158,9 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     // "mSource" takes the tag's text.
     const Kiv::RTTI::PropertyAccessor* getContentProperty() const override;
+    // An image control's colour interface; for another node the
+    // layout node's answer.
+    Kiv::Composite::Tintable* getTintTarget(Kiv::Composite::Node* node) const override;
     // The layout flags, the layout-node members, the style, then every
     // member given in markup; the source comes last, also when empty.
     void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node) override;

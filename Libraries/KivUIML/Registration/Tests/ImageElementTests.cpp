@@ -6,6 +6,7 @@
 #include "KivComposite/Layout/LayoutItem.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Render/Tintable.h"
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Theme.h"
@@ -377,6 +378,20 @@ TEST_F(ImageApply, SourcesSetThePictureByRenderModeAndAnEmptyOneKeepsIt)
     setter("mSource")(&element, &item, R::typeOf<Kiv::Base::String>(), &broken, 0);
     EXPECT_EQ(pushed.mImageName, "heart");
     element.setSource(nullptr, "icons:heart");
+}
+
+TEST_F(ImageApply, ColourTweensDriveTheControlsOwnTint)
+{
+    ImageElement element;
+    Image image;
+    Kiv::Composite::Tintable* tint = element.getTintTarget(&image);
+    ASSERT_NE(tint, nullptr);
+    tint->setColor(0x80402010u);
+    EXPECT_EQ(image.mColor, 0x80402010u);
+    EXPECT_NE(image.mFlags & Image::kFlagColorSet, 0u);
+    EXPECT_EQ(tint->getColor(), &image.mColor);
+    C::LayoutNode plain;
+    EXPECT_EQ(element.getTintTarget(&plain), nullptr);
 }
 
 TEST_F(ImageApply, TheTagTextIsTheSource)
