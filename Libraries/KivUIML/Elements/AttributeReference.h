@@ -1,6 +1,7 @@
 #pragma once
 // A reference to an attribute of the view that embeds a layout.
 #include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Core/BaseProperty.h"
 
 namespace Kiv::UI {
 
@@ -8,6 +9,8 @@ class AttributeReference : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    UIMLProperty<Kiv::Base::String> mValue;
 };
 
 } // namespace Kiv::UI

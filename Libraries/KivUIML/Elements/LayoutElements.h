@@ -6,6 +6,7 @@
 // it. Each class starts with the defaults below; an element created by a
 // factory is zeroed first. Members are property holders, so a layout's
 // attribute can set or bind each one.
+#include "KivBase/Math/Color.h"
 #include "KivBase/Math/Vector.h"
 #include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
@@ -130,6 +131,11 @@ class ImageElement : public LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    UIMLProperty<Kiv::Base::Color> mTint;
+    UIMLProperty<float> mAlpha;
+    // The picture: a path with "://" or a name the theme's aliases resolve.
+    UIMLProperty<Kiv::Base::String> mSource;
 };
 
 class PanelButtonElement : public ImageElement {

@@ -11,6 +11,14 @@ ElementDescriptor<PushButtonElement, ImageElement> sPushButtonType("Kiv::UI::Pus
 
 } // namespace
 
+PushButtonElement::~PushButtonElement()
+{
+    delete mLabel;
+    mLabel = nullptr;
+    delete mIcon;
+    mIcon = nullptr;
+}
+
 const Kiv::RTTI::ITypeInfo* PushButtonElement::getTypeInfo() const { return &sPushButtonType; }
 
 const char* PushButtonElement::stateName(uint32_t index) const
