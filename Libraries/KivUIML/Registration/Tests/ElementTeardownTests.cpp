@@ -3,11 +3,15 @@
 // and the small companions that go with the elements.
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Memory/Memory.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Node/Node.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/AttributeReference.h"
 #include "KivUIML/Elements/CheckBoxElement.h"
+#include "KivUIML/Elements/FocusElement.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +150,51 @@ TEST(ElementTeardown, TheTypeRegistryFreesEveryTableItFilled)
     EXPECT_EQ(registry->tagCount(), 1u);
     EXPECT_EQ(registry->converterCount(), 3u);
     registry.reset();
+}
+
+TEST(ElementTeardown, ALayoutNodeLeavesItsFocusLinksAlone)
+{
+    // The focus element belongs to the document; ASan sees a second delete.
+    auto focus = std::make_unique<FocusElement>();
+    auto element = std::make_unique<LayoutNodeElement>();
+    element->mFocus = focus.get();
+    element.reset();
+    EXPECT_TRUE(focus->children().empty());
+}
+
+// A receiver whose handler is virtual: the bound member function reaches
+// the class of the object, with the event and the user value.
+struct Receiver {
+    virtual ~Receiver() = default;
+    virtual void onEvent(Kiv::Composite::Event& event, uint64_t userValue)
+    {
+        mSeen = "base";
+        mId = event.mId;
+        mUserValue = userValue;
+    }
+    std::string mSeen;
+    uint32_t mId = 0;
+    uint64_t mUserValue = 0;
+};
+struct DerivedReceiver : Receiver {
+    void onEvent(Kiv::Composite::Event& event, uint64_t userValue) override
+    {
+        Receiver::onEvent(event, userValue);
+        mSeen = "derived";
+    }
+};
+
+TEST(ElementTeardown, ABoundMemberFunctionRunsOnItsReceiversClass)
+{
+    DerivedReceiver receiver;
+    Kiv::Composite::Node node;
+    node.addListener(77, Kiv::Composite::EventHandler::member<&Receiver::onEvent>(static_cast<Receiver*>(&receiver)),
+                     0x1234);
+    Kiv::Composite::Event event(77);
+    node.sendEvent(event, false);
+    EXPECT_EQ(receiver.mSeen, "derived");
+    EXPECT_EQ(receiver.mId, 77u);
+    EXPECT_EQ(receiver.mUserValue, 0x1234u);
 }
 
 } // namespace
