@@ -7,6 +7,7 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Nodes/ActionNode.h"
 #include "KivComposite/Nodes/HitTrapNode.h"
 #include "KivUI/Controls/CheckBox.h"
@@ -183,6 +184,31 @@ TEST_F(LayoutNodeSetup, EachCreatorMakesItsOwnSceneObjectClass)
     // Every node went under the parent's one stack layout, and the parent
     // destroys them (ASan and the pool count see the rest).
     EXPECT_EQ(mpParentNode->getChildCount(), 6u);
+}
+
+TEST_F(LayoutNodeSetup, TheBasePlacementUsesAStackLayoutWithTheChildsAlignmentAndMargins)
+{
+    LayoutNodeElement first;
+    first.mAlignment.mValue = C::ALIGN_TOP_LEFT;
+    first.mMargins.mValue = {1.0f, 2.0f, 3.0f, 4.0f};
+    // A single side set in markup replaces that side of the four.
+    first.mMarginRight.parse("7");
+    LayoutNodeElement second;
+    ASSERT_NE(create(first), nullptr);
+    auto* stack = dynamic_cast<C::LayoutStacked*>(mpParentNode->mpLayout);
+    ASSERT_NE(stack, nullptr);
+    // The second child joins the same layout.
+    ASSERT_NE(create(second), nullptr);
+    EXPECT_EQ(mpParentNode->mpLayout, stack);
+    ASSERT_EQ(stack->getItemCount(), 2u);
+    const C::StackedItemRecord* record = stack->getRecord(0);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->mpItem->getAlignment(), uint32_t(C::ALIGN_TOP_LEFT));
+    EXPECT_EQ(record->mLeft, 1);
+    EXPECT_EQ(record->mTop, 2);
+    EXPECT_EQ(record->mRight, 7);
+    EXPECT_EQ(record->mBottom, 4);
+    EXPECT_EQ(stack->getRecord(1)->mpItem->getAlignment(), uint32_t(C::ALIGN_CENTER));
 }
 
 TEST_F(LayoutNodeSetup, ARefusedActionNodeLogsBothLinesAndLeavesNoNode)
