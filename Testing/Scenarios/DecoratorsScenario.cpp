@@ -4,7 +4,10 @@
 // plaques' style, title and vertical offset, the skin its game-mode kind
 // chooses, the level's presentation and listener, and a spawn whose key
 // names no definition. A client world then decorates the same spawns: the
-// same trees, nothing sent.
+// same trees, nothing sent. Last, a host creates networked actors under its
+// level and records the frames it sends; the replay feeds them into a
+// client world, which decorates the actors it creates from them the same way
+// and sends nothing back.
 #include "Client/App/ClientArchetypeDecorators.h"
 #include "Client/Helpers/ClientPresentationParts.h"
 #include "Common/Components/CCapturePoint.h"
@@ -19,13 +22,18 @@
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "KivGameplay/Client/Presentation/CPlaque.h"
 #include "KivGameplay/Client/ClientGameplay.h"
+#include "KivGameplay/Common/Actions/ActionActorCreate.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "Testing/DesignImage.h"
+#include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
@@ -204,12 +212,95 @@ void traceRole(ScenarioTrace& trace, S::GameRole role)
     Kiv::Base::setRandomSource(previous);
 }
 
+// The networked creates: archetype, definition and the world id each
+// actor takes on both peers.
+struct NetworkedCreate {
+    const char* mpWhat;
+    uint32_t mArchetype;
+    const char* mpDefinition;
+    uint64_t mId;
+};
+
+const NetworkedCreate kNetworkedCreates[] = {
+    {"AI actor", S::Archetype::kAIActor, kSkinned, 0x7001},
+    {"passive actor", S::Archetype::kPassiveActor, kPlain, 0x7002},
+    {"trigger", S::Archetype::kTriggerActor, kPlain, 0x7003},
+    {"prop", S::Archetype::kPropActor, kPlain, 0x7004},
+    {"unknown definition", S::Archetype::kTriggerActor, "Deco_NoSuchDefinition", 0x7005},
+};
+
+// A world of the role with the fixture definitions, a session and its level
+// (the networked creates go under it); false when it does not load.
+bool sessionWorld(ScenarioTrace& trace, RoleWorld& world)
+{
+    if (!world.ready() || !loadDefinitions()) {
+        trace.line("world not loaded");
+        return false;
+    }
+    auto* session = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
+    auto* level = G::componentAs<G::CLevel>(G::spawnComponent(G::CLevel::sTypeIndex, nullptr));
+    if (!session || !level) {
+        trace.line("no session or level");
+        return false;
+    }
+    session->setLevel(level);
+    return true;
+}
+
+void traceNetworkedActors(ScenarioTrace& trace)
+{
+    for (const NetworkedCreate& create : kNetworkedCreates) {
+        const G::CActor* actor = G::findActorByGuid(create.mId);
+        if (!actor)
+            continue;
+        trace.line("%s %04llx (%s): %s", create.mpWhat, static_cast<unsigned long long>(create.mId),
+                   create.mpDefinition, treeOf(actor).c_str());
+        tracePlaques(trace, actor);
+    }
+}
+
+void traceNetworkedHost(ScenarioTrace& trace)
+{
+    RoleWorld world(S::GameRole::kHost, {.mDefinitionBytes = 1u << 20});
+    if (!sessionWorld(trace, world))
+        return;
+    trace.line("host world, networked creates");
+    RecordingConnection connection;
+    connection.recordFramesOf(trace, "decorators");
+    for (const NetworkedCreate& create : kNetworkedCreates) {
+        G::ActionActorCreate action(create.mArchetype, Kiv::Base::hashFnv1a(create.mpDefinition), 0, create.mId,
+                                    {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 1);
+        action.execute(false);
+        G::ActionQueue::flush();
+    }
+    traceNetworkedActors(trace);
+    trace.line("connection received %zu packets", connection.count());
+}
+
 } // namespace
 
 void runDecorators(ScenarioTrace& trace)
 {
     traceRole(trace, S::GameRole::kHost);
     traceRole(trace, S::GameRole::kClient);
+    traceNetworkedHost(trace);
+    trace.line("end");
+}
+
+void replayDecorators(ScenarioTrace& trace, const std::string& frames)
+{
+    {
+        RoleWorld world(S::GameRole::kClient, {.mDefinitionBytes = 1u << 20});
+        if (sessionWorld(trace, world)) {
+            becomeReplayClient();
+            RecordingConnection own;
+            trace.line("client world, the host's frames");
+            own.feed(trace, frames, [] { G::ActionQueue::flush(); });
+            traceNetworkedActors(trace);
+            trace.line("own connection received %zu packets", own.count());
+        }
+    }
+    G::PacketRouter::instance().unregisterAll();
     trace.line("end");
 }
 

@@ -796,8 +796,9 @@ const std::vector<Scenario>& allScenarios()
         {"decorators",
          "the client's actor decorators in a host world and then a client world started as the game's: each "
          "archetype's presentation tree, the plaques' style, title and vertical offset, the skin each game-mode "
-         "kind chooses, the level's listener, a spawn without a definition and a body given no actor",
-         &runDecorators, nullptr},
+         "kind chooses, the level's listener, a spawn without a definition and a body given no actor; then a "
+         "host's networked creates, whose frames replay in a client world that decorates the same actors",
+         &runDecorators, &replayDecorators},
     };
     return scenarios;
 }

@@ -320,6 +320,7 @@ void replayPraxton(ScenarioTrace& trace, const std::string& frames);
 void runUlveyDorsk(ScenarioTrace& trace);
 void replayUlveyDorsk(ScenarioTrace& trace, const std::string& frames);
 void runDecorators(ScenarioTrace& trace);
+void replayDecorators(ScenarioTrace& trace, const std::string& frames);
 void runKettlejaw(ScenarioTrace& trace);
 void replayKettlejaw(ScenarioTrace& trace, const std::string& frames);
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <strings.h>
 
 namespace Kiv::UI {
@@ -19,7 +20,26 @@ using Kiv::Base::String;
 
 namespace {
 
-R::ValueDescriptor<Kiv::Base::WString> sWStringType("Kiv::Base::WString", [](R::TypeDescriptor* d) {
+// A destroyed wide text is left empty (no units), so a second destroy of
+// the same storage frees nothing; a copy onto its own storage keeps it.
+class WStringDescriptor final : public R::ValueDescriptor<Kiv::Base::WString> {
+public:
+    using R::ValueDescriptor<Kiv::Base::WString>::ValueDescriptor;
+    void copyConstruct(void* destination, const void* source) const override
+    {
+        if (destination != source)
+            R::ValueDescriptor<Kiv::Base::WString>::copyConstruct(destination, source);
+    }
+    void destruct(void* at) const override
+    {
+        if (!at)
+            return;
+        static_cast<Kiv::Base::WString*>(at)->~WString();
+        new (at) Kiv::Base::WString();
+    }
+};
+
+WStringDescriptor sWStringType("Kiv::Base::WString", [](R::TypeDescriptor* d) {
     R::registerDescriptor(d, &R::createInstance<Kiv::Base::WString>);
 });
 

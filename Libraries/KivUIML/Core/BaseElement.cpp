@@ -23,8 +23,9 @@ namespace R = Kiv::RTTI;
 namespace {
 
 ElementPointerDescriptor<BaseElement> sBaseElementPointerType("Kiv::UI::BaseElement*");
-// The object base lets pointers to elements find their dynamic type.
-ElementDescriptor<BaseElement, R::RTTIObject> sBaseElementType("Kiv::UI::BaseElement");
+// The root of the markup classes: it declares no base, so an element
+// pointer member is visited with its declared pointee type.
+ElementDescriptor<BaseElement, void> sBaseElementType("Kiv::UI::BaseElement");
 // Its factory gives a null pointer slot.
 R::PointerDescriptor<ActionElement*> sActionElementPointerType("Kiv::UI::ActionElement*", [](R::TypeDescriptor* d) {
     R::registerDescriptor(d, [] { return static_cast<void*>(new ActionElement*(nullptr)); });
@@ -50,6 +51,15 @@ void declareAlias(R::TypeDescriptor* d)
     d->addProperty<Kiv::Base::String>(elementMemberOffset(&AliasElement::mKey), "mKey");
     d->addProperty<Kiv::Base::String>(elementMemberOffset(&AliasElement::mValue), "mValue");
 }
+// The hashed-name descriptor is built with the markup's type registration.
+const R::ITypeInfo* hashedNameType(uint64_t)
+{
+    return R::findDescriptorByName("Kiv::Base::HashedString");
+}
+void declareValue(R::TypeDescriptor* d)
+{
+    d->addPropertyOfType(elementMemberOffset(&ValueElement::mKey), "mKey", &hashedNameType);
+}
 void declareIntValue(R::TypeDescriptor* d)
 {
     d->addProperty<int>(elementMemberOffset(&IntValueElement::mValue), "mValue");
@@ -66,7 +76,8 @@ ElementDescriptor<AliasElement, BaseElement, ElementFactoryKind::Registered, &de
     sAliasElementType("Kiv::UI::AliasElement");
 ElementPointerDescriptor<ValueElement> sValueElementPointerType("Kiv::UI::ValueElement*");
 // No factory: only its typed subclasses are made.
-ElementDescriptor<ValueElement, BaseElement, ElementFactoryKind::Abstract> sValueElementType("Kiv::UI::ValueElement");
+ElementDescriptor<ValueElement, BaseElement, ElementFactoryKind::Abstract, &declareValue>
+    sValueElementType("Kiv::UI::ValueElement");
 ElementPointerDescriptor<IntValueElement> sIntValueElementPointerType("Kiv::UI::IntValueElement*");
 ElementDescriptor<IntValueElement, ValueElement, ElementFactoryKind::Registered, &declareIntValue>
     sIntValueElementType("Kiv::UI::IntValueElement");
@@ -214,13 +225,64 @@ const R::ITypeInfo* AliasElement::getTypeInfo() const { return &sAliasElementTyp
 
 const R::ITypeInfo* ValueElement::getTypeInfo() const { return &sValueElementType; }
 
+const R::PropertyAccessor* ValueElement::getContentProperty() const
+{
+    const R::ITypeInfo* type = getTypeInfo();
+    return type ? type->findProperty("mValue") : nullptr;
+}
+
 bool ValueElement::writeValue(void* destination, const R::ITypeInfo* type) const
 {
-    return assignPropertyValue(valueType(), valueAddress(), type, destination);
+    return assignPropertyValue(getValueType(), valueAddress(), type, destination);
+}
+
+bool ValueElement::appendToArrayProperty(void* object, const R::PropertyAccessor* property) const
+{
+    const R::ITypeInfo* type = property ? property->getType() : nullptr;
+    const R::ITypeInfo* valueType = getValueType();
+    if (!object || !type || !valueType || !type->isArray() || !type->getElementType() ||
+        type->getElementType()->isDifferentType(valueType))
+        return false;
+    void* array = nullptr;
+    property->getAddress(object, &array);
+    const uint32_t index = type->getElementCount(array);
+    if (type->appendElement(array))
+        type->setElement(array, index, valueAddress());
+    return false;
+}
+
+bool valueMemberOf(void* object, const R::PropertyAccessor* property, const R::ITypeInfo* valueType, void** address)
+{
+    const R::ITypeInfo* type = property ? property->getType() : nullptr;
+    if (!object || !type || !valueType || type->isDifferentType(valueType))
+        return false;
+    property->getAddress(object, address);
+    return *address != nullptr;
+}
+
+void replaceValue(const R::ITypeInfo* type, void* target, const void* source)
+{
+    if (!type || !target || !source || target == source)
+        return;
+    type->destruct(target);
+    type->construct(target);
+    if (!type->isArray()) {
+        type->copyConstruct(target, source);
+        return;
+    }
+    // Element by element, so that the copy owns its elements.
+    void* sourceArray = const_cast<void*>(source);
+    const uint32_t count = type->getElementCount(source);
+    for (uint32_t i = 0; i < count; ++i) {
+        void* element = nullptr;
+        const R::ITypeInfo* elementType = nullptr;
+        if (!type->getElement(sourceArray, i, &element, &elementType) || !type->appendElement(target))
+            return;
+        type->setElement(target, i, element);
+    }
 }
 
 const R::ITypeInfo* IntValueElement::getTypeInfo() const { return &sIntValueElementType; }
-const R::ITypeInfo* IntValueElement::valueType() const { return R::typeOf<int>(); }
 
 } // namespace Kiv::UI
 

@@ -5,7 +5,9 @@
 // most). The resource kinds a view can look up by name are here too: a
 // style and an alias (named by "mKey") and a value element, which writes its
 // own typed value.
+#include "KivBase/Hash/HashedString.h"
 #include "KivBase/Strings/String.h"
+#include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivRTTI/Reflection/RTTIObject.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 
@@ -180,28 +182,98 @@ public:
     Kiv::Base::String mValue;
 };
 
-// A named value of one reflected type; as a resource it writes that value.
+// A named value of one reflected type ("mKey" names it); as a resource it
+// writes that value. Its typed subclasses (ValueElementOf) hold the value
+// as "mValue", which is also where the element's text content goes. Value
+// types are matched by identity (isSameType), never by derivation.
 class ValueElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // "mValue" of the element's own type; null when it has none.
+    const Kiv::RTTI::PropertyAccessor* getContentProperty() const override;
 
     // Converts the value into the destination; false when it cannot.
     bool writeValue(void* destination, const Kiv::RTTI::ITypeInfo* type) const;
-    virtual const Kiv::RTTI::ITypeInfo* valueType() const { return nullptr; }
+    virtual const Kiv::RTTI::ITypeInfo* getValueType() const { return nullptr; }
     virtual const void* valueAddress() const { return nullptr; }
+    // Writes a copy of the value into the object's member when the member's
+    // type is the value type (what the member held is released first).
+    virtual bool applyToProperty(void* /*object*/, const Kiv::RTTI::PropertyAccessor* /*property*/) const
+    {
+        return false;
+    }
+    // Copies the value into `out` when `type` is the value type; false and
+    // `out` untouched otherwise.
+    virtual bool readValue(void* /*out*/, const Kiv::RTTI::ITypeInfo* /*type*/) const { return false; }
+    // Appends a copy of the value to the object's array member when the
+    // array's element type is the value type. Always false: the caller
+    // keeps the element either way.
+    virtual bool appendToArrayProperty(void* object, const Kiv::RTTI::PropertyAccessor* property) const;
+
+    Kiv::Base::HashedString mKey;
 };
 
-// The integer value element (the document manager's named integers).
-class IntValueElement : public ValueElement {
+// The value type of a value element, by C++ type; a type whose descriptor
+// is built where this module cannot see gets a getter that looks it up.
+using ValueTypeGetter = const Kiv::RTTI::ITypeInfo* (*)(uint64_t);
+template <class T>
+const Kiv::RTTI::ITypeInfo* valueTypeOf(uint64_t)
+{
+    return Kiv::RTTI::typeOf<T>();
+}
+
+// Copies of values through their descriptor for the value elements: an
+// array gets elements of its own (never a shared block), anything else the
+// descriptor's copy. `target` holds a live value, which is released first.
+void replaceValue(const Kiv::RTTI::ITypeInfo* type, void* target, const void* source);
+
+// A value element of value type T. It reports the abstract value
+// element's descriptor; each concrete class reports its own.
+template <class T, ValueTypeGetter ValueType = &valueTypeOf<T>>
+class ValueElementOf : public ValueElement {
 public:
-    explicit IntValueElement(int32_t value = 0) : mValue(value) {}
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    const Kiv::RTTI::ITypeInfo* valueType() const override;
+    ValueElementOf() = default;
+    explicit ValueElementOf(const T& value) : mValue(value) {}
+
+    const Kiv::RTTI::ITypeInfo* getValueType() const override { return ValueType(0); }
     const void* valueAddress() const override { return &mValue; }
 
-    int32_t mValue;
+    bool applyToProperty(void* object, const Kiv::RTTI::PropertyAccessor* property) const override;
+    bool readValue(void* out, const Kiv::RTTI::ITypeInfo* type) const override
+    {
+        const Kiv::RTTI::ITypeInfo* valueType = getValueType();
+        if (!out || !type || !valueType || type->isDifferentType(valueType))
+            return false;
+        if (out != &mValue)
+            replaceValue(valueType, out, &mValue);
+        return true;
+    }
+
+    T mValue{};
+};
+
+// Whether `property` of `object` has exactly this value type; its address.
+bool valueMemberOf(void* object, const Kiv::RTTI::PropertyAccessor* property, const Kiv::RTTI::ITypeInfo* valueType,
+                   void** address);
+
+template <class T, ValueTypeGetter ValueType>
+bool ValueElementOf<T, ValueType>::applyToProperty(void* object, const Kiv::RTTI::PropertyAccessor* property) const
+{
+    void* address = nullptr;
+    if (!valueMemberOf(object, property, getValueType(), &address))
+        return false;
+    if (address != &mValue)
+        replaceValue(getValueType(), address, &mValue);
+    return true;
+}
+
+// The integer value element (the document manager's named integers).
+class IntValueElement : public ValueElementOf<int> {
+public:
+    explicit IntValueElement(int32_t value = 0) : ValueElementOf<int>(value) {}
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 };
 
 } // namespace Kiv::UI

@@ -111,12 +111,13 @@ bool BaseProperty::parseNested(const char* text, BaseElement* owner, const Kiv::
     return mpExpression && !mpExpression->isEmpty();
 }
 
-void BaseProperty::assign(const BaseProperty& other)
+bool BaseProperty::assign(const BaseProperty& other)
 {
     if (this == &other)
-        return;
+        return true;
     const Kiv::Base::String text = other.mText;
     parse(text.c_str(), nullptr, nullptr);
+    return true;
 }
 
 bool BaseProperty::isEmpty() const { return !mpExpression || mpExpression->isEmpty(); }

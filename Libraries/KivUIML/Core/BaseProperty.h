@@ -41,8 +41,10 @@ public:
     // expression exists and is not empty. Null stores the empty text.
     bool parse(const char* text, BaseElement* owner = nullptr, const Kiv::RTTI::PropertyAccessor* member = nullptr);
     // Parses the other's text with no owner and no member, so a copied
-    // binding does not register again.
-    virtual void assign(const BaseProperty& other);
+    // binding does not register again. A holder then copies the other's
+    // value when the other is a holder of the same value type, and answers
+    // false (its value kept) when it is not; a plain property answers true.
+    virtual bool assign(const BaseProperty& other);
     // No expression, or an empty one.
     bool isEmpty() const;
     // False without an expression; true, with the destination untouched,
@@ -65,18 +67,24 @@ private:
 };
 
 // A property of value type T: the value used while the expression is empty
-// or not evaluated yet.
+// or not evaluated yet. Every holder reports the object base's descriptor
+// as its type (getTypeInfo is not overridden), so the value type of another
+// holder is told by its C++ class, never by getTypeInfo.
 template <class T>
 class UIMLProperty : public BaseProperty {
 public:
     UIMLProperty() = default;
     explicit UIMLProperty(const T& value) : mValue(value) {}
 
-    void assign(const BaseProperty& other) override
+    bool assign(const BaseProperty& other) override
     {
         BaseProperty::assign(other);
-        if (const auto* typed = dynamic_cast<const UIMLProperty<T>*>(&other))
+        const auto* typed = dynamic_cast<const UIMLProperty<T>*>(&other);
+        if (!typed)
+            return false;
+        if (typed != this)
             mValue = typed->mValue;
+        return true;
     }
 
     T mValue{};

@@ -7,7 +7,13 @@ namespace Kiv::UI {
 namespace {
 
 ElementPointerDescriptor<BoolValueElement> sBoolValuePointerType("Kiv::UI::BoolValueElement*");
-ElementDescriptor<BoolValueElement, ValueElement> sBoolValueType("Kiv::UI::BoolValueElement");
+void declareBool(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<bool>(elementMemberOffset(&BoolValueElement::mValue), "mValue");
+}
+
+ElementDescriptor<BoolValueElement, ValueElement, ElementFactoryKind::Registered, &declareBool>
+    sBoolValueType("Kiv::UI::BoolValueElement");
 
 } // namespace
 

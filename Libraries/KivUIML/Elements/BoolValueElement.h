@@ -4,7 +4,7 @@
 
 namespace Kiv::UI {
 
-class BoolValueElement : public ValueElement {
+class BoolValueElement : public ValueElementOf<bool> {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;

@@ -7,7 +7,13 @@ namespace Kiv::UI {
 namespace {
 
 ElementPointerDescriptor<ColorValueElement> sColorValuePointerType("Kiv::UI::ColorValueElement*");
-ElementDescriptor<ColorValueElement, ValueElement> sColorValueType("Kiv::UI::ColorValueElement");
+void declareColor(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::Color>(elementMemberOffset(&ColorValueElement::mValue), "mValue");
+}
+
+ElementDescriptor<ColorValueElement, ValueElement, ElementFactoryKind::Registered, &declareColor>
+    sColorValueType("Kiv::UI::ColorValueElement");
 
 } // namespace
 

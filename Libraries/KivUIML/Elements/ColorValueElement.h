@@ -1,10 +1,12 @@
 #pragma once
 // A named colour value.
+#include "KivBase/Math/Color.h"
+#include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
 
-class ColorValueElement : public ValueElement {
+class ColorValueElement : public ValueElementOf<Kiv::Base::Color> {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;

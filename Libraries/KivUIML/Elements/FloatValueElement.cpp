@@ -7,7 +7,13 @@ namespace Kiv::UI {
 namespace {
 
 ElementPointerDescriptor<FloatValueElement> sFloatValuePointerType("Kiv::UI::FloatValueElement*");
-ElementDescriptor<FloatValueElement, ValueElement> sFloatValueType("Kiv::UI::FloatValueElement");
+void declareFloat(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<float>(elementMemberOffset(&FloatValueElement::mValue), "mValue");
+}
+
+ElementDescriptor<FloatValueElement, ValueElement, ElementFactoryKind::Registered, &declareFloat>
+    sFloatValueType("Kiv::UI::FloatValueElement");
 
 } // namespace
 

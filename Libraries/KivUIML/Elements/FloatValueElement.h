@@ -4,7 +4,7 @@
 
 namespace Kiv::UI {
 
-class FloatValueElement : public ValueElement {
+class FloatValueElement : public ValueElementOf<float> {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;

@@ -7,7 +7,13 @@ namespace Kiv::UI {
 namespace {
 
 ElementPointerDescriptor<StringValueElement> sStringValuePointerType("Kiv::UI::StringValueElement*");
-ElementDescriptor<StringValueElement, ValueElement> sStringValueType("Kiv::UI::StringValueElement");
+void declareString(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&StringValueElement::mValue), "mValue");
+}
+
+ElementDescriptor<StringValueElement, ValueElement, ElementFactoryKind::Registered, &declareString>
+    sStringValueType("Kiv::UI::StringValueElement");
 
 } // namespace
 

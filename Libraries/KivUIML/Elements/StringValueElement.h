@@ -4,7 +4,7 @@
 
 namespace Kiv::UI {
 
-class StringValueElement : public ValueElement {
+class StringValueElement : public ValueElementOf<Kiv::Base::String> {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;

@@ -5,13 +5,13 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-// The array descriptor is built with the markup's type registration.
 const Kiv::RTTI::ITypeInfo* textArrayType(uint64_t)
 {
     return Kiv::RTTI::findDescriptorByName("Kiv::Base::Array<Kiv::Base::String>");
 }
+
+namespace {
+
 
 void declareStrings(Kiv::RTTI::TypeDescriptor* d)
 {
@@ -27,7 +27,6 @@ ElementDescriptor<StringsValueElement, ValueElement, ElementFactoryKind::Registe
 StringsValueElement::~StringsValueElement() { releaseTextArray(mValue); }
 
 const Kiv::RTTI::ITypeInfo* StringsValueElement::getTypeInfo() const { return &sStringsValueType; }
-const Kiv::RTTI::ITypeInfo* StringsValueElement::valueType() const { return textArrayType(0); }
 
 } // namespace Kiv::UI
 

@@ -18,16 +18,16 @@ void releaseTextArray(Kiv::RTTI::ArrayOf<T>& array)
     array = Kiv::RTTI::ArrayOf<T>();
 }
 
-class StringsValueElement : public ValueElement {
+// The descriptor of the engine array of narrow texts (built with the markup's
+// type registration, looked up by name).
+const Kiv::RTTI::ITypeInfo* textArrayType(uint64_t);
+
+class StringsValueElement : public ValueElementOf<Kiv::RTTI::ArrayOf<Kiv::Base::String>, &textArrayType> {
 public:
     StringsValueElement() = default;
     ~StringsValueElement() override;
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    const Kiv::RTTI::ITypeInfo* valueType() const override;
-    const void* valueAddress() const override { return &mValue; }
-
-    Kiv::RTTI::ArrayOf<Kiv::Base::String> mValue;
 };
 
 } // namespace Kiv::UI

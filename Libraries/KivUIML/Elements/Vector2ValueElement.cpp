@@ -7,7 +7,13 @@ namespace Kiv::UI {
 namespace {
 
 ElementPointerDescriptor<Vector2ValueElement> sVector2ValuePointerType("Kiv::UI::Vector2ValueElement*");
-ElementDescriptor<Vector2ValueElement, ValueElement> sVector2ValueType("Kiv::UI::Vector2ValueElement");
+void declareVector2(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Math::Vector2>(elementMemberOffset(&Vector2ValueElement::mValue), "mValue");
+}
+
+ElementDescriptor<Vector2ValueElement, ValueElement, ElementFactoryKind::Registered, &declareVector2>
+    sVector2ValueType("Kiv::UI::Vector2ValueElement");
 
 } // namespace
 

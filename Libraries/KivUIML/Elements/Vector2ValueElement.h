@@ -1,10 +1,12 @@
 #pragma once
 // A named two-component vector.
+#include "KivBase/Math/Vector.h"
+#include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
 
-class Vector2ValueElement : public ValueElement {
+class Vector2ValueElement : public ValueElementOf<Kiv::Math::Vector2> {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;

@@ -7,7 +7,13 @@ namespace Kiv::UI {
 namespace {
 
 ElementPointerDescriptor<Vector3ValueElement> sVector3ValuePointerType("Kiv::UI::Vector3ValueElement*");
-ElementDescriptor<Vector3ValueElement, ValueElement> sVector3ValueType("Kiv::UI::Vector3ValueElement");
+void declareVector3(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Math::Vector3>(elementMemberOffset(&Vector3ValueElement::mValue), "mValue");
+}
+
+ElementDescriptor<Vector3ValueElement, ValueElement, ElementFactoryKind::Registered, &declareVector3>
+    sVector3ValueType("Kiv::UI::Vector3ValueElement");
 
 } // namespace
 

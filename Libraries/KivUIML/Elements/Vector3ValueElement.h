@@ -1,10 +1,12 @@
 #pragma once
 // A named three-component vector.
+#include "KivBase/Math/Vector.h"
+#include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
 
-class Vector3ValueElement : public ValueElement {
+class Vector3ValueElement : public ValueElementOf<Kiv::Math::Vector3> {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;

@@ -7,7 +7,13 @@ namespace Kiv::UI {
 namespace {
 
 ElementPointerDescriptor<Vector4ValueElement> sVector4ValuePointerType("Kiv::UI::Vector4ValueElement*");
-ElementDescriptor<Vector4ValueElement, ValueElement> sVector4ValueType("Kiv::UI::Vector4ValueElement");
+void declareVector4(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Math::Vector4>(elementMemberOffset(&Vector4ValueElement::mValue), "mValue");
+}
+
+ElementDescriptor<Vector4ValueElement, ValueElement, ElementFactoryKind::Registered, &declareVector4>
+    sVector4ValueType("Kiv::UI::Vector4ValueElement");
 
 } // namespace
 

@@ -1,10 +1,12 @@
 #pragma once
 // A named four-component vector.
+#include "KivBase/Math/Vector.h"
+#include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
 
-class Vector4ValueElement : public ValueElement {
+class Vector4ValueElement : public ValueElementOf<Kiv::Math::Vector4> {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;

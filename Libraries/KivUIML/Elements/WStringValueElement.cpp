@@ -7,7 +7,13 @@ namespace Kiv::UI {
 namespace {
 
 ElementPointerDescriptor<WStringValueElement> sWStringValuePointerType("Kiv::UI::WStringValueElement*");
-ElementDescriptor<WStringValueElement, ValueElement> sWStringValueType("Kiv::UI::WStringValueElement");
+void declareWString(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::WString>(elementMemberOffset(&WStringValueElement::mValue), "mValue");
+}
+
+ElementDescriptor<WStringValueElement, ValueElement, ElementFactoryKind::Registered, &declareWString>
+    sWStringValueType("Kiv::UI::WStringValueElement");
 
 } // namespace
 

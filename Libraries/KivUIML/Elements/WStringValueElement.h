@@ -1,10 +1,12 @@
 #pragma once
 // A named wide text value.
+#include "KivBase/Text/WString.h"
+#include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
 
-class WStringValueElement : public ValueElement {
+class WStringValueElement : public ValueElementOf<Kiv::Base::WString> {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;

@@ -5,12 +5,13 @@
 
 namespace Kiv::UI {
 
-namespace {
-
 const Kiv::RTTI::ITypeInfo* wideTextArrayType(uint64_t)
 {
     return Kiv::RTTI::findDescriptorByName("Kiv::Base::Array<Kiv::Base::WString>");
 }
+
+namespace {
+
 
 void declareWStrings(Kiv::RTTI::TypeDescriptor* d)
 {
@@ -26,7 +27,6 @@ ElementDescriptor<WStringsValueElement, ValueElement, ElementFactoryKind::Regist
 WStringsValueElement::~WStringsValueElement() { releaseTextArray(mValue); }
 
 const Kiv::RTTI::ITypeInfo* WStringsValueElement::getTypeInfo() const { return &sWStringsValueType; }
-const Kiv::RTTI::ITypeInfo* WStringsValueElement::valueType() const { return wideTextArrayType(0); }
 
 } // namespace Kiv::UI
 

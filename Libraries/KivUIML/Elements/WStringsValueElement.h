@@ -6,16 +6,16 @@
 
 namespace Kiv::UI {
 
-class WStringsValueElement : public ValueElement {
+// The descriptor of the engine array of wide texts (built with the markup's
+// type registration, looked up by name).
+const Kiv::RTTI::ITypeInfo* wideTextArrayType(uint64_t);
+
+class WStringsValueElement : public ValueElementOf<Kiv::RTTI::ArrayOf<Kiv::Base::WString>, &wideTextArrayType> {
 public:
     WStringsValueElement() = default;
     ~WStringsValueElement() override;
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    const Kiv::RTTI::ITypeInfo* valueType() const override;
-    const void* valueAddress() const override { return &mValue; }
-
-    Kiv::RTTI::ArrayOf<Kiv::Base::WString> mValue;
 };
 
 } // namespace Kiv::UI

@@ -13,6 +13,7 @@
 #include "KivUIML/Elements/ElementRecord.h"
 #include "KivUIML/Registration/Converters.h"
 #include "KivUIML/Registration/ElementRegistration.h"
+#include "KivUIML/Reflection/MarkupArrays.h"
 
 #include <new>
 
@@ -46,19 +47,22 @@ private:
 };
 
 // --- Value types and arrays ---
-Slot<R::ValueDescriptor<BaseProperty>> sBaseProperty;
-Slot<R::ValueDescriptor<Color>> sColor;
+// Colours, sizes, vectors and properties are classes: zeroed, then default
+// built (a colour 0xFF000000, a vector all 0); their copies are byte moves.
+// The arrays build, copy and destroy their elements (MarkupArrays.h).
+Slot<R::ClassDescriptor<BaseProperty>> sBaseProperty;
+Slot<R::ClassDescriptor<Color>> sColor;
 Slot<R::ValueDescriptor<HashedString>> sHashedString;
-Slot<R::ValueDescriptor<Size>> sSize;
-Slot<R::ArrayDescriptor<String>> sStringArray;
-Slot<R::ArrayDescriptor<WString>> sWStringArray;
-Slot<R::ValueDescriptor<Vector2>> sVector2;
-Slot<R::ValueDescriptor<Vector3>> sVector3;
-Slot<R::ValueDescriptor<Vector4>> sVector4;
+Slot<R::ClassDescriptor<Size>> sSize;
+Slot<MarkupArrayDescriptor<String>> sStringArray;
+Slot<MarkupArrayDescriptor<WString>> sWStringArray;
+Slot<R::ClassDescriptor<Vector2>> sVector2;
+Slot<R::ClassDescriptor<Vector3>> sVector3;
+Slot<R::ClassDescriptor<Vector4>> sVector4;
 Slot<R::ClassDescriptor<EventAction>> sEventAction;
-Slot<R::ArrayDescriptor<BaseProperty>> sPropertyArray;
-Slot<R::ArrayDescriptor<UIMLProperty<String>>> sStringPropertyArray;
-Slot<R::ArrayDescriptor<UIMLProperty<WString>>> sWStringPropertyArray;
+Slot<MarkupArrayDescriptor<BaseProperty>> sPropertyArray;
+Slot<MarkupArrayDescriptor<UIMLProperty<String>>> sStringPropertyArray;
+Slot<MarkupArrayDescriptor<UIMLProperty<WString>>> sWStringPropertyArray;
 
 // --- Property holders ---
 template <class T>

@@ -59,16 +59,16 @@ constexpr const char* kActionBase = "Kiv::UI::ActionElement";
 const std::vector<Row>& rows()
 {
     static const std::vector<Row> sRows = {
-        {"Kiv::UI::BaseProperty", kValue, true, nullptr, {}},
-        {"Kiv::Base::Color", kValue, true, nullptr, {}},
+        {"Kiv::UI::BaseProperty", kClass, true, nullptr, {}},
+        {"Kiv::Base::Color", kClass, true, nullptr, {}},
         {"Kiv::Base::HashedString", kValue, true, nullptr, {}},
-        {"Kiv::Base::Size", kValue, true, nullptr, {}},
+        {"Kiv::Base::Size", kClass, true, nullptr, {}},
         {"Kiv::Base::WString", kValue, true, nullptr, {}},
         {"Kiv::Base::Array<Kiv::Base::String>", kArray, true, nullptr, {}},
         {"Kiv::Base::Array<Kiv::Base::WString>", kArray, true, nullptr, {}},
-        {"Kiv::Math::Vector2", kValue, true, nullptr, {}},
-        {"Kiv::Math::Vector3", kValue, true, nullptr, {}},
-        {"Kiv::Math::Vector4", kValue, true, nullptr, {}},
+        {"Kiv::Math::Vector2", kClass, true, nullptr, {}},
+        {"Kiv::Math::Vector3", kClass, true, nullptr, {}},
+        {"Kiv::Math::Vector4", kClass, true, nullptr, {}},
         {"Kiv::UI::EventAction", kClass, true, nullptr, {}},
         {"Kiv::Base::Array<Kiv::UI::BaseProperty>", kArray, true, nullptr, {}},
         {"Kiv::Base::Array<Kiv::UI::UIMLProperty<Kiv::Base::String>>", kArray, true, nullptr, {}},
