@@ -1,7 +1,9 @@
 #pragma once
 // A named state of a style with its activation actions; its setters
 // replace the style's while a control is in the state.
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Core/BaseProperty.h"
 
 namespace Kiv::UI {
 
@@ -9,6 +11,12 @@ class StateElement : public SetterContainer {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    // The control state it stands for ("UP", "SELECTED_HOVER", ...).
+    Kiv::Base::String mName;
+    // Run on the control when it enters and when it leaves the state.
+    EventAction mActivated;
+    EventAction mDeactivated;
 };
 
 } // namespace Kiv::UI

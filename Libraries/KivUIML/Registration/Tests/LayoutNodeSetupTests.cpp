@@ -14,6 +14,9 @@
 #include "KivUI/Controls/Dropdown.h"
 #include "KivUI/Controls/ImageButton.h"
 #include "KivUI/Events/UIEventIds.h"
+#include "KivUI/Controls/Control.h"
+#include "KivUIML/Core/MarkupEvents.h"
+#include "KivUIML/Core/UIMLEvents.h"
 #include "KivUIML/Elements/ActionElements.h"
 #include "KivUIML/Elements/ActionNodeElement.h"
 #include "KivUIML/Elements/CheckBoxElement.h"
@@ -21,6 +24,7 @@
 #include "KivUIML/Elements/HitTrapElement.h"
 #include "KivUIML/Elements/ImageButtonElement.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/StateElement.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 #include "KivUIML/Registration/CoreRegistration.h"
@@ -96,11 +100,22 @@ const R::ITypeInfo* Recorder::getTypeInfo() const { return &sRecorderType; }
 // A view whose resources are one action element under one name.
 class ResourceView : public ViewController {
 public:
+    ResourceView()
+    {
+        mpSelectedUp = new StateElement;
+        mpSelectedUp->mName = "selected_up";
+        mpStyle->addChild(mpSelectedUp);
+    }
     BaseElement* findResource(uint32_t nameHash) const override
     {
+        if (nameHash == Kiv::Base::hashFnv1a("ButtonStyle"))
+            return mpStyle.get();
         return nameHash == Kiv::Base::hashFnv1a("Move") ? mpMove.get() : nullptr;
     }
     std::unique_ptr<MoveToElement> mpMove = std::make_unique<MoveToElement>();
+    // A style with one state, "SELECTED_UP" in any case.
+    std::unique_ptr<StyleElement> mpStyle = std::make_unique<StyleElement>();
+    StateElement* mpSelectedUp = nullptr;
 };
 
 class LayoutNodeSetup : public Kiv::Testing::ActionPoolTest {
@@ -421,6 +436,65 @@ TEST_F(LayoutNodeSetup, LeftButtonTouchAndHoverAreBoundButNotMiddleOrRight)
             EXPECT_EQ(row.runs->mpNode, &node);
             EXPECT_EQ(row.runs->mpOwner, &element);
         }
+    }
+}
+
+TEST_F(LayoutNodeSetup, AStyleStateChangeAsksTheViewToRunTheStatesAction)
+{
+    struct Seen {
+        const void* action;
+        const C::Node* node;
+        const BaseElement* owner;
+    };
+    static std::vector<Seen> seen;
+    seen.clear();
+    mpView->getView()->addListener(kEventStyleAction, C::EventHandler::function([](uint64_t, C::Event& event, uint64_t) {
+        const auto* record = dynamic_cast<const StyleActionEvent*>(&event);
+        ASSERT_NE(record, nullptr);
+        seen.push_back({record->getData(), record->mpTargetNode, record->mpOwnerElement});
+    }));
+    CheckBoxElement box;
+    box.mStyle.mValue = "ButtonStyle";
+    C::LayoutNode node;
+    box.setupLayoutItem(mpView.get(), &node);
+    StateElement* state = mpView->mpSelectedUp;
+
+    struct Row {
+        uint32_t id;
+        uint32_t state;
+        const void* action;
+    } rows[] = {
+        // The check box names state 4 "SELECTED_UP".
+        {EVENT_STYLE_STATE_ACTIVATED, 4, &state->mActivated},
+        {EVENT_STYLE_STATE_DEACTIVATED, 4, &state->mDeactivated},
+        // A state the style does not have, and one past the class's states.
+        {EVENT_STYLE_STATE_ACTIVATED, 0, nullptr},
+        {EVENT_STYLE_STATE_ACTIVATED, 8, nullptr},
+    };
+    for (const Row& row : rows) {
+        seen.clear();
+        StyleStateEvent event(row.id, 0, 0, row.state);
+        node.sendEvent(event, false);
+        if (!row.action) {
+            EXPECT_TRUE(seen.empty()) << row.state;
+            continue;
+        }
+        ASSERT_EQ(seen.size(), 1u) << row.state;
+        EXPECT_EQ(seen[0].action, row.action);
+        EXPECT_EQ(seen[0].node, &node);
+        EXPECT_EQ(seen[0].owner, &box);
+    }
+
+    // Without a style, or a style the view does not know, nothing is asked.
+    for (const char* style : {"", "OtherStyle"}) {
+        seen.clear();
+        CheckBoxElement other;
+        other.mStyle.mValue = style;
+        C::LayoutNode otherNode;
+        other.setupLayoutItem(mpView.get(), &otherNode);
+        StyleStateEvent event(EVENT_STYLE_STATE_ACTIVATED, 0, 0, 4);
+        otherNode.sendEvent(event, false);
+        EXPECT_TRUE(seen.empty()) << style;
     }
 }
 
