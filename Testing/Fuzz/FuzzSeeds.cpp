@@ -182,7 +182,12 @@ Seeds uimlSourceSeeds()
                      "Text=\"{Resource Title}\"/><Label>Plain</Label></BoxLayout></ContentPage>"},
             {"external", "<Application xmlns:C=\"build://UI/Cards\"><C:Card Tag=\"a\"/><C/><Q:Gauge/></Application>"},
             {"handler", "<PanelButton><PanelButton.Clicked><Actions><Delay Duration=\"0.5\"/></Actions>"
-                        "</PanelButton.Clicked></PanelButton>"}};
+                        "</PanelButton.Clicked></PanelButton>"},
+            {"members", "<Application xmlns:P=\"build://UI\"><Application.Resources><Resource><Style Key=\"s\">"
+                        "<Setter Property=\"A\" Value=\"1\"/></Style></Resource></Application.Resources>"
+                        "<Label Grid.Row=\"2\" xmlns:Z=\"z\">Text<Label.Name>Title</Label.Name></Label>"
+                        "<P:Card/><P/><:Odd/><Strings><Strings.Value><String Value=\"a\"/></Strings.Value>"
+                        "</Strings></Application>"}};
 }
 
 // The same layouts compiled, once with the smallest and once with the

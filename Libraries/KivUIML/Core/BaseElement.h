@@ -59,6 +59,10 @@ public:
     // that refuses a child answers false and the caller keeps it.
     virtual bool addChild(BaseElement* child);
     const std::vector<BaseElement*>& children() const { return mChildren; }
+    // Takes an attached attribute (an attribute reference element) under
+    // the FNV-1a of the attribute's full name and answers true; kinds that
+    // hold none answer false and the caller keeps it.
+    virtual bool addAttribute(uint32_t /*key*/, BaseElement* /*reference*/) { return false; }
 
     // The view controller this element's item embeds (another document
     // shown inside this one); null for most kinds.

@@ -208,8 +208,12 @@ BaseElement* UIMLBinaryDataLoader::readElement(BaseElement* parent, const R::ITy
         delete element;
         return nullptr;
     }
-    if (parent)
-        parent->addChild(element);
+    // A child its parent refuses (a style reads its setters and keeps none)
+    // is the reader's to destroy.
+    if (parent && !parent->addChild(element)) {
+        delete element;
+        return nullptr;
+    }
     return element;
 }
 

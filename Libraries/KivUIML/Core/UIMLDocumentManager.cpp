@@ -1,5 +1,6 @@
 #include "KivUIML/Core/UIMLDocumentManager.h"
 
+#include "KivBase/Files/FileIo.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Memory/Memory.h"
@@ -107,8 +108,15 @@ const UIMLDocument* UIMLDocumentManager::getDocument(const char* name)
         return nullptr;
     const Kiv::Base::String normalised = normaliseName(name);
     const uint32_t hash = Kiv::Base::hashFnv1a(normalised.c_str());
-    if (const auto found = mDocuments.find(hash); found != mDocuments.end() && found->second->isComplete())
-        return found->second.get();
+    if (const auto found = mDocuments.find(hash); found != mDocuments.end()) {
+        if (found->second->isComplete())
+            return found->second.get();
+        // A plain file is read from where it was read before.
+        if (found->second->mbFromPlainFile) {
+            const UIMLDocument* again = loadDocument(normalised.c_str(), hash, true);
+            return again && again->isComplete() ? again : nullptr;
+        }
+    }
     // Content is stored under the hashed form of its URL (an MD5 digest of
     // the path), so no name reaches past its mount.
     if (!Kiv::VFS::fileSystemExists())
@@ -175,6 +183,61 @@ std::unique_ptr<UIMLDocument> UIMLDocumentManager::readDocument(const Kiv::Base:
     return document;
 }
 
+const UIMLDocument* UIMLDocumentManager::loadDocument(const char* name, uint32_t key, bool readPlainFile)
+{
+    const Kiv::Base::String normalised = name ? name : "";
+    const auto found = mDocuments.find(key);
+    const bool plain = found != mDocuments.end() ? found->second->mbFromPlainFile : readPlainFile;
+    std::unique_ptr<UIMLDocument> document =
+        plain ? readPlainDocument(normalised, key) : readDocument(normalised, key);
+    if (!document)
+        return nullptr;
+    if (found != mDocuments.end()) {
+        // Views must not keep the tree that goes now.
+        forgetInViews(found->second.get());
+        if (mpApplicationDocument == found->second.get())
+            mpApplicationDocument = document.get();
+    }
+    const UIMLDocument* kept = document.get();
+    mDocuments[key] = std::move(document);
+    return kept;
+}
+
+std::unique_ptr<UIMLDocument> UIMLDocumentManager::readPlainDocument(const Kiv::Base::String& normalised,
+                                                                     uint32_t hash)
+{
+    auto document = std::make_unique<UIMLDocument>();
+    document->mName = normalised;
+    document->mNameHash = hash;
+    document->mbFromPlainFile = true;
+    const uint32_t size = Kiv::Base::fileSize(normalised.c_str());
+    if (size == 0)
+        return document;
+    if (size > kMaxDocumentBytes) {
+        KIV_UIML_ERROR("Document %s is too large to read", normalised.c_str());
+        return document;
+    }
+    std::string bytes(size, '\0');
+    std::FILE* file = Kiv::Base::fileOpen(normalised.c_str(), "rb");
+    if (!file)
+        return document;
+    const uint32_t got = Kiv::Base::fileRead(bytes.data(), 1, size, file);
+    Kiv::Base::fileClose(file);
+    if (got == 0)
+        return document;
+    bytes.resize(got);
+    mTextReader.mThemeIndex = mTheme;
+    mTextReader.mpFallbackScope = nullptr;
+    mTextReader.mpRoot = nullptr;
+    mTextReader.mpRootResources = nullptr;
+    document->mpRoot = mTextReader.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    mTextReader.mpRoot = nullptr;
+    mTextReader.mpRootResources = nullptr;
+    if (document->mpRoot)
+        document->mElementCount = countElements(document->mpRoot);
+    return document;
+}
+
 void UIMLDocumentManager::reloadAll()
 {
     if (mDocumentUrl.empty() || mDocuments.find(mDocumentHash) == mDocuments.end())
@@ -186,7 +249,11 @@ void UIMLDocumentManager::reloadAll()
     mpApplicationDocument = nullptr;
     applyDocument();
     for (const auto& [hash, document] : previous) {
-        if (hash != mDocumentHash)
+        if (hash == mDocumentHash)
+            continue;
+        if (document->mbFromPlainFile)
+            loadDocument(document->mName.c_str(), hash, true);
+        else
             getDocument(document->mName.c_str());
     }
     // Rebuild the outermost registered views only: a nested view is

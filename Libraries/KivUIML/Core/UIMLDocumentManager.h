@@ -13,6 +13,7 @@
 // Frame thread, or the main thread while no frame thread runs.
 #include "KivBase/Strings/String.h"
 #include "KivUIML/Core/UIMLBinaryDataLoader.h"
+#include "KivUIML/Core/UIMLTextDataLoader.h"
 
 #include <cstdint>
 #include <map>
@@ -45,6 +46,9 @@ struct UIMLDocument {
     // Null for a text document, and for a compiled one that gave no tree
     // (read again on the next request).
     BaseElement* mpRoot = nullptr;
+    // Read as a plain file by the text reader (the development path) rather
+    // than through the virtual file system; it is read so again.
+    bool mbFromPlainFile = false;
 
     bool isComplete() const { return mpRoot || mElementCount > 0; }
 };
@@ -125,6 +129,14 @@ public:
     // ".xaml" appended unless a '.' is among the last five characters (a
     // name shorter than five characters always gets it).
     static Kiv::Base::String normaliseName(const char* name);
+    // Reads the document (name normalised, key its FNV-1a) and stores it in
+    // place of the entry under the key, whose old tree goes. An entry read
+    // as a plain file, or a new one with readPlainFile, is read from the
+    // plain file system by the text reader; anything else through the
+    // virtual file system. An empty, unreadable or broken file gives an
+    // entry without a root (the reader logs what was broken). Null only
+    // when a virtual-file-system read gives no entry (see getDocument).
+    const UIMLDocument* loadDocument(const char* name, uint32_t key, bool readPlainFile);
     uint32_t cachedDocumentCount() const { return uint32_t(mDocuments.size()); }
     // Frees every read document; the registered views forget theirs (and
     // keep what they built).
@@ -159,6 +171,8 @@ private:
     // Reads the normalised name through the virtual file system; null when
     // it gives no document (the compiled reader logs malformed input).
     std::unique_ptr<UIMLDocument> readDocument(const Kiv::Base::String& name, uint32_t hash);
+    // Reads the name as a plain file path with the text reader.
+    std::unique_ptr<UIMLDocument> readPlainDocument(const Kiv::Base::String& name, uint32_t hash);
     // Tells every registered view that the document goes.
     void forgetInViews(const UIMLDocument* document);
 
@@ -174,6 +188,7 @@ private:
     std::map<uint32_t, std::vector<DocumentView*>> mViews;
     std::map<DocumentView*, uint32_t> mViewNames;
     std::map<uint32_t, std::unique_ptr<BaseElement>> mResources;
+    UIMLTextDataLoader mTextReader;
     UIMLBinaryDataLoader mCompiledReader;
 };
 

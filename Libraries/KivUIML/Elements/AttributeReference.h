@@ -1,5 +1,6 @@
 #pragma once
-// A reference to an attribute of the view that embeds a layout.
+// A reference to an attribute of the view that embeds a layout: an
+// attached attribute of a layout item, its text in "mValue".
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/BaseProperty.h"
 

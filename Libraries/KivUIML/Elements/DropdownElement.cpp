@@ -1,8 +1,13 @@
 #include "KivUIML/Elements/DropdownElement.h"
 
 #include "KivUI/Controls/Dropdown.h"
+#include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
+
+#include <string>
+#include <utility>
 
 namespace Kiv::UI {
 
@@ -27,9 +32,49 @@ const char* DropdownElement::stateName(uint32_t index) const
     return stateNameAt(kStates, index);
 }
 
-bool DropdownElement::registerStyle(void*, BaseElement*) { return false; }
+bool DropdownElement::registerStyle(void* theme, BaseElement* style)
+{
+    return registerMarkupStyle(Dropdown::styles(), theme, style, &readStateStyles);
+}
 
-void DropdownElement::unregisterStyle(void*, const char*) {}
+void DropdownElement::unregisterStyle(void* theme, const char* key)
+{
+    unregisterMarkupStyle(Dropdown::styles(), theme, key);
+}
+
+void DropdownElement::readStateStyles(Control& control, uint64_t styleWord)
+{
+    const StyleElement* style = boundStyle(styleWord);
+    if (!style || !control.mpStyle)
+        return;
+    DropdownStyleStates& states = Dropdown::Styles::of(control.mpStyle)->mData;
+    static const char* const kStates[DropdownStyleStates::kStateCount] = {"ENABLED", "DISABLED", "HOVER"};
+    for (uint32_t i = 0; i < DropdownStyleStates::kStateCount; ++i)
+        readStateStyle(control, *style, kStates[i], states.mStates[i], "");
+}
+
+void DropdownElement::readStateStyle(Control&, const StyleElement& style, const char*, DropdownStyle& record,
+                                     const char* prefix)
+{
+    const std::string base = prefix ? prefix : "";
+    const std::pair<const char*, uint32_t*> paddings[] = {
+        {"Padding", &record.mPadding},       {"PaddingLeft", &record.mPaddingLeft},
+        {"PaddingRight", &record.mPaddingRight}, {"PaddingTop", &record.mPaddingTop},
+        {"PaddingBottom", &record.mPaddingBottom},
+    };
+    for (const auto& [name, field] : paddings) {
+        const Kiv::Base::String* value = markupStyleValue(style, base + name);
+        if (!value || value->empty())
+            continue;
+        uint32_t number = 0;
+        if (assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), value, Kiv::RTTI::typeOf<uint32_t>(), &number))
+            *field = number;
+    }
+    const Kiv::Base::String* list = markupStyleValue(style, base + "ListStyleKey");
+    record.mListStyle = list ? *list : Kiv::Base::String();
+    const Kiv::Base::String* item = markupStyleValue(style, base + "ListItemStyleKey");
+    record.mListItemStyle = item ? *item : Kiv::Base::String();
+}
 
 } // namespace Kiv::UI
 

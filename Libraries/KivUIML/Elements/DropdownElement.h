@@ -1,6 +1,9 @@
 #pragma once
 // A dropdown control.
+#include "KivUI/Controls/Dropdown.h"
 #include "KivUIML/Elements/LayoutElements.h"
+
+#include <cstdint>
 
 namespace Kiv::UI {
 
@@ -10,11 +13,26 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     const char* stateName(uint32_t index) const override;
 
-    // The style reader and remover of the dropdown tag: a theme takes a markup
-    // style for dropdowns, or drops the style of a key. Styles are not read
-    // yet: no style is taken (false).
+    // The style reader and remover of the dropdown tag, called by a UI
+    // theme (Kiv::UI::Theme) for markup styles whose target is "Dropdown".
+    // registerStyle enters a record under the FNV-1a of the style's key (0
+    // for an empty key) in the theme's dropdown table, to be read from the
+    // style element when a control first applies it; false, entering
+    // nothing, when the key is held already (the first style stays), or for
+    // a null theme or an element that is no style. unregisterStyle drops
+    // the record of the key.
     static bool registerStyle(void* theme, BaseElement* style);
     static void unregisterStyle(void* theme, const char* key);
+    // The reader of a registered style: the ENABLED, DISABLED and HOVER
+    // records of the control's style being built, from the style element
+    // the state word holds.
+    static void readStateStyles(Control& control, uint64_t style);
+    // One state's values: each padding that the style gives (a value that
+    // is not a number leaves it), then the two list style keys, copied even
+    // when the style gives none, so that a style without them clears what a
+    // parent style set.
+    static void readStateStyle(Control& control, const StyleElement& style, const char* state, DropdownStyle& record,
+                               const char* prefix);
 };
 
 } // namespace Kiv::UI

@@ -21,6 +21,20 @@ ElementDescriptor<HitTrapElement, LayoutNodeElement, ElementFactoryKind::Registe
 
 const Kiv::RTTI::ITypeInfo* HitTrapElement::getTypeInfo() const { return &sHitTrapType; }
 
+void HitTrapElement::setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node)
+{
+    LayoutNodeElement::setupLayoutItem(view, node);
+    auto* trap = dynamic_cast<Kiv::Composite::HitTrapNode*>(node);
+    if (!trap)
+        return;
+    // The item setup clears the hit flag of items that do not ask for it;
+    // a trap that cannot be hit would take nothing, so it stays hittable
+    // unless its markup says otherwise.
+    if (mHittable.isEmpty())
+        trap->setFlag(Kiv::Composite::kNodeHittable, true);
+    trap->setTrapping(true);
+}
+
 } // namespace Kiv::UI
 
 namespace Kiv::RTTI {

@@ -8,6 +8,11 @@ class HitTrapElement : public LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // The layout-node setup (so the element's own input actions are bound
+    // first), then the node's trapping is switched on: touches and all
+    // three mouse buttons stop at it. The node stays hittable unless
+    // "mHittable" is written in markup.
+    void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node) override;
 };
 
 } // namespace Kiv::UI

@@ -1,8 +1,16 @@
 #include "KivUIML/Elements/ImageButtonElement.h"
 
 #include "KivUI/Controls/ImageButton.h"
+#include "KivBase/Math/Size.h"
+#include "KivRTTI/Reflection/Registry.h"
+#include "KivUI/Theme.h"
+#include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
+
+#include <string>
+#include <utility>
 
 namespace Kiv::UI {
 
@@ -27,9 +35,83 @@ const char* ImageButtonElement::stateName(uint32_t index) const
     return stateNameAt(kStates, index);
 }
 
-bool ImageButtonElement::registerStyle(void*, BaseElement*) { return false; }
+namespace {
 
-void ImageButtonElement::unregisterStyle(void*, const char*) {}
+// The size descriptor comes with the markup's type registration.
+const Kiv::RTTI::ITypeInfo* sizeType()
+{
+    static const Kiv::RTTI::ITypeInfo* sType = nullptr;
+    if (!sType)
+        sType = Kiv::RTTI::findDescriptorByName("Kiv::Base::Size");
+    return sType;
+}
+
+uint32_t sizeLength(float value) { return value <= 0.0f ? 0u : value >= 65535.0f ? 65535u : uint32_t(value); }
+
+bool readSize(const Kiv::Base::String& text, uint32_t& width, uint32_t& height)
+{
+    Kiv::Base::Size size;
+    if (!sizeType() || !assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), &text, sizeType(), &size))
+        return false;
+    width = sizeLength(size.mWidth);
+    height = sizeLength(size.mHeight);
+    return true;
+}
+
+} // namespace
+
+bool ImageButtonElement::registerStyle(void* theme, BaseElement* style)
+{
+    return registerMarkupStyle(ImageButton::styles(), theme, style, &readStateStyles);
+}
+
+void ImageButtonElement::unregisterStyle(void* theme, const char* key)
+{
+    unregisterMarkupStyle(ImageButton::styles(), theme, key);
+}
+
+void ImageButtonElement::readStateStyles(Control& control, uint64_t styleWord)
+{
+    const StyleElement* style = boundStyle(styleWord);
+    if (!style || !control.mpStyle)
+        return;
+    ImageButtonStyleStates& states = ImageButton::Styles::of(control.mpStyle)->mData;
+    static const char* const kStates[] = {"UP", "DOWN", "DISABLED", "HOVER"};
+    for (uint32_t i = 0; i < 4; ++i)
+        readStateStyle(control, *style, kStates[i], states.mStates[i], "");
+}
+
+void ImageButtonElement::readStateStyle(Control& control, const StyleElement& style, const char*,
+                                        ImageButtonStyle& record, const char* prefix)
+{
+    const std::string base = prefix ? prefix : "";
+    auto value = [&](const char* key) -> const Kiv::Base::String* {
+        const Kiv::Base::String* found = markupStyleValue(style, base + key);
+        return found && !found->empty() ? found : nullptr;
+    };
+    if (const Kiv::Base::String* min = value("Min"))
+        readSize(*min, record.mMinWidth, record.mMinHeight);
+    if (const Kiv::Base::String* max = value("Max"))
+        readSize(*max, record.mMaxWidth, record.mMaxHeight);
+    const Theme* theme = control.mpStyle ? control.mpStyle->mpTheme : nullptr;
+    const std::pair<const char*, std::string*> sounds[] = {
+        {"SoundOnDown", &record.mSoundOnDown}, {"SoundOnUp", &record.mSoundOnUp}, {"SoundOnTrigger", &record.mSoundOnTrigger}};
+    for (const auto& [key, field] : sounds) {
+        const Kiv::Base::String* text = value(key);
+        if (!text)
+            continue;
+        const char* alias = theme ? theme->resource(text->c_str()) : nullptr;
+        *field = alias ? alias : *text;
+    }
+    const std::pair<const char*, std::pair<ButtonStyle::Callback*, ButtonStyle::Callback>> bounces[] = {
+        {"TriggeredBounce", {&record.mpPressed, &pressBounce}}, {"ReleasedBounce", {&record.mpReleased, &releaseBounce}}};
+    for (const auto& [key, target] : bounces) {
+        const Kiv::Base::String* text = value(key);
+        bool on = false;
+        if (text && assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, Kiv::RTTI::typeOf<bool>(), &on))
+            *target.first = on ? target.second : nullptr;
+    }
+}
 
 } // namespace Kiv::UI
 

@@ -1,6 +1,9 @@
 #pragma once
 // An image button control.
+#include "KivUI/Controls/ImageButton.h"
 #include "KivUIML/Elements/LayoutElements.h"
+
+#include <cstdint>
 
 namespace Kiv::UI {
 
@@ -10,11 +13,22 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     const char* stateName(uint32_t index) const override;
 
-    // The style reader and remover of the image button tag: a theme takes a markup
-    // style for image buttons, or drops the style of a key. Styles are not read
-    // yet: no style is taken (false).
+    // The style reader and remover of the image button tag, called by a UI
+    // theme for markup styles whose target is "ImageButton": a record under
+    // the FNV-1a of the style's key in the theme's image-button table (the
+    // first style of a key stays), read from the style element when a
+    // button first applies it; the remover drops the record of a key.
     static bool registerStyle(void* theme, BaseElement* style);
     static void unregisterStyle(void* theme, const char* key);
+    // The reader of a registered style: the UP, DOWN, DISABLED and HOVER
+    // records of the button's style being built.
+    static void readStateStyles(Control& control, uint64_t style);
+    // One state's values, each skipped when the style gives it no text: the
+    // minimum and maximum sizes, the three sounds (an alias of the record's
+    // theme gives its value, any other text is the sound itself), and the
+    // two bounces (a value that is no truth value leaves them).
+    static void readStateStyle(Control& control, const StyleElement& style, const char* state,
+                               ImageButtonStyle& record, const char* prefix);
 };
 
 } // namespace Kiv::UI

@@ -3,6 +3,8 @@
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
+#include <algorithm>
+
 namespace Kiv::UI {
 
 namespace {
@@ -28,6 +30,35 @@ const Kiv::RTTI::ITypeInfo* LayoutItemElement::getTypeInfo() const { return &sLa
 const Kiv::RTTI::ITypeInfo* LayoutNodeElement::getTypeInfo() const { return &sLayoutNodeType; }
 
 const char* LayoutNodeElement::stateName(uint32_t) const { return nullptr; }
+
+LayoutItemElement::~LayoutItemElement()
+{
+    for (BaseElement* reference : mAttributes)
+        delete reference;
+}
+
+bool LayoutItemElement::addAttribute(uint32_t key, BaseElement* reference)
+{
+    if (!reference)
+        return false;
+    const auto at = std::lower_bound(mAttributeKeys.begin(), mAttributeKeys.end(), key);
+    const size_t index = size_t(at - mAttributeKeys.begin());
+    if (at != mAttributeKeys.end() && *at == key) {
+        if (mAttributes[index] != reference)
+            delete mAttributes[index];
+        mAttributes[index] = reference;
+        return true;
+    }
+    mAttributeKeys.insert(at, key);
+    mAttributes.insert(mAttributes.begin() + std::ptrdiff_t(index), reference);
+    return true;
+}
+
+BaseElement* LayoutItemElement::findAttribute(uint32_t key) const
+{
+    const auto at = std::lower_bound(mAttributeKeys.begin(), mAttributeKeys.end(), key);
+    return at != mAttributeKeys.end() && *at == key ? mAttributes[size_t(at - mAttributeKeys.begin())] : nullptr;
+}
 
 void LayoutItemElement::invokeSetter(ViewController*, Kiv::Composite::LayoutItem* item, const uint32_t* setterKey,
                                      const Kiv::Base::String* text, Kiv::Composite::Event*)

@@ -13,6 +13,7 @@
 #include "KivUIML/Core/BaseProperty.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Kiv::UI {
 
@@ -27,8 +28,16 @@ const char* stateNameAt(const char* const (&names)[N], uint32_t index)
 
 class LayoutItemElement : public BaseElement {
 public:
+    ~LayoutItemElement() override;
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // The attached attributes, ascending by key, each owned: a reference
+    // given under a key already held replaces (and destroys) the earlier one.
+    // Null is refused.
+    bool addAttribute(uint32_t key, BaseElement* reference) override;
+    // The reference under the key, or null.
+    BaseElement* findAttribute(uint32_t key) const;
+    const std::vector<uint32_t>& attributeKeys() const { return mAttributeKeys; }
     // The setter registered for this class (or a base) under the member the
     // key names, given the text as a String value.
     void invokeSetter(ViewController* view, Kiv::Composite::LayoutItem* item, const uint32_t* setterKey,
@@ -69,6 +78,10 @@ public:
     UIMLProperty<Kiv::Base::String> mName;
     UIMLProperty<Kiv::Base::String> mStyle;
     UIMLProperty<Kiv::Base::String> mTag;
+
+private:
+    std::vector<uint32_t> mAttributeKeys;
+    std::vector<BaseElement*> mAttributes;
 };
 
 class LayoutNodeElement : public LayoutItemElement {

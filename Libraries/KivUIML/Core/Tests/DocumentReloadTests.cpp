@@ -276,3 +276,36 @@ TEST(PackedDocuments, AreReadFromThePackAndClosed)
 }
 
 } // namespace
+
+namespace {
+
+// A document read from a plain file stays a plain-file document: a reload
+// of every document reads the file again with the text reader.
+TEST_F(CompiledDocuments, APlainFileDocumentIsReloadedFromItsFile)
+{
+    Kiv::Testing::TempDir folder;
+    ASSERT_TRUE(folder.write("Panel.xaml", "<TestPlain Count=\"5\"><TestPlain/></TestPlain>"));
+    const std::string path = folder.file("Panel.xaml");
+    const uint32_t key = Kiv::Base::hashFnv1a(path.c_str());
+    const UIMLDocument* entry = mpManager->loadDocument(path.c_str(), key, true);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->mbFromPlainFile);
+    auto* root = dynamic_cast<MarkupTest::TestPlainElement*>(entry->mpRoot);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->mCount, 5);
+    EXPECT_EQ(entry->mElementCount, 2u);
+    EXPECT_EQ(mpDevice->totalOpenCount(), 0u) << "no virtual file was read";
+
+    mpManager->setApplicationDocument("Solvane", "build://UI/App.xaml");
+    ASSERT_TRUE(folder.write("Panel.xaml", "<TestPlain Count=\"6\"/>"));
+    mpManager->setIdiom(3);
+    entry = mpManager->getDocument(path.c_str());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->mbFromPlainFile);
+    root = dynamic_cast<MarkupTest::TestPlainElement*>(entry->mpRoot);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->mCount, 6) << "the reload read the changed file";
+    EXPECT_EQ(reads(path.c_str()), 0u);
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// How markup styles enter the style tables of a control class: a style
+// element registers a record under the FNV-1a of its key (0 for an empty
+// key) in the class's table of the theme's id, with a reader bound to the
+// element that fills the record when a control first applies the style; the
+// first style of a key stays. Shared by the control elements' style readers
+// and removers. Frame thread only.
+#include "KivBase/Strings/String.h"
+#include "KivUI/StyleTable.h"
+
+#include <string>
+
+namespace Kiv::UI {
+
+class BaseElement;
+class StyleElement;
+
+// False, entering nothing, for a null theme (a Kiv::UI::Theme), an element
+// that is no style, or a key the theme's table holds already.
+bool registerMarkupStyle(ClassStyleRegistry& styles, void* theme, BaseElement* style, StyleBuilder::Function reader);
+// Drops the record of the key from the theme's table; nothing when absent.
+void unregisterMarkupStyle(ClassStyleRegistry& styles, void* theme, const char* key);
+// The style element a registered reader was bound to.
+inline const StyleElement* boundStyle(uint64_t word) { return reinterpret_cast<const StyleElement*>(uintptr_t(word)); }
+// The value the style sets for the key, or null.
+const Kiv::Base::String* markupStyleValue(const StyleElement& style, const std::string& key);
+
+} // namespace Kiv::UI

@@ -1,0 +1,143 @@
+// The hit trap element: its node traps touches and every mouse button after
+// the element's own input actions were bound, so what lies below it gets
+// no pointer input where it is covered.
+#include "KivBase/Tasks/TaskSystem.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Nodes/HitTrapNode.h"
+#include "KivUI/Controls/Button.h"
+#include "KivUI/Events/UIEventIds.h"
+#include "KivUIML/Elements/ActionElements.h"
+#include "KivUIML/Elements/HitTrapElement.h"
+#include "KivUIML/Elements/ViewController.h"
+#include "KivUIML/Reflection/MarkupDescriptor.h"
+#include "KivUIML/Registration/CoreRegistration.h"
+#include "KivComposite/Root/Root.h"
+#include "Testing/UiHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace HitTrapTest {
+
+using namespace Kiv::UI;
+namespace C = Kiv::Composite;
+namespace R = Kiv::RTTI;
+
+// An action element that counts the actions asked of it; it builds none.
+struct Counter : public ActionElement {
+    using R::RTTIObject::getTypeInfo;
+    const R::ITypeInfo* getTypeInfo() const override;
+    C::Action* buildAction() override
+    {
+        ++mBuilt;
+        return nullptr;
+    }
+    int mBuilt = 0;
+};
+ElementDescriptor<Counter, ActionElement> sCounterType("HitTrapTest::Counter");
+const R::ITypeInfo* Counter::getTypeInfo() const { return &sCounterType; }
+
+class HitTrap : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
+        mpHarness = std::make_unique<Kiv::Testing::UiHarness>(256, 128);
+        registerUIMLCoreTypes();
+    }
+    void TearDown() override
+    {
+        mpHarness.reset();
+        Kiv::Base::TaskSystem::destroy();
+    }
+
+    std::unique_ptr<Kiv::Testing::UiHarness> mpHarness;
+    ViewController mView;
+};
+
+TEST_F(HitTrap, TheElementsOwnActionsComeFirstThenTouchAndEveryMouseButtonIsTrapped)
+{
+    HitTrapElement element;
+    auto* triggered = new Counter;
+    element.mMouseTriggered.mpAction = triggered;
+    C::HitTrapNode node;
+    element.setupLayoutItem(&mView, &node);
+
+    std::vector<uint32_t> trapped;
+    bool ownFirst = false;
+    for (uint32_t i = 0; i < node.getListeners().count(); ++i) {
+        const uint32_t id = node.getListeners()[i].mEventId;
+        if (i == 0)
+            ownFirst = id == EVENT_MOUSE_LEFT_TRIGGERED;
+        trapped.push_back(id);
+    }
+    EXPECT_TRUE(ownFirst) << "the element's actions are bound before the trap";
+    const uint32_t all[] = {
+        EVENT_TOUCH_TRIGGERED,       EVENT_TOUCH_DOWN,           EVENT_TOUCH_RELEASED,
+        EVENT_MOUSE_LEFT_TRIGGERED,  EVENT_MOUSE_LEFT_DOWN,      EVENT_MOUSE_LEFT_RELEASED,
+        EVENT_MOUSE_RIGHT_TRIGGERED, EVENT_MOUSE_RIGHT_DOWN,     EVENT_MOUSE_RIGHT_RELEASED,
+        EVENT_MOUSE_MIDDLE_TRIGGERED, EVENT_MOUSE_MIDDLE_DOWN,   EVENT_MOUSE_MIDDLE_RELEASED,
+    };
+    ASSERT_GE(trapped.size(), std::size(all));
+    const std::vector<uint32_t> tail(trapped.end() - std::ptrdiff_t(std::size(all)), trapped.end());
+    EXPECT_EQ(tail, std::vector<uint32_t>(std::begin(all), std::end(all)));
+
+    // The trap's own left-click action still runs.
+    C::Event click(EVENT_MOUSE_LEFT_TRIGGERED);
+    node.sendEvent(click, false);
+    EXPECT_EQ(triggered->mBuilt, 1);
+}
+
+TEST_F(HitTrap, AButtonUnderATrapIsNotClickedWhereItIsCovered)
+{
+    C::LayoutNode parent;
+    Button button;
+    mpHarness->add(parent);
+    parent.addChild(&button, true);
+    button.setPosition({20, 20});
+    button.setSize(50, 50);
+    mpHarness->record(parent, "parent", {EVENT_COMMAND_CLICK});
+    mpHarness->step();
+
+    // Without a trap the click reaches the button.
+    mpHarness->press(40, 40);
+    mpHarness->step();
+    mpHarness->release(40, 40);
+    mpHarness->step();
+    const size_t clicks = mpHarness->lines().size();
+    ASSERT_EQ(clicks, 1u) << "the bench does not click the bare button";
+    mpHarness->clearLines();
+
+    HitTrapElement element;
+    C::HitTrapNode trap;
+    element.setupLayoutItem(&mView, &trap);
+    parent.addChild(&trap, true);
+    trap.setPosition({20, 20});
+    trap.setSize(50, 50);
+    mpHarness->step();
+    ASSERT_EQ(mpHarness->root().hitTest({40, 40}, true), &trap) << "the trap is not on top";
+    for (uint32_t mouseButton : {0u, 1u, 2u}) {
+        mpHarness->press(40, 40, mouseButton);
+        mpHarness->step();
+        mpHarness->release(40, 40, mouseButton);
+        mpHarness->step();
+        EXPECT_TRUE(mpHarness->lines().empty()) << "button " << mouseButton;
+    }
+    // Once the trap is gone the button is clicked again.
+    trap.removeFromParent(false);
+    mpHarness->step();
+    mpHarness->press(40, 40);
+    mpHarness->step();
+    mpHarness->release(40, 40);
+    mpHarness->step();
+    EXPECT_EQ(mpHarness->lines().size(), 1u);
+
+    button.removeFromParent(false);
+    parent.removeFromParent(false);
+}
+
+} // namespace HitTrapTest
