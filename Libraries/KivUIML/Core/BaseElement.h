@@ -70,14 +70,18 @@ public:
 
     // Layout items. createLayoutItem makes the element's scene object (a
     // node or a layout) inside the parent element's item and answers the
-    // item that holds it, or null. A parent takes a child's layout with
-    // attachLayout and a child's node with addChildItem; the base refuses
-    // both. setupLayoutItem applies the element's members to its new node.
+    // item that holds it, or null; the tree builder calls it breadth first
+    // and registers every item it gets with the view. A parent takes a
+    // child's layout with attachLayout and a child's node with addChildItem;
+    // the base refuses both. setupLayoutItem applies the element's members
+    // to its new node.
     virtual Kiv::Composite::LayoutItem* createLayoutItem(ViewController* /*view*/, BaseElement* /*parent*/,
                                                          Kiv::Composite::LayoutItem* /*parentItem*/)
     {
         return nullptr;
     }
+    // Called once the whole tree has its items; nothing in the base.
+    virtual void completeLayoutItem(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*item*/) {}
     virtual bool attachLayout(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*item*/,
                               Kiv::Composite::Layout* /*layout*/, BaseElement* /*layoutElement*/)
     {

@@ -54,6 +54,8 @@ void setupZeroedType(Kiv::RTTI::TypeDescriptor* descriptor)
 
 // The easing names, values 0 to 23 (EnumNames.cpp); then the factory.
 void setupEasingType(Kiv::RTTI::TypeDescriptor* descriptor);
+// The image asset draw kind names, "QUAD" 0 to "QUAD_SLICE17" 6.
+void setupImageAssetMode(Kiv::RTTI::TypeDescriptor* descriptor);
 
 } // namespace Kiv::UI
 

@@ -1,15 +1,9 @@
 #include "KivUIML/Core/MarkupEvents.h"
 
-#include "KivUIML/Core/UIMLEvents.h"
-
 namespace Kiv::UI {
 
-Kiv::Composite::Event* MarkupEvent::clone() const { return new MarkupEvent(*this); }
-
-bool MarkupEvent::isType(uint32_t classId) const { return classId == kClassId; }
-
-StyleActionEvent::StyleActionEvent(void* eventAction, Kiv::Composite::Node* targetNode, BaseElement* ownerElement)
-    : Event(kEventStyleAction, eventAction), mpTargetNode(targetNode), mpOwnerElement(ownerElement)
+StyleActionEvent::StyleActionEvent(EventAction* action, Kiv::Composite::Node* targetNode, BaseElement* owner)
+    : Event(kEventStyleAction, action), mpTargetNode(targetNode), mpOwner(owner)
 {
 }
 

@@ -1,6 +1,7 @@
 #include "KivUIML/Elements/LayoutElements.h"
 
 #include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 #include <algorithm>
@@ -30,6 +31,8 @@ const Kiv::RTTI::ITypeInfo* LayoutItemElement::getTypeInfo() const { return &sLa
 const Kiv::RTTI::ITypeInfo* LayoutNodeElement::getTypeInfo() const { return &sLayoutNodeType; }
 
 const char* LayoutNodeElement::stateName(uint32_t) const { return nullptr; }
+
+PageContext* ContentPageElement::createPageContext(ViewController* view) const { return new PageContext(view); }
 
 LayoutItemElement::~LayoutItemElement()
 {

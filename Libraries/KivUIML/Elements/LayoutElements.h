@@ -6,8 +6,10 @@
 // it. Each class starts with the defaults below; an element created by a
 // factory is zeroed first. Members are property holders, so a layout's
 // attribute can set or bind each one.
+#include "KivBase/Hash/HashedString.h"
 #include "KivBase/Math/Color.h"
 #include "KivBase/Math/Vector.h"
+#include "KivBase/Text/WString.h"
 #include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/BaseProperty.h"
@@ -162,11 +164,21 @@ public:
     UIMLProperty<Kiv::Math::Vector2> mContentAnchor{Kiv::Math::Vector2{0.5f, 0.5f}};
 };
 
+class PageContext;
+
 // A page of content, shown by a page host.
 class ContentPageElement : public LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // The context of the view the page is instantiated into; owned by the
+    // view.
+    virtual PageContext* createPageContext(ViewController* view) const;
+
+    // The page title; localisable through its markup value.
+    UIMLProperty<Kiv::Base::WString> mTitle;
+    // The name hash of the page's focus engine; 0: none.
+    Kiv::Base::HashedString mFocusEngine;
 };
 
 // An element whose content comes from another layout.

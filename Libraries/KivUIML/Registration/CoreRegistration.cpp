@@ -7,6 +7,7 @@
 #include "KivRTTI/Reflection/PointerDescriptor.h"
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivRTTI/Reflection/ValueDescriptor.h"
+#include "KivUI/ImageAsset.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/ActionElements.h"
@@ -86,6 +87,7 @@ Holder<Kiv::Input::GamepadJoystick> sGamepadJoystickProperty;
 
 // --- Enumerations (the input ones live with the input system) ---
 Slot<R::EnumDescriptor<EasingType>> sEasing;
+Slot<R::EnumDescriptor<ImageAsset::Mode>> sImageAssetMode;
 
 // --- Action elements, each after its pointer type ---
 template <class T>
@@ -267,6 +269,7 @@ public:
                                        &setupPropertyHolder<Kiv::Input::GamepadJoystick>);
 
         sEasing.build("Kiv::Math::EasingType", &setupEasingType);
+        sImageAssetMode.build("Kiv::UI::ImageAsset::Mode", &setupImageAssetMode);
 
         sSequencePointer.build("Kiv::UI::ActionSequenceElement*", &setupZeroedType<ActionSequenceElement*>);
         sSequence.build("Kiv::UI::ActionSequenceElement", &setupSequence);
@@ -316,6 +319,7 @@ public:
         sSpawnPointer.destroy();
         sSequence.destroy();
         sSequencePointer.destroy();
+        sImageAssetMode.destroy();
         sEasing.destroy();
         sGamepadJoystickProperty.destroy();
         sKeyProperty.destroy();

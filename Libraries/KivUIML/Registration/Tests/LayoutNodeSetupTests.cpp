@@ -451,7 +451,7 @@ TEST_F(LayoutNodeSetup, AStyleStateChangeAsksTheViewToRunTheStatesAction)
     mpView->getView()->addListener(kEventStyleAction, C::EventHandler::function([](uint64_t, C::Event& event, uint64_t) {
         const auto* record = dynamic_cast<const StyleActionEvent*>(&event);
         ASSERT_NE(record, nullptr);
-        seen.push_back({record->getData(), record->mpTargetNode, record->mpOwnerElement});
+        seen.push_back({record->getData(), record->mpTargetNode, record->mpOwner});
     }));
     CheckBoxElement box;
     box.mStyle.mValue = "ButtonStyle";
