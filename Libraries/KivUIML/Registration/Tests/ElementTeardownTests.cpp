@@ -12,6 +12,7 @@
 #include "KivUIML/Elements/AttributeReference.h"
 #include "KivUIML/Elements/CheckBoxElement.h"
 #include "KivUIML/Elements/FocusElement.h"
+#include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,26 @@ TEST(ElementTeardown, TheTypeRegistryFreesEveryTableItFilled)
     EXPECT_EQ(registry->tagCount(), 1u);
     EXPECT_EQ(registry->converterCount(), 3u);
     registry.reset();
+}
+
+TEST(ElementTeardown, AViewsRootItemMeasuresNothingAndIsEmptyWithoutItsView)
+{
+    namespace C = Kiv::Composite;
+    C::LayoutNode view;
+    struct Row {
+        C::LayoutNode* view;
+        bool empty;
+    } rows[] = {{&view, false}, {nullptr, true}};
+    for (const Row& row : rows) {
+        ViewRootItem item(row.view);
+        for (C::LayoutSize size : {item.sizeHint(), item.minimumSize(), item.maximumSize()}) {
+            EXPECT_EQ(size.mWidth, 0u);
+            EXPECT_EQ(size.mHeight, 0u);
+        }
+        EXPECT_EQ(item.expandingDirections(), 3u);
+        EXPECT_EQ(item.getNode(), row.view);
+        EXPECT_EQ(item.isEmpty(), row.empty);
+    }
 }
 
 TEST(ElementTeardown, ALayoutNodeLeavesItsFocusLinksAlone)
