@@ -12,7 +12,7 @@ public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 
-    // The control state it stands for ("UP", "SELECTED_HOVER", ...).
+    // The state's name, as the control's visual states are named.
     Kiv::Base::String mName;
     // Run on the control when it enters and when it leaves the state.
     EventAction mActivated;
