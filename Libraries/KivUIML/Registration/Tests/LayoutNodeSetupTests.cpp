@@ -17,6 +17,7 @@
 #include "KivUI/Controls/Control.h"
 #include "KivUIML/Core/MarkupEvents.h"
 #include "KivUIML/Core/UIMLEvents.h"
+#include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Elements/ActionElements.h"
 #include "KivUIML/Elements/ActionNodeElement.h"
 #include "KivUIML/Elements/CheckBoxElement.h"
@@ -496,6 +497,41 @@ TEST_F(LayoutNodeSetup, AStyleStateChangeAsksTheViewToRunTheStatesAction)
         otherNode.sendEvent(event, false);
         EXPECT_TRUE(seen.empty()) << style;
     }
+}
+
+TEST_F(LayoutNodeSetup, MarkupAttributesReachTheNodesSetup)
+{
+    const std::string xml = "<LayoutNode HitMargins=\"1,2,300,4\" AcceptsFocus=\"false\" PrefersFocus=\"true\">"
+                            "<CheckBox MouseDown=\"{MoveTo X=5}\"/></LayoutNode>";
+    UIMLTextDataLoader reader;
+    std::unique_ptr<BaseElement> root(reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
+    auto* node = dynamic_cast<LayoutNodeElement*>(root.get());
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->children().size(), 1u);
+    auto* box = dynamic_cast<CheckBoxElement*>(node->children()[0]);
+    ASSERT_NE(box, nullptr);
+
+    // The root's node sits under the test parent; the check box under it.
+    C::LayoutItem* item = node->createLayoutItem(mpView.get(), &mParent, mpParentItem.get());
+    ASSERT_NE(item, nullptr);
+    C::LayoutNode* made = item->getNode();
+    made->mFlagsByte = C::kNodeAcceptsFocus;
+    node->setupLayoutItem(mpView.get(), made);
+    EXPECT_EQ(made->mHitMargins[0], 1);
+    EXPECT_EQ(made->mHitMargins[1], 2);
+    EXPECT_EQ(made->mHitMargins[2], 255);
+    EXPECT_EQ(made->mHitMargins[3], 4);
+    EXPECT_EQ(made->mFlagsByte & (C::kNodeAcceptsFocus | C::kNodePrefersFocus), C::kNodePrefersFocus);
+
+    C::LayoutItem* boxItem = box->createLayoutItem(mpView.get(), node, item);
+    ASSERT_NE(boxItem, nullptr);
+    auto* control = dynamic_cast<CheckBox*>(boxItem->getNode());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(static_cast<C::Node*>(control)->mpParent, made);
+    bool downBound = false;
+    for (uint32_t i = 0; i < control->getListeners().count(); ++i)
+        downBound = downBound || control->getListeners()[i].mEventId == EVENT_MOUSE_LEFT_DOWN;
+    EXPECT_TRUE(downBound);
 }
 
 TEST_F(LayoutNodeSetup, EventActionsWithoutAnActionBindNothing)
