@@ -1,15 +1,6 @@
 #include "KivUIML/Elements/PushButtonElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
-
-namespace {
-
-ElementPointerDescriptor<PushButtonElement> sPushButtonPointerType("Kiv::UI::PushButtonElement*");
-ElementDescriptor<PushButtonElement, ImageElement> sPushButtonType("Kiv::UI::PushButtonElement");
-
-} // namespace
 
 PushButtonElement::~PushButtonElement()
 {
@@ -19,7 +10,7 @@ PushButtonElement::~PushButtonElement()
     mIcon = nullptr;
 }
 
-const Kiv::RTTI::ITypeInfo* PushButtonElement::getTypeInfo() const { return &sPushButtonType; }
+const Kiv::RTTI::ITypeInfo* PushButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PushButtonElement>(); }
 
 const char* PushButtonElement::stateName(uint32_t index) const
 {
@@ -28,8 +19,3 @@ const char* PushButtonElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::PushButtonElement>() { return &Kiv::UI::sPushButtonType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::PushButtonElement*>() { return &Kiv::UI::sPushButtonPointerType; }
-} // namespace Kiv::RTTI
