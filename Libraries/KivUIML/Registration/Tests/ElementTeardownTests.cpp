@@ -10,6 +10,7 @@
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/AttributeReference.h"
+#include "KivUIML/Elements/BoxLayoutElement.h"
 #include "KivUIML/Elements/CheckBoxElement.h"
 #include "KivUIML/Elements/FocusElement.h"
 #include "KivUIML/Elements/ViewController.h"
@@ -102,6 +103,29 @@ TEST(ElementTeardown, ACheckBoxReleasesItsLevelsMostDerivedFirst)
     order.stop();
 
     const int expected[] = {toggleSelected, toggleGroup, pushLabel, pushEnabled, image, node, item, base};
+    ASSERT_EQ(order.mReleased, int(std::size(expected)));
+    for (int i = 0; i < order.mReleased; ++i)
+        EXPECT_EQ(order.mOrder[i], expected[i]) << "release " << i;
+}
+
+TEST(ElementTeardown, ABoxLayoutReleasesBoxLayoutItemAndBaseInThatOrder)
+{
+    auto* box = new BoxLayoutElement;
+    ReleaseOrder order;
+    // Two holders of the box level show its reverse declaration order.
+    const int boxPadding = order.watch(giveText(box->mPaddingLeft, "box padding"));
+    const int boxSpacing = order.watch(giveText(box->mSpacing, "box spacing"));
+    const int layout = order.watch(giveText(box->mRespectSafeArea, "layout"));
+    const int item = order.watch(giveText(box->mName, "layout item"));
+    auto* child = new LabelElement;
+    ASSERT_TRUE(box->addChild(child));
+    const int base = order.watch(giveText(child->mName, "base child"));
+
+    order.start();
+    delete box;
+    order.stop();
+
+    const int expected[] = {boxPadding, boxSpacing, layout, item, base};
     ASSERT_EQ(order.mReleased, int(std::size(expected)));
     for (int i = 0; i < order.mReleased; ++i)
         EXPECT_EQ(order.mOrder[i], expected[i]) << "release " << i;
