@@ -259,6 +259,17 @@ TEST_F(ImageApply, RotationScaleFlipsAndTint)
     EXPECT_NE(image.mFlags & Image::kFlagFlipH, 0u);
     EXPECT_EQ(image.mFlags & Image::kFlagFlipV, 0u);
     EXPECT_NE(image.mFlags & Image::kFlagColorSet, 0u);
+
+    // The style is named by the hash of "mStyle"; an empty one names none.
+    ImageElement styled;
+    styled.mStyle.parse("badge");
+    Image badge;
+    styled.setupLayoutItem(&mView, &badge);
+    EXPECT_EQ(badge.mStyleId, Kiv::Base::hashFnv1a("badge"));
+    Image plain;
+    const uint32_t before = plain.mStyleId;
+    element.setupLayoutItem(&mView, &plain);
+    EXPECT_EQ(plain.mStyleId, before);
 }
 
 TEST_F(ImageApply, WindingWithoutFractionsRevealsNothingAndApplyNeverSwitchesItOff)
