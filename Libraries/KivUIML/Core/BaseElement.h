@@ -26,6 +26,7 @@ class Layout;
 class LayoutItem;
 class LayoutNode;
 class Node;
+class Tintable;
 } // namespace Kiv::Composite
 
 namespace Kiv::UI {
@@ -109,6 +110,9 @@ public:
     // children are cloned in order. Null when the type and "Empty" have no
     // creator. A copy made by another kind's creator takes no members.
     virtual BaseElement* clone() const;
+    // The part of the element's scene object (made on node) that holds its
+    // tint; null for elements whose control cannot be tinted.
+    virtual Kiv::Composite::Tintable* getTintTarget(Kiv::Composite::Node* /*node*/) const { return nullptr; }
     // The element's composite action; null when it builds none.
     virtual Kiv::Composite::Action* buildAction() { return nullptr; }
 

@@ -1,4 +1,4 @@
-// The easing names markup writes, in table order: the value of each name is
+// The enumeration names markup writes. The easing names, in table order: the value of each name is
 // its index into the engine's easing table. The input enumerations keep
 // their names beside their own descriptors (KivGameEntry/Input).
 #include "KivRTTI/Reflection/EnumValue.h"
@@ -28,6 +28,33 @@ const Kiv::RTTI::EnumValue kEasingNames[] = {
 };
 static_assert(std::size(kEasingNames) == Easing::kCount);
 
+const Kiv::RTTI::EnumValue kTextAlignmentNames[] = {
+    {"LEFT", 1},
+    {"RIGHT", 2},
+    {"JUSTIFIED", 3},
+    {"CENTERED", 4},
+};
+
+const Kiv::RTTI::EnumValue kAlignmentNames[] = {
+    {"ALIGN_NONE", 0},
+    {"ALIGN_TOP_LEFT", 9},
+    {"ALIGN_TOP_CENTER", 12},
+    {"ALIGN_TOP_RIGHT", 10},
+    {"ALIGN_LEFT", 33},
+    {"ALIGN_CENTER", 36},
+    {"ALIGN_RIGHT", 34},
+    {"ALIGN_BOTTOM_LEFT", 17},
+    {"ALIGN_BOTTOM_CENTER", 20},
+    {"ALIGN_BOTTOM_RIGHT", 18},
+};
+
+template <size_t N>
+void declareNames(Kiv::RTTI::TypeDescriptor* descriptor, const Kiv::RTTI::EnumValue (&names)[N])
+{
+    for (const Kiv::RTTI::EnumValue& name : names)
+        descriptor->addEnumValue(name.mName, name.mValue);
+}
+
 } // namespace
 
 void setupEasingType(Kiv::RTTI::TypeDescriptor* descriptor)
@@ -35,6 +62,18 @@ void setupEasingType(Kiv::RTTI::TypeDescriptor* descriptor)
     for (const Kiv::RTTI::EnumValue& name : kEasingNames)
         descriptor->addEnumValue(name.mName, name.mValue);
     Kiv::RTTI::registerDescriptor(descriptor, &createZeroed<Kiv::Math::EasingType>);
+}
+
+void setupTextAlignmentType(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    declareNames(descriptor, kTextAlignmentNames);
+    Kiv::RTTI::registerDescriptor(descriptor, &createZeroed<Kiv::Composite::TextLayout::Alignment>);
+}
+
+void setupAlignmentType(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    declareNames(descriptor, kAlignmentNames);
+    Kiv::RTTI::registerDescriptor(descriptor, &createZeroed<Kiv::Composite::Alignment>);
 }
 
 } // namespace Kiv::UI

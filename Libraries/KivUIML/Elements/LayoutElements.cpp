@@ -13,8 +13,6 @@ ElementPointerDescriptor<LayoutItemElement> sLayoutItemPointerType("Kiv::UI::Lay
 ElementDescriptor<LayoutItemElement, BaseElement> sLayoutItemType("Kiv::UI::LayoutItemElement");
 ElementPointerDescriptor<LayoutNodeElement> sLayoutNodePointerType("Kiv::UI::LayoutNodeElement*");
 ElementDescriptor<LayoutNodeElement, LayoutItemElement> sLayoutNodeType("Kiv::UI::LayoutNodeElement");
-ElementPointerDescriptor<LabelElement> sLabelPointerType("Kiv::UI::LabelElement*");
-ElementDescriptor<LabelElement, LayoutNodeElement> sLabelType("Kiv::UI::LabelElement");
 ElementPointerDescriptor<ImageElement> sImagePointerType("Kiv::UI::ImageElement*");
 ElementDescriptor<ImageElement, LayoutNodeElement> sImageType("Kiv::UI::ImageElement");
 ElementPointerDescriptor<PanelButtonElement> sPanelButtonPointerType("Kiv::UI::PanelButtonElement*");
@@ -69,7 +67,6 @@ void LayoutItemElement::invokeSetter(ViewController*, Kiv::Composite::LayoutItem
         setter(this, item, Kiv::RTTI::typeOf<Kiv::Base::String>(), text, 0);
 }
 
-const Kiv::RTTI::ITypeInfo* LabelElement::getTypeInfo() const { return &sLabelType; }
 const Kiv::RTTI::ITypeInfo* ImageElement::getTypeInfo() const { return &sImageType; }
 const Kiv::RTTI::ITypeInfo* PanelButtonElement::getTypeInfo() const { return &sPanelButtonType; }
 
@@ -87,14 +84,12 @@ const Kiv::RTTI::ITypeInfo* ExternalElement::getTypeInfo() const { return &sExte
 namespace Kiv::RTTI {
 template <> const ITypeInfo* typeOf<Kiv::UI::LayoutItemElement>() { return &Kiv::UI::sLayoutItemType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::LayoutNodeElement>() { return &Kiv::UI::sLayoutNodeType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement>() { return &Kiv::UI::sLabelType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement>() { return &Kiv::UI::sImageType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement>() { return &Kiv::UI::sPanelButtonType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::ContentPageElement>() { return &Kiv::UI::sContentPageType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement>() { return &Kiv::UI::sExternalType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::LayoutItemElement*>() { return &Kiv::UI::sLayoutItemPointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::LayoutNodeElement*>() { return &Kiv::UI::sLayoutNodePointerType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement*>() { return &Kiv::UI::sLabelPointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement*>() { return &Kiv::UI::sImagePointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement*>() { return &Kiv::UI::sPanelButtonPointerType; }
 template <> const ITypeInfo* typeOf<Kiv::UI::ContentPageElement*>() { return &Kiv::UI::sContentPagePointerType; }

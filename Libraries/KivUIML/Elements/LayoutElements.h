@@ -2,8 +2,8 @@
 // The markup element bases of laid-out user interface: an item of a layout
 // (visibility, size limits, grid place, anchor, alignment, margins, name,
 // style and tag), a layout node (its event handlers, hit margins and focus),
-// and the label, image, panel button, content page and external elements on
-// it. Each class starts with the defaults below; an element created by a
+// and the image, panel button, content page and external elements on it
+// (the label has a file of its own). Each class starts with the defaults below; an element created by a
 // factory is zeroed first. Members are property holders, so a layout's
 // attribute can set or bind each one.
 #include "KivBase/Math/Vector.h"
@@ -133,12 +133,6 @@ public:
 // number gives 255) and truncated; x in bits 0-7 up to w in bits 24-31.
 uint32_t hitMarginWord(const Kiv::Math::Vector4& margins);
 
-class LabelElement : public LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-};
-
 class ImageElement : public LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
@@ -177,8 +171,6 @@ template <> const ITypeInfo* typeOf<Kiv::UI::LayoutItemElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::LayoutItemElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::LayoutNodeElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::LayoutNodeElement*>();
-template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement>();
-template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement>();
@@ -188,3 +180,5 @@ template <> const ITypeInfo* typeOf<Kiv::UI::ContentPageElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement*>();
 } // namespace Kiv::RTTI
+
+#include "KivUIML/Elements/LabelElement.h"

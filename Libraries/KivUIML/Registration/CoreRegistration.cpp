@@ -86,6 +86,10 @@ Holder<Kiv::Input::GamepadJoystick> sGamepadJoystickProperty;
 
 // --- Enumerations (the input ones live with the input system) ---
 Slot<R::EnumDescriptor<EasingType>> sEasing;
+Slot<R::EnumDescriptor<Kiv::Composite::TextLayout::Alignment>> sTextAlignmentType;
+Holder<Kiv::Composite::TextLayout::Alignment> sTextAlignmentProperty;
+Slot<R::EnumDescriptor<Kiv::Composite::Alignment>> sAlignmentType;
+Holder<Kiv::Composite::Alignment> sAlignmentProperty;
 
 // --- Action elements, each after its pointer type ---
 template <class T>
@@ -267,6 +271,12 @@ public:
                                        &setupPropertyHolder<Kiv::Input::GamepadJoystick>);
 
         sEasing.build("Kiv::Math::EasingType", &setupEasingType);
+        sTextAlignmentProperty.build("Kiv::UI::UIMLProperty<Kiv::Composite::TextLayout::Alignment>",
+                                     &setupPropertyHolder<Kiv::Composite::TextLayout::Alignment>);
+        sTextAlignmentType.build("Kiv::Composite::TextLayout::Alignment", &setupTextAlignmentType);
+        sAlignmentProperty.build("Kiv::UI::UIMLProperty<Kiv::Composite::Alignment>",
+                                 &setupPropertyHolder<Kiv::Composite::Alignment>);
+        sAlignmentType.build("Kiv::Composite::Alignment", &setupAlignmentType);
 
         sSequencePointer.build("Kiv::UI::ActionSequenceElement*", &setupZeroedType<ActionSequenceElement*>);
         sSequence.build("Kiv::UI::ActionSequenceElement", &setupSequence);
@@ -316,6 +326,10 @@ public:
         sSpawnPointer.destroy();
         sSequence.destroy();
         sSequencePointer.destroy();
+        sAlignmentType.destroy();
+        sAlignmentProperty.destroy();
+        sTextAlignmentType.destroy();
+        sTextAlignmentProperty.destroy();
         sEasing.destroy();
         sGamepadJoystickProperty.destroy();
         sKeyProperty.destroy();
@@ -417,6 +431,10 @@ template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Input::GamepadButton>>(
 template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Input::Key>>() { return U::sKeyProperty.address(); }
 template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Input::GamepadJoystick>>() { return U::sGamepadJoystickProperty.address(); }
 template <> const ITypeInfo* typeOf<Kiv::Math::EasingType>() { return U::sEasing.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Composite::TextLayout::Alignment>() { return U::sTextAlignmentType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::TextLayout::Alignment>>() { return U::sTextAlignmentProperty.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Composite::Alignment>() { return U::sAlignmentType.address(); }
+template <> const ITypeInfo* typeOf<U::UIMLProperty<Kiv::Composite::Alignment>>() { return U::sAlignmentProperty.address(); }
 
 template <> const ITypeInfo* typeOf<U::ActionSequenceElement>() { return U::sSequence.address(); }
 template <> const ITypeInfo* typeOf<U::ActionSequenceElement*>() { return U::sSequencePointer.address(); }

@@ -1,0 +1,354 @@
+#include "KivUIML/Elements/LabelElement.h"
+
+#include "KivRTTI/Reflection/Registry.h"
+#include "KivUI/Controls/Label.h"
+#include "KivUI/Theme.h"
+#include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/MarkupStyleTables.h"
+#include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/ViewController.h"
+#include "KivUIML/Reflection/MarkupDescriptor.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace Kiv::UI {
+
+namespace C = Kiv::Composite;
+namespace R = Kiv::RTTI;
+
+namespace {
+
+// The value and holder descriptors are built by the markup's type
+// registration, so they are found by name.
+enum MarkupType : uint32_t {
+    kBool,
+    kColor,
+    kString,
+    kWString,
+    kTextAlignment,
+    kCellAlignment,
+    kBoolHolder,
+    kColorHolder,
+    kStringHolder,
+    kWStringHolder,
+    kTextAlignmentHolder,
+    kCellAlignmentHolder,
+    kMarkupTypeCount,
+};
+
+const char* const kMarkupTypeNames[kMarkupTypeCount] = {
+    "bool",
+    "Kiv::Base::Color",
+    "Kiv::Base::String",
+    "Kiv::Base::WString",
+    "Kiv::Composite::TextLayout::Alignment",
+    "Kiv::Composite::Alignment",
+    "Kiv::UI::UIMLProperty<bool>",
+    "Kiv::UI::UIMLProperty<Kiv::Base::Color>",
+    "Kiv::UI::UIMLProperty<Kiv::Base::String>",
+    "Kiv::UI::UIMLProperty<Kiv::Base::WString>",
+    "Kiv::UI::UIMLProperty<Kiv::Composite::TextLayout::Alignment>",
+    "Kiv::UI::UIMLProperty<Kiv::Composite::Alignment>",
+};
+
+const R::ITypeInfo* markupType(MarkupType type) { return R::findDescriptorByName(kMarkupTypeNames[type]); }
+
+template <MarkupType Type>
+const R::ITypeInfo* memberType(uint64_t)
+{
+    return markupType(Type);
+}
+
+// The value of the member for this instantiation: what its markup value
+// resolves to in the view when it has one (a value that does not convert
+// keeps the held one), else the held value.
+template <class T>
+T effectiveValue(const UIMLProperty<T>& holder, const ViewController* view, MarkupType type)
+{
+    T value = holder.mValue;
+    if (!holder.isEmpty())
+        if (const R::ITypeInfo* info = markupType(type))
+            holder.resolve(view, &value, info);
+    return value;
+}
+
+bool given(const BaseProperty& holder) { return !holder.isEmpty(); }
+
+Label* labelOf(C::LayoutItem* item) { return item ? dynamic_cast<Label*>(item->getNode()) : nullptr; }
+
+// Converts a pushed value into the member's type; false leaves out unchanged.
+template <class T>
+bool convertPushed(const R::ITypeInfo* valueType, const void* value, MarkupType type, uint32_t converterKey, T& out)
+{
+    const R::ITypeInfo* target = markupType(type);
+    T converted = out;
+    if (!target || !value || !assignPropertyValue(valueType, value, target, &converted, converterKey))
+        return false;
+    out = converted;
+    return true;
+}
+
+// One setter per member: the value converted to the member's type drives
+// one operation of the label; a value that does not convert changes
+// nothing.
+template <class T, MarkupType Type, void (*Apply)(Label&, const T&)>
+void pushMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* valueType, const void* value, uint32_t key)
+{
+    Label* label = labelOf(item);
+    T converted{};
+    if (!label || !convertPushed(valueType, value, Type, key, converted))
+        return;
+    Apply(*label, converted);
+}
+
+void applyEnabled(Label& label, const bool& on) { label.setEnabled(on); }
+void applyTextColor(Label& label, const Kiv::Base::Color& colour) { label.setTextColor(colour.mValue); }
+void applyText(Label& label, const Kiv::Base::WString& text) { label.setText(text, true); }
+// The pushed text is a path; names are looked up only at apply.
+void applyFont(Label& label, const Kiv::Base::String& path) { label.setFont(path.c_str(), label.mTextNode.mColor); }
+void applyWrappingAlignment(Label& label, const C::TextLayout::Alignment& alignment)
+{
+    label.setWrappingAlignment(alignment);
+}
+void applyCellAlignment(Label& label, const C::Alignment& alignment) { label.setCellAlignment(alignment); }
+void applyFakeOutline(Label& label, const bool& on) { label.setFakeOutline(on); }
+void applyWordWrap(Label& label, const bool& on) { label.setWordWrap(on); }
+void applyShadow(Label& label, const bool& on) { label.setShadow(on); }
+void applyShadowColor(Label& label, const Kiv::Base::Color& colour) { label.setShadowColor(colour.mValue); }
+
+template <class T>
+void declareMember(R::TypeDescriptor* descriptor, UIMLProperty<T> LabelElement::*field, const char* name,
+                   R::PropertyAccessor::TypeGetter type)
+{
+    descriptor->addPropertyOfType(elementMemberOffset(field), name, type);
+}
+
+// The creator first, then the members in markup order; the first ten with
+// their setters.
+void declareLabel(R::TypeDescriptor* d)
+{
+    registerLayoutItemCreator(d, &addChildLayoutItem<Label>);
+    declareMember(d, &LabelElement::mEnabled, "mEnabled", &memberType<kBoolHolder>);
+    registerMemberAccessor(d, "mEnabled", &pushMember<bool, kBool, &applyEnabled>);
+    declareMember(d, &LabelElement::mTextColor, "mTextColor", &memberType<kColorHolder>);
+    registerMemberAccessor(d, "mTextColor", &pushMember<Kiv::Base::Color, kColor, &applyTextColor>);
+    declareMember(d, &LabelElement::mText, "mText", &memberType<kWStringHolder>);
+    registerMemberAccessor(d, "mText", &pushMember<Kiv::Base::WString, kWString, &applyText>);
+    declareMember(d, &LabelElement::mFont, "mFont", &memberType<kStringHolder>);
+    registerMemberAccessor(d, "mFont", &pushMember<Kiv::Base::String, kString, &applyFont>);
+    declareMember(d, &LabelElement::mWrappingAlignment, "mWrappingAlignment", &memberType<kTextAlignmentHolder>);
+    registerMemberAccessor(d, "mWrappingAlignment",
+                           &pushMember<C::TextLayout::Alignment, kTextAlignment, &applyWrappingAlignment>);
+    declareMember(d, &LabelElement::mTextCellAlignment, "mTextCellAlignment", &memberType<kCellAlignmentHolder>);
+    registerMemberAccessor(d, "mTextCellAlignment", &pushMember<C::Alignment, kCellAlignment, &applyCellAlignment>);
+    declareMember(d, &LabelElement::mFakeOutline, "mFakeOutline", &memberType<kBoolHolder>);
+    registerMemberAccessor(d, "mFakeOutline", &pushMember<bool, kBool, &applyFakeOutline>);
+    declareMember(d, &LabelElement::mWordWrap, "mWordWrap", &memberType<kBoolHolder>);
+    registerMemberAccessor(d, "mWordWrap", &pushMember<bool, kBool, &applyWordWrap>);
+    declareMember(d, &LabelElement::mShadow, "mShadow", &memberType<kBoolHolder>);
+    registerMemberAccessor(d, "mShadow", &pushMember<bool, kBool, &applyShadow>);
+    declareMember(d, &LabelElement::mShadowColor, "mShadowColor", &memberType<kColorHolder>);
+    registerMemberAccessor(d, "mShadowColor", &pushMember<Kiv::Base::Color, kColor, &applyShadowColor>);
+    declareMember(d, &LabelElement::mScaleToFit, "mScaleToFit", &memberType<kBoolHolder>);
+    declareMember(d, &LabelElement::mScaleToFitWidth, "mScaleToFitWidth", &memberType<kBoolHolder>);
+    declareMember(d, &LabelElement::mScaleToFitHeight, "mScaleToFitHeight", &memberType<kBoolHolder>);
+    declareMember(d, &LabelElement::mScaleToFitArea, "mScaleToFitArea", &memberType<kBoolHolder>);
+}
+
+ElementPointerDescriptor<LabelElement> sLabelPointerType("Kiv::UI::LabelElement*");
+ElementDescriptor<LabelElement, LayoutNodeElement, ElementFactoryKind::Registered, &declareLabel>
+    sLabelType("Kiv::UI::LabelElement");
+
+// A font value with a scheme is a path; any other names a resource of the
+// theme of the label's style (none without a style, or without an entry).
+Kiv::Base::String fontPath(const Label& label, const Kiv::Base::String& value)
+{
+    if (std::strstr(value.c_str(), "://"))
+        return value;
+    const Theme* theme = label.mpStyle ? label.mpStyle->mpTheme : nullptr;
+    const char* path = theme ? theme->resource(value.c_str()) : nullptr;
+    return path ? Kiv::Base::String(path) : Kiv::Base::String();
+}
+
+} // namespace
+
+const R::ITypeInfo* LabelElement::getTypeInfo() const { return &sLabelType; }
+
+const R::PropertyAccessor* LabelElement::getContentProperty() const
+{
+    const R::ITypeInfo* type = getTypeInfo();
+    return type ? type->findProperty("mText") : nullptr;
+}
+
+C::Tintable* LabelElement::getTintTarget(C::Node* node) const
+{
+    auto* label = dynamic_cast<Label*>(node);
+    return label ? &label->mTextNode : nullptr;
+}
+
+const char* LabelElement::stateName(uint32_t index) const
+{
+    static const char* const kStates[] = {"ENABLED", "DISABLED"};
+    return stateNameAt(kStates, index);
+}
+
+void LabelElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)
+{
+    LayoutNodeElement::setupLayoutItem(view, node);
+    auto* label = dynamic_cast<Label*>(node);
+    if (!label)
+        return;
+
+    label->setEnabled(effectiveValue(mEnabled, view, kBool));
+    if (given(mFont)) {
+        const Kiv::Base::String path = fontPath(*label, effectiveValue(mFont, view, kString));
+        if (!path.empty())
+            label->setFont(path.c_str(), effectiveValue(mTextColor, view, kColor).mValue);
+    }
+    label->setText(effectiveValue(mText, view, kWString), true);
+    if (given(mWordWrap))
+        label->setWordWrap(effectiveValue(mWordWrap, view, kBool));
+    if (given(mWrappingAlignment))
+        label->setWrappingAlignment(effectiveValue(mWrappingAlignment, view, kTextAlignment));
+    uint32_t cellAlignment = C::ALIGN_CENTER;
+    if (given(mTextCellAlignment)) {
+        cellAlignment = effectiveValue(mTextCellAlignment, view, kCellAlignment);
+        label->setCellAlignment(cellAlignment);
+    }
+    if (given(mShadow))
+        label->setShadow(effectiveValue(mShadow, view, kBool));
+    if (given(mShadowColor))
+        label->setShadowColor(effectiveValue(mShadowColor, view, kColor).mValue);
+    const Kiv::Base::String style = effectiveValue(mStyle, view, kString);
+    if (!style.empty())
+        label->setStyleName(style.c_str());
+
+    // The fit switches not given read what the label does already; the
+    // last mode set wins.
+    const auto fitSwitch = [&](const UIMLProperty<bool>& member, uint32_t mode) {
+        return given(member) ? effectiveValue(member, view, kBool) : label->mScaleMode == mode;
+    };
+    const bool fit = given(mScaleToFit) && effectiveValue(mScaleToFit, view, kBool);
+    const bool width = fitSwitch(mScaleToFitWidth, Label::kScaleFitWidth);
+    const bool height = fitSwitch(mScaleToFitHeight, Label::kScaleFitHeight);
+    const bool area = fitSwitch(mScaleToFitArea, Label::kScaleFitArea);
+    const bool wraps = given(mWordWrap) ? effectiveValue(mWordWrap, view, kBool) : label->isWordWrap();
+    if (area)
+        label->setScaleToFitArea(cellAlignment);
+    if (height || (fit && wraps))
+        label->setScaleToFitHeight(cellAlignment);
+    if (width || (fit && !wraps))
+        label->setScaleToFitWidth(cellAlignment);
+
+    if (given(mFakeOutline))
+        label->setFakeOutline(effectiveValue(mFakeOutline, view, kBool));
+}
+
+bool LabelElement::registerStyle(void* theme, BaseElement* style)
+{
+    return registerMarkupStyle(Label::styles(), theme, style, &readStateStyles);
+}
+
+void LabelElement::unregisterStyle(void* theme, const char* key) { unregisterMarkupStyle(Label::styles(), theme, key); }
+
+void LabelElement::readStateStyles(Control& control, uint64_t styleWord)
+{
+    const StyleElement* style = boundStyle(styleWord);
+    if (!style || !control.mpStyle)
+        return;
+    LabelStyle& states = Label::Styles::of(control.mpStyle)->mData;
+    static const char* const kStates[] = {"ENABLED", "DISABLED"};
+    for (uint32_t i = 0; i < LabelStyle::kStateCount; ++i)
+        readLabelStateStyle(control.mpStyle->mpTheme, *style, kStates[i], states.mStates[i], "");
+}
+
+namespace {
+
+template <class T>
+bool convertText(const Kiv::Base::String& text, MarkupType type, T& out)
+{
+    return convertPushed(R::typeOf<Kiv::Base::String>(), &text, type, 0, out);
+}
+
+bool convertUnsigned(const Kiv::Base::String& text, uint32_t& out)
+{
+    unsigned int value = out;
+    if (!assignPropertyValue(R::typeOf<Kiv::Base::String>(), &text, R::typeOf<unsigned int>(), &value))
+        return false;
+    out = value;
+    return true;
+}
+
+bool convertInt(const Kiv::Base::String& text, int32_t& out)
+{
+    int value = out;
+    if (!assignPropertyValue(R::typeOf<Kiv::Base::String>(), &text, R::typeOf<int>(), &value))
+        return false;
+    out = value;
+    return true;
+}
+
+} // namespace
+
+void readLabelStateStyle(const Theme* theme, const StyleElement& style, const char*, LabelStateStyle& record,
+                         const char* prefix)
+{
+    const std::string base = prefix ? prefix : "";
+    auto value = [&](const char* key) -> const Kiv::Base::String* {
+        const Kiv::Base::String* found = markupStyleValue(style, base + key);
+        return found && !found->empty() ? found : nullptr;
+    };
+
+    TextStyle& text = record.mText;
+    if (const Kiv::Base::String* colour = value("Color")) {
+        Kiv::Base::Color parsed{text.mTextColour};
+        if (convertText(*colour, kColor, parsed))
+            text.mTextColour = parsed.mValue;
+    }
+    if (const Kiv::Base::String* font = value("Font")) {
+        // A name without a scheme is a font resource of the theme.
+        const char* path = std::strstr(font->c_str(), "://") ? font->c_str()
+                           : theme                           ? theme->resource(font->c_str())
+                                                             : nullptr;
+        if (path && *path)
+            text.setFont(path, text.mTextColour);
+    }
+    if (const Kiv::Base::String* colour = value("ShadowColor")) {
+        Kiv::Base::Color parsed{text.mShadowColour};
+        if (convertText(*colour, kColor, parsed))
+            text.mShadowColour = parsed.mValue;
+    }
+    if (const Kiv::Base::String* shadow = value("Shadow")) {
+        bool on = text.mShadowOption != 0;
+        if (convertText(*shadow, kBool, on))
+            text.mShadowOption = on ? 1 : 0;
+    }
+    // The offsets keep the low 8 bits of the integer.
+    const std::pair<const char*, int8_t*> offsets[] = {{"ShadowOffsetX", &text.mShadowOffsetX},
+                                                       {"ShadowOffsetY", &text.mShadowOffsetY}};
+    for (const auto& [key, field] : offsets) {
+        int32_t offset = *field;
+        if (const Kiv::Base::String* given = value(key); given && convertInt(*given, offset))
+            *field = int8_t(uint8_t(uint32_t(offset) & 0xffu));
+    }
+
+    // All sides, then left, top, right and bottom.
+    const std::pair<const char*, uint32_t*> paddings[] = {{"Padding", &record.mMinPadding},
+                                                          {"PaddingLeft", &record.mPadding[0]},
+                                                          {"PaddingTop", &record.mPadding[1]},
+                                                          {"PaddingRight", &record.mPadding[2]},
+                                                          {"PaddingBottom", &record.mPadding[3]}};
+    for (const auto& [key, field] : paddings)
+        if (const Kiv::Base::String* text = value(key))
+            convertUnsigned(*text, *field);
+}
+
+} // namespace Kiv::UI
+
+namespace Kiv::RTTI {
+template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement>() { return &Kiv::UI::sLabelType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement*>() { return &Kiv::UI::sLabelPointerType; }
+} // namespace Kiv::RTTI
