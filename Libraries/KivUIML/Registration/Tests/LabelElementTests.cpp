@@ -7,6 +7,7 @@
 #include "KivComposite/Text/FontManager.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Theme.h"
+#include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Elements/LabelElement.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MemberSetters.h"
@@ -353,6 +354,30 @@ TEST_F(LabelElementTests, TheMembersAreReflectedWithTheirHoldersAndTheTextConten
     }
     LabelElement element;
     EXPECT_EQ(element.getContentProperty(), type->findProperty("mText"));
+}
+
+TEST_F(LabelElementTests, ALabelReadFromALayoutTakesItsAttributesAndItsTextContent)
+{
+    const std::string xml = "<Label WordWrap=\"true\" WrappingAlignment=\"justified\" "
+                            "TextCellAlignment=\"ALIGN_BOTTOM_LEFT\" Shadow=\"yes\" ShadowColor=\"#FF000080\" "
+                            "FakeOutline=\"1\" ScaleToFit=\"true\" Font=\"Title\" TextColor=\"0,255,0\">"
+                            "Read from markup</Label>";
+    UIMLTextDataLoader reader;
+    std::unique_ptr<BaseElement> root(reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
+    auto* element = dynamic_cast<LabelElement*>(root.get());
+    ASSERT_NE(element, nullptr);
+    Label* label = create(*element);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->getText() == wide("Read from markup"));
+    EXPECT_TRUE(label->isWordWrap());
+    EXPECT_EQ(label->mTextNode.layout().getAlignment(), int32_t(C::TextLayout::JUSTIFIED));
+    EXPECT_EQ(label->mCellAlignment, uint32_t(C::ALIGN_BOTTOM_LEFT));
+    EXPECT_EQ(label->mScaleMode, Label::kScaleFitHeight) << "fit while wrapping";
+    EXPECT_NE(label->mTextNode.getFlags8() & C::TextNode::kFlagShadow, 0);
+    EXPECT_NE(label->mTextNode.getFlags8() & C::TextNode::kFlagFakeOutline, 0);
+    EXPECT_EQ(label->mTextNode.mShadowColor, 0x800000ffu);
+    EXPECT_EQ(label->mTextNode.getFont(), fontOf(UiThemeAssets::kHeadingFont));
+    EXPECT_EQ(label->mTextNode.mColor, 0xff00ff00u);
 }
 
 TEST_F(LabelElementTests, AParentThatRefusesTheLabelLeavesNoNode)
