@@ -14,7 +14,7 @@ namespace Kiv::UI {
 
 class ImageAsset : public StyleImage {
 public:
-    enum Mode : uint8_t {
+    enum Mode : uint32_t {
         kQuad = 0,
         kSlice3H = 1,
         kSlice3V = 2,

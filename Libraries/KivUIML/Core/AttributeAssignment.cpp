@@ -74,7 +74,7 @@ bool isElementPointerType(const R::ITypeInfo* type)
     return pointee && pointee->isKindOf(R::typeOf<BaseElement>());
 }
 
-bool assignText(const UIMLDataLoader* reader, BaseElement* target, const R::PropertyAccessor* property,
+bool assignText(const EvaluationContext* reader, BaseElement* target, const R::PropertyAccessor* property,
                 const char* text)
 {
     const R::ITypeInfo* type = property ? property->getType() : nullptr;
@@ -109,7 +109,7 @@ bool assignText(const UIMLDataLoader* reader, BaseElement* target, const R::Prop
     return false;
 }
 
-bool applyMarkupText(const UIMLDataLoader* reader, BaseElement* target, const R::PropertyAccessor* property,
+bool applyMarkupText(const EvaluationContext* reader, BaseElement* target, const R::PropertyAccessor* property,
                      const char* text)
 {
     const R::ITypeInfo* type = property ? property->getType() : nullptr;
@@ -153,7 +153,7 @@ bool convertText(BaseElement* target, const R::PropertyAccessor* property, const
     return assignPropertyValue(R::typeOf<Kiv::Base::String>(), &text, type, address);
 }
 
-bool setElementText(const UIMLDataLoader* reader, BaseElement* element, const char* text)
+bool setElementText(const EvaluationContext* reader, BaseElement* element, const char* text)
 {
     if (!element || !text || !*text)
         return false;
@@ -162,23 +162,43 @@ bool setElementText(const UIMLDataLoader* reader, BaseElement* element, const ch
     return element->setTextContent(text);
 }
 
-bool assignElement(const UIMLDataLoader* reader, BaseElement* target, const R::PropertyAccessor* property,
+bool assignElement(const EvaluationContext* reader, BaseElement* target, const R::PropertyAccessor* property,
                    const BaseElement* value)
 {
     const R::ITypeInfo* type = property ? property->getType() : nullptr;
     if (!value || !target || !type)
         return false;
+    // A pointer of the element's own kind takes a copy first: the texts a
+    // style or an alias stand for never make such a pointer.
+    if (type->isPointer() && type->getPointeeType() && value->getTypeInfo()->isKindOf(type->getPointeeType())) {
+        storeElement(addressOf(target, property), value->clone());
+        return true;
+    }
     if (const auto* valueElement = dynamic_cast<const ValueElement*>(value))
         return valueElement->writeValue(addressOf(target, property), type);
     if (const auto* style = dynamic_cast<const StyleElement*>(value))
         return assignText(reader, target, property, style->mKey.c_str());
     if (const auto* alias = dynamic_cast<const AliasElement*>(value))
         return assignText(reader, target, property, alias->mValue.c_str());
-    if (type->isPointer() && type->getPointeeType() && value->getTypeInfo()->isKindOf(type->getPointeeType())) {
-        storeElement(addressOf(target, property), value->clone());
-        return true;
-    }
     return false;
+}
+
+bool parseImageAssetMode(const char* name, ImageAsset::Mode* out)
+{
+    if (!name || !*name || !out)
+        return false;
+    // The kind's descriptor comes with the markup's type registration.
+    const Kiv::RTTI::ITypeInfo* modeType = Kiv::RTTI::findDescriptorByName("Kiv::UI::ImageAsset::Mode");
+    if (!modeType)
+        return false;
+    // The typed assignment stores enumerations as 32-bit values; the kind
+    // is one byte.
+    uint32_t value = 0;
+    const Kiv::Base::String text = name;
+    if (!assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), &text, modeType, &value))
+        return false;
+    *out = ImageAsset::Mode(value);
+    return true;
 }
 
 } // namespace Kiv::UI

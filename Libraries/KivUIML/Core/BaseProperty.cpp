@@ -1,6 +1,7 @@
 #include "KivUIML/Core/BaseProperty.h"
 
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/MarkupExtension.h"
 #include "KivUIML/Core/UIMLLog.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
@@ -136,6 +137,19 @@ EventAction::~EventAction()
 {
     delete mpAction;
     mpAction = nullptr;
+}
+
+ActionElement* EventAction::resolveElement(const EvaluationContext* context)
+{
+    if (!mpAction) {
+        if (mProperty.isEmpty())
+            return nullptr;
+        ActionElement* resolved = nullptr;
+        if (!mProperty.resolve(context, &resolved, Kiv::RTTI::typeOf<ActionElement*>()) || !resolved)
+            return nullptr;
+        mpAction = resolved;
+    }
+    return dynamic_cast<ActionElement*>(mpAction);
 }
 
 } // namespace Kiv::UI

@@ -20,10 +20,16 @@ class ITypeInfo;
 class PropertyAccessor;
 } // namespace Kiv::RTTI
 
+namespace Kiv::Composite {
+class Node;
+}
+
 namespace Kiv::UI {
 
+class ActionElement;
 class BaseElement;
 class EvaluationContext;
+class ViewController;
 class MarkupExtension;
 
 constexpr uint32_t kMaxPropertyNesting = 32;
@@ -99,6 +105,18 @@ public:
     ~EventAction();
     EventAction(const EventAction&) = delete;
     EventAction& operator=(const EventAction&) = delete;
+
+    // The action element: its own, else the one its markup value resolves
+    // to in the context, kept as its own from then on; null when there is
+    // none (no text, or one that makes no action element).
+    ActionElement* resolveElement(const EvaluationContext* context);
+    // Binds the action to an event of a node: the action element is
+    // resolved through the view when there is none yet (nothing happens
+    // when it cannot be), its owner becomes the owner element, and the
+    // node's listener of the event id then runs it through the view on the
+    // event's target node. Defined with the view controller.
+    static void bind(BaseElement* owner, Kiv::Composite::Node* eventNode, ViewController* view, uint32_t eventId,
+                     EventAction* action);
 
     Kiv::RTTI::RTTIObject* mpAction = nullptr;
     BaseProperty mProperty;

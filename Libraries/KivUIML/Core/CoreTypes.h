@@ -61,6 +61,8 @@ void setupEasingType(Kiv::RTTI::TypeDescriptor* descriptor);
 // factory.
 void setupTextAlignmentType(Kiv::RTTI::TypeDescriptor* descriptor);
 void setupAlignmentType(Kiv::RTTI::TypeDescriptor* descriptor);
+// The image asset draw kind names, "QUAD" 0 to "QUAD_SLICE17" 6.
+void setupImageAssetMode(Kiv::RTTI::TypeDescriptor* descriptor);
 
 } // namespace Kiv::UI
 

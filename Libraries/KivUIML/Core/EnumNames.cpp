@@ -1,7 +1,9 @@
 // The enumeration names markup writes. The easing names, in table order: the value of each name is
 // its index into the engine's easing table. The input enumerations keep
-// their names beside their own descriptors (KivGameEntry/Input).
+// their names beside their own descriptors (KivGameEntry/Input). The image
+// asset draw kinds are named here too.
 #include "KivRTTI/Reflection/EnumValue.h"
+#include "KivUI/ImageAsset.h"
 #include "KivUIML/Core/CoreTypes.h"
 
 #include <iterator>
@@ -55,6 +57,17 @@ void declareNames(Kiv::RTTI::TypeDescriptor* descriptor, const Kiv::RTTI::EnumVa
         descriptor->addEnumValue(name.mName, name.mValue);
 }
 
+// The external texture and none are kinds the asset takes by itself.
+const Kiv::RTTI::EnumValue kImageAssetModeNames[] = {
+    {"QUAD", ImageAsset::kQuad},
+    {"QUAD_SLICE3_H", ImageAsset::kSlice3H},
+    {"QUAD_SLICE3_V", ImageAsset::kSlice3V},
+    {"QUAD_SLICE9", ImageAsset::kSlice9},
+    {"QUAD_SLICE9_STRETCHSIDES", ImageAsset::kSlice9StretchSides},
+    {"QUAD_TILE9", ImageAsset::kTile9},
+    {"QUAD_SLICE17", ImageAsset::kSlice17},
+};
+
 } // namespace
 
 void setupEasingType(Kiv::RTTI::TypeDescriptor* descriptor)
@@ -74,6 +87,13 @@ void setupAlignmentType(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     declareNames(descriptor, kAlignmentNames);
     Kiv::RTTI::registerDescriptor(descriptor, &createZeroed<Kiv::Composite::Alignment>);
+}
+
+void setupImageAssetMode(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    for (const Kiv::RTTI::EnumValue& name : kImageAssetModeNames)
+        descriptor->addEnumValue(name.mName, name.mValue);
+    Kiv::RTTI::registerDescriptor(descriptor, &createZeroed<ImageAsset::Mode>);
 }
 
 } // namespace Kiv::UI

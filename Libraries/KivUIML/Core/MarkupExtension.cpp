@@ -6,6 +6,7 @@
 #include "KivBase/Text/WString.h"
 #include "KivRTTI/Reflection/PropertyAccessor.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Core/AttributeAssignment.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/ParseArguments.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
@@ -80,8 +81,9 @@ bool LiteralExtension::evaluate(const EvaluationContext*, void* destination, con
 bool LiteralExtension::apply(const EvaluationContext* context, BaseElement* element,
                              const R::PropertyAccessor* member) const
 {
-    void* address = memberAddress(element, member);
-    return address && evaluate(context, address, member->getType());
+    // The attribute road: an event action, a holder, an enumeration name, an
+    // element made from the text, a converted literal.
+    return Kiv::UI::assignText(context, element, member, mText.c_str());
 }
 
 // --- Resource ---
@@ -110,18 +112,21 @@ bool ResourceExtension::evaluate(const EvaluationContext* context, void* destina
     BaseElement* resource = findResource(context);
     if (!resource || !destination || !type)
         return false;
+    // An element pointer of the resource's kind gets a copy (a style into a
+    // style pointer, say); otherwise a style stands for its key and an alias
+    // for its value text, and a value element writes its own value.
     const R::ITypeInfo* resourceType = resource->getTypeInfo();
     if (type->isPointer() && type->getPointeeType() && resourceType && resourceType->isKindOf(type->getPointeeType())) {
-        // The destination owns what it receives: a copy of the resource.
+        // The destination owns what it receives.
         if (BaseElement* copy = resource->clone()) {
             *static_cast<BaseElement**>(destination) = copy;
             return true;
         }
-    } else if (auto* alias = dynamic_cast<AliasElement*>(resource)) {
-        if (assignText(alias->mValue, destination, type))
-            return true;
     } else if (auto* style = dynamic_cast<StyleElement*>(resource)) {
         if (assignText(style->mKey, destination, type))
+            return true;
+    } else if (auto* alias = dynamic_cast<AliasElement*>(resource)) {
+        if (assignText(alias->mValue, destination, type))
             return true;
     } else if (auto* value = dynamic_cast<ValueElement*>(resource)) {
         if (value->writeValue(destination, type))
@@ -134,8 +139,18 @@ bool ResourceExtension::evaluate(const EvaluationContext* context, void* destina
 bool ResourceExtension::apply(const EvaluationContext* context, BaseElement* element,
                               const R::PropertyAccessor* member) const
 {
-    void* address = memberAddress(element, member);
-    return address && evaluate(context, address, member->getType());
+    BaseElement* resource = findResource(context);
+    if (!resource)
+        return false;
+    // A style's key or an alias' text may itself name a resource; a chain
+    // that comes back to itself ends at the nesting limit.
+    static uint32_t sDepth = 0;
+    if (sDepth >= kMaxPropertyNesting)
+        return false;
+    ++sDepth;
+    const bool applied = assignElement(context, element, member, resource);
+    --sDepth;
+    return applied;
 }
 
 // --- Localize ---
@@ -165,8 +180,9 @@ bool LocalizeExtension::evaluate(const EvaluationContext*, void* destination, co
 bool LocalizeExtension::apply(const EvaluationContext* context, BaseElement* element,
                               const R::PropertyAccessor* member) const
 {
-    void* address = memberAddress(element, member);
-    return address && evaluate(context, address, member->getType());
+    String text;
+    Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(mKey.c_str())).toString(text);
+    return Kiv::UI::assignText(context, element, member, text.c_str());
 }
 
 // --- Idiom ---
@@ -228,8 +244,13 @@ bool IdiomExtension::evaluate(const EvaluationContext* context, void* destinatio
 bool IdiomExtension::apply(const EvaluationContext* context, BaseElement* element,
                            const R::PropertyAccessor* member) const
 {
-    void* address = memberAddress(element, member);
-    return address && evaluate(context, address, member->getType());
+    // The chosen variant as a text (empty without one), given to the member
+    // as an attribute text.
+    String text;
+    const BaseProperty* chosen = choose();
+    if (chosen && chosen->expression() && !chosen->expression()->isEmpty())
+        chosen->resolve(context, &text, R::typeOf<String>());
+    return Kiv::UI::assignText(context, element, member, text.c_str());
 }
 
 // --- Binding ---
@@ -258,9 +279,8 @@ bool BindingExtension::evaluate(const EvaluationContext* context, void* destinat
 bool BindingExtension::apply(const EvaluationContext* context, BaseElement* element,
                              const R::PropertyAccessor* member) const
 {
-    if (!mDefault.expression())
-        return false;
-    if (mDefault.expression()->isEmpty())
+    // Without a default the member keeps its value until a push.
+    if (!mDefault.expression() || mDefault.expression()->isEmpty())
         return true;
     return mDefault.expression()->apply(context, element, member);
 }

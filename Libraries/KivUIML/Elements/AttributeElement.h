@@ -1,5 +1,6 @@
 #pragma once
 // An attribute a layout passes to an embedded view.
+#include "KivBase/Hash/HashedString.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +9,12 @@ class AttributeElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    // The name a value is pushed under from outside; the view keeps the
+    // root's attributes by it.
+    Kiv::Base::HashedString mName;
+    Kiv::Base::HashedString mItem;
+    Kiv::Base::HashedString mMethod;
 };
 
 } // namespace Kiv::UI

@@ -4,13 +4,13 @@
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Core/StyleReaders.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -166,11 +166,7 @@ ElementDescriptor<LabelElement, LayoutNodeElement, ElementFactoryKind::Registere
 // theme of the label's style (none without a style, or without an entry).
 Kiv::Base::String fontPath(const Label& label, const Kiv::Base::String& value)
 {
-    if (std::strstr(value.c_str(), "://"))
-        return value;
-    const Theme* theme = label.mpStyle ? label.mpStyle->mpTheme : nullptr;
-    const char* path = theme ? theme->resource(value.c_str()) : nullptr;
-    return path ? Kiv::Base::String(path) : Kiv::Base::String();
+    return resolveFontPath(label.mpStyle ? label.mpStyle->mpTheme : nullptr, value);
 }
 
 } // namespace
@@ -265,85 +261,23 @@ void LabelElement::readStateStyles(Control& control, uint64_t styleWord)
         readLabelStateStyle(control.mpStyle->mpTheme, *style, kStates[i], states.mStates[i], "");
 }
 
-namespace {
-
-template <class T>
-bool convertText(const Kiv::Base::String& text, MarkupType type, T& out)
-{
-    return convertPushed(R::typeOf<Kiv::Base::String>(), &text, type, 0, out);
-}
-
-bool convertUnsigned(const Kiv::Base::String& text, uint32_t& out)
-{
-    unsigned int value = out;
-    if (!assignPropertyValue(R::typeOf<Kiv::Base::String>(), &text, R::typeOf<unsigned int>(), &value))
-        return false;
-    out = value;
-    return true;
-}
-
-bool convertInt(const Kiv::Base::String& text, int32_t& out)
-{
-    int value = out;
-    if (!assignPropertyValue(R::typeOf<Kiv::Base::String>(), &text, R::typeOf<int>(), &value))
-        return false;
-    out = value;
-    return true;
-}
-
-} // namespace
-
-void readLabelStateStyle(const Theme* theme, const StyleElement& style, const char*, LabelStateStyle& record,
+void readLabelStateStyle(const Theme* theme, const StyleElement& style, const char* state, LabelStateStyle& record,
                          const char* prefix)
 {
-    const std::string base = prefix ? prefix : "";
-    auto value = [&](const char* key) -> const Kiv::Base::String* {
-        const Kiv::Base::String* found = markupStyleValue(style, base + key);
-        return found && !found->empty() ? found : nullptr;
-    };
-
-    TextStyle& text = record.mText;
-    if (const Kiv::Base::String* colour = value("Color")) {
-        Kiv::Base::Color parsed{text.mTextColour};
-        if (convertText(*colour, kColor, parsed))
-            text.mTextColour = parsed.mValue;
-    }
-    if (const Kiv::Base::String* font = value("Font")) {
-        // A name without a scheme is a font resource of the theme.
-        const char* path = std::strstr(font->c_str(), "://") ? font->c_str()
-                           : theme                           ? theme->resource(font->c_str())
-                                                             : nullptr;
-        if (path && *path)
-            text.setFont(path, text.mTextColour);
-    }
-    if (const Kiv::Base::String* colour = value("ShadowColor")) {
-        Kiv::Base::Color parsed{text.mShadowColour};
-        if (convertText(*colour, kColor, parsed))
-            text.mShadowColour = parsed.mValue;
-    }
-    if (const Kiv::Base::String* shadow = value("Shadow")) {
-        bool on = text.mShadowOption != 0;
-        if (convertText(*shadow, kBool, on))
-            text.mShadowOption = on ? 1 : 0;
-    }
-    // The offsets keep the low 8 bits of the integer.
-    const std::pair<const char*, int8_t*> offsets[] = {{"ShadowOffsetX", &text.mShadowOffsetX},
-                                                       {"ShadowOffsetY", &text.mShadowOffsetY}};
-    for (const auto& [key, field] : offsets) {
-        int32_t offset = *field;
-        if (const Kiv::Base::String* given = value(key); given && convertInt(*given, offset))
-            *field = int8_t(uint8_t(uint32_t(offset) & 0xffu));
-    }
-
+    readLabelStyle(theme, style, state, record.mText, prefix);
     // All sides, then left, top, right and bottom.
     const std::pair<const char*, uint32_t*> paddings[] = {{"Padding", &record.mMinPadding},
                                                           {"PaddingLeft", &record.mPadding[0]},
                                                           {"PaddingTop", &record.mPadding[1]},
                                                           {"PaddingRight", &record.mPadding[2]},
                                                           {"PaddingBottom", &record.mPadding[3]}};
-    for (const auto& [key, field] : paddings)
-        if (const Kiv::Base::String* text = value(key))
-            convertUnsigned(*text, *field);
+    const std::string base = prefix ? prefix : "";
+    for (const auto& [key, field] : paddings) {
+        const Kiv::Base::String& text = findStyleValue(style, state, (base + key).c_str());
+        unsigned int value = *field;
+        if (!text.empty() && assignPropertyValue(R::typeOf<Kiv::Base::String>(), &text, R::typeOf<unsigned int>(), &value))
+            *field = value;
+    }
 }
 
 } // namespace Kiv::UI

@@ -65,13 +65,13 @@ public:
     UIMLProperty<bool> mScaleToFitArea{false};
 };
 
-// Reads one state record of a label style from the style's setters, each
-// key being prefix + its name: the text style ("Color", "Font",
-// "ShadowColor", "Shadow", "ShadowOffsetX", "ShadowOffsetY") and the
-// paddings ("Padding",
-// "PaddingLeft", "PaddingTop", "PaddingRight", "PaddingBottom", unsigned
-// 32-bit). A key the style does not set, sets empty or to a text that does
-// not convert leaves its field as it was. The theme resolves font names.
+// Reads one state record of a label style, each key being prefix + its
+// name, the state's own setter before the style's: the text style
+// ("Color", "Font", "ShadowColor", "Shadow", "ShadowOffsetX",
+// "ShadowOffsetY") and the paddings ("Padding", "PaddingLeft",
+// "PaddingTop", "PaddingRight", "PaddingBottom", unsigned 32-bit). A key
+// set nowhere, set empty or to a text that does not convert leaves its
+// field as it was. The theme resolves font names.
 void readLabelStateStyle(const Theme* theme, const StyleElement& style, const char* state, LabelStateStyle& record,
                          const char* prefix);
 

@@ -6,7 +6,9 @@
 // (the label has a file of its own). Each class starts with the defaults below; an element created by a
 // factory is zeroed first. Members are property holders, so a layout's
 // attribute can set or bind each one.
+#include "KivBase/Hash/HashedString.h"
 #include "KivBase/Math/Vector.h"
+#include "KivBase/Text/WString.h"
 #include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/BaseProperty.h"
@@ -112,6 +114,8 @@ public:
     // use to find their per-state settings; null for an element without
     // states and past the last state.
     virtual const char* stateName(uint32_t index) const;
+    // The node itself when its control can be tinted.
+    Kiv::Composite::Tintable* getTintTarget(Kiv::Composite::Node* node) const override;
     // The style-state step, run by the node's two style-state listeners
     // with the name of the state the control entered or left.
     void runStyleState(ViewController* view, Kiv::Composite::Node* node, const char* state, bool activated);
@@ -150,11 +154,21 @@ public:
     UIMLProperty<Kiv::Math::Vector2> mContentAnchor{Kiv::Math::Vector2{0.5f, 0.5f}};
 };
 
+class PageContext;
+
 // A page of content, shown by a page host.
 class ContentPageElement : public LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // The context of the view the page is instantiated into; owned by the
+    // view.
+    virtual PageContext* createPageContext(ViewController* view) const;
+
+    // The page title; localisable through its markup value.
+    UIMLProperty<Kiv::Base::WString> mTitle;
+    // The name hash of the page's focus engine; 0: none.
+    Kiv::Base::HashedString mFocusEngine;
 };
 
 // An element whose content comes from another layout.

@@ -95,50 +95,14 @@ Kiv::Math::Vector4 effectiveVector4(const UIMLProperty<Kiv::Math::Vector4>& hold
 
 bool setInMarkup(const BaseProperty& holder) { return !holder.isEmpty(); }
 
-// The action element an event action names: its own, or the one its markup
-// value resolves to in the view, kept as its own from then on.
-ActionElement* resolveActionElement(EventAction& action, const ViewController* view)
-{
-    if (action.mpAction)
-        return dynamic_cast<ActionElement*>(action.mpAction);
-    if (action.mProperty.isEmpty())
-        return nullptr;
-    ActionElement* resolved = nullptr;
-    if (!action.mProperty.resolve(view, &resolved, R::typeOf<ActionElement*>()) || !resolved)
-        return nullptr;
-    action.mpAction = resolved;
-    return resolved;
-}
-
-// Builds the element's action for the node and runs it there.
-void runActionElement(ActionElement* action, BaseElement* owner, C::Node* node)
+// Builds the element's action for the node (no triggering event) and runs
+// it there.
+void runActionElement(ActionElement* action, BaseElement* owner, C::Node* node, ViewController* view)
 {
     if (!action || !node)
         return;
-    action->setTarget(owner, node);
-    if (C::Action* built = action->buildAction())
+    if (C::Action* built = action->createAction(view, owner, node, nullptr))
         node->runAction(built);
-}
-
-// The listener an event action binds: the stored value is the action
-// element, which already knows its owner; the action runs on the node the
-// event was sent to.
-void runBoundAction(uint64_t stored, C::Event& event, uint64_t /*userValue*/)
-{
-    auto* action = reinterpret_cast<ActionElement*>(uintptr_t(stored));
-    runActionElement(action, action->targetElement(), event.mpTarget);
-}
-
-// Adds the listener of the event action to the node for the event id;
-// nothing when the event action names no action element.
-void bindEventAction(BaseElement* owner, C::Node* node, ViewController* view, uint32_t eventId, EventAction& action)
-{
-    ActionElement* element = resolveActionElement(action, view);
-    if (!element)
-        return;
-    element->setTarget(owner, nullptr);
-    node->addListener(eventId, C::EventHandler::function(&runBoundAction, uint64_t(reinterpret_cast<uintptr_t>(element))),
-                      uint64_t(reinterpret_cast<uintptr_t>(view)));
 }
 
 // The style-state listeners: the stored value is the element, the user
@@ -318,18 +282,18 @@ void LayoutNodeElement::setupLayoutItem(ViewController* view, C::LayoutNode* nod
     for (int side = 0; side < 4; ++side)
         node->mHitMargins[side] = uint8_t(margins >> (8 * side));
 
-    ActionElement* created = resolveActionElement(mCreated, view);
+    ActionElement* created = mCreated.resolveElement(view);
     if (!created)
-        created = resolveActionElement(mOnCreate, view);
-    runActionElement(created, this, node);
+        created = mOnCreate.resolveElement(view);
+    runActionElement(created, this, node, view);
 
-    bindEventAction(this, node, view, EVENT_MOUSE_LEFT_TRIGGERED, mMouseTriggered);
-    bindEventAction(this, node, view, EVENT_TOUCH_TRIGGERED, mMouseTriggered);
-    bindEventAction(this, node, view, EVENT_MOUSE_LEFT_DOWN, mMouseDown);
-    bindEventAction(this, node, view, EVENT_TOUCH_DOWN, mMouseDown);
-    bindEventAction(this, node, view, EVENT_MOUSE_LEFT_RELEASED, mMouseUp);
-    bindEventAction(this, node, view, EVENT_TOUCH_RELEASED, mMouseUp);
-    bindEventAction(this, node, view, EVENT_HOVER_CHANGED, mHoverChanged);
+    EventAction::bind(this, node, view, EVENT_MOUSE_LEFT_TRIGGERED, &mMouseTriggered);
+    EventAction::bind(this, node, view, EVENT_TOUCH_TRIGGERED, &mMouseTriggered);
+    EventAction::bind(this, node, view, EVENT_MOUSE_LEFT_DOWN, &mMouseDown);
+    EventAction::bind(this, node, view, EVENT_TOUCH_DOWN, &mMouseDown);
+    EventAction::bind(this, node, view, EVENT_MOUSE_LEFT_RELEASED, &mMouseUp);
+    EventAction::bind(this, node, view, EVENT_TOUCH_RELEASED, &mMouseUp);
+    EventAction::bind(this, node, view, EVENT_HOVER_CHANGED, &mHoverChanged);
 
     const uint64_t self = uint64_t(reinterpret_cast<uintptr_t>(this));
     const uint64_t viewValue = uint64_t(reinterpret_cast<uintptr_t>(view));

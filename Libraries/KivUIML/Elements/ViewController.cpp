@@ -1,15 +1,22 @@
 #include "KivUIML/Elements/ViewController.h"
 
+#include "KivUIML/Elements/ActionElements.h"
+
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Hash/HashedString.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutItem.h"
+#include "KivComposite/Root/PostedTasks.h"
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivRTTI/Reflection/PropertyAccessor.h"
 #include "KivRTTI/Reflection/Registry.h"
+#include "KivUIML/Core/MarkupEvents.h"
 #include "KivUIML/Core/UIMLEvents.h"
 #include "KivUIML/Core/UIMLLog.h"
+#include "KivUIML/Elements/AttributeElement.h"
+#include "KivUIML/Elements/ElementTreeBuilder.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/LayoutPage.h"
 #include "KivUIML/Elements/MemberSetters.h"
@@ -45,6 +52,12 @@ void ControllerView::clearContent()
     detachChildren(false, false);
 }
 
+void ControllerView::onLayoutEnd()
+{
+    if (mpController)
+        mpController->layoutContent();
+}
+
 ControllerView::~ControllerView()
 {
     ViewController* controller = mpController;
@@ -52,6 +65,8 @@ ControllerView::~ControllerView()
     if (!controller)
         return;
     controller->mpView = nullptr;
+    if (controller->mpRootItem)
+        controller->mpRootItem->mpView = nullptr;
     if (mbOwnsController)
         delete controller;
 }
@@ -59,21 +74,44 @@ ControllerView::~ControllerView()
 ViewController::ViewController() : mpView(new ControllerView())
 {
     mpView->mpController = this;
+    mpRootItem = new ViewRootItem(mpView);
     mpView->addListener(kEventTrigger, C::EventHandler::member<&ViewController::onTrigger>(this));
+    mpView->addListener(kEventStyleAction, C::EventHandler::member<&ViewController::onStyleAction>(this));
 }
 
 ViewController::~ViewController()
 {
-    if (mpPage)
-        mpPage->forgetView();
+    // Unregistered first, so no reload reaches a view that is going.
     if (UIMLDocumentManager* manager = UIMLDocumentManager::get())
         manager->unregisterView(this);
+    if (mpPage)
+        mpPage->forgetView();
+    delete mpPageContext;
+    mpPageContext = nullptr;
+    mNamedItems.clear();
+    mBindings.clear();
+    mAttributes.clear();
+    if (mpHostNode) {
+        mpHostNode->removeFromParent(false);
+        C::deleteNode(mpHostNode);
+        mpHostNode = nullptr;
+    }
+    if (mpUpdater) {
+        C::unregisterUpdater(mpUpdater);
+        mpUpdater = nullptr;
+    }
+    delete mpRootItem;
+    mpRootItem = nullptr;
     if (!mpView)
         return;
     mpView->mpController = nullptr;
     mpView->mbOwnsController = false;
-    if (mpView->mpParent && mpView->hasFlag(C::kNodeOwnedByParent))
+    if (mpView->mpParent && mpView->hasFlag(C::kNodeOwnedByParent)) {
+        // The view stays in the tree; its handlers into this controller go.
+        mpView->removeListeners(kEventTrigger);
+        mpView->removeListeners(kEventStyleAction);
         return;
+    }
     C::deleteNode(mpView);
     mpView = nullptr;
 }
@@ -101,14 +139,72 @@ void ViewController::setLayout(const char* path)
     manager->registerView(mLayoutPath.c_str(), this);
 }
 
+void ViewController::clearTables()
+{
+    if (mpHostNode && mpHostNode->mpParent)
+        mpHostNode->removeFromParent(false);
+    mNamedItems.clear();
+    mAttributes.clear();
+}
+
 void ViewController::instantiate(const UIMLDocument* document)
 {
+    if (mpUpdater) {
+        C::unregisterUpdater(mpUpdater);
+        mpUpdater = nullptr;
+    }
+    clearTables();
     if (mpView)
         mpView->clearContent();
-    mNamedItems.clear();
-    mBindings.clear();
     mpDocument = document;
+    mpRootElement = document ? document->mpRoot : nullptr;
+    delete mpPageContext;
+    mpPageContext = nullptr;
+    mBindings.clear();
     ++mInstantiations;
+    BaseElement* root = mpRootElement;
+    if (!root)
+        return;
+    if (root->getTypeInfo()->isKindOf(Kiv::RTTI::typeOf<ContentPageElement>())) {
+        const auto* page = static_cast<const ContentPageElement*>(root);
+        UIMLProperty<Kiv::Base::WString> title = page->mTitle;
+        if (title.expression())
+            title.resolve(this, &title.mValue, Kiv::RTTI::typeOf<Kiv::Base::WString>());
+        mTitle = title.mValue;
+        mpPageContext = page->createPageContext(this);
+        if (page->mFocusEngine.mHash && mpView)
+            mpView->setFocusEngine(C::createFocusEngine(page->mFocusEngine.mHash));
+    }
+    // The builder gets its own list: building may not change the root's.
+    const std::vector<BaseElement*> children = root->children();
+    buildElementTree(this, mpRootItem, root, children);
+    for (BaseElement* child : root->children())
+        if (child && child->getTypeInfo()->isKindOf(Kiv::RTTI::typeOf<AttributeElement>()))
+            mAttributes.at(static_cast<AttributeElement*>(child)->mName.mHash) = static_cast<AttributeElement*>(child);
+    if (mpHostNode && mpView)
+        mpView->addChild(mpHostNode, true);
+}
+
+AttributeElement* ViewController::findAttribute(uint32_t nameHash) const
+{
+    AttributeElement* const* found = mAttributes.find(nameHash);
+    return found ? *found : nullptr;
+}
+
+C::LayoutNode* ViewController::hostNode()
+{
+    if (!mpHostNode)
+        mpHostNode = new C::LayoutNode();
+    return mpHostNode;
+}
+
+void ViewController::layoutContent()
+{
+    if (!mpView || !mpHostNode || !mpView->hasFlag(C::kNodeLayoutRequested))
+        return;
+    mpHostNode->setSizePair(mpView->getSize());
+    if (!mpHostNode->mpParent)
+        mpView->addChild(mpHostNode, true);
 }
 
 void ViewController::reload()
@@ -167,18 +263,26 @@ void ViewController::registerItem(C::LayoutItem* item, BaseElement* element)
             ViewBinding{element, element->getTypeInfo(), item, binding.mMember, binding.mConverter});
 }
 
-void ViewController::setValue(const Kiv::Base::String& name, const void* value, const Kiv::RTTI::ITypeInfo* type)
+void ViewController::dispatchValue(uint32_t nameHash, const void* value, const Kiv::RTTI::ITypeInfo* type)
 {
     if (mpView && mpView->isReleasePending())
         return;
-    if (const std::vector<ViewBinding>* bindings = mBindings.find(Kiv::Base::hashFnv1a(name.c_str()))) {
-        // A setter may push again; the records are read by index.
-        for (size_t i = 0; i < bindings->size(); ++i) {
-            const ViewBinding binding = (*bindings)[i];
-            if (MemberSetter setter = findMemberSetter(binding.mpType, binding.mMember))
-                setter(binding.mpElement, binding.mpTarget, type, value, binding.mConverter);
-        }
+    if (ViewController* nested = mpPageContext ? mpPageContext->nestedViewController() : nullptr)
+        nested->dispatchValue(nameHash, value, type);
+    const std::vector<ViewBinding>* bindings = mBindings.find(nameHash);
+    if (!bindings)
+        return;
+    // A setter may push again; the records are read by index.
+    for (size_t i = 0; i < bindings->size(); ++i) {
+        const ViewBinding binding = (*bindings)[i];
+        if (MemberSetter setter = findMemberSetter(binding.mpType, binding.mMember))
+            setter(binding.mpElement, binding.mpTarget, type, value, binding.mConverter);
     }
+}
+
+void ViewController::setValue(const Kiv::Base::String& name, const void* value, const Kiv::RTTI::ITypeInfo* type)
+{
+    dispatchValue(Kiv::Base::hashFnv1a(name.c_str()), value, type);
     const size_t slash = name.find('/');
     if (slash == Kiv::Base::String::npos)
         return;
@@ -258,6 +362,120 @@ BaseElement* ViewController::findResource(uint32_t nameHash) const
     }
     const UIMLDocumentManager* manager = UIMLDocumentManager::get();
     return manager ? manager->findResource(nameHash) : nullptr;
+}
+
+namespace {
+
+// The action element's action for the node, built on behalf of the owner
+// (no triggering event).
+C::Action* buildActionFor(ActionElement* element, ViewController* view, BaseElement* owner, C::Node* node)
+{
+    element->mpOwner = owner;
+    return element->createAction(view, owner, node, nullptr);
+}
+
+} // namespace
+
+void ViewController::onStyleAction(C::Event& event, uint64_t)
+{
+    // Only style-action records name the node and the element.
+    if (!event.isType(kEventStyleAction))
+        return;
+    const auto& record = static_cast<const StyleActionEvent&>(event);
+    auto* action = static_cast<EventAction*>(record.getData());
+    ActionElement* element = action ? action->resolveElement(this) : nullptr;
+    if (!element)
+        return;
+    C::Node* node = record.mpTargetNode;
+    if (!node)
+        return;
+    if (C::Action* built = buildActionFor(element, this, record.mpOwner, node))
+        node->runAction(built);
+}
+
+void ViewController::runEventAction(uint64_t actionElement, C::Event& event, uint64_t)
+{
+    auto* element = reinterpret_cast<ActionElement*>(uintptr_t(actionElement));
+    C::Node* node = event.mpTarget;
+    if (!element || !node)
+        return;
+    // The view is not followed: a bound listener can outlive its controller.
+    if (C::Action* built = element->createAction(nullptr, element->mpOwner, node, &event))
+        node->runAction(built);
+}
+
+void ViewController::runEventAction(C::Event& event, ActionElement* action)
+{
+    C::Node* node = event.mpTarget;
+    if (!node || !action)
+        return;
+    if (C::Action* made = action->createAction(this, action->mpOwner, node, &event))
+        node->runAction(made);
+}
+
+C::Action* ViewController::playActionOnNode(C::Node* node, const uint32_t* actionHash)
+{
+    // The sequence's class is declared with the markup's type registration.
+    const Kiv::RTTI::ITypeInfo* sequenceType = Kiv::RTTI::findDescriptorByName("Kiv::UI::ActionSequenceElement");
+    BaseElement* resource = actionHash ? findResource(*actionHash) : nullptr;
+    if (!resource || !sequenceType || !resource->getTypeInfo()->isKindOf(sequenceType))
+        return nullptr;
+    // The element that placed the node, when one did.
+    BaseElement* owner = nullptr;
+    for (uint32_t i = 0; i < mNamedItems.size() && node; ++i) {
+        const NamedItem& entry = mNamedItems.valueAt(i);
+        if (entry.mpItem && entry.mpItem->getNode() == node) {
+            owner = entry.mpElement;
+            break;
+        }
+    }
+    return buildActionFor(static_cast<ActionElement*>(resource), this, owner, node);
+}
+
+bool ViewController::playAction(C::Node* node, const uint32_t* actionHash, bool stopFirst)
+{
+    C::Action* action = node ? playActionOnNode(node, actionHash) : nullptr;
+    if (!action)
+        return false;
+    if (stopFirst)
+        node->stopAllActions();
+    node->runAction(action);
+    return true;
+}
+
+namespace {
+
+C::Node* namedNode(const SortedKeyMap<NamedItem>& items, const uint32_t* itemHash)
+{
+    const NamedItem* entry = itemHash ? items.find(*itemHash) : nullptr;
+    return entry && entry->mpItem ? entry->mpItem->getNode() : nullptr;
+}
+
+} // namespace
+
+bool ViewController::runNamedAction(const uint32_t* itemHash, const uint32_t* actionHash, bool stopFirst)
+{
+    C::Node* node = namedNode(mNamedItems, itemHash);
+    return node && playAction(node, actionHash, stopFirst);
+}
+
+C::Action* ViewController::playActionOnNamed(const uint32_t* itemHash, const uint32_t* actionHash)
+{
+    C::Node* node = namedNode(mNamedItems, itemHash);
+    return node ? playActionOnNode(node, actionHash) : nullptr;
+}
+
+void EventAction::bind(BaseElement* owner, C::Node* eventNode, ViewController* view, uint32_t eventId,
+                       EventAction* action)
+{
+    ActionElement* element = action ? action->resolveElement(view) : nullptr;
+    if (!element || !eventNode)
+        return;
+    element->mpOwner = owner;
+    eventNode->addListener(eventId,
+                           C::EventHandler::function(&ViewController::runEventAction,
+                                                     uint64_t(reinterpret_cast<uintptr_t>(element))),
+                           uint64_t(reinterpret_cast<uintptr_t>(view)));
 }
 
 } // namespace Kiv::UI

@@ -2,12 +2,15 @@
 // A view controller: the view a layout document describes, with the
 // document's named elements. The view is made with the controller. Setting
 // a layout moves the view's registration in the document manager to the
-// layout's name and fills the view from that document; until documents are
-// built into elements, filling clears the view and keeps the document, and
-// a named element is made, as a child of the view, the first time it is
-// asked for. A reload sends "UIML::ViewWillChange" and then
-// "UIML::ViewChanged" to the view, with the controller as the data.
+// layout's name and instantiates that document: the layout items and nodes
+// of its element tree are built under the view's root item, and the view
+// keeps the named items, the bindings and the root's attributes. A named
+// element that the document did not build is made, as a child of the view,
+// the first time it is asked for. A reload sends "UIML::ViewWillChange" and
+// then "UIML::ViewChanged" to the view, with the controller as the data.
 // Frame thread only.
+#include "KivBase/Text/WString.h"
+#include "KivComposite/Layout/LayoutItem.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivUIML/Core/MarkupExtension.h"
 #include "KivUIML/Core/SortedKeyMap.h"
@@ -19,11 +22,14 @@
 #include <vector>
 
 namespace Kiv::Composite {
-class LayoutItem;
-}
+class Action;
+class Updater;
+} // namespace Kiv::Composite
 
 namespace Kiv::UI {
 
+class ActionElement;
+class AttributeElement;
 class LayoutPage;
 class ViewController;
 
@@ -43,6 +49,9 @@ public:
     uint32_t memberCount() const { return uint32_t(mMembers.size()); }
     // Releases the layout and the children and forgets the named elements.
     void clearContent();
+    // The end of the view's own layout pass: the controller sizes and
+    // places its host node.
+    void onLayoutEnd() override;
 
     ViewController* controller() const { return mpController; }
 
@@ -71,6 +80,33 @@ struct ViewBinding {
     uint32_t mConverter = 0;
 };
 
+// The item a view's document is built under; its node is the view. It
+// leaves the view's own place in a parent layout alone.
+class ViewRootItem final : public Kiv::Composite::LayoutItem {
+public:
+    explicit ViewRootItem(Kiv::Composite::LayoutNode* view) : LayoutItem(0, 0), mpView(view) {}
+    Kiv::Composite::LayoutNode* getNode() const override { return mpView; }
+
+    // Null once the view is gone.
+    Kiv::Composite::LayoutNode* mpView;
+};
+
+// What a page root makes for the view it is instantiated into. Values
+// pushed into the view go to the context's nested view first; this one
+// has none.
+class PageContext {
+public:
+    explicit PageContext(ViewController* view) : mpView(view), mpOwnerView(view) {}
+    virtual ~PageContext() = default;
+    PageContext(const PageContext&) = delete;
+    PageContext& operator=(const PageContext&) = delete;
+
+    virtual ViewController* nestedViewController() const { return nullptr; }
+
+    ViewController* mpView;
+    ViewController* mpOwnerView;
+};
+
 class ViewController : public DocumentView, public EvaluationContext {
 public:
     ViewController();
@@ -88,9 +124,32 @@ public:
     const std::string& layoutPath() const { return mLayoutPath; }
     ControllerView* getView() const { return mpView; }
 
-    // Clears the view's content and keeps the document.
+    // Replaces the view's content by an instance of the document's root
+    // (nothing for a null document or root): a pending updater goes, the
+    // view, its layout, the page context and the tables are cleared; a page
+    // root gives the view its title (its markup value resolved here), its
+    // page context and its focus engine; the tree builder then makes the
+    // items and nodes of the root's children under the root item, the
+    // root's attribute children fill the attribute table and the host node
+    // goes back into the view.
     void instantiate(const UIMLDocument* document);
     const UIMLDocument* document() const { return mpDocument; }
+    BaseElement* rootElement() const { return mpRootElement; }
+    Kiv::Composite::LayoutItem* rootItem() const { return mpRootItem; }
+    const Kiv::Base::WString& title() const { return mTitle; }
+    PageContext* pageContext() const { return mpPageContext; }
+    // The root's attribute of that name hash, or null.
+    AttributeElement* findAttribute(uint32_t nameHash) const;
+    uint32_t attributeCount() const { return mAttributes.size(); }
+    // The node an embedding element holds its own children in over this
+    // view's document; made (owned by the controller) on first use.
+    Kiv::Composite::LayoutNode* hostNode();
+    Kiv::Composite::LayoutNode* existingHostNode() const { return mpHostNode; }
+    // The pending updater that lays this view out again; withdrawn (and
+    // deleted by the updater list) when the view is instantiated again or
+    // destroyed. The updater clears it with null when it has run.
+    void setUpdater(Kiv::Composite::Updater* updater) { mpUpdater = updater; }
+    Kiv::Composite::Updater* updater() const { return mpUpdater; }
     // With a document: the before hook, "UIML::ViewWillChange", the
     // document of the layout name instantiated again, the after hook and
     // "UIML::ViewChanged". Nothing without a document.
@@ -128,11 +187,39 @@ public:
     Kiv::Composite::Layout* findNamedEntry(const uint32_t* nameHash) const;
     const NamedItem* findNamedItem(uint32_t nameHash) const { return mNamedItems.find(nameHash); }
 
+    // The handler of an event bound to an action element: the action made
+    // for the event's target node (with the element's owner and the event)
+    // is run on that node. Nothing without a target node or an action.
+    void runEventAction(Kiv::Composite::Event& event, ActionElement* action);
+
     // "UIML::Trigger", sent by a trigger element (the event's data): the
     // named element of the trigger's target runs its setter of the
     // trigger's method with the trigger's parameter. An unknown target, or
     // a view without a document, ignores it.
     void onTrigger(Kiv::Composite::Event& event, uint64_t userValue);
+    // "UIML::StyleAction": the event's data is an event action whose
+    // element is resolved through this view when it has none yet; its action
+    // runs on the event's target node. Unresolvable actions are dropped.
+    void onStyleAction(Kiv::Composite::Event& event, uint64_t userValue);
+    // The listener an event action binds: the stored value is the action
+    // element, the user value the view it was bound through (only passed
+    // on, never followed, so a node that outlives its view stays safe); the
+    // action runs on the event's target node for the element's owner.
+    static void runEventAction(uint64_t actionElement, Kiv::Composite::Event& event, uint64_t view);
+
+    // The action resource of that name (an action sequence) played on the
+    // named element's node; false when the element places no node, the
+    // resource is no sequence or it builds no action. stopFirst stops the
+    // node's actions before.
+    bool runNamedAction(const uint32_t* itemHash, const uint32_t* actionHash, bool stopFirst);
+    // The same action built for the named element's node but not run
+    // (the caller owns it); null as runNamedAction fails.
+    Kiv::Composite::Action* playActionOnNamed(const uint32_t* itemHash, const uint32_t* actionHash);
+    // The action built for the node; null when none.
+    Kiv::Composite::Action* playActionOnNode(Kiv::Composite::Node* node, const uint32_t* actionHash);
+    // Builds the action resource for the node and runs it (stopping the
+    // node's actions first when asked); false when nothing was built.
+    bool playAction(Kiv::Composite::Node* node, const uint32_t* actionHash, bool stopFirst);
 
 protected:
     virtual void onBeforeReload() {}
@@ -142,9 +229,26 @@ private:
     friend class ControllerView;
     friend class LayoutPage;
 
+    // The binding dispatch of a pushed value: the page context's nested
+    // view first, then every binding of the hash; nothing while the view
+    // waits for its deferred release.
+    void dispatchValue(uint32_t nameHash, const void* value, const Kiv::RTTI::ITypeInfo* type);
+    // Empties the tables the view's content fills and takes the host node
+    // out of the view before the content goes.
+    void clearTables();
+    // Sizes the host node to the view and puts it into the view.
+    void layoutContent();
+
     std::string mLayoutPath;
     ControllerView* mpView = nullptr;
+    ViewRootItem* mpRootItem = nullptr;
+    Kiv::Base::WString mTitle;
     const UIMLDocument* mpDocument = nullptr;
+    BaseElement* mpRootElement = nullptr;
+    Kiv::Composite::LayoutNode* mpHostNode = nullptr;
+    PageContext* mpPageContext = nullptr;
+    SortedKeyMap<AttributeElement*> mAttributes;
+    Kiv::Composite::Updater* mpUpdater = nullptr;
     uint32_t mInstantiations = 0;
     // The page whose view this is, told when the controller goes.
     LayoutPage* mpPage = nullptr;

@@ -7,6 +7,7 @@
 #include "KivRTTI/Reflection/PointerDescriptor.h"
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivRTTI/Reflection/ValueDescriptor.h"
+#include "KivUI/ImageAsset.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/ActionElements.h"
@@ -90,6 +91,7 @@ Slot<R::EnumDescriptor<Kiv::Composite::TextLayout::Alignment>> sTextAlignmentTyp
 Holder<Kiv::Composite::TextLayout::Alignment> sTextAlignmentProperty;
 Slot<R::EnumDescriptor<Kiv::Composite::Alignment>> sAlignmentType;
 Holder<Kiv::Composite::Alignment> sAlignmentProperty;
+Slot<R::EnumDescriptor<ImageAsset::Mode>> sImageAssetMode;
 
 // --- Action elements, each after its pointer type ---
 template <class T>
@@ -277,6 +279,7 @@ public:
         sAlignmentProperty.build("Kiv::UI::UIMLProperty<Kiv::Composite::Alignment>",
                                  &setupPropertyHolder<Kiv::Composite::Alignment>);
         sAlignmentType.build("Kiv::Composite::Alignment", &setupAlignmentType);
+        sImageAssetMode.build("Kiv::UI::ImageAsset::Mode", &setupImageAssetMode);
 
         sSequencePointer.build("Kiv::UI::ActionSequenceElement*", &setupZeroedType<ActionSequenceElement*>);
         sSequence.build("Kiv::UI::ActionSequenceElement", &setupSequence);
@@ -326,6 +329,7 @@ public:
         sSpawnPointer.destroy();
         sSequence.destroy();
         sSequencePointer.destroy();
+        sImageAssetMode.destroy();
         sAlignmentType.destroy();
         sAlignmentProperty.destroy();
         sTextAlignmentType.destroy();

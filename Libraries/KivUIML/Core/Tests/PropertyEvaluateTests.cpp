@@ -318,6 +318,57 @@ TEST_F(PropertyEvaluate, ApplyWritesMembers)
     expectValueSource(log, "Failed to find member from mSpeed", 411);
 }
 
+TEST_F(PropertyEvaluate, AppliedValuesTakeTheAttributeRoad)
+{
+    struct Target : public BaseElement {
+        TestAxis mAxis = TestAxis::Pitch;
+        int mCount = 4;
+    } target;
+    const auto offset = [&target](const void* member) {
+        return uint32_t(static_cast<const char*>(member) - reinterpret_cast<const char*>(&target));
+    };
+    const R::PropertyAccessor axisMember("mAxis", offset(&target.mAxis), R::typeOf<TestAxis>(), 1);
+    const R::PropertyAccessor countMember("mCount", offset(&target.mCount), R::typeOf<int>(), 1);
+    auto* indirect = new AliasElement();
+    indirect->mValue = "{Resource Accent}";
+    mResources.add("Indirect", indirect);
+    auto* loop = new AliasElement();
+    loop->mValue = "{Resource Loop}";
+    mResources.add("Loop", loop);
+    BaseProperty property;
+
+    // An alias' text is an attribute text of its own: it may name another
+    // resource, which is then applied.
+    property.parse("{Resource Indirect}");
+    EXPECT_TRUE(property.expression()->apply(&mResources, &target, &axisMember));
+    EXPECT_EQ(target.mAxis, TestAxis::Yaw);
+    property.parse("{Resource Margin}");
+    EXPECT_TRUE(property.expression()->apply(&mResources, &target, &countMember));
+    EXPECT_EQ(target.mCount, 12);
+
+    // A chain that comes back to itself ends, refused.
+    target.mCount = 4;
+    property.parse("{Resource Loop}");
+    EXPECT_FALSE(property.expression()->apply(&mResources, &target, &countMember));
+    EXPECT_EQ(target.mCount, 4);
+
+    // A binding without a default leaves the member until a push.
+    property.parse("{binding path=Count}");
+    EXPECT_TRUE(property.expression()->apply(&mResources, &target, &countMember));
+    EXPECT_EQ(target.mCount, 4);
+    property.parse("{binding path=Count default=9}");
+    EXPECT_TRUE(property.expression()->apply(&mResources, &target, &countMember));
+    EXPECT_EQ(target.mCount, 9);
+
+    // A literal takes enumeration names in any case, and no numbers.
+    property.parse("roll");
+    EXPECT_TRUE(property.expression()->apply(&mResources, &target, &axisMember));
+    EXPECT_EQ(target.mAxis, TestAxis::Roll);
+    property.parse("7");
+    EXPECT_FALSE(property.expression()->apply(&mResources, &target, &axisMember));
+    EXPECT_EQ(target.mAxis, TestAxis::Roll);
+}
+
 TEST(AssignPropertyValue, BadInputFails)
 {
     int number = 4;

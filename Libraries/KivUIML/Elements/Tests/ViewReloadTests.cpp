@@ -107,4 +107,15 @@ TEST_F(CompiledViews, APageInsideItsOwnerIsRebuiltByTheOwner)
     page.reset();
 }
 
+TEST_F(CompiledViews, AViewThatIsGoingIsNoLongerReloaded)
+{
+    auto* view = new ReadingController();
+    view->setLayout("build://UI/Owner");
+    ASSERT_EQ(mpManager->viewsOf("build://UI/Owner").size(), 1u);
+    delete view;
+    EXPECT_TRUE(mpManager->viewsOf("build://UI/Owner").empty());
+    // A reload after the view has gone must not reach it (ASan).
+    mpManager->setIdiom(1);
+}
+
 } // namespace

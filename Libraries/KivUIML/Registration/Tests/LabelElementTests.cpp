@@ -11,6 +11,7 @@
 #include "KivUIML/Elements/LabelElement.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/StateElement.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 #include "KivUIML/Registration/CoreRegistration.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace LabelElementTest {
@@ -460,6 +462,38 @@ TEST_F(LabelStyleTests, PaddingsTakeTheLargerOfAllSidesAndTheSideAndTheTextStyle
     ASSERT_NE(disabled, nullptr);
     EXPECT_NE(disabled, entry);
     EXPECT_EQ(disabled->mPadding[0], 10u);
+}
+
+TEST_F(LabelStyleTests, ADisabledLabelShowsItsDisabledStatesPaddingsAndColour)
+{
+    StyleElement* made = style("states", {{"Padding", "2"}, {"PaddingLeft", "5"}, {"Color", "#FFFFFFFF"}, {"Font", "font_regular"}});
+    StateElement disabled;
+    for (const auto& [name, value] : {std::pair{"PaddingLeft", "12"}, std::pair{"Color", "#808080FF"}}) {
+        SetterElement setter;
+        setter.mProperty = name;
+        setter.mValue = value;
+        disabled.addChild(&setter);
+    }
+    made->addState("DISABLED", &disabled);
+    ASSERT_TRUE(LabelElement::registerStyle(mpTheme, made));
+
+    struct Row {
+        const char* enabled;
+        uint8_t state;
+        float width;
+        uint32_t colour;
+    };
+    for (const Row& row : {Row{"true", 0, 7.0f, 0xffffffffu}, Row{"false", 1, 14.0f, 0xff808080u}}) {
+        SCOPED_TRACE(row.enabled);
+        LabelElement element;
+        element.mStyle.parse("states");
+        element.mEnabled.parse(row.enabled);
+        Label* label = create(element);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getState(), row.state);
+        EXPECT_EQ(label->preferredSize().x, row.width) << "left padding plus 2 on the right, no text";
+        EXPECT_EQ(label->mTextNode.mColor, row.colour);
+    }
 }
 
 TEST_F(LabelStyleTests, ASecondStyleOfOneNameIsRefusedAndTheFirstStays)
