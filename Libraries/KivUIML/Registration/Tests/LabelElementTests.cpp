@@ -7,6 +7,7 @@
 #include "KivComposite/Text/FontManager.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Theme.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Elements/LabelElement.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
@@ -380,6 +381,31 @@ TEST_F(LabelElementTests, ALabelReadFromALayoutTakesItsAttributesAndItsTextConte
     EXPECT_EQ(label->mTextNode.mShadowColor, 0x800000ffu);
     EXPECT_EQ(label->mTextNode.getFont(), fontOf(UiThemeAssets::kHeadingFont));
     EXPECT_EQ(label->mTextNode.mColor, 0xff00ff00u);
+}
+
+TEST_F(LabelElementTests, AViewBuildsTheLabelsOfItsDocumentAndAPushedValueReachesTheirText)
+{
+    const std::string xml = "<LayoutNode><Label Text=\"{Binding Path=Greeting}\" TextCellAlignment=\"ALIGN_LEFT\"/>"
+                            "</LayoutNode>";
+    UIMLTextDataLoader reader;
+    UIMLDocument document;
+    document.mpRoot = reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+    ASSERT_NE(document.mpRoot, nullptr);
+    ASSERT_EQ(document.mpRoot->children().size(), 1u);
+    ASSERT_EQ(document.mpRoot->children()[0]->bindings().size(), 1u) << "the text is bound";
+    {
+        ViewController view;
+        view.instantiate(&document);
+        ASSERT_NE(view.getView(), nullptr);
+        Label* label = nullptr;
+        for (C::Node* child = view.getView()->mpFirstChild; child && !label; child = child->mpNextSibling)
+            label = dynamic_cast<Label*>(child);
+        ASSERT_NE(label, nullptr) << "the view made no label";
+        EXPECT_EQ(label->mCellAlignment, uint32_t(C::ALIGN_LEFT));
+        const Kiv::Base::String greeting("Hello from the view");
+        view.setValue("Greeting", &greeting, R::typeOf<Kiv::Base::String>());
+        EXPECT_TRUE(label->getText() == wide("Hello from the view"));
+    }
 }
 
 TEST_F(LabelElementTests, AParentThatRefusesTheLabelLeavesNoNode)
