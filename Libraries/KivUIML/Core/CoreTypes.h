@@ -12,8 +12,6 @@
 #include "KivBase/Math/Vector.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"
-#include "KivComposite/Layout/LayoutItem.h"
-#include "KivComposite/Text/TextLayout.h"
 #include "KivGameEntry/Input/InputTypes.h"
 #include "KivGameEntry/Input/Keys.h"
 #include "KivRTTI/Reflection/ArrayHeader.h"
@@ -56,11 +54,6 @@ void setupZeroedType(Kiv::RTTI::TypeDescriptor* descriptor)
 
 // The easing names, values 0 to 23 (EnumNames.cpp); then the factory.
 void setupEasingType(Kiv::RTTI::TypeDescriptor* descriptor);
-// The text-layout line alignments (LEFT 1 to CENTERED 4; 0 has no name) and
-// the cell alignments ("ALIGN_NONE" 0 to "ALIGN_BOTTOM_RIGHT" 18), then the
-// factory.
-void setupTextAlignmentType(Kiv::RTTI::TypeDescriptor* descriptor);
-void setupAlignmentType(Kiv::RTTI::TypeDescriptor* descriptor);
 // The image asset draw kind names, "QUAD" 0 to "QUAD_SLICE17" 6.
 void setupImageAssetMode(Kiv::RTTI::TypeDescriptor* descriptor);
 
@@ -97,8 +90,4 @@ template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Input::GamepadBut
 template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Input::Key>>();
 template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Input::GamepadJoystick>>();
 template <> const ITypeInfo* typeOf<Kiv::Math::EasingType>();
-template <> const ITypeInfo* typeOf<Kiv::Composite::TextLayout::Alignment>();
-template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Composite::TextLayout::Alignment>>();
-template <> const ITypeInfo* typeOf<Kiv::Composite::Alignment>();
-template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Composite::Alignment>>();
 } // namespace Kiv::RTTI

@@ -10,6 +10,7 @@
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
+#include "KivRTTI/Reflection/TypeDescriptor.h"
 
 #include <string>
 #include <utility>
@@ -126,41 +127,46 @@ void declareMember(R::TypeDescriptor* descriptor, UIMLProperty<T> LabelElement::
     descriptor->addPropertyOfType(elementMemberOffset(field), name, type);
 }
 
-// The creator first, then the members in markup order; the first ten with
-// their setters.
-void declareLabel(R::TypeDescriptor* d)
+} // namespace
+
+// The creator first, then the members in markup order; then the setters
+// of the first ten.
+void LabelElement::declareMembers(R::TypeDescriptor* d)
 {
     registerLayoutItemCreator(d, &addChildLayoutItem<Label>);
     declareMember(d, &LabelElement::mEnabled, "mEnabled", &memberType<kBoolHolder>);
-    registerMemberAccessor(d, "mEnabled", &pushMember<bool, kBool, &applyEnabled>);
     declareMember(d, &LabelElement::mTextColor, "mTextColor", &memberType<kColorHolder>);
-    registerMemberAccessor(d, "mTextColor", &pushMember<Kiv::Base::Color, kColor, &applyTextColor>);
     declareMember(d, &LabelElement::mText, "mText", &memberType<kWStringHolder>);
-    registerMemberAccessor(d, "mText", &pushMember<Kiv::Base::WString, kWString, &applyText>);
     declareMember(d, &LabelElement::mFont, "mFont", &memberType<kStringHolder>);
-    registerMemberAccessor(d, "mFont", &pushMember<Kiv::Base::String, kString, &applyFont>);
     declareMember(d, &LabelElement::mWrappingAlignment, "mWrappingAlignment", &memberType<kTextAlignmentHolder>);
-    registerMemberAccessor(d, "mWrappingAlignment",
-                           &pushMember<C::TextLayout::Alignment, kTextAlignment, &applyWrappingAlignment>);
     declareMember(d, &LabelElement::mTextCellAlignment, "mTextCellAlignment", &memberType<kCellAlignmentHolder>);
-    registerMemberAccessor(d, "mTextCellAlignment", &pushMember<C::Alignment, kCellAlignment, &applyCellAlignment>);
     declareMember(d, &LabelElement::mFakeOutline, "mFakeOutline", &memberType<kBoolHolder>);
-    registerMemberAccessor(d, "mFakeOutline", &pushMember<bool, kBool, &applyFakeOutline>);
     declareMember(d, &LabelElement::mWordWrap, "mWordWrap", &memberType<kBoolHolder>);
-    registerMemberAccessor(d, "mWordWrap", &pushMember<bool, kBool, &applyWordWrap>);
     declareMember(d, &LabelElement::mShadow, "mShadow", &memberType<kBoolHolder>);
-    registerMemberAccessor(d, "mShadow", &pushMember<bool, kBool, &applyShadow>);
     declareMember(d, &LabelElement::mShadowColor, "mShadowColor", &memberType<kColorHolder>);
-    registerMemberAccessor(d, "mShadowColor", &pushMember<Kiv::Base::Color, kColor, &applyShadowColor>);
     declareMember(d, &LabelElement::mScaleToFit, "mScaleToFit", &memberType<kBoolHolder>);
     declareMember(d, &LabelElement::mScaleToFitWidth, "mScaleToFitWidth", &memberType<kBoolHolder>);
     declareMember(d, &LabelElement::mScaleToFitHeight, "mScaleToFitHeight", &memberType<kBoolHolder>);
     declareMember(d, &LabelElement::mScaleToFitArea, "mScaleToFitArea", &memberType<kBoolHolder>);
+    registerSetters(d);
 }
 
-ElementPointerDescriptor<LabelElement> sLabelPointerType("Kiv::UI::LabelElement*");
-ElementDescriptor<LabelElement, LayoutNodeElement, ElementFactoryKind::Registered, &declareLabel>
-    sLabelType("Kiv::UI::LabelElement");
+void LabelElement::registerSetters(const R::ITypeInfo* type)
+{
+    registerMemberAccessor(type, "mEnabled", &pushMember<bool, kBool, &applyEnabled>);
+    registerMemberAccessor(type, "mTextColor", &pushMember<Kiv::Base::Color, kColor, &applyTextColor>);
+    registerMemberAccessor(type, "mText", &pushMember<Kiv::Base::WString, kWString, &applyText>);
+    registerMemberAccessor(type, "mFont", &pushMember<Kiv::Base::String, kString, &applyFont>);
+    registerMemberAccessor(type, "mWrappingAlignment",
+                           &pushMember<C::TextLayout::Alignment, kTextAlignment, &applyWrappingAlignment>);
+    registerMemberAccessor(type, "mTextCellAlignment", &pushMember<C::Alignment, kCellAlignment, &applyCellAlignment>);
+    registerMemberAccessor(type, "mFakeOutline", &pushMember<bool, kBool, &applyFakeOutline>);
+    registerMemberAccessor(type, "mWordWrap", &pushMember<bool, kBool, &applyWordWrap>);
+    registerMemberAccessor(type, "mShadow", &pushMember<bool, kBool, &applyShadow>);
+    registerMemberAccessor(type, "mShadowColor", &pushMember<Kiv::Base::Color, kColor, &applyShadowColor>);
+}
+
+namespace {
 
 // A font value with a scheme is a path; any other names a resource of the
 // theme of the label's style (none without a style, or without an entry).
@@ -171,7 +177,7 @@ Kiv::Base::String fontPath(const Label& label, const Kiv::Base::String& value)
 
 } // namespace
 
-const R::ITypeInfo* LabelElement::getTypeInfo() const { return &sLabelType; }
+const R::ITypeInfo* LabelElement::getTypeInfo() const { return R::typeOf<LabelElement>(); }
 
 const R::PropertyAccessor* LabelElement::getContentProperty() const
 {
@@ -281,8 +287,3 @@ void readLabelStateStyle(const Theme* theme, const StyleElement& style, const ch
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement>() { return &Kiv::UI::sLabelType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement*>() { return &Kiv::UI::sLabelPointerType; }
-} // namespace Kiv::RTTI

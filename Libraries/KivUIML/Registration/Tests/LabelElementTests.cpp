@@ -68,6 +68,8 @@ protected:
         ASSERT_NE(mpTheme, nullptr);
         mpTheme->setResource("Title", UiThemeAssets::kHeadingFont);
         registerUIMLCoreTypes();
+        // The setter registry is global, and tests of the registry empty it.
+        LabelElement::registerSetters(R::typeOf<LabelElement>());
         mpView = std::make_unique<ViewController>();
         mpParentNode = std::make_unique<C::LayoutNode>();
         mpParentNode->setSize(200, 100);
