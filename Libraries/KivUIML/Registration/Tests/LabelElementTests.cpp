@@ -7,6 +7,8 @@
 #include "KivComposite/Text/FontManager.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Theme.h"
+#include "KivUIML/Core/DocumentThemeRecord.h"
+#include "KivUIML/Core/UIMLBinaryDataLoader.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Elements/LabelElement.h"
@@ -19,6 +21,7 @@
 #include "Testing/LogCapture.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UiScenes.h"
+#include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -444,9 +447,15 @@ protected:
         mpParentNode.reset();
         for (const auto& made : mStyles)
             LabelElement::unregisterStyle(mpTheme, made->mKey.c_str());
+        destroyThemeRecord(mpRecord);
+        mpDocumentRoot.reset();
+        if (UIMLDocumentManager::get())
+            UIMLDocumentManager::destroy();
         LabelElementTests::TearDown();
     }
     std::vector<std::unique_ptr<StyleElement>> mStyles;
+    std::unique_ptr<BaseElement> mpDocumentRoot;
+    DocumentThemeRecord* mpRecord = nullptr;
 };
 
 TEST_F(LabelStyleTests, PaddingsTakeTheLargerOfAllSidesAndTheSideAndTheTextStyleIsRead)
@@ -522,6 +531,34 @@ TEST_F(LabelStyleTests, ADisabledLabelShowsItsDisabledStatesPaddingsAndColour)
         EXPECT_EQ(label->preferredSize().x, row.width) << "left padding plus 2 on the right, no text";
         EXPECT_EQ(label->mTextNode.mColor, row.colour);
     }
+}
+
+TEST_F(LabelStyleTests, ALabelStyleOfACompiledThemeDocumentReachesTheLabelsThatAskForIt)
+{
+    const std::string xml = "<Application><Application.Resources><Style Key=\"doc-label\" "
+                            "TargetType=\"Label\"><Setter Property=\"Padding\" Value=\"3\"/><Setter "
+                            "Property=\"PaddingLeft\" Value=\"9\"/></Style></Application.Resources>"
+                            "</Application>";
+    std::string bytes, error;
+    ASSERT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
+    UIMLBinaryDataLoader reader;
+    mpDocumentRoot.reset(reader.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_NE(mpDocumentRoot, nullptr);
+    UIMLDocumentManager* manager = UIMLDocumentManager::create();
+    manager->setTheme(mpTheme->getId());
+    mpRecord = buildThemeRecord(manager, mpDocumentRoot.get());
+    ASSERT_NE(mpRecord, nullptr);
+    EXPECT_EQ(mpRecord->mThemeIndex, mpTheme->getId());
+    const DocumentThemeRecord::StyleEntry* entry = mpRecord->mStyles.find(Kiv::Base::hashFnv1a("doc-label"));
+    ASSERT_NE(entry, nullptr) << "the style was not taken";
+    EXPECT_FALSE(entry->mbNoReader) << "the label's style reader took it";
+    EXPECT_TRUE(Label::styles().hasStyle("doc-label"));
+
+    LabelElement element;
+    element.mStyle.parse("doc-label");
+    Label* label = create(element);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->preferredSize().x, 12.0f) << "left 9 and 3 on the right, no text";
 }
 
 TEST_F(LabelStyleTests, ASecondStyleOfOneNameIsRefusedAndTheFirstStays)
