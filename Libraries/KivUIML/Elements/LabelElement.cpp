@@ -93,16 +93,17 @@ bool convertPushed(const R::ITypeInfo* valueType, const void* value, MarkupType 
 }
 
 // One setter per member: the value converted to the member's type drives
-// one operation of the label; a value that does not convert changes
-// nothing.
+// one operation of the label; a value that does not convert (or a target
+// that is no label) changes nothing and answers false.
 template <class T, MarkupType Type, void (*Apply)(Label&, const T&)>
-void pushMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* valueType, const void* value, uint32_t key)
+bool pushMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* valueType, const void* value, uint32_t key)
 {
     Label* label = labelOf(item);
     T converted{};
     if (!label || !convertPushed(valueType, value, Type, key, converted))
-        return;
+        return false;
     Apply(*label, converted);
+    return true;
 }
 
 void applyEnabled(Label& label, const bool& on) { label.setEnabled(on); }
@@ -148,22 +149,17 @@ void LabelElement::declareMembers(R::TypeDescriptor* d)
     declareMember(d, &LabelElement::mScaleToFitWidth, "mScaleToFitWidth", &memberType<kBoolHolder>);
     declareMember(d, &LabelElement::mScaleToFitHeight, "mScaleToFitHeight", &memberType<kBoolHolder>);
     declareMember(d, &LabelElement::mScaleToFitArea, "mScaleToFitArea", &memberType<kBoolHolder>);
-    registerSetters(d);
-}
-
-void LabelElement::registerSetters(const R::ITypeInfo* type)
-{
-    registerMemberAccessor(type, "mEnabled", &pushMember<bool, kBool, &applyEnabled>);
-    registerMemberAccessor(type, "mTextColor", &pushMember<Kiv::Base::Color, kColor, &applyTextColor>);
-    registerMemberAccessor(type, "mText", &pushMember<Kiv::Base::WString, kWString, &applyText>);
-    registerMemberAccessor(type, "mFont", &pushMember<Kiv::Base::String, kString, &applyFont>);
-    registerMemberAccessor(type, "mWrappingAlignment",
+    registerMemberAccessor(d, "mEnabled", &pushMember<bool, kBool, &applyEnabled>);
+    registerMemberAccessor(d, "mTextColor", &pushMember<Kiv::Base::Color, kColor, &applyTextColor>);
+    registerMemberAccessor(d, "mText", &pushMember<Kiv::Base::WString, kWString, &applyText>);
+    registerMemberAccessor(d, "mFont", &pushMember<Kiv::Base::String, kString, &applyFont>);
+    registerMemberAccessor(d, "mWrappingAlignment",
                            &pushMember<C::TextLayout::Alignment, kTextAlignment, &applyWrappingAlignment>);
-    registerMemberAccessor(type, "mTextCellAlignment", &pushMember<C::Alignment, kCellAlignment, &applyCellAlignment>);
-    registerMemberAccessor(type, "mFakeOutline", &pushMember<bool, kBool, &applyFakeOutline>);
-    registerMemberAccessor(type, "mWordWrap", &pushMember<bool, kBool, &applyWordWrap>);
-    registerMemberAccessor(type, "mShadow", &pushMember<bool, kBool, &applyShadow>);
-    registerMemberAccessor(type, "mShadowColor", &pushMember<Kiv::Base::Color, kColor, &applyShadowColor>);
+    registerMemberAccessor(d, "mTextCellAlignment", &pushMember<C::Alignment, kCellAlignment, &applyCellAlignment>);
+    registerMemberAccessor(d, "mFakeOutline", &pushMember<bool, kBool, &applyFakeOutline>);
+    registerMemberAccessor(d, "mWordWrap", &pushMember<bool, kBool, &applyWordWrap>);
+    registerMemberAccessor(d, "mShadow", &pushMember<bool, kBool, &applyShadow>);
+    registerMemberAccessor(d, "mShadowColor", &pushMember<Kiv::Base::Color, kColor, &applyShadowColor>);
 }
 
 namespace {

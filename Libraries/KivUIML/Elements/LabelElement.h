@@ -44,9 +44,6 @@ public:
     // Declares the class's creator and members (with their setters) to its
     // descriptor.
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
-    // Registers the setters of the first ten members for the type (again
-    // replaces them).
-    static void registerSetters(const Kiv::RTTI::ITypeInfo* type);
 
     // The theme's label styles (theme is a Kiv::UI::Theme): a style whose
     // key the theme holds already is refused; its reader fills "ENABLED"

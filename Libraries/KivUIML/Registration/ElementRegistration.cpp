@@ -101,6 +101,8 @@ bool readImageButtonStyle(void* theme, BaseElement* style) { return ImageButtonE
 void removeImageButtonStyle(void* theme, const char* key) { ImageButtonElement::unregisterStyle(theme, key); }
 bool readLabelStyles(void* theme, BaseElement* style) { return LabelElement::registerStyle(theme, style); }
 void removeLabelStyles(void* theme, const char* key) { LabelElement::unregisterStyle(theme, key); }
+bool readCheckBoxStyle(void* theme, BaseElement* style) { return CheckBoxElement::registerStyle(theme, style); }
+void removeCheckBoxStyle(void* theme, const char* key) { CheckBoxElement::unregisterStyle(theme, key); }
 
 } // namespace
 
@@ -128,7 +130,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<PushButtonElement>("PushButton"),
         control<ImageButtonElement>("ImageButton", &readImageButtonStyle, &removeImageButtonStyle),
         control<ToggleButtonElement>("ToggleButton"),
-        control<CheckBoxElement>("CheckBox"),
+        control<CheckBoxElement>("CheckBox", &readCheckBoxStyle, &removeCheckBoxStyle),
         control<RadioButtonElement>("RadioButton"),
         control<SliderElement>("Slider"),
         control<WaitingSymbolElement>("WaitingSymbol"),

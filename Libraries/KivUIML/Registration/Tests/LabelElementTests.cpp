@@ -71,8 +71,6 @@ protected:
         ASSERT_NE(mpTheme, nullptr);
         mpTheme->setResource("Title", UiThemeAssets::kHeadingFont);
         registerUIMLCoreTypes();
-        // The setter registry is global, and tests of the registry empty it.
-        LabelElement::registerSetters(R::typeOf<LabelElement>());
         mpView = std::make_unique<ViewController>();
         mpParentNode = std::make_unique<C::LayoutNode>();
         mpParentNode->setSize(200, 100);
@@ -105,8 +103,9 @@ protected:
         ASSERT_NE(setter, nullptr) << member;
         const Kiv::Base::String value(text);
         LabelElement element;
-        setter(&element, label.mOwnerItem.mpItem, R::typeOf<Kiv::Base::String>(), &value, 0);
+        mbLastPush = setter(&element, label.mOwnerItem.mpItem, R::typeOf<Kiv::Base::String>(), &value, 0);
     }
+    bool mbLastPush = false;
 
     std::unique_ptr<Kiv::Testing::UiHarness> mpHarness;
     std::unique_ptr<UiThemeAssets> mpAssets;
@@ -321,9 +320,11 @@ TEST_F(LabelElementTests, EachSetterDrivesItsLabelOperationAndAValueThatDoesNotC
         EXPECT_EQ(row.read(*label), row.before);
         if (row.bad) {
             push(*label, row.member, row.bad);
+            EXPECT_FALSE(mbLastPush) << "a value that does not convert answers 0";
             EXPECT_EQ(row.read(*label), row.before) << "a value that does not convert";
         }
         push(*label, row.member, row.good);
+        EXPECT_TRUE(mbLastPush);
         EXPECT_EQ(row.read(*label), row.after);
     }
     push(*label, "mText", "New text");
