@@ -1,10 +1,10 @@
 #include "KivUIML/Elements/LabelElement.h"
 
-#include "KivRTTI/Reflection/Registry.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/StyleReaders.h"
+#include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Elements/MemberSetters.h"
@@ -55,7 +55,7 @@ const char* const kMarkupTypeNames[kMarkupTypeCount] = {
     "Kiv::UI::UIMLProperty<Kiv::Composite::Alignment>",
 };
 
-const R::ITypeInfo* markupType(MarkupType type) { return R::findDescriptorByName(kMarkupTypeNames[type]); }
+const R::ITypeInfo* markupType(MarkupType type) { return markupTypeNamed(kMarkupTypeNames[type]); }
 
 template <MarkupType Type>
 const R::ITypeInfo* memberType(uint64_t)
@@ -63,20 +63,12 @@ const R::ITypeInfo* memberType(uint64_t)
     return markupType(Type);
 }
 
-// The value of the member for this instantiation: what its markup value
-// resolves to in the view when it has one (a value that does not convert
-// keeps the held one), else the held value.
+// The member's effective value for this instantiation.
 template <class T>
-T effectiveValue(const UIMLProperty<T>& holder, const ViewController* view, MarkupType type)
+T valueOf(const UIMLProperty<T>& holder, const ViewController* view, MarkupType type)
 {
-    T value = holder.mValue;
-    if (!holder.isEmpty())
-        if (const R::ITypeInfo* info = markupType(type))
-            holder.resolve(view, &value, info);
-    return value;
+    return effectiveValue(holder, view, markupType(type));
 }
-
-bool given(const BaseProperty& holder) { return !holder.isEmpty(); }
 
 Label* labelOf(C::LayoutItem* item) { return item ? dynamic_cast<Label*>(item->getNode()) : nullptr; }
 
@@ -200,40 +192,40 @@ void LabelElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)
     if (!label)
         return;
 
-    label->setEnabled(effectiveValue(mEnabled, view, kBool));
-    if (given(mFont)) {
-        const Kiv::Base::String path = fontPath(*label, effectiveValue(mFont, view, kString));
+    label->setEnabled(valueOf(mEnabled, view, kBool));
+    if (isSetInMarkup(mFont)) {
+        const Kiv::Base::String path = fontPath(*label, valueOf(mFont, view, kString));
         if (!path.empty())
-            label->setFont(path.c_str(), effectiveValue(mTextColor, view, kColor).mValue);
+            label->setFont(path.c_str(), valueOf(mTextColor, view, kColor).mValue);
     }
-    label->setText(effectiveValue(mText, view, kWString), true);
-    if (given(mWordWrap))
-        label->setWordWrap(effectiveValue(mWordWrap, view, kBool));
-    if (given(mWrappingAlignment))
-        label->setWrappingAlignment(effectiveValue(mWrappingAlignment, view, kTextAlignment));
+    label->setText(valueOf(mText, view, kWString), true);
+    if (isSetInMarkup(mWordWrap))
+        label->setWordWrap(valueOf(mWordWrap, view, kBool));
+    if (isSetInMarkup(mWrappingAlignment))
+        label->setWrappingAlignment(valueOf(mWrappingAlignment, view, kTextAlignment));
     uint32_t cellAlignment = C::ALIGN_CENTER;
-    if (given(mTextCellAlignment)) {
-        cellAlignment = effectiveValue(mTextCellAlignment, view, kCellAlignment);
+    if (isSetInMarkup(mTextCellAlignment)) {
+        cellAlignment = valueOf(mTextCellAlignment, view, kCellAlignment);
         label->setCellAlignment(cellAlignment);
     }
-    if (given(mShadow))
-        label->setShadow(effectiveValue(mShadow, view, kBool));
-    if (given(mShadowColor))
-        label->setShadowColor(effectiveValue(mShadowColor, view, kColor).mValue);
-    const Kiv::Base::String style = effectiveValue(mStyle, view, kString);
+    if (isSetInMarkup(mShadow))
+        label->setShadow(valueOf(mShadow, view, kBool));
+    if (isSetInMarkup(mShadowColor))
+        label->setShadowColor(valueOf(mShadowColor, view, kColor).mValue);
+    const Kiv::Base::String style = valueOf(mStyle, view, kString);
     if (!style.empty())
         label->setStyleName(style.c_str());
 
     // The fit switches not given read what the label does already; the
     // last mode set wins.
     const auto fitSwitch = [&](const UIMLProperty<bool>& member, uint32_t mode) {
-        return given(member) ? effectiveValue(member, view, kBool) : label->mScaleMode == mode;
+        return isSetInMarkup(member) ? valueOf(member, view, kBool) : label->mScaleMode == mode;
     };
-    const bool fit = given(mScaleToFit) && effectiveValue(mScaleToFit, view, kBool);
+    const bool fit = isSetInMarkup(mScaleToFit) && valueOf(mScaleToFit, view, kBool);
     const bool width = fitSwitch(mScaleToFitWidth, Label::kScaleFitWidth);
     const bool height = fitSwitch(mScaleToFitHeight, Label::kScaleFitHeight);
     const bool area = fitSwitch(mScaleToFitArea, Label::kScaleFitArea);
-    const bool wraps = given(mWordWrap) ? effectiveValue(mWordWrap, view, kBool) : label->isWordWrap();
+    const bool wraps = isSetInMarkup(mWordWrap) ? valueOf(mWordWrap, view, kBool) : label->isWordWrap();
     if (area)
         label->setScaleToFitArea(cellAlignment);
     if (height || (fit && wraps))
@@ -241,8 +233,8 @@ void LabelElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)
     if (width || (fit && !wraps))
         label->setScaleToFitWidth(cellAlignment);
 
-    if (given(mFakeOutline))
-        label->setFakeOutline(effectiveValue(mFakeOutline, view, kBool));
+    if (isSetInMarkup(mFakeOutline))
+        label->setFakeOutline(valueOf(mFakeOutline, view, kBool));
 }
 
 bool LabelElement::registerStyle(void* theme, BaseElement* style)
