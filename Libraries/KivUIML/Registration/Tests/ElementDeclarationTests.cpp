@@ -43,8 +43,16 @@ using Kiv::Base::hashFnv1a;
 // --- Member setters ---
 
 int gSetterCalls = 0;
-void setterA(BaseElement*, Kiv::Composite::LayoutItem*, const R::ITypeInfo*, const void*, uint32_t) { gSetterCalls += 1; }
-void setterB(BaseElement*, Kiv::Composite::LayoutItem*, const R::ITypeInfo*, const void*, uint32_t) { gSetterCalls += 10; }
+bool setterA(BaseElement*, Kiv::Composite::LayoutItem*, const R::ITypeInfo*, const void*, uint32_t)
+{
+    gSetterCalls += 1;
+    return true;
+}
+bool setterB(BaseElement*, Kiv::Composite::LayoutItem*, const R::ITypeInfo*, const void*, uint32_t)
+{
+    gSetterCalls += 10;
+    return true;
+}
 
 class MemberSetterRegistry : public ::testing::Test {
 protected:
