@@ -9,13 +9,18 @@
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUIML/Core/MarkupEnums.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "KivUI/Controls/Control.h"
+#include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Elements/LayoutElements.h"
+#include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -241,6 +246,53 @@ TEST_F(SetterLookup, OfTwoBasesTheFirstRegisteredIsFoundEveryTime)
         for (int run = 0; run < 3; ++run)
             EXPECT_EQ(findMemberSetter(R::typeOf<ImageElement>(), member), kSetEnabled) << "the first registered";
     }
+}
+
+// --- Style-state readers ---
+
+struct RecordedPart {
+    std::string mState = "unread";
+    std::string mPrefix = "unread";
+    int mOrder = -1;
+};
+
+std::vector<std::string> gReads;
+
+void recordState(Control&, const StyleElement&, const char* state, RecordedPart& part, const char* prefix)
+{
+    part.mState = state;
+    part.mPrefix = prefix;
+    part.mOrder = int(gReads.size());
+    gReads.emplace_back(state);
+}
+
+TEST(StyleStateReader, EachStateIsReadInOrderIntoItsOwnPart)
+{
+    gReads.clear();
+    Control control;
+    StyleElement style;
+    static const char* const kStates[] = {"FIRST", "SECOND", "THIRD"};
+    RecordedPart parts[4];
+    readStyleStates<RecordedPart>(control, style, kStates, 3, parts, &recordState);
+    EXPECT_EQ(gReads, (std::vector<std::string>{"FIRST", "SECOND", "THIRD"}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(parts[i].mState, kStates[i]);
+        EXPECT_EQ(parts[i].mPrefix, "");
+        EXPECT_EQ(parts[i].mOrder, i);
+    }
+    EXPECT_EQ(parts[3].mState, "unread") << "no part past the states";
+}
+
+TEST(StyleStateReader, AStatelessFamilyReadsOnceUnderTheEmptyName)
+{
+    gReads.clear();
+    Control control;
+    StyleElement style;
+    RecordedPart part;
+    readStyleStates<RecordedPart>(control, style, nullptr, 0, &part, &recordState);
+    EXPECT_EQ(gReads, (std::vector<std::string>{""}));
+    EXPECT_EQ(part.mState, "");
+    EXPECT_EQ(part.mPrefix, "");
 }
 
 } // namespace
