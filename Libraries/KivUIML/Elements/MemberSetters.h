@@ -58,6 +58,16 @@ Kiv::Base::HashRegistry* memberSetters();
 const ClassSetterMap* findClassSetters(uint32_t memberHash);
 // Forgets every setter (tests).
 void clearMemberSetters();
+// The registries set aside, so that a test can work on empty ones and then
+// put the declared setters back (tests).
+struct MemberSetterTables {
+    Kiv::Base::HashRegistry* mpSetterKeys = nullptr;
+    Kiv::Base::HashRegistry* mpMemberSetters = nullptr;
+};
+// Leaves no registries behind.
+MemberSetterTables takeMemberSetters();
+// Forgets the registries there are and puts these back.
+void restoreMemberSetters(MemberSetterTables tables);
 
 // Appends the property record of a member of type M at `offset` in the
 // class: flags 1, no type resolver.

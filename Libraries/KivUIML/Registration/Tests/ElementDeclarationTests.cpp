@@ -54,10 +54,13 @@ bool setterB(BaseElement*, Kiv::Composite::LayoutItem*, const R::ITypeInfo*, con
     return true;
 }
 
+// Works on empty registries; the declared setters come back afterwards.
 class MemberSetterRegistry : public ::testing::Test {
 protected:
-    void SetUp() override { clearMemberSetters(); }
-    void TearDown() override { clearMemberSetters(); }
+    void SetUp() override { mDeclared = takeMemberSetters(); }
+    void TearDown() override { restoreMemberSetters(mDeclared); }
+
+    MemberSetterTables mDeclared;
 };
 
 TEST_F(MemberSetterRegistry, OneMemberForTwoClassesIsOneKeyAndOneMapOfTwo)

@@ -15,6 +15,7 @@
 #include "KivUIML/Elements/BoolValueElement.h"
 #include "KivUIML/Elements/ColorValueElement.h"
 #include "KivUIML/Elements/ContainerPropertyElement.h"
+#include "KivUIML/Elements/ContentPageElement.h"
 #include "KivUIML/Elements/DropdownElement.h"
 #include "KivUIML/Elements/FloatValueElement.h"
 #include "KivUIML/Elements/FocusElement.h"
@@ -118,9 +119,7 @@ constexpr const char* kProperty = "Kiv::UI::BaseProperty";
 std::vector<ClassRow> elementClasses()
 {
     return {
-        // The content page is built here as a layout node that holds its
-        // resources itself, so its reflected base is the layout node.
-        row<ContentPageElement>("Kiv::UI::ContentPageElement", kNode),
+        row<ContentPageElement>("Kiv::UI::ContentPageElement", "Kiv::UI::ResourceContainerElement"),
         row<DropdownElement>("Kiv::UI::DropdownElement", kNode),
         row<ExternalElement>("Kiv::UI::ExternalElement", kNode),
         row<GridLayoutElement>("Kiv::UI::GridLayoutElement", "Kiv::UI::LayoutElement"),
