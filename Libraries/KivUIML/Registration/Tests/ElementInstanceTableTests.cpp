@@ -39,7 +39,7 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::DropdownElement", "mOptions", false},
         {"Kiv::UI::DropdownElement", "mExpandedListHeight", false},
         {"Kiv::UI::DropdownElement", "mSelectedIndex", false},
-        {"Kiv::UI::ExternalElement", "mSource", false},
+        {"Kiv::UI::ExternalElement", "mSource", true},
         {"Kiv::UI::ImageButtonElement", "mEnabled", false},
         {"Kiv::UI::ImageElement", "mTint", false},
         {"Kiv::UI::ImageElement", "mAlpha", false},
