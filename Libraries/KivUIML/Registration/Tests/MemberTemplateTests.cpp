@@ -6,6 +6,8 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Node/Node.h"
+#include "KivRTTI/Reflection/ClassDescriptor.h"
+#include "KivRTTI/Reflection/PropertyAccessor.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUIML/Core/MarkupEnums.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -293,6 +296,26 @@ TEST(StyleStateReader, AStatelessFamilyReadsOnceUnderTheEmptyName)
     EXPECT_EQ(gReads, (std::vector<std::string>{""}));
     EXPECT_EQ(part.mState, "");
     EXPECT_EQ(part.mPrefix, "");
+}
+
+// --- Member records ---
+
+struct TwiceDeclared {
+    float mFirst = 0;
+    int mSecond = 0;
+};
+
+TEST(MemberRecords, AMemberDeclaredTwiceHasTwoRecordsAndTheFirstIsFound)
+{
+    R::ClassDescriptor<TwiceDeclared> type("MemberTemplateTests::TwiceDeclared");
+    addMember<float>(&type, offsetof(TwiceDeclared, mFirst), "mValue");
+    addMember<int>(&type, offsetof(TwiceDeclared, mSecond), "mValue");
+    ASSERT_EQ(type.getPropertyCount(), 2u);
+    const R::PropertyAccessor* found = type.findProperty("mValue");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->getType(), R::typeOf<float>());
+    EXPECT_EQ(found->mOffset, offsetof(TwiceDeclared, mFirst));
+    EXPECT_EQ(type.getProperties()[1].getType(), R::typeOf<int>());
 }
 
 } // namespace
