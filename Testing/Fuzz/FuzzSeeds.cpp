@@ -202,7 +202,13 @@ Seeds uimlSourceSeeds()
                        "<Image RenderMode=\"QUAD_SLICE17\" Source=\"hud.old/icons:big heart\" Scale=\"nan\"/>"
                        "<Image Source=\"icons:\"/><Image>heart</Image>"
                        "<Image Source=\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa:x\"/>"
-                       "</BoxLayout></ContentPage>"}};
+                       "</BoxLayout></ContentPage>"},
+            {"labels", "<BoxLayout><Label Text=\"Wrapped and justified\" WordWrap=\"true\" "
+                       "WrappingAlignment=\"JUSTIFIED\" TextCellAlignment=\"ALIGN_TOP_LEFT\" Shadow=\"yes\" "
+                       "ShadowColor=\"#FF000080\" FakeOutline=\"1\" ScaleToFit=\"true\" ScaleToFitArea=\"x\" "
+                       "TextColor=\"0,255,0\" Font=\"font_heading\" Enabled=\"false\"/><Label "
+                       "TextCellAlignment=\"ALIGN_NOWHERE\" WrappingAlignment=\"7\" ShadowColor=\"#zz\" "
+                       "Font=\"build://UI/Fonts/Title.font\">Content</Label></BoxLayout>"}};
 }
 
 // The same layouts compiled, once with the smallest and once with the

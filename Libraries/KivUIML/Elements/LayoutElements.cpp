@@ -96,7 +96,6 @@ void LayoutItemElement::invokeSetter(ViewController*, Kiv::Composite::LayoutItem
         setter(this, item, Kiv::RTTI::typeOf<Kiv::Base::String>(), text, 0);
 }
 
-const Kiv::RTTI::ITypeInfo* LabelElement::getTypeInfo() const { return Kiv::RTTI::typeOf<LabelElement>(); }
 const Kiv::RTTI::ITypeInfo* ImageElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ImageElement>(); }
 const Kiv::RTTI::ITypeInfo* PanelButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PanelButtonElement>(); }
 

@@ -101,6 +101,8 @@ bool readImageButtonStyle(void* theme, BaseElement* style) { return ImageButtonE
 void removeImageButtonStyle(void* theme, const char* key) { ImageButtonElement::unregisterStyle(theme, key); }
 bool readImageStyle(void* theme, BaseElement* style) { return ImageElement::registerStyle(theme, style); }
 void removeImageStyle(void* theme, const char* key) { ImageElement::unregisterStyle(theme, key); }
+bool readLabelStyles(void* theme, BaseElement* style) { return LabelElement::registerStyle(theme, style); }
+void removeLabelStyles(void* theme, const char* key) { LabelElement::unregisterStyle(theme, key); }
 bool readCheckBoxStyle(void* theme, BaseElement* style) { return CheckBoxElement::registerStyle(theme, style); }
 void removeCheckBoxStyle(void* theme, const char* key) { CheckBoxElement::unregisterStyle(theme, key); }
 
@@ -124,7 +126,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         element<RectElement>("Rect"),
         element<ExternalElement>("External"),
         control<ImageElement>("Image", &readImageStyle, &removeImageStyle),
-        control<LabelElement>("Label"),
+        control<LabelElement>("Label", &readLabelStyles, &removeLabelStyles),
         control<PanelButtonElement>("PanelButton"),
         control<ProgressBarElement>("ProgressBar"),
         control<PushButtonElement>("PushButton"),

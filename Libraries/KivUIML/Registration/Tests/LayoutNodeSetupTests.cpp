@@ -250,6 +250,37 @@ TEST_F(LayoutNodeSetup, ARefusedActionNodeLogsBothLinesAndLeavesNoNode)
         << messages[1].text;
 }
 
+// Counts its set-ups; otherwise a plain layout node element.
+struct CountingSetup : public LayoutNodeElement {
+    void setupLayoutItem(ViewController* view, C::LayoutNode* node) override
+    {
+        ++mSetups;
+        LayoutNodeElement::setupLayoutItem(view, node);
+    }
+    int mSetups = 0;
+};
+
+TEST_F(LayoutNodeSetup, OnlyAPlacedNodeIsSetUpAndItIsOwnedByItsParent)
+{
+    CountingSetup element;
+    mParent.mbRefuse = true;
+    {
+        Kiv::Testing::LogCapture log;
+        EXPECT_EQ(addChildLayoutItem<C::LayoutNode>(mpView.get(), &element, &mParent, mpParentItem.get()), nullptr);
+        EXPECT_EQ(log.count(), 1u);
+    }
+    EXPECT_EQ(mParent.mAsked, 1);
+    EXPECT_EQ(element.mSetups, 0) << "a refused node is not set up";
+    EXPECT_EQ(onlyChild(), nullptr);
+
+    mParent.mbRefuse = false;
+    C::LayoutItem* item = addChildLayoutItem<C::LayoutNode>(mpView.get(), &element, &mParent, mpParentItem.get());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(element.mSetups, 1);
+    EXPECT_EQ(C::kNodeOwnedByParent, 0x20000000u);
+    EXPECT_TRUE(item->getNode()->hasFlag(0x20000000u));
+}
+
 TEST_F(LayoutNodeSetup, WithoutMemoryTheParentIsNotAsked)
 {
     struct Failing {
