@@ -792,6 +792,13 @@ Seeds hostOptionSeeds()
     return {{"all-flags", std::string(options, sizeof options - 1)}, {"help", "--help"}};
 }
 
+// Colour texts, one a line: numeric, named in mixed case, and neither.
+Seeds uimlValueSeeds()
+{
+    return {{"colours", "#FF0000\n255,0,0\n300,0,0,12\n#12\nClear\nMagenta\npurple\n"},
+            {"names", std::string("black0\0Orange\nBROWN\0\0gray", 25)}};
+}
+
 Seeds textSeeds()
 {
     return {{"date", std::string(1, '\0') + "2024-03-05T10:20:30.5+01:00"},
@@ -1290,6 +1297,7 @@ int main(int argc, char** argv)
         {"eventscript", eventScriptSeeds()},
         {"hostoptions", hostOptionSeeds()},
         {"text", textSeeds()},
+        {"uimlvalues", uimlValueSeeds()},
         {"base64", base64Seeds()},
         {"videoloader", videoSeeds()},
         {"webtitle", webTitleSeeds()},
