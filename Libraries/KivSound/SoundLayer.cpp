@@ -1,5 +1,7 @@
 #include "KivSound/SoundLayer.h"
 
+#include "KivBase/Hash/Fnv1a.h"
+
 #include "KivBase/Log/Log.h"
 #include "KivSound/MusicPlayer.h"
 #include "KivVFS/FileSystem.h"
@@ -129,6 +131,14 @@ private:
     std::vector<uint16_t> mSlots;   // by handle: the entry's index, or kInvalidId
 };
 
+// A loaded bank: its path, the path's FNV-1a hash and the loads not yet
+// unloaded.
+struct Bank {
+    std::string mPath;
+    uint32_t mHash = 0;
+    uint32_t mReferences = 0;
+};
+
 struct Layer {
     SoundSystem* mpSystem = nullptr;
     SoundCalls mCalls;
@@ -142,7 +152,7 @@ struct Layer {
     bool mbLastIgnoredSeekSpeed = false;
 
     Counter mBankIds, mReverbIds, mSoundIds, mEventIds, mSoundHandles, mEventHandles;
-    std::map<uint16_t, std::string> mBanks;
+    std::map<uint16_t, Bank> mBanks;
     std::map<uint16_t, int32_t> mReverbs;
     std::map<uint16_t, Sound> mSounds;
     std::map<uint16_t, Event> mEvents;
@@ -385,8 +395,18 @@ uint16_t loadBank(const char* name, uint32_t flags)
     Layer& l = layer();
     uint16_t bank = kNoBank;
     if (name && *name) {
-        bank = l.mBankIds.next();
-        l.mBanks[bank] = name;
+        const uint32_t hash = Kiv::Base::hashFnv1a(name);
+        for (auto& [id, loaded] : l.mBanks) {
+            if (loaded.mHash == hash && loaded.mPath == name) {
+                bank = id;
+                ++loaded.mReferences;
+                break;
+            }
+        }
+        if (bank == kNoBank) {
+            bank = l.mBankIds.next();
+            l.mBanks[bank] = Bank{name, hash, 1};
+        }
     }
     recordCall("loadBank %s %u -> %u", text(name), flags, unsigned(bank));
     return bank;
@@ -395,7 +415,16 @@ uint16_t loadBank(const char* name, uint32_t flags)
 void unloadBank(uint16_t bank)
 {
     recordCall("unloadBank %u", unsigned(bank));
-    layer().mBanks.erase(bank);
+    Layer& l = layer();
+    auto found = l.mBanks.find(bank);
+    if (found != l.mBanks.end() && --found->second.mReferences == 0)
+        l.mBanks.erase(found);
+}
+
+uint32_t bankReferences(uint16_t bank)
+{
+    const auto found = layer().mBanks.find(bank);
+    return found == layer().mBanks.end() ? 0u : found->second.mReferences;
 }
 
 bool isBankLoaded(uint16_t bank) { return layer().mBanks.count(bank) != 0; }

@@ -93,11 +93,18 @@ float getMusicMasterVolume();
 void setMasterVolume(float volume);
 float getMasterVolume();
 
-// Banks: a handle, kNoBank for an empty name. unloadBank ignores unknown
-// handles.
+// Banks: a handle, kNoBank for an empty name. A path already loaded is
+// loaded once and answers the same handle, with one more reference (paths
+// are told apart by their FNV-1a hash and text); unloadBank drops one
+// reference and the bank goes with the last. unloadBank ignores unknown
+// handles. Load flags: kBankLoadNormal or kBankLoadNonBlocking.
+constexpr uint32_t kBankLoadNormal = 0;
+constexpr uint32_t kBankLoadNonBlocking = 1;
 uint16_t loadBank(const char* name, uint32_t flags);
 void unloadBank(uint16_t bank);
 bool isBankLoaded(uint16_t bank);
+// The loads of the bank not yet unloaded; 0 for an unknown handle.
+uint32_t bankReferences(uint16_t bank);
 
 // A reverb zone of preset 0 to 23; above that an Error "Inconsistency" and
 // the generic preset. The invalid id below 0.

@@ -119,8 +119,7 @@ void playAction(Kiv::UI::ActionElement* element)
     if (!element)
         return;
     Kiv::Composite::Node node;
-    element->setTarget(element, &node);
-    if (Kiv::Composite::Action* action = element->buildAction()) {
+    if (Kiv::Composite::Action* action = element->createAction(nullptr, element, &node, nullptr)) {
         node.runAction(action);
         for (int frame = 0; frame < 4; ++frame)
             node.update(0.25f);

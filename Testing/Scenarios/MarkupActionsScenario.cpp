@@ -11,6 +11,7 @@
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "KivUIML/Core/BaseProperty.h"
+#include "KivUIML/Core/MarkupEvents.h"
 #include "KivUIML/Elements/ActionElements.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -46,7 +47,8 @@ struct Dispatched {
 void onDispatched(uint64_t stored, Kiv::Composite::Event& event, uint64_t)
 {
     const Dispatched& seen = *reinterpret_cast<const Dispatched*>(uintptr_t(stored));
-    const auto* parameter = static_cast<const Kiv::Base::String*>(event.getData());
+    const Kiv::Base::String* parameter =
+        event.isType(Kiv::UI::MarkupEvent::kClassId) ? &static_cast<Kiv::UI::MarkupEvent&>(event).mText : nullptr;
     // Heard while the next frame is stepped.
     seen.mpTrace->line("frame %u node heard %s parameter \"%s\"", seen.mpHarness->frame() + 1,
                        UiHarness::eventName(event.mId), parameter ? parameter->c_str() : "(none)");
@@ -76,8 +78,7 @@ void runMarkupActions(ScenarioTrace& trace)
     Dispatched dispatched{&trace, &harness};
     node.addListener(Kiv::UI::EVENT_SCREEN_SHOW, Kiv::Composite::EventHandler::function(
                                                      &onDispatched, uint64_t(uintptr_t(&dispatched))));
-    sequence->setTarget(sequence.get(), &node);
-    Kiv::Composite::Action* action = sequence->buildAction();
+    Kiv::Composite::Action* action = sequence->createAction(nullptr, sequence.get(), &node, nullptr);
     trace.line("action %s", action ? "built" : "none");
     node.runAction(action);
     for (uint32_t frame = 0; frame < 60 && node.hasActions(); ++frame) {

@@ -366,6 +366,11 @@ const std::vector<Scenario>& allScenarios()
          "and a scale side by side, a delay and an event dispatch, with the node's position, alpha and scale per "
          "frame",
          &runMarkupActions, nullptr},
+        {"markup-created",
+         "the creation action a compiled page declares for a layout node, played on the node at 60 fps: a move, a "
+         "fade eased out with overshoot, a shake from a fixed draw sequence and a dispatched event, with the "
+         "node's position and alpha per frame",
+         &runMarkupCreated, nullptr},
         {"prompt-hold",
          "an input prompt for a DualSense's bottom button at 60 fps, switched to the pad look by a tap, then held "
          "2.5 s and let go with the long trigger on and off (time to hold 2.0 s, interval 0.1 s): its press, long "

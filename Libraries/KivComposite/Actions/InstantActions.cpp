@@ -103,6 +103,30 @@ void StopMusicAction::update(Node*, float)
 
 CallbackAction* CallbackAction::create(const Callable& callable) { return ActionPool::make<CallbackAction>(callable); }
 
-void CallbackAction::update(Node* node, float) { mCallable.invoke(node); }
+CallbackAction* CallbackAction::create(void* object, RunFunction run, void* data)
+{
+    Callable callable;
+    callable.mpTarget = object;
+    callable.mpFunction = reinterpret_cast<void*>(run);
+    callable.mpInvoker = run ? &CallbackAction::invokeRun : nullptr;
+    return ActionPool::make<CallbackAction>(callable, data);
+}
+
+void CallbackAction::invokeRun(const Callable* self, void* argument)
+{
+    const auto* arguments = static_cast<const RunArguments*>(argument);
+    reinterpret_cast<RunFunction>(self->mpFunction)(self->mpTarget, arguments->mpData, arguments->mpNode,
+                                                    arguments->mpAction);
+}
+
+void CallbackAction::update(Node* node, float)
+{
+    if (mCallable.mpInvoker == &CallbackAction::invokeRun) {
+        RunArguments arguments{mpData, node, this};
+        mCallable.invoke(&arguments);
+        return;
+    }
+    mCallable.invoke(node);
+}
 
 } // namespace Kiv::Composite

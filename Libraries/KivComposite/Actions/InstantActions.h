@@ -94,15 +94,30 @@ private:
     const char* mpTrackName = nullptr;
 };
 
-// Invokes the callable once, with the node as its argument.
+// Invokes the callable once, with the node as its argument. The form made
+// with a run function and a data word calls run(object, data, node, action)
+// instead.
 class CallbackAction : public Action {
 public:
+    using RunFunction = void (*)(void* object, void* data, Node* node, CallbackAction* action);
+
     static CallbackAction* create(const Callable& callable);
-    explicit CallbackAction(const Callable& callable) : mCallable(callable) {}
+    static CallbackAction* create(void* object, RunFunction run, void* data);
+    explicit CallbackAction(const Callable& callable, void* data = nullptr) : mCallable(callable), mpData(data) {}
     void update(Node* node, float dt) override;
+    void* getData() const { return mpData; }
 
 private:
+    // What the run form's invoker receives.
+    struct RunArguments {
+        void* mpData;
+        Node* mpNode;
+        CallbackAction* mpAction;
+    };
+    static void invokeRun(const Callable* self, void* argument);
+
     Callable mCallable;
+    void* mpData = nullptr;
 };
 
 } // namespace Kiv::Composite

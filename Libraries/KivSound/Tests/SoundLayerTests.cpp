@@ -301,6 +301,28 @@ TEST_F(SoundLayerTest, ReverbPresetsAboveTheTableAreAnInconsistency)
     }
 }
 
+TEST_F(SoundLayerTest, ABankOfOnePathIsLoadedOnceAndCountsItsLoads)
+{
+    const uint16_t first = loadBank("build://Sound/UI.bank", kBankLoadNormal);
+    const uint16_t second = loadBank("build://Sound/UI.bank", kBankLoadNonBlocking);
+    const uint16_t other = loadBank("build://Sound/Menu.bank", kBankLoadNormal);
+    EXPECT_EQ(second, first);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(bankReferences(first), 2u);
+    unloadBank(first);
+    EXPECT_TRUE(isBankLoaded(first)) << "one load is still held";
+    unloadBank(first);
+    EXPECT_FALSE(isBankLoaded(first));
+    EXPECT_EQ(bankReferences(first), 0u);
+    // A later load is a new bank; an unknown handle changes nothing.
+    const uint16_t again = loadBank("build://Sound/UI.bank", kBankLoadNormal);
+    EXPECT_NE(again, first);
+    unloadBank(kNoBank);
+    EXPECT_TRUE(isBankLoaded(other));
+    unloadBank(other);
+    unloadBank(again);
+}
+
 TEST_F(SoundLayerTest, BanksParametersTheListenerAndTheRecord)
 {
     EXPECT_EQ(loadBank("", 0), kNoBank);

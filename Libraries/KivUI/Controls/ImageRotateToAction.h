@@ -20,6 +20,8 @@ public:
 
     void update(Kiv::Composite::Node* node, float dt) override;
     void reset() override;
+    // The angle the image turns to, in radians.
+    float getDestination() const { return mDestination; }
 
 private:
     Image* mpImage;

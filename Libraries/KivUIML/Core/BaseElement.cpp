@@ -7,6 +7,7 @@
 #include "KivUIML/Core/AttributeAssignment.h"
 #include "KivUIML/Core/BaseProperty.h"
 #include "KivBase/Hash/HashedString.h"
+#include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Math/Color.h"
 #include "KivBase/Math/Size.h"
 #include "KivBase/Math/Vector.h"
@@ -40,6 +41,7 @@ R::ClassDescriptor<ActionElement> sActionElementType("Kiv::UI::ActionElement", [
 void declareStyle(R::TypeDescriptor* d)
 {
     d->addProperty<Kiv::Base::String>(elementMemberOffset(&StyleElement::mKey), "mKey");
+    d->addPropertyOfType(elementMemberOffset(&StyleElement::mTargetType), "mTargetType", &hashedStringType);
 }
 void declareSetter(R::TypeDescriptor* d)
 {
@@ -220,6 +222,68 @@ bool SetterContainer::addChild(BaseElement* child)
 }
 
 const R::ITypeInfo* StyleElement::getTypeInfo() const { return &sStyleElementType; }
+
+bool StyleElement::addChild(BaseElement* child)
+{
+    if (!SetterContainer::addChild(child))
+        return false;
+    // The state class is built by the element module, which Core cannot see.
+    static const R::ITypeInfo* const stateType = R::findDescriptorByName("Kiv::UI::StateElement");
+    if (!stateType || !child->getTypeInfo()->isKindOf(stateType))
+        return true;
+    const R::PropertyAccessor* name = child->getTypeInfo()->findProperty("mName");
+    if (name && name->getType() == R::typeOf<Kiv::Base::String>()) {
+        const auto* text = reinterpret_cast<const Kiv::Base::String*>(reinterpret_cast<const char*>(child) + name->mOffset);
+        addState(text->c_str(), static_cast<const SetterContainer*>(child));
+    }
+    return true;
+}
+
+uint32_t StyleElement::stateHash(const char* name)
+{
+    std::string lower = name ? name : "";
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return Kiv::Base::hashLookup2(lower.data(), uint32_t(lower.size()), kStateHashSeed);
+}
+
+void StyleElement::insertSlot(uint32_t hash, uint32_t index)
+{
+    const size_t count = mStateTable.size();
+    size_t slot = hash % count;
+    for (size_t probe = 0; probe < count; ++probe) {
+        StateSlot& entry = mStateTable[slot];
+        if (entry.mIndex == kFreeState || entry.mHash == hash) {
+            entry = {hash, index};
+            return;
+        }
+        slot = slot == 0 ? count - 1 : slot - 1;
+    }
+}
+
+void StyleElement::addState(const char* name, const SetterContainer* state)
+{
+    const uint32_t hash = stateHash(name);
+    for (uint32_t i = 0; i < mStateHashes.size(); ++i) {
+        if (mStateHashes[i] == hash) {
+            mStates[i] = state;
+            return;
+        }
+    }
+    mStates.push_back(state);
+    mStateHashes.push_back(hash);
+    // Twice the states, so a probe always meets a free slot; a grown table
+    // takes every state again.
+    if (mStateTable.size() < mStates.size() * 2) {
+        mStateTable.assign(mStates.size() * 2, StateSlot{0, kFreeState});
+        for (uint32_t i = 0; i < mStateHashes.size(); ++i)
+            insertSlot(mStateHashes[i], i);
+        return;
+    }
+    insertSlot(hash, uint32_t(mStates.size() - 1));
+}
 
 const R::ITypeInfo* AliasElement::getTypeInfo() const { return &sAliasElementType; }
 

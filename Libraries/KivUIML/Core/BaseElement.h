@@ -1,8 +1,7 @@
 #pragma once
 // The markup elements' bases. Every element is a reflected object that owns
 // its child elements and records the bindings its properties registered with
-// it; its last operation builds the element's composite action (none for
-// most). The resource kinds a view can look up by name are here too: a
+// it; action elements build node actions (createAction). The resource kinds a view can look up by name are here too: a
 // style and an alias (named by "mKey") and a value element, which writes its
 // own typed value.
 #include "KivBase/Hash/HashedString.h"
@@ -26,6 +25,7 @@ class Layout;
 class LayoutItem;
 class LayoutNode;
 class Node;
+class Tintable;
 } // namespace Kiv::Composite
 
 namespace Kiv::UI {
@@ -113,39 +113,39 @@ public:
     // children are cloned in order. Null when the type and "Empty" have no
     // creator. A copy made by another kind's creator takes no members.
     virtual BaseElement* clone() const;
-    // The element's composite action; null when it builds none.
-    virtual Kiv::Composite::Action* buildAction() { return nullptr; }
+    // The part of the element's scene object (made on node) that holds its
+    // tint; null for elements whose control cannot be tinted.
+    virtual Kiv::Composite::Tintable* getTintTarget(Kiv::Composite::Node* /*node*/) const { return nullptr; }
 
 private:
     std::vector<BaseElement*> mChildren;
     std::vector<BindingRecord> mBindings;
 };
 
-// The base of the elements that describe composite actions; an inline
-// element extension builds only these. It has no tag and no factory: only
-// its subclasses (ActionElements.h) are created.
+// The base of the elements that describe node actions. It has no tag and no
+// factory: only its subclasses (ActionElements.h and the element files of
+// the later action kinds) are created.
 class ActionElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 
-    // What the built action plays on, set by the view that runs it: the
-    // element it animates and that element's node (either may be null).
-    // Containers hand their target to children that have none.
-    void setTarget(BaseElement* element, Kiv::Composite::Node* node)
+    // A new node action from the pool, owned by the caller, or null. The
+    // view resolves resource names, owner is the element whose node the
+    // action is for, node is what the caller will run it on and event the
+    // event that caused the call (each may be null). The element itself is
+    // not changed; every call makes independent actions.
+    virtual Kiv::Composite::Action* createAction(ViewController* /*view*/, BaseElement* /*owner*/,
+                                                 Kiv::Composite::Node* /*node*/, Kiv::Composite::Event* /*event*/)
     {
-        mpTargetElement = element;
-        mpTargetNode = node;
+        return nullptr;
     }
-    BaseElement* targetElement() const { return mpTargetElement; }
-    Kiv::Composite::Node* targetNode() const { return mpTargetNode; }
 
+    // The element whose event action this is, set when the action is bound
+    // to an event; not owned.
+    BaseElement* mpOwner = nullptr;
     // Seconds.
     float mDuration = 0.0f;
-
-private:
-    BaseElement* mpTargetElement = nullptr;
-    Kiv::Composite::Node* mpTargetNode = nullptr;
 };
 
 // One value a style or a state sets: the style key and its value text.
@@ -171,13 +171,43 @@ private:
     std::map<Kiv::Base::String, Kiv::Base::String> mSetters;
 };
 
-// A named style of a document; as a resource it stands for its key.
+// A named style of a document; as a resource it stands for its key. Its
+// target type is the tag key of the control class it styles. Its state
+// children (each a setter container named by "mName") are found through the
+// state table: open addressing over {lookup2 of the lower-case name with
+// 0x12345678, index into the states}, a free slot holding kFreeState.
 class StyleElement : public SetterContainer {
 public:
+    struct StateSlot {
+        uint32_t mHash;
+        uint32_t mIndex;
+    };
+    static constexpr uint32_t kFreeState = 0xFFFFFFFFu;
+    static constexpr uint32_t kStateHashSeed = 0x12345678u;
+
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Setters as the base takes them; a state child is kept and entered in
+    // the state table.
+    bool addChild(BaseElement* child) override;
+
+    // Enters the state under the name (lower-cased here); the table grows
+    // to keep a free slot. A name already entered is replaced.
+    void addState(const char* name, const SetterContainer* state);
+    const std::vector<StateSlot>& stateTable() const { return mStateTable; }
+    const std::vector<const SetterContainer*>& states() const { return mStates; }
+    // The hash a state name is entered under.
+    static uint32_t stateHash(const char* name);
 
     Kiv::Base::String mKey;
+    Kiv::Base::HashedString mTargetType;
+
+private:
+    void insertSlot(uint32_t hash, uint32_t index);
+
+    std::vector<StateSlot> mStateTable;
+    std::vector<const SetterContainer*> mStates;
+    std::vector<uint32_t> mStateHashes;
 };
 
 // A named text; as a resource it stands for its value text.

@@ -11,4 +11,8 @@ Kiv::Composite::Event* StyleActionEvent::clone() const { return new StyleActionE
 
 bool StyleActionEvent::isType(uint32_t classId) const { return classId == kEventStyleAction; }
 
+Kiv::Composite::Event* MarkupEvent::clone() const { return new MarkupEvent(*this); }
+
+bool MarkupEvent::isType(uint32_t classId) const { return classId == kClassId; }
+
 } // namespace Kiv::UI

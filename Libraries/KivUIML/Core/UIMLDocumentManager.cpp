@@ -8,6 +8,7 @@
 #include "KivRTTI/Xml/XmlReader.h"
 #include "KivRTTI/Xml/XmlVisitor.h"
 #include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Core/DocumentThemeRecord.h"
 #include "KivUIML/Core/UIMLLog.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Text/FontManager.h"
@@ -74,7 +75,12 @@ void onLanguageChanged(void*) { Kiv::Composite::registerUpdater(new ReloadAllUpd
 
 } // namespace
 
-UIMLDocument::~UIMLDocument() { delete mpRoot; }
+UIMLDocument::~UIMLDocument()
+{
+    destroyThemeRecord(mpThemeRecord);
+    mpThemeRecord = nullptr;
+    delete mpRoot;
+}
 
 BaseElement* findGlobalResource(uint32_t nameHash) { return gpManager ? gpManager->findResource(nameHash) : nullptr; }
 
@@ -165,8 +171,10 @@ std::unique_ptr<UIMLDocument> UIMLDocumentManager::readDocument(const Kiv::Base:
         mCompiledReader.mpRootResources = nullptr;
         // An empty root (an unregistered root tag) or malformed bytes leave
         // the entry empty: read again on the next request.
-        if (document->mpRoot)
+        if (document->mpRoot) {
             document->mElementCount = countElements(document->mpRoot);
+            document->mpThemeRecord = buildThemeRecord(this, document->mpRoot);
+        }
         return document;
     }
     std::istringstream stream(bytes);
@@ -183,11 +191,24 @@ std::unique_ptr<UIMLDocument> UIMLDocumentManager::readDocument(const Kiv::Base:
     return document;
 }
 
+namespace {
+
+void withdrawThemeRecord(UIMLDocument& document)
+{
+    destroyThemeRecord(document.mpThemeRecord);
+    document.mpThemeRecord = nullptr;
+}
+
+} // namespace
+
 const UIMLDocument* UIMLDocumentManager::loadDocument(const char* name, uint32_t key, bool readPlainFile)
 {
     const Kiv::Base::String normalised = name ? name : "";
     const auto found = mDocuments.find(key);
     const bool plain = found != mDocuments.end() ? found->second->mbFromPlainFile : readPlainFile;
+    // What the old tree registered goes before the new one registers.
+    if (found != mDocuments.end())
+        withdrawThemeRecord(*found->second);
     std::unique_ptr<UIMLDocument> document =
         plain ? readPlainDocument(normalised, key) : readDocument(normalised, key);
     if (!document)
@@ -233,8 +254,10 @@ std::unique_ptr<UIMLDocument> UIMLDocumentManager::readPlainDocument(const Kiv::
     document->mpRoot = mTextReader.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     mTextReader.mpRoot = nullptr;
     mTextReader.mpRootResources = nullptr;
-    if (document->mpRoot)
+    if (document->mpRoot) {
         document->mElementCount = countElements(document->mpRoot);
+        document->mpThemeRecord = buildThemeRecord(this, document->mpRoot);
+    }
     return document;
 }
 
@@ -247,6 +270,12 @@ void UIMLDocumentManager::reloadAll()
     std::map<uint32_t, std::unique_ptr<UIMLDocument>> previous;
     previous.swap(mDocuments);
     mpApplicationDocument = nullptr;
+    // What the documents registered is withdrawn before they are read
+    // again, the application document's first.
+    if (const auto application = previous.find(mDocumentHash); application != previous.end())
+        withdrawThemeRecord(*application->second);
+    for (const auto& [hash, document] : previous)
+        withdrawThemeRecord(*document);
     applyDocument();
     for (const auto& [hash, document] : previous) {
         if (hash == mDocumentHash)

@@ -28,6 +28,7 @@ class Node;
 namespace Kiv::UI {
 
 class BaseElement;
+struct DocumentThemeRecord;
 
 // A read markup document: its normalised name and what the reader found.
 // A compiled document (one that starts with "UIML!") is built into its
@@ -46,6 +47,9 @@ struct UIMLDocument {
     // Null for a text document, and for a compiled one that gave no tree
     // (read again on the next request).
     BaseElement* mpRoot = nullptr;
+    // What a resource-container root registered in the theme and the sound
+    // layer; withdrawn before the tree goes.
+    DocumentThemeRecord* mpThemeRecord = nullptr;
     // Read as a plain file by the text reader (the development path) rather
     // than through the virtual file system; it is read so again.
     bool mbFromPlainFile = false;

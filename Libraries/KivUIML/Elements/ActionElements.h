@@ -1,64 +1,81 @@
 #pragma once
 // The markup's action elements: each describes one timed effect on a node
-// and builds it as a composite action (BaseElement::buildAction), owned by
-// the caller. Tags are the class names without "Element" ("MoveTo",
+// and builds it as a pooled node action (ActionElement::createAction), owned
+// by the caller. Tags are the class names without "Element" ("MoveTo",
 // "Actions" for a sequence, "ParallelActions" for a parallel group). Every
 // new element has the defaults below and a duration of 0 seconds; a value of
-// mEasing outside the easing table eases linearly.
+// mEasing outside the easing table eases linearly. When the action pool
+// runs out while a sequence or a spawn is assembled, what was made for it is
+// returned to the pool and the element yields null.
 #include "KivBase/Hash/HashedString.h"
 #include "KivBase/Math/Color.h"
 #include "KivBase/Math/Easing.h"
 #include "KivBase/Strings/String.h"
 #include "KivComposite/Actions/Action.h"
 #include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Elements/ApplyActionElement.h"
+#include "KivUIML/Elements/HideElement.h"
+#include "KivUIML/Elements/PlayMusicElement.h"
+#include "KivUIML/Elements/PlaySoundElement.h"
+#include "KivUIML/Elements/ShakeElement.h"
+#include "KivUIML/Elements/ShowElement.h"
+#include "KivUIML/Elements/StopElement.h"
+#include "KivUIML/Elements/StopMusicElement.h"
+#include "KivUIML/Elements/TraceElement.h"
 
 #include <cstdint>
 
 namespace Kiv::UI {
 
-// Children in order, one after another. None without children; the single
-// child's own action when there is one child and no looping; otherwise a
+// Children in order, one after another. None without a node or children;
+// the single child's own action when there is one child and no looping;
+// otherwise a
 // sequence of the children that are action elements, repeated for ever when
 // looping, else mRepeat times when that is not 0.
 class ActionSequenceElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    Kiv::Composite::Action* buildAction() override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
 
     Kiv::Base::HashedString mKey;
     bool mLooping = false;
     int32_t mRepeat = 0;
 };
 
-// Children all at once: none without children, the single child's action,
-// or a parallel group.
+// Children all at once: none without a node or children, the single child's
+// action, or a parallel group that finishes when all of them have.
 class ActionSpawnElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    Kiv::Composite::Action* buildAction() override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
 };
 
-// Sends the user-interface event named mEventName, with mParameter (this
-// element's text, so the element must outlive the action) as its data.
+// Sends a markup event with the id of mEventName and a copy of mParameter as
+// its text; the action owns a copy of the triggering event, which the sent
+// event carries as its data.
 class DispatchElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    Kiv::Composite::Action* buildAction() override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
 
     Kiv::Base::String mEventName;
     Kiv::Base::String mParameter;
 };
 
-// Sends "UIML::Trigger" with this element as its data; the view calls
-// mMethod on mTarget.
+// Sends "UIML::Trigger" with this element as its data and the triggering
+// event's payload word; the view calls mMethod on mTarget.
 class TriggerElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    Kiv::Composite::Action* buildAction() override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
 
     Kiv::Base::HashedString mTarget;
     Kiv::Base::HashedString mMethod;
@@ -70,19 +87,21 @@ class AlphaToElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    Kiv::Composite::Action* buildAction() override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
 
     Kiv::Math::EasingType mEasing = Kiv::Math::Easing::kLinear;
     float mAlpha = 1.0f;
 };
 
-// Tints the target node to mColor; nothing when the target node cannot be
-// tinted (or there is none).
+// Tints the owner's tint target on the node to mColor; nothing without an
+// owner or a tint target.
 class TintToElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    Kiv::Composite::Action* buildAction() override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
 
     Kiv::Math::EasingType mEasing = Kiv::Math::Easing::kLinear;
     Kiv::Base::Color mColor{0xFFFFFFFFu};
@@ -93,20 +112,22 @@ class ScaleToElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    Kiv::Composite::Action* buildAction() override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
 
     Kiv::Math::EasingType mEasing = Kiv::Math::Easing::kLinear;
     float mX = 1.0f;
     float mY = 1.0f;
 };
 
-// Turns the target image to mAngle degrees; nothing unless the target
-// element is an image element on an image control.
+// Turns the image on the node to mAngle degrees; nothing unless the owner
+// is an image element and the node an image control.
 class RotateToElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    Kiv::Composite::Action* buildAction() override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
 
     Kiv::Math::EasingType mEasing = Kiv::Math::Easing::kLinear;
     float mAngle = 0.0f;
@@ -117,7 +138,8 @@ class DelayElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    Kiv::Composite::Action* buildAction() override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
 };
 
 // Moves the node to (mX, mY).
@@ -125,7 +147,8 @@ class MoveToElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    Kiv::Composite::Action* buildAction() override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
 
     Kiv::Math::EasingType mEasing = Kiv::Math::Easing::kLinear;
     float mX = 0.0f;
@@ -137,7 +160,8 @@ class MoveByElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    Kiv::Composite::Action* buildAction() override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
 
     Kiv::Math::EasingType mEasing = Kiv::Math::Easing::kLinear;
     float mX = 0.0f;

@@ -1,5 +1,7 @@
 #include "KivUIML/Elements/ActionNodeElement.h"
 
+#include "KivComposite/Layout/LayoutItem.h"
+#include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Nodes/ActionNode.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
@@ -19,6 +21,21 @@ ElementDescriptor<ActionNodeElement, LayoutNodeElement, ElementFactoryKind::Regi
 } // namespace
 
 const Kiv::RTTI::ITypeInfo* ActionNodeElement::getTypeInfo() const { return &sActionNodeType; }
+
+bool ActionNodeElement::attachLayout(ViewController*, Kiv::Composite::LayoutItem*, Kiv::Composite::Layout*,
+                                     BaseElement*)
+{
+    return false;
+}
+
+Kiv::Composite::LayoutItem* ActionNodeElement::addChildItem(ViewController*, Kiv::Composite::LayoutItem* parentItem,
+                                                            Kiv::Composite::LayoutNode* node, BaseElement*)
+{
+    auto* actionNode = parentItem ? dynamic_cast<Kiv::Composite::ActionNode*>(parentItem->getNode()) : nullptr;
+    if (!actionNode || !node || actionNode->getContent())
+        return nullptr;
+    return actionNode->setContent(node);
+}
 
 } // namespace Kiv::UI
 

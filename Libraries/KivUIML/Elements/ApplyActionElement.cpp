@@ -6,8 +6,14 @@ namespace Kiv::UI {
 
 namespace {
 
+void declareApplyAction(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&ApplyActionElement::mTarget), "mTarget");
+    d->addPropertyOfType(elementMemberOffset(&ApplyActionElement::mAction), "mAction", &hashedStringType);
+}
+
 ElementPointerDescriptor<ApplyActionElement> sApplyActionPointerType("Kiv::UI::ApplyActionElement*");
-ElementDescriptor<ApplyActionElement, ActionElement> sApplyActionType("Kiv::UI::ApplyActionElement");
+ElementDescriptor<ApplyActionElement, ActionElement, ElementFactoryKind::Registered, &declareApplyAction> sApplyActionType("Kiv::UI::ApplyActionElement");
 
 } // namespace
 

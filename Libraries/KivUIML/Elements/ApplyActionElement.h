@@ -1,6 +1,13 @@
 #pragma once
-// Plays a named action of the view.
+// Plays the action resource mAction on the node of the view's element named
+// mTarget ("name" or "view/name").
+#include "KivBase/Hash/HashedString.h"
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::Composite {
+class CallbackAction;
+}
 
 namespace Kiv::UI {
 
@@ -8,6 +15,13 @@ class ApplyActionElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
+    // The callback action's run function: (element, view controller, node, action).
+    static void onRun(void* element, void* view, Kiv::Composite::Node* node, Kiv::Composite::CallbackAction* action);
+
+    Kiv::Base::String mTarget;
+    Kiv::Base::HashedString mAction;
 };
 
 } // namespace Kiv::UI

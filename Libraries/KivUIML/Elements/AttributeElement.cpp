@@ -6,7 +6,14 @@ namespace Kiv::UI {
 
 namespace {
 
-ElementDescriptor<AttributeElement, BaseElement> sAttributeType("Kiv::UI::AttributeElement");
+void declareAttribute(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addPropertyOfType(elementMemberOffset(&AttributeElement::mName), "mName", &hashedStringType);
+    d->addPropertyOfType(elementMemberOffset(&AttributeElement::mItem), "mItem", &hashedStringType);
+    d->addPropertyOfType(elementMemberOffset(&AttributeElement::mMethod), "mMethod", &hashedStringType);
+}
+
+ElementDescriptor<AttributeElement, BaseElement, ElementFactoryKind::Registered, &declareAttribute> sAttributeType("Kiv::UI::AttributeElement");
 
 } // namespace
 

@@ -13,6 +13,8 @@ public:
     // The name a value is pushed under from outside; the view keeps the
     // root's attributes by it.
     Kiv::Base::HashedString mName;
+    Kiv::Base::HashedString mItem;
+    Kiv::Base::HashedString mMethod;
 };
 
 } // namespace Kiv::UI

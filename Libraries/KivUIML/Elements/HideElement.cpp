@@ -6,8 +6,13 @@ namespace Kiv::UI {
 
 namespace {
 
+void declareHide(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<bool>(elementMemberOffset(&HideElement::mDeactivate), "mDeactivate");
+}
+
 ElementPointerDescriptor<HideElement> sHidePointerType("Kiv::UI::HideElement*");
-ElementDescriptor<HideElement, ActionElement> sHideType("Kiv::UI::HideElement");
+ElementDescriptor<HideElement, ActionElement, ElementFactoryKind::Registered, &declareHide> sHideType("Kiv::UI::HideElement");
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
-// Hides its target node.
+// Hides the node and unregisters its focus engine; with mDeactivate it only
+// clears the node's active flag and leaves it visible.
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +9,10 @@ class HideElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
+
+    bool mDeactivate = false;
 };
 
 } // namespace Kiv::UI

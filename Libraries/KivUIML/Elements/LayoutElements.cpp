@@ -1,5 +1,8 @@
 #include "KivUIML/Elements/LayoutElements.h"
 
+#include "KivComposite/Node/Node.h"
+#include "KivComposite/Render/Tintable.h"
+#include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
@@ -13,7 +16,19 @@ namespace {
 ElementPointerDescriptor<LayoutItemElement> sLayoutItemPointerType("Kiv::UI::LayoutItemElement*");
 ElementDescriptor<LayoutItemElement, BaseElement> sLayoutItemType("Kiv::UI::LayoutItemElement");
 ElementPointerDescriptor<LayoutNodeElement> sLayoutNodePointerType("Kiv::UI::LayoutNodeElement*");
-ElementDescriptor<LayoutNodeElement, LayoutItemElement> sLayoutNodeType("Kiv::UI::LayoutNodeElement");
+// The event-action descriptor is built with the markup's type registration.
+const Kiv::RTTI::ITypeInfo* eventActionType(uint64_t)
+{
+    return Kiv::RTTI::findDescriptorByName("Kiv::UI::EventAction");
+}
+
+void declareLayoutNode(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addPropertyOfType(elementMemberOffset(&LayoutNodeElement::mCreated), "mCreated", &eventActionType);
+}
+
+ElementDescriptor<LayoutNodeElement, LayoutItemElement, ElementFactoryKind::Registered, &declareLayoutNode>
+    sLayoutNodeType("Kiv::UI::LayoutNodeElement");
 ElementPointerDescriptor<LabelElement> sLabelPointerType("Kiv::UI::LabelElement*");
 ElementDescriptor<LabelElement, LayoutNodeElement> sLabelType("Kiv::UI::LabelElement");
 ElementPointerDescriptor<ImageElement> sImagePointerType("Kiv::UI::ImageElement*");
@@ -29,6 +44,11 @@ ElementDescriptor<ExternalElement, LayoutNodeElement> sExternalType("Kiv::UI::Ex
 
 const Kiv::RTTI::ITypeInfo* LayoutItemElement::getTypeInfo() const { return &sLayoutItemType; }
 const Kiv::RTTI::ITypeInfo* LayoutNodeElement::getTypeInfo() const { return &sLayoutNodeType; }
+
+Kiv::Composite::Tintable* LayoutNodeElement::getTintTarget(Kiv::Composite::Node* node) const
+{
+    return dynamic_cast<Kiv::Composite::Tintable*>(node);
+}
 
 const char* LayoutNodeElement::stateName(uint32_t) const { return nullptr; }
 

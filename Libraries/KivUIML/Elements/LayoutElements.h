@@ -114,6 +114,8 @@ public:
     // use to find their per-state settings; null for an element without
     // states and past the last state.
     virtual const char* stateName(uint32_t index) const;
+    // The node itself when its control can be tinted.
+    Kiv::Composite::Tintable* getTintTarget(Kiv::Composite::Node* node) const override;
     // The style-state step, run by the node's two style-state listeners
     // with the name of the state the control entered or left.
     void runStyleState(ViewController* view, Kiv::Composite::Node* node, const char* state, bool activated);

@@ -95,13 +95,13 @@ Kiv::Math::Vector4 effectiveVector4(const UIMLProperty<Kiv::Math::Vector4>& hold
 
 bool setInMarkup(const BaseProperty& holder) { return !holder.isEmpty(); }
 
-// Builds the element's action for the node and runs it there.
-void runActionElement(ActionElement* action, BaseElement* owner, C::Node* node)
+// Builds the element's action for the node (no triggering event) and runs
+// it there.
+void runActionElement(ActionElement* action, BaseElement* owner, C::Node* node, ViewController* view)
 {
     if (!action || !node)
         return;
-    action->setTarget(owner, node);
-    if (C::Action* built = action->buildAction())
+    if (C::Action* built = action->createAction(view, owner, node, nullptr))
         node->runAction(built);
 }
 
@@ -285,7 +285,7 @@ void LayoutNodeElement::setupLayoutItem(ViewController* view, C::LayoutNode* nod
     ActionElement* created = mCreated.resolveElement(view);
     if (!created)
         created = mOnCreate.resolveElement(view);
-    runActionElement(created, this, node);
+    runActionElement(created, this, node, view);
 
     EventAction::bind(this, node, view, EVENT_MOUSE_LEFT_TRIGGERED, &mMouseTriggered);
     EventAction::bind(this, node, view, EVENT_TOUCH_TRIGGERED, &mMouseTriggered);

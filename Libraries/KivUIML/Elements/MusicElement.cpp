@@ -6,8 +6,13 @@ namespace Kiv::UI {
 
 namespace {
 
+void declareMusic(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&MusicElement::mKey), "mKey");
+}
+
 ElementPointerDescriptor<MusicElement> sMusicPointerType("Kiv::UI::MusicElement*");
-ElementDescriptor<MusicElement, BaseElement> sMusicType("Kiv::UI::MusicElement");
+ElementDescriptor<MusicElement, BaseElement, ElementFactoryKind::Registered, &declareMusic> sMusicType("Kiv::UI::MusicElement");
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 // Music a theme declares, in sections.
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +9,8 @@ class MusicElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    Kiv::Base::String mKey;
 };
 
 } // namespace Kiv::UI

@@ -1,5 +1,6 @@
 #include "KivUIML/Elements/MusicSelectorElement.h"
 
+#include "KivUIML/Elements/TrackElement.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
@@ -12,6 +13,15 @@ ElementDescriptor<MusicSelectorElement, BaseElement> sMusicSelectorType("Kiv::UI
 } // namespace
 
 const Kiv::RTTI::ITypeInfo* MusicSelectorElement::getTypeInfo() const { return &sMusicSelectorType; }
+
+const Kiv::Base::String* MusicSelectorElement::selectTrack() const
+{
+    for (const BaseElement* child : children()) {
+        if (child->getTypeInfo()->isKindOf(Kiv::RTTI::typeOf<TrackElement>()))
+            return &static_cast<const TrackElement*>(child)->mName;
+    }
+    return nullptr;
+}
 
 } // namespace Kiv::UI
 

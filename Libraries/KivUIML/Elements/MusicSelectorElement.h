@@ -1,5 +1,6 @@
 #pragma once
 // Picks one of its tracks to play.
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +9,10 @@ class MusicSelectorElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    // The name of the track to play: the first track child's; null
+    // without one.
+    const Kiv::Base::String* selectTrack() const;
 };
 
 } // namespace Kiv::UI

@@ -6,8 +6,16 @@ namespace Kiv::UI {
 
 namespace {
 
+void declarePart(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&PartElement::mMain), "mMain");
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&PartElement::mTail), "mTail");
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&PartElement::mTransitionId), "mTransitionId");
+    d->addProperty<float>(elementMemberOffset(&PartElement::mWeight), "mWeight");
+}
+
 ElementPointerDescriptor<PartElement> sPartPointerType("Kiv::UI::PartElement*");
-ElementDescriptor<PartElement, BaseElement> sPartType("Kiv::UI::PartElement");
+ElementDescriptor<PartElement, BaseElement, ElementFactoryKind::Registered, &declarePart> sPartType("Kiv::UI::PartElement");
 
 } // namespace
 

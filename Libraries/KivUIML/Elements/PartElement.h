@@ -1,5 +1,6 @@
 #pragma once
 // A part (main and tail file) of a music section.
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +9,11 @@ class PartElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    Kiv::Base::String mMain;
+    Kiv::Base::String mTail;
+    Kiv::Base::String mTransitionId;
+    float mWeight = 0.0f;
 };
 
 } // namespace Kiv::UI

@@ -6,8 +6,14 @@ namespace Kiv::UI {
 
 namespace {
 
+void declarePlayMusic(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&PlayMusicElement::mTrackName), "mTrackName");
+    d->addProperty<float>(elementMemberOffset(&PlayMusicElement::mVolume), "mVolume");
+}
+
 ElementPointerDescriptor<PlayMusicElement> sPlayMusicPointerType("Kiv::UI::PlayMusicElement*");
-ElementDescriptor<PlayMusicElement, ActionElement> sPlayMusicType("Kiv::UI::PlayMusicElement");
+ElementDescriptor<PlayMusicElement, ActionElement, ElementFactoryKind::Registered, &declarePlayMusic> sPlayMusicType("Kiv::UI::PlayMusicElement");
 
 } // namespace
 

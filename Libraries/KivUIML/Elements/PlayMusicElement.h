@@ -1,5 +1,7 @@
 #pragma once
-// Starts playing music.
+// Plays the track mTrackName at mVolume; when the name is a music selector
+// resource of the view, the selector picks the track.
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +10,11 @@ class PlayMusicElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
+
+    Kiv::Base::String mTrackName;
+    float mVolume = 1.0f;
 };
 
 } // namespace Kiv::UI

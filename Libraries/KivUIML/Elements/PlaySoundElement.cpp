@@ -6,8 +6,17 @@ namespace Kiv::UI {
 
 namespace {
 
+void declarePlaySound(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<SoundElement*>(elementMemberOffset(&PlaySoundElement::mSource), "mSource");
+    d->addProperty<float>(elementMemberOffset(&PlaySoundElement::mVolume), "mVolume");
+    d->addProperty<bool>(elementMemberOffset(&PlaySoundElement::mLooping), "mLooping");
+    d->addProperty<bool>(elementMemberOffset(&PlaySoundElement::mBlocking), "mBlocking");
+    d->addProperty<bool>(elementMemberOffset(&PlaySoundElement::mKill), "mKill");
+}
+
 ElementPointerDescriptor<PlaySoundElement> sPlaySoundPointerType("Kiv::UI::PlaySoundElement*");
-ElementDescriptor<PlaySoundElement, ActionElement> sPlaySoundType("Kiv::UI::PlaySoundElement");
+ElementDescriptor<PlaySoundElement, ActionElement, ElementFactoryKind::Registered, &declarePlaySound> sPlaySoundType("Kiv::UI::PlaySoundElement");
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #pragma once
-// Plays a sound.
+// Plays the sound element it owns (mSource); nothing without one. The action
+// refers to the sound's name text, so the element must outlive it.
 #include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Elements/SoundElement.h"
 
 namespace Kiv::UI {
 
@@ -8,6 +10,15 @@ class PlaySoundElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    ~PlaySoundElement() override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
+
+    SoundElement* mSource = nullptr;
+    float mVolume = 1.0f;
+    bool mLooping = false;
+    bool mBlocking = false;
+    bool mKill = false;
 };
 
 } // namespace Kiv::UI

@@ -6,8 +6,13 @@ namespace Kiv::UI {
 
 namespace {
 
+void declareSection(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&SectionElement::mKey), "mKey");
+}
+
 ElementPointerDescriptor<SectionElement> sSectionPointerType("Kiv::UI::SectionElement*");
-ElementDescriptor<SectionElement, BaseElement> sSectionType("Kiv::UI::SectionElement");
+ElementDescriptor<SectionElement, BaseElement, ElementFactoryKind::Registered, &declareSection> sSectionType("Kiv::UI::SectionElement");
 
 } // namespace
 

@@ -6,7 +6,14 @@ namespace Kiv::UI {
 
 namespace {
 
-ElementDescriptor<ShakeElement, ActionElement> sShakeType("Kiv::UI::ShakeElement");
+void declareShake(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<float>(elementMemberOffset(&ShakeElement::mStrengthStart), "mStrengthStart");
+    d->addProperty<float>(elementMemberOffset(&ShakeElement::mStrengthEnd), "mStrengthEnd");
+    d->addProperty<float>(elementMemberOffset(&ShakeElement::mFrequency), "mFrequency");
+}
+
+ElementDescriptor<ShakeElement, ActionElement, ElementFactoryKind::Registered, &declareShake> sShakeType("Kiv::UI::ShakeElement");
 
 } // namespace
 

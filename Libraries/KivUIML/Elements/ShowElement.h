@@ -1,5 +1,5 @@
 #pragma once
-// Shows its target node.
+// Shows the node and registers its focus engine, if it has one.
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +8,8 @@ class ShowElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
 };
 
 } // namespace Kiv::UI

@@ -6,8 +6,14 @@ namespace Kiv::UI {
 
 namespace {
 
+void declareSoundBank(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&SoundBankElement::mPath), "mPath");
+    d->addProperty<bool>(elementMemberOffset(&SoundBankElement::mAsync), "mAsync");
+}
+
 ElementPointerDescriptor<SoundBankElement> sSoundBankPointerType("Kiv::UI::SoundBankElement*");
-ElementDescriptor<SoundBankElement, LayoutItemElement> sSoundBankType("Kiv::UI::SoundBankElement");
+ElementDescriptor<SoundBankElement, LayoutItemElement, ElementFactoryKind::Registered, &declareSoundBank> sSoundBankType("Kiv::UI::SoundBankElement");
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 // Keeps a sound bank loaded while its view lives.
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Elements/LayoutElements.h"
 
 namespace Kiv::UI {
@@ -8,6 +9,9 @@ class SoundBankElement : public LayoutItemElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    Kiv::Base::String mPath;
+    bool mAsync = false;
 };
 
 } // namespace Kiv::UI

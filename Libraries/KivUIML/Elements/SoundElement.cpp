@@ -6,8 +6,13 @@ namespace Kiv::UI {
 
 namespace {
 
+void declareSound(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&SoundElement::mSource), "mSource");
+}
+
 ElementPointerDescriptor<SoundElement> sSoundPointerType("Kiv::UI::SoundElement*");
-ElementDescriptor<SoundElement, BaseElement> sSoundType("Kiv::UI::SoundElement");
+ElementDescriptor<SoundElement, BaseElement, ElementFactoryKind::Registered, &declareSound> sSoundType("Kiv::UI::SoundElement");
 
 } // namespace
 

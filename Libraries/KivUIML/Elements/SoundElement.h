@@ -1,5 +1,6 @@
 #pragma once
 // A sound played by name.
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +9,11 @@ class SoundElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    // The characters of mSource.
+    const char* getSource() const { return mSource.c_str(); }
+
+    Kiv::Base::String mSource;
 };
 
 } // namespace Kiv::UI

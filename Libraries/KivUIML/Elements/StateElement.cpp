@@ -6,8 +6,13 @@ namespace Kiv::UI {
 
 namespace {
 
+void declareState(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&StateElement::mName), "mName");
+}
+
 ElementPointerDescriptor<StateElement> sStatePointerType("Kiv::UI::StateElement*");
-ElementDescriptor<StateElement, BaseElement> sStateType("Kiv::UI::StateElement");
+ElementDescriptor<StateElement, BaseElement, ElementFactoryKind::Registered, &declareState> sStateType("Kiv::UI::StateElement");
 
 } // namespace
 

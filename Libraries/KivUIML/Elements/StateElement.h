@@ -1,6 +1,7 @@
 #pragma once
 // A named state of a style with its activation actions; its setters
 // replace the style's while a control is in the state.
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -9,6 +10,9 @@ class StateElement : public SetterContainer {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    // The state's name, as the control's visual states are named.
+    Kiv::Base::String mName;
 };
 
 } // namespace Kiv::UI

@@ -6,8 +6,13 @@ namespace Kiv::UI {
 
 namespace {
 
+void declareStop(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&StopElement::mTarget), "mTarget");
+}
+
 ElementPointerDescriptor<StopElement> sStopPointerType("Kiv::UI::StopElement*");
-ElementDescriptor<StopElement, ActionElement> sStopType("Kiv::UI::StopElement");
+ElementDescriptor<StopElement, ActionElement, ElementFactoryKind::Registered, &declareStop> sStopType("Kiv::UI::StopElement");
 
 } // namespace
 

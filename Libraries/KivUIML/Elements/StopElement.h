@@ -1,6 +1,11 @@
 #pragma once
-// Stops the actions of its target node.
+// Stops every action of the node of the view's element named mTarget.
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
+
+namespace Kiv::Composite {
+class CallbackAction;
+}
 
 namespace Kiv::UI {
 
@@ -8,6 +13,12 @@ class StopElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
+    // The callback action's run function: (element, view controller, node, action).
+    static void onRun(void* element, void* view, Kiv::Composite::Node* node, Kiv::Composite::CallbackAction* action);
+
+    Kiv::Base::String mTarget;
 };
 
 } // namespace Kiv::UI

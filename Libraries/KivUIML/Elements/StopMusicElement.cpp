@@ -6,8 +6,13 @@ namespace Kiv::UI {
 
 namespace {
 
+void declareStopMusic(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&StopMusicElement::mTrackName), "mTrackName");
+}
+
 ElementPointerDescriptor<StopMusicElement> sStopMusicPointerType("Kiv::UI::StopMusicElement*");
-ElementDescriptor<StopMusicElement, ActionElement> sStopMusicType("Kiv::UI::StopMusicElement");
+ElementDescriptor<StopMusicElement, ActionElement, ElementFactoryKind::Registered, &declareStopMusic> sStopMusicType("Kiv::UI::StopMusicElement");
 
 } // namespace
 

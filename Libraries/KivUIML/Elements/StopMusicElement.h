@@ -1,5 +1,7 @@
 #pragma once
-// Stops the music.
+// Stops the track mTrackName, or every track of the music selector resource
+// of that name.
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +10,10 @@ class StopMusicElement : public ActionElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
+                                         Kiv::Composite::Event* event) override;
+
+    Kiv::Base::String mTrackName;
 };
 
 } // namespace Kiv::UI

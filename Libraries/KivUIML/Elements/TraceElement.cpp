@@ -6,8 +6,13 @@ namespace Kiv::UI {
 
 namespace {
 
+void declareTrace(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&TraceElement::mMessage), "mMessage");
+}
+
 ElementPointerDescriptor<TraceElement> sTracePointerType("Kiv::UI::TraceElement*");
-ElementDescriptor<TraceElement, ActionElement> sTraceType("Kiv::UI::TraceElement");
+ElementDescriptor<TraceElement, ActionElement, ElementFactoryKind::Registered, &declareTrace> sTraceType("Kiv::UI::TraceElement");
 
 } // namespace
 

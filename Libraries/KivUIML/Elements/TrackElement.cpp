@@ -6,8 +6,13 @@ namespace Kiv::UI {
 
 namespace {
 
+void declareTrack(Kiv::RTTI::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&TrackElement::mName), "mName");
+}
+
 ElementPointerDescriptor<TrackElement> sTrackPointerType("Kiv::UI::TrackElement*");
-ElementDescriptor<TrackElement, BaseElement> sTrackType("Kiv::UI::TrackElement");
+ElementDescriptor<TrackElement, BaseElement, ElementFactoryKind::Registered, &declareTrack> sTrackType("Kiv::UI::TrackElement");
 
 } // namespace
 

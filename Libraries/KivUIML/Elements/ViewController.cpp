@@ -1,5 +1,7 @@
 #include "KivUIML/Elements/ViewController.h"
 
+#include "KivUIML/Elements/ActionElements.h"
+
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Hash/HashedString.h"
 #include "KivComposite/Events/Event.h"
@@ -364,11 +366,12 @@ BaseElement* ViewController::findResource(uint32_t nameHash) const
 
 namespace {
 
-// The action element's action for the node, built on behalf of the owner.
-C::Action* buildActionFor(ActionElement* element, BaseElement* owner, C::Node* node)
+// The action element's action for the node, built on behalf of the owner
+// (no triggering event).
+C::Action* buildActionFor(ActionElement* element, ViewController* view, BaseElement* owner, C::Node* node)
 {
-    element->setTarget(owner, node);
-    return element->buildAction();
+    element->mpOwner = owner;
+    return element->createAction(view, owner, node, nullptr);
 }
 
 } // namespace
@@ -386,7 +389,7 @@ void ViewController::onStyleAction(C::Event& event, uint64_t)
     C::Node* node = record.mpTargetNode;
     if (!node)
         return;
-    if (C::Action* built = buildActionFor(element, record.mpOwner, node))
+    if (C::Action* built = buildActionFor(element, this, record.mpOwner, node))
         node->runAction(built);
 }
 
@@ -396,8 +399,18 @@ void ViewController::runEventAction(uint64_t actionElement, C::Event& event, uin
     C::Node* node = event.mpTarget;
     if (!element || !node)
         return;
-    if (C::Action* built = buildActionFor(element, element->targetElement(), node))
+    // The view is not followed: a bound listener can outlive its controller.
+    if (C::Action* built = element->createAction(nullptr, element->mpOwner, node, &event))
         node->runAction(built);
+}
+
+void ViewController::runEventAction(C::Event& event, ActionElement* action)
+{
+    C::Node* node = event.mpTarget;
+    if (!node || !action)
+        return;
+    if (C::Action* made = action->createAction(this, action->mpOwner, node, &event))
+        node->runAction(made);
 }
 
 C::Action* ViewController::playActionOnNode(C::Node* node, const uint32_t* actionHash)
@@ -416,7 +429,7 @@ C::Action* ViewController::playActionOnNode(C::Node* node, const uint32_t* actio
             break;
         }
     }
-    return buildActionFor(static_cast<ActionElement*>(resource), owner, node);
+    return buildActionFor(static_cast<ActionElement*>(resource), this, owner, node);
 }
 
 bool ViewController::playAction(C::Node* node, const uint32_t* actionHash, bool stopFirst)
@@ -458,7 +471,7 @@ void EventAction::bind(BaseElement* owner, C::Node* eventNode, ViewController* v
     ActionElement* element = action ? action->resolveElement(view) : nullptr;
     if (!element || !eventNode)
         return;
-    element->setTarget(owner, element->targetNode());
+    element->mpOwner = owner;
     eventNode->addListener(eventId,
                            C::EventHandler::function(&ViewController::runEventAction,
                                                      uint64_t(reinterpret_cast<uintptr_t>(element))),

@@ -28,6 +28,7 @@ class Updater;
 
 namespace Kiv::UI {
 
+class ActionElement;
 class AttributeElement;
 class LayoutPage;
 class ViewController;
@@ -185,6 +186,11 @@ public:
     // registered or the item places a node.
     Kiv::Composite::Layout* findNamedEntry(const uint32_t* nameHash) const;
     const NamedItem* findNamedItem(uint32_t nameHash) const { return mNamedItems.find(nameHash); }
+
+    // The handler of an event bound to an action element: the action made
+    // for the event's target node (with the element's owner and the event)
+    // is run on that node. Nothing without a target node or an action.
+    void runEventAction(Kiv::Composite::Event& event, ActionElement* action);
 
     // "UIML::Trigger", sent by a trigger element (the event's data): the
     // named element of the trigger's target runs its setter of the

@@ -89,3 +89,14 @@ private:
 };
 
 } // namespace Kiv::UI
+
+namespace Kiv::UI {
+
+// The hashed-name type for members declared here: its descriptor is built
+// with the markup's type registration, which element files cannot see.
+inline const Kiv::RTTI::ITypeInfo* hashedStringType(uint64_t)
+{
+    return Kiv::RTTI::findDescriptorByName("Kiv::Base::HashedString");
+}
+
+} // namespace Kiv::UI

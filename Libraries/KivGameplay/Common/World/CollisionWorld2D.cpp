@@ -4,6 +4,7 @@
 #include "KivBase/Memory/Memory.h"
 #include "KivBase/Math/Intersect2D.h"
 #include "KivBase/Math/VectorOps.h"
+#include "KivGameplay/Common/World/BroadPhaseColumns.h"
 #include "KivGameplay/Common/World/CollisionListener.h"
 
 #include <algorithm>
@@ -60,9 +61,16 @@ CollisionWorld2D::CollisionWorld2D()
         mFreeCursor[type] = 0;
         mBodyCount[type] = 0;
     }
+    mpColumns = new (std::nothrow) BroadPhaseColumns[kTypeCount];
+    if (mpColumns == nullptr)
+        KIV_LOG(Kiv::Base::kLogWarning, "CollisionWorld2D: no memory for the broad phase; every pair is tested");
 }
 
-CollisionWorld2D::~CollisionWorld2D() { Kiv::Base::memFreeArray(mpVertices); }
+CollisionWorld2D::~CollisionWorld2D()
+{
+    delete[] mpColumns;
+    Kiv::Base::memFreeArray(mpVertices);
+}
 
 bool CollisionWorld2D::locate(uint32_t handle, uint32_t& type, uint32_t& slot) const
 {
@@ -306,7 +314,14 @@ void CollisionWorld2D::step()
     uint32_t candidateCount = 0;
     uint32_t contactCount = 0;
 
-    // Broad phase: bounding circles only.
+    // Broad phase: bounding circles only. Each body is offered the bodies of
+    // the later types it may touch, in slot order.
+    uint32_t earlier = 0;
+    for (uint32_t type = 1; type < kTypeCount && mpColumns != nullptr; ++type) {
+        earlier += mBodyCount[type - 1];
+        mpColumns[type].fill(mBounds[type], earlier == 0 ? 0 : mBodyCount[type]);
+    }
+    uint16_t near[kBodiesPerType];
     for (uint32_t typeA = 0; typeA + 1 < kTypeCount; ++typeA) {
         const uint32_t countA = mBodyCount[typeA];
         const Bounds* boundsA = mBounds[typeA];
@@ -314,15 +329,19 @@ void CollisionWorld2D::step()
             const Bounds first = boundsA[i];
             for (uint32_t typeB = typeA + 1; typeB < kTypeCount; ++typeB) {
                 const uint32_t countB = mBodyCount[typeB];
-                const Bounds* boundsB = mBounds[typeB];
-                for (uint32_t j = 0; j < countB; ++j) {
-                    const float dx = boundsB[j].mCentre.x - first.mCentre.x;
-                    const float dy = boundsB[j].mCentre.y - first.mCentre.y;
-                    const float reach = first.mRadius + boundsB[j].mRadius;
-                    if (dx * dx + dy * dy >= reach * reach)
-                        continue;
+                if (countB == 0)
+                    continue;
+                uint32_t found = 0;
+                if (mpColumns != nullptr) {
+                    found = mpColumns[typeB].overlapping(first, near);
+                } else {
+                    for (uint32_t j = 0; j < countB; ++j)
+                        if (bodiesMayTouch(first, mBounds[typeB][j]))
+                            near[found++] = uint16_t(j);
+                }
+                for (uint32_t k = 0; k < found; ++k) {
                     candidates[candidateCount++] =
-                        Candidate{uint16_t(i), uint16_t(j), uint8_t(typeA), uint8_t(typeB)};
+                        Candidate{uint16_t(i), near[k], uint8_t(typeA), uint8_t(typeB)};
                     if (candidateCount == kMaxCandidates) {
                         narrowPhase(candidates, candidateCount, contacts, contactCount);
                         candidateCount = 0;

@@ -16,6 +16,7 @@
 
 namespace Kiv::Gameplay {
 
+class BroadPhaseColumns;
 class CollisionListener;
 
 // Asked about each body a cast considers: false skips the body. The length
@@ -120,6 +121,10 @@ private:
     bool testPair(const Candidate& pair, Kiv::Math::Vector2& point, float& time) const;
 
     uint32_t mParity = 0;
+    // Per type, the bounding circles the earlier types are tested against
+    // in a step; null when they could not be allocated (each pair is then
+    // tested in place).
+    BroadPhaseColumns* mpColumns = nullptr;
     uint32_t mFreeIndices[kTypeCount][kBodiesPerType];
     uint32_t mFreeCursor[kTypeCount];
     uint32_t mIndexToSlot[kTypeCount][kBodiesPerType];

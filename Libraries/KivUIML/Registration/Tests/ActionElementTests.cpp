@@ -9,6 +9,7 @@
 #include "KivUI/Controls/ImageRotateToAction.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "KivUIML/Core/BaseProperty.h"
+#include "KivUIML/Core/MarkupEvents.h"
 #include "KivUIML/Core/UIMLEvents.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/ActionElements.h"
@@ -76,7 +77,7 @@ TEST_F(ActionElements, NewElementsBuildTheirDefaultActions)
         auto move = create<MoveToElement>("MoveTo");
         C::Node node;
         node.setPosition({30.0f, -40.0f});
-        C::Action* action = move->buildAction();
+        C::Action* action = move->createAction(nullptr, nullptr, &node, nullptr);
         ASSERT_NE(dynamic_cast<C::MoveToAction*>(action), nullptr);
         EXPECT_EQ(static_cast<C::TimedAction*>(action)->getDuration(), 0.0f);
         run(node, action, 0.0f, 1);
@@ -88,7 +89,7 @@ TEST_F(ActionElements, NewElementsBuildTheirDefaultActions)
         auto scale = create<ScaleToElement>("ScaleTo");
         C::Node node;
         node.setScale({3.0f, 0.5f});
-        run(node, scale->buildAction(), 0.0f, 1);
+        run(node, scale->createAction(nullptr, nullptr, &node, nullptr), 0.0f, 1);
         EXPECT_EQ(node.mScale.x, 1.0f);
         EXPECT_EQ(node.mScale.y, 1.0f);
     }
@@ -96,21 +97,21 @@ TEST_F(ActionElements, NewElementsBuildTheirDefaultActions)
         auto alpha = create<AlphaToElement>("AlphaTo");
         C::Node node;
         node.setAlpha(0);
-        run(node, alpha->buildAction(), 0.0f, 1);
+        run(node, alpha->createAction(nullptr, nullptr, &node, nullptr), 0.0f, 1);
         EXPECT_EQ(node.getAlpha(), 255);
     }
     {
         auto tint = create<TintToElement>("TintTo");
         TintNode node;
-        tint->setTarget(nullptr, &node);
-        run(node, tint->buildAction(), 0.0f, 1);
+        LayoutNodeElement owner;
+        run(node, tint->createAction(nullptr, &owner, &node, nullptr), 0.0f, 1);
         EXPECT_EQ(node.mColour, 0xFFFFFFFFu);
     }
     {
         auto delay = create<DelayElement>("Delay");
         delay->mDuration = 0.5f;
         C::Node node;
-        node.runAction(delay->buildAction());
+        node.runAction(delay->createAction(nullptr, nullptr, &node, nullptr));
         node.update(0.25f);
         EXPECT_TRUE(node.hasActions());
         node.update(0.25f);
@@ -127,7 +128,7 @@ float movedAfterAQuarter(uint32_t easing)
     move.mDuration = 1.0f;
     move.mEasing = Kiv::Math::EasingType(easing);
     C::Node node;
-    run(node, move.buildAction(), 0.25f, 1);
+    run(node, move.createAction(nullptr, nullptr, &node, nullptr), 0.25f, 1);
     const float x = node.mPosition.x;
     node.stopAllActions();
     return x;
@@ -147,18 +148,20 @@ TEST_F(ActionElements, EasingOutsideTheTableIsLinear)
 
 TEST_F(ActionElements, ASequenceOfOneChildIsThatChildsAction)
 {
+    C::Node node;
     auto sequence = create<ActionSequenceElement>("Actions");
-    EXPECT_EQ(sequence->buildAction(), nullptr);
+    EXPECT_EQ(sequence->createAction(nullptr, nullptr, &node, nullptr), nullptr);
 
     sequence->addChild(new MoveByElement());
-    C::Action* action = sequence->buildAction();
+    EXPECT_EQ(sequence->createAction(nullptr, nullptr, nullptr, nullptr), nullptr);
+    C::Action* action = sequence->createAction(nullptr, nullptr, &node, nullptr);
     EXPECT_NE(dynamic_cast<C::MoveByAction*>(action), nullptr);
     C::Action::release(action);
 
     // A child that is no action element builds nothing.
     auto plain = create<ActionSequenceElement>("Actions");
     plain->addChild(new BaseElement());
-    EXPECT_EQ(plain->buildAction(), nullptr);
+    EXPECT_EQ(plain->createAction(nullptr, nullptr, &node, nullptr), nullptr);
 }
 
 TEST_F(ActionElements, ASequenceRepeatsItsCountOrForeverWhenLooping)
@@ -172,14 +175,14 @@ TEST_F(ActionElements, ASequenceRepeatsItsCountOrForeverWhenLooping)
     }
     sequence->mRepeat = 3;
     C::Node counted;
-    run(counted, sequence->buildAction(), 0.5f, 20);
+    run(counted, sequence->createAction(nullptr, nullptr, &counted, nullptr), 0.5f, 20);
     EXPECT_FALSE(counted.hasActions());
     EXPECT_NEAR(counted.mPosition.x, 6.0f, 1e-4f);
 
     // Looping wins over the count.
     sequence->mLooping = true;
     C::Node looping;
-    run(looping, sequence->buildAction(), 0.5f, 40);
+    run(looping, sequence->createAction(nullptr, nullptr, &looping, nullptr), 0.5f, 40);
     EXPECT_TRUE(looping.hasActions());
     EXPECT_NEAR(looping.mPosition.x, 40.0f, 1e-3f);
     looping.stopAllActions();
@@ -191,9 +194,9 @@ TEST_F(ActionElements, ASequenceRepeatsItsCountOrForeverWhenLooping)
     step->mDuration = 1.0f;
     single->addChild(step);
     single->mLooping = true;
-    C::Action* action = single->buildAction();
-    ASSERT_NE(dynamic_cast<C::SequenceAction*>(action), nullptr);
     C::Node node;
+    C::Action* action = single->createAction(nullptr, nullptr, &node, nullptr);
+    ASSERT_NE(dynamic_cast<C::SequenceAction*>(action), nullptr);
     run(node, action, 1.0f, 5);
     EXPECT_TRUE(node.hasActions());
     EXPECT_NEAR(node.mPosition.x, 10.0f, 1e-4f);
@@ -202,13 +205,14 @@ TEST_F(ActionElements, ASequenceRepeatsItsCountOrForeverWhenLooping)
 
 TEST_F(ActionElements, AParallelGroupRunsItsChildrenAtOnce)
 {
+    C::Node node;
     auto spawn = create<ActionSpawnElement>("ParallelActions");
-    EXPECT_EQ(spawn->buildAction(), nullptr);
+    EXPECT_EQ(spawn->createAction(nullptr, nullptr, &node, nullptr), nullptr);
     auto* move = new MoveToElement();
     move->mX = 10.0f;
     move->mDuration = 1.0f;
     spawn->addChild(move);
-    C::Action* only = spawn->buildAction();
+    C::Action* only = spawn->createAction(nullptr, nullptr, &node, nullptr);
     EXPECT_NE(dynamic_cast<C::MoveToAction*>(only), nullptr);
     C::Action::release(only);
 
@@ -217,9 +221,9 @@ TEST_F(ActionElements, AParallelGroupRunsItsChildrenAtOnce)
     scale->mY = 2.0f;
     scale->mDuration = 1.0f;
     spawn->addChild(scale);
-    C::Action* group = spawn->buildAction();
+    EXPECT_EQ(spawn->createAction(nullptr, nullptr, nullptr, nullptr), nullptr);
+    C::Action* group = spawn->createAction(nullptr, nullptr, &node, nullptr);
     ASSERT_NE(dynamic_cast<C::SpawnAction*>(group), nullptr);
-    C::Node node;
     run(node, group, 0.5f, 1);
     EXPECT_NEAR(node.mPosition.x, 5.0f, 1e-4f);
     EXPECT_NEAR(node.mScale.x, 1.5f, 1e-4f);
@@ -231,6 +235,8 @@ TEST_F(ActionElements, AParallelGroupRunsItsChildrenAtOnce)
 struct Received {
     uint32_t mId = 0;
     void* mpData = nullptr;
+    int32_t mValue = 0;
+    Kiv::Base::String mText;
     int mCount = 0;
 };
 
@@ -239,6 +245,9 @@ void record(uint64_t stored, C::Event& event, uint64_t)
     auto* received = reinterpret_cast<Received*>(uintptr_t(stored));
     received->mId = event.mId;
     received->mpData = event.getData();
+    received->mValue = event.mValue;
+    if (event.isType(MarkupEvent::kClassId))
+        received->mText = static_cast<MarkupEvent&>(event).mText;
     ++received->mCount;
 }
 
@@ -251,15 +260,15 @@ TEST_F(ActionElements, DispatchAndTriggerSendTheirEvents)
     C::Node node;
     Received shown;
     node.addListener(show, C::EventHandler::function(&record, uint64_t(uintptr_t(&shown))));
-    run(node, dispatch->buildAction(), 0.0f, 1);
+    run(node, dispatch->createAction(nullptr, nullptr, &node, nullptr), 0.0f, 1);
     EXPECT_EQ(shown.mCount, 1);
-    ASSERT_EQ(shown.mpData, &dispatch->mParameter);
-    EXPECT_EQ(*static_cast<Kiv::Base::String*>(shown.mpData), "Shop");
+    EXPECT_EQ(shown.mpData, nullptr);
+    EXPECT_EQ(shown.mText, "Shop");
 
     auto trigger = create<TriggerElement>("Trigger");
     Received triggered;
     node.addListener(kEventTrigger, C::EventHandler::function(&record, uint64_t(uintptr_t(&triggered))));
-    run(node, trigger->buildAction(), 0.0f, 1);
+    run(node, trigger->createAction(nullptr, nullptr, &node, nullptr), 0.0f, 1);
     EXPECT_EQ(triggered.mCount, 1);
     EXPECT_EQ(triggered.mpData, trigger.get());
 }
@@ -267,35 +276,34 @@ TEST_F(ActionElements, DispatchAndTriggerSendTheirEvents)
 TEST_F(ActionElements, TintAndRotationNeedTheirTargets)
 {
     auto tint = create<TintToElement>("TintTo");
-    EXPECT_EQ(tint->buildAction(), nullptr);
+    TintNode tintable;
+    EXPECT_EQ(tint->createAction(nullptr, nullptr, &tintable, nullptr), nullptr);
     C::Node plain;
-    tint->setTarget(nullptr, &plain);
-    EXPECT_EQ(tint->buildAction(), nullptr);
+    LayoutNodeElement owner;
+    EXPECT_EQ(tint->createAction(nullptr, &owner, &plain, nullptr), nullptr);
 
     auto rotate = create<RotateToElement>("RotateTo");
     rotate->mAngle = 90.0f;
-    EXPECT_EQ(rotate->buildAction(), nullptr);
     Image image;
+    EXPECT_EQ(rotate->createAction(nullptr, nullptr, &image, nullptr), nullptr);
     BaseElement notAnImage;
-    rotate->setTarget(&notAnImage, &image);
-    EXPECT_EQ(rotate->buildAction(), nullptr);
+    EXPECT_EQ(rotate->createAction(nullptr, &notAnImage, &image, nullptr), nullptr);
     ImageElement imageElement;
-    rotate->setTarget(&imageElement, &plain);
-    EXPECT_EQ(rotate->buildAction(), nullptr);
-    rotate->setTarget(&imageElement, &image);
-    C::Action* turn = rotate->buildAction();
+    EXPECT_EQ(rotate->createAction(nullptr, &imageElement, &plain, nullptr), nullptr);
+    EXPECT_EQ(rotate->createAction(nullptr, &imageElement, nullptr, nullptr), nullptr);
+    C::Action* turn = rotate->createAction(nullptr, &imageElement, &image, nullptr);
     EXPECT_NE(dynamic_cast<ImageRotateToAction*>(turn), nullptr);
     C::Action::release(turn);
 }
 
-TEST_F(ActionElements, ChildrenWithoutATargetPlayOnTheirContainers)
+TEST_F(ActionElements, ChildrenAreAskedForTheContainersOwnerAndNode)
 {
     auto sequence = create<ActionSequenceElement>("Actions");
     sequence->addChild(new TintToElement());
     sequence->addChild(new DelayElement());
     TintNode node;
-    sequence->setTarget(nullptr, &node);
-    run(node, sequence->buildAction(), 0.0f, 1);
+    LayoutNodeElement owner;
+    run(node, sequence->createAction(nullptr, &owner, &node, nullptr), 0.0f, 1);
     EXPECT_EQ(node.mColour, 0xFFFFFFFFu);
 }
 

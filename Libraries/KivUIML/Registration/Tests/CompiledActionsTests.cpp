@@ -52,9 +52,9 @@ TEST_F(CompiledActions, ASequenceReadsItsActionsAndTheirMembers)
     EXPECT_FLOAT_EQ(move->mX, 3.0f);
     EXPECT_FLOAT_EQ(move->mY, -4.0f);
     EXPECT_FLOAT_EQ(move->mDuration, 1.0f);
-    Kiv::Composite::Action* action = sequence->buildAction();
-    ASSERT_NE(action, nullptr);
     Kiv::Composite::Node node;
+    Kiv::Composite::Action* action = sequence->createAction(nullptr, nullptr, &node, nullptr);
+    ASSERT_NE(action, nullptr);
     node.runAction(action);
     node.stopAllActions();
 }

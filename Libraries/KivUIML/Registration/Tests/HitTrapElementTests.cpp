@@ -31,7 +31,7 @@ namespace R = Kiv::RTTI;
 struct Counter : public ActionElement {
     using R::RTTIObject::getTypeInfo;
     const R::ITypeInfo* getTypeInfo() const override;
-    C::Action* buildAction() override
+    C::Action* createAction(ViewController*, BaseElement*, C::Node*, C::Event*) override
     {
         ++mBuilt;
         return nullptr;

@@ -76,11 +76,11 @@ const R::ITypeInfo* OwnCreation::getTypeInfo() const { return &sOwnCreationType;
 struct Recorder : public ActionElement {
     using R::RTTIObject::getTypeInfo;
     const R::ITypeInfo* getTypeInfo() const override;
-    C::Action* buildAction() override
+    C::Action* createAction(ViewController*, BaseElement* owner, C::Node* node, C::Event*) override
     {
         ++mBuilt;
-        mpNode = targetNode();
-        mpOwner = targetElement();
+        mpNode = node;
+        mpOwner = owner;
         mbNodeHadParent = mpNode && mpNode->hasParent();
         return nullptr;
     }

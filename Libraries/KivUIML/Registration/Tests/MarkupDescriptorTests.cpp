@@ -193,10 +193,11 @@ TEST(MarkupDescriptors, EmptyTablesAnswerNullAndOwnRecordsComeFirst)
 {
     buildUIMLCoreTypes();
     R::resolveInheritedProperties();
-    const R::ITypeInfo* rect = R::typeOf<RectElement>();
-    EXPECT_EQ(rect->getPropertyCount(), 0u);
-    EXPECT_EQ(rect->getProperties(), nullptr);
-    EXPECT_EQ(rect->findProperty("mName"), nullptr);
+    // A class that neither declares nor inherits a member.
+    const R::ITypeInfo* item = R::typeOf<LayoutItemElement>();
+    EXPECT_EQ(item->getPropertyCount(), 0u);
+    EXPECT_EQ(item->getProperties(), nullptr);
+    EXPECT_EQ(item->findProperty("mName"), nullptr);
 
     const R::PropertyAccessor* found = sShadowing.findProperty("mValue");
     ASSERT_NE(found, nullptr);

@@ -334,7 +334,7 @@ TEST_F(ViewInstantiation, AStyleActionIsResolvedOnceAndRunsOnTheRecordsNode)
     ASSERT_NE(action.mpAction, nullptr) << "the resolved element is kept";
     EXPECT_TRUE(node.hasActions());
     EXPECT_FALSE(view.getView()->hasActions());
-    EXPECT_EQ(static_cast<ActionElement*>(action.mpAction)->targetElement(), &owner);
+    EXPECT_EQ(static_cast<ActionElement*>(action.mpAction)->mpOwner, &owner);
     const R::RTTIObject* kept = action.mpAction;
     node.stopAllActions();
     view.getView()->sendEvent(record, false);
@@ -364,7 +364,7 @@ TEST_F(ViewInstantiation, ABoundEventActionRunsThroughTheViewOnTheEventsTarget)
     action.mProperty.parse("{MoveBy X=5 Duration=0.5}");
     EventAction::bind(&owner, &node, &view, kClicked, &action);
     ASSERT_NE(action.mpAction, nullptr);
-    EXPECT_EQ(static_cast<ActionElement*>(action.mpAction)->targetElement(), &owner);
+    EXPECT_EQ(static_cast<ActionElement*>(action.mpAction)->mpOwner, &owner);
     EXPECT_FALSE(node.hasActions()) << "nothing runs before the event";
 
     C::Event other(kClicked + 1);
@@ -443,7 +443,7 @@ TEST_F(ViewInstantiation, NamedActionsPlayASequenceResourceOnTheNamedElementsNod
 
         EXPECT_TRUE(view.runNamedAction(&item, &pop, true));
         EXPECT_TRUE(node->hasActions());
-        EXPECT_EQ(sequence->targetElement(), a) << "the element that placed the node";
+        EXPECT_EQ(sequence->mpOwner, a) << "the element that placed the node";
         node->stopAllActions();
 
         C::Action* built = view.playActionOnNamed(&item, &pop);
@@ -455,7 +455,7 @@ TEST_F(ViewInstantiation, NamedActionsPlayASequenceResourceOnTheNamedElementsNod
         C::Node loose;
         built = view.playActionOnNode(&loose, &pop);
         ASSERT_NE(built, nullptr);
-        EXPECT_EQ(sequence->targetElement(), nullptr) << "no element placed that node";
+        EXPECT_EQ(sequence->mpOwner, nullptr) << "no element placed that node";
         C::Action::release(built);
         EXPECT_EQ(view.playActionOnNode(&loose, &number), nullptr);
     }

@@ -1,0 +1,35 @@
+#pragma once
+// The helpers every control style reader is built from. Keys are a prefix
+// chosen by the reader followed by a fixed suffix ("BtnIcon" + "Tint");
+// values are setter texts converted by the markup's typed assignment. A key
+// found nowhere, or a value that does not convert, leaves its field as it
+// was: records are never cleared first. Frame thread only.
+#include "KivBase/Strings/String.h"
+
+namespace Kiv::UI {
+
+class ImageAsset;
+class StyleElement;
+class TextStyle;
+class Theme;
+
+// The value of the key for the state: the state's own setter when it has a
+// non-empty one, else the style's; the empty string when neither has it.
+// The state name is matched in lower case. Valid while the style lives.
+const Kiv::Base::String& findStyleValue(const StyleElement& style, const char* stateName, const char* key);
+
+// The image part: prefix + "ResizeMode" (FIXED, CONTAIN, COVER, STRETCH),
+// "Tint", "MinWidth" and "MinHeight".
+void readImageStyle(const StyleElement& style, const char* stateName, ImageAsset& image, const char* prefix);
+
+// The label part: prefix + "Color", "Font" (a path with "://", or an alias of
+// the theme naming one, or an alias of an alias), "ShadowColor", "Shadow",
+// "ShadowOffsetX" and "ShadowOffsetY" (the low 8 bits of the integer).
+void readLabelStyle(const Theme* theme, const StyleElement& style, const char* stateName, TextStyle& label,
+                    const char* prefix);
+
+// The font path a "Font" value names through the theme's aliases; empty
+// when it names none.
+Kiv::Base::String resolveFontPath(const Theme* theme, const Kiv::Base::String& value);
+
+} // namespace Kiv::UI
