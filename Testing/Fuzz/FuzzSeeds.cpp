@@ -187,7 +187,11 @@ Seeds uimlSourceSeeds()
                         "<Setter Property=\"A\" Value=\"1\"/></Style></Resource></Application.Resources>"
                         "<Label Grid.Row=\"2\" xmlns:Z=\"z\">Text<Label.Name>Title</Label.Name></Label>"
                         "<P:Card/><P/><:Odd/><Strings><Strings.Value><String Value=\"a\"/></Strings.Value>"
-                        "</Strings></Application>"}};
+                        "</Strings></Application>"},
+            {"colours", "<Application><Application.Resources><Resource><Color Key=\"tint\" Value=\"Magenta\"/>"
+                        "<Color Key=\"bad\" Value=\"purple\"/><Color Key=\"hex\" Value=\"#12\"/>"
+                        "<Color Key=\"list\" Value=\"300,0,0\"/></Resource></Application.Resources>"
+                        "</Application>"}};
 }
 
 // The same layouts compiled, once with the smallest and once with the
