@@ -5,7 +5,9 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/ColorValueElement.h"
 #include "KivUIML/Elements/ElementTreeBuilder.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/MemberSetters.h"
@@ -258,6 +260,24 @@ TEST_F(ElementTreeWalk, AColourPushedByNameReachesItsMemberOnlyWhenTheNameIsKnow
     EXPECT_EQ(swatch->mTint.mValue, 0xffff00ffu);
     view.setStringValue("Tint", "#00FF00");
     EXPECT_EQ(swatch->mTint.mValue, 0xff00ff00u);
+}
+
+TEST_F(ElementTreeWalk, ColourValuesInADocumentAreReadByNameOrNumber)
+{
+    const std::string xml = "<Application><Color Value=\"Magenta\"/><Color Value=\"clear\"/>"
+                            "<Color Value=\"300,0,0\"/><Color Value=\"purple\"/><Color Value=\"#12\"/>"
+                            "</Application>";
+    UIMLTextDataLoader reader;
+    std::unique_ptr<BaseElement> root(reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
+    ASSERT_NE(root, nullptr);
+    // A text that is no colour reads as white.
+    const uint32_t expected[] = {0xffff00ffu, 0x00000000u, 0xff0000ffu, 0xffffffffu, 0xffffffffu};
+    ASSERT_EQ(root->children().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const auto* colour = dynamic_cast<const ColorValueElement*>(root->children()[i]);
+        ASSERT_NE(colour, nullptr) << i;
+        EXPECT_EQ(colour->mValue.mValue, expected[i]) << i;
+    }
 }
 
 } // namespace
