@@ -12,6 +12,7 @@ struct DescriptorListHead {
     uint32_t mCount;
 };
 constinit DescriptorListHead gDescriptorList{nullptr, nullptr, 0};
+constinit DescriptorListEntry::RemovalObserver gRemovalObserver = nullptr;
 
 } // namespace
 
@@ -28,6 +29,8 @@ DescriptorListEntry::DescriptorListEntry()
 
 DescriptorListEntry::~DescriptorListEntry()
 {
+    if (gRemovalObserver)
+        gRemovalObserver(this);
     if (mpPrevious)
         mpPrevious->mpNext = mpNext;
     else
@@ -42,6 +45,11 @@ DescriptorListEntry::~DescriptorListEntry()
 DescriptorListEntry* DescriptorListEntry::firstEntry()
 {
     return gDescriptorList.mpFirst;
+}
+
+void DescriptorListEntry::setRemovalObserver(RemovalObserver observer)
+{
+    gRemovalObserver = observer;
 }
 
 uint32_t DescriptorListEntry::entryCount()

@@ -15,6 +15,11 @@ public:
     DescriptorListEntry* nextEntry() const { return mpNext; }
     static uint32_t entryCount();
 
+    // Called with each entry as it leaves the list (tests that watch the
+    // teardown order); null, the default, calls nothing.
+    using RemovalObserver = void (*)(const DescriptorListEntry* entry);
+    static void setRemovalObserver(RemovalObserver observer);
+
 protected:
     DescriptorListEntry();
     ~DescriptorListEntry();

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <strings.h>
 
 namespace Kiv::UI {
@@ -19,29 +18,6 @@ namespace R = Kiv::RTTI;
 using Kiv::Base::String;
 
 namespace {
-
-// A destroyed wide text is left empty (no units), so a second destroy of
-// the same storage frees nothing; a copy onto its own storage keeps it.
-class WStringDescriptor final : public R::ValueDescriptor<Kiv::Base::WString> {
-public:
-    using R::ValueDescriptor<Kiv::Base::WString>::ValueDescriptor;
-    void copyConstruct(void* destination, const void* source) const override
-    {
-        if (destination != source)
-            R::ValueDescriptor<Kiv::Base::WString>::copyConstruct(destination, source);
-    }
-    void destruct(void* at) const override
-    {
-        if (!at)
-            return;
-        static_cast<Kiv::Base::WString*>(at)->~WString();
-        new (at) Kiv::Base::WString();
-    }
-};
-
-WStringDescriptor sWStringType("Kiv::Base::WString", [](R::TypeDescriptor* d) {
-    R::registerDescriptor(d, &R::createInstance<Kiv::Base::WString>);
-});
 
 // The arithmetic types a conversion reads and writes.
 enum class Number { None, Bool, Char, UChar, Short, UShort, Int, UInt, Float, Double };
@@ -240,7 +216,3 @@ bool assignPropertyValue(const R::ITypeInfo* sourceType, const void* source, con
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::Base::WString>() { return &Kiv::UI::sWStringType; }
-} // namespace Kiv::RTTI

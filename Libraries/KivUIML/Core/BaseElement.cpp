@@ -23,66 +23,11 @@ namespace R = Kiv::RTTI;
 
 namespace {
 
-ElementPointerDescriptor<BaseElement> sBaseElementPointerType("Kiv::UI::BaseElement*");
-// The root of the markup classes: it declares no base, so an element
-// pointer member is visited with its declared pointee type.
-ElementDescriptor<BaseElement, void> sBaseElementType("Kiv::UI::BaseElement");
-// Its factory gives a null pointer slot.
-R::PointerDescriptor<ActionElement*> sActionElementPointerType("Kiv::UI::ActionElement*", [](R::TypeDescriptor* d) {
-    R::registerDescriptor(d, [] { return static_cast<void*>(new ActionElement*(nullptr)); });
-});
-// No factory: the class is only ever a base.
-R::ClassDescriptor<ActionElement> sActionElementType("Kiv::UI::ActionElement", [](R::TypeDescriptor* d) {
-    d->setClassTag(1);
-    d->addBaseType(R::typeOf<BaseElement>(), elementBaseOffset<ActionElement, BaseElement>());
-    d->addProperty<float>(elementMemberOffset(&ActionElement::mDuration), "mDuration");
-});
-
-void declareStyle(R::TypeDescriptor* d)
-{
-    d->addProperty<Kiv::Base::String>(elementMemberOffset(&StyleElement::mKey), "mKey");
-    d->addPropertyOfType(elementMemberOffset(&StyleElement::mTargetType), "mTargetType", &hashedStringType);
-}
-void declareSetter(R::TypeDescriptor* d)
-{
-    d->addProperty<Kiv::Base::String>(elementMemberOffset(&SetterElement::mProperty), "mProperty");
-    d->addProperty<Kiv::Base::String>(elementMemberOffset(&SetterElement::mValue), "mValue");
-}
-void declareAlias(R::TypeDescriptor* d)
-{
-    d->addProperty<Kiv::Base::String>(elementMemberOffset(&AliasElement::mKey), "mKey");
-    d->addProperty<Kiv::Base::String>(elementMemberOffset(&AliasElement::mValue), "mValue");
-}
 // The hashed-name descriptor is built with the markup's type registration.
 const R::ITypeInfo* hashedNameType(uint64_t)
 {
     return R::findDescriptorByName("Kiv::Base::HashedString");
 }
-void declareValue(R::TypeDescriptor* d)
-{
-    d->addPropertyOfType(elementMemberOffset(&ValueElement::mKey), "mKey", &hashedNameType);
-}
-void declareIntValue(R::TypeDescriptor* d)
-{
-    d->addProperty<int>(elementMemberOffset(&IntValueElement::mValue), "mValue");
-}
-
-ElementPointerDescriptor<SetterElement> sSetterElementPointerType("Kiv::UI::SetterElement*");
-ElementDescriptor<SetterElement, BaseElement, ElementFactoryKind::Registered, &declareSetter>
-    sSetterElementType("Kiv::UI::SetterElement");
-ElementPointerDescriptor<StyleElement> sStyleElementPointerType("Kiv::UI::StyleElement*");
-ElementDescriptor<StyleElement, BaseElement, ElementFactoryKind::Registered, &declareStyle>
-    sStyleElementType("Kiv::UI::StyleElement");
-ElementPointerDescriptor<AliasElement> sAliasElementPointerType("Kiv::UI::AliasElement*");
-ElementDescriptor<AliasElement, BaseElement, ElementFactoryKind::Registered, &declareAlias>
-    sAliasElementType("Kiv::UI::AliasElement");
-ElementPointerDescriptor<ValueElement> sValueElementPointerType("Kiv::UI::ValueElement*");
-// No factory: only its typed subclasses are made.
-ElementDescriptor<ValueElement, BaseElement, ElementFactoryKind::Abstract, &declareValue>
-    sValueElementType("Kiv::UI::ValueElement");
-ElementPointerDescriptor<IntValueElement> sIntValueElementPointerType("Kiv::UI::IntValueElement*");
-ElementDescriptor<IntValueElement, ValueElement, ElementFactoryKind::Registered, &declareIntValue>
-    sIntValueElementType("Kiv::UI::IntValueElement");
 
 // Plain member values pass through a buffer on the stack; it holds the
 // largest plain value an element declares.
@@ -161,13 +106,46 @@ void cloneMember(const R::PropertyAccessor& member, const BaseElement* source, B
 
 } // namespace
 
+void ActionElement::declareMembers(R::TypeDescriptor* d)
+{
+    d->addProperty<float>(elementMemberOffset(&ActionElement::mDuration), "mDuration");
+}
+
+void SetterElement::declareMembers(R::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&SetterElement::mProperty), "mProperty");
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&SetterElement::mValue), "mValue");
+}
+
+void StyleElement::declareMembers(R::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&StyleElement::mKey), "mKey");
+    d->addPropertyOfType(elementMemberOffset(&StyleElement::mTargetType), "mTargetType", &hashedNameType);
+}
+
+void AliasElement::declareMembers(R::TypeDescriptor* d)
+{
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&AliasElement::mKey), "mKey");
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&AliasElement::mValue), "mValue");
+}
+
+void ValueElement::declareMembers(R::TypeDescriptor* d)
+{
+    d->addPropertyOfType(elementMemberOffset(&ValueElement::mKey), "mKey", &hashedNameType);
+}
+
+void IntValueElement::declareMembers(R::TypeDescriptor* d)
+{
+    d->addProperty<int>(elementMemberOffset(&IntValueElement::mValue), "mValue");
+}
+
 BaseElement::~BaseElement()
 {
     for (BaseElement* child : mChildren)
         delete child;
 }
 
-const R::ITypeInfo* BaseElement::getTypeInfo() const { return &sBaseElementType; }
+const R::ITypeInfo* BaseElement::getTypeInfo() const { return Kiv::RTTI::typeOf<BaseElement>(); }
 
 bool BaseElement::addChild(BaseElement* child)
 {
@@ -206,14 +184,14 @@ void BaseElement::registerBinding(uint32_t memberHash, uint32_t pathHash, uint32
     mBindings.push_back({memberHash, pathHash, converterHash});
 }
 
-const R::ITypeInfo* ActionElement::getTypeInfo() const { return &sActionElementType; }
+const R::ITypeInfo* ActionElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ActionElement>(); }
 
-const R::ITypeInfo* SetterElement::getTypeInfo() const { return &sSetterElementType; }
+const R::ITypeInfo* SetterElement::getTypeInfo() const { return Kiv::RTTI::typeOf<SetterElement>(); }
 
 bool SetterContainer::addChild(BaseElement* child)
 {
     const R::ITypeInfo* type = child ? child->getTypeInfo() : nullptr;
-    if (!type || !type->isKindOf(&sSetterElementType))
+    if (!type || !type->isKindOf(Kiv::RTTI::typeOf<SetterElement>()))
         return BaseElement::addChild(child);
     const auto* setter = static_cast<const SetterElement*>(child);
     if (!setter->mProperty.empty())
@@ -221,7 +199,7 @@ bool SetterContainer::addChild(BaseElement* child)
     return false;
 }
 
-const R::ITypeInfo* StyleElement::getTypeInfo() const { return &sStyleElementType; }
+const R::ITypeInfo* StyleElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StyleElement>(); }
 
 bool StyleElement::addChild(BaseElement* child)
 {
@@ -285,9 +263,9 @@ void StyleElement::addState(const char* name, const SetterContainer* state)
     insertSlot(hash, uint32_t(mStates.size() - 1));
 }
 
-const R::ITypeInfo* AliasElement::getTypeInfo() const { return &sAliasElementType; }
+const R::ITypeInfo* AliasElement::getTypeInfo() const { return Kiv::RTTI::typeOf<AliasElement>(); }
 
-const R::ITypeInfo* ValueElement::getTypeInfo() const { return &sValueElementType; }
+const R::ITypeInfo* ValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ValueElement>(); }
 
 const R::PropertyAccessor* ValueElement::getContentProperty() const
 {
@@ -346,23 +324,6 @@ void replaceValue(const R::ITypeInfo* type, void* target, const void* source)
     }
 }
 
-const R::ITypeInfo* IntValueElement::getTypeInfo() const { return &sIntValueElementType; }
+const R::ITypeInfo* IntValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<IntValueElement>(); }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::BaseElement>() { return &Kiv::UI::sBaseElementType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::BaseElement*>() { return &Kiv::UI::sBaseElementPointerType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ActionElement>() { return &Kiv::UI::sActionElementType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ActionElement*>() { return &Kiv::UI::sActionElementPointerType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::SetterElement>() { return &Kiv::UI::sSetterElementType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::SetterElement*>() { return &Kiv::UI::sSetterElementPointerType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::StyleElement>() { return &Kiv::UI::sStyleElementType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::StyleElement*>() { return &Kiv::UI::sStyleElementPointerType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::AliasElement>() { return &Kiv::UI::sAliasElementType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::AliasElement*>() { return &Kiv::UI::sAliasElementPointerType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ValueElement>() { return &Kiv::UI::sValueElementType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ValueElement*>() { return &Kiv::UI::sValueElementPointerType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::IntValueElement>() { return &Kiv::UI::sIntValueElementType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::IntValueElement*>() { return &Kiv::UI::sIntValueElementPointerType; }
-} // namespace Kiv::RTTI

@@ -16,7 +16,8 @@
 
 namespace Kiv::RTTI {
 class PropertyAccessor;
-}
+class TypeDescriptor;
+} // namespace Kiv::RTTI
 
 namespace Kiv::Composite {
 class Action;
@@ -129,6 +130,8 @@ class ActionElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     // A new node action from the pool, owned by the caller, or null. The
     // view resolves resource names, owner is the element whose node the
@@ -153,6 +156,8 @@ class SetterElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     Kiv::Base::String mProperty;
     Kiv::Base::String mValue;
@@ -187,6 +192,9 @@ public:
 
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+
     // Setters as the base takes them; a state child is kept and entered in
     // the state table.
     bool addChild(BaseElement* child) override;
@@ -215,6 +223,8 @@ class AliasElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     Kiv::Base::String mKey;
     Kiv::Base::String mValue;
@@ -228,6 +238,8 @@ class ValueElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
     // "mValue" of the element's own type; null when it has none.
     const Kiv::RTTI::PropertyAccessor* getContentProperty() const override;
 
@@ -312,6 +324,8 @@ public:
     explicit IntValueElement(int32_t value = 0) : ValueElementOf<int>(value) {}
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 };
 
 } // namespace Kiv::UI

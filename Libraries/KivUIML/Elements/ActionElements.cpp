@@ -246,12 +246,6 @@ C::Action* HideElement::createAction(ViewController*, BaseElement*, C::Node*, C:
     return C::HideAction::create();
 }
 
-PlaySoundElement::~PlaySoundElement()
-{
-    delete mSource;
-    mSource = nullptr;
-}
-
 C::Action* PlaySoundElement::createAction(ViewController*, BaseElement*, C::Node*, C::Event*)
 {
     if (!mSource)

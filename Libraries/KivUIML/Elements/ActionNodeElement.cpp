@@ -3,24 +3,18 @@
 #include "KivComposite/Layout/LayoutItem.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Nodes/ActionNode.h"
+#include "KivRTTI/Reflection/TypeDescriptor.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
-#include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-namespace {
-
 // Its scene object is a ActionNode, made by its layout-item creator.
-void declareActionNode(Kiv::RTTI::TypeDescriptor* descriptor)
+void ActionNodeElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::Composite::ActionNode>);
 }
 
-ElementDescriptor<ActionNodeElement, LayoutNodeElement, ElementFactoryKind::Registered, &declareActionNode> sActionNodeType("Kiv::UI::ActionNodeElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* ActionNodeElement::getTypeInfo() const { return &sActionNodeType; }
+const Kiv::RTTI::ITypeInfo* ActionNodeElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ActionNodeElement>(); }
 
 bool ActionNodeElement::attachLayout(ViewController*, Kiv::Composite::LayoutItem*, Kiv::Composite::Layout*,
                                      BaseElement*)
@@ -38,7 +32,3 @@ Kiv::Composite::LayoutItem* ActionNodeElement::addChildItem(ViewController*, Kiv
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::ActionNodeElement>() { return &Kiv::UI::sActionNodeType; }
-} // namespace Kiv::RTTI

@@ -19,6 +19,8 @@ public:
     // node.
     Kiv::Composite::LayoutItem* addChildItem(ViewController* view, Kiv::Composite::LayoutItem* parentItem,
                                              Kiv::Composite::LayoutNode* node, BaseElement* childElement) override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 };
 
 } // namespace Kiv::UI

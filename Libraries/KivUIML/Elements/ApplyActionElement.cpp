@@ -1,27 +1,16 @@
 #include "KivUIML/Elements/ApplyActionElement.h"
 
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-namespace {
-
-void declareApplyAction(Kiv::RTTI::TypeDescriptor* d)
+void ApplyActionElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {
-    d->addProperty<Kiv::Base::String>(elementMemberOffset(&ApplyActionElement::mTarget), "mTarget");
-    d->addPropertyOfType(elementMemberOffset(&ApplyActionElement::mAction), "mAction", &hashedStringType);
+    addMember<Kiv::Base::String>(d, elementMemberOffset(&ApplyActionElement::mTarget), "mTarget");
+    addMember<Kiv::Base::HashedString>(d, elementMemberOffset(&ApplyActionElement::mAction), "mAction");
 }
 
-ElementPointerDescriptor<ApplyActionElement> sApplyActionPointerType("Kiv::UI::ApplyActionElement*");
-ElementDescriptor<ApplyActionElement, ActionElement, ElementFactoryKind::Registered, &declareApplyAction> sApplyActionType("Kiv::UI::ApplyActionElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* ApplyActionElement::getTypeInfo() const { return &sApplyActionType; }
+const Kiv::RTTI::ITypeInfo* ApplyActionElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ApplyActionElement>(); }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::ApplyActionElement>() { return &Kiv::UI::sApplyActionType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ApplyActionElement*>() { return &Kiv::UI::sApplyActionPointerType; }
-} // namespace Kiv::RTTI

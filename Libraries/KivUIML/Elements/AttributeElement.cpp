@@ -1,26 +1,17 @@
 #include "KivUIML/Elements/AttributeElement.h"
 
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-namespace {
-
-void declareAttribute(Kiv::RTTI::TypeDescriptor* d)
+void AttributeElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {
-    d->addPropertyOfType(elementMemberOffset(&AttributeElement::mName), "mName", &hashedStringType);
-    d->addPropertyOfType(elementMemberOffset(&AttributeElement::mItem), "mItem", &hashedStringType);
-    d->addPropertyOfType(elementMemberOffset(&AttributeElement::mMethod), "mMethod", &hashedStringType);
+    addMember<Kiv::Base::HashedString>(d, elementMemberOffset(&AttributeElement::mName), "mName");
+    addMember<Kiv::Base::HashedString>(d, elementMemberOffset(&AttributeElement::mItem), "mItem");
+    addMember<Kiv::Base::HashedString>(d, elementMemberOffset(&AttributeElement::mMethod), "mMethod");
 }
 
-ElementDescriptor<AttributeElement, BaseElement, ElementFactoryKind::Registered, &declareAttribute> sAttributeType("Kiv::UI::AttributeElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* AttributeElement::getTypeInfo() const { return &sAttributeType; }
+const Kiv::RTTI::ITypeInfo* AttributeElement::getTypeInfo() const { return Kiv::RTTI::typeOf<AttributeElement>(); }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::AttributeElement>() { return &Kiv::UI::sAttributeType; }
-} // namespace Kiv::RTTI

@@ -13,22 +13,14 @@ const Kiv::RTTI::ITypeInfo* textHolderType(uint64_t)
     return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<Kiv::Base::String>");
 }
 
-void declareValue(Kiv::RTTI::TypeDescriptor* descriptor)
+} // namespace
+
+void AttributeReference::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     descriptor->addPropertyOfType(elementMemberOffset(&AttributeReference::mValue), "mValue", &textHolderType);
 }
 
-ElementPointerDescriptor<AttributeReference> sAttributeReferencePointerType("Kiv::UI::AttributeReference*");
-ElementDescriptor<AttributeReference, BaseElement, ElementFactoryKind::Registered, &declareValue>
-    sAttributeReferenceType("Kiv::UI::AttributeReference");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* AttributeReference::getTypeInfo() const { return &sAttributeReferenceType; }
+const Kiv::RTTI::ITypeInfo* AttributeReference::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::AttributeReference>(); }
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::AttributeReference>() { return &Kiv::UI::sAttributeReferenceType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::AttributeReference*>() { return &Kiv::UI::sAttributeReferencePointerType; }
-} // namespace Kiv::RTTI

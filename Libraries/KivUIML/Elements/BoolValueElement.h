@@ -8,6 +8,8 @@ class BoolValueElement : public ValueElementOf<bool> {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 };
 
 } // namespace Kiv::UI

@@ -1,25 +1,18 @@
 #include "KivUIML/Elements/CheckBoxElement.h"
 
+#include "KivRTTI/Reflection/TypeDescriptor.h"
 #include "KivUI/Controls/CheckBox.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
-#include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<CheckBoxElement> sCheckBoxPointerType("Kiv::UI::CheckBoxElement*");
 // Its scene object is a CheckBox, made by its layout-item creator.
-void declareCheckBox(Kiv::RTTI::TypeDescriptor* descriptor)
+void CheckBoxElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::CheckBox>);
 }
 
-ElementDescriptor<CheckBoxElement, ToggleButtonElement, ElementFactoryKind::Registered, &declareCheckBox> sCheckBoxType("Kiv::UI::CheckBoxElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* CheckBoxElement::getTypeInfo() const { return &sCheckBoxType; }
+const Kiv::RTTI::ITypeInfo* CheckBoxElement::getTypeInfo() const { return Kiv::RTTI::typeOf<CheckBoxElement>(); }
 
 const char* CheckBoxElement::stateName(uint32_t index) const
 {
@@ -28,8 +21,3 @@ const char* CheckBoxElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::CheckBoxElement>() { return &Kiv::UI::sCheckBoxType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::CheckBoxElement*>() { return &Kiv::UI::sCheckBoxPointerType; }
-} // namespace Kiv::RTTI

@@ -13,18 +13,16 @@ namespace Kiv::UI {
 
 namespace {
 
-ElementPointerDescriptor<DropdownElement> sDropdownPointerType("Kiv::UI::DropdownElement*");
 // Its scene object is a Dropdown, made by its layout-item creator.
-void declareDropdown(Kiv::RTTI::TypeDescriptor* descriptor)
+
+} // namespace
+
+void DropdownElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::Dropdown>);
 }
 
-ElementDescriptor<DropdownElement, LayoutNodeElement, ElementFactoryKind::Registered, &declareDropdown> sDropdownType("Kiv::UI::DropdownElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* DropdownElement::getTypeInfo() const { return &sDropdownType; }
+const Kiv::RTTI::ITypeInfo* DropdownElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::DropdownElement>(); }
 
 const char* DropdownElement::stateName(uint32_t index) const
 {
@@ -78,7 +76,3 @@ void DropdownElement::readStateStyle(Control&, const StyleElement& style, const 
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::DropdownElement>() { return &Kiv::UI::sDropdownType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::DropdownElement*>() { return &Kiv::UI::sDropdownPointerType; }
-} // namespace Kiv::RTTI

@@ -11,6 +11,8 @@ class DropdownElement : public LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
     const char* stateName(uint32_t index) const override;
 
     // The style reader and remover of the dropdown tag, called by a UI

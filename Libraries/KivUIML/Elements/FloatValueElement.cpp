@@ -4,24 +4,11 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<FloatValueElement> sFloatValuePointerType("Kiv::UI::FloatValueElement*");
-void declareFloat(Kiv::RTTI::TypeDescriptor* d)
+void FloatValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {
     d->addProperty<float>(elementMemberOffset(&FloatValueElement::mValue), "mValue");
 }
 
-ElementDescriptor<FloatValueElement, ValueElement, ElementFactoryKind::Registered, &declareFloat>
-    sFloatValueType("Kiv::UI::FloatValueElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* FloatValueElement::getTypeInfo() const { return &sFloatValueType; }
+const Kiv::RTTI::ITypeInfo* FloatValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<FloatValueElement>(); }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::FloatValueElement>() { return &Kiv::UI::sFloatValueType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::FloatValueElement*>() { return &Kiv::UI::sFloatValuePointerType; }
-} // namespace Kiv::RTTI

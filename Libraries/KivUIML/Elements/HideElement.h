@@ -12,6 +12,10 @@ public:
     Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
                                          Kiv::Composite::Event* event) override;
 
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+
+    // Clears the node's active flag instead of hiding it.
     bool mDeactivate = false;
 };
 

@@ -1,25 +1,18 @@
 #include "KivUIML/Elements/HitTrapElement.h"
 
 #include "KivComposite/Nodes/HitTrapNode.h"
+#include "KivRTTI/Reflection/TypeDescriptor.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
-#include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<HitTrapElement> sHitTrapPointerType("Kiv::UI::HitTrapElement*");
 // Its scene object is a HitTrapNode, made by its layout-item creator.
-void declareHitTrap(Kiv::RTTI::TypeDescriptor* descriptor)
+void HitTrapElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::Composite::HitTrapNode>);
 }
 
-ElementDescriptor<HitTrapElement, LayoutNodeElement, ElementFactoryKind::Registered, &declareHitTrap> sHitTrapType("Kiv::UI::HitTrapElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* HitTrapElement::getTypeInfo() const { return &sHitTrapType; }
+const Kiv::RTTI::ITypeInfo* HitTrapElement::getTypeInfo() const { return Kiv::RTTI::typeOf<HitTrapElement>(); }
 
 void HitTrapElement::setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node)
 {
@@ -36,8 +29,3 @@ void HitTrapElement::setupLayoutItem(ViewController* view, Kiv::Composite::Layou
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::HitTrapElement>() { return &Kiv::UI::sHitTrapType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::HitTrapElement*>() { return &Kiv::UI::sHitTrapPointerType; }
-} // namespace Kiv::RTTI

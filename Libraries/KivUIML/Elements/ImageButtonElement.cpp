@@ -16,18 +16,16 @@ namespace Kiv::UI {
 
 namespace {
 
-ElementPointerDescriptor<ImageButtonElement> sImageButtonPointerType("Kiv::UI::ImageButtonElement*");
 // Its scene object is a ImageButton, made by its layout-item creator.
-void declareImageButton(Kiv::RTTI::TypeDescriptor* descriptor)
+
+} // namespace
+
+void ImageButtonElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::ImageButton>);
 }
 
-ElementDescriptor<ImageButtonElement, LayoutNodeElement, ElementFactoryKind::Registered, &declareImageButton> sImageButtonType("Kiv::UI::ImageButtonElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* ImageButtonElement::getTypeInfo() const { return &sImageButtonType; }
+const Kiv::RTTI::ITypeInfo* ImageButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::ImageButtonElement>(); }
 
 const char* ImageButtonElement::stateName(uint32_t index) const
 {
@@ -115,7 +113,3 @@ void ImageButtonElement::readStateStyle(Control& control, const StyleElement& st
 
 } // namespace Kiv::UI
 
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::ImageButtonElement>() { return &Kiv::UI::sImageButtonType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ImageButtonElement*>() { return &Kiv::UI::sImageButtonPointerType; }
-} // namespace Kiv::RTTI

@@ -89,6 +89,8 @@ class LayoutNodeElement : public LayoutItemElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     // Null without a creator registry; a plain layout node for an element
     // of exactly this class; else the creator registered for the element's

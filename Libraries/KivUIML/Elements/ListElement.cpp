@@ -1,17 +1,8 @@
 #include "KivUIML/Elements/ListElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<ListElement> sListPointerType("Kiv::UI::ListElement*");
-ElementDescriptor<ListElement, ImageElement> sListType("Kiv::UI::ListElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* ListElement::getTypeInfo() const { return &sListType; }
+const Kiv::RTTI::ITypeInfo* ListElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ListElement>(); }
 
 const char* ListElement::stateName(uint32_t index) const
 {
@@ -20,8 +11,3 @@ const char* ListElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::ListElement>() { return &Kiv::UI::sListType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ListElement*>() { return &Kiv::UI::sListPointerType; }
-} // namespace Kiv::RTTI

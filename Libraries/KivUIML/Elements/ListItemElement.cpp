@@ -1,17 +1,8 @@
 #include "KivUIML/Elements/ListItemElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<ListItemElement> sListItemPointerType("Kiv::UI::ListItemElement*");
-ElementDescriptor<ListItemElement, ImageElement> sListItemType("Kiv::UI::ListItemElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* ListItemElement::getTypeInfo() const { return &sListItemType; }
+const Kiv::RTTI::ITypeInfo* ListItemElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ListItemElement>(); }
 
 const char* ListItemElement::stateName(uint32_t index) const
 {
@@ -20,8 +11,3 @@ const char* ListItemElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::ListItemElement>() { return &Kiv::UI::sListItemType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ListItemElement*>() { return &Kiv::UI::sListItemPointerType; }
-} // namespace Kiv::RTTI

@@ -42,7 +42,7 @@ void DispatchEventAction::update(C::Node* node, float)
 {
     if (!node)
         return;
-    MarkupEvent event(mEventId, mpEvent, mText);
+    MarkupEvent event(mEventId, mText, mpEvent);
     if (mpEvent)
         event.mValue = mpEvent->mValue;
     node->sendEvent(event, true);

@@ -1,77 +1,102 @@
 #include "KivUIML/Elements/MemberSetters.h"
 
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Hash/HashRegistry.h"
 #include "KivRTTI/Reflection/ITypeInfo.h"
-#include "KivUIML/Core/SortedKeyMap.h"
-
-#include <utility>
-#include <vector>
 
 namespace Kiv::UI {
 
+using Kiv::Base::HashPair;
+using Kiv::Base::HashRegistry;
+
 namespace {
 
-struct ClassSetter {
-    const Kiv::RTTI::ITypeInfo* mpType;
-    MemberSetter mpSetter;
-};
+HashRegistry* gpSetterKeys = nullptr;
+HashRegistry* gpMemberSetters = nullptr;
 
-// Member hash -> the classes' setters in registration order.
-SortedKeyMap<std::vector<ClassSetter>>& memberSetters()
+ClassSetterMap* classMapAt(uint32_t index)
 {
-    static SortedKeyMap<std::vector<ClassSetter>> setters;
-    return setters;
-}
-
-// Setter key -> member hash.
-SortedKeyMap<uint32_t>& setterKeys()
-{
-    static SortedKeyMap<uint32_t> keys;
-    return keys;
+    void* slot = gpMemberSetters ? gpMemberSetters->value(index) : nullptr;
+    return slot ? *static_cast<ClassSetterMap**>(slot) : nullptr;
 }
 
 } // namespace
+
+HashRegistry* setterKeys() { return gpSetterKeys; }
+HashRegistry* memberSetters() { return gpMemberSetters; }
 
 void registerMemberAccessor(const Kiv::RTTI::ITypeInfo* type, const Kiv::Base::String& name, MemberSetter setter)
 {
     if (!type || !setter || name.empty())
         return;
+    if (!gpMemberSetters)
+        gpMemberSetters = new HashRegistry(sizeof(ClassSetterMap*));
+    if (!gpSetterKeys)
+        gpSetterKeys = new HashRegistry(sizeof(uint32_t));
+
     const uint32_t memberHash = Kiv::Base::hashFnv1a(name.c_str());
     const Kiv::Base::String setterName = "Set" + name.substr(1);
     const uint32_t setterKey = Kiv::Base::hashFnv1a(setterName.c_str());
-    if (!setterKeys().find(setterKey))
-        setterKeys().at(setterKey) = memberHash;
-    std::vector<ClassSetter>& classes = memberSetters().at(memberHash);
-    for (const ClassSetter& entry : classes)
-        if (entry.mpType == type)
+
+    if (gpSetterKeys->find(setterKey) == HashRegistry::kNone) {
+        const uint32_t index = gpSetterKeys->append(&memberHash);
+        if (HashPair* pair = gpSetterKeys->insert(setterKey))
+            pair->index = index;
+    }
+
+    uint32_t mapIndex = gpMemberSetters->find(memberHash);
+    if (mapIndex == HashRegistry::kNone) {
+        // The value array moves its bytes when it grows, so it holds
+        // pointers to the maps rather than the maps themselves.
+        auto* map = new ClassSetterMap();
+        map->max_load_factor(1.0f);
+        mapIndex = gpMemberSetters->append(&map);
+        HashPair* pair = gpMemberSetters->insert(memberHash);
+        if (mapIndex == HashRegistry::kNone || !pair) {
+            delete map;
             return;
-    classes.push_back({type, setter});
+        }
+        pair->index = mapIndex;
+    }
+    if (ClassSetterMap* map = classMapAt(mapIndex))
+        (*map)[type] = setter;
+}
+
+const ClassSetterMap* findClassSetters(uint32_t memberHash)
+{
+    return gpMemberSetters ? classMapAt(gpMemberSetters->find(memberHash)) : nullptr;
 }
 
 MemberSetter findMemberSetter(const Kiv::RTTI::ITypeInfo* type, uint32_t memberHash)
 {
-    const std::vector<ClassSetter>* classes = type ? memberSetters().find(memberHash) : nullptr;
+    const ClassSetterMap* classes = type ? findClassSetters(memberHash) : nullptr;
     if (!classes)
         return nullptr;
-    for (const ClassSetter& entry : *classes)
-        if (entry.mpType == type)
-            return entry.mpSetter;
-    for (const ClassSetter& entry : *classes)
-        if (type->isKindOf(entry.mpType))
-            return entry.mpSetter;
+    if (auto own = classes->find(type); own != classes->end())
+        return own->second;
+    for (const auto& [base, setter] : *classes)
+        if (type->isKindOf(base))
+            return setter;
     return nullptr;
 }
 
 uint32_t memberForSetterKey(uint32_t setterKey)
 {
-    const uint32_t* member = setterKeys().find(setterKey);
-    return member ? *member : 0;
+    if (!gpSetterKeys)
+        return 0;
+    const void* member = gpSetterKeys->value(gpSetterKeys->find(setterKey));
+    return member ? *static_cast<const uint32_t*>(member) : 0;
 }
 
 void clearMemberSetters()
 {
-    memberSetters().clear();
-    setterKeys().clear();
+    if (gpMemberSetters)
+        for (uint32_t i = 0; i < gpMemberSetters->valueCount(); ++i)
+            delete classMapAt(i);
+    delete gpMemberSetters;
+    delete gpSetterKeys;
+    gpMemberSetters = nullptr;
+    gpSetterKeys = nullptr;
 }
 
 } // namespace Kiv::UI

@@ -1,18 +1,10 @@
 #include "KivUIML/Elements/MusicSelectorElement.h"
 
 #include "KivUIML/Elements/TrackElement.h"
-#include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<MusicSelectorElement> sMusicSelectorPointerType("Kiv::UI::MusicSelectorElement*");
-ElementDescriptor<MusicSelectorElement, BaseElement> sMusicSelectorType("Kiv::UI::MusicSelectorElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* MusicSelectorElement::getTypeInfo() const { return &sMusicSelectorType; }
+const Kiv::RTTI::ITypeInfo* MusicSelectorElement::getTypeInfo() const { return Kiv::RTTI::typeOf<MusicSelectorElement>(); }
 
 const Kiv::Base::String* MusicSelectorElement::selectTrack() const
 {
@@ -24,8 +16,3 @@ const Kiv::Base::String* MusicSelectorElement::selectTrack() const
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::MusicSelectorElement>() { return &Kiv::UI::sMusicSelectorType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::MusicSelectorElement*>() { return &Kiv::UI::sMusicSelectorPointerType; }
-} // namespace Kiv::RTTI

@@ -4,9 +4,7 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-void declarePart(Kiv::RTTI::TypeDescriptor* d)
+void PartElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {
     d->addProperty<Kiv::Base::String>(elementMemberOffset(&PartElement::mMain), "mMain");
     d->addProperty<Kiv::Base::String>(elementMemberOffset(&PartElement::mTail), "mTail");
@@ -14,16 +12,6 @@ void declarePart(Kiv::RTTI::TypeDescriptor* d)
     d->addProperty<float>(elementMemberOffset(&PartElement::mWeight), "mWeight");
 }
 
-ElementPointerDescriptor<PartElement> sPartPointerType("Kiv::UI::PartElement*");
-ElementDescriptor<PartElement, BaseElement, ElementFactoryKind::Registered, &declarePart> sPartType("Kiv::UI::PartElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* PartElement::getTypeInfo() const { return &sPartType; }
+const Kiv::RTTI::ITypeInfo* PartElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PartElement>(); }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::PartElement>() { return &Kiv::UI::sPartType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::PartElement*>() { return &Kiv::UI::sPartPointerType; }
-} // namespace Kiv::RTTI

@@ -1,30 +1,25 @@
 #include "KivUIML/Elements/PlaySoundElement.h"
 
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-namespace {
-
-void declarePlaySound(Kiv::RTTI::TypeDescriptor* d)
+void PlaySoundElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {
-    d->addProperty<SoundElement*>(elementMemberOffset(&PlaySoundElement::mSource), "mSource");
-    d->addProperty<float>(elementMemberOffset(&PlaySoundElement::mVolume), "mVolume");
-    d->addProperty<bool>(elementMemberOffset(&PlaySoundElement::mLooping), "mLooping");
-    d->addProperty<bool>(elementMemberOffset(&PlaySoundElement::mBlocking), "mBlocking");
-    d->addProperty<bool>(elementMemberOffset(&PlaySoundElement::mKill), "mKill");
+    addMember<SoundElement*>(d, elementMemberOffset(&PlaySoundElement::mSource), "mSource");
+    addMember<float>(d, elementMemberOffset(&PlaySoundElement::mVolume), "mVolume");
+    addMember<bool>(d, elementMemberOffset(&PlaySoundElement::mLooping), "mLooping");
+    addMember<bool>(d, elementMemberOffset(&PlaySoundElement::mBlocking), "mBlocking");
+    addMember<bool>(d, elementMemberOffset(&PlaySoundElement::mKill), "mKill");
 }
 
-ElementPointerDescriptor<PlaySoundElement> sPlaySoundPointerType("Kiv::UI::PlaySoundElement*");
-ElementDescriptor<PlaySoundElement, ActionElement, ElementFactoryKind::Registered, &declarePlaySound> sPlaySoundType("Kiv::UI::PlaySoundElement");
+PlaySoundElement::~PlaySoundElement()
+{
+    delete mSource;
+    mSource = nullptr;
+}
 
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* PlaySoundElement::getTypeInfo() const { return &sPlaySoundType; }
+const Kiv::RTTI::ITypeInfo* PlaySoundElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PlaySoundElement>(); }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::PlaySoundElement>() { return &Kiv::UI::sPlaySoundType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::PlaySoundElement*>() { return &Kiv::UI::sPlaySoundPointerType; }
-} // namespace Kiv::RTTI

@@ -8,12 +8,17 @@ namespace Kiv::UI {
 
 class PlaySoundElement : public ActionElement {
 public:
+    PlaySoundElement() = default;
+    ~PlaySoundElement() override;
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    ~PlaySoundElement() override;
     Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
                                          Kiv::Composite::Event* event) override;
 
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+
+    // Owned: deleted with this element.
     SoundElement* mSource = nullptr;
     float mVolume = 1.0f;
     bool mLooping = false;

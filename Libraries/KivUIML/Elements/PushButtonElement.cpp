@@ -1,17 +1,8 @@
 #include "KivUIML/Elements/PushButtonElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<PushButtonElement> sPushButtonPointerType("Kiv::UI::PushButtonElement*");
-ElementDescriptor<PushButtonElement, ImageElement> sPushButtonType("Kiv::UI::PushButtonElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* PushButtonElement::getTypeInfo() const { return &sPushButtonType; }
+const Kiv::RTTI::ITypeInfo* PushButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PushButtonElement>(); }
 
 const char* PushButtonElement::stateName(uint32_t index) const
 {
@@ -20,8 +11,3 @@ const char* PushButtonElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::PushButtonElement>() { return &Kiv::UI::sPushButtonType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::PushButtonElement*>() { return &Kiv::UI::sPushButtonPointerType; }
-} // namespace Kiv::RTTI

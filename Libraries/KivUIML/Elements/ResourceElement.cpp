@@ -1,21 +1,16 @@
 #include "KivUIML/Elements/ResourceElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 #include <algorithm>
 
 namespace Kiv::UI {
 
 namespace {
 
-ElementPointerDescriptor<ResourceElement> sResourcePointerType("Kiv::UI::ResourceElement*");
-ElementDescriptor<ResourceElement, BaseElement> sResourceType("Kiv::UI::ResourceElement");
-
 uint64_t resourceKey(uint32_t themeIndex, uint32_t key) { return uint64_t(themeIndex) << 32 | key; }
 
 } // namespace
 
-const Kiv::RTTI::ITypeInfo* ResourceElement::getTypeInfo() const { return &sResourceType; }
+const Kiv::RTTI::ITypeInfo* ResourceElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ResourceElement>(); }
 
 bool ResourceElement::addResource(uint32_t themeIndex, uint32_t key, BaseElement* element)
 {
@@ -39,8 +34,3 @@ BaseElement* ResourceElement::findResource(uint32_t themeIndex, uint32_t key) co
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::ResourceElement>() { return &Kiv::UI::sResourceType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ResourceElement*>() { return &Kiv::UI::sResourcePointerType; }
-} // namespace Kiv::RTTI

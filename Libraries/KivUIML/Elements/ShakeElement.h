@@ -11,6 +11,8 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
                                          Kiv::Composite::Event* event) override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     float mStrengthStart = 5.0f;
     float mStrengthEnd = 1.0f;

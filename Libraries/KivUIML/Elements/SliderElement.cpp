@@ -1,17 +1,8 @@
 #include "KivUIML/Elements/SliderElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<SliderElement> sSliderPointerType("Kiv::UI::SliderElement*");
-ElementDescriptor<SliderElement, LayoutNodeElement> sSliderType("Kiv::UI::SliderElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* SliderElement::getTypeInfo() const { return &sSliderType; }
+const Kiv::RTTI::ITypeInfo* SliderElement::getTypeInfo() const { return Kiv::RTTI::typeOf<SliderElement>(); }
 
 const char* SliderElement::stateName(uint32_t index) const
 {
@@ -20,8 +11,3 @@ const char* SliderElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::SliderElement>() { return &Kiv::UI::sSliderType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::SliderElement*>() { return &Kiv::UI::sSliderPointerType; }
-} // namespace Kiv::RTTI

@@ -1,21 +1,15 @@
 #include "KivUIML/Elements/SpacingElement.h"
 
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-namespace {
+void SpacingElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
+{
+    addMember<UIMLProperty<int>>(d, elementMemberOffset(&SpacingElement::mValue), "mValue");
+}
 
-ElementPointerDescriptor<SpacingElement> sSpacingPointerType("Kiv::UI::SpacingElement*");
-ElementDescriptor<SpacingElement, BaseElement> sSpacingType("Kiv::UI::SpacingElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* SpacingElement::getTypeInfo() const { return &sSpacingType; }
+const Kiv::RTTI::ITypeInfo* SpacingElement::getTypeInfo() const { return Kiv::RTTI::typeOf<SpacingElement>(); }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::SpacingElement>() { return &Kiv::UI::sSpacingType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::SpacingElement*>() { return &Kiv::UI::sSpacingPointerType; }
-} // namespace Kiv::RTTI

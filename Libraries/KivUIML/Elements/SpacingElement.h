@@ -1,5 +1,6 @@
 #pragma once
 // Fixed space between the items of a box layout.
+#include "KivUIML/Core/BaseProperty.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +9,10 @@ class SpacingElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+
+    UIMLProperty<int> mValue{1};
 };
 
 } // namespace Kiv::UI

@@ -10,6 +10,8 @@ class StateElement : public SetterContainer {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     // The state's name, as the control's visual states are named.
     Kiv::Base::String mName;

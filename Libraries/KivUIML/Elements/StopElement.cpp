@@ -1,26 +1,15 @@
 #include "KivUIML/Elements/StopElement.h"
 
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
 
-namespace {
-
-void declareStop(Kiv::RTTI::TypeDescriptor* d)
+void StopElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {
-    d->addProperty<Kiv::Base::String>(elementMemberOffset(&StopElement::mTarget), "mTarget");
+    addMember<Kiv::Base::String>(d, elementMemberOffset(&StopElement::mTarget), "mTarget");
 }
 
-ElementPointerDescriptor<StopElement> sStopPointerType("Kiv::UI::StopElement*");
-ElementDescriptor<StopElement, ActionElement, ElementFactoryKind::Registered, &declareStop> sStopType("Kiv::UI::StopElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* StopElement::getTypeInfo() const { return &sStopType; }
+const Kiv::RTTI::ITypeInfo* StopElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StopElement>(); }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::StopElement>() { return &Kiv::UI::sStopType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::StopElement*>() { return &Kiv::UI::sStopPointerType; }
-} // namespace Kiv::RTTI

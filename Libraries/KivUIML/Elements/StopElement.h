@@ -17,6 +17,8 @@ public:
                                          Kiv::Composite::Event* event) override;
     // The callback action's run function: (element, view controller, node, action).
     static void onRun(void* element, void* view, Kiv::Composite::Node* node, Kiv::Composite::CallbackAction* action);
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     Kiv::Base::String mTarget;
 };

@@ -12,6 +12,8 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     Kiv::Composite::Action* createAction(ViewController* view, BaseElement* owner, Kiv::Composite::Node* node,
                                          Kiv::Composite::Event* event) override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     Kiv::Base::String mTrackName;
 };

@@ -1,21 +1,7 @@
 #include "KivUIML/Elements/StretchElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<StretchElement> sStretchPointerType("Kiv::UI::StretchElement*");
-ElementDescriptor<StretchElement, BaseElement> sStretchType("Kiv::UI::StretchElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* StretchElement::getTypeInfo() const { return &sStretchType; }
+const Kiv::RTTI::ITypeInfo* StretchElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StretchElement>(); }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::StretchElement>() { return &Kiv::UI::sStretchType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::StretchElement*>() { return &Kiv::UI::sStretchPointerType; }
-} // namespace Kiv::RTTI

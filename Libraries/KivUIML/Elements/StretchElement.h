@@ -1,5 +1,6 @@
 #pragma once
 // Stretchable space between the items of a box layout.
+#include "KivUIML/Core/BaseProperty.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +9,9 @@ class StretchElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    // The stretch factor; not a markup member.
+    UIMLProperty<int> mValue{1};
 };
 
 } // namespace Kiv::UI

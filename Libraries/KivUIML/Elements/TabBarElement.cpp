@@ -1,17 +1,8 @@
 #include "KivUIML/Elements/TabBarElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<TabBarElement> sTabBarPointerType("Kiv::UI::TabBarElement*");
-ElementDescriptor<TabBarElement, ImageElement> sTabBarType("Kiv::UI::TabBarElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* TabBarElement::getTypeInfo() const { return &sTabBarType; }
+const Kiv::RTTI::ITypeInfo* TabBarElement::getTypeInfo() const { return Kiv::RTTI::typeOf<TabBarElement>(); }
 
 const char* TabBarElement::stateName(uint32_t index) const
 {
@@ -20,8 +11,3 @@ const char* TabBarElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::TabBarElement>() { return &Kiv::UI::sTabBarType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::TabBarElement*>() { return &Kiv::UI::sTabBarPointerType; }
-} // namespace Kiv::RTTI

@@ -1,16 +1,8 @@
 #include "KivUIML/Elements/TextFieldElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
-namespace {
-
-ElementDescriptor<TextFieldElement, ImageElement> sTextFieldType("Kiv::UI::TextFieldElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* TextFieldElement::getTypeInfo() const { return &sTextFieldType; }
+const Kiv::RTTI::ITypeInfo* TextFieldElement::getTypeInfo() const { return Kiv::RTTI::typeOf<TextFieldElement>(); }
 
 const char* TextFieldElement::stateName(uint32_t index) const
 {
@@ -19,7 +11,3 @@ const char* TextFieldElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::TextFieldElement>() { return &Kiv::UI::sTextFieldType; }
-} // namespace Kiv::RTTI

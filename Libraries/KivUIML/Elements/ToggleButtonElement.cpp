@@ -1,17 +1,8 @@
 #include "KivUIML/Elements/ToggleButtonElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<ToggleButtonElement> sToggleButtonPointerType("Kiv::UI::ToggleButtonElement*");
-ElementDescriptor<ToggleButtonElement, PushButtonElement> sToggleButtonType("Kiv::UI::ToggleButtonElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* ToggleButtonElement::getTypeInfo() const { return &sToggleButtonType; }
+const Kiv::RTTI::ITypeInfo* ToggleButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ToggleButtonElement>(); }
 
 const char* ToggleButtonElement::stateName(uint32_t index) const
 {
@@ -20,8 +11,3 @@ const char* ToggleButtonElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::ToggleButtonElement>() { return &Kiv::UI::sToggleButtonType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::ToggleButtonElement*>() { return &Kiv::UI::sToggleButtonPointerType; }
-} // namespace Kiv::RTTI

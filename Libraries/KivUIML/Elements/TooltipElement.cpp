@@ -1,17 +1,8 @@
 #include "KivUIML/Elements/TooltipElement.h"
 
-#include "KivUIML/Reflection/MarkupDescriptor.h"
-
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<TooltipElement> sTooltipPointerType("Kiv::UI::TooltipElement*");
-ElementDescriptor<TooltipElement, LayoutNodeElement> sTooltipType("Kiv::UI::TooltipElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* TooltipElement::getTypeInfo() const { return &sTooltipType; }
+const Kiv::RTTI::ITypeInfo* TooltipElement::getTypeInfo() const { return Kiv::RTTI::typeOf<TooltipElement>(); }
 
 const char* TooltipElement::stateName(uint32_t index) const
 {
@@ -20,8 +11,3 @@ const char* TooltipElement::stateName(uint32_t index) const
 }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::TooltipElement>() { return &Kiv::UI::sTooltipType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::TooltipElement*>() { return &Kiv::UI::sTooltipPointerType; }
-} // namespace Kiv::RTTI

@@ -1,5 +1,6 @@
 #pragma once
 // A step that does nothing; mMessage is kept for the document's reader only.
+// Writes a line to the log.
 #include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 
@@ -17,6 +18,8 @@ public:
                                          Kiv::Composite::Event* event) override;
     // The callback action's run function: (element, view controller, node, action).
     static void onRun(void* element, void* view, Kiv::Composite::Node* node, Kiv::Composite::CallbackAction* action);
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     Kiv::Base::String mMessage;
 };

@@ -4,24 +4,11 @@
 
 namespace Kiv::UI {
 
-namespace {
-
-ElementPointerDescriptor<Vector3ValueElement> sVector3ValuePointerType("Kiv::UI::Vector3ValueElement*");
-void declareVector3(Kiv::RTTI::TypeDescriptor* d)
+void Vector3ValueElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {
     d->addProperty<Kiv::Math::Vector3>(elementMemberOffset(&Vector3ValueElement::mValue), "mValue");
 }
 
-ElementDescriptor<Vector3ValueElement, ValueElement, ElementFactoryKind::Registered, &declareVector3>
-    sVector3ValueType("Kiv::UI::Vector3ValueElement");
-
-} // namespace
-
-const Kiv::RTTI::ITypeInfo* Vector3ValueElement::getTypeInfo() const { return &sVector3ValueType; }
+const Kiv::RTTI::ITypeInfo* Vector3ValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Vector3ValueElement>(); }
 
 } // namespace Kiv::UI
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::UI::Vector3ValueElement>() { return &Kiv::UI::sVector3ValueType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::Vector3ValueElement*>() { return &Kiv::UI::sVector3ValuePointerType; }
-} // namespace Kiv::RTTI

@@ -16,6 +16,8 @@ public:
     ~WStringsValueElement() override;
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members (and its creator) to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 };
 
 } // namespace Kiv::UI

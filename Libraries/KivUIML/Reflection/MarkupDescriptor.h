@@ -4,14 +4,18 @@
 // base at offset 0 and a registered factory that gives a zero-filled,
 // default-constructed element; its pointer type is a pointer descriptor
 // whose factory gives a null slot. Abstract bases are declared without a
-// factory. Include only in files that declare descriptors:
+// factory, and their construct leaves the storage alone. The markup's own
+// classes are built by the markup type registration, in catalogue order
+// (Registration/CoreRegistration.cpp); include this only in files that
+// declare descriptors:
 //
 //   ElementPointerDescriptor<RectElement> sRectPointerType("Kiv::UI::RectElement*");
 //   ElementDescriptor<RectElement, LayoutNodeElement> sRectType("Kiv::UI::RectElement");
 //
 // A class's members, when it has any, are added by a set-up function given
-// as the descriptor's fourth template argument; it runs after the class tag
-// and the base are declared and before the registration.
+// as the descriptor's fourth template argument (an element class's own
+// declareMembers); it runs after the class tag and the base are declared
+// and before the registration.
 #include "KivRTTI/Reflection/ClassDescriptor.h"
 #include "KivRTTI/Reflection/PointerDescriptor.h"
 #include "KivRTTI/Reflection/Registry.h"
@@ -51,6 +55,13 @@ void* createMarkupElement()
 // Whether an element class is registered with a factory.
 enum class ElementFactoryKind { Registered, Abstract };
 
+// Whether a member set-up is given (compared as template arguments: the
+// address of a function defined elsewhere is no constant to test).
+template <Kiv::RTTI::TypeDescriptor::SetupCallback Members>
+inline constexpr bool kHasMembers = true;
+template <>
+inline constexpr bool kHasMembers<nullptr> = false;
+
 // Base is void for a root class; Members, when given, adds the class's
 // members.
 template <class T, class Base, ElementFactoryKind Kind = ElementFactoryKind::Registered,
@@ -59,13 +70,21 @@ class ElementDescriptor : public Kiv::RTTI::ClassDescriptor<T> {
 public:
     explicit ElementDescriptor(const char* name) : Kiv::RTTI::ClassDescriptor<T>(name, &declare) {}
 
+    // An abstract base is never made in place: the storage is left as it
+    // was.
+    void construct(void* at) const override
+    {
+        if constexpr (Kind == ElementFactoryKind::Registered)
+            Kiv::RTTI::ClassDescriptor<T>::construct(at);
+    }
+
 private:
     static void declare(Kiv::RTTI::TypeDescriptor* descriptor)
     {
         descriptor->setClassTag(1);
         if constexpr (!std::is_void_v<Base>)
             descriptor->addBaseType(Kiv::RTTI::typeOf<Base>(), elementBaseOffset<T, Base>());
-        if constexpr (Members != nullptr)
+        if constexpr (kHasMembers<Members>)
             Members(descriptor);
         if constexpr (Kind == ElementFactoryKind::Registered)
             Kiv::RTTI::registerDescriptor(descriptor, &createMarkupElement<T>);

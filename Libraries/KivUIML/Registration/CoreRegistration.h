@@ -1,14 +1,18 @@
 #pragma once
-// The registration of the markup core's reflected types: the value types and
-// property holders (KivUIML/Core/CoreTypes.h), the easing names and the
-// action elements with their pointer types (KivUIML/Elements/
-// ActionElements.h); and of the built-in element tags and converters.
+// The registration of the markup's reflected types: the value types and
+// property holders (KivUIML/Core/CoreTypes.h), the enumerations
+// (KivUIML/Core/MarkupEnums.h; the input ones are the input system's own),
+// the arrays and every markup element class with its pointer type (each
+// class's members are declared by its own file); and of the built-in
+// element tags and converters.
 //
-// The descriptors live in one file and are built in one fixed order, each
-// element pointer type just before its class, on the first call of
-// buildUIMLCoreTypes; a static initialiser of that file makes the first call
-// before the program's entry, and any other static initialiser may make it
-// earlier. They are destroyed at exit in reverse order.
+// The descriptors and their typeOf answers live in one file, so any user of
+// a markup type links it in. They are built in the catalogue's fixed order,
+// each completely before the next and each element pointer type just
+// before its class, on the first call of buildUIMLCoreTypes; a static
+// initialiser of that file makes the first call before the program's entry,
+// and any other static initialiser may make it earlier. They are destroyed
+// at exit in reverse order.
 namespace Kiv::UI {
 
 // Builds the descriptors once; later calls do nothing.

@@ -120,6 +120,20 @@ const std::vector<Row>& rows()
         {"Kiv::UI::DelayElement", kClass, true, kActionBase, {"mDuration"}},
         {"Kiv::UI::MoveToElement", kClass, true, kActionBase, {"mEasing", "mX", "mY", "mDuration"}},
         {"Kiv::UI::MoveByElement", kClass, true, kActionBase, {"mEasing", "mX", "mY", "mDuration"}},
+        {"Kiv::UI::ShakeElement", kClass, true, kActionBase, {"mStrengthStart", "mStrengthEnd", "mFrequency", "mDuration"}},
+        {"Kiv::UI::ShowElement", kClass, true, kActionBase, {"mDuration"}},
+        {"Kiv::UI::HideElement", kClass, true, kActionBase, {"mDeactivate", "mDuration"}},
+        {"Kiv::UI::PlaySoundElement", kClass, true, kActionBase,
+         {"mSource", "mVolume", "mLooping", "mBlocking", "mKill", "mDuration"}},
+        {"Kiv::UI::PlayMusicElement", kClass, true, kActionBase, {"mTrackName", "mVolume", "mDuration"}},
+        {"Kiv::UI::StopMusicElement", kClass, true, kActionBase, {"mTrackName", "mDuration"}},
+        {"Kiv::UI::ApplyActionElement", kClass, true, kActionBase, {"mTarget", "mAction", "mDuration"}},
+        {"Kiv::UI::StopElement", kClass, true, kActionBase, {"mTarget", "mDuration"}},
+        {"Kiv::UI::TraceElement", kClass, true, kActionBase, {"mMessage", "mDuration"}},
+        {"Kiv::UI::AttributeElement", kClass, true, "Kiv::UI::BaseElement", {"mName", "mItem", "mMethod"}},
+        {"Kiv::UI::SpacingElement", kClass, true, "Kiv::UI::BaseElement", {"mValue"}},
+        {"Kiv::UI::StretchElement", kClass, true, "Kiv::UI::BaseElement", {}},
+        {"Kiv::UI::StrutElement", kClass, true, "Kiv::UI::BaseElement", {"mValue", "mExpanding"}},
     };
     return sRows;
 }
