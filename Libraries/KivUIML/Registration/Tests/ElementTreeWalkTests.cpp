@@ -93,12 +93,13 @@ const R::ITypeInfo* Recording::getTypeInfo() const { return &sRecordingType; }
 
 // The tint member's setter: a value that does not convert leaves the tint.
 bool gTintAnswer = true;
-void setTint(BaseElement* element, C::LayoutItem*, const R::ITypeInfo* type, const void* value, uint32_t key)
+bool setTint(BaseElement* element, C::LayoutItem*, const R::ITypeInfo* type, const void* value, uint32_t key)
 {
     Kiv::Base::Color tint;
     gTintAnswer = assignPropertyValue(type, value, R::typeOf<Kiv::Base::Color>(), &tint, key);
     if (gTintAnswer)
         static_cast<Recording*>(element)->mTint = tint;
+    return gTintAnswer;
 }
 
 class ElementTreeWalk : public Kiv::Testing::ActionPoolTest {
