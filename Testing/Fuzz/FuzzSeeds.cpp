@@ -191,7 +191,13 @@ Seeds uimlSourceSeeds()
             {"colours", "<Application><Application.Resources><Resource><Color Key=\"tint\" Value=\"Magenta\"/>"
                         "<Color Key=\"bad\" Value=\"purple\"/><Color Key=\"hex\" Value=\"#12\"/>"
                         "<Color Key=\"list\" Value=\"300,0,0\"/></Resource></Application.Resources>"
-                        "</Application>"}};
+                        "</Application>"},
+            {"labels", "<BoxLayout><Label Text=\"Wrapped and justified\" WordWrap=\"true\" "
+                       "WrappingAlignment=\"JUSTIFIED\" TextCellAlignment=\"ALIGN_TOP_LEFT\" Shadow=\"yes\" "
+                       "ShadowColor=\"#FF000080\" FakeOutline=\"1\" ScaleToFit=\"true\" ScaleToFitArea=\"x\" "
+                       "TextColor=\"0,255,0\" Font=\"font_heading\" Enabled=\"false\"/><Label "
+                       "TextCellAlignment=\"ALIGN_NOWHERE\" WrappingAlignment=\"7\" ShadowColor=\"#zz\" "
+                       "Font=\"build://UI/Fonts/Title.font\">Content</Label></BoxLayout>"}};
 }
 
 // The same layouts compiled, once with the smallest and once with the
