@@ -1,13 +1,15 @@
 // A markup view built headless on the UI bench from a compiled page: a titled
-// content page with an attribute element, a box holding a second box, both
-// spacings bound to "Count", and names on both boxes. The view is
+// content page with an attribute element, a box holding a second box and a
+// label, both spacings bound to "Count", the label's text bound to "Title",
+// and names on all three. The view is
 // instantiated, pushed "Title" and "Count", sent a trigger naming the inner
 // box and reloaded by the document manager. Each step is one line with the
 // named items the view found, the attribute table, the title, the
-// instantiation count and both boxes' spacings (the runner adds every
+// instantiation count, both boxes' spacings and the label's text (the runner adds every
 // warning and error logged).
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Layout/LayoutBox.h"
+#include "KivUI/Controls/Label.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivUIML/Core/UIMLEvents.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
@@ -33,8 +35,9 @@ namespace C = Kiv::Composite;
 const char* const kPage = "<ContentPage Title=\"Shop\"><Attribute Name=\"Size\"/>"
                           "<BoxLayout Name=\"Outer\" Spacing=\"{Binding Path=Count}\">"
                           "<BoxLayout Name=\"Inner\" Spacing=\"{Binding Path=Count}\"/>"
+                          "<Label Name=\"Caption\" Text=\"{Binding Path=Title}\"/>"
                           "</BoxLayout></ContentPage>";
-const char* const kNames[] = {"Outer", "Inner", nullptr};
+const char* const kNames[] = {"Outer", "Inner", "Caption", nullptr};
 
 C::LayoutBox* outerBox(const Kiv::UI::ViewController& view)
 {
@@ -48,17 +51,32 @@ C::LayoutBox* innerBox(const Kiv::UI::ViewController& view)
     return item ? dynamic_cast<C::LayoutBox*>(item->asLayout()) : nullptr;
 }
 
+const Kiv::UI::Label* caption(const Kiv::UI::ViewController& view)
+{
+    C::LayoutBox* outer = outerBox(view);
+    C::LayoutItem* item = outer && outer->getItemCount() > 1 ? outer->getItemAt(1) : nullptr;
+    return item ? dynamic_cast<const Kiv::UI::Label*>(item->getNode()) : nullptr;
+}
+
 void traceStep(ScenarioTrace& trace, const char* step, const Kiv::UI::ViewController& view)
 {
     std::string title;
     view.title().toString(title);
     const C::LayoutBox* outer = outerBox(view);
     const C::LayoutBox* inner = innerBox(view);
-    trace.line("%s: instantiations %u title \"%s\" attributes %u Size %s outer spacing %s inner spacing %s", step,
+    std::string text = "-";
+    if (const Kiv::UI::Label* label = caption(view)) {
+        text.clear();
+        label->getText().toString(text);
+        text = "\"" + text + "\"";
+    }
+    trace.line("%s: instantiations %u title \"%s\" attributes %u Size %s outer spacing %s inner spacing %s "
+               "caption %s",
+               step,
                view.instantiations(), title.c_str(), view.attributeCount(),
                view.findAttribute(Kiv::Base::hashFnv1a("Size")) ? "yes" : "no",
                outer ? std::to_string(outer->mSpacing).c_str() : "-",
-               inner ? std::to_string(inner->mSpacing).c_str() : "-");
+               inner ? std::to_string(inner->mSpacing).c_str() : "-", text.c_str());
     traceNamedItems(trace, view, kNames);
 }
 
