@@ -203,6 +203,10 @@ Seeds uimlSourceSeeds()
                        "<Image Source=\"icons:\"/><Image>heart</Image>"
                        "<Image Source=\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa:x\"/>"
                        "</BoxLayout></ContentPage>"},
+            {"colours", "<Application><Application.Resources><Resource><Color Key=\"tint\" Value=\"Magenta\"/>"
+                        "<Color Key=\"bad\" Value=\"purple\"/><Color Key=\"hex\" Value=\"#12\"/>"
+                        "<Color Key=\"list\" Value=\"300,0,0\"/></Resource></Application.Resources>"
+                        "</Application>"},
             {"labels", "<BoxLayout><Label Text=\"Wrapped and justified\" WordWrap=\"true\" "
                        "WrappingAlignment=\"JUSTIFIED\" TextCellAlignment=\"ALIGN_TOP_LEFT\" Shadow=\"yes\" "
                        "ShadowColor=\"#FF000080\" FakeOutline=\"1\" ScaleToFit=\"true\" ScaleToFitArea=\"x\" "
@@ -813,6 +817,13 @@ Seeds hostOptionSeeds()
     return {{"all-flags", std::string(options, sizeof options - 1)}, {"help", "--help"}};
 }
 
+// Colour texts, one a line: numeric, named in mixed case, and neither.
+Seeds uimlValueSeeds()
+{
+    return {{"colours", "#FF0000\n255,0,0\n300,0,0,12\n#12\nClear\nMagenta\npurple\n"},
+            {"names", std::string("black0\0Orange\nBROWN\0\0gray", 25)}};
+}
+
 Seeds textSeeds()
 {
     return {{"date", std::string(1, '\0') + "2024-03-05T10:20:30.5+01:00"},
@@ -1311,6 +1322,7 @@ int main(int argc, char** argv)
         {"eventscript", eventScriptSeeds()},
         {"hostoptions", hostOptionSeeds()},
         {"text", textSeeds()},
+        {"uimlvalues", uimlValueSeeds()},
         {"base64", base64Seeds()},
         {"videoloader", videoSeeds()},
         {"webtitle", webTitleSeeds()},
