@@ -171,11 +171,25 @@ bool textToColor(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, v
     return parseColorText(text(source).c_str(), *static_cast<Kiv::Base::Color*>(target));
 }
 
-// Up to four values of the format; the count read, 0 for none.
-int scanFour(const String& value, const char* format, float (&values)[4])
+// Up to `count` comma-separated floats, read as "%f,%f,..." reads them
+// (blanks before each number, none before a comma); the count read, 0 for
+// none. Screens convert many of these as they open, so no format is parsed.
+int scanFloats(const String& value, int count, float (&values)[4])
 {
-    const int read = Kiv::Base::strScan(value.c_str(), format, &values[0], &values[1], &values[2], &values[3]);
-    return read < 0 ? 0 : read;
+    const char* at = value.c_str();
+    int read = 0;
+    while (read < count) {
+        char* end = nullptr;
+        const float number = std::strtof(at, &end);
+        if (end == at)
+            break;
+        values[read++] = number;
+        at = end;
+        if (*at != ',')
+            break;
+        ++at;
+    }
+    return read;
 }
 
 // What a vector of `count` components holds after `read` values: one value
@@ -192,7 +206,7 @@ bool fillVector(float* components, int count, const float (&values)[4], int read
 bool textToVector2(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
 {
     float values[4] = {};
-    const int read = scanFour(text(source), "%f,%f", values);
+    const int read = scanFloats(text(source), 2, values);
     auto* vector = static_cast<Kiv::Math::Vector2*>(target);
     float components[2] = {vector->x, vector->y};
     if (!fillVector(components, 2, values, read))
@@ -205,7 +219,7 @@ bool textToVector2(const R::ITypeInfo*, const void* source, const R::ITypeInfo*,
 bool textToVector3(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
 {
     float values[4] = {};
-    const int read = scanFour(text(source), "%f,%f,%f", values);
+    const int read = scanFloats(text(source), 3, values);
     auto* vector = static_cast<Kiv::Math::Vector3*>(target);
     float components[3] = {vector->x, vector->y, vector->z};
     if (!fillVector(components, 3, values, read))
@@ -219,7 +233,7 @@ bool textToVector3(const R::ITypeInfo*, const void* source, const R::ITypeInfo*,
 bool textToVector4(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
 {
     float values[4] = {};
-    const int read = scanFour(text(source), "%f,%f,%f,%f", values);
+    const int read = scanFloats(text(source), 4, values);
     auto* vector = static_cast<Kiv::Math::Vector4*>(target);
     float components[4] = {vector->x, vector->y, vector->z, vector->w};
     if (!fillVector(components, 4, values, read))
