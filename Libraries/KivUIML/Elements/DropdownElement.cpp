@@ -4,7 +4,14 @@
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MarkupStyleTables.h"
+#include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/StringsValueElement.h"
+#include "KivUIML/Elements/ViewController.h"
+#include "KivUIML/Elements/WStringValueElement.h"
+#include "KivUIML/Elements/WStringsValueElement.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
+#include "KivRTTI/Reflection/Registry.h"
+#include "KivUI/Events/UIEventIds.h"
 
 #include <string>
 #include <utility>
@@ -13,13 +20,120 @@ namespace Kiv::UI {
 
 namespace {
 
-// Its scene object is a Dropdown, made by its layout-item creator.
+namespace C = Kiv::Composite;
+namespace R = Kiv::RTTI;
+
+Dropdown* dropdownOf(C::LayoutItem* item) { return item ? dynamic_cast<Dropdown*>(item->getNode()) : nullptr; }
+
+// A pushed value in the member's type: taken as it is when it has that
+// type, else converted; false when it does not convert.
+template <class T>
+bool convertedValue(const R::ITypeInfo* valueType, const void* value, uint32_t converterKey, T& out)
+{
+    return value && valueType && assignPropertyValue(valueType, value, R::typeOf<T>(), &out, converterKey);
+}
+
+uint32_t lengthOf(int32_t value) { return value > 0 ? uint32_t(value) : 0u; }
+
+void setEnabledMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* type, const void* value, uint32_t key)
+{
+    Dropdown* dropdown = dropdownOf(item);
+    bool on = false;
+    if (dropdown && convertedValue(type, value, key, on))
+        dropdown->setEnabled(on);
+}
+
+void setExpandedListHeightMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* type, const void* value,
+                                 uint32_t key)
+{
+    Dropdown* dropdown = dropdownOf(item);
+    int32_t height = 0;
+    if (dropdown && convertedValue(type, value, key, height))
+        dropdown->setExpandedListHeight(lengthOf(height));
+}
+
+void setSelectedIndexMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* type, const void* value,
+                            uint32_t key)
+{
+    Dropdown* dropdown = dropdownOf(item);
+    int32_t index = 0;
+    if (dropdown && convertedValue(type, value, key, index))
+        dropdown->setSelectedIndex(uint32_t(index));
+}
+
+// A pushed option list: an engine array of wide texts, taken as it is or
+// converted into one.
+void setOptionsMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* type, const void* value, uint32_t key)
+{
+    Dropdown* dropdown = dropdownOf(item);
+    const R::ITypeInfo* arrayType = wideTextArrayType(0);
+    if (!dropdown || !arrayType || !type || !value)
+        return;
+    R::ArrayOf<Kiv::Base::WString> converted;
+    const R::ArrayOf<Kiv::Base::WString>* texts = nullptr;
+    if (type->isSameType(arrayType))
+        texts = static_cast<const R::ArrayOf<Kiv::Base::WString>*>(value);
+    else if (assignPropertyValue(type, value, arrayType, &converted, key))
+        texts = &converted;
+    if (texts) {
+        Kiv::Base::Array<Kiv::Base::WString> options;
+        for (uint32_t i = 0; i < texts->mCount; ++i)
+            options.add(texts->elements()[i]);
+        dropdown->setOptions(options);
+    }
+    releaseTextArray(converted);
+}
+
+const R::ITypeInfo* eventActionType(uint64_t) { return R::findDescriptorByName("Kiv::UI::EventAction"); }
 
 } // namespace
 
+DropdownElement::~DropdownElement() { delete mpOptions; }
+
+// Its scene object is a Dropdown, made by its layout-item creator.
 void DropdownElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::Dropdown>);
+    registerSetters();
+    addMember<UIMLProperty<bool>>(descriptor, elementMemberOffset(&DropdownElement::mEnabled), "mEnabled");
+    addMember<WStringsValueElement*>(descriptor, elementMemberOffset(&DropdownElement::mpOptions), "mOptions");
+    addMember<UIMLProperty<int>>(descriptor, elementMemberOffset(&DropdownElement::mExpandedListHeight),
+                                 "mExpandedListHeight");
+    addMember<UIMLProperty<int>>(descriptor, elementMemberOffset(&DropdownElement::mSelectedIndex), "mSelectedIndex");
+    descriptor->addPropertyOfType(elementMemberOffset(&DropdownElement::mSelected), "mSelected", &eventActionType);
+    descriptor->addPropertyOfType(elementMemberOffset(&DropdownElement::mExpanded), "mExpanded", &eventActionType);
+}
+
+void DropdownElement::registerSetters()
+{
+    const R::ITypeInfo* type = R::typeOf<DropdownElement>();
+    registerMemberAccessor(type, "mEnabled", &setEnabledMember);
+    registerMemberAccessor(type, "mOptions", &setOptionsMember);
+    registerMemberAccessor(type, "mExpandedListHeight", &setExpandedListHeightMember);
+    registerMemberAccessor(type, "mSelectedIndex", &setSelectedIndexMember);
+}
+
+void DropdownElement::setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node)
+{
+    LayoutNodeElement::setupLayoutItem(view, node);
+    auto* dropdown = dynamic_cast<Dropdown*>(node);
+    if (!dropdown)
+        return;
+    const Kiv::Base::String style = effectiveValue(mStyle, view, R::typeOf<Kiv::Base::String>());
+    if (!style.empty())
+        dropdown->setStyleName(style.c_str());
+    dropdown->setEnabled(effectiveValue(mEnabled, view, R::typeOf<bool>()));
+    if (!mExpandedListHeight.isEmpty())
+        dropdown->setExpandedListHeight(lengthOf(effectiveValue(mExpandedListHeight, view, R::typeOf<int>())));
+    Kiv::Base::Array<Kiv::Base::WString> options;
+    if (mpOptions)
+        for (const BaseElement* child : mpOptions->children())
+            if (const auto* text = dynamic_cast<const WStringValueElement*>(child))
+                options.add(text->mValue);
+    dropdown->addOptions(options);
+    dropdown->setSelectedIndex(uint32_t(effectiveValue(mSelectedIndex, view, R::typeOf<int>())));
+    EventAction::bind(this, dropdown, view, EVENT_SELECT_ITEM, &mSelected);
+    EventAction::bind(this, dropdown, view, EVENT_SELECT, &mExpanded);
 }
 
 const Kiv::RTTI::ITypeInfo* DropdownElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::DropdownElement>(); }

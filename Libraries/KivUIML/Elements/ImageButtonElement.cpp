@@ -7,7 +7,11 @@
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MarkupStyleTables.h"
+#include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
+#include "KivComposite/Events/UIEvents.h"
+#include "KivUI/Events/UIEventIds.h"
 
 #include <string>
 #include <utility>
@@ -16,13 +20,62 @@ namespace Kiv::UI {
 
 namespace {
 
-// Its scene object is a ImageButton, made by its layout-item creator.
+namespace C = Kiv::Composite;
+namespace R = Kiv::RTTI;
+
+void setEnabledMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* type, const void* value, uint32_t key)
+{
+    auto* button = item ? dynamic_cast<ImageButton*>(item->getNode()) : nullptr;
+    bool on = false;
+    if (button && value && type && assignPropertyValue(type, value, R::typeOf<bool>(), &on, key))
+        button->setEnabled(on);
+}
+
+const R::ITypeInfo* eventActionType(uint64_t) { return R::findDescriptorByName("Kiv::UI::EventAction"); }
 
 } // namespace
 
+ImageButtonElement::~ImageButtonElement()
+{
+    delete mpMainImage;
+    delete mpOverlayImage;
+    delete mpOverlayLabel;
+}
+
+// Its scene object is an ImageButton, made by its layout-item creator.
 void ImageButtonElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::ImageButton>);
+    descriptor->addPropertyOfType(elementMemberOffset(&ImageButtonElement::mClicked), "mClicked", &eventActionType);
+    registerSetters();
+    addMember<UIMLProperty<bool>>(descriptor, elementMemberOffset(&ImageButtonElement::mEnabled), "mEnabled");
+    addMember<ImageElement*>(descriptor, elementMemberOffset(&ImageButtonElement::mpMainImage), "mMainImage");
+    addMember<ImageElement*>(descriptor, elementMemberOffset(&ImageButtonElement::mpOverlayImage), "mOverlayImage");
+    addMember<LabelElement*>(descriptor, elementMemberOffset(&ImageButtonElement::mpOverlayLabel), "mOverlayLabel");
+}
+
+void ImageButtonElement::registerSetters()
+{
+    registerMemberAccessor(R::typeOf<ImageButtonElement>(), "mEnabled", &setEnabledMember);
+}
+
+void ImageButtonElement::setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node)
+{
+    LayoutNodeElement::setupLayoutItem(view, node);
+    auto* button = dynamic_cast<ImageButton*>(node);
+    if (!button)
+        return;
+    const Kiv::Base::String style = effectiveValue(mStyle, view, R::typeOf<Kiv::Base::String>());
+    if (!style.empty())
+        button->setStyleName(style.c_str());
+    button->setEnabled(effectiveValue(mEnabled, view, R::typeOf<bool>()));
+    if (mpMainImage)
+        mpMainImage->setupLayoutItem(view, &button->mMainImage);
+    if (mpOverlayImage)
+        mpOverlayImage->setupLayoutItem(view, &button->mOverlayImage);
+    if (mpOverlayLabel)
+        mpOverlayLabel->setupLayoutItem(view, &button->mOverlayLabel);
+    EventAction::bind(this, button, view, EVENT_COMMAND_CLICK, &mClicked);
 }
 
 const Kiv::RTTI::ITypeInfo* ImageButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::ImageButtonElement>(); }

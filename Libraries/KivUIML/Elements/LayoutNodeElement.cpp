@@ -53,17 +53,6 @@ const char* typeName(const BaseElement* element)
     return type && type->getName() ? type->getName() : "(null)";
 }
 
-// The value a member has for this instantiation: its stored value, or what
-// its markup value resolves to in the view when it has one not resolved.
-template <class T>
-T effectiveValue(const UIMLProperty<T>& holder, const ViewController* view, const R::ITypeInfo* type)
-{
-    T value = holder.mValue;
-    if (!holder.isEmpty() && type)
-        holder.resolve(view, &value, type);
-    return value;
-}
-
 bool effectiveBool(const UIMLProperty<bool>& holder, const ViewController* view)
 {
     return effectiveValue(holder, view, R::typeOf<bool>());
