@@ -1,7 +1,9 @@
 #include "KivUIML/Elements/DropdownElement.h"
 
 #include "KivUI/Controls/Dropdown.h"
+#include "KivUI/Theme.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Core/StyleReaders.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Elements/MemberSetters.h"
@@ -165,27 +167,30 @@ void DropdownElement::readStateStyles(Control& control, uint64_t styleWord)
         readStateStyle(control, *style, kStates[i], states.mStates[i], "");
 }
 
-void DropdownElement::readStateStyle(Control&, const StyleElement& style, const char*, DropdownStyle& record,
-                                     const char* prefix)
+void DropdownElement::readStateStyle(Control& control, const StyleElement& style, const char* state,
+                                     DropdownStyle& record, const char* prefix)
 {
     const std::string base = prefix ? prefix : "";
+    const Theme* theme = control.mpStyle ? control.mpStyle->mpTheme : nullptr;
+    readImageStyle(style, state, record.mAsset, base.c_str());
+    readImageStyle(style, state, record.mHeaderBackground, (base + "BtnBackground").c_str());
+    readImageStyle(style, state, record.mArrow, (base + "BtnIcon").c_str());
+    readLabelStyle(theme, style, state, record.mText, (base + "Label").c_str());
     const std::pair<const char*, uint32_t*> paddings[] = {
         {"Padding", &record.mPadding},       {"PaddingLeft", &record.mPaddingLeft},
         {"PaddingRight", &record.mPaddingRight}, {"PaddingTop", &record.mPaddingTop},
         {"PaddingBottom", &record.mPaddingBottom},
     };
     for (const auto& [name, field] : paddings) {
-        const Kiv::Base::String* value = markupStyleValue(style, base + name);
-        if (!value || value->empty())
+        const Kiv::Base::String& value = findStyleValue(style, state, (base + name).c_str());
+        if (value.empty())
             continue;
         uint32_t number = 0;
-        if (assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), value, Kiv::RTTI::typeOf<uint32_t>(), &number))
+        if (assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), &value, Kiv::RTTI::typeOf<uint32_t>(), &number))
             *field = number;
     }
-    const Kiv::Base::String* list = markupStyleValue(style, base + "ListStyleKey");
-    record.mListStyle = list ? *list : Kiv::Base::String();
-    const Kiv::Base::String* item = markupStyleValue(style, base + "ListItemStyleKey");
-    record.mListItemStyle = item ? *item : Kiv::Base::String();
+    record.mListStyle = findStyleValue(style, state, (base + "ListStyleKey").c_str());
+    record.mListItemStyle = findStyleValue(style, state, (base + "ListItemStyleKey").c_str());
 }
 
 } // namespace Kiv::UI

@@ -5,6 +5,7 @@
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Core/StyleReaders.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Elements/MemberSetters.h"
@@ -132,13 +133,13 @@ void ImageButtonElement::readStateStyles(Control& control, uint64_t styleWord)
         readStateStyle(control, *style, kStates[i], states.mStates[i], "");
 }
 
-void ImageButtonElement::readStateStyle(Control& control, const StyleElement& style, const char*,
+void ImageButtonElement::readStateStyle(Control& control, const StyleElement& style, const char* state,
                                         ImageButtonStyle& record, const char* prefix)
 {
     const std::string base = prefix ? prefix : "";
     auto value = [&](const char* key) -> const Kiv::Base::String* {
-        const Kiv::Base::String* found = markupStyleValue(style, base + key);
-        return found && !found->empty() ? found : nullptr;
+        const Kiv::Base::String& found = findStyleValue(style, state, (base + key).c_str());
+        return found.empty() ? nullptr : &found;
     };
     if (const Kiv::Base::String* min = value("Min"))
         readSize(*min, record.mMinWidth, record.mMinHeight);
@@ -162,6 +163,9 @@ void ImageButtonElement::readStateStyle(Control& control, const StyleElement& st
         if (text && assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, Kiv::RTTI::typeOf<bool>(), &on))
             *target.first = on ? target.second : nullptr;
     }
+    readImageStyle(style, state, record.mMainAsset, (base + "Main").c_str());
+    readImageStyle(style, state, record.mOverlayAsset, (base + "Overlay").c_str());
+    readLabelStyle(theme, style, state, record.mCaption, (base + "Label").c_str());
 }
 
 } // namespace Kiv::UI

@@ -22,7 +22,5 @@ bool registerMarkupStyle(ClassStyleRegistry& styles, void* theme, BaseElement* s
 void unregisterMarkupStyle(ClassStyleRegistry& styles, void* theme, const char* key);
 // The style element a registered reader was bound to.
 inline const StyleElement* boundStyle(uint64_t word) { return reinterpret_cast<const StyleElement*>(uintptr_t(word)); }
-// The value the style sets for the key, or null.
-const Kiv::Base::String* markupStyleValue(const StyleElement& style, const std::string& key);
 
 } // namespace Kiv::UI
