@@ -51,11 +51,13 @@ ElementDescriptor<BenchItem, LayoutItemElement, ElementFactoryKind::Registered, 
     sBenchItemType("NamedValueBench::BenchItem");
 const R::ITypeInfo* BenchItem::getTypeInfo() const { return &sBenchItemType; }
 
-void setScore(BaseElement* element, C::LayoutItem*, const R::ITypeInfo* type, const void* value, uint32_t key)
+bool setScore(BaseElement* element, C::LayoutItem*, const R::ITypeInfo* type, const void* value, uint32_t key)
 {
     int score = 0;
-    if (assignPropertyValue(type, value, R::typeOf<int>(), &score, key))
-        static_cast<BenchItem*>(element)->mScore = score;
+    if (!assignPropertyValue(type, value, R::typeOf<int>(), &score, key))
+        return false;
+    static_cast<BenchItem*>(element)->mScore = score;
+    return true;
 }
 
 std::atomic<uint32_t> gAllocations{0};

@@ -366,6 +366,11 @@ const std::vector<Scenario>& allScenarios()
          "and a scale side by side, a delay and an event dispatch, with the node's position, alpha and scale per "
          "frame",
          &runMarkupActions, nullptr},
+        {"markup-page",
+         "a page built headless into a 480 x 320 view: a vertical box with padding, a gap and a stretch, a grid, a "
+         "check box and an embedded card document with two attributes, traced after one layout pass as the node "
+         "tree with each node's frame, flags and layout",
+         &runMarkupPage, nullptr},
         {"markup-created",
          "the creation action a compiled page declares for a layout node, played on the node at 60 fps: a move, a "
          "fade eased out with overshoot, a shake from a fixed draw sequence and a dispatched event, with the "

@@ -110,6 +110,7 @@ void runTextEntry(ScenarioTrace& trace);
 void runToggleGroup(ScenarioTrace& trace);
 void runScrollGestures(ScenarioTrace& trace);
 void runMarkupActions(ScenarioTrace& trace);
+void runMarkupPage(ScenarioTrace& trace);
 void runMarkupCreated(ScenarioTrace& trace);
 void runPromptHold(ScenarioTrace& trace);
 void runTabs(ScenarioTrace& trace);

@@ -120,6 +120,7 @@ void SetterElement::declareMembers(R::TypeDescriptor* d)
 void StyleElement::declareMembers(R::TypeDescriptor* d)
 {
     d->addProperty<Kiv::Base::String>(elementMemberOffset(&StyleElement::mKey), "mKey");
+    d->addProperty<Kiv::Base::String>(elementMemberOffset(&StyleElement::mParent), "mParent");
     d->addPropertyOfType(elementMemberOffset(&StyleElement::mTargetType), "mTargetType", &hashedNameType);
 }
 

@@ -209,6 +209,8 @@ public:
 
     Kiv::Base::String mKey;
     Kiv::Base::HashedString mTargetType;
+    // The key of the style this one extends; empty for none.
+    Kiv::Base::String mParent;
 
 private:
     void insertSlot(uint32_t hash, uint32_t index);

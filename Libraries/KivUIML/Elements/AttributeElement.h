@@ -15,6 +15,8 @@ public:
     // The name a value is pushed under from outside; the view keeps the
     // root's attributes by it.
     Kiv::Base::HashedString mName;
+    // The name hash of the view's item the value goes to, and of the member
+    // or method of that item's element that takes it.
     Kiv::Base::HashedString mItem;
     Kiv::Base::HashedString mMethod;
 };

@@ -1,10 +1,32 @@
 #include "KivUIML/Elements/CheckBoxElement.h"
 
-#include "KivRTTI/Reflection/TypeDescriptor.h"
 #include "KivUI/Controls/CheckBox.h"
+#include "KivUI/Controls/PushButton.h"
+#include "KivUI/StyleTable.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/MarkupStyleTables.h"
+#include "KivUIML/Elements/PushButtonElement.h"
+#include "KivRTTI/Reflection/TypeDescriptor.h"
+
+#include <cstdint>
+#include <iterator>
 
 namespace Kiv::UI {
+
+namespace {
+
+const char* const kCheckBoxStates[] = {"UP",          "DOWN",          "DISABLED",          "HOVER",
+                                       "SELECTED_UP", "SELECTED_DOWN", "SELECTED_DISABLED", "SELECTED_HOVER"};
+static_assert(std::size(kCheckBoxStates) == PushButtonStyleStates::kStateCount);
+
+// The builder a registered style runs: its word is the style element.
+void buildFromStyle(Control& control, uint64_t word)
+{
+    if (const StyleElement* style = boundStyle(word))
+        CheckBoxElement::readStateStyles(*style, control);
+}
+
+} // namespace
 
 // Its scene object is a CheckBox, made by its layout-item creator.
 void CheckBoxElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
@@ -14,10 +36,29 @@ void CheckBoxElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 
 const Kiv::RTTI::ITypeInfo* CheckBoxElement::getTypeInfo() const { return Kiv::RTTI::typeOf<CheckBoxElement>(); }
 
-const char* CheckBoxElement::stateName(uint32_t index) const
+const char* CheckBoxElement::stateName(uint32_t index) const { return stateNameAt(kCheckBoxStates, index); }
+
+bool CheckBoxElement::registerStyle(void* owner, BaseElement* element)
 {
-    static const char* const kStates[] = {"UP", "DOWN", "DISABLED", "HOVER", "SELECTED_UP", "SELECTED_DOWN", "SELECTED_DISABLED", "SELECTED_HOVER"};
-    return stateNameAt(kStates, index);
+    return registerMarkupStyle(CheckBox::styles(), owner, element, &buildFromStyle);
+}
+
+void CheckBoxElement::unregisterStyle(void* owner, const char* key)
+{
+    unregisterMarkupStyle(CheckBox::styles(), owner, key);
+}
+
+void CheckBoxElement::readStateStyles(const StyleElement& style, Control& control)
+{
+    StyleRecord* record = control.currentStyle();
+    if (!record)
+        return;
+    PushButtonStyleStates& states = CheckBox::Styles::of(record)->mData;
+    for (uint32_t i = 0; i < PushButtonStyleStates::kStateCount; ++i) {
+        const Kiv::Base::String name(kCheckBoxStates[i]);
+        PushButtonElement::readStateStyle(control, style, name, states.mStates[i], Kiv::Base::String());
+    }
 }
 
 } // namespace Kiv::UI
+

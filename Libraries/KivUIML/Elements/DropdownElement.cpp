@@ -4,6 +4,7 @@
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/StyleReaders.h"
+#include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Elements/MemberSetters.h"
@@ -37,40 +38,46 @@ bool convertedValue(const R::ITypeInfo* valueType, const void* value, uint32_t c
 
 uint32_t lengthOf(int32_t value) { return value > 0 ? uint32_t(value) : 0u; }
 
-void setEnabledMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* type, const void* value, uint32_t key)
+bool setEnabledMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* type, const void* value, uint32_t key)
 {
     Dropdown* dropdown = dropdownOf(item);
     bool on = false;
-    if (dropdown && convertedValue(type, value, key, on))
-        dropdown->setEnabled(on);
+    if (!dropdown || !convertedValue(type, value, key, on))
+        return false;
+    dropdown->setEnabled(on);
+    return true;
 }
 
-void setExpandedListHeightMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* type, const void* value,
+bool setExpandedListHeightMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* type, const void* value,
                                  uint32_t key)
 {
     Dropdown* dropdown = dropdownOf(item);
     int32_t height = 0;
-    if (dropdown && convertedValue(type, value, key, height))
-        dropdown->setExpandedListHeight(lengthOf(height));
+    if (!dropdown || !convertedValue(type, value, key, height))
+        return false;
+    dropdown->setExpandedListHeight(lengthOf(height));
+    return true;
 }
 
-void setSelectedIndexMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* type, const void* value,
+bool setSelectedIndexMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* type, const void* value,
                             uint32_t key)
 {
     Dropdown* dropdown = dropdownOf(item);
     int32_t index = 0;
-    if (dropdown && convertedValue(type, value, key, index))
-        dropdown->setSelectedIndex(uint32_t(index));
+    if (!dropdown || !convertedValue(type, value, key, index))
+        return false;
+    dropdown->setSelectedIndex(uint32_t(index));
+    return true;
 }
 
 // A pushed option list: an engine array of wide texts, taken as it is or
 // converted into one.
-void setOptionsMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* type, const void* value, uint32_t key)
+bool setOptionsMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* type, const void* value, uint32_t key)
 {
     Dropdown* dropdown = dropdownOf(item);
     const R::ITypeInfo* arrayType = wideTextArrayType(0);
     if (!dropdown || !arrayType || !type || !value)
-        return;
+        return false;
     R::ArrayOf<Kiv::Base::WString> converted;
     const R::ArrayOf<Kiv::Base::WString>* texts = nullptr;
     if (type->isSameType(arrayType))
@@ -84,6 +91,7 @@ void setOptionsMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* typ
         dropdown->setOptions(options);
     }
     releaseTextArray(converted);
+    return texts != nullptr;
 }
 
 const R::ITypeInfo* eventActionType(uint64_t) { return R::findDescriptorByName("Kiv::UI::EventAction"); }
@@ -96,23 +104,17 @@ DropdownElement::~DropdownElement() { delete mpOptions; }
 void DropdownElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::Dropdown>);
-    registerSetters();
+    registerMemberAccessor(descriptor, "mEnabled", &setEnabledMember);
     addMember<UIMLProperty<bool>>(descriptor, elementMemberOffset(&DropdownElement::mEnabled), "mEnabled");
+    registerMemberAccessor(descriptor, "mOptions", &setOptionsMember);
     addMember<WStringsValueElement*>(descriptor, elementMemberOffset(&DropdownElement::mpOptions), "mOptions");
+    registerMemberAccessor(descriptor, "mExpandedListHeight", &setExpandedListHeightMember);
     addMember<UIMLProperty<int>>(descriptor, elementMemberOffset(&DropdownElement::mExpandedListHeight),
                                  "mExpandedListHeight");
+    registerMemberAccessor(descriptor, "mSelectedIndex", &setSelectedIndexMember);
     addMember<UIMLProperty<int>>(descriptor, elementMemberOffset(&DropdownElement::mSelectedIndex), "mSelectedIndex");
     descriptor->addPropertyOfType(elementMemberOffset(&DropdownElement::mSelected), "mSelected", &eventActionType);
     descriptor->addPropertyOfType(elementMemberOffset(&DropdownElement::mExpanded), "mExpanded", &eventActionType);
-}
-
-void DropdownElement::registerSetters()
-{
-    const R::ITypeInfo* type = R::typeOf<DropdownElement>();
-    registerMemberAccessor(type, "mEnabled", &setEnabledMember);
-    registerMemberAccessor(type, "mOptions", &setOptionsMember);
-    registerMemberAccessor(type, "mExpandedListHeight", &setExpandedListHeightMember);
-    registerMemberAccessor(type, "mSelectedIndex", &setSelectedIndexMember);
 }
 
 void DropdownElement::setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node)
@@ -124,16 +126,16 @@ void DropdownElement::setupLayoutItem(ViewController* view, Kiv::Composite::Layo
     const Kiv::Base::String style = effectiveValue(mStyle, view, R::typeOf<Kiv::Base::String>());
     if (!style.empty())
         dropdown->setStyleName(style.c_str());
-    dropdown->setEnabled(effectiveValue(mEnabled, view, R::typeOf<bool>()));
-    if (!mExpandedListHeight.isEmpty())
-        dropdown->setExpandedListHeight(lengthOf(effectiveValue(mExpandedListHeight, view, R::typeOf<int>())));
+    dropdown->setEnabled(effectiveBool(mEnabled, view));
+    if (isSetInMarkup(mExpandedListHeight))
+        dropdown->setExpandedListHeight(lengthOf(effectiveInt(mExpandedListHeight, view)));
     Kiv::Base::Array<Kiv::Base::WString> options;
     if (mpOptions)
         for (const BaseElement* child : mpOptions->children())
             if (const auto* text = dynamic_cast<const WStringValueElement*>(child))
                 options.add(text->mValue);
     dropdown->addOptions(options);
-    dropdown->setSelectedIndex(uint32_t(effectiveValue(mSelectedIndex, view, R::typeOf<int>())));
+    dropdown->setSelectedIndex(uint32_t(effectiveInt(mSelectedIndex, view)));
     EventAction::bind(this, dropdown, view, EVENT_SELECT_ITEM, &mSelected);
     EventAction::bind(this, dropdown, view, EVENT_SELECT, &mExpanded);
 }

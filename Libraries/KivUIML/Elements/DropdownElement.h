@@ -20,11 +20,9 @@ public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     // Declares the class's members (and its creator) to its descriptor.
+    // Its run-time setters take a pushed value as it is or converted; one
+    // that does not convert answers false and leaves the control.
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
-    // Registers the run-time setters of "mEnabled", "mOptions", "mExpandedListHeight" and "mSelectedIndex" (again, replacing
-    // them, when called after the declaration). A pushed value is taken as
-    // it is or converted; one that does not convert leaves the control.
-    static void registerSetters();
     const char* stateName(uint32_t index) const override;
     // The layout-node setup, then the style name (when not empty), the
     // enabled state, the list height (only when markup gives one), the

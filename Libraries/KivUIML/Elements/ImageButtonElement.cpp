@@ -6,6 +6,7 @@
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/StyleReaders.h"
+#include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Elements/MemberSetters.h"
@@ -24,12 +25,14 @@ namespace {
 namespace C = Kiv::Composite;
 namespace R = Kiv::RTTI;
 
-void setEnabledMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* type, const void* value, uint32_t key)
+bool setEnabledMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* type, const void* value, uint32_t key)
 {
     auto* button = item ? dynamic_cast<ImageButton*>(item->getNode()) : nullptr;
     bool on = false;
-    if (button && value && type && assignPropertyValue(type, value, R::typeOf<bool>(), &on, key))
-        button->setEnabled(on);
+    if (!button || !value || !type || !assignPropertyValue(type, value, R::typeOf<bool>(), &on, key))
+        return false;
+    button->setEnabled(on);
+    return true;
 }
 
 const R::ITypeInfo* eventActionType(uint64_t) { return R::findDescriptorByName("Kiv::UI::EventAction"); }
@@ -48,16 +51,11 @@ void ImageButtonElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::ImageButton>);
     descriptor->addPropertyOfType(elementMemberOffset(&ImageButtonElement::mClicked), "mClicked", &eventActionType);
-    registerSetters();
+    registerMemberAccessor(descriptor, "mEnabled", &setEnabledMember);
     addMember<UIMLProperty<bool>>(descriptor, elementMemberOffset(&ImageButtonElement::mEnabled), "mEnabled");
     addMember<ImageElement*>(descriptor, elementMemberOffset(&ImageButtonElement::mpMainImage), "mMainImage");
     addMember<ImageElement*>(descriptor, elementMemberOffset(&ImageButtonElement::mpOverlayImage), "mOverlayImage");
     addMember<LabelElement*>(descriptor, elementMemberOffset(&ImageButtonElement::mpOverlayLabel), "mOverlayLabel");
-}
-
-void ImageButtonElement::registerSetters()
-{
-    registerMemberAccessor(R::typeOf<ImageButtonElement>(), "mEnabled", &setEnabledMember);
 }
 
 void ImageButtonElement::setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node)
@@ -69,7 +67,7 @@ void ImageButtonElement::setupLayoutItem(ViewController* view, Kiv::Composite::L
     const Kiv::Base::String style = effectiveValue(mStyle, view, R::typeOf<Kiv::Base::String>());
     if (!style.empty())
         button->setStyleName(style.c_str());
-    button->setEnabled(effectiveValue(mEnabled, view, R::typeOf<bool>()));
+    button->setEnabled(effectiveBool(mEnabled, view));
     if (mpMainImage)
         mpMainImage->setupLayoutItem(view, &button->mMainImage);
     if (mpOverlayImage)

@@ -8,6 +8,13 @@ class LayoutElement : public LayoutItemElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    // Writes the two safe-area members into the layout's options in one
+    // update; the other options stay.
+    virtual void applySafeArea(ViewController* view, Kiv::Composite::Layout* layout);
+
+    UIMLProperty<bool> mRespectSafeArea{false};
+    UIMLProperty<bool> mCollapseSafeArea{true};
 };
 
 } // namespace Kiv::UI

@@ -36,7 +36,6 @@ Kiv::Composite::Tintable* LayoutNodeElement::getTintTarget(Kiv::Composite::Node*
 
 const char* LayoutNodeElement::stateName(uint32_t) const { return nullptr; }
 
-PageContext* ContentPageElement::createPageContext(ViewController* view) const { return new PageContext(view); }
 
 LayoutItemElement::~LayoutItemElement()
 {
@@ -86,7 +85,5 @@ const char* PanelButtonElement::stateName(uint32_t index) const
     return stateNameAt(kStates, index);
 }
 
-const Kiv::RTTI::ITypeInfo* ContentPageElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ContentPageElement>(); }
-const Kiv::RTTI::ITypeInfo* ExternalElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ExternalElement>(); }
 
 } // namespace Kiv::UI

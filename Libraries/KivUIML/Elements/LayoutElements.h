@@ -2,10 +2,11 @@
 // The markup element bases of laid-out user interface: an item of a layout
 // (visibility, size limits, grid place, anchor, alignment, margins, name,
 // style and tag), a layout node (its event handlers, hit margins and focus),
-// and the label, image, panel button, content page and external elements on
-// it. Each class starts with the defaults below; an element created by a
-// factory is zeroed first. Members are property holders, so a layout's
-// attribute can set or bind each one.
+// and the label, image and panel button elements on it (the content page
+// and the external element have files of their own). Each class starts with
+// the defaults below; an element created by a factory is zeroed first.
+// Members are property holders, so a layout's attribute can set or bind
+// each one.
 #include "KivBase/Hash/HashedString.h"
 #include "KivBase/Math/Vector.h"
 #include "KivBase/Text/WString.h"
@@ -162,30 +163,6 @@ public:
     UIMLProperty<Kiv::Math::Vector2> mContentAnchor{Kiv::Math::Vector2{0.5f, 0.5f}};
 };
 
-class PageContext;
-
-// A page of content, shown by a page host.
-class ContentPageElement : public LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    // The context of the view the page is instantiated into; owned by the
-    // view.
-    virtual PageContext* createPageContext(ViewController* view) const;
-
-    // The page title; localisable through its markup value.
-    UIMLProperty<Kiv::Base::WString> mTitle;
-    // The name hash of the page's focus engine; 0: none.
-    Kiv::Base::HashedString mFocusEngine;
-};
-
-// An element whose content comes from another layout.
-class ExternalElement : public LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-};
-
 } // namespace Kiv::UI
 
 namespace Kiv::RTTI {
@@ -199,8 +176,7 @@ template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement*>();
-template <> const ITypeInfo* typeOf<Kiv::UI::ContentPageElement>();
-template <> const ITypeInfo* typeOf<Kiv::UI::ContentPageElement*>();
-template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement>();
-template <> const ITypeInfo* typeOf<Kiv::UI::ExternalElement*>();
 } // namespace Kiv::RTTI
+
+#include "KivUIML/Elements/ContentPageElement.h"
+#include "KivUIML/Elements/ExternalElement.h"

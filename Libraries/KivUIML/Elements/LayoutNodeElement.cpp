@@ -13,6 +13,7 @@
 #include "KivUI/Controls/Control.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "KivUIML/Core/UIMLLog.h"
+#include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/ViewController.h"
 
@@ -53,36 +54,17 @@ const char* typeName(const BaseElement* element)
     return type && type->getName() ? type->getName() : "(null)";
 }
 
-bool effectiveBool(const UIMLProperty<bool>& holder, const ViewController* view)
+Kiv::Math::Vector4 effectiveVector4(const UIMLProperty<Kiv::Math::Vector4>& holder, const ViewController* view)
 {
-    return effectiveValue(holder, view, R::typeOf<bool>());
-}
-
-int32_t effectiveInt(const UIMLProperty<int32_t>& holder, const ViewController* view)
-{
-    return effectiveValue(holder, view, R::typeOf<int>());
+    return effectiveValue(holder, view, vector4ValueType());
 }
 
 float effectiveFloat(const UIMLProperty<float>& holder, const ViewController* view)
 {
-    return effectiveValue(holder, view, R::typeOf<float>());
+    return effectiveValue(holder, view, floatValueType());
 }
 
-// The vector descriptors come with the markup's type registration.
-const R::ITypeInfo* vector4Type()
-{
-    static const R::ITypeInfo* sType = nullptr;
-    if (!sType)
-        sType = R::findDescriptorByName("Kiv::Math::Vector4");
-    return sType;
-}
-
-Kiv::Math::Vector4 effectiveVector4(const UIMLProperty<Kiv::Math::Vector4>& holder, const ViewController* view)
-{
-    return effectiveValue(holder, view, vector4Type());
-}
-
-bool setInMarkup(const BaseProperty& holder) { return !holder.isEmpty(); }
+bool setInMarkup(const BaseProperty& holder) { return isSetInMarkup(holder); }
 
 // Builds the element's action for the node (no triggering event) and runs
 // it there.

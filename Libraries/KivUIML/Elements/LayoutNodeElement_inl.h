@@ -49,17 +49,6 @@ LayoutItemCreator findLayoutItemCreator(const Kiv::RTTI::ITypeInfo* type);
 using SceneObjectAllocator = void* (*)(size_t bytes);
 extern SceneObjectAllocator gSceneObjectAllocator;
 
-// The value a member has for this instantiation: its stored value, or what
-// its markup value resolves to in the view when it has one.
-template <class T>
-T effectiveValue(const UIMLProperty<T>& holder, const EvaluationContext* view, const Kiv::RTTI::ITypeInfo* type)
-{
-    T value = holder.mValue;
-    if (!holder.isEmpty() && type)
-        holder.resolve(view, &value, type);
-    return value;
-}
-
 // The refusal line: "Failed to add <element type> to parent <parent type>".
 void logChildNotAdded(const BaseElement* element, const BaseElement* parent);
 

@@ -23,7 +23,7 @@ bool registerMarkupStyle(ClassStyleRegistry& styles, void* owner, BaseElement* e
     if (!table || table->contains(key))
         return false;
     const StyleBuilder builder{reader, uint64_t(reinterpret_cast<uintptr_t>(style))};
-    return styles.registerStyle(theme, key, builder, 0) != nullptr;
+    return styles.registerStyle(theme, key, builder, keyHash(style->mParent.c_str())) != nullptr;
 }
 
 void unregisterMarkupStyle(ClassStyleRegistry& styles, void* owner, const char* key)

@@ -1,7 +1,8 @@
 #pragma once
 // How markup styles enter the style tables of a control class: a style
 // element registers a record under the FNV-1a of its key (0 for an empty
-// key) in the class's table of the theme's id, with a reader bound to the
+// key) in the class's table of the theme's id, with the hash of its parent
+// key (0 for none) and a reader bound to the
 // element that fills the record when a control first applies the style; the
 // first style of a key stays. Shared by the control elements' style readers
 // and removers. Frame thread only.

@@ -99,4 +99,19 @@ void clearMemberSetters()
     gpSetterKeys = nullptr;
 }
 
+MemberSetterTables takeMemberSetters()
+{
+    MemberSetterTables tables{gpSetterKeys, gpMemberSetters};
+    gpSetterKeys = nullptr;
+    gpMemberSetters = nullptr;
+    return tables;
+}
+
+void restoreMemberSetters(MemberSetterTables tables)
+{
+    clearMemberSetters();
+    gpSetterKeys = tables.mpSetterKeys;
+    gpMemberSetters = tables.mpMemberSetters;
+}
+
 } // namespace Kiv::UI

@@ -28,8 +28,9 @@ namespace Kiv::UI {
 class BaseElement;
 
 // Applies the value (of valueType) to the element's item, converting with
-// the binding's converter key when the member's type differs.
-using MemberSetter = void (*)(BaseElement* element, Kiv::Composite::LayoutItem* item,
+// the binding's converter key when the member's type differs; false, with
+// the item unchanged, when the value does not convert.
+using MemberSetter = bool (*)(BaseElement* element, Kiv::Composite::LayoutItem* item,
                               const Kiv::RTTI::ITypeInfo* valueType, const void* value, uint32_t converterKey);
 
 // The setters of one member hash, by element class.
@@ -54,6 +55,16 @@ Kiv::Base::HashRegistry* memberSetters();
 const ClassSetterMap* findClassSetters(uint32_t memberHash);
 // Forgets every setter (tests).
 void clearMemberSetters();
+// The registries set aside, so that a test can work on empty ones and then
+// put the declared setters back (tests).
+struct MemberSetterTables {
+    Kiv::Base::HashRegistry* mpSetterKeys = nullptr;
+    Kiv::Base::HashRegistry* mpMemberSetters = nullptr;
+};
+// Leaves no registries behind.
+MemberSetterTables takeMemberSetters();
+// Forgets the registries there are and puts these back.
+void restoreMemberSetters(MemberSetterTables tables);
 
 // Appends the property record of a member of type M at `offset` in the
 // class: flags 1, no type resolver.

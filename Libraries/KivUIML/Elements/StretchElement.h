@@ -10,6 +10,11 @@ public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
 
+    // The spacer added to the parent's box layout; null when the parent is
+    // not a box layout element.
+    Kiv::Composite::LayoutItem* createLayoutItem(ViewController* view, BaseElement* parent,
+                                                 Kiv::Composite::LayoutItem* parentItem) override;
+
     // The stretch factor; not a markup member.
     UIMLProperty<int> mValue{1};
 };

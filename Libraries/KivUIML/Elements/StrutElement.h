@@ -9,6 +9,11 @@ class StrutElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    // The spacer added to the parent's box layout; null when the parent is
+    // not a box layout element.
+    Kiv::Composite::LayoutItem* createLayoutItem(ViewController* view, BaseElement* parent,
+                                                 Kiv::Composite::LayoutItem* parentItem) override;
     // Declares the class's members (and its creator) to its descriptor.
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 

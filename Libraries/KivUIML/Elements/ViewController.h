@@ -221,6 +221,11 @@ public:
     // node's actions first when asked); false when nothing was built.
     bool playAction(Kiv::Composite::Node* node, const uint32_t* actionHash, bool stopFirst);
 
+    // The reload hooks, run from outside when a view this one embeds has
+    // changed.
+    void layoutWillReload() { onBeforeReload(); }
+    void layoutDidReload() { onAfterReload(); }
+
 protected:
     virtual void onBeforeReload() {}
     virtual void onAfterReload() {}

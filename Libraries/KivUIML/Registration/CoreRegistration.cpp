@@ -390,7 +390,7 @@ Slot<ElementDescriptor<AttributeElement, BaseElement, ElementFactoryKind::Regist
 Slot<ElementPointerDescriptor<BaseElement>> sBasePointer;
 Slot<ElementDescriptor<BaseElement, void>> sBase;
 Slot<ElementPointerDescriptor<BoxLayoutElement>> sBoxLayoutPointer;
-Slot<ElementDescriptor<BoxLayoutElement, LayoutElement>> sBoxLayout;
+Slot<ElementDescriptor<BoxLayoutElement, LayoutElement, ElementFactoryKind::Registered, &BoxLayoutElement::declareMembers>> sBoxLayout;
 Slot<ElementPointerDescriptor<SpacingElement>> sSpacingPointer;
 Slot<ElementDescriptor<SpacingElement, BaseElement, ElementFactoryKind::Registered, &SpacingElement::declareMembers>> sSpacing;
 Slot<ElementPointerDescriptor<StretchElement>> sStretchPointer;
@@ -400,11 +400,11 @@ Slot<ElementDescriptor<StrutElement, BaseElement, ElementFactoryKind::Registered
 Slot<ElementPointerDescriptor<CheckBoxElement>> sCheckBoxPointer;
 Slot<ElementDescriptor<CheckBoxElement, ToggleButtonElement, ElementFactoryKind::Registered, &CheckBoxElement::declareMembers>> sCheckBox;
 Slot<ElementPointerDescriptor<ContentPageElement>> sContentPagePointer;
-Slot<ElementDescriptor<ContentPageElement, LayoutNodeElement>> sContentPage;
+Slot<ElementDescriptor<ContentPageElement, ResourceContainerElement, ElementFactoryKind::Registered, &ContentPageElement::declareMembers>> sContentPage;
 Slot<ElementPointerDescriptor<DropdownElement>> sDropdownPointer;
 Slot<ElementDescriptor<DropdownElement, LayoutNodeElement, ElementFactoryKind::Registered, &DropdownElement::declareMembers>> sDropdown;
 Slot<ElementPointerDescriptor<ExternalElement>> sExternalPointer;
-Slot<ElementDescriptor<ExternalElement, LayoutNodeElement>> sExternal;
+Slot<ElementDescriptor<ExternalElement, LayoutNodeElement, ElementFactoryKind::Registered, &ExternalElement::declareMembers>> sExternal;
 Slot<ElementPointerDescriptor<GridLayoutElement>> sGridLayoutPointer;
 Slot<ElementDescriptor<GridLayoutElement, LayoutElement>> sGridLayout;
 Slot<ElementPointerDescriptor<HitTrapElement>> sHitTrapPointer;

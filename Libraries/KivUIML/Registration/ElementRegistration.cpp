@@ -99,6 +99,8 @@ bool readDropdownStyle(void* theme, BaseElement* style) { return DropdownElement
 void removeDropdownStyle(void* theme, const char* key) { DropdownElement::unregisterStyle(theme, key); }
 bool readImageButtonStyle(void* theme, BaseElement* style) { return ImageButtonElement::registerStyle(theme, style); }
 void removeImageButtonStyle(void* theme, const char* key) { ImageButtonElement::unregisterStyle(theme, key); }
+bool readCheckBoxStyle(void* theme, BaseElement* style) { return CheckBoxElement::registerStyle(theme, style); }
+void removeCheckBoxStyle(void* theme, const char* key) { CheckBoxElement::unregisterStyle(theme, key); }
 
 } // namespace
 
@@ -126,7 +128,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<PushButtonElement>("PushButton"),
         control<ImageButtonElement>("ImageButton", &readImageButtonStyle, &removeImageButtonStyle),
         control<ToggleButtonElement>("ToggleButton"),
-        control<CheckBoxElement>("CheckBox"),
+        control<CheckBoxElement>("CheckBox", &readCheckBoxStyle, &removeCheckBoxStyle),
         control<RadioButtonElement>("RadioButton"),
         control<SliderElement>("Slider"),
         control<WaitingSymbolElement>("WaitingSymbol"),

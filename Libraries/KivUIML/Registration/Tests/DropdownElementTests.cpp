@@ -89,8 +89,6 @@ protected:
     {
         mpHarness = std::make_unique<Kiv::Testing::UiHarness>(256, 128);
         registerUIMLCoreTypes();
-        // Other tests may have emptied the setter registry.
-        DropdownElement::registerSetters();
     }
     void TearDown() override
     {

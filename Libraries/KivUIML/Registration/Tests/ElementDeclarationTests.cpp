@@ -43,13 +43,24 @@ using Kiv::Base::hashFnv1a;
 // --- Member setters ---
 
 int gSetterCalls = 0;
-void setterA(BaseElement*, Kiv::Composite::LayoutItem*, const R::ITypeInfo*, const void*, uint32_t) { gSetterCalls += 1; }
-void setterB(BaseElement*, Kiv::Composite::LayoutItem*, const R::ITypeInfo*, const void*, uint32_t) { gSetterCalls += 10; }
+bool setterA(BaseElement*, Kiv::Composite::LayoutItem*, const R::ITypeInfo*, const void*, uint32_t)
+{
+    gSetterCalls += 1;
+    return true;
+}
+bool setterB(BaseElement*, Kiv::Composite::LayoutItem*, const R::ITypeInfo*, const void*, uint32_t)
+{
+    gSetterCalls += 10;
+    return true;
+}
 
+// Works on empty registries; the declared setters come back afterwards.
 class MemberSetterRegistry : public ::testing::Test {
 protected:
-    void SetUp() override { clearMemberSetters(); }
-    void TearDown() override { clearMemberSetters(); }
+    void SetUp() override { mDeclared = takeMemberSetters(); }
+    void TearDown() override { restoreMemberSetters(mDeclared); }
+
+    MemberSetterTables mDeclared;
 };
 
 TEST_F(MemberSetterRegistry, OneMemberForTwoClassesIsOneKeyAndOneMapOfTwo)

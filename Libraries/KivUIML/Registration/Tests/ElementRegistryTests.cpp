@@ -466,8 +466,9 @@ TEST_F(BuiltInElements, TheTagsAreRegisteredInTheirOrderWithTheirClasses)
         EXPECT_EQ(tags[i].mpType, table[i].mpType);
         EXPECT_EQ(tags[i].mbControl, table[i].mbControl);
         EXPECT_EQ(mRegistry.findType(tags[i].mKey), table[i].mpType);
-        // Only the dropdown and the image button read styles so far.
-        const bool styled = std::string(table[i].mpTag) == "Dropdown" || std::string(table[i].mpTag) == "ImageButton";
+        // The controls that read markup styles so far.
+        const std::string tag = table[i].mpTag;
+        const bool styled = tag == "Dropdown" || tag == "ImageButton" || tag == "CheckBox";
         EXPECT_EQ(mRegistry.styleReaderForTag(tags[i].mKey) != nullptr, styled);
         EXPECT_EQ(mRegistry.styleRemoverForTag(tags[i].mKey) != nullptr, styled);
 

@@ -53,8 +53,6 @@ protected:
     {
         mpHarness = std::make_unique<Kiv::Testing::UiHarness>(256, 128);
         registerUIMLCoreTypes();
-        // Other tests may have emptied the setter registry.
-        ImageButtonElement::registerSetters();
     }
     void TearDown() override
     {

@@ -46,14 +46,15 @@ const R::ITypeInfo* Face::getTypeInfo() const { return &sFaceType; }
 
 std::vector<std::pair<std::string, std::string>> gPushed;
 
-void setText(BaseElement* element, C::LayoutItem*, const R::ITypeInfo* type, const void* value, uint32_t key)
+bool setText(BaseElement* element, C::LayoutItem*, const R::ITypeInfo* type, const void* value, uint32_t key)
 {
     String text;
     if (!assignPropertyValue(type, value, R::typeOf<String>(), &text, key))
-        return;
+        return false;
     auto* face = static_cast<Face*>(element);
     face->mText = text;
     gPushed.emplace_back(face->mKeyName.mHash == Kiv::Base::hashFnv1a("Caption") ? "Caption" : "Icon", text);
+    return true;
 }
 
 class MarkupPanelButtonTest : public ::testing::Test {

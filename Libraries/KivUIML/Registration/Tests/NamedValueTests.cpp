@@ -57,13 +57,14 @@ struct Delivery {
 };
 std::vector<Delivery> gDeliveries;
 
-void setCount(BaseElement* element, C::LayoutItem*, const R::ITypeInfo* type, const void* value, uint32_t key)
+bool setCount(BaseElement* element, C::LayoutItem*, const R::ITypeInfo* type, const void* value, uint32_t key)
 {
     int count = 0;
     if (!assignPropertyValue(type, value, R::typeOf<int>(), &count, key))
-        return;
+        return false;
     static_cast<Named*>(element)->mCount = count;
     gDeliveries.push_back({element, count});
+    return true;
 }
 
 // One element with its node and item, named and bound as given.

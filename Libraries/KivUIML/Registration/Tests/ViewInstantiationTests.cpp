@@ -98,14 +98,15 @@ ElementDescriptor<Placing, LayoutNodeElement, ElementFactoryKind::Registered, &d
     sPlacingType("ViewInstantiationTests::Placing");
 const R::ITypeInfo* Placing::getTypeInfo() const { return &sPlacingType; }
 
-void setCount(BaseElement* element, C::LayoutItem*, const R::ITypeInfo* type, const void* value, uint32_t key)
+bool setCount(BaseElement* element, C::LayoutItem*, const R::ITypeInfo* type, const void* value, uint32_t key)
 {
     int count = 0;
     if (!assignPropertyValue(type, value, R::typeOf<int>(), &count, key))
-        return;
+        return false;
     auto* placing = static_cast<Placing*>(element);
     placing->mCount = count;
     gDelivered.push_back(placing->mLabel);
+    return true;
 }
 
 AttributeElement* attribute(const char* name)

@@ -1,0 +1,29 @@
+#include "KivUIML/Elements/LayoutItemValues.h"
+
+#include "KivRTTI/Reflection/Registry.h"
+#include "KivRTTI/Reflection/TypeOf.h"
+
+#include <climits>
+#include <cmath>
+
+namespace Kiv::UI {
+
+const Kiv::RTTI::ITypeInfo* markupTypeNamed(const char* name) { return Kiv::RTTI::findDescriptorByName(name); }
+
+const Kiv::RTTI::ITypeInfo* intValueType() { return Kiv::RTTI::typeOf<int>(); }
+const Kiv::RTTI::ITypeInfo* boolValueType() { return Kiv::RTTI::typeOf<bool>(); }
+const Kiv::RTTI::ITypeInfo* floatValueType() { return Kiv::RTTI::typeOf<float>(); }
+const Kiv::RTTI::ITypeInfo* vector4ValueType() { return markupTypeNamed("Kiv::Math::Vector4"); }
+
+int32_t truncateComponent(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= float(INT_MAX))
+        return INT_MAX;
+    if (value <= float(INT_MIN))
+        return INT_MIN;
+    return int32_t(value);
+}
+
+} // namespace Kiv::UI

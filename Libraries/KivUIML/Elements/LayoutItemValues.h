@@ -1,0 +1,88 @@
+#pragma once
+// How an element reads its members while it sets up its scene object: a
+// member's effective value is its stored value, replaced by what its markup
+// value resolves to (against the view's resources) when it has one; a
+// member counts as set in markup only when it has a markup value. Value
+// types are found by their descriptor names, which the markup's type
+// registration builds.
+#include "KivBase/Math/Vector.h"
+#include "KivRTTI/Reflection/ITypeInfo.h"
+#include "KivUIML/Core/BaseProperty.h"
+#include "KivUIML/Core/MarkupExtension.h"
+
+#include <cstdint>
+
+namespace Kiv::UI {
+
+// The descriptor of the type name; null when it is not built.
+const Kiv::RTTI::ITypeInfo* markupTypeNamed(const char* name);
+
+// The descriptors of the value types that layout members hold.
+const Kiv::RTTI::ITypeInfo* intValueType();
+const Kiv::RTTI::ITypeInfo* boolValueType();
+const Kiv::RTTI::ITypeInfo* floatValueType();
+const Kiv::RTTI::ITypeInfo* vector4ValueType();
+
+inline bool isSetInMarkup(const BaseProperty& property) { return !property.isEmpty(); }
+
+// A markup value that fails to convert leaves the stored value.
+template <class T>
+T effectiveValue(const UIMLProperty<T>& property, const EvaluationContext* context, const Kiv::RTTI::ITypeInfo* type)
+{
+    T value = property.mValue;
+    if (type && isSetInMarkup(property))
+        property.resolve(context, &value, type);
+    return value;
+}
+
+inline int32_t effectiveInt(const UIMLProperty<int32_t>& property, const EvaluationContext* context)
+{
+    return effectiveValue(property, context, intValueType());
+}
+inline bool effectiveBool(const UIMLProperty<bool>& property, const EvaluationContext* context)
+{
+    return effectiveValue(property, context, boolValueType());
+}
+
+// A padding or margin component as the layouts store it: not-a-number is 0,
+// the value is clamped to the int range and truncated toward zero.
+int32_t truncateComponent(float value);
+
+// The four sides (left, top, right, bottom) from the vector's components,
+// each replaced by its own member's value when that is set in markup (a
+// value that does not convert keeps the component).
+struct SideValues {
+    int32_t mLeft;
+    int32_t mTop;
+    int32_t mRight;
+    int32_t mBottom;
+};
+
+template <class Side>
+void overrideSide(int32_t& side, const UIMLProperty<Side>& member, const EvaluationContext* context,
+                  const Kiv::RTTI::ITypeInfo* type)
+{
+    if (!isSetInMarkup(member))
+        return;
+    Side value = Side(side);
+    if (member.resolve(context, &value, type))
+        side = truncateComponent(float(value));
+}
+
+template <class Side>
+SideValues effectiveSides(const UIMLProperty<Kiv::Math::Vector4>& all, const UIMLProperty<Side>& left,
+                          const UIMLProperty<Side>& top, const UIMLProperty<Side>& right,
+                          const UIMLProperty<Side>& bottom, const EvaluationContext* context,
+                          const Kiv::RTTI::ITypeInfo* sideType)
+{
+    const Kiv::Math::Vector4 sides = effectiveValue(all, context, vector4ValueType());
+    SideValues values{truncateComponent(sides.x), truncateComponent(sides.y), truncateComponent(sides.z),
+                      truncateComponent(sides.w)};
+    overrideSide(values.mLeft, left, context, sideType);
+    overrideSide(values.mTop, top, context, sideType);
+    overrideSide(values.mRight, right, context, sideType);
+    overrideSide(values.mBottom, bottom, context, sideType);
+    return values;
+}
+
+} // namespace Kiv::UI

@@ -1,0 +1,66 @@
+#include "Testing/Scenarios/MarkupTrace.h"
+
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Layout/Layout.h"
+#include "KivComposite/Layout/LayoutBox.h"
+#include "KivComposite/Layout/LayoutGrid.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Layout/LayoutStacked.h"
+#include "KivUI/Controls/CheckBox.h"
+#include "KivUIML/Elements/ViewController.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+
+#include <string>
+
+namespace Kiv::Testing {
+
+namespace C = Kiv::Composite;
+
+namespace {
+
+const char* nodeKind(const C::Node& node)
+{
+    if (dynamic_cast<const Kiv::UI::ControllerView*>(&node))
+        return "View";
+    if (dynamic_cast<const Kiv::UI::CheckBox*>(&node))
+        return "CheckBox";
+    if (dynamic_cast<const C::LayoutNode*>(&node))
+        return "LayoutNode";
+    return "Node";
+}
+
+const char* layoutKind(const C::Layout* layout)
+{
+    if (!layout)
+        return "none";
+    if (dynamic_cast<const C::LayoutBox*>(layout))
+        return "box";
+    if (dynamic_cast<const C::LayoutGrid*>(layout))
+        return "grid";
+    if (dynamic_cast<const C::LayoutStacked*>(layout))
+        return "stack";
+    return "other";
+}
+
+} // namespace
+
+void traceNodeTree(ScenarioTrace& trace, const C::Node& node, uint32_t depth)
+{
+    const std::string indent(depth * 2, ' ');
+    const auto* layoutNode = dynamic_cast<const C::LayoutNode*>(&node);
+    const Kiv::Math::Vector2 size = node.getSize();
+    const C::Layout* layout = layoutNode ? layoutNode->mpLayout : nullptr;
+    trace.line("%s%s at %.1f %.1f size %.1f %.1f flags %08x name %04x layout %s items %u", indent.c_str(),
+               nodeKind(node), node.mPosition.x, node.mPosition.y, size.x, size.y, unsigned(node.mFlags),
+               unsigned(node.getNameHash()), layoutKind(layout), layout ? layout->getItemCount() : 0u);
+    for (const C::Node* child = node.mpFirstChild; child; child = child->mpNextSibling)
+        traceNodeTree(trace, *child, depth + 1);
+}
+
+void traceNamedItems(ScenarioTrace& trace, const Kiv::UI::ViewController& view, const char* const* names)
+{
+    for (const char* const* name = names; *name; ++name)
+        trace.line("named %s %s", *name, view.findNamedItem(Kiv::Base::hashFnv1a(*name)) ? "recorded" : "absent");
+}
+
+} // namespace Kiv::Testing

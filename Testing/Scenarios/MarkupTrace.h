@@ -1,0 +1,23 @@
+#pragma once
+// Trace lines of a built markup view: its node tree depth first, each node
+// with its kind, frame rectangle (position and size), flags and name hash,
+// the kind and item count of its layout, and the named items of a view.
+#include <cstdint>
+
+namespace Kiv::Composite {
+class Node;
+}
+
+namespace Kiv::UI {
+class ViewController;
+}
+
+namespace Kiv::Testing {
+
+class ScenarioTrace;
+
+void traceNodeTree(ScenarioTrace& trace, const Kiv::Composite::Node& node, uint32_t depth = 0);
+// Whether the view records an item under each of the names (null-ended).
+void traceNamedItems(ScenarioTrace& trace, const Kiv::UI::ViewController& view, const char* const* names);
+
+} // namespace Kiv::Testing
