@@ -163,4 +163,30 @@ TEST_F(DropdownStyles, EachStateTakesItsOwnValuesAndThePartsTheirPrefixes)
     EXPECT_NE(enabled->mText.mShadowOption, TextStyle().mShadowOption) << "the label takes the Label keys";
 }
 
+TEST_F(DropdownStyles, AChildStyleClearsItsParentsListKeyButKeepsItsTint)
+{
+    auto parent = style("base", {{"ListStyleKey", "list"}, {"ListItemStyleKey", "item"}, {"Tint", "#FF0000"}});
+    auto child = style("child", {{"Padding", "2"}});
+    child->mParent = "base";
+    ASSERT_TRUE(DropdownElement::registerStyle(mpTheme, parent.get()));
+    ASSERT_TRUE(DropdownElement::registerStyle(mpTheme, child.get()));
+
+    Dropdown plain;
+    plain.setStyleName("base");
+    plain.applyStyle();
+    Dropdown control;
+    control.setStyleName("child");
+    control.applyStyle();
+    for (uint8_t state = 0; state < DropdownStyleStates::kStateCount; ++state) {
+        const DropdownStyle* record = control.stateStyle(state);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->mListStyle, "") << int(state);
+        EXPECT_EQ(record->mListItemStyle, "") << int(state);
+        EXPECT_EQ(record->mPadding, 2u);
+        EXPECT_EQ(record->mAsset.mColor, plain.stateStyle(state)->mAsset.mColor) << "the parent's tint stays";
+        EXPECT_NE(record->mAsset.mColor, ImageAsset().mColor);
+        EXPECT_EQ(plain.stateStyle(state)->mListStyle, "list");
+    }
+}
+
 } // namespace
