@@ -11,10 +11,13 @@
 #include "KivUI/Events/UIEventIds.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Elements/ActionElements.h"
+#include "KivUI/Theme.h"
 #include "KivUIML/Elements/ImageButtonElement.h"
+#include "KivUIML/Elements/StateElement.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 #include "KivUIML/Registration/CoreRegistration.h"
+#include "Testing/ActionPoolTest.h"
 #include "Testing/UiHarness.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +140,68 @@ TEST_F(ImageButtonElementTest, TheEnabledStateComesFromMarkupAndFromAPushedValue
     const Kiv::Base::String noTruth = "maybe";
     mView.setValue("On", &noTruth, R::typeOf<Kiv::Base::String>());
     EXPECT_FALSE(button->isEnabled()) << "a value that does not convert leaves the button";
+}
+
+// A style whose DOWN state alone names the press bounce, and whose own
+// setters name the release bounce, on a button of the view pressed and
+// released on fake-clock frames.
+TEST_F(ImageButtonElementTest, AStyleBounceOfTheDownStateRunsOnPressAndTheReleaseSpringsBack)
+{
+    Kiv::Testing::ScopedActionPool actions;
+    createThemeRegistry();
+    Theme* theme = registerTheme(7);
+    ASSERT_NE(theme, nullptr);
+    auto style = std::make_unique<StyleElement>();
+    style->mKey = "bouncy";
+    auto* released = new SetterElement();
+    released->mProperty = "ReleasedBounce";
+    released->mValue = "true";
+    if (!style->addChild(released))
+        delete released;
+    auto* down = new StateElement();
+    down->mName = "DOWN";
+    auto* pressed = new SetterElement();
+    pressed->mProperty = "TriggeredBounce";
+    pressed->mValue = "true";
+    if (!down->addChild(pressed))
+        delete pressed;
+    if (!style->addChild(down))
+        delete down;
+    ASSERT_TRUE(ImageButtonElement::registerStyle(theme, style.get()));
+
+    auto* element = new ImageButtonElement();
+    element->mStyle.mValue = "bouncy";
+    // The item setup leaves a node hittable only when its markup asks.
+    element->mHittable.mValue = true;
+    element->mWidth.mValue = 60;
+    element->mHeight.mValue = 40;
+    ImageButton* button = instantiate(element);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->stateStyle(1), nullptr) << "the style is applied";
+    EXPECT_EQ(button->stateStyle(0)->mpPressed, nullptr);
+    C::LayoutNode* view = mView.getView();
+    mpHarness->add(*view);
+    view->setSize(256, 128);
+    mpHarness->step();
+    ASSERT_EQ(mpHarness->root().hitTest({128, 64}, true), button) << "the button is not at the view's centre";
+    C::LayoutNode* content = button->content();
+    ASSERT_NE(content, nullptr);
+
+    mpHarness->press(128, 64);
+    mpHarness->step(1, 40.0f); // 0.025 s
+    EXPECT_NEAR(content->mScale.x, 0.85f, 1e-4f);
+    EXPECT_NEAR(content->mScale.y, 0.85f, 1e-4f);
+    mpHarness->release(128, 64);
+    mpHarness->step(1, 8.0f); // 0.125 s: past 1 on the back-out curve
+    EXPECT_GT(content->mScale.x, 1.0f);
+    mpHarness->step(1, 8.0f); // 0.25 s
+    EXPECT_NEAR(content->mScale.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(content->mScale.y, 1.0f, 1e-5f);
+
+    view->removeFromParent(false);
+    mView.instantiate(nullptr);
+    ImageButton::styles().clear();
+    destroyThemeRegistry();
 }
 
 } // namespace ImageButtonElementTest
