@@ -187,7 +187,13 @@ Seeds uimlSourceSeeds()
                         "<Setter Property=\"A\" Value=\"1\"/></Style></Resource></Application.Resources>"
                         "<Label Grid.Row=\"2\" xmlns:Z=\"z\">Text<Label.Name>Title</Label.Name></Label>"
                         "<P:Card/><P/><:Odd/><Strings><Strings.Value><String Value=\"a\"/></Strings.Value>"
-                        "</Strings></Application>"}};
+                        "</Strings></Application>"},
+            {"labels", "<BoxLayout><Label Text=\"Wrapped and justified\" WordWrap=\"true\" "
+                       "WrappingAlignment=\"JUSTIFIED\" TextCellAlignment=\"ALIGN_TOP_LEFT\" Shadow=\"yes\" "
+                       "ShadowColor=\"#FF000080\" FakeOutline=\"1\" ScaleToFit=\"true\" ScaleToFitArea=\"x\" "
+                       "TextColor=\"0,255,0\" Font=\"font_heading\" Enabled=\"false\"/><Label "
+                       "TextCellAlignment=\"ALIGN_NOWHERE\" WrappingAlignment=\"7\" ShadowColor=\"#zz\" "
+                       "Font=\"build://UI/Fonts/Title.font\">Content</Label></BoxLayout>"}};
 }
 
 // The same layouts compiled, once with the smallest and once with the

@@ -66,6 +66,17 @@ public:
     // does for every descriptor.
     void inheritBaseProperties();
 
+    // The direct bases in base-address order, each with its byte offset.
+    uint32_t getBaseCount() const { return mBases.count(); }
+    const ITypeInfo* getBaseType(uint32_t index, int32_t* offset = nullptr) const
+    {
+        if (index >= mBases.count())
+            return nullptr;
+        if (offset)
+            *offset = mBases[index].mOffset;
+        return mBases[index].mpBase;
+    }
+
     // Walk of every descriptor in construction order.
     static TypeDescriptor* firstInList();
     TypeDescriptor* nextInList() const;

@@ -165,8 +165,8 @@ void DropdownElement::readStateStyles(Control& control, uint64_t styleWord)
         return;
     DropdownStyleStates& states = Dropdown::Styles::of(control.mpStyle)->mData;
     static const char* const kStates[DropdownStyleStates::kStateCount] = {"ENABLED", "DISABLED", "HOVER"};
-    for (uint32_t i = 0; i < DropdownStyleStates::kStateCount; ++i)
-        readStateStyle(control, *style, kStates[i], states.mStates[i], "");
+    readStyleStates<DropdownStyle>(control, *style, kStates, DropdownStyleStates::kStateCount, states.mStates,
+                                   &readStateStyle);
 }
 
 void DropdownElement::readStateStyle(Control& control, const StyleElement& style, const char* state,

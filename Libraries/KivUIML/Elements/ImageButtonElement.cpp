@@ -127,8 +127,7 @@ void ImageButtonElement::readStateStyles(Control& control, uint64_t styleWord)
         return;
     ImageButtonStyleStates& states = ImageButton::Styles::of(control.mpStyle)->mData;
     static const char* const kStates[] = {"UP", "DOWN", "DISABLED", "HOVER"};
-    for (uint32_t i = 0; i < 4; ++i)
-        readStateStyle(control, *style, kStates[i], states.mStates[i], "");
+    readStyleStates<ImageButtonStyle>(control, *style, kStates, 4, states.mStates, &readStateStyle);
 }
 
 void ImageButtonElement::readStateStyle(Control& control, const StyleElement& style, const char* state,

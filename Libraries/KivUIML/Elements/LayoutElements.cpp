@@ -22,11 +22,32 @@ const Kiv::RTTI::ITypeInfo* eventActionType(uint64_t)
     return Kiv::RTTI::findDescriptorByName("Kiv::UI::EventAction");
 }
 
+const Kiv::RTTI::ITypeInfo* vector4HolderType(uint64_t)
+{
+    return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<Kiv::Math::Vector4>");
+}
+
+const Kiv::RTTI::ITypeInfo* boolHolderType(uint64_t)
+{
+    return Kiv::RTTI::findDescriptorByName("Kiv::UI::UIMLProperty<bool>");
+}
+
 } // namespace
 
+// The focus links are not declared: they are not the element's to copy or
+// destroy.
 void LayoutNodeElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {
-    d->addPropertyOfType(elementMemberOffset(&LayoutNodeElement::mCreated), "mCreated", &eventActionType);
+    using E = LayoutNodeElement;
+    d->addPropertyOfType(elementMemberOffset(&E::mOnCreate), "mOnCreate", &eventActionType);
+    d->addPropertyOfType(elementMemberOffset(&E::mCreated), "mCreated", &eventActionType);
+    d->addPropertyOfType(elementMemberOffset(&E::mMouseTriggered), "mMouseTriggered", &eventActionType);
+    d->addPropertyOfType(elementMemberOffset(&E::mMouseDown), "mMouseDown", &eventActionType);
+    d->addPropertyOfType(elementMemberOffset(&E::mMouseUp), "mMouseUp", &eventActionType);
+    d->addPropertyOfType(elementMemberOffset(&E::mHoverChanged), "mHoverChanged", &eventActionType);
+    d->addPropertyOfType(elementMemberOffset(&E::mHitMargins), "mHitMargins", &vector4HolderType);
+    d->addPropertyOfType(elementMemberOffset(&E::mAcceptsFocus), "mAcceptsFocus", &boolHolderType);
+    d->addPropertyOfType(elementMemberOffset(&E::mPrefersFocus), "mPrefersFocus", &boolHolderType);
 }
 
 Kiv::Composite::Tintable* LayoutNodeElement::getTintTarget(Kiv::Composite::Node* node) const
@@ -75,7 +96,6 @@ void LayoutItemElement::invokeSetter(ViewController*, Kiv::Composite::LayoutItem
         setter(this, item, Kiv::RTTI::typeOf<Kiv::Base::String>(), text, 0);
 }
 
-const Kiv::RTTI::ITypeInfo* LabelElement::getTypeInfo() const { return Kiv::RTTI::typeOf<LabelElement>(); }
 const Kiv::RTTI::ITypeInfo* ImageElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ImageElement>(); }
 const Kiv::RTTI::ITypeInfo* PanelButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PanelButtonElement>(); }
 

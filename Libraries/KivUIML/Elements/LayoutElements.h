@@ -2,12 +2,13 @@
 // The markup element bases of laid-out user interface: an item of a layout
 // (visibility, size limits, grid place, anchor, alignment, margins, name,
 // style and tag), a layout node (its event handlers, hit margins and focus),
-// and the label, image and panel button elements on it (the content page
-// and the external element have files of their own). Each class starts with
-// the defaults below; an element created by a factory is zeroed first.
-// Members are property holders, so a layout's attribute can set or bind
-// each one.
+// and the image and panel button elements on it (the label, the content
+// page and the external element have files of their own). Each class
+// starts with the defaults below; an element created by a factory is zeroed
+// first. Members are property holders, so a layout's attribute can set or
+// bind each one.
 #include "KivBase/Hash/HashedString.h"
+#include "KivBase/Math/Color.h"
 #include "KivBase/Math/Vector.h"
 #include "KivBase/Text/WString.h"
 #include "KivBase/Strings/String.h"
@@ -140,16 +141,15 @@ public:
 // number gives 255) and truncated; x in bits 0-7 up to w in bits 24-31.
 uint32_t hitMarginWord(const Kiv::Math::Vector4& margins);
 
-class LabelElement : public LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-};
-
 class ImageElement : public LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+
+    UIMLProperty<Kiv::Base::Color> mTint;
+    UIMLProperty<float> mAlpha;
+    // The picture: a path with "://" or a name the theme's aliases resolve.
+    UIMLProperty<Kiv::Base::String> mSource;
 };
 
 class PanelButtonElement : public ImageElement {
@@ -173,13 +173,12 @@ template <> const ITypeInfo* typeOf<Kiv::UI::LayoutItemElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::LayoutItemElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::LayoutNodeElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::LayoutNodeElement*>();
-template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement>();
-template <> const ITypeInfo* typeOf<Kiv::UI::LabelElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::ImageElement*>();
 template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement>();
 template <> const ITypeInfo* typeOf<Kiv::UI::PanelButtonElement*>();
 } // namespace Kiv::RTTI
 
+#include "KivUIML/Elements/LabelElement.h"
 #include "KivUIML/Elements/ContentPageElement.h"
 #include "KivUIML/Elements/ExternalElement.h"

@@ -1,7 +1,9 @@
 // How layout-node elements enter the scene: the creator registry, the
 // element's node creation, the base placement of a child node, and the
 // setup that applies the element's members to its new node.
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Memory/Memory.h"
+#include "KivBase/Strings/CString.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Layout/LayoutNode.h"
@@ -12,9 +14,11 @@
 #include "KivRTTI/Reflection/TypeId.h"
 #include "KivUI/Controls/Control.h"
 #include "KivUI/Events/UIEventIds.h"
+#include "KivUIML/Core/MarkupEvents.h"
 #include "KivUIML/Core/UIMLLog.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/StateElement.h"
 #include "KivUIML/Elements/ViewController.h"
 
 #include <algorithm>
@@ -278,6 +282,25 @@ void LayoutNodeElement::setupLayoutItem(ViewController* view, C::LayoutNode* nod
         node->setByteFlag(C::kNodePrefersFocus, effectiveBool(mPrefersFocus, view));
 }
 
-void LayoutNodeElement::runStyleState(ViewController*, C::Node*, const char*, bool) {}
+void LayoutNodeElement::runStyleState(ViewController* view, C::Node* node, const char* state, bool activated)
+{
+    if (!view || !state || !view->getView())
+        return;
+    const Kiv::Base::String styleName = effectiveValue(mStyle, view, R::typeOf<Kiv::Base::String>());
+    if (styleName.empty())
+        return;
+    const auto* style = dynamic_cast<const StyleElement*>(view->findResource(Kiv::Base::hashFnv1a(styleName.c_str())));
+    if (!style)
+        return;
+    for (BaseElement* child : style->children()) {
+        auto* stateElement = dynamic_cast<StateElement*>(child);
+        if (!stateElement || Kiv::Base::strCompareNoCase(stateElement->mName.c_str(), state) != 0)
+            continue;
+        // The view resolves and runs the state's action on the node.
+        StyleActionEvent event(activated ? &stateElement->mActivated : &stateElement->mDeactivated, node, this);
+        view->getView()->sendEvent(event, false);
+        return;
+    }
+}
 
 } // namespace Kiv::UI

@@ -14,6 +14,7 @@
 namespace Kiv::UI {
 
 class BaseElement;
+class Control;
 class StyleElement;
 
 // False, entering nothing, for a null theme (a Kiv::UI::Theme), an element
@@ -23,5 +24,27 @@ bool registerMarkupStyle(ClassStyleRegistry& styles, void* theme, BaseElement* s
 void unregisterMarkupStyle(ClassStyleRegistry& styles, void* theme, const char* key);
 // The style element a registered reader was bound to.
 inline const StyleElement* boundStyle(uint64_t word) { return reinterpret_cast<const StyleElement*>(uintptr_t(word)); }
+// A control family's state reader: fills one state part of a style record
+// from the style element, reading the keys of the state under the prefix.
+template <class Part>
+using StyleStateReadFunction = void (*)(Control& control, const StyleElement& style, const char* state, Part& part,
+                                        const char* prefix);
+
+// The style-state reader of a control family, run when a control first
+// applies a markup style: for each of the `count` state names in order the
+// family's state reader fills the next part, with the empty key prefix. A
+// stateless family (no names) reads its one part once, under the empty
+// state name.
+template <class Part>
+void readStyleStates(Control& control, const StyleElement& style, const char* const* states, uint32_t count,
+                     Part* parts, StyleStateReadFunction<Part> readState)
+{
+    if (count == 0) {
+        readState(control, style, "", parts[0], "");
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        readState(control, style, states[i], parts[i], "");
+}
 
 } // namespace Kiv::UI

@@ -49,7 +49,6 @@ void registerMemberAccessor(const Kiv::RTTI::ITypeInfo* type, const Kiv::Base::S
         // The value array moves its bytes when it grows, so it holds
         // pointers to the maps rather than the maps themselves.
         auto* map = new ClassSetterMap();
-        map->max_load_factor(1.0f);
         mapIndex = gpMemberSetters->append(&map);
         HashPair* pair = gpMemberSetters->insert(memberHash);
         if (mapIndex == HashRegistry::kNone || !pair) {
@@ -58,8 +57,15 @@ void registerMemberAccessor(const Kiv::RTTI::ITypeInfo* type, const Kiv::Base::S
         }
         pair->index = mapIndex;
     }
-    if (ClassSetterMap* map = classMapAt(mapIndex))
-        (*map)[type] = setter;
+    ClassSetterMap* map = classMapAt(mapIndex);
+    if (!map)
+        return;
+    for (auto& [registered, existing] : *map)
+        if (registered == type) {
+            existing = setter;
+            return;
+        }
+    map->emplace_back(type, setter);
 }
 
 const ClassSetterMap* findClassSetters(uint32_t memberHash)
@@ -72,8 +78,9 @@ MemberSetter findMemberSetter(const Kiv::RTTI::ITypeInfo* type, uint32_t memberH
     const ClassSetterMap* classes = type ? findClassSetters(memberHash) : nullptr;
     if (!classes)
         return nullptr;
-    if (auto own = classes->find(type); own != classes->end())
-        return own->second;
+    for (const auto& [registered, setter] : *classes)
+        if (registered == type)
+            return setter;
     for (const auto& [base, setter] : *classes)
         if (type->isKindOf(base))
             return setter;

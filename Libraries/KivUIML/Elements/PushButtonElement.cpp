@@ -12,6 +12,14 @@
 
 namespace Kiv::UI {
 
+PushButtonElement::~PushButtonElement()
+{
+    delete mLabel;
+    mLabel = nullptr;
+    delete mIcon;
+    mIcon = nullptr;
+}
+
 const Kiv::RTTI::ITypeInfo* PushButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PushButtonElement>(); }
 
 const char* PushButtonElement::stateName(uint32_t index) const

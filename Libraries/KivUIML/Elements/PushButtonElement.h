@@ -1,5 +1,6 @@
 #pragma once
 // A push button control.
+#include "KivBase/Text/WString.h"
 #include "KivUIML/Elements/LayoutElements.h"
 
 namespace Kiv::UI {
@@ -10,6 +11,8 @@ class StyleElement;
 
 class PushButtonElement : public ImageElement {
 public:
+    // Deletes the label and icon elements, then its holders go.
+    ~PushButtonElement() override;
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     const char* stateName(uint32_t index) const override;
@@ -22,6 +25,15 @@ public:
     // leaves its field as it is.
     static void readStateStyle(Control& control, const StyleElement& style, const Kiv::Base::String& stateName,
                                PushButtonStyle& entry, const Kiv::Base::String& prefix);
+
+    EventAction mClicked;
+    UIMLProperty<bool> mEnabled{true};
+    // Applied to the button's own label; owned.
+    LabelElement* mLabel = nullptr;
+    UIMLProperty<Kiv::Base::WString> mText;
+    UIMLProperty<bool> mWordWrap{false};
+    // Applied to the button's icon node; owned.
+    ImageElement* mIcon = nullptr;
 };
 
 } // namespace Kiv::UI

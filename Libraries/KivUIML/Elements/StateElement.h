@@ -3,6 +3,7 @@
 // replace the style's while a control is in the state.
 #include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Core/BaseProperty.h"
 
 namespace Kiv::UI {
 
@@ -15,6 +16,9 @@ public:
 
     // The state's name, as the control's visual states are named.
     Kiv::Base::String mName;
+    // Run on the control when it enters and when it leaves the state.
+    EventAction mActivated;
+    EventAction mDeactivated;
 };
 
 } // namespace Kiv::UI

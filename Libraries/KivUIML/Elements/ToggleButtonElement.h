@@ -1,5 +1,6 @@
 #pragma once
 // A toggle button control.
+#include "KivBase/Hash/HashedString.h"
 #include "KivUIML/Elements/PushButtonElement.h"
 
 namespace Kiv::UI {
@@ -9,6 +10,12 @@ public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     const char* stateName(uint32_t index) const override;
+
+    // Toggle buttons of one group name in a view select one at a time.
+    UIMLProperty<Kiv::Base::HashedString> mGroupName;
+    UIMLProperty<bool> mSelected{false};
+    UIMLProperty<bool> mTogglable{true};
+    EventAction mSelectItem;
 };
 
 } // namespace Kiv::UI

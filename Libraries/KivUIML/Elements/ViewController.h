@@ -81,11 +81,17 @@ struct ViewBinding {
 };
 
 // The item a view's document is built under; its node is the view. It
-// leaves the view's own place in a parent layout alone.
+// leaves the view's own place in a parent layout alone: it measures
+// nothing, expands both ways, and is empty once it has no view.
 class ViewRootItem final : public Kiv::Composite::LayoutItem {
 public:
     explicit ViewRootItem(Kiv::Composite::LayoutNode* view) : LayoutItem(0, 0), mpView(view) {}
+    Kiv::Composite::LayoutSize sizeHint() const override { return Kiv::Composite::kLayoutZeroSize; }
+    Kiv::Composite::LayoutSize minimumSize() const override { return Kiv::Composite::kLayoutZeroSize; }
+    Kiv::Composite::LayoutSize maximumSize() const override { return Kiv::Composite::kLayoutZeroSize; }
+    uint32_t expandingDirections() const override { return Kiv::Composite::kExpandHorizontal | Kiv::Composite::kExpandVertical; }
     Kiv::Composite::LayoutNode* getNode() const override { return mpView; }
+    bool isEmpty() const override { return mpView == nullptr; }
 
     // Null once the view is gone.
     Kiv::Composite::LayoutNode* mpView;

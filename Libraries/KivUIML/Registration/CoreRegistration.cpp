@@ -420,7 +420,7 @@ Slot<ElementDescriptor<AtlasElement, BaseElement>> sAtlas;
 Slot<ElementPointerDescriptor<InputDeviceButtonImageElement>> sInputDeviceButtonImagePointer;
 Slot<ElementDescriptor<InputDeviceButtonImageElement, ImageElement>> sInputDeviceButtonImage;
 Slot<ElementPointerDescriptor<LabelElement>> sLabelPointer;
-Slot<ElementDescriptor<LabelElement, LayoutNodeElement>> sLabel;
+Slot<ElementDescriptor<LabelElement, LayoutNodeElement, ElementFactoryKind::Registered, &LabelElement::declareMembers>> sLabel;
 Slot<ElementPointerDescriptor<LayoutElement>> sLayoutPointer;
 Slot<ElementDescriptor<LayoutElement, LayoutItemElement>> sLayout;
 Slot<ElementPointerDescriptor<LayoutItemElement>> sLayoutItemPointer;

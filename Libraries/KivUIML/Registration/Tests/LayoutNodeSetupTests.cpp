@@ -7,12 +7,17 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Nodes/ActionNode.h"
 #include "KivComposite/Nodes/HitTrapNode.h"
 #include "KivUI/Controls/CheckBox.h"
 #include "KivUI/Controls/Dropdown.h"
 #include "KivUI/Controls/ImageButton.h"
 #include "KivUI/Events/UIEventIds.h"
+#include "KivUI/Controls/Control.h"
+#include "KivUIML/Core/MarkupEvents.h"
+#include "KivUIML/Core/UIMLEvents.h"
+#include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Elements/ActionElements.h"
 #include "KivUIML/Elements/ActionNodeElement.h"
 #include "KivUIML/Elements/CheckBoxElement.h"
@@ -20,6 +25,7 @@
 #include "KivUIML/Elements/HitTrapElement.h"
 #include "KivUIML/Elements/ImageButtonElement.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/StateElement.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 #include "KivUIML/Registration/CoreRegistration.h"
@@ -95,11 +101,22 @@ const R::ITypeInfo* Recorder::getTypeInfo() const { return &sRecorderType; }
 // A view whose resources are one action element under one name.
 class ResourceView : public ViewController {
 public:
+    ResourceView()
+    {
+        mpSelectedUp = new StateElement;
+        mpSelectedUp->mName = "selected_up";
+        mpStyle->addChild(mpSelectedUp);
+    }
     BaseElement* findResource(uint32_t nameHash) const override
     {
+        if (nameHash == Kiv::Base::hashFnv1a("ButtonStyle"))
+            return mpStyle.get();
         return nameHash == Kiv::Base::hashFnv1a("Move") ? mpMove.get() : nullptr;
     }
     std::unique_ptr<MoveToElement> mpMove = std::make_unique<MoveToElement>();
+    // A style with one state, "SELECTED_UP" in any case.
+    std::unique_ptr<StyleElement> mpStyle = std::make_unique<StyleElement>();
+    StateElement* mpSelectedUp = nullptr;
 };
 
 class LayoutNodeSetup : public Kiv::Testing::ActionPoolTest {
@@ -185,6 +202,31 @@ TEST_F(LayoutNodeSetup, EachCreatorMakesItsOwnSceneObjectClass)
     EXPECT_EQ(mpParentNode->getChildCount(), 6u);
 }
 
+TEST_F(LayoutNodeSetup, TheBasePlacementUsesAStackLayoutWithTheChildsAlignmentAndMargins)
+{
+    LayoutNodeElement first;
+    first.mAlignment.mValue = C::ALIGN_TOP_LEFT;
+    first.mMargins.mValue = {1.0f, 2.0f, 3.0f, 4.0f};
+    // A single side set in markup replaces that side of the four.
+    first.mMarginRight.parse("7");
+    LayoutNodeElement second;
+    ASSERT_NE(create(first), nullptr);
+    auto* stack = dynamic_cast<C::LayoutStacked*>(mpParentNode->mpLayout);
+    ASSERT_NE(stack, nullptr);
+    // The second child joins the same layout.
+    ASSERT_NE(create(second), nullptr);
+    EXPECT_EQ(mpParentNode->mpLayout, stack);
+    ASSERT_EQ(stack->getItemCount(), 2u);
+    const C::StackedItemRecord* record = stack->getRecord(0);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->mpItem->getAlignment(), uint32_t(C::ALIGN_TOP_LEFT));
+    EXPECT_EQ(record->mLeft, 1);
+    EXPECT_EQ(record->mTop, 2);
+    EXPECT_EQ(record->mRight, 7);
+    EXPECT_EQ(record->mBottom, 4);
+    EXPECT_EQ(stack->getRecord(1)->mpItem->getAlignment(), uint32_t(C::ALIGN_CENTER));
+}
+
 TEST_F(LayoutNodeSetup, ARefusedActionNodeLogsBothLinesAndLeavesNoNode)
 {
     mParent.mbRefuse = true;
@@ -206,6 +248,37 @@ TEST_F(LayoutNodeSetup, ARefusedActionNodeLogsBothLinesAndLeavesNoNode)
     EXPECT_EQ(messages[1].line, 112);
     EXPECT_TRUE(endsWith(messages[1].text, "Failed to creator LayoutItem object for Kiv::UI::ActionNodeElement"))
         << messages[1].text;
+}
+
+// Counts its set-ups; otherwise a plain layout node element.
+struct CountingSetup : public LayoutNodeElement {
+    void setupLayoutItem(ViewController* view, C::LayoutNode* node) override
+    {
+        ++mSetups;
+        LayoutNodeElement::setupLayoutItem(view, node);
+    }
+    int mSetups = 0;
+};
+
+TEST_F(LayoutNodeSetup, OnlyAPlacedNodeIsSetUpAndItIsOwnedByItsParent)
+{
+    CountingSetup element;
+    mParent.mbRefuse = true;
+    {
+        Kiv::Testing::LogCapture log;
+        EXPECT_EQ(addChildLayoutItem<C::LayoutNode>(mpView.get(), &element, &mParent, mpParentItem.get()), nullptr);
+        EXPECT_EQ(log.count(), 1u);
+    }
+    EXPECT_EQ(mParent.mAsked, 1);
+    EXPECT_EQ(element.mSetups, 0) << "a refused node is not set up";
+    EXPECT_EQ(onlyChild(), nullptr);
+
+    mParent.mbRefuse = false;
+    C::LayoutItem* item = addChildLayoutItem<C::LayoutNode>(mpView.get(), &element, &mParent, mpParentItem.get());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(element.mSetups, 1);
+    EXPECT_EQ(C::kNodeOwnedByParent, 0x20000000u);
+    EXPECT_TRUE(item->getNode()->hasFlag(0x20000000u));
 }
 
 TEST_F(LayoutNodeSetup, WithoutMemoryTheParentIsNotAsked)
@@ -396,6 +469,100 @@ TEST_F(LayoutNodeSetup, LeftButtonTouchAndHoverAreBoundButNotMiddleOrRight)
             EXPECT_EQ(row.runs->mpOwner, &element);
         }
     }
+}
+
+TEST_F(LayoutNodeSetup, AStyleStateChangeAsksTheViewToRunTheStatesAction)
+{
+    struct Seen {
+        const void* action;
+        const C::Node* node;
+        const BaseElement* owner;
+    };
+    static std::vector<Seen> seen;
+    seen.clear();
+    mpView->getView()->addListener(kEventStyleAction, C::EventHandler::function([](uint64_t, C::Event& event, uint64_t) {
+        const auto* record = dynamic_cast<const StyleActionEvent*>(&event);
+        ASSERT_NE(record, nullptr);
+        seen.push_back({record->getData(), record->mpTargetNode, record->mpOwner});
+    }));
+    CheckBoxElement box;
+    box.mStyle.mValue = "ButtonStyle";
+    C::LayoutNode node;
+    box.setupLayoutItem(mpView.get(), &node);
+    StateElement* state = mpView->mpSelectedUp;
+
+    struct Row {
+        uint32_t id;
+        uint32_t state;
+        const void* action;
+    } rows[] = {
+        // The check box names state 4 "SELECTED_UP".
+        {EVENT_STYLE_STATE_ACTIVATED, 4, &state->mActivated},
+        {EVENT_STYLE_STATE_DEACTIVATED, 4, &state->mDeactivated},
+        // A state the style does not have, and one past the class's states.
+        {EVENT_STYLE_STATE_ACTIVATED, 0, nullptr},
+        {EVENT_STYLE_STATE_ACTIVATED, 8, nullptr},
+    };
+    for (const Row& row : rows) {
+        seen.clear();
+        StyleStateEvent event(row.id, 0, 0, row.state);
+        node.sendEvent(event, false);
+        if (!row.action) {
+            EXPECT_TRUE(seen.empty()) << row.state;
+            continue;
+        }
+        ASSERT_EQ(seen.size(), 1u) << row.state;
+        EXPECT_EQ(seen[0].action, row.action);
+        EXPECT_EQ(seen[0].node, &node);
+        EXPECT_EQ(seen[0].owner, &box);
+    }
+
+    // Without a style, or a style the view does not know, nothing is asked.
+    for (const char* style : {"", "OtherStyle"}) {
+        seen.clear();
+        CheckBoxElement other;
+        other.mStyle.mValue = style;
+        C::LayoutNode otherNode;
+        other.setupLayoutItem(mpView.get(), &otherNode);
+        StyleStateEvent event(EVENT_STYLE_STATE_ACTIVATED, 0, 0, 4);
+        otherNode.sendEvent(event, false);
+        EXPECT_TRUE(seen.empty()) << style;
+    }
+}
+
+TEST_F(LayoutNodeSetup, MarkupAttributesReachTheNodesSetup)
+{
+    const std::string xml = "<LayoutNode HitMargins=\"1,2,300,4\" AcceptsFocus=\"false\" PrefersFocus=\"true\">"
+                            "<CheckBox MouseDown=\"{MoveTo X=5}\"/></LayoutNode>";
+    UIMLTextDataLoader reader;
+    std::unique_ptr<BaseElement> root(reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
+    auto* node = dynamic_cast<LayoutNodeElement*>(root.get());
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->children().size(), 1u);
+    auto* box = dynamic_cast<CheckBoxElement*>(node->children()[0]);
+    ASSERT_NE(box, nullptr);
+
+    // The root's node sits under the test parent; the check box under it.
+    C::LayoutItem* item = node->createLayoutItem(mpView.get(), &mParent, mpParentItem.get());
+    ASSERT_NE(item, nullptr);
+    C::LayoutNode* made = item->getNode();
+    made->mFlagsByte = C::kNodeAcceptsFocus;
+    node->setupLayoutItem(mpView.get(), made);
+    EXPECT_EQ(made->mHitMargins[0], 1);
+    EXPECT_EQ(made->mHitMargins[1], 2);
+    EXPECT_EQ(made->mHitMargins[2], 255);
+    EXPECT_EQ(made->mHitMargins[3], 4);
+    EXPECT_EQ(made->mFlagsByte & (C::kNodeAcceptsFocus | C::kNodePrefersFocus), C::kNodePrefersFocus);
+
+    C::LayoutItem* boxItem = box->createLayoutItem(mpView.get(), node, item);
+    ASSERT_NE(boxItem, nullptr);
+    auto* control = dynamic_cast<CheckBox*>(boxItem->getNode());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(static_cast<C::Node*>(control)->mpParent, made);
+    bool downBound = false;
+    for (uint32_t i = 0; i < control->getListeners().count(); ++i)
+        downBound = downBound || control->getListeners()[i].mEventId == EVENT_MOUSE_LEFT_DOWN;
+    EXPECT_TRUE(downBound);
 }
 
 TEST_F(LayoutNodeSetup, EventActionsWithoutAnActionBindNothing)

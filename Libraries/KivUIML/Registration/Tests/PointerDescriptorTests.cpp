@@ -9,6 +9,7 @@
 #include "KivRTTI/Reflection/Visitor.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Elements/ActionElements.h"
+#include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,15 @@ TEST_F(PointerTypes, AnElementIsVisitedAsTheDeclaredPointee)
     const PointerVisitor visitor = visit(R::typeOf<ActionElement*>(), &member);
     EXPECT_EQ(visitor.mpPointeeType, R::typeOf<ActionElement>());
     EXPECT_STREQ(visitor.mpPointeeType->getName(), "Kiv::UI::ActionElement");
+
+    // A picture held through a layout-node member, and an empty member.
+    ImageElement image;
+    LayoutNodeElement* node = &image;
+    const PointerVisitor held = visit(R::typeOf<LayoutNodeElement*>(), &node);
+    EXPECT_EQ(held.mpPointeeType, R::typeOf<LayoutNodeElement>());
+    LayoutNodeElement* empty = nullptr;
+    const PointerVisitor none = visit(R::typeOf<LayoutNodeElement*>(), &empty);
+    EXPECT_EQ(none.mpPointeeType, R::typeOf<LayoutNodeElement>());
 }
 
 TEST_F(PointerTypes, TheReflectedMethodIsAskedFirstAndByItsExactName)
