@@ -177,7 +177,7 @@ void ViewController::instantiate(const UIMLDocument* document)
     }
     // The builder gets its own list: building may not change the root's.
     const std::vector<BaseElement*> children = root->children();
-    buildElementTree(this, mpRootItem, root, children);
+    instantiateElementTree(this, mpRootItem, root, children);
     for (BaseElement* child : root->children())
         if (child && child->getTypeInfo()->isKindOf(Kiv::RTTI::typeOf<AttributeElement>()))
             mAttributes.at(static_cast<AttributeElement*>(child)->mName.mHash) = static_cast<AttributeElement*>(child);

@@ -13,6 +13,7 @@
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Elements/ActionElements.h"
+#include "KivUIML/Elements/ColorText.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -167,11 +168,7 @@ bool textToHashedString(const R::ITypeInfo*, const void* source, const R::ITypeI
 
 bool textToColor(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
 {
-    Kiv::Base::Rgba8 colour{};
-    const bool read = Kiv::Base::parseColor(colour, text(source).c_str());
-    static_cast<Kiv::Base::Color*>(target)->mValue = uint32_t(colour.red) | uint32_t(colour.green) << 8 |
-                                                     uint32_t(colour.blue) << 16 | uint32_t(colour.alpha) << 24;
-    return read;
+    return parseColorText(text(source).c_str(), *static_cast<Kiv::Base::Color*>(target));
 }
 
 // Up to four values of the format; the count read, 0 for none.

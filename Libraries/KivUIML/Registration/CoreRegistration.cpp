@@ -412,7 +412,7 @@ Slot<ElementDescriptor<HitTrapElement, LayoutNodeElement, ElementFactoryKind::Re
 Slot<ElementPointerDescriptor<ImageButtonElement>> sImageButtonPointer;
 Slot<ElementDescriptor<ImageButtonElement, LayoutNodeElement, ElementFactoryKind::Registered, &ImageButtonElement::declareMembers>> sImageButton;
 Slot<ElementPointerDescriptor<ImageElement>> sImagePointer;
-Slot<ElementDescriptor<ImageElement, LayoutNodeElement>> sImage;
+Slot<ElementDescriptor<ImageElement, LayoutNodeElement, ElementFactoryKind::Registered, &ImageElement::declareMembers>> sImage;
 Slot<ElementPointerDescriptor<AtlasCacheElement>> sAtlasCachePointer;
 Slot<ElementDescriptor<AtlasCacheElement, LayoutItemElement>> sAtlasCache;
 Slot<ElementPointerDescriptor<AtlasElement>> sAtlasPointer;
