@@ -199,6 +199,9 @@ class PanelButtonElement : public ImageElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Stores its layout-item creator: the scene object is a markup panel
+    // button (Kiv::UI::MarkupPanelButton).
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
     const char* stateName(uint32_t index) const override;
 
     EventAction mClicked;

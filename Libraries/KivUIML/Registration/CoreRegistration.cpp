@@ -456,7 +456,7 @@ Slot<ElementDescriptor<OptionElement, BaseElement>> sOption;
 Slot<ElementPointerDescriptor<SoundBankElement>> sSoundBankPointer;
 Slot<ElementDescriptor<SoundBankElement, LayoutItemElement, ElementFactoryKind::Registered, &SoundBankElement::declareMembers>> sSoundBank;
 Slot<ElementPointerDescriptor<PanelButtonElement>> sPanelButtonPointer;
-Slot<ElementDescriptor<PanelButtonElement, ImageElement>> sPanelButton;
+Slot<ElementDescriptor<PanelButtonElement, ImageElement, ElementFactoryKind::Registered, &PanelButtonElement::declareMembers>> sPanelButton;
 Slot<ElementPointerDescriptor<PlaqueBarElement>> sPlaqueBarPointer;
 Slot<ElementDescriptor<PlaqueBarElement, LayoutNodeElement>> sPlaqueBar;
 Slot<ElementPointerDescriptor<ProgressBarElement>> sProgressBarPointer;
