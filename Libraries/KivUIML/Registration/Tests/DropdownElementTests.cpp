@@ -24,6 +24,8 @@
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "Testing/UiHarness.h"
 
+#include "KivUIML/Registration/Tests/MarkupTestElements.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,19 +40,7 @@ namespace C = Kiv::Composite;
 namespace R = Kiv::RTTI;
 using Kiv::Base::WString;
 
-// An action element that counts the actions asked of it; it builds none.
-struct Counter : public ActionElement {
-    using R::RTTIObject::getTypeInfo;
-    const R::ITypeInfo* getTypeInfo() const override;
-    C::Action* createAction(ViewController*, BaseElement*, C::Node*, C::Event*) override
-    {
-        ++mBuilt;
-        return nullptr;
-    }
-    int mBuilt = 0;
-};
-ElementDescriptor<Counter, ActionElement> sCounterType("DropdownElementTest::Counter");
-const R::ITypeInfo* Counter::getTypeInfo() const { return &sCounterType; }
+using Counter = Kiv::UI::Testing::CountingAction;
 
 std::string narrow(const WString& text)
 {
@@ -77,11 +67,7 @@ WStringValueElement* wide(const char* text)
     return element;
 }
 
-// A document the test owns: the root and its subtree go with it.
-struct Document {
-    explicit Document(BaseElement* root) { mDocument.mpRoot = root; }
-    UIMLDocument mDocument;
-};
+using Document = Kiv::UI::Testing::OwnedDocument;
 
 class DropdownElementTest : public ::testing::Test {
 protected:

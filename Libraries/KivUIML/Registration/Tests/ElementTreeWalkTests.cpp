@@ -16,6 +16,8 @@
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "Testing/ActionPoolTest.h"
 
+#include "KivUIML/Registration/Tests/MarkupTestElements.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -219,11 +221,7 @@ TEST_F(ElementTreeWalk, WideAndDeepTreesAreBuiltWholeWithEveryElementMadeOnce)
     }
 }
 
-// A document the test owns: the root and its subtree go with it.
-struct Document {
-    explicit Document(BaseElement* root) { mDocument.mpRoot = root; }
-    UIMLDocument mDocument;
-};
+using Document = Kiv::UI::Testing::OwnedDocument;
 
 TEST_F(ElementTreeWalk, AViewRegistersEachNamedElementBeforeItsChildrenAreMade)
 {

@@ -20,6 +20,8 @@
 #include "Testing/ActionPoolTest.h"
 #include "Testing/UiHarness.h"
 
+#include "KivUIML/Registration/Tests/MarkupTestElements.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,25 +32,9 @@ using namespace Kiv::UI;
 namespace C = Kiv::Composite;
 namespace R = Kiv::RTTI;
 
-// An action element that counts the actions asked of it; it builds none.
-struct Counter : public ActionElement {
-    using R::RTTIObject::getTypeInfo;
-    const R::ITypeInfo* getTypeInfo() const override;
-    C::Action* createAction(ViewController*, BaseElement*, C::Node*, C::Event*) override
-    {
-        ++mBuilt;
-        return nullptr;
-    }
-    int mBuilt = 0;
-};
-ElementDescriptor<Counter, ActionElement> sCounterType("ImageButtonElementTest::Counter");
-const R::ITypeInfo* Counter::getTypeInfo() const { return &sCounterType; }
+using Counter = Kiv::UI::Testing::CountingAction;
 
-// A document the test owns: the root and its subtree go with it.
-struct Document {
-    explicit Document(BaseElement* root) { mDocument.mpRoot = root; }
-    UIMLDocument mDocument;
-};
+using Document = Kiv::UI::Testing::OwnedDocument;
 
 class ImageButtonElementTest : public ::testing::Test {
 protected:

@@ -21,6 +21,8 @@
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "Testing/ActionPoolTest.h"
 
+#include "KivUIML/Registration/Tests/MarkupTestElements.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -116,11 +118,7 @@ AttributeElement* attribute(const char* name)
     return element;
 }
 
-// A document the test owns: the root and its subtree go with it.
-struct Document {
-    explicit Document(BaseElement* root) { mDocument.mpRoot = root; }
-    UIMLDocument mDocument;
-};
+using Document = Kiv::UI::Testing::OwnedDocument;
 
 class ViewInstantiation : public Kiv::Testing::ActionPoolTest {
 protected:
