@@ -9,6 +9,7 @@
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUIML/Core/UIMLBinaryDataLoader.h"
 #include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Elements/BoxLayoutElement.h"
 #include "KivUIML/Elements/LayoutElements.h"
@@ -19,6 +20,7 @@
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "Testing/LogCapture.h"
 #include "Testing/UiHarness.h"
+#include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +337,44 @@ TEST_F(StackLayouts, AParentThatCannotHoldALayoutRefusesItAndTheLayoutGoesBack)
     EXPECT_EQ(element.createLayoutItem(nullptr, &parent, nullptr), nullptr);
     EXPECT_EQ(C::LayoutPool::getCount(), before);
     EXPECT_TRUE(log.contains("Failed to add StackLayoutElement to parent StackLayoutTest::Refuser"));
+}
+
+// Out-of-range indices, an unknown mode, padding that is not a number or
+// far too large, and stacks nested in stacks build from the text and the
+// compiled form alike (ASan and UBSan clean).
+TEST_F(StackLayouts, BadValuesBuildFromTextAndCompiledForms)
+{
+    const std::string xml =
+        "<ContentPage><BoxLayout Direction=\"TOP_TO_BOTTOM\"><StackLayout Mode=\"STACK_ONE\" Index=\"7\" "
+        "Padding=\"-3,4.9,0,70000\" RespectSafeArea=\"true\"><LayoutNode/><LayoutNode/></StackLayout>"
+        "<StackLayout Mode=\"SIDEWAYS\" Index=\"-9\" Padding=\"nan,1e20,x\" Width=\"100\" "
+        "LayoutHiddenItems=\"1\"><StackLayout/></StackLayout></BoxLayout></ContentPage>";
+    std::string bytes, error;
+    ASSERT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
+    UIMLBinaryDataLoader compiled;
+    for (int form = 0; form < 2; ++form) {
+        SCOPED_TRACE(form == 0 ? "text" : "compiled");
+        mpView.reset();
+        mpDocument = std::make_unique<UIMLDocument>();
+        mpDocument->mpRoot =
+            form == 0 ? mReader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size())
+                      : compiled.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_NE(mpDocument->mpRoot, nullptr);
+        mpView = std::make_unique<ViewController>();
+        mpView->instantiate(mpDocument.get());
+        ASSERT_NE(mpView->getView(), nullptr);
+        auto* box = dynamic_cast<C::LayoutBox*>(mpView->getView()->mpLayout);
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->getItemCount(), 2u);
+        auto* one = dynamic_cast<C::LayoutStacked*>(box->getItemAt(0)->asLayout());
+        auto* other = dynamic_cast<C::LayoutStacked*>(box->getItemAt(1)->asLayout());
+        ASSERT_NE(one, nullptr);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(one->getCurrentIndex(), 1);
+        EXPECT_EQ(other->mPadding[0], 0u);
+        EXPECT_EQ(other->mPadding[1], 65535u);
+        EXPECT_EQ(other->getItemCount(), 1u) << "a stack nests in a stack";
+    }
 }
 
 } // namespace StackLayoutTest
