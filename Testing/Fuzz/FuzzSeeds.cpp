@@ -212,7 +212,12 @@ Seeds uimlSourceSeeds()
                        "ShadowColor=\"#FF000080\" FakeOutline=\"1\" ScaleToFit=\"true\" ScaleToFitArea=\"x\" "
                        "TextColor=\"0,255,0\" Font=\"font_heading\" Enabled=\"false\"/><Label "
                        "TextCellAlignment=\"ALIGN_NOWHERE\" WrappingAlignment=\"7\" ShadowColor=\"#zz\" "
-                       "Font=\"build://UI/Fonts/Title.font\">Content</Label></BoxLayout>"}};
+                       "Font=\"build://UI/Fonts/Title.font\">Content</Label></BoxLayout>"},
+            {"stacks", "<ContentPage><BoxLayout Direction=\"TOP_TO_BOTTOM\"><StackLayout Mode=\"STACK_ONE\" "
+                       "Index=\"7\" Padding=\"-3,4.9,0,70000\" RespectSafeArea=\"true\"><LayoutNode/><LayoutNode/>"
+                       "</StackLayout><StackLayout Mode=\"SIDEWAYS\" Index=\"-9\" Padding=\"nan,1e20,x\" "
+                       "Width=\"100\" LayoutHiddenItems=\"1\"><StackLayout/></StackLayout></BoxLayout>"
+                       "</ContentPage>"}};
 }
 
 // The same layouts compiled, once with the smallest and once with the

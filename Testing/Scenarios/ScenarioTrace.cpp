@@ -371,6 +371,11 @@ const std::vector<Scenario>& allScenarios()
          "check box and an embedded card document with two attributes, traced after one layout pass as the node "
          "tree with each node's frame, flags and layout",
          &runMarkupPage, nullptr},
+        {"markup-stack",
+         "two markup stack layouts in a vertical box of a 480 x 320 view under a safe area, one showing one child "
+         "and one showing all, with padding, limits and safe-area flags; laid out, then the index and the mode "
+         "set by their setter names over five frames, with the node tree and both stacks traced per frame",
+         &runMarkupStack, nullptr},
         {"markup-view",
          "a compiled content page with a title, an attribute element, two named boxes whose spacings are bound "
          "to one path and a label bound to \"Title\", instantiated on the UI bench, pushed \"Title\" and "

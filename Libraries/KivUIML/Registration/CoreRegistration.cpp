@@ -422,7 +422,7 @@ Slot<ElementDescriptor<InputDeviceButtonImageElement, ImageElement>> sInputDevic
 Slot<ElementPointerDescriptor<LabelElement>> sLabelPointer;
 Slot<ElementDescriptor<LabelElement, LayoutNodeElement, ElementFactoryKind::Registered, &LabelElement::declareMembers>> sLabel;
 Slot<ElementPointerDescriptor<LayoutElement>> sLayoutPointer;
-Slot<ElementDescriptor<LayoutElement, LayoutItemElement>> sLayout;
+Slot<ElementDescriptor<LayoutElement, LayoutItemElement, ElementFactoryKind::Registered, &LayoutElement::declareMembers>> sLayout;
 Slot<ElementPointerDescriptor<LayoutItemElement>> sLayoutItemPointer;
 Slot<ElementDescriptor<LayoutItemElement, BaseElement>> sLayoutItem;
 Slot<ElementPointerDescriptor<AttributeReference>> sAttributeReferencePointer;
@@ -480,7 +480,7 @@ Slot<ElementDescriptor<ScrollViewElement, LayoutNodeElement>> sScrollView;
 Slot<ElementPointerDescriptor<SliderElement>> sSliderPointer;
 Slot<ElementDescriptor<SliderElement, LayoutNodeElement>> sSlider;
 Slot<ElementPointerDescriptor<StackLayoutElement>> sStackLayoutPointer;
-Slot<ElementDescriptor<StackLayoutElement, LayoutElement>> sStackLayout;
+Slot<ElementDescriptor<StackLayoutElement, LayoutElement, ElementFactoryKind::Registered, &StackLayoutElement::declareMembers>> sStackLayout;
 Slot<ElementPointerDescriptor<StyleElement>> sStylePointer;
 Slot<ElementDescriptor<StyleElement, BaseElement, ElementFactoryKind::Registered, &StyleElement::declareMembers>> sStyle;
 Slot<ElementPointerDescriptor<StateElement>> sStatePointer;
