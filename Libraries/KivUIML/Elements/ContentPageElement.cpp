@@ -39,6 +39,12 @@ bool ContentPageElement::attachLayout(ViewController* view, C::LayoutItem* item,
         return false;
     C::Layout* itemLayout = item->asLayout();
     if (C::LayoutNode* node = item->getNode(); node && !itemLayout) {
+        // A second layout replaces the first; the first holds items the
+        // tree walk has yet to finish, so the view releases it afterwards.
+        if (view && node->mpLayout && node->mpLayout != layout) {
+            view->retireLayout(node->mpLayout);
+            node->mpLayout = nullptr;
+        }
         node->setLayout(layout);
         if (layoutElement)
             layoutElement->setupLayoutItem(view, node);

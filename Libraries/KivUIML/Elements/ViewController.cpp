@@ -1,5 +1,7 @@
 #include "KivUIML/Elements/ViewController.h"
 
+#include "KivComposite/Layout/LayoutPool.h"
+
 #include "KivUIML/Elements/ActionElements.h"
 
 #include "KivBase/Hash/Fnv1a.h"
@@ -81,6 +83,7 @@ ViewController::ViewController() : mpView(new ControllerView())
 
 ViewController::~ViewController()
 {
+    releaseRetiredLayouts();
     // Unregistered first, so no reload reaches a view that is going.
     if (UIMLDocumentManager* manager = UIMLDocumentManager::get())
         manager->unregisterView(this);
@@ -147,6 +150,20 @@ void ViewController::clearTables()
     mAttributes.clear();
 }
 
+void ViewController::retireLayout(C::Layout* layout)
+{
+    if (layout)
+        mRetiredLayouts.push_back(layout);
+}
+
+void ViewController::releaseRetiredLayouts()
+{
+    std::vector<C::Layout*> retired;
+    retired.swap(mRetiredLayouts);
+    for (C::Layout* layout : retired)
+        C::LayoutPool::release(layout);
+}
+
 void ViewController::instantiate(const UIMLDocument* document)
 {
     if (mpUpdater) {
@@ -178,6 +195,7 @@ void ViewController::instantiate(const UIMLDocument* document)
     // The builder gets its own list: building may not change the root's.
     const std::vector<BaseElement*> children = root->children();
     instantiateElementTree(this, mpRootItem, root, children);
+    releaseRetiredLayouts();
     for (BaseElement* child : root->children())
         if (child && child->getTypeInfo()->isKindOf(Kiv::RTTI::typeOf<AttributeElement>()))
             mAttributes.at(static_cast<AttributeElement*>(child)->mName.mHash) = static_cast<AttributeElement*>(child);

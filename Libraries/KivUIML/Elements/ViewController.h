@@ -232,6 +232,11 @@ public:
     void layoutWillReload() { onBeforeReload(); }
     void layoutDidReload() { onAfterReload(); }
 
+    // A layout replaced while the tree is being built: items the walk still
+    // holds live inside it, so it goes back to the pool once the walk is
+    // over (or with the view).
+    void retireLayout(Kiv::Composite::Layout* layout);
+
 protected:
     virtual void onBeforeReload() {}
     virtual void onAfterReload() {}
@@ -249,6 +254,7 @@ private:
     void clearTables();
     // Sizes the host node to the view and puts it into the view.
     void layoutContent();
+    void releaseRetiredLayouts();
 
     std::string mLayoutPath;
     ControllerView* mpView = nullptr;
@@ -265,6 +271,7 @@ private:
     LayoutPage* mpPage = nullptr;
     SortedKeyMap<NamedItem> mNamedItems;
     SortedKeyMap<std::vector<ViewBinding>> mBindings;
+    std::vector<Kiv::Composite::Layout*> mRetiredLayouts;
 };
 
 } // namespace Kiv::UI

@@ -377,4 +377,20 @@ TEST_F(StackLayouts, BadValuesBuildFromTextAndCompiledForms)
     }
 }
 
+// A page's second layout replaces its first while the walk still holds the
+// items made inside the first: they are finished before the first goes back
+// to the pool (ASan/UBSan report the released layout otherwise).
+TEST_F(StackLayouts, APagesSecondLayoutReplacesTheFirstOnceTheWalkIsOver)
+{
+    const uint32_t pooled = C::LayoutPool::getCount();
+    C::Layout* layout = page("<BoxLayout><StackLayout Mode=\"STACK_ONE\"><LayoutNode/><LayoutNode/></StackLayout>"
+                             "</BoxLayout><StackLayout Mode=\"STACK_ONE\" Index=\"1\">" +
+                             children(2) + "</StackLayout>");
+    auto* stack = dynamic_cast<C::LayoutStacked*>(layout);
+    ASSERT_NE(stack, nullptr) << "the second layout is the page's";
+    EXPECT_EQ(stack->getCurrentIndex(), 1);
+    mpView.reset();
+    EXPECT_EQ(C::LayoutPool::getCount(), pooled) << "both layouts went back to the pool";
+}
+
 } // namespace StackLayoutTest
