@@ -4,7 +4,10 @@
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
+#include "KivUIML/Core/MarkupEnums.h"
 #include "KivUIML/Core/StyleReaders.h"
+#include "KivUIML/Elements/MarkupStyleTables.h"
+#include "KivUIML/Elements/StateElement.h"
 
 #include <algorithm>
 #include <string>
@@ -45,26 +48,80 @@ void readSizePair(const Kiv::Base::String* text, uint32_t& width, uint32_t& heig
 
 void readBounce(const Kiv::Base::String* text, ButtonStyle::Callback& callback, ButtonStyle::Callback bounce)
 {
+    // Only a true text installs the bounce; false leaves what a parent style
+    // gave.
     bool on = false;
-    if (text && assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, Kiv::RTTI::typeOf<bool>(), &on))
-        callback = on ? bounce : nullptr;
+    if (text && assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, Kiv::RTTI::typeOf<bool>(), &on) && on)
+        callback = bounce;
+}
+
+// The text converted into the field; a text that does not convert, or no
+// text, leaves the field.
+template <class T>
+void readValue(const Kiv::Base::String* text, const Kiv::RTTI::ITypeInfo* type, T& field)
+{
+    T converted = field;
+    if (text && type && assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, type, &converted))
+        field = converted;
 }
 
 } // namespace
 
-void PushButtonElement::readStateStyle(Control& control, const StyleElement& style,
-                                       const Kiv::Base::String& stateName, PushButtonStyle& entry,
-                                       const Kiv::Base::String& prefix)
+bool PushButtonElement::registerStyle(void* theme, BaseElement* style)
 {
+    return registerMarkupStyle(PushButton::styles(), theme, style, &readStateStyles);
+}
+
+void PushButtonElement::unregisterStyle(void* theme, const char* key)
+{
+    unregisterMarkupStyle(PushButton::styles(), theme, key);
+}
+
+void PushButtonElement::readStateStyles(Control& control, uint64_t styleWord)
+{
+    const StyleElement* style = boundStyle(styleWord);
+    if (!style || !control.mpStyle)
+        return;
+    PushButtonStyleStates& states = PushButton::Styles::of(control.mpStyle)->mData;
+    static const char* const kStates[] = {"UP", "DOWN", "DISABLED", "HOVER"};
+    readStyleStates<PushButtonStyle>(control, *style, kStates, 4, states.mStates, &readPushButtonStateStyle);
+}
+
+void PushButtonElement::readPushButtonStateStyle(Control& control, const StyleElement& style, const char* stateName,
+                                                 PushButtonStyle& entry, const char* prefix)
+{
+    const std::string base = prefix ? prefix : "";
+    const char* state = stateName ? stateName : "";
     // An empty value counts as missing.
     auto value = [&](const char* key) -> const Kiv::Base::String* {
-        const Kiv::Base::String& found = findStyleValue(style, stateName.c_str(), (prefix + key).c_str());
+        const Kiv::Base::String& found = findStyleValue(style, state, (base + key).c_str());
         return found.empty() ? nullptr : &found;
     };
+    const Theme* theme = control.mpStyle ? control.mpStyle->mpTheme : nullptr;
+    readImageStyle(style, state, entry.mAsset, base.c_str());
+    readLabelStyle(theme, style, state, entry.mLabel, (base + "Label").c_str());
+
+    readValue(value("UseContentHint"), Kiv::RTTI::typeOf<bool>(), entry.mUseContentHint);
     readSizePair(value("Min"), entry.mMinWidth, entry.mMinHeight);
     readSizePair(value("Max"), entry.mMaxWidth, entry.mMaxHeight);
+    const std::pair<const char*, uint32_t*> counts[] = {
+        {"Padding", &entry.mPadding},           {"PaddingLeft", &entry.mPaddingLeft},
+        {"PaddingRight", &entry.mPaddingRight}, {"PaddingTop", &entry.mPaddingTop},
+        {"PaddingBottom", &entry.mPaddingBottom}, {"HitMarginLeft", &entry.mHitMarginLeft},
+        {"HitMarginTop", &entry.mHitMarginTop}, {"HitMarginRight", &entry.mHitMarginRight},
+        {"HitMarginBottom", &entry.mHitMarginBottom}};
+    for (const auto& [key, field] : counts)
+        readValue(value(key), Kiv::RTTI::typeOf<unsigned int>(), *field);
+    readSizePair(value("IconMin"), entry.mIconMinWidth, entry.mIconMinHeight);
+    readSizePair(value("IconMax"), entry.mIconMaxWidth, entry.mIconMaxHeight);
+    readValue(value("IconPos"), Kiv::RTTI::typeOf<PushButtonStyle::IconPosition>(), entry.mIconPosition);
+    const Kiv::RTTI::ITypeInfo* pairType = markupTypeNamed("Kiv::Math::Vector2");
+    readValue(value("IconScale"), pairType, entry.mIconScale);
+    readValue(value("IconAnchor"), pairType, entry.mIconAnchor);
+    readValue(value("IconGap"), Kiv::RTTI::typeOf<unsigned int>(), entry.mIconGap);
+    readImageStyle(style, state, entry.mIcon, (base + "Icon").c_str());
+
     // A sound names a theme alias or is a path itself.
-    const Theme* theme = control.mpStyle ? control.mpStyle->mpTheme : nullptr;
     const std::pair<const char*, std::string*> sounds[] = {{"SoundOnDown", &entry.mSoundOnDown},
                                                            {"SoundOnUp", &entry.mSoundOnUp},
                                                            {"SoundOnTrigger", &entry.mSoundOnTrigger}};

@@ -17,14 +17,28 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     const char* stateName(uint32_t index) const override;
 
-    // Reads one visual state of a button style into the state's entry of
-    // the control's style record: the keys prefix + "Min" and "Max" (a
-    // width and height pair), "SoundOnDown", "SoundOnUp", "SoundOnTrigger",
-    // "TriggeredBounce" and "ReleasedBounce" (findStyleValue: the state's
-    // setter, else the style's own); a key found in neither, or empty,
-    // leaves its field as it is.
-    static void readStateStyle(Control& control, const StyleElement& style, const Kiv::Base::String& stateName,
-                               PushButtonStyle& entry, const Kiv::Base::String& prefix);
+    // The style reader and remover of the push button tag, called by a UI
+    // theme for markup styles whose target is "PushButton": a record under
+    // the FNV-1a of the style's key in the theme's push-button table (the
+    // first style of a key stays), read from the style element when a button
+    // first applies it; the remover drops the record of a key.
+    static bool registerStyle(void* theme, BaseElement* style);
+    static void unregisterStyle(void* theme, const char* key);
+    // The reader of a registered style: the UP, DOWN, DISABLED and HOVER
+    // records of the button's style being built, with no key prefix.
+    static void readStateStyles(Control& control, uint64_t style);
+    // Reads one visual state of a style into one record; every key is the
+    // prefix followed by its name, found with findStyleValue (the state's
+    // setter, else the style's own). A key found in neither, empty, or whose
+    // text does not convert leaves its field. In order: the picture's image
+    // style, the caption's text style ("Label" keys), "UseContentHint",
+    // "Min", "Max", the paddings and hit margins, "IconMin", "IconMax",
+    // "IconPos", "IconScale", "IconAnchor", "IconGap", the icon's image style
+    // ("Icon" keys), the three sounds (an alias of the record's theme gives
+    // its value, any other text is the sound itself) and the two bounces
+    // (installed only by a true text).
+    static void readPushButtonStateStyle(Control& control, const StyleElement& style, const char* stateName,
+                                         PushButtonStyle& entry, const char* prefix);
 
     EventAction mClicked;
     UIMLProperty<bool> mEnabled{true};
