@@ -1,9 +1,16 @@
 #include "KivUIML/Elements/PushButtonElement.h"
 
+#include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Layout/LayoutStacked.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/ViewController.h"
+#include "KivUIML/Reflection/MarkupDescriptor.h"
+#include "KivRTTI/Reflection/TypeDescriptor.h"
 #include "KivUIML/Core/MarkupEnums.h"
 #include "KivUIML/Core/StyleReaders.h"
 #include "KivUIML/Elements/MarkupStyleTables.h"
@@ -21,6 +28,120 @@ PushButtonElement::~PushButtonElement()
     mLabel = nullptr;
     delete mIcon;
     mIcon = nullptr;
+}
+
+namespace {
+
+namespace C = Kiv::Composite;
+namespace R = Kiv::RTTI;
+
+// The holder descriptors are built by the markup's type registration, so
+// they are found by name.
+template <const char* Name>
+const R::ITypeInfo* namedType(uint64_t)
+{
+    return markupTypeNamed(Name);
+}
+constexpr char kEventAction[] = "Kiv::UI::EventAction";
+constexpr char kBoolHolder[] = "Kiv::UI::UIMLProperty<bool>";
+constexpr char kWStringHolder[] = "Kiv::UI::UIMLProperty<Kiv::Base::WString>";
+constexpr char kLabelPointer[] = "Kiv::UI::LabelElement*";
+constexpr char kImagePointer[] = "Kiv::UI::ImageElement*";
+constexpr char kBool[] = "bool";
+constexpr char kWString[] = "Kiv::Base::WString";
+
+PushButton* buttonOf(C::LayoutItem* item) { return item ? dynamic_cast<PushButton*>(item->getNode()) : nullptr; }
+
+// A pushed value converted into the member's type drives one operation of
+// the button; a value that does not convert, or an item that is no push
+// button, changes nothing and answers false.
+template <class T, const char* Type, void (*Apply)(PushButton&, const T&)>
+bool pushMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* valueType, const void* value, uint32_t key)
+{
+    PushButton* button = buttonOf(item);
+    const R::ITypeInfo* target = markupTypeNamed(Type);
+    T converted{};
+    if (!button || !target || !value || !assignPropertyValue(valueType, value, target, &converted, key))
+        return false;
+    Apply(*button, converted);
+    return true;
+}
+
+void applyEnabled(PushButton& button, const bool& on) { button.setEnabled(on); }
+void applyText(PushButton& button, const Kiv::Base::WString& text) { button.setText(text); }
+
+} // namespace
+
+void PushButtonElement::declareMembers(R::TypeDescriptor* d)
+{
+    using E = PushButtonElement;
+    registerLayoutItemCreator(d, &addChildLayoutItem<PushButton>);
+    d->addPropertyOfType(elementMemberOffset(&E::mClicked), "mClicked", &namedType<kEventAction>);
+    d->addPropertyOfType(elementMemberOffset(&E::mEnabled), "mEnabled", &namedType<kBoolHolder>);
+    d->addPropertyOfType(elementMemberOffset(&E::mLabel), "mLabel", &namedType<kLabelPointer>);
+    d->addPropertyOfType(elementMemberOffset(&E::mText), "mText", &namedType<kWStringHolder>);
+    d->addPropertyOfType(elementMemberOffset(&E::mWordWrap), "mWordWrap", &namedType<kBoolHolder>);
+    d->addPropertyOfType(elementMemberOffset(&E::mIcon), "mIcon", &namedType<kImagePointer>);
+    registerMemberAccessor(d, "mEnabled", &pushMember<bool, kBool, &applyEnabled>);
+    registerMemberAccessor(d, "mText", &pushMember<Kiv::Base::WString, kWString, &applyText>);
+}
+
+void PushButtonElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)
+{
+    ImageElement::setupLayoutItem(view, node);
+    auto* button = dynamic_cast<PushButton*>(node);
+    if (!button)
+        return;
+    const R::ITypeInfo* boolType = markupTypeNamed(kBool);
+    button->setWordWrap(effectiveValue(mWordWrap, view, boolType));
+    button->setEnabled(effectiveValue(mEnabled, view, boolType));
+    static_cast<C::Node*>(button)->setFlag(C::kNodeHittable, true);
+    const uint32_t margins = hitMarginWord(effectiveValue(mHitMargins, view, vector4ValueType()));
+    for (int side = 0; side < 4; ++side)
+        button->mHitMargins[side] = uint8_t(margins >> (8 * side));
+    if (isSetInMarkup(mText)) {
+        button->setText(effectiveValue(mText, view, markupTypeNamed(kWString)));
+        button->mCaption.setFlag(C::kNodeActive, true);
+    }
+    if (mLabel) {
+        mLabel->setupLayoutItem(view, &button->mCaption);
+        button->mCaption.setFlag(C::kNodeActive, true);
+    }
+    if (mIcon) {
+        mIcon->setupLayoutItem(view, &button->mIcon);
+        static_cast<C::Node&>(button->mIcon).setFlag(C::kNodeActive, true);
+    }
+    EventAction::bind(this, button, view, EVENT_COMMAND_CLICK, &mClicked);
+}
+
+C::LayoutItem* PushButtonElement::addChildItem(ViewController* view, C::LayoutItem* item, C::LayoutNode* child,
+                                               BaseElement* childElement)
+{
+    PushButton* button = buttonOf(item);
+    C::LayoutStacked* content = button ? button->mpContentLayout : nullptr;
+    if (!content || !child)
+        return nullptr;
+    const ChildItemPlacement placement = childItemPlacement(childElement, view);
+    content->addNode(child, placement.mAlignment, placement.mLeft, placement.mTop, placement.mRight,
+                     placement.mBottom, false, false);
+    C::LayoutItem* added = child->mOwnerItem.mpItem;
+    if (added)
+        added->setItemFlag(C::kItemAffectsParentSize, placement.mbAffectsParentSize);
+    return added;
+}
+
+bool PushButtonElement::attachLayout(ViewController* view, C::LayoutItem* item, C::Layout* layout,
+                                     BaseElement* layoutElement)
+{
+    PushButton* button = buttonOf(item);
+    C::LayoutStacked* content = button ? button->mpContentLayout : nullptr;
+    if (!content || !layout)
+        return false;
+    const ChildItemPlacement placement = childItemPlacement(layoutElement, view);
+    content->addLayout(layout, placement.mAlignment, placement.mLeft, placement.mTop, placement.mRight,
+                       placement.mBottom, false, false);
+    layout->setItemFlag(C::kItemAffectsParentSize, placement.mbAffectsParentSize);
+    return true;
 }
 
 const Kiv::RTTI::ITypeInfo* PushButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PushButtonElement>(); }

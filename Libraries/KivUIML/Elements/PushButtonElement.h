@@ -6,6 +6,7 @@
 namespace Kiv::UI {
 
 class Control;
+class PushButton;
 struct PushButtonStyle;
 class StyleElement;
 
@@ -16,6 +17,20 @@ public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     const char* stateName(uint32_t index) const override;
+    // Declares the class's creator, members and setters to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+
+    // The image element's members, then word wrap, enabled (the node stays
+    // hittable), hit margins, a given text (the caption becomes active even
+    // when it is empty), the "mLabel" element on the caption, the "mIcon"
+    // element on the icon node, and "mClicked" on the button's click.
+    void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node) override;
+    // Children go into the button's content layout beside icon and caption,
+    // with their own alignment and margins; no layout is made.
+    Kiv::Composite::LayoutItem* addChildItem(ViewController* view, Kiv::Composite::LayoutItem* item,
+                                             Kiv::Composite::LayoutNode* child, BaseElement* childElement) override;
+    bool attachLayout(ViewController* view, Kiv::Composite::LayoutItem* item, Kiv::Composite::Layout* layout,
+                      BaseElement* layoutElement) override;
 
     // The style reader and remover of the push button tag, called by a UI
     // theme for markup styles whose target is "PushButton": a record under
