@@ -101,15 +101,19 @@ void PushButtonElement::setupLayoutItem(ViewController* view, C::LayoutNode* nod
         button->mHitMargins[side] = uint8_t(margins >> (8 * side));
     if (isSetInMarkup(mText)) {
         button->setText(effectiveValue(mText, view, markupTypeNamed(kWString)));
-        button->mCaption.setFlag(C::kNodeActive, true);
+        setNodeVisible(&button->mCaption, true);
     }
     if (mLabel) {
         mLabel->setupLayoutItem(view, &button->mCaption);
-        button->mCaption.setFlag(C::kNodeActive, true);
+        setNodeVisible(&button->mCaption, true);
     }
+    // The picture's own source also names the icon; without one the icon
+    // stays hidden.
+    if (effectiveValue(mSource, view, R::typeOf<Kiv::Base::String>()).empty())
+        setNodeVisible(&button->mIcon, false);
     if (mIcon) {
         mIcon->setupLayoutItem(view, &button->mIcon);
-        static_cast<C::Node&>(button->mIcon).setFlag(C::kNodeActive, true);
+        setNodeVisible(&button->mIcon, true);
     }
     EventAction::bind(this, button, view, EVENT_COMMAND_CLICK, &mClicked);
 }

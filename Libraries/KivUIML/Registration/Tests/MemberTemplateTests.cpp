@@ -196,26 +196,31 @@ TEST_F(MemberSetterTemplate, WithoutATargetOfItsClassNothingIsApplied)
 
 TEST_F(MemberSetterTemplate, AnElementsSetterKeyReachesTheTemplate)
 {
-    clearMemberSetters();
+    // Works on empty registries and puts the declared setters back, so the
+    // element setters stay for the tests that follow.
+    const MemberSetterTables declared = takeMemberSetters();
     registerMemberAccessor(R::typeOf<LayoutItemElement>(), "mVisible", kSetEnabled);
     const uint32_t key = hashFnv1a("SetVisible");
     const String text("yes");
     mElement.invokeSetter(nullptr, &mItem, &key, &text, nullptr);
     EXPECT_TRUE(mControl.mbEnabled);
     EXPECT_EQ(mControl.mCalls, 1);
-    clearMemberSetters();
+    restoreMemberSetters(declared);
 }
 
 bool otherSetter(BaseElement*, C::LayoutItem*, const R::ITypeInfo*, const void*, uint32_t) { return true; }
 
+// Works on empty registries; the declared setters come back afterwards.
 class SetterLookup : public ::testing::Test {
 protected:
     void SetUp() override
     {
         registerUIMLCoreTypes();
-        clearMemberSetters();
+        mDeclared = takeMemberSetters();
     }
-    void TearDown() override { clearMemberSetters(); }
+    void TearDown() override { restoreMemberSetters(mDeclared); }
+
+    MemberSetterTables mDeclared;
 };
 
 TEST_F(SetterLookup, ABaseClassesSetterServesADerivedElementUntilItHasItsOwn)

@@ -1,0 +1,203 @@
+// The push button element on a button made under a parent node: what its
+// members do to the button when it is applied, its setters, where its
+// children go and its visual state names.
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Tasks/TaskSystem.h"
+#include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Layout/LayoutNodeItem.h"
+#include "KivComposite/Layout/LayoutStacked.h"
+#include "KivUI/Controls/PushButton.h"
+#include "KivUI/Theme.h"
+#include "KivUIML/Core/UIMLTextDataLoader.h"
+#include "KivUIML/Elements/LabelElement.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/PushButtonElement.h"
+#include "KivUIML/Elements/ViewController.h"
+#include "KivUIML/Reflection/MarkupDescriptor.h"
+#include "KivUIML/Registration/CoreRegistration.h"
+#include "Testing/UiHarness.h"
+#include "Testing/UiScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace PushButtonElementTest {
+
+using namespace Kiv::UI;
+namespace C = Kiv::Composite;
+namespace R = Kiv::RTTI;
+using Kiv::Testing::UiThemeAssets;
+
+struct Parent : public LayoutNodeElement {
+    using R::RTTIObject::getTypeInfo;
+    const R::ITypeInfo* getTypeInfo() const override;
+};
+ElementDescriptor<Parent, LayoutNodeElement> sParentType("PushButtonElementTest::Parent");
+const R::ITypeInfo* Parent::getTypeInfo() const { return &sParentType; }
+
+bool visible(const C::Node& node) { return node.hasFlag(C::kNodeVisible); }
+
+class PushButtonElementTests : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
+        mpHarness = std::make_unique<Kiv::Testing::UiHarness>(256, 128);
+        mpAssets = std::make_unique<UiThemeAssets>(*mpHarness);
+        ASSERT_TRUE(mpAssets->ok());
+        ASSERT_NE(mpAssets->registerTheme(), 0u);
+        registerUIMLCoreTypes();
+        mpView = std::make_unique<ViewController>();
+        mpParentNode = std::make_unique<C::LayoutNode>();
+        mpParentNode->setSize(200, 100);
+        mpHarness->add(*mpParentNode);
+        mpParentItem = std::make_unique<C::LayoutNodeItem>(mpParentNode.get(), 0, 0);
+    }
+    void TearDown() override
+    {
+        mpParentItem.reset();
+        if (mpParentNode)
+            mpParentNode->removeFromParent(false);
+        mpParentNode.reset();
+        mpView.reset();
+        mpAssets.reset();
+        mpHarness.reset();
+        Kiv::Base::TaskSystem::destroy();
+    }
+
+    std::unique_ptr<PushButtonElement> read(const std::string& xml)
+    {
+        UIMLTextDataLoader reader;
+        BaseElement* root = reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+        auto* element = dynamic_cast<PushButtonElement*>(root);
+        if (!element)
+            delete root;
+        return std::unique_ptr<PushButtonElement>(element);
+    }
+
+    PushButton* create(PushButtonElement& element)
+    {
+        C::LayoutItem* item = element.createLayoutItem(mpView.get(), &mParent, mpParentItem.get());
+        return item ? dynamic_cast<PushButton*>(item->getNode()) : nullptr;
+    }
+
+    bool push(PushButton& button, const char* member, const char* text)
+    {
+        const MemberSetter setter = findMemberSetter(R::typeOf<PushButtonElement>(), Kiv::Base::hashFnv1a(member));
+        if (!setter)
+            return false;
+        const Kiv::Base::String value(text);
+        PushButtonElement element;
+        return setter(&element, button.mOwnerItem.mpItem, R::typeOf<Kiv::Base::String>(), &value, 0);
+    }
+
+    std::unique_ptr<Kiv::Testing::UiHarness> mpHarness;
+    std::unique_ptr<UiThemeAssets> mpAssets;
+    std::unique_ptr<ViewController> mpView;
+    Parent mParent;
+    std::unique_ptr<C::LayoutNode> mpParentNode;
+    std::unique_ptr<C::LayoutNodeItem> mpParentItem;
+};
+
+TEST_F(PushButtonElementTests, IconAndCaptionAreShownOnlyWhenTheMarkupAsksForThem)
+{
+    struct Row {
+        const char* mXml;
+        bool mbIcon;
+        bool mbCaption;
+        bool mbWraps;
+    };
+    const Row rows[] = {
+        {"<PushButton/>", false, false, false},
+        {"<PushButton Text=\"\"/>", false, false, false},
+        {"<PushButton Text=\"Go\" WordWrap=\"true\"/>", false, true, true},
+        {"<PushButton><PushButton.Icon Source=\"\" HitMargins=\"1,2,3,4\"/></PushButton>", true,
+         false, false},
+        {"<PushButton><PushButton.Label Text=\"From label\"/></PushButton>", false, true,
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mXml);
+        auto element = read(row.mXml);
+        ASSERT_NE(element, nullptr);
+        PushButton* button = create(*element);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(visible(button->mIcon), row.mbIcon);
+        EXPECT_EQ(visible(button->mCaption), row.mbCaption);
+        EXPECT_EQ(button->mCaption.getLayoutFlags() == Label::kLayoutFlagsWrapOrFit, row.mbWraps);
+        EXPECT_TRUE(static_cast<const C::Node&>(*button).hasFlag(C::kNodeHittable));
+        if (row.mbIcon) {
+            EXPECT_EQ(button->mIcon.mHitMargins[1], 2u) << "the icon element's own settings";
+        }
+        delete button;
+    }
+}
+
+TEST_F(PushButtonElementTests, TheSettersDriveEnabledAndTheCaption)
+{
+    auto element = read("<PushButton Text=\"Start\" Enabled=\"false\"/>");
+    ASSERT_NE(element, nullptr);
+    PushButton* button = create(*element);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(visible(button->mCaption));
+    EXPECT_TRUE(push(*button, "mEnabled", "true"));
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(push(*button, "mText", ""));
+    EXPECT_FALSE(visible(button->mCaption)) << "an empty text hides the caption again";
+    EXPECT_TRUE(push(*button, "mText", "Again"));
+    EXPECT_TRUE(visible(button->mCaption));
+    EXPECT_EQ(findMemberSetter(R::typeOf<PushButtonElement>(), Kiv::Base::hashFnv1a("mWordWrap")), nullptr);
+    delete button;
+}
+
+TEST_F(PushButtonElementTests, AChildGoesIntoTheContentLayoutWithItsOwnPlacement)
+{
+    auto element = read("<PushButton Text=\"Go\"/>");
+    ASSERT_NE(element, nullptr);
+    PushButton* button = create(*element);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->mpContentLayout, nullptr);
+    const uint32_t before = button->mpContentLayout->getItemCount();
+
+    LayoutNodeElement child;
+    child.mAlignment.parse("9"); // ALIGN_TOP_LEFT
+    child.mMargins.parse("1,2,3,4");
+    child.mAffectsParentSize.parse("false");
+    C::LayoutNode node;
+    C::LayoutItem* item = element->addChildItem(mpView.get(), button->mOwnerItem.mpItem, &node, &child);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(button->mpContentLayout->getItemCount(), before + 1);
+    const C::StackedItemRecord* record = button->mpContentLayout->getRecord(before);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(item->getAlignment(), uint32_t(C::ALIGN_TOP_LEFT));
+    EXPECT_EQ(record->mLeft, 1);
+    EXPECT_EQ(record->mTop, 2);
+    EXPECT_EQ(record->mRight, 3);
+    EXPECT_EQ(record->mBottom, 4);
+    EXPECT_FALSE(item->hasItemFlag(C::kItemAffectsParentSize));
+    node.removeFromParent(false);
+    delete button;
+}
+
+TEST_F(PushButtonElementTests, TheStatesAreNamedAndTheClickIsBound)
+{
+    PushButtonElement element;
+    EXPECT_STREQ(element.stateName(0), "UP");
+    EXPECT_STREQ(element.stateName(1), "DOWN");
+    EXPECT_STREQ(element.stateName(2), "DISABLED");
+    EXPECT_STREQ(element.stateName(3), "HOVER");
+    element.mClicked.mProperty.parse("{MoveTo X=5}");
+    PushButton* button = create(element);
+    ASSERT_NE(button, nullptr);
+    bool bound = false;
+    for (uint32_t i = 0; i < button->getListeners().count(); ++i)
+        bound = bound || button->getListeners()[i].mEventId == EVENT_COMMAND_CLICK;
+    EXPECT_TRUE(bound);
+    delete button;
+}
+
+} // namespace PushButtonElementTest
