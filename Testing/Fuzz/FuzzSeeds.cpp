@@ -193,7 +193,13 @@ Seeds uimlSourceSeeds()
                        "ShadowColor=\"#FF000080\" FakeOutline=\"1\" ScaleToFit=\"true\" ScaleToFitArea=\"x\" "
                        "TextColor=\"0,255,0\" Font=\"font_heading\" Enabled=\"false\"/><Label "
                        "TextCellAlignment=\"ALIGN_NOWHERE\" WrappingAlignment=\"7\" ShadowColor=\"#zz\" "
-                       "Font=\"build://UI/Fonts/Title.font\">Content</Label></BoxLayout>"}};
+                       "Font=\"build://UI/Fonts/Title.font\">Content</Label></BoxLayout>"},
+            {"pushbuttons", "<BoxLayout><PushButton Text=\"Go\" WordWrap=\"true\" Enabled=\"no\" "
+                            "HitMargins=\"-4,300,nan,2\" Source=\"\"><PushButton.Icon Source=\"icon\"/>"
+                            "<PushButton.Label Text=\"Caption\"/><PushButton.Clicked><Delay/></PushButton.Clicked>"
+                            "<PushButton.NoSuchMember/><Label Alignment=\"9\" Margins=\"1,2\"/></PushButton>"
+                            "<Strings><Strings.Value><String>a</String><Label/><String/></Strings.Value>"
+                            "<Strings.Value/></Strings></BoxLayout>"}};
 }
 
 // The same layouts compiled, once with the smallest and once with the
