@@ -9,10 +9,12 @@
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/UIMLTextDataLoader.h"
+#include "KivUIML/Elements/ActionElements.h"
 #include "KivUIML/Elements/LabelElement.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Elements/PushButtonElement.h"
+#include "KivUIML/Elements/StateElement.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 #include "KivUIML/Registration/CoreRegistration.h"
@@ -21,8 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace PushButtonElementTest {
 
@@ -37,6 +42,20 @@ struct Parent : public LayoutNodeElement {
 };
 ElementDescriptor<Parent, LayoutNodeElement> sParentType("PushButtonElementTest::Parent");
 const R::ITypeInfo* Parent::getTypeInfo() const { return &sParentType; }
+
+// An action element that counts the actions asked of it; it builds none.
+struct Counter : public ActionElement {
+    using R::RTTIObject::getTypeInfo;
+    const R::ITypeInfo* getTypeInfo() const override;
+    C::Action* createAction(ViewController*, BaseElement*, C::Node*, C::Event*) override
+    {
+        ++mBuilt;
+        return nullptr;
+    }
+    int mBuilt = 0;
+};
+ElementDescriptor<Counter, ActionElement> sCounterType("PushButtonElementTest::Counter");
+const R::ITypeInfo* Counter::getTypeInfo() const { return &sCounterType; }
 
 bool visible(const C::Node& node) { return node.hasFlag(C::kNodeVisible); }
 
@@ -198,6 +217,103 @@ TEST_F(PushButtonElementTests, TheStatesAreNamedAndTheClickIsBound)
         bound = bound || button->getListeners()[i].mEventId == EVENT_COMMAND_CLICK;
     EXPECT_TRUE(bound);
     delete button;
+}
+
+TEST_F(PushButtonElementTests, AClickRunsTheClickedActionAndADisabledButtonNeitherRunsItNorBounces)
+{
+    StyleElement style;
+    style.mKey = "bouncy";
+    auto* setter = new SetterElement();
+    setter->mProperty = "TriggeredBounce";
+    setter->mValue = "true";
+    if (!style.addChild(setter))
+        delete setter;
+    Theme* theme = findTheme(currentThemeId());
+    ASSERT_NE(theme, nullptr);
+    ASSERT_TRUE(PushButtonElement::registerStyle(theme, &style));
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        PushButtonElement element;
+        element.mEnabled.mValue = enabled;
+        element.mText.parse("Press");
+        element.mStyle.parse("bouncy");
+        auto* clicked = new Counter;
+        element.mClicked.mpAction = clicked;
+        PushButton* button = create(element);
+        ASSERT_NE(button, nullptr);
+        button->setPosition({20, 20});
+        button->setSize(80, 40);
+        mpHarness->step();
+        mpHarness->press(50, 35);
+        mpHarness->step(3);
+        const float pressedScale = button->content()->mScale.x;
+        mpHarness->release(50, 35);
+        mpHarness->step();
+        EXPECT_EQ(clicked->mBuilt, enabled ? 1 : 0);
+        if (enabled)
+            EXPECT_LT(pressedScale, 1.0f) << "the press bounce shrinks the content";
+        else
+            EXPECT_EQ(pressedScale, 1.0f);
+        delete button;
+    }
+    PushButtonElement::unregisterStyle(theme, "bouncy");
+}
+
+TEST_F(PushButtonElementTests, AStylesBouncesShrinkOnPressAndSpringBackAlongBackOutAtSixtyFrames)
+{
+    StyleElement style;
+    style.mKey = "springy";
+    for (const char* key : {"TriggeredBounce", "ReleasedBounce"}) {
+        auto* setter = new SetterElement();
+        setter->mProperty = key;
+        setter->mValue = "true";
+        if (!style.addChild(setter))
+            delete setter;
+    }
+    Theme* theme = findTheme(currentThemeId());
+    ASSERT_NE(theme, nullptr);
+    ASSERT_TRUE(PushButtonElement::registerStyle(theme, &style));
+    PushButtonElement element;
+    element.mText.parse("Press");
+    element.mStyle.parse("springy");
+    PushButton* button = create(element);
+    ASSERT_NE(button, nullptr);
+    button->setPosition({20, 20});
+    button->setSize(80, 40);
+    mpHarness->step();
+    C::LayoutNode* content = button->content();
+    ASSERT_NE(content, nullptr);
+
+    mpHarness->press(50, 35);
+    mpHarness->step(3); // the press is seen, then 0.033 s pass
+    EXPECT_NEAR(content->mScale.x, 0.85f, 1e-4f);
+    EXPECT_NEAR(content->mScale.y, 0.85f, 1e-4f);
+
+    mpHarness->release(50, 35);
+    std::vector<float> samples;
+    for (int frame = 0; frame < 18; ++frame) {
+        mpHarness->step(1, 60.0f);
+        samples.push_back(content->mScale.x);
+    }
+    // Penner's back-out from 0.85 to 1 over 0.25 s, overshoot 1.70158; the
+    // release starts on the frame it is seen or the one after.
+    const auto backOut = [](float t) {
+        const float s = std::min(t / 0.25f, 1.0f) - 1.0f;
+        return 0.85f + 0.15f * (s * s * (2.70158f * s + 1.70158f) + 1.0f);
+    };
+    bool matched = false;
+    for (int start = 0; start < 3 && !matched; ++start) {
+        matched = true;
+        for (int i = 0; i < int(samples.size()); ++i) {
+            const float t = std::max(0, i + 1 - start) / 60.0f;
+            matched = matched && std::fabs(samples[size_t(i)] - backOut(t)) < 2e-3f;
+        }
+    }
+    EXPECT_TRUE(matched) << "mid-way " << samples[7] << ", last " << samples.back();
+    EXPECT_GT(*std::max_element(samples.begin(), samples.end()), 1.0f) << "overshoots";
+    EXPECT_NEAR(samples.back(), 1.0f, 1e-5f);
+    delete button;
+    PushButtonElement::unregisterStyle(theme, "springy");
 }
 
 } // namespace PushButtonElementTest
