@@ -412,7 +412,7 @@ Slot<ElementDescriptor<HitTrapElement, LayoutNodeElement, ElementFactoryKind::Re
 Slot<ElementPointerDescriptor<ImageButtonElement>> sImageButtonPointer;
 Slot<ElementDescriptor<ImageButtonElement, LayoutNodeElement, ElementFactoryKind::Registered, &ImageButtonElement::declareMembers>> sImageButton;
 Slot<ElementPointerDescriptor<ImageElement>> sImagePointer;
-Slot<ElementDescriptor<ImageElement, LayoutNodeElement>> sImage;
+Slot<ElementDescriptor<ImageElement, LayoutNodeElement, ElementFactoryKind::Registered, &ImageElement::declareMembers>> sImage;
 Slot<ElementPointerDescriptor<AtlasCacheElement>> sAtlasCachePointer;
 Slot<ElementDescriptor<AtlasCacheElement, LayoutItemElement>> sAtlasCache;
 Slot<ElementPointerDescriptor<AtlasElement>> sAtlasPointer;
@@ -456,7 +456,7 @@ Slot<ElementDescriptor<OptionElement, BaseElement>> sOption;
 Slot<ElementPointerDescriptor<SoundBankElement>> sSoundBankPointer;
 Slot<ElementDescriptor<SoundBankElement, LayoutItemElement, ElementFactoryKind::Registered, &SoundBankElement::declareMembers>> sSoundBank;
 Slot<ElementPointerDescriptor<PanelButtonElement>> sPanelButtonPointer;
-Slot<ElementDescriptor<PanelButtonElement, ImageElement>> sPanelButton;
+Slot<ElementDescriptor<PanelButtonElement, ImageElement, ElementFactoryKind::Registered, &PanelButtonElement::declareMembers>> sPanelButton;
 Slot<ElementPointerDescriptor<PlaqueBarElement>> sPlaqueBarPointer;
 Slot<ElementDescriptor<PlaqueBarElement, LayoutNodeElement>> sPlaqueBar;
 Slot<ElementPointerDescriptor<ProgressBarElement>> sProgressBarPointer;
