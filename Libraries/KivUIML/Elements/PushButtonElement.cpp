@@ -5,6 +5,7 @@
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Elements/ImageElement.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MemberSetters.h"
@@ -67,6 +68,18 @@ bool pushMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* valueType
     return true;
 }
 
+// The source as the button's icon, untinted; false, changing nothing, when
+// it does not resolve.
+bool setIconFrom(PushButton& button, const Kiv::Base::String& source)
+{
+    char atlas[kImageSourceFieldSize];
+    char name[kImageSourceFieldSize];
+    if (source.empty() || !resolveImageSource(source.c_str(), atlas, name))
+        return false;
+    button.setIcon(atlas, name, 0xffffffffu);
+    return true;
+}
+
 void applyEnabled(PushButton& button, const bool& on) { button.setEnabled(on); }
 void applyText(PushButton& button, const Kiv::Base::WString& text) { button.setText(text); }
 
@@ -107,13 +120,15 @@ void PushButtonElement::setupLayoutItem(ViewController* view, C::LayoutNode* nod
         mLabel->setupLayoutItem(view, &button->mCaption);
         setNodeVisible(&button->mCaption, true);
     }
-    // The picture's own source also names the icon; without one the icon
-    // stays hidden.
-    if (effectiveValue(mSource, view, R::typeOf<Kiv::Base::String>()).empty())
+    // The picture's own source also names the icon; one that does not
+    // resolve hides it.
+    if (!setIconFrom(*button, effectiveValue(mSource, view, R::typeOf<Kiv::Base::String>())))
         setNodeVisible(&button->mIcon, false);
     if (mIcon) {
         mIcon->setupLayoutItem(view, &button->mIcon);
         setNodeVisible(&button->mIcon, true);
+        // Its source replaces the picture and tint its apply gave the icon.
+        setIconFrom(*button, effectiveValue(mIcon->mSource, view, R::typeOf<Kiv::Base::String>()));
     }
     EventAction::bind(this, button, view, EVENT_COMMAND_CLICK, &mClicked);
 }
@@ -223,8 +238,13 @@ void PushButtonElement::readPushButtonStateStyle(Control& control, const StyleEl
         return found.empty() ? nullptr : &found;
     };
     const Theme* theme = control.mpStyle ? control.mpStyle->mpTheme : nullptr;
+    // The picture ("RenderMode", "Source", then the sizing keys), the
+    // caption, then "ImageRenderMode" and "ImageSource", which replace what
+    // "Source" gave.
+    readImageAssetStyle(theme, style, state, entry.mAsset, base.c_str());
     readImageStyle(style, state, entry.mAsset, base.c_str());
     readLabelStyle(theme, style, state, entry.mLabel, (base + "Label").c_str());
+    readImageAssetStyle(theme, style, state, entry.mAsset, (base + "Image").c_str());
 
     readValue(value("UseContentHint"), Kiv::RTTI::typeOf<bool>(), entry.mUseContentHint);
     readSizePair(value("Min"), entry.mMinWidth, entry.mMinHeight);
@@ -244,6 +264,7 @@ void PushButtonElement::readPushButtonStateStyle(Control& control, const StyleEl
     readValue(value("IconScale"), pairType, entry.mIconScale);
     readValue(value("IconAnchor"), pairType, entry.mIconAnchor);
     readValue(value("IconGap"), Kiv::RTTI::typeOf<unsigned int>(), entry.mIconGap);
+    readImageAssetStyle(theme, style, state, entry.mIcon, (base + "Icon").c_str());
     readImageStyle(style, state, entry.mIcon, (base + "Icon").c_str());
 
     // A sound names a theme alias or is a path itself.

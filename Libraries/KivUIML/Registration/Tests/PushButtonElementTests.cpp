@@ -135,6 +135,8 @@ TEST_F(PushButtonElementTests, IconAndCaptionAreShownOnlyWhenTheMarkupAsksForThe
         {"<PushButton Text=\"Go\" WordWrap=\"true\"/>", false, true, true},
         {"<PushButton><PushButton.Icon Source=\"\" HitMargins=\"1,2,3,4\"/></PushButton>", true,
          false, false},
+        {"<PushButton Source=\"build://UI/Buttons:face\"/>", true, false, false},
+        {"<PushButton Source=\"no atlas part\"/>", false, false, false},
         {"<PushButton><PushButton.Label Text=\"From label\"/></PushButton>", false, true,
          false},
     };
@@ -148,11 +150,25 @@ TEST_F(PushButtonElementTests, IconAndCaptionAreShownOnlyWhenTheMarkupAsksForThe
         EXPECT_EQ(visible(button->mCaption), row.mbCaption);
         EXPECT_EQ(button->mCaption.getLayoutFlags() == Label::kLayoutFlagsWrapOrFit, row.mbWraps);
         EXPECT_TRUE(static_cast<const C::Node&>(*button).hasFlag(C::kNodeHittable));
-        if (row.mbIcon) {
+        EXPECT_EQ(button->hasIcon(), std::string(row.mXml).find("Buttons:face") != std::string::npos);
+        if (std::string(row.mXml).find("HitMargins") != std::string::npos) {
             EXPECT_EQ(button->mIcon.mHitMargins[1], 2u) << "the icon element's own settings";
         }
         delete button;
     }
+}
+
+TEST_F(PushButtonElementTests, TheIconElementsSourceReplacesItsPictureUntinted)
+{
+    auto element = read("<PushButton Source=\"build://UI/Buttons:face\"><PushButton.Icon "
+                        "Source=\"build://UI/Buttons:star\" Tint=\"#FF0000FF\"/></PushButton>");
+    ASSERT_NE(element, nullptr);
+    PushButton* button = create(*element);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->hasIcon());
+    EXPECT_TRUE(visible(button->mIcon));
+    EXPECT_EQ(button->mIcon.mColor, 0xffffffffu);
+    delete button;
 }
 
 TEST_F(PushButtonElementTests, TheSettersDriveEnabledAndTheCaption)

@@ -2,6 +2,7 @@
 // what a missing or unreadable key leaves, and the theme's table of
 // push-button styles.
 #include "KivUI/Controls/PushButton.h"
+#include "KivUI/ImageAsset.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Elements/PushButtonElement.h"
@@ -112,6 +113,29 @@ TEST_F(PushButtonStyles, EachKeyReachesItsFieldAndAnUnreadableTextLeavesIt)
         EXPECT_FALSE(row.mRead(fresh) && row.mbChanged) << "the row must show a change from a new record";
         PushButtonElement::unregisterStyle(mpTheme, "applied");
     }
+}
+
+TEST_F(PushButtonStyles, ImageSourceReplacesSourceAndIconSourceFillsTheIcon)
+{
+    ImageAsset first;
+    first.loadQuad("build://UI/Buttons.atlas", "first");
+    ImageAsset second;
+    second.loadQuad("build://UI/Buttons.atlas", "second");
+    ASSERT_NE(first.mRegionHashes[0], second.mRegionHashes[0]);
+
+    auto both = style("both", {{"Source", "build://UI/Buttons:first"}, {"ImageSource", "build://UI/Buttons:second"},
+                               {"IconSource", "build://UI/Buttons:first"}});
+    PushButton button;
+    PushButtonStyle record;
+    PushButtonElement::readPushButtonStateStyle(button, *both, "UP", record, "");
+    EXPECT_EQ(record.mAsset.mRegionHashes[0], second.mRegionHashes[0]) << "ImageSource comes last";
+    EXPECT_EQ(record.mIcon.mRegionHashes[0], first.mRegionHashes[0]);
+
+    auto plain = style("plain", {{"Source", "build://UI/Buttons:first"}, {"ImageSource", "no atlas part"}});
+    PushButtonStyle kept;
+    PushButtonElement::readPushButtonStateStyle(button, *plain, "UP", kept, "");
+    EXPECT_EQ(kept.mAsset.mRegionHashes[0], first.mRegionHashes[0]) << "an unresolvable source leaves the picture";
+    EXPECT_EQ(kept.mIcon.mRegionCount, 0u);
 }
 
 TEST_F(PushButtonStyles, AFalseBounceLeavesWhatWasThereAndPrefixesNameTheKeys)
