@@ -218,6 +218,12 @@ Seeds uimlSourceSeeds()
                        "</StackLayout><StackLayout Mode=\"SIDEWAYS\" Index=\"-9\" Padding=\"nan,1e20,x\" "
                        "Width=\"100\" LayoutHiddenItems=\"1\"><StackLayout/></StackLayout></BoxLayout>"
                        "</ContentPage>"}};
+            {"pushbuttons", "<BoxLayout><PushButton Text=\"Go\" WordWrap=\"true\" Enabled=\"no\" "
+                            "HitMargins=\"-4,300,nan,2\" Source=\"\"><PushButton.Icon Source=\"icon\"/>"
+                            "<PushButton.Label Text=\"Caption\"/><PushButton.Clicked><Delay/></PushButton.Clicked>"
+                            "<PushButton.NoSuchMember/><Label Alignment=\"9\" Margins=\"1,2\"/></PushButton>"
+                            "<Strings><Strings.Value><String>a</String><Label/><String/></Strings.Value>"
+                            "<Strings.Value/></Strings></BoxLayout>"}};
 }
 
 // The same layouts compiled, once with the smallest and once with the

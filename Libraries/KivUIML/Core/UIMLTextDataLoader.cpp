@@ -14,6 +14,8 @@
 #include "KivUIML/Core/BaseProperty.h"
 #include "KivUIML/Core/UIMLLog.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "KivUIML/Elements/ContainerPropertyElement.h"
+#include "KivUIML/Elements/PropertyElement.h"
 
 #include <cstring>
 #include <sstream>
@@ -312,18 +314,16 @@ BaseElement* UIMLTextDataLoader::createPropertyElement(BaseElement* parent, cons
     BaseElement* holder = createOfType(array ? containerPropertyType() : propertyElementType());
     if (!holder)
         holder = new BaseElement();
+    if (auto* container = dynamic_cast<ContainerPropertyElement*>(holder)) {
+        container->mpTarget = parent;
+        container->mpAccessor = member;
+    } else if (auto* property = dynamic_cast<PropertyElement*>(holder)) {
+        property->mpTarget = parent;
+        property->mpAccessor = member;
+    }
     mOwnedObjects.insert(holder);
     mPropertyTargets[holder] = PropertyTarget{parent, member, array};
     return holder;
-}
-
-bool UIMLTextDataLoader::appendToArray(const PropertyTarget& target, BaseElement* child) const
-{
-    // A value element appends a copy of its value; any other kind adds
-    // nothing.
-    if (auto* value = dynamic_cast<ValueElement*>(child))
-        value->appendToArrayProperty(target.mpParent, target.mpProperty);
-    return false;
 }
 
 void UIMLTextDataLoader::startElement(const char* name, const Kiv::Base::XmlAttributes& attributes)
@@ -371,8 +371,10 @@ void UIMLTextDataLoader::endElement(const char*, const Kiv::Base::XmlAttributes&
     }
     BaseElement* parent = mElementStack.back();
     if (const auto target = mPropertyTargets.find(parent); target != mPropertyTargets.end() && target->second.mbArray) {
-        // The array keeps a copy of the value; the element goes at the end.
-        appendToArray(target->second, element);
+        // The container appends a copy of a value element's value and keeps
+        // no child; the element goes at the end.
+        if (auto* container = dynamic_cast<ContainerPropertyElement*>(parent))
+            container->addChild(element);
         mOwnedObjects.insert(element);
         return;
     }

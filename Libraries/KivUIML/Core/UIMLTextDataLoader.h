@@ -85,9 +85,6 @@ private:
     void applyAttributes(BaseElement* element, const Kiv::Base::XmlAttributes& attributes, bool root);
     void declarePrefix(const char* prefix, const char* value);
     void attachAttribute(BaseElement* element, const char* name, const char* value);
-    // Appends a copy of what a value element holds to the array member;
-    // the child stays the reader's either way (false).
-    bool appendToArray(const PropertyTarget& target, BaseElement* child) const;
     void freeNamespaces();
     void clearDocument();
 

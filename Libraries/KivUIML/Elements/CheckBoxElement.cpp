@@ -55,8 +55,7 @@ void CheckBoxElement::readStateStyles(const StyleElement& style, Control& contro
         return;
     PushButtonStyleStates& states = CheckBox::Styles::of(record)->mData;
     for (uint32_t i = 0; i < PushButtonStyleStates::kStateCount; ++i) {
-        const Kiv::Base::String name(kCheckBoxStates[i]);
-        PushButtonElement::readStateStyle(control, style, name, states.mStates[i], Kiv::Base::String());
+        PushButtonElement::readPushButtonStateStyle(control, style, kCheckBoxStates[i], states.mStates[i], "");
     }
 }
 

@@ -6,6 +6,7 @@
 // types are found by their descriptor names, which the markup's type
 // registration builds.
 #include "KivBase/Math/Vector.h"
+#include "KivComposite/Layout/LayoutItem.h"
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivUIML/Core/BaseProperty.h"
 #include "KivUIML/Core/MarkupExtension.h"
@@ -47,6 +48,23 @@ inline bool effectiveBool(const UIMLProperty<bool>& property, const EvaluationCo
 // A padding or margin component as the layouts store it: not-a-number is 0,
 // the value is clamped to the int range and truncated toward zero.
 int32_t truncateComponent(float value);
+
+class BaseElement;
+class ViewController;
+
+// Where a node element's child goes in its parent's stacked layout: the
+// child's alignment (its low bits), its margins and whether it counts for
+// the parent's size; a child that is no layout item is centred with no
+// margins.
+struct ChildItemPlacement {
+    Kiv::Composite::Alignment mAlignment;
+    int32_t mLeft;
+    int32_t mTop;
+    int32_t mRight;
+    int32_t mBottom;
+    bool mbAffectsParentSize;
+};
+ChildItemPlacement childItemPlacement(const BaseElement* child, const ViewController* view);
 
 // The four sides (left, top, right, bottom) from the vector's components,
 // each replaced by its own member's value when that is set in markup (a

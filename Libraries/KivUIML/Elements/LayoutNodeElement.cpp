@@ -200,8 +200,17 @@ C::LayoutItem* LayoutNodeElement::addChildItem(ViewController* view, C::LayoutIt
     }
     if (!stack)
         return nullptr;
+    const ChildItemPlacement placement = childItemPlacement(child, view);
+    stack->addNode(childNode, placement.mAlignment, placement.mLeft, placement.mTop, placement.mRight,
+                   placement.mBottom, false, false);
+    return childNode->mOwnerItem.mpItem;
+}
+
+ChildItemPlacement childItemPlacement(const BaseElement* child, const ViewController* view)
+{
     uint32_t alignment = C::ALIGN_CENTER;
     Kiv::Math::Vector4 margins{0.0f, 0.0f, 0.0f, 0.0f};
+    bool affectsParentSize = true;
     if (const auto* item = dynamic_cast<const LayoutItemElement*>(child)) {
         alignment = uint32_t(effectiveInt(item->mAlignment, view));
         margins = effectiveVector4(item->mMargins, view);
@@ -211,10 +220,10 @@ C::LayoutItem* LayoutNodeElement::addChildItem(ViewController* view, C::LayoutIt
         for (int side = 0; side < 4; ++side)
             if (setInMarkup(*sides[side]) || sides[side]->mValue != 0.0f)
                 *components[side] = effectiveFloat(*sides[side], view);
+        affectsParentSize = effectiveBool(item->mAffectsParentSize, view);
     }
-    stack->addNode(childNode, C::Alignment(alignment & C::kItemAlignmentMask), int32_t(margins.x),
-                   int32_t(margins.y), int32_t(margins.z), int32_t(margins.w), false, false);
-    return childNode->mOwnerItem.mpItem;
+    return {C::Alignment(alignment & C::kItemAlignmentMask), int32_t(margins.x), int32_t(margins.y),
+            int32_t(margins.z), int32_t(margins.w), affectsParentSize};
 }
 
 void LayoutItemElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)

@@ -1,10 +1,21 @@
 #include "KivUIML/Elements/PushButtonElement.h"
 
+#include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Layout/LayoutStacked.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Elements/ImageElement.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/ViewController.h"
+#include "KivUIML/Reflection/MarkupDescriptor.h"
+#include "KivRTTI/Reflection/TypeDescriptor.h"
+#include "KivUIML/Core/MarkupEnums.h"
 #include "KivUIML/Core/StyleReaders.h"
+#include "KivUIML/Elements/MarkupStyleTables.h"
+#include "KivUIML/Elements/StateElement.h"
 
 #include <algorithm>
 #include <string>
@@ -18,6 +29,138 @@ PushButtonElement::~PushButtonElement()
     mLabel = nullptr;
     delete mIcon;
     mIcon = nullptr;
+}
+
+namespace {
+
+namespace C = Kiv::Composite;
+namespace R = Kiv::RTTI;
+
+// The holder descriptors are built by the markup's type registration, so
+// they are found by name.
+template <const char* Name>
+const R::ITypeInfo* namedType(uint64_t)
+{
+    return markupTypeNamed(Name);
+}
+constexpr char kEventAction[] = "Kiv::UI::EventAction";
+constexpr char kBoolHolder[] = "Kiv::UI::UIMLProperty<bool>";
+constexpr char kWStringHolder[] = "Kiv::UI::UIMLProperty<Kiv::Base::WString>";
+constexpr char kLabelPointer[] = "Kiv::UI::LabelElement*";
+constexpr char kImagePointer[] = "Kiv::UI::ImageElement*";
+constexpr char kBool[] = "bool";
+constexpr char kWString[] = "Kiv::Base::WString";
+
+PushButton* buttonOf(C::LayoutItem* item) { return item ? dynamic_cast<PushButton*>(item->getNode()) : nullptr; }
+
+// A pushed value converted into the member's type drives one operation of
+// the button; a value that does not convert, or an item that is no push
+// button, changes nothing and answers false.
+template <class T, const char* Type, void (*Apply)(PushButton&, const T&)>
+bool pushMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* valueType, const void* value, uint32_t key)
+{
+    PushButton* button = buttonOf(item);
+    const R::ITypeInfo* target = markupTypeNamed(Type);
+    T converted{};
+    if (!button || !target || !value || !assignPropertyValue(valueType, value, target, &converted, key))
+        return false;
+    Apply(*button, converted);
+    return true;
+}
+
+// The source as the button's icon, untinted; false, changing nothing, when
+// it does not resolve.
+bool setIconFrom(PushButton& button, const Kiv::Base::String& source)
+{
+    char atlas[kImageSourceFieldSize];
+    char name[kImageSourceFieldSize];
+    if (source.empty() || !resolveImageSource(source.c_str(), atlas, name))
+        return false;
+    button.setIcon(atlas, name, 0xffffffffu);
+    return true;
+}
+
+void applyEnabled(PushButton& button, const bool& on) { button.setEnabled(on); }
+void applyText(PushButton& button, const Kiv::Base::WString& text) { button.setText(text); }
+
+} // namespace
+
+void PushButtonElement::declareMembers(R::TypeDescriptor* d)
+{
+    using E = PushButtonElement;
+    registerLayoutItemCreator(d, &addChildLayoutItem<PushButton>);
+    d->addPropertyOfType(elementMemberOffset(&E::mClicked), "mClicked", &namedType<kEventAction>);
+    d->addPropertyOfType(elementMemberOffset(&E::mEnabled), "mEnabled", &namedType<kBoolHolder>);
+    d->addPropertyOfType(elementMemberOffset(&E::mLabel), "mLabel", &namedType<kLabelPointer>);
+    d->addPropertyOfType(elementMemberOffset(&E::mText), "mText", &namedType<kWStringHolder>);
+    d->addPropertyOfType(elementMemberOffset(&E::mWordWrap), "mWordWrap", &namedType<kBoolHolder>);
+    d->addPropertyOfType(elementMemberOffset(&E::mIcon), "mIcon", &namedType<kImagePointer>);
+    registerMemberAccessor(d, "mEnabled", &pushMember<bool, kBool, &applyEnabled>);
+    registerMemberAccessor(d, "mText", &pushMember<Kiv::Base::WString, kWString, &applyText>);
+}
+
+void PushButtonElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)
+{
+    ImageElement::setupLayoutItem(view, node);
+    auto* button = dynamic_cast<PushButton*>(node);
+    if (!button)
+        return;
+    const R::ITypeInfo* boolType = markupTypeNamed(kBool);
+    button->setWordWrap(effectiveValue(mWordWrap, view, boolType));
+    button->setEnabled(effectiveValue(mEnabled, view, boolType));
+    static_cast<C::Node*>(button)->setFlag(C::kNodeHittable, true);
+    const uint32_t margins = hitMarginWord(effectiveValue(mHitMargins, view, vector4ValueType()));
+    for (int side = 0; side < 4; ++side)
+        button->mHitMargins[side] = uint8_t(margins >> (8 * side));
+    if (isSetInMarkup(mText)) {
+        button->setText(effectiveValue(mText, view, markupTypeNamed(kWString)));
+        setNodeVisible(&button->mCaption, true);
+    }
+    if (mLabel) {
+        mLabel->setupLayoutItem(view, &button->mCaption);
+        setNodeVisible(&button->mCaption, true);
+    }
+    // The picture's own source also names the icon; one that does not
+    // resolve hides it.
+    if (!setIconFrom(*button, effectiveValue(mSource, view, R::typeOf<Kiv::Base::String>())))
+        setNodeVisible(&button->mIcon, false);
+    if (mIcon) {
+        mIcon->setupLayoutItem(view, &button->mIcon);
+        setNodeVisible(&button->mIcon, true);
+        // Its source replaces the picture and tint its apply gave the icon.
+        setIconFrom(*button, effectiveValue(mIcon->mSource, view, R::typeOf<Kiv::Base::String>()));
+    }
+    EventAction::bind(this, button, view, EVENT_COMMAND_CLICK, &mClicked);
+}
+
+C::LayoutItem* PushButtonElement::addChildItem(ViewController* view, C::LayoutItem* item, C::LayoutNode* child,
+                                               BaseElement* childElement)
+{
+    PushButton* button = buttonOf(item);
+    C::LayoutStacked* content = button ? button->mpContentLayout : nullptr;
+    if (!content || !child)
+        return nullptr;
+    const ChildItemPlacement placement = childItemPlacement(childElement, view);
+    content->addNode(child, placement.mAlignment, placement.mLeft, placement.mTop, placement.mRight,
+                     placement.mBottom, false, false);
+    C::LayoutItem* added = child->mOwnerItem.mpItem;
+    if (added)
+        added->setItemFlag(C::kItemAffectsParentSize, placement.mbAffectsParentSize);
+    return added;
+}
+
+bool PushButtonElement::attachLayout(ViewController* view, C::LayoutItem* item, C::Layout* layout,
+                                     BaseElement* layoutElement)
+{
+    PushButton* button = buttonOf(item);
+    C::LayoutStacked* content = button ? button->mpContentLayout : nullptr;
+    if (!content || !layout)
+        return false;
+    const ChildItemPlacement placement = childItemPlacement(layoutElement, view);
+    content->addLayout(layout, placement.mAlignment, placement.mLeft, placement.mTop, placement.mRight,
+                       placement.mBottom, false, false);
+    layout->setItemFlag(C::kItemAffectsParentSize, placement.mbAffectsParentSize);
+    return true;
 }
 
 const Kiv::RTTI::ITypeInfo* PushButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<PushButtonElement>(); }
@@ -45,26 +188,86 @@ void readSizePair(const Kiv::Base::String* text, uint32_t& width, uint32_t& heig
 
 void readBounce(const Kiv::Base::String* text, ButtonStyle::Callback& callback, ButtonStyle::Callback bounce)
 {
+    // Only a true text installs the bounce; false leaves what a parent style
+    // gave.
     bool on = false;
-    if (text && assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, Kiv::RTTI::typeOf<bool>(), &on))
-        callback = on ? bounce : nullptr;
+    if (text && assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, Kiv::RTTI::typeOf<bool>(), &on) && on)
+        callback = bounce;
+}
+
+// The text converted into the field; a text that does not convert, or no
+// text, leaves the field.
+template <class T>
+void readValue(const Kiv::Base::String* text, const Kiv::RTTI::ITypeInfo* type, T& field)
+{
+    T converted = field;
+    if (text && type && assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, type, &converted))
+        field = converted;
 }
 
 } // namespace
 
-void PushButtonElement::readStateStyle(Control& control, const StyleElement& style,
-                                       const Kiv::Base::String& stateName, PushButtonStyle& entry,
-                                       const Kiv::Base::String& prefix)
+bool PushButtonElement::registerStyle(void* theme, BaseElement* style)
 {
+    return registerMarkupStyle(PushButton::styles(), theme, style, &readStateStyles);
+}
+
+void PushButtonElement::unregisterStyle(void* theme, const char* key)
+{
+    unregisterMarkupStyle(PushButton::styles(), theme, key);
+}
+
+void PushButtonElement::readStateStyles(Control& control, uint64_t styleWord)
+{
+    const StyleElement* style = boundStyle(styleWord);
+    if (!style || !control.mpStyle)
+        return;
+    PushButtonStyleStates& states = PushButton::Styles::of(control.mpStyle)->mData;
+    static const char* const kStates[] = {"UP", "DOWN", "DISABLED", "HOVER"};
+    readStyleStates<PushButtonStyle>(control, *style, kStates, 4, states.mStates, &readPushButtonStateStyle);
+}
+
+void PushButtonElement::readPushButtonStateStyle(Control& control, const StyleElement& style, const char* stateName,
+                                                 PushButtonStyle& entry, const char* prefix)
+{
+    const std::string base = prefix ? prefix : "";
+    const char* state = stateName ? stateName : "";
     // An empty value counts as missing.
     auto value = [&](const char* key) -> const Kiv::Base::String* {
-        const Kiv::Base::String& found = findStyleValue(style, stateName.c_str(), (prefix + key).c_str());
+        const Kiv::Base::String& found = findStyleValue(style, state, (base + key).c_str());
         return found.empty() ? nullptr : &found;
     };
+    const Theme* theme = control.mpStyle ? control.mpStyle->mpTheme : nullptr;
+    // The picture ("RenderMode", "Source", then the sizing keys), the
+    // caption, then "ImageRenderMode" and "ImageSource", which replace what
+    // "Source" gave.
+    readImageAssetStyle(theme, style, state, entry.mAsset, base.c_str());
+    readImageStyle(style, state, entry.mAsset, base.c_str());
+    readLabelStyle(theme, style, state, entry.mLabel, (base + "Label").c_str());
+    readImageAssetStyle(theme, style, state, entry.mAsset, (base + "Image").c_str());
+
+    readValue(value("UseContentHint"), Kiv::RTTI::typeOf<bool>(), entry.mUseContentHint);
     readSizePair(value("Min"), entry.mMinWidth, entry.mMinHeight);
     readSizePair(value("Max"), entry.mMaxWidth, entry.mMaxHeight);
+    const std::pair<const char*, uint32_t*> counts[] = {
+        {"Padding", &entry.mPadding},           {"PaddingLeft", &entry.mPaddingLeft},
+        {"PaddingRight", &entry.mPaddingRight}, {"PaddingTop", &entry.mPaddingTop},
+        {"PaddingBottom", &entry.mPaddingBottom}, {"HitMarginLeft", &entry.mHitMarginLeft},
+        {"HitMarginTop", &entry.mHitMarginTop}, {"HitMarginRight", &entry.mHitMarginRight},
+        {"HitMarginBottom", &entry.mHitMarginBottom}};
+    for (const auto& [key, field] : counts)
+        readValue(value(key), Kiv::RTTI::typeOf<unsigned int>(), *field);
+    readSizePair(value("IconMin"), entry.mIconMinWidth, entry.mIconMinHeight);
+    readSizePair(value("IconMax"), entry.mIconMaxWidth, entry.mIconMaxHeight);
+    readValue(value("IconPos"), Kiv::RTTI::typeOf<PushButtonStyle::IconPosition>(), entry.mIconPosition);
+    const Kiv::RTTI::ITypeInfo* pairType = markupTypeNamed("Kiv::Math::Vector2");
+    readValue(value("IconScale"), pairType, entry.mIconScale);
+    readValue(value("IconAnchor"), pairType, entry.mIconAnchor);
+    readValue(value("IconGap"), Kiv::RTTI::typeOf<unsigned int>(), entry.mIconGap);
+    readImageAssetStyle(theme, style, state, entry.mIcon, (base + "Icon").c_str());
+    readImageStyle(style, state, entry.mIcon, (base + "Icon").c_str());
+
     // A sound names a theme alias or is a path itself.
-    const Theme* theme = control.mpStyle ? control.mpStyle->mpTheme : nullptr;
     const std::pair<const char*, std::string*> sounds[] = {{"SoundOnDown", &entry.mSoundOnDown},
                                                            {"SoundOnUp", &entry.mSoundOnUp},
                                                            {"SoundOnTrigger", &entry.mSoundOnTrigger}};

@@ -466,7 +466,7 @@ Slot<ElementDescriptor<PropertyElement, BaseElement>> sProperty;
 Slot<ElementPointerDescriptor<ContainerPropertyElement>> sContainerPropertyPointer;
 Slot<ElementDescriptor<ContainerPropertyElement, BaseElement>> sContainerProperty;
 Slot<ElementPointerDescriptor<PushButtonElement>> sPushButtonPointer;
-Slot<ElementDescriptor<PushButtonElement, ImageElement>> sPushButton;
+Slot<ElementDescriptor<PushButtonElement, ImageElement, ElementFactoryKind::Registered, &PushButtonElement::declareMembers>> sPushButton;
 Slot<ElementPointerDescriptor<RadioButtonElement>> sRadioButtonPointer;
 Slot<ElementDescriptor<RadioButtonElement, ToggleButtonElement>> sRadioButton;
 Slot<ElementPointerDescriptor<RectElement>> sRectPointer;

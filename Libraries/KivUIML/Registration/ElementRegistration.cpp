@@ -105,6 +105,8 @@ bool readLabelStyles(void* theme, BaseElement* style) { return LabelElement::reg
 void removeLabelStyles(void* theme, const char* key) { LabelElement::unregisterStyle(theme, key); }
 bool readCheckBoxStyle(void* theme, BaseElement* style) { return CheckBoxElement::registerStyle(theme, style); }
 void removeCheckBoxStyle(void* theme, const char* key) { CheckBoxElement::unregisterStyle(theme, key); }
+bool readPushButtonStyle(void* theme, BaseElement* style) { return PushButtonElement::registerStyle(theme, style); }
+void removePushButtonStyle(void* theme, const char* key) { PushButtonElement::unregisterStyle(theme, key); }
 
 } // namespace
 
@@ -129,7 +131,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<LabelElement>("Label", &readLabelStyles, &removeLabelStyles),
         control<PanelButtonElement>("PanelButton"),
         control<ProgressBarElement>("ProgressBar"),
-        control<PushButtonElement>("PushButton"),
+        control<PushButtonElement>("PushButton", &readPushButtonStyle, &removePushButtonStyle),
         control<ImageButtonElement>("ImageButton", &readImageButtonStyle, &removeImageButtonStyle),
         control<ToggleButtonElement>("ToggleButton"),
         control<CheckBoxElement>("CheckBox", &readCheckBoxStyle, &removeCheckBoxStyle),

@@ -209,6 +209,7 @@ TEST_F(MemberSetterTemplate, AnElementsSetterKeyReachesTheTemplate)
 
 bool otherSetter(BaseElement*, C::LayoutItem*, const R::ITypeInfo*, const void*, uint32_t) { return true; }
 
+// Works on empty registries; the declared setters come back afterwards.
 class SetterLookup : public ::testing::Test {
 protected:
     void SetUp() override

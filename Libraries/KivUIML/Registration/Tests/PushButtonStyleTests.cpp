@@ -1,0 +1,192 @@
+// Markup styles of push buttons: every key of a state read into its record,
+// what a missing or unreadable key leaves, and the theme's table of
+// push-button styles.
+#include "KivUI/Controls/PushButton.h"
+#include "KivUI/ImageAsset.h"
+#include "KivUI/Theme.h"
+#include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Elements/PushButtonElement.h"
+#include "KivUIML/Elements/StateElement.h"
+#include "KivUIML/Registration/CoreRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace {
+
+using namespace Kiv::UI;
+
+class PushButtonStyles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerUIMLCoreTypes();
+        createThemeRegistry();
+        mpTheme = registerTheme(7);
+        ASSERT_NE(mpTheme, nullptr);
+        mpTheme->setResource("Click", "ui/click.wav");
+    }
+    void TearDown() override
+    {
+        PushButton::styles().clear();
+        destroyThemeRegistry();
+    }
+
+    static std::unique_ptr<StyleElement> style(const char* key,
+                                               std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        auto element = std::make_unique<StyleElement>();
+        element->mKey = key;
+        for (const auto& [name, value] : values) {
+            auto* setter = new SetterElement();
+            setter->mProperty = name;
+            setter->mValue = value;
+            if (!element->addChild(setter))
+                delete setter;
+        }
+        return element;
+    }
+
+    Theme* mpTheme = nullptr;
+};
+
+TEST_F(PushButtonStyles, EachKeyReachesItsFieldAndAnUnreadableTextLeavesIt)
+{
+    struct Row {
+        const char* mKey;
+        const char* mText;
+        std::function<bool(const PushButtonStyle&)> mRead;
+        bool mbChanged;
+    };
+    using S = const PushButtonStyle&;
+    const Row rows[] = {
+        {"UseContentHint", "false", [](S r) { return !r.mUseContentHint; }, true},
+        {"Min", "12,34", [](S r) { return r.mMinWidth == 12 && r.mMinHeight == 34; }, true},
+        {"Max", "300,40", [](S r) { return r.mMaxWidth == 300 && r.mMaxHeight == 40; }, true},
+        {"Max", "wide", [](S r) { return r.mMaxWidth == 0xffff && r.mMaxHeight == 0xffff; }, false},
+        {"Padding", "3", [](S r) { return r.mPadding == 3; }, true},
+        {"PaddingLeft", "4", [](S r) { return r.mPaddingLeft == 4; }, true},
+        {"PaddingTop", "5", [](S r) { return r.mPaddingTop == 5; }, true},
+        {"PaddingRight", "6", [](S r) { return r.mPaddingRight == 6; }, true},
+        {"PaddingBottom", "7", [](S r) { return r.mPaddingBottom == 7; }, true},
+        {"HitMarginLeft", "8", [](S r) { return r.mHitMarginLeft == 8; }, true},
+        {"HitMarginTop", "9", [](S r) { return r.mHitMarginTop == 9; }, true},
+        {"HitMarginRight", "10", [](S r) { return r.mHitMarginRight == 10; }, true},
+        {"HitMarginBottom", "11", [](S r) { return r.mHitMarginBottom == 11; }, true},
+        {"IconMin", "16,18", [](S r) { return r.mIconMinWidth == 16 && r.mIconMinHeight == 18; }, true},
+        {"IconMax", "20,22", [](S r) { return r.mIconMaxWidth == 20 && r.mIconMaxHeight == 22; }, true},
+        {"IconPos", "ICON_BOTTOM", [](S r) { return r.mIconPosition == PushButtonStyle::ICON_BOTTOM; }, true},
+        {"IconPos", "ICON_NOWHERE", [](S r) { return r.mIconPosition == PushButtonStyle::ICON_LEFT; }, false},
+        {"IconScale", "2,3", [](S r) { return r.mIconScale.x == 2.0f && r.mIconScale.y == 3.0f; }, true},
+        {"IconAnchor", "0.25,0.75", [](S r) { return r.mIconAnchor.x == 0.25f && r.mIconAnchor.y == 0.75f; }, true},
+        {"IconGap", "13", [](S r) { return r.mIconGap == 13; }, true},
+        {"IconTint", "#FF0000FF", [](S r) { return r.mIcon.mColor != 0xffffffffu; }, true},
+        {"IconMinWidth", "14", [](S r) { return r.mIcon.mMinWidth == 14; }, true},
+        {"Tint", "#FF0000FF", [](S r) { return r.mAsset.mColor != 0xffffffffu && r.mIcon.mColor == 0xffffffffu; }, true},
+        {"ResizeMode", "STRETCH", [](S r) { return r.mAsset.mResizeMode == 3; }, true},
+        {"SoundOnDown", "Click", [](S r) { return r.mSoundOnDown == "ui/click.wav"; }, true},
+        {"SoundOnUp", "plain.wav", [](S r) { return r.mSoundOnUp == "plain.wav"; }, true},
+        {"SoundOnTrigger", "Click", [](S r) { return r.mSoundOnTrigger == "ui/click.wav"; }, true},
+        {"TriggeredBounce", "true", [](S r) { return r.mpPressed == &pressBounce; }, true},
+        {"TriggeredBounce", "false", [](S r) { return r.mpPressed == nullptr; }, false},
+        {"ReleasedBounce", "TRUE", [](S r) { return r.mpReleased == &releaseBounce; }, true},
+    };
+    const PushButtonStyle fresh;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.mKey) + "=" + row.mText);
+        // The button's style record carries the theme whose aliases name
+        // sounds.
+        auto applied = style("applied", {});
+        ASSERT_TRUE(PushButtonElement::registerStyle(mpTheme, applied.get()));
+        PushButton button;
+        button.setStyleName("applied");
+        button.applyStyle();
+        ASSERT_NE(button.mpStyle, nullptr);
+        auto element = style("s", {{row.mKey, row.mText}});
+        PushButtonStyle record;
+        PushButtonElement::readPushButtonStateStyle(button, *element, "UP", record, "");
+        EXPECT_TRUE(row.mRead(record));
+        EXPECT_FALSE(row.mRead(fresh) && row.mbChanged) << "the row must show a change from a new record";
+        PushButtonElement::unregisterStyle(mpTheme, "applied");
+    }
+}
+
+TEST_F(PushButtonStyles, ImageSourceReplacesSourceAndIconSourceFillsTheIcon)
+{
+    ImageAsset first;
+    first.loadQuad("build://UI/Buttons.atlas", "first");
+    ImageAsset second;
+    second.loadQuad("build://UI/Buttons.atlas", "second");
+    ASSERT_NE(first.mRegionHashes[0], second.mRegionHashes[0]);
+
+    auto both = style("both", {{"Source", "build://UI/Buttons:first"}, {"ImageSource", "build://UI/Buttons:second"},
+                               {"IconSource", "build://UI/Buttons:first"}});
+    PushButton button;
+    PushButtonStyle record;
+    PushButtonElement::readPushButtonStateStyle(button, *both, "UP", record, "");
+    EXPECT_EQ(record.mAsset.mRegionHashes[0], second.mRegionHashes[0]) << "ImageSource comes last";
+    EXPECT_EQ(record.mIcon.mRegionHashes[0], first.mRegionHashes[0]);
+
+    auto plain = style("plain", {{"Source", "build://UI/Buttons:first"}, {"ImageSource", "no atlas part"}});
+    PushButtonStyle kept;
+    PushButtonElement::readPushButtonStateStyle(button, *plain, "UP", kept, "");
+    EXPECT_EQ(kept.mAsset.mRegionHashes[0], first.mRegionHashes[0]) << "an unresolvable source leaves the picture";
+    EXPECT_EQ(kept.mIcon.mRegionCount, 0u);
+}
+
+TEST_F(PushButtonStyles, AFalseBounceLeavesWhatWasThereAndPrefixesNameTheKeys)
+{
+    auto element = style("s", {{"TriggeredBounce", "false"}, {"ReleasedBounce", "no"}, {"HeadMin", "5,6"},
+                               {"Min", "1,2"}, {"HeadLabelShadow", "true"}});
+    PushButton button;
+    PushButtonStyle record;
+    record.mpPressed = &pressBounce;
+    record.mpReleased = &releaseBounce;
+    PushButtonElement::readPushButtonStateStyle(button, *element, "UP", record, "");
+    EXPECT_EQ(record.mpPressed, &pressBounce);
+    EXPECT_EQ(record.mpReleased, &releaseBounce);
+    EXPECT_EQ(record.mMinWidth, 1u);
+
+    PushButtonStyle prefixed;
+    PushButtonElement::readPushButtonStateStyle(button, *element, "UP", prefixed, "Head");
+    EXPECT_EQ(prefixed.mMinWidth, 5u);
+    EXPECT_EQ(prefixed.mMinHeight, 6u);
+    EXPECT_EQ(prefixed.mpPressed, nullptr) << "the unprefixed bounce is another key";
+    EXPECT_EQ(prefixed.mMaxWidth, 0xffffu) << "no Max keeps no maximum";
+    EXPECT_EQ(prefixed.mIconMaxWidth, 0xffffu) << "no IconMax keeps no maximum";
+}
+
+TEST_F(PushButtonStyles, ARegisteredStyleFillsTheFourStatesAndADuplicateKeyIsRefused)
+{
+    auto shop = style("shop", {{"Min", "10,20"}, {"SoundOnTrigger", "Click"}, {"TriggeredBounce", "true"}});
+    ASSERT_TRUE(PushButtonElement::registerStyle(mpTheme, shop.get()));
+    auto again = style("shop", {{"Min", "1,1"}});
+    EXPECT_FALSE(PushButtonElement::registerStyle(mpTheme, again.get())) << "the first style of a key stays";
+
+    PushButton button;
+    button.setStyleName("shop");
+    button.applyStyle();
+    for (uint8_t state = 0; state < 4; ++state) {
+        const PushButtonStyle* record = button.stateStyle(state);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->mMinWidth, 10u);
+        EXPECT_EQ(record->mSoundOnTrigger, "ui/click.wav");
+        EXPECT_EQ(record->mpPressed, &pressBounce);
+    }
+
+    StyleTable* table = PushButton::styles().findTable(mpTheme->getId());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->count(), 1u);
+    PushButtonElement::unregisterStyle(mpTheme, "shop");
+    EXPECT_EQ(table->count(), 0u);
+    PushButtonElement::unregisterStyle(mpTheme, "shop");
+    BaseElement plain;
+    EXPECT_FALSE(PushButtonElement::registerStyle(mpTheme, &plain));
+    EXPECT_FALSE(PushButtonElement::registerStyle(nullptr, shop.get()));
+}
+
+} // namespace
