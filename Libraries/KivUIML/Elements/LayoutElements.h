@@ -41,12 +41,16 @@ public:
     // The reference under the key, or null.
     BaseElement* findAttribute(uint32_t key) const;
     const std::vector<uint32_t>& attributeKeys() const { return mAttributeKeys; }
+    // Declares the item members, and the setters of the thirteen that can
+    // be set by name, to the class's descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
     // The setter registered for this class (or a base) under the member the
     // key names, given the text as a String value.
     void invokeSetter(ViewController* view, Kiv::Composite::LayoutItem* item, const uint32_t* setterKey,
                       const Kiv::Base::String* text, Kiv::Composite::Event* event) override;
-    // Applies the item members that concern the node itself: its size
-    // limits, visibility, hit and layout options and its name.
+    // Applies the item members that concern the node itself: size limits,
+    // hittable, anchor, active, visible (with the node's focus engine), size
+    // policy, layout-when-hidden, use-for-child-bounds and the user tag.
     void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node) override;
 
     UIMLProperty<bool> mActive{true};
@@ -78,9 +82,11 @@ public:
     UIMLProperty<float> mMarginTop;
     UIMLProperty<float> mMarginRight;
     UIMLProperty<float> mMarginBottom;
-    UIMLProperty<Kiv::Base::String> mName;
+    // The instance name the view keys the element and its item by.
+    Kiv::Base::HashedString mName;
     UIMLProperty<Kiv::Base::String> mStyle;
-    UIMLProperty<Kiv::Base::String> mTag;
+    // Hashed into the node's 16-bit user tag.
+    UIMLProperty<Kiv::Base::String> mUserTag;
 
 private:
     std::vector<uint32_t> mAttributeKeys;
@@ -136,6 +142,13 @@ public:
     // The focus links of the node; not owned.
     FocusElement* mFocus = nullptr;
 };
+
+// The node's user tag of a text: the low 16 bits of its lookup2 hash with
+// the initial value 0x1234 (an empty text has a tag too).
+uint16_t userTagOf(const Kiv::Base::String& text);
+// The node's visible flag; a focus engine on the node is registered when
+// it becomes visible and removed from the engine stack when hidden.
+void setNodeVisible(Kiv::Composite::Node& node, bool visible);
 
 // The node's hit-margin word: each component clamped to 0..255 (not a
 // number gives 255) and truncated; x in bits 0-7 up to w in bits 24-31.

@@ -63,11 +63,6 @@ Kiv::Math::Vector4 effectiveVector4(const UIMLProperty<Kiv::Math::Vector4>& hold
     return effectiveValue(holder, view, vector4ValueType());
 }
 
-float effectiveFloat(const UIMLProperty<float>& holder, const ViewController* view)
-{
-    return effectiveValue(holder, view, floatValueType());
-}
-
 bool setInMarkup(const BaseProperty& holder) { return isSetInMarkup(holder); }
 
 // Builds the element's action for the node (no triggering event) and runs
@@ -201,50 +196,66 @@ C::LayoutItem* LayoutNodeElement::addChildItem(ViewController* view, C::LayoutIt
     if (!stack)
         return nullptr;
     uint32_t alignment = C::ALIGN_CENTER;
-    Kiv::Math::Vector4 margins{0.0f, 0.0f, 0.0f, 0.0f};
+    SideValues margins{0, 0, 0, 0};
+    bool affectsParentSize = true;
     if (const auto* item = dynamic_cast<const LayoutItemElement*>(child)) {
-        alignment = uint32_t(effectiveInt(item->mAlignment, view));
-        margins = effectiveVector4(item->mMargins, view);
-        const UIMLProperty<float>* sides[4] = {&item->mMarginLeft, &item->mMarginTop, &item->mMarginRight,
-                                               &item->mMarginBottom};
-        float* components[4] = {&margins.x, &margins.y, &margins.z, &margins.w};
-        for (int side = 0; side < 4; ++side)
-            if (setInMarkup(*sides[side]) || sides[side]->mValue != 0.0f)
-                *components[side] = effectiveFloat(*sides[side], view);
+        alignment = uint32_t(effectiveAlignment(item->mAlignment, view));
+        margins = effectiveSides(item->mMargins, item->mMarginLeft, item->mMarginTop, item->mMarginRight,
+                                 item->mMarginBottom, view, floatValueType());
+        affectsParentSize = effectiveBool(item->mAffectsParentSize, view);
     }
-    stack->addNode(childNode, C::Alignment(alignment & C::kItemAlignmentMask), int32_t(margins.x),
-                   int32_t(margins.y), int32_t(margins.z), int32_t(margins.w), false, false);
-    return childNode->mOwnerItem.mpItem;
+    stack->addNode(childNode, C::Alignment(alignment & C::kItemAlignmentMask), margins.mLeft, margins.mTop,
+                   margins.mRight, margins.mBottom, true, false);
+    C::LayoutItem* placed = childNode->mOwnerItem.mpItem;
+    if (placed)
+        placed->setItemFlag(C::kItemAffectsParentSize, affectsParentSize);
+    return placed;
 }
 
 void LayoutItemElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)
 {
     if (!node)
         return;
-    node->setFlag(C::kNodeActive, effectiveBool(mActive, view));
-    node->setFlag(C::kNodeVisible, effectiveBool(mVisible, view));
-    node->setFlag(C::kNodeHittable, effectiveBool(mHittable, view));
-    node->setFlag(C::kNodeUseForChildBounds, effectiveBool(mUseForChildBounds, view));
-    node->setFlag(C::kNodePositionByAnchor, effectiveBool(mPositionByAnchor, view));
+    auto size = [](int32_t value) { return value > 0 ? uint32_t(value) : 0u; };
+    if (setInMarkup(mMinWidth))
+        node->mMinWidth = size(effectiveInt(mMinWidth, view));
+    if (setInMarkup(mMinHeight))
+        node->setMinHeight(size(effectiveInt(mMinHeight, view)));
+    if (setInMarkup(mMaxWidth))
+        node->mMaxWidth = size(effectiveInt(mMaxWidth, view));
+    if (setInMarkup(mMaxHeight))
+        node->setMaxHeight(size(effectiveInt(mMaxHeight, view)));
+    // A fixed width or height overrides the limits above.
+    if (setInMarkup(mWidth))
+        node->setFixedWidth(size(effectiveInt(mWidth, view)));
+    if (setInMarkup(mHeight))
+        node->setFixedHeight(size(effectiveInt(mHeight, view)));
+    if (setInMarkup(mHittable))
+        node->setFlag(C::kNodeHittable, effectiveBool(mHittable, view));
+    node->setAnchor(effectiveValue(mAnchor, view, markupTypeNamed("Kiv::Math::Vector2")));
+    if (setInMarkup(mActive))
+        node->setFlag(C::kNodeActive, effectiveBool(mActive, view));
+    setNodeVisible(*node, effectiveBool(mVisible, view));
+
+    const bool both = setInMarkup(mSizePolicy);
+    const bool horizontal = setInMarkup(mSizePolicyH);
+    const bool vertical = setInMarkup(mSizePolicyV);
+    if (both || horizontal || vertical) {
+        uint32_t word = C::kDefaultLayoutFlags;
+        if (both) {
+            const uint32_t policy = uint32_t(effectiveSizePolicy(mSizePolicy, view)) & 0xFu;
+            word = 0x1800u | policy | policy << 4;
+        }
+        if (horizontal)
+            word = (word & ~0x0Fu) | (uint32_t(effectiveSizePolicy(mSizePolicyH, view)) & 0xFu);
+        if (vertical)
+            word = (word & ~0xF0u) | (uint32_t(effectiveSizePolicy(mSizePolicyV, view)) & 0xFu) << 4;
+        node->setLayoutFlags(uint16_t(word));
+    }
     node->setLayoutOption(effectiveBool(mLayoutWhenHidden, view));
-    const int32_t minWidth = effectiveInt(mMinWidth, view);
-    const int32_t minHeight = effectiveInt(mMinHeight, view);
-    if (minWidth > 0 || minHeight > 0)
-        node->setMinSize({uint32_t(std::max(minWidth, 0)), uint32_t(std::max(minHeight, 0))});
-    const int32_t maxWidth = effectiveInt(mMaxWidth, view);
-    const int32_t maxHeight = effectiveInt(mMaxHeight, view);
-    if (maxWidth > 0 || maxHeight > 0)
-        node->setMaxSize({maxWidth > 0 ? uint32_t(maxWidth) : C::kLayoutMaxLength,
-                          maxHeight > 0 ? uint32_t(maxHeight) : C::kLayoutMaxLength});
-    const int32_t width = effectiveInt(mWidth, view);
-    const int32_t height = effectiveInt(mHeight, view);
-    if (width > 0)
-        node->setFixedWidth(uint32_t(width));
-    if (height > 0)
-        node->setFixedHeight(uint32_t(height));
-    const Kiv::Base::String name = effectiveValue(mName, view, R::typeOf<Kiv::Base::String>());
-    if (!name.empty())
-        node->setNameHash(C::hashNodeName(name.c_str()));
+    node->setFlag(C::kNodeUseForChildBounds, effectiveBool(mUseForChildBounds, view));
+    if (setInMarkup(mUserTag))
+        node->setNameHash(userTagOf(effectiveValue(mUserTag, view, R::typeOf<Kiv::Base::String>())));
 }
 
 void LayoutNodeElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)

@@ -586,7 +586,7 @@ TEST_F(LayoutNodeSetup, AnElementNeverInstantiatedFreesItsInlineActionsAndTexts)
     element->mMouseDown.mpAction = new MoveToElement;
     element->mHoverChanged.mProperty.parse("{Resource Move}");
     element->mHitMargins.parse("{Resource Margins}");
-    element->mName.parse("a name long enough to live on the heap");
+    element->mUserTag.parse("a user tag long enough to live on the heap");
     element.reset();
 }
 
