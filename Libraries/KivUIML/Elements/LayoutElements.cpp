@@ -1,7 +1,8 @@
 #include "KivUIML/Elements/LayoutElements.h"
 
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Hash/Lookup2.h"
-#include "KivComposite/Focus/FocusEngine.h"
+#include "KivUIML/Elements/FocusElement.h"
 #include "KivComposite/Node/Node.h"
 #include "KivUI/Controls/Control.h"
 #include "KivComposite/Render/Tintable.h"
@@ -84,7 +85,7 @@ void applyStyle(Control& control, const Kiv::Base::String& name)
 }
 
 void applyActive(C::LayoutNode& node, const bool& on) { node.setFlag(C::kNodeActive, on); }
-void applyVisible(C::LayoutNode& node, const bool& on) { setNodeVisible(node, on); }
+void applyVisible(C::LayoutNode& node, const bool& on) { setNodeVisible(&node, on); }
 void applyHittable(C::LayoutNode& node, const bool& on) { node.setFlag(C::kNodeHittable, on); }
 void applyLayoutWhenHidden(C::LayoutNode& node, const bool& on) { node.setLayoutOption(on); }
 void applyUseForChildBounds(C::LayoutNode& node, const bool& on) { node.setFlag(C::kNodeUseForChildBounds, on); }
@@ -111,13 +112,6 @@ void declare(Kiv::RTTI::TypeDescriptor* d, M Owner::*field, const char* name,
 uint16_t userTagOf(const Kiv::Base::String& text)
 {
     return uint16_t(Kiv::Base::hashLookup2(text.c_str(), uint32_t(text.size()), 0x1234u));
-}
-
-void setNodeVisible(Kiv::Composite::Node& node, bool visible)
-{
-    node.setFlag(Kiv::Composite::kNodeVisible, visible);
-    if (Kiv::Composite::FocusEngine* engine = node.getFocusEngine())
-        Kiv::Composite::registerFocusEngine(engine, visible);
 }
 
 // The members in markup order; the setters of the thirteen that can be set
@@ -230,13 +224,52 @@ BaseElement* LayoutItemElement::findAttribute(uint32_t key) const
     return at != mAttributeKeys.end() && *at == key ? mAttributes[size_t(at - mAttributeKeys.begin())] : nullptr;
 }
 
-void LayoutItemElement::invokeSetter(ViewController*, Kiv::Composite::LayoutItem* item, const uint32_t* setterKey,
-                                     const Kiv::Base::String* text, Kiv::Composite::Event*)
+namespace {
+
+// The action sequence the text names, run on the item's node.
+bool runSequenceNamed(ViewController* view, Kiv::Composite::LayoutItem* item, const Kiv::Base::String& text)
+{
+    C::Node* node = item ? item->getNode() : nullptr;
+    if (!view || !node)
+        return false;
+    const uint32_t name = text.empty() ? 0u : Kiv::Base::hashFnv1a(text.c_str());
+    return view->playAction(node, &name, false);
+}
+
+constexpr uint32_t kApplyActionKey = 0xb31b6899u; // "ApplyAction"
+
+} // namespace
+
+bool LayoutItemElement::invokeSetter(ViewController* view, Kiv::Composite::LayoutItem* item,
+                                     const uint32_t* setterKey, const Kiv::Base::String* text, Kiv::Composite::Event*)
 {
     if (!setterKey || !text)
-        return;
+        return false;
     if (MemberSetter setter = findMemberSetter(getTypeInfo(), memberForSetterKey(*setterKey)))
-        setter(this, item, Kiv::RTTI::typeOf<Kiv::Base::String>(), text, 0);
+        return setter(this, item, Kiv::RTTI::typeOf<Kiv::Base::String>(), text, 0);
+    if (*setterKey == kRunSequenceKey)
+        return runSequenceNamed(view, item, *text);
+    return false;
+}
+
+bool LayoutNodeElement::invokeSetter(ViewController* view, Kiv::Composite::LayoutItem* item,
+                                     const uint32_t* setterKey, const Kiv::Base::String* text,
+                                     Kiv::Composite::Event* event)
+{
+    if (setterKey && text && *setterKey == kApplyActionKey)
+        return runSequenceNamed(view, item, *text);
+    return LayoutItemElement::invokeSetter(view, item, setterKey, text, event);
+}
+
+void LayoutNodeElement::completeLayoutItem(ViewController* view, Kiv::Composite::LayoutItem* item)
+{
+    C::Node* node = item ? item->getNode() : nullptr;
+    if (!mFocus || !view || !node)
+        return;
+    const Kiv::Base::String* names[4] = {&mFocus->mUp, &mFocus->mDown, &mFocus->mLeft, &mFocus->mRight};
+    for (int direction = 0; direction < 4; ++direction)
+        if (!names[direction]->empty())
+            node->mpFocusNeighbours[direction] = view->findInstanceNode(*names[direction]);
 }
 
 const Kiv::RTTI::ITypeInfo* ImageElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ImageElement>(); }

@@ -45,9 +45,14 @@ public:
     // be set by name, to the class's descriptor.
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
     // The setter registered for this class (or a base) under the member the
-    // key names, given the text as a String value.
-    void invokeSetter(ViewController* view, Kiv::Composite::LayoutItem* item, const uint32_t* setterKey,
+    // key names, given the text as a String value, answering whether it
+    // applied the value; else, on an item with a node, the item's action
+    // key runs the action sequence the text names there. Any other key
+    // changes nothing and answers false.
+    bool invokeSetter(ViewController* view, Kiv::Composite::LayoutItem* item, const uint32_t* setterKey,
                       const Kiv::Base::String* text, Kiv::Composite::Event* event) override;
+    // The key under which a text names an action sequence to run.
+    static constexpr uint32_t kRunSequenceKey = 0x5d96ad1cu;
     // Applies the item members that concern the node itself: size limits,
     // hittable, anchor, active, visible (with the node's focus engine), size
     // policy, layout-when-hidden, use-for-child-bounds and the user tag.
@@ -111,6 +116,13 @@ public:
     // and margins; answers the node's item in that layout.
     Kiv::Composite::LayoutItem* addChildItem(ViewController* view, Kiv::Composite::LayoutItem* parentItem,
                                              Kiv::Composite::LayoutNode* node, BaseElement* child) override;
+    // "ApplyAction" runs the action sequence the text names on the item's
+    // node; other keys go to the item element's setters.
+    bool invokeSetter(ViewController* view, Kiv::Composite::LayoutItem* item, const uint32_t* setterKey,
+                      const Kiv::Base::String* text, Kiv::Composite::Event* event) override;
+    // Resolves the focus links: each non-empty name (or path) of "mFocus"
+    // becomes the node's neighbour in its direction, null when not found.
+    void completeLayoutItem(ViewController* view, Kiv::Composite::LayoutItem* item) override;
     // The item part's setup, then the node's hit margins, the creation
     // action, the mouse, touch and hover actions, the two style-state
     // handlers and the focus options set in markup.
@@ -146,9 +158,6 @@ public:
 // The node's user tag of a text: the low 16 bits of its lookup2 hash with
 // the initial value 0x1234 (an empty text has a tag too).
 uint16_t userTagOf(const Kiv::Base::String& text);
-// The node's visible flag; a focus engine on the node is registered when
-// it becomes visible and removed from the engine stack when hidden.
-void setNodeVisible(Kiv::Composite::Node& node, bool visible);
 
 // The node's hit-margin word: each component clamped to 0..255 (not a
 // number gives 255) and truncated; x in bits 0-7 up to w in bits 24-31.

@@ -235,7 +235,7 @@ void LayoutItemElement::setupLayoutItem(ViewController* view, C::LayoutNode* nod
     node->setAnchor(effectiveValue(mAnchor, view, markupTypeNamed("Kiv::Math::Vector2")));
     if (setInMarkup(mActive))
         node->setFlag(C::kNodeActive, effectiveBool(mActive, view));
-    setNodeVisible(*node, effectiveBool(mVisible, view));
+    setNodeVisible(node, effectiveBool(mVisible, view));
 
     const bool both = setInMarkup(mSizePolicy);
     const bool horizontal = setInMarkup(mSizePolicyH);

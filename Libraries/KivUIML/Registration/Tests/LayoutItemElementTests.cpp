@@ -9,6 +9,8 @@
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivUIML/Core/UIMLTextDataLoader.h"
+#include "KivUIML/Elements/ActionElements.h"
+#include "KivUIML/Elements/FocusElement.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Registration/CoreRegistration.h"
@@ -234,6 +236,88 @@ TEST_F(LayoutItemMembers, SettersActOnTheNodeAndAnswerWhetherTheyApplied)
     set("SetStretch", "3");
     EXPECT_EQ(node.mFlags, flags);
     EXPECT_EQ(node.mAnchor.x, 0.0f);
+}
+
+// A view whose one resource is an action sequence of one move.
+class SequenceView : public ViewController {
+public:
+    SequenceView() { mpSequence->addChild(new MoveToElement); }
+    BaseElement* findResource(uint32_t nameHash) const override
+    {
+        return nameHash == Kiv::Base::hashFnv1a("Bounce") ? mpSequence.get() : nullptr;
+    }
+    std::unique_ptr<ActionSequenceElement> mpSequence = std::make_unique<ActionSequenceElement>();
+};
+
+TEST_F(LayoutItemMembers, SetByNameAnswersTrueOnlyWhenSomethingApplied)
+{
+    struct Case {
+        uint32_t mKey;
+        const char* mpText;
+        bool mApplied;
+        bool mVisible;
+        bool mRunsAction;
+    };
+    const Case cases[] = {
+        {Kiv::Base::hashFnv1a("SetVisible"), "false", true, false, false},
+        {Kiv::Base::hashFnv1a("ApplyAction"), "Bounce", true, true, true},
+        {LayoutItemElement::kRunSequenceKey, "Bounce", true, true, true},
+        {Kiv::Base::hashFnv1a("ApplyAction"), "Missing", false, true, false},
+        {Kiv::Base::hashFnv1a("SetNothing"), "Bounce", false, true, false},
+    };
+    EXPECT_EQ(Kiv::Base::hashFnv1a("ApplyAction"), 0xb31b6899u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpText);
+        SequenceView view;
+        ImageElement image;
+        C::LayoutNode node;
+        C::LayoutNodeItem item(&node, 0, 0);
+        const uint32_t flags = node.mFlags;
+        const Kiv::Base::String text(c.mpText);
+        EXPECT_EQ(image.invokeSetter(&view, &item, &c.mKey, &text, nullptr), c.mApplied);
+        EXPECT_EQ(node.hasFlag(C::kNodeVisible), c.mVisible);
+        EXPECT_EQ(node.mpActions != nullptr, c.mRunsAction);
+        if (!c.mApplied) {
+            EXPECT_EQ(node.mFlags, flags);
+        }
+        node.stopAllActions();
+    }
+    // Without a node the item's action key runs nothing.
+    SequenceView view;
+    ImageElement image;
+    const Kiv::Base::String text("Bounce");
+    EXPECT_FALSE(image.invokeSetter(&view, nullptr, &LayoutItemElement::kRunSequenceKey, &text, nullptr));
+}
+
+TEST_F(LayoutItemMembers, FocusLinksResolveNamesAndKeepNeighboursOfEmptyNames)
+{
+    LayoutNodeElement target;
+    target.mName.mHash = Kiv::Base::hashFnv1a("Ok");
+    C::LayoutNode targetNode;
+    C::LayoutNodeItem targetItem(&targetNode, 0, 0);
+    mView.registerItem(&targetItem, &target);
+    ASSERT_EQ(mView.findInstanceNode("Ok"), &targetNode);
+    EXPECT_EQ(mView.findInstanceNode("Missing"), nullptr);
+
+    FocusElement focus;
+    focus.mUp = "Ok";
+    focus.mDown = "Missing";
+    focus.mLeft = "";
+    focus.mRight = "Ok";
+    LayoutNodeElement element;
+    element.mFocus = &focus;
+    C::LayoutNode node;
+    C::LayoutNode kept;
+    C::LayoutNode cleared;
+    node.mpFocusNeighbours[1] = &cleared;
+    node.mpFocusNeighbours[2] = &kept;
+    C::LayoutNodeItem item(&node, 0, 0);
+    element.completeLayoutItem(&mView, &item);
+    element.mFocus = nullptr;
+    EXPECT_EQ(node.mpFocusNeighbours[0], &targetNode);
+    EXPECT_EQ(node.mpFocusNeighbours[1], nullptr) << "an unknown name clears the neighbour";
+    EXPECT_EQ(node.mpFocusNeighbours[2], &kept) << "an empty name leaves it";
+    EXPECT_EQ(node.mpFocusNeighbours[3], &targetNode);
 }
 
 } // namespace
