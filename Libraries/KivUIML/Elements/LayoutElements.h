@@ -138,9 +138,13 @@ public:
     virtual const char* stateName(uint32_t index) const;
     // The node itself when its control can be tinted.
     Kiv::Composite::Tintable* getTintTarget(Kiv::Composite::Node* node) const override;
-    // The style-state step, run by the node's two style-state listeners
-    // with the name of the state the control entered or left.
-    void runStyleState(ViewController* view, Kiv::Composite::Node* node, const char* state, bool activated);
+    // The style-state step, run by the node's two style-state listeners:
+    // the resource under the style key must be a style whose target type
+    // is exactly this element's class and which has the state of that
+    // index; the view is then sent the state's entering or leaving action
+    // for the node. Stops silently at the first missing piece.
+    void runStyleState(ViewController* view, Kiv::Composite::Node* node, uint32_t styleKey, uint32_t stateIndex,
+                       bool activated);
 
     EventAction mOnCreate;
     EventAction mCreated;

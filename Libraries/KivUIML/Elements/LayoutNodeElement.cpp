@@ -15,6 +15,8 @@
 #include "KivUI/Controls/Control.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "KivUIML/Core/MarkupEvents.h"
+#include "KivUIML/Core/StyleReaders.h"
+#include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Core/UIMLLog.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
@@ -76,16 +78,16 @@ void runActionElement(ActionElement* action, BaseElement* owner, C::Node* node, 
 }
 
 // The style-state listeners: the stored value is the element, the user
-// value the view.
+// value the view. Entering a state acts only when the control asked for it
+// (the event's data); leaving always does.
 void onStyleState(uint64_t stored, C::Event& event, uint64_t userValue, bool activated)
 {
     auto* element = reinterpret_cast<LayoutNodeElement*>(uintptr_t(stored));
     auto* view = reinterpret_cast<ViewController*>(uintptr_t(userValue));
     const auto* state = dynamic_cast<const StyleStateEvent*>(&event);
-    if (!state)
+    if (!state || !event.mpTarget || (activated && !event.getData()))
         return;
-    if (const char* name = element->stateName(state->mState))
-        element->runStyleState(view, event.mpTarget, name, activated);
+    element->runStyleState(view, event.mpTarget, state->mStyleId, state->mState, activated);
 }
 
 void onStyleStateActivated(uint64_t stored, C::Event& event, uint64_t userValue)
@@ -293,25 +295,25 @@ void LayoutNodeElement::setupLayoutItem(ViewController* view, C::LayoutNode* nod
         node->setByteFlag(C::kNodePrefersFocus, effectiveBool(mPrefersFocus, view));
 }
 
-void LayoutNodeElement::runStyleState(ViewController* view, C::Node* node, const char* state, bool activated)
+void LayoutNodeElement::runStyleState(ViewController* view, C::Node* node, uint32_t styleKey, uint32_t stateIndex,
+                                      bool activated)
 {
-    if (!view || !state || !view->getView())
+    if (!view || !node || !view->getView())
         return;
-    const Kiv::Base::String styleName = effectiveValue(mStyle, view, R::typeOf<Kiv::Base::String>());
-    if (styleName.empty())
-        return;
-    const auto* style = dynamic_cast<const StyleElement*>(view->findResource(Kiv::Base::hashFnv1a(styleName.c_str())));
+    const auto* style = dynamic_cast<const StyleElement*>(view->findResource(styleKey));
     if (!style)
         return;
-    for (BaseElement* child : style->children()) {
-        auto* stateElement = dynamic_cast<StateElement*>(child);
-        if (!stateElement || Kiv::Base::strCompareNoCase(stateElement->mName.c_str(), state) != 0)
-            continue;
-        // The view resolves and runs the state's action on the node.
-        StyleActionEvent event(activated ? &stateElement->mActivated : &stateElement->mDeactivated, node, this);
-        view->getView()->sendEvent(event, false);
+    const R::ITypeInfo* target = UIMLTypeRegistry::get().findType(style->mTargetType.mHash);
+    if (!target || !target->isSameType(getTypeInfo()))
         return;
-    }
+    const char* name = stateName(stateIndex);
+    const auto* state = name ? dynamic_cast<const StateElement*>(findStyleState(*style, name)) : nullptr;
+    if (!state)
+        return;
+    // The view resolves and runs the state's action on the node.
+    StyleActionEvent event(const_cast<EventAction*>(activated ? &state->mActivated : &state->mDeactivated), node,
+                           this);
+    view->getView()->sendEvent(event, false);
 }
 
 } // namespace Kiv::UI
