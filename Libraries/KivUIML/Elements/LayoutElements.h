@@ -123,6 +123,13 @@ public:
     // Resolves the focus links: each non-empty name (or path) of "mFocus"
     // becomes the node's neighbour in its direction, null when not found.
     void completeLayoutItem(ViewController* view, Kiv::Composite::LayoutItem* item) override;
+    // A child layout element's layout: carried by this element's node when
+    // the layout element is its only child besides attributes, else by an
+    // owned node of its own placed like a child node. The layout's
+    // affects-parent-size flag comes from the layout element. False (the
+    // layout left to the caller) when the node or the placement is missing.
+    bool attachLayout(ViewController* view, Kiv::Composite::LayoutItem* item, Kiv::Composite::Layout* layout,
+                      BaseElement* layoutElement) override;
     // The item part's setup, then the node's hit margins, the creation
     // action, the mouse, touch and hover actions, the two style-state
     // handlers and the focus options set in markup.

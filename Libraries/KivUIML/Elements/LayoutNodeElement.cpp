@@ -18,6 +18,7 @@
 #include "KivUIML/Core/StyleReaders.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Core/UIMLLog.h"
+#include "KivUIML/Elements/AttributeElement.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/StateElement.h"
@@ -212,6 +213,33 @@ C::LayoutItem* LayoutNodeElement::addChildItem(ViewController* view, C::LayoutIt
     if (placed)
         placed->setItemFlag(C::kItemAffectsParentSize, affectsParentSize);
     return placed;
+}
+
+bool LayoutNodeElement::attachLayout(ViewController* view, C::LayoutItem* item, C::Layout* layout,
+                                     BaseElement* layoutElement)
+{
+    C::LayoutNode* owner = item ? item->getNode() : nullptr;
+    if (!owner || !layout)
+        return false;
+    const auto* placed = dynamic_cast<const LayoutItemElement*>(layoutElement);
+    layout->setItemFlag(C::kItemAffectsParentSize, placed ? effectiveBool(placed->mAffectsParentSize, view) : true);
+    const size_t others = size_t(std::count_if(children().begin(), children().end(), [](const BaseElement* child) {
+        return !dynamic_cast<const AttributeElement*>(child);
+    }));
+    if (others == 1) {
+        owner->setLayout(layout);
+        return true;
+    }
+    // The wrapper takes the layout only once it is placed, so a refused
+    // wrapper is deleted without the layout the caller still owns.
+    auto* wrapper = new C::LayoutNode;
+    wrapper->setFlag(C::kNodeOwnedByParent, true);
+    if (!addChildItem(view, item, wrapper, layoutElement)) {
+        delete wrapper;
+        return false;
+    }
+    wrapper->setLayout(layout);
+    return true;
 }
 
 void LayoutItemElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)

@@ -4,12 +4,14 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Hash/Lookup2.h"
 #include "KivComposite/Focus/FocusEngine.h"
+#include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Elements/ActionElements.h"
+#include "KivUIML/Elements/BoxLayoutElement.h"
 #include "KivUIML/Elements/FocusElement.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/ViewController.h"
@@ -318,6 +320,58 @@ TEST_F(LayoutItemMembers, FocusLinksResolveNamesAndKeepNeighboursOfEmptyNames)
     EXPECT_EQ(node.mpFocusNeighbours[1], nullptr) << "an unknown name clears the neighbour";
     EXPECT_EQ(node.mpFocusNeighbours[2], &kept) << "an empty name leaves it";
     EXPECT_EQ(node.mpFocusNeighbours[3], &targetNode);
+}
+
+// A node element whose node takes no children.
+struct RefusingNode : public LayoutNodeElement {
+    Kiv::Composite::LayoutItem* addChildItem(ViewController*, Kiv::Composite::LayoutItem*, Kiv::Composite::LayoutNode*,
+                                             BaseElement*) override
+    {
+        return nullptr;
+    }
+};
+
+TEST_F(LayoutItemMembers, AChildLayoutIsCarriedByTheNodeOrByAWrapperOfItsOwn)
+{
+    for (const char* xml : {"<LayoutNode><Attribute Name=\"A\"/><BoxLayout AffectsParentSize=\"false\"/></LayoutNode>",
+                            "<LayoutNode><BoxLayout AffectsParentSize=\"false\"/><LayoutNode/></LayoutNode>"}) {
+        SCOPED_TRACE(xml);
+        LayoutNodeElement* element = read(xml);
+        ASSERT_NE(element, nullptr);
+        BaseElement* boxElement = nullptr;
+        for (BaseElement* child : element->children())
+            if (dynamic_cast<BoxLayoutElement*>(child))
+                boxElement = child;
+        ASSERT_NE(boxElement, nullptr);
+        const bool alone = element->children().size() == 2 && !dynamic_cast<LayoutNodeElement*>(element->children()[1]);
+        C::LayoutNode node;
+        C::LayoutNodeItem item(&node, 0, 0);
+        C::LayoutBox* box = C::LayoutBox::create();
+        ASSERT_TRUE(element->attachLayout(&mView, &item, box, boxElement));
+        EXPECT_FALSE(box->hasItemFlag(C::kItemAffectsParentSize));
+        if (alone) {
+            EXPECT_EQ(node.mpLayout, box);
+            continue;
+        }
+        auto* stack = dynamic_cast<C::LayoutStacked*>(node.mpLayout);
+        ASSERT_NE(stack, nullptr) << "the wrapper is placed like a child node";
+        auto* wrapper = dynamic_cast<C::LayoutNode*>(node.mpFirstChild);
+        ASSERT_NE(wrapper, nullptr);
+        EXPECT_EQ(wrapper->mpLayout, box);
+        EXPECT_TRUE(wrapper->hasFlag(C::kNodeOwnedByParent));
+    }
+
+    // A refused wrapper is deleted and leaves the layout to the caller.
+    RefusingNode refusing;
+    refusing.addChild(new BoxLayoutElement);
+    refusing.addChild(new LayoutNodeElement);
+    C::LayoutNode node;
+    C::LayoutNodeItem item(&node, 0, 0);
+    C::LayoutBox* box = C::LayoutBox::create();
+    EXPECT_FALSE(refusing.attachLayout(&mView, &item, box, refusing.children()[0]));
+    EXPECT_EQ(node.mpFirstChild, nullptr);
+    EXPECT_EQ(node.mpLayout, nullptr);
+    C::LayoutPool::release(box);
 }
 
 } // namespace
