@@ -213,6 +213,10 @@ Seeds uimlSourceSeeds()
                        "TextColor=\"0,255,0\" Font=\"font_heading\" Enabled=\"false\"/><Label "
                        "TextCellAlignment=\"ALIGN_NOWHERE\" WrappingAlignment=\"7\" ShadowColor=\"#zz\" "
                        "Font=\"build://UI/Fonts/Title.font\">Content</Label></BoxLayout>"},
+            {"items", "<LayoutNode Name=\"Panel\" Margins=\"2.9,nan,1e20,-7.9\" MarginLeft=\"5\" SizePolicy=\"EXPANDING\" S"
+                      "izePolicyV=\"FIXED\" Anchor=\"0,1\" UserTag=\"\" Visible=\"false\" HitMargins=\"300,-5,10.7,0\" Alig"
+                      "nment=\"ALIGN_NOWHERE\" MinWidth=\"10\" Width=\"40\" Focus=\"Ok,,Panel/Ok\"><Attribute Name=\"A\"/><"
+                      "BoxLayout AffectsParentSize=\"false\"/><LayoutNode Name=\"Ok\" Row=\"-1\" Created=\"{Resource Missing}\" OnCreate=\"{Resource Missing}\"/></LayoutNode>"},
             {"stacks", "<ContentPage><BoxLayout Direction=\"TOP_TO_BOTTOM\"><StackLayout Mode=\"STACK_ONE\" "
                        "Index=\"7\" Padding=\"-3,4.9,0,70000\" RespectSafeArea=\"true\"><LayoutNode/><LayoutNode/>"
                        "</StackLayout><StackLayout Mode=\"SIDEWAYS\" Index=\"-9\" Padding=\"nan,1e20,x\" "

@@ -1,3 +1,4 @@
+#include "KivBase/Hash/Fnv1a.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/UI/Kit/GamertagElement.h"
 #include "Client/UI/Kit/MeshViewElements.h"
@@ -265,7 +266,7 @@ protected:
     static std::unique_ptr<KeyMapElement> entry(const char* name, const char* style)
     {
         auto element = std::make_unique<KeyMapElement>();
-        element->mName.mValue = name;
+        element->mName.mHash = Kiv::Base::hashFnv1a(name);
         element->mStyle.mValue = style;
         return element;
     }

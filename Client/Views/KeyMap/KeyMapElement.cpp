@@ -31,9 +31,9 @@ const Kiv::RTTI::ITypeInfo* KeyMapElement::getTypeInfo() const { return &sKeyMap
 bool KeyMapElement::attachEntry(void* owner, Kiv::UI::BaseElement* entry)
 {
     const auto* item = dynamic_cast<const Kiv::UI::LayoutItemElement*>(entry);
-    if (!owner || !item || item->mName.mValue.empty())
+    if (!owner || !item || item->mName.mHash == 0)
         return false;
-    const uint32_t hash = nameHash(item->mName.mValue.c_str());
+    const uint32_t hash = item->mName.mHash;
     EntryTable& table = tables()[owner];
     if (table.count(hash))
         return false;

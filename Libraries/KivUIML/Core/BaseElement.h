@@ -97,11 +97,13 @@ public:
     virtual void setupLayoutItem(ViewController* /*view*/, Kiv::Composite::LayoutNode* /*node*/) {}
 
     // Runs the member setter the setter key names with the text, on the
-    // item this element made; nothing in the base.
-    virtual void invokeSetter(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*item*/,
+    // item this element made; true when something was applied. Nothing in
+    // the base.
+    virtual bool invokeSetter(ViewController* /*view*/, Kiv::Composite::LayoutItem* /*item*/,
                               const uint32_t* /*setterKey*/, const Kiv::Base::String* /*text*/,
                               Kiv::Composite::Event* /*event*/)
     {
+        return false;
     }
 
     void registerBinding(uint32_t memberHash, uint32_t pathHash, uint32_t converterHash);

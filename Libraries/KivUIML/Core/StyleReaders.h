@@ -9,9 +9,14 @@
 namespace Kiv::UI {
 
 class ImageAsset;
+class SetterContainer;
 class StyleElement;
 class TextStyle;
 class Theme;
+
+// The style's state of that name (matched in lower case through the
+// style's state table), or null.
+const SetterContainer* findStyleState(const StyleElement& style, const char* stateName);
 
 // The value of the key for the state: the state's own setter when it has a
 // non-empty one, else the style's; the empty string when neither has it.

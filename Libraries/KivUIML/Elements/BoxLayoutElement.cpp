@@ -277,7 +277,7 @@ ChildPlacement placementOf(BaseElement* childElement, ViewController* view)
     ChildPlacement placement{0, C::ALIGN_NONE, true};
     if (auto* child = dynamic_cast<LayoutItemElement*>(childElement)) {
         placement.mStretch = uint32_t(effectiveInt(child->mStretch, view));
-        placement.mAlignment = C::Alignment(uint32_t(effectiveInt(child->mAlignment, view)) & C::kItemAlignmentMask);
+        placement.mAlignment = C::Alignment(uint32_t(effectiveAlignment(child->mAlignment, view)) & C::kItemAlignmentMask);
         placement.mAffectsParentSize = effectiveBool(child->mAffectsParentSize, view);
     }
     return placement;

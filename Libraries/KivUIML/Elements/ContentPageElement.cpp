@@ -56,7 +56,7 @@ bool ContentPageElement::attachLayout(ViewController* view, C::LayoutItem* item,
     holder->setFlag(C::kNodeOwnedByParent, true);
     holder->setLayout(layout);
     auto* element = dynamic_cast<LayoutItemElement*>(layoutElement);
-    const uint32_t alignment = element ? uint32_t(effectiveInt(element->mAlignment, view)) : 0u;
+    const uint32_t alignment = element ? uint32_t(effectiveAlignment(element->mAlignment, view)) : 0u;
     C::LayoutNodeItem* holderItem = C::LayoutNodeItem::create(holder, 0, alignment);
     if (!holderItem) {
         delete holder;

@@ -125,7 +125,7 @@ C::LayoutItem* ExternalElement::addChildItem(ViewController* view, C::LayoutItem
     SideValues margins{0, 0, 0, 0};
     bool affectsParentSize = true;
     if (placed) {
-        alignment = uint32_t(effectiveInt(placed->mAlignment, view));
+        alignment = uint32_t(effectiveAlignment(placed->mAlignment, view));
         margins = effectiveSides(placed->mMargins, placed->mMarginLeft, placed->mMarginTop, placed->mMarginRight,
                                  placed->mMarginBottom, view, floatValueType());
         affectsParentSize = effectiveBool(placed->mAffectsParentSize, view);

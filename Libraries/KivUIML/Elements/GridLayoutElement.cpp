@@ -35,7 +35,7 @@ GridCellPlace cellOf(BaseElement* childElement, ViewController* view)
         cell.mRowSpan = effectiveInt(child->mRowSpan, view);
     if (isSetInMarkup(child->mColumnSpan))
         cell.mColumnSpan = effectiveInt(child->mColumnSpan, view);
-    cell.mAlignment = C::Alignment(uint32_t(effectiveInt(child->mAlignment, view)) & C::kItemAlignmentMask);
+    cell.mAlignment = C::Alignment(uint32_t(effectiveAlignment(child->mAlignment, view)) & C::kItemAlignmentMask);
     cell.mAffectsParentSize = effectiveBool(child->mAffectsParentSize, view);
     return cell;
 }

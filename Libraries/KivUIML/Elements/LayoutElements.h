@@ -44,12 +44,21 @@ public:
     // The reference under the key, or null.
     BaseElement* findAttribute(uint32_t key) const;
     const std::vector<uint32_t>& attributeKeys() const { return mAttributeKeys; }
+    // Declares the item members, and the setters of the thirteen that can
+    // be set by name, to the class's descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
     // The setter registered for this class (or a base) under the member the
-    // key names, given the text as a String value.
-    void invokeSetter(ViewController* view, Kiv::Composite::LayoutItem* item, const uint32_t* setterKey,
+    // key names, given the text as a String value, answering whether it
+    // applied the value; else, on an item with a node, the item's action
+    // key runs the action sequence the text names there. Any other key
+    // changes nothing and answers false.
+    bool invokeSetter(ViewController* view, Kiv::Composite::LayoutItem* item, const uint32_t* setterKey,
                       const Kiv::Base::String* text, Kiv::Composite::Event* event) override;
-    // Applies the item members that concern the node itself: its size
-    // limits, visibility, hit and layout options and its name.
+    // The key under which a text names an action sequence to run.
+    static constexpr uint32_t kRunSequenceKey = 0x5d96ad1cu;
+    // Applies the item members that concern the node itself: size limits,
+    // hittable, anchor, active, visible (with the node's focus engine), size
+    // policy, layout-when-hidden, use-for-child-bounds and the user tag.
     void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node) override;
 
     UIMLProperty<bool> mActive{true};
@@ -81,9 +90,11 @@ public:
     UIMLProperty<float> mMarginTop;
     UIMLProperty<float> mMarginRight;
     UIMLProperty<float> mMarginBottom;
-    UIMLProperty<Kiv::Base::String> mName;
+    // The instance name the view keys the element and its item by.
+    Kiv::Base::HashedString mName;
     UIMLProperty<Kiv::Base::String> mStyle;
-    UIMLProperty<Kiv::Base::String> mTag;
+    // Hashed into the node's 16-bit user tag.
+    UIMLProperty<Kiv::Base::String> mUserTag;
 
 private:
     std::vector<uint32_t> mAttributeKeys;
@@ -108,6 +119,20 @@ public:
     // and margins; answers the node's item in that layout.
     Kiv::Composite::LayoutItem* addChildItem(ViewController* view, Kiv::Composite::LayoutItem* parentItem,
                                              Kiv::Composite::LayoutNode* node, BaseElement* child) override;
+    // "ApplyAction" runs the action sequence the text names on the item's
+    // node; other keys go to the item element's setters.
+    bool invokeSetter(ViewController* view, Kiv::Composite::LayoutItem* item, const uint32_t* setterKey,
+                      const Kiv::Base::String* text, Kiv::Composite::Event* event) override;
+    // Resolves the focus links: each non-empty name (or path) of "mFocus"
+    // becomes the node's neighbour in its direction, null when not found.
+    void completeLayoutItem(ViewController* view, Kiv::Composite::LayoutItem* item) override;
+    // A child layout element's layout: carried by this element's node when
+    // the layout element is its only child besides attributes, else by an
+    // owned node of its own placed like a child node. The layout's
+    // affects-parent-size flag comes from the layout element. False (the
+    // layout left to the caller) when the node or the placement is missing.
+    bool attachLayout(ViewController* view, Kiv::Composite::LayoutItem* item, Kiv::Composite::Layout* layout,
+                      BaseElement* layoutElement) override;
     // The item part's setup, then the node's hit margins, the creation
     // action, the mouse, touch and hover actions, the two style-state
     // handlers and the focus options set in markup.
@@ -123,9 +148,13 @@ public:
     virtual const char* stateName(uint32_t index) const;
     // The node itself when its control can be tinted.
     Kiv::Composite::Tintable* getTintTarget(Kiv::Composite::Node* node) const override;
-    // The style-state step, run by the node's two style-state listeners
-    // with the name of the state the control entered or left.
-    void runStyleState(ViewController* view, Kiv::Composite::Node* node, const char* state, bool activated);
+    // The style-state step, run by the node's two style-state listeners:
+    // the resource under the style key must be a style whose target type
+    // is exactly this element's class and which has the state of that
+    // index; the view is then sent the state's entering or leaving action
+    // for the node. Stops silently at the first missing piece.
+    void runStyleState(ViewController* view, Kiv::Composite::Node* node, uint32_t styleKey, uint32_t stateIndex,
+                       bool activated);
 
     EventAction mOnCreate;
     EventAction mCreated;
@@ -139,6 +168,10 @@ public:
     // The focus links of the node; not owned.
     FocusElement* mFocus = nullptr;
 };
+
+// The node's user tag of a text: the low 16 bits of its lookup2 hash with
+// the initial value 0x1234 (an empty text has a tag too).
+uint16_t userTagOf(const Kiv::Base::String& text);
 
 // The node's hit-margin word: each component clamped to 0..255 (not a
 // number gives 255) and truncated; x in bits 0-7 up to w in bits 24-31.

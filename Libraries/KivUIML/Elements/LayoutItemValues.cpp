@@ -26,4 +26,14 @@ int32_t truncateComponent(float value)
     return int32_t(value);
 }
 
+int32_t effectiveAlignment(const UIMLProperty<int32_t>& property, const EvaluationContext* context)
+{
+    return effectiveValue(property, context, markupTypeNamed("Kiv::Composite::Alignment"));
+}
+
+int32_t effectiveSizePolicy(const UIMLProperty<int32_t>& property, const EvaluationContext* context)
+{
+    return effectiveValue(property, context, markupTypeNamed("Kiv::Composite::SizePolicy::Policy"));
+}
+
 } // namespace Kiv::UI

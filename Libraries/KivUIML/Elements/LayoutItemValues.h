@@ -45,6 +45,12 @@ inline bool effectiveBool(const UIMLProperty<bool>& property, const EvaluationCo
     return effectiveValue(property, context, boolValueType());
 }
 
+// An alignment or size-policy member: its text is an enumeration name
+// ("ALIGN_LEFT", "EXPANDING"), matched ignoring case; the value is the
+// enumeration's 32-bit value.
+int32_t effectiveAlignment(const UIMLProperty<int32_t>& property, const EvaluationContext* context);
+int32_t effectiveSizePolicy(const UIMLProperty<int32_t>& property, const EvaluationContext* context);
+
 // A padding or margin component as the layouts store it: not-a-number is 0,
 // the value is clamped to the int range and truncated toward zero.
 int32_t truncateComponent(float value);

@@ -15,7 +15,10 @@
 #include "KivUI/Controls/Control.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "KivUIML/Core/MarkupEvents.h"
+#include "KivUIML/Core/StyleReaders.h"
+#include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Core/UIMLLog.h"
+#include "KivUIML/Elements/AttributeElement.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/StateElement.h"
@@ -63,11 +66,6 @@ Kiv::Math::Vector4 effectiveVector4(const UIMLProperty<Kiv::Math::Vector4>& hold
     return effectiveValue(holder, view, vector4ValueType());
 }
 
-float effectiveFloat(const UIMLProperty<float>& holder, const ViewController* view)
-{
-    return effectiveValue(holder, view, floatValueType());
-}
-
 bool setInMarkup(const BaseProperty& holder) { return isSetInMarkup(holder); }
 
 // Builds the element's action for the node (no triggering event) and runs
@@ -81,16 +79,16 @@ void runActionElement(ActionElement* action, BaseElement* owner, C::Node* node, 
 }
 
 // The style-state listeners: the stored value is the element, the user
-// value the view.
+// value the view. Entering a state acts only when the control asked for it
+// (the event's data); leaving always does.
 void onStyleState(uint64_t stored, C::Event& event, uint64_t userValue, bool activated)
 {
     auto* element = reinterpret_cast<LayoutNodeElement*>(uintptr_t(stored));
     auto* view = reinterpret_cast<ViewController*>(uintptr_t(userValue));
     const auto* state = dynamic_cast<const StyleStateEvent*>(&event);
-    if (!state)
+    if (!state || !event.mpTarget || (activated && !event.getData()))
         return;
-    if (const char* name = element->stateName(state->mState))
-        element->runStyleState(view, event.mpTarget, name, activated);
+    element->runStyleState(view, event.mpTarget, state->mStyleId, state->mState, activated);
 }
 
 void onStyleStateActivated(uint64_t stored, C::Event& event, uint64_t userValue)
@@ -202,58 +200,99 @@ C::LayoutItem* LayoutNodeElement::addChildItem(ViewController* view, C::LayoutIt
         return nullptr;
     const ChildItemPlacement placement = childItemPlacement(child, view);
     stack->addNode(childNode, placement.mAlignment, placement.mLeft, placement.mTop, placement.mRight,
-                   placement.mBottom, false, false);
-    return childNode->mOwnerItem.mpItem;
+                   placement.mBottom, true, false);
+    C::LayoutItem* placed = childNode->mOwnerItem.mpItem;
+    if (placed)
+        placed->setItemFlag(C::kItemAffectsParentSize, placement.mbAffectsParentSize);
+    return placed;
 }
 
 ChildItemPlacement childItemPlacement(const BaseElement* child, const ViewController* view)
 {
     uint32_t alignment = C::ALIGN_CENTER;
-    Kiv::Math::Vector4 margins{0.0f, 0.0f, 0.0f, 0.0f};
+    SideValues margins{0, 0, 0, 0};
     bool affectsParentSize = true;
     if (const auto* item = dynamic_cast<const LayoutItemElement*>(child)) {
-        alignment = uint32_t(effectiveInt(item->mAlignment, view));
-        margins = effectiveVector4(item->mMargins, view);
-        const UIMLProperty<float>* sides[4] = {&item->mMarginLeft, &item->mMarginTop, &item->mMarginRight,
-                                               &item->mMarginBottom};
-        float* components[4] = {&margins.x, &margins.y, &margins.z, &margins.w};
-        for (int side = 0; side < 4; ++side)
-            if (setInMarkup(*sides[side]) || sides[side]->mValue != 0.0f)
-                *components[side] = effectiveFloat(*sides[side], view);
+        alignment = uint32_t(effectiveAlignment(item->mAlignment, view));
+        margins = effectiveSides(item->mMargins, item->mMarginLeft, item->mMarginTop, item->mMarginRight,
+                                 item->mMarginBottom, view, floatValueType());
         affectsParentSize = effectiveBool(item->mAffectsParentSize, view);
     }
-    return {C::Alignment(alignment & C::kItemAlignmentMask), int32_t(margins.x), int32_t(margins.y),
-            int32_t(margins.z), int32_t(margins.w), affectsParentSize};
+    return {C::Alignment(alignment & C::kItemAlignmentMask), margins.mLeft, margins.mTop, margins.mRight,
+            margins.mBottom, affectsParentSize};
+}
+
+bool LayoutNodeElement::attachLayout(ViewController* view, C::LayoutItem* item, C::Layout* layout,
+                                     BaseElement* layoutElement)
+{
+    C::LayoutNode* owner = item ? item->getNode() : nullptr;
+    if (!owner || !layout)
+        return false;
+    const auto* placed = dynamic_cast<const LayoutItemElement*>(layoutElement);
+    layout->setItemFlag(C::kItemAffectsParentSize, placed ? effectiveBool(placed->mAffectsParentSize, view) : true);
+    const size_t others = size_t(std::count_if(children().begin(), children().end(), [](const BaseElement* child) {
+        return !dynamic_cast<const AttributeElement*>(child);
+    }));
+    if (others == 1) {
+        owner->setLayout(layout);
+        return true;
+    }
+    // The wrapper takes the layout only once it is placed, so a refused
+    // wrapper is deleted without the layout the caller still owns.
+    auto* wrapper = new C::LayoutNode;
+    wrapper->setFlag(C::kNodeOwnedByParent, true);
+    if (!addChildItem(view, item, wrapper, layoutElement)) {
+        delete wrapper;
+        return false;
+    }
+    wrapper->setLayout(layout);
+    return true;
 }
 
 void LayoutItemElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)
 {
     if (!node)
         return;
-    node->setFlag(C::kNodeActive, effectiveBool(mActive, view));
-    node->setFlag(C::kNodeVisible, effectiveBool(mVisible, view));
-    node->setFlag(C::kNodeHittable, effectiveBool(mHittable, view));
-    node->setFlag(C::kNodeUseForChildBounds, effectiveBool(mUseForChildBounds, view));
-    node->setFlag(C::kNodePositionByAnchor, effectiveBool(mPositionByAnchor, view));
+    auto size = [](int32_t value) { return value > 0 ? uint32_t(value) : 0u; };
+    if (setInMarkup(mMinWidth))
+        node->mMinWidth = size(effectiveInt(mMinWidth, view));
+    if (setInMarkup(mMinHeight))
+        node->setMinHeight(size(effectiveInt(mMinHeight, view)));
+    if (setInMarkup(mMaxWidth))
+        node->mMaxWidth = size(effectiveInt(mMaxWidth, view));
+    if (setInMarkup(mMaxHeight))
+        node->setMaxHeight(size(effectiveInt(mMaxHeight, view)));
+    // A fixed width or height overrides the limits above.
+    if (setInMarkup(mWidth))
+        node->setFixedWidth(size(effectiveInt(mWidth, view)));
+    if (setInMarkup(mHeight))
+        node->setFixedHeight(size(effectiveInt(mHeight, view)));
+    if (setInMarkup(mHittable))
+        node->setFlag(C::kNodeHittable, effectiveBool(mHittable, view));
+    node->setAnchor(effectiveValue(mAnchor, view, markupTypeNamed("Kiv::Math::Vector2")));
+    if (setInMarkup(mActive))
+        node->setFlag(C::kNodeActive, effectiveBool(mActive, view));
+    setNodeVisible(node, effectiveBool(mVisible, view));
+
+    const bool both = setInMarkup(mSizePolicy);
+    const bool horizontal = setInMarkup(mSizePolicyH);
+    const bool vertical = setInMarkup(mSizePolicyV);
+    if (both || horizontal || vertical) {
+        uint32_t word = C::kDefaultLayoutFlags;
+        if (both) {
+            const uint32_t policy = uint32_t(effectiveSizePolicy(mSizePolicy, view)) & 0xFu;
+            word = 0x1800u | policy | policy << 4;
+        }
+        if (horizontal)
+            word = (word & ~0x0Fu) | (uint32_t(effectiveSizePolicy(mSizePolicyH, view)) & 0xFu);
+        if (vertical)
+            word = (word & ~0xF0u) | (uint32_t(effectiveSizePolicy(mSizePolicyV, view)) & 0xFu) << 4;
+        node->setLayoutFlags(uint16_t(word));
+    }
     node->setLayoutOption(effectiveBool(mLayoutWhenHidden, view));
-    const int32_t minWidth = effectiveInt(mMinWidth, view);
-    const int32_t minHeight = effectiveInt(mMinHeight, view);
-    if (minWidth > 0 || minHeight > 0)
-        node->setMinSize({uint32_t(std::max(minWidth, 0)), uint32_t(std::max(minHeight, 0))});
-    const int32_t maxWidth = effectiveInt(mMaxWidth, view);
-    const int32_t maxHeight = effectiveInt(mMaxHeight, view);
-    if (maxWidth > 0 || maxHeight > 0)
-        node->setMaxSize({maxWidth > 0 ? uint32_t(maxWidth) : C::kLayoutMaxLength,
-                          maxHeight > 0 ? uint32_t(maxHeight) : C::kLayoutMaxLength});
-    const int32_t width = effectiveInt(mWidth, view);
-    const int32_t height = effectiveInt(mHeight, view);
-    if (width > 0)
-        node->setFixedWidth(uint32_t(width));
-    if (height > 0)
-        node->setFixedHeight(uint32_t(height));
-    const Kiv::Base::String name = effectiveValue(mName, view, R::typeOf<Kiv::Base::String>());
-    if (!name.empty())
-        node->setNameHash(C::hashNodeName(name.c_str()));
+    node->setFlag(C::kNodeUseForChildBounds, effectiveBool(mUseForChildBounds, view));
+    if (setInMarkup(mUserTag))
+        node->setNameHash(userTagOf(effectiveValue(mUserTag, view, R::typeOf<Kiv::Base::String>())));
 }
 
 void LayoutNodeElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)
@@ -291,25 +330,25 @@ void LayoutNodeElement::setupLayoutItem(ViewController* view, C::LayoutNode* nod
         node->setByteFlag(C::kNodePrefersFocus, effectiveBool(mPrefersFocus, view));
 }
 
-void LayoutNodeElement::runStyleState(ViewController* view, C::Node* node, const char* state, bool activated)
+void LayoutNodeElement::runStyleState(ViewController* view, C::Node* node, uint32_t styleKey, uint32_t stateIndex,
+                                      bool activated)
 {
-    if (!view || !state || !view->getView())
+    if (!view || !node || !view->getView())
         return;
-    const Kiv::Base::String styleName = effectiveValue(mStyle, view, R::typeOf<Kiv::Base::String>());
-    if (styleName.empty())
-        return;
-    const auto* style = dynamic_cast<const StyleElement*>(view->findResource(Kiv::Base::hashFnv1a(styleName.c_str())));
+    const auto* style = dynamic_cast<const StyleElement*>(view->findResource(styleKey));
     if (!style)
         return;
-    for (BaseElement* child : style->children()) {
-        auto* stateElement = dynamic_cast<StateElement*>(child);
-        if (!stateElement || Kiv::Base::strCompareNoCase(stateElement->mName.c_str(), state) != 0)
-            continue;
-        // The view resolves and runs the state's action on the node.
-        StyleActionEvent event(activated ? &stateElement->mActivated : &stateElement->mDeactivated, node, this);
-        view->getView()->sendEvent(event, false);
+    const R::ITypeInfo* target = UIMLTypeRegistry::get().findType(style->mTargetType.mHash);
+    if (!target || !target->isSameType(getTypeInfo()))
         return;
-    }
+    const char* name = stateName(stateIndex);
+    const auto* state = name ? dynamic_cast<const StateElement*>(findStyleState(*style, name)) : nullptr;
+    if (!state)
+        return;
+    // The view resolves and runs the state's action on the node.
+    StyleActionEvent event(const_cast<EventAction*>(activated ? &state->mActivated : &state->mDeactivated), node,
+                           this);
+    view->getView()->sendEvent(event, false);
 }
 
 } // namespace Kiv::UI

@@ -365,6 +365,12 @@ C::LayoutItem* ViewController::findItemByPath(const Kiv::Base::String& name) con
     return nested ? nested->findItemByPath(name.substr(slash + 1)) : nullptr;
 }
 
+C::Node* ViewController::findInstanceNode(const Kiv::Base::String& nameOrPath) const
+{
+    C::LayoutItem* item = findItemByPath(nameOrPath);
+    return item ? item->getNode() : nullptr;
+}
+
 C::Layout* ViewController::findNamedEntry(const uint32_t* nameHash) const
 {
     const NamedItem* entry = nameHash ? mNamedItems.find(*nameHash) : nullptr;

@@ -188,6 +188,8 @@ public:
     // The layout item of the named element, through embedded views for a
     // path; null when a name or prefix is unknown.
     Kiv::Composite::LayoutItem* findItemByPath(const Kiv::Base::String& name) const;
+    // The node of that item; null when there is none.
+    Kiv::Composite::Node* findInstanceNode(const Kiv::Base::String& nameOrPath) const;
     // The layout of the named element's item; null when the name is not
     // registered or the item places a node.
     Kiv::Composite::Layout* findNamedEntry(const uint32_t* nameHash) const;

@@ -424,7 +424,7 @@ Slot<ElementDescriptor<LabelElement, LayoutNodeElement, ElementFactoryKind::Regi
 Slot<ElementPointerDescriptor<LayoutElement>> sLayoutPointer;
 Slot<ElementDescriptor<LayoutElement, LayoutItemElement, ElementFactoryKind::Registered, &LayoutElement::declareMembers>> sLayout;
 Slot<ElementPointerDescriptor<LayoutItemElement>> sLayoutItemPointer;
-Slot<ElementDescriptor<LayoutItemElement, BaseElement>> sLayoutItem;
+Slot<ElementDescriptor<LayoutItemElement, BaseElement, ElementFactoryKind::Registered, &LayoutItemElement::declareMembers>> sLayoutItem;
 Slot<ElementPointerDescriptor<AttributeReference>> sAttributeReferencePointer;
 Slot<ElementDescriptor<AttributeReference, BaseElement, ElementFactoryKind::Registered, &AttributeReference::declareMembers>> sAttributeReference;
 Slot<ElementPointerDescriptor<LayoutNodeElement>> sLayoutNodePointer;

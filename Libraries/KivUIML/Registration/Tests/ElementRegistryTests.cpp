@@ -548,7 +548,7 @@ TEST_F(BuiltInElements, PropertiesAreFoundByTheirNameWithoutTheLeadingM)
         {R::typeOf<MoveToElement>(), "Duration", "mDuration"},
         {R::typeOf<MoveToElement>(), "X", "mX"},
         {R::typeOf<MoveToElement>(), "x", nullptr},
-        {R::typeOf<RectElement>(), "Name", nullptr}, // a class without properties
+        {R::typeOf<RectElement>(), "Name", "mName"}, // from the layout item
         {R::typeOf<RectElement>(), "", nullptr},
         {R::typeOf<ResourceContainerElement>(), "Resources", nullptr}, // not a tag's class
         {nullptr, "Resources", nullptr},

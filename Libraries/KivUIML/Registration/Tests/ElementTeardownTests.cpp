@@ -89,14 +89,14 @@ TEST(ElementTeardown, ACheckBoxReleasesItsLevelsMostDerivedFirst)
     const int toggleGroup = order.watch(giveText(box->mGroupName, "toggle group"));
     auto* label = new LabelElement;
     box->mLabel = label;
-    const int pushLabel = order.watch(giveText(label->mName, "push label"));
+    const int pushLabel = order.watch(giveText(label->mUserTag, "push label"));
     const int pushEnabled = order.watch(giveText(box->mEnabled, "push enabled"));
     const int image = order.watch(giveText(box->mSource, "image"));
     const int node = order.watch(giveText(box->mHitMargins, "layout node"));
-    const int item = order.watch(giveText(box->mName, "layout item"));
+    const int item = order.watch(giveText(box->mUserTag, "layout item"));
     auto* child = new LabelElement;
     ASSERT_TRUE(box->addChild(child));
-    const int base = order.watch(giveText(child->mName, "base child"));
+    const int base = order.watch(giveText(child->mUserTag, "base child"));
 
     order.start();
     delete box;
@@ -116,10 +116,10 @@ TEST(ElementTeardown, ABoxLayoutReleasesBoxLayoutItemAndBaseInThatOrder)
     const int boxPadding = order.watch(giveText(box->mPaddingLeft, "box padding"));
     const int boxSpacing = order.watch(giveText(box->mSpacing, "box spacing"));
     const int layout = order.watch(giveText(box->mRespectSafeArea, "layout"));
-    const int item = order.watch(giveText(box->mName, "layout item"));
+    const int item = order.watch(giveText(box->mUserTag, "layout item"));
     auto* child = new LabelElement;
     ASSERT_TRUE(box->addChild(child));
-    const int base = order.watch(giveText(child->mName, "base child"));
+    const int base = order.watch(giveText(child->mUserTag, "base child"));
 
     order.start();
     delete box;
@@ -136,7 +136,7 @@ TEST(ElementTeardown, APushButtonFreesItsLabelAndIconElements)
     // LSan sees the elements and their texts if the button keeps them.
     auto button = std::make_unique<PushButtonElement>();
     button->mLabel = new LabelElement;
-    giveText(button->mLabel->mName, "label");
+    giveText(button->mLabel->mUserTag, "label");
     button->mIcon = new ImageElement;
     giveText(button->mIcon->mSource, "icon");
     button->mClicked.mpAction = nullptr;

@@ -99,12 +99,12 @@ TEST_F(ImageButtonElementTest, EachPartElementSetsUpItsOwnPart)
     element->mpMainImage = new ImageElement();
     element->mpMainImage->mVisible.parse("false");
     element->mpOverlayLabel = new LabelElement();
-    element->mpOverlayLabel->mName.parse("caption");
+    element->mpOverlayLabel->mUserTag.parse("caption");
     ImageButton* button = instantiate(element);
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->mMainImage.isVisible()) << "the main image element configured the main image";
     EXPECT_TRUE(button->mOverlayImage.isVisible()) << "no overlay image element: the part stays";
-    EXPECT_EQ(button->mOverlayLabel.getNameHash(), C::hashNodeName("caption"));
+    EXPECT_EQ(button->mOverlayLabel.getNameHash(), userTagOf("caption"));
     EXPECT_EQ(button->mMainImage.getNameHash(), ImageButton().mMainImage.getNameHash());
     EXPECT_EQ(button->getChildCount(), ImageButton().getChildCount()) << "no node is created for a part";
 }

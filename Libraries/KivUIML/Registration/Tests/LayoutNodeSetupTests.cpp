@@ -106,6 +106,7 @@ public:
         mpSelectedUp = new StateElement;
         mpSelectedUp->mName = "selected_up";
         mpStyle->addChild(mpSelectedUp);
+        mpStyle->mTargetType.mHash = Kiv::Base::hashFnv1a("CheckBox");
     }
     BaseElement* findResource(uint32_t nameHash) const override
     {
@@ -485,30 +486,36 @@ TEST_F(LayoutNodeSetup, AStyleStateChangeAsksTheViewToRunTheStatesAction)
         ASSERT_NE(record, nullptr);
         seen.push_back({record->getData(), record->mpTargetNode, record->mpOwner});
     }));
+    const uint32_t buttonStyle = Kiv::Base::hashFnv1a("ButtonStyle");
     CheckBoxElement box;
-    box.mStyle.mValue = "ButtonStyle";
     C::LayoutNode node;
     box.setupLayoutItem(mpView.get(), &node);
     StateElement* state = mpView->mpSelectedUp;
 
     struct Row {
         uint32_t id;
+        uint32_t data;
+        uint32_t style;
         uint32_t state;
         const void* action;
     } rows[] = {
         // The check box names state 4 "SELECTED_UP".
-        {EVENT_STYLE_STATE_ACTIVATED, 4, &state->mActivated},
-        {EVENT_STYLE_STATE_DEACTIVATED, 4, &state->mDeactivated},
-        // A state the style does not have, and one past the class's states.
-        {EVENT_STYLE_STATE_ACTIVATED, 0, nullptr},
-        {EVENT_STYLE_STATE_ACTIVATED, 8, nullptr},
+        {EVENT_STYLE_STATE_ACTIVATED, 1, buttonStyle, 4, &state->mActivated},
+        // Leaving needs no data flag; entering does.
+        {EVENT_STYLE_STATE_DEACTIVATED, 0, buttonStyle, 4, &state->mDeactivated},
+        {EVENT_STYLE_STATE_ACTIVATED, 0, buttonStyle, 4, nullptr},
+        // A state the style does not have, one past the class's states, and
+        // a style key the view does not know.
+        {EVENT_STYLE_STATE_ACTIVATED, 1, buttonStyle, 0, nullptr},
+        {EVENT_STYLE_STATE_ACTIVATED, 1, buttonStyle, 8, nullptr},
+        {EVENT_STYLE_STATE_ACTIVATED, 1, Kiv::Base::hashFnv1a("OtherStyle"), 4, nullptr},
     };
     for (const Row& row : rows) {
         seen.clear();
-        StyleStateEvent event(row.id, 0, 0, row.state);
+        StyleStateEvent event(row.id, row.data, row.style, row.state);
         node.sendEvent(event, false);
         if (!row.action) {
-            EXPECT_TRUE(seen.empty()) << row.state;
+            EXPECT_TRUE(seen.empty()) << row.state << " data " << row.data;
             continue;
         }
         ASSERT_EQ(seen.size(), 1u) << row.state;
@@ -517,17 +524,22 @@ TEST_F(LayoutNodeSetup, AStyleStateChangeAsksTheViewToRunTheStatesAction)
         EXPECT_EQ(seen[0].owner, &box);
     }
 
-    // Without a style, or a style the view does not know, nothing is asked.
-    for (const char* style : {"", "OtherStyle"}) {
-        seen.clear();
-        CheckBoxElement other;
-        other.mStyle.mValue = style;
-        C::LayoutNode otherNode;
-        other.setupLayoutItem(mpView.get(), &otherNode);
-        StyleStateEvent event(EVENT_STYLE_STATE_ACTIVATED, 0, 0, 4);
-        otherNode.sendEvent(event, false);
-        EXPECT_TRUE(seen.empty()) << style;
+    // A style for another class, and a plain layout node element (which
+    // has no state names), send nothing.
+    seen.clear();
+    mpView->mpStyle->mTargetType.mHash = Kiv::Base::hashFnv1a("RadioButton");
+    StyleStateEvent other(EVENT_STYLE_STATE_ACTIVATED, 1, buttonStyle, 4);
+    node.sendEvent(other, false);
+    EXPECT_TRUE(seen.empty());
+    mpView->mpStyle->mTargetType.mHash = Kiv::Base::hashFnv1a("LayoutNode");
+    LayoutNodeElement plain;
+    C::LayoutNode plainNode;
+    plain.setupLayoutItem(mpView.get(), &plainNode);
+    for (uint32_t index = 0; index < 8; ++index) {
+        StyleStateEvent event(EVENT_STYLE_STATE_ACTIVATED, 1, buttonStyle, index);
+        plainNode.sendEvent(event, false);
     }
+    EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(LayoutNodeSetup, MarkupAttributesReachTheNodesSetup)
@@ -586,7 +598,7 @@ TEST_F(LayoutNodeSetup, AnElementNeverInstantiatedFreesItsInlineActionsAndTexts)
     element->mMouseDown.mpAction = new MoveToElement;
     element->mHoverChanged.mProperty.parse("{Resource Move}");
     element->mHitMargins.parse("{Resource Margins}");
-    element->mName.parse("a name long enough to live on the heap");
+    element->mUserTag.parse("a user tag long enough to live on the heap");
     element.reset();
 }
 

@@ -194,7 +194,7 @@ TEST(MarkupDescriptors, EmptyTablesAnswerNullAndOwnRecordsComeFirst)
     buildUIMLCoreTypes();
     R::resolveInheritedProperties();
     // A class that neither declares nor inherits a member.
-    const R::ITypeInfo* item = R::typeOf<LayoutItemElement>();
+    const R::ITypeInfo* item = R::typeOf<BaseElement>();
     EXPECT_EQ(item->getPropertyCount(), 0u);
     EXPECT_EQ(item->getProperties(), nullptr);
     EXPECT_EQ(item->findProperty("mName"), nullptr);

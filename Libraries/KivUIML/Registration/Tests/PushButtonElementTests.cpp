@@ -199,7 +199,7 @@ TEST_F(PushButtonElementTests, AChildGoesIntoTheContentLayoutWithItsOwnPlacement
     const uint32_t before = button->mpContentLayout->getItemCount();
 
     LayoutNodeElement child;
-    child.mAlignment.parse("9"); // ALIGN_TOP_LEFT
+    child.mAlignment.parse("ALIGN_TOP_LEFT");
     child.mMargins.parse("1,2,3,4");
     child.mAffectsParentSize.parse("false");
     C::LayoutNode node;
