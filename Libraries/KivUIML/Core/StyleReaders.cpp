@@ -57,30 +57,33 @@ bool convertResizeMode(const String& text, uint8_t& out)
 
 } // namespace
 
+const SetterContainer* findState(const StyleElement& style, const char* stateName)
+{
+    const std::vector<StyleElement::StateSlot>& table = style.stateTable();
+    if (table.empty() || !stateName || !*stateName)
+        return nullptr;
+    const uint32_t hash = StyleElement::stateHash(stateName);
+    const size_t count = table.size();
+    size_t slot = hash % count;
+    // One round of the slots at most: a full table ends the probe.
+    for (size_t probe = 0; probe < count; ++probe) {
+        const StyleElement::StateSlot& entry = table[slot];
+        if (entry.mIndex == StyleElement::kFreeState)
+            return nullptr;
+        if (entry.mHash == hash)
+            return entry.mIndex < style.states().size() ? style.states()[entry.mIndex] : nullptr;
+        slot = slot == 0 ? count - 1 : slot - 1;
+    }
+    return nullptr;
+}
+
 const String& findStyleValue(const StyleElement& style, const char* stateName, const char* key)
 {
     const String name = key ? key : "";
-    const std::vector<StyleElement::StateSlot>& table = style.stateTable();
-    if (!table.empty()) {
-        const uint32_t hash = StyleElement::stateHash(stateName);
-        const size_t count = table.size();
-        size_t slot = hash % count;
-        // One round of the slots at most: a full table ends the probe.
-        for (size_t probe = 0; probe < count; ++probe) {
-            const StyleElement::StateSlot& entry = table[slot];
-            if (entry.mIndex == StyleElement::kFreeState)
-                break;
-            if (entry.mHash == hash) {
-                if (entry.mIndex < style.states().size() && style.states()[entry.mIndex]) {
-                    const auto& setters = style.states()[entry.mIndex]->setters();
-                    const auto found = setters.find(name);
-                    if (found != setters.end() && !found->second.empty())
-                        return found->second;
-                }
-                break;
-            }
-            slot = slot == 0 ? count - 1 : slot - 1;
-        }
+    if (const SetterContainer* state = findState(style, stateName)) {
+        const auto found = state->setters().find(name);
+        if (found != state->setters().end() && !found->second.empty())
+            return found->second;
     }
     const auto found = style.setters().find(name);
     return found == style.setters().end() ? Kiv::Base::emptyString : found->second;

@@ -9,6 +9,7 @@
 namespace Kiv::UI {
 
 class ImageAsset;
+class SetterContainer;
 class StyleElement;
 class TextStyle;
 class Theme;
@@ -17,6 +18,9 @@ class Theme;
 // non-empty one, else the style's; the empty string when neither has it.
 // The state name is matched in lower case. Valid while the style lives.
 const Kiv::Base::String& findStyleValue(const StyleElement& style, const char* stateName, const char* key);
+// The style's state of the name (matched in lower case, the caller's text
+// unchanged); null for a null or empty name or a state the style lacks.
+const SetterContainer* findState(const StyleElement& style, const char* stateName);
 
 // The image part: prefix + "ResizeMode" (FIXED, CONTAIN, COVER, STRETCH),
 // "Tint", "MinWidth" and "MinHeight".
