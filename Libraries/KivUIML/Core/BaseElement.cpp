@@ -339,15 +339,23 @@ void replaceValue(const R::ITypeInfo* type, void* target, const void* source)
         type->copyConstruct(target, source);
         return;
     }
+    appendArrayValues(type, target, source);
+}
+
+void appendArrayValues(const R::ITypeInfo* type, void* target, const void* source)
+{
+    if (!type || !type->isArray() || !target || !source || target == source)
+        return;
     // Element by element, so that the copy owns its elements.
     void* sourceArray = const_cast<void*>(source);
     const uint32_t count = type->getElementCount(source);
     for (uint32_t i = 0; i < count; ++i) {
         void* element = nullptr;
         const R::ITypeInfo* elementType = nullptr;
+        const uint32_t at = type->getElementCount(target);
         if (!type->getElement(sourceArray, i, &element, &elementType) || !type->appendElement(target))
             return;
-        type->setElement(target, i, element);
+        type->setElement(target, at, element);
     }
 }
 

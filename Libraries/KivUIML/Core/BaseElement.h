@@ -293,6 +293,9 @@ const Kiv::RTTI::ITypeInfo* valueTypeOf(uint64_t)
 // array gets elements of its own (never a shared block), anything else the
 // descriptor's copy. `target` holds a live value, which is released first.
 void replaceValue(const Kiv::RTTI::ITypeInfo* type, void* target, const void* source);
+// Appends copies of the source array's elements to the target array of the
+// same array type; nothing for a type that is no array.
+void appendArrayValues(const Kiv::RTTI::ITypeInfo* type, void* target, const void* source);
 
 // A value element of value type T. It reports the abstract value
 // element's descriptor; each concrete class reports its own.
