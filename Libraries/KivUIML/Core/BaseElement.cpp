@@ -292,6 +292,12 @@ void StyleElement::addState(const char* name, const SetterContainer* state)
 
 const R::ITypeInfo* AliasElement::getTypeInfo() const { return Kiv::RTTI::typeOf<AliasElement>(); }
 
+const R::PropertyAccessor* AliasElement::getContentProperty() const
+{
+    const R::ITypeInfo* type = getTypeInfo();
+    return type ? type->findProperty("mValue") : nullptr;
+}
+
 const R::ITypeInfo* ValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ValueElement>(); }
 
 const R::PropertyAccessor* ValueElement::getContentProperty() const

@@ -241,6 +241,8 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     // Declares the class's members (and its creator) to its descriptor.
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+    // "mValue": the text between the tags is the value.
+    const Kiv::RTTI::PropertyAccessor* getContentProperty() const override;
 
     Kiv::Base::String mKey;
     Kiv::Base::String mValue;
