@@ -193,7 +193,18 @@ Seeds uimlSourceSeeds()
                        "ShadowColor=\"#FF000080\" FakeOutline=\"1\" ScaleToFit=\"true\" ScaleToFitArea=\"x\" "
                        "TextColor=\"0,255,0\" Font=\"font_heading\" Enabled=\"false\"/><Label "
                        "TextCellAlignment=\"ALIGN_NOWHERE\" WrappingAlignment=\"7\" ShadowColor=\"#zz\" "
-                       "Font=\"build://UI/Fonts/Title.font\">Content</Label></BoxLayout>"}};
+                       "Font=\"build://UI/Fonts/Title.font\">Content</Label></BoxLayout>"},
+            {"styles", "<Application><Application.Resources><Style Key=\"A\" Parent=\"B\" TargetType=\"Slider\">"
+                       "<Style.Template><Template/></Style.Template><Setter Property=\"TrackFill\" Value=\"x\"/>"
+                       "<Setter Property=\"\" Value=\"y\"/><State Name=\"Hover\"><Setter Property=\"Padding\" "
+                       "Value=\"\"/></State><State Name=\"HOVER\"/><State/></Style><Style Key=\"B\" Parent=\"A\"/>"
+                       "<Style Parent=\"\"/></Application.Resources></Application>"},
+            {"resources", "<Application><Application.Resources><Theme><Alias Key=\"icons\" "
+                          "Value=\"build://UI/Icons.atlas\"/><Theme><Alias Key=\"n\">text</Alias></Theme></Theme>"
+                          "<Int Key=\"gap\" Value=\"4\"/><Int Key=\"gap\">9</Int><Strings Key=\"s\"><String "
+                          "Value=\"a\"/><Int Value=\"5\"/><String Value=\"b\"/></Strings><WStrings><WString "
+                          "Value=\"w\"/></WStrings><Vector3 Key=\"v\"/><Color Key=\"\"/><Alias Key=\"icons\"/>"
+                          "</Application.Resources></Application>"}};
 }
 
 // The same layouts compiled, once with the smallest and once with the
