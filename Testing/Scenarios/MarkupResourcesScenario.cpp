@@ -3,7 +3,8 @@
 // instantiated into a view. Under each theme the trace lists the theme's
 // aliases, what the page finds by key and the values a screen reads with
 // its fallbacks; then the manager switches theme (setTheme), which reloads
-// the documents for the new theme.
+// the documents for the new theme. A page finds its own resources first,
+// then the application document's.
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivUI/Theme.h"
@@ -42,7 +43,7 @@ constexpr const char* kPage =
     "</ContentPage.Resources><BoxLayout/></ContentPage>";
 
 const char* const kAliases[] = {"icons", "body", "title", "nested", "caption"};
-const char* const kKeys[] = {"columns", "speed", "names", "caption", "big", "icons", "missing"};
+const char* const kKeys[] = {"columns", "speed", "names", "caption", "big", "icons", "title", "missing"};
 
 // A screen's tuning read: the integer of the key, else its own fallback.
 int screenValue(const Kiv::UI::ViewController& view, const char* key, int fallback)
@@ -61,7 +62,9 @@ void traceTheme(ScenarioTrace& trace, const char* label, uint32_t themeId, const
     }
     for (const char* key : kKeys) {
         const Kiv::UI::BaseElement* found = view.findResource(Kiv::Base::hashFnv1a(key));
-        trace.line("%s resource %s -> %s", label, key, found ? found->getTypeInfo()->getName() : "(none)");
+        const auto* alias = dynamic_cast<const Kiv::UI::AliasElement*>(found);
+        trace.line("%s resource %s -> %s%s%s", label, key, found ? found->getTypeInfo()->getName() : "(none)",
+                   alias ? " = " : "", alias ? alias->mValue.c_str() : "");
     }
     for (const char* key : {"columns", "speed", "missing"})
         trace.line("%s screen value %s (fallback 75) = %d", label, key, screenValue(view, key, 75));
