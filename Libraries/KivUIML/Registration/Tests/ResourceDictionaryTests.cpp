@@ -113,6 +113,21 @@ TEST_F(ResourceDictionaries, ChildrenAreFoundByTheirKeys)
     EXPECT_EQ(screenValue(*resources, "missing", 75), 75);
 }
 
+// Compiled documents give an element its text as the text reader does.
+TEST_F(ResourceDictionaries, CompiledTextGoesToTheContentMember)
+{
+    ResourceElement* resources = resourcesOf("<Alias Key=\"body\">build://UI/Body.font</Alias><Int Key=\"n\">12</Int>"
+                                             "<Alias Key=\"both\" Value=\"attribute\">text</Alias>");
+    ASSERT_NE(resources, nullptr);
+    auto* body = dynamic_cast<AliasElement*>(resources->find(0, hashFnv1a("body")));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->mValue, "build://UI/Body.font");
+    EXPECT_EQ(screenValue(*resources, "n", 75), 12);
+    auto* both = dynamic_cast<AliasElement*>(resources->find(0, hashFnv1a("both")));
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->mValue, "attribute") << "the attribute comes after the text";
+}
+
 TEST_F(ResourceDictionaries, AThemeKeyLooksInItsSectionFirst)
 {
     ResourceElement dictionary;
