@@ -162,7 +162,15 @@ Seeds uimlPropertySeeds()
             {"easing", "ease_out_quad"},
             // The first byte picks the inline action tag (9: "MoveTo").
             {"inlinemove", "\x09X=10 Y=20 Duration=0.25 Easing=ease_out_back"},
-            {"sequence", "{Actions Looping=true Repeat=3 Key=intro}"}};
+            {"sequence", "{Actions Looping=true Repeat=3 Key=intro}"},
+            {"image-alias", "icons:heart"},
+            {"image-scheme", "build://UI/Common:arrow"},
+            {"image-scheme-suffix", "build://UI/Common.atlas:arrow"},
+            {"image-dot", "hud.old/icons:heart"},
+            {"image-no-name", "icons:"},
+            {"image-no-atlas", "heart"},
+            {"image-space", "icons:big heart"},
+            {"image-long", std::string(64, 'a') + ":heart"}};
 }
 
 Seeds uimlDocumentSeeds()
@@ -188,6 +196,17 @@ Seeds uimlSourceSeeds()
                         "<Label Grid.Row=\"2\" xmlns:Z=\"z\">Text<Label.Name>Title</Label.Name></Label>"
                         "<P:Card/><P/><:Odd/><Strings><Strings.Value><String Value=\"a\"/></Strings.Value>"
                         "</Strings></Application>"},
+            {"images", "<ContentPage><BoxLayout><Image Tint=\"#ff8000\" Alpha=\"1.5\" Saturation=\"-1\" "
+                       "Rotation=\"90\" Winding=\"true\" WindingPercentEnd=\"0.75\">icons:heart</Image>"
+                       "<Image RenderMode=\"QUAD_TILE9\" Source=\"build://UI/Common:frame\" FlipH=\"true\"/>"
+                       "<Image RenderMode=\"QUAD_SLICE17\" Source=\"hud.old/icons:big heart\" Scale=\"nan\"/>"
+                       "<Image Source=\"icons:\"/><Image>heart</Image>"
+                       "<Image Source=\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa:x\"/>"
+                       "</BoxLayout></ContentPage>"},
+            {"colours", "<Application><Application.Resources><Resource><Color Key=\"tint\" Value=\"Magenta\"/>"
+                        "<Color Key=\"bad\" Value=\"purple\"/><Color Key=\"hex\" Value=\"#12\"/>"
+                        "<Color Key=\"list\" Value=\"300,0,0\"/></Resource></Application.Resources>"
+                        "</Application>"},
             {"labels", "<BoxLayout><Label Text=\"Wrapped and justified\" WordWrap=\"true\" "
                        "WrappingAlignment=\"JUSTIFIED\" TextCellAlignment=\"ALIGN_TOP_LEFT\" Shadow=\"yes\" "
                        "ShadowColor=\"#FF000080\" FakeOutline=\"1\" ScaleToFit=\"true\" ScaleToFitArea=\"x\" "
@@ -204,7 +223,12 @@ Seeds uimlSourceSeeds()
                           "<Int Key=\"gap\" Value=\"4\"/><Int Key=\"gap\">9</Int><Strings Key=\"s\"><String "
                           "Value=\"a\"/><Int Value=\"5\"/><String Value=\"b\"/></Strings><WStrings><WString "
                           "Value=\"w\"/></WStrings><Vector3 Key=\"v\"/><Color Key=\"\"/><Alias Key=\"icons\"/>"
-                          "</Application.Resources></Application>"}};
+                          "</Application.Resources></Application>"},
+            {"stacks", "<ContentPage><BoxLayout Direction=\"TOP_TO_BOTTOM\"><StackLayout Mode=\"STACK_ONE\" "
+                       "Index=\"7\" Padding=\"-3,4.9,0,70000\" RespectSafeArea=\"true\"><LayoutNode/><LayoutNode/>"
+                       "</StackLayout><StackLayout Mode=\"SIDEWAYS\" Index=\"-9\" Padding=\"nan,1e20,x\" "
+                       "Width=\"100\" LayoutHiddenItems=\"1\"><StackLayout/></StackLayout></BoxLayout>"
+                       "</ContentPage>"}};
 }
 
 // The same layouts compiled, once with the smallest and once with the
@@ -809,6 +833,13 @@ Seeds hostOptionSeeds()
     return {{"all-flags", std::string(options, sizeof options - 1)}, {"help", "--help"}};
 }
 
+// Colour texts, one a line: numeric, named in mixed case, and neither.
+Seeds uimlValueSeeds()
+{
+    return {{"colours", "#FF0000\n255,0,0\n300,0,0,12\n#12\nClear\nMagenta\npurple\n"},
+            {"names", std::string("black0\0Orange\nBROWN\0\0gray", 25)}};
+}
+
 Seeds textSeeds()
 {
     return {{"date", std::string(1, '\0') + "2024-03-05T10:20:30.5+01:00"},
@@ -1307,6 +1338,7 @@ int main(int argc, char** argv)
         {"eventscript", eventScriptSeeds()},
         {"hostoptions", hostOptionSeeds()},
         {"text", textSeeds()},
+        {"uimlvalues", uimlValueSeeds()},
         {"base64", base64Seeds()},
         {"videoloader", videoSeeds()},
         {"webtitle", webTitleSeeds()},

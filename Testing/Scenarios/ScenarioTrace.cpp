@@ -371,6 +371,18 @@ const std::vector<Scenario>& allScenarios()
          "check box and an embedded card document with two attributes, traced after one layout pass as the node "
          "tree with each node's frame, flags and layout",
          &runMarkupPage, nullptr},
+        {"markup-stack",
+         "two markup stack layouts in a vertical box of a 480 x 320 view under a safe area, one showing one child "
+         "and one showing all, with padding, limits and safe-area flags; laid out, then the index and the mode "
+         "set by their setter names over five frames, with the node tree and both stacks traced per frame",
+         &runMarkupStack, nullptr},
+        {"markup-view",
+         "a compiled content page with a title, an attribute element, two named boxes whose spacings are bound "
+         "to one path and a label bound to \"Title\", instantiated on the UI bench, pushed \"Title\" and "
+         "\"Count\", sent a trigger naming the inner box and reloaded by the document manager: per step the named "
+         "items, the attribute table, the title, the instantiation count, both spacings, the label's text and "
+         "every markup warning and error",
+         &runMarkupView, nullptr},
         {"markup-created",
          "the creation action a compiled page declares for a layout node, played on the node at 60 fps: a move, a "
          "fade eased out with overshoot, a shake from a fixed draw sequence and a dispatched event, with the "

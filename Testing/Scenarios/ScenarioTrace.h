@@ -111,6 +111,8 @@ void runToggleGroup(ScenarioTrace& trace);
 void runScrollGestures(ScenarioTrace& trace);
 void runMarkupActions(ScenarioTrace& trace);
 void runMarkupPage(ScenarioTrace& trace);
+void runMarkupStack(ScenarioTrace& trace);
+void runMarkupView(ScenarioTrace& trace);
 void runMarkupCreated(ScenarioTrace& trace);
 void runPromptHold(ScenarioTrace& trace);
 void runTabs(ScenarioTrace& trace);

@@ -3,20 +3,19 @@
 #include "KivRTTI/Reflection/TypeDescriptor.h"
 #include "KivRTTI/Reflection/TypeId.h"
 
-#include <cstring>
 #include <map>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 namespace Kiv::RTTI {
 
 namespace {
 
-struct NameLess {
-    bool operator()(const char* left, const char* right) const { return std::strcmp(left, right) < 0; }
-};
-
 using IdRegistry = std::map<uint32_t, TypeFactory>;
-using NameRegistry = std::map<const char*, const ITypeInfo*, NameLess>;
+// Keyed by the descriptor's own name text, which lives as long as the
+// descriptor; screens look types up by name as they open.
+using NameRegistry = std::unordered_map<std::string_view, const ITypeInfo*>;
 
 // Made by the first registration (during static initialisation) and kept for
 // the whole process.

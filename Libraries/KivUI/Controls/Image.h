@@ -8,6 +8,7 @@
 // own, and names three pictures (atlas path and region name each), of which
 // selectStyleImage picks one. Frame thread only.
 #include "KivComposite/Render/Drawable.h"
+#include "KivComposite/Render/Tintable.h"
 #include "KivUI/Controls/Control.h"
 #include "KivUI/ImageAsset.h"
 #include "KivUI/StyleTable.h"
@@ -86,6 +87,9 @@ public:
 
     void setColor(uint32_t rgba);
     uint32_t getColor() const;
+    // The colour interface colour tweens drive: it sets the image's own
+    // tint (as setColor) and reads it where it is held.
+    Kiv::Composite::Tintable& tintTarget() { return mTintTarget; }
     // s of 0..1 (clamped): bits 0-7 and the desaturating shader.
     void setSaturation(float s);
     bool getSaturation(float& out) const;
@@ -158,6 +162,16 @@ public:
     std::string mImageName;
 
 private:
+    class TintTarget : public Kiv::Composite::Tintable {
+    public:
+        explicit TintTarget(Image& image) : mImage(image) {}
+        void setColor(uint32_t rgba) override { mImage.setColor(rgba); }
+        uint32_t* getColor() override { return &mImage.mColor; }
+
+    private:
+        Image& mImage;
+    };
+
     void setFlag(uint32_t flag, bool on) { mFlags = on ? mFlags | flag : mFlags & ~flag; }
     bool hasFlag(uint32_t flag) const { return (mFlags & flag) != 0; }
     void releaseAsset();
@@ -169,6 +183,8 @@ private:
     void fitAspect(float width, float height);
     void drawSector(Kiv::Composite::VertexWriter& writer, const SkinRegions& regions, uint32_t color, float x,
                     float y, float w, float h);
+
+    TintTarget mTintTarget{*this};
 };
 
 } // namespace Kiv::UI

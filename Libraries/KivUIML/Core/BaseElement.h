@@ -71,7 +71,7 @@ public:
 
     // Layout items. createLayoutItem makes the element's scene object (a
     // node or a layout) inside the parent element's item and answers the
-    // item that holds it, or null; the tree builder calls it breadth first
+    // item that holds it, or null; the tree builder calls it parent first
     // and registers every item it gets with the view. A parent takes a
     // child's layout with attachLayout and a child's node with addChildItem;
     // the base refuses both. setupLayoutItem applies the element's members

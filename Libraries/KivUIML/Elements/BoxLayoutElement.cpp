@@ -225,13 +225,6 @@ const Kiv::RTTI::ITypeInfo* boxDirectionType()
 
 const Kiv::RTTI::ITypeInfo* BoxLayoutElement::getTypeInfo() const { return Kiv::RTTI::typeOf<BoxLayoutElement>(); }
 
-void LayoutElement::applySafeArea(ViewController* view, C::Layout* layout)
-{
-    if (!layout)
-        return;
-    layout->setSafeArea(effectiveBool(mRespectSafeArea, view), effectiveBool(mCollapseSafeArea, view));
-}
-
 C::LayoutItem* BoxLayoutElement::createLayoutItem(ViewController* view, BaseElement* parent, C::LayoutItem* parentItem)
 {
     C::LayoutBox* box = C::LayoutBox::create();

@@ -7,13 +7,28 @@
 
 namespace Kiv::UI {
 
-class DropdownElement : public LayoutNodeElement {
+class WStringsValueElement;
+
+// Its class builds on the image element, but markup reaches only the
+// layout-node members and its own: the image members keep their defaults
+// and the setup is the layout-node one.
+class DropdownElement : public ImageElement {
 public:
+    DropdownElement() = default;
+    // Deletes the options element first, then the members in reverse order.
+    ~DropdownElement() override;
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     // Declares the class's members (and its creator) to its descriptor.
+    // Its run-time setters take a pushed value as it is or converted; one
+    // that does not convert answers false and leaves the control.
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
     const char* stateName(uint32_t index) const override;
+    // The layout-node setup, then the style name (when not empty), the
+    // enabled state, the list height (only when markup gives one), the
+    // options (the wide-text children of "mOptions", in order), the
+    // selected index, and last the two select events' actions.
+    void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node) override;
 
     // The style reader and remover of the dropdown tag, called by a UI
     // theme (Kiv::UI::Theme) for markup styles whose target is "Dropdown".
@@ -35,6 +50,17 @@ public:
     // parent style set.
     static void readStateStyle(Control& control, const StyleElement& style, const char* state, DropdownStyle& record,
                                const char* prefix);
+
+    // Runs on the control's select-item event (an option was picked).
+    EventAction mSelected;
+    // Runs on the control's select event (the list opened or closed).
+    EventAction mExpanded;
+    UIMLProperty<bool> mEnabled{true};
+    // Applied only when markup gives it.
+    UIMLProperty<int32_t> mExpandedListHeight;
+    UIMLProperty<int32_t> mSelectedIndex;
+    // Owned; its wide-text value children are the options ("mOptions").
+    WStringsValueElement* mpOptions = nullptr;
 };
 
 } // namespace Kiv::UI

@@ -3,49 +3,49 @@
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Elements/ViewController.h"
 
-#include <cstddef>
+#include <deque>
 
 namespace Kiv::UI {
 
 namespace {
 
-struct Pending {
-    BaseElement* mpElement;
+struct Entry {
     BaseElement* mpParent;
     Kiv::Composite::LayoutItem* mpParentItem;
-};
-
-struct Made {
     BaseElement* mpElement;
     Kiv::Composite::LayoutItem* mpItem;
 };
 
+// Puts `children` at the front of `pending` so that the first is taken next.
+void pushFront(std::deque<Entry>& pending, const std::vector<BaseElement*>& children, BaseElement* parent,
+               Kiv::Composite::LayoutItem* parentItem)
+{
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        pending.push_front({parent, parentItem, *child, nullptr});
+}
+
 } // namespace
 
-void buildElementTree(ViewController* view, Kiv::Composite::LayoutItem* rootItem, BaseElement* root,
-                      const std::vector<BaseElement*>& children)
+void instantiateElementTree(ViewController* view, Kiv::Composite::LayoutItem* rootItem, BaseElement* root,
+                            const std::vector<BaseElement*>& rootChildren)
 {
-    std::vector<Pending> queue;
-    queue.reserve(children.size());
-    for (BaseElement* child : children)
-        queue.push_back({child, root, rootItem});
-    std::vector<Made> made;
-    // The queue grows while it is read, so it is read by index.
-    for (size_t next = 0; next < queue.size(); ++next) {
-        const Pending pending = queue[next];
-        if (!pending.mpElement)
+    std::deque<Entry> pending;
+    std::vector<Entry> created;
+    pushFront(pending, rootChildren, root, rootItem);
+    while (!pending.empty()) {
+        Entry entry = pending.front();
+        pending.pop_front();
+        if (!entry.mpElement)
             continue;
-        Kiv::Composite::LayoutItem* item =
-            pending.mpElement->createLayoutItem(view, pending.mpParent, pending.mpParentItem);
-        if (!item)
+        entry.mpItem = entry.mpElement->createLayoutItem(view, entry.mpParent, entry.mpParentItem);
+        if (!entry.mpItem)
             continue;
+        created.push_back(entry);
+        pushFront(pending, entry.mpElement->children(), entry.mpElement, entry.mpItem);
         if (view)
-            view->registerItem(item, pending.mpElement);
-        made.push_back({pending.mpElement, item});
-        for (BaseElement* child : pending.mpElement->children())
-            queue.push_back({child, pending.mpElement, item});
+            view->registerItem(entry.mpItem, entry.mpElement);
     }
-    for (const Made& entry : made)
+    for (const Entry& entry : created)
         entry.mpElement->completeLayoutItem(view, entry.mpItem);
 }
 

@@ -5,9 +5,15 @@
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Core/StyleReaders.h"
+#include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MarkupStyleTables.h"
+#include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
+#include "KivComposite/Events/UIEvents.h"
+#include "KivUI/Events/UIEventIds.h"
 
 #include <string>
 #include <utility>
@@ -16,13 +22,59 @@ namespace Kiv::UI {
 
 namespace {
 
-// Its scene object is a ImageButton, made by its layout-item creator.
+namespace C = Kiv::Composite;
+namespace R = Kiv::RTTI;
+
+bool setEnabledMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* type, const void* value, uint32_t key)
+{
+    auto* button = item ? dynamic_cast<ImageButton*>(item->getNode()) : nullptr;
+    bool on = false;
+    if (!button || !value || !type || !assignPropertyValue(type, value, R::typeOf<bool>(), &on, key))
+        return false;
+    button->setEnabled(on);
+    return true;
+}
+
+const R::ITypeInfo* eventActionType(uint64_t) { return R::findDescriptorByName("Kiv::UI::EventAction"); }
 
 } // namespace
 
+ImageButtonElement::~ImageButtonElement()
+{
+    delete mpMainImage;
+    delete mpOverlayImage;
+    delete mpOverlayLabel;
+}
+
+// Its scene object is an ImageButton, made by its layout-item creator.
 void ImageButtonElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     registerLayoutItemCreator(descriptor, &addChildLayoutItem<Kiv::UI::ImageButton>);
+    descriptor->addPropertyOfType(elementMemberOffset(&ImageButtonElement::mClicked), "mClicked", &eventActionType);
+    registerMemberAccessor(descriptor, "mEnabled", &setEnabledMember);
+    addMember<UIMLProperty<bool>>(descriptor, elementMemberOffset(&ImageButtonElement::mEnabled), "mEnabled");
+    addMember<ImageElement*>(descriptor, elementMemberOffset(&ImageButtonElement::mpMainImage), "mMainImage");
+    addMember<ImageElement*>(descriptor, elementMemberOffset(&ImageButtonElement::mpOverlayImage), "mOverlayImage");
+    addMember<LabelElement*>(descriptor, elementMemberOffset(&ImageButtonElement::mpOverlayLabel), "mOverlayLabel");
+}
+
+void ImageButtonElement::setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node)
+{
+    LayoutNodeElement::setupLayoutItem(view, node);
+    auto* button = dynamic_cast<ImageButton*>(node);
+    if (!button)
+        return;
+    const Kiv::Base::String style = effectiveValue(mStyle, view, R::typeOf<Kiv::Base::String>());
+    if (!style.empty())
+        button->setStyleName(style.c_str());
+    button->setEnabled(effectiveBool(mEnabled, view));
+    if (mpMainImage)
+        mpMainImage->setupLayoutItem(view, &button->mMainImage);
+    if (mpOverlayImage)
+        mpOverlayImage->setupLayoutItem(view, &button->mOverlayImage);
+    if (mpOverlayLabel)
+        mpOverlayLabel->setupLayoutItem(view, &button->mOverlayLabel);
+    EventAction::bind(this, button, view, EVENT_COMMAND_CLICK, &mClicked);
 }
 
 const Kiv::RTTI::ITypeInfo* ImageButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<Kiv::UI::ImageButtonElement>(); }
@@ -78,13 +130,13 @@ void ImageButtonElement::readStateStyles(Control& control, uint64_t styleWord)
     readStyleStates<ImageButtonStyle>(control, *style, kStates, 4, states.mStates, &readStateStyle);
 }
 
-void ImageButtonElement::readStateStyle(Control& control, const StyleElement& style, const char*,
+void ImageButtonElement::readStateStyle(Control& control, const StyleElement& style, const char* state,
                                         ImageButtonStyle& record, const char* prefix)
 {
     const std::string base = prefix ? prefix : "";
     auto value = [&](const char* key) -> const Kiv::Base::String* {
-        const Kiv::Base::String* found = markupStyleValue(style, base + key);
-        return found && !found->empty() ? found : nullptr;
+        const Kiv::Base::String& found = findStyleValue(style, state, (base + key).c_str());
+        return found.empty() ? nullptr : &found;
     };
     if (const Kiv::Base::String* min = value("Min"))
         readSize(*min, record.mMinWidth, record.mMinHeight);
@@ -108,6 +160,9 @@ void ImageButtonElement::readStateStyle(Control& control, const StyleElement& st
         if (text && assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, Kiv::RTTI::typeOf<bool>(), &on))
             *target.first = on ? target.second : nullptr;
     }
+    readImageStyle(style, state, record.mMainAsset, (base + "Main").c_str());
+    readImageStyle(style, state, record.mOverlayAsset, (base + "Overlay").c_str());
+    readLabelStyle(theme, style, state, record.mCaption, (base + "Label").c_str());
 }
 
 } // namespace Kiv::UI

@@ -9,11 +9,21 @@ namespace Kiv::UI {
 
 class ImageButtonElement : public LayoutNodeElement {
 public:
+    ImageButtonElement() = default;
+    // Deletes the main image, overlay image and overlay label elements, in
+    // that order, then the members in reverse order.
+    ~ImageButtonElement() override;
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     // Declares the class's members (and its creator) to its descriptor.
+    // Its run-time setters take a pushed value as it is or converted; one
+    // that does not convert answers false and leaves the control.
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
     const char* stateName(uint32_t index) const override;
+    // The layout-node setup, then the style name (when not empty) and the
+    // enabled state; each part element given configures the button's
+    // existing part of its kind; last the click action is bound.
+    void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node) override;
 
     // The style reader and remover of the image button tag, called by a UI
     // theme for markup styles whose target is "ImageButton": a record under
@@ -31,6 +41,14 @@ public:
     // two bounces (a value that is no truth value leaves them).
     static void readStateStyle(Control& control, const StyleElement& style, const char* state,
                                ImageButtonStyle& record, const char* prefix);
+
+    // Runs when the button is clicked.
+    EventAction mClicked;
+    // Owned; each sets up the button's part of its name when given.
+    ImageElement* mpMainImage = nullptr;
+    ImageElement* mpOverlayImage = nullptr;
+    LabelElement* mpOverlayLabel = nullptr;
+    UIMLProperty<bool> mEnabled{true};
 };
 
 } // namespace Kiv::UI

@@ -12,8 +12,10 @@
 #include "KivBase/Math/Vector.h"
 #include "KivBase/Text/WString.h"
 #include "KivBase/Strings/String.h"
+#include "KivUI/ImageAsset.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/BaseProperty.h"
+#include "KivUIML/Core/MarkupEnums.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,6 +23,7 @@
 namespace Kiv::UI {
 
 class FocusElement;
+class Image;
 
 // The state names of a control class, in state order.
 template <uint32_t N>
@@ -141,21 +144,64 @@ public:
 // number gives 255) and truncated; x in bits 0-7 up to w in bits 24-31.
 uint32_t hitMarginWord(const Kiv::Math::Vector4& margins);
 
+// Shows a picture: makes an image control and drives it from its members
+// (ImageElement.h has the source rules and the style helpers).
 class ImageElement : public LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // "mSource" takes the tag's text.
+    const Kiv::RTTI::PropertyAccessor* getContentProperty() const override;
+    // An image control's colour interface; for another node the
+    // layout node's answer.
+    Kiv::Composite::Tintable* getTintTarget(Kiv::Composite::Node* node) const override;
+    // The layout flags, the layout-node members, the style, then every
+    // member given in markup; the source comes last, also when empty.
+    void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node) override;
+    // Resolves the text and sets the control's picture by mRenderMode;
+    // nothing for a null control or a text that does not resolve.
+    void setSource(Kiv::UI::Image* control, const char* text) const;
+    // The theme's image styles (theme: a Kiv::UI::Theme): the first style
+    // of a key stays (false for a second one, a null theme or an element
+    // that is no style); the record is read from the style when a control
+    // first applies it.
+    static bool registerStyle(void* theme, BaseElement* style);
+    // Frees the record of the key; nothing when the theme has none.
+    static void unregisterStyle(void* theme, const char* key);
+    // The creator of the image control, then the members in markup order.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+    // The fifteen member setters (every member but mRenderMode); a setter
+    // registered already stays.
+    static void registerSetters();
 
-    UIMLProperty<Kiv::Base::Color> mTint;
-    UIMLProperty<float> mAlpha;
-    // The picture: a path with "://" or a name the theme's aliases resolve.
+    UIMLProperty<Kiv::Base::Color> mTint{Kiv::Base::Color{0xff000000u}};
+    UIMLProperty<float> mAlpha{0.0f};
+    UIMLProperty<float> mSaturation{0.0f};
+    UIMLProperty<bool> mFlipV{false};
+    UIMLProperty<bool> mFlipH{false};
+    UIMLProperty<float> mScale{0.0f};
+    UIMLProperty<float> mFixedSliceScale{0.0f};
+    // Degrees.
+    UIMLProperty<float> mRotation{0.0f};
+    UIMLProperty<bool> mWinding{false};
+    UIMLProperty<float> mWindingPercentStart{0.0f};
+    UIMLProperty<float> mWindingPercentEnd{0.0f};
     UIMLProperty<Kiv::Base::String> mSource;
+    UIMLProperty<ImageResizeModeValue> mResizeMode{ImageResizeModeValue(0)};
+    // How the next source is cut into pieces; a plain value without a
+    // setter.
+    ImageAsset::Mode mRenderMode = ImageAsset::kQuad;
+    UIMLProperty<BlendModeValue> mBlendMode{BlendModeValue(0)};
+    UIMLProperty<Kiv::Composite::DefaultShader> mCustomShader{Kiv::Composite::SHADER_TINT};
 };
 
 class PanelButtonElement : public ImageElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Stores its layout-item creator: the scene object is a markup panel
+    // button (Kiv::UI::MarkupPanelButton).
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
     const char* stateName(uint32_t index) const override;
 
     EventAction mClicked;

@@ -1,13 +1,20 @@
 #include "KivUIML/Elements/MarkupPanelButton.h"
 
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivRTTI/Reflection/TypeDescriptor.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUI/Theme.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/ViewController.h"
 
 namespace Kiv::UI {
 
 static_assert(MarkupPanelButton::kDefaultStyleId == 0xc212aef1u);
+
+void PanelButtonElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    registerLayoutItemCreator(descriptor, &addChildLayoutItem<MarkupPanelButton>);
+}
 
 MarkupPanelButton::Styles& MarkupPanelButton::styles()
 {

@@ -43,10 +43,4 @@ void unregisterMarkupStyle(ClassStyleRegistry& styles, void* owner, const char* 
     }
 }
 
-const Kiv::Base::String* markupStyleValue(const StyleElement& style, const std::string& key)
-{
-    const auto found = style.setters().find(key);
-    return found == style.setters().end() ? nullptr : &found->second;
-}
-
 } // namespace Kiv::UI

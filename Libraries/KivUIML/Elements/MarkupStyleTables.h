@@ -47,7 +47,4 @@ void readStyleStates(Control& control, const StyleElement& style, const char* co
         readState(control, style, states[i], parts[i], "");
 }
 
-// The value the style sets for the key, or null.
-const Kiv::Base::String* markupStyleValue(const StyleElement& style, const std::string& key);
-
 } // namespace Kiv::UI

@@ -177,7 +177,7 @@ void ViewController::instantiate(const UIMLDocument* document)
     }
     // The builder gets its own list: building may not change the root's.
     const std::vector<BaseElement*> children = root->children();
-    buildElementTree(this, mpRootItem, root, children);
+    instantiateElementTree(this, mpRootItem, root, children);
     for (BaseElement* child : root->children())
         if (child && child->getTypeInfo()->isKindOf(Kiv::RTTI::typeOf<AttributeElement>()))
             mAttributes.at(static_cast<AttributeElement*>(child)->mName.mHash) = static_cast<AttributeElement*>(child);
@@ -240,7 +240,11 @@ uint32_t elementName(BaseElement* element)
 {
     const Kiv::RTTI::ITypeInfo* type = element->getTypeInfo();
     const Kiv::RTTI::PropertyAccessor* name = type ? type->findProperty("mName") : nullptr;
-    const Kiv::RTTI::ITypeInfo* hashed = Kiv::RTTI::findDescriptorByName("Kiv::Base::HashedString");
+    // Descriptors live until exit; the look-up is kept once it succeeds.
+    static const Kiv::RTTI::ITypeInfo* sHashed = nullptr;
+    if (!sHashed)
+        sHashed = Kiv::RTTI::findDescriptorByName("Kiv::Base::HashedString");
+    const Kiv::RTTI::ITypeInfo* hashed = sHashed;
     if (!name || !hashed || name->getType() != hashed)
         return 0;
     void* address = nullptr;

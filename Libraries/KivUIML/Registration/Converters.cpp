@@ -13,6 +13,7 @@
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Elements/ActionElements.h"
+#include "KivUIML/Elements/ColorText.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -167,18 +168,28 @@ bool textToHashedString(const R::ITypeInfo*, const void* source, const R::ITypeI
 
 bool textToColor(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
 {
-    Kiv::Base::Rgba8 colour{};
-    const bool read = Kiv::Base::parseColor(colour, text(source).c_str());
-    static_cast<Kiv::Base::Color*>(target)->mValue = uint32_t(colour.red) | uint32_t(colour.green) << 8 |
-                                                     uint32_t(colour.blue) << 16 | uint32_t(colour.alpha) << 24;
-    return read;
+    return parseColorText(text(source).c_str(), *static_cast<Kiv::Base::Color*>(target));
 }
 
-// Up to four values of the format; the count read, 0 for none.
-int scanFour(const String& value, const char* format, float (&values)[4])
+// Up to `count` comma-separated floats, read as "%f,%f,..." reads them
+// (blanks before each number, none before a comma); the count read, 0 for
+// none. Screens convert many of these as they open, so no format is parsed.
+int scanFloats(const String& value, int count, float (&values)[4])
 {
-    const int read = Kiv::Base::strScan(value.c_str(), format, &values[0], &values[1], &values[2], &values[3]);
-    return read < 0 ? 0 : read;
+    const char* at = value.c_str();
+    int read = 0;
+    while (read < count) {
+        char* end = nullptr;
+        const float number = std::strtof(at, &end);
+        if (end == at)
+            break;
+        values[read++] = number;
+        at = end;
+        if (*at != ',')
+            break;
+        ++at;
+    }
+    return read;
 }
 
 // What a vector of `count` components holds after `read` values: one value
@@ -195,7 +206,7 @@ bool fillVector(float* components, int count, const float (&values)[4], int read
 bool textToVector2(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
 {
     float values[4] = {};
-    const int read = scanFour(text(source), "%f,%f", values);
+    const int read = scanFloats(text(source), 2, values);
     auto* vector = static_cast<Kiv::Math::Vector2*>(target);
     float components[2] = {vector->x, vector->y};
     if (!fillVector(components, 2, values, read))
@@ -208,7 +219,7 @@ bool textToVector2(const R::ITypeInfo*, const void* source, const R::ITypeInfo*,
 bool textToVector3(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
 {
     float values[4] = {};
-    const int read = scanFour(text(source), "%f,%f,%f", values);
+    const int read = scanFloats(text(source), 3, values);
     auto* vector = static_cast<Kiv::Math::Vector3*>(target);
     float components[3] = {vector->x, vector->y, vector->z};
     if (!fillVector(components, 3, values, read))
@@ -222,7 +233,7 @@ bool textToVector3(const R::ITypeInfo*, const void* source, const R::ITypeInfo*,
 bool textToVector4(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
 {
     float values[4] = {};
-    const int read = scanFour(text(source), "%f,%f,%f,%f", values);
+    const int read = scanFloats(text(source), 4, values);
     auto* vector = static_cast<Kiv::Math::Vector4*>(target);
     float components[4] = {vector->x, vector->y, vector->z, vector->w};
     if (!fillVector(components, 4, values, read))

@@ -99,6 +99,8 @@ bool readDropdownStyle(void* theme, BaseElement* style) { return DropdownElement
 void removeDropdownStyle(void* theme, const char* key) { DropdownElement::unregisterStyle(theme, key); }
 bool readImageButtonStyle(void* theme, BaseElement* style) { return ImageButtonElement::registerStyle(theme, style); }
 void removeImageButtonStyle(void* theme, const char* key) { ImageButtonElement::unregisterStyle(theme, key); }
+bool readImageStyle(void* theme, BaseElement* style) { return ImageElement::registerStyle(theme, style); }
+void removeImageStyle(void* theme, const char* key) { ImageElement::unregisterStyle(theme, key); }
 bool readLabelStyles(void* theme, BaseElement* style) { return LabelElement::registerStyle(theme, style); }
 void removeLabelStyles(void* theme, const char* key) { LabelElement::unregisterStyle(theme, key); }
 bool readCheckBoxStyle(void* theme, BaseElement* style) { return CheckBoxElement::registerStyle(theme, style); }
@@ -123,7 +125,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         element<ActionNodeElement>("ActionNode"),
         element<RectElement>("Rect"),
         element<ExternalElement>("External"),
-        control<ImageElement>("Image"),
+        control<ImageElement>("Image", &readImageStyle, &removeImageStyle),
         control<LabelElement>("Label", &readLabelStyles, &removeLabelStyles),
         control<PanelButtonElement>("PanelButton"),
         control<ProgressBarElement>("ProgressBar"),

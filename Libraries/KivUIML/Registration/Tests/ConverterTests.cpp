@@ -251,7 +251,8 @@ TEST_F(BuiltInConverters, TextsConvertByTheMarkupRules)
         // colours
         {R::typeOf<Color>(), "#FF000080", true, "800000ff"},
         {R::typeOf<Color>(), "0,255,0", true, "ff00ff00"},
-        {R::typeOf<Color>(), "bogus", false, "ff000000"},
+        {R::typeOf<Color>(), "Magenta", true, "ffff00ff"},
+        {R::typeOf<Color>(), "bogus", false, "ffffffff"},
         // vectors and sizes
         {R::typeOf<Vector3>(), "3", true, "(3, 3, 3)"},
         {R::typeOf<Vector3>(), "1,2", true, "(1, 2, 0)"},

@@ -5,6 +5,7 @@
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Elements/DropdownElement.h"
+#include "KivUIML/Elements/StateElement.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,23 @@ protected:
                 delete setter; // read into the style's setter map
         }
         return element;
+    }
+
+    // Adds a state child with its own setters to the style.
+    static void addState(StyleElement& style, const char* name,
+                         std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        auto* state = new StateElement();
+        state->mName = name;
+        for (const auto& [property, value] : values) {
+            auto* setter = new SetterElement();
+            setter->mProperty = property;
+            setter->mValue = value;
+            if (!state->addChild(setter))
+                delete setter;
+        }
+        if (!style.addChild(state))
+            delete state;
     }
 
     Theme* mpTheme = nullptr;
@@ -116,6 +134,59 @@ TEST_F(DropdownStyles, KeysAreRemovedAndBadInputRefused)
     EXPECT_FALSE(DropdownElement::registerStyle(nullptr, menu.get()));
     // Registered again after its removal.
     EXPECT_TRUE(DropdownElement::registerStyle(mpTheme, menu.get()));
+}
+
+TEST_F(DropdownStyles, EachStateTakesItsOwnValuesAndThePartsTheirPrefixes)
+{
+    auto menu = style("parts", {{"Padding", "3"}, {"Tint", "#00FF00"}, {"BtnBackgroundMinWidth", "11"},
+                                {"BtnIconMinHeight", "6"}, {"LabelShadow", "true"}, {"ListStyleKey", "list"}});
+    addState(*menu, "HOVER", {{"Padding", "8"}, {"ListStyleKey", "hovered"}, {"BtnIconMinHeight", ""}});
+    addState(*menu, "DISABLED", {{"Tint", "#FF0000"}});
+    ASSERT_TRUE(DropdownElement::registerStyle(mpTheme, menu.get()));
+
+    Dropdown control;
+    control.setStyleName("parts");
+    control.applyStyle();
+    const DropdownStyle* enabled = control.stateStyle(Dropdown::kEnabled);
+    const DropdownStyle* disabled = control.stateStyle(Dropdown::kDisabled);
+    const DropdownStyle* hover = control.stateStyle(Dropdown::kHover);
+    ASSERT_TRUE(enabled && disabled && hover);
+    EXPECT_EQ(enabled->mPadding, 3u);
+    EXPECT_EQ(hover->mPadding, 8u);
+    EXPECT_EQ(enabled->mListStyle, "list");
+    EXPECT_EQ(hover->mListStyle, "hovered");
+    EXPECT_NE(disabled->mAsset.mColor, enabled->mAsset.mColor) << "the face takes the unprefixed keys per state";
+    EXPECT_NE(enabled->mAsset.mColor, ImageAsset().mColor);
+    EXPECT_EQ(enabled->mHeaderBackground.mMinWidth, 11u);
+    EXPECT_EQ(enabled->mAsset.mMinWidth, 0u) << "the background's keys are not the face's";
+    EXPECT_EQ(hover->mArrow.mMinHeight, 6u) << "an empty state value gives the style's own";
+    EXPECT_NE(enabled->mText.mShadowOption, TextStyle().mShadowOption) << "the label takes the Label keys";
+}
+
+TEST_F(DropdownStyles, AChildStyleClearsItsParentsListKeyButKeepsItsTint)
+{
+    auto parent = style("base", {{"ListStyleKey", "list"}, {"ListItemStyleKey", "item"}, {"Tint", "#FF0000"}});
+    auto child = style("child", {{"Padding", "2"}});
+    child->mParent = "base";
+    ASSERT_TRUE(DropdownElement::registerStyle(mpTheme, parent.get()));
+    ASSERT_TRUE(DropdownElement::registerStyle(mpTheme, child.get()));
+
+    Dropdown plain;
+    plain.setStyleName("base");
+    plain.applyStyle();
+    Dropdown control;
+    control.setStyleName("child");
+    control.applyStyle();
+    for (uint8_t state = 0; state < DropdownStyleStates::kStateCount; ++state) {
+        const DropdownStyle* record = control.stateStyle(state);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->mListStyle, "") << int(state);
+        EXPECT_EQ(record->mListItemStyle, "") << int(state);
+        EXPECT_EQ(record->mPadding, 2u);
+        EXPECT_EQ(record->mAsset.mColor, plain.stateStyle(state)->mAsset.mColor) << "the parent's tint stays";
+        EXPECT_NE(record->mAsset.mColor, ImageAsset().mColor);
+        EXPECT_EQ(plain.stateStyle(state)->mListStyle, "list");
+    }
 }
 
 } // namespace

@@ -468,7 +468,8 @@ TEST_F(BuiltInElements, TheTagsAreRegisteredInTheirOrderWithTheirClasses)
         EXPECT_EQ(mRegistry.findType(tags[i].mKey), table[i].mpType);
         // The controls that read markup styles so far.
         const std::string tag = table[i].mpTag;
-        const bool styled = tag == "Dropdown" || tag == "ImageButton" || tag == "CheckBox" || tag == "Label";
+        const bool styled =
+            tag == "Image" || tag == "Dropdown" || tag == "ImageButton" || tag == "CheckBox" || tag == "Label";
         EXPECT_EQ(mRegistry.styleReaderForTag(tags[i].mKey) != nullptr, styled);
         EXPECT_EQ(mRegistry.styleRemoverForTag(tags[i].mKey) != nullptr, styled);
 

@@ -16,6 +16,8 @@
 #include "KivComposite/Root/Root.h"
 #include "Testing/UiHarness.h"
 
+#include "KivUIML/Registration/Tests/MarkupTestElements.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,19 +29,7 @@ using namespace Kiv::UI;
 namespace C = Kiv::Composite;
 namespace R = Kiv::RTTI;
 
-// An action element that counts the actions asked of it; it builds none.
-struct Counter : public ActionElement {
-    using R::RTTIObject::getTypeInfo;
-    const R::ITypeInfo* getTypeInfo() const override;
-    C::Action* createAction(ViewController*, BaseElement*, C::Node*, C::Event*) override
-    {
-        ++mBuilt;
-        return nullptr;
-    }
-    int mBuilt = 0;
-};
-ElementDescriptor<Counter, ActionElement> sCounterType("HitTrapTest::Counter");
-const R::ITypeInfo* Counter::getTypeInfo() const { return &sCounterType; }
+using Counter = Kiv::UI::Testing::CountingAction;
 
 class HitTrap : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Elements/ImageButtonElement.h"
+#include "KivUIML/Elements/StateElement.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,23 @@ protected:
                 delete setter;
         }
         return element;
+    }
+
+    // Adds a state child with its own setters to the style.
+    static void addState(StyleElement& style, const char* name,
+                         std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        auto* state = new StateElement();
+        state->mName = name;
+        for (const auto& [property, value] : values) {
+            auto* setter = new SetterElement();
+            setter->mProperty = property;
+            setter->mValue = value;
+            if (!state->addChild(setter))
+                delete setter;
+        }
+        if (!style.addChild(state))
+            delete state;
     }
 
     Theme* mpTheme = nullptr;
@@ -99,6 +117,37 @@ TEST_F(ImageButtonStyles, KeysAreRemovedAndBadInputRefused)
     BaseElement plain;
     EXPECT_FALSE(ImageButtonElement::registerStyle(mpTheme, &plain));
     EXPECT_FALSE(ImageButtonElement::registerStyle(nullptr, shop.get()));
+}
+
+TEST_F(ImageButtonStyles, EachStateTakesItsOwnValuesOverTheStyles)
+{
+    auto shop = style("states", {{"Max", "200,50"}, {"MainTint", "#00FF00"}, {"LabelShadow", "true"}});
+    addState(*shop, "DOWN", {{"TriggeredBounce", "true"}, {"MainTint", "#FF0000"}, {"OverlayMinWidth", "7"}});
+    addState(*shop, "HOVER", {{"Max", ""}, {"SoundOnDown", "Click"}});
+    ASSERT_TRUE(ImageButtonElement::registerStyle(mpTheme, shop.get()));
+
+    ImageButton button;
+    button.setStyleName("states");
+    button.applyStyle();
+    const ImageButtonStyle* up = button.stateStyle(0);
+    const ImageButtonStyle* down = button.stateStyle(1);
+    const ImageButtonStyle* disabled = button.stateStyle(2);
+    const ImageButtonStyle* hover = button.stateStyle(3);
+    ASSERT_TRUE(up && down && disabled && hover);
+    EXPECT_EQ(down->mpPressed, &pressBounce) << "the bounce of the state that sets it";
+    for (const ImageButtonStyle* other : {up, disabled, hover})
+        EXPECT_EQ(other->mpPressed, nullptr);
+    EXPECT_EQ(hover->mMaxWidth, 200u) << "an empty state value gives the style's own";
+    EXPECT_EQ(hover->mMaxHeight, 50u);
+    EXPECT_EQ(hover->mSoundOnDown, "ui/click.wav");
+    EXPECT_EQ(up->mSoundOnDown, "");
+    EXPECT_NE(down->mMainAsset.mColor, up->mMainAsset.mColor) << "the state's own main tint";
+    EXPECT_EQ(hover->mMainAsset.mColor, up->mMainAsset.mColor);
+    EXPECT_NE(up->mMainAsset.mColor, ImageAsset().mColor) << "the style's main tint";
+    EXPECT_EQ(down->mOverlayAsset.mMinWidth, 7u);
+    EXPECT_EQ(up->mOverlayAsset.mMinWidth, 0u);
+    EXPECT_EQ(up->mAsset.mColor, ImageAsset().mColor) << "the leading image is not read";
+    EXPECT_NE(up->mCaption.mShadowOption, TextStyle().mShadowOption) << "the caption takes the Label keys";
 }
 
 } // namespace

@@ -302,6 +302,7 @@ TEST_F(LabelElementTests, EachSetterDrivesItsLabelOperationAndAValueThatDoesNotC
         {"mEnabled", "false", nullptr, [](Label& l) { return uint32_t(l.getState()); }, 0, 1},
         {"mTextColor", "0,255,0", "no colour", [](Label& l) { return l.mTextNode.mColor; }, kDisabledColour,
          0xff00ff00u},
+        {"mTextColor", "Magenta", "purple", [](Label& l) { return l.mTextNode.mColor; }, 0xff00ff00u, 0xffff00ffu},
         {"mWrappingAlignment", "JUSTIFIED", "SIDEWAYS",
          [](Label& l) { return uint32_t(l.mTextNode.layout().getAlignment()); }, 0, 3},
         {"mTextCellAlignment", "ALIGN_TOP_RIGHT", "ALIGN_NOWHERE", [](Label& l) { return l.mCellAlignment; }, 36, 10},

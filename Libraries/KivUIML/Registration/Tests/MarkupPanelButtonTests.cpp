@@ -14,6 +14,8 @@
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 
+#include "Testing/UiHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -176,6 +178,25 @@ TEST_F(MarkupPanelButtonTest, StateBlocksPastTheHeldStatesAreNull)
         EXPECT_NE(button.stateBlock(index), nullptr) << index;
     EXPECT_EQ(button.stateBlock(ButtonStyleStates::kStateCount), nullptr);
     EXPECT_EQ(button.stateBlock(0xffffffffu), nullptr);
+}
+
+TEST_F(MarkupPanelButtonTest, APanelButtonElementMakesAMarkupPanelButtonInTheView)
+{
+    Kiv::Testing::UiHarness harness(256, 128);
+    auto* root = new LayoutNodeElement();
+    root->addChild(new PanelButtonElement());
+    UIMLDocument document;
+    document.mpRoot = root;
+    ViewController view;
+    view.instantiate(&document);
+    C::LayoutNode* content = view.getView();
+    ASSERT_NE(content, nullptr);
+    ASSERT_NE(content->mpFirstChild, nullptr);
+    auto* button = dynamic_cast<MarkupPanelButton*>(content->mpFirstChild);
+    ASSERT_NE(button, nullptr) << "the scene object is the markup panel button";
+    EXPECT_EQ(button->contentView(), nullptr);
+    view.instantiate(nullptr);
+    EXPECT_EQ(content->getChildCount(), 0u);
 }
 
 } // namespace PanelButtonTest

@@ -196,14 +196,15 @@ TEST_F(MemberSetterTemplate, WithoutATargetOfItsClassNothingIsApplied)
 
 TEST_F(MemberSetterTemplate, AnElementsSetterKeyReachesTheTemplate)
 {
-    clearMemberSetters();
+    // The declared setters are set aside for the later tests.
+    const MemberSetterTables declared = takeMemberSetters();
     registerMemberAccessor(R::typeOf<LayoutItemElement>(), "mVisible", kSetEnabled);
     const uint32_t key = hashFnv1a("SetVisible");
     const String text("yes");
     mElement.invokeSetter(nullptr, &mItem, &key, &text, nullptr);
     EXPECT_TRUE(mControl.mbEnabled);
     EXPECT_EQ(mControl.mCalls, 1);
-    clearMemberSetters();
+    restoreMemberSetters(declared);
 }
 
 bool otherSetter(BaseElement*, C::LayoutItem*, const R::ITypeInfo*, const void*, uint32_t) { return true; }
@@ -213,9 +214,11 @@ protected:
     void SetUp() override
     {
         registerUIMLCoreTypes();
-        clearMemberSetters();
+        mDeclared = takeMemberSetters();
     }
-    void TearDown() override { clearMemberSetters(); }
+    // The declared setters come back for the later tests.
+    void TearDown() override { restoreMemberSetters(mDeclared); }
+    MemberSetterTables mDeclared;
 };
 
 TEST_F(SetterLookup, ABaseClassesSetterServesADerivedElementUntilItHasItsOwn)

@@ -21,6 +21,8 @@
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "Testing/ActionPoolTest.h"
 
+#include "KivUIML/Registration/Tests/MarkupTestElements.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -116,11 +118,7 @@ AttributeElement* attribute(const char* name)
     return element;
 }
 
-// A document the test owns: the root and its subtree go with it.
-struct Document {
-    explicit Document(BaseElement* root) { mDocument.mpRoot = root; }
-    UIMLDocument mDocument;
-};
+using Document = Kiv::UI::Testing::OwnedDocument;
 
 class ViewInstantiation : public Kiv::Testing::ActionPoolTest {
 protected:
@@ -137,7 +135,7 @@ protected:
     void push(ViewController& view, const char* name, int value) { view.setValue(name, &value, R::typeOf<int>()); }
 };
 
-TEST_F(ViewInstantiation, APageRootGivesTitleContextAndFocusAndItsTreeIsBuiltBreadthFirst)
+TEST_F(ViewInstantiation, APageRootGivesTitleContextAndFocusAndItsTreeIsBuiltParentFirst)
 {
     auto* page = new ContentPageElement();
     page->mTitle.parse("Hello");
@@ -158,18 +156,18 @@ TEST_F(ViewInstantiation, APageRootGivesTitleContextAndFocusAndItsTreeIsBuiltBre
     ViewController view;
     view.instantiate(&document.mDocument);
 
-    // The root's children first, then theirs; an element that makes no item
-    // has no children built, and the attribute makes none.
-    const std::vector<std::string> order = {"A", "Hidden", "B", "C"};
+    // Parent first in document order; an element that makes no item has no
+    // children built, and the attribute makes none.
+    const std::vector<std::string> order = {"A", "C", "Hidden", "B"};
     ASSERT_EQ(gMade.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(gMade[i].element, order[i]) << i;
     EXPECT_EQ(gMade[0].parent, "root");
     EXPECT_EQ(gMade[0].parentItem, view.rootItem());
     EXPECT_EQ(view.rootItem()->getNode(), view.getView());
-    EXPECT_EQ(gMade[3].parent, "A");
-    EXPECT_EQ(gMade[3].parentItem, a->item());
-    EXPECT_EQ(gCompleted, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(gMade[1].parent, "A");
+    EXPECT_EQ(gMade[1].parentItem, a->item());
+    EXPECT_EQ(gCompleted, (std::vector<std::string>{"A", "C", "B"}));
     EXPECT_EQ(a->item()->getNode()->mpParent, view.getView());
     EXPECT_EQ(c->item()->getNode()->mpParent, a->item()->getNode());
 

@@ -1,0 +1,48 @@
+// A page of markup image elements applied to image controls and drawn on the
+// Metal stand-in over a colour-coded atlas: a single picture, both
+// three-slices, a nine-slice, its stretched-sides form, a seventeen-slice,
+// flips, a quarter turn, a winding sweep, half saturation, an additive blend
+// and the CONTAIN and COVER fits; one golden, the same bytes with one or
+// sixteen rasteriser threads.
+#include "KivBase/Tasks/TaskSystem.h"
+#include "KivUIML/Registration/CoreRegistration.h"
+#include "Testing/MarkupImagePage.h"
+#include "Testing/RenderHarness.h"
+#include "Testing/UiHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Kiv::Testing;
+
+class ImageElementGoldenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
+        mpHarness = std::make_unique<Kiv::Testing::UiHarness>(kImagePageWidth, kImagePageHeight, true);
+        ASSERT_TRUE(mpHarness->ok());
+        Kiv::UI::registerUIMLCoreTypes();
+        addImagePageAtlas(*mpHarness);
+    }
+    void TearDown() override
+    {
+        mpHarness.reset();
+        Kiv::Base::TaskSystem::destroy();
+    }
+
+    std::unique_ptr<Kiv::Testing::UiHarness> mpHarness;
+};
+
+TEST_F(ImageElementGoldenTest, Page)
+{
+    ImagePage page(*mpHarness);
+    ASSERT_EQ(page.count(), kImagePageCount);
+    mpHarness->step(2);
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(mpHarness->snapshot(), "uiml/images", true), "");
+}
+
+} // namespace
