@@ -217,6 +217,17 @@ Seeds uimlSourceSeeds()
                       "izePolicyV=\"FIXED\" Anchor=\"0,1\" UserTag=\"\" Visible=\"false\" HitMargins=\"300,-5,10.7,0\" Alig"
                       "nment=\"ALIGN_NOWHERE\" MinWidth=\"10\" Width=\"40\" Focus=\"Ok,,Panel/Ok\"><Attribute Name=\"A\"/><"
                       "BoxLayout AffectsParentSize=\"false\"/><LayoutNode Name=\"Ok\" Row=\"-1\" Created=\"{Resource Missing}\" OnCreate=\"{Resource Missing}\"/></LayoutNode>"},
+            {"styles", "<Application><Application.Resources><Style Key=\"A\" Parent=\"B\" TargetType=\"Slider\">"
+                       "<Style.Template><Template/></Style.Template><Setter Property=\"TrackFill\" Value=\"x\"/>"
+                       "<Setter Property=\"\" Value=\"y\"/><State Name=\"Hover\"><Setter Property=\"Padding\" "
+                       "Value=\"\"/></State><State Name=\"HOVER\"/><State/></Style><Style Key=\"B\" Parent=\"A\"/>"
+                       "<Style Parent=\"\"/></Application.Resources></Application>"},
+            {"resources", "<Application><Application.Resources><Theme><Alias Key=\"icons\" "
+                          "Value=\"build://UI/Icons.atlas\"/><Theme><Alias Key=\"n\">text</Alias></Theme></Theme>"
+                          "<Int Key=\"gap\" Value=\"4\"/><Int Key=\"gap\">9</Int><Strings Key=\"s\"><String "
+                          "Value=\"a\"/><Int Value=\"5\"/><String Value=\"b\"/></Strings><WStrings><WString "
+                          "Value=\"w\"/></WStrings><Vector3 Key=\"v\"/><Color Key=\"\"/><Alias Key=\"icons\"/>"
+                          "</Application.Resources></Application>"},
             {"stacks", "<ContentPage><BoxLayout Direction=\"TOP_TO_BOTTOM\"><StackLayout Mode=\"STACK_ONE\" "
                        "Index=\"7\" Padding=\"-3,4.9,0,70000\" RespectSafeArea=\"true\"><LayoutNode/><LayoutNode/>"
                        "</StackLayout><StackLayout Mode=\"SIDEWAYS\" Index=\"-9\" Padding=\"nan,1e20,x\" "

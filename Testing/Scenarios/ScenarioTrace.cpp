@@ -404,6 +404,11 @@ const std::vector<Scenario>& allScenarios()
          "layout, the document manager reloads the screen's document and then the page's, which reloads the "
          "screen once on the next updater pass",
          &runLayoutReload, nullptr},
+        {"markup-resources",
+         "an application document with theme sections, aliases and value elements and a page with resources of "
+         "its own: under each theme the theme's aliases, each resource the page finds by key and a screen's "
+         "integer reads with the fallback 75, before and after the manager switches theme",
+         &runMarkupResources, nullptr},
         {"animgraph",
          "an actor's animation graph (a state machine of idle, run over a random pair of clips, and attack) on the "
          "fake clock for 120 frames with a fixed draw sequence: every frame's clip list with each instance's clip, "

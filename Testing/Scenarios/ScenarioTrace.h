@@ -117,6 +117,7 @@ void runMarkupCreated(ScenarioTrace& trace);
 void runPromptHold(ScenarioTrace& trace);
 void runTabs(ScenarioTrace& trace);
 void runLayoutReload(ScenarioTrace& trace);
+void runMarkupResources(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);
 void runCast(ScenarioTrace& trace);

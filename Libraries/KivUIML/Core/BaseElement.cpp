@@ -29,6 +29,12 @@ const R::ITypeInfo* hashedNameType(uint64_t)
     return R::findDescriptorByName("Kiv::Base::HashedString");
 }
 
+// The template class is built by the element module, which Core cannot see.
+const R::ITypeInfo* templatePointerType(uint64_t)
+{
+    return R::findDescriptorByName("Kiv::UI::TemplateElement*");
+}
+
 // Plain member values pass through a buffer on the stack; it holds the
 // largest plain value an element declares.
 constexpr size_t kScratchSize = 64;
@@ -122,6 +128,7 @@ void StyleElement::declareMembers(R::TypeDescriptor* d)
     d->addProperty<Kiv::Base::String>(elementMemberOffset(&StyleElement::mKey), "mKey");
     d->addProperty<Kiv::Base::String>(elementMemberOffset(&StyleElement::mParent), "mParent");
     d->addPropertyOfType(elementMemberOffset(&StyleElement::mTargetType), "mTargetType", &hashedNameType);
+    d->addPropertyOfType(elementMemberOffset(&StyleElement::mTemplate), "mTemplate", &templatePointerType);
 }
 
 void AliasElement::declareMembers(R::TypeDescriptor* d)
@@ -200,6 +207,18 @@ bool SetterContainer::addChild(BaseElement* child)
     return false;
 }
 
+void SetterContainer::copySettersTo(std::map<Kiv::Base::String, Kiv::Base::String>& values) const
+{
+    for (const auto& [key, value] : mSetters)
+        values[key] = value;
+}
+
+StyleElement::~StyleElement()
+{
+    delete mTemplate;
+    mTemplate = nullptr;
+}
+
 const R::ITypeInfo* StyleElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StyleElement>(); }
 
 bool StyleElement::addChild(BaseElement* child)
@@ -212,7 +231,14 @@ bool StyleElement::addChild(BaseElement* child)
         return true;
     const R::PropertyAccessor* name = child->getTypeInfo()->findProperty("mName");
     if (name && name->getType() == R::typeOf<Kiv::Base::String>()) {
-        const auto* text = reinterpret_cast<const Kiv::Base::String*>(reinterpret_cast<const char*>(child) + name->mOffset);
+        auto* text = reinterpret_cast<Kiv::Base::String*>(reinterpret_cast<char*>(child) + name->mOffset);
+        if (text->empty())
+            return true;
+        // The declared name reads lower-case from here on, as it is found.
+        for (char& c : *text) {
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        }
         addState(text->c_str(), static_cast<const SetterContainer*>(child));
     }
     return true;
@@ -266,6 +292,12 @@ void StyleElement::addState(const char* name, const SetterContainer* state)
 
 const R::ITypeInfo* AliasElement::getTypeInfo() const { return Kiv::RTTI::typeOf<AliasElement>(); }
 
+const R::PropertyAccessor* AliasElement::getContentProperty() const
+{
+    const R::ITypeInfo* type = getTypeInfo();
+    return type ? type->findProperty("mValue") : nullptr;
+}
+
 const R::ITypeInfo* ValueElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ValueElement>(); }
 
 const R::PropertyAccessor* ValueElement::getContentProperty() const
@@ -313,15 +345,23 @@ void replaceValue(const R::ITypeInfo* type, void* target, const void* source)
         type->copyConstruct(target, source);
         return;
     }
+    appendArrayValues(type, target, source);
+}
+
+void appendArrayValues(const R::ITypeInfo* type, void* target, const void* source)
+{
+    if (!type || !type->isArray() || !target || !source || target == source)
+        return;
     // Element by element, so that the copy owns its elements.
     void* sourceArray = const_cast<void*>(source);
     const uint32_t count = type->getElementCount(source);
     for (uint32_t i = 0; i < count; ++i) {
         void* element = nullptr;
         const R::ITypeInfo* elementType = nullptr;
+        const uint32_t at = type->getElementCount(target);
         if (!type->getElement(sourceArray, i, &element, &elementType) || !type->appendElement(target))
             return;
-        type->setElement(target, i, element);
+        type->setElement(target, at, element);
     }
 }
 

@@ -173,6 +173,9 @@ class SetterContainer : public BaseElement {
 public:
     bool addChild(BaseElement* child) override;
     const std::map<Kiv::Base::String, Kiv::Base::String>& setters() const { return mSetters; }
+    // Writes every setter into `values`, replacing a value of the same key;
+    // empty values are copied too.
+    void copySettersTo(std::map<Kiv::Base::String, Kiv::Base::String>& values) const;
 
 private:
     std::map<Kiv::Base::String, Kiv::Base::String> mSetters;
@@ -182,7 +185,9 @@ private:
 // target type is the tag key of the control class it styles. Its state
 // children (each a setter container named by "mName") are found through the
 // state table: open addressing over {lookup2 of the lower-case name with
-// 0x12345678, index into the states}, a free slot holding kFreeState.
+// 0x12345678, index into the states}, a free slot holding kFreeState. A
+// state's name is lower-cased in place when it is added; a state without a
+// name stays a child and is never found. The style owns its template.
 class StyleElement : public SetterContainer {
 public:
     struct StateSlot {
@@ -192,13 +197,19 @@ public:
     static constexpr uint32_t kFreeState = 0xFFFFFFFFu;
     static constexpr uint32_t kStateHashSeed = 0x12345678u;
 
+    StyleElement() = default;
+    // Deletes the template, then (as every element) the children.
+    ~StyleElement() override;
+    StyleElement(const StyleElement&) = delete;
+    StyleElement& operator=(const StyleElement&) = delete;
+
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     // Declares the class's members (and its creator) to its descriptor.
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     // Setters as the base takes them; a state child is kept and entered in
-    // the state table.
+    // the state table under its lower-cased name.
     bool addChild(BaseElement* child) override;
 
     // Enters the state under the name (lower-cased here); the table grows
@@ -213,6 +224,9 @@ public:
     Kiv::Base::HashedString mTargetType;
     // The key of the style this one extends; empty for none.
     Kiv::Base::String mParent;
+    // The template element (a Kiv::UI::TemplateElement) the loader read
+    // from the "mTemplate" member; owned, null for none.
+    BaseElement* mTemplate = nullptr;
 
 private:
     void insertSlot(uint32_t hash, uint32_t index);
@@ -229,6 +243,8 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     // Declares the class's members (and its creator) to its descriptor.
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+    // "mValue": the text between the tags is the value.
+    const Kiv::RTTI::PropertyAccessor* getContentProperty() const override;
 
     Kiv::Base::String mKey;
     Kiv::Base::String mValue;
@@ -281,6 +297,9 @@ const Kiv::RTTI::ITypeInfo* valueTypeOf(uint64_t)
 // array gets elements of its own (never a shared block), anything else the
 // descriptor's copy. `target` holds a live value, which is released first.
 void replaceValue(const Kiv::RTTI::ITypeInfo* type, void* target, const void* source);
+// Appends copies of the source array's elements to the target array of the
+// same array type; nothing for a type that is no array.
+void appendArrayValues(const Kiv::RTTI::ITypeInfo* type, void* target, const void* source);
 
 // A value element of value type T. It reports the abstract value
 // element's descriptor; each concrete class reports its own.

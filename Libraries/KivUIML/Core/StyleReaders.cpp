@@ -57,10 +57,10 @@ bool convertResizeMode(const String& text, uint8_t& out)
 
 } // namespace
 
-const SetterContainer* findStyleState(const StyleElement& style, const char* stateName)
+const SetterContainer* findState(const StyleElement& style, const char* stateName)
 {
     const std::vector<StyleElement::StateSlot>& table = style.stateTable();
-    if (table.empty())
+    if (table.empty() || !stateName || !*stateName)
         return nullptr;
     const uint32_t hash = StyleElement::stateHash(stateName);
     const size_t count = table.size();
@@ -80,10 +80,9 @@ const SetterContainer* findStyleState(const StyleElement& style, const char* sta
 const String& findStyleValue(const StyleElement& style, const char* stateName, const char* key)
 {
     const String name = key ? key : "";
-    if (const SetterContainer* state = findStyleState(style, stateName)) {
-        const auto& setters = state->setters();
-        const auto found = setters.find(name);
-        if (found != setters.end() && !found->second.empty())
+    if (const SetterContainer* state = findState(style, stateName)) {
+        const auto found = state->setters().find(name);
+        if (found != state->setters().end() && !found->second.empty())
             return found->second;
     }
     const auto found = style.setters().find(name);

@@ -14,14 +14,13 @@ class StyleElement;
 class TextStyle;
 class Theme;
 
-// The style's state of that name (matched in lower case through the
-// style's state table), or null.
-const SetterContainer* findStyleState(const StyleElement& style, const char* stateName);
-
 // The value of the key for the state: the state's own setter when it has a
 // non-empty one, else the style's; the empty string when neither has it.
 // The state name is matched in lower case. Valid while the style lives.
 const Kiv::Base::String& findStyleValue(const StyleElement& style, const char* stateName, const char* key);
+// The style's state of the name (matched in lower case, the caller's text
+// unchanged); null for a null or empty name or a state the style lacks.
+const SetterContainer* findState(const StyleElement& style, const char* stateName);
 
 // The image part: prefix + "ResizeMode" (FIXED, CONTAIN, COVER, STRETCH),
 // "Tint", "MinWidth" and "MinHeight".

@@ -172,11 +172,14 @@ BaseElement* UIMLBinaryDataLoader::readElement(BaseElement* parent, const R::ITy
             mpRootResources = element;
     }
 
-    // The element's own text: elements take text through their content
-    // member once they name one; the bytes are read either way.
+    // The element's own text goes where the text reader puts it: into the
+    // content member, else to the element's own text setter.
     const uint32_t textLength = readNumber(1);
     char text[256];
-    readBytes(text, textLength);
+    if (readBytes(text, textLength) && textLength > 0) {
+        text[textLength] = '\0';
+        setElementText(this, element, text);
+    }
 
     const uint32_t attributeCount = readNumber(1);
     for (uint32_t i = 0; i < attributeCount && !mbFailed; ++i) {

@@ -130,10 +130,10 @@ void DropdownElement::setupLayoutItem(ViewController* view, Kiv::Composite::Layo
     if (isSetInMarkup(mExpandedListHeight))
         dropdown->setExpandedListHeight(lengthOf(effectiveInt(mExpandedListHeight, view)));
     Kiv::Base::Array<Kiv::Base::WString> options;
+    // The list gathered its wide-text entries as it was read.
     if (mpOptions)
-        for (const BaseElement* child : mpOptions->children())
-            if (const auto* text = dynamic_cast<const WStringValueElement*>(child))
-                options.add(text->mValue);
+        for (uint32_t i = 0; i < mpOptions->mValue.mCount; ++i)
+            options.add(mpOptions->mValue.elements()[i]);
     dropdown->addOptions(options);
     dropdown->setSelectedIndex(uint32_t(effectiveInt(mSelectedIndex, view)));
     EventAction::bind(this, dropdown, view, EVENT_SELECT_ITEM, &mSelected);

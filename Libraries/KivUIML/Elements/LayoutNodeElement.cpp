@@ -342,7 +342,7 @@ void LayoutNodeElement::runStyleState(ViewController* view, C::Node* node, uint3
     if (!target || !target->isSameType(getTypeInfo()))
         return;
     const char* name = stateName(stateIndex);
-    const auto* state = name ? dynamic_cast<const StateElement*>(findStyleState(*style, name)) : nullptr;
+    const auto* state = name ? dynamic_cast<const StateElement*>(findState(*style, name)) : nullptr;
     if (!state)
         return;
     // The view resolves and runs the state's action on the node.

@@ -377,19 +377,35 @@ C::Layout* ViewController::findNamedEntry(const uint32_t* nameHash) const
     return entry && entry->mpItem ? entry->mpItem->asLayout() : nullptr;
 }
 
+namespace {
+
+// The element of the key in the dictionary of a resource container root.
+BaseElement* findDocumentResource(const BaseElement* root, uint32_t nameHash)
+{
+    if (!root || !root->getTypeInfo()->isKindOf(Kiv::RTTI::typeOf<ResourceContainerElement>()))
+        return nullptr;
+    const auto* container = static_cast<const ResourceContainerElement*>(root);
+    return container->mResources ? container->mResources->findResource(0, nameHash) : nullptr;
+}
+
+} // namespace
+
 BaseElement* ViewController::findResource(uint32_t nameHash) const
 {
     const BaseElement* root = mpDocument ? mpDocument->mpRoot : nullptr;
     if (!root)
         return nullptr;
-    // The page's own resources come before the global ones.
-    if (root->getTypeInfo()->isKindOf(Kiv::RTTI::typeOf<ResourceContainerElement>())) {
-        const auto* container = static_cast<const ResourceContainerElement*>(root);
-        if (BaseElement* found = container->mResources ? container->mResources->findResource(0, nameHash) : nullptr)
-            return found;
-    }
+    // The page's own resources come before the global ones, and the
+    // manager's named values before the application document's.
+    if (BaseElement* found = findDocumentResource(root, nameHash))
+        return found;
     const UIMLDocumentManager* manager = UIMLDocumentManager::get();
-    return manager ? manager->findResource(nameHash) : nullptr;
+    if (!manager)
+        return nullptr;
+    if (BaseElement* found = manager->findResource(nameHash))
+        return found;
+    const UIMLDocument* application = manager->applicationDocument();
+    return application && application->mpRoot != root ? findDocumentResource(application->mpRoot, nameHash) : nullptr;
 }
 
 namespace {

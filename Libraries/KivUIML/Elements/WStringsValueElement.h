@@ -18,6 +18,12 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     // Declares the class's members (and its creator) to its descriptor.
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+
+    // A child holding one text of the list's kind adds a copy of it to the
+    // list; the child is never kept (false for every child).
+    bool addChild(BaseElement* child) override;
+    // Appends copies of the entries to the caller's list of the same type.
+    bool readValue(void* out, const Kiv::RTTI::ITypeInfo* type) const override;
 };
 
 } // namespace Kiv::UI

@@ -60,6 +60,14 @@ std::vector<std::string> optionsOf(const Dropdown& dropdown)
     return out;
 }
 
+// Hands an entry to the list as the reader does: a refused element is the
+// giver's to destroy (the list keeps a copy of a wide text).
+void giveOption(WStringsValueElement& list, BaseElement* entry)
+{
+    if (!list.addChild(entry))
+        delete entry;
+}
+
 WStringValueElement* wide(const char* text)
 {
     auto* element = new WStringValueElement();
@@ -134,11 +142,11 @@ TEST_F(DropdownElementTest, SetupTakesTheWideTextOptionsInOrderAndTheMembersGive
     for (const SetupCase& c : cases) {
         auto* element = new DropdownElement();
         element->mpOptions = new WStringsValueElement();
-        element->mpOptions->addChild(wide("one"));
+        giveOption(*element->mpOptions, wide("one"));
         auto* other = new StringValueElement();
         other->mValue = "narrow";
-        element->mpOptions->addChild(other);
-        element->mpOptions->addChild(wide("two"));
+        giveOption(*element->mpOptions, other);
+        giveOption(*element->mpOptions, wide("two"));
         if (c.selectedIndex)
             element->mSelectedIndex.parse(c.selectedIndex);
         if (c.listHeight)
@@ -167,7 +175,7 @@ TEST_F(DropdownElementTest, PushedOptionsReplaceTheListAndSelectTheFirstThenAPus
 {
     auto* element = new DropdownElement();
     element->mpOptions = new WStringsValueElement();
-    element->mpOptions->addChild(wide("old"));
+    giveOption(*element->mpOptions, wide("old"));
     element->mSelectedIndex.mValue = 0;
     element->registerBinding(Kiv::Base::hashFnv1a("mOptions"), Kiv::Base::hashFnv1a("Options"), 0);
     element->registerBinding(Kiv::Base::hashFnv1a("mSelectedIndex"), Kiv::Base::hashFnv1a("Index"), 0);

@@ -486,9 +486,8 @@ TEST_F(ImageApply, BadImageAttributesOfAReadOrCompiledPageAreContained)
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->getAlpha(), 255) << compiled;
         EXPECT_EQ(first->mFlags & 0xffu, 0u) << "saturation -1";
-        // The compiled form carries no element text, so there the first
-        // image has no source.
-        EXPECT_EQ(first->mImagePath, compiled ? "" : "build://icons.atlas");
+        // Both forms give the first image its text as its source.
+        EXPECT_EQ(first->mImagePath, "build://icons.atlas") << compiled;
         EXPECT_EQ(first->mWindingEnd, 0.75f);
         uint32_t pictures = 0;
         for (C::Node* child = content->mpFirstChild; child; child = child->mpNextSibling) {
@@ -496,7 +495,7 @@ TEST_F(ImageApply, BadImageAttributesOfAReadOrCompiledPageAreContained)
             ASSERT_NE(image, nullptr);
             pictures += image->mpAsset ? 1 : 0;
         }
-        EXPECT_EQ(pictures, compiled ? 2u : 3u) << "only the resolvable sources set pictures";
+        EXPECT_EQ(pictures, 3u) << "only the resolvable sources set pictures";
         view.instantiate(nullptr);
     }
     C::LayoutPool::destroy();

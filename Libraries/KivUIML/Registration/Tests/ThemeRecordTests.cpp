@@ -9,7 +9,9 @@
 #include "KivUIML/Core/DocumentThemeRecord.h"
 #include "KivUIML/Core/UIMLBinaryDataLoader.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "KivUIML/Elements/ResourceContainerElement.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/UrlText.h"
@@ -139,6 +141,42 @@ TEST_F(ThemeRecords, AliasesFromThemesComeFirstAndKeepWhatTheThemeHas)
     EXPECT_EQ(mpTheme->resource("Font"), nullptr);
     EXPECT_EQ(mpTheme->resource("Icon"), nullptr);
     EXPECT_STREQ(mpTheme->resource("Title"), "Game") << "not recorded, so not removed";
+}
+
+TEST_F(ThemeRecords, SectionsDefineAliasesOnceAndNestedSectionsNone)
+{
+    mpTheme->setResource("Known", "before");
+    // Through the text reader, which gives an element its text.
+    UIMLTextDataLoader text;
+    const std::string xml = applicationOf("<Theme><Alias Key=\"icons\" Value=\"build://UI/Icons.atlas\"/>"
+                                        "<Alias Key=\"Known\" Value=\"after\"/>"
+                                        "<Theme><Alias Key=\"nested\" Value=\"build://UI/Nested.atlas\"/></Theme></Theme>"
+                     "<Theme><Alias Key=\"icons\" Value=\"build://UI/Second.atlas\"/>"
+                     "<Alias Key=\"body\">build://UI/Fonts/Body.font</Alias></Theme>"
+                     "<Alias Key=\"icons\" Value=\"build://UI/Root.atlas\"/>");
+    std::unique_ptr<BaseElement> root(text.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
+    ASSERT_NE(root, nullptr);
+    DocumentThemeRecord* record = buildThemeRecord(mpManager, root.get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_STREQ(mpTheme->resource("icons"), "build://UI/Icons.atlas") << "the first section wins";
+    EXPECT_STREQ(mpTheme->resource("Known"), "before");
+    EXPECT_STREQ(mpTheme->resource("body"), "build://UI/Fonts/Body.font") << "the text is the value";
+    EXPECT_EQ(mpTheme->resource("nested"), nullptr);
+    EXPECT_EQ(record->mAliasNames, (std::vector<Kiv::Base::String>{"icons", "body"}));
+    // The nested section is kept inside its section.
+    auto* application = static_cast<ResourceContainerElement*>(root.get());
+    ASSERT_NE(application->mResources, nullptr);
+    ASSERT_FALSE(application->mResources->children().empty());
+    EXPECT_EQ(application->mResources->children()[0]->children().size(), 3u);
+
+    // The document again without its aliases: the theme has none of them.
+    destroyThemeRecord(record);
+    auto again = read("<Theme/>");
+    DocumentThemeRecord* second = buildThemeRecord(mpManager, again.get());
+    EXPECT_EQ(mpTheme->resource("icons"), nullptr);
+    EXPECT_EQ(mpTheme->resource("body"), nullptr);
+    EXPECT_STREQ(mpTheme->resource("Known"), "before");
+    destroyThemeRecord(second);
 }
 
 TEST_F(ThemeRecords, StylesAreReadOnceAndRemovedByTheirOwnRemover)
