@@ -174,6 +174,8 @@ private:
         Kiv::UI::ImageElement element;
         element.mRenderMode = cell.mRenderMode;
         element.mSource.parse(cell.mpSource);
+        // The page places each cell by its top-left corner.
+        element.mAnchor.parse("0,0");
         for (const auto& [name, text] : cell.mMembers)
             if (Kiv::UI::BaseProperty* holder = imageMember(element, name))
                 holder->parse(text);

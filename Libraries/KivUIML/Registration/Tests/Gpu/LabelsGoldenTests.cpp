@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <utility>
+#include <string>
 #include <vector>
 
 namespace {
@@ -66,8 +67,9 @@ protected:
         mItems.push_back(std::make_unique<C::LayoutNodeItem>(&cell, 0, 0));
 
         LabelElement element;
-        element.mWidth.mValue = int32_t(width);
-        element.mHeight.mValue = int32_t(height);
+        // The cell's size, as markup would give it.
+        element.mWidth.parse(std::to_string(int32_t(width)).c_str());
+        element.mHeight.parse(std::to_string(int32_t(height)).c_str());
         for (const auto& [name, text] : members) {
             const Kiv::RTTI::PropertyAccessor* member = element.getTypeInfo()->findProperty(name);
             if (!member)
