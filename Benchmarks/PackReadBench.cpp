@@ -49,6 +49,7 @@ struct PackFixture {
     std::string folder;
     std::vector<std::string> urls;        // hashed URLs of the entries
     std::vector<std::string> plainPaths;  // the same bytes as ordinary files
+    bool mbOwnsFileSystem = false;
 
     PackFixture()
     {
@@ -87,13 +88,17 @@ struct PackFixture {
             urls.push_back(hashed);
             plainPaths.push_back(plain);
         }
-        Kiv::VFS::createFileSystem(false);
+        // Other benchmarks of the program may have made the file system.
+        mbOwnsFileSystem = !Kiv::VFS::fileSystemExists();
+        if (mbOwnsFileSystem)
+            Kiv::VFS::createFileSystem(false);
         Kiv::VFS::mount("bench", (folder + "/Pack").c_str(), true);
     }
 
     ~PackFixture()
     {
-        Kiv::VFS::destroyFileSystem();
+        if (mbOwnsFileSystem)
+            Kiv::VFS::destroyFileSystem();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }

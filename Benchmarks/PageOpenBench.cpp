@@ -28,7 +28,7 @@ namespace {
 namespace C = Kiv::Composite;
 
 const char* const kPage = "<ContentPage><BoxLayout Direction=\"VERTICAL\" Padding=\"8,6,8,6\" Spacing=\"4\">"
-                          "<Spacing Value=\"10\"/><GridLayout/><CheckBox/><External Source=\"bench://Card\"/>"
+                          "<Spacing Value=\"10\"/><GridLayout/><CheckBox/><External Source=\"pages://Card\"/>"
                           "<Stretch/></BoxLayout></ContentPage>";
 const char* const kCard = "<ContentPage><BoxLayout Padding=\"2,2,2,2\"><LayoutNode/></BoxLayout></ContentPage>";
 
@@ -47,17 +47,22 @@ struct PageBench {
         Kiv::UI::registerUIMLCoreTypes();
         C::LayoutPool::create();
         C::createPostedTaskList();
-        Kiv::VFS::createFileSystem(false);
-        mbOk = Kiv::VFS::mount("bench", mDir.path().c_str(), false) && put("bench://Page.xaml", kPage) &&
-               put("bench://Card.xaml", kCard);
+        // Other benchmarks of the program may have made the file system;
+        // the pages get a scheme of their own on it.
+        mbOwnsFileSystem = !Kiv::VFS::fileSystemExists();
+        if (mbOwnsFileSystem)
+            Kiv::VFS::createFileSystem(false);
+        mbOk = Kiv::VFS::mount("pages", mDir.path().c_str(), false) && put("pages://Page.xaml", kPage) &&
+               put("pages://Card.xaml", kCard);
         Kiv::UI::UIMLDocumentManager::create();
         Kiv::UI::ViewController warm;
-        warm.setLayout("bench://Page");
+        warm.setLayout("pages://Page");
     }
     ~PageBench()
     {
         Kiv::UI::UIMLDocumentManager::destroy();
-        Kiv::VFS::destroyFileSystem();
+        if (mbOwnsFileSystem)
+            Kiv::VFS::destroyFileSystem();
         C::destroyPostedTaskList();
     }
     bool put(const char* url, const char* xml)
@@ -69,6 +74,7 @@ struct PageBench {
 
     Kiv::Testing::TempDir mDir;
     bool mbOk = false;
+    bool mbOwnsFileSystem = false;
 };
 
 PageBench& bench()
@@ -87,7 +93,7 @@ Shape openPage()
 {
     Kiv::UI::ViewController view;
     view.getView()->setSize(480.0f, 320.0f);
-    view.setLayout("bench://Page");
+    view.setLayout("pages://Page");
     view.getView()->arrangeChildren();
     const C::Layout* layout = view.getView()->mpLayout;
     return {countNodes(*view.getView()), layout ? layout->getItemCount() : 0u,
