@@ -8,6 +8,8 @@
 #include "KivUIML/Elements/StateElement.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 
+#include "KivUIML/Registration/Tests/MarkupTestElements.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,35 +33,16 @@ protected:
         destroyThemeRegistry();
     }
 
-    std::unique_ptr<StyleElement> style(const char* key, std::initializer_list<std::pair<const char*, const char*>> values)
+        static std::unique_ptr<StyleElement> style(const char* key,
+                                               std::initializer_list<std::pair<const char*, const char*>> values)
     {
-        auto element = std::make_unique<StyleElement>();
-        element->mKey = key;
-        for (const auto& [name, value] : values) {
-            auto* setter = new SetterElement();
-            setter->mProperty = name;
-            setter->mValue = value;
-            if (!element->addChild(setter))
-                delete setter; // read into the style's setter map
-        }
-        return element;
+        return Kiv::UI::Testing::makeStyle(key, values);
     }
 
-    // Adds a state child with its own setters to the style.
     static void addState(StyleElement& style, const char* name,
                          std::initializer_list<std::pair<const char*, const char*>> values)
     {
-        auto* state = new StateElement();
-        state->mName = name;
-        for (const auto& [property, value] : values) {
-            auto* setter = new SetterElement();
-            setter->mProperty = property;
-            setter->mValue = value;
-            if (!state->addChild(setter))
-                delete setter;
-        }
-        if (!style.addChild(state))
-            delete state;
+        Kiv::UI::Testing::addStyleState(style, name, values);
     }
 
     Theme* mpTheme = nullptr;

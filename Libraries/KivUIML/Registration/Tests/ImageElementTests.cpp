@@ -23,6 +23,8 @@
 #include "Testing/UiStyleFixtures.h"
 #include "Testing/UimlWriter.h"
 
+#include "KivUIML/Registration/Tests/MarkupTestElements.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -523,16 +525,7 @@ protected:
     static std::unique_ptr<StyleElement> style(const char* key,
                                                std::initializer_list<std::pair<const char*, const char*>> values)
     {
-        auto element = std::make_unique<StyleElement>();
-        element->mKey = key;
-        for (const auto& [name, value] : values) {
-            auto* setter = new SetterElement();
-            setter->mProperty = name;
-            setter->mValue = value;
-            if (!element->addChild(setter))
-                delete setter;
-        }
-        return element;
+        return Kiv::UI::Testing::makeStyle(key, values);
     }
 
     std::unique_ptr<Kiv::Testing::UiHarness> mpHarness;

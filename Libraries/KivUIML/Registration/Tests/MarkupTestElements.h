@@ -1,8 +1,13 @@
 #pragma once
 // Small markup pieces the element tests share: an action element that counts
-// the actions asked of it, and a document the test owns.
+// the actions asked of it, a document the test owns, and styles built from
+// (property, value) pairs.
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
 
 namespace Kiv::UI::Testing {
 
@@ -24,5 +29,13 @@ struct OwnedDocument {
     explicit OwnedDocument(BaseElement* root) { mDocument.mpRoot = root; }
     UIMLDocument mDocument;
 };
+
+using StyleValues = std::initializer_list<std::pair<const char*, const char*>>;
+
+// A style of the key whose setters hold the values (read into the style's
+// setter map).
+std::unique_ptr<StyleElement> makeStyle(const char* key, StyleValues values);
+// Adds a state of the name with its own setters to the style.
+void addStyleState(StyleElement& style, const char* name, StyleValues values);
 
 } // namespace Kiv::UI::Testing
