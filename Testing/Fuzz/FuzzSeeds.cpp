@@ -232,7 +232,7 @@ Seeds uimlSourceSeeds()
                        "Index=\"7\" Padding=\"-3,4.9,0,70000\" RespectSafeArea=\"true\"><LayoutNode/><LayoutNode/>"
                        "</StackLayout><StackLayout Mode=\"SIDEWAYS\" Index=\"-9\" Padding=\"nan,1e20,x\" "
                        "Width=\"100\" LayoutHiddenItems=\"1\"><StackLayout/></StackLayout></BoxLayout>"
-                       "</ContentPage>"}};
+                       "</ContentPage>"},
             {"pushbuttons", "<BoxLayout><PushButton Text=\"Go\" WordWrap=\"true\" Enabled=\"no\" "
                             "HitMargins=\"-4,300,nan,2\" Source=\"\"><PushButton.Icon Source=\"icon\"/>"
                             "<PushButton.Label Text=\"Caption\"/><PushButton.Clicked><Delay/></PushButton.Clicked>"
