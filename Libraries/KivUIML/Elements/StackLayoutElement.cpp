@@ -92,7 +92,7 @@ ChildPlacement placementOf(BaseElement* childElement, ViewController* view)
 {
     ChildPlacement placement;
     if (auto* child = dynamic_cast<LayoutItemElement*>(childElement)) {
-        placement.mAlignment = C::Alignment(uint32_t(effectiveInt(child->mAlignment, view)) & C::kItemAlignmentMask);
+        placement.mAlignment = C::Alignment(uint32_t(effectiveAlignment(child->mAlignment, view)) & C::kItemAlignmentMask);
         placement.mMargins = effectiveSides(child->mMargins, child->mMarginLeft, child->mMarginTop,
                                             child->mMarginRight, child->mMarginBottom, view, floatValueType());
         placement.mConstrainToParent = effectiveBool(child->mConstrainToParent, view);

@@ -377,6 +377,16 @@ TEST_F(StackLayouts, BadValuesBuildFromTextAndCompiledForms)
     }
 }
 
+// Alignments are written by name in markup; a name must reach the child's
+// item (a name read as a number gave the default).
+TEST_F(StackLayouts, AChildsAlignmentNameFromMarkupReachesItsItem)
+{
+    C::LayoutStacked* stack = build("<StackLayout><LayoutNode Alignment=\"ALIGN_TOP_LEFT\"/></StackLayout>");
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(stack->getItemCount(), 1u);
+    EXPECT_EQ(stack->getItemAt(0)->getAlignment(), uint32_t(C::ALIGN_TOP_LEFT));
+}
+
 // A page's second layout replaces its first while the walk still holds the
 // items made inside the first: they are finished before the first goes back
 // to the pool (ASan/UBSan report the released layout otherwise).
