@@ -102,7 +102,10 @@ bool checkedOnce(MarkupSequence& markup)
     return same;
 }
 
-void BM_MarkupSequenceCreateAction(benchmark::State& state)
+// Times kRuns plays of the action `make` builds for the node, once the
+// markup sequence and the direct one have been checked to end alike.
+template <class Make>
+void timeSequence(benchmark::State& state, Make make)
 {
     C::ActionPool::create();
     registerUIMLCoreTypes();
@@ -115,31 +118,23 @@ void BM_MarkupSequenceCreateAction(benchmark::State& state)
     C::Node node;
     for (auto _ : state) {
         for (int i = 0; i < kRuns; ++i)
-            play(node, markup.mSequence.createAction(nullptr, nullptr, &node, nullptr));
+            play(node, make(markup, node));
     }
     benchmark::DoNotOptimize(node.mPosition);
     state.SetItemsProcessed(state.iterations() * kRuns);
     C::ActionPool::destroy();
 }
 
+void BM_MarkupSequenceCreateAction(benchmark::State& state)
+{
+    timeSequence(state, [](MarkupSequence& markup, C::Node& node) {
+        return markup.mSequence.createAction(nullptr, nullptr, &node, nullptr);
+    });
+}
+
 void BM_MarkupSequenceDirectBaseline(benchmark::State& state)
 {
-    C::ActionPool::create();
-    registerUIMLCoreTypes();
-    MarkupSequence markup;
-    if (!checkedOnce(markup)) {
-        state.SkipWithError("the markup sequence and the direct one end in different places");
-        C::ActionPool::destroy();
-        return;
-    }
-    C::Node node;
-    for (auto _ : state) {
-        for (int i = 0; i < kRuns; ++i)
-            play(node, directSequence());
-    }
-    benchmark::DoNotOptimize(node.mPosition);
-    state.SetItemsProcessed(state.iterations() * kRuns);
-    C::ActionPool::destroy();
+    timeSequence(state, [](MarkupSequence&, C::Node&) { return directSequence(); });
 }
 
 } // namespace
