@@ -17,6 +17,10 @@ const TypeDescriptor* asDescriptor(const ITypeInfo* type)
     return static_cast<const TypeDescriptor*>(type);
 }
 
+// How far isKindOf follows a chain of single bases before it walks the
+// general way.
+constexpr uint32_t kSingleBaseSteps = 32;
+
 } // namespace
 
 TypeDescriptor::TypeDescriptor(const char* name, SetupCallback setup)
@@ -166,6 +170,18 @@ bool TypeDescriptor::isKindOf(const ITypeInfo* other) const
         return false;
     if (isSameType(other))
         return true;
+    // Most classes have one base: such a chain is walked without work lists
+    // while it stays single, for a bounded number of steps (a faulty cycle
+    // falls through to the full walk). A chain that ends has been seen whole.
+    const TypeDescriptor* chain = this;
+    for (uint32_t step = 0; step < kSingleBaseSteps && chain->mBases.count() == 1; ++step) {
+        const ITypeInfo* base = chain->mBases[0].mpBase;
+        if (base->isSameType(other))
+            return true;
+        chain = asDescriptor(base);
+    }
+    if (chain->mBases.count() == 0)
+        return false;
     // Lowest address first; a base reached twice (shared bases, or a faulty
     // cycle) is looked at and expanded once.
     std::set<const ITypeInfo*> work;

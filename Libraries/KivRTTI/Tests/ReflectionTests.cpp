@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -414,6 +415,35 @@ TEST(ReflectionKindOf, SharedBasesAndCyclesTerminate)
     ping.addBaseType(&ping, 0);
     EXPECT_TRUE(ping.isKindOf(&pong));
     EXPECT_FALSE(ping.isKindOf(&sUnrelatedType));
+}
+
+TEST(ReflectionKindOf, LongSingleBaseChainsAndSingleBaseCycles)
+{
+    // Each type's only base is the one before it; the chain is longer than
+    // the short walk that single bases take.
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i)
+        names.push_back("ReflectionChain" + std::to_string(i));
+    std::vector<std::unique_ptr<ClassDescriptor<Blank>>> chain;
+    for (const std::string& name : names) {
+        chain.push_back(std::make_unique<ClassDescriptor<Blank>>(name.c_str()));
+        if (chain.size() > 1)
+            chain.back()->addBaseType(chain[chain.size() - 2].get(), 0);
+    }
+    chain.front()->addBaseType(&sDiamondType, 0);
+    EXPECT_TRUE(chain.back()->isKindOf(chain.front().get()));
+    EXPECT_TRUE(chain.back()->isKindOf(&sDiamondType));
+    EXPECT_TRUE(chain.back()->isKindOf(&sRootType)) << "past the chain, through the shared bases";
+    EXPECT_FALSE(chain.back()->isKindOf(&sUnrelatedType));
+    EXPECT_FALSE(chain.front()->isKindOf(chain.back().get()));
+
+    // Two types that are each other's only base.
+    ClassDescriptor<Blank> tick("ReflectionTick");
+    ClassDescriptor<Blank> tock("ReflectionTock");
+    tick.addBaseType(&tock, 0);
+    tock.addBaseType(&tick, 0);
+    EXPECT_TRUE(tick.isKindOf(&tock));
+    EXPECT_FALSE(tick.isKindOf(&sUnrelatedType));
 }
 
 TEST(ReflectionProperties, OwnPropertiesInDeclarationOrder)

@@ -216,12 +216,11 @@ C::LayoutItem* lastItem(C::LayoutBox* box, uint32_t countBefore)
     return count > countBefore ? box->getItemAt(count - 1) : nullptr;
 }
 
+constexpr char kDirectionTypeName[] = "Kiv::Composite::LayoutBox::Direction";
+
 } // namespace
 
-const Kiv::RTTI::ITypeInfo* boxDirectionType()
-{
-    return markupTypeNamed("Kiv::Composite::LayoutBox::Direction");
-}
+const Kiv::RTTI::ITypeInfo* boxDirectionType() { return markupTypeCalled<kDirectionTypeName>(); }
 
 const Kiv::RTTI::ITypeInfo* BoxLayoutElement::getTypeInfo() const { return Kiv::RTTI::typeOf<BoxLayoutElement>(); }
 

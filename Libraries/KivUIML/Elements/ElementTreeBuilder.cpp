@@ -3,7 +3,7 @@
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Elements/ViewController.h"
 
-#include <deque>
+#include <vector>
 
 namespace Kiv::UI {
 
@@ -16,12 +16,13 @@ struct Entry {
     Kiv::Composite::LayoutItem* mpItem;
 };
 
-// Puts `children` at the front of `pending` so that the first is taken next.
-void pushFront(std::deque<Entry>& pending, const std::vector<BaseElement*>& children, BaseElement* parent,
-               Kiv::Composite::LayoutItem* parentItem)
+// Puts `children` on top of the `pending` stack so that the first is taken
+// next.
+void pushChildren(std::vector<Entry>& pending, const std::vector<BaseElement*>& children, BaseElement* parent,
+                  Kiv::Composite::LayoutItem* parentItem)
 {
     for (auto child = children.rbegin(); child != children.rend(); ++child)
-        pending.push_front({parent, parentItem, *child, nullptr});
+        pending.push_back({parent, parentItem, *child, nullptr});
 }
 
 } // namespace
@@ -29,19 +30,19 @@ void pushFront(std::deque<Entry>& pending, const std::vector<BaseElement*>& chil
 void instantiateElementTree(ViewController* view, Kiv::Composite::LayoutItem* rootItem, BaseElement* root,
                             const std::vector<BaseElement*>& rootChildren)
 {
-    std::deque<Entry> pending;
+    std::vector<Entry> pending;
     std::vector<Entry> created;
-    pushFront(pending, rootChildren, root, rootItem);
+    pushChildren(pending, rootChildren, root, rootItem);
     while (!pending.empty()) {
-        Entry entry = pending.front();
-        pending.pop_front();
+        Entry entry = pending.back();
+        pending.pop_back();
         if (!entry.mpElement)
             continue;
         entry.mpItem = entry.mpElement->createLayoutItem(view, entry.mpParent, entry.mpParentItem);
         if (!entry.mpItem)
             continue;
         created.push_back(entry);
-        pushFront(pending, entry.mpElement->children(), entry.mpElement, entry.mpItem);
+        pushChildren(pending, entry.mpElement->children(), entry.mpElement, entry.mpItem);
         if (view)
             view->registerItem(entry.mpItem, entry.mpElement);
     }

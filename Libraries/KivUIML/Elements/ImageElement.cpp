@@ -9,6 +9,7 @@
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/AttributeAssignment.h"
 #include "KivUIML/Core/StyleReaders.h"
+#include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Elements/MemberSetters.h"
@@ -113,10 +114,14 @@ void applyScale(C::Node& node, float value)
 
 // The descriptors of these value types come with the markup's type
 // registration.
-const R::ITypeInfo* colorType() { return R::findDescriptorByName("Kiv::Base::Color"); }
-const R::ITypeInfo* resizeModeType() { return R::findDescriptorByName("Kiv::UI::ImageStyle::ResizeMode"); }
-const R::ITypeInfo* blendModeType() { return R::findDescriptorByName("Kiv::Composite::BlendMode"); }
-const R::ITypeInfo* shaderType() { return R::findDescriptorByName("Kiv::Rasterizer::DefaultShader"); }
+constexpr char kColorType[] = "Kiv::Base::Color";
+constexpr char kResizeModeType[] = "Kiv::UI::ImageStyle::ResizeMode";
+constexpr char kBlendModeType[] = "Kiv::Composite::BlendMode";
+constexpr char kShaderType[] = "Kiv::Rasterizer::DefaultShader";
+const R::ITypeInfo* colorType() { return markupTypeCalled<kColorType>(); }
+const R::ITypeInfo* resizeModeType() { return markupTypeCalled<kResizeModeType>(); }
+const R::ITypeInfo* blendModeType() { return markupTypeCalled<kBlendModeType>(); }
+const R::ITypeInfo* shaderType() { return markupTypeCalled<kShaderType>(); }
 
 // ---- Setters ----
 
@@ -181,7 +186,7 @@ void shaderTo(const ImageElement&, Image& image, const Kiv::Composite::DefaultSh
 template <const char* HolderName>
 const R::ITypeInfo* holderType(uint64_t)
 {
-    return R::findDescriptorByName(HolderName);
+    return markupTypeCalled<HolderName>();
 }
 
 constexpr char kColorHolder[] = "Kiv::UI::UIMLProperty<Kiv::Base::Color>";

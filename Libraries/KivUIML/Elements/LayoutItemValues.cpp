@@ -13,7 +13,14 @@ const Kiv::RTTI::ITypeInfo* markupTypeNamed(const char* name) { return Kiv::RTTI
 const Kiv::RTTI::ITypeInfo* intValueType() { return Kiv::RTTI::typeOf<int>(); }
 const Kiv::RTTI::ITypeInfo* boolValueType() { return Kiv::RTTI::typeOf<bool>(); }
 const Kiv::RTTI::ITypeInfo* floatValueType() { return Kiv::RTTI::typeOf<float>(); }
-const Kiv::RTTI::ITypeInfo* vector4ValueType() { return markupTypeNamed("Kiv::Math::Vector4"); }
+const Kiv::RTTI::ITypeInfo* vector4ValueType() { return markupTypeCalled<kVector4TypeName>(); }
+
+namespace {
+
+constexpr char kAlignmentTypeName[] = "Kiv::Composite::Alignment";
+constexpr char kSizePolicyTypeName[] = "Kiv::Composite::SizePolicy::Policy";
+
+} // namespace
 
 int32_t truncateComponent(float value)
 {
@@ -28,12 +35,12 @@ int32_t truncateComponent(float value)
 
 int32_t effectiveAlignment(const UIMLProperty<int32_t>& property, const EvaluationContext* context)
 {
-    return effectiveValue(property, context, markupTypeNamed("Kiv::Composite::Alignment"));
+    return effectiveValue(property, context, markupTypeCalled<kAlignmentTypeName>());
 }
 
 int32_t effectiveSizePolicy(const UIMLProperty<int32_t>& property, const EvaluationContext* context)
 {
-    return effectiveValue(property, context, markupTypeNamed("Kiv::Composite::SizePolicy::Policy"));
+    return effectiveValue(property, context, markupTypeCalled<kSizePolicyTypeName>());
 }
 
 } // namespace Kiv::UI

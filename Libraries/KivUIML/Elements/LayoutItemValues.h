@@ -11,12 +11,31 @@
 #include "KivUIML/Core/BaseProperty.h"
 #include "KivUIML/Core/MarkupExtension.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace Kiv::UI {
 
 // The descriptor of the type name; null when it is not built.
 const Kiv::RTTI::ITypeInfo* markupTypeNamed(const char* name);
+
+// The same for a name known when the code is built, looked up until it is
+// found and then kept: a registered name keeps its descriptor for the whole
+// process, and pages ask for these types for every element they make.
+template <const char* Name>
+const Kiv::RTTI::ITypeInfo* markupTypeCalled()
+{
+    static std::atomic<const Kiv::RTTI::ITypeInfo*> sType{nullptr};
+    const Kiv::RTTI::ITypeInfo* type = sType.load(std::memory_order_acquire);
+    if (!type) {
+        type = markupTypeNamed(Name);
+        sType.store(type, std::memory_order_release);
+    }
+    return type;
+}
+
+inline constexpr char kVector2TypeName[] = "Kiv::Math::Vector2";
+inline constexpr char kVector4TypeName[] = "Kiv::Math::Vector4";
 
 // The descriptors of the value types that layout members hold.
 const Kiv::RTTI::ITypeInfo* intValueType();

@@ -269,7 +269,7 @@ void LayoutItemElement::setupLayoutItem(ViewController* view, C::LayoutNode* nod
         node->setFixedHeight(size(effectiveInt(mHeight, view)));
     if (setInMarkup(mHittable))
         node->setFlag(C::kNodeHittable, effectiveBool(mHittable, view));
-    node->setAnchor(effectiveValue(mAnchor, view, markupTypeNamed("Kiv::Math::Vector2")));
+    node->setAnchor(effectiveValue(mAnchor, view, markupTypeCalled<kVector2TypeName>()));
     if (setInMarkup(mActive))
         node->setFlag(C::kNodeActive, effectiveBool(mActive, view));
     setNodeVisible(node, effectiveBool(mVisible, view));

@@ -253,11 +253,38 @@ const Kiv::Composite::Node* ViewController::viewNode() const { return mpView; }
 
 namespace {
 
+// The reflected "mName" of the type. Each thread keeps what it found per
+// type for as long as the type's property list is the same list (records
+// are only ever appended), so a page does not search the members of every
+// element it registers by name.
+const Kiv::RTTI::PropertyAccessor* nameMemberOf(const Kiv::RTTI::ITypeInfo* type)
+{
+    struct Known {
+        const Kiv::RTTI::ITypeInfo* mpType;
+        const Kiv::RTTI::PropertyAccessor* mpProperties;
+        uint32_t mCount;
+        const Kiv::RTTI::PropertyAccessor* mpName;
+    };
+    thread_local std::vector<Known> tKnown;
+    const Kiv::RTTI::PropertyAccessor* properties = type->getProperties();
+    const uint32_t count = type->getPropertyCount();
+    for (Known& known : tKnown) {
+        if (known.mpType != type)
+            continue;
+        if (known.mpProperties != properties || known.mCount != count) {
+            known = {type, properties, count, type->findProperty("mName")};
+        }
+        return known.mpName;
+    }
+    tKnown.push_back({type, properties, count, type->findProperty("mName")});
+    return tKnown.back().mpName;
+}
+
 // The element's name hash: its reflected "mName" when that is a hashed name.
 uint32_t elementName(BaseElement* element)
 {
     const Kiv::RTTI::ITypeInfo* type = element->getTypeInfo();
-    const Kiv::RTTI::PropertyAccessor* name = type ? type->findProperty("mName") : nullptr;
+    const Kiv::RTTI::PropertyAccessor* name = type ? nameMemberOf(type) : nullptr;
     // Descriptors live until exit; the look-up is kept once it succeeds.
     static const Kiv::RTTI::ITypeInfo* sHashed = nullptr;
     if (!sHashed)
