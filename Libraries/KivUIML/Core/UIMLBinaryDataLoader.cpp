@@ -4,6 +4,7 @@
 #include "KivBase/Memory/Memory.h"
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivRTTI/Reflection/PropertyAccessor.h"
+#include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/AttributeAssignment.h"
 #include "KivUIML/Core/BaseElement.h"
@@ -55,6 +56,11 @@ bool isEmptyElement(const BaseElement* element)
 {
     return element->getTypeInfo() == R::typeOf<BaseElement>();
 }
+
+// The element classes of attached attributes; they come with the element
+// module, so they are found by name (null while it is not linked).
+const R::ITypeInfo* layoutItemType() { return R::findDescriptorByName("Kiv::UI::LayoutItemElement"); }
+const R::ITypeInfo* attributeReferenceType() { return R::findDescriptorByName("Kiv::UI::AttributeReference"); }
 
 } // namespace
 
@@ -191,6 +197,8 @@ BaseElement* UIMLBinaryDataLoader::readElement(BaseElement* parent, const R::ITy
         value[valueLength] = '\0';
         if (const R::PropertyAccessor* member = registry.findProperty(element->getTypeInfo(), key))
             assignText(this, element, member, value);
+        else
+            attachAttribute(registry, element, key, value);
     }
 
     const uint32_t propertyCount = readNumber(1);
@@ -218,6 +226,33 @@ BaseElement* UIMLBinaryDataLoader::readElement(BaseElement* parent, const R::ITy
         return nullptr;
     }
     return element;
+}
+
+void UIMLBinaryDataLoader::attachAttribute(const UIMLTypeRegistry& registry, BaseElement* element, uint32_t key,
+                                           const char* value)
+{
+    // Only layout items keep an attribute that names no member; the value
+    // goes into a reference element as the text reader makes it.
+    const R::ITypeInfo* itemType = layoutItemType();
+    const R::ITypeInfo* referenceType = attributeReferenceType();
+    if (!itemType || !referenceType || !element->getTypeInfo()->isKindOf(itemType))
+        return;
+    // The reference kind has no tag: the type's own factory makes it when
+    // the registry has no creator for it.
+    BaseElement* reference = nullptr;
+    if (const ElementFactory factory = registry.findFactoryForType(referenceType))
+        reference = factory(FactoryEntry(), nullptr);
+    else if (const R::TypeFactory own = R::findFactoryByName(referenceType->getName()))
+        reference = static_cast<BaseElement*>(own());
+    if (reference && !reference->getTypeInfo()->isKindOf(referenceType)) {
+        delete reference;
+        reference = nullptr;
+    }
+    if (!reference)
+        return;
+    const R::PropertyAccessor* member = referenceType->findProperty("mValue");
+    if (!member || !assignText(this, reference, member, value) || !element->addAttribute(key, reference))
+        delete reference;
 }
 
 void UIMLBinaryDataLoader::readProperty(BaseElement* element, uint32_t depth)

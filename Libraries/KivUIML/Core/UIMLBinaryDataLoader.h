@@ -11,7 +11,8 @@
 //            child count u16  element...
 //
 // Elements come from the type registry; an unregistered tag gives an empty
-// element, which is dropped with its subtree. The input is outside input:
+// element, which is dropped with its subtree. An attribute key that names
+// no member of a layout item is kept as that item's attached attribute. The input is outside input:
 // a read past the end, a key count larger than the bytes left allow, an
 // index outside the key table or nesting deeper than kMaxNesting gives null
 // and one markup error, with nothing built left behind.
@@ -26,6 +27,8 @@ class PropertyAccessor;
 } // namespace Kiv::RTTI
 
 namespace Kiv::UI {
+
+class UIMLTypeRegistry;
 
 class UIMLBinaryDataLoader : public UIMLDataLoader {
 public:
@@ -55,6 +58,7 @@ private:
     uint32_t readKey();
     BaseElement* readElement(BaseElement* parent, const Kiv::RTTI::ITypeInfo* typeOverride, uint32_t depth);
     void readProperty(BaseElement* element, uint32_t depth);
+    void attachAttribute(const UIMLTypeRegistry& registry, BaseElement* element, uint32_t key, const char* value);
     void fail();
 
     const uint8_t* mpBytes = nullptr;

@@ -299,6 +299,43 @@ TEST_F(ExternalElements, AnAttributeReachesTheEmbeddedPagesSetter)
     target.instantiate(nullptr);
 }
 
+// An attached attribute whose value is a binding is resolved against the
+// page that holds the external element before it is pushed. The embedded
+// page hides its badge and declares the same resource as "false"; a value
+// left unresolved pushes nothing readable, which also hides. Only the outer
+// page's "true" shows the badge.
+TEST_F(ExternalElements, ABindingAttributeIsResolvedInTheOuterView)
+{
+    put("pages://Flag.xaml", "<ContentPage><ContentPage.Resources><String Key=\"Shown\" Value=\"false\"/>"
+                             "</ContentPage.Resources><Attribute Name=\"Shown\" Item=\"Badge\" Method=\"SetVisible\"/>"
+                             "<BoxLayout><LayoutNode Name=\"Badge\" Visible=\"false\"/></BoxLayout></ContentPage>");
+    put("pages://Outer.xaml", "<ContentPage><ContentPage.Resources><String Key=\"Shown\" Value=\"true\"/>"
+                              "</ContentPage.Resources><BoxLayout><External Name=\"Card\" Source=\"pages://Flag\" "
+                              "Shown=\"{Binding Path=Flag, Default={Resource Shown}}\"/></BoxLayout></ContentPage>");
+    ViewController view;
+    view.setLayout("pages://Outer");
+    C::LayoutItem* badge = view.findItemByPath("Card/Badge");
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(badge->getNode(), nullptr);
+    EXPECT_TRUE(badge->getNode()->isVisible());
+
+    // The same value pushed by hand: without a view it stays hidden, with
+    // the outer view it shows.
+    ViewController embedded;
+    embedded.setLayout("pages://Flag");
+    C::LayoutItem* own = embedded.findItemByPath("Badge");
+    ASSERT_NE(own, nullptr);
+    ASSERT_FALSE(own->getNode()->isVisible());
+    ExternalElement external;
+    auto* value = new AttributeReference();
+    ASSERT_TRUE(value->mValue.parse("{Binding Path=Flag, Default={Resource Shown}}"));
+    external.addAttribute(Kiv::Base::hashFnv1a("Shown"), value);
+    external.pushAttributes(nullptr, &embedded);
+    EXPECT_FALSE(own->getNode()->isVisible());
+    external.pushAttributes(&view, &embedded);
+    EXPECT_TRUE(own->getNode()->isVisible());
+}
+
 // A whole page builds into the view: the box becomes the view's layout with
 // its padding, and holds the spacer, the check box, the embedded view and
 // the stretch in markup order.

@@ -1,13 +1,17 @@
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutGrid.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Layout/LayoutSpacer.h"
+#include "KivComposite/Root/Library.h"
+#include "KivComposite/Text/FontManager.h"
 #include "KivBase/Text/WString.h"
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Core/UIMLBinaryDataLoader.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Elements/ActionNodeElement.h"
 #include "KivUIML/Elements/BoxLayoutElement.h"
 #include "KivUIML/Elements/ContentPageElement.h"
@@ -19,8 +23,12 @@
 #include "KivUIML/Elements/StretchElement.h"
 #include "KivUIML/Elements/StrutElement.h"
 #include "KivUIML/Registration/CoreRegistration.h"
+#include "KivVFS/FileSystem.h"
+#include "Testing/FontDocumentWriter.h"
 #include "Testing/LayoutPoolTest.h"
 #include "Testing/LogCapture.h"
+#include "Testing/StringsWriter.h"
+#include "Testing/TempDir.h"
 #include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
@@ -703,6 +711,54 @@ TEST_F(ContentPages, TitleAndFocusEngineComeFromMarkup)
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->mFocusEngine.mHash, 0u) << "no focus engine";
     EXPECT_TRUE(empty->mTitle.isEmpty());
+}
+
+
+// A title written as a localized value is read again when the language
+// changes: the language switch reloads every registered view on the next
+// scene update, and the rebuilt page has the new language's text.
+TEST(ContentPageTitles, ALocalizedTitleIsNewAfterALanguageReload)
+{
+    registerUIMLCoreTypes();
+    Kiv::Base::Localization::init();
+    Kiv::Composite::initialize(nullptr);
+    Kiv::VFS::createFileSystem(false);
+    Kiv::Testing::TempDir dir;
+    ASSERT_TRUE(Kiv::VFS::mount("pages", dir.path().c_str(), false));
+    auto put = [&](const char* url, const std::string& xml) {
+        std::string bytes, error;
+        ASSERT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
+        ASSERT_TRUE(Kiv::Testing::FontDocumentWriter::putHashed(dir.path(), url, bytes));
+    };
+    put("pages://App.xaml", "<Application/>");
+    put("pages://Shop.xaml", "<ContentPage Title=\"{localize SHOP_TITLE}\"><BoxLayout/></ContentPage>");
+    auto load = [](const char* text) {
+        const std::string table = Kiv::Testing::stringsRecord("SHOP_TITLE", text);
+        return Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false);
+    };
+    ASSERT_TRUE(load("Shop"));
+    UIMLDocumentManager* manager = UIMLDocumentManager::create();
+    manager->setApplicationDocument("Solvane", "pages://App");
+    auto titleOf = [](const ViewController& view) {
+        Kiv::Base::String text;
+        view.title().toString(text);
+        return text;
+    };
+    {
+        ViewController view;
+        view.setLayout("pages://Shop");
+        EXPECT_EQ(titleOf(view), "Shop");
+
+        ASSERT_TRUE(load("Boutique"));
+        EXPECT_EQ(titleOf(view), "Shop") << "the title is read when the page is built";
+        Kiv::Composite::reloadFonts();
+        Kiv::Composite::update(0.016f);
+        EXPECT_EQ(titleOf(view), "Boutique");
+    }
+    UIMLDocumentManager::destroy();
+    Kiv::VFS::destroyFileSystem();
+    Kiv::Composite::shutdown();
+    Kiv::Base::Localization::shutdown();
 }
 
 } // namespace
