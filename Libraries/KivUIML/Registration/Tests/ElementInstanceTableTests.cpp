@@ -3,23 +3,38 @@
 // styles read which states. A row is live once its element class is built;
 // live rows are checked against the registries the start-up fills.
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Layout/LayoutNodeItem.h"
+#include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Nodes/HitTrapNode.h"
+#include "KivComposite/Root/PostedTasks.h"
 #include "KivRTTI/Reflection/Registry.h"
+#include "KivUI/Controls/Dropdown.h"
+#include "KivUI/Controls/Image.h"
+#include "KivUI/Controls/ImageButton.h"
+#include "KivUI/Controls/Label.h"
+#include "KivUI/Controls/PushButton.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/MarkupPanelButton.h"
 #include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
 
 using namespace Kiv::UI;
 namespace R = Kiv::RTTI;
+namespace C = Kiv::Composite;
 using Kiv::Base::hashFnv1a;
 
 class ElementInstances : public ::testing::Test {
@@ -35,27 +50,27 @@ struct SetterRow {
 
 // Every member with a run-time setter, by class, in declaration order.
 const SetterRow kSetters[] = {
-        {"Kiv::UI::DropdownElement", "mEnabled", false},
-        {"Kiv::UI::DropdownElement", "mOptions", false},
-        {"Kiv::UI::DropdownElement", "mExpandedListHeight", false},
-        {"Kiv::UI::DropdownElement", "mSelectedIndex", false},
+        {"Kiv::UI::DropdownElement", "mEnabled", true},
+        {"Kiv::UI::DropdownElement", "mOptions", true},
+        {"Kiv::UI::DropdownElement", "mExpandedListHeight", true},
+        {"Kiv::UI::DropdownElement", "mSelectedIndex", true},
         {"Kiv::UI::ExternalElement", "mSource", true},
-        {"Kiv::UI::ImageButtonElement", "mEnabled", false},
-        {"Kiv::UI::ImageElement", "mTint", false},
-        {"Kiv::UI::ImageElement", "mAlpha", false},
-        {"Kiv::UI::ImageElement", "mSaturation", false},
-        {"Kiv::UI::ImageElement", "mFlipV", false},
-        {"Kiv::UI::ImageElement", "mFlipH", false},
-        {"Kiv::UI::ImageElement", "mScale", false},
-        {"Kiv::UI::ImageElement", "mFixedSliceScale", false},
-        {"Kiv::UI::ImageElement", "mRotation", false},
-        {"Kiv::UI::ImageElement", "mWinding", false},
-        {"Kiv::UI::ImageElement", "mWindingPercentStart", false},
-        {"Kiv::UI::ImageElement", "mWindingPercentEnd", false},
-        {"Kiv::UI::ImageElement", "mSource", false},
-        {"Kiv::UI::ImageElement", "mResizeMode", false},
-        {"Kiv::UI::ImageElement", "mBlendMode", false},
-        {"Kiv::UI::ImageElement", "mCustomShader", false},
+        {"Kiv::UI::ImageButtonElement", "mEnabled", true},
+        {"Kiv::UI::ImageElement", "mTint", true},
+        {"Kiv::UI::ImageElement", "mAlpha", true},
+        {"Kiv::UI::ImageElement", "mSaturation", true},
+        {"Kiv::UI::ImageElement", "mFlipV", true},
+        {"Kiv::UI::ImageElement", "mFlipH", true},
+        {"Kiv::UI::ImageElement", "mScale", true},
+        {"Kiv::UI::ImageElement", "mFixedSliceScale", true},
+        {"Kiv::UI::ImageElement", "mRotation", true},
+        {"Kiv::UI::ImageElement", "mWinding", true},
+        {"Kiv::UI::ImageElement", "mWindingPercentStart", true},
+        {"Kiv::UI::ImageElement", "mWindingPercentEnd", true},
+        {"Kiv::UI::ImageElement", "mSource", true},
+        {"Kiv::UI::ImageElement", "mResizeMode", true},
+        {"Kiv::UI::ImageElement", "mBlendMode", true},
+        {"Kiv::UI::ImageElement", "mCustomShader", true},
         {"Kiv::UI::InputDeviceButtonImageElement", "mGamepadButton", false},
         {"Kiv::UI::InputDeviceButtonImageElement", "mKeyboardButton", false},
         {"Kiv::UI::InputDeviceButtonImageElement", "mIntent", false},
@@ -69,33 +84,33 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::InputDeviceButtonImageElement", "mKeyboardFont", false},
         {"Kiv::UI::InputDeviceButtonImageElement", "mForceShowKeyboard", false},
         {"Kiv::UI::InputDeviceButtonImageElement", "mBackground", false},
-        {"Kiv::UI::LabelElement", "mEnabled", false},
-        {"Kiv::UI::LabelElement", "mTextColor", false},
-        {"Kiv::UI::LabelElement", "mText", false},
-        {"Kiv::UI::LabelElement", "mFont", false},
-        {"Kiv::UI::LabelElement", "mWrappingAlignment", false},
-        {"Kiv::UI::LabelElement", "mTextCellAlignment", false},
-        {"Kiv::UI::LabelElement", "mFakeOutline", false},
-        {"Kiv::UI::LabelElement", "mWordWrap", false},
-        {"Kiv::UI::LabelElement", "mShadow", false},
-        {"Kiv::UI::LabelElement", "mShadowColor", false},
-        {"Kiv::UI::LayoutElement", "mRespectSafeArea", false},
-        {"Kiv::UI::LayoutElement", "mCollapseSafeArea", false},
-        {"Kiv::UI::LayoutItemElement", "mUserTag", false},
-        {"Kiv::UI::LayoutItemElement", "mStyle", false},
-        {"Kiv::UI::LayoutItemElement", "mActive", false},
-        {"Kiv::UI::LayoutItemElement", "mVisible", false},
-        {"Kiv::UI::LayoutItemElement", "mHittable", false},
-        {"Kiv::UI::LayoutItemElement", "mHeight", false},
-        {"Kiv::UI::LayoutItemElement", "mWidth", false},
-        {"Kiv::UI::LayoutItemElement", "mMinHeight", false},
-        {"Kiv::UI::LayoutItemElement", "mMinWidth", false},
-        {"Kiv::UI::LayoutItemElement", "mMaxHeight", false},
-        {"Kiv::UI::LayoutItemElement", "mMaxWidth", false},
-        {"Kiv::UI::LayoutItemElement", "mLayoutWhenHidden", false},
-        {"Kiv::UI::LayoutItemElement", "mUseForChildBounds", false},
-        {"Kiv::UI::LayoutNodeElement", "mAcceptsFocus", false},
-        {"Kiv::UI::LayoutNodeElement", "mPrefersFocus", false},
+        {"Kiv::UI::LabelElement", "mEnabled", true},
+        {"Kiv::UI::LabelElement", "mTextColor", true},
+        {"Kiv::UI::LabelElement", "mText", true},
+        {"Kiv::UI::LabelElement", "mFont", true},
+        {"Kiv::UI::LabelElement", "mWrappingAlignment", true},
+        {"Kiv::UI::LabelElement", "mTextCellAlignment", true},
+        {"Kiv::UI::LabelElement", "mFakeOutline", true},
+        {"Kiv::UI::LabelElement", "mWordWrap", true},
+        {"Kiv::UI::LabelElement", "mShadow", true},
+        {"Kiv::UI::LabelElement", "mShadowColor", true},
+        {"Kiv::UI::LayoutElement", "mRespectSafeArea", true},
+        {"Kiv::UI::LayoutElement", "mCollapseSafeArea", true},
+        {"Kiv::UI::LayoutItemElement", "mUserTag", true},
+        {"Kiv::UI::LayoutItemElement", "mStyle", true},
+        {"Kiv::UI::LayoutItemElement", "mActive", true},
+        {"Kiv::UI::LayoutItemElement", "mVisible", true},
+        {"Kiv::UI::LayoutItemElement", "mHittable", true},
+        {"Kiv::UI::LayoutItemElement", "mHeight", true},
+        {"Kiv::UI::LayoutItemElement", "mWidth", true},
+        {"Kiv::UI::LayoutItemElement", "mMinHeight", true},
+        {"Kiv::UI::LayoutItemElement", "mMinWidth", true},
+        {"Kiv::UI::LayoutItemElement", "mMaxHeight", true},
+        {"Kiv::UI::LayoutItemElement", "mMaxWidth", true},
+        {"Kiv::UI::LayoutItemElement", "mLayoutWhenHidden", true},
+        {"Kiv::UI::LayoutItemElement", "mUseForChildBounds", true},
+        {"Kiv::UI::LayoutNodeElement", "mAcceptsFocus", true},
+        {"Kiv::UI::LayoutNodeElement", "mPrefersFocus", true},
         {"Kiv::UI::ListItemElement", "mEnabled", false},
         {"Kiv::UI::ListItemElement", "mLabel", false},
         {"Kiv::UI::MusicPlayerElement", "mState", false},
@@ -107,8 +122,8 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::ProgressBarElement", "mGain", false},
         {"Kiv::UI::ProgressBarElement", "mLabel", false},
         {"Kiv::UI::ProgressBarElement", "mOrientation", false},
-        {"Kiv::UI::PushButtonElement", "mEnabled", false},
-        {"Kiv::UI::PushButtonElement", "mText", false},
+        {"Kiv::UI::PushButtonElement", "mEnabled", true},
+        {"Kiv::UI::PushButtonElement", "mText", true},
         {"Kiv::UI::RectElement", "mTint", false},
         {"Kiv::UI::RectElement", "mAlpha", false},
         {"Kiv::UI::SliderElement", "mShowNumber", false},
@@ -117,18 +132,18 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::SliderElement", "mMaximum", false},
         {"Kiv::UI::SliderElement", "mStep", false},
         {"Kiv::UI::SliderElement", "mValue", false},
-        {"Kiv::UI::StackLayoutElement", "mMode", false},
-        {"Kiv::UI::StackLayoutElement", "mIndex", false},
-        {"Kiv::UI::StackLayoutElement", "mLayoutHiddenItems", false},
-        {"Kiv::UI::StackLayoutElement", "mPadding", false},
-        {"Kiv::UI::StackLayoutElement", "mVisible", false},
-        {"Kiv::UI::StackLayoutElement", "mHittable", false},
-        {"Kiv::UI::StackLayoutElement", "mHeight", false},
-        {"Kiv::UI::StackLayoutElement", "mWidth", false},
-        {"Kiv::UI::StackLayoutElement", "mMinHeight", false},
-        {"Kiv::UI::StackLayoutElement", "mMinWidth", false},
-        {"Kiv::UI::StackLayoutElement", "mMaxHeight", false},
-        {"Kiv::UI::StackLayoutElement", "mMaxWidth", false},
+        {"Kiv::UI::StackLayoutElement", "mMode", true},
+        {"Kiv::UI::StackLayoutElement", "mIndex", true},
+        {"Kiv::UI::StackLayoutElement", "mLayoutHiddenItems", true},
+        {"Kiv::UI::StackLayoutElement", "mPadding", true},
+        {"Kiv::UI::StackLayoutElement", "mVisible", true},
+        {"Kiv::UI::StackLayoutElement", "mHittable", true},
+        {"Kiv::UI::StackLayoutElement", "mHeight", true},
+        {"Kiv::UI::StackLayoutElement", "mWidth", true},
+        {"Kiv::UI::StackLayoutElement", "mMinHeight", true},
+        {"Kiv::UI::StackLayoutElement", "mMinWidth", true},
+        {"Kiv::UI::StackLayoutElement", "mMaxHeight", true},
+        {"Kiv::UI::StackLayoutElement", "mMaxWidth", true},
         {"Kiv::UI::TabNavigatorElement", "mSelectedIndex", false},
         {"Kiv::UI::TabBarElement", "mSelectedIndex", false},
         {"Kiv::UI::TextFieldElement", "mPlaceholderText", false},
@@ -175,25 +190,46 @@ TEST_F(ElementInstances, LiveSettersAreFoundByMemberAndByAccessorName)
 
 struct CreatorRow {
     const char* mClass;
-    bool mbLive;
+    // Whether the node is of exactly the class the creator makes; null
+    // while the row is off.
+    bool (*mpMakes)(const C::Node* node);
 };
+
+template <class SceneObject>
+bool makes(const C::Node* node)
+{
+    return node && typeid(*node) == typeid(SceneObject);
+}
 
 // The classes that create their own scene object (the plain layout node
 // element makes a plain layout node through its own creation step).
 const CreatorRow kCreators[] = {
-    {"Kiv::UI::LayoutNodeElement", false},      {"Kiv::UI::DropdownElement", true},
-    {"Kiv::UI::HitTrapElement", true},          {"Kiv::UI::ImageButtonElement", true},
-    {"Kiv::UI::ImageElement", false},           {"Kiv::UI::InputDeviceButtonImageElement", false},
-    {"Kiv::UI::LabelElement", false},           {"Kiv::UI::ListElement", false},
-    {"Kiv::UI::ListItemElement", false},        {"Kiv::UI::PanelButtonElement", false},
-    {"Kiv::UI::PlaqueBarElement", false},       {"Kiv::UI::ProgressBarElement", false},
-    {"Kiv::UI::PushButtonElement", false},      {"Kiv::UI::RadioButtonElement", false},
-    {"Kiv::UI::RectElement", false},            {"Kiv::UI::ScrollViewElement", false},
-    {"Kiv::UI::SliderElement", false},          {"Kiv::UI::SwitchElement", false},
-    {"Kiv::UI::TabNavigatorElement", false},    {"Kiv::UI::TabBarElement", false},
-    {"Kiv::UI::TextFieldElement", false},       {"Kiv::UI::ToggleButtonElement", false},
-    {"Kiv::UI::TooltipElement", false},         {"Kiv::UI::VideoPlaybackNodeElement", false},
-    {"Kiv::UI::ViewNodeElement", false},        {"Kiv::UI::WaitingSymbolElement", false},
+    {"Kiv::UI::LayoutNodeElement", nullptr},
+    {"Kiv::UI::DropdownElement", &makes<Dropdown>},
+    {"Kiv::UI::HitTrapElement", &makes<C::HitTrapNode>},
+    {"Kiv::UI::ImageButtonElement", &makes<ImageButton>},
+    {"Kiv::UI::ImageElement", &makes<Image>},
+    {"Kiv::UI::InputDeviceButtonImageElement", nullptr},
+    {"Kiv::UI::LabelElement", &makes<Label>},
+    {"Kiv::UI::ListElement", nullptr},
+    {"Kiv::UI::ListItemElement", nullptr},
+    {"Kiv::UI::PanelButtonElement", &makes<MarkupPanelButton>},
+    {"Kiv::UI::PlaqueBarElement", nullptr},
+    {"Kiv::UI::ProgressBarElement", nullptr},
+    {"Kiv::UI::PushButtonElement", &makes<PushButton>},
+    {"Kiv::UI::RadioButtonElement", nullptr},
+    {"Kiv::UI::RectElement", nullptr},
+    {"Kiv::UI::ScrollViewElement", nullptr},
+    {"Kiv::UI::SliderElement", nullptr},
+    {"Kiv::UI::SwitchElement", nullptr},
+    {"Kiv::UI::TabNavigatorElement", nullptr},
+    {"Kiv::UI::TabBarElement", nullptr},
+    {"Kiv::UI::TextFieldElement", nullptr},
+    {"Kiv::UI::ToggleButtonElement", nullptr},
+    {"Kiv::UI::TooltipElement", nullptr},
+    {"Kiv::UI::VideoPlaybackNodeElement", nullptr},
+    {"Kiv::UI::ViewNodeElement", nullptr},
+    {"Kiv::UI::WaitingSymbolElement", nullptr},
 };
 
 TEST_F(ElementInstances, LiveCreatorsAreRegisteredForExactlyTheirClass)
@@ -204,12 +240,48 @@ TEST_F(ElementInstances, LiveCreatorsAreRegisteredForExactlyTheirClass)
         const R::ITypeInfo* type = R::findDescriptorByName(row.mClass);
         ASSERT_NE(type, nullptr);
         EXPECT_TRUE(type->isKindOf(R::typeOf<LayoutNodeElement>()));
-        if (row.mbLive) {
+        if (row.mpMakes) {
             EXPECT_NE(findLayoutItemCreator(type), nullptr);
         }
     }
     // A derived class does not take its base's creator.
     EXPECT_EQ(findLayoutItemCreator(R::typeOf<LayoutNodeElement>()), nullptr);
+}
+
+// Each live creator places a scene object of its own class in the parent.
+TEST_F(ElementInstances, LiveCreatorsMakeTheirOwnSceneClass)
+{
+    C::LayoutPool::create();
+    C::createPostedTaskList();
+    for (const CreatorRow& row : kCreators) {
+        if (!row.mpMakes)
+            continue;
+        SCOPED_TRACE(row.mClass);
+        const R::ITypeInfo* type = R::findDescriptorByName(row.mClass);
+        const LayoutItemCreator creator = type ? findLayoutItemCreator(type) : nullptr;
+        const R::TypeFactory factory = R::findFactoryByName(row.mClass);
+        ASSERT_NE(creator, nullptr);
+        ASSERT_NE(factory, nullptr);
+        std::unique_ptr<BaseElement> made(static_cast<BaseElement*>(factory()));
+        auto* element = dynamic_cast<LayoutNodeElement*>(made.get());
+        ASSERT_NE(element, nullptr);
+        ViewController view;
+        LayoutNodeElement parent;
+        C::LayoutNode host;
+        C::LayoutNodeItem* hostItem = C::LayoutNodeItem::create(&host, 0, 0);
+        ASSERT_NE(hostItem, nullptr);
+        C::LayoutItem* item = creator(&view, element, &parent, hostItem);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(row.mpMakes(item->getNode()));
+        EXPECT_TRUE(item->getNode() && item->getNode()->hasFlag(C::kNodeOwnedByParent));
+        host.setLayout(nullptr);
+        while (host.mpFirstChild)
+            C::deleteNode(host.mpFirstChild);
+        C::LayoutPool::release(hostItem);
+    }
+    C::destroyPostedTaskList();
+    EXPECT_EQ(C::LayoutPool::getCount(), 0u);
+    C::LayoutPool::destroy();
 }
 
 struct StyleRow {
@@ -227,15 +299,15 @@ const std::vector<std::string> kEnabledStates = {"ENABLED", "DISABLED"};
 const StyleRow kStyleReaders[] = {
     {"Kiv::UI::DropdownElement", "Dropdown", {"ENABLED", "DISABLED", "HOVER"}, true},
     {"Kiv::UI::ImageButtonElement", "ImageButton", kButtonStates, true},
-    {"Kiv::UI::ImageElement", "Image", {}, false},
+    {"Kiv::UI::ImageElement", "Image", {}, true},
     {"Kiv::UI::InputDeviceButtonImageElement", "InputDeviceButtonImage", {}, false},
-    {"Kiv::UI::LabelElement", "Label", kEnabledStates, false},
+    {"Kiv::UI::LabelElement", "Label", kEnabledStates, true},
     {"Kiv::UI::ListElement", "List", kEnabledStates, false},
     {"Kiv::UI::ListItemElement", "ListItem", {"UNSELECTED", "UNSELECTED_DISABLED", "SELECTED", "SELECTED_DISABLED"},
      false},
     {"Kiv::UI::PanelButtonElement", "PanelButton", kButtonStates, false},
     {"Kiv::UI::ProgressBarElement", "ProgressBar", {}, false},
-    {"Kiv::UI::PushButtonElement", "PushButton", kButtonStates, false},
+    {"Kiv::UI::PushButtonElement", "PushButton", kButtonStates, true},
     {"Kiv::UI::RadioButtonElement", "RadioButton", kToggleStates, false},
     {"Kiv::UI::SliderElement", "Slider", {"HORIZONTAL", "VERTICAL"}, false},
     {"Kiv::UI::SwitchElement", "Switch", kToggleStates, false},
