@@ -1,13 +1,34 @@
 #pragma once
-// A radio button control.
+// A radio button: a toggle-button element that makes a radio button and
+// keeps its styles in the theme's radio-button table, eight push-button
+// records per style (a toggle button's style of the same key is another
+// table's). Selection, group and the other members are the toggle
+// button's; it adds none.
 #include "KivUIML/Elements/ToggleButtonElement.h"
 
+#include <cstdint>
+
 namespace Kiv::UI {
+
+class Control;
 
 class RadioButtonElement : public ToggleButtonElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Registers the radio-button creator; nothing else.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+
+    // The style reader and remover of the "RadioButton" tag: a record under
+    // the FNV-1a of the style's key in the theme's radio-button table (false,
+    // changing nothing, when the key is there already, or for a missing
+    // theme or style); the remover drops the record of a key.
+    static bool registerStyle(void* theme, BaseElement* style);
+    static void unregisterStyle(void* theme, const char* key);
+    // The reader of a registered style: the eight state records, "UP" to
+    // "SELECTED_HOVER", each read by the push button's state reader with no
+    // key prefix.
+    static void readStateStyles(Control& control, uint64_t style);
 };
 
 } // namespace Kiv::UI

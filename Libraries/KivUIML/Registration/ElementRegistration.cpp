@@ -107,6 +107,10 @@ bool readCheckBoxStyle(void* theme, BaseElement* style) { return CheckBoxElement
 void removeCheckBoxStyle(void* theme, const char* key) { CheckBoxElement::unregisterStyle(theme, key); }
 bool readPushButtonStyle(void* theme, BaseElement* style) { return PushButtonElement::registerStyle(theme, style); }
 void removePushButtonStyle(void* theme, const char* key) { PushButtonElement::unregisterStyle(theme, key); }
+bool readRadioButtonStyle(void* theme, BaseElement* style) { return RadioButtonElement::registerStyle(theme, style); }
+void removeRadioButtonStyle(void* theme, const char* key) { RadioButtonElement::unregisterStyle(theme, key); }
+bool readSwitchStyle(void* theme, BaseElement* style) { return SwitchElement::registerStyle(theme, style); }
+void removeSwitchStyle(void* theme, const char* key) { SwitchElement::unregisterStyle(theme, key); }
 
 } // namespace
 
@@ -135,7 +139,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<ImageButtonElement>("ImageButton", &readImageButtonStyle, &removeImageButtonStyle),
         control<ToggleButtonElement>("ToggleButton"),
         control<CheckBoxElement>("CheckBox", &readCheckBoxStyle, &removeCheckBoxStyle),
-        control<RadioButtonElement>("RadioButton"),
+        control<RadioButtonElement>("RadioButton", &readRadioButtonStyle, &removeRadioButtonStyle),
         control<SliderElement>("Slider"),
         control<WaitingSymbolElement>("WaitingSymbol"),
         control<TabNavigatorElement>("TabNavigator"),
@@ -145,7 +149,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<ListElement>("List"),
         control<ListItemElement>("ListItem"),
         control<TooltipElement>("Tooltip"),
-        control<SwitchElement>("Switch"),
+        control<SwitchElement>("Switch", &readSwitchStyle, &removeSwitchStyle),
         control<InputDeviceButtonImageElement>("InputDeviceButtonImage"),
         control<TabButtonElement>("TabButton"),
         element<ScrollViewElement>("ScrollView"),

@@ -1,0 +1,208 @@
+// The radio button element: the radio button it makes under a parent that
+// takes or refuses it, its eight state names, and its styles, kept in the
+// theme's radio-button table apart from the other toggle families'.
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Tasks/TaskSystem.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Layout/LayoutNodeItem.h"
+#include "KivUI/Controls/CheckBox.h"
+#include "KivUI/Controls/RadioButton.h"
+#include "KivUI/Controls/ToggleButton.h"
+#include "KivUI/Theme.h"
+#include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/MarkupStyleTables.h"
+#include "KivUIML/Elements/PushButtonElement.h"
+#include "KivUIML/Elements/RadioButtonElement.h"
+#include "KivUIML/Elements/StateElement.h"
+#include "KivUIML/Elements/ViewController.h"
+#include "KivUIML/Reflection/MarkupDescriptor.h"
+#include "KivUIML/Registration/CoreRegistration.h"
+#include "Testing/LogCapture.h"
+#include "Testing/UiHarness.h"
+
+#include "KivUIML/Registration/Tests/MarkupTestElements.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RadioButtonElementTest {
+
+using namespace Kiv::UI;
+namespace C = Kiv::Composite;
+namespace R = Kiv::RTTI;
+using Kiv::UI::Testing::StyleValues;
+
+// Places children as a layout node does, or refuses them.
+struct Parent : public LayoutNodeElement {
+    using R::RTTIObject::getTypeInfo;
+    const R::ITypeInfo* getTypeInfo() const override;
+    C::LayoutItem* addChildItem(ViewController* view, C::LayoutItem* parentItem, C::LayoutNode* node,
+                                BaseElement* child) override
+    {
+        return mbRefuse ? nullptr : LayoutNodeElement::addChildItem(view, parentItem, node, child);
+    }
+    bool mbRefuse = false;
+};
+ElementDescriptor<Parent, LayoutNodeElement> sParentType("RadioButtonElementTest::Parent");
+const R::ITypeInfo* Parent::getTypeInfo() const { return &sParentType; }
+
+constexpr uint32_t kWhite = 0xffffffffu;
+constexpr uint32_t kSelectedHover = 7;
+
+class RadioButtonElementTests : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
+        mpHarness = std::make_unique<Kiv::Testing::UiHarness>(256, 128);
+        registerUIMLCoreTypes();
+        createThemeRegistry();
+        mpTheme = registerTheme(Kiv::Base::hashFnv1a("radio-test"));
+        ASSERT_NE(mpTheme, nullptr);
+        mpView = std::make_unique<ViewController>();
+        mpParentNode = std::make_unique<C::LayoutNode>();
+        mpParentNode->setSize(200, 100);
+        mpHarness->add(*mpParentNode);
+        mpParentItem = std::make_unique<C::LayoutNodeItem>(mpParentNode.get(), 0, 0);
+    }
+    void TearDown() override
+    {
+        mpParentItem.reset();
+        mpParentNode->removeFromParent(false);
+        mpParentNode.reset();
+        mpView.reset();
+        mStyles.clear();
+        RadioButton::styles().clear();
+        ToggleButton::styles().clear();
+        CheckBox::styles().clear();
+        destroyThemeRegistry();
+        mpHarness.reset();
+        Kiv::Base::TaskSystem::destroy();
+    }
+
+    StyleElement& style(const char* key, StyleValues values)
+    {
+        mStyles.push_back(Kiv::UI::Testing::makeStyle(key, values));
+        return *mStyles.back();
+    }
+
+    // The records a control of the class finds for the key once it applied
+    // it; null when its table has no style of that key.
+    template <class Control>
+    static const PushButtonStyleStates* appliedRecords(const char* key)
+    {
+        Control control;
+        control.setStyleName(key);
+        control.applyStyle();
+        if (!control.mpStyle || control.mpStyle->mId != Kiv::Base::hashFnv1a(key))
+            return nullptr;
+        return &Control::Styles::of(control.mpStyle)->mData;
+    }
+
+    std::unique_ptr<Kiv::Testing::UiHarness> mpHarness;
+    Theme* mpTheme = nullptr;
+    std::vector<std::unique_ptr<StyleElement>> mStyles;
+    std::unique_ptr<ViewController> mpView;
+    Parent mParent;
+    std::unique_ptr<C::LayoutNode> mpParentNode;
+    std::unique_ptr<C::LayoutNodeItem> mpParentItem;
+};
+
+// A "SELECTED_HOVER" tint reaches the eighth record only; the other seven
+// take the style's own tint, or keep white when it has none.
+TEST_F(RadioButtonElementTests, AStatesTintReachesItsOwnRecordOnly)
+{
+    struct Row {
+        const char* mKey;
+        StyleValues mOwn;
+        uint32_t mOthers;
+    };
+    const Row rows[] = {
+        {"own-tint", {{"Tint", "#0000FF"}}, 0xffff0000u},
+        {"no-tint", {}, kWhite},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mKey);
+        StyleElement& radio = style(row.mKey, row.mOwn);
+        Kiv::UI::Testing::addStyleState(radio, "SELECTED_HOVER", {{"Tint", "#FF0000"}});
+        ASSERT_TRUE(RadioButtonElement::registerStyle(mpTheme, &radio));
+        const PushButtonStyleStates* states = appliedRecords<RadioButton>(row.mKey);
+        ASSERT_NE(states, nullptr);
+        for (uint32_t i = 0; i < PushButtonStyleStates::kStateCount; ++i)
+            EXPECT_EQ(states->mStates[i].mAsset.mColor, i == kSelectedHover ? 0xff0000ffu : row.mOthers) << i;
+    }
+}
+
+// The radio-button table is its own: a style of another toggle family is
+// not found by a radio button, nor a radio style by the others, and a second
+// radio style of one key is refused while the first stays.
+TEST_F(RadioButtonElementTests, ItsStylesAreKeptApartFromTheOtherToggleFamilies)
+{
+    StyleElement& radio = style("radio-only", {{"Min", "5,6"}});
+    StyleElement& toggle = style("toggle-only", {{"Min", "7,8"}});
+    StyleElement& tick = style("tick-only", {});
+    ASSERT_TRUE(RadioButtonElement::registerStyle(mpTheme, &radio));
+    ASSERT_TRUE(registerMarkupStyle(ToggleButton::styles(), mpTheme, &toggle, &PushButtonElement::readStateStyles));
+    ASSERT_TRUE(registerMarkupStyle(CheckBox::styles(), mpTheme, &tick, &PushButtonElement::readStateStyles));
+
+    EXPECT_NE(appliedRecords<RadioButton>("radio-only"), nullptr);
+    EXPECT_EQ(appliedRecords<ToggleButton>("radio-only"), nullptr);
+    EXPECT_EQ(appliedRecords<CheckBox>("radio-only"), nullptr);
+    EXPECT_EQ(appliedRecords<RadioButton>("toggle-only"), nullptr);
+    EXPECT_EQ(appliedRecords<RadioButton>("tick-only"), nullptr);
+
+    StyleElement& again = style("radio-only", {{"Min", "1,1"}});
+    EXPECT_FALSE(RadioButtonElement::registerStyle(mpTheme, &again));
+    const PushButtonStyleStates* states = appliedRecords<RadioButton>("radio-only");
+    ASSERT_NE(states, nullptr);
+    EXPECT_EQ(states->mStates[0].mMinWidth, 5u) << "the first style of a key stays";
+
+    // Withdrawn through the tag's remover, the key is free again.
+    const UIMLTypeRegistry& registry = UIMLTypeRegistry::get();
+    const uint32_t tag = Kiv::Base::hashFnv1a("RadioButton");
+    ASSERT_NE(registry.styleReaderForTag(tag), nullptr);
+    ASSERT_NE(registry.styleRemoverForTag(tag), nullptr);
+    registry.styleRemoverForTag(tag)(mpTheme, "radio-only");
+    EXPECT_EQ(appliedRecords<RadioButton>("radio-only"), nullptr);
+    EXPECT_TRUE(registry.styleReaderForTag(tag)(mpTheme, &again));
+    states = appliedRecords<RadioButton>("radio-only");
+    ASSERT_NE(states, nullptr);
+    EXPECT_EQ(states->mStates[7].mMinWidth, 1u);
+    BaseElement notAStyle;
+    EXPECT_FALSE(RadioButtonElement::registerStyle(mpTheme, &notAStyle));
+    EXPECT_FALSE(RadioButtonElement::registerStyle(nullptr, &again));
+}
+
+TEST_F(RadioButtonElementTests, ItNamesEightStates)
+{
+    RadioButtonElement element;
+    EXPECT_STREQ(element.stateName(0), "UP");
+    EXPECT_STREQ(element.stateName(3), "HOVER");
+    EXPECT_STREQ(element.stateName(4), "SELECTED_UP");
+    EXPECT_STREQ(element.stateName(7), "SELECTED_HOVER");
+    EXPECT_EQ(element.stateName(8), nullptr);
+    EXPECT_EQ(element.getTypeInfo(), R::typeOf<RadioButtonElement>());
+}
+
+// Its creator makes a radio button; a parent that refuses it gets the
+// refusal line and the control is deleted again (ASan sees a leak).
+TEST_F(RadioButtonElementTests, ItMakesARadioButtonAndARefusedOneIsDeleted)
+{
+    RadioButtonElement element;
+    C::LayoutItem* item = element.createLayoutItem(mpView.get(), &mParent, mpParentItem.get());
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(dynamic_cast<RadioButton*>(item->getNode()), nullptr);
+
+    mParent.mbRefuse = true;
+    Kiv::Testing::LogCapture log;
+    EXPECT_EQ(element.createLayoutItem(mpView.get(), &mParent, mpParentItem.get()), nullptr);
+    EXPECT_TRUE(log.contains("Failed to add Kiv::UI::RadioButtonElement to parent RadioButtonElementTest::Parent"));
+    EXPECT_EQ(mpParentNode->getChildCount(), 1u);
+}
+
+} // namespace RadioButtonElementTest
