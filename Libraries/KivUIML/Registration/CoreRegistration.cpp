@@ -503,7 +503,7 @@ Slot<ElementPointerDescriptor<TabButtonElement>> sTabButtonPointer;
 Slot<ElementDescriptor<TabButtonElement, BaseElement>> sTabButton;
 Slot<ElementDescriptor<TextFieldElement, ImageElement>> sTextField;
 Slot<ElementPointerDescriptor<ToggleButtonElement>> sToggleButtonPointer;
-Slot<ElementDescriptor<ToggleButtonElement, PushButtonElement>> sToggleButton;
+Slot<ElementDescriptor<ToggleButtonElement, PushButtonElement, ElementFactoryKind::Registered, &ToggleButtonElement::declareMembers>> sToggleButton;
 Slot<ElementPointerDescriptor<TooltipElement>> sTooltipPointer;
 Slot<ElementDescriptor<TooltipElement, LayoutNodeElement>> sTooltip;
 Slot<ElementPointerDescriptor<ValueElement>> sValuePointer;

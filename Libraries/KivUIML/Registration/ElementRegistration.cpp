@@ -107,6 +107,8 @@ bool readCheckBoxStyle(void* theme, BaseElement* style) { return CheckBoxElement
 void removeCheckBoxStyle(void* theme, const char* key) { CheckBoxElement::unregisterStyle(theme, key); }
 bool readPushButtonStyle(void* theme, BaseElement* style) { return PushButtonElement::registerStyle(theme, style); }
 void removePushButtonStyle(void* theme, const char* key) { PushButtonElement::unregisterStyle(theme, key); }
+bool readToggleButtonStyle(void* theme, BaseElement* style) { return ToggleButtonElement::registerStyle(theme, style); }
+void removeToggleButtonStyle(void* theme, const char* key) { ToggleButtonElement::unregisterStyle(theme, key); }
 
 } // namespace
 
@@ -133,7 +135,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<ProgressBarElement>("ProgressBar"),
         control<PushButtonElement>("PushButton", &readPushButtonStyle, &removePushButtonStyle),
         control<ImageButtonElement>("ImageButton", &readImageButtonStyle, &removeImageButtonStyle),
-        control<ToggleButtonElement>("ToggleButton"),
+        control<ToggleButtonElement>("ToggleButton", &readToggleButtonStyle, &removeToggleButtonStyle),
         control<CheckBoxElement>("CheckBox", &readCheckBoxStyle, &removeCheckBoxStyle),
         control<RadioButtonElement>("RadioButton"),
         control<SliderElement>("Slider"),
@@ -147,7 +149,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<TooltipElement>("Tooltip"),
         control<SwitchElement>("Switch"),
         control<InputDeviceButtonImageElement>("InputDeviceButtonImage"),
-        control<TabButtonElement>("TabButton"),
+        control<TabButtonElement>("TabButton", &readToggleButtonStyle, &removeToggleButtonStyle),
         element<ScrollViewElement>("ScrollView"),
         element<HitTrapElement>("HitTrap"),
         element<VideoPlaybackNodeElement>("VideoPlaybackNode"),
