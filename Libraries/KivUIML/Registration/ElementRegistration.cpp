@@ -109,6 +109,8 @@ bool readPushButtonStyle(void* theme, BaseElement* style) { return PushButtonEle
 void removePushButtonStyle(void* theme, const char* key) { PushButtonElement::unregisterStyle(theme, key); }
 bool readToggleButtonStyle(void* theme, BaseElement* style) { return ToggleButtonElement::registerStyle(theme, style); }
 void removeToggleButtonStyle(void* theme, const char* key) { ToggleButtonElement::unregisterStyle(theme, key); }
+bool readTabBarStyle(void* theme, BaseElement* style) { return TabBarElement::registerStyle(theme, style); }
+void removeTabBarStyle(void* theme, const char* key) { TabBarElement::unregisterStyle(theme, key); }
 
 } // namespace
 
@@ -141,7 +143,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<SliderElement>("Slider"),
         control<WaitingSymbolElement>("WaitingSymbol"),
         control<TabNavigatorElement>("TabNavigator"),
-        control<TabBarElement>("TabBar"),
+        control<TabBarElement>("TabBar", &readTabBarStyle, &removeTabBarStyle),
         control<DropdownElement>("Dropdown", &readDropdownStyle, &removeDropdownStyle),
         control<TextFieldElement>("TextField"),
         control<ListElement>("List"),
