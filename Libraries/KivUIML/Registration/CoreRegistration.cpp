@@ -498,12 +498,12 @@ Slot<ElementDescriptor<SwitchElement, ToggleButtonElement, ElementFactoryKind::R
 Slot<ElementPointerDescriptor<TabNavigatorElement>> sTabNavigatorPointer;
 Slot<ElementDescriptor<TabNavigatorElement, ImageElement>> sTabNavigator;
 Slot<ElementPointerDescriptor<TabBarElement>> sTabBarPointer;
-Slot<ElementDescriptor<TabBarElement, ImageElement>> sTabBar;
+Slot<ElementDescriptor<TabBarElement, ImageElement, ElementFactoryKind::Registered, &TabBarElement::declareMembers>> sTabBar;
 Slot<ElementPointerDescriptor<TabButtonElement>> sTabButtonPointer;
-Slot<ElementDescriptor<TabButtonElement, BaseElement>> sTabButton;
+Slot<ElementDescriptor<TabButtonElement, BaseElement, ElementFactoryKind::Registered, &TabButtonElement::declareMembers>> sTabButton;
 Slot<ElementDescriptor<TextFieldElement, ImageElement>> sTextField;
 Slot<ElementPointerDescriptor<ToggleButtonElement>> sToggleButtonPointer;
-Slot<ElementDescriptor<ToggleButtonElement, PushButtonElement>> sToggleButton;
+Slot<ElementDescriptor<ToggleButtonElement, PushButtonElement, ElementFactoryKind::Registered, &ToggleButtonElement::declareMembers>> sToggleButton;
 Slot<ElementPointerDescriptor<TooltipElement>> sTooltipPointer;
 Slot<ElementDescriptor<TooltipElement, LayoutNodeElement>> sTooltip;
 Slot<ElementPointerDescriptor<ValueElement>> sValuePointer;
