@@ -6,11 +6,7 @@
 // button's; it adds none.
 #include "KivUIML/Elements/ToggleButtonElement.h"
 
-#include <cstdint>
-
 namespace Kiv::UI {
-
-class Control;
 
 class RadioButtonElement : public ToggleButtonElement {
 public:
@@ -22,13 +18,11 @@ public:
     // The style reader and remover of the "RadioButton" tag: a record under
     // the FNV-1a of the style's key in the theme's radio-button table (false,
     // changing nothing, when the key is there already, or for a missing
-    // theme or style); the remover drops the record of a key.
+    // theme or style); the remover drops the record of a key. A registered
+    // style is read as a toggle button's: eight states, "UP" to
+    // "SELECTED_HOVER", with no key prefix.
     static bool registerStyle(void* theme, BaseElement* style);
     static void unregisterStyle(void* theme, const char* key);
-    // The reader of a registered style: the eight state records, "UP" to
-    // "SELECTED_HOVER", each read by the push button's state reader with no
-    // key prefix.
-    static void readStateStyles(Control& control, uint64_t style);
 };
 
 } // namespace Kiv::UI
