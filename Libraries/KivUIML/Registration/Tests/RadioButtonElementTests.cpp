@@ -1,6 +1,8 @@
 // The radio button element: the radio button it makes under a parent that
-// takes or refuses it, its eight state names, and its styles, kept in the
-// theme's radio-button table apart from the other toggle families'.
+// takes or refuses it, its eight state names, its groups, and its styles,
+// kept in the theme's radio-button table apart from the other toggle
+// families'. The switch element's creator and members, which like the
+// radio's are the toggle button's, are checked beside it.
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivComposite/Layout/LayoutNode.h"
@@ -221,20 +223,37 @@ TEST_F(RadioButtonElementTests, ItNamesEightStates)
     EXPECT_EQ(element.getTypeInfo(), R::typeOf<RadioButtonElement>());
 }
 
-// Its creator makes a radio button; a parent that refuses it gets the
-// refusal line and the control is deleted again (ASan sees a leak).
-TEST_F(RadioButtonElementTests, ItMakesARadioButtonAndARefusedOneIsDeleted)
+// Each creator makes its own control; a parent that refuses it gets the
+// refusal line and the control is deleted again (ASan would see a leak).
+TEST_F(RadioButtonElementTests, EachMakesItsControlAndARefusedOneIsDeleted)
 {
-    RadioButtonElement element;
-    C::LayoutItem* item = element.createLayoutItem(mpView.get(), &mParent, mpParentItem.get());
-    ASSERT_NE(item, nullptr);
-    EXPECT_NE(dynamic_cast<RadioButton*>(item->getNode()), nullptr);
+    RadioButtonElement radio;
+    SwitchElement toggle;
+    struct Row {
+        LayoutNodeElement* mpElement;
+        const char* mpType;
+        bool (*mIsOwnControl)(C::Node*);
+    };
+    const Row rows[] = {
+        {&radio, "Kiv::UI::RadioButtonElement", [](C::Node* node) { return dynamic_cast<RadioButton*>(node) != nullptr; }},
+        {&toggle, "Kiv::UI::SwitchElement", [](C::Node* node) { return dynamic_cast<Switch*>(node) != nullptr; }},
+    };
+    uint32_t placed = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mpType);
+        mParent.mbRefuse = false;
+        C::LayoutItem* item = row.mpElement->createLayoutItem(mpView.get(), &mParent, mpParentItem.get());
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(row.mIsOwnControl(item->getNode()));
+        ++placed;
 
-    mParent.mbRefuse = true;
-    Kiv::Testing::LogCapture log;
-    EXPECT_EQ(element.createLayoutItem(mpView.get(), &mParent, mpParentItem.get()), nullptr);
-    EXPECT_TRUE(log.contains("Failed to add Kiv::UI::RadioButtonElement to parent RadioButtonElementTest::Parent"));
-    EXPECT_EQ(mpParentNode->getChildCount(), 1u);
+        mParent.mbRefuse = true;
+        Kiv::Testing::LogCapture log;
+        EXPECT_EQ(row.mpElement->createLayoutItem(mpView.get(), &mParent, mpParentItem.get()), nullptr);
+        EXPECT_TRUE(log.contains(std::string("Failed to add ") + row.mpType +
+                                 " to parent RadioButtonElementTest::Parent"));
+        EXPECT_EQ(mpParentNode->getChildCount(), placed);
+    }
 }
 
 // Radio buttons of one group name share the toggle button's group: one of

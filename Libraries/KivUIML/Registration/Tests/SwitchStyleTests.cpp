@@ -134,6 +134,7 @@ TEST_F(SwitchStyles, EachKeyReachesItsFieldAndAnUnreadableTextLeavesIt)
         {"AnimationDuration", "0.3", [](S r) { return r.mAnimationDuration == 0.3f; }, true},
         {"AnimationEasing", "EASE_IN_QUAD", [](S r) { return r.mpEasing == Easing::kTable[Easing::kQuadIn]; }, true},
         {"AnimationEasing", "EASE_NOPE", [](S r) { return r.mpEasing == nullptr; }, false},
+        {"AnimationEasing", "2", [](S r) { return r.mpEasing == nullptr; }, false},
         {"Min", "9,8", [](S r) { return r.mMinWidth == 9 && r.mMinHeight == 8; }, true},
     };
     const SwitchStyle fresh;
