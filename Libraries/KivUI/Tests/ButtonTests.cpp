@@ -390,6 +390,47 @@ TEST_F(PushButtonTest, MeasureAddsTheIconToBothSidesAndTheGapAlongItsAxis)
     }
 }
 
+TEST_F(PushButtonTest, ARecordMeasuresAtLeastTheBackgroundUnlessItUsesTheContentHint)
+{
+    // A background measured at 150 x 70 around a caption of 60 x h.
+    struct Case {
+        const char* mStyle;
+        bool mbSetHint;
+        bool mbExpectContent;
+    };
+    const Case cases[] = {
+        {"fresh", false, false},
+        {"hinted", true, true},
+    };
+    for (const Case& c : cases) {
+        auto& style = addStyle(PushButton::styles(), c.mStyle);
+        if (c.mbSetHint)
+            for (PushButtonStyle& state : style.mStates)
+                state.mUseContentHint = true;
+        PushButton button;
+        EXPECT_TRUE(button.mPushFlags & PushButton::kFlagUseContentHint) << "set until a style says otherwise";
+        button.setStyleName(c.mStyle);
+        prepare(button, false);
+        button.setMeasuredSize(150, 70);
+        const Kiv::Composite::LayoutSize caption = button.mCaption.sizeHint();
+        const Kiv::Composite::LayoutSize size = button.sizeHint();
+        EXPECT_EQ(size.mWidth, c.mbExpectContent ? caption.mWidth : 150u) << c.mStyle;
+        EXPECT_EQ(size.mHeight, c.mbExpectContent ? caption.mHeight : 70u) << c.mStyle;
+    }
+}
+
+TEST_F(PushButtonTest, ANewRecordCentresTheIconAnchor)
+{
+    addStyle(PushButton::styles(), "fresh");
+    PushButton button;
+    button.mIcon.setAnchor({0.0f, 0.0f});
+    button.setStyleName("fresh");
+    EXPECT_EQ(button.mIcon.mAnchor.x, 0.5f);
+    EXPECT_EQ(button.mIcon.mAnchor.y, 0.5f);
+    EXPECT_EQ(button.mIcon.mScale.x, 1.0f);
+    EXPECT_EQ(button.mIcon.mScale.y, 1.0f);
+}
+
 TEST_F(PushButtonTest, IconPositionsPlaceIconAndCaption)
 {
     struct Case {
