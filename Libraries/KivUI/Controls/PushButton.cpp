@@ -200,6 +200,12 @@ void PushButton::arrangeChildren()
     }
 }
 
+void PushButton::onLayoutEnd()
+{
+    Button::onLayoutEnd();
+    arrangeChildren();
+}
+
 void PushButton::refreshState()
 {
     Button::refreshState();

@@ -72,6 +72,9 @@ public:
     void refreshState() override;
     // Places the icon and the caption.
     void arrangeChildren() override;
+    // A parent layout arranges the button through its own layout, which
+    // skips arrangeChildren; the icon and the caption are placed after it.
+    void onLayoutEnd() override;
     // The content's size plus the paddings (see the header comment).
     Kiv::Composite::LayoutSize sizeHint() const override;
     // The same as the preferred size.

@@ -6,6 +6,7 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivComposite/Tests/TextFixture.h"
 #include "KivUI/Controls/Button.h"
@@ -343,6 +344,23 @@ TEST_F(PushButtonTest, TextShowsAndHidesTheCaptionAndSizesTheButton)
     EXPECT_EQ(button.mWidth, 30.0f) << "the caption alone, no style";
     button.setText(wide(""));
     EXPECT_FALSE(button.mCaption.isVisible());
+}
+
+TEST_F(PushButtonTest, APlaceGivenByAParentLayoutPlacesIconAndCaption)
+{
+    // A parent layout arranges the button as its item, through the
+    // button's own layout.
+    PushButton button;
+    prepare(button, true);
+    button.mIcon.setPosition({0.0f, 0.0f});
+    button.mCaption.setPosition({0.0f, 0.0f});
+    Kiv::Composite::LayoutNodeItem item(&button, 0, 0);
+    item.setGeometry(0.0f, 0.0f, 200.0f, 100.0f);
+    // No style: icon 20 + gap 5 + caption 60 = 85, from x = 57.5.
+    EXPECT_FLOAT_EQ(topLeft(button.mIcon).x, 57.5f);
+    EXPECT_FLOAT_EQ(topLeft(button.mCaption).x, 82.5f);
+    EXPECT_EQ(button.mCaption.mWidth, 60.0f);
+    EXPECT_EQ(button.mpContent->mWidth, 200.0f) << "the content takes the button's size";
 }
 
 TEST_F(PushButtonTest, MeasureAddsTheIconToBothSidesAndTheGapAlongItsAxis)
