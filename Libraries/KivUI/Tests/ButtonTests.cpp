@@ -437,6 +437,21 @@ TEST_F(PushButtonTest, ARecordMeasuresAtLeastTheBackgroundUnlessItUsesTheContent
     }
 }
 
+TEST_F(PushButtonTest, PaddingsBeyondTheLargestMeasureSaturate)
+{
+    auto& style = addStyle(PushButton::styles(), "vast");
+    for (PushButtonStyle& state : style.mStates) {
+        state.mUseContentHint = true;
+        state.mPadding = 0xfffffffdu;
+    }
+    PushButton button;
+    button.setStyleName("vast");
+    prepare(button, false);
+    const Kiv::Composite::LayoutSize size = button.sizeHint();
+    EXPECT_EQ(size.mWidth, 0xffffffffu);
+    EXPECT_EQ(size.mHeight, 0xffffffffu);
+}
+
 TEST_F(PushButtonTest, ANewRecordCentresTheIconAnchor)
 {
     addStyle(PushButton::styles(), "fresh");
