@@ -172,8 +172,8 @@ TEST_F(MarkupPushButtonsGoldenTest, APageOfPushButtons)
               nullptr);
     // Bottom row: disabled, and held down (the press shows the style's
     // icon of the down state).
-    ASSERT_NE(add(4, 184, 140, 56, {{"mStyle", "pb-left"}, {"mText", "Disabled"}, {"mEnabled", "false"}}, star),
-              nullptr);
+    PushButton* disabled = add(4, 184, 140, 56, {{"mStyle", "pb-left"}, {"mText", "Disabled"}, {"mEnabled", "false"}}, star);
+    ASSERT_NE(disabled, nullptr);
     PushButton* held = add(152, 184, 140, 56, {{"mStyle", "pb-left"}, {"mText", "Held"}});
     ASSERT_NE(held, nullptr);
     mpHarness->step(2, 30.0f);
@@ -182,6 +182,7 @@ TEST_F(MarkupPushButtonsGoldenTest, APageOfPushButtons)
     // The press bounce takes 0.025 s; a few frames more let it settle.
     mpHarness->step(4, 60.0f);
     EXPECT_TRUE(held->isPressed());
+    EXPECT_EQ(disabled->getState(), 2u) << "DISABLED";
     ASSERT_NE(held->content(), nullptr);
     EXPECT_NEAR(held->content()->mScale.x, 0.85f, 1e-4f);
     const Kiv::Testing::RgbaImage image = mpHarness->snapshot();
