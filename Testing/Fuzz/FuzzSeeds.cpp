@@ -260,7 +260,20 @@ Seeds uimlSourceSeeds()
                              "TargetType=\"ToggleButton\"/><Style Key=\"B\" TargetType=\"TabBar\"><Setter "
                              "Property=\"ButtonStyle\" Value=\"T\"/><Setter Property=\"Spacing\" Value=\"-4\"/>"
                              "<State Name=\"DISABLED\"><Setter Property=\"PaddingLeft\" Value=\"x\"/></State>"
-                             "</Style></Application.Resources></Application>"}};
+                             "</Style></Application.Resources></Application>"},
+            {"switches", "<Application><Application.Resources><Style Key=\"slide\" TargetType=\"Switch\" "
+                         "Parent=\"slide\"><Setter Property=\"AnimationDuration\" Value=\"-1e40\"/><Setter "
+                         "Property=\"AnimationEasing\" Value=\"EASE_NOPE\"/><Setter Property=\"TrackFillSource\" "
+                         "Value=\"build://UI/Plaque.tex:fill\"/><Setter Property=\"Hint\" Value=\"-5,x\"/><State "
+                         "Name=\"SELECTED_UP\"><Setter Property=\"AnimationEasing\" Value=\"EASE_OUT_QUAD\"/>"
+                         "<Setter Property=\"LabelOnFont\" Value=\"font_regular\"/><Setter "
+                         "Property=\"PaddingLeft\" Value=\"4294967296\"/></State></Style><Style Key=\"slide\" "
+                         "TargetType=\"Switch\"/><Style Key=\"dot\" TargetType=\"RadioButton\"><State "
+                         "Name=\"SELECTED_HOVER\"><Setter Property=\"Tint\" Value=\"#FF0000\"/></State></Style>"
+                         "</Application.Resources><BoxLayout><RadioButton GroupName=\"g\" Selected=\"true\" "
+                         "Style=\"dot\"/><RadioButton GroupName=\"g\" Enabled=\"false\"/><Switch Style=\"slide\" "
+                         "Selected=\"maybe\" Togglable=\"0\"><Switch.Label Text=\"On\"/></Switch></BoxLayout>"
+                         "</Application>"}};
 }
 
 // The same layouts compiled, once with the smallest and once with the

@@ -468,7 +468,7 @@ Slot<ElementDescriptor<ContainerPropertyElement, BaseElement>> sContainerPropert
 Slot<ElementPointerDescriptor<PushButtonElement>> sPushButtonPointer;
 Slot<ElementDescriptor<PushButtonElement, ImageElement, ElementFactoryKind::Registered, &PushButtonElement::declareMembers>> sPushButton;
 Slot<ElementPointerDescriptor<RadioButtonElement>> sRadioButtonPointer;
-Slot<ElementDescriptor<RadioButtonElement, ToggleButtonElement>> sRadioButton;
+Slot<ElementDescriptor<RadioButtonElement, ToggleButtonElement, ElementFactoryKind::Registered, &RadioButtonElement::declareMembers>> sRadioButton;
 Slot<ElementPointerDescriptor<RectElement>> sRectPointer;
 Slot<ElementDescriptor<RectElement, LayoutNodeElement>> sRect;
 Slot<ElementPointerDescriptor<ResourceElement>> sResourcePointer;
@@ -494,7 +494,7 @@ Slot<ElementDescriptor<AliasElement, BaseElement, ElementFactoryKind::Registered
 Slot<ElementPointerDescriptor<TemplateElement>> sTemplatePointer;
 Slot<ElementDescriptor<TemplateElement, BaseElement>> sTemplate;
 Slot<ElementPointerDescriptor<SwitchElement>> sSwitchPointer;
-Slot<ElementDescriptor<SwitchElement, ToggleButtonElement>> sSwitch;
+Slot<ElementDescriptor<SwitchElement, ToggleButtonElement, ElementFactoryKind::Registered, &SwitchElement::declareMembers>> sSwitch;
 Slot<ElementPointerDescriptor<TabNavigatorElement>> sTabNavigatorPointer;
 Slot<ElementDescriptor<TabNavigatorElement, ImageElement>> sTabNavigator;
 Slot<ElementPointerDescriptor<TabBarElement>> sTabBarPointer;

@@ -111,6 +111,10 @@ bool readToggleButtonStyle(void* theme, BaseElement* style) { return ToggleButto
 void removeToggleButtonStyle(void* theme, const char* key) { ToggleButtonElement::unregisterStyle(theme, key); }
 bool readTabBarStyle(void* theme, BaseElement* style) { return TabBarElement::registerStyle(theme, style); }
 void removeTabBarStyle(void* theme, const char* key) { TabBarElement::unregisterStyle(theme, key); }
+bool readRadioButtonStyle(void* theme, BaseElement* style) { return RadioButtonElement::registerStyle(theme, style); }
+void removeRadioButtonStyle(void* theme, const char* key) { RadioButtonElement::unregisterStyle(theme, key); }
+bool readSwitchStyle(void* theme, BaseElement* style) { return SwitchElement::registerStyle(theme, style); }
+void removeSwitchStyle(void* theme, const char* key) { SwitchElement::unregisterStyle(theme, key); }
 
 } // namespace
 
@@ -139,7 +143,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<ImageButtonElement>("ImageButton", &readImageButtonStyle, &removeImageButtonStyle),
         control<ToggleButtonElement>("ToggleButton", &readToggleButtonStyle, &removeToggleButtonStyle),
         control<CheckBoxElement>("CheckBox", &readCheckBoxStyle, &removeCheckBoxStyle),
-        control<RadioButtonElement>("RadioButton"),
+        control<RadioButtonElement>("RadioButton", &readRadioButtonStyle, &removeRadioButtonStyle),
         control<SliderElement>("Slider"),
         control<WaitingSymbolElement>("WaitingSymbol"),
         control<TabNavigatorElement>("TabNavigator"),
@@ -149,7 +153,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<ListElement>("List"),
         control<ListItemElement>("ListItem"),
         control<TooltipElement>("Tooltip"),
-        control<SwitchElement>("Switch"),
+        control<SwitchElement>("Switch", &readSwitchStyle, &removeSwitchStyle),
         control<InputDeviceButtonImageElement>("InputDeviceButtonImage"),
         control<TabButtonElement>("TabButton", &readToggleButtonStyle, &removeToggleButtonStyle),
         element<ScrollViewElement>("ScrollView"),
