@@ -247,6 +247,20 @@ Seeds uimlSourceSeeds()
                             "<PushButton.NoSuchMember/><Label Alignment=\"9\" Margins=\"1,2\"/></PushButton>"
                             "<Strings><Strings.Value><String>a</String><Label/><String/></Strings.Value>"
                             "<Strings.Value/></Strings></BoxLayout>"},
+            {"toggles", "<ContentPage><BoxLayout><TabBar Name=\"Tabs\" SelectedIndex=\"9\" Direction=\"DIAGONAL\">"
+                        "<TabButton Source=\"icons:tab\" Style=\"Pill\" Enabled=\"maybe\">One</TabButton>"
+                        "<TabButton AcceptsFocus=\"false\" Source=\"no atlas\"><Label Text=\"inside\"/>Two"
+                        "</TabButton><TabButton/></TabBar><Image><TabButton>Lost</TabButton></Image>"
+                        "<ToggleButton GroupName=\"G\" Selected=\"true\" Togglable=\"x\"/>"
+                        "<ToggleButton GroupName=\"G\" Selected=\"1\"/><ToggleButton GroupName=\"\">"
+                        "<ToggleButton.SelectItem><Delay/></ToggleButton.SelectItem></ToggleButton>"
+                        "<CheckBox GroupName=\"G\"/></BoxLayout></ContentPage>"},
+            {"togglestyles", "<Application><Application.Resources><Style Key=\"T\" TargetType=\"TabButton\">"
+                             "<Setter Property=\"SoundOnUp\" Value=\"x\"/></Style><Style Key=\"T\" "
+                             "TargetType=\"ToggleButton\"/><Style Key=\"B\" TargetType=\"TabBar\"><Setter "
+                             "Property=\"ButtonStyle\" Value=\"T\"/><Setter Property=\"Spacing\" Value=\"-4\"/>"
+                             "<State Name=\"DISABLED\"><Setter Property=\"PaddingLeft\" Value=\"x\"/></State>"
+                             "</Style></Application.Resources></Application>"},
             {"switches", "<Application><Application.Resources><Style Key=\"slide\" TargetType=\"Switch\" "
                          "Parent=\"slide\"><Setter Property=\"AnimationDuration\" Value=\"-1e40\"/><Setter "
                          "Property=\"AnimationEasing\" Value=\"EASE_NOPE\"/><Setter Property=\"TrackFillSource\" "

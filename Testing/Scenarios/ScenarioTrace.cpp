@@ -376,6 +376,12 @@ const std::vector<Scenario>& allScenarios()
          "and one showing all, with padding, limits and safe-area flags; laid out, then the index and the mode "
          "set by their setter names over five frames, with the node tree and both stacks traced per frame",
          &runMarkupStack, nullptr},
+        {"markup-toggles",
+         "a tab bar of three tab buttons and a group of three markup toggle buttons, with a fourth of its own, in "
+         "a 480 x 256 view of the built-in theme at 60 fps, tapped with the mouse and toggled by name over eight "
+         "steps, with the bar's selection, each toggle's selection, the group's current member and every select "
+         "event with its data",
+         &runMarkupToggles, nullptr},
         {"markup-view",
          "a compiled content page with a title, an attribute element, two named boxes whose spacings are bound "
          "to one path and a label bound to \"Title\", instantiated on the UI bench, pushed \"Title\" and "

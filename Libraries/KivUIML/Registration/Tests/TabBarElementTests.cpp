@@ -169,7 +169,17 @@ TEST_F(TabBarElementTests, ATabButtonOutsideATabBarIsRefusedWithTheParentsType)
         SCOPED_TRACE(row.mXml);
         Kiv::Testing::LogCapture log;
         open(row.mXml);
-        EXPECT_TRUE(log.contains(std::string("Failed to add TabButtonElement to parent ") + row.mParent));
+        const std::string wanted = std::string("Failed to add TabButtonElement to parent ") + row.mParent;
+        bool found = false;
+        for (const Kiv::Testing::LoggedMessage& message : log.messages()) {
+            if (message.text.find(wanted) == std::string::npos)
+                continue;
+            found = true;
+            EXPECT_EQ(message.level, Kiv::Base::kLogError);
+            EXPECT_EQ(message.file, "Libraries/KivUIML/Elements/TabNavigatorElement");
+            EXPECT_EQ(message.line, 473);
+        }
+        EXPECT_TRUE(found) << wanted;
         EXPECT_EQ(mView.findNamedItem(hashFnv1a("T")), nullptr) << "a tab button is never named";
     }
     // The rest of the document is built.

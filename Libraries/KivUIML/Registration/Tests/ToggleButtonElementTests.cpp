@@ -174,6 +174,35 @@ TEST_F(ToggleButtonElementTests, ButtonsOfOneGroupNameShareOneGroupAndSelectOneA
     EXPECT_EQ(group.current(), page.button("C"));
 }
 
+// Applying a button that is not to be selected leaves the group's choice;
+// of two that are, the later one stays selected.
+TEST_F(ToggleButtonElementTests, TheDeclaredSelectionSurvivesTheButtonsAppliedAfterIt)
+{
+    struct Row {
+        const char* mSelected[3];
+        std::vector<bool> mAfter;
+    };
+    const Row rows[] = {
+        {{"true", nullptr, nullptr}, {true, false, false}},
+        {{nullptr, "true", "false"}, {false, true, false}},
+        {{"true", nullptr, "true"}, {false, false, true}},
+        {{nullptr, nullptr, nullptr}, {false, false, false}},
+    };
+    for (const Row& row : rows) {
+        std::string xml = "<LayoutNode>";
+        for (int i = 0; i < 3; ++i) {
+            xml += std::string("<ToggleButton Name=\"") + char('A' + i) + "\" GroupName=\"G\"";
+            if (row.mSelected[i])
+                xml += std::string(" Selected=\"") + row.mSelected[i] + "\"";
+            xml += "/>";
+        }
+        xml += "</LayoutNode>";
+        SCOPED_TRACE(xml);
+        Page& page = open(xml);
+        EXPECT_EQ(selection(page, {"A", "B", "C"}), row.mAfter);
+    }
+}
+
 TEST_F(ToggleButtonElementTests, GroupsAreFoundByTheLowSixteenBitsAndAreOwnedPerView)
 {
     // Two names whose hashes agree in their low 16 bits.
