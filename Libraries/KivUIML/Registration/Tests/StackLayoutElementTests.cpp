@@ -4,6 +4,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Tasks/TaskSystem.h"
+#include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutPool.h"
@@ -298,6 +299,46 @@ TEST_F(StackLayouts, LiveModeAndIndexChangeWhatShows)
     ASSERT_EQ(fresh->getCurrentIndex(), -1);
     EXPECT_TRUE(setByName(type, fresh, "mMode", "STACK_ONE"));
     EXPECT_EQ(shown(fresh), "000");
+}
+
+// A page shown by a live switch enters its focus engine in the engine
+// stack, and a page hidden by one takes its engine out.
+TEST_F(StackLayouts, LiveSwitchesRegisterTheShownPagesFocusEngines)
+{
+    const R::ITypeInfo* type = R::typeOf<StackLayoutElement>();
+    C::LayoutStacked* stack = build("<StackLayout Mode=\"STACK_ONE\">" + children(3) + "</StackLayout>");
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(stack->getItemCount(), 3u);
+    const uint32_t before = C::getFocusEngineCount();
+    std::vector<C::FocusEngine*> engines;
+    for (uint32_t i = 0; i < 3; ++i) {
+        engines.push_back(new C::FocusEngine);
+        stack->getItemAt(i)->getNode()->setFocusEngine(engines.back());
+    }
+    ASSERT_EQ(C::getFocusEngineCount(), before + 1) << "only the shown page's engine is in";
+
+    const struct {
+        const char* mSetter;
+        const char* mText;
+        const char* mShown;
+        uint32_t mEngines;
+        int mTop;
+    } steps[] = {
+        {"mIndex", "2", "001", 1, 2},
+        {"mIndex", "9", "001", 1, 2},
+        {"mMode", "STACK_ALL", "111", 3, -1},
+        {"mIndex", "0", "111", 3, -1},
+        {"mMode", "STACK_ONE", "100", 1, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.mSetter) + " " + step.mText);
+        EXPECT_TRUE(setByName(type, stack, step.mSetter, step.mText));
+        EXPECT_EQ(shown(stack), step.mShown);
+        EXPECT_EQ(C::getFocusEngineCount(), before + step.mEngines);
+        if (step.mTop >= 0) {
+            EXPECT_TRUE(C::isTopFocusEngine(engines[size_t(step.mTop)]));
+        }
+    }
 }
 
 TEST_F(StackLayouts, LiveLayoutSettersDriveTheLayoutNotANode)
