@@ -75,12 +75,8 @@ void runMarkupStack(ScenarioTrace& trace)
     document.mpRoot = reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
     {
         Kiv::UI::ViewController view;
-        // Hosted as a screen is: an item of the root's stacked layout, which
-        // sizes the view to the screen and places it by its anchor (the
-        // page's box layout gives it the centre).
-        auto* host = dynamic_cast<C::LayoutStacked*>(harness.root().mpLayout);
-        if (host)
-            host->addNode(view.getView(), C::ALIGN_NONE, 0, 0, 0, 0, true, false);
+        // The page's box layout gives the view the centre anchor.
+        harness.host(*view.getView());
         view.instantiate(&document);
         const auto* box = dynamic_cast<const C::LayoutBox*>(view.getView()->mpLayout);
         C::LayoutStacked* one = box && box->getItemCount() > 0
@@ -109,9 +105,7 @@ void runMarkupStack(ScenarioTrace& trace)
                 traceStack(trace, "all", all);
             }
         }
-        if (host)
-            host->removeNode(view.getView());
-        view.getView()->removeFromParent(false);
+        harness.unhost(*view.getView());
     }
     C::setSafeAreaInsets(0, 0, 0, 0);
 }

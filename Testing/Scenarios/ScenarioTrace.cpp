@@ -376,6 +376,12 @@ const std::vector<Scenario>& allScenarios()
          "and one showing all, with padding, limits and safe-area flags; laid out, then the index and the mode "
          "set by their setter names over five frames, with the node tree and both stacks traced per frame",
          &runMarkupStack, nullptr},
+        {"markup-layout-items",
+         "a page of nested layout nodes with margins, size policies, anchors, user tags and focus links and a "
+         "push button whose page style has a hover state, hosted as a screen and laid out: the item tree with "
+         "frames, flags, layout words, tags and focus neighbours, then the style actions of three state changes "
+         "with the button's alpha",
+         &runMarkupLayoutItems, nullptr},
         {"markup-view",
          "a compiled content page with a title, an attribute element, two named boxes whose spacings are bound "
          "to one path and a label bound to \"Title\", instantiated on the UI bench, pushed \"Title\" and "

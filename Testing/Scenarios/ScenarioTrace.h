@@ -112,6 +112,7 @@ void runScrollGestures(ScenarioTrace& trace);
 void runMarkupActions(ScenarioTrace& trace);
 void runMarkupPage(ScenarioTrace& trace);
 void runMarkupStack(ScenarioTrace& trace);
+void runMarkupLayoutItems(ScenarioTrace& trace);
 void runMarkupView(ScenarioTrace& trace);
 void runMarkupCreated(ScenarioTrace& trace);
 void runPromptHold(ScenarioTrace& trace);
