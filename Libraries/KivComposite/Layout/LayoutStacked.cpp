@@ -80,13 +80,6 @@ void LayoutStacked::applyVisibility(uint32_t index)
         registerFocusEngine(engine, visible);
 }
 
-void LayoutStacked::arrangeAgain()
-{
-    invalidate();
-    if (Node* owner = getOwnerNode())
-        owner->invalidateLayout(false);
-}
-
 void LayoutStacked::setMode(Mode mode)
 {
     if (uint32_t(mode) == mMode)
@@ -94,7 +87,7 @@ void LayoutStacked::setMode(Mode mode)
     mMode = mode;
     for (uint32_t i = 0; i < getItemCount(); ++i)
         applyVisibility(i);
-    arrangeAgain();
+    requestArrange();
 }
 
 void LayoutStacked::setCurrentIndex(int32_t index)
@@ -106,7 +99,7 @@ void LayoutStacked::setCurrentIndex(int32_t index)
         for (uint32_t i = 0; i < getItemCount(); ++i)
             applyVisibility(i);
     }
-    arrangeAgain();
+    requestArrange();
 }
 
 void LayoutStacked::onRecordRemoved(uint32_t index)

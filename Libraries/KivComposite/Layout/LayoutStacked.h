@@ -73,10 +73,6 @@ private:
     // Shows the item's node when every item is shown or it is the current
     // one, and registers or removes its focus engine to match.
     void applyVisibility(uint32_t index);
-    // Invalidates the layout and asks the node that holds it for a layout
-    // pass: a page just shown was skipped by the last one and has no place
-    // or size yet.
-    void arrangeAgain();
     void appendWith(LayoutItem* item, int32_t left, int32_t top, int32_t right, int32_t bottom, bool fill,
                     bool useAlignmentAnchor);
 

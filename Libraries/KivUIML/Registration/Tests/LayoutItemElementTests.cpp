@@ -241,6 +241,36 @@ TEST_F(LayoutItemMembers, SettersActOnTheNodeAndAnswerWhetherTheyApplied)
     EXPECT_EQ(node.mAnchor.x, 0.0f);
 }
 
+// A node shown or hidden by name between passes asks its parent for
+// another pass, which places it.
+TEST_F(LayoutItemMembers, VisibilitySetByNameIsLaidOutAtTheNextPass)
+{
+    LayoutNodeElement* element = read("<LayoutNode/>");
+    ASSERT_NE(element, nullptr);
+    C::LayoutNode parent;
+    parent.setSize(100.0f, 50.0f);
+    C::LayoutStacked* stack = C::LayoutStacked::create();
+    ASSERT_NE(stack, nullptr);
+    parent.setLayout(stack);
+    auto* child = new C::LayoutNode;
+    child->setFlag(C::kNodeOwnedByParent, true);
+    child->setFlag(C::kNodeVisible, false);
+    stack->addNode(child, C::ALIGN_NONE, 0, 0, 0, 0, true, false);
+    parent.arrangeChildren();
+    child->clearLayoutRequest();
+    ASSERT_EQ(child->getSize().x, 0.0f) << "a hidden node is skipped";
+    const uint32_t key = Kiv::Base::hashFnv1a("SetVisible");
+    for (const char* text : {"true", "false"}) {
+        SCOPED_TRACE(text);
+        const Kiv::Base::String value(text);
+        EXPECT_TRUE(element->invokeSetter(&mView, stack->getItemAt(0), &key, &value, nullptr));
+        EXPECT_TRUE(parent.isLayoutRequested());
+        parent.arrangeChildren();
+        child->clearLayoutRequest();
+    }
+    EXPECT_EQ(child->getSize().x, 100.0f) << "placed once shown";
+}
+
 // The style name set by name reaches a control; an empty name leaves the
 // control's style, and a plain layout node has none to take.
 TEST_F(LayoutItemMembers, TheStyleSetByNameReachesOnlyAControl)

@@ -369,6 +369,50 @@ TEST_F(StackLayouts, LiveLayoutSettersDriveTheLayoutNotANode)
     EXPECT_EQ(stack->maximumSize().mHeight, 30u);
 }
 
+// A live change between layout passes asks the view for another, so the
+// next pass lays it out; a change of nothing asks for none.
+TEST_F(StackLayouts, LiveChangesAreLaidOutAtTheNextPass)
+{
+    const R::ITypeInfo* stackType = R::typeOf<StackLayoutElement>();
+    const struct {
+        const char* mSetter;
+        const char* mText;
+        bool mRequested;
+    } rows[] = {
+        {"mPadding", "10,0,0,0", true},     {"mLayoutHiddenItems", "true", true}, {"mVisible", "false", true},
+        {"mWidth", "90", true},             {"mMaxHeight", "50", true},           {"mMode", "STACK_ONE", true},
+        {"mMode", "STACK_ALL", false},      {"mIndex", "1", true},                {"mIndex", "7", false},
+        {"mRespectSafeArea", "true", true}, {"mHittable", "false", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.mSetter) + " " + row.mText);
+        page("<BoxLayout><StackLayout>" + children(2) + "</StackLayout></BoxLayout>");
+        C::LayoutNode* view = mpView->getView();
+        auto* box = dynamic_cast<C::LayoutBox*>(view->mpLayout);
+        ASSERT_NE(box, nullptr);
+        auto* stack = dynamic_cast<C::LayoutStacked*>(box->getItemAt(0)->asLayout());
+        ASSERT_NE(stack, nullptr);
+        view->setSize(256.0f, 128.0f);
+        view->arrangeChildren();
+        ASSERT_FALSE(view->isLayoutRequested());
+        EXPECT_TRUE(setByName(stackType, stack, row.mSetter, row.mText));
+        EXPECT_EQ(view->isLayoutRequested(), row.mRequested);
+    }
+
+    // New padding moves the shown child at the next pass.
+    C::LayoutStacked* stack = build("<StackLayout>" + children(1) + "</StackLayout>");
+    ASSERT_NE(stack, nullptr);
+    C::LayoutNode* view = mpView->getView();
+    view->setSize(256.0f, 128.0f);
+    view->arrangeChildren();
+    C::LayoutNode* child = stack->getItemAt(0)->getNode();
+    const float before = child->getSize().x;
+    EXPECT_TRUE(setByName(stackType, stack, "mPadding", "10,0,6,0"));
+    ASSERT_TRUE(view->isLayoutRequested());
+    view->arrangeChildren();
+    EXPECT_EQ(child->getSize().x, before - 16.0f);
+}
+
 TEST_F(StackLayouts, AParentThatCannotHoldALayoutRefusesItAndTheLayoutGoesBack)
 {
     Kiv::Testing::LogCapture log;
