@@ -238,7 +238,13 @@ Seeds uimlSourceSeeds()
                             "<PushButton.Label Text=\"Caption\"/><PushButton.Clicked><Delay/></PushButton.Clicked>"
                             "<PushButton.NoSuchMember/><Label Alignment=\"9\" Margins=\"1,2\"/></PushButton>"
                             "<Strings><Strings.Value><String>a</String><Label/><String/></Strings.Value>"
-                            "<Strings.Value/></Strings></BoxLayout>"}};
+                            "<Strings.Value/></Strings></BoxLayout>"},
+            {"stylestates", "<ContentPage><ContentPage.Resources><Style Key=\"Glow\" TargetType=\"PushButton\">"
+                            "<State Name=\"Hover\" Activated=\"{AlphaTo Alpha=0.5 Duration=0}\" Deactivated=\"\"/>"
+                            "<State Name=\"\" Activated=\"{Resource Missing}\"/></Style></ContentPage.Resources>"
+                            "<BoxLayout><LayoutNode SizePolicyH=\"EXPANDING\" SizePolicyV=\"SIDEWAYS\" "
+                            "UserTag=\"ok\"><BoxLayout/><PushButton Name=\"Ok\" Style=\"Glow\" Anchor=\"1,nan\"/>"
+                            "</LayoutNode></BoxLayout></ContentPage>"}};
 }
 
 // The same layouts compiled, once with the smallest and once with the
