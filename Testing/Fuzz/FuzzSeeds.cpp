@@ -228,6 +228,14 @@ Seeds uimlSourceSeeds()
                           "Value=\"a\"/><Int Value=\"5\"/><String Value=\"b\"/></Strings><WStrings><WString "
                           "Value=\"w\"/></WStrings><Vector3 Key=\"v\"/><Color Key=\"\"/><Alias Key=\"icons\"/>"
                           "</Application.Resources></Application>"},
+            {"themes", "<Application><Application.Resources><Theme><Alias Key=\"icons\" Value=\"build://UI/Icons.atlas\"/>"
+                       "<Style Key=\"Big\" TargetType=\"PushButton\"><State Name=\"Hover\"/><State Name=\"DOWN\">"
+                       "<Setter Property=\"Tint\" Value=\"#FF0000\"/></State><State Name=\"hover\"/></Style>"
+                       "<Theme><Style Key=\"Nested\" TargetType=\"PushButton\"/></Theme></Theme><Theme><Alias "
+                       "Key=\"icons\" Value=\"build://UI/Second.atlas\"/><Style Key=\"Big\" TargetType=\"PushButton\"/>"
+                       "<Style Key=\"Small\" TargetType=\"Nothing\" Parent=\"Small\"/></Theme><Alias Key=\"icons\" "
+                       "Value=\"build://UI/Root.atlas\"/><Style Key=\"Big\"/><Style/></Application.Resources>"
+                       "</Application>"},
             {"stacks", "<ContentPage><BoxLayout Direction=\"TOP_TO_BOTTOM\"><StackLayout Mode=\"STACK_ONE\" "
                        "Index=\"7\" Padding=\"-3,4.9,0,70000\" RespectSafeArea=\"true\"><LayoutNode/><LayoutNode/>"
                        "</StackLayout><StackLayout Mode=\"SIDEWAYS\" Index=\"-9\" Padding=\"nan,1e20,x\" "
