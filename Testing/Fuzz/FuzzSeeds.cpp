@@ -252,7 +252,20 @@ Seeds uimlSourceSeeds()
                             "<State Name=\"\" Activated=\"{Resource Missing}\"/></Style></ContentPage.Resources>"
                             "<BoxLayout><LayoutNode SizePolicyH=\"EXPANDING\" SizePolicyV=\"SIDEWAYS\" "
                             "UserTag=\"ok\"><BoxLayout/><PushButton Name=\"Ok\" Style=\"Glow\" Anchor=\"1,nan\"/>"
-                            "</LayoutNode></BoxLayout></ContentPage>"}};
+                            "</LayoutNode></BoxLayout></ContentPage>"},
+            {"switches", "<Application><Application.Resources><Style Key=\"slide\" TargetType=\"Switch\" "
+                         "Parent=\"slide\"><Setter Property=\"AnimationDuration\" Value=\"-1e40\"/><Setter "
+                         "Property=\"AnimationEasing\" Value=\"EASE_NOPE\"/><Setter Property=\"TrackFillSource\" "
+                         "Value=\"build://UI/Plaque.tex:fill\"/><Setter Property=\"Hint\" Value=\"-5,x\"/><State "
+                         "Name=\"SELECTED_UP\"><Setter Property=\"AnimationEasing\" Value=\"EASE_OUT_QUAD\"/>"
+                         "<Setter Property=\"LabelOnFont\" Value=\"font_regular\"/><Setter "
+                         "Property=\"PaddingLeft\" Value=\"4294967296\"/></State></Style><Style Key=\"slide\" "
+                         "TargetType=\"Switch\"/><Style Key=\"dot\" TargetType=\"RadioButton\"><State "
+                         "Name=\"SELECTED_HOVER\"><Setter Property=\"Tint\" Value=\"#FF0000\"/></State></Style>"
+                         "</Application.Resources><BoxLayout><RadioButton GroupName=\"g\" Selected=\"true\" "
+                         "Style=\"dot\"/><RadioButton GroupName=\"g\" Enabled=\"false\"/><Switch Style=\"slide\" "
+                         "Selected=\"maybe\" Togglable=\"0\"><Switch.Label Text=\"On\"/></Switch></BoxLayout>"
+                         "</Application>"}};
 }
 
 // The same layouts compiled, once with the smallest and once with the

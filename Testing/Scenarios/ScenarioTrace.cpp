@@ -415,6 +415,11 @@ const std::vector<Scenario>& allScenarios()
          "its own: under each theme the theme's aliases, each resource the page finds by key and a screen's "
          "integer reads with the fallback 75, before and after the manager switches theme",
          &runMarkupResources, nullptr},
+        {"markup-switch",
+         "a markup switch in the application theme's style \"slide\" (0.25 s, \"EASE_OUT_QUAD\", a state that "
+         "sets its own duration) tapped by the mouse on its thumb at 60 fps: the eight records' slide and "
+         "pictures, then per frame of the tap and the 20 frames after it the thumb position and the visual state",
+         &runMarkupSwitch, nullptr},
         {"animgraph",
          "an actor's animation graph (a state machine of idle, run over a random pair of clips, and attack) on the "
          "fake clock for 120 frames with a fixed draw sequence: every frame's clip list with each instance's clip, "
