@@ -265,7 +265,19 @@ Seeds uimlSourceSeeds()
                          "</Application.Resources><BoxLayout><RadioButton GroupName=\"g\" Selected=\"true\" "
                          "Style=\"dot\"/><RadioButton GroupName=\"g\" Enabled=\"false\"/><Switch Style=\"slide\" "
                          "Selected=\"maybe\" Togglable=\"0\"><Switch.Label Text=\"On\"/></Switch></BoxLayout>"
-                         "</Application>"}};
+                         "</Application>"},
+            {"buttonstyles",
+                                 "<Application><Application.Resources><Alias Key=\"Click\" Value=\"ui/click.wav\"/><Style Key=\"pb\" T"
+                                 "argetType=\"PushButton\"><Setter Property=\"RenderMode\" Value=\"QUAD_SLICE9\"/><Setter Property=\"S"
+                                 "ource\" Value=\"controls_atlas:button-up\"/><Setter Property=\"IconPos\" Value=\"ICON_NOWHERE\"/><Se"
+                                 "tter Property=\"IconMax\" Value=\"-1,1e9\"/><Setter Property=\"IconAnchor\" Value=\"nan\"/><Setter P"
+                                 "roperty=\"SoundOnTrigger\" Value=\"Click\"/><Setter Property=\"TriggeredBounce\" Value=\"maybe\"/><S"
+                                 "tate Name=\"DOWN\"><Setter Property=\"ImageSource\" Value=\"icons:\"/><Setter Property=\"Padding\" V"
+                                 "alue=\"-3\"/></State><State Name=\"HOVER\"/></Style><Style Key=\"pb\" TargetType=\"PushButton\"/><St"
+                                 "yle Key=\"lb\" TargetType=\"Label\"><Setter Property=\"RenderMode\" Value=\"QUAD_SLICE17\"/><Setter "
+                                 "Property=\"Source\" Value=\"controls_atlas:\"/><State Name=\"DISABLED\"><Setter Property=\"Source\" "
+                                 "Value=\"build://UI/Common:frame\"/><Setter Property=\"PaddingLeft\" Value=\"4294967296\"/></State></"
+                                 "Style></Application.Resources></Application>"}};
 }
 
 // The same layouts compiled, once with the smallest and once with the
