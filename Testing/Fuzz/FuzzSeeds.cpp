@@ -261,6 +261,12 @@ Seeds uimlSourceSeeds()
                              "Property=\"ButtonStyle\" Value=\"T\"/><Setter Property=\"Spacing\" Value=\"-4\"/>"
                              "<State Name=\"DISABLED\"><Setter Property=\"PaddingLeft\" Value=\"x\"/></State>"
                              "</Style></Application.Resources></Application>"},
+            {"stylestates", "<ContentPage><ContentPage.Resources><Style Key=\"Glow\" TargetType=\"PushButton\">"
+                            "<State Name=\"Hover\" Activated=\"{AlphaTo Alpha=0.5 Duration=0}\" Deactivated=\"\"/>"
+                            "<State Name=\"\" Activated=\"{Resource Missing}\"/></Style></ContentPage.Resources>"
+                            "<BoxLayout><LayoutNode SizePolicyH=\"EXPANDING\" SizePolicyV=\"SIDEWAYS\" "
+                            "UserTag=\"ok\"><BoxLayout/><PushButton Name=\"Ok\" Style=\"Glow\" Anchor=\"1,nan\"/>"
+                            "</LayoutNode></BoxLayout></ContentPage>"},
             {"switches", "<Application><Application.Resources><Style Key=\"slide\" TargetType=\"Switch\" "
                          "Parent=\"slide\"><Setter Property=\"AnimationDuration\" Value=\"-1e40\"/><Setter "
                          "Property=\"AnimationEasing\" Value=\"EASE_NOPE\"/><Setter Property=\"TrackFillSource\" "

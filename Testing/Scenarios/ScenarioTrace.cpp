@@ -382,6 +382,12 @@ const std::vector<Scenario>& allScenarios()
          "steps, with the bar's selection, each toggle's selection, the group's current member and every select "
          "event with its data",
          &runMarkupToggles, nullptr},
+        {"markup-layout-items",
+         "a page of nested layout nodes with margins, size policies, anchors, user tags and focus links and a "
+         "push button whose page style has a hover state, hosted as a screen and laid out: the item tree with "
+         "frames, flags, layout words, tags and focus neighbours, then the style actions of three state changes "
+         "with the button's alpha",
+         &runMarkupLayoutItems, nullptr},
         {"markup-view",
          "a compiled content page with a title, an attribute element, two named boxes whose spacings are bound "
          "to one path and a label bound to \"Title\", instantiated on the UI bench, pushed \"Title\" and "

@@ -113,6 +113,7 @@ void runMarkupActions(ScenarioTrace& trace);
 void runMarkupPage(ScenarioTrace& trace);
 void runMarkupStack(ScenarioTrace& trace);
 void runMarkupToggles(ScenarioTrace& trace);
+void runMarkupLayoutItems(ScenarioTrace& trace);
 void runMarkupView(ScenarioTrace& trace);
 void runMarkupCreated(ScenarioTrace& trace);
 void runPromptHold(ScenarioTrace& trace);
