@@ -4,6 +4,8 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/RootServices.h"
@@ -81,6 +83,21 @@ Kiv::Composite::Root& UiHarness::root() { return *Kiv::Composite::getRoot(); }
 void UiHarness::add(Kiv::Composite::Node& node)
 {
     root().addChild(&node, true);
+}
+
+void UiHarness::host(Kiv::Composite::LayoutNode& node)
+{
+    if (auto* stack = dynamic_cast<Kiv::Composite::LayoutStacked*>(root().mpLayout))
+        stack->addNode(&node, Kiv::Composite::ALIGN_NONE, 0, 0, 0, 0, true, false);
+    else
+        add(node);
+}
+
+void UiHarness::unhost(Kiv::Composite::LayoutNode& node)
+{
+    if (root().mpLayout)
+        root().mpLayout->removeNode(&node);
+    node.removeFromParent(false);
 }
 
 void UiHarness::step(uint32_t frames, float fps)

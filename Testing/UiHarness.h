@@ -21,6 +21,7 @@
 
 namespace Kiv::Composite {
 class Event;
+class LayoutNode;
 class Node;
 }
 
@@ -51,6 +52,11 @@ public:
     // Adds the node as the root's last child (not owned; the root's
     // children are detached, not freed, when the harness goes).
     void add(Kiv::Composite::Node& node);
+    // Adds the node as a screen is hosted: an item of the root's stacked
+    // layout, which sizes it to the root and places it by its anchor.
+    // unhost takes it out of the layout and off the root.
+    void host(Kiv::Composite::LayoutNode& node);
+    void unhost(Kiv::Composite::LayoutNode& node);
 
     // Runs frames at fps on the fake clock: the input poll, the root's update
     // with the posted tasks and updaters, the layout pass; the mouse's

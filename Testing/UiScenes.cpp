@@ -509,9 +509,13 @@ ThemeSheetScene::ThemeSheetScene(UiHarness& harness)
         PushButton& button = add<PushButton>(root, text.mX, 32, text.mWidth, 40);
         button.setStyleName(text.mStyle);
         button.setText(WString(text.mText));
+        // The theme's buttons would take their backgrounds' 200 x 56; the
+        // sheet keeps its cells.
+        button.setSize(text.mWidth, 40);
     }
     ToggleButton& toggle = add<ToggleButton>(root, 362, 32, 110, 40);
     toggle.setText(WString("Toggle"));
+    toggle.setSize(110, 40);
     toggle.setToggled(true, false);
 
     add<CheckBox>(root, 4, 82, 24, 24);

@@ -228,6 +228,14 @@ Seeds uimlSourceSeeds()
                           "Value=\"a\"/><Int Value=\"5\"/><String Value=\"b\"/></Strings><WStrings><WString "
                           "Value=\"w\"/></WStrings><Vector3 Key=\"v\"/><Color Key=\"\"/><Alias Key=\"icons\"/>"
                           "</Application.Resources></Application>"},
+            {"themes", "<Application><Application.Resources><Theme><Alias Key=\"icons\" Value=\"build://UI/Icons.atlas\"/>"
+                       "<Style Key=\"Big\" TargetType=\"PushButton\"><State Name=\"Hover\"/><State Name=\"DOWN\">"
+                       "<Setter Property=\"Tint\" Value=\"#FF0000\"/></State><State Name=\"hover\"/></Style>"
+                       "<Theme><Style Key=\"Nested\" TargetType=\"PushButton\"/></Theme></Theme><Theme><Alias "
+                       "Key=\"icons\" Value=\"build://UI/Second.atlas\"/><Style Key=\"Big\" TargetType=\"PushButton\"/>"
+                       "<Style Key=\"Small\" TargetType=\"Nothing\" Parent=\"Small\"/></Theme><Alias Key=\"icons\" "
+                       "Value=\"build://UI/Root.atlas\"/><Style Key=\"Big\"/><Style/></Application.Resources>"
+                       "</Application>"},
             {"stacks", "<ContentPage><BoxLayout Direction=\"TOP_TO_BOTTOM\"><StackLayout Mode=\"STACK_ONE\" "
                        "Index=\"7\" Padding=\"-3,4.9,0,70000\" RespectSafeArea=\"true\"><LayoutNode/><LayoutNode/>"
                        "</StackLayout><StackLayout Mode=\"SIDEWAYS\" Index=\"-9\" Padding=\"nan,1e20,x\" "
@@ -238,7 +246,52 @@ Seeds uimlSourceSeeds()
                             "<PushButton.Label Text=\"Caption\"/><PushButton.Clicked><Delay/></PushButton.Clicked>"
                             "<PushButton.NoSuchMember/><Label Alignment=\"9\" Margins=\"1,2\"/></PushButton>"
                             "<Strings><Strings.Value><String>a</String><Label/><String/></Strings.Value>"
-                            "<Strings.Value/></Strings></BoxLayout>"}};
+                            "<Strings.Value/></Strings></BoxLayout>"},
+            {"toggles", "<ContentPage><BoxLayout><TabBar Name=\"Tabs\" SelectedIndex=\"9\" Direction=\"DIAGONAL\">"
+                        "<TabButton Source=\"icons:tab\" Style=\"Pill\" Enabled=\"maybe\">One</TabButton>"
+                        "<TabButton AcceptsFocus=\"false\" Source=\"no atlas\"><Label Text=\"inside\"/>Two"
+                        "</TabButton><TabButton/></TabBar><Image><TabButton>Lost</TabButton></Image>"
+                        "<ToggleButton GroupName=\"G\" Selected=\"true\" Togglable=\"x\"/>"
+                        "<ToggleButton GroupName=\"G\" Selected=\"1\"/><ToggleButton GroupName=\"\">"
+                        "<ToggleButton.SelectItem><Delay/></ToggleButton.SelectItem></ToggleButton>"
+                        "<CheckBox GroupName=\"G\"/></BoxLayout></ContentPage>"},
+            {"togglestyles", "<Application><Application.Resources><Style Key=\"T\" TargetType=\"TabButton\">"
+                             "<Setter Property=\"SoundOnUp\" Value=\"x\"/></Style><Style Key=\"T\" "
+                             "TargetType=\"ToggleButton\"/><Style Key=\"B\" TargetType=\"TabBar\"><Setter "
+                             "Property=\"ButtonStyle\" Value=\"T\"/><Setter Property=\"Spacing\" Value=\"-4\"/>"
+                             "<State Name=\"DISABLED\"><Setter Property=\"PaddingLeft\" Value=\"x\"/></State>"
+                             "</Style></Application.Resources></Application>"},
+            {"stylestates", "<ContentPage><ContentPage.Resources><Style Key=\"Glow\" TargetType=\"PushButton\">"
+                            "<State Name=\"Hover\" Activated=\"{AlphaTo Alpha=0.5 Duration=0}\" Deactivated=\"\"/>"
+                            "<State Name=\"\" Activated=\"{Resource Missing}\"/></Style></ContentPage.Resources>"
+                            "<BoxLayout><LayoutNode SizePolicyH=\"EXPANDING\" SizePolicyV=\"SIDEWAYS\" "
+                            "UserTag=\"ok\"><BoxLayout/><PushButton Name=\"Ok\" Style=\"Glow\" Anchor=\"1,nan\"/>"
+                            "</LayoutNode></BoxLayout></ContentPage>"},
+            {"switches", "<Application><Application.Resources><Style Key=\"slide\" TargetType=\"Switch\" "
+                         "Parent=\"slide\"><Setter Property=\"AnimationDuration\" Value=\"-1e40\"/><Setter "
+                         "Property=\"AnimationEasing\" Value=\"EASE_NOPE\"/><Setter Property=\"TrackFillSource\" "
+                         "Value=\"build://UI/Plaque.tex:fill\"/><Setter Property=\"Hint\" Value=\"-5,x\"/><State "
+                         "Name=\"SELECTED_UP\"><Setter Property=\"AnimationEasing\" Value=\"EASE_OUT_QUAD\"/>"
+                         "<Setter Property=\"LabelOnFont\" Value=\"font_regular\"/><Setter "
+                         "Property=\"PaddingLeft\" Value=\"4294967296\"/></State></Style><Style Key=\"slide\" "
+                         "TargetType=\"Switch\"/><Style Key=\"dot\" TargetType=\"RadioButton\"><State "
+                         "Name=\"SELECTED_HOVER\"><Setter Property=\"Tint\" Value=\"#FF0000\"/></State></Style>"
+                         "</Application.Resources><BoxLayout><RadioButton GroupName=\"g\" Selected=\"true\" "
+                         "Style=\"dot\"/><RadioButton GroupName=\"g\" Enabled=\"false\"/><Switch Style=\"slide\" "
+                         "Selected=\"maybe\" Togglable=\"0\"><Switch.Label Text=\"On\"/></Switch></BoxLayout>"
+                         "</Application>"},
+            {"buttonstyles",
+                                 "<Application><Application.Resources><Alias Key=\"Click\" Value=\"ui/click.wav\"/><Style Key=\"pb\" T"
+                                 "argetType=\"PushButton\"><Setter Property=\"RenderMode\" Value=\"QUAD_SLICE9\"/><Setter Property=\"S"
+                                 "ource\" Value=\"controls_atlas:button-up\"/><Setter Property=\"IconPos\" Value=\"ICON_NOWHERE\"/><Se"
+                                 "tter Property=\"IconMax\" Value=\"-1,1e9\"/><Setter Property=\"IconAnchor\" Value=\"nan\"/><Setter P"
+                                 "roperty=\"SoundOnTrigger\" Value=\"Click\"/><Setter Property=\"TriggeredBounce\" Value=\"maybe\"/><S"
+                                 "tate Name=\"DOWN\"><Setter Property=\"ImageSource\" Value=\"icons:\"/><Setter Property=\"Padding\" V"
+                                 "alue=\"-3\"/></State><State Name=\"HOVER\"/></Style><Style Key=\"pb\" TargetType=\"PushButton\"/><St"
+                                 "yle Key=\"lb\" TargetType=\"Label\"><Setter Property=\"RenderMode\" Value=\"QUAD_SLICE17\"/><Setter "
+                                 "Property=\"Source\" Value=\"controls_atlas:\"/><State Name=\"DISABLED\"><Setter Property=\"Source\" "
+                                 "Value=\"build://UI/Common:frame\"/><Setter Property=\"PaddingLeft\" Value=\"4294967296\"/></State></"
+                                 "Style></Application.Resources></Application>"}};
 }
 
 // The same layouts compiled, once with the smallest and once with the

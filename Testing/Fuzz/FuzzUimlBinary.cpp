@@ -8,6 +8,7 @@
 #include "FuzzSupport.h"
 
 #include "Client/UI/GameMarkupTypes.h"
+#include "KivUI/Controls/Label.h"
 #include "KivUI/ImageAsset.h"
 #include "KivUI/TextStyle.h"
 #include "KivUI/Theme.h"
@@ -16,6 +17,7 @@
 #include "KivUIML/Core/StyleReaders.h"
 #include "KivUIML/Core/UIMLBinaryDataLoader.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/LabelElement.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 
 #include <cstring>
@@ -35,7 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 namespace {
 
-// Every style of the tree read as an image and a label part, by state.
+// Every style of the tree read as an image, a label part and a label
+// state record, by state.
 void readStyles(const Kiv::UI::BaseElement& element, int depth)
 {
     if (depth > 64)
@@ -46,6 +49,8 @@ void readStyles(const Kiv::UI::BaseElement& element, int depth)
             Kiv::UI::readImageStyle(*style, state, image, "Btn");
             Kiv::UI::TextStyle label;
             Kiv::UI::readLabelStyle(Kiv::UI::findTheme(1), *style, state, label, "");
+            Kiv::UI::LabelStateStyle look;
+            Kiv::UI::readLabelStateStyle(Kiv::UI::findTheme(1), *style, state, look, "");
         }
     }
     for (const Kiv::UI::BaseElement* child : element.children())

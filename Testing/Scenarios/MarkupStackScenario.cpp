@@ -1,6 +1,7 @@
 // Two markup stack layouts, one showing one page at a time and one showing
 // all, in a vertical box of a 480 x 320 view under a device safe area: the
-// first keeps to the safe area, the second has padding and a fixed width.
+// first keeps to the safe area with pages that take its width, the second
+// has padding and a fixed width. The view is hosted as a screen is.
 // After the first layout pass the index and the mode are set by their
 // setter names over five frames; each frame traces the node tree (the
 // children's visibility is the flags' visible bit, 04000000) and the two
@@ -32,7 +33,8 @@ namespace C = Kiv::Composite;
 
 const char* const kPage = "<ContentPage><BoxLayout Direction=\"VERTICAL\">"
                           "<StackLayout Mode=\"STACK_ONE\" Index=\"1\" RespectSafeArea=\"true\" MaxHeight=\"200\">"
-                          "<LayoutNode/><LayoutNode/><LayoutNode/></StackLayout>"
+                          "<LayoutNode SizePolicyH=\"EXPANDING\"/><LayoutNode SizePolicyH=\"EXPANDING\"/>"
+                          "<LayoutNode SizePolicyH=\"EXPANDING\"/></StackLayout>"
                           "<StackLayout Padding=\"4,3,2,1\" Width=\"300\" CollapseSafeArea=\"false\">"
                           "<LayoutNode/><LayoutNode/></StackLayout>"
                           "</BoxLayout></ContentPage>";
@@ -73,8 +75,8 @@ void runMarkupStack(ScenarioTrace& trace)
     document.mpRoot = reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
     {
         Kiv::UI::ViewController view;
-        view.getView()->setSize(480.0f, 320.0f);
-        harness.add(*view.getView());
+        // The page's box layout gives the view the centre anchor.
+        harness.host(*view.getView());
         view.instantiate(&document);
         const auto* box = dynamic_cast<const C::LayoutBox*>(view.getView()->mpLayout);
         C::LayoutStacked* one = box && box->getItemCount() > 0
@@ -103,7 +105,7 @@ void runMarkupStack(ScenarioTrace& trace)
                 traceStack(trace, "all", all);
             }
         }
-        view.getView()->removeFromParent(false);
+        harness.unhost(*view.getView());
     }
     C::setSafeAreaInsets(0, 0, 0, 0);
 }

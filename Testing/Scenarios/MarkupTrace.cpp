@@ -7,9 +7,11 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivUI/Controls/CheckBox.h"
+#include "KivUI/Controls/Control.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
+#include <cstdio>
 #include <string>
 
 namespace Kiv::Testing {
@@ -55,6 +57,38 @@ void traceNodeTree(ScenarioTrace& trace, const C::Node& node, uint32_t depth)
                unsigned(node.getNameHash()), layoutKind(layout), layout ? layout->getItemCount() : 0u);
     for (const C::Node* child = node.mpFirstChild; child; child = child->mpNextSibling)
         traceNodeTree(trace, *child, depth + 1);
+}
+
+void traceItemTree(ScenarioTrace& trace, const C::Node& node, uint32_t depth)
+{
+    const std::string indent(depth * 2, ' ');
+    const auto* layoutNode = dynamic_cast<const C::LayoutNode*>(&node);
+    const bool control = dynamic_cast<const Kiv::UI::Control*>(&node) != nullptr;
+    const char* kind = nodeKind(node);
+    if (control && std::string(kind) == "LayoutNode")
+        kind = "Control";
+    char neighbours[4][8];
+    for (int direction = 0; direction < 4; ++direction) {
+        const C::Node* neighbour = node.mpFocusNeighbours[direction];
+        if (neighbour)
+            std::snprintf(neighbours[direction], sizeof(neighbours[direction]), "%04x",
+                          unsigned(neighbour->getNameHash()));
+        else
+            std::snprintf(neighbours[direction], sizeof(neighbours[direction]), "----");
+    }
+    const Kiv::Math::Vector2 size = node.getSize();
+    uint32_t parts = 0;
+    for (const C::Node* child = node.mpFirstChild; child; child = child->mpNextSibling)
+        ++parts;
+    trace.line("%s%s at %.1f %.1f size %.1f %.1f flags %08x layout %04x tag %04x focus %s %s %s %s%s", indent.c_str(),
+               kind, node.mPosition.x, node.mPosition.y, size.x, size.y, unsigned(node.mFlags),
+               unsigned(layoutNode ? layoutNode->getLayoutFlags() : 0u), unsigned(node.getNameHash()), neighbours[0],
+               neighbours[1], neighbours[2], neighbours[3],
+               control ? (" parts " + std::to_string(parts)).c_str() : "");
+    if (control)
+        return;
+    for (const C::Node* child = node.mpFirstChild; child; child = child->mpNextSibling)
+        traceItemTree(trace, *child, depth + 1);
 }
 
 void traceNamedItems(ScenarioTrace& trace, const Kiv::UI::ViewController& view, const char* const* names)

@@ -17,6 +17,11 @@ namespace Kiv::Testing {
 class ScenarioTrace;
 
 void traceNodeTree(ScenarioTrace& trace, const Kiv::Composite::Node& node, uint32_t depth = 0);
+// The same tree as layout items see it: each node's frame rectangle, flags,
+// layout word, user tag and its four focus neighbours (up, down, left,
+// right) by their user tags, "----" for none. A control's own parts are its
+// class's and are counted, not listed.
+void traceItemTree(ScenarioTrace& trace, const Kiv::Composite::Node& node, uint32_t depth = 0);
 // Whether the view records an item under each of the names (null-ended).
 void traceNamedItems(ScenarioTrace& trace, const Kiv::UI::ViewController& view, const char* const* names);
 

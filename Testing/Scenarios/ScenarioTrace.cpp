@@ -376,6 +376,18 @@ const std::vector<Scenario>& allScenarios()
          "and one showing all, with padding, limits and safe-area flags; laid out, then the index and the mode "
          "set by their setter names over five frames, with the node tree and both stacks traced per frame",
          &runMarkupStack, nullptr},
+        {"markup-toggles",
+         "a tab bar of three tab buttons and a group of three markup toggle buttons, with a fourth of its own, in "
+         "a 480 x 256 view of the built-in theme at 60 fps, tapped with the mouse and toggled by name over eight "
+         "steps, with the bar's selection, each toggle's selection, the group's current member and every select "
+         "event with its data",
+         &runMarkupToggles, nullptr},
+        {"markup-layout-items",
+         "a page of nested layout nodes with margins, size policies, anchors, user tags and focus links and a "
+         "push button whose page style has a hover state, hosted as a screen and laid out: the item tree with "
+         "frames, flags, layout words, tags and focus neighbours, then the style actions of three state changes "
+         "with the button's alpha",
+         &runMarkupLayoutItems, nullptr},
         {"markup-view",
          "a compiled content page with a title, an attribute element, two named boxes whose spacings are bound "
          "to one path and a label bound to \"Title\", instantiated on the UI bench, pushed \"Title\" and "
@@ -409,6 +421,11 @@ const std::vector<Scenario>& allScenarios()
          "its own: under each theme the theme's aliases, each resource the page finds by key and a screen's "
          "integer reads with the fallback 75, before and after the manager switches theme",
          &runMarkupResources, nullptr},
+        {"markup-switch",
+         "a markup switch in the application theme's style \"slide\" (0.25 s, \"EASE_OUT_QUAD\", a state that "
+         "sets its own duration) tapped by the mouse on its thumb at 60 fps: the eight records' slide and "
+         "pictures, then per frame of the tap and the 20 frames after it the thumb position and the visual state",
+         &runMarkupSwitch, nullptr},
         {"animgraph",
          "an actor's animation graph (a state machine of idle, run over a random pair of clips, and attack) on the "
          "fake clock for 120 frames with a fixed draw sequence: every frame's clip list with each instance's clip, "

@@ -29,6 +29,13 @@ void Layout::invalidate()
     markStale();
 }
 
+void Layout::requestArrange()
+{
+    invalidate();
+    if (Node* owner = getOwnerNode())
+        owner->invalidateLayout(false);
+}
+
 void Layout::clear()
 {
     const uint32_t count = getItemCount();

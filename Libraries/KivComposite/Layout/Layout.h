@@ -40,6 +40,10 @@ public:
     LayoutNode* getNode() const override { return nullptr; }
     // Invalidates every item, sets geometry dirty and the measures stale.
     void invalidate() override;
+    // Invalidates the layout and asks the node at the top of its chain of
+    // layouts for a layout pass: a change made between passes (a page shown,
+    // new padding or limits) is laid out at the next one.
+    void requestArrange();
 
     // Returns every item to the pool; the list keeps its storage.
     virtual void clear();

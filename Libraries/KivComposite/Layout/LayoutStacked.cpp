@@ -87,7 +87,7 @@ void LayoutStacked::setMode(Mode mode)
     mMode = mode;
     for (uint32_t i = 0; i < getItemCount(); ++i)
         applyVisibility(i);
-    invalidate();
+    requestArrange();
 }
 
 void LayoutStacked::setCurrentIndex(int32_t index)
@@ -99,7 +99,7 @@ void LayoutStacked::setCurrentIndex(int32_t index)
         for (uint32_t i = 0; i < getItemCount(); ++i)
             applyVisibility(i);
     }
-    invalidate();
+    requestArrange();
 }
 
 void LayoutStacked::onRecordRemoved(uint32_t index)

@@ -47,6 +47,8 @@ public:
     // Margins 0, fill set, no alignment anchor.
     virtual void addLayout(Layout* layout);
 
+    // A change of mode or index updates the pages' visibility and asks the
+    // node holding the layout to arrange again.
     void setMode(Mode mode);
     Mode getMode() const { return Mode(mMode); }
     // Ignored below 0, when unchanged and when not below the item count.

@@ -257,6 +257,45 @@ TEST_F(LayoutStackedTest, OnePageAtATime)
     EXPECT_TRUE(mNodes.back()->isVisible());
 }
 
+// A page shown by a switch was skipped by the last pass: the switch asks the
+// owner for another, which gives the page its place and size.
+TEST_F(LayoutStackedTest, ASwitchArrangesThePageItShows)
+{
+    LayoutStacked* stack = stackWithPages(2);
+    stack->setMode(LayoutStacked::STACK_ONE);
+    stack->setCurrentIndex(0);
+    mOwner.arrangeChildren();
+    ASSERT_FALSE(mOwner.isLayoutRequested());
+    EXPECT_EQ(mNodes[1]->getSize().x, 0.0f) << "hidden pages are skipped";
+
+    const struct {
+        const char* name;
+        LayoutStacked::Mode mode;
+        int32_t index;
+        bool requested;
+    } steps[] = {
+        {"another index", LayoutStacked::STACK_ONE, 1, true},
+        {"the same index", LayoutStacked::STACK_ONE, 1, false},
+        {"an index out of range", LayoutStacked::STACK_ONE, 5, false},
+        {"every page", LayoutStacked::STACK_ALL, 1, true},
+        {"an index with every page shown", LayoutStacked::STACK_ALL, 0, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        stack->setMode(step.mode);
+        stack->setCurrentIndex(step.index);
+        EXPECT_EQ(mOwner.isLayoutRequested(), step.requested);
+        if (mOwner.isLayoutRequested())
+            mOwner.arrangeChildren();
+        for (const auto& page : mNodes) {
+            if (page->isVisible()) {
+                EXPECT_EQ(page->getSize().x, 100.0f);
+                EXPECT_EQ(page->getSize().y, 40.0f);
+            }
+        }
+    }
+}
+
 TEST_F(LayoutStackedTest, PlacementTable)
 {
     const struct {

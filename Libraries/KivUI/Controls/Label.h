@@ -8,6 +8,7 @@
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Text/TextNode.h"
 #include "KivUI/Controls/Control.h"
+#include "KivUI/ImageAsset.h"
 #include "KivUI/StyleTable.h"
 #include "KivUI/TextStyle.h"
 
@@ -22,9 +23,11 @@ struct OptionalBool {
     bool isTrue() const { return mbPresent && mValue; }
 };
 
-// The look of one visual state.
+// The look of one visual state. The background picture is kept for the
+// widgets built on the label; the label itself draws only its text.
 struct LabelStateStyle {
     TextStyle mText;
+    ImageAsset mBackground;
     // The lower bound of each padding.
     uint32_t mMinPadding = 0;
     // Left, top, right, bottom.

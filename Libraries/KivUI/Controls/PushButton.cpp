@@ -1,6 +1,7 @@
 #include "KivUI/Controls/PushButton.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Kiv::UI {
 
@@ -23,6 +24,14 @@ Padding paddingOf(const PushButtonStyle* style)
 }
 
 bool isValidIcon(const ImageAsset& asset) { return asset.hasContent(); }
+
+// The size grown by the paddings, at most the largest measure (a style's
+// paddings are any 32-bit values).
+uint32_t addPadding(uint32_t size, float padding)
+{
+    const double sum = double(size) + double(padding);
+    return sum >= double(UINT32_MAX) ? UINT32_MAX : uint32_t(sum);
+}
 
 // Places the node's top-left corner at (x, y) of its parent, whatever its
 // anchor.
@@ -111,8 +120,8 @@ LayoutSize PushButton::sizeHint() const
             content.mHeight += style->mIconGap;
     }
     const Padding pad = paddingOf(style);
-    content.mWidth += uint32_t(pad.mLeft + pad.mRight);
-    content.mHeight += uint32_t(pad.mTop + pad.mBottom);
+    content.mWidth = addPadding(content.mWidth, pad.mLeft + pad.mRight);
+    content.mHeight = addPadding(content.mHeight, pad.mTop + pad.mBottom);
     if (mPushFlags & kFlagUseContentHint)
         return content;
     // At least the background: the image's measure (fixed size, else the
@@ -198,6 +207,12 @@ void PushButton::arrangeChildren()
     default:
         break;
     }
+}
+
+void PushButton::onLayoutEnd()
+{
+    Button::onLayoutEnd();
+    arrangeChildren();
 }
 
 void PushButton::refreshState()

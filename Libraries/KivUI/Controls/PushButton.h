@@ -17,7 +17,7 @@ namespace Kiv::UI {
 struct PushButtonStyle : ButtonStyle {
     enum IconPosition : uint32_t { ICON_LEFT = 0, ICON_RIGHT = 1, ICON_TOP = 2, ICON_BOTTOM = 3 };
 
-    bool mUseContentHint = true;
+    bool mUseContentHint = false;
     TextStyle mLabel;
     uint32_t mPadding = 0;
     uint32_t mPaddingLeft = 0;
@@ -38,7 +38,7 @@ struct PushButtonStyle : ButtonStyle {
     uint32_t mIconMaxHeight = 0xffff;
     uint32_t mIconPosition = ICON_LEFT;
     Kiv::Math::Vector2 mIconScale{1.0f, 1.0f};
-    Kiv::Math::Vector2 mIconAnchor{0.0f, 0.0f};
+    Kiv::Math::Vector2 mIconAnchor{0.5f, 0.5f};
     uint32_t mIconGap = 0;
 };
 
@@ -72,6 +72,9 @@ public:
     void refreshState() override;
     // Places the icon and the caption.
     void arrangeChildren() override;
+    // A parent layout arranges the button through its own layout, which
+    // skips arrangeChildren; the icon and the caption are placed after it.
+    void onLayoutEnd() override;
     // The content's size plus the paddings (see the header comment).
     Kiv::Composite::LayoutSize sizeHint() const override;
     // The same as the preferred size.

@@ -6,6 +6,7 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivComposite/Tests/TextFixture.h"
 #include "KivUI/Controls/Button.h"
@@ -345,6 +346,23 @@ TEST_F(PushButtonTest, TextShowsAndHidesTheCaptionAndSizesTheButton)
     EXPECT_FALSE(button.mCaption.isVisible());
 }
 
+TEST_F(PushButtonTest, APlaceGivenByAParentLayoutPlacesIconAndCaption)
+{
+    // A parent layout arranges the button as its item, through the
+    // button's own layout.
+    PushButton button;
+    prepare(button, true);
+    button.mIcon.setPosition({0.0f, 0.0f});
+    button.mCaption.setPosition({0.0f, 0.0f});
+    Kiv::Composite::LayoutNodeItem item(&button, 0, 0);
+    item.setGeometry(0.0f, 0.0f, 200.0f, 100.0f);
+    // No style: icon 20 + gap 5 + caption 60 = 85, from x = 57.5.
+    EXPECT_FLOAT_EQ(topLeft(button.mIcon).x, 57.5f);
+    EXPECT_FLOAT_EQ(topLeft(button.mCaption).x, 82.5f);
+    EXPECT_EQ(button.mCaption.mWidth, 60.0f);
+    EXPECT_EQ(button.mpContent->mWidth, 200.0f) << "the content takes the button's size";
+}
+
 TEST_F(PushButtonTest, MeasureAddsTheIconToBothSidesAndTheGapAlongItsAxis)
 {
     const Kiv::Composite::LayoutSize caption = [&] {
@@ -388,6 +406,62 @@ TEST_F(PushButtonTest, MeasureAddsTheIconToBothSidesAndTheGapAlongItsAxis)
         EXPECT_EQ(size.mWidth, c.mWidth) << name;
         EXPECT_EQ(size.mHeight, c.mHeight) << name;
     }
+}
+
+TEST_F(PushButtonTest, ARecordMeasuresAtLeastTheBackgroundUnlessItUsesTheContentHint)
+{
+    // A background measured at 150 x 70 around a caption of 60 x h.
+    struct Case {
+        const char* mStyle;
+        bool mbSetHint;
+        bool mbExpectContent;
+    };
+    const Case cases[] = {
+        {"fresh", false, false},
+        {"hinted", true, true},
+    };
+    for (const Case& c : cases) {
+        auto& style = addStyle(PushButton::styles(), c.mStyle);
+        if (c.mbSetHint)
+            for (PushButtonStyle& state : style.mStates)
+                state.mUseContentHint = true;
+        PushButton button;
+        EXPECT_TRUE(button.mPushFlags & PushButton::kFlagUseContentHint) << "set until a style says otherwise";
+        button.setStyleName(c.mStyle);
+        prepare(button, false);
+        button.setMeasuredSize(150, 70);
+        const Kiv::Composite::LayoutSize caption = button.mCaption.sizeHint();
+        const Kiv::Composite::LayoutSize size = button.sizeHint();
+        EXPECT_EQ(size.mWidth, c.mbExpectContent ? caption.mWidth : 150u) << c.mStyle;
+        EXPECT_EQ(size.mHeight, c.mbExpectContent ? caption.mHeight : 70u) << c.mStyle;
+    }
+}
+
+TEST_F(PushButtonTest, PaddingsBeyondTheLargestMeasureSaturate)
+{
+    auto& style = addStyle(PushButton::styles(), "vast");
+    for (PushButtonStyle& state : style.mStates) {
+        state.mUseContentHint = true;
+        state.mPadding = 0xfffffffdu;
+    }
+    PushButton button;
+    button.setStyleName("vast");
+    prepare(button, false);
+    const Kiv::Composite::LayoutSize size = button.sizeHint();
+    EXPECT_EQ(size.mWidth, 0xffffffffu);
+    EXPECT_EQ(size.mHeight, 0xffffffffu);
+}
+
+TEST_F(PushButtonTest, ANewRecordCentresTheIconAnchor)
+{
+    addStyle(PushButton::styles(), "fresh");
+    PushButton button;
+    button.mIcon.setAnchor({0.0f, 0.0f});
+    button.setStyleName("fresh");
+    EXPECT_EQ(button.mIcon.mAnchor.x, 0.5f);
+    EXPECT_EQ(button.mIcon.mAnchor.y, 0.5f);
+    EXPECT_EQ(button.mIcon.mScale.x, 1.0f);
+    EXPECT_EQ(button.mIcon.mScale.y, 1.0f);
 }
 
 TEST_F(PushButtonTest, IconPositionsPlaceIconAndCaption)

@@ -16,6 +16,7 @@
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace Kiv::UI {
 
@@ -217,6 +218,7 @@ StyleElement::~StyleElement()
 {
     delete mTemplate;
     mTemplate = nullptr;
+    mStates.clear();
 }
 
 const R::ITypeInfo* StyleElement::getTypeInfo() const { return Kiv::RTTI::typeOf<StyleElement>(); }
@@ -254,40 +256,25 @@ uint32_t StyleElement::stateHash(const char* name)
     return Kiv::Base::hashLookup2(lower.data(), uint32_t(lower.size()), kStateHashSeed);
 }
 
-void StyleElement::insertSlot(uint32_t hash, uint32_t index)
-{
-    const size_t count = mStateTable.size();
-    size_t slot = hash % count;
-    for (size_t probe = 0; probe < count; ++probe) {
-        StateSlot& entry = mStateTable[slot];
-        if (entry.mIndex == kFreeState || entry.mHash == hash) {
-            entry = {hash, index};
-            return;
-        }
-        slot = slot == 0 ? count - 1 : slot - 1;
-    }
-}
-
 void StyleElement::addState(const char* name, const SetterContainer* state)
 {
-    const uint32_t hash = stateHash(name);
-    for (uint32_t i = 0; i < mStateHashes.size(); ++i) {
-        if (mStateHashes[i] == hash) {
-            mStates[i] = state;
-            return;
-        }
-    }
-    mStates.push_back(state);
-    mStateHashes.push_back(hash);
-    // Twice the states, so a probe always meets a free slot; a grown table
-    // takes every state again.
-    if (mStateTable.size() < mStates.size() * 2) {
-        mStateTable.assign(mStates.size() * 2, StateSlot{0, kFreeState});
-        for (uint32_t i = 0; i < mStateHashes.size(); ++i)
-            insertSlot(mStateHashes[i], i);
+    Kiv::Base::HashPair* pair = mStates.insert(stateHash(name));
+    if (!pair)
         return;
-    }
-    insertSlot(hash, uint32_t(mStates.size() - 1));
+    if (pair->index == Kiv::Base::HashRegistry::kNone)
+        pair->index = mStates.append(&state);
+    else
+        std::memcpy(mStates.value(pair->index), &state, sizeof(state));
+}
+
+const SetterContainer* StyleElement::stateOfHash(uint32_t hash) const
+{
+    const void* slot = mStates.value(mStates.find(hash));
+    if (!slot)
+        return nullptr;
+    const SetterContainer* state = nullptr;
+    std::memcpy(&state, slot, sizeof(state));
+    return state;
 }
 
 const R::ITypeInfo* AliasElement::getTypeInfo() const { return Kiv::RTTI::typeOf<AliasElement>(); }

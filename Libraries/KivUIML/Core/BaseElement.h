@@ -4,6 +4,7 @@
 // it; action elements build node actions (createAction). The resource kinds a view can look up by name are here too: a
 // style and an alias (named by "mKey") and a value element, which writes its
 // own typed value.
+#include "KivBase/Hash/HashRegistry.h"
 #include "KivBase/Hash/HashedString.h"
 #include "KivBase/Strings/String.h"
 #include "KivRTTI/Reflection/ITypeInfo.h"
@@ -184,21 +185,18 @@ private:
 // A named style of a document; as a resource it stands for its key. Its
 // target type is the tag key of the control class it styles. Its state
 // children (each a setter container named by "mName") are found through the
-// state table: open addressing over {lookup2 of the lower-case name with
-// 0x12345678, index into the states}, a free slot holding kFreeState. A
-// state's name is lower-cased in place when it is added; a state without a
-// name stays a child and is never found. The style owns its template.
+// state registry: a hash registry keyed by lookup2 of the lower-case name
+// with 0x12345678, whose values are the states. A state's name is
+// lower-cased in place when it is added; a state without a name stays a
+// child and is never found. The style owns its template; the registry does
+// not own the states (the children do).
 class StyleElement : public SetterContainer {
 public:
-    struct StateSlot {
-        uint32_t mHash;
-        uint32_t mIndex;
-    };
-    static constexpr uint32_t kFreeState = 0xFFFFFFFFu;
     static constexpr uint32_t kStateHashSeed = 0x12345678u;
 
     StyleElement() = default;
-    // Deletes the template, then (as every element) the children.
+    // Deletes the template and frees the state registry, then (as every
+    // element) the children.
     ~StyleElement() override;
     StyleElement(const StyleElement&) = delete;
     StyleElement& operator=(const StyleElement&) = delete;
@@ -209,14 +207,17 @@ public:
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     // Setters as the base takes them; a state child is kept and entered in
-    // the state table under its lower-cased name.
+    // the state registry under its lower-cased name.
     bool addChild(BaseElement* child) override;
 
-    // Enters the state under the name (lower-cased here); the table grows
-    // to keep a free slot. A name already entered is replaced.
+    // Enters the state under the name (lower-cased here). A name already
+    // entered is given the new state.
     void addState(const char* name, const SetterContainer* state);
-    const std::vector<StateSlot>& stateTable() const { return mStateTable; }
-    const std::vector<const SetterContainer*>& states() const { return mStates; }
+    // The state entered under the hash; null for none.
+    const SetterContainer* stateOfHash(uint32_t hash) const;
+    // How many names states are entered under.
+    uint32_t stateCount() const { return mStates.valueCount(); }
+    const Kiv::Base::HashRegistry& stateRegistry() const { return mStates; }
     // The hash a state name is entered under.
     static uint32_t stateHash(const char* name);
 
@@ -229,11 +230,8 @@ public:
     BaseElement* mTemplate = nullptr;
 
 private:
-    void insertSlot(uint32_t hash, uint32_t index);
-
-    std::vector<StateSlot> mStateTable;
-    std::vector<const SetterContainer*> mStates;
-    std::vector<uint32_t> mStateHashes;
+    // Each value is a `const SetterContainer*`.
+    Kiv::Base::HashRegistry mStates{sizeof(const SetterContainer*)};
 };
 
 // A named text; as a resource it stands for its value text.

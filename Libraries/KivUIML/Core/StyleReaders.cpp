@@ -59,22 +59,9 @@ bool convertResizeMode(const String& text, uint8_t& out)
 
 const SetterContainer* findState(const StyleElement& style, const char* stateName)
 {
-    const std::vector<StyleElement::StateSlot>& table = style.stateTable();
-    if (table.empty() || !stateName || !*stateName)
+    if (!stateName || !*stateName)
         return nullptr;
-    const uint32_t hash = StyleElement::stateHash(stateName);
-    const size_t count = table.size();
-    size_t slot = hash % count;
-    // One round of the slots at most: a full table ends the probe.
-    for (size_t probe = 0; probe < count; ++probe) {
-        const StyleElement::StateSlot& entry = table[slot];
-        if (entry.mIndex == StyleElement::kFreeState)
-            return nullptr;
-        if (entry.mHash == hash)
-            return entry.mIndex < style.states().size() ? style.states()[entry.mIndex] : nullptr;
-        slot = slot == 0 ? count - 1 : slot - 1;
-    }
-    return nullptr;
+    return style.stateOfHash(StyleElement::stateHash(stateName));
 }
 
 const String& findStyleValue(const StyleElement& style, const char* stateName, const char* key)

@@ -10,6 +10,10 @@
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/DocumentThemeRecord.h"
 #include "KivUIML/Core/UIMLLog.h"
+#include "KivUIML/Elements/MarkupPanelButton.h"
+#include "KivUI/Controls/PanelButton.h"
+#include "KivUI/StyleTable.h"
+#include "KivUI/Theme.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Text/FontManager.h"
 #include "KivVFS/FileSystem.h"
@@ -84,7 +88,24 @@ UIMLDocument::~UIMLDocument()
 
 BaseElement* findGlobalResource(uint32_t nameHash) { return gpManager ? gpManager->findResource(nameHash) : nullptr; }
 
-UIMLDocumentManager::~UIMLDocumentManager() { dropDocuments(); }
+UIMLDocumentManager::~UIMLDocumentManager()
+{
+    dropDocuments();
+    // The built-in panel-button styles go with the manager that gave them,
+    // before the themes they point at can.
+    const uint32_t id = Kiv::Base::hashFnv1a(kThemeStyle);
+    for (uint32_t themeId : mStyledThemes) {
+        StyleTable* table = MarkupPanelButton::styles().findTable(themeId);
+        for (uint32_t i = 0; table && i < table->mStyleIds.count(); ++i) {
+            if (table->mStyleIds[i] != id)
+                continue;
+            delete table->mStyles[i];
+            table->mStyleIds.eraseAt(i);
+            table->mStyles.eraseAt(i);
+            break;
+        }
+    }
+}
 
 void UIMLDocumentManager::forgetInViews(const UIMLDocument* document)
 {
@@ -458,12 +479,65 @@ void UIMLDocumentManager::setApplicationDocument(const char* projectName, const 
     applyDocument();
 }
 
+namespace {
+
+// One state of a controls-library button look into a markup panel button
+// record. The picture's texture reference is not shared: the texture
+// manager counts references per holder, so the picture stays the record's.
+void copyButtonLook(const ButtonStyle& from, ButtonStyle& to)
+{
+    to.mMinWidth = from.mMinWidth;
+    to.mMinHeight = from.mMinHeight;
+    to.mMaxWidth = from.mMaxWidth;
+    to.mMaxHeight = from.mMaxHeight;
+    to.mSoundOnDown = from.mSoundOnDown;
+    to.mSoundOnUp = from.mSoundOnUp;
+    to.mSoundOnTrigger = from.mSoundOnTrigger;
+    to.mpPressed = from.mpPressed;
+    to.mpReleased = from.mpReleased;
+}
+
+// The reader of the built-in "panelbutton" style of markup panel buttons:
+// the controls library's panel-button table of the record's theme applies
+// the record's key (its own default without one), building that look, and
+// its states are copied into the record being built. A theme without such
+// a table, or an empty one, copies nothing.
+void readThemePanelButtonStyle(Control& control, uint64_t)
+{
+    StyleRecord* record = control.mpStyle;
+    if (!record || !record->mpTheme)
+        return;
+    StyleTable* table = PanelButton::styles().findTable(record->mpTheme->getId());
+    if (!table || table->count() == 0)
+        return;
+    StyleTable::apply(*table, control, record->mId ? record->mId : PanelButton::kDefaultStyleId);
+    StyleRecord* look = control.mpStyle;
+    control.mpStyle = record;
+    if (!look || look == record)
+        return;
+    const ButtonStyleStates& from = PanelButton::Styles::of(look)->mData;
+    ButtonStyleStates& to = MarkupPanelButton::Styles::of(record)->mData;
+    for (uint32_t state = 0; state < ButtonStyleStates::kStateCount; ++state)
+        copyButtonLook(from.mStates[state], to.mStates[state]);
+}
+
+} // namespace
+
 void UIMLDocumentManager::setTheme(uint32_t themeId)
 {
     if (themeId == mTheme)
         return;
     mTheme = themeId;
     mThemeStyle = kThemeStyle;
+    // Registering again re-initialises the record in place, so buttons
+    // that applied it keep a valid record, built afresh on their next
+    // application.
+    if (Theme* theme = findTheme(themeId);
+        theme && MarkupPanelButton::styles().registerStyle(theme, kThemeStyle,
+                                                           StyleBuilder{&readThemePanelButtonStyle, 0}, nullptr)) {
+        if (std::find(mStyledThemes.begin(), mStyledThemes.end(), themeId) == mStyledThemes.end())
+            mStyledThemes.push_back(themeId);
+    }
     reloadAll();
 }
 

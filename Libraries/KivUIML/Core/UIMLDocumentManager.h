@@ -103,7 +103,11 @@ public:
     const std::string& documentUrl() const { return mDocumentUrl; }
     uint32_t documentHash() const { return mDocumentHash; }
     // A changed theme is stored, given the style kThemeStyle and every
-    // document reloaded (reloadAll).
+    // document reloaded (reloadAll). The style, registered (or initialised
+    // again) in the markup panel buttons' table of a theme that exists,
+    // takes the look of the controls library's panel-button table of the
+    // same theme: the style of the record's key (the library's default
+    // without it), whose states it copies when first applied.
     void setTheme(uint32_t themeId);
     uint32_t theme() const { return mTheme; }
     const std::string& themeStyle() const { return mThemeStyle; }
@@ -192,6 +196,9 @@ private:
     std::map<uint32_t, std::vector<DocumentView*>> mViews;
     std::map<DocumentView*, uint32_t> mViewNames;
     std::map<uint32_t, std::unique_ptr<BaseElement>> mResources;
+    // The themes given the built-in panel-button style; it is withdrawn
+    // from them when the manager goes.
+    std::vector<uint32_t> mStyledThemes;
     UIMLTextDataLoader mTextReader;
     UIMLBinaryDataLoader mCompiledReader;
 };

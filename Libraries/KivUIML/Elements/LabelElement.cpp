@@ -4,6 +4,7 @@
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/StyleReaders.h"
+#include "KivUIML/Elements/ImageElement.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MarkupStyleTables.h"
@@ -259,6 +260,7 @@ void readLabelStateStyle(const Theme* theme, const StyleElement& style, const ch
                          const char* prefix)
 {
     readLabelStyle(theme, style, state, record.mText, prefix);
+    readImageAssetStyle(theme, style, state, record.mBackground, prefix);
     // All sides, then left, top, right and bottom.
     const std::pair<const char*, uint32_t*> paddings[] = {{"Padding", &record.mMinPadding},
                                                           {"PaddingLeft", &record.mPadding[0]},

@@ -71,7 +71,8 @@ public:
 // Reads one state record of a label style, each key being prefix + its
 // name, the state's own setter before the style's: the text style
 // ("Color", "Font", "ShadowColor", "Shadow", "ShadowOffsetX",
-// "ShadowOffsetY") and the paddings ("Padding", "PaddingLeft",
+// "ShadowOffsetY"), the background picture ("RenderMode", "Source") and
+// the paddings ("Padding", "PaddingLeft",
 // "PaddingTop", "PaddingRight", "PaddingBottom", unsigned 32-bit). A key
 // set nowhere, set empty or to a text that does not convert leaves its
 // field as it was. The theme resolves font names.

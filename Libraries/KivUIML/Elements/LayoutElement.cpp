@@ -12,13 +12,16 @@ namespace C = Kiv::Composite;
 
 namespace {
 
+// The margins change: the layout is arranged again at the next pass.
 void applyRespect(C::Layout& layout, const bool& on)
 {
     layout.setSafeArea(on, layout.hasOption(C::kLayoutCollapseSafeArea));
+    layout.requestArrange();
 }
 void applyCollapse(C::Layout& layout, const bool& on)
 {
     layout.setSafeArea(layout.hasOption(C::kLayoutRespectSafeArea), on);
+    layout.requestArrange();
 }
 
 const Kiv::RTTI::ITypeInfo* boolHolderType(uint64_t) { return markupTypeNamed("Kiv::UI::UIMLProperty<bool>"); }

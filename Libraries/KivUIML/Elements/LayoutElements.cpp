@@ -85,7 +85,13 @@ void applyStyle(Control& control, const Kiv::Base::String& name)
 }
 
 void applyActive(C::LayoutNode& node, const bool& on) { node.setFlag(C::kNodeActive, on); }
-void applyVisible(C::LayoutNode& node, const bool& on) { setNodeVisible(&node, on); }
+// A node shown between passes was skipped by the last one: its parent
+// arranges again at the next.
+void applyVisible(C::LayoutNode& node, const bool& on)
+{
+    setNodeVisible(&node, on);
+    node.invalidateLayout(false);
+}
 void applyHittable(C::LayoutNode& node, const bool& on) { node.setFlag(C::kNodeHittable, on); }
 void applyLayoutWhenHidden(C::LayoutNode& node, const bool& on) { node.setLayoutOption(on); }
 void applyUseForChildBounds(C::LayoutNode& node, const bool& on) { node.setFlag(C::kNodeUseForChildBounds, on); }

@@ -24,6 +24,8 @@ namespace Kiv::UI {
 
 class FocusElement;
 class Image;
+class MarkupPanelButton;
+struct UIMLDocument;
 
 // The state names of a control class, in state order.
 template <uint32_t N>
@@ -236,6 +238,20 @@ public:
     // button (Kiv::UI::MarkupPanelButton).
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
     const char* stateName(uint32_t index) const override;
+    // The face first: when "mStyle" names a style resource of the view,
+    // the button's content view is built from the style's template (see
+    // setContent). Then the image element's setup, whose style name applies
+    // the style, so the first state's values reach the new face.
+    void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node) override;
+    // The content view of the markup panel button the item holds; null
+    // when it has none.
+    ViewController* getEmbeddedView(Kiv::Composite::LayoutItem* item) const override;
+    // Replaces the button's content view: the old one leaves the content
+    // layout and is deleted; for a template, a new view (owned by its node,
+    // out of the document manager's views, named "*From Def*") instantiates
+    // it within the document and is centred in the content layout,
+    // stretched to it. A null template only removes.
+    static void setContent(MarkupPanelButton& button, const UIMLDocument* document, BaseElement* definition);
 
     EventAction mClicked;
     UIMLProperty<bool> mEnabled{true};

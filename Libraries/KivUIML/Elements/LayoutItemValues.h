@@ -91,6 +91,19 @@ struct ChildItemPlacement {
 };
 ChildItemPlacement childItemPlacement(const BaseElement* child, const ViewController* view);
 
+// How a node element's parent places children, for any element that places
+// them so: the child's node into a stack layout of the item's node (made
+// when the node has none) by childItemPlacement, answering the child's item
+// there (null when the node is missing or carries another layout); a
+// child's layout straight on the item's node when the child is the
+// parent's only child besides attributes, else on an owned node placed
+// with the parent's addChildItem (false, the layout left to the caller,
+// when that fails).
+Kiv::Composite::LayoutItem* stackChildNode(ViewController* view, Kiv::Composite::LayoutItem* parentItem,
+                                           Kiv::Composite::LayoutNode* childNode, BaseElement* child);
+bool attachChildLayout(BaseElement& parent, ViewController* view, Kiv::Composite::LayoutItem* item,
+                       Kiv::Composite::Layout* layout, BaseElement* layoutElement);
+
 // The four sides (left, top, right, bottom) from the vector's components,
 // each replaced by its own member's value when that is set in markup (a
 // value that does not convert keeps the component).

@@ -186,6 +186,12 @@ C::LayoutItem* LayoutNodeElement::createOwnLayoutItem(ViewController*, BaseEleme
 C::LayoutItem* LayoutNodeElement::addChildItem(ViewController* view, C::LayoutItem* parentItem,
                                                C::LayoutNode* childNode, BaseElement* child)
 {
+    return stackChildNode(view, parentItem, childNode, child);
+}
+
+C::LayoutItem* stackChildNode(ViewController* view, C::LayoutItem* parentItem, C::LayoutNode* childNode,
+                              BaseElement* child)
+{
     C::LayoutNode* owner = parentItem ? parentItem->getNode() : nullptr;
     if (!childNode || !owner)
         return nullptr;
@@ -225,12 +231,19 @@ ChildItemPlacement childItemPlacement(const BaseElement* child, const ViewContro
 bool LayoutNodeElement::attachLayout(ViewController* view, C::LayoutItem* item, C::Layout* layout,
                                      BaseElement* layoutElement)
 {
+    return attachChildLayout(*this, view, item, layout, layoutElement);
+}
+
+bool attachChildLayout(BaseElement& parent, ViewController* view, C::LayoutItem* item, C::Layout* layout,
+                       BaseElement* layoutElement)
+{
     C::LayoutNode* owner = item ? item->getNode() : nullptr;
     if (!owner || !layout)
         return false;
     const auto* placed = dynamic_cast<const LayoutItemElement*>(layoutElement);
     layout->setItemFlag(C::kItemAffectsParentSize, placed ? effectiveBool(placed->mAffectsParentSize, view) : true);
-    const size_t others = size_t(std::count_if(children().begin(), children().end(), [](const BaseElement* child) {
+    const std::vector<BaseElement*>& children = parent.children();
+    const size_t others = size_t(std::count_if(children.begin(), children.end(), [](const BaseElement* child) {
         return !dynamic_cast<const AttributeElement*>(child);
     }));
     if (others == 1) {
@@ -241,7 +254,7 @@ bool LayoutNodeElement::attachLayout(ViewController* view, C::LayoutItem* item, 
     // wrapper is deleted without the layout the caller still owns.
     auto* wrapper = new C::LayoutNode;
     wrapper->setFlag(C::kNodeOwnedByParent, true);
-    if (!addChildItem(view, item, wrapper, layoutElement)) {
+    if (!parent.addChildItem(view, item, wrapper, layoutElement)) {
         delete wrapper;
         return false;
     }

@@ -34,7 +34,7 @@ void setPadding(Stack& stack, const Kiv::Math::Vector4& padding)
 {
     stack.setPadding(stackPaddingComponent(padding.x), stackPaddingComponent(padding.y),
                      stackPaddingComponent(padding.z), stackPaddingComponent(padding.w));
-    stack.invalidate();
+    stack.requestArrange();
 }
 
 void applyMode(Stack& stack, const Stack::Mode& mode) { stack.setMode(mode); }
@@ -42,9 +42,13 @@ void applyIndex(Stack& stack, const int32_t& index) { stack.setCurrentIndex(inde
 void applyHiddenItems(Stack& stack, const bool& on)
 {
     stack.setOption(C::kLayoutHiddenItems, on);
-    stack.invalidate();
+    stack.requestArrange();
 }
-void applyVisible(Stack& stack, const bool& on) { stack.setItemFlag(C::kItemEnabled, on); }
+void applyVisible(Stack& stack, const bool& on)
+{
+    stack.setItemFlag(C::kItemEnabled, on);
+    stack.requestArrange();
+}
 // A layout has no hit state of its own, and its one item flag is the
 // inclusion flag visibility drives; the value is taken and nothing changes.
 void applyHittable(Stack&, const bool&) {}
@@ -60,7 +64,7 @@ template <void (*Apply)(Stack&, const int32_t&)>
 void applyLimit(Stack& stack, const int32_t& value)
 {
     Apply(stack, value);
-    stack.invalidate();
+    stack.requestArrange();
 }
 
 template <class M, class Owner>

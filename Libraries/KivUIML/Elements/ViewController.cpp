@@ -166,6 +166,19 @@ void ViewController::releaseRetiredLayouts()
 
 void ViewController::instantiate(const UIMLDocument* document)
 {
+    instantiateRoot(document, document ? document->mpRoot : nullptr);
+}
+
+void ViewController::instantiateDefinition(const UIMLDocument* document, BaseElement* root)
+{
+    if (UIMLDocumentManager* manager = UIMLDocumentManager::get())
+        manager->unregisterView(this);
+    mLayoutPath = kDefinitionLayoutName;
+    instantiateRoot(document, root);
+}
+
+void ViewController::instantiateRoot(const UIMLDocument* document, BaseElement* root)
+{
     if (mpUpdater) {
         C::unregisterUpdater(mpUpdater);
         mpUpdater = nullptr;
@@ -174,12 +187,11 @@ void ViewController::instantiate(const UIMLDocument* document)
     if (mpView)
         mpView->clearContent();
     mpDocument = document;
-    mpRootElement = document ? document->mpRoot : nullptr;
+    mpRootElement = root;
     delete mpPageContext;
     mpPageContext = nullptr;
     mBindings.clear();
     ++mInstantiations;
-    BaseElement* root = mpRootElement;
     if (!root)
         return;
     if (root->getTypeInfo()->isKindOf(Kiv::RTTI::typeOf<ContentPageElement>())) {

@@ -139,6 +139,14 @@ public:
     // root's attribute children fill the attribute table and the host node
     // goes back into the view.
     void instantiate(const UIMLDocument* document);
+    // A view built from a definition inside a document (a style's
+    // template): out of the document manager's registrations, under the
+    // layout name kDefinitionLayoutName, the root instantiated as above; the
+    // view's document is the one that holds the root (its resources are
+    // the view's). Never reloaded by the manager: the view that shows the
+    // document rebuilds it.
+    void instantiateDefinition(const UIMLDocument* document, BaseElement* root);
+    static constexpr const char* kDefinitionLayoutName = "*From Def*";
     const UIMLDocument* document() const { return mpDocument; }
     BaseElement* rootElement() const { return mpRootElement; }
     Kiv::Composite::LayoutItem* rootItem() const { return mpRootItem; }
@@ -257,6 +265,7 @@ private:
     // Sizes the host node to the view and puts it into the view.
     void layoutContent();
     void releaseRetiredLayouts();
+    void instantiateRoot(const UIMLDocument* document, BaseElement* root);
 
     std::string mLayoutPath;
     ControllerView* mpView = nullptr;

@@ -107,6 +107,14 @@ bool readCheckBoxStyle(void* theme, BaseElement* style) { return CheckBoxElement
 void removeCheckBoxStyle(void* theme, const char* key) { CheckBoxElement::unregisterStyle(theme, key); }
 bool readPushButtonStyle(void* theme, BaseElement* style) { return PushButtonElement::registerStyle(theme, style); }
 void removePushButtonStyle(void* theme, const char* key) { PushButtonElement::unregisterStyle(theme, key); }
+bool readToggleButtonStyle(void* theme, BaseElement* style) { return ToggleButtonElement::registerStyle(theme, style); }
+void removeToggleButtonStyle(void* theme, const char* key) { ToggleButtonElement::unregisterStyle(theme, key); }
+bool readTabBarStyle(void* theme, BaseElement* style) { return TabBarElement::registerStyle(theme, style); }
+void removeTabBarStyle(void* theme, const char* key) { TabBarElement::unregisterStyle(theme, key); }
+bool readRadioButtonStyle(void* theme, BaseElement* style) { return RadioButtonElement::registerStyle(theme, style); }
+void removeRadioButtonStyle(void* theme, const char* key) { RadioButtonElement::unregisterStyle(theme, key); }
+bool readSwitchStyle(void* theme, BaseElement* style) { return SwitchElement::registerStyle(theme, style); }
+void removeSwitchStyle(void* theme, const char* key) { SwitchElement::unregisterStyle(theme, key); }
 
 } // namespace
 
@@ -133,21 +141,21 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<ProgressBarElement>("ProgressBar"),
         control<PushButtonElement>("PushButton", &readPushButtonStyle, &removePushButtonStyle),
         control<ImageButtonElement>("ImageButton", &readImageButtonStyle, &removeImageButtonStyle),
-        control<ToggleButtonElement>("ToggleButton"),
+        control<ToggleButtonElement>("ToggleButton", &readToggleButtonStyle, &removeToggleButtonStyle),
         control<CheckBoxElement>("CheckBox", &readCheckBoxStyle, &removeCheckBoxStyle),
-        control<RadioButtonElement>("RadioButton"),
+        control<RadioButtonElement>("RadioButton", &readRadioButtonStyle, &removeRadioButtonStyle),
         control<SliderElement>("Slider"),
         control<WaitingSymbolElement>("WaitingSymbol"),
         control<TabNavigatorElement>("TabNavigator"),
-        control<TabBarElement>("TabBar"),
+        control<TabBarElement>("TabBar", &readTabBarStyle, &removeTabBarStyle),
         control<DropdownElement>("Dropdown", &readDropdownStyle, &removeDropdownStyle),
         control<TextFieldElement>("TextField"),
         control<ListElement>("List"),
         control<ListItemElement>("ListItem"),
         control<TooltipElement>("Tooltip"),
-        control<SwitchElement>("Switch"),
+        control<SwitchElement>("Switch", &readSwitchStyle, &removeSwitchStyle),
         control<InputDeviceButtonImageElement>("InputDeviceButtonImage"),
-        control<TabButtonElement>("TabButton"),
+        control<TabButtonElement>("TabButton", &readToggleButtonStyle, &removeToggleButtonStyle),
         element<ScrollViewElement>("ScrollView"),
         element<HitTrapElement>("HitTrap"),
         element<VideoPlaybackNodeElement>("VideoPlaybackNode"),

@@ -14,6 +14,10 @@
 #include "KivUI/Controls/ImageButton.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/PushButton.h"
+#include "KivUI/Controls/RadioButton.h"
+#include "KivUI/Controls/Switch.h"
+#include "KivUI/Controls/TabBar.h"
+#include "KivUI/Controls/ToggleButton.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
@@ -145,7 +149,7 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::StackLayoutElement", "mMaxHeight", true},
         {"Kiv::UI::StackLayoutElement", "mMaxWidth", true},
         {"Kiv::UI::TabNavigatorElement", "mSelectedIndex", false},
-        {"Kiv::UI::TabBarElement", "mSelectedIndex", false},
+        {"Kiv::UI::TabBarElement", "mSelectedIndex", true},
         {"Kiv::UI::TextFieldElement", "mPlaceholderText", false},
         {"Kiv::UI::TextFieldElement", "mText", false},
         {"Kiv::UI::TextFieldElement", "mIcon", false},
@@ -153,8 +157,8 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::TextFieldElement", "mEditable", false},
         {"Kiv::UI::TextFieldElement", "mSecure", false},
         {"Kiv::UI::TextFieldElement", "mError", false},
-        {"Kiv::UI::ToggleButtonElement", "mSelected", false},
-        {"Kiv::UI::ToggleButtonElement", "mTogglable", false},
+        {"Kiv::UI::ToggleButtonElement", "mSelected", true},
+        {"Kiv::UI::ToggleButtonElement", "mTogglable", true},
         {"Kiv::UI::VideoPlaybackNodeElement", "mTint", false},
         {"Kiv::UI::VideoPlaybackNodeElement", "mBackgroundTint", false},
         {"Kiv::UI::VideoPlaybackNodeElement", "mSource", false},
@@ -217,15 +221,15 @@ const CreatorRow kCreators[] = {
     {"Kiv::UI::PlaqueBarElement", nullptr},
     {"Kiv::UI::ProgressBarElement", nullptr},
     {"Kiv::UI::PushButtonElement", &makes<PushButton>},
-    {"Kiv::UI::RadioButtonElement", nullptr},
+    {"Kiv::UI::RadioButtonElement", &makes<RadioButton>},
     {"Kiv::UI::RectElement", nullptr},
     {"Kiv::UI::ScrollViewElement", nullptr},
     {"Kiv::UI::SliderElement", nullptr},
-    {"Kiv::UI::SwitchElement", nullptr},
+    {"Kiv::UI::SwitchElement", &makes<Switch>},
     {"Kiv::UI::TabNavigatorElement", nullptr},
-    {"Kiv::UI::TabBarElement", nullptr},
+    {"Kiv::UI::TabBarElement", &makes<TabBar>},
     {"Kiv::UI::TextFieldElement", nullptr},
-    {"Kiv::UI::ToggleButtonElement", nullptr},
+    {"Kiv::UI::ToggleButtonElement", &makes<ToggleButton>},
     {"Kiv::UI::TooltipElement", nullptr},
     {"Kiv::UI::VideoPlaybackNodeElement", nullptr},
     {"Kiv::UI::ViewNodeElement", nullptr},
@@ -308,14 +312,14 @@ const StyleRow kStyleReaders[] = {
     {"Kiv::UI::PanelButtonElement", "PanelButton", kButtonStates, false},
     {"Kiv::UI::ProgressBarElement", "ProgressBar", {}, false},
     {"Kiv::UI::PushButtonElement", "PushButton", kButtonStates, true},
-    {"Kiv::UI::RadioButtonElement", "RadioButton", kToggleStates, false},
+    {"Kiv::UI::RadioButtonElement", "RadioButton", kToggleStates, true},
     {"Kiv::UI::SliderElement", "Slider", {"HORIZONTAL", "VERTICAL"}, false},
-    {"Kiv::UI::SwitchElement", "Switch", kToggleStates, false},
+    {"Kiv::UI::SwitchElement", "Switch", kToggleStates, true},
     {"Kiv::UI::TabNavigatorElement", "TabNavigator", kEnabledStates, false},
-    {"Kiv::UI::TabBarElement", "TabBar", {"UP", "DOWN", "DISABLED"}, false},
+    {"Kiv::UI::TabBarElement", "TabBar", {"UP", "DOWN", "DISABLED"}, true},
     {"Kiv::UI::TextFieldElement", "TextField",
      {"FOCUSED", "UNFOCUSED", "DISABLED", "HOVER", "FOCUSED_ERROR", "UNFOCUSED_ERROR", "HOVER_ERROR"}, false},
-    {"Kiv::UI::ToggleButtonElement", "ToggleButton", kToggleStates, false},
+    {"Kiv::UI::ToggleButtonElement", "ToggleButton", kToggleStates, true},
     {"Kiv::UI::TooltipElement", "Tooltip", kEnabledStates, false},
     {"Kiv::UI::PlaqueBarElement", "PlaqueBar", {}, false},
     {"Kiv::UI::WaitingSymbolElement", "WaitingSymbol", {}, false},

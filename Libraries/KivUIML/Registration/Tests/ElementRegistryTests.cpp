@@ -469,7 +469,8 @@ TEST_F(BuiltInElements, TheTagsAreRegisteredInTheirOrderWithTheirClasses)
         // The controls that read markup styles so far.
         const std::string tag = table[i].mpTag;
         const bool styled = tag == "Image" || tag == "Dropdown" || tag == "ImageButton" || tag == "CheckBox" ||
-                            tag == "Label" || tag == "PushButton";
+                            tag == "Label" || tag == "PushButton" || tag == "ToggleButton" || tag == "TabButton" ||
+                            tag == "TabBar" || tag == "RadioButton" || tag == "Switch";
         EXPECT_EQ(mRegistry.styleReaderForTag(tags[i].mKey) != nullptr, styled);
         EXPECT_EQ(mRegistry.styleRemoverForTag(tags[i].mKey) != nullptr, styled);
 

@@ -6,6 +6,7 @@
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Text/FontManager.h"
 #include "KivUI/Controls/Label.h"
+#include "KivUI/ImageAsset.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/DocumentThemeRecord.h"
 #include "KivUIML/Core/UIMLBinaryDataLoader.h"
@@ -501,6 +502,50 @@ TEST_F(LabelStyleTests, PaddingsTakeTheLargerOfAllSidesAndTheSideAndTheTextStyle
     ASSERT_NE(disabled, nullptr);
     EXPECT_NE(disabled, entry);
     EXPECT_EQ(disabled->mPadding[0], 10u);
+}
+
+TEST_F(LabelStyleTests, EachStateReadsItsOwnBackgroundPicture)
+{
+    // The enabled state takes the style's nine-slice; the disabled state
+    // its own single picture; "Source" without a mode is one region.
+    StyleElement* made = style("pictured", {{"RenderMode", "QUAD_SLICE9"}, {"Source", "controls_atlas:button-up"}});
+    StateElement disabled;
+    for (const auto& [name, value] : {std::pair{"RenderMode", "QUAD"}, std::pair{"Source", "controls_atlas:check-up"}}) {
+        SetterElement setter;
+        setter.mProperty = name;
+        setter.mValue = value;
+        disabled.addChild(&setter);
+    }
+    made->addState("DISABLED", &disabled);
+    ASSERT_TRUE(LabelElement::registerStyle(mpTheme, made));
+    ASSERT_TRUE(LabelElement::registerStyle(mpTheme, style("unresolved", {{"Source", "no atlas part"}})));
+
+    ImageAsset nine;
+    nine.loadSliced(UiThemeAssets::kControlsAtlas, "button-up", ImageAsset::kSlice9);
+    ImageAsset single;
+    single.loadQuad(UiThemeAssets::kControlsAtlas, "check-up");
+    LabelElement element;
+    element.mStyle.parse("pictured");
+    Label* label = create(element);
+    ASSERT_NE(label, nullptr);
+    const LabelStateStyle* enabled = label->stateStyle(0);
+    const LabelStateStyle* off = label->stateStyle(1);
+    ASSERT_NE(enabled, nullptr);
+    ASSERT_NE(off, nullptr);
+    EXPECT_EQ(enabled->mBackground.mMode, ImageAsset::kSlice9);
+    ASSERT_EQ(enabled->mBackground.mRegionCount, 9u);
+    EXPECT_EQ(enabled->mBackground.mRegionHashes[4], nine.mRegionHashes[4]);
+    EXPECT_EQ(off->mBackground.mMode, ImageAsset::kQuad);
+    ASSERT_EQ(off->mBackground.mRegionCount, 1u);
+    EXPECT_EQ(off->mBackground.mRegionHashes[0], single.mRegionHashes[0]);
+    EXPECT_EQ(label->getChildCount(), 1u) << "the label draws its text alone";
+
+    LabelElement plain;
+    plain.mStyle.parse("unresolved");
+    Label* without = create(plain);
+    ASSERT_NE(without, nullptr);
+    ASSERT_NE(without->currentStateStyle(), nullptr);
+    EXPECT_EQ(without->currentStateStyle()->mBackground.mRegionCount, 0u) << "a source that does not resolve";
 }
 
 TEST_F(LabelStyleTests, ADisabledLabelShowsItsDisabledStatesPaddingsAndColour)

@@ -9,6 +9,7 @@
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Layout/LayoutStacked.h"
+#include "KivUI/Controls/Control.h"
 #include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Elements/ActionElements.h"
 #include "KivUIML/Elements/BoxLayoutElement.h"
@@ -240,6 +241,65 @@ TEST_F(LayoutItemMembers, SettersActOnTheNodeAndAnswerWhetherTheyApplied)
     EXPECT_EQ(node.mAnchor.x, 0.0f);
 }
 
+// A node shown or hidden by name between passes asks its parent for
+// another pass, which places it.
+TEST_F(LayoutItemMembers, VisibilitySetByNameIsLaidOutAtTheNextPass)
+{
+    LayoutNodeElement* element = read("<LayoutNode/>");
+    ASSERT_NE(element, nullptr);
+    C::LayoutNode parent;
+    parent.setSize(100.0f, 50.0f);
+    C::LayoutStacked* stack = C::LayoutStacked::create();
+    ASSERT_NE(stack, nullptr);
+    parent.setLayout(stack);
+    auto* child = new C::LayoutNode;
+    child->setFlag(C::kNodeOwnedByParent, true);
+    child->setFlag(C::kNodeVisible, false);
+    stack->addNode(child, C::ALIGN_NONE, 0, 0, 0, 0, true, false);
+    parent.arrangeChildren();
+    child->clearLayoutRequest();
+    ASSERT_EQ(child->getSize().x, 0.0f) << "a hidden node is skipped";
+    const uint32_t key = Kiv::Base::hashFnv1a("SetVisible");
+    for (const char* text : {"true", "false"}) {
+        SCOPED_TRACE(text);
+        const Kiv::Base::String value(text);
+        EXPECT_TRUE(element->invokeSetter(&mView, stack->getItemAt(0), &key, &value, nullptr));
+        EXPECT_TRUE(parent.isLayoutRequested());
+        parent.arrangeChildren();
+        child->clearLayoutRequest();
+    }
+    EXPECT_EQ(child->getSize().x, 100.0f) << "placed once shown";
+}
+
+// The style name set by name reaches a control; an empty name leaves the
+// control's style, and a plain layout node has none to take.
+TEST_F(LayoutItemMembers, TheStyleSetByNameReachesOnlyAControl)
+{
+    LayoutNodeElement* element = read("<LayoutNode/>");
+    ASSERT_NE(element, nullptr);
+    const uint32_t key = Kiv::Base::hashFnv1a("SetStyle");
+    Control control;
+    C::LayoutNodeItem item(&control, 0, 0);
+    const struct {
+        const char* mpText;
+        uint32_t mStyleId;
+    } steps[] = {
+        {"fancy", Kiv::Base::hashFnv1a("fancy")},
+        {"", Kiv::Base::hashFnv1a("fancy")},
+        {"plain", Kiv::Base::hashFnv1a("plain")},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.mpText);
+        const Kiv::Base::String text(step.mpText);
+        EXPECT_TRUE(element->invokeSetter(&mView, &item, &key, &text, nullptr));
+        EXPECT_EQ(control.mStyleId, step.mStyleId);
+    }
+    C::LayoutNode node;
+    C::LayoutNodeItem plainItem(&node, 0, 0);
+    const Kiv::Base::String text("fancy");
+    EXPECT_FALSE(element->invokeSetter(&mView, &plainItem, &key, &text, nullptr));
+}
+
 // A view whose one resource is an action sequence of one move.
 class SequenceView : public ViewController {
 public:
@@ -291,6 +351,12 @@ TEST_F(LayoutItemMembers, SetByNameAnswersTrueOnlyWhenSomethingApplied)
     EXPECT_FALSE(image.invokeSetter(&view, nullptr, &LayoutItemElement::kRunSequenceKey, &text, nullptr));
 }
 
+// A named element that embeds a view of its own, as an external page does.
+struct EmbeddingElement : public LayoutNodeElement {
+    ViewController* getEmbeddedView(C::LayoutItem*) const override { return mpInner; }
+    ViewController* mpInner = nullptr;
+};
+
 TEST_F(LayoutItemMembers, FocusLinksResolveNamesAndKeepNeighboursOfEmptyNames)
 {
     LayoutNodeElement target;
@@ -301,11 +367,28 @@ TEST_F(LayoutItemMembers, FocusLinksResolveNamesAndKeepNeighboursOfEmptyNames)
     ASSERT_EQ(mView.findInstanceNode("Ok"), &targetNode);
     EXPECT_EQ(mView.findInstanceNode("Missing"), nullptr);
 
+    // "Panel/Ok" is the "Ok" of the view the element named "Panel" embeds,
+    // not the page's own "Ok".
+    ViewController inner;
+    LayoutNodeElement innerOk;
+    innerOk.mName.mHash = Kiv::Base::hashFnv1a("Ok");
+    C::LayoutNode innerOkNode;
+    C::LayoutNodeItem innerOkItem(&innerOkNode, 0, 0);
+    inner.registerItem(&innerOkItem, &innerOk);
+    EmbeddingElement panel;
+    panel.mName.mHash = Kiv::Base::hashFnv1a("Panel");
+    panel.mpInner = &inner;
+    C::LayoutNode panelNode;
+    C::LayoutNodeItem panelItem(&panelNode, 0, 0);
+    mView.registerItem(&panelItem, &panel);
+    EXPECT_EQ(mView.findInstanceNode("Panel/Missing"), nullptr);
+    EXPECT_EQ(mView.findInstanceNode("Ok/Ok"), nullptr) << "a plain element embeds no view";
+
     FocusElement focus;
     focus.mUp = "Ok";
     focus.mDown = "Missing";
     focus.mLeft = "";
-    focus.mRight = "Ok";
+    focus.mRight = "Panel/Ok";
     LayoutNodeElement element;
     element.mFocus = &focus;
     C::LayoutNode node;
@@ -319,7 +402,7 @@ TEST_F(LayoutItemMembers, FocusLinksResolveNamesAndKeepNeighboursOfEmptyNames)
     EXPECT_EQ(node.mpFocusNeighbours[0], &targetNode);
     EXPECT_EQ(node.mpFocusNeighbours[1], nullptr) << "an unknown name clears the neighbour";
     EXPECT_EQ(node.mpFocusNeighbours[2], &kept) << "an empty name leaves it";
-    EXPECT_EQ(node.mpFocusNeighbours[3], &targetNode);
+    EXPECT_EQ(node.mpFocusNeighbours[3], &innerOkNode) << "a path goes through the embedded view";
 }
 
 // A node element whose node takes no children.

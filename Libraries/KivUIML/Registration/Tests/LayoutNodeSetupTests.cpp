@@ -308,7 +308,7 @@ TEST_F(LayoutNodeSetup, ATypeWithoutACreatorTakesItsOwnCreation)
     EXPECT_EQ(mParent.mAsked, 0);
     // Only the types that register a creator have one.
     EXPECT_NE(findLayoutItemCreator(R::typeOf<CheckBoxElement>()), nullptr);
-    EXPECT_EQ(findLayoutItemCreator(R::typeOf<ToggleButtonElement>()), nullptr);
+    EXPECT_NE(findLayoutItemCreator(R::typeOf<ToggleButtonElement>()), nullptr);
     EXPECT_EQ(findLayoutItemCreator(R::typeOf<LayoutNodeElement>()), nullptr);
 }
 

@@ -57,7 +57,8 @@ TEST_F(PushButtonStyles, EachKeyReachesItsFieldAndAnUnreadableTextLeavesIt)
     };
     using S = const PushButtonStyle&;
     const Row rows[] = {
-        {"UseContentHint", "false", [](S r) { return !r.mUseContentHint; }, true},
+        {"UseContentHint", "true", [](S r) { return r.mUseContentHint; }, true},
+        {"UseContentHint", "maybe", [](S r) { return !r.mUseContentHint; }, false},
         {"Min", "12,34", [](S r) { return r.mMinWidth == 12 && r.mMinHeight == 34; }, true},
         {"Max", "300,40", [](S r) { return r.mMaxWidth == 300 && r.mMaxHeight == 40; }, true},
         {"Max", "wide", [](S r) { return r.mMaxWidth == 0xffff && r.mMaxHeight == 0xffff; }, false},
@@ -106,6 +107,48 @@ TEST_F(PushButtonStyles, EachKeyReachesItsFieldAndAnUnreadableTextLeavesIt)
         EXPECT_FALSE(row.mRead(fresh) && row.mbChanged) << "the row must show a change from a new record";
         PushButtonElement::unregisterStyle(mpTheme, "applied");
     }
+}
+
+TEST_F(PushButtonStyles, AStyleWithoutKeysLeavesTheValuesOfANewEntryInEveryState)
+{
+    struct Row {
+        const char* mField;
+        std::function<bool(const PushButtonStyle&)> mHolds;
+    };
+    using S = const PushButtonStyle&;
+    const Row rows[] = {
+        {"picture tint", [](S r) { return r.mAsset.mColor == 0xffffffffu && !r.mAsset.hasContent(); }},
+        {"minimum", [](S r) { return r.mMinWidth == 0 && r.mMinHeight == 0; }},
+        {"maximum", [](S r) { return r.mMaxWidth == 65535 && r.mMaxHeight == 65535; }},
+        {"sounds", [](S r) { return r.mSoundOnDown.empty() && r.mSoundOnUp.empty() && r.mSoundOnTrigger.empty(); }},
+        {"bounces", [](S r) { return r.mpPressed == nullptr && r.mpReleased == nullptr; }},
+        {"content hint", [](S r) { return !r.mUseContentHint; }},
+        {"paddings", [](S r) { return r.mPadding + r.mPaddingLeft + r.mPaddingTop + r.mPaddingRight + r.mPaddingBottom == 0; }},
+        {"hit margins",
+         [](S r) { return r.mHitMarginLeft + r.mHitMarginTop + r.mHitMarginRight + r.mHitMarginBottom == 0; }},
+        {"icon picture", [](S r) { return r.mIcon.mColor == 0xffffffffu && !r.mIcon.hasContent(); }},
+        {"icon minimum", [](S r) { return r.mIconMinWidth == 0 && r.mIconMinHeight == 0; }},
+        {"icon maximum", [](S r) { return r.mIconMaxWidth == 65535 && r.mIconMaxHeight == 65535; }},
+        {"icon position", [](S r) { return r.mIconPosition == PushButtonStyle::ICON_LEFT; }},
+        {"icon scale", [](S r) { return r.mIconScale.x == 1.0f && r.mIconScale.y == 1.0f; }},
+        {"icon anchor", [](S r) { return r.mIconAnchor.x == 0.5f && r.mIconAnchor.y == 0.5f; }},
+        {"icon gap", [](S r) { return r.mIconGap == 0; }},
+    };
+    auto empty = style("empty", {});
+    ASSERT_TRUE(PushButtonElement::registerStyle(mpTheme, empty.get()));
+    PushButton button;
+    button.setStyleName("empty");
+    button.applyStyle();
+    for (uint8_t state = 0; state < 4; ++state) {
+        const PushButtonStyle* record = button.stateStyle(state);
+        ASSERT_NE(record, nullptr);
+        for (const Row& row : rows)
+            EXPECT_TRUE(row.mHolds(*record)) << row.mField << " in state " << int(state);
+    }
+    EXPECT_FALSE(button.mPushFlags & PushButton::kFlagUseContentHint) << "the record's hint reaches the button";
+    EXPECT_EQ(button.mIcon.mAnchor.x, 0.5f);
+    EXPECT_EQ(button.mIcon.mAnchor.y, 0.5f);
+    PushButtonElement::unregisterStyle(mpTheme, "empty");
 }
 
 TEST_F(PushButtonStyles, ImageSourceReplacesSourceAndIconSourceFillsTheIcon)

@@ -4,6 +4,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Tasks/TaskSystem.h"
+#include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutPool.h"
@@ -300,6 +301,46 @@ TEST_F(StackLayouts, LiveModeAndIndexChangeWhatShows)
     EXPECT_EQ(shown(fresh), "000");
 }
 
+// A page shown by a live switch enters its focus engine in the engine
+// stack, and a page hidden by one takes its engine out.
+TEST_F(StackLayouts, LiveSwitchesRegisterTheShownPagesFocusEngines)
+{
+    const R::ITypeInfo* type = R::typeOf<StackLayoutElement>();
+    C::LayoutStacked* stack = build("<StackLayout Mode=\"STACK_ONE\">" + children(3) + "</StackLayout>");
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(stack->getItemCount(), 3u);
+    const uint32_t before = C::getFocusEngineCount();
+    std::vector<C::FocusEngine*> engines;
+    for (uint32_t i = 0; i < 3; ++i) {
+        engines.push_back(new C::FocusEngine);
+        stack->getItemAt(i)->getNode()->setFocusEngine(engines.back());
+    }
+    ASSERT_EQ(C::getFocusEngineCount(), before + 1) << "only the shown page's engine is in";
+
+    const struct {
+        const char* mSetter;
+        const char* mText;
+        const char* mShown;
+        uint32_t mEngines;
+        int mTop;
+    } steps[] = {
+        {"mIndex", "2", "001", 1, 2},
+        {"mIndex", "9", "001", 1, 2},
+        {"mMode", "STACK_ALL", "111", 3, -1},
+        {"mIndex", "0", "111", 3, -1},
+        {"mMode", "STACK_ONE", "100", 1, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.mSetter) + " " + step.mText);
+        EXPECT_TRUE(setByName(type, stack, step.mSetter, step.mText));
+        EXPECT_EQ(shown(stack), step.mShown);
+        EXPECT_EQ(C::getFocusEngineCount(), before + step.mEngines);
+        if (step.mTop >= 0) {
+            EXPECT_TRUE(C::isTopFocusEngine(engines[size_t(step.mTop)]));
+        }
+    }
+}
+
 TEST_F(StackLayouts, LiveLayoutSettersDriveTheLayoutNotANode)
 {
     const R::ITypeInfo* type = R::typeOf<StackLayoutElement>();
@@ -326,6 +367,50 @@ TEST_F(StackLayouts, LiveLayoutSettersDriveTheLayoutNotANode)
     EXPECT_EQ(stack->minimumSize().mWidth, 80u);
     EXPECT_TRUE(setByName(type, stack, "mMaxHeight", "30"));
     EXPECT_EQ(stack->maximumSize().mHeight, 30u);
+}
+
+// A live change between layout passes asks the view for another, so the
+// next pass lays it out; a change of nothing asks for none.
+TEST_F(StackLayouts, LiveChangesAreLaidOutAtTheNextPass)
+{
+    const R::ITypeInfo* stackType = R::typeOf<StackLayoutElement>();
+    const struct {
+        const char* mSetter;
+        const char* mText;
+        bool mRequested;
+    } rows[] = {
+        {"mPadding", "10,0,0,0", true},     {"mLayoutHiddenItems", "true", true}, {"mVisible", "false", true},
+        {"mWidth", "90", true},             {"mMaxHeight", "50", true},           {"mMode", "STACK_ONE", true},
+        {"mMode", "STACK_ALL", false},      {"mIndex", "1", true},                {"mIndex", "7", false},
+        {"mRespectSafeArea", "true", true}, {"mHittable", "false", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.mSetter) + " " + row.mText);
+        page("<BoxLayout><StackLayout>" + children(2) + "</StackLayout></BoxLayout>");
+        C::LayoutNode* view = mpView->getView();
+        auto* box = dynamic_cast<C::LayoutBox*>(view->mpLayout);
+        ASSERT_NE(box, nullptr);
+        auto* stack = dynamic_cast<C::LayoutStacked*>(box->getItemAt(0)->asLayout());
+        ASSERT_NE(stack, nullptr);
+        view->setSize(256.0f, 128.0f);
+        view->arrangeChildren();
+        ASSERT_FALSE(view->isLayoutRequested());
+        EXPECT_TRUE(setByName(stackType, stack, row.mSetter, row.mText));
+        EXPECT_EQ(view->isLayoutRequested(), row.mRequested);
+    }
+
+    // New padding moves the shown child at the next pass.
+    C::LayoutStacked* stack = build("<StackLayout>" + children(1) + "</StackLayout>");
+    ASSERT_NE(stack, nullptr);
+    C::LayoutNode* view = mpView->getView();
+    view->setSize(256.0f, 128.0f);
+    view->arrangeChildren();
+    C::LayoutNode* child = stack->getItemAt(0)->getNode();
+    const float before = child->getSize().x;
+    EXPECT_TRUE(setByName(stackType, stack, "mPadding", "10,0,6,0"));
+    ASSERT_TRUE(view->isLayoutRequested());
+    view->arrangeChildren();
+    EXPECT_EQ(child->getSize().x, before - 16.0f);
 }
 
 TEST_F(StackLayouts, AParentThatCannotHoldALayoutRefusesItAndTheLayoutGoesBack)

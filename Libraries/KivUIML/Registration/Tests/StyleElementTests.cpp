@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,94 @@ TEST_F(StyleElements, AStyleFreesItsTemplateAndStatesOnce)
         EXPECT_NE(dynamic_cast<TemplateElement*>(style->mTemplate), nullptr) << xml;
         EXPECT_EQ(style->children().size(), 3u) << xml;
         EXPECT_EQ(style->setters().size(), 1u) << xml;
+    }
+}
+
+// A style holding a state of each name, given through addChild as the
+// loader gives them; the states are children of the style.
+std::unique_ptr<StyleElement> styleWithStates(const std::vector<std::string>& names)
+{
+    auto style = std::make_unique<StyleElement>();
+    for (const std::string& name : names) {
+        auto* state = new StateElement();
+        state->mName = name;
+        EXPECT_TRUE(style->addChild(state)) << name;
+    }
+    return style;
+}
+
+// The state child of the style whose name (lower-cased when it was added)
+// is the name given; the last of them when several share it.
+const SetterContainer* stateNamed(const StyleElement& style, const std::string& name)
+{
+    const SetterContainer* found = nullptr;
+    for (BaseElement* child : style.children()) {
+        if (static_cast<StateElement*>(child)->mName == name)
+            found = static_cast<const SetterContainer*>(child);
+    }
+    return found;
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+TEST_F(StyleElements, TheStateTableFindsEveryNameWhateverTheLoad)
+{
+    // Names whose hashes share one home slot of the first table size, and a
+    // name of that slot that no state has.
+    const uint32_t firstCapacity = styleWithStates({"probe"})->stateRegistry().capacity();
+    ASSERT_GT(firstCapacity, 2u);
+    std::vector<std::string> sharing;
+    for (int i = 0; sharing.size() < 3; ++i) {
+        const std::string name = "state" + std::to_string(i);
+        if (StyleElement::stateHash(name.c_str()) % firstCapacity ==
+            StyleElement::stateHash("state0") % firstCapacity)
+            sharing.push_back(name);
+    }
+    std::vector<std::string> many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back("Visual" + std::to_string(i));
+    std::vector<std::string> manyAbsent;
+    for (int i = 200; i < 400; ++i)
+        manyAbsent.push_back("visual" + std::to_string(i));
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> states;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"one state", {"hover"}, {"down", "hover2"}},
+        {"names that share a home slot", {sharing[0], sharing[1]}, {sharing[2]}},
+        {"a table grown many times over", many, manyAbsent},
+        {"one name given twice, the later kept", {"Up", "Down", "UP"}, {"disabled"}},
+    };
+    for (const Case& c : cases) {
+        auto style = styleWithStates(c.states);
+        std::set<std::string> distinct;
+        for (const std::string& name : c.states) {
+            std::string lower = name;
+            for (char& ch : lower)
+                ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            distinct.insert(lower);
+            const SetterContainer* expected = stateNamed(*style, lower);
+            ASSERT_NE(expected, nullptr) << c.what << ": " << name;
+            EXPECT_EQ(findState(*style, name.c_str()), expected) << c.what << ": " << name;
+            EXPECT_EQ(findState(*style, upper(name).c_str()), expected) << c.what << ": " << name;
+        }
+        EXPECT_EQ(style->stateCount(), distinct.size()) << c.what;
+        EXPECT_EQ(style->children().size(), c.states.size()) << c.what << ": every state stays a child";
+        for (const std::string& name : c.absent)
+            EXPECT_EQ(findState(*style, name.c_str()), nullptr) << c.what << ": " << name;
+        if (c.states.size() == 2) {
+            EXPECT_EQ(style->stateRegistry().capacity(), firstCapacity) << c.what << ": the names still collide";
+        }
+        // A probe always meets a free pair, so a miss ends.
+        EXPECT_LT(style->stateRegistry().usedCount(), style->stateRegistry().capacity()) << c.what;
     }
 }
 

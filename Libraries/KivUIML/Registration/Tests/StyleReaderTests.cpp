@@ -45,7 +45,7 @@ TEST_F(StyleReaders, StateValuesFallBackToTheStylesOwn)
                       "<Setter Property=\"Text\" Value=\"hovered\"/></State>"
                       "<State Name=\"enabled\"><Setter Property=\"Text\" Value=\"on\"/></State></Style>");
     ASSERT_NE(style, nullptr);
-    ASSERT_EQ(style->states().size(), 2u);
+    ASSERT_EQ(style->stateCount(), 2u);
     struct Case {
         const char* state;
         const char* key;

@@ -11,6 +11,9 @@
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "KivUIML/Core/StyleReaders.h"
+#include "KivUIML/Elements/ImageElement.h"
+#include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Elements/ResourceContainerElement.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "KivVFS/FileSystem.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +47,27 @@ bool readStyle(void* theme, BaseElement* entry)
 void removeStyle(void* theme, const char* name)
 {
     gStyleCalls.push_back(std::string("remove ") + name + (theme == findTheme(kThemeId) ? "" : " (other theme)"));
+}
+
+// A control family of the tests with a real style table: a key its table
+// holds already is refused.
+ClassStyles<int>& sectionFamily()
+{
+    static ClassStyles<int> styles;
+    return styles;
+}
+
+bool registerSectionStyle(void* theme, BaseElement* entry)
+{
+    const bool kept = registerMarkupStyle(sectionFamily(), theme, entry, nullptr);
+    gStyleCalls.push_back((kept ? "register " : "refuse ") + static_cast<StyleElement*>(entry)->mKey);
+    return kept;
+}
+
+void unregisterSectionStyle(void* theme, const char* name)
+{
+    gStyleCalls.push_back(std::string("remove ") + name);
+    unregisterMarkupStyle(sectionFamily(), theme, name);
 }
 
 std::string compiled(const std::string& xml)
@@ -90,6 +115,8 @@ protected:
         if (!registered) {
             registerElementType(Kiv::Base::hashFnv1a("TestButton"), Kiv::RTTI::typeOf<BaseElement>(),
                                 &createElement<BaseElement>, &readStyle, &removeStyle);
+            registerElementType(Kiv::Base::hashFnv1a("SectionButton"), Kiv::RTTI::typeOf<BaseElement>(),
+                                &createElement<BaseElement>, &registerSectionStyle, &unregisterSectionStyle);
             registered = true;
         }
         gStyleCalls.clear();
@@ -103,6 +130,7 @@ protected:
     }
     void TearDown() override
     {
+        sectionFamily().clear();
         Kiv::Sound::setCallRecording(false);
         Kiv::Sound::clearCallRecord();
         Kiv::Sound::resetMusicPlayer();
@@ -314,6 +342,114 @@ TEST_F(ThemeRecordDocuments, AReloadWithdrawsEverythingBeforeRegisteringAgain)
     mpManager = nullptr;
     const std::vector<std::string> dropped = soundCalls();
     EXPECT_EQ(dropped.size(), 2u) << "the manager's end withdraws both";
+}
+
+// The "Text" setter of the style the family's table holds under the key;
+// "(none)" without an entry.
+std::string sectionStyleText(const char* key)
+{
+    StyleTable* table = sectionFamily().findTable(kThemeId);
+    const StyleRecord* record = table ? table->find(Kiv::Base::hashFnv1a(key)) : nullptr;
+    if (!record)
+        return "(none)";
+    return findStyleValue(*boundStyle(record->mBuilder.mState), "", "Text");
+}
+
+TEST_F(ThemeRecordDocuments, ATwoSectionThemeRegistersEachNameOnceAndItsReloadWithdrawsIt)
+{
+    const char* const url = "build://UI/Themes.xaml";
+    serve(url, compiled(applicationOf(
+                   "<Theme><Alias Key=\"icons\" Value=\"build://UI/Icons.atlas\"/>"
+                   "<Alias Key=\"flat\" Value=\"build://UI/Flat\"/>"
+                   "<Style Key=\"Big\" TargetType=\"SectionButton\"><Setter Property=\"Text\" Value=\"first\"/></Style>"
+                   "<Theme><Alias Key=\"nested\" Value=\"build://UI/Nested.atlas\"/>"
+                   "<Style Key=\"Nested\" TargetType=\"SectionButton\"/></Theme></Theme>"
+                   "<Theme><Alias Key=\"icons\" Value=\"build://UI/Second.atlas\"/>"
+                   "<Alias Key=\"body\" Value=\"build://UI/Body.font\"/><Alias Key=\"title\" Value=\"Solvane\"/>"
+                   "<Style Key=\"Big\" TargetType=\"SectionButton\"><Setter Property=\"Text\" Value=\"second\"/></Style>"
+                   "<Style Key=\"Small\" TargetType=\"SectionButton\"><Setter Property=\"Text\" Value=\"second\"/></Style>"
+                   "<Style Key=\"Taken\" TargetType=\"SectionButton\"><Setter Property=\"Text\" Value=\"document\"/>"
+                   "</Style></Theme>"
+                   "<Alias Key=\"icons\" Value=\"build://UI/Root.atlas\"/>"
+                   "<Style Key=\"Big\" TargetType=\"SectionButton\"><Setter Property=\"Text\" Value=\"root\"/></Style>"
+                   "<Style Key=\"Small\" TargetType=\"SectionButton\"><Setter Property=\"Text\" Value=\"root\"/></Style>"
+                   "<Style Key=\"Plain\" TargetType=\"SectionButton\"><Setter Property=\"Text\" Value=\"root\"/></Style>")));
+    // What the theme and the family held before the document.
+    mpTheme->setResource("title", "Game");
+    StyleElement earlier;
+    earlier.mKey = "Taken";
+    SetterElement text;
+    text.mProperty = "Text";
+    text.mValue = "earlier";
+    EXPECT_FALSE(earlier.addChild(&text));
+    ASSERT_TRUE(registerMarkupStyle(sectionFamily(), mpTheme, &earlier, nullptr));
+
+    ASSERT_NE(mpManager->getDocument(url), nullptr);
+    EXPECT_EQ(gStyleCalls, (std::vector<std::string>{"register Big", "register Small", "refuse Taken", "register Plain"}))
+        << "sections in order, then the root; each name once; a nested section's styles never";
+
+    struct Row {
+        const char* what;
+        const char* name;
+        const char* alias;
+        const char* style;
+    };
+    const Row loaded[] = {
+        {"the first section wins over the second and the root", "icons", "build://UI/Icons.atlas", "(none)"},
+        {"the first section's style wins", "Big", nullptr, "first"},
+        {"a section's style wins over the root's", "Small", nullptr, "second"},
+        {"a root style of a new name", "Plain", nullptr, "root"},
+        {"the family's refusal keeps the style it had", "Taken", nullptr, "earlier"},
+        {"a second section's alias", "body", "build://UI/Body.font", "(none)"},
+        {"an alias the theme had keeps its value", "title", "Game", "(none)"},
+        {"a nested section defines nothing", "nested", nullptr, "(none)"},
+        {"nor registers its styles", "Nested", nullptr, "(none)"},
+    };
+    for (const Row& row : loaded) {
+        const char* alias = mpTheme->resource(row.name);
+        EXPECT_STREQ(alias, row.alias) << row.what;
+        EXPECT_EQ(sectionStyleText(row.name), row.style) << row.what;
+    }
+
+    // Image sources name the defined atlases exactly as the aliases give
+    // them.
+    struct Source {
+        const char* text;
+        const char* path;
+    };
+    const Source sources[] = {{"icons:home", "build://UI/Icons.atlas"}, {"flat:home", "build://UI/Flat"}};
+    for (const Source& source : sources) {
+        char path[kImageSourceFieldSize];
+        char name[kImageSourceFieldSize];
+        ASSERT_TRUE(resolveImageSource(source.text, path, name)) << source.text;
+        EXPECT_STREQ(path, source.path) << source.text;
+        EXPECT_STREQ(name, "home") << source.text;
+    }
+
+    // Read again without the aliases and styles: the remover is called with
+    // each name the document registered, and the theme keeps only what was
+    // its own.
+    serve(url, compiled(applicationOf("<Theme><Alias Key=\"body\" Value=\"build://UI/Body2.font\"/></Theme>")));
+    gStyleCalls.clear();
+    ASSERT_NE(mpManager->loadDocument(url, Kiv::Base::hashFnv1a(url), false), nullptr);
+    // In the record's key order, which is no order of the document's.
+    std::sort(gStyleCalls.begin(), gStyleCalls.end());
+    EXPECT_EQ(gStyleCalls, (std::vector<std::string>{"remove Big", "remove Plain", "remove Small"}));
+    const Row reloaded[] = {
+        {"a withdrawn alias", "icons", nullptr, "(none)"},
+        {"a withdrawn style", "Big", nullptr, "(none)"},
+        {"the family's own style stays", "Taken", nullptr, "earlier"},
+        {"the alias the reloaded document defines", "body", "build://UI/Body2.font", "(none)"},
+        {"the theme's own alias stays", "title", "Game", "(none)"},
+    };
+    for (const Row& row : reloaded) {
+        EXPECT_STREQ(mpTheme->resource(row.name), row.alias) << row.what;
+        EXPECT_EQ(sectionStyleText(row.name), row.style) << row.what;
+    }
+    char path[kImageSourceFieldSize];
+    char name[kImageSourceFieldSize];
+    ASSERT_TRUE(resolveImageSource("icons:home", path, name));
+    EXPECT_STREQ(path, "build://icons.atlas") << "without the alias the atlas is the build one";
 }
 
 } // namespace
