@@ -17,6 +17,8 @@
 #include "Testing/UiScenes.h"
 #include "Testing/UiStyleFixtures.h"
 
+#include "KivUIML/Registration/Tests/Gpu/ThemedHarnessTest.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,17 +31,13 @@ namespace {
 using namespace Kiv::UI;
 namespace C = Kiv::Composite;
 
-class MarkupLabelsGoldenTest : public ::testing::Test {
+class MarkupLabelsGoldenTest : public Kiv::Testing::ThemedHarnessTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
-        mpHarness = std::make_unique<Kiv::Testing::UiHarness>(480, 256, true);
-        ASSERT_TRUE(mpHarness->ok());
-        mpAssets = std::make_unique<Kiv::Testing::UiThemeAssets>(*mpHarness);
-        ASSERT_TRUE(mpAssets->ok());
-        ASSERT_NE(mpAssets->registerTheme(), 0u);
-        registerUIMLCoreTypes();
+        ThemedHarnessTest::SetUp();
+        if (HasFatalFailure())
+            return;
         mpView = std::make_unique<ViewController>();
     }
     void TearDown() override
@@ -49,9 +47,7 @@ protected:
             cell->removeFromParent(false);
         mCells.clear();
         mpView.reset();
-        mpAssets.reset();
-        mpHarness.reset();
-        Kiv::Base::TaskSystem::destroy();
+        ThemedHarnessTest::TearDown();
     }
 
     // The label an element with these member texts makes in a cell of the
@@ -81,8 +77,6 @@ protected:
         return item ? dynamic_cast<Label*>(item->getNode()) : nullptr;
     }
 
-    std::unique_ptr<Kiv::Testing::UiHarness> mpHarness;
-    std::unique_ptr<Kiv::Testing::UiThemeAssets> mpAssets;
     std::unique_ptr<ViewController> mpView;
     LayoutNodeElement mParent;
     std::vector<std::unique_ptr<Kiv::UI::Image>> mCells;

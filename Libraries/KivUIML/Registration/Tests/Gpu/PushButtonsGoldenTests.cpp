@@ -22,6 +22,8 @@
 #include "Testing/UiScenes.h"
 #include "Testing/UimlWriter.h"
 
+#include "KivUIML/Registration/Tests/Gpu/ThemedHarnessTest.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -56,18 +58,14 @@ std::string buttonStyle(const char* key, const char* iconPosition)
            state("HOVER", "controls_atlas:button-up", "icons_atlas:icon_filled_star", "#000000FF") + "</Style>";
 }
 
-class MarkupPushButtonsGoldenTest : public ::testing::Test {
+class MarkupPushButtonsGoldenTest : public Kiv::Testing::ThemedHarnessTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
-        mpHarness = std::make_unique<Kiv::Testing::UiHarness>(480, 256, true);
-        ASSERT_TRUE(mpHarness->ok());
-        mpAssets = std::make_unique<Kiv::Testing::UiThemeAssets>(*mpHarness);
-        ASSERT_TRUE(mpAssets->ok());
-        const uint32_t theme = mpAssets->registerTheme();
-        ASSERT_NE(theme, 0u);
-        registerUIMLCoreTypes();
+        ThemedHarnessTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const uint32_t theme = mTheme;
         mpView = std::make_unique<ViewController>();
 
         // Plain buttons without an icon of their own use "pb-text".
@@ -104,9 +102,7 @@ protected:
         UIMLDocumentManager::destroy();
         mpDocument.reset();
         mpView.reset();
-        mpAssets.reset();
-        mpHarness.reset();
-        Kiv::Base::TaskSystem::destroy();
+        ThemedHarnessTest::TearDown();
     }
 
     // The button an element with these member texts makes in a cell of the
@@ -141,8 +137,6 @@ protected:
         return item ? dynamic_cast<PushButton*>(item->getNode()) : nullptr;
     }
 
-    std::unique_ptr<Kiv::Testing::UiHarness> mpHarness;
-    std::unique_ptr<Kiv::Testing::UiThemeAssets> mpAssets;
     std::unique_ptr<ViewController> mpView;
     std::unique_ptr<BaseElement> mpDocument;
     DocumentThemeRecord* mpRecord = nullptr;

@@ -17,6 +17,8 @@
 #include "Testing/UiHarness.h"
 #include "Testing/UiScenes.h"
 
+#include "KivUIML/Registration/Tests/Gpu/ThemedHarnessTest.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -78,18 +80,14 @@ constexpr const char* kPage =
     "<Stretch/></BoxLayout>"
     "<Stretch/></BoxLayout></ContentPage>";
 
-class RadioSwitchGoldenTest : public ::testing::Test {
+class RadioSwitchGoldenTest : public Kiv::Testing::ThemedHarnessTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
-        mpHarness = std::make_unique<Kiv::Testing::UiHarness>(480, 256, true);
-        ASSERT_TRUE(mpHarness->ok());
-        mpAssets = std::make_unique<Kiv::Testing::UiThemeAssets>(*mpHarness);
-        ASSERT_TRUE(mpAssets->ok());
-        const uint32_t theme = mpAssets->registerTheme();
-        ASSERT_NE(theme, 0u);
-        registerUIMLCoreTypes();
+        ThemedHarnessTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const uint32_t theme = mTheme;
         UIMLDocumentManager* manager = UIMLDocumentManager::create();
         manager->setTheme(theme);
         mpThemeRoot.reset(read(kTheme));
@@ -109,9 +107,7 @@ protected:
         mpThemeRoot.reset();
         if (UIMLDocumentManager::get())
             UIMLDocumentManager::destroy();
-        mpAssets.reset();
-        mpHarness.reset();
-        Kiv::Base::TaskSystem::destroy();
+        ThemedHarnessTest::TearDown();
     }
 
     static BaseElement* read(const std::string& xml)
@@ -126,8 +122,6 @@ protected:
         return entry && entry->mpItem ? dynamic_cast<Control*>(entry->mpItem->getNode()) : nullptr;
     }
 
-    std::unique_ptr<Kiv::Testing::UiHarness> mpHarness;
-    std::unique_ptr<Kiv::Testing::UiThemeAssets> mpAssets;
     std::unique_ptr<BaseElement> mpThemeRoot;
     DocumentThemeRecord* mpRecord = nullptr;
     std::unique_ptr<ViewController> mpView;
