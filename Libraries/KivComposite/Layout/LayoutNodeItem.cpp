@@ -5,6 +5,7 @@
 #include "KivComposite/Layout/LayoutPool.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace Kiv::Composite {
 
@@ -109,7 +110,9 @@ uint32_t LayoutNodeItem::expandingDirections() const { return measureAll().mExpa
 
 ItemMeasures measureItem(const LayoutItem* item)
 {
-    if (item->getNode())
+    // Other item kinds may name a node too (a view's root item names its
+    // view); only a node item measures its node in one pass.
+    if (item->getNode() && typeid(*item) == typeid(LayoutNodeItem))
         return static_cast<const LayoutNodeItem*>(item)->measureAll();
     return {item->sizeHint(), item->minimumSize(), item->maximumSize(), item->expandingDirections(), 0,
             item->isEmpty()};

@@ -275,4 +275,30 @@ TEST_F(LayoutNodeTest, BadInputDoesNothing)
     LayoutPool::release(layout);
 }
 
+// An item kind of its own that names a node (as a view's root item names
+// its view) answers its own measures, not those of a node item.
+struct NamingItem final : public LayoutItem {
+    explicit NamingItem(LayoutNode* node) : LayoutItem(0, 0), mpNode(node) {}
+    LayoutSize sizeHint() const override { return {30, 40}; }
+    LayoutSize minimumSize() const override { return {3, 4}; }
+    LayoutSize maximumSize() const override { return {300, 400}; }
+    uint32_t expandingDirections() const override { return kExpandVertical; }
+    LayoutNode* getNode() const override { return mpNode; }
+    LayoutNode* mpNode;
+};
+
+TEST_F(LayoutNodeTest, AnItemOfAnotherKindNamingANodeAnswersItsOwnMeasures)
+{
+    LayoutNode node;
+    node.setSize(7, 9);
+    const NamingItem item(&node);
+    const ItemMeasures measures = measureItem(&item);
+    EXPECT_EQ(measures.mHint.mWidth, 30u);
+    EXPECT_EQ(measures.mHint.mHeight, 40u);
+    EXPECT_EQ(measures.mMinimum.mWidth, 3u);
+    EXPECT_EQ(measures.mMaximum.mHeight, 400u);
+    EXPECT_EQ(measures.mExpanding, kExpandVertical);
+    EXPECT_FALSE(measures.mEmpty);
+}
+
 } // namespace
