@@ -2,14 +2,18 @@
 // entry each round, its elements built, read through the virtual file
 // system from a memory device), against the XML reader parsing the same
 // page's text into a visitor that only counts elements, in the same run.
-// Both are checked once to see the same 300 elements.
+// Both are checked once to see the same 300 elements, and the compiled page
+// once to have put every attribute and text into its member (the game's
+// markup vocabulary registered, as the client start-up registers it).
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivRTTI/Xml/XmlAttributes.h"
 #include "KivRTTI/Xml/XmlReader.h"
 #include "KivRTTI/Xml/XmlVisitor.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "KivUIML/Elements/LabelElement.h"
 #include "KivUIML/Elements/LayoutElements.h"
+#include "KivUIML/Registration/CoreRegistration.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/UrlText.h"
 #include "Testing/MemoryFileDevice.h"
@@ -43,6 +47,21 @@ public:
     uint32_t mElements = 0;
 };
 
+// Every item of the page holds its name, width and text in its members and
+// nothing as an attached attribute.
+bool itemsAreAssigned(const Kiv::UI::BaseElement& root)
+{
+    uint32_t index = 0;
+    for (const Kiv::UI::BaseElement* child : root.children()) {
+        const auto* label = dynamic_cast<const Kiv::UI::LabelElement*>(child);
+        ++index;
+        if (!label || label->mName.mHash != Kiv::Base::hashFnv1a(("item" + std::to_string(index)).c_str()) ||
+            label->mWidth.text() != "32" || label->mText.text() != "Item" || !label->attributeKeys().empty())
+            return false;
+    }
+    return index == kElements - 1;
+}
+
 uint32_t parseXml(const std::string& xml)
 {
     std::istringstream stream(xml);
@@ -55,7 +74,7 @@ uint32_t parseXml(const std::string& xml)
 struct MarkupWorld {
     MarkupWorld()
     {
-        Kiv::UI::registerElementType<Kiv::UI::LabelElement>(Kiv::Base::hashFnv1a("Label"));
+        Kiv::UI::registerUIMLCoreTypes();
         Kiv::VFS::createFileSystem(false);
         auto* device = new Kiv::Testing::MemoryFileDevice("build");
         Kiv::VFS::getFileSystem()->addDevice(device);
@@ -78,7 +97,8 @@ void BM_MarkupOpenCompiled(benchmark::State& state)
 {
     MarkupWorld world;
     const Kiv::UI::UIMLDocument* checked = world.mpManager->getDocument(kUrl);
-    if (!checked || !checked->mpRoot || checked->mElementCount != kElements || parseXml(pageXml()) != kElements) {
+    if (!checked || !checked->mpRoot || checked->mElementCount != kElements || parseXml(pageXml()) != kElements ||
+        !itemsAreAssigned(*checked->mpRoot)) {
         state.SkipWithError("the compiled page and its text do not hold the same elements");
         return;
     }

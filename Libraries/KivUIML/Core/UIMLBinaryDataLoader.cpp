@@ -4,7 +4,6 @@
 #include "KivBase/Memory/Memory.h"
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivRTTI/Reflection/PropertyAccessor.h"
-#include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/AttributeAssignment.h"
 #include "KivUIML/Core/BaseElement.h"
@@ -56,11 +55,6 @@ bool isEmptyElement(const BaseElement* element)
 {
     return element->getTypeInfo() == R::typeOf<BaseElement>();
 }
-
-// The element classes of attached attributes; they come with the element
-// module, so they are found by name (null while it is not linked).
-const R::ITypeInfo* layoutItemType() { return R::findDescriptorByName("Kiv::UI::LayoutItemElement"); }
-const R::ITypeInfo* attributeReferenceType() { return R::findDescriptorByName("Kiv::UI::AttributeReference"); }
 
 } // namespace
 
@@ -132,6 +126,8 @@ BaseElement* UIMLBinaryDataLoader::read(const uint8_t* bytes, size_t size)
     mOffset = 0;
     mbFailed = false;
     mKeys.clear();
+    mNextRecord = 0;
+    mScopeRecord = 0;
     char magic[kMagicSize];
     if (!readBytes(magic, kMagicSize) || std::memcmp(magic, kMagic, kMagicSize) != 0) {
         mpBytes = nullptr;
@@ -152,6 +148,7 @@ BaseElement* UIMLBinaryDataLoader::read(const uint8_t* bytes, size_t size)
     if (mbFailed) {
         delete root;
         root = nullptr;
+        mpRootResources = nullptr;
         KIV_UIML_ERROR("Failed to read stream - malformed compiled document");
     }
     mKeys.clear();
@@ -159,6 +156,13 @@ BaseElement* UIMLBinaryDataLoader::read(const uint8_t* bytes, size_t size)
     mpBytes = nullptr;
     mpRoot = root;
     return root;
+}
+
+void UIMLBinaryDataLoader::drop(BaseElement* element, uint32_t first, uint32_t end)
+{
+    if (mpRootResources && mScopeRecord >= first && mScopeRecord < end)
+        mpRootResources = nullptr;
+    delete element;
 }
 
 BaseElement* UIMLBinaryDataLoader::readElement(BaseElement* parent, const R::ITypeInfo* typeOverride, uint32_t depth)
@@ -170,12 +174,15 @@ BaseElement* UIMLBinaryDataLoader::readElement(BaseElement* parent, const R::ITy
     const uint32_t tag = readKey();
     if (mbFailed)
         return nullptr;
+    const uint32_t record = mNextRecord++;
     const UIMLTypeRegistry& registry = UIMLTypeRegistry::get();
     BaseElement* element = createFor(registry, tag, typeOverride);
     if (!mpRootResources && !parent) {
         const R::ITypeInfo* resources = registry.findType(kResourceTag);
-        if (resources && element->getTypeInfo()->isKindOf(resources))
+        if (resources && element->getTypeInfo()->isKindOf(resources)) {
             mpRootResources = element;
+            mScopeRecord = record;
+        }
     }
 
     // The element's own text goes where the text reader puts it: into the
@@ -198,64 +205,28 @@ BaseElement* UIMLBinaryDataLoader::readElement(BaseElement* parent, const R::ITy
         if (const R::PropertyAccessor* member = registry.findProperty(element->getTypeInfo(), key))
             assignText(this, element, member, value);
         else
-            attachAttribute(registry, element, key, value);
+            attachAttribute(element, key, value);
     }
 
+    std::vector<Placed> placed;
     const uint32_t propertyCount = readNumber(1);
     for (uint32_t i = 0; i < propertyCount && !mbFailed; ++i)
-        readProperty(element, depth);
+        readProperty(element, depth, placed);
 
     const uint32_t childCount = readNumber(2);
     for (uint32_t i = 0; i < childCount && !mbFailed; ++i)
         readElement(element, nullptr, depth + 1);
 
-    if (mbFailed) {
-        if (mpRootResources == element)
-            mpRootResources = nullptr;
-        delete element;
-        return nullptr;
-    }
-    if (isEmptyElement(element)) {
-        delete element;
-        return nullptr;
-    }
-    // A child its parent refuses (a style reads its setters and keeps none)
-    // is the reader's to destroy.
-    if (parent && !parent->addChild(element)) {
-        delete element;
+    // An empty element goes with its subtree, and so does a child its
+    // parent refuses (a style reads its setters and keeps none).
+    if (mbFailed || isEmptyElement(element) || (parent && !parent->addChild(element))) {
+        drop(element, record, mNextRecord);
         return nullptr;
     }
     return element;
 }
 
-void UIMLBinaryDataLoader::attachAttribute(const UIMLTypeRegistry& registry, BaseElement* element, uint32_t key,
-                                           const char* value)
-{
-    // Only layout items keep an attribute that names no member; the value
-    // goes into a reference element as the text reader makes it.
-    const R::ITypeInfo* itemType = layoutItemType();
-    const R::ITypeInfo* referenceType = attributeReferenceType();
-    if (!itemType || !referenceType || !element->getTypeInfo()->isKindOf(itemType))
-        return;
-    // The reference kind has no tag: the type's own factory makes it when
-    // the registry has no creator for it.
-    BaseElement* reference = nullptr;
-    if (const ElementFactory factory = registry.findFactoryForType(referenceType))
-        reference = factory(FactoryEntry(), nullptr);
-    else if (const R::TypeFactory own = R::findFactoryByName(referenceType->getName()))
-        reference = static_cast<BaseElement*>(own());
-    if (reference && !reference->getTypeInfo()->isKindOf(referenceType)) {
-        delete reference;
-        reference = nullptr;
-    }
-    if (!reference)
-        return;
-    const R::PropertyAccessor* member = referenceType->findProperty("mValue");
-    if (!member || !assignText(this, reference, member, value) || !element->addAttribute(key, reference))
-        delete reference;
-}
-
-void UIMLBinaryDataLoader::readProperty(BaseElement* element, uint32_t depth)
+void UIMLBinaryDataLoader::readProperty(BaseElement* element, uint32_t depth, std::vector<Placed>& placed)
 {
     const uint32_t key = readKey();
     if (mbFailed)
@@ -271,27 +242,52 @@ void UIMLBinaryDataLoader::readProperty(BaseElement* element, uint32_t depth)
         createType = pointee;
     else if (eventAction)
         createType = registry.findType(kActionSequenceTag);
+    const uint32_t first = mNextRecord;
     BaseElement* content = readElement(nullptr, createType, depth + 1);
+    const uint32_t end = mNextRecord;
     if (!content || mbFailed) {
-        delete content;
+        drop(content, first, end);
         return;
     }
-    if (elementPointer) {
-        auto** slot = static_cast<BaseElement**>(memberAddress(element, member));
-        // A second record for the member replaces what the first stored.
-        if (*slot != content)
-            delete *slot;
-        *slot = content;
-    } else if (eventAction) {
-        auto* handler = static_cast<EventAction*>(memberAddress(element, member));
-        delete handler->mpAction;
-        handler->mpAction = content;
-        handler->mProperty.parse(nullptr);
-    } else {
+    if (!elementPointer && !eventAction) {
         // No such member, or one that holds no element: the record is read
         // and its element dropped.
-        delete content;
+        drop(content, first, end);
+        return;
     }
+    BaseElement* previous = nullptr;
+    if (elementPointer) {
+        auto** slot = static_cast<BaseElement**>(memberAddress(element, member));
+        previous = *slot;
+        *slot = content;
+    } else {
+        auto* handler = static_cast<EventAction*>(memberAddress(element, member));
+        previous = dynamic_cast<BaseElement*>(handler->mpAction);
+        if (!previous)
+            delete handler->mpAction;
+        handler->mpAction = content;
+        handler->mProperty.parse(nullptr);
+    }
+    // A second record for the member replaces what the first stored; what
+    // the member held before any record was none of this document's records.
+    if (previous && previous != content) {
+        uint32_t previousFirst = 0, previousEnd = 0;
+        for (const Placed& entry : placed) {
+            if (entry.mpContent == previous) {
+                previousFirst = entry.mFirst;
+                previousEnd = entry.mEnd;
+            }
+        }
+        drop(previous, previousFirst, previousEnd);
+        // As in the text form, a resources element that replaces the scope
+        // is the scope.
+        const R::ITypeInfo* resources = registry.findType(kResourceTag);
+        if (!mpRootResources && resources && content->getTypeInfo()->isKindOf(resources)) {
+            mpRootResources = content;
+            mScopeRecord = first;
+        }
+    }
+    placed.push_back(Placed{content, first, end});
 }
 
 } // namespace Kiv::UI

@@ -11,8 +11,12 @@
 //            child count u16  element...
 //
 // Elements come from the type registry; an unregistered tag gives an empty
-// element, which is dropped with its subtree. An attribute key that names
-// no member of a layout item is kept as that item's attached attribute. The input is outside input:
+// element, which is dropped with its subtree. An attribute that names no
+// member of a layout item is attached to it under its key. The document's
+// resource scope (see UIMLDataLoader) is the root or the first content of a
+// property record that is a resources element, and never outlives the
+// element: one dropped during reading stops being the scope. The input is
+// outside input:
 // a read past the end, a key count larger than the bytes left allow, an
 // index outside the key table or nesting deeper than kMaxNesting gives null
 // and one markup error, with nothing built left behind.
@@ -27,8 +31,6 @@ class PropertyAccessor;
 } // namespace Kiv::RTTI
 
 namespace Kiv::UI {
-
-class UIMLTypeRegistry;
 
 class UIMLBinaryDataLoader : public UIMLDataLoader {
 public:
@@ -56,9 +58,19 @@ private:
     uint32_t readIndex();
     // The key at a read index; an index outside the table fails the read.
     uint32_t readKey();
+    // What one property record of an element stored: the content and the
+    // records read for it, [mFirst, mEnd).
+    struct Placed {
+        const BaseElement* mpContent;
+        uint32_t mFirst;
+        uint32_t mEnd;
+    };
+
     BaseElement* readElement(BaseElement* parent, const Kiv::RTTI::ITypeInfo* typeOverride, uint32_t depth);
-    void readProperty(BaseElement* element, uint32_t depth);
-    void attachAttribute(const UIMLTypeRegistry& registry, BaseElement* element, uint32_t key, const char* value);
+    void readProperty(BaseElement* element, uint32_t depth, std::vector<Placed>& placed);
+    // Destroys an element whose subtree holds the records from `first` on
+    // (up to the next record); the scope goes when it was among them.
+    void drop(BaseElement* element, uint32_t first, uint32_t end);
     void fail();
 
     const uint8_t* mpBytes = nullptr;
@@ -66,6 +78,10 @@ private:
     size_t mOffset = 0;
     bool mbFailed = false;
     std::vector<uint32_t> mKeys;
+    // Element records are numbered in reading order; a subtree's records
+    // are consecutive.
+    uint32_t mNextRecord = 0;
+    uint32_t mScopeRecord = 0;
 };
 
 } // namespace Kiv::UI

@@ -2,7 +2,8 @@
 // The base of the markup document readers. A reader builds one document's
 // element tree from its bytes and resolves the resource names met while
 // reading: in the document's own resources element, then in the fallback
-// scope (the application document's resources), then among the document
+// scope (the application document's resources), each with the resources
+// element's keyed lookup for the theme index, then among the document
 // manager's global resources. The manager sets the theme index and the
 // fallback scope and clears the other two pointers before each read.
 // Frame thread only.
@@ -10,6 +11,10 @@
 
 #include <cstddef>
 #include <cstdint>
+
+namespace Kiv::RTTI {
+class ITypeInfo;
+}
 
 namespace Kiv::UI {
 
@@ -33,6 +38,17 @@ public:
     BaseElement* mpFallbackScope = nullptr;
     BaseElement* mpRootResources = nullptr;
     BaseElement* mpRoot = nullptr;
+
+protected:
+    // An attribute that names no member of a layout item: a new attribute
+    // reference takes the value text and is attached to the item under the
+    // key (the FNV-1a of the attribute's full name). False, with nothing
+    // kept, on any other element or when the text does not assign.
+    bool attachAttribute(BaseElement* element, uint32_t key, const char* value) const;
+    // An element of the type, made by the creator registered for it or else
+    // by the type's own factory (kinds without a tag); null when it has
+    // neither.
+    static BaseElement* createOfType(const Kiv::RTTI::ITypeInfo* type);
 };
 
 } // namespace Kiv::UI

@@ -11,6 +11,7 @@
 #include "KivUIML/Core/DocumentThemeRecord.h"
 #include "KivUIML/Core/UIMLLog.h"
 #include "KivUIML/Elements/MarkupPanelButton.h"
+#include "KivUIML/Elements/ResourceContainerElement.h"
 #include "KivUI/Controls/PanelButton.h"
 #include "KivUI/StyleTable.h"
 #include "KivUI/Theme.h"
@@ -52,6 +53,16 @@ public:
 private:
     UIMLDocument& mDocument;
 };
+
+// A document's resources element: a resources root itself, or the owned
+// resources of a resource-container root; null for any other root.
+BaseElement* resourcesOf(BaseElement* root)
+{
+    if (dynamic_cast<ResourceElement*>(root))
+        return root;
+    auto* container = dynamic_cast<ResourceContainerElement*>(root);
+    return container ? container->mResources : nullptr;
+}
 
 uint32_t countElements(const BaseElement* element)
 {
@@ -184,12 +195,13 @@ std::unique_ptr<UIMLDocument> UIMLDocumentManager::readDocument(const Kiv::Base:
     document->mNameHash = hash;
     if (bytes.compare(0, 5, "UIML!") == 0) {
         mCompiledReader.mThemeIndex = mTheme;
-        mCompiledReader.mpFallbackScope = nullptr;
+        mCompiledReader.mpFallbackScope = fallbackScopeFor(hash);
         mCompiledReader.mpRoot = nullptr;
         mCompiledReader.mpRootResources = nullptr;
         document->mpRoot = mCompiledReader.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         mCompiledReader.mpRoot = nullptr;
         mCompiledReader.mpRootResources = nullptr;
+        mCompiledReader.mpFallbackScope = nullptr;
         // An empty root (an unregistered root tag) or malformed bytes leave
         // the entry empty: read again on the next request.
         if (document->mpRoot) {
@@ -269,7 +281,7 @@ std::unique_ptr<UIMLDocument> UIMLDocumentManager::readPlainDocument(const Kiv::
         return document;
     bytes.resize(got);
     mTextReader.mThemeIndex = mTheme;
-    mTextReader.mpFallbackScope = nullptr;
+    mTextReader.mpFallbackScope = fallbackScopeFor(hash);
     mTextReader.mpRoot = nullptr;
     mTextReader.mpRootResources = nullptr;
     document->mpRoot = mTextReader.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -330,6 +342,13 @@ void UIMLDocumentManager::reloadAll()
     }
     for (const auto& [hash, document] : previous)
         forgetInViews(document.get());
+}
+
+BaseElement* UIMLDocumentManager::fallbackScopeFor(uint32_t hash) const
+{
+    if (hash == mDocumentHash || !mpApplicationDocument)
+        return nullptr;
+    return resourcesOf(mpApplicationDocument->mpRoot);
 }
 
 const UIMLDocument* UIMLDocumentManager::storedDocument(uint32_t hash) const

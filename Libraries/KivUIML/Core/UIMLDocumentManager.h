@@ -181,6 +181,10 @@ private:
     std::unique_ptr<UIMLDocument> readDocument(const Kiv::Base::String& name, uint32_t hash);
     // Reads the name as a plain file path with the text reader.
     std::unique_ptr<UIMLDocument> readPlainDocument(const Kiv::Base::String& name, uint32_t hash);
+    // The scope a document's names fall back to while it is read: the
+    // application document's resources, none for the application document
+    // itself (or before it is read).
+    BaseElement* fallbackScopeFor(uint32_t hash) const;
     // Tells every registered view that the document goes.
     void forgetInViews(const UIMLDocument* document);
 

@@ -36,8 +36,6 @@ constexpr size_t kNamespacePrefixLength = sizeof kNamespacePrefix - 1;
 
 // The element classes the reader treats apart; they come with the element
 // module, so they are found by name (null while it is not linked).
-const R::ITypeInfo* layoutItemType() { return R::findDescriptorByName("Kiv::UI::LayoutItemElement"); }
-const R::ITypeInfo* attributeReferenceType() { return R::findDescriptorByName("Kiv::UI::AttributeReference"); }
 const R::ITypeInfo* propertyElementType() { return R::findDescriptorByName("Kiv::UI::PropertyElement"); }
 const R::ITypeInfo* containerPropertyType() { return R::findDescriptorByName("Kiv::UI::ContainerPropertyElement"); }
 
@@ -50,25 +48,6 @@ BaseElement* create(const FactoryEntry* entry)
 {
     BaseElement* element = entry && entry->mpFactory ? entry->mpFactory(*entry, nullptr) : nullptr;
     return element ? element : new BaseElement();
-}
-
-// An element of the type, made by the creator registered for it or else by
-// the type's own factory (kinds without a tag); null when it has neither.
-// Element classes keep their element base at offset 0.
-BaseElement* createOfType(const R::ITypeInfo* type)
-{
-    if (!type)
-        return nullptr;
-    BaseElement* element = create(UIMLTypeRegistry::get().creatorForType(type));
-    if (element->getTypeInfo()->isKindOf(type))
-        return element;
-    delete element;
-    const R::TypeFactory factory = R::findFactoryByName(type->getName());
-    element = factory ? static_cast<BaseElement*>(factory()) : nullptr;
-    if (element && element->getTypeInfo()->isKindOf(type))
-        return element;
-    delete element;
-    return nullptr;
 }
 
 void* memberAddress(BaseElement* element, const R::PropertyAccessor* member)
@@ -209,22 +188,9 @@ BaseElement* UIMLTextDataLoader::createForKey(uint32_t key) const
     return create(UIMLTypeRegistry::get().creatorForTag(key));
 }
 
-void UIMLTextDataLoader::attachAttribute(BaseElement* element, const char* name, const char* value)
-{
-    const R::ITypeInfo* referenceType = attributeReferenceType();
-    BaseElement* reference = createOfType(referenceType);
-    if (!reference)
-        return;
-    const R::PropertyAccessor* member = referenceType->findProperty("mValue");
-    if (!member || !assignText(this, reference, member, value) ||
-        !element->addAttribute(Kiv::Base::hashFnv1a(name), reference))
-        delete reference;
-}
-
 void UIMLTextDataLoader::applyAttributes(BaseElement* element, const Kiv::Base::XmlAttributes& attributes, bool root)
 {
     const UIMLTypeRegistry& registry = UIMLTypeRegistry::get();
-    const bool layoutItem = isKind(element, layoutItemType());
     for (const char* name : attributes.names()) {
         const char* value = attributes.get(name);
         if (!value)
@@ -238,8 +204,7 @@ void UIMLTextDataLoader::applyAttributes(BaseElement* element, const Kiv::Base::
             declarePrefix(name + kNamespacePrefixLength, value);
             continue;
         }
-        if (layoutItem)
-            attachAttribute(element, name, value);
+        attachAttribute(element, Kiv::Base::hashFnv1a(name), value);
     }
 }
 
@@ -290,8 +255,13 @@ BaseElement* UIMLTextDataLoader::createPropertyElement(BaseElement* parent, cons
             return element;
         }
         auto** slot = static_cast<BaseElement**>(memberAddress(parent, member));
-        if (*slot != element)
+        if (*slot != element) {
+            // A second property element of the member replaces the first;
+            // the document's scope does not outlive it.
+            if (*slot == mpRootResources)
+                mpRootResources = nullptr;
             delete *slot;
+        }
         *slot = element;
         mPlacedElements.insert(element);
         return element;

@@ -84,7 +84,6 @@ private:
                                        const Kiv::Base::XmlAttributes& attributes);
     void applyAttributes(BaseElement* element, const Kiv::Base::XmlAttributes& attributes, bool root);
     void declarePrefix(const char* prefix, const char* value);
-    void attachAttribute(BaseElement* element, const char* name, const char* value);
     void freeNamespaces();
     void clearDocument();
 

@@ -1,5 +1,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Root/PostedTasks.h"
+#include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUI/Controls/Label.h"
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
@@ -37,6 +39,27 @@ protected:
         mSeenCounts.push_back(current && current->mpRoot ? uint32_t(current->mpRoot->children().size()) : 99u);
     }
     void onAfterReload() override { ++mAfter; }
+};
+
+// Hands a value on to its current labels while its layout is about to be
+// rebuilt: the bindings it pushes through still point into the old tree.
+class PushingController : public ViewController {
+public:
+    // Per reload: whether a label of the old tree showed the pushed text.
+    std::vector<bool> mGreeted;
+
+protected:
+    void onBeforeReload() override
+    {
+        const Kiv::Base::String greeting("before the rebuild");
+        setValue("Greeting", &greeting, Kiv::RTTI::typeOf<Kiv::Base::String>());
+        bool greeted = false;
+        for (C::Node* child = getView() ? getView()->mpFirstChild : nullptr; child; child = child->mpNextSibling) {
+            if (const auto* label = dynamic_cast<const Label*>(child))
+                greeted = greeted || label->getText() == Kiv::Base::WString("before the rebuild");
+        }
+        mGreeted.push_back(greeted);
+    }
 };
 
 class CompiledViews : public Kiv::Testing::LayoutPoolTest {
@@ -116,6 +139,22 @@ TEST_F(CompiledViews, AViewThatIsGoingIsNoLongerReloaded)
     EXPECT_TRUE(mpManager->viewsOf("build://UI/Owner").empty());
     // A reload after the view has gone must not reach it (ASan).
     mpManager->setIdiom(1);
+}
+
+// A value pushed from the before-reload hook reaches the labels of the
+// tree read before, which still lives (the sanitizer checks).
+TEST_F(CompiledViews, AValuePushedBeforeTheReloadReachesTheOldTree)
+{
+    serve("build://UI/Greeting.xaml", "<Label><Label Text=\"{Binding Path=Greeting}\"/></Label>");
+    PushingController view;
+    view.setLayout("build://UI/Greeting");
+    ASSERT_NE(view.document(), nullptr);
+    serve("build://UI/Greeting.xaml", "<Label><Label Text=\"{Binding Path=Other}\"/></Label>");
+    mpManager->setIdiom(0);
+    mpManager->setIdiom(1);
+    // The second time the tree read for the first rebuild is the old one,
+    // and its label is bound to another name.
+    EXPECT_EQ(view.mGreeted, (std::vector<bool>{true, false}));
 }
 
 } // namespace

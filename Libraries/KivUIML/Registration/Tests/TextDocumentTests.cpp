@@ -423,8 +423,8 @@ TEST_F(TextDocument, TheManagerReadsPlainFilesWithTheTextReader)
 
 // The tree as its reflected members show it: each element's type, its text
 // and number members, holder texts, element pointers and event actions with
-// what they hold, then its children. Attached attributes are left out (the
-// compiled form has none).
+// what they hold, the attached attributes of a layout item (key and text),
+// then its children.
 void describe(const BaseElement* element, std::string& out, int depth)
 {
     out.append(size_t(depth) * 2, ' ');
@@ -469,6 +469,12 @@ void describe(const BaseElement* element, std::string& out, int depth)
             continue;
         out += " " + std::string(property.mName) + "=" + value;
     }
+    if (const auto* item = dynamic_cast<const LayoutItemElement*>(element)) {
+        for (uint32_t key : item->attributeKeys()) {
+            const auto* reference = dynamic_cast<const AttributeReference*>(item->findAttribute(key));
+            out += " @" + std::to_string(key) + "=" + (reference ? reference->mValue.text() : std::string("?"));
+        }
+    }
     out += "\n";
     for (const BaseElement* inner : held)
         describe(inner, out, depth + 2);
@@ -484,9 +490,10 @@ std::string describe(const BaseElement* root)
 }
 
 // Documents of the compiled reader's own fixtures, written with the built-in
-// tags and the test kinds. Left out: element text and the text of a plain
-// property element, which only the text form assigns, and attached
-// attributes.
+// tags and the test kinds, and element texts and attached attributes. Left
+// out: the text of a plain property element, which only the text form
+// assigns, and a text beside an attribute for the same member, which the
+// text form applies last and the compiled form first.
 TEST_F(TextDocument, TextAndCompiledFormsGiveTheSameTree)
 {
     const char* const documents[] = {
@@ -504,6 +511,10 @@ TEST_F(TextDocument, TextAndCompiledFormsGiveTheSameTree)
         "<Card xmlns:P=\"build://UI/Cards\" xmlns:E=\"\"><P:Card Source=\"x\"/><Q:Gauge/><P/><E/><E:Gauge/></Card>",
         "<Resource><Card/><Resource/></Resource>",
         "<Card><Resource><Int Key=\"A\" Value=\"3\"/></Resource><Style Key=\"s\"/></Card>",
+        "<Card Grid.Row=\"2\" Dock=\"{Resource Side}\" mCaption=\"m\">top<Label Grid.Column=\"1\">Caption</Label>"
+        "<Resource Grid.Row=\"9\"><Alias Key=\"k\">value</Alias><Int Key=\"n\">12</Int></Resource>"
+        "<Card>text</Card></Card>",
+        "<BoxLayout Grid.Row=\"1\" Grid.Row2=\"x\"><Image>icons:heart</Image><TabButton>One</TabButton></BoxLayout>",
     };
     for (const char* xml : documents) {
         std::string bytes, error;
