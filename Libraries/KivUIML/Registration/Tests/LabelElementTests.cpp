@@ -24,6 +24,8 @@
 #include "Testing/UiScenes.h"
 #include "Testing/UimlWriter.h"
 
+#include "KivUIML/Registration/Tests/MarkupTestElements.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -39,19 +41,7 @@ namespace C = Kiv::Composite;
 namespace R = Kiv::RTTI;
 using Kiv::Testing::UiThemeAssets;
 
-// A parent that places children with the base placement, or refuses them.
-struct Parent : public LayoutNodeElement {
-    using R::RTTIObject::getTypeInfo;
-    const R::ITypeInfo* getTypeInfo() const override;
-    C::LayoutItem* addChildItem(ViewController* view, C::LayoutItem* item, C::LayoutNode* node,
-                                BaseElement* child) override
-    {
-        return mbRefuse ? nullptr : LayoutNodeElement::addChildItem(view, item, node, child);
-    }
-    bool mbRefuse = false;
-};
-ElementDescriptor<Parent, LayoutNodeElement> sParentType("LabelElementTest::Parent");
-const R::ITypeInfo* Parent::getTypeInfo() const { return &sParentType; }
+using Parent = Kiv::UI::Testing::RefusingParent;
 
 // The default colours of the built-in "label" style.
 constexpr uint32_t kEnabledColour = 0xffe4e4e4u;
@@ -423,7 +413,7 @@ TEST_F(LabelElementTests, AParentThatRefusesTheLabelLeavesNoNode)
     LabelElement element;
     EXPECT_EQ(create(element), nullptr);
     EXPECT_EQ(mpParentNode->mpFirstChild, nullptr);
-    EXPECT_TRUE(log.contains("Failed to add Kiv::UI::LabelElement to parent LabelElementTest::Parent"));
+    EXPECT_TRUE(log.contains("Failed to add Kiv::UI::LabelElement to parent Kiv::UI::Testing::RefusingParent"));
 }
 
 // A label style of markup setters, registered with the theme.

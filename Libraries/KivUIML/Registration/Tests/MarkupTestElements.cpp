@@ -8,10 +8,12 @@ namespace Kiv::UI::Testing {
 namespace {
 
 ElementDescriptor<CountingAction, ActionElement> sCountingActionType("Kiv::UI::Testing::CountingAction");
+ElementDescriptor<RefusingParent, LayoutNodeElement> sRefusingParentType("Kiv::UI::Testing::RefusingParent");
 
 } // namespace
 
 const Kiv::RTTI::ITypeInfo* CountingAction::getTypeInfo() const { return &sCountingActionType; }
+const Kiv::RTTI::ITypeInfo* RefusingParent::getTypeInfo() const { return &sRefusingParentType; }
 
 std::unique_ptr<StyleElement> makeStyle(const char* key, StyleValues values)
 {

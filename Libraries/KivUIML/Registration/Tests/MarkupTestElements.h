@@ -1,9 +1,10 @@
 #pragma once
 // Small markup pieces the element tests share: an action element that counts
-// the actions asked of it, a document the test owns, and styles built from
-// (property, value) pairs.
+// the actions asked of it, a parent element that can refuse its children, a
+// document the test owns, and styles built from (property, value) pairs.
 #include "KivUIML/Core/BaseElement.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/LayoutElements.h"
 
 #include <initializer_list>
 #include <memory>
@@ -22,6 +23,18 @@ struct CountingAction : public ActionElement {
         return nullptr;
     }
     int mBuilt = 0;
+};
+
+// Places children as a layout node does, or refuses them all.
+struct RefusingParent : public LayoutNodeElement {
+    using Kiv::RTTI::RTTIObject::getTypeInfo;
+    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    Kiv::Composite::LayoutItem* addChildItem(ViewController* view, Kiv::Composite::LayoutItem* parentItem,
+                                             Kiv::Composite::LayoutNode* node, BaseElement* child) override
+    {
+        return mbRefuse ? nullptr : LayoutNodeElement::addChildItem(view, parentItem, node, child);
+    }
+    bool mbRefuse = false;
 };
 
 // A document over the root: the root and its subtree go with it.

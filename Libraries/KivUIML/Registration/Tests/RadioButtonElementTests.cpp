@@ -45,19 +45,7 @@ namespace C = Kiv::Composite;
 namespace R = Kiv::RTTI;
 using Kiv::UI::Testing::StyleValues;
 
-// Places children as a layout node does, or refuses them.
-struct Parent : public LayoutNodeElement {
-    using R::RTTIObject::getTypeInfo;
-    const R::ITypeInfo* getTypeInfo() const override;
-    C::LayoutItem* addChildItem(ViewController* view, C::LayoutItem* parentItem, C::LayoutNode* node,
-                                BaseElement* child) override
-    {
-        return mbRefuse ? nullptr : LayoutNodeElement::addChildItem(view, parentItem, node, child);
-    }
-    bool mbRefuse = false;
-};
-ElementDescriptor<Parent, LayoutNodeElement> sParentType("RadioButtonElementTest::Parent");
-const R::ITypeInfo* Parent::getTypeInfo() const { return &sParentType; }
+using Parent = Kiv::UI::Testing::RefusingParent;
 
 constexpr uint32_t kWhite = 0xffffffffu;
 constexpr uint32_t kSelectedHover = 7;
@@ -251,7 +239,7 @@ TEST_F(RadioButtonElementTests, EachMakesItsControlAndARefusedOneIsDeleted)
         Kiv::Testing::LogCapture log;
         EXPECT_EQ(row.mpElement->createLayoutItem(mpView.get(), &mParent, mpParentItem.get()), nullptr);
         EXPECT_TRUE(log.contains(std::string("Failed to add ") + row.mpType +
-                                 " to parent RadioButtonElementTest::Parent"));
+                                 " to parent Kiv::UI::Testing::RefusingParent"));
         EXPECT_EQ(mpParentNode->getChildCount(), placed);
     }
 }
