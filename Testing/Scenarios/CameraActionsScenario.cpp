@@ -1,19 +1,25 @@
 // The camera actions on a host with one remote peer ("camera-actions"), on
 // the fake clock with a fixed draw sequence. The level's presentation makes
 // the game camera, the fixture settings configure it and the hero is the
-// local player; a guest actor is the remote peer's. A driver executes the six
-// actions at fixed frames, some against the hero (applied here and never
-// sent: no peer controls it) and some against the guest (applied here and
-// sent only to the guest's peer); animate and follow go to every peer. The
-// hero then fires a shot whose presentation has a trail, two hit effects and
-// an expiry effect, and the shot is detonated with a hit. Every packet is
-// printed in hex (for the animation: its three leading bytes, the inflated
-// length and whether the keyframes survive, since the zlib bytes follow the
-// library's build), then every frame's camera state and the effects spawned
-// in it. The replay feeds the recorded frames to a client world at the
-// frames they were sent: it prints its own camera's and effects' lines and
-// sends nothing.
+// local player; a guest actor is the remote peer's, and a thrower of the
+// enemy team stands east of the guest. A driver executes the six actions at
+// fixed frames, some against the hero (applied here and never sent: no peer
+// controls it) and some against the guest (applied here and sent only to the
+// guest's peer); animate and follow go to every peer. The thrower then
+// throws the game's own homing star at the guest: it flies with its core and
+// trail, hits the guest's body, spawns its impact where it hits and starts
+// its hit sound. Every packet is printed in hex (for the animation: its three
+// leading bytes, the inflated length and whether the keyframes survive,
+// since the zlib bytes follow the library's build), then every frame's
+// camera state, the effects and sounds started in it and, while the star
+// lives, where it and its playing effects are. The replay feeds the
+// recorded frames to a client world at the frames they were sent: it prints
+// its own camera's and effects' lines and sends nothing; the star's hit is
+// decided by the host, so the client shows the impact from the detonation it
+// receives, and the hit sound, a block of the hit trigger, starts on the host
+// alone.
 #include "Client/App/LocalSessionStart.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Shuriken.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -24,16 +30,17 @@
 #include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CCameraOverride.h"
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
-#include "KivGameplay/Common/Actions/ActionDetonateProjectile.h"
+#include "KivGameplay/Client/Presentation/CShotRep.h"
+#include "KivGameplay/Client/Presentation/CSound3D.h"
 #include "KivGameplay/Common/Actions/ActionFireProjectile.h"
+#include "KivGameplay/Common/Actions/ActionSetTeam.h"
+#include "KivGameplay/Common/Components/CPhysicsSimActor.h"
 #include "KivGameplay/Common/Components/CShot.h"
-#include "KivGameplay/Common/Shots/LinearShotMotion.h"
-#include "KivGameplay/Common/Shots/ShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
-#include "KivGameplay/Common/Shots/ShotTriggers.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivParticles/EffectInstance.h"
 #include "KivParticles/ParticleSystem.h"
+#include "KivSound/SoundLayer.h"
 #include "Testing/FakeEffectCatalogue.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -44,6 +51,7 @@
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
@@ -53,6 +61,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,36 +76,26 @@ using Kiv::Math::Vector3;
 constexpr float kDelta = 1.0f / 30.0f;
 constexpr int kFrames = 120;
 // The frames at which the host sends a packet, in order.
-constexpr int kSentFrames[] = {5, 15, 25, 30, 45, 50, 70, 80, 90};
+constexpr int kSentFrames[] = {5, 15, 25, 30, 45, 50, 70, 80, 94};
 
-// The hero's shot: a trail flying with it, two hit effects and an expiry
-// effect.
-const char* const kShot = "CamActBolt";
-constexpr const char* kShotEffects[] = {"camact/trail", "camact/impact", "camact/element", "camact/expiry"};
+// The thrower's star: a shot of the game's own content, thrown at the
+// guest, that hits it and plays its hit sound there.
+const char* const kShot = "Shuriken_Shot_Common";
+// The enemy team the thrower joins; the players are on the first.
+constexpr int32_t kPlayersTeam = 1;
+constexpr int32_t kThrowerTeam = 2;
 
-void buildBolt(G::CShot* shot, void* presentation)
+// The effects the star's presentation names, known to the running particle
+// system.
+bool registerShotEffects()
 {
-    shot->setRadius(0.3f);
-    shot->setLifetime(3.0f);
-    if (auto* motion = G::createShotMotion<G::LinearShotMotion>(shot))
-        motion->launch(shot, 0.0f, 12.0f, 0.0f);
-    if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
-        visuals->mpProjectileEffect = kShotEffects[0];
-        visuals->mpExtraEffects[G::ShotVisuals::kImpact] = kShotEffects[1];
-        visuals->mpExtraEffects[G::ShotVisuals::kElementImpact] = kShotEffects[2];
-        visuals->mpExtraEffects[G::ShotVisuals::kExpiry] = kShotEffects[3];
-    }
-}
-G::ShotDefinitionRecord gBolt{kShot, &buildBolt, nullptr};
-
-void registerBolt()
-{
-    static bool linked = false;
-    if (!linked) {
-        G::linkShotDefinition(&gBolt);
-        linked = true;
-    }
-    G::foldShotDefinitions();
+    G::ShotVisuals visuals;
+    Kiv::Solvane::ShurikenAbilities::fillPresentation(&visuals, Kiv::Solvane::ShurikenAbilities::StarLook::kStar);
+    for (uint32_t i = 0; i < G::ShotVisuals::kEffectCount; ++i)
+        if (const char* path = visuals.effectPath(i); path && *path)
+            if (!registerFakeEffect(path, standardEffectParameters()))
+                return false;
+    return true;
 }
 
 struct Particles {
@@ -139,6 +138,23 @@ std::string vec(const Vector3& v)
     return text;
 }
 
+TestActor bodiedActor(const char* name)
+{
+    TestActor actor;
+    actor.name = name;
+    return actor;
+}
+
+// The effect's file name, without its folders.
+std::string effectName(const G::CParticleFX* fx)
+{
+    if (!fx->mpInstance)
+        return "(none)";
+    const std::string& path = fx->mpInstance->name();
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 uint32_t gDraw = 0;
 int nextDraw()
 {
@@ -173,12 +189,13 @@ public:
     {
         gDraw = 0;
         Kiv::Base::setRandomSource(&nextDraw);
+        Kiv::Sound::clearStartedEvents();
         if (!mScene.loaded())
             return;
-        for (const char* effect : kShotEffects)
-            if (!registerFakeEffect(effect, standardEffectParameters()))
-                return;
-        registerBolt();
+        if (!registerShotEffects()) {
+            trace.line("the star's effects are not known");
+            return;
+        }
         const uint32_t levelId = 12;
         G::ArchetypeRegistry* archetypes = G::getArchetypeRegistry();
         G::Component* level = archetypes ? archetypes->spawn(G::LevelArchetype, &levelId, nullptr) : nullptr;
@@ -190,17 +207,28 @@ public:
         mpCamera->configure(levelSettings());
         mpHero = mScene.spawnStandard("CamActHero", {2.0f, 0.0f, 3.0f}, {1.0f, 0.0f, 0.0f});
         mpGuest = mScene.spawnStandard("CamActGuest", {8.0f, 0.0f, 6.0f}, {1.0f, 0.0f, 0.0f});
-        if (!mpHero || !mpGuest)
+        mpThrower = mScene.spawnStandard("CamActThrower", {12.0f, 0.0f, 6.0f}, {-1.0f, 0.0f, 0.0f});
+        if (!mpHero || !mpGuest || !mpThrower)
             return;
+        // The guest's body, as a player's hero has one: the star hits it.
+        if (auto* body = G::componentAs<G::CPhysicsSimActor>(G::createComponent(mpGuest, G::CPhysicsSimActor::sTypeIndex)))
+            body->init(mpGuest->mRadius, 1.0f);
+        G::ActionSetTeam(mpHero, kPlayersTeam).execute(false);
+        G::ActionSetTeam(mpGuest, kPlayersTeam).execute(false);
+        G::ActionSetTeam(mpThrower, kThrowerTeam).execute(false);
+        G::ActionQueue::flush();
         Kiv::Solvane::setUpLocalPlayerActor(mpHero);
+        trace.line("the guest %s its body; teams: hero %d, guest %d, thrower %d",
+                   G::findChild<G::CPhysicsSimActor>(mpGuest) ? "has" : "lacks", mpHero->getTeam(),
+                   mpGuest->getTeam(), mpThrower->getTeam());
         trace.line("the camera follows %s", mpCamera->getFollowedActor() == mpHero ? "the hero" : "something else");
         mbReady = true;
     }
     ~CameraActionsWorld()
     {
-        G::clearShotDefinitions();
         G::ActorHelpers::clearLocalPlayers();
         Kiv::Base::setRandomSource(nullptr);
+        Kiv::Sound::clearStartedEvents();
     }
     CameraActionsWorld(const CameraActionsWorld&) = delete;
     CameraActionsWorld& operator=(const CameraActionsWorld&) = delete;
@@ -256,30 +284,25 @@ public:
             G::ActionCameraZoom(hero, 5, 1, false, 12.0f, 0.3f).execute(false);
             break;
         case 80: {
-            trace.line("frame %d: the hero fires its shot along +x", frame);
-            G::ActionFireProjectile fire(G::getWorldId(mpHero), G::getWorldId(mpHero), Kiv::Base::hashFnv1a(kShot),
-                                         0, 0, 0, nullptr, 0, 0.0f, 0.0f);
-            fire.setDirection({1.0f, 0.0f, 0.0f});
-            fire.execute(false);
-            mShot = fire.mShotGuid;
+            trace.line("frame %d: the thrower throws a %s at the guest", frame, kShot);
+            G::ActionFireProjectile(G::getWorldId(mpThrower), G::getWorldId(mpThrower), G::getWorldId(mpGuest),
+                                    Kiv::Base::hashFnv1a(kShot), 0, 0, 0, nullptr, 0, 0.0f, 0.0f, 0.0f)
+                .execute(false);
             break;
         }
-        case 90:
-            trace.line("frame %d: the shot hits at (6, 0, 3)", frame);
-            G::ActionDetonateProjectile(mShot, {6.0f, 0.0f, 3.0f}, 1, true).execute(false);
-            break;
         default:
             break;
         }
         G::ActionQueue::flush();
-        traceNewEffects(trace);
+        traceNewEffects(trace, false);
     }
 
     void step(ScenarioTrace& trace, int frame)
     {
         mScene.advance(kDelta);
-        G::updateWorld();
-        G::lateUpdateWorld();
+        // The game's own frame step: the session and collision steps (the
+        // star's hit), the phases, the queued actions and the late phases.
+        G::runWorldFrame();
         G::Component* overrides[32] = {};
         const uint32_t overrideCount =
             G::enumerateComponents(overrides, 32, G::CCameraOverride::sTypeIndex, false);
@@ -293,37 +316,85 @@ public:
                    double(mpCamera->getAngles().y), double(mpCamera->getDistance()), unsigned(overrideCount),
                    followed == mpHero ? "hero" : followed == mpGuest ? "guest" : "none",
                    shake.mbActive ? "on" : "off", double(shakeAmplitude), double(mpCamera->mRecoil.mAmplitude));
-        traceNewEffects(trace);
+        traceNewEffects(trace, true);
     }
 
 private:
-    // The effects made since the last look (live then: not new): their
-    // effect and place.
-    void traceNewEffects(ScenarioTrace& trace)
+    // What the frame's presentation made: the effects new since the last
+    // look (live then: not new) with their effect, place, render layer,
+    // radius and enemy flag; the positional sounds made and the sound events
+    // started; and, while a shot flies, where it is and its effects that
+    // still play.
+    void traceNewEffects(ScenarioTrace& trace, bool withShots)
     {
         G::Component* effects[64] = {};
         const uint32_t count = G::enumerateComponents(effects, 64, G::CParticleFX::sTypeIndex, false);
-        std::set<const G::Component*> live;
+        std::map<const G::Component*, std::string> live;
         for (uint32_t i = 0; i < count; ++i) {
             const auto* fx = G::componentAs<G::CParticleFX>(effects[i]);
             if (!fx)
                 continue;
-            live.insert(fx);
+            live[fx] = effectName(fx);
             if (mLiveEffects.count(fx))
                 continue;
-            trace.line("  effect %s at %s", fx->mpInstance ? fx->mpInstance->name().c_str() : "(none)",
-                       vec({fx->mTransform.m[12], fx->mTransform.m[13], fx->mTransform.m[14]}).c_str());
+            trace.line("  effect %s at %s layer %u radius %.3f%s",
+                       fx->mpInstance ? fx->mpInstance->name().c_str() : "(none)",
+                       vec({fx->mTransform.m[12], fx->mTransform.m[13], fx->mTransform.m[14]}).c_str(),
+                       unsigned(fx->layer()), double(fx->mRadius),
+                       (fx->mFxFlags & G::CParticleFX::kFlagEnemy) ? " enemy" : "");
         }
+        for (const auto& [fx, name] : mLiveEffects)
+            if (!live.count(fx))
+                trace.line("  effect %s ended", name.c_str());
         mLiveEffects = std::move(live);
+
+        G::Component* sounds[16] = {};
+        const uint32_t soundCount = G::enumerateComponents(sounds, 16, G::CSound3D::sTypeIndex, false);
+        std::set<const G::Component*> liveSounds;
+        for (uint32_t i = 0; i < soundCount; ++i) {
+            const auto* sound = G::componentAs<G::CSound3D>(sounds[i]);
+            if (!sound)
+                continue;
+            liveSounds.insert(sound);
+            if (!mLiveSounds.count(sound))
+                trace.line("  3D sound at %s", vec(sound->mPosition).c_str());
+        }
+        mLiveSounds = std::move(liveSounds);
+        const std::vector<Kiv::Sound::StartedEvent>& started = Kiv::Sound::startedEvents();
+        for (size_t i = mSoundEventsSeen; i < started.size(); ++i)
+            trace.line("  sound event %s", started[i].mPath.c_str());
+        mSoundEventsSeen = started.size();
+
+        if (!withShots)
+            return;
+        G::Component* shots[4] = {};
+        const uint32_t shotCount = G::enumerateComponents(shots, 4, G::CShot::sTypeIndex, false);
+        for (uint32_t i = 0; i < shotCount; ++i) {
+            auto* shot = G::componentAs<G::CShot>(shots[i]);
+            if (!shot)
+                continue;
+            std::string playing;
+            if (auto* rep = G::findChild<G::CShotRep>(shot))
+                for (uint32_t which = 0; which < G::CShotRep::kEffectCount; ++which)
+                    if (G::CParticleFX* fx = rep->effect(G::CShotRep::Effect(which)); fx && fx->isPlaying())
+                        playing += " " + effectName(fx) + " at " +
+                                   vec({fx->mTransform.m[12], fx->mTransform.m[13], fx->mTransform.m[14]});
+            trace.line("  shot %s at %s%s; playing:%s", shot->mbDetonated ? "detonated" : "flying",
+                       vec(shot->getPosition()).c_str(), G::findChild<G::CShotRep>(shot) ? "" : " without presentation",
+                       playing.empty() ? " nothing" : playing.c_str());
+        }
     }
 
     Particles mParticles;
-    ActorScene mScene{{bodilessActor("CamActHero"), bodilessActor("CamActGuest")}, SceneRole{}};
+    ActorScene mScene{{bodilessActor("CamActHero"), bodiedActor("CamActGuest"), bodilessActor("CamActThrower")},
+                      SceneRole{}};
     G::CCamera* mpCamera = nullptr;
     G::CActor* mpHero = nullptr;
     G::CActor* mpGuest = nullptr;
-    uint64_t mShot = 0;
-    std::set<const G::Component*> mLiveEffects;
+    G::CActor* mpThrower = nullptr;
+    std::map<const G::Component*, std::string> mLiveEffects;
+    std::set<const G::Component*> mLiveSounds;
+    size_t mSoundEventsSeen = 0;
     bool mbReady = false;
 };
 

@@ -448,10 +448,11 @@ const std::vector<Scenario>& allScenarios()
         {"camera-actions",
          "the six camera actions on a host with one remote peer on the fake clock with a fixed draw sequence: "
          "animate and follow sent to every peer, rotate, shakes and zoom against the hero (applied, never sent) "
-         "and against the guest (applied and sent to the guest's peer), then a shot of the hero with a trail and "
-         "two hit effects that hits; every packet in hex, every frame's camera focus, angles, distance, "
-         "overrides, followed actor, shake and recoil and the effects spawned; the replay feeds the packets to a "
-         "client world at their frames, which prints its camera's and effects' lines and sends nothing",
+         "and against the guest (applied and sent to the guest's peer), then an enemy thrower's homing star that "
+         "hits the guest; every packet in hex, every frame's camera focus, angles, distance, overrides, followed "
+         "actor, shake and recoil, the effects and sounds started and ended and the star's flight; the replay "
+         "feeds the packets to a client world at their frames, which prints its camera's and effects' lines and "
+         "sends nothing",
          &runCameraActions, &replayCameraActions},
         {"client-blocks",
          "the client blocks on a host with one remote peer on the fake clock with a fixed draw sequence, each made "
