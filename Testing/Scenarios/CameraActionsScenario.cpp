@@ -362,7 +362,8 @@ private:
         mLiveSounds = std::move(liveSounds);
         const std::vector<Kiv::Sound::StartedEvent>& started = Kiv::Sound::startedEvents();
         for (size_t i = mSoundEventsSeen; i < started.size(); ++i)
-            trace.line("  sound event %s", started[i].mPath.c_str());
+            trace.line("  sound event %s started, %zu positional sounds live", started[i].mPath.c_str(),
+                       mLiveSounds.size());
         mSoundEventsSeen = started.size();
 
         if (!withShots)
