@@ -36,7 +36,6 @@
 #include "KivGameplay/Common/Actions/ActionSetTeam.h"
 #include "KivGameplay/Common/Components/CPhysicsSimActor.h"
 #include "KivGameplay/Common/Components/CShot.h"
-#include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivParticles/EffectInstance.h"
 #include "KivParticles/ParticleSystem.h"
