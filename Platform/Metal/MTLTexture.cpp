@@ -102,6 +102,7 @@ bool MTLTexture::makeStaging(size_t size, Staging& staging) const
 void MTLTexture::releaseStaging(Staging& staging) const
 {
     finishUpload(staging);
+    mpContext->returnCommandPool(staging.pool, staging.commands);
     VkDevice device = mpContext->device();
     if (staging.fence != VK_NULL_HANDLE)
         vkDestroyFence(device, staging.fence, nullptr);
@@ -114,20 +115,19 @@ void MTLTexture::releaseStaging(Staging& staging) const
 
 bool MTLTexture::finishUpload(Staging& staging) const
 {
-    if (staging.pool == VK_NULL_HANDLE)
+    if (!staging.bQueued)
         return true;
     VkDevice device = mpContext->device();
     const bool ok = vkWaitForFences(device, 1, &staging.fence, VK_TRUE, UINT64_MAX) == VK_SUCCESS;
     vkResetFences(device, 1, &staging.fence);
-    mpContext->returnCommandPool(staging.pool, staging.commands);
-    staging.pool = VK_NULL_HANDLE;
-    staging.commands = VK_NULL_HANDLE;
+    staging.bQueued = false;
     if (!ok)
         KIV_LOG(Kiv::Base::kLogError, "Metal: a texture copy failed");
     return ok;
 }
 
-bool MTLTexture::queueUpload(Staging& staging, const std::function<void(VkCommandBuffer)>& fill) const
+bool MTLTexture::queueUpload(Staging& staging, const MTLRegion& region, uint32_t level,
+    const std::function<void(VkCommandBuffer)>& fill) const
 {
     VkDevice device = mpContext->device();
     if (staging.fence == VK_NULL_HANDLE) {
@@ -137,21 +137,31 @@ bool MTLTexture::queueUpload(Staging& staging, const std::function<void(VkComman
             return false;
         }
     }
-    VkCommandBuffer commands = VK_NULL_HANDLE;
-    const VkCommandPool pool = mpContext->takeCommandPool(commands);
-    if (pool == VK_NULL_HANDLE)
-        return false;
-    VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
-    begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
-    vkBeginCommandBuffer(commands, &begin);
-    fill(commands);
-    vkEndCommandBuffer(commands);
-    if (mpContext->submit(commands, staging.fence) != VK_SUCCESS) {
-        mpContext->returnCommandPool(pool, commands);
-        return false;
+    if (staging.pool == VK_NULL_HANDLE) {
+        staging.pool = mpContext->takeCommandPool(staging.commands);
+        staging.bRecorded = false;
+        if (staging.pool == VK_NULL_HANDLE)
+            return false;
     }
-    staging.pool = pool;
-    staging.commands = commands;
+    const bool sameCopy = staging.bRecorded && staging.recordedLevel == level
+        && staging.recordedRegion.origin.x == region.origin.x && staging.recordedRegion.origin.y == region.origin.y
+        && staging.recordedRegion.size.width == region.size.width
+        && staging.recordedRegion.size.height == region.size.height;
+    if (!sameCopy) {
+        // The buffer is idle here (its last upload was waited for).
+        vkResetCommandPool(device, staging.pool, 0);
+        VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
+        vkBeginCommandBuffer(staging.commands, &begin);
+        fill(staging.commands);
+        staging.bRecorded = vkEndCommandBuffer(staging.commands) == VK_SUCCESS;
+        staging.recordedRegion = region;
+        staging.recordedLevel = level;
+        if (!staging.bRecorded)
+            return false;
+    }
+    if (mpContext->submit(staging.commands, staging.fence) != VK_SUCCESS)
+        return false;
+    staging.bQueued = true;
     return true;
 }
 
@@ -223,7 +233,7 @@ bool MTLTexture::copy(const MTLRegion& region, uint32_t level, void* bytes, uint
         vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 1,
             &barrier, 0, nullptr, 0, nullptr);
     };
-    const bool ok = upload && staging == &mStaging ? queueUpload(mStaging, record) : mpContext->runNow(record);
+    const bool ok = upload && staging == &mStaging ? queueUpload(mStaging, region, level, record) : mpContext->runNow(record);
     if (ok && !upload) {
         swapRows();
         for (uint32_t row = 0; row < region.size.height; ++row)

@@ -90,16 +90,23 @@ private:
         VkDeviceMemory memory = VK_NULL_HANDLE;
         uint8_t* mapped = nullptr;
         size_t size = 0;
-        // The queued upload out of it, until waited for.
+        // The upload out of it: recorded once for a region and level and
+        // submitted again for every frame of that region; queued until
+        // waited for.
         VkFence fence = VK_NULL_HANDLE;
         VkCommandPool pool = VK_NULL_HANDLE;
         VkCommandBuffer commands = VK_NULL_HANDLE;
+        bool bQueued = false;
+        bool bRecorded = false;
+        MTLRegion recordedRegion{};
+        uint32_t recordedLevel = 0;
     };
     bool makeStaging(size_t size, Staging& staging) const;
     void releaseStaging(Staging& staging) const;
     // Waits for the staging memory's queued upload; false when it failed.
     bool finishUpload(Staging& staging) const;
-    bool queueUpload(Staging& staging, const std::function<void(VkCommandBuffer)>& fill) const;
+    bool queueUpload(Staging& staging, const MTLRegion& region, uint32_t level,
+        const std::function<void(VkCommandBuffer)>& fill) const;
 
     VulkanContext* mpContext;
     MTLTextureDescriptor mDescriptor;

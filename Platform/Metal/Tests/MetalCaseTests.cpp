@@ -442,6 +442,42 @@ TEST_F(MetalCases, TexturesStreamedFrameByFrameHoldEachFrame)
     }
 }
 
+TEST_F(MetalCases, CopiesOfOneSizeLandWhereEachAsks)
+{
+    // A stream keeps its staging memory for copies of one size; each copy
+    // still goes to its own origin and level, whatever the one before it.
+    auto texture = mpDevice->newTextureWithDescriptor(
+        MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatBGRA8Unorm, 8, 4, true));
+    ASSERT_NE(texture, nullptr);
+    ASSERT_GE(texture->mipmapLevelCount(), 2u);
+    std::vector<uint8_t> levels[2] = {std::vector<uint8_t>(8 * 4 * 4), std::vector<uint8_t>(4 * 2 * 4)};
+    for (size_t i = 0; i < levels[0].size(); ++i)
+        levels[0][i] = uint8_t(i);
+    texture->replaceRegion(MTLRegionMake2D(0, 0, 8, 4), 0, levels[0].data(), 8 * 4);
+    struct Copy {
+        uint32_t x, y, level;
+    };
+    const Copy copies[] = {{0, 0, 1}, {0, 0, 0}, {4, 2, 0}, {4, 0, 0}, {0, 0, 1}, {0, 2, 0}, {0, 0, 0}};
+    uint8_t fill = 100;
+    for (const Copy& c : copies) {
+        std::vector<uint8_t> bytes(4 * 2 * 4);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = uint8_t(fill + i);
+        fill = uint8_t(fill + 37);
+        texture->replaceRegion(MTLRegionMake2D(c.x, c.y, 4, 2), c.level, bytes.data(), 4 * 4);
+        const uint32_t levelWidth = c.level == 0 ? 8 : 4;
+        for (uint32_t y = 0; y < 2; ++y)
+            std::copy_n(bytes.data() + y * 16, 16, levels[c.level].data() + ((c.y + y) * levelWidth + c.x) * 4);
+        for (uint32_t level = 0; level < 2; ++level) {
+            const uint32_t w = level == 0 ? 8 : 4, h = level == 0 ? 4 : 2;
+            std::vector<uint8_t> out(size_t(w) * h * 4);
+            texture->getBytes(out.data(), w * 4, MTLRegionMake2D(0, 0, w, h), level);
+            EXPECT_EQ(out, levels[level]) << "after the copy to (" << c.x << ", " << c.y << ") of level " << c.level
+                                          << ", level " << level;
+        }
+    }
+}
+
 TEST_F(MetalCases, TrappedMisusesLogOneErrorAndSkipTheDraw)
 {
     auto target = mpDevice->newTextureWithDescriptor(
