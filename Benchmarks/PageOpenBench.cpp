@@ -135,26 +135,21 @@ bool sameShape(const Shape& a, const Shape& b)
     return a.mItems == b.mItems && a.mPaddingLeft == b.mPaddingLeft && a.mNodes == b.mNodes;
 }
 
-void BM_PageOpenFromMarkup(benchmark::State& state)
+// Times one way of building the checked page.
+void timeBuild(benchmark::State& state, Shape (*build)())
 {
     if (!bench().mbOk || !sameShape(openPage(), buildInCode())) {
         state.SkipWithError("the page and the hand-built tree differ");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(openPage());
+        benchmark::DoNotOptimize(build());
 }
+
+void BM_PageOpenFromMarkup(benchmark::State& state) { timeBuild(state, &openPage); }
 BENCHMARK(BM_PageOpenFromMarkup);
 
-void BM_PageOpenBuiltInCodeBaseline(benchmark::State& state)
-{
-    if (!bench().mbOk || !sameShape(openPage(), buildInCode())) {
-        state.SkipWithError("the page and the hand-built tree differ");
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(buildInCode());
-}
+void BM_PageOpenBuiltInCodeBaseline(benchmark::State& state) { timeBuild(state, &buildInCode); }
 BENCHMARK(BM_PageOpenBuiltInCodeBaseline);
 
 } // namespace

@@ -142,7 +142,8 @@ OpenWorld& world(bool& checkedOut)
     return screen;
 }
 
-void BM_OpenScreenThreeThousandElements(benchmark::State& state)
+// Times one way of opening the checked screen.
+void timeOpen(benchmark::State& state, void (OpenWorld::*open)())
 {
     bool checked = false;
     OpenWorld& screen = world(checked);
@@ -151,25 +152,15 @@ void BM_OpenScreenThreeThousandElements(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        screen.openByWalk();
+        (screen.*open)();
         benchmark::DoNotOptimize(screen.mAll.back()->mCreated);
     }
 }
+
+void BM_OpenScreenThreeThousandElements(benchmark::State& state) { timeOpen(state, &OpenWorld::openByWalk); }
 BENCHMARK(BM_OpenScreenThreeThousandElements);
 
-void BM_OpenScreenPlainLoopBaseline(benchmark::State& state)
-{
-    bool checked = false;
-    OpenWorld& screen = world(checked);
-    if (!checked) {
-        state.SkipWithError("the walk and the plain loop differ");
-        return;
-    }
-    for (auto _ : state) {
-        screen.openByLoop();
-        benchmark::DoNotOptimize(screen.mAll.back()->mCreated);
-    }
-}
+void BM_OpenScreenPlainLoopBaseline(benchmark::State& state) { timeOpen(state, &OpenWorld::openByLoop); }
 BENCHMARK(BM_OpenScreenPlainLoopBaseline);
 
 } // namespace

@@ -76,6 +76,13 @@ const String& findStyleValue(const StyleElement& style, const char* stateName, c
     return found == style.setters().end() ? Kiv::Base::emptyString : found->second;
 }
 
+bool readStyleValue(const StyleElement& style, const char* stateName, const char* key,
+                    const Kiv::RTTI::ITypeInfo* type, void* field)
+{
+    const String& text = findStyleValue(style, stateName, key);
+    return !text.empty() && type && assignPropertyValue(Kiv::RTTI::typeOf<String>(), &text, type, field);
+}
+
 void readImageStyle(const StyleElement& style, const char* stateName, ImageAsset& image, const char* prefix)
 {
     if (const String& mode = findStyleValue(style, stateName, keyOf(prefix, "ResizeMode").c_str()); !mode.empty())

@@ -6,6 +6,10 @@
 // was: records are never cleared first. Frame thread only.
 #include "KivBase/Strings/String.h"
 
+namespace Kiv::RTTI {
+class ITypeInfo;
+}
+
 namespace Kiv::UI {
 
 class ImageAsset;
@@ -21,6 +25,11 @@ const Kiv::Base::String& findStyleValue(const StyleElement& style, const char* s
 // The style's state of the name (matched in lower case, the caller's text
 // unchanged); null for a null or empty name or a state the style lacks.
 const SetterContainer* findState(const StyleElement& style, const char* stateName);
+// The key's value for the state (as findStyleValue finds it) converted to
+// the type into the field; false, the field untouched, when the value is
+// empty, the type null or the conversion fails.
+bool readStyleValue(const StyleElement& style, const char* stateName, const char* key,
+                    const Kiv::RTTI::ITypeInfo* type, void* field);
 
 // The image part: prefix + "ResizeMode" (FIXED, CONTAIN, COVER, STRETCH),
 // "Tint", "MinWidth" and "MinHeight".

@@ -15,10 +15,6 @@ namespace Kiv::UI {
 
 namespace {
 
-const char* const kCheckBoxStates[] = {"UP",          "DOWN",          "DISABLED",          "HOVER",
-                                       "SELECTED_UP", "SELECTED_DOWN", "SELECTED_DISABLED", "SELECTED_HOVER"};
-static_assert(std::size(kCheckBoxStates) == PushButtonStyleStates::kStateCount);
-
 // The builder a registered style runs: its word is the style element.
 void buildFromStyle(Control& control, uint64_t word)
 {
@@ -36,7 +32,6 @@ void CheckBoxElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 
 const Kiv::RTTI::ITypeInfo* CheckBoxElement::getTypeInfo() const { return Kiv::RTTI::typeOf<CheckBoxElement>(); }
 
-const char* CheckBoxElement::stateName(uint32_t index) const { return stateNameAt(kCheckBoxStates, index); }
 
 bool CheckBoxElement::registerStyle(void* owner, BaseElement* element)
 {
@@ -55,7 +50,7 @@ void CheckBoxElement::readStateStyles(const StyleElement& style, Control& contro
         return;
     PushButtonStyleStates& states = CheckBox::Styles::of(record)->mData;
     for (uint32_t i = 0; i < PushButtonStyleStates::kStateCount; ++i) {
-        PushButtonElement::readPushButtonStateStyle(control, style, kCheckBoxStates[i], states.mStates[i], "");
+        PushButtonElement::readPushButtonStateStyle(control, style, kStateNames[i], states.mStates[i], "");
     }
 }
 

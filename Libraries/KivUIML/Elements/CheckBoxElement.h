@@ -17,8 +17,7 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     // Declares the class's members (and its creator) to its descriptor.
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
-    // "UP", "DOWN", "DISABLED", "HOVER", then the same four "SELECTED_".
-    const char* stateName(uint32_t index) const override;
+    // Its state names are the toggle button's.
 
     // The style's record under the hash of its key, with the parent key's
     // hash (0 for none) and this reader bound to the style; false when the

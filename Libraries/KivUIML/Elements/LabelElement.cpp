@@ -268,12 +268,8 @@ void readLabelStateStyle(const Theme* theme, const StyleElement& style, const ch
                                                           {"PaddingRight", &record.mPadding[2]},
                                                           {"PaddingBottom", &record.mPadding[3]}};
     const std::string base = prefix ? prefix : "";
-    for (const auto& [key, field] : paddings) {
-        const Kiv::Base::String& text = findStyleValue(style, state, (base + key).c_str());
-        unsigned int value = *field;
-        if (!text.empty() && assignPropertyValue(R::typeOf<Kiv::Base::String>(), &text, R::typeOf<unsigned int>(), &value))
-            *field = value;
-    }
+    for (const auto& [key, field] : paddings)
+        readStyleValue(style, state, (base + key).c_str(), R::typeOf<unsigned int>(), field);
 }
 
 } // namespace Kiv::UI

@@ -195,16 +195,6 @@ void readBounce(const Kiv::Base::String* text, ButtonStyle::Callback& callback, 
         callback = bounce;
 }
 
-// The text converted into the field; a text that does not convert, or no
-// text, leaves the field.
-template <class T>
-void readValue(const Kiv::Base::String* text, const Kiv::RTTI::ITypeInfo* type, T& field)
-{
-    T converted = field;
-    if (text && type && assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, type, &converted))
-        field = converted;
-}
-
 } // namespace
 
 bool PushButtonElement::registerStyle(void* theme, BaseElement* style)
@@ -237,6 +227,9 @@ void PushButtonElement::readPushButtonStateStyle(Control& control, const StyleEl
         const Kiv::Base::String& found = findStyleValue(style, state, (base + key).c_str());
         return found.empty() ? nullptr : &found;
     };
+    auto read = [&](const char* key, const Kiv::RTTI::ITypeInfo* type, void* field) {
+        readStyleValue(style, state, (base + key).c_str(), type, field);
+    };
     const Theme* theme = control.mpStyle ? control.mpStyle->mpTheme : nullptr;
     // The picture ("RenderMode", "Source", then the sizing keys), the
     // caption, then "ImageRenderMode" and "ImageSource", which replace what
@@ -246,7 +239,7 @@ void PushButtonElement::readPushButtonStateStyle(Control& control, const StyleEl
     readLabelStyle(theme, style, state, entry.mLabel, (base + "Label").c_str());
     readImageAssetStyle(theme, style, state, entry.mAsset, (base + "Image").c_str());
 
-    readValue(value("UseContentHint"), Kiv::RTTI::typeOf<bool>(), entry.mUseContentHint);
+    read("UseContentHint", Kiv::RTTI::typeOf<bool>(), &entry.mUseContentHint);
     readSizePair(value("Min"), entry.mMinWidth, entry.mMinHeight);
     readSizePair(value("Max"), entry.mMaxWidth, entry.mMaxHeight);
     const std::pair<const char*, uint32_t*> counts[] = {
@@ -256,14 +249,14 @@ void PushButtonElement::readPushButtonStateStyle(Control& control, const StyleEl
         {"HitMarginTop", &entry.mHitMarginTop}, {"HitMarginRight", &entry.mHitMarginRight},
         {"HitMarginBottom", &entry.mHitMarginBottom}};
     for (const auto& [key, field] : counts)
-        readValue(value(key), Kiv::RTTI::typeOf<unsigned int>(), *field);
+        read(key, Kiv::RTTI::typeOf<unsigned int>(), field);
     readSizePair(value("IconMin"), entry.mIconMinWidth, entry.mIconMinHeight);
     readSizePair(value("IconMax"), entry.mIconMaxWidth, entry.mIconMaxHeight);
-    readValue(value("IconPos"), Kiv::RTTI::typeOf<PushButtonStyle::IconPosition>(), entry.mIconPosition);
+    read("IconPos", Kiv::RTTI::typeOf<PushButtonStyle::IconPosition>(), &entry.mIconPosition);
     const Kiv::RTTI::ITypeInfo* pairType = markupTypeNamed("Kiv::Math::Vector2");
-    readValue(value("IconScale"), pairType, entry.mIconScale);
-    readValue(value("IconAnchor"), pairType, entry.mIconAnchor);
-    readValue(value("IconGap"), Kiv::RTTI::typeOf<unsigned int>(), entry.mIconGap);
+    read("IconScale", pairType, &entry.mIconScale);
+    read("IconAnchor", pairType, &entry.mIconAnchor);
+    read("IconGap", Kiv::RTTI::typeOf<unsigned int>(), &entry.mIconGap);
     readImageAssetStyle(theme, style, state, entry.mIcon, (base + "Icon").c_str());
     readImageStyle(style, state, entry.mIcon, (base + "Icon").c_str());
 

@@ -22,20 +22,7 @@ namespace Kiv::UI {
 
 namespace {
 
-const char* const kSwitchStates[] = {"UP",          "DOWN",          "DISABLED",          "HOVER",
-                                     "SELECTED_UP", "SELECTED_DOWN", "SELECTED_DISABLED", "SELECTED_HOVER"};
-static_assert(std::size(kSwitchStates) == SwitchStyleStates::kStateCount);
-
-// The text converted into the field; no text, or one that does not
-// convert, leaves the field.
-template <class T>
-void readValue(const Kiv::Base::String& text, const Kiv::RTTI::ITypeInfo* type, T& field)
-{
-    T converted = field;
-    if (!text.empty() && type &&
-        assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), &text, type, &converted))
-        field = converted;
-}
+static_assert(std::size(ToggleButtonElement::kStateNames) == SwitchStyleStates::kStateCount);
 
 // A size component as an unsigned length: negative reads as 0.
 uint32_t sizeLength(float value)
@@ -65,8 +52,8 @@ void SwitchElement::readStateStyles(Control& control, uint64_t styleWord)
     if (!style || !control.mpStyle)
         return;
     SwitchStyleStates& states = Switch::Styles::of(control.mpStyle)->mData;
-    readStyleStates<SwitchStyle>(control, *style, kSwitchStates, SwitchStyleStates::kStateCount, states.mStates,
-                                 &readSwitchStateStyle);
+    readStyleStates<SwitchStyle>(control, *style, ToggleButtonElement::kStateNames, SwitchStyleStates::kStateCount,
+                                 states.mStates, &readSwitchStateStyle);
 }
 
 void SwitchElement::readSwitchStateStyle(Control& control, const StyleElement& style, const char* stateName,
@@ -85,9 +72,7 @@ void SwitchElement::readSwitchStateStyle(Control& control, const StyleElement& s
 
     const Kiv::RTTI::ITypeInfo* sizeType = markupTypeNamed("Kiv::Base::Size");
     Kiv::Base::Size hint{float(record.mHintWidth), float(record.mHintHeight)};
-    const Kiv::Base::String& hintText = findStyleValue(style, state, key("Hint").c_str());
-    if (!hintText.empty() && sizeType &&
-        assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), &hintText, sizeType, &hint)) {
+    if (readStyleValue(style, state, key("Hint").c_str(), sizeType, &hint)) {
         record.mHintWidth = sizeLength(hint.mWidth);
         record.mHintHeight = sizeLength(hint.mHeight);
     }
@@ -98,18 +83,14 @@ void SwitchElement::readSwitchStateStyle(Control& control, const StyleElement& s
                                                           {"PaddingTop", &record.mTrackPaddingTop},
                                                           {"PaddingBottom", &record.mTrackPaddingBottom}};
     for (const auto& [name, field] : paddings)
-        readValue(findStyleValue(style, state, key(name).c_str()), Kiv::RTTI::typeOf<unsigned int>(), *field);
+        readStyleValue(style, state, key(name).c_str(), Kiv::RTTI::typeOf<unsigned int>(), field);
 
     // The slide is one for the whole style: its keys are read without a
     // state, from the style's own setters.
-    readValue(findStyleValue(style, "", key("AnimationDuration").c_str()), Kiv::RTTI::typeOf<float>(),
-              record.mAnimationDuration);
+    readStyleValue(style, "", key("AnimationDuration").c_str(), Kiv::RTTI::typeOf<float>(), &record.mAnimationDuration);
     // An easing name stores its function; one outside the table leaves it.
-    const Kiv::Base::String& easingText = findStyleValue(style, "", key("AnimationEasing").c_str());
-    const Kiv::RTTI::ITypeInfo* easingType = markupTypeNamed("Kiv::Math::EasingType");
     Kiv::Math::EasingType easing = Kiv::Math::Easing::kLinear;
-    if (!easingText.empty() && easingType &&
-        assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), &easingText, easingType, &easing))
+    if (readStyleValue(style, "", key("AnimationEasing").c_str(), markupTypeNamed("Kiv::Math::EasingType"), &easing))
         record.mpEasing = Kiv::Math::Easing::get(easing);
 }
 

@@ -134,13 +134,8 @@ void TabBarElement::readTabBarStateStyle(Control& control, const StyleElement& s
         {"PaddingTop", &record.mPaddingTop},
         {"PaddingBottom", &record.mPaddingBottom},
     };
-    for (const auto& [key, field] : counts) {
-        const Kiv::Base::String& value = findStyleValue(style, state, (base + key).c_str());
-        uint32_t number = 0;
-        if (!value.empty() &&
-            assignPropertyValue(R::typeOf<Kiv::Base::String>(), &value, R::typeOf<uint32_t>(), &number))
-            *field = number;
-    }
+    for (const auto& [key, field] : counts)
+        readStyleValue(style, state, (base + key).c_str(), R::typeOf<uint32_t>(), field);
     record.mSpacing = int32_t(spacing);
 }
 

@@ -24,16 +24,16 @@ namespace R = Kiv::RTTI;
 
 static_assert(Kiv::Base::hashFnv1a("ToggleSelected") == ToggleButtonElement::kToggleSelectedKey);
 
-const char* const kToggleStates[] = {"UP",          "DOWN",          "DISABLED",          "HOVER",
-                                     "SELECTED_UP", "SELECTED_DOWN", "SELECTED_DISABLED", "SELECTED_HOVER"};
-static_assert(std::size(kToggleStates) == PushButtonStyleStates::kStateCount);
-
 const R::ITypeInfo* eventActionType(uint64_t) { return markupTypeNamed("Kiv::UI::EventAction"); }
 
 void applySelected(ToggleButton& button, const bool& on) { button.setToggled(on, false); }
 void applyTogglable(ToggleButton& button, const bool& on) { button.setUserToggleable(on); }
 
 } // namespace
+
+const char* const ToggleButtonElement::kStateNames[8] = {
+    "UP", "DOWN", "DISABLED", "HOVER", "SELECTED_UP", "SELECTED_DOWN", "SELECTED_DISABLED", "SELECTED_HOVER"};
+static_assert(std::size(ToggleButtonElement::kStateNames) == PushButtonStyleStates::kStateCount);
 
 void ToggleButtonElement::declareMembers(R::TypeDescriptor* descriptor)
 {
@@ -49,7 +49,7 @@ void ToggleButtonElement::declareMembers(R::TypeDescriptor* descriptor)
 
 const Kiv::RTTI::ITypeInfo* ToggleButtonElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ToggleButtonElement>(); }
 
-const char* ToggleButtonElement::stateName(uint32_t index) const { return stateNameAt(kToggleStates, index); }
+const char* ToggleButtonElement::stateName(uint32_t index) const { return stateNameAt(kStateNames, index); }
 
 ToggleGroup* ToggleButtonElement::findOrCreateGroup(ViewController* view, uint32_t groupHash)
 {
@@ -123,7 +123,7 @@ void ToggleButtonElement::readStateStyles(Control& control, uint64_t styleWord)
     if (!style || !control.mpStyle)
         return;
     PushButtonStyleStates& states = ToggleButton::Styles::of(control.mpStyle)->mData;
-    readStyleStates<PushButtonStyle>(control, *style, kToggleStates, PushButtonStyleStates::kStateCount,
+    readStyleStates<PushButtonStyle>(control, *style, kStateNames, PushButtonStyleStates::kStateCount,
                                      states.mStates, &PushButtonElement::readPushButtonStateStyle);
 }
 

@@ -23,7 +23,9 @@ public:
     // "SetSelected" sets the selection once, without notification;
     // "SetTogglable" sets whether a tap toggles, leaving the hittable flag.
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
-    // "UP", "DOWN", "DISABLED", "HOVER", then the same four "SELECTED_".
+    // "UP", "DOWN", "DISABLED", "HOVER", then the same four "SELECTED_":
+    // the visual states of every toggle family (check box, radio, switch).
+    static const char* const kStateNames[8];
     const char* stateName(uint32_t index) const override;
 
     // The push button's setup, then the group (when the name's hash is not
