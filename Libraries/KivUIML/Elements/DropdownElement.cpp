@@ -94,7 +94,6 @@ bool setOptionsMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* typ
     return texts != nullptr;
 }
 
-const R::ITypeInfo* eventActionType(uint64_t) { return R::findDescriptorByName("Kiv::UI::EventAction"); }
 
 } // namespace
 

@@ -35,7 +35,6 @@ bool setEnabledMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* typ
     return true;
 }
 
-const R::ITypeInfo* eventActionType(uint64_t) { return R::findDescriptorByName("Kiv::UI::EventAction"); }
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "KivUI/Controls/Control.h"
 #include "KivComposite/Render/Tintable.h"
 #include "KivRTTI/Reflection/Registry.h"
+#include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 #include "KivUIML/Elements/ViewController.h"
@@ -19,12 +20,6 @@ const Kiv::RTTI::ITypeInfo* LayoutItemElement::getTypeInfo() const { return Kiv:
 const Kiv::RTTI::ITypeInfo* LayoutNodeElement::getTypeInfo() const { return Kiv::RTTI::typeOf<LayoutNodeElement>(); }
 
 namespace {
-
-// The event-action descriptor is built with the markup's type registration.
-const Kiv::RTTI::ITypeInfo* eventActionType(uint64_t)
-{
-    return Kiv::RTTI::findDescriptorByName("Kiv::UI::EventAction");
-}
 
 const Kiv::RTTI::ITypeInfo* vector4HolderType(uint64_t)
 {

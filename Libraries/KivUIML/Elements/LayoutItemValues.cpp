@@ -9,6 +9,7 @@
 namespace Kiv::UI {
 
 const Kiv::RTTI::ITypeInfo* markupTypeNamed(const char* name) { return Kiv::RTTI::findDescriptorByName(name); }
+const Kiv::RTTI::ITypeInfo* eventActionType(uint64_t) { return markupTypeNamed("Kiv::UI::EventAction"); }
 
 const Kiv::RTTI::ITypeInfo* intValueType() { return Kiv::RTTI::typeOf<int>(); }
 const Kiv::RTTI::ITypeInfo* boolValueType() { return Kiv::RTTI::typeOf<bool>(); }

@@ -18,6 +18,8 @@ namespace Kiv::UI {
 
 // The descriptor of the type name; null when it is not built.
 const Kiv::RTTI::ITypeInfo* markupTypeNamed(const char* name);
+// The event-action descriptor, as the type callback of an event member.
+const Kiv::RTTI::ITypeInfo* eventActionType(uint64_t);
 
 // The same for a name known when the code is built, looked up until it is
 // found and then kept: a registered name keeps its descriptor for the whole

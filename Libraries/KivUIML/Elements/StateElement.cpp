@@ -1,19 +1,10 @@
 #include "KivUIML/Elements/StateElement.h"
 
 #include "KivRTTI/Reflection/Registry.h"
+#include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::UI {
-
-namespace {
-
-// The event-action descriptor is built with the markup's type registration.
-const Kiv::RTTI::ITypeInfo* eventActionType(uint64_t)
-{
-    return Kiv::RTTI::findDescriptorByName("Kiv::UI::EventAction");
-}
-
-} // namespace
 
 void StateElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {

@@ -29,7 +29,6 @@ namespace R = Kiv::RTTI;
 
 const char* const kTabBarStates[] = {"UP", "DOWN", "DISABLED"};
 
-const R::ITypeInfo* eventActionType(uint64_t) { return markupTypeNamed("Kiv::UI::EventAction"); }
 
 // A pushed index selects that button. A text must read as a whole number:
 // the markup's text conversion would take "x" as 0 and select the first

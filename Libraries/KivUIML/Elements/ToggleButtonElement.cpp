@@ -24,7 +24,6 @@ namespace R = Kiv::RTTI;
 
 static_assert(Kiv::Base::hashFnv1a("ToggleSelected") == ToggleButtonElement::kToggleSelectedKey);
 
-const R::ITypeInfo* eventActionType(uint64_t) { return markupTypeNamed("Kiv::UI::EventAction"); }
 
 void applySelected(ToggleButton& button, const bool& on) { button.setToggled(on, false); }
 void applyTogglable(ToggleButton& button, const bool& on) { button.setUserToggleable(on); }
