@@ -25,13 +25,7 @@ namespace ControlPageTest {
 using namespace Kiv::UI;
 namespace C = Kiv::Composite;
 
-std::string narrow(const Kiv::Base::WString& text)
-{
-    std::string out;
-    for (uint32_t i = 0; i < text.length(); ++i)
-        out += char(*text.at(i));
-    return out;
-}
+std::string narrow(const Kiv::Base::WString& text) { return text.str().c_str(); }
 
 const char* const kPage =
     "<LayoutNode>"

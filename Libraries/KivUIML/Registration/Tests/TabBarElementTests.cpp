@@ -37,13 +37,7 @@ using Kiv::Base::hashFnv1a;
 using Counter = Kiv::UI::Testing::CountingAction;
 using Document = Kiv::UI::Testing::OwnedDocument;
 
-std::string narrow(const Kiv::Base::WString& text)
-{
-    std::string out;
-    for (uint32_t i = 0; i < text.length(); ++i)
-        out += char(*text.at(i));
-    return out;
-}
+std::string narrow(const Kiv::Base::WString& text) { return text.str().c_str(); }
 
 ToggleButton* buttonOf(const TabBar& bar, uint32_t index) { return dynamic_cast<ToggleButton*>(bar.tab(index)); }
 
