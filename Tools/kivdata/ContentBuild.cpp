@@ -6,9 +6,11 @@
 #include "Testing/ResourceWriter.h"
 #include "Tools/kivdata/BundleSource.h"
 #include "Tools/kivdata/DefinitionSource.h"
+#include "Tools/kivdata/FontSource.h"
 #include "Tools/kivdata/LevelSource.h"
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <fstream>
 #include <sstream>
@@ -77,7 +79,8 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
             return false;
         }
         return true;
-    case ContentKind::Level: {
+    case ContentKind::Level:
+    case ContentKind::Font: {
         std::vector<ContentFile> files;
         if (!contentFiles(entry, source, files, error))
             return false;
@@ -93,6 +96,15 @@ bool contentFiles(const ManifestEntry& entry, const std::string& source, std::ve
                   std::string& error)
 {
     files.clear();
+    if (entry.kind == ContentKind::Font) {
+        std::string document;
+        std::vector<ContentFile> faces;
+        if (!compileFontSource(source, entry.path, document, faces, error))
+            return false;
+        files.push_back({entry.path, std::move(document)});
+        files.insert(files.end(), faces.begin(), faces.end());
+        return true;
+    }
     if (entry.kind != ContentKind::Level) {
         files.push_back({entry.path, {}});
         return contentBytes(entry, source, files.back().bytes, error);
@@ -125,6 +137,8 @@ bool buildContent(const ContentFolders& folders, std::string& error)
     }
 
     Kiv::Testing::PackWriter writer;
+    // Files another entry made too (font sets sharing a face) must agree.
+    std::map<std::string, std::string> made;
     for (const ManifestEntry& entry : entries) {
         const std::string path = folders.sources + "/" + entry.path;
         std::string source;
@@ -139,8 +153,18 @@ bool buildContent(const ContentFolders& folders, std::string& error)
             error = folders.manifest + ":" + std::to_string(entry.line) + ": " + error;
             return false;
         }
-        for (const ContentFile& file : files)
+        for (const ContentFile& file : files) {
+            const auto found = made.find(file.path);
+            if (found != made.end()) {
+                if (found->second == file.bytes)
+                    continue;
+                error = folders.manifest + ":" + std::to_string(entry.line) + ": " + file.path +
+                        " is made again with other bytes";
+                return false;
+            }
+            made.emplace(file.path, file.bytes);
             writer.addFile("build://" + file.path, file.bytes);
+        }
     }
     if (!writer.writePacks(folders.pack)) {
         error = folders.pack + ": cannot write the pack files";

@@ -18,6 +18,8 @@
 //                path with the extension ".nav"; option "key=N"
 //   markup       a user-interface layout compiled from its XML text into the
 //                form the document manager reads
+//   font         a font set (FontSource.h): its ".font" document under the
+//                path, its face files beside it
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@ enum class ContentKind {
     Bundle,
     Level,
     Markup,
+    Font,
 };
 
 struct ManifestEntry {

@@ -8,7 +8,7 @@
 #include "KivBase/Memory/Memory.h"
 #include "KivBase/Strings/Format.h"
 #include "KivComposite/Root/RootServices.h"
-#include "KivComposite/Text/FontDocument.h"
+#include "KivComposite/Text/Document/FontDocument.h"
 #include "KivComposite/Text/GlyphAtlas.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/OpenMode.h"

@@ -1,5 +1,5 @@
 // The game's theme: "theme-01" registered through the built-in theme over
-// the game's atlases and fonts (which this host does not ship, so its
+// the game's atlases and fonts (not mounted here, so its
 // pictures and fonts stay empty), with the game's resources and the busy
 // overlay's label style on top, handed to the markup layer.
 #include "Client/UI/Kit/GameTheme.h"

@@ -1,4 +1,4 @@
-#include "KivComposite/Text/FontDocument.h"
+#include "KivComposite/Text/Document/FontDocument.h"
 
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Log/Log.h"
@@ -25,10 +25,10 @@ bool FontDocument::read(const uint8_t* bytes, size_t size, const char* name)
     *this = FontDocument();
     if (!bytes || size < kHeaderSize)
         return false;
-    const uint32_t count = readU16(bytes);
-    const uint32_t pairs = readU16(bytes + 2);
-    const uint8_t kind = bytes[18];
-    if (kind > 2)
+    const uint32_t count = readU16(bytes + kHeaderCountAt);
+    const uint32_t pairs = readU16(bytes + kHeaderPairCountAt);
+    const uint8_t kind = bytes[kHeaderKindAt];
+    if (kind > kLastKind)
         return false;
     const size_t body = size - kHeaderSize;
     if (kind == 2) {
@@ -44,52 +44,57 @@ bool FontDocument::read(const uint8_t* bytes, size_t size, const char* name)
             return false;
         mGlyphCount = count;
         mPairCount = pairs;
-        copyName(bytes + 19, mFileName);
+        copyName(bytes + kHeaderFileNameAt, mFileName);
     }
     mpBytes = bytes;
     mKind = kind;
-    mPixelSize = readU16(bytes + 4);
-    mAscent = readF32(bytes + 6);
-    mDescent = readF32(bytes + 10);
-    mLineAdvance = readF32(bytes + 14);
+    const uint8_t* metrics = bytes + kHeaderMetricsAt;
+    mPixelSize = readU16(metrics + kMetricsPixelSizeAt);
+    mAscent = readF32(metrics + kMetricsAscentAt);
+    mDescent = readF32(metrics + kMetricsDescentAt);
+    mLineAdvance = readF32(metrics + kMetricsLineAdvanceAt);
     return true;
 }
 
 FontDocument::GlyphRecord FontDocument::glyph(uint32_t index) const
 {
     const uint8_t* at = mpBytes + kHeaderSize + size_t(index) * kGlyphRecordSize;
+    float values[kGlyphValueCount];
+    for (uint32_t i = 0; i < kGlyphValueCount; ++i)
+        values[i] = readF32(at + kGlyphValuesAt + 4 * i);
     GlyphRecord record;
-    record.mCodepoint = readU16(at);
-    record.mAdvance = readF32(at + 2);
-    record.mOffsetX = readF32(at + 6);
-    record.mOffsetY = readF32(at + 10);
-    record.mWidth = readF32(at + 14);
-    record.mHeight = readF32(at + 18);
-    record.mLeft = readF32(at + 22);
-    record.mTop = readF32(at + 26);
-    record.mRight = readF32(at + 30);
-    record.mBottom = readF32(at + 34);
+    record.mCodepoint = readU16(at + kGlyphCodepointAt);
+    record.mAdvance = values[0];
+    record.mOffsetX = values[1];
+    record.mOffsetY = values[2];
+    record.mWidth = values[3];
+    record.mHeight = values[4];
+    record.mLeft = values[5];
+    record.mTop = values[6];
+    record.mRight = values[7];
+    record.mBottom = values[8];
     return record;
 }
 
 FontDocument::Pair FontDocument::pair(uint32_t index) const
 {
     const uint8_t* at = mpBytes + kHeaderSize + size_t(mGlyphCount) * kGlyphRecordSize + size_t(index) * kPairSize;
-    return {readU16(at), readU16(at + 2), readF32(at + 4)};
+    return {readU16(at + kPairFirstAt), readU16(at + kPairSecondAt), readF32(at + kPairAmountAt)};
 }
 
 FontDocument::FaceRecord FontDocument::face(uint32_t index) const
 {
     const uint8_t* at = mpBytes + kHeaderSize + size_t(index) * kFaceRecordSize;
+    const uint8_t* metrics = at + kFaceMetricsAt;
     FaceRecord record;
-    record.mPixelSize = readU16(at);
-    record.mAscent = readF32(at + 2);
-    record.mDescent = readF32(at + 6);
-    record.mLineAdvance = readF32(at + 10);
-    copyName(at + 14, record.mFileName);
+    record.mPixelSize = readU16(metrics + kMetricsPixelSizeAt);
+    record.mAscent = readF32(metrics + kMetricsAscentAt);
+    record.mDescent = readF32(metrics + kMetricsDescentAt);
+    record.mLineAdvance = readF32(metrics + kMetricsLineAdvanceAt);
+    copyName(at + kFaceFileNameAt, record.mFileName);
     for (uint32_t i = 0; i < kRangesPerFace; ++i) {
-        record.mFirst[i] = readU16(at + 47 + 4 * i);
-        record.mLast[i] = readU16(at + 49 + 4 * i);
+        record.mFirst[i] = readU16(at + kFaceRangesAt + kRangeSize * i);
+        record.mLast[i] = readU16(at + kFaceRangesAt + kRangeSize * i + 2);
     }
     return record;
 }

@@ -18,6 +18,42 @@ public:
     static constexpr uint32_t kNameSize = 33;
     static constexpr uint32_t kRangesPerFace = 16;
     static constexpr uint32_t kMaxFaces = 16;
+    static constexpr uint8_t kLastKind = 2;
+
+    // Where the fields lie; the reader and the writer both place them from
+    // here. Metrics are a pixel size (u16) then ascent, descent and line
+    // advance (f32), in the header and at the start of each face record.
+    static constexpr size_t kMetricsPixelSizeAt = 0;
+    static constexpr size_t kMetricsAscentAt = 2;
+    static constexpr size_t kMetricsDescentAt = 6;
+    static constexpr size_t kMetricsLineAdvanceAt = 10;
+    static constexpr size_t kMetricsSize = 14;
+    // Header: the glyph count (kinds 0 and 1) or face count (kind 2), the
+    // pair count, the set's metrics, the kind, the face's file name.
+    static constexpr size_t kHeaderCountAt = 0;
+    static constexpr size_t kHeaderPairCountAt = 2;
+    static constexpr size_t kHeaderMetricsAt = 4;
+    static constexpr size_t kHeaderKindAt = kHeaderMetricsAt + kMetricsSize;
+    static constexpr size_t kHeaderFileNameAt = kHeaderKindAt + 1;
+    // Glyph record: the codepoint, then advance, offset x and y, width,
+    // height and the texture box left, top, right, bottom (f32 each).
+    static constexpr size_t kGlyphCodepointAt = 0;
+    static constexpr size_t kGlyphValuesAt = 2;
+    static constexpr uint32_t kGlyphValueCount = 9;
+    // Pair: first and second glyph slots, then the amount.
+    static constexpr size_t kPairFirstAt = 0;
+    static constexpr size_t kPairSecondAt = 2;
+    static constexpr size_t kPairAmountAt = 4;
+    // Face record: metrics, file name, then 16 ranges of first and last.
+    static constexpr size_t kFaceMetricsAt = 0;
+    static constexpr size_t kFaceFileNameAt = kMetricsSize;
+    static constexpr size_t kFaceRangesAt = kFaceFileNameAt + kNameSize;
+    static constexpr size_t kRangeSize = 4;
+
+    static_assert(kHeaderFileNameAt + kNameSize == kHeaderSize);
+    static_assert(kGlyphValuesAt + 4 * kGlyphValueCount == kGlyphRecordSize);
+    static_assert(kPairAmountAt + 4 == kPairSize);
+    static_assert(kFaceRangesAt + kRangeSize * kRangesPerFace == kFaceRecordSize);
 
     struct GlyphRecord {
         uint16_t mCodepoint;
