@@ -1093,6 +1093,15 @@ Seeds levelSourceSeeds()
                      "trigger Logic box 1 1 2 2\n"}};
 }
 
+// Font sources over the DejaVu faces: one face, and a bold face for Latin
+// before the regular one.
+Seeds fontSourceSeeds()
+{
+    return {{"one-face", "# body\nsize 28\nface /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\n"},
+            {"fallback", "size 12\nface /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf 0020-007E 00A0-00FF\n"
+                         "face /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\n"}};
+}
+
 // Texture data: WebP levels with their size prefixes (the header's third
 // word picks the RGBA output), RGBA levels after a region record, RGB
 // levels and a PVRTC chain.
@@ -1423,6 +1432,7 @@ int main(int argc, char** argv)
         {"upgradevalues", upgradeValueSeeds()},
         {"definitionsource", definitionSourceSeeds()},
         {"levelsource", levelSourceSeeds()},
+        {"fontsource", fontSourceSeeds()},
         {"texturedata", textureDataSeeds()},
         {"animclip", animClipSeeds()},
         {"skeleton", skeletonSeeds()},
