@@ -168,6 +168,41 @@ TEST_F(ImageNodeTest, KeepAspectContainsTheImageInItsBox)
     EXPECT_EQ(node.heightForWidth(100), -1);
 }
 
+// Zero sizes, a zero box under keep aspect and an entry of height 0 draw
+// what they can: no coordinate that is not a number.
+TEST_F(ImageNodeTest, ZeroSizesDrawOnlyFiniteQuads)
+{
+    auto finite = [](const std::vector<CompositeVertex>& vertices) {
+        for (const CompositeVertex& vertex : vertices) {
+            if (!std::isfinite(vertex.mX) || !std::isfinite(vertex.mY) || !std::isfinite(vertex.mU) ||
+                !std::isfinite(vertex.mV))
+                return false;
+        }
+        return true;
+    };
+    ImageNode node;
+    node.setImage(kAtlas, "wide");
+    node.setSize(0.0f, 0.0f);
+    EXPECT_TRUE(finite(draw(node)));
+    EXPECT_EQ(node.getSize().x, 0.0f);
+    node.setKeepAspect(true);
+    node.setSize(0.0f, 0.0f);
+    EXPECT_TRUE(finite(draw(node)));
+    EXPECT_TRUE(std::isfinite(node.mWidth) && std::isfinite(node.mHeight));
+
+    ImageNode flat;
+    flat.setImage(kAtlas, "flat");
+    flat.setKeepAspect(true);
+    EXPECT_TRUE(finite(draw(flat)));
+    flat.setSize(0.0f, 0.0f);
+    EXPECT_TRUE(finite(draw(flat)));
+
+    RotatedImageNode turned;
+    turned.setImage(kAtlas, "flat");
+    turned.setRotation(1.0f);
+    EXPECT_TRUE(finite(draw(turned)));
+}
+
 TEST_F(ImageNodeTest, ShadersAndTheSaturationParameter)
 {
     ImageNode node;
