@@ -19,8 +19,8 @@
 #include "Client/App/LocalSessionStart.h"
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Codec/LittleEndian.h"
-#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/Zip/Zip.h"
@@ -149,6 +149,7 @@ struct HeroSkeleton {
             Kiv::VFS::createFileSystem(false);
             mbMadeFileSystem = true;
         }
+        // A scheme mounted before keeps its device (the new one is deleted).
         Kiv::Base::String hashed;
         auto* device = new MemoryFileDevice("blocks");
         if (!Kiv::VFS::getFileSystem()->addDevice(device) || !Kiv::VFS::hashedPath(kSkeletonUrl, hashed))
