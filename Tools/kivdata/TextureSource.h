@@ -18,6 +18,10 @@
 //   region <name> [<x> <y> <width> <height>]
 //                                  a named sub-image, y from the top; the
 //                                  whole picture without a rectangle
+//
+// Colours are stored as written. The composite blends pictures
+// premultiplied: their colour channels should already be multiplied by
+// their alpha.
 #include <string>
 
 namespace Kiv::Tools {
