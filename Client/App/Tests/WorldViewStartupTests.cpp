@@ -169,6 +169,35 @@ TEST_F(WorldViewStartup, ThePresentedLevelIsRecordedThroughTheViewEveryFrame)
     EXPECT_FLOAT_EQ(camera->getAspectRatio(), 2.0f);
 }
 
+// The game's frame of a presented level, through the view's forward
+// pipeline: the settings the game gives it ask for no ambient occlusion, no
+// reflections and no grading, so the frame is the environment colour and
+// one scene pass; the environment colour task runs with the frame and sets
+// the world's shader colour.
+TEST_F(WorldViewStartup, EachFrameOfThePresentedLevelSetsTheEnvironmentColour)
+{
+    G::GameWorldView* view = G::ClientWorld::gameWorldView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(createMode("*GameMode_Rogue_Sewers*"), nullptr);
+    R::GlobalShaderParams* params = R::getGlobalShaderParams();
+    ASSERT_NE(params, nullptr);
+    float* colour = params->floatPointer("Environment.Color", 0);
+    ASSERT_NE(colour, nullptr);
+    for (int i = 0; i < 3; ++i)
+        colour[i] = 0.0f;
+    frame();
+    frame();
+    ASSERT_NE(view->pipeline(), nullptr);
+    EXPECT_EQ(view->pipeline()->kind(), G::RenderPipeline::kKindForward);
+    const G::ViewRenderSettings& settings = view->renderSettings();
+    EXPECT_EQ(settings.mSsao, 0);
+    EXPECT_EQ(settings.mReflectiveMeshes, 0);
+    EXPECT_EQ(settings.mpColourGradingTarget, nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(colour[i], float(settings.mEnvironmentColour[i]) / 255.0f) << i;
+    EXPECT_FLOAT_EQ(colour[0], 144.0f / 255.0f);
+}
+
 namespace {
 
 // The whole client as the program starts it (the offline host, frames run
