@@ -42,6 +42,7 @@ inline uint32_t textureRegionNameHash(std::string_view name)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return Kiv::Base::hashLookup2(lower.data(), uint32_t(lower.size()), kTextureRegionHashSeed);
 }
+
 // levelByteSize of a format whose levels carry their own size.
 constexpr uint64_t kSizePrefixedLevelBytes = 0xFFFFFFFFu;
 

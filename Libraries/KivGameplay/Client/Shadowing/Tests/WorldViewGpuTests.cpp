@@ -246,7 +246,9 @@ TEST_F(WorldViewGpuTest, TheForwardRoomMatchesItsGolden)
 
 // Testing/Golden/worldview/lit_room_forward_vignette.png: the forward room
 // under the vignette the game ships (the build's packed file), stretched
-// over the whole view as the level's default dressing asks.
+// over the whole view as the level's default dressing asks: the middle of
+// the floor and the boxes as without it, the floor darker towards the lower
+// edge and the corners the vignette's blue-black.
 TEST_F(WorldViewGpuTest, TheForwardRoomUnderTheShippedVignetteMatchesItsGolden)
 {
     // The scene has its own "build" files: the packed file is read from the
