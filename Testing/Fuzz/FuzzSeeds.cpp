@@ -1093,6 +1093,12 @@ Seeds levelSourceSeeds()
                      "trigger Logic box 1 1 2 2\n"}};
 }
 
+Seeds textureSourceSeeds()
+{
+    return {{"vignette", "size 32 16\ncolour 8 10 16 0\nfalloff 0.55 1.35 8 10 16 200\nregion default\n"},
+            {"regions", "# two regions\nsize 8 8\nregion a 0 0 4 4\nregion B 4 4 4 4\n"}};
+}
+
 // Texture data: WebP levels with their size prefixes (the header's third
 // word picks the RGBA output), RGBA levels after a region record, RGB
 // levels and a PVRTC chain.
@@ -1423,6 +1429,7 @@ int main(int argc, char** argv)
         {"upgradevalues", upgradeValueSeeds()},
         {"definitionsource", definitionSourceSeeds()},
         {"levelsource", levelSourceSeeds()},
+        {"texturesource", textureSourceSeeds()},
         {"texturedata", textureDataSeeds()},
         {"animclip", animClipSeeds()},
         {"skeleton", skeletonSeeds()},

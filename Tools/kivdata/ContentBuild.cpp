@@ -7,6 +7,7 @@
 #include "Tools/kivdata/BundleSource.h"
 #include "Tools/kivdata/DefinitionSource.h"
 #include "Tools/kivdata/LevelSource.h"
+#include "Tools/kivdata/TextureSource.h"
 
 #include <filesystem>
 #include <set>
@@ -77,6 +78,8 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
             return false;
         }
         return true;
+    case ContentKind::Texture:
+        return compileTexture(source, entry.path, bytes, error);
     case ContentKind::Level: {
         std::vector<ContentFile> files;
         if (!contentFiles(entry, source, files, error))

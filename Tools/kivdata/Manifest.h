@@ -18,6 +18,8 @@
 //                path with the extension ".nav"; option "key=N"
 //   markup       a user-interface layout compiled from its XML text into the
 //                form the document manager reads
+//   texture      a texture drawn from a texture source (TextureSource.h)
+//                into the form the renderer's texture manager reads
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@ enum class ContentKind {
     Bundle,
     Level,
     Markup,
+    Texture,
 };
 
 struct ManifestEntry {
