@@ -17,6 +17,8 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
+#include "KivGameplay/Client/Presentation/CFogOfWarRep.h"
+#include "KivGameplay/Client/Presentation/ClientFogOfWar.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Client/Presentation/SceneBlocks.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -36,6 +38,7 @@
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
+#include "KivRasterizer/FogOfWar/FogLayers.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/Scenarios/RoleWorld.h"
 
@@ -617,6 +620,14 @@ struct Connects {
 
 G::CActor* newActor() { return G::componentAs<G::CActor>(G::spawnComponent(G::CActor::sTypeIndex, nullptr)); }
 
+uint32_t childCount(const G::Component* parent, uint32_t typeIndex)
+{
+    uint32_t count = 0;
+    for (const G::Component* child = parent->firstChild(); child; child = child->nextSibling())
+        count += G::isOfType(child, typeIndex) ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 // A player actor that a spawn hands the local session becomes the player of
@@ -662,6 +673,52 @@ TEST(LocalSessionEvents, ASpawnedPlayerActorIsSetUpAndConnects)
     EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(0), nullptr);
     EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(2), nullptr);
     world.reset();
+}
+
+// While the level has a fog, a player actor's set-up gives the actor one
+// reveal of it at the actor's own range, also when the actor is set up
+// again; without a level fog there is none.
+TEST(SessionPlayerSetUp, APlayerRevealsTheLevelFogOnlyWhileThereIsOne)
+{
+    Kiv::Testing::RoleWorldOptions options;
+    options.mbSession = false;
+    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    ASSERT_TRUE(world->ready());
+    Kiv::Rasterizer::FogOfWar::start();
+    {
+        TestDelegate delegate;
+        G::CActor* unfogged = newActor();
+        ASSERT_NE(unfogged, nullptr);
+        delegate.setUpPlayerActor(unfogged, 0);
+        EXPECT_EQ(childCount(unfogged, G::CFogOfWarRep::sTypeIndex), 0u);
+
+        G::FogOfWarSettings settings{};
+        settings.mbPresent = 1;
+        settings.mWorldMin = {-40.0f, -40.0f};
+        settings.mWorldMax = {40.0f, 40.0f};
+        settings.mTextureSize = 64;
+        const G::FogOfWarOccluder* noOccluders[] = {nullptr};
+        settings.mppOccluders = noOccluders;
+        ASSERT_TRUE(G::ClientFogOfWar::build(settings));
+        const int32_t context = G::ClientFogOfWar::get()->mContext;
+        for (uint32_t slot : {0u, 1u}) {
+            G::CActor* actor = newActor();
+            ASSERT_NE(actor, nullptr);
+            delegate.setUpPlayerActor(actor, slot);
+            delegate.setUpPlayerActor(actor, slot);
+            EXPECT_EQ(childCount(actor, G::CFogOfWarRep::sTypeIndex), 1u) << slot;
+            const auto* reveal = G::findChild<G::CFogOfWarRep>(actor);
+            ASSERT_NE(reveal, nullptr);
+            EXPECT_EQ(reveal->mpActor, actor);
+            EXPECT_EQ(reveal->contextIndex(), context);
+            EXPECT_GE(reveal->sourceIndex(), 0);
+            EXPECT_EQ(reveal->visionRadius(), G::CFogOfWarRep::kDefaultRadius);
+        }
+        G::ActorHelpers::clearLocalPlayers();
+    }
+    G::ClientFogOfWar::destroy();
+    world.reset();
+    Kiv::Rasterizer::FogOfWar::stop();
 }
 
 // A destroyed actor's visibility group goes back to the free groups once:
