@@ -521,6 +521,41 @@ TEST(SessionSaves, EachRequestSavesOnceOrIsRefused)
     }
 }
 
+// A player initialisation that fails makes the local player leave with the
+// reason it gave, on this machine only, and no readiness follows.
+TEST(SessionDelegateFrames, AFailedInitialisationMakesTheLocalPlayerLeaveHereWithItsReason)
+{
+    Kiv::Testing::RoleWorldOptions options;
+    options.mbSession = false;
+    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    ASSERT_TRUE(world->ready());
+    {
+        EventCounts events;
+        SaveAndLeaveCounts counts;
+        Kiv::Testing::RecordingPacketSink sink;
+        TestDelegate delegate;
+        delegate.mbInitialises = false;
+        delegate.start(nullptr, "", "");
+        setFrame(3);
+        levelCreated();
+        setFrame(4);
+        delegate.update(nullptr);
+        G::ActionQueue::flush();
+        EXPECT_EQ(counts.mLeaveReasons, std::vector<int>{5});
+        EXPECT_EQ(sink.count(), 0u);
+        for (uint64_t frame = 5; frame <= 20; ++frame) {
+            setFrame(frame);
+            delegate.update(nullptr);
+        }
+        G::ActionQueue::flush();
+        EXPECT_EQ(events.mPlayerReady, 0);
+        EXPECT_EQ(counts.mLeaveReasons.size(), 1u);
+        EXPECT_EQ(sink.count(), 0u);
+        delegate.stop(nullptr);
+    }
+    world.reset();
+}
+
 // The progression model takes a save unless it loses progress, and a load
 // puts its state into the running game's; before any save a load leaves the
 // running state as it is. Without the model nothing is saved.
