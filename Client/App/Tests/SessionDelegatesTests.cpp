@@ -896,3 +896,41 @@ TEST(OnlineSessionEvents, PeerChangesSetUpAndLinkThePlayers)
         G::PeerInfoManager::removeAll();
     world.reset();
 }
+
+// A player actor destroyed since it was added is skipped: a later player is
+// linked to no one and set up as usual; null actors change nothing.
+TEST(SessionPlayerSetUp, AGonePlayerIsSkippedWhenTheNextIsSetUp)
+{
+    Kiv::Testing::RoleWorldOptions options;
+    options.mbSession = false;
+    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    ASSERT_TRUE(world->ready());
+    {
+        TestDelegate delegate;
+        LinkWatch links;
+        G::CActor* gone = newActor();
+        ASSERT_NE(gone, nullptr);
+        delegate.addPlayer(gone);
+        gone->destroy(0);
+        G::processPendingDestroys(G::getComponentType(G::CActor::sTypeIndex));
+
+        G::CActor* next = newActor();
+        ASSERT_NE(next, nullptr);
+        delegate.setUpPlayerActor(next, 1);
+        delegate.setUpPlayerActor(nullptr, 2);
+        G::ActionQueue::flush();
+        EXPECT_TRUE(links.mLinks.empty());
+        EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(1), next);
+        EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(2), nullptr);
+        EXPECT_NE(G::getWorldFlags(next) & Delegate::kPlayerActorFlag, 0u);
+
+        // A player added after it is linked to it, the first live one.
+        G::CActor* third = newActor();
+        ASSERT_NE(third, nullptr);
+        delegate.setUpPlayerActor(third, 2);
+        G::ActionQueue::flush();
+        EXPECT_EQ(links.mLinks, std::vector<std::string>{linkOf(next, third)});
+        G::ActorHelpers::clearLocalPlayers();
+    }
+    world.reset();
+}
