@@ -4,14 +4,19 @@
 // are made by the factories the session start registered. Every actor has a
 // representation with a mesh, its shader parameters and an animation
 // controller; hero 0 is the local player.
+// A game camera follows the local player.
 // - Every actor casts an ability each second, from a phase of its own: a
 //   timeline of "AB_PlayAnimation", "AB_ShakeMesh", "AB_HideMesh" (hide,
-//   restore at the end), "AB_LockAnimations", "AB_HideMesh" (show) and
-//   "AB_Haptics" (the owner).
+//   restore at the end), "AB_LockAnimations", "AB_HideMesh" (show),
+//   "AB_Haptics" (the owner), "AB_ShakeCamera" (the owner) and
+//   "AB_OverrideCamera" (for half a second, following the owner).
 // - Every actor carries a buff whose sustained list ("BB_PlayAnimation",
 //   "BB_ConfigMesh", "BB_SetShaderParam" by team, "BB_HideMesh" show,
-//   "BB_Haptics" every local player) begins every 2 s and ends 1 s later,
-//   and fires once in between.
+//   "BB_Haptics" every local player, "BB_ShakeCamera" always,
+//   "BB_ZoomCamera", "BB_OverrideCamera" following the bearer) begins every
+//   2 s and ends 1 s later, and fires once in between. The camera blocks act
+//   for the local player's actor only, except the buff's shake, which every
+//   bearer near enough gives.
 // - World frames of 1/60 s with the world's update phases.
 #include "Benchmarks/BlockAppend.h"
 #include "Benchmarks/FigureRep.h"
@@ -22,6 +27,9 @@
 #include "KivGameplay/Client/Presentation/AnimationBlocks.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CAnimController.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
+#include "KivGameplay/Client/Presentation/CCameraOverride.h"
+#include "KivGameplay/Client/Presentation/CameraBlocks.h"
 #include "KivGameplay/Client/Presentation/HapticBlocks.h"
 #include "KivGameplay/Client/Presentation/MeshBlocks.h"
 #include "KivGameplay/Client/Presentation/ShaderParamBlock.h"
@@ -89,6 +97,24 @@ struct Room {
             mScripts.push_back(std::move(script));
         }
         ActorHelpers::setLocalPlayerActor(mActors[0], 0, ActorHelpers::kNoPlayerIndex);
+        mpHolder = mScene.spawnStandard("Figure", {0.0f, 0.0f, -20.0f});
+        mpCamera = mpHolder ? componentAs<CCamera>(createComponent(mpHolder, CCamera::sTypeIndex)) : nullptr;
+        if (!mpCamera)
+            return;
+        CameraSettings settings{};
+        settings.mFieldOfView = 35.0f;
+        settings.mNearPlane = 1.0f;
+        settings.mFarPlane = 300.0f;
+        settings.mAngles[0] = {60.0f, 0.0f};
+        settings.mDistances[0] = 30.0f;
+        settings.mDistances[1] = 20.0f;
+        settings.mDistances[2] = 45.0f;
+        mpCamera->configure(settings);
+        mpCamera->followActor(mActors[0], true);
+        // One frame for the camera to stand over the local player.
+        mScene.advance(kFrameTime);
+        updateWorld();
+        lateUpdateWorld();
         mbReady = true;
     }
     ~Room()
@@ -99,6 +125,8 @@ struct Room {
             ability->mTimeline.clear();
         for (CActor* actor : mActors)
             freeComponent(actor->type(), actor);
+        if (mpHolder)
+            freeComponent(mpHolder->type(), mpHolder);
         ScratchArena::close(&mScope);
         mArena.reset(false);
     }
@@ -118,9 +146,19 @@ struct Room {
         HideMeshParams show;
         show.mFirst = 1;
         HapticsParams haptics;
+        ShakeCameraParams camera;
+        camera.mValues[0] = 0.3f;
+        camera.mValues[2] = 0.2f;
+        camera.mValues[3] = 15.0f;
+        camera.mFlag = 1;
+        OverrideCameraParams view;
+        view.setValue(18.0f);
+        view.setExtraValue(0.5f);
+        view.setFlag0();
         return append(timeline, AB_PlayAnimation::kHash, &play) && append(timeline, AB_ShakeMesh::kHash, &shake) &&
                append(timeline, AB_HideMesh::kHash, &hide) && append(timeline, AB_LockAnimations::kHash, &freeze) &&
-               append(timeline, AB_HideMesh::kHash, &show) && append(timeline, AB_Haptics::kHash, &haptics);
+               append(timeline, AB_HideMesh::kHash, &show) && append(timeline, AB_Haptics::kHash, &haptics) &&
+               append(timeline, AB_ShakeCamera::kHash, &camera) && append(timeline, AB_OverrideCamera::kHash, &view);
     }
     static bool buildBuff(BuildingBlockList& list)
     {
@@ -134,9 +172,21 @@ struct Room {
         show.mFirst = 1;
         HapticsParams haptics;
         haptics.mTargets = 2;
+        ShakeCameraParams camera;
+        camera.mMode = 2;
+        camera.mValues[0] = 0.2f;
+        camera.mValues[2] = 0.3f;
+        camera.mValues[3] = 20.0f;
+        camera.mFlag = 1;
+        ZoomCameraParams zoom(40.0f);
+        zoom.setBytes(1, 3);
+        OverrideCameraParams view;
+        view.setValue(25.0f);
+        view.mFlags = 2;
         return append(list, BB_PlayAnimation::kHash, &play) && append(list, BB_ConfigMesh::kHash, &config) &&
                append(list, BB_SetShaderParam::kHash, &tint) && append(list, BB_HideMesh::kHash, &show) &&
-               append(list, BB_Haptics::kHash, &haptics);
+               append(list, BB_Haptics::kHash, &haptics) && append(list, BB_ShakeCamera::kHash, &camera) &&
+               append(list, BB_ZoomCamera::kHash, &zoom) && append(list, BB_OverrideCamera::kHash, &view);
     }
 
     void frame(uint32_t frame)
@@ -171,6 +221,8 @@ struct Room {
     std::vector<CActor*> mActors;
     std::vector<CAbility*> mAbilities;
     std::vector<std::unique_ptr<BuffScript>> mScripts;
+    CActor* mpHolder = nullptr; // carries the game camera
+    CCamera* mpCamera = nullptr;
     bool mbReady = false;
 };
 
@@ -182,6 +234,15 @@ void BM_ClientBlocksRoom(benchmark::State& state)
         return;
     }
     uint32_t frame = 0;
+    // The first frame starts the local player's ability and buff: the
+    // camera holds their three overrides and the ability's shake runs.
+    room.frame(frame++);
+    Component* overrides[4] = {};
+    if (room.mpCamera->findChildrenOfType(overrides, 4, CCameraOverride::sTypeIndex) != 3 ||
+        !room.mpCamera->mRandomShake.mbActive) {
+        state.SkipWithError("the camera blocks did not act");
+        return;
+    }
     uint32_t hidden = 0;
     for (auto _ : state) {
         for (uint32_t n = 0; n < kFrames; ++n, ++frame)

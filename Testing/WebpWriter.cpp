@@ -4,16 +4,6 @@
 
 namespace Kiv::Testing {
 
-namespace {
-
-void appendU32(std::string& out, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(char((value >> shift) & 0xFF));
-}
-
-} // namespace
-
 std::string losslessWebp(const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height)
 {
     if (rgba.size() != size_t(width) * height * 4)
@@ -36,23 +26,6 @@ std::vector<uint8_t> rgbaPattern(uint32_t width, uint32_t height)
         pixels[i + 3] = uint8_t(pixel % 2 ? 255 : 128 + pixel);
     }
     return pixels;
-}
-
-std::string textureData(uint32_t levelCount, uint32_t format, uint32_t width, uint32_t height,
-                        uint32_t regionCount, const std::string& levels)
-{
-    std::string out;
-    for (uint32_t field : {0u, levelCount, 0u, format, width, height, regionCount})
-        appendU32(out, field);
-    out.append(size_t(regionCount) * 12, '\0');
-    return out + levels;
-}
-
-std::string prefixedLevel(const std::string& bytes)
-{
-    std::string out;
-    appendU32(out, uint32_t(bytes.size()));
-    return out + bytes;
 }
 
 } // namespace Kiv::Testing

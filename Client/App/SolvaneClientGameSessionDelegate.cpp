@@ -7,9 +7,12 @@
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Models/GameStateRecord.h"
 #include "KivBase/Components/Component.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
+#include "KivGameplay/Client/Presentation/CFogOfWarRep.h"
+#include "KivGameplay/Client/Presentation/ClientFogOfWar.h"
 #include "KivGameplay/Common/Actions/ActionPlayerLeave.h"
 #include "KivGameplay/Common/Actions/ActionPlayerLeaveRequest.h"
 #include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
@@ -158,6 +161,14 @@ void SolvaneClientGameSessionDelegate::setUpPlayerActor(G::CActor* actor, uint32
     G::CCamera* camera = G::CCamera::first();
     if (camera && slot == 0)
         camera->followActor(actor, false);
+    // With a level fog the player reveals it at the actor's own range.
+    if (const G::ClientFogOfWar* fog = G::ClientFogOfWar::get()) {
+        auto* reveal = G::findChild<G::CFogOfWarRep>(actor);
+        if (!reveal)
+            reveal = G::componentAs<G::CFogOfWarRep>(G::createComponent(actor, G::CFogOfWarRep::sTypeIndex));
+        if (reveal)
+            reveal->init(fog->mContext, actor, -1.0f);
+    }
     G::Component::setFlags(actor, kPlayerActorFlag, true);
     addPlayer(actor);
 }

@@ -86,8 +86,9 @@ public:
     // request of the local player is posted to the server.
     void requestLeave();
     // The player actor's set-up: the local player slot, a link to the first
-    // player, the camera's target (slot 0) and the player flag; then it is
-    // one of the session's players.
+    // player, the camera's target (slot 0), a reveal of the level fog (one
+    // CFogOfWarRep, while there is a level fog) and the player flag; then it
+    // is one of the session's players.
     void setUpPlayerActor(Kiv::Gameplay::CActor* actor, uint32_t slot);
 
     // Whether the match start or the readiness is due, and at which frame.

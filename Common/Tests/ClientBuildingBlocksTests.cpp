@@ -577,6 +577,66 @@ TEST_F(ClientBuildingBlocksTest, AnimationMeshAndShaderBlocks)
             EXPECT_EQ(out[2], c.expected[2]);
         }
     }
+    {
+        SCOPED_TRACE("a group key reaches the level's group only for a bearer with flag 0x100000");
+        auto* level = componentAs<CLevelRep>(spawnComponent(CLevelRep::sTypeIndex, nullptr));
+        ASSERT_NE(level, nullptr);
+        constexpr uint32_t kGroup = 0x5107;
+        MeshPlacementRecord placement{};
+        placement.mTransform = {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}};
+        placement.mpMesh = "blocktest://Meshes/wall.mesh";
+        placement.mpAnimSet = "";
+        placement.mpAnimation = "";
+        placement.mpLightmap = "";
+        placement.mGroupKey = kGroup;
+        level->addMeshPlacement(placement);
+        const CLevelRep::Group* group = level->findGroup(kGroup);
+        ASSERT_TRUE(group && group->count() == 1u);
+        Kiv::Rasterizer::ShaderParamBlock* wall = (*group)[0];
+        CActor* ally = spawnActor();
+        ASSERT_NE(ally, nullptr);
+        ally->mTeam = 1;
+        struct Case {
+            const char* name;
+            bool flagged;
+            bool onActor;
+            uint32_t key;
+            int32_t team;
+            float expected[3]; // the wall's tint afterwards
+        };
+        const Case cases[] = {
+            {"flagged bearer: the group gets the record's values", true, false, kGroup, 255, {0.25f, 0.5f, 0.75f}},
+            {"flagged bearer, by team: the local team's blue", true, false, kGroup, 1, {5.0f, 50.0f, 255.0f}},
+            {"bearer without the flag: nothing", false, false, kGroup, 255, {255.0f, 255.0f, 255.0f}},
+            {"on the actor: the group is left alone", true, true, kGroup, 255, {255.0f, 255.0f, 255.0f}},
+            {"a key no mesh registered: nothing", true, false, kGroup + 1, 255, {255.0f, 255.0f, 255.0f}},
+            {"no group key: nothing", true, false, 0, 255, {255.0f, 255.0f, 255.0f}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const float white[3] = {255.0f, 255.0f, 255.0f};
+            wall->set(Kiv::Rasterizer::paramNameHash("u_tint_color"), 3, white);
+            ActorHelpers::clearLocalPlayers();
+            ActorHelpers::setLocalPlayerActor(ally, 0, ActorHelpers::kNoPlayerIndex);
+            changeWorldFlags(mpActor, kReachesLevelGroups, c.flagged);
+            BB_SetShaderParam block;
+            block.mParams.mpName = "u_tint_color";
+            block.mParams.mValueCount = 3;
+            const float own[3] = {0.25f, 0.5f, 0.75f};
+            std::memcpy(block.mParams.mValues, own, sizeof(own));
+            block.mParams.mElementIndex = makeIntValue(c.team);
+            if (c.key)
+                block.mParams.mMeshId = makeIntValue(int32_t(c.key));
+            block.mParams.mbApplyToAll = c.onActor ? 1 : 0;
+            block.execute(onActor);
+            float out[3] = {};
+            ASSERT_EQ(wall->get(Kiv::Rasterizer::paramNameHash("u_tint_color"), 3, out), 3u);
+            EXPECT_EQ(out[0], c.expected[0]);
+            EXPECT_EQ(out[1], c.expected[1]);
+            EXPECT_EQ(out[2], c.expected[2]);
+        }
+        changeWorldFlags(mpActor, kReachesLevelGroups, false);
+    }
 }
 
 TEST_F(ClientBuildingBlocksTest, HapticRequestsGoToTheLocalPlayersDevices)

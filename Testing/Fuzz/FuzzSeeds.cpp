@@ -1093,6 +1093,12 @@ Seeds levelSourceSeeds()
                      "trigger Logic box 1 1 2 2\n"}};
 }
 
+Seeds textureSourceSeeds()
+{
+    return {{"vignette", "size 32 16\ncolour 8 10 16 0\nfalloff 0.55 1.35 8 10 16 200\nregion default\n"},
+            {"regions", "# two regions\nsize 8 8\nregion a 0 0 4 4\nregion B 4 4 4 4\n"}};
+}
+
 // Font sources over the DejaVu faces: one face, and a bold face for Latin
 // before the regular one.
 Seeds fontSourceSeeds()
@@ -1432,6 +1438,7 @@ int main(int argc, char** argv)
         {"upgradevalues", upgradeValueSeeds()},
         {"definitionsource", definitionSourceSeeds()},
         {"levelsource", levelSourceSeeds()},
+        {"texturesource", textureSourceSeeds()},
         {"fontsource", fontSourceSeeds()},
         {"texturedata", textureDataSeeds()},
         {"animclip", animClipSeeds()},

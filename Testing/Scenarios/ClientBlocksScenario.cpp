@@ -2,26 +2,31 @@
 // fake clock with a fixed draw sequence. The level's presentation makes the
 // game camera and the hero is the local player; a guest actor is the remote
 // peer's. Every block is made from its kind's registry by its key, as
-// content makes it: an ability of "AB_" elements (a recoil towards its
-// target, a hidden mesh, a camera override and haptics), a one-shot buff
-// list of "BB_" blocks fired twice (a shake, a tint, haptics and a camera
-// override that must stay one), a lasting buff list holding a zoom, and a
-// level-logic run of the five "LB_" camera blocks over the hero and the
-// guest. The trace prints what the blocks report, each packet in hex (for
-// the animation: its leading bytes and the inflated keyframes' actor ids),
-// and every frame the presentation state: the hero's hidden flag and tint,
-// the camera's focus, angles, distance, its overrides, the followed actor,
-// shake and recoil. The replay feeds the recorded frames to a client world
+// content makes it: an ability of "AB_" elements (an attack played at a
+// divided speed, a recoil towards its target, a hidden mesh, a camera
+// override and haptics), a one-shot buff list of "BB_" blocks fired twice (a
+// taunt, a shake, a tint, haptics and a camera override that must stay one),
+// a lasting buff list holding a zoom, the idle-return taunt and a run played
+// as a sprint, and a level-logic run of the five "LB_" camera blocks over
+// the hero and the guest. The trace prints what the blocks report, each
+// packet in hex (for the animation: its leading bytes and the inflated
+// keyframes' actor ids), and every frame the presentation state: the hero's
+// animation slot, its speed and alias, hidden flag and tint, the camera's
+// focus, angles, distance, its overrides, the followed actor, shake and
+// recoil. The replay feeds the recorded frames to a client world
 // at the frames they were sent: it prints the same frame lines for its own
 // camera and sends nothing.
 #include "Client/App/LocalSessionStart.h"
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/Zip/Zip.h"
+#include "KivGameplay/Client/Presentation/AnimationBlocks.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
+#include "KivGameplay/Client/Presentation/CAnimSet.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CCameraOverride.h"
 #include "KivGameplay/Client/Presentation/CClientVisibility.h"
@@ -48,11 +53,16 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/AnimGraphFixture.h"
+#include "Testing/MemoryFileDevice.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/SkeletonWriter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -113,6 +123,53 @@ std::string vec(const Vector3& v)
     std::snprintf(text, sizeof text, "(%.3f, %.3f, %.3f)", double(v.x), double(v.y), double(v.z));
     return text;
 }
+
+// The hero's animation slots, in the set's order, and their clips.
+constexpr const char* kSlots[] = {"Idle", "attack", "taunt", "run", "sprint"};
+
+const G::ActorRepSlot* const* heroSlots()
+{
+    static const G::ActorRepSlot slots[] = {
+        {kSlots[0], "idle", 1.0f, 0.0f, 0.0f, 0, nullptr},   {kSlots[1], "attack", 1.0f, 0.0f, 0.0f, 0, nullptr},
+        {kSlots[2], "taunt", 1.0f, 0.0f, 0.0f, 0, nullptr},  {kSlots[3], "run", 1.0f, 0.0f, 0.0f, 0, nullptr},
+        {kSlots[4], "sprint", 1.0f, 0.0f, 0.0f, 0, nullptr},
+    };
+    static const G::ActorRepSlot* const list[] = {&slots[0], &slots[1], &slots[2], &slots[3], &slots[4], nullptr};
+    return list;
+}
+
+constexpr const char* kSkeletonUrl = "blocks://Rigs/hero.skel";
+
+// The hero's three-bone skeleton where the skeleton cache looks for it; a
+// file system made here goes once the world is gone.
+struct HeroSkeleton {
+    HeroSkeleton()
+    {
+        if (!Kiv::VFS::getFileSystem()) {
+            Kiv::VFS::createFileSystem(false);
+            mbMadeFileSystem = true;
+        }
+        // A scheme mounted before keeps its device (the new one is deleted).
+        Kiv::Base::String hashed;
+        auto* device = new MemoryFileDevice("blocks");
+        if (!Kiv::VFS::getFileSystem()->addDevice(device) || !Kiv::VFS::hashedPath(kSkeletonUrl, hashed))
+            return;
+        const std::string path = hashed.c_str();
+        device->putFile(path.substr(path.find("://") + 3),
+                        skeletonFile(skeletonChain({{0, 0, 0}, {0, 1, 0}, {0, 1, 0}})));
+    }
+    ~HeroSkeleton()
+    {
+        if (mbMadeFileSystem)
+            Kiv::VFS::destroyFileSystem();
+    }
+    HeroSkeleton(const HeroSkeleton&) = delete;
+    HeroSkeleton& operator=(const HeroSkeleton&) = delete;
+    bool mbMadeFileSystem = false;
+};
+
+// The attack's speed divided by 4.
+void quarterSpeed(void*, float& divisor, int32_t) { divisor = 4.0f; }
 
 uint32_t gDraw = 0;
 int nextDraw()
@@ -175,17 +232,24 @@ public:
         if (!mpHero || !mpGuest)
             return;
         Kiv::Solvane::setUpLocalPlayerActor(mpHero);
-        // The hero's mesh, so its representation holds shader parameters.
+        // The hero's mesh, so its representation holds shader parameters,
+        // and its animation set.
+        for (const char* clip : {"idle", "attack", "taunt", "run", "sprint"})
+            mClips.addClip(clip, 1.0f, 0.1f);
         mpRep = G::CActorRep::of(mpHero);
         G::ActorRep mesh{};
         mesh.mpMeshName = "blocks://Meshes/hero.mesh";
+        mesh.mpSkeletonName = kSkeletonUrl;
+        mesh.mpGraphName = "";
+        mesh.mppSlots = heroSlots();
         if (mpRep)
             mpRep->init(&mesh);
         if (auto* visibility = G::findChild<G::CClientVisibility>(mpHero))
             G::CClientVisibility::setVisible(*visibility, 1);
-        trace.line("the hero %s, representation %s, the camera follows %s",
+        trace.line("the hero %s, representation %s%s, the camera follows %s",
                    G::findChild<G::CClientVisibility>(mpHero) ? "seen here" : "without a visibility component",
-                   mpRep ? "made" : "missing", mpCamera->getFollowedActor() == mpHero ? "the hero" : "something else");
+                   mpRep ? "made" : "missing", mpRep && mpRep->mpAnimSet ? " with its animation set" : "",
+                   mpCamera->getFollowedActor() == mpHero ? "the hero" : "something else");
         mbReady = true;
     }
     ~ClientBlocksWorld()
@@ -213,20 +277,22 @@ public:
     {
         switch (frame) {
         case 5:
-            trace.line("frame %d: the hero's ability: recoil towards the guest, hide the mesh (restore), override "
-                       "to 18 for 1 s following the hero, haptics",
+            trace.line("frame %d: the hero's ability: attack at 2 divided by 4, recoil towards the guest, hide the "
+                       "mesh (restore), override to 18 for 1 s following the hero, haptics",
                        frame);
             castAbility();
             break;
         case 10:
         case 12:
-            trace.line("frame %d: the one-shot buff list fires: shake 0.5 for 0.3 s, tint, haptics for everyone, "
-                       "override to 35 following the bearer",
+            trace.line("frame %d: the one-shot buff list fires: taunt, shake 0.5 for 0.3 s, tint, haptics for "
+                       "everyone, override to 35 following the bearer",
                        frame);
             oneShot().fire(*mpBuffContext);
             break;
         case 20:
-            trace.line("frame %d: the lasting buff list begins: zoom to 65, priority 1, kind 3", frame);
+            trace.line("frame %d: the lasting buff list begins: zoom to 65, priority 1, kind 3; taunt, back to "
+                       "idle at the end; run plays as sprint",
+                       frame);
             lasting().applyBlocks(*mpBuffContext);
             break;
         case 30:
@@ -320,11 +386,23 @@ public:
         const float shakeAmplitude = std::sqrt(shake.mOffsets[0].x * shake.mOffsets[0].x +
                                                shake.mOffsets[0].y * shake.mOffsets[0].y);
         const G::CActor* followed = mpCamera->getFollowedActor();
+        std::string animation = "none";
+        if (const G::CAnimSet* set = mpRep ? mpRep->mpAnimSet : nullptr) {
+            const uint32_t slot = set->currentSlot();
+            char text[64];
+            if (slot < std::size(kSlots) && set->mpCurrent)
+                std::snprintf(text, sizeof text, "%s x%.3f", kSlots[slot], double(set->mpCurrent->mSpeed));
+            else
+                std::snprintf(text, sizeof text, "none");
+            animation = text;
+            if (set->mAliases[0].mbActive)
+                animation += " alias run>sprint";
+        }
         float tint[3] = {};
         const bool tinted = mpRep && mpRep->getShaderParam("u_tint_color", 3, tint) == 3;
-        trace.line("frame %d: hero %s tint %s | focus %s angles (%.3f, %.3f) distance %.3f overrides %u%s follows %s "
+        trace.line("frame %d: hero %s %s tint %s | focus %s angles (%.3f, %.3f) distance %.3f overrides %u%s follows %s "
                    "shake %s %.3f recoil %s %.3f",
-                   frame, mpRep && mpRep->isHidden() ? "hidden" : "shown",
+                   frame, animation.c_str(), mpRep && mpRep->isHidden() ? "hidden" : "shown",
                    tinted ? vec({tint[0], tint[1], tint[2]}).c_str() : "none", vec(mpCamera->getFocusPoint()).c_str(),
                    double(mpCamera->getAngles().x), double(mpCamera->getAngles().y), double(mpCamera->getDistance()),
                    unsigned(count), overrides.c_str(), followed == mpHero ? "hero" : followed == mpGuest ? "guest" : "none",
@@ -354,6 +432,11 @@ private:
         camera.setFlag0();
         G::HapticsParams haptics;
         haptics.mPattern = 2;
+        G::PlayAnimationParams attack(G::makeIntValue(int32_t(Kiv::Base::hashFnv1a("attack"))));
+        attack.setSpeed(G::makeFloatValue(2.0f));
+        attack.mpSpeedCallback = &quarterSpeed;
+        attack.setFlag0();
+        mpAbility->mTimeline.append(G::createTimelineElement(G::AB_PlayAnimation::kHash, &attack));
         mpAbility->mTimeline.append(G::createTimelineElement(G::AB_ShakeCamera::kHash, &recoil));
         mpAbility->mTimeline.append(G::createTimelineElement(G::AB_HideMesh::kHash, &hide));
         mpAbility->mTimeline.append(G::createTimelineElement(G::AB_OverrideCamera::kHash, &camera));
@@ -388,6 +471,8 @@ private:
             camera.setValue(35.0f);
             camera.setOption1(0);
             camera.mFlags = 2;
+            G::PlayAnimationParams taunt(G::makeIntValue(int32_t(Kiv::Base::hashFnv1a("taunt"))));
+            mpOneShot->addBlocks(G::createBuildingBlocks(G::BB_PlayAnimation::kHash, &taunt));
             mpOneShot->addBlocks(G::createBuildingBlocks(G::BB_ShakeCamera::kHash, &shake));
             mpOneShot->addBlocks(G::createBuildingBlocks(G::BB_SetShaderParam::kHash, &tint));
             mpOneShot->addBlocks(G::createBuildingBlocks(G::BB_Haptics::kHash, &haptics));
@@ -406,6 +491,10 @@ private:
             zoom.mThird = 3;
             zoom.mFourth = 1;
             mpLasting->addBlocks(G::createBuildingBlocks(G::BB_ZoomCamera::kHash, &zoom));
+            G::PlayAnimationParams taunt(G::makeIntValue(int32_t(Kiv::Base::hashFnv1a("taunt"))));
+            mpLasting->addBlocks(G::createBuildingBlocks(G::IdleReturnAnimationBlock::kHash, &taunt));
+            G::AnimationAliasParams sprint{"run", "sprint"};
+            mpLasting->addBlocks(G::createBuildingBlocks(G::BB_OverrideAnimation::kHash, &sprint));
             // Held while active: its fire repeats the blocks.
             mpLasting->mbLasting = true;
         }
@@ -429,6 +518,8 @@ private:
         Kiv::Base::LinearArena mArena{&Kiv::Base::LinearArena::growHeap, 16384};
     } mBlocks;
     G::ScratchArena mScope{};
+    AnimGraphFixture mClips{3};
+    HeroSkeleton mSkeleton;
     ActorScene mScene{{bodilessActor("BlkHero"), bodilessActor("BlkGuest")}, SceneRole{}};
     G::CCamera* mpCamera = nullptr;
     G::CActor* mpHero = nullptr;

@@ -5,7 +5,10 @@
 // when the level came in frame 0), with a player actor for each local slot,
 // and the local player's readiness follows ten frames later. The camera plays
 // in mode 3 while the level is new and in mode 2 once the match runs. A
-// session without a level name creates no level and starts no match.
+// session without a level name creates no level and starts no match. The
+// session's own actions are noted as they apply: the mode's creation (its
+// key), the links of further players to the first, and the readiness, each
+// with whether it replicates.
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Common/Actions/MatchActions.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -17,6 +20,7 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/GameplayAction.h"
 #include "KivGameplay/Common/Actions/SessionEvents.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
@@ -44,11 +48,13 @@ constexpr float kDelta = 1.0f / float(kFramesPerSecond);
 constexpr double kStartSecond = 1700000000.0;
 constexpr int kFrames = 14;
 
-// The session's events as they come, written with the frame's line.
-class EventNotes {
+// The session's events and actions as they come, written with the frame's
+// line.
+class EventNotes : public G::ActionDispatchObserver {
 public:
     EventNotes()
     {
+        G::ActionQueue::setDispatchObserver(this);
         auto& bus = Kiv::Base::gGameEventBus;
         bus.subscribe(this, S::ActionGameModeCreate::kOnLevelCreated, &onLevelCreated);
         bus.subscribe(this, S::SolvaneClientGameSessionDelegate::kOnMatchStateInProgress, &onInProgress);
@@ -56,7 +62,11 @@ public:
         bus.subscribe(this, S::ActionNotifyPlayerReady::kOnPlayerReady, &onPlayerReady);
         bus.subscribe(this, G::SessionEvents::kOnPlayerConnect, &onPlayerConnect);
     }
-    ~EventNotes() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    ~EventNotes() override
+    {
+        G::ActionQueue::setDispatchObserver(nullptr);
+        Kiv::Base::gGameEventBus.unsubscribeAll(this);
+    }
     EventNotes(const EventNotes&) = delete;
     EventNotes& operator=(const EventNotes&) = delete;
 
@@ -69,7 +79,29 @@ public:
         return text;
     }
 
+    void onApplied(const G::GameplayAction& action) override
+    {
+        const char* sent = action.mbReplicate ? "replicated" : "local";
+        char text[96] = "";
+        if (const auto* create = dynamic_cast<const S::ActionGameModeCreate*>(&action)) {
+            std::snprintf(text, sizeof(text), "ActionGameModeCreate(%08x, %s)", create->mDefinitionId, sent);
+        } else if (const auto* link = dynamic_cast<const S::ActionLinkPlayerActor*>(&action)) {
+            std::snprintf(text, sizeof(text), "ActionLinkPlayerActor(slot%d>slot%d, %s)", slotOf(link->mActor),
+                          slotOf(link->mActor2), sent);
+        } else if (const auto* ready = dynamic_cast<const S::ActionNotifyPlayerReady*>(&action)) {
+            std::snprintf(text, sizeof(text), "ActionNotifyPlayerReady(%s, %s)", ready->mUuid.c_str(), sent);
+        }
+        if (*text)
+            mNotes.push_back(text);
+    }
+
 private:
+    static int slotOf(S::ActorRef reference)
+    {
+        G::CActor* actor = reference.resolve();
+        const uint8_t slot = actor ? G::ActorHelpers::getLocalSlotOfActor(actor) : G::ActorHelpers::kNoSlot;
+        return slot == G::ActorHelpers::kNoSlot ? -1 : int(slot);
+    }
     static EventNotes* of(void* self) { return static_cast<EventNotes*>(self); }
     static void onLevelCreated(void* self, const uint32_t* id)
     {

@@ -523,7 +523,8 @@ const std::vector<Scenario>& allScenarios()
          "local sessions on the shipped data through the game's local co-op session delegate, frame by frame: "
          "alone, with the local slots 0 and 2, and without a level name; each frame the match state, the "
          "camera's mode, the local slots' players and the session's events (level created, match in progress, "
-         "all actors ready, player connected and ready)",
+         "all actors ready, player connected and ready) and actions (the mode's creation with its key, the "
+         "further players' links to the first, the readiness), each replicated or local",
          &runLocalSession, nullptr},
         {"online-session",
          "an online match through the game's online session delegate: the host gives the guest its actor, makes "

@@ -8,6 +8,7 @@
 #include "Tools/kivdata/DefinitionSource.h"
 #include "Tools/kivdata/FontSource.h"
 #include "Tools/kivdata/LevelSource.h"
+#include "Tools/kivdata/TextureSource.h"
 
 #include <filesystem>
 #include <map>
@@ -79,6 +80,8 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
             return false;
         }
         return true;
+    case ContentKind::Texture:
+        return compileTexture(source, entry.path, bytes, error);
     case ContentKind::Level:
     case ContentKind::Font: {
         std::vector<ContentFile> files;

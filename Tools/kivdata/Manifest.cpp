@@ -52,6 +52,8 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
             entry.kind = ContentKind::Level;
         } else if (kind == "markup") {
             entry.kind = ContentKind::Markup;
+        } else if (kind == "texture") {
+            entry.kind = ContentKind::Texture;
         } else if (kind == "font") {
             entry.kind = ContentKind::Font;
         } else {
@@ -80,7 +82,7 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
                 entry.compress = true;
             } else if (option.rfind("key=", 0) == 0 && entry.kind != ContentKind::File &&
                        entry.kind != ContentKind::Bundle && entry.kind != ContentKind::Markup &&
-                       entry.kind != ContentKind::Font) {
+                       entry.kind != ContentKind::Texture && entry.kind != ContentKind::Font) {
                 if (!parseKeyChoice(option, entry.keyChoice)) {
                     error = where + "key choice must be 1 to 15 in \"" + option + "\"";
                     return false;

@@ -18,6 +18,8 @@
 //                path with the extension ".nav"; option "key=N"
 //   markup       a user-interface layout compiled from its XML text into the
 //                form the document manager reads
+//   texture      a texture drawn from a texture source (TextureSource.h)
+//                into the form the renderer's texture manager reads
 //   font         a font set (FontSource.h): its ".font" document under the
 //                path, its face files beside it
 #include <cstdint>
@@ -33,6 +35,7 @@ enum class ContentKind {
     Bundle,
     Level,
     Markup,
+    Texture,
     Font,
 };
 

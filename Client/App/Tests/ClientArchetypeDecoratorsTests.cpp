@@ -2,14 +2,21 @@
 // what each kind of spawn gets of its presentation, from its definition.
 #include "Client/App/ClientArchetypeDecorators.h"
 #include "Client/Helpers/ClientPresentationParts.h"
+#include "Common/Components/CCapturePoint.h"
 #include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/Archetypes.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Node/Node.h"
+#include "KivComposite/Root/Library.h"
+#include "KivComposite/Root/Root.h"
+#include "KivComposite/Root/RootServices.h"
+#include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CClientVisibility.h"
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "KivGameplay/Client/Presentation/CPlaque.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
@@ -28,6 +35,7 @@ using Kiv::Testing::DesignImage;
 
 constexpr const char* kSkinned = "DecoratedSkinned";
 constexpr const char* kPlain = "DecoratedPlain";
+constexpr const char* kPoint = "DecoratedPoint";
 
 uint32_t childCount(const G::Component* parent, uint32_t typeIndex)
 {
@@ -58,6 +66,9 @@ protected:
         const uint32_t plain = image.record(S::ActorLayout::kSize);
         image.f32(plain + S::ActorLayout::kBodyScale, 1.0f);
         image.symbol(plain, "Actor", kPlain);
+        const uint32_t point = image.record(S::CapturePointLayout::kSize);
+        image.f32(point + S::CapturePointLayout::kRadius, 3.0f);
+        image.symbol(point, "CapturePoint", kPoint);
         ASSERT_TRUE(image.load());
     }
 
@@ -122,6 +133,47 @@ TEST_F(GameActorDecorators, CharacterPlaqueTakesTheDefinitionsSettings)
     off.mbPlaqueEnabled = false;
     EXPECT_EQ(S::addCharacterPlaque(actor, off), nullptr);
     EXPECT_EQ(S::addCharacterPlaque(nullptr, S::ActorPresentation{}), nullptr);
+}
+
+// Once the world has its game session, plaques and capture points take the
+// session's game view, and both join the screen's plaque layer, found by
+// its name. (The in-game screen makes that layer; a node of its name stands
+// in for it here.)
+TEST_F(GameActorDecorators, PlaquesAndCapturePointsTakeTheSessionsViewAndThePlaqueLayer)
+{
+    const bool ownComposite = !Kiv::Composite::isRunning();
+    if (ownComposite)
+        Kiv::Composite::initialize(nullptr);
+    {
+        Kiv::Composite::Node layer;
+        layer.setNameHash(Kiv::Composite::hashNodeName(G::ClientWorld::kPlaqueLayer));
+        Kiv::Composite::getRoot()->addChild(&layer, true);
+        ASSERT_NE(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr), nullptr);
+        G::GameWorldView* view = G::ClientWorld::gameWorldView();
+        ASSERT_NE(view, nullptr);
+
+        G::CActor* trigger = spawn(S::Archetype::kTriggerActor, kPlain);
+        ASSERT_NE(trigger, nullptr);
+        G::CPlaque* plaque = G::CPlaque::of(trigger);
+        ASSERT_NE(plaque, nullptr);
+        EXPECT_EQ(plaque->mpView, view);
+        EXPECT_EQ(plaque->mWidget.mpParent, &layer);
+
+        G::CActor* point = spawn(S::Archetype::kCapturePoint, kPoint);
+        ASSERT_NE(point, nullptr);
+        const auto* capture = G::findChild<S::CCapturePoint>(point);
+        ASSERT_NE(capture, nullptr);
+        const auto* rep = G::findChild<G::CCapturePointRep>(capture);
+        ASSERT_NE(rep, nullptr);
+        EXPECT_EQ(rep->mpView, view);
+        EXPECT_EQ(rep->mpLayer, &layer);
+        EXPECT_NE(rep->mpDefinition, nullptr);
+        EXPECT_EQ(childCount(point, G::CActorRep::sTypeIndex), 1u);
+        layer.detachChildren(false, false);
+        layer.removeFromParent(false);
+    }
+    if (ownComposite)
+        Kiv::Composite::shutdown();
 }
 
 TEST_F(GameActorDecorators, SkinListFollowsTheGameModeKind)

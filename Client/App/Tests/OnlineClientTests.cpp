@@ -281,6 +281,41 @@ TEST_F(NetworkingTest, TheRecordTakesTheSessionTextsAndSessionStartsClearTheSeco
     EXPECT_EQ(record->secondText(), "kept");
 }
 
+// The online session's start of connection connects to the match it was
+// given (host, port, session name and data), and its detach closes that
+// connection.
+TEST_F(NetworkingTest, TheOnlineSessionConnectsToItsOwnMatchAndItsDetachDisconnects)
+{
+    Listener listener;
+    OnlineMatchParams params;
+    params.mSessionName = "match-5";
+    params.mSessionData = "pin-5";
+    params.mHost = "127.0.0.1";
+    params.mPort = listener.mPort;
+    {
+        SolvaneClientGameSessionDelegateMP online(params);
+        EXPECT_FALSE(SolvaneClientNetworking::isOnline());
+        online.startConnection();
+        EXPECT_TRUE(SolvaneClientNetworking::isOnline());
+        EXPECT_EQ(mpNetworking->host(), "127.0.0.1");
+        EXPECT_EQ(mpNetworking->port(), listener.mPort);
+        EXPECT_EQ(mpNetworking->sessionName(), "match-5");
+        EXPECT_EQ(mpNetworking->sessionData(), "pin-5");
+        EXPECT_EQ(getOnlineSessionRecord()->sessionText(), "match-5");
+        const int server = acceptWithin(listener);
+        ASSERT_GE(server, 0);
+        for (int i = 0; i < 200 && !mpNetworking->connection().isConnected(); ++i) {
+            frame(0.001);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(mpNetworking->connection().isConnected());
+        online.stop(nullptr);
+        EXPECT_FALSE(SolvaneClientNetworking::isOnline());
+        EXPECT_FALSE(mpNetworking->connection().isConnected());
+        ::close(server);
+    }
+}
+
 TEST_F(NetworkingTest, PortsOutsideSixteenBitsAreRefusedWithOneWarning)
 {
     for (uint32_t port : {0u, 65536u, 70000u, 0xFFFFFFFFu}) {

@@ -17,6 +17,8 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
+#include "KivGameplay/Client/Presentation/CFogOfWarRep.h"
+#include "KivGameplay/Client/Presentation/ClientFogOfWar.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Client/Presentation/SceneBlocks.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -36,6 +38,7 @@
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
+#include "KivRasterizer/FogOfWar/FogLayers.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/Scenarios/RoleWorld.h"
 
@@ -518,6 +521,41 @@ TEST(SessionSaves, EachRequestSavesOnceOrIsRefused)
     }
 }
 
+// A player initialisation that fails makes the local player leave with the
+// reason it gave, on this machine only, and no readiness follows.
+TEST(SessionDelegateFrames, AFailedInitialisationMakesTheLocalPlayerLeaveHereWithItsReason)
+{
+    Kiv::Testing::RoleWorldOptions options;
+    options.mbSession = false;
+    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    ASSERT_TRUE(world->ready());
+    {
+        EventCounts events;
+        SaveAndLeaveCounts counts;
+        Kiv::Testing::RecordingPacketSink sink;
+        TestDelegate delegate;
+        delegate.mbInitialises = false;
+        delegate.start(nullptr, "", "");
+        setFrame(3);
+        levelCreated();
+        setFrame(4);
+        delegate.update(nullptr);
+        G::ActionQueue::flush();
+        EXPECT_EQ(counts.mLeaveReasons, std::vector<int>{5});
+        EXPECT_EQ(sink.count(), 0u);
+        for (uint64_t frame = 5; frame <= 20; ++frame) {
+            setFrame(frame);
+            delegate.update(nullptr);
+        }
+        G::ActionQueue::flush();
+        EXPECT_EQ(events.mPlayerReady, 0);
+        EXPECT_EQ(counts.mLeaveReasons.size(), 1u);
+        EXPECT_EQ(sink.count(), 0u);
+        delegate.stop(nullptr);
+    }
+    world.reset();
+}
+
 // The progression model takes a save unless it loses progress, and a load
 // puts its state into the running game's; before any save a load leaves the
 // running state as it is. Without the model nothing is saved.
@@ -617,6 +655,14 @@ struct Connects {
 
 G::CActor* newActor() { return G::componentAs<G::CActor>(G::spawnComponent(G::CActor::sTypeIndex, nullptr)); }
 
+uint32_t childCount(const G::Component* parent, uint32_t typeIndex)
+{
+    uint32_t count = 0;
+    for (const G::Component* child = parent->firstChild(); child; child = child->nextSibling())
+        count += G::isOfType(child, typeIndex) ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 // A player actor that a spawn hands the local session becomes the player of
@@ -662,6 +708,52 @@ TEST(LocalSessionEvents, ASpawnedPlayerActorIsSetUpAndConnects)
     EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(0), nullptr);
     EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(2), nullptr);
     world.reset();
+}
+
+// While the level has a fog, a player actor's set-up gives the actor one
+// reveal of it at the actor's own range, also when the actor is set up
+// again; without a level fog there is none.
+TEST(SessionPlayerSetUp, APlayerRevealsTheLevelFogOnlyWhileThereIsOne)
+{
+    Kiv::Testing::RoleWorldOptions options;
+    options.mbSession = false;
+    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    ASSERT_TRUE(world->ready());
+    Kiv::Rasterizer::FogOfWar::start();
+    {
+        TestDelegate delegate;
+        G::CActor* unfogged = newActor();
+        ASSERT_NE(unfogged, nullptr);
+        delegate.setUpPlayerActor(unfogged, 0);
+        EXPECT_EQ(childCount(unfogged, G::CFogOfWarRep::sTypeIndex), 0u);
+
+        G::FogOfWarSettings settings{};
+        settings.mbPresent = 1;
+        settings.mWorldMin = {-40.0f, -40.0f};
+        settings.mWorldMax = {40.0f, 40.0f};
+        settings.mTextureSize = 64;
+        const G::FogOfWarOccluder* noOccluders[] = {nullptr};
+        settings.mppOccluders = noOccluders;
+        ASSERT_TRUE(G::ClientFogOfWar::build(settings));
+        const int32_t context = G::ClientFogOfWar::get()->mContext;
+        for (uint32_t slot : {0u, 1u}) {
+            G::CActor* actor = newActor();
+            ASSERT_NE(actor, nullptr);
+            delegate.setUpPlayerActor(actor, slot);
+            delegate.setUpPlayerActor(actor, slot);
+            EXPECT_EQ(childCount(actor, G::CFogOfWarRep::sTypeIndex), 1u) << slot;
+            const auto* reveal = G::findChild<G::CFogOfWarRep>(actor);
+            ASSERT_NE(reveal, nullptr);
+            EXPECT_EQ(reveal->mpActor, actor);
+            EXPECT_EQ(reveal->contextIndex(), context);
+            EXPECT_GE(reveal->sourceIndex(), 0);
+            EXPECT_EQ(reveal->visionRadius(), G::CFogOfWarRep::kDefaultRadius);
+        }
+        G::ActorHelpers::clearLocalPlayers();
+    }
+    G::ClientFogOfWar::destroy();
+    world.reset();
+    Kiv::Rasterizer::FogOfWar::stop();
 }
 
 // A destroyed actor's visibility group goes back to the free groups once:
@@ -802,5 +894,43 @@ TEST(OnlineSessionEvents, PeerChangesSetUpAndLinkThePlayers)
         G::networkStop();
     else
         G::PeerInfoManager::removeAll();
+    world.reset();
+}
+
+// A player actor destroyed since it was added is skipped: a later player is
+// linked to no one and set up as usual; null actors change nothing.
+TEST(SessionPlayerSetUp, AGonePlayerIsSkippedWhenTheNextIsSetUp)
+{
+    Kiv::Testing::RoleWorldOptions options;
+    options.mbSession = false;
+    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    ASSERT_TRUE(world->ready());
+    {
+        TestDelegate delegate;
+        LinkWatch links;
+        G::CActor* gone = newActor();
+        ASSERT_NE(gone, nullptr);
+        delegate.addPlayer(gone);
+        gone->destroy(0);
+        G::processPendingDestroys(G::getComponentType(G::CActor::sTypeIndex));
+
+        G::CActor* next = newActor();
+        ASSERT_NE(next, nullptr);
+        delegate.setUpPlayerActor(next, 1);
+        delegate.setUpPlayerActor(nullptr, 2);
+        G::ActionQueue::flush();
+        EXPECT_TRUE(links.mLinks.empty());
+        EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(1), next);
+        EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(2), nullptr);
+        EXPECT_NE(G::getWorldFlags(next) & Delegate::kPlayerActorFlag, 0u);
+
+        // A player added after it is linked to it, the first live one.
+        G::CActor* third = newActor();
+        ASSERT_NE(third, nullptr);
+        delegate.setUpPlayerActor(third, 2);
+        G::ActionQueue::flush();
+        EXPECT_EQ(links.mLinks, std::vector<std::string>{linkOf(next, third)});
+        G::ActorHelpers::clearLocalPlayers();
+    }
     world.reset();
 }

@@ -4,7 +4,11 @@
 // the view; the session's first mode presents its level, which puts the
 // view at the bottom of the root and gives it its play camera; every frame
 // then records the level through the view's pipeline.
+#include "Client/App/SolvaneClientMain.h"
 #include "Common/Actions/MatchActions.h"
+#include "FakePlatform.h"
+#include "KivGameEntry/Application/AppLifecycle.h"
+#include "KivGameEntry/Application/GameFactory.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Root/Root.h"
 #include "KivComposite/Root/RootServices.h"
@@ -23,7 +27,10 @@
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/Lighting/LightManager.h"
 #include "KivUI/Controls/Image.h"
+#include "KivUI/ImageAsset.h"
 #include "Testing/CompositeFrame.h"
+#include "Testing/LogCapture.h"
+#include "Testing/ProgramArguments.h"
 #include "Testing/RecordingBackend.h"
 #include "Testing/Scenarios/RoleWorld.h"
 
@@ -160,4 +167,109 @@ TEST_F(WorldViewStartup, ThePresentedLevelIsRecordedThroughTheViewEveryFrame)
     EXPECT_TRUE(view->worldNode().areResourcesReady());
     EXPECT_EQ(view->worldNode().getTargetSize(), (C::TargetSize{512, 256}));
     EXPECT_FLOAT_EQ(camera->getAspectRatio(), 2.0f);
+}
+
+// The game's frame of a presented level, through the view's forward
+// pipeline: the settings the game gives it ask for no ambient occlusion, no
+// reflections and no grading, so the frame is the environment colour and
+// one scene pass; the environment colour task runs with the frame and sets
+// the world's shader colour.
+TEST_F(WorldViewStartup, EachFrameOfThePresentedLevelSetsTheEnvironmentColour)
+{
+    G::GameWorldView* view = G::ClientWorld::gameWorldView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(createMode("*GameMode_Rogue_Sewers*"), nullptr);
+    R::GlobalShaderParams* params = R::getGlobalShaderParams();
+    ASSERT_NE(params, nullptr);
+    float* colour = params->floatPointer("Environment.Color", 0);
+    ASSERT_NE(colour, nullptr);
+    for (int i = 0; i < 3; ++i)
+        colour[i] = 0.0f;
+    frame();
+    frame();
+    ASSERT_NE(view->pipeline(), nullptr);
+    EXPECT_EQ(view->pipeline()->kind(), G::RenderPipeline::kKindForward);
+    const G::ViewRenderSettings& settings = view->renderSettings();
+    EXPECT_EQ(settings.mSsao, 0);
+    EXPECT_EQ(settings.mReflectiveMeshes, 0);
+    EXPECT_EQ(settings.mpColourGradingTarget, nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(colour[i], float(settings.mEnvironmentColour[i]) / 255.0f) << i;
+    EXPECT_FLOAT_EQ(colour[0], 144.0f / 255.0f);
+}
+
+namespace {
+
+// The whole client as the program starts it (the offline host, frames run
+// inline), with the renderer's texture loading over the build's packed data.
+class WorldViewInTheGame : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kiv::GameEntry::setApplicationFactory(&Kiv::Solvane::SolvaneClientMain::create);
+        mArguments.set({});
+    }
+    void TearDown() override
+    {
+        Kiv::GameEntry::destroyApplication();
+        Kiv::GameEntry::setApplicationFactory(nullptr);
+    }
+
+    Kiv::Testing::ProgramArguments mArguments;
+};
+
+// What the texture path logged: the texture manager, its load chain and
+// reader, and the references the images hold.
+bool fromTheTexturePath(const Kiv::Testing::LoggedMessage& message)
+{
+    for (const char* part : {"FrontEnd/Texture", "Textures/PixelFormats", "Image/TextureRef", "KivUI/"})
+        if (message.file.find(part) != std::string::npos)
+            return true;
+    return message.text.find("FogVignette") != std::string::npos;
+}
+
+} // namespace
+
+// The level the local session starts in dresses the view with the shipped
+// vignette, which the game loads and shows over the whole world.
+TEST_F(WorldViewInTheGame, ThePresentedLevelsVignetteLoadsFromTheShippedData)
+{
+    Kiv::Testing::LogCapture log;
+    auto* game = static_cast<Kiv::Solvane::SolvaneClientMain*>(
+        Kiv::GameEntry::createApplication(new Kiv::Solvane::Testing::FakePlatform()));
+    ASSERT_NE(game, nullptr);
+    Kiv::GameEntry::initApplication(nullptr);
+    Kiv::GameEntry::suspendApplication();
+
+    const Kiv::UI::ImageAsset* picture = nullptr;
+    G::GameWorldView* view = nullptr;
+    for (int frame = 0; frame < 120; ++frame) {
+        game->runFrame();
+        view = G::ClientWorld::gameWorldView();
+        picture = view && view->vignette() ? view->vignette()->assetInForce() : nullptr;
+        if (picture && picture->hasContent())
+            break;
+    }
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(C::findNodeByName("game-view"), view) << "a level is presented";
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->hasContent()) << "the vignette's texture did not arrive";
+    EXPECT_TRUE(view->vignette()->C::Node::hasFlag(C::kNodeVisible));
+    // The shipped picture, whole: its region is the texture.
+    const R::Texture* texture = picture->texture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->mWidth, 128u);
+    EXPECT_EQ(texture->mHeight, 128u);
+    EXPECT_EQ(picture->naturalWidth(), 128u);
+    EXPECT_EQ(picture->naturalHeight(), 128u);
+    // Over the whole view.
+    game->runFrame();
+    EXPECT_GT(view->mWidth, 0.0f);
+    EXPECT_EQ(view->vignette()->mWidth, view->mWidth);
+    EXPECT_EQ(view->vignette()->mHeight, view->mHeight);
+    for (const Kiv::Testing::LoggedMessage& message : log.messages()) {
+        if (message.level >= Kiv::Base::kLogWarning) {
+            EXPECT_FALSE(fromTheTexturePath(message)) << message.file << ": " << message.text;
+        }
+    }
 }

@@ -220,10 +220,10 @@ void decodeTexture(Task* task)
         return;
     }
     job->mLevelCount = levelCount;
-    job->mFormat = readU32(data + 12);
-    job->mWidth = readU32(data + 16);
-    job->mHeight = readU32(data + 20);
-    const uint32_t regionCount = readU32(data + 24);
+    job->mFormat = readU32(data + kTextureHeaderFormat);
+    job->mWidth = readU32(data + kTextureHeaderWidth);
+    job->mHeight = readU32(data + kTextureHeaderHeight);
+    const uint32_t regionCount = readU32(data + kTextureHeaderRegionCount);
     TextureRecord* record = job->mpRecord;
     const uint32_t skip = record->mMipSkip != kAutomaticMipSkip ? uint32_t(std::max<int32_t>(record->mMipSkip, 0))
                                                                 : automaticMipSkip();

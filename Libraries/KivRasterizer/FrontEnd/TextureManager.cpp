@@ -4,6 +4,7 @@
 #include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Log/Log.h"
 #include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/Textures/PixelFormats.h"
 
 #include <algorithm>
 #include <cctype>
@@ -77,12 +78,7 @@ uint32_t ResourceManager::pathHash(const char* path)
 
 uint32_t ResourceManager::regionNameHash(const char* name)
 {
-    if (!name || !*name)
-        return 0;
-    std::vector<char> lower(name, name + std::strlen(name));
-    for (char& c : lower)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return Kiv::Base::hashLookup2(lower.data(), uint32_t(lower.size()), kNameHashSeed);
+    return textureRegionNameHash(name ? std::string_view(name) : std::string_view());
 }
 
 TextureRecord* ResourceManager::findRecord(const char* path) const

@@ -145,11 +145,11 @@ uint32_t readTextureHeader(const uint8_t* data, size_t length, TextureLevel* lev
         KIV_LOG(Kiv::Base::kLogWarning, "Rasterizer: texture data of %zu bytes has no header", length);
         return 0;
     }
-    const uint32_t levelCount = readU32(data + 4);
-    const uint32_t format = readU32(data + 12);
-    const uint32_t width = readU32(data + 16);
-    const uint32_t height = readU32(data + 20);
-    const uint64_t regions = readU32(data + 24);
+    const uint32_t levelCount = readU32(data + kTextureHeaderLevelCount);
+    const uint32_t format = readU32(data + kTextureHeaderFormat);
+    const uint32_t width = readU32(data + kTextureHeaderWidth);
+    const uint32_t height = readU32(data + kTextureHeaderHeight);
+    const uint64_t regions = readU32(data + kTextureHeaderRegionCount);
     const char* problem = nullptr;
     if (levelCount == 0 || levelCount > kMaxTextureLevels)
         problem = "a level count of 0 or above 16";

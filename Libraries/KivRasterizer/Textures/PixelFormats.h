@@ -3,8 +3,13 @@
 // level by level, how large each level is and which Metal format it
 // becomes; the texture header that starts a texture's data; the RGB
 // expansion and the decode of levels stored as WebP.
+#include "KivBase/Hash/Lookup2.h"
+
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace Kiv::Rasterizer {
 
@@ -14,6 +19,30 @@ constexpr uint32_t kMaxTextureDimension = 16384;
 // The header's fixed part and one region record.
 constexpr size_t kTextureHeaderSize = 28;
 constexpr size_t kTextureRegionSize = 12;
+// The header's little-endian u32 fields by byte offset (the words at 0 and
+// 8 are not read). The region records follow the header, then the levels.
+constexpr size_t kTextureHeaderLevelCount = 4;
+constexpr size_t kTextureHeaderFormat = 12;
+constexpr size_t kTextureHeaderWidth = 16;
+constexpr size_t kTextureHeaderHeight = 20;
+constexpr size_t kTextureHeaderRegionCount = 24;
+// Four bytes a pixel, red first.
+constexpr uint32_t kPixelFormatRgba8 = 1;
+// A region record's name hash: lookup2 with this seed of the name
+// lower-cased.
+constexpr uint32_t kTextureRegionHashSeed = 0x12345678;
+
+// The region name hash of a name; 0 for an empty one.
+inline uint32_t textureRegionNameHash(std::string_view name)
+{
+    if (name.empty())
+        return 0;
+    std::string lower(name);
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return Kiv::Base::hashLookup2(lower.data(), uint32_t(lower.size()), kTextureRegionHashSeed);
+}
+
 // levelByteSize of a format whose levels carry their own size.
 constexpr uint64_t kSizePrefixedLevelBytes = 0xFFFFFFFFu;
 

@@ -25,6 +25,7 @@
 #include "Testing/BlobWriter.h"
 #include "Testing/PackWriter.h"
 #include "Testing/ShippedData.h"
+#include "Tools/kivdata/LevelSource.h"
 #include "Testing/SourceTree.h"
 #include "Testing/TempDir.h"
 #include "Tools/kivdata/BundleSource.h"
@@ -34,6 +35,8 @@
 #include "Common/DesignData/DesignRecord.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstring>
 #include <filesystem>
@@ -958,4 +961,36 @@ TEST(KivdataBundles, OnlyDefinitionsListedInTheManifest)
     std::vector<ManifestEntry> entries;
     EXPECT_FALSE(parseManifest("bundle R.bundle key=2", "m", entries, error));
     EXPECT_NE(error.find("option \"key=2\" does not apply to bundle"), std::string::npos) << error;
+}
+
+// The junkyard's way in carries the entry camera's volume, and the heroes
+// arrive inside it: the level logic of that name runs as they come in.
+TEST(KivdataLevels, TheJunkyardEntryRoomHoldsTheEntryCameraVolume)
+{
+    LevelOutline outline;
+    std::string error;
+    ASSERT_TRUE(readLevelOutline(readFile(sourcesDir() + "/Levels/Junkyard.level"), "Junkyard.level", outline, error))
+        << error;
+    const OutlineVolume* volume = nullptr;
+    for (const OutlineVolume& v : outline.volumes)
+        if (v.logic == "Junkyard_Entry_Camera")
+            volume = &v;
+    ASSERT_NE(volume, nullptr);
+    ASSERT_GE(volume->points.size(), 6u);
+    float low[2] = {volume->points[0], volume->points[1]};
+    float high[2] = {low[0], low[1]};
+    for (size_t i = 0; i + 1 < volume->points.size(); i += 2)
+        for (int axis = 0; axis < 2; ++axis) {
+            low[axis] = std::min(low[axis], volume->points[i + axis]);
+            high[axis] = std::max(high[axis], volume->points[i + axis]);
+        }
+    int entries = 0;
+    for (const OutlineLocator& locator : outline.locators) {
+        if (locator.name.rfind("Junkyard_Entry_Room_Entry", 0) != 0)
+            continue;
+        ++entries;
+        EXPECT_TRUE(locator.x >= low[0] && locator.x <= high[0] && locator.z >= low[1] && locator.z <= high[1])
+            << locator.name;
+    }
+    EXPECT_EQ(entries, 5);
 }

@@ -1,6 +1,7 @@
 #include "KivGameplay/Client/Presentation/ShaderParamBlock.h"
 
 #include "KivGameplay/Client/Presentation/CActorRep.h"
+#include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/EvalContext.h"
@@ -41,10 +42,13 @@ void BB_SetShaderParam::onExecute(EvalContext& context)
         CActorRep* rep = findChild<CActorRep>(bearer);
         if (rep && rep->mpShaderParams)
             rep->mpShaderParams->set(hash, count, values);
+        return;
     }
-    // The level's parameter groups are not kept by the level presentation
-    // yet: a record that names a group (with the bearer flagged
-    // kReachesLevelGroups) changes nothing there.
+    // A level group, for a bearer whose flag lets it reach the groups.
+    if (!mParams.mMeshId.isSet() || !bearer || !(getWorldFlags(bearer) & kReachesLevelGroups))
+        return;
+    if (CLevelRep* level = findWorldComponent<CLevelRep>())
+        level->setGroupParam(mParams.mMeshId.evaluateUInt32(context, bearer), hash, count, values);
 }
 
 } // namespace Kiv::Gameplay

@@ -4,6 +4,7 @@
 // colours by side: (5, 50, 255) for the local player's team, (255, 0, 0) for
 // any other, and nothing while this client has no local team.
 #include "KivGameplay/Client/Presentation/ClientBlocks.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
 
 #include <cstdint>
@@ -11,12 +12,13 @@
 namespace Kiv::Gameplay {
 
 // The world flag of an actor whose shader parameters reach the level's
-// parameter groups.
-constexpr uint64_t kReachesLevelGroups = 0x100000;
+// parameter groups: the game sets it on the local player's actor.
+constexpr uint64_t kReachesLevelGroups = kActorFlagLocalPlayer;
 
 // The record: mElementIndex is the team (255: none), mbIndexFromActor takes
 // the bearer's team instead, mMeshId the level group key (kind 0: none) and
-// mbApplyToAll sets the parameter on the bearer's representation.
+// mbApplyToAll sets the parameter on the bearer's representation; without
+// it, a group key reaches that group of the level's presentation.
 class BB_SetShaderParam : public ClientBuffBlock {
 public:
     static constexpr uint32_t kHash = 0xbafc7b6c;

@@ -228,6 +228,14 @@ TEST_F(GameWorldViewTest, ANewKindTakesEffectAtTheNextUpdateOnceTheTargetExists)
     frame();
     ASSERT_NE(view.pipeline(), nullptr);
     EXPECT_EQ(view.pipeline()->kind(), G::RenderPipeline::kKindForward);
+
+    // With the target there, a request still waits for the next update.
+    const G::RenderPipeline* forward = view.pipeline();
+    view.setPipelineKindRequest(1);
+    EXPECT_EQ(view.pipeline(), forward);
+    frame();
+    ASSERT_NE(view.pipeline(), nullptr);
+    EXPECT_EQ(view.pipeline()->kind(), G::RenderPipeline::kKindDeferred);
 }
 
 TEST_F(GameWorldViewTest, TheWorldIsRecordedWithTheViewsSettings)

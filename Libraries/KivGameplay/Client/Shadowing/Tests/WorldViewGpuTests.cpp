@@ -12,18 +12,23 @@
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivUI/Controls/Image.h"
+#include "KivUI/ImageAsset.h"
 #include "KivVFS/UrlText.h"
 #include "Testing/AtlasWriter.h"
 #include "Testing/ImageGolden.h"
 #include "Testing/EmissiveRoomScene.h"
 #include "Testing/LitRoomScene.h"
 #include "Testing/LogCapture.h"
+#include "Testing/ShippedData.h"
 #include "Testing/TextureFileLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -120,6 +125,51 @@ protected:
         return view;
     }
 
+    // The texture manager answers the view's vignette image with the file.
+    void serveVignette(const std::string& file)
+    {
+        ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
+        mbTasks = true;
+        R::ResourceManager& manager = *R::ResourceManager::getInstance();
+        manager.reset();
+        manager.setLoader(&mLoader);
+        Kiv::Base::String packed;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(G::GameWorldView::kVignetteImage, packed));
+        mLoader.mFiles[packed.c_str()] = file;
+    }
+
+    // The room's boxes with the fixture's unlit forward material, drawn by
+    // the view's forward pipeline (the view's first pipeline, kept) in one
+    // pass with the effects; nothing logged at Warning or above.
+    Kiv::Testing::RgbaImage drawForwardRoom(bool vignette)
+    {
+        using namespace Kiv::Testing::LitRoom;
+        EXPECT_TRUE(putLibrary(*mpDevice, "Testing/ForwardBox.mtlb", kForwardBoxCodeName));
+        const uint64_t opaque = kColourWrites | R::kStateDepthWrite |
+                                (uint64_t(R::kCompareLessEqual) << R::kStateDepthCompareShift) |
+                                (uint64_t(R::kCompareAlways) << R::kStateStencilCompareShift) |
+                                (uint64_t(R::kBlendOne) << R::kStateSourceColorShift) |
+                                (uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift);
+        buildBoxShader(mForward.mRecord, {{{opaque, 0}, kForwardBoxCodeName, {R::kPassForwardHigh}}},
+                       "build://sc/forwardRoomBox");
+        mpEngine->mpShader = &mForward.mMaterial;
+        mpEngine->mpBinding = &mForward.mBinding;
+        mpView = makeView(G::RenderPipeline::kKindForward);
+        mpView->setPreRenderCallback(&useForwardRoomScene);
+        if (vignette)
+            mpView->setFogVignette(nullptr, nullptr, 0xffffffffu, 3);
+        Kiv::Testing::LogCapture log;
+        const Kiv::Testing::RgbaImage image = drawFrames(4);
+        for (const Kiv::Testing::LoggedMessage& message : log.messages())
+            EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+        EXPECT_NE(mpView->pipeline(), nullptr);
+        if (mpView->pipeline()) {
+            EXPECT_EQ(mpView->pipeline()->kind(), G::RenderPipeline::kKindForward);
+        }
+        EXPECT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4);
+        return image;
+    }
+
     // count frames of the screen: the update, the layout, the recording
     // and its execution on the device.
     Kiv::Testing::RgbaImage drawFrames(int count)
@@ -160,13 +210,6 @@ TEST_F(WorldViewGpuTest, TheGradedLitRoomMatchesItsGolden)
 {
     // The fog vignette: a 64 x 64 image, clear in the middle, darkening
     // towards the edges.
-    ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
-    mbTasks = true;
-    R::ResourceManager& manager = *R::ResourceManager::getInstance();
-    manager.reset();
-    manager.setLoader(&mLoader);
-    Kiv::Base::String packed;
-    ASSERT_TRUE(Kiv::VFS::hashedPath(G::GameWorldView::kVignetteImage, packed));
     std::vector<uint8_t> vignette(64 * 64 * 4);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
@@ -176,7 +219,7 @@ TEST_F(WorldViewGpuTest, TheGradedLitRoomMatchesItsGolden)
             texel[0] = texel[1] = texel[2] = 0;
             texel[3] = uint8_t(edge * 255.0f);
         }
-    mLoader.mFiles[packed.c_str()] = Kiv::Testing::atlasTexture(64, 64, {{"default", 0, 0, 64, 64}}, vignette);
+    serveVignette(Kiv::Testing::atlasTexture(64, 64, {{"default", 0, 0, 64, 64}}, vignette));
 
     mpView = makeView(G::RenderPipeline::kKindDeferred);
     mpView->addColorLutLayer(&mLut, G::GameWorldView::kDefaultLutName, 1.0f);
@@ -193,31 +236,35 @@ TEST_F(WorldViewGpuTest, TheGradedLitRoomMatchesItsGolden)
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "worldview/lit_room_graded", exact), "");
 }
 
-// Testing/Golden/worldview/lit_room_forward.png: the room's boxes with the
-// fixture's unlit forward material, drawn by the view's forward pipeline
-// (the view's first pipeline, kept) in one pass with the effects.
+// Testing/Golden/worldview/lit_room_forward.png: the forward room alone.
 TEST_F(WorldViewGpuTest, TheForwardRoomMatchesItsGolden)
 {
-    using namespace Kiv::Testing::LitRoom;
-    ASSERT_TRUE(putLibrary(*mpDevice, "Testing/ForwardBox.mtlb", kForwardBoxCodeName));
-    const uint64_t opaque = kColourWrites | R::kStateDepthWrite |
-                            (uint64_t(R::kCompareLessEqual) << R::kStateDepthCompareShift) |
-                            (uint64_t(R::kCompareAlways) << R::kStateStencilCompareShift) |
-                            (uint64_t(R::kBlendOne) << R::kStateSourceColorShift) |
-                            (uint64_t(R::kBlendOne) << R::kStateSourceAlphaShift);
-    buildBoxShader(mForward.mRecord, {{{opaque, 0}, kForwardBoxCodeName, {R::kPassForwardHigh}}},
-                   "build://sc/forwardRoomBox");
-    mpEngine->mpShader = &mForward.mMaterial;
-    mpEngine->mpBinding = &mForward.mBinding;
-    mpView = makeView(G::RenderPipeline::kKindForward);
-    mpView->setPreRenderCallback(&useForwardRoomScene);
-    Kiv::Testing::LogCapture log;
-    const Kiv::Testing::RgbaImage image = drawFrames(4);
-    for (const Kiv::Testing::LoggedMessage& message : log.messages())
-        EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
-    ASSERT_NE(mpView->pipeline(), nullptr);
-    EXPECT_EQ(mpView->pipeline()->kind(), G::RenderPipeline::kKindForward);
-    ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4);
+    const Kiv::Testing::RgbaImage image = drawForwardRoom(false);
     const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "worldview/lit_room_forward", exact), "");
+}
+
+// Testing/Golden/worldview/lit_room_forward_vignette.png: the forward room
+// under the vignette the game ships (the build's packed file), stretched
+// over the whole view as the level's default dressing asks: the middle of
+// the floor and the boxes as without it, the floor darker towards the lower
+// edge and the corners the vignette's blue-black.
+TEST_F(WorldViewGpuTest, TheForwardRoomUnderTheShippedVignetteMatchesItsGolden)
+{
+    // The scene has its own "build" files: the packed file is read from the
+    // build's data folder.
+    Kiv::Base::String packed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath(G::GameWorldView::kVignetteImage, packed));
+    const std::string path = Kiv::Testing::shippedDataFolder() + "/" +
+                             std::string(packed.c_str()).substr(std::strlen("build://"));
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    serveVignette(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    const Kiv::Testing::RgbaImage image = drawForwardRoom(true);
+    ASSERT_NE(mpView->vignette(), nullptr);
+    ASSERT_NE(mpView->vignette()->assetInForce(), nullptr);
+    EXPECT_TRUE(mpView->vignette()->assetInForce()->hasContent());
+    ASSERT_EQ(image.rgba.size(), size_t(kWidth) * kHeight * 4);
+    const bool exact = std::getenv("LP_NUM_THREADS") != nullptr;
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "worldview/lit_room_forward_vignette", exact), "");
 }

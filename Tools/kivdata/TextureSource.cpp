@@ -1,0 +1,204 @@
+#include "Tools/kivdata/TextureSource.h"
+
+#include "Testing/AtlasWriter.h"
+#include "KivRasterizer/Textures/PixelFormats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace Kiv::Tools {
+
+namespace {
+
+constexpr uint32_t kMaxSide = 1024;
+
+struct Colour {
+    double channel[4] = {255, 255, 255, 255};
+};
+
+struct Falloff {
+    bool on = false;
+    double inner = 0;
+    double outer = 1;
+    Colour colour;
+};
+
+// The rest of the line holds exactly `count` numbers (and nothing else).
+bool readNumbers(std::istringstream& words, size_t count, std::vector<double>& out)
+{
+    out.clear();
+    for (std::string word; words >> word;) {
+        size_t used = 0;
+        double value = 0;
+        try {
+            value = std::stod(word, &used);
+        } catch (...) {
+            return false;
+        }
+        if (used != word.size() || !std::isfinite(value))
+            return false;
+        out.push_back(value);
+    }
+    return out.size() == count;
+}
+
+bool readColour(const std::vector<double>& numbers, size_t first, Colour& colour)
+{
+    for (size_t i = 0; i < 4; ++i) {
+        const double value = numbers[first + i];
+        if (value < 0 || value > 255 || value != std::floor(value))
+            return false;
+        colour.channel[i] = value;
+    }
+    return true;
+}
+
+bool isWhole(double value, double low, double high)
+{
+    return value >= low && value <= high && value == std::floor(value);
+}
+
+std::vector<uint8_t> drawPicture(uint32_t width, uint32_t height, const Colour& base, const Falloff& falloff)
+{
+    std::vector<uint8_t> rgba(size_t(width) * height * 4);
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            double weight = 0;
+            if (falloff.on) {
+                // The pixel's centre, -1..1 across the picture.
+                const double u = (x + 0.5) / width * 2.0 - 1.0;
+                const double v = (y + 0.5) / height * 2.0 - 1.0;
+                const double distance = std::sqrt(u * u + v * v);
+                const double t = std::clamp((distance - falloff.inner) / (falloff.outer - falloff.inner), 0.0, 1.0);
+                weight = t * t * (3.0 - 2.0 * t);
+            }
+            uint8_t* pixel = &rgba[(size_t(y) * width + x) * 4];
+            for (int c = 0; c < 4; ++c) {
+                const double value = base.channel[c] + (falloff.colour.channel[c] - base.channel[c]) * weight;
+                pixel[c] = uint8_t(std::lround(std::clamp(value, 0.0, 255.0)));
+            }
+        }
+    }
+    return rgba;
+}
+
+} // namespace
+
+bool compileTexture(const std::string& source, const std::string& name, std::string& bytes, std::string& error)
+{
+    std::istringstream lines(source);
+    uint32_t width = 0;
+    uint32_t height = 0;
+    Colour colour;
+    Falloff falloff;
+    struct Region {
+        Kiv::Testing::AtlasRegion area;
+        bool whole = false;
+        int line = 0;
+    };
+    std::vector<Region> regions;
+    std::set<uint32_t> regionHashes;
+    int number = 0;
+    std::vector<double> numbers;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        const std::string where = name + ":" + std::to_string(number) + ": ";
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::string keyword;
+        if (!(words >> keyword))
+            continue;
+        if (keyword == "size") {
+            if (width != 0) {
+                error = where + "the size is given twice";
+                return false;
+            }
+            if (!readNumbers(words, 2, numbers) || !isWhole(numbers[0], 1, kMaxSide) ||
+                !isWhole(numbers[1], 1, kMaxSide)) {
+                error = where + "size takes a width and a height of 1 to " + std::to_string(kMaxSide);
+                return false;
+            }
+            width = uint32_t(numbers[0]);
+            height = uint32_t(numbers[1]);
+        } else if (keyword == "colour") {
+            if (!readNumbers(words, 4, numbers) || !readColour(numbers, 0, colour)) {
+                error = where + "colour takes four whole numbers of 0 to 255";
+                return false;
+            }
+        } else if (keyword == "falloff") {
+            if (!readNumbers(words, 6, numbers) || !readColour(numbers, 2, falloff.colour)) {
+                error = where + "falloff takes inner and outer distances and four whole numbers of 0 to 255";
+                return false;
+            }
+            falloff.inner = numbers[0];
+            falloff.outer = numbers[1];
+            if (!(falloff.inner >= 0 && falloff.inner < falloff.outer)) {
+                error = where + "falloff needs 0 <= inner < outer";
+                return false;
+            }
+            falloff.on = true;
+        } else if (keyword == "region") {
+            Region region;
+            region.line = number;
+            if (!(words >> region.area.mName)) {
+                error = where + "region needs a name";
+                return false;
+            }
+            if (!regionHashes.insert(Kiv::Rasterizer::textureRegionNameHash(region.area.mName)).second) {
+                error = where + "region \"" + region.area.mName + "\" is given twice";
+                return false;
+            }
+            words >> std::ws;
+            if (words.eof()) {
+                region.whole = true;
+            } else if (!readNumbers(words, 4, numbers)) {
+                error = where + "region takes a name, then x, y, width and height or nothing";
+                return false;
+            } else {
+                for (size_t i = 0; i < 4; ++i) {
+                    if (!isWhole(numbers[i], 0, kMaxSide)) {
+                        error = where + "region takes whole numbers of 0 to " + std::to_string(kMaxSide);
+                        return false;
+                    }
+                }
+                region.area.mX = uint16_t(numbers[0]);
+                region.area.mY = uint16_t(numbers[1]);
+                region.area.mWidth = uint16_t(numbers[2]);
+                region.area.mHeight = uint16_t(numbers[3]);
+            }
+            regions.push_back(region);
+        } else {
+            error = where + "unknown line \"" + keyword + "\"";
+            return false;
+        }
+    }
+    if (width == 0) {
+        error = name + ": no size";
+        return false;
+    }
+    std::vector<Kiv::Testing::AtlasRegion> areas;
+    for (Region& region : regions) {
+        if (region.whole) {
+            region.area.mX = 0;
+            region.area.mY = 0;
+            region.area.mWidth = uint16_t(width);
+            region.area.mHeight = uint16_t(height);
+        }
+        const Kiv::Testing::AtlasRegion& area = region.area;
+        if (area.mWidth == 0 || area.mHeight == 0 || area.mX + area.mWidth > width ||
+            area.mY + area.mHeight > height) {
+            error = name + ":" + std::to_string(region.line) + ": region \"" + area.mName +
+                    "\" is empty or lies outside the picture";
+            return false;
+        }
+        areas.push_back(area);
+    }
+    bytes = Kiv::Testing::atlasTexture(width, height, areas, drawPicture(width, height, colour, falloff));
+    return true;
+}
+
+} // namespace Kiv::Tools

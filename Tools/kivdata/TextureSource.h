@@ -1,0 +1,32 @@
+#pragma once
+// Texture sources: a small RGBA picture described as text, made into texture
+// data of one level in the form the renderer's texture manager reads (the
+// texture header, the region records, the pixels).
+//
+//   # a comment
+//   size <width> <height>          pixels, 1 to 1024 each (once, required)
+//   colour <r> <g> <b> <a>         the picture's colour, 0 to 255 each
+//                                  (default 255 255 255 255)
+//   falloff <inner> <outer> <r> <g> <b> <a>
+//                                  a radial blend from the colour to this
+//                                  one: the distance from the centre, 1 at
+//                                  the middle of each side (an ellipse over
+//                                  the picture), keeps the colour up to
+//                                  inner, reaches this one at outer and
+//                                  keeps it beyond (corners lie at 1.414);
+//                                  smooth between, 0 <= inner < outer
+//   region <name> [<x> <y> <width> <height>]
+//                                  a named sub-image, y from the top; the
+//                                  whole picture without a rectangle
+//
+// Colours are stored as written. The composite blends pictures
+// premultiplied: their colour channels should already be multiplied by
+// their alpha.
+#include <string>
+
+namespace Kiv::Tools {
+
+// False with "<name>:<line>: <problem>" in `error`.
+bool compileTexture(const std::string& source, const std::string& name, std::string& bytes, std::string& error);
+
+} // namespace Kiv::Tools
