@@ -4,12 +4,15 @@
 // (1 for a zero duration) through the easing pointer (null, linear), the
 // start captured on the first step, target + delta x (1 - e) written through
 // setPosition (which writes only a changed value and marks the transform
-// dirty), and a finished move dropped. Expected within 1.5x.
+// dirty), and a finished move dropped. The target is 1.5x.
 //
 // Two more runs split the pooled side: the same nodes' update pass with no
-// actions at all (its hooks, child walk and engine test, paid by every node
-// every frame), and the same pooled actions updated directly, without the
-// node pass and its chain.
+// actions at all (active test, chain head, onUpdate hook, child walk and
+// engine test over three cache lines of the node, paid by every node every
+// frame), and the same pooled actions updated directly, without the node
+// pass and its chain. The first is a floor under the pooled side: with it
+// alone near 0.7x of the plain loop, the pooled side stays above 1.5x even
+// when its actions cost what the loop costs.
 #include "KivComposite/Actions/NodeActions.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/Library.h"
