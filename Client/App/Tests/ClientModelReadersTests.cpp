@@ -16,6 +16,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Client/App/Tests/SessionlessWorld.h"
 #include "Testing/Scenarios/RoleWorld.h"
 
 #include <gtest/gtest.h>
@@ -54,14 +55,8 @@ TEST(ClientModelReaders, TheOnlinePlayerIsShownByTheAuthenticatorsChoice)
 // unless challenge (2) was chosen.
 TEST(ClientModelReaders, ALocalRunPlaysTheChosenDifficulty)
 {
-    Kiv::Testing::RoleWorldOptions options;
-    options.mbShippedData = true;
-    options.mbSession = false;
-    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
-    ASSERT_TRUE(world->ready());
-    ASSERT_NE(G::NavigationManager::create(), nullptr);
-    GameStateRecord::instance()->resetRun();
-    GameStateRecord::instance()->mLevel.mCurrentChapter = 1;
+    auto world = Testing::shippedRunWorld();
+    ASSERT_NE(world, nullptr);
     auto* session = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
     ASSERT_NE(session, nullptr);
     G::beginWorldFrame(16, 16, 0, 0.016f, 0.016f);
