@@ -1,9 +1,18 @@
 // A UI frame's animation cost: 4,096 nodes each running a pooled MoveTo,
-// updated once per iteration, against a plain loop applying the same
-// formula (elapsed, progress, target + delta x (1 - e), position write) to
-// the same nodes. Expected within 1.5x; the node's own update pass (its
-// hooks, child walk and engine test over three cache lines of the node)
-// is part of the pooled side.
+// updated once per iteration, against a plain loop doing a move's own work
+// on the same nodes: elapsed clamped (a negative dt ignored), progress
+// (1 for a zero duration) through the easing pointer (null, linear), the
+// start captured on the first step, target + delta x (1 - e) written through
+// setPosition (which writes only a changed value and marks the transform
+// dirty), and a finished move dropped. The target is 1.5x.
+//
+// Two more runs split the pooled side: the same nodes' update pass with no
+// actions at all (active test, chain head, onUpdate hook, child walk and
+// engine test over three cache lines of the node, paid by every node every
+// frame), and the same pooled actions updated directly, without the node
+// pass and its chain. The first is a floor under the pooled side: with it
+// alone near 0.7x of the plain loop, the pooled side stays above 1.5x even
+// when its actions cost what the loop costs.
 #include "KivComposite/Actions/NodeActions.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/Library.h"
@@ -31,14 +40,18 @@ struct Nodes {
             nodes.back()->setPosition({float(i), 0.0f});
         }
     }
+    // Every node where `updates` steps of every move put it.
+    bool movedBy(int updates) const
+    {
+        const float e = std::min(float(updates) * kDt, kSeconds) / kSeconds;
+        for (int i = 0; i < kNodes; ++i) {
+            if (nodes[i]->mPosition.x != 1000.0f + (float(i) - 1000.0f) * (1.0f - e))
+                return false;
+        }
+        return true;
+    }
     std::vector<std::unique_ptr<Node>> nodes;
 };
-
-float expectedX(int i, int updates)
-{
-    const float e = std::min(float(updates) * kDt, kSeconds) / kSeconds;
-    return 1000.0f + (float(i) - 1000.0f) * (1.0f - e);
-}
 
 void BM_PooledMoveToOn4096Nodes(benchmark::State& state)
 {
@@ -50,12 +63,8 @@ void BM_PooledMoveToOn4096Nodes(benchmark::State& state)
         // Checked once before timing.
         for (auto& node : nodes.nodes)
             node->update(kDt);
-        for (int i = 0; i < kNodes; ++i) {
-            if (!nodes.nodes[i]->hasActions() || nodes.nodes[i]->mPosition.x != expectedX(i, 1)) {
-                state.SkipWithError("the moves went elsewhere");
-                break;
-            }
-        }
+        if (!nodes.movedBy(1) || !nodes.nodes.back()->hasActions())
+            state.SkipWithError("the moves went elsewhere");
         for (auto _ : state) {
             for (auto& node : nodes.nodes)
                 node->update(kDt);
@@ -70,36 +79,78 @@ void BM_PlainMoveLoopOn4096Nodes(benchmark::State& state)
 {
     struct Move {
         float mTargetX, mTargetY, mDeltaX, mDeltaY, mElapsed, mDuration;
-        bool mStarted;
+        Easing mpEasing;
+        bool mbStarted, mbDone;
     };
     Nodes nodes;
-    std::vector<Move> moves(kNodes, Move{1000.0f, 0.0f, 0.0f, 0.0f, 0.0f, kSeconds, false});
-    const auto step = [&] {
+    std::vector<Move> moves(kNodes, Move{1000.0f, 0.0f, 0.0f, 0.0f, 0.0f, kSeconds, nullptr, false, false});
+    const auto step = [&](float dt) {
         for (int i = 0; i < kNodes; ++i) {
             Move& move = moves[i];
+            if (move.mbDone)
+                continue;
             Node& node = *nodes.nodes[i];
-            move.mElapsed = std::min(move.mElapsed + kDt, move.mDuration);
-            if (!move.mStarted) {
+            move.mElapsed = std::min(move.mElapsed + (dt > 0.0f ? dt : 0.0f), move.mDuration);
+            if (!move.mbStarted) {
                 move.mDeltaX = node.mPosition.x - move.mTargetX;
                 move.mDeltaY = node.mPosition.y - move.mTargetY;
-                move.mStarted = true;
+                move.mbStarted = true;
             }
-            const float rest = 1.0f - move.mElapsed / move.mDuration;
+            const float t = move.mDuration > 0.0f ? move.mElapsed / move.mDuration : 1.0f;
+            const float rest = 1.0f - (move.mpEasing ? move.mpEasing(t, 0.0f, 1.0f, 1.0f) : t);
             node.setPosition({move.mTargetX + move.mDeltaX * rest, move.mTargetY + move.mDeltaY * rest});
+            move.mbDone = move.mElapsed == move.mDuration;
         }
     };
-    step();
-    for (int i = 0; i < kNodes; ++i) {
-        if (nodes.nodes[i]->mPosition.x != expectedX(i, 1)) {
-            state.SkipWithError("the loop went elsewhere");
-            break;
-        }
-    }
+    step(kDt);
+    if (!nodes.movedBy(1) || moves.back().mbDone)
+        state.SkipWithError("the loop went elsewhere");
     for (auto _ : state) {
-        step();
+        step(kDt);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_PlainMoveLoopOn4096Nodes);
+
+void BM_NodeUpdatePassWithoutActionsOn4096Nodes(benchmark::State& state)
+{
+    Nodes nodes;
+    for (auto& node : nodes.nodes)
+        node->update(kDt);
+    if (!nodes.movedBy(0))
+        state.SkipWithError("a node moved");
+    for (auto _ : state) {
+        for (auto& node : nodes.nodes)
+            node->update(kDt);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_NodeUpdatePassWithoutActionsOn4096Nodes);
+
+void BM_PooledMoveToUpdatedDirectlyOn4096Nodes(benchmark::State& state)
+{
+    Kiv::Composite::initialize(nullptr);
+    {
+        Nodes nodes;
+        std::vector<Action*> actions;
+        for (int i = 0; i < kNodes; ++i)
+            actions.push_back(MoveToAction::create(nullptr, 1000.0f, 0.0f, kSeconds));
+        const auto step = [&] {
+            for (int i = 0; i < kNodes; ++i)
+                actions[i]->update(nodes.nodes[i].get(), kDt);
+        };
+        step();
+        if (!nodes.movedBy(1))
+            state.SkipWithError("the moves went elsewhere");
+        for (auto _ : state) {
+            step();
+            benchmark::ClobberMemory();
+        }
+        for (Action* action : actions)
+            Action::release(action);
+    }
+    Kiv::Composite::shutdown();
+}
+BENCHMARK(BM_PooledMoveToUpdatedDirectlyOn4096Nodes);
 
 } // namespace

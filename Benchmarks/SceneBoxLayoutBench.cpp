@@ -1,6 +1,7 @@
 // Arranging a 64-item horizontal box after a change (measure, share, place),
 // against a hand-written loop that assigns the same sizes and positions to
-// the same nodes (expected within 3x).
+// the same nodes (expected within 3x), and against the calls alone that any
+// arrangement of the row has to make.
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutPool.h"
@@ -50,54 +51,130 @@ struct Row {
     std::vector<std::unique_ptr<HintNode>> nodes;
 };
 
+// Measure, share and place as a hand-written loop would: what a layout reads
+// of each node (its hints, limits and policy word), equal stretch with
+// running-total rounding, then each node's size and position.
+void handWrittenRow(Row& row)
+{
+    uint32_t hints = 0, minima = 0, maxima = 0, policies = 0;
+    for (const auto& node : row.nodes) {
+        hints += node->sizeHint().mWidth + node->minimumSizeHint().mWidth;
+        minima += node->minimumSize().mWidth;
+        maxima += node->maximumSize().mWidth;
+        policies |= node->getLayoutFlags();
+    }
+    benchmark::DoNotOptimize(hints);
+    benchmark::DoNotOptimize(minima);
+    benchmark::DoNotOptimize(maxima);
+    benchmark::DoNotOptimize(policies);
+    const float share = kWidth / float(kItems);
+    float cumulative = 0.0f;
+    float granted = 0.0f;
+    float x = 0.0f;
+    for (const auto& node : row.nodes) {
+        cumulative += share;
+        const float width = std::round(cumulative - granted);
+        granted += width;
+        node->setSize(width, kHeight);
+        const float placed = node->getSize().x;
+        node->setPosition({x, 0.0f});
+        x += placed;
+    }
+}
+
+struct Placement {
+    float x, y, width, height;
+    bool operator==(const Placement&) const = default;
+};
+
+std::vector<Placement> placements(const Row& row)
+{
+    std::vector<Placement> out;
+    for (const auto& node : row.nodes)
+        out.push_back({node->mPosition.x, node->mPosition.y, node->mWidth, node->mHeight});
+    return out;
+}
+
+// Both ways give every node the same size and position.
+bool sameResults()
+{
+    // One row at a time: each takes the layout pool for its lifetime.
+    std::vector<Placement> byBox, byHand;
+    {
+        Row row;
+        row.owner.arrangeChildren();
+        byBox = placements(row);
+    }
+    {
+        Row row;
+        handWrittenRow(row);
+        byHand = placements(row);
+    }
+    // Equal stretch over 2000: the last cell starts at 1969 (31.25 each).
+    return byBox == byHand && byBox.back().x == 1969.0f;
+}
+
 void BM_SceneBoxArrangesSixtyFourItems(benchmark::State& state)
 {
+    if (!sameResults()) {
+        state.SkipWithError("the box and the hand-written loop place the items differently");
+        return;
+    }
     Row row;
     for (auto _ : state) {
         row.owner.arrangeChildren();
         benchmark::DoNotOptimize(row.nodes.back()->mPosition.x);
     }
-    // Equal stretch over 2000: the last cell starts at 1969 (31.25 each).
-    if (row.nodes.back()->mPosition.x != 1969.0f)
-        state.SkipWithError("the box placed the items elsewhere");
 }
 BENCHMARK(BM_SceneBoxArrangesSixtyFourItems);
 
 void BM_HandWrittenRowOfSixtyFour(benchmark::State& state)
 {
+    if (!sameResults()) {
+        state.SkipWithError("the box and the hand-written loop place the items differently");
+        return;
+    }
     Row row;
     for (auto _ : state) {
-        // Measure: what a layout reads of each node (its hints, limits and
-        // policy word).
-        uint32_t hints = 0, minima = 0, maxima = 0, policies = 0;
-        for (const auto& node : row.nodes) {
-            hints += node->sizeHint().mWidth + node->minimumSizeHint().mWidth;
-            minima += node->minimumSize().mWidth;
-            maxima += node->maximumSize().mWidth;
-            policies |= node->getLayoutFlags();
-        }
-        benchmark::DoNotOptimize(hints);
-        benchmark::DoNotOptimize(minima);
-        benchmark::DoNotOptimize(maxima);
-        benchmark::DoNotOptimize(policies);
-        // Share by equal stretch with running-total rounding.
-        const float share = kWidth / float(kItems);
-        float cumulative = 0.0f;
-        float granted = 0.0f;
-        float x = 0.0f;
-        for (const auto& node : row.nodes) {
-            cumulative += share;
-            const float width = std::round(cumulative - granted);
-            granted += width;
-            // Place.
-            node->setSize(width, kHeight);
-            const float placed = node->getSize().x;
-            node->setPosition({x, 0.0f});
-            x += placed;
-        }
+        handWrittenRow(row);
         benchmark::DoNotOptimize(row.nodes.back()->mPosition.x);
     }
 }
 BENCHMARK(BM_HandWrittenRowOfSixtyFour);
+
+// Only the calls the box must make on each item and node when it arranges
+// (invalidating the item, the node's five measures, its size-for-size rule,
+// its size set and read back, its position, the item's geometry with the
+// node's layout hooks), with none of the box's own arithmetic: the least any
+// arrangement of this row can cost.
+void BM_CallsAnArrangementMustMake(benchmark::State& state)
+{
+    Row row;
+    std::vector<LayoutItem*> items;
+    for (uint32_t i = 0; i < row.box->getItemCount(); ++i)
+        items.push_back(row.box->getItemAt(i));
+    for (auto _ : state) {
+        uint32_t sum = 0;
+        for (LayoutItem* item : items)
+            item->invalidate();
+        for (const auto& node : row.nodes) {
+            sum += node->sizeHint().mWidth + node->minimumSizeHint().mWidth + node->minimumSize().mWidth +
+                   node->maximumSize().mWidth + node->getLayoutFlags();
+            sum += uint32_t(node->widthForHeight(int32_t(kHeight)));
+        }
+        benchmark::DoNotOptimize(sum);
+        float x = 0.0f;
+        for (size_t i = 0; i < items.size(); ++i) {
+            HintNode* node = row.nodes[i].get();
+            node->setSize(31.0f, kHeight);
+            const Kiv::Math::Vector2 size = node->getSize();
+            node->setPosition({x, 0.0f});
+            items[i]->setGeometry(x, 0.0f, size.x, size.y);
+            x += size.x;
+        }
+        benchmark::DoNotOptimize(row.nodes.back()->mPosition.x);
+    }
+}
+BENCHMARK(BM_CallsAnArrangementMustMake);
 
 } // namespace

@@ -3,11 +3,22 @@
 #include "Client/App/HostHooks.h"
 #include "Client/App/Platform/SolvaneClientPlatform.h"
 #include "Client/App/SolvaneClientNetworkingPing.h"
+#include "Client/Helpers/ControllerCountModel.h"
+#include "Client/Models/AuthenticatorStartListener.h"
+#include "Client/Models/ClientAuthenticator.h"
 #include "Client/Models/ClientIdentityModel.h"
+#include "Client/Models/ConsentModel.h"
+#include "Client/Models/DifficultyModel.h"
 #include "Client/Models/MultiPlayerModel.h"
+#include "Client/Models/MultiplayerHelpers.h"
+#include "Client/Models/NewsModel.h"
 #include "Client/Models/ProgressionModel.h"
+#include "Client/Models/PromptForReviewManager.h"
 #include "Client/Models/QueueingModel.h"
+#include "Client/UI/Kit/BadgeTopicRegistry.h"
+#include "Client/UI/Kit/ThemeStyleCache.h"
 #include "Client/Views/Store/StoreClientBus.h"
+#include "Common/Helpers/RunCounter.h"
 
 namespace Kiv::Solvane::ClientModels {
 
@@ -15,56 +26,60 @@ namespace {
 
 struct Step {
     const char* mpName;
-    void (*mpRun)(); // null: the model is a named step only
+    void (*mpRun)();
 };
 
+void destroyStyleCache() { ThemeStyleCache::destroy(ThemeStyleCache::kAll); }
 void destroyStoreListener() { StoreClientBus::destroy(); }
+void createAnalyticsConsent() { ConsentModel::create(ConsentModel::Analytics); }
+void createDataCollectionConsent() { ConsentModel::create(ConsentModel::DataCollection); }
+void destroyAnalyticsConsent() { ConsentModel::destroy(ConsentModel::Analytics); }
+void destroyDataCollectionConsent() { ConsentModel::destroy(ConsentModel::DataCollection); }
 
 const Step kMake[] = {
-    {"game elements registry", nullptr},
+    {"game elements registry", &BadgeTopicRegistry::create},
     {"progression model", &ProgressionModel::create},
-    {"consent AnalyticsConsent", nullptr},
-    {"consent DataCollectionConsent", nullptr},
-    {"multiplayer helpers", nullptr},
-    {"client authenticator", nullptr},
+    {"consent AnalyticsConsent", &createAnalyticsConsent},
+    {"consent DataCollectionConsent", &createDataCollectionConsent},
+    {"multiplayer helpers", &MultiplayerHelpers::create},
+    {"client authenticator", &ClientAuthenticator::create},
     {"QueueingModel", &QueueingModel::create},
-    {"DifficultyModel", nullptr},
+    {"DifficultyModel", &DifficultyModel::create},
     {"client identity model", &ClientIdentityModel::create},
     {"MultiPlayerModel", &MultiPlayerModel::create},
-    {"NewsModel", nullptr},
-    {"run counter", nullptr},
-    {"PromptForReviewManager", nullptr},
-    {"controller count model", nullptr},
-    {"authenticator start listener", nullptr},
+    {"NewsModel", &NewsModel::create},
+    {"run counter", &RunCounter::create},
+    {"PromptForReviewManager", &PromptForReviewManager::create},
+    {"controller count model", &ControllerCountModel::create},
+    {"authenticator start listener", &AuthenticatorStartListener::create},
 };
 
 const Step kDestroy[] = {
-    {"theme style cache", nullptr},
+    {"theme style cache", &destroyStyleCache},
     {"store listener", &destroyStoreListener},
-    {"PromptForReviewManager", nullptr},
+    {"PromptForReviewManager", &PromptForReviewManager::destroy},
     {"network ping probe", &ClientNetworkPing::stop},
-    {"multiplayer helpers", nullptr},
-    {"controller count model", nullptr},
-    {"run counter", nullptr},
-    {"NewsModel", nullptr},
+    {"multiplayer helpers", &MultiplayerHelpers::destroy},
+    {"controller count model", &ControllerCountModel::destroy},
+    {"run counter", &RunCounter::destroy},
+    {"NewsModel", &NewsModel::destroy},
     {"MultiPlayerModel", &MultiPlayerModel::destroy},
     {"client identity model", &ClientIdentityModel::destroy},
-    {"DifficultyModel", nullptr},
+    {"DifficultyModel", &DifficultyModel::destroy},
     {"QueueingModel", &QueueingModel::destroy},
-    {"authenticator start listener", nullptr},
-    {"client authenticator", nullptr},
-    {"consent AnalyticsConsent", nullptr},
-    {"consent DataCollectionConsent", nullptr},
+    {"authenticator start listener", &AuthenticatorStartListener::destroy},
+    {"client authenticator", &ClientAuthenticator::destroy},
+    {"consent AnalyticsConsent", &destroyAnalyticsConsent},
+    {"consent DataCollectionConsent", &destroyDataCollectionConsent},
     {"progression model", &ProgressionModel::destroy},
-    {"game elements registry", nullptr},
+    {"game elements registry", &BadgeTopicRegistry::destroy},
 };
 
 template <size_t N>
 void run(const Step (&steps)[N], const char* verb)
 {
     for (const Step& step : steps) {
-        if (step.mpRun)
-            step.mpRun();
+        step.mpRun();
         traceLine("models %s %s", verb, step.mpName);
     }
 }

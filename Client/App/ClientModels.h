@@ -1,8 +1,8 @@
 #pragma once
 // The client's models and helpers, made once by the client coordinator and
-// destroyed on a hard suspend and at its end, each in its fixed order. A
-// model whose subsystem has not arrived yet is a named step only. Every
-// step writes the trace line "models make NAME" or "models destroy NAME".
+// destroyed on a hard suspend and at its end, each in its fixed order.
+// Every step writes the trace line "models make NAME" or "models destroy
+// NAME".
 // Frame thread only.
 namespace Kiv::Solvane::ClientModels {
 

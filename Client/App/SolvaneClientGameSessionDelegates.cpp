@@ -3,6 +3,8 @@
 #include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/Helpers/InputMap.h"
+#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/PlayerNames.h"
 #include "Common/Actions/MatchActions.h"
 #include "Common/Helpers/ActorSetup.h"
 #include "Common/Helpers/MenuPause.h"
@@ -37,18 +39,10 @@ constexpr uint8_t kLeaveNoActor = 1;
 // Leaves the menu pause; "gameEvent_onResumeSimulation" follows.
 void resumeSimulation() { MenuPause::leave(); }
 
-// The run's rules take the play difficulty. The player's choice is not kept
-// yet: the run plays as for a choice not made.
-void applyPlayDifficulty() { ProgressionStore::setStoryModeVariable(playDifficulty(0)); }
+// The run's rules take the play difficulty of the player's choice.
+void applyPlayDifficulty() { ProgressionStore::setStoryModeVariable(DifficultyModel::playRecord()); }
 
 } // namespace
-
-DifficultyRecord playDifficulty(int32_t chosenMode)
-{
-    DifficultyRecord difficulty;
-    difficulty.mDifficultyMode = chosenMode < 1 ? 1 : chosenMode;
-    return difficulty;
-}
 
 uint32_t coopSlotFlags(const std::vector<uint32_t>& localSlots)
 {
@@ -108,7 +102,7 @@ bool SolvaneClientGameSessionDelegateLocalCoop::initialisePlayers(uint8_t& leave
     for (uint32_t slot : mLocalSlots) {
         if (slot >= G::ActorHelpers::kLocalPlayerSlots || G::ActorHelpers::getLocalPlayerActor(slot))
             continue;
-        const std::string name = slot == 0 ? SolvaneClientNetworking::getPlayerId() : "Player " + std::to_string(slot + 1);
+        const std::string name = slot == 0 ? SolvaneClientNetworking::getPlayerId() : localSlotPlayerName(slot);
         G::CActor* actor = hero ? LocalSessionStart::joinLocalPlayer(hero, slot, Kiv::Base::WString(name.c_str()))
                                 : nullptr;
         if (!actor) {
@@ -204,7 +198,7 @@ void SolvaneClientGameSessionDelegateMP::startConnection()
 
 std::string SolvaneClientGameSessionDelegateMP::displayName() const
 {
-    return mParams.mPlayerName.empty() ? std::string(kAnonymousName) : mParams.mPlayerName;
+    return ClientAuthenticator::displayName(mParams.mPlayerName);
 }
 
 bool SolvaneClientGameSessionDelegateMP::initialisePlayers(uint8_t&)

@@ -7,7 +7,7 @@
 // destroyed, so every session registers afresh.
 #include "Client/App/LocalSessionStart.h"
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
-#include "Common/Models/ProgressionRecords.h"
+#include "Client/Models/DifficultyModel.h"
 #include "KivBase/Hash/Fnv1a.h"
 
 #include <cstdint>
@@ -22,10 +22,6 @@ namespace Kiv::Solvane {
 
 // The co-op flags word of the local slots: 2, 4 and 8 for slots 1, 2 and 3.
 uint32_t coopSlotFlags(const std::vector<uint32_t>& localSlots);
-
-// The difficulty a run plays: the player's chosen mode, at least 1 (story);
-// a choice not made yet (0) plays as story.
-DifficultyRecord playDifficulty(int32_t chosenMode);
 
 class SolvaneClientGameSessionDelegateLocalCoop : public SolvaneClientGameSessionDelegate {
 public:
@@ -92,7 +88,6 @@ struct OnlineMatchParams {
 
 class SolvaneClientGameSessionDelegateMP : public SolvaneClientGameSessionDelegate {
 public:
-    static constexpr const char* kAnonymousName = "Anonymous#0000";
     // The local player leaves for this reason when a save is asked for
     // without the authority.
     static constexpr uint8_t kLeaveNoAuthority = 8;
@@ -118,7 +113,8 @@ public:
     const char* sessionData() const override { return mParams.mSessionData.c_str(); }
     const char* sessionUuid() const override { return mSessionUuid.c_str(); }
     bool matchVisibility() const override { return mParams.mbMatchVisible; }
-    // The name the server is told: the stored player name, else "Anonymous#0000".
+    // The name the server is told: the Game Center alias, else the match's
+    // player name, else the stored player name, else "Anonymous#0000".
     std::string displayName() const;
     int32_t team() const { return mTeam; }
 

@@ -1,6 +1,7 @@
 #include "Client/App/SolvaneClientNetworking.h"
 
 #include "Client/App/OnlineSessionRecord.h"
+#include "Client/Models/ClientAuthenticator.h"
 #include "KivBase/Codec/Uuid.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -35,10 +36,6 @@ std::string& uuidCell()
     return uuid;
 }
 
-// The player signed in to the game's account, empty while nobody is; no
-// account sign-in exists in this client yet.
-std::string signedInPlayerId() { return std::string(); }
-
 bool validPort(uint32_t port) { return port >= 1 && port <= 65535; }
 
 } // namespace
@@ -71,7 +68,7 @@ void SolvaneClientDelegate::fillHello(ClientConnection&, Kiv::Gameplay::HelloCon
     mpOwner->writeSessionRecord();
     // Without a signed-in player every client would present the same empty
     // identity, which servers refuse: the process UUID stands in.
-    std::string playerId = signedInPlayerId();
+    std::string playerId = ClientAuthenticator::signedInPlayerId();
     if (playerId.empty())
         playerId = SolvaneClientNetworking::processUuid();
     mpOwner->setPlayerId(playerId);

@@ -1,6 +1,7 @@
 #include "Client/Models/ClientIdentityModel.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Models/QueueingModel.h"
+#include "Common/Models/ProgressionRecords.h"
 
 namespace Kiv::Solvane {
 
@@ -8,6 +9,7 @@ namespace {
 
 MultiPlayerModel* gpMultiPlayer = nullptr;
 ClientIdentityModel* gpIdentity = nullptr;
+StateCounterRecord* gpIdentityConsent = nullptr;
 bool gbQueueing = false;
 
 } // namespace
@@ -28,6 +30,8 @@ MultiPlayerModel* MultiPlayerModel::get() { return gpMultiPlayer; }
 
 void ClientIdentityModel::create()
 {
+    if (!gpIdentityConsent)
+        gpIdentityConsent = new StateCounterRecord();
     if (!gpIdentity)
         gpIdentity = new ClientIdentityModel();
 }
@@ -36,7 +40,11 @@ void ClientIdentityModel::destroy()
 {
     delete gpIdentity;
     gpIdentity = nullptr;
+    delete gpIdentityConsent;
+    gpIdentityConsent = nullptr;
 }
+
+StateCounterRecord* ClientIdentityModel::consentRecord() { return gpIdentityConsent; }
 
 ClientIdentityModel* ClientIdentityModel::get() { return gpIdentity; }
 

@@ -12,8 +12,20 @@
 #include "Client/Flows/InGameCoordinator.h"
 #include "Client/Flows/OutOfGameCoordinator.h"
 #include "Client/Flows/SplashCoordinator.h"
+#include "Client/Helpers/ControllerCountModel.h"
+#include "Client/Models/AuthenticatorStartListener.h"
+#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/ClientIdentityModel.h"
+#include "Client/Models/ConsentModel.h"
+#include "Client/Models/DifficultyModel.h"
 #include "Client/Models/MultiPlayerModel.h"
+#include "Client/Models/MultiplayerHelpers.h"
+#include "Client/Models/NewsModel.h"
+#include "Client/Models/ProgressionModel.h"
+#include "Client/Models/PromptForReviewManager.h"
 #include "Client/Models/QueueingModel.h"
+#include "Client/UI/Kit/BadgeTopicRegistry.h"
+#include "Common/Helpers/RunCounter.h"
 #include "Client/Views/Popups/SimplePopupVC.h"
 #include "Client/Views/Store/StoreClientBus.h"
 #include "KivBase/Events/EventBus.h"
@@ -548,6 +560,49 @@ TEST_F(ClientCoordinatorTest, ModelsAreMadeAndDestroyedInTheirOrders)
     ASSERT_TRUE(file.good()) << path;
     const std::string golden((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(listing, golden) << "listing:\n" << listing;
+}
+
+// Every client model lives from the start to a hard suspend, again from the
+// resume, and not after the coordinator.
+TEST_F(ClientCoordinatorTest, EveryModelLivesWhileTheCoordinatorRuns)
+{
+    struct Model {
+        const char* mpName;
+        bool (*mpExists)();
+    };
+    const Model models[] = {
+        {"game elements registry", [] { return BadgeTopicRegistry::get() != nullptr; }},
+        {"progression model", &ProgressionModel::exists},
+        {"consent AnalyticsConsent", [] { return ConsentModel::get(ConsentModel::Analytics) != nullptr; }},
+        {"consent DataCollectionConsent", [] { return ConsentModel::get(ConsentModel::DataCollection) != nullptr; }},
+        {"multiplayer helpers", &MultiplayerHelpers::exists},
+        {"client authenticator", [] { return ClientAuthenticator::get() != nullptr; }},
+        {"QueueingModel", &QueueingModel::exists},
+        {"DifficultyModel", [] { return DifficultyModel::get() != nullptr; }},
+        {"client identity model", [] { return ClientIdentityModel::get() != nullptr; }},
+        {"identity consent record", [] { return ClientIdentityModel::consentRecord() != nullptr; }},
+        {"MultiPlayerModel", [] { return MultiPlayerModel::get() != nullptr; }},
+        {"NewsModel", &NewsModel::exists},
+        {"run counter", [] { return RunCounter::get() != nullptr; }},
+        {"PromptForReviewManager", &PromptForReviewManager::exists},
+        {"controller count model", &ControllerCountModel::exists},
+        {"authenticator start listener", &AuthenticatorStartListener::exists},
+    };
+    auto expectAll = [&](bool alive, const char* when) {
+        for (const Model& model : models)
+            EXPECT_EQ(model.mpExists(), alive) << model.mpName << " " << when;
+    };
+    SolvaneClientCoordinator& coordinator = started();
+    expectAll(true, "after start");
+    EXPECT_EQ(ClientAuthenticator::get()->listenerCount(), 1u) << "the start listener";
+    coordinator.onHardSuspend();
+    EXPECT_FALSE(coordinator.modelsCreated());
+    expectAll(false, "after a hard suspend");
+    coordinator.resume();
+    expectAll(true, "after the resume");
+    EXPECT_EQ(ClientAuthenticator::get()->listenerCount(), 1u);
+    mpCoordinator.reset();
+    expectAll(false, "after the coordinator");
 }
 
 } // namespace

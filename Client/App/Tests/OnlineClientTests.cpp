@@ -3,6 +3,7 @@
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/GamePackets.h"
 #include "Client/App/StartWorldSyncPacket.h"
+#include "Client/Models/ClientAuthenticator.h"
 #include "Common/Helpers/Archetypes.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -566,6 +567,30 @@ TEST_F(NetworkingTest, TheHelloCarriesItsValuesInOrderAndNoLogLineHoldsTheSecret
         std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return char(std::tolower(c)); });
         EXPECT_FALSE(log.contains(lower));
     }
+    ::close(server);
+}
+
+// A signed-in player presents the authenticator's identifier, not the
+// process UUID.
+TEST_F(NetworkingTest, TheHelloCarriesTheSignedInPlayer)
+{
+    ClientAuthenticator::create();
+    ClientAuthenticator::get()->setPlayerId("P-4711");
+    Kiv::Testing::RecordingPacketSink sink;
+    Listener listener;
+    ASSERT_TRUE(SolvaneClientNetworking::connectMatch("127.0.0.1", listener.mPort, "match-9", "pin"));
+    const int server = acceptWithin(listener);
+    ASSERT_GE(server, 0);
+    for (int i = 0; i < 200 && sink.count() == 0; ++i) {
+        frame(0.001);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto packets = sink.packets();
+    ASSERT_GE(packets.size(), 1u);
+    EXPECT_EQ(packets[0].name, "PktHello");
+    EXPECT_EQ(fieldText(packets[0].bytes, 2, 37), "P-4711");
+    EXPECT_EQ(SolvaneClientNetworking::getPlayerId(), "P-4711");
+    ClientAuthenticator::destroy();
     ::close(server);
 }
 

@@ -40,6 +40,7 @@
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivRasterizer/FogOfWar/FogLayers.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Client/App/Tests/SessionlessWorld.h"
 #include "Testing/Scenarios/RoleWorld.h"
 
 #include "OpenArenaTest.h"
@@ -302,14 +303,8 @@ TEST(OnlineSessionDelegate, NameFlagsVisibilityAndJoining)
 // and the readiness follows 10 frames later.
 TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
 {
-    Kiv::Testing::RoleWorldOptions options;
-    options.mbShippedData = true;
-    options.mbSession = false;
-    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
-    ASSERT_TRUE(world->ready());
-    ASSERT_NE(G::NavigationManager::create(), nullptr);
-    GameStateRecord::instance()->resetRun();
-    GameStateRecord::instance()->mLevel.mCurrentChapter = 1;
+    auto world = Testing::shippedRunWorld();
+    ASSERT_NE(world, nullptr);
     {
         EventCounts events;
         auto* session = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
@@ -374,9 +369,7 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
 TEST(SessionDelegateLeave, OnlyARemoteClientPostsTheLeaveRequest)
 {
     for (GameRole role : {GameRole::kClient, GameRole::kHost}) {
-        Kiv::Testing::RoleWorldOptions options;
-        options.mbSession = false;
-        auto world = std::make_unique<Kiv::Testing::RoleWorld>(role, options);
+        auto world = Testing::sessionlessWorld(role);
         ASSERT_TRUE(world->ready());
         auto* session = G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr));
         ASSERT_NE(session, nullptr);
@@ -484,10 +477,7 @@ TEST(SessionSaves, EachRequestSavesOnceOrIsRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpName);
         KeptProgression kept;
-        Kiv::Testing::RoleWorldOptions options;
-        options.mbSession = false;
-        auto world = std::make_unique<Kiv::Testing::RoleWorld>(c.mbOnline ? GameRole::kClient : GameRole::kHost,
-                                                               options);
+        auto world = Testing::sessionlessWorld(c.mbOnline ? GameRole::kClient : GameRole::kHost);
         ASSERT_TRUE(world->ready());
         std::unique_ptr<Delegate> delegate;
         if (c.mbOnline)
@@ -525,9 +515,7 @@ TEST(SessionSaves, EachRequestSavesOnceOrIsRefused)
 // reason it gave, on this machine only, and no readiness follows.
 TEST(SessionDelegateFrames, AFailedInitialisationMakesTheLocalPlayerLeaveHereWithItsReason)
 {
-    Kiv::Testing::RoleWorldOptions options;
-    options.mbSession = false;
-    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    auto world = Testing::sessionlessWorld(GameRole::kHost);
     ASSERT_TRUE(world->ready());
     {
         EventCounts events;
@@ -568,9 +556,7 @@ TEST(SessionSaves, LoadAppliesTheSavedStateToTheRunningGame)
     EXPECT_EQ(counts.mSaveIcons, 0);
     EXPECT_FALSE(ProgressionModel::acceptsState(state));
 
-    Kiv::Testing::RoleWorldOptions options;
-    options.mbSession = false;
-    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    auto world = Testing::sessionlessWorld(GameRole::kHost);
     ASSERT_TRUE(world->ready());
     {
         SolvaneClientGameSessionDelegateLocalCoop delegate;
@@ -612,9 +598,7 @@ TEST(LocalSessionKeyboard, TheKeyboardPlaysForItsSlot)
         uint8_t mDuring;
     };
     const Case cases[] = {{7, 0, 7}, {7, 3, 7}, {2, 1, G::ActorHelpers::kNoPlayerIndex}};
-    Kiv::Testing::RoleWorldOptions options;
-    options.mbSession = false;
-    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    auto world = Testing::sessionlessWorld(GameRole::kHost);
     ASSERT_TRUE(world->ready());
     for (const Case& c : cases) {
         InputMap* input = InputMap::create();
@@ -670,9 +654,7 @@ uint32_t childCount(const G::Component* parent, uint32_t typeIndex)
 // player's flags, and connects. A null actor changes nothing.
 TEST(LocalSessionEvents, ASpawnedPlayerActorIsSetUpAndConnects)
 {
-    Kiv::Testing::RoleWorldOptions options;
-    options.mbSession = false;
-    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    auto world = Testing::sessionlessWorld(GameRole::kHost);
     ASSERT_TRUE(world->ready());
     {
         SolvaneClientGameSessionDelegateLocalCoop delegate;
@@ -715,9 +697,7 @@ TEST(LocalSessionEvents, ASpawnedPlayerActorIsSetUpAndConnects)
 // again; without a level fog there is none.
 TEST(SessionPlayerSetUp, APlayerRevealsTheLevelFogOnlyWhileThereIsOne)
 {
-    Kiv::Testing::RoleWorldOptions options;
-    options.mbSession = false;
-    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    auto world = Testing::sessionlessWorld(GameRole::kHost);
     ASSERT_TRUE(world->ready());
     Kiv::Rasterizer::FogOfWar::start();
     {
@@ -760,9 +740,7 @@ TEST(SessionPlayerSetUp, APlayerRevealsTheLevelFogOnlyWhileThereIsOne)
 // the next group handed out is that one, and the one after it another.
 TEST(LocalSessionEvents, ADestroyedActorGivesItsVisibilityGroupBack)
 {
-    Kiv::Testing::RoleWorldOptions options;
-    options.mbSession = false;
-    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    auto world = Testing::sessionlessWorld(GameRole::kHost);
     ASSERT_TRUE(world->ready());
     ActorSetup::removeReleaseHook();
     G::CVisibility::resetGroupAllocator();
@@ -824,9 +802,7 @@ std::string linkOf(G::CActor* a, G::CActor* b)
 // client). Peers without a live actor, and no peer, change nothing.
 TEST(OnlineSessionEvents, PeerChangesSetUpAndLinkThePlayers)
 {
-    Kiv::Testing::RoleWorldOptions options;
-    options.mbSession = false;
-    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kClient, options);
+    auto world = Testing::sessionlessWorld(GameRole::kClient);
     ASSERT_TRUE(world->ready());
     const bool ownTable = G::PeerInfoManager::instance() == nullptr;
     if (ownTable) {
@@ -901,9 +877,7 @@ TEST(OnlineSessionEvents, PeerChangesSetUpAndLinkThePlayers)
 // linked to no one and set up as usual; null actors change nothing.
 TEST(SessionPlayerSetUp, AGonePlayerIsSkippedWhenTheNextIsSetUp)
 {
-    Kiv::Testing::RoleWorldOptions options;
-    options.mbSession = false;
-    auto world = std::make_unique<Kiv::Testing::RoleWorld>(GameRole::kHost, options);
+    auto world = Testing::sessionlessWorld(GameRole::kHost);
     ASSERT_TRUE(world->ready());
     {
         TestDelegate delegate;

@@ -16,6 +16,13 @@ using Easing = float (*)(float t, float begin, float change, float duration);
 // The pool index that names no action.
 constexpr uint16_t kNoActionIndex = 0xFFFF;
 
+// One step of a chain: whether the action had finished before its update,
+// and whether it has after it.
+struct ActionStep {
+    bool mbWasFinished;
+    bool mbFinished;
+};
+
 class Action {
 public:
     // Run by the pool before the slot is recycled.
@@ -36,6 +43,15 @@ public:
     virtual Action* getNext() const;
     // The tag every action class answers.
     virtual const void* getTypeTag() const;
+    // isFinished, update, isFinished in one call, what chains and sequences
+    // run each frame. A class may answer it without the calls, but always
+    // as they would.
+    virtual ActionStep step(Node* node, float dt)
+    {
+        const bool wasFinished = isFinished();
+        update(node, dt);
+        return {wasFinished, isFinished()};
+    }
 
     // Stores next's pool index (none for null, or for an action outside the
     // pool).
@@ -67,6 +83,15 @@ public:
         mElapsed = elapsed < mDuration ? elapsed : mDuration;
     }
     void reset() override { mElapsed = 0.0f; }
+    // Reads the finished test above in place. A class that answers
+    // isFinished otherwise overrides step too (the pool checks this when it
+    // builds one).
+    ActionStep step(Node* node, float dt) override
+    {
+        const bool wasFinished = mElapsed == mDuration;
+        update(node, dt);
+        return {wasFinished, mElapsed == mDuration};
+    }
 
     // Negative durations are taken as 0.
     void setDuration(float seconds);
@@ -77,6 +102,16 @@ public:
 protected:
     TimedAction() = default;
     TimedAction(Easing easing, float seconds);
+    // step for a class T that keeps the finished test above, calling T's
+    // own update directly (so that it can be inlined where T's update is
+    // defined): a chain step then costs one call.
+    template <class T>
+    static ActionStep stepAs(T& action, Node* node, float dt)
+    {
+        const bool wasFinished = action.mElapsed == action.mDuration;
+        action.T::update(node, dt);
+        return {wasFinished, action.mElapsed == action.mDuration};
+    }
     // elapsed / duration (1 for a zero duration), passed through the easing.
     float easedProgress() const
     {

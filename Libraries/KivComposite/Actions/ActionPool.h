@@ -15,9 +15,16 @@
 
 #include <cstdint>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace Kiv::Composite {
+
+// Whether T answers isFinished, and steps, as the timed base does.
+template <class T>
+constexpr bool answersTimedFinish = std::is_same_v<decltype(&T::isFinished), bool (TimedAction::*)() const>;
+template <class T>
+constexpr bool takesTimedStep = std::is_same_v<decltype(&T::step), ActionStep (TimedAction::*)(Node*, float)>;
 
 class ActionPool {
 public:
@@ -49,6 +56,8 @@ public:
     {
         static_assert(sizeof(T) <= kSlotSize, "a pooled action must fit one slot");
         static_assert(alignof(T) <= 16);
+        static_assert(!std::is_base_of_v<TimedAction, T> || answersTimedFinish<T> || !takesTimedStep<T>,
+                      "a timed action with its own isFinished needs its own step");
         void* slot = take();
         if (!slot)
             return nullptr;

@@ -42,11 +42,11 @@ void SequenceAction::update(Node* node, float dt)
     if (!mpCurrent)
         return;
     for (;;) {
-        const bool wasFinished = mpCurrent->isFinished();
-        mpCurrent->update(node, dt);
+        const ActionStep step = mpCurrent->step(node, dt);
+        const bool wasFinished = step.mbWasFinished;
         // A child still running (or one that made itself unfinished) ends
         // this update.
-        if (!mpCurrent->isFinished())
+        if (!step.mbFinished)
             return;
         mpCurrent = mpCurrent->getNext();
         if (!mpCurrent)

@@ -58,6 +58,8 @@ MoveToAction* MoveToAction::create(Easing easing, float x, float y, float second
     return ActionPool::make<MoveToAction>(easing, x, y, seconds);
 }
 
+ActionStep MoveToAction::step(Node* node, float dt) { return stepAs(*this, node, dt); }
+
 void MoveToAction::update(Node* node, float dt)
 {
     TimedAction::update(node, dt);
@@ -82,6 +84,8 @@ MoveByAction* MoveByAction::create(Easing easing, float dx, float dy, float seco
     return ActionPool::make<MoveByAction>(easing, dx, dy, seconds);
 }
 
+ActionStep MoveByAction::step(Node* node, float dt) { return stepAs(*this, node, dt); }
+
 void MoveByAction::update(Node* node, float dt)
 {
     TimedAction::update(node, dt);
@@ -104,6 +108,8 @@ CubicMoveAction* CubicMoveAction::create(float vx, float vy, float cx, float cy,
 {
     return ActionPool::make<CubicMoveAction>(vx, vy, cx, cy, seconds);
 }
+
+ActionStep CubicMoveAction::step(Node* node, float dt) { return stepAs(*this, node, dt); }
 
 void CubicMoveAction::update(Node* node, float dt)
 {
@@ -129,6 +135,8 @@ ScaleToAction* ScaleToAction::create(Easing easing, float sx, float sy, float se
     return ActionPool::make<ScaleToAction>(easing, sx, sy, seconds);
 }
 
+ActionStep ScaleToAction::step(Node* node, float dt) { return stepAs(*this, node, dt); }
+
 void ScaleToAction::update(Node* node, float dt)
 {
     TimedAction::update(node, dt);
@@ -152,6 +160,8 @@ FadeToAction* FadeToAction::create(Easing easing, float targetAlpha, float secon
     return ActionPool::make<FadeToAction>(easing, targetAlpha, seconds);
 }
 
+ActionStep FadeToAction::step(Node* node, float dt) { return stepAs(*this, node, dt); }
+
 void FadeToAction::update(Node* node, float dt)
 {
     TimedAction::update(node, dt);
@@ -172,6 +182,8 @@ void FadeToAction::reset()
 
 FadeInAction* FadeInAction::create(Easing easing, float seconds) { return ActionPool::make<FadeInAction>(easing, seconds); }
 
+ActionStep FadeInAction::step(Node* node, float dt) { return stepAs(*this, node, dt); }
+
 void FadeInAction::update(Node* node, float dt)
 {
     TimedAction::update(node, dt);
@@ -183,6 +195,8 @@ FadeOutAction* FadeOutAction::create(Easing easing, float seconds)
 {
     return ActionPool::make<FadeOutAction>(easing, seconds);
 }
+
+ActionStep FadeOutAction::step(Node* node, float dt) { return stepAs(*this, node, dt); }
 
 void FadeOutAction::update(Node* node, float dt)
 {
@@ -208,6 +222,8 @@ void ShakeAction::setup(float startAmplitude, float endAmplitude, float seconds,
     mPhase = int32_t(uint32_t(Kiv::Base::drawRandom()) % 16);
     shakeDirections();
 }
+
+ActionStep ShakeAction::step(Node* node, float dt) { return stepAs(*this, node, dt); }
 
 void ShakeAction::update(Node* node, float dt)
 {

@@ -14,6 +14,7 @@ class DelayAction : public TimedAction {
 public:
     static DelayAction* create(float seconds);
     explicit DelayAction(float seconds) : TimedAction(nullptr, seconds) {}
+    ActionStep step(Node* node, float dt) override { return stepAs(*this, node, dt); }
 };
 
 // position = target + (start - target) x (1 - e).
@@ -22,6 +23,7 @@ public:
     static MoveToAction* create(Easing easing, float x, float y, float seconds);
     MoveToAction(Easing easing, float x, float y, float seconds) : TimedAction(easing, seconds), mTarget{x, y} {}
     void update(Node* node, float dt) override;
+    ActionStep step(Node* node, float dt) override;
     void reset() override;
     void setTarget(float x, float y) { mTarget = {x, y}; }
 
@@ -37,6 +39,7 @@ public:
     static MoveByAction* create(Easing easing, float dx, float dy, float seconds);
     MoveByAction(Easing easing, float dx, float dy, float seconds) : TimedAction(easing, seconds), mDelta{dx, dy} {}
     void update(Node* node, float dt) override;
+    ActionStep step(Node* node, float dt) override;
     void reset() override;
     void setDelta(float dx, float dy) { mDelta = {dx, dy}; }
 
@@ -56,6 +59,7 @@ public:
     {
     }
     void update(Node* node, float dt) override;
+    ActionStep step(Node* node, float dt) override;
     void reset() override;
     void setVelocity(float vx, float vy) { mVelocity = {vx, vy}; }
     void setCubic(float cx, float cy) { mCubic = {cx, cy}; }
@@ -75,6 +79,7 @@ public:
     {
     }
     void update(Node* node, float dt) override;
+    ActionStep step(Node* node, float dt) override;
     void reset() override;
     void setTarget(float sx, float sy) { mTarget = {sx, sy}; }
 
@@ -93,6 +98,7 @@ public:
     {
     }
     void update(Node* node, float dt) override;
+    ActionStep step(Node* node, float dt) override;
     void reset() override;
     void setTarget(float targetAlpha) { mTarget = targetAlpha; }
 
@@ -108,6 +114,7 @@ public:
     static FadeInAction* create(Easing easing, float seconds);
     FadeInAction(Easing easing, float seconds) : TimedAction(easing, seconds) {}
     void update(Node* node, float dt) override;
+    ActionStep step(Node* node, float dt) override;
 };
 
 // alpha bits = (1 - e) x 255 truncated.
@@ -116,6 +123,7 @@ public:
     static FadeOutAction* create(Easing easing, float seconds);
     FadeOutAction(Easing easing, float seconds) : TimedAction(easing, seconds) {}
     void update(Node* node, float dt) override;
+    ActionStep step(Node* node, float dt) override;
 };
 
 // Shakes the node around the position it had at the first update, along a
@@ -130,6 +138,7 @@ public:
     // first call in the process builds the direction table.
     void setup(float startAmplitude, float endAmplitude, float seconds, float frequency);
     void update(Node* node, float dt) override;
+    ActionStep step(Node* node, float dt) override;
     void reset() override;
 
 private:

@@ -27,6 +27,7 @@ public:
 
     bool isFinished() const override;
     void update(Node* node, float dt) override;
+    ActionStep step(Node* node, float dt) override { return Action::step(node, dt); }
     uint16_t getSoundHandle() const { return mSoundHandle; }
     uint16_t getEventHandle() const { return mEventHandle; }
 

@@ -32,6 +32,8 @@ void ColorToAction::setTarget(Tintable* tint, uint32_t colour)
     std::memcpy(mTargetColour, &colour, sizeof(mTargetColour));
 }
 
+ActionStep ColorToAction::step(Node* node, float dt) { return stepAs(*this, node, dt); }
+
 void ColorToAction::update(Node* node, float dt)
 {
     TimedAction::update(node, dt);
@@ -80,6 +82,8 @@ void FloatTweenAction::setVariableFromTo(float* variable, float start, float tar
     mMode = kTweenHasStart;
 }
 
+ActionStep FloatTweenAction::step(Node* node, float dt) { return stepAs(*this, node, dt); }
+
 void FloatTweenAction::update(Node* node, float dt)
 {
     TimedAction::update(node, dt);
@@ -110,6 +114,8 @@ void IntTweenAction::setVariableTo(int32_t* variable, int32_t target)
     mTarget = target;
     mMode = kTweenToMode;
 }
+
+ActionStep IntTweenAction::step(Node* node, float dt) { return stepAs(*this, node, dt); }
 
 void IntTweenAction::update(Node* node, float dt)
 {
@@ -145,6 +151,8 @@ void GradingWeightTweenAction::setWeight(GradedViewRTNode* view, uint32_t lookup
     mLookupTableId = lookupTableId;
     mTarget = target;
 }
+
+ActionStep GradingWeightTweenAction::step(Node* node, float dt) { return stepAs(*this, node, dt); }
 
 void GradingWeightTweenAction::update(Node* node, float dt)
 {

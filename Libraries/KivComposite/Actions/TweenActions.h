@@ -20,6 +20,7 @@ public:
     static ColorToAction* create(Tintable* tint, uint32_t colour, Easing easing, float seconds);
     ColorToAction(Tintable* tint, uint32_t colour, Easing easing, float seconds);
     void update(Node* node, float dt) override;
+    ActionStep step(Node* node, float dt) override;
     void reset() override;
     void setTarget(Tintable* tint, uint32_t colour);
 
@@ -43,6 +44,7 @@ public:
     static FloatTweenAction* create(Easing easing, float seconds);
     FloatTweenAction(Easing easing, float seconds) : TimedAction(easing, seconds) {}
     void update(Node* node, float dt) override;
+    ActionStep step(Node* node, float dt) override;
     void reset() override;
     void setVariableTo(float* variable, float target);
     void setVariableFromTo(float* variable, float start, float target);
@@ -61,6 +63,7 @@ public:
     static IntTweenAction* create(Easing easing, float seconds);
     IntTweenAction(Easing easing, float seconds) : TimedAction(easing, seconds) {}
     void update(Node* node, float dt) override;
+    ActionStep step(Node* node, float dt) override;
     void reset() override;
     void setVariableTo(int32_t* variable, int32_t target);
 
@@ -78,6 +81,7 @@ public:
     static GradingWeightTweenAction* create(Easing easing, float seconds);
     GradingWeightTweenAction(Easing easing, float seconds) : TimedAction(easing, seconds) {}
     void update(Node* node, float dt) override;
+    ActionStep step(Node* node, float dt) override;
     void reset() override;
     void setWeight(GradedViewRTNode* view, uint32_t lookupTableId, float target);
 

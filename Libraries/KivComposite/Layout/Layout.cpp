@@ -89,10 +89,13 @@ bool Layout::isSkipped(const LayoutItem* item) const
 {
     if (!item)
         return true;
-    if (const LayoutNode* node = item->getNode()) {
-        if (!node->isVisible() && !node->isLayoutWhenHidden() && !hasOption(kLayoutHiddenItems))
-            return true;
-    }
+    return skipsItem(item, item->getNode());
+}
+
+bool Layout::skipsItem(const LayoutItem* item, const LayoutNode* node) const
+{
+    if (node && !node->isVisible() && !node->isLayoutWhenHidden() && !hasOption(kLayoutHiddenItems))
+        return true;
     return !item->hasItemFlag(kItemEnabled);
 }
 

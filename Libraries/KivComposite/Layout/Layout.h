@@ -52,6 +52,8 @@ public:
     // Removes (and returns to the pool) the item that stands for the node.
     virtual bool removeNode(Node* node);
     virtual bool isSkipped(const LayoutItem* item) const;
+    // The same rule for an item whose node (null for none) is known.
+    bool skipsItem(const LayoutItem* item, const LayoutNode* node) const;
     // Makes the items' parentless nodes children of the owner (each last),
     // and passes the call on to nested layouts.
     virtual void adopt(Node* ownerNode);

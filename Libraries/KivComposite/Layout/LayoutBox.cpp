@@ -2,8 +2,10 @@
 
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
+#include "KivComposite/Layout/LayoutNodeMeasures.h"
 #include "KivComposite/Layout/LayoutPlacement.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Layout/LayoutRounding.h"
 #include "KivComposite/Layout/LayoutSpacer.h"
 
 #include <algorithm>
@@ -15,11 +17,13 @@ static_assert(sizeof(LayoutBox) <= LayoutPool::kSlotSize);
 
 namespace {
 
-// To the nearest whole number, halves away from zero. A float plus 0.5 is
-// exact in double, so the truncation sees the true value.
-int32_t roundHalfAway(float value)
+// The record's node, read afresh: the hooks of nodes placed before it may
+// have destroyed it. A node item holds it; any other item is asked.
+LayoutNode* recordNode(const BoxMeasure& record)
 {
-    return int32_t(double(value) + (value >= 0.0f ? 0.5 : -0.5));
+    if (record.mFlags & kBoxNodeItem)
+        return static_cast<const LayoutNodeItem*>(record.mpItem)->mpNode;
+    return record.mpItem->getNode();
 }
 
 } // namespace
@@ -106,61 +110,81 @@ void LayoutBox::setDirection(Direction direction)
 
 // Measuring.
 
-void LayoutBox::measure() const
+void LayoutBox::measure() const { measureRecords(); }
+
+uint32_t LayoutBox::measureRecords() const
 {
     const bool horizontal = isHorizontal();
     const bool reverse = mDirection == RIGHT_TO_LEFT || mDirection == BOTTOM_TO_TOP;
     const uint32_t axisBit = horizontal ? kExpandHorizontal : kExpandVertical;
+    const uint32_t acrossBit = horizontal ? kExpandVertical : kExpandHorizontal;
     mMeasures.clear();
     mHint = {0, 0};
     mMinSize = {0, 0};
     mMaxSize = horizontal ? LayoutSize{kLayoutMaxLength, 0} : LayoutSize{0, kLayoutMaxLength};
-    mExpanding = 0;
+    uint32_t expandingAll = 0;
 
-    uint64_t hintAlong = 0, minAlong = 0, maxAlong = 0;
+    uint64_t hintAlong = 0, minAlong = 0;
     uint32_t hintAcross = 0, minAcross = 0, maxAcross = 0;
+    const uint32_t spacing = getSpacing();
     uint32_t nonEmpty = 0;
-    const uint32_t count = getItemCount();
+    BoxMeasure* lastNonEmpty = nullptr;
+    // One growth for the whole list; without memory nothing is measured.
+    const uint32_t count = mMeasures.reserve(getItemCount()) ? getItemCount() : 0;
     for (uint32_t k = 0; k < count; ++k) {
         const uint32_t index = reverse ? count - 1 - k : k;
-        const LayoutItem* item = mRecords[index].mpItem;
-        if (isSkipped(item) || !item->hasItemFlag(kItemAffectsParentSize))
+        LayoutItem* item = mRecords[index].mpItem;
+        // A node item's node is at hand; any other item is asked for its.
+        const LayoutNodeItem* nodeItem = LayoutNodeItem::exactly(item);
+        LayoutNode* node = nodeItem ? nodeItem->mpNode : item->getNode();
+        if (skipsItem(item, node) || !item->hasItemFlag(kItemAffectsParentSize))
             continue;
-        const ItemMeasures measures = measureItem(item);
-        const LayoutSize hint = measures.mHint, min = measures.mMinimum, max = measures.mMaximum;
+        const ItemMeasures measures = (nodeItem && node) ? nodeItem->measureAll() : measureItem(item);
         const uint32_t expanding = measures.mExpanding;
-        const bool empty = measures.mEmpty;
         const uint32_t stretch = item->getStretch();
         const bool grows = stretch > 0 || (expanding & axisBit);
-        const auto along = [horizontal](LayoutSize size) { return horizontal ? size.mWidth : size.mHeight; };
-        const auto across = [horizontal](LayoutSize size) { return horizontal ? size.mHeight : size.mWidth; };
-        const uint32_t acrossBit = horizontal ? kExpandVertical : kExpandHorizontal;
         const bool growsAcross = (axisPolicy(measures.mLayoutFlags, !horizontal) & SizePolicy::kGrowBit) ||
                                  (expanding & acrossBit);
-        const uint32_t flags = (index & kBoxIndexMask) | (stretch << kBoxStretchShift) | (grows ? kBoxGrows : 0) |
-                               (empty ? kBoxEmpty : 0) | (growsAcross ? kBoxGrowsAcross : 0);
-        if (!mMeasures.add(BoxMeasure{along(hint), along(min), along(max), 0, along(min), 0, flags, across(hint),
-                                      across(min), across(max)}))
-            break;
-        hintAlong += along(hint);
-        minAlong += along(min);
-        maxAlong += along(max);
-        hintAcross = std::max(hintAcross, across(hint));
-        minAcross = std::max(minAcross, across(min));
-        maxAcross = std::max(maxAcross, across(max));
-        mExpanding |= expanding | (grows ? axisBit : 0);
-        nonEmpty += empty ? 0 : 1;
+        BoxMeasure record;
+        if (horizontal) {
+            record.mHint = measures.mHint.mWidth;
+            record.mMinimum = measures.mMinimum.mWidth;
+            record.mMaximum = measures.mMaximum.mWidth;
+            record.mAcrossHint = measures.mHint.mHeight;
+            record.mAcrossMinimum = measures.mMinimum.mHeight;
+            record.mAcrossMaximum = measures.mMaximum.mHeight;
+        } else {
+            record.mHint = measures.mHint.mHeight;
+            record.mMinimum = measures.mMinimum.mHeight;
+            record.mMaximum = measures.mMaximum.mHeight;
+            record.mAcrossHint = measures.mHint.mWidth;
+            record.mAcrossMinimum = measures.mMinimum.mWidth;
+            record.mAcrossMaximum = measures.mMaximum.mWidth;
+        }
+        // Spacing after every non-empty item but the last; empty items
+        // (spacers among them) take none on either side.
+        record.mSpacing = measures.mEmpty ? 0 : spacing;
+        record.mSize = record.mMinimum;
+        record.mExtra = 0;
+        record.mFlags = (index & kBoxIndexMask) | (stretch << kBoxStretchShift) | (grows ? kBoxGrows : 0) |
+                        (measures.mEmpty ? kBoxEmpty : 0) | (growsAcross ? kBoxGrowsAcross : 0) |
+                        (nodeItem ? kBoxNodeItem : 0);
+        record.mpItem = item;
+        mMeasures.add(record);
+        if (!measures.mEmpty)
+            lastNonEmpty = &mMeasures[mMeasures.count() - 1];
+        hintAlong += record.mHint;
+        minAlong += record.mMinimum;
+        hintAcross = std::max(hintAcross, record.mAcrossHint);
+        minAcross = std::max(minAcross, record.mAcrossMinimum);
+        maxAcross = std::max(maxAcross, record.mAcrossMaximum);
+        expandingAll |= expanding | (grows ? axisBit : 0);
+        nonEmpty += measures.mEmpty ? 0 : 1;
     }
+    mExpanding = expandingAll;
 
-    // Spacing after every non-empty item that has a later non-empty one.
-    const uint32_t spacing = getSpacing();
-    uint32_t seen = 0;
-    for (BoxMeasure& record : mMeasures) {
-        if (record.mFlags & kBoxEmpty)
-            continue;
-        if (++seen < nonEmpty)
-            record.mSpacing = spacing;
-    }
+    if (lastNonEmpty)
+        lastNonEmpty->mSpacing = 0;
     const uint64_t totalSpacing = nonEmpty > 0 ? uint64_t(spacing) * (nonEmpty - 1) : 0;
 
     if (!mMeasures.empty()) {
@@ -172,10 +196,11 @@ void LayoutBox::measure() const
         };
         mHint = pair(clampLength(hintAlong + padAlong + totalSpacing), clampLength(hintAcross + padAcross));
         mMinSize = pair(clampLength(minAlong + padAlong + totalSpacing), clampLength(minAcross + padAcross));
-        (void)maxAlong;
+        // Along the axis the maximum stays open whatever the items say.
         mMaxSize = pair(kLayoutMaxLength, clampLength(maxAcross + padAcross));
     }
     mState &= ~kLayoutMeasuresStale;
+    return nonEmpty;
 }
 
 LayoutSize LayoutBox::sizeHint() const
@@ -207,12 +232,10 @@ uint32_t LayoutBox::expandingDirections() const
 int32_t LayoutBox::sharePass(int32_t available, bool weighted, bool growSize, bool includeEmpty, bool clamp,
                              bool skipSaturated, bool growingOnly)
 {
-    const auto selected = [&](const BoxMeasure& record) {
-        if (!includeEmpty && (record.mFlags & kBoxEmpty))
-            return false;
-        if (skipSaturated && (record.mFlags & kBoxSaturated))
-            return false;
-        return !growingOnly || (record.mFlags & kBoxGrows);
+    const uint32_t reject = (includeEmpty ? 0 : kBoxEmpty) | (skipSaturated ? kBoxSaturated : 0);
+    const uint32_t require = growingOnly ? kBoxGrows : 0;
+    const auto selected = [reject, require](const BoxMeasure& record) {
+        return (record.mFlags & reject) == 0 && (record.mFlags & require) == require;
     };
     uint32_t stretchSum = 0, count = 0;
     for (const BoxMeasure& record : mMeasures) {
@@ -226,7 +249,7 @@ int32_t LayoutBox::sharePass(int32_t available, bool weighted, bool growSize, bo
     const bool byStretch = weighted && stretchSum > 0;
     const float evenShare = float(available) / float(count);
     float shares = 0.0f;
-    int32_t granted = 0;
+    RunningGrants grants(available);
     for (BoxMeasure& record : mMeasures) {
         if (!selected(record))
             continue;
@@ -235,8 +258,7 @@ int32_t LayoutBox::sharePass(int32_t available, bool weighted, bool growSize, bo
         if (clamp)
             share = std::min(share, std::max(0.0f, float(record.mMaximum) - float(record.mSize)));
         shares += share;
-        const int32_t grant = roundHalfAway(shares - float(granted));
-        granted += grant;
+        const int32_t grant = grants.grant(shares);
         if (growSize)
             record.mSize = uint32_t(std::max<int64_t>(0, int64_t(record.mSize) + grant));
         else
@@ -244,47 +266,63 @@ int32_t LayoutBox::sharePass(int32_t available, bool weighted, bool growSize, bo
         if (record.mSize >= record.mMaximum)
             record.mFlags |= kBoxSaturated;
     }
-    return available - granted;
+    return available - grants.getGranted();
 }
+
+namespace {
+
+// Clears what a sharing assigns, adding the record's minimum and the part of
+// its hint above the minimum to the sums.
+void resetShare(BoxMeasure& record, uint64_t& minima, uint64_t& hints)
+{
+    record.mSize = 0;
+    record.mExtra = 0;
+    record.mFlags &= ~kBoxSaturated;
+    minima += record.mMinimum;
+    hints += record.mHint > record.mMinimum ? record.mHint - record.mMinimum : 0;
+}
+
+} // namespace
 
 void LayoutBox::shareLength(int32_t available)
 {
-    for (BoxMeasure& record : mMeasures) {
-        record.mSize = 0;
-        record.mExtra = 0;
-        record.mFlags &= ~kBoxSaturated;
-    }
+    uint64_t minima = 0, hints = 0;
+    for (BoxMeasure& record : mMeasures)
+        resetShare(record, minima, hints);
+    shareAfterReset(available, minima, hints);
+}
+
+void LayoutBox::shareAfterReset(int32_t available, uint64_t minima, uint64_t hints)
+{
+    const auto aboveMinimum = [](const BoxMeasure& record) {
+        return record.mHint > record.mMinimum ? record.mHint - record.mMinimum : 0;
+    };
     if (available <= 0)
         return;
 
     // Minima first, then the hints above them, each scaled down to fit.
-    const auto lengthPass = [this, &available](bool hints) {
-        uint64_t total = 0;
-        for (const BoxMeasure& record : mMeasures)
-            total += hints ? (record.mHint > record.mMinimum ? record.mHint - record.mMinimum : 0) : record.mMinimum;
+    const auto lengthPass = [this, &available, &aboveMinimum](bool byHints, uint64_t total) {
         if (total < 1)
             return;
         const float factor = std::min(float(available) / float(total), 1.0f);
         float cumulative = 0.0f;
-        int32_t granted = 0;
+        RunningGrants grants(available);
         for (BoxMeasure& record : mMeasures) {
             if (record.mFlags & kBoxSaturated)
                 continue;
-            const uint32_t part =
-                hints ? (record.mHint > record.mMinimum ? record.mHint - record.mMinimum : 0) : record.mMinimum;
+            const uint32_t part = byHints ? aboveMinimum(record) : record.mMinimum;
             cumulative += factor * float(part);
-            const int32_t grant = roundHalfAway(cumulative - float(granted));
-            granted += grant;
+            const int32_t grant = grants.grant(cumulative);
             record.mSize += uint32_t(std::max(grant, 0));
             if (record.mSize >= record.mMaximum)
                 record.mFlags |= kBoxSaturated;
             available -= grant;
         }
     };
-    lengthPass(false);
+    lengthPass(false, minima);
     if (available <= 0)
         return;
-    lengthPass(true);
+    lengthPass(true, hints);
     if (available <= 0)
         return;
 
@@ -309,12 +347,9 @@ void LayoutBox::setGeometry(float x, float y, float width, float height)
     if (!hasItemFlag(kItemGeometryDirty) && !isStale())
         return;
     const LayoutRect rect = arrangingRect(*this, x, y, width, height);
-    measure();
+    const uint32_t nonEmpty = measureRecords();
     const LayoutMargins margins = computeMargins();
     const bool horizontal = isHorizontal();
-    uint32_t nonEmpty = 0;
-    for (const BoxMeasure& record : mMeasures)
-        nonEmpty += (record.mFlags & kBoxEmpty) ? 0 : 1;
     const float totalSpacing = nonEmpty > 0 ? float(getSpacing()) * float(nonEmpty - 1) : 0.0f;
     const float whole[2] = {std::trunc(rect.mWidth), std::trunc(rect.mHeight)};
     const int32_t availableWidth = std::max(
@@ -322,16 +357,19 @@ void LayoutBox::setGeometry(float x, float y, float width, float height)
     const int32_t availableHeight = std::max(
         0, int32_t(whole[1] - margins.mTop - margins.mBottom - (horizontal ? 0.0f : totalSpacing)));
 
-    // Size-for-size rules lower an item's maximum along the axis.
+    // Size-for-size rules lower an item's maximum along the axis; the same
+    // walk readies the records for the sharing.
+    uint64_t minima = 0, hints = 0;
     for (BoxMeasure& record : mMeasures) {
-        LayoutNode* node = mRecords[record.mFlags & kBoxIndexMask].mpItem->getNode();
-        if (!node)
-            continue;
-        const int32_t limit = horizontal ? node->widthForHeight(availableHeight) : node->heightForWidth(availableWidth);
-        if (limit > 0 && uint32_t(limit) < record.mMaximum)
-            record.mMaximum = uint32_t(limit);
+        if (LayoutNode* node = recordNode(record)) {
+            const int32_t limit =
+                horizontal ? node->widthForHeight(availableHeight) : node->heightForWidth(availableWidth);
+            if (limit > 0 && uint32_t(limit) < record.mMaximum)
+                record.mMaximum = uint32_t(limit);
+        }
+        resetShare(record, minima, hints);
     }
-    shareLength(horizontal ? availableWidth : availableHeight);
+    shareAfterReset(horizontal ? availableWidth : availableHeight, minima, hints);
 
     const float availableAcross = float(horizontal ? availableHeight : availableWidth);
     float cursor = horizontal ? rect.mX + margins.mLeft : rect.mY + margins.mTop;
@@ -342,7 +380,7 @@ void LayoutBox::setGeometry(float x, float y, float width, float height)
         cursor += cellLength + float(record.mSpacing);
         if (record.mFlags & kBoxEmpty)
             continue;
-        LayoutItem* item = mRecords[record.mFlags & kBoxIndexMask].mpItem;
+        LayoutItem* item = record.mpItem;
         const float along = float(std::clamp(record.mSize, record.mMinimum, std::max(record.mMinimum, record.mMaximum)));
         const uint32_t acrossMin = record.mAcrossMinimum;
         const uint32_t acrossMax = std::max(acrossMin, record.mAcrossMaximum);
@@ -350,7 +388,7 @@ void LayoutBox::setGeometry(float x, float y, float width, float height)
         const float across = std::min(float(std::clamp(acrossWanted, acrossMin, acrossMax)), availableAcross);
         float w = horizontal ? along : across;
         float h = horizontal ? across : along;
-        LayoutNode* node = item->getNode();
+        LayoutNode* node = recordNode(record);
         sizeItemNode(*this, node, w, h);
         const uint32_t alignment = item->getAlignment();
         const float cellX = horizontal ? cellStart : acrossStart;

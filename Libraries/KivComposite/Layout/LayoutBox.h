@@ -14,7 +14,8 @@ struct BoxItemRecord {
 };
 
 // One measured item: seven words along the layout's axis, then the item's
-// measures across it, kept so that placing does not ask the item again.
+// measures across it and the item, kept so that sharing and placing do not
+// ask the item again.
 struct BoxMeasure {
     uint32_t mHint;
     uint32_t mMinimum;
@@ -24,16 +25,18 @@ struct BoxMeasure {
     uint32_t mSize;
     // Added to the item's cell but not to its size.
     uint32_t mExtra;
-    // Bits 0-13 item index, 14-17 stretch, 18 grows across, 29 grows, 30
-    // empty, 31 saturated.
+    // Bits 0-13 item index, 14-17 stretch, 18 grows across, 19 a node item,
+    // 29 grows, 30 empty, 31 saturated.
     uint32_t mFlags;
     uint32_t mAcrossHint;
     uint32_t mAcrossMinimum;
     uint32_t mAcrossMaximum;
+    LayoutItem* mpItem;
 };
 constexpr uint32_t kBoxIndexMask = 0x3FFF;
 constexpr uint32_t kBoxStretchShift = 14;
 constexpr uint32_t kBoxGrowsAcross = 1u << 18;
+constexpr uint32_t kBoxNodeItem = 1u << 19;
 constexpr uint32_t kBoxGrows = 1u << 29;
 constexpr uint32_t kBoxEmpty = 1u << 30;
 constexpr uint32_t kBoxSaturated = 1u << 31;
@@ -87,6 +90,11 @@ public:
 
 private:
     void measure() const override;
+    // Measures and returns the number of non-empty records.
+    uint32_t measureRecords() const;
+    // The sharing over records just reset, with the sums of their minima and
+    // of their hints above the minima.
+    void shareAfterReset(int32_t available, uint64_t minima, uint64_t hints);
     // A spacer of the given lengths along and across the axis.
     void addSpacer(uint32_t along, uint32_t stretch, uint32_t alongPolicy, uint32_t acrossPolicy);
     // One sharing pass; returns what is left.

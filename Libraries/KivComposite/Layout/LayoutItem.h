@@ -115,6 +115,9 @@ public:
     void setItemFlag(uint16_t flag, bool on) { mItemFlags = on ? uint16_t(mItemFlags | flag) : uint16_t(mItemFlags & ~flag); }
 
     uint16_t mItemFlags;
+    // Set by the node item (a final class) only, so that a layout tells it
+    // apart without asking the item's class.
+    bool mbNodeItem = false;
 };
 
 // Everything a layout asks of an item, gathered in one go.

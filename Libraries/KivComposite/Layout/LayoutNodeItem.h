@@ -11,7 +11,7 @@ namespace Kiv::Composite {
 // both axes, expanding with its layout on both.
 constexpr uint16_t kDefaultLayoutFlags = 0x1855;
 
-class LayoutNodeItem : public LayoutItem {
+class LayoutNodeItem final : public LayoutItem {
 public:
     LayoutNodeItem(LayoutNode* node, uint32_t stretch, uint32_t alignment);
     ~LayoutNodeItem() override;
@@ -31,11 +31,18 @@ public:
     bool isEmpty() const override;
 
     // The four measures and the node's flags with one query of each node
-    // measure; an empty item measures zero.
-    ItemMeasures measureAll() const;
+    // measure; an empty item measures zero (LayoutNodeMeasures.h).
+    inline ItemMeasures measureAll() const;
 
     virtual uint16_t getLayoutFlags() const;
     virtual void setLayoutFlags(uint16_t flags);
+
+    // The item as a node item when it is one; null otherwise (other kinds
+    // of item that name a node answer their own measures).
+    static const LayoutNodeItem* exactly(const LayoutItem* item)
+    {
+        return item && item->mbNodeItem ? static_cast<const LayoutNodeItem*>(item) : nullptr;
+    }
 
     // The owner-item link's clean-up.
     static void forgetNode(LayoutNodeItem* item);

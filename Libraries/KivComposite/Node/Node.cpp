@@ -566,10 +566,10 @@ void Node::update(float dt)
         // the loop is done with the action.
         ActionPool::beginChainUpdate();
         while (Action* head = mpActions) {
-            const bool wasFinished = head->isFinished();
-            head->update(this, dt);
+            const ActionStep step = head->step(this, dt);
+            const bool wasFinished = step.mbWasFinished;
             bool removed = false;
-            if (mpActions == head && head->isFinished()) {
+            if (mpActions == head && step.mbFinished) {
                 mpActions = head->getNext();
                 Action::release(head);
                 removed = true;

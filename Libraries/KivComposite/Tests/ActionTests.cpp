@@ -632,6 +632,23 @@ TEST_F(ActionPoolTest, NullTargetsAndNodesDoNothing)
         EXPECT_TRUE(action->isFinished());
         Action::release(action);
     }
+    // Containers and chains pass over null members.
+    Node node;
+    node.runAction(makeSequence(SequenceAction::create(), {nullptr, DelayAction::create(1.0f), nullptr}));
+    node.runAction(makeSpawn(SpawnAction::create(), {nullptr, DelayAction::create(1.0f), nullptr,
+                                                     DelayAction::create(2.0f)}));
+    SpawnAction* empty = SpawnAction::create();
+    empty->setBranches(nullptr, nullptr);
+    DelayAction* notRun = DelayAction::create(5.0f);
+    node.runActions({empty, nullptr, notRun});
+    node.update(1.0f); // the sequence
+    node.update(2.0f); // the spawn, through its longer branch
+    EXPECT_TRUE(node.hasActions());
+    node.update(0.0f); // the empty spawn has nothing to run
+    EXPECT_FALSE(node.hasActions());
+    Action::release(notRun);
+    EXPECT_EQ(ActionPool::getTakenCount(), 0u);
+
     // A negative duration is 0; a negative dt does not run time backwards.
     DelayAction* delay = DelayAction::create(-1.0f);
     EXPECT_EQ(delay->getDuration(), 0.0f);

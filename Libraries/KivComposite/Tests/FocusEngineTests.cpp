@@ -232,7 +232,13 @@ TEST_F(FocusHostTest, DownFindsAButtonBelowByTheNearestRow)
 {
     const Hovers hovers = run(keyPress(2, kUsageDown), 2, [&] {
         Screen& screen = addRow();
-        screen.add("D", 300, 100); // overlaps none of the row's x ranges
+        // Nearer to A than D, but in a row further down (and in B's column);
+        // its row band comes first in band order.
+        screen.add("G", 90, 200);
+        // Neither overlaps the row's x ranges; in the row below, the one
+        // nearer across wins whatever the child order.
+        screen.add("E", 500, 100);
+        screen.add("D", 300, 100);
     });
     EXPECT_EQ(hovers, (Hovers{"A", "D"}));
 }

@@ -1,6 +1,7 @@
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Layout/LayoutRounding.h"
 #include "KivComposite/Layout/LayoutSpacer.h"
 #include "Testing/FixedLayoutNode.h"
 #include "Testing/LayoutPoolTest.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -82,6 +84,10 @@ TEST_F(LayoutBoxTest, SharingTable)
          {20, 30}, {0, 45}},
         {"saturated items centred in their cells", 100,
          {{0, 0, 20, 0, kExpandingFlags, ALIGN_CENTER}, {0, 0, 30, 0, kExpandingFlags, ALIGN_CENTER}}, {20, 30}, {12, 57}},
+        // The fixed item takes its 10 in the minimum pass; only the growing
+        // item's cell takes what its maximum leaves over.
+        {"extra space only in growing cells", 100, {{0, 0, 20, 0, kExpandingFlags}, {10, 10, 10, 0, kFixedFlags}},
+         {20, 10}, {0, 90}},
         {"nothing available: the minima", 0,
          {{10, 30, 65535, 0, kPreferredFlags}, {10, 30, 65535, 1, kExpandingFlags}}, {10, 10}, {0, 0}},
     };
@@ -297,6 +303,102 @@ TEST_F(LayoutBoxTest, BadInputDoesNotCrash)
     LayoutBox* loose = LayoutBox::create();
     loose->setGeometry(0, 0, 10, 10);
     LayoutPool::release(loose);
+}
+
+// A node destroyed while its item stays in the box: the item is empty, takes
+// no place and the other items share the length.
+TEST_F(LayoutBoxTest, ADestroyedNodeLeavesAnEmptyItemThatIsNotPlaced)
+{
+    LayoutBox* box = build(LayoutBox::LEFT_TO_RIGHT, 90, 50,
+                           {{0, 0, 65535, 0, kExpandingFlags}, {0, 0, 65535, 0, kExpandingFlags},
+                            {0, 0, 65535, 0, kExpandingFlags}});
+    box->setSpacing(6);
+    arrange();
+    EXPECT_EQ(mNodes[2]->mPosition.x, 64.0f);
+    mNodes.erase(mNodes.begin() + 1);
+    ASSERT_EQ(box->getItemCount(), 3u);
+    EXPECT_TRUE(box->getItemAt(1)->isEmpty());
+    mOwner->invalidateLayout(false);
+    arrange();
+    // One spacing between the two nodes left, which share the rest.
+    EXPECT_EQ(mNodes[0]->getSize().x, 42.0f);
+    EXPECT_EQ(mNodes[1]->mPosition.x, 48.0f);
+    EXPECT_EQ(mNodes[1]->getSize().x, 42.0f);
+}
+
+// A node whose resizing destroys a later sibling of the same box: the box
+// goes on with that sibling's item as empty instead of touching the node.
+class SiblingEraser : public FixedLayoutNode {
+public:
+    void onSizeChanged(float, float) override
+    {
+        if (mpVictim)
+            (*mpVictim).reset();
+        mpVictim = nullptr;
+    }
+    std::unique_ptr<FixedLayoutNode>* mpVictim = nullptr;
+};
+
+TEST_F(LayoutBoxTest, ANodeDestroyedDuringTheArrangementIsNotTouched)
+{
+    LayoutBox* box = build(LayoutBox::LEFT_TO_RIGHT, 90, 50, {});
+    auto eraser = std::make_unique<SiblingEraser>();
+    eraser->setLayoutFlags(kExpandingFlags);
+    auto victim = std::make_unique<FixedLayoutNode>(LayoutSize{10, 10}, kExpandingFlags);
+    box->addNode(eraser.get(), 0, ALIGN_LEFT);
+    box->addNode(victim.get(), 0, ALIGN_LEFT);
+    eraser->mpVictim = &victim;
+    arrange();
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_TRUE(box->getItemAt(1)->isEmpty());
+    // The hint pass gave the victim 10; the rest went by count.
+    EXPECT_EQ(eraser->getSize().x, 40.0f);
+    mOwner->invalidateLayout(false);
+    arrange();
+    EXPECT_EQ(eraser->getSize().x, 90.0f);
+    mOwner.reset();
+}
+
+// The grants of a pass, worked out without waiting on each other, are those
+// of rounding each running total less what was granted before.
+TEST(LayoutRounding, RunningGrantsMatchRoundingEachDifference)
+{
+    std::mt19937 random(7);
+    const auto shareOf = [&random](int kind, int32_t available, uint32_t count) -> float {
+        switch (kind) {
+        case 0: // quarters and halves: many totals end in one half
+            return float(random() % 400) * 0.25f;
+        case 1: // an even share of a length
+            return float(available) / float(count);
+        case 2: // weighted shares of a length
+            return float(available) * float(1 + random() % 15) / float(count * 8);
+        default: // anything, zero included
+            return std::uniform_real_distribution<float>(0.0f, 3000.0f)(random) * float(random() % 2);
+        }
+    };
+    for (int round = 0; round < 4000; ++round) {
+        const int kind = round % 4;
+        const int32_t available =
+            round % 7 == 0 ? int32_t(random() % RunningGrants::kExactBelow) : int32_t(random() % 5000);
+        const uint32_t count = 1 + random() % 80;
+        RunningGrants fast(available);
+        float cumulative = 0.0f;
+        int32_t granted = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            cumulative += shareOf(kind, available, count);
+            const int32_t expected = roundHalfAway(cumulative - float(granted));
+            granted += expected;
+            ASSERT_EQ(fast.grant(cumulative), expected)
+                << "round " << round << " item " << i << " total " << cumulative;
+        }
+        EXPECT_EQ(fast.getGranted(), granted);
+    }
+    // Halves round away from what was granted.
+    RunningGrants grants(100);
+    EXPECT_EQ(grants.grant(0.5f), 1);
+    EXPECT_EQ(grants.grant(0.5f), -1);
+    EXPECT_EQ(grants.grant(2.5f), 3);
+    EXPECT_EQ(grants.getGranted(), 3);
 }
 
 } // namespace

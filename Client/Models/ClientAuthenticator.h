@@ -1,0 +1,57 @@
+#pragma once
+// The client's authenticator: who the player is signed in as. This is its
+// least form: between create and destroy it keeps the signed-in player's
+// identifier, the player's Game Center alias and the player's stored name,
+// and the listeners told when a sign-in starts; signing in comes later and
+// fills them. Frame thread only.
+#include "KivComposite/Scheduler/Callable.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+
+class ClientAuthenticator {
+public:
+    // Called with the authenticator (a ClientAuthenticator*) as the argument.
+    using Listener = Kiv::Composite::Callable;
+
+    // A second create keeps the first authenticator and what it knows.
+    static void create();
+    static void destroy();
+    // Null outside create .. destroy.
+    static ClientAuthenticator* get();
+
+    // The signed-in player's identifier; "" while nobody is signed in.
+    const std::string& playerId() const { return mPlayerId; }
+    void setPlayerId(const std::string& playerId) { mPlayerId = playerId; }
+    // The alias of the player signed in to Game Center; "" while not signed
+    // in there.
+    const std::string& gameCenterAlias() const { return mGameCenterAlias; }
+    void setGameCenterAlias(const std::string& alias) { mGameCenterAlias = alias; }
+    // The name the player stored for themself; "" for none.
+    const std::string& storedPlayerName() const { return mStoredPlayerName; }
+    void setStoredPlayerName(const std::string& name) { mStoredPlayerName = name; }
+
+    // An equal listener is not added twice. Remove answers false when the
+    // listener was not there.
+    void addListener(const Listener& listener);
+    bool removeListener(const Listener& listener);
+    uint32_t listenerCount() const { return uint32_t(mListeners.size()); }
+
+    // The signed-in player's identifier; "" without an authenticator.
+    static std::string signedInPlayerId();
+    // The name other players see (choosePlayerDisplayName): the Game Center
+    // alias, else storedName when not empty, else the authenticator's
+    // stored player name, else "Anonymous#0000".
+    static std::string displayName(const std::string& storedName = std::string());
+
+private:
+    std::string mPlayerId;
+    std::string mGameCenterAlias;
+    std::string mStoredPlayerName;
+    std::vector<Listener> mListeners;
+};
+
+} // namespace Kiv::Solvane

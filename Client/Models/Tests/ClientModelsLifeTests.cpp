@@ -1,0 +1,218 @@
+// The client models' lives and what their least forms answer: each create
+// is a no-op while its model exists (what the model holds survives it, and
+// a second allocation would leak), each destroy clears its global, and the
+// readers answer their neutral values without the model.
+#include "Client/Models/AuthenticatorStartListener.h"
+#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/ClientIdentityModel.h"
+#include "Client/Models/ConsentModel.h"
+#include "Client/Models/DifficultyModel.h"
+#include "Client/Models/MultiplayerHelpers.h"
+#include "Client/Models/NewsModel.h"
+#include "Client/Models/PlayerNames.h"
+#include "Client/Models/PromptForReviewManager.h"
+#include "Common/Models/ProgressionRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace Kiv::Solvane;
+
+struct Life {
+    const char* mpName;
+    void (*mpCreate)();
+    void (*mpDestroy)();
+    bool (*mpExists)();
+};
+
+void createAnalytics() { ConsentModel::create(ConsentModel::Analytics); }
+void destroyAnalytics() { ConsentModel::destroy(ConsentModel::Analytics); }
+bool analyticsExists() { return ConsentModel::get(ConsentModel::Analytics) != nullptr; }
+void createDataCollection() { ConsentModel::create(ConsentModel::DataCollection); }
+void destroyDataCollection() { ConsentModel::destroy(ConsentModel::DataCollection); }
+bool dataCollectionExists() { return ConsentModel::get(ConsentModel::DataCollection) != nullptr; }
+bool authenticatorExists() { return ClientAuthenticator::get() != nullptr; }
+bool difficultyExists() { return DifficultyModel::get() != nullptr; }
+bool identityExists() { return ClientIdentityModel::get() != nullptr; }
+
+const Life kLives[] = {
+    {"consent AnalyticsConsent", &createAnalytics, &destroyAnalytics, &analyticsExists},
+    {"consent DataCollectionConsent", &createDataCollection, &destroyDataCollection, &dataCollectionExists},
+    {"multiplayer helpers", &MultiplayerHelpers::create, &MultiplayerHelpers::destroy, &MultiplayerHelpers::exists},
+    {"client authenticator", &ClientAuthenticator::create, &ClientAuthenticator::destroy, &authenticatorExists},
+    {"DifficultyModel", &DifficultyModel::create, &DifficultyModel::destroy, &difficultyExists},
+    {"client identity model", &ClientIdentityModel::create, &ClientIdentityModel::destroy, &identityExists},
+    {"NewsModel", &NewsModel::create, &NewsModel::destroy, &NewsModel::exists},
+    {"PromptForReviewManager", &PromptForReviewManager::create, &PromptForReviewManager::destroy,
+     &PromptForReviewManager::exists},
+    {"authenticator start listener", &AuthenticatorStartListener::create, &AuthenticatorStartListener::destroy,
+     &AuthenticatorStartListener::exists},
+};
+
+TEST(ClientModelsLife, EachCreateMakesOneModelAndEachDestroyClearsIt)
+{
+    for (const Life& life : kLives) {
+        life.mpDestroy(); // nothing to destroy
+        EXPECT_FALSE(life.mpExists()) << life.mpName;
+        life.mpCreate();
+        life.mpCreate();
+        EXPECT_TRUE(life.mpExists()) << life.mpName;
+        life.mpDestroy();
+        EXPECT_FALSE(life.mpExists()) << life.mpName;
+    }
+}
+
+// What a model holds survives a second create.
+TEST(ClientModelsLife, ASecondCreateKeepsTheModelAndWhatItHolds)
+{
+    ClientAuthenticator::create();
+    ClientAuthenticator* authenticator = ClientAuthenticator::get();
+    authenticator->setPlayerId("P-17");
+    ClientAuthenticator::create();
+    EXPECT_EQ(ClientAuthenticator::get(), authenticator);
+    EXPECT_EQ(ClientAuthenticator::signedInPlayerId(), "P-17");
+    ClientAuthenticator::destroy();
+    EXPECT_EQ(ClientAuthenticator::signedInPlayerId(), "");
+    ClientAuthenticator::create();
+    EXPECT_EQ(ClientAuthenticator::signedInPlayerId(), "") << "a new authenticator knows nobody";
+    ClientAuthenticator::destroy();
+
+    DifficultyModel::create();
+    DifficultyModel::get()->setChosenMode(2);
+    DifficultyModel::create();
+    EXPECT_EQ(DifficultyModel::get()->record().mDifficultyMode, 2);
+    DifficultyModel::destroy();
+
+    ClientIdentityModel::create();
+    StateCounterRecord* consent = ClientIdentityModel::consentRecord();
+    ASSERT_NE(consent, nullptr);
+    consent->mCounter = 1;
+    ClientIdentityModel::create();
+    EXPECT_EQ(ClientIdentityModel::consentRecord(), consent);
+    EXPECT_EQ(ClientIdentityModel::consentRecord()->mCounter, 1);
+    ClientIdentityModel::destroy();
+    EXPECT_EQ(ClientIdentityModel::consentRecord(), nullptr) << "the record goes with the model";
+}
+
+TEST(ClientModelsLife, TheConsentModelsAreApartAndKnowTheirDocuments)
+{
+    ConsentModel::create(ConsentModel::Analytics);
+    ConsentModel::create(ConsentModel::DataCollection);
+    ASSERT_NE(ConsentModel::get(ConsentModel::Analytics), ConsentModel::get(ConsentModel::DataCollection));
+    EXPECT_STREQ(ConsentModel::get(ConsentModel::Analytics)->documentName(), "AnalyticsConsent");
+    EXPECT_STREQ(ConsentModel::get(ConsentModel::DataCollection)->documentName(), "DataCollectionConsent");
+    ConsentModel::destroy(ConsentModel::Analytics);
+    EXPECT_EQ(ConsentModel::get(ConsentModel::Analytics), nullptr);
+    EXPECT_NE(ConsentModel::get(ConsentModel::DataCollection), nullptr) << "the other model stays";
+    ConsentModel::destroy(ConsentModel::DataCollection);
+
+    const auto outside = ConsentModel::Kind(ConsentModel::KindCount);
+    ConsentModel::create(outside);
+    EXPECT_EQ(ConsentModel::get(outside), nullptr);
+    EXPECT_EQ(ConsentModel::documentName(outside), nullptr);
+    ConsentModel::destroy(outside);
+}
+
+// The start listener sits once in the authenticator's listeners while it
+// lives; made without an authenticator it is in no list, and it outlives an
+// authenticator destroyed before it without harm.
+TEST(ClientModelsLife, TheStartListenerJoinsTheAuthenticatorOnce)
+{
+    ClientAuthenticator::create();
+    AuthenticatorStartListener::create();
+    AuthenticatorStartListener::create();
+    EXPECT_EQ(ClientAuthenticator::get()->listenerCount(), 1u);
+    AuthenticatorStartListener::destroy();
+    EXPECT_EQ(ClientAuthenticator::get()->listenerCount(), 0u);
+    AuthenticatorStartListener::destroy();
+
+    ClientAuthenticator::destroy();
+    AuthenticatorStartListener::create();
+    EXPECT_TRUE(AuthenticatorStartListener::exists());
+    ClientAuthenticator::create();
+    EXPECT_EQ(ClientAuthenticator::get()->listenerCount(), 0u);
+    AuthenticatorStartListener::destroy();
+    ClientAuthenticator::destroy();
+
+    ClientAuthenticator::create();
+    AuthenticatorStartListener::create();
+    ClientAuthenticator::destroy();
+    AuthenticatorStartListener::destroy();
+    EXPECT_FALSE(AuthenticatorStartListener::exists());
+}
+
+TEST(ClientModelsLife, AListenerIsKeptOnceAndRemovedOnce)
+{
+    ClientAuthenticator::create();
+    ClientAuthenticator* authenticator = ClientAuthenticator::get();
+    int first = 0;
+    int second = 0;
+    auto noop = [](void*, void*) {};
+    const auto a = ClientAuthenticator::Listener::fromFunction(noop, &first);
+    const auto b = ClientAuthenticator::Listener::fromFunction(noop, &second);
+    authenticator->addListener(a);
+    authenticator->addListener(b);
+    authenticator->addListener(a);
+    EXPECT_EQ(authenticator->listenerCount(), 2u);
+    EXPECT_TRUE(authenticator->removeListener(a));
+    EXPECT_FALSE(authenticator->removeListener(a));
+    EXPECT_EQ(authenticator->listenerCount(), 1u);
+    ClientAuthenticator::destroy();
+}
+
+// Others see the Game Center alias, else the stored name (the one given
+// first, else the authenticator's), else "Anonymous#0000".
+TEST(ClientModelsNames, TheDisplayNameIsTheAliasElseTheStoredNameElseAnonymous)
+{
+    struct Case {
+        const char* mpName;
+        bool mbAuthenticator;
+        const char* mpAlias;
+        const char* mpStored;
+        const char* mpGiven;
+        const char* mpExpected;
+    };
+    const Case cases[] = {
+        {"nobody", false, "", "", "", "Anonymous#0000"},
+        {"given without authenticator", false, "", "", "Mira", "Mira"},
+        {"signed out", true, "", "", "", "Anonymous#0000"},
+        {"stored", true, "", "Tobin", "", "Tobin"},
+        {"given over stored", true, "", "Tobin", "Mira", "Mira"},
+        {"alias over all", true, "Ash", "Tobin", "Mira", "Ash"},
+        {"alias alone", true, "Ash", "", "", "Ash"},
+    };
+    for (const Case& c : cases) {
+        if (c.mbAuthenticator) {
+            ClientAuthenticator::create();
+            ClientAuthenticator::get()->setGameCenterAlias(c.mpAlias);
+            ClientAuthenticator::get()->setStoredPlayerName(c.mpStored);
+        }
+        EXPECT_EQ(ClientAuthenticator::displayName(c.mpGiven), c.mpExpected) << c.mpName;
+        ClientAuthenticator::destroy();
+    }
+    EXPECT_EQ(choosePlayerDisplayName("", ""), "Anonymous#0000");
+}
+
+TEST(ClientModelsNames, FurtherLocalSlotsAreNumberedFromTwo)
+{
+    EXPECT_EQ(localSlotPlayerName(1), "Player 2");
+    EXPECT_EQ(localSlotPlayerName(3), "Player 4");
+}
+
+// A run plays the chosen mode, story for no choice and without the model.
+TEST(ClientModelsDifficulty, ARunPlaysTheChoiceAndStoryWithoutOne)
+{
+    EXPECT_EQ(DifficultyModel::playRecord().mDifficultyMode, 1);
+    DifficultyModel::create();
+    EXPECT_EQ(DifficultyModel::get()->record().mDifficultyMode, 0) << "nothing chosen yet";
+    EXPECT_EQ(DifficultyModel::playRecord().mDifficultyMode, 1);
+    DifficultyModel::get()->setChosenMode(2);
+    EXPECT_EQ(DifficultyModel::playRecord().mDifficultyMode, 2);
+    DifficultyModel::destroy();
+    EXPECT_EQ(DifficultyModel::playRecord().mDifficultyMode, 1);
+}
+
+} // namespace
