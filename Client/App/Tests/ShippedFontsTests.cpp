@@ -4,6 +4,7 @@
 // into the glyph atlas during the game's frames.
 #include "Client/App/HostHooks.h"
 #include "Client/App/SolvaneClientMain.h"
+#include "Client/App/Tests/InlineFrames.h"
 #include "Client/UI/Kit/GameTheme.h"
 #include "FakePlatform.h"
 #include "KivBase/Text/WString.h"
@@ -41,7 +42,7 @@ protected:
             static_cast<S::SolvaneClientMain*>(Kiv::GameEntry::createApplication(new S::Testing::FakePlatform()));
         ASSERT_NE(mpApplication, nullptr);
         Kiv::GameEntry::initApplication(nullptr);
-        mpApplication->frameThread().stop();
+        S::Testing::runFramesOnThisThread(*mpApplication);
     }
     void TearDown() override
     {

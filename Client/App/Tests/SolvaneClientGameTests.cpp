@@ -6,11 +6,9 @@
 #include "Client/App/SolvaneClientCoordinator.h"
 #include "Client/App/SolvaneClientGame.h"
 #include "Client/App/SolvaneClientMain.h"
+#include "Client/App/Tests/InlineFrames.h"
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
-#include "KivBase/DataMgr/Scheduler.h"
-#include "KivBase/Modules/DataCoreModule.h"
-#include "KivRasterizer/RenderSteps.h"
 #include "KivComposite/Root/AudioEngine.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Helpers/GamePingController.h"
@@ -123,15 +121,8 @@ protected:
         EXPECT_NE(application, nullptr);
         Kiv::GameEntry::initApplication(launchUrl);
         if (!keepFrameThread) {
-            // As the application stops its frame thread: this thread then
-            // runs the frames and drains the queues the frame thread held
-            // (loads wait on the render queue's steps).
-            application->frameThread().stop();
+            S::Testing::runFramesOnThisThread(*application);
             EXPECT_FALSE(application->isFrameThreadRunning());
-            if (Kiv::DataMgr::DataCoreModule* core = application->dataCoreModule())
-                if (Kiv::DataMgr::Scheduler* jobs = core->scheduler())
-                    jobs->bindToCurrentThread();
-            Kiv::Rasterizer::bindRenderQueueToCurrentThread();
         }
         return application;
     }
