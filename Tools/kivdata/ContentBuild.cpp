@@ -19,9 +19,7 @@
 
 namespace Kiv::Tools {
 
-namespace {
-
-bool readWholeFile(const std::string& path, std::string& bytes)
+bool readNativeFile(const std::string& path, std::string& bytes)
 {
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code))
@@ -32,6 +30,8 @@ bool readWholeFile(const std::string& path, std::string& bytes)
     bytes = text.str();
     return static_cast<bool>(in) || in.eof();
 }
+
+namespace {
 
 // A bundle may list only documents the manifest builds as definitions.
 bool checkBundleDocuments(const ManifestEntry& entry, const std::string& source,
@@ -124,7 +124,7 @@ bool contentFiles(const ManifestEntry& entry, const std::string& source, std::ve
 bool buildContent(const ContentFolders& folders, std::string& error)
 {
     std::string manifest;
-    if (!readWholeFile(folders.manifest, manifest)) {
+    if (!readNativeFile(folders.manifest, manifest)) {
         error = folders.manifest + ": cannot read the manifest";
         return false;
     }
@@ -145,7 +145,7 @@ bool buildContent(const ContentFolders& folders, std::string& error)
     for (const ManifestEntry& entry : entries) {
         const std::string path = folders.sources + "/" + entry.path;
         std::string source;
-        if (!readWholeFile(path, source)) {
+        if (!readNativeFile(path, source)) {
             error = folders.manifest + ":" + std::to_string(entry.line) + ": cannot read " + path;
             return false;
         }

@@ -35,4 +35,8 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
 // False with a reason in `error`; nothing is written unless every entry was made.
 bool buildContent(const ContentFolders& folders, std::string& error);
 
+// The bytes of a regular file of this machine; false when it is not one or
+// cannot be read.
+bool readNativeFile(const std::string& path, std::string& bytes);
+
 } // namespace Kiv::Tools

@@ -1,5 +1,7 @@
 #include "Tools/kivdata/FontSource.h"
 
+#include "Tools/kivdata/ContentBuild.h"
+
 #include "KivComposite/Text/Document/FontDocument.h"
 #include "KivComposite/Text/Document/FontDocumentBuilder.h"
 #include "KivVFS/Url.h"
@@ -32,18 +34,6 @@ using Kiv::Composite::FontDocument;
 using Kiv::Composite::FontDocumentBuilder;
 
 constexpr unsigned kMaxPixelSize = 1024;
-
-bool readNativeFile(const std::string& path, std::string& bytes)
-{
-    std::error_code code;
-    if (!std::filesystem::is_regular_file(path, code))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    bytes = text.str();
-    return static_cast<bool>(in) || in.eof();
-}
 
 // A hexadecimal code unit of one to four digits.
 bool parseUnit(const std::string& text, uint16_t& unit)
