@@ -1,6 +1,7 @@
 #include "Tools/kivdata/FontSource.h"
 
 #include "Tools/kivdata/ContentBuild.h"
+#include "Tools/kivdata/SourceLines.h"
 
 #include "KivComposite/Text/Document/FontDocument.h"
 #include "KivComposite/Text/Document/FontDocumentBuilder.h"
@@ -108,18 +109,12 @@ bool compileFontSource(const std::string& text, const std::string& name, std::st
 {
     document.clear();
     faces.clear();
-    std::istringstream lines(text);
     uint16_t pixelSize = 0;
     std::vector<FaceLine> faceLines;
-    int number = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        const std::string where = name + ":" + std::to_string(number) + ": ";
-        line = line.substr(0, line.find('#'));
-        std::istringstream words(line);
-        std::string word;
-        if (!(words >> word))
-            continue;
+    const bool read = forEachSourceLine(text, name, [&](SourceLine& line) {
+        std::istringstream& words = line.words;
+        const std::string& where = line.where;
+        const std::string& word = line.keyword;
         if (word == "size") {
             std::string value;
             if (pixelSize != 0) {
@@ -136,7 +131,7 @@ bool compileFontSource(const std::string& text, const std::string& name, std::st
             }
         } else if (word == "face") {
             FaceLine face;
-            face.line = number;
+            face.line = line.number;
             if (!(words >> face.nativePath)) {
                 error = where + "the face names no file";
                 return false;
@@ -165,7 +160,10 @@ bool compileFontSource(const std::string& text, const std::string& name, std::st
             error = where + "unknown word \"" + word + "\"";
             return false;
         }
-    }
+        return true;
+    });
+    if (!read)
+        return false;
     if (pixelSize == 0) {
         error = name + ": no size";
         return false;

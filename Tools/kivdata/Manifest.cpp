@@ -2,6 +2,7 @@
 
 #include "KivVFS/Url.h"
 #include "Tools/kivdata/LevelSource.h"
+#include "Tools/kivdata/SourceLines.h"
 
 #include <set>
 #include <sstream>
@@ -27,19 +28,13 @@ bool parseKeyChoice(const std::string& option, uint8_t& keyChoice)
 bool parseManifest(const std::string& text, const std::string& name, std::vector<ManifestEntry>& entries,
                    std::string& error)
 {
-    std::istringstream lines(text);
     std::set<std::string> paths;
-    int number = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        const std::string where = name + ":" + std::to_string(number) + ": ";
-        line = line.substr(0, line.find('#'));
-        std::istringstream words(line);
-        std::string kind;
-        if (!(words >> kind))
-            continue;
+    return forEachSourceLine(text, name, [&](SourceLine& line) {
+        std::istringstream& words = line.words;
+        const std::string& where = line.where;
+        const std::string& kind = line.keyword;
         ManifestEntry entry;
-        entry.line = number;
+        entry.line = line.number;
         if (kind == "file") {
             entry.kind = ContentKind::File;
         } else if (kind == "record") {
@@ -93,8 +88,8 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
             }
         }
         entries.push_back(entry);
-    }
-    return true;
+        return true;
+    });
 }
 
 } // namespace Kiv::Tools

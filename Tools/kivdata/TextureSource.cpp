@@ -1,5 +1,7 @@
 #include "Tools/kivdata/TextureSource.h"
 
+#include "Tools/kivdata/SourceLines.h"
+
 #include "Testing/AtlasWriter.h"
 #include "KivRasterizer/Textures/PixelFormats.h"
 
@@ -90,7 +92,6 @@ std::vector<uint8_t> drawPicture(uint32_t width, uint32_t height, const Colour& 
 
 bool compileTexture(const std::string& source, const std::string& name, std::string& bytes, std::string& error)
 {
-    std::istringstream lines(source);
     uint32_t width = 0;
     uint32_t height = 0;
     Colour colour;
@@ -102,16 +103,11 @@ bool compileTexture(const std::string& source, const std::string& name, std::str
     };
     std::vector<Region> regions;
     std::set<uint32_t> regionHashes;
-    int number = 0;
     std::vector<double> numbers;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        const std::string where = name + ":" + std::to_string(number) + ": ";
-        line = line.substr(0, line.find('#'));
-        std::istringstream words(line);
-        std::string keyword;
-        if (!(words >> keyword))
-            continue;
+    const bool read = forEachSourceLine(source, name, [&](SourceLine& line) {
+        std::istringstream& words = line.words;
+        const std::string& where = line.where;
+        const std::string& keyword = line.keyword;
         if (keyword == "size") {
             if (width != 0) {
                 error = where + "the size is given twice";
@@ -143,7 +139,7 @@ bool compileTexture(const std::string& source, const std::string& name, std::str
             falloff.on = true;
         } else if (keyword == "region") {
             Region region;
-            region.line = number;
+            region.line = line.number;
             if (!(words >> region.area.mName)) {
                 error = where + "region needs a name";
                 return false;
@@ -175,7 +171,10 @@ bool compileTexture(const std::string& source, const std::string& name, std::str
             error = where + "unknown line \"" + keyword + "\"";
             return false;
         }
-    }
+        return true;
+    });
+    if (!read)
+        return false;
     if (width == 0) {
         error = name + ": no size";
         return false;
