@@ -21,6 +21,7 @@
 #include "KivComposite/Flow/DeepLink.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Navigation/NavigationNode.h"
+#include "KivComposite/Navigation/NavigationTransition.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/Root.h"
 #include "KivComposite/Root/RootServices.h"
@@ -163,7 +164,10 @@ TEST_F(FlowStartupTest, TheStartUpRunsOneFlowOnItsOwnNavigationNodeUnderTheFlowL
         EXPECT_EQ(navigation->getEntryCount(), 0u) << "no screen is pushed";
         EXPECT_EQ(navigation->topViewNode(), nullptr);
         EXPECT_FALSE(navigation->canGoBack());
-        ASSERT_NE(navigation->getDefaultTransition(), nullptr);
+        const auto* fade = dynamic_cast<const C::FadeTransition*>(navigation->getDefaultTransition());
+        ASSERT_NE(fade, nullptr);
+        EXPECT_EQ(fade->mPushDuration, kScreenFadeSeconds);
+        EXPECT_EQ(fade->mPopDuration, kScreenFadeSeconds);
 
         const uint32_t updates = flow->calls().mUpdates;
         for (int i = 0; i < 5; ++i)
