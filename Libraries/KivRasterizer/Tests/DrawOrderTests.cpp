@@ -5,10 +5,15 @@
 #include "KivRasterizer/Frame/RenderTask.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/Geometry/EngineDispatch.h"
+#include "KivRasterizer/Geometry/SkinnedMeshGeometryEngine.h"
+#include "KivRasterizer/Geometry/StaticMeshGeometryEngine.h"
 #include "KivRasterizer/RenderSteps.h"
+#include "Testing/MeshEngineFixture.h"
+#include "Testing/RecordingBackend.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -150,6 +155,82 @@ TEST(DrawOrderConcurrency, EqualKeysKeepTheSingleThreadedOrderOverEightWorkers)
     const std::vector<std::vector<uint32_t>> threaded = runFrames(8, 60);
     for (size_t frame = 0; frame < threaded.size(); ++frame)
         ASSERT_EQ(threaded[frame], expected) << "frame " << frame;
+}
+
+// The mesh engines' own records, every key equal: static meshes of two
+// parts and skinned ones sharing four poses, in turn, one sorted task. The
+// list the task runs names the sub-meshes in one order every frame over
+// eight workers, the order of a frame evaluated on one thread.
+std::vector<std::vector<uint32_t>> meshListOrders(uint32_t threads, int frames)
+{
+    using Kiv::Testing::MeshFixture;
+    constexpr uint32_t kSources = 240;
+    if (threads != 0) {
+        EXPECT_TRUE(Kiv::Base::initDispatch(threads, 1024, nullptr));
+    }
+    Kiv::Testing::RecordingBackend backend;
+    FrameArenas arenas;
+    initRenderThread(&arenas);
+    std::vector<std::vector<uint32_t>> orders;
+    {
+        StaticMeshGeometryEngine staticEngine(&arenas, nullptr);
+        SkinnedMeshGeometryEngine skinnedEngine(&arenas, nullptr, false);
+        Kiv::Testing::SelectingPass pass;
+        Kiv::Testing::PoseFixture bones(12);
+        std::vector<AnimClipList> poses;
+        for (uint32_t i = 0; i < 4; ++i)
+            poses.push_back(bones.makePose());
+        std::vector<std::unique_ptr<MeshFixture>> meshes;
+        std::map<const SubMesh*, uint32_t> ids;
+        std::vector<GeometryItem*> pointers;
+        for (uint32_t i = 0; i < kSources; ++i) {
+            meshes.push_back(std::make_unique<MeshFixture>(2));
+            MeshFixture& mesh = *meshes.back();
+            GeometryEngine& engine = i % 2 ? static_cast<GeometryEngine&>(skinnedEngine) : staticEngine;
+            mesh.mSource.mpEngine = &engine;
+            if (i % 2) {
+                mesh.mSource.mBinding.mpPose = &poses[(i / 2) % 4];
+                mesh.mData.mSkinning = 2;
+            }
+            ids[&mesh.mSubMeshes[0]] = 2 * i;
+            ids[&mesh.mSubMeshes[1]] = 2 * i + 1;
+            pointers.push_back(&mesh.mSource);
+        }
+        for (int frame = 0; frame < frames; ++frame) {
+            RenderFrame& renderFrame = *getRenderFrame();
+            CommandList* list = renderFrame.newCommandList(false);
+            auto* task = static_cast<RenderTask*>(RenderFrame::addTask(
+                *list, RenderTask("meshes", pointers.data(), kSources, &pass, nullptr, nullptr, true), false));
+            renderFrame.prepare();
+            EXPECT_EQ(staticEngine.deferThisFrame(), threads != 0);
+            task->prepare();
+            std::vector<uint32_t> order;
+            for (DrawRecord* record = task->drawList().head(); record; record = record->mpNext) {
+                const SubMesh* subMesh = nullptr;
+                if (auto* skinned = dynamic_cast<SkinnedMeshDrawRecord*>(record))
+                    subMesh = skinned->mpSubMesh;
+                else if (auto* fixed = dynamic_cast<StaticMeshDrawRecord*>(record))
+                    subMesh = fixed->mpSubMesh;
+                order.push_back(ids.count(subMesh) ? ids[subMesh] : ~0u);
+            }
+            orders.push_back(order);
+            renderFrame.execute();
+        }
+    }
+    shutdownRenderThread();
+    if (Kiv::Base::isDispatchEnabled())
+        Kiv::Base::shutdownDispatch();
+    return orders;
+}
+
+TEST(DrawOrderConcurrency, MeshEngineRecordsKeepTheSingleThreadedOrderOverEightWorkers)
+{
+    const std::vector<std::vector<uint32_t>> single = meshListOrders(0, 1);
+    ASSERT_EQ(single.size(), 1u);
+    ASSERT_EQ(single[0].size(), 480u);
+    const std::vector<std::vector<uint32_t>> threaded = meshListOrders(8, 40);
+    for (size_t frame = 0; frame < threaded.size(); ++frame)
+        ASSERT_EQ(threaded[frame], single[0]) << "frame " << frame;
 }
 
 // Records appended outside a task's evaluation keep their append order,
