@@ -13,8 +13,9 @@
 // enemies alive, the music track and section, the damage dealt and taken
 // in that second and the deaths; the plan, the device's choices, the
 // switches and saves as they happen. The run stops at its end, or when
-// nothing has changed for a long while (a stall, named with its room); then
-// the save's digest and the player's statistics.
+// nothing has changed for a long while (a stall, named with its room and
+// the level logics it runs that have no definition); then the save's
+// digest and the player's statistics.
 //
 // With a peer ("shipped-run-peer") a second router connection joins before
 // the session starts; what the host sends it is recorded with the world
@@ -39,6 +40,8 @@
 #include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
+#include "Common/Behaviors/LevelLogic/EncounterRoster.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/PlayerStatistics.h"
@@ -70,6 +73,8 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/WorldSession.h"
@@ -87,6 +92,7 @@
 #include <cstring>
 #include <algorithm>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -377,6 +383,56 @@ void writePlan(ScenarioTrace& trace)
     trace.line("  plan: %zu rooms%s", plan.mRooms.size(), text.c_str());
 }
 
+// The room types of the chapter plan.
+const char* roomTypeName(int32_t type)
+{
+    switch (type) {
+    case 2:
+        return "entry room";
+    case 3:
+        return "combat room";
+    case 4:
+        return "break room";
+    case 5:
+        return "mini-boss room";
+    case 6:
+        return "boss room";
+    default:
+        return "no named type";
+    }
+}
+
+// What a stalled room waits on that the game cannot give it: the live level
+// logics started under a name no definition is registered for (they run
+// nothing). The room's boss or mini-boss encounter names its own level
+// logic, so that one is written by name.
+void writeUndefinedLogics(ScenarioTrace& trace)
+{
+    std::set<uint32_t> defined;
+    for (const G::DefinitionListNode* node = G::LevelLogicDefinitionRegistry::list(); node; node = node->mpNext)
+        if (node->mpName && *node->mpName)
+            defined.insert(Kiv::Base::hashFnv1a(node->mpName));
+    std::map<uint32_t, std::string> named;
+    if (const S::BossEncounterCopy* encounter = S::EncounterRoster::instance().selectedMiniboss()) {
+        const char* name = encounter->record().readText(S::BossEncounterLayout::kLogicName);
+        if (name && *name)
+            named[Kiv::Base::hashFnv1a(name)] = std::string("\"") + name + "\" (the room's encounter)";
+    }
+    std::vector<G::Component*> logics(512);
+    logics.resize(G::enumerateComponents(logics.data(), uint32_t(logics.size()), G::CLevelLogic::sTypeIndex, false));
+    std::set<uint32_t> written;
+    for (G::Component* logic : logics) {
+        const uint32_t tag = G::getSlotTag(logic);
+        if (tag == 0 || defined.count(tag) || !written.insert(tag).second)
+            continue;
+        const auto name = named.find(tag);
+        if (name != named.end())
+            trace.line("  a level logic without a definition runs: %s", name->second.c_str());
+        else
+            trace.line("  a level logic without a definition runs: %08x", tag);
+    }
+}
+
 // The save document's digest (FNV-1a of its text) and what it holds of the
 // run; the local player's statistics.
 void writeEnd(ScenarioTrace& trace)
@@ -587,13 +643,16 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         if (link)
             peerView.write(trace, "host", second + 1, session);
     }
-    if (quiet >= kQuietSecondsAtMost)
-        trace.line("stall: nothing changed for %d s (at %d s) in chapter %s room index %s of type %s",
+    if (quiet >= kQuietSecondsAtMost) {
+        trace.line("stall: nothing changed for %d s (at %d s) in chapter %s room index %s of type %s (%s)",
                    kQuietSecondsAtMost, second, liveLevelText(S::RogueVar_CurrentChapter).c_str(),
                    liveLevelText(S::kRogueVar_CurrentRoomSequenceIndex).c_str(),
-                   liveLevelText(S::kRogueVar_RoomType).c_str());
-    else
+                   liveLevelText(S::kRogueVar_RoomType).c_str(),
+                   roomTypeName(S::LevelVariables::getInt(S::kRogueVar_RoomType, 0)));
+        writeUndefinedLogics(trace);
+    } else {
         trace.line("no end after %d s", second);
+    }
     writeEnd(trace);
     if (link) {
         std::map<std::string, int> sent;
@@ -629,7 +688,7 @@ void runShippedRunSeeds(ScenarioTrace& trace)
         ScenarioTrace run;
         playRun(run, seed, 0);
         for (const std::string& line : run.lines()) {
-            for (const char* prefix : {"seed ", "stall:", "no end", "save:", "statistics:"}) {
+            for (const char* prefix : {"seed ", "stall:", "  a level logic without", "no end", "save:", "statistics:"}) {
                 if (line.rfind(prefix, 0) == 0) {
                     trace.line("%s", line.c_str());
                     break;
