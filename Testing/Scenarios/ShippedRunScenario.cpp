@@ -11,8 +11,9 @@
 // bot joins. Per simulated second that changed something: the mode, the
 // room with its type and state, each hero's health, state and coins, the
 // enemies alive, the music track and section, the damage dealt and taken
-// in that second and the deaths; the plan, the device's choices, the
-// switches and saves as they happen. The run stops at its end, or when
+// in that second and the deaths; the actors without attributes (reward
+// pickups, portals, the break room's shop) that came or went; the plan, the
+// device's choices, the switches and saves as they happen. The run stops at its end, or when
 // nothing has changed for a long while (a stall, named with its room and
 // the level logics it runs that have no definition); then the save's
 // digest and the player's statistics.
@@ -152,6 +153,7 @@ public:
     // Writes the second's line; answers whether anything changed.
     bool writeSecond(int second, G::CGameSession* session)
     {
+        const bool propsChanged = writeProps();
         std::map<const void*, ActorView> now = snapshot();
         float dealt = 0.0f;
         float taken = 0.0f;
@@ -185,7 +187,7 @@ public:
                       liveLevelText(S::kRogueVar_RoomType).c_str(), liveLevelText(S::kRogueVar_RoomState).c_str());
         const std::string state = mode + " " + room + " heroes" + heroes + " enemies " + std::to_string(enemies) +
                                   " music \"" + mMusic.playingTrack() + "\" section \"" + mMusic.section() + "\"";
-        const bool changed = state != mLastState || dealt > 0.0f || taken > 0.0f || !deaths.empty();
+        const bool changed = state != mLastState || dealt > 0.0f || taken > 0.0f || !deaths.empty() || propsChanged;
         if (changed) {
             mTrace.line("%4d s: %s; dealt %.0f taken %.0f%s%s", second, state.c_str(), double(dealt), double(taken),
                         deaths.empty() ? "" : "; deaths", deaths.c_str());
@@ -196,6 +198,49 @@ public:
     }
 
 private:
+    // The actors with a definition but no attributes (reward pickups,
+    // portals, the break room's shopkeeper and stations) that came or went
+    // since the last second, by world id; answers whether any did.
+    bool writeProps()
+    {
+        std::map<uint64_t, uint32_t> now;
+        std::vector<G::Component*> actors(512);
+        actors.resize(G::enumerateComponents(actors.data(), uint32_t(actors.size()), G::CActor::sTypeIndex, false));
+        for (G::Component* component : actors) {
+            auto* actor = static_cast<G::CActor*>(component);
+            if (actor->mDefinitionId == 0 || G::findChild<G::CAttributeSet>(actor))
+                continue;
+            const uint64_t id = G::getWorldId(actor);
+            now[id] = actor->mDefinitionId;
+            if (!mProps.count(id))
+                mTrace.line("  appears: %s at (%.0f, %.0f)", propName(actor->mDefinitionId).c_str(),
+                            double(actor->getPosition().x), double(actor->getPosition().z));
+        }
+        bool changed = now.size() != mProps.size();
+        for (const auto& [id, definition] : mProps) {
+            if (now.count(id))
+                continue;
+            mTrace.line("  goes: %s", propName(definition).c_str());
+            changed = true;
+        }
+        for (const auto& [id, definition] : now)
+            changed = changed || !mProps.count(id);
+        mProps = std::move(now);
+        return changed;
+    }
+
+    static std::string propName(uint32_t definition)
+    {
+        for (const char* symbol : {"*GenericRewardPickup*", "*GenericActor_Portal*", "*TheGallwick*", "*HurvaldFrog*",
+                                   "*GenericShopActor*", "*PermaUpgradeActor_Artifact*", "*Boss_PizzaPartyDropper*",
+                                   "*Ostravel*"})
+            if (Kiv::Base::hashFnv1a(symbol) == definition)
+                return symbol;
+        char text[16];
+        std::snprintf(text, sizeof text, "%08x", definition);
+        return text;
+    }
+
     std::map<const void*, ActorView> snapshot()
     {
         std::map<const void*, ActorView> views;
@@ -227,6 +272,7 @@ private:
     ScenarioTrace& mTrace;
     const S::SolvaneCompositeAudioEngine& mMusic;
     std::map<const void*, ActorView> mActors;
+    std::map<uint64_t, uint32_t> mProps;
     std::string mLastState;
 };
 
