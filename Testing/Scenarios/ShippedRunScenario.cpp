@@ -409,11 +409,11 @@ private:
     int mAttackFrames = 0;
 };
 
-// The chapter plan, each time it changes: per room its id, type, reward,
-// portal kinds and weather.
-void writePlan(ScenarioTrace& trace)
+// The chapter plan, each time it changes from `last` (the run's previous
+// plan text, which it keeps): per room its id, type, reward, portal kinds
+// and weather.
+void writePlan(ScenarioTrace& trace, std::string& last)
 {
-    static std::string sLast;
     const S::ChapterPlan& plan = S::GameStatics::chapterPlan();
     std::string text;
     for (const S::PlannedRoom& room : plan.mRooms) {
@@ -423,9 +423,9 @@ void writePlan(ScenarioTrace& trace)
                       int(room.mWeatherState));
         text += entry;
     }
-    if (text == sLast)
+    if (text == last)
         return;
-    sLast = text;
+    last = text;
     trace.line("  plan: %zu rooms%s", plan.mRooms.size(), text.c_str());
 }
 
@@ -660,6 +660,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     writeNotes(trace, watch, seen);
     RunWatch run(trace, music.mEngine);
     PlayerDevice device(trace);
+    std::string plan;
     int quiet = 0;
     int second = 0;
     const int seconds = watched ? kSecondsAtMost : unwatchedSeconds;
@@ -684,7 +685,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         }
         if (!watched)
             continue;
-        writePlan(trace);
+        writePlan(trace, plan);
         quiet = run.writeSecond(second + 1, session) ? 0 : quiet + 1;
         if (link)
             peerView.write(trace, "host", second + 1, session);
