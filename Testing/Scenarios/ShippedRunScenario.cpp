@@ -8,7 +8,10 @@
 // it sends the moves, ability presses and reward choices a player's device
 // sends (PlayerDevice); it raises no event, sets no variable and spawns
 // nothing. The shipped chapter modes ask for no match keeper, so no drop-in
-// bot joins. Per simulated second that changed something: the mode, the
+// bot joins. (Were bots in the party, no reward would ever be offered: a
+// room's rewards are rolled once every hero has asked for them, and a hero
+// asks only from the machine of the local player whose hero it is, which a
+// bot has not.) Per simulated second that changed something: the mode, the
 // room with its type and state, each hero's health, state and coins, the
 // enemies alive, the music track and section, the damage dealt and taken
 // in that second and the deaths; the actors without attributes (reward
