@@ -12,7 +12,8 @@
 // room's rewards are rolled once every hero has asked for them, and a hero
 // asks only from the machine of the local player whose hero it is, which a
 // bot has not.) Per simulated second that changed something: the mode, the
-// room with its type and state, each hero's health, state and coins, the
+// room with its type and state, each hero's health, state and coins (and
+// its light and dark coins and lucky dice once it holds any), the
 // enemies alive, the music track and section, the damage dealt and taken
 // in that second and the deaths; the actors without attributes (reward
 // pickups, portals, the break room's shop) that came or went; the plan, the
@@ -141,6 +142,10 @@ private:
 struct ActorView {
     std::string mName;
     int32_t mCoins = 0;
+    // The run's other currencies: light and dark coins, lucky dice.
+    int32_t mLight = 0;
+    int32_t mDark = 0;
+    int32_t mDice = 0;
     float mX = 0.0f;
     float mZ = 0.0f;
     float mHealth = 0.0f;
@@ -173,10 +178,16 @@ public:
                     deaths += " " + view.mName;
             }
             if (view.mbPlayer) {
-                char text[96];
-                std::snprintf(text, sizeof text, " %s %s %.0f%s coins %d at (%.0f, %.0f)",
-                              view.mbBot ? "bot" : "player", view.mName.c_str(), double(view.mHealth),
-                              view.mbDead ? " down" : "", int(view.mCoins), double(view.mX), double(view.mZ));
+                char text[160];
+                std::snprintf(text, sizeof text, " %s %s %.0f%s coins %d", view.mbBot ? "bot" : "player",
+                              view.mName.c_str(), double(view.mHealth), view.mbDead ? " down" : "", int(view.mCoins));
+                heroes += text;
+                if (view.mLight != 0 || view.mDark != 0 || view.mDice != 0) {
+                    std::snprintf(text, sizeof text, " light %d dark %d dice %d", int(view.mLight), int(view.mDark),
+                                  int(view.mDice));
+                    heroes += text;
+                }
+                std::snprintf(text, sizeof text, " at (%.0f, %.0f)", double(view.mX), double(view.mZ));
                 heroes += text;
             } else if (!view.mbDead) {
                 ++enemies;
@@ -262,8 +273,12 @@ private:
             view.mHealth = attributes->getValue(S::kAttributeHealth);
             view.mX = actor->getPosition().x;
             view.mZ = actor->getPosition().z;
-            if (const auto* info = G::findChild<S::CPlayerInfo>(actor))
+            if (const auto* info = G::findChild<S::CPlayerInfo>(actor)) {
                 view.mCoins = S::PlayerInfo::runCoins(*info);
+                view.mLight = S::PlayerInfo::runLightCoins(*info);
+                view.mDark = S::PlayerInfo::runDarkCoins(*info);
+                view.mDice = S::PlayerInfo::luckyDice(*info);
+            }
             char name[48];
             std::snprintf(name, sizeof name, "%s(%08x)", mTrace.nameOf(actor).c_str(), actor->mDefinitionId);
             view.mName = name;
