@@ -3,13 +3,16 @@
 // encounters, waves, spawn groups (down to their actors) and hazards
 // resolve, each chapter map names profiles (and their actors), mini-boss
 // encounters and a boss-room encounter that resolve, and the mini-boss sets
-// find their profiles.
+// find their profiles; every chapter's level holds the spots its break
+// room's shop spawns its actors at.
+#include "Common/Behaviors/LevelLogic/BreakRoomShop.h"
 #include "Common/Behaviors/LevelLogic/MinibossSets.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
 #include "Common/Components/CGameMode.h"
 #include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/DesignData/EngineRecordLayout.h"
 #include "Common/Helpers/ChapterPlan.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Tests/SolvaneWorld.h"
@@ -19,6 +22,7 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "Testing/LogCapture.h"
+#include "Testing/ShippedData.h"
 #include "Testing/Scenarios/RoleWorld.h"
 
 #include <gtest/gtest.h>
@@ -342,3 +346,30 @@ TEST_F(ShippedChapters, MinibossSetsFindTheirProfiles)
 }
 
 } // namespace
+
+// The break room's shop finds the spots of the shopkeeper, the visitor, the
+// shop and the artifact station by their ids alone; a level without them
+// gives a break room with nobody and nothing in it. Every chapter's level
+// (the document its mode's level is read from) holds each spot once, on a
+// floor of its break room.
+TEST_F(ShippedChapters, BreakRoomsHoldTheShopSpots)
+{
+    for (const Chapter& chapter : kChapters) {
+        SCOPED_TRACE(chapter.mpPrefix);
+        const GameModeDefinition* mode = useMode(chapter.mpMode);
+        ASSERT_NE(mode, nullptr);
+        const char* levelName = mode->record().readText(GameModeLayout::kLevelName);
+        ASSERT_TRUE(levelName && *levelName);
+        Kiv::Testing::PrivateDefinitionPool held(1024 * 1024);
+        const std::string url = std::string("build://Levels/") + chapter.mpPrefix + ".level";
+        ASSERT_TRUE(Kiv::Testing::loadShippedDocument(url.c_str(), held.pool)) << url;
+        const DesignRecord level(held.pool.findByName(levelName, nullptr), LevelLayout::kSize);
+        ASSERT_TRUE(level.isValid()) << levelName;
+        std::map<uint32_t, int> spots;
+        for (const DesignRecord& locator : listOf(level, LevelLayout::kLocators, LocatorLayout::kSize))
+            if (const char* name = locator.readText(LocatorLayout::kName))
+                ++spots[Kiv::Base::hashFnv1a(name)];
+        for (const BreakRoomShop::SpawnRow& row : BreakRoomShop::kSpawnRows)
+            EXPECT_EQ(spots[row.mLocator], 1) << "the spot of " << row.mpSymbol;
+    }
+}

@@ -8,13 +8,19 @@
 // it sends the moves, ability presses and reward choices a player's device
 // sends (PlayerDevice); it raises no event, sets no variable and spawns
 // nothing. The shipped chapter modes ask for no match keeper, so no drop-in
-// bot joins. Per simulated second that changed something: the mode, the
-// room with its type and state, each hero's health, state and coins, the
+// bot joins. (Were bots in the party, no reward would ever be offered: a
+// room's rewards are rolled once every hero has asked for them, and a hero
+// asks only from the machine of the local player whose hero it is, which a
+// bot has not.) Per simulated second that changed something: the mode, the
+// room with its type and state, each hero's health, state and coins (and
+// its light and dark coins and lucky dice once it holds any), the
 // enemies alive, the music track and section, the damage dealt and taken
-// in that second and the deaths; the plan, the device's choices, the
-// switches and saves as they happen. The run stops at its end, or when
-// nothing has changed for a long while (a stall, named with its room); then
-// the save's digest and the player's statistics.
+// in that second and the deaths; the actors without attributes (reward
+// pickups, portals, the break room's shop) that came or went; the plan, the
+// device's choices, the switches and saves as they happen. The run stops at its end, or when
+// nothing has changed for a long while (a stall, named with its room and
+// the level logics it runs that have no definition); then the save's
+// digest and the player's statistics.
 //
 // With a peer ("shipped-run-peer") a second router connection joins before
 // the session starts; what the host sends it is recorded with the world
@@ -39,6 +45,8 @@
 #include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
+#include "Common/Behaviors/LevelLogic/EncounterRoster.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/PlayerStatistics.h"
@@ -70,6 +78,8 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/WorldSession.h"
@@ -87,6 +97,7 @@
 #include <cstring>
 #include <algorithm>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +142,10 @@ private:
 struct ActorView {
     std::string mName;
     int32_t mCoins = 0;
+    // The run's other currencies: light and dark coins, lucky dice.
+    int32_t mLight = 0;
+    int32_t mDark = 0;
+    int32_t mDice = 0;
     float mX = 0.0f;
     float mZ = 0.0f;
     float mHealth = 0.0f;
@@ -146,6 +161,7 @@ public:
     // Writes the second's line; answers whether anything changed.
     bool writeSecond(int second, G::CGameSession* session)
     {
+        const bool propsChanged = writeProps();
         std::map<const void*, ActorView> now = snapshot();
         float dealt = 0.0f;
         float taken = 0.0f;
@@ -162,10 +178,16 @@ public:
                     deaths += " " + view.mName;
             }
             if (view.mbPlayer) {
-                char text[96];
-                std::snprintf(text, sizeof text, " %s %s %.0f%s coins %d at (%.0f, %.0f)",
-                              view.mbBot ? "bot" : "player", view.mName.c_str(), double(view.mHealth),
-                              view.mbDead ? " down" : "", int(view.mCoins), double(view.mX), double(view.mZ));
+                char text[160];
+                std::snprintf(text, sizeof text, " %s %s %.0f%s coins %d", view.mbBot ? "bot" : "player",
+                              view.mName.c_str(), double(view.mHealth), view.mbDead ? " down" : "", int(view.mCoins));
+                heroes += text;
+                if (view.mLight != 0 || view.mDark != 0 || view.mDice != 0) {
+                    std::snprintf(text, sizeof text, " light %d dark %d dice %d", int(view.mLight), int(view.mDark),
+                                  int(view.mDice));
+                    heroes += text;
+                }
+                std::snprintf(text, sizeof text, " at (%.0f, %.0f)", double(view.mX), double(view.mZ));
                 heroes += text;
             } else if (!view.mbDead) {
                 ++enemies;
@@ -179,7 +201,7 @@ public:
                       liveLevelText(S::kRogueVar_RoomType).c_str(), liveLevelText(S::kRogueVar_RoomState).c_str());
         const std::string state = mode + " " + room + " heroes" + heroes + " enemies " + std::to_string(enemies) +
                                   " music \"" + mMusic.playingTrack() + "\" section \"" + mMusic.section() + "\"";
-        const bool changed = state != mLastState || dealt > 0.0f || taken > 0.0f || !deaths.empty();
+        const bool changed = state != mLastState || dealt > 0.0f || taken > 0.0f || !deaths.empty() || propsChanged;
         if (changed) {
             mTrace.line("%4d s: %s; dealt %.0f taken %.0f%s%s", second, state.c_str(), double(dealt), double(taken),
                         deaths.empty() ? "" : "; deaths", deaths.c_str());
@@ -190,6 +212,49 @@ public:
     }
 
 private:
+    // The actors with a definition but no attributes (reward pickups,
+    // portals, the break room's shopkeeper and stations) that came or went
+    // since the last second, by world id; answers whether any did.
+    bool writeProps()
+    {
+        std::map<uint64_t, uint32_t> now;
+        std::vector<G::Component*> actors(512);
+        actors.resize(G::enumerateComponents(actors.data(), uint32_t(actors.size()), G::CActor::sTypeIndex, false));
+        for (G::Component* component : actors) {
+            auto* actor = static_cast<G::CActor*>(component);
+            if (actor->mDefinitionId == 0 || G::findChild<G::CAttributeSet>(actor))
+                continue;
+            const uint64_t id = G::getWorldId(actor);
+            now[id] = actor->mDefinitionId;
+            if (!mProps.count(id))
+                mTrace.line("  appears: %s at (%.0f, %.0f)", propName(actor->mDefinitionId).c_str(),
+                            double(actor->getPosition().x), double(actor->getPosition().z));
+        }
+        bool changed = now.size() != mProps.size();
+        for (const auto& [id, definition] : mProps) {
+            if (now.count(id))
+                continue;
+            mTrace.line("  goes: %s", propName(definition).c_str());
+            changed = true;
+        }
+        for (const auto& [id, definition] : now)
+            changed = changed || !mProps.count(id);
+        mProps = std::move(now);
+        return changed;
+    }
+
+    static std::string propName(uint32_t definition)
+    {
+        for (const char* symbol : {"*GenericRewardPickup*", "*GenericActor_Portal*", "*TheGallwick*", "*HurvaldFrog*",
+                                   "*GenericShopActor*", "*PermaUpgradeActor_Artifact*", "*Boss_PizzaPartyDropper*",
+                                   "*Ostravel*"})
+            if (Kiv::Base::hashFnv1a(symbol) == definition)
+                return symbol;
+        char text[16];
+        std::snprintf(text, sizeof text, "%08x", definition);
+        return text;
+    }
+
     std::map<const void*, ActorView> snapshot()
     {
         std::map<const void*, ActorView> views;
@@ -208,8 +273,12 @@ private:
             view.mHealth = attributes->getValue(S::kAttributeHealth);
             view.mX = actor->getPosition().x;
             view.mZ = actor->getPosition().z;
-            if (const auto* info = G::findChild<S::CPlayerInfo>(actor))
+            if (const auto* info = G::findChild<S::CPlayerInfo>(actor)) {
                 view.mCoins = S::PlayerInfo::runCoins(*info);
+                view.mLight = S::PlayerInfo::runLightCoins(*info);
+                view.mDark = S::PlayerInfo::runDarkCoins(*info);
+                view.mDice = S::PlayerInfo::luckyDice(*info);
+            }
             char name[48];
             std::snprintf(name, sizeof name, "%s(%08x)", mTrace.nameOf(actor).c_str(), actor->mDefinitionId);
             view.mName = name;
@@ -221,6 +290,7 @@ private:
     ScenarioTrace& mTrace;
     const S::SolvaneCompositeAudioEngine& mMusic;
     std::map<const void*, ActorView> mActors;
+    std::map<uint64_t, uint32_t> mProps;
     std::string mLastState;
 };
 
@@ -357,11 +427,11 @@ private:
     int mAttackFrames = 0;
 };
 
-// The chapter plan, each time it changes: per room its id, type, reward,
-// portal kinds and weather.
-void writePlan(ScenarioTrace& trace)
+// The chapter plan, each time it changes from `last` (the run's previous
+// plan text, which it keeps): per room its id, type, reward, portal kinds
+// and weather.
+void writePlan(ScenarioTrace& trace, std::string& last)
 {
-    static std::string sLast;
     const S::ChapterPlan& plan = S::GameStatics::chapterPlan();
     std::string text;
     for (const S::PlannedRoom& room : plan.mRooms) {
@@ -371,10 +441,60 @@ void writePlan(ScenarioTrace& trace)
                       int(room.mWeatherState));
         text += entry;
     }
-    if (text == sLast)
+    if (text == last)
         return;
-    sLast = text;
+    last = text;
     trace.line("  plan: %zu rooms%s", plan.mRooms.size(), text.c_str());
+}
+
+// The room types of the chapter plan.
+const char* roomTypeName(int32_t type)
+{
+    switch (type) {
+    case 2:
+        return "entry room";
+    case 3:
+        return "combat room";
+    case 4:
+        return "break room";
+    case 5:
+        return "mini-boss room";
+    case 6:
+        return "boss room";
+    default:
+        return "no named type";
+    }
+}
+
+// What a stalled room waits on that the game cannot give it: the live level
+// logics started under a name no definition is registered for (they run
+// nothing). The room's boss or mini-boss encounter names its own level
+// logic, so that one is written by name.
+void writeUndefinedLogics(ScenarioTrace& trace)
+{
+    std::set<uint32_t> defined;
+    for (const G::DefinitionListNode* node = G::LevelLogicDefinitionRegistry::list(); node; node = node->mpNext)
+        if (node->mpName && *node->mpName)
+            defined.insert(Kiv::Base::hashFnv1a(node->mpName));
+    std::map<uint32_t, std::string> named;
+    if (const S::BossEncounterCopy* encounter = S::EncounterRoster::instance().selectedMiniboss()) {
+        const char* name = encounter->record().readText(S::BossEncounterLayout::kLogicName);
+        if (name && *name)
+            named[Kiv::Base::hashFnv1a(name)] = std::string("\"") + name + "\" (the room's encounter)";
+    }
+    std::vector<G::Component*> logics(512);
+    logics.resize(G::enumerateComponents(logics.data(), uint32_t(logics.size()), G::CLevelLogic::sTypeIndex, false));
+    std::set<uint32_t> written;
+    for (G::Component* logic : logics) {
+        const uint32_t tag = G::getSlotTag(logic);
+        if (tag == 0 || defined.count(tag) || !written.insert(tag).second)
+            continue;
+        const auto name = named.find(tag);
+        if (name != named.end())
+            trace.line("  a level logic without a definition runs: %s", name->second.c_str());
+        else
+            trace.line("  a level logic without a definition runs: %08x", tag);
+    }
 }
 
 // The save document's digest (FNV-1a of its text) and what it holds of the
@@ -558,6 +678,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     writeNotes(trace, watch, seen);
     RunWatch run(trace, music.mEngine);
     PlayerDevice device(trace);
+    std::string plan;
     int quiet = 0;
     int second = 0;
     const int seconds = watched ? kSecondsAtMost : unwatchedSeconds;
@@ -582,18 +703,21 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         }
         if (!watched)
             continue;
-        writePlan(trace);
+        writePlan(trace, plan);
         quiet = run.writeSecond(second + 1, session) ? 0 : quiet + 1;
         if (link)
             peerView.write(trace, "host", second + 1, session);
     }
-    if (quiet >= kQuietSecondsAtMost)
-        trace.line("stall: nothing changed for %d s (at %d s) in chapter %s room index %s of type %s",
+    if (quiet >= kQuietSecondsAtMost) {
+        trace.line("stall: nothing changed for %d s (at %d s) in chapter %s room index %s of type %s (%s)",
                    kQuietSecondsAtMost, second, liveLevelText(S::RogueVar_CurrentChapter).c_str(),
                    liveLevelText(S::kRogueVar_CurrentRoomSequenceIndex).c_str(),
-                   liveLevelText(S::kRogueVar_RoomType).c_str());
-    else
+                   liveLevelText(S::kRogueVar_RoomType).c_str(),
+                   roomTypeName(S::LevelVariables::getInt(S::kRogueVar_RoomType, 0)));
+        writeUndefinedLogics(trace);
+    } else {
         trace.line("no end after %d s", second);
+    }
     writeEnd(trace);
     if (link) {
         std::map<std::string, int> sent;
@@ -629,7 +753,7 @@ void runShippedRunSeeds(ScenarioTrace& trace)
         ScenarioTrace run;
         playRun(run, seed, 0);
         for (const std::string& line : run.lines()) {
-            for (const char* prefix : {"seed ", "stall:", "no end", "save:", "statistics:"}) {
+            for (const char* prefix : {"seed ", "stall:", "  a level logic without", "no end", "save:", "statistics:"}) {
                 if (line.rfind(prefix, 0) == 0) {
                     trace.line("%s", line.c_str());
                     break;
