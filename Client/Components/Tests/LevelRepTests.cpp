@@ -28,7 +28,11 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivRasterizer/FrontEnd/ShaderParams.h"
+#include "KivRasterizer/Lighting/LightManager.h"
 #include "KivSound/SoundLayer.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/MemoryFileDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -411,6 +415,68 @@ TEST(LevelRep, PresentationRows)
         ASSERT_NE(rep, nullptr);
         c.check(*rep);
     }
+}
+
+// The level's lighting data is its probe grid: loaded at build, dropped at
+// release; a path that names no file or unreadable text leaves the grid empty.
+TEST(LevelRep, TheLightingDataFillsTheProbeGridUntilRelease)
+{
+    struct Case {
+        const char* name;
+        const char* path;
+        int32_t sizeX; // 0: the grid stays empty
+        int32_t sizeZ;
+    };
+    const Case cases[] = {
+        {"a grid of 2 x 1 probes", "leveltest://Lighting/Room.probes", 2, 1},
+        {"a path without a file", "leveltest://Lighting/Missing.probes", 0, 0},
+        {"text without a grid size", "leveltest://Lighting/Broken.probes", 0, 0},
+        {"no path", "", 0, 0},
+    };
+    Kiv::Solvane::Testing::SolvaneWorld world;
+    ASSERT_TRUE(world.ready());
+    const bool madeFileSystem = !Kiv::VFS::getFileSystem();
+    if (madeFileSystem)
+        Kiv::VFS::createFileSystem(false);
+    const bool madeManager = !R::getLightManager();
+    if (madeManager)
+        R::createLightManager();
+    auto* device = new Kiv::Testing::MemoryFileDevice("leveltest");
+    ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(device));
+    auto put = [device](const char* url, const std::string& text) {
+        Kiv::Base::String hashed;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
+        const std::string path = hashed.c_str();
+        device->putFile(path.substr(path.find("://") + 3), text);
+    };
+    std::string probe = "1";
+    for (int sample = 0; sample < 6; ++sample)
+        probe += " 0.5 0.25 0.125";
+    put("leveltest://Lighting/Room.probes", "-5 -5 5 5\n2 1\n" + probe + "\n" + probe + "\n");
+    put("leveltest://Lighting/Broken.probes", "-5 -5 5 5\n");
+    const Kiv::Rasterizer::ProbeGrid& grid = R::getLightManager()->mRegistry.probes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelFixture fixture;
+        fixture.mRep.mLighting.mpDataPath = c.path;
+        std::vector<uint8_t> record;
+        CLevelRep* rep = spawnLevel(fixture.mRep, record);
+        ASSERT_NE(rep, nullptr);
+        EXPECT_EQ(grid.isEmpty(), c.sizeX == 0);
+        EXPECT_EQ(grid.sizeX(), c.sizeX);
+        EXPECT_EQ(grid.sizeZ(), c.sizeZ);
+        if (!grid.isEmpty()) {
+            EXPECT_EQ(grid.bounds()[3], 5.0f);
+        }
+        // Freeing the level runs the presentation's release.
+        G::Component* level = rep->parent();
+        G::freeComponent(level->type(), level);
+        EXPECT_TRUE(grid.isEmpty());
+    }
+    if (madeManager)
+        R::destroyLightManager();
+    if (madeFileSystem)
+        Kiv::VFS::destroyFileSystem();
 }
 
 // Full pools skip placements silently: one mesh and no glare fit.
