@@ -13,8 +13,6 @@
 // level-material packet at its frame, prints the same frame lines and
 // sends nothing. At the end the level is freed and the release's sound
 // calls are printed.
-#include "Common/DesignData/DesignRecord.h"
-#include "Common/Helpers/Archetypes.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -31,7 +29,6 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
-#include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/FrontEnd/ShaderParams.h"
@@ -39,6 +36,7 @@
 #include "KivRasterizer/Lighting/LightManager.h"
 #include "KivSound/SoundLayer.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/FixtureLevel.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
@@ -54,11 +52,10 @@ namespace {
 
 namespace G = Kiv::Gameplay;
 namespace R = Kiv::Rasterizer;
-namespace S = Kiv::Solvane;
 
 constexpr float kDelta = 0.1f;
 constexpr int kFrames = 6;
-constexpr uint32_t kGroupKey = 0x5eed;
+constexpr uint32_t kGroupKey = FixtureLevel::kGroupKey;
 constexpr uint32_t kOtherKey = 0x999;
 constexpr uint8_t kLocalTeam = 1;
 
@@ -103,98 +100,6 @@ std::string matrixText(const float* m)
                   double(m[8]), double(m[9]), double(m[10]), double(m[12]), double(m[13]), double(m[14]));
     return text;
 }
-
-// The fixture level: floor and pillar (list 0) share the group, the crate
-// (list 3, turned a quarter about Y and doubled) has none; the mesh of
-// list 1 and the effect of list 1 are not read. A torch (attached to the
-// view, layer 9) and a haze, one glare, a bank, a 2D wind event and a 3D
-// water event, reverb presets 7 and 30 (out of range), one point light and
-// a triangle of camera bounds.
-struct LevelFixture {
-    G::MeshPlacementRecord mMeshes[4] = {};
-    G::MeshPlacementRecord* mMeshList0[3] = {&mMeshes[0], &mMeshes[1], nullptr};
-    G::MeshPlacementRecord* mMeshList1[2] = {&mMeshes[2], nullptr};
-    G::MeshPlacementRecord* mMeshList3[2] = {&mMeshes[3], nullptr};
-    G::EffectPlacementRecord mEffects[3] = {};
-    G::EffectPlacementRecord* mEffectList0[3] = {&mEffects[0], &mEffects[1], nullptr};
-    G::EffectPlacementRecord* mEffectList1[2] = {&mEffects[2], nullptr};
-    G::GlarePlacementRecord mGlare = {};
-    G::GlarePlacementRecord* mGlares[2] = {&mGlare, nullptr};
-    G::SoundBankRecord mBank = {"bank://Levels/Room"};
-    G::SoundBankRecord* mBanks[2] = {&mBank, nullptr};
-    G::SoundPlacementRecord mSounds[2] = {};
-    G::SoundPlacementRecord* mSoundList[3] = {&mSounds[0], &mSounds[1], nullptr};
-    G::ReverbPlacementRecord mReverbs[2] = {{{1, 0, 2}, 3, 9, 7}, {{-4, 0, 0}, 1, 5, 30}};
-    G::ReverbPlacementRecord* mReverbList[3] = {&mReverbs[0], &mReverbs[1], nullptr};
-    G::LightPlacement mLight = {};
-    G::LightPlacement* mLights[2] = {&mLight, nullptr};
-    Kiv::Math::Vector3 mPoints[3] = {{-10, 0, -10}, {10, 0, -10}, {0, 0, 10}};
-    const Kiv::Math::Vector3* mBounds[4] = {&mPoints[0], &mPoints[1], &mPoints[2], nullptr};
-    G::LevelRepRecord mRep = {};
-
-    LevelFixture()
-    {
-        const char* names[4] = {"level://Meshes/Floor.mesh", "level://Meshes/Pillar.mesh",
-                                "level://Meshes/Unread.mesh", "level://Meshes/Crate.mesh"};
-        for (int i = 0; i < 4; ++i) {
-            mMeshes[i].mTransform = {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}};
-            mMeshes[i].mpMesh = names[i];
-            mMeshes[i].mpAnimSet = "";
-            mMeshes[i].mpAnimation = "";
-            mMeshes[i].mpLightmap = "";
-        }
-        mMeshes[0].mRenderLayer = 3;
-        mMeshes[0].mbCastsShadows = 1;
-        mMeshes[0].mbReceivesAmbientOcclusion = 1;
-        mMeshes[0].mGroupKey = kGroupKey;
-        mMeshes[1].mTransform = {{2, 0, -3}, {0, 0, 0}, {1, 3, 1}};
-        mMeshes[1].mRenderLayer = 0x85; // low 7 bits: 5
-        mMeshes[1].mGroupKey = kGroupKey;
-        mMeshes[3].mTransform = {{-2, 0.5f, 4}, {0, 90, 0}, {2, 2, 2}};
-        mMeshes[3].mRenderLayer = 7;
-        mMeshes[3].mbReflective = 1;
-        mMeshes[3].mbReceivesAmbientOcclusion = 1;
-        const char* effects[3] = {"level://Effects/Torch.pfx", "level://Effects/Haze.pfx",
-                                  "level://Effects/Unread.pfx"};
-        for (int i = 0; i < 3; ++i) {
-            mEffects[i].mTransform = {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}};
-            mEffects[i].mpEffect = effects[i];
-        }
-        mEffects[0].mTransform = {{2, 2.5f, -3}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}};
-        mEffects[0].mbAttachToView = 1;
-        mEffects[0].mEffectId = 0x77;
-        mEffects[0].mRenderLayer = 0x89; // 9
-        mEffects[1].mTransform = {{0, 1, 0}, {-90, 0, 0}, {4, 4, 4}};
-        mEffects[1].mEffectId = 0x78;
-        mEffects[1].mRenderLayer = 11;
-        mGlare = {{2, 3, -3}, "level://UI/Glares.atlas", "torch", {1.0f, 0.5f, 0.0f, 1.0f}, 2, 0.5f, 3, 1, 1};
-        mSounds[0] = {{0, 0, 0}, 1, "", "event:/Ambience/Wind", 0.5f, 0, 0, 1};
-        mSounds[1] = {{4, 0, 4}, 1, "", "event:/Ambience/Water", 0.8f, 2, 20, 0};
-        mLight.mTransform = {{0, 4, 0}, {0, 0, 0}, {1, 1, 1}};
-        mLight.mColour = {1.0f, 0.9f, 0.8f, 1.0f};
-        mLight.mIntensity = 1.5f;
-        mLight.mType = 0;
-        mLight.mFalloff = 2.0f;
-        mLight.mRange = 12.0f;
-        mRep.mCamera = {40.0f, 1.0f, 500.0f, {0, 0, 0}, {0, 0}, {{60, 45}, {50, 45}, {55, 45}}, {30, 40, 50}};
-        mRep.mppBounds = mBounds;
-        mRep.mLighting.mppLights = mLights;
-        mRep.mLighting.mpDataPath = "";
-        mRep.mLighting.mLightmapIntensity = 1.75f;
-        mRep.mbShadows = 1;
-        mRep.mPostEffects.mpVignette = "";
-        mRep.mPostEffects.mpOverlay = "";
-        mRep.mppMeshes[0] = mMeshList0;
-        mRep.mppMeshes[1] = mMeshList1;
-        mRep.mppMeshes[3] = mMeshList3;
-        mRep.mppEffects[0] = mEffectList0;
-        mRep.mppEffects[1] = mEffectList1;
-        mRep.mppGlares = mGlares;
-        mRep.mppBanks = mBanks;
-        mRep.mppSounds = mSoundList;
-        mRep.mppReverbs = mReverbList;
-    }
-};
 
 void traceCalls(ScenarioTrace& trace)
 {
@@ -269,12 +174,7 @@ struct LevelScene {
         G::ActorHelpers::setLocalPlayerTeam(0, kLocalTeam);
         Kiv::Sound::setCallRecording(true);
         Kiv::Sound::clearCallRecord();
-        mRecord.assign(S::LevelLayout::kSize, 0);
-        std::memcpy(mRecord.data() + S::LevelLayout::kRepresentation, &mFixture.mRep, sizeof(mFixture.mRep));
-        const char* name = "FixtureLevel";
-        std::memcpy(mRecord.data() + S::LevelLayout::kName, &name, sizeof(name));
-        const S::LevelSpawnParams params{0x51, mRecord.data(), 0x52};
-        mpLevel = G::componentAs<G::CLevel>(G::getArchetypeRegistry()->spawn(S::Archetype::kLevel, &params, nullptr));
+        mpLevel = mFixture.spawn();
         mpRep = mpLevel ? G::findChild<G::CLevelRep>(mpLevel) : nullptr;
         if (!mpRep) {
             trace.line("no level presentation");
@@ -357,8 +257,7 @@ struct LevelScene {
 
     ScopedTimebase mTimebase{1, 1, true};
     ActorScene mScene{{}, SceneRole{}};
-    LevelFixture mFixture;
-    std::vector<uint8_t> mRecord;
+    FixtureLevel mFixture;
     bool mbLightManager = false;
     bool mbGlobals = false;
     G::CLevel* mpLevel = nullptr;
