@@ -21,6 +21,7 @@
 #include "KivGameplay/Client/Presentation/CSound2D.h"
 #include "KivGameplay/Client/Presentation/CSound3D.h"
 #include "KivGameplay/Client/Presentation/CWeather.h"
+#include "KivGameplay/Client/UI/GlareOverlay.h"
 #include "KivGameplay/Common/Actions/ActionSetLevelMeshShaderParam.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -384,8 +385,22 @@ TEST(LevelRep, PresentationRows)
              const auto glares = childrenOf(&rep, G::CGlare::sTypeIndex);
              ASSERT_EQ(glares.size(), 1u);
              // The client world's game view holds the glare overlay of that
-             // name, which takes the glare.
+             // name, which takes the glare with the placement's values.
              EXPECT_EQ(G::componentAs<G::CGlare>(glares[0])->glareIndex(), 0);
+             auto* overlay = dynamic_cast<G::GlareOverlay*>(Kiv::Composite::findNodeByName(G::CGlare::kOverlayName));
+             ASSERT_NE(overlay, nullptr);
+             ASSERT_EQ(overlay->glareCount(), 1u);
+             const G::GlareOverlay::Glare& glare = overlay->glare(0);
+             EXPECT_EQ(glare.mPosition.x, 5.0f);
+             EXPECT_EQ(glare.mPosition.z, 7.0f);
+             EXPECT_EQ(glare.mColour, 0xff007fffu);
+             EXPECT_EQ(glare.mSize, 2.0f);
+             EXPECT_EQ(glare.mOffsetFactor, 0.5f);
+             EXPECT_EQ(glare.mThird, 3.0f);
+             EXPECT_EQ(glare.mbTargetControlled, 1);
+             EXPECT_EQ(glare.mbWorldSized, 1u);
+             ASSERT_NE(glare.mpGlyphSet, nullptr);
+             EXPECT_EQ(glare.mpGlyphSet->mNameHash, Kiv::Base::hashFnv1a("sun"));
          }},
         {"a present fog record makes no fog while the switch is off",
          [](LevelFixture& f) {
