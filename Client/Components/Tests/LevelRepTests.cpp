@@ -28,6 +28,7 @@
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/FrontEnd/ShaderParams.h"
 #include "KivRasterizer/Lighting/LightManager.h"
 #include "KivSound/SoundLayer.h"
@@ -492,6 +493,38 @@ TEST(LevelRep, TheLightingDataFillsTheProbeGridUntilRelease)
         R::destroyLightManager();
     if (madeFileSystem)
         Kiv::VFS::destroyFileSystem();
+}
+
+// Release points the shadowing textures back at the defaults, so that no
+// shadow map of the level stays bound after it.
+TEST(LevelRep, ReleaseResetsTheShadowTextures)
+{
+    Kiv::Solvane::Testing::SolvaneWorld world;
+    ASSERT_TRUE(world.ready());
+    const bool madeGlobals = !R::getGlobalShaderParams();
+    if (madeGlobals)
+        R::initGlobalShaderParams();
+    R::GlobalShaderParams* globals = R::getGlobalShaderParams();
+    ASSERT_NE(globals, nullptr);
+    ASSERT_NE(R::getDefaultTextureBinding(), nullptr);
+    auto bound = [globals](const char* name) { return *globals->resourceSlot(globals->indexOf(name), 0); };
+    {
+        LevelFixture fixture;
+        std::vector<uint8_t> record;
+        CLevelRep* rep = spawnLevel(fixture.mRep, record);
+        ASSERT_NE(rep, nullptr);
+        // The level's shadow maps, as the shadowing techniques bind them.
+        globals->setResource("Shadowing0.mMap", 0, nullptr);
+        globals->setResource("Shadowing1.mMask", 0, nullptr);
+        EXPECT_FALSE(globals->floatSlot(globals->indexOf("Lightmapping.mIntensity"), 0) == nullptr);
+        EXPECT_EQ(*globals->floatSlot(globals->indexOf("Lightmapping.mIntensity"), 0), 1.5f);
+        G::Component* level = rep->parent();
+        G::freeComponent(level->type(), level);
+    }
+    EXPECT_EQ(bound("Shadowing0.mMap"), R::getDefaultTextureBinding());
+    EXPECT_EQ(bound("Shadowing1.mMask"), R::getDefaultMaskBindings());
+    if (madeGlobals)
+        R::releaseGlobalShaderParams();
 }
 
 // Full pools skip placements silently: one mesh and no glare fit.
