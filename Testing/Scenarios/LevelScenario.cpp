@@ -2,17 +2,18 @@
 // fake clock: a fixture level record (meshes in two of its lists, two of
 // them in one parameter group, effects, a glare, a bank, a 2D and a 3D
 // sound, two reverb zones, a light, camera settings and bounds, a lightmap
-// intensity) spawned through the game's level archetype, whose decorator
-// builds the presentation. The build prints every child by class with its
-// transform, scene flags, render layer, effect id and the sound layer's
-// calls, then the lights, the camera, the banks, the zones and
-// "Lightmapping.mIntensity". Over six frames of 0.1 s the host recolours
-// the group by the level-material action (a tint, the local team, another
-// team, a key no mesh registered); every frame prints the group's values.
-// The replay builds the same level in a client world, takes each
-// level-material packet at its frame, prints the same frame lines and
-// sends nothing. At the end the level is freed and the release's sound
-// calls are printed.
+// intensity, lighting data of 2 x 1 probes) spawned through the game's
+// level archetype, whose decorator builds the presentation. The build
+// prints every child by class with its transform, scene flags, render
+// layer, effect id and the sound layer's calls, then the lights, the
+// camera, the banks, the zones, "Lightmapping.mIntensity" and the probe
+// grid. Over six frames of 0.1 s the host recolours the group by the
+// level-material action (a tint, the local team, another team, a key no
+// mesh registered); every frame prints the group's values. The replay
+// builds the same level in a client world, takes each level-material
+// packet at its frame, prints the same frame lines and sends nothing. At
+// the end the level is freed; the release's sound calls and the emptied
+// probe grid are printed.
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -35,6 +36,9 @@
 #include "KivRasterizer/Lighting/Light.h"
 #include "KivRasterizer/Lighting/LightManager.h"
 #include "KivSound/SoundLayer.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/MemoryFileDevice.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/FixtureLevel.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -58,6 +62,7 @@ constexpr int kFrames = 6;
 constexpr uint32_t kGroupKey = FixtureLevel::kGroupKey;
 constexpr uint32_t kOtherKey = 0x999;
 constexpr uint8_t kLocalTeam = 1;
+constexpr const char* kLightingData = "level://Lighting/Room.probes";
 
 // The level-material action of each frame that has one.
 struct MaterialChange {
@@ -171,6 +176,21 @@ struct LevelScene {
             R::initGlobalShaderParams();
             mbGlobals = true;
         }
+        // The level's lighting data: a grid of 2 x 1 probes.
+        if (!Kiv::VFS::getFileSystem()) {
+            Kiv::VFS::createFileSystem(false);
+            mbFileSystem = true;
+        }
+        auto* device = new MemoryFileDevice("level");
+        Kiv::Base::String hashed;
+        if (Kiv::VFS::getFileSystem()->addDevice(device) && Kiv::VFS::hashedPath(kLightingData, hashed)) {
+            std::string probe = "1";
+            for (int sample = 0; sample < 6; ++sample)
+                probe += " 0.5 0.25 0.125";
+            const std::string path = hashed.c_str();
+            device->putFile(path.substr(path.find("://") + 3), "-10 -10 10 10\n2 1\n" + probe + "\n" + probe + "\n");
+            mFixture.mRep.mLighting.mpDataPath = kLightingData;
+        }
         G::ActorHelpers::setLocalPlayerTeam(0, kLocalTeam);
         Kiv::Sound::setCallRecording(true);
         Kiv::Sound::clearCallRecord();
@@ -203,6 +223,7 @@ struct LevelScene {
         trace.line("  reverb zones%s", zones.c_str());
         const float* intensity = R::getGlobalShaderParams()->floatPointer("Lightmapping.mIntensity", 0);
         trace.line("  Lightmapping.mIntensity %.3f", intensity ? double(*intensity) : -1.0);
+        trace.line("  %s", probeText().c_str());
         const G::LevelViewDressing& view = mpRep->viewDressing();
         if (view.mbApplied)
             trace.line("  game view: vignette %s frame %s colour 0x%08x mode %d, tint %s, base colour 0x%08x",
@@ -219,6 +240,8 @@ struct LevelScene {
             R::releaseGlobalShaderParams();
         if (mbLightManager)
             R::destroyLightManager();
+        if (mbFileSystem)
+            Kiv::VFS::destroyFileSystem();
         G::ActorHelpers::clearLocalPlayers();
     }
     LevelScene(const LevelScene&) = delete;
@@ -253,6 +276,16 @@ struct LevelScene {
         Kiv::Sound::clearCallRecord();
         G::Component* lights[8];
         trace.line("  lights left %u", G::enumerateComponents(lights, 8, G::CLight::sTypeIndex, false));
+        trace.line("  %s", probeText().c_str());
+    }
+
+    static std::string probeText()
+    {
+        const R::LightManager* manager = R::getLightManager();
+        if (!manager || manager->mRegistry.probes().isEmpty())
+            return "probe grid empty";
+        const R::ProbeGrid& grid = manager->mRegistry.probes();
+        return "probe grid " + std::to_string(grid.sizeX()) + " x " + std::to_string(grid.sizeZ());
     }
 
     ScopedTimebase mTimebase{1, 1, true};
@@ -260,6 +293,7 @@ struct LevelScene {
     FixtureLevel mFixture;
     bool mbLightManager = false;
     bool mbGlobals = false;
+    bool mbFileSystem = false;
     G::CLevel* mpLevel = nullptr;
     G::CLevelRep* mpRep = nullptr;
 };
