@@ -55,7 +55,9 @@ FixtureLevel::FixtureLevel()
     mLight.mColour = {1.0f, 0.9f, 0.8f, 1.0f};
     mLight.mIntensity = 1.5f;
     mLight.mType = 0;
-    mLight.mFalloff = 2.0f;
+    mLight.mFalloff = 1.0f; // linear
+    mLight.mFlags[0] = 1;   // diffuse
+    mLight.mFlags[1] = 1;   // specular
     mLight.mRange = 12.0f;
     mRep.mCamera = {40.0f, 1.0f, 500.0f, {0, 0, 0}, {0, 0}, {{60, 45}, {50, 45}, {55, 45}}, {30, 40, 50}};
     mRep.mppBounds = mBounds;
