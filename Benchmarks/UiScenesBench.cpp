@@ -135,6 +135,22 @@ std::shared_ptr<void> buildChoices(UiHarness& harness)
     return std::make_shared<Kiv::Testing::ChoicesScene>(harness);
 }
 
+// The built-in theme's sheet: its assets outlive the scene.
+struct ThemeSheet {
+    explicit ThemeSheet(UiHarness& harness) : mAssets(harness) {}
+    Kiv::Testing::UiThemeAssets mAssets;
+    std::unique_ptr<Kiv::Testing::ThemeSheetScene> mpScene;
+};
+
+std::shared_ptr<void> buildThemeSheet(UiHarness& harness)
+{
+    auto sheet = std::make_shared<ThemeSheet>(harness);
+    if (!sheet->mAssets.ok() || sheet->mAssets.registerTheme() == 0)
+        return nullptr;
+    sheet->mpScene = std::make_unique<Kiv::Testing::ThemeSheetScene>(harness);
+    return sheet;
+}
+
 const UiScene kScenes[] = {
     {"images", 256, 128, 60.0f, &buildImages, nullptr},
     {"buttons", 256, 128, 60.0f, &buildButtons, nullptr},
@@ -151,6 +167,10 @@ const UiScene kScenes[] = {
     {"prompts", 512, 256, 60.0f, &buildPrompts, nullptr},
     // An open dropdown and two tab navigators.
     {"choices", 512, 256, 60.0f, &buildChoices, nullptr},
+    // Every control of the library in the built-in theme (the label font
+    // stands in for its four fonts), held where the scene left its waiting
+    // symbol's wave.
+    {"theme-sheet", 512, 256, 0.0f, &buildThemeSheet, nullptr},
 };
 
 bool anyLit(const Kiv::Testing::RgbaImage& image)

@@ -90,6 +90,26 @@ void ImageAsset::reset()
     mRegionCount = 0;
 }
 
+void ImageAsset::copyFrom(const ImageAsset& other)
+{
+    if (&other == this)
+        return;
+    reset();
+    mColor = other.mColor;
+    mResizeMode = other.mResizeMode;
+    mMinWidth = other.mMinWidth;
+    mMinHeight = other.mMinHeight;
+    if (other.mMode == kExternal || other.mMode == kNone)
+        return;
+    StyleImage::copyFrom(other);
+    if (!mTexture.mpEntry)
+        return;
+    mMode = other.mMode;
+    mRegionCount = other.mRegionCount;
+    for (uint32_t i = 0; i < mRegionCount; ++i)
+        mRegionHashes[i] = other.mRegionHashes[i];
+}
+
 bool ImageAsset::regions(SkinRegions& out) const
 {
     if (mMode == kNone || mRegionCount == 0)

@@ -44,6 +44,10 @@ public:
     // Gives the texture back (an external one through the release hook),
     // forgets the regions; kind none.
     void reset();
+    // The other's picture, colour, resize mode and minimum size, holding a
+    // texture reference of its own (StyleImage::copyFrom). An external
+    // texture belongs to its one holder, so its copy has no picture.
+    void copyFrom(const ImageAsset& other);
 
     // An external texture of kind EXTERNAL, or the atlas ready and holding
     // every region of the kind.

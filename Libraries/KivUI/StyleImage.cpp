@@ -12,6 +12,7 @@ void StyleImage::load(const char* atlasPath, const char* entryName)
 {
     reset();
     mEntryHash = Kiv::Rasterizer::ResourceManager::regionNameHash(entryName ? entryName : "");
+    mAtlasPath = atlasPath ? atlasPath : "";
     mTexture.load(atlasPath);
 }
 
@@ -20,7 +21,21 @@ void StyleImage::reset()
     mTexture.clear();
     mTexture.reset();
     mEntryHash = 0;
+    mAtlasPath.clear();
     mpEntry = nullptr;
+}
+
+void StyleImage::copyFrom(const StyleImage& other)
+{
+    if (&other == this)
+        return;
+    reset();
+    if (!other.mTexture.mpEntry || other.mAtlasPath.empty())
+        return;
+    mTexture.mFlags = other.mTexture.mFlags;
+    mEntryHash = other.mEntryHash;
+    mAtlasPath = other.mAtlasPath;
+    mTexture.load(mAtlasPath.c_str());
 }
 
 const Kiv::Composite::AtlasEntry* StyleImage::entry() const

@@ -7,6 +7,7 @@
 #include "KivComposite/Render/VertexWriter.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Kiv::Rasterizer {
 struct Texture;
@@ -33,6 +34,11 @@ public:
     void load(const char* atlasPath, const char* entryName);
     // Gives the texture back and forgets the entry.
     void reset();
+    // Drops what is held, then shows the other's sub-image through a
+    // reference of its own to the same atlas (requested by the atlas's path,
+    // so each holder gives back only its own). Nothing when the other holds
+    // no texture.
+    void copyFrom(const StyleImage& other);
 
     // The texture is ready and the named sub-image exists in it.
     bool isLoaded() const;
@@ -55,6 +61,8 @@ public:
 
     Kiv::Composite::TextureRef mTexture;
     uint32_t mEntryHash = 0;
+    // The atlas path of the last load, for copies.
+    std::string mAtlasPath;
 
 private:
     // The sub-image once the texture is ready, looked up on first use and

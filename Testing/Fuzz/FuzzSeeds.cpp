@@ -1391,6 +1391,7 @@ Seeds levelFogSeeds()
 
 int main(int argc, char** argv)
 {
+    using namespace std::string_literals;
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
         return 2;
@@ -1465,12 +1466,14 @@ int main(int argc, char** argv)
                             {"fixed-member-key", analyticsSeed(-1, 1, 86399, {"e", "session_id", "mine", "timestamp", "x"})}}},
         {"clientsettings",
          {{"first-start", std::string("\0[Common]\nrestore_defaults=1\n\0[Backend]\nbase_url=https://api.example/\n", 70)},
+          // String literals with the suffix keep the NUL separators; a plain
+          // character pointer would end each seed at its first one.
           {"known-player",
-           std::string("[environment:]\ncurrent_player=p1\nfirst_run=0\n[player: _p1]\nmusic_volume=0.3\nsession_count="
-                       "2147483647\nunread_items= b , ,a\nplayer_language=pt-BR\ndead_zone=9\n\0\0[Settings]\n"
-                       "resolution=0x0\nvolume_music=0.2\ngraphics_game_scale=-1\n[Debug]\nkiosk=1\n")},
-          {"odd-values", std::string("[environment:]\ncurrent_player=\nfirst_run=x\n\0[Common]\nrestore_defaults="
-                                     "0x7fffffffffff\n\0[Settings]\nresolution=99999999999x-1\nlanguage=vi\n")}}},
+           "[environment:]\ncurrent_player=p1\nfirst_run=0\n[player: _p1]\nmusic_volume=0.3\nsession_count="
+           "2147483647\nunread_items= b , ,a\nplayer_language=pt-BR\ndead_zone=9\n\0\0[Settings]\n"
+           "resolution=0x0\nvolume_music=0.2\ngraphics_game_scale=-1\n[Debug]\nkiosk=1\n"s},
+          {"odd-values", "[environment:]\ncurrent_player=\nfirst_run=x\n\0[Common]\nrestore_defaults="
+                         "0x7fffffffffff\n\0[Settings]\nresolution=99999999999x-1\nlanguage=vi\n"s}}},
         {"gamedeeplink", {{"goto", "solvane://goto?screen=store&tab=2"},
                           {"dropin", "solvane://dropin/?matchPIN=1234&timestamp=1700000000"},
                           {"invite", "solvane://inviteAccept/?matchPIN=9&timestamp=-12x"},

@@ -1,6 +1,7 @@
 #include "KivRasterizer/Frame/GeometryEngine.h"
 
 #include "KivBase/Dispatch/Dispatch.h"
+#include "KivRasterizer/Frame/DrawList.h"
 #include "KivRasterizer/RenderSteps.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ void GeometryEngine::addDraw(RenderFrame* frame, RenderPass* pass, RenderTask* t
     }
     if (mPending.size() == mPending.capacity())
         mPending.reserve(std::max(mPending.size() * 2, mPending.size() + 1));
-    mPending.push_back(PendingDraw{frame, pass, task, item, drawList});
+    mPending.push_back(PendingDraw{frame, pass, task, item, drawList, DrawOriginScope::currentItem()});
 }
 
 void GeometryEngine::beginFrame()

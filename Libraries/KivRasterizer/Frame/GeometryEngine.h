@@ -35,13 +35,15 @@ class GeometryEngine : public FrameListener {
 public:
     static constexpr uint32_t kInitialPendingCapacity = 2048;
 
-    // The arguments of one addDraw kept for building later.
+    // The arguments of one addDraw kept for building later, with the
+    // draw origin item it was made under.
     struct PendingDraw {
         RenderFrame* mpFrame;
         RenderPass* mpPass;
         RenderTask* mpTask;
         void* mpItem;
         DrawList* mpDrawList;
+        uint32_t mOriginItem;
     };
     // One worker job's share of the pending draws: [mFirst, mEnd).
     struct JobRange {

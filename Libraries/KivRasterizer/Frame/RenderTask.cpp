@@ -230,12 +230,14 @@ void RenderTask::evaluate(RenderFrame& frame, FrameListener* listener)
         GeometryItem* item = mpItems[index];
         if (!item || !item->mpEngine || (listener && item->mpEngine != listener))
             continue;
+        DrawOriginScope origin(index);
         item->mpEngine->addDraw(&frame, mpPass, this, item, &mDrawList);
     }
 }
 
 void RenderTask::prepare()
 {
+    mDrawList.restoreOrigin();
     if (mbSorted)
         mDrawList.sort();
 }

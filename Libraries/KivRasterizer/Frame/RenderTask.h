@@ -136,10 +136,11 @@ public:
     RenderTask(const RenderTask& other);
 
     RenderCommand* clone(FrameArenas& arenas) const override;
-    // Hands each item to its engine's addDraw; with a listener, only the
-    // items of that listener.
+    // Hands each item to its engine's addDraw, inside a DrawOriginScope of
+    // the item's index; with a listener, only the items of that listener.
     void evaluate(RenderFrame& frame, FrameListener* listener) override;
-    // Sorts the draw list by key when the task was built sorted.
+    // Puts the draw list in origin order, then sorts it by key when the
+    // task was built sorted.
     void prepare() override;
     // Runs the draw list through the pass (without a pass: no item applied).
     void execute() override;

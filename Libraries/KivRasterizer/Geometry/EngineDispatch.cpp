@@ -17,6 +17,11 @@ void buildRange(GeometryEngine& engine, uint32_t first, uint32_t end)
     const std::vector<GeometryEngine::PendingDraw>& pending = engine.pending();
     for (uint32_t index = first; index < end; ++index) {
         const GeometryEngine::PendingDraw& draw = pending[index];
+        if (draw.mOriginItem == DrawOriginScope::kNoItem) {
+            engine.buildDraw(draw.mpFrame, draw.mpPass, draw.mpTask, draw.mpItem, draw.mpDrawList);
+            continue;
+        }
+        DrawOriginScope origin(draw.mOriginItem);
         engine.buildDraw(draw.mpFrame, draw.mpPass, draw.mpTask, draw.mpItem, draw.mpDrawList);
     }
 }

@@ -35,7 +35,7 @@ uint32_t dispatchWorkerCount();
 // Posts the engine's pending draws to its queue and answers the number of
 // jobs: fixed ranges when the engine is partitioned, else workers jobs
 // sharing the engine's cursor. Each job calls buildDraw for its draws in
-// ascending order. Without the engine's queue the jobs run here.
+// ascending order, each inside the origin scope its addDraw was made under. Without the engine's queue the jobs run here.
 uint32_t dispatchRecorded(GeometryEngine& engine, uint32_t workers);
 inline uint32_t dispatchRecorded(GeometryEngine& engine) { return dispatchRecorded(engine, dispatchWorkerCount()); }
 

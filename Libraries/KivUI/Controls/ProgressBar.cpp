@@ -2,6 +2,7 @@
 
 #include "KivComposite/Actions/TweenActions.h"
 #include "KivComposite/Render/DrawableRecording.h"
+#include "KivComposite/Render/EmitQuad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,8 +209,9 @@ void ProgressBar::emitVertices(Kiv::Composite::VertexWriter& writer)
     const Kiv::Composite::WorldTransform& world = getWorldTransform();
     const float alpha = unit(world.mAlpha) * (float(getAlpha()) / 255.0f);
     const uint32_t alphaByte = std::min(uint32_t(std::floor(alpha * 255.999f)), 255u);
+    // White at the bar's alpha, premultiplied as the composite pass blends.
     const Painter paint{writer, world.mTopLeft.x, world.mTopLeft.y, world.mScale.x, world.mScale.y,
-                        0x00ffffffu | alphaByte << 24};
+                        Kiv::Composite::premultipliedRgba(0x00ffffffu | alphaByte << 24)};
     const bool vertical = isVertical();
 
     // Background: the caps keep their aspect at the bar's thickness, the

@@ -4,6 +4,7 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Render/DrawableRecording.h"
+#include "KivComposite/Render/EmitQuad.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivUI/Controls/ListenerBinding.h"
 
@@ -351,7 +352,8 @@ void Slider::emitVertices(Kiv::Composite::VertexWriter& writer)
     const bool vertical = isVertical();
 
     SkinPlacement place;
-    place.mColor = 0x00ffffffu | alpha << 24;
+    // White at the world alpha, premultiplied as the composite pass blends.
+    place.mColor = Kiv::Composite::premultipliedRgba(0x00ffffffu | alpha << 24);
     place.mScaleX = world.mScale.x;
     place.mScaleY = world.mScale.y;
     const float trackWidth = std::max(width - pad.mLeft - pad.mRight, 0.0f);

@@ -2,6 +2,7 @@
 
 #include "KivComposite/Actions/TweenActions.h"
 #include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Render/EmitQuad.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivUI/Controls/ListenerBinding.h"
 #include "KivUI/Controls/SelectItemEvent.h"
@@ -122,7 +123,9 @@ void Switch::emitVertices(Kiv::Composite::VertexWriter& writer)
         return;
     const float alpha = std::clamp(getWorldTransform().mAlpha, 0.0f, 1.0f);
     SkinPlacement place;
-    place.mColor = 0x00ffffffu | std::min(uint32_t(std::floor(alpha * 255.999f)), 255u) << 24;
+    // White at the world alpha, premultiplied as the composite pass blends.
+    place.mColor =
+        Kiv::Composite::premultipliedRgba(0x00ffffffu | std::min(uint32_t(std::floor(alpha * 255.999f)), 255u) << 24);
     const auto draw = [&](const ImageAsset& asset, const SwitchRect& rect) {
         place.mX = rect.mX;
         place.mY = rect.mY;

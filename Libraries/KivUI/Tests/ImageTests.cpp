@@ -4,6 +4,7 @@
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivComposite/Image/ExternalImage.h"
 #include "KivComposite/Render/VertexWriter.h"
+#include "KivRasterizer/FrontEnd/TextureManager.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/ImageRotateToAction.h"
 #include "KivUI/Theme.h"
@@ -200,6 +201,62 @@ TEST_F(ImageTest, AGivenAssetOutlivesTheImage)
         EXPECT_EQ(drawn(image).size(), 6u);
     }
     EXPECT_TRUE(shared.hasContent());
+}
+
+// A copy holds its own reference to the atlas: either picture can go first
+// and the other still draws, and once both are gone the atlas is freed. An
+// external texture is not copied (it has one holder).
+TEST_F(ImageTest, ACopiedPictureHoldsItsOwnReference)
+{
+    Kiv::Rasterizer::ResourceManager* manager = Kiv::Rasterizer::ResourceManager::getInstance();
+    ASSERT_NE(manager, nullptr);
+    const uint32_t handlesBefore = manager->handlesInUse();
+    const uint32_t recordsBefore = manager->recordsInUse();
+    for (const bool sourceGoesFirst : {true, false}) {
+        SCOPED_TRACE(sourceGoesFirst ? "source first" : "copy first");
+        auto source = std::make_unique<ImageAsset>();
+        source->loadSliced(kUiAtlas, "frame", ImageAsset::kSlice9);
+        source->mColor = 0x80402010u;
+        source->mResizeMode = 3;
+        source->mMinWidth = 7;
+        ASSERT_TRUE(source->hasContent());
+        auto copy = std::make_unique<ImageAsset>();
+        copy->loadQuad(kUiAtlas, "fill-red");
+        copy->copyFrom(*source);
+        EXPECT_EQ(copy->mode(), ImageAsset::kSlice9);
+        EXPECT_EQ(copy->naturalWidth(), source->naturalWidth());
+        EXPECT_EQ(copy->mColor, 0x80402010u);
+        EXPECT_EQ(copy->mResizeMode, 3u);
+        EXPECT_EQ(copy->mMinWidth, 7u);
+        copy->copyFrom(*copy); // itself: unchanged
+        EXPECT_TRUE(copy->hasContent());
+
+        std::unique_ptr<ImageAsset>& first = sourceGoesFirst ? source : copy;
+        std::unique_ptr<ImageAsset>& second = sourceGoesFirst ? copy : source;
+        first.reset();
+        ASSERT_TRUE(second->hasContent()) << "the remaining picture keeps the atlas";
+        SkinRegions regions;
+        EXPECT_TRUE(second->regions(regions));
+        second.reset();
+        EXPECT_EQ(manager->handlesInUse(), handlesBefore);
+        EXPECT_EQ(manager->recordsInUse(), recordsBefore) << "the last reference frees the atlas";
+    }
+
+    ImageAsset empty;
+    ImageAsset target;
+    target.loadQuad(kUiAtlas, "fill");
+    target.copyFrom(empty);
+    EXPECT_EQ(target.mode(), ImageAsset::kNone) << "a copy of nothing drops the old picture";
+
+    Kiv::Composite::setExternalImageRelease([](Kiv::Rasterizer::Texture*) {});
+    ImageAsset external;
+    external.setExternalTexture(Kiv::Testing::builtinTexture(0));
+    ASSERT_TRUE(external.hasContent());
+    target.copyFrom(external);
+    EXPECT_FALSE(target.hasContent());
+    EXPECT_EQ(target.texture(), nullptr);
+    external.reset();
+    Kiv::Composite::setExternalImageRelease(nullptr);
 }
 
 // An external texture (kind 7): content while it is held, its own size and

@@ -357,6 +357,8 @@ TEST_F(ProgressBarTest, AddedFillCoversTheEndOfTheFillInOpaqueWhite)
     EXPECT_NEAR(quads[2].mX1, 85.0f, 1e-3f);
     EXPECT_EQ(quads[2].mColor, 0xffffffffu);
     EXPECT_EQ(quads[1].mColor >> 24, 64u) << "the bar's segments carry its alpha (twice: world and own)";
+    EXPECT_EQ(quads[1].mColor, 0x40404040u) << "white premultiplied, so a faded bar darkens";
+    EXPECT_EQ(quads[0].mColor, 0x40404040u);
 
     // Gain 0 (start buffer 0): no added fill.
     bar.setGain(false, 0.0f);

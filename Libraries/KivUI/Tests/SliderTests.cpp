@@ -477,6 +477,24 @@ TEST_F(SliderTest, TrackAndThumbRectangles)
     EXPECT_TRUE(drawnRects(slider).empty());
     Slider bare;
     EXPECT_TRUE(drawnRects(bare).empty());
+
+    // Faded, track and thumb darken with their alpha: the composite pass
+    // blends premultiplied colour.
+    Slider faded;
+    place(faded, 100, 20, "drawn");
+    for (SliderStyle& state : style.mStates)
+        state.mThumb.loadQuad(Kiv::Testing::kUiAtlas, "indicator");
+    faded.setAlpha(64);
+    faded.invalidateWorldTransform();
+    std::vector<CompositeVertex> vertices(120);
+    VertexWriter writer{vertices.data(), 0, 120};
+    faded.emitVertices(writer);
+    ASSERT_EQ(writer.mWritten, 12u);
+    for (uint32_t i : {0u, 6u}) {
+        EXPECT_EQ(vertices[i].mAlpha, 64u) << i;
+        EXPECT_EQ(vertices[i].mRed, 64u) << i;
+        EXPECT_EQ(vertices[i].mBlue, 64u) << i;
+    }
     Kiv::Rasterizer::Texture* textures[8] = {};
     EXPECT_EQ(bare.getTextures(textures), 0u);
     EXPECT_EQ(slider.getTextures(textures), 1u);

@@ -150,6 +150,21 @@ TEST_F(SwitchTest, ConstructionLookAndMeasure)
     EXPECT_EQ(vertices[10].mY, 70.0f);
     Kiv::Rasterizer::Texture* textures[8] = {};
     EXPECT_EQ(mSwitch.getTextures(textures), 1u);
+
+    // Faded, the parts darken with their alpha: the composite pass blends
+    // premultiplied colour.
+    EXPECT_EQ(vertices[0].mRed, 255u);
+    mSwitch.setAlpha(128);
+    mSwitch.invalidateWorldTransform();
+    VertexWriter faded{vertices.data(), 0, 60};
+    mSwitch.emitVertices(faded);
+    ASSERT_EQ(faded.mWritten, 12u);
+    for (uint32_t i : {0u, 6u}) {
+        EXPECT_EQ(vertices[i].mAlpha, 128u) << i;
+        EXPECT_EQ(vertices[i].mRed, 128u) << i;
+        EXPECT_EQ(vertices[i].mGreen, 128u) << i;
+        EXPECT_EQ(vertices[i].mBlue, 128u) << i;
+    }
 }
 
 TEST_F(SwitchTest, ATapAnywhereTogglesAndTheThumbSlidesWithTheLooksEasing)

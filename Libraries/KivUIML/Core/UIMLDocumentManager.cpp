@@ -501,10 +501,11 @@ void UIMLDocumentManager::setApplicationDocument(const char* projectName, const 
 namespace {
 
 // One state of a controls-library button look into a markup panel button
-// record. The picture's texture reference is not shared: the texture
-// manager counts references per holder, so the picture stays the record's.
+// record. The picture takes a texture reference of its own, so either
+// record can go first.
 void copyButtonLook(const ButtonStyle& from, ButtonStyle& to)
 {
+    to.mAsset.copyFrom(from.mAsset);
     to.mMinWidth = from.mMinWidth;
     to.mMinHeight = from.mMinHeight;
     to.mMaxWidth = from.mMaxWidth;

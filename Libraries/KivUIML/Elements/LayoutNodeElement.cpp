@@ -282,7 +282,15 @@ void LayoutItemElement::setupLayoutItem(ViewController* view, C::LayoutNode* nod
         node->setFixedHeight(size(effectiveInt(mHeight, view)));
     if (setInMarkup(mHittable))
         node->setFlag(C::kNodeHittable, effectiveBool(mHittable, view));
-    node->setAnchor(effectiveValue(mAnchor, view, markupTypeCalled<kVector2TypeName>()));
+    // A non-finite anchor would place the node nowhere: the default stays.
+    Kiv::Math::Vector2 anchor = effectiveValue(mAnchor, view, markupTypeCalled<kVector2TypeName>());
+    if (!std::isfinite(anchor.x) || !std::isfinite(anchor.y)) {
+        uimlLog(Kiv::Base::kLogWarning, __FILE__, __LINE__,
+                "LayoutNode \"Anchor\" (%f, %f) is not finite; the node keeps the anchor (0.5, 0.5)",
+                double(anchor.x), double(anchor.y));
+        anchor = {0.5f, 0.5f};
+    }
+    node->setAnchor(anchor);
     if (setInMarkup(mActive))
         node->setFlag(C::kNodeActive, effectiveBool(mActive, view));
     setNodeVisible(node, effectiveBool(mVisible, view));

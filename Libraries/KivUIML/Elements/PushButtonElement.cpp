@@ -14,10 +14,12 @@
 #include "KivRTTI/Reflection/TypeDescriptor.h"
 #include "KivUIML/Core/MarkupEnums.h"
 #include "KivUIML/Core/StyleReaders.h"
+#include "KivUIML/Core/UIMLLog.h"
 #include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Elements/StateElement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -173,17 +175,43 @@ const char* PushButtonElement::stateName(uint32_t index) const
 
 namespace {
 
-// A "width,height" pair into two limits; a text that does not read leaves
-// them.
-void readSizePair(const Kiv::Base::String* text, uint32_t& width, uint32_t& height)
+// A "width,height" pair of whole numbers 0 or more into two limits (larger
+// ones stop at the int range); a text that does not read leaves them, and so
+// does one with a negative or non-finite component, which is also logged
+// under its key.
+void readSizePair(const char* key, const Kiv::Base::String* text, uint32_t& width, uint32_t& height)
 {
     const Kiv::RTTI::ITypeInfo* pairType = markupTypeNamed("Kiv::Math::Vector2");
     Kiv::Math::Vector2 size{float(width), float(height)};
     if (!text || !pairType ||
         !assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, pairType, &size))
         return;
-    width = uint32_t(std::max(0, truncateComponent(size.x)));
-    height = uint32_t(std::max(0, truncateComponent(size.y)));
+    if (!(size.x >= 0.0f) || !(size.y >= 0.0f) || !std::isfinite(size.x) || !std::isfinite(size.y)) {
+        uimlLog(Kiv::Base::kLogWarning, __FILE__, __LINE__,
+                "PushButton style \"%s\": \"%s\" is no width and height of 0 or more; the value is kept", key,
+                text->c_str());
+        return;
+    }
+    width = uint32_t(truncateComponent(size.x));
+    height = uint32_t(truncateComponent(size.y));
+}
+
+// A pair of finite numbers into a vector; a text that does not read leaves
+// it, and so does one with a non-finite component, which is also logged
+// under its key.
+void readFinitePair(const char* key, const Kiv::Base::String* text, Kiv::Math::Vector2& field)
+{
+    const Kiv::RTTI::ITypeInfo* pairType = markupTypeNamed("Kiv::Math::Vector2");
+    Kiv::Math::Vector2 pair = field;
+    if (!text || !pairType ||
+        !assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, pairType, &pair))
+        return;
+    if (!std::isfinite(pair.x) || !std::isfinite(pair.y)) {
+        uimlLog(Kiv::Base::kLogWarning, __FILE__, __LINE__,
+                "PushButton style \"%s\": \"%s\" is not a finite pair; the value is kept", key, text->c_str());
+        return;
+    }
+    field = pair;
 }
 
 void readBounce(const Kiv::Base::String* text, ButtonStyle::Callback& callback, ButtonStyle::Callback bounce)
@@ -240,8 +268,8 @@ void PushButtonElement::readPushButtonStateStyle(Control& control, const StyleEl
     readImageAssetStyle(theme, style, state, entry.mAsset, (base + "Image").c_str());
 
     read("UseContentHint", Kiv::RTTI::typeOf<bool>(), &entry.mUseContentHint);
-    readSizePair(value("Min"), entry.mMinWidth, entry.mMinHeight);
-    readSizePair(value("Max"), entry.mMaxWidth, entry.mMaxHeight);
+    readSizePair((base + "Min").c_str(), value("Min"), entry.mMinWidth, entry.mMinHeight);
+    readSizePair((base + "Max").c_str(), value("Max"), entry.mMaxWidth, entry.mMaxHeight);
     const std::pair<const char*, uint32_t*> counts[] = {
         {"Padding", &entry.mPadding},           {"PaddingLeft", &entry.mPaddingLeft},
         {"PaddingRight", &entry.mPaddingRight}, {"PaddingTop", &entry.mPaddingTop},
@@ -250,12 +278,11 @@ void PushButtonElement::readPushButtonStateStyle(Control& control, const StyleEl
         {"HitMarginBottom", &entry.mHitMarginBottom}};
     for (const auto& [key, field] : counts)
         read(key, Kiv::RTTI::typeOf<unsigned int>(), field);
-    readSizePair(value("IconMin"), entry.mIconMinWidth, entry.mIconMinHeight);
-    readSizePair(value("IconMax"), entry.mIconMaxWidth, entry.mIconMaxHeight);
+    readSizePair((base + "IconMin").c_str(), value("IconMin"), entry.mIconMinWidth, entry.mIconMinHeight);
+    readSizePair((base + "IconMax").c_str(), value("IconMax"), entry.mIconMaxWidth, entry.mIconMaxHeight);
     read("IconPos", Kiv::RTTI::typeOf<PushButtonStyle::IconPosition>(), &entry.mIconPosition);
-    const Kiv::RTTI::ITypeInfo* pairType = markupTypeNamed("Kiv::Math::Vector2");
-    read("IconScale", pairType, &entry.mIconScale);
-    read("IconAnchor", pairType, &entry.mIconAnchor);
+    readFinitePair((base + "IconScale").c_str(), value("IconScale"), entry.mIconScale);
+    readFinitePair((base + "IconAnchor").c_str(), value("IconAnchor"), entry.mIconAnchor);
     read("IconGap", Kiv::RTTI::typeOf<unsigned int>(), &entry.mIconGap);
     readImageAssetStyle(theme, style, state, entry.mIcon, (base + "Icon").c_str());
     readImageStyle(style, state, entry.mIcon, (base + "Icon").c_str());

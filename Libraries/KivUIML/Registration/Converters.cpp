@@ -245,15 +245,52 @@ bool textToVector4(const R::ITypeInfo*, const void* source, const R::ITypeInfo*,
     return true;
 }
 
+// One unsigned 32-bit number as "%u" reads it (blanks, an optional plus,
+// decimal digits) from at, moving at past it. kNoNumber when no digit
+// starts there; kRefused for a minus sign or a value beyond 32 bits, which
+// "%u" would wrap round into another size.
+enum class SizeComponent { kRead, kNoNumber, kRefused };
+
+SizeComponent readSizeComponent(const char*& at, unsigned int& out)
+{
+    const char* p = at;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
+        ++p;
+    if (*p == '-')
+        return SizeComponent::kRefused;
+    if (*p == '+')
+        ++p;
+    if (*p < '0' || *p > '9')
+        return SizeComponent::kNoNumber;
+    uint64_t value = 0;
+    while (*p >= '0' && *p <= '9') {
+        value = value * 10 + uint64_t(*p - '0');
+        if (value > std::numeric_limits<uint32_t>::max())
+            return SizeComponent::kRefused;
+        ++p;
+    }
+    out = unsigned(value);
+    at = p;
+    return SizeComponent::kRead;
+}
+
+// "width,height", or one number for both; a negative or too large
+// component fails the whole size.
 bool textToSize(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
 {
+    const char* at = text(source).c_str();
     unsigned int width = 0, height = 0;
-    const int read = Kiv::Base::strScan(text(source).c_str(), "%u,%u", &width, &height);
-    if (read <= 0)
+    if (readSizeComponent(at, width) != SizeComponent::kRead)
         return false;
+    height = width;
+    if (*at == ',') {
+        ++at;
+        if (readSizeComponent(at, height) == SizeComponent::kRefused)
+            return false;
+    }
     auto* size = static_cast<Kiv::Base::Size*>(target);
     size->mWidth = float(width);
-    size->mHeight = float(read == 1 ? width : height);
+    size->mHeight = float(height);
     return true;
 }
 

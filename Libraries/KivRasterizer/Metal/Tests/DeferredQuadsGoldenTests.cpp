@@ -1,7 +1,9 @@
 // A geometry engine's deferred draws reaching the device: 4,096 quads of
 // the test engine built by its worker jobs over a pool of sixteen threads,
 // sorted through the forward pass into a render task that clears the back
-// buffer, against the same frame built with deferral off and the golden.
+// buffer, against the same frame built with deferral off and the golden;
+// and overlapping quads of one key, whose picture must not depend on which
+// job built what first.
 #include "KivBase/Dispatch/Dispatch.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
@@ -89,6 +91,34 @@ TEST_F(DeferredQuadsGoldenTest, WorkerBuiltQuadsMatchTheUndeferredFrameAndTheGol
     ASSERT_EQ(deferredImage.rgba.size(), size_t(512) * 512 * 4);
     EXPECT_TRUE(deferredImage.rgba == directImage.rgba);
     EXPECT_EQ(mHarness.matchPresented("geometry/deferredQuads"), "");
+}
+
+// Every quad on one layer and wider than its step, so neighbours overlap
+// with equal keys: only the order the list keeps decides which colour
+// shows. Built over eight jobs, every frame shows the frame built inline.
+TEST_F(DeferredQuadsGoldenTest, OverlappingEqualKeyQuadsShowTheSameImageEveryFrame)
+{
+    ASSERT_NE(mRecord.mpPrograms[0], nullptr);
+    auto overlapping = [this](Kiv::Testing::QuadGeometryEngine& engine) {
+        std::vector<Kiv::Testing::QuadItem> items = engine.makeItems(kQuads);
+        Kiv::Testing::layOutQuadGrid(items, &mHandle, Kiv::Testing::QuadGrid{64, 0.029375f, 0.029375f, 0.06f, 0.05f});
+        for (Kiv::Testing::QuadItem& item : items)
+            item.mHead.mFlags = 0;
+        return Kiv::Testing::drawQuadFrame(mHarness, items);
+    };
+    Kiv::Testing::QuadGeometryEngine direct(&mArenas, false);
+    direct.mbDraws = true;
+    const Kiv::Testing::RgbaImage expected = overlapping(direct);
+    ASSERT_EQ(expected.rgba.size(), size_t(512) * 512 * 4);
+
+    Kiv::Testing::QuadGeometryEngine deferred(&mArenas, true);
+    deferred.mbDraws = true;
+    deferred.mWorkers = 8;
+    for (int frame = 0; frame < 12; ++frame) {
+        const Kiv::Testing::RgbaImage image = overlapping(deferred);
+        EXPECT_EQ(deferred.mLastJobs, 8u);
+        ASSERT_TRUE(image.rgba == expected.rgba) << "frame " << frame;
+    }
 }
 
 } // namespace

@@ -2,14 +2,19 @@
 // buttons with each theme: it takes the look of the controls library's
 // panel-button table of that theme.
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Tasks/TaskSystem.h"
+#include "KivRasterizer/FrontEnd/TextureManager.h"
 #include "KivUI/Controls/PanelButton.h"
 #include "KivUI/StyleTable.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Elements/MarkupPanelButton.h"
+#include "Testing/RecordingBackend.h"
+#include "Testing/UiStyleFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +38,15 @@ void buildLook(Control& control, uint64_t width)
     states.mStates[kStateDown].mSoundOnDown = "press";
     states.mStates[kStateDown].mpPressed = &pressBounce;
     states.mStates[kStateDown].mpReleased = &releaseBounce;
+}
+
+// A library look with a picture per state: "fill", the down state
+// "fill-red".
+void buildPictureLook(Control& control, uint64_t)
+{
+    ButtonStyleStates& states = PanelButton::Styles::of(control.mpStyle)->mData;
+    for (uint32_t state = 0; state < ButtonStyleStates::kStateCount; ++state)
+        states.mStates[state].mAsset.loadQuad(Kiv::Testing::kUiAtlas, state == kStateDown ? "fill-red" : "fill");
 }
 
 class ThemePanelButtonStyle : public ::testing::Test {
@@ -137,6 +151,53 @@ TEST_F(ThemePanelButtonStyle, TheLookIsTheOneOfTheStylesOwnKey)
         for (uint8_t state = 0; state < 4; ++state)
             EXPECT_EQ(button.stateStyle(state)->mMinWidth, c.mWidth) << c.mKey << " looks " << c.mLooks.size();
     }
+}
+
+// Each state's picture comes along with its own texture reference: the
+// markup record keeps drawing after the library look is gone, and the atlas
+// is freed once both are.
+TEST_F(ThemePanelButtonStyle, TheStatePicturesComeAlongAndOutliveTheLibraryLook)
+{
+    ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
+    {
+        Kiv::Testing::RecordingBackend backend;
+        auto textures = std::make_unique<Kiv::Testing::UiAtlasTextures>();
+        Kiv::Rasterizer::ResourceManager* manager = Kiv::Rasterizer::ResourceManager::getInstance();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_NE(PanelButton::styles().registerStyle(mpTheme, "panelbutton", StyleBuilder{&buildPictureLook, 0},
+                                                      nullptr),
+                  nullptr);
+        mpManager->setTheme(kTheme);
+        {
+            MarkupPanelButton button;
+            button.applyStyle();
+            ASSERT_NE(button.stateStyle(kStateUp), nullptr);
+            const ImageAsset& up = button.stateStyle(kStateUp)->mAsset;
+            const ImageAsset& down = button.stateStyle(kStateDown)->mAsset;
+            ASSERT_TRUE(up.hasContent());
+            ASSERT_TRUE(down.hasContent());
+            SkinRegions upRegions;
+            SkinRegions downRegions;
+            ASSERT_TRUE(up.regions(upRegions));
+            ASSERT_TRUE(down.regions(downRegions));
+            EXPECT_EQ(upRegions.mpRegions[0]->x(), 0u) << "fill";
+            EXPECT_EQ(downRegions.mpRegions[0]->x(), 16u) << "fill-red";
+            EXPECT_NE(button.asset(), nullptr);
+
+            // The library look goes; the copies still draw.
+            PanelButton::styles().clear();
+            EXPECT_TRUE(button.stateStyle(kStateUp)->mAsset.hasContent());
+            EXPECT_TRUE(button.stateStyle(kStateDown)->mAsset.hasContent());
+            button.mpStyle = nullptr;
+        }
+        UIMLDocumentManager::destroy();
+        mpManager = nullptr;
+        MarkupPanelButton::styles().clear();
+        EXPECT_EQ(manager->recordsInUse(), 0u) << "every reference was given back";
+        EXPECT_EQ(manager->handlesInUse(), 0u);
+        textures.reset();
+    }
+    Kiv::Base::TaskSystem::destroy();
 }
 
 TEST_F(ThemePanelButtonStyle, OnlyAChangedThemeThatExistsIsGivenTheStyle)

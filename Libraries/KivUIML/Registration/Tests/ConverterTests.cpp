@@ -268,6 +268,14 @@ TEST_F(BuiltInConverters, TextsConvertByTheMarkupRules)
         {R::typeOf<Size>(), "640", true, "(640, 640)"},
         {R::typeOf<Size>(), "640,480", true, "(640, 480)"},
         {R::typeOf<Size>(), "", false, "(7, 8)"},
+        {R::typeOf<Size>(), " +12 ,5", true, "(12, 12)"},
+        {R::typeOf<Size>(), "12,x", true, "(12, 12)"},
+        {R::typeOf<Size>(), "4294967295,0", true, "(4.29497e+09, 0)"},
+        // Not unsigned 32-bit numbers: refused, not wrapped round.
+        {R::typeOf<Size>(), "-1,5", false, "(7, 8)"},
+        {R::typeOf<Size>(), "640,-1", false, "(7, 8)"},
+        {R::typeOf<Size>(), "4294967296,1", false, "(7, 8)"},
+        {R::typeOf<Size>(), "1,99999999999", false, "(7, 8)"},
         // a text into an action: a dispatch of that event name
         {R::typeOf<ActionElement*>(), "Shop", true, "dispatch Shop/"},
     };

@@ -19,6 +19,8 @@
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "Testing/ActionPoolTest.h"
 
+#include "Testing/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -113,6 +115,33 @@ TEST_F(LayoutItemMembers, ItemMembersReachTheNodeAsGiven)
         EXPECT_TRUE(node.hasFlag(C::kNodeUseForChildBounds));
         EXPECT_EQ(node.mAnchor.x, 0.5f);
         EXPECT_EQ(node.mAnchor.y, 0.5f);
+    }
+}
+
+// The anchor is always applied; one that is not finite would give the node
+// no place, so the default anchor is applied instead and the attribute named.
+TEST_F(LayoutItemMembers, ANonFiniteAnchorGivesTheDefaultAnchor)
+{
+    const struct {
+        const char* mpAttributes;
+        float mX, mY;
+        bool mbWarned;
+    } cases[] = {
+        {"Anchor=\"0.25,1\"", 0.25f, 1.0f, false},
+        {"Anchor=\"nan,1\"", 0.5f, 0.5f, true},
+        {"Anchor=\"0,inf\"", 0.5f, 0.5f, true},
+        {"Anchor=\"-inf\"", 0.5f, 0.5f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpAttributes);
+        LayoutNodeElement* element = read(std::string("<LayoutNode ") + c.mpAttributes + "/>");
+        ASSERT_NE(element, nullptr);
+        C::LayoutNode node;
+        Kiv::Testing::LogCapture log;
+        element->setupLayoutItem(&mView, &node);
+        EXPECT_EQ(node.mAnchor.x, c.mX);
+        EXPECT_EQ(node.mAnchor.y, c.mY);
+        EXPECT_EQ(log.contains("\"Anchor\""), c.mbWarned);
     }
 }
 

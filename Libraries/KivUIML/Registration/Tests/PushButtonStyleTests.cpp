@@ -10,6 +10,7 @@
 #include "KivUIML/Registration/CoreRegistration.h"
 
 #include "KivUIML/Registration/Tests/MarkupTestElements.h"
+#include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -73,10 +74,20 @@ TEST_F(PushButtonStyles, EachKeyReachesItsFieldAndAnUnreadableTextLeavesIt)
         {"HitMarginBottom", "11", [](S r) { return r.mHitMarginBottom == 11; }, true},
         {"IconMin", "16,18", [](S r) { return r.mIconMinWidth == 16 && r.mIconMinHeight == 18; }, true},
         {"IconMax", "20,22", [](S r) { return r.mIconMaxWidth == 20 && r.mIconMaxHeight == 22; }, true},
+        // Negative sizes are no sizes: the icon keeps no maximum rather
+        // than shrinking to nothing.
+        {"IconMax", "-1,30", [](S r) { return r.mIconMaxWidth == 0xffff && r.mIconMaxHeight == 0xffff; }, false},
+        {"Min", "-5,10", [](S r) { return r.mMinWidth == 0 && r.mMinHeight == 0; }, false},
+        {"Max", "1e30,40", [](S r) { return r.mMaxWidth >= 0xffff && r.mMaxHeight == 40; }, true},
         {"IconPos", "ICON_BOTTOM", [](S r) { return r.mIconPosition == PushButtonStyle::ICON_BOTTOM; }, true},
         {"IconPos", "ICON_NOWHERE", [](S r) { return r.mIconPosition == PushButtonStyle::ICON_LEFT; }, false},
         {"IconScale", "2,3", [](S r) { return r.mIconScale.x == 2.0f && r.mIconScale.y == 3.0f; }, true},
         {"IconAnchor", "0.25,0.75", [](S r) { return r.mIconAnchor.x == 0.25f && r.mIconAnchor.y == 0.75f; }, true},
+        // Not-a-number and infinite components would reach the icon's
+        // geometry: the default stays.
+        {"IconAnchor", "nan,0.25", [](S r) { return r.mIconAnchor.x == 0.5f && r.mIconAnchor.y == 0.5f; }, false},
+        {"IconAnchor", "0.25,-inf", [](S r) { return r.mIconAnchor.x == 0.5f && r.mIconAnchor.y == 0.5f; }, false},
+        {"IconScale", "inf", [](S r) { return r.mIconScale.x == 1.0f && r.mIconScale.y == 1.0f; }, false},
         {"IconGap", "13", [](S r) { return r.mIconGap == 13; }, true},
         {"IconTint", "#FF0000FF", [](S r) { return r.mIcon.mColor != 0xffffffffu; }, true},
         {"IconMinWidth", "14", [](S r) { return r.mIcon.mMinWidth == 14; }, true},
@@ -107,6 +118,46 @@ TEST_F(PushButtonStyles, EachKeyReachesItsFieldAndAnUnreadableTextLeavesIt)
         EXPECT_FALSE(row.mRead(fresh) && row.mbChanged) << "the row must show a change from a new record";
         PushButtonElement::unregisterStyle(mpTheme, "applied");
     }
+}
+
+// A refused pair keeps what the record held before (a parent style's value)
+// and says which key it refused.
+TEST_F(PushButtonStyles, ARefusedPairKeepsTheEarlierValueAndNamesItsKey)
+{
+    auto applied = style("applied", {});
+    ASSERT_TRUE(PushButtonElement::registerStyle(mpTheme, applied.get()));
+    PushButton button;
+    button.setStyleName("applied");
+    button.applyStyle();
+    PushButtonStyle record;
+    record.mIconMaxWidth = 40;
+    record.mIconMaxHeight = 42;
+    record.mIconAnchor = {0.0f, 1.0f};
+    auto element = style("s", {{"IconMax", "-1,-1"}, {"IconAnchor", "NaN,NaN"}});
+    Kiv::Testing::LogCapture log;
+    PushButtonElement::readPushButtonStateStyle(button, *element, "UP", record, "");
+    EXPECT_EQ(record.mIconMaxWidth, 40u);
+    EXPECT_EQ(record.mIconMaxHeight, 42u);
+    EXPECT_EQ(record.mIconAnchor.x, 0.0f);
+    EXPECT_EQ(record.mIconAnchor.y, 1.0f);
+    EXPECT_TRUE(log.contains("\"IconMax\"")) << "the warning names the key";
+    EXPECT_TRUE(log.contains("\"IconAnchor\""));
+
+    PushButtonElement::unregisterStyle(mpTheme, "applied");
+
+    // Applied, the icon keeps its own maximum and a finite anchor.
+    auto odd = style("odd", {{"IconMax", "-1,-1"}, {"IconAnchor", "nan,nan"}, {"IconScale", "inf,inf"}});
+    ASSERT_TRUE(PushButtonElement::registerStyle(mpTheme, odd.get()));
+    PushButton styled;
+    const uint32_t maxWidth = styled.mIcon.mMaxWidth;
+    styled.setStyleName("odd");
+    styled.applyStyle();
+    ASSERT_NE(styled.stateStyle(0), nullptr);
+    EXPECT_EQ(styled.mIcon.mMaxWidth, maxWidth);
+    EXPECT_GT(styled.mIcon.mMaxWidth, 0u);
+    EXPECT_EQ(styled.mIcon.mAnchor.x, 0.5f);
+    EXPECT_EQ(styled.mIcon.mScale.x, 1.0f);
+    PushButtonElement::unregisterStyle(mpTheme, "odd");
 }
 
 TEST_F(PushButtonStyles, AStyleWithoutKeysLeavesTheValuesOfANewEntryInEveryState)

@@ -6,6 +6,8 @@
 #include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Frame/RenderFrame.h"
+#include "KivRasterizer/FrontEnd/FullscreenPass.h"
+#include "KivRasterizer/FrontEnd/PostProcess.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/RenderSteps.h"
 #include "KivVFS/FileSystem.h"
@@ -313,6 +315,38 @@ TEST_F(ShadowingGpuTest, VarianceMomentsAreBlurredTogether)
             EXPECT_GT(smooth, first.size() * 3 / 4);
         }
     }
+}
+
+// The second moment as the variance map makes it, before any blur: its
+// pass (program 12 over moment 1, depth written) run alone over the moment
+// 1 of a drawn frame leaves every texel of moment 2 at moment 1 squared.
+TEST_F(ShadowingGpuTest, MomentTwoIsMomentOneSquaredAtItsPass)
+{
+    auto vsm = std::make_unique<G::ShadowingTechniqueVSM>();
+    vsm->createShadowMapResources(kMapSize);
+    ASSERT_NE(vsm->renderTarget(1), nullptr);
+    renderFrame(*vsm, true);
+
+    mHarness.beginFrame();
+    R::CommandList* list = R::getRenderFrame()->newCommandList(false);
+    R::FullscreenPassTask moments;
+    moments.init(vsm->renderTarget(1));
+    moments.setProgram(G::kMomentSquareProgram);
+    moments.setInput(0, vsm->momentTexture(0));
+    moments.setRenderState(R::kPostStateDepth);
+    moments.setFlip(R::flipByKind());
+    R::RenderFrame::addTask(*list, moments, false);
+    R::getRenderFrame()->submit();
+    mHarness.endFrame();
+
+    const std::vector<float> first = Kiv::Testing::readDepthTexels(*vsm->momentTexture(0));
+    const std::vector<float> second = Kiv::Testing::readDepthTexels(*vsm->momentTexture(1));
+    ASSERT_EQ(first.size(), size_t(kMapSize) * kMapSize);
+    ASSERT_EQ(second.size(), first.size());
+    // The box's shadow gives texels below the unshadowed 1.
+    EXPECT_LT(*std::min_element(first.begin(), first.end()), 0.99f);
+    for (size_t i = 0; i < first.size(); ++i)
+        ASSERT_NEAR(second[i], first[i] * first[i], 1e-6f) << i;
 }
 
 // The blur reaches moment 1: where the box's silhouette meets the plane,

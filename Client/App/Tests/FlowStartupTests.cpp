@@ -1,0 +1,318 @@
+// The flows as the game's own start-up leaves them: the client coordinator
+// that the client game makes runs the menus (or, with a back end, the
+// splash) on a navigation node of its own under the game's flow layer, the
+// coordinator tree is updated every frame, and launch and opened URLs are
+// parsed by the game's factory and offered down the tree to that flow's
+// navigation node. The game has no screens yet, so nothing is ever pushed:
+// a request stays with the coordinator, and a screen standing in for the
+// menus shows where one would take it.
+#include "Client/App/HostHooks.h"
+#include "Client/App/SolvaneClientCoordinator.h"
+#include "Client/App/SolvaneClientGame.h"
+#include "Client/App/SolvaneClientMain.h"
+#include "Client/App/SolvaneDeepLinks.h"
+#include "Client/App/StartupSettings.h"
+#include "Client/App/Tests/FakePlatform.h"
+#include "Client/App/Tests/InlineFrames.h"
+#include "Client/Flows/InGameCoordinator.h"
+#include "Client/Flows/NavigationPush.h"
+#include "Client/Flows/OutOfGameCoordinator.h"
+#include "Client/Flows/SplashCoordinator.h"
+#include "KivComposite/Flow/DeepLink.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Navigation/NavigationNode.h"
+#include "KivComposite/Navigation/NavigationTransition.h"
+#include "KivComposite/Node/Node.h"
+#include "KivComposite/Root/Root.h"
+#include "KivComposite/Root/RootServices.h"
+#include "KivGameEntry/Application/AppLifecycle.h"
+#include "KivGameEntry/Application/GameFactory.h"
+#include "Platform/Foundation/HostProfile.h"
+#include "Testing/UserSettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+namespace C = Kiv::Composite;
+
+std::vector<std::string> gTrace;
+void collect(const char* line) { gTrace.emplace_back(line); }
+
+class FlowStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gTrace.clear();
+        HostHooks hooks;
+        hooks.mpTrace = &collect;
+        setHostHooks(hooks);
+        Kiv::GameEntry::setApplicationFactory(&SolvaneClientMain::create);
+        // The player's settings stay in the test's folder; the game's data is
+        // found beside the executable, as the host finds it.
+        Kiv::Platform::HostProfile::current().setExecutableFolder("");
+    }
+    void TearDown() override
+    {
+        Kiv::GameEntry::destroyApplication();
+        Kiv::GameEntry::setApplicationFactory(nullptr);
+        setHostHooks({});
+    }
+
+    // The start-up settings file the command line names ("" for none).
+    void useStartup(const std::string& text)
+    {
+        if (text.empty()) {
+            mUser.use({});
+        } else {
+            ASSERT_TRUE(mUser.writeBeside("Startup.ini", text));
+            mUser.use({"--config", mUser.fileBeside("Startup.ini")});
+        }
+        StartupSettings::reset();
+    }
+
+    // The application launched as the host launches it, frames run here.
+    SolvaneClientMain* launch(const char* launchUrl = nullptr)
+    {
+        auto* application =
+            static_cast<SolvaneClientMain*>(Kiv::GameEntry::createApplication(new Testing::FakePlatform()));
+        EXPECT_NE(application, nullptr);
+        Kiv::GameEntry::initApplication(launchUrl);
+        if (application)
+            Testing::runFramesOnThisThread(*application);
+        return application;
+    }
+
+    static SolvaneClientCoordinator* coordinator()
+    {
+        SolvaneClientGame* game = SolvaneClientGame::current();
+        return game ? game->coordinator() : nullptr;
+    }
+    template <class Flow>
+    static Flow* running()
+    {
+        SolvaneClientCoordinator* root = coordinator();
+        return root ? dynamic_cast<Flow*>(root->runningFlow()) : nullptr;
+    }
+    static bool isUnder(const C::Node* node, const C::Node* ancestor)
+    {
+        for (const C::Node* at = node; at; at = at->mpParent) {
+            if (at == ancestor)
+                return true;
+        }
+        return false;
+    }
+    size_t traced(const std::string& line) const
+    {
+        size_t count = 0;
+        for (const std::string& entry : gTrace)
+            count += entry == line ? 1 : 0;
+        return count;
+    }
+
+    Kiv::Testing::UserSettingsFile mUser;
+};
+
+// Offline, the coordinator's only flow is the menus' flow; with a back end
+// it is the splash flow, which nothing ends until its stages exist. Each
+// flow has a navigation node with the game's fade, hosted by the flow layer
+// "root-layer" under the scene graph's root, empty, and the coordinator
+// tree updates the flow once per frame.
+TEST_F(FlowStartupTest, TheStartUpRunsOneFlowOnItsOwnNavigationNodeUnderTheFlowLayer)
+{
+    struct Case {
+        const char* mpWhat;
+        const char* mpStartup;
+        ClientFlowState mState;
+        const char* mpTrace;
+    };
+    const Case cases[] = {
+        {"offline: the menus", "", ClientFlowState::OutOfGame, "coordinator flow 2 out-of-game"},
+        {"with a back end: the splash", "[Backend]\nbase_url=https://api.example/\n", ClientFlowState::Splash,
+         "coordinator flow 1 splash"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        gTrace.clear();
+        useStartup(c.mpStartup);
+        SolvaneClientMain* application = launch();
+        ASSERT_NE(application, nullptr);
+        SolvaneClientCoordinator* root = coordinator();
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(root->isStarted());
+        EXPECT_EQ(root->flowState(), c.mState);
+        EXPECT_EQ(traced(c.mpTrace), 1u);
+        ASSERT_EQ(root->getChildCount(), 1u);
+
+        FlowCoordinator* flow = c.mState == ClientFlowState::Splash
+                                    ? static_cast<FlowCoordinator*>(running<SplashCoordinator>())
+                                    : static_cast<FlowCoordinator*>(running<OutOfGameCoordinator>());
+        ASSERT_NE(flow, nullptr);
+        EXPECT_EQ(flow->getParent(), root);
+        EXPECT_EQ(flow->calls().mStarts, 1u);
+        EXPECT_FALSE(flow->isFinished());
+        C::NavigationNode* navigation = flow->getNavigation();
+        ASSERT_NE(navigation, nullptr);
+        EXPECT_EQ(navigation->mpParent, &root->flowLayer());
+        EXPECT_EQ(C::findNodeByName(SolvaneClientCoordinator::kFlowLayerName), &root->flowLayer());
+        EXPECT_TRUE(isUnder(navigation, C::getRoot())) << "the flow's screens would be drawn";
+        EXPECT_EQ(navigation->getEntryCount(), 0u) << "no screen is pushed";
+        EXPECT_EQ(navigation->topViewNode(), nullptr);
+        EXPECT_FALSE(navigation->canGoBack());
+        const auto* fade = dynamic_cast<const C::FadeTransition*>(navigation->getDefaultTransition());
+        ASSERT_NE(fade, nullptr);
+        EXPECT_EQ(fade->mPushDuration, kScreenFadeSeconds);
+        EXPECT_EQ(fade->mPopDuration, kScreenFadeSeconds);
+
+        const uint32_t updates = flow->calls().mUpdates;
+        for (int i = 0; i < 5; ++i)
+            application->runFrame();
+        EXPECT_EQ(flow->calls().mUpdates, updates + 5);
+        EXPECT_EQ(root->runningFlow(), flow) << "no flow ends by itself";
+        EXPECT_EQ(root->flowState(), c.mState);
+        EXPECT_FALSE(flow->isFinished());
+        Kiv::GameEntry::destroyApplication();
+    }
+}
+
+// Launch URLs (the host's --launch-url) and URLs opened later go through
+// the game's factory; a record is offered to the running flow, which hands
+// it to its navigation node's top screen. With no screen there the
+// coordinator keeps the newest record; a URL the factory does not know
+// reaches no flow.
+TEST_F(FlowStartupTest, LaunchAndOpenedUrlsReachTheRunningFlowAndStayWithTheCoordinator)
+{
+    struct Case {
+        const char* mpWhat;
+        const char* mpStartup;
+        const char* mpUrl;
+        uint32_t mRequests;
+        uint32_t mKind;
+    };
+    const Case cases[] = {
+        {"a screen link at launch, menus", "", "solvane://goto?screen=store&x=1", 1, DeepLinkGotoScreen::KIND},
+        {"a match link at launch, menus", "", "solvane://dropin/?matchPIN=1234&timestamp=99", 1,
+         DeepLinkJoinMatch::KIND},
+        {"a screen link at launch, splash", "[Backend]\nbase_url=https://api.example/\n",
+         "solvane://goto?screen=store&x=1", 1, DeepLinkGotoScreen::KIND},
+        {"an unknown path", "", "solvane://unknown?screen=x", 0, 0},
+        {"no scheme", "", "goto?screen=store", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        useStartup(c.mpStartup);
+        SolvaneClientMain* application = launch(c.mpUrl);
+        ASSERT_NE(application, nullptr);
+        SolvaneClientCoordinator* root = coordinator();
+        ASSERT_NE(root, nullptr);
+        auto* flow = dynamic_cast<FlowCoordinator*>(root->runningFlow());
+        ASSERT_NE(flow, nullptr);
+        EXPECT_EQ(flow->calls().mRequests, c.mRequests);
+        const C::DeepLink* kept = root->keptRequest();
+        ASSERT_EQ(kept != nullptr, c.mRequests == 1);
+        if (kept) {
+            EXPECT_TRUE(kept->isType(c.mKind));
+            EXPECT_EQ(kept->mConsumed, 0);
+            if (const auto* screen = dynamic_cast<const DeepLinkGotoScreen*>(kept)) {
+                EXPECT_EQ(screen->mScreen, "store");
+                ASSERT_EQ(screen->mParameters.size(), 2u);
+            }
+            if (const auto* join = dynamic_cast<const DeepLinkJoinMatch*>(kept)) {
+                EXPECT_EQ(join->mMatchPin, "1234");
+                EXPECT_EQ(join->mTimestamp, 99);
+            }
+        }
+
+        // A URL the system opens while the game runs replaces the kept one.
+        application->runFrame();
+        SolvaneClientGame::current()->openUrl("solvane://goto?screen=heroes");
+        EXPECT_EQ(flow->calls().mRequests, c.mRequests + 1);
+        const auto* latest = dynamic_cast<const DeepLinkGotoScreen*>(root->keptRequest());
+        ASSERT_NE(latest, nullptr);
+        EXPECT_EQ(latest->mScreen, "heroes");
+        Kiv::GameEntry::destroyApplication();
+    }
+}
+
+// A screen on the menus' stack, standing in for the menus the game does not
+// have yet, takes the opened URL's record from the started game's flow, and
+// the coordinator keeps nothing. Without it (above) the record stays.
+class StandInScreen {
+public:
+    ~StandInScreen() { C::deleteNode(mpView); }
+    C::LayoutNode* getViewNode() const { return mpView; }
+    bool handleDeepLink(C::DeepLink* record)
+    {
+        const auto* screen = dynamic_cast<const DeepLinkGotoScreen*>(record);
+        mScreens.push_back(screen ? screen->mScreen : std::string("?"));
+        return true;
+    }
+
+    C::LayoutNode* mpView = new C::LayoutNode();
+    std::vector<std::string> mScreens;
+};
+
+TEST_F(FlowStartupTest, AScreenOnTheMenusStackTakesTheOpenedUrlsRecord)
+{
+    useStartup("");
+    SolvaneClientMain* application = launch();
+    ASSERT_NE(application, nullptr);
+    auto* menus = running<OutOfGameCoordinator>();
+    ASSERT_NE(menus, nullptr);
+    // The entry owns the screen and deletes it with the game's flows.
+    auto* screen = new StandInScreen();
+    ASSERT_EQ(NavigationPush<StandInScreen>::push(*menus->getNavigation(), screen, true), screen);
+    application->runFrame();
+    EXPECT_EQ(menus->getNavigation()->topViewNode(), screen->getViewNode());
+
+    SolvaneClientGame::current()->openUrl("solvane://goto?screen=store");
+    EXPECT_EQ(screen->mScreens, std::vector<std::string>{"store"});
+    EXPECT_EQ(coordinator()->keptRequest(), nullptr);
+    EXPECT_EQ(traced("coordinator request " + [] {
+                  char kind[16];
+                  std::snprintf(kind, sizeof kind, "%06x", unsigned(DeepLinkGotoScreen::KIND));
+                  return std::string(kind);
+              }() + " offered to the out-of-game flow: taken"),
+              1u);
+}
+
+// The in-game flow follows only a request of the menus (here made on the
+// started game's menus' flow, as the hero choice will make it): it runs on
+// a navigation node of its own on the same flow layer, set up with the
+// start-up's "Debug" "game_mode", and the menus' flow and its node are gone.
+TEST_F(FlowStartupTest, TheInGameFlowFollowsOnlyTheMenusRequest)
+{
+    useStartup("[Debug]\ngame_mode=*GameMode_Rogue_Sewers*\n");
+    SolvaneClientMain* application = launch("solvane://goto?screen=store");
+    ASSERT_NE(application, nullptr);
+    for (int i = 0; i < 10; ++i)
+        application->runFrame();
+    ASSERT_EQ(coordinator()->flowState(), ClientFlowState::OutOfGame) << "the game never enters a run by itself";
+    auto* menus = running<OutOfGameCoordinator>();
+    ASSERT_NE(menus, nullptr);
+    menus->startHero(7);
+    ASSERT_EQ(coordinator()->flowState(), ClientFlowState::InGame);
+    auto* game = running<InGameCoordinator>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(coordinator()->getChildCount(), 1u);
+    EXPECT_EQ(game->calls().mStarts, 1u);
+    EXPECT_EQ(game->setUp().mModeName, "*GameMode_Rogue_Sewers*");
+    EXPECT_EQ(game->setUp().mHeroIds, std::vector<uint32_t>{7});
+    ASSERT_NE(game->getNavigation(), nullptr);
+    EXPECT_EQ(game->getNavigation()->mpParent, &coordinator()->flowLayer());
+    EXPECT_EQ(coordinator()->flowLayer().getChildCount(), 1u) << "the menus' navigation node went with its flow";
+    // The launch record no menu screen took was offered to the run and
+    // dropped there.
+    EXPECT_EQ(game->calls().mRequests, 1u);
+    EXPECT_EQ(coordinator()->keptRequest(), nullptr);
+    application->runFrame();
+    EXPECT_EQ(running<InGameCoordinator>(), game);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
