@@ -507,6 +507,14 @@ const std::vector<Scenario>& allScenarios()
          "place, and the lights; the team frame replays in a client world, which prints the same frame lines "
          "and sends nothing",
          &runClientWorld, &replayClientWorld},
+        {"level",
+         "a fixture level's presentation on a host on the fake clock, built by the game's level archetype: every "
+         "child by class with its transform, scene flags, render layer and effect id, the sound layer's calls, the "
+         "light, the camera, banks, reverb zones and the lightmap intensity; the level-material action recolours "
+         "its mesh group over six frames (a tint, the local team, another team, an unknown key) and the release "
+         "gives back the bank and zones; the replay takes each level-material packet at its frame in a client "
+         "world, which prints the same frame lines and sends nothing",
+         &runLevel, &replayLevel},
         {"sewers-walk",
          "the sewers room walk on a host with two heroes: the first portal a second after the level is created, "
          "both heroes in it in one tenth (one move and its standard-output line), the walk through the boss "

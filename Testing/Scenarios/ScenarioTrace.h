@@ -102,6 +102,8 @@ void replayLocomotion(ScenarioTrace& trace, const std::string& frames);
 void runRepresentation(ScenarioTrace& trace);
 void runClientWorld(ScenarioTrace& trace);
 void replayClientWorld(ScenarioTrace& trace, const std::string& frames);
+void runLevel(ScenarioTrace& trace);
+void replayLevel(ScenarioTrace& trace, const std::string& frames);
 void replayRepresentation(ScenarioTrace& trace, const std::string& frames);
 void runControlStates(ScenarioTrace& trace);
 void runPopups(ScenarioTrace& trace);

@@ -21,14 +21,20 @@
 #include "KivGameplay/Client/Presentation/CSound2D.h"
 #include "KivGameplay/Client/Presentation/CSound3D.h"
 #include "KivGameplay/Client/Presentation/CWeather.h"
+#include "KivGameplay/Client/UI/GlareOverlay.h"
 #include "KivGameplay/Common/Actions/ActionSetLevelMeshShaderParam.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/FrontEnd/ShaderParams.h"
+#include "KivRasterizer/Lighting/LightManager.h"
 #include "KivSound/SoundLayer.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/MemoryFileDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -380,8 +386,22 @@ TEST(LevelRep, PresentationRows)
              const auto glares = childrenOf(&rep, G::CGlare::sTypeIndex);
              ASSERT_EQ(glares.size(), 1u);
              // The client world's game view holds the glare overlay of that
-             // name, which takes the glare.
+             // name, which takes the glare with the placement's values.
              EXPECT_EQ(G::componentAs<G::CGlare>(glares[0])->glareIndex(), 0);
+             auto* overlay = dynamic_cast<G::GlareOverlay*>(Kiv::Composite::findNodeByName(G::CGlare::kOverlayName));
+             ASSERT_NE(overlay, nullptr);
+             ASSERT_EQ(overlay->glareCount(), 1u);
+             const G::GlareOverlay::Glare& glare = overlay->glare(0);
+             EXPECT_EQ(glare.mPosition.x, 5.0f);
+             EXPECT_EQ(glare.mPosition.z, 7.0f);
+             EXPECT_EQ(glare.mColour, 0xff007fffu);
+             EXPECT_EQ(glare.mSize, 2.0f);
+             EXPECT_EQ(glare.mOffsetFactor, 0.5f);
+             EXPECT_EQ(glare.mThird, 3.0f);
+             EXPECT_EQ(glare.mbTargetControlled, 1);
+             EXPECT_EQ(glare.mbWorldSized, 1u);
+             ASSERT_NE(glare.mpGlyphSet, nullptr);
+             EXPECT_EQ(glare.mpGlyphSet->mNameHash, Kiv::Base::hashFnv1a("sun"));
          }},
         {"a present fog record makes no fog while the switch is off",
          [](LevelFixture& f) {
@@ -411,6 +431,100 @@ TEST(LevelRep, PresentationRows)
         ASSERT_NE(rep, nullptr);
         c.check(*rep);
     }
+}
+
+// The level's lighting data is its probe grid: loaded at build, dropped at
+// release; a path that names no file or unreadable text leaves the grid empty.
+TEST(LevelRep, TheLightingDataFillsTheProbeGridUntilRelease)
+{
+    struct Case {
+        const char* name;
+        const char* path;
+        int32_t sizeX; // 0: the grid stays empty
+        int32_t sizeZ;
+    };
+    const Case cases[] = {
+        {"a grid of 2 x 1 probes", "leveltest://Lighting/Room.probes", 2, 1},
+        {"a path without a file", "leveltest://Lighting/Missing.probes", 0, 0},
+        {"text without a grid size", "leveltest://Lighting/Broken.probes", 0, 0},
+        {"no path", "", 0, 0},
+    };
+    Kiv::Solvane::Testing::SolvaneWorld world;
+    ASSERT_TRUE(world.ready());
+    const bool madeFileSystem = !Kiv::VFS::getFileSystem();
+    if (madeFileSystem)
+        Kiv::VFS::createFileSystem(false);
+    const bool madeManager = !R::getLightManager();
+    if (madeManager)
+        R::createLightManager();
+    auto* device = new Kiv::Testing::MemoryFileDevice("leveltest");
+    ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(device));
+    auto put = [device](const char* url, const std::string& text) {
+        Kiv::Base::String hashed;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
+        const std::string path = hashed.c_str();
+        device->putFile(path.substr(path.find("://") + 3), text);
+    };
+    std::string probe = "1";
+    for (int sample = 0; sample < 6; ++sample)
+        probe += " 0.5 0.25 0.125";
+    put("leveltest://Lighting/Room.probes", "-5 -5 5 5\n2 1\n" + probe + "\n" + probe + "\n");
+    put("leveltest://Lighting/Broken.probes", "-5 -5 5 5\n");
+    const Kiv::Rasterizer::ProbeGrid& grid = R::getLightManager()->mRegistry.probes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelFixture fixture;
+        fixture.mRep.mLighting.mpDataPath = c.path;
+        std::vector<uint8_t> record;
+        CLevelRep* rep = spawnLevel(fixture.mRep, record);
+        ASSERT_NE(rep, nullptr);
+        EXPECT_EQ(grid.isEmpty(), c.sizeX == 0);
+        EXPECT_EQ(grid.sizeX(), c.sizeX);
+        EXPECT_EQ(grid.sizeZ(), c.sizeZ);
+        if (!grid.isEmpty()) {
+            EXPECT_EQ(grid.bounds()[3], 5.0f);
+        }
+        // Freeing the level runs the presentation's release.
+        G::Component* level = rep->parent();
+        G::freeComponent(level->type(), level);
+        EXPECT_TRUE(grid.isEmpty());
+    }
+    if (madeManager)
+        R::destroyLightManager();
+    if (madeFileSystem)
+        Kiv::VFS::destroyFileSystem();
+}
+
+// Release points the shadowing textures back at the defaults, so that no
+// shadow map of the level stays bound after it.
+TEST(LevelRep, ReleaseResetsTheShadowTextures)
+{
+    Kiv::Solvane::Testing::SolvaneWorld world;
+    ASSERT_TRUE(world.ready());
+    const bool madeGlobals = !R::getGlobalShaderParams();
+    if (madeGlobals)
+        R::initGlobalShaderParams();
+    R::GlobalShaderParams* globals = R::getGlobalShaderParams();
+    ASSERT_NE(globals, nullptr);
+    ASSERT_NE(R::getDefaultTextureBinding(), nullptr);
+    auto bound = [globals](const char* name) { return *globals->resourceSlot(globals->indexOf(name), 0); };
+    {
+        LevelFixture fixture;
+        std::vector<uint8_t> record;
+        CLevelRep* rep = spawnLevel(fixture.mRep, record);
+        ASSERT_NE(rep, nullptr);
+        // The level's shadow maps, as the shadowing techniques bind them.
+        globals->setResource("Shadowing0.mMap", 0, nullptr);
+        globals->setResource("Shadowing1.mMask", 0, nullptr);
+        EXPECT_FALSE(globals->floatSlot(globals->indexOf("Lightmapping.mIntensity"), 0) == nullptr);
+        EXPECT_EQ(*globals->floatSlot(globals->indexOf("Lightmapping.mIntensity"), 0), 1.5f);
+        G::Component* level = rep->parent();
+        G::freeComponent(level->type(), level);
+    }
+    EXPECT_EQ(bound("Shadowing0.mMap"), R::getDefaultTextureBinding());
+    EXPECT_EQ(bound("Shadowing1.mMask"), R::getDefaultMaskBindings());
+    if (madeGlobals)
+        R::releaseGlobalShaderParams();
 }
 
 // Full pools skip placements silently: one mesh and no glare fit.

@@ -2,6 +2,7 @@
 
 #include "KivBase/Components/ComponentClass.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Memory/Memory.h"
 #include "KivBase/World/TypeHandlerMap.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Client/Presentation/CAnimSet.h"
@@ -11,12 +12,15 @@
 #include "KivGameplay/Client/Presentation/CSound2D.h"
 #include "KivGameplay/Client/Presentation/CSound3D.h"
 #include "KivGameplay/Client/Presentation/CWeather.h"
+#include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivRTTI/Schema/Engine/EngineTypes.h"
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/FrontEnd/ShaderParams.h"
+#include "KivRasterizer/Lighting/LightManager.h"
 #include "KivSound/SoundLayer.h"
+#include "KivVFS/FileSystem.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -41,6 +45,26 @@ uint32_t withLayer(uint32_t word, int32_t layer)
 }
 
 uint8_t channel(float value) { return uint8_t(std::floor(value * 255.999f)); }
+
+// The level's lighting data (its probe grid) into the light manager.
+void loadLightingData(const char* path)
+{
+    void* data = nullptr;
+    const uint64_t size = Kiv::VFS::loadFile(path, data, false);
+    if (!size)
+        return;
+    if (size <= UINT32_MAX)
+        R::loadProbeSamples(static_cast<const char*>(data), uint32_t(size));
+    Kiv::Base::memFreeArray(data);
+}
+
+// Points the shadowing textures back at the defaults; nothing before the
+// renderer has made its global parameters.
+void resetShadowMaps()
+{
+    if (R::getGlobalShaderParams())
+        resetShadowBindings();
+}
 
 } // namespace
 
@@ -165,6 +189,9 @@ void CLevelRep::build(const LevelRepRecord* definition)
         dispatchByType(getTypeHandlerMap(), &Kiv::RTTI::Engine::gLightPlacement.list,
                        reinterpret_cast<void* const*>(d.mLighting.mppLights));
 
+    if (hasText(d.mLighting.mpDataPath))
+        loadLightingData(d.mLighting.mpDataPath);
+
     if (R::GlobalShaderParams* globals = R::getGlobalShaderParams())
         globals->setFloat("Lightmapping.mIntensity", 0, d.mLighting.mLightmapIntensity);
 
@@ -177,6 +204,9 @@ void CLevelRep::build(const LevelRepRecord* definition)
 
     if (kFogOfWarEnabled && d.mFogOfWar.mbPresent)
         ClientFogOfWar::create(d.mFogOfWar);
+
+    if (d.mbShadows && shadowsSupported())
+        resetShadowMaps();
 }
 
 void CLevelRep::dressView(const PostEffectsRecord& post)
@@ -362,7 +392,9 @@ void CLevelRep::release()
     }
     mGroups.empty();
 
+    resetShadowMaps();
     ClientFogOfWar::destroy();
+    R::clearProbes();
     if (CLight::sTypeIndex != kNoTypeIndex)
         destroyAllOfType(CLight::sTypeIndex);
 

@@ -73,7 +73,8 @@ public:
     // Whether a material of the loaded mesh binds the depth buffer.
     bool usesDepthBuffer() const;
     // Draws every sub-mesh with the block as overrides (the caller keeps
-    // the block); nothing without a mesh.
+    // the block); nothing without a mesh. Overrides given while the mesh
+    // loads are made again for its sub-meshes once it has loaded.
     void setParameters(Kiv::Rasterizer::ShaderParamBlock* block);
 
     // Flags 0 to the entry (no pass selects it) and the hidden byte set;
@@ -93,9 +94,11 @@ public:
 
 private:
     void changeFlags(uint32_t clear, uint32_t set);
+    void refreshOverrides();
     void sendFlags(uint32_t flags);
 
     Kiv::Rasterizer::MeshBinding mGeometry;
+    Kiv::Rasterizer::ShaderParamBlock* mpParameters = nullptr; // the caller's
     float mTransform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     uint16_t mEntry = kNoEntry;
     uint32_t mSceneFlags = kInitialSceneFlags;
