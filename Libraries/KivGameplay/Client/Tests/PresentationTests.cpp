@@ -77,11 +77,11 @@ protected:
         ASSERT_NE(mpRep, nullptr);
         ASSERT_NE(mpAbility, nullptr);
         gDraws = 0;
-        Kiv::Base::setRandomSource(&countedDraw);
+        Kiv::Base::setPresentationRandomSource(&countedDraw);
     }
     void TearDown() override
     {
-        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(nullptr);
         ActorHelpers::clearLocalPlayers();
         setClient(false);
     }
