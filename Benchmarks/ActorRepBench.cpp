@@ -66,7 +66,7 @@ struct Room {
     explicit Room(bool components)
     {
         gDraw = 0;
-        Kiv::Base::setRandomSource(&countedDraw);
+        Kiv::Base::setPresentationRandomSource(&countedDraw);
         if (!mScene.loaded())
             return;
         for (uint32_t i = 0; i < kActors; ++i) {
@@ -110,7 +110,7 @@ struct Room {
     {
         for (CActor* actor : mActors)
             freeComponent(actor->type(), actor);
-        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(nullptr);
     }
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;

@@ -208,12 +208,12 @@ ScopedDrawSequence::ScopedDrawSequence(std::vector<int> draws)
 {
     gDraws = std::move(draws);
     gNextDraw = 0;
-    Kiv::Base::setRandomSource(&nextDraw);
+    Kiv::Base::setPresentationRandomSource(&nextDraw);
 }
 
 ScopedDrawSequence::~ScopedDrawSequence()
 {
-    Kiv::Base::setRandomSource(nullptr);
+    Kiv::Base::setPresentationRandomSource(nullptr);
     gDraws.clear();
 }
 

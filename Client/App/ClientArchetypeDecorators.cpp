@@ -400,9 +400,10 @@ Component* setUpCharacter(Component* object, const void* record)
     const ActorPresentation presentation = definition.presentation();
     addMovement(actor, definition);
     const int32_t list = skinListForModeKind(currentModeKind());
-    // Only a list with entries draws: the draw is the game's random stream.
+    // Only a list with entries draws, from the presentation's sequence: a
+    // skin is this machine's own look and never moves the simulation's draws.
     const bool drawn = list >= 0 && definition.skinCount(uint32_t(list)) > 0;
-    const SkinVariant skin = drawn ? chooseSkin(definition, list, Kiv::Base::drawRandom()) : SkinVariant{};
+    const SkinVariant skin = drawn ? chooseSkin(definition, list, Kiv::Base::drawPresentationRandom()) : SkinVariant{};
     G::CActorRep* rep = addRep(actor, definition.representation(), skin);
     if (!hasText(presentation.mpHeroGraph)) {
         reattachAnimation(actor);

@@ -23,7 +23,7 @@ uint32_t drawPair()
         for (uint32_t pair = 0; pair < kMessagePoolSize; ++pair)
             gPool.push_back(pair);
     }
-    const uint32_t at = uint32_t(Kiv::Base::drawRandom()) % uint32_t(gPool.size());
+    const uint32_t at = uint32_t(Kiv::Base::drawPresentationRandom()) % uint32_t(gPool.size());
     const uint32_t pair = gPool[at];
     gPool.erase(gPool.begin() + at);
     return pair;

@@ -21,7 +21,7 @@ bool isInitialized();
 void clearAll();
 // Nothing in kiosk mode. Else 11 reminders, identifiers "...::0" to
 // "...::10", each with a title and message pair drawn from a pool of 5
-// pairs without repetition (drawRandom); an empty pool is refilled.
+// pairs without repetition (drawPresentationRandom); an empty pool is refilled.
 void scheduleReminders(bool kiosk);
 // Empties the pool; the next draw refills it.
 void resetPool();

@@ -152,7 +152,7 @@ public:
     explicit CameraEffectsWorld(ScenarioTrace& trace)
     {
         gDraw = 0;
-        Kiv::Base::setRandomSource(&nextDraw);
+        Kiv::Base::setPresentationRandomSource(&nextDraw);
         std::vector<std::string> parameters = standardEffectParameters();
         const bool effects = registerFakeEffect(kStandard, parameters);
         parameters.push_back("beam_target");
@@ -206,7 +206,7 @@ public:
             G::freeComponent(mpHero->type(), mpHero);
         if (mbMadeFileSystem)
             Kiv::VFS::destroyFileSystem();
-        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(nullptr);
     }
     CameraEffectsWorld(const CameraEffectsWorld&) = delete;
     CameraEffectsWorld& operator=(const CameraEffectsWorld&) = delete;

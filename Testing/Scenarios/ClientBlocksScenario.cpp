@@ -214,7 +214,7 @@ public:
     explicit ClientBlocksWorld(ScenarioTrace& trace)
     {
         gDraw = 0;
-        Kiv::Base::setRandomSource(&nextDraw);
+        Kiv::Base::setPresentationRandomSource(&nextDraw);
         G::ScratchArena::open(&mScope, &mBlocks.mArena);
         if (!mScene.loaded())
             return;
@@ -257,7 +257,7 @@ public:
         G::PresentationLog::setSink(nullptr, nullptr);
         gpTrace = nullptr;
         G::ActorHelpers::clearLocalPlayers();
-        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(nullptr);
         G::ScratchArena::close(&mScope);
     }
     ClientBlocksWorld(const ClientBlocksWorld&) = delete;

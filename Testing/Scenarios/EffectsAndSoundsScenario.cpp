@@ -134,7 +134,7 @@ public:
     {
         gDraw = 0;
         gPulseFrame = 0;
-        Kiv::Base::setRandomSource(&nextDraw);
+        Kiv::Base::setPresentationRandomSource(&nextDraw);
         G::ScratchArena::open(&mScope, &mBlocks.mArena);
         if (!mScene.loaded())
             return;
@@ -167,7 +167,7 @@ public:
         G::PresentationLog::setSink(nullptr, nullptr);
         gpTrace = nullptr;
         G::ActorHelpers::clearLocalPlayers();
-        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(nullptr);
         G::ScratchArena::close(&mScope);
     }
     EffectsWorld(const EffectsWorld&) = delete;

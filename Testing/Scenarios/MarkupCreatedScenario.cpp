@@ -83,9 +83,9 @@ void runMarkupCreated(ScenarioTrace& trace)
                element->getTypeInfo()->getName(), created->getTypeInfo()->getName(), created->children().size());
 
     UiHarness harness(256, 128);
-    Kiv::Base::RandomSource previous = Kiv::Base::getRandomSource();
+    Kiv::Base::RandomSource previous = Kiv::Base::getPresentationRandomSource();
     gDraw = 0;
-    Kiv::Base::setRandomSource(&fixedDraw);
+    Kiv::Base::setPresentationRandomSource(&fixedDraw);
 
     Kiv::UI::ViewController view;
     Kiv::Composite::LayoutNode node;
@@ -103,7 +103,7 @@ void runMarkupCreated(ScenarioTrace& trace)
                    unsigned(node.getAlpha()), node.hasActions() ? "" : " done");
     }
     node.stopAllActions();
-    Kiv::Base::setRandomSource(previous);
+    Kiv::Base::setPresentationRandomSource(previous);
 }
 
 } // namespace Kiv::Testing

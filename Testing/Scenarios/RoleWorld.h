@@ -52,10 +52,18 @@ struct RoleWorldOptions {
 
 constexpr uint32_t kShippedDefinitionBytes = 4u << 20;
 
-// The host where the world holds the authority, else a client.
+// The role scenes start in (ActorScene.h).
+Kiv::Solvane::GameRole sceneRole();
+
+// Where the world holds the authority: the host, or the dedicated server
+// when the scenes run in the server role (the same scene without
+// presentation); else a client.
 inline Kiv::Solvane::GameRole hostOrClient(bool authority)
 {
-    return authority ? Kiv::Solvane::GameRole::kHost : Kiv::Solvane::GameRole::kClient;
+    if (!authority)
+        return Kiv::Solvane::GameRole::kClient;
+    return sceneRole() == Kiv::Solvane::GameRole::kServer ? Kiv::Solvane::GameRole::kServer
+                                                          : Kiv::Solvane::GameRole::kHost;
 }
 
 class RoleWorld {

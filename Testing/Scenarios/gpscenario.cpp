@@ -6,6 +6,9 @@
 //   gpscenario NAME                   print the trace of NAME
 //   gpscenario --check NAME           compare with Testing/Scenarios/Golden/NAME.trace
 //   ... NAME --record FILE            also write the frames it sends to FILE
+//   ... --server NAME                 run the scenes that hold the authority as
+//                                     the dedicated server (no presentation);
+//                                     the check compares with the host's golden
 //   gpscenario [--check] --peer client --feed FILE
 //                                     replay recorded frames in a client world;
 //                                     golden file NAME.replay.trace
@@ -38,8 +41,8 @@ using Kiv::Testing::ScenarioTrace;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: gpscenario --list | [--check] NAME [--record FILE] | [--check] --peer client "
-                         "--feed FILE\n");
+    std::fprintf(stderr, "usage: gpscenario --list | [--check] [--server] NAME [--record FILE] | [--check] --peer "
+                         "client --feed FILE\n");
     return 2;
 }
 
@@ -87,6 +90,7 @@ struct Options {
     std::string recordPath;
     std::string peer;
     std::string feedPath;
+    bool server = false;
 };
 
 bool parse(int argc, char** argv, Options& options)
@@ -104,6 +108,8 @@ bool parse(int argc, char** argv, Options& options)
             options.peer = argv[++i];
         else if (argument == "--feed" && hasValue)
             options.feedPath = argv[++i];
+        else if (argument == "--server")
+            options.server = true;
         else if (argument[0] != '-' && options.name.empty())
             options.name = argument;
         else
@@ -113,7 +119,7 @@ bool parse(int argc, char** argv, Options& options)
         return argc == 2;
     if (!options.feedPath.empty() || !options.peer.empty())
         return options.peer == "client" && !options.feedPath.empty() && options.name.empty() &&
-               options.recordPath.empty();
+               options.recordPath.empty() && !options.server;
     return !options.name.empty();
 }
 
@@ -216,6 +222,9 @@ int main(int argc, char** argv)
     }
     ScenarioTrace trace;
     trace.setRecordPath(options.recordPath);
+    // The scenes that hold the authority start as the dedicated server.
+    if (options.server)
+        Kiv::Testing::setSceneRole(Kiv::Solvane::GameRole::kServer);
     {
         Kiv::Testing::ScenarioLogRecorder recorder(trace);
         scenario->mpfnRun(trace);

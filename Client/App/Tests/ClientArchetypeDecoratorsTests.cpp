@@ -6,6 +6,7 @@
 #include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/Archetypes.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Random.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/Root.h"
@@ -26,6 +27,8 @@
 #include "Testing/Scenarios/RoleWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -191,6 +194,25 @@ TEST_F(GameActorDecorators, SkinListFollowsTheGameModeKind)
     // An empty list and no list give no variant.
     EXPECT_EQ(S::chooseSkin(definition, 5, 4).mpModelName, nullptr);
     EXPECT_EQ(S::chooseSkin(definition, -1, 4).mpModelName, nullptr);
+}
+
+// A skin is this machine's own look: its draw comes from the presentation's
+// sequence, so decorating a character never moves the simulation's draws.
+TEST_F(GameActorDecorators, TheSkinDrawLeavesTheSimulationsDrawsAlone)
+{
+    static int sDraws;
+    sDraws = 0;
+    Kiv::Base::setPresentationRandomSource([] { return ++sDraws; });
+    std::srand(9);
+    const int expected = std::rand();
+    std::srand(9);
+    G::CActor* skinned = spawn(S::Archetype::kAIActor, kSkinned);
+    G::CActor* plain = spawn(S::Archetype::kAIActor, kPlain);
+    const int next = std::rand();
+    Kiv::Base::setPresentationRandomSource(nullptr);
+    ASSERT_TRUE(skinned && plain);
+    EXPECT_EQ(sDraws, 1) << "one draw for the skinned character, none for the plain one";
+    EXPECT_EQ(next, expected);
 }
 
 TEST_F(GameActorDecorators, WrongEntitiesAndUnknownDefinitionsDoNoHarm)

@@ -109,6 +109,7 @@ protected:
         Kiv::GameEntry::setApplicationFactory(nullptr);
         S::setHostHooks({});
         Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(nullptr);
     }
 
     void setArguments(std::vector<std::string> words) { mArguments.set(std::move(words)); }
@@ -359,7 +360,7 @@ TEST_F(ClientGameTest, RemindersAreElevenDrawnWithoutRepetitionAndNoneInKioskMod
             out.push_back(request.mTitle + "|" + request.mBody);
         return out;
     };
-    Kiv::Base::setRandomSource([] { return 7; });
+    Kiv::Base::setPresentationRandomSource([] { return 7; });
     S::LocalNotification::scheduleReminders(false);
     const auto& pending = centre().pendingNotificationRequests();
     ASSERT_EQ(pending.size(), 11u);

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <mutex>
 #include <unistd.h>
 
 namespace Kiv::Base {
@@ -13,6 +15,40 @@ namespace {
 
 std::atomic<bool> gRandomSeeded{false};
 RandomSource gpRandomSource = nullptr;
+std::atomic<RandomSource> gpPresentationSource{nullptr};
+
+// The presentation's sequence: the C library's generator (its default
+// 128-byte state, as srand and rand use) over a state of its own.
+class PresentationSequence {
+public:
+    PresentationSequence() { seed(1); }
+
+    void seed(uint32_t value)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::memset(&mData, 0, sizeof(mData));
+        initstate_r(value, mState, sizeof(mState), &mData);
+    }
+
+    int next()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        int32_t value = 0;
+        random_r(&mData, &value);
+        return value;
+    }
+
+private:
+    std::mutex mMutex;
+    char mState[128] = {};
+    random_data mData{};
+};
+
+PresentationSequence& presentationSequence()
+{
+    static PresentationSequence sSequence;
+    return sSequence;
+}
 
 constexpr uint64_t kMultiplier = 48271;
 constexpr uint32_t kStateMask = 0x7FFFFFFF;
@@ -48,6 +84,7 @@ void seedRandom(bool force)
     uint32_t c = static_cast<uint32_t>(getpid());
     mix96(a, b, c);
     srand(c);
+    seedPresentationRandom(presentationSeedOf(c));
     gRandomSeeded.store(true, std::memory_order_release);
 }
 
@@ -77,5 +114,17 @@ int drawRandom() { return gpRandomSource ? gpRandomSource() : std::rand(); }
 void setRandomSource(RandomSource source) { gpRandomSource = source; }
 
 RandomSource getRandomSource() { return gpRandomSource; }
+
+int drawPresentationRandom()
+{
+    const RandomSource source = gpPresentationSource.load(std::memory_order_acquire);
+    return source ? source() : presentationSequence().next();
+}
+
+void seedPresentationRandom(uint32_t seed) { presentationSequence().seed(seed); }
+
+void setPresentationRandomSource(RandomSource source) { gpPresentationSource.store(source, std::memory_order_release); }
+
+RandomSource getPresentationRandomSource() { return gpPresentationSource.load(std::memory_order_acquire); }
 
 } // namespace Kiv::Base

@@ -2,8 +2,9 @@
 // The random generators: the C library's process-wide generator, seeded
 // once per process and reached through a replaceable source, and a
 // reproducible 31-bit generator whose state word the caller keeps (every
-// peer computes the same sequence from the same state). Shuffles use the
-// per-thread generator of ShuffleGenerator.h.
+// peer computes the same sequence from the same state), and the
+// presentation's generator. Shuffles use the per-thread generator of
+// ShuffleGenerator.h.
 #include <cstdint>
 
 namespace Kiv::Base {
@@ -34,5 +35,21 @@ int drawRandom();
 // frame thread draws.
 void setRandomSource(RandomSource source);
 RandomSource getRandomSource();
+
+// The draw of presentation (sound picks, camera and interface shakes,
+// animation variants, skins, notification texts): the same range as
+// drawRandom (0 <= r < 2^31, the C library's algorithm) from a sequence of
+// its own, so that what a machine presents never moves the simulation's
+// draws: a host and a dedicated server play one seed alike. seedRandom seeds
+// it from the seed it gives the C library through a fixed split; a process
+// that never seeds it draws the sequence of seed 1. Locked: the interface
+// and the frame thread may both draw.
+int drawPresentationRandom();
+void seedPresentationRandom(uint32_t seed);
+// Tests install a fixed sequence here; null puts the generator back.
+void setPresentationRandomSource(RandomSource source);
+RandomSource getPresentationRandomSource();
+// The split of a simulation seed into the presentation's seed.
+constexpr uint32_t presentationSeedOf(uint32_t seed) { return seed ^ 0x5bd1e995u; }
 
 } // namespace Kiv::Base

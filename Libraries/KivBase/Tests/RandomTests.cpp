@@ -167,3 +167,58 @@ TEST(ShuffleGenerator, SeedingRepeatsTheSequencePerThread)
     std::mt19937 reference(11);
     EXPECT_EQ(reference(), a);
 }
+
+TEST(PresentationRandom, DrawsLeaveTheSimulationSequenceAlone)
+{
+    // The same algorithm as the C library's, over a state of its own: a seed
+    // repeats rand()'s sequence, and drawing it never moves rand().
+    std::srand(321);
+    std::vector<int> simulation;
+    for (int i = 0; i < 6; ++i)
+        simulation.push_back(std::rand());
+    Kiv::Base::seedPresentationRandom(321);
+    std::srand(321);
+    std::vector<int> presentation;
+    std::vector<int> interleaved;
+    for (int i = 0; i < 6; ++i) {
+        presentation.push_back(Kiv::Base::drawPresentationRandom());
+        interleaved.push_back(std::rand());
+    }
+    EXPECT_EQ(presentation, simulation);
+    EXPECT_EQ(interleaved, simulation);
+}
+
+TEST(PresentationRandom, ForcedSeedingReseedsItApartFromTheSimulation)
+{
+    auto four = [] {
+        std::vector<int> out;
+        for (int i = 0; i < 4; ++i)
+            out.push_back(Kiv::Base::drawPresentationRandom());
+        return out;
+    };
+    Kiv::Base::seedPresentationRandom(1);
+    const std::vector<int> unseeded = four();
+    Kiv::Base::seedPresentationRandom(1);
+    seedRandom(true);
+    const std::vector<int> presentation = four();
+    EXPECT_NE(presentation, unseeded) << "seedRandom seeds the presentation too";
+    std::vector<int> simulation;
+    for (int i = 0; i < 4; ++i)
+        simulation.push_back(std::rand());
+    EXPECT_NE(presentation, simulation) << "through a split, not the simulation's own seed";
+    EXPECT_NE(Kiv::Base::presentationSeedOf(99), 99u);
+}
+
+TEST(PresentationRandom, InstalledSourceAnswersUntilRemoved)
+{
+    Kiv::Base::setPresentationRandomSource([] { return 77; });
+    std::srand(5);
+    const int expected = std::rand();
+    std::srand(5);
+    EXPECT_EQ(Kiv::Base::drawPresentationRandom(), 77);
+    EXPECT_EQ(Kiv::Base::drawRandom(), expected) << "the simulation's draw is not the presentation's source";
+    Kiv::Base::setPresentationRandomSource(nullptr);
+    EXPECT_EQ(Kiv::Base::getPresentationRandomSource(), nullptr);
+    Kiv::Base::seedPresentationRandom(5);
+    EXPECT_EQ(Kiv::Base::drawPresentationRandom(), expected);
+}

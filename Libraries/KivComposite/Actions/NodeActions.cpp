@@ -35,10 +35,10 @@ struct ShakeDirections {
     ShakeDirections()
     {
         constexpr double kPi = 3.14159265358979323846;
-        double angle = double(Kiv::Base::drawRandom()) * 2.9258362e-9;
+        double angle = double(Kiv::Base::drawPresentationRandom()) * 2.9258362e-9;
         for (Vector2& direction : mDirection) {
             direction = {float(std::cos(angle)), float(std::sin(angle))};
-            angle += kPi * (0.25 + double(Kiv::Base::drawRandom()) * (1.0 / 2147483648.0));
+            angle += kPi * (0.25 + double(Kiv::Base::drawPresentationRandom()) * (1.0 / 2147483648.0));
         }
     }
 };
@@ -219,7 +219,7 @@ void ShakeAction::setup(float startAmplitude, float endAmplitude, float seconds,
     mEndAmplitude = endAmplitude;
     setDuration(seconds);
     mFrequency = frequency;
-    mPhase = int32_t(uint32_t(Kiv::Base::drawRandom()) % 16);
+    mPhase = int32_t(uint32_t(Kiv::Base::drawPresentationRandom()) % 16);
     shakeDirections();
 }
 

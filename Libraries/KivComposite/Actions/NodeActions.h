@@ -134,7 +134,7 @@ class ShakeAction : public TimedAction {
 public:
     static ShakeAction* create(float startAmplitude, float endAmplitude, float seconds, float frequency);
     ShakeAction() = default;
-    // Stores the four values and draws the phase (drawRandom() mod 16); the
+    // Stores the four values and draws the phase (drawPresentationRandom() mod 16); the
     // first call in the process builds the direction table.
     void setup(float startAmplitude, float endAmplitude, float seconds, float frequency);
     void update(Node* node, float dt) override;

@@ -447,7 +447,7 @@ TEST_F(ActionPoolTest, ShakeEndsAtItsBaseAndRepeatsForTheSameSeed)
         state = state * 1103515245u + 12345u;
         return int((state >> 1) & 0x7FFFFFFF);
     };
-    Kiv::Base::setRandomSource(+seeded);
+    Kiv::Base::setPresentationRandomSource(+seeded);
     const auto path = [](float amplitude) {
         state = 42;
         Node node;
@@ -475,7 +475,7 @@ TEST_F(ActionPoolTest, ShakeEndsAtItsBaseAndRepeatsForTheSameSeed)
             EXPECT_NE(first[2].x, 100.0f);
         }
     }
-    Kiv::Base::setRandomSource(nullptr);
+    Kiv::Base::setPresentationRandomSource(nullptr);
 }
 
 // Sound.

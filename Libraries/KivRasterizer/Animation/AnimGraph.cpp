@@ -182,14 +182,14 @@ AnimClipInstance* AnimRandomNode::pick() const
     const bool avoid = mpCurrent && !mbAllowRepeat;
     float r = 0.0f;
     if (!avoid) {
-        r = static_cast<float>(Kiv::Base::drawRandom()) * kDrawScale;
+        r = static_cast<float>(Kiv::Base::drawPresentationRandom()) * kDrawScale;
     } else {
         float current = 0.0f;
         for (const Entry& entry : mEntries) {
             if (entry.mpInstance == mpCurrent)
                 current = entry.mWeight;
         }
-        r = std::max(1.0f - current, 0.0f) * kDrawScale * static_cast<float>(Kiv::Base::drawRandom());
+        r = std::max(1.0f - current, 0.0f) * kDrawScale * static_cast<float>(Kiv::Base::drawPresentationRandom());
     }
     for (const Entry& entry : mEntries) {
         if (avoid && entry.mpInstance == mpCurrent)

@@ -154,7 +154,7 @@ public:
     const std::vector<Entry>& entries() const { return mEntries; }
 
 private:
-    // An entry by weight from Kiv::Base::drawRandom; without repeats the
+    // An entry by weight from Kiv::Base::drawPresentationRandom; without repeats the
     // current instance's entry is skipped. Null when there are none.
     AnimClipInstance* pick() const;
 

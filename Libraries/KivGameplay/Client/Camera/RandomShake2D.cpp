@@ -15,7 +15,7 @@ namespace {
 constexpr float kDrawToAngle = 2.9258362e-9f;
 constexpr float kDrawToFraction = 1.0f / 2147483648.0f;
 
-float draw() { return static_cast<float>(Kiv::Base::drawRandom() & 0x7fffffff); }
+float draw() { return static_cast<float>(Kiv::Base::drawPresentationRandom() & 0x7fffffff); }
 
 } // namespace
 

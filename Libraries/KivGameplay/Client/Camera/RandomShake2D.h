@@ -14,7 +14,7 @@ struct RandomShake2D {
     static constexpr uint32_t kOffsetCount = 16;
 
     // Nothing when the duration is not positive. Draws from
-    // Kiv::Base::drawRandom: one angle, then one turn per offset.
+    // Kiv::Base::drawPresentationRandom: one angle, then one turn per offset.
     void start(float amplitude, float duration, float frequency);
     // Advances by the frame's raw delta and answers the offset; (0, 0) once
     // the duration is reached (the shake is then over) or while inactive.

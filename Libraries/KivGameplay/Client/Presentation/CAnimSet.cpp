@@ -185,7 +185,7 @@ const CAnimSet::Variant* CAnimSet::chooseVariant(const Slot& slot) const
     float total = slot.mPrimary.mWeight;
     for (uint32_t i = 0; i < count; ++i)
         total += slot.mVariants[i].mWeight;
-    float r = float(double(Kiv::Base::drawRandom()) * (1.0 / 2147483648.0)) * total - slot.mPrimary.mWeight;
+    float r = float(double(Kiv::Base::drawPresentationRandom()) * (1.0 / 2147483648.0)) * total - slot.mPrimary.mWeight;
     if (r > 0.0f) {
         for (uint32_t i = 0; i < count; ++i) {
             r -= slot.mVariants[i].mWeight;

@@ -203,7 +203,7 @@ void CShotRep::init(const ShotVisuals* record)
             ++sounds;
     if (sounds > 0) {
         // The pick counts the filled slots only, so a gap never silences it.
-        uint32_t pick = uint32_t(Kiv::Base::drawRandom()) % sounds;
+        uint32_t pick = uint32_t(Kiv::Base::drawPresentationRandom()) % sounds;
         for (const char* sound : record->mpHitSounds)
             if (hasText(sound) && pick-- == 0) {
                 mpHitSound = sound;

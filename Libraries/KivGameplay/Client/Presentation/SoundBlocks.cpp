@@ -47,7 +47,7 @@ uint32_t listCount(const void* const* list)
     return count;
 }
 
-uint32_t drawBelow(uint32_t count) { return uint32_t(Kiv::Base::drawRandom()) % count; }
+uint32_t drawBelow(uint32_t count) { return uint32_t(Kiv::Base::drawPresentationRandom()) % count; }
 
 const char* randomName(const SoundNameRecord* const* names)
 {
@@ -204,8 +204,8 @@ const char* pickLocalizedSoundName(const SoundLanguageVariant* const* variants)
 const char* pickSoundNameFromSet(const SoundParams& params, const SoundSetDefinition* set)
 {
     if (!params.mpDefinitionName)
-        return chooseSoundEvent(params, nullptr, &Kiv::Base::drawRandom).mpEvent;
-    if (params.mPlayChance < uint32_t(Kiv::Base::drawRandom()) % 256)
+        return chooseSoundEvent(params, nullptr, &Kiv::Base::drawPresentationRandom).mpEvent;
+    if (params.mPlayChance < uint32_t(Kiv::Base::drawPresentationRandom()) % 256)
         return nullptr;
     if (!set)
         return nullptr;

@@ -40,7 +40,7 @@ struct SoundSetDefinition {
     const SoundLanguageVariant* const* mpVariants;
 };
 
-// The chance drawn (rand() mod 256 against the record's chance), then a
+// The chance drawn (a presentation draw mod 256 against the record's chance), then a
 // name: one of the first n names (n above 5 reads five), or from the sound
 // set found by its name's hash in definition pool 0 (a definition of another
 // type is none). Null for no name.

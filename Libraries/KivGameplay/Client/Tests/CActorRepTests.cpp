@@ -101,11 +101,11 @@ protected:
         Kiv::Sound::setCallRecording(true);
         Kiv::Sound::clearCallRecord();
         gDraw = 0;
-        Kiv::Base::setRandomSource(&fixedDraw);
+        Kiv::Base::setPresentationRandomSource(&fixedDraw);
     }
     void TearDown() override
     {
-        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(nullptr);
         for (CActor* actor : mActors)
             freeComponent(actor->type(), actor);
         Kiv::Sound::setCallRecording(false);

@@ -64,7 +64,7 @@ protected:
         mpOther = other.get();
         mpCamera->addController(std::move(other));
     }
-    void TearDown() override { Kiv::Base::setRandomSource(nullptr); }
+    void TearDown() override { Kiv::Base::setPresentationRandomSource(nullptr); }
 
     // One world frame of the delta: the camera updates its controllers.
     void frame(float delta)

@@ -83,11 +83,11 @@ protected:
         mpAbility = componentAs<CAbility>(createComponent(mpActor, CAbility::sTypeIndex));
         ASSERT_TRUE(mpRep && mpAbility);
         gNextDraw = 0;
-        Kiv::Base::setRandomSource(&countingDraw);
+        Kiv::Base::setPresentationRandomSource(&countingDraw);
     }
     void TearDown() override
     {
-        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(nullptr);
         ActorHelpers::clearLocalPlayers();
         setClient(false);
     }
@@ -388,14 +388,14 @@ TEST_F(EffectBlocksTest, NamesArePickedEvenlyAndACountAboveFiveReadsFive)
     two.mpEventPaths[0] = "event:/Test/A";
     two.mpEventPaths[1] = "event:/Test/B";
     two.mFlags = 2;
-    Kiv::Base::setRandomSource(&seededDraw);
+    Kiv::Base::setPresentationRandomSource(&seededDraw);
     gSeed = 1;
     int a = 0;
     for (int i = 0; i < 1000; ++i)
         a += std::string(pickSoundName(two)) == "event:/Test/A" ? 1 : 0;
     EXPECT_GT(a, 450);
     EXPECT_LT(a, 550);
-    Kiv::Base::setRandomSource(&countingDraw);
+    Kiv::Base::setPresentationRandomSource(&countingDraw);
 
     SoundParams seven;
     for (uint32_t i = 0; i < SoundParams::kMaxEventPaths; ++i)

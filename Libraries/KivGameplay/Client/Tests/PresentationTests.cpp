@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -77,11 +78,11 @@ protected:
         ASSERT_NE(mpRep, nullptr);
         ASSERT_NE(mpAbility, nullptr);
         gDraws = 0;
-        Kiv::Base::setRandomSource(&countedDraw);
+        Kiv::Base::setPresentationRandomSource(&countedDraw);
     }
     void TearDown() override
     {
-        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(nullptr);
         ActorHelpers::clearLocalPlayers();
         setClient(false);
     }
@@ -178,6 +179,37 @@ TEST_F(PresentationTest, ShakeBuildsSixteenTurningOffsetsAndZeroDurationDoesNoth
     lateUpdateWorld();
     EXPECT_EQ(mpRep->mShake.mbActive, 0);
     EXPECT_EQ(mpRep->mShake.mOffset.x, 0.0f);
+}
+
+// What a machine presents draws from the presentation's own sequence: the
+// simulation's next draw is the same with or without it.
+TEST_F(PresentationTest, PresentationDrawsLeaveTheSimulationsSequenceAlone)
+{
+    TimelineContext ability = timeline();
+    AB_ShakeMesh shake;
+    shake.mParams.mValues[0] = 0.5f;
+    shake.mParams.mValues[1] = 0.08f;
+    AB_Sound2D sound;
+    sound.mParams.mpEventPaths[0] = "event:/Test/A";
+    sound.mParams.mpEventPaths[1] = "event:/Test/B";
+    sound.mParams.mFlags = 2;
+    sound.mParams.mPlayChance = 255;
+    struct Case {
+        const char* mpWhat;
+        TimelineElement* mpElement;
+        int mDraws; // presentation draws
+    } cases[] = {{"a mesh shake", &shake, 17}, {"a sound picked from two names", &sound, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        std::srand(77);
+        const int expected = std::rand();
+        std::srand(77);
+        gDraws = 0;
+        c.mpElement->update(ability);
+        EXPECT_EQ(gDraws, c.mDraws);
+        EXPECT_EQ(std::rand(), expected);
+    }
+    sound.finish(ability);
 }
 
 TEST_F(PresentationTest, AnimationsHoldOnlyForAPositiveDuration)

@@ -63,7 +63,7 @@ protected:
     }
     void TearDown() override
     {
-        Kiv::Base::setRandomSource(nullptr);
+        Kiv::Base::setPresentationRandomSource(nullptr);
         ActorHelpers::setLocalPlayerTeam(0, 255);
         setClient(false);
     }
@@ -322,7 +322,7 @@ TEST_F(ShotRepTest, HitSoundPickedAmongTheFilledSlots)
     const char* const kExpected[] = {"sound/one", "sound/two", "sound/three", "sound/two", "sound/two"};
     static int next;
     next = 0;
-    Kiv::Base::setRandomSource([] { return kDraws[next++]; });
+    Kiv::Base::setPresentationRandomSource([] { return kDraws[next++]; });
     for (uint32_t i = 0; i < 5; ++i) {
         ShotVisuals record;
         record.mpHitSounds[0] = "sound/one";
