@@ -179,7 +179,7 @@ TEST_F(ShippedChapters, TheSewersRoadIsFixed)
 {
     const GameModeDefinition* mode = useMode("*GameMode_Rogue_Sewers*");
     ASSERT_NE(mode, nullptr);
-    const std::pair<int32_t, int32_t> road[] = {{0, 2}, {5, 3}, {0, 4}, {7, 3}, {0, 6}};
+    const std::pair<int32_t, int32_t> road[] = {{0, 2}, {5, 3}, {0, 4}, {7, 3}, {14, 5}, {0, 6}};
     for (uint32_t seed : {1u, 7u, 99u}) {
         SeededDraws draws(seed);
         GameStatics::chapterPlan().generate(mode);

@@ -272,6 +272,8 @@ void runChapterRoad(ScenarioTrace& trace)
     bool planned = false;
     int32_t announcedIn = -1, encountered = -1, collected = -1, approached = -1, left = -1;
     bool bossDown = false;
+    const std::vector<S::PlannedRoom> plan = SewersChapter::plan();
+    const int32_t last = static_cast<int32_t>(plan.size()) - 1;
     for (int frame = 1; frame <= 900; ++frame) {
         flow.frame(0.05f);
         G::ActionQueue::flush();
@@ -282,7 +284,7 @@ void runChapterRoad(ScenarioTrace& trace)
         recorder.frame(frame, heroes);
         const int32_t index = flow.levelInt(S::kRogueVar_CurrentRoomSequenceIndex, -1);
         const int32_t state = flow.levelInt(S::kRogueVar_RoomState, -1);
-        const int32_t type = index >= 0 && index < 5 ? SewersChapter::plan()[static_cast<size_t>(index)].mRoomType : 0;
+        const int32_t type = index >= 0 && index <= last ? plan[static_cast<size_t>(index)].mRoomType : 0;
         // The heroes arrive in the new room: its bounds announce them.
         if (announcedIn != index && flow.levelInt(S::kScriptVar_Transitions_CurrentRoom_ForceTransition, 0) == 1) {
             trace.line("fixture: both heroes step into %s", SewersChapter::boundsName(index));
@@ -290,7 +292,7 @@ void runChapterRoad(ScenarioTrace& trace)
             chapter.enterBounds(index, heroes[1]);
             announcedIn = index;
         }
-        if (state == 1 && encountered != index && (type == 3 || type == 6)) {
+        if (state == 1 && encountered != index && (type == 3 || type == 5 || type == 6)) {
             if (type == 6 && !bossDown) {
                 trace.line("driver: boss defeated");
                 driver.bossDefeated();
@@ -301,7 +303,7 @@ void runChapterRoad(ScenarioTrace& trace)
             encountered = index;
         }
         if (collected != index && recorder.count("ClearComplete") > static_cast<size_t>(index) && type != 4 &&
-            index < 4 && flow.levelInt(S::kRogueVar_RoomState, -1) == 2) {
+            index < last && flow.levelInt(S::kRogueVar_RoomState, -1) == 2) {
             trace.line("driver: reward collected");
             driver.rewardCollected();
             collected = index;
@@ -312,14 +314,14 @@ void runChapterRoad(ScenarioTrace& trace)
             chapter.enterApproach(heroes[0]);
             approached = index;
         }
-        if (left != index && index < 4 && state == 3 && flow.levelInt(S::kRogueVar_ExitPortalsReady, 0) == 1 &&
+        if (left != index && index < last && state == 3 && flow.levelInt(S::kRogueVar_ExitPortalsReady, 0) == 1 &&
             recorder.count("ExitsComplete") > static_cast<size_t>(index)) {
             trace.line("driver: portal taken");
             flow.world().setLevelInt(S::kRogueVar_ExitPortalsReady, 0);
             driver.takePortal(1);
             left = index;
         }
-        if (index == 4 && state == 3 && flow.levelInt(S::kRogueVar_ExitPortalsReady, 0) == 1) {
+        if (index == last && state == 3 && flow.levelInt(S::kRogueVar_ExitPortalsReady, 0) == 1) {
             trace.line("the boss room's exits are open at frame %d", frame);
             break;
         }

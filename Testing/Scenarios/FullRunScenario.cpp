@@ -793,7 +793,7 @@ private:
                     mTrace.line("driver: boss defeated, encounter complete");
                     driver.bossDefeated();
                     driver.encounterComplete();
-                } else if (event == "EnterComplete" && type == 3) {
+                } else if (event == "EnterComplete" && (type == 3 || type == 5)) {
                     mTrace.line("driver: encounter complete");
                     driver.encounterComplete();
                 } else if (event == "ExitsComplete" && type == 4 && approached != index) {

@@ -34,7 +34,7 @@ using Kiv::Solvane::Testing::RogueFlowWorld;
 
 // The rooms' bounds, in plan order.
 const char* const kBounds[] = {"Sewers_Entry_Room_Bounds", "Sewers_Room_05_Bounds", "Sewers_Break_Room_Bounds",
-                               "Sewers_Room_07_Bounds", "Sewers_Boss_Room_Bounds"};
+                               "Sewers_Room_07_Bounds", "Sewers_Room_14_Bounds", "Sewers_Boss_Room_Bounds"};
 // The game's Sewers level as the build ships it.
 constexpr char kLevelUrl[] = "build://Levels/Sewers.level";
 constexpr char kLevelName[] = "Level_Sewers";
@@ -103,7 +103,7 @@ G::Component* createBuffCarryingActor(const uint32_t*, const void* record)
 std::vector<Kiv::Solvane::PlannedRoom> SewersChapter::plan()
 {
     return {RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 3), RogueFlowWorld::room(0, 4),
-            RogueFlowWorld::room(7, 3), RogueFlowWorld::room(0, 6)};
+            RogueFlowWorld::room(7, 3), RogueFlowWorld::room(14, 5), RogueFlowWorld::room(0, 6)};
 }
 
 std::string SewersChapter::generatedPlanLine()

@@ -321,7 +321,7 @@ TEST(ShippedLevels, TheLocalSessionStartJoinsLocalPlayerZeroAndFollowsSwitches)
         start.startMode("*GameMode_Rogue_Sewers*");
         G::ActionQueue::flush();
         ASSERT_NE(world.session()->getLevel(), nullptr);
-        EXPECT_EQ(Kiv::Solvane::GameStatics::chapterPlan().mRooms.size(), 5u);
+        EXPECT_EQ(Kiv::Solvane::GameStatics::chapterPlan().mRooms.size(), 6u);
         G::CActor* player = G::ActorHelpers::getLocalPlayerActor(0);
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->mDefinitionId, hashFnv1a("*Zevrakin*"));
