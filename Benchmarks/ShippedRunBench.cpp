@@ -3,7 +3,7 @@
 // session to the boss room and a minute in it. Reported as a multiple of
 // real time ("x_realtime", goal at least 100) and the process's peak
 // resident memory ("peak_rss_mb"). Checked once before timing: the
-// unwatched run ends where the watched one does (the boss room, index 4).
+// unwatched run ends where the watched one does (the boss room, index 5).
 #include "Common/DesignData/StartupTypes.h"
 #include "Testing/Scenarios/ScenarioLogRecorder.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -17,7 +17,7 @@
 namespace {
 
 constexpr unsigned kSeed = 1;
-constexpr int kSeconds = 120;
+constexpr int kSeconds = 135;
 constexpr double kGoal = 100.0;
 
 // The run's last save line.
@@ -44,7 +44,7 @@ void BM_ShippedRun(benchmark::State& state)
         Kiv::Testing::ScenarioTrace trace;
         Kiv::Testing::ScenarioLogRecorder recorder(trace);
         const int seconds = Kiv::Testing::playShippedRunUnwatched(trace, kSeed, kSeconds);
-        if (seconds != kSeconds || saveLine(trace).find("room index 4,") == std::string::npos) {
+        if (seconds != kSeconds || saveLine(trace).find("room index 5,") == std::string::npos) {
             state.SkipWithError(("the run did not reach the boss room: " + saveLine(trace) + " " +
                                  (trace.lines().size() > 2 ? trace.lines()[2] : std::string()))
                                     .c_str());
