@@ -1,6 +1,7 @@
 // The run on the shipped data (the shipped-run scenario's seed 1), simulated
 // headless at 60 Hz without its per-second watch, from the start of the
-// session to the boss room and a minute in it. Reported as a multiple of
+// session into the boss room (about 45 s in it, before the run stalls there for
+// the want of the boss's encounter). Reported as a multiple of
 // real time ("x_realtime", goal at least 100) and the process's peak
 // resident memory ("peak_rss_mb"). Checked once before timing: the
 // unwatched run ends where the watched one does (the boss room, index 5).
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr unsigned kSeed = 1;
-constexpr int kSeconds = 135;
+constexpr int kSeconds = 120;
 constexpr double kGoal = 100.0;
 
 // The run's last save line.
