@@ -1,9 +1,11 @@
 // The device defaults: the input as "Defaults.ini", its sections looked up
-// by a few hardware id names. Every section found holds the name as one of
-// its space-separated words and is at most 1,023 characters long.
+// by a few hardware id names. Every section found holds a space-separated
+// word that matches the name (a word may hold wildcards) and is at most
+// 1,023 characters long.
 #include "FuzzSupport.h"
 
 #include "Client/App/BootConfig.h"
+#include "KivBase/Strings/TextMatch.h"
 #include "Testing/TempDir.h"
 
 #include <string>
@@ -14,14 +16,15 @@ namespace {
 
 const char* const kTags[] = {"HW_ID_IPHONE_1", "HW_ID_UNKNOWN", "A", " ", ""};
 
-bool holdsWord(std::string_view section, std::string_view word)
+bool holdsMatchingWord(std::string_view section, const char* name)
 {
     size_t begin = 0;
     while (begin <= section.size()) {
         size_t end = section.find(' ', begin);
         if (end == std::string_view::npos)
             end = section.size();
-        if (section.substr(begin, end - begin) == word)
+        const std::string word(section.substr(begin, end - begin));
+        if (!word.empty() && Kiv::Base::wildcardMatch(name, word.c_str()))
             return true;
         begin = end + 1;
     }
@@ -48,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (found == sections.empty())
             __builtin_trap();
         for (const std::string& section : sections) {
-            if (section.size() >= Kiv::Solvane::kDefaultsSectionSize || !holdsWord(section, tag))
+            if (section.size() >= Kiv::Solvane::kDefaultsSectionSize || !holdsMatchingWord(section, tag))
                 __builtin_trap();
         }
     }

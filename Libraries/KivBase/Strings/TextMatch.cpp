@@ -18,19 +18,30 @@ bool strEndsWith(const char* text, const char* suffix, bool ignoreCase)
 
 bool wildcardMatch(const char* text, const char* pattern)
 {
-    for (; *pattern; ++pattern) {
+    // One pass with the last star remembered: when a later part fails, that
+    // star takes one more character and the part is tried again. A match
+    // found by any split of the stars is found this way, in time bounded by
+    // the product of the two lengths (trying every split recursively is
+    // exponential in the number of stars).
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*text) {
         if (*pattern == '*') {
-            if (wildcardMatch(text, pattern + 1))
-                return true;
-            return *text && wildcardMatch(text + 1, pattern);
+            star = pattern++;
+            resume = text;
+        } else if (*pattern && (*pattern == '?' || *pattern == *text)) {
+            ++pattern;
+            ++text;
+        } else if (star) {
+            pattern = star + 1;
+            text = ++resume;
+        } else {
+            return false;
         }
-        if (!*text)
-            return false;
-        if (*pattern != '?' && *pattern != *text)
-            return false;
-        ++text;
     }
-    return *text == '\0';
+    while (*pattern == '*')
+        ++pattern;
+    return *pattern == '\0';
 }
 
 void toLowerInPlace(String& text)

@@ -312,6 +312,49 @@ TEST(TextMatch, WildcardCases)
     }
 }
 
+// The definition, split by split: a star takes nothing or one more
+// character.
+bool matchesBySplits(const char* text, const char* pattern)
+{
+    if (!*pattern)
+        return !*text;
+    if (*pattern == '*')
+        return matchesBySplits(text, pattern + 1) || (*text && matchesBySplits(text + 1, pattern));
+    return *text && (*pattern == '?' || *pattern == *text) && matchesBySplits(text + 1, pattern + 1);
+}
+
+TEST(TextMatch, WildcardAgreesWithEverySplitAndStaysFastOnManyStars)
+{
+    // Every text over {a, b} up to 5 long against every pattern over
+    // {a, b, ?, *} up to 4 long.
+    const auto all = [](const std::string& letters, size_t longest) {
+        std::vector<std::string> out{""};
+        for (size_t from = 0; out.back().size() < longest;) {
+            const size_t to = out.size();
+            for (size_t i = from; i < to; ++i)
+                for (char c : letters)
+                    out.push_back(out[i] + c);
+            from = to;
+        }
+        return out;
+    };
+    const std::vector<std::string> texts = all("ab", 5);
+    const std::vector<std::string> patterns = all("ab?*", 4);
+    for (const std::string& pattern : patterns)
+        for (const std::string& text : texts)
+            ASSERT_EQ(wildcardMatch(text.c_str(), pattern.c_str()), matchesBySplits(text.c_str(), pattern.c_str()))
+                << text << " ~ " << pattern;
+
+    // Many stars and a last character that never comes: trying every split
+    // would not finish.
+    const std::string text(200, 'a');
+    std::string pattern;
+    for (int i = 0; i < 40; ++i)
+        pattern += "*a";
+    EXPECT_FALSE(wildcardMatch(text.c_str(), (pattern + "b").c_str()));
+    EXPECT_TRUE(wildcardMatch(text.c_str(), (pattern + "*").c_str()));
+}
+
 TEST(TextMatch, EndsWithCases)
 {
     const struct {

@@ -115,12 +115,14 @@ void CCamera::buildBounds(CameraBoundsPolygon& bounds, const Kiv::Math::Vector3*
     for (uint32_t i = 0; i < count; ++i) {
         const Kiv::Math::Vector3& a = *points[i];
         const Kiv::Math::Vector3& b = *points[(i + 1) % count];
-        const float nx = a.z - b.z;
-        const float nz = b.x - a.x;
-        const float length = std::sqrt(nx * nx + nz * nz);
+        // In double: the differences and squares of far-out float points
+        // would overflow a float and give no direction.
+        const double nx = double(a.z) - double(b.z);
+        const double nz = double(b.x) - double(a.x);
+        const double length = std::hypot(nx, nz);
         bounds.mPoints.add(Kiv::Math::Vector2{a.x, a.z});
-        if (length > 0.0f) {
-            bounds.mNormals.add(Kiv::Math::Vector2{nx / length, nz / length});
+        if (length > 0.0) {
+            bounds.mNormals.add(Kiv::Math::Vector2{float(nx / length), float(nz / length)});
         } else {
             // A repeated point would divide by zero.
             KIV_LOG(Kiv::Base::kLogWarning, "CCamera: camera bounds point %u repeats the next; its edge normal is (0, 0)",

@@ -421,6 +421,8 @@ TEST_F(CCameraTest, AFixedStatesViewMatrixIsTheOrbitAroundTheLookAtPoint)
 TEST(CCameraBounds, ASquareGivesFourUnitNormalsAndARepeatedPointGivesZero)
 {
     const Vector3 a{0.0f, 0.0f, 0.0f}, b{10.0f, 0.0f, 0.0f}, c{10.0f, 0.0f, 10.0f}, d{0.0f, 0.0f, 10.0f};
+    // Far-out points whose differences and squares overflow a float.
+    const Vector3 far1{-3.0e38f, 0.0f, -3.0e38f}, far2{3.0e38f, 0.0f, -3.0e38f}, far3{3.0e38f, 0.0f, 3.0e38f};
     struct Case {
         const char* name;
         std::vector<const Vector3*> points;
@@ -430,6 +432,7 @@ TEST(CCameraBounds, ASquareGivesFourUnitNormalsAndARepeatedPointGivesZero)
     const Case cases[] = {
         {"square", {&a, &b, &c, &d}, {{0, 1}, {-1, 0}, {0, -1}, {1, 0}}, 0},
         {"repeated point", {&a, &b, &b, &c}, {{0, 1}, {0, 0}, {-1, 0}, {0.70710677f, -0.70710677f}}, 1},
+        {"far-out points", {&far1, &far2, &far3}, {{0, 1}, {-1, 0}, {0.70710677f, -0.70710677f}}, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
