@@ -1,8 +1,14 @@
 #include "Platform/Metal/MTLTexture.h"
 
 #include "KivBase/Log/Log.h"
+#include "Platform/Metal/CommandBatcher.h"
+#include "Platform/Metal/CompletionThread.h"
 #include "Platform/Metal/MTLBuffer.h"
+#include "Platform/Metal/MTLCommandBuffer.h"
+#include "Platform/Metal/MetalDevice.h"
 #include "Platform/Metal/VulkanContext.h"
+
+#include <algorithm>
 
 #include <cstring>
 #include <vector>
@@ -23,6 +29,23 @@ MTLTextureDescriptor MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(
         descriptor.setMipmapLevelCount(levels);
     }
     return descriptor;
+}
+
+bool writesInPlace(const MTLTextureDescriptor& descriptor, const FormatInfo& info, VkFormatFeatureFlags linearFeatures,
+    VkFormatFeatureFlags optimalFeatures)
+{
+    if (descriptor.cpuCacheMode() != kMTLCPUCacheModeWriteCombined || descriptor.storageMode() != kMTLStorageModeShared
+        || descriptor.usage() != kMTLTextureUsageShaderRead || descriptor.mipmapLevelCount() != 1)
+        return false;
+    // The host's bytes go in as they are: no swapped words, no swizzled view.
+    if (info.vkFormat == VK_FORMAT_UNDEFINED || info.bDepth || info.bStencil || info.bSwap16 || info.bReversed)
+        return false;
+    // Sampled as the optimal image would be, and copied in and out by the
+    // queued path.
+    VkFormatFeatureFlags needed = VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT | VK_FORMAT_FEATURE_TRANSFER_SRC_BIT
+        | VK_FORMAT_FEATURE_TRANSFER_DST_BIT;
+    needed |= optimalFeatures & VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT;
+    return (linearFeatures & needed) == needed;
 }
 
 MTLTexture::MTLTexture(VulkanContext* context, const MTLTextureDescriptor& descriptor, const Parts& parts)
@@ -61,7 +84,80 @@ void MTLTexture::replaceRegion(const MTLRegion& region, uint32_t level, const vo
         KIV_LOG(Kiv::Base::kLogError, "Metal: replaceRegion outside the texture \"%s\"", mLabel.c_str());
         return;
     }
+    if (writesInPlace() && writeInPlace(region, static_cast<const uint8_t*>(bytes), bytesPerRow))
+        return;
     copy(region, level, const_cast<void*>(bytes), bytesPerRow, true);
+}
+
+void MTLTexture::addReader(const MTLCommandBuffer* buffer) const
+{
+    std::lock_guard<std::mutex> lock(mReadersMutex);
+    mReaders.emplace_back(buffer, ++mReaderSerial);
+}
+
+void MTLTexture::removeReader(const MTLCommandBuffer* buffer) const
+{
+    {
+        std::lock_guard<std::mutex> lock(mReadersMutex);
+        mReaders.erase(std::remove_if(mReaders.begin(), mReaders.end(),
+                           [buffer](const auto& reader) { return reader.first == buffer; }),
+            mReaders.end());
+    }
+    mReadersGone.notify_all();
+}
+
+bool MTLTexture::waitForReaders() const
+{
+    uint64_t last = 0;
+    MTLDevice* device = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mReadersMutex);
+        if (mReaders.empty())
+            return true;
+        last = mReaderSerial;
+        device = mReaders.front().first->device();
+    }
+    // Readers complete on the completion thread: it cannot wait for them.
+    if (device->completionThread()->onThread())
+        return false;
+    // Held buffers go to the queue; one held behind a buffer that is still
+    // encoding stays, and is not waited for.
+    device->batcher()->flush();
+    std::unique_lock<std::mutex> lock(mReadersMutex);
+    for (const auto& [buffer, serial] : mReaders) {
+        if (serial <= last && !buffer->submitted())
+            return false;
+    }
+    mReadersGone.wait(lock, [&] {
+        return std::all_of(
+            mReaders.begin(), mReaders.end(), [last](const auto& reader) { return reader.second > last; });
+    });
+    return true;
+}
+
+bool MTLTexture::writeInPlace(const MTLRegion& region, const uint8_t* bytes, uint32_t bytesPerRow)
+{
+    const FormatInfo info = formatInfo(pixelFormat());
+    const size_t rowBytes = size_t(region.size.width) * info.bytesPerPixel;
+    if (bytesPerRow < rowBytes)
+        return false;
+    // Not under the staging lock: a completed handler may copy into the
+    // texture while a reader waited for is still to complete.
+    if (!waitForReaders())
+        return false;
+    // A queued copy into the image lands before these rows.
+    std::lock_guard<std::mutex> kept(mStagingMutex);
+    if (!finishUpload(mStaging))
+        return false;
+    const size_t pitch = size_t(mParts.rowPitch);
+    uint8_t* target = mParts.mapped + pitch * region.origin.y + size_t(region.origin.x) * info.bytesPerPixel;
+    if (pitch == rowBytes && bytesPerRow == rowBytes) {
+        std::memcpy(target, bytes, rowBytes * region.size.height);
+        return true;
+    }
+    for (uint32_t row = 0; row < region.size.height; ++row)
+        std::memcpy(target + pitch * row, bytes + size_t(row) * bytesPerRow, rowBytes);
+    return true;
 }
 
 void MTLTexture::getBytes(void* bytes, uint32_t bytesPerRow, const MTLRegion& region, uint32_t level) const
