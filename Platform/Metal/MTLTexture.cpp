@@ -9,7 +9,6 @@
 #include "Platform/Metal/VulkanContext.h"
 
 #include <algorithm>
-
 #include <cstring>
 #include <vector>
 
@@ -91,48 +90,24 @@ void MTLTexture::replaceRegion(const MTLRegion& region, uint32_t level, const vo
 
 void MTLTexture::addReader(const MTLCommandBuffer* buffer) const
 {
-    std::lock_guard<std::mutex> lock(mReadersMutex);
-    mReaders.emplace_back(buffer, ++mReaderSerial);
+    std::unique_lock<std::mutex> lock(mReadersMutex);
+    // A commit waits for a write in place to finish, so that the GPU never
+    // samples half of it. Not on the completion thread: the readers the
+    // write waits for complete there.
+    if (!buffer->device()->completionThread()->onThread())
+        mReadersGone.wait(lock, [this] { return mWriters == 0; });
+    mReaders.push_back(buffer);
+    lock.unlock();
+    mReadersGone.notify_all();
 }
 
 void MTLTexture::removeReader(const MTLCommandBuffer* buffer) const
 {
     {
         std::lock_guard<std::mutex> lock(mReadersMutex);
-        mReaders.erase(std::remove_if(mReaders.begin(), mReaders.end(),
-                           [buffer](const auto& reader) { return reader.first == buffer; }),
-            mReaders.end());
+        mReaders.erase(std::remove(mReaders.begin(), mReaders.end(), buffer), mReaders.end());
     }
     mReadersGone.notify_all();
-}
-
-bool MTLTexture::waitForReaders() const
-{
-    uint64_t last = 0;
-    MTLDevice* device = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(mReadersMutex);
-        if (mReaders.empty())
-            return true;
-        last = mReaderSerial;
-        device = mReaders.front().first->device();
-    }
-    // Readers complete on the completion thread: it cannot wait for them.
-    if (device->completionThread()->onThread())
-        return false;
-    // Held buffers go to the queue; one held behind a buffer that is still
-    // encoding stays, and is not waited for.
-    device->batcher()->flush();
-    std::unique_lock<std::mutex> lock(mReadersMutex);
-    for (const auto& [buffer, serial] : mReaders) {
-        if (serial <= last && !buffer->submitted())
-            return false;
-    }
-    mReadersGone.wait(lock, [&] {
-        return std::all_of(
-            mReaders.begin(), mReaders.end(), [last](const auto& reader) { return reader.second > last; });
-    });
-    return true;
 }
 
 bool MTLTexture::writeInPlace(const MTLRegion& region, const uint8_t* bytes, uint32_t bytesPerRow)
@@ -141,23 +116,48 @@ bool MTLTexture::writeInPlace(const MTLRegion& region, const uint8_t* bytes, uin
     const size_t rowBytes = size_t(region.size.width) * info.bytesPerPixel;
     if (bytesPerRow < rowBytes)
         return false;
-    // Not under the staging lock: a completed handler may copy into the
-    // texture while a reader waited for is still to complete.
-    if (!waitForReaders())
-        return false;
-    // A queued copy into the image lands before these rows.
-    std::lock_guard<std::mutex> kept(mStagingMutex);
-    if (!finishUpload(mStaging))
-        return false;
-    const size_t pitch = size_t(mParts.rowPitch);
-    uint8_t* target = mParts.mapped + pitch * region.origin.y + size_t(region.origin.x) * info.bytesPerPixel;
-    if (pitch == rowBytes && bytesPerRow == rowBytes) {
-        std::memcpy(target, bytes, rowBytes * region.size.height);
-        return true;
+    {
+        // A queued copy into the image lands before these rows.
+        std::lock_guard<std::mutex> kept(mStagingMutex);
+        if (!finishUpload(mStaging))
+            return false;
     }
-    for (uint32_t row = 0; row < region.size.height; ++row)
-        std::memcpy(target + pitch * row, bytes + size_t(row) * bytesPerRow, rowBytes);
-    return true;
+    std::unique_lock<std::mutex> lock(mReadersMutex);
+    ++mWriters;
+    auto unsubmitted = [this] {
+        return std::any_of(mReaders.begin(), mReaders.end(), [](const MTLCommandBuffer* b) { return !b->submitted(); });
+    };
+    bool ok = true;
+    while (ok && !mReaders.empty()) {
+        MTLDevice* device = mReaders.front()->device();
+        // Readers complete on the completion thread: it cannot wait for them.
+        if (device->completionThread()->onThread()) {
+            ok = false;
+            break;
+        }
+        // Held buffers go to the queue; one held behind a buffer that is
+        // still encoding stays there, and is not waited for.
+        lock.unlock();
+        device->batcher()->flush();
+        lock.lock();
+        ok = !unsubmitted();
+        if (ok)
+            mReadersGone.wait(lock, [&] { return mReaders.empty() || unsubmitted(); });
+    }
+    if (ok) {
+        const size_t pitch = size_t(mParts.rowPitch);
+        uint8_t* target = mParts.mapped + pitch * region.origin.y + size_t(region.origin.x) * info.bytesPerPixel;
+        if (pitch == rowBytes && bytesPerRow == rowBytes) {
+            std::memcpy(target, bytes, rowBytes * region.size.height);
+        } else {
+            for (uint32_t row = 0; row < region.size.height; ++row)
+                std::memcpy(target + pitch * row, bytes + size_t(row) * bytesPerRow, rowBytes);
+        }
+    }
+    --mWriters;
+    lock.unlock();
+    mReadersGone.notify_all();
+    return ok;
 }
 
 void MTLTexture::getBytes(void* bytes, uint32_t bytesPerRow, const MTLRegion& region, uint32_t level) const

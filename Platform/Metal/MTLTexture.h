@@ -11,10 +11,11 @@
 // one level, a colour format the device samples in linear layout) is a
 // linear image in mapped memory instead: replaceRegion writes the rows
 // straight into it once the committed command buffers that sample it have
-// completed, so each of them reads the pixels it was committed with. When
-// one of them cannot be waited for (it is held behind a buffer still
-// encoding, or the caller is the completion thread), the write goes through
-// the queued copy above.
+// completed, and a commit that samples it waits while a write is under way,
+// so each buffer reads the whole of the frame it was committed with. When a
+// reader cannot be waited for (it is held behind a buffer still encoding,
+// or the caller is the completion thread), the write goes through the
+// queued copy above.
 #include "Platform/Metal/MetalTypes.h"
 
 #include <vulkan/vulkan.h>
@@ -24,7 +25,6 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace Kiv::Platform {
@@ -118,7 +118,6 @@ private:
     bool copy(const MTLRegion& region, uint32_t level, void* bytes, uint32_t bytesPerRow, bool upload) const;
     // False, having written nothing, when a reader cannot be waited for.
     bool writeInPlace(const MTLRegion& region, const uint8_t* bytes, uint32_t bytesPerRow);
-    bool waitForReaders() const;
 
     struct Staging {
         VkBuffer buffer = VK_NULL_HANDLE;
@@ -152,11 +151,12 @@ private:
     mutable std::mutex mStagingMutex;
     mutable Staging mStaging;
     mutable size_t mLastCopySize = 0;
-    // The readers of a texture written in place, each with its commit serial.
+    // The readers of a texture written in place, and the writes under way
+    // (a commit that samples the texture waits for them).
     mutable std::mutex mReadersMutex;
     mutable std::condition_variable mReadersGone;
-    mutable std::vector<std::pair<const MTLCommandBuffer*, uint64_t>> mReaders;
-    mutable uint64_t mReaderSerial = 0;
+    mutable std::vector<const MTLCommandBuffer*> mReaders;
+    mutable uint32_t mWriters = 0;
 };
 
 class MTLSamplerDescriptor {

@@ -494,6 +494,11 @@ void main() { vec2 p = vec2((gl_VertexIndex << 1) & 2, gl_VertexIndex & 2); gl_P
 layout(set = 0, binding = 16) uniform sampler2D uTex;
 layout(location = 0) out vec4 oColor;
 void main() { oColor = texture(uTex, vec2(0.5)); }
+//! function fs_fetch fragment
+#version 450
+layout(set = 0, binding = 16) uniform sampler2D uTex;
+layout(location = 0) out vec4 oColor;
+void main() { oColor = texelFetch(uTex, ivec2(gl_FragCoord.xy), 0); }
 )";
 
 // Draws of a streamed texture into 4 x 4 targets of their own, one per frame.
@@ -593,6 +598,67 @@ TEST_F(MetalCases, DrawsOfAStreamedTextureEachShowTheFrameTheyWereCommittedWith)
     buffer->commit();
     buffer->waitUntilCompleted();
     EXPECT_EQ(StreamedDraws::rgba(after), frameColour(kFrames - 1));
+}
+
+TEST_F(MetalCases, DrawsCommittedWhileAnotherThreadStreamsSeeWholeFrames)
+{
+    // A decoder thread writes solid frames while this thread commits draws
+    // that copy every texel: each draw shows one frame, never parts of two.
+    constexpr uint32_t kSize = 256;
+    MTLError error;
+    auto library = mpDevice->newLibraryWithSource(kSamplingShaders, MTLCompileOptions{}, &error);
+    ASSERT_NE(library, nullptr) << error.localizedDescription;
+    MTLRenderPipelineDescriptor pipeline;
+    pipeline.setVertexFunction(library->newFunctionWithName("vs_full"));
+    pipeline.setFragmentFunction(library->newFunctionWithName("fs_fetch"));
+    pipeline.setVertexDescriptor(std::make_shared<MTLVertexDescriptor>());
+    pipeline.colorAttachments[0].setPixelFormat(kMTLPixelFormatRGBA8Unorm);
+    auto state = mpDevice->newRenderPipelineStateWithDescriptor(pipeline, &error);
+    ASSERT_NE(state, nullptr) << error.localizedDescription;
+    auto streamed = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatBGRA8Unorm, kSize, kSize, false);
+    streamed.setCpuCacheMode(kMTLCPUCacheModeWriteCombined);
+    auto texture = mpDevice->newTextureWithDescriptor(streamed);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(texture->writesInPlace());
+    auto solid = [&](uint8_t k) {
+        return std::vector<uint8_t>(size_t(kSize) * kSize * 4, k);
+    };
+    texture->replaceRegion(MTLRegionMake2D(0, 0, kSize, kSize), 0, solid(1).data(), kSize * 4);
+    std::atomic<bool> stop{false};
+    const std::vector<uint8_t> frames[2] = {solid(2), solid(3)};
+    std::thread decoder([&] {
+        for (int k = 0; !stop.load(); k ^= 1)
+            texture->replaceRegion(MTLRegionMake2D(0, 0, kSize, kSize), 0, frames[k].data(), kSize * 4);
+    });
+    std::vector<std::shared_ptr<MTLTexture>> targets;
+    for (int n = 0; n < 24; ++n) {
+        auto descriptor = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatRGBA8Unorm, kSize, kSize, false);
+        descriptor.setUsage(kMTLTextureUsageRenderTarget | kMTLTextureUsageShaderRead);
+        targets.push_back(mpDevice->newTextureWithDescriptor(descriptor));
+        MTLRenderPassDescriptor pass;
+        pass.colorAttachments[0].setTexture(targets.back());
+        pass.colorAttachments[0].setLoadAction(kMTLLoadActionClear);
+        auto buffer = mpQueue->commandBuffer();
+        MTLRenderCommandEncoder* encoder = buffer->renderCommandEncoderWithDescriptor(pass);
+        ASSERT_NE(encoder, nullptr);
+        encoder->setRenderPipelineState(state);
+        encoder->setFragmentTexture(texture, 0);
+        encoder->drawPrimitives(kMTLPrimitiveTypeTriangle, 0, 3);
+        encoder->endEncoding();
+        buffer->addCompletedHandler([](MTLCommandBuffer*) {});
+        buffer->commit();
+        if (n % 4 == 3)
+            buffer->waitUntilCompleted();
+    }
+    mpDevice->waitIdle();
+    stop = true;
+    decoder.join();
+    for (size_t n = 0; n < targets.size(); ++n) {
+        std::vector<uint8_t> out(size_t(kSize) * kSize * 4);
+        targets[n]->getBytes(out.data(), kSize * 4, MTLRegionMake2D(0, 0, kSize, kSize), 0);
+        const size_t parts = size_t(std::count(out.begin(), out.end(), out[0]));
+        EXPECT_EQ(parts, out.size()) << "draw " << n << " shows more than one frame";
+    }
 }
 
 TEST_F(MetalCases, StreamedWritesThatCannotWaitForTheirReadersStillLand)
