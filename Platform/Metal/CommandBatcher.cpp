@@ -139,6 +139,9 @@ void CommandBatcher::submitReadyLocked()
         KIV_LOG(Kiv::Base::kLogError, "Metal: %zu command buffers could not be submitted", mReadyBuffers.size());
     std::vector<std::shared_ptr<MTLCommandBuffer>> buffers;
     buffers.swap(mReadyBuffers);
+    // They complete from here without anyone's help.
+    for (const std::shared_ptr<MTLCommandBuffer>& buffer : buffers)
+        buffer->markSubmitted();
     std::vector<Recording> recordings;
     recordings.swap(mReadyRecordings);
     VulkanContext* context = mpContext;

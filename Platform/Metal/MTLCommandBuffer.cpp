@@ -5,8 +5,11 @@
 #include "Platform/Metal/CommandBatcher.h"
 #include "Platform/Metal/CompletionThread.h"
 #include "Platform/Metal/MTLRenderCommandEncoder.h"
+#include "Platform/Metal/MTLTexture.h"
 #include "Platform/Metal/MetalDevice.h"
 #include "Platform/Metal/VulkanContext.h"
+
+#include <algorithm>
 
 namespace Kiv::Platform {
 
@@ -21,6 +24,7 @@ MTLCommandBuffer::MTLCommandBuffer(MTLDevice* device) : mpDevice(device) {}
 
 MTLCommandBuffer::~MTLCommandBuffer()
 {
+    releaseReads();
     if (mbShared && mStatus == kMTLCommandBufferStatusNotEnqueued) {
         // Nothing may stay open in the recording others share.
         if (mpEncoder && !mpEncoder->ended())
@@ -29,6 +33,26 @@ MTLCommandBuffer::~MTLCommandBuffer()
     }
     if (mPool != VK_NULL_HANDLE)
         mpDevice->context()->returnCommandPool(mPool, mCommands);
+}
+
+void MTLCommandBuffer::readTexture(const std::shared_ptr<MTLTexture>& texture)
+{
+    if (!texture)
+        return;
+    retain(texture);
+    if (texture->writesInPlace() && !mbReading
+        && std::find(mReadTextures.begin(), mReadTextures.end(), texture.get()) == mReadTextures.end())
+        mReadTextures.push_back(texture.get());
+}
+
+void MTLCommandBuffer::releaseReads()
+{
+    if (mbReading) {
+        for (const MTLTexture* texture : mReadTextures)
+            texture->removeReader(this);
+    }
+    mbReading = false;
+    mReadTextures.clear();
 }
 
 MTLCommandBufferStatus MTLCommandBuffer::status() const
@@ -121,6 +145,10 @@ void MTLCommandBuffer::commit()
         own = VK_NULL_HANDLE;
         KIV_LOG(Kiv::Base::kLogError, "Metal: command buffer \"%s\" could not be submitted", mLabel.c_str());
     }
+    // Readers from here on: a write in place waits for the buffer.
+    for (const MTLTexture* texture : mReadTextures)
+        texture->addReader(this);
+    mbReading = !mReadTextures.empty();
     bool tellsSomeone = !mPresents.empty();
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -131,6 +159,8 @@ void MTLCommandBuffer::commit()
 
 void MTLCommandBuffer::complete(bool failed)
 {
+    // The GPU is done reading: the textures may be written again.
+    releaseReads();
     for (auto& [drawable, minimumDuration] : mPresents)
         drawable->presented(minimumDuration);
     mPresents.clear();

@@ -8,6 +8,7 @@
 
 #include <vulkan/vulkan.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@ namespace Kiv::Platform {
 class CAMetalDrawable;
 class MTLDevice;
 class MTLRenderCommandEncoder;
+class MTLTexture;
 struct MTLRenderPassDescriptor;
 
 class MTLCommandBuffer : public std::enable_shared_from_this<MTLCommandBuffer> {
@@ -48,6 +50,12 @@ public:
 
     // Keeps an object alive until the buffer has completed.
     void retain(std::shared_ptr<const void> object) { mRetained.push_back(std::move(object)); }
+    // Retains a texture the buffer samples; one written in place counts it
+    // as a reader from the commit until the buffer completes.
+    void readTexture(const std::shared_ptr<MTLTexture>& texture);
+    // Set by the batcher once the buffer's work has gone to the queue.
+    void markSubmitted() { mbSubmitted.store(true, std::memory_order_release); }
+    bool submitted() const { return mbSubmitted.load(std::memory_order_acquire); }
     VkCommandBuffer vkCommands();
     MTLDevice* device() const { return mpDevice; }
 
@@ -57,12 +65,19 @@ public:
     void markRecordingFailed() { mbRecordingFailed = true; }
 
 private:
+    void releaseReads();
+
     MTLDevice* mpDevice;
     std::string mLabel;
     VkCommandPool mPool = VK_NULL_HANDLE;
     VkCommandBuffer mCommands = VK_NULL_HANDLE;
     std::unique_ptr<MTLRenderCommandEncoder> mpEncoder;
     std::vector<std::shared_ptr<const void>> mRetained;
+    // Sampled textures written in place (retained above), and whether the
+    // buffer is among their readers.
+    std::vector<const MTLTexture*> mReadTextures;
+    bool mbReading = false;
+    std::atomic<bool> mbSubmitted{false};
     std::vector<std::pair<std::shared_ptr<CAMetalDrawable>, double>> mPresents;
 
     mutable std::mutex mMutex;

@@ -315,8 +315,7 @@ void MTLRenderCommandEncoder::setVertexTexture(const std::shared_ptr<MTLTexture>
     if (index >= mVertexTextures.size())
         return;
     mVertexTextures[index] = texture.get();
-    if (texture)
-        mpCommandBuffer->retain(texture);
+    mpCommandBuffer->readTexture(texture);
     mbBindingsDirty = true;
 }
 
@@ -325,8 +324,7 @@ void MTLRenderCommandEncoder::setFragmentTexture(const std::shared_ptr<MTLTextur
     if (index >= mFragmentTextures.size())
         return;
     mFragmentTextures[index] = texture.get();
-    if (texture)
-        mpCommandBuffer->retain(texture);
+    mpCommandBuffer->readTexture(texture);
     mbBindingsDirty = true;
 }
 

@@ -1,9 +1,14 @@
 #include "Platform/Metal/MTLTexture.h"
 
 #include "KivBase/Log/Log.h"
+#include "Platform/Metal/CommandBatcher.h"
+#include "Platform/Metal/CompletionThread.h"
 #include "Platform/Metal/MTLBuffer.h"
+#include "Platform/Metal/MTLCommandBuffer.h"
+#include "Platform/Metal/MetalDevice.h"
 #include "Platform/Metal/VulkanContext.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -23,6 +28,23 @@ MTLTextureDescriptor MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(
         descriptor.setMipmapLevelCount(levels);
     }
     return descriptor;
+}
+
+bool writesInPlace(const MTLTextureDescriptor& descriptor, const FormatInfo& info, VkFormatFeatureFlags linearFeatures,
+    VkFormatFeatureFlags optimalFeatures)
+{
+    if (descriptor.cpuCacheMode() != kMTLCPUCacheModeWriteCombined || descriptor.storageMode() != kMTLStorageModeShared
+        || descriptor.usage() != kMTLTextureUsageShaderRead || descriptor.mipmapLevelCount() != 1)
+        return false;
+    // The host's bytes go in as they are: no swapped words, no swizzled view.
+    if (info.vkFormat == VK_FORMAT_UNDEFINED || info.bDepth || info.bStencil || info.bSwap16 || info.bReversed)
+        return false;
+    // Sampled as the optimal image would be, and copied in and out by the
+    // queued path.
+    VkFormatFeatureFlags needed = VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT | VK_FORMAT_FEATURE_TRANSFER_SRC_BIT
+        | VK_FORMAT_FEATURE_TRANSFER_DST_BIT;
+    needed |= optimalFeatures & VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT;
+    return (linearFeatures & needed) == needed;
 }
 
 MTLTexture::MTLTexture(VulkanContext* context, const MTLTextureDescriptor& descriptor, const Parts& parts)
@@ -61,7 +83,81 @@ void MTLTexture::replaceRegion(const MTLRegion& region, uint32_t level, const vo
         KIV_LOG(Kiv::Base::kLogError, "Metal: replaceRegion outside the texture \"%s\"", mLabel.c_str());
         return;
     }
+    if (writesInPlace() && writeInPlace(region, static_cast<const uint8_t*>(bytes), bytesPerRow))
+        return;
     copy(region, level, const_cast<void*>(bytes), bytesPerRow, true);
+}
+
+void MTLTexture::addReader(const MTLCommandBuffer* buffer) const
+{
+    std::unique_lock<std::mutex> lock(mReadersMutex);
+    // A commit waits for a write in place to finish, so that the GPU never
+    // samples half of it. Not on the completion thread: the readers the
+    // write waits for complete there.
+    if (!buffer->device()->completionThread()->onThread())
+        mReadersGone.wait(lock, [this] { return mWriters == 0; });
+    mReaders.push_back(buffer);
+    lock.unlock();
+    mReadersGone.notify_all();
+}
+
+void MTLTexture::removeReader(const MTLCommandBuffer* buffer) const
+{
+    {
+        std::lock_guard<std::mutex> lock(mReadersMutex);
+        mReaders.erase(std::remove(mReaders.begin(), mReaders.end(), buffer), mReaders.end());
+    }
+    mReadersGone.notify_all();
+}
+
+bool MTLTexture::writeInPlace(const MTLRegion& region, const uint8_t* bytes, uint32_t bytesPerRow)
+{
+    const FormatInfo info = formatInfo(pixelFormat());
+    const size_t rowBytes = size_t(region.size.width) * info.bytesPerPixel;
+    if (bytesPerRow < rowBytes)
+        return false;
+    {
+        // A queued copy into the image lands before these rows.
+        std::lock_guard<std::mutex> kept(mStagingMutex);
+        if (!finishUpload(mStaging))
+            return false;
+    }
+    std::unique_lock<std::mutex> lock(mReadersMutex);
+    ++mWriters;
+    auto unsubmitted = [this] {
+        return std::any_of(mReaders.begin(), mReaders.end(), [](const MTLCommandBuffer* b) { return !b->submitted(); });
+    };
+    bool ok = true;
+    while (ok && !mReaders.empty()) {
+        MTLDevice* device = mReaders.front()->device();
+        // Readers complete on the completion thread: it cannot wait for them.
+        if (device->completionThread()->onThread()) {
+            ok = false;
+            break;
+        }
+        // Held buffers go to the queue; one held behind a buffer that is
+        // still encoding stays there, and is not waited for.
+        lock.unlock();
+        device->batcher()->flush();
+        lock.lock();
+        ok = !unsubmitted();
+        if (ok)
+            mReadersGone.wait(lock, [&] { return mReaders.empty() || unsubmitted(); });
+    }
+    if (ok) {
+        const size_t pitch = size_t(mParts.rowPitch);
+        uint8_t* target = mParts.mapped + pitch * region.origin.y + size_t(region.origin.x) * info.bytesPerPixel;
+        if (pitch == rowBytes && bytesPerRow == rowBytes) {
+            std::memcpy(target, bytes, rowBytes * region.size.height);
+        } else {
+            for (uint32_t row = 0; row < region.size.height; ++row)
+                std::memcpy(target + pitch * row, bytes + size_t(row) * bytesPerRow, rowBytes);
+        }
+    }
+    --mWriters;
+    lock.unlock();
+    mReadersGone.notify_all();
+    return ok;
 }
 
 void MTLTexture::getBytes(void* bytes, uint32_t bytesPerRow, const MTLRegion& region, uint32_t level) const

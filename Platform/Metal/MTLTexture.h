@@ -6,18 +6,32 @@
 // the next ones; an upload through it is queued without waiting (the next
 // copy or the texture's end waits for it), and work submitted after it sees
 // the new contents.
+//
+// A texture the host streams into (write-combined, shared, shader-read only,
+// one level, a colour format the device samples in linear layout) is a
+// linear image in mapped memory instead: replaceRegion writes the rows
+// straight into it once the committed command buffers that sample it have
+// completed, and a commit that samples it waits while a write is under way,
+// so each buffer reads the whole of the frame it was committed with. When a
+// reader cannot be waited for (it is held behind a buffer still encoding,
+// or the caller is the completion thread), the write goes through the
+// queued copy above.
 #include "Platform/Metal/MetalTypes.h"
 
 #include <vulkan/vulkan.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Kiv::Platform {
 
+class MTLCommandBuffer;
 class VulkanContext;
+struct FormatInfo;
 
 class MTLTextureDescriptor {
 public:
@@ -38,6 +52,8 @@ public:
     void setStorageMode(MTLStorageMode mode) { mStorageMode = mode; }
     uint32_t resourceOptions() const { return mResourceOptions; }
     void setResourceOptions(uint32_t options) { mResourceOptions = options; }
+    MTLCPUCacheMode cpuCacheMode() const { return mCpuCacheMode; }
+    void setCpuCacheMode(MTLCPUCacheMode mode) { mCpuCacheMode = mode; }
 
 private:
     MTLPixelFormat mPixelFormat = kMTLPixelFormatRGBA8Unorm;
@@ -47,7 +63,13 @@ private:
     uint32_t mUsage = kMTLTextureUsageShaderRead;
     MTLStorageMode mStorageMode = kMTLStorageModeShared;
     uint32_t mResourceOptions = 0;
+    MTLCPUCacheMode mCpuCacheMode = kMTLCPUCacheModeDefaultCache;
 };
+
+// Whether a texture of the descriptor is made a linear image the host writes
+// in place, given its format and the format's features in linear layout.
+bool writesInPlace(const MTLTextureDescriptor& descriptor, const FormatInfo& info, VkFormatFeatureFlags linearFeatures,
+    VkFormatFeatureFlags optimalFeatures);
 
 class MTLTexture {
 public:
@@ -56,6 +78,9 @@ public:
         VkDeviceMemory memory = VK_NULL_HANDLE;
         VkImageView attachmentView = VK_NULL_HANDLE;
         VkImageView sampledView = VK_NULL_HANDLE;
+        // A linear image: its level 0, mapped, and the bytes between rows.
+        uint8_t* mapped = nullptr;
+        VkDeviceSize rowPitch = 0;
     };
     MTLTexture(VulkanContext* context, const MTLTextureDescriptor& descriptor, const Parts& parts);
     ~MTLTexture();
@@ -77,6 +102,13 @@ public:
     // Waits for the work committed so far, then copies the region out.
     void getBytes(void* bytes, uint32_t bytesPerRow, const MTLRegion& region, uint32_t level) const;
 
+    // True for a linear image that replaceRegion writes in place.
+    bool writesInPlace() const { return mParts.mapped != nullptr; }
+    // A command buffer that samples a texture written in place counts as its
+    // reader from its commit until it completes.
+    void addReader(const MTLCommandBuffer* buffer) const;
+    void removeReader(const MTLCommandBuffer* buffer) const;
+
     VkImage vkImage() const { return mParts.image; }
     VkImageView attachmentView() const { return mParts.attachmentView; }
     VkImageView sampledView() const { return mParts.sampledView; }
@@ -84,6 +116,8 @@ public:
 private:
     bool regionFits(const MTLRegion& region, uint32_t level) const;
     bool copy(const MTLRegion& region, uint32_t level, void* bytes, uint32_t bytesPerRow, bool upload) const;
+    // False, having written nothing, when a reader cannot be waited for.
+    bool writeInPlace(const MTLRegion& region, const uint8_t* bytes, uint32_t bytesPerRow);
 
     struct Staging {
         VkBuffer buffer = VK_NULL_HANDLE;
@@ -117,6 +151,12 @@ private:
     mutable std::mutex mStagingMutex;
     mutable Staging mStaging;
     mutable size_t mLastCopySize = 0;
+    // The readers of a texture written in place, and the writes under way
+    // (a commit that samples the texture waits for them).
+    mutable std::mutex mReadersMutex;
+    mutable std::condition_variable mReadersGone;
+    mutable std::vector<const MTLCommandBuffer*> mReaders;
+    mutable uint32_t mWriters = 0;
 };
 
 class MTLSamplerDescriptor {

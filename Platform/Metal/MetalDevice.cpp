@@ -120,6 +120,15 @@ std::shared_ptr<MTLTexture> MTLDevice::newTextureWithDescriptor(const MTLTexture
         imageInfo.usage |= depthStencil ? VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT
                                         : VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_INPUT_ATTACHMENT_BIT;
     imageInfo.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+    // A texture the host streams into is a linear image it writes in place
+    // (sampled and copied only); without linear support it stays optimal.
+    VkImageCreateInfo linearInfo = imageInfo;
+    linearInfo.tiling = VK_IMAGE_TILING_LINEAR;
+    linearInfo.usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT;
+    const bool inPlace = writesInPlace(descriptor, info, mpContext->linearFormatFeatures(info.vkFormat), features)
+        && mpContext->imageFits(linearInfo);
+    if (inPlace)
+        imageInfo = linearInfo;
     VkDevice device = mpContext->device();
     MTLTexture::Parts parts;
     if (vkCreateImage(device, &imageInfo, nullptr, &parts.image) != VK_SUCCESS) {
@@ -134,6 +143,17 @@ std::shared_ptr<MTLTexture> MTLDevice::newTextureWithDescriptor(const MTLTexture
         vkDestroyImage(device, parts.image, nullptr);
         vkFreeMemory(device, parts.memory, nullptr);
         return nullptr;
+    }
+    if (inPlace) {
+        // Mapped for the texture's life; a failed map leaves the queued copies.
+        const VkImageSubresource level0{VK_IMAGE_ASPECT_COLOR_BIT, 0, 0};
+        VkSubresourceLayout layout{};
+        vkGetImageSubresourceLayout(device, parts.image, &level0, &layout);
+        void* mapped = nullptr;
+        if (vkMapMemory(device, parts.memory, 0, VK_WHOLE_SIZE, 0, &mapped) == VK_SUCCESS) {
+            parts.mapped = static_cast<uint8_t*>(mapped) + layout.offset;
+            parts.rowPitch = layout.rowPitch;
+        }
     }
     VkImageViewCreateInfo viewInfo{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
     viewInfo.image = parts.image;

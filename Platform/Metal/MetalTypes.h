@@ -100,6 +100,13 @@ enum MTLStorageMode : uint32_t {
     kMTLStorageModeMemoryless = 3,
 };
 
+// How the host's writes reach a resource: write-combined marks a texture the
+// host writes (every frame) and the GPU only reads.
+enum MTLCPUCacheMode : uint32_t {
+    kMTLCPUCacheModeDefaultCache = 0,
+    kMTLCPUCacheModeWriteCombined = 1,
+};
+
 enum MTLTextureUsage : uint32_t {
     kMTLTextureUsageShaderRead = 1,
     kMTLTextureUsageShaderWrite = 2,

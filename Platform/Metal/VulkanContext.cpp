@@ -156,6 +156,24 @@ VkFormatFeatureFlags VulkanContext::formatFeatures(VkFormat format) const
     return properties.optimalTilingFeatures;
 }
 
+VkFormatFeatureFlags VulkanContext::linearFormatFeatures(VkFormat format) const
+{
+    VkFormatProperties properties{};
+    vkGetPhysicalDeviceFormatProperties(mPhysical, format, &properties);
+    return properties.linearTilingFeatures;
+}
+
+bool VulkanContext::imageFits(const VkImageCreateInfo& info) const
+{
+    VkImageFormatProperties properties{};
+    if (vkGetPhysicalDeviceImageFormatProperties(mPhysical, info.format, info.imageType, info.tiling, info.usage,
+            info.flags, &properties) != VK_SUCCESS)
+        return false;
+    return info.extent.width <= properties.maxExtent.width && info.extent.height <= properties.maxExtent.height
+        && info.mipLevels <= properties.maxMipLevels && info.arrayLayers <= properties.maxArrayLayers
+        && (properties.sampleCounts & info.samples) != 0;
+}
+
 VkDeviceMemory VulkanContext::allocateHostMemory(const VkMemoryRequirements& requirements)
 {
     const VkMemoryPropertyFlags wanted = VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;

@@ -70,6 +70,9 @@ public:
     uint32_t queueFamily() const { return mQueueFamily; }
     PFN_vkCmdPushDescriptorSetKHR pushDescriptorSet() const { return mPushDescriptorSet; }
     VkFormatFeatureFlags formatFeatures(VkFormat format) const;
+    VkFormatFeatureFlags linearFormatFeatures(VkFormat format) const;
+    // Whether an image of the create info (its tiling among it) can be made.
+    bool imageFits(const VkImageCreateInfo& info) const;
     // The layers active on the instance, those VK_INSTANCE_LAYERS named among them.
     std::vector<std::string> activeLayers() const;
 

@@ -19,9 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -395,15 +397,21 @@ TEST_F(MetalCases, TexturesStreamedFrameByFrameHoldEachFrame)
 {
     // A stream of frames of one size (the staging memory is kept), then
     // regions of other sizes and padded rows, in a byte-swapped format too.
+    // The same with a texture the host writes in place.
     struct Case {
         MTLPixelFormat format;
         uint32_t bytesPerPixel;
+        bool bInPlace;
     };
-    for (const Case& c : {Case{kMTLPixelFormatBGRA8Unorm, 4}, Case{kMTLPixelFormatB5G6R5Unorm, 2}}) {
+    for (const Case& c : {Case{kMTLPixelFormatBGRA8Unorm, 4, false}, Case{kMTLPixelFormatB5G6R5Unorm, 2, false},
+             Case{kMTLPixelFormatBGRA8Unorm, 4, true}}) {
         constexpr uint32_t kWidth = 8, kHeight = 4;
-        auto texture = mpDevice->newTextureWithDescriptor(
-            MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(c.format, kWidth, kHeight, false));
+        auto descriptor = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(c.format, kWidth, kHeight, false);
+        if (c.bInPlace)
+            descriptor.setCpuCacheMode(kMTLCPUCacheModeWriteCombined);
+        auto texture = mpDevice->newTextureWithDescriptor(descriptor);
         ASSERT_NE(texture, nullptr) << c.format;
+        ASSERT_EQ(texture->writesInPlace(), c.bInPlace) << c.format;
         const uint32_t row = kWidth * c.bytesPerPixel;
         std::vector<uint8_t> frame(size_t(row) * kHeight), out(frame.size());
         for (uint8_t n = 0; n < 5; ++n) {
@@ -475,6 +483,274 @@ TEST_F(MetalCases, CopiesOfOneSizeLandWhereEachAsks)
             EXPECT_EQ(out, levels[level]) << "after the copy to (" << c.x << ", " << c.y << ") of level " << c.level
                                           << ", level " << level;
         }
+    }
+}
+
+const char* const kSamplingShaders = R"(//! function vs_full vertex
+#version 450
+void main() { vec2 p = vec2((gl_VertexIndex << 1) & 2, gl_VertexIndex & 2); gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0); }
+//! function fs_sample fragment
+#version 450
+layout(set = 0, binding = 16) uniform sampler2D uTex;
+layout(location = 0) out vec4 oColor;
+void main() { oColor = texture(uTex, vec2(0.5)); }
+//! function fs_fetch fragment
+#version 450
+layout(set = 0, binding = 16) uniform sampler2D uTex;
+layout(location = 0) out vec4 oColor;
+void main() { oColor = texelFetch(uTex, ivec2(gl_FragCoord.xy), 0); }
+)";
+
+// Draws of a streamed texture into 4 x 4 targets of their own, one per frame.
+struct StreamedDraws {
+    MTLDevice* mpDevice;
+    MTLCommandQueue* mpQueue;
+    std::shared_ptr<MTLRenderPipelineState> mpState;
+    std::shared_ptr<MTLTexture> mpTexture;
+
+    bool init()
+    {
+        MTLError error;
+        auto library = mpDevice->newLibraryWithSource(kSamplingShaders, MTLCompileOptions{}, &error);
+        if (!library)
+            return false;
+        MTLRenderPipelineDescriptor descriptor;
+        descriptor.setVertexFunction(library->newFunctionWithName("vs_full"));
+        descriptor.setFragmentFunction(library->newFunctionWithName("fs_sample"));
+        descriptor.setVertexDescriptor(std::make_shared<MTLVertexDescriptor>());
+        descriptor.colorAttachments[0].setPixelFormat(kMTLPixelFormatRGBA8Unorm);
+        mpState = mpDevice->newRenderPipelineStateWithDescriptor(descriptor, &error);
+        auto streamed = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatBGRA8Unorm, 4, 4, false);
+        streamed.setCpuCacheMode(kMTLCPUCacheModeWriteCombined);
+        mpTexture = mpDevice->newTextureWithDescriptor(streamed);
+        return mpState && mpTexture;
+    }
+    // A solid BGRA frame.
+    void write(const std::array<uint8_t, 4>& bgra)
+    {
+        std::vector<uint8_t> frame(4 * 4 * 4);
+        for (size_t i = 0; i < frame.size(); ++i)
+            frame[i] = bgra[i % 4];
+        mpTexture->replaceRegion(MTLRegionMake2D(0, 0, 4, 4), 0, frame.data(), 16);
+    }
+    std::shared_ptr<MTLTexture> target()
+    {
+        auto descriptor = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatRGBA8Unorm, 4, 4, false);
+        descriptor.setUsage(kMTLTextureUsageRenderTarget | kMTLTextureUsageShaderRead);
+        return mpDevice->newTextureWithDescriptor(descriptor);
+    }
+    // Encodes the draw into a new buffer, left uncommitted.
+    std::shared_ptr<MTLCommandBuffer> encode(const std::shared_ptr<MTLTexture>& target, bool endEncoding = true)
+    {
+        MTLRenderPassDescriptor pass;
+        pass.colorAttachments[0].setTexture(target);
+        pass.colorAttachments[0].setLoadAction(kMTLLoadActionClear);
+        auto buffer = mpQueue->commandBuffer();
+        MTLRenderCommandEncoder* encoder = buffer->renderCommandEncoderWithDescriptor(pass);
+        if (!encoder)
+            return buffer;
+        encoder->setRenderPipelineState(mpState);
+        encoder->setFragmentTexture(mpTexture, 0);
+        encoder->drawPrimitives(kMTLPrimitiveTypeTriangle, 0, 3);
+        if (endEncoding)
+            encoder->endEncoding();
+        return buffer;
+    }
+    static std::array<uint8_t, 4> rgba(const std::shared_ptr<MTLTexture>& target)
+    {
+        std::array<uint8_t, 4> pixel{};
+        target->getBytes(pixel.data(), 16, MTLRegionMake2D(2, 2, 1, 1), 0);
+        return pixel;
+    }
+};
+
+std::array<uint8_t, 4> frameColour(int n) { return {uint8_t(10 + 40 * n), uint8_t(250 - 30 * n), uint8_t(7 * n), 255}; }
+
+TEST_F(MetalCases, DrawsOfAStreamedTextureEachShowTheFrameTheyWereCommittedWith)
+{
+    // Frames rewritten while the draws of earlier ones are still in flight:
+    // held in the batcher (no handler) or already queued (a handler).
+    StreamedDraws draws{mpDevice, mpQueue.get(), nullptr, nullptr};
+    ASSERT_TRUE(draws.init());
+    ASSERT_TRUE(draws.mpTexture->writesInPlace());
+    constexpr int kFrames = 6;
+    std::vector<std::shared_ptr<MTLTexture>> targets;
+    std::vector<std::shared_ptr<MTLCommandBuffer>> buffers;
+    std::atomic<int> handled{0};
+    for (int n = 0; n < kFrames; ++n) {
+        const auto colour = frameColour(n);
+        draws.write({colour[2], colour[1], colour[0], colour[3]});
+        targets.push_back(draws.target());
+        buffers.push_back(draws.encode(targets.back()));
+        if (n % 2 == 1)
+            buffers.back()->addCompletedHandler([&](MTLCommandBuffer*) { ++handled; });
+        buffers.back()->commit();
+    }
+    mpDevice->waitIdle();
+    EXPECT_EQ(handled.load(), kFrames / 2);
+    for (int n = 0; n < kFrames; ++n) {
+        EXPECT_EQ(buffers[n]->status(), kMTLCommandBufferStatusCompleted) << "frame " << n;
+        EXPECT_EQ(StreamedDraws::rgba(targets[n]), frameColour(n)) << "frame " << n;
+    }
+    // A buffer encoded after the last write, and one after a further write.
+    auto after = draws.target();
+    auto buffer = draws.encode(after);
+    buffer->commit();
+    buffer->waitUntilCompleted();
+    EXPECT_EQ(StreamedDraws::rgba(after), frameColour(kFrames - 1));
+}
+
+TEST_F(MetalCases, DrawsCommittedWhileAnotherThreadStreamsSeeWholeFrames)
+{
+    // A decoder thread writes solid frames while this thread commits draws
+    // that copy every texel: each draw shows one frame, never parts of two.
+    constexpr uint32_t kSize = 256;
+    MTLError error;
+    auto library = mpDevice->newLibraryWithSource(kSamplingShaders, MTLCompileOptions{}, &error);
+    ASSERT_NE(library, nullptr) << error.localizedDescription;
+    MTLRenderPipelineDescriptor pipeline;
+    pipeline.setVertexFunction(library->newFunctionWithName("vs_full"));
+    pipeline.setFragmentFunction(library->newFunctionWithName("fs_fetch"));
+    pipeline.setVertexDescriptor(std::make_shared<MTLVertexDescriptor>());
+    pipeline.colorAttachments[0].setPixelFormat(kMTLPixelFormatRGBA8Unorm);
+    auto state = mpDevice->newRenderPipelineStateWithDescriptor(pipeline, &error);
+    ASSERT_NE(state, nullptr) << error.localizedDescription;
+    auto streamed = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatBGRA8Unorm, kSize, kSize, false);
+    streamed.setCpuCacheMode(kMTLCPUCacheModeWriteCombined);
+    auto texture = mpDevice->newTextureWithDescriptor(streamed);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(texture->writesInPlace());
+    auto solid = [&](uint8_t k) {
+        return std::vector<uint8_t>(size_t(kSize) * kSize * 4, k);
+    };
+    texture->replaceRegion(MTLRegionMake2D(0, 0, kSize, kSize), 0, solid(1).data(), kSize * 4);
+    std::atomic<bool> stop{false};
+    const std::vector<uint8_t> frames[2] = {solid(2), solid(3)};
+    std::thread decoder([&] {
+        for (int k = 0; !stop.load(); k ^= 1)
+            texture->replaceRegion(MTLRegionMake2D(0, 0, kSize, kSize), 0, frames[k].data(), kSize * 4);
+    });
+    std::vector<std::shared_ptr<MTLTexture>> targets;
+    for (int n = 0; n < 24; ++n) {
+        auto descriptor = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(kMTLPixelFormatRGBA8Unorm, kSize, kSize, false);
+        descriptor.setUsage(kMTLTextureUsageRenderTarget | kMTLTextureUsageShaderRead);
+        targets.push_back(mpDevice->newTextureWithDescriptor(descriptor));
+        MTLRenderPassDescriptor pass;
+        pass.colorAttachments[0].setTexture(targets.back());
+        pass.colorAttachments[0].setLoadAction(kMTLLoadActionClear);
+        auto buffer = mpQueue->commandBuffer();
+        MTLRenderCommandEncoder* encoder = buffer->renderCommandEncoderWithDescriptor(pass);
+        ASSERT_NE(encoder, nullptr);
+        encoder->setRenderPipelineState(state);
+        encoder->setFragmentTexture(texture, 0);
+        encoder->drawPrimitives(kMTLPrimitiveTypeTriangle, 0, 3);
+        encoder->endEncoding();
+        buffer->addCompletedHandler([](MTLCommandBuffer*) {});
+        buffer->commit();
+        if (n % 4 == 3)
+            buffer->waitUntilCompleted();
+    }
+    mpDevice->waitIdle();
+    stop = true;
+    decoder.join();
+    for (size_t n = 0; n < targets.size(); ++n) {
+        std::vector<uint8_t> out(size_t(kSize) * kSize * 4);
+        targets[n]->getBytes(out.data(), kSize * 4, MTLRegionMake2D(0, 0, kSize, kSize), 0);
+        const size_t parts = size_t(std::count(out.begin(), out.end(), out[0]));
+        EXPECT_EQ(parts, out.size()) << "draw " << n << " shows more than one frame";
+    }
+}
+
+TEST_F(MetalCases, StreamedWritesThatCannotWaitForTheirReadersStillLand)
+{
+    // A reader held behind a buffer that is still encoding on this thread,
+    // and a reader queued after a buffer whose completed handler writes: a
+    // wait would never end, so these writes go through the queued copy.
+    StreamedDraws draws{mpDevice, mpQueue.get(), nullptr, nullptr};
+    ASSERT_TRUE(draws.init());
+    {
+        draws.write({1, 2, 3, 255});
+        auto first = draws.target();
+        auto held = draws.encode(first);
+        held->commit();
+        auto second = draws.target();
+        auto encoding = draws.encode(second, false);
+        draws.write({40, 50, 60, 255});
+        std::vector<uint8_t> out(4 * 4 * 4);
+        draws.mpTexture->getBytes(out.data(), 16, MTLRegionMake2D(0, 0, 4, 4), 0);
+        EXPECT_EQ(out[0], 40);
+        encoding->commit();
+        encoding->waitUntilCompleted();
+        EXPECT_EQ(held->status(), kMTLCommandBufferStatusCompleted);
+    }
+    {
+        auto writer = mpQueue->commandBuffer();
+        writer->addCompletedHandler([&](MTLCommandBuffer*) { draws.write({70, 80, 90, 255}); });
+        auto target = draws.target();
+        auto reader = draws.encode(target);
+        writer->commit();
+        reader->commit();
+        reader->waitUntilCompleted();
+        mpDevice->waitIdle();
+        std::vector<uint8_t> out(4 * 4 * 4);
+        draws.mpTexture->getBytes(out.data(), 16, MTLRegionMake2D(0, 0, 4, 4), 0);
+        EXPECT_EQ(out[0], 70);
+    }
+}
+
+TEST_F(MetalCases, OnlyStreamedTexturesOfLinearFormatsAreWrittenInPlace)
+{
+    const VkFormatFeatureFlags all = VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT | VK_FORMAT_FEATURE_TRANSFER_SRC_BIT
+        | VK_FORMAT_FEATURE_TRANSFER_DST_BIT | VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT;
+    auto streamed = [](MTLPixelFormat format) {
+        auto descriptor = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(format, 8, 8, false);
+        descriptor.setCpuCacheMode(kMTLCPUCacheModeWriteCombined);
+        return descriptor;
+    };
+    const struct {
+        const char* name;
+        std::function<void(MTLTextureDescriptor&)> change;
+        MTLPixelFormat format;
+        VkFormatFeatureFlags linear;
+        bool bInPlace;
+    } kCases[] = {
+        {"streamed BGRA", [](MTLTextureDescriptor&) {}, kMTLPixelFormatBGRA8Unorm, all, true},
+        {"no linear features", [](MTLTextureDescriptor&) {}, kMTLPixelFormatBGRA8Unorm, 0, false},
+        {"no linear filtering", [](MTLTextureDescriptor&) {}, kMTLPixelFormatBGRA8Unorm,
+            all & ~VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT, false},
+        {"no copies out", [](MTLTextureDescriptor&) {}, kMTLPixelFormatBGRA8Unorm,
+            all & ~VK_FORMAT_FEATURE_TRANSFER_SRC_BIT, false},
+        {"default cache mode", [](MTLTextureDescriptor& d) { d.setCpuCacheMode(kMTLCPUCacheModeDefaultCache); },
+            kMTLPixelFormatBGRA8Unorm, all, false},
+        {"render target", [](MTLTextureDescriptor& d) { d.setUsage(kMTLTextureUsageShaderRead | kMTLTextureUsageRenderTarget); },
+            kMTLPixelFormatBGRA8Unorm, all, false},
+        {"two levels", [](MTLTextureDescriptor& d) { d.setMipmapLevelCount(2); }, kMTLPixelFormatBGRA8Unorm, all,
+            false},
+        {"private storage", [](MTLTextureDescriptor& d) { d.setStorageMode(kMTLStorageModePrivate); },
+            kMTLPixelFormatBGRA8Unorm, all, false},
+        {"byte-swapped words", [](MTLTextureDescriptor&) {}, kMTLPixelFormatB5G6R5Unorm, all, false},
+        {"stencil", [](MTLTextureDescriptor&) {}, kMTLPixelFormatStencil8, all, false},
+    };
+    for (const auto& c : kCases) {
+        MTLTextureDescriptor descriptor = streamed(c.format);
+        c.change(descriptor);
+        EXPECT_EQ(writesInPlace(descriptor, formatInfo(c.format), c.linear, all), c.bInPlace) << c.name;
+    }
+
+    // On the device: a streamed format without linear support (stencil has
+    // none on lavapipe) keeps the queued copies and round-trips as before.
+    VulkanContext* context = mpDevice->context();
+    ASSERT_EQ(context->linearFormatFeatures(formatInfo(kMTLPixelFormatStencil8).vkFormat), 0u);
+    auto texture = mpDevice->newTextureWithDescriptor(streamed(kMTLPixelFormatStencil8));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->writesInPlace());
+    for (uint8_t n = 0; n < 3; ++n) {
+        std::vector<uint8_t> frame(64), out(64);
+        for (size_t i = 0; i < frame.size(); ++i)
+            frame[i] = uint8_t(i * 3 + n * 17);
+        texture->replaceRegion(MTLRegionMake2D(0, 0, 8, 8), 0, frame.data(), 8);
+        texture->getBytes(out.data(), 8, MTLRegionMake2D(0, 0, 8, 8), 0);
+        EXPECT_EQ(out, frame) << "frame " << int(n);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "KivComposite/Platforms/Cocoa/KivVideoPlaybackExecutor.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
 #include "Platform/Metal/MTLTexture.h"
+#include "Platform/Metal/MetalDevice.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/OpenMode.h"
 #include "KivVFS/UrlText.h"
@@ -80,7 +81,25 @@ void VideoPlaybackCocoaImpl::initSurface()
         return;
     mpSurface = new Kiv::Rasterizer::Texture;
     mpSurface->construct();
+    makeSurface(width, height);
+}
+
+void VideoPlaybackCocoaImpl::makeSurface(uint32_t width, uint32_t height)
+{
     mpSurface->create(nullptr, 0, width, height, 1, kSurfaceFormat, 0, 0);
+    // Written every frame and only sampled: the same texture, streamed.
+    const std::shared_ptr<MTLTexture>& texture = mpSurface->mpTexture;
+    MTLDevice* device = texture ? MTLCreateSystemDefaultDevice() : nullptr;
+    if (!device || texture->writesInPlace())
+        return;
+    auto descriptor = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(
+        texture->pixelFormat(), texture->width(), texture->height(), false);
+    descriptor.setUsage(texture->usage());
+    descriptor.setStorageMode(texture->storageMode());
+    descriptor.setCpuCacheMode(kMTLCPUCacheModeWriteCombined);
+    std::shared_ptr<MTLTexture> streamed = device->newTextureWithDescriptor(descriptor);
+    if (streamed)
+        mpSurface->mpTexture = std::move(streamed);
 }
 
 void VideoPlaybackCocoaImpl::uninitSurface()
@@ -207,7 +226,13 @@ bool VideoPlaybackCocoaImpl::decodeIntoBuffer(void*, uint32_t* frame)
         // A frame of the surface's size goes into its texture in place;
         // otherwise the texture is made anew at the frame's size.
         const std::shared_ptr<MTLTexture>& texture = mpSurface->mpTexture;
-        if (texture && texture->width() == width && texture->height() == height && mpSurface->mFormat == kSurfaceFormat)
+        auto fits = [&] {
+            return texture && texture->width() == width && texture->height() == height
+                && mpSurface->mFormat == kSurfaceFormat;
+        };
+        if (!fits())
+            makeSurface(width, height);
+        if (fits())
             texture->replaceRegion(MTLRegionMake2D(0, 0, width, height), 0, bytes, rowBytes);
         else
             mpSurface->create(bytes, size_t(rowBytes) * height, width, height, 1, kSurfaceFormat, 0, rowBytes);

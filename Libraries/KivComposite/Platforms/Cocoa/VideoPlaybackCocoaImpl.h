@@ -2,7 +2,8 @@
 // The platform video player: an AVPlayer whose item reads an MPEG-4 file of
 // the virtual file system through a resource-loader delegate under the
 // custom URL "ns-data-scheme://", and a video output whose BGRA frames are
-// uploaded into the frame texture on the main thread. Callers take the
+// written into the frame texture on the main thread (in place, when the
+// device streams textures that way). Callers take the
 // mutex around every message.
 #include "KivBase/Threads/Mutex.h"
 #include "KivComposite/Platforms/Cocoa/NSDataAssetResourceLoaderDelegate.h"
@@ -60,6 +61,9 @@ public:
 
 private:
     void removeItem();
+    // The frame texture (empty) at a size, one the host writes in place
+    // when the device has one.
+    void makeSurface(uint32_t width, uint32_t height);
     uint32_t mStatusToken = 0;
     uint32_t mEndToken = 0;
 };

@@ -15,11 +15,13 @@
 #include "KivComposite/Video/VideoPlayback.h"
 #include "KivComposite/Video/VideoPlaybackNode.h"
 #include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/Metal/MetalTextures.h"
 #include "KivRasterizer/ResourceBuffer.h"
 #include "KivRasterizer/ResourceLoaders.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/UrlText.h"
 #include "Platform/AVFoundation/AVPlayer.h"
+#include "Platform/Metal/MTLTexture.h"
 #include "Testing/AtlasWriter.h"
 #include "Testing/CompositeFrame.h"
 #include "Testing/QuadDrawable.h"
@@ -246,6 +248,9 @@ TEST_F(NodeGoldenTest, AVideoFrameThroughACircularMaskTinted)
     Kiv::Rasterizer::Texture* textures[kMaxDrawableTextures] = {};
     ASSERT_EQ(node->getTextures(textures), 2u);
     EXPECT_EQ(textures[0], node->getPlayer()->getSurface());
+    // The frame texture is the one the host writes in place.
+    ASSERT_NE(textures[0]->mpTexture, nullptr);
+    EXPECT_TRUE(textures[0]->mpTexture->writesInPlace());
     EXPECT_NE(textures[1], Kiv::Rasterizer::Backend::getBuiltinTexture(0));
 
     // Without a mask: the whole of default texture 0; without a player
