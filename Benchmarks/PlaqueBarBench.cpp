@@ -47,11 +47,7 @@ struct Room {
         Kiv::Composite::setDesignSize(kWidth, kHeight);
         mScreen.setSize(kWidth, kHeight);
         mScreen.setOwnPass(true);
-        Kiv::UI::createThemeRegistry();
-        Kiv::UI::Theme* theme = Kiv::Testing::registerTestTheme();
-        Kiv::Testing::registerLabelStyles(theme);
-        Kiv::Testing::registerPlaqueBarStyles(theme);
-        Kiv::Testing::registerPlaqueWidgetStyles(theme);
+        Kiv::Testing::registerPlaqueTestTheme();
         Kiv::Gameplay::setGameViewMargins({});
 
         mCamera.emplace();
@@ -86,13 +82,7 @@ struct Room {
         mScreen.detachChildren(false, false);
         mWidgets.clear();
         mpGlares.reset();
-        Kiv::UI::Label::styles().clear();
-        Kiv::UI::Image::styles().clear();
-        Kiv::UI::PlaqueBar::styles().clear();
-        Kiv::Gameplay::PlaqueWidget::styles().clear();
-        Kiv::Gameplay::PlaqueLabel::styles().clear();
-        Kiv::Testing::TestControl::styles().clear();
-        Kiv::UI::destroyThemeRegistry();
+        Kiv::Testing::clearPlaqueTestTheme();
         Kiv::Composite::setScreenSize(Kiv::Composite::kDefaultScreenWidth, Kiv::Composite::kDefaultScreenHeight);
     }
 

@@ -245,23 +245,13 @@ struct Ui {
         if (mbOwnTasks && !Kiv::Base::TaskSystem::create(1 << 20))
             return;
         mpTextures = std::make_unique<Kiv::Testing::UiAtlasTextures>();
-        Kiv::UI::createThemeRegistry();
-        Kiv::UI::Theme* theme = Kiv::Testing::registerTestTheme();
-        Kiv::Testing::registerLabelStyles(theme);
-        Kiv::Testing::registerPlaqueBarStyles(theme);
-        Kiv::Testing::registerPlaqueWidgetStyles(theme);
+        Kiv::UI::Theme* theme = Kiv::Testing::registerPlaqueTestTheme();
         Kiv::Composite::ActionPool::create();
         mbReady = theme != nullptr;
     }
     ~Ui()
     {
-        Kiv::UI::Label::styles().clear();
-        Kiv::UI::Image::styles().clear();
-        Kiv::UI::PlaqueBar::styles().clear();
-        PlaqueWidget::styles().clear();
-        PlaqueLabel::styles().clear();
-        Kiv::Testing::TestControl::styles().clear();
-        Kiv::UI::destroyThemeRegistry();
+        Kiv::Testing::clearPlaqueTestTheme();
         mpTextures.reset();
         Kiv::Composite::ActionPool::destroy();
         if (mbOwnTasks)

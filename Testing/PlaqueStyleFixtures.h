@@ -162,4 +162,29 @@ inline void registerPlaqueWidgetStyles(Kiv::UI::Theme* theme)
         icons->mDefaultStyleId = Kiv::Base::hashFnv1a("icon-label");
 }
 
+// A new theme registry holding the test theme with the label, plaque-bar
+// and plaque-widget styles above; null when the theme cannot be made.
+inline Kiv::UI::Theme* registerPlaqueTestTheme()
+{
+    Kiv::UI::createThemeRegistry();
+    Kiv::UI::Theme* theme = registerTestTheme();
+    registerLabelStyles(theme);
+    registerPlaqueBarStyles(theme);
+    registerPlaqueWidgetStyles(theme);
+    return theme;
+}
+
+// Forgets every style registerPlaqueTestTheme registered and destroys the
+// registry.
+inline void clearPlaqueTestTheme()
+{
+    Kiv::UI::Label::styles().clear();
+    Kiv::UI::Image::styles().clear();
+    Kiv::UI::PlaqueBar::styles().clear();
+    Kiv::Gameplay::PlaqueWidget::styles().clear();
+    Kiv::Gameplay::PlaqueLabel::styles().clear();
+    TestControl::styles().clear();
+    Kiv::UI::destroyThemeRegistry();
+}
+
 } // namespace Kiv::Testing

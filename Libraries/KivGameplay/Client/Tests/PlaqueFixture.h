@@ -125,23 +125,13 @@ protected:
     {
         ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
         mpTextures = std::make_unique<UiAtlasTextures>();
-        Kiv::UI::createThemeRegistry();
-        mpTheme = registerTestTheme();
+        mpTheme = registerPlaqueTestTheme();
         ASSERT_NE(mpTheme, nullptr);
-        registerLabelStyles(mpTheme);
-        registerPlaqueBarStyles(mpTheme);
-        registerPlaqueWidgetStyles(mpTheme);
         Kiv::Composite::ActionPool::create();
     }
     void TearDown() override
     {
-        Kiv::UI::Label::styles().clear();
-        Kiv::UI::Image::styles().clear();
-        Kiv::UI::PlaqueBar::styles().clear();
-        Kiv::Gameplay::PlaqueWidget::styles().clear();
-        Kiv::Gameplay::PlaqueLabel::styles().clear();
-        TestControl::styles().clear();
-        Kiv::UI::destroyThemeRegistry();
+        clearPlaqueTestTheme();
         mpTextures.reset();
         Kiv::Composite::ActionPool::destroy();
         Kiv::Base::TaskSystem::destroy();

@@ -63,11 +63,7 @@ protected:
         mScreen.setSize(float(kWidth), float(kHeight));
         mScreen.setOwnPass(true);
         mpTextures = std::make_unique<Kiv::Testing::UiAtlasTextures>();
-        Kiv::UI::createThemeRegistry();
-        Kiv::UI::Theme* theme = Kiv::Testing::registerTestTheme();
-        Kiv::Testing::registerLabelStyles(theme);
-        Kiv::Testing::registerPlaqueBarStyles(theme);
-        Kiv::Testing::registerPlaqueWidgetStyles(theme);
+        Kiv::UI::Theme* theme = Kiv::Testing::registerPlaqueTestTheme();
         Kiv::Testing::registerBuffCounterStyles(theme);
         Kiv::Composite::ActionPool::create();
         // The game's own data: its buffs are applied by name.
@@ -81,13 +77,7 @@ protected:
         mScreen.detachChildren(false, false);
         mpScene.reset();
         BuffCounterControl::styles().clear();
-        Kiv::UI::Label::styles().clear();
-        Kiv::UI::Image::styles().clear();
-        Kiv::UI::PlaqueBar::styles().clear();
-        PlaqueWidget::styles().clear();
-        PlaqueLabel::styles().clear();
-        Kiv::Testing::TestControl::styles().clear();
-        Kiv::UI::destroyThemeRegistry();
+        Kiv::Testing::clearPlaqueTestTheme();
         Kiv::Composite::ActionPool::destroy();
         mpTextures.reset();
         mpFrame.reset();

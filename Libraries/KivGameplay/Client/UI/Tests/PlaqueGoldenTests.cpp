@@ -40,11 +40,7 @@ protected:
         mScreen.setSize(float(kWidth), float(kHeight));
         mScreen.setOwnPass(true);
         mpTextures = std::make_unique<Kiv::Testing::UiAtlasTextures>();
-        Kiv::UI::createThemeRegistry();
-        Kiv::UI::Theme* theme = Kiv::Testing::registerTestTheme();
-        Kiv::Testing::registerLabelStyles(theme);
-        Kiv::Testing::registerPlaqueBarStyles(theme);
-        Kiv::Testing::registerPlaqueWidgetStyles(theme);
+        Kiv::Testing::registerPlaqueTestTheme();
         Kiv::Gameplay::setGameViewMargins({});
     }
     void TearDown() override
@@ -54,13 +50,7 @@ protected:
         mpBadge.reset();
         mpBar.reset();
         mpWidget.reset();
-        Kiv::UI::Label::styles().clear();
-        Kiv::UI::Image::styles().clear();
-        Kiv::UI::PlaqueBar::styles().clear();
-        Kiv::Gameplay::PlaqueWidget::styles().clear();
-        Kiv::Gameplay::PlaqueLabel::styles().clear();
-        Kiv::Testing::TestControl::styles().clear();
-        Kiv::UI::destroyThemeRegistry();
+        Kiv::Testing::clearPlaqueTestTheme();
         mpTextures.reset();
         mpFrame.reset();
         Kiv::Base::TaskSystem::destroy();
