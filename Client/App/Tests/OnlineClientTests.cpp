@@ -159,6 +159,19 @@ protected:
         SolvaneClientNetworking::update(float(seconds));
         SolvaneClientNetworking::pump();
     }
+    // Connects to the match on the listener and runs frames until the
+    // hello reaches the sink; answers the server's end of the connection.
+    int connectUntilTheHello(const Listener& listener, const Kiv::Testing::RecordingPacketSink& sink)
+    {
+        if (!SolvaneClientNetworking::connectMatch("127.0.0.1", listener.mPort, "match-9", "pin"))
+            return -1;
+        const int server = acceptWithin(listener);
+        for (int i = 0; server >= 0 && i < 200 && sink.count() == 0; ++i) {
+            frame(0.001);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return server;
+    }
     double now() const
     {
         uint64_t ticks = 0;
@@ -522,13 +535,8 @@ TEST_F(NetworkingTest, TheHelloCarriesItsValuesInOrderAndNoLogLineHoldsTheSecret
     Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
     Kiv::Testing::RecordingPacketSink sink;
     Listener listener;
-    ASSERT_TRUE(SolvaneClientNetworking::connectMatch("127.0.0.1", listener.mPort, "match-9", "pin"));
-    const int server = acceptWithin(listener);
+    const int server = connectUntilTheHello(listener, sink);
     ASSERT_GE(server, 0);
-    for (int i = 0; i < 200 && sink.count() == 0; ++i) {
-        frame(0.001);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     ASSERT_TRUE(mpNetworking->connection().isConnected());
     EXPECT_EQ(PacketRouter::instance().acceptMask(), ~uint32_t(0x10));
     const auto packets = sink.packets();
@@ -578,13 +586,8 @@ TEST_F(NetworkingTest, TheHelloCarriesTheSignedInPlayer)
     ClientAuthenticator::get()->setPlayerId("P-4711");
     Kiv::Testing::RecordingPacketSink sink;
     Listener listener;
-    ASSERT_TRUE(SolvaneClientNetworking::connectMatch("127.0.0.1", listener.mPort, "match-9", "pin"));
-    const int server = acceptWithin(listener);
+    const int server = connectUntilTheHello(listener, sink);
     ASSERT_GE(server, 0);
-    for (int i = 0; i < 200 && sink.count() == 0; ++i) {
-        frame(0.001);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     const auto packets = sink.packets();
     ASSERT_GE(packets.size(), 1u);
     EXPECT_EQ(packets[0].name, "PktHello");
