@@ -121,12 +121,25 @@ void MeshBinding::setParameterOverrides(ShaderParamBlock* parameterBlock)
         freeOverrides();
     }
     auto* overrides = new MaterialOverrides;
+    overrides->mpBlock = parameterBlock;
     addInstances(*overrides, mpEntry, parameterBlock);
     if (mpEntry) {
         addInstances(*overrides, mpEntry->mpChained[0], parameterBlock);
         addInstances(*overrides, mpEntry->mpChained[1], parameterBlock);
     }
     mpOverrides = overrides;
+}
+
+void MeshBinding::remakeOverrides()
+{
+    if (!mpOverrides || !mpOverrides->mInstances.empty())
+        return;
+    ShaderParamBlock* block = mpOverrides->mpBlock;
+    ShaderParamBlock* owned = mpOverrides->mpOwnedBlock;
+    mpOverrides->mpOwnedBlock = nullptr;
+    freeOverrides();
+    setParameterOverrides(block);
+    mpOverrides->mpOwnedBlock = owned;
 }
 
 void MeshBinding::setLightmap(const char* textureName)

@@ -15,6 +15,8 @@ class TextureHandle;
 struct MaterialOverrides {
     std::vector<MaterialInstance*> mInstances;
     std::vector<const SubMesh*> mSubMeshes;
+    // The block every instance draws with.
+    ShaderParamBlock* mpBlock = nullptr;
     // A block made for these overrides (the lightmap's); released and freed
     // with them.
     ShaderParamBlock* mpOwnedBlock = nullptr;
@@ -52,6 +54,10 @@ public:
     // One instance per sub-mesh of the mesh and of its chained entries, all
     // drawing with the block. The old record must have been freed.
     void setParameterOverrides(ShaderParamBlock* parameterBlock);
+    // Overrides set while the mesh was loading found no sub-mesh and hold
+    // no instance; once it has loaded this makes them for its sub-meshes,
+    // with the same block. Nothing when there are none or they hold some.
+    void remakeOverrides();
     // Loads the named lightmap (at its hashed path, full resolution) and
     // draws every sub-mesh with it; an empty or null name does nothing.
     void setLightmap(const char* textureName);

@@ -106,27 +106,8 @@ void CMesh::onMeshState(uint32_t state)
 {
     if (state != Kiv::Rasterizer::kMeshLoaded)
         return;
-    refreshOverrides();
+    mGeometry.remakeOverrides();
     updateBounds();
-}
-
-void CMesh::refreshOverrides()
-{
-    // Overrides made while the mesh was loading found no sub-mesh and hold
-    // no instance, so the mesh would draw with nothing: make them again for
-    // the loaded sub-meshes.
-    Kiv::Rasterizer::MaterialOverrides* overrides = mGeometry.mpOverrides;
-    if (!overrides || !overrides->mInstances.empty())
-        return;
-    if (Kiv::Rasterizer::ShaderParamBlock* owned = overrides->mpOwnedBlock) {
-        overrides->mpOwnedBlock = nullptr;
-        mGeometry.freeOverrides();
-        mGeometry.setParameterOverrides(owned);
-        mGeometry.mpOverrides->mpOwnedBlock = owned;
-    } else if (mpParameters) {
-        mGeometry.freeOverrides();
-        mGeometry.setParameterOverrides(mpParameters);
-    }
 }
 
 void CMesh::sendFlags(uint32_t flags)
@@ -180,7 +161,6 @@ void CMesh::setParameters(Kiv::Rasterizer::ShaderParamBlock* block)
 {
     if (!mGeometry.hasMesh())
         return;
-    mpParameters = block;
     mGeometry.freeOverrides();
     mGeometry.setParameterOverrides(block);
 }

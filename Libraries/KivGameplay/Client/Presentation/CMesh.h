@@ -94,11 +94,9 @@ public:
 
 private:
     void changeFlags(uint32_t clear, uint32_t set);
-    void refreshOverrides();
     void sendFlags(uint32_t flags);
 
     Kiv::Rasterizer::MeshBinding mGeometry;
-    Kiv::Rasterizer::ShaderParamBlock* mpParameters = nullptr; // the caller's
     float mTransform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     uint16_t mEntry = kNoEntry;
     uint32_t mSceneFlags = kInitialSceneFlags;
