@@ -175,16 +175,22 @@ const char* PushButtonElement::stateName(uint32_t index) const
 
 namespace {
 
+// A pair written as markup writes a vector; false, leaving it, when the
+// text does not read.
+bool readPair(const Kiv::Base::String* text, Kiv::Math::Vector2& pair)
+{
+    const Kiv::RTTI::ITypeInfo* pairType = markupTypeNamed("Kiv::Math::Vector2");
+    return text && pairType && assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, pairType, &pair);
+}
+
 // A "width,height" pair of whole numbers 0 or more into two limits (larger
 // ones stop at the int range); a text that does not read leaves them, and so
 // does one with a negative or non-finite component, which is also logged
 // under its key.
 void readSizePair(const char* key, const Kiv::Base::String* text, uint32_t& width, uint32_t& height)
 {
-    const Kiv::RTTI::ITypeInfo* pairType = markupTypeNamed("Kiv::Math::Vector2");
     Kiv::Math::Vector2 size{float(width), float(height)};
-    if (!text || !pairType ||
-        !assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, pairType, &size))
+    if (!readPair(text, size))
         return;
     if (!(size.x >= 0.0f) || !(size.y >= 0.0f) || !std::isfinite(size.x) || !std::isfinite(size.y)) {
         uimlLog(Kiv::Base::kLogWarning, __FILE__, __LINE__,
@@ -201,10 +207,8 @@ void readSizePair(const char* key, const Kiv::Base::String* text, uint32_t& widt
 // under its key.
 void readFinitePair(const char* key, const Kiv::Base::String* text, Kiv::Math::Vector2& field)
 {
-    const Kiv::RTTI::ITypeInfo* pairType = markupTypeNamed("Kiv::Math::Vector2");
     Kiv::Math::Vector2 pair = field;
-    if (!text || !pairType ||
-        !assignPropertyValue(Kiv::RTTI::typeOf<Kiv::Base::String>(), text, pairType, &pair))
+    if (!readPair(text, pair))
         return;
     if (!std::isfinite(pair.x) || !std::isfinite(pair.y)) {
         uimlLog(Kiv::Base::kLogWarning, __FILE__, __LINE__,
