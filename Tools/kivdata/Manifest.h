@@ -28,7 +28,7 @@
 //                nothing is stored under the path
 //   material     a material (MaterialSource.h) compiled into the shader data
 //                file the "shaderData" store reads: an RSC0 record of it,
-//                found at the path's hashed name
+//                found at the path's hashed name; option "key=N"
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -381,6 +381,9 @@ TEST(KivdataManifest, BadLines)
         {"level a.level\nfile a.nav", "m:2: \"a.nav\" is listed twice"},
         {"file a.nav\nlevel a.level", "m:2: \"a.nav\" (the level's mesh) is listed twice"},
         {"level a.level zlib", "option \"zlib\" does not apply to level"},
+        {"library a.library key=1", "option \"key=1\" does not apply to library"},
+        {"material a.material zlib", "option \"zlib\" does not apply to material"},
+        {"material a.material key=16", "key choice must be 1 to 15"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
