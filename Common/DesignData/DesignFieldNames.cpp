@@ -441,7 +441,15 @@ const FieldName kBuff[] = {
     NAMED(BuffLayout, RemoveAtZero), NAMED(BuffLayout, Persistent), NAMED(BuffLayout, ServerExpiry),
 };
 
-const FieldName kLevelRep[] = {NAMED(LevelRepLayout, Camera)};
+const FieldName kLevelRep[] = {NAMED(LevelRepLayout, Camera), NAMED(LevelRepLayout, Meshes)};
+
+const FieldName kMeshPlacement[] = {
+    NAMED(MeshPlacementLayout, Transform),   NAMED(MeshPlacementLayout, Mesh),
+    NAMED(MeshPlacementLayout, AnimSet),     NAMED(MeshPlacementLayout, Animation),
+    NAMED(MeshPlacementLayout, RenderLayer), NAMED(MeshPlacementLayout, CastsShadows),
+    NAMED(MeshPlacementLayout, Lightmap),    NAMED(MeshPlacementLayout, GroupKey),
+    NAMED(MeshPlacementLayout, Reflective),  NAMED(MeshPlacementLayout, ReceivesAmbientOcclusion),
+};
 
 const FieldName kCameraSettings[] = {
     NAMED(CameraSettingsLayout, FieldOfView), NAMED(CameraSettingsLayout, NearPlane),
@@ -531,6 +539,7 @@ const RecordFieldNames kTables[] = {
     table("ArenaRoomBlocker", kArenaRoomBlocker),
     table("Buff", kBuff),
     table("LevelRep", kLevelRep),
+    table("MeshPlacement", kMeshPlacement),
     table("CameraSettings", kCameraSettings),
     table("Vector2", kVector2),
     table("Vector3", kVector3),

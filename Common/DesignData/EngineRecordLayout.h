@@ -26,7 +26,22 @@ constexpr uint32_t kServerExpiry = offsetof(BuffDescriptor, mbServerExpiry); // 
 // The level's presentation record and the play camera's settings in it.
 namespace LevelRepLayout {
 constexpr uint32_t kCamera = 0; // CameraSettings by value
+constexpr uint32_t kMeshes = 256; // list of MeshPlacement: the first mesh list
 } // namespace LevelRepLayout
+
+// A mesh placed in a level.
+namespace MeshPlacementLayout {
+constexpr uint32_t kTransform = 0;      // Transform by value
+constexpr uint32_t kMesh = 40;          // text: the mesh's URL
+constexpr uint32_t kAnimSet = 48;       // text
+constexpr uint32_t kAnimation = 56;     // text
+constexpr uint32_t kRenderLayer = 64;   // enumeration
+constexpr uint32_t kCastsShadows = 68;  // bool
+constexpr uint32_t kLightmap = 72;      // text
+constexpr uint32_t kGroupKey = 80;      // u32, 0: none
+constexpr uint32_t kReflective = 84;    // bool
+constexpr uint32_t kReceivesAmbientOcclusion = 85; // bool
+} // namespace MeshPlacementLayout
 
 namespace CameraSettingsLayout {
 constexpr uint32_t kFieldOfView = 0; // f32, degrees
