@@ -51,6 +51,10 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
             entry.kind = ContentKind::Texture;
         } else if (kind == "font") {
             entry.kind = ContentKind::Font;
+        } else if (kind == "library") {
+            entry.kind = ContentKind::Library;
+        } else if (kind == "material") {
+            entry.kind = ContentKind::Material;
         } else {
             error = where + "unknown kind \"" + kind + "\"";
             return false;
@@ -77,7 +81,8 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
                 entry.compress = true;
             } else if (option.rfind("key=", 0) == 0 && entry.kind != ContentKind::File &&
                        entry.kind != ContentKind::Bundle && entry.kind != ContentKind::Markup &&
-                       entry.kind != ContentKind::Texture && entry.kind != ContentKind::Font) {
+                       entry.kind != ContentKind::Texture && entry.kind != ContentKind::Font &&
+                       entry.kind != ContentKind::Library) {
                 if (!parseKeyChoice(option, entry.keyChoice)) {
                     error = where + "key choice must be 1 to 15 in \"" + option + "\"";
                     return false;

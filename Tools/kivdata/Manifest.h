@@ -22,6 +22,13 @@
 //                into the form the renderer's texture manager reads
 //   font         a font set (FontSource.h): its ".font" document under the
 //                path, its face files beside it
+//   library      a program library (ProgramLibrarySource.h): its GLSL
+//                functions compiled and packed where the back end looks the
+//                library's code name up, build://<first two letters>/<code>;
+//                nothing is stored under the path
+//   material     a material (MaterialSource.h) compiled into the shader data
+//                file the "shaderData" store reads: an RSC0 record of it,
+//                found at the path's hashed name
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +44,8 @@ enum class ContentKind {
     Markup,
     Texture,
     Font,
+    Library,
+    Material,
 };
 
 struct ManifestEntry {
@@ -45,6 +54,9 @@ struct ManifestEntry {
     bool compress = false;
     uint8_t keyChoice = 0;
     int line = 0;
+    // The folder of this machine the source lies in (set by the build; a
+    // program library names its files from it).
+    std::string folder = {};
 };
 
 // False with "<name>:<line>: <problem>" in `error` at the first bad line.
