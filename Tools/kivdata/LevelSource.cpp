@@ -35,6 +35,10 @@ constexpr size_t kMaxItems = 4096;
 // Blockers reach this far below and above the floors.
 constexpr float kCutBelow = -1.0f;
 constexpr float kCutAbove = 3.0f;
+// The level's sun: white, of intensity 1, turned this far about x (down)
+// and y, in degrees.
+constexpr float kSunPitch = 50.0f;
+constexpr float kSunYaw = 30.0f;
 
 // A shape line's polygon: x, z pairs.
 using Polygon = std::vector<float>;
@@ -369,6 +373,8 @@ Generated levelDefinitions(const LevelOutline& outline, const std::string& meshP
     out.line(volumes, levelLine);
     // The level's own geometry, drawn where it stands.
     out.line("Representation.Meshes " + level + "/Mesh", levelLine);
+    // The sun the forward pass lights the level with.
+    out.line("Representation.Lighting.Lights " + level + "/Sun", levelLine);
     if (outline.cameraLine) {
         // The play camera: the three zoom modes share the pitch and yaw.
         const float* c = outline.camera;
@@ -389,6 +395,18 @@ Generated levelDefinitions(const LevelOutline& outline, const std::string& meshP
     for (const char* axis : {"X", "Y", "Z"})
         out.line(std::string("Transform.Scale.") + axis + " 1", levelLine);
     out.line("CastsShadows true", levelLine);
+    out.line("end", levelLine);
+    out.line("object LightPlacement " + level + "/Sun local", levelLine);
+    out.line("Type 2", levelLine);
+    out.line("Transform.Rotation.X " + number(kSunPitch), levelLine);
+    out.line("Transform.Rotation.Y " + number(kSunYaw), levelLine);
+    for (const char* axis : {"X", "Y", "Z"})
+        out.line(std::string("Transform.Scale.") + axis + " 1", levelLine);
+    for (const char* channel : {"Red", "Green", "Blue", "Alpha"})
+        out.line(std::string("Colour.") + channel + " 1", levelLine);
+    out.line("Intensity 1", levelLine);
+    out.line("EmitDiffuse true", levelLine);
+    out.line("EmitSpecular true", levelLine);
     out.line("end", levelLine);
     out.line("object NavMesh " + level + "/NavMesh local", levelLine);
     out.line("Name " + outline.meshName, levelLine);

@@ -4,7 +4,8 @@
 // content tool makes the level's navigation mesh (a navmesh blob built with
 // Recast), the mesh it is drawn with (LevelMesh.h: walls stand 2.5 m high,
 // blockers 1.2 m) and the level's definition document (the Level record
-// with its NavMesh, MeshPlacement, Locator and TriggerVolume records).
+// with its NavMesh, MeshPlacement, Locator and TriggerVolume records, and a
+// white directional light, the sun, in its representation's lighting).
 //
 //   # a comment
 //   level <Name>                 the Level record's name (once, first)

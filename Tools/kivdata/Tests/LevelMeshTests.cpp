@@ -1,6 +1,7 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/EngineRecordLayout.h"
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
+#include "KivGameplay/Client/Presentation/LightPlacement.h"
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "KivRasterizer/Meshes/MeshLoad.h"
 #include "KivRasterizer/Meshes/MeshManager.h"
@@ -312,8 +313,8 @@ TEST(KivdataLevelMesh, LargeLevelsTakeWideIndicesAndTooLargeOnesAreRefused)
 }
 
 // The level's definition document places its mesh once: by URL, where it
-// stands, casting shadows.
-TEST(KivdataLevelMesh, TheLevelDocumentPlacesItsMesh)
+// stands, casting shadows; and it lights the level with one white sun.
+TEST(KivdataLevelMesh, TheLevelDocumentPlacesItsMeshUnderASun)
 {
     std::string navMesh;
     std::string definitions;
@@ -353,6 +354,21 @@ TEST(KivdataLevelMesh, TheLevelDocumentPlacesItsMesh)
     EXPECT_EQ(placement->mGroupKey, 0u);
     EXPECT_EQ(placement->mbReflective, 0u);
     EXPECT_TRUE(placement->mpLightmap == nullptr || placement->mpLightmap[0] == '\0');
+
+    const uint32_t lights =
+        S::LevelLayout::kRepresentation + S::LevelRepLayout::kLighting + S::LightingSettingsLayout::kLights;
+    ASSERT_EQ(level.listCount(lights), 1u);
+    const auto* sun = static_cast<const Kiv::Gameplay::LightPlacement*>(level.listAt(lights, 0));
+    ASSERT_NE(sun, nullptr);
+    EXPECT_EQ(sun->mType, 2); // directional
+    EXPECT_EQ(sun->mIntensity, 1.0f);
+    for (float channel : {sun->mColour.mRed, sun->mColour.mGreen, sun->mColour.mBlue, sun->mColour.mAlpha})
+        EXPECT_EQ(channel, 1.0f);
+    EXPECT_EQ(sun->mFlags[0], 1u);
+    EXPECT_EQ(sun->mFlags[1], 1u);
+    EXPECT_EQ(sun->mbFlag, 0u); // casts no shadow
+    EXPECT_GT(sun->mTransform.mRotation[0], 0.0f); // turned down
+    EXPECT_EQ(sun->mTransform.mScale[1], 1.0f);
 }
 
 // Every shipped level is packed with a mesh the engine decodes, named by
