@@ -117,13 +117,13 @@ const R::ShaderProgram* forwardProgram(const R::ShaderHandle* material)
     return nullptr;
 }
 
-// What the mesh, material and shader paths logged.
+// What the mesh, material, shader and light paths logged.
 bool fromTheMeshPath(const Kiv::Testing::LoggedMessage& message)
 {
-    for (const char* part : {"Meshes/", "Shader", "Material", "Stores/ResourceStores", "CMesh", "CLevelRep"})
+    for (const char* part : {"Meshes/", "Shader", "Material", "Stores/ResourceStores", "CMesh", "CLevelRep", "Light"})
         if (message.file.find(part) != std::string::npos)
             return true;
-    for (const char* part : {"Meshes", "mesh", "aterial", "hader"})
+    for (const char* part : {"Meshes", "mesh", "aterial", "hader", "Lights"})
         if (message.text.find(part) != std::string::npos)
             return true;
     return false;
