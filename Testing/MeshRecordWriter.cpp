@@ -1,5 +1,7 @@
 #include "Testing/MeshRecordWriter.h"
 
+#include "KivRTTI/Data/MeshRecord.h"
+
 #include <cstring>
 
 namespace Kiv::Testing {
@@ -24,59 +26,24 @@ void appendFloats(std::string& out, const float* values, int count)
 
 std::string meshRecord(const MeshRecordSource& source, MeshRecordLayout* layout)
 {
-    MeshRecordLayout at;
-    std::string out("MESH");
-    at.mNames = static_cast<uint32_t>(out.size());
-    append(out, static_cast<uint16_t>(source.mNames.size()));
-    for (const std::string& name : source.mNames)
-        out.append(name.c_str(), name.size() + 1);
-    at.mSubMeshes = static_cast<uint32_t>(out.size());
-    append(out, static_cast<uint16_t>(source.mSubMeshes.size()));
-    for (const MeshRecordSubMesh& subMesh : source.mSubMeshes) {
-        append(out, subMesh.mMaterial);
-        append(out, subMesh.mFirstIndex);
-        append(out, subMesh.mIndexCount);
-        appendFloats(out, subMesh.mBounds, 6);
-        append(out, subMesh.mBoneCount);
-        out.append(reinterpret_cast<const char*>(subMesh.mBones), sizeof subMesh.mBones);
+    if (layout) {
+        using namespace Kiv::DataMgr;
+        MeshRecordLayout& at = *layout;
+        at.mNames = kMeshRecordHeaderSize;
+        uint32_t names = 2;
+        for (const std::string& name : source.mNames)
+            names += static_cast<uint32_t>(name.size()) + 1;
+        at.mSubMeshes = at.mNames + names;
+        at.mFormat = at.mSubMeshes + 2 + static_cast<uint32_t>(source.mSubMeshes.size()) * kSubMeshRecordSize;
+        at.mStreamRecords = at.mFormat + kMeshFormatHeaderSize;
+        at.mAttributes = at.mStreamRecords + static_cast<uint32_t>(source.mStreams.size()) * kMeshStreamRecordSize;
+        at.mStreamData =
+            at.mAttributes + 1 + static_cast<uint32_t>(source.mAttributes.size()) * kMeshAttributeRecordSize;
+        at.mIndexData = at.mStreamData;
+        for (const MeshRecordStream& stream : source.mStreams)
+            at.mIndexData += static_cast<uint32_t>(stream.mBytes.size());
     }
-    at.mFormat = static_cast<uint32_t>(out.size());
-    append(out, uint8_t{0});
-    append(out, source.mIndexSizeCode);
-    appendFloats(out, source.mBounds, 6);
-    append(out, static_cast<uint32_t>(source.mIndices.size()));
-    append(out, source.mVertexCount);
-    append(out, static_cast<uint8_t>(source.mStreams.size()));
-    at.mStreamRecords = static_cast<uint32_t>(out.size());
-    for (const MeshRecordStream& stream : source.mStreams) {
-        append(out, stream.mUsage);
-        append(out, static_cast<uint32_t>(stream.mBytes.size()));
-        append(out, stream.mStride);
-    }
-    at.mAttributes = static_cast<uint32_t>(out.size());
-    append(out, static_cast<uint8_t>(source.mAttributes.size()));
-    for (const MeshRecordAttribute& attribute : source.mAttributes) {
-        append(out, attribute.mSlot);
-        append(out, attribute.mStream);
-        append(out, attribute.mFormat);
-        append(out, attribute.mComponents);
-        append(out, attribute.mOffset);
-    }
-    at.mStreamData = static_cast<uint32_t>(out.size());
-    for (const MeshRecordStream& stream : source.mStreams)
-        out += stream.mBytes;
-    at.mIndexData = static_cast<uint32_t>(out.size());
-    for (uint32_t index : source.mIndices) {
-        if (source.mIndexSizeCode == 0)
-            append(out, static_cast<uint8_t>(index));
-        else if (source.mIndexSizeCode == 1)
-            append(out, static_cast<uint16_t>(index));
-        else
-            append(out, index);
-    }
-    if (layout)
-        *layout = at;
-    return out;
+    return Kiv::Tools::writeMeshRecord(source);
 }
 
 std::string meshResource(const MeshRecordSource& source, const RecordOptions& options)

@@ -1,8 +1,9 @@
 #pragma once
-// Writes mesh records (the decoder's layout: 4-byte header, names,
-// sub-meshes, format, attributes, stream bytes, index data) for tests, fuzz
-// seeds and benchmarks, and wraps them as RSC0 resources.
+// Mesh records for tests, fuzz seeds and benchmarks: the content tool's
+// writer (Tools/kivdata/MeshRecordWriter.h), where each part of a written
+// record starts, RSC0 resources of them and a fixture mesh.
 #include "Testing/ResourceWriter.h"
+#include "Tools/kivdata/MeshRecordWriter.h"
 
 #include <cstdint>
 #include <string>
@@ -10,40 +11,10 @@
 
 namespace Kiv::Testing {
 
-struct MeshRecordSubMesh {
-    uint16_t mMaterial = 0;
-    uint32_t mFirstIndex = 0;
-    uint32_t mIndexCount = 0;
-    float mBounds[6] = {};
-    uint8_t mBoneCount = 0;
-    uint8_t mBones[36] = {};
-};
-
-struct MeshRecordStream {
-    uint8_t mUsage = 6;
-    uint32_t mStride = 0;
-    std::string mBytes;
-};
-
-// The format is the vertex layout's component type (4 float).
-struct MeshRecordAttribute {
-    uint8_t mSlot = 0;
-    uint8_t mStream = 0;
-    uint8_t mFormat = 4;
-    uint8_t mComponents = 3;
-    uint32_t mOffset = 0;
-};
-
-struct MeshRecordSource {
-    std::vector<std::string> mNames;
-    std::vector<MeshRecordSubMesh> mSubMeshes;
-    uint8_t mIndexSizeCode = 1;
-    float mBounds[6] = {};
-    uint32_t mVertexCount = 0;
-    std::vector<MeshRecordStream> mStreams;
-    std::vector<MeshRecordAttribute> mAttributes;
-    std::vector<uint32_t> mIndices; // written in the index size
-};
+using Kiv::Tools::MeshRecordAttribute;
+using Kiv::Tools::MeshRecordSource;
+using Kiv::Tools::MeshRecordStream;
+using Kiv::Tools::MeshRecordSubMesh;
 
 // Where each part starts in a written record.
 struct MeshRecordLayout {

@@ -37,7 +37,7 @@ set_property(GLOBAL PROPERTY KIV_TEST_MODULES "")
 function(kiv_add_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;TEST_LABELS;TEST_ENV" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "/(Tests|Platforms)/")
+  list(FILTER srcs EXCLUDE REGEX "/(Tests|GpuTests|Platforms)/")
   # A subfolder with a CMakeLists.txt of its own is a separate module.
   file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   foreach(file IN LISTS nested)

@@ -441,7 +441,28 @@ const FieldName kBuff[] = {
     NAMED(BuffLayout, RemoveAtZero), NAMED(BuffLayout, Persistent), NAMED(BuffLayout, ServerExpiry),
 };
 
-const FieldName kLevelRep[] = {NAMED(LevelRepLayout, Camera)};
+const FieldName kLevelRep[] = {NAMED(LevelRepLayout, Camera), NAMED(LevelRepLayout, Lighting),
+                               NAMED(LevelRepLayout, Meshes)};
+
+const FieldName kLightingSettings[] = {NAMED(LightingSettingsLayout, Lights)};
+
+const FieldName kLightPlacement[] = {
+    NAMED(LightPlacementLayout, Transform),   NAMED(LightPlacementLayout, Colour),
+    NAMED(LightPlacementLayout, ShadowColour), NAMED(LightPlacementLayout, Intensity),
+    NAMED(LightPlacementLayout, EmitDiffuse), NAMED(LightPlacementLayout, EmitSpecular),
+    NAMED(LightPlacementLayout, Type),        NAMED(LightPlacementLayout, CastsShadows),
+};
+
+const FieldName kColor[] = {NAMED(ColorLayout, Red), NAMED(ColorLayout, Green), NAMED(ColorLayout, Blue),
+                            NAMED(ColorLayout, Alpha)};
+
+const FieldName kMeshPlacement[] = {
+    NAMED(MeshPlacementLayout, Transform),   NAMED(MeshPlacementLayout, Mesh),
+    NAMED(MeshPlacementLayout, AnimSet),     NAMED(MeshPlacementLayout, Animation),
+    NAMED(MeshPlacementLayout, RenderLayer), NAMED(MeshPlacementLayout, CastsShadows),
+    NAMED(MeshPlacementLayout, Lightmap),    NAMED(MeshPlacementLayout, GroupKey),
+    NAMED(MeshPlacementLayout, Reflective),  NAMED(MeshPlacementLayout, ReceivesAmbientOcclusion),
+};
 
 const FieldName kCameraSettings[] = {
     NAMED(CameraSettingsLayout, FieldOfView), NAMED(CameraSettingsLayout, NearPlane),
@@ -531,6 +552,10 @@ const RecordFieldNames kTables[] = {
     table("ArenaRoomBlocker", kArenaRoomBlocker),
     table("Buff", kBuff),
     table("LevelRep", kLevelRep),
+    table("MeshPlacement", kMeshPlacement),
+    table("LightingSettings", kLightingSettings),
+    table("LightPlacement", kLightPlacement),
+    table("Color", kColor),
     table("CameraSettings", kCameraSettings),
     table("Vector2", kVector2),
     table("Vector3", kVector3),

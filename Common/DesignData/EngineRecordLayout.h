@@ -26,7 +26,46 @@ constexpr uint32_t kServerExpiry = offsetof(BuffDescriptor, mbServerExpiry); // 
 // The level's presentation record and the play camera's settings in it.
 namespace LevelRepLayout {
 constexpr uint32_t kCamera = 0; // CameraSettings by value
+constexpr uint32_t kLighting = 80; // LightingSettings by value
+constexpr uint32_t kMeshes = 256; // list of MeshPlacement: the first mesh list
 } // namespace LevelRepLayout
+
+namespace LightingSettingsLayout {
+constexpr uint32_t kLights = 0; // list of LightPlacement
+} // namespace LightingSettingsLayout
+
+// A light placed in a level.
+namespace LightPlacementLayout {
+constexpr uint32_t kTransform = 0;     // Transform by value
+constexpr uint32_t kColour = 36;       // Color
+constexpr uint32_t kShadowColour = 52; // Color
+constexpr uint32_t kIntensity = 68;    // f32
+constexpr uint32_t kEmitDiffuse = 72;  // bool
+constexpr uint32_t kEmitSpecular = 73; // bool
+constexpr uint32_t kType = 80;         // enumeration: 0 omni, 1 spot, 2 directional, 3 ambient, 4 local directional
+constexpr uint32_t kCastsShadows = 104; // bool
+} // namespace LightPlacementLayout
+
+namespace ColorLayout {
+constexpr uint32_t kRed = 0;   // f32
+constexpr uint32_t kGreen = 4; // f32
+constexpr uint32_t kBlue = 8;  // f32
+constexpr uint32_t kAlpha = 12; // f32
+} // namespace ColorLayout
+
+// A mesh placed in a level.
+namespace MeshPlacementLayout {
+constexpr uint32_t kTransform = 0;      // Transform by value
+constexpr uint32_t kMesh = 40;          // text: the mesh's URL
+constexpr uint32_t kAnimSet = 48;       // text
+constexpr uint32_t kAnimation = 56;     // text
+constexpr uint32_t kRenderLayer = 64;   // enumeration
+constexpr uint32_t kCastsShadows = 68;  // bool
+constexpr uint32_t kLightmap = 72;      // text
+constexpr uint32_t kGroupKey = 80;      // u32, 0: none
+constexpr uint32_t kReflective = 84;    // bool
+constexpr uint32_t kReceivesAmbientOcclusion = 85; // bool
+} // namespace MeshPlacementLayout
 
 namespace CameraSettingsLayout {
 constexpr uint32_t kFieldOfView = 0; // f32, degrees

@@ -138,10 +138,13 @@ bool contentFiles(const ManifestEntry& entry, const std::string& source, std::ve
     }
     std::string mesh;
     std::string blob;
-    if (!compileLevel(source, entry.path, entry.keyChoice, mesh, blob, error))
+    LevelRenderMesh drawn;
+    if (!compileLevel(source, entry.path, entry.keyChoice, mesh, blob, error, &drawn))
         return false;
     files.push_back({entry.path, Kiv::Testing::definitionDocument(blob)});
     files.push_back({levelMeshPath(entry.path), mesh});
+    // The "meshData" store reads an RSC0 record.
+    files.push_back({drawn.path, Kiv::Testing::resourceRecord(drawn.record, {})});
     return true;
 }
 

@@ -28,7 +28,7 @@ struct ContentFile {
 
 // The files one entry makes from its source's bytes: first the file under
 // the entry's own path (a program library's under its code name), then any
-// further ones (a level's navigation mesh);
+// further ones (a level's navigation mesh and the mesh it is drawn with);
 // false with a reason in `error`.
 bool contentFiles(const ManifestEntry& entry, const std::string& source, std::vector<ContentFile>& files,
                   std::string& error);

@@ -1,6 +1,7 @@
 #include "Tools/kivdata/LevelSource.h"
 
 #include "Tools/kivdata/DefinitionSource.h"
+#include "Tools/kivdata/LevelMesh.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,6 +35,10 @@ constexpr size_t kMaxItems = 4096;
 // Blockers reach this far below and above the floors.
 constexpr float kCutBelow = -1.0f;
 constexpr float kCutAbove = 3.0f;
+// The level's sun: white, of intensity 1, turned this far about x (down)
+// and y, in degrees.
+constexpr float kSunPitch = 50.0f;
+constexpr float kSunYaw = 30.0f;
 
 // A shape line's polygon: x, z pairs.
 using Polygon = std::vector<float>;
@@ -211,12 +216,14 @@ bool readShape(Reader& reader, const std::vector<std::string>& words, int line, 
         if (!parseArea(words, 1, offset, polygon, reason))
             return reader.fail(line, reason);
         (head == "floor" ? reader.floors : reader.cuts).push_back(polygon);
+        (head == "floor" ? reader.outline.floors : reader.outline.blockers).push_back(polygon);
         return true;
     }
     if (head == "wall") {
         if (!parseWall(words, offset, polygon, reason))
             return reader.fail(line, reason);
         reader.cuts.push_back(polygon);
+        reader.outline.walls.push_back(polygon);
         return true;
     }
     if (head == "locator") {
@@ -348,7 +355,7 @@ struct Generated {
     }
 };
 
-Generated levelDefinitions(const LevelOutline& outline, const std::string& meshPath)
+Generated levelDefinitions(const LevelOutline& outline, const std::string& meshPath, const std::string& renderMeshPath)
 {
     const int levelLine = outline.line;
     Generated out;
@@ -364,6 +371,10 @@ Generated levelDefinitions(const LevelOutline& outline, const std::string& meshP
     out.line("NavMeshes[0] " + level + "/NavMesh", levelLine);
     out.line(locators, levelLine);
     out.line(volumes, levelLine);
+    // The level's own geometry, drawn where it stands.
+    out.line("Representation.Meshes " + level + "/Mesh", levelLine);
+    // The sun the forward pass lights the level with.
+    out.line("Representation.Lighting.Lights " + level + "/Sun", levelLine);
     if (outline.cameraLine) {
         // The play camera: the three zoom modes share the pitch and yaw.
         const float* c = outline.camera;
@@ -378,6 +389,24 @@ Generated levelDefinitions(const LevelOutline& outline, const std::string& meshP
         for (int i = 0; i < 3; ++i)
             out.line("Representation.Camera.Distances[" + std::to_string(i) + "] " + number(c[5 + i]), at);
     }
+    out.line("end", levelLine);
+    out.line("object MeshPlacement " + level + "/Mesh local", levelLine);
+    out.line("Mesh build://" + renderMeshPath, levelLine);
+    for (const char* axis : {"X", "Y", "Z"})
+        out.line(std::string("Transform.Scale.") + axis + " 1", levelLine);
+    out.line("CastsShadows true", levelLine);
+    out.line("end", levelLine);
+    out.line("object LightPlacement " + level + "/Sun local", levelLine);
+    out.line("Type 2", levelLine);
+    out.line("Transform.Rotation.X " + number(kSunPitch), levelLine);
+    out.line("Transform.Rotation.Y " + number(kSunYaw), levelLine);
+    for (const char* axis : {"X", "Y", "Z"})
+        out.line(std::string("Transform.Scale.") + axis + " 1", levelLine);
+    for (const char* channel : {"Red", "Green", "Blue", "Alpha"})
+        out.line(std::string("Colour.") + channel + " 1", levelLine);
+    out.line("Intensity 1", levelLine);
+    out.line("EmitDiffuse true", levelLine);
+    out.line("EmitSpecular true", levelLine);
     out.line("end", levelLine);
     out.line("object NavMesh " + level + "/NavMesh local", levelLine);
     out.line("Name " + outline.meshName, levelLine);
@@ -601,11 +630,18 @@ std::string levelMeshPath(const std::string& path)
 }
 
 bool compileLevel(const std::string& text, const std::string& path, uint8_t keyChoice, std::string& mesh,
-                  std::string& definitions, std::string& error)
+                  std::string& definitions, std::string& error, LevelRenderMesh* renderMesh)
 {
     LevelOutline outline;
     if (!readLevelOutline(text, path, outline, error))
         return false;
+    MeshRecordSource geometry;
+    if (!buildLevelMesh(outline, path, geometry, error))
+        return false;
+    if (renderMesh) {
+        renderMesh->path = levelRenderMeshPath(outline);
+        renderMesh->record = writeMeshRecord(geometry);
+    }
     const std::vector<uint8_t> blob = buildNavMeshBlob(outline.geometry);
     if (blob.empty()) {
         error = path + ": the navigation mesh could not be built";
@@ -613,7 +649,7 @@ bool compileLevel(const std::string& text, const std::string& path, uint8_t keyC
     }
     mesh.assign(blob.begin(), blob.end());
 
-    const Generated generated = levelDefinitions(outline, levelMeshPath(path));
+    const Generated generated = levelDefinitions(outline, levelMeshPath(path), levelRenderMeshPath(outline));
     if (compileDefinitions(generated.text, path, keyChoice, definitions, error))
         return true;
     // The generated line's number becomes the outline line it comes from.

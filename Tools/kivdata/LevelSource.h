@@ -2,8 +2,10 @@
 // Level outlines: a level's walkable floors, its walls and blockers, its
 // named locators and its volumes, written as text. From one outline the
 // content tool makes the level's navigation mesh (a navmesh blob built with
-// Recast) and the level's definition document (the Level record with its
-// NavMesh, Locator and TriggerVolume records).
+// Recast), the mesh it is drawn with (LevelMesh.h: walls stand 2.5 m high,
+// blockers 1.2 m) and the level's definition document (the Level record
+// with its NavMesh, MeshPlacement, Locator and TriggerVolume records, and a
+// white directional light, the sun, in its representation's lighting).
 //
 //   # a comment
 //   level <Name>                 the Level record's name (once, first)
@@ -73,6 +75,11 @@ struct LevelOutline {
     NavMeshGeometry geometry;
     std::vector<OutlineLocator> locators;
     std::vector<OutlineVolume> volumes;
+    // The shapes as placed, in level coordinates (x, z pairs): the floors,
+    // the walls (their four corners) and the blockers.
+    std::vector<std::vector<float>> floors;
+    std::vector<std::vector<float>> walls;
+    std::vector<std::vector<float>> blockers;
     int cameraLine = 0; // 0: no camera line
     float camera[8] = {};
 };
@@ -88,10 +95,19 @@ uint64_t outlineGridCells(const LevelOutline& outline);
 // extension replaced by ".nav".
 std::string levelMeshPath(const std::string& path);
 
-// Both products of the level source at `path`: the navmesh blob and the DEF0
-// blob of the level's records (the NavMesh record names build://<mesh path>).
-// False with "<path>:<line>: <problem>" in `error`.
+// The mesh the level is drawn with (LevelMesh.h): its path below the data
+// folder and its mesh record.
+struct LevelRenderMesh {
+    std::string path;
+    std::string record;
+};
+
+// The products of the level source at `path`: the navmesh blob, the DEF0
+// blob of the level's records (the NavMesh record names build://<mesh path>,
+// the representation places the drawn mesh build://<render mesh path>) and,
+// when asked, the drawn mesh. False with "<path>:<line>: <problem>" (or
+// "<path>: <problem>") in `error`.
 bool compileLevel(const std::string& text, const std::string& path, uint8_t keyChoice, std::string& mesh,
-                  std::string& definitions, std::string& error);
+                  std::string& definitions, std::string& error, LevelRenderMesh* renderMesh = nullptr);
 
 } // namespace Kiv::Tools
