@@ -22,6 +22,8 @@
 //                into the form the renderer's texture manager reads
 //   font         a font set (FontSource.h): its ".font" document under the
 //                path, its face files beside it
+//   mesh         a static mesh drawn from a shape source (ShapeMesh.h) into
+//                the RSC0 mesh record the "meshData" store reads
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +39,7 @@ enum class ContentKind {
     Markup,
     Texture,
     Font,
+    Mesh,
 };
 
 struct ManifestEntry {
