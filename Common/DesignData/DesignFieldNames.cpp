@@ -443,6 +443,8 @@ const FieldName kBuff[] = {
 
 const FieldName kLevelRep[] = {NAMED(LevelRepLayout, Camera), NAMED(LevelRepLayout, Meshes)};
 
+const FieldName kActorRep[] = {NAMED(ActorRepLayout, MeshName)};
+
 const FieldName kMeshPlacement[] = {
     NAMED(MeshPlacementLayout, Transform),   NAMED(MeshPlacementLayout, Mesh),
     NAMED(MeshPlacementLayout, AnimSet),     NAMED(MeshPlacementLayout, Animation),
@@ -540,6 +542,7 @@ const RecordFieldNames kTables[] = {
     table("Buff", kBuff),
     table("LevelRep", kLevelRep),
     table("MeshPlacement", kMeshPlacement),
+    table("ActorRep", kActorRep),
     table("CameraSettings", kCameraSettings),
     table("Vector2", kVector2),
     table("Vector3", kVector3),

@@ -29,6 +29,11 @@ constexpr uint32_t kCamera = 0; // CameraSettings by value
 constexpr uint32_t kMeshes = 256; // list of MeshPlacement: the first mesh list
 } // namespace LevelRepLayout
 
+// An actor's presentation record (ActorRep): the mesh it is drawn with.
+namespace ActorRepLayout {
+constexpr uint32_t kMeshName = 0; // text: the mesh's URL; none: not drawn
+} // namespace ActorRepLayout
+
 // A mesh placed in a level.
 namespace MeshPlacementLayout {
 constexpr uint32_t kTransform = 0;      // Transform by value

@@ -1,7 +1,12 @@
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/EngineRecordLayout.h"
+#include "Common/DesignData/StartupTypes.h"
 #include "KivRasterizer/Meshes/MeshEntry.h"
 #include "KivRasterizer/Meshes/MeshLoad.h"
 #include "KivRasterizer/Meshes/MeshManager.h"
 #include "Testing/ResourceWriter.h"
+#include "Testing/ShippedData.h"
+#include "Testing/SourceTree.h"
 #include "Tools/kivdata/ContentBuild.h"
 #include "Tools/kivdata/Manifest.h"
 #include "Tools/kivdata/ShapeMesh.h"
@@ -11,6 +16,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -258,6 +268,79 @@ TEST(ShapeMeshSource, TheManifestKindPacksTheRecordUnderItsPath)
 
     EXPECT_FALSE(contentFiles(entry, "part /A\nbox 0 0 0 1 1\n", files, error));
     EXPECT_EQ(error, "Meshes/Hero.mesh:2: box takes 6 numbers and an optional turn");
+}
+
+std::string sourceText(const std::string& relative)
+{
+    std::ifstream in(Kiv::Testing::sourcePath(relative), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every shipped actor that stands for a body in the world is drawn: its
+// packed record names one of the shipped shape meshes (which compile, and
+// are static: no skeleton), while the helpers the content places unseen
+// (markers, effect anchors, the darkness area, the couch camera, the boss's
+// pizza dropper) name none.
+TEST(ShippedActorMeshes, EveryBodyNamesAShippedMesh)
+{
+    const std::set<std::string> unseen = {"*GenericActor*", "*GenericEffectsLocator*", "*AstralDarkDarknessActor*",
+                                          "*CameraActor*", "*Boss_PizzaPartyDropper*"};
+    std::vector<ManifestEntry> entries;
+    std::string error;
+    ASSERT_TRUE(parseManifest(sourceText("Data/Manifest.txt"), "Manifest.txt", entries, error)) << error;
+    std::set<std::string> meshes;
+    for (const ManifestEntry& entry : entries) {
+        if (entry.kind != ContentKind::Mesh)
+            continue;
+        std::string record;
+        EXPECT_TRUE(compileShapeMesh(sourceText("Data/" + entry.path), entry.path, record, error)) << error;
+        meshes.insert("build://" + entry.path);
+    }
+    ASSERT_FALSE(meshes.empty());
+
+    Kiv::Solvane::registerStartupTypes();
+    std::map<std::string, uint32_t> drawnBy;
+    uint32_t actors = 0;
+    const std::regex actor("^object Actor (\\S+)");
+    for (const ManifestEntry& entry : entries) {
+        if (entry.kind != ContentKind::Definitions)
+            continue;
+        const std::string text = sourceText("Data/" + entry.path);
+        std::vector<std::string> names;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch match;
+            if (std::regex_search(line, match, actor))
+                names.push_back(match[1]);
+        }
+        if (names.empty())
+            continue;
+        Kiv::Testing::PrivateDefinitionPool held(1u << 20);
+        ASSERT_TRUE(Kiv::Testing::loadShippedDocument(("build://" + entry.path).c_str(), held.pool)) << entry.path;
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            ++actors;
+            const Kiv::Solvane::DesignRecord record(held.pool.findByName(name.c_str(), nullptr),
+                                                    Kiv::Solvane::ActorLayout::kSize);
+            ASSERT_TRUE(record.isValid());
+            const uint32_t at = Kiv::Solvane::ActorLayout::kRepresentation;
+            const char* mesh = record.readText(at + Kiv::Solvane::ActorRepLayout::kMeshName);
+            const char* skeleton = record.readText(at + 8);
+            EXPECT_TRUE(!skeleton || !*skeleton);
+            if (unseen.count(name)) {
+                EXPECT_TRUE(!mesh || !*mesh) << mesh;
+                continue;
+            }
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_EQ(meshes.count(mesh), 1u) << mesh;
+            ++drawnBy[mesh];
+        }
+    }
+    EXPECT_GE(actors, 76u); // the shipped actors were all found
+    Kiv::Testing::unmountShippedData();
+    EXPECT_EQ(drawnBy.size(), meshes.size()); // and every shipped mesh is drawn by one
 }
 
 } // namespace
