@@ -58,6 +58,20 @@ bool PackWriter::addFile(const std::string& url, const std::string& bytes)
     return true;
 }
 
+bool PackWriter::addNamedFile(const std::string& scheme, const std::string& name, const std::string& bytes)
+{
+    if (name.size() < 2 || name.find('/') != std::string::npos)
+        return false;
+    for (Item& item : mItems) {
+        if (item.hashedName == name) {
+            item.bytes = bytes;
+            return true;
+        }
+    }
+    mItems.push_back(Item{scheme + "://" + name.substr(0, 2) + "/" + name, name, bytes});
+    return true;
+}
+
 std::vector<std::string> PackWriter::prefixes() const
 {
     std::set<std::string> found;

@@ -30,6 +30,12 @@ public:
 
     // False when the URL has no "://". Adding a URL again replaces its bytes.
     bool addFile(const std::string& url, const std::string& bytes);
+    // Adds bytes served at <scheme>://<the name's first two characters>/<name>
+    // as they stand: the name takes the place of a hashed name (a shader
+    // program library, found by its code name). False for a name shorter
+    // than two characters or holding a '/'; adding a name again replaces its
+    // bytes.
+    bool addNamedFile(const std::string& scheme, const std::string& name, const std::string& bytes);
 
     // The prefixes in use, sorted.
     std::vector<std::string> prefixes() const;

@@ -1,6 +1,7 @@
 #include "Testing/ShaderDataWriter.h"
 
-#include <algorithm>
+#include "KivRasterizer/FrontEnd/ShaderData.h"
+
 #include <cstring>
 
 namespace Kiv::Testing {
@@ -8,124 +9,38 @@ namespace Kiv::Testing {
 namespace {
 
 template <typename T>
-void put(std::vector<uint8_t>& out, T value)
-{
-    const size_t at = out.size();
-    out.resize(at + sizeof value);
-    std::memcpy(out.data() + at, &value, sizeof value);
-}
-
-template <typename T>
 void putAt(std::vector<uint8_t>& out, size_t at, T value)
 {
     std::memcpy(out.data() + at, &value, sizeof value);
-}
-
-void putName(std::vector<uint8_t>& out, const std::string& name, size_t field)
-{
-    const size_t at = out.size();
-    out.resize(at + field, 0);
-    std::memcpy(out.data() + at, name.data(), name.size() < field ? name.size() : field);
-}
-
-std::vector<uint8_t> programRecord(const ShaderDataProgram& program)
-{
-    std::vector<uint8_t> record(40, 0);
-    putAt(record, 8, program.mStateWords[0]);
-    putAt(record, 16, program.mStateWords[1]);
-    record[28] = uint8_t(program.mConstants.size());
-    record[29] = uint8_t(program.mTextures.size());
-    record[30] = uint8_t(program.mRamps.size());
-    record[31] = uint8_t(program.mGlobals.size());
-    record[32] = uint8_t(program.mTags.size());
-    for (const ShaderDataConstant& constant : program.mConstants) {
-        record.push_back(constant.mSlot);
-        record.push_back(uint8_t(constant.mValues.size()));
-        for (float value : constant.mValues)
-            put(record, value);
-        put(record, constant.mNameHash);
-    }
-    for (const ShaderDataTexture& texture : program.mTextures) {
-        putName(record, texture.mName, 33);
-        record.push_back(texture.mSlot);
-        record.push_back(texture.mAddressModes);
-        record.push_back(texture.mFilter);
-        put(record, texture.mNameHash);
-    }
-    for (const ShaderDataRamp& ramp : program.mRamps) {
-        for (float value : ramp.mColours)
-            put(record, value);
-        record.push_back(ramp.mSlot);
-        record.push_back(0);
-        record.push_back(0);
-    }
-    for (const ShaderDataGlobal& global : program.mGlobals) {
-        record.push_back(global.mSlot);
-        record.push_back(global.mElement);
-        putName(record, global.mRow, 33);
-    }
-    record.insert(record.end(), program.mTags.begin(), program.mTags.end());
-    record.insert(record.end(), program.mCode.begin(), program.mCode.end());
-    const int64_t size = program.mSizeOverride >= 0 ? program.mSizeOverride : int64_t(record.size());
-    putAt(record, 4, int32_t(size));
-    return record;
 }
 
 } // namespace
 
 std::vector<uint8_t> writeShaderData(const std::vector<ShaderDataSection>& sections, ShaderDataLayout* layout)
 {
-    std::vector<uint8_t> out(20 + 4 * sections.size(), 0);
-    putAt(out, 8, uint32_t(sections.size()));
-    for (size_t i = 0; i < sections.size() && i < 8; ++i)
-        out[12 + i] = sections[i].mId;
+    std::vector<Kiv::Tools::ShaderDataSection> plain;
+    for (const ShaderDataSection& section : sections) {
+        Kiv::Tools::ShaderDataSection copy{section.mId, section.mPasses, {}};
+        copy.mPrograms.assign(section.mPrograms.begin(), section.mPrograms.end());
+        plain.push_back(std::move(copy));
+    }
     ShaderDataLayout written;
+    std::vector<uint8_t> out = Kiv::Tools::writeShaderData(plain, &written);
+    // The overrides are written over the real values where the writer put them.
     for (size_t s = 0; s < sections.size(); ++s) {
         const ShaderDataSection& section = sections[s];
-        const uint32_t begin = uint32_t(out.size());
-        putAt(out, 20 + 4 * s, begin);
-        written.mSectionOffsets.push_back(begin);
-        std::vector<std::vector<uint8_t>> records;
-        for (const ShaderDataProgram& program : section.mPrograms)
-            records.push_back(programRecord(program));
-        const uint32_t header = 12 + 8 * uint32_t(section.mPasses.size());
-        std::vector<uint32_t> offsets;
-        uint32_t at = header;
-        for (const std::vector<uint8_t>& record : records) {
-            offsets.push_back(at);
-            at += uint32_t(record.size());
+        if (section.mPassCountOverride >= 0)
+            putAt(out, written.mSectionOffsets[s] + Kiv::Rasterizer::kShaderPassCountOffset,
+                  uint32_t(section.mPassCountOverride) << 16);
+        for (size_t p = 0; p < section.mPrograms.size(); ++p) {
+            if (section.mPrograms[p].mSizeOverride >= 0)
+                putAt(out, written.mRecordOffsets[s][p] + Kiv::Rasterizer::kShaderRecordSizeOffset,
+                      int32_t(section.mPrograms[p].mSizeOverride));
         }
-        std::vector<uint8_t> bytes(header, 0);
-        const int64_t count = section.mPassCountOverride >= 0 ? section.mPassCountOverride
-                                                              : int64_t(section.mPasses.size());
-        putAt(bytes, 8, uint32_t(count) << 16);
-        for (size_t p = 0; p < section.mPasses.size(); ++p) {
-            const ShaderDataPass& pass = section.mPasses[p];
-            putAt(bytes, 12 + 8 * p, pass.mHash);
-            const uint32_t offset =
-                pass.mbRawOffset ? pass.mProgram : (pass.mProgram < offsets.size() ? offsets[pass.mProgram] : 0);
-            putAt(bytes, 16 + 8 * p, offset);
-        }
-        std::vector<uint32_t> fileOffsets;
-        for (size_t r = 0; r < records.size(); ++r) {
-            fileOffsets.push_back(begin + offsets[r]);
-            bytes.insert(bytes.end(), records[r].begin(), records[r].end());
-        }
-        written.mRecordOffsets.push_back(fileOffsets);
-        out.insert(out.end(), bytes.begin(), bytes.end());
     }
     if (layout)
         *layout = written;
     return out;
-}
-
-std::vector<uint8_t> shaderCodeNaming(const std::string& name)
-{
-    // Four zero bytes, the name, its terminator; sized once (growing from
-    // four bytes trips a false array-bounds warning of GCC 12 at -O2).
-    std::vector<uint8_t> code(4 + name.size() + 1, 0);
-    std::copy(name.begin(), name.end(), code.begin() + 4);
-    return code;
 }
 
 } // namespace Kiv::Testing

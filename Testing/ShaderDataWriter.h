@@ -1,57 +1,25 @@
 #pragma once
-// Writes shader data files: the container with its sections, each section's
-// pass entries and program records (render state, constants, textures,
-// ramps, global references, tags and the program code). Counts and sizes
-// are the real ones unless a fixture overrides them to make a bad file.
+// Shader data files for test fixtures: the content tool's writer, with
+// counts and sizes a fixture may override to make a bad file.
+#include "Tools/kivdata/ShaderDataWriter.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Kiv::Testing {
 
-struct ShaderDataConstant {
-    uint8_t mSlot = 0;
-    std::vector<float> mValues; // its count is the component count written
-    uint32_t mNameHash = 0;
-};
+using Kiv::Tools::ShaderDataConstant;
+using Kiv::Tools::ShaderDataGlobal;
+using Kiv::Tools::ShaderDataLayout;
+using Kiv::Tools::ShaderDataPass;
+using Kiv::Tools::ShaderDataRamp;
+using Kiv::Tools::ShaderDataTexture;
+using Kiv::Tools::shaderCodeNaming;
 
-struct ShaderDataTexture {
-    std::string mName; // written into 33 bytes, terminated when it fits
-    uint8_t mSlot = 0;
-    uint8_t mAddressModes = 0; // s in the low nibble, t in the high
-    uint8_t mFilter = 0;
-    uint32_t mNameHash = 0;
-};
-
-struct ShaderDataRamp {
-    float mColours[256] = {};
-    uint8_t mSlot = 0;
-};
-
-struct ShaderDataGlobal {
-    uint8_t mSlot = 0;
-    uint8_t mElement = 0;
-    std::string mRow;
-};
-
-struct ShaderDataProgram {
-    uint64_t mStateWords[2] = {0x80800001cffull, 0};
-    std::vector<ShaderDataConstant> mConstants;
-    std::vector<ShaderDataTexture> mTextures;
-    std::vector<ShaderDataRamp> mRamps;
-    std::vector<ShaderDataGlobal> mGlobals;
-    std::vector<uint8_t> mTags;
-    std::vector<uint8_t> mCode;
+struct ShaderDataProgram : Kiv::Tools::ShaderDataProgram {
     // When not negative, written instead of the real record size.
     int64_t mSizeOverride = -1;
-};
-
-// program: index into the section's programs, or an offset of its own when
-// mRawOffset is set.
-struct ShaderDataPass {
-    uint32_t mHash = 0;
-    uint32_t mProgram = 0;
-    bool mbRawOffset = false;
 };
 
 struct ShaderDataSection {
@@ -62,16 +30,7 @@ struct ShaderDataSection {
     int64_t mPassCountOverride = -1;
 };
 
-struct ShaderDataLayout {
-    std::vector<uint32_t> mSectionOffsets;
-    // File offset of each program record, per section.
-    std::vector<std::vector<uint32_t>> mRecordOffsets;
-};
-
 std::vector<uint8_t> writeShaderData(const std::vector<ShaderDataSection>& sections,
                                      ShaderDataLayout* layout = nullptr);
-// A program code block naming a shader file, as the back end loads it: a
-// u16 0 at offset 2, then the name and its terminator at 4.
-std::vector<uint8_t> shaderCodeNaming(const std::string& name);
 
 } // namespace Kiv::Testing

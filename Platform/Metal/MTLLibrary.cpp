@@ -174,29 +174,74 @@ bool compileLibrarySource(const std::string& source, std::vector<LibraryRecord>&
         error = "source names no function";
         return false;
     }
+    out.clear();
+    for (const Section& section : sections) {
+        LibraryRecord record{section.name, section.type, {}};
+        std::string text;
+        if (!compileGlslFunction(source.substr(section.begin, section.end - section.begin), section.name, section.type,
+                                 record.words, text)) {
+            error = "function " + section.name + ": " + text;
+            return false;
+        }
+        out.push_back(std::move(record));
+    }
+    return true;
+}
+
+namespace {
+
+// One include the compiler holds until it gives it back.
+struct IncludeResult {
+    shaderc_include_result mResult = {};
+    std::string mName;
+    std::string mText;
+};
+
+shaderc_include_result* resolveInclude(void* user, const char* asked, int, const char* from, size_t)
+{
+    const auto& reader = *static_cast<const GlslIncludeReader*>(user);
+    auto* include = new IncludeResult;
+    if (!reader || !reader(from ? from : "", asked ? asked : "", include->mName, include->mText)) {
+        include->mName.clear();
+        if (!reader || include->mText.empty())
+            include->mText = std::string("cannot include \"") + (asked ? asked : "") + "\"";
+    }
+    include->mResult.source_name = include->mName.c_str();
+    include->mResult.source_name_length = include->mName.size();
+    include->mResult.content = include->mText.c_str();
+    include->mResult.content_length = include->mText.size();
+    include->mResult.user_data = include;
+    return &include->mResult;
+}
+
+void releaseInclude(void*, shaderc_include_result* result)
+{
+    delete static_cast<IncludeResult*>(result->user_data);
+}
+
+} // namespace
+
+bool compileGlslFunction(const std::string& source, const std::string& name, MTLFunctionType type,
+                         std::vector<uint32_t>& words, std::string& error, const GlslIncludeReader& includes)
+{
     shaderc_compiler_t compiler = shaderc_compiler_initialize();
     shaderc_compile_options_t options = shaderc_compile_options_initialize();
     shaderc_compile_options_set_target_env(options, shaderc_target_env_vulkan, shaderc_env_version_vulkan_1_3);
-    out.clear();
-    bool ok = true;
-    for (const Section& section : sections) {
-        const std::string text = source.substr(section.begin, section.end - section.begin);
-        shaderc_compilation_result_t result = shaderc_compile_into_spv(compiler, text.data(), text.size(),
-            section.type == kMTLFunctionTypeVertex ? shaderc_vertex_shader : shaderc_fragment_shader, section.name.c_str(),
-            "main", options);
-        if (shaderc_result_get_compilation_status(result) != shaderc_compilation_status_success) {
-            error = "function " + section.name + ": " + shaderc_result_get_error_message(result);
-            shaderc_result_release(result);
-            ok = false;
-            break;
-        }
-        LibraryRecord record{section.name, section.type, {}};
+    shaderc_compile_options_set_include_callbacks(options, &resolveInclude, &releaseInclude,
+                                                  const_cast<GlslIncludeReader*>(&includes));
+    shaderc_compilation_result_t result =
+        shaderc_compile_into_spv(compiler, source.data(), source.size(),
+                                 type == kMTLFunctionTypeVertex ? shaderc_vertex_shader : shaderc_fragment_shader,
+                                 name.c_str(), "main", options);
+    const bool ok = shaderc_result_get_compilation_status(result) == shaderc_compilation_status_success;
+    if (ok) {
         const size_t length = shaderc_result_get_length(result);
-        record.words.resize(length / 4);
-        std::memcpy(record.words.data(), shaderc_result_get_bytes(result), record.words.size() * 4);
-        shaderc_result_release(result);
-        out.push_back(std::move(record));
+        words.resize(length / 4);
+        std::memcpy(words.data(), shaderc_result_get_bytes(result), words.size() * 4);
+    } else {
+        error = shaderc_result_get_error_message(result);
     }
+    shaderc_result_release(result);
     shaderc_compile_options_release(options);
     shaderc_compiler_release(compiler);
     return ok;

@@ -12,6 +12,7 @@
 #include <vulkan/vulkan.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,5 +81,18 @@ private:
 
 // Compiles a source library's functions; false and the compiler's text on failure.
 bool compileLibrarySource(const std::string& source, std::vector<LibraryRecord>& out, std::string& error);
+
+// The files a GLSL source's #include lines name: given the including
+// source's name and the name asked for, the included file's own name (unique
+// among the sources) and its text; false with a reason in `text` when there
+// is none.
+using GlslIncludeReader =
+    std::function<bool(const std::string& from, const std::string& asked, std::string& name, std::string& text)>;
+
+// Compiles one GLSL 450 function for Vulkan 1.3; `name` names the source in
+// the compiler's messages. Without a reader every #include fails. False and
+// the compiler's text on failure.
+bool compileGlslFunction(const std::string& source, const std::string& name, MTLFunctionType type,
+                         std::vector<uint32_t>& words, std::string& error, const GlslIncludeReader& includes = {});
 
 } // namespace Kiv::Platform

@@ -1,10 +1,14 @@
 // A level outline as the content tool reads it: refused with a reason or
-// read into floors, cuts, locators and volumes; an outline on a small grid is
-// then compiled, and its mesh and its records must load.
+// read into floors, cuts, locators and volumes. The mesh it is drawn with
+// must then pass the engine's mesh decoder; an outline on a small grid is
+// compiled, and its navigation mesh and its records must load.
 #include "FuzzSupport.h"
 
 #include "KivGameplay/Common/World/NavMeshBlob.h"
 #include "KivRTTI/Data/DefinitionPool.h"
+#include "KivRasterizer/Meshes/MeshLoad.h"
+#include "KivRasterizer/Meshes/MeshManager.h"
+#include "Tools/kivdata/LevelMesh.h"
 #include "Tools/kivdata/LevelSource.h"
 
 #include <DetourNavMesh.h>
@@ -37,6 +41,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (error.rfind("fuzz:", 0) != 0)
             std::abort(); // a refusal names its place
         return 0;
+    }
+    Kiv::Tools::MeshRecordSource drawn;
+    if (!Kiv::Tools::buildLevelMesh(outline, "fuzz", drawn, error))
+        std::abort(); // a level the reader takes is never too large to draw
+    {
+        const std::string record = Kiv::Tools::writeMeshRecord(drawn);
+        Kiv::Rasterizer::MeshManager store;
+        store.create(nullptr);
+        Kiv::Rasterizer::MeshDecodeContext context;
+        const char* reason = nullptr;
+        if (!Kiv::Rasterizer::decodeMeshData(reinterpret_cast<const uint8_t*>(record.data()),
+                                             uint32_t(record.size()), store, context, &reason))
+            std::abort(); // whatever the tool draws, the engine must decode
+        store.releaseData(context.mpData);
+        store.destroy();
     }
     if (outline.geometry.tris.empty() || outlineGridCells(outline) > kMaxBuiltCells)
         return 0;

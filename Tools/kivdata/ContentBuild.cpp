@@ -9,6 +9,8 @@
 #include "Tools/kivdata/FontSource.h"
 #include "Tools/kivdata/LevelSource.h"
 #include "Tools/kivdata/ShapeMesh.h"
+#include "Tools/kivdata/MaterialSource.h"
+#include "Tools/kivdata/ProgramLibrarySource.h"
 #include "Tools/kivdata/TextureSource.h"
 
 #include <filesystem>
@@ -97,8 +99,20 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
         bytes = meshFile(entry.path, record).bytes;
         return true;
     }
+    case ContentKind::Material: {
+        std::string file;
+        if (!compileMaterial(source, entry.path, file, error))
+            return false;
+        bytes = Kiv::Testing::resourceRecord(file, {false, entry.keyChoice});
+        if (bytes.empty()) {
+            error = entry.path + ": the record could not be made";
+            return false;
+        }
+        return true;
+    }
     case ContentKind::Level:
-    case ContentKind::Font: {
+    case ContentKind::Font:
+    case ContentKind::Library: {
         std::vector<ContentFile> files;
         if (!contentFiles(entry, source, files, error))
             return false;
@@ -121,6 +135,16 @@ bool contentFiles(const ManifestEntry& entry, const std::string& source, std::ve
             return false;
         files.push_back({entry.path, std::move(document)});
         files.insert(files.end(), faces.begin(), faces.end());
+        return true;
+    }
+    if (entry.kind == ContentKind::Library) {
+        ContentFile library;
+        std::string code;
+        if (!compileProgramLibrary(source, entry.path, entry.folder, code, library.bytes, error))
+            return false;
+        library.path = code.substr(0, 2) + "/" + code;
+        library.named = true;
+        files.push_back(std::move(library));
         return true;
     }
     if (entry.kind != ContentKind::Level) {
@@ -159,8 +183,9 @@ bool buildContent(const ContentFolders& folders, std::string& error)
     Kiv::Testing::PackWriter writer;
     // Files another entry made too (font sets sharing a face) must agree.
     std::map<std::string, std::string> made;
-    for (const ManifestEntry& entry : entries) {
+    for (ManifestEntry& entry : entries) {
         const std::string path = folders.sources + "/" + entry.path;
+        entry.folder = std::filesystem::path(path).parent_path().string();
         std::string source;
         if (!readNativeFile(path, source)) {
             error = folders.manifest + ":" + std::to_string(entry.line) + ": cannot read " + path;
@@ -183,7 +208,10 @@ bool buildContent(const ContentFolders& folders, std::string& error)
                 return false;
             }
             made.emplace(file.path, file.bytes);
-            writer.addFile("build://" + file.path, file.bytes);
+            if (file.named)
+                writer.addNamedFile("build", file.path.substr(file.path.rfind('/') + 1), file.bytes);
+            else
+                writer.addFile("build://" + file.path, file.bytes);
         }
     }
     if (!writer.writePacks(folders.pack)) {

@@ -18,15 +18,17 @@ struct ContentFolders {
 };
 
 // One file of the game data: its path below the data folder (its URL is
-// build://<path>) and its bytes.
+// build://<path>) and its bytes. A named file is stored under its path as
+// it stands, "<first two letters>/<name>", instead of the hashed name.
 struct ContentFile {
     std::string path;
     std::string bytes;
+    bool named = false;
 };
 
 // The files one entry makes from its source's bytes: first the file under
-// the entry's own path, then any further ones (a level's navigation mesh
-// and the mesh it is drawn with);
+// the entry's own path (a program library's under its code name), then any
+// further ones (a level's navigation mesh and the mesh it is drawn with);
 // false with a reason in `error`.
 bool contentFiles(const ManifestEntry& entry, const std::string& source, std::vector<ContentFile>& files,
                   std::string& error);

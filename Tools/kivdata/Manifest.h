@@ -24,6 +24,13 @@
 //                path, its face files beside it
 //   mesh         a static mesh drawn from a shape source (ShapeMesh.h) into
 //                the RSC0 mesh record the "meshData" store reads
+//   library      a program library (ProgramLibrarySource.h): its GLSL
+//                functions compiled and packed where the back end looks the
+//                library's code name up, build://<first two letters>/<code>;
+//                nothing is stored under the path
+//   material     a material (MaterialSource.h) compiled into the shader data
+//                file the "shaderData" store reads: an RSC0 record of it,
+//                found at the path's hashed name
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +47,8 @@ enum class ContentKind {
     Texture,
     Font,
     Mesh,
+    Library,
+    Material,
 };
 
 struct ManifestEntry {
@@ -48,6 +57,9 @@ struct ManifestEntry {
     bool compress = false;
     uint8_t keyChoice = 0;
     int line = 0;
+    // The folder of this machine the source lies in (set by the build; a
+    // program library names its files from it).
+    std::string folder = {};
 };
 
 // False with "<name>:<line>: <problem>" in `error` at the first bad line.

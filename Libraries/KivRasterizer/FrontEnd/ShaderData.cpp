@@ -210,19 +210,19 @@ ParsedShader::~ParsedShader()
 void parseShaderData(const uint8_t* data, size_t size, uint32_t sectionId, const char* path, ParsedShader& out)
 {
     const char* name = path ? path : "(unnamed)";
-    if (!data || size < 20) {
+    if (!data || size < kShaderContainerHeaderSize) {
         KIV_LOG(Kiv::Base::kLogWarning, "Rasterizer: shader %s has no container header", name);
         return;
     }
-    const uint32_t sections = readU32(data + 8);
-    if (sections > kMaxShaderSections || size < 20 + 4ull * sections) {
+    const uint32_t sections = readU32(data + kShaderSectionCountOffset);
+    if (sections > kMaxShaderSections || size < kShaderContainerHeaderSize + 4ull * sections) {
         KIV_LOG(Kiv::Base::kLogWarning, "Rasterizer: shader %s states %u sections", name, sections);
         return;
     }
     // Offsets must lie in the file and follow each other.
     uint32_t previous = 0;
     for (uint32_t i = 0; i < sections; ++i) {
-        const uint32_t offset = readU32(data + 20 + 4 * i);
+        const uint32_t offset = readU32(data + kShaderContainerHeaderSize + 4 * i);
         if (offset < previous || offset > size) {
             KIV_LOG(Kiv::Base::kLogWarning, "Rasterizer: shader %s has section %u out of place", name, i);
             return;
@@ -231,33 +231,35 @@ void parseShaderData(const uint8_t* data, size_t size, uint32_t sectionId, const
     }
     int32_t chosen = -1;
     for (uint32_t i = 0; i < sections && chosen < 0; ++i) {
-        if (data[12 + i] == sectionId)
+        if (data[kShaderSectionIdsOffset + i] == sectionId)
             chosen = int32_t(i);
     }
     if (chosen < 0)
         return;
-    const uint32_t begin = readU32(data + 20 + 4 * uint32_t(chosen));
-    const uint32_t end = uint32_t(chosen) + 1 < sections ? readU32(data + 20 + 4 * (uint32_t(chosen) + 1)) : uint32_t(size);
+    const uint32_t begin = readU32(data + kShaderContainerHeaderSize + 4 * uint32_t(chosen));
+    const uint32_t end = uint32_t(chosen) + 1 < sections
+                             ? readU32(data + kShaderContainerHeaderSize + 4 * (uint32_t(chosen) + 1))
+                             : uint32_t(size);
     const uint8_t* section = data + begin;
     const uint32_t sectionSize = end - begin;
-    if (sectionSize < 12) {
+    if (sectionSize < kShaderSectionHeaderSize) {
         KIV_LOG(Kiv::Base::kLogWarning, "Rasterizer: shader %s has a section too short for its header", name);
         return;
     }
-    uint32_t entries = readU32(section + 8) >> 16;
+    uint32_t entries = readU32(section + kShaderPassCountOffset) >> 16;
     if (entries > kMaxShaderPassEntries)
         entries = kMaxShaderPassEntries;
-    if (12ull + 8ull * entries > sectionSize) {
+    if (uint64_t(kShaderSectionHeaderSize) + uint64_t(kShaderPassEntrySize) * entries > sectionSize) {
         KIV_LOG(Kiv::Base::kLogWarning, "Rasterizer: shader %s states %u pass entries its section cannot hold", name,
                 entries);
-        entries = (sectionSize - 12) / 8;
+        entries = (sectionSize - kShaderSectionHeaderSize) / kShaderPassEntrySize;
     }
 
     // Record offsets in order of first appearance, and what became of each.
     std::vector<uint32_t> offsets;
     std::vector<int32_t> programOf;
     for (uint32_t i = 0; i < entries; ++i) {
-        const uint8_t* entry = section + 12 + 8 * i;
+        const uint8_t* entry = section + kShaderSectionHeaderSize + kShaderPassEntrySize * i;
         const uint32_t hash = readU32(entry);
         const uint8_t passIndex = findPassIndex(&hash, 1);
         if (passIndex == kNoPassIndex)
@@ -275,7 +277,7 @@ void parseShaderData(const uint8_t* data, size_t size, uint32_t sectionId, const
                 dropProgram(path, offset, "the record lies outside its section", out);
             } else {
                 const uint8_t* record = section + offset;
-                const int32_t recordSize = int32_t(readU32(record + 4));
+                const int32_t recordSize = int32_t(readU32(record + kShaderRecordSizeOffset));
                 if (recordSize < int32_t(kShaderProgramHeaderSize) || uint32_t(recordSize) > sectionSize - offset) {
                     dropProgram(path, offset, "the record size does not fit", out);
                 } else {

@@ -15,6 +15,19 @@ namespace Kiv::Rasterizer {
 
 class ShaderParamBlock;
 
+// The container: u32 section count at 8, the sections' u8 ids at 12 (one
+// per section, up to 8), then from 20 one u32 file offset per section. A
+// section: its u32 pass-entry count in the high 16 bits of the word at 8,
+// then from 12 the 8-byte pass entries {u32 pass-name hash, u32 record
+// offset from the section's start}. A program record states its own size
+// as an i32 at 4.
+constexpr uint32_t kShaderSectionCountOffset = 8;
+constexpr uint32_t kShaderSectionIdsOffset = 12;
+constexpr uint32_t kShaderContainerHeaderSize = 20;
+constexpr uint32_t kShaderPassCountOffset = 8;
+constexpr uint32_t kShaderSectionHeaderSize = 12;
+constexpr uint32_t kShaderPassEntrySize = 8;
+constexpr uint32_t kShaderRecordSizeOffset = 4;
 constexpr uint32_t kMaxShaderSections = 8;
 constexpr uint32_t kMaxShaderPassEntries = 32;
 constexpr uint32_t kMaxShaderPrograms = 8;

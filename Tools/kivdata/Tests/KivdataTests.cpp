@@ -101,11 +101,12 @@ protected:
     }
 
     // Reads a build:// path through one scheme, both ways the engine reads;
-    // each way must give the same bytes.
-    static std::string readBoth(const std::string& scheme, const std::string& path)
+    // each way must give the same bytes. A named file is read as the back end
+    // reads a program library: opened at its path as it stands.
+    static std::string readBoth(const std::string& scheme, const std::string& path, bool named = false)
     {
         const std::string url = scheme + "://" + path;
-        const int32_t handle = Kiv::VFS::openFile(hashed(url).c_str(), Kiv::VFS::OpenMode::Read);
+        const int32_t handle = Kiv::VFS::openFile(named ? url.c_str() : hashed(url).c_str(), Kiv::VFS::OpenMode::Read);
         EXPECT_GT(handle, 0) << url;
         std::string viaOpen;
         const void* mapped = nullptr;
@@ -115,6 +116,8 @@ protected:
             Kiv::VFS::freeBuffer(handle, mapped);
         }
         EXPECT_EQ(Kiv::VFS::closeFile(handle), -1);
+        if (named)
+            return viaOpen;
 
         void* loaded = nullptr;
         const uint64_t loadedSize = Kiv::VFS::loadFile(url.c_str(), loaded, false);
@@ -145,21 +148,27 @@ TEST_F(MountedContent, ShippedPackMatchesTheDataFolder)
     mountBoth(packDir(), dataDir());
 
     std::set<std::string> packs;
-    for (const ManifestEntry& entry : entries) {
+    for (ManifestEntry entry : entries) {
         SCOPED_TRACE(entry.path);
-        const std::string source = readFile(sourcesDir() + "/" + entry.path);
+        const std::string sourcePath = sourcesDir() + "/" + entry.path;
+        entry.folder = sourcePath.substr(0, sourcePath.rfind('/'));
+        const std::string source = readFile(sourcePath);
         std::vector<ContentFile> files;
         std::string error;
         ASSERT_TRUE(contentFiles(entry, source, files, error)) << error;
         ASSERT_FALSE(files.empty());
-        EXPECT_EQ(files.front().path, entry.path);
+        // A program library is stored under its code name only.
+        EXPECT_EQ(files.front().path == entry.path, entry.kind != ContentKind::Library) << files.front().path;
+        EXPECT_EQ(files.front().named, entry.kind == ContentKind::Library);
         if (entry.kind == ContentKind::File) {
             EXPECT_EQ(files.front().bytes, source);
         }
         for (const ContentFile& file : files) {
-            EXPECT_EQ(readBoth("pack", file.path), file.bytes);
-            EXPECT_EQ(readBoth("data", file.path), file.bytes);
-            packs.insert(Kiv::Testing::PackWriter::hashedName("build://" + file.path).substr(0, 2) + ".pack");
+            EXPECT_EQ(readBoth("pack", file.path, file.named), file.bytes);
+            EXPECT_EQ(readBoth("data", file.path, file.named), file.bytes);
+            const std::string prefix =
+                file.named ? file.path.substr(0, 2) : Kiv::Testing::PackWriter::hashedName("build://" + file.path);
+            packs.insert(prefix.substr(0, 2) + ".pack");
         }
     }
     EXPECT_EQ(filesIn(packDir()), packs); // one pack per prefix, nothing else

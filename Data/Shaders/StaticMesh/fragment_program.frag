@@ -1,8 +1,7 @@
 #version 450
 #extension GL_GOOGLE_include_directive : require
-// The fixture mesh materials' fragment function: the material's colour
-// (constant 0) lit by a fixed light from the front and above, a quarter of
-// it ambient.
+// The mesh materials' fragment function: the material's colour (constant 0)
+// lit by a fixed light from the front and above, a quarter of it ambient.
 #define KIV_USES_CONSTANTS
 #include "../../../Libraries/KivRasterizer/Metal/Resources/ShaderBindings.glsl"
 

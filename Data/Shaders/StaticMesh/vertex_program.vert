@@ -1,9 +1,8 @@
 #version 450
 #extension GL_GOOGLE_include_directive : require
-// The fixture mesh materials' vertex function for rigid meshes and for
-// meshes skinned on the CPU: position (slot 0) and normal (slot 1) through
-// the draw's model, view and projection; the normal is handed on in world
-// space.
+// The mesh materials' vertex function for rigid meshes and for meshes
+// skinned on the CPU: position (slot 0) and normal (slot 1) through the
+// draw's model, view and projection; the normal is handed on in world space.
 #define KIV_USES_TRANSFORM
 #include "../../../Libraries/KivRasterizer/Metal/Resources/ShaderBindings.glsl"
 

@@ -1,0 +1,115 @@
+// The game's mesh materials as its own start-up meets them: the client
+// application started on the data this build packed, on the Metal back end,
+// loads each level material the mesh loader asks for through the game's
+// shader list and "shaderData" store, and every program it draws in the
+// forward pass has the functions of the shipped program library.
+#include "Client/App/SolvaneClientMain.h"
+#include "Client/App/Tests/FakePlatform.h"
+#include "Client/App/Tests/InlineFrames.h"
+#include "KivGameEntry/Application/AppLifecycle.h"
+#include "KivGameEntry/Application/GameFactory.h"
+#include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/Backend/RenderState.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/FrontEnd/ShaderParams.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
+#include "KivRasterizer/Meshes/MeshLoad.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UserNotifications.h"
+#include "Testing/LogCapture.h"
+#include "Testing/ProgramArguments.h"
+#include "Testing/SourceTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace S = Kiv::Solvane;
+namespace R = Kiv::Rasterizer;
+
+namespace {
+
+struct ShippedMaterial {
+    const char* mpName; // as a level mesh record names it
+    float mColour[3];
+};
+
+const ShippedMaterial kMaterials[] = {
+    {"/Materials/Level_Floor.material", {0.55f, 0.55f, 0.6f}},
+    {"/Materials/Level_Wall.material", {0.35f, 0.35f, 0.42f}},
+    {"/Materials/Level_Blocker.material", {0.55f, 0.4f, 0.25f}},
+};
+
+class ShippedMaterialsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The user settings the game writes stay in the build folder.
+        setenv("XDG_DATA_HOME", Kiv::Testing::buildPath("test-home/share").c_str(), 1);
+        Kiv::GameEntry::setApplicationFactory(&S::SolvaneClientMain::create);
+        Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().reset();
+        Kiv::Platform::UIApplication::sharedApplication().reset();
+        Kiv::Platform::NSUserDefaults::standardUserDefaults().reset();
+        mpApplication =
+            static_cast<S::SolvaneClientMain*>(Kiv::GameEntry::createApplication(new S::Testing::FakePlatform()));
+        ASSERT_NE(mpApplication, nullptr);
+        Kiv::GameEntry::initApplication(nullptr);
+        S::Testing::runFramesOnThisThread(*mpApplication);
+    }
+    void TearDown() override
+    {
+        Kiv::GameEntry::destroyApplication();
+        Kiv::GameEntry::setApplicationFactory(nullptr);
+    }
+
+    S::SolvaneClientMain* mpApplication = nullptr;
+    Kiv::Testing::ProgramArguments mArguments;
+};
+
+} // namespace
+
+TEST_F(ShippedMaterialsTest, LevelMaterialsLoadWithTheShippedProgramInTheForwardPasses)
+{
+    ASSERT_EQ(R::getBackendKind(), R::kBackendMetal);
+    R::ResourceList* list = R::getShaderResourceList();
+    ASSERT_NE(list, nullptr) << "the presentation module's start makes the shader list";
+    ASSERT_NE(list->getLoader(), nullptr) << "the presentation module connects the shader list to its store";
+
+    Kiv::Testing::LogCapture log;
+    R::ShaderHandle* handles[3] = {};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string path = R::meshMaterialPath(kMaterials[i].mpName);
+        list->request(path.c_str());
+        handles[i] = list->find(path.c_str());
+        ASSERT_NE(handles[i], nullptr) << path;
+    }
+    for (int frame = 0; frame < 10; ++frame)
+        mpApplication->runFrame();
+
+    const uint32_t hashes[2] = {R::kPassForwardHigh, R::kPassForwardLow};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(kMaterials[i].mpName);
+        const R::ShaderRecord* record = handles[i]->mpRecord;
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->mbLoading);
+        for (uint32_t hash : hashes) {
+            const uint8_t index = R::findPassIndex(&hash, 1);
+            ASSERT_LT(index, R::kShaderPassSlots);
+            const R::ShaderProgram* program = record->mpPrograms[index];
+            ASSERT_NE(program, nullptr) << "no program in pass " << std::hex << hash;
+            ASSERT_TRUE(program->mbHasBackendProgram);
+            EXPECT_NE(program->mProgram.mpVertexFunction, nullptr) << "the library's vertex function was not found";
+            EXPECT_NE(program->mProgram.mpFragmentFunction, nullptr)
+                << "the library's fragment function was not found";
+            EXPECT_TRUE(program->mStateWords[0] & R::kStateDepthWrite);
+            EXPECT_EQ((program->mStateWords[0] >> R::kStateDepthCompareShift) & R::kStateCompareMask,
+                      uint64_t(R::kCompareLess));
+        }
+    }
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+    for (R::ShaderHandle* handle : handles)
+        list->release(handle);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Material sources: one mesh material as text, compiled into the shader data
+// file the renderer's "shaderData" store reads (parseShaderData): one
+// program, drawn in each pass listed, in the Metal back end's section.
+//
+//   # a comment
+//   pass <name>               a pass the program draws in: forward_high or
+//                             forward_low (at least one, each once)
+//   code <name>               the program's code name, as a program library
+//                             packs it (ProgramLibrarySource.h); once, required
+//   colour <r> <g> <b> <a>    constant 0, "Material.mColour": 0 to 1 each
+//                             (once; default 1 1 1 1)
+//   depth <compare> [write]   the depth test: never, less, less-equal, equal,
+//                             greater-equal, greater, not-equal or always;
+//                             "write" writes the depth (once; default
+//                             "less write")
+//   cull <none|front|back>    the faces not drawn (once; default none)
+//
+// Colours are written on all four channels, blending is off (source one,
+// destination zero) and the stencil test passes always.
+#include <cstdint>
+#include <string>
+
+namespace Kiv::Tools {
+
+// False with "<name>:<line>: <problem>" in `error`.
+bool compileMaterial(const std::string& text, const std::string& name, std::string& bytes, std::string& error);
+
+} // namespace Kiv::Tools
