@@ -1108,6 +1108,15 @@ Seeds textureSourceSeeds()
             {"regions", "# two regions\nsize 8 8\nregion a 0 0 4 4\nregion B 4 4 4 4\n"}};
 }
 
+// Material sources: the shipped floor's, and one with every key.
+Seeds materialSourceSeeds()
+{
+    return {{"floor", "# stone\npass forward_high\npass forward_low\ncode msStaticMesh\ncolour 0.55 0.55 0.6 1\n"
+                      "depth less write\n"},
+            {"every-key", "pass forward_low\ncode ms_Other2\ncolour 0 1 0.5 0.25 # green\ndepth greater-equal\n"
+                          "cull back\n"}};
+}
+
 // Font sources over the DejaVu faces: one face, and a bold face for Latin
 // before the regular one.
 Seeds fontSourceSeeds()
@@ -1450,6 +1459,7 @@ int main(int argc, char** argv)
         {"levelsource", levelSourceSeeds()},
         {"texturesource", textureSourceSeeds()},
         {"shapemesh", shapeMeshSeeds()},
+        {"materialsource", materialSourceSeeds()},
         {"fontsource", fontSourceSeeds()},
         {"texturedata", textureDataSeeds()},
         {"animclip", animClipSeeds()},

@@ -106,6 +106,12 @@ TEST_F(ShippedMaterialsTest, LevelMaterialsLoadWithTheShippedProgramInTheForward
             EXPECT_TRUE(program->mStateWords[0] & R::kStateDepthWrite);
             EXPECT_EQ((program->mStateWords[0] >> R::kStateDepthCompareShift) & R::kStateCompareMask,
                       uint64_t(R::kCompareLess));
+            ASSERT_NE(program->mpBlock, nullptr);
+            float colour[4] = {};
+            ASSERT_EQ(program->mpBlock->get(R::paramNameHash("Material.mColour"), 4, colour), 4u);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_FLOAT_EQ(colour[c], kMaterials[i].mColour[c]) << "channel " << c;
+            EXPECT_FLOAT_EQ(colour[3], 1.0f);
         }
     }
     for (const Kiv::Testing::LoggedMessage& message : log.messages())

@@ -1,0 +1,47 @@
+// A material source as the content tool reads it: refused with a reason
+// that names its place, or compiled into shader data that the renderer's
+// reader parses into one program, drawn in every pass the source lists,
+// without dropping anything.
+#include "FuzzSupport.h"
+
+#include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/FrontEnd/ShaderData.h"
+#include "Tools/kivdata/MaterialSource.h"
+
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Kiv::Fuzz::quietLogs();
+    // The pass names the parser looks the entries up in.
+    Kiv::Rasterizer::initFrontEnd(0);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 4 * 1024)
+        return 0;
+    const std::string text = Kiv::Fuzz::asString(data, size);
+    std::string bytes;
+    std::string error;
+    if (!Kiv::Tools::compileMaterial(text, "fuzz", bytes, error)) {
+        if (error.rfind("fuzz:", 0) != 0)
+            std::abort(); // a refusal names its place
+        return 0;
+    }
+    Kiv::Rasterizer::ParsedShader parsed;
+    Kiv::Rasterizer::parseShaderData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                     Kiv::Rasterizer::shaderSectionId(Kiv::Rasterizer::kBackendMetal), "fuzz",
+                                     parsed);
+    // Whatever the tool writes, the renderer must read whole.
+    if (parsed.mPrograms.size() != 1 || parsed.mDropped != 0 || parsed.mPasses.empty())
+        std::abort();
+    for (const Kiv::Rasterizer::ShaderPassProgram& pass : parsed.mPasses) {
+        if (pass.mProgram != 0)
+            std::abort();
+    }
+    return 0;
+}
