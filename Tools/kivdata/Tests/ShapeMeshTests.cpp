@@ -279,8 +279,8 @@ std::string sourceText(const std::string& relative)
 }
 
 // Every shipped actor that stands for a body in the world is drawn: its
-// packed record names one of the shipped shape meshes (which compile, and
-// are static: no skeleton), while the helpers the content places unseen
+// packed record names one of the shipped shape meshes (which compile, name
+// shipped materials, and are static: no skeleton), while the helpers the content places unseen
 // (markers, effect anchors, the darkness area, the couch camera, the boss's
 // pizza dropper) name none.
 TEST(ShippedActorMeshes, EveryBodyNamesAShippedMesh)
@@ -290,12 +290,19 @@ TEST(ShippedActorMeshes, EveryBodyNamesAShippedMesh)
     std::vector<ManifestEntry> entries;
     std::string error;
     ASSERT_TRUE(parseManifest(sourceText("Data/Manifest.txt"), "Manifest.txt", entries, error)) << error;
+    std::set<std::string> materials;
+    for (const ManifestEntry& entry : entries)
+        if (entry.kind == ContentKind::Material)
+            materials.insert("/" + entry.path);
     std::set<std::string> meshes;
     for (const ManifestEntry& entry : entries) {
         if (entry.kind != ContentKind::Mesh)
             continue;
-        std::string record;
-        EXPECT_TRUE(compileShapeMesh(sourceText("Data/" + entry.path), entry.path, record, error)) << error;
+        // Each part's material is one the game data ships.
+        MeshRecordSource mesh;
+        EXPECT_TRUE(readShapeMesh(sourceText("Data/" + entry.path), entry.path, mesh, error)) << error;
+        for (const std::string& material : mesh.mNames)
+            EXPECT_EQ(materials.count(material), 1u) << entry.path << " names " << material;
         meshes.insert("build://" + entry.path);
     }
     ASSERT_FALSE(meshes.empty());
