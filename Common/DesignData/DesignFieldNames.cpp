@@ -456,6 +456,8 @@ const FieldName kLightPlacement[] = {
 const FieldName kColor[] = {NAMED(ColorLayout, Red), NAMED(ColorLayout, Green), NAMED(ColorLayout, Blue),
                             NAMED(ColorLayout, Alpha)};
 
+const FieldName kActorRep[] = {NAMED(ActorRepLayout, MeshName)};
+
 const FieldName kMeshPlacement[] = {
     NAMED(MeshPlacementLayout, Transform),   NAMED(MeshPlacementLayout, Mesh),
     NAMED(MeshPlacementLayout, AnimSet),     NAMED(MeshPlacementLayout, Animation),
@@ -556,6 +558,7 @@ const RecordFieldNames kTables[] = {
     table("LightingSettings", kLightingSettings),
     table("LightPlacement", kLightPlacement),
     table("Color", kColor),
+    table("ActorRep", kActorRep),
     table("CameraSettings", kCameraSettings),
     table("Vector2", kVector2),
     table("Vector3", kVector3),

@@ -53,6 +53,11 @@ constexpr uint32_t kBlue = 8;  // f32
 constexpr uint32_t kAlpha = 12; // f32
 } // namespace ColorLayout
 
+// An actor's presentation record (ActorRep): the mesh it is drawn with.
+namespace ActorRepLayout {
+constexpr uint32_t kMeshName = 0; // text: the mesh's URL; none: not drawn
+} // namespace ActorRepLayout
+
 // A mesh placed in a level.
 namespace MeshPlacementLayout {
 constexpr uint32_t kTransform = 0;      // Transform by value

@@ -1093,6 +1093,15 @@ Seeds levelSourceSeeds()
                      "trigger Logic box 1 1 2 2\n"}};
 }
 
+// Shape mesh sources: a stand-in of two parts with a turned shape, and one
+// part of every shape with the most sides.
+Seeds shapeMeshSeeds()
+{
+    return {{"stand-in", "# a hero\npart /Materials/Actor_Hero.material\nprism 0 0.65 0 0.35 1.3 12\n"
+                         "box 0 1.55 0 0.4 0.5 0.4 30\npart /Materials/Actor_Prop.material\nbox 0.5 1 0 0.1 0.8 0.1\n"},
+            {"shapes", "part /M\nbox -1 0 2 1 2 3 -90\nprism 1 1 1 0.5 2 64\nprism 0 0 0 1 1 3 45\n"}};
+}
+
 Seeds textureSourceSeeds()
 {
     return {{"vignette", "size 32 16\ncolour 8 10 16 0\nfalloff 0.55 1.35 8 10 16 200\nregion default\n"},
@@ -1449,6 +1458,7 @@ int main(int argc, char** argv)
         {"definitionsource", definitionSourceSeeds()},
         {"levelsource", levelSourceSeeds()},
         {"texturesource", textureSourceSeeds()},
+        {"shapemesh", shapeMeshSeeds()},
         {"materialsource", materialSourceSeeds()},
         {"fontsource", fontSourceSeeds()},
         {"texturedata", textureDataSeeds()},

@@ -59,6 +59,7 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/PlayerDevice.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/Scenarios/RunSeeds.h"
@@ -116,8 +117,8 @@ constexpr double kStartSecond = 1700000000.0;
 constexpr int kSecondsAtMost = 3600;
 // Seconds without any change of mode, room, health or actors: a stall.
 constexpr int kQuietSecondsAtMost = 60;
-constexpr uint64_t kHumanFlag = 0x40000;
-constexpr uint64_t kBotFlag = 0x80000;
+constexpr uint64_t kHumanFlag = PlayerDevice::kHumanFlag;
+constexpr uint64_t kBotFlag = PlayerDevice::kBotFlag;
 constexpr char kPeerRunName[] = "shipped-run-peer";
 
 // The host's session start: the local session's own (the world's set-up
@@ -292,139 +293,6 @@ private:
     std::map<const void*, ActorView> mActors;
     std::map<uint64_t, uint32_t> mProps;
     std::string mLastState;
-};
-
-// What the device of local player 0 does for its player, with the inputs
-// and menu choices the device sends and nothing else: the hero walks onto
-// the room's reward pickup, takes the first reward of its offer, walks to
-// the nearest enemy and attacks it with its primary ability, and once the
-// room lets the party leave walks into the nearest open portal.
-class PlayerDevice {
-public:
-    explicit PlayerDevice(ScenarioTrace& trace) : mTrace(trace)
-    {
-        Kiv::Base::gGameEventBus.subscribe(this, S::kEventOnRewards, &onRewards, 0, "PlayerDevice",
-                                           "gameEvent_onRewards");
-    }
-    ~PlayerDevice() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
-    PlayerDevice(const PlayerDevice&) = delete;
-    PlayerDevice& operator=(const PlayerDevice&) = delete;
-
-    void frame()
-    {
-        G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
-        if (!hero || (G::getWorldFlags(hero) & G::kActorFlagDead))
-            return;
-        if (mOffer) {
-            const uint32_t reward = mOffer;
-            mOffer = 0;
-            mTrace.line("  device: takes the reward %08x", reward);
-            S::ActionClaimReward(S::ActorRef(hero), kChooseReward, 0, int32_t(reward)).execute(false);
-            S::ActionRewardObtained(S::ActorRef(hero)).execute(false);
-            return;
-        }
-        G::CActor* goal = nearest(hero, &isRewardPickup);
-        const char* what = "reward";
-        if (!goal && (goal = nearest(hero, [hero](G::CActor* actor) { return isEnemyOf(hero, actor); })))
-            what = "enemy";
-        if (!goal && (goal = nearest(hero, &isPortal)))
-            what = "portal";
-        Kiv::Math::Vector3 target{};
-        if (goal) {
-            target = goal->getPosition();
-        } else if (!roomExit(target)) {
-            return;
-        } else {
-            what = "exit";
-        }
-        const float dx = target.x - hero->getPosition().x;
-        const float dz = target.z - hero->getPosition().z;
-        const float distance = std::sqrt(dx * dx + dz * dz);
-        if (std::strcmp(what, "enemy") == 0 && distance < kAttackReach) {
-            if (++mAttackFrames % kFramesPerPress == 0) {
-                G::ActorReference enemy(goal);
-                G::ActionPlayAbility(G::ActorReference(hero), enemy, target, int32_t(kPrimary)).execute(false);
-            }
-            return;
-        }
-        if (distance < 0.5f)
-            return;
-        const void* walkTo = goal ? static_cast<const void*>(goal) : static_cast<const void*>(&mExitMark);
-        if (G::requestMoveTo(hero, target) && walkTo != mpLastGoal) {
-            mpLastGoal = walkTo;
-            mTrace.line("  device: walks to the %s %s at (%.0f, %.0f)", what,
-                        goal ? mTrace.nameOf(goal).c_str() : "of the room", double(target.x), double(target.z));
-        }
-    }
-
-private:
-    static constexpr uint8_t kChooseReward = 7;
-    static constexpr float kAttackReach = 2.5f;
-    static constexpr int kFramesPerPress = 12;
-    static constexpr uint32_t kPrimary = Kiv::Base::hashFnv1a("primary");
-    static constexpr uint32_t kRewardPickup = Kiv::Base::hashFnv1a("*GenericRewardPickup*");
-
-    static void onRewards(void* self, const S::RewardsNotice* notice)
-    {
-        auto* device = static_cast<PlayerDevice*>(self);
-        G::WeakHandle player = notice ? notice->mPlayer : G::WeakHandle();
-        if (!notice || player.resolve() != S::LocalActorHandle::resolve())
-            return;
-        for (uint32_t reward : notice->mRewards)
-            if (reward) {
-                device->mOffer = reward;
-                return;
-            }
-    }
-    static bool isPortal(G::CActor* actor) { return S::ActorPredicates::hasBuff(actor, S::RoguePortals::kBuffPortalExit); }
-    static bool isRewardPickup(G::CActor* actor) { return actor->mDefinitionId == kRewardPickup; }
-    static bool isEnemyOf(G::CActor* hero, G::CActor* actor)
-    {
-        const uint64_t flags = G::getWorldFlags(actor);
-        return actor->getTeam() != hero->getTeam() && !(flags & G::kActorFlagDead) &&
-               !(flags & (kHumanFlag | kBotFlag)) && G::findChild<G::CAttributeSet>(actor);
-    }
-
-    template <class Wanted>
-    G::CActor* nearest(G::CActor* hero, Wanted wanted)
-    {
-        std::vector<G::Component*> actors(512);
-        actors.resize(G::enumerateComponents(actors.data(), uint32_t(actors.size()), G::CActor::sTypeIndex, false));
-        G::CActor* best = nullptr;
-        float bestDistance = 0.0f;
-        for (G::Component* component : actors) {
-            auto* actor = static_cast<G::CActor*>(component);
-            if (actor == hero || !wanted(actor))
-                continue;
-            const float dx = actor->getPosition().x - hero->getPosition().x;
-            const float dz = actor->getPosition().z - hero->getPosition().z;
-            const float distance = dx * dx + dz * dz;
-            if (!best || distance < bestDistance) {
-                best = actor;
-                bestDistance = distance;
-            }
-        }
-        return best;
-    }
-
-    // Once the room lets the party leave and no portal stands yet (a break
-    // room opens its portals when the heroes come near): its exit.
-    static bool roomExit(Kiv::Math::Vector3& out)
-    {
-        if (S::LevelVariables::getInt(S::kRogueVar_RoomState, 0) != kExitsEnabled)
-            return false;
-        const G::CLevel* level = G::CLevel::findLive();
-        const G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
-        return locators && locators->getPosition(S::RoomNames::currentRoomPortalHash(), out, false);
-    }
-
-    static constexpr int32_t kExitsEnabled = 3;
-
-    ScenarioTrace& mTrace;
-    const void* mpLastGoal = nullptr;
-    const char mExitMark = 0;
-    uint32_t mOffer = 0;
-    int mAttackFrames = 0;
 };
 
 // The chapter plan, each time it changes from `last` (the run's previous

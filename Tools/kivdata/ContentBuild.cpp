@@ -8,6 +8,7 @@
 #include "Tools/kivdata/DefinitionSource.h"
 #include "Tools/kivdata/FontSource.h"
 #include "Tools/kivdata/LevelSource.h"
+#include "Tools/kivdata/ShapeMesh.h"
 #include "Tools/kivdata/MaterialSource.h"
 #include "Tools/kivdata/ProgramLibrarySource.h"
 #include "Tools/kivdata/TextureSource.h"
@@ -34,6 +35,13 @@ bool readNativeFile(const std::string& path, std::string& bytes)
 }
 
 namespace {
+
+// A mesh record as the "meshData" store reads it: an RSC0 record of the
+// mesh's bytes, under its path.
+ContentFile meshFile(const std::string& path, const std::string& record)
+{
+    return {path, Kiv::Testing::resourceRecord(record, {})};
+}
 
 // A bundle may list only documents the manifest builds as definitions.
 bool checkBundleDocuments(const ManifestEntry& entry, const std::string& source,
@@ -84,6 +92,13 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
         return true;
     case ContentKind::Texture:
         return compileTexture(source, entry.path, bytes, error);
+    case ContentKind::Mesh: {
+        std::string record;
+        if (!compileShapeMesh(source, entry.path, record, error))
+            return false;
+        bytes = meshFile(entry.path, record).bytes;
+        return true;
+    }
     case ContentKind::Material: {
         std::string file;
         if (!compileMaterial(source, entry.path, file, error))
@@ -143,8 +158,7 @@ bool contentFiles(const ManifestEntry& entry, const std::string& source, std::ve
         return false;
     files.push_back({entry.path, Kiv::Testing::definitionDocument(blob)});
     files.push_back({levelMeshPath(entry.path), mesh});
-    // The "meshData" store reads an RSC0 record.
-    files.push_back({drawn.path, Kiv::Testing::resourceRecord(drawn.record, {})});
+    files.push_back(meshFile(drawn.path, drawn.record));
     return true;
 }
 

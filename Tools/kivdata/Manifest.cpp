@@ -51,6 +51,8 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
             entry.kind = ContentKind::Texture;
         } else if (kind == "font") {
             entry.kind = ContentKind::Font;
+        } else if (kind == "mesh") {
+            entry.kind = ContentKind::Mesh;
         } else if (kind == "library") {
             entry.kind = ContentKind::Library;
         } else if (kind == "material") {
@@ -82,7 +84,7 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
             } else if (option.rfind("key=", 0) == 0 && entry.kind != ContentKind::File &&
                        entry.kind != ContentKind::Bundle && entry.kind != ContentKind::Markup &&
                        entry.kind != ContentKind::Texture && entry.kind != ContentKind::Font &&
-                       entry.kind != ContentKind::Library) {
+                       entry.kind != ContentKind::Library && entry.kind != ContentKind::Mesh) {
                 if (!parseKeyChoice(option, entry.keyChoice)) {
                     error = where + "key choice must be 1 to 15 in \"" + option + "\"";
                     return false;

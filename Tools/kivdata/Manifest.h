@@ -22,6 +22,8 @@
 //                into the form the renderer's texture manager reads
 //   font         a font set (FontSource.h): its ".font" document under the
 //                path, its face files beside it
+//   mesh         a static mesh drawn from a shape source (ShapeMesh.h) into
+//                the RSC0 mesh record the "meshData" store reads
 //   library      a program library (ProgramLibrarySource.h): its GLSL
 //                functions compiled and packed where the back end looks the
 //                library's code name up, build://<first two letters>/<code>;
@@ -44,6 +46,7 @@ enum class ContentKind {
     Markup,
     Texture,
     Font,
+    Mesh,
     Library,
     Material,
 };

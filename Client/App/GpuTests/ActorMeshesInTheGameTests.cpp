@@ -1,0 +1,296 @@
+// The shipped actors as the game shows them: the whole client as the
+// program starts it (the offline host on the build's packed data, the Metal
+// stand-in) goes on to the Sewers run, and local player 0's device plays it
+// as a player would until the first fighting room has enemies. Every hero
+// and enemy then has its stand-in mesh loaded, each part with its family's
+// material and a forward program, and the game world view's forward
+// pipeline takes their meshes as its opaque sources.
+#include "Client/App/SolvaneClientMain.h"
+#include "Client/App/Tests/FakePlatform.h"
+#include "Client/App/Tests/InlineFrames.h"
+#include "Common/Components/LocalPlayerHandles.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivGameEntry/Application/AppLifecycle.h"
+#include "KivGameEntry/Application/GameFactory.h"
+#include "KivGameplay/Client/Camera/GameWorldView.h"
+#include "KivGameplay/Client/ClientGameplay.h"
+#include "KivGameplay/Client/Presentation/CActorRep.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
+#include "KivGameplay/Client/Presentation/CMesh.h"
+#include "KivGameplay/Client/Rendering/RenderPipeline.h"
+#include "KivGameplay/Client/Rendering/SceneQuery.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
+#include "KivRasterizer/Meshes/MeshEntry.h"
+#include "KivRasterizer/Meshes/MeshRendering.h"
+#include "KivRasterizer/Meshes/MeshSource.h"
+#include "KivRasterizer/Geometry/StaticMeshGeometryEngine.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UserNotifications.h"
+#include "Testing/LogCapture.h"
+#include "Testing/ProgramArguments.h"
+#include "Testing/Scenarios/PlayerDevice.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/SourceTree.h"
+#include "Testing/TimeHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace G = Kiv::Gameplay;
+namespace R = Kiv::Rasterizer;
+namespace S = Kiv::Solvane;
+using Kiv::Testing::PlayerDevice;
+
+constexpr char kHeroMaterial[] = "build://Materials/Actor_Hero.material";
+constexpr char kEnemyMaterial[] = "build://Materials/Actor_Enemy.material";
+constexpr char kPropMaterial[] = "build://Materials/Actor_Prop.material";
+
+// The static meshes the game world view's scene query hands its opaque
+// passes, frame by frame: the view's own query, watched.
+std::set<const R::MeshBinding*> gSourced;
+G::SceneQuery gViewQuery = nullptr;
+
+uint32_t watchingQuery(R::GeometryItem** out, uint32_t capacity, uint32_t passKind, void* context, uint32_t flags,
+                       void* userData)
+{
+    const uint32_t count = gViewQuery ? gViewQuery(out, capacity, passKind, context, flags, userData) : 0;
+    if (passKind != G::kScenePassOpaque && passKind != G::kScenePassOpaqueAndEffects)
+        return count;
+    const R::StaticMeshGeometryEngine* engine = R::getStaticMeshEngine();
+    for (uint32_t i = 0; i < count && i < capacity; ++i)
+        if (engine && out[i]->mpEngine == engine)
+            gSourced.insert(R::MeshSource::fromItem(out[i])->getMeshBinding());
+    return count;
+}
+
+void watchFrame(G::ViewRenderSettings& settings)
+{
+    gViewQuery = settings.mpSceneQuery;
+    settings.mpSceneQuery = &watchingQuery;
+}
+
+class ActorMeshesInTheGame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The user settings the game writes stay in the build folder.
+        setenv("XDG_DATA_HOME", Kiv::Testing::buildPath("test-home/share").c_str(), 1);
+        Kiv::GameEntry::setApplicationFactory(&S::SolvaneClientMain::create);
+        Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().reset();
+        Kiv::Platform::UIApplication::sharedApplication().reset();
+        Kiv::Platform::NSUserDefaults::standardUserDefaults().reset();
+        mpApplication =
+            static_cast<S::SolvaneClientMain*>(Kiv::GameEntry::createApplication(new S::Testing::FakePlatform()));
+        ASSERT_NE(mpApplication, nullptr);
+        Kiv::GameEntry::initApplication(nullptr);
+        S::Testing::runFramesOnThisThread(*mpApplication);
+    }
+    void TearDown() override
+    {
+        if (G::GameWorldView* view = G::ClientWorld::gameWorldView())
+            view->setPreRenderCallback(nullptr);
+        Kiv::GameEntry::destroyApplication();
+        Kiv::GameEntry::setApplicationFactory(nullptr);
+    }
+
+    // One frame of the game's clock: 1/60 s at 125/3 ns a tick.
+    void frame()
+    {
+        mTimebase.advance(kTicksPerFrame);
+        mpApplication->runFrame();
+    }
+
+    static constexpr uint64_t kTicksPerFrame = 400000;
+    // The game's clock runs only as the frames advance it.
+    Kiv::Testing::ScopedTimebase mTimebase{125, 3};
+    S::SolvaneClientMain* mpApplication = nullptr;
+    Kiv::Testing::ProgramArguments mArguments;
+};
+
+struct Shown {
+    G::CActor* mpActor;
+    bool mbHero;
+};
+
+// The heroes, and the living actors the heroes fight (the enemies, and the
+// crates and breakables they strike).
+std::vector<Shown> heroesAndFoes()
+{
+    std::vector<G::Component*> actors(512);
+    actors.resize(G::enumerateComponents(actors.data(), uint32_t(actors.size()), G::CActor::sTypeIndex, false));
+    const auto* local = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+    std::vector<Shown> shown;
+    for (G::Component* component : actors) {
+        auto* actor = static_cast<G::CActor*>(component);
+        const uint64_t flags = G::getWorldFlags(actor);
+        const bool hero = (flags & (PlayerDevice::kHumanFlag | PlayerDevice::kBotFlag)) != 0;
+        if (hero || (local && actor->getTeam() != local->getTeam() && !(flags & G::kActorFlagDead) &&
+                     G::findChild<G::CAttributeSet>(actor)))
+            shown.push_back({actor, hero});
+    }
+    return shown;
+}
+
+// The loaded mesh data of the actor's representation, or null.
+const R::MeshData* loadedMesh(G::CActor* actor)
+{
+    G::CActorRep* rep = G::CActorRep::of(actor);
+    G::CMesh* mesh = rep ? rep->getMesh() : nullptr;
+    const R::MeshEntry* entry = mesh ? mesh->getGeometryInstance()->mpEntry : nullptr;
+    return entry && entry->mState.load() == R::kMeshLoaded ? entry->mpData : nullptr;
+}
+
+// The shipped material the actor's first part is drawn with, or null.
+const R::ShaderRecord* firstMaterial(G::CActor* actor)
+{
+    const R::MeshData* data = loadedMesh(actor);
+    const R::SubMesh* part = data ? data->mpFirstSubMesh : nullptr;
+    return part && part->mpMaterial ? part->mpMaterial->mpRecord : nullptr;
+}
+
+// The enemies among them: drawn in the enemies' material.
+size_t enemiesOf(const std::vector<Shown>& shown)
+{
+    const R::ResourceList* materials = R::getShaderResourceList();
+    const R::ShaderRecord* enemy = materials ? materials->findRecord(kEnemyMaterial) : nullptr;
+    size_t count = 0;
+    for (const Shown& one : shown)
+        count += !one.mbHero && enemy && firstMaterial(one.mpActor) == enemy ? 1 : 0;
+    return count;
+}
+
+// The material's program for the forward pass, once its record is in.
+const R::ShaderProgram* forwardProgram(const R::ShaderHandle* material)
+{
+    if (!material || !material->mpRecord)
+        return nullptr;
+    for (uint32_t pass : {uint32_t(R::kPassForwardHigh), uint32_t(R::kPassForwardLow)}) {
+        const uint8_t index = R::findPassIndex(&pass, 1);
+        if (index < R::kShaderPassSlots && material->mpRecord->mpPrograms[index])
+            return material->mpRecord->mpPrograms[index];
+    }
+    return nullptr;
+}
+
+bool everyPartReady(const std::vector<Shown>& shown)
+{
+    for (const Shown& one : shown) {
+        const R::MeshData* data = loadedMesh(one.mpActor);
+        if (!data)
+            return false;
+        for (const R::SubMesh* part = data->mpFirstSubMesh; part; part = part->mpNext)
+            if (!forwardProgram(part->mpMaterial))
+                return false;
+    }
+    return true;
+}
+
+// What the mesh, material and shader paths logged.
+bool fromTheMeshPath(const Kiv::Testing::LoggedMessage& message)
+{
+    for (const char* part : {"Meshes/", "Shader", "Material", "Stores/ResourceStores", "CMesh", "CActorRep"})
+        if (message.file.find(part) != std::string::npos)
+            return true;
+    for (const char* part : {"Meshes", "mesh", "aterial", "hader"})
+        if (message.text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(ActorMeshesInTheGame, TheFirstFightShowsEveryHeroAndEnemyWithItsStandInMesh)
+{
+    ASSERT_EQ(R::getBackendKind(), R::kBackendMetal);
+    Kiv::Testing::LogCapture log;
+    for (int first = 0; first < 120 && !G::CCamera::first(); ++first)
+        frame();
+    ASSERT_NE(G::CCamera::first(), nullptr) << "no level is presented";
+    Kiv::Base::gGameEventBus.publish(G::ActionSwitchGameMode::kEventOnSwitchMode, "*GameMode_Rogue_Sewers*");
+
+    // The player's device plays on until a fighting room's enemies stand,
+    // every one's mesh loaded with its materials.
+    Kiv::Testing::ScenarioTrace trace;
+    PlayerDevice device(trace);
+    std::vector<Shown> shown;
+    int frames = 0;
+    for (; frames < 60 * 60; ++frames) {
+        frame();
+        device.frame();
+        G::ActionQueue::flush();
+        shown = heroesAndFoes();
+        if (enemiesOf(shown) >= 3 && everyPartReady(shown))
+            break;
+    }
+    for (const std::string& line : trace.lines())
+        std::printf("%s\n", line.c_str());
+    ASSERT_GE(enemiesOf(shown), 3u) << "no fighting room with enemies after " << frames << " frames";
+    ASSERT_LT(enemiesOf(shown), shown.size()) << "no hero";
+
+    R::ResourceList* materials = R::getShaderResourceList();
+    ASSERT_NE(materials, nullptr);
+    for (const Shown& one : shown) {
+        SCOPED_TRACE(std::to_string(one.mpActor->mDefinitionId));
+        const R::MeshData* data = loadedMesh(one.mpActor);
+        ASSERT_NE(data, nullptr) << "the representation's mesh did not load";
+        EXPECT_EQ(data->mSkinning, 0u);
+        EXPECT_NE(data->mIndexBuffer.mpBuffer, nullptr);
+        EXPECT_NE(data->mVertexLayout.mBuffers[0].mpBuffer, nullptr);
+        // A hero's parts in the heroes' material; a foe's in the enemies'
+        // or, for a crate or breakable, the props'.
+        const R::ShaderRecord* wanted = materials->findRecord(one.mbHero ? kHeroMaterial : kEnemyMaterial);
+        const R::ShaderRecord* prop = materials->findRecord(kPropMaterial);
+        ASSERT_NE(wanted, nullptr);
+        for (const R::SubMesh* part = data->mpFirstSubMesh; part; part = part->mpNext) {
+            ASSERT_NE(part->mpMaterial, nullptr);
+            const R::ShaderRecord* record = part->mpMaterial->mpRecord;
+            EXPECT_TRUE(record == wanted || (!one.mbHero && record == prop));
+            const R::ShaderProgram* program = forwardProgram(part->mpMaterial);
+            ASSERT_NE(program, nullptr) << "no forward program";
+            EXPECT_TRUE(program->mbHasBackendProgram);
+        }
+    }
+
+    // The game world view's forward pipeline takes them as its sources:
+    // the hero's mesh, which the play camera follows, in each frame, and
+    // the foes' as they come into its view.
+    G::GameWorldView* view = G::ClientWorld::gameWorldView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->pipeline(), nullptr);
+    EXPECT_EQ(view->pipeline()->kind(), G::RenderPipeline::kKindForward);
+    gSourced.clear();
+    view->setPreRenderCallback(&watchFrame);
+    for (int more = 0; more < 3; ++more)
+        frame();
+    view->setPreRenderCallback(nullptr);
+    size_t heroes = 0;
+    size_t foes = 0;
+    for (const Shown& one : heroesAndFoes()) {
+        const bool sourced = gSourced.count(G::CActorRep::of(one.mpActor)->getMesh()->getGeometryInstance()) != 0;
+        (one.mbHero ? heroes : foes) += sourced ? 1 : 0;
+    }
+    EXPECT_GE(heroes, 1u) << "the hero's mesh is no source of the forward pass";
+    EXPECT_GE(foes, 1u) << "no foe's mesh is a source of the forward pass";
+
+    for (const Kiv::Testing::LoggedMessage& message : log.messages()) {
+        if (message.level >= Kiv::Base::kLogWarning) {
+            EXPECT_FALSE(fromTheMeshPath(message)) << message.file << ": " << message.text;
+        }
+    }
+}

@@ -1,0 +1,153 @@
+#include "Testing/Scenarios/PlayerDevice.h"
+
+#include "Common/Actions/RewardStoreActions.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Behaviors/LevelLogic/PortalActor.h"
+#include "Common/Components/LocalPlayerHandles.h"
+#include "Common/Helpers/ContentPredicates.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionPlayAbility.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/MoveRequests.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace Kiv::Testing {
+
+namespace {
+
+namespace G = Kiv::Gameplay;
+namespace S = Kiv::Solvane;
+
+constexpr uint8_t kChooseReward = 7;
+constexpr float kAttackReach = 2.5f;
+constexpr int kFramesPerPress = 12;
+constexpr uint32_t kPrimary = Kiv::Base::hashFnv1a("primary");
+constexpr uint32_t kRewardPickup = Kiv::Base::hashFnv1a("*GenericRewardPickup*");
+constexpr int32_t kExitsEnabled = 3;
+
+bool isPortal(G::CActor* actor) { return S::ActorPredicates::hasBuff(actor, S::RoguePortals::kBuffPortalExit); }
+bool isRewardPickup(G::CActor* actor) { return actor->mDefinitionId == kRewardPickup; }
+bool isEnemyOf(G::CActor* hero, G::CActor* actor)
+{
+    const uint64_t flags = G::getWorldFlags(actor);
+    return actor->getTeam() != hero->getTeam() && !(flags & G::kActorFlagDead) &&
+           !(flags & (PlayerDevice::kHumanFlag | PlayerDevice::kBotFlag)) && G::findChild<G::CAttributeSet>(actor);
+}
+
+template <class Wanted>
+G::CActor* nearest(G::CActor* hero, Wanted wanted)
+{
+    std::vector<G::Component*> actors(512);
+    actors.resize(G::enumerateComponents(actors.data(), uint32_t(actors.size()), G::CActor::sTypeIndex, false));
+    G::CActor* best = nullptr;
+    float bestDistance = 0.0f;
+    for (G::Component* component : actors) {
+        auto* actor = static_cast<G::CActor*>(component);
+        if (actor == hero || !wanted(actor))
+            continue;
+        const float dx = actor->getPosition().x - hero->getPosition().x;
+        const float dz = actor->getPosition().z - hero->getPosition().z;
+        const float distance = dx * dx + dz * dz;
+        if (!best || distance < bestDistance) {
+            best = actor;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// Once the room lets the party leave and no portal stands yet (a break
+// room opens its portals when the heroes come near): its exit.
+bool roomExit(Kiv::Math::Vector3& out)
+{
+    if (S::LevelVariables::getInt(S::kRogueVar_RoomState, 0) != kExitsEnabled)
+        return false;
+    const G::CLevel* level = G::CLevel::findLive();
+    const G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
+    return locators && locators->getPosition(S::RoomNames::currentRoomPortalHash(), out, false);
+}
+
+} // namespace
+
+PlayerDevice::PlayerDevice(ScenarioTrace& trace) : mTrace(trace)
+{
+    Kiv::Base::gGameEventBus.subscribe(this, S::kEventOnRewards, &onRewards, 0, "PlayerDevice",
+                                       "gameEvent_onRewards");
+}
+
+PlayerDevice::~PlayerDevice() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+
+void PlayerDevice::frame()
+{
+    G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+    if (!hero || (G::getWorldFlags(hero) & G::kActorFlagDead))
+        return;
+    if (mOffer) {
+        const uint32_t reward = mOffer;
+        mOffer = 0;
+        mTrace.line("  device: takes the reward %08x", reward);
+        S::ActionClaimReward(S::ActorRef(hero), kChooseReward, 0, int32_t(reward)).execute(false);
+        S::ActionRewardObtained(S::ActorRef(hero)).execute(false);
+        return;
+    }
+    G::CActor* goal = nearest(hero, &isRewardPickup);
+    const char* what = "reward";
+    if (!goal && (goal = nearest(hero, [hero](G::CActor* actor) { return isEnemyOf(hero, actor); })))
+        what = "enemy";
+    if (!goal && (goal = nearest(hero, &isPortal)))
+        what = "portal";
+    Kiv::Math::Vector3 target{};
+    if (goal) {
+        target = goal->getPosition();
+    } else if (!roomExit(target)) {
+        return;
+    } else {
+        what = "exit";
+    }
+    const float dx = target.x - hero->getPosition().x;
+    const float dz = target.z - hero->getPosition().z;
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    if (std::strcmp(what, "enemy") == 0 && distance < kAttackReach) {
+        if (++mAttackFrames % kFramesPerPress == 0) {
+            G::ActorReference enemy(goal);
+            G::ActionPlayAbility(G::ActorReference(hero), enemy, target, int32_t(kPrimary)).execute(false);
+        }
+        return;
+    }
+    if (distance < 0.5f)
+        return;
+    const void* walkTo = goal ? static_cast<const void*>(goal) : static_cast<const void*>(&mExitMark);
+    if (G::requestMoveTo(hero, target) && walkTo != mpLastGoal) {
+        mpLastGoal = walkTo;
+        mTrace.line("  device: walks to the %s %s at (%.0f, %.0f)", what,
+                    goal ? mTrace.nameOf(goal).c_str() : "of the room", double(target.x), double(target.z));
+    }
+}
+
+void PlayerDevice::onRewards(void* self, const S::RewardsNotice* notice)
+{
+    auto* device = static_cast<PlayerDevice*>(self);
+    G::WeakHandle player = notice ? notice->mPlayer : G::WeakHandle();
+    if (!notice || player.resolve() != S::LocalActorHandle::resolve())
+        return;
+    for (uint32_t reward : notice->mRewards)
+        if (reward) {
+            device->mOffer = reward;
+            return;
+        }
+}
+
+} // namespace Kiv::Testing
