@@ -9,6 +9,9 @@
 #include "Tools/kivdata/FontSource.h"
 #include "Tools/kivdata/LevelSource.h"
 #include "Tools/kivdata/ShapeMesh.h"
+#include "Tools/kivdata/ClipSource.h"
+#include "Tools/kivdata/SkeletonSource.h"
+#include "Tools/kivdata/SkinnedShape.h"
 #include "Tools/kivdata/MaterialSource.h"
 #include "Tools/kivdata/ProgramLibrarySource.h"
 #include "Tools/kivdata/TextureSource.h"
@@ -60,6 +63,15 @@ bool checkBundleDocuments(const ManifestEntry& entry, const std::string& source,
     return true;
 }
 
+// Reads the files a source names relative to its own folder.
+SourceFileReader besideSource(const ManifestEntry& entry)
+{
+    const std::string folder = entry.folder;
+    return [folder](const std::string& path, std::string& text) {
+        return !folder.empty() && readNativeFile(folder + "/" + path, text);
+    };
+}
+
 } // namespace
 
 bool contentBytes(const ManifestEntry& entry, const std::string& source, std::string& bytes, std::string& error)
@@ -95,6 +107,17 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
     case ContentKind::Mesh: {
         std::string record;
         if (!compileShapeMesh(source, entry.path, record, error))
+            return false;
+        bytes = meshFile(entry.path, record).bytes;
+        return true;
+    }
+    case ContentKind::Skeleton:
+        return compileSkeleton(source, entry.path, bytes, error);
+    case ContentKind::Clip:
+        return compileClip(source, entry.path, besideSource(entry), bytes, error);
+    case ContentKind::SkinnedMesh: {
+        std::string record;
+        if (!compileSkinnedShapeMesh(source, entry.path, besideSource(entry), record, error))
             return false;
         bytes = meshFile(entry.path, record).bytes;
         return true;

@@ -57,6 +57,12 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
             entry.kind = ContentKind::Library;
         } else if (kind == "material") {
             entry.kind = ContentKind::Material;
+        } else if (kind == "skeleton") {
+            entry.kind = ContentKind::Skeleton;
+        } else if (kind == "clip") {
+            entry.kind = ContentKind::Clip;
+        } else if (kind == "skinnedmesh") {
+            entry.kind = ContentKind::SkinnedMesh;
         } else {
             error = where + "unknown kind \"" + kind + "\"";
             return false;
@@ -84,7 +90,9 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
             } else if (option.rfind("key=", 0) == 0 && entry.kind != ContentKind::File &&
                        entry.kind != ContentKind::Bundle && entry.kind != ContentKind::Markup &&
                        entry.kind != ContentKind::Texture && entry.kind != ContentKind::Font &&
-                       entry.kind != ContentKind::Library && entry.kind != ContentKind::Mesh) {
+                       entry.kind != ContentKind::Library && entry.kind != ContentKind::Mesh &&
+                       entry.kind != ContentKind::Skeleton && entry.kind != ContentKind::Clip &&
+                       entry.kind != ContentKind::SkinnedMesh) {
                 if (!parseKeyChoice(option, entry.keyChoice)) {
                     error = where + "key choice must be 1 to 15 in \"" + option + "\"";
                     return false;

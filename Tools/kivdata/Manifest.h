@@ -31,6 +31,14 @@
 //   material     a material (MaterialSource.h) compiled into the shader data
 //                file the "shaderData" store reads: an RSC0 record of it,
 //                found at the path's hashed name; option "key=N"
+//   skeleton     a skeleton (SkeletonSource.h) compiled into the skeleton
+//                file the animation system loads by the path's URL
+//   clip         a looping clip of a skeleton's bones (ClipSource.h)
+//                compiled into the "animData" item the animation manager
+//                loads by the path's URL
+//   skinnedmesh  a mesh of shapes riding a skeleton's bones (SkinnedShape.h)
+//                into the RSC0 mesh record the "meshData" store reads; the
+//                skinned engine draws it with the pose of its actor's clips
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +57,9 @@ enum class ContentKind {
     Mesh,
     Library,
     Material,
+    Skeleton,
+    Clip,
+    SkinnedMesh,
 };
 
 struct ManifestEntry {

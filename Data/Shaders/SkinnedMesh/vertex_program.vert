@@ -1,7 +1,7 @@
 #version 450
 #extension GL_GOOGLE_include_directive : require
-// The fixture mesh materials' vertex function for meshes skinned on the
-// GPU: each vertex by M = w0 P[i0] + w1 P[i1] + w2 P[i2] + w3 P[i3] over
+// The vertex function of the game's meshes skinned on the GPU (the heroes'
+// stand-ins; the test fixtures' skinned materials too): each vertex by M = w0 P[i0] + w1 P[i1] + w2 P[i2] + w3 P[i3] over
 // the draw's palette (buffer 4), the same sum as the CPU kernel, weights
 // not renormalised. A bone index past the palette's matrices adds nothing.
 // Then as the rigid function: model, view and projection, normal to world.
