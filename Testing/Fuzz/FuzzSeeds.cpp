@@ -1102,6 +1102,32 @@ Seeds shapeMeshSeeds()
             {"shapes", "part /M\nbox -1 0 2 1 2 3 -90\nprism 1 1 1 0.5 2 64\nprism 0 0 0 1 1 3 45\n"}};
 }
 
+// Skeleton sources: a small body, and a chain with a comment.
+Seeds skeletonSourceSeeds()
+{
+    return {{"body", "# a body\nbone root - 0 0 0\nbone hips root 0 0.75 0\nbone spine hips 0 0.45 0\n"
+                     "bone arm_left spine 0.42 0 0\nbone leg_left hips 0.15 0 0\n"},
+            {"chain", "bone a - 0 0 0\nbone b a 0 1 0 # up\nbone c b 0 1 0\nbone d c -1.5 0 2\n"}};
+}
+
+// Clip sources over the fuzz target's skeleton: a sway and a swing.
+Seeds clipSourceSeeds()
+{
+    return {{"idle", "skeleton Body.skeleton\nrate 20\nkeys 50\nmove hips 0 0.02 0 1\nturn spine 0 0 1 3 1 90\n"},
+            {"run", "# legs\nskeleton Body.skeleton\nrate 30\nkeys 18\nturn leg 1 0 0 35 1\nturn leg 0 1 0 5 2 -90\n"
+                    "turn arm 1 0 0 -30 1\nmove hips 0 0.04 0 2\n"}};
+}
+
+// Skinned shape sources over the fuzz target's skeleton: one part on three
+// bones, and two parts sharing a bone.
+Seeds skinnedShapeSeeds()
+{
+    return {{"body", "skeleton Body.skeleton\npart /Materials/Actor_HeroSkinned.material\nbone hips\n"
+                     "prism 0 0.9 0 0.3 0.4 12\nbone head\nbox 0 1.5 0 0.4 0.4 0.4\nbone arm\nbox 0.4 1 0 0.1 0.5 0.1 20\n"},
+            {"parts", "skeleton Body.skeleton\npart /A\nbone root\nbox 0 0 0 1 1 1\npart /B\nbone root\n"
+                      "prism 0 1 0 1 1 3\nbone arm\nbox 1 1 1 1 1 1\n"}};
+}
+
 Seeds textureSourceSeeds()
 {
     return {{"vignette", "size 32 16\ncolour 8 10 16 0\nfalloff 0.55 1.35 8 10 16 200\nregion default\n"},
@@ -1459,6 +1485,9 @@ int main(int argc, char** argv)
         {"levelsource", levelSourceSeeds()},
         {"texturesource", textureSourceSeeds()},
         {"shapemesh", shapeMeshSeeds()},
+        {"skeletonsource", skeletonSourceSeeds()},
+        {"clipsource", clipSourceSeeds()},
+        {"skinnedshape", skinnedShapeSeeds()},
         {"materialsource", materialSourceSeeds()},
         {"fontsource", fontSourceSeeds()},
         {"texturedata", textureDataSeeds()},
