@@ -456,7 +456,16 @@ const FieldName kLightPlacement[] = {
 const FieldName kColor[] = {NAMED(ColorLayout, Red), NAMED(ColorLayout, Green), NAMED(ColorLayout, Blue),
                             NAMED(ColorLayout, Alpha)};
 
-const FieldName kActorRep[] = {NAMED(ActorRepLayout, MeshName)};
+const FieldName kActorRep[] = {NAMED(ActorRepLayout, MeshName), NAMED(ActorRepLayout, SkeletonName),
+                               NAMED(ActorRepLayout, AnimSet)};
+
+const FieldName kAnimSet[] = {NAMED(AnimSetLayout, Animations), NAMED(AnimSetLayout, Transitions)};
+
+const FieldName kNamedAnimation[] = {NAMED(NamedAnimationLayout, SlotName), NAMED(NamedAnimationLayout, ClipName),
+                                     NAMED(NamedAnimationLayout, Speed), NAMED(NamedAnimationLayout, FadeTime)};
+
+const FieldName kAnimTransition[] = {NAMED(AnimTransitionLayout, Name), NAMED(AnimTransitionLayout, Next),
+                                     NAMED(AnimTransitionLayout, Time), NAMED(AnimTransitionLayout, FadeTime)};
 
 const FieldName kMeshPlacement[] = {
     NAMED(MeshPlacementLayout, Transform),   NAMED(MeshPlacementLayout, Mesh),
@@ -559,6 +568,9 @@ const RecordFieldNames kTables[] = {
     table("LightPlacement", kLightPlacement),
     table("Color", kColor),
     table("ActorRep", kActorRep),
+    table("AnimSet", kAnimSet),
+    table("NamedAnimation", kNamedAnimation),
+    table("AnimTransition", kAnimTransition),
     table("CameraSettings", kCameraSettings),
     table("Vector2", kVector2),
     table("Vector3", kVector3),

@@ -53,10 +53,36 @@ constexpr uint32_t kBlue = 8;  // f32
 constexpr uint32_t kAlpha = 12; // f32
 } // namespace ColorLayout
 
-// An actor's presentation record (ActorRep): the mesh it is drawn with.
+// An actor's presentation record (ActorRep): the mesh it is drawn with and,
+// for a skinned mesh, the skeleton and animation set that pose it.
 namespace ActorRepLayout {
-constexpr uint32_t kMeshName = 0; // text: the mesh's URL; none: not drawn
+constexpr uint32_t kMeshName = 0;     // text: the mesh's URL; none: not drawn
+constexpr uint32_t kSkeletonName = 8; // text: the skeleton's URL; none: a rigid mesh
+constexpr uint32_t kAnimSet = 48;     // AnimSet by value
 } // namespace ActorRepLayout
+
+// The named animations of a skinned actor and the chain rules between them.
+namespace AnimSetLayout {
+constexpr uint32_t kAnimations = 0;  // list of NamedAnimation
+constexpr uint32_t kTransitions = 8; // list of AnimTransition
+} // namespace AnimSetLayout
+
+// One slot of an animation set: the name gameplay plays, the clip's URL.
+namespace NamedAnimationLayout {
+constexpr uint32_t kSlotName = 0; // text
+constexpr uint32_t kClipName = 8; // text: the clip's URL
+constexpr uint32_t kSpeed = 16;   // f32
+constexpr uint32_t kFadeTime = 20; // f32, seconds
+} // namespace NamedAnimationLayout
+
+// A chain rule: a play-once animation started with the rule's name moves on
+// to the next one at the time.
+namespace AnimTransitionLayout {
+constexpr uint32_t kName = 0;      // text
+constexpr uint32_t kNext = 8;      // text
+constexpr uint32_t kTime = 16;     // f32, seconds
+constexpr uint32_t kFadeTime = 20; // f32, seconds
+} // namespace AnimTransitionLayout
 
 // A mesh placed in a level.
 namespace MeshPlacementLayout {

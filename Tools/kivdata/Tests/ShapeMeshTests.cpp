@@ -10,6 +10,7 @@
 #include "Tools/kivdata/ContentBuild.h"
 #include "Tools/kivdata/Manifest.h"
 #include "Tools/kivdata/ShapeMesh.h"
+#include "Tools/kivdata/SkinnedShape.h"
 
 #include <gtest/gtest.h>
 
@@ -280,9 +281,10 @@ std::string sourceText(const std::string& relative)
 
 // Every shipped actor that stands for a body in the world is drawn: its
 // packed record names one of the shipped shape meshes (which compile, name
-// shipped materials, and are static: no skeleton), while the helpers the content places unseen
-// (markers, effect anchors, the darkness area, the couch camera, the boss's
-// pizza dropper) name none.
+// shipped materials, and are static: no skeleton) or skinned shape meshes
+// (which name a shipped skeleton too), while the helpers the content places
+// unseen (markers, effect anchors, the darkness area, the couch camera, the
+// boss's pizza dropper) name none.
 TEST(ShippedActorMeshes, EveryBodyNamesAShippedMesh)
 {
     const std::set<std::string> unseen = {"*GenericActor*", "*GenericEffectsLocator*", "*AstralDarkDarknessActor*",
@@ -306,6 +308,24 @@ TEST(ShippedActorMeshes, EveryBodyNamesAShippedMesh)
         meshes.insert("build://" + entry.path);
     }
     ASSERT_FALSE(meshes.empty());
+    std::set<std::string> skinned;
+    std::set<std::string> skeletons;
+    for (const ManifestEntry& entry : entries) {
+        if (entry.kind == ContentKind::Skeleton)
+            skeletons.insert("build://" + entry.path);
+        if (entry.kind != ContentKind::SkinnedMesh)
+            continue;
+        const std::string folder = Kiv::Testing::sourcePath("Data/" + entry.path.substr(0, entry.path.rfind('/')));
+        const SourceFileReader beside = [folder](const std::string& path, std::string& text) {
+            return readNativeFile(folder + "/" + path, text);
+        };
+        MeshRecordSource mesh;
+        EXPECT_TRUE(readSkinnedShapeMesh(sourceText("Data/" + entry.path), entry.path, beside, mesh, error)) << error;
+        for (const std::string& material : mesh.mNames)
+            EXPECT_EQ(materials.count(material), 1u) << entry.path << " names " << material;
+        meshes.insert("build://" + entry.path);
+        skinned.insert("build://" + entry.path);
+    }
 
     Kiv::Solvane::registerStartupTypes();
     std::map<std::string, uint32_t> drawnBy;
@@ -334,8 +354,13 @@ TEST(ShippedActorMeshes, EveryBodyNamesAShippedMesh)
             ASSERT_TRUE(record.isValid());
             const uint32_t at = Kiv::Solvane::ActorLayout::kRepresentation;
             const char* mesh = record.readText(at + Kiv::Solvane::ActorRepLayout::kMeshName);
-            const char* skeleton = record.readText(at + 8);
-            EXPECT_TRUE(!skeleton || !*skeleton);
+            const char* skeleton = record.readText(at + Kiv::Solvane::ActorRepLayout::kSkeletonName);
+            if (mesh && skinned.count(mesh)) {
+                ASSERT_NE(skeleton, nullptr) << mesh;
+                EXPECT_EQ(skeletons.count(skeleton), 1u) << skeleton;
+            } else {
+                EXPECT_TRUE(!skeleton || !*skeleton);
+            }
             if (unseen.count(name)) {
                 EXPECT_TRUE(!mesh || !*mesh) << mesh;
                 continue;
