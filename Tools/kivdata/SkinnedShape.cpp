@@ -108,8 +108,9 @@ bool readSkinnedShapeMesh(const std::string& text, const std::string& name, cons
             if (!closeGroup())
                 return false;
             SourcePart part;
-            if (!(line.words >> part.mMaterial)) {
-                error = line.where + "a part needs a material";
+            std::string extra;
+            if (!(line.words >> part.mMaterial) || (line.words >> extra)) {
+                error = line.where + "a part needs one material";
                 return false;
             }
             parts.push_back(part);

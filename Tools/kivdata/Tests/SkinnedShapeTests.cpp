@@ -50,6 +50,8 @@ TEST(SkinnedShapeSource, BadSourcesAreRefusedWithTheirPlace)
         {head + "box 0 1 0 1 1 1\n", "s:3: a shape comes after a bone line"},
         {head, "s:2: part without a bone"},
         {head + "bone hips\n", "s:3: bone without shapes"},
+        {"skeleton Body.skeleton\npart\n", "s:2: a part needs one material"},
+        {"skeleton Body.skeleton\npart /A /B\n", "s:2: a part needs one material"},
         {head + "bone hips\nbone head\nbox 0 1 0 1 1 1\n", "s:3: bone without shapes"},
         {head + "bone hips\npart /Materials/B.material\n", "s:3: bone without shapes"},
         {head + "bone tail\n", "s:3: the skeleton has no bone \"tail\""},
