@@ -77,19 +77,13 @@ void watchFrame(G::ViewRenderSettings& settings)
     settings.mpSceneQuery = &watchingQuery;
 }
 
-class ActorMeshesInTheGame : public S::Testing::GameInTheTest {
+class ActorMeshesInTheGame : public S::Testing::GameRunningHere {
 protected:
-    void SetUp() override
-    {
-        GameInTheTest::SetUp();
-        mpApplication = startRunningFramesHere();
-        ASSERT_NE(mpApplication, nullptr);
-    }
     void TearDown() override
     {
         if (G::GameWorldView* view = G::ClientWorld::gameWorldView())
             view->setPreRenderCallback(nullptr);
-        GameInTheTest::TearDown();
+        GameRunningHere::TearDown();
     }
 
     // One frame of the game's clock: 1/60 s at 125/3 ns a tick.
@@ -102,7 +96,6 @@ protected:
     static constexpr uint64_t kTicksPerFrame = 400000;
     // The game's clock runs only as the frames advance it.
     Kiv::Testing::ScopedTimebase mTimebase{125, 3};
-    S::SolvaneClientMain* mpApplication = nullptr;
 };
 
 struct Shown {
@@ -159,14 +152,9 @@ size_t enemiesOf(const std::vector<Shown>& shown)
 
 bool everyPartReady(const std::vector<Shown>& shown)
 {
-    for (const Shown& one : shown) {
-        const R::MeshData* data = loadedMesh(one.mpActor);
-        if (!data)
+    for (const Shown& one : shown)
+        if (!S::Testing::everyPartDrawable(loadedMesh(one.mpActor)))
             return false;
-        for (const R::SubMesh* part = data->mpFirstSubMesh; part; part = part->mpNext)
-            if (!forwardProgram(part->mpMaterial))
-                return false;
-    }
     return true;
 }
 

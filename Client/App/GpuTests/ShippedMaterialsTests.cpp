@@ -32,17 +32,7 @@ const ShippedMaterial kMaterials[] = {
     {"/Materials/Level_Blocker.material", {0.55f, 0.4f, 0.25f}},
 };
 
-class ShippedMaterialsTest : public S::Testing::GameInTheTest {
-protected:
-    void SetUp() override
-    {
-        GameInTheTest::SetUp();
-        mpApplication = startRunningFramesHere();
-        ASSERT_NE(mpApplication, nullptr);
-    }
-
-    S::SolvaneClientMain* mpApplication = nullptr;
-};
+class ShippedMaterialsTest : public S::Testing::GameRunningHere {};
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
+#include "KivRasterizer/Meshes/MeshEntry.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UserNotifications.h"
@@ -76,6 +77,19 @@ protected:
     Kiv::Testing::ProgramArguments mArguments;
 };
 
+// The game started afresh in the set-up, its frames run on this thread.
+class GameRunningHere : public GameInTheTest {
+protected:
+    void SetUp() override
+    {
+        GameInTheTest::SetUp();
+        mpApplication = startRunningFramesHere();
+        ASSERT_NE(mpApplication, nullptr);
+    }
+
+    SolvaneClientMain* mpApplication = nullptr;
+};
+
 // The material's program for the forward pass, once its record is in.
 inline const Kiv::Rasterizer::ShaderProgram* forwardProgram(const Kiv::Rasterizer::ShaderHandle* material)
 {
@@ -88,6 +102,18 @@ inline const Kiv::Rasterizer::ShaderProgram* forwardProgram(const Kiv::Rasterize
             return material->mpRecord->mpPrograms[index];
     }
     return nullptr;
+}
+
+// Whether the mesh is loaded and every part's material has its forward
+// program.
+inline bool everyPartDrawable(const Kiv::Rasterizer::MeshData* data)
+{
+    if (!data)
+        return false;
+    for (const Kiv::Rasterizer::SubMesh* part = data->mpFirstSubMesh; part; part = part->mpNext)
+        if (!forwardProgram(part->mpMaterial))
+            return false;
+    return true;
 }
 
 // Whether the text holds any of the parts.

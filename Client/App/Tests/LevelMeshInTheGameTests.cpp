@@ -79,15 +79,7 @@ TEST_F(LevelMeshInTheGame, TheSewersGeometryLoadsWithItsMaterialsAndTheForwardPa
 
     G::CMesh* mesh = nullptr;
     const R::MeshData* data = nullptr;
-    auto materialsReady = [&]() {
-        if (!data)
-            return false;
-        for (const R::SubMesh* part = data->mpFirstSubMesh; part; part = part->mpNext)
-            if (!forwardProgram(part->mpMaterial))
-                return false;
-        return true;
-    };
-    for (int frame = 0; frame < 240 && !materialsReady(); ++frame) {
+    for (int frame = 0; frame < 240 && !Kiv::Solvane::Testing::everyPartDrawable(data); ++frame) {
         game->runFrame();
         mesh = levelMesh(presentedLevel(), kSewersMesh);
         const R::MeshEntry* entry = mesh ? mesh->getGeometryInstance()->mpEntry : nullptr;

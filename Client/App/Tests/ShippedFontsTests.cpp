@@ -22,17 +22,7 @@ namespace C = Kiv::Composite;
 
 namespace {
 
-class ShippedFontsTest : public S::Testing::GameInTheTest {
-protected:
-    void SetUp() override
-    {
-        GameInTheTest::SetUp();
-        mpApplication = startRunningFramesHere();
-        ASSERT_NE(mpApplication, nullptr);
-    }
-
-    S::SolvaneClientMain* mpApplication = nullptr;
-};
+class ShippedFontsTest : public S::Testing::GameRunningHere {};
 
 // The sum of the atlas's coverage bytes.
 uint64_t atlasCoverage()
