@@ -4,7 +4,8 @@
 // as a player would until the first fighting room has enemies. Every hero
 // and enemy then has its stand-in mesh loaded, each part with its family's
 // material and a forward program, and the game world view's forward
-// pipeline takes their meshes as its opaque sources.
+// pipeline takes their meshes as its opaque sources and, under the level's
+// sun, draws every part of the hero's and of a foe's.
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Common/Components/LocalPlayerHandles.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -232,6 +233,30 @@ TEST_F(ActorMeshesInTheGame, TheFirstFightShowsEveryHeroAndEnemyWithItsStandInMe
     }
     EXPECT_GE(heroes, 1u) << "the hero's mesh is no source of the forward pass";
     EXPECT_GE(foes, 1u) << "no foe's mesh is a source of the forward pass";
+
+    // Under the level's sun the forward pass draws them: every part of the
+    // local hero's mesh, which the play camera follows, and of at least one
+    // foe's reaches the back end as an indexed draw.
+    S::Testing::IndexedDrawsSeen draws;
+    for (int more = 0; more < 3; ++more)
+        frame();
+    draws.stop();
+    auto everyPartDrawn = [&](G::CActor* actor) {
+        const R::MeshData* data = loadedMesh(actor);
+        if (!data || !data->mpFirstSubMesh)
+            return false;
+        for (const R::SubMesh* part = data->mpFirstSubMesh; part; part = part->mpNext)
+            if (!draws.drawn(&data->mIndexBuffer, part->mFirstIndex, part->mIndexCount))
+                return false;
+        return true;
+    };
+    auto* local = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+    ASSERT_NE(local, nullptr) << "no local hero";
+    EXPECT_TRUE(everyPartDrawn(local)) << "a part of the local hero's mesh was not drawn";
+    size_t foesDrawn = 0;
+    for (const Shown& one : heroesAndFoes())
+        foesDrawn += !one.mbHero && everyPartDrawn(one.mpActor) ? 1 : 0;
+    EXPECT_GE(foesDrawn, 1u) << "no foe's mesh was drawn whole";
 
     for (const Kiv::Testing::LoggedMessage& message : log.messages()) {
         if (message.level >= Kiv::Base::kLogWarning) {
