@@ -6,24 +6,6 @@
 
 namespace Kiv::Testing {
 
-namespace {
-
-template <typename T>
-void append(std::string& out, T value)
-{
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    out.append(bytes, sizeof(T));
-}
-
-void appendFloats(std::string& out, const float* values, int count)
-{
-    for (int index = 0; index < count; ++index)
-        append(out, values[index]);
-}
-
-} // namespace
-
 std::string meshRecord(const MeshRecordSource& source, MeshRecordLayout* layout)
 {
     if (layout) {
@@ -61,7 +43,7 @@ MeshRecordSource fixtureMesh(uint32_t vertexCount)
     positions.mStride = 12;
     for (uint32_t vertex = 0; vertex < vertexCount; ++vertex) {
         const float position[3] = {float(vertex % 256), float(vertex / 256), 0.0f};
-        appendFloats(positions.mBytes, position, 3);
+        Kiv::Tools::appendMeshFloats(positions.mBytes, position, 3);
     }
     source.mStreams.push_back(positions);
     source.mAttributes.push_back(MeshRecordAttribute{0, 0, 4, 3, 0}); // float3 position

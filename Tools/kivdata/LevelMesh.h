@@ -12,7 +12,7 @@
 // is (b - a) x (c - a)). Indices are 16-bit up to 65,536 vertices, 32-bit
 // beyond. The bounds of each sub-mesh and of the mesh are exact.
 #include "Tools/kivdata/LevelSource.h"
-#include "Tools/kivdata/MeshRecordWriter.h"
+#include "Tools/kivdata/MeshBuilder.h"
 
 #include <cstdint>
 #include <string>
@@ -24,7 +24,7 @@ constexpr float kLevelBlockerHeight = 1.2f;
 constexpr char kLevelFloorMaterial[] = "/Materials/Level_Floor.material";
 constexpr char kLevelWallMaterial[] = "/Materials/Level_Wall.material";
 constexpr char kLevelBlockerMaterial[] = "/Materials/Level_Blocker.material";
-constexpr uint32_t kLevelMeshStride = 24;
+constexpr uint32_t kLevelMeshStride = kFlatMeshStride;
 // The record is read with 32-bit sizes: its stream (24 bytes a vertex) and
 // its indices (fewer than three of 4 bytes a vertex) stay below 4 GiB.
 constexpr uint32_t kMaxLevelMeshVertices = (UINT32_MAX - 0xFFFFu) / (kLevelMeshStride + 12);

@@ -18,12 +18,6 @@ void append(std::string& out, T value)
     out.append(bytes, sizeof(T));
 }
 
-void appendFloats(std::string& out, const float* values, int count)
-{
-    for (int index = 0; index < count; ++index)
-        append(out, values[index]);
-}
-
 // The parts whose sizes the decoder fixes, checked as they are written.
 constexpr uint32_t kSubMeshWritten = 2 + 4 + 4 + 6 * 4 + 1 + 36;
 constexpr uint32_t kFormatWritten = 1 + 1 + 6 * 4 + 4 + 4 + 1;
@@ -37,6 +31,12 @@ static_assert(sizeof(MeshRecordSubMesh::mBones) == kSubMeshRecordSize - 35);
 
 } // namespace
 
+void appendMeshFloats(std::string& out, const float* values, size_t count)
+{
+    for (size_t index = 0; index < count; ++index)
+        append(out, values[index]);
+}
+
 std::string writeMeshRecord(const MeshRecordSource& source)
 {
     std::string out("MESH");
@@ -49,13 +49,13 @@ std::string writeMeshRecord(const MeshRecordSource& source)
         append(out, subMesh.mMaterial);
         append(out, subMesh.mFirstIndex);
         append(out, subMesh.mIndexCount);
-        appendFloats(out, subMesh.mBounds, 6);
+        appendMeshFloats(out, subMesh.mBounds, 6);
         append(out, subMesh.mBoneCount);
         out.append(reinterpret_cast<const char*>(subMesh.mBones), sizeof subMesh.mBones);
     }
     append(out, uint8_t{0});
     append(out, source.mIndexSizeCode);
-    appendFloats(out, source.mBounds, 6);
+    appendMeshFloats(out, source.mBounds, 6);
     append(out, static_cast<uint32_t>(source.mIndices.size()));
     append(out, source.mVertexCount);
     append(out, static_cast<uint8_t>(source.mStreams.size()));

@@ -6,6 +6,7 @@
 // levels' meshes with it; test support writes its records with it too.
 // It writes what it is given: checking a source against the decoder's
 // bounds is the caller's business (tests write broken records on purpose).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,5 +50,8 @@ struct MeshRecordSource {
 
 // The record's bytes.
 std::string writeMeshRecord(const MeshRecordSource& source);
+
+// Appends the floats' bytes as the record holds them (stream data, bounds).
+void appendMeshFloats(std::string& out, const float* values, size_t count);
 
 } // namespace Kiv::Tools

@@ -18,42 +18,6 @@ constexpr int kMinSides = 3;
 constexpr int kMaxSides = 64;
 constexpr double kPi = 3.14159265358979323846;
 
-struct Point {
-    float x, y, z;
-};
-
-Point cross(Point a, Point b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-float dot(Point a, Point b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// One part's faces; each face has corners of its own (normals are flat).
-struct Part {
-    std::string material;
-    int line = 0;
-    std::vector<Point> positions;
-    std::vector<Point> normals;
-    std::vector<uint32_t> indices; // into this part's vertices
-
-    // A convex face, its corners in either order, facing along the normal:
-    // a fan of triangles counter-clockwise seen from the side it faces.
-    void face(std::vector<Point> corners, Point normal)
-    {
-        Point turn{0.0f, 0.0f, 0.0f};
-        for (size_t i = 0; i < corners.size(); ++i) {
-            const Point c = cross(corners[i], corners[(i + 1) % corners.size()]);
-            turn = {turn.x + c.x, turn.y + c.y, turn.z + c.z};
-        }
-        if (dot(turn, normal) < 0.0f)
-            std::reverse(corners.begin(), corners.end());
-        const uint32_t base = static_cast<uint32_t>(positions.size());
-        for (const Point& corner : corners) {
-            positions.push_back(corner);
-            normals.push_back(normal);
-        }
-        for (uint32_t i = 2; i < corners.size(); ++i)
-            indices.insert(indices.end(), {base, base + i - 1, base + i});
-    }
-};
-
 // Turns (x, z) offsets from a centre about y.
 struct Turn {
     float c = 1.0f;
@@ -65,14 +29,14 @@ struct Turn {
         c = float(std::cos(radians));
         s = float(std::sin(radians));
     }
-    Point offset(Point centre, float dx, float dy, float dz) const
+    MeshPoint offset(MeshPoint centre, float dx, float dy, float dz) const
     {
         return {centre.x + dx * c + dz * s, centre.y + dy, centre.z + dz * c - dx * s};
     }
-    Point direction(float dx, float dy, float dz) const { return {dx * c + dz * s, dy, dz * c - dx * s}; }
+    MeshPoint direction(float dx, float dy, float dz) const { return {dx * c + dz * s, dy, dz * c - dx * s}; }
 };
 
-void addBox(Part& part, Point centre, const float size[3], float degrees)
+void addBox(MeshPart& part, MeshPoint centre, const float size[3], float degrees)
 {
     const Turn turn(degrees);
     const float hx = size[0] * 0.5f;
@@ -89,7 +53,7 @@ void addBox(Part& part, Point centre, const float size[3], float degrees)
     }
 }
 
-void addPrism(Part& part, Point centre, float radius, float height, int sides, float degrees)
+void addPrism(MeshPart& part, MeshPoint centre, float radius, float height, int sides, float degrees)
 {
     const Turn turn(degrees);
     const float half = height * 0.5f;
@@ -100,7 +64,7 @@ void addPrism(Part& part, Point centre, float radius, float height, int sides, f
         xs[size_t(i)] = radius * float(std::cos(angle));
         zs[size_t(i)] = radius * float(std::sin(angle));
     }
-    std::vector<Point> top, bottom;
+    std::vector<MeshPoint> top, bottom;
     for (int i = 0; i < sides; ++i) {
         const int j = (i + 1) % sides;
         const size_t a = size_t(i), b = size_t(j);
@@ -143,30 +107,13 @@ bool readNumbers(const std::vector<std::string>& words, size_t count, float* val
     return true;
 }
 
-void widen(float bounds[6], Point p)
-{
-    bounds[0] = std::min(bounds[0], p.x);
-    bounds[1] = std::min(bounds[1], p.y);
-    bounds[2] = std::min(bounds[2], p.z);
-    bounds[3] = std::max(bounds[3], p.x);
-    bounds[4] = std::max(bounds[4], p.y);
-    bounds[5] = std::max(bounds[5], p.z);
-}
-
-template <typename T>
-void append(std::string& out, T value)
-{
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    out.append(bytes, sizeof(T));
-}
-
 } // namespace
 
 bool readShapeMesh(const std::string& text, const std::string& name, MeshRecordSource& mesh, std::string& error)
 {
     mesh = MeshRecordSource{};
-    std::vector<Part> parts;
+    std::vector<MeshPart> parts;
+    std::vector<int> partLines; // where each part starts
     uint64_t vertices = 0;
     const bool read = forEachSourceLine(text, name, [&](SourceLine& line) {
         std::vector<std::string> words{line.keyword};
@@ -184,7 +131,8 @@ bool readShapeMesh(const std::string& text, const std::string& name, MeshRecordS
                 return fail("material \"" + words[1] + "\" does not start with \"/\"");
             if (parts.size() == kMaxShapeMeshParts)
                 return fail("more than " + std::to_string(kMaxShapeMeshParts) + " parts");
-            parts.push_back(Part{words[1], line.number, {}, {}, {}});
+            parts.push_back(MeshPart{words[1], {}, {}, {}});
+            partLines.push_back(line.number);
             return true;
         }
         if (key != "box" && key != "prism")
@@ -196,9 +144,9 @@ bool readShapeMesh(const std::string& text, const std::string& name, MeshRecordS
         std::string reason;
         if (!readNumbers(words, 6, values, degrees, reason))
             return fail(reason);
-        const Point centre{values[0], values[1], values[2]};
-        Part& part = parts.back();
-        const size_t before = part.positions.size();
+        const MeshPoint centre{values[0], values[1], values[2]};
+        MeshPart& part = parts.back();
+        const size_t before = part.mPositions.size();
         if (key == "box") {
             if (!(values[3] > 0.0f && values[4] > 0.0f && values[5] > 0.0f))
                 return fail("box sizes must be above 0");
@@ -211,7 +159,7 @@ bool readShapeMesh(const std::string& text, const std::string& name, MeshRecordS
                 return fail("prism sides must be a whole number from 3 to 64");
             addPrism(part, centre, values[3], values[4], int(sides), degrees);
         }
-        vertices += part.positions.size() - before;
+        vertices += part.mPositions.size() - before;
         if (vertices > kMaxShapeMeshVertices)
             return fail("the mesh would hold more than " + std::to_string(kMaxShapeMeshVertices) + " vertices");
         return true;
@@ -222,49 +170,13 @@ bool readShapeMesh(const std::string& text, const std::string& name, MeshRecordS
         error = name + ": no part";
         return false;
     }
-    for (const Part& part : parts) {
-        if (part.positions.empty()) {
-            error = name + ":" + std::to_string(part.line) + ": part without shapes";
+    for (size_t p = 0; p < parts.size(); ++p) {
+        if (parts[p].mPositions.empty()) {
+            error = name + ":" + std::to_string(partLines[p]) + ": part without shapes";
             return false;
         }
     }
-
-    MeshRecordStream stream;
-    stream.mStride = kShapeMeshStride;
-    stream.mBytes.reserve(size_t(vertices) * kShapeMeshStride);
-    for (const Part& part : parts) {
-        MeshRecordSubMesh subMesh;
-        const auto named = std::find(mesh.mNames.begin(), mesh.mNames.end(), part.material);
-        subMesh.mMaterial = static_cast<uint16_t>(named - mesh.mNames.begin());
-        if (named == mesh.mNames.end())
-            mesh.mNames.push_back(part.material);
-        subMesh.mFirstIndex = static_cast<uint32_t>(mesh.mIndices.size());
-        subMesh.mIndexCount = static_cast<uint32_t>(part.indices.size());
-        const Point& start = part.positions.front();
-        const float seed[6] = {start.x, start.y, start.z, start.x, start.y, start.z};
-        std::copy(seed, seed + 6, subMesh.mBounds);
-        for (size_t v = 0; v < part.positions.size(); ++v) {
-            const Point& position = part.positions[v];
-            const Point& normal = part.normals[v];
-            for (float value : {position.x, position.y, position.z, normal.x, normal.y, normal.z})
-                append(stream.mBytes, value);
-            widen(subMesh.mBounds, position);
-        }
-        for (uint32_t index : part.indices)
-            mesh.mIndices.push_back(mesh.mVertexCount + index);
-        mesh.mVertexCount += static_cast<uint32_t>(part.positions.size());
-        if (mesh.mSubMeshes.empty())
-            std::copy(subMesh.mBounds, subMesh.mBounds + 6, mesh.mBounds);
-        for (int k = 0; k < 3; ++k) {
-            mesh.mBounds[k] = std::min(mesh.mBounds[k], subMesh.mBounds[k]);
-            mesh.mBounds[k + 3] = std::max(mesh.mBounds[k + 3], subMesh.mBounds[k + 3]);
-        }
-        mesh.mSubMeshes.push_back(subMesh);
-    }
-    mesh.mIndexSizeCode = 1;
-    mesh.mStreams.push_back(std::move(stream));
-    mesh.mAttributes.push_back(MeshRecordAttribute{0, 0, 4, 3, 0});  // position
-    mesh.mAttributes.push_back(MeshRecordAttribute{1, 0, 4, 3, 12}); // normal
+    mesh = assembleFlatMesh(parts);
     return true;
 }
 

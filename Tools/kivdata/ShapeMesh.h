@@ -29,7 +29,7 @@
 // slot 0 offset 0, normal float3 at slot 1 offset 12), 16-bit indices, at
 // most 65,536 vertices; the bounds of each sub-mesh and of the mesh are
 // those of its corners.
-#include "Tools/kivdata/MeshRecordWriter.h"
+#include "Tools/kivdata/MeshBuilder.h"
 
 #include <cstdint>
 #include <string>
@@ -38,7 +38,7 @@ namespace Kiv::Tools {
 
 constexpr uint32_t kMaxShapeMeshParts = 32;
 constexpr uint32_t kMaxShapeMeshVertices = 65536;
-constexpr uint32_t kShapeMeshStride = 24;
+constexpr uint32_t kShapeMeshStride = kFlatMeshStride;
 
 // The mesh of the source; false with "<name>:<line>: <problem>" (or
 // "<name>: <problem>") in `error`.

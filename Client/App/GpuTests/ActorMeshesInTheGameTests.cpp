@@ -4,15 +4,12 @@
 // as a player would until the first fighting room has enemies. Every hero
 // and enemy then has its stand-in mesh loaded, each part with its family's
 // material and a forward program, and the game world view's forward
-// pipeline takes their meshes as its opaque sources.
-#include "Client/App/SolvaneClientMain.h"
-#include "Client/App/Tests/FakePlatform.h"
-#include "Client/App/Tests/InlineFrames.h"
+// pipeline takes their meshes as its opaque sources and, under the level's
+// sun, draws every part of the hero's and of a foe's.
+#include "Client/App/Tests/GameInTheTest.h"
 #include "Common/Components/LocalPlayerHandles.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
-#include "KivGameEntry/Application/AppLifecycle.h"
-#include "KivGameEntry/Application/GameFactory.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
@@ -33,19 +30,13 @@
 #include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivRasterizer/Meshes/MeshSource.h"
 #include "KivRasterizer/Geometry/StaticMeshGeometryEngine.h"
-#include "Platform/Foundation/UserDefaults.h"
-#include "Platform/UIKit/UIApplication.h"
-#include "Platform/UIKit/UserNotifications.h"
 #include "Testing/LogCapture.h"
-#include "Testing/ProgramArguments.h"
 #include "Testing/Scenarios/PlayerDevice.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
-#include "Testing/SourceTree.h"
 #include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,6 +47,8 @@ namespace G = Kiv::Gameplay;
 namespace R = Kiv::Rasterizer;
 namespace S = Kiv::Solvane;
 using Kiv::Testing::PlayerDevice;
+using S::Testing::forwardProgram;
+using S::Testing::fromTheMeshPath;
 
 constexpr char kHeroMaterial[] = "build://Materials/Actor_Hero.material";
 constexpr char kEnemyMaterial[] = "build://Materials/Actor_Enemy.material";
@@ -85,28 +78,13 @@ void watchFrame(G::ViewRenderSettings& settings)
     settings.mpSceneQuery = &watchingQuery;
 }
 
-class ActorMeshesInTheGame : public ::testing::Test {
+class ActorMeshesInTheGame : public S::Testing::GameRunningHere {
 protected:
-    void SetUp() override
-    {
-        // The user settings the game writes stay in the build folder.
-        setenv("XDG_DATA_HOME", Kiv::Testing::buildPath("test-home/share").c_str(), 1);
-        Kiv::GameEntry::setApplicationFactory(&S::SolvaneClientMain::create);
-        Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().reset();
-        Kiv::Platform::UIApplication::sharedApplication().reset();
-        Kiv::Platform::NSUserDefaults::standardUserDefaults().reset();
-        mpApplication =
-            static_cast<S::SolvaneClientMain*>(Kiv::GameEntry::createApplication(new S::Testing::FakePlatform()));
-        ASSERT_NE(mpApplication, nullptr);
-        Kiv::GameEntry::initApplication(nullptr);
-        S::Testing::runFramesOnThisThread(*mpApplication);
-    }
     void TearDown() override
     {
         if (G::GameWorldView* view = G::ClientWorld::gameWorldView())
             view->setPreRenderCallback(nullptr);
-        Kiv::GameEntry::destroyApplication();
-        Kiv::GameEntry::setApplicationFactory(nullptr);
+        GameRunningHere::TearDown();
     }
 
     // One frame of the game's clock: 1/60 s at 125/3 ns a tick.
@@ -119,8 +97,6 @@ protected:
     static constexpr uint64_t kTicksPerFrame = 400000;
     // The game's clock runs only as the frames advance it.
     Kiv::Testing::ScopedTimebase mTimebase{125, 3};
-    S::SolvaneClientMain* mpApplication = nullptr;
-    Kiv::Testing::ProgramArguments mArguments;
 };
 
 struct Shown {
@@ -175,42 +151,12 @@ size_t enemiesOf(const std::vector<Shown>& shown)
     return count;
 }
 
-// The material's program for the forward pass, once its record is in.
-const R::ShaderProgram* forwardProgram(const R::ShaderHandle* material)
-{
-    if (!material || !material->mpRecord)
-        return nullptr;
-    for (uint32_t pass : {uint32_t(R::kPassForwardHigh), uint32_t(R::kPassForwardLow)}) {
-        const uint8_t index = R::findPassIndex(&pass, 1);
-        if (index < R::kShaderPassSlots && material->mpRecord->mpPrograms[index])
-            return material->mpRecord->mpPrograms[index];
-    }
-    return nullptr;
-}
-
 bool everyPartReady(const std::vector<Shown>& shown)
 {
-    for (const Shown& one : shown) {
-        const R::MeshData* data = loadedMesh(one.mpActor);
-        if (!data)
+    for (const Shown& one : shown)
+        if (!S::Testing::everyPartDrawable(loadedMesh(one.mpActor)))
             return false;
-        for (const R::SubMesh* part = data->mpFirstSubMesh; part; part = part->mpNext)
-            if (!forwardProgram(part->mpMaterial))
-                return false;
-    }
     return true;
-}
-
-// What the mesh, material and shader paths logged.
-bool fromTheMeshPath(const Kiv::Testing::LoggedMessage& message)
-{
-    for (const char* part : {"Meshes/", "Shader", "Material", "Stores/ResourceStores", "CMesh", "CActorRep"})
-        if (message.file.find(part) != std::string::npos)
-            return true;
-    for (const char* part : {"Meshes", "mesh", "aterial", "hader"})
-        if (message.text.find(part) != std::string::npos)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -288,9 +234,33 @@ TEST_F(ActorMeshesInTheGame, TheFirstFightShowsEveryHeroAndEnemyWithItsStandInMe
     EXPECT_GE(heroes, 1u) << "the hero's mesh is no source of the forward pass";
     EXPECT_GE(foes, 1u) << "no foe's mesh is a source of the forward pass";
 
+    // Under the level's sun the forward pass draws them: every part of the
+    // local hero's mesh, which the play camera follows, and of at least one
+    // foe's reaches the back end as an indexed draw.
+    S::Testing::IndexedDrawsSeen draws;
+    for (int more = 0; more < 3; ++more)
+        frame();
+    draws.stop();
+    auto everyPartDrawn = [&](G::CActor* actor) {
+        const R::MeshData* data = loadedMesh(actor);
+        if (!data || !data->mpFirstSubMesh)
+            return false;
+        for (const R::SubMesh* part = data->mpFirstSubMesh; part; part = part->mpNext)
+            if (!draws.drawn(&data->mIndexBuffer, part->mFirstIndex, part->mIndexCount))
+                return false;
+        return true;
+    };
+    auto* local = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+    ASSERT_NE(local, nullptr) << "no local hero";
+    EXPECT_TRUE(everyPartDrawn(local)) << "a part of the local hero's mesh was not drawn";
+    size_t foesDrawn = 0;
+    for (const Shown& one : heroesAndFoes())
+        foesDrawn += !one.mbHero && everyPartDrawn(one.mpActor) ? 1 : 0;
+    EXPECT_GE(foesDrawn, 1u) << "no foe's mesh was drawn whole";
+
     for (const Kiv::Testing::LoggedMessage& message : log.messages()) {
         if (message.level >= Kiv::Base::kLogWarning) {
-            EXPECT_FALSE(fromTheMeshPath(message)) << message.file << ": " << message.text;
+            EXPECT_FALSE(fromTheMeshPath(message, {"CActorRep"})) << message.file << ": " << message.text;
         }
     }
 }

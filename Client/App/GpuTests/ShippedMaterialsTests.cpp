@@ -3,27 +3,17 @@
 // loads each level material the mesh loader asks for through the game's
 // shader list and "shaderData" store, and every program it draws in the
 // forward pass has the functions of the shipped program library.
-#include "Client/App/SolvaneClientMain.h"
-#include "Client/App/Tests/FakePlatform.h"
-#include "Client/App/Tests/InlineFrames.h"
-#include "KivGameEntry/Application/AppLifecycle.h"
-#include "KivGameEntry/Application/GameFactory.h"
+#include "Client/App/Tests/GameInTheTest.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Backend/RenderState.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/ShaderParams.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/Meshes/MeshLoad.h"
-#include "Platform/Foundation/UserDefaults.h"
-#include "Platform/UIKit/UIApplication.h"
-#include "Platform/UIKit/UserNotifications.h"
 #include "Testing/LogCapture.h"
-#include "Testing/ProgramArguments.h"
-#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace S = Kiv::Solvane;
@@ -42,31 +32,7 @@ const ShippedMaterial kMaterials[] = {
     {"/Materials/Level_Blocker.material", {0.55f, 0.4f, 0.25f}},
 };
 
-class ShippedMaterialsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        // The user settings the game writes stay in the build folder.
-        setenv("XDG_DATA_HOME", Kiv::Testing::buildPath("test-home/share").c_str(), 1);
-        Kiv::GameEntry::setApplicationFactory(&S::SolvaneClientMain::create);
-        Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().reset();
-        Kiv::Platform::UIApplication::sharedApplication().reset();
-        Kiv::Platform::NSUserDefaults::standardUserDefaults().reset();
-        mpApplication =
-            static_cast<S::SolvaneClientMain*>(Kiv::GameEntry::createApplication(new S::Testing::FakePlatform()));
-        ASSERT_NE(mpApplication, nullptr);
-        Kiv::GameEntry::initApplication(nullptr);
-        S::Testing::runFramesOnThisThread(*mpApplication);
-    }
-    void TearDown() override
-    {
-        Kiv::GameEntry::destroyApplication();
-        Kiv::GameEntry::setApplicationFactory(nullptr);
-    }
-
-    S::SolvaneClientMain* mpApplication = nullptr;
-    Kiv::Testing::ProgramArguments mArguments;
-};
+class ShippedMaterialsTest : public S::Testing::GameRunningHere {};
 
 } // namespace
 

@@ -3,11 +3,8 @@
 // on to the Sewers mode; the level's presentation places the level's mesh,
 // which loads from the packed data with its three materials, and the game
 // world view's forward pass draws each of its sub-meshes.
-#include "Client/App/SolvaneClientMain.h"
-#include "FakePlatform.h"
+#include "Client/App/Tests/GameInTheTest.h"
 #include "KivBase/Events/EventBus.h"
-#include "KivGameEntry/Application/AppLifecycle.h"
-#include "KivGameEntry/Application/GameFactory.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
@@ -16,22 +13,17 @@
 #include "KivGameplay/Client/Rendering/RenderPipeline.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/Meshes/MeshEntry.h"
 #include "KivRasterizer/Meshes/MeshManager.h"
 #include "KivRasterizer/Meshes/MeshRendering.h"
 #include "Testing/LogCapture.h"
-#include "Testing/ProgramArguments.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <mutex>
-#include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -43,44 +35,11 @@ constexpr char kSewersMesh[] = "build://Meshes/Level_Sewers.mesh";
 const char* const kMaterials[] = {"build://Materials/Level_Floor.material", "build://Materials/Level_Wall.material",
                                   "build://Materials/Level_Blocker.material"};
 
-// The indexed draws the back end was asked for: index buffer, first index
-// and count, each passed on to the game's own entry.
-struct DrawsSeen {
-    std::mutex mLock;
-    std::set<std::tuple<const R::IndexBuffer*, uint32_t, uint32_t>> mDraws;
-    decltype(R::BackendTable::mpDrawIndexed) mpForward = nullptr;
-};
-DrawsSeen gDraws;
+using Kiv::Solvane::Testing::forwardProgram;
+using Kiv::Solvane::Testing::fromTheMeshPath;
+using Kiv::Solvane::Testing::IndexedDrawsSeen;
 
-void countingDrawIndexed(uint32_t primitive, const R::IndexBuffer* indexes, const R::VertexLayout* layout,
-                         uint32_t firstIndex, uint32_t indexCount, uint32_t attributeMask, uint32_t untouchedMask)
-{
-    {
-        std::lock_guard<std::mutex> hold(gDraws.mLock);
-        gDraws.mDraws.emplace(indexes, firstIndex, indexCount);
-    }
-    if (gDraws.mpForward)
-        gDraws.mpForward(primitive, indexes, layout, firstIndex, indexCount, attributeMask, untouchedMask);
-}
-
-class LevelMeshInTheGame : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        Kiv::GameEntry::setApplicationFactory(&Kiv::Solvane::SolvaneClientMain::create);
-        mArguments.set({});
-    }
-    void TearDown() override
-    {
-        if (gDraws.mpForward)
-            R::gBackendTable.mpDrawIndexed = gDraws.mpForward;
-        gDraws.mpForward = nullptr;
-        Kiv::GameEntry::destroyApplication();
-        Kiv::GameEntry::setApplicationFactory(nullptr);
-    }
-
-    Kiv::Testing::ProgramArguments mArguments;
-};
+class LevelMeshInTheGame : public Kiv::Solvane::Testing::GameInTheTest {};
 
 // The presentation of the level the play camera belongs to.
 G::CLevelRep* presentedLevel()
@@ -104,41 +63,13 @@ G::CMesh* levelMesh(G::CLevelRep* rep, const char* name)
     return nullptr;
 }
 
-// The material's program for the forward pass, once its record is in.
-const R::ShaderProgram* forwardProgram(const R::ShaderHandle* material)
-{
-    if (!material || !material->mpRecord)
-        return nullptr;
-    for (uint32_t pass : {uint32_t(R::kPassForwardHigh), uint32_t(R::kPassForwardLow)}) {
-        const uint8_t index = R::findPassIndex(&pass, 1);
-        if (index < R::kShaderPassSlots && material->mpRecord->mpPrograms[index])
-            return material->mpRecord->mpPrograms[index];
-    }
-    return nullptr;
-}
-
-// What the mesh, material, shader and light paths logged.
-bool fromTheMeshPath(const Kiv::Testing::LoggedMessage& message)
-{
-    for (const char* part : {"Meshes/", "Shader", "Material", "Stores/ResourceStores", "CMesh", "CLevelRep", "Light"})
-        if (message.file.find(part) != std::string::npos)
-            return true;
-    for (const char* part : {"Meshes", "mesh", "aterial", "hader", "Lights"})
-        if (message.text.find(part) != std::string::npos)
-            return true;
-    return false;
-}
-
 } // namespace
 
 TEST_F(LevelMeshInTheGame, TheSewersGeometryLoadsWithItsMaterialsAndTheForwardPassDrawsIt)
 {
     Kiv::Testing::LogCapture log;
-    auto* game = static_cast<Kiv::Solvane::SolvaneClientMain*>(
-        Kiv::GameEntry::createApplication(new Kiv::Solvane::Testing::FakePlatform()));
+    Kiv::Solvane::SolvaneClientMain* game = startSuspended();
     ASSERT_NE(game, nullptr);
-    Kiv::GameEntry::initApplication(nullptr);
-    Kiv::GameEntry::suspendApplication();
 
     // The game's first level, then on to the Sewers.
     for (int frame = 0; frame < 120 && !presentedLevel(); ++frame)
@@ -148,15 +79,7 @@ TEST_F(LevelMeshInTheGame, TheSewersGeometryLoadsWithItsMaterialsAndTheForwardPa
 
     G::CMesh* mesh = nullptr;
     const R::MeshData* data = nullptr;
-    auto materialsReady = [&]() {
-        if (!data)
-            return false;
-        for (const R::SubMesh* part = data->mpFirstSubMesh; part; part = part->mpNext)
-            if (!forwardProgram(part->mpMaterial))
-                return false;
-        return true;
-    };
-    for (int frame = 0; frame < 240 && !materialsReady(); ++frame) {
+    for (int frame = 0; frame < 240 && !Kiv::Solvane::Testing::everyPartDrawable(data); ++frame) {
         game->runFrame();
         mesh = levelMesh(presentedLevel(), kSewersMesh);
         const R::MeshEntry* entry = mesh ? mesh->getGeometryInstance()->mpEntry : nullptr;
@@ -188,22 +111,19 @@ TEST_F(LevelMeshInTheGame, TheSewersGeometryLoadsWithItsMaterialsAndTheForwardPa
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->pipeline(), nullptr);
     EXPECT_EQ(view->pipeline()->kind(), G::RenderPipeline::kKindForward);
-    gDraws.mDraws.clear();
-    gDraws.mpForward = R::gBackendTable.mpDrawIndexed;
-    R::gBackendTable.mpDrawIndexed = &countingDrawIndexed;
+    IndexedDrawsSeen draws;
     for (int frame = 0; frame < 3; ++frame)
         game->runFrame();
-    R::gBackendTable.mpDrawIndexed = gDraws.mpForward;
-    gDraws.mpForward = nullptr;
+    draws.stop();
     for (size_t i = 0; i < parts.size(); ++i) {
         SCOPED_TRACE(kMaterials[i]);
-        EXPECT_EQ(gDraws.mDraws.count({&data->mIndexBuffer, parts[i]->mFirstIndex, parts[i]->mIndexCount}), 1u)
+        EXPECT_TRUE(draws.drawn(&data->mIndexBuffer, parts[i]->mFirstIndex, parts[i]->mIndexCount))
             << "the sub-mesh was not drawn";
     }
 
     for (const Kiv::Testing::LoggedMessage& message : log.messages()) {
         if (message.level >= Kiv::Base::kLogWarning) {
-            EXPECT_FALSE(fromTheMeshPath(message)) << message.file << ": " << message.text;
+            EXPECT_FALSE(fromTheMeshPath(message, {"CLevelRep", "Light"}, {"Lights"})) << message.file << ": " << message.text;
         }
     }
 }

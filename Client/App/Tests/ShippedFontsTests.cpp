@@ -3,22 +3,14 @@
 // the shipped font sets, and the busy overlay's label drawing its message
 // into the glyph atlas during the game's frames.
 #include "Client/App/HostHooks.h"
-#include "Client/App/SolvaneClientMain.h"
-#include "Client/App/Tests/InlineFrames.h"
+#include "Client/App/Tests/GameInTheTest.h"
 #include "Client/UI/Kit/GameTheme.h"
-#include "FakePlatform.h"
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Text/FontManager.h"
 #include "KivComposite/Text/GlyphAtlas.h"
 #include "KivComposite/Text/TextNode.h"
-#include "KivGameEntry/Application/AppLifecycle.h"
-#include "KivGameEntry/Application/GameFactory.h"
 #include "KivUI/BusyOverlay.h"
 #include "KivUI/Theme.h"
-#include "Platform/Foundation/UserDefaults.h"
-#include "Platform/UIKit/UIApplication.h"
-#include "Platform/UIKit/UserNotifications.h"
-#include "Testing/ProgramArguments.h"
 
 #include <gtest/gtest.h>
 
@@ -30,29 +22,7 @@ namespace C = Kiv::Composite;
 
 namespace {
 
-class ShippedFontsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Kiv::GameEntry::setApplicationFactory(&S::SolvaneClientMain::create);
-        Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().reset();
-        Kiv::Platform::UIApplication::sharedApplication().reset();
-        Kiv::Platform::NSUserDefaults::standardUserDefaults().reset();
-        mpApplication =
-            static_cast<S::SolvaneClientMain*>(Kiv::GameEntry::createApplication(new S::Testing::FakePlatform()));
-        ASSERT_NE(mpApplication, nullptr);
-        Kiv::GameEntry::initApplication(nullptr);
-        S::Testing::runFramesOnThisThread(*mpApplication);
-    }
-    void TearDown() override
-    {
-        Kiv::GameEntry::destroyApplication();
-        Kiv::GameEntry::setApplicationFactory(nullptr);
-    }
-
-    S::SolvaneClientMain* mpApplication = nullptr;
-    Kiv::Testing::ProgramArguments mArguments;
-};
+class ShippedFontsTest : public S::Testing::GameRunningHere {};
 
 // The sum of the atlas's coverage bytes.
 uint64_t atlasCoverage()

@@ -5,10 +5,8 @@
 // view at the bottom of the root and gives it its play camera; every frame
 // then records the level through the view's pipeline.
 #include "Client/App/SolvaneClientMain.h"
+#include "Client/App/Tests/GameInTheTest.h"
 #include "Common/Actions/MatchActions.h"
-#include "FakePlatform.h"
-#include "KivGameEntry/Application/AppLifecycle.h"
-#include "KivGameEntry/Application/GameFactory.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Root/Root.h"
 #include "KivComposite/Root/RootServices.h"
@@ -30,7 +28,6 @@
 #include "KivUI/ImageAsset.h"
 #include "Testing/CompositeFrame.h"
 #include "Testing/LogCapture.h"
-#include "Testing/ProgramArguments.h"
 #include "Testing/RecordingBackend.h"
 #include "Testing/Scenarios/RoleWorld.h"
 
@@ -202,21 +199,7 @@ namespace {
 
 // The whole client as the program starts it (the offline host, frames run
 // inline), with the renderer's texture loading over the build's packed data.
-class WorldViewInTheGame : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        Kiv::GameEntry::setApplicationFactory(&Kiv::Solvane::SolvaneClientMain::create);
-        mArguments.set({});
-    }
-    void TearDown() override
-    {
-        Kiv::GameEntry::destroyApplication();
-        Kiv::GameEntry::setApplicationFactory(nullptr);
-    }
-
-    Kiv::Testing::ProgramArguments mArguments;
-};
+class WorldViewInTheGame : public Kiv::Solvane::Testing::GameInTheTest {};
 
 // What the texture path logged: the texture manager, its load chain and
 // reader, and the references the images hold.
@@ -235,11 +218,8 @@ bool fromTheTexturePath(const Kiv::Testing::LoggedMessage& message)
 TEST_F(WorldViewInTheGame, ThePresentedLevelsVignetteLoadsFromTheShippedData)
 {
     Kiv::Testing::LogCapture log;
-    auto* game = static_cast<Kiv::Solvane::SolvaneClientMain*>(
-        Kiv::GameEntry::createApplication(new Kiv::Solvane::Testing::FakePlatform()));
+    Kiv::Solvane::SolvaneClientMain* game = startSuspended();
     ASSERT_NE(game, nullptr);
-    Kiv::GameEntry::initApplication(nullptr);
-    Kiv::GameEntry::suspendApplication();
 
     const Kiv::UI::ImageAsset* picture = nullptr;
     G::GameWorldView* view = nullptr;

@@ -8,6 +8,7 @@
 #include "Testing/SourceTree.h"
 #include "Tools/kivdata/ContentBuild.h"
 #include "Tools/kivdata/LevelMesh.h"
+#include "Tools/kivdata/Tests/FlatMeshLayout.h"
 #include "Tools/kivdata/LevelSource.h"
 
 #include <gtest/gtest.h>
@@ -164,17 +165,7 @@ TEST(KivdataLevelMesh, OneFloorWallAndBlockerDecodeAsThreeSubMeshes)
     EXPECT_EQ(mesh.mContext.mIndexCount, 57u);
     EXPECT_EQ(mesh.mContext.mIndexSizeCode, 1u);
     // One interleaved stream: position at slot 0, normal at slot 1.
-    ASSERT_EQ(mesh.mContext.mStreamCount, 1u);
-    EXPECT_EQ(mesh.mContext.mStreams[0].mStride, 24u);
-    ASSERT_EQ(mesh.mContext.mAttributeCount, 2u);
-    EXPECT_EQ(mesh.mContext.mAttributes[0].mSlot, 0u);
-    EXPECT_EQ(mesh.mContext.mAttributes[0].mOffset, 0u);
-    EXPECT_EQ(mesh.mContext.mAttributes[1].mSlot, 1u);
-    EXPECT_EQ(mesh.mContext.mAttributes[1].mOffset, 12u);
-    for (uint32_t a = 0; a < 2; ++a) {
-        EXPECT_EQ(mesh.mContext.mAttributes[a].mFormat, 4u);
-        EXPECT_EQ(mesh.mContext.mAttributes[a].mComponents, 3u);
-    }
+    expectFlatMeshLayout(mesh.mContext);
     expectBounds(parts[0]->mBounds, {0, 0, 0, 10, 0, 10}, "floor");
     expectBounds(parts[1]->mBounds, {1, 0, 0.75f, 9, 2.5f, 1.25f}, "wall");
     expectBounds(parts[2]->mBounds, {5, 0, 5, 7, 1.2f, 7}, "blocker");

@@ -11,6 +11,7 @@
 #include "Tools/kivdata/Manifest.h"
 #include "Tools/kivdata/ShapeMesh.h"
 #include "Tools/kivdata/SkinnedShape.h"
+#include "Tools/kivdata/Tests/FlatMeshLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -191,15 +192,7 @@ TEST(ShapeMeshSource, AMeshDecodesThroughTheEngineWithItsPartsBoundsAndOutwardFa
 
     // The contract's layout: one stream of stride 24, positions at slot 0,
     // normals at slot 1 offset 12, 16-bit indices.
-    ASSERT_EQ(mesh.context.mStreamCount, 1u);
-    EXPECT_EQ(mesh.context.mStreams[0].mStride, 24u);
-    ASSERT_EQ(mesh.context.mAttributeCount, 2u);
-    EXPECT_EQ(mesh.context.mAttributes[0].mSlot, 0u);
-    EXPECT_EQ(mesh.context.mAttributes[0].mOffset, 0u);
-    EXPECT_EQ(mesh.context.mAttributes[0].mComponents, 3u);
-    EXPECT_EQ(mesh.context.mAttributes[1].mSlot, 1u);
-    EXPECT_EQ(mesh.context.mAttributes[1].mOffset, 12u);
-    EXPECT_EQ(mesh.context.mAttributes[1].mComponents, 3u);
+    expectFlatMeshLayout(mesh.context);
     EXPECT_EQ(mesh.context.mIndexSizeCode, 1u);
 
     // Counts: a prism of n sides has n quads and two n-gons (6n vertices,

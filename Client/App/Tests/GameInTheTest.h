@@ -1,0 +1,186 @@
+#pragma once
+// The whole client as the program starts it, for tests that play the game
+// on the build's packed data: the application factory's SolvaneClientMain
+// on FakePlatform, the command line only "solvane". What such tests look up
+// in the running game comes with it: a material's forward program, the
+// indexed draws the back end is asked for, and what the mesh path logged.
+#include "Client/App/SolvaneClientMain.h"
+#include "Client/App/Tests/FakePlatform.h"
+#include "Client/App/Tests/InlineFrames.h"
+#include "KivGameEntry/Application/AppLifecycle.h"
+#include "KivGameEntry/Application/GameFactory.h"
+#include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
+#include "KivRasterizer/Meshes/MeshEntry.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UserNotifications.h"
+#include "Testing/LogCapture.h"
+#include "Testing/ProgramArguments.h"
+#include "Testing/SourceTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <mutex>
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace Kiv::Solvane::Testing {
+
+class GameInTheTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kiv::GameEntry::setApplicationFactory(&SolvaneClientMain::create);
+        mArguments.set({});
+    }
+    void TearDown() override
+    {
+        Kiv::GameEntry::destroyApplication();
+        Kiv::GameEntry::setApplicationFactory(nullptr);
+    }
+
+    // The game started afresh, its frames run on this thread from then on:
+    // the user settings it writes stay in the build folder and the
+    // platform's shared objects start empty. Null when no application was
+    // made (nothing else is started then).
+    SolvaneClientMain* startRunningFramesHere()
+    {
+        setenv("XDG_DATA_HOME", Kiv::Testing::buildPath("test-home/share").c_str(), 1);
+        Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().reset();
+        Kiv::Platform::UIApplication::sharedApplication().reset();
+        Kiv::Platform::NSUserDefaults::standardUserDefaults().reset();
+        auto* game = static_cast<SolvaneClientMain*>(Kiv::GameEntry::createApplication(new FakePlatform()));
+        if (!game)
+            return nullptr;
+        Kiv::GameEntry::initApplication(nullptr);
+        runFramesOnThisThread(*game);
+        return game;
+    }
+
+    // The game started and then suspended: the test runs its frames.
+    SolvaneClientMain* startSuspended()
+    {
+        auto* game = static_cast<SolvaneClientMain*>(Kiv::GameEntry::createApplication(new FakePlatform()));
+        if (!game)
+            return nullptr;
+        Kiv::GameEntry::initApplication(nullptr);
+        Kiv::GameEntry::suspendApplication();
+        return game;
+    }
+
+    Kiv::Testing::ProgramArguments mArguments;
+};
+
+// The game started afresh in the set-up, its frames run on this thread.
+class GameRunningHere : public GameInTheTest {
+protected:
+    void SetUp() override
+    {
+        GameInTheTest::SetUp();
+        mpApplication = startRunningFramesHere();
+        ASSERT_NE(mpApplication, nullptr);
+    }
+
+    SolvaneClientMain* mpApplication = nullptr;
+};
+
+// The material's program for the forward pass, once its record is in.
+inline const Kiv::Rasterizer::ShaderProgram* forwardProgram(const Kiv::Rasterizer::ShaderHandle* material)
+{
+    namespace R = Kiv::Rasterizer;
+    if (!material || !material->mpRecord)
+        return nullptr;
+    for (uint32_t pass : {uint32_t(R::kPassForwardHigh), uint32_t(R::kPassForwardLow)}) {
+        const uint8_t index = R::findPassIndex(&pass, 1);
+        if (index < R::kShaderPassSlots && material->mpRecord->mpPrograms[index])
+            return material->mpRecord->mpPrograms[index];
+    }
+    return nullptr;
+}
+
+// Whether the mesh is loaded and every part's material has its forward
+// program.
+inline bool everyPartDrawable(const Kiv::Rasterizer::MeshData* data)
+{
+    if (!data)
+        return false;
+    for (const Kiv::Rasterizer::SubMesh* part = data->mpFirstSubMesh; part; part = part->mpNext)
+        if (!forwardProgram(part->mpMaterial))
+            return false;
+    return true;
+}
+
+// Whether the text holds any of the parts.
+inline bool holdsAny(const std::string& text, std::initializer_list<const char*> parts)
+{
+    for (const char* part : parts)
+        if (text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// What the mesh, material and shader paths logged, and whatever came from a
+// file or said a text of the test's own.
+inline bool fromTheMeshPath(const Kiv::Testing::LoggedMessage& message,
+                            std::initializer_list<const char*> alsoFiles = {},
+                            std::initializer_list<const char*> alsoTexts = {})
+{
+    return holdsAny(message.file, {"Meshes/", "Shader", "Material", "Stores/ResourceStores", "CMesh"}) ||
+           holdsAny(message.file, alsoFiles) || holdsAny(message.text, {"Meshes", "mesh", "aterial", "hader"}) ||
+           holdsAny(message.text, alsoTexts);
+}
+
+// The indexed draws the back end is asked for while one of these lives:
+// index buffer, first index and count, each passed on to the game's own
+// entry, which is put back when it goes.
+class IndexedDrawsSeen {
+public:
+    IndexedDrawsSeen()
+    {
+        std::lock_guard<std::mutex> hold(sLock);
+        sDraws.clear();
+        sForward = Kiv::Rasterizer::gBackendTable.mpDrawIndexed;
+        Kiv::Rasterizer::gBackendTable.mpDrawIndexed = &seen;
+    }
+    ~IndexedDrawsSeen() { stop(); }
+    IndexedDrawsSeen(const IndexedDrawsSeen&) = delete;
+    IndexedDrawsSeen& operator=(const IndexedDrawsSeen&) = delete;
+
+    // The game's own entry again; what was seen stays.
+    void stop()
+    {
+        if (Kiv::Rasterizer::gBackendTable.mpDrawIndexed == &seen)
+            Kiv::Rasterizer::gBackendTable.mpDrawIndexed = sForward;
+    }
+
+    bool drawn(const Kiv::Rasterizer::IndexBuffer* indexes, uint32_t firstIndex, uint32_t indexCount) const
+    {
+        std::lock_guard<std::mutex> hold(sLock);
+        return sDraws.count({indexes, firstIndex, indexCount}) != 0;
+    }
+
+private:
+    static void seen(uint32_t primitive, const Kiv::Rasterizer::IndexBuffer* indexes,
+                     const Kiv::Rasterizer::VertexLayout* layout, uint32_t firstIndex, uint32_t indexCount,
+                     uint32_t attributeMask, uint32_t untouchedMask)
+    {
+        {
+            std::lock_guard<std::mutex> hold(sLock);
+            sDraws.emplace(indexes, firstIndex, indexCount);
+        }
+        if (sForward)
+            sForward(primitive, indexes, layout, firstIndex, indexCount, attributeMask, untouchedMask);
+    }
+
+    static inline std::mutex sLock;
+    static inline std::set<std::tuple<const Kiv::Rasterizer::IndexBuffer*, uint32_t, uint32_t>> sDraws;
+    static inline decltype(Kiv::Rasterizer::BackendTable::mpDrawIndexed) sForward = nullptr;
+};
+
+} // namespace Kiv::Solvane::Testing
