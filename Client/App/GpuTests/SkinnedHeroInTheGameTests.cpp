@@ -19,8 +19,12 @@
 #include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CMesh.h"
 #include "KivGameplay/Client/Rendering/SceneQuery.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivRasterizer/Animation/AnimClip.h"
 #include "KivRasterizer/Animation/AnimClipList.h"
 #include "KivRasterizer/Animation/AnimSkeleton.h"
@@ -35,6 +39,8 @@
 #include "Platform/UIKit/UserNotifications.h"
 #include "Testing/LogCapture.h"
 #include "Testing/ProgramArguments.h"
+#include "Testing/Scenarios/PlayerDevice.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/SourceTree.h"
 #include "Testing/TimeHooks.h"
 
@@ -247,6 +253,55 @@ TEST_F(SkinnedHeroInTheGame, TheHeroIsDrawnByTheSkinnedEngineWithItsIdlePose)
         for (int d = 0; d < 4; ++d)
             bind[b * 16 + d * 5] = 1.0f;
     EXPECT_GT(largestDifference(palettes[1], bind), 1e-4f);
+
+    for (const Kiv::Testing::LoggedMessage& message : log.messages()) {
+        if (message.level >= Kiv::Base::kLogWarning) {
+            EXPECT_FALSE(fromTheSkinnedPath(message)) << message.file << ": " << message.text;
+        }
+    }
+}
+
+// When the player's device walks the hero through the Sewers run, the
+// controller starts the run on the hero's set, the chain rule carries it
+// into the looping "run", and the pose the skinned engine draws is the
+// run's: the legs swing.
+TEST_F(SkinnedHeroInTheGame, TheHeroRunsWithTheRunClipWhenItMoves)
+{
+    Kiv::Testing::LogCapture log;
+    for (int first = 0; first < 120 && !G::CCamera::first(); ++first)
+        frame();
+    ASSERT_NE(G::CCamera::first(), nullptr) << "no level is presented";
+    Kiv::Base::gGameEventBus.publish(G::ActionSwitchGameMode::kEventOnSwitchMode, "*GameMode_Rogue_Sewers*");
+
+    Kiv::Testing::ScenarioTrace trace;
+    Kiv::Testing::PlayerDevice device(trace);
+    bool started = false;
+    bool looping = false;
+    float legSwing = 0.0f;
+    for (int frames = 0; frames < 60 * 60 && !(started && looping && legSwing > 0.2f); ++frames) {
+        frame();
+        device.frame();
+        G::ActionQueue::flush();
+        G::CActorRep* rep = loadedHero();
+        G::CAnimSet* set = rep ? rep->mpAnimSet : nullptr;
+        auto* actor = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
+        if (!set || !set->mpSkeleton || !actor || !G::ActorHelpers::isMoving(actor))
+            continue;
+        started = started || set->isPlaying(G::CAnimController::kRunStart);
+        if (!set->isPlaying(G::CAnimController::kRun))
+            continue;
+        looping = true;
+        // The left leg's turn about x in the pose: the run swings it up to
+        // 35 degrees, the idle not at all.
+        std::vector<R::AnimTransform> pose(set->mpSkeleton->mBoneCount);
+        R::AnimClipList::samplePose(&set->mList, pose.data());
+        const uint16_t leg = R::AnimSkeleton::findBone(set->mpSkeleton, R::AnimSkeleton::hashBoneName("leg_left"));
+        ASSERT_NE(leg, R::AnimSkeleton::kNoBone);
+        legSwing = std::max(legSwing, std::fabs(pose[leg].mRotation[0]));
+    }
+    EXPECT_TRUE(started) << "the hero moved without starting the run";
+    EXPECT_TRUE(looping) << "the run start never chained into the run";
+    EXPECT_GT(legSwing, 0.2f) << "the running legs do not swing";
 
     for (const Kiv::Testing::LoggedMessage& message : log.messages()) {
         if (message.level >= Kiv::Base::kLogWarning) {
