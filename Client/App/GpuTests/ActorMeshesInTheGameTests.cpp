@@ -50,7 +50,7 @@ using Kiv::Testing::PlayerDevice;
 using S::Testing::forwardProgram;
 using S::Testing::fromTheMeshPath;
 
-constexpr char kHeroMaterial[] = "build://Materials/Actor_Hero.material";
+constexpr char kHeroMaterial[] = "build://Materials/Actor_HeroSkinned.material";
 constexpr char kEnemyMaterial[] = "build://Materials/Actor_Enemy.material";
 constexpr char kPropMaterial[] = "build://Materials/Actor_Prop.material";
 
@@ -65,9 +65,10 @@ uint32_t watchingQuery(R::GeometryItem** out, uint32_t capacity, uint32_t passKi
     const uint32_t count = gViewQuery ? gViewQuery(out, capacity, passKind, context, flags, userData) : 0;
     if (passKind != G::kScenePassOpaque && passKind != G::kScenePassOpaqueAndEffects)
         return count;
-    const R::StaticMeshGeometryEngine* engine = R::getStaticMeshEngine();
+    // The heroes' stand-ins are skinned, the others rigid.
+    const R::FrameListener* engines[2] = {R::getStaticMeshEngine(), R::getSkinnedMeshEngine()};
     for (uint32_t i = 0; i < count && i < capacity; ++i)
-        if (engine && out[i]->mpEngine == engine)
+        if (out[i]->mpEngine && (out[i]->mpEngine == engines[0] || out[i]->mpEngine == engines[1]))
             gSourced.insert(R::MeshSource::fromItem(out[i])->getMeshBinding());
     return count;
 }
@@ -195,7 +196,7 @@ TEST_F(ActorMeshesInTheGame, TheFirstFightShowsEveryHeroAndEnemyWithItsStandInMe
         SCOPED_TRACE(std::to_string(one.mpActor->mDefinitionId));
         const R::MeshData* data = loadedMesh(one.mpActor);
         ASSERT_NE(data, nullptr) << "the representation's mesh did not load";
-        EXPECT_EQ(data->mSkinning, 0u);
+        EXPECT_EQ(data->mSkinning, one.mbHero ? 2u : 0u);
         EXPECT_NE(data->mIndexBuffer.mpBuffer, nullptr);
         EXPECT_NE(data->mVertexLayout.mBuffers[0].mpBuffer, nullptr);
         // A hero's parts in the heroes' material; a foe's in the enemies'
