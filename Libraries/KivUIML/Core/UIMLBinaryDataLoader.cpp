@@ -119,6 +119,10 @@ uint32_t UIMLBinaryDataLoader::readKey()
 
 BaseElement* UIMLBinaryDataLoader::read(const uint8_t* bytes, size_t size)
 {
+    // A root of an earlier read, and the resources inside it, belong to
+    // whoever received it (and may be gone).
+    mpRoot = nullptr;
+    mpRootResources = nullptr;
     mStamp = 0;
     mIndexWidth = 0;
     mpBytes = bytes;

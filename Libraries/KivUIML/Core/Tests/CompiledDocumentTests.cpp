@@ -219,6 +219,24 @@ TEST_F(CompiledDocument, TheResourceScopeIsTheRootOrTheFirstPropertyContent)
     }
 }
 
+// A reader used again finds its scope in the new document, not in the
+// tree of the last one, which its receiver may have freed.
+TEST_F(CompiledDocument, AReadAfterAnEarlierTreeIsFreedTakesItsOwnScope)
+{
+    BaseElement* first = read(compile("<Resource><Panel/></Resource>"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(mReader.mpRootResources, first);
+    delete first;
+    BaseElement* second = read(compile("<Panel><Panel.Scope><Resource/></Panel.Scope></Panel>"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(mReader.mpRootResources, static_cast<FixturePanel*>(second)->mpScope);
+    delete second;
+    BaseElement* plain = read(compile("<Panel><Panel/></Panel>"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(mReader.mpRootResources, nullptr);
+    delete plain;
+}
+
 TEST_F(CompiledDocument, UnregisteredTagsDropTheirSubtree)
 {
     BaseElement* root = read(compile("<Panel><Unknown><Panel/><Panel/></Unknown><Panel Count=\"5\"/></Panel>"));
