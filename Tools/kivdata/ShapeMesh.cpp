@@ -129,6 +129,11 @@ bool readShapeMesh(const std::string& text, const std::string& name, MeshRecordS
                 return fail("part takes one material name");
             if (words[1].size() < 2 || words[1][0] != '/')
                 return fail("material \"" + words[1] + "\" does not start with \"/\"");
+            // The record ends each name at its first zero byte: only visible
+            // characters, so the name written is the name given.
+            for (const char c : words[1])
+                if (c <= ' ' || c > '~')
+                    return fail("material name holds a character that is not a visible one");
             if (parts.size() == kMaxShapeMeshParts)
                 return fail("more than " + std::to_string(kMaxShapeMeshParts) + " parts");
             parts.push_back(MeshPart{words[1], {}, {}, {}});

@@ -34,7 +34,7 @@ using Kiv::Rasterizer::SubMesh;
 namespace {
 
 struct Bad {
-    const char* source;
+    std::string source;
     const char* error;
 };
 
@@ -56,6 +56,8 @@ TEST(ShapeMeshSource, BadSourcesAreRefusedWithTheirPlace)
         {"part\n", "m:1: part takes one material name"},
         {"part /A.material /B.material\n", "m:1: part takes one material name"},
         {"part Materials/A.material\n", "m:1: material \"Materials/A.material\" does not start with \"/\""},
+        {std::string("part /Mat\0rial\nbox 0 0 0 1 1 1\n", 31), "m:1: material name holds a character that is not a visible one"},
+        {"part /Mat\x7frial\n", "m:1: material name holds a character that is not a visible one"},
         {"part /M\nbox 0 0 0 1 1\n", "m:2: box takes 6 numbers and an optional turn"},
         {"part /M\nbox 0 0 0 1 1 1 0 0\n", "m:2: box takes 6 numbers and an optional turn"},
         {"part /M\nbox 0 0 x 1 1 1\n", "m:2: bad number \"x\" (numbers lie within -1000 to 1000)"},
