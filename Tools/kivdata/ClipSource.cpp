@@ -83,12 +83,6 @@ void multiply(float* out, const float* a, const float* b)
         out[i] = r[i];
 }
 
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 } // namespace
 
 bool compileClip(const std::string& text, const std::string& name, const SourceFileReader& readFile, std::string& item,
@@ -121,16 +115,7 @@ bool compileClip(const std::string& text, const std::string& name, const SourceF
             }
             if (!noMore(line, error))
                 return false;
-            if (path[0] == '/') {
-                error = line.where + "the skeleton's path is relative to this source's folder";
-                return false;
-            }
-            std::string skeleton;
-            if (!readFile || !readFile(path, skeleton)) {
-                error = line.where + "cannot read the skeleton \"" + path + "\"";
-                return false;
-            }
-            if (!readSkeletonSource(skeleton, folderOf(name) + path, bones, error))
+            if (!readSkeletonBeside(path, name, readFile, line.where, bones, error))
                 return false;
             haveSkeleton = true;
             return true;

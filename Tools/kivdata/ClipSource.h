@@ -22,13 +22,12 @@
 // 1000. A bone's turns compose in source order; a bone no line names keeps
 // its bind pose. Every key holds each bone's whole local transform (its
 // bind offset included); the root-motion track stays at the identity.
-#include <functional>
+#include "Tools/kivdata/SkeletonSource.h"
+
 #include <string>
 
 namespace Kiv::Tools {
 
-// Reads a file named relative to the source's folder; false when it cannot.
-using SourceFileReader = std::function<bool(const std::string& path, std::string& text)>;
 
 constexpr unsigned kMaxClipRate = 120;
 constexpr unsigned kMaxClipKeys = 4096;

@@ -90,12 +90,6 @@ bool faceMetrics(const std::string& bytes, uint16_t pixelSize, FontDocumentBuild
     return true;
 }
 
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 struct FaceLine {
     std::string nativePath;
     std::vector<std::pair<uint16_t, uint16_t>> ranges;

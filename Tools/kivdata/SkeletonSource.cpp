@@ -15,6 +15,21 @@ constexpr float kMaxNumber = 1000.0f;
 
 } // namespace
 
+bool readSkeletonBeside(const std::string& path, const std::string& sourceName, const SourceFileReader& readFile,
+                        const std::string& where, std::vector<SkeletonSourceBone>& bones, std::string& error)
+{
+    if (path.empty() || path[0] == '/') {
+        error = where + "the skeleton's path is relative to this source's folder";
+        return false;
+    }
+    std::string skeleton;
+    if (!readFile || !readFile(path, skeleton)) {
+        error = where + "cannot read the skeleton \"" + path + "\"";
+        return false;
+    }
+    return readSkeletonSource(skeleton, folderOf(sourceName) + path, bones, error);
+}
+
 int findSkeletonBone(const std::vector<SkeletonSourceBone>& bones, const std::string& name)
 {
     for (size_t i = 0; i < bones.size(); ++i) {

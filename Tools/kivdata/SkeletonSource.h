@@ -13,6 +13,7 @@
 // numbers lie within -1000 to 1000. Bones keep the source's order: a
 // clip's track i moves bone i.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,15 @@ bool readSkeletonSource(const std::string& text, const std::string& name, std::v
 
 // The skeleton file's bytes of the source; false as readSkeletonSource.
 bool compileSkeleton(const std::string& text, const std::string& name, std::string& file, std::string& error);
+
+// Reads a file named relative to the source's folder; false when it cannot.
+using SourceFileReader = std::function<bool(const std::string& path, std::string& text)>;
+
+// The bones of the skeleton a source names on one of its lines (`where` is
+// that line's "<name>:<line>: "), read beside the source: the path is
+// relative to the source's folder. False with the reason in `error`.
+bool readSkeletonBeside(const std::string& path, const std::string& sourceName, const SourceFileReader& readFile,
+                        const std::string& where, std::vector<SkeletonSourceBone>& bones, std::string& error);
 
 // The index of the named bone, or -1.
 int findSkeletonBone(const std::vector<SkeletonSourceBone>& bones, const std::string& name);

@@ -28,12 +28,6 @@ void appendBytes(std::string& out, const void* bytes, size_t size)
     out.append(static_cast<const char*>(bytes), size);
 }
 
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 } // namespace
 
 bool readSkinnedShapeMesh(const std::string& text, const std::string& name, const SourceFileReader& readFile,
@@ -85,16 +79,7 @@ bool readSkinnedShapeMesh(const std::string& text, const std::string& name, cons
                 error = line.where + "\"skeleton\" needs one path";
                 return false;
             }
-            if (path[0] == '/') {
-                error = line.where + "the skeleton's path is relative to this source's folder";
-                return false;
-            }
-            std::string skeleton;
-            if (!readFile || !readFile(path, skeleton)) {
-                error = line.where + "cannot read the skeleton \"" + path + "\"";
-                return false;
-            }
-            if (!readSkeletonSource(skeleton, folderOf(name) + path, bones, error))
+            if (!readSkeletonBeside(path, name, readFile, line.where, bones, error))
                 return false;
             haveSkeleton = true;
             shapeLine.clear();

@@ -7,6 +7,14 @@
 
 namespace Kiv::Tools {
 
+// The folder part of a source's name, with its last slash (empty for none).
+inline std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+
 struct SourceLine {
     int number;           // from 1
     std::string where;    // "<name>:<number>: "
