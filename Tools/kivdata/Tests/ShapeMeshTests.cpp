@@ -11,6 +11,7 @@
 #include "Tools/kivdata/Manifest.h"
 #include "Tools/kivdata/ShapeMesh.h"
 #include "Tools/kivdata/SkinnedShape.h"
+#include "Tools/kivdata/Tests/DecodedMesh.h"
 #include "Tools/kivdata/Tests/FlatMeshLayout.h"
 
 #include <gtest/gtest.h>
@@ -94,45 +95,10 @@ TEST(ShapeMeshSource, BadSourcesAreRefusedWithTheirPlace)
     EXPECT_EQ(error, "m:2732: the mesh would hold more than 65536 vertices");
 }
 
-// A decoded record: its sub-meshes, positions, normals and indices.
-struct Decoded {
-    MeshManager store;
-    MeshDecodeContext context;
-    bool ok = false;
-    const char* reason = nullptr;
-    std::vector<SubMesh*> subMeshes;
-
-    explicit Decoded(const std::string& record)
-    {
-        store.create(nullptr);
-        ok = Kiv::Rasterizer::decodeMeshData(reinterpret_cast<const uint8_t*>(record.data()),
-                                             uint32_t(record.size()), store, context, &reason);
-        if (ok)
-            for (SubMesh* s = context.mpData->mpFirstSubMesh; s; s = s->mpNext)
-                subMeshes.push_back(s);
-    }
-    ~Decoded()
-    {
-        if (ok)
-            store.releaseData(context.mpData);
-        store.destroy();
-    }
-    Decoded(const Decoded&) = delete;
-    Decoded& operator=(const Decoded&) = delete;
-
-    // The vertex's position and normal (the record's bytes are not aligned).
-    std::array<float, 6> vertex(uint32_t index) const
-    {
-        std::array<float, 6> values;
-        std::memcpy(values.data(), context.mStreams[0].mpData + size_t(index) * 24, sizeof values);
-        return values;
-    }
-    uint32_t index(uint32_t at) const
-    {
-        uint16_t value = 0;
-        std::memcpy(&value, context.mpIndexData + size_t(at) * 2, 2);
-        return value;
-    }
+// A decoded record with each vertex's position and normal.
+struct Decoded : DecodedMesh {
+    using DecodedMesh::DecodedMesh;
+    std::array<float, 6> vertex(uint32_t index) const { return vertexValue<std::array<float, 6>>(index, 0); }
 };
 
 void expectBounds(const float* bounds, std::vector<float> expected, const char* what)

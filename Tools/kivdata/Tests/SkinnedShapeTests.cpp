@@ -5,6 +5,7 @@
 #include "Tools/kivdata/ContentBuild.h"
 #include "Tools/kivdata/Manifest.h"
 #include "Tools/kivdata/SkinnedShape.h"
+#include "Tools/kivdata/Tests/DecodedMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -70,56 +71,12 @@ TEST(SkinnedShapeSource, BadSourcesAreRefusedWithTheirPlace)
     }
 }
 
-// A decoded record: its sub-meshes and each vertex's bytes.
-struct Decoded {
-    MeshManager store;
-    MeshDecodeContext context;
-    bool ok = false;
-    const char* reason = nullptr;
-    std::vector<SubMesh*> subMeshes;
-
-    explicit Decoded(const std::string& record)
-    {
-        store.create(nullptr);
-        ok = Kiv::Rasterizer::decodeMeshData(reinterpret_cast<const uint8_t*>(record.data()),
-                                             uint32_t(record.size()), store, context, &reason);
-        if (ok)
-            for (SubMesh* s = context.mpData->mpFirstSubMesh; s; s = s->mpNext)
-                subMeshes.push_back(s);
-    }
-    ~Decoded()
-    {
-        if (ok)
-            store.releaseData(context.mpData);
-        store.destroy();
-    }
-    Decoded(const Decoded&) = delete;
-    Decoded& operator=(const Decoded&) = delete;
-
-    float position(uint32_t vertex, int axis) const
-    {
-        float value = 0.0f;
-        std::memcpy(&value, context.mStreams[0].mpData + size_t(vertex) * 48 + 4 * size_t(axis), 4);
-        return value;
-    }
-    float weight(uint32_t vertex, int k) const
-    {
-        float value = 0.0f;
-        std::memcpy(&value, context.mStreams[0].mpData + size_t(vertex) * 48 + 24 + 4 * size_t(k), 4);
-        return value;
-    }
-    uint16_t bone(uint32_t vertex, int k) const
-    {
-        uint16_t value = 0;
-        std::memcpy(&value, context.mStreams[0].mpData + size_t(vertex) * 48 + 40 + 2 * size_t(k), 2);
-        return value;
-    }
-    uint32_t index(uint32_t at) const
-    {
-        uint16_t value = 0;
-        std::memcpy(&value, context.mpIndexData + size_t(at) * 2, 2);
-        return value;
-    }
+// A decoded record with each vertex's position, weights and bones.
+struct Decoded : DecodedMesh {
+    using DecodedMesh::DecodedMesh;
+    float position(uint32_t vertex, int axis) const { return vertexValue<float>(vertex, 4 * size_t(axis)); }
+    float weight(uint32_t vertex, int k) const { return vertexValue<float>(vertex, 24 + 4 * size_t(k)); }
+    uint16_t bone(uint32_t vertex, int k) const { return vertexValue<uint16_t>(vertex, 40 + 2 * size_t(k)); }
 };
 
 // The engine's decoder takes the record as a mesh skinned on the GPU: each
