@@ -9,16 +9,13 @@
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Common/Components/LocalPlayerHandles.h"
 #include "KivBase/Components/ComponentPool.h"
-#include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
-#include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CMesh.h"
 #include "KivGameplay/Client/Rendering/RenderPipeline.h"
 #include "KivGameplay/Client/Rendering/SceneQuery.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
-#include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
@@ -33,7 +30,6 @@
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/PlayerDevice.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
-#include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -79,26 +75,7 @@ void watchFrame(G::ViewRenderSettings& settings)
     settings.mpSceneQuery = &watchingQuery;
 }
 
-class ActorMeshesInTheGame : public S::Testing::GameRunningHere {
-protected:
-    void TearDown() override
-    {
-        if (G::GameWorldView* view = G::ClientWorld::gameWorldView())
-            view->setPreRenderCallback(nullptr);
-        GameRunningHere::TearDown();
-    }
-
-    // One frame of the game's clock: 1/60 s at 125/3 ns a tick.
-    void frame()
-    {
-        mTimebase.advance(kTicksPerFrame);
-        mpApplication->runFrame();
-    }
-
-    static constexpr uint64_t kTicksPerFrame = 400000;
-    // The game's clock runs only as the frames advance it.
-    Kiv::Testing::ScopedTimebase mTimebase{125, 3};
-};
+using ActorMeshesInTheGame = S::Testing::GameOnTheTestClock;
 
 struct Shown {
     G::CActor* mpActor;
@@ -166,10 +143,7 @@ TEST_F(ActorMeshesInTheGame, TheFirstFightShowsEveryHeroAndEnemyWithItsStandInMe
 {
     ASSERT_EQ(R::getBackendKind(), R::kBackendMetal);
     Kiv::Testing::LogCapture log;
-    for (int first = 0; first < 120 && !G::CCamera::first(); ++first)
-        frame();
-    ASSERT_NE(G::CCamera::first(), nullptr) << "no level is presented";
-    Kiv::Base::gGameEventBus.publish(G::ActionSwitchGameMode::kEventOnSwitchMode, "*GameMode_Rogue_Sewers*");
+    ASSERT_TRUE(switchFromTheFirstLevelTo("*GameMode_Rogue_Sewers*")) << "no level is presented";
 
     // The player's device plays on until a fighting room's enemies stand,
     // every one's mesh loaded with its materials.

@@ -5,12 +5,8 @@
 // skeleton with its clips loaded, its mesh skinned on the GPU and handed by
 // the game world view to the skinned engine, which evaluates the palette of
 // the set's pose each frame; the idle moves the pose from frame to frame.
-#include "Client/App/SolvaneClientMain.h"
-#include "Client/App/Tests/FakePlatform.h"
-#include "Client/App/Tests/InlineFrames.h"
+#include "Client/App/Tests/GameInTheTest.h"
 #include "Common/Components/LocalPlayerHandles.h"
-#include "KivGameEntry/Application/AppLifecycle.h"
-#include "KivGameEntry/Application/GameFactory.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
@@ -19,9 +15,7 @@
 #include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CMesh.h"
 #include "KivGameplay/Client/Rendering/SceneQuery.h"
-#include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
-#include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -34,20 +28,13 @@
 #include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivRasterizer/Meshes/MeshSource.h"
 #include "KivRasterizer/RenderSteps.h"
-#include "Platform/Foundation/UserDefaults.h"
-#include "Platform/UIKit/UIApplication.h"
-#include "Platform/UIKit/UserNotifications.h"
 #include "Testing/LogCapture.h"
-#include "Testing/ProgramArguments.h"
 #include "Testing/Scenarios/PlayerDevice.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
-#include "Testing/SourceTree.h"
-#include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,42 +70,7 @@ void watchFrame(G::ViewRenderSettings& settings)
     settings.mpSceneQuery = &watchingQuery;
 }
 
-class SkinnedHeroInTheGame : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        // The user settings the game writes stay in the build folder.
-        setenv("XDG_DATA_HOME", Kiv::Testing::buildPath("test-home/share").c_str(), 1);
-        Kiv::GameEntry::setApplicationFactory(&S::SolvaneClientMain::create);
-        Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().reset();
-        Kiv::Platform::UIApplication::sharedApplication().reset();
-        Kiv::Platform::NSUserDefaults::standardUserDefaults().reset();
-        mpApplication =
-            static_cast<S::SolvaneClientMain*>(Kiv::GameEntry::createApplication(new S::Testing::FakePlatform()));
-        ASSERT_NE(mpApplication, nullptr);
-        Kiv::GameEntry::initApplication(nullptr);
-        S::Testing::runFramesOnThisThread(*mpApplication);
-    }
-    void TearDown() override
-    {
-        if (G::GameWorldView* view = G::ClientWorld::gameWorldView())
-            view->setPreRenderCallback(nullptr);
-        Kiv::GameEntry::destroyApplication();
-        Kiv::GameEntry::setApplicationFactory(nullptr);
-    }
-
-    // One frame of the game's clock: 1/60 s at 125/3 ns a tick.
-    void frame()
-    {
-        mTimebase.advance(kTicksPerFrame);
-        mpApplication->runFrame();
-    }
-
-    static constexpr uint64_t kTicksPerFrame = 400000;
-    Kiv::Testing::ScopedTimebase mTimebase{125, 3};
-    S::SolvaneClientMain* mpApplication = nullptr;
-    Kiv::Testing::ProgramArguments mArguments;
-};
+using SkinnedHeroInTheGame = S::Testing::GameOnTheTestClock;
 
 // The local hero's representation, once its mesh has loaded.
 G::CActorRep* loadedHero()
@@ -268,10 +220,7 @@ TEST_F(SkinnedHeroInTheGame, TheHeroIsDrawnByTheSkinnedEngineWithItsIdlePose)
 TEST_F(SkinnedHeroInTheGame, TheHeroRunsWithTheRunClipWhenItMoves)
 {
     Kiv::Testing::LogCapture log;
-    for (int first = 0; first < 120 && !G::CCamera::first(); ++first)
-        frame();
-    ASSERT_NE(G::CCamera::first(), nullptr) << "no level is presented";
-    Kiv::Base::gGameEventBus.publish(G::ActionSwitchGameMode::kEventOnSwitchMode, "*GameMode_Rogue_Sewers*");
+    ASSERT_TRUE(switchFromTheFirstLevelTo("*GameMode_Rogue_Sewers*")) << "no level is presented";
 
     Kiv::Testing::ScenarioTrace trace;
     Kiv::Testing::PlayerDevice device(trace);

@@ -8,7 +8,12 @@
 #include "Client/App/Tests/FakePlatform.h"
 #include "Client/App/Tests/InlineFrames.h"
 #include "KivGameEntry/Application/AppLifecycle.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivGameEntry/Application/GameFactory.h"
+#include "KivGameplay/Client/Camera/GameWorldView.h"
+#include "KivGameplay/Client/ClientGameplay.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
+#include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
@@ -19,6 +24,7 @@
 #include "Testing/LogCapture.h"
 #include "Testing/ProgramArguments.h"
 #include "Testing/SourceTree.h"
+#include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +94,41 @@ protected:
     }
 
     SolvaneClientMain* mpApplication = nullptr;
+};
+
+// The same on a clock that runs only as the test's frames advance it, 1/60 s
+// a frame; a frame callback a test puts on the game world view goes with
+// the game.
+class GameOnTheTestClock : public GameRunningHere {
+protected:
+    void TearDown() override
+    {
+        if (Kiv::Gameplay::GameWorldView* view = Kiv::Gameplay::ClientWorld::gameWorldView())
+            view->setPreRenderCallback(nullptr);
+        GameRunningHere::TearDown();
+    }
+
+    // One frame of the game's clock: 1/60 s at 125/3 ns a tick.
+    void frame()
+    {
+        mTimebase.advance(kTicksPerFrame);
+        mpApplication->runFrame();
+    }
+
+    // Frames until the game's first level is presented (at most 120), then
+    // the switch to the mode; false when no level came.
+    bool switchFromTheFirstLevelTo(const char* mode)
+    {
+        for (int first = 0; first < 120 && !Kiv::Gameplay::CCamera::first(); ++first)
+            frame();
+        if (!Kiv::Gameplay::CCamera::first())
+            return false;
+        Kiv::Base::gGameEventBus.publish(Kiv::Gameplay::ActionSwitchGameMode::kEventOnSwitchMode, mode);
+        return true;
+    }
+
+    static constexpr uint64_t kTicksPerFrame = 400000;
+    Kiv::Testing::ScopedTimebase mTimebase{125, 3};
 };
 
 // The material's program for the forward pass, once its record is in.
