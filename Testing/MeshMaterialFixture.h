@@ -1,10 +1,10 @@
 #pragma once
 // The fixture mesh materials: forward programs whose code is the rigid
-// (StaticMesh.mtlb, the game's own program from Data/Shaders) or the
-// GPU-skinned (SkinnedMesh.mtlb, from Testing/Shaders) library, both
-// lighting the material's colour (constant 0) with one fixed light, depth
-// tested and written. Header only: it needs the renderer, which the test
-// support library does not link.
+// (StaticMesh.mtlb) or the GPU-skinned (SkinnedMesh.mtlb) library, the
+// game's own programs from Data/Shaders, both lighting the material's
+// colour (constant 0) with one fixed light, depth tested and written.
+// Header only: it needs the renderer, which the test support library does
+// not link.
 #include "KivRasterizer/Backend/RenderState.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/ShaderData.h"
