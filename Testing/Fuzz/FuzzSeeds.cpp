@@ -1143,6 +1143,14 @@ Seeds materialSourceSeeds()
                           "cull back\n"}};
 }
 
+// Program library sources over the fuzz target's folder of one vertex and
+// one fragment function.
+Seeds programLibrarySourceSeeds()
+{
+    return {{"both", "# rigid\ncode msFuzz\nvertex v.vert\nfragment f.frag\n"},
+            {"outside", "code ms_2\nfragment f.frag\nvertex ../v.vert\n"}};
+}
+
 // Font sources over the DejaVu faces: one face, and a bold face for Latin
 // before the regular one.
 Seeds fontSourceSeeds()
@@ -1489,6 +1497,7 @@ int main(int argc, char** argv)
         {"clipsource", clipSourceSeeds()},
         {"skinnedshape", skinnedShapeSeeds()},
         {"materialsource", materialSourceSeeds()},
+        {"programlibrarysource", programLibrarySourceSeeds()},
         {"fontsource", fontSourceSeeds()},
         {"texturedata", textureDataSeeds()},
         {"animclip", animClipSeeds()},

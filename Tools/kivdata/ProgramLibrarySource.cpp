@@ -34,6 +34,19 @@ bool readInclude(const std::string& from, const std::string& asked, std::string&
     return true;
 }
 
+// A relative name that stays inside the source's folder: no root and no
+// ".." step.
+bool insideTheFolder(const std::string& file)
+{
+    const std::filesystem::path path(file);
+    if (path.has_root_path() || path.has_root_name())
+        return false;
+    for (const std::filesystem::path& step : path)
+        if (step == "..")
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool isProgramCodeName(const std::string& word)
@@ -83,6 +96,10 @@ bool compileProgramLibrary(const std::string& text, const std::string& name, con
                 continue;
             if (function.line) {
                 error = line.where + "the " + function.keyword + " function is given twice";
+                return false;
+            }
+            if (!insideTheFolder(value)) {
+                error = line.where + "\"" + value + "\" is not a file inside this source's folder";
                 return false;
             }
             function.file = value;

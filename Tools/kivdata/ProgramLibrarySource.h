@@ -10,9 +10,10 @@
 //   vertex <file>      the vertex function's GLSL 450 source (once, required)
 //   fragment <file>    the fragment function's (once, required)
 //
-// Files are named relative to the source's folder; a file's #include "..."
-// lines relative to its own folder. The functions are packed under the
-// names the back end asks for, "vertex_program" and "fragment_program".
+// Files are named relative to the source's folder and lie inside it (no
+// root, no ".." step); a file's #include "..." lines are named relative to
+// its own folder. The functions are packed under the names the back end
+// asks for, "vertex_program" and "fragment_program".
 #include <string>
 
 namespace Kiv::Tools {

@@ -238,6 +238,9 @@ TEST_F(ProgramLibrary, BadSourcesAreReportedWithTheirLine)
         {"code msMesh\nvertex a.vert\nvertex b.vert\n", "Mesh.library:3: the vertex function is given twice"},
         {"vertex Mesh/vertex_program.vert\nfragment Mesh/fragment_program.frag\n", "Mesh.library: no code"},
         {"code msMesh\nvertex Mesh/vertex_program.vert\n", "Mesh.library: no fragment function"},
+        {"code msMesh\nvertex /etc/vertex.vert\n", "Mesh.library:2: \"/etc/vertex.vert\" is not a file inside this source's folder"},
+        {"code msMesh\nfragment Mesh/../../x.frag\n",
+         "Mesh.library:2: \"Mesh/../../x.frag\" is not a file inside this source's folder"},
     };
     for (const BadSource& bad : cases) {
         SCOPED_TRACE(bad.mpText);
