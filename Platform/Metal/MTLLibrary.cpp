@@ -6,6 +6,7 @@
 #include <spirv-tools/libspirv.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <set>
 
@@ -138,6 +139,28 @@ std::vector<std::string> MTLLibrary::functionNames() const
     return names;
 }
 
+namespace {
+
+// A function is named like a GLSL identifier.
+bool isFunctionName(const std::string& name)
+{
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
+        return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+// Text for a message, control characters shown as '?'.
+std::string printable(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    return text;
+}
+
+} // namespace
+
 bool compileLibrarySource(const std::string& source, std::vector<LibraryRecord>& out, std::string& error)
 {
     static const std::string kMarker = "//! function ";
@@ -160,8 +183,9 @@ bool compileLibrarySource(const std::string& source, std::vector<LibraryRecord>&
             while (!stage.empty() && (stage.back() == '\r' || stage.back() == ' '))
                 stage.pop_back();
             MTLFunctionType type = kMTLFunctionTypeVertex;
-            if (space == 0 || space == std::string::npos || !libraryStageNamed(stage, type)) {
-                error = "bad function line \"" + rest + "\"";
+            if (space == 0 || space == std::string::npos || !libraryStageNamed(stage, type) ||
+                !isFunctionName(rest.substr(0, space))) {
+                error = "bad function line \"" + printable(rest) + "\"";
                 return false;
             }
             if (!sections.empty())
@@ -190,6 +214,70 @@ bool compileLibrarySource(const std::string& source, std::vector<LibraryRecord>&
 
 namespace {
 
+// The compiler reads its own messages back as "name:line: text", so a source
+// name must be a non-empty run of printable characters without a ':'.
+bool glslNameIsSafe(const std::string& name, std::string& problem)
+{
+    if (name.empty()) {
+        problem = "a source has no name";
+        return false;
+    }
+    for (unsigned char c : name)
+        if (c == ':' || c < 0x20 || c == 0x7f) {
+            problem = "the source name \"" + printable(name) + "\" holds a ':' or a control character";
+            return false;
+        }
+    return true;
+}
+
+// An #include directive naming a file in double quotes, alone on its line.
+bool isQuotedIncludeLine(const std::string& line)
+{
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#')
+        return false;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0)
+        return false;
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || line[at] != '"')
+        return false;
+    const size_t close = line.find('"', at + 1);
+    return close != std::string::npos && close > at + 1 &&
+           line.find_first_not_of(" \t\r", close + 1) == std::string::npos;
+}
+
+// GLSL text as the compiler may safely see it: no control characters but
+// white space, and double quotes only in a file name of an #include line
+// that no continued line runs into (anywhere else a quoted name could rename
+// the source in the compiler's messages and break their reading).
+bool glslTextIsSafe(const std::string& text, std::string& problem)
+{
+    size_t lineStart = 0;
+    int lineNumber = 1;
+    bool continued = false;
+    while (lineStart < text.size()) {
+        size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = text.size();
+        const std::string line = text.substr(lineStart, lineEnd - lineStart);
+        for (unsigned char c : line)
+            if ((c < 0x20 && c != '\t' && c != '\r' && c != '\v' && c != '\f') || c == 0x7f) {
+                problem = "line " + std::to_string(lineNumber) + " holds a control character";
+                return false;
+            }
+        if (line.find('"') != std::string::npos && (continued || !isQuotedIncludeLine(line))) {
+            problem = "line " + std::to_string(lineNumber) + " has a double quote outside an #include line";
+            return false;
+        }
+        size_t last = line.find_last_not_of("\r");
+        continued = last != std::string::npos && line[last] == '\\';
+        lineStart = lineEnd + 1;
+        ++lineNumber;
+    }
+    return true;
+}
+
 // One include the compiler holds until it gives it back.
 struct IncludeResult {
     shaderc_include_result mResult = {};
@@ -201,11 +289,19 @@ shaderc_include_result* resolveInclude(void* user, const char* asked, int, const
 {
     const auto& reader = *static_cast<const GlslIncludeReader*>(user);
     auto* include = new IncludeResult;
+    std::string problem;
     if (!reader || !reader(from ? from : "", asked ? asked : "", include->mName, include->mText)) {
         include->mName.clear();
         if (!reader || include->mText.empty())
             include->mText = std::string("cannot include \"") + (asked ? asked : "") + "\"";
+    } else if (!glslNameIsSafe(include->mName, problem) || !glslTextIsSafe(include->mText, problem)) {
+        include->mText = "cannot include \"" + include->mName + "\": " + problem;
+        include->mName.clear();
     }
+    // The reason goes into one message line of the compiler's.
+    for (char& c : include->mText)
+        if (include->mName.empty() && (c == '\n' || c == '\r'))
+            c = ' ';
     include->mResult.source_name = include->mName.c_str();
     include->mResult.source_name_length = include->mName.size();
     include->mResult.content = include->mText.c_str();
@@ -224,6 +320,8 @@ void releaseInclude(void*, shaderc_include_result* result)
 bool compileGlslFunction(const std::string& source, const std::string& name, MTLFunctionType type,
                          std::vector<uint32_t>& words, std::string& error, const GlslIncludeReader& includes)
 {
+    if (!glslNameIsSafe(name, error) || !glslTextIsSafe(source, error))
+        return false;
     shaderc_compiler_t compiler = shaderc_compiler_initialize();
     shaderc_compile_options_t options = shaderc_compile_options_initialize();
     shaderc_compile_options_set_target_env(options, shaderc_target_env_vulkan, shaderc_env_version_vulkan_1_3);

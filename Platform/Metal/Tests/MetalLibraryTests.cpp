@@ -144,13 +144,26 @@ TEST(MetalLibraryTests, EveryTruncationAndByteFlipIsRefusedSafely)
 
 TEST(MetalLibraryTests, SourceErrorsNameTheFunction)
 {
+    using namespace std::string_literals;
     const struct {
-        const char* source;
+        std::string source;
         const char* fragment;
     } kCases[] = {
         {"//! function fs_broken fragment\n#version 450\nvoid main() { undefined(); }\n", "fs_broken"},
         {"#version 450\nvoid main() {}\n", "names no function"},
         {"//! function fs_x geometry\n#version 450\nvoid main() {}\n", "bad function line"},
+        // Names the compiler's messages could not be read back with.
+        {"//! function \0fs fragment\n#version 450\nvoid main() {}\n"s, "bad function line"},
+        {"//! function fs:1 fragment\n#version 450\nvoid main() {}\n", "bad function line"},
+        // Text that renames the source in those messages, or is not text.
+        {"//! function fs_x fragment\n#version 450\n#extension GL_GOOGLE_cpp_style_line_directive : enable\n"
+         "#line 1 \"a:\"\nvoid main() { undefined(); }\n",
+         "line 4 has a double quote outside an #include line"},
+        {"//! function fs_x fragment\n#version 450\n#define N \"\"\nvoid main() {}\n",
+         "line 3 has a double quote"},
+        {"//! function fs_x fragment\n#version 450\n#define N \\\n#include \"a\"\nvoid main() {}\n",
+         "line 4 has a double quote"},
+        {"//! function fs_x fragment\n#version 450\nvoid main() {\0}\n"s, "line 3 holds a control character"},
     };
     for (const auto& c : kCases) {
         MTLError error;
@@ -159,6 +172,48 @@ TEST(MetalLibraryTests, SourceErrorsNameTheFunction)
         EXPECT_EQ(MTLCreateSystemDefaultDevice()->newLibraryWithSource(c.source, options, &error), nullptr);
         EXPECT_NE(error.localizedDescription.find(c.fragment), std::string::npos) << error.localizedDescription;
     }
+}
+
+// Included files pass the same checks as the source that includes them; a
+// good one compiles.
+TEST(MetalLibraryTests, IncludedFilesAreCheckedLikeSources)
+{
+    const std::string kSource = "#version 450\n#extension GL_GOOGLE_include_directive : require\n"
+                                "#include \"part.glsl\"\nlayout(location = 0) out vec4 oColor;\n"
+                                "void main() { oColor = vec4(kValue); }\n";
+    const struct {
+        std::string name;
+        std::string text;
+        const char* fragment;
+    } kCases[] = {
+        {"part.glsl", "const float kValue = 1.0;\n", nullptr},
+        {"part:2", "const float kValue = 1.0;\n", "holds a ':'"},
+        {"part.glsl", "#line 1 \"\"\nconst float kValue = 1.0;\n", "double quote"},
+        {"part.glsl", std::string("const float kValue = 1.0;\x01\n"), "control character"},
+    };
+    for (const auto& c : kCases) {
+        const GlslIncludeReader reader = [&](const std::string&, const std::string& asked, std::string& name,
+                                             std::string& text) {
+            EXPECT_EQ(asked, "part.glsl");
+            name = c.name;
+            text = c.text;
+            return true;
+        };
+        std::vector<uint32_t> words;
+        std::string error;
+        const bool ok = compileGlslFunction(kSource, "main.frag", kMTLFunctionTypeFragment, words, error, reader);
+        if (!c.fragment) {
+            EXPECT_TRUE(ok) << error;
+            EXPECT_FALSE(words.empty());
+        } else {
+            EXPECT_FALSE(ok) << c.name;
+            EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+        }
+    }
+    std::vector<uint32_t> words;
+    std::string error;
+    EXPECT_FALSE(compileGlslFunction(kSource, "", kMTLFunctionTypeFragment, words, error));
+    EXPECT_NE(error.find("has no name"), std::string::npos) << error;
 }
 
 } // namespace
