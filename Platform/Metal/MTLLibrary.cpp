@@ -2,6 +2,8 @@
 
 #include "Platform/Metal/VulkanContext.h"
 
+#include "KivBase/Strings/PrintableText.h"
+
 #include <shaderc/shaderc.h>
 #include <spirv-tools/libspirv.h>
 
@@ -150,15 +152,6 @@ bool isFunctionName(const std::string& name)
                        [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
 
-// Text for a message, control characters shown as '?'.
-std::string printable(std::string text)
-{
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            c = '?';
-    return text;
-}
-
 } // namespace
 
 bool compileLibrarySource(const std::string& source, std::vector<LibraryRecord>& out, std::string& error)
@@ -185,7 +178,7 @@ bool compileLibrarySource(const std::string& source, std::vector<LibraryRecord>&
             MTLFunctionType type = kMTLFunctionTypeVertex;
             if (space == 0 || space == std::string::npos || !libraryStageNamed(stage, type) ||
                 !isFunctionName(rest.substr(0, space))) {
-                error = "bad function line \"" + printable(rest) + "\"";
+                error = "bad function line \"" + Kiv::Base::printableText(rest) + "\"";
                 return false;
             }
             if (!sections.empty())
@@ -224,7 +217,7 @@ bool glslNameIsSafe(const std::string& name, std::string& problem)
     }
     for (unsigned char c : name)
         if (c == ':' || c < 0x20 || c == 0x7f) {
-            problem = "the source name \"" + printable(name) + "\" holds a ':' or a control character";
+            problem = "the source name \"" + Kiv::Base::printableText(name) + "\" holds a ':' or a control character";
             return false;
         }
     return true;
@@ -295,13 +288,13 @@ shaderc_include_result* resolveInclude(void* user, const char* asked, int, const
         if (!reader || include->mText.empty())
             include->mText = std::string("cannot include \"") + (asked ? asked : "") + "\"";
     } else if (!glslNameIsSafe(include->mName, problem) || !glslTextIsSafe(include->mText, problem)) {
-        include->mText = "cannot include \"" + include->mName + "\": " + problem;
+        include->mText = "cannot include \"" + Kiv::Base::printableText(include->mName) + "\": " + problem;
         include->mName.clear();
     }
-    // The reason goes into one message line of the compiler's.
-    for (char& c : include->mText)
-        if (include->mName.empty() && (c == '\n' || c == '\r'))
-            c = ' ';
+    // A failure's reason goes into one line of the compiler's messages.
+    if (include->mName.empty())
+        std::replace_if(include->mText.begin(), include->mText.end(), [](char c) { return c == '\n' || c == '\r'; },
+                        ' ');
     include->mResult.source_name = include->mName.c_str();
     include->mResult.source_name_length = include->mName.size();
     include->mResult.content = include->mText.c_str();

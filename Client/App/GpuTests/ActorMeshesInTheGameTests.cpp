@@ -50,31 +50,6 @@ constexpr char kHeroMaterial[] = "build://Materials/Actor_HeroSkinned.material";
 constexpr char kEnemyMaterial[] = "build://Materials/Actor_Enemy.material";
 constexpr char kPropMaterial[] = "build://Materials/Actor_Prop.material";
 
-// The static meshes the game world view's scene query hands its opaque
-// passes, frame by frame: the view's own query, watched.
-std::set<const R::MeshBinding*> gSourced;
-G::SceneQuery gViewQuery = nullptr;
-
-uint32_t watchingQuery(R::GeometryItem** out, uint32_t capacity, uint32_t passKind, void* context, uint32_t flags,
-                       void* userData)
-{
-    const uint32_t count = gViewQuery ? gViewQuery(out, capacity, passKind, context, flags, userData) : 0;
-    if (passKind != G::kScenePassOpaque && passKind != G::kScenePassOpaqueAndEffects)
-        return count;
-    // The heroes' stand-ins are skinned, the others rigid.
-    const R::FrameListener* engines[2] = {R::getStaticMeshEngine(), R::getSkinnedMeshEngine()};
-    for (uint32_t i = 0; i < count && i < capacity; ++i)
-        if (out[i]->mpEngine && (out[i]->mpEngine == engines[0] || out[i]->mpEngine == engines[1]))
-            gSourced.insert(R::MeshSource::fromItem(out[i])->getMeshBinding());
-    return count;
-}
-
-void watchFrame(G::ViewRenderSettings& settings)
-{
-    gViewQuery = settings.mpSceneQuery;
-    settings.mpSceneQuery = &watchingQuery;
-}
-
 using ActorMeshesInTheGame = S::Testing::GameOnTheTestClock;
 
 struct Shown {
@@ -195,15 +170,16 @@ TEST_F(ActorMeshesInTheGame, TheFirstFightShowsEveryHeroAndEnemyWithItsStandInMe
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->pipeline(), nullptr);
     EXPECT_EQ(view->pipeline()->kind(), G::RenderPipeline::kKindForward);
-    gSourced.clear();
-    view->setPreRenderCallback(&watchFrame);
+    // The heroes' stand-ins are skinned, the others rigid.
+    S::Testing::MeshSourcesSeen sources(view, {R::getStaticMeshEngine(), R::getSkinnedMeshEngine()},
+                                        S::Testing::MeshSourcesSeen::kOpaquePasses);
     for (int more = 0; more < 3; ++more)
         frame();
-    view->setPreRenderCallback(nullptr);
+    sources.stop();
     size_t heroes = 0;
     size_t foes = 0;
     for (const Shown& one : heroesAndFoes()) {
-        const bool sourced = gSourced.count(G::CActorRep::of(one.mpActor)->getMesh()->getGeometryInstance()) != 0;
+        const bool sourced = sources.sourced(G::CActorRep::of(one.mpActor)->getMesh()->getGeometryInstance());
         (one.mbHero ? heroes : foes) += sourced ? 1 : 0;
     }
     EXPECT_GE(heroes, 1u) << "the hero's mesh is no source of the forward pass";

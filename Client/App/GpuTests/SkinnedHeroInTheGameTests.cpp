@@ -48,28 +48,6 @@ namespace S = Kiv::Solvane;
 constexpr char kHeroSkeleton[] = "build://Skeletons/Hero.skeleton";
 constexpr uint32_t kHeroBones = 8;
 
-// The mesh bindings the game world view's scene query hands the skinned
-// engine, frame by frame: the view's own query, watched.
-std::set<const R::MeshBinding*> gSkinnedSources;
-G::SceneQuery gViewQuery = nullptr;
-
-uint32_t watchingQuery(R::GeometryItem** out, uint32_t capacity, uint32_t passKind, void* context, uint32_t flags,
-                       void* userData)
-{
-    const uint32_t count = gViewQuery ? gViewQuery(out, capacity, passKind, context, flags, userData) : 0;
-    const R::SkinnedMeshGeometryEngine* engine = R::getSkinnedMeshEngine();
-    for (uint32_t i = 0; i < count && i < capacity; ++i)
-        if (engine && out[i]->mpEngine == engine)
-            gSkinnedSources.insert(R::MeshSource::fromItem(out[i])->getMeshBinding());
-    return count;
-}
-
-void watchFrame(G::ViewRenderSettings& settings)
-{
-    gViewQuery = settings.mpSceneQuery;
-    settings.mpSceneQuery = &watchingQuery;
-}
-
 using SkinnedHeroInTheGame = S::Testing::GameOnTheTestClock;
 
 // The local hero's representation, once its mesh has loaded.
@@ -183,8 +161,7 @@ TEST_F(SkinnedHeroInTheGame, TheHeroIsDrawnByTheSkinnedEngineWithItsIdlePose)
     // the engine's palette of each frame is the pose's; the idle moves it.
     G::GameWorldView* view = G::ClientWorld::gameWorldView();
     ASSERT_NE(view, nullptr);
-    gSkinnedSources.clear();
-    view->setPreRenderCallback(&watchFrame);
+    S::Testing::MeshSourcesSeen sources(view, {R::getSkinnedMeshEngine()}, S::Testing::MeshSourcesSeen::kEveryPass);
     std::vector<std::vector<float>> palettes;
     for (int more = 0; more < 12; ++more) {
         frame();
@@ -195,8 +172,8 @@ TEST_F(SkinnedHeroInTheGame, TheHeroIsDrawnByTheSkinnedEngineWithItsIdlePose)
         EXPECT_LT(largestDifference(drawn, paletteOf(&set->mList)), 1e-5f);
         palettes.push_back(drawn);
     }
-    view->setPreRenderCallback(nullptr);
-    EXPECT_EQ(gSkinnedSources.count(binding), 1u) << "the hero's mesh is no source of the skinned engine";
+    sources.stop();
+    EXPECT_TRUE(sources.sourced(binding)) << "the hero's mesh is no source of the skinned engine";
     ASSERT_EQ(palettes.size(), 2u);
     EXPECT_GT(largestDifference(palettes[0], palettes[1]), 1e-4f) << "the idle pose stands still";
     // Not the bind pose: the hero breathes.

@@ -13,11 +13,13 @@
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
+#include "KivGameplay/Client/Rendering/SceneQuery.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/Meshes/MeshEntry.h"
+#include "KivRasterizer/Meshes/MeshSource.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UserNotifications.h"
@@ -35,6 +37,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace Kiv::Solvane::Testing {
 
@@ -222,6 +225,60 @@ private:
     static inline std::mutex sLock;
     static inline std::set<std::tuple<const Kiv::Rasterizer::IndexBuffer*, uint32_t, uint32_t>> sDraws;
     static inline decltype(Kiv::Rasterizer::BackendTable::mpDrawIndexed) sForward = nullptr;
+};
+
+// The mesh bindings the game world view's scene query hands the given
+// geometry engines while one of these watches: the view's own query,
+// wrapped through the view's frame callback, which goes when this stops.
+class MeshSourcesSeen {
+public:
+    enum Passes { kEveryPass, kOpaquePasses };
+
+    MeshSourcesSeen(Kiv::Gameplay::GameWorldView* view,
+                    std::initializer_list<const Kiv::Rasterizer::GeometryEngine*> engines, Passes passes)
+        : mpView(view)
+    {
+        sSources.clear();
+        sEngines.assign(engines.begin(), engines.end());
+        sPasses = passes;
+        sViewQuery = nullptr;
+        mpView->setPreRenderCallback(&watchFrame);
+    }
+    ~MeshSourcesSeen() { stop(); }
+    MeshSourcesSeen(const MeshSourcesSeen&) = delete;
+    MeshSourcesSeen& operator=(const MeshSourcesSeen&) = delete;
+
+    // The view's frames go unwatched again; what was seen stays.
+    void stop() { mpView->setPreRenderCallback(nullptr); }
+
+    bool sourced(const Kiv::Rasterizer::MeshBinding* binding) const { return sSources.count(binding) != 0; }
+
+private:
+    static void watchFrame(Kiv::Gameplay::ViewRenderSettings& settings)
+    {
+        sViewQuery = settings.mpSceneQuery;
+        settings.mpSceneQuery = &watchingQuery;
+    }
+
+    static uint32_t watchingQuery(Kiv::Rasterizer::GeometryItem** out, uint32_t capacity, uint32_t passKind,
+                                  void* context, uint32_t flags, void* userData)
+    {
+        namespace G = Kiv::Gameplay;
+        const uint32_t count = sViewQuery ? sViewQuery(out, capacity, passKind, context, flags, userData) : 0;
+        if (sPasses == kOpaquePasses && passKind != G::kScenePassOpaque && passKind != G::kScenePassOpaqueAndEffects)
+            return count;
+        for (uint32_t i = 0; i < count && i < capacity; ++i)
+            for (const Kiv::Rasterizer::GeometryEngine* engine : sEngines)
+                if (engine && out[i]->mpEngine == engine)
+                    sSources.insert(Kiv::Rasterizer::MeshSource::fromItem(out[i])->getMeshBinding());
+        return count;
+    }
+
+    Kiv::Gameplay::GameWorldView* mpView;
+    static inline std::set<const Kiv::Rasterizer::MeshBinding*> sSources;
+    static inline std::vector<const Kiv::Rasterizer::GeometryEngine*> sEngines;
+    static inline Passes sPasses = kEveryPass;
+    static inline Kiv::Gameplay::SceneQuery sViewQuery = nullptr;
 };
 
 } // namespace Kiv::Solvane::Testing
