@@ -69,8 +69,9 @@ struct ClientRoom {
             return;
         // The light manager as the presentation module makes it (headless:
         // no back end, no frame).
-        Kiv::Rasterizer::createLightManager();
-        mbLightManager = true;
+        mbLightManager = !Kiv::Rasterizer::getLightManager();
+        if (mbLightManager)
+            Kiv::Rasterizer::createLightManager();
         for (uint32_t i = 0; i < kActors; ++i) {
             CActor* actor = mScene.spawnStandard("Walker", homeOf(i), {0.0f, 0.0f, 1.0f});
             if (!actor)

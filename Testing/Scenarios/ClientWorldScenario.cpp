@@ -122,8 +122,9 @@ struct ClientWorldScene {
         if (!mScene.loaded())
             return;
         // The light manager as the presentation module makes it (headless).
-        Kiv::Rasterizer::createLightManager();
-        mbLightManager = true;
+        mbLightManager = !Kiv::Rasterizer::getLightManager();
+        if (mbLightManager)
+            Kiv::Rasterizer::createLightManager();
         ActorHelpers::setLocalPlayerTeam(0, 1);
         mpWalker = mScene.spawnStandard("Figure", {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
         mpStander = mScene.spawnStandard("Figure", {3.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 1.0f});

@@ -10,6 +10,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivRTTI/Data/DefinitionPool.h"
+#include "KivRasterizer/Lighting/LightManager.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 #include "Testing/ShippedData.h"
 
@@ -80,6 +81,12 @@ RoleWorld::RoleWorld(Kiv::Solvane::GameRole role, const RoleWorldOptions& option
     gFixtureCapacities = nullptr;
     gFixtureComponentTypes = nullptr;
     gFixtureTestTypes = nullptr;
+    // The level's and actors' lights go to the light manager, which the
+    // presentation module makes before the game's client side starts.
+    if (role != Kiv::Solvane::GameRole::kServer && !Kiv::Rasterizer::getLightManager()) {
+        Kiv::Rasterizer::createLightManager();
+        mbLightManager = true;
+    }
     mbReady = Kiv::Solvane::startRole(role, options.mbHasConfig ? options.mConfig : Kiv::Solvane::roleWorldConfig()) &&
               (queues || !options.mbWorkerQueues) && (options.mpComponentTypes || holdsGameTypes());
     if (options.mbSession && !options.mpComponentTypes) {
@@ -107,6 +114,8 @@ RoleWorld::~RoleWorld()
     setDefinitionPoolOps(nullptr);
     if (mbShippedData)
         unmountShippedData();
+    if (mbLightManager)
+        Kiv::Rasterizer::destroyLightManager();
 }
 
 } // namespace Kiv::Testing

@@ -2,8 +2,10 @@
 // A world for a test, scenario or benchmark, started the way the program
 // starts its own: the game's component types (after the fixture's capacity
 // overrides), the role start-up and, unless asked not to, the role's
-// session set-up. Only the fixture data differs from a real run. Torn down
-// in reverse with the object.
+// session set-up. Only the fixture data differs from a real run. Worlds of
+// the roles that present (host and client) get the light manager the
+// presentation module makes at start; the renderer itself is left out.
+// Torn down in reverse with the object.
 #include "Client/App/RoleStartup.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
@@ -82,6 +84,7 @@ private:
     bool mbReady = false;
     bool mbSession = false;
     bool mbShippedData = false;
+    bool mbLightManager = false;
 };
 
 } // namespace Kiv::Testing
