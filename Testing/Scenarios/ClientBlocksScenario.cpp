@@ -544,11 +544,7 @@ void runClientBlocks(ScenarioTrace& trace)
         }
         RecordingConnection peer;
         peer.recordFramesOf(trace, "client-blocks");
-        const bool started = G::PeerInfoManager::instance() != nullptr || G::networkStart(5, -1);
-        G::PeerInfo guest;
-        guest.mActor = G::getWorldId(world.guest());
-        const bool added = started && G::PeerInfoManager::addPeer(peer.id(), guest);
-        trace.line("the guest's peer on connection %d: %s", int(peer.id()), added ? "added" : "NOT ADDED");
+        peer.addGuestPeer(trace, G::getWorldId(world.guest()));
         peer.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
             if (packet.bytes.size() >= 2 && Kiv::Base::readU16(packet.bytes.data()) == 107) {
                 traceAnimate(trace, packet.bytes);

@@ -357,11 +357,7 @@ void runEffectsAndSounds(ScenarioTrace& trace)
         }
         RecordingConnection peer;
         peer.recordFramesOf(trace, "effects-and-sounds");
-        const bool started = G::PeerInfoManager::instance() != nullptr || G::networkStart(5, -1);
-        G::PeerInfo guest;
-        guest.mActor = G::getWorldId(world.guest());
-        const bool added = started && G::PeerInfoManager::addPeer(peer.id(), guest);
-        trace.line("the guest's peer on connection %d: %s", int(peer.id()), added ? "added" : "NOT ADDED");
+        peer.addGuestPeer(trace, G::getWorldId(world.guest()));
         peer.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
             const char* name = enginePacketName(packet.bytes);
             trace.line("  sent %s: %s", name ? name : packet.name.c_str(), hexSpaced(packet.bytes).c_str());

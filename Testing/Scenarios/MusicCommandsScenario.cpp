@@ -144,11 +144,7 @@ void runMusicCommands(ScenarioTrace& trace)
         MusicEngineScope music;
         RecordingConnection peer;
         peer.recordFramesOf(trace, "music-commands");
-        const bool started = G::PeerInfoManager::instance() != nullptr || G::networkStart(5, -1);
-        G::PeerInfo guest;
-        guest.mActor = G::getWorldId(world.guest());
-        const bool added = started && G::PeerInfoManager::addPeer(peer.id(), guest);
-        trace.line("the guest's peer on connection %d: %s", int(peer.id()), added ? "added" : "NOT ADDED");
+        peer.addGuestPeer(trace, G::getWorldId(world.guest()));
         peer.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
             trace.line("  sent PktControlMusic: %s", hexSpaced(packet.bytes).c_str());
         });

@@ -6,6 +6,7 @@
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -100,6 +101,17 @@ void RecordingConnection::traceSentPackets(ScenarioTrace& trace)
         const char* name = enginePacketName(packet.bytes);
         trace.line("  sent %s, %zu bytes", name ? name : packet.name.c_str(), packet.bytes.size());
     });
+}
+
+bool RecordingConnection::addGuestPeer(ScenarioTrace& trace, uint64_t guestActor)
+{
+    namespace G = Kiv::Gameplay;
+    const bool started = G::PeerInfoManager::instance() != nullptr || G::networkStart(5, -1);
+    G::PeerInfo guest;
+    guest.mActor = guestActor;
+    const bool added = started && G::PeerInfoManager::addPeer(mId, guest);
+    trace.line("the guest's peer on connection %d: %s", int(mId), added ? "added" : "NOT ADDED");
+    return added;
 }
 
 void RecordingConnection::recordFramesOf(ScenarioTrace& trace, const char* scenario)

@@ -30,6 +30,10 @@ public:
     void setObserver(Observer observer) { mObserver = std::move(observer); }
     // An observer that traces every packet sent ("  sent NAME, N bytes").
     void traceSentPackets(ScenarioTrace& trace);
+    // A guest controlling the actor joins on this connection: networking is
+    // started when no peer table stands, and the trace says "the guest's
+    // peer on connection N: added" (or "NOT ADDED"). False when not added.
+    bool addGuestPeer(ScenarioTrace& trace, uint64_t guestActor);
     // Starts the frame file: the preamble, then every frame from now on.
     // False when the file cannot be written.
     bool writeFramesTo(const std::string& path, const std::string& preamble);
