@@ -535,17 +535,38 @@ void AttributeValues::toJson(SaveFile& file) const
 
 void AttributeValues::fromJson(SaveFileReader& reader)
 {
+    // The same as setting each context in turn (a later one wins), but a
+    // list in any order costs one sort instead of moving the stored
+    // contexts on every insertion.
+    std::vector<ContextValue> loaded;
+    loaded.reserve(mValues.count());
+    for (const ContextValue& value : mValues)
+        loaded.emplace_back(value.mKey, value.mValue);
     float plain = 0.0f;
     reader.readFloat("value", plain);
     if (isNonZero(plain))
-        setValue(0, plain);
+        loaded.emplace_back(0u, plain);
     const uint32_t count = reader.beginArray("values");
+    loaded.reserve(loaded.size() + count);
     for (uint32_t i = 0; i < count; ++i) {
         ContextValue element;
         reader.readRecordAt(int32_t(i), element);
-        setValue(element.mKey, element.mValue);
+        loaded.emplace_back(element.mKey, element.mValue);
     }
     reader.endArray();
+    std::stable_sort(loaded.begin(), loaded.end(),
+                     [](const ContextValue& a, const ContextValue& b) { return a.mKey < b.mKey; });
+
+    mContextKeys.clear();
+    mValues.clear();
+    if (!mContextKeys.reserve(uint32_t(loaded.size())) || !mValues.reserve(uint32_t(loaded.size())))
+        return;
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        if (i + 1 < loaded.size() && loaded[i + 1].mKey == loaded[i].mKey)
+            continue;
+        mContextKeys.add(loaded[i].mKey);
+        mValues.add(loaded[i]);
+    }
 }
 
 float AttributeValues::value(uint32_t context) const

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <string>
@@ -216,6 +217,41 @@ TEST(AttributeSetJson, Reading)
         readRecordText(set, c.mpInput);
         EXPECT_EQ(set.getValue(c.mId, c.mContext), c.mValue) << c.mpName;
         EXPECT_EQ(set.entryCount(), c.mEntries) << c.mpName;
+    }
+}
+
+TEST(AttributeSetJson, LongContextListsInAnyOrderLoadQuickly)
+{
+    // A save may list its contexts in any order: 100,000 of them from the
+    // top down (each one, inserted alone, would move every stored one), a
+    // repeat of every tenth that must win over the first, and context 0
+    // last, which wins over the plain value.
+    constexpr uint32_t kContexts = 100000;
+    std::string text = R"({"coins":{"value":9.0,"values":[)";
+    for (uint32_t i = 0; i < kContexts; ++i)
+        text += "{\"key\":" + std::to_string(kContexts - i) + ",\"value\":" + std::to_string(i % 7 + 1) + "},";
+    for (uint32_t i = 0; i < kContexts; i += 10)
+        text += "{\"key\":" + std::to_string(kContexts - i) + ",\"value\":100},";
+    text += R"({"key":0,"value":5.0}]}})";
+
+    const auto start = std::chrono::steady_clock::now();
+    AttributeSet set;
+    readRecordText(set, text);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 5.0);
+
+    const AttributeValues* entry = set.findEntry(kCoins);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->count(), kContexts + 1);
+    ASSERT_EQ(entry->mValues.count(), kContexts + 1);
+    EXPECT_EQ(entry->mValues[0].mValue, 5.0f);
+    for (uint32_t key = 0; key <= kContexts; ++key) {
+        ASSERT_EQ(entry->mContextKeys[key], key) << "contexts are kept in key order";
+        ASSERT_EQ(entry->mValues[key].mKey, key);
+        if (key == 0)
+            continue;
+        const uint32_t i = kContexts - key;
+        ASSERT_EQ(entry->mValues[key].mValue, i % 10 == 0 ? 100.0f : float(i % 7 + 1)) << key;
     }
 }
 
