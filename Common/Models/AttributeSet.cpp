@@ -533,40 +533,65 @@ void AttributeValues::toJson(SaveFile& file) const
     file.endArray();
 }
 
+namespace {
+
+// Appends the context the way setting it would, as long as the contexts
+// arrive in key order: a repeat of the last key overwrites its value. False
+// (the context appended anyway) when the key is below the last one, so the
+// list needs sorting.
+bool appendInOrder(Kiv::Base::Array<uint32_t>& keys, Kiv::Base::Array<ContextValue>& values, uint32_t key, float value)
+{
+    if (!keys.empty() && keys[keys.count() - 1] == key) {
+        values[values.count() - 1].mValue = value;
+        return true;
+    }
+    const bool ordered = keys.empty() || keys[keys.count() - 1] < key;
+    if (keys.add(key) && !values.add(ContextValue(key, value)))
+        keys.removeAt(keys.count() - 1);
+    return ordered;
+}
+
+// Sorts the contexts by key; of those with one key the one appended last
+// stays.
+void sortContexts(Kiv::Base::Array<uint32_t>& keys, Kiv::Base::Array<ContextValue>& values)
+{
+    std::vector<ContextValue> sorted(values.begin(), values.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const ContextValue& a, const ContextValue& b) { return a.mKey < b.mKey; });
+    keys.clear();
+    values.clear();
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (i + 1 < sorted.size() && sorted[i + 1].mKey == sorted[i].mKey)
+            continue;
+        keys.add(sorted[i].mKey);
+        values.add(sorted[i]);
+    }
+}
+
+} // namespace
+
 void AttributeValues::fromJson(SaveFileReader& reader)
 {
-    // The same as setting each context in turn (a later one wins), but a
-    // list in any order costs one sort instead of moving the stored
-    // contexts on every insertion.
-    std::vector<ContextValue> loaded;
-    loaded.reserve(mValues.count());
-    for (const ContextValue& value : mValues)
-        loaded.emplace_back(value.mKey, value.mValue);
+    // The same as setting each context in turn (a later one wins), but the
+    // contexts are appended and, when they came out of key order, sorted
+    // once: inserting each at its place would move the stored ones every
+    // time.
+    bool ordered = true;
     float plain = 0.0f;
     reader.readFloat("value", plain);
     if (isNonZero(plain))
-        loaded.emplace_back(0u, plain);
+        ordered = appendInOrder(mContextKeys, mValues, 0, plain) && ordered;
     const uint32_t count = reader.beginArray("values");
-    loaded.reserve(loaded.size() + count);
-    for (uint32_t i = 0; i < count; ++i) {
-        ContextValue element;
-        reader.readRecordAt(int32_t(i), element);
-        loaded.emplace_back(element.mKey, element.mValue);
+    if (mContextKeys.reserve(mContextKeys.count() + count) && mValues.reserve(mValues.count() + count)) {
+        for (uint32_t i = 0; i < count; ++i) {
+            ContextValue element;
+            reader.readRecordAt(int32_t(i), element);
+            ordered = appendInOrder(mContextKeys, mValues, element.mKey, element.mValue) && ordered;
+        }
     }
     reader.endArray();
-    std::stable_sort(loaded.begin(), loaded.end(),
-                     [](const ContextValue& a, const ContextValue& b) { return a.mKey < b.mKey; });
-
-    mContextKeys.clear();
-    mValues.clear();
-    if (!mContextKeys.reserve(uint32_t(loaded.size())) || !mValues.reserve(uint32_t(loaded.size())))
-        return;
-    for (size_t i = 0; i < loaded.size(); ++i) {
-        if (i + 1 < loaded.size() && loaded[i + 1].mKey == loaded[i].mKey)
-            continue;
-        mContextKeys.add(loaded[i].mKey);
-        mValues.add(loaded[i]);
-    }
+    if (!ordered)
+        sortContexts(mContextKeys, mValues);
 }
 
 float AttributeValues::value(uint32_t context) const
