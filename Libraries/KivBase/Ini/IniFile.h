@@ -12,7 +12,7 @@
 // write that does not change the value leaves the file alone; a new line of
 // the old line's length is overwritten in place; any other write builds the
 // whole file anew in a temporary file (the path with its last character
-// replaced by "~") that is then renamed over the old one.
+// replaced by "~") that is synced to the disk and then renamed over the old one.
 //
 // Values are written in double quotes (inner quotes escaped with "\") when
 // they hold a double quote, ";" or "#", or end in white space. Leading blanks

@@ -1,6 +1,7 @@
 // The INI writer: unchanged values leave the file alone, lines of the same
 // length are overwritten in place, anything else rebuilds the file in a
-// temporary file that is renamed over the old one.
+// temporary file that is synced and then renamed over the old one.
+#include "KivBase/Files/AtomicWrite.h"
 #include "KivBase/Files/File.h"
 #include "KivBase/Files/FileIo.h"
 #include "KivBase/Ini/IniFile.h"
@@ -206,10 +207,14 @@ bool rewriteFile(File& in, const char* section, const char* key, const char* val
     const bool readFailed = std::ferror(in.stream()) != 0;
     in.close();
     const bool writeFailed = out.failed();
+    // The copy is on the disk before it takes the settings' name: renamed
+    // while still in the cache, a power loss could leave the settings empty.
+    const bool synced =
+        !writeFailed && fileFlush(tempFile) == 0 && fileOperations().fsync(::fileno(tempFile)) == 0;
     const int closed = fileClose(tempFile);
 
     // Only a complete copy may replace the settings.
-    if (readFailed || writeFailed || closed != 0) {
+    if (readFailed || writeFailed || !synced || closed != 0) {
         KIV_LOG(kLogError, "Ini: cannot rewrite \"%s\"", path);
         fileRemove(temporary.c_str());
         return false;

@@ -1,3 +1,4 @@
+#include "KivBase/Files/AtomicWrite.h"
 #include "KivBase/Ini/IniFile.h"
 #include "KivBase/Ini/IniSettings.h"
 #include "Testing/LogCapture.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -395,6 +397,40 @@ TEST_F(IniWrite, FolderInTheWayFailsAndKeepsTheFile)
     // An in-place write needs no temporary file.
     EXPECT_TRUE(IniFile::putString(nullptr, "volume", "0.7", path()));
     EXPECT_EQ(contents(), "volume=0.7\n");
+}
+
+namespace {
+
+int gSyncs = 0;
+int failingSync(int)
+{
+    ++gSyncs;
+    errno = EIO;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(IniWrite, RewriteReachesTheDiskBeforeItReplacesTheSettings)
+{
+    // A temporary that cannot be synced could be empty after a power loss:
+    // it must not take the settings' name.
+    write("[Audio]\nvolume=0.5\n");
+    const FileOperations& system = fileOperations();
+    const FileOperations failing = {system.open, system.write, failingSync, system.rename};
+    gSyncs = 0;
+    setFileOperations(&failing);
+    Kiv::Testing::LogCapture log;
+    const bool written = IniFile::putString("Audio", "volume", "0.75", path());
+    setFileOperations(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(gSyncs, 1);
+    EXPECT_EQ(contents(), "[Audio]\nvolume=0.5\n");
+    EXPECT_FALSE(exists("User.in~"));
+    EXPECT_GT(log.count(), 0u);
+
+    EXPECT_TRUE(IniFile::putString("Audio", "volume", "0.75", path()));
+    EXPECT_EQ(contents(), "[Audio]\nvolume=0.75\n");
 }
 
 TEST_F(IniWrite, NameEndingInTildeIsNotRewritten)
