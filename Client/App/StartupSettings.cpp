@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -124,12 +125,13 @@ bool StartupSettings::load(bool force)
     }
     r.mLanguage = languageOf(path);
     const float appScale = *path ? getFloat(path, kSettings, "graphics_app_scale", 0.0f) : 0.0f;
-    if (appScale > 0.0f)
+    // A scale out of range or not finite (a damaged file) counts as none.
+    if (appScale > 0.0f && std::isfinite(appScale))
         r.mAppScale = appScale;
     else
         r.mAppScale = std::strcmp(hardwareIdName(), kSmallTabletId) == 0 ? kSmallTabletScale : 1.0f;
     const float gameScale = *path ? getFloat(path, kSettings, "graphics_game_scale", 1.0f) : 1.0f;
-    r.mGameScale = gameScale > 0.0f ? gameScale : 1.0f;
+    r.mGameScale = gameScale > 0.0f && std::isfinite(gameScale) ? gameScale : 1.0f;
     r.mIdiom = idiomIndexOfFamily(Kiv::Base::gDeviceInfo.getDeviceFamily());
     traceLine("settings startup %s", *path ? "loaded" : read ? "none" : "refused");
     return read;

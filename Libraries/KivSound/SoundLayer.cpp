@@ -351,9 +351,11 @@ bool isSuspended() { return layer().mbSuspended; }
 
 namespace {
 
+// A volume from 0 to 1; one that is not a number (a damaged setting) is
+// silence rather than a level no mix could use.
 float musicVolumeFor(float volume)
 {
-    volume = std::clamp(volume, 0.0f, 1.0f);
+    volume = volume >= 0.0f ? std::min(volume, 1.0f) : 0.0f;
     return layer().mbQuiet ? volume * 0.75f : volume;
 }
 

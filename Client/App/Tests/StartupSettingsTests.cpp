@@ -103,6 +103,13 @@ TEST_F(StartupSettingsTest, ScalesVolumesAndTheFlags)
     Kiv::Base::gDeviceInfo.mHardwareId = hardwareId("HW_ID_IPAD_3L");
     load("[Settings]\ngraphics_app_scale=0\n");
     EXPECT_FLOAT_EQ(StartupSettings::appScale(), 1.0f);
+    // Scales that are not finite numbers are no scales.
+    load("[Settings]\ngraphics_app_scale=inf\ngraphics_game_scale=1e300\n");
+    EXPECT_FLOAT_EQ(StartupSettings::appScale(), 1.0f);
+    EXPECT_FLOAT_EQ(StartupSettings::gameScale(), 1.0f);
+    load("[Settings]\ngraphics_app_scale=nan\ngraphics_game_scale=nan\n");
+    EXPECT_FLOAT_EQ(StartupSettings::appScale(), 1.0f);
+    EXPECT_FLOAT_EQ(StartupSettings::gameScale(), 1.0f);
 
     load("[Settings]\nvolume_music=0.2\nfullscreen=1\n");
     EXPECT_FLOAT_EQ(StartupSettings::volumeMusic(), 0.2f);

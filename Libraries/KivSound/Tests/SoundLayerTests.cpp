@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -449,6 +451,8 @@ TEST_F(SoundLayerTest, TheMusicMasterVolumeIsSetOrRamped)
         {0.0f, 2.0f, false, 0.5f, 0.0f},          // ramped down from 1
         {1.0f, 2.0f, true, 0.875f, 0.75f},        // quiet mode: x 0.75
         {3.0f, 0.0f, false, 1.0f, 1.0f},          // clamped
+        {std::nanf(""), 0.0f, false, 0.0f, 0.0f}, // not a number: silence
+        {std::nanf(""), 2.0f, false, 0.5f, 0.0f}, // ramped down to silence
     };
     for (const Case& entry : cases) {
         setQuietMode(false);
@@ -520,6 +524,9 @@ TEST_F(SoundLayerTest, TheMasterVolumeFollowsTheQuietMode)
     EXPECT_FLOAT_EQ(getMasterVolume(), 1.0f);
     setMasterVolume(0.5f);
     EXPECT_FLOAT_EQ(getMasterVolume(), 0.5f);
+    setMasterVolume(std::nanf(""));
+    EXPECT_FLOAT_EQ(getMasterVolume(), 0.0f);
+    setMasterVolume(0.5f);
     setQuietMode(true);
     setMasterVolume(0.8f);
     EXPECT_FLOAT_EQ(getMasterVolume(), 0.6f);
