@@ -759,4 +759,41 @@ TEST_F(GameServerTest, StartFailuresSayWhy)
     EXPECT_EQ(mpServer->startError(), "");
 }
 
+// The world-id counter a join hands out: a block of its own for every client
+// here, inside the 48 bits of a world id, however many joins came before.
+TEST(GameServerIdBlockTest, BlocksStayInsideWorldIdsAndSkipThoseHeld)
+{
+    constexpr uint32_t kLast = GameServer::kIdBlocks;
+    struct Case {
+        uint32_t mPrevious;
+        std::vector<uint32_t> mHeld;
+        uint32_t mExpected;
+    };
+    const Case cases[] = {
+        {0, {}, 1},
+        {1, {}, 2},
+        {kLast - 1, {}, kLast},
+        // The 65,536th join: block 1 again, not 1 << 16 (past 48 bits).
+        {kLast, {}, 1},
+        // A client that stayed through the wrap keeps its block to itself.
+        {kLast, {1, 2}, 3},
+        {4, {5, 7}, 6},
+        {kLast - 1, {kLast}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mPrevious);
+        const uint32_t block = GameServer::nextIdBlock(c.mPrevious, c.mHeld);
+        EXPECT_EQ(block, c.mExpected);
+        // Every id the client makes from the counter (up to 2^32 of them)
+        // is a 48-bit world id above the server's own.
+        const uint64_t counter = uint64_t(block) << 32;
+        EXPECT_GE(counter, 1ull << 32);
+        EXPECT_LE(counter + 0xFFFFFFFFull, Wire::kActorIdMask);
+    }
+    std::vector<uint32_t> all;
+    for (uint32_t block = 1; block <= kLast; ++block)
+        all.push_back(block);
+    EXPECT_EQ(GameServer::nextIdBlock(7, all), 0u);
+}
+
 } // namespace
