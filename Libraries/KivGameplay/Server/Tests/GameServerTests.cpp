@@ -507,6 +507,69 @@ TEST_F(GameServerTest, OversizedFramesCloseAndBrokenFramesAreSkipped)
     EXPECT_TRUE(b.isOpen());
 }
 
+// Frames as the network hands them over: a hello one byte per read, two
+// pings and half a third in one write, and a peer that closes in the middle
+// of a frame.
+TEST_F(GameServerTest, FramesSplitOrMergedAcrossReadsAndAPeerClosingMidFrame)
+{
+    ProtocolClient& bystander = join(1);
+    FrameCodec codec;
+    ASSERT_TRUE(codec.setCipher(true, key()));
+    auto frameOf = [&codec](const Packet& packet) {
+        std::vector<uint8_t> frame(codec.maxEncodedSize(uint32_t(packet.size())));
+        uint32_t total = 0;
+        EXPECT_TRUE(codec.encode(packet.data(), uint32_t(packet.size()), frame.data(), total));
+        frame.resize(total);
+        return frame;
+    };
+    auto stamps = [](ProtocolClient& client) {
+        std::vector<float> list;
+        for (const Packet& p : client.inbox()) {
+            if (ProtocolClient::idOf(p) == Packets::kNetworkPing.mId)
+                list.push_back(std::bit_cast<float>(Kiv::Base::readU32(p.data() + 2)));
+        }
+        return list;
+    };
+
+    Packet hello(Packets::kHello.mSize, 0);
+    Kiv::Base::writeU16(hello.data(), Packets::kHello.mId);
+    Wire::writeText(hello.data() + 2, 37, uuidOf(2).c_str());
+    Wire::writeText(hello.data() + 39, 128, "Split");
+    Wire::writeText(hello.data() + 167, 128, signature().c_str());
+    Wire::writeText(hello.data() + 295, 128, "7");
+    ProtocolClient& client = connect();
+    for (uint8_t byte : frameOf(hello)) {
+        ASSERT_TRUE(client.sendRaw(&byte, 1));
+        pump(1);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return actorOf(client, uuidOf(2)) != 0; }));
+    EXPECT_TRUE(sawLine("server: hello ok peer=1 name=\"Split\""));
+
+    client.inbox().clear();
+    std::vector<uint8_t> merged = frameOf(Kiv::Testing::makePing(1.0f));
+    const std::vector<uint8_t> second = frameOf(Kiv::Testing::makePing(2.0f));
+    const std::vector<uint8_t> third = frameOf(Kiv::Testing::makePing(3.0f));
+    const size_t half = third.size() / 2;
+    merged.insert(merged.end(), second.begin(), second.end());
+    merged.insert(merged.end(), third.begin(), third.begin() + ptrdiff_t(half));
+    ASSERT_TRUE(client.sendRaw(merged.data(), uint32_t(merged.size())));
+    ASSERT_TRUE(pumpUntil([&] { return stamps(client).size() == 2; }));
+    pump(5);
+    EXPECT_EQ(stamps(client), (std::vector<float>{1.0f, 2.0f}));
+    ASSERT_TRUE(client.sendRaw(third.data() + half, uint32_t(third.size() - half)));
+    ASSERT_TRUE(pumpUntil([&] { return stamps(client).size() == 3; }));
+    EXPECT_EQ(stamps(client), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+
+    // Half a frame, then the close: the peer leaves as any other does.
+    bystander.inbox().clear();
+    ASSERT_TRUE(client.sendRaw(third.data(), uint32_t(half)));
+    client.disconnect();
+    EXPECT_TRUE(pumpUntil([&] { return has(bystander, Packets::kPeerLeft.mId); }));
+    EXPECT_TRUE(sawLine("server: peer-left peer=1 reason=closed-by-peer name=\"Split\""));
+    EXPECT_EQ(mpServer->joinedCount(), 1u);
+    EXPECT_EQ(PeerInfoManager::peerCount(), 1u);
+}
+
 TEST_F(GameServerTest, ConnectionsBeyondTheMaximumAreRefused)
 {
     ServerSettings settings;
