@@ -290,8 +290,8 @@ void SolvaneClientNetworking::pumpConnection()
 void SolvaneClientNetworking::closeConnection()
 {
     mRetryTimer = -1.0f;
-    if (!mConnection.isConnecting() && !mConnection.isConnected())
-        return;
+    // A socket the close timer shut still counts as up until finishClose
+    // tells the delegate, which reports the loss and drops the route.
     mConnection.finishClose();
     if (!mConnection.isClosed())
         mConnection.close();

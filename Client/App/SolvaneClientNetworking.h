@@ -136,7 +136,8 @@ public:
 private:
     void updateConnection(float rawDeltaSeconds);
     void pumpConnection();
-    // No retry; closes a connection that is connecting or connected.
+    // No retry; closes a connection that is connecting or connected, and
+    // reports one whose socket the close timer already shut.
     void closeConnection();
     void status(const char* format, ...) __attribute__((format(printf, 2, 3)));
     static void sessionStarted(void* self);

@@ -3,6 +3,9 @@
 // unresolved world ids, halves widened, texts cut at their NUL), applied
 // here and never sent on.
 #include "Client/App/GamePackets.h"
+#include "KivGameplay/Client/Networking/CameraPacketReceivers.h"
+#include "KivGameplay/Common/Networking/PacketsClient.h"
+#include <memory>
 #include "Common/Actions/GameActions.h"
 #include "Common/Actions/PingPetActions.h"
 #include "Common/Components/CCapturePoint.h"
@@ -604,6 +607,48 @@ TEST_F(GamePacketReceiveTest, WorldPacketsWaitForTheWorldSync)
     PacketRouter::instance().setAcceptMask(~0u);
     deliver(Bytes(170, 2).data);
     EXPECT_EQ(mRecorder.mTypes.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// Every handler of the client's tables, the engine's and the game's, with a
+// packet of exactly its registered size in memory of that size: the router
+// hands over no more, and a field read past it would take the stale bytes of
+// an earlier frame (the address checker stops the test instead). Each packet
+// goes in as zeros, as all ones, and as a pattern naming a live actor.
+TEST_F(GamePacketReceiveTest, EveryHandlerReadsOnlyItsRegisteredSize)
+{
+    auto* live = Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(
+        Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CActor::sTypeIndex, nullptr));
+    ASSERT_NE(live, nullptr);
+    const uint64_t liveGuid = Kiv::Gameplay::getWorldId(live);
+    PacketRouter& engine = PacketRouter::instance();
+    engine.unregisterAll();
+    Kiv::Gameplay::registerClientPackets();
+    Kiv::Gameplay::registerCameraPacketReceivers(engine);
+    ASSERT_FALSE(engine.registrations().empty());
+    struct Fill {
+        uint8_t mByte;
+        bool mbLiveActor; // the live actor's world id at offset 2
+    };
+    const Fill fills[] = {{0x00, false}, {0xFF, false}, {0xA5, true}};
+    for (PacketRouter* router : {&mRouter, &engine}) {
+        for (const PacketRouter::Registration& row : router->registrations()) {
+            SCOPED_TRACE(row.mpName);
+            for (const Fill& fill : fills) {
+                std::unique_ptr<uint8_t[]> packet(new uint8_t[row.mSize]);
+                std::memset(packet.get(), fill.mByte, row.mSize);
+                Kiv::Base::writeU16(packet.get(), row.mPacketId);
+                if (fill.mbLiveActor && row.mSize >= 10)
+                    Kiv::Base::writeU64(packet.get() + 2, liveGuid);
+                router->handlerFor(row.mPacketId)(0, packet.get(), row.mSize);
+                ActionQueue::flush();
+            }
+        }
+    }
+    engine.unregisterAll();
 }
 
 } // namespace

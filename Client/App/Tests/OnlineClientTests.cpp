@@ -505,6 +505,31 @@ TEST_F(NetworkingTest, ALostConnectionPublishesTheLossOnceAndIsNotRetried)
     EXPECT_EQ(mTimeouts, 0);
 }
 
+// A failed write or flush has the close timer shut the socket while the
+// connection still counts as up; a disconnect before the next send noticed
+// still reports the loss and leaves no route to the dead connection behind.
+TEST_F(NetworkingTest, ADisconnectAfterTheCloseTimerShutTheSocketReportsTheLoss)
+{
+    Listener listener;
+    const int server = connectTo(listener);
+    ASSERT_GE(server, 0);
+    const uint32_t routes = PacketRouter::instance().connectionCount();
+    ASSERT_NE(mpNetworking->delegate()->connectionId(), -1);
+
+    // What the close timer does when it runs out.
+    mpNetworking->connection().closeAfter(0.0f);
+    ASSERT_FALSE(mpNetworking->connection().isConnected());
+    ASSERT_EQ(mpNetworking->connection().state(), Kiv::Gameplay::ClientConnection::kConnected);
+
+    SolvaneClientNetworking::disconnect();
+    EXPECT_EQ(mpNetworking->connection().state(), Kiv::Gameplay::ClientConnection::kClosed);
+    EXPECT_EQ(mLost, 1);
+    EXPECT_EQ(mStatus.count("net: disconnected"), 1u);
+    EXPECT_EQ(mpNetworking->delegate()->connectionId(), -1);
+    EXPECT_EQ(PacketRouter::instance().connectionCount(), routes - 1);
+    ::close(server);
+}
+
 TEST_F(NetworkingTest, TheKeepAliveGoesOutEveryTwoSecondsWithTheSecondsSinceConnect)
 {
     Listener listener;

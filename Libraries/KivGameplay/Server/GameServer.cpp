@@ -518,6 +518,20 @@ void GameServer::handleHello(ServerConnection& connection, const uint8_t* packet
         rejectHello(connection, "bad-version");
         return;
     }
+    // Each joined client makes its world ids in a block of its own; a block
+    // comes round again only once its holder has left, so however many
+    // joins a long run sees, no two clients here make the same ids and none
+    // makes the server's.
+    std::vector<uint32_t> held;
+    for (const auto& other : mConnections) {
+        if (other->mStage == ServerConnection::Stage::kJoined)
+            held.push_back(other->mIdBlock);
+    }
+    const uint32_t block = nextIdBlock(mLastIdBlock, held);
+    if (block == 0) {
+        rejectHello(connection, "full");
+        return;
+    }
     // Only identified players hold a place in the peer table.
     ServerPeerInfo peer;
     peer.mpConnection = &connection;
@@ -530,11 +544,13 @@ void GameServer::handleHello(ServerConnection& connection, const uint8_t* packet
     connection.mUuid = uuid;
     connection.mName = Kiv::Base::printableText(Wire::readFixedText(packet + 39, 128));
     connection.mStage = ServerConnection::Stage::kJoined;
-    const uint64_t join = ++mCounters.mJoins;
+    connection.mIdBlock = block;
+    mLastIdBlock = block;
+    ++mCounters.mJoins;
     status("server: hello ok peer=%d name=\"%s\"", int(connection.mId), connection.mName.c_str());
 
     const int32_t id = connection.mId;
-    sendPeerJoined(id, uuid.c_str(), mSettings.mRevision, id, true, join << 32);
+    sendPeerJoined(id, uuid.c_str(), mSettings.mRevision, id, true, uint64_t(block) << 32);
     for (uint32_t i = 0; i < PeerInfoManager::peerCount(); ++i) {
         const PeerInfo* other = PeerInfoManager::peerAt(i);
         if (other && other->mPeerId != id && !other->mUuid.empty())
@@ -655,6 +671,17 @@ void GameServer::relay(int32_t originator, const uint8_t* packet, uint32_t lengt
 {
     if (fanOut(mCodec, packet, length, originator, mConnections))
         ++mCounters.mRelayed;
+}
+
+uint32_t GameServer::nextIdBlock(uint32_t previous, const std::vector<uint32_t>& held)
+{
+    uint32_t block = previous;
+    for (uint32_t tried = 0; tried < kIdBlocks; ++tried) {
+        block = block % kIdBlocks + 1;
+        if (std::find(held.begin(), held.end(), block) == held.end())
+            return block;
+    }
+    return 0;
 }
 
 bool GameServer::fanOut(const FrameCodec& codec, const uint8_t* packet, uint32_t length, int32_t originator,

@@ -38,6 +38,10 @@ public:
     static constexpr int32_t kHelloTimeoutSeconds = 5;
     // Connections taken from the listener in one pass at most.
     static constexpr int kAcceptsPerPass = 1024;
+    // A joining client's world ids continue from its block number times
+    // 2^32: blocks 1 to kIdBlocks keep every id it makes inside the 48 bits
+    // of a world id and out of the server's own ids (block 0).
+    static constexpr uint32_t kIdBlocks = 0xFFFF;
 
     // Sends the game's world-sync start to one peer.
     using WorldSyncStarter = void (*)(int32_t peerId);
@@ -108,6 +112,10 @@ public:
     // Encodes the packet once and queues the frame to every joined peer but
     // the originator.
     void relay(int32_t originator, const uint8_t* packet, uint32_t length);
+    // The block after `previous` (from 1 to kIdBlocks, then 1 again) that no
+    // joined client holds; 0 when all of them are held.
+    static uint32_t nextIdBlock(uint32_t previous, const std::vector<uint32_t>& held);
+
     // The same over any list of connections; false when the packet does not
     // fit one frame.
     static bool fanOut(const FrameCodec& codec, const uint8_t* packet, uint32_t length, int32_t originator,
@@ -151,6 +159,7 @@ private:
     int mListener = -1;
     uint16_t mPort = 0;
     uint64_t mNextActorId = 1;
+    uint32_t mLastIdBlock = 0;
     uint64_t mStartTicks = 0;
     bool mbOwnsPeerTable = false;
 };

@@ -62,6 +62,7 @@ public:
     double mLastReceive = 0.0;  // server clock seconds
     double mCloseAt = -1.0;     // server clock seconds; negative: none
     std::string mUuid;
+    uint32_t mIdBlock = 0;      // its client's block of world ids, once joined
     std::string mName;          // the hello's player name, made printable
     std::string mAddress;       // the source address ("local" for a non-IP socket)
     // Closed to make room for another connection; counted in the server's

@@ -507,6 +507,69 @@ TEST_F(GameServerTest, OversizedFramesCloseAndBrokenFramesAreSkipped)
     EXPECT_TRUE(b.isOpen());
 }
 
+// Frames as the network hands them over: a hello one byte per read, two
+// pings and half a third in one write, and a peer that closes in the middle
+// of a frame.
+TEST_F(GameServerTest, FramesSplitOrMergedAcrossReadsAndAPeerClosingMidFrame)
+{
+    ProtocolClient& bystander = join(1);
+    FrameCodec codec;
+    ASSERT_TRUE(codec.setCipher(true, key()));
+    auto frameOf = [&codec](const Packet& packet) {
+        std::vector<uint8_t> frame(codec.maxEncodedSize(uint32_t(packet.size())));
+        uint32_t total = 0;
+        EXPECT_TRUE(codec.encode(packet.data(), uint32_t(packet.size()), frame.data(), total));
+        frame.resize(total);
+        return frame;
+    };
+    auto stamps = [](ProtocolClient& client) {
+        std::vector<float> list;
+        for (const Packet& p : client.inbox()) {
+            if (ProtocolClient::idOf(p) == Packets::kNetworkPing.mId)
+                list.push_back(std::bit_cast<float>(Kiv::Base::readU32(p.data() + 2)));
+        }
+        return list;
+    };
+
+    Packet hello(Packets::kHello.mSize, 0);
+    Kiv::Base::writeU16(hello.data(), Packets::kHello.mId);
+    Wire::writeText(hello.data() + 2, 37, uuidOf(2).c_str());
+    Wire::writeText(hello.data() + 39, 128, "Split");
+    Wire::writeText(hello.data() + 167, 128, signature().c_str());
+    Wire::writeText(hello.data() + 295, 128, "7");
+    ProtocolClient& client = connect();
+    for (uint8_t byte : frameOf(hello)) {
+        ASSERT_TRUE(client.sendRaw(&byte, 1));
+        pump(1);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return actorOf(client, uuidOf(2)) != 0; }));
+    EXPECT_TRUE(sawLine("server: hello ok peer=1 name=\"Split\""));
+
+    client.inbox().clear();
+    std::vector<uint8_t> merged = frameOf(Kiv::Testing::makePing(1.0f));
+    const std::vector<uint8_t> second = frameOf(Kiv::Testing::makePing(2.0f));
+    const std::vector<uint8_t> third = frameOf(Kiv::Testing::makePing(3.0f));
+    const size_t half = third.size() / 2;
+    merged.insert(merged.end(), second.begin(), second.end());
+    merged.insert(merged.end(), third.begin(), third.begin() + ptrdiff_t(half));
+    ASSERT_TRUE(client.sendRaw(merged.data(), uint32_t(merged.size())));
+    ASSERT_TRUE(pumpUntil([&] { return stamps(client).size() == 2; }));
+    pump(5);
+    EXPECT_EQ(stamps(client), (std::vector<float>{1.0f, 2.0f}));
+    ASSERT_TRUE(client.sendRaw(third.data() + half, uint32_t(third.size() - half)));
+    ASSERT_TRUE(pumpUntil([&] { return stamps(client).size() == 3; }));
+    EXPECT_EQ(stamps(client), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+
+    // Half a frame, then the close: the peer leaves as any other does.
+    bystander.inbox().clear();
+    ASSERT_TRUE(client.sendRaw(third.data(), uint32_t(half)));
+    client.disconnect();
+    EXPECT_TRUE(pumpUntil([&] { return has(bystander, Packets::kPeerLeft.mId); }));
+    EXPECT_TRUE(sawLine("server: peer-left peer=1 reason=closed-by-peer name=\"Split\""));
+    EXPECT_EQ(mpServer->joinedCount(), 1u);
+    EXPECT_EQ(PeerInfoManager::peerCount(), 1u);
+}
+
 TEST_F(GameServerTest, ConnectionsBeyondTheMaximumAreRefused)
 {
     ServerSettings settings;
@@ -757,6 +820,43 @@ TEST_F(GameServerTest, StartFailuresSayWhy)
     // The first server still serves, and a start that succeeds has no error.
     EXPECT_TRUE(mpServer->isRunning());
     EXPECT_EQ(mpServer->startError(), "");
+}
+
+// The world-id counter a join hands out: a block of its own for every client
+// here, inside the 48 bits of a world id, however many joins came before.
+TEST(GameServerIdBlockTest, BlocksStayInsideWorldIdsAndSkipThoseHeld)
+{
+    constexpr uint32_t kLast = GameServer::kIdBlocks;
+    struct Case {
+        uint32_t mPrevious;
+        std::vector<uint32_t> mHeld;
+        uint32_t mExpected;
+    };
+    const Case cases[] = {
+        {0, {}, 1},
+        {1, {}, 2},
+        {kLast - 1, {}, kLast},
+        // The 65,536th join: block 1 again, not 1 << 16 (past 48 bits).
+        {kLast, {}, 1},
+        // A client that stayed through the wrap keeps its block to itself.
+        {kLast, {1, 2}, 3},
+        {4, {5, 7}, 6},
+        {kLast - 1, {kLast}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mPrevious);
+        const uint32_t block = GameServer::nextIdBlock(c.mPrevious, c.mHeld);
+        EXPECT_EQ(block, c.mExpected);
+        // Every id the client makes from the counter (up to 2^32 of them)
+        // is a 48-bit world id above the server's own.
+        const uint64_t counter = uint64_t(block) << 32;
+        EXPECT_GE(counter, 1ull << 32);
+        EXPECT_LE(counter + 0xFFFFFFFFull, Wire::kActorIdMask);
+    }
+    std::vector<uint32_t> all;
+    for (uint32_t block = 1; block <= kLast; ++block)
+        all.push_back(block);
+    EXPECT_EQ(GameServer::nextIdBlock(7, all), 0u);
 }
 
 } // namespace
