@@ -363,7 +363,7 @@ private:
         for (uint32_t i = 0; i < PeerInfoManager::peerCount(); ++i) {
             const Kiv::Gameplay::PeerInfo* peer = PeerInfoManager::peerAt(i);
             if (peer && !peer->mbIsLocal && !peer->mUuid.empty())
-                now[peer->mPeerId] = peer->mUuid.c_str();
+                now[peer->mPeerId] = Kiv::Base::printableText(peer->mUuid.c_str()); // a server's text
         }
         for (const auto& [id, uuid] : now) {
             if (!mPeers.count(id)) {
