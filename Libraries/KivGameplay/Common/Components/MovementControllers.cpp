@@ -562,6 +562,13 @@ Vectors twoVectors(va_list& arguments)
     return vectors;
 }
 
+// A place to put the actor: received orders carry halves, and a NaN or an
+// infinity would become the actor's position.
+bool isPlace(const Vector3* point)
+{
+    return point && std::isfinite(point->x) && std::isfinite(point->y) && std::isfinite(point->z);
+}
+
 void onAuthoritativeMessage(Component* component, uint32_t hash, ...)
 {
     auto* controller = static_cast<CMovementControllerAuthoritative*>(component);
@@ -582,14 +589,14 @@ void onAuthoritativeMessage(Component* component, uint32_t hash, ...)
     }
     case kMsgStopAt: {
         const Vectors v = twoVectors(arguments);
-        if (v.mpFirst && v.mpSecond && controller->canAcceptOrders())
+        if (isPlace(v.mpFirst) && v.mpSecond && controller->canAcceptOrders())
             controller->stopAt(*v.mpFirst, *v.mpSecond);
         break;
     }
     case kMsgJump: {
         const Vectors v = twoVectors(arguments);
         const double height = va_arg(arguments, double);
-        if (v.mpSecond)
+        if (isPlace(v.mpSecond) && std::isfinite(height))
             controller->jumpTo(*v.mpSecond, static_cast<float>(height));
         break;
     }
@@ -604,7 +611,7 @@ void onAuthoritativeMessage(Component* component, uint32_t hash, ...)
     }
     case kMsgMoveCorrection: {
         const Vectors v = twoVectors(arguments);
-        if (v.mpFirst && v.mpSecond)
+        if (isPlace(v.mpFirst) && v.mpSecond)
             controller->stopAt(*v.mpFirst, *v.mpSecond);
         break;
     }
@@ -651,14 +658,14 @@ void onPredictiveMessage(Component* component, uint32_t hash, ...)
     case kMsgStopAt: {
         const Vectors v = twoVectors(arguments);
         const int32_t sequence = va_arg(arguments, int32_t);
-        if (v.mpFirst && v.mpSecond)
+        if (isPlace(v.mpFirst) && v.mpSecond)
             controller->followStopAt(*v.mpFirst, *v.mpSecond, sequence);
         break;
     }
     case kMsgJump: {
         const Vectors v = twoVectors(arguments);
         const double height = va_arg(arguments, double);
-        if (v.mpFirst && v.mpSecond)
+        if (isPlace(v.mpFirst) && isPlace(v.mpSecond) && std::isfinite(height))
             controller->followJump(*v.mpFirst, *v.mpSecond, static_cast<float>(height));
         break;
     }
