@@ -29,6 +29,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -295,6 +296,20 @@ TEST_F(CameraActionsTest, AnimateAndZoomPutAnOverrideUnderTheGameCamera)
     EXPECT_TRUE(zoom->mKeyframes.empty());
 }
 
+TEST_F(CameraActionsTest, AnAnimationWhoseTimesAreNotNumbersPutsNoOverride)
+{
+    // An override lasting NaN seconds would never finish.
+    CCamera* camera = makeCamera();
+    ASSERT_NE(camera, nullptr);
+    for (const float time : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(time);
+        const CameraKeyframe keys[] = {keyframe(0.5f, 20.0f), keyframe(time, 30.0f)};
+        ActionCameraAnimate(5, 3, true, keys, 2).apply();
+        EXPECT_EQ(findChild<CCameraOverride>(camera), nullptr);
+        EXPECT_EQ(CameraRequests::takeAll().size(), 1u) << "still on the record of applied actions";
+    }
+}
+
 TEST_F(CameraActionsTest, WithoutTheLocalPlayersActorNothingActsOnTheCamera)
 {
     CCamera* camera = makeCamera();
@@ -405,6 +420,18 @@ TEST_F(FreeCameraActionsTest, AnimatePlaysOnTheKeyframeControllerAndMissingContr
     ActionCameraShakeRandom(ActorReference(), true, 0, 2.0f, 0.5f, 12.0f).apply();
     ActionCameraShakeRecoil(ActorReference(), {1, 0, 0}, false, 0, 2.0f, 0.5f).apply();
     EXPECT_TRUE(bare->controllers().empty());
+}
+
+TEST_F(FreeCameraActionsTest, AnAnimationWhoseTimesAreNotNumbersIsNotQueuedOnTheController)
+{
+    // With a NaN last time the controller never ends, and every further
+    // animation would be added to it for good.
+    const CameraKeyframe keys[] = {keyframe(0.0f, 20.0f), keyframe(std::numeric_limits<float>::quiet_NaN(), 30.0f)};
+    for (int i = 0; i < 3; ++i)
+        ActionCameraAnimate(1, 2, false, keys, 2).apply();
+    auto* player =
+        static_cast<CameraKeyframeController*>(findCameraController(*mpCamera, CameraKeyframeController::kId));
+    EXPECT_TRUE(!player || player->mKeyframes.empty());
 }
 
 // Replication from a host with one remote peer (id 4) that controls the
