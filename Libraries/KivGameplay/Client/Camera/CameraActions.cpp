@@ -332,6 +332,10 @@ void ActionCameraZoom::apply()
     request.mValues[1] = mDuration;
     CameraRequests::push(std::move(request));
 
+    // A NaN duration would never end, a distance that is not a number would
+    // put the camera nowhere.
+    if (std::isnan(mDuration) || !std::isfinite(mDistance))
+        return;
     CCamera* camera = localActor() ? CCamera::first() : nullptr;
     CCameraOverride* cameraOverride = camera ? camera->createOverride() : nullptr;
     if (!cameraOverride)

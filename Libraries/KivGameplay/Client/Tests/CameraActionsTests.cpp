@@ -296,7 +296,7 @@ TEST_F(CameraActionsTest, AnimateAndZoomPutAnOverrideUnderTheGameCamera)
     EXPECT_TRUE(zoom->mKeyframes.empty());
 }
 
-TEST_F(CameraActionsTest, AnAnimationWhoseTimesAreNotNumbersPutsNoOverride)
+TEST_F(CameraActionsTest, AnAnimationOrZoomWhoseTimesAreNotNumbersPutsNoOverride)
 {
     // An override lasting NaN seconds would never finish.
     CCamera* camera = makeCamera();
@@ -307,6 +307,15 @@ TEST_F(CameraActionsTest, AnAnimationWhoseTimesAreNotNumbersPutsNoOverride)
         ActionCameraAnimate(5, 3, true, keys, 2).apply();
         EXPECT_EQ(findChild<CCameraOverride>(camera), nullptr);
         EXPECT_EQ(CameraRequests::takeAll().size(), 1u) << "still on the record of applied actions";
+    }
+    // Nor a zoom lasting NaN seconds, or to a distance that is not a number.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float zooms[][2] = {{75.0f, nan}, {nan, 1.5f}, {std::numeric_limits<float>::infinity(), 1.5f}};
+    for (const auto& zoom : zooms) {
+        SCOPED_TRACE(zoom[0] + zoom[1]);
+        ActionCameraZoom(ActorReference(), -2, 4, false, zoom[0], zoom[1]).apply();
+        EXPECT_EQ(findChild<CCameraOverride>(camera), nullptr);
+        EXPECT_EQ(CameraRequests::takeAll().size(), 1u);
     }
 }
 
