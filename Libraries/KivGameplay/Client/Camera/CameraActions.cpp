@@ -266,6 +266,9 @@ void ActionCameraRotate::apply()
         }
         yaw = lookAtYaw(from, mLookAtPoint);
     }
+    // Kept, a yaw that is not a number would stay in the saved angles too.
+    if (!std::isfinite(yaw))
+        return;
     camera->setAngles({angles.x, yaw}, mbInstant);
 }
 

@@ -248,6 +248,15 @@ TEST_F(CameraActionsTest, RotateTurnsByTheAngleOrLooksAtThePoint)
     const Vector3 seen{eye.x + forward.x * d, 0.0f, eye.z + forward.z * d};
     ActionCameraRotate(ActorReference(), {seen.x + 4.0f, 0.0f, seen.z}, true, {}, false, true, 0.0f).apply();
     EXPECT_NEAR(camera->getAngles().y, 90.0f, 1e-2f);
+
+    // A turn by an angle that is not a number leaves the camera's angles
+    // (and the saved ones it returns to) as they were.
+    for (const float angle : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(angle);
+        camera->setAngles({60.0f, 10.0f}, true);
+        ActionCameraRotate(ActorReference(), {8, 0, -2}, false, reference, true, true, angle).apply();
+        EXPECT_FLOAT_EQ(camera->getAngles().y, 10.0f);
+    }
 }
 
 TEST_F(CameraActionsTest, FollowTakesTheLocalPlayerOrTheResolvedTarget)
