@@ -5,6 +5,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionMoveToCorrection.h"
+#include "KivGameplay/Common/Actions/ReceivedActions.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBlockerZone.h"
@@ -562,12 +563,8 @@ Vectors twoVectors(va_list& arguments)
     return vectors;
 }
 
-// A place to put the actor: received orders carry halves, and a NaN or an
-// infinity would become the actor's position.
-bool isPlace(const Vector3* point)
-{
-    return point && std::isfinite(point->x) && std::isfinite(point->y) && std::isfinite(point->z);
-}
+// A place to put the actor (received orders carry halves).
+bool isPlace(const Vector3* point) { return point && isFinitePoint(*point); }
 
 void onAuthoritativeMessage(Component* component, uint32_t hash, ...)
 {
