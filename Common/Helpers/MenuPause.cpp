@@ -1,6 +1,9 @@
 #include "Common/Helpers/MenuPause.h"
 
 #include "KivBase/Events/EventBus.h"
+#include "KivBase/Log/Log.h"
+
+#include <cmath>
 
 namespace Kiv::Solvane {
 
@@ -8,6 +11,7 @@ namespace {
 
 bool gbInMenu = false;
 double gSimulationSpeed = 1.0;
+bool gbWarnedBadSpeed = false;
 
 } // namespace
 
@@ -30,7 +34,18 @@ bool isActive() { return gbInMenu; }
 
 } // namespace MenuPause
 
-void setSimulationSpeed(double speed) { gSimulationSpeed = speed > 0.0 ? speed : 0.0; }
+void setSimulationSpeed(double speed)
+{
+    // NaN and positive infinity name no speed: the frame clock cannot turn
+    // them into milliseconds, and NaN would stop game time for good.
+    if (std::isnan(speed) || speed == HUGE_VAL) {
+        if (!gbWarnedBadSpeed)
+            KIV_LOG(Kiv::Base::kLogWarning, "Simulation speed %f ignored", speed);
+        gbWarnedBadSpeed = true;
+        return;
+    }
+    gSimulationSpeed = speed > 0.0 ? speed : 0.0;
+}
 
 double getSimulationSpeed() { return gSimulationSpeed; }
 

@@ -23,7 +23,8 @@ bool isActive();
 
 } // namespace MenuPause
 
-// The simulation speed, 1 at start; stored as max(speed, 0).
+// The simulation speed, 1 at start; stored as max(speed, 0). NaN and
+// positive infinity leave it as it was (one Warning).
 void setSimulationSpeed(double speed);
 double getSimulationSpeed();
 

@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -567,6 +568,31 @@ TEST_F(GamePacketReceiveTest, HandlersThatNeedALiveActorDropThePacketWithoutOne)
     });
     deliver(Bytes(168, 14).u64(2, guid).u8(10, 255).half(11, 0x3a00).u8(13, 1).data);
     EXPECT_EQ(mRecorder.mTypes.size(), 1u);
+}
+
+TEST_F(GamePacketReceiveTest, InfiniteOrNaNSpeedPacketsLeaveTheSpeedAsItWas)
+{
+    // An infinite speed would make the frame clock's whole milliseconds
+    // overflow; NaN would stop game time for good.
+    struct Case {
+        const char* name;
+        float sent;
+        double speed;
+    };
+    const Case cases[] = {
+        {"positive infinity", std::numeric_limits<float>::infinity(), 1.5},
+        {"negative infinity stops as any negative speed", -std::numeric_limits<float>::infinity(), 0.0},
+        {"NaN", std::numeric_limits<float>::quiet_NaN(), 1.5},
+        {"a finite speed", 0.5f, 0.5},
+        {"a negative speed stops", -2.0f, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kiv::Solvane::setSimulationSpeed(1.5);
+        deliver(Bytes(215, 6).f32(2, c.sent).data);
+        EXPECT_EQ(Kiv::Solvane::getSimulationSpeed(), c.speed);
+        EXPECT_EQ(Kiv::Solvane::getTimeScale(), c.speed);
+    }
 }
 
 TEST_F(GamePacketReceiveTest, ShortAndUnknownPacketsAreDroppedUnread)

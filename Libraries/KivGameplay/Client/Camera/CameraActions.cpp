@@ -1,6 +1,7 @@
 #include "KivGameplay/Client/Camera/CameraActions.h"
 
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Log/Log.h"
 #include "KivGameplay/Client/Camera/CameraKeyframeController.h"
 #include "KivGameplay/Client/Camera/CameraRecoilController.h"
 #include "KivGameplay/Client/Camera/CameraRequests.h"
@@ -176,6 +177,15 @@ void ActionCameraAnimate::apply()
 
     if (mKeyframeCount == 0 || !localActor())
         return;
+    // A time that is not a number would make the animation last for good.
+    for (uint32_t i = 0; i < mKeyframeCount; ++i)
+        if (!std::isfinite(keyframes()[i].mTime)) {
+            static bool sbWarned = false;
+            if (!sbWarned)
+                KIV_LOG(Kiv::Base::kLogWarning, "Camera animation with a keyframe time that is not a number not played");
+            sbWarned = true;
+            return;
+        }
     if (CCamera* camera = CCamera::first()) {
         CCameraOverride* cameraOverride = camera->createOverride();
         if (!cameraOverride)
@@ -256,6 +266,9 @@ void ActionCameraRotate::apply()
         }
         yaw = lookAtYaw(from, mLookAtPoint);
     }
+    // Kept, a yaw that is not a number would stay in the saved angles too.
+    if (!std::isfinite(yaw))
+        return;
     camera->setAngles({angles.x, yaw}, mbInstant);
 }
 
@@ -322,6 +335,10 @@ void ActionCameraZoom::apply()
     request.mValues[1] = mDuration;
     CameraRequests::push(std::move(request));
 
+    // A NaN duration would never end, a distance that is not a number would
+    // put the camera nowhere.
+    if (std::isnan(mDuration) || !std::isfinite(mDistance))
+        return;
     CCamera* camera = localActor() ? CCamera::first() : nullptr;
     CCameraOverride* cameraOverride = camera ? camera->createOverride() : nullptr;
     if (!cameraOverride)

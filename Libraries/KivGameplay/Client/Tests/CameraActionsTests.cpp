@@ -29,6 +29,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -247,6 +248,15 @@ TEST_F(CameraActionsTest, RotateTurnsByTheAngleOrLooksAtThePoint)
     const Vector3 seen{eye.x + forward.x * d, 0.0f, eye.z + forward.z * d};
     ActionCameraRotate(ActorReference(), {seen.x + 4.0f, 0.0f, seen.z}, true, {}, false, true, 0.0f).apply();
     EXPECT_NEAR(camera->getAngles().y, 90.0f, 1e-2f);
+
+    // A turn by an angle that is not a number leaves the camera's angles
+    // (and the saved ones it returns to) as they were.
+    for (const float angle : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(angle);
+        camera->setAngles({60.0f, 10.0f}, true);
+        ActionCameraRotate(ActorReference(), {8, 0, -2}, false, reference, true, true, angle).apply();
+        EXPECT_FLOAT_EQ(camera->getAngles().y, 10.0f);
+    }
 }
 
 TEST_F(CameraActionsTest, FollowTakesTheLocalPlayerOrTheResolvedTarget)
@@ -293,6 +303,29 @@ TEST_F(CameraActionsTest, AnimateAndZoomPutAnOverrideUnderTheGameCamera)
     ASSERT_NE(zoom->getDistance(), nullptr);
     EXPECT_FLOAT_EQ(*zoom->getDistance(), 75.0f);
     EXPECT_TRUE(zoom->mKeyframes.empty());
+}
+
+TEST_F(CameraActionsTest, AnAnimationOrZoomWhoseTimesAreNotNumbersPutsNoOverride)
+{
+    // An override lasting NaN seconds would never finish.
+    CCamera* camera = makeCamera();
+    ASSERT_NE(camera, nullptr);
+    for (const float time : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(time);
+        const CameraKeyframe keys[] = {keyframe(0.5f, 20.0f), keyframe(time, 30.0f)};
+        ActionCameraAnimate(5, 3, true, keys, 2).apply();
+        EXPECT_EQ(findChild<CCameraOverride>(camera), nullptr);
+        EXPECT_EQ(CameraRequests::takeAll().size(), 1u) << "still on the record of applied actions";
+    }
+    // Nor a zoom lasting NaN seconds, or to a distance that is not a number.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float zooms[][2] = {{75.0f, nan}, {nan, 1.5f}, {std::numeric_limits<float>::infinity(), 1.5f}};
+    for (const auto& zoom : zooms) {
+        SCOPED_TRACE(zoom[0] + zoom[1]);
+        ActionCameraZoom(ActorReference(), -2, 4, false, zoom[0], zoom[1]).apply();
+        EXPECT_EQ(findChild<CCameraOverride>(camera), nullptr);
+        EXPECT_EQ(CameraRequests::takeAll().size(), 1u);
+    }
 }
 
 TEST_F(CameraActionsTest, WithoutTheLocalPlayersActorNothingActsOnTheCamera)
@@ -405,6 +438,18 @@ TEST_F(FreeCameraActionsTest, AnimatePlaysOnTheKeyframeControllerAndMissingContr
     ActionCameraShakeRandom(ActorReference(), true, 0, 2.0f, 0.5f, 12.0f).apply();
     ActionCameraShakeRecoil(ActorReference(), {1, 0, 0}, false, 0, 2.0f, 0.5f).apply();
     EXPECT_TRUE(bare->controllers().empty());
+}
+
+TEST_F(FreeCameraActionsTest, AnAnimationWhoseTimesAreNotNumbersIsNotQueuedOnTheController)
+{
+    // With a NaN last time the controller never ends, and every further
+    // animation would be added to it for good.
+    const CameraKeyframe keys[] = {keyframe(0.0f, 20.0f), keyframe(std::numeric_limits<float>::quiet_NaN(), 30.0f)};
+    for (int i = 0; i < 3; ++i)
+        ActionCameraAnimate(1, 2, false, keys, 2).apply();
+    auto* player =
+        static_cast<CameraKeyframeController*>(findCameraController(*mpCamera, CameraKeyframeController::kId));
+    EXPECT_TRUE(!player || player->mKeyframes.empty());
 }
 
 // Replication from a host with one remote peer (id 4) that controls the

@@ -45,11 +45,14 @@ void receiveActorDestroy(int32_t connectionId, const uint8_t* packet, uint32_t)
     postReceived(action, connectionId);
 }
 
-// 2 actor, 10 half3 position, 16 half3 facing, 22 spawn flags.
+// 2 actor, 10 half3 position, 16 half3 facing, 22 spawn flags; a position
+// that is not a number places nothing.
 void receiveActorSpawn(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionActorSpawn action(receivedActor(packet + 2), Wire::readHalf3(packet + 10), Wire::readHalf3(packet + 16),
-                            packet[22]);
+    const Kiv::Math::Vector3 position = Wire::readHalf3(packet + 10);
+    if (!isFinitePoint(position))
+        return;
+    ActionActorSpawn action(receivedActor(packet + 2), position, Wire::readHalf3(packet + 16), packet[22]);
     postReceived(action, connectionId);
 }
 

@@ -58,7 +58,10 @@ void receiveAutoMoveTo(int32_t connectionId, const uint8_t* packet, uint32_t)
 
 void receiveTeleport(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionTeleport action(receivedActor(packet + 2), Wire::readHalf3(packet + 10), Wire::readHalf3(packet + 16), -1,
+    const Vector3 position = Wire::readHalf3(packet + 10);
+    if (!isFinitePoint(position))
+        return;
+    ActionTeleport action(receivedActor(packet + 2), position, Wire::readHalf3(packet + 16), -1,
                           Kiv::Base::readF32(packet + 22));
     postReceived(action, connectionId);
 }

@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Components/CCombatable.h"
 
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Log/Log.h"
 #include "KivBase/Time/Clock.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionActorDie.h"
@@ -245,12 +246,23 @@ void CCombatable::onSyncHealth(int32_t, const uint8_t* packet, uint32_t length)
     if (!combat)
         return;
     const float sum = Kiv::Base::readF32(packet + 10);
+    const float health = Kiv::Base::readF32(packet + 14);
+    const float barrier = Kiv::Base::readF32(packet + 18);
+    // NaN is neither a heal nor a damage, nor a value to take over; kept, it
+    // would make the actor's health NaN here for good.
+    if (std::isnan(sum) || std::isnan(health) || std::isnan(barrier)) {
+        static bool sbWarned = false;
+        if (!sbWarned)
+            KIV_LOG(Kiv::Base::kLogWarning, "PktSyncHealth with a NaN value dropped");
+        sbWarned = true;
+        return;
+    }
     if (sum >= 0.0f)
         combat->mPendingHeal += sum;
     else
         combat->mPendingDamage += -sum;
-    combat->mSyncedHealth = Kiv::Base::readF32(packet + 14);
-    combat->mSyncedBarrier = Kiv::Base::readF32(packet + 18);
+    combat->mSyncedHealth = health;
+    combat->mSyncedBarrier = barrier;
     combat->mbSyncPending = 1;
 }
 

@@ -5,6 +5,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionMoveToCorrection.h"
+#include "KivGameplay/Common/Actions/ReceivedActions.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBlockerZone.h"
@@ -562,6 +563,9 @@ Vectors twoVectors(va_list& arguments)
     return vectors;
 }
 
+// A place to put the actor (received orders carry halves).
+bool isPlace(const Vector3* point) { return point && isFinitePoint(*point); }
+
 void onAuthoritativeMessage(Component* component, uint32_t hash, ...)
 {
     auto* controller = static_cast<CMovementControllerAuthoritative*>(component);
@@ -582,14 +586,14 @@ void onAuthoritativeMessage(Component* component, uint32_t hash, ...)
     }
     case kMsgStopAt: {
         const Vectors v = twoVectors(arguments);
-        if (v.mpFirst && v.mpSecond && controller->canAcceptOrders())
+        if (isPlace(v.mpFirst) && v.mpSecond && controller->canAcceptOrders())
             controller->stopAt(*v.mpFirst, *v.mpSecond);
         break;
     }
     case kMsgJump: {
         const Vectors v = twoVectors(arguments);
         const double height = va_arg(arguments, double);
-        if (v.mpSecond)
+        if (isPlace(v.mpSecond) && std::isfinite(height))
             controller->jumpTo(*v.mpSecond, static_cast<float>(height));
         break;
     }
@@ -604,7 +608,7 @@ void onAuthoritativeMessage(Component* component, uint32_t hash, ...)
     }
     case kMsgMoveCorrection: {
         const Vectors v = twoVectors(arguments);
-        if (v.mpFirst && v.mpSecond)
+        if (isPlace(v.mpFirst) && v.mpSecond)
             controller->stopAt(*v.mpFirst, *v.mpSecond);
         break;
     }
@@ -651,14 +655,14 @@ void onPredictiveMessage(Component* component, uint32_t hash, ...)
     case kMsgStopAt: {
         const Vectors v = twoVectors(arguments);
         const int32_t sequence = va_arg(arguments, int32_t);
-        if (v.mpFirst && v.mpSecond)
+        if (isPlace(v.mpFirst) && v.mpSecond)
             controller->followStopAt(*v.mpFirst, *v.mpSecond, sequence);
         break;
     }
     case kMsgJump: {
         const Vectors v = twoVectors(arguments);
         const double height = va_arg(arguments, double);
-        if (v.mpFirst && v.mpSecond)
+        if (isPlace(v.mpFirst) && isPlace(v.mpSecond) && std::isfinite(height))
             controller->followJump(*v.mpFirst, *v.mpSecond, static_cast<float>(height));
         break;
     }

@@ -15,6 +15,7 @@
 #include "Testing/TimeHooks.h"
 
 #include <cmath>
+#include <limits>
 #include <new>
 
 using namespace Kiv::Gameplay;
@@ -317,6 +318,45 @@ TEST_F(CCombatableTest, ReceivedSyncHealthAccumulatesAndStores)
     setClient(false);
     CCombatable::onSyncHealth(0, mine.data(), uint32_t(mine.size()));
     EXPECT_EQ(mpCombat->mbSyncPending, 0);
+}
+
+TEST_F(CCombatableTest, ASyncHealthCarryingNaNIsDroppedAndHealthStaysANumber)
+{
+    // A NaN amount is neither a heal nor a damage, and a NaN health or
+    // barrier is no value to take over: either would turn the actor's health
+    // into NaN on this machine.
+    ScopedTimebase timebase(1, 1, true);
+    setServer(false);
+    setClient(true);
+    setNetworkedSession(true);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        float sum;
+        float health;
+        float barrier;
+    };
+    const Case cases[] = {
+        {"NaN amount", nan, 60.0f, 3.0f},
+        {"NaN health", -5.0f, nan, 3.0f},
+        {"NaN barrier", 4.0f, 60.0f, nan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float before = attribute(mpImp, kAttrHealth);
+        mpCombat->mbSyncPending = 0;
+        const auto bytes = syncPacket(idOf(mpImp), c.sum, c.health, c.barrier);
+        CCombatable::onSyncHealth(0, bytes.data(), uint32_t(bytes.size()));
+        EXPECT_EQ(mpCombat->mbSyncPending, 0);
+        EXPECT_EQ(mpCombat->mPendingHeal, 0.0f);
+        EXPECT_EQ(mpCombat->mPendingDamage, 0.0f);
+        frame();
+        EXPECT_EQ(attribute(mpImp, kAttrHealth), before);
+        timebase.advance(3'000'000'000);
+        frame();
+        EXPECT_EQ(attribute(mpImp, kAttrHealth), before) << "nothing to take over after the quiet seconds";
+        EXPECT_FALSE(std::isnan(attribute(mpImp, kAttrBarrier)));
+    }
 }
 
 TEST_F(CCombatableTest, ASynchronisedClientTakesTheServersValuesAfterTwoQuietSeconds)

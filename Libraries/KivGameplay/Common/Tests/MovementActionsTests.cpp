@@ -15,6 +15,7 @@
 #include "KivGameplay/Common/Actions/ActionStopAt.h"
 #include "KivGameplay/Common/Actions/ActionStopAtRequest.h"
 #include "KivGameplay/Common/Actions/ActionTeleport.h"
+#include "KivGameplay/Common/Actions/ActorPacketReceivers.h"
 #include "KivGameplay/Common/Actions/MovementPacketReceivers.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAimHandler.h"
@@ -382,4 +383,34 @@ TEST_F(MovementActionsTest, ReceivedPacketsApplyHereAndAreNotSentOn)
     gSeen.clear();
     receiveMoveTo(1, stranger.data(), uint32_t(stranger.size()));
     EXPECT_TRUE(gSeen.empty());
+}
+
+TEST_F(MovementActionsTest, ReceivedPlacesThatAreNotNumbersLeaveTheActorWhereItWas)
+{
+    constexpr uint16_t kHNaN = 0x7E00;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        PacketHandler receive;
+    };
+    const Case cases[] = {
+        {"teleport to NaN", Packet{}.u16(22).u64(mGuid).half3(kHNaN, kH0, kH1).half3(kH1, kH0, kH0).u32(0).bytes,
+         &receiveTeleport},
+        {"teleport to infinity", Packet{}.u16(22).u64(mGuid).half3(kH1, kHInf, kH1).half3(kH1, kH0, kH0).u32(0).bytes,
+         &receiveTeleport},
+        {"spawn at NaN", Packet{}.u16(10).u64(mGuid).half3(kH1, kH0, kHNaN).half3(kH1, kH0, kH0).u8(0).bytes,
+         &receiveActorSpawn},
+        {"spawn at infinity", Packet{}.u16(10).u64(mGuid).half3(kHInf, kH0, kH0).half3(kH1, kH0, kH0).u8(0).bytes,
+         &receiveActorSpawn},
+    };
+    becomeTheHerosClient();
+    const Vector3 before = mpHero->getPosition();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.receive(1, c.bytes.data(), uint32_t(c.bytes.size()));
+        const Vector3 at = mpHero->getPosition();
+        EXPECT_EQ(at.x, before.x);
+        EXPECT_EQ(at.y, before.y);
+        EXPECT_EQ(at.z, before.z);
+    }
 }

@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 using namespace Kiv::Gameplay;
 using Kiv::Math::Vector3;
@@ -492,4 +494,63 @@ TEST_F(MovementControllerTest, AutomaticMovesBuildTheirOrderAndNeedAnActorWhereT
     authoritative->step(0.25f);
     EXPECT_LT(planar(mpActor->getPosition(), pointA), 0.15f);
     EXPECT_NEAR(authoritative->mState.mFacing.z, 1.0f, 1e-4f);
+}
+
+TEST_F(MovementControllerTest, OrdersToPointsThatAreNotNumbersLeaveTheActorWhereItWas)
+{
+    // Received orders carry halves, which may be NaN or infinite.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        uint32_t message;
+        Vector3 first;
+        Vector3 second;
+        double height = 1.0;
+    };
+    const Case cases[] = {
+        {"move to NaN", kMsgMoveTo, {0.0f, 0.0f, 0.0f}, {nan, 0.0f, 1.0f}},
+        {"move to infinity", kMsgMoveTo, {0.0f, 0.0f, 0.0f}, {inf, 0.0f, 1.0f}},
+        {"move from NaN", kMsgMoveTo, {nan, 0.0f, 0.0f}, {3.0f, 0.0f, 1.0f}},
+        {"stop at NaN", kMsgStopAt, {nan, nan, nan}, {1.0f, 0.0f, 0.0f}},
+        {"stop at infinity", kMsgStopAt, {-inf, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+        {"stop facing NaN", kMsgStopAt, {1.0f, 0.0f, 1.0f}, {nan, 0.0f, nan}},
+        {"jump to NaN", kMsgJump, {0.0f, 0.0f, 0.0f}, {nan, 0.0f, 0.0f}},
+        {"jump NaN high", kMsgJump, {0.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, double(nan)},
+        {"correction to NaN", kMsgMoveCorrection, {nan, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+    };
+    for (int predictive = 0; predictive < 2; ++predictive) {
+        setServer(!predictive);
+        setClient(predictive != 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (predictive ? " (predictive)" : " (authoritative)"));
+            resetWorld();
+            ASSERT_TRUE(mScene.loaded());
+            Component* level = spawnComponent(CLevel::sTypeIndex, nullptr);
+            CNavMesh* mesh = nullptr;
+            ASSERT_NO_FATAL_FAILURE(Kiv::Testing::addFloorNavMesh(mpNavigation, level, {-10.0f, -10.0f, 10.0f, 10.0f},
+                                                                  Kiv::Base::hashFnv1a("Floor"), &mesh));
+            mpActor = mScene.spawnStandard("Walker", {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+            ASSERT_NE(mpActor, nullptr);
+            MovementController* moving = predictive
+                                             ? static_cast<MovementController*>(controller<CMovementControllerPredictive>())
+                                             : controller<CMovementControllerAuthoritative>();
+            ASSERT_NE(moving, nullptr);
+            if (c.message == kMsgJump)
+                sendToChildren(mpActor, c.message, &c.first, &c.second, c.height);
+            else if (c.message == kMsgMoveCorrection)
+                sendToChildren(mpActor, c.message, &c.first, &c.second);
+            else
+                sendToChildren(mpActor, c.message, &c.first, &c.second, -1);
+            for (int frame = 0; frame < 20; ++frame) {
+                if (predictive)
+                    static_cast<CMovementControllerPredictive*>(moving)->step(0.1f);
+                else
+                    static_cast<CMovementControllerAuthoritative*>(moving)->step(0.1f);
+            }
+            const Vector3 at = mpActor->getPosition();
+            EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z))
+                << at.x << " " << at.y << " " << at.z;
+        }
+    }
 }
