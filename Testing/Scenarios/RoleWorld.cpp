@@ -11,6 +11,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "KivRasterizer/Lighting/LightManager.h"
+#include "Common/Statics/SessionGlobals.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 #include "Testing/ShippedData.h"
 
@@ -110,6 +111,9 @@ RoleWorld::~RoleWorld()
         Kiv::Solvane::stopSession(mRole);
     Kiv::Solvane::stopRole(mRole);
     resetWorld();
+    // The session's player slots hold handles into this world's memory; a
+    // later world in the same process must not resolve them.
+    Kiv::Solvane::SessionGlobals::instance().reset();
     shutdownGameplayWorld();
     setDefinitionPoolOps(nullptr);
     if (mbShippedData)
