@@ -3,9 +3,6 @@
 // unresolved world ids, halves widened, texts cut at their NUL), applied
 // here and never sent on.
 #include "Client/App/GamePackets.h"
-#include "KivGameplay/Client/Networking/CameraPacketReceivers.h"
-#include "KivGameplay/Common/Networking/PacketsClient.h"
-#include <memory>
 #include "Common/Actions/GameActions.h"
 #include "Common/Actions/PingPetActions.h"
 #include "Common/Components/CCapturePoint.h"
@@ -14,12 +11,14 @@
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Math/HalfFloat.h"
+#include "KivGameplay/Client/Networking/CameraPacketReceivers.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CTeam.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/RecordingPacketSink.h"
 
@@ -32,6 +31,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -634,10 +634,6 @@ TEST_F(GamePacketReceiveTest, WorldPacketsWaitForTheWorldSync)
     deliver(Bytes(170, 2).data);
     EXPECT_EQ(mRecorder.mTypes.size(), 2u);
 }
-
-} // namespace
-
-namespace {
 
 // Every handler of the client's tables, the engine's and the game's, with a
 // packet of exactly its registered size in memory of that size: the router

@@ -38,6 +38,8 @@ inline Vector3 cross(const Vector3& a, const Vector3& b)
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 inline float lengthSq(const Vector3& a) { return dot(a, a); }
+// No component NaN or infinite.
+inline bool isFinite(const Vector3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 inline float length(const Vector3& a) { return std::sqrt(dot(a, a)); }
 inline float distanceSq(const Vector3& a, const Vector3& b) { return lengthSq(sub(a, b)); }
 // The unit vector along a; a zero vector stays zero.

@@ -40,8 +40,6 @@ float& at(Matrix4& m, int row, int col) { return m.m[col * 4 + row]; }
 
 void setZero(Matrix4& m) { m = Matrix4{}; }
 
-bool isFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // One light-space range [low, high] snapped to the texel grid; stabilised
 // ranges are first widened (or narrowed) to the diagonal around their centre.
 void snapRange(float low, float high, float diagonal, float texel, bool snap, bool stabilise, float& outLo,

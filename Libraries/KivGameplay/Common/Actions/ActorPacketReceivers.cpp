@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Actions/ActorPacketReceivers.h"
 
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Math/VectorOps.h"
 #include "KivGameplay/Common/Actions/ActionActorCreate.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionActorDie.h"
@@ -50,7 +51,7 @@ void receiveActorDestroy(int32_t connectionId, const uint8_t* packet, uint32_t)
 void receiveActorSpawn(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
     const Kiv::Math::Vector3 position = Wire::readHalf3(packet + 10);
-    if (!isFinitePoint(position))
+    if (!Kiv::Math::VectorOps::isFinite(position)) // halves widen to NaN and infinities
         return;
     ActionActorSpawn action(receivedActor(packet + 2), position, Wire::readHalf3(packet + 16), packet[22]);
     postReceived(action, connectionId);

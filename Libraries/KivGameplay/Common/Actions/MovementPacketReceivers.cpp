@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Actions/MovementPacketReceivers.h"
 
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Math/VectorOps.h"
 #include "KivGameplay/Common/Actions/ActionAimAt.h"
 #include "KivGameplay/Common/Actions/ActionAimCancel.h"
 #include "KivGameplay/Common/Actions/ActionAutoMoveTo.h"
@@ -59,7 +60,7 @@ void receiveAutoMoveTo(int32_t connectionId, const uint8_t* packet, uint32_t)
 void receiveTeleport(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
     const Vector3 position = Wire::readHalf3(packet + 10);
-    if (!isFinitePoint(position))
+    if (!Kiv::Math::VectorOps::isFinite(position)) // halves widen to NaN and infinities
         return;
     ActionTeleport action(receivedActor(packet + 2), position, Wire::readHalf3(packet + 16), -1,
                           Kiv::Base::readF32(packet + 22));

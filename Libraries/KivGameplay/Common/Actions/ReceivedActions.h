@@ -5,7 +5,6 @@
 #include "KivGameplay/Common/Actions/ActorReference.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -14,13 +13,6 @@ class GameplayAction;
 
 // The actor field at `at` (8 bytes holding a 48-bit world id).
 inline ActorReference receivedActor(const uint8_t* at) { return ActorReference::fromGuid(Wire::readActor(at)); }
-
-// Whether a received point is somewhere: halves widen to NaN and infinities,
-// which would become an actor's position.
-inline bool isFinitePoint(const Kiv::Math::Vector3& point)
-{
-    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
-}
 
 // Posts the action local-only and immediate, marked as coming from the
 // connection's peer.

@@ -3,9 +3,9 @@
 #include "KivBase/Components/ComponentClass.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/VectorOps.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionMoveToCorrection.h"
-#include "KivGameplay/Common/Actions/ReceivedActions.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBlockerZone.h"
@@ -564,7 +564,7 @@ Vectors twoVectors(va_list& arguments)
 }
 
 // A place to put the actor (received orders carry halves).
-bool isPlace(const Vector3* point) { return point && isFinitePoint(*point); }
+bool isPlace(const Vector3* point) { return point && Ops::isFinite(*point); }
 
 void onAuthoritativeMessage(Component* component, uint32_t hash, ...)
 {
