@@ -167,6 +167,13 @@ bool nextTypeIs()
 }
 bool isChallengeActive() { return RoomQueries::hasRoomChallenge(); }
 bool isLastRoom() { return RoomQueries::isAtOrPastLastRoom(); }
+// The heroes have asked to leave the room, or its exits are no longer the
+// room's last event (it is being left or a later room has begun).
+bool roomWasLeft()
+{
+    return LevelVariables::getInt(kRogueVar_TransitionOutRequested, 0) == 1 ||
+           LevelVariables::getInt(kRogueVar_RoomState, -1) != 3;
+}
 bool hasSecondaryPortal() { return RoomQueries::currentPortalSecondary() != 1; }
 bool isStreetsOrJunkyard() { return ChapterHelpers::isLateChapter(); }
 bool isDocksMode() { return GameModeHelpers::modeKind() == 2; }
@@ -522,7 +529,16 @@ void buildExits(G::CLevelLogic* logic)
     // T10: open the exits.
     auto* exits = on(logic, RoomEvents::RogueEvent_OnRoomExitsEnabledComplete);
     Steps steps{exits->mBlocks};
-    steps << delay(1.0f) << setLevelInt(kRogueVar_PortalChallengeActivated, 0);
+    steps << delay(1.0f);
+    {
+        // The break room's approach opens its portals by itself, so the
+        // heroes may have left within that second: the rest belongs to the
+        // room they left, not to the one they are entering.
+        StepList gone;
+        gone << breakFromList();
+        steps << ifOnly(when<&roomWasLeft>(), gone.take());
+    }
+    steps << setLevelInt(kRogueVar_PortalChallengeActivated, 0);
     {
         StepList stop;
         stop << breakFromList();
