@@ -6,9 +6,12 @@
 #include <spawn.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 extern char** environ;
 
