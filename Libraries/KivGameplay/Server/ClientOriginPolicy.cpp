@@ -3,6 +3,10 @@
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
@@ -23,6 +27,14 @@ bool worldActorBears(uint64_t actor, uint32_t buff)
 {
     CActor* found = findActorByGuid(actor);
     return found && hasBuffStacks(found, buff, 0);
+}
+
+bool worldActorHolds(uint64_t actor, uint32_t buff, uint64_t buffId)
+{
+    CActor* found = findActorByGuid(actor);
+    CBuffSet* set = found ? findChild<CBuffSet>(found) : nullptr;
+    const CBuff* held = set ? set->findByNetId(buffId) : nullptr;
+    return held && held->isActive() && getSlotTag(held) == buff;
 }
 
 bool allNumbers(const uint8_t* packet, const ClientOriginPolicy::FloatFields& fields)
@@ -163,12 +175,17 @@ ClientOriginPolicy::Decision ClientOriginPolicy::decide(const uint8_t* packet, u
             return {Verdict::kDrop, "buff-not-allowed"};
         if (peerActor == 0 || Wire::readActor(packet + 10) != (peerActor & Wire::kActorIdMask))
             return {Verdict::kDrop, "not-own-actor"};
-        // The relayed buff keeps this id on every peer: one from another
-        // client's block or the server's would name what they made.
-        if (!isInIdBlock(Kiv::Base::readU64(packet + 2), peerIdBlock))
+        // A new buff keeps this id on every peer: one from another client's
+        // block or the server's would name what they made. A reapplication
+        // names the buff the target bears.
+        const uint64_t target = Wire::readActor(packet + 18);
+        const uint64_t buffId = Kiv::Base::readU64(packet + 2);
+        const HoldsBuff holds = mpfnHoldsBuff ? mpfnHoldsBuff : &worldActorHolds;
+        if (!isInIdBlock(buffId, peerIdBlock) &&
+            (buffId == 0 || buffId > Wire::kActorIdMask || !holds(target, allowed->first, buffId)))
             return {Verdict::kDrop, "buff-id-not-own"};
         const BearsBuff bears = mpfnBearsBuff ? mpfnBearsBuff : &worldActorBears;
-        if (!bears(Wire::readActor(packet + 18), allowed->second))
+        if (!bears(target, allowed->second))
             return {Verdict::kDrop, "target-not-marked"};
         return relayed(row->second, packet, length);
     }

@@ -28,8 +28,9 @@ public:
         kLevelVariable,  // a level variable (name at 2) the clients may change; relayed
         kTeamVariable,   // a team variable (name at 3) the clients may change; relayed
         kClientBuff,     // an apply-buff of an allowed buff (at 26) from the sender's actor (at 10) to a
-                         // target (at 18) bearing the buff's required marker, the new buff's world id
-                         // (at 2) inside the sender's id block; relayed
+                         // target (at 18) bearing the buff's required marker, its world id (at 2)
+                         // inside the sender's id block or that of the same buff the target bears;
+                         // relayed
     };
 
     enum class Verdict : uint8_t {
@@ -74,6 +75,11 @@ public:
     // the actor up in the world.
     using BearsBuff = bool (*)(uint64_t actor, uint32_t buff);
     void setBearsBuff(BearsBuff test) { mpfnBearsBuff = test; }
+    // Answers whether the actor bears an active buff of this definition
+    // under this world id: a client that applies a buff its target already
+    // bears reapplies that one and names it; the default looks in the world.
+    using HoldsBuff = bool (*)(uint64_t actor, uint32_t buff, uint64_t buffId);
+    void setHoldsBuff(HoldsBuff test) { mpfnHoldsBuff = test; }
 
     // The decision for a packet from a peer whose bound actor is `peerActor`
     // (0: none) and whose world ids continue from `peerIdBlock` times 2^32
@@ -97,6 +103,7 @@ private:
     std::unordered_set<uint32_t> mClientVariables;
     std::unordered_map<uint32_t, uint32_t> mClientBuffs;
     BearsBuff mpfnBearsBuff = nullptr;
+    HoldsBuff mpfnHoldsBuff = nullptr;
 };
 
 } // namespace Kiv::Gameplay

@@ -155,12 +155,20 @@ TEST(ClientOriginPolicyTest, ClientAppliesOnlyTheAllowedBuffFromItsOwnActorToAMa
     }
 }
 
-// The new buff keeps the sender's chosen world id on every peer, so it must
-// be one the sender's own world makes.
+// The prop already bears the allowed buff under the server's id 9.
+bool thePropHoldsTheAllowedBuffAs9(uint64_t actor, uint32_t buff, uint64_t buffId)
+{
+    return actor == kProp && buff == kAllowedBuff && buffId == 9;
+}
+
+// A new buff keeps the sender's chosen world id on every peer, so it must be
+// one the sender's own world makes; a reapplication names the buff the
+// target already bears, whoever made it.
 TEST(ClientOriginPolicyTest, AClientBuffsWorldIdMustComeFromTheSendersBlock)
 {
     ClientOriginPolicy policy;
     policy.setBearsBuff(&onlyThePropIsMarked);
+    policy.setHoldsBuff(&thePropHoldsTheAllowedBuffAs9);
     policy.allowClientBuff(kAllowedBuff, kMarker);
     constexpr uint64_t kMine = 5;
     struct Case {
@@ -174,10 +182,13 @@ TEST(ClientOriginPolicyTest, AClientBuffsWorldIdMustComeFromTheSendersBlock)
         {"the last id of its block", (uint64_t(kBlock + 1) << 32) - 1, kBlock, Verdict::kRelay},
         {"the block's counter start, never made", uint64_t(kBlock) << 32, kBlock, Verdict::kDrop},
         {"the next client's block", uint64_t(kBlock + 1) << 32 | 1, kBlock, Verdict::kDrop},
-        {"the server's ids", 9, kBlock, Verdict::kDrop},
+        {"the server's ids", 7, kBlock, Verdict::kDrop},
         {"zero, which lets each world choose", 0, kBlock, Verdict::kDrop},
         {"high bits beyond a world id", kFirstOwnId | (1ull << 60), kBlock, Verdict::kDrop},
-        {"a sender that holds no block", 9, 0, Verdict::kDrop},
+        {"a sender that holds no block", 7, 0, Verdict::kDrop},
+        {"the buff the target bears, reapplied", 9, kBlock, Verdict::kRelay},
+        {"the same from a sender without a block", 9, 0, Verdict::kRelay},
+        {"that buff's id with high bits", 9 | (1ull << 60), kBlock, Verdict::kDrop},
     };
     for (const PacketLayout& layout : {Packets::kApplyBuffBasic, Packets::kApplyBuff}) {
         for (const Case& c : cases) {
