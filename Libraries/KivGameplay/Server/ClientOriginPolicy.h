@@ -83,7 +83,7 @@ public:
 
     // The decision for a packet from a peer whose bound actor is `peerActor`
     // (0: none) and whose world ids continue from `peerIdBlock` times 2^32
-    // (0: it holds no block and may make no buff).
+    // (0: it holds no block and may make no new buff).
     Decision decide(const uint8_t* packet, uint32_t length, uint64_t peerActor, uint32_t peerIdBlock = 0) const;
 
     // The packet ids whose rows may answer kServerOnly, ascending.
@@ -99,6 +99,7 @@ private:
     // kRelay with the row's size, or the drop of a packet too long or
     // carrying a float that is not a number.
     static Decision relayed(const Row& row, const uint8_t* packet, uint32_t length);
+
     std::unordered_map<uint16_t, Row> mRows;
     std::unordered_set<uint32_t> mClientVariables;
     std::unordered_map<uint32_t, uint32_t> mClientBuffs;
