@@ -407,8 +407,8 @@ OnlineOptions OnlineOptions::fromArguments()
 {
     const Kiv::Base::DeviceInfo& device = Kiv::Base::gDeviceInfo;
     OnlineOptions options;
-    auto text = [&device](const char* name) -> std::string {
-        const char* value = device.getArgumentValue(name);
+    auto text = [](const char* name) -> std::string {
+        const char* value = Kiv::Base::gDeviceInfo.getArgumentValue(name);
         return value ? value : "";
     };
     if (const char* server = device.getArgumentValue("--server")) {

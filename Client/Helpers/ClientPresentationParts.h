@@ -14,7 +14,7 @@ namespace Kiv::Gameplay {
 
 class CAnimGraph;
 class ComponentRegistry;
-struct GameWorldView;
+class GameWorldView;
 
 // The game's delegate of an actor's representation.
 class CFenActorRepDelegate : public Component {

@@ -14,8 +14,8 @@
 #include <string>
 
 namespace Kiv::Rasterizer {
-class AnimClipResource;
-class AnimSkeleton;
+struct AnimClipResource;
+struct AnimSkeleton;
 } // namespace Kiv::Rasterizer
 
 namespace Kiv::Gameplay {
