@@ -359,6 +359,31 @@ TEST_F(CCombatableTest, ASyncHealthCarryingNaNIsDroppedAndHealthStaysANumber)
     }
 }
 
+TEST_F(CCombatableTest, ASyncHealthCarryingInfinityIsDroppedAndHealthStaysANumber)
+{
+    // An infinite heal and an infinite damage in one frame add up to NaN;
+    // an infinite health is no value to take over either.
+    ScopedTimebase timebase(1, 1, true);
+    setServer(false);
+    setClient(true);
+    setNetworkedSession(true);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float before = attribute(mpImp, kAttrHealth);
+    for (float sum : {inf, -inf}) {
+        const auto bytes = syncPacket(idOf(mpImp), sum, 60.0f, 3.0f);
+        CCombatable::onSyncHealth(0, bytes.data(), uint32_t(bytes.size()));
+    }
+    const auto infiniteHealth = syncPacket(idOf(mpImp), 0.0f, inf, -inf);
+    CCombatable::onSyncHealth(0, infiniteHealth.data(), uint32_t(infiniteHealth.size()));
+    EXPECT_EQ(mpCombat->mbSyncPending, 0);
+    frame();
+    EXPECT_EQ(attribute(mpImp, kAttrHealth), before);
+    timebase.advance(3'000'000'000);
+    frame();
+    EXPECT_EQ(attribute(mpImp, kAttrHealth), before);
+    EXPECT_TRUE(std::isfinite(attribute(mpImp, kAttrBarrier)));
+}
+
 TEST_F(CCombatableTest, ASynchronisedClientTakesTheServersValuesAfterTwoQuietSeconds)
 {
     ScopedTimebase timebase(1, 1, true); // ticks are nanoseconds
