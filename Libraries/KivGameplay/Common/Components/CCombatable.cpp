@@ -363,6 +363,8 @@ void CCombatable::applyPending(Component* component)
     const float health = self->getHealth();
     if (health > self->mLastHealth)
         self->mPendingHeal += health - self->mLastHealth;
+    else if (health < self->mLastHealth)
+        self->mLastHealth = health; // lowered from outside (a health cost): this frame starts there
     float newHealth = std::max(self->mLastHealth + absorbed - self->mPendingDamage + self->mPendingHeal, 0.0f);
     newHealth = std::min(newHealth, self->getMaxHealth());
     if (newHealth < 1.0f) {

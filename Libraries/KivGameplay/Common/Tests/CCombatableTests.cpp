@@ -52,6 +52,23 @@ TEST_F(CCombatableTest, BarrierAbsorbsBeforeHealthInThatFramesPhase6)
     EXPECT_EQ(mpCombat->getState(), CombatStateMachine::InCombat);
 }
 
+TEST_F(CCombatableTest, HealthLoweredFromOutsideIsWhereTheNextHitStarts)
+{
+    // A health cost written to the attribute (an attribute action, a buff's
+    // resource change) is not undone by the next hit or heal.
+    frame();
+    ASSERT_EQ(attribute(mpImp, kAttrHealth), 100.0f);
+    setAttribute(mpImp, kAttrHealth, 40.0f);
+    frame();
+    EXPECT_EQ(attribute(mpImp, kAttrHealth), 40.0f);
+    hit(mpKnight, mpImp, 10.0f);
+    frame();
+    EXPECT_EQ(attribute(mpImp, kAttrHealth), 30.0f);
+    heal(mpKnight, mpImp, 5.0f);
+    frame();
+    EXPECT_EQ(attribute(mpImp, kAttrHealth), 35.0f);
+}
+
 TEST_F(CCombatableTest, TheHeaviestHitIsRecordedAndBlendsWithItsOwnSource)
 {
     const Vector3 east{1.0f, 0.0f, 0.0f};
