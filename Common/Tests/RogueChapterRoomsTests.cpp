@@ -175,6 +175,60 @@ TEST_F(ChapterRoomsTest, BreakRoomSkipsItsRewardAndOpensNoPortals)
     EXPECT_EQ(mFlow.levelInt(kRogueVar_ExitPortalsReady, -1), -1);
 }
 
+// The break room's approach opens its portals by itself, so the heroes can
+// be gone before the exits' second has passed: what the flow then does must
+// not land on the next room (no exits opened there, and the challenge of the
+// portal they took is kept for the next room).
+TEST_F(ChapterRoomsTest, LeavingTheBreakRoomQuicklyOpensNothingInTheNextRoom)
+{
+    ASSERT_TRUE(mFlow.ready());
+    mFlow.world().setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 2);
+    mFlow.world().setLevelInt(kRogueVar_RoomState, 1);
+    mFlow.instantiate("Rogue_ChapterFlow");
+    mFlow.frame(0.05f);
+    mFlow.raiseOnAll(E::RogueEvent_OnRoomClearRequest);
+    for (int i = 0; i < 100 && !heard("ExitsComplete"); ++i)
+        mFlow.frame(0.05f);
+    ASSERT_TRUE(heard("ExitsComplete"));
+    // A hero takes the approach's shimmering portal at once.
+    mFlow.world().setLevelInt(kRogueVar_PortalChallengeActivated, 3);
+    mFlow.raiseOnAll(E::RogueEvent_OnRoomTransitionOutRequest);
+    frames(2.0f);
+    EXPECT_EQ(mFlow.levelInt(kRogueVar_CurrentRoomSequenceIndex, -1), 3);
+    EXPECT_EQ(mFlow.levelInt(kRogueVar_ExitPortalsReady, -1), -1);
+    EXPECT_EQ(mFlow.levelInt(kRogueVar_PortalChallengeActivated, -1), 3);
+}
+
+// Gone even while the break room's clear still runs: the rest of it (no
+// reward there, then its exits) must not turn into the next room's reward
+// or exits.
+TEST_F(ChapterRoomsTest, LeavingTheBreakRoomBeforeItsExitsGivesTheNextRoomNothing)
+{
+    ASSERT_TRUE(mFlow.ready());
+    Kiv::Gameplay::LevelLogicDefinitionRegistry::registerDefinition(
+        Kiv::Base::hashFnv1a("Test_RewardsSpawnedListener"), [](Kiv::Gameplay::CLevelLogic* logic) {
+            Testing::buildEventListener(logic, {E::RogueEvent_OnRoomRewardsSpawned});
+        });
+    Testing::heardEvents().clear();
+    mFlow.instantiate("Test_RewardsSpawnedListener");
+    mFlow.world().setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 2);
+    mFlow.world().setLevelInt(kRogueVar_RoomState, 1);
+    mFlow.instantiate("Rogue_ChapterFlow");
+    mFlow.frame(0.05f);
+    mFlow.raiseOnAll(E::RogueEvent_OnRoomClearRequest);
+    frames(0.2f);
+    ASSERT_TRUE(heard("ClearComplete"));
+    mFlow.raiseOnAll(E::RogueEvent_OnRoomTransitionOutRequest);
+    frames(0.1f);
+    ASSERT_EQ(state(), 4);
+    frames(5.0f);
+    EXPECT_EQ(mFlow.levelInt(kRogueVar_CurrentRoomSequenceIndex, -1), 3);
+    EXPECT_EQ(state(), 4);
+    EXPECT_FALSE(heard("ExitsComplete"));
+    EXPECT_TRUE(Testing::heardEvents().empty()) << "the next room's reward was handed out";
+    Testing::heardEvents().clear();
+}
+
 TEST_F(ChapterRoomsTest, PartyWipeEndsTheFlow)
 {
     ASSERT_TRUE(mFlow.ready());

@@ -139,6 +139,14 @@ struct Bank {
     uint32_t mReferences = 0;
 };
 
+constexpr std::array<uint16_t, kGlobalNames.size()> keptNone()
+{
+    std::array<uint16_t, kGlobalNames.size()> none{};
+    for (uint16_t& id : none)
+        id = kNoParameter;
+    return none;
+}
+
 struct Layer {
     SoundSystem* mpSystem = nullptr;
     SoundCalls mCalls;
@@ -149,6 +157,8 @@ struct Layer {
     // The global-parameter records handed out, each holding the index of
     // its declared name; a record is never handed back.
     std::vector<uint8_t> mParameterRecords;
+    // The records keptGlobalParameter holds, by declared name.
+    std::array<uint16_t, kGlobalNames.size()> mKeptParameters = keptNone();
     bool mbLastIgnoredSeekSpeed = false;
 
     Counter mBankIds, mReverbIds, mSoundIds, mEventIds, mSoundHandles, mEventHandles;
@@ -168,7 +178,11 @@ struct Layer {
     float mMasterVolume = 1.0f;
     Kiv::Math::Vector3 mListener[3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
 
-    void dropContent()
+    // What the system held goes with it, so the next system starts as the
+    // first did: nothing loaded or playing, not suspended, the volumes, the
+    // quiet mode, the listener and the global parameters at their start
+    // values.
+    void dropSystemState()
     {
         mBankIds = mReverbIds = mSoundIds = mEventIds = mSoundHandles = mEventHandles = Counter{};
         mBanks.clear();
@@ -177,6 +191,19 @@ struct Layer {
         mEvents.clear();
         mPlayingSounds.clear();
         mPlayingEvents.clear();
+        mParameterRecords.clear();
+        mKeptParameters.fill(kNoParameter);
+        mGlobals.fill(0.0f);
+        mbLastIgnoredSeekSpeed = false;
+        mbQuiet = false;
+        mFade = 1.0f;
+        mbSuspended = false;
+        mMusicVolume = mMusicTarget = 1.0f;
+        mMusicRate = 0.0f;
+        mMasterVolume = 1.0f;
+        mListener[0] = {0, 0, 0};
+        mListener[1] = {0, 0, 1};
+        mListener[2] = {0, 1, 0};
     }
 };
 
@@ -291,8 +318,8 @@ void shutdown()
     ++l.mCalls.mShutdowns;
     delete l.mpSystem;
     l.mpSystem = nullptr;
-    l.dropContent();
-    l.mParameterRecords.clear();
+    l.dropSystemState();
+    resetMusicPlayer();
     recordCall("shutdown");
 }
 
@@ -706,11 +733,10 @@ uint16_t findGlobalParameter(const char* name)
 
 uint16_t keptGlobalParameter(const char* name)
 {
-    static std::vector<uint16_t> kept(kGlobalNames.size(), kNoParameter);
     const int index = name ? globalIndex(name) : -1;
     if (index < 0)
         return kNoParameter;
-    uint16_t& id = kept[size_t(index)];
+    uint16_t& id = layer().mKeptParameters[size_t(index)];
     if (id == kNoParameter || std::strcmp(globalParameterName(id), kGlobalNames[size_t(index)]) != 0)
         id = findGlobalParameter(kGlobalNames[size_t(index)]);
     return id;

@@ -46,9 +46,13 @@ struct SoundSystem {
 // Makes the sound system over the block (null and 0 when none); a second
 // call replaces the first.
 void init(void* memory, uint32_t size, uint32_t flags);
-// Destroys it and drops the banks, zones, sounds, events and what plays
-// (the counters start again from 0); nothing happens when none exists. The block is not touched; the call
-// record and the started events stay.
+// Destroys it with what it held, so that the next init starts as the first
+// did: the banks, zones, sounds, events and what plays go (the counters start
+// again from 0), the global parameters and their records, and the music
+// player's tracks, clock and lengths (resetMusicPlayer); the suspend, the
+// quiet mode, the volumes and the listener return to their start values.
+// The block is not touched; the call record, the recording switch, the event
+// hook and the started events stay.
 void shutdown();
 // The sound system, or null outside init .. shutdown.
 SoundSystem* getSoundSystem();

@@ -43,7 +43,8 @@ protected:
     {
         useStartup(kOnline);
         Kiv::Sound::init(nullptr, 0, 0);
-        // The layer's volumes outlive a shutdown: start from a first start's.
+        // A test before may have left the layer's volumes set without
+        // shutting it down: start from a first start's.
         Kiv::Sound::setMusicMasterVolume(1.0f);
         Kiv::Sound::setMasterVolume(1.0f);
     }

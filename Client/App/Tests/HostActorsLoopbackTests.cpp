@@ -141,6 +141,8 @@ int runClient(int fromHost, int toHost)
     return code;
 }
 
+[[maybe_unused]] const bool kClientPeer = registerLoopbackPeer("host actors client", &runClient);
+
 void startWorldSync(int32_t peerId) { Kiv::Solvane::sendStartWorldSync(peerId, 0.0f); }
 
 std::string describe(const std::map<uint16_t, uint64_t>& counts)

@@ -1,7 +1,10 @@
 #pragma once
-// A second process for the two-peer tests: the parent forks a child that
-// runs the peer's side, and the two signal each other with single bytes over
-// a pair of pipes.
+// A second process for the two-peer tests: the peer's side runs in a fresh
+// copy of the test program, and the two signal each other with single bytes
+// over a pair of pipes. A fresh program rather than a bare fork: earlier
+// tests of the same program leave threads behind (the graphics device's
+// among them), and a forked child that starts a world would wait on them
+// for ever.
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Server/GameServer.h"
 
@@ -41,36 +44,23 @@ struct LoopbackPeer {
     int mFromPeer = -1; // the parent reads here
 };
 
-// Forks the peer: the child runs `run` (what it reads from the parent, what
-// it writes to it) and exits with its answer, never returning. False when a
-// pipe or the fork fails.
-inline bool startLoopbackPeer(int (*run)(int fromParent, int toParent), LoopbackPeer& peer)
-{
-    int toPeer[2];
-    int fromPeer[2];
-    if (::pipe(toPeer) != 0)
-        return false;
-    if (::pipe(fromPeer) != 0) {
-        ::close(toPeer[0]);
-        ::close(toPeer[1]);
-        return false;
-    }
-    peer.mPid = ::fork();
-    if (peer.mPid < 0)
-        return false;
-    if (peer.mPid == 0) {
-        ::close(toPeer[1]);
-        ::close(fromPeer[0]);
-        const int code = run(toPeer[0], fromPeer[1]);
-        Kiv::Gameplay::PacketRouter::instance().unregisterAll();
-        ::_exit(code);
-    }
-    ::close(toPeer[0]);
-    ::close(fromPeer[1]);
-    peer.mToPeer = toPeer[1];
-    peer.mFromPeer = fromPeer[0];
-    return true;
-}
+// The peer's side: what it reads from the parent, what it writes to it; its
+// answer is the peer's exit code.
+using LoopbackPeerRun = int (*)(int fromParent, int toParent);
+
+// Names the peer's side, once per program, at static initialisation:
+//   const bool kClientPeer = registerLoopbackPeer("host actors client", &runClient);
+// The fresh program finds it by that name. False for a name already taken.
+bool registerLoopbackPeer(const char* name, LoopbackPeerRun run);
+
+// Starts the peer: the test program again, which runs `run` at its start-up,
+// before any test, and exits with its answer. The argument reaches it as loopbackPeerArgument(). False, with the
+// reason on the test's record, when `run` is not registered or a pipe or the
+// start fails.
+bool startLoopbackPeer(LoopbackPeerRun run, LoopbackPeer& peer, const std::string& argument = std::string());
+
+// In the peer: the argument its parent passed; empty elsewhere.
+const std::string& loopbackPeerArgument();
 
 // Tells the peer to stop (a last byte, then end of input), waits for it and
 // closes the pipes; its wait status.

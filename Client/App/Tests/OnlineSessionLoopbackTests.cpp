@@ -31,10 +31,6 @@ constexpr char kUuid[] = "00000000-0000-4000-8000-000000000156";
 // Exit codes of the client process.
 enum ClientExit : int { kClientOk = 0, kNoPort = 2, kNotOnline = 3, kStillOnline = 4 };
 
-// The session name the client's match carries; the parent sets it before
-// the fork.
-std::string gClientSession;
-
 int runClient(int fromHost, int toHost)
 {
     uint16_t port = 0;
@@ -48,7 +44,8 @@ int runClient(int fromHost, int toHost)
         OnlineMatchParams params;
         params.mHost = "127.0.0.1";
         params.mPort = port;
-        params.mSessionName = gClientSession;
+        // The session name the client's match carries, from the parent.
+        params.mSessionName = loopbackPeerArgument();
         params.mSessionData = "pin-156";
         SolvaneClientGameSessionDelegateMP online(params);
         online.startConnection();
@@ -72,6 +69,8 @@ int runClient(int fromHost, int toHost)
     return code;
 }
 
+[[maybe_unused]] const bool kClientPeer = registerLoopbackPeer("online session client", &runClient);
+
 TEST(OnlineSessionLoopback, TheServerOfTheMatchTakesThePlayerInOnlyUnderItsSessionName)
 {
     struct Case {
@@ -80,9 +79,8 @@ TEST(OnlineSessionLoopback, TheServerOfTheMatchTakesThePlayerInOnlyUnderItsSessi
     } cases[] = {{kSession, true}, {"another-session", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpSession);
-        gClientSession = c.mpSession;
         LoopbackPeer client;
-        ASSERT_TRUE(startLoopbackPeer(&runClient, client));
+        ASSERT_TRUE(startLoopbackPeer(&runClient, client, c.mpSession));
         int status = -1;
         {
             ServerStatusLines lines;

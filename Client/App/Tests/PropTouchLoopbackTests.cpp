@@ -162,6 +162,8 @@ int runClient(int fromHost, int toHost)
     return kClientOk;
 }
 
+[[maybe_unused]] const bool kClientPeer = registerLoopbackPeer("prop touch client", &runClient);
+
 TEST(PropTouchLoopback, AClientHerosTouchBreaksTheHostsPropAndForgeriesAreDropped)
 {
     LoopbackPeer client;

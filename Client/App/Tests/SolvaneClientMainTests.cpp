@@ -36,7 +36,9 @@
 #include "KivServices/Services.h"
 #include "Client/Analytics/AnalyticsNotificationsListener.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivSound/MusicPlayer.h"
 #include "KivSound/SoundLayer.h"
+#include "Common/Actions/PingPetActions.h"
 #include "Platform/GameKit/GameKitHost.h"
 #include "KivVFS/FileSystem.h"
 #include "KivGameEntry/Application/AppLifecycle.h"
@@ -533,6 +535,40 @@ TEST_F(GameTest, SuspendsAndResumesFollowTheirFlags)
     Kiv::GameEntry::destroyApplication();
     EXPECT_TRUE(TraceSink::instance().has("shutdown 2 frame thread stopped"));
     EXPECT_EQ(TraceSink::instance().withPrefix("frame thread stop").size(), 0u);
+}
+
+// The game stopped while in the background, with its music mid-fade, and a
+// second one started in the same process, as a switch between the game's
+// modes does: the second hears its sound move on from its own start.
+TEST_F(GameTest, AGameStoppedWhileSuspendedLeavesTheNextItsOwnSound)
+{
+    start();
+    const size_t tracks = Kiv::Sound::musicTracks().size();
+    ASSERT_GT(tracks, 0u);
+    Kiv::GameEntry::suspendApplication();
+    ASSERT_TRUE(Kiv::Sound::isSuspended());
+    // A long fade and a track, both still going when the game goes.
+    Kiv::Base::gGameEventBus.publish(Kiv::Solvane::kOnControlMusic, uint8_t(2), 0.1f, 30.0f, (const char*)nullptr,
+                                     int8_t(0));
+    Kiv::Base::gGameEventBus.publish(Kiv::Solvane::kOnControlMusic, uint8_t(3), -1.0f, 0.0f, "track_credits",
+                                     int8_t(0));
+    Kiv::Sound::updateMusic(1.0f);
+    Kiv::GameEntry::destroyApplication();
+    EXPECT_FALSE(Kiv::Sound::isSuspended());
+    EXPECT_FLOAT_EQ(Kiv::Sound::getMusicMasterVolume(), 1.0f) << "no fade is left over";
+    EXPECT_TRUE(Kiv::Sound::musicTracks().empty());
+    EXPECT_EQ(Kiv::Sound::musicClock(), 0u);
+
+    SolvaneClientMain* next = start();
+    EXPECT_FALSE(Kiv::Sound::isSuspended());
+    EXPECT_EQ(Kiv::Sound::musicTracks().size(), tracks);
+    // Its frames move the music on.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Kiv::Sound::musicClock() == 0 && std::chrono::steady_clock::now() < end) {
+        next->tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GT(Kiv::Sound::musicClock(), 0u);
 }
 
 TEST_F(GameTest, KioskResumesAreHardResumes)

@@ -167,6 +167,15 @@ bool nextTypeIs()
 }
 bool isChallengeActive() { return RoomQueries::hasRoomChallenge(); }
 bool isLastRoom() { return RoomQueries::isAtOrPastLastRoom(); }
+// The heroes have asked to leave the room, or the room event that led here
+// is no longer the room's last one (it is being left or a later room has
+// begun).
+template <int32_t State>
+bool roomLeftSince()
+{
+    return LevelVariables::getInt(kRogueVar_TransitionOutRequested, 0) == 1 ||
+           LevelVariables::getInt(kRogueVar_RoomState, -1) != State;
+}
 bool hasSecondaryPortal() { return RoomQueries::currentPortalSecondary() != 1; }
 bool isStreetsOrJunkyard() { return ChapterHelpers::isLateChapter(); }
 bool isDocksMode() { return GameModeHelpers::modeKind() == 2; }
@@ -441,6 +450,13 @@ void buildCleared(G::CLevelLogic* logic)
         steps << selectFiltered(&ActorQueryPresets::deadHeroes) << ifOnly(selectionNotEmpty(), revive.take());
     }
     {
+        // Heroes who left a break room through its approach portals during
+        // the waits above are in the next room: its reward is not this one.
+        StepList gone;
+        gone << breakFromList();
+        steps << ifOnly(when<&roomLeftSince<2>>(), gone.take());
+    }
+    {
         StepList win;
         win << silentTrace("LB_Trace granting currency STAT_HARDMODEWINS_THISRUN.")
             << selectFiltered(&ActorQueryPresets::livingHeroes) << incHardModeWins() << clearSelection();
@@ -489,8 +505,10 @@ void buildRewards(G::CLevelLogic* logic)
     append(collected, raise(RogueEvent_OnRoomRewardsDone, false));
     // T7: on to the exits.
     auto* done = on(logic, RogueEvent_OnRoomRewardsDone);
+    StepList exitsEvent;
+    exitsEvent << instantiate("OnBeforeEnableExits");
     Steps{done->mBlocks} << selectTracked(kGroupRewardsActor) << destroySelected() << clearSelection()
-                         << instantiate("OnBeforeEnableExits");
+                         << ifThenElse(when<&roomLeftSince<2>>(), G::BuildingBlockList{}, exitsEvent.take());
     // T8: the boss is beaten.
     auto* boss = on(logic, RogueEvent_OnBossDefeated);
     StepList bossRewards;
@@ -522,7 +540,16 @@ void buildExits(G::CLevelLogic* logic)
     // T10: open the exits.
     auto* exits = on(logic, RoomEvents::RogueEvent_OnRoomExitsEnabledComplete);
     Steps steps{exits->mBlocks};
-    steps << delay(1.0f) << setLevelInt(kRogueVar_PortalChallengeActivated, 0);
+    steps << delay(1.0f);
+    {
+        // The break room's approach opens its portals by itself, so the
+        // heroes may have left within that second: the rest belongs to the
+        // room they left, not to the one they are entering.
+        StepList gone;
+        gone << breakFromList();
+        steps << ifOnly(when<&roomLeftSince<3>>(), gone.take());
+    }
+    steps << setLevelInt(kRogueVar_PortalChallengeActivated, 0);
     {
         StepList stop;
         stop << breakFromList();

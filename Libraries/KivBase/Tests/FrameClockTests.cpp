@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 using Kiv::Base::FrameClock;
 using Kiv::Base::FrameTick;
 using Kiv::Testing::ScopedTimebase;
@@ -127,4 +130,25 @@ TEST(FrameClock, TotalsAddUpEveryFrame)
     EXPECT_EQ(clock.totalSteppedMs(), 48u);
     EXPECT_EQ(clock.frameCount(), 3u);
     EXPECT_DOUBLE_EQ(clock.now(), 0.060);
+}
+
+TEST(FrameClock, HugeTimeScalesSaturateTheMillisecondsInsteadOfOverflowing)
+{
+    for (const double scale : {1e300, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(scale);
+        ScopedTimebase timebase(1, 1);
+        FrameClock clock;
+        clock.setTimeScale(scale);
+        timebase.advance(20 * kMillisecond);
+        clock.tick(16);
+        EXPECT_EQ(clock.scaledDeltaMs(), FrameClock::kMaxFrameMs);
+        EXPECT_EQ(clock.steppedDeltaMs(), FrameClock::kMaxFrameMs);
+        // 2^53 a frame fills 64 bits after 2,048 frames; the totals stay there.
+        for (int frame = 0; frame < 2100; ++frame) {
+            timebase.advance(20 * kMillisecond);
+            clock.tick(-1);
+        }
+        EXPECT_EQ(clock.totalScaledMs(), UINT64_MAX);
+        EXPECT_EQ(clock.totalSteppedMs(), UINT64_MAX);
+    }
 }

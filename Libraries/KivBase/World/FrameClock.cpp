@@ -3,17 +3,28 @@
 #include "KivBase/Time/Clock.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace Kiv::Base {
 
 namespace {
 
 // Truncated to whole milliseconds after rounding through single precision,
-// so that 39.99999999 computed from ticks still counts as 40.
+// so that 39.99999999 computed from ticks still counts as 40. A huge time
+// scale saturates instead of overflowing the integer.
 uint64_t wholeMilliseconds(double milliseconds)
 {
     const float rounded = static_cast<float>(milliseconds);
-    return rounded > 0.0f ? static_cast<uint64_t>(rounded) : 0;
+    if (!(rounded > 0.0f))
+        return 0;
+    if (rounded >= static_cast<float>(FrameClock::kMaxFrameMs))
+        return FrameClock::kMaxFrameMs;
+    return static_cast<uint64_t>(rounded);
+}
+
+uint64_t saturatingAdd(uint64_t total, uint64_t add)
+{
+    return add > UINT64_MAX - total ? UINT64_MAX : total + add;
 }
 
 } // namespace
@@ -55,8 +66,8 @@ FrameTick FrameClock::tick(int32_t stepMilliseconds)
     mScaledDelta = scale * clamped;
     mScaledDeltaMs = wholeMilliseconds(scale * base);
     mSteppedDeltaMs = wholeMilliseconds(scale * stepped);
-    mTotalScaledMs += mScaledDeltaMs;
-    mTotalSteppedMs += mSteppedDeltaMs;
+    mTotalScaledMs = saturatingAdd(mTotalScaledMs, mScaledDeltaMs);
+    mTotalSteppedMs = saturatingAdd(mTotalSteppedMs, mSteppedDeltaMs);
     ++mFrameCount;
     return {mScaledDelta, static_cast<float>(scale * stepped), scale * stepped, base};
 }

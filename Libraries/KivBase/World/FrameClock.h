@@ -15,6 +15,10 @@ struct FrameTick {
 
 class FrameClock {
 public:
+    // The most whole milliseconds one frame counts (2^53, where doubles stop
+    // holding every integer); the totals stop at the largest u64.
+    static constexpr uint64_t kMaxFrameMs = uint64_t(1) << 53;
+
     // Reads the timebase and the start ticks; maximum delta 2.0 s, time
     // scale 1.0, not paused.
     FrameClock();
