@@ -1,6 +1,7 @@
 // The game server's reading of a client's byte stream: frames, the hello and
 // every packet a client may send, through one connection of a running
 // server (one end of a socket pair carries the input).
+#include "Common/Behaviors/Destructibles.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Server/GameServer.h"
 
@@ -17,6 +18,9 @@ Kiv::Gameplay::GameServer& server()
         Kiv::Gameplay::ServerSettings settings;
         auto* made = new Kiv::Gameplay::GameServer(settings);
         made->setStatusSink([](void*, const char*) {}, nullptr);
+        // The buff the game lets a client apply, so its checks are reached.
+        made->policy().allowClientBuff(Kiv::Solvane::Destructibles::kDestroyedBuff,
+                                       Kiv::Solvane::Destructibles::kEnvironmentBuff);
         made->start();
         Kiv::Gameplay::registerClientPackets();
         return made;

@@ -414,7 +414,9 @@ Seeds frameSeeds()
 // A client's stream to the game server, enciphered with the built-in
 // secrets and the empty session: a hello with the right signature, then a
 // move of its actor (the first bound is 1), a ping and a leave; and a
-// stream whose first packet is not a hello.
+// stream whose first packet is not a hello. Then a hello followed by what
+// the server drops: a move longer than its padded size, a move to NaN, and
+// the buff the game lets clients apply under a world id of the server's.
 Seeds gameServerSeeds()
 {
     const Kiv::Gameplay::NetworkSecrets secrets = Kiv::Gameplay::builtInNetworkSecrets();
@@ -430,8 +432,21 @@ Seeds gameServerSeeds()
     move[0] = 18;
     move[2] = 1;
     std::string ping("\x61\0\0\0\x20\x41", 6);
+    const std::string longMove = move + std::string(64, '\x55');
+    std::string nanMove = move;
+    nanMove[11] = '\x7e'; // half 0x7E00 at 10
+    std::string foreignBuff(46, '\0');
+    foreignBuff[0] = 46;
+    foreignBuff[2] = 5;  // buff world id 5
+    foreignBuff[10] = 1; // from actor 1
+    foreignBuff[18] = 2; // to actor 2
+    Kiv::Base::writeU32(reinterpret_cast<uint8_t*>(foreignBuff.data()) + 26, 0x38de24a0);
+    foreignBuff[35] = '\xbc'; // duration -1
     return {{"session", frames({hello, move, ping, std::string("\x05\0", 2)}, true, key.c_str())},
-            {"nohello", frames({ping, hello}, true, key.c_str())}};
+            {"nohello", frames({ping, hello}, true, key.c_str())},
+            {"long-move", frames({hello, longMove}, true, key.c_str())},
+            {"nan-move", frames({hello, nanMove}, true, key.c_str())},
+            {"foreign-buff-id", frames({hello, foreignBuff}, true, key.c_str())}};
 }
 
 Seeds routerSeeds()

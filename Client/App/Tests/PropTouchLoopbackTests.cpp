@@ -1,13 +1,14 @@
 // A client's hero breaks a touch-breakable prop of the host's world, across
 // two processes over loopback: a second process runs the client's world,
-// where its own hero stands by the prop, takes the apply-buff packet the
-// client's touch check sends and hands it to a real game server in this
-// process, after two forgeries of it (another buff; another actor as the
-// source). The server drops the forgeries, applies the report to its world
+// where its own hero stands by the prop; once joined it takes the apply-buff
+// packet the client's touch check sends (the new buff's id from the client's
+// block) and hands it to a real game server in this process, after two
+// forgeries of it (another buff; another actor as the source). The server drops the forgeries, applies the report to its world
 // and the prop breaks there.
 #include "Client/App/Tests/LoopbackPeer.h"
 #include "Common/Behaviors/Destructibles.h"
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Components/GameplayWorld.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
@@ -124,14 +125,6 @@ int runClient(int fromHost, int toHost)
             report = bytes;
     });
     LifeCycleWorld::apply(cast.prop, "Buff_EnvironmentDestructible");
-    world.run(0.3f);
-    ActionQueue::flush();
-    if (report.empty())
-        return kNoReport;
-    std::vector<uint8_t> otherBuff = report;
-    Kiv::Base::writeU32(otherBuff.data() + 26, Kiv::Base::hashFnv1a("Buff_Vonnel"));
-    std::vector<uint8_t> otherSource = report;
-    Wire::writeActor(otherSource.data() + 10, getWorldId(cast.other));
 
     ProtocolClient client;
     if (!client.connect("127.0.0.1", port, sessionKey()))
@@ -153,6 +146,22 @@ int runClient(int fromHost, int toHost)
     // The host has bound this peer to its hero.
     if (!readByte(fromHost))
         return kNoGo;
+    // As the client's join does: what its world makes from now on takes ids
+    // from the block the server handed it.
+    const auto own = std::find_if(client.inbox().begin(), client.inbox().end(), [](const ProtocolClient::Packet& p) {
+        return ProtocolClient::idOf(p) == Packets::kPeerJoined.mId && p.size() >= 56 && p[47] != 0;
+    });
+    if (own == client.inbox().end())
+        return kNotJoined;
+    setNextWorldId(Kiv::Base::readU64(own->data() + 48));
+    world.run(0.3f);
+    ActionQueue::flush();
+    if (report.empty())
+        return kNoReport;
+    std::vector<uint8_t> otherBuff = report;
+    Kiv::Base::writeU32(otherBuff.data() + 26, Kiv::Base::hashFnv1a("Buff_Vonnel"));
+    std::vector<uint8_t> otherSource = report;
+    Wire::writeActor(otherSource.data() + 10, getWorldId(cast.other));
     client.send(otherBuff);
     client.send(otherSource);
     client.send(report);

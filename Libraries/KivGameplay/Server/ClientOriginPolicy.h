@@ -2,7 +2,14 @@
 // What a client may send to the server: one row per packet id. A packet
 // without a row is dropped unread; a row names how it is checked and where
 // it goes. Later game tables add their requests with addRow.
+//
+// A relayed packet goes on with exactly its row's size: an enciphered frame
+// pads the packet with up to 7 bytes to whole cipher blocks, and anything
+// longer than that padding is dropped ("long"). Its float fields must be
+// numbers ("not-finite"): the other clients would place, aim or time things
+// at NaN or infinity.
 #include <cstdint>
+#include <initializer_list>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -21,7 +28,9 @@ public:
         kLevelVariable,  // a level variable (name at 2) the clients may change; relayed
         kTeamVariable,   // a team variable (name at 3) the clients may change; relayed
         kClientBuff,     // an apply-buff of an allowed buff (at 26) from the sender's actor (at 10) to a
-                         // target (at 18) bearing the buff's required marker; relayed
+                         // target (at 18) bearing the buff's required marker, its world id (at 2)
+                         // inside the sender's id block or that of the same buff the target bears;
+                         // relayed
     };
 
     enum class Verdict : uint8_t {
@@ -35,14 +44,27 @@ public:
 
     struct Decision {
         Verdict mVerdict;
-        const char* mpReason; // why a packet is dropped; null otherwise
+        const char* mpReason;      // why a packet is dropped; null otherwise
+        uint32_t mRelayLength = 0; // kRelay: the bytes to relay, the row's size
     };
+
+    // Consecutive float fields of a packet: `count` values from offset `at`,
+    // halves or 32-bit floats.
+    struct FloatFields {
+        uint8_t mAt;
+        uint8_t mCount;
+        bool mbHalves;
+    };
+
+    // The bytes a cipher block pads a packet to.
+    static constexpr uint32_t kPadding = 8;
 
     // The rows of the engine's protocol.
     ClientOriginPolicy();
 
-    // `size`: the least length the packet must have (its registered size).
-    void addRow(uint16_t packetId, Rule rule, uint32_t size);
+    // `size`: the registered size, the least length the packet must have;
+    // `floats`: the float fields a relayed packet must hold numbers in.
+    void addRow(uint16_t packetId, Rule rule, uint32_t size, std::initializer_list<FloatFields> floats = {});
     // A script variable (its name hash) that clients may change.
     void allowClientVariable(uint32_t nameHash) { mClientVariables.insert(nameHash); }
 
@@ -53,10 +75,16 @@ public:
     // the actor up in the world.
     using BearsBuff = bool (*)(uint64_t actor, uint32_t buff);
     void setBearsBuff(BearsBuff test) { mpfnBearsBuff = test; }
+    // Answers whether the actor bears an active buff of this definition
+    // under this world id: a client that applies a buff its target already
+    // bears reapplies that one and names it; the default looks in the world.
+    using HoldsBuff = bool (*)(uint64_t actor, uint32_t buff, uint64_t buffId);
+    void setHoldsBuff(HoldsBuff test) { mpfnHoldsBuff = test; }
 
     // The decision for a packet from a peer whose bound actor is `peerActor`
-    // (0: none).
-    Decision decide(const uint8_t* packet, uint32_t length, uint64_t peerActor) const;
+    // (0: none) and whose world ids continue from `peerIdBlock` times 2^32
+    // (0: it holds no block and may make no new buff).
+    Decision decide(const uint8_t* packet, uint32_t length, uint64_t peerActor, uint32_t peerIdBlock = 0) const;
 
     // The packet ids whose rows may answer kServerOnly, ascending.
     std::vector<uint16_t> serverOnlyIds() const;
@@ -65,11 +93,18 @@ private:
     struct Row {
         Rule mRule;
         uint32_t mSize;
+        std::vector<FloatFields> mFloats;
     };
+
+    // kRelay with the row's size, or the drop of a packet too long or
+    // carrying a float that is not a number.
+    static Decision relayed(const Row& row, const uint8_t* packet, uint32_t length);
+
     std::unordered_map<uint16_t, Row> mRows;
     std::unordered_set<uint32_t> mClientVariables;
     std::unordered_map<uint32_t, uint32_t> mClientBuffs;
     BearsBuff mpfnBearsBuff = nullptr;
+    HoldsBuff mpfnHoldsBuff = nullptr;
 };
 
 } // namespace Kiv::Gameplay

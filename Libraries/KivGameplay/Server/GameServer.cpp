@@ -463,7 +463,8 @@ void GameServer::handleFrame(ServerConnection& connection, const uint8_t* frame,
     }
 
     const PeerInfo* peer = PeerInfoManager::infoById(connection.mId);
-    const ClientOriginPolicy::Decision decision = mPolicy.decide(packet, length, peer ? peer->mActor : 0);
+    const ClientOriginPolicy::Decision decision =
+        mPolicy.decide(packet, length, peer ? peer->mActor : 0, connection.mIdBlock);
     using Verdict = ClientOriginPolicy::Verdict;
     switch (decision.mVerdict) {
     case Verdict::kHello:
@@ -484,7 +485,7 @@ void GameServer::handleFrame(ServerConnection& connection, const uint8_t* frame,
     case Verdict::kRelay:
         // The client's own table applies it here, local-only.
         PacketRouter::instance().receive(connection.mId, frame, frameSize);
-        relay(connection.mId, packet, length);
+        relay(connection.mId, packet, decision.mRelayLength);
         return;
     case Verdict::kDrop:
         dropped(connection, packetId, decision.mpReason);

@@ -1,6 +1,7 @@
 #include "KivGameplay/Common/Actions/ActorPacketReceivers.h"
 
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Log/Log.h"
 #include "KivBase/Math/VectorOps.h"
 #include "KivGameplay/Common/Actions/ActionActorCreate.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
@@ -30,12 +31,19 @@ using Kiv::Base::readU32;
 using Kiv::Base::readU64;
 
 // 2 world id, 10 archetype, 14 design key, 18 name hash, 22 half3 position,
-// 28 half3 facing, 34 spawn flags.
+// 28 half3 facing, 34 spawn flags. Later packets name the new actor, so one
+// whose position is not a number is still made, at the origin.
 void receiveActorCreate(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionActorCreate action(readU32(packet + 10), readU32(packet + 14), readU32(packet + 18),
-                             Wire::readActor(packet + 2), Wire::readHalf3(packet + 22), Wire::readHalf3(packet + 28),
-                             packet[34]);
+    const uint64_t actor = Wire::readActor(packet + 2);
+    Kiv::Math::Vector3 position = Wire::readHalf3(packet + 22);
+    if (!Kiv::Math::VectorOps::isFinite(position)) {
+        KIV_LOG(Kiv::Base::kLogWarning, "PktActorCreate: actor %llx has no numeric position; made at the origin",
+                (unsigned long long)actor);
+        position = {0.0f, 0.0f, 0.0f};
+    }
+    ActionActorCreate action(readU32(packet + 10), readU32(packet + 14), readU32(packet + 18), actor, position,
+                             Wire::readHalf3(packet + 28), packet[34]);
     postReceived(action, connectionId);
 }
 

@@ -30,6 +30,7 @@
 #include "Testing/LogCapture.h"
 
 #include <cmath>
+#include <cstdio>
 
 using namespace Kiv::Gameplay;
 using namespace Kiv::Gameplay::CombatTests;
@@ -106,6 +107,52 @@ TEST_F(ActorActionsTest, CreateBuildsANetworkedActorUnderTheLevelWithTheGivenId)
     EXPECT_EQ(received->parent(), mpLevel);
     EXPECT_EQ(getSlotTag(received), 0x1234u);
     EXPECT_EQ(mSink.count(), 0u); // received: never sent on
+}
+
+// A received create whose position is not a number still makes the actor,
+// which later packets name, at the origin, with one warning naming it; a
+// numeric position is kept as sent.
+TEST_F(ActorActionsTest, AReceivedCreateAtNoNumericPlaceMakesTheActorAtTheOrigin)
+{
+    ActionActorCreate create(StandardActorArchetype, Kiv::Base::hashFnv1a("Imp"), 0x1234, 0x5000, {1.0f, 0.0f, 2.0f},
+                             {0.0f, 0.0f, 1.0f}, 1);
+    create.execute(false);
+    const std::vector<uint8_t> sent = onlyPacket("PktActorCreate");
+    ASSERT_EQ(sent.size(), 35u);
+    struct Case {
+        uint64_t id;
+        uint16_t x, y, z; // halves
+        Vector3 expected;
+        bool warned;
+    };
+    const Case cases[] = {
+        {0x6100, 0x7E00, 0x0000, 0x0000, {0.0f, 0.0f, 0.0f}, true},  // NaN
+        {0x6200, 0x3C00, 0x7C00, 0x4000, {0.0f, 0.0f, 0.0f}, true},  // infinity
+        {0x6300, 0x3C00, 0x3C00, 0xFC00, {0.0f, 0.0f, 0.0f}, true},  // minus infinity
+        {0x6400, 0xBC00, 0x0000, 0x4000, {-1.0f, 0.0f, 2.0f}, false}, // kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::vector<uint8_t> copy = sent;
+        Kiv::Base::writeU64(copy.data() + 2, c.id);
+        Kiv::Base::writeU16(copy.data() + 22, c.x);
+        Kiv::Base::writeU16(copy.data() + 24, c.y);
+        Kiv::Base::writeU16(copy.data() + 26, c.z);
+        LogCapture log;
+        receiveActorCreate(0, copy.data(), uint32_t(copy.size()));
+        CActor* received = findActorByGuid(c.id);
+        ASSERT_NE(received, nullptr) << "later packets name this actor";
+        const Vector3 at = received->getPosition();
+        EXPECT_EQ(at.x, c.expected.x);
+        EXPECT_EQ(at.y, c.expected.y);
+        EXPECT_EQ(at.z, c.expected.z);
+        char warning[96];
+        std::snprintf(warning, sizeof(warning), "PktActorCreate: actor %llx has no numeric position; made at the origin",
+                      (unsigned long long)c.id);
+        EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning, warning), c.warned ? 1u : 0u);
+        EXPECT_EQ(log.count(), c.warned ? 1u : 0u);
+    }
+    EXPECT_EQ(mSink.count(), 0u);
 }
 
 TEST_F(ActorActionsTest, CreateWithoutSessionLevelOrArchetypeDoesNothing)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -109,12 +110,17 @@ namespace {
 constexpr uint32_t kAllowedBuff = 0x38de24a0;
 constexpr uint32_t kMarker = 0xdda05bc4;
 constexpr uint64_t kProp = 77;
+// The sender's id block, and the first id its world makes in it.
+constexpr uint32_t kBlock = 3;
+constexpr uint64_t kFirstOwnId = (uint64_t(kBlock) << 32) + 1;
 
 bool onlyThePropIsMarked(uint64_t actor, uint32_t buff) { return actor == kProp && buff == kMarker; }
 
-std::vector<uint8_t> applyOf(const PacketLayout& layout, uint64_t source, uint64_t target, uint32_t buff)
+std::vector<uint8_t> applyOf(const PacketLayout& layout, uint64_t source, uint64_t target, uint32_t buff,
+                             uint64_t buffId = kFirstOwnId)
 {
     std::vector<uint8_t> packet = packetOf(layout);
+    Kiv::Base::writeU64(packet.data() + 2, buffId);
     Wire::writeActor(packet.data() + 10, source);
     Wire::writeActor(packet.data() + 18, target);
     Kiv::Base::writeU32(packet.data() + 26, buff);
@@ -132,7 +138,7 @@ TEST(ClientOriginPolicyTest, ClientAppliesOnlyTheAllowedBuffFromItsOwnActorToAMa
         SCOPED_TRACE(layout.mpName);
         const auto decide = [&](uint64_t source, uint64_t target, uint32_t buff) {
             const std::vector<uint8_t> packet = applyOf(layout, source, target, buff);
-            return policy.decide(packet.data(), uint32_t(packet.size()), kMine).mVerdict;
+            return policy.decide(packet.data(), uint32_t(packet.size()), kMine, kBlock).mVerdict;
         };
         EXPECT_EQ(decide(kMine, kProp, kAllowedBuff), Verdict::kDrop) << "not allowed before the game says so";
         policy.allowClientBuff(kAllowedBuff, kMarker);
@@ -141,9 +147,196 @@ TEST(ClientOriginPolicyTest, ClientAppliesOnlyTheAllowedBuffFromItsOwnActorToAMa
         EXPECT_EQ(decide(6, kProp, kAllowedBuff), Verdict::kDrop) << "another peer's actor as source";
         EXPECT_EQ(decide(kMine, 78, kAllowedBuff), Verdict::kDrop) << "an unmarked target";
         const std::vector<uint8_t> packet = applyOf(layout, kMine, kProp, kAllowedBuff);
-        EXPECT_EQ(policy.decide(packet.data(), 29, kMine).mVerdict, Verdict::kDrop) << "short";
-        EXPECT_EQ(policy.decide(packet.data(), uint32_t(packet.size()), 0).mVerdict, Verdict::kDrop) << "no actor";
+        EXPECT_EQ(policy.decide(packet.data(), 29, kMine, kBlock).mVerdict, Verdict::kDrop) << "short";
+        EXPECT_EQ(policy.decide(packet.data(), uint32_t(packet.size()), 0, kBlock).mVerdict, Verdict::kDrop)
+            << "no actor";
         policy = ClientOriginPolicy();
         policy.setBearsBuff(&onlyThePropIsMarked);
+    }
+}
+
+// The prop already bears the allowed buff under the server's id 9.
+bool thePropHoldsTheAllowedBuffAs9(uint64_t actor, uint32_t buff, uint64_t buffId)
+{
+    return actor == kProp && buff == kAllowedBuff && buffId == 9;
+}
+
+// A new buff keeps the sender's chosen world id on every peer, so it must be
+// one the sender's own world makes; a reapplication names the buff the
+// target already bears, whoever made it.
+TEST(ClientOriginPolicyTest, AClientBuffsWorldIdMustComeFromTheSendersBlock)
+{
+    ClientOriginPolicy policy;
+    policy.setBearsBuff(&onlyThePropIsMarked);
+    policy.setHoldsBuff(&thePropHoldsTheAllowedBuffAs9);
+    policy.allowClientBuff(kAllowedBuff, kMarker);
+    constexpr uint64_t kMine = 5;
+    struct Case {
+        const char* name;
+        uint64_t buffId;
+        uint32_t senderBlock;
+        Verdict verdict;
+    };
+    const Case cases[] = {
+        {"the first id of its block", kFirstOwnId, kBlock, Verdict::kRelay},
+        {"the last id of its block", (uint64_t(kBlock + 1) << 32) - 1, kBlock, Verdict::kRelay},
+        {"the block's counter start, never made", uint64_t(kBlock) << 32, kBlock, Verdict::kDrop},
+        {"the next client's block", uint64_t(kBlock + 1) << 32 | 1, kBlock, Verdict::kDrop},
+        {"the server's ids", 7, kBlock, Verdict::kDrop},
+        {"zero, which lets each world choose", 0, kBlock, Verdict::kDrop},
+        {"high bits beyond a world id", kFirstOwnId | (1ull << 60), kBlock, Verdict::kDrop},
+        {"a sender that holds no block", 7, 0, Verdict::kDrop},
+        {"the buff the target bears, reapplied", 9, kBlock, Verdict::kRelay},
+        {"the same from a sender without a block", 9, 0, Verdict::kRelay},
+        {"that buff's id with high bits", 9 | (1ull << 60), kBlock, Verdict::kDrop},
+    };
+    for (const PacketLayout& layout : {Packets::kApplyBuffBasic, Packets::kApplyBuff}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(layout.mpName) + ": " + c.name);
+            const std::vector<uint8_t> packet = applyOf(layout, kMine, kProp, kAllowedBuff, c.buffId);
+            const auto decision = policy.decide(packet.data(), uint32_t(packet.size()), kMine, c.senderBlock);
+            EXPECT_EQ(decision.mVerdict, c.verdict);
+            if (c.verdict == Verdict::kDrop) {
+                EXPECT_STREQ(decision.mpReason, "buff-id-not-own");
+            }
+        }
+    }
+}
+
+namespace {
+
+constexpr uint16_t kHalfNaN = 0x7E00;
+constexpr uint16_t kHalfInfinity = 0x7C00;
+constexpr uint16_t kHalfMinusInfinity = 0xFC00;
+
+// A relayed packet that passes every other check of its row: its own actor
+// at 2 (or an allowed variable), an allowed buff from its own actor.
+struct Relayable {
+    PacketLayout layout;
+    uint32_t floatAt;
+    uint32_t floatCount;
+    bool halves;
+};
+
+std::vector<uint8_t> relayableOf(const PacketLayout& layout, uint64_t own)
+{
+    std::vector<uint8_t> packet = packetOf(layout, own);
+    if (layout.mId == Packets::kApplyBuffBasic.mId || layout.mId == Packets::kApplyBuff.mId)
+        packet = applyOf(layout, own, kProp, kAllowedBuff);
+    else if (layout.mId >= Packets::kModifyLevelScriptInt.mId && layout.mId <= Packets::kModifyLevelScriptVector3.mId)
+        Kiv::Base::writeU32(packet.data() + 2, 0xabcd);
+    else if (layout.mId >= Packets::kModifyTeamScriptInt.mId && layout.mId <= Packets::kModifyTeamScriptVector3.mId)
+        Kiv::Base::writeU32(packet.data() + 3, 0xabcd);
+    return packet;
+}
+
+ClientOriginPolicy relayingPolicy()
+{
+    ClientOriginPolicy policy;
+    policy.allowClientVariable(0xabcd);
+    policy.allowClientBuff(kAllowedBuff, kMarker);
+    policy.setBearsBuff(&onlyThePropIsMarked);
+    return policy;
+}
+
+} // namespace
+
+// Every float a relayed packet carries, position, direction, aim point,
+// script value or buff duration: a NaN or an infinity in any one of them
+// drops the packet; the largest, smallest and negative numbers pass
+// unchanged.
+TEST(ClientOriginPolicyTest, RelayedFloatFieldsMustBeNumbers)
+{
+    using namespace Packets;
+    constexpr uint64_t kMine = 5;
+    const ClientOriginPolicy policy = relayingPolicy();
+    const Relayable rows[] = {
+        {kMoveTo, 10, 6, true},
+        {kStopAt, 10, 6, true},
+        {kAimAt, 10, 3, true},
+        {kPlayAbility, 18, 3, true},
+        {kModifyAbilityScriptFloat, 18, 1, false},
+        {kModifyAbilityScriptVector2, 18, 2, false},
+        {kModifyAbilityScriptVector3, 18, 3, false},
+        {kModifyActorScriptFloat, 14, 1, false},
+        {kModifyActorScriptVector3, 14, 3, false},
+        {kModifyBuffScriptFloat, 22, 1, false},
+        {kModifyBuffScriptVector2, 22, 2, false},
+        {kModifyLevelScriptFloat, 6, 1, false},
+        {kModifyLevelScriptVector3, 6, 3, false},
+        {kModifyTeamScriptFloat, 7, 1, false},
+        {kModifyTeamScriptVector2, 7, 2, false},
+        {kApplyBuffBasic, 34, 1, true},
+        {kApplyBuff, 42, 3, true},
+        {kApplyBuff, 52, 1, true},
+    };
+    const uint32_t badFloats[] = {0x7FC00000u, 0x7F800000u, 0xFF800000u, 0x7F800001u};
+    const uint16_t badHalves[] = {kHalfNaN, kHalfInfinity, kHalfMinusInfinity, 0x7C01};
+    const uint32_t goodFloats[] = {0x7F7FFFFFu, 0x00000001u, 0xBF800000u, 0x80000000u};
+    const uint16_t goodHalves[] = {0x7BFF, 0x0001, 0xBC00, 0x8000};
+    for (const Relayable& row : rows) {
+        for (uint32_t field = 0; field < row.floatCount; ++field) {
+            for (int i = 0; i < 4; ++i) {
+                SCOPED_TRACE(std::string(row.layout.mpName) + " field " + std::to_string(field) + " value " +
+                             std::to_string(i));
+                std::vector<uint8_t> packet = relayableOf(row.layout, kMine);
+                uint8_t* at = packet.data() + row.floatAt + field * (row.halves ? 2 : 4);
+                if (row.halves)
+                    Kiv::Base::writeU16(at, goodHalves[i]);
+                else
+                    Kiv::Base::writeU32(at, goodFloats[i]);
+                const auto good = policy.decide(packet.data(), uint32_t(packet.size()), kMine, kBlock);
+                EXPECT_EQ(good.mVerdict, Verdict::kRelay);
+                if (row.halves)
+                    Kiv::Base::writeU16(at, badHalves[i]);
+                else
+                    Kiv::Base::writeU32(at, badFloats[i]);
+                const auto bad = policy.decide(packet.data(), uint32_t(packet.size()), kMine, kBlock);
+                EXPECT_EQ(bad.mVerdict, Verdict::kDrop);
+                EXPECT_STREQ(bad.mpReason, "not-finite");
+            }
+        }
+    }
+
+    // Fields that are not floats are never read as floats: bit patterns of
+    // NaN in a sequence number, an ability id, an integer variable pass.
+    struct Other {
+        PacketLayout layout;
+        uint32_t at;
+    };
+    for (const Other& other : {Other{kMoveTo, 22}, Other{kAimAt, 16}, Other{kPlayAbility, 24},
+                               Other{kModifyActorScriptInt, 14}, Other{kModifyLevelScriptHashedString, 6},
+                               Other{kApplyBuff, 30}, Other{kApplyBuff, 48}}) {
+        SCOPED_TRACE(std::string(other.layout.mpName) + " at " + std::to_string(other.at));
+        std::vector<uint8_t> packet = relayableOf(other.layout, kMine);
+        Kiv::Base::writeU32(packet.data() + other.at, 0x7FC07FC0u);
+        EXPECT_EQ(policy.decide(packet.data(), uint32_t(packet.size()), kMine, kBlock).mVerdict, Verdict::kRelay);
+    }
+}
+
+// What is relayed is the row's size: an enciphered frame adds up to 7 zero
+// bytes of padding, which is cut off; a packet longer than its padded size
+// is nothing a client writes and is dropped.
+TEST(ClientOriginPolicyTest, RelayedPacketsKeepTheirSizeAndLongOnesAreDropped)
+{
+    using namespace Packets;
+    constexpr uint64_t kMine = 5;
+    const ClientOriginPolicy policy = relayingPolicy();
+    for (const PacketLayout& layout :
+         {kMoveTo, kAimCancel, kPlayAbility, kModifyLevelScriptFloat, kModifyTeamScriptInt, kApplyBuffBasic, kApplyBuff}) {
+        SCOPED_TRACE(layout.mpName);
+        const uint32_t padded = (layout.mSize + 7) / 8 * 8;
+        std::vector<uint8_t> packet = relayableOf(layout, kMine);
+        packet.resize(4096, 0xEE);
+        for (uint32_t length : {uint32_t(layout.mSize), padded}) {
+            const auto decision = policy.decide(packet.data(), length, kMine, kBlock);
+            EXPECT_EQ(decision.mVerdict, Verdict::kRelay) << length;
+            EXPECT_EQ(decision.mRelayLength, layout.mSize) << length;
+        }
+        for (uint32_t length : {padded + 1, padded + 8, 4096u}) {
+            const auto decision = policy.decide(packet.data(), length, kMine, kBlock);
+            EXPECT_EQ(decision.mVerdict, Verdict::kDrop) << length;
+            EXPECT_STREQ(decision.mpReason, "long") << length;
+        }
     }
 }

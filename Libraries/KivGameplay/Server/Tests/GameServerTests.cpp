@@ -302,6 +302,79 @@ TEST_F(GameServerTest, WorldPacketsAreCheckedThenRelayedToTheOthersOnly)
     EXPECT_EQ(mpServer->counters().mRelayed, 1u);
 }
 
+constexpr uint32_t kTouchBuff = 0x51a7e00d;
+constexpr uint32_t kTouchMarker = 0x0badf00d;
+constexpr uint64_t kMarkedProp = 0x4242;
+
+bool onlyTheMarkedPropBears(uint64_t actor, uint32_t buff) { return actor == kMarkedProp && buff == kTouchMarker; }
+
+// What one client makes the server send to everyone else: its packets cut
+// to their size, never longer ones, never floats that are not numbers, and
+// buffs only under world ids from its own block.
+TEST_F(GameServerTest, RelayedPacketsAreCutToTheirSizeAndCheckedBeforeTheyGoOut)
+{
+    mpServer->policy().allowClientBuff(kTouchBuff, kTouchMarker);
+    mpServer->policy().setBearsBuff(&onlyTheMarkedPropBears);
+    ProtocolClient& a = join(1);
+    ProtocolClient& b = join(2);
+    pump(5);
+    const uint64_t actorA = actorOf(a, uuidOf(1));
+    ASSERT_NE(actorA, 0u);
+    ASSERT_FALSE(a.inbox().empty());
+    const uint64_t firstIdOfA = Kiv::Base::readU64(a.inbox().front().data() + 48) + 1;
+    a.inbox().clear();
+    b.inbox().clear();
+    const auto applyBuff = [&](uint64_t buffId) {
+        Packet packet(Packets::kApplyBuffBasic.mSize, 0);
+        Kiv::Base::writeU16(packet.data(), Packets::kApplyBuffBasic.mId);
+        Kiv::Base::writeU64(packet.data() + 2, buffId);
+        Wire::writeActor(packet.data() + 10, actorA);
+        Wire::writeActor(packet.data() + 18, kMarkedProp);
+        Kiv::Base::writeU32(packet.data() + 26, kTouchBuff);
+        Kiv::Base::writeU16(packet.data() + 34, 0xBC00); // -1: unlimited
+        return packet;
+    };
+
+    Packet longMove = Kiv::Testing::makeMoveTo(actorA, 1);
+    longMove.resize(longMove.size() + 2000, 0xEE);
+    Packet nanMove = Kiv::Testing::makeMoveTo(actorA, 2);
+    Kiv::Base::writeU16(nanMove.data() + 12, 0x7E00);
+    Packet infiniteAim(Packets::kAimAt.mSize, 0);
+    Kiv::Base::writeU16(infiniteAim.data(), Packets::kAimAt.mId);
+    Wire::writeActor(infiniteAim.data() + 2, actorA);
+    Kiv::Base::writeU16(infiniteAim.data() + 14, 0x7C00);
+    Packet nanDuration = applyBuff(firstIdOfA);
+    Kiv::Base::writeU16(nanDuration.data() + 34, 0x7E00);
+    for (const Packet& refused : {longMove, nanMove, infiniteAim, nanDuration, applyBuff(firstIdOfA + (1ull << 32)),
+                                  applyBuff(5)})
+        ASSERT_TRUE(a.send(refused));
+    ASSERT_TRUE(pumpUntil([&] { return Kiv::Testing::dropSummaries(mLines, 0).mCount == 6; }));
+    const std::map<std::string, uint64_t> reasons = {{"long", 1}, {"not-finite", 3}, {"buff-id-not-own", 2}};
+    EXPECT_EQ(Kiv::Testing::dropSummaries(mLines, 0).mReasons, reasons);
+    EXPECT_TRUE(b.inbox().empty());
+    EXPECT_EQ(mpServer->counters().mRelayed, 0u);
+    EXPECT_EQ(mpServer->counters().mDropped, 6u);
+
+    // A move with bytes after its end that stay within the cipher's padding
+    // goes out as the move alone; the buff under its own id goes out as sent.
+    Packet paddedMove = Kiv::Testing::makeMoveTo(actorA, 3);
+    paddedMove.resize(32, 0xEE);
+    ASSERT_TRUE(a.send(paddedMove));
+    const Packet ownBuff = applyBuff(firstIdOfA);
+    ASSERT_TRUE(a.send(ownBuff));
+    ASSERT_TRUE(pumpUntil([&] { return b.inbox().size() == 2; }));
+    const Packet& move = b.inbox()[0];
+    ASSERT_EQ(move.size(), 32u);
+    EXPECT_TRUE(std::equal(paddedMove.begin(), paddedMove.begin() + Packets::kMoveTo.mSize, move.begin()));
+    EXPECT_TRUE(std::all_of(move.begin() + Packets::kMoveTo.mSize, move.end(), [](uint8_t byte) { return byte == 0; }))
+        << "the bytes after the move are the relay's own padding";
+    const Packet& buff = b.inbox()[1];
+    ASSERT_GE(buff.size(), ownBuff.size());
+    EXPECT_TRUE(std::equal(ownBuff.begin(), ownBuff.end(), buff.begin()));
+    EXPECT_EQ(mpServer->counters().mRelayed, 2u);
+    EXPECT_TRUE(a.isOpen());
+}
+
 // The game's requests and reports for its dedicated server: accepted, never
 // relayed nor applied, counted by id; the counters line lists every such id.
 TEST_F(GameServerTest, PacketsForTheDedicatedServerAreCountedByIdAndGoNowhere)
