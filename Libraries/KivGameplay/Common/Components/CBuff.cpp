@@ -352,7 +352,8 @@ void CBuff::updateRow(CBuff* buff, GameplayWorld* world, uint32_t row, float del
     if (!(flags & kFlagInfinite)) {
         if (!(flags & kFlagGated) || (buff->mpfnGate && buff->mpfnGate(buff)))
             buff->mRemaining -= delta;
-        if (buff->mRemaining <= 0.0f) [[unlikely]] {
+        // Written so that a time that is not a number has run out.
+        if (!(buff->mRemaining > 0.0f)) [[unlikely]] {
             expire(buff, flags);
             if (world->mpBytes[row] != 0)
                 return;

@@ -248,12 +248,13 @@ void CCombatable::onSyncHealth(int32_t, const uint8_t* packet, uint32_t length)
     const float sum = Kiv::Base::readF32(packet + 10);
     const float health = Kiv::Base::readF32(packet + 14);
     const float barrier = Kiv::Base::readF32(packet + 18);
-    // NaN is neither a heal nor a damage, nor a value to take over; kept, it
-    // would make the actor's health NaN here for good.
-    if (std::isnan(sum) || std::isnan(health) || std::isnan(barrier)) {
+    // NaN or infinity is neither a heal nor a damage, nor a value to take
+    // over; kept, it would make the actor's health NaN here for good (an
+    // infinite heal and an infinite damage in one frame add up to NaN).
+    if (!std::isfinite(sum) || !std::isfinite(health) || !std::isfinite(barrier)) {
         static bool sbWarned = false;
         if (!sbWarned)
-            KIV_LOG(Kiv::Base::kLogWarning, "PktSyncHealth with a NaN value dropped");
+            KIV_LOG(Kiv::Base::kLogWarning, "PktSyncHealth with a value that is not a finite number dropped");
         sbWarned = true;
         return;
     }
@@ -362,6 +363,8 @@ void CCombatable::applyPending(Component* component)
     const float health = self->getHealth();
     if (health > self->mLastHealth)
         self->mPendingHeal += health - self->mLastHealth;
+    else if (health < self->mLastHealth)
+        self->mLastHealth = health; // lowered from outside (a health cost): this frame starts there
     float newHealth = std::max(self->mLastHealth + absorbed - self->mPendingDamage + self->mPendingHeal, 0.0f);
     newHealth = std::min(newHealth, self->getMaxHealth());
     if (newHealth < 1.0f) {

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,9 @@ TEST_F(BuffTest, CountdownRulesOverTime)
         {"drop all", kDrop, 4, 1.5f, {4, 0, 0}, {1, 1, 1}, true},
         {"plain end", kKeep, 2, 1.0f, {0, 0}, {0, 0}, false},
         {"infinite", kKeep, 2, -1.0f, {2, 2, 2}, {1, 1, 1}, true},
+        // A time that is not a number (a half float from a peer can carry
+        // one) is no time left, not a countdown that never ends.
+        {"not a number", kKeep, 2, std::numeric_limits<float>::quiet_NaN(), {0, 0}, {0, 0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

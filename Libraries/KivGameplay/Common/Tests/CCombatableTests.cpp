@@ -52,6 +52,23 @@ TEST_F(CCombatableTest, BarrierAbsorbsBeforeHealthInThatFramesPhase6)
     EXPECT_EQ(mpCombat->getState(), CombatStateMachine::InCombat);
 }
 
+TEST_F(CCombatableTest, HealthLoweredFromOutsideIsWhereTheNextHitStarts)
+{
+    // A health cost written to the attribute (an attribute action, a buff's
+    // resource change) is not undone by the next hit or heal.
+    frame();
+    ASSERT_EQ(attribute(mpImp, kAttrHealth), 100.0f);
+    setAttribute(mpImp, kAttrHealth, 40.0f);
+    frame();
+    EXPECT_EQ(attribute(mpImp, kAttrHealth), 40.0f);
+    hit(mpKnight, mpImp, 10.0f);
+    frame();
+    EXPECT_EQ(attribute(mpImp, kAttrHealth), 30.0f);
+    heal(mpKnight, mpImp, 5.0f);
+    frame();
+    EXPECT_EQ(attribute(mpImp, kAttrHealth), 35.0f);
+}
+
 TEST_F(CCombatableTest, TheHeaviestHitIsRecordedAndBlendsWithItsOwnSource)
 {
     const Vector3 east{1.0f, 0.0f, 0.0f};
@@ -357,6 +374,31 @@ TEST_F(CCombatableTest, ASyncHealthCarryingNaNIsDroppedAndHealthStaysANumber)
         EXPECT_EQ(attribute(mpImp, kAttrHealth), before) << "nothing to take over after the quiet seconds";
         EXPECT_FALSE(std::isnan(attribute(mpImp, kAttrBarrier)));
     }
+}
+
+TEST_F(CCombatableTest, ASyncHealthCarryingInfinityIsDroppedAndHealthStaysANumber)
+{
+    // An infinite heal and an infinite damage in one frame add up to NaN;
+    // an infinite health is no value to take over either.
+    ScopedTimebase timebase(1, 1, true);
+    setServer(false);
+    setClient(true);
+    setNetworkedSession(true);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float before = attribute(mpImp, kAttrHealth);
+    for (float sum : {inf, -inf}) {
+        const auto bytes = syncPacket(idOf(mpImp), sum, 60.0f, 3.0f);
+        CCombatable::onSyncHealth(0, bytes.data(), uint32_t(bytes.size()));
+    }
+    const auto infiniteHealth = syncPacket(idOf(mpImp), 0.0f, inf, -inf);
+    CCombatable::onSyncHealth(0, infiniteHealth.data(), uint32_t(infiniteHealth.size()));
+    EXPECT_EQ(mpCombat->mbSyncPending, 0);
+    frame();
+    EXPECT_EQ(attribute(mpImp, kAttrHealth), before);
+    timebase.advance(3'000'000'000);
+    frame();
+    EXPECT_EQ(attribute(mpImp, kAttrHealth), before);
+    EXPECT_TRUE(std::isfinite(attribute(mpImp, kAttrBarrier)));
 }
 
 TEST_F(CCombatableTest, ASynchronisedClientTakesTheServersValuesAfterTwoQuietSeconds)
