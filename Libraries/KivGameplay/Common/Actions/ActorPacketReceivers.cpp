@@ -86,6 +86,8 @@ void receivePostReceiveDamage(int32_t connectionId, const uint8_t* packet, uint3
     record.mSource.set(findActorByGuid(Wire::readActor(packet + 2)));
     record.mTarget.set(findActorByGuid(Wire::readActor(packet + 10)));
     const float amount = readF32(packet + 18);
+    if (!receivedAmountIsFinite(amount, "PktPostReceiveDamage"))
+        return;
     record.mResult[0] = amount;
     record.mResult[1] = amount;
     record.mFlags = readU64(packet + 22);
@@ -96,7 +98,10 @@ void receivePostReceiveDamage(int32_t connectionId, const uint8_t* packet, uint3
 // 2 healer, 10 healed, 18 f32 amount.
 void receivePostReceiveHeal(int32_t connectionId, const uint8_t* packet, uint32_t)
 {
-    ActionPostReceiveHeal action(receivedActor(packet + 2), receivedActor(packet + 10), readF32(packet + 18));
+    const float amount = readF32(packet + 18);
+    if (!receivedAmountIsFinite(amount, "PktPostReceiveHeal"))
+        return;
+    ActionPostReceiveHeal action(receivedActor(packet + 2), receivedActor(packet + 10), amount);
     postReceived(action, connectionId);
 }
 

@@ -18,4 +18,9 @@ inline ActorReference receivedActor(const uint8_t* at) { return ActorReference::
 // connection's peer.
 void postReceived(GameplayAction& action, int32_t connectionId);
 
+// True for a finite amount. Otherwise the packet is to be dropped: an amount
+// that is not a number stays in health, attributes and buff counters for
+// good. The first drop of each packet name logs a Warning.
+bool receivedAmountIsFinite(float amount, const char* packetName);
+
 } // namespace Kiv::Gameplay

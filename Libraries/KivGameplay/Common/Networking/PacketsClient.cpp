@@ -146,8 +146,11 @@ ActorReference actorAt(const uint8_t* at) { return receivedActor(at); }
 // 2 actor, 10 i8 operation, 11 index, 12 i8 slot key (sign-extended), 13 f32.
 void receiveModifyAttribute(int32_t, const uint8_t* packet, uint32_t)
 {
+    const float amount = Kiv::Base::readF32(packet + 13);
+    if (!receivedAmountIsFinite(amount, "PktModifyAttribute"))
+        return;
     ActionModifyAttribute action(actorAt(packet + 2), int8_t(packet[10]), packet[11], int32_t(int8_t(packet[12])),
-                                 Kiv::Base::readF32(packet + 13));
+                                 amount);
     action.post(true, true);
 }
 

@@ -31,6 +31,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <string>
 
 using namespace Kiv::Gameplay;
 using namespace Kiv::Gameplay::CombatTests;
@@ -410,6 +412,45 @@ TEST_F(ActorActionsTest, AHealReachesTheActorsOwnComponentsAndChildren)
     EXPECT_EQ(readU64(onlyPacket("PktPostReceiveHeal").data() + 2), 0u);
     ActionPostReceiveHeal(mpKnight, ActorReference::fromGuid(0x7777), 1.0f).execute(false);
     EXPECT_EQ(mSink.count(), 0u);
+}
+
+TEST_F(ActorActionsTest, ReceivedDamageAndHealReportsWhoseAmountsAreNotNumbersAreDropped)
+{
+    Component* probe = addProbe(mpImp);
+    ActionPostReceiveDamage(hitRecord(mpKnight, mpImp, 5.0f)).execute(false);
+    const std::vector<uint8_t> damage = onlyPacket("PktPostReceiveDamage");
+    ActionPostReceiveHeal(mpKnight, mpImp, 5.0f).execute(false);
+    const std::vector<uint8_t> heal = onlyPacket("PktPostReceiveHeal");
+    struct Report {
+        const std::vector<uint8_t>* packet;
+        void (*receive)(int32_t, const uint8_t*, uint32_t);
+        uint32_t message;
+        const char* warning;
+    };
+    const Report reports[] = {
+        {&damage, &receivePostReceiveDamage, ActionPostReceiveDamage::kMsgOnReceivedDamage,
+         "PktPostReceiveDamage with an amount that is not a finite number dropped"},
+        {&heal, &receivePostReceiveHeal, ActionPostReceiveHeal::kMsgOnReceivedHeal,
+         "PktPostReceiveHeal with an amount that is not a finite number dropped"},
+    };
+    const float amounts[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), 3.0f};
+    for (const Report& report : reports) {
+        LogCapture log;
+        for (const float amount : amounts) {
+            SCOPED_TRACE(std::string(report.warning) + " " + std::to_string(amount));
+            std::vector<uint8_t> copy = *report.packet;
+            Kiv::Base::writeF32(copy.data() + 18, amount);
+            probeLog().clear();
+            report.receive(0, copy.data(), uint32_t(copy.size()));
+            if (std::isfinite(amount))
+                EXPECT_EQ(messagesOf(probe), std::vector<uint32_t>{report.message});
+            else
+                EXPECT_TRUE(messagesOf(probe).empty());
+        }
+        // One line for the first drop of the process; a flood logs no more.
+        EXPECT_LE(log.countExact(Kiv::Base::kLogWarning, report.warning), 1u);
+    }
 }
 
 TEST_F(ActorActionsTest, ADamageRequestAppliesOnlyUnderRemoteAuthority)

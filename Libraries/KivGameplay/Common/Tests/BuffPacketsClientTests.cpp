@@ -226,3 +226,17 @@ TEST_F(BuffPacketsClientTest, TheAttributeSlotKeyIsSignExtended)
     }
     EXPECT_EQ(applied.keys, (std::vector<int32_t>{3, -56, -128}));
 }
+
+TEST_F(BuffPacketsClientTest, AttributeAmountsThatAreNotNumbersAreDropped)
+{
+    AppliedAttributes applied;
+    Bytes bytes = packet(13, 25);
+    put(bytes, 2, getWorldId(mpHero), 8);
+    put(bytes, 12, 5, 1);
+    // NaN, infinity, minus infinity, then 2.5, which is applied.
+    for (uint32_t bits : {0x7FC00000u, 0x7F800000u, 0xFF800000u, 0x40200000u}) {
+        put(bytes, 13, bits, 4);
+        receive(bytes);
+    }
+    EXPECT_EQ(applied.keys, (std::vector<int32_t>{5}));
+}
