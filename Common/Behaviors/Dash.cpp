@@ -75,7 +75,10 @@ void invulnerability(G::Timeline& list, float seconds)
 void dashMotion(G::Timeline& list, const Data& data, bool pathFlag)
 {
     G::DashParams record;
-    record.setDestinationCallback(&destination, data.mDistance, false);
+    // The end point already lies the distance away: no offset along the path,
+    // the distance only bounds the move.
+    record.setDestinationCallback(&destination, 0.0f, false);
+    record.setMaximumDistance(data.mDistance);
     if (data.mDuration > 0.0f)
         record.setSpeed(data.mDistance / data.mDuration);
     record.setFollowNavMesh(pathFlag);

@@ -2,7 +2,9 @@
 // in a host world (protection by artifact, markers, the attack swap and its
 // undo, the start and end positions it records).
 #include "Common/Behaviors/Dash.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/MovableActor.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
@@ -152,6 +154,48 @@ TEST_F(DashTest, ProtectsMarksAndSwapsForItsOwnTimes)
     }
     EXPECT_EQ(LifeCycleWorld::shownOf("AB_Sound3D", "event:/Test/DashStart").size(), 2u);
     EXPECT_EQ(LifeCycleWorld::shownOf("AB_Sound3D", "event:/Test/DashEnd").size(), 2u);
+}
+
+TEST_F(DashTest, GoesTheDataDistanceTowardTheAimAndNoFurther)
+{
+    // The dash reads its distance from its ability record, as the game's does.
+    alignas(8) uint8_t record[536] = {};
+    const float values[2] = {6.0f, 0.5f};
+    std::memcpy(record, values, sizeof values);
+    mpDash->mpDataRecord = record;
+    mpDash->mpDataAux = &DesignTypes::gWeaponVariables.value;
+    mpDash->mTimeline.clear();
+    {
+        Kiv::Gameplay::ScratchArena scope{};
+        Kiv::Gameplay::ScratchArena::open(&scope, &mpDash->mArena);
+        Dash::build(mpDash, Dash::readData(mpDash));
+        Kiv::Gameplay::ScratchArena::close(&scope);
+    }
+    ASSERT_TRUE(Kiv::Testing::makeMovable(mpHero));
+
+    struct Case {
+        const char* name;
+        Vector3 aim;
+        Vector3 end;
+    };
+    // From (1, 0, 1), each dash from where the one before ended: 6 along the
+    // aim, however near or far the aimed point.
+    const Case cases[] = {
+        {"near aim", {1.0f, 0.0f, 5.0f}, {1.0f, 0.0f, 7.0f}},
+        {"far aim", {1.0f, 0.0f, -19.0f}, {1.0f, 0.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        mpDash->setTargetPosition(c.aim);
+        ASSERT_TRUE(mWorld.play(mpHero, Dash::kName)) << c.name;
+        mWorld.run(0.7f);
+        EXPECT_FALSE(mpDash->isRunning()) << c.name;
+        const Vector3 now = mpHero->getPosition();
+        EXPECT_NEAR(now.x, c.end.x, 1e-2f) << c.name;
+        EXPECT_NEAR(now.z, c.end.z, 1e-2f) << c.name;
+    }
+    mpDash->mpDataRecord = nullptr;
+    mpDash->mpDataAux = nullptr;
+    Kiv::Gameplay::NavigationManager::destroy();
 }
 
 TEST_F(DashTest, WithoutDataTheDashBuildsWithZeroValues)

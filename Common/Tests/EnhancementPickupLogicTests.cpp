@@ -234,6 +234,24 @@ TEST_F(PickupWorld, EachKindAddsItsOwnEnhancementOrOnlyTheLockout)
     EXPECT_TRUE(texts().empty());
 }
 
+TEST_F(PickupWorld, TwoHeroesTouchingInOneFrameTakeThePickupOnce)
+{
+    CPickup* damage = pickup("Enhancement_DamageBoost_T1_OnPickup");
+    ASSERT_NE(damage, nullptr);
+    const uint64_t id = idOf(damage);
+    // Both stand in the volume: its stay callback reports each of them.
+    for (CActor* hero : {mpHero, mpOther}) {
+        Kiv::Gameplay::changeWorldFlags(hero, CPickup::kTouchFlag, true);
+        Kiv::Gameplay::WeakHandle occupant;
+        occupant.set(hero);
+        CPickup::onTouch(nullptr, &occupant, damage);
+    }
+    mWorld.frame();
+    EXPECT_FALSE(exists(id));
+    EXPECT_EQ(LifeCycleWorld::stacks(mpHero, kDamage) + LifeCycleWorld::stacks(mpOther, kDamage), 1);
+    EXPECT_EQ(LifeCycleWorld::stacks(mpOther, kPickupLockout), 0);
+}
+
 // Each table is linked in its order at the head of its list, so the lists
 // hold the names as one run from the last back to the first.
 TEST(EnhancementPickupLinks, TheBuffsAndLogicsAreLinkedInTableOrder)
