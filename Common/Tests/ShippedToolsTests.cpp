@@ -1,0 +1,270 @@
+// The heroes' tools as the game ships them: each hero spawned from its
+// packed actor record through the game's hero archetype carries the empty
+// tool in its "tool" slot and the six common tools under their aliases; its
+// spawn ability gives it the marker of its default tool, so that "tool"
+// plays that tool, and the tools read their tuning from the packed data.
+#include "Common/Behaviors/Abilities_Common/CommonAbilities.h"
+#include "Common/Behaviors/HeroCoreBuffs.h"
+#include "Common/Behaviors/Tools/ToolCommon.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/WorldSession.h"
+#include "Testing/LogCapture.h"
+#include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/HeroStepScene.h"
+#include "Testing/TimeHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Kiv::Solvane {
+namespace {
+
+using Kiv::Base::hashFnv1a;
+using Kiv::Gameplay::CAbility;
+using Kiv::Gameplay::CAbilitySet;
+using Kiv::Gameplay::CActor;
+
+constexpr float kFrame = 1.0f / 20.0f;
+
+struct HeroTool {
+    const char* mpSymbol;
+    const char* mpLifetimeBuff;
+    const char* mpMarker;
+    uint32_t mData;
+    const char* mpTool;
+};
+
+const HeroTool kHeroTools[] = {
+    {"*Zevrakin*", "Buff_Zevrakin_LifetimeBuff", "BuffMarker_Ability_Common_001_Shuriken", 0x61f65240,
+     "Ability_Common_001_Shuriken"},
+    {"*Praxton*", "Buff_Praxton_LifetimeBuff", "BuffMarker_Ability_Common_002_Hook", 0xb2763be0,
+     "Ability_Common_002_Hook"},
+    {"*Jexamunde*", "Buff_Jexamunde_LifetimeBuff", "BuffMarker_Ability_Common_003_Invulnerability", 0x739cfc6b,
+     "Ability_Common_003_Invulnerability"},
+    {"*Yuskavarin*", "Buff_Yuskavarin_LifetimeBuff", "BuffMarker_Ability_Common_004_Taunt", 0xf9cbc9fd,
+     "Ability_Common_004_Taunt"},
+    {"*UlveyDorsk_Hero*", "Buff_UlveyDorsk_LifetimeBuff", "BuffMarker_Ability_Common_005_Heckle", 0x83abffa6,
+     "Ability_Common_005_Heckle"},
+    {"*Kettlejaw_Hero*", "Buff_Kettlejaw_LifetimeBuff", "BuffMarker_Ability_Common_006_Landmines", 0x3a53e996,
+     "Ability_Common_006_Landmines"},
+};
+
+const char* const kAliases[] = {"tool_common_1", "tool_common_2", "tool_common_3",
+                                "tool_common_4", "tool_common_5", "tool_common_6"};
+
+const char* definitionOf(const CAbility* ability)
+{
+    return ability && ability->mpDefinition && ability->mpDefinition->mpName ? ability->mpDefinition->mpName : "";
+}
+
+class ShippedTools : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mScene.loaded());
+        HeroCore::linkDefinitions();
+        Kiv::Gameplay::foldAbilityDefinitions();
+        Kiv::Gameplay::foldBuffDefinitions();
+        Kiv::Gameplay::foldShotDefinitions();
+    }
+    void TearDown() override
+    {
+        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
+        for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
+            EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
+    }
+
+    CActor* spawn(const char* symbol)
+    {
+        // Made by the hero archetype, then spawned as a revive (which gives
+        // the hero its spawn buffs).
+        CActor* hero = Kiv::Testing::HeroStep::spawnHero(symbol, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        if (!hero)
+            return nullptr;
+        hero->mTeam = 1;
+        Kiv::Gameplay::ActionActorSpawn(Kiv::Gameplay::ActorReference(hero), {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
+                                        Kiv::Gameplay::ActionActorSpawn::kSpawnFlagRevive)
+            .execute(false);
+        frame();
+        return hero;
+    }
+    void frame()
+    {
+        mScene.advance(kFrame);
+        Kiv::Gameplay::runWorldFrame();
+    }
+    void run(float seconds)
+    {
+        for (float t = 0.0f; t < seconds - 0.0005f; t += kFrame)
+            frame();
+    }
+    static CAbilitySet* abilitiesOf(CActor* hero)
+    {
+        return hero ? Kiv::Gameplay::findChild<CAbilitySet>(hero) : nullptr;
+    }
+    static int32_t stacks(CActor* hero, const char* buff)
+    {
+        const int32_t count = Kiv::Gameplay::getBuffStacks(hero, hashFnv1a(buff));
+        return count < 0 ? 0 : count;
+    }
+    static Kiv::Gameplay::CBuff* buffOf(CActor* hero, const char* buff)
+    {
+        Kiv::Gameplay::CBuffSet* set = hero ? Kiv::Gameplay::findBuffSet(hero) : nullptr;
+        const uint64_t id = set ? set->getNetId(hashFnv1a(buff)) : 0;
+        return id ? set->findByNetId(id) : nullptr;
+    }
+
+    Kiv::Testing::LogCapture mLog;
+    Kiv::Testing::ScopedTimebase mTimebase{1, 1, true};
+    Kiv::Testing::ActorScene mScene{{}, Kiv::Testing::SceneRole{nullptr, GameRole::kHost, true}};
+};
+
+TEST_F(ShippedTools, EachHeroCarriesTheEmptyToolAndAllSixTools)
+{
+    for (const HeroTool& row : kHeroTools) {
+        SCOPED_TRACE(row.mpSymbol);
+        CActor* hero = spawn(row.mpSymbol);
+        ASSERT_NE(hero, nullptr);
+        CAbilitySet* set = abilitiesOf(hero);
+        ASSERT_NE(set, nullptr);
+        EXPECT_STREQ(definitionOf(set->findOwnAbility(CommonAbilities::kToolSlot)), "Ability_Common_000_Empty");
+        for (uint32_t i = 0; i < 6; ++i)
+            EXPECT_STREQ(definitionOf(set->findOwnAbility(hashFnv1a(kAliases[i]))), kHeroTools[i].mpTool)
+                << kAliases[i];
+        Kiv::Gameplay::freeComponentNow(hero);
+    }
+}
+
+// The spawn binds the slot to the empty tool and applies the default
+// tool's marker with its data record; the marker's exchange makes "tool"
+// play that tool.
+TEST_F(ShippedTools, AfterTheSpawnTheToolSlotPlaysTheHerosDefaultTool)
+{
+    for (const HeroTool& row : kHeroTools) {
+        SCOPED_TRACE(row.mpSymbol);
+        CActor* hero = spawn(row.mpSymbol);
+        ASSERT_NE(hero, nullptr);
+        ASSERT_EQ(stacks(hero, row.mpLifetimeBuff), 1) << "the spawn gives the hero its lifetime buff";
+        CAbilitySet* set = abilitiesOf(hero);
+        ASSERT_NE(set, nullptr);
+        ASSERT_TRUE(set->play(hashFnv1a("Hero_Spawn"), 0));
+        frame();
+        EXPECT_EQ(stacks(hero, row.mpMarker), 1);
+        const Kiv::Gameplay::CBuff* marker = buffOf(hero, row.mpMarker);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->getId(), row.mData);
+        EXPECT_NE(marker->mpDataRecord, nullptr) << "the marker's data record ships";
+        EXPECT_STREQ(definitionOf(set->findOwnAbility(CommonAbilities::kToolSlot)), row.mpTool);
+        for (const HeroTool& other : kHeroTools) {
+            if (&other != &row) {
+                EXPECT_EQ(stacks(hero, other.mpMarker), 0) << other.mpMarker;
+            }
+        }
+        run(1.0f);
+        EXPECT_STREQ(definitionOf(set->findOwnAbility(CommonAbilities::kToolSlot)), row.mpTool)
+            << "the marker stays after the spawn";
+        Kiv::Gameplay::freeComponentNow(hero);
+        frame();
+    }
+}
+
+// A hero without a lifetime buff of the table (here a shipped hero whose
+// buff was taken away) keeps the empty tool and gets no marker.
+TEST_F(ShippedTools, AHeroWithoutALifetimeBuffKeepsTheEmptyTool)
+{
+    CActor* hero = spawn("*Zevrakin*");
+    ASSERT_NE(hero, nullptr);
+    Kiv::Gameplay::CBuffSet* buffs = Kiv::Gameplay::findBuffSet(hero);
+    ASSERT_NE(buffs, nullptr);
+    Kiv::Gameplay::CancelBuffParams cancel;
+    cancel.mBuff = hashFnv1a("Buff_Zevrakin_LifetimeBuff");
+    cancel.mMode = 1;
+    cancel.cancelOn(hero, false, 0);
+    frame();
+    ASSERT_EQ(stacks(hero, "Buff_Zevrakin_LifetimeBuff"), 0);
+    CAbilitySet* set = abilitiesOf(hero);
+    ASSERT_TRUE(set->play(hashFnv1a("Hero_Spawn"), 0));
+    run(1.0f);
+    for (const HeroTool& row : kHeroTools)
+        EXPECT_EQ(stacks(hero, row.mpMarker), 0) << row.mpMarker;
+    EXPECT_STREQ(definitionOf(set->findOwnAbility(CommonAbilities::kToolSlot)), "Ability_Common_000_Empty");
+}
+
+// Every word a tool reads is in its packed tuning row, and the heckle's and
+// the landmines' data records name their markers.
+TEST_F(ShippedTools, TheToolsTuningShipsWithEveryWordTheyRead)
+{
+    namespace Key = Tools::TuningKey;
+    const struct {
+        uint32_t mKey;
+        std::vector<uint32_t> mWords;
+    } rows[] = {
+        {Key::kShuriken, {4, 17}},
+        {Key::kHook, {5, 6, 7, 9, 10, 11, 16}},
+        {Key::kBarrier, {4, 9, 10, 11, 13, 14, 15}},
+        {Key::kTaunt, {4, 9, 10, 11, 12, 13}},
+        {Key::kHeckle, {13, 14, 15, 17, 18, 19}},
+        {0x4176be5a, {18}},
+        {0xd57496d1, {16}},
+        {Key::kLandmines, {5, 6, 7, 9, 10, 11, 13, 14, 15, 17, 18, 19}},
+    };
+    for (const auto& row : rows)
+        for (uint32_t word : row.mWords)
+            EXPECT_GT(Tools::tuningWord(row.mKey, word), 0.0f) << std::hex << row.mKey << std::dec << " word " << word;
+    EXPECT_EQ(Tools::markerOfEntry(0x83abffa6), Tools::Marker::kHeckle);
+    EXPECT_EQ(Tools::markerOfEntry(0x3a53e996), Tools::Marker::kLandmines);
+    // The heckle's factor is above 1 at every level: a heckled hit is
+    // stronger, not weaker.
+    for (uint32_t word : {17u, 18u, 19u})
+        EXPECT_GT(Tools::tuningWord(Key::kHeckle, word), 1.0f) << word;
+}
+
+// The tools read the shipped numbers at the hero's level: the barrier and
+// the heckle last their level-1 times on the hero that used them.
+TEST_F(ShippedTools, ADefaultToolUsedThroughTheSlotReadsItsShippedTuning)
+{
+    const struct {
+        const char* mpSymbol;
+        const char* mpPayload;
+        uint32_t mKey;
+        uint32_t mDurationWord;
+    } cases[] = {
+        {"*Jexamunde*", "Buff_Ability_Common_003_Invulnerability_Payload", Tools::TuningKey::kBarrier, 13},
+        {"*UlveyDorsk_Hero*", "Buff_Ability_Common_005_Heckle_Payload", Tools::TuningKey::kHeckle, 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpSymbol);
+        CActor* hero = spawn(c.mpSymbol);
+        ASSERT_NE(hero, nullptr);
+        CAbilitySet* set = abilitiesOf(hero);
+        ASSERT_TRUE(set->play(hashFnv1a("Hero_Spawn"), 0));
+        run(1.0f);
+        ASSERT_TRUE(set->play(CommonAbilities::kToolSlot, 0));
+        frame();
+        const Kiv::Gameplay::CBuff* payload = buffOf(hero, c.mpPayload);
+        ASSERT_NE(payload, nullptr);
+        const float duration = Tools::tuningWord(c.mKey, c.mDurationWord);
+        EXPECT_GT(duration, 0.0f);
+        EXPECT_FLOAT_EQ(payload->getDuration(), duration);
+        Kiv::Gameplay::freeComponentNow(hero);
+        frame();
+    }
+}
+
+} // namespace
+} // namespace Kiv::Solvane
