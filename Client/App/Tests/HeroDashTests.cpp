@@ -82,14 +82,15 @@ protected:
         for (float t = 0.0f; t < seconds; t += kFrame)
             frame();
     }
-    // The player's press: the dash aimed at the point, its charge full.
+    // The player's press of the dash slot, as a device sends it: aimed at
+    // the point, the dash's charge full.
     static void press(CActor* hero, CAbility* dash, const Vector3& aim)
     {
         using namespace Kiv::Gameplay;
         ActionModifyAbilityCharge(ActorReference(hero), ActionModifyAbilityCharge::kSet, getSlotTag(dash),
                                   ActionModifyAbilityCharge::kNoRounding, false, dash->getMaxCharges())
             .execute(false);
-        ActionPlayAbility(ActorReference(hero), aim, int32_t(hashFnv1a(Kiv::Solvane::Dash::kName))).execute(false);
+        ActionPlayAbility(ActorReference(hero), aim, int32_t(hashFnv1a("dash"))).execute(false);
     }
 
     Kiv::Testing::LogCapture mLog;
