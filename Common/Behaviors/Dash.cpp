@@ -5,6 +5,7 @@
 #include "Common/Statics/GameStatics.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
@@ -90,11 +91,15 @@ void dashMotion(G::Timeline& list, const Data& data, bool pathFlag)
 Data readData(const G::CAbility* ability)
 {
     Data data;
-    const auto* type = ability ? static_cast<const Kiv::RTTI::TypeInfo*>(ability->mpDataAux) : nullptr;
-    if (!ability || !ability->mpDataRecord || !type)
+    if (!ability)
         return data;
-    const DesignRecord record(ability->mpDataRecord, type->size());
-    if (record.size() < DataLayout::kSize)
+    // Only a mobility record holds the dash's fields: the floats and texts
+    // of another type lie elsewhere, and a float read as a text would be a
+    // wild pointer.
+    const DesignRecord record = DesignRecord::ofType(
+        ability->mpDataRecord, static_cast<const Kiv::RTTI::TypeInfo*>(ability->mpDataAux),
+        DesignTypes::gMobilityVariables.value);
+    if (!record.isValid())
         return data;
     data.mDistance = record.readF32(DataLayout::kDistance);
     data.mDuration = record.readF32(DataLayout::kDuration);

@@ -22,15 +22,14 @@ static_assert(kDisableDash == 0x8e1361e5);
 constexpr uint32_t kStartPositionVariable = 0x0b7ca449;
 constexpr uint32_t kEndPositionVariable = 0xcc505898;
 
-// The dash's fields in its data record.
+// The dash's fields in its data record, a "MobilityVariables" record.
 namespace DataLayout {
-constexpr uint32_t kDistance = 0;    // f32
-constexpr uint32_t kDuration = 4;    // f32 seconds
-constexpr uint32_t kStartSound = 8;  // text: FMOD event path
-constexpr uint32_t kStartVolume = 16; // f32
-constexpr uint32_t kEndSound = 24;   // text
-constexpr uint32_t kEndVolume = 32;  // f32
-constexpr uint32_t kSize = 36;
+constexpr uint32_t kDistance = 4;     // f32
+constexpr uint32_t kDuration = 8;     // f32 seconds
+constexpr uint32_t kStartVolume = 12; // f32
+constexpr uint32_t kEndVolume = 16;   // f32
+constexpr uint32_t kStartSound = 24;  // text: FMOD event path
+constexpr uint32_t kEndSound = 32;    // text
 } // namespace DataLayout
 
 struct Data {
@@ -42,7 +41,8 @@ struct Data {
     float mEndVolume = 1.0f;
 };
 
-// The values of the ability's data record; the defaults above without one.
+// The values of the ability's data record; the defaults above without one
+// or with a record of another type.
 Data readData(const Kiv::Gameplay::CAbility* ability);
 
 // How long the dash keeps a second dash from starting: 0.1 s less than the

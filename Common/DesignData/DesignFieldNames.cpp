@@ -4,6 +4,7 @@
 #include "Common/Behaviors/AI/BotPersonality.h"
 #include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
 #include "Common/Behaviors/AreaEffectBuffs/AreaRecords.h"
+#include "Common/Behaviors/Dash.h"
 #include "Common/Behaviors/LevelLogic/CombatDirector.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueWeather.h"
 #include "Common/Components/CSolvaneInteractionManagerDelegate.h"
@@ -54,6 +55,13 @@ const FieldName kAbilitySet[] = {NAMED(AbilitySetLayout, List)};
 const FieldName kAbility[] = {
     NAMED(AbilityLayout, Name), NAMED(AbilityLayout, Key), NAMED(AbilityLayout, DataName),
     NAMED(AbilityLayout, Charge)};
+
+// The dash's data record: its length and time, its sounds and their volumes.
+const FieldName kMobilityVariables[] = {
+    NAMED(Dash::DataLayout, Distance),    NAMED(Dash::DataLayout, Duration),
+    NAMED(Dash::DataLayout, StartSound),  NAMED(Dash::DataLayout, StartVolume),
+    NAMED(Dash::DataLayout, EndSound),    NAMED(Dash::DataLayout, EndVolume),
+};
 
 const FieldName kAbilityCharge[] = {
     NAMED(AbilityChargeLayout, Name),           NAMED(AbilityChargeLayout, MaxCharges),
@@ -510,6 +518,7 @@ const RecordFieldNames kTables[] = {
     table("AbilitySet", kAbilitySet),
     table("Ability", kAbility),
     table("AbilityCharge", kAbilityCharge),
+    table("MobilityVariables", kMobilityVariables),
     table("BotPersonality", kBotPersonality),
     table("GameMode", kGameMode),
     table("Outpost", kOutpost),

@@ -159,11 +159,14 @@ TEST_F(DashTest, ProtectsMarksAndSwapsForItsOwnTimes)
 TEST_F(DashTest, GoesTheDataDistanceTowardTheAimAndNoFurther)
 {
     // The dash reads its distance from its ability record, as the game's does.
-    alignas(8) uint8_t record[536] = {};
-    const float values[2] = {6.0f, 0.5f};
-    std::memcpy(record, values, sizeof values);
+    alignas(8) uint8_t record[144] = {};
+    ASSERT_EQ(DesignTypes::gMobilityVariables.value.size(), sizeof record);
+    const float distance = 6.0f;
+    const float duration = 0.5f;
+    std::memcpy(record + Dash::DataLayout::kDistance, &distance, 4);
+    std::memcpy(record + Dash::DataLayout::kDuration, &duration, 4);
     mpDash->mpDataRecord = record;
-    mpDash->mpDataAux = &DesignTypes::gWeaponVariables.value;
+    mpDash->mpDataAux = &DesignTypes::gMobilityVariables.value;
     mpDash->mTimeline.clear();
     {
         Kiv::Gameplay::ScratchArena scope{};
@@ -205,6 +208,19 @@ TEST_F(DashTest, WithoutDataTheDashBuildsWithZeroValues)
     EXPECT_EQ(data.mDuration, 0.0f);
     EXPECT_EQ(data.mpStartSound, nullptr);
     EXPECT_EQ(Dash::readData(nullptr).mDistance, 0.0f);
+
+    // A record of another type is no dash data: its bytes where the dash
+    // keeps its sounds are floats, not texts.
+    alignas(8) uint8_t weapon[536];
+    std::memset(weapon, 0x41, sizeof weapon);
+    mpDash->mpDataRecord = weapon;
+    mpDash->mpDataAux = &DesignTypes::gWeaponVariables.value;
+    const Dash::Data other = Dash::readData(mpDash);
+    EXPECT_EQ(other.mDistance, 0.0f);
+    EXPECT_EQ(other.mpStartSound, nullptr);
+    EXPECT_EQ(other.mpEndSound, nullptr);
+    mpDash->mpDataRecord = nullptr;
+    mpDash->mpDataAux = nullptr;
 }
 
 } // namespace

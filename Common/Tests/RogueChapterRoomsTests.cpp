@@ -110,6 +110,16 @@ protected:
             mFlow.frame(0.05f);
     }
     int32_t state() const { return mFlow.levelInt(kRogueVar_RoomState, -1); }
+    // The flow started in the plan's break room (index 2), in combat, and
+    // asked to clear it.
+    void clearTheBreakRoom()
+    {
+        mFlow.world().setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 2);
+        mFlow.world().setLevelInt(kRogueVar_RoomState, 1);
+        mFlow.instantiate("Rogue_ChapterFlow");
+        mFlow.frame(0.05f);
+        mFlow.raiseOnAll(E::RogueEvent_OnRoomClearRequest);
+    }
     bool heard(const char* name)
     {
         const std::vector<std::string> events = mFlow.events();
@@ -161,11 +171,7 @@ TEST_F(ChapterRoomsTest, EntryRoomRunsFromTransitionInToTheSecondRoom)
 TEST_F(ChapterRoomsTest, BreakRoomSkipsItsRewardAndOpensNoPortals)
 {
     ASSERT_TRUE(mFlow.ready());
-    mFlow.world().setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 2);
-    mFlow.world().setLevelInt(kRogueVar_RoomState, 1);
-    mFlow.instantiate("Rogue_ChapterFlow");
-    mFlow.frame(0.05f);
-    mFlow.raiseOnAll(E::RogueEvent_OnRoomClearRequest);
+    clearTheBreakRoom();
     frames(0.2f);
     EXPECT_TRUE(heard("ClearComplete"));
     // The shop's second, then the reward is skipped a second later.
@@ -182,11 +188,7 @@ TEST_F(ChapterRoomsTest, BreakRoomSkipsItsRewardAndOpensNoPortals)
 TEST_F(ChapterRoomsTest, LeavingTheBreakRoomQuicklyOpensNothingInTheNextRoom)
 {
     ASSERT_TRUE(mFlow.ready());
-    mFlow.world().setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 2);
-    mFlow.world().setLevelInt(kRogueVar_RoomState, 1);
-    mFlow.instantiate("Rogue_ChapterFlow");
-    mFlow.frame(0.05f);
-    mFlow.raiseOnAll(E::RogueEvent_OnRoomClearRequest);
+    clearTheBreakRoom();
     for (int i = 0; i < 100 && !heard("ExitsComplete"); ++i)
         mFlow.frame(0.05f);
     ASSERT_TRUE(heard("ExitsComplete"));
@@ -211,11 +213,7 @@ TEST_F(ChapterRoomsTest, LeavingTheBreakRoomBeforeItsExitsGivesTheNextRoomNothin
         });
     Testing::heardEvents().clear();
     mFlow.instantiate("Test_RewardsSpawnedListener");
-    mFlow.world().setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 2);
-    mFlow.world().setLevelInt(kRogueVar_RoomState, 1);
-    mFlow.instantiate("Rogue_ChapterFlow");
-    mFlow.frame(0.05f);
-    mFlow.raiseOnAll(E::RogueEvent_OnRoomClearRequest);
+    clearTheBreakRoom();
     frames(0.2f);
     ASSERT_TRUE(heard("ClearComplete"));
     mFlow.raiseOnAll(E::RogueEvent_OnRoomTransitionOutRequest);

@@ -22,6 +22,7 @@
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
@@ -182,6 +183,13 @@ struct ProtectionWorld {
             set->setBase(Kiv::Solvane::kAttributeHealth, value);
         }
     }
+    // As the game lowers health (a health cost): the replicated set, which the
+    // peer follows.
+    void setHealthReplicated(float value) const
+    {
+        ActionModifyAttribute(hero, ActionModifyAttribute::kSetBase, uint8_t(Kiv::Solvane::kAttributeHealth), 0, value)
+            .execute(false);
+    }
 
     // The hero's protection state in one line.
     std::string state() const
@@ -273,7 +281,7 @@ void runProtection(ScenarioTrace& trace)
             frame(trace, world, number);
 
             trace.line("undying at 1 health");
-            world.setHealth(1.0f);
+            world.setHealthReplicated(1.0f);
             apply(trace, world, "Buff_Undying", 1.0f);
             frame(trace, world, number);
             hit(trace, world, 1000.0f);

@@ -1,3 +1,4 @@
+#include "Common/Behaviors/Dash.h"
 #include "Common/Components/CSolvaneInteractionManagerDelegate.h"
 #include "Common/DesignData/DesignFieldNames.h"
 #include "Common/DesignData/DesignRecord.h"
@@ -663,6 +664,49 @@ TEST(KivdataDefinitions, GameDesignTypesCompile)
     EXPECT_EQ(type, &Kiv::Solvane::DesignTypes::gGameMode.value);
     EXPECT_EQ(pool.findByName("Fort", &type), pool.data() + 656);
     EXPECT_EQ(type, &Kiv::Solvane::DesignTypes::gOutpost.value);
+}
+
+TEST(KivdataDefinitions, TheDashDataLandsWhereTheDashReadsIt)
+{
+    // A mobility record written by its names holds each value at the offset
+    // the dash reads it from, with its kind: floats and texts.
+    const std::string source = "object MobilityVariables Dash\n"
+                               "Distance 6\n"
+                               "Duration 0.25\n"
+                               "StartSound event:/Test/Dash Start\n"
+                               "StartVolume 0.8\n"
+                               "EndSound event:/Test/DashEnd\n"
+                               "EndVolume 0.5\n"
+                               "end\n";
+    std::string blob;
+    std::string error;
+    ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
+    TestPool held(2048);
+    Kiv::Gameplay::DefinitionPool& pool = held.pool;
+    ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* data = pool.findByName("Dash", &type);
+    EXPECT_EQ(type, &Kiv::Solvane::DesignTypes::gMobilityVariables.value);
+    const Kiv::Solvane::DesignRecord record =
+        Kiv::Solvane::DesignRecord::ofType(data, type, Kiv::Solvane::DesignTypes::gMobilityVariables.value);
+    ASSERT_TRUE(record.isValid());
+    namespace Layout = Kiv::Solvane::Dash::DataLayout;
+    EXPECT_FLOAT_EQ(record.readF32(Layout::kDistance), 6.0f);
+    EXPECT_FLOAT_EQ(record.readF32(Layout::kDuration), 0.25f);
+    EXPECT_FLOAT_EQ(record.readF32(Layout::kStartVolume), 0.8f);
+    EXPECT_FLOAT_EQ(record.readF32(Layout::kEndVolume), 0.5f);
+    ASSERT_NE(record.readText(Layout::kStartSound), nullptr);
+    EXPECT_STREQ(record.readText(Layout::kStartSound), "event:/Test/Dash Start");
+    ASSERT_NE(record.readText(Layout::kEndSound), nullptr);
+    EXPECT_STREQ(record.readText(Layout::kEndSound), "event:/Test/DashEnd");
+
+    // A sound is a text, a length a float: neither takes the other's value.
+    for (const char* field : {"Distance event:/Test/Dash", "Duration fast"}) {
+        SCOPED_TRACE(field);
+        EXPECT_FALSE(compileDefinitions(std::string("object MobilityVariables D\n") + field + "\nend\n", "d", 0,
+                                        blob, error));
+        EXPECT_NE(error.find("is not a f32 value"), std::string::npos) << error;
+    }
 }
 
 TEST(KivdataDefinitions, ListsOfObjects)
