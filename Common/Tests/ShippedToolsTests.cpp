@@ -2,7 +2,8 @@
 // packed actor record through the game's hero archetype carries the empty
 // tool in its "tool" slot and the six common tools under their aliases; its
 // spawn ability gives it the marker of its default tool, so that "tool"
-// plays that tool, and the tools read their tuning from the packed data.
+// plays that tool, and the tools read their tuning from the packed data:
+// they last and hurt as much as the shipped rows say.
 #include "Common/Behaviors/Abilities_Common/CommonAbilities.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/Tools/ToolCommon.h"
@@ -13,6 +14,7 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -20,6 +22,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/LogCapture.h"
@@ -72,6 +75,14 @@ const char* definitionOf(const CAbility* ability)
     return ability && ability->mpDefinition && ability->mpDefinition->mpName ? ability->mpDefinition->mpName : "";
 }
 
+// The enemy the tools are tried on (a 0.5 body, no abilities).
+Kiv::Testing::TestActor enemyDefinition()
+{
+    Kiv::Testing::TestActor enemy;
+    enemy.name = "ToolTarget";
+    return enemy;
+}
+
 class ShippedTools : public ::testing::Test {
 protected:
     void SetUp() override
@@ -113,6 +124,23 @@ protected:
         for (float t = 0.0f; t < seconds - 0.0005f; t += kFrame)
             frame();
     }
+    // A live enemy of the heroes with the health, standing at the point.
+    CActor* spawnEnemy(const Kiv::Math::Vector3& at, float health)
+    {
+        CActor* enemy = mScene.spawnStandard("ToolTarget", at, {0.0f, 0.0f, -1.0f});
+        if (!enemy)
+            return nullptr;
+        enemy->mTeam = 2;
+        Kiv::Gameplay::changeWorldFlags(
+            enemy, Kiv::Gameplay::ActorQuery::kStateFlag5 | Kiv::Gameplay::ActorQuery::kStateFlag17, true);
+        Kiv::Testing::HeroStep::equipTarget(enemy, health);
+        return enemy;
+    }
+    static float healthOf(CActor* actor)
+    {
+        const auto* attributes = actor ? Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(actor) : nullptr;
+        return attributes ? attributes->getValue(0) : -1.0f;
+    }
     static CAbilitySet* abilitiesOf(CActor* hero)
     {
         return hero ? Kiv::Gameplay::findChild<CAbilitySet>(hero) : nullptr;
@@ -131,7 +159,7 @@ protected:
 
     Kiv::Testing::LogCapture mLog;
     Kiv::Testing::ScopedTimebase mTimebase{1, 1, true};
-    Kiv::Testing::ActorScene mScene{{}, Kiv::Testing::SceneRole{nullptr, GameRole::kHost, true}};
+    Kiv::Testing::ActorScene mScene{{enemyDefinition()}, Kiv::Testing::SceneRole{nullptr, GameRole::kHost, true}};
 };
 
 TEST_F(ShippedTools, EachHeroCarriesTheEmptyToolAndAllSixTools)
@@ -262,6 +290,40 @@ TEST_F(ShippedTools, ADefaultToolUsedThroughTheSlotReadsItsShippedTuning)
         EXPECT_GT(duration, 0.0f);
         EXPECT_FLOAT_EQ(payload->getDuration(), duration);
         Kiv::Gameplay::freeComponentNow(hero);
+        frame();
+    }
+}
+
+// The hook and the barrier, used through the slot at the default tool's
+// level, hurt an enemy in their reach by the shipped level-1 damage.
+TEST_F(ShippedTools, TheHookAndTheBarrierDealTheirShippedDamage)
+{
+    const struct {
+        const char* mpSymbol;
+        uint32_t mKey;
+        Kiv::Math::Vector3 mEnemyAt;
+    } cases[] = {
+        {"*Praxton*", Tools::TuningKey::kHook, {0.0f, 0.0f, 3.0f}},
+        {"*Jexamunde*", Tools::TuningKey::kBarrier, {0.0f, 0.0f, 2.0f}},
+    };
+    constexpr float kHealth = 1000.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpSymbol);
+        CActor* enemy = spawnEnemy(c.mEnemyAt, kHealth);
+        ASSERT_NE(enemy, nullptr);
+        CActor* hero = spawn(c.mpSymbol);
+        ASSERT_NE(hero, nullptr);
+        CAbilitySet* set = abilitiesOf(hero);
+        ASSERT_TRUE(set->play(hashFnv1a("Hero_Spawn"), 0));
+        run(1.0f);
+        ASSERT_FLOAT_EQ(healthOf(enemy), kHealth);
+        ASSERT_TRUE(set->play(CommonAbilities::kToolSlot, 0));
+        run(1.5f);
+        const float damage = Tools::tuningWord(c.mKey, 9);
+        EXPECT_GT(damage, 0.0f);
+        EXPECT_FLOAT_EQ(healthOf(enemy), kHealth - damage);
+        Kiv::Gameplay::freeComponentNow(hero);
+        Kiv::Gameplay::freeComponentNow(enemy);
         frame();
     }
 }
