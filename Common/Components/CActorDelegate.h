@@ -7,6 +7,7 @@
 // player's loadout and mirrors two script variables into actor flags.
 #include "Common/Components/GameComponentLifecycle.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/EngineRecordLayout.h"
 #include "KivBase/Components/Component.h"
 #include "KivBase/Hash/HashRegistry.h"
 
@@ -37,8 +38,8 @@ public:
     static constexpr uint32_t kVarNoPhysicsBody = 0x96ece235;
     static constexpr uint32_t kVarScriptMirror = 0x6b2a5605;
     // Bytes of an ability definition: play on spawn, play on death.
-    static constexpr uint32_t kDefinitionPlayOnSpawn = 143;
-    static constexpr uint32_t kDefinitionPlayOnDeath = 144;
+    static constexpr uint32_t kDefinitionPlayOnSpawn = AbilityLayout::kPlayOnSpawn;
+    static constexpr uint32_t kDefinitionPlayOnDeath = AbilityLayout::kPlayOnDeath;
     // Offsets of the two spawn-buff names in the owner's design record.
     static constexpr uint32_t kRecordSpawnBuffA = ActorLayout::kSpawnBuffA;
     static constexpr uint32_t kRecordSpawnBuffB = ActorLayout::kSpawnBuffB;

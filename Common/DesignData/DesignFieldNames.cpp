@@ -54,7 +54,8 @@ const FieldName kAbilitySet[] = {NAMED(AbilitySetLayout, List)};
 
 const FieldName kAbility[] = {
     NAMED(AbilityLayout, Name), NAMED(AbilityLayout, Key), NAMED(AbilityLayout, DataName),
-    NAMED(AbilityLayout, Charge)};
+    NAMED(AbilityLayout, Charge), NAMED(AbilityLayout, UsableWhileDisabled), NAMED(AbilityLayout, PlayOnSpawn),
+    NAMED(AbilityLayout, PlayOnDeath)};
 
 // The dash's data record: its length and time, its sounds and their volumes.
 const FieldName kMobilityVariables[] = {

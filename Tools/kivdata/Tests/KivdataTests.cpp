@@ -1,4 +1,5 @@
 #include "Common/Behaviors/Dash.h"
+#include "Common/Components/CActorDelegate.h"
 #include "Common/Components/CSolvaneInteractionManagerDelegate.h"
 #include "Common/DesignData/DesignFieldNames.h"
 #include "Common/DesignData/DesignRecord.h"
@@ -14,6 +15,7 @@
 #include "KivBase/DataMgr/Stores/DefinitionStore.h"
 #include "KivBase/Memory/Memory.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivRTTI/Data/DecodeSlot.h"
 #include "KivRTTI/Data/DefinitionPool.h"
@@ -707,6 +709,60 @@ TEST(KivdataDefinitions, TheDashDataLandsWhereTheDashReadsIt)
                                         blob, error));
         EXPECT_NE(error.find("is not a f32 value"), std::string::npos) << error;
     }
+}
+
+TEST(KivdataDefinitions, AnAbilityEntryMarkedToPlayOnSpawnOrDeathSetsTheByteTheActorReads)
+{
+    // Each mark changes one byte of the entry against the same entry
+    // unmarked: the one the actor's delegate reads when it sorts its
+    // abilities into spawn and death abilities, and the one that lets an
+    // ability start on a dead actor.
+    const struct {
+        const char* line;
+        uint32_t offset;
+    } cases[] = {{"PlayOnSpawn true\n", Kiv::Solvane::CActorDelegate::kDefinitionPlayOnSpawn},
+                 {"PlayOnDeath true\n", Kiv::Solvane::CActorDelegate::kDefinitionPlayOnDeath},
+                 {"UsableWhileDisabled true\n", offsetof(Kiv::Gameplay::AbilityDefinition, mbUsableWhileDisabled)}};
+    const auto entryOf = [](const std::string& lines, std::string& bytes) {
+        std::string blob;
+        std::string error;
+        ASSERT_TRUE(compileDefinitions("object Ability Entry\nName Hero_Spawn\n" + lines +
+                                           "Charge.MaxCharges 1\nend\n",
+                                       "d", 0, blob, error))
+            << error;
+        TestPool held(2048);
+        ASSERT_TRUE(held.pool.loadBlob(blob.data(), blob.size()));
+        const Kiv::RTTI::TypeInfo* type = nullptr;
+        const auto* entry = static_cast<const Kiv::Gameplay::AbilityDefinition*>(held.pool.findByName("Entry", &type));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(type, &Kiv::RTTI::Engine::gAbility.value);
+        // Texts are pointers into this blob: compare the bytes after them.
+        const auto* raw = reinterpret_cast<const uint8_t*>(entry);
+        bytes.assign(raw + offsetof(Kiv::Gameplay::AbilityDefinition, mCharge), raw + sizeof(*entry));
+    };
+    std::string plain;
+    entryOf("", plain);
+    ASSERT_FALSE(plain.empty());
+    const uint32_t base = offsetof(Kiv::Gameplay::AbilityDefinition, mCharge);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string marked;
+        entryOf(c.line, marked);
+        ASSERT_EQ(marked.size(), plain.size());
+        std::vector<uint32_t> changed;
+        for (uint32_t i = 0; i < marked.size(); ++i) {
+            if (marked[i] != plain[i])
+                changed.push_back(base + i);
+        }
+        EXPECT_EQ(changed, std::vector<uint32_t>{c.offset});
+        EXPECT_EQ(uint8_t(marked[c.offset - base]), 1);
+    }
+    // Both marks on one entry.
+    std::string both;
+    entryOf("PlayOnSpawn true\nPlayOnDeath true\n", both);
+    ASSERT_EQ(both.size(), plain.size());
+    EXPECT_EQ(uint8_t(both[Kiv::Solvane::CActorDelegate::kDefinitionPlayOnSpawn - base]), 1);
+    EXPECT_EQ(uint8_t(both[Kiv::Solvane::CActorDelegate::kDefinitionPlayOnDeath - base]), 1);
 }
 
 TEST(KivdataDefinitions, ListsOfObjects)

@@ -49,11 +49,15 @@ struct AbilityDefinition {
     const char* mpDataName; // the ability's data record in definition pool 0; may be null
     const char* mpTexts[5];
     AbilityChargeDefinition mCharge;
+    uint8_t mUnnamed[4]; // not read
+    float mBaseRange;
+    uint8_t mSettings[28];
     uint8_t mbExclusive; // running exclusive abilities end when another one starts
     uint8_t mbIgnoresSetBlock;
-    uint8_t mbUsableWhileDisabled;
-    float mBaseRange;
-    uint8_t mSettings[160];
+    uint8_t mbUsableWhileDisabled; // also while its actor is dead or disabled
+    uint8_t mbPlayOnSpawn; // the actor plays the ability each time it is spawned
+    uint8_t mbPlayOnDeath; // the actor plays the ability when it dies, once per life
+    uint8_t mSettingsTail[127];
 };
 
 // "AbilitySet": the abilities of an actor.
@@ -77,7 +81,9 @@ static_assert(sizeof(NavAgentDefinition) == 48 && offsetof(NavAgentDefinition, m
 static_assert(sizeof(AbilityChargeDefinition) == 40 && offsetof(AbilityChargeDefinition, mbStartsEmpty) == 28 &&
               offsetof(AbilityChargeDefinition, mRoundingMode) == 32);
 static_assert(sizeof(AbilityDefinition) == 272 && offsetof(AbilityDefinition, mCharge) == 64 &&
-              offsetof(AbilityDefinition, mbExclusive) == 104 && offsetof(AbilityDefinition, mBaseRange) == 108);
+              offsetof(AbilityDefinition, mBaseRange) == 108 && offsetof(AbilityDefinition, mbExclusive) == 140 &&
+              offsetof(AbilityDefinition, mbUsableWhileDisabled) == 142 &&
+              offsetof(AbilityDefinition, mbPlayOnSpawn) == 143 && offsetof(AbilityDefinition, mbPlayOnDeath) == 144);
 static_assert(sizeof(ActorDefinition) == 152 && offsetof(ActorDefinition, mRepresentation) == 8 &&
               offsetof(ActorDefinition, mppLocators) == 88 && offsetof(ActorDefinition, mNavAgent) == 96 &&
               offsetof(ActorDefinition, mAbilitySet) == 144);
