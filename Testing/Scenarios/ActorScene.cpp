@@ -6,6 +6,7 @@
 #include "KivBase/World/DefinitionPools.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/World/WorldSetup.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/GameplayComponents.h"
@@ -16,6 +17,7 @@
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "Testing/BlobWriter.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace Kiv::Testing {
@@ -105,10 +107,12 @@ std::string actorDefinitionBlob(const std::vector<TestActor>& actors)
             image.putByte(ability + 92, entry.startsEmpty ? 1 : 0);
             image.putByte(ability + 93, entry.consumeWhole ? 1 : 0);
             std::memcpy(&image.mBytes[ability + 96], &entry.rounding, 4);
-            image.putByte(ability + 104, entry.exclusive ? 1 : 0);
-            image.putByte(ability + 105, entry.ignoresSetBlock ? 1 : 0);
-            image.putByte(ability + 106, entry.usableWhileDisabled ? 1 : 0);
-            image.putFloat(ability + 108, entry.baseRange);
+            using Kiv::Gameplay::AbilityDefinition;
+            image.putByte(ability + offsetof(AbilityDefinition, mbExclusive), entry.exclusive ? 1 : 0);
+            image.putByte(ability + offsetof(AbilityDefinition, mbIgnoresSetBlock), entry.ignoresSetBlock ? 1 : 0);
+            image.putByte(ability + offsetof(AbilityDefinition, mbUsableWhileDisabled),
+                          entry.usableWhileDisabled ? 1 : 0);
+            image.putFloat(ability + offsetof(AbilityDefinition, mBaseRange), entry.baseRange);
         }
         if (!actor.abilities.empty())
             image.putList(at + 144, abilities);
