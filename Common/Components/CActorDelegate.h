@@ -10,6 +10,7 @@
 #include "Common/DesignData/EngineRecordLayout.h"
 #include "KivBase/Components/Component.h"
 #include "KivBase/Hash/HashRegistry.h"
+#include "KivGameplay/Common/Components/CCombatable.h"
 
 #include <cstdint>
 
@@ -50,7 +51,7 @@ public:
     // combat flag cleared by the combatable ().
     static constexpr uint32_t kMsgPlaySpawnAbilities = 0x2ac70564;
     static constexpr uint32_t kMsgSnapAndDeathAbilities = 0x5aa407f4;
-    static constexpr uint32_t kMsgCombatStateCleared = 0xa2290ad0;
+    static constexpr uint32_t kMsgCombatStateCleared = Kiv::Gameplay::CCombatable::kMsgCombatStateCleared;
     // Sent by the delegate: the combat state was reset (), to the owner's
     // subtree; the snap (const Vector3* position, const Vector3* facing, i32
     // counter), to the owner's children.

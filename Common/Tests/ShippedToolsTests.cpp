@@ -354,6 +354,9 @@ TEST_F(ShippedTools, ADeadHeroPlaysItsDeathAndARevivedOneItsSpawnAgain)
         frame();
         EXPECT_EQ(started(hero, "Hero_Spawn"), 2u);
         EXPECT_EQ(started(hero, "Hero_Death"), 1u);
+        // The revived hero's next death is a new one.
+        die();
+        EXPECT_EQ(started(hero, "Hero_Death"), 2u) << "a later life dies again";
         Kiv::Gameplay::freeComponentNow(hero);
         frame();
     }

@@ -12,6 +12,7 @@
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/COwner.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Networking/PacketBuilders.h"
 #include "KivGameplay/Common/Networking/PacketWire.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -466,6 +467,8 @@ void CCombatable::onMessage(Component* component, uint32_t hash, ...)
         break;
     case kMsgResetCombat:
         self->resetCombat();
+        if (CActor* actor = findActor(self))
+            sendToSubtree(actor, false, kMsgCombatStateCleared);
         break;
     case kMsgReviveFull:
         self->resetCombat();

@@ -47,6 +47,9 @@ public:
     static constexpr uint32_t kMsgReceiveHeal = 0x2927051b;
     static constexpr uint32_t kMsgForceDeath = 0x236c04bd;
     static constexpr uint32_t kMsgResetCombat = 0x29bc0548;
+    // Sent through the actor's tree when a revive brings the actor back (no
+    // payload): its components start a new life.
+    static constexpr uint32_t kMsgCombatStateCleared = 0xa2290ad0;
     static constexpr uint32_t kMsgReviveFull = 0x0e6902e7;
     static constexpr uint32_t kMsgSetMaxHealthAttribute = 0x7631093a;
     static constexpr uint32_t kMsgSetRegenAttribute = 0x8a770a05;
