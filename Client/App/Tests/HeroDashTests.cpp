@@ -4,14 +4,6 @@
 // point, the dash takes the hero that far toward it, and a press while
 // "Buff_PlayerFacing_DisableDash" is on is refused.
 #include "Common/Behaviors/Dash.h"
-#include "Common/Behaviors/HeroBehaviors/Abilities_Jexamunde.h"
-#include "Common/Behaviors/HeroBehaviors/Abilities_Kettlejaw.h"
-#include "Common/Behaviors/HeroBehaviors/Abilities_Praxton.h"
-#include "Common/Behaviors/HeroBehaviors/Abilities_UlveyDorsk.h"
-#include "Common/Behaviors/HeroBehaviors/Abilities_Yuskavarin.h"
-#include "Common/Behaviors/HeroBehaviors/Abilities_Zevrakin.h"
-#include "Common/Behaviors/HeroCoreBuffs.h"
-#include "Common/Behaviors/HeroSharedAbilities.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionModifyAbilityCharge.h"
@@ -23,6 +15,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldSession.h"
+#include "Testing/HeroContent.h"
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/HeroStepScene.h"
@@ -44,27 +37,12 @@ constexpr float kDistance = 6.0f;
 constexpr float kDuration = 0.25f;
 constexpr float kFrame = 1.0f / 60.0f;
 
-void linkHeroContent()
-{
-    using namespace Kiv::Solvane;
-    HeroCore::linkDefinitions();
-    HeroSharedAbilities::linkDefinitions();
-    Zevrakin::linkDefinitions();
-    Jexamunde::linkDefinitions();
-    Yuskavarin::linkDefinitions();
-    Praxton::linkDefinitions();
-    UlveyDorsk::linkDefinitions();
-    Kettlejaw::linkDefinitions();
-    Kiv::Gameplay::foldAbilityDefinitions();
-    Kiv::Gameplay::foldBuffDefinitions();
-}
-
 class HeroDash : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(mScene.loaded());
-        linkHeroContent();
+        Kiv::Testing::linkHeroContent();
     }
     void TearDown() override
     {

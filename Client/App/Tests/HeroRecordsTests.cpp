@@ -4,14 +4,7 @@
 // archetype builds the hero from it with its attributes, every buff the hero
 // content defines has its descriptor, and the masteries' rows the kits read
 // are there.
-#include "Common/Behaviors/HeroBehaviors/Abilities_Jexamunde.h"
-#include "Common/Behaviors/HeroBehaviors/Abilities_Kettlejaw.h"
-#include "Common/Behaviors/HeroBehaviors/Abilities_Praxton.h"
 #include "Common/Behaviors/HeroBehaviors/Abilities_UlveyDorsk.h"
-#include "Common/Behaviors/HeroBehaviors/Abilities_Yuskavarin.h"
-#include "Common/Behaviors/HeroBehaviors/Abilities_Zevrakin.h"
-#include "Common/Behaviors/HeroCoreBuffs.h"
-#include "Common/Behaviors/HeroSharedAbilities.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Models/ActorDefinition.h"
@@ -28,6 +21,7 @@
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivRTTI/Schema/TypeInfo.h"
+#include "Testing/HeroContent.h"
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/RoleWorld.h"
 
@@ -50,21 +44,6 @@ const Hero kHeroes[] = {
     {"*Zevrakin*", "Zevrakin"},     {"*Jexamunde*", "Jexamunde"},         {"*Yuskavarin*", "Yuskavarin"},
     {"*Praxton*", "Praxton"},       {"*UlveyDorsk_Hero*", "UlveyDorsk"}, {"*Kettlejaw_Hero*", "Kettlejaw"},
 };
-
-void linkHeroContent()
-{
-    using namespace Kiv::Solvane;
-    HeroCore::linkDefinitions();
-    HeroSharedAbilities::linkDefinitions();
-    Zevrakin::linkDefinitions();
-    Jexamunde::linkDefinitions();
-    Yuskavarin::linkDefinitions();
-    Praxton::linkDefinitions();
-    UlveyDorsk::linkDefinitions();
-    Kettlejaw::linkDefinitions();
-    Kiv::Gameplay::foldAbilityDefinitions();
-    Kiv::Gameplay::foldBuffDefinitions();
-}
 
 std::set<std::string> linkedAbilities()
 {
@@ -95,7 +74,7 @@ protected:
         options.mbShippedData = true;
         mpWorld = std::make_unique<Kiv::Testing::RoleWorld>(Kiv::Solvane::GameRole::kHost, options);
         ASSERT_TRUE(mpWorld->ready());
-        linkHeroContent();
+        Kiv::Testing::linkHeroContent();
     }
     void TearDown() override
     {
