@@ -20,7 +20,7 @@ namespace Kiv::Gameplay {
 class ActorQuery;
 class BlockContextRef;
 class EvalContext;
-class ShotContext;
+struct ShotContext;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::StatusEffects {

@@ -3,6 +3,7 @@
 // checked in; run this again only when a format changes.
 #include "FuzzSupport.h"
 
+#include "Common/Behaviors/Destructibles.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/GearItem.h"
 #include "Common/Models/SaveFile.h"
@@ -440,7 +441,7 @@ Seeds gameServerSeeds()
     foreignBuff[2] = 5;  // buff world id 5
     foreignBuff[10] = 1; // from actor 1
     foreignBuff[18] = 2; // to actor 2
-    Kiv::Base::writeU32(reinterpret_cast<uint8_t*>(foreignBuff.data()) + 26, 0x38de24a0);
+    Kiv::Base::writeU32(reinterpret_cast<uint8_t*>(foreignBuff.data()) + 26, Kiv::Solvane::Destructibles::kDestroyedBuff);
     foreignBuff[35] = '\xbc'; // duration -1
     return {{"session", frames({hello, move, ping, std::string("\x05\0", 2)}, true, key.c_str())},
             {"nohello", frames({ping, hello}, true, key.c_str())},

@@ -102,7 +102,6 @@ constexpr uint32_t kShotgunMastery = hashFnv1a("Buff_Mastery_Kettlejaw_010");
 constexpr uint32_t kAreaMastery = hashFnv1a("Buff_Mastery_Kettlejaw_008");
 constexpr const char* kAreaMasteryName = "*Buff_Mastery_Kettlejaw_008*";
 constexpr uint32_t kAreaMasteryRecord = hashFnv1a(kAreaMasteryName);
-constexpr uint32_t kSlowMastery = hashFnv1a("Buff_Mastery_Kettlejaw_003");
 constexpr const char* kSlowMasteryName = "*Buff_Mastery_Kettlejaw_003*";
 constexpr uint32_t kSlowMasteryRecord = hashFnv1a(kSlowMasteryName);
 constexpr uint32_t kDamageMastery = hashFnv1a("Buff_Mastery_Kettlejaw_007");

@@ -4,7 +4,6 @@
 #include "KivGameplay/Common/Actions/GameplayAction.h"
 
 #include <cmath>
-#include <mutex>
 #include <set>
 #include <string>
 
@@ -20,9 +19,8 @@ bool receivedAmountIsFinite(float amount, const char* packetName)
 {
     if (std::isfinite(amount))
         return true;
-    static std::mutex sWarnedLock;
+    // Receivers run on the frame thread.
     static std::set<std::string> sWarned;
-    std::lock_guard<std::mutex> lock(sWarnedLock);
     if (sWarned.insert(packetName).second)
         KIV_LOG(Kiv::Base::kLogWarning, "%s with an amount that is not a finite number dropped", packetName);
     return false;

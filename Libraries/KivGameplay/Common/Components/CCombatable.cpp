@@ -1,10 +1,10 @@
 #include "KivGameplay/Common/Components/CCombatable.h"
 
 #include "KivBase/Codec/LittleEndian.h"
-#include "KivBase/Log/Log.h"
 #include "KivBase/Time/Clock.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionActorDie.h"
+#include "KivGameplay/Common/Actions/ReceivedActions.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
@@ -252,13 +252,9 @@ void CCombatable::onSyncHealth(int32_t, const uint8_t* packet, uint32_t length)
     // NaN or infinity is neither a heal nor a damage, nor a value to take
     // over; kept, it would make the actor's health NaN here for good (an
     // infinite heal and an infinite damage in one frame add up to NaN).
-    if (!std::isfinite(sum) || !std::isfinite(health) || !std::isfinite(barrier)) {
-        static bool sbWarned = false;
-        if (!sbWarned)
-            KIV_LOG(Kiv::Base::kLogWarning, "PktSyncHealth with a value that is not a finite number dropped");
-        sbWarned = true;
+    if (!receivedAmountIsFinite(sum, "PktSyncHealth") || !receivedAmountIsFinite(health, "PktSyncHealth") ||
+        !receivedAmountIsFinite(barrier, "PktSyncHealth"))
         return;
-    }
     if (sum >= 0.0f)
         combat->mPendingHeal += sum;
     else
