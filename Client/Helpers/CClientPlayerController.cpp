@@ -3,7 +3,11 @@
 #include "Client/Helpers/CInMatchAnalytics.h"
 
 #include "KivBase/Components/ComponentClass.h"
+#include "KivGameplay/Client/ClientMessages.h"
+#include "KivGameplay/Client/Presentation/CClientVisibility.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/ComponentMessages.h"
 
 #include <cstdarg>
 
@@ -19,10 +23,19 @@ void CClientPlayerController::onMessage(Component* component, uint32_t hash, ...
     auto* controller = static_cast<CClientPlayerController*>(component);
     va_list arguments;
     va_start(arguments, hash);
-    controller->mpLastVisibilityTarget = va_arg(arguments, CActor*);
-    controller->mLastVisibility = va_arg(arguments, int32_t);
+    CActor* observed = va_arg(arguments, CActor*);
+    const int32_t visibility = va_arg(arguments, int32_t);
     va_end(arguments);
+    controller->mpLastVisibilityTarget = observed;
+    controller->mLastVisibility = visibility;
     ++controller->mVisibilityMessages;
+    if (!observed)
+        return;
+    // What this player may see: the observed actor's client visibility
+    // takes the flag, then everything under the actor shows or hides.
+    if (auto* client = findChild<CClientVisibility>(observed))
+        CClientVisibility::setVisible(*client, uint8_t(visibility));
+    sendToSubtree(observed, SubtreeDepth{}, MsgSetVisible, int(visibility != 0 ? 1 : 0));
 }
 
 void registerClientHelperComponents(ComponentRegistry& registry)

@@ -1,7 +1,8 @@
 #pragma once
-// The client's component on the local player's actor. For now it keeps what
-// the visibility changes told it (MsgModifyVisibility: the actor seen and
-// the visibility value), for the presentation to read.
+// The client's component on the local player's actor. A visibility change
+// (MsgModifyVisibility: the actor seen and the visibility value) sets the
+// seen actor's CClientVisibility and shows or hides everything under that
+// actor (MsgSetVisible); the last change is kept for the presentation.
 #include "KivBase/Components/Component.h"
 
 #include <cstdint>
