@@ -7,6 +7,12 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Client/ClientMessages.h"
+#include "KivGameplay/Client/Presentation/CActorRep.h"
+#include "KivGameplay/Client/Presentation/CClientVisibility.h"
+#include "KivGameplay/Client/Presentation/CMesh.h"
+#include "KivGameplay/Client/Presentation/MeshBlocks.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
@@ -262,4 +268,69 @@ TEST_F(ClientHelpersTest, TheClientPlayerControllerKeepsTheVisibilityItWasTold)
     EXPECT_EQ(controller->mpLastVisibilityTarget, other);
     EXPECT_EQ(controller->mLastVisibility, 2);
     EXPECT_EQ(controller->mVisibilityMessages, 1u);
+}
+
+// The hero's spawn hides its mesh with a held hide block that hides it again
+// every frame; the hero's own visibility is announced while it is hidden.
+// The end of the hide must bring the mesh back once this player may see the
+// hero; an actor this player may not see stays hidden whatever content asks.
+TEST_F(ClientHelpersTest, AVisibilityChangeLetsAHiddenMeshComeBackOnlyWhileTheActorIsSeen)
+{
+    auto* controller =
+        static_cast<CClientPlayerController*>(createComponent(mpActor, CClientPlayerController::sTypeIndex));
+    ASSERT_NE(controller, nullptr);
+    ActorRep definition{};
+    definition.mpMeshName = "helpers://Meshes/box.mesh";
+    auto presented = [&](CActor* actor) {
+        auto* rep = static_cast<CActorRep*>(createComponent(actor, CActorRep::sTypeIndex));
+        if (rep)
+            rep->init(&definition);
+        createComponent(actor, CClientVisibility::sTypeIndex);
+        return rep;
+    };
+    CActorRep* rep = presented(mpActor);
+    ASSERT_TRUE(rep && rep->getMesh());
+    auto* seen = findChild<CClientVisibility>(mpActor);
+    ASSERT_NE(seen, nullptr);
+    auto drawn = [](const CActorRep* r) { return !r->isHidden() && !r->getMesh()->isHidden(); };
+    auto told = [&](CActor* observed, int32_t visible) {
+        sendToChildren(mpActor, CClientPlayerController::kMsgModifyVisibility, observed, visible);
+    };
+
+    EvalContext onHero;
+    onHero.init(mpActor);
+    BB_HideMesh hide;
+    hide.mParams.mFirst = 0;
+    hide.apply(onHero);
+    EXPECT_FALSE(drawn(rep));
+    told(mpActor, 1);
+    EXPECT_EQ(CClientVisibility::isVisible(*seen), 1);
+    hide.execute(onHero); // the next frame of the hide
+    EXPECT_FALSE(drawn(rep)) << "the hide still holds";
+    hide.remove(onHero);
+    EXPECT_TRUE(drawn(rep)) << "the end of the hide shows the mesh of a seen hero";
+
+    // Not seen: hidden, and content's show does not reveal it.
+    told(mpActor, 0);
+    EXPECT_EQ(CClientVisibility::isVisible(*seen), 0);
+    EXPECT_FALSE(drawn(rep));
+    hide.apply(onHero);
+    hide.remove(onHero);
+    EXPECT_FALSE(drawn(rep)) << "a show while unseen is refused";
+    told(mpActor, 1);
+    EXPECT_TRUE(drawn(rep)) << "seen again, nothing else hides it";
+
+    // A change about another actor touches that actor only.
+    CActor* other = mScene.spawnStandard("HelpersWalker", {3, 0, 0});
+    ASSERT_NE(other, nullptr);
+    CActorRep* otherRep = presented(other);
+    ASSERT_TRUE(otherRep && otherRep->getMesh());
+    told(other, 0);
+    EXPECT_FALSE(drawn(otherRep));
+    EXPECT_EQ(CClientVisibility::isVisible(*findChild<CClientVisibility>(other)), 0);
+    EXPECT_TRUE(drawn(rep));
+    EXPECT_EQ(CClientVisibility::isVisible(*seen), 1);
+    told(other, 1);
+    EXPECT_TRUE(drawn(otherRep));
+    EXPECT_EQ(controller->mVisibilityMessages, 5u);
 }
