@@ -1,10 +1,11 @@
-// The heroes' tools as the game ships them: each hero spawned from its
-// packed actor record through the game's hero archetype carries the empty
-// tool in its "tool" slot and the six common tools under their aliases; its
-// spawn ability gives it the marker of its default tool, so that "tool"
-// plays that tool, and the tools read their tuning from the packed data:
-// they last and hurt as much as the shipped rows say. A hero that dies
-// plays its death ability by itself.
+// The heroes' tools and life as the game ships them: each hero made from its
+// packed actor record as the game makes a player's hero carries the empty
+// tool in its "tool" slot and the six common tools under their aliases;
+// spawned as the run spawns it, it plays its spawn ability by itself, which
+// holds it still for a moment and gives it the marker of its default tool,
+// so that "tool" plays that tool; a hero that dies plays its death ability.
+// The tools read their tuning from the packed data: they last and hurt as
+// much as the shipped rows say.
 #include "Common/Behaviors/Abilities_Common/CommonAbilities.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/Tools/ToolCommon.h"
@@ -109,23 +110,31 @@ protected:
             EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
     }
 
-    CActor* spawn(const char* symbol)
+    // The hero made by the player's hero archetype from its packed record,
+    // as the game makes a player's hero, not yet spawned.
+    CActor* make(const char* symbol)
     {
-        // Made by the hero archetype, then spawned as a revive (which gives
-        // the hero its spawn buffs).
         mActivated.clear(); // a new hero may take a freed one's place
         CActor* hero = Kiv::Testing::HeroStep::spawnHero(symbol, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        if (hero)
+            hero->mTeam = 1;
+        return hero;
+    }
+    // Made, then spawned as the run's respawn places a hero: a revive (which
+    // gives the hero its spawn buffs) unless another spawn kind is asked for.
+    CActor* spawn(const char* symbol, uint8_t kind = Kiv::Gameplay::ActionActorSpawn::kSpawnFlagRevive)
+    {
+        CActor* hero = make(symbol);
         if (!hero)
             return nullptr;
-        hero->mTeam = 1;
-        place(hero);
+        place(hero, kind);
         frame();
         return hero;
     }
-    static void place(CActor* hero)
+    static void place(CActor* hero, uint8_t kind)
     {
         Kiv::Gameplay::ActionActorSpawn(Kiv::Gameplay::ActorReference(hero), {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f},
-                                        Kiv::Gameplay::ActionActorSpawn::kSpawnFlagRevive)
+                                        kind)
             .execute(false);
     }
     // How many times the hero has started the named ability.
@@ -203,7 +212,7 @@ TEST_F(ShippedTools, EachHeroCarriesTheEmptyToolAndAllSixTools)
 {
     for (const HeroTool& row : kHeroTools) {
         SCOPED_TRACE(row.mpSymbol);
-        CActor* hero = spawn(row.mpSymbol);
+        CActor* hero = make(row.mpSymbol);
         ASSERT_NE(hero, nullptr);
         CAbilitySet* set = abilitiesOf(hero);
         ASSERT_NE(set, nullptr);
@@ -215,9 +224,9 @@ TEST_F(ShippedTools, EachHeroCarriesTheEmptyToolAndAllSixTools)
     }
 }
 
-// The spawn binds the slot to the empty tool and applies the default
-// tool's marker with its data record; the marker's exchange makes "tool"
-// play that tool.
+// The spawn ability, played by the spawn itself, binds the slot to the
+// empty tool and applies the default tool's marker with its data record;
+// the marker's exchange makes "tool" play that tool.
 TEST_F(ShippedTools, AfterTheSpawnTheToolSlotPlaysTheHerosDefaultTool)
 {
     for (const HeroTool& row : kHeroTools) {
@@ -227,8 +236,7 @@ TEST_F(ShippedTools, AfterTheSpawnTheToolSlotPlaysTheHerosDefaultTool)
         ASSERT_EQ(stacks(hero, row.mpLifetimeBuff), 1) << "the spawn gives the hero its lifetime buff";
         CAbilitySet* set = abilitiesOf(hero);
         ASSERT_NE(set, nullptr);
-        ASSERT_TRUE(set->play(hashFnv1a("Hero_Spawn"), 0));
-        frame();
+        EXPECT_EQ(started(hero, "Hero_Spawn"), 1u);
         EXPECT_EQ(stacks(hero, row.mpMarker), 1);
         const Kiv::Gameplay::CBuff* marker = buffOf(hero, row.mpMarker);
         ASSERT_NE(marker, nullptr);
@@ -248,31 +256,61 @@ TEST_F(ShippedTools, AfterTheSpawnTheToolSlotPlaysTheHerosDefaultTool)
     }
 }
 
-// A hero without a lifetime buff of the table (here a shipped hero whose
-// buff was taken away) keeps the empty tool and gets no marker.
+// A hero without a lifetime buff of the table (here a shipped hero spawned
+// by a kind that gives no spawn buffs, so it never got its own) still
+// plays its spawn but keeps the empty tool and gets no marker.
 TEST_F(ShippedTools, AHeroWithoutALifetimeBuffKeepsTheEmptyTool)
 {
-    CActor* hero = spawn("*Zevrakin*");
+    CActor* hero = spawn("*Zevrakin*", 2);
     ASSERT_NE(hero, nullptr);
-    Kiv::Gameplay::CBuffSet* buffs = Kiv::Gameplay::findBuffSet(hero);
-    ASSERT_NE(buffs, nullptr);
-    Kiv::Gameplay::CancelBuffParams cancel;
-    cancel.mBuff = hashFnv1a("Buff_Zevrakin_LifetimeBuff");
-    cancel.mMode = 1;
-    cancel.cancelOn(hero, false, 0);
-    frame();
     ASSERT_EQ(stacks(hero, "Buff_Zevrakin_LifetimeBuff"), 0);
+    EXPECT_EQ(started(hero, "Hero_Spawn"), 1u);
     CAbilitySet* set = abilitiesOf(hero);
-    ASSERT_TRUE(set->play(hashFnv1a("Hero_Spawn"), 0));
+    ASSERT_NE(set, nullptr);
     run(1.0f);
     for (const HeroTool& row : kHeroTools)
         EXPECT_EQ(stacks(hero, row.mpMarker), 0) << row.mpMarker;
     EXPECT_STREQ(definitionOf(set->findOwnAbility(CommonAbilities::kToolSlot)), "Ability_Common_000_Empty");
 }
 
+// The hero's life abilities that the spawn and the death play by
+// themselves; the others are started by name by their callers.
+const char* const kLifeAbilities[] = {"Hero_Spawn", "Hero_Death", "Hero_DeathAnimLoop", "Hero_DeathIntercept",
+                                      "Hero_SpawnPointWarp"};
+
+// Spawned, every hero plays its spawn ability once and by itself: it stands
+// still and uses nothing until the ability ends at 0.9 s, then is free.
+TEST_F(ShippedTools, TheSpawnPlaysTheSpawnAbilityOnceAndHoldsTheHeroForItsTime)
+{
+    for (const HeroTool& row : kHeroTools) {
+        SCOPED_TRACE(row.mpSymbol);
+        CActor* hero = spawn(row.mpSymbol);
+        ASSERT_NE(hero, nullptr);
+        CAbility* ability = abilitiesOf(hero)->findChildAbility(hashFnv1a("Hero_Spawn"));
+        ASSERT_NE(ability, nullptr);
+        EXPECT_TRUE(ability->isRunning());
+        for (const char* life : kLifeAbilities)
+            EXPECT_EQ(started(hero, life), std::string(life) == "Hero_Spawn" ? 1u : 0u) << life;
+        EXPECT_TRUE(movementLocked(hero));
+        EXPECT_TRUE(abilitiesLocked(hero));
+        EXPECT_FALSE(abilitiesOf(hero)->canActivate(CommonAbilities::kToolSlot, 0)) << "no tool while spawning";
+        run(0.8f);
+        EXPECT_TRUE(movementLocked(hero)) << "still held before 0.9 s";
+        EXPECT_TRUE(abilitiesLocked(hero));
+        run(0.15f);
+        EXPECT_FALSE(ability->isRunning());
+        EXPECT_FALSE(movementLocked(hero));
+        EXPECT_FALSE(abilitiesLocked(hero));
+        run(1.0f);
+        EXPECT_EQ(started(hero, "Hero_Spawn"), 1u) << "once per spawn";
+        Kiv::Gameplay::freeComponentNow(hero);
+        frame();
+    }
+}
+
 // A hero that dies plays its death ability, once however often it is told
 // it died, and is released when the ability ends; revived and spawned again
-// as the run's respawn does, its next death is a new one.
+// as the run's respawn does, it plays its spawn ability again.
 TEST_F(ShippedTools, ADeadHeroPlaysItsDeathOncePerLife)
 {
     for (const HeroTool& row : kHeroTools) {
@@ -299,12 +337,24 @@ TEST_F(ShippedTools, ADeadHeroPlaysItsDeathOncePerLife)
             frame();
         EXPECT_FALSE(death->isRunning()) << "the death ability ends";
         EXPECT_FALSE(movementLocked(hero));
+        EXPECT_EQ(started(hero, "Hero_Spawn"), 1u);
 
         Kiv::Gameplay::ActionActorRevive(Kiv::Gameplay::ActorReference(hero), 1).execute(false);
-        place(hero);
+        place(hero, Kiv::Gameplay::ActionActorSpawn::kSpawnFlagRevive);
         frame();
+        EXPECT_EQ(started(hero, "Hero_Spawn"), 2u);
+        EXPECT_TRUE(movementLocked(hero));
         run(1.0f);
         EXPECT_FALSE(movementLocked(hero));
+        EXPECT_FALSE(abilitiesLocked(hero));
+        EXPECT_STREQ(definitionOf(abilitiesOf(hero)->findOwnAbility(CommonAbilities::kToolSlot)), row.mpTool)
+            << "the revived hero keeps its tool";
+        // A kind that plays no spawn abilities.
+        place(hero, 4);
+        frame();
+        EXPECT_EQ(started(hero, "Hero_Spawn"), 2u);
+        EXPECT_EQ(started(hero, "Hero_Death"), 1u);
+        // The revived hero's next death is a new one.
         die();
         EXPECT_EQ(started(hero, "Hero_Death"), 2u) << "a later life dies again";
         Kiv::Gameplay::freeComponentNow(hero);
@@ -359,8 +409,7 @@ TEST_F(ShippedTools, ADefaultToolUsedThroughTheSlotReadsItsShippedTuning)
         CActor* hero = spawn(c.mpSymbol);
         ASSERT_NE(hero, nullptr);
         CAbilitySet* set = abilitiesOf(hero);
-        ASSERT_TRUE(set->play(hashFnv1a("Hero_Spawn"), 0));
-        run(1.0f);
+        run(1.0f); // the spawn's locks are gone
         ASSERT_TRUE(set->play(CommonAbilities::kToolSlot, 0));
         frame();
         const Kiv::Gameplay::CBuff* payload = buffOf(hero, c.mpPayload);
@@ -393,8 +442,7 @@ TEST_F(ShippedTools, TheHookAndTheBarrierDealTheirShippedDamage)
         CActor* hero = spawn(c.mpSymbol);
         ASSERT_NE(hero, nullptr);
         CAbilitySet* set = abilitiesOf(hero);
-        ASSERT_TRUE(set->play(hashFnv1a("Hero_Spawn"), 0));
-        run(1.0f);
+        run(1.0f); // the spawn's locks are gone
         ASSERT_FLOAT_EQ(healthOf(enemy), kHealth);
         ASSERT_TRUE(set->play(CommonAbilities::kToolSlot, 0));
         run(1.5f);
