@@ -1,5 +1,7 @@
 #include "Client/App/LocalSessionStart.h"
 
+#include "Client/Helpers/CClientPlayerController.h"
+
 #include "Common/Actions/MatchActions.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Common/Components/CDidoStrategy.h"
@@ -56,6 +58,9 @@ void setUpLocalPlayerActor(G::CActor* actor)
     G::ActorHelpers::setLocalPlayerActor(actor, 0, 0);
     if (!G::findChildOfType(actor, CAuthoritativePlayerController::sTypeIndex))
         G::createComponent(actor, CAuthoritativePlayerController::sTypeIndex);
+    // What this player may see reaches the presentation through it.
+    if (!G::findChildOfType(actor, G::CClientPlayerController::sTypeIndex))
+        G::createComponent(actor, G::CClientPlayerController::sTypeIndex);
     G::changeWorldFlags(actor, G::kActorFlagLocalPlayer, true);
     // The play camera follows the local player from where it stands.
     if (G::CCamera* camera = G::CCamera::first())

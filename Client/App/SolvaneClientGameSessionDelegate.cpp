@@ -1,7 +1,6 @@
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 
 #include "Client/App/SolvaneClientNetworking.h"
-#include "Client/Helpers/CClientPlayerController.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Common/Actions/MatchActions.h"
 #include "Common/Helpers/MenuPause.h"
@@ -76,10 +75,6 @@ void SolvaneClientGameSessionDelegate::onLevelCreated(void* self, const uint32_t
 void SolvaneClientGameSessionDelegate::onLocalPlayerActorSpawn(void* self, G::CActor* actor)
 {
     auto* delegate = static_cast<SolvaneClientGameSessionDelegate*>(self);
-    // The local player's actor takes what this player may see on every
-    // spawn, before the visibility of its first frame is announced.
-    if (actor && !G::findChild<G::CClientPlayerController>(actor))
-        G::createComponent(actor, G::CClientPlayerController::sTypeIndex);
     if (!delegate->mbAwaitingLocalSpawn)
         return;
     delegate->mbAwaitingLocalSpawn = false;

@@ -1,7 +1,6 @@
 #include "Client/App/ClientBlocks.h"
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
-#include "Client/Helpers/CClientPlayerController.h"
 #include "Client/Helpers/InputMap.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Common/Actions/MatchActions.h"
@@ -256,31 +255,6 @@ TEST(SessionDelegateFrames, OnlyTheFirstLocalSpawnIsHandledAndDetachStopsListeni
     // Null players are not kept.
     delegate.addPlayer(nullptr);
     EXPECT_EQ(delegate.playerCount(), 0u);
-}
-
-// What the local player may see reaches its actor through the actor's client
-// player controller: every spawn of the local player's actor (a respawn
-// too) finds it or adds it, one per actor.
-TEST_F(SessionArena, TheLocalPlayersSpawnGivesItsActorOneClientPlayerController)
-{
-    mWorld.emplace(GameRole::kHost, Kiv::Testing::RoleWorldOptions{});
-    ASSERT_TRUE(mWorld->ready());
-    auto* hero = G::componentAs<G::CActor>(G::spawnComponent(G::CActor::sTypeIndex, nullptr));
-    ASSERT_NE(hero, nullptr);
-    auto controllers = [&] {
-        G::Component* found[4] = {};
-        return hero->findChildrenOfType(found, 4, G::CClientPlayerController::sTypeIndex);
-    };
-    TestDelegate delegate;
-    delegate.start(nullptr, "", "");
-    auto& bus = Kiv::Base::gGameEventBus;
-    bus.publish(G::ActorLifecycle::kOnLocalPlayerActorSpawn, hero);
-    EXPECT_EQ(controllers(), 1);
-    bus.publish(G::ActorLifecycle::kOnLocalPlayerActorSpawn, hero);
-    EXPECT_EQ(controllers(), 1) << "a respawn keeps the one it has";
-    EXPECT_EQ(delegate.mFirstSpawns, 1);
-    delegate.stop(nullptr);
-    mWorld.reset();
 }
 
 TEST(OnlineSessionDelegate, NameFlagsVisibilityAndJoining)

@@ -5,6 +5,7 @@
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "Client/App/LocalSessionStart.h"
 #include "Common/Actions/MatchActions.h"
+#include "Client/Helpers/CClientPlayerController.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Helpers/ChapterPlan.h"
@@ -329,6 +330,8 @@ TEST(ShippedLevels, TheLocalSessionStartJoinsLocalPlayerZeroAndFollowsSwitches)
         EXPECT_NE(flags & 0x40000u, 0u);
         EXPECT_NE(flags & G::kActorFlagLocalPlayer, 0u);
         EXPECT_NE(G::findChildOfType(player, Kiv::Solvane::CAuthoritativePlayerController::sTypeIndex), nullptr);
+        EXPECT_NE(G::findChildOfType(player, G::CClientPlayerController::sTypeIndex), nullptr)
+            << "the visibility changes this player is told reach its presentation";
         // The level's presentation holds the play camera, which follows the
         // player, and the listener that hears from it.
         G::CCamera* camera = G::CCamera::first();
