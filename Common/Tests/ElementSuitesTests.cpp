@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,10 @@ TEST(ElementSuiteCurves, ProgressRadiusDamageAndFades)
     // Missing variables fall back to each curve's own values.
     const AreaVariables none;
     EXPECT_FLOAT_EQ(radiusAt(none, 3.0f), 0.2f);
+    // A negative size, or a strike delay that is not a number, gives an area
+    // of radius 0, never a negative or NaN one.
+    EXPECT_EQ(radiusAt(vars(5.0f, 1.0f, -2.0f, -4.0f, 10.0f, 2.0f), 3.0f), 0.0f);
+    EXPECT_EQ(radiusAt(vars(5.0f, std::nanf(""), 2.0f, 4.0f, 10.0f, 2.0f), 3.0f), 0.0f);
     // (No active time: the grown damage, 0.2 x 0.2.)
     EXPECT_FLOAT_EQ(damageAt(none, 0.0f), 0.04f);
 
@@ -146,6 +151,12 @@ TEST(ElementSuiteQuery, TeamsRingAndBodyReach)
     // A nova of radius 5 takes the ring from 3 out.
     EXPECT_EQ(selected(0, true, 5.0f), "35 49 51 ");
     EXPECT_EQ(selected(2, true, 1.5f), "10 ");
+    // A radius of no size reaches nobody: the query keeps the square (so -5
+    // would reach 5) and takes NaN as no limit at all.
+    for (const float bad : {0.0f, -5.0f, std::nanf("")}) {
+        EXPECT_EQ(selected(0, false, bad), "") << bad;
+        EXPECT_EQ(selected(2, true, bad), "") << bad;
+    }
 }
 
 // Records of the fixtures: an AOE record and a VFXSuite record.

@@ -404,7 +404,9 @@ void AreaQueryShape::configure(Kiv::Gameplay::ActorQuery& query, Kiv::Gameplay::
                                bool ringOnly, float radius)
 {
     const Kiv::Math::Vector3 centre = bearer ? bearer->getPosition() : Kiv::Math::Vector3{0.0f, 0.0f, 0.0f};
-    query.setCircle(centre, radius);
+    // The query keeps the square and takes a radius that is not a number as
+    // no limit: a negative or NaN radius reaches nobody (radius 0).
+    query.setCircle(centre, radius > 0.0f ? radius : 0.0f);
     query.setTeamRelations(teamMode != 0, teamMode != 1, false, bearer);
     if (teamMode != 2)
         query.setUseBodyRadius(true, 0.65f);

@@ -118,10 +118,14 @@ inline float progress(const AreaVariables& v, float e)
     return 1.0f - rest / active;
 }
 
+// Never below 0: a negative radius or one that is not a number (from a
+// negative size or a bad jitter) is an area of no size, which the queries
+// take as reaching nobody.
 inline float radiusAt(const AreaVariables& v, float e)
 {
     const float start = v.get(kVarRadius, 0.2f);
-    return start + progress(v, e) * (v.get(kVarEndRadius, 0.2f) - start);
+    const float radius = start + progress(v, e) * (v.get(kVarEndRadius, 0.2f) - start);
+    return radius > 0.0f ? radius : 0.0f;
 }
 
 inline float damageAt(const AreaVariables& v, float e)
