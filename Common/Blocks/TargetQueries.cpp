@@ -108,13 +108,18 @@ Kiv::Gameplay::PfxParams strikeEffect(const WarningIndicatorDef& def)
 
 } // namespace
 
+// The select element sets the radius only when it comes to more than 0;
+// without one the query would reach the whole level. A circle or cone
+// strike whose radius comes to nothing reaches nobody.
 void filterAnyTeam(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query)
 {
     relate(context, query, true);
+    query.setRadius(0.0f);
 }
 void filterOtherTeams(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query)
 {
     relate(context, query, false);
+    query.setRadius(0.0f);
 }
 void lineFilterAnyTeam(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorCapsuleQuery& query)
 {

@@ -4,8 +4,11 @@
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Blocks/DamageBlocks.h"
 #include "Common/Blocks/TargetQueries.h"
+#include "Common/Tests/ContentWorld.h"
 #include "Common/Tests/DesignWorld.h"
+#include "KivBase/Components/Component.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "KivGameplay/Common/Blocks/BlockFactories.h"
@@ -17,11 +20,13 @@
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -334,6 +339,44 @@ TEST_F(TargetQueriesTest, ConeSweepPicksTheFixedAngle)
     EXPECT_NE(quiet.find("If(0){List{"), std::string::npos);
     EXPECT_NE(quiet.find("Wait(1) Clear List{If(0){Select("), std::string::npos) << quiet;
     EXPECT_EQ(keep(WarningIndicators::sweepCones(d, 0, true, 90.0f, 1.0f)), "");
+}
+
+// A circle or cone strike reaches as far as its radius and no further; one
+// whose radius comes to nothing (unset, 0, negative or NaN) reaches nobody
+// rather than the whole level.
+TEST(TargetQueryReach, AreaStrikesReachTheirRadiusOnly)
+{
+    Testing::ContentWorld world;
+    ASSERT_TRUE(world.ready());
+    constexpr uint64_t kLive = ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17;
+    CActor* boss = world.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
+    CActor* near = world.addActor(0, {2.0f, 0.0f, 0.0f}, 1);
+    CActor* far = world.addActor(0, {40.0f, 0.0f, 0.0f}, 1);
+    for (CActor* actor : {boss, near, far})
+        Kiv::Gameplay::Component::setFlags(actor, kLive, true);
+    struct Case {
+        bool set;
+        float radius;
+        bool cone;
+        uint32_t expected;
+    } const cases[] = {
+        {true, 3.0f, false, 1}, {true, 3.0f, true, 1},           {false, 0.0f, false, 0},
+        {true, 0.0f, false, 0}, {true, -3.0f, false, 0},          {true, std::nanf(""), false, 0},
+        {false, 0.0f, true, 0}, {true, -50.0f, true, 0},
+    };
+    for (const Case& c : cases) {
+        SelectActorsParams select;
+        select.setCircleFilter(&TargetQuery::filterOtherTeams, TargetQuery::kRequiredFlags);
+        if (c.set)
+            select.setRadius(makeFloatValue(c.radius));
+        if (c.cone)
+            select.setConeAngle(360.0f);
+        EvalContext context;
+        context.init(boss);
+        const uint32_t count = selectActorsFromFilter(select, context, boss, boss, boss->getPosition(),
+                                                      Kiv::Math::Vector3{0.0f, 0.0f, 1.0f});
+        EXPECT_EQ(count, c.expected) << (c.set ? c.radius : -1.0f) << (c.cone ? " cone" : " circle");
+    }
 }
 
 TEST(TargetQueryScales, RunModifiers)
