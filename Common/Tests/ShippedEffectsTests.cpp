@@ -93,6 +93,29 @@ TEST_F(ShippedEffects, EveryAreaTheContentPlacesByNameIsShipped)
     }
 }
 
+// A zone deals its damage in ticks (and, with an impact, one pulse at the
+// strike): a zone record the content places without a tick interval would
+// never hurt anyone.
+TEST_F(ShippedEffects, EveryZoneTheContentPlacesDealsDamage)
+{
+    for (const char* name : {"*AOE_Flame_Zone_Default*", "*AOE_ShadowFlame_Nova*", "*AOE_ShadowFlame_Zone_Expanding*",
+                             "*AOE_ShadowFlame_Wall_Shrinking*", "*AOE_Flame_Wall*", "*AOE_Flame_Wall_Tazlo*",
+                             "*AOE_ShadowFlame_Wall*", "*AOE_Flame_Strike_Default*", LightningStorm::kStrikeRecord}) {
+        SCOPED_TRACE(name);
+        const DesignRecord aoe = record(name, "AOE", Areas::AoeLayout::kSize);
+        ASSERT_TRUE(aoe.isValid());
+        const std::string buff = aoe.readText(Areas::AoeLayout::kElementBuff);
+        const Areas::ElementMember* member = nullptr;
+        for (const Areas::ElementMember& m : Areas::elementMembers())
+            if (buff == m.mpName)
+                member = &m;
+        ASSERT_NE(member, nullptr) << buff;
+        if (!member->mbZone || aoe.readBool(Areas::AoeLayout::kZoneImpact))
+            continue;
+        EXPECT_GT(aoe.readF32(Areas::AoeLayout::kTickIntervalBase), 0.0f) << buff;
+    }
+}
+
 TEST_F(ShippedEffects, EveryElementSuiteIsShippedWithItsEffects)
 {
     std::vector<std::string> suites = {"*VFXSuite_Oil*"};
