@@ -13,6 +13,10 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+#include "KivBase/Components/Component.h"
 
 #include <gtest/gtest.h>
 
@@ -339,6 +343,47 @@ TEST_F(SharedBuffWorld, BeamBuildsDamageOnlyWithDamage)
     ASSERT_NE(glow, nullptr);
     EXPECT_EQ(glow->getIntParam1(), 6);
     EXPECT_EQ(LifeCycleWorld::buffOf(other, "Buff_BeamStandard_OriginFX_Warning"), nullptr);
+}
+
+// The beam's damage reaches along the beam and no further: a beam cut
+// shorter than its damage offset (a wall close ahead) hits nothing past its
+// end, and a beam of no length hits nobody.
+TEST_F(SharedBuffWorld, BeamDamageStopsWhereTheBeamEnds)
+{
+    constexpr uint64_t kLive = Kiv::Gameplay::ActorQuery::kStateFlag5 | Kiv::Gameplay::ActorQuery::kStateFlag17;
+    struct Case {
+        int32_t style;
+        float range;
+        float targetDistance;
+        uint32_t hits;
+    } const cases[] = {
+        {12, 6.0f, 4.0f, 1}, // a thick beam with its 2.6 offset reaches a target inside its range
+        {12, 1.0f, 2.2f, 0}, // cut to 1.0: nothing between its end and its offset
+        {12, 1.0f, 0.6f, 1}, // but what stands inside the short beam is hit
+        {6, 5.0f, 3.0f, 1},  {6, 2.0f, 3.0f, 0}, {6, 0.0f, 0.3f, 0},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        x += 50.0f; // each case on its own stretch of floor
+        CActor* caster = mWorld.spawn("Caster", {x, 0.0f, 0.0f}, 2);
+        CActor* target = mWorld.spawn("Ally", {x, 0.0f, c.targetDistance}, 1);
+        ASSERT_NE(caster, nullptr);
+        ASSERT_NE(target, nullptr);
+        for (CActor* actor : {caster, target})
+            Kiv::Gameplay::Component::setFlags(actor, kLive, true);
+        CBuff* beam = apply(caster, "Buff_BeamStandard", 2.0f, 20.0f, c.range, 0.0f, c.style);
+        ASSERT_NE(beam, nullptr);
+        auto ops = operationsOf(beam);
+        ASSERT_EQ(ops.size(), 3u);
+        auto* select = dynamic_cast<Kiv::Gameplay::BB_SelectActorsFromFilter*>(ops[2]->mBlocks.mpFirst);
+        ASSERT_NE(select, nullptr);
+        Kiv::Gameplay::EvalContext context;
+        context.init(beam);
+        const uint32_t hits = Kiv::Gameplay::selectActorsFromFilter(select->mParams, context, caster, caster,
+                                                                    caster->getPosition(), caster->getForward());
+        EXPECT_EQ(hits, c.hits) << "style " << c.style << " range " << c.range << " target at "
+                                << c.targetDistance;
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/CollisionWorld2D.h"
 #include "KivGameplay/Common/World/EvalContext.h"
@@ -129,6 +130,25 @@ G::ValueWord beamAlphaValue(G::EvalContext& context)
 }
 
 G::ValueWord beamLengthValue(G::EvalContext& context) { return G::ValueWord::ofFloat(beamOf(context).mLength); }
+
+// The damage segment runs from the style's start offset to the beam's end.
+// A beam cut shorter than its offset (by a wall) would make that segment
+// run backwards, past the wall: its hits are then held within the beam's
+// length of the bearer. A beam of no length (range 0, or a wall at the
+// bearer) places no segment at all and hits nobody.
+void beamDamageFilter(G::BlockContextRef reference, G::ActorCapsuleQuery& query)
+{
+    TargetQuery::lineFilterOtherTeams(reference, query);
+    G::EvalContext* context = reference.buff();
+    const G::CBuff* buff = context ? buffOf(*context) : nullptr;
+    if (!buff)
+        return;
+    const float length = beamOf(*context).mLength;
+    if (!(length > 0.0f))
+        query.setTeamRelations(false, false, false, context->getBearer());
+    else if (length < beamStyle(buff->getIntParam1()).mDamageOffset)
+        query.setRadius(length);
+}
 
 G::ValueWord sweepValue(G::EvalContext& context)
 {
@@ -359,7 +379,7 @@ void buildBeam(G::CBuff* buff)
     G::BuffScript* tick =
         BehaviorList::appendHeapParam(buff->appendOperation(), G::RepeatingTimerTrigger(G::makeFloatValue(0.1f), 0));
     G::SelectActorsParams select;
-    select.setCapsuleFilter(&TargetQuery::lineFilterOtherTeams, TargetQuery::kRequiredFlags);
+    select.setCapsuleFilter(&beamDamageFilter, TargetQuery::kRequiredFlags);
     select.setRadius(style.mThickness);
     select.setForwardOffset(style.mDamageOffset);
     select.setRotation(callbackValue(&sweepValue));
