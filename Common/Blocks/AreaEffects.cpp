@@ -101,6 +101,15 @@ Kiv::Gameplay::BuffScript* prepare(Kiv::Gameplay::CBuff* buff, AreaEffectSpec* s
 
 } // namespace
 
+int32_t tenthsOf(float value)
+{
+    const float tenths = value * 10.0f;
+    // Also catches NaN and the infinities.
+    if (!(tenths > -2147483520.0f && tenths < 2147483520.0f))
+        return 0;
+    return static_cast<int32_t>(tenths);
+}
+
 bool fillAreaBuff(AreaEffectSpec& spec, DamageTest test, ApplyBuffParams& out)
 {
     // Also catches NaN.
@@ -129,9 +138,8 @@ bool fillAreaBuff(AreaEffectSpec& spec, DamageTest test, ApplyBuffParams& out)
     out.mFloatParam2 = Kiv::Gameplay::makeFloatValue(damageUsed ? spec.mDamage : record.readF32(Aoe::kDefaultDamage));
     out.mFloatParam3 =
         Kiv::Gameplay::makeFloatValue(spec.mRadius > 0.0f ? spec.mRadius : record.readF32(Aoe::kDefaultFollowUp));
-    out.mIntParam1 = Kiv::Gameplay::makeIntValue(static_cast<int32_t>(spec.mSize * 10.0f));
-    const float tenths = lifetime * 10.0f;
-    out.mIntParam2 = Kiv::Gameplay::makeIntValue(static_cast<int32_t>(tenths));
+    out.mIntParam1 = Kiv::Gameplay::makeIntValue(tenthsOf(spec.mSize));
+    out.mIntParam2 = Kiv::Gameplay::makeIntValue(tenthsOf(lifetime));
     out.mIntParam3 = Kiv::Gameplay::makeIntValue(static_cast<int32_t>(aoeHash));
     if (isEmpty(buffName))
         out.mIntParam4.setKind(Kiv::Gameplay::kValueNone);

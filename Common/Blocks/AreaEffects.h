@@ -50,6 +50,10 @@ constexpr uint32_t kGenericEffectActor = 0x4e71799a;
 
 enum class DamageTest : uint8_t { kAboveZero, kAtLeastZero };
 
+// A size or a time in tenths, truncated toward zero; 0 for a value that is
+// not a number or whose tenths do not fit the variable.
+int32_t tenthsOf(float value);
+
 // The common prologue: raises mActiveTime, looks the record up and fills
 // the apply parameters' buff, stacks, duration (lead + active), duration
 // scale (per mbJitter) and the seven variables. False, with one Warning

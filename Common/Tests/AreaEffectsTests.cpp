@@ -232,6 +232,12 @@ TEST_F(AreaEffectsTest, SpecRulesPerForm)
         // 0.3 + 1.8 is 2.1 in single precision, whose tenths truncate to 21;
         // widened to double the sum would give 20.
         {"single precision lifetime", 1.8f, 0.3f, 1.0f, 5.0f, 1.0f, false, false, 1.8f, 2.1f, 5.0f, 1.0f, 10, 21},
+        // Tenths that are not a number or do not fit the variable are 0,
+        // not whatever the conversion makes of them.
+        {"NaN size", 2.0f, 0.0f, nan, 5.0f, 1.0f, false, false, 2.0f, 2.0f, 5.0f, 1.0f, 0, 20},
+        {"size beyond the variable", 2.0f, 0.0f, 1e30f, 5.0f, 1.0f, false, false, 2.0f, 2.0f, 5.0f, 1.0f, 0, 20},
+        {"negative size truncates toward 0", 2.0f, 0.0f, -1.25f, 5.0f, 1.0f, false, false, 2.0f, 2.0f, 5.0f, 1.0f,
+         -12, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 #include "Common/Behaviors/AreaEffectBuffs/ElementSuites.h"
 
+#include "Common/Blocks/AreaEffects.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -447,7 +448,7 @@ AreaEffectParams makeAreaEffectParams(CBuff* buff, int32_t teamMode)
     buff->setFloatParam3(params.mFollowUpValue);
     const float base = static_cast<float>(buff->getIntParam1()) * 0.1f;
     params.mRadius = jittered(base, record.readF32(AoeLayout::kRadiusJitter), std::rand());
-    buff->setIntParam1(static_cast<int32_t>(params.mRadius * 10.0f));
+    buff->setIntParam1(AreaEffects::tenthsOf(params.mRadius));
     const float radiusGrowth = record.readF32(AoeLayout::kRadiusGrowth);
     params.mEndRadius = params.mRadius * (radiusGrowth > 0.0f ? radiusGrowth : 1.0f);
     params.mTeamMode = teamMode;
