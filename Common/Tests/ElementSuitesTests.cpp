@@ -268,6 +268,36 @@ protected:
     Testing::ContentWorld mWorld;
 };
 
+// The level's four difficulty switches raise the damage of areas borne by
+// any team but 1; team 1's areas deal their plain damage.
+TEST_F(ElementSuitesTest, DifficultySwitchesScaleAreaDamage)
+{
+    ASSERT_NE(mWorld.addLevel(), nullptr);
+    struct Case {
+        std::vector<const char*> on;
+        uint8_t team;
+        float damage;
+    } const cases[] = {
+        {{}, 2, 10.0f},
+        {{"Power1"}, 2, 11.5f},
+        {{"Power1", "Power3"}, 2, 13.0f},
+        {{"Power2"}, 0, 11.5f},
+        {{"Power1", "Power2", "Power3", "Power4"}, 2, 16.0f},
+        {{"Power1", "Power2", "Power3", "Power4"}, 1, 10.0f},
+    };
+    const char* all[] = {"Power1", "Power2", "Power3", "Power4"};
+    for (const Case& c : cases) {
+        for (const char* name : all)
+            mWorld.setLevelInt(hashFnv1a((std::string("kRogueVar_HasActivated_Shimmering_") + name).c_str()), 0);
+        for (const char* name : c.on)
+            mWorld.setLevelInt(hashFnv1a((std::string("kRogueVar_HasActivated_Shimmering_") + name).c_str()), 1);
+        Kiv::Gameplay::CBuff* buff = makeBuff("*AOE_Test*", 1.0f, 40, c.team);
+        ASSERT_NE(buff, nullptr);
+        EXPECT_FLOAT_EQ(makeAreaEffectParams(buff, 0).mDamage, c.damage)
+            << c.on.size() << " switches, team " << int(c.team);
+    }
+}
+
 TEST_F(ElementSuitesTest, ParamsJitterWriteBackAndVariables)
 {
     Kiv::Gameplay::CBuff* buff = makeBuff("*AOE_Test*", 1.0f, 40);

@@ -2,6 +2,7 @@
 
 #include "Common/Blocks/AreaEffects.h"
 #include "Common/Blocks/BlockParams.h"
+#include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
@@ -436,9 +437,12 @@ AreaEffectParams makeAreaEffectParams(CBuff* buff, int32_t teamMode)
     params.mDamage = buff->getFloatParam2();
     Kiv::Gameplay::CActor* bearer = buff->getBearer();
     if (!bearer || bearer->mTeam != 1) {
-        // The level's difficulty switches are not kept by this game yet:
-        // all off.
-        const bool switches[4] = {false, false, false, false};
+        // The level's four difficulty switches: the run's shimmering power
+        // tiers.
+        const bool switches[4] = {LevelVariables::hasActivatedShimmeringPower1(),
+                                  LevelVariables::hasActivatedShimmeringPower2(),
+                                  LevelVariables::hasActivatedShimmeringPower3(),
+                                  LevelVariables::hasActivatedShimmeringPower4()};
         params.mDamage *= difficultyMultiplier(switches);
     }
     const float growth = record.readF32(AoeLayout::kDamageGrowth);
