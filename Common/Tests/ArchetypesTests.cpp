@@ -2,6 +2,7 @@
 // of actor gets in a simulating and in a pure-client session, its flags and
 // initial attributes, and what bad or missing data leaves behind.
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
+#include "Common/Components/CActorDelegate.h"
 #include "Common/Components/CCapturePoint.h"
 #include "Common/Components/CGameMode.h"
 #include "Common/Components/CHeroAccessory.h"
@@ -16,6 +17,7 @@
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CCombatable.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CNavAgent.h"
@@ -175,6 +177,34 @@ TEST(Archetypes, EachBuilderGivesItsActorItsComponentsFlagsAndSizes)
             if (auto* set = Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(actor)) {
                 EXPECT_FLOAT_EQ(set->getValue(kAttributeStance), 3.0f);
             }
+        }
+    }
+}
+
+// A hit reaches the actor's components in child order, and the delegate
+// reports it as soon as the hit reaches it: the combat component must hold
+// the hit by then, so the hit's report (hit reactions read the health the
+// hit leaves) sees it taken.
+TEST(Archetypes, TheCombatComponentTakesAHitBeforeTheDelegateReportsIt)
+{
+    for (const Session session : {Session::Simulating, Session::PureClient}) {
+        for (const BuilderCase& row : builderCases()) {
+            SCOPED_TRACE(testing::Message() << std::hex << "archetype 0x" << row.archetype
+                                            << (session == Session::Simulating ? " simulating" : " pure client"));
+            ArchetypeWorld world(session);
+            ASSERT_TRUE(world.ready());
+            ASSERT_TRUE(loadActors({fullActor("Fixture")}));
+            CActor* actor = world.spawnActor(row.archetype, "Fixture");
+            ASSERT_NE(actor, nullptr);
+            if (!Kiv::Gameplay::findChild<Kiv::Gameplay::CCombatable>(actor) ||
+                !Kiv::Gameplay::findChild<CActorDelegate>(actor))
+                continue;
+            Kiv::Gameplay::Component* first = nullptr;
+            for (auto* child = actor->firstChild(); child && !first; child = child->nextSibling())
+                if (Kiv::Gameplay::componentAs<Kiv::Gameplay::CCombatable>(child) ||
+                    Kiv::Gameplay::componentAs<CActorDelegate>(child))
+                    first = child;
+            EXPECT_NE(Kiv::Gameplay::componentAs<Kiv::Gameplay::CCombatable>(first), nullptr);
         }
     }
 }

@@ -3,11 +3,15 @@
 // ejection, and the share of damage a boss takes and deals.
 #include "Common/Behaviors/AttributeCompareCondition.h"
 #include "Common/Behaviors/SharedBuffs/HitReactions.h"
+#include "Common/Components/CActorDelegate.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Actions/ActionPostReceiveDamage.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CCombatable.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/World/EvalContext.h"
@@ -173,6 +177,77 @@ TEST(StandardHitReaction, BlockerEjectionQueuesTheEjection)
     buff->raiseEvent(HitReactions::kBlockerEjectionEvent, 0, true);
     EXPECT_TRUE(HitWorld::queued(grunt, "Standard_BlockerEjection"));
     EXPECT_FALSE(HitWorld::queued(grunt, "Standard_HitReaction"));
+}
+
+// A hit dealt through the damage pipeline is reported (by the actor's
+// delegate) while the victim's combat component still holds it as pending:
+// phase 6 writes it into barrier and health only later in the frame. The
+// reaction reads the outcome of the hit: a killing blow is silent and
+// queues nothing, and a barrier the hit breaks no longer holds the flinch.
+TEST(StandardHitReaction, APipelineHitCountsAsTakenWhenItIsReported)
+{
+    struct Case {
+        const char* name;
+        float health;
+        float barrier;
+        uint64_t flags; // on the grunt
+        bool feedback;
+        bool flinch;
+        bool dies;
+    };
+    const Case cases[] = {
+        {"the grunt survives", 50.0f, 0.0f, 0, true, true, false},
+        {"killing blow", 8.0f, 0.0f, 0, false, false, true},
+        {"the barrier takes the blow", 8.0f, 15.0f, 0, true, false, false},
+        {"the blow breaks the barrier", 50.0f, 5.0f, 0, true, true, false},
+        {"undying keeps 1 health", 8.0f, 0.0f, Kiv::Gameplay::kActorFlagKeepsOneHealth, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HitWorld world;
+        ASSERT_TRUE(world.mWorld.ready());
+        Kiv::Testing::installTestAttributeSchema("GruntStats", {{0, "Health", c.health, 0.0f, 1000.0f},
+                                                                {1, "HealthMax", 100.0f, 0.0f, 1000.0f},
+                                                                {18, "Barrier", c.barrier, 0.0f, 1000.0f},
+                                                                {19, "BarrierMax", 100.0f, 0.0f, 1000.0f}});
+        CActor* grunt = world.mWorld.spawn("Grunt", {0.0f, 0.0f, 0.0f}, 2);
+        ASSERT_NE(grunt, nullptr);
+        auto* attributes = Kiv::Gameplay::componentAs<Kiv::Gameplay::CAttributeSet>(
+            Kiv::Gameplay::createComponent(grunt, Kiv::Gameplay::CAttributeSet::sTypeIndex));
+        ASSERT_NE(attributes, nullptr);
+        attributes->initFromSchema("GruntStats");
+        // As the game builds an actor: the delegate with the actor, the combat
+        // component after it.
+        ASSERT_NE(Kiv::Gameplay::createComponent(grunt, CActorDelegate::sTypeIndex), nullptr);
+        auto* combat = Kiv::Gameplay::componentAs<Kiv::Gameplay::CCombatable>(
+            Kiv::Gameplay::createComponent(grunt, Kiv::Gameplay::CCombatable::sTypeIndex));
+        ASSERT_NE(combat, nullptr);
+        combat->linkAttributeSet();
+        ASSERT_EQ(combat->getAttributeSet(), attributes);
+        if (c.flags)
+            Kiv::Gameplay::changeWorldFlags(grunt, c.flags, true);
+        world.mWorld.frame();
+        ASSERT_NE(world.mWorld.apply(grunt, "Buff_Standard_HitReaction"), nullptr);
+        Testing::shown().clear();
+
+        CActor* hitter = world.mWorld.spawn("Hitter", {2.0f, 0.0f, 0.0f}, 1);
+        DamageRecord record;
+        record.mSource.set(hitter);
+        record.mTarget.set(grunt);
+        record.mFlags = 0x1;
+        record.mBaseAmount[0] = record.mBaseAmount[1] = 10.0f;
+        ASSERT_NE(Kiv::Gameplay::dispatchDamage(record), nullptr);
+        EXPECT_FLOAT_EQ(combat->mPendingDamage, 10.0f) << "taken, not yet written";
+        EXPECT_FLOAT_EQ(combat->getHealth(), c.health);
+
+        const auto sounds = LifeCycleWorld::shownOf("BB_Sound3D", "event:/Combat/ENEMIES/Combat_Enemy_OnHit");
+        const auto effects = LifeCycleWorld::shownOf("BB_PlayPfx", HitReactions::kImpactEffect);
+        EXPECT_EQ(sounds.size(), c.feedback ? 1u : 0u);
+        EXPECT_EQ(effects.size(), c.feedback ? 1u : 0u);
+        EXPECT_EQ(HitWorld::queued(grunt, "Standard_HitReaction"), c.flinch);
+        world.mWorld.frame();
+        EXPECT_EQ(combat->getState() == Kiv::Gameplay::CombatStateMachine::Dead, c.dies);
+    }
 }
 
 // ---- the boss's damage filters

@@ -1,12 +1,13 @@
 #include "Common/Behaviors/SharedBuffs/HitReactions.h"
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
-#include "Common/Behaviors/AttributeCompareCondition.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CCombatable.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
@@ -69,10 +70,36 @@ bool isQualifyingHit(G::EvalContext& context)
     return damage && (damage->mFlags & kQualifyingMask) != 0 && (damage->mFlags & kSilentFlag) == 0;
 }
 
+namespace {
+
+// The bearer's combat component when it keeps the bearer's health; null
+// otherwise (the attributes are then read as they stand).
+const G::CCombatable* combatOf(G::CActor* bearer)
+{
+    const auto* combat = G::findChild<G::CCombatable>(bearer);
+    return combat && combat->getAttributeSet() ? combat : nullptr;
+}
+
+} // namespace
+
+bool isAliveAfterHit(G::EvalContext& context)
+{
+    G::CActor* bearer = context.getBearer();
+    if (!bearer)
+        return false;
+    if (const G::CCombatable* combat = combatOf(bearer))
+        return combat->settledPending().mHealth > 0.0f;
+    return G::getAttributeVector(bearer, kHealth).x > 0.0f;
+}
+
 bool hasBarrier(G::EvalContext& context)
 {
     G::CActor* bearer = context.getBearer();
-    return bearer && static_cast<int32_t>(G::getAttributeVector(bearer, kBarrier).x) > 0;
+    if (!bearer)
+        return false;
+    const G::CCombatable* combat = combatOf(bearer);
+    const float barrier = combat ? combat->settledPending().mBarrier : G::getAttributeVector(bearer, kBarrier).x;
+    return static_cast<int32_t>(barrier) > 0;
 }
 
 void buildStandard(G::CBuff* buff, const char* sound, const char* effect)
@@ -102,9 +129,7 @@ void buildStandard(G::CBuff* buff, const char* sound, const char* effect)
     Steps::ifBlock(alive, FunctionCondition::create(&isQualifyingHit), qualifying, silent);
     G::BuildingBlockList root;
     G::BuildingBlockList dead;
-    Steps::ifBlock(root, AttributeCompareCondition::create(kHealth, AttributeCompareCondition::kAbove,
-                                                           G::makeFloatValue(0.0f)),
-                   alive, dead);
+    Steps::ifBlock(root, FunctionCondition::create(&isAliveAfterHit), alive, dead);
     hit->addBlocks(std::move(root));
 }
 

@@ -328,6 +328,27 @@ void CCombatable::sendSyncHealth(uint64_t actorId, float health, float barrier)
         mLog[(mLogHead + i) % kLogSize].mbSent = 1;
 }
 
+CCombatable::Settled CCombatable::settledPending() const
+{
+    Settled settled;
+    if (!mpAttributeSet)
+        return settled;
+    const CActor* actor = findActor(const_cast<CCombatable*>(this));
+    const uint64_t flags = actor ? getWorldFlags(actor) : 0;
+    const float damage = (flags & kActorFlagIgnoresDamage) ? 0.0f : mPendingDamage;
+    const float barrier = mpAttributeSet->getValue(kBarrierAttribute);
+    const float absorbed = std::min(barrier, damage);
+    settled.mBarrier = std::min(barrier - absorbed, mpAttributeSet->getValue(kBarrierMaxAttribute));
+    // Phase 6 starts from the health as it stands: raised from outside, the
+    // raise counts as healing on top of mLastHealth; lowered, it is the start.
+    float health = std::max(getHealth() + absorbed - damage + mPendingHeal, 0.0f);
+    health = std::min(health, getMaxHealth());
+    if (flags & kActorFlagKeepsOneHealth)
+        health = std::max(health, 1.0f);
+    settled.mHealth = health;
+    return settled;
+}
+
 void CCombatable::applyPending(Component* component)
 {
     auto* self = static_cast<CCombatable*>(component);

@@ -69,6 +69,18 @@ public:
     float getMaxHealth() const;
     CombatStateMachine::State getState() const { return mStateMachine.mState; }
 
+    // The barrier and health this frame's phase 6 will write from what has
+    // arrived so far: the pending hits (none while the actor is
+    // invulnerable) taken from the barrier first, the pending healing, the
+    // maximum health and, for an undying actor, 1 health at least. What a
+    // hit's report sees, since the report comes before phase 6. Without an
+    // attribute set both are 0.
+    struct Settled {
+        float mBarrier = 0.0f;
+        float mHealth = 0.0f;
+    };
+    Settled settledPending() const;
+
     // The damage entries' sum, newest first, up to the first one older than
     // the window; heals are skipped.
     float getRecentDamage(float seconds) const;
