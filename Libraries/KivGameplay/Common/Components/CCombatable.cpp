@@ -379,9 +379,10 @@ void CCombatable::applyPending(Component* component)
     const float absorbed = std::min(barrier, self->mPendingDamage);
     float newBarrier = std::min(barrier - absorbed, attributes->getValue(kBarrierMaxAttribute));
     const float health = self->getHealth();
+    const bool lowered = health < self->mLastHealth;
     if (health > self->mLastHealth)
         self->mPendingHeal += health - self->mLastHealth;
-    else if (health < self->mLastHealth)
+    else if (lowered)
         self->mLastHealth = health; // lowered from outside (a health cost): this frame starts there
     float newHealth = std::max(self->mLastHealth + absorbed - self->mPendingDamage + self->mPendingHeal, 0.0f);
     newHealth = std::min(newHealth, self->getMaxHealth());
@@ -396,7 +397,10 @@ void CCombatable::applyPending(Component* component)
         const bool pending = self->mPendingDamage != 0.0f || self->mPendingHeal != 0.0f;
         if (isServer()) {
             lookUp();
-            if (pending && isRemoteAuthority() && actor)
+            // A health lowered from outside is news for the peers as well: a
+            // peer takes the last health it was told after a quiet spell, and
+            // would otherwise go back to the health from before the cost.
+            if ((pending || lowered) && isRemoteAuthority() && actor)
                 self->sendSyncHealth(getWorldId(actor), newHealth, newBarrier);
         } else {
             const uint64_t now = nowTicks();

@@ -459,3 +459,65 @@ TEST_F(CCombatableTest, AnAuthorityTellsEachPeerTheDamageOthersDealt)
     EXPECT_EQ(Kiv::Base::readF32(packets[0].bytes.data() + 10), packets[0].peer == 1 ? -5.0f : 0.0f);
     networkStop();
 }
+
+TEST_F(CCombatableTest, AnAuthorityTellsThePeersOfAHealthLoweredFromOutside)
+{
+    // A peer takes the last health it was told after two quiet seconds; a
+    // health cost the peers were not told of would come back there.
+    setClient(false);
+    setNetworkedSession(true);
+    setRemoteAuthority(true);
+    ASSERT_TRUE(networkStart(5, -1));
+    OpenConnection connection;
+    PeerInfo peer;
+    peer.mActor = idOf(mpKnight);
+    peer.mpConnection = &connection;
+    ASSERT_TRUE(PeerInfoManager::addPeer(1, peer));
+    frame();
+    mSink.clear();
+    frame();
+    EXPECT_EQ(mSink.count(), 0u) << "nothing changed, nothing to tell";
+    setAttribute(mpImp, kAttrHealth, 40.0f);
+    frame();
+    const auto packets = mSink.packets();
+    EXPECT_EQ(packets.size(), 1u);
+    if (!packets.empty()) {
+        EXPECT_EQ(packets[0].name, "PktSyncHealth");
+        EXPECT_EQ(Kiv::Base::readF32(packets[0].bytes.data() + 10), 0.0f) << "no damage dealt";
+        EXPECT_EQ(Kiv::Base::readF32(packets[0].bytes.data() + 14), 40.0f);
+    }
+    EXPECT_EQ(attribute(mpImp, kAttrHealth), 40.0f);
+    networkStop(); // before the connection goes
+}
+
+TEST_F(CCombatableTest, ASynchronisedClientGoesBackToTheLastSyncAfterEveryQuietSpell)
+{
+    // The last synchronised values stay the authority's word: a change made
+    // here that no later sync confirms is undone after two quiet seconds,
+    // also after an earlier spell took them; a later sync replaces them.
+    ScopedTimebase timebase(1, 1, true); // ticks are nanoseconds
+    setServer(false);
+    setClient(true);
+    setNetworkedSession(true);
+    frame();
+    const auto first = syncPacket(idOf(mpImp), 0.0f, 60.0f, 0.0f);
+    CCombatable::onSyncHealth(0, first.data(), uint32_t(first.size()));
+    timebase.advance(2'500'000'000);
+    frame();
+    ASSERT_EQ(attribute(mpImp, kAttrHealth), 60.0f);
+    hit(mpKnight, mpImp, 10.0f); // a hit this machine predicted
+    frame();
+    EXPECT_EQ(attribute(mpImp, kAttrHealth), 50.0f);
+    timebase.advance(2'500'000'000);
+    frame();
+    EXPECT_EQ(attribute(mpImp, kAttrHealth), 60.0f) << "never confirmed";
+    hit(mpKnight, mpImp, 10.0f);
+    frame();
+    const auto confirmed = syncPacket(idOf(mpImp), 0.0f, 50.0f, 0.0f);
+    CCombatable::onSyncHealth(0, confirmed.data(), uint32_t(confirmed.size()));
+    for (int spell = 0; spell < 2; ++spell) {
+        timebase.advance(2'500'000'000);
+        frame();
+        EXPECT_EQ(attribute(mpImp, kAttrHealth), 50.0f) << spell;
+    }
+}
