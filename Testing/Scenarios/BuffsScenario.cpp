@@ -1,7 +1,8 @@
 // Buffs on a host, frame by frame on the fake clock: applies in the three
 // stacking modes from two instigators, a decaying buff, a growing buff, a
 // buff whose expiry the server decides, a buff that ends and leaves its
-// set's list in the same frame, and the duration, stack and cancel actions.
+// set's list in the same frame, a reapply that ends a buff, and the
+// duration, stack and cancel actions.
 // Every local event raised on a buff and every packet sent is traced, the
 // packets with their bytes, each checked against the packet's layout. The
 // replay feeds the recorded frames into a client world: the buffs appear
@@ -284,7 +285,7 @@ void runBuffs(ScenarioTrace& trace)
     const uint64_t spark = run.apply(imp, kSpark, knight, 1, -1.0f);
     run.apply(imp, kSpark, imp, 2, -1.0f, 1.5f, 7);
     // The time rules.
-    run.apply(imp, kBleed, knight, 3, 2.0f);
+    const uint64_t bleed = run.apply(imp, kBleed, knight, 3, 2.0f);
     run.apply(imp, kRage, imp, 1, 1.0f);
     const uint64_t doom = run.apply(knight, kDoom, imp, 1, 1.5f);
     run.apply(knight, kBlink, knight, 1, 1.0f);
@@ -300,6 +301,12 @@ void runBuffs(ScenarioTrace& trace)
             checkLast(trace, connection, Layout(51, 30).put(2, spark, 8).put(10, impId, 8).put(18, 2, 4));
             ActionCancelBuff(knight, mark).execute(false);
             checkLast(trace, connection, Layout(48, 26).put(2, mark, 8).put(10, knightId, 8));
+            trace.line("  -- the knight takes every bleed stack off the imp: the reapply ends it, the peers hear a cancel");
+            ActionApplyBuff drain(knight, imp, Kiv::Base::hashFnv1a(kBleed), 0, 0, 0, 0, 2.0f, -5, 0.0f, 0.0f, 0.0f,
+                                  0, 0);
+            drain.mSourceActorGuid = knightId;
+            drain.execute(false);
+            checkLast(trace, connection, Layout(48, 26).put(2, bleed, 8).put(10, impId, 8).put(18, knightId, 8));
         }
         if (frame == 9) {
             trace.line("  -- cancel every spark of the imp");

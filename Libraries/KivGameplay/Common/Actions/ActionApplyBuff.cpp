@@ -40,7 +40,7 @@ void ActionApplyBuff::apply()
     args.mWorldId = mBuffGuid;
     args.mUserValue2 = mSourceActorGuid;
     bool created = false;
-    CBuff* buff = set->applyBuff(created, args);
+    CBuff* buff = set->applyBuff(created, args, &mEndedBuffGuid);
     mbApplied = 1;
     if (buff)
         mBuffGuid = getWorldId(buff);
@@ -48,7 +48,15 @@ void ActionApplyBuff::apply()
 
 void ActionApplyBuff::replicate()
 {
-    if (!mbApplied || mBuffGuid == 0 || !mTarget.resolve())
+    if (!mbApplied || !mTarget.resolve())
+        return;
+    // A reapply that ended the buff: the peers hold the buff still and learn
+    // of its end as of any cancel by id.
+    if (mEndedBuffGuid != 0) {
+        sendCancelBuff(-1, mEndedBuffGuid, actorGuidOf(mTarget), mSourceActorGuid, mOriginPeer < 0 ? -1 : mOriginPeer);
+        return;
+    }
+    if (mBuffGuid == 0)
         return;
     ApplyBuffFields fields;
     fields.mBuffId = mBuffGuid;

@@ -6,7 +6,9 @@
 // parameters. After apply mBuffGuid holds the applied buff's world id.
 // Replicated, once a buff was applied, as "PktApplyBuff", or as
 // "PktApplyBuffBasic" when the three float and four integer parameters are
-// all 0; stacks and integer parameters 1 and 2 travel in 16 bits.
+// all 0; stacks and integer parameters 1 and 2 travel in 16 bits. A
+// reapply that ends the buff is sent as the cancel of that buff by its id
+// ("PktCancelBuff"), so that the peers end their copy too.
 #include "KivGameplay/Common/Actions/ActorReference.h"
 #include "KivGameplay/Common/Actions/GameplayAction.h"
 
@@ -51,6 +53,8 @@ public:
     int32_t mIntParam2;
     uint64_t mBuffGuid = 0;
     uint8_t mbApplied = 0;
+    // After apply: the world id of the buff the reapply ended, else 0.
+    uint64_t mEndedBuffGuid = 0;
 };
 
 } // namespace Kiv::Gameplay

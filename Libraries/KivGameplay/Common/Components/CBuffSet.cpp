@@ -186,9 +186,11 @@ void CBuffSet::update(Component* component)
     }
 }
 
-CBuff* CBuffSet::applyBuff(bool& created, const BuffApplyArgs& args)
+CBuff* CBuffSet::applyBuff(bool& created, const BuffApplyArgs& args, uint64_t* endedId)
 {
     created = false;
+    if (endedId)
+        *endedId = 0;
     const BuffDescriptor* descriptor = args.mpDescriptor;
     if (!descriptor)
         return nullptr;
@@ -202,7 +204,11 @@ CBuff* CBuffSet::applyBuff(bool& created, const BuffApplyArgs& args)
                 continue;
             buff->reapply(args.mInstigatorId, args.mStacks, args.mIntParam1, args.mIntParam2, args.mIntParam3,
                           args.mIntParam4, args.mDuration, args.mFloatParam1, args.mFloatParam2, args.mFloatParam3);
-            return buff->isActive() ? buff : nullptr;
+            if (buff->isActive())
+                return buff;
+            if (endedId)
+                *endedId = getWorldId(buff);
+            return nullptr;
         }
     }
     if (args.mStacks < 0 || (args.mStacks == 0 && descriptor->mbRemoveAtZero))

@@ -61,8 +61,10 @@ public:
     // announces it to the set's buffs (onReceiveBuff) and to the
     // instigator's buffs (onBuffAppliedByInstigator), and answers it even
     // when a handler ended it meanwhile. Negative stacks, or none for a buff
-    // removed at zero, make nothing. `created` tells whether a buff was made.
-    CBuff* applyBuff(bool& created, const BuffApplyArgs& args);
+    // removed at zero, make nothing. `created` tells whether a buff was made;
+    // `endedId`, when given, gets the world id of a buff the reapply ended
+    // (0 otherwise), the end the peers must still be told of.
+    CBuff* applyBuff(bool& created, const BuffApplyArgs& args, uint64_t* endedId = nullptr);
 
     // Links a buff (a child of this set) at the tail of the list.
     void appendBuff(CBuff* buff);

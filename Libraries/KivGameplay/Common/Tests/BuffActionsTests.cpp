@@ -204,14 +204,26 @@ TEST_F(BuffActionTest, ApplyByStackingModeReportsTheBuffItReached)
     EXPECT_EQ(buff->getInstigatorId(), hero());
     EXPECT_EQ(mSink.names(), (Names{"PktApplyBuffBasic", "PktApplyBuffBasic"}));
 
-    // A reapply that ends the buff: applied, but no buff to report or send.
+    // A reapply that ends the buff: applied, no buff to report, and the end
+    // goes out as the cancel of that buff by its id (the peers hold it).
     mSink.clear();
     ActionApplyBuff removal = applyOf(mpHero, kPlain, 2);
     removal.execute(false);
     ActionApplyBuff drain = applyOf(mpHero, kPlain, -5);
+    drain.mSourceActorGuid = 0x44;
     drain.execute(false);
     EXPECT_EQ(drain.mbApplied, 1);
     EXPECT_EQ(drain.mBuffGuid, 0u);
+    EXPECT_EQ(drain.mEndedBuffGuid, removal.mBuffGuid);
+    EXPECT_EQ(mSink.names(), (Names{"PktApplyBuffBasic", "PktCancelBuff"}));
+    EXPECT_EQ(lastBytes(),
+              Packet(48, 26).put(2, removal.mBuffGuid, 8).put(10, hero(), 8).put(18, 0x44, 8).bytes());
+    // A reapply the buff survives reports it and sends no cancel.
+    mSink.clear();
+    ActionApplyBuff again = applyOf(mpHero, kKeep, -1);
+    again.execute(false);
+    EXPECT_EQ(again.mEndedBuffGuid, 0u);
+    EXPECT_EQ(again.mBuffGuid, first.mBuffGuid);
     EXPECT_EQ(mSink.names(), (Names{"PktApplyBuffBasic"}));
 }
 
