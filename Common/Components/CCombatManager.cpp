@@ -84,6 +84,7 @@ bool CCombatManager::holds(TrackedActor& record, uint64_t worldId)
 
 TrackedActor* CCombatManager::findOrTrack(CActor* attacker)
 {
+    dropVanished();
     const uint64_t id = Kiv::Gameplay::getWorldId(attacker);
     for (uint32_t i = 0; i < mTrackedCount; ++i)
         if (holds(mTracked[i], id))
@@ -261,14 +262,25 @@ void CCombatManager::onActorDestroyed(CActor* actor)
 void CCombatManager::untrack(CActor* actor)
 {
     const uint64_t id = Kiv::Gameplay::getWorldId(actor);
-    uint32_t slot = mTrackedCount;
     for (uint32_t i = 0; i < mTrackedCount; ++i) {
         if (holds(mTracked[i], id)) {
-            slot = i;
-            break;
+            removeAt(i);
+            return;
         }
     }
-    if (slot == mTrackedCount)
+}
+
+void CCombatManager::dropVanished()
+{
+    // From the end: a record moved into a freed slot has been looked at.
+    for (uint32_t i = mTrackedCount; i-- > 0;)
+        if (!mTracked[i].mActor.resolve())
+            removeAt(i);
+}
+
+void CCombatManager::removeAt(uint32_t slot)
+{
+    if (slot >= mTrackedCount)
         return;
     // Out of its player's list: the list's last entry takes its place.
     const auto removeFromList = [this](int32_t player, int32_t index) {

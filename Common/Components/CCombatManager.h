@@ -44,7 +44,10 @@ public:
 
     // The attacker's record, appended (unassigned) when it has none. With
     // every record in use, a message goes to standard output and the last
-    // record is shared.
+    // record is shared. Records of actors gone without a death or destroy
+    // message (a destroy that told no one) are dropped first, so that they
+    // neither fill the list nor weigh on their player's load. The answer
+    // holds until the next findOrTrack, untrack, death or destroy message.
     TrackedActor* findOrTrack(Kiv::Gameplay::CActor* attacker);
     // The living player with the fewest attackers (the nearest of equally
     // loaded players), the record appended to its list; -1 when no player
@@ -86,6 +89,11 @@ private:
     // The player whose hero has the world id, -1 when none.
     int32_t findPlayer(uint64_t worldId);
     void releasePlayer(uint32_t player);
+    // Drops the records whose actor is gone.
+    void dropVanished();
+    // Removes the record at the slot: out of its player's list (the list's
+    // last entry takes its place), the last record moved into the slot.
+    void removeAt(uint32_t slot);
 };
 
 // Registers the phase-5 mesh lookup and the destroy handler on the type

@@ -199,6 +199,41 @@ TEST_F(CombatManagerTest, UntrackKeepsTheListsConsistent)
     expectConsistent();
 }
 
+TEST_F(CombatManagerTest, AttackersGoneWithoutAWordLeaveNoRecordBehind)
+{
+    // A destroy that tells no one (no death, no destroy message): the
+    // attacker's record must not keep weighing on its player nor hold a
+    // slot of the list.
+    heroAt(0.0f, 0.0f);
+    heroAt(10.0f, 0.0f);
+    CActor* gone = actorAt(1.0f, 0.0f);
+    CActor* kept = actorAt(9.0f, 0.0f);
+    EXPECT_EQ(engage(gone), 0);
+    EXPECT_EQ(engage(kept), 1);
+    freeComponentNow(gone);
+    // Loads 0 and 1 now: the next attacker goes to the first player, though
+    // it stands by the second.
+    CActor* next = actorAt(9.5f, 0.0f);
+    EXPECT_EQ(engage(next), 0);
+    EXPECT_EQ(mpManager->mTrackedCount, 2u);
+    EXPECT_EQ(mpManager->findOrTrack(kept)->mPlayer, 1);
+    expectConsistent();
+
+    // Many gone so: the list does not run out.
+    for (uint32_t i = 0; i < CCombatManager::kMaxTrackedActors; ++i) {
+        CActor* passing = actorAt(float(i), 5.0f);
+        mpManager->findOrTrack(passing);
+        freeComponentNow(passing);
+    }
+    ::testing::internal::CaptureStdout();
+    CActor* late = actorAt(3.0f, 3.0f);
+    TrackedActor* record = mpManager->findOrTrack(late);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(record->mActor.resolve(), late);
+    EXPECT_EQ(mpManager->mTrackedCount, 3u);
+    expectConsistent();
+}
+
 TEST_F(CombatManagerTest, PlayersLeaveByEventOrDestroyMessage)
 {
     CActor* a = heroAt(0.0f, 0.0f);
