@@ -105,6 +105,16 @@ void writeAttribute(CActor* actor, uint8_t index, float value, bool replicated)
     action.execute(!replicated);
 }
 
+// The barrier and health a frame settles on: the hits are taken from the
+// barrier first, then from the health as it stands, with the healing added;
+// health stays between 0 and the maximum (the undying floor is the caller's).
+CCombatable::Settled settle(float health, float barrier, float barrierMax, float maxHealth, float damage, float heal)
+{
+    const float absorbed = std::min(barrier, damage);
+    const float newHealth = std::min(std::max(health + absorbed - damage + heal, 0.0f), maxHealth);
+    return {std::min(barrier - absorbed, barrierMax), newHealth};
+}
+
 } // namespace
 
 bool CombatStateMachine::allows(State from, State to)
@@ -336,16 +346,12 @@ CCombatable::Settled CCombatable::settledPending() const
     const CActor* actor = findActor(const_cast<CCombatable*>(this));
     const uint64_t flags = actor ? getWorldFlags(actor) : 0;
     const float damage = (flags & kActorFlagIgnoresDamage) ? 0.0f : mPendingDamage;
-    const float barrier = mpAttributeSet->getValue(kBarrierAttribute);
-    const float absorbed = std::min(barrier, damage);
-    settled.mBarrier = std::min(barrier - absorbed, mpAttributeSet->getValue(kBarrierMaxAttribute));
     // Phase 6 starts from the health as it stands: raised from outside, the
     // raise counts as healing on top of mLastHealth; lowered, it is the start.
-    float health = std::max(getHealth() + absorbed - damage + mPendingHeal, 0.0f);
-    health = std::min(health, getMaxHealth());
+    settled = settle(getHealth(), mpAttributeSet->getValue(kBarrierAttribute),
+                     mpAttributeSet->getValue(kBarrierMaxAttribute), getMaxHealth(), damage, mPendingHeal);
     if (flags & kActorFlagKeepsOneHealth)
-        health = std::max(health, 1.0f);
-    settled.mHealth = health;
+        settled.mHealth = std::max(settled.mHealth, 1.0f);
     return settled;
 }
 
@@ -376,16 +382,16 @@ void CCombatable::applyPending(Component* component)
         }
     }
     const float barrier = attributes->getValue(kBarrierAttribute);
-    const float absorbed = std::min(barrier, self->mPendingDamage);
-    float newBarrier = std::min(barrier - absorbed, attributes->getValue(kBarrierMaxAttribute));
     const float health = self->getHealth();
     const bool lowered = health < self->mLastHealth;
     if (health > self->mLastHealth)
         self->mPendingHeal += health - self->mLastHealth;
     else if (lowered)
         self->mLastHealth = health; // lowered from outside (a health cost): this frame starts there
-    float newHealth = std::max(self->mLastHealth + absorbed - self->mPendingDamage + self->mPendingHeal, 0.0f);
-    newHealth = std::min(newHealth, self->getMaxHealth());
+    const CCombatable::Settled values = settle(self->mLastHealth, barrier, attributes->getValue(kBarrierMaxAttribute),
+                                        self->getMaxHealth(), self->mPendingDamage, self->mPendingHeal);
+    float newBarrier = values.mBarrier;
+    float newHealth = values.mHealth;
     if (newHealth < 1.0f) {
         lookUp();
         if (flags & kActorFlagKeepsOneHealth)
