@@ -87,6 +87,12 @@ void ActionRerollRewards::apply()
     Kiv::Gameplay::CActor* player = mActor.resolve();
     if (!manager || !player)
         return;
+    // Only a reroll that changes something costs a die: the whole offer, or
+    // the choice lists of an offer the player holds.
+    const bool rerollsOffer = mRerollKind == 0 || mRerollKind == 1;
+    const bool rerollsChoices = (mRerollKind == 2 || mRerollKind == 5) && manager->cachedOffer(player);
+    if (!rerollsOffer && !rerollsChoices)
+        return;
     if (mbFree == 0) {
         const CPlayerInfo* info = PlayerInfo::find(player);
         const float left = info ? info->mRunStats.getValue(kLuckyDice, 0) - info->mRunStats.getValue(kSpentLuckyDice, 0)

@@ -192,7 +192,9 @@ void CSolvaneRoomRewardsManager::rollRoomRewards(Kiv::Gameplay::CActor* player, 
     if (const RoomRewardsData* cached = cachedOffer(player)) {
         copyRewardsData(record, *cached);
         if (record.mSource == kSourceRoom) {
+            // Shown again as it was: the offer and its bonus currency.
             sendOffer(player, record, 0, hasPowerChoice(record));
+            sendBonus(player, record);
             return;
         }
         KIV_LOG(Kiv::Base::kLogWarning,
@@ -244,14 +246,8 @@ void CSolvaneRoomRewardsManager::rollRoomRewards(Kiv::Gameplay::CActor* player, 
     mOffers[playerKey(player)] = record;
 
     sendOffer(player, record, 0, hasPowerChoiceReward);
-    if (!converted && record.mBonus.mCount != 0) {
-        ActionBonusRewards bonus{ActorRef(player)};
-        for (uint32_t i = 0; i < 4; ++i) {
-            bonus.mCounts[i] = static_cast<int32_t>(record.mBonus.mItems[i].mCurrencyKind);
-            bonus.mCounts[4 + i] = record.mBonus.mItems[i].mAmount;
-        }
-        bonus.execute(false);
-    }
+    if (!converted)
+        sendBonus(player, record);
 }
 
 void CSolvaneRoomRewardsManager::rollShopRewards(Kiv::Gameplay::CActor* player)
@@ -277,6 +273,18 @@ void CSolvaneRoomRewardsManager::rollShopRewards(Kiv::Gameplay::CActor* player)
     record.mClaimed.padTo4();
     mOffers[playerKey(player)] = record;
     sendOffer(player, record, 1, false);
+}
+
+void CSolvaneRoomRewardsManager::sendBonus(Kiv::Gameplay::CActor* player, const RoomRewardsData& record)
+{
+    if (record.mBonus.mCount == 0)
+        return;
+    ActionBonusRewards bonus{ActorRef(player)};
+    for (uint32_t i = 0; i < 4; ++i) {
+        bonus.mCounts[i] = static_cast<int32_t>(record.mBonus.mItems[i].mCurrencyKind);
+        bonus.mCounts[4 + i] = record.mBonus.mItems[i].mAmount;
+    }
+    bonus.execute(false);
 }
 
 void CSolvaneRoomRewardsManager::sendOffer(Kiv::Gameplay::CActor* player, const RoomRewardsData& record,

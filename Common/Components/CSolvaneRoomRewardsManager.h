@@ -205,6 +205,8 @@ private:
     // Executes the offer (and the power-choice statistic) for the player.
     void sendOffer(Kiv::Gameplay::CActor* player, const RoomRewardsData& record, uint8_t offerMode,
                    bool countPowerOffer);
+    // Executes the bonus currency of a room offer, when it has any.
+    void sendBonus(Kiv::Gameplay::CActor* player, const RoomRewardsData& record);
 };
 
 namespace RewardHelpers {

@@ -361,17 +361,22 @@ void CSolvaneRoomRewardsManager::rerollChoices(Kiv::Gameplay::CActor* player, ui
 
 void CSolvaneRoomRewardsManager::claim(Kiv::Gameplay::CActor* player, uint8_t claimType, int32_t argA, int32_t argB)
 {
-    if (const RoomRewardsData* offer = cachedOffer(player)) {
+    if (RoomRewardsData* offer = cachedOffer(player)) {
         for (uint32_t i = 0; i < offer->mBonus.mCount; ++i) {
-            const BonusEntry& bonus = offer->mBonus.mItems[i];
+            BonusEntry& bonus = offer->mBonus.mItems[i];
             if (bonus.mClaimType != claimType)
                 continue;
             const char* buff = bonus.mCurrencyKind == 13 ? "Buff_Currency_Gained_LightCoins_FromRewardBonus"
                                : bonus.mCurrencyKind == 4 ? "Buff_Currency_Gained_DarkCoins_FromRewardBonus"
                                : bonus.mCurrencyKind == 3 ? "Buff_Currency_Gained_FromRewardsBonus"
                                                           : nullptr;
-            if (buff && bonus.mAmount > 0)
+            if (buff && bonus.mAmount > 0) {
                 applyBuff(player, Kiv::Base::hashFnv1a(buff), 0, 0.1f, bonus.mAmount);
+                // The bonus rides on one main reward: it is paid once, however
+                // often its claim type is claimed (a doubled pick, a repeated
+                // request).
+                bonus.mAmount = 0;
+            }
             break;
         }
     }

@@ -1256,6 +1256,72 @@ TEST_F(RoomRewardsTest, ARoomConvertedToABonusRoomSendsNoBonusCurrency)
     }
 }
 
+// The bonus currency of a cached room offer is shown again with the offer:
+// a reopened screen asks again and must see what it saw the first time.
+TEST_F(RoomRewardsTest, ACachedRoomOfferShowsItsBonusCurrencyAgain)
+{
+    DesignImage image;
+    addKeyedReward(image, Manager::kPowerChoiceReward, 9);
+    const uint32_t chance = image.record(RewardBalancerLayout::kSize);
+    image.f32(chance + 4, 1.0f);
+    image.keyed(chance, "RewardBalancer", 0xe6c5b24bu);
+    ASSERT_TRUE(image.load());
+
+    CActor* player = addPlayer();
+    BonusNotices notices;
+    mpManager->requestRewards(player, Manager::kSourceRoom, 1);
+    ASSERT_EQ(notices.mCount, 1u);
+    const RoomRewardsData* offer = mpManager->cachedOffer(player);
+    ASSERT_NE(offer, nullptr);
+    const uint64_t roll = offer->mRollId;
+    mpManager->requestRewards(player, Manager::kSourceRoom, 0);
+    EXPECT_EQ(mpManager->cachedOffer(player)->mRollId, roll);
+    EXPECT_EQ(notices.mCount, 2u);
+}
+
+// A bonus rides on one main reward and is paid once: claiming its claim
+// type again (a doubled pick, a repeated request from a peer) pays nothing
+// more.
+TEST_F(RoomRewardsTest, ABonusIsPaidOnceWhateverHowOftenItsClaimTypeIsClaimed)
+{
+    CActor* player = addPlayer();
+    RoomRewardsData offer = Manager::freshRecord(Manager::kSourceRoom);
+    offer.mBonus.push({3, 4, 12});
+    offer.mBonus.push({7, 13, 5});
+    mpManager->mOffers[Manager::playerKey(player)] = offer;
+
+    Kiv::Solvane::Testing::AppliedBuffs applied;
+    for (int i = 0; i < 3; ++i) {
+        mpManager->claim(player, 3, 0, 0);
+        mpManager->claim(player, 7, 0, 0);
+    }
+    ASSERT_EQ(applied.mApplies.size(), 2u);
+    EXPECT_EQ(applied.mApplies[0].mBuffHash, hashFnv1a("Buff_Currency_Gained_DarkCoins_FromRewardBonus"));
+    EXPECT_EQ(applied.mApplies[0].mIntParam1, 12);
+    EXPECT_EQ(applied.mApplies[1].mBuffHash, hashFnv1a("Buff_Currency_Gained_LightCoins_FromRewardBonus"));
+    EXPECT_EQ(applied.mApplies[1].mIntParam1, 5);
+}
+
+// A die is spent only on a reroll that changes something: a kind no reroll
+// knows, or the choice lists of an offer the player does not hold, keep it.
+TEST_F(RoomRewardsTest, ARerollThatChangesNothingKeepsTheDie)
+{
+    CPlayerInfo* info = nullptr;
+    CActor* player = addPlayer(&info);
+    info->mRunStats.setValue(29, 0, 1.0f); // one lucky die
+    for (uint8_t kind : {2, 3, 4, 5, 9})
+        ActionRerollRewards(ActorRef(player), kind, 0).execute(false);
+    EXPECT_FLOAT_EQ(info->mRunStats.getValue(30, 0), 0.0f);
+    EXPECT_EQ(mpManager->cachedOffer(player), nullptr);
+
+    mpManager->requestRewards(player, Manager::kSourceRoom, 0);
+    ActionRerollRewards(ActorRef(player), 3, 0).execute(false);
+    EXPECT_FLOAT_EQ(info->mRunStats.getValue(30, 0), 0.0f);
+    // With an offer held the power choices reroll for the die.
+    ActionRerollRewards(ActorRef(player), 2, 0).execute(false);
+    EXPECT_FLOAT_EQ(info->mRunStats.getValue(30, 0), 1.0f);
+}
+
 TEST_F(RoomRewardsTest, MissingPlayersAndRecordsAreSkipped)
 {
     // Nothing in the data and no player: offers fall back, claims and

@@ -505,10 +505,12 @@ void runSteps(ScenarioTrace& trace, RewardsWorld& w, RecordingConnection& link)
         frames.expect(bonusBytes(remoteId, roomOffer));
     frames.trace(trace);
 
-    trace.line("the remote player asks again: the cached offer, the same roll");
+    trace.line("the remote player asks again: the cached offer, the same roll, its bonus again");
     manager.requestRewards(w.remote, Manager::kSourceRoom, 0);
     traceRecord(trace, "remote", manager.cachedOffer(w.remote));
     frames.expect(offerBytes(remoteId, roomOffer, 0));
+    if (roomOffer.mBonus.mCount != 0)
+        frames.expect(bonusBytes(remoteId, roomOffer));
     frames.trace(trace);
 
     trace.line("the remote player asks for the shop's offer, then for the room's");
