@@ -65,6 +65,7 @@ struct RoomRewardsData {
     uint8_t mSource = 0;
     uint64_t mRollId = 0;
     uint8_t mDoubledSlots = 0; // bit (3 - i): main slot i is offered doubled
+    uint8_t mItemsTaken = 0; // bit i: the item of main slot i was applied (claim types 9 to 12)
 };
 
 // A player whose request is gathered.
@@ -124,6 +125,8 @@ public:
     void chooseUpgradeChoice(Kiv::Gameplay::CActor* player, uint32_t rewardHash);
     void chooseReward(Kiv::Gameplay::CActor* player, uint32_t rewardHash);
     void chooseRewardAtLevelOne(Kiv::Gameplay::CActor* player, uint32_t rewardHash);
+    // Applies the item (types 9 to 12) whose buff names a main reward of
+    // the player's offer, each main slot once.
     void applyPurchasedItem(Kiv::Gameplay::CActor* player, int32_t itemType, uint32_t buffHash);
     void buyPermaUpgrade(Kiv::Gameplay::CActor* player, uint32_t upgradeHash);
     void buyArtifact(Kiv::Gameplay::CActor* player, uint32_t artifactHash);

@@ -256,9 +256,25 @@ void CSolvaneRoomRewardsManager::chooseUpgradeChoice(Kiv::Gameplay::CActor* play
 
 void CSolvaneRoomRewardsManager::applyPurchasedItem(Kiv::Gameplay::CActor* player, int32_t itemType, uint32_t buffHash)
 {
-    if (itemType < 9 || itemType > 12 || !player)
+    if (itemType < 9 || itemType > 12 || !player || buffHash == 0)
         return;
-    signalPurchased(player, applyBuff(player, buffHash, 0, -1.0f));
+    // The claim comes from the player's machine: only an item the offer
+    // holds is applied, and each of its slots once, so that a repeated or
+    // made-up claim neither hands out any buff nor the same currency again.
+    RoomRewardsData* offer = cachedOffer(player);
+    if (!offer)
+        return;
+    for (uint32_t i = 0; i < offer->mRewards.mCount; ++i) {
+        const uint8_t bit = uint8_t(1u << i);
+        if ((offer->mItemsTaken & bit) != 0 || offer->mRewards.mItems[i] == 0)
+            continue;
+        const RewardDefinitionView reward = RewardDefinitionView::find(offer->mRewards.mItems[i]);
+        if (!reward.isValid() || reward.nameHash() != buffHash)
+            continue;
+        offer->mItemsTaken |= bit;
+        signalPurchased(player, applyBuff(player, buffHash, 0, -1.0f));
+        return;
+    }
 }
 
 void CSolvaneRoomRewardsManager::buyPermaUpgrade(Kiv::Gameplay::CActor* player, uint32_t upgradeHash)

@@ -1302,6 +1302,46 @@ TEST_F(RoomRewardsTest, ABonusIsPaidOnceWhateverHowOftenItsClaimTypeIsClaimed)
     EXPECT_EQ(applied.mApplies[1].mIntParam1, 5);
 }
 
+// Items (claim types 9 to 12) come from the player's offer: each main slot
+// is applied once, and a buff the offer does not hold is never applied.
+TEST_F(RoomRewardsTest, ItemsAreAppliedOncePerSlotOfTheOffer)
+{
+    DesignImage image;
+    Kiv::Testing::addReward(image, {"Reward_Heal", "Buff_Heal", 1});
+    Kiv::Testing::addReward(image, {"Reward_Scrap", "Buff_Scrap", 3});
+    ASSERT_TRUE(image.load());
+    CActor* player = addPlayer();
+    CActor* stranger = addPlayer();
+    RoomRewardsData offer = Manager::freshRecord(Manager::kSourceShop);
+    offer.mRewards.push(hashFnv1a("Reward_Heal"));
+    offer.mRewards.push(hashFnv1a("Reward_Scrap"));
+    offer.mRewards.push(hashFnv1a("Reward_Heal"));
+    offer.mRewards.padTo4();
+    mpManager->mOffers[Manager::playerKey(player)] = offer;
+
+    struct Claim {
+        CActor* who;
+        uint8_t type;
+        const char* buff;
+        size_t applied; // applies counted so far
+    };
+    const Claim claims[] = {
+        {player, 8, "Buff_Heal", 0},       {player, 13, "Buff_Heal", 0},  {stranger, 12, "Buff_Heal", 0},
+        {player, 12, "Buff_Invulnerable", 0}, {player, 12, "Buff_Heal", 1}, {player, 12, "Buff_Heal", 2},
+        {player, 12, "Buff_Heal", 2},      {player, 9, "Buff_Scrap", 3},  {player, 9, "Buff_Scrap", 3},
+    };
+    Kiv::Solvane::Testing::AppliedBuffs applied;
+    for (const Claim& c : claims) {
+        SCOPED_TRACE(std::string(c.buff) + " type " + std::to_string(c.type));
+        mpManager->applyPurchasedItem(c.who, c.type, hashFnv1a(c.buff));
+        EXPECT_EQ(applied.mApplies.size(), c.applied);
+    }
+    ASSERT_EQ(applied.mApplies.size(), 3u);
+    EXPECT_EQ(applied.mApplies[0].mBuffHash, hashFnv1a("Buff_Heal"));
+    EXPECT_EQ(applied.mApplies[2].mBuffHash, hashFnv1a("Buff_Scrap"));
+    EXPECT_EQ(mpManager->cachedOffer(player)->mItemsTaken, 0x7);
+}
+
 // A die is spent only on a reroll that changes something: a kind no reroll
 // knows, or the choice lists of an offer the player does not hold, keep it.
 TEST_F(RoomRewardsTest, ARerollThatChangesNothingKeepsTheDie)
