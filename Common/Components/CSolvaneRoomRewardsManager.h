@@ -65,8 +65,12 @@ struct RoomRewardsData {
     uint8_t mSource = 0;
     uint64_t mRollId = 0;
     uint8_t mDoubledSlots = 0; // bit (3 - i): main slot i is offered doubled
-    uint8_t mItemsTaken = 0; // bit i: the item of main slot i was applied (claim types 9 to 12)
+    uint8_t mItemsTaken = 0; // bit i: main slot i was taken (an item applied, a reward granted)
+    uint8_t mChoicesTaken = 0; // kPowerChoiceTaken, kUpgradeChoiceTaken: picked since the list was filled
 };
+
+inline constexpr uint8_t kPowerChoiceTaken = 1;
+inline constexpr uint8_t kUpgradeChoiceTaken = 2;
 
 // A player whose request is gathered.
 struct PendingRewardRequest {

@@ -197,11 +197,16 @@ uint32_t CSolvaneRoomRewardsManager::claimRewardOfKind(Kiv::Gameplay::CActor* pl
 namespace {
 
 // Grants the entry of the list whose definition's name hash is the one
-// asked for, at min(max level, current + increment) or at level 1.
-void grantFromList(CSolvaneRoomRewardsManager* manager, Kiv::Gameplay::CActor* player,
-                   const RewardList4<uint32_t>& list, uint32_t rewardHash, int32_t increment, bool atLevelOne)
+// asked for, at min(max level, current + increment) or at level 1; entries
+// whose bit is set in `skipped` are passed over. The index of the entry
+// granted, -1 when nothing was granted.
+int32_t grantFromList(CSolvaneRoomRewardsManager* manager, Kiv::Gameplay::CActor* player,
+                      const RewardList4<uint32_t>& list, uint32_t rewardHash, int32_t increment, bool atLevelOne,
+                      uint8_t skipped = 0)
 {
     for (uint32_t i = 0; i < list.mCount; ++i) {
+        if ((skipped & (1u << i)) != 0)
+            continue;
         const uint32_t entry = list.mItems[i];
         const RewardDefinitionView reward = RewardDefinitionView::find(entry);
         if (!reward.isValid())
@@ -210,45 +215,59 @@ void grantFromList(CSolvaneRoomRewardsManager* manager, Kiv::Gameplay::CActor* p
             atLevelOne ? 1
                        : std::min(maxLevelOf(reward), CSolvaneRoomRewardsManager::currentLevelOf(reward, player) + increment);
         if (reward.nameHash() == rewardHash) {
-            CSolvaneRoomRewardsManager::grantEnhancement(manager, player, rewardHash, reward, entry, level, 1);
-            return;
+            const bool granted =
+                CSolvaneRoomRewardsManager::grantEnhancement(manager, player, rewardHash, reward, entry, level, 1);
+            return granted ? int32_t(i) : -1;
         }
     }
+    return -1;
 }
 
 } // namespace
 
+// The claims come from the player's machine. One pick per fill of a choice
+// list and one grant per main slot: a repeated claim does not raise the
+// power again. The lists are filled anew with every reroll.
 void CSolvaneRoomRewardsManager::choosePowerChoice(Kiv::Gameplay::CActor* player, uint32_t rewardHash)
 {
-    const RoomRewardsData* offer = cachedOffer(player);
-    if (offer)
-        grantFromList(this, player, offer->mPowerChoices, rewardHash, offer->mTwoLevels ? 2 : 1, false);
+    RoomRewardsData* offer = cachedOffer(player);
+    if (!offer || (offer->mChoicesTaken & kPowerChoiceTaken) != 0)
+        return;
+    if (grantFromList(this, player, offer->mPowerChoices, rewardHash, offer->mTwoLevels ? 2 : 1, false) >= 0)
+        offer->mChoicesTaken |= kPowerChoiceTaken;
 }
 
 void CSolvaneRoomRewardsManager::chooseReward(Kiv::Gameplay::CActor* player, uint32_t rewardHash)
 {
-    const RoomRewardsData* offer = cachedOffer(player);
-    if (offer)
-        grantFromList(this, player, offer->mRewards, rewardHash, 1, false);
+    RoomRewardsData* offer = cachedOffer(player);
+    if (!offer)
+        return;
+    const int32_t slot = grantFromList(this, player, offer->mRewards, rewardHash, 1, false, offer->mItemsTaken);
+    if (slot >= 0)
+        offer->mItemsTaken |= uint8_t(1u << slot);
 }
 
 void CSolvaneRoomRewardsManager::chooseRewardAtLevelOne(Kiv::Gameplay::CActor* player, uint32_t rewardHash)
 {
-    const RoomRewardsData* offer = cachedOffer(player);
-    if (offer)
-        grantFromList(this, player, offer->mRewards, rewardHash, 1, true);
+    RoomRewardsData* offer = cachedOffer(player);
+    if (!offer)
+        return;
+    const int32_t slot = grantFromList(this, player, offer->mRewards, rewardHash, 1, true, offer->mItemsTaken);
+    if (slot >= 0)
+        offer->mItemsTaken |= uint8_t(1u << slot);
 }
 
 void CSolvaneRoomRewardsManager::chooseUpgradeChoice(Kiv::Gameplay::CActor* player, uint32_t rewardHash)
 {
-    const RoomRewardsData* offer = cachedOffer(player);
-    if (!offer)
+    RoomRewardsData* offer = cachedOffer(player);
+    if (!offer || (offer->mChoicesTaken & kUpgradeChoiceTaken) != 0)
         return;
     for (uint32_t i = 0; i < offer->mUpgradeChoices.mCount; ++i) {
         const uint32_t entry = offer->mUpgradeChoices.mItems[i];
         const RewardDefinitionView reward = RewardDefinitionView::find(entry);
         if (reward.isValid() && reward.nameHash() == rewardHash) {
             applyBuff(player, rewardHash, entry, -1.0f);
+            offer->mChoicesTaken |= kUpgradeChoiceTaken;
             return;
         }
     }
@@ -322,6 +341,7 @@ void CSolvaneRoomRewardsManager::rerollPowerChoices(Kiv::Gameplay::CActor* playe
     if (!offer)
         return;
     populatePowerChoices(player, offer->mPowerChoices, offer->mPowerChoicesSlotLocked);
+    offer->mChoicesTaken &= uint8_t(~kPowerChoiceTaken);
     offer->mTwoLevels = twoLevels;
     const RoomRewardsData sent = *offer;
     sendOffer(player, sent, 2, false);
@@ -335,6 +355,7 @@ void CSolvaneRoomRewardsManager::rerollUpgradeChoices(Kiv::Gameplay::CActor* pla
     if (!offer)
         return;
     populateUpgradeChoices(player, offer->mUpgradeChoices, offer->mUpgradeChoicesSlotLocked);
+    offer->mChoicesTaken &= uint8_t(~kUpgradeChoiceTaken);
     const RoomRewardsData sent = *offer;
     if (notify)
         ActionDoubleSelectSuccessful(ActorRef(player), sent.mUpgradeChoices.at(0) != 0 ? 1 : 0).execute(false);

@@ -1342,6 +1342,60 @@ TEST_F(RoomRewardsTest, ItemsAreAppliedOncePerSlotOfTheOffer)
     EXPECT_EQ(mpManager->cachedOffer(player)->mItemsTaken, 0x7);
 }
 
+// Repeated claims of one pick (a peer sending its claim again) raise the
+// power once: one pick per fill of a choice list, one grant per main slot.
+TEST_F(RoomRewardsTest, RepeatedPicksRaiseThePowerOnce)
+{
+    Kiv::Gameplay::foldBuffDefinitions();
+    std::vector<Kiv::Testing::TestBuff> descriptors;
+    for (const char* name : kClaimBuffs)
+        descriptors.push_back({name, 0, 9});
+    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
+    DesignImage image;
+    for (const char* symbol : {"Reward_Claim_A", "Reward_Claim_B"}) {
+        const std::string buff = std::string("Buff_Claim_") + (symbol + std::strlen("Reward_Claim_"));
+        const uint32_t at = Kiv::Testing::addReward(image, {symbol, buff, 2, 0, 3});
+        image.i32(at + PurchaseLayout::kRewardMaxLevel, 5);
+    }
+    ASSERT_TRUE(image.load());
+
+    CActor* player = addPlayer();
+    Kiv::Gameplay::createComponent(player, Kiv::Gameplay::CBuffSet::sTypeIndex);
+    Kiv::Gameplay::createComponent(player, CSolvaneTagManager::sTypeIndex);
+    const auto* buffs = Kiv::Gameplay::findChild<Kiv::Gameplay::CBuffSet>(player);
+    const uint32_t a = hashFnv1a("Buff_Claim_A");
+    const uint32_t b = hashFnv1a("Buff_Claim_B");
+    RoomRewardsData offer = Manager::freshRecord(Manager::kSourceRoom);
+    offer.mPowerChoices.push(hashFnv1a("Reward_Claim_A"));
+    offer.mPowerChoices.push(hashFnv1a("Reward_Claim_B"));
+    offer.mUpgradeChoices.push(hashFnv1a("Reward_Claim_A"));
+    offer.mRewards.push(hashFnv1a("Reward_Claim_B"));
+    offer.mRewards.push(hashFnv1a("Reward_Claim_B"));
+    mpManager->mOffers[Manager::playerKey(player)] = offer;
+
+    // The power choice: the first pick counts, a second one (of any
+    // choice) does not.
+    mpManager->claim(player, 3, 0, int32_t(a));
+    mpManager->claim(player, 3, 0, int32_t(a));
+    mpManager->claim(player, 3, 0, int32_t(b));
+    EXPECT_EQ(buffs->getStacks(a), 1u);
+    EXPECT_EQ(buffs->getStacks(b), 0u);
+    // The upgrade choice raises the owned power by one, once.
+    mpManager->claim(player, 4, 0, int32_t(a));
+    mpManager->claim(player, 4, 0, int32_t(a));
+    EXPECT_EQ(buffs->getStacks(a), 2u);
+    // Two main slots offer the same reward: two grants, no third.
+    for (int i = 0; i < 3; ++i)
+        mpManager->claim(player, 7, 0, int32_t(b));
+    EXPECT_EQ(buffs->getStacks(b), 2u);
+    EXPECT_EQ(mpManager->cachedOffer(player)->mItemsTaken, 0x3);
+
+    // A reroll fills the lists anew: they may be picked again.
+    mpManager->rerollPowerChoices(player, 0, 0);
+    mpManager->rerollUpgradeChoices(player, 0);
+    EXPECT_EQ(mpManager->cachedOffer(player)->mChoicesTaken, 0);
+}
+
 // A die is spent only on a reroll that changes something: a kind no reroll
 // knows, or the choice lists of an offer the player does not hold, keep it.
 TEST_F(RoomRewardsTest, ARerollThatChangesNothingKeepsTheDie)
