@@ -20,6 +20,7 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <algorithm>
@@ -301,6 +302,13 @@ void CSolvaneRoomRewardsManager::buyPermaUpgrade(Kiv::Gameplay::CActor* player, 
     const DesignRecord upgrade = findRecord(upgradeHash, DesignTypes::gPermaUpgrade.value);
     if (!player || !upgrade.isValid())
         return;
+    // A level is the upgrade's buff: without a buff that can be applied
+    // there is nothing to sell, and nothing is paid.
+    const char* buff = upgrade.readText(PermaUpgradeLayout::kBuffName);
+    const uint32_t buffHash = buff ? Kiv::Base::hashFnv1a(buff) : 0;
+    if (!Kiv::Gameplay::findChild<Kiv::Gameplay::CBuffSet>(player) ||
+        !Kiv::Gameplay::findNamedDefinition(buffHash, "*AllBuffs*"))
+        return;
     const int32_t current = RewardHelpers::permaUpgradeLevel(player, upgradeHash);
     const DesignRecord level = levelEntry(upgrade, PurchaseLayout::kPermaUpgradeLevels, current);
     if (materialMissing(player, level))
@@ -311,8 +319,7 @@ void CSolvaneRoomRewardsManager::buyPermaUpgrade(Kiv::Gameplay::CActor* player, 
                           : RewardHelpers::payDarkCoins(player, price);
     if (!paid)
         return;
-    const char* buff = upgrade.readText(PermaUpgradeLayout::kBuffName);
-    const uint64_t applied = applyBuff(player, buff ? Kiv::Base::hashFnv1a(buff) : 0, 0, 0.0f);
+    const uint64_t applied = applyBuff(player, buffHash, 0, 0.0f);
     ActionPermaUpgradePurchased(ActorRef(player), int32_t(upgradeHash)).execute(false);
     signalPurchased(player, applied);
     SavePoint::saveAll(0);

@@ -1143,10 +1143,13 @@ TEST_F(RoomRewardsTest, PermanentUpgradesPayThenApplyAnnounceAndSave)
         {"Perma_Dark", "Buff_Perma_Dark", 10, 0, 21, 0},
         {"Perma_Light", "Buff_Perma_Light", 5, 1, 21, 0},
         {"Perma_Material", "Buff_Perma_Material", 1, 0, 2, 3}, // 3 shadow tokens
+        {"Perma_Unknown", "Buff_Perma_Nowhere", 1, 0, 21, 0},  // a buff no list holds
+        {"Perma_Nameless", "", 1, 0, 21, 0},
     };
     for (const Upgrade& u : upgrades) {
         const uint32_t at = image.record(PermaUpgradeLayout::kSize);
-        image.text(at + PermaUpgradeLayout::kBuffName, u.buff);
+        if (*u.buff)
+            image.text(at + PermaUpgradeLayout::kBuffName, u.buff);
         image.i32(at + PurchaseLayout::kPermaUpgradeLightCoins, u.light);
         const uint32_t level = image.record(PermanentUpgradeLevelLayout::kSize);
         image.i32(level + PurchaseLayout::kLevelCost, u.cost);
@@ -1187,6 +1190,9 @@ TEST_F(RoomRewardsTest, PermanentUpgradesPayThenApplyAnnounceAndSave)
          10.0f,
          5.0f},
         {"a material missing", "Perma_Material", none, 10.0f, 5.0f},
+        // Nothing to give: nothing is paid (again and again).
+        {"a buff that is not there", "Perma_Unknown", none, 10.0f, 5.0f},
+        {"no buff at all", "Perma_Nameless", none, 10.0f, 5.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
