@@ -708,6 +708,8 @@ TEST(RewardLogic, CompletionAfterRewardsDeparturesAndRoomEnds)
     const Case cases[] = {
         {"one reward of two", 2, {{kReward, 0}}, 0, false, false},
         {"both rewards", 2, {{kReward, 0}, {kReward, 1}}, 1, true, false},
+        {"one hero's reward told twice", 2, {{kReward, 0}, {kReward, 0}}, 0, false, false},
+        {"told twice, then the other's", 2, {{kReward, 0}, {kReward, 0}, {kReward, 1}}, 1, true, false},
         {"three, one rewarded, another leaves", 3, {{kReward, 0}, {kLeave, 1}}, 0, false, false},
         {"three, the rewarded one leaves", 3, {{kReward, 0}, {kLeave, 0}}, 0, false, false},
         {"two, one rewarded, the other leaves", 2, {{kReward, 0}, {kLeave, 1}}, 1, false, false},

@@ -104,16 +104,15 @@ void build(G::CLevelLogic* logic)
     append(G::createCallback<G::LevelLogicCallback_Start>(logic),
            ownInt(kScriptVar_RewardLogic_RewardsObtained, 0, false));
 
-    // A hero obtained the reward.
+    // A hero obtained the reward. A hero is counted once, however often its
+    // machine says so: a second notice would end the phase while another
+    // hero is still choosing, and take that hero's reward away.
     G::LevelLogicCallback* obtained = G::createCallback<LevelLogicCallback_RoomRewardObtained>(logic);
     G::ApplyBuffParams mark(kObtained);
     mark.mDuration = G::makeFloatValue(-1.0f);
     mark.mDurationScale = G::makeFloatValue(1.0f);
     mark.mStacks = G::makeIntValue(1);
     mark.mTarget = 2; // the triggering actor, then the selection
-    append(obtained, create("LB_ApplyBuff", &mark));
-    append(obtained, ownInt(kScriptVar_RewardLogic_RewardsObtained, 1, true));
-    append(obtained, selectFromFilter(&rewardPayloadCarriersFilter));
     void* memory = G::ScratchArena::allocate(G::ScratchArena::current(), sizeof(G::SelectionCountCondition),
                                              alignof(G::SelectionCountCondition));
     auto* everyCarrier = memory ? new (memory) G::SelectionCountCondition() : nullptr;
@@ -121,7 +120,18 @@ void build(G::CLevelLogic* logic)
         everyCarrier->mOp = kLessOrEqual;
         everyCarrier->mA.setVariable(kScriptVar_RewardLogic_RewardsObtained, 0);
     }
-    append(obtained, ifThen(everyCarrier, {cancelOnSelected(kPayload), raise(LogicEvent_OnRoomRewardsComplete, true)}));
+    G::CompareCondition* firstNotice = G::CompareCondition::create();
+    if (firstNotice) {
+        G::setLevelLogicCallback(firstNotice->mValue, G::kValueCallbackContext,
+                                 G::LevelLogicValueFn<G::ValueWord>(&obtainedStacks));
+        firstNotice->mReference.setConstant(0);
+        firstNotice->mOp = kEqual;
+    }
+    append(obtained,
+           ifThen(firstNotice, {create("LB_ApplyBuff", &mark), ownInt(kScriptVar_RewardLogic_RewardsObtained, 1, true),
+                                selectFromFilter(&rewardPayloadCarriersFilter),
+                                ifThen(everyCarrier, {cancelOnSelected(kPayload),
+                                                      raise(LogicEvent_OnRoomRewardsComplete, true)})}));
 
     G::LevelLogicCallback* down = onEvent(logic, LogicEvent_OnAllHeroesDown);
     append(down, selectTracked(Kiv::Base::hashFnv1a(kRewardActorSet)));
