@@ -224,15 +224,28 @@ int32_t grantFromList(CSolvaneRoomRewardsManager* manager, Kiv::Gameplay::CActor
     return -1;
 }
 
+// Whether the offer's main rewards hold one that is taken under the claim
+// type (the power choices are taken under 3, the upgrade choices under 4).
+bool offersClaimType(const RoomRewardsData& offer, uint8_t claimType)
+{
+    for (uint32_t i = 0; i < offer.mRewards.mCount; ++i)
+        if (offer.mRewards.mItems[i] != 0 &&
+            RewardHelpers::claimTypeOfKind(RewardDefinitionView::find(offer.mRewards.mItems[i]).kind()) == claimType)
+            return true;
+    return false;
+}
+
 } // namespace
 
-// The claims come from the player's machine. One pick per fill of a choice
-// list and one grant per main slot: a repeated claim does not raise the
-// power again. The lists are filled anew with every reroll.
+// The claims come from the player's machine. A choice list is picked from
+// only when the offer holds the reward that opens it, once per fill; a main
+// slot is granted once: a repeated claim does not raise the power again,
+// and rerolled choices of an offer without such a reward give nothing. The
+// lists are filled anew with every reroll.
 void CSolvaneRoomRewardsManager::choosePowerChoice(Kiv::Gameplay::CActor* player, uint32_t rewardHash)
 {
     RoomRewardsData* offer = cachedOffer(player);
-    if (!offer || (offer->mChoicesTaken & kPowerChoiceTaken) != 0)
+    if (!offer || (offer->mChoicesTaken & kPowerChoiceTaken) != 0 || !offersClaimType(*offer, 3))
         return;
     if (grantFromList(this, player, offer->mPowerChoices, rewardHash, offer->mTwoLevels ? 2 : 1, false) >= 0)
         offer->mChoicesTaken |= kPowerChoiceTaken;
@@ -261,7 +274,7 @@ void CSolvaneRoomRewardsManager::chooseRewardAtLevelOne(Kiv::Gameplay::CActor* p
 void CSolvaneRoomRewardsManager::chooseUpgradeChoice(Kiv::Gameplay::CActor* player, uint32_t rewardHash)
 {
     RoomRewardsData* offer = cachedOffer(player);
-    if (!offer || (offer->mChoicesTaken & kUpgradeChoiceTaken) != 0)
+    if (!offer || (offer->mChoicesTaken & kUpgradeChoiceTaken) != 0 || !offersClaimType(*offer, 4))
         return;
     for (uint32_t i = 0; i < offer->mUpgradeChoices.mCount; ++i) {
         const uint32_t entry = offer->mUpgradeChoices.mItems[i];

@@ -1080,6 +1080,7 @@ TEST_F(RoomRewardsTest, TwoLevelsGrantEachChoiceAtItsMaximumOrTwoAboveTheReplace
     ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
     DesignImage image;
     Kiv::Testing::addReward(image, {"Reward_Claim_Old", "Buff_Claim_Old", 2, 0, 3, {7}});
+    Kiv::Testing::addReward(image, {"Reward_Claim_Choice", "", 9});
     const std::pair<const char*, int32_t> choices[] = {{"Reward_Claim_A", 5}, {"Reward_Claim_B", 1}, {"Reward_Claim_C", 5}};
     for (const auto& [symbol, maxLevel] : choices) {
         const std::string buff = std::string("Buff_Claim_") + (symbol + std::strlen("Reward_Claim_"));
@@ -1113,6 +1114,7 @@ TEST_F(RoomRewardsTest, TwoLevelsGrantEachChoiceAtItsMaximumOrTwoAboveTheReplace
         ASSERT_NE(Manager::grantEnhancement(nullptr, player, old.nameHash(), old, hashFnv1a("Reward_Claim_Old"), 2, 0),
                   nullptr);
         RoomRewardsData offer = Manager::freshRecord(Manager::kSourceRoom);
+        offer.mRewards.push(hashFnv1a("Reward_Claim_Choice"));
         for (const auto& choice : choices)
             offer.mPowerChoices.push(hashFnv1a(choice.first));
         offer.mTwoLevels = c.twoLevels;
@@ -1363,6 +1365,9 @@ TEST_F(RoomRewardsTest, RepeatedPicksRaiseThePowerOnce)
         const uint32_t at = Kiv::Testing::addReward(image, {symbol, buff, 2, 0, 3});
         image.i32(at + PurchaseLayout::kRewardMaxLevel, 5);
     }
+    Kiv::Testing::addReward(image, {"Reward_Claim_Choice", "", 9});
+    Kiv::Testing::addReward(image, {"Reward_Claim_Pack", "", 11});
+    Kiv::Testing::addReward(image, {"Reward_Claim_Scrap", "", 3});
     ASSERT_TRUE(image.load());
 
     CActor* player = addPlayer();
@@ -1371,12 +1376,25 @@ TEST_F(RoomRewardsTest, RepeatedPicksRaiseThePowerOnce)
     const auto* buffs = Kiv::Gameplay::findChild<Kiv::Gameplay::CBuffSet>(player);
     const uint32_t a = hashFnv1a("Buff_Claim_A");
     const uint32_t b = hashFnv1a("Buff_Claim_B");
+    // Choices behind an offer that holds neither a power choice nor an
+    // upgrade pack (rerolled into it) give nothing.
+    RoomRewardsData scrapOnly = Manager::freshRecord(Manager::kSourceRoom);
+    scrapOnly.mRewards.push(hashFnv1a("Reward_Claim_Scrap"));
+    scrapOnly.mPowerChoices.push(hashFnv1a("Reward_Claim_A"));
+    scrapOnly.mUpgradeChoices.push(hashFnv1a("Reward_Claim_A"));
+    mpManager->mOffers[Manager::playerKey(player)] = scrapOnly;
+    mpManager->claim(player, 3, 0, int32_t(a));
+    mpManager->claim(player, 4, 0, int32_t(a));
+    EXPECT_EQ(buffs->getStacks(a), 0u);
+
     RoomRewardsData offer = Manager::freshRecord(Manager::kSourceRoom);
     offer.mPowerChoices.push(hashFnv1a("Reward_Claim_A"));
     offer.mPowerChoices.push(hashFnv1a("Reward_Claim_B"));
     offer.mUpgradeChoices.push(hashFnv1a("Reward_Claim_A"));
     offer.mRewards.push(hashFnv1a("Reward_Claim_B"));
     offer.mRewards.push(hashFnv1a("Reward_Claim_B"));
+    offer.mRewards.push(hashFnv1a("Reward_Claim_Choice"));
+    offer.mRewards.push(hashFnv1a("Reward_Claim_Pack"));
     mpManager->mOffers[Manager::playerKey(player)] = offer;
 
     // The power choice: the first pick counts, a second one (of any
