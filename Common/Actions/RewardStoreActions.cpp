@@ -88,10 +88,14 @@ void ActionRerollRewards::apply()
     if (!manager || !player)
         return;
     // Only a reroll that changes something costs a die: the whole offer, or
-    // the choice lists of an offer the player holds.
+    // the choice lists of an offer the player holds, when the offer holds the
+    // reward that opens them.
     const bool rerollsOffer = mRerollKind == 0 || mRerollKind == 1;
-    const bool rerollsChoices = (mRerollKind == 2 || mRerollKind == 5) && manager->cachedOffer(player);
+    const RoomRewardsData* offer = manager->cachedOffer(player);
+    const bool rerollsChoices = (mRerollKind == 2 || mRerollKind == 5) && offer;
     if (!rerollsOffer && !rerollsChoices)
+        return;
+    if (mbFree == 0 && rerollsChoices && !CSolvaneRoomRewardsManager::holdsClaimType(*offer, mRerollKind == 2 ? 3 : 4))
         return;
     if (mbFree == 0) {
         const CPlayerInfo* info = PlayerInfo::find(player);

@@ -142,6 +142,9 @@ public:
     // A claim of the reward screens: pays the claim type's bonus currency,
     // then carries out the claim.
     void claim(Kiv::Gameplay::CActor* player, uint8_t claimType, int32_t argA, int32_t argB);
+    // Whether the offer's main rewards hold one taken under the claim type
+    // (3 opens the power choices, 4 the upgrade choices).
+    static bool holdsClaimType(const RoomRewardsData& offer, uint8_t claimType);
     // The one manager of the world; null without one.
     static CSolvaneRoomRewardsManager* find();
 

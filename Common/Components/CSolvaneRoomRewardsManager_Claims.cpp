@@ -224,9 +224,14 @@ int32_t grantFromList(CSolvaneRoomRewardsManager* manager, Kiv::Gameplay::CActor
     return -1;
 }
 
-// Whether the offer's main rewards hold one that is taken under the claim
-// type (the power choices are taken under 3, the upgrade choices under 4).
 bool offersClaimType(const RoomRewardsData& offer, uint8_t claimType)
+{
+    return CSolvaneRoomRewardsManager::holdsClaimType(offer, claimType);
+}
+
+} // namespace
+
+bool CSolvaneRoomRewardsManager::holdsClaimType(const RoomRewardsData& offer, uint8_t claimType)
 {
     for (uint32_t i = 0; i < offer.mRewards.mCount; ++i)
         if (offer.mRewards.mItems[i] != 0 &&
@@ -234,8 +239,6 @@ bool offersClaimType(const RoomRewardsData& offer, uint8_t claimType)
             return true;
     return false;
 }
-
-} // namespace
 
 // The claims come from the player's machine. A choice list is picked from
 // only when the offer holds the reward that opens it, once per fill; a main

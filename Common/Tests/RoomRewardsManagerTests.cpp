@@ -1424,6 +1424,10 @@ TEST_F(RoomRewardsTest, RepeatedPicksRaiseThePowerOnce)
 // knows, or the choice lists of an offer the player does not hold, keep it.
 TEST_F(RoomRewardsTest, ARerollThatChangesNothingKeepsTheDie)
 {
+    DesignImage image;
+    addKeyedReward(image, Manager::kPowerChoiceReward, 9);
+    Kiv::Testing::addReward(image, {"Reward_Scrap", "Buff_Scrap", 3});
+    ASSERT_TRUE(image.load());
     CPlayerInfo* info = nullptr;
     CActor* player = addPlayer(&info);
     info->mRunStats.setValue(29, 0, 1.0f); // one lucky die
@@ -1432,10 +1436,18 @@ TEST_F(RoomRewardsTest, ARerollThatChangesNothingKeepsTheDie)
     EXPECT_FLOAT_EQ(info->mRunStats.getValue(30, 0), 0.0f);
     EXPECT_EQ(mpManager->cachedOffer(player), nullptr);
 
-    mpManager->requestRewards(player, Manager::kSourceRoom, 0);
-    ActionRerollRewards(ActorRef(player), 3, 0).execute(false);
+    // An offer of scrap alone: its choices open nothing, nothing to pay for.
+    RoomRewardsData scrap = Manager::freshRecord(Manager::kSourceRoom);
+    scrap.mRewards.push(hashFnv1a("Reward_Scrap"));
+    mpManager->mOffers[Manager::playerKey(player)] = scrap;
+    for (uint8_t kind : {2, 3, 5})
+        ActionRerollRewards(ActorRef(player), kind, 0).execute(false);
     EXPECT_FLOAT_EQ(info->mRunStats.getValue(30, 0), 0.0f);
-    // With an offer held the power choices reroll for the die.
+
+    // The offer of a power choice: its power choices reroll for the die.
+    mpManager->forgetRewards(player);
+    mpManager->requestRewards(player, Manager::kSourceRoom, 0);
+    ASSERT_EQ(mpManager->cachedOffer(player)->mRewards.mItems[0], Manager::kPowerChoiceReward);
     ActionRerollRewards(ActorRef(player), 2, 0).execute(false);
     EXPECT_FLOAT_EQ(info->mRunStats.getValue(30, 0), 1.0f);
 }
