@@ -97,6 +97,10 @@ void ActionRerollRewards::apply()
         return;
     if (mbFree == 0 && rerollsChoices && !CSolvaneRoomRewardsManager::holdsClaimType(*offer, mRerollKind == 2 ? 3 : 4))
         return;
+    // A free choice reroll is the second selection of a doubled slot: the
+    // player's machine gets one per list and offer, not one per request.
+    if (mbFree != 0 && rerollsChoices && !manager->takeFreeChoiceReroll(player, mRerollKind))
+        return;
     if (mbFree == 0) {
         const CPlayerInfo* info = PlayerInfo::find(player);
         const float left = info ? info->mRunStats.getValue(kLuckyDice, 0) - info->mRunStats.getValue(kSpentLuckyDice, 0)

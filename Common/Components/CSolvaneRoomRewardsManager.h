@@ -67,6 +67,7 @@ struct RoomRewardsData {
     uint8_t mDoubledSlots = 0; // bit (3 - i): main slot i is offered doubled
     uint8_t mItemsTaken = 0; // bit i: main slot i was taken (an item applied, a reward granted)
     uint8_t mChoicesTaken = 0; // kPowerChoiceTaken, kUpgradeChoiceTaken: picked since the list was filled
+    uint8_t mFreeRerollsUsed = 0; // kPowerChoiceTaken, kUpgradeChoiceTaken: the list's free reroll was used
 };
 
 inline constexpr uint8_t kPowerChoiceTaken = 1;
@@ -142,6 +143,10 @@ public:
     // A claim of the reward screens: pays the claim type's bonus currency,
     // then carries out the claim.
     void claim(Kiv::Gameplay::CActor* player, uint8_t claimType, int32_t argA, int32_t argB);
+    // A free reroll of the power choices (kind 2) or upgrade choices (kind
+    // 5): one per list and offer, the second selection of a doubled slot.
+    // False (nothing to reroll) when it was used or there is no offer.
+    bool takeFreeChoiceReroll(Kiv::Gameplay::CActor* player, uint8_t rerollKind);
     // Whether the offer's main rewards hold one taken under the claim type
     // (3 opens the power choices, 4 the upgrade choices).
     static bool holdsClaimType(const RoomRewardsData& offer, uint8_t claimType);

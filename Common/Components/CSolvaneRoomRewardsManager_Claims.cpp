@@ -231,6 +231,16 @@ bool offersClaimType(const RoomRewardsData& offer, uint8_t claimType)
 
 } // namespace
 
+bool CSolvaneRoomRewardsManager::takeFreeChoiceReroll(Kiv::Gameplay::CActor* player, uint8_t rerollKind)
+{
+    RoomRewardsData* offer = cachedOffer(player);
+    const uint8_t list = rerollKind == 2 ? kPowerChoiceTaken : rerollKind == 5 ? kUpgradeChoiceTaken : 0;
+    if (!offer || list == 0 || (offer->mFreeRerollsUsed & list) != 0)
+        return false;
+    offer->mFreeRerollsUsed |= list;
+    return true;
+}
+
 bool CSolvaneRoomRewardsManager::holdsClaimType(const RoomRewardsData& offer, uint8_t claimType)
 {
     for (uint32_t i = 0; i < offer.mRewards.mCount; ++i)

@@ -1420,6 +1420,37 @@ TEST_F(RoomRewardsTest, RepeatedPicksRaiseThePowerOnce)
     EXPECT_EQ(mpManager->cachedOffer(player)->mChoicesTaken, 0);
 }
 
+// A free reroll of a choice list (the second selection of a doubled slot)
+// is granted once per list and offer; a peer asking again gets nothing.
+TEST_F(RoomRewardsTest, AFreeChoiceRerollIsGrantedOncePerListAndOffer)
+{
+    DesignImage image;
+    addKeyedReward(image, Manager::kPowerChoiceReward, 9);
+    ASSERT_TRUE(image.load());
+    CActor* player = addPlayer();
+    mpManager->requestRewards(player, Manager::kSourceRoom, 0);
+    ASSERT_NE(mpManager->cachedOffer(player), nullptr);
+
+    struct Case {
+        uint8_t kind;
+        bool rerolled;
+    };
+    const Case cases[] = {{2, true}, {2, false}, {5, true}, {5, false}, {2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind));
+        mpManager->cachedOffer(player)->mChoicesTaken = kPowerChoiceTaken | kUpgradeChoiceTaken;
+        ActionRerollRewards(ActorRef(player), c.kind, 1).execute(false);
+        const uint8_t list = c.kind == 2 ? kPowerChoiceTaken : kUpgradeChoiceTaken;
+        // A reroll fills the list anew, which lets it be picked from again.
+        EXPECT_EQ((mpManager->cachedOffer(player)->mChoicesTaken & list) == 0, c.rerolled);
+    }
+    // A new offer brings its own free rerolls.
+    ActionRerollRewards(ActorRef(player), 0, 1).execute(false);
+    mpManager->cachedOffer(player)->mChoicesTaken = kPowerChoiceTaken;
+    ActionRerollRewards(ActorRef(player), 2, 1).execute(false);
+    EXPECT_EQ(mpManager->cachedOffer(player)->mChoicesTaken & kPowerChoiceTaken, 0);
+}
+
 // A die is spent only on a reroll that changes something: a kind no reroll
 // knows, or the choice lists of an offer the player does not hold, keep it.
 TEST_F(RoomRewardsTest, ARerollThatChangesNothingKeepsTheDie)
