@@ -154,7 +154,10 @@ std::vector<BuilderCase> builderCases()
     };
 }
 
-TEST(Archetypes, EachBuilderGivesItsActorItsComponentsFlagsAndSizes)
+// Runs a check on a fresh actor of every builder's archetype, in a
+// simulating and in a pure-client world.
+template <typename Check>
+void forEachBuiltActor(Check check)
 {
     for (const Session session : {Session::Simulating, Session::PureClient}) {
         for (const BuilderCase& row : builderCases()) {
@@ -165,20 +168,27 @@ TEST(Archetypes, EachBuilderGivesItsActorItsComponentsFlagsAndSizes)
             ASSERT_TRUE(loadActors({fullActor("Fixture")}));
             CActor* actor = world.spawnActor(row.archetype, "Fixture");
             ASSERT_NE(actor, nullptr);
-            EXPECT_EQ(ArchetypeWorld::childCounts(actor, kWatched),
-                      session == Session::Simulating ? row.simulating : row.client);
-            EXPECT_EQ(Kiv::Gameplay::getWorldFlags(actor) & kFlagBits, row.flags);
-            EXPECT_EQ(actor->mDefinitionId, hashFnv1a("Fixture"));
-            if (row.setUp) {
-                EXPECT_EQ(actor->mArchetypeId, row.archetype);
-                EXPECT_FLOAT_EQ(actor->mRadius, 0.5f);
-                EXPECT_FLOAT_EQ(actor->mScale, 2.0f);
-            }
-            if (auto* set = Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(actor)) {
-                EXPECT_FLOAT_EQ(set->getValue(kAttributeStance), 3.0f);
-            }
+            check(session, row, actor);
         }
     }
+}
+
+TEST(Archetypes, EachBuilderGivesItsActorItsComponentsFlagsAndSizes)
+{
+    forEachBuiltActor([](Session session, const BuilderCase& row, CActor* actor) {
+        EXPECT_EQ(ArchetypeWorld::childCounts(actor, kWatched),
+                  session == Session::Simulating ? row.simulating : row.client);
+        EXPECT_EQ(Kiv::Gameplay::getWorldFlags(actor) & kFlagBits, row.flags);
+        EXPECT_EQ(actor->mDefinitionId, hashFnv1a("Fixture"));
+        if (row.setUp) {
+            EXPECT_EQ(actor->mArchetypeId, row.archetype);
+            EXPECT_FLOAT_EQ(actor->mRadius, 0.5f);
+            EXPECT_FLOAT_EQ(actor->mScale, 2.0f);
+        }
+        if (auto* set = Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(actor)) {
+            EXPECT_FLOAT_EQ(set->getValue(kAttributeStance), 3.0f);
+        }
+    });
 }
 
 // A hit reaches the actor's components in child order, and the delegate
@@ -187,26 +197,17 @@ TEST(Archetypes, EachBuilderGivesItsActorItsComponentsFlagsAndSizes)
 // hit leaves) sees it taken.
 TEST(Archetypes, TheCombatComponentTakesAHitBeforeTheDelegateReportsIt)
 {
-    for (const Session session : {Session::Simulating, Session::PureClient}) {
-        for (const BuilderCase& row : builderCases()) {
-            SCOPED_TRACE(testing::Message() << std::hex << "archetype 0x" << row.archetype
-                                            << (session == Session::Simulating ? " simulating" : " pure client"));
-            ArchetypeWorld world(session);
-            ASSERT_TRUE(world.ready());
-            ASSERT_TRUE(loadActors({fullActor("Fixture")}));
-            CActor* actor = world.spawnActor(row.archetype, "Fixture");
-            ASSERT_NE(actor, nullptr);
-            if (!Kiv::Gameplay::findChild<Kiv::Gameplay::CCombatable>(actor) ||
-                !Kiv::Gameplay::findChild<CActorDelegate>(actor))
-                continue;
-            Kiv::Gameplay::Component* first = nullptr;
-            for (auto* child = actor->firstChild(); child && !first; child = child->nextSibling())
-                if (Kiv::Gameplay::componentAs<Kiv::Gameplay::CCombatable>(child) ||
-                    Kiv::Gameplay::componentAs<CActorDelegate>(child))
-                    first = child;
-            EXPECT_NE(Kiv::Gameplay::componentAs<Kiv::Gameplay::CCombatable>(first), nullptr);
-        }
-    }
+    forEachBuiltActor([](Session, const BuilderCase&, CActor* actor) {
+        if (!Kiv::Gameplay::findChild<Kiv::Gameplay::CCombatable>(actor) ||
+            !Kiv::Gameplay::findChild<CActorDelegate>(actor))
+            return;
+        Kiv::Gameplay::Component* first = nullptr;
+        for (auto* child = actor->firstChild(); child && !first; child = child->nextSibling())
+            if (Kiv::Gameplay::componentAs<Kiv::Gameplay::CCombatable>(child) ||
+                Kiv::Gameplay::componentAs<CActorDelegate>(child))
+                first = child;
+        EXPECT_NE(Kiv::Gameplay::componentAs<Kiv::Gameplay::CCombatable>(first), nullptr);
+    });
 }
 
 TEST(Archetypes, SimulatedActorsGetTheirVisibilityRuleResponderAndMovement)

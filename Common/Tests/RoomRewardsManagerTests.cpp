@@ -1034,6 +1034,16 @@ Kiv::Gameplay::BuffDefinitionLink gClaimLinks[] = {
     {kClaimBuffs[6], &buildNothing},
 };
 
+// The claim buffs, folded into the definitions and loaded.
+bool loadClaimBuffs()
+{
+    Kiv::Gameplay::foldBuffDefinitions();
+    std::vector<Kiv::Testing::TestBuff> descriptors;
+    for (const char* name : kClaimBuffs)
+        descriptors.push_back({name, 0, 9});
+    return Kiv::Testing::loadBuffDescriptors(descriptors);
+}
+
 // The actions a purchase executes, by name, in order.
 class PurchaseLog : public Kiv::Gameplay::ActionDispatchObserver {
 public:
@@ -1073,11 +1083,7 @@ public:
 
 TEST_F(RoomRewardsTest, TwoLevelsGrantEachChoiceAtItsMaximumOrTwoAboveTheReplacedPower)
 {
-    Kiv::Gameplay::foldBuffDefinitions();
-    std::vector<Kiv::Testing::TestBuff> descriptors;
-    for (const char* name : kClaimBuffs)
-        descriptors.push_back({name, 0, 9});
-    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
+    ASSERT_TRUE(loadClaimBuffs());
     DesignImage image;
     Kiv::Testing::addReward(image, {"Reward_Claim_Old", "Buff_Claim_Old", 2, 0, 3, {7}});
     Kiv::Testing::addReward(image, {"Reward_Claim_Choice", "", 9});
@@ -1127,11 +1133,7 @@ TEST_F(RoomRewardsTest, TwoLevelsGrantEachChoiceAtItsMaximumOrTwoAboveTheReplace
 
 TEST_F(RoomRewardsTest, PermanentUpgradesPayThenApplyAnnounceAndSave)
 {
-    Kiv::Gameplay::foldBuffDefinitions();
-    std::vector<Kiv::Testing::TestBuff> descriptors;
-    for (const char* name : kClaimBuffs)
-        descriptors.push_back({name, 0, 9});
-    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
+    ASSERT_TRUE(loadClaimBuffs());
     DesignImage image;
     struct Upgrade {
         const char* symbol;
@@ -1354,11 +1356,7 @@ TEST_F(RoomRewardsTest, ItemsAreAppliedOncePerSlotOfTheOffer)
 // power once: one pick per fill of a choice list, one grant per main slot.
 TEST_F(RoomRewardsTest, RepeatedPicksRaiseThePowerOnce)
 {
-    Kiv::Gameplay::foldBuffDefinitions();
-    std::vector<Kiv::Testing::TestBuff> descriptors;
-    for (const char* name : kClaimBuffs)
-        descriptors.push_back({name, 0, 9});
-    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
+    ASSERT_TRUE(loadClaimBuffs());
     DesignImage image;
     for (const char* symbol : {"Reward_Claim_A", "Reward_Claim_B"}) {
         const std::string buff = std::string("Buff_Claim_") + (symbol + std::strlen("Reward_Claim_"));
