@@ -258,20 +258,6 @@ bool contains(uint32_t key)
 
 namespace RunHelpers {
 
-uint32_t disconnectSelectedPlayers(Kiv::Gameplay::LevelLogicRunContext& context)
-{
-    constexpr uint8_t kLeaveReason = 6;
-    for (uint32_t i = 0; i < context.mSelection.count(); ++i) {
-        Kiv::Gameplay::Component* hero = context.mSelection.actorAt(i);
-        CPlayerInfo* info = hero ? PlayerInfo::find(hero) : nullptr;
-        if (!info)
-            continue;
-        Kiv::Gameplay::ActionPlayerLeave(info->mPeerId.c_str(), Kiv::Gameplay::getWorldId(hero), kLeaveReason)
-            .execute(false);
-    }
-    return 1;
-}
-
 uint32_t clearRunEndMarkers(Kiv::Gameplay::LevelLogicRunContext&)
 {
     constexpr size_t kMaxPlayers = 4;

@@ -105,9 +105,6 @@ bool contains(uint32_t key);
 } // namespace KeyedDefinitions
 
 namespace RunHelpers {
-// "LB_Callback" function: every selected hero's player leaves the session
-// (replicated, leave reason 6); actors without a player are passed over.
-uint32_t disconnectSelectedPlayers(Kiv::Gameplay::LevelLogicRunContext& context);
 // "LB_Callback" function: every player's script memory (at most four)
 // forgets the run-end marker.
 uint32_t clearRunEndMarkers(Kiv::Gameplay::LevelLogicRunContext& context);

@@ -948,7 +948,10 @@ void buildPlayers(G::CLevelLogic* logic)
     append(leave, addLevelInt(RogueVar_CurrentPlayerCount, -1));
     StepList hostLeft;
     hostLeft << setLevelInt(kRogueVar_CurrentRoomSequenceIndex, -1) << callback(&saveGameStateCallback)
-             << selectFiltered(&ActorQueryPresets::allHeroes) << callback(&RunHelpers::disconnectSelectedPlayers);
+             << selectFiltered(&ActorQueryPresets::allHeroes)
+             << callback([](G::LevelLogicRunContext& context) -> uint32_t {
+                    return uint32_t(SessionHelpers::removeSelectedPlayers(context));
+                });
     StepList save;
     save << callback(&saveGameStateCallback) << ifThen(RogueSteps::inScratch<HostLeaving>(), hostLeft.take());
     append(leave, ifThenElse(when(&roomIs<4>), G::BuildingBlockList{}, save.take()));
