@@ -3,6 +3,7 @@
 // the type it is read as, each upgrade's buff has its descriptor, and the
 // values the content's rules are stated with hold.
 #include "Common/Behaviors/CurrencyBuffs.h"
+#include "Common/Behaviors/Destructibles.h"
 #include "Common/Behaviors/EnhancementPickups.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
 #include "Common/DesignData/DesignRecord.h"
@@ -13,6 +14,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/RoleWorld.h"
@@ -104,6 +106,26 @@ TEST_F(EconomyDataTest, EveryRecordTheContentLooksUpResolves)
 
     for (const Kiv::Testing::LoggedMessage& message : mLog.messages())
         EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
+}
+
+// A destructible that carries a reward pays from the range the data holds
+// under its fixed id: every draw lands in it, both ends are reached, and
+// nothing is reported missing.
+TEST_F(EconomyDataTest, DestructiblesPayScrapFromTheShippedRange)
+{
+    ASSERT_TRUE(mWorld.ready());
+    const DesignRecord range = recordOf(Destructibles::kScrapRecord, DesignTypes::gPowerStats);
+    ASSERT_TRUE(range.isValid());
+    Kiv::Gameplay::EvalContext context;
+    bool seen[7] = {};
+    for (int i = 0; i < 400; ++i) {
+        const int32_t amount = Destructibles::destructibleScrapAmount(context);
+        ASSERT_GE(amount, 3);
+        ASSERT_LE(amount, 6);
+        seen[amount] = true;
+    }
+    EXPECT_TRUE(seen[3] && seen[6]);
+    EXPECT_FALSE(mLog.contains("9467744d"));
 }
 
 // Each upgrade's buff and each buff the currency, pickup and station content
