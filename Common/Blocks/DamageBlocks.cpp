@@ -1,5 +1,6 @@
 #include "Common/Blocks/DamageBlocks.h"
 
+#include "Common/Blocks/ShotBlocks.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
@@ -307,28 +308,32 @@ uint32_t SB_DealDamage::execute(ShotContext& context)
     CActor* owner = shot ? shot->getOwner() : nullptr;
     const DamageSource source{owner, shot, shot ? shot->getSourceAbilityId() : 0, 1.0f, false};
     const uint8_t bits = mParams.directionMode();
-    const Vector3 from = shot ? ground(shot->getPosition()) : Vector3::kZero;
     const Vector3 facing = shot ? normalisedOrUnitX(shot->getDirection()) : kDefaultDirection;
-    auto directionTo = [&](uint8_t mode, const CActor* target) {
+    auto directionTo = [&](uint8_t mode, const Vector3& from, const CActor* target) {
         if (mode == DealDamageParams::kDirectionFacing)
             return facing;
         if (mode == DealDamageParams::kDirectionDefault || !shot)
             return kDefaultDirection;
-        return directionBetween(from, ground(target->getPosition()));
+        return directionBetween(ground(from), ground(target->getPosition()));
     };
     if (!mParams.mTargetChoice) {
         CActor* target = context.mpContextActor;
         if (target) {
+            // The actor struck is hit from where the shot struck it; without
+            // a recorded point, from the shot.
+            float point[3] = {};
+            ShotBlocks::detonationPoint(context, point);
             const uint8_t mode = bits == 0 ? DealDamageParams::kDirectionFromSourceAlt : bits;
-            dealDamage(mParams, context, source, target, directionTo(mode, target));
+            dealDamage(mParams, context, source, target, directionTo(mode, {point[0], point[1], point[2]}, target));
         }
         return 1;
     }
+    const Vector3 from = shot ? shot->getPosition() : Vector3::kZero;
     const uint8_t mode = bits == 0 ? DealDamageParams::kDirectionFacing : bits;
     for (uint32_t i = 0; i < context.mSelection.count(); ++i) {
         CActor* target = actorAt(context.mSelection, i);
         if (target)
-            dealDamage(mParams, context, source, target, directionTo(mode, target));
+            dealDamage(mParams, context, source, target, directionTo(mode, from, target));
     }
     return 1;
 }

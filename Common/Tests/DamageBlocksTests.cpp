@@ -308,6 +308,49 @@ TEST_F(DamageBlocksTest, ShotBlockHitsWithoutTheOwnersBonuses)
     EXPECT_FLOAT_EQ(mpImpCombat->mPendingDamage, std::max(laneA, 0.0f));
 }
 
+// The shot block aims a hit on the actor it struck from the point where it
+// struck (the context's hit point, x and z), and from the shot itself when
+// no point was recorded. The imp at (2, 0, 0) faces +x; hits from within 45
+// degrees of its facing deal half.
+TEST_F(DamageBlocksTest, ShotBlockAimsFromTheHitPoint)
+{
+    CShot* shot = componentAs<CShot>(spawnComponent(CShot::sTypeIndex, nullptr));
+    ASSERT_NE(shot, nullptr);
+    shot->mOwner.set(mpHero);
+    shot->setPosition({0.0f, 0.0f, 0.0f});
+    auto hitPoint = [](float x, float z) {
+        uint64_t payload = 0;
+        std::memcpy(&payload, &x, 4);
+        std::memcpy(reinterpret_cast<uint8_t*>(&payload) + 4, &z, 4);
+        return payload;
+    };
+    auto pendingAfter = [&](uint64_t payload, bool directional) {
+        SB_DealDamage block;
+        block.mParams = amount(10.0f);
+        if (directional) {
+            block.mParams.mDirectionalMultiplier = 0.5f;
+            block.mParams.mDirectionalAngle = 45.0f;
+        }
+        auto context = std::make_unique<ShotContext>();
+        context->init(shot, 0.0f);
+        context->mpContextActor = mpImp;
+        context->mPayload = payload;
+        context->mbPayloadPresent = 1;
+        mpImpCombat->mPendingDamage = 0.0f;
+        block.execute(*context);
+        return mpImpCombat->mPendingDamage;
+    };
+    const float full = pendingAfter(0, false);
+    ASSERT_GT(full, 0.0f);
+    // From the shot at the origin: the hit comes along the imp's facing.
+    const float fromShot = pendingAfter(0, true);
+    EXPECT_LT(fromShot, full);
+    // Struck at (4, 0), beyond the imp: the hit comes against its facing.
+    EXPECT_FLOAT_EQ(pendingAfter(hitPoint(4.0f, 0.0f), true), full);
+    // Struck at (1, 0), between the shot and the imp: along the facing again.
+    EXPECT_FLOAT_EQ(pendingAfter(hitPoint(1.0f, 0.0f), true), fromShot);
+}
+
 TEST_F(DamageBlocksTest, ModifyDamageInstanceChangesOneTerm)
 {
     struct Case {
