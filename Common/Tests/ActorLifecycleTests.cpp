@@ -9,6 +9,7 @@
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Common/Abilities/WaitElements.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
@@ -143,6 +144,48 @@ Kiv::Gameplay::TimelineElement* recordDamage(const void* params)
         element->mTarget = record->mTargetChoice;
     }
     return element;
+}
+
+// What the spawn of an ability actor queues: the actor's own ability, due
+// at once (delay 0) and forced, searched for within the default range.
+struct QueuedRequest {
+    uint32_t ability = 0;
+    uint8_t delayKind = 0;
+    float delay = -1.0f;
+    uint8_t rangeKind = 0xff;
+    uint8_t force = 0;
+};
+std::vector<QueuedRequest>& queued()
+{
+    static std::vector<QueuedRequest> requests;
+    return requests;
+}
+Kiv::Gameplay::TimelineElement* recordQueue(const void* params)
+{
+    auto* element = Testing::inScratch<RecordedDamage>();
+    const auto* record = static_cast<const Kiv::Gameplay::QueueAbilityBlockParams*>(params);
+    if (element && record)
+        queued().push_back({record->mAbility, record->mDelay.kind(), Testing::floatOf(record->mDelay),
+                            record->mRange.kind(), record->mFlags[1]});
+    return element;
+}
+
+TEST(AbilityActorSpawn, QueuesItsAbilityDueAtOnce)
+{
+    queued().clear();
+    TestActor actor = enemy("LifeSpawner");
+    actor.abilities.push_back(TestAbility("AbilityActor_Spawn"));
+    LifeCycleWorld world({actor});
+    ASSERT_TRUE(world.ready());
+    Kiv::Gameplay::registerTimelineElement(Kiv::Gameplay::AB_QueueAbility::kHash, &recordQueue);
+    world.spawn("LifeSpawner");
+    ASSERT_EQ(queued().size(), 1u);
+    const QueuedRequest& request = queued()[0];
+    EXPECT_EQ(request.ability, 0x4165584fu);
+    EXPECT_EQ(request.delayKind, Kiv::Gameplay::kValueConstant);
+    EXPECT_EQ(request.delay, 0.0f) << "due at once, not after the default range's 4.0";
+    EXPECT_EQ(request.rangeKind, Kiv::Gameplay::kValueNone) << "the default range";
+    EXPECT_EQ(request.force, 1);
 }
 
 TEST(KillSelf, DealsTenThousandToItsOwnerAndUnlocks)

@@ -271,7 +271,8 @@ void buildAbilityActorSpawn(G::CAbility* ability)
     queue.mAbility = kSpawnedAbility;
     queue.mpfnPosition = &ownerAhead;
     queue.mFlags[1] = 1;
-    queue.mDelay = G::makeFloatValue(4.0f);
+    // Due at once; the search range stays at its default (4.0).
+    queue.mDelay = G::makeFloatValue(0.0f);
     Steps::add(list, G::AB_QueueAbility::kHash, &queue);
 }
 
