@@ -11,6 +11,7 @@
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/Scenarios/TestAttributeSchema.h"
 
@@ -350,6 +351,48 @@ TEST(PizzaDrop, TheShotStartsAtTheCentreLocatorAndIsNoAngle)
     EXPECT_EQ(shots()[0].mLaunchLocator, hashFnv1a("CenterBody"));
     EXPECT_EQ(shots()[0].mAimMode, Kiv::Gameplay::ShootProjectileParams::kAimAtSelectedPositions);
     EXPECT_EQ(world.stacks(boss, "Buff_Boss_PizzaPartyDropper"), 0) << "the drop cancels its dropper";
+}
+
+struct LocatorSpawn {
+    uint32_t mArchetype = 0;
+    uint32_t mFlags = 0;
+    float mNavRadius = -1.0f;
+};
+std::vector<LocatorSpawn>& locatorSpawns()
+{
+    static std::vector<LocatorSpawn> records;
+    return records;
+}
+Kiv::Gameplay::TimelineElement* recordSpawn(const void* params)
+{
+    const auto* record = static_cast<const Kiv::Gameplay::AbilitySpawnActorParams*>(params);
+    if (record)
+        locatorSpawns().push_back({record->mArchetype, record->mFlags, record->mNavRadius});
+    return Testing::inScratch<RecordedDamage>();
+}
+
+// The shot aims at the ability's selected positions, so the locator spawned
+// under the boss must join that selection; it takes the boss's side and is
+// placed only on the navigation mesh, right where it stands.
+TEST(PizzaDrop, TheLocatorJoinsTheSelectionTheShotAimsAt)
+{
+    locatorSpawns().clear();
+    LifeCycleWorld world({[] {
+        TestActor boss;
+        boss.name = "PizzaBoss";
+        boss.abilities.push_back(TestAbility("Boss_PizzaDrop_FallFromSky"));
+        return boss;
+    }()});
+    ASSERT_TRUE(world.ready());
+    Kiv::Gameplay::registerTimelineElement(hashFnv1a("AB_SpawnActor"), &recordSpawn);
+    ASSERT_NE(world.spawn("PizzaBoss"), nullptr);
+    ASSERT_EQ(locatorSpawns().size(), 1u);
+    const LocatorSpawn& spawn = locatorSpawns()[0];
+    EXPECT_EQ(spawn.mArchetype, 0x4e71799au);
+    using namespace Kiv::Gameplay;
+    for (uint32_t flag : {kSpawnInheritTeam, kSpawnProjectOnNavMesh, kSpawnRequireNavMesh, kSpawnAddToActorSet})
+        EXPECT_TRUE(spawn.mFlags & flag) << std::hex << flag;
+    EXPECT_EQ(spawn.mNavRadius, 0.0f);
 }
 
 TEST(HeroTool, WithoutAnOwnerOrAnAbilitySetThereIsNoRealTool)

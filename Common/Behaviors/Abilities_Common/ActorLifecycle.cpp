@@ -285,6 +285,13 @@ void buildPizzaDrop(G::CAbility* ability)
         G::TypedVec3 at;
         at.setCallback(&ownerPosition);
         spawn.setPosition(at);
+        // The locator takes the boss's side, lands only on the navigation
+        // mesh right where it stands, and joins the selection the shot below
+        // aims at.
+        spawn.inheritTeam();
+        spawn.projectOnNavMesh(0.0f);
+        spawn.requireNavMesh();
+        spawn.addToActorSet();
         G::TimelineElementList nested;
         nested.append(G::createTimelineElement(hashFnv1a("AB_SpawnActor"), &spawn));
         Steps::add(list, G::AB_BehaviorList::kHash, &nested);
