@@ -216,7 +216,8 @@ void buildTierDeath(G::CAbility* ability)
         G::AbilitySpawnActorParams spawn;
         spawn.setActor(kTierArchetype, Tier == 3 ? kTier2Actor
                                                  : kTier1Actor);
-        spawn.mPlacementFlags |= 0x2;
+        // The lower tier stands where this one stood, on its side.
+        spawn.inheritTeam();
         Steps::add(list, hashFnv1a("AB_SpawnActor"), &spawn);
     }
     Steps::wait(list, 1.0f);

@@ -522,6 +522,11 @@ TEST(PropsWorld, ATierThreePropBreaksIntoTierTwoThenTierOneThenNothing)
         EXPECT_EQ(next->mDefinitionId, Kiv::Base::hashFnv1a(below[3 - tier]));
         EXPECT_EQ(Kiv::Gameplay::getWorldFlags(next) & Kiv::Gameplay::CAbility::kActorDead, 0u)
             << "the spawned tier comes alive";
+        // It takes the broken prop's place and side.
+        EXPECT_EQ(next->mTeam, 3);
+        const Kiv::Math::Vector3 at = next->getPosition();
+        EXPECT_NEAR(at.x, 2.0f, 1e-4f);
+        EXPECT_NEAR(at.z, 3.0f, 1e-4f);
     }
 }
 
