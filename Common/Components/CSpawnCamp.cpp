@@ -4,6 +4,7 @@
 #include "Common/Actions/PingPetActions.h"
 #include "Common/Components/CSpawnCampMinion.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/Archetypes.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -39,9 +40,12 @@ CSpawnCamp::CSpawnCamp()
 {
 }
 
+// A camp's minions are the level's enemies: the AI actor that runs its
+// definition's behaviour; an entry marked alternative is a passive actor of
+// its definition instead (no behaviour of its own).
 uint32_t spawnCampArchetype(bool alternative)
 {
-    return alternative ? Kiv::Base::hashFnv1a("SpawnCampMinionAlternative") : Kiv::Base::hashFnv1a("SpawnCampMinion");
+    return alternative ? Archetype::kPassiveActor : Archetype::kAIActor;
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include "Common/Components/CCapturePoint.h"
 #include "Common/Components/CGameMode.h"
 #include "Common/Components/CHeroAccessory.h"
+#include "Common/Components/CSpawnCamp.h"
+#include "Common/Components/CSpawnCampMinion.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Components/CSolvaneResponderDelegate.h"
 #include "Common/Helpers/Archetypes.h"
@@ -18,6 +20,7 @@
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CCombatable.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CNavAgent.h"
@@ -712,6 +715,55 @@ TEST(Archetypes, PlacedActorsLevelsAndGameModes)
     auto* gameMode = Kiv::Gameplay::componentAs<CGameMode>(world.spawn(Archetype::kGameMode, mode.data()));
     ASSERT_NE(gameMode, nullptr);
     EXPECT_EQ(gameMode->mMode.record().data(), mode.data());
+}
+
+// A camp's wave is built by the archetypes the game registers: each entry
+// of a camp record becomes a live minion of its definition, the ordinary
+// entry an AI actor and the alternative one a passive actor.
+TEST(Archetypes, SpawnCampMinionsAreBuiltByTheGamesArchetypes)
+{
+    ArchetypeWorld world(Session::Simulating);
+    ASSERT_TRUE(world.ready());
+    ASSERT_TRUE(loadActors({fullActor("Fixture")}));
+    auto* level = Kiv::Gameplay::componentAs<Kiv::Gameplay::CLevel>(
+        Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CLevel::sTypeIndex, nullptr));
+    auto* session = Kiv::Gameplay::componentAs<Kiv::Gameplay::CGameSession>(
+        Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CGameSession::sTypeIndex, nullptr));
+    ASSERT_TRUE(level && session);
+    session->setLevel(level);
+    auto* camp = Kiv::Gameplay::componentAs<CSpawnCamp>(Kiv::Gameplay::createComponent(level, CSpawnCamp::sTypeIndex));
+    ASSERT_NE(camp, nullptr);
+
+    const char* archetypeName = "Fixture";
+    alignas(8) uint8_t entries[2][SpawnCampMinionLayout::kSize] = {};
+    for (auto& entry : entries)
+        std::memcpy(entry + SpawnCampMinionLayout::kArchetype, &archetypeName, sizeof(archetypeName));
+    entries[1][SpawnCampMinionLayout::kAlternative] = 1;
+    const void* list[] = {entries[0], entries[1], nullptr};
+    const void* listAt = list;
+    alignas(8) uint8_t record[SpawnCampLayout::kSize] = {};
+    std::memcpy(record + SpawnCampLayout::kEntries, &listAt, sizeof(listAt));
+    const int32_t team = 4;
+    std::memcpy(record + SpawnCampLayout::kTeam, &team, sizeof(team));
+    camp->mpDefinition = record;
+
+    SpawnCamp::spawnWave(*camp);
+    EXPECT_EQ(camp->mAlive, 2u);
+    std::vector<uint32_t> built;
+    Kiv::Gameplay::Component* actors[8] = {};
+    const uint32_t count = Kiv::Gameplay::enumerateComponents(actors, 8, CActor::sTypeIndex, false);
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* actor = Kiv::Gameplay::componentAs<CActor>(actors[i]);
+        auto* minion = actor ? Kiv::Gameplay::findChild<CSpawnCampMinion>(actor) : nullptr;
+        if (!minion || minion->mCamp.resolve() != camp)
+            continue;
+        EXPECT_EQ(actor->mDefinitionId, hashFnv1a("Fixture"));
+        built.push_back(actor->mArchetypeId);
+    }
+    std::sort(built.begin(), built.end());
+    std::vector<uint32_t> expected = {Archetype::kAIActor, Archetype::kPassiveActor};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(built, expected);
 }
 
 } // namespace

@@ -35,6 +35,7 @@ namespace {
 using namespace Kiv::Gameplay;
 
 Component* createMinion(const uint32_t*, const void*) { return spawnComponent(CActor::sTypeIndex, nullptr); }
+Component* createNothing(const uint32_t*, const void*) { return nullptr; }
 
 // A camp record and its entries, laid out as the design data holds them.
 struct CampRecord {
@@ -84,8 +85,10 @@ protected:
         mWorld.addSession()->setLevel(mpLevel);
         ArchetypeRegistry* registry = getArchetypeRegistry();
         ASSERT_NE(registry, nullptr);
-        // Only the ordinary camp archetype exists: alternative entries fail.
+        // The ordinary camp archetype builds a bare minion; the alternative
+        // one builds nothing, so alternative entries fail.
         registry->registerFactory(spawnCampArchetype(false), &createMinion);
+        registry->registerFactory(spawnCampArchetype(true), &createNothing);
         setServer(true);
         std::srand(11);
         mRecord.i32(SpawnCampLayout::kTeam, 4);
