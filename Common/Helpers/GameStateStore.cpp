@@ -122,7 +122,7 @@ void saveAll(uint8_t option)
         CActor* hero = info ? loadedActor(*info) : nullptr;
         if (!hero)
             continue;
-        const uint32_t heroId = hero->mArchetypeId;
+        const uint32_t heroId = ProgressionTransfer::heroSymbol(hero);
         if (hero == primary) {
             if (captureLevel)
                 ProgressionStore::captureLevelState();

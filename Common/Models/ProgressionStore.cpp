@@ -431,8 +431,8 @@ void captureWorld()
             ProgressionTransfer::captureRun(hero, store.mRun, enhancements.data(), uint32_t(enhancements.size()));
             ProgressionTransfer::captureLifetime(hero, store.mLifetime, upgrades.data(), uint32_t(upgrades.size()),
                                                  artifacts.data(), uint32_t(artifacts.size()));
-            RunHashRecord& entry = store.mCoop[hero->mArchetypeId];
-            entry.mHash = hero->mArchetypeId;
+            RunHashRecord& entry = store.mCoop[ProgressionTransfer::heroSymbol(hero)];
+            entry.mHash = ProgressionTransfer::heroSymbol(hero);
             entry.mRun.assign(store.mRun);
             entry.mLifetime = store.mLifetime;
         } else {

@@ -185,12 +185,14 @@ void collectBuffs(uint64_t kind, uint32_t maximum, std::vector<CBuff*>& out)
             out.push_back(buff);
 }
 
+uint32_t heroSymbol(const CActor* hero) { return hero ? hero->mDefinitionId : 0; }
+
 void captureRun(CActor* hero, PlayerRunRecord& run, CBuff* const* buffs, uint32_t count)
 {
     CPlayerInfo* info = playerInfoOf(hero);
     if (!info)
         return;
-    run.mHero = hero->mArchetypeId;
+    run.mHero = heroSymbol(hero);
     if (auto* attributes = Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(hero)) {
         run.mPlayerHealth = attributes->mAttributes.getBase(kHealth);
         run.mPlayerMaxHealth = attributes->getValue(kHealthMax);
@@ -366,7 +368,7 @@ void restorePlayer(Kiv::Gameplay::WeakHandle& handle, GameStateRecord& state)
     if (!hero)
         return;
     Kiv::Gameplay::Component* local = LocalActorHandle::resolve();
-    const uint32_t symbol = hero->mArchetypeId;
+    const uint32_t symbol = heroSymbol(hero);
     const bool fresh = state.mLevel.mCurrentRoomSequenceIndex == -1;
     const bool client = Kiv::Gameplay::CGameSession::findLive() && !SessionHelpers::isAuthority();
     auto clearRuns = [&state] {

@@ -35,6 +35,11 @@ inline constexpr uint32_t kTimeInGame = 16;
 inline constexpr uint32_t kSharedStatistics[] = {18, 23, 24, 263, 25, 26, 27, 28, 300, 331};
 inline constexpr uint32_t kMaxEnhancements = 128;
 
+// The hero symbol that a run record's "hero" holds and that keys the co-op
+// entries of a game state: the hero's definition id. (Every hero is built by
+// the one player archetype, so its archetype id tells heroes apart not at all.)
+uint32_t heroSymbol(const Kiv::Gameplay::CActor* hero);
+
 // The world's buffs whose flag word holds the kind, at most `maximum`, in
 // slot order.
 void collectBuffs(uint64_t kind, uint32_t maximum, std::vector<Kiv::Gameplay::CBuff*>& out);

@@ -3,6 +3,7 @@
 #include "Common/Actions/GameActions.h"
 #include "Common/Components/LocalPlayerHandles.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/PlayerSpawn.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
@@ -173,7 +174,10 @@ CActor* ProgressionSetup::addHero(uint32_t heroSymbol, const char* uuid)
     CActor* hero = mWorld.addPlayer(&info);
     if (!hero || !info)
         return nullptr;
-    hero->setArchetypeId(heroSymbol);
+    // As the game builds a player: the hero is the definition, the archetype
+    // the one player archetype.
+    hero->mDefinitionId = heroSymbol;
+    hero->setArchetypeId(PlayerSpawn::kPlayerArchetype);
     info->mPeerId = uuid;
     auto* attributes = componentAs<CAttributeSet>(createComponent(hero, CAttributeSet::sTypeIndex));
     if (attributes)
