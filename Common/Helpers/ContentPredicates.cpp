@@ -184,8 +184,10 @@ bool actorIsHero(const CActor* actor, Hero hero)
 {
     if (!actor)
         return false;
+    // Every hero is built by the one player archetype; which hero it is, is
+    // its actor definition.
     const HeroSymbols symbols = symbolsOf(hero);
-    return actor->mArchetypeId == symbols.mPrimary || actor->mArchetypeId == symbols.mAlternative;
+    return actor->mDefinitionId == symbols.mPrimary || actor->mDefinitionId == symbols.mAlternative;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The content callbacks: grade, boss and hero predicates, ability usability,
 // the own-player selection test, the actor-filter set-ups and the value
 // callbacks.
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/ContentPredicates.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -48,6 +49,16 @@ protected:
         EvalContext context;
         context.init(owner);
         return context;
+    }
+
+    // A hero as the game builds one: the player archetype, the hero's own
+    // actor definition.
+    CActor* addHero(uint32_t symbol)
+    {
+        CActor* hero = mWorld.addActor(Archetype::kPlayerHero);
+        if (hero)
+            hero->mDefinitionId = symbol;
+        return hero;
     }
 
     ContentWorld mWorld;
@@ -193,7 +204,7 @@ TEST_F(ContentPredicatesTest, EveryHeroIsRecognisedByBothSymbols)
     };
     for (const Case& c : cases) {
         for (uint32_t symbol : {c.primary, c.alternative}) {
-            CActor* hero = mWorld.addActor(symbol);
+            CActor* hero = addHero(symbol);
             EvalContext context = contextOf(hero);
             LevelLogicRunContext run;
             run.mSelection.add(hero);
@@ -211,7 +222,7 @@ TEST_F(ContentPredicatesTest, EveryHeroIsRecognisedByBothSymbols)
 
 TEST_F(ContentPredicatesTest, SelectionFormsLookAtTheFirstLiveActorOnly)
 {
-    CActor* hero = mWorld.addActor(hashFnv1a("*Praxton*"));
+    CActor* hero = addHero(hashFnv1a("*Praxton*"));
     CActor* grunt = mWorld.addActor(hashFnv1a("*Grunt*"));
     LevelLogicRunContext run;
     EXPECT_FALSE(HeroPredicates::selectedIsPraxton(run));

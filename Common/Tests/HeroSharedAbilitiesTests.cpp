@@ -147,7 +147,7 @@ TEST_F(SharedAbilities, TheLevelVariablesChooseTheAnimationAndTheExit)
     EXPECT_EQ(H::roomTransitionAnimation(), H::kTransitionT2);
 }
 
-TEST_F(SharedAbilities, TheDialoguePlaceFollowsTheArchetype)
+TEST_F(SharedAbilities, TheDialoguePlaceFollowsTheHerosDefinition)
 {
     using HeroPredicates::Hero;
     const struct {
@@ -155,13 +155,15 @@ TEST_F(SharedAbilities, TheDialoguePlaceFollowsTheArchetype)
         const char* suffix;
     } cases[] = {{Hero::kZevrakin, "_A"},   {Hero::kPraxton, "_B"},    {Hero::kJexamunde, "_C"},
                  {Hero::kYuskavarin, "_D"}, {Hero::kUlveyDorsk, "_D"}, {Hero::kKettlejaw, "_E"}};
+    // Every hero is built by the player archetype; the definition says who.
+    mpHero->mArchetypeId = 0x9909524d;
     for (const auto& c : cases) {
-        mpHero->mArchetypeId = HeroPredicates::symbolsOf(c.hero).mPrimary;
+        mpHero->mDefinitionId = HeroPredicates::symbolsOf(c.hero).mPrimary;
         EXPECT_STREQ(H::dialogueSuffix(mpHero), c.suffix);
-        mpHero->mArchetypeId = HeroPredicates::symbolsOf(c.hero).mAlternative;
+        mpHero->mDefinitionId = HeroPredicates::symbolsOf(c.hero).mAlternative;
         EXPECT_STREQ(H::dialogueSuffix(mpHero), c.suffix);
     }
-    mpHero->mArchetypeId = 0x1;
+    mpHero->mDefinitionId = 0x1;
     EXPECT_STREQ(H::dialogueSuffix(mpHero), "");
     EXPECT_STREQ(H::dialogueSuffix(nullptr), "");
 }
