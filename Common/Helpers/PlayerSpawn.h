@@ -4,6 +4,8 @@
 // loadout, world flags and the game mode's start buffs, a random loadout,
 // and the hero-ready announcement. Every action runs through the action
 // queue and is replicated.
+#include "Common/Helpers/Archetypes.h"
+
 #include <cstdint>
 
 namespace Kiv::Base {
@@ -34,8 +36,8 @@ constexpr uint32_t kLoadoutGearIds = 0;
 
 namespace PlayerSpawn {
 
-constexpr uint32_t kPlayerArchetype = 0x9909524d;
-constexpr uint32_t kBotArchetype = 0x92c5540a;
+constexpr uint32_t kPlayerArchetype = Archetype::kPlayerHero;
+constexpr uint32_t kBotArchetype = Archetype::kServerHero;
 constexpr uint64_t kBotFlags = 0x80800;
 constexpr uint64_t kLocalPlayerFlags = 0x40800;
 

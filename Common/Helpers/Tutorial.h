@@ -9,6 +9,7 @@
 // The builders run while the caller's level logic builds, with its scratch
 // arena open; everything they make lives there. The callbacks run inside
 // that level logic. Frame thread only.
+#include "Common/Helpers/Archetypes.h"
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/World/BuildingBlock.h"
 #include "KivGameplay/Common/World/TypedValue.h"
@@ -28,7 +29,7 @@ namespace Kiv::Solvane::Tutorial {
 constexpr uint32_t kSwapPositionVariable = 0xd6f92888;
 // The archetype key the new hero is created with (the hero value is its
 // definition).
-constexpr uint32_t kSwapSpawnValue = 0x9909524d;
+constexpr uint32_t kSwapSpawnValue = Archetype::kPlayerHero;
 // The custom buff event raised on the swapped hero.
 constexpr uint32_t kSwapBuffEvent = 0xb50e787b;
 // The attribute that records the finished artifact tutorial.
