@@ -5,10 +5,14 @@
 // holds it still for a moment and gives it the marker of its default tool,
 // so that "tool" plays that tool; a hero that dies plays its death ability.
 // The tools read their tuning from the packed data: they last and hurt as
-// much as the shipped rows say.
+// much as the shipped rows say. The shipped enemies, made as an encounter
+// makes them, flinch when a hit leaves them standing (mini-bosses never),
+// and play their faction's death once when they die.
+#include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/Abilities_Common/CommonAbilities.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/Tools/ToolCommon.h"
+#include "Common/Helpers/Archetypes.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -19,16 +23,21 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/LogCapture.h"
@@ -452,6 +461,172 @@ TEST_F(ShippedTools, TheHookAndTheBarrierDealTheirShippedDamage)
         Kiv::Gameplay::freeComponentNow(hero);
         Kiv::Gameplay::freeComponentNow(enemy);
         frame();
+    }
+}
+
+// ---- the shipped enemies' flinch and death
+
+struct ShippedEnemy {
+    const char* mpSymbol;
+    const char* mpDeath;
+    bool mbFlinches; // an ordinary enemy; a mini-boss is never interrupted
+};
+
+// When a death removes its actor: the family waits 2.3 to 2.7 s and sinks
+// for 3 s; the soldiers' death shows its arm effects for 1.9 s first.
+float earliestGone(const char* death)
+{
+    return std::string(death) == "Quellsyn_Death_Standard" ? 7.2f : 5.3f;
+}
+
+const ShippedEnemy kShippedEnemies[] = {
+    {"*ThornSoldier_Sword*", "ThornKeep_Death_Standard", true},
+    {"*ThornSoldier_Daggers*", "ThornKeep_Death_Standard", true},
+    {"*Miniboss_ThornSoldier_Spear*", "ThornKeep_Death_Standard", false},
+    {"*GrimVelk_Axe*", "GrimVelks_Death_Standard", true},
+    {"*Miniboss_Hruvald*", "GrimVelks_Death_Standard", false},
+    {"*SuperSoldier_Vanguard*", "Quellsyn_Death_Standard", true},
+    {"*Miniboss_SuperSoldier_Mark2*", "Quellsyn_Death_Standard", false},
+    {"*AstralWraith*", "AstralWraith_Death_Standard", true},
+    {"*Miniboss_AstralWraith*", "AstralWraith_Death_Standard", false},
+    {"*FeralRat*", "Generic_Death_Standard", true},
+    {"*Miniboss_RabidRat*", "Generic_Death_Standard", false},
+    {"*Nibbots*", "Generic_Death_Standard", true},
+    {"*Miniboss_Nibbots*", "Generic_Death_Standard", false},
+};
+
+class ShippedEnemyLives : public ShippedTools {
+protected:
+    // The enemy of the packed record, made by the archetype the encounters
+    // spawn their enemies with and spawned as they spawn it (spawn buffs and
+    // spawn abilities), on the enemies' team.
+    CActor* spawnShippedEnemy(const char* symbol)
+    {
+        mActivated.clear();
+        Kiv::Gameplay::ArchetypeRegistry* registry = Kiv::Gameplay::getArchetypeRegistry();
+        if (!registry)
+            return nullptr;
+        const Kiv::Gameplay::ActorSpawnParams params{{0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f}, hashFnv1a(symbol)};
+        auto* enemy = Kiv::Gameplay::componentAs<CActor>(registry->spawn(Archetype::kAIActor, &params, nullptr));
+        if (!enemy)
+            return nullptr;
+        enemy->mTeam = 2;
+        place(enemy, Kiv::Gameplay::ActionActorSpawn::kSpawnFlagRevive);
+        run(1.0f); // past the spawn abilities
+        return enemy;
+    }
+    // A melee hit of the amount from an attacker of the heroes' team,
+    // through the damage pipeline; the frame that writes it follows.
+    void hit(CActor* enemy, float amount)
+    {
+        if (!mpHitter) {
+            mpHitter = mScene.spawnStandard("ToolTarget", {0.0f, 0.0f, 0.0f});
+            if (mpHitter)
+                mpHitter->mTeam = 1;
+        }
+        Kiv::Gameplay::DamageRecord record;
+        record.mSource.set(mpHitter);
+        record.mTarget.set(enemy);
+        record.mFlags = 0x1;
+        record.mBaseAmount[0] = record.mBaseAmount[1] = amount;
+        Kiv::Gameplay::dispatchDamage(record);
+        frame();
+    }
+    static float barrierOf(CActor* actor)
+    {
+        const auto* attributes = actor ? Kiv::Gameplay::findChild<Kiv::Gameplay::CAttributeSet>(actor) : nullptr;
+        return attributes ? attributes->getValue(kAttributeBarrier) : 0.0f;
+    }
+    static bool intangible(CActor* actor)
+    {
+        return (Kiv::Gameplay::getWorldFlags(actor) & Kiv::Gameplay::ActorStateFlags::Intangible) != 0;
+    }
+    void TearDown() override
+    {
+        if (mpHitter)
+            Kiv::Gameplay::freeComponentNow(mpHitter);
+        ShippedTools::TearDown();
+    }
+
+    CActor* mpHitter = nullptr;
+};
+
+// A hit that leaves an ordinary enemy standing cuts it short and plays its
+// flinch, which holds it still for the shipped 0.3 s and then frees it; a
+// second hit during the flinch starts it again. A mini-boss takes the same
+// hits and is never interrupted.
+TEST_F(ShippedEnemyLives, AnOrdinaryEnemyFlinchesWhenAHitLeavesItStandingAMinibossNever)
+{
+    for (const ShippedEnemy& row : kShippedEnemies) {
+        SCOPED_TRACE(row.mpSymbol);
+        CActor* enemy = spawnShippedEnemy(row.mpSymbol);
+        ASSERT_NE(enemy, nullptr);
+        CAbilitySet* set = abilitiesOf(enemy);
+        ASSERT_NE(set, nullptr);
+        CAbility* flinch = set->findChildAbility(hashFnv1a("Standard_HitReaction"));
+        EXPECT_EQ(flinch != nullptr, row.mbFlinches) << "only an ordinary enemy holds the flinch";
+        const float health = healthOf(enemy) + barrierOf(enemy);
+        ASSERT_GT(health, 20.0f);
+        hit(enemy, 10.0f);
+        EXPECT_FLOAT_EQ(healthOf(enemy) + barrierOf(enemy), health - 10.0f) << "the hit was taken";
+        if (!row.mbFlinches) {
+            EXPECT_EQ(started(enemy, "Standard_HitReaction"), 0u);
+            EXPECT_FALSE(abilitiesLocked(enemy));
+            Kiv::Gameplay::freeComponentNow(enemy);
+            frame();
+            continue;
+        }
+        ASSERT_NE(flinch, nullptr);
+        frame(); // the queue starts it
+        EXPECT_EQ(started(enemy, "Standard_HitReaction"), 1u);
+        EXPECT_TRUE(flinch->isRunning());
+        EXPECT_TRUE(abilitiesLocked(enemy));
+        EXPECT_TRUE(movementLocked(enemy));
+        run(0.15f);
+        hit(enemy, 10.0f);
+        frame();
+        EXPECT_EQ(started(enemy, "Standard_HitReaction"), 2u) << "a hit during the flinch starts it again";
+        run(0.2f);
+        EXPECT_TRUE(abilitiesLocked(enemy)) << "held for 0.3 s from the second start";
+        run(0.2f);
+        EXPECT_FALSE(flinch->isRunning());
+        EXPECT_FALSE(abilitiesLocked(enemy));
+        EXPECT_FALSE(movementLocked(enemy));
+        Kiv::Gameplay::freeComponentNow(enemy);
+        frame();
+    }
+}
+
+// A killing blow plays no flinch; the enemy plays its faction's death once:
+// intangible and without its plaque at once, still there while it sinks,
+// gone when its sink ends (5.3 to 5.7 s after it died; 7.2 to 7.6 s for a
+// super soldier).
+TEST_F(ShippedEnemyLives, AKilledEnemyPlaysItsFactionsDeathOnceAndGoes)
+{
+    for (const ShippedEnemy& row : kShippedEnemies) {
+        SCOPED_TRACE(row.mpSymbol);
+        CActor* enemy = spawnShippedEnemy(row.mpSymbol);
+        ASSERT_NE(enemy, nullptr);
+        const uint64_t id = Kiv::Gameplay::getWorldId(enemy);
+        hit(enemy, healthOf(enemy) + barrierOf(enemy) + 50.0f);
+        frame();
+        EXPECT_EQ(started(enemy, "Standard_HitReaction"), 0u) << "no flinch on the killing blow";
+        EXPECT_EQ(started(enemy, row.mpDeath), 1u);
+        CAbility* death = abilitiesOf(enemy)->findChildAbility(hashFnv1a(row.mpDeath));
+        ASSERT_NE(death, nullptr);
+        EXPECT_TRUE(death->isRunning());
+        EXPECT_TRUE(intangible(enemy));
+        EXPECT_EQ(stacks(enemy, "Buff_Intangibility"), 1);
+        EXPECT_EQ(stacks(enemy, "Buff_HidePlaque"), 1);
+        EXPECT_TRUE(movementLocked(enemy));
+        hit(enemy, 10.0f); // struck again while dying
+        const float gone = earliestGone(row.mpDeath);
+        run(gone - 0.1f);
+        ASSERT_NE(Kiv::Gameplay::findActorByGuid(id), nullptr) << "still sinking";
+        EXPECT_EQ(started(enemy, row.mpDeath), 1u) << "one death";
+        EXPECT_EQ(started(enemy, "Standard_HitReaction"), 0u);
+        run(0.6f);
+        EXPECT_EQ(Kiv::Gameplay::findActorByGuid(id), nullptr) << "gone 0.4 s after the earliest";
     }
 }
 
