@@ -16,6 +16,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/VectorOps.h"
 #include "KivGameplay/Common/Actions/ActionActorDie.h"
 #include "KivGameplay/Common/Actions/ActionActorRevive.h"
 #include "KivGameplay/Common/Actions/ActionActorSpawn.h"
@@ -43,6 +44,7 @@
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/HeroStepScene.h"
+#include "Testing/Scenarios/PropFixtures.h"
 #include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
@@ -627,6 +629,57 @@ TEST_F(ShippedEnemyLives, AKilledEnemyPlaysItsFactionsDeathOnceAndGoes)
         EXPECT_EQ(started(enemy, "Standard_HitReaction"), 0u);
         run(0.6f);
         EXPECT_EQ(Kiv::Gameplay::findActorByGuid(id), nullptr) << "gone 0.4 s after the earliest";
+    }
+}
+
+// The crates and breakables answer to "DeathAbility" with their own break
+// and play it by themselves when a blow empties their health: a crate goes
+// 1.4 s later, a breakable 1 s later, leaving its lower tier where it stood.
+TEST_F(ShippedEnemyLives, AShippedPropBreaksWithItsOwnDeathAbility)
+{
+    const struct {
+        const char* mpSymbol;
+        const char* mpDeath;
+        float mGone;
+        const char* mpLeaves; // the lower tier left in its place, or null
+    } props[] = {
+        {"*DestructibleActor_WoodenCrate*", "DestructibleActor_Collision_WoodenCrate_Death", 1.4f, nullptr},
+        {"*DestructibleActor_WoodenCrate_Large*", "DestructibleActor_Collision_WoodenCrate_Large_Death", 1.4f,
+         nullptr},
+        {"*GenericDestructibleActor_Breakable_Tier2*", "GenericDestructibleActor_Breakable_Tier2_Death", 1.0f,
+         "*GenericDestructibleActor_Breakable_Tier1*"},
+        {"*GenericDestructibleActor_Breakable_Tier1*", "GenericDestructibleActor_Breakable_Tier1_Death", 1.0f,
+         nullptr},
+    };
+    // The room the props stand in: a broken tier's lower tier joins its level.
+    ASSERT_NE(Kiv::Testing::addSessionLevel(), nullptr);
+    for (const auto& prop : props) {
+        SCOPED_TRACE(prop.mpSymbol);
+        CActor* actor = spawnShippedEnemy(prop.mpSymbol);
+        ASSERT_NE(actor, nullptr);
+        EXPECT_STREQ(definitionOf(abilitiesOf(actor)->findOwnAbility(hashFnv1a("DeathAbility"))), prop.mpDeath);
+        const uint64_t id = Kiv::Gameplay::getWorldId(actor);
+        const Kiv::Math::Vector3 at = actor->getPosition();
+        hit(actor, healthOf(actor) + 10.0f);
+        frame();
+        EXPECT_EQ(started(actor, prop.mpDeath), 1u);
+        uint32_t lowerTiers = 0;
+        if (prop.mpLeaves) {
+            Kiv::Gameplay::ActorQuery query;
+            CActor* found[8] = {};
+            const uint32_t count = Kiv::Gameplay::collectActorsMatching(query, found, 8, nullptr);
+            for (uint32_t i = 0; i < count; ++i)
+                if (found[i] != actor && found[i]->mDefinitionId == hashFnv1a(prop.mpLeaves)) {
+                    ++lowerTiers;
+                    EXPECT_NEAR(Kiv::Math::VectorOps::length(Kiv::Math::VectorOps::sub(found[i]->getPosition(), at)), 0.0f, 0.01f) << "where the prop stood";
+                }
+            EXPECT_EQ(lowerTiers, 1u);
+        }
+        run(prop.mGone - 0.2f);
+        ASSERT_NE(Kiv::Gameplay::findActorByGuid(id), nullptr) << "still there before it goes";
+        run(0.4f);
+        EXPECT_EQ(Kiv::Gameplay::findActorByGuid(id), nullptr);
+        EXPECT_EQ(started(actor, prop.mpDeath), 1u);
     }
 }
 
