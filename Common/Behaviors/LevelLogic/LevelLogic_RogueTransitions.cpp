@@ -1,3 +1,4 @@
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueTransitions.h"
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
@@ -62,6 +63,10 @@ namespace Kiv::Solvane::RoomTransitions {
 constexpr const char* kBoundaryActor = "*GenericActor*";
 constexpr const char* kSmallCrateActor = "*DestructibleActor_WoodenCrate*";
 constexpr const char* kLargeCrateActor = "*DestructibleActor_WoodenCrate_Large*";
+// The crates are built as the breakable props are, to be struck and to die;
+// the boundary lines as the other marker actors the rooms place.
+constexpr uint32_t kCrateArchetype = Archetype::kAIActor;
+constexpr uint32_t kLineArchetype = Archetype::kTriggerActor;
 
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
@@ -713,10 +718,11 @@ G::LevelLogicBlock* destroySelected()
 }
 
 template <uint32_t (*Hash)()>
-G::LevelLogicBlock* spawnAt(const char* archetype, uint32_t filterValue, float turn)
+G::LevelLogicBlock* spawnAt(uint32_t archetype, const char* actor, int32_t team, float turn)
 {
     G::LevelSpawnActorParams params;
-    params.setActor(filterValue, archetype);
+    params.setActor(archetype, actor);
+    params.setTeam(G::makeIntValue(team));
     G::TypedValue32 locator;
     locator.setCallback(&RoomNames::asValueWord<Hash>);
     params.spawnAtLocator(locator);
@@ -772,9 +778,9 @@ void buildInStart(G::CLevelLogic* logic)
     StepList clearRoom;
     clearRoom << selectTracked(kGroupRoomActors) << destroySelected() << clearSelection();
     StepList lines;
-    lines << spawnAt<&RoomNames::currentRoomBoundaryEntryHash>(kBoundaryActor, 1, 180.0f) << track(kGroupRoomActors)
+    lines << spawnAt<&RoomNames::currentRoomBoundaryEntryHash>(kLineArchetype, kBoundaryActor, 1, 180.0f) << track(kGroupRoomActors)
           << applyLine("Buff_BoundaryLine_Entry") << clearSelection()
-          << spawnAt<&RoomNames::currentRoomBoundaryExitHash>(kBoundaryActor, 1, 0.0f) << track(kGroupRoomActors)
+          << spawnAt<&RoomNames::currentRoomBoundaryExitHash>(kLineArchetype, kBoundaryActor, 1, 0.0f) << track(kGroupRoomActors)
           << applyLine("Buff_BoundaryLine_Exit") << clearSelection();
     StepList notBreak;
     notBreak << ifThenElse(callbackIsSet(&isBreakRoom), G::BuildingBlockList{}, lines.take());
@@ -785,9 +791,9 @@ void buildInStart(G::CLevelLogic* logic)
           << selectTracked(kGroupLeftoverActors) << buffEvent(hashFnv1a("TriggerPortalEvents")) << destroySelected()
           << clearSelection() << behaviorList(CameraIntro::bossRoomIntroBlocks())
           << silentTrace("DebugCheck: OnRoomTransitionInStart - POST CAMERA CHECK FOR ZORVA")
-          << spawnAt<&RoomNames::currentRoomSmallCrateHash>(kSmallCrateActor, 4, 0.0f)
+          << spawnAt<&RoomNames::currentRoomSmallCrateHash>(kCrateArchetype, kSmallCrateActor, 4, 0.0f)
           << track(kGroupRoomActors) << clearSelection()
-          << spawnAt<&RoomNames::currentRoomLargeCrateHash>(kLargeCrateActor, 4, 0.0f)
+          << spawnAt<&RoomNames::currentRoomLargeCrateHash>(kCrateArchetype, kLargeCrateActor, 4, 0.0f)
           << track(kGroupRoomActors) << clearSelection()
           << ifThenElse(callbackIsSet(&isBossRoom), G::BuildingBlockList{}, notBreak.take())
           << selectFiltered(&ActorQueryPresets::allHeroes) << cancel("Buff_QueueRoomTransitionAbility")
