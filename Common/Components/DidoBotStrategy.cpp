@@ -1,6 +1,7 @@
 #include "Common/Components/DidoBotStrategy.h"
 
 #include "Common/Components/CDidoStrategy.h"
+#include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/GameRandom.h"
 #include "Common/Helpers/PlayerSpawn.h"
 #include "Common/Models/GearItem.h"
@@ -153,9 +154,14 @@ void DidoBotStrategy::onActorPreSpawn(CActor* actor, uint8_t flag)
         ActionActorDestroy(getWorldId(actor), false).execute(false);
 }
 
+uint32_t DidoBotStrategy::fallbackHero()
+{
+    return HeroPredicates::symbolsOf(HeroPredicates::Hero::kZevrakin).mPrimary;
+}
+
 CActor* DidoBotStrategy::spawnBot(uint8_t team, const char* personality)
 {
-    uint32_t heroId = kFallbackHero;
+    uint32_t heroId = fallbackHero();
     if (const void* hero = HeroList::pickRandom())
         heroId = Kiv::Base::hashFnv1a(HeroList::nameOf(hero));
     CActor* actor = PlayerSpawn::spawnBotActor(heroId, team, kBehaviorTree, personality);

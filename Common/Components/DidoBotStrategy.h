@@ -41,7 +41,8 @@ class DidoBotStrategy {
 public:
     static constexpr const char* kDefaultPersonality = "*BotPersonality_Neutral*";
     static constexpr const char* kBehaviorTree = "Test";
-    static constexpr uint32_t kFallbackHero = 0x92261a75;
+    // The hero a bot plays when the hero list gives none: Zevrakin.
+    static uint32_t fallbackHero();
 
     explicit DidoBotStrategy(CDidoStrategy* keeper) : mpKeeper(keeper) {}
     virtual ~DidoBotStrategy() = default;

@@ -155,6 +155,12 @@ TEST(DropInBots, LeavingAvatarsAreDestroyedAndFailedSpawnsRetryWithoutADelay)
     for (Kiv::Gameplay::Component* actor : filler)
         Kiv::Gameplay::freeComponentNow(actor);
 
+    // With no hero list to draw from, a bot plays the shipped Zevrakin.
+    if (CActor* bot = keeper->mpBotStrategy->spawnBot(1, "X"))
+        EXPECT_EQ(bot->mDefinitionId, Kiv::Base::hashFnv1a("*Zevrakin*"));
+    else
+        ADD_FAILURE() << "no bot was made";
+
     // Without a level no actor can be made either.
     keeper->mMinBots = 2;
     world.mpSession->setLevel(nullptr);

@@ -252,7 +252,8 @@ TEST_F(HeroLifecycleTest, DeadIdleHidesEveryoneButZevrakin)
 
     Testing::shown().clear();
     mWorld.run(1.1f);
-    mpHero->mDefinitionId = 0x92261a75;
+    // The shipped Zevrakin, by his data symbol.
+    mpHero->mDefinitionId = Kiv::Base::hashFnv1a("*Zevrakin*");
     ASSERT_TRUE(mWorld.play(mpHero, "Hero_DeathAnimLoop"));
     mWorld.frame();
     EXPECT_TRUE(LifeCycleWorld::shownOf("AB_HideMesh").empty());

@@ -186,7 +186,7 @@ struct DropInWorld {
         };
         const Hero heroes[] = {
             {kHero, "DropIn_TestHero", 0.5f, 250.0f, 4.5f},
-            {Kiv::Solvane::DidoBotStrategy::kFallbackHero, "DropIn_FallbackHero", 0.6f, 300.0f, 5.0f},
+            {Kiv::Solvane::DidoBotStrategy::fallbackHero(), "DropIn_FallbackHero", 0.6f, 300.0f, 5.0f},
         };
         DesignImage image;
         for (const Hero& hero : heroes) {

@@ -3,6 +3,7 @@
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/ContentPredicates.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/GameplayHelpers.h"
 #include "KivGameplay/Common/Abilities/TeleportParams.h"
@@ -22,8 +23,6 @@ using Kiv::Base::hashFnv1a;
 
 namespace {
 
-constexpr uint32_t kZevrakin = 0x92261a75;
-constexpr uint32_t kZevrakinTutorial = 0x92112fde;
 constexpr uint32_t kDeathAnimation = 0xbd28bd4d;
 constexpr uint32_t kDeadLoopAnimation = 0x36fa7cec;
 constexpr uint32_t kSpawnAnimation = 0x9f77283f;
@@ -85,8 +84,7 @@ bool isNarrativeSpawnRunning(G::TimelineContext&)
 
 bool isZevrakin(G::TimelineContext& context)
 {
-    const G::CActor* owner = context.getOwnerActor();
-    return owner && (owner->mDefinitionId == kZevrakin || owner->mDefinitionId == kZevrakinTutorial);
+    return HeroPredicates::actorIsHero(context.getOwnerActor(), HeroPredicates::Hero::kZevrakin);
 }
 
 G::ValueWord deathWait(G::TimelineContext& context)
