@@ -222,6 +222,9 @@ private:
                    bool countPowerOffer);
     // Executes the bonus currency of a room offer, when it has any.
     void sendBonus(Kiv::Gameplay::CActor* player, const RoomRewardsData& record);
+    // Grants the main reward of the player's offer named by the hash (at
+    // level 1, or one level up), each main slot once.
+    void grantMainReward(Kiv::Gameplay::CActor* player, uint32_t rewardHash, bool atLevelOne);
 };
 
 namespace RewardHelpers {

@@ -224,11 +224,6 @@ int32_t grantFromList(CSolvaneRoomRewardsManager* manager, Kiv::Gameplay::CActor
     return -1;
 }
 
-bool offersClaimType(const RoomRewardsData& offer, uint8_t claimType)
-{
-    return CSolvaneRoomRewardsManager::holdsClaimType(offer, claimType);
-}
-
 } // namespace
 
 bool CSolvaneRoomRewardsManager::takeFreeChoiceReroll(Kiv::Gameplay::CActor* player, uint8_t rerollKind)
@@ -258,36 +253,36 @@ bool CSolvaneRoomRewardsManager::holdsClaimType(const RoomRewardsData& offer, ui
 void CSolvaneRoomRewardsManager::choosePowerChoice(Kiv::Gameplay::CActor* player, uint32_t rewardHash)
 {
     RoomRewardsData* offer = cachedOffer(player);
-    if (!offer || (offer->mChoicesTaken & kPowerChoiceTaken) != 0 || !offersClaimType(*offer, 3))
+    if (!offer || (offer->mChoicesTaken & kPowerChoiceTaken) != 0 || !holdsClaimType(*offer, 3))
         return;
     if (grantFromList(this, player, offer->mPowerChoices, rewardHash, offer->mTwoLevels ? 2 : 1, false) >= 0)
         offer->mChoicesTaken |= kPowerChoiceTaken;
 }
 
-void CSolvaneRoomRewardsManager::chooseReward(Kiv::Gameplay::CActor* player, uint32_t rewardHash)
+void CSolvaneRoomRewardsManager::grantMainReward(Kiv::Gameplay::CActor* player, uint32_t rewardHash, bool atLevelOne)
 {
     RoomRewardsData* offer = cachedOffer(player);
     if (!offer)
         return;
-    const int32_t slot = grantFromList(this, player, offer->mRewards, rewardHash, 1, false, offer->mItemsTaken);
+    const int32_t slot = grantFromList(this, player, offer->mRewards, rewardHash, 1, atLevelOne, offer->mItemsTaken);
     if (slot >= 0)
         offer->mItemsTaken |= uint8_t(1u << slot);
 }
 
+void CSolvaneRoomRewardsManager::chooseReward(Kiv::Gameplay::CActor* player, uint32_t rewardHash)
+{
+    grantMainReward(player, rewardHash, false);
+}
+
 void CSolvaneRoomRewardsManager::chooseRewardAtLevelOne(Kiv::Gameplay::CActor* player, uint32_t rewardHash)
 {
-    RoomRewardsData* offer = cachedOffer(player);
-    if (!offer)
-        return;
-    const int32_t slot = grantFromList(this, player, offer->mRewards, rewardHash, 1, true, offer->mItemsTaken);
-    if (slot >= 0)
-        offer->mItemsTaken |= uint8_t(1u << slot);
+    grantMainReward(player, rewardHash, true);
 }
 
 void CSolvaneRoomRewardsManager::chooseUpgradeChoice(Kiv::Gameplay::CActor* player, uint32_t rewardHash)
 {
     RoomRewardsData* offer = cachedOffer(player);
-    if (!offer || (offer->mChoicesTaken & kUpgradeChoiceTaken) != 0 || !offersClaimType(*offer, 4))
+    if (!offer || (offer->mChoicesTaken & kUpgradeChoiceTaken) != 0 || !holdsClaimType(*offer, 4))
         return;
     for (uint32_t i = 0; i < offer->mUpgradeChoices.mCount; ++i) {
         const uint32_t entry = offer->mUpgradeChoices.mItems[i];

@@ -431,8 +431,9 @@ void captureWorld()
             ProgressionTransfer::captureRun(hero, store.mRun, enhancements.data(), uint32_t(enhancements.size()));
             ProgressionTransfer::captureLifetime(hero, store.mLifetime, upgrades.data(), uint32_t(upgrades.size()),
                                                  artifacts.data(), uint32_t(artifacts.size()));
-            RunHashRecord& entry = store.mCoop[ProgressionTransfer::heroSymbol(hero)];
-            entry.mHash = ProgressionTransfer::heroSymbol(hero);
+            const uint32_t symbol = ProgressionTransfer::heroSymbol(hero);
+            RunHashRecord& entry = store.mCoop[symbol];
+            entry.mHash = symbol;
             entry.mRun.assign(store.mRun);
             entry.mLifetime = store.mLifetime;
         } else {

@@ -1,4 +1,3 @@
-#include "Common/Helpers/Archetypes.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueTransitions.h"
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
@@ -12,6 +11,7 @@
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Behaviors/ValueConditions.h"
 #include "Common/Components/CArenaManager.h"
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/ChapterPlan.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/DesignData/ArenaRecords.h"

@@ -19,10 +19,10 @@ constexpr const char* kImpactEffect = "build://Effects/CombatCommon/Impacts/Impa
 
 // The damage that raised the event has a bit of the mask and not bit 31.
 bool isQualifyingHit(Kiv::Gameplay::EvalContext& context);
-// The hit's damage counts as taken: a hit's report comes before the combat
-// component writes the frame's hits into barrier and health, so both tests
-// read what it will write (the attributes as they stand for a bearer whose
-// health no combat component keeps).
+// The two tests below count the hit's damage as taken: a hit's report comes
+// before the combat component writes the frame's hits into barrier and
+// health, so they read what it will write (the attributes as they stand
+// for a bearer whose health no combat component keeps).
 // The bearer's health is above 0.
 bool isAliveAfterHit(Kiv::Gameplay::EvalContext& context);
 // The bearer's barrier, truncated, is above 0.
