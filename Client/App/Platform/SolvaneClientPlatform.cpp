@@ -15,6 +15,21 @@ namespace Kiv::Solvane {
 
 namespace {
 
+// The request's address as a log line and the error record may show it:
+// without the query and fragment, and without any user and password before
+// the host, since those can carry tokens and personal data.
+std::string reportableUrl(const std::string& url)
+{
+    std::string shown = url.substr(0, url.find_first_of("?#"));
+    const size_t authority = shown.find("://");
+    const size_t hostStart = authority == std::string::npos ? 0 : authority + 3;
+    const size_t hostEnd = shown.find('/', hostStart);
+    const size_t at = shown.rfind('@', hostEnd == std::string::npos ? std::string::npos : hostEnd);
+    if (at != std::string::npos && at >= hostStart && (hostEnd == std::string::npos || at < hostEnd))
+        shown.erase(hostStart, at + 1 - hostStart);
+    return shown;
+}
+
 bool hasBaseUrl()
 {
     std::string url;
@@ -103,7 +118,7 @@ void SolvaneClientPlatform::reportPlatformError(const Kiv::Platform::Error& erro
     const Kiv::Platform::PropertySet* request = error.mpRequest;
     const std::string* url = request && request->isHttp() ? request->find("url") : nullptr;
     const std::string* description = request ? request->find("error_desc") : nullptr;
-    const std::string urlText = url ? *url : std::string();
+    const std::string urlText = url ? reportableUrl(*url) : std::string();
     const std::string descriptionText = description ? *description : std::string();
     Kiv::Base::logMessage(Kiv::Base::kLogError, __FILE__, __LINE__, "Platform '%s' [%s] error (%d): '%s'", type,
                           urlText.c_str(), int(error.mCode), descriptionText.c_str());

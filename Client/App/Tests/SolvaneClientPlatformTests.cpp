@@ -118,8 +118,14 @@ TEST_F(SolvaneClientPlatformTest, EveryPlatformErrorIsOneLineAndOneRecoverableEr
         {7, 2, "y", nullptr, 12, "Platform 'UNKNOWN' [] error (12): ''", "UNKNOWN", ""},
         {1, 8, nullptr, "d", 1, "Platform 'SCHEDULER' [] error (1): 'd'", "SCHEDULER", ""},
         {2, 0, nullptr, nullptr, 0, "Platform 'KERNEL' [] error (0): ''", "KERNEL", ""},
-        {4, 7, "https://h/p?q=1", "bad", 404, "Platform 'MODULE' [https://h/p?q=1] error (404): 'bad'", "MODULE",
-         "https://h/p?q=1"},
+        // Query, fragment and credentials stay out of the log and the record.
+        {4, 7, "https://h/p?q=1", "bad", 404, "Platform 'MODULE' [https://h/p] error (404): 'bad'", "MODULE",
+         "https://h/p"},
+        {4, 7, "https://u:secret@h:8/a/b#t=9", "", 500, "Platform 'MODULE' [https://h:8/a/b] error (500): ''", "MODULE",
+         "https://h:8/a/b"},
+        {4, 7, "https://h/a@b?ticket=x@y", "", 1, "Platform 'MODULE' [https://h/a@b] error (1): ''", "MODULE",
+         "https://h/a@b"},
+        {4, 7, "u@h?x", "", 2, "Platform 'MODULE' [h] error (2): ''", "MODULE", "h"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
