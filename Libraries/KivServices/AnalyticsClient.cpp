@@ -1,12 +1,14 @@
 #include "KivServices/AnalyticsClient.h"
 
 #include "KivBase/Codec/Uuid.h"
+#include "KivBase/Text/Utf8Dfa.h"
 #include "KivBase/Time/Clock.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <memory>
 
@@ -51,9 +53,45 @@ void append(std::vector<std::string>& list, std::string record)
     list.push_back(std::move(record));
 }
 
+// The text as valid UTF-8: each broken or cut-off sequence becomes one
+// U+FFFD, so that a record with odd bytes still is JSON the collector reads.
+std::string validUtf8(const char* text, size_t size)
+{
+    namespace Dfa = Kiv::Base::Utf8Dfa;
+    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(size);
+    uint32_t row = Dfa::kAccept;
+    size_t start = 0; // where the current sequence began
+    for (size_t i = 0; i < size; ++i) {
+        row = Dfa::step(row, Dfa::byteClass(static_cast<uint8_t>(text[i])));
+        if (row == Dfa::kAccept) {
+            out.append(text + start, i + 1 - start);
+            start = i + 1;
+        } else if (row == Dfa::kReject) {
+            out += kReplacement;
+            row = Dfa::kAccept;
+            // A byte that broke an open sequence may begin the next one.
+            if (i > start)
+                --i;
+            start = i + 1;
+        }
+    }
+    if (start < size)
+        out += kReplacement;
+    return out;
+}
+
 void writeText(Writer& writer, const std::string& text)
 {
-    writer.String(text.data(), rapidjson::SizeType(text.size()));
+    const std::string valid = validUtf8(text.data(), text.size());
+    writer.String(valid.data(), rapidjson::SizeType(valid.size()));
+}
+
+void writeKey(Writer& writer, const char* key, size_t size)
+{
+    const std::string valid = validUtf8(key, size);
+    writer.Key(valid.data(), rapidjson::SizeType(valid.size()));
 }
 
 // A value without a kind, or a float that JSON cannot hold, is written as
@@ -210,7 +248,7 @@ void serviceAnalyticsRecordEventParams(const char* name, const AnalyticsLiteralP
     if (!beginRecord(writer, name))
         return;
     for (const AnalyticsLiteralParams::Entry& entry : params.entries()) {
-        writer.Key(entry.first);
+        writeKey(writer, entry.first ? entry.first : "", entry.first ? std::strlen(entry.first) : 0);
         writeValue(writer, entry.second);
     }
     finishRecord(writer, buffer);
@@ -223,7 +261,7 @@ void serviceAnalyticsRecordEventNamedParams(const char* name, const AnalyticsPar
     if (!beginRecord(writer, name))
         return;
     for (const auto& [key, value] : params) {
-        writer.Key(key.data(), rapidjson::SizeType(key.size()));
+        writeKey(writer, key.data(), key.size());
         writeValue(writer, value);
     }
     finishRecord(writer, buffer);

@@ -2,12 +2,14 @@
 // times turned into event records. The input's first 24 bytes are a first
 // run time, a last run time and a clock reading; the rest is split at NUL
 // bytes into an event name and key/value texts. Every record must read back
-// as a JSON object holding the same name and values, and "session_start"
-// must give an install date in one of its two forms.
+// as a JSON object in valid UTF-8 holding the same name and values (those
+// that were valid UTF-8 themselves), and "session_start" must give an
+// install date in one of its two forms.
 #include "FuzzSupport.h"
 
 #include "Client/Analytics/Analytics.h"
 #include "Client/Analytics/AnalyticsEvents.h"
+#include "KivBase/Text/Utf8Dfa.h"
 #include "KivServices/AnalyticsClient.h"
 #include "Testing/TimeHooks.h"
 
@@ -37,16 +39,29 @@ rapidjson::Document lastRecord()
     rapidjson::Document document;
     if (records.empty())
         __builtin_trap();
-    document.Parse(records.back().c_str(), records.back().size());
+    document.Parse<rapidjson::kParseValidateEncodingFlag>(records.back().c_str(), records.back().size());
     if (document.HasParseError() || !document.IsObject() || !document.HasMember("event_data"))
         __builtin_trap();
     return document;
 }
 
+bool isValidUtf8(const std::string& text)
+{
+    namespace Dfa = Kiv::Base::Utf8Dfa;
+    uint32_t row = Dfa::kAccept;
+    for (char c : text)
+        row = Dfa::step(row, Dfa::byteClass(static_cast<uint8_t>(c)));
+    return row == Dfa::kAccept;
+}
+
+// Broken UTF-8 is written with replacement characters, so only valid texts
+// come back byte for byte.
 bool sameText(const rapidjson::Value& value, const std::string& text)
 {
-    return value.IsString() && value.GetStringLength() == text.size()
-           && std::memcmp(value.GetString(), text.data(), text.size()) == 0;
+    if (!value.IsString())
+        return false;
+    return !isValidUtf8(text)
+           || (value.GetStringLength() == text.size() && std::memcmp(value.GetString(), text.data(), text.size()) == 0);
 }
 
 bool isInstallDate(const std::string& text)
@@ -111,6 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // A key equal to a fixed member is looked up as the first one
             // of that name, which is the fixed member.
             if (key == "timestamp" || key == "session_id" || key == "event_version" || key == "app_revision")
+                continue;
+            // Broken keys may meet once written with replacement characters.
+            if (!isValidUtf8(key) || key.find("\xEF\xBF\xBD") != std::string::npos)
                 continue;
             const auto member = eventData.FindMember(rapidjson::Value(key.c_str(), rapidjson::SizeType(key.size())));
             if (member == eventData.MemberEnd() || !sameText(member->value, value.mText))

@@ -162,3 +162,42 @@ TEST_F(AnalyticsClient, TheCacheKeepsTheNewestRecordsUpToItsLimit)
     ASSERT_EQ(serviceAnalyticsCachedEvents().size(), kAnalyticsRecordLimit);
     EXPECT_EQ(record(0)["event_data"]["n"].GetInt(), 3);
 }
+
+TEST_F(AnalyticsClient, TextsAndKeysWithBrokenUtf8AreWrittenAsValidUtf8)
+{
+    serviceAnalyticsCreate("u", "i", "k");
+    struct Case {
+        const char* key;
+        std::string text;
+        std::string written;
+    };
+    const std::string r = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"ok", "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x98\x80", "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"stray", "a\x80z", "a" + r + "z"},
+        {"cut", "a\xE2\x82", "a" + r},
+        {"cut-then-ascii", "\xE2\x82z", r + "z"},
+        {"cut-then-lead", "\xC3\xC3\xBC", r + "\xC3\xBC"},
+        {"overlong", "\xC0\xAF", r + r},
+        {"surrogate", "\xED\xA0\x80", r + r + r},
+        {"above-range", "\xF4\x90\x80\x80", r + r + r + r},
+        {"invalid-byte", "\xFF", r},
+        {"k\xFF", "x", "x"},
+    };
+    AnalyticsParams params;
+    for (const Case& c : cases)
+        params[c.key] = AnalyticsValue(c.text.c_str());
+    serviceAnalyticsRecordEventNamedParams("name\xC3", params);
+    const std::string& text = serviceAnalyticsCachedEvents().at(0);
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
+    ASSERT_FALSE(document.HasParseError()) << text;
+    EXPECT_EQ(std::string(document["event_name"].GetString()), "name" + r);
+    const rapidjson::Value& data = document["event_data"];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string key = std::string(c.key) == "k\xFF" ? "k" + r : c.key;
+        ASSERT_TRUE(data.HasMember(key.c_str()));
+        EXPECT_EQ(std::string(data[key.c_str()].GetString()), c.written);
+    }
+}
