@@ -358,6 +358,23 @@ Seeds localizationSeeds()
     return {{"plain", std::string(1, '\0') + table}, {"encoded", "\x01" + text.substr(0, 10) + "\r\n" + text.substr(10)}};
 }
 
+// A text of language codes, a NUL, and the chosen language's file.
+Seeds clientLocalizationSeeds()
+{
+    auto encoded = [](const std::string& table, size_t lineBreakAt) {
+        Kiv::Base::String text;
+        Kiv::Base::base64EncodeString(text, table.data(), uint32_t(table.size()));
+        return lineBreakAt < text.size() ? text.substr(0, lineBreakAt) + "\r\n" + text.substr(lineBreakAt) : text;
+    };
+    const std::string french =
+        locRecord("PLAY", "Jouer") + locRecord("QUIT", "") + locRecord("TITLE", "Caf\xC3\xA9 \xE2\x9C\x93");
+    const std::string chinese = locRecord("PLAY", "\xE9\x96\x8B\xE5\xA7\x8B") + locRecord("PLAY", "");
+    return {{"english-empty", std::string("en-US\0", 6)},
+            {"french-list", std::string("pl-PL fr-FR\0", 12) + encoded(french, 12)},
+            {"no-file", "  de-DE "},
+            {"traditional-chinese", std::string("zh-HK\0", 6) + encoded(chinese, 1000)}};
+}
+
 Seeds navMeshSeeds()
 {
     NavMeshBuilder builder;
@@ -1480,6 +1497,7 @@ int main(int argc, char** argv)
         {"uimlbinary", uimlBinarySeeds()},
         {"ini", iniSeeds()},
         {"localization", localizationSeeds()},
+        {"clientlocalization", clientLocalizationSeeds()},
         {"navmesh", navMeshSeeds()},
         {"response", responseSeeds()},
         {"eventscript", eventScriptSeeds()},
