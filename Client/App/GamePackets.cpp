@@ -1,5 +1,6 @@
 #include "Client/App/GamePackets.h"
 
+#include "Client/App/RewardRequestPackets.h"
 #include "Client/App/StartWorldSyncPacket.h"
 #include "Common/Actions/GameActions.h"
 #include "Common/Components/CCapturePoint.h"
@@ -470,11 +471,16 @@ constexpr GamePacketRow kRows[] = {
     {192, "PktAddConquestPoints", kWorld, 11, &receiveAddConquestPoints},
     {194, "PktNarrativeDialog", kWorld, 7, &receiveNarrativeDialog},
     {195, "PktHUDRewards", kWorld, 6, &receiveHUDRewards},
+    {197, "PktRewardObtained", kWorld, 10, &RewardRequestPackets::receiveRewardObtained},
     {198, "PktSaveGameState", kWorld, SaveRecordPackets::kSaveGameStateHeader, &receiveSaveGameState},
     {199, "PktClearPlayerStats", kWorld, 11, &receiveClearPlayerStats},
     {200, "PktRewards", kWorld, 77, &receiveRewards},
     {201, "PktBonusRewards", kWorld, 18, &receiveBonusRewards},
+    {202, "PktRequestRewards", kWorld, 11, &RewardRequestPackets::receiveRequestRewards},
+    {203, "PktRerollRewards", kWorld, 12, &RewardRequestPackets::receiveRerollRewards},
+    {204, "PktSpendCoins", kWorld, 12, &RewardRequestPackets::receiveSpendCoins},
     {206, "PktDoubleSelectSuccessful", kWorld, 11, &receiveDoubleSelectSuccessful},
+    {207, "PktClaimReward", kWorld, 18, &RewardRequestPackets::receiveClaimReward},
     {208, "PktDisplayQueuedRewards", kWorld, 76, &receiveDisplayQueuedRewards},
     {209, "PktHUDBossHealth", kWorld, 10, &receiveHUDBossHealth},
     {210, "PktForceCloseStore", kWorld, 2, &receiveForceCloseStore},

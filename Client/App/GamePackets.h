@@ -2,8 +2,10 @@
 // The game's packets (ids 160 to 237): each is registered with its role mask
 // (8 set-up, 16 world) and its size with the id, and its handler reads the
 // fields at their fixed offsets and runs the game action they carry, here
-// only (local-only, never sent on). Ids the game only sends are not
-// registered, so the router drops them.
+// only (local-only, never sent on). The reward and store requests of a
+// client are registered too and carried out only on a server
+// (RewardRequestPackets). Ids the game only sends are not registered, so the
+// router drops them.
 #include <cstdint>
 
 namespace Kiv::Gameplay {

@@ -1,11 +1,13 @@
 #include "Client/App/OnlineModes.h"
 
 #include "Client/App/BootConfig.h"
+#include "Client/App/GamePackets.h"
 #include "Client/App/LocalSessionStart.h"
 #include "Client/App/SolvaneClientCoordinator.h"
 
 #include "Client/App/HostHooks.h"
 #include "Client/App/OnlineSessionRecord.h"
+#include "Client/App/RewardRequestPackets.h"
 #include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/App/SolvaneClientNetworking.h"
@@ -190,6 +192,10 @@ public:
         // A client reports its own hero breaking a touch-breakable prop.
         mpServer->policy().allowClientBuff(Kiv::Solvane::Destructibles::kDestroyedBuff,
                                            Kiv::Solvane::Destructibles::kEnvironmentBuff);
+        // Its players' reward and store requests are carried out here: the
+        // game's packet table reads what the policy lets through.
+        registerGamePackets();
+        Kiv::Solvane::RewardRequestPackets::allowClientRequests(mpServer->policy());
         if (!mpServer->start()) {
             why = mpServer->startError();
             return false;

@@ -65,9 +65,12 @@ const TableRow kExpected[] = {
     {184, "PktEventScoreboard", 16, 5},         {186, "PktHighlightHudElement", 16, 4},
     {187, "PktIncScoreValue", 16, 16},          {188, "PktControlMusic", 16, 40},
     {192, "PktAddConquestPoints", 16, 11},      {194, "PktNarrativeDialog", 16, 7},
-    {195, "PktHUDRewards", 16, 6},              {198, "PktSaveGameState", 16, 10},
-    {199, "PktClearPlayerStats", 16, 11},       {200, "PktRewards", 16, 77},
-    {201, "PktBonusRewards", 16, 18},           {206, "PktDoubleSelectSuccessful", 16, 11},
+    {195, "PktHUDRewards", 16, 6},              {197, "PktRewardObtained", 16, 10},
+    {198, "PktSaveGameState", 16, 10},          {199, "PktClearPlayerStats", 16, 11},
+    {200, "PktRewards", 16, 77},                {201, "PktBonusRewards", 16, 18},
+    {202, "PktRequestRewards", 16, 11},         {203, "PktRerollRewards", 16, 12},
+    {204, "PktSpendCoins", 16, 12},             {206, "PktDoubleSelectSuccessful", 16, 11},
+    {207, "PktClaimReward", 16, 18},
     {208, "PktDisplayQueuedRewards", 16, 76},   {209, "PktHUDBossHealth", 16, 10},
     {210, "PktForceCloseStore", 16, 2},         {211, "PktPermaUpgradePurchased", 16, 14},
     {212, "PktArtifactPurchased", 16, 14},      {214, "PktChosenArtifact", 16, 14},
@@ -81,8 +84,8 @@ const TableRow kExpected[] = {
     {236, "PktArenaAnalyticsFlexHexOffered", 16, 202}, {237, "PktArenaAnalyticsFlexHexChosen", 16, 74},
 };
 
-const uint16_t kUnhandled[] = {161, 171, 178, 181, 185, 189, 190, 191, 193, 196, 197,
-                               202, 203, 204, 205, 207, 213, 216, 221, 222, 223, 224, 225, 231};
+const uint16_t kUnhandled[] = {161, 171, 178, 181, 185, 189, 190, 191, 193, 196,
+                               205, 213, 216, 221, 222, 223, 224, 225, 231};
 
 TEST(GamePacketTable, RegistersTheTableAndNothingElse)
 {

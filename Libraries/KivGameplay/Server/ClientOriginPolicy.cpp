@@ -157,10 +157,13 @@ ClientOriginPolicy::Decision ClientOriginPolicy::decide(const uint8_t* packet, u
         return {Verdict::kServerOnly, nullptr};
     case Rule::kOwnSourceAt2:
     case Rule::kOwnActorAt2:
+    case Rule::kOwnRequestAt2:
         if (peerActor == 0 || Wire::readActor(packet + 2) != (peerActor & Wire::kActorIdMask))
             return {Verdict::kDrop, "not-own-actor"};
         if (row->second.mRule == Rule::kOwnSourceAt2)
             return {Verdict::kServerOnly, nullptr};
+        if (row->second.mRule == Rule::kOwnRequestAt2)
+            return {Verdict::kHandle, nullptr};
         return relayed(row->second, packet, length);
     case Rule::kLevelVariable:
     case Rule::kTeamVariable: {

@@ -25,6 +25,7 @@ public:
         kServerOnly,     // for the dedicated server alone: accepted, not relayed
         kOwnSourceAt2,   // as kServerOnly; the actor at 2 is the sender's
         kOwnActorAt2,    // the actor at 2 is the sender's bound actor; relayed
+        kOwnRequestAt2,  // the actor at 2 is the sender's bound actor; read here, never relayed
         kLevelVariable,  // a level variable (name at 2) the clients may change; relayed
         kTeamVariable,   // a team variable (name at 3) the clients may change; relayed
         kClientBuff,     // an apply-buff of an allowed buff (at 26) from the sender's actor (at 10) to a
@@ -40,6 +41,7 @@ public:
         kPingEcho,
         kServerOnly, // accepted and not relayed; its reader is the dedicated server
         kRelay,      // handled here and relayed to the other peers
+        kHandle,     // handled here only: a request whose answer the server sends itself
     };
 
     struct Decision {

@@ -482,6 +482,12 @@ void GameServer::handleFrame(ServerConnection& connection, const uint8_t* frame,
         // game's dedicated server, which this server is not.
         ++mCounters.mUnread[packetId];
         return;
+    case Verdict::kHandle:
+        // A request the game's table carries out here; what it changes
+        // reaches the peers as the server's own actions.
+        ++mCounters.mHandled;
+        PacketRouter::instance().receive(connection.mId, frame, frameSize);
+        return;
     case Verdict::kRelay:
         // The client's own table applies it here, local-only.
         PacketRouter::instance().receive(connection.mId, frame, frameSize);

@@ -50,6 +50,7 @@ public:
     struct Counters {
         uint64_t mJoins = 0;
         uint64_t mRelayed = 0;   // packets relayed (once per packet)
+        uint64_t mHandled = 0;   // requests read here and not relayed
         uint64_t mDropped = 0;
         uint64_t mSkipped = 0;   // frames that decoded to nothing
         uint64_t mPingsEchoed = 0;

@@ -1,0 +1,151 @@
+#include "Client/App/RewardRequestPackets.h"
+
+#include "Common/Actions/PlayerInfoActions.h"
+#include "Common/Actions/RewardStoreActions.h"
+#include "Common/Helpers/PlayerStats.h"
+#include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Log/Log.h"
+#include "KivGameplay/Common/Actions/ReceivedActions.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Networking/PacketWire.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivGameplay/Server/ClientOriginPolicy.h"
+
+namespace Kiv::Solvane::RewardRequestPackets {
+
+namespace {
+
+namespace Wire = Kiv::Gameplay::Wire;
+using Kiv::Gameplay::CActor;
+
+constexpr uint32_t kSpentCoins = 1;
+constexpr uint8_t kBothSets = 2;
+
+struct Request {
+    uint16_t mId;
+    uint32_t mSize;
+    const char* mpName;
+};
+
+constexpr Request kRewardObtained{ActionRewardObtained::kPacketId, ActionRewardObtained::kPacketSize,
+                                  "PktRewardObtained"};
+constexpr Request kRequestRewards{ActionRequestRewards::kPacketId, ActionRequestRewards::kPacketSize,
+                                  "PktRequestRewards"};
+constexpr Request kRerollRewards{ActionRerollRewards::kPacketId, ActionRerollRewards::kPacketSize,
+                                 "PktRerollRewards"};
+constexpr Request kSpendCoins{ActionSpendCoins::kPacketId, ActionSpendCoins::kPacketSize, "PktSpendCoins"};
+constexpr Request kClaimReward{ActionClaimReward::kPacketId, ActionClaimReward::kPacketSize, "PktClaimReward"};
+
+// The player the request names, when the server may carry it out for the
+// sender; else null after one Warning line.
+CActor* requestingPlayer(const Request& request, int32_t connectionId, const uint8_t* packet, uint32_t length)
+{
+    if (!packet || length < request.mSize) {
+        KIV_LOG(Kiv::Base::kLogWarning, "%s from peer %d dropped: %u bytes, %u expected", request.mpName,
+                int(connectionId), unsigned(length), unsigned(request.mSize));
+        return nullptr;
+    }
+    if (!Kiv::Gameplay::isServer()) {
+        KIV_LOG(Kiv::Base::kLogWarning, "%s from peer %d dropped: requests are carried out by the server",
+                request.mpName, int(connectionId));
+        return nullptr;
+    }
+    const uint64_t playerId = Wire::readActor(packet + 2);
+    CActor* player = playerId != 0 ? Kiv::Gameplay::findActorByGuid(playerId) : nullptr;
+    if (!player) {
+        KIV_LOG(Kiv::Base::kLogWarning, "%s from peer %d dropped: player %llx is not in this world", request.mpName,
+                int(connectionId), (unsigned long long)playerId);
+        return nullptr;
+    }
+    const Kiv::Gameplay::PeerInfo* sender = Kiv::Gameplay::PeerInfoManager::infoById(connectionId);
+    if (!sender || (sender->mActor & Wire::kActorIdMask) != playerId) {
+        KIV_LOG(Kiv::Base::kLogWarning, "%s from peer %d dropped: player %llx is not that peer's", request.mpName,
+                int(connectionId), (unsigned long long)playerId);
+        return nullptr;
+    }
+    return player;
+}
+
+// Carried out here as the server's own, marked as the sender's: what the
+// request answers goes out through the actions its apply runs.
+void carryOut(Kiv::Gameplay::GameplayAction& action, int32_t connectionId)
+{
+    Kiv::Gameplay::postReceived(action, connectionId);
+}
+
+} // namespace
+
+void receiveRewardObtained(int32_t connectionId, const uint8_t* packet, uint32_t length)
+{
+    CActor* player = requestingPlayer(kRewardObtained, connectionId, packet, length);
+    if (!player)
+        return;
+    ActionRewardObtained action{ActorRef(player)};
+    carryOut(action, connectionId);
+}
+
+void receiveRequestRewards(int32_t connectionId, const uint8_t* packet, uint32_t length)
+{
+    CActor* player = requestingPlayer(kRequestRewards, connectionId, packet, length);
+    if (!player)
+        return;
+    ActionRequestRewards action(ActorRef(player), packet[10]);
+    carryOut(action, connectionId);
+}
+
+// A free reroll is the second pick of a doubled choice list; no screen asks
+// for a whole offer without a die.
+void receiveRerollRewards(int32_t connectionId, const uint8_t* packet, uint32_t length)
+{
+    CActor* player = requestingPlayer(kRerollRewards, connectionId, packet, length);
+    if (!player)
+        return;
+    const uint8_t kind = packet[10];
+    const uint8_t free = packet[11];
+    if (free != 0 && (kind == 0 || kind == 1)) {
+        KIV_LOG(Kiv::Base::kLogWarning, "%s from peer %d dropped: a whole offer is not rerolled for free",
+                kRerollRewards.mpName, int(connectionId));
+        return;
+    }
+    ActionRerollRewards action(ActorRef(player), kind, free);
+    carryOut(action, connectionId);
+}
+
+// The packet carries the integer part of the amount; the server records the
+// spend as it records its own player's, and every peer, the sender too,
+// takes the server's values.
+void receiveSpendCoins(int32_t connectionId, const uint8_t* packet, uint32_t length)
+{
+    CActor* player = requestingPlayer(kSpendCoins, connectionId, packet, length);
+    if (!player)
+        return;
+    if (!PlayerInfo::find(player)) {
+        KIV_LOG(Kiv::Base::kLogWarning, "%s from peer %d dropped: its player has no player info", kSpendCoins.mpName,
+                int(connectionId));
+        return;
+    }
+    const float amount = float(Kiv::Base::readU16(packet + 10));
+    ActionIncPlayerStatField(ActorRef(player), kSpentCoins, kBothSets, 0, amount).execute(false);
+}
+
+// argA travels as its low byte, argC as its low 16 bits.
+void receiveClaimReward(int32_t connectionId, const uint8_t* packet, uint32_t length)
+{
+    CActor* player = requestingPlayer(kClaimReward, connectionId, packet, length);
+    if (!player)
+        return;
+    ActionClaimReward action(ActorRef(player), packet[10], int32_t(packet[11]),
+                             int32_t(Kiv::Base::readU32(packet + 12)), int32_t(Kiv::Base::readU16(packet + 16)));
+    carryOut(action, connectionId);
+}
+
+void allowClientRequests(Kiv::Gameplay::ClientOriginPolicy& policy)
+{
+    using Rule = Kiv::Gameplay::ClientOriginPolicy::Rule;
+    for (const Request& request : {kRewardObtained, kRequestRewards, kRerollRewards, kSpendCoins, kClaimReward})
+        policy.addRow(request.mId, Rule::kOwnRequestAt2, request.mSize);
+}
+
+} // namespace Kiv::Solvane::RewardRequestPackets

@@ -1,0 +1,29 @@
+#pragma once
+// A client's reward and store requests as the server reads them: the room
+// or shop offer asked for, a reroll, a claim, the notice that a reward was
+// taken and a coin spend. The player's machine builds them; only the server
+// carries them out, exactly as it carries out its own player's.
+//
+// A request is read only on a server and only from the peer that controls
+// the player it names; one that arrives on a client, names no player, a
+// player not in this world or another peer's player, or is shorter than its
+// packet, is dropped with one Warning line and changes nothing.
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class ClientOriginPolicy;
+}
+
+namespace Kiv::Solvane::RewardRequestPackets {
+
+void receiveRewardObtained(int32_t connectionId, const uint8_t* packet, uint32_t length);
+void receiveRequestRewards(int32_t connectionId, const uint8_t* packet, uint32_t length);
+void receiveRerollRewards(int32_t connectionId, const uint8_t* packet, uint32_t length);
+void receiveSpendCoins(int32_t connectionId, const uint8_t* packet, uint32_t length);
+void receiveClaimReward(int32_t connectionId, const uint8_t* packet, uint32_t length);
+
+// Lets the game server take these requests from the clients: each is read
+// here when the player it names is the sender's, and never relayed.
+void allowClientRequests(Kiv::Gameplay::ClientOriginPolicy& policy);
+
+} // namespace Kiv::Solvane::RewardRequestPackets
