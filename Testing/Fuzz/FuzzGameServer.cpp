@@ -1,6 +1,9 @@
 // The game server's reading of a client's byte stream: frames, the hello and
-// every packet a client may send, through one connection of a running
-// server (one end of a socket pair carries the input).
+// every packet a client may send (the game's reward and store requests
+// among them), through one connection of a running server (one end of a
+// socket pair carries the input).
+#include "Client/App/GamePackets.h"
+#include "Client/App/RewardRequestPackets.h"
 #include "Common/Behaviors/Destructibles.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Server/GameServer.h"
@@ -21,8 +24,11 @@ Kiv::Gameplay::GameServer& server()
         // The buff the game lets a client apply, so its checks are reached.
         made->policy().allowClientBuff(Kiv::Solvane::Destructibles::kDestroyedBuff,
                                        Kiv::Solvane::Destructibles::kEnvironmentBuff);
+        // And the reward and store requests it reads itself.
+        Kiv::Solvane::RewardRequestPackets::allowClientRequests(made->policy());
         made->start();
         Kiv::Gameplay::registerClientPackets();
+        Kiv::Solvane::registerGamePackets();
         return made;
     }();
     return *instance;

@@ -1031,8 +1031,24 @@ Seeds gamePacketSeeds()
     std::string music = packet(188, 40, 19);
     music.replace(3, 4, std::string("\xff\x7b\x01\x80", 4));
     music.replace(7, 32, std::string(32, 'm'));
+    // A server's reading of its client's reward and store requests for the
+    // actor its peer plays (2), and one naming an actor nobody plays.
+    std::vector<std::string> requests;
+    for (const auto& [id, size] : std::vector<std::pair<uint16_t, uint32_t>>{
+             {202, 11}, {203, 12}, {207, 18}, {197, 10}, {204, 12}}) {
+        std::string bytes = packet(id, size, id);
+        bytes.replace(2, 8, std::string("\x02\0\0\0\0\0\0\0", 8));
+        requests.push_back(bytes);
+    }
+    requests[0][10] = 1; // the room offer
+    requests[1][10] = 0; // the whole offer, with a die
+    requests[1][11] = 0;
+    std::string stranger = requests[0];
+    stranger[2] = 3;
+    requests.push_back(stranger);
     const std::string closed("\0", 1);
     const std::string open("\x01", 1);
+    const std::string server("\x03", 1);
     const size_t half = whole.size() / 2;
     return {{"table-first", open + frames({whole.begin(), whole.begin() + half}, false, "")},
             {"table-second", open + frames({whole.begin() + half, whole.end()}, false, "")},
@@ -1040,7 +1056,9 @@ Seeds gamePacketSeeds()
             {"short", open + frames(shortened, false, "")},
             {"save-overlong", open + frames({save}, false, "")},
             {"ping-music", open + frames({ping, teamPing, request, music, ping.substr(0, 22), music.substr(0, 39)},
-                                         false, "")}};
+                                         false, "")},
+            {"server-requests", server + frames(requests, false, "")},
+            {"server-table", server + frames(whole, false, "")}};
 }
 
 Seeds merged(Seeds first, Seeds second)
