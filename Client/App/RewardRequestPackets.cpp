@@ -13,6 +13,8 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Server/ClientOriginPolicy.h"
 
+#include <map>
+
 namespace Kiv::Solvane::RewardRequestPackets {
 
 namespace {
@@ -38,6 +40,9 @@ constexpr Request kRerollRewards{ActionRerollRewards::kPacketId, ActionRerollRew
 constexpr Request kSpendCoins{ActionSpendCoins::kPacketId, ActionSpendCoins::kPacketSize, "PktSpendCoins"};
 constexpr Request kClaimReward{ActionClaimReward::kPacketId, ActionClaimReward::kPacketSize, "PktClaimReward"};
 
+// Frame thread only.
+std::map<uint16_t, uint32_t> gDroppedOnClient;
+
 // The player the request names, when the server may carry it out for the
 // sender; else null after one Warning line.
 CActor* requestingPlayer(const Request& request, int32_t connectionId, const uint8_t* packet, uint32_t length)
@@ -48,8 +53,12 @@ CActor* requestingPlayer(const Request& request, int32_t connectionId, const uin
         return nullptr;
     }
     if (!Kiv::Gameplay::isServer()) {
-        KIV_LOG(Kiv::Base::kLogWarning, "%s from peer %d dropped: requests are carried out by the server",
-                request.mpName, int(connectionId));
+        // A host passes its own players' requests to its clients as well:
+        // the first of each kind is reported, the rest counted.
+        if (gDroppedOnClient[request.mId]++ == 0)
+            KIV_LOG(Kiv::Base::kLogWarning,
+                    "%s from peer %d dropped: requests are carried out by the server; further ones are counted",
+                    request.mpName, int(connectionId));
         return nullptr;
     }
     const uint64_t playerId = Wire::readActor(packet + 2);
@@ -139,6 +148,12 @@ void receiveClaimReward(int32_t connectionId, const uint8_t* packet, uint32_t le
     ActionClaimReward action(ActorRef(player), packet[10], int32_t(packet[11]),
                              int32_t(Kiv::Base::readU32(packet + 12)), int32_t(Kiv::Base::readU16(packet + 16)));
     carryOut(action, connectionId);
+}
+
+uint32_t droppedOnClient(uint16_t packetId)
+{
+    const auto found = gDroppedOnClient.find(packetId);
+    return found == gDroppedOnClient.end() ? 0 : found->second;
 }
 
 void allowClientRequests(Kiv::Gameplay::ClientOriginPolicy& policy)

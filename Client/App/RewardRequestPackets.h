@@ -5,9 +5,11 @@
 // carries them out, exactly as it carries out its own player's.
 //
 // A request is read only on a server and only from the peer that controls
-// the player it names; one that arrives on a client, names no player, a
-// player not in this world or another peer's player, or is shorter than its
-// packet, is dropped with one Warning line and changes nothing.
+// the player it names; one that names no player, a player not in this world
+// or another peer's player, or is shorter than its packet, is dropped with
+// one Warning line and changes nothing. A client drops every one it gets (a
+// host sends its own players' requests to its clients too): the first of
+// each id with a Warning line, the rest counted.
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -21,6 +23,9 @@ void receiveRequestRewards(int32_t connectionId, const uint8_t* packet, uint32_t
 void receiveRerollRewards(int32_t connectionId, const uint8_t* packet, uint32_t length);
 void receiveSpendCoins(int32_t connectionId, const uint8_t* packet, uint32_t length);
 void receiveClaimReward(int32_t connectionId, const uint8_t* packet, uint32_t length);
+
+// How many requests of the id this process dropped for not being a server.
+uint32_t droppedOnClient(uint16_t packetId);
 
 // Lets the game server take these requests from the clients: each is read
 // here when the player it names is the sender's, and never relayed.

@@ -302,6 +302,7 @@ TEST_F(RewardRequestTest, RequestsTheServerMustNotCarryOutAreDroppedWithOneWarni
                 Kiv::Gameplay::setServer(false);
                 Kiv::Gameplay::setClient(true);
             }
+            const uint32_t droppedOnClient = RewardRequestPackets::droppedOnClient(request.id);
             mSink.clear();
             mLog.clear();
             // The router drops a short packet before its handler; the
@@ -319,9 +320,29 @@ TEST_F(RewardRequestTest, RequestsTheServerMustNotCarryOutAreDroppedWithOneWarni
             EXPECT_EQ(mpManager->cachedOffer(mpOther), nullptr);
             EXPECT_TRUE(gObtained.empty());
             EXPECT_TRUE(sentNames().empty());
-            EXPECT_EQ(warnings(), 1u);
+            if (fault == Fault::kOnAClient) {
+                // Counted; reported the first time only.
+                EXPECT_EQ(RewardRequestPackets::droppedOnClient(request.id), droppedOnClient + 1);
+                EXPECT_EQ(warnings(), droppedOnClient == 0 ? 1u : 0u);
+            } else {
+                EXPECT_EQ(RewardRequestPackets::droppedOnClient(request.id), droppedOnClient);
+                EXPECT_EQ(warnings(), 1u);
+            }
         }
     }
+}
+
+TEST_F(RewardRequestTest, AClientReportsTheFirstRequestOfEachKindAndCountsTheRest)
+{
+    Kiv::Gameplay::setServer(false);
+    Kiv::Gameplay::setClient(true);
+    const uint32_t before = RewardRequestPackets::droppedOnClient(197);
+    for (int i = 0; i < 3; ++i)
+        deliver(packetOf(197, 10, player()));
+    EXPECT_EQ(RewardRequestPackets::droppedOnClient(197), before + 3);
+    EXPECT_EQ(warnings(), before == 0 ? 1u : 0u);
+    EXPECT_TRUE(gObtained.empty());
+    EXPECT_TRUE(sentNames().empty());
 }
 
 TEST_F(RewardRequestTest, FreeWholeOfferRerollsAndSpendsWithoutPlayerInfoAreRefused)
