@@ -481,6 +481,27 @@ struct RewardWorld {
         cast.listChanges();
         traceState(trace);
     }
+    // A packet of the player's machine as the host receives it: framed and
+    // read by the host's packet table from the peer's connection.
+    void fromPeer(ScenarioTrace& trace, int32_t connection, const char* what, std::vector<uint8_t> packet)
+    {
+        trace.line("%s", what);
+        PacketRouter& router = PacketRouter::instance();
+        std::vector<uint8_t> frame(router.codec().maxEncodedSize(uint32_t(packet.size())));
+        uint32_t total = 0;
+        if (router.codec().encode(packet.data(), uint32_t(packet.size()), frame.data(), total))
+            router.receive(connection, frame.data(), total);
+        ActionQueue::flush();
+        cast.listChanges();
+        traceState(trace);
+    }
+    std::vector<uint8_t> playerPacket(uint16_t id, uint32_t size, const char* who)
+    {
+        std::vector<uint8_t> packet(size, 0);
+        Kiv::Base::writeU16(packet.data(), id);
+        Kiv::Base::writeU64(packet.data() + 2, getWorldId(cast.find(who)));
+        return packet;
+    }
 
     bool linked;
     LifeCycleWorld world;
@@ -531,17 +552,21 @@ void runMain(ScenarioTrace& trace)
     trace.line("the shots fly");
     room.frames(trace, 16);
 
-    trace.line("Kettlejaw's machine asks for the reward (the request as the host receives it)");
-    Kiv::Solvane::ActionRequestRewards request(Kiv::Solvane::ActorRef(room.cast.find("Kettlejaw")),
-                                               CSolvaneRoomRewardsManager::kSourceRoom);
-    request.mOriginPeer = connection.id();
-    request.execute(false);
-    ActionQueue::flush();
-    room.traceState(trace);
+    // The host reads its peer's requests through the game's packet table.
+    Kiv::Solvane::registerGamePackets();
+    std::vector<uint8_t> request = room.playerPacket(202, 11, "Kettlejaw");
+    request[10] = CSolvaneRoomRewardsManager::kSourceRoom;
+    std::vector<uint8_t> forged = room.playerPacket(202, 11, "Praxton");
+    forged[10] = CSolvaneRoomRewardsManager::kSourceRoom;
+    room.fromPeer(trace, connection.id(), "Kettlejaw's machine asks for Praxton's reward: refused", forged);
+    room.fromPeer(trace, connection.id(), "Kettlejaw's machine asks for the reward (its packet PktRequestRewards)",
+                  request);
 
     room.rewardObtained(trace, "Praxton");
     room.frames(trace, 1);
-    room.rewardObtained(trace, "Kettlejaw");
+    room.fromPeer(trace, connection.id(),
+                  "Kettlejaw obtains the room reward on its machine (its packet PktRewardObtained)",
+                  room.playerPacket(197, 10, "Kettlejaw"));
     room.frames(trace, 2);
     trace.line("connection received %zu packets", connection.count());
     PeerInfoManager::removeAll();
