@@ -492,6 +492,8 @@ constexpr GamePacketRow kRows[] = {
     {218, "PktNotifyBecomingHost", kWorld, 10, &receiveNotifyBecomingHost},
     {219, "PktNarrativeRewardDialog", kWorld, 6, &receiveNarrativeRewardDialog},
     {220, "PktNarrativePause", kWorld, 3, &receiveNarrativePause},
+    {222, "PktMarkCurrencySeen", kWorld, 14, &RewardRequestPackets::receiveMarkCurrencySeen},
+    {224, "PktNotifyPlayerActivity", kWorld, 10, &RewardRequestPackets::receiveNotifyPlayerActivity},
     {226, "PktIncPlayerStatField", kWorld, 63, &receiveIncPlayerStatField},
     {227, "PktInitializePet", kWorld, 18, &receiveInitializePet},
     {228, "PktInitFlexHexChoice", kWorld, 18, &receiveInitFlexHexChoice},

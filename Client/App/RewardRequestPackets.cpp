@@ -39,6 +39,10 @@ constexpr Request kRerollRewards{ActionRerollRewards::kPacketId, ActionRerollRew
                                  "PktRerollRewards"};
 constexpr Request kSpendCoins{ActionSpendCoins::kPacketId, ActionSpendCoins::kPacketSize, "PktSpendCoins"};
 constexpr Request kClaimReward{ActionClaimReward::kPacketId, ActionClaimReward::kPacketSize, "PktClaimReward"};
+constexpr Request kMarkCurrencySeen{ActionMarkCurrencySeen::kPacketId, ActionMarkCurrencySeen::kPacketSize,
+                                    "PktMarkCurrencySeen"};
+constexpr Request kNotifyPlayerActivity{ActionNotifyPlayerActivity::kPacketId,
+                                        ActionNotifyPlayerActivity::kPacketSize, "PktNotifyPlayerActivity"};
 
 // Frame thread only.
 std::map<uint16_t, uint32_t> gDroppedOnClient;
@@ -150,6 +154,26 @@ void receiveClaimReward(int32_t connectionId, const uint8_t* packet, uint32_t le
     carryOut(action, connectionId);
 }
 
+// The server keeps which currencies the player has seen.
+void receiveMarkCurrencySeen(int32_t connectionId, const uint8_t* packet, uint32_t length)
+{
+    CActor* player = requestingPlayer(kMarkCurrencySeen, connectionId, packet, length);
+    if (!player)
+        return;
+    ActionMarkCurrencySeen action(ActorRef(player), int32_t(Kiv::Base::readU32(packet + 10)));
+    carryOut(action, connectionId);
+}
+
+// A player busy in a menu is not idle: the server's idle check reads it.
+void receiveNotifyPlayerActivity(int32_t connectionId, const uint8_t* packet, uint32_t length)
+{
+    CActor* player = requestingPlayer(kNotifyPlayerActivity, connectionId, packet, length);
+    if (!player)
+        return;
+    ActionNotifyPlayerActivity action{ActorRef(player)};
+    carryOut(action, connectionId);
+}
+
 uint32_t droppedOnClient(uint16_t packetId)
 {
     const auto found = gDroppedOnClient.find(packetId);
@@ -159,7 +183,8 @@ uint32_t droppedOnClient(uint16_t packetId)
 void allowClientRequests(Kiv::Gameplay::ClientOriginPolicy& policy)
 {
     using Rule = Kiv::Gameplay::ClientOriginPolicy::Rule;
-    for (const Request& request : {kRewardObtained, kRequestRewards, kRerollRewards, kSpendCoins, kClaimReward})
+    for (const Request& request : {kRewardObtained, kRequestRewards, kRerollRewards, kSpendCoins, kClaimReward,
+                                   kMarkCurrencySeen, kNotifyPlayerActivity})
         policy.addRow(request.mId, Rule::kOwnRequestAt2, request.mSize);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A client's reward and store requests as the server reads them: the room
 // or shop offer asked for, a reroll, a claim, the notice that a reward was
-// taken and a coin spend. The player's machine builds them; only the server
-// carries them out, exactly as it carries out its own player's.
+// taken, a coin spend, a currency seen and the player's activity in the
+// store screens. The player's machine builds them; only the server carries
+// them out, exactly as it carries out its own player's.
 //
 // A request is read only on a server and only from the peer that controls
 // the player it names; one that names no player, a player not in this world
@@ -23,6 +24,8 @@ void receiveRequestRewards(int32_t connectionId, const uint8_t* packet, uint32_t
 void receiveRerollRewards(int32_t connectionId, const uint8_t* packet, uint32_t length);
 void receiveSpendCoins(int32_t connectionId, const uint8_t* packet, uint32_t length);
 void receiveClaimReward(int32_t connectionId, const uint8_t* packet, uint32_t length);
+void receiveMarkCurrencySeen(int32_t connectionId, const uint8_t* packet, uint32_t length);
+void receiveNotifyPlayerActivity(int32_t connectionId, const uint8_t* packet, uint32_t length);
 
 // How many requests of the id this process dropped for not being a server.
 uint32_t droppedOnClient(uint16_t packetId);

@@ -1035,7 +1035,7 @@ Seeds gamePacketSeeds()
     // actor its peer plays (2), and one naming an actor nobody plays.
     std::vector<std::string> requests;
     for (const auto& [id, size] : std::vector<std::pair<uint16_t, uint32_t>>{
-             {202, 11}, {203, 12}, {207, 18}, {197, 10}, {204, 12}}) {
+             {202, 11}, {203, 12}, {207, 18}, {197, 10}, {204, 12}, {222, 14}, {224, 10}}) {
         std::string bytes = packet(id, size, id);
         bytes.replace(2, 8, std::string("\x02\0\0\0\0\0\0\0", 8));
         requests.push_back(bytes);

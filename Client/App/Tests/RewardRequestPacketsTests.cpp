@@ -1,4 +1,5 @@
-// A client's reward and store requests as the server's packet table reads
+// A client's reward and store requests (and its marks of a currency seen
+// and of activity in the store screens) as the server's packet table reads
 // them: each one carried out on the server's world for the peer's own
 // player, answered only through the actions the server sends itself, and
 // every request the server must not carry out dropped with one Warning and
@@ -45,6 +46,8 @@ constexpr uint64_t kNobody = 0x0000fedcba987654ull;
 constexpr uint32_t kSpentCoins = 1;
 constexpr uint32_t kLuckyDice = 29;
 constexpr uint32_t kSpentLuckyDice = 30;
+constexpr uint32_t kCurrencySeen = 259;
+const uint32_t kCurrency3Seen = Kiv::Base::hashFnv1a("currency_was_seen_3");
 
 std::vector<uint8_t> packetOf(uint16_t id, uint32_t size, uint64_t player)
 {
@@ -252,6 +255,21 @@ TEST_F(RewardRequestTest, EachRequestIsCarriedOutForThePeersOwnPlayer)
              EXPECT_EQ(sent[0].mode, 0);
          },
          {"PktIncPlayerStatField"}},
+        {"currency seen", nothing,
+         [](RewardRequestTest& t) {
+             auto bytes = packetOf(222, 14, t.player());
+             Kiv::Base::writeU32(bytes.data() + 10, 3);
+             return bytes;
+         },
+         [](RewardRequestTest& t) {
+             EXPECT_FLOAT_EQ(t.mpInfo->mLifetimeStats.getValue(kCurrencySeen, kCurrency3Seen), 1.0f);
+             EXPECT_FLOAT_EQ(t.mpOtherInfo->mLifetimeStats.getValue(kCurrencySeen, kCurrency3Seen), 0.0f);
+         },
+         {}},
+        {"activity in a store screen", [](RewardRequestTest& t) { t.mpInfo->mLastActivityTime = 0; },
+         [](RewardRequestTest& t) { return packetOf(224, 10, t.player()); },
+         [](RewardRequestTest& t) { EXPECT_NE(t.mpInfo->mLastActivityTime, 0u); },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,7 +292,8 @@ TEST_F(RewardRequestTest, RequestsTheServerMustNotCarryOutAreDroppedWithOneWarni
         uint8_t at10;
         uint8_t at11;
     };
-    const Request requests[] = {{197, 10, 0, 0}, {202, 11, 1, 0}, {203, 12, 0, 0}, {204, 12, 9, 0}, {207, 18, 1, 5}};
+    const Request requests[] = {{197, 10, 0, 0}, {202, 11, 1, 0}, {203, 12, 0, 0}, {204, 12, 9, 0},
+                                {207, 18, 1, 5}, {222, 14, 3, 0}, {224, 10, 0, 0}};
     enum class Fault { kOtherPeersPlayer, kUnknownPlayer, kNoPlayer, kShort, kOnAClient };
     const std::pair<Fault, const char*> faults[] = {
         {Fault::kOtherPeersPlayer, "another peer's player"},
@@ -287,8 +306,10 @@ TEST_F(RewardRequestTest, RequestsTheServerMustNotCarryOutAreDroppedWithOneWarni
         for (const auto& [fault, name] : faults) {
             SCOPED_TRACE(std::to_string(request.id) + " " + name);
             reset();
-            mpInfo->mRunStats.setValue(kLuckyDice, 0, 1.0f);
-            mpOtherInfo->mRunStats.setValue(kLuckyDice, 0, 1.0f);
+            for (CPlayerInfo* info : {mpInfo, mpOtherInfo}) {
+                info->mRunStats.setValue(kLuckyDice, 0, 1.0f);
+                info->mLastActivityTime = 0;
+            }
             const uint64_t named = fault == Fault::kOtherPeersPlayer ? other()
                                    : fault == Fault::kUnknownPlayer  ? kNobody
                                    : fault == Fault::kNoPlayer       ? 0
@@ -315,6 +336,8 @@ TEST_F(RewardRequestTest, RequestsTheServerMustNotCarryOutAreDroppedWithOneWarni
             for (CPlayerInfo* info : {mpInfo, mpOtherInfo}) {
                 EXPECT_FLOAT_EQ(info->mRunStats.getValue(kSpentCoins, 0), 0.0f);
                 EXPECT_FLOAT_EQ(info->mRunStats.getValue(kSpentLuckyDice, 0), 0.0f);
+                EXPECT_FLOAT_EQ(info->mLifetimeStats.getValue(kCurrencySeen, kCurrency3Seen), 0.0f);
+                EXPECT_EQ(info->mLastActivityTime, 0u);
             }
             EXPECT_EQ(mpManager->cachedOffer(mpPlayer), nullptr);
             EXPECT_EQ(mpManager->cachedOffer(mpOther), nullptr);
@@ -395,7 +418,7 @@ TEST(RewardRequestPolicy, RequestsOfTheSendersPlayerAreReadHereAndNeverRelayed)
         uint16_t id;
         uint32_t size;
     };
-    const Request requests[] = {{197, 10}, {202, 11}, {203, 12}, {204, 12}, {207, 18}};
+    const Request requests[] = {{197, 10}, {202, 11}, {203, 12}, {204, 12}, {207, 18}, {222, 14}, {224, 10}};
     for (const Request& request : requests) {
         const std::vector<uint8_t> own = packetOf(request.id, request.size, kOwn);
         EXPECT_EQ(policy.decide(own.data(), request.size, kOwn).mVerdict, Verdict::kDrop) << "no row yet";
