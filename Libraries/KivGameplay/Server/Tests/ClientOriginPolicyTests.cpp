@@ -67,6 +67,7 @@ TEST(ClientOriginPolicyTest, ServerOnlyIdsFollowTheRows)
     EXPECT_EQ(policy.serverOnlyIds(), (std::vector<uint16_t>{15, 38, 161, 196}));
     policy.addRow(250, ClientOriginPolicy::Rule::kServerOnly, 2);
     policy.addRow(3, ClientOriginPolicy::Rule::kOwnSourceAt2, 10);
+    policy.addRow(4, ClientOriginPolicy::Rule::kOwnRequestAt2, 10); // read here
     policy.addRow(Packets::kSoundResponseFinished.mId, ClientOriginPolicy::Rule::kLeave, 2);
     EXPECT_EQ(policy.serverOnlyIds(), (std::vector<uint16_t>{3, 15, 161, 196, 250}));
 }

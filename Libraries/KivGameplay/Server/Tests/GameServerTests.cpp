@@ -375,6 +375,57 @@ TEST_F(GameServerTest, RelayedPacketsAreCutToTheirSizeAndCheckedBeforeTheyGoOut)
     EXPECT_TRUE(a.isOpen());
 }
 
+// A request the server carries out itself: read by the handler registered
+// for it, from its sender's connection, and never relayed; another peer's
+// request is dropped before the handler.
+int32_t gRequestConnection = -2;
+uint32_t gRequests = 0;
+void onRequest(int32_t connection, const uint8_t*, uint32_t)
+{
+    gRequestConnection = connection;
+    ++gRequests;
+}
+
+TEST_F(GameServerTest, RequestsOfTheSendersOwnActorAreReadHereAndNeverRelayed)
+{
+    constexpr uint16_t kRequest = 250;
+    mpServer->policy().addRow(kRequest, ClientOriginPolicy::Rule::kOwnRequestAt2, 10);
+    PacketRouter& router = PacketRouter::instance();
+    if (!router.isRegistered(kRequest)) {
+        ASSERT_TRUE(router.registerPacket(kRequest, &onRequest, PacketRouter::kRoleWorld, 10, "request"));
+    }
+    gRequestConnection = -2;
+    gRequests = 0;
+    ProtocolClient& a = join(1);
+    ProtocolClient& b = join(2);
+    pump(5);
+    const uint64_t actorA = actorOf(a, uuidOf(1));
+    const uint64_t actorB = actorOf(b, uuidOf(2));
+    ASSERT_NE(actorA, 0u);
+    ASSERT_NE(actorB, 0u);
+    a.inbox().clear();
+    b.inbox().clear();
+    for (uint64_t actor : {actorB, actorA}) {
+        Packet request(10, 0);
+        Kiv::Base::writeU16(request.data(), kRequest);
+        Wire::writeActor(request.data() + 2, actor);
+        ASSERT_TRUE(a.send(request));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return gRequests == 1; }));
+    pump(5);
+    EXPECT_EQ(gRequests, 1u);
+    const PeerInfo* sender = PeerInfoManager::findByUuid(Kiv::Base::String(uuidOf(1).c_str()));
+    ASSERT_NE(sender, nullptr);
+    EXPECT_EQ(gRequestConnection, sender->mPeerId);
+    EXPECT_EQ(mpServer->counters().mHandled, 1u);
+    EXPECT_EQ(mpServer->counters().mRelayed, 0u);
+    EXPECT_EQ(mpServer->counters().mDropped, 1u);
+    EXPECT_TRUE(b.inbox().empty());
+    EXPECT_TRUE(a.inbox().empty());
+    // Not among the packets only the game's dedicated server reads.
+    EXPECT_EQ(mpServer->countersLine().find("250"), std::string::npos);
+}
+
 // The game's requests and reports for its dedicated server: accepted, never
 // relayed nor applied, counted by id; the counters line lists every such id.
 TEST_F(GameServerTest, PacketsForTheDedicatedServerAreCountedByIdAndGoNowhere)
