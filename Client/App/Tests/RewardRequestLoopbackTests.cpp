@@ -8,12 +8,17 @@
 // request once, answers the offer and the statistics, relays nothing and
 // drops the forgery.
 #include "Client/App/GamePackets.h"
+#include "Client/App/OnlineModes.h"
 #include "Client/App/RewardRequestPackets.h"
 #include "Common/Actions/PlayerInfoActions.h"
 #include "Common/Actions/RewardStoreActions.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneRoomRewardsManager.h"
+#include "Common/Statics/SessionGlobals.h"
 #include "Common/Tests/SolvaneWorld.h"
+#include "KivBase/DataMgr/DefinitionPoolOps.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivBase/World/WorldSetup.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/GameplayWorld.h"
@@ -31,6 +36,10 @@
 #include "Testing/Tools/netload/ProtocolClient.h"
 
 #include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -203,6 +212,117 @@ TEST(RewardRequestLoopback, AClientsRecordedRequestsChangeTheServersWorld)
     client.disconnect();
     server.stop();
     PacketRouter::instance().unregisterAll();
+}
+
+// A port nothing listens on just now.
+uint16_t freePort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    uint16_t port = 0;
+    if (probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    if (probe >= 0)
+        ::close(probe);
+    return port;
+}
+
+// What the application has made when its online mode starts: the world's
+// component table (the data manager's start). The server mode starts the
+// role and its session on it, as "--server" does.
+struct ApplicationWorldTable {
+    ApplicationWorldTable()
+    {
+        setDefinitionPoolOps(Kiv::DataMgr::definitionPoolOps());
+        mbMade = initGameplayWorld(24u << 20, &Kiv::Solvane::Testing::registerAllComponents, false, 1u << 16,
+                                   1u << 16);
+    }
+    ~ApplicationWorldTable()
+    {
+        resetWorld();
+        Kiv::Solvane::SessionGlobals::instance().reset();
+        shutdownGameplayWorld();
+        setDefinitionPoolOps(nullptr);
+    }
+    bool mbMade = false;
+};
+
+// The game's own server mode ("--server"): its world, its policy and its
+// packet table carry out a joined client's coin spend for the client's
+// player, and refuse one for a player the client does not play.
+TEST(RewardRequestLoopback, TheServerModeCarriesOutAJoinedClientsSpend)
+{
+    ApplicationWorldTable table;
+    OnlineOptions options;
+    options.mMode = OnlineOptions::Mode::kServer;
+    options.mPort = freePort();
+    ASSERT_NE(options.mPort, 0);
+    options.mbHasSession = true;
+    options.mSession = kSession;
+    std::string why;
+    std::unique_ptr<OnlineMode> server = OnlineMode::create(options, why);
+    ASSERT_NE(server, nullptr) << why;
+    ASSERT_TRUE(isServer());
+
+    ProtocolClient client;
+    ASSERT_TRUE(client.connect("127.0.0.1", options.mPort,
+                               std::string(deriveSessionKey(builtInNetworkSecrets(), kSession).text())));
+    ASSERT_TRUE(client.sendHello(kUuid, "Spender",
+                                 std::string(deriveHelloSignature(builtInNetworkSecrets(), kSession).text()), "7"));
+    const auto pump = [&](const std::function<bool()>& done, int milliseconds = 10000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            server->update(0.0f);
+            ActionQueue::flush();
+            client.poll();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    };
+    ASSERT_TRUE(pump([&] {
+        return std::any_of(client.inbox().begin(), client.inbox().end(), [](const ProtocolClient::Packet& p) {
+            return ProtocolClient::idOf(p) == Packets::kWorldSyncComplete.mId;
+        });
+    }));
+    PeerInfo* peer = PeerInfoManager::findByUuid(Kiv::Base::String(kUuid));
+    ASSERT_NE(peer, nullptr);
+    CPlayerInfo* info = nullptr;
+    CActor* player = spawnPlayer(&info);
+    ASSERT_TRUE(player && info);
+    peer->mActor = getWorldId(player);
+    CPlayerInfo* otherInfo = nullptr;
+    setNextWorldId(kPlayerIdCounter + 0x100);
+    auto* other = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));
+    ASSERT_NE(other, nullptr);
+    otherInfo = componentAs<CPlayerInfo>(createComponent(other, CPlayerInfo::sTypeIndex));
+    ASSERT_NE(otherInfo, nullptr);
+
+    std::vector<uint8_t> spend(ActionSpendCoins::kPacketSize, 0);
+    Kiv::Base::writeU16(spend.data(), ActionSpendCoins::kPacketId);
+    Kiv::Base::writeU64(spend.data() + 2, getWorldId(other));
+    Kiv::Base::writeU16(spend.data() + 10, 40);
+    ASSERT_TRUE(client.send(spend));
+    Kiv::Base::writeU64(spend.data() + 2, getWorldId(player));
+    Kiv::Base::writeU16(spend.data() + 10, 5);
+    ASSERT_TRUE(client.send(spend));
+    EXPECT_TRUE(pump([&] { return info->mRunStats.getValue(kSpentCoins, 0) > 0.0f; }));
+    pump([] { return false; }, 300); // nothing more arrives
+    EXPECT_FLOAT_EQ(info->mRunStats.getValue(kSpentCoins, 0), 5.0f);
+    EXPECT_FLOAT_EQ(info->mLifetimeStats.getValue(kSpentCoins, 0), 5.0f);
+    EXPECT_FLOAT_EQ(otherInfo->mRunStats.getValue(kSpentCoins, 0), 0.0f);
+    const auto heard = std::count_if(client.inbox().begin(), client.inbox().end(), [](const ProtocolClient::Packet& p) {
+        return ProtocolClient::idOf(p) == ActionIncPlayerStatField::kPacketId;
+    });
+    EXPECT_EQ(heard, 1) << "the spender takes the server's values";
+
+    client.disconnect();
+    server.reset();
 }
 
 } // namespace
