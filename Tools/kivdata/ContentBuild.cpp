@@ -10,6 +10,7 @@
 #include "Tools/kivdata/FontSource.h"
 #include "Tools/kivdata/LevelSource.h"
 #include "Tools/kivdata/MaterialSource.h"
+#include "Tools/kivdata/MusicSource.h"
 #include "Tools/kivdata/ProgramLibrarySource.h"
 #include "Tools/kivdata/ShapeMesh.h"
 #include "Tools/kivdata/SkeletonSource.h"
@@ -135,7 +136,8 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
     }
     case ContentKind::Level:
     case ContentKind::Font:
-    case ContentKind::Library: {
+    case ContentKind::Library:
+    case ContentKind::Music: {
         std::vector<ContentFile> files;
         if (!contentFiles(entry, source, files, error))
             return false;
@@ -168,6 +170,14 @@ bool contentFiles(const ManifestEntry& entry, const std::string& source, std::ve
         library.path = code.substr(0, 2) + "/" + code;
         library.named = true;
         files.push_back(std::move(library));
+        return true;
+    }
+    if (entry.kind == ContentKind::Music) {
+        std::vector<MusicFile> parts;
+        if (!compileMusic(source, entry.path, parts, error))
+            return false;
+        for (MusicFile& part : parts)
+            files.push_back({std::move(part.mPath), std::move(part.mBytes)});
         return true;
     }
     if (entry.kind != ContentKind::Level) {

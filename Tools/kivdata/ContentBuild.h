@@ -29,7 +29,8 @@ struct ContentFile {
 // The files one entry makes from its source's bytes: first the file under
 // the entry's own path (a program library's under its code name), then any
 // further ones (a level's navigation mesh and the mesh it is drawn with);
-// false with a reason in `error`.
+// a music source makes only its parts' files, in its order. False with a
+// reason in `error`.
 bool contentFiles(const ManifestEntry& entry, const std::string& source, std::vector<ContentFile>& files,
                   std::string& error);
 // The bytes stored under the entry's own path.

@@ -63,6 +63,8 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
             entry.kind = ContentKind::Clip;
         } else if (kind == "skinnedmesh") {
             entry.kind = ContentKind::SkinnedMesh;
+        } else if (kind == "music") {
+            entry.kind = ContentKind::Music;
         } else {
             error = where + "unknown kind \"" + kind + "\"";
             return false;
@@ -92,7 +94,7 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
                        entry.kind != ContentKind::Texture && entry.kind != ContentKind::Font &&
                        entry.kind != ContentKind::Library && entry.kind != ContentKind::Mesh &&
                        entry.kind != ContentKind::Skeleton && entry.kind != ContentKind::Clip &&
-                       entry.kind != ContentKind::SkinnedMesh) {
+                       entry.kind != ContentKind::SkinnedMesh && entry.kind != ContentKind::Music) {
                 if (!parseKeyChoice(option, entry.keyChoice)) {
                     error = where + "key choice must be 1 to 15 in \"" + option + "\"";
                     return false;

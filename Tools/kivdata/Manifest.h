@@ -39,6 +39,9 @@
 //   skinnedmesh  a mesh of shapes riding a skeleton's bones (SkinnedShape.h)
 //                into the RSC0 mesh record the "meshData" store reads; the
 //                skinned engine draws it with the pose of its actor's clips
+//   music        a music source (MusicSource.h): each part it describes
+//                made into a PCM WAV file beside it, build://<folder>/<file>;
+//                nothing is stored under the path
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,6 +63,7 @@ enum class ContentKind {
     Skeleton,
     Clip,
     SkinnedMesh,
+    Music,
 };
 
 struct ManifestEntry {
