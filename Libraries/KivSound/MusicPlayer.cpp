@@ -4,6 +4,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivSound/SoundLayer.h"
 #include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,10 +76,14 @@ Track* findTrack(uint16_t id)
 }
 
 // The part's length in samples from its WAV header; 0 with a Warning when
-// the file cannot be read as one.
+// the file cannot be read as one. Like every file the sound layer streams,
+// the part is looked up under its hashed name, where packed data keeps it.
 uint64_t measureFile(const char* file)
 {
-    const int32_t handle = Kiv::VFS::fileSystemExists() ? Kiv::VFS::openFile(file, 0) : -1;
+    Kiv::Base::String hashed;
+    const int32_t handle = Kiv::VFS::fileSystemExists() && Kiv::VFS::hashedPath(file, hashed)
+                               ? Kiv::VFS::openFile(hashed.c_str(), 0)
+                               : -1;
     if (handle < 0) {
         KIV_LOG(Kiv::Base::kLogWarning, "Music part not found: '%s'", file);
         return 0;

@@ -6,8 +6,9 @@
 //
 // Time is counted in output samples (48,000 a second) on the player's clock,
 // which update moves on. A part's length is measured from the WAV header
-// of its file when the file is first added; a file that is missing or not
-// a WAV gives length 0 and one Warning. A part of length 0 never ends, so a
+// of its file when the file is first added, the file looked up under its
+// URL's hashed name (Kiv::VFS::hashedPath) as packed data stores it; a
+// file that is missing or not a WAV gives length 0 and one Warning. A part of length 0 never ends, so a
 // track whose files are all missing stays on its first part.
 //
 // Part picking: a track starts with its first group's part named "intro";

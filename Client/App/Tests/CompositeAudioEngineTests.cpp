@@ -18,6 +18,7 @@
 #include "Testing/FakeSoundBank.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
+#include "Testing/ShippedData.h"
 #include "Testing/SourceTree.h"
 #include "Testing/WavWriter.h"
 
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,14 @@ Snd::MusicTrackState stateOf(const char* track)
     Snd::MusicTrackState state;
     EXPECT_TRUE(Snd::musicTrackState(idOf(track), state)) << track;
     return state;
+}
+
+// The name a "build://" file is stored under in packed data.
+std::string stored(const std::string& url)
+{
+    Kiv::Base::String hashed;
+    EXPECT_TRUE(Kiv::VFS::hashedPath(url.c_str(), hashed)) << url;
+    return std::string(hashed.c_str()).substr(std::strlen("build://"));
 }
 
 size_t countLines(const std::vector<std::string>& lines, const std::string& prefix)
@@ -60,15 +70,15 @@ protected:
         Kiv::VFS::createFileSystem(false);
         auto* device = new Kiv::Testing::MemoryFileDevice("build");
         const std::vector<uint8_t> second = Kiv::Testing::silentWav(Snd::kMusicSampleRate, 1, 2, Snd::kMusicSampleRate);
-        device->putFile("Music/Sewers_Main/sewer_level_intro.ogg", second);
+        device->putFile(stored("build://Music/Sewers_Main/sewer_level_intro.ogg"), second);
         for (int part = 1; part <= 8; ++part) {
             char name[80];
-            std::snprintf(name, sizeof name, "Music/Sewers_Main/sewer_level_medium_part_%02d.ogg", part);
-            device->putFile(name, second);
-            std::snprintf(name, sizeof name, "Music/Sewers_Main/sewer_level_high_part_%02d.ogg", part);
-            device->putFile(name, second);
-            std::snprintf(name, sizeof name, "Music/Sewers_Main/sewer_level_extreme_part_%02d.ogg", part);
-            device->putFile(name, second);
+            std::snprintf(name, sizeof name, "build://Music/Sewers_Main/sewer_level_medium_part_%02d.ogg", part);
+            device->putFile(stored(name), second);
+            std::snprintf(name, sizeof name, "build://Music/Sewers_Main/sewer_level_high_part_%02d.ogg", part);
+            device->putFile(stored(name), second);
+            std::snprintf(name, sizeof name, "build://Music/Sewers_Main/sewer_level_extreme_part_%02d.ogg", part);
+            device->putFile(stored(name), second);
         }
         ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(device));
         Snd::init(nullptr, 0, 0);
@@ -363,6 +373,71 @@ TEST_F(AudioEngineTest, DestroyClearsTheCompositeEngineAndRemovesTheTracks)
     // suspend).
     mpEngine = SolvaneCompositeAudioEngine::create();
     EXPECT_EQ(Snd::musicTracks().size(), 27u);
+}
+
+// The music this build packed: every part the engine registers is found
+// with a length, and every tail it names is there, each of a plausible
+// length: intros and stingers a few seconds, loops and the sewers' parts
+// long enough to loop, tails a short decay.
+TEST(ShippedMusic, EveryRegisteredPartAndTailIsPackedWithAPlausibleLength)
+{
+    ASSERT_TRUE(Kiv::Testing::mountShippedData());
+    Snd::init(nullptr, 0, 0);
+    Snd::resetMusicPlayer();
+    SolvaneCompositeAudioEngine* engine = nullptr;
+    {
+        Kiv::Testing::LogCapture log;
+        engine = SolvaneCompositeAudioEngine::create();
+        for (const Kiv::Testing::LoggedMessage& message : log.messages())
+            ADD_FAILURE() << message.text; // a missing part warns
+    }
+    ASSERT_NE(engine, nullptr);
+    auto seconds = [](uint64_t samples) { return double(samples) / Snd::kMusicSampleRate; };
+    auto tailSeconds = [](const std::string& url) {
+        void* bytes = nullptr;
+        const uint64_t size = Kiv::VFS::loadFile(url.c_str(), bytes, true);
+        float length = -1.0f;
+        if (size > 0) {
+            Snd::readWavLength(static_cast<const uint8_t*>(bytes), size_t(size), length);
+            Kiv::VFS::freeBuffer(bytes);
+        }
+        return double(length);
+    };
+    std::set<std::string> tails;
+    size_t parts = 0;
+    for (uint16_t id : Snd::musicTracks()) {
+        const std::string track = Snd::musicTrackName(id);
+        const bool stinger = track.rfind("track_stinger_", 0) == 0;
+        for (const Snd::MusicGroup& group : *Snd::musicTrackGroups(id))
+            for (const Snd::MusicPart& part : group.mParts) {
+                SCOPED_TRACE(part.mFile);
+                ++parts;
+                const double length = seconds(part.mLength);
+                if (part.mName == "intro") {
+                    EXPECT_GE(length, stinger ? 1.0 : 2.0);
+                    EXPECT_LE(length, stinger ? 6.0 : 12.0);
+                } else {
+                    EXPECT_GE(length, 4.0);
+                    EXPECT_LE(length, 30.0);
+                }
+                if (!part.mTail.empty())
+                    tails.insert(part.mTail);
+            }
+    }
+    // 26 tracks of a loop added twice, 21 of them with an intro, and the
+    // sewers' intro with its 20 parts.
+    EXPECT_EQ(parts, 26u * 2 + 21u + 21u) << "every part of the table";
+    EXPECT_EQ(tails.size(), 47u);
+    for (const std::string& tail : tails) {
+        SCOPED_TRACE(tail);
+        const double length = tailSeconds(tail);
+        EXPECT_GE(length, 0.5);
+        EXPECT_LE(length, 2.5);
+    }
+    SolvaneCompositeAudioEngine::destroy();
+    Snd::resetMusicPlayer();
+    Snd::shutdown();
+    Kiv::Testing::unmountShippedData();
 }
 
 } // namespace

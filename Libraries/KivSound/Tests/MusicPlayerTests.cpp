@@ -5,6 +5,7 @@
 #include "KivSound/SoundLayer.h"
 
 #include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/WavWriter.h"
@@ -21,6 +22,15 @@ namespace {
 // Seconds as the player's samples, and the seconds of a sample count.
 float secondsOf(uint64_t samples) { return float(double(samples) / kMusicSampleRate); }
 
+// The name a "mus://" file is stored under, as packed data stores it.
+std::string stored(const std::string& url)
+{
+    Kiv::Base::String hashed;
+    EXPECT_TRUE(Kiv::VFS::hashedPath(url.c_str(), hashed)) << url;
+    const std::string text = hashed.c_str();
+    return text.substr(text.find("://") + 3);
+}
+
 class MusicPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,8 +38,11 @@ protected:
         Kiv::VFS::createFileSystem(false);
         auto* device = new Kiv::Testing::MemoryFileDevice("mus");
         for (const char* name : {"intro.wav", "a.wav", "b.wav", "c.wav", "x.wav", "y.wav"})
-            device->putFile(name, Kiv::Testing::silentWav(kMusicSampleRate, 1, 2, kMusicSampleRate)); // 1 s
-        device->putFile("not-wav.ogg", std::string("OggS and more"));
+            device->putFile(stored(std::string("mus://") + name),
+                            Kiv::Testing::silentWav(kMusicSampleRate, 1, 2, kMusicSampleRate)); // 1 s
+        device->putFile(stored("mus://not-wav.ogg"), std::string("OggS and more"));
+        // Under its own name only: packed data never holds it so.
+        device->putFile("plain.wav", Kiv::Testing::silentWav(kMusicSampleRate, 1, 2, kMusicSampleRate));
         ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(device));
         mpDevice = device;
         resetMusicPlayer();
@@ -87,16 +100,23 @@ TEST_F(MusicPlayerTest, PartLengthsComeFromTheFilesAndAMissingFileWarnsOnce)
     addMusicPart("mus://gone.ogg", nullptr, nullptr, 1.0f);
     addMusicPart("mus://gone.ogg", nullptr, nullptr, 1.0f);
     addMusicPart("mus://not-wav.ogg", nullptr, nullptr, 1.0f);
+    addMusicPart("mus://plain.wav", nullptr, nullptr, 1.0f);
+    addMusicPart("no-scheme.wav", nullptr, nullptr, 1.0f);
     endMusicTrack();
     const std::vector<MusicGroup>* groups = musicTrackGroups(musicTrackIdFromName("lengths"));
     ASSERT_NE(groups, nullptr);
-    ASSERT_EQ(groups->at(0).mParts.size(), 4u);
+    ASSERT_EQ(groups->at(0).mParts.size(), 6u);
     EXPECT_EQ(groups->at(0).mParts[0].mLength, kMusicSampleRate);
     EXPECT_EQ(groups->at(0).mParts[1].mLength, 0u);
     EXPECT_EQ(groups->at(0).mParts[3].mLength, 0u);
+    EXPECT_EQ(groups->at(0).mParts[4].mLength, 0u) << "found by its hashed name only";
+    EXPECT_EQ(groups->at(0).mParts[5].mLength, 0u);
     EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning, "Music part not found: 'mus://gone.ogg'"), 1u);
     EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning, "Music part has no length: 'mus://not-wav.ogg'"), 1u);
-    EXPECT_EQ(mpDevice->openCount("a.wav"), 1u);
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning, "Music part not found: 'mus://plain.wav'"), 1u);
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning, "Music part not found: 'no-scheme.wav'"), 1u);
+    EXPECT_EQ(mpDevice->openCount(stored("mus://a.wav")), 1u);
+    EXPECT_EQ(mpDevice->openCount("plain.wav"), 0u);
 }
 
 TEST_F(MusicPlayerTest, PartsOutsideATrackOrGroupAreDropped)

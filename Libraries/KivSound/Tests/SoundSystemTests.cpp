@@ -5,6 +5,7 @@
 #include "KivSound/SoundLayer.h"
 
 #include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/WavWriter.h"
@@ -121,7 +122,10 @@ TEST(SoundSystem, MusicPartLengthsAreMeasuredAgainAfterAShutdown)
     }
     Kiv::VFS::createFileSystem(false);
     auto* device = new Kiv::Testing::MemoryFileDevice("mus");
-    device->putFile("part.wav", Kiv::Testing::silentWav(Snd::kMusicSampleRate, 1, 2, Snd::kMusicSampleRate / 2));
+    Kiv::Base::String stored; // under its hashed name, as packed data keeps it
+    ASSERT_TRUE(Kiv::VFS::hashedPath("mus://part.wav", stored));
+    device->putFile(std::string(stored.c_str()).substr(6),
+                    Kiv::Testing::silentWav(Snd::kMusicSampleRate, 1, 2, Snd::kMusicSampleRate / 2));
     ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(device));
     Snd::init(nullptr, 0, 0);
     EXPECT_EQ(register_(), uint64_t(Snd::kMusicSampleRate / 2));
