@@ -34,6 +34,7 @@
 #include "Tools/kivdata/BundleSource.h"
 #include "Tools/kivdata/ContentBuild.h"
 #include "Tools/kivdata/DefinitionSource.h"
+#include "Tools/kivdata/SourceLines.h"
 
 #include "Common/DesignData/DesignRecord.h"
 
@@ -160,8 +161,15 @@ TEST_F(MountedContent, ShippedPackMatchesTheDataFolder)
         std::string error;
         ASSERT_TRUE(contentFiles(entry, source, files, error)) << error;
         ASSERT_FALSE(files.empty());
-        // A program library is stored under its code name only.
-        EXPECT_EQ(files.front().path == entry.path, entry.kind != ContentKind::Library) << files.front().path;
+        // A program library is stored under its code name only; a music
+        // source only as the parts it makes beside it.
+        EXPECT_EQ(files.front().path == entry.path,
+                  entry.kind != ContentKind::Library && entry.kind != ContentKind::Music)
+            << files.front().path;
+        if (entry.kind == ContentKind::Music) {
+            for (const ContentFile& file : files)
+                EXPECT_EQ(file.path.rfind(folderOf(entry.path), 0), 0u) << file.path;
+        }
         EXPECT_EQ(files.front().named, entry.kind == ContentKind::Library);
         if (entry.kind == ContentKind::File) {
             EXPECT_EQ(files.front().bytes, source);
