@@ -374,8 +374,8 @@ int musicPitch(const std::string& name)
         return -1;
     int step = kSteps[name[0] - 'A'];
     size_t at = 1;
-    if (name[at] == '#' || name[at] == 'b') {
-        step += name[at] == '#' ? 1 : -1;
+    if (name[at] == 'b') {
+        --step;
         ++at;
     }
     if (at + 1 != name.size() || name[at] < '0' || name[at] > '9')

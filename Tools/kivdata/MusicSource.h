@@ -30,7 +30,8 @@
 // fractional ("2.5": half a beat after the second) and lies below the
 // meter plus one. A note or hit must begin before its part ends; what
 // sounds past the end is cut. Pitches are a letter A to G, an optional
-// "#" or "b" and an octave, "C1" to "C7" ("A4" is 440 Hz). Voices: pad
+// flat "b" and an octave, "C1" to "C7" ("A4" is 440 Hz; sharps are
+// written as flats, "Gb4", since "#" starts a comment). Voices: pad
 // (soft, slow to rise), bass, lead, pluck and bell (the last two ring
 // away); drum kinds: kick, snare, hat and crash. File names are plain
 // names of letters, digits, "_", "-" and ".", each made once.

@@ -133,9 +133,11 @@ TEST(MusicSource, PitchNames)
         const char* name;
         int pitch;
     };
-    const Case cases[] = {{"C1", 24}, {"A4", 69},  {"C#4", 61}, {"Db4", 61}, {"B3", 59}, {"Cb4", 59},
-                          {"C7", 96}, {"B0", -1},  {"C#7", -1}, {"H4", -1},  {"c4", -1}, {"C", -1},
-                          {"C44", -1}, {"C#", -1}, {"Cx4", -1}, {"", -1}};
+    // No "#": it would start a comment; sharps are written as flats.
+    const Case cases[] = {{"C1", 24},  {"A4", 69},  {"Db4", 61}, {"Gb3", 54}, {"B3", 59}, {"Cb4", 59},
+                          {"C7", 96},  {"Db1", 25}, {"B0", -1},  {"Cb1", -1}, {"Db7", -1}, {"H4", -1},
+                          {"c4", -1},  {"C", -1},   {"C44", -1}, {"Cb", -1},  {"C#4", -1}, {"Cx4", -1},
+                          {"", -1}};
     for (const Case& c : cases)
         EXPECT_EQ(musicPitch(c.name), c.pitch) << c.name;
 }
