@@ -1161,6 +1161,17 @@ Seeds skeletonSourceSeeds()
             {"chain", "bone a - 0 0 0\nbone b a 0 1 0 # up\nbone c b 0 1 0\nbone d c -1.5 0 2\n"}};
 }
 
+// Music sources: a loop with its tail, and a short part of every voice.
+Seeds musicSourceSeeds()
+{
+    return {{"loop", "# a loop\nrate 8000\nbits 8\ntempo 120\nmeter 4\npart loop.ogg\n  length 2 bars\n"
+                     "  note 1-2 1 4 pad C3 E3 G3\n  note * 2.5 0.5 lead Eb5\n  drum * 1 kick\n  drum 1-2/2 3 snare\n"
+                     "part loop-tail.ogg\n  length 1.5 seconds\n  fade 1.5\n  note 1 1 4 pad C3 E3 G3\n"},
+            {"voices", "rate 11025\nbits 16\ntempo 90\nmeter 3\npart a\ntempo 150\nlength 6 beats\ngain 0.8\n"
+                       "note * 1 1 bass C2\nnote 1 2 0.5 pluck Gb4\nnote 2 1.5 2 bell A5\ndrum * 3 hat\n"
+                       "drum 2 1 crash\n"}};
+}
+
 // Clip sources over the fuzz target's skeleton: a sway and a swing.
 Seeds clipSourceSeeds()
 {
@@ -1547,6 +1558,7 @@ int main(int argc, char** argv)
         {"shapemesh", shapeMeshSeeds()},
         {"skeletonsource", skeletonSourceSeeds()},
         {"clipsource", clipSourceSeeds()},
+        {"musicsource", musicSourceSeeds()},
         {"skinnedshape", skinnedShapeSeeds()},
         {"materialsource", materialSourceSeeds()},
         {"programlibrarysource", programLibrarySourceSeeds()},
