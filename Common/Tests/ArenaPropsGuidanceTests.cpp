@@ -728,6 +728,7 @@ TEST(Guidance, ArrowsTakeTheHeroColourWithTheRemoteAlphaByte)
             ASSERT_NE(found, Kiv::Testing::arrowReadings().end()) << "the hero's arrow ran";
             EXPECT_EQ(found->second.mColour >> 8, hero.rgb);
             EXPECT_EQ(found->second.mColour & 0xff, local ? 255u : hero.remoteAlpha);
+            EXPECT_TRUE(found->second.mbRefreshedInPlace) << "made once, its angle and fade refreshed each frame";
             if (local)
                 EXPECT_GE(found->second.mAlpha, 0.7f) << "far from the guide, faded in";
             else

@@ -10,6 +10,7 @@
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 #include "KivBase/Components/Component.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
@@ -175,6 +176,19 @@ Kiv::Gameplay::BuildingBlock* record(const void*)
     return Kiv::Gameplay::makeBuffBlock<Kiv::Gameplay::BuildingBlock>(nullptr);
 }
 constexpr char kPfx[] = "pfx";
+// Each effect piece built: its path and whether it is refreshed in place
+// each frame (else remade every time its operation runs).
+std::vector<std::pair<std::string, bool>>& effectsMade()
+{
+    static std::vector<std::pair<std::string, bool>> made;
+    return made;
+}
+Kiv::Gameplay::BuildingBlock* recordPfx(const void* params)
+{
+    const auto* pfx = static_cast<const Kiv::Gameplay::PfxParams*>(params);
+    effectsMade().push_back({pfx && pfx->mpPath ? pfx->mpPath : "", pfx && (pfx->mExtraFlag & 1) != 0});
+    return record<kPfx>(params);
+}
 constexpr char kSound[] = "sound";
 constexpr char kSelect[] = "select";
 constexpr char kDamage[] = "damage";
@@ -189,7 +203,7 @@ protected:
         ASSERT_TRUE(mWorld.ready());
         Kiv::Gameplay::clearBuildingBlockFactories();
         const std::pair<const char*, Kiv::Gameplay::BuildingBlock* (*)(const void*)> recorders[] = {
-            {"BB_PlayPfx", &record<kPfx>},         {"BB_Sound3D", &record<kSound>},
+            {"BB_PlayPfx", &recordPfx},            {"BB_Sound3D", &record<kSound>},
             {"BB_SelectActorsFromFilter", &record<kSelect>}, {"BB_DealDamage", &record<kDamage>},
             {"BB_If", &record<kIf>},               {"BB_CancelThisBuff", &record<kCancel>},
             {"BB_QueueAbility", &record<kQueue>},
@@ -215,8 +229,25 @@ protected:
         image.text(suite + VfxSuiteLayout::kImpactPfx, "build://Impact.pfx");
         image.text(suite + VfxSuiteLayout::kImpactSoundEvent, "event:/Impact");
         image.symbol(suite, "VFXSuite", "*VFXSuite_Test*");
+        // A zone with every lasting piece: telegraph, loop, two area layers,
+        // and the one-shot end burst and tick effects.
+        const uint32_t layered = image.record(AoeLayout::kSize);
+        image.f32(layered + AoeLayout::kTickIntervalBase, 0.5f);
+        image.i32(layered + AoeLayout::kTickPfx, 1);
+        image.i32(layered + AoeLayout::kExpandingPfx, 1);
+        image.symbol(layered, "AOE", "*AOE_Layers*");
+        const uint32_t layers = image.record(VfxSuiteLayout::kSize);
+        image.text(layers + VfxSuiteLayout::kTelegraphPfx, "build://Telegraph.pfx");
+        image.text(layers + VfxSuiteLayout::kAreaPfx, "build://Area.pfx");
+        image.text(layers + VfxSuiteLayout::kAreaPfx2, "build://Area2.pfx");
+        image.text(layers + VfxSuiteLayout::kEndBurstPfx, "build://EndBurst.pfx");
+        image.i32(layers + VfxSuiteLayout::kHasLoopPfx, 1);
+        image.text(layers + VfxSuiteLayout::kLoopPfx, "build://Loop.pfx");
+        image.text(layers + VfxSuiteLayout::kTickPfx, "build://Tick.pfx");
+        image.symbol(layers, "VFXSuite", "*VFXSuite_Layers*");
         ASSERT_TRUE(image.load());
         created().clear();
+        effectsMade().clear();
     }
     void TearDown() override { Kiv::Gameplay::clearBuildingBlockFactories(); }
 
@@ -398,6 +429,28 @@ TEST_F(ElementSuitesTest, StrikeAndZoneOperations)
     }
     EXPECT_TRUE(triggers(still).empty());
     EXPECT_TRUE(capture.contains("no ticks"));
+}
+
+// The pieces that last while their operation runs (the telegraph and its
+// ring, the loop, the area layers) are made once and refreshed in place
+// each frame; the one-shot pieces are made each time they run.
+TEST_F(ElementSuitesTest, LastingEffectsRefreshInPlace)
+{
+    Kiv::Gameplay::CBuff* zone = makeBuff("*AOE_Layers*", 1.0f, 40);
+    ASSERT_NE(zone, nullptr);
+    {
+        Kiv::Gameplay::ScratchArena scope{};
+        Kiv::Gameplay::ScratchArena::open(&scope, &zone->mArena);
+        const AreaEffectParams params = makeAreaEffectParams(zone, 0);
+        applyZoneSuite(zone, loadVfxSuite(zone, params, "*VFXSuite_Layers*", "", ""), params);
+        Kiv::Gameplay::ScratchArena::close(&scope);
+    }
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"build://Telegraph.pfx", true}, {"build://Telegraph.pfx", true}, {"build://Loop.pfx", true},
+        {"build://Area.pfx", true},      {"build://Area2.pfx", true},     {"build://EndBurst.pfx", false},
+        {"build://Tick.pfx", false},
+    };
+    EXPECT_EQ(effectsMade(), expected);
 }
 
 } // namespace

@@ -54,7 +54,8 @@ private:
         if (mParams.mpColorCallback)
             mParams.mpColorCallback(&context, rgba);
         const uint32_t colour = uint32_t(rgba[0]) << 24 | uint32_t(rgba[1]) << 16 | uint32_t(rgba[2]) << 8 | rgba[3];
-        arrowReadings()[getWorldId(bearer)] = {evaluateFloat(mParams.mAlpha, context, bearer), colour};
+        arrowReadings()[getWorldId(bearer)] = {evaluateFloat(mParams.mAlpha, context, bearer), colour,
+                                               (mParams.mExtraFlag & 1) != 0};
     }
 };
 

@@ -31,10 +31,12 @@ constexpr uint32_t kTierArchetype = 0xd2a23405;
 bool loadTierActors();
 
 // What an arrow effect read the last time it ran, by its bearer's world id:
-// the alpha and the colour (red in the top byte, alpha in the lowest).
+// the alpha, the colour (red in the top byte, alpha in the lowest) and
+// whether the effect is refreshed in place each frame (else remade).
 struct ArrowReading {
     float mAlpha;
     uint32_t mColour;
+    bool mbRefreshedInPlace;
 };
 std::map<uint64_t, ArrowReading>& arrowReadings();
 // Adds the probe beside the effect block kind that the arrows use; blocks

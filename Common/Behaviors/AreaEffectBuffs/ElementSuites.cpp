@@ -294,11 +294,15 @@ void appendTelegraph(CBuff* buff, const AreaEffectVfx& vfx, const AreaEffectPara
         return;
     Kiv::Gameplay::BuffScript* operation = BehaviorList::appendTrigger(
         buff->appendOperation(), Kiv::Gameplay::WhileActiveTrigger(), Kiv::Gameplay::EveryFrameTrigger());
+    // Both pieces are made once and refreshed in place every frame: a
+    // respawn each frame would restart the effect.
     Kiv::Gameplay::PfxParams telegraph = pfx(path, vfx.mpJointA);
+    telegraph.setExtraFlag(true);
     telegraph.mpColorCallback = &telegraphColourNow;
     setRadius(telegraph, vfx.mTelegraphRadius, params.mRadius);
     appendPfx(operation, telegraph);
     Kiv::Gameplay::PfxParams ring = pfx(path, vfx.mpJointA);
+    ring.setExtraFlag(true);
     ring.mpColorCallback = &ringColourNow;
     Kiv::Gameplay::TypedValue32 factor;
     factor.setCallback(&ringRadiusFactor);
@@ -577,6 +581,7 @@ void applyZoneSuite(CBuff* buff, const AreaEffectVfx& vfx, const AreaEffectParam
     const DesignRecord aoe = params.aoe();
     if (suite.readBool(VfxSuiteLayout::kHasLoopPfx)) {
         Kiv::Gameplay::PfxParams loop = pfx(suite.readText(VfxSuiteLayout::kLoopPfx), vfx.mpJointA);
+        loop.setExtraFlag(true);
         loop.mpColorCallback = &telegraphColourNow;
         Kiv::Gameplay::TypedValue32 alpha;
         alpha.setCallback(&areaAlpha);
@@ -616,7 +621,7 @@ void applyZoneSuite(CBuff* buff, const AreaEffectVfx& vfx, const AreaEffectParam
             if (layer == VfxSuiteLayout::kAreaPfx2 && isEmpty(path))
                 continue;
             Kiv::Gameplay::PfxParams area = pfx(path, nullptr);
-            area.setAlpha(alpha).setSortValue(layer == VfxSuiteLayout::kAreaPfx ? 1 : 2);
+            area.setExtraFlag(true).setAlpha(alpha).setSortValue(layer == VfxSuiteLayout::kAreaPfx ? 1 : 2);
             setRadiusNow(area);
             if (hasPath(area))
                 appendPfx(latentFrom(buff, params.mStrikeDelay), area);

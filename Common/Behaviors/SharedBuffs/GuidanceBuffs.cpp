@@ -131,7 +131,9 @@ void pointTo(G::CBuff* buff, G::ValueWord (*alpha)(G::EvalContext&))
     G::IfParams chain[6];
     for (int i = 0; i < 6; ++i) {
         G::PfxParams arrow;
-        arrow.setPath(kArrow).setAttachOrigin().setRadius(1.0f).setKillAtEnd(true);
+        // Made once and refreshed every frame (its angle and fade follow
+        // the hero); a respawn each frame would restart the effect.
+        arrow.setPath(kArrow).setAttachOrigin().setRadius(1.0f).setKillAtEnd(true).setExtraFlag(true);
         arrow.mpColorCallback = kArrows[i].mpfnColour;
         G::TypedValue32 alphaValue;
         alphaValue.setCallback(alpha);
