@@ -230,13 +230,17 @@ TEST(Guidance, ArrowAlphaFadesInWithTheDistance)
 
 TEST(Guidance, ArrowAngleTurnsFromTheReferenceDirection)
 {
-    EXPECT_NEAR(GuidanceBuffs::arrowDegrees(0.0f, 5.0f), 0.0f, 1e-3f);
-    const float quarter = GuidanceBuffs::arrowDegrees(1.0f, 0.0f);
-    const float other = GuidanceBuffs::arrowDegrees(-1.0f, 0.0f);
-    EXPECT_NEAR(std::fmin(quarter, other), 90.0f, 1e-3f);
-    EXPECT_NEAR(std::fmax(quarter, other), 270.0f, 1e-3f);
-    EXPECT_NEAR(GuidanceBuffs::arrowDegrees(0.0f, -2.0f), 180.0f, 1e-3f);
-    EXPECT_NEAR(GuidanceBuffs::arrowDegrees(0.001f, 0.0f), 0.0f, 1e-3f) << "too short: the default direction";
+    // (x, z) from the hero to the bestower, and the angle turned from the
+    // reference direction (+z) towards it: a bestower at +x is a quarter
+    // turn, at -x three quarters (not the mirror image).
+    const struct {
+        float dx;
+        float dz;
+        float degrees;
+    } cases[] = {{0.0f, 5.0f, 0.0f},  {1.0f, 0.0f, 90.0f},  {3.0f, 3.0f, 45.0f}, {0.0f, -2.0f, 180.0f},
+                 {-1.0f, 0.0f, 270.0f}, {-2.0f, 2.0f, 315.0f}, {0.001f, 0.0f, 0.0f}}; // too short: the default
+    for (const auto& c : cases)
+        EXPECT_NEAR(GuidanceBuffs::arrowDegrees(c.dx, c.dz), c.degrees, 1e-3f) << c.dx << ", " << c.dz;
 }
 
 TEST(Stations, SecondDragonAmountAndDreamerGift)

@@ -222,7 +222,9 @@ float arrowDegrees(float dx, float dz)
         const float length = std::sqrt(squared);
         to = {dx / length, dz / length};
     }
-    const float radians = Kiv::Math::signedAngle2D({kReference[0], kReference[1]}, to);
+    // The direction to the bestower first, the reference second: the angle
+    // turns from the reference towards the bestower.
+    const float radians = Kiv::Math::signedAngle2D(to, {kReference[0], kReference[1]});
     const float reduced = std::fmod(radians, 2.0f * kPi);
     return reduced * (180.0f / kPi);
 }
