@@ -14,6 +14,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/FlyoutText.h"
+#include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
@@ -132,6 +133,18 @@ Kiv::Gameplay::BuildingBlock* recordPlaque(const void* params)
     log().push_back(std::string("plaque ") + static_cast<const Kiv::Gameplay::PlaqueIconParams*>(params)->mpIconName);
     return plain();
 }
+Kiv::Gameplay::BuildingBlock* recordPfx(const void* params)
+{
+    const auto& pfx = *static_cast<const Kiv::Gameplay::PfxParams*>(params);
+    bool namedRadius = false;
+    for (const char* name : pfx.mpFloatParameterNames)
+        namedRadius = namedRadius || (name && std::string(name) == "Radius");
+    log().push_back(fmt("pfx %s radius %.2f duration %.2f colour %d %d %d follow %d%s", pfx.mpPath,
+                        double(floatOf(pfx.mRadius)), double(floatOf(pfx.mDuration)), pfx.mColor[0], pfx.mColor[1],
+                        pfx.mColor[2], (pfx.mFlags & Kiv::Gameplay::kPfxFollow) ? 1 : 0,
+                        namedRadius ? " named Radius" : ""));
+    return plain();
+}
 Kiv::Gameplay::BuildingBlock* recordIf(const void* params)
 {
     const auto& branch = *static_cast<const Kiv::Gameplay::IfParams*>(params);
@@ -163,7 +176,7 @@ protected:
             {"BB_ModifyAttribute", &recordAttribute}, {"BB_ModifyResource", &recordResource},
             {"BB_ModifyDamageInstance", &recordDamage}, {"BB_IncPlayerStat", &recordStat},
             {"BB_SetShaderParam", &recordShader}, {"BB_SetPlaqueIcon", &recordPlaque},
-            {"BB_If", &recordIf},
+            {"BB_If", &recordIf},                 {"BB_PlayPfx", &recordPfx},
             {"BB_SelectActorsFromFilter", [](const void*) { return recordNamed("select heroes"); }},
             {"BB_ClearSelection", [](const void*) { return recordNamed("clear"); }},
             {"BB_Callback", [](const void*) { return recordNamed("callback"); }},
@@ -455,7 +468,10 @@ TEST_F(ActorScalingTest, VeteranLevelBuff)
                                                "cancel Buff_ActorScaling_Elite2 mode 1",
                                                "select heroes",
                                                "stat 194 table 1",
-                                               "clear"};
+                                               "clear",
+                                               // On promotion: the reward effect, 2 units wide for 4 s.
+                                               "pfx build://Effects/UI/RewardClaimed/RewardClaimed.pfx radius 2.00 "
+                                               "duration 4.00 colour 255 127 51 follow 0"};
     EXPECT_EQ(rest, expected);
 }
 
@@ -487,8 +503,10 @@ TEST_F(ActorScalingTest, MissingProfileWarnsAndFallsBack)
     EXPECT_TRUE(capture.contains("No scaling profile 00001234"));
     EXPECT_FALSE(lines.empty());
     const std::vector<std::string> level = build(&buildElite2, 2, 0, 0);
-    ASSERT_FALSE(level.empty());
-    EXPECT_EQ(level.back(), "clear");
+    ASSERT_GE(level.size(), 2u);
+    // Built through: the defeat statistic, then the promotion effect.
+    EXPECT_EQ(level[level.size() - 2], "clear");
+    EXPECT_EQ(level.back().rfind("pfx build://Effects/UI/RewardClaimed/RewardClaimed.pfx", 0), 0u);
 }
 
 TEST_F(ActorScalingTest, ElitenessCallbacksSwapOnChangeOnly)

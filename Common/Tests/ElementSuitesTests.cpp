@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <cstdio>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -176,17 +178,40 @@ Kiv::Gameplay::BuildingBlock* record(const void*)
     return Kiv::Gameplay::makeBuffBlock<Kiv::Gameplay::BuildingBlock>(nullptr);
 }
 constexpr char kPfx[] = "pfx";
-// Each effect piece built: its path and whether it is refreshed in place
-// each frame (else remade every time its operation runs).
-std::vector<std::pair<std::string, bool>>& effectsMade()
+// Each effect piece built: its path, whether it is refreshed in place each
+// frame (else remade every time its operation runs), and its radius (a
+// constant, or "R(e)" for the area's radius curve; "x growth" with a radius
+// multiplier; "named" when a named parameter also claims "Radius").
+std::vector<std::string>& effectsMade()
 {
-    static std::vector<std::pair<std::string, bool>> made;
+    static std::vector<std::string> made;
     return made;
+}
+std::string describeEffect(const Kiv::Gameplay::PfxParams& pfx)
+{
+    std::string out = pfx.mpPath ? pfx.mpPath : "";
+    out += (pfx.mExtraFlag & 1) ? " refreshed" : " remade";
+    if (pfx.mRadius.kind() == Kiv::Gameplay::kValueConstant) {
+        const uint32_t bits = pfx.mRadius.constant();
+        float radius = 0.0f;
+        std::memcpy(&radius, &bits, sizeof radius);
+        char text[32];
+        std::snprintf(text, sizeof text, " radius %.2f", double(radius));
+        out += text;
+    } else {
+        out += " radius R(e)";
+    }
+    if (pfx.mRadiusFactor.isSet())
+        out += " x growth";
+    for (const char* name : pfx.mpFloatParameterNames)
+        if (name && std::string(name) == "Radius")
+            out += " named";
+    return out;
 }
 Kiv::Gameplay::BuildingBlock* recordPfx(const void* params)
 {
-    const auto* pfx = static_cast<const Kiv::Gameplay::PfxParams*>(params);
-    effectsMade().push_back({pfx && pfx->mpPath ? pfx->mpPath : "", pfx && (pfx->mExtraFlag & 1) != 0});
+    if (params)
+        effectsMade().push_back(describeEffect(*static_cast<const Kiv::Gameplay::PfxParams*>(params)));
     return record<kPfx>(params);
 }
 constexpr char kSound[] = "sound";
@@ -433,8 +458,10 @@ TEST_F(ElementSuitesTest, StrikeAndZoneOperations)
 
 // The pieces that last while their operation runs (the telegraph and its
 // ring, the loop, the area layers) are made once and refreshed in place
-// each frame; the one-shot pieces are made each time they run.
-TEST_F(ElementSuitesTest, LastingEffectsRefreshInPlace)
+// each frame; the one-shot pieces are made each time they run. Every piece
+// takes the area's radius as its own (the telegraph the start radius, its
+// ring grown over the strike delay, the others the radius curve).
+TEST_F(ElementSuitesTest, LastingEffectsRefreshInPlaceAtTheAreaRadius)
 {
     Kiv::Gameplay::CBuff* zone = makeBuff("*AOE_Layers*", 1.0f, 40);
     ASSERT_NE(zone, nullptr);
@@ -445,10 +472,14 @@ TEST_F(ElementSuitesTest, LastingEffectsRefreshInPlace)
         applyZoneSuite(zone, loadVfxSuite(zone, params, "*VFXSuite_Layers*", "", ""), params);
         Kiv::Gameplay::ScratchArena::close(&scope);
     }
-    const std::vector<std::pair<std::string, bool>> expected = {
-        {"build://Telegraph.pfx", true}, {"build://Telegraph.pfx", true}, {"build://Loop.pfx", true},
-        {"build://Area.pfx", true},      {"build://Area2.pfx", true},     {"build://EndBurst.pfx", false},
-        {"build://Tick.pfx", false},
+    const std::vector<std::string> expected = {
+        "build://Telegraph.pfx refreshed radius 3.00",
+        "build://Telegraph.pfx refreshed radius 3.00 x growth",
+        "build://Loop.pfx refreshed radius R(e)",
+        "build://Area.pfx refreshed radius R(e)",
+        "build://Area2.pfx refreshed radius R(e)",
+        "build://EndBurst.pfx remade radius R(e)",
+        "build://Tick.pfx remade radius R(e)",
     };
     EXPECT_EQ(effectsMade(), expected);
 }

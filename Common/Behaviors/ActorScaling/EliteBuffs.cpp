@@ -237,7 +237,7 @@ void buildLevel(CBuff* buff, int32_t column)
             effect.setPath("build://Effects/UI/RewardClaimed/RewardClaimed.pfx")
                 .setAttachOrigin()
                 .setDuration(4.0f)
-                .setFloatParameter("Radius", 2.0f)
+                .setRadius(2.0f)
                 .setColorFloat(1.0f, 0.5f, 0.2f)
                 .setFollow(false);
             Blocks::append(promoted, "BB_PlayPfx", &effect);

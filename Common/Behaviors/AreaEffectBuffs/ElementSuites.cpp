@@ -276,15 +276,18 @@ Kiv::Gameplay::PfxParams pfx(const char* path, const char* joint)
         params.setJointHashValue(hashFnv1a(joint));
     return params;
 }
+// The effect's "Radius" is the record's radius: the effect pushes that
+// value every frame, so a named parameter of the same name would be
+// overwritten by the default radius of 1.
 void setRadius(Kiv::Gameplay::PfxParams& params, float overrideRadius, float radius)
 {
-    params.setFloatParameter("Radius", overrideRadius > 0.0f ? overrideRadius : radius);
+    params.setRadius(overrideRadius > 0.0f ? overrideRadius : radius);
 }
 void setRadiusNow(Kiv::Gameplay::PfxParams& params)
 {
     Kiv::Gameplay::TypedValue32 value;
     value.setCallback(&radiusNow);
-    params.setFloatParameter("Radius", value);
+    params.setRadius(value);
 }
 
 void appendTelegraph(CBuff* buff, const AreaEffectVfx& vfx, const AreaEffectParams& params)
