@@ -22,6 +22,7 @@
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/Shots/LobShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
@@ -69,6 +70,16 @@ Kiv::Gameplay::BuildingBlock* recordApply(const void* params)
         gWalls.push_back(apply);
     return plain();
 }
+// The teams the spawned locators are given (-1: none given).
+std::vector<int32_t> gSpawnTeams;
+Kiv::Gameplay::BuildingBlock* recordSpawn(const void* params)
+{
+    const auto& spawn = *static_cast<const Kiv::Gameplay::BuffSpawnActorParams*>(params);
+    gSpawnTeams.push_back(spawn.mTeam.kind() == Kiv::Gameplay::kValueConstant
+                              ? Kiv::Gameplay::ValueWord{spawn.mTeam.constant(), 0}.asInt()
+                              : -1);
+    return plain();
+}
 Kiv::Gameplay::BuildingBlock* recordEvent(const void* params)
 {
     gSeen.event = static_cast<const Kiv::Gameplay::CustomBuffEventParams*>(params)->mEvent;
@@ -87,7 +98,9 @@ protected:
         Kiv::Gameplay::registerBuildingBlock(hashFnv1a("BB_DealDamage"), &recordDamage);
         Kiv::Gameplay::registerBuildingBlock(hashFnv1a("BB_CustomBuffEvent"), &recordEvent);
         Kiv::Gameplay::registerBuildingBlock(hashFnv1a("BB_ApplyBuff"), &recordApply);
+        Kiv::Gameplay::registerBuildingBlock(hashFnv1a("BB_SpawnActor"), &recordSpawn);
         gWalls.clear();
+        gSpawnTeams.clear();
         Kiv::Gameplay::registerBuildingBlock(hashFnv1a("BB_CancelThisBuff"), [](const void*) {
             ++gSeen.cancels;
             return plain();
@@ -373,6 +386,9 @@ TEST_F(ElementAreasTest, OilZoneHasAFixedRadiusAndIgnitesOnce)
     EXPECT_EQ(value(gWalls[0].mIntParam1).asInt(), 25);
     EXPECT_EQ(value(gWalls[0].mIntParam2).asInt(), 85);
     EXPECT_EQ(value(gWalls[0].mIntParam3).mBits, hashFnv1a("*AOE_Flame_Wall*"));
+    // The three walls' locators are on the oil bearer's team (2), not left
+    // without one.
+    EXPECT_EQ(gSpawnTeams, (std::vector<int32_t>{2, 2, 2}));
 }
 
 TEST_F(ElementAreasTest, LightningSpawners)

@@ -113,7 +113,12 @@ void buildOilZone(CBuff* buff)
     params.mFadeOutTime = 0.4f;
     applyZoneSuite(buff, vfx, params);
 
-    // The wall each success event places where the oil lies.
+    // The wall each success event places where the oil lies, on the oil
+    // bearer's team. The team is given as such: a locator spawned at a
+    // point does not take its spawner's team by inheritance, and a wall of
+    // no team would burn the oil's own side.
+    const Kiv::Gameplay::CActor* bearer = buff->getBearer();
+    const int32_t team = bearer ? bearer->mTeam : 255;
     for (const IgnitionRow& row : kRows) {
         AreaEffectSpec spec{};
         spec.mpAoe = row.mpWall;
@@ -121,7 +126,8 @@ void buildOilZone(CBuff* buff)
         spec.mActiveTime = 8.5f;
         spec.mLeadTime = 0.0f;
         spec.mDamage = params.mFollowUpValue;
-        spec.mbTeamFromBearer = 1;
+        spec.mbTeamFromBearer = 0;
+        spec.mTeam = team;
         AreaEffects::appendSpawnOnCustomEvent(buff, &spec, row.mpSuccess);
     }
 
