@@ -1,7 +1,9 @@
 #include "KivGameEntry/Platforms/Linux/HostOptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 
 namespace Kiv::GameEntry {
 
@@ -40,6 +42,35 @@ bool isUuid(const char* text)
     }
     return true;
 }
+
+constexpr const char* kValueFlags[] = {
+    "--frames",  "--fps",     "--events",  "--trace",       "--set",         "--launch-url",  "--config",
+    "--userdata", "--server", "--connect", "--session",     "--player-name", "--player-uuid", "--language",
+};
+
+// The flags whose value the game reads itself from the whole argument list
+// (the argument after the first one that matches).
+constexpr const char* kGameReadFlags[] = {
+    "--config", "--userdata", "--language", "--server", "--connect", "--session", "--player-name", "--player-uuid",
+};
+
+bool isOneOf(const char* text, const char* const* names, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (std::strcmp(text, names[i]) == 0)
+            return true;
+    return false;
+}
+
+bool takesValue(const char* flag) { return isOneOf(flag, kValueFlags, std::size(kValueFlags)); }
+
+bool isFlag(const char* text)
+{
+    return takesValue(text) || std::strcmp(text, "--kiosk") == 0 || std::strcmp(text, "--help") == 0
+        || std::strcmp(text, "-h") == 0;
+}
+
+bool isGameRead(const char* flag) { return isOneOf(flag, kGameReadFlags, std::size(kGameReadFlags)); }
 
 } // namespace
 
@@ -124,11 +155,21 @@ bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& erro
 {
     out = HostOptions();
     error.clear();
+    std::vector<std::string> gameFlagsSeen;
     for (int i = 1; i < argc; ++i) {
         const char* flag = argv[i];
         if (!flag) {
             error = "missing argument";
             return false;
+        }
+        // The game finds its flags anywhere in the list and takes the first
+        // of each: a second one would go unchecked here and unread there.
+        if (isGameRead(flag)) {
+            if (std::find(gameFlagsSeen.begin(), gameFlagsSeen.end(), flag) != gameFlagsSeen.end()) {
+                error = std::string(flag) + " is given twice";
+                return false;
+            }
+            gameFlagsSeen.emplace_back(flag);
         }
         if (std::strcmp(flag, "--kiosk") == 0) {
             out.mbKiosk = true;
@@ -138,14 +179,7 @@ bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& erro
             out.mbHelp = true;
             continue;
         }
-        bool takesValue = std::strcmp(flag, "--frames") == 0 || std::strcmp(flag, "--fps") == 0
-            || std::strcmp(flag, "--events") == 0 || std::strcmp(flag, "--trace") == 0
-            || std::strcmp(flag, "--set") == 0 || std::strcmp(flag, "--launch-url") == 0
-            || std::strcmp(flag, "--config") == 0 || std::strcmp(flag, "--userdata") == 0
-            || std::strcmp(flag, "--server") == 0 || std::strcmp(flag, "--connect") == 0
-            || std::strcmp(flag, "--session") == 0 || std::strcmp(flag, "--player-name") == 0
-            || std::strcmp(flag, "--player-uuid") == 0 || std::strcmp(flag, "--language") == 0;
-        if (!takesValue) {
+        if (!takesValue(flag)) {
             error = std::string("unknown argument \"") + flag + "\"";
             return false;
         }
@@ -154,6 +188,12 @@ bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& erro
             return false;
         }
         const char* value = argv[++i];
+        // The game would read such a value as its own flag ("--session
+        // --server" would start a server).
+        if (isFlag(value)) {
+            error = std::string(flag) + " needs a value, not the flag \"" + value + "\"";
+            return false;
+        }
         if (std::strcmp(flag, "--frames") == 0) {
             if (!parseCount(value, UINT32_MAX, out.mFrames)) {
                 error = std::string("--frames: \"") + value + "\" is not a count";

@@ -54,7 +54,8 @@ struct HostOptions {
 };
 
 // Reads the arguments after the program path. False, with the reason in
-// error, for an unknown flag, a missing or malformed value.
+// error, for an unknown flag, a missing or malformed value, a value that is
+// itself a flag, or a second one of the flags whose value the game reads.
 bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& error);
 
 // The usage text.

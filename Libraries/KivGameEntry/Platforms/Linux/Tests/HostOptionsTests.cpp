@@ -152,6 +152,50 @@ TEST(HostOptions, ReadsTheOnlineFlags)
     EXPECT_EQ(client.mPlayerUuid, "0f8fad5b-d9cb-469f-a165-70867728950e");
 }
 
+// The game reads its flags from the whole argument list, so a value that is
+// a flag would be read as one ("--session --server" starts a server), and of
+// a flag given twice it reads the first while the host checks the last.
+TEST(HostOptions, RefusesValuesThatAreFlagsAndRepeatsOfTheGamesFlags)
+{
+    const std::vector<std::vector<std::string>> refused = {
+        {"--session", "--server", "--frames", "10"},
+        {"--player-name", "--kiosk"},
+        {"--session", "--connect", "h:1"},
+        {"--launch-url", "--help"},
+        {"--set", "-h"},
+        {"--frames", "--fps"},
+        {"--config", "a.ini", "--config", "b.ini"},
+        {"--userdata", "a", "--userdata", "b"},
+        {"--language", "de", "--language", "fr"},
+        {"--server", "1", "--server", "2"},
+        {"--connect", "h:1", "--connect", "h:2"},
+        {"--session", "a", "--session", "b"},
+        {"--player-name", "a", "--player-name", "b"},
+        {"--player-uuid", "0f8fad5b-d9cb-469f-a165-70867728950e", "--player-uuid",
+         "0f8fad5b-d9cb-469f-a165-70867728950e"},
+    };
+    for (const auto& words : refused) {
+        HostOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(words, options, error)) << words[0] << " " << words[1];
+        EXPECT_FALSE(error.empty()) << words[0] << " " << words[1];
+    }
+    // Values that only look like flags, and repeats the game does not read.
+    const std::vector<std::vector<std::string>> taken = {
+        {"--session", "--servers"},
+        {"--player-name", "-"},
+        {"--session", "-x"},
+        {"--kiosk", "--kiosk"},
+        {"--frames", "10", "--frames", "20"},
+        {"--set", "scale=2", "--set", "idiom=pad"},
+    };
+    for (const auto& words : taken) {
+        HostOptions options;
+        std::string error;
+        EXPECT_TRUE(parse(words, options, error)) << words[0] << " " << words[1] << ": " << error;
+    }
+}
+
 TEST(HostOptions, RefusesBadOnlineFlags)
 {
     const std::vector<std::vector<std::string>> cases = {
