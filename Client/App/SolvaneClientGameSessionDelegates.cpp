@@ -161,6 +161,9 @@ SolvaneClientGameSessionDelegateMP::SolvaneClientGameSessionDelegateMP(OnlineMat
 SolvaneClientGameSessionDelegateMP::~SolvaneClientGameSessionDelegateMP()
 {
     Kiv::Base::gGameEventBus.unsubscribeAll(this);
+    // The next session finds slot 0 free for its own player.
+    if (mbFilledFirstSlot)
+        G::ActorHelpers::setLocalPlayerActor(nullptr, 0, G::ActorHelpers::kNoPlayerIndex);
     stopSession(GameRole::kClient);
 }
 
@@ -228,6 +231,7 @@ void SolvaneClientGameSessionDelegateMP::onPeerInfoChanged(void* self, G::PeerIn
     auto* delegate = static_cast<SolvaneClientGameSessionDelegateMP*>(self);
     if (peer->mbIsLocal) {
         delegate->setUpPlayerActor(actor, 0);
+        delegate->mbFilledFirstSlot = true;
         // The local player learns every other player.
         for (uint32_t i = 0; i < G::PeerInfoManager::peerCount(); ++i) {
             const G::PeerInfo* other = G::PeerInfoManager::peerAt(i);

@@ -94,6 +94,7 @@ public:
     static constexpr uint32_t kOnUpdateMatchVisibility = Kiv::Base::hashFnv1a("gameEvent_onUpdateMatchVisibility");
 
     explicit SolvaneClientGameSessionDelegateMP(OnlineMatchParams params = {});
+    // A slot 0 this session filled is emptied: its actor was the match's.
     ~SolvaneClientGameSessionDelegateMP() override;
 
     // Attach, then the simulation resumes.
@@ -132,6 +133,7 @@ private:
     OnlineMatchParams mParams;
     std::string mSessionUuid;
     int32_t mTeam = 0;
+    bool mbFilledFirstSlot = false; // the local peer's actor plays as slot 0
 };
 
 } // namespace Kiv::Solvane

@@ -873,6 +873,46 @@ TEST(OnlineSessionEvents, PeerChangesSetUpAndLinkThePlayers)
     world.reset();
 }
 
+// The local peer's actor plays as slot 0 only while its online session
+// lives: once the delegate goes, the next session finds the slot free (a
+// local session skips slots that still hold a live actor). A session whose
+// local peer never had an actor leaves the slot to whoever set it.
+TEST(OnlineSessionEvents, TheLocalPlayersSlotIsFreedWithTheSession)
+{
+    auto world = Testing::sessionlessWorld(GameRole::kClient);
+    ASSERT_TRUE(world->ready());
+    const bool ownTable = G::PeerInfoManager::instance() == nullptr;
+    if (ownTable) {
+        ASSERT_TRUE(G::networkStart(5, -1));
+    }
+    G::CActor* mine = newActor();
+    G::CActor* someoneElses = newActor();
+    ASSERT_TRUE(mine && someoneElses);
+    G::PeerInfo local;
+    local.mActor = G::getWorldId(mine);
+    local.mbIsLocal = true;
+    ASSERT_TRUE(G::PeerInfoManager::addPeer(51, local));
+    {
+        SolvaneClientGameSessionDelegateMP delegate;
+        Kiv::Base::gGameEventBus.publish(G::SessionEvents::kOnPeerInfoChanged, G::PeerInfoManager::infoById(51));
+        G::ActionQueue::flush();
+        EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(0), mine);
+    }
+    EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(0), nullptr);
+
+    G::ActorHelpers::setLocalPlayerActor(someoneElses, 0, G::ActorHelpers::kNoPlayerIndex);
+    {
+        SolvaneClientGameSessionDelegateMP delegate;
+    }
+    EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(0), someoneElses);
+    G::ActorHelpers::setLocalPlayerActor(nullptr, 0, G::ActorHelpers::kNoPlayerIndex);
+    if (ownTable)
+        G::networkStop();
+    else
+        G::PeerInfoManager::removeAll();
+    world.reset();
+}
+
 // A player actor destroyed since it was added is skipped: a later player is
 // linked to no one and set up as usual; null actors change nothing.
 TEST(SessionPlayerSetUp, AGonePlayerIsSkippedWhenTheNextIsSetUp)
