@@ -96,7 +96,7 @@ const char* hostUsage()
            "  --player-uuid UUID the online player's UUID (default: a fresh one)\n"
            "  --config FILE      start-up settings ([Network], [Server]) for the game; a\n"
            "                     file that cannot be read or does not parse is refused\n"
-           "  --userdata FOLDER  passed to the game\n"
+           "  --userdata FILE    the game's user settings file (it must exist), passed on\n"
            "  --language NAME    the game's start-up language (e.g. de, pt-BR), passed on\n"
            "  --help             this text\n"
            "exit codes: 0 an orderly end (also after SIGTERM or SIGINT); 1 the run failed\n"

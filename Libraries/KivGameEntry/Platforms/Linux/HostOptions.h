@@ -17,7 +17,7 @@
 //   --player-name TEXT, --player-uuid UUID
 //                      who plays online (a fresh UUID by default)
 //   --help             prints the usage
-// "--config FILE" and "--userdata FOLDER" are the game's own arguments: they
+// "--config FILE" and "--userdata FILE" are the game's own arguments: they
 // are passed over with their value and read from the device record; the
 // host only checks that the --config file reads and parses.
 #include <cstdint>
