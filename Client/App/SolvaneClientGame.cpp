@@ -36,7 +36,6 @@
 #include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Registration/CoreRegistration.h"
-#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UserNotifications.h"
 
 #include <cstring>
@@ -84,10 +83,9 @@ void traceMarkupTypes()
                   converters[i].mpName, unsigned(registry.findConverters(converters[i].mHash).size()));
 }
 
-bool readShowHudGlyphs()
-{
-    return Kiv::Platform::NSUserDefaults::standardUserDefaults().boolForKey(SolvaneClientGame::kShowHudGlyphs, true);
-}
+// The player's setting, as the settings screen and the device defaults
+// write it.
+bool readShowHudGlyphs() { return ClientSettings::showHudGlyphs(); }
 
 } // namespace
 

@@ -37,6 +37,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UserNotifications.h"
 #include "Testing/ProgramArguments.h"
+#include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -386,8 +387,13 @@ TEST_F(ClientGameTest, RemindersAreElevenDrawnWithoutRepetitionAndNoneInKioskMod
     EXPECT_TRUE(centre().pendingNotificationRequests().empty());
 }
 
+// The switch follows the player's setting in the user settings, where the
+// settings screen and the device defaults keep it.
 TEST_F(ClientGameTest, TheGlyphEventSwitchesTheImagesOnlyOnAChange)
 {
+    Kiv::Testing::UserSettingsFile user;
+    // The game's data stays where it is; only the settings are this test's.
+    Kiv::Platform::HostProfile::current().setExecutableFolder("");
     start();
     ASSERT_TRUE(Kiv::UI::InputDeviceButtonImage::glyphsShown());
     struct Heard {
@@ -398,11 +404,15 @@ TEST_F(ClientGameTest, TheGlyphEventSwitchesTheImagesOnlyOnAChange)
     auto publish = [] { Kiv::Base::gClientEventBus.publish(SolvaneClientGame::kEventGlyphVisibilityChanged); };
     publish();
     EXPECT_TRUE(heard.mValues.empty());
-    Kiv::Platform::NSUserDefaults::standardUserDefaults().setBool("show_hud_glyphs", false);
+    S::ClientSettings::setShowHudGlyphs(false);
     publish();
     publish();
     EXPECT_EQ(heard.mValues, (std::vector<bool>{false}));
-    Kiv::Platform::NSUserDefaults::standardUserDefaults().removeObjectForKey("show_hud_glyphs");
+    // Another store's key of the same name is not the setting.
+    Kiv::Platform::NSUserDefaults::standardUserDefaults().setBool("show_hud_glyphs", true);
+    publish();
+    EXPECT_EQ(heard.mValues, (std::vector<bool>{false}));
+    S::ClientSettings::setShowHudGlyphs(true);
     publish();
     EXPECT_EQ(heard.mValues, (std::vector<bool>{false, true}));
     Kiv::UI::InputDeviceButtonImage::removeGlyphListener(&Heard::listen, &heard);
