@@ -548,6 +548,10 @@ void SolvaneClientMain::resumeFromHard()
     }
     Kiv::Rasterizer::Backend::resume();
     SolvaneClientPlatform::resumeModules();
+    // The devices start afresh: touches and keys held when the background
+    // came are no longer down.
+    Kiv::Input::resetInput();
+    traceLine("input devices reset");
     if (mpGame)
         mpGame->enterForeground();
     startFrameThread();

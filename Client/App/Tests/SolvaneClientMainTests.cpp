@@ -48,6 +48,7 @@
 #include "KivGameEntry/Application/ApplicationMessage.h"
 #include "KivGameEntry/Application/GameFactory.h"
 #include "KivGameEntry/Application/MainQueue.h"
+#include "KivGameEntry/Input/PlatformTouch.h"
 #include "KivGameEntry/Input/PointerQueries.h"
 #include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
@@ -535,6 +536,33 @@ TEST_F(GameTest, SuspendsAndResumesFollowTheirFlags)
     Kiv::GameEntry::destroyApplication();
     EXPECT_TRUE(TraceSink::instance().has("shutdown 2 frame thread stopped"));
     EXPECT_EQ(TraceSink::instance().withPrefix("frame thread stop").size(), 0u);
+}
+
+// Only the return from a hard suspend starts the input devices afresh: a
+// touch held when the background came is no longer down after it, while a
+// soft suspend and resume keep it.
+TEST_F(GameTest, TheReturnFromAHardSuspendLeavesNoTouchDown)
+{
+    SolvaneClientMain* game = start();
+    Kiv::GameEntry::suspendApplication();
+    const Kiv::Input::TouchCallback touch = Kiv::Input::getTouchCallback();
+    ASSERT_NE(touch, nullptr);
+    static const int sFinger = 0;
+    const Kiv::Input::PlatformTouch began{&sFinger, Kiv::Input::TouchPhase::Began, 40.0f, 30.0f, 1};
+    touch(&began, 1, 1.0f);
+    game->runFrame();
+    ASSERT_EQ(Kiv::Input::getTouchCount(), 1u);
+
+    Kiv::GameEntry::resumeApplication();
+    Kiv::GameEntry::suspendApplication();
+    game->runFrame();
+    EXPECT_EQ(Kiv::Input::getTouchCount(), 1u);
+
+    Kiv::GameEntry::suspendApplicationHard();
+    Kiv::GameEntry::resumeApplicationFromHard();
+    Kiv::GameEntry::suspendApplication();
+    game->runFrame();
+    EXPECT_EQ(Kiv::Input::getTouchCount(), 0u);
 }
 
 // The game stopped while in the background, with its music mid-fade, and a
