@@ -16,6 +16,18 @@ struct TaskList {
 TaskList* gpTasks = nullptr;
 std::atomic<uint32_t> gLock{0};
 
+// The pass in progress, so that a cancel made while it runs also reaches
+// the tasks it has taken out of the list: its batch (entries cleared once
+// cancelled), the unfinished tasks kept for the list, and the task whose run
+// is under way, which is deleted when its run returns.
+struct RunningPass {
+    Kiv::Base::Array<PostedTask*>* mpBatch = nullptr;
+    Kiv::Base::Array<PostedTask*>* mpKept = nullptr;
+    PostedTask* mpCurrent = nullptr;
+    bool mbCurrentCancelled = false;
+};
+RunningPass gPass;
+
 // Compare-and-swap from 0 to 100; released by storing 0.
 void lock()
 {
@@ -26,6 +38,30 @@ void lock()
 }
 
 void unlock() { gLock.store(0, std::memory_order_release); }
+
+// Under the lock: clears the task's entries in the running pass. Answers
+// whether it was there; deleteNow is false for the task that is running.
+bool takeFromPass(PostedTask* task, bool& deleteNow)
+{
+    bool found = false;
+    for (Kiv::Base::Array<PostedTask*>* list : {gPass.mpBatch, gPass.mpKept}) {
+        if (!list)
+            continue;
+        for (PostedTask*& entry : *list) {
+            if (entry == task) {
+                entry = nullptr;
+                found = true;
+            }
+        }
+    }
+    deleteNow = true;
+    if (task == gPass.mpCurrent) {
+        found = true;
+        deleteNow = false;
+        gPass.mbCurrentCancelled = true;
+    }
+    return found;
+}
 
 } // namespace
 
@@ -70,6 +106,7 @@ bool cancelTask(PostedTask* task)
         return false;
     lock();
     bool found = false;
+    bool deleteNow = true;
     if (gpTasks) {
         Kiv::Base::Array<PostedTask*>& list = gpTasks->mTasks;
         for (uint32_t i = 0; i < list.count(); ++i) {
@@ -80,8 +117,10 @@ bool cancelTask(PostedTask* task)
             }
         }
     }
+    if (!found)
+        found = takeFromPass(task, deleteNow);
     unlock();
-    if (found)
+    if (found && deleteNow)
         delete task;
     return found;
 }
@@ -103,6 +142,20 @@ void cancelTasksFor(Node* node)
             }
         }
     }
+    // Tasks of the running pass that have not run yet, or wait there for
+    // their deletion; the running one is deleted when it returns.
+    for (Kiv::Base::Array<PostedTask*>* pass : {gPass.mpBatch, gPass.mpKept}) {
+        if (!pass)
+            continue;
+        for (PostedTask*& entry : *pass) {
+            if (entry && entry != gPass.mpCurrent && entry->refersTo(node)) {
+                cancelled.add(entry);
+                entry = nullptr;
+            }
+        }
+    }
+    if (gPass.mpCurrent && gPass.mpCurrent->refersTo(node))
+        gPass.mbCurrentCancelled = true;
     unlock();
     for (PostedTask* task : cancelled)
         delete task;
@@ -112,28 +165,52 @@ void runPostedTasks()
 {
     Kiv::Base::Array<PostedTask*> batch;
     Kiv::Base::Array<PostedTask*> kept;
+    lock();
+    gPass.mpKept = &kept;
+    unlock();
     for (int pass = 0; pass < 5; ++pass) {
         lock();
         const bool empty = !gpTasks || gpTasks->mTasks.empty();
-        if (!empty)
+        if (!empty) {
             std::swap(batch, gpTasks->mTasks);
+            gPass.mpBatch = &batch;
+        }
         unlock();
         if (empty)
             break;
-        for (PostedTask* task : batch)
+        for (uint32_t i = 0; i < batch.count(); ++i) {
+            lock();
+            PostedTask* task = batch[i];
+            gPass.mpCurrent = task;
+            gPass.mbCurrentCancelled = false;
+            unlock();
+            if (!task)
+                continue; // cancelled by an earlier task of the pass
             task->run();
+            lock();
+            gPass.mpCurrent = nullptr;
+            const bool cancelled = gPass.mbCurrentCancelled;
+            gPass.mbCurrentCancelled = false;
+            if (cancelled)
+                batch[i] = nullptr;
+            unlock();
+            if (cancelled)
+                delete task;
+        }
+        lock();
+        gPass.mpBatch = nullptr;
+        unlock();
         for (PostedTask* task : batch) {
-            if (task->isFinished() || !kept.add(task))
+            if (task && (task->isFinished() || !kept.add(task)))
                 delete task;
         }
         batch.clear();
     }
-    if (kept.empty())
-        return;
-    Kiv::Base::Array<PostedTask*> orphans;
     lock();
+    gPass.mpKept = nullptr;
+    Kiv::Base::Array<PostedTask*> orphans;
     for (PostedTask* task : kept) {
-        if (!gpTasks || !gpTasks->mTasks.add(task))
+        if (task && (!gpTasks || !gpTasks->mTasks.add(task)))
             orphans.add(task);
     }
     unlock();

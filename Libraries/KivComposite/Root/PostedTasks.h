@@ -57,7 +57,9 @@ private:
 // task is deleted and null is answered. Null does nothing.
 PostedTask* postTask(PostedTask* task);
 // Deletes a pending task (the last one moves into its place); false when
-// it is not pending.
+// it is not pending. A task taken by the pass in progress counts as
+// pending: it no longer runs, and when it is the one running it is deleted
+// as soon as its run returns.
 bool cancelTask(PostedTask* task);
 // Runs up to five passes: each takes the whole list, runs the tasks in list
 // order and deletes the finished ones. Tasks posted during a pass run in the
@@ -67,8 +69,8 @@ bool cancelTask(PostedTask* task);
 void runPostedTasks();
 // The updater list is the posted-task list: registering posts the updater
 // (deleted at once when the list does not exist; null answered then), and
-// unregistering cancels and deletes it (false when it is not listed, as
-// while its own step runs: an updater ends itself by reporting completion).
+// unregistering cancels and deletes it as cancelTask does (false when it is
+// not listed; during its own step it is deleted once the step returns).
 Updater* registerUpdater(Updater* updater);
 bool unregisterUpdater(Updater* updater);
 // Creates and destroys the list with the scene graph; destroying deletes

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -248,6 +249,95 @@ TEST(Library, CancelTasksForRemovesOnlyTheNodesTasks)
     update(0.0f);
     EXPECT_EQ(runs, 1);
     shutdown();
+}
+
+// A task of a pass that cancels tasks of the same pass (as a screen torn
+// down by one task cancels the tasks and updaters of its nodes): the
+// cancelled ones never run again and are deleted once, whether they wait
+// later in the pass, were kept from an earlier pass of the update, or are
+// the task running.
+TEST(Library, CancelsDuringAPassReachTheTasksItHasTaken)
+{
+    struct Probe : Updater {
+        Probe(std::vector<std::string>* log, const char* name, int* deleted, Node* node)
+            : mpLog(log), mpName(name), mpDeleted(deleted), mpNode(node)
+        {
+        }
+        ~Probe() override { ++*mpDeleted; }
+        bool step() override
+        {
+            mpLog->push_back(mpName);
+            if (mAction)
+                mAction();
+            return mbOnce;
+        }
+        bool refersTo(const Node* node) const override { return node && node == mpNode; }
+        std::vector<std::string>* mpLog;
+        const char* mpName;
+        int* mpDeleted;
+        Node* mpNode;
+        std::function<void()> mAction;
+        bool mbOnce = true;
+    };
+    enum class Cancel { Later, LaterByNode, Kept, Itself, ItselfByNode };
+    struct Case {
+        Cancel how;
+        // The steps of two updates, split by "|".
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {Cancel::Later, {"a", "|"}},
+        {Cancel::LaterByNode, {"a", "|"}},
+        // b stays after its step and posts a, which runs in the next pass
+        // of the update while b waits to go back to the list.
+        {Cancel::Kept, {"b", "a", "|"}},
+        // a cancels itself and would otherwise stay for the next update.
+        {Cancel::Itself, {"a", "b", "|"}},
+        {Cancel::ItselfByNode, {"a", "b", "|"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.how));
+        initialize(nullptr);
+        std::vector<std::string> log;
+        int deleted = 0;
+        Node node;
+        const bool byNode = c.how == Cancel::LaterByNode || c.how == Cancel::ItselfByNode;
+        const bool itself = c.how == Cancel::Itself || c.how == Cancel::ItselfByNode;
+        auto* a = new Probe(&log, "a", &deleted, itself || byNode ? &node : nullptr);
+        auto* b = new Probe(&log, "b", &deleted, itself ? nullptr : &node);
+        Probe* target = itself ? a : b;
+        bool answer = false;
+        a->mAction = [&] {
+            if (byNode) {
+                cancelTasksFor(&node);
+                answer = true;
+            } else {
+                answer = unregisterUpdater(target);
+            }
+            if (itself)
+                a->mbOnce = false;
+        };
+        if (c.how == Cancel::Kept) {
+            b->mbOnce = false;
+            b->mAction = [&] {
+                if (log.size() == 1)
+                    registerUpdater(a);
+            };
+            registerUpdater(b);
+        } else {
+            registerUpdater(a);
+            registerUpdater(b);
+        }
+        update(0.0f);
+        log.push_back("|");
+        update(0.0f);
+        EXPECT_TRUE(answer);
+        EXPECT_EQ(log, c.steps);
+        EXPECT_EQ(getPostedTaskCount(), 0u);
+        EXPECT_EQ(deleted, 2);
+        shutdown();
+        EXPECT_EQ(deleted, 2);
+    }
 }
 
 // Four threads post while frames run: every task runs exactly once.
