@@ -222,6 +222,10 @@ TEST_F(TextLayoutTest, WordsWrapAtSpacesAndLongWordsAreCutOrKept)
     // The overlong word ends at the next break.
     text("abcdef gh");
     EXPECT_EQ(ys(), (std::vector<float>{0, 0, 0, 0, 0, 0, 0, 12, 12}));
+    // ... or at a line break before it: the next paragraph keeps its lines.
+    text("abcdef\ngh ij");
+    EXPECT_EQ(ys(), (std::vector<float>{0, 0, 0, 0, 0, 0, 0, 12, 12, 12, 24, 24}));
+    EXPECT_EQ(xs(), (std::vector<float>{0, 10, 20, 30, 40, 50, 60, 0, 10, 20, 0, 10}));
 
     // A line break ends the line; under word wrap it does not move the pen.
     mLayout.setKeepWordsWhole(false);

@@ -387,9 +387,11 @@ void TextLayout::breakLines(FontSet& set)
                     if (lastBreak >= int64_t(start)) {
                         end = uint32_t(lastBreak);
                     } else if (keepsWordsWhole()) {
+                        // The word ends at a break opportunity or at the
+                        // paragraph's end, whichever comes first.
                         end = mCount - 1;
                         for (uint32_t j = i; j < mCount; ++j) {
-                            if (breaksAfter(j)) {
+                            if (breaksAfter(j) || characterOf(mpGlyphs[j]) == kLineBreak) {
                                 end = j;
                                 break;
                             }
