@@ -156,6 +156,36 @@ TEST_F(GlyphAtlasTest, AGlyphScaleThatIsNoNumberPlacesNothing)
     EXPECT_EQ(runFrame(), 1u);
 }
 
+// A glyph larger than the texture at every retry scale is left out; the
+// glyphs of its frame are placed at full scale, and it does not start the
+// atlas over in later frames.
+TEST_F(GlyphAtlasTest, AGlyphTooLargeAtEveryScaleLeavesTheOthersPlaced)
+{
+    std::vector<Writer::GlyphRecord> glyphs(3);
+    const float sides[] = {10.0f, 20000.0f, 12.0f};
+    for (uint32_t i = 0; i < 3; ++i) {
+        glyphs[i].codepoint = uint16_t(0x100 + i);
+        glyphs[i].width = glyphs[i].height = glyphs[i].advance = sides[i];
+    }
+    Writer::Metrics metrics;
+    metrics.pixelSize = 20;
+    put("build://UI/Huge.font", Writer::tableDocument(1, metrics, "NOSUCHFACE", glyphs, {}));
+    const uint8_t index = loadFontSet("build://UI/Huge.font");
+    ASSERT_NE(index, kNoFontSet);
+    const std::vector<GlyphRef> refs = firstRefs(index, 3);
+    GlyphAtlas* atlas = GlyphAtlas::get();
+    for (int frame = 0; frame < 2; ++frame) {
+        request(index, refs);
+        EXPECT_EQ(runFrame(), frame == 0 ? 1u : 0u) << frame;
+        EXPECT_EQ(atlas->retryScale(), 1.0f) << frame;
+        EXPECT_EQ(atlas->residentCount(), 2u) << frame;
+        EXPECT_TRUE(atlas->isResident({index, refs[0], 10.0f})) << frame;
+        EXPECT_FALSE(atlas->isResident({index, refs[1], 20000.0f})) << frame;
+        EXPECT_EQ(getFontSet(index)->getGlyph(refs[2])->mRight - getFontSet(index)->getGlyph(refs[2])->mLeft,
+                  12.0f / 1024.0f);
+    }
+}
+
 TEST_F(GlyphAtlasTest, AFullTextureStartsOverWithThisFramesGlyphsAtShrinkingScales)
 {
     const struct {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace Kiv::Composite {
 
@@ -238,7 +239,11 @@ void GlyphAtlas::doPrepare()
                 continue;
             if (onlyNew && mResident.find(pairs[i].key) != HashRegistry::kNone)
                 continue;
-            if (const Key* key = static_cast<const Key*>(mRequested.value(pairs[i].index)))
+            const Key* key = static_cast<const Key*>(mRequested.value(pairs[i].index));
+            // A glyph too large for the texture even at the smallest retry
+            // scale is never placed, and would make every attempt fail for
+            // the glyphs that do fit: it is left out.
+            if (key && fitsAtAll(*key))
                 mPending.add(*key);
         }
     };
@@ -261,6 +266,16 @@ void GlyphAtlas::doPrepare()
         }
     }
     mRequested.empty();
+}
+
+bool GlyphAtlas::fitsAtAll(const Key& key) const
+{
+    const Glyph* glyph = glyphOf(key);
+    if (!glyph)
+        return false;
+    const float smallest = kRetryScales[std::size(kRetryScales) - 1];
+    return uint32_t(rectangleSide(mGlyphScale[0], smallest, glyph->mWidth, mSize)) <= mSize &&
+           uint32_t(rectangleSide(mGlyphScale[1], smallest, glyph->mHeight, mSize)) <= mSize;
 }
 
 bool GlyphAtlas::packPending()

@@ -110,6 +110,8 @@ private:
     void doFlush(Kiv::Rasterizer::RenderFrame& frame);
     void resetLocked();
     bool packPending();
+    // Whether the key's glyph fits the texture at the smallest retry scale.
+    bool fitsAtAll(const Key& key) const;
     struct DrawPair {
         uint16_t mInstance;
         uint16_t mSlot;
