@@ -16,8 +16,9 @@ struct TaskList {
 TaskList* gpTasks = nullptr;
 std::atomic<uint32_t> gLock{0};
 
-// The pass in progress, so that a cancel made while it runs also reaches
-// the tasks it has taken out of the list: its batch (entries cleared once
+// The passes in progress (more than one when a task's run runs the list
+// again), so that a cancel made while they run also reaches the tasks they
+// have taken out of the list: each pass's batch (entries cleared once
 // cancelled), the unfinished tasks kept for the list, and the task whose run
 // is under way, which is deleted when its run returns.
 struct RunningPass {
@@ -25,8 +26,9 @@ struct RunningPass {
     Kiv::Base::Array<PostedTask*>* mpKept = nullptr;
     PostedTask* mpCurrent = nullptr;
     bool mbCurrentCancelled = false;
+    RunningPass* mpOuter = nullptr;
 };
-RunningPass gPass;
+RunningPass* gpPass = nullptr;
 
 // Compare-and-swap from 0 to 100; released by storing 0.
 void lock()
@@ -39,26 +41,45 @@ void lock()
 
 void unlock() { gLock.store(0, std::memory_order_release); }
 
-// Under the lock: clears the task's entries in the running pass. Answers
-// whether it was there; deleteNow is false for the task that is running.
-bool takeFromPass(PostedTask* task, bool& deleteNow)
+// Under the lock: whether the task's run is under way in one of the passes.
+bool isRunning(const PostedTask* task)
 {
+    for (const RunningPass* pass = gpPass; pass; pass = pass->mpOuter) {
+        if (pass->mpCurrent == task)
+            return true;
+    }
+    return false;
+}
+
+// Under the lock: clears the entries of the task, or of every task that
+// refers to the node, in the running passes. Tasks to delete now go to
+// cancelled; a running one is marked and deleted when its run returns.
+// Answers whether anything was found.
+bool takeFromPasses(PostedTask* task, const Node* node, Kiv::Base::Array<PostedTask*>& cancelled)
+{
+    const auto matches = [&](const PostedTask* entry) {
+        return entry && (task ? entry == task : entry->refersTo(node));
+    };
     bool found = false;
-    for (Kiv::Base::Array<PostedTask*>* list : {gPass.mpBatch, gPass.mpKept}) {
-        if (!list)
-            continue;
-        for (PostedTask*& entry : *list) {
-            if (entry == task) {
-                entry = nullptr;
+    for (RunningPass* pass = gpPass; pass; pass = pass->mpOuter) {
+        for (Kiv::Base::Array<PostedTask*>* list : {pass->mpBatch, pass->mpKept}) {
+            if (!list)
+                continue;
+            for (PostedTask*& entry : *list) {
+                if (!matches(entry))
+                    continue;
                 found = true;
+                if (!isRunning(entry))
+                    cancelled.add(entry);
+                entry = nullptr;
             }
         }
     }
-    deleteNow = true;
-    if (task == gPass.mpCurrent) {
-        found = true;
-        deleteNow = false;
-        gPass.mbCurrentCancelled = true;
+    for (RunningPass* pass = gpPass; pass; pass = pass->mpOuter) {
+        if (matches(pass->mpCurrent)) {
+            pass->mbCurrentCancelled = true;
+            found = true;
+        }
     }
     return found;
 }
@@ -104,24 +125,25 @@ bool cancelTask(PostedTask* task)
 {
     if (!task)
         return false;
+    Kiv::Base::Array<PostedTask*> cancelled;
     lock();
     bool found = false;
-    bool deleteNow = true;
     if (gpTasks) {
         Kiv::Base::Array<PostedTask*>& list = gpTasks->mTasks;
         for (uint32_t i = 0; i < list.count(); ++i) {
             if (list[i] == task) {
                 list.removeAt(i);
+                cancelled.add(task);
                 found = true;
                 break;
             }
         }
     }
     if (!found)
-        found = takeFromPass(task, deleteNow);
+        found = takeFromPasses(task, nullptr, cancelled);
     unlock();
-    if (found && deleteNow)
-        delete task;
+    for (PostedTask* entry : cancelled)
+        delete entry;
     return found;
 }
 
@@ -142,20 +164,9 @@ void cancelTasksFor(Node* node)
             }
         }
     }
-    // Tasks of the running pass that have not run yet, or wait there for
-    // their deletion; the running one is deleted when it returns.
-    for (Kiv::Base::Array<PostedTask*>* pass : {gPass.mpBatch, gPass.mpKept}) {
-        if (!pass)
-            continue;
-        for (PostedTask*& entry : *pass) {
-            if (entry && entry != gPass.mpCurrent && entry->refersTo(node)) {
-                cancelled.add(entry);
-                entry = nullptr;
-            }
-        }
-    }
-    if (gPass.mpCurrent && gPass.mpCurrent->refersTo(node))
-        gPass.mbCurrentCancelled = true;
+    // Tasks of the running passes that have not run yet, or wait there for
+    // their deletion.
+    takeFromPasses(nullptr, node, cancelled);
     unlock();
     for (PostedTask* task : cancelled)
         delete task;
@@ -165,15 +176,18 @@ void runPostedTasks()
 {
     Kiv::Base::Array<PostedTask*> batch;
     Kiv::Base::Array<PostedTask*> kept;
+    RunningPass running;
+    running.mpKept = &kept;
     lock();
-    gPass.mpKept = &kept;
+    running.mpOuter = gpPass;
+    gpPass = &running;
     unlock();
     for (int pass = 0; pass < 5; ++pass) {
         lock();
         const bool empty = !gpTasks || gpTasks->mTasks.empty();
         if (!empty) {
             std::swap(batch, gpTasks->mTasks);
-            gPass.mpBatch = &batch;
+            running.mpBatch = &batch;
         }
         unlock();
         if (empty)
@@ -181,16 +195,15 @@ void runPostedTasks()
         for (uint32_t i = 0; i < batch.count(); ++i) {
             lock();
             PostedTask* task = batch[i];
-            gPass.mpCurrent = task;
-            gPass.mbCurrentCancelled = false;
+            running.mpCurrent = task;
+            running.mbCurrentCancelled = false;
             unlock();
             if (!task)
                 continue; // cancelled by an earlier task of the pass
             task->run();
             lock();
-            gPass.mpCurrent = nullptr;
-            const bool cancelled = gPass.mbCurrentCancelled;
-            gPass.mbCurrentCancelled = false;
+            running.mpCurrent = nullptr;
+            const bool cancelled = running.mbCurrentCancelled;
             if (cancelled)
                 batch[i] = nullptr;
             unlock();
@@ -198,7 +211,7 @@ void runPostedTasks()
                 delete task;
         }
         lock();
-        gPass.mpBatch = nullptr;
+        running.mpBatch = nullptr;
         unlock();
         for (PostedTask* task : batch) {
             if (task && (task->isFinished() || !kept.add(task)))
@@ -207,7 +220,7 @@ void runPostedTasks()
         batch.clear();
     }
     lock();
-    gPass.mpKept = nullptr;
+    gpPass = running.mpOuter;
     Kiv::Base::Array<PostedTask*> orphans;
     for (PostedTask* task : kept) {
         if (task && (!gpTasks || !gpTasks->mTasks.add(task)))

@@ -340,6 +340,58 @@ TEST(Library, CancelsDuringAPassReachTheTasksItHasTaken)
     }
 }
 
+// A task that runs the list again from its own run: a cancel made in the
+// inner run reaches the outer pass's tasks, and the outer pass goes on.
+TEST(Library, ARunInsideATaskKeepsTheOuterPassCancellable)
+{
+    struct Step : PostedTask {
+        Step(std::vector<std::string>* log, const char* name, int* deleted)
+            : mpLog(log), mpName(name), mpDeleted(deleted)
+        {
+        }
+        ~Step() override { ++*mpDeleted; }
+        void run() override
+        {
+            mpLog->push_back(mpName);
+            if (mAction)
+                mAction();
+        }
+        bool refersTo(const Node*) const override { return false; }
+        std::vector<std::string>* mpLog;
+        const char* mpName;
+        int* mpDeleted;
+        std::function<void()> mAction;
+    };
+    initialize(nullptr);
+    std::vector<std::string> log;
+    int deleted = 0;
+    auto* a = new Step(&log, "a", &deleted);
+    auto* b = new Step(&log, "b", &deleted);
+    auto* c = new Step(&log, "c", &deleted);
+    auto* d = new Step(&log, "d", &deleted);
+    bool cancelledB = false;
+    bool cancelledA = false;
+    a->mAction = [&] {
+        postTask(c);
+        runPostedTasks(); // runs c
+    };
+    c->mAction = [&] {
+        cancelledB = cancelTask(b); // waits in the outer pass
+        cancelledA = cancelTask(a); // runs in the outer pass
+    };
+    postTask(a);
+    postTask(b);
+    postTask(d);
+    update(0.0f);
+    EXPECT_TRUE(cancelledB);
+    EXPECT_TRUE(cancelledA);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_EQ(deleted, 4);
+    EXPECT_EQ(getPostedTaskCount(), 0u);
+    shutdown();
+    EXPECT_EQ(deleted, 4);
+}
+
 // Four threads post while frames run: every task runs exactly once.
 TEST(Library, TasksPostedFromOtherThreadsRunOnce)
 {
