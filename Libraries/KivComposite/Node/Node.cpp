@@ -586,8 +586,10 @@ void Node::update(float dt)
         Node* child = mpFirstChild;
         while (child) {
             Node* next = child->mpNextSibling;
-            if (child->isActive())
+            if (child->isActive()) {
                 child->update(dt);
+                next = successorAfter(child, next);
+            }
             child = next;
         }
     }
@@ -607,10 +609,23 @@ void Node::runLayoutPass(float dt)
     Node* child = mpFirstChild;
     while (child) {
         Node* next = child->mpNextSibling;
-        if (child->isActive())
+        if (child->isActive()) {
             child->runLayoutPass(dt);
+            next = successorAfter(child, next);
+        }
         child = next;
     }
+}
+
+Node* Node::successorAfter(const Node* child, Node* next) const
+{
+    // The child's pass may have changed this list: a child still here is
+    // followed by its successor now (the one read before may have been
+    // released or moved); a child that left hands on the successor read
+    // before, while that one is still here.
+    if (child->mpParent == this)
+        return child->mpNextSibling;
+    return next && next->mpParent == this ? next : nullptr;
 }
 
 void Node::notifyScreenSize(float width, float height)

@@ -231,6 +231,9 @@ private:
     // by linkChild and unlinkChild, the only writers of the list.
     Node* mpLastChild = nullptr;
 
+    // The child to visit after child in a pass over this node's children;
+    // next is the child's successor read before the child's pass.
+    Node* successorAfter(const Node* child, Node* next) const;
     // The dirty path of getWorldTransform: the parent's first, then this one.
     void refreshWorldTransform();
     void linkChild(Node* child, bool atEnd);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -552,6 +553,98 @@ TEST(NodeUpdate, InactiveSubtreesSkipUpdatesButTheirEngineRuns)
     inactive.update(0.016f);
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(updates, 1);
+}
+
+// The first child's pass changes the child list: the pass still reaches
+// every child that remains, once, and no node of another list.
+TEST(NodeUpdate, PassesGoOnWhenAChildChangesTheList)
+{
+    class Changer : public TracingNode {
+    public:
+        using TracingNode::TracingNode;
+        void onUpdate(float dt) override
+        {
+            TracingNode::onUpdate(dt);
+            if (mAction)
+                mAction();
+        }
+        void onFrame(float dt) override
+        {
+            TracingNode::onFrame(dt);
+            if (mAction)
+                mAction();
+        }
+        std::function<void()> mAction;
+    };
+    enum class Change { ReleaseNext, MoveNext, DeleteNext, ReleaseSelf };
+    const struct {
+        Change change;
+        std::vector<std::string> trace;
+    } cases[] = {
+        {Change::ReleaseNext, {"A", "C"}},
+        {Change::MoveNext, {"A", "C"}},
+        {Change::DeleteNext, {"A", "C"}},
+        {Change::ReleaseSelf, {"A", "B", "C"}},
+    };
+    for (bool layoutPass : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(int(c.change) + (layoutPass ? 10 : 0));
+            std::vector<std::string> trace;
+            TracingNode root(&trace, "R"), other(&trace, "X"), otherChild(&trace, "Y");
+            auto* a = new Changer(&trace, "A");
+            auto* b = new TracingNode(&trace, "B");
+            auto* cNode = new TracingNode(&trace, "C");
+            root.addChild(a, true);
+            root.addChild(b, true);
+            root.addChild(cNode, true);
+            other.addChild(&otherChild, true);
+            bool done = false;
+            a->mAction = [&] {
+                if (done)
+                    return;
+                done = true;
+                switch (c.change) {
+                case Change::ReleaseNext:
+                    b->releaseDeferred();
+                    break;
+                case Change::MoveNext:
+                    b->removeFromParent(false);
+                    other.addChild(b, false); // Y now follows B
+                    break;
+                case Change::DeleteNext:
+                    deleteNode(b);
+                    b = nullptr;
+                    break;
+                case Change::ReleaseSelf:
+                    a->releaseDeferred();
+                    break;
+                }
+            };
+            trace.clear();
+            if (layoutPass)
+                root.runLayoutPass(0.016f);
+            else
+                root.update(0.016f);
+            std::vector<std::string> names;
+            for (const std::string& line : trace) {
+                if (line != "R update" && line != "R frame" && line.find("update") != std::string::npos)
+                    names.push_back(line.substr(0, 1));
+                if (line != "R frame" && line != "R update" && line.find("frame") != std::string::npos)
+                    names.push_back(line.substr(0, 1));
+            }
+            EXPECT_EQ(names, c.trace);
+            flushDeferredReleases();
+            if (c.change == Change::MoveNext) {
+                b->removeFromParent(false);
+                deleteNode(b);
+            } else if (c.change == Change::ReleaseSelf) {
+                deleteNode(b);
+            }
+            if (c.change != Change::ReleaseSelf)
+                deleteNode(a);
+            deleteNode(cNode);
+        }
+    }
 }
 
 TEST(NodeUpdate, FocusEngineIsOwnedAndReplaced)
