@@ -152,17 +152,22 @@ void Node::detachChildren(bool notify, bool deferRelease)
 {
     if (notify)
         onDetachingChildren();
-    Node* child = mpFirstChild;
-    while (child) {
-        Node* next = child->mpNextSibling;
+    // Always the first child: the hooks of a child's detach may release or
+    // move its siblings, and whatever is left in the list still goes.
+    while (Node* child = mpFirstChild) {
         child->detach(notify, deferRelease);
+        if (mpFirstChild == child) {
+            // A hook put it back: it leaves quietly.
+            unlinkChild(child);
+            child->mpParent = nullptr;
+            child->setEventParent(nullptr);
+        }
         if (child->hasFlag(kNodeOwnedByParent)) {
             if (deferRelease)
                 child->releaseDeferred();
             else
                 child->release();
         }
-        child = next;
     }
 }
 

@@ -452,6 +452,56 @@ TEST(Node, AttachAndDetachNotifyInOrder)
                                                "P childRemoved", "C detached"}));
 }
 
+// A child's detaching hook releases or moves its next sibling: every child
+// still leaves the parent, so none is left pointing at a parent that goes.
+TEST(Node, DetachingChildrenGoesOnWhenAHookChangesTheList)
+{
+    class Hooked : public Node {
+    public:
+        void onDetaching() override
+        {
+            if (mAction)
+                mAction();
+            mAction = nullptr;
+        }
+        std::function<void()> mAction;
+    };
+    for (bool move : {false, true}) {
+        SCOPED_TRACE(move);
+        int destroyed = 0;
+        auto* parent = new Node;
+        Node elsewhere;
+        auto* a = new Hooked;
+        auto* b = new SizedNode({0, 0}, &destroyed);
+        auto* c = new SizedNode({0, 0}, &destroyed);
+        auto* d = new SizedNode({0, 0}, &destroyed);
+        d->setFlag(kNodeOwnedByParent, true);
+        for (Node* child : {static_cast<Node*>(a), static_cast<Node*>(b), static_cast<Node*>(c),
+                            static_cast<Node*>(d)})
+            parent->addChild(child, true);
+        a->mAction = [&] {
+            if (move) {
+                b->removeFromParent(false);
+                elsewhere.addChild(b, true);
+            } else {
+                b->releaseDeferred();
+            }
+        };
+        parent->detach(true, false); // the hooks run under a notifying detach
+        deleteNode(parent);
+        EXPECT_FALSE(a->hasParent());
+        EXPECT_FALSE(c->hasParent());
+        EXPECT_EQ(destroyed, 1); // d, owned
+        EXPECT_EQ(b->hasParent(), move);
+        flushDeferredReleases();
+        EXPECT_EQ(destroyed, move ? 1 : 2);
+        if (move)
+            deleteNode(b);
+        deleteNode(a);
+        deleteNode(c);
+    }
+}
+
 // A scripted action: finished after `frames` updates (0 = instant).
 class TraceAction : public Action {
 public:
