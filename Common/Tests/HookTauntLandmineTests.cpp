@@ -579,5 +579,15 @@ TEST_F(MineWorld, AMineWhoseLocatorWentBeforeItLandedGoesDownWhereItsFlightEnds)
     EXPECT_TRUE(atFirst) << "the flight keeps the point it aimed at";
 }
 
+TEST_F(MineWorld, TheLandminePayloadShowsItsStartEffectOnTheBearersChest)
+{
+    Testing::shown().clear();
+    mWorld.apply(mpHero, "Buff_Ability_Common_006_Landmines_Payload", 1.0f);
+    mWorld.run(0.1f);
+    EXPECT_EQ(LifeCycleWorld::shownOf("BB_PlayPfx", "build://Effects/Characters/Vonnels/Tools/Heckle/Heckle_Start.pfx")
+                  .size(),
+              1u);
+}
+
 } // namespace
 } // namespace Kiv::Solvane

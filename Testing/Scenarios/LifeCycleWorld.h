@@ -66,8 +66,13 @@ inline std::string presentationDetail(uint32_t kind, const void* params)
         return path ? path : "";
     }
     if (kind == K::kPlayPfx || kind == K::kBuffPlayPfx) {
-        const char* path = static_cast<const Kiv::Gameplay::PfxParams*>(params)->mpPath;
-        return path ? path : "";
+        const auto* pfx = static_cast<const Kiv::Gameplay::PfxParams*>(params);
+        std::string detail = pfx->mpPath ? pfx->mpPath : "";
+        // An effect whose condition is a constant false never spawns.
+        if (pfx->mCondition.isSet() && pfx->mCondition.kind() == Kiv::Gameplay::kValueConstant &&
+            pfx->mCondition.constant() == 0)
+            detail += " (never spawned)";
+        return detail;
     }
     if (kind == K::kHideMesh || kind == K::kBuffHideMesh)
         return static_cast<const Kiv::Gameplay::HideMeshParams*>(params)->mFirst ? "show" : "hide";

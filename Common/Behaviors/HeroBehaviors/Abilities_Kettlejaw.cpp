@@ -841,7 +841,7 @@ void markHandlers(G::CBuff* buff)
     add(handler(buff, G::OnReapplyTrigger()), "BB_ExpandDuration", nullptr);
     G::PfxParams mark;
     mark.setPath("build://Effects/CombatCommon/Debuffs/Marked/Status_Effect_Marked.pfx").setJoint("Chest");
-    mark.setFollow(true).setColorFloat(1.0f, 0.0f, 0.0f).setAlpha(0.75f).setFloatParameter("Radius", 1.0f);
+    mark.setFollow(true).setColorFloat(1.0f, 0.0f, 0.0f).setAlpha(0.75f).setRadius(1.0f);
     add(handler(buff, G::WhileActiveTrigger()), "BB_PlayPfx", &mark);
 }
 

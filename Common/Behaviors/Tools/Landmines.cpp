@@ -572,7 +572,7 @@ void buildLandminePayload(G::CBuff* buff)
     Steps::block(start, PresentationKind::kBuffSound3D, &loop);
     G::PfxParams effect;
     effect.setPath("build://Effects/Characters/Vonnels/Tools/Heckle/Heckle_Start.pfx");
-    effect.setJoint("Chest").setFollow(true).setCondition(G::makeIntValue(0));
+    effect.setJoint("Chest").setFollow(true);
     Steps::pfx(start, effect);
     onApply(buff, start);
     Steps::operation(buff, G::WhileActiveTrigger());

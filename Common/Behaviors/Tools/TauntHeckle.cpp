@@ -110,7 +110,6 @@ G::PfxParams heckleEffect(const char* path)
     effect.setPath(path);
     effect.setJoint("Chest");
     effect.setFollow(true);
-    effect.setCondition(G::makeIntValue(0));
     return effect;
 }
 
