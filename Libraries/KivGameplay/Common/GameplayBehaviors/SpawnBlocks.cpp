@@ -297,7 +297,9 @@ void BB_SpawnActor::apply(EvalContext& context)
     CActor* bearer = context.getBearer();
     CBuff* buff = context.getOwnerBuff();
     auto instigator = [&]() { return buff ? findActorByGuid(buff->getInstigatorId()) : nullptr; };
-    int32_t team = 255;
+    // 255 leaves the new actor's team alone; a record that asks for the
+    // bearer's team gets it from spawnOne, as the other modes do.
+    int32_t team = mParams.hasFlag(kSpawnInheritTeam) ? -1 : 255;
     if (mParams.mbTeamFromInstigator) {
         CActor* source = instigator();
         if (!source)

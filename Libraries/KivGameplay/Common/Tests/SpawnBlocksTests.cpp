@@ -441,8 +441,10 @@ TEST_F(SpawnTest, BuffBlockTeamsByMode)
         const char* name;
         uint8_t mode;
         const char* team;
+        bool inherit = true;
     };
-    for (const Case& c : {Case{"mode 0: the caller's 255 keeps the actor's own", kSpawnAtPosition, nullptr},
+    for (const Case& c : {Case{"mode 0: the bearer's, asked for", kSpawnAtPosition, "team 3"},
+                          Case{"mode 0: the caller's 255 keeps the actor's own", kSpawnAtPosition, nullptr, false},
                           Case{"mode 1: no bearer", kSpawnAtLocatorRing, nullptr},
                           Case{"mode 2: no bearer", kSpawnInArc, nullptr},
                           Case{"mode 3: the bearer's", kSpawnAtLocators, "team 3"},
@@ -451,7 +453,8 @@ TEST_F(SpawnTest, BuffBlockTeamsByMode)
         BB_SpawnActor block;
         block.mParams = record<BuffSpawnActorParams>();
         auto& params = block.mParams;
-        params.inheritTeam();
+        if (c.inherit)
+            params.inheritTeam();
         params.mLocatorGroup = makeIntValue(int32_t(hashOf("Ring")));
         params.mSingleLocator = makeIntValue(int32_t(hashOf("Gate")));
         params.mOwnLocator = makeIntValue(int32_t(hashOf("Muzzle")));
