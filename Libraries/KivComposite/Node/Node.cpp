@@ -622,17 +622,6 @@ void Node::runLayoutPass(float dt)
     }
 }
 
-Node* Node::successorAfter(const Node* child, Node* next) const
-{
-    // The child's pass may have changed this list: a child still here is
-    // followed by its successor now (the one read before may have been
-    // released or moved); a child that left hands on the successor read
-    // before, while that one is still here.
-    if (child->mpParent == this)
-        return child->mpNextSibling;
-    return next && next->mpParent == this ? next : nullptr;
-}
-
 void Node::notifyScreenSize(float width, float height)
 {
     onScreenSizeChanged(width, height);

@@ -232,8 +232,17 @@ private:
     Node* mpLastChild = nullptr;
 
     // The child to visit after child in a pass over this node's children;
-    // next is the child's successor read before the child's pass.
-    Node* successorAfter(const Node* child, Node* next) const;
+    // next is the child's successor read before the child's pass. The
+    // child's pass may have changed this list: a child still here is
+    // followed by its successor now (the one read before may have been
+    // released or moved); a child that left hands on the successor read
+    // before, while that one is still here.
+    Node* successorAfter(const Node* child, Node* next) const
+    {
+        if (child->mpParent == this)
+            return child->mpNextSibling;
+        return next && next->mpParent == this ? next : nullptr;
+    }
     // The dirty path of getWorldTransform: the parent's first, then this one.
     void refreshWorldTransform();
     void linkChild(Node* child, bool atEnd);
