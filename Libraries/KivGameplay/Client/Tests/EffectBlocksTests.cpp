@@ -13,6 +13,7 @@
 #include "KivGameplay/Client/Presentation/SceneBlocks.h"
 #include "KivGameplay/Client/UI/PlaqueWidget.h"
 #include "KivBase/Math/Random.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
@@ -40,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Kiv::Gameplay;
@@ -326,6 +328,60 @@ TEST_F(EffectBlocksTest, UpdateInPlaceChangesTheRunningEffectAndAFalseConditionS
 
 // A lasting effect refreshed in place every frame (as the spawn warnings'
 // pulse is): its alpha follows the record's curve on the same effect.
+// A tick effect is a fresh effect each tick; the block stops (not kills)
+// the one before. With a particle system the stopped effect plays out and
+// its component goes, so an area that ticks all fight long holds a slot or
+// two. A process without a particle system (a headless host or a test
+// world) gets components without an instance: nothing ever finishes them,
+// so every tick's component stays under its actor until the actor goes.
+TEST_F(EffectBlocksTest, ATicksStoppedEffectGivesItsSlotBackOnlyWhenItHasPlayedOut)
+{
+    const struct {
+        bool particles;
+        uint32_t mostLive;
+    } cases[] = {{true, 2}, {false, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.particles);
+        if (c.particles)
+            Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true);
+        else
+            Kiv::Particles::ParticleSystem::shutdown();
+        CActor* bearer = mScene.spawnStandard("BlockActor", {2, 0, 0}, {1, 0, 0});
+        ASSERT_NE(bearer, nullptr);
+        ASSERT_NE(createComponent(bearer, CActorRep::sTypeIndex), nullptr);
+        BB_PlayPfx tick;
+        tick.mParams.setPath(kPath).setKillAtEnd(false); // plays for the record's 1 s, then ends
+        EvalContext context;
+        context.init(bearer);
+        auto live = [] {
+            static Component* all[4096];
+            return enumerateComponents(all, 4096, CParticleFX::sTypeIndex, false);
+        };
+        const uint32_t before = live();
+        uint32_t most = 0;
+        for (int i = 0; i < 40; ++i) {
+            tick.execute(context);
+            ASSERT_NE(tick.mEffect.resolve(), nullptr) << "tick " << i;
+            for (int f = 0; f < 30; ++f) { // 1.5 s between ticks
+                mScene.advance(0.05f);
+                updateWorld();
+                lateUpdateWorld();
+            }
+            most = std::max(most, live() - before);
+        }
+        EXPECT_LE(most, c.mostLive);
+        if (!c.particles) {
+            EXPECT_EQ(most, 40u) << "one component per tick, none given back";
+        }
+        bearer->destroy(0);
+        mScene.advance(0.05f);
+        updateWorld();
+        lateUpdateWorld();
+        EXPECT_EQ(live(), before) << "the bearer takes its effects along";
+    }
+    Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true);
+}
+
 TEST_F(EffectBlocksTest, ARepeatInPlaceCarriesTheAlphaCurveWithoutARespawn)
 {
     BB_PlayPfx play;
