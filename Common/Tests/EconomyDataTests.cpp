@@ -229,6 +229,38 @@ TEST_F(EconomyDataTest, TheTiersAndValuesHold)
               RewardHelpers::balancerValue(RewardHelpers::balancerFor(5, 6), 0));
 }
 
+// The death interception reads float 20 (first level) and 21 (each further
+// level) of the charm and the seal at byte 4i of their records: the charm
+// lengthens the invulnerability with every level, and the seal raises the
+// restored share of health with every level while staying below full.
+TEST_F(EconomyDataTest, TheInterceptionUpgradesGrowPerLevelAndStayBelowFullHealth)
+{
+    ASSERT_TRUE(mWorld.ready());
+    const auto word = [](const char* symbol, uint32_t index) {
+        return DesignRows::anyRecord(0, hashFnv1a(symbol)).readF32(index * 4);
+    };
+    struct Upgrade {
+        const char* symbol;
+        float base;    // without the upgrade
+        float ceiling; // what no level may reach
+    };
+    const Upgrade upgrades[] = {
+        {"*PermaUpgrade_Artifact_012_AstralCharm*", 2.0f, 10.0f}, // seconds of invulnerability
+        {"*PermaUpgrade_Artifact_027_ClanTarvikSeal*", 0.25f, 1.0f}, // share of the maximum health
+    };
+    for (const Upgrade& u : upgrades) {
+        const float first = word(u.symbol, 20);
+        const float further = word(u.symbol, 21);
+        float previous = u.base;
+        for (int32_t level = 1; level <= 3; ++level) {
+            const float value = u.base + first + further * float(level - 1);
+            EXPECT_GT(value, previous) << u.symbol << " level " << level;
+            EXPECT_LT(value, u.ceiling) << u.symbol << " level " << level;
+            previous = value;
+        }
+    }
+}
+
 // The offers of rooms and shops: every slot the manager fills lists
 // selectors that exist, every selector's entries name rewards that exist,
 // and the rewards the rooms name by id are of their kinds.
