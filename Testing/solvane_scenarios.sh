@@ -80,8 +80,10 @@ awk '
   END { exit (bad || !shut || !last || shut < last) }' "$t" || fail "ticks, drains and shutdown out of order"
 expect_order "$t" "applicationWillTerminate" "shutdown"
 
-# --- No sleeping: 600 ticks, ten seconds when paced at 60 Hz, in a fraction
-# of that (a wide margin, so a loaded machine's start-up does not count).
+# --- No sleeping: 600 ticks, which pacing at 60 Hz alone spreads over ten
+# seconds after the start-up, end in less than ten seconds start-up included.
+# A paced run cannot, however fast the machine; an unpaced one does even on a
+# loaded machine, where its frames' work may take most of that time.
 scenario="fps 0"
 start=$(date +%s%N)
 # A small screen, so the world's drawing does not decide the time.
@@ -91,7 +93,7 @@ elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(count_lines "$work/fast.trace" 'tick [0-9]*')" -eq 600 ] || fail "not 600 ticks"
 [ "$(count_lines "$work/fast.trace" 'drain [0-9]*')" -eq 600 ] || fail "not 600 drains"
-[ "$elapsed_ms" -lt 7000 ] || fail "took $elapsed_ms ms without sleeping"
+[ "$elapsed_ms" -lt 10000 ] || fail "took $elapsed_ms ms without sleeping"
 
 # --- The frame thread runs while the host runs; SIGTERM ends the run cleanly.
 scenario="frame thread and SIGTERM"
