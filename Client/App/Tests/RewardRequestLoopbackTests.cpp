@@ -55,6 +55,23 @@ using namespace Kiv::Gameplay;
 using Kiv::Testing::ProtocolClient;
 using Manager = CSolvaneRoomRewardsManager;
 
+// Steps the server, the action queue and the client until done answers true
+// or the time runs out.
+bool pumpUntil(const std::function<void()>& stepServer, ProtocolClient& client, const std::function<bool()>& done,
+               int milliseconds = 10000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        stepServer();
+        ActionQueue::flush();
+        client.poll();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
 constexpr char kSession[] = "reward-requests-session";
 constexpr char kUuid[] = "00000000-0000-4000-8000-000000000202";
 // Both worlds make the player under this id, as the server made it first.
@@ -152,16 +169,7 @@ TEST(RewardRequestLoopback, AClientsRecordedRequestsChangeTheServersWorld)
     ASSERT_TRUE(client.sendHello(kUuid, "Asker",
                                  std::string(deriveHelloSignature(builtInNetworkSecrets(), kSession).text()), "7"));
     const auto pump = [&](const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
-            server.update(5);
-            ActionQueue::flush();
-            client.poll();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        return pumpUntil([&] { server.update(5); }, client, done);
     };
     const auto received = [&](uint16_t id) {
         return std::count_if(client.inbox().begin(), client.inbox().end(),
@@ -274,16 +282,7 @@ TEST(RewardRequestLoopback, TheServerModeCarriesOutAJoinedClientsSpend)
     ASSERT_TRUE(client.sendHello(kUuid, "Spender",
                                  std::string(deriveHelloSignature(builtInNetworkSecrets(), kSession).text()), "7"));
     const auto pump = [&](const std::function<bool()>& done, int milliseconds = 10000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            server->update(0.0f);
-            ActionQueue::flush();
-            client.poll();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        return pumpUntil([&] { server->update(0.0f); }, client, done, milliseconds);
     };
     ASSERT_TRUE(pump([&] {
         return std::any_of(client.inbox().begin(), client.inbox().end(), [](const ProtocolClient::Packet& p) {
