@@ -99,6 +99,7 @@ void EffectInstance::reset(const EffectData* data, const char* name)
     mEndTime = -1.0f;
     mbStopImmediately = false;
     mFlags = 0;
+    mSortValue = 0;
     mpData = data;
     mName = name ? name : "";
     clearSlots();

@@ -5,9 +5,11 @@
 // clock with a time scale, a start and an end time, and the values of the
 // effect parameters its owner feeds by slot. Instances come from the
 // particle system's pool (ParticleSystem::getEffect) and go back to it after
-// release. The flag word's bits 22 to 28 hold a 7-bit sort value that
-// content passes. No particles are simulated here: the bounds are a unit box
-// at the translation.
+// release. Content may give an instance a 7-bit sort value; it is kept
+// apart from the flag word, whose bits are the system's own (never cull,
+// restart pending, ...), so a sort value can never set one of them. No
+// particles are simulated here: the bounds are a unit box at the
+// translation.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -45,14 +47,12 @@ uint32_t colourWithAlpha(uint32_t colour, float alpha);
 
 class EffectInstance {
 public:
-    static constexpr uint32_t kSortShift = 22;
-    static constexpr uint32_t kSortMask = 0x7fu << kSortShift;
     static constexpr uint32_t kMaxComponents = 4;
 
-    // The 7-bit sort value of the flag word (bits 22 to 28).
-    uint32_t sortField() const { return (mFlags & kSortMask) >> kSortShift; }
-    // Writes the low 7 bits of `value` there; the other bits stay.
-    void setSortField(uint32_t value) { mFlags = (mFlags & ~kSortMask) | ((value & 0x7fu) << kSortShift); }
+    // The 7-bit sort value content gave the instance (0 until given).
+    uint32_t sortField() const { return mSortValue; }
+    // Keeps the low 7 bits of `value`; the flag word is not touched.
+    void setSortField(uint32_t value) { mSortValue = uint8_t(value & 0x7fu); }
 
     // Playing, unless it already plays or was killed; the system advances
     // it from its next update.
@@ -98,6 +98,8 @@ public:
     uint32_t mFlags = 0;
 
 private:
+    uint8_t mSortValue = 0;
+
     friend class ParticleSystem;
 
     // A slot's values; the names lie apart, so the values written every

@@ -25,16 +25,24 @@ constexpr char kParameters[] = "Radius\0Color\0beam_target"; // with the literal
 
 } // namespace
 
-TEST(EffectInstance, SortFieldTakesSevenBitsAndKeepsTheRest)
+TEST(EffectInstance, SortValueTakesSevenBitsAndLeavesTheFlagWordAlone)
 {
-    EffectInstance effect;
-    effect.mFlags = 0xffffffffu;
-    effect.setSortField(0x85);
-    EXPECT_EQ(effect.sortField(), 0x05u);
-    EXPECT_EQ(effect.mFlags, (0xffffffffu & ~EffectInstance::kSortMask) | (0x05u << 22));
-    effect.mFlags = 0;
-    effect.setSortField(0x7f);
-    EXPECT_EQ(effect.mFlags, 0x1fc00000u);
+    // The flag word's bits 22 and 23 are never-cull and restart-pending: a
+    // sort value written into them would change how the system treats the
+    // instance.
+    struct Case {
+        uint32_t flags;
+        uint32_t value;
+        uint32_t sort;
+    };
+    const Case cases[] = {{0u, 0x7fu, 0x7fu}, {0u, 0x85u, 0x05u}, {0xffffffffu, 0u, 0u}, {0x00c00000u, 0x01u, 0x01u}};
+    for (const Case& row : cases) {
+        EffectInstance effect;
+        effect.mFlags = row.flags;
+        effect.setSortField(row.value);
+        EXPECT_EQ(effect.sortField(), row.sort) << row.value;
+        EXPECT_EQ(effect.mFlags, row.flags) << row.value;
+    }
 }
 
 TEST(EffectInstance, RequestsMoveBetweenTheFiveStates)
