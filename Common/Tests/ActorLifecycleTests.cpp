@@ -13,7 +13,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/World/EvalContext.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -78,16 +78,12 @@ TEST(HitReactionWait, TheAttributeValueInHundredthsHeldToOneSecond)
     for (const Case& c : cases) {
         LifeCycleWorld world({enemy()});
         ASSERT_TRUE(world.ready());
-        Kiv::Testing::installTestAttributeSchema("LifeEnemyStats", {{30, "Stagger", c.value, -1000.0f, 1000.0f}});
+        // The stagger resistance, within its limits of 0 to 100.
         CActor* actor = world.spawn("LifeEnemy");
-        auto* attributes = Kiv::Gameplay::componentAs<Kiv::Gameplay::CAttributeSet>(
-            Kiv::Gameplay::createComponent(actor, Kiv::Gameplay::CAttributeSet::sTypeIndex));
-        ASSERT_NE(attributes, nullptr);
-        attributes->initFromSchema("LifeEnemyStats");
+        ASSERT_NE(Kiv::Testing::giveAttributes(actor, {{kAttributeStaggerResistance, c.value}}), nullptr);
         Kiv::Gameplay::TimelineContext context;
         context.init(LifeCycleWorld::ability(actor, "Standard_HitReaction"), 0.0f);
         EXPECT_NEAR(CommonAbilities::hitReactionWait(context).asFloat(), c.wait, 1e-6f) << c.value;
-        Kiv::Testing::removeTestAttributeSchema();
     }
     LifeCycleWorld world({enemy()});
     CActor* bare = world.spawn("LifeEnemy");

@@ -35,7 +35,7 @@
 #include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -51,38 +51,21 @@ using Kiv::Gameplay::CActor;
 using Testing::DesignWorld;
 
 // Health (0), maximum health (1) and move speed (2, limits 1 to 9).
-class AttributeSchemaScope {
-public:
-    AttributeSchemaScope()
-    {
-        Kiv::Testing::installTestAttributeSchema("Hero",
-                                                 {{0, "DEFAULT_ATTR_HEALTH", 100.0f, 0.0f, 1000.0f},
-                                                  {1, "DEFAULT_ATTR_HEALTH_MAX", 100.0f, 0.0f, 1000.0f},
-                                                  {2, "DEFAULT_ATTR_MOVE_SPEED", 5.0f, 1.0f, 9.0f}});
-    }
-    ~AttributeSchemaScope() { Kiv::Testing::removeTestAttributeSchema(); }
-};
-
 Kiv::Gameplay::CAttributeSet* addAttributes(CActor* actor, float health, float maximum)
 {
-    auto* attributes = Kiv::Gameplay::componentAs<Kiv::Gameplay::CAttributeSet>(
-        Kiv::Gameplay::createComponent(actor, Kiv::Gameplay::CAttributeSet::sTypeIndex));
-    attributes->initFromSchema("Hero");
-    attributes->setBase(1, maximum);
-    attributes->setBase(0, health);
-    return attributes;
+    return Kiv::Testing::giveAttributes(actor, {{kAttributeHealthMax, maximum}, {kAttributeHealth, health}});
 }
 
 TEST(ActorHelpers, AttributeQueries)
 {
     DesignWorld world;
     ASSERT_TRUE(world.ready());
-    AttributeSchemaScope schema;
     CActor* bare = world.addPlayer();
     CActor* hero = world.addPlayer();
     CActor* empty = world.addPlayer();
     addAttributes(hero, 50.0f, 200.0f);
     addAttributes(empty, 0.0f, 0.0f);
+    Kiv::Testing::giveAttributes(hero, {{kAttributeMoveSpeed, 5.0f}});
 
     EXPECT_FLOAT_EQ(ActorHelpers::healthFraction(hero), 0.25f);
     EXPECT_FLOAT_EQ(ActorHelpers::healthFraction(empty), 0.0f); // maximum 0: no division
@@ -90,10 +73,11 @@ TEST(ActorHelpers, AttributeQueries)
     EXPECT_FLOAT_EQ(ActorHelpers::maxHealth(hero), 200.0f);
     EXPECT_FLOAT_EQ(ActorHelpers::maxHealth(bare), 1.0f);
 
+    // The speed with the game's limits of it.
     const ActorHelpers::AttributeRange speed = ActorHelpers::moveSpeedRange(hero, -1.0f, -2.0f, -3.0f, 4.0f);
     EXPECT_FLOAT_EQ(speed.mValue, 5.0f);
     EXPECT_FLOAT_EQ(speed.mMinimum, 1.0f);
-    EXPECT_FLOAT_EQ(speed.mMaximum, 9.0f);
+    EXPECT_FLOAT_EQ(speed.mMaximum, 1000.0f);
     EXPECT_FLOAT_EQ(speed.mExtra, 4.0f);
     const ActorHelpers::AttributeRange fallback = ActorHelpers::moveSpeedRange(bare, -1.0f, -2.0f, -3.0f, 4.0f);
     EXPECT_FLOAT_EQ(fallback.mValue, -1.0f);

@@ -585,7 +585,8 @@ TEST(Archetypes, TheBuffCarrierAppliesItsDefinitionsBuffToItself)
         Kiv::Gameplay::linkBuffDefinition(&sRecord);
         sLinked = true;
     }
-    registerDefinitions();
+    // The fixture's record joins the buffs the session folded.
+    Kiv::Gameplay::foldBuffDefinitions();
     ASSERT_TRUE(loadActors({fullActor("Fixture")}));
     ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Fixture"}}));
     CActor* carrier = world.spawnActor(Archetype::kBuffCarrier, "Fixture");

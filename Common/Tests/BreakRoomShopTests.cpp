@@ -134,7 +134,6 @@ public:
         // The session creates the spawned actors under its level.
         if (G::CGameSession* session = mWorld.addSession())
             session->setLevel(mWorld.mpLevel);
-        registerArchetypes();
         std::vector<Kiv::Testing::TestBuff> buffs;
         for (const char* name : {"Buff_HasDialog", "Buff_Rogue_Interactable_Npc", "Buff_Shop_Effect", "Buff_Vonnel",
                                  "Test_ShopEar"})

@@ -17,7 +17,7 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
@@ -464,16 +464,13 @@ TEST_F(ContentPredicatesTest, PositionsAndTints)
 
 TEST_F(ContentPredicatesTest, ShotsCarryTheirOwnersStatsAndTheTargetsVector)
 {
-    Kiv::Testing::installTestAttributeSchema("Shooter", {{24, "A24", 2.5f, 0.0f, 10.0f},
-                                                         {25, "A25", 7.0f, 1.0f, 9.0f},
-                                                         {26, "A26", 3.5f, 0.0f, 10.0f},
-                                                         {28, "A28", 4.5f, 0.0f, 10.0f},
-                                                         {29, "A29", 5.5f, 0.0f, 10.0f}});
     CActor* owner = mWorld.addActor();
-    auto* attributes = Kiv::Gameplay::componentAs<Kiv::Gameplay::CAttributeSet>(
-        Kiv::Gameplay::createComponent(owner, Kiv::Gameplay::CAttributeSet::sTypeIndex));
-    ASSERT_NE(attributes, nullptr);
-    attributes->initFromSchema("Shooter");
+    ASSERT_NE(Kiv::Testing::giveAttributes(owner, {{kAttributeAttackPrimary, 2.5f},
+                                                   {kAttributeAttackChainEnd, 7.0f},
+                                                   {kAttributeAttackSpecial, 3.5f},
+                                                   {kAttributeAreaPrimary, 4.5f},
+                                                   {kAttributeAreaSpecial, 5.5f}}),
+              nullptr);
     CActor* target = mWorld.addActor();
     auto* shot = Kiv::Gameplay::componentAs<Kiv::Gameplay::CShot>(
         Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CShot::sTypeIndex, nullptr));
@@ -501,9 +498,10 @@ TEST_F(ContentPredicatesTest, ShotsCarryTheirOwnersStatsAndTheTargetsVector)
     }
     EXPECT_EQ(Values::shotOwnerStat(context).asFloat(), 2.5f);
 
+    // The chain-end attack's value with the game's limits of it.
     EvalContext ownerContext = contextOf(owner);
     const Vector3 a25 = Values::actorAttributeVector25(ownerContext);
-    EXPECT_EQ((std::vector<float>{a25.x, a25.y, a25.z}), (std::vector<float>{7.0f, 1.0f, 9.0f}));
+    EXPECT_EQ((std::vector<float>{a25.x, a25.y, a25.z}), (std::vector<float>{7.0f, 0.0f, 100000.0f}));
 
     // The target's memory is made on the way; the variable is still missing.
     EXPECT_EQ(Values::shotTargetVector(context).x, 0.0f);
@@ -513,7 +511,6 @@ TEST_F(ContentPredicatesTest, ShotsCarryTheirOwnersStatsAndTheTargetsVector)
     std::memcpy(memory->find(Values::kTargetMemoryVector, true), stored, sizeof stored);
     const Vector3 vector = Values::shotTargetVector(context);
     EXPECT_EQ((std::vector<float>{vector.x, vector.y, vector.z}), (std::vector<float>{1.0f, 2.0f, 3.0f}));
-    Kiv::Testing::removeTestAttributeSchema();
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +36,6 @@ using C = AttributeCompareCondition;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // The schema outlives the world that reads it.
-struct SchemaGuard {
-    ~SchemaGuard() { Kiv::Testing::removeTestAttributeSchema(); }
-};
-
 class EnemyFrameTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(mWorld.ready()); }
@@ -53,22 +49,14 @@ protected:
     // values; without attributes when `attributes` is false.
     G::CActor* bearer(float health, float maximum, bool attributes = true)
     {
-        Kiv::Testing::installTestAttributeSchema("EnemyFrame", {{0, "Health", health, -1000.0f, 1000.0f},
-                                                                {1, "HealthMax", maximum, -1000.0f, 1000.0f}});
         G::CActor* actor = mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
         if (!actor || !attributes)
             return actor;
-        auto* set = G::componentAs<G::CAttributeSet>(G::createComponent(actor, G::CAttributeSet::sTypeIndex));
-        if (set) {
-            set->initFromSchema("EnemyFrame");
-            set->setBase(0, health);
-            set->setBase(1, maximum);
-        }
+        Kiv::Testing::giveAttributes(actor, {{kAttributeHealth, health}, {kAttributeHealthMax, maximum}});
         return actor;
     }
     void openScope() { G::ScratchArena::open(&mScope, &mArena); }
 
-    SchemaGuard mSchema;
     Testing::ContentWorld mWorld;
     Kiv::Base::LinearArena mArena{&Kiv::Base::LinearArena::growHeap, 4000};
     G::ScratchArena mScope{};

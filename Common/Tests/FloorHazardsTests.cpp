@@ -9,7 +9,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "Testing/Scenarios/MatchSetup.h"
 #include "Testing/Scenarios/MovableActor.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 #include "Common/Helpers/Archetypes.h"
 #include "KivGameplay/Common/Actions/ActionMoveTo.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
@@ -199,16 +199,13 @@ class WalkingWorld : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Kiv::Testing::installTestAttributeSchema("Walking", {{0, "Health", 100.0f, 0.0f, 1000.0f},
-                                                             {1, "HealthMax", 100.0f, 0.0f, 1000.0f},
-                                                             {2, "MoveSpeed", 6.0f, 0.0f, 100.0f}});
         ASSERT_TRUE(mWorld.ready());
         mpWalker = mWorld.spawn("Walker", {0.0f, 0.0f, 0.0f}, 2);
         ASSERT_NE(mpWalker, nullptr);
-        auto* attributes = Kiv::Gameplay::componentAs<Kiv::Gameplay::CAttributeSet>(
-            Kiv::Gameplay::createComponent(mpWalker, Kiv::Gameplay::CAttributeSet::sTypeIndex));
-        ASSERT_NE(attributes, nullptr);
-        attributes->initFromSchema("Walking");
+        ASSERT_NE(Kiv::Testing::giveAttributes(mpWalker, {{Kiv::Solvane::kAttributeHealth, 100.0f},
+                                                          {Kiv::Solvane::kAttributeHealthMax, 100.0f},
+                                                          {Kiv::Solvane::kAttributeMoveSpeed, 6.0f}}),
+                  nullptr);
         static const Kiv::Gameplay::NavAgentDefinition kWalking{Kiv::Testing::kFloorMesh, {6.0f, 0.0f, 0.0f, 0.0f},
                                                                 {0, 1, 0}, {}};
         ASSERT_TRUE(Kiv::Testing::makeMovable(mpWalker, &kWalking, &movementCallback));
@@ -217,7 +214,6 @@ protected:
     {
         if (Kiv::Gameplay::NavigationManager::current())
             Kiv::Gameplay::NavigationManager::destroy();
-        Kiv::Testing::removeTestAttributeSchema();
     }
     // How far the walker gets in the seconds after an order 4 ahead.
     float walk(float seconds)

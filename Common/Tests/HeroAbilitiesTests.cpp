@@ -17,7 +17,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/LogCapture.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -132,12 +132,8 @@ TEST_F(HeroAbilitiesTest, FacingAndDirectionToAnotherActor)
 
 TEST_F(HeroAbilitiesTest, DashDistanceTowardTheTarget)
 {
-    // Attribute 28 gives r = 1; the gap factor g then is g x r.
-    Kiv::Testing::installTestAttributeSchema("Dasher", {{28, "Gap", 1.0f, 0.0f, 10.0f}});
-    auto* attributes = Kiv::Gameplay::componentAs<Kiv::Gameplay::CAttributeSet>(
-        Kiv::Gameplay::createComponent(mpHero, Kiv::Gameplay::CAttributeSet::sTypeIndex));
-    ASSERT_NE(attributes, nullptr);
-    attributes->initFromSchema("Dasher");
+    // The primary area attribute gives r = 1; the gap factor g then is g x r.
+    ASSERT_NE(Kiv::Testing::giveAttributes(mpHero, {{kAttributeAreaPrimary, 1.0f}}), nullptr);
     const float rad10 = 10.0f * 3.14159265f / 180.0f;
     struct Case {
         const char* name;
@@ -169,7 +165,6 @@ TEST_F(HeroAbilitiesTest, DashDistanceTowardTheTarget)
         mpAbility->setTargetPosition({4.0f, 0.0f, 0.0f});
         EXPECT_NEAR(HeroAbilities::dashDistance(mContext, c.maximum, c.gap), c.expected, 1e-5f) << c.name;
     }
-    Kiv::Testing::removeTestAttributeSchema();
 }
 
 // ------------------------------------------------------------ combo

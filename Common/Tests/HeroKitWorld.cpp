@@ -59,16 +59,14 @@ void HeroKitWorld::SetUp()
 {
     ASSERT_TRUE(mWorld.ready());
     G::foldAbilityDefinitions();
-    Kiv::Testing::installTestAttributeSchema("KitHero", {{24, "AttackPrimary", kAttackPrimary, 0.0f, 1000.0f},
-                                                         {25, "AttackChainEnd", kAttackChainEnd, 0.0f, 1000.0f},
-                                                         {26, "AttackSpecial", kAttackSpecial, 0.0f, 1000.0f},
-                                                         {28, "AreaPrimary", kAreaPrimary, 0.0f, 100.0f},
-                                                         {29, "AreaSpecial", kAreaSpecial, 0.0f, 100.0f}});
     mpHero = mWorld.addActor(0, {0, 0, 0}, 1, {1, 0, 0});
     ASSERT_NE(mpHero, nullptr);
-    auto* attributes = G::componentAs<G::CAttributeSet>(G::createComponent(mpHero, G::CAttributeSet::sTypeIndex));
-    ASSERT_NE(attributes, nullptr);
-    attributes->initFromSchema("KitHero");
+    ASSERT_NE(Kiv::Testing::giveAttributes(mpHero, {{kAttributeAttackPrimary, kAttackPrimary},
+                                                    {kAttributeAttackChainEnd, kAttackChainEnd},
+                                                    {kAttributeAttackSpecial, kAttackSpecial},
+                                                    {kAttributeAreaPrimary, kAreaPrimary},
+                                                    {kAttributeAreaSpecial, kAreaSpecial}}),
+              nullptr);
     G::changeWorldFlags(mpHero, G::ActorQuery::kStateFlag17, true);
     mpProbe = mWorld.addAbility(mpHero, hashFnv1a("Probe"));
     ASSERT_NE(mpProbe, nullptr);
@@ -78,7 +76,6 @@ void HeroKitWorld::TearDown()
 {
     if (gpRecording == this)
         gpRecording = nullptr;
-    Kiv::Testing::removeTestAttributeSchema();
 }
 
 G::CAbility* HeroKitWorld::build(const char* name)

@@ -15,7 +15,7 @@
 #include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <gtest/gtest.h>
 

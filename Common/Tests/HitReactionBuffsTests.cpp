@@ -15,7 +15,7 @@
 #include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/World/EvalContext.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -65,24 +65,14 @@ TestActor fighter(const char* name)
     return actor;
 }
 
-// The schema outlives the world that reads it.
-struct SchemaGuard {
-    ~SchemaGuard() { Kiv::Testing::removeTestAttributeSchema(); }
-};
-
 class HitWorld {
 public:
     HitWorld() : mWorld({fighter("Grunt"), fighter("Hitter")}) {}
 
     CActor* grunt(float health, float barrier)
     {
-        Kiv::Testing::installTestAttributeSchema(
-            "GruntStats", {{0, "Health", health, 0.0f, 1000.0f}, {18, "Barrier", barrier, 0.0f, 1000.0f}});
         CActor* actor = mWorld.spawn("Grunt", {0.0f, 0.0f, 0.0f}, 2);
-        auto* attributes = Kiv::Gameplay::componentAs<Kiv::Gameplay::CAttributeSet>(
-            Kiv::Gameplay::createComponent(actor, Kiv::Gameplay::CAttributeSet::sTypeIndex));
-        if (attributes)
-            attributes->initFromSchema("GruntStats");
+        Kiv::Testing::giveAttributes(actor, {{kAttributeHealth, health}, {kAttributeBarrier, barrier}});
         return actor;
     }
     void hit(CActor* victim, uint64_t flags)
@@ -101,7 +91,6 @@ public:
         return Kiv::Gameplay::CQueuedAbility::isQueuedOrRunning(actor, int32_t(hashFnv1a(ability)));
     }
 
-    SchemaGuard mSchema;
     LifeCycleWorld mWorld;
     CActor* mHitter = nullptr;
 };
@@ -206,16 +195,13 @@ TEST(StandardHitReaction, APipelineHitCountsAsTakenWhenItIsReported)
         SCOPED_TRACE(c.name);
         HitWorld world;
         ASSERT_TRUE(world.mWorld.ready());
-        Kiv::Testing::installTestAttributeSchema("GruntStats", {{0, "Health", c.health, 0.0f, 1000.0f},
-                                                                {1, "HealthMax", 100.0f, 0.0f, 1000.0f},
-                                                                {18, "Barrier", c.barrier, 0.0f, 1000.0f},
-                                                                {19, "BarrierMax", 100.0f, 0.0f, 1000.0f}});
         CActor* grunt = world.mWorld.spawn("Grunt", {0.0f, 0.0f, 0.0f}, 2);
         ASSERT_NE(grunt, nullptr);
-        auto* attributes = Kiv::Gameplay::componentAs<Kiv::Gameplay::CAttributeSet>(
-            Kiv::Gameplay::createComponent(grunt, Kiv::Gameplay::CAttributeSet::sTypeIndex));
+        auto* attributes = Kiv::Testing::giveAttributes(grunt, {{kAttributeHealth, c.health},
+                                                                {kAttributeHealthMax, 100.0f},
+                                                                {kAttributeBarrier, c.barrier},
+                                                                {kAttributeBarrierMax, 100.0f}});
         ASSERT_NE(attributes, nullptr);
-        attributes->initFromSchema("GruntStats");
         // As the game builds an actor: the delegate with the actor, the combat
         // component after it.
         ASSERT_NE(Kiv::Gameplay::createComponent(grunt, CActorDelegate::sTypeIndex), nullptr);

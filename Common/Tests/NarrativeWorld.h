@@ -13,12 +13,11 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CResponseManager.h"
-#include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "Testing/DesignImage.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/Scenarios/NarrativeBuffs.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <string>
 #include <vector>
@@ -82,8 +81,6 @@ public:
         Kiv::Gameplay::setClient(true);
         Kiv::Gameplay::foldBuffDefinitions();
         const bool buffs = Kiv::Testing::loadBuffDescriptors(Kiv::Testing::narrativeBuffs());
-        Kiv::Testing::installTestAttributeSchema("Hero", {{0, "Health", 100.0f, 0.0f, 1000.0f},
-                                                          {1, "HealthMax", 100.0f, 0.0f, 1000.0f}});
         mpLevel = mWorld.addLevel();
         LevelLoader::decorate(mpLevel);
         mpManager = mpLevel ? Kiv::Gameplay::findChild<Kiv::Gameplay::CResponseManager>(mpLevel) : nullptr;
@@ -95,8 +92,6 @@ public:
     }
     ~NarrativeWorld()
     {
-        Kiv::Gameplay::CAttributeSet::setDefaultSchema(nullptr);
-        Kiv::Gameplay::AttributeSchema::destroy();
         Kiv::Gameplay::clearBuffDefinitions();
         GameStateRecord::instance()->mLifetime.mNarrative.clear();
     }
@@ -129,9 +124,7 @@ public:
             return nullptr;
         actor->mDefinitionId = definitionId;
         Kiv::Gameplay::changeWorldFlags(actor, kLiveActorFlags | kPlayerHeroFlag, true);
-        if (auto* attributes = Kiv::Gameplay::componentAs<Kiv::Gameplay::CAttributeSet>(
-                Kiv::Gameplay::createComponent(actor, Kiv::Gameplay::CAttributeSet::sTypeIndex)))
-            attributes->initFromSchema("Hero");
+        Kiv::Testing::giveAttributes(actor, {{kAttributeHealth, 100.0f}, {kAttributeHealthMax, 100.0f}});
         Kiv::Gameplay::createComponent(actor, Kiv::Gameplay::CBuffSet::sTypeIndex);
         return actor;
     }

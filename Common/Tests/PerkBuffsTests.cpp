@@ -30,7 +30,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -100,17 +100,6 @@ protected:
         Kiv::Gameplay::foldBuffDefinitions();
         Kiv::Gameplay::setServer(true);
         Kiv::Base::setRandomSource(&halfDraw);
-        Kiv::Testing::installTestAttributeSchema("Hero", {{A::kHealth, "DEFAULT_ATTR_HEALTH", 30.0f, 0.0f, 1000.0f},
-                                                          {A::kHealthMax, "DEFAULT_ATTR_HEALTH_MAX", 200.0f, 0.0f, 1000.0f},
-                                                          {A::kBarrier, "DEFAULT_ATTR_BARRIER", 5.0f, 0.0f, 1000.0f},
-                                                          {A::kCritDamageModifier, "ATTR_CRIT_DAMAGE_MODIFIER", 0.5f, 0.0f, 10.0f},
-                                                          {A::kCritChanceDefense, "ATTR_CRIT_CHANCE_DEFENSE", 0.0f, 0.0f, 1.0f},
-                                                          {A::kMultiHitChance, "ATTR_MULTI_HIT_CHANCE", 1.0f, 0.0f, 1.0f},
-                                                          {A::kPrimaryCritChance, "P", 0.6f, 0.0f, 1.0f},
-                                                          {A::kFinalStrikeCritChance, "F", 0.6f, 0.0f, 1.0f},
-                                                          {A::kSpecialCritChance, "S", 0.6f, 0.0f, 1.0f},
-                                                          {A::kToolCritChance, "T", 0.0f, 0.0f, 1.0f},
-                                                          {A::kDashCritChance, "D", 0.0f, 0.0f, 1.0f}});
         mpHero = withAttributes(mWorld.addPlayer(&mpInfo));
         Kiv::Gameplay::createComponent(mpHero, Kiv::Gameplay::CBuffSet::sTypeIndex);
         mpHero->mTeam = 1;
@@ -121,15 +110,21 @@ protected:
     {
         Kiv::Base::setRandomSource(nullptr);
         Kiv::Gameplay::setServer(false);
-        Kiv::Testing::removeTestAttributeSchema();
     }
 
     CActor* withAttributes(CActor* actor)
     {
-        auto* set = Kiv::Gameplay::componentAs<Kiv::Gameplay::CAttributeSet>(
-            Kiv::Gameplay::createComponent(actor, Kiv::Gameplay::CAttributeSet::sTypeIndex));
-        if (set)
-            set->initFromSchema("Hero");
+        Kiv::Testing::giveAttributes(actor, {{A::kHealth, 30.0f},
+                                             {A::kHealthMax, 200.0f},
+                                             {A::kBarrier, 5.0f},
+                                             {A::kCritDamageModifier, 0.5f},
+                                             {A::kCritChanceDefense, 0.0f},
+                                             {A::kMultiHitChance, 1.0f},
+                                             {A::kPrimaryCritChance, 0.6f},
+                                             {A::kFinalStrikeCritChance, 0.6f},
+                                             {A::kSpecialCritChance, 0.6f},
+                                             {A::kToolCritChance, 0.0f},
+                                             {A::kDashCritChance, 0.0f}});
         return actor;
     }
     static Kiv::Gameplay::CAttributeSet* attributesOf(CActor* actor)

@@ -207,15 +207,6 @@ TEST_F(PingMusicActionsTest, AccessoryIsSpawnedMarkedAndAnnouncedOnceItCarriesIt
     Kiv::Testing::RecordingPacketSink sink;
     Kiv::Base::gGameEventBus.subscribe(&gAccessoryCreated, ActionHeroAccessoryCreate::kOnHeroAccessoryCreated,
                                        &onAccessoryCreated);
-    // Without an archetype registry nothing is made and nothing is sent.
-    destroyArchetypeRegistry();
-    ActionHeroAccessoryCreate none(mpHero->mDefinitionId, ActorRef(mpHero), 5, 7, 0);
-    none.execute(false);
-    EXPECT_EQ(none.mCreated.resolve(), nullptr);
-    EXPECT_EQ(sink.count(), 0u);
-
-    createArchetypeRegistry();
-    registerArchetypes();
     const uint64_t givenId = 0x4242;
     ActionHeroAccessoryCreate create(mpHero->mDefinitionId, ActorRef(mpHero), 5, 7, givenId);
     create.execute(false);
@@ -239,9 +230,17 @@ TEST_F(PingMusicActionsTest, AccessoryIsSpawnedMarkedAndAnnouncedOnceItCarriesIt
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.packets()[0].bytes, bytes);
 
-    Kiv::Base::gGameEventBus.unsubscribeAll(&gAccessoryCreated);
+    // Without an archetype registry nothing is made and nothing is sent.
     gAccessoryCreated = nullptr;
     destroyArchetypeRegistry();
+    ActionHeroAccessoryCreate none(mpHero->mDefinitionId, ActorRef(mpHero), 5, 7, 0);
+    none.execute(false);
+    EXPECT_EQ(none.mCreated.resolve(), nullptr);
+    EXPECT_EQ(gAccessoryCreated, nullptr);
+    EXPECT_EQ(sink.count(), 1u);
+
+    Kiv::Base::gGameEventBus.unsubscribeAll(&gAccessoryCreated);
+    gAccessoryCreated = nullptr;
 }
 
 } // namespace

@@ -670,7 +670,6 @@ TEST(ChapterControllerLines, AlliesWaitInTheFirstTwoEntryRooms)
         }
         // The allies are made by the game's archetypes, under the session's
         // level.
-        registerArchetypes();
         if (G::CGameSession* session = chapter.mFlow.world().addSession())
             session->setLevel(chapter.mFlow.world().mpLevel);
         ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Vonnel"}, {"Buff_HasDialog"}, {"Buff_Rogue_Interactable_Npc"},

@@ -196,8 +196,6 @@ void halfColour(EvalContext&, float* red, float* green, float* blue, float r, fl
 
 TEST_F(SelectionBlocksTest, AccessoryIsCreatedColouredAndSidedWhenAsked)
 {
-    createArchetypeRegistry();
-    registerArchetypes();
     struct Case {
         const char* name;
         float colour[3];

@@ -3,7 +3,6 @@
 // file), the per-tier launches, the behaviour-list helper, the sound-damage-
 // detonate blocks, the shots as built (motions, triggers, presentation) and
 // the trail walls' radii.
-#include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Shuriken.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Spear.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyTimeline.h"
@@ -265,8 +264,6 @@ TEST_F(ShurikenTest, BehaviorListsFiveAppendBehindTheListAndSkipAListNotMade)
 
 TEST_F(ShurikenTest, SoundDamageDetonateMakesTheThreeBlocksAndSkipsAnUnregisteredOne)
 {
-    registerSharedBlocks();
-    registerAuthorityBlocks();
     G::CAbility* ability = mWorld.addAbility(mpCaster, 1);
     ASSERT_NE(ability, nullptr);
     G::ScratchArena scope{};
@@ -296,8 +293,6 @@ TEST_F(ShurikenTest, SoundDamageDetonateMakesTheThreeBlocksAndSkipsAnUnregistere
 
 TEST_F(ShurikenTest, TiersLaunchTheirStarsWithTheirAnglesAndSpeeds)
 {
-    registerSharedBlocks();
-    registerAuthorityBlocks();
     struct Launch {
         uint32_t shot;
         float angle;
@@ -367,8 +362,6 @@ TEST_F(ShurikenTest, TiersLaunchTheirStarsWithTheirAnglesAndSpeeds)
 
 TEST_F(ShurikenTest, ShotsAsBuiltCarryTheirMotionsTriggersAndLooks)
 {
-    registerSharedBlocks();
-    registerAuthorityBlocks();
     using V = std::vector<std::string>;
 
     G::ShotVisuals star;
@@ -483,8 +476,6 @@ TEST_F(ShurikenTest, ShotsAsBuiltCarryTheirMotionsTriggersAndLooks)
 
 TEST_F(ShurikenTest, SelectSoundDamageMakesTheThreeBlocksInOrder)
 {
-    registerSharedBlocks();
-    registerAuthorityBlocks();
     G::CAbility* ability = mWorld.addAbility(mpCaster, 1);
     ASSERT_NE(ability, nullptr);
     G::ScratchArena scope{};
@@ -518,8 +509,6 @@ TEST_F(ShurikenTest, SelectSoundDamageMakesTheThreeBlocksInOrder)
 
 TEST_F(ShurikenTest, SearingBoltsFanOutByTheirOwnDrawAndBurnEveryTenthOfASecond)
 {
-    registerSharedBlocks();
-    registerAuthorityBlocks();
     using V = std::vector<std::string>;
     const Kiv::Math::Vector3 aim{10.0f, 0.0f, 0.0f};
     std::vector<float> headings;

@@ -20,7 +20,7 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -78,24 +78,13 @@ protected:
         EXPECT_TRUE(Kiv::Testing::loadBuffDescriptors(descriptors));
         StatusEffects::linkDefinitions();
         Kiv::Gameplay::foldBuffDefinitions();
-        Kiv::Testing::installTestAttributeSchema(
-            "StatusTarget", {{0, "DEFAULT_ATTR_HEALTH", 50.0f, 0.0f, 1000.0f},
-                             {1, "DEFAULT_ATTR_HEALTH_MAX", 200.0f, 0.0f, 1000.0f},
-                             {2, "DEFAULT_ATTR_MOVE_SPEED", 10.0f, -100.0f, 100.0f}});
         mpTarget = withAttributes(mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 2));
         mpSource = withAttributes(mWorld.addActor(0, {3.0f, 0.0f, 0.0f}, 1));
     }
-    ~StatusEffectsTest() override
-    {
-        Kiv::Testing::removeTestAttributeSchema();
-    }
-
     CActor* withAttributes(CActor* actor)
     {
-        auto* set = Kiv::Gameplay::componentAs<Kiv::Gameplay::CAttributeSet>(
-            Kiv::Gameplay::createComponent(actor, Kiv::Gameplay::CAttributeSet::sTypeIndex));
-        if (set)
-            set->initFromSchema("StatusTarget");
+        Kiv::Testing::giveAttributes(
+            actor, {{kAttributeHealth, 50.0f}, {kAttributeHealthMax, 200.0f}, {kAttributeMoveSpeed, 10.0f}});
         return actor;
     }
 

@@ -20,7 +20,7 @@
 #include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,6 @@ protected:
         ASSERT_TRUE(mScene.loaded());
         foldBuffDefinitions();
         ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Test_BeastForm"}}));
-        Kiv::Testing::installTestAttributeSchema("Hero", {{0, "DEFAULT_ATTR_HEALTH", 100.0f, 0.0f, 1000.0f}});
         setServer(true);
         setClient(true);
         gActivated.clear();
@@ -96,15 +95,13 @@ protected:
         mpForm->mInactiveSet.set(mpBeast);
         mpOwn->addLinkedSet(mpForm->mActiveSet);
         mpForm->mpBuffSet = findChild<CBuffSet>(mpActor);
-        mAttributes = componentAs<CAttributeSet>(findChild<CAttributeSet>(mpActor));
+        mAttributes = Kiv::Testing::giveAttributes(mpActor, {{Kiv::Solvane::kAttributeHealth, 100.0f}});
         ASSERT_NE(mAttributes, nullptr);
-        mAttributes->initFromSchema("Hero");
     }
     void TearDown() override
     {
         Kiv::Base::gGameEventBus.unsubscribeAll(&gActivated);
         Kiv::Base::gGameEventBus.unsubscribeAll(&gForms);
-        Kiv::Testing::removeTestAttributeSchema();
         setServer(false);
         setClient(false);
     }

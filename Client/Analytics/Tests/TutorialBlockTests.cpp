@@ -2,7 +2,6 @@
 // modes sends its tutorial event through the event builders.
 #include "AnalyticsRecords.h"
 
-#include "Client/App/ClientBlocks.h"
 #include "Client/Helpers/ClientHelperBlocks.h"
 #include "KivBase/Arena/LinearArena.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
@@ -11,6 +10,7 @@
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "Testing/Scenarios/RoleWorld.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -30,15 +30,11 @@ protected:
     {
         AnalyticsTest::SetUp();
         startClient();
+        ASSERT_TRUE(mWorld.ready());
         G::ScratchArena::open(&mScope, &mArena);
-        ClientBlocks::registerAll();
     }
     void TearDown() override
     {
-        G::clearTimelineElementFactories();
-        G::clearBuildingBlockFactories();
-        G::LevelLogicBlockRegistry::clear();
-        G::ShotBlockRegistry::clear();
         LB_TutorialAnalytics::setSender(nullptr);
         G::ScratchArena::close(&mScope);
         mArena.reset(false);
@@ -54,6 +50,8 @@ protected:
         block->~LevelLogicBlock();
     }
 
+    // The local game's world: its session registers the client's blocks.
+    Kiv::Testing::RoleWorld mWorld{GameRole::kHost};
     Kiv::Base::LinearArena mArena{&Kiv::Base::LinearArena::growHeap, 4096};
     G::ScratchArena mScope{};
 };
