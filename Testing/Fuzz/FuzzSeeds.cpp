@@ -32,9 +32,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <set>
 #include <vector>
 
 using namespace Kiv::Testing;
@@ -163,15 +168,7 @@ Seeds uimlPropertySeeds()
             {"easing", "ease_out_quad"},
             // The first byte picks the inline action tag (9: "MoveTo").
             {"inlinemove", "\x09X=10 Y=20 Duration=0.25 Easing=ease_out_back"},
-            {"sequence", "{Actions Looping=true Repeat=3 Key=intro}"},
-            {"image-alias", "icons:heart"},
-            {"image-scheme", "build://UI/Common:arrow"},
-            {"image-scheme-suffix", "build://UI/Common.atlas:arrow"},
-            {"image-dot", "hud.old/icons:heart"},
-            {"image-no-name", "icons:"},
-            {"image-no-atlas", "heart"},
-            {"image-space", "icons:big heart"},
-            {"image-long", std::string(64, 'a') + ":heart"}};
+            {"sequence", "{Actions Looping=true Repeat=3 Key=intro}"}};
 }
 
 Seeds uimlDocumentSeeds()
@@ -182,125 +179,146 @@ Seeds uimlDocumentSeeds()
             {"no-scheme", "Fuzz\n<Page></Page>"}};
 }
 
-// Layout sources that cover every record kind: attributes, text, property
-// elements, children and prefixed external tags.
-Seeds uimlSourceSeeds()
+// The texts of C++ source: each run of adjacent string literals (with only
+// white space and comments between them) joined, their escapes read. Raw
+// literals are taken as written; a literal's suffix ("..."s) is skipped.
+std::vector<std::string> stringLiteralRuns(const std::string& code)
 {
-    return {{"page", "<ContentPage Name=\"Main\"><ContentPage.Resources><Resource><Alias Key=\"Title\" "
-                     "Value=\"Solvane\"/></Resource></ContentPage.Resources><BoxLayout><Label "
-                     "Text=\"{Resource Title}\"/><Label>Plain</Label></BoxLayout></ContentPage>"},
-            {"external", "<Application xmlns:C=\"build://UI/Cards\"><C:Card Tag=\"a\"/><C/><Q:Gauge/></Application>"},
-            {"handler", "<PanelButton><PanelButton.Clicked><Actions><Delay Duration=\"0.5\"/></Actions>"
-                        "</PanelButton.Clicked></PanelButton>"},
-            {"members", "<Application xmlns:P=\"build://UI\"><Application.Resources><Resource><Style Key=\"s\">"
-                        "<Setter Property=\"A\" Value=\"1\"/></Style></Resource></Application.Resources>"
-                        "<Label Grid.Row=\"2\" xmlns:Z=\"z\">Text<Label.Name>Title</Label.Name></Label>"
-                        "<P:Card/><P/><:Odd/><Strings><Strings.Value><String Value=\"a\"/></Strings.Value>"
-                        "</Strings></Application>"},
-            {"images", "<ContentPage><BoxLayout><Image Tint=\"#ff8000\" Alpha=\"1.5\" Saturation=\"-1\" "
-                       "Rotation=\"90\" Winding=\"true\" WindingPercentEnd=\"0.75\">icons:heart</Image>"
-                       "<Image RenderMode=\"QUAD_TILE9\" Source=\"build://UI/Common:frame\" FlipH=\"true\"/>"
-                       "<Image RenderMode=\"QUAD_SLICE17\" Source=\"hud.old/icons:big heart\" Scale=\"nan\"/>"
-                       "<Image Source=\"icons:\"/><Image>heart</Image>"
-                       "<Image Source=\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa:x\"/>"
-                       "</BoxLayout></ContentPage>"},
-            {"colours", "<Application><Application.Resources><Resource><Color Key=\"tint\" Value=\"Magenta\"/>"
-                        "<Color Key=\"bad\" Value=\"purple\"/><Color Key=\"hex\" Value=\"#12\"/>"
-                        "<Color Key=\"list\" Value=\"300,0,0\"/></Resource></Application.Resources>"
-                        "</Application>"},
-            {"labels", "<BoxLayout><Label Text=\"Wrapped and justified\" WordWrap=\"true\" "
-                       "WrappingAlignment=\"JUSTIFIED\" TextCellAlignment=\"ALIGN_TOP_LEFT\" Shadow=\"yes\" "
-                       "ShadowColor=\"#FF000080\" FakeOutline=\"1\" ScaleToFit=\"true\" ScaleToFitArea=\"x\" "
-                       "TextColor=\"0,255,0\" Font=\"font_heading\" Enabled=\"false\"/><Label "
-                       "TextCellAlignment=\"ALIGN_NOWHERE\" WrappingAlignment=\"7\" ShadowColor=\"#zz\" "
-                       "Font=\"build://UI/Fonts/Title.font\">Content</Label></BoxLayout>"},
-            {"items", "<LayoutNode Name=\"Panel\" Margins=\"2.9,nan,1e20,-7.9\" MarginLeft=\"5\" SizePolicy=\"EXPANDING\" S"
-                      "izePolicyV=\"FIXED\" Anchor=\"0,1\" UserTag=\"\" Visible=\"false\" HitMargins=\"300,-5,10.7,0\" Alig"
-                      "nment=\"ALIGN_NOWHERE\" MinWidth=\"10\" Width=\"40\" Focus=\"Ok,,Panel/Ok\"><Attribute Name=\"A\"/><"
-                      "BoxLayout AffectsParentSize=\"false\"/><LayoutNode Name=\"Ok\" Row=\"-1\" Created=\"{Resource Missing}\" OnCreate=\"{Resource Missing}\"/></LayoutNode>"},
-            {"styles", "<Application><Application.Resources><Style Key=\"A\" Parent=\"B\" TargetType=\"Slider\">"
-                       "<Style.Template><Template/></Style.Template><Setter Property=\"TrackFill\" Value=\"x\"/>"
-                       "<Setter Property=\"\" Value=\"y\"/><State Name=\"Hover\"><Setter Property=\"Padding\" "
-                       "Value=\"\"/></State><State Name=\"HOVER\"/><State/></Style><Style Key=\"B\" Parent=\"A\"/>"
-                       "<Style Parent=\"\"/></Application.Resources></Application>"},
-            {"resources", "<Application><Application.Resources><Theme><Alias Key=\"icons\" "
-                          "Value=\"build://UI/Icons.atlas\"/><Theme><Alias Key=\"n\">text</Alias></Theme></Theme>"
-                          "<Int Key=\"gap\" Value=\"4\"/><Int Key=\"gap\">9</Int><Strings Key=\"s\"><String "
-                          "Value=\"a\"/><Int Value=\"5\"/><String Value=\"b\"/></Strings><WStrings><WString "
-                          "Value=\"w\"/></WStrings><Vector3 Key=\"v\"/><Color Key=\"\"/><Alias Key=\"icons\"/>"
-                          "</Application.Resources></Application>"},
-            {"themes", "<Application><Application.Resources><Theme><Alias Key=\"icons\" Value=\"build://UI/Icons.atlas\"/>"
-                       "<Style Key=\"Big\" TargetType=\"PushButton\"><State Name=\"Hover\"/><State Name=\"DOWN\">"
-                       "<Setter Property=\"Tint\" Value=\"#FF0000\"/></State><State Name=\"hover\"/></Style>"
-                       "<Theme><Style Key=\"Nested\" TargetType=\"PushButton\"/></Theme></Theme><Theme><Alias "
-                       "Key=\"icons\" Value=\"build://UI/Second.atlas\"/><Style Key=\"Big\" TargetType=\"PushButton\"/>"
-                       "<Style Key=\"Small\" TargetType=\"Nothing\" Parent=\"Small\"/></Theme><Alias Key=\"icons\" "
-                       "Value=\"build://UI/Root.atlas\"/><Style Key=\"Big\"/><Style/></Application.Resources>"
-                       "</Application>"},
-            {"stacks", "<ContentPage><BoxLayout Direction=\"TOP_TO_BOTTOM\"><StackLayout Mode=\"STACK_ONE\" "
-                       "Index=\"7\" Padding=\"-3,4.9,0,70000\" RespectSafeArea=\"true\"><LayoutNode/><LayoutNode/>"
-                       "</StackLayout><StackLayout Mode=\"SIDEWAYS\" Index=\"-9\" Padding=\"nan,1e20,x\" "
-                       "Width=\"100\" LayoutHiddenItems=\"1\"><StackLayout/></StackLayout></BoxLayout>"
-                       "</ContentPage>"},
-            {"pushbuttons", "<BoxLayout><PushButton Text=\"Go\" WordWrap=\"true\" Enabled=\"no\" "
-                            "HitMargins=\"-4,300,nan,2\" Source=\"\"><PushButton.Icon Source=\"icon\"/>"
-                            "<PushButton.Label Text=\"Caption\"/><PushButton.Clicked><Delay/></PushButton.Clicked>"
-                            "<PushButton.NoSuchMember/><Label Alignment=\"9\" Margins=\"1,2\"/></PushButton>"
-                            "<Strings><Strings.Value><String>a</String><Label/><String/></Strings.Value>"
-                            "<Strings.Value/></Strings></BoxLayout>"},
-            {"toggles", "<ContentPage><BoxLayout><TabBar Name=\"Tabs\" SelectedIndex=\"9\" Direction=\"DIAGONAL\">"
-                        "<TabButton Source=\"icons:tab\" Style=\"Pill\" Enabled=\"maybe\">One</TabButton>"
-                        "<TabButton AcceptsFocus=\"false\" Source=\"no atlas\"><Label Text=\"inside\"/>Two"
-                        "</TabButton><TabButton/></TabBar><Image><TabButton>Lost</TabButton></Image>"
-                        "<ToggleButton GroupName=\"G\" Selected=\"true\" Togglable=\"x\"/>"
-                        "<ToggleButton GroupName=\"G\" Selected=\"1\"/><ToggleButton GroupName=\"\">"
-                        "<ToggleButton.SelectItem><Delay/></ToggleButton.SelectItem></ToggleButton>"
-                        "<CheckBox GroupName=\"G\"/></BoxLayout></ContentPage>"},
-            {"togglestyles", "<Application><Application.Resources><Style Key=\"T\" TargetType=\"TabButton\">"
-                             "<Setter Property=\"SoundOnUp\" Value=\"x\"/></Style><Style Key=\"T\" "
-                             "TargetType=\"ToggleButton\"/><Style Key=\"B\" TargetType=\"TabBar\"><Setter "
-                             "Property=\"ButtonStyle\" Value=\"T\"/><Setter Property=\"Spacing\" Value=\"-4\"/>"
-                             "<State Name=\"DISABLED\"><Setter Property=\"PaddingLeft\" Value=\"x\"/></State>"
-                             "</Style></Application.Resources></Application>"},
-            {"stylestates", "<ContentPage><ContentPage.Resources><Style Key=\"Glow\" TargetType=\"PushButton\">"
-                            "<State Name=\"Hover\" Activated=\"{AlphaTo Alpha=0.5 Duration=0}\" Deactivated=\"\"/>"
-                            "<State Name=\"\" Activated=\"{Resource Missing}\"/></Style></ContentPage.Resources>"
-                            "<BoxLayout><LayoutNode SizePolicyH=\"EXPANDING\" SizePolicyV=\"SIDEWAYS\" "
-                            "UserTag=\"ok\"><BoxLayout/><PushButton Name=\"Ok\" Style=\"Glow\" Anchor=\"1,nan\"/>"
-                            "</LayoutNode></BoxLayout></ContentPage>"},
-            {"switches", "<Application><Application.Resources><Style Key=\"slide\" TargetType=\"Switch\" "
-                         "Parent=\"slide\"><Setter Property=\"AnimationDuration\" Value=\"-1e40\"/><Setter "
-                         "Property=\"AnimationEasing\" Value=\"EASE_NOPE\"/><Setter Property=\"TrackFillSource\" "
-                         "Value=\"build://UI/Plaque.tex:fill\"/><Setter Property=\"Hint\" Value=\"-5,x\"/><State "
-                         "Name=\"SELECTED_UP\"><Setter Property=\"AnimationEasing\" Value=\"EASE_OUT_QUAD\"/>"
-                         "<Setter Property=\"LabelOnFont\" Value=\"font_regular\"/><Setter "
-                         "Property=\"PaddingLeft\" Value=\"4294967296\"/></State></Style><Style Key=\"slide\" "
-                         "TargetType=\"Switch\"/><Style Key=\"dot\" TargetType=\"RadioButton\"><State "
-                         "Name=\"SELECTED_HOVER\"><Setter Property=\"Tint\" Value=\"#FF0000\"/></State></Style>"
-                         "</Application.Resources><BoxLayout><RadioButton GroupName=\"g\" Selected=\"true\" "
-                         "Style=\"dot\"/><RadioButton GroupName=\"g\" Enabled=\"false\"/><Switch Style=\"slide\" "
-                         "Selected=\"maybe\" Togglable=\"0\"><Switch.Label Text=\"On\"/></Switch></BoxLayout>"
-                         "</Application>"},
-            {"buttonstyles",
-                                 "<Application><Application.Resources><Alias Key=\"Click\" Value=\"ui/click.wav\"/><Style Key=\"pb\" T"
-                                 "argetType=\"PushButton\"><Setter Property=\"RenderMode\" Value=\"QUAD_SLICE9\"/><Setter Property=\"S"
-                                 "ource\" Value=\"controls_atlas:button-up\"/><Setter Property=\"IconPos\" Value=\"ICON_NOWHERE\"/><Se"
-                                 "tter Property=\"IconMax\" Value=\"-1,1e9\"/><Setter Property=\"IconAnchor\" Value=\"nan\"/><Setter P"
-                                 "roperty=\"SoundOnTrigger\" Value=\"Click\"/><Setter Property=\"TriggeredBounce\" Value=\"maybe\"/><S"
-                                 "tate Name=\"DOWN\"><Setter Property=\"ImageSource\" Value=\"icons:\"/><Setter Property=\"Padding\" V"
-                                 "alue=\"-3\"/></State><State Name=\"HOVER\"/></Style><Style Key=\"pb\" TargetType=\"PushButton\"/><St"
-                                 "yle Key=\"lb\" TargetType=\"Label\"><Setter Property=\"RenderMode\" Value=\"QUAD_SLICE17\"/><Setter "
-                                 "Property=\"Source\" Value=\"controls_atlas:\"/><State Name=\"DISABLED\"><Setter Property=\"Source\" "
-                                 "Value=\"build://UI/Common:frame\"/><Setter Property=\"PaddingLeft\" Value=\"4294967296\"/></State></"
-                                 "Style></Application.Resources></Application>"}};
+    std::vector<std::string> runs;
+    std::string run;
+    bool inRun = false;
+    const size_t n = code.size();
+    size_t i = 0;
+    const auto endRun = [&]() {
+        if (inRun)
+            runs.push_back(run);
+        run.clear();
+        inRun = false;
+    };
+    const auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    while (i < n) {
+        const char c = code[i];
+        if (c == '/' && i + 1 < n && code[i + 1] == '/') {
+            i = code.find('\n', i);
+            i = i == std::string::npos ? n : i;
+        } else if (c == '/' && i + 1 < n && code[i + 1] == '*') {
+            i = code.find("*/", i + 2);
+            i = i == std::string::npos ? n : i + 2;
+        } else if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (c == 'R' && i + 1 < n && code[i + 1] == '"' && (i == 0 || !isWord(code[i - 1]))) {
+            const size_t open = code.find('(', i + 2);
+            if (open == std::string::npos)
+                break;
+            const std::string close = ")" + code.substr(i + 2, open - i - 2) + "\"";
+            const size_t end = code.find(close, open + 1);
+            if (end == std::string::npos)
+                break;
+            run += code.substr(open + 1, end - open - 1);
+            inRun = true;
+            i = end + close.size();
+        } else if (c == '"') {
+            ++i;
+            while (i < n && code[i] != '"') {
+                if (code[i] != '\\' || i + 1 >= n) {
+                    run += code[i++];
+                    continue;
+                }
+                const char e = code[i + 1];
+                i += 2;
+                switch (e) {
+                case 'n': run += '\n'; break;
+                case 't': run += '\t'; break;
+                case 'r': run += '\r'; break;
+                case 'x': {
+                    unsigned value = 0;
+                    while (i < n && std::isxdigit(static_cast<unsigned char>(code[i])))
+                        value = value * 16 + unsigned(std::stoi(std::string(1, code[i++]), nullptr, 16));
+                    run += char(value);
+                    break;
+                }
+                default:
+                    if (e >= '0' && e <= '7') {
+                        unsigned value = unsigned(e - '0');
+                        for (int digits = 1; digits < 3 && i < n && code[i] >= '0' && code[i] <= '7'; ++digits)
+                            value = value * 8 + unsigned(code[i++] - '0');
+                        run += char(value);
+                    } else {
+                        run += e; // \" \\ \' \?
+                    }
+                }
+            }
+            inRun = true;
+            ++i;
+            while (i < n && isWord(code[i]))
+                ++i;
+        } else if (c == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(code[i - 1])))) {
+            // A character literal (a quote after a digit separates digits).
+            endRun();
+            ++i;
+            while (i < n && code[i] != '\'')
+                i += code[i] == '\\' ? 2 : 1;
+            ++i;
+        } else {
+            endRun();
+            ++i;
+        }
+    }
+    endRun();
+    return runs;
+}
+
+// The markup documents the tests, the shared test pages and the markup
+// scenarios use, taken from their sources: every run of adjacent string
+// literals that forms a whole document the compiler accepts, named after
+// its file and its place there. The checkout is where the sources lie.
+Seeds uimlTextSeeds(const std::filesystem::path& checkout)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> sources;
+    const auto addFolder = [&](const fs::path& folder, const std::string& prefix) {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(checkout / folder, error)) {
+            const std::string name = entry.path().filename().string();
+            const std::string extension = entry.path().extension().string();
+            if (entry.is_regular_file() && name.compare(0, prefix.size(), prefix) == 0 &&
+                (extension == ".cpp" || extension == ".h"))
+                sources.push_back(entry.path());
+        }
+    };
+    for (const char* module : {"Core", "Elements", "Registration"}) {
+        addFolder(fs::path("Libraries/KivUIML") / module / "Tests", "");
+        addFolder(fs::path("Libraries/KivUIML") / module / "Tests/Gpu", "");
+    }
+    addFolder("Testing", "Markup");
+    addFolder("Testing/Scenarios", "Markup");
+    std::sort(sources.begin(), sources.end());
+
+    Seeds seeds;
+    std::set<std::string> seen;
+    for (const fs::path& source : sources) {
+        std::ifstream file(source, std::ios::binary);
+        const std::string code((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        int place = 0;
+        for (const std::string& text : stringLiteralRuns(code)) {
+            const size_t first = text.find_first_not_of(" \t\r\n");
+            if (first == std::string::npos || text[first] != '<' || text.find('>') == std::string::npos)
+                continue;
+            std::string bytes, error;
+            if (!compileUiml(text, bytes, error) || !seen.insert(text).second)
+                continue;
+            seeds[source.stem().string() + "-" + std::to_string(++place)] = text;
+        }
+    }
+    return seeds;
 }
 
 // The same layouts compiled, once with the smallest and once with the
 // widest index.
-Seeds uimlBinarySeeds()
+Seeds uimlBinarySeeds(const Seeds& texts)
 {
     Seeds seeds;
-    for (const auto& [name, xml] : uimlSourceSeeds()) {
+    for (const auto& [name, xml] : texts) {
         for (uint8_t width : {0, 4}) {
             std::string bytes, error;
             UimlWriteOptions options;
@@ -929,11 +947,20 @@ Seeds hostOptionSeeds()
     return {{"all-flags", std::string(options, sizeof options - 1)}, {"help", "--help"}};
 }
 
-// Colour texts, one a line: numeric, named in mixed case, and neither.
+// Colour texts, one a line: numeric, named in mixed case, and neither;
+// and the image source texts of the image element's tests, one a line.
 Seeds uimlValueSeeds()
 {
     return {{"colours", "#FF0000\n255,0,0\n300,0,0,12\n#12\nClear\nMagenta\npurple\n"},
-            {"names", std::string("black0\0Orange\nBROWN\0\0gray", 25)}};
+            {"names", std::string("black0\0Orange\nBROWN\0\0gray", 25)},
+            {"image-sources", "icons:heart\nbuild://UI/Common:arrow\nbuild://UI/Common.atlas:arrow\n"
+                              "build://icons:heart\nhud.old/icons:heart\nicons:big heart\nicons:\nheart\n:heart\n"
+                              "icons:   \n://icons:heart\nbuild://:heart\n\n"},
+            {"image-lengths", std::string(64, 'a') + ":heart\nicons:" + std::string(64, 'a') + "\n" +
+                                  std::string(64, 'a') + "://icons:heart\nbuild://" + std::string(64, 'a') +
+                                  ":heart\nicons:" + std::string(63, 'a') + "\n" + std::string(63, 'a') +
+                                  ":heart\n" + std::string(63, 'a') + "://icons:heart\n" + std::string(63, 'a') +
+                                  ":n\n"}};
 }
 
 Seeds textSeeds()
@@ -1506,11 +1533,20 @@ Seeds levelFogSeeds()
 int main(int argc, char** argv)
 {
     using namespace std::string_literals;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_seeds <corpus folder> [<checkout>]\n"
+                             "  the checkout (for the markup fixtures) defaults to three folders above the corpus\n");
         return 2;
     }
     const std::filesystem::path root = argv[1];
+    const std::filesystem::path checkout =
+        argc == 3 ? std::filesystem::path(argv[2])
+                  : std::filesystem::weakly_canonical(std::filesystem::absolute(root)).parent_path().parent_path().parent_path();
+    const Seeds uimlTexts = uimlTextSeeds(checkout);
+    if (uimlTexts.empty()) {
+        std::fprintf(stderr, "fuzz_seeds: no markup fixtures under %s\n", checkout.string().c_str());
+        return 1;
+    }
     const std::map<std::string, Seeds> targets = {
         {"pack", packSeeds()},
         {"url", {{"build", "build://UI/App.xaml"}, {"hashed", "build://0E/0EA071485FE63EF633FADB3484FC36E9"},
@@ -1522,8 +1558,8 @@ int main(int argc, char** argv)
         {"xml", xmlSeeds()},
         {"uimlproperty", uimlPropertySeeds()},
         {"uimldocument", uimlDocumentSeeds()},
-        {"uimlsource", uimlSourceSeeds()},
-        {"uimlbinary", uimlBinarySeeds()},
+        {"uimltext", uimlTexts},
+        {"uimlbinary", uimlBinarySeeds(uimlTexts)},
         {"ini", iniSeeds()},
         {"localization", localizationSeeds()},
         {"clientlocalization", clientLocalizationSeeds()},

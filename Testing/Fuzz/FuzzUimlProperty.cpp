@@ -6,8 +6,7 @@
 // is also read as the key=value list of an inline element of one of the
 // action tags (chosen by the first byte), whose action is built and run on a
 // node. Finally every built-in converter from a text reads it into a new
-// value of its destination type, and is resolved as an image source (atlas
-// and sub-image name) against a theme with one alias.
+// value of its destination type.
 #include "FuzzSupport.h"
 
 #include "KivBase/Hash/Fnv1a.h"
@@ -26,12 +25,9 @@
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/ActionElements.h"
-#include "KivUIML/Elements/ImageElement.h"
-#include "KivUI/Theme.h"
 #include "KivUIML/Registration/Converters.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 
-#include <cstring>
 #include <iterator>
 #include <map>
 #include <string>
@@ -174,36 +170,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Kiv::UI::registerUIMLCoreTypes();
     Kiv::UI::registerElementType(Kiv::Base::hashFnv1a("Move"), &sMoveType,
                                  &Kiv::UI::createElement<FuzzMoveElement>);
-    Kiv::UI::createThemeRegistry();
-    if (Kiv::UI::Theme* theme = Kiv::UI::registerTheme(1))
-        theme->setResource("icons", "ui/hud/icons");
     return 0;
 }
-
-namespace {
-
-// The fields are exactly their size on the heap, so a write past them is
-// caught; a resolved source has both pieces, each within its field, and a
-// name without white space; a failed one leaves the name empty.
-void checkImageSource(const std::string& text)
-{
-    const auto path = std::make_unique<char[]>(Kiv::UI::kImageSourceFieldSize);
-    const auto name = std::make_unique<char[]>(Kiv::UI::kImageSourceFieldSize);
-    const bool resolved = Kiv::UI::resolveImageSource(text.c_str(), path.get(), name.get());
-    const size_t nameLength = strnlen(name.get(), Kiv::UI::kImageSourceFieldSize);
-    const size_t pathLength = strnlen(path.get(), Kiv::UI::kImageSourceFieldSize);
-    if (nameLength >= Kiv::UI::kImageSourceFieldSize || pathLength >= Kiv::UI::kImageSourceFieldSize)
-        __builtin_trap();
-    if (!resolved) {
-        if (nameLength != 0)
-            __builtin_trap();
-        return;
-    }
-    if (nameLength == 0 || pathLength == 0 || std::strpbrk(name.get(), " \t\n\r\v\f"))
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -255,7 +223,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     convertText(Kiv::Base::String(text.c_str()));
-    checkImageSource(text);
 
     Kiv::UI::BaseProperty copy;
     copy.assign(property);

@@ -1,20 +1,22 @@
-// A whole markup page built headless into a 480 x 320 view on the UI bench:
-// a vertical box with padding, a gap and a stretch, a grid, a check box and
-// an external element embedding a small card document with two attributes.
-// After one frame of the layout pass the node tree is traced (kind, frame
-// rectangle, flags, layout and its item count) with the layouts' padding.
-#include "KivComposite/Layout/LayoutBox.h"
+// A whole markup page built headless into a 480 x 320 view on the UI bench
+// (Testing/MarkupPageDocuments.h: a vertical box with padding, a gap, a
+// grid of two nodes, a check box, an external element embedding a small
+// card document with two attributes, and a stretch). After one frame of the
+// layout pass the node tree is traced (kind, frame rectangle, flags, name
+// hash, layout and its item count), then the view's layout with every item
+// (the grid's cells among them), the names the view records, and the card's
+// two nodes that the external element's attributes set.
+#include "KivComposite/Layout/LayoutItem.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "KivVFS/FileSystem.h"
-#include "Testing/FontDocumentWriter.h"
+#include "Testing/MarkupPageDocuments.h"
 #include "Testing/Scenarios/MarkupTrace.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TempDir.h"
 #include "Testing/UiHarness.h"
-#include "Testing/UimlWriter.h"
 
 #include <string>
 
@@ -22,24 +24,17 @@ namespace Kiv::Testing {
 
 namespace {
 
-const char* const kPage = "<ContentPage><BoxLayout Direction=\"VERTICAL\" Padding=\"8,6,8,6\" Spacing=\"4\">"
-                          "<Spacing Value=\"10\"/>"
-                          "<GridLayout Height=\"40\"/>"
-                          "<CheckBox/>"
-                          "<External Source=\"page://Card\" Caption=\"Play\" Badge=\"3\"/>"
-                          "<Stretch/>"
-                          "</BoxLayout></ContentPage>";
-const char* const kCard = "<ContentPage><BoxLayout Padding=\"2,2,2,2\"><LayoutNode Height=\"24\"/></BoxLayout>"
-                          "</ContentPage>";
-
-bool put(ScenarioTrace& trace, const TempDir& dir, const char* url, const char* xml)
+// A node of the embedded card found through the external element's name.
+void traceCardNode(ScenarioTrace& trace, const Kiv::UI::ViewController& view, const char* path)
 {
-    std::string bytes, error;
-    if (!compileUiml(xml, bytes, error) || !FontDocumentWriter::putHashed(dir.path(), url, bytes)) {
-        trace.line("document %s not written: %s", url, error.c_str());
-        return false;
+    const Kiv::Composite::LayoutItem* item = view.findItemByPath(path);
+    const Kiv::Composite::Node* node = item ? item->getNode() : nullptr;
+    if (!node) {
+        trace.line("card %s absent", path);
+        return;
     }
-    return true;
+    const Kiv::Math::Vector2 size = node->getSize();
+    trace.line("card %s size %.1f %.1f %s", path, size.x, size.y, node->isVisible() ? "visible" : "hidden");
 }
 
 } // namespace
@@ -50,8 +45,10 @@ void runMarkupPage(ScenarioTrace& trace)
     UiHarness harness(480, 320);
     TempDir dir;
     Kiv::VFS::createFileSystem(false);
-    if (!Kiv::VFS::mount("page", dir.path().c_str(), false) || !put(trace, dir, "page://Page.xaml", kPage) ||
-        !put(trace, dir, "page://Card.xaml", kCard)) {
+    std::string error;
+    if (!Kiv::VFS::mount(kMarkupPageScheme, dir.path().c_str(), false) ||
+        !writeMarkupPageDocuments(dir.path(), error)) {
+        trace.line("documents not written: %s", error.c_str());
         Kiv::VFS::destroyFileSystem();
         return;
     }
@@ -60,13 +57,15 @@ void runMarkupPage(ScenarioTrace& trace)
         Kiv::UI::ViewController view;
         view.getView()->setSize(480.0f, 320.0f);
         harness.add(*view.getView());
-        view.setLayout("page://Page");
+        view.setLayout(kMarkupPageUrl);
         trace.line("page %s", view.document() ? "loaded" : "missing");
         harness.step();
         traceNodeTree(trace, *view.getView());
-        if (const auto* box = dynamic_cast<const Kiv::Composite::LayoutBox*>(view.getView()->mpLayout))
-            trace.line("box padding %u %u %u %u spacing %d", unsigned(box->mPadding[0]), unsigned(box->mPadding[1]),
-                       unsigned(box->mPadding[2]), unsigned(box->mPadding[3]), int(box->mSpacing));
+        if (const Kiv::Composite::Layout* layout = view.getView()->mpLayout)
+            traceLayoutItems(trace, *layout);
+        traceNamedItems(trace, view, kMarkupPageNames);
+        traceCardNode(trace, view, "Card/Badge");
+        traceCardNode(trace, view, "Card/Dot");
         view.getView()->removeFromParent(false);
     }
     Kiv::UI::UIMLDocumentManager::destroy();

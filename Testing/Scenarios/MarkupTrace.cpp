@@ -5,6 +5,7 @@
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutGrid.h"
 #include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Layout/LayoutSpacer.h"
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivUI/Controls/CheckBox.h"
 #include "KivUI/Controls/Control.h"
@@ -89,6 +90,44 @@ void traceItemTree(ScenarioTrace& trace, const C::Node& node, uint32_t depth)
         return;
     for (const C::Node* child = node.mpFirstChild; child; child = child->mpNextSibling)
         traceItemTree(trace, *child, depth + 1);
+}
+
+void traceLayoutItems(ScenarioTrace& trace, const C::Layout& layout, uint32_t depth)
+{
+    const std::string indent(depth * 2, ' ');
+    const C::LayoutSize hint = layout.sizeHint();
+    const auto* grid = dynamic_cast<const C::LayoutGrid*>(&layout);
+    const std::string cells =
+        grid ? " rows " + std::to_string(grid->getRowCount()) + " columns " + std::to_string(grid->getColumnCount())
+             : std::string();
+    trace.line("%slayout %s hint %u %u padding %u %u %u %u spacing %d%s items %u", indent.c_str(), layoutKind(&layout),
+               unsigned(hint.mWidth), unsigned(hint.mHeight), unsigned(layout.mPadding[0]),
+               unsigned(layout.mPadding[1]), unsigned(layout.mPadding[2]), unsigned(layout.mPadding[3]),
+               int(layout.mSpacing), cells.c_str(), layout.getItemCount());
+    for (uint32_t i = 0; i < layout.getItemCount(); ++i) {
+        C::LayoutItem* item = layout.getItemAt(i);
+        std::string cell;
+        if (const C::GridItemRecord* record = grid ? grid->getRecord(i) : nullptr)
+            cell = " cell " + std::to_string(record->mRow) + " " + std::to_string(record->mColumn) + " spans " +
+                   std::to_string(record->mRowSpan) + " " + std::to_string(record->mColumnSpan);
+        if (!item) {
+            trace.line("%s  empty%s", indent.c_str(), cell.c_str());
+        } else if (const C::Layout* nested = item->asLayout()) {
+            if (!cell.empty())
+                trace.line("%s %s", indent.c_str(), cell.c_str());
+            traceLayoutItems(trace, *nested, depth + 1);
+        } else if (const C::Node* node = item->getNode()) {
+            const Kiv::Math::Vector2 size = node->getSize();
+            trace.line("%s  %s name %04x at %.1f %.1f size %.1f %.1f flags %08x%s", indent.c_str(), nodeKind(*node),
+                       unsigned(node->getNameHash()), node->mPosition.x, node->mPosition.y, size.x, size.y,
+                       unsigned(node->mFlags), cell.c_str());
+        } else if (const auto* spacer = dynamic_cast<const C::LayoutSpacer*>(item)) {
+            trace.line("%s  spacer %u %u stretch %u%s", indent.c_str(), unsigned(spacer->mWidth),
+                       unsigned(spacer->mHeight), spacer->getStretch(), cell.c_str());
+        } else {
+            trace.line("%s  item%s%s", indent.c_str(), item->isEmpty() ? " empty" : "", cell.c_str());
+        }
+    }
 }
 
 void traceNamedItems(ScenarioTrace& trace, const Kiv::UI::ViewController& view, const char* const* names)

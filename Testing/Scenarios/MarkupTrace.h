@@ -5,6 +5,7 @@
 #include <cstdint>
 
 namespace Kiv::Composite {
+class Layout;
 class Node;
 }
 
@@ -22,6 +23,11 @@ void traceNodeTree(ScenarioTrace& trace, const Kiv::Composite::Node& node, uint3
 // right) by their user tags, "----" for none. A control's own parts are its
 // class's and are counted, not listed.
 void traceItemTree(ScenarioTrace& trace, const Kiv::Composite::Node& node, uint32_t depth = 0);
+// A layout's items depth first as the layout holds them: spacers with
+// their size, nodes by kind, name hash, frame rectangle and flags, nested
+// layouts by kind, size hint, padding and item count (a grid with its rows
+// and columns and each item's cell and spans).
+void traceLayoutItems(ScenarioTrace& trace, const Kiv::Composite::Layout& layout, uint32_t depth = 0);
 // Whether the view records an item under each of the names (null-ended).
 void traceNamedItems(ScenarioTrace& trace, const Kiv::UI::ViewController& view, const char* const* names);
 

@@ -367,9 +367,10 @@ const std::vector<Scenario>& allScenarios()
          "frame",
          &runMarkupActions, nullptr},
         {"markup-page",
-         "a page built headless into a 480 x 320 view: a vertical box with padding, a gap and a stretch, a grid, a "
-         "check box and an embedded card document with two attributes, traced after one layout pass as the node "
-         "tree with each node's frame, flags and layout",
+         "a page built headless into a 480 x 320 view: a vertical box with padding, a gap and a stretch, a grid of "
+         "two nodes, a check box and an embedded card document with two attributes, traced after one layout pass "
+         "as the node tree with each node's frame, flags, user tag and layout, the layout's items with the grid's "
+         "cells, the recorded names and the card's two nodes the attributes set",
          &runMarkupPage, nullptr},
         {"markup-stack",
          "two markup stack layouts in a vertical box of a 480 x 320 view under a safe area, one showing one child "

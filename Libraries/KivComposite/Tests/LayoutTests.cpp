@@ -228,8 +228,12 @@ TEST_F(LayoutTest, SafeAreaMargins)
     } cases[] = {
         {"collapsed into the padding", true, true, true, 10, {44, 0, 0, 0}, {44, 10, 10, 10}},
         {"added to the padding", true, true, false, 10, {44, 0, 0, 0}, {54, 10, 10, 10}},
-        {"right and bottom from the screen size", true, true, true, 10, {0, 0, 20, 30}, {10, 10, 20, 30}},
-        {"right and bottom added", true, true, false, 10, {0, 0, 20, 30}, {10, 10, 30, 40}},
+        // The owner (600 x 400) is smaller than the screen (640 x 480): the
+        // screen's inner corner (580, 380) lies 20 inside the owner's
+        // right and bottom edges, not the 60 and 100 of the insets.
+        {"right and bottom from the screen size", true, true, true, 10, {0, 0, 60, 100}, {10, 10, 20, 20}},
+        {"right and bottom added", true, true, false, 10, {0, 0, 60, 100}, {10, 10, 30, 30}},
+        {"the insets inside the owner only", true, true, true, 10, {0, 0, 20, 30}, {10, 10, 10, 10}},
         {"without a parent the insets directly", false, true, false, 5, {44, 3, 20, 30}, {49, 8, 25, 35}},
         {"without the option only the padding", true, false, false, 7, {44, 3, 20, 30}, {7, 7, 7, 7}},
     };
@@ -238,7 +242,7 @@ TEST_F(LayoutTest, SafeAreaMargins)
         setSafeAreaInsets(c.insets.mLeft, c.insets.mTop, c.insets.mRight, c.insets.mBottom);
         Node parent;
         LayoutNode owner;
-        owner.setSize(640, 480);
+        owner.setSize(600, 400);
         if (c.underParent)
             parent.addChild(&owner, true);
         ProbeLayout* layout = ProbeLayout::create();

@@ -3,6 +3,7 @@
 // axes, sticks, mouse buttons and icon sources.
 #include "KivGameEntry/Input/InputReflection.h"
 
+#include "KivRTTI/Reflection/DescriptorSlot.h"
 #include "KivRTTI/Reflection/EnumDescriptor.h"
 #include "KivRTTI/Reflection/Registry.h"
 
@@ -20,14 +21,6 @@ template <typename E>
 void* createZeroed()
 {
     return new E{};
-}
-
-template <typename E, size_t N>
-void addValues(TypeDescriptor* descriptor, const EnumValue (&values)[N])
-{
-    for (const EnumValue& value : values)
-        descriptor->addEnumValue(value.mName, value.mValue);
-    Kiv::RTTI::registerDescriptor(descriptor, &createZeroed<E>);
 }
 
 const EnumValue kKeyValues[] = {
@@ -96,22 +89,118 @@ const EnumValue kControlSourceValues[] = {
     {"CONTROL_SOURCE_MOUSE", CONTROL_SOURCE_MOUSE}, {"CONTROL_SOURCE_MAX", CONTROL_SOURCE_MAX},
 };
 
-EnumDescriptor<Key> sKeyType("Kiv::Input::Key", [](TypeDescriptor* d) { addValues<Key>(d, kKeyValues); });
-EnumDescriptor<GamepadButton> sGamepadButtonType("Kiv::Input::GamepadButton", [](TypeDescriptor* d) { addValues<GamepadButton>(d, kGamepadButtonValues); });
-EnumDescriptor<GamepadAxis> sGamepadAxisType("Kiv::Input::GamepadAxis", [](TypeDescriptor* d) { addValues<GamepadAxis>(d, kGamepadAxisValues); });
-EnumDescriptor<GamepadJoystick> sGamepadJoystickType("Kiv::Input::GamepadJoystick", [](TypeDescriptor* d) { addValues<GamepadJoystick>(d, kGamepadJoystickValues); });
-EnumDescriptor<MouseButton> sMouseButtonType("Kiv::Input::MouseButton", [](TypeDescriptor* d) { addValues<MouseButton>(d, kMouseButtonValues); });
-EnumDescriptor<ControlSource> sControlSourceType("Kiv::Input::ControlSource", [](TypeDescriptor* d) { addValues<ControlSource>(d, kControlSourceValues); });
+template <class E>
+using Slot = Kiv::RTTI::DescriptorSlot<EnumDescriptor<E>>;
+
+Slot<Key> sKeyType;
+Slot<GamepadButton> sGamepadButtonType;
+Slot<GamepadAxis> sGamepadAxisType;
+Slot<GamepadJoystick> sGamepadJoystickType;
+Slot<MouseButton> sMouseButtonType;
+Slot<ControlSource> sControlSourceType;
+
+constexpr uint32_t kEnumerationCount = 6;
+constinit bool gBuilt[kEnumerationCount] = {};
+
+// The set-up of each descriptor: its enumerators, then the factory.
+template <class E, const auto& kValues>
+void setup(TypeDescriptor* descriptor)
+{
+    for (const EnumValue& value : kValues)
+        descriptor->addEnumValue(value.mName, value.mValue);
+    Kiv::RTTI::registerDescriptor(descriptor, &createZeroed<E>);
+}
+
+// What the module's own initialiser built, destroyed at exit in reverse.
+class OwnEnumerations {
+public:
+    OwnEnumerations()
+    {
+        for (uint32_t i = 0; i < kEnumerationCount; ++i)
+            if (buildReflectedEnumeration(ReflectedEnumeration(i)))
+                mOwned[mCount++] = ReflectedEnumeration(i);
+    }
+    ~OwnEnumerations()
+    {
+        while (mCount > 0)
+            destroyReflectedEnumeration(mOwned[--mCount]);
+    }
+    OwnEnumerations(const OwnEnumerations&) = delete;
+    OwnEnumerations& operator=(const OwnEnumerations&) = delete;
+
+private:
+    ReflectedEnumeration mOwned[kEnumerationCount] = {};
+    uint32_t mCount = 0;
+};
+
+OwnEnumerations sOwnEnumerations;
 
 } // namespace
+
+bool buildReflectedEnumeration(ReflectedEnumeration which)
+{
+    const uint32_t index = uint32_t(which);
+    if (index >= kEnumerationCount || gBuilt[index])
+        return false;
+    switch (which) {
+    case ReflectedEnumeration::GamepadAxis:
+        sGamepadAxisType.build("Kiv::Input::GamepadAxis", &setup<GamepadAxis, kGamepadAxisValues>);
+        break;
+    case ReflectedEnumeration::MouseButton:
+        sMouseButtonType.build("Kiv::Input::MouseButton", &setup<MouseButton, kMouseButtonValues>);
+        break;
+    case ReflectedEnumeration::ControlSource:
+        sControlSourceType.build("Kiv::Input::ControlSource", &setup<ControlSource, kControlSourceValues>);
+        break;
+    case ReflectedEnumeration::GamepadButton:
+        sGamepadButtonType.build("Kiv::Input::GamepadButton", &setup<GamepadButton, kGamepadButtonValues>);
+        break;
+    case ReflectedEnumeration::Key:
+        sKeyType.build("Kiv::Input::Key", &setup<Key, kKeyValues>);
+        break;
+    case ReflectedEnumeration::GamepadJoystick:
+        sGamepadJoystickType.build("Kiv::Input::GamepadJoystick", &setup<GamepadJoystick, kGamepadJoystickValues>);
+        break;
+    }
+    gBuilt[index] = true;
+    return true;
+}
+
+void destroyReflectedEnumeration(ReflectedEnumeration which)
+{
+    const uint32_t index = uint32_t(which);
+    if (index >= kEnumerationCount || !gBuilt[index])
+        return;
+    switch (which) {
+    case ReflectedEnumeration::GamepadAxis:
+        sGamepadAxisType.destroy();
+        break;
+    case ReflectedEnumeration::MouseButton:
+        sMouseButtonType.destroy();
+        break;
+    case ReflectedEnumeration::ControlSource:
+        sControlSourceType.destroy();
+        break;
+    case ReflectedEnumeration::GamepadButton:
+        sGamepadButtonType.destroy();
+        break;
+    case ReflectedEnumeration::Key:
+        sKeyType.destroy();
+        break;
+    case ReflectedEnumeration::GamepadJoystick:
+        sGamepadJoystickType.destroy();
+        break;
+    }
+    gBuilt[index] = false;
+}
 
 } // namespace Kiv::Input
 
 namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::Input::Key>() { return &Kiv::Input::sKeyType; }
-template <> const ITypeInfo* typeOf<Kiv::Input::GamepadButton>() { return &Kiv::Input::sGamepadButtonType; }
-template <> const ITypeInfo* typeOf<Kiv::Input::GamepadAxis>() { return &Kiv::Input::sGamepadAxisType; }
-template <> const ITypeInfo* typeOf<Kiv::Input::GamepadJoystick>() { return &Kiv::Input::sGamepadJoystickType; }
-template <> const ITypeInfo* typeOf<Kiv::Input::MouseButton>() { return &Kiv::Input::sMouseButtonType; }
-template <> const ITypeInfo* typeOf<Kiv::Input::ControlSource>() { return &Kiv::Input::sControlSourceType; }
+template <> const ITypeInfo* typeOf<Kiv::Input::Key>() { return Kiv::Input::sKeyType.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Input::GamepadButton>() { return Kiv::Input::sGamepadButtonType.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Input::GamepadAxis>() { return Kiv::Input::sGamepadAxisType.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Input::GamepadJoystick>() { return Kiv::Input::sGamepadJoystickType.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Input::MouseButton>() { return Kiv::Input::sMouseButtonType.address(); }
+template <> const ITypeInfo* typeOf<Kiv::Input::ControlSource>() { return Kiv::Input::sControlSourceType.address(); }
 } // namespace Kiv::RTTI

@@ -59,6 +59,9 @@ TEST(InputReflection, EnumerationsAreRegisteredUnderTheirNames)
         // Registered already: a second registration of the id is refused.
         EXPECT_FALSE(Kiv::RTTI::registerDescriptor(test.type, nullptr));
     }
+    // Built once, before the program's entry: a later request builds none.
+    for (uint32_t which = 0; which < 6; ++which)
+        EXPECT_FALSE(buildReflectedEnumeration(ReflectedEnumeration(which))) << which;
     const ITypeInfo* keys = typeOf<Key>();
     EXPECT_EQ(valueOf(keys, "KEY_A"), 0);
     EXPECT_EQ(valueOf(keys, "KEY_0"), 35);

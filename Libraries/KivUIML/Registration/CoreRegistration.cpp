@@ -1,8 +1,10 @@
 #include "KivUIML/Registration/CoreRegistration.h"
 
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameEntry/Input/InputReflection.h"
 #include "KivRTTI/Reflection/ArrayDescriptor.h"
 #include "KivRTTI/Reflection/ClassDescriptor.h"
+#include "KivRTTI/Reflection/DescriptorSlot.h"
 #include "KivRTTI/Reflection/EnumDescriptor.h"
 #include "KivRTTI/Reflection/PointerDescriptor.h"
 #include "KivRTTI/Reflection/Registry.h"
@@ -110,23 +112,8 @@ using Kiv::Math::Vector4;
 
 namespace {
 
-// Static storage for one descriptor, zero before any initialiser runs: its
-// address is fixed at link time, so typeOf can answer it before the
-// descriptor is built.
 template <class D>
-class Slot {
-public:
-    D* address() { return reinterpret_cast<D*>(mBytes); }
-    template <class... Args>
-    void build(Args... args)
-    {
-        new (mBytes) D(args...);
-    }
-    void destroy() { std::launder(address())->~D(); }
-
-private:
-    alignas(D) unsigned char mBytes[sizeof(D)];
-};
+using Slot = R::DescriptorSlot<D>;
 
 // A destroyed wide text is left empty (no units), so a second destroy of
 // the same storage frees nothing; a copy onto its own storage keeps it.
@@ -539,8 +526,11 @@ Slot<ElementDescriptor<WaitingSymbolElement, LayoutNodeElement>> sWaitingSymbol;
 
 // The catalogue: every descriptor built completely, one after the other,
 // in this order (the descriptor list's), and destroyed in reverse order at
-// exit. The input enumerations are the input system's own descriptors.
+// exit. The input enumerations are the input system's own descriptors,
+// built here in their places.
 class CoreTypes {
+    using Input = Kiv::Input::ReflectedEnumeration;
+
 public:
     CoreTypes()
     {
@@ -572,9 +562,15 @@ public:
         build(sVector2Property, "Kiv::UI::UIMLProperty<Kiv::Math::Vector2>", &setupPropertyHolder<Vector2>);
         build(sVector3Property, "Kiv::UI::UIMLProperty<Kiv::Math::Vector3>", &setupPropertyHolder<Vector3>);
         build(sVector4Property, "Kiv::UI::UIMLProperty<Kiv::Math::Vector4>", &setupPropertyHolder<Vector4>);
+        buildInput<Input::GamepadAxis>();
+        buildInput<Input::MouseButton>();
+        buildInput<Input::ControlSource>();
         build(sGamepadButtonProperty, "Kiv::UI::UIMLProperty<Kiv::Input::GamepadButton>", &setupPropertyHolder<Kiv::Input::GamepadButton>);
+        buildInput<Input::GamepadButton>();
         build(sKeyProperty, "Kiv::UI::UIMLProperty<Kiv::Input::Key>", &setupPropertyHolder<Kiv::Input::Key>);
+        buildInput<Input::Key>();
         build(sGamepadJoystickProperty, "Kiv::UI::UIMLProperty<Kiv::Input::GamepadJoystick>", &setupPropertyHolder<Kiv::Input::GamepadJoystick>);
+        buildInput<Input::GamepadJoystick>();
         build(sActionPointer, "Kiv::UI::ActionElement*");
         build(sAction, "Kiv::UI::ActionElement");
         build(sSequencePointer, "Kiv::UI::ActionSequenceElement*", &setupZeroedType<ActionSequenceElement*>);
@@ -825,6 +821,15 @@ private:
     {
         slot.build(args...);
         mDestroy[mCount++] = {&slot, [](void* at) { static_cast<S*>(at)->destroy(); }};
+    }
+
+    // An input enumeration, built here unless the input system built it
+    // first (and then tears it down itself).
+    template <Input kWhich>
+    void buildInput()
+    {
+        if (Kiv::Input::buildReflectedEnumeration(kWhich))
+            mDestroy[mCount++] = {nullptr, [](void*) { Kiv::Input::destroyReflectedEnumeration(kWhich); }};
     }
 
     static constexpr size_t kCapacity = 272;

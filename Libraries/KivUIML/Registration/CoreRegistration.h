@@ -1,7 +1,8 @@
 #pragma once
 // The registration of the markup's reflected types: the value types and
 // property holders (KivUIML/Core/CoreTypes.h), the enumerations
-// (KivUIML/Core/MarkupEnums.h; the input ones are the input system's own),
+// (KivUIML/Core/MarkupEnums.h; the input ones are the input system's own,
+// built here in their places, KivGameEntry/Input/InputReflection.h),
 // the arrays and every markup element class with its pointer type (each
 // class's members are declared by its own file); and of the built-in
 // element tags and converters.

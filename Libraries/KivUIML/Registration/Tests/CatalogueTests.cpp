@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,9 +24,8 @@ namespace {
 using namespace Kiv::UI;
 namespace R = Kiv::RTTI;
 
-// The markup's descriptors in the order the module builds them, without
-// the six input enumerations (the input system's own descriptors, built
-// with it).
+// The markup's descriptors in the order the module builds them, the six
+// input enumerations (the input system's own descriptors) among them.
 const char* const kCatalogue[] = {
     "Kiv::UI::BaseProperty",
     "Kiv::Base::Color",
@@ -56,9 +55,15 @@ const char* const kCatalogue[] = {
     "Kiv::UI::UIMLProperty<Kiv::Math::Vector2>",
     "Kiv::UI::UIMLProperty<Kiv::Math::Vector3>",
     "Kiv::UI::UIMLProperty<Kiv::Math::Vector4>",
+    "Kiv::Input::GamepadAxis",
+    "Kiv::Input::MouseButton",
+    "Kiv::Input::ControlSource",
     "Kiv::UI::UIMLProperty<Kiv::Input::GamepadButton>",
+    "Kiv::Input::GamepadButton",
     "Kiv::UI::UIMLProperty<Kiv::Input::Key>",
+    "Kiv::Input::Key",
     "Kiv::UI::UIMLProperty<Kiv::Input::GamepadJoystick>",
+    "Kiv::Input::GamepadJoystick",
     "Kiv::UI::ActionElement*",
     "Kiv::UI::ActionElement",
     "Kiv::UI::ActionSequenceElement*",
@@ -289,6 +294,7 @@ const char* const kCatalogue[] = {
     "Kiv::UI::WaitingSymbolElement",
 };
 constexpr size_t kCatalogueSize = sizeof(kCatalogue) / sizeof(kCatalogue[0]);
+static_assert(kCatalogueSize == 265);
 
 // The catalogue as it stands in the descriptor list, from its first entry on.
 std::vector<const R::TypeDescriptor*> listedCatalogue()
@@ -334,10 +340,7 @@ TEST(MarkupCatalogue, KindsCategoriesAndRegistrationsAddUp)
 {
     const std::vector<const R::TypeDescriptor*> listed = listedCatalogue();
     ASSERT_EQ(listed.size(), kCatalogueSize);
-    std::vector<const R::ITypeInfo*> all(listed.begin(), listed.end());
-    for (const R::ITypeInfo* input : inputEnumerations())
-        all.push_back(input);
-    ASSERT_EQ(all.size(), 265u);
+    const std::vector<const R::ITypeInfo*> all(listed.begin(), listed.end());
 
     int classes = 0, pointers = 0, holders = 0, enums = 0, arrays = 0, values = 0, categorised = 0;
     std::vector<std::string> unregistered;
@@ -441,28 +444,43 @@ TEST(MarkupCatalogue, EnumerationsBuiltHereCarryTheirNames)
     }
 }
 
-// At exit, in a child process: the markup's descriptors leave the list as
-// one run, the waiting symbol first and the property base last.
-const void* gWaitingSymbol = nullptr;
-const void* gPropertyBase = nullptr;
-std::set<const void*>* gpCatalogue = nullptr;
-int gBeforeFirst = 0;
-int gRun = -1;
+// At exit, in a child process: the markup's descriptors, the input
+// enumerations among them, leave the list as one run in the reverse of the
+// catalogue's order, the waiting symbol first and the property base last.
+using CatalogueIndex = std::map<const void*, int>;
+CatalogueIndex* gpCatalogueIndex = nullptr;
+int gExpected = -1; // the catalogue index due to leave next
+int gLeft = 0;
+int gOutOfOrder = 0;
+const char* gpFirstOutOfOrder = "";
 
 void watchRemoval(const R::DescriptorListEntry* entry)
 {
     const auto* descriptor = static_cast<const R::TypeDescriptor*>(entry);
-    if (gRun < 0) {
-        if (descriptor == gWaitingSymbol)
-            gRun = 1;
-        else if (gpCatalogue->count(descriptor))
-            ++gBeforeFirst;
+    const auto found = gpCatalogueIndex->find(descriptor);
+    if (found == gpCatalogueIndex->end())
         return;
-    }
-    if (gpCatalogue->count(descriptor))
-        ++gRun;
-    if (descriptor == gPropertyBase)
-        std::fprintf(stderr, "markup teardown: %d before, run of %d\n", gBeforeFirst, gRun);
+    if (found->second != gExpected && gOutOfOrder++ == 0)
+        gpFirstOutOfOrder = kCatalogue[found->second];
+    gExpected = found->second - 1;
+    ++gLeft;
+    if (found->second == 0)
+        std::fprintf(stderr, "markup teardown: %d left, %d out of order (first %s)\n", gLeft, gOutOfOrder,
+                     gpFirstOutOfOrder);
+}
+
+// Each listed descriptor under its place in the catalogue, then watched.
+void watchTeardown()
+{
+    std::map<std::string, int> places;
+    for (size_t i = 0; i < kCatalogueSize; ++i)
+        places[kCatalogue[i]] = int(i);
+    gpCatalogueIndex = new CatalogueIndex();
+    for (const R::TypeDescriptor* d : listedCatalogue())
+        if (places.count(d->getName()))
+            (*gpCatalogueIndex)[d] = places[d->getName()];
+    gExpected = int(kCatalogueSize) - 1;
+    R::DescriptorListEntry::setRemovalObserver(&watchRemoval);
 }
 
 TEST(MarkupCatalogueDeathTest, TeardownRunsInReverseFromTheWaitingSymbolToThePropertyBase)
@@ -470,15 +488,10 @@ TEST(MarkupCatalogueDeathTest, TeardownRunsInReverseFromTheWaitingSymbolToThePro
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            gWaitingSymbol = R::typeOf<WaitingSymbolElement>();
-            gPropertyBase = R::typeOf<BaseProperty>();
-            gpCatalogue = new std::set<const void*>();
-            for (const R::TypeDescriptor* d : listedCatalogue())
-                gpCatalogue->insert(d);
-            R::DescriptorListEntry::setRemovalObserver(&watchRemoval);
+            watchTeardown();
             std::exit(0);
         },
-        ::testing::ExitedWithCode(0), "markup teardown: 0 before, run of 259");
+        ::testing::ExitedWithCode(0), "markup teardown: 265 left, 0 out of order \\(first \\)");
 }
 
 } // namespace
