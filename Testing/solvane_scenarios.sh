@@ -217,10 +217,14 @@ done
 
 # --- Messages: URL, calls, battery.
 scenario="messages"
+# A URL longer than the message's 511 characters would be cut into another
+# request: it is not acted on. One of 511 goes whole.
 long_url="https://example.com/$(printf 'a%.0s' $(seq 1 580))"
 [ "${#long_url}" -eq 600 ] || fail "test URL is ${#long_url} characters"
+longest_url="${long_url:0:511}"
 script messages <<EOF
 frame 2: open-url $long_url
+frame 2: open-url $longest_url
 frame 3: call incoming
 frame 3: call outgoing
 frame 3: call connected
@@ -231,8 +235,10 @@ EOF
 run messages --frames 8 --fps 0 --events "$work/messages.events" --trace "$work/messages.trace"
 m="$work/messages.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
-expect_line "$m" "message 1"
+[ "$(count_lines "$m" "message 1")" -eq 1 ] || fail "not one URL message"
 expect_line "$m" "client url 511"
+[ "$(grep -c -F "Opened URL of 600 characters is longer than the 511 it may have; not acted on" "$work/messages.out")" -eq 1 ] \
+  || fail "no one warning for the long URL"
 [ "$(grep -x -e 'message [0-9]*' "$m" | sed -n '2,6p' | tr '\n' ' ')" = "message 9 message 10 message 11 message 12 message 10 " ] \
   || fail "call messages not 9, 10, 11, 12, 10"
 # Ringing, dialling and connected calls each queue the code of a started
