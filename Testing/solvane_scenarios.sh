@@ -614,9 +614,16 @@ else
   expect_order "$work/first.status" "net: world-sync" "net: rtt_ms=[0-9]*"
   rtts=$(count_lines "$work/first.status" "net: rtt_ms=[0-9]*")
   [ "$rtts" -ge 3 ] && [ "$rtts" -le 6 ] || fail "$rtts round trips in 10 s, not one every 2 s"
-  # The hello carries no player name: the name stays the player's own.
-  expect_line "$work/server.out" "server: hello ok peer=[0-9]* name=\"\""
-  expect_line "$work/server.out" "server: peer-left peer=[0-9]* reason=[a-z-]* name=\"[^\"]*\""
+  # The server names each player as its hello did: the name given with
+  # --player-name, none without, in the join, the counts and the leave.
+  first_peer=$(grep -m1 '^net: joined ' "$work/first.out" | sed 's/.* peer=//')
+  second_peer=$(grep -m1 '^net: joined ' "$work/second.out" | sed 's/.* peer=//')
+  expect_line "$work/server.out" "server: hello ok peer=$first_peer name=\"Zelbrandt\""
+  expect_line "$work/server.out" "server: hello ok peer=$second_peer name=\"\""
+  expect_line "$work/server.out" "server: received peer=$first_peer name=\"Zelbrandt\" ids=[0-9:,]*"
+  expect_line "$work/server.out" "server: received peer=$second_peer name=\"\" ids=[0-9:,]*"
+  expect_line "$work/server.out" "server: peer-left peer=$first_peer reason=[a-z-]* name=\"Zelbrandt\""
+  expect_line "$work/server.out" "server: peer-left peer=$second_peer reason=[a-z-]* name=\"\""
   if [ -n "$netload" ]; then
     stop_bg "$proxy_pid"
     "$netload" inspect --record "$work/proxy.bin" --absent "$first_uuid" --absent Zelbrandt \
