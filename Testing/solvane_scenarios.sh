@@ -217,10 +217,14 @@ done
 
 # --- Messages: URL, calls, battery.
 scenario="messages"
+# A URL longer than the message's 511 characters would be cut into another
+# request: it is not acted on. One of 511 goes whole.
 long_url="https://example.com/$(printf 'a%.0s' $(seq 1 580))"
 [ "${#long_url}" -eq 600 ] || fail "test URL is ${#long_url} characters"
+longest_url="${long_url:0:511}"
 script messages <<EOF
 frame 2: open-url $long_url
+frame 2: open-url $longest_url
 frame 3: call incoming
 frame 3: call outgoing
 frame 3: call connected
@@ -231,8 +235,10 @@ EOF
 run messages --frames 8 --fps 0 --events "$work/messages.events" --trace "$work/messages.trace"
 m="$work/messages.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
-expect_line "$m" "message 1"
+[ "$(count_lines "$m" "message 1")" -eq 1 ] || fail "not one URL message"
 expect_line "$m" "client url 511"
+[ "$(grep -c -F "Opened URL of 600 characters is longer than the 511 it may have; not acted on" "$work/messages.out")" -eq 1 ] \
+  || fail "no one warning for the long URL"
 [ "$(grep -x -e 'message [0-9]*' "$m" | sed -n '2,6p' | tr '\n' ' ')" = "message 9 message 10 message 11 message 12 message 10 " ] \
   || fail "call messages not 9, 10, 11, 12, 10"
 # Ringing, dialling and connected calls each queue the code of a started
@@ -608,9 +614,16 @@ else
   expect_order "$work/first.status" "net: world-sync" "net: rtt_ms=[0-9]*"
   rtts=$(count_lines "$work/first.status" "net: rtt_ms=[0-9]*")
   [ "$rtts" -ge 3 ] && [ "$rtts" -le 6 ] || fail "$rtts round trips in 10 s, not one every 2 s"
-  # The hello carries no player name: the name stays the player's own.
-  expect_line "$work/server.out" "server: hello ok peer=[0-9]* name=\"\""
-  expect_line "$work/server.out" "server: peer-left peer=[0-9]* reason=[a-z-]* name=\"[^\"]*\""
+  # The server names each player as its hello did: the name given with
+  # --player-name, none without, in the join, the counts and the leave.
+  first_peer=$(grep -m1 '^net: joined ' "$work/first.out" | sed 's/.* peer=//')
+  second_peer=$(grep -m1 '^net: joined ' "$work/second.out" | sed 's/.* peer=//')
+  expect_line "$work/server.out" "server: hello ok peer=$first_peer name=\"Zelbrandt\""
+  expect_line "$work/server.out" "server: hello ok peer=$second_peer name=\"\""
+  expect_line "$work/server.out" "server: received peer=$first_peer name=\"Zelbrandt\" ids=[0-9:,]*"
+  expect_line "$work/server.out" "server: received peer=$second_peer name=\"\" ids=[0-9:,]*"
+  expect_line "$work/server.out" "server: peer-left peer=$first_peer reason=[a-z-]* name=\"Zelbrandt\""
+  expect_line "$work/server.out" "server: peer-left peer=$second_peer reason=[a-z-]* name=\"\""
   if [ -n "$netload" ]; then
     stop_bg "$proxy_pid"
     "$netload" inspect --record "$work/proxy.bin" --absent "$first_uuid" --absent Zelbrandt \

@@ -260,8 +260,9 @@ public:
         }
         record->setNetworkSecrets(secrets);
         SolvaneClientNetworking::setProcessUuid(options.mPlayerUuid);
-        // The name is the player's own: the status lines show it, the hello
-        // does not carry it.
+        // The hello gives the server the name as given (none without
+        // --player-name); the status lines show it, or the default.
+        SolvaneClientNetworking::setPlayerName(options.mPlayerName);
         mNameText = statusText(options.mPlayerName.empty() ? kDefaultPlayerName : options.mPlayerName);
         networking->setStatusSink(&ClientMode::onStatus, this);
         Kiv::Gameplay::NetworkPing::addRoundTripSubscriber(&ClientMode::onRoundTrip, this);

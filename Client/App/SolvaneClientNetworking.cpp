@@ -8,6 +8,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/Net/Net.h"
 #include "KivGameplay/Common/Networking/NetworkPing.h"
+#include "KivGameplay/Common/Networking/PacketBuilders.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/SessionKeys.h"
 #include "KivPlatform2/Kernel.h"
@@ -34,6 +35,28 @@ std::string& uuidCell()
 {
     static std::string uuid;
     return uuid;
+}
+
+std::string& playerNameCell()
+{
+    static std::string name;
+    return name;
+}
+
+// The name as the hello's field holds it: at most its size less one bytes,
+// cut before a character's first byte so that no UTF-8 sequence is split,
+// and ended at a NUL.
+std::string helloPlayerName(const std::string& name)
+{
+    std::string text = name.substr(0, name.find('\0'));
+    const size_t limit = Kiv::Gameplay::kHelloPlayerNameSize - 1;
+    if (text.size() <= limit)
+        return text;
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
+        --cut;
+    text.resize(cut);
+    return text;
 }
 
 bool validPort(uint32_t port) { return port >= 1 && port <= 65535; }
@@ -75,7 +98,7 @@ void SolvaneClientDelegate::fillHello(ClientConnection&, Kiv::Gameplay::HelloCon
 
     out = Kiv::Gameplay::HelloContents();
     out.mUuid = playerId;
-    out.mPlayerName.clear();
+    out.mPlayerName = helloPlayerName(SolvaneClientNetworking::playerName());
     if (const OnlineSessionRecord* record = getOnlineSessionRecord())
         out.mSignature = record->helloSignature();
     else
@@ -167,6 +190,10 @@ void SolvaneClientNetworking::setProcessUuid(const std::string& uuid)
         gpNetworking->mPlayerId = uuid;
     cell = uuid;
 }
+
+const std::string& SolvaneClientNetworking::playerName() { return playerNameCell(); }
+
+void SolvaneClientNetworking::setPlayerName(const std::string& name) { playerNameCell() = name; }
 
 SolvaneClientNetworking::SolvaneClientNetworking() : mPlayerId(processUuid())
 {

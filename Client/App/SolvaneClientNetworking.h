@@ -31,8 +31,9 @@ public:
     bool onConnect(Kiv::Gameplay::ClientConnection& connection) override;
     void onDisconnect(Kiv::Gameplay::ClientConnection& connection) override;
     void onConnectFailure(Kiv::Gameplay::ClientConnection& connection) override;
-    // The identifier (the process UUID while nobody is signed in), an empty
-    // name, the session's signature, the data version, host and port.
+    // The identifier (the process UUID while nobody is signed in), the
+    // player name (see setPlayerName), the session's signature, the data
+    // version, host and port.
     void fillHello(Kiv::Gameplay::ClientConnection& connection, Kiv::Gameplay::HelloContents& out) override;
 
 private:
@@ -93,6 +94,11 @@ public:
     // (and the object's identifier while it holds the old one).
     static const std::string& processUuid();
     static void setProcessUuid(const std::string& uuid);
+    // The name the hello gives the server (`--player-name`; empty until
+    // set). The hello carries at most its field's 127 bytes of it, never
+    // part of a character.
+    static const std::string& playerName();
+    static void setPlayerName(const std::string& name);
 
     // The codec becomes the router's; the online session record's second
     // text is cleared, and again at every "onSessionStart".

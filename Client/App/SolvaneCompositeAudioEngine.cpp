@@ -410,16 +410,13 @@ void SolvaneCompositeAudioEngine::control(uint8_t command, float first, float se
         stopMusic(name);
         break;
     case 5:
-        // An intensity without a name changes nothing.
-        if (!intensitySection(intensity))
-            break;
+        // Every push counts, so that each pop finds its push; only an
+        // intensity with a name switches the group.
         switchGroup(intensity);
         mIntensityStack.push_back(intensity);
         break;
     case 6:
         // The event's intensity names the group; the stack only counts.
-        if (!intensitySection(intensity))
-            break;
         switchGroup(intensity);
         if (!mIntensityStack.empty())
             mIntensityStack.pop_back();

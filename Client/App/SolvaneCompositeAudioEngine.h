@@ -4,7 +4,8 @@
 // keeps at most one of them playing (a new track crossfades over 0.5 s),
 // follows "gameEvent_onControlMusic" while it lives (1 sets the music
 // volume, 2 fades it, 3 plays a track, 4 stops one, 5 switches the track to
-// an intensity group and pushes the intensity, 6 switches and pops), and
+// an intensity group and pushes the intensity, 6 switches and pops; an
+// intensity without a group name pushes and pops all the same), and
 // plays user-interface sounds and Studio events, keeping their handles until
 // they end. One engine at a time, made by create. Frame thread only.
 #include "KivComposite/Root/AudioEngine.h"

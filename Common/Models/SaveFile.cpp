@@ -62,11 +62,12 @@ Kiv::Base::String digestText(const char* data, uint32_t size)
 }
 
 // The plain-text form: the whole file, at most kMaxTextBytes of it. False
-// when it cannot be opened or is larger.
-bool readPlainText(const std::string& path, std::string& text)
+// when it cannot be opened (`opened` tells) or is larger.
+bool readPlainText(const std::string& path, std::string& text, bool& opened)
 {
     text.clear();
     Stream file(Kiv::Base::fileOpen(path.c_str(), "r"));
+    opened = file != nullptr;
     if (!file)
         return false;
     char chunk[kStreamBufferSize];
@@ -157,16 +158,23 @@ SaveFile::SaveFile(const std::string& name, bool compressed, bool pretty)
     if (mPath.empty())
         return;
     bool parsed = false;
+    // A file that holds something but gives no document is damaged.
+    bool holdsBytes = false;
     uint32_t length = 0;
     if (Buffer text{read(mPath, length)}) {
+        holdsBytes = true;
         parsed = parse(text.get(), length);
     } else {
         std::string plain;
-        if (readPlainText(mPath, plain))
+        bool opened = false;
+        const bool whole = readPlainText(mPath, plain, opened);
+        holdsBytes = opened && (!whole || !plain.empty());
+        if (whole)
             parsed = parse(plain.data(), plain.size());
     }
     if (!parsed)
         mpDocument->mDocument.SetObject();
+    mbDamaged = holdsBytes && !parsed;
 }
 
 SaveFile::~SaveFile() { SaveFile::write(); }
@@ -220,14 +228,31 @@ void SaveFile::write()
             putU32(bytes.get() + 4, uint32_t(digest.size() + 1));
             std::memcpy(bytes.get() + 8, digest.c_str(), kDigestFieldSize);
             putU32(bytes.get() + 8 + kDigestFieldSize, textSize);
-            written = Kiv::Base::writeFileAtomically(mPath, bytes.get(), size_t(headerSize) + streamSize);
+            written = moveDamagedAside()
+                && Kiv::Base::writeFileAtomically(mPath, bytes.get(), size_t(headerSize) + streamSize);
         }
     } else if (written) {
-        written = Kiv::Base::writeFileAtomically(mPath, text);
+        written = moveDamagedAside() && Kiv::Base::writeFileAtomically(mPath, text);
     }
     if (!written)
         KIV_LOG(Kiv::Base::kLogWarning, "Save document %s was not written; the previous file is kept",
                 documentName(mPath).c_str());
+}
+
+bool SaveFile::moveDamagedAside()
+{
+    if (!mbDamaged)
+        return true;
+    const std::string aside = mPath + kDamagedSuffix;
+    if (Kiv::Base::fileOperations().rename(mPath.c_str(), aside.c_str()) != 0) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Save document %s is damaged and could not be moved aside",
+                documentName(mPath).c_str());
+        return false;
+    }
+    mbDamaged = false;
+    KIV_LOG(Kiv::Base::kLogWarning, "Save document %s was damaged; it is kept with the suffix %s",
+            documentName(mPath).c_str(), kDamagedSuffix);
+    return true;
 }
 
 char* SaveFile::read(const std::string& path, uint32_t& length)
@@ -309,7 +334,8 @@ SaveFileReader::SaveFileReader(const std::string& name, bool compressed)
         return;
     }
     std::string plain;
-    if (readPlainText(mPath, plain))
+    bool opened = false;
+    if (readPlainText(mPath, plain, opened))
         load(plain.data(), plain.size());
 }
 

@@ -3,7 +3,9 @@
 // MD5 digest, zlib stream) or as plain text. A SaveFile loads its file,
 // takes the records' members and writes itself back once; a SaveFileReader
 // only reads. Neither reports errors: a missing or damaged file reads as an
-// empty document and a failed write leaves the old file.
+// empty document and a failed write leaves the old file. A damaged file is
+// moved aside (SaveFormat::kDamagedSuffix appended) just before the write
+// that replaces it.
 #include "Common/Models/SaveDocument.h"
 
 #include <cstdint>
@@ -25,6 +27,9 @@ constexpr uint32_t kDigestFieldSize = 33;
 // texts are neither read nor written.
 constexpr uint32_t kMaxTextBytes = 64u << 20;
 constexpr uint32_t kStreamBufferSize = 16384;
+// Appended to the path of a damaged file when it is moved aside; an older
+// one there is replaced.
+constexpr const char kDamagedSuffix[] = ".damaged";
 } // namespace SaveFormat
 
 namespace SavePaths {
@@ -55,7 +60,10 @@ public:
     SaveFile& operator=(const SaveFile&) = delete;
 
     // Writes the document to its file, the first time only; the old file
-    // stays whole when anything fails (one warning is logged).
+    // stays whole when anything fails (one warning is logged). A file that
+    // held bytes but gave no document is first moved aside to the path with
+    // SaveFormat::kDamagedSuffix appended (one warning); when that fails
+    // nothing is written.
     virtual void write();
 
     // Keyed operations act on the innermost open scope as an object, element
@@ -96,12 +104,16 @@ public:
 protected:
     bool parse(const char* text, size_t length);
     bool serialise(std::string& text) const;
+    // True when there is no damaged file to move or it was moved.
+    bool moveDamagedAside();
 
     std::string mPath;
     bool mbPretty = false;
     bool mbCompressed = false;
     std::unique_ptr<SaveWriterDocument> mpDocument;
     bool mbSaved = false;
+    // The file held bytes that gave no document; cleared once moved aside.
+    bool mbDamaged = false;
 };
 
 class SaveFileReader {

@@ -350,6 +350,87 @@ TEST_F(SaveFiles, FailedWritesKeepTheOldFile)
     }
 }
 
+// A file that holds bytes but gives no document is kept beside the new one
+// (its path and ".damaged") when the document is written back, once; files
+// that hold nothing, or a document, are simply replaced.
+TEST_F(SaveFiles, DamagedFileIsMovedAsideBeforeTheWriteThatReplacesIt)
+{
+    RawSaveFile badDigest;
+    badDigest.mDigest = std::string(32, '0');
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool damaged;
+        const char* olderAside; // a .damaged file there before, or null
+    } cases[] = {
+        {"digest mismatch", badDigest.bytes(R"({"kept":1})"), true, nullptr},
+        {"plain text that does not parse", "{\"a\":1,}", true, "older"},
+        {"compressed text that does not parse", RawSaveFile().bytes("{broken"), true, nullptr},
+        {"binary noise", std::string("\x01\x02\x00\xff garbage", 12), true, "older"},
+        {"empty file", "", false, nullptr},
+        {"a document", R"({"a":0})", false, nullptr},
+    };
+    const std::string expected = std::string(R"({"a":1})") + '\0';
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("p.GameState1.json");
+        ASSERT_TRUE(dir.write("p.GameState1.json", c.bytes));
+        if (c.olderAside) {
+            ASSERT_TRUE(dir.write("p.GameState1.json.damaged", c.olderAside));
+        }
+        {
+            // Loading alone moves nothing.
+            LogCapture log;
+            SaveFile file(path, true, false);
+            EXPECT_EQ(dir.read("p.GameState1.json"), c.bytes);
+            file.writeInt("a", 1);
+            file.write();
+            EXPECT_EQ(readCompressed(path), expected);
+            if (c.damaged) {
+                EXPECT_EQ(dir.read("p.GameState1.json.damaged"), c.bytes);
+                ASSERT_EQ(log.count(), 1u);
+                EXPECT_EQ(log.messages()[0].level, Kiv::Base::kLogWarning);
+                EXPECT_NE(log.messages()[0].text.find("GameState1"), std::string::npos);
+            } else {
+                EXPECT_EQ(log.count(), 0u);
+            }
+        }
+        const std::vector<std::string> withAside = {"p.GameState1.json", "p.GameState1.json.damaged"};
+        const std::vector<std::string> alone = {"p.GameState1.json"};
+        EXPECT_EQ(dir.entries(), c.damaged || c.olderAside ? withAside : alone);
+
+        // The next document over the new file moves nothing again.
+        const std::string aside = dir.read("p.GameState1.json.damaged");
+        {
+            LogCapture log;
+            SaveFile file(path, true, false);
+            file.writeInt("b", 2);
+            file.write();
+            EXPECT_EQ(log.count(), 0u);
+        }
+        EXPECT_EQ(dir.read("p.GameState1.json.damaged"), aside);
+        EXPECT_EQ(readCompressed(path), std::string(R"({"a":1,"b":2})") + '\0');
+    }
+}
+
+// When the damaged file cannot be moved aside it is not replaced either.
+TEST_F(SaveFiles, DamagedFileThatCannotBeMovedIsNotReplaced)
+{
+    ASSERT_TRUE(mDir.write("p.Profile.json", "{broken"));
+    LogCapture log;
+    {
+        SaveFile file(mDir.file("p.Profile"), true, false);
+        file.writeInt("a", 1);
+        gFault = Fault::Rename;
+    }
+    gFault = Fault::None;
+    EXPECT_EQ(mDir.read("p.Profile.json"), "{broken");
+    EXPECT_EQ(mDir.entries(), std::vector<std::string>{"p.Profile.json"});
+    EXPECT_EQ(gOpens, 0) << "nothing was written";
+    EXPECT_TRUE(log.contains("Save document Profile is damaged and could not be moved aside"));
+}
+
 TEST_F(SaveFiles, NonFiniteFloatsStillGiveJson)
 {
     SaveFile file(mDir.file("nan"), true, false);

@@ -1615,6 +1615,11 @@ int main(int argc, char** argv)
                       {"bare-keys", "x://p?a&b="}, {"empty-key", "x://p?=v"}, {"ampersands", "x://p?a=1&&b=2&"},
                       {"dropin", "solvane://dropin/?matchPIN=1234&timestamp=1700000000"},
                       {"goto", "solvane://goto?screen=store&tab=2"}, {"no-scheme", "p?a=b"}}},
+        {"serversettings", {{"every-key", "[Network]\nsession = match-7\n[Server]\nbind = 0.0.0.0\nrevision = 0x2A\n"
+                                            "max_peers = 8\nidle_timeout_s = 30\nplayer_archetype = 3\n"
+                                            "max_unidentified = 40\nmax_unidentified_per_address = \"40\"\n"},
+                            {"not-numbers", "[Server]\nmax_unidentified = 1e3\nmax_peers = abc\nrevision =\n"},
+                            {"out-of-range", "[Server]\nmax_peers = 99999999999\nidle_timeout_s = -1\n"}}},
         {"defaultsini", {{"two-ids", "[HW_ID_IPHONE_1 HW_ID_UNKNOWN]\nx=1\n[A]\ny=2\n"},
                          {"repeated", "[A A]\n[ A]\n[HW_ID_UNKNOWN]\n"},
                          {"long", "[" + std::string(1100, 'L') + " A]\n"}}},

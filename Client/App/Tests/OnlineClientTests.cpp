@@ -622,6 +622,42 @@ TEST_F(NetworkingTest, TheHelloCarriesTheSignedInPlayer)
     ::close(server);
 }
 
+// The hello gives the name the player was given, whole when it fits the
+// field's 127 bytes, else cut before the character that would not fit.
+TEST_F(NetworkingTest, TheHelloCarriesThePlayerName)
+{
+    const std::string wide = "\xc3\xab"; // one character, two bytes
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {"a name", "Ana", "Ana"},
+        {"a name with a quote and two bytes", "Zo\xc3\xab \"x\"", "Zo\xc3\xab \"x\""},
+        {"the longest that fits", std::string(127, 'w'), std::string(127, 'w')},
+        {"one byte more", std::string(128, 'w'), std::string(127, 'w')},
+        {"a character across the end", std::string(126, 'w') + wide, std::string(126, 'w')},
+        {"a character at the end", std::string(125, 'w') + wide, std::string(125, 'w') + wide},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SolvaneClientNetworking::setPlayerName(c.name);
+        Kiv::Testing::RecordingPacketSink sink;
+        Listener listener;
+        const int server = connectUntilTheHello(listener, sink);
+        ASSERT_GE(server, 0);
+        const auto packets = sink.packets();
+        ASSERT_GE(packets.size(), 1u);
+        EXPECT_EQ(packets[0].name, "PktHello");
+        EXPECT_EQ(fieldText(packets[0].bytes, 39, 128), c.sent);
+        EXPECT_EQ(packets[0].bytes[39 + c.sent.size()], 0);
+        SolvaneClientNetworking::disconnect();
+        ::close(server);
+    }
+    SolvaneClientNetworking::setPlayerName("");
+}
+
 class StartWorldSyncTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -318,8 +318,10 @@ TEST_F(GameTest, MessagesQueueCallsForTheFrameAndHandUrlsToTheClient)
     ASSERT_FALSE(game->isFrameThreadRunning());
     for (int32_t code : {9, 12, 0, 10, 2, 3, 4, 11})
         Kiv::GameEntry::postApplicationMessage(Kiv::GameEntry::ApplicationMessage(code), nullptr);
-    std::string longUrl(600, 'u');
-    Kiv::GameEntry::postOpenUrl(longUrl.c_str());
+    // A URL too long for the message is not handed on; the longest that
+    // fits goes whole.
+    EXPECT_FALSE(Kiv::GameEntry::postOpenUrl(std::string(600, 'u').c_str()));
+    EXPECT_TRUE(Kiv::GameEntry::postOpenUrl(std::string(511, 'u').c_str()));
     EXPECT_TRUE(game->handledFrameMessages().empty());
     game->runFrame();
     // Each of the three call kinds queues the one code of a started call.

@@ -7,6 +7,8 @@
 #include "KivGameEntry/Application/ApplicationSlots.h"
 #include "KivGameEntry/Application/GameFactory.h"
 
+#include <cstring>
+
 namespace Kiv::GameEntry {
 
 namespace {
@@ -93,11 +95,19 @@ void postApplicationMessage(ApplicationMessage code, const void* payload)
         gApplication->onMessage(code, payload);
 }
 
-void postOpenUrl(const char* url)
+bool openUrlFits(const char* url) { return !url || strnlen(url, kOpenUrlSize) < kOpenUrlSize; }
+
+bool postOpenUrl(const char* url)
 {
+    if (!openUrlFits(url)) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Opened URL of %zu characters is longer than the %u it may have; not acted on",
+                std::strlen(url), unsigned(kOpenUrlSize - 1));
+        return false;
+    }
     char text[kOpenUrlSize] = {};
     Kiv::Base::strCopy(text, sizeof(text), url ? url : "");
     postApplicationMessage(kMessageOpenUrl, text);
+    return true;
 }
 
 Application* getApplication() { return gApplication; }

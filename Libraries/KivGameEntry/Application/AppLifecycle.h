@@ -28,8 +28,13 @@ void resumeApplicationFromHard();
 
 // The application's onMessage; the payload lives only during the call.
 void postApplicationMessage(ApplicationMessage code, const void* payload);
-// Posts message 1 with the text cut to 511 characters; null posts "".
-void postOpenUrl(const char* url);
+// Whether the URL fits message 1's field (at most kOpenUrlSize - 1
+// characters); null fits.
+bool openUrlFits(const char* url);
+// Posts message 1 with the URL; null posts "". A URL that does not fit is
+// not acted on: nothing is posted and one Warning tells its length (a URL
+// cut short would be a different request). Answers whether it posted.
+bool postOpenUrl(const char* url);
 
 // Null while there is none.
 Application* getApplication();

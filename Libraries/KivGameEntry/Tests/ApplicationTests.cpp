@@ -184,16 +184,30 @@ TEST_F(ApplicationTest, MessagesAndOpenUrl)
 {
     TestApplication* application = create();
     ASSERT_NE(application, nullptr);
-    std::string longUrl = "kiv://" + std::string(594, 'u');
-    ASSERT_EQ(longUrl.size(), 600u);
-    postOpenUrl(longUrl.c_str());
-    postOpenUrl(nullptr);
+    // The longest URL the field holds goes whole; one more character, and a
+    // cut would make a different request: nothing is posted then.
+    const std::string longest = "kiv://" + std::string(505, 'u');
+    ASSERT_EQ(longest.size(), 511u);
+    const std::string tooLong = longest + "7";
+    Kiv::Testing::LogCapture log;
+    EXPECT_TRUE(postOpenUrl(longest.c_str()));
+    EXPECT_FALSE(postOpenUrl(tooLong.c_str()));
+    EXPECT_FALSE(postOpenUrl((tooLong + std::string(88, 'u')).c_str()));
+    EXPECT_TRUE(postOpenUrl(nullptr));
     postApplicationMessage(kMessageCallIncoming, nullptr);
     mpPlatform->onMessage(kMessageCallEnded, nullptr);
 
     ASSERT_EQ(application->mCodes, (std::vector<int32_t>{1, 1, 9, 12}));
-    EXPECT_EQ(application->mTexts[0], longUrl.substr(0, 511));
+    EXPECT_EQ(application->mTexts[0], longest);
     EXPECT_EQ(application->mTexts[1], "");
+    EXPECT_EQ(log.count(), 2u);
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning,
+                             "Opened URL of 512 characters is longer than the 511 it may have; not acted on"),
+              1u);
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning,
+                             "Opened URL of 600 characters is longer than the 511 it may have; not acted on"),
+              1u);
+    EXPECT_FALSE(log.contains("uuuu")) << "the URL itself stays out of the log";
 }
 
 TEST_F(ApplicationTest, SetTickRate)

@@ -549,7 +549,7 @@ void GameServer::handleHello(ServerConnection& connection, const uint8_t* packet
     }
     KIV_LOG(Kiv::Base::kLogInfo, "GameServer: peer %d runs build %s", int(connection.mId), version.c_str());
     connection.mUuid = uuid;
-    connection.mName = Kiv::Base::printableText(Wire::readFixedText(packet + 39, 128));
+    connection.mName = Kiv::Base::printableText(Wire::readFixedText(packet + 39, kHelloPlayerNameSize));
     connection.mStage = ServerConnection::Stage::kJoined;
     connection.mIdBlock = block;
     mLastIdBlock = block;
@@ -653,7 +653,12 @@ void GameServer::reapClosed()
             continue;
         if (!closing->mDrops.empty())
             reportDrops(*closing);
-        status("server: received peer=%d ids=%s", int(closing->mId), countsText(closing->mReceivedById).c_str());
+        // A player's counts name the player, as its leave line does.
+        if (joined)
+            status("server: received peer=%d name=\"%s\" ids=%s", int(closing->mId), closing->mName.c_str(),
+                   countsText(closing->mReceivedById).c_str());
+        else
+            status("server: received peer=%d ids=%s", int(closing->mId), countsText(closing->mReceivedById).c_str());
         if (joined)
             status("server: peer-left peer=%d reason=%s name=\"%s\"", int(closing->mId),
                    closing->closeReason().c_str(), closing->mName.c_str());

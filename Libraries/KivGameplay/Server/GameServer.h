@@ -7,9 +7,11 @@
 //
 // Status lines ("server: ...") go to the status sink, stdout by default.
 // They never carry the session's secrets. A join and a leave name the
-// player ("server: hello ok peer=P name=\"...\""). A closing connection
-// reports the packets its peer sent, by id ("server: received peer=P
-// ids=ID:N,..."), and stop() reports the counters (countersLine). What
+// player ("server: hello ok peer=P name=\"...\""), the name the client's
+// hello gave, quoted and made printable. A closing connection reports the
+// packets its peer sent, by id ("server: received peer=P ids=ID:N,...",
+// with name=\"...\" after the peer for a player that joined), and stop()
+// reports the counters (countersLine). What
 // comes in floods is summed up, at most one line per interval and source
 // (see EventTally): dropped packets per peer ("server: dropped peer=P
 // count=N ids=ID:N,... reasons=R:N,... in the last S s"), connections

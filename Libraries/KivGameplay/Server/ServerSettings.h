@@ -11,7 +11,8 @@
 //   max_unidentified_per_address  the same from one source address,
 //                                 1..max_unidentified (16)
 // A new connection beyond either cap closes the oldest unidentified one (of
-// its address for the second).
+// its address for the second). The numbers are whole numbers in decimal (or
+// hexadecimal after "0x"), nothing before or after them.
 #include "KivGameplay/Common/Networking/SessionKeys.h"
 
 #include <cstdint>
@@ -41,7 +42,8 @@ struct ServerSettings {
 
 // Reads the file (a missing file or key keeps the default). False, with an
 // Error line naming the key and the first fault in `error`, for a malformed
-// secret or an out-of-range value.
+// secret or a number that is not a whole number in its range (an empty
+// value among them); the fault repeats the text given.
 bool loadServerSettings(const char* startupSettingsPath, ServerSettings& out, std::string& error);
 
 } // namespace Kiv::Gameplay

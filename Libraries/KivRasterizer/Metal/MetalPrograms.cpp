@@ -3,6 +3,7 @@
 #include "KivBase/Hash/HashRegistry.h"
 #include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/Strings/PrintableText.h"
 #include "KivRasterizer/Metal/MetalDrawState.h"
 #include "KivRasterizer/Metal/MetalTextures.h"
 #include "KivRasterizer/Metal/RasterizerMetal.h"
@@ -154,6 +155,9 @@ constexpr uint32_t kColorGradingSlot = 34;
 constexpr uint32_t kInPlaceReadFeature = 7;
 Program* gpSampledColorGrading = nullptr;
 
+// At most this much of a library's path is shown in a log line.
+constexpr size_t kShownPathBytes = 160;
+
 // A library from compiled bytes, copied into a shared buffer first as the
 // device reads library data.
 std::shared_ptr<Kiv::Platform::MTLLibrary> libraryFromData(const void* bytes, size_t size)
@@ -205,8 +209,11 @@ void loadShaderLibrary(Program* program, const uint8_t* record, uint32_t length)
     }
     const std::string path = std::string("build://") + std::string(name, 2) + "/" + name;
     const int32_t handle = Kiv::VFS::openFile(path.c_str(), kReadMode);
-    if (handle < 0)
+    if (handle < 0) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Metal: the program library %s is missing",
+                Kiv::Base::printableText(path, kShownPathBytes).c_str());
         return;
+    }
     const void* bytes = nullptr;
     const uint64_t size = Kiv::VFS::readAll(handle, bytes);
     std::shared_ptr<Kiv::Platform::MTLLibrary> library;
@@ -223,6 +230,9 @@ void loadShaderLibrary(Program* program, const uint8_t* record, uint32_t length)
         program->mpVertexFunction = library->newFunctionWithName("vertex_program");
         program->mpFragmentFunction = library->newFunctionWithName("fragment_program");
     }
+    if (!program->mpVertexFunction || !program->mpFragmentFunction)
+        KIV_LOG(Kiv::Base::kLogWarning, "Metal: the program library %s does not load",
+                Kiv::Base::printableText(path, kShownPathBytes).c_str());
     if (bytes)
         Kiv::VFS::freeBuffer(handle, bytes);
     Kiv::VFS::closeFile(handle);

@@ -51,10 +51,12 @@ void post(ApplicationMessage code, const void* payload)
     postApplicationMessage(code, payload);
 }
 
-void postUrl(const char* url)
+// False for a URL too long to post (one Warning).
+bool postUrl(const char* url)
 {
-    hostTrace("message %d", int(kMessageOpenUrl));
-    postOpenUrl(url);
+    if (openUrlFits(url))
+        hostTrace("message %d", int(kMessageOpenUrl));
+    return postOpenUrl(url);
 }
 
 // Runs the job on the main queue when the host runs one, else at once.
@@ -177,8 +179,7 @@ bool AppDelegate::continueUserActivity(const char* webpageUrl)
         createApplication(nullptr);
     if (!webpageUrl || !*webpageUrl)
         return false;
-    postUrl(webpageUrl);
-    return true;
+    return postUrl(webpageUrl);
 }
 
 void AppDelegate::applicationWillTerminate()

@@ -65,10 +65,12 @@ public:
     bool didFinishLaunchingWithOptions(const LaunchOptions& options);
 
     // URL entry points: create the application first when there is no
-    // window yet; post a non-empty URL as message 1. Always true.
+    // window yet; post a non-empty URL as message 1 (one too long for the
+    // message is not posted, with a Warning). Always true.
     bool openUrl(const char* url);
     bool openUrlFromSourceApplication(const char* url, const char* sourceApplication);
-    // The same with the activity's web page URL; false without a usable URL.
+    // The same with the activity's web page URL; false without a usable URL
+    // (also one too long to post).
     bool continueUserActivity(const char* webpageUrl);
 
     void applicationWillTerminate();

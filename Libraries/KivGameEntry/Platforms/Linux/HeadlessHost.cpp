@@ -1,6 +1,8 @@
 #include "KivGameEntry/Platforms/Linux/HeadlessHost.h"
 
 #include "KivBase/Log/Log.h"
+#include "KivBase/Time/Clock.h"
+#include "KivBase/Time/Timebase.h"
 #include "KivGameEntry/Platforms/Linux/AppController.h"
 #include "KivGameEntry/Platforms/Linux/AppDelegate.h"
 #include "KivGameEntry/Platforms/Linux/DisplayLink.h"
@@ -54,6 +56,51 @@ int64_t monotonicNanoseconds()
 double toSeconds(int64_t nanoseconds) { return double(nanoseconds) / double(kNanosecondsPerSecond); }
 
 double displayLinkTime() { return RunLoop::main().timestamp(); }
+
+// The clock of an unpaced run. Its refreshes come back to back but are
+// timed as if the display refreshed kUnpacedRate times a second, and the
+// program's tick counter reads the same clock, so a run repeats exactly,
+// down to what it draws. Between two refreshes (and during the launch) the
+// clock stands still. From the termination on it runs at the monotonic
+// clock's pace again, from where it stood, so that waits during the
+// shutdown end.
+constexpr int64_t kUnpacedRate = 60;
+std::atomic<int64_t> gVirtualNow{0};
+// The monotonic time at which the clock began to run on its own; 0 while
+// refreshes set it.
+std::atomic<int64_t> gVirtualFlowSince{0};
+
+uint64_t virtualTicks()
+{
+    const int64_t since = gVirtualFlowSince.load();
+    const int64_t now = gVirtualNow.load();
+    return uint64_t(since != 0 ? now + (monotonicNanoseconds() - since) : now);
+}
+
+int64_t currentTicks()
+{
+    uint64_t ticks = 0;
+    Kiv::Base::highResTicks(ticks);
+    return int64_t(ticks);
+}
+
+// Stands the clock at `now` for the refreshes to come; the tick counter
+// follows it from here on.
+void startVirtualClock(int64_t now)
+{
+    gVirtualFlowSince.store(0);
+    gVirtualNow.store(now);
+    Kiv::Base::setTickSource(&virtualTicks, {1, 1});
+}
+
+void setVirtualClock(int64_t now) { gVirtualNow.store(now); }
+
+// From here on the clock runs with the monotonic one.
+void releaseVirtualClock()
+{
+    if (gVirtualFlowSince.load() == 0)
+        gVirtualFlowSince.store(monotonicNanoseconds());
+}
 
 // The exit code the application asked for; kNoExitRequest while none.
 constexpr int kNoExitRequest = -1;
@@ -172,7 +219,13 @@ int HeadlessHost::run()
     // Text fields and impact feedback reach the main thread through it.
     installPlatformMainQueue();
     RunLoop::main().setDisplayRate(mSettings.mFps);
-    RunLoop::main().setTimestamp(toSeconds(monotonicNanoseconds()));
+    // An unpaced run's refresh k comes at start + k / kUnpacedRate seconds.
+    const bool paced = mSettings.mFps != 0;
+    mbVirtualClock = !paced;
+    const int64_t start = paced ? monotonicNanoseconds() : currentTicks();
+    if (mbVirtualClock)
+        startVirtualClock(start);
+    RunLoop::main().setTimestamp(toSeconds(start));
     // Drawables are shown on the display link's clock, as on the phone.
     Kiv::Platform::MetalHost::setHostClock(displayLinkTime);
     // So do videos.
@@ -213,8 +266,15 @@ int HeadlessHost::run()
             break;
         mainQueue.drain();
         fireDueBackgroundTasks();
-        // A paced refresh happens at its deadline; an unpaced one now.
-        RunLoop::main().setTimestamp(toSeconds(period > 0 ? deadline : monotonicNanoseconds()));
+        // A paced refresh happens at its deadline; an unpaced one on the
+        // virtual schedule.
+        if (period > 0) {
+            RunLoop::main().setTimestamp(toSeconds(deadline));
+        } else {
+            const int64_t stamp = start + int64_t(frame) * kNanosecondsPerSecond / kUnpacedRate;
+            setVirtualClock(stamp);
+            RunLoop::main().setTimestamp(toSeconds(stamp));
+        }
         RunLoop::main().refresh();
     }
 
@@ -333,6 +393,8 @@ void HeadlessHost::playEvent(const HostEvent& event)
         Kiv::Platform::UIApplication::sharedApplication().expireBackgroundTasks();
         break;
     case HostEventKind::Terminate:
+        if (mbVirtualClock)
+            releaseVirtualClock();
         delegate.applicationWillTerminate();
         mbTerminated = true;
         break;

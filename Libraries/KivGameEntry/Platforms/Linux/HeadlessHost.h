@@ -5,7 +5,10 @@
 // injected events (script, signals, the main-thread queue), then refresh the
 // run loop, which fires the display link's tick. When the run ends (its
 // frame count, a terminate event or SIGTERM/SIGINT) the application is
-// terminated.
+// terminated. An unpaced run (0 refreshes a second) does not sleep: its
+// refreshes are stamped 1/60 s apart, and the program's tick counter
+// (Kiv::Base::highResTicks) follows those stamps until the termination, so
+// that two such runs play, and draw, the same frames.
 #include "KivGameEntry/Platforms/Linux/HostEvent.h"
 #include "KivGameEntry/Platforms/Linux/HostSignals.h"
 
@@ -22,7 +25,7 @@ class AppDelegate;
 
 struct HostRunSettings {
     uint32_t mFrames = 180; // 0: until terminated
-    uint32_t mFps = 60;     // 0: no sleeping
+    uint32_t mFps = 60;     // 0: no sleeping, refreshes timed 1/60 s apart
     std::string mLaunchUrl;
     bool mbHasLaunchUrl = false;
     std::vector<HostEvent> mEvents; // sorted by frame
@@ -73,6 +76,9 @@ private:
     uint32_t mFrame = 0;
     int mExitCode = 0;
     bool mbTerminated = false;
+    // An unpaced run: its refreshes, and the tick counter, follow the
+    // virtual schedule.
+    bool mbVirtualClock = false;
     std::map<uint32_t, uint8_t> mTouchObjects;
 };
 

@@ -3,7 +3,8 @@
 //   --frames N         display refreshes to run, then terminate (0: until a
 //                      terminate event or signal); 180 by default, 0 with
 //                      --server
-//   --fps R            display refresh rate, 0 for no sleeping; 60 by default
+//   --fps R            display refresh rate, 60 by default; 0 for no sleeping
+//                      (refreshes timed 1/60 s apart, see HeadlessHost)
 //   --events FILE      event script ("frame N: event args" per line)
 //   --trace FILE       writes a line per lifecycle call, tick, drain and input frame
 //                      (the input as the host saw it at each present: InputTrace.h)

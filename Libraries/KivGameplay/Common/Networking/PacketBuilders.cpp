@@ -141,7 +141,7 @@ void sendHello(int32_t connectionId, const char* uuid, const char* playerName, c
     char signatureText[SecretBytes::kCapacity + 1] = {};
     std::memcpy(signatureText, signature.data(), signature.size());
     Packer hello(Packets::kHello);
-    hello.text(2, 37, uuid).text(39, 128, playerName).text(167, 128, signatureText);
+    hello.text(2, 37, uuid).text(39, kHelloPlayerNameSize, playerName).text(167, 128, signatureText);
     hello.text(295, 128, version).text(423, 128, hostName).u16(551, port);
     explicit_bzero(signatureText, sizeof(signatureText));
     hello.send(connectionId);

@@ -20,6 +20,9 @@ class SecretBytes;
 using Kiv::Math::Vector3;
 
 // Session.
+// The hello's player name field in bytes, its terminating NUL included: a
+// name of up to kHelloPlayerNameSize - 1 bytes goes whole.
+constexpr uint32_t kHelloPlayerNameSize = 128;
 void sendHello(int32_t connectionId, const char* uuid, const char* playerName, const SecretBytes& signature,
                const char* version, const char* hostName, uint16_t port);
 void sendPeerLeft(int32_t target, const char* uuid);

@@ -512,7 +512,7 @@ TEST_F(GameServerTest, EachPeersPacketsAreCountedByIdAndReportedWhenItLeaves)
     const uint8_t leave[2] = {Packets::kLeaveRequest.mId, 0};
     ASSERT_TRUE(a.send(leave, 2));
     ASSERT_TRUE(pumpUntil([&] { return sawLine("server: peer-left peer=0 reason=leave name=\"Player\""); }));
-    const auto received = std::find(mLines.begin(), mLines.end(), "server: received peer=0 ids=0:1,5:1,18:2,97:2");
+    const auto received = std::find(mLines.begin(), mLines.end(), "server: received peer=0 name=\"Player\" ids=0:1,5:1,18:2,97:2");
     const auto left = std::find(mLines.begin(), mLines.end(), "server: peer-left peer=0 reason=leave name=\"Player\"");
     EXPECT_LT(received, left);
     EXPECT_TRUE(mpServer->receivedFrom(0).empty());
@@ -722,7 +722,7 @@ TEST_F(GameServerTest, SilentPeersAreClosed)
 
 // Names are the players' own text: a line shows them quoted, every byte
 // that could break the line or reach a terminal as a control written out.
-TEST_F(GameServerTest, JoinAndLeaveLinesNameThePlayerPrintably)
+TEST_F(GameServerTest, JoinLeaveAndCountLinesNameThePlayerPrintably)
 {
     struct Case {
         std::string name;
@@ -748,6 +748,7 @@ TEST_F(GameServerTest, JoinAndLeaveLinesNameThePlayerPrintably)
         ASSERT_TRUE(client.send(leave, 2));
         EXPECT_TRUE(pumpUntil(
             [&] { return sawLine("server: peer-left peer=" + peer + " reason=leave name=\"" + c.shown + "\""); }));
+        EXPECT_TRUE(sawLine("server: received peer=" + peer + " name=\"" + c.shown + "\" ids=0:1,5:1"));
     }
     for (const std::string& line : mLines) {
         EXPECT_EQ(line.find(signature()), std::string::npos) << line;

@@ -83,4 +83,68 @@ TEST(ServerSettingsTest, OutOfRangeValuesAreRefusedByName)
     }
 }
 
+// Every whole-number key refuses a text that is not a whole number in its
+// range by its own name and the text given, and keeps its default.
+TEST(ServerSettingsTest, TextsThatAreNoWholeNumberInRangeAreRefusedByKeyAndText)
+{
+    struct Key {
+        const char* mpName;
+        const char* mpRange;
+    };
+    const Key keys[] = {
+        {"revision", "0..4294967295"},        {"max_peers", "1..1000"},
+        {"idle_timeout_s", "1..3600"},        {"player_archetype", "0..4294967295"},
+        {"max_unidentified", "1..16384"},     {"max_unidentified_per_address", "1..256"},
+    };
+    struct Text {
+        const char* mpValue; // as the file spells it
+        const char* mpShown; // in the error
+        bool mbNumber;       // a whole number, only out of range
+    };
+    const Text texts[] = {
+        {"1e3", "\"1e3\"", false},  {"abc", "\"abc\"", false},
+        {"\"\"", "\"\"", false},    {"-1", "-1", true},
+        {"99999999999", "99999999999", true}, {"\" 12\"", "\" 12\"", false},
+        {"12x", "\"12x\"", false},  {"99999999999999999999", "\"99999999999999999999\"", false},
+        // A quote and a tab come out escaped.
+        {"\"1\\\"\t2\"", "\"1\\x22\\x092\"", false},
+    };
+    for (const Key& key : keys) {
+        for (const Text& text : texts) {
+            const std::string file = std::string("[Server]\n") + key.mpName + " = " + text.mpValue + "\n";
+            SCOPED_TRACE(file);
+            Kiv::Testing::TempDir dir;
+            ASSERT_TRUE(dir.write("Startup.ini", file));
+            Kiv::Testing::LogCapture log;
+            ServerSettings settings;
+            std::string error;
+            EXPECT_FALSE(loadServerSettings(dir.file("Startup.ini").c_str(), settings, error));
+            const std::string expected = std::string("[Server] ") + key.mpName
+                + (text.mbNumber ? " must lie in " : " must be a whole number in ") + key.mpRange + " (it is "
+                + text.mpShown + ")";
+            EXPECT_EQ(error, expected);
+            EXPECT_TRUE(log.contains(std::string(key.mpName) + (text.mbNumber ? " must lie in " : " must be a whole")));
+            const ServerSettings defaults;
+            EXPECT_EQ(settings.mMaxPeers, defaults.mMaxPeers);
+            EXPECT_EQ(settings.mMaxUnidentified, defaults.mMaxUnidentified);
+            EXPECT_EQ(settings.mMaxUnidentifiedPerAddress, defaults.mMaxUnidentifiedPerAddress);
+        }
+    }
+}
+
+TEST(ServerSettingsTest, WholeNumbersInDecimalAndHexadecimal)
+{
+    Kiv::Testing::TempDir dir;
+    ASSERT_TRUE(dir.write("Startup.ini", "[Server]\nrevision = 0x2A\nmax_peers = 0010\nplayer_archetype = 4294967295\n"
+                                         "max_unidentified = \"16384\"\nmax_unidentified_per_address = 16384\n"));
+    ServerSettings settings;
+    std::string error;
+    ASSERT_TRUE(loadServerSettings(dir.file("Startup.ini").c_str(), settings, error)) << error;
+    EXPECT_EQ(settings.mRevision, 42u);
+    EXPECT_EQ(settings.mMaxPeers, 10);
+    EXPECT_EQ(settings.mPlayerArchetype, 4294967295u);
+    EXPECT_EQ(settings.mMaxUnidentified, 16384);
+    EXPECT_EQ(settings.mMaxUnidentifiedPerAddress, 16384);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "MetalBackendFixture.h"
 #include "Platform/Metal/LibraryContainer.h"
 #include "Platform/Metal/MTLLibrary.h"
+#include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
 
 #include <gtest/gtest.h>
@@ -149,15 +150,30 @@ TEST_F(MetalProgramTest, UnusableRecordsGiveNullFunctionsAndOpenNothing)
     }
     EXPECT_EQ(mpDevice->totalOpenCount(), 0u);
 
-    // A file that is neither a library nor source that compiles.
+    // A file that is neither a library nor source that compiles, one that
+    // is empty, and one that is not there: each load that fails says so once,
+    // naming the file.
     mpDevice->putFile("zz/zzBroken", std::string("MTLBnot a library"));
     mpDevice->putFile("yy/yyBroken", std::string("void main( {"));
-    for (const char* name : {"zzBroken", "yyBroken", "xxMissing"}) {
-        const std::vector<uint8_t> record = shaderRecord(name);
+    mpDevice->putFile("ww/wwEmpty", std::string());
+    const struct {
+        const char* name;
+        const char* warning;
+    } failures[] = {
+        {"zzBroken", "Metal: the program library build://zz/zzBroken does not load"},
+        {"yyBroken", "Metal: the program library build://yy/yyBroken does not load"},
+        {"wwEmpty", "Metal: the program library build://ww/wwEmpty does not load"},
+        {"xxMissing", "Metal: the program library build://xx/xxMissing is missing"},
+    };
+    for (const auto& failure : failures) {
+        const std::vector<uint8_t> record = shaderRecord(failure.name);
+        Kiv::Testing::LogCapture log;
         Program program = {};
         program.construct();
         program.load(record.data(), uint32_t(record.size()));
-        EXPECT_FALSE(program.mpVertexFunction) << name;
+        EXPECT_FALSE(program.mpVertexFunction) << failure.name;
+        EXPECT_EQ(log.count(), 1u) << failure.name;
+        EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning, failure.warning), 1u) << failure.name;
     }
     EXPECT_EQ(Kiv::VFS::getFileSystem()->openFileCount(), 0u);
 }

@@ -202,8 +202,16 @@ TEST_F(AppDelegateTest, CallCodes)
 TEST_F(AppDelegateTest, UrlEntryPoints)
 {
     launch();
-    std::string longUrl = "https://example.com/" + std::string(580, 'a');
-    EXPECT_TRUE(mpDelegate->openUrl(longUrl.c_str()));
+    // A join whose PIN lies past the field's 511 characters: cut, it would
+    // join with another PIN, so neither entry point acts on it.
+    const std::string longJoin =
+        "solvane://dropin/?timestamp=1&pad=" + std::string(470, 'a') + "&matchPIN=123456";
+    ASSERT_GT(longJoin.size(), 511u);
+    const std::string longest = "https://example.com/" + std::string(491, 'a');
+    ASSERT_EQ(longest.size(), 511u);
+    EXPECT_TRUE(mpDelegate->openUrl(longJoin.c_str()));
+    EXPECT_FALSE(mpDelegate->continueUserActivity(longJoin.c_str()));
+    EXPECT_TRUE(mpDelegate->openUrl(longest.c_str()));
     EXPECT_TRUE(mpDelegate->openUrl(""));
     EXPECT_TRUE(mpDelegate->openUrl(nullptr));
     EXPECT_TRUE(mpDelegate->openUrlFromSourceApplication("solvane://b", "com.example"));
@@ -212,7 +220,7 @@ TEST_F(AppDelegateTest, UrlEntryPoints)
     EXPECT_TRUE(mpDelegate->continueUserActivity("https://example.com/c"));
     ASSERT_EQ(app()->mMessages.size(), 3u);
     EXPECT_EQ(app()->mMessages[0].mCode, kMessageOpenUrl);
-    EXPECT_EQ(app()->mMessages[0].mText, longUrl.substr(0, 511));
+    EXPECT_EQ(app()->mMessages[0].mText, longest);
     EXPECT_EQ(app()->mMessages[1].mText, "solvane://b");
     EXPECT_EQ(app()->mMessages[2].mText, "https://example.com/c");
 }

@@ -1,3 +1,4 @@
+#include "KivBase/Time/Clock.h"
 #include "KivGameEntry/Platforms/Linux/AppController.h"
 #include "KivGameEntry/Platforms/Linux/AppDelegate.h"
 #include "KivGameEntry/Platforms/Linux/DisplayLink.h"
@@ -69,6 +70,48 @@ protected:
     std::vector<std::string> mCallsAtEnd;
     std::function<void(uint64_t)> mOnTick;
 };
+
+// An unpaced run does not sleep, but its refreshes, and the tick counter
+// the game's clocks read, step 1/60 s each, however long a tick takes; from
+// the termination on the counter runs with the wall clock again.
+TEST_F(HostTest, UnpacedRefreshesAreTimedOnAVirtualSchedule)
+{
+    std::vector<double> stamps;
+    std::vector<uint64_t> ticks;
+    bool standsWithinTick = true;
+    mOnTick = [&](uint64_t tick) {
+        uint64_t first = 0;
+        Kiv::Base::highResTicks(first);
+        // Ticks of uneven length: the schedule does not see them.
+        std::this_thread::sleep_for(std::chrono::milliseconds(tick % 2 ? 3 : 1));
+        uint64_t later = 0;
+        Kiv::Base::highResTicks(later);
+        standsWithinTick = standsWithinTick && later == first;
+        stamps.push_back(RunLoop::main().timestamp());
+        ticks.push_back(first);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(settings(7, 0)), 0);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(ticks.size(), 7u);
+    EXPECT_TRUE(standsWithinTick);
+    for (size_t i = 1; i < ticks.size(); ++i) {
+        const uint64_t step = ticks[i] - ticks[i - 1];
+        EXPECT_TRUE(step == 16666666u || step == 16666667u) << i << ": " << step;
+        EXPECT_NEAR(stamps[i] - stamps[i - 1], 1.0 / 60.0, 1e-6) << i;
+    }
+    // Six steps of 1/60 s from the first refresh to the last, to the nanosecond.
+    EXPECT_EQ(ticks.back() - ticks.front(), 100000000u);
+    // No sleeping: far less than the 117 ms that seven paced refreshes take.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 2000);
+
+    uint64_t before = 0;
+    Kiv::Base::highResTicks(before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    uint64_t after = 0;
+    Kiv::Base::highResTicks(after);
+    EXPECT_GE(after - before, 2000000u);
+}
 
 struct MessageCopy {
     int32_t mCode;
