@@ -13,6 +13,7 @@
 #include "Common/DesignData/EngineRecordLayout.h"
 #include "Common/DesignData/RewardSelectorLayout.h"
 #include "KivBase/Hash/Lookup2.h"
+#include "KivRTTI/Schema/PrimitiveTypes.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 
 #include <iterator>
@@ -25,6 +26,10 @@ namespace {
 #define NAMED(layout, name) FieldName{#name, layout::k##name}
 // A run of `count` fields `stride` bytes apart from Layout::kName.
 #define NAMED_RUN(layout, name, count, stride) FieldName{#name, layout::k##name, count, stride}
+// A field or run the game reads as `type`, whatever the registered layout
+// holds there.
+#define NAMED_AS(layout, name, type) FieldName{#name, layout::k##name, 1, 0, &type}
+#define NAMED_RUN_AS(layout, name, count, stride, type) FieldName{#name, layout::k##name, count, stride, &type}
 
 const FieldName kActor[] = {
     NAMED(ActorLayout, Representation), NAMED(ActorLayout, BodyRadius),    NAMED(ActorLayout, BodyScale),
@@ -130,9 +135,13 @@ const FieldName kGameMode[] = {
     NAMED(GameModeLayout, RoomIdsB),
     NAMED(GameModeLayout, RoomIdsC),
     NAMED(GameModeLayout, ScriptedRooms),
-    NAMED(GameModeLayout, EnemyCountBase),
-    NAMED(GameModeLayout, EnemyCountExtra),
-    NAMED_RUN(GameModeLayout, CurrencyDivisors, 3, 4),
+    // The enemy counts and currency divisors lie in the registered layout's
+    // second influence map, whose fields there are two floats, two whole
+    // numbers and a float; the currency of an enemy's death reads the counts
+    // as whole numbers and the divisors as floats.
+    NAMED_AS(GameModeLayout, EnemyCountBase, Kiv::RTTI::gTypeInt),
+    NAMED_AS(GameModeLayout, EnemyCountExtra, Kiv::RTTI::gTypeInt),
+    NAMED_RUN_AS(GameModeLayout, CurrencyDivisors, 3, 4, Kiv::RTTI::gTypeFloat),
 };
 
 const FieldName kOutpost[] = {

@@ -4,7 +4,9 @@
 // (DesignRecord.h, ArenaRecords.h, EngineRecordLayout.h and the readers'
 // own layouts), so the code that reads a record and the sources that write
 // it share one offset. A name with a count greater than one is a run of
-// fields `stride` bytes apart, written Name[0] to Name[count - 1].
+// fields `stride` bytes apart, written Name[0] to Name[count - 1]. A name
+// may give the type its readers read, where the registered layout has a
+// field of another type at that offset.
 #include <cstdint>
 #include <string_view>
 
@@ -19,6 +21,9 @@ struct FieldName {
     uint32_t mOffset;
     uint32_t mCount = 1;
     uint32_t mStride = 0;
+    // The type the game reads the field as where it is not the registered
+    // field that starts at the offset; null: the registered one.
+    const Kiv::RTTI::TypeInfo* mpType = nullptr;
 };
 
 struct RecordFieldNames {

@@ -28,6 +28,7 @@
 #include "Testing/BlobWriter.h"
 #include "Testing/RecordingSessionDelegate.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -113,6 +114,14 @@ public:
     }
     void setModeByte(uint32_t offset, uint8_t value) { mModeBytes[offset] = value; }
     void setModeText(uint32_t offset, const char* text) { std::memcpy(mModeBytes.data() + offset, &text, sizeof text); }
+    // The mode record becomes a copy of a pool's "GameMode" record, every
+    // field as that mode holds it (its texts and lists stay in the pool);
+    // the setters above still vary single fields afterwards.
+    void copyMode(const DesignRecord& record)
+    {
+        if (record.isValid())
+            std::memcpy(mModeBytes.data(), record.data(), std::min<size_t>(record.size(), mModeBytes.size()));
+    }
 
     // An actor with a CPlayerInfo child.
     Kiv::Gameplay::CActor* addPlayer(CPlayerInfo** outInfo = nullptr)

@@ -7,7 +7,6 @@
 #include "KivBase/World/DefinitionPools.h"
 #include "Testing/DesignImage.h"
 
-#include <cstring>
 #include <string>
 
 namespace Kiv::Testing {
@@ -22,21 +21,17 @@ bool inPool(const char* name)
     return pools && pools->find(0, Kiv::Base::hashFnv1a(name), nullptr);
 }
 
-// The records the shipped data lacks, and the fixture map when asked for.
-bool loadFixtureRecords(bool fixtureMap)
+// The fixture map and, for a world without the shipped data, the records
+// the rooms read.
+bool loadFixtureRecords()
 {
     using namespace Kiv::Solvane;
     DesignImage image;
-    bool any = false;
-    if (fixtureMap) {
-        image.symbol(image.record(EncounterChapterMapLayout::kSize), "EncounterChapterMap", kChapterMap);
-        any = true;
-    }
+    image.symbol(image.record(EncounterChapterMapLayout::kSize), "EncounterChapterMap", kChapterMap);
     if (!inPool("*PermaUpgrade_Fortune_011_ScrappyBosses*")) {
         const uint32_t scrappy = image.record(PermaUpgradeLayout::kSize);
         image.text(scrappy + PermaUpgradeLayout::kBuffName, "Buff_PermaUpgrade_Fortune_011_ScrappyBosses");
         image.symbol(scrappy, "PermaUpgrade", "*PermaUpgrade_Fortune_011_ScrappyBosses*");
-        any = true;
     }
     for (const char* name : {"*GenericActor_Portal*", "*GenericRewardPickup*", "*Ostravel*"}) {
         if (inPool(name))
@@ -45,18 +40,8 @@ bool loadFixtureRecords(bool fixtureMap)
         image.f32(actor + ActorLayout::kBodyRadius, 1.0f);
         image.f32(actor + ActorLayout::kBodyScale, 1.0f);
         image.symbol(actor, "Actor", name);
-        any = true;
     }
-    return !any || image.load();
-}
-
-// A pointer field of the record, as the mode record holds it.
-const char* pointerField(const Kiv::Solvane::DesignRecord& record, uint32_t offset)
-{
-    const char* pointer = nullptr;
-    if (record.isValid() && offset + sizeof pointer <= record.size())
-        std::memcpy(&pointer, record.data() + offset, sizeof pointer);
-    return pointer;
+    return image.load();
 }
 
 } // namespace
@@ -64,7 +49,7 @@ const char* pointerField(const Kiv::Solvane::DesignRecord& record, uint32_t offs
 bool loadChapterRecords(Kiv::Solvane::Testing::DesignWorld& world)
 {
     world.setModeText(Kiv::Solvane::GameModeLayout::kChapterMap, kChapterMap);
-    return loadFixtureRecords(true);
+    return loadFixtureRecords();
 }
 
 bool useShippedChapter(Kiv::Solvane::Testing::DesignWorld& world, const char* prefix)
@@ -77,11 +62,8 @@ bool useShippedChapter(Kiv::Solvane::Testing::DesignWorld& world, const char* pr
     const S::DesignRecord mode = S::DesignRecord::ofType(data, type, S::DesignTypes::gGameMode.value);
     if (!mode.isValid())
         return false;
-    // The texts and lists stay in the pool for the world's life.
-    for (uint32_t offset : {S::GameModeLayout::kChapterMap, S::GameModeLayout::kScriptedRooms,
-                            S::GameModeLayout::kRoomIdsA, S::GameModeLayout::kRoomIdsB, S::GameModeLayout::kRoomIdsC})
-        world.setModeText(offset, pointerField(mode, offset));
-    return loadFixtureRecords(false);
+    world.copyMode(mode);
+    return true;
 }
 
 } // namespace Kiv::Testing

@@ -1,6 +1,6 @@
 // A chapter walked from its first room to its boss room on a host with one
-// remote peer, on the shipped data (the Sewers mode's chapter map, scripted
-// rooms and room bags): the controller starts a new run, "RogueTransitions" and the
+// remote peer, on the shipped data and the shipped Sewers mode: with no run
+// saved the controller starts a new run, "RogueTransitions" and the
 // intermission carry the heroes from room to room (their bounds volumes
 // announce them in each new room), "Rogue_NarrativeControl" locks them
 // while the transitions pause the narration. The driver plays the
@@ -248,8 +248,6 @@ void runChapterRoad(ScenarioTrace& trace)
         trace.line("world not ready");
         return;
     }
-    flow.world().setModeByte(S::GameModeLayout::kChapterCompletion, 1);
-    flow.world().setModeI32(S::GameModeLayout::kSaveCompatibility, 0);
     loadRecords();
     G::foldBuffDefinitions();
     G::seedSpawnShuffles(7);

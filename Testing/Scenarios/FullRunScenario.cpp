@@ -2,8 +2,8 @@
 // chapter is the level its mode switch leads to, rebuilt from the saved
 // state the switch leaves (as a client does on a mode switch), with two
 // heroes, Zevrakin on the host and Praxton on the peer, on the shipped data
-// (the chapter's mode gives its encounter chapter map, scripted rooms and
-// room bags). In the entry room:
+// and the chapter's shipped mode (its encounter chapter map, scripted rooms,
+// room bags, enemy currency and save compatibility). In the entry room:
 // the room's music, each hero ready (categories and tags, the chapter's
 // zone entry, and in the Sewers alone the run's start clearing the run
 // statistics the heroes carry); the exits open. In the Sewers the heroes
@@ -42,8 +42,10 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueMusic.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/CSolvaneTagManager.h"
+#include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/GameStateStore.h"
 #include "Common/Helpers/PlayerSlots.h"
+#include "Common/Models/GameModeDefinition.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/ProgressionStore.h"
 #include "Common/Statics/GameStatics.h"
@@ -238,8 +240,6 @@ struct ChapterStage {
                              {"Buff_VonnelPortalOnRunComplete"},
                              {"Buff_Invulnerability", 0, 1, false, true}});
         G::foldBuffDefinitions();
-        mpFlow->world().setModeByte(S::GameModeLayout::kChapterCompletion, 1);
-        mpFlow->world().setModeI32(S::GameModeLayout::kSaveCompatibility, 5);
         if (chapter.mbWalk)
             mpFlow->at(SewersChapter::plan(), 0);
         else
@@ -247,7 +247,11 @@ struct ChapterStage {
         // The saved state of the entry room, as the level is rebuilt from it.
         DesignWorld& world = mpFlow->world();
         world.setLevelInt(S::RogueVar_CurrentGeneratedChapter, chapter.mKind);
-        world.setLevelInt(S::RogueVar_GeneratedRunRevision, 5);
+        // The run was saved by the chapter before, under the same chapter
+        // modes' save compatibility.
+        const S::GameModeDefinition* mode = S::GameModeHelpers::currentMode();
+        world.setLevelInt(S::RogueVar_GeneratedRunRevision,
+                          mode ? mode->record().readI32(S::GameModeLayout::kSaveCompatibility) : 0);
         world.setLevelInt(S::RogueVar_CurrentChapter, chapter.mKind);
         world.setLevelInt(S::kRogueVar_RoomState, 3);
         world.setLevelInt(S::kRogueVar_RoomType, 2);

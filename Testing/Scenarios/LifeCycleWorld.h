@@ -248,12 +248,13 @@ class LifeCycleWorld {
 public:
     // Descriptors are loaded for the content's buffs and the extra names (one
     // stack each, unless `descriptors` gives the name's own). A world that is
-    // not the host is a client that gets the host's packets.
+    // not the host is a client that gets the host's packets. With the
+    // shipped data the game's records come first.
     explicit LifeCycleWorld(const std::vector<Kiv::Testing::TestActor>& actors,
                             const std::vector<std::string>& extraBuffs = {}, bool host = true,
-                            const std::vector<Kiv::Testing::TestBuff>& descriptors = {})
+                            const std::vector<Kiv::Testing::TestBuff>& descriptors = {}, bool shippedData = false)
         : mTimebase(1, 1, true),
-          mScene(actors, Kiv::Testing::SceneRole{nullptr, Kiv::Testing::hostOrClient(host)})
+          mScene(actors, Kiv::Testing::SceneRole{nullptr, Kiv::Testing::hostOrClient(host), shippedData})
     {
         using namespace Kiv::Gameplay;
         shown().clear();

@@ -1,7 +1,10 @@
 // The station markers on a host with one remote peer, on the fake clock
-// ("stations"): the stations' call-attention buffs point the heroes at a
-// station within 0.5 s of its tutorial variable turning 1, and the tutorial
-// event removes the pointers (the artifact station adding statistic 264);
+// ("stations"), on the shipped data: the lair's upgrade station and artifact
+// cabinet and the heroes Praxton and Zevrakin from their shipped records
+// (the heroes' core buffs come with "Buff_Vonnel"). The stations'
+// call-attention buffs point the heroes at a station within 0.5 s of its
+// tutorial variable turning 1, and the tutorial event removes the pointers
+// (the artifact station adding statistic 264);
 // the second-dragon step adds max(10 - s, 0) to statistic 2 and reminds the
 // HUD (the stand-in records each reminder); the dreamer gift pays 200 light
 // coins only for a player whose attribute 4 is 0 and attribute 10 is 3
@@ -13,12 +16,13 @@
 // world: the same markers, pointers and statistics follow, and nothing is
 // sent back.
 #include "Client/App/GamePackets.h"
-#include "Common/Behaviors/CurrencyBuffs.h"
 #include "Common/Behaviors/SharedBuffs/GuidanceBuffs.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/Archetypes.h"
 #include "Common/Statics/SessionGlobals.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/GameplayWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -27,7 +31,8 @@
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
-#include "Testing/DesignImage.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
 #include "Testing/Scenarios/HudReminderRecorder.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/PropFixtures.h"
@@ -85,25 +90,47 @@ std::string extraOf(CActor* actor)
     return text;
 }
 
+// The game's stations and heroes, spawned from their shipped records by the
+// game's archetypes: the upgrade station the dragon step points at, the
+// artifact cabinet, Praxton and a guest playing Zevrakin.
+struct StationSpot {
+    uint32_t archetype;
+    CastSpot place;
+};
+const StationSpot kStations[] = {
+    {Kiv::Solvane::Archetype::kPassiveActor, {"*GenericPermaUpgradeActor*", "DragonStation", {0, 0, 0}, 2}},
+    {Kiv::Solvane::Archetype::kPassiveActor, {"*PermaUpgradeActor_Artifact*", "ArtifactStation", {10, 0, 0}, 2}},
+    {Kiv::Solvane::Archetype::kPlayerHero, {"*Praxton*", "Praxton", {4, 0, 4}, 1}},
+    {Kiv::Solvane::Archetype::kPlayerHero, {"*Zevrakin*", "Guest", {-4, 0, 4}, 1}},
+};
+
+// Both machines give the cast the same world ids, whatever else a hero's
+// spawn makes on each.
+constexpr uint64_t kCastIdBase = 0x1000;
+
 struct StationWorld {
-    StationWorld(ScenarioTrace& trace, bool host)
-        : world({bodilessActor("Station"), bodilessActor("Hero")}, stationBuffs(), host), cast(trace)
+    StationWorld(ScenarioTrace& trace, bool host) : world({}, stationBuffs(), host, {}, true), cast(trace)
     {
-        if (!world.ready() || !loadCoinBonus())
+        if (!world.ready())
             return;
         level = addSessionLevel();
-        if (!level)
+        ArchetypeRegistry* registry = getArchetypeRegistry();
+        if (!level || !registry)
             return;
-        const CastSpot layout[] = {{"Station", "DragonStation", {0, 0, 0}, 2},
-                                   {"Station", "ArtifactStation", {10, 0, 0}, 2},
-                                   {"Hero", "Praxton", {4, 0, 4}, 1},
-                                   {"Hero", "Guest", {-4, 0, 4}, 1}};
-        const auto dress = [](CActor* actor, const CastSpot& spot) {
+        uint64_t id = kCastIdBase;
+        for (const StationSpot& spot : kStations) {
+            setNextWorldId(id += kCastIdBase);
+            const ActorSpawnParams params{spot.place.at, {0.0f, 0.0f, 1.0f}, hashFnv1a(spot.place.definition)};
+            CActor* actor = componentAs<CActor>(registry->spawn(spot.archetype, &params, nullptr));
+            if (!actor)
+                return;
+            actor->mTeam = spot.place.team;
             changeWorldFlags(actor, ActorQuery::kStateFlag0 | ActorQuery::kStateFlag5 | ActorQuery::kStateFlag17, true);
-            return spot.team != 1 || componentAs<CPlayerInfo>(createComponent(actor, CPlayerInfo::sTypeIndex));
-        };
-        if (!spawnCast(world, cast, layout, dress))
-            return;
+            if (spot.place.team == 1 && !infoOf(actor) &&
+                !componentAs<CPlayerInfo>(createComponent(actor, CPlayerInfo::sTypeIndex)))
+                return;
+            cast.track(actor, spot.place.name);
+        }
         cast.setExtra(&extraOf);
         // The fixture players: Praxton's statistic s is 3.7 and its
         // attribute 10 is 2; the guest's attributes 4 and 10 are 0 and 3.
@@ -113,14 +140,6 @@ struct StationWorld {
         ready = true;
     }
     ~StationWorld() { Kiv::Solvane::SessionGlobals::instance().reset(); }
-    // The coin grants read the shimmering bonus row: no bonus here.
-    static bool loadCoinBonus()
-    {
-        Kiv::Testing::DesignImage image;
-        image.keyed(image.record(Kiv::Solvane::PowerStatsLayout::kSize), "PowerStats",
-                    Kiv::Solvane::Currency::kShimmeringCoinBonusKey);
-        return image.load();
-    }
     StationWorld(const StationWorld&) = delete;
     StationWorld& operator=(const StationWorld&) = delete;
 

@@ -201,7 +201,7 @@ bool resolveField(const Kiv::RTTI::TypeInfo& record, const std::string& typeName
         const uint32_t local = named->mOffset + uint32_t(index) * named->mStride;
         offset += local;
         if (dot == std::string::npos) {
-            const Kiv::RTTI::TypeInfo* leaf = Kiv::Solvane::fieldTypeAt(*type, local);
+            const Kiv::RTTI::TypeInfo* leaf = named->mpType ? named->mpType : Kiv::Solvane::fieldTypeAt(*type, local);
             if (!leaf || !kindOf(*leaf, field)) {
                 reason = "\"" + part + "\" of " + ownerName + " is no field that a source can set";
                 return false;

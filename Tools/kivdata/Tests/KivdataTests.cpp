@@ -222,7 +222,11 @@ TEST_F(MountedContent, ShippedDefinitionsLoad)
 TEST_F(MountedContent, RunGameModesNameTheirLevelLogics)
 {
     // The entry mode's level runs the chapter loader; each chapter's runs the
-    // controller, the transitions and the music, with its kind and prefix.
+    // controller, the transitions and the music, with its kind and prefix,
+    // and holds what the chapter's enemies and saves read: the enemy counts
+    // a room's currency is shared among (whole numbers), the currency
+    // divisors, the chapter completion and the save compatibility of a
+    // chapter.
     // The game's record types are known before the document loads.
     Kiv::Solvane::registerStartupTypes();
     mountBoth(packDir(), dataDir());
@@ -268,6 +272,12 @@ TEST_F(MountedContent, RunGameModesNameTheirLevelLogics)
         EXPECT_EQ(mode.readI32(Layout::kModeKind), row.kind);
         if (row.prefix) {
             EXPECT_STREQ(mode.readText(Layout::kRoomNamePrefix), row.prefix);
+            EXPECT_EQ(mode.readI32(Layout::kEnemyCountBase), 6);
+            EXPECT_EQ(mode.readI32(Layout::kEnemyCountExtra), 2);
+            for (uint32_t kind = 0; kind < 3; ++kind)
+                EXPECT_EQ(mode.readF32(Layout::kCurrencyDivisors + 4 * kind), 1.0f) << kind;
+            EXPECT_TRUE(mode.readBool(Layout::kChapterCompletion));
+            EXPECT_EQ(mode.readI32(Layout::kSaveCompatibility), 1);
         }
         std::vector<std::string> logics;
         for (uint32_t i = 0; i < mode.listCount(Layout::kLevelLogicLists); ++i) {
@@ -556,6 +566,8 @@ TEST(KivdataDefinitions, NamedFieldsOfEachKind)
                                "object GameMode Mode\n"
                                "LevelLogicLists[2] Logic\n"
                                "UnlockAll false\n"
+                               "EnemyCountBase 7\n"
+                               "CurrencyDivisors[0] 2.5\n"
                                "end\n"
                                "object StringEntry Logic\n"
                                "Text RogueMusic\n"
@@ -613,6 +625,10 @@ TEST(KivdataDefinitions, NamedFieldsOfEachKind)
     EXPECT_EQ(mode.listAt(third, 0), at("Logic"));
     EXPECT_EQ(mode.listCount(Kiv::Solvane::GameModeLayout::kLevelLogicLists), 0u);
     EXPECT_FALSE(mode.readBool(Kiv::Solvane::GameModeLayout::kUnlockAll));
+    // Written as the whole number and the float their readers read, not as
+    // the registered float and whole number at those offsets.
+    EXPECT_EQ(mode.readI32(Kiv::Solvane::GameModeLayout::kEnemyCountBase), 7);
+    EXPECT_EQ(mode.readF32(Kiv::Solvane::GameModeLayout::kCurrencyDivisors), 2.5f);
     EXPECT_EQ(i32(at("Group") + Kiv::Solvane::SpawnGroupLayout::kStepCount), 4);
     // Unsigned values above the signed range, in hex and decimal.
     EXPECT_EQ(Kiv::Solvane::DesignRecord(at("Talk"), 32).readU32(Kiv::Solvane::InteractionLayout::kInteractor),
