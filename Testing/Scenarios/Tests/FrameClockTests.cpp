@@ -11,7 +11,7 @@ namespace {
 
 using Kiv::Testing::takeFrameClock;
 
-TEST(FrameClock, TheTrailerLeavesTheFramesAsWrittenAndGivesOneTimePerFrame)
+TEST(RecordedFrameClock, TheTrailerLeavesTheFramesAsWrittenAndGivesOneTimePerFrame)
 {
     // Frame bytes may hold anything, newlines and zeros included.
     const std::string frames("\x2e\x00\n\x01\xff\n", 6);
