@@ -14,6 +14,8 @@
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
+#include <cmath>
+
 namespace Kiv::Testing {
 
 namespace {
@@ -45,11 +47,16 @@ void replayToPeer(ScenarioTrace& trace, const std::string& frames, const PeerRep
     std::function<void(int)> catchUp;
     if (replay.mpScene && !clock.empty() && replay.mDelta > 0.0f)
         catchUp = [&](int number) {
-            if (number < 1 || size_t(number) > clock.size() ||
-                Kiv::Gameplay::getWorldTime() + kClockSlack >= clock[size_t(number) - 1])
+            if (number < 1 || size_t(number) > clock.size())
                 return;
+            const float behind = clock[size_t(number) - 1] - Kiv::Gameplay::getWorldTime() - kClockSlack;
+            if (!(behind > 0.0f))
+                return;
+            // The frames that reach the host's time, counted once: a clock
+            // that did not move would not hold the feed up.
+            const auto count = static_cast<uint32_t>(std::ceil(behind / replay.mDelta));
             ScenarioWatch watch(trace);
-            while (Kiv::Gameplay::getWorldTime() + kClockSlack < clock[size_t(number) - 1]) {
+            for (uint32_t i = 0; i < count; ++i) {
                 watch.runFrame(*replay.mpScene, ++clientFrame, replay.mDelta);
                 shown.write(replay.mState());
             }
