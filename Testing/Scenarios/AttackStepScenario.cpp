@@ -15,7 +15,9 @@
 // Every frame the peer receives is printed in hex (the damage requests
 // among them); the clock then runs on until the timed buffs end. The replay
 // feeds those frames to the peer's client world, where Zevrakin is the local
-// player: it ends in the host's state and sends nothing back.
+// player, its clock running on to the host's time of each frame (so its
+// steps finish, and use their charges, before the host's refills arrive):
+// it ends in the host's state and sends nothing back.
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
@@ -101,6 +103,7 @@ void runAttackStep(ScenarioTrace& trace)
             ScenarioWatch watch(trace);
             RecordingConnection remote;
             remote.recordFramesOf(trace, "attack-step");
+            remote.recordClock();
             remote.setObserver([&trace](const RecordingConnection& self, const SentPacket& packet) {
                 trace.line("  %s connection %d got %s: %s", ScenarioWatch::phase(), int(self.id()), packet.name.c_str(),
                            hexPacked(packet.bytes).c_str());

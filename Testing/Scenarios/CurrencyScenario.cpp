@@ -16,6 +16,7 @@
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -121,6 +122,14 @@ struct CurrencyScene {
         args.mDuration = 5.0f;
         bool created = false;
         set->applyBuff(created, args);
+    }
+    // As debug content applies a buff: through the replicated apply action,
+    // so the peers run it too.
+    void applyReplicated(const char* name)
+    {
+        Kiv::Gameplay::ActionApplyBuff(Kiv::Gameplay::ActorReference(hero), Kiv::Gameplay::ActorReference(hero),
+                                       hashFnv1a(name), 0, 0, 0, 0, 5.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+            .execute(false);
     }
     std::string statsLine(const char* label) const
     {
@@ -234,9 +243,9 @@ void runCurrency(ScenarioTrace& trace)
             world.clearBuffs();
 
             trace.line("the debug artifacts, twice");
-            world.apply("Buff_Debug_AddAllArtifacts");
+            world.applyReplicated("Buff_Debug_AddAllArtifacts");
             trace.line("%s", world.artifactsLine().c_str());
-            world.apply("Buff_Debug_AddAllArtifacts");
+            world.applyReplicated("Buff_Debug_AddAllArtifacts");
             trace.line("%s", world.artifactsLine().c_str());
             trace.line("host state");
             world.stats(trace, "hero");

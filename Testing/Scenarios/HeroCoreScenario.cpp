@@ -10,8 +10,9 @@
 // endless-revive variable adds 999 revive tokens. The transition fade comes
 // once at 5 s; the end of the buff takes the companions and keeps the tag.
 // Every frame the peer receives is printed in hex. The replay feeds the
-// frames to the peer's client world: the hero's tag, tokens and buffs and
-// the enemies' markers reach the host's, and nothing is sent back.
+// frames to the peer's client world: the hero's tokens and buffs and the
+// enemies' markers reach the host's (the tag stays the host's own), and
+// nothing is sent back.
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Components/CGameMode.h"
@@ -182,11 +183,17 @@ struct CoreScene {
                     list += std::string(" ") + buffName(getSlotTag(buff));
         return list;
     }
-    std::string heroLine() const
+    // The hero's tag counters are the authority's alone (the tag block is
+    // an authority block and sends nothing): the host's lines show tag 36,
+    // the state both sides agree on leaves it out.
+    std::string heroLine(bool withTag = true) const
     {
         char head[96];
-        std::snprintf(head, sizeof head, "  Zevrakin tag36 %d revive_tokens %.0f buffs", tags->count(36),
-                      info->mRunStats.getValue(229, 0));
+        if (withTag)
+            std::snprintf(head, sizeof head, "  Zevrakin tag36 %d revive_tokens %.0f buffs", tags->count(36),
+                          info->mRunStats.getValue(229, 0));
+        else
+            std::snprintf(head, sizeof head, "  Zevrakin revive_tokens %.0f buffs", info->mRunStats.getValue(229, 0));
         return head + buffsOf(hero);
     }
     std::string markersLine() const
@@ -196,7 +203,7 @@ struct CoreScene {
     }
     void traceHero(ScenarioTrace& trace) const { trace.line("%s", heroLine().c_str()); }
     void traceMarkers(ScenarioTrace& trace) const { trace.line("%s", markersLine().c_str()); }
-    std::vector<std::string> state() const { return {heroLine(), markersLine()}; }
+    std::vector<std::string> state() const { return {heroLine(false), markersLine()}; }
 
     ActorScene scene{sceneActors(), Kiv::Testing::SceneRole{}};
     CActor* hero = nullptr;
@@ -342,9 +349,10 @@ void runHeroCore(ScenarioTrace& trace)
             trace.line("Buff_Vonnel ends");
             ActionCancelBuff(ActorReference(world.hero), hashFnv1a("Buff_Vonnel")).execute(false);
             watch.runFrame(world.scene, ++frame, kDelta);
-            trace.line("host state");
             world.traceHero(trace);
-            world.traceMarkers(trace);
+            trace.line("host state");
+            for (const std::string& line : world.state())
+                trace.line("%s", line.c_str());
             trace.line("connection %d received %zu packets", int(remote.id()), remote.count());
             PeerInfoManager::removeAll();
         }

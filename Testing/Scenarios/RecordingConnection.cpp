@@ -1,6 +1,7 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/World/WorldFrame.h"
 #include "Client/App/RoleStartup.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
@@ -11,6 +12,8 @@
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace Kiv::Testing {
@@ -20,11 +23,42 @@ using Kiv::Gameplay::PacketRouter;
 
 RecordingConnection::RecordingConnection() : mId(PacketRouter::instance().addConnection(&onFrame, this)) {}
 
+namespace {
+
+// Opens the clock trailer of a frame file; the times follow, one a line.
+const std::string kClockMarker = "\ngpscenario-clock\n";
+
+} // namespace
+
 RecordingConnection::~RecordingConnection()
 {
     PacketRouter::instance().removeConnection(mId);
-    if (mpFile)
-        std::fclose(mpFile);
+    if (!mpFile)
+        return;
+    if (mbClock) {
+        const std::string trailer = kClockMarker + mClock;
+        std::fwrite(trailer.data(), 1, trailer.size(), mpFile);
+    }
+    std::fclose(mpFile);
+}
+
+std::vector<float> takeFrameClock(std::string& frames)
+{
+    std::vector<float> times;
+    const size_t at = frames.rfind(kClockMarker);
+    if (at == std::string::npos)
+        return times;
+    const std::string lines = frames.substr(at + kClockMarker.size());
+    frames.resize(at);
+    size_t start = 0;
+    while (start < lines.size()) {
+        size_t end = lines.find('\n', start);
+        if (end == std::string::npos)
+            end = lines.size();
+        times.push_back(std::strtof(lines.substr(start, end - start).c_str(), nullptr));
+        start = end + 1;
+    }
+    return times;
 }
 
 bool RecordingConnection::writeFramesTo(const std::string& path, const std::string& preamble)
@@ -44,6 +78,11 @@ void RecordingConnection::onFrame(void* context, const uint8_t* frame, uint32_t 
     if (self->mpFile) {
         std::fwrite(frame, 1, length, self->mpFile);
         std::fflush(self->mpFile);
+        if (self->mbClock) {
+            char time[32];
+            std::snprintf(time, sizeof time, "%.4f\n", double(Kiv::Gameplay::getWorldTime()));
+            self->mClock += time;
+        }
     }
 
     std::vector<uint8_t> payload(FrameCodec::kMaxPayloadSize);
@@ -58,7 +97,8 @@ void RecordingConnection::onFrame(void* context, const uint8_t* frame, uint32_t 
 }
 
 void RecordingConnection::feed(ScenarioTrace& trace, const std::string& frames,
-                               const std::function<void()>& afterEach) const
+                               const std::function<void()>& afterEach,
+                               const std::function<void(int number)>& beforeEach) const
 {
     PacketRouter& router = PacketRouter::instance();
     const auto* bytes = reinterpret_cast<const uint8_t*>(frames.data());
@@ -70,6 +110,8 @@ void RecordingConnection::feed(ScenarioTrace& trace, const std::string& frames,
             trace.line("frame %d is incomplete: %u bytes left", number, unsigned(available));
             break;
         }
+        if (beforeEach)
+            beforeEach(number);
         trace.line("feed frame %d of %u bytes", number, unsigned(size));
         router.receive(mId, bytes + offset, available);
         if (afterEach)

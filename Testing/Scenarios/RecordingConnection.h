@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Kiv::Testing {
 
@@ -41,13 +42,20 @@ public:
     // the run records one ("gpscenario-frames NAME"); a file that cannot be
     // written is a line of the trace.
     void recordFramesOf(ScenarioTrace& trace, const char* scenario);
+    // From now on the frame file also keeps the host's world time at each
+    // frame written, in a trailer written when the connection ends, so
+    // that a replay can run its client's clock as far before each frame
+    // (takeFrameClock reads it).
+    void recordClock() { mbClock = true; }
     // Every frame so far, as written, one after the other.
     const std::string& frames() const { return mFrames; }
     // Hands recorded frames to the router one by one as received on this
     // connection, tracing each ("feed frame N of S bytes") and calling
-    // afterEach once a frame is dispatched; stops with a line at an
+    // afterEach once a frame is dispatched (beforeEach, when given, with
+    // the frame's number before it is traced); stops with a line at an
     // incomplete frame.
-    void feed(ScenarioTrace& trace, const std::string& frames, const std::function<void()>& afterEach) const;
+    void feed(ScenarioTrace& trace, const std::string& frames, const std::function<void()>& afterEach,
+              const std::function<void(int number)>& beforeEach = nullptr) const;
     // Hands the one recorded frame at offset to the router as received on
     // this connection, then flushes the action queue; traces "<what> frame
     // received, N bytes", or "no recorded frame for the <what>" when none is
@@ -61,7 +69,14 @@ private:
     Observer mObserver;
     std::string mFrames;
     std::FILE* mpFile = nullptr;
+    bool mbClock = false;
+    std::string mClock; // the trailer's lines so far
 };
+
+// Removes the clock trailer from recorded frames (after the first line of
+// the file) and answers the host's world time of each frame, in order;
+// empty when the recording kept no clock.
+std::vector<float> takeFrameClock(std::string& frames);
 
 // The process becomes the client a replay feeds: no server role, the client
 // role, the client's packet table registered.

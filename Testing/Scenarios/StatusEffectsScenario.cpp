@@ -94,10 +94,16 @@ std::string floats(std::initializer_list<std::pair<uint32_t, float>> values)
 // The descriptors and the powers' design records, in one pool image.
 bool loadDesignData()
 {
-    std::vector<TestBuff> descriptors;
+    // The game's own descriptors where it ships them, so that the stacking
+    // rules are its own; made-up ones for the powers and the recorder.
+    std::vector<std::string> names;
     for (const char* name : StatusEffects::definitionNames())
-        descriptors.push_back({name, 0, 9, true});
+        names.push_back(name);
     for (const char* name : kOtherBuffs)
+        names.push_back(name);
+    std::vector<std::string> unshipped;
+    std::vector<TestBuff> descriptors = shippedBuffs(names, &unshipped);
+    for (const std::string& name : unshipped)
         descriptors.push_back({name, 0, 9, true});
     if (!loadBuffDescriptors(descriptors))
         return false;

@@ -10,12 +10,14 @@
 // the ring, one counts down on an enemy and explodes, the other two expire.
 // Every packet the peer gets is traced in hex; after each frame the shots
 // thrown, the cast's positions, health and buffs, the mines' buffs and the
-// presentation that ran are listed. The
-// replay feeds the frames into a client world: the same buffs appear and
-// nothing is sent back.
+// presentation that ran are listed. The prowler is created as the game
+// creates an actor mid-run, so the peer gets it. The replay feeds the frames
+// into a client world, whose own clock then runs on until its timed buffs
+// end: the same actors and buffs appear and nothing is sent back.
 #include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/Behaviors/Tools/Tools.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Actions/ActionActorCreate.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -30,6 +32,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/Archetypes.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/PacketNames.h"
@@ -50,6 +53,8 @@ using Kiv::Solvane::Testing::LifeCycleWorld;
 namespace Stage = Kiv::Solvane::Testing::ToolsStage;
 
 constexpr float kDelta = 0.1f;
+// Longer than any timed buff the run leaves on the hero.
+constexpr int kClientRunOnFrames = 30;
 using Stage::kQuickHands;
 
 void traceToolPackets(ScenarioTrace& trace, RecordingConnection& connection)
@@ -218,6 +223,20 @@ void listAll(ScenarioTrace& trace, const Cast& cast)
     }
 }
 
+// The prowler's world id, given at its creation on the host.
+constexpr uint64_t kProwlerGuid = 0x7a0001;
+
+// Once the prowler is in the world: readied as the cast was, named, listed.
+void meetProwler(ScenarioTrace& trace, Cast& cast)
+{
+    CActor* prowler = cast.mProwler ? nullptr : findActorByGuid(kProwlerGuid);
+    if (!prowler)
+        return;
+    Stage::makeTargetable(prowler);
+    trace.setName(prowler, "Prowler");
+    cast.mProwler = kProwlerGuid;
+}
+
 void removeActor(ScenarioTrace& trace, uint64_t guid, const char* name)
 {
     if (CActor* actor = findActorByGuid(guid)) {
@@ -334,11 +353,15 @@ void runTools(ScenarioTrace& trace)
     play(trace, cast.mpHero, "Ability_Common_006_Landmines");
     frames(trace, world, cast, 6);
     {
+        // Created as the game creates an actor mid-run, so the peer gets it.
         const Kiv::Math::Vector3 f = cast.mpHero->getForward();
-        CActor* prowler = world.spawn("Prowler", {f.x * 2.0f + 1.0f, 0.0f, f.z * 2.0f + 1.0f}, 2);
-        Stage::makeTargetable(prowler);
-        trace.setName(prowler, "Prowler");
-        cast.mProwler = guidOf(prowler);
+        ActionActorCreate create(StandardActorArchetype, hashFnv1a("Prowler"), 0, kProwlerGuid,
+                                 {f.x * 2.0f + 1.0f, 0.0f, f.z * 2.0f + 1.0f}, f, 1);
+        create.execute(false);
+        CActor* prowler = create.mActor.resolve();
+        if (prowler)
+            prowler->mTeam = 2;
+        meetProwler(trace, cast);
         trace.line("  -- Prowler comes up next to the first mine");
     }
     frames(trace, world, cast, 84);
@@ -364,9 +387,14 @@ void replayTools(ScenarioTrace& trace, const std::string& recorded)
         // destruction) is carried out, and no timer moves.
         own.feed(trace, recorded, [&]() {
             world.frame(0.0f);
+            meetProwler(trace, cast);
             listAll(trace, cast);
         });
         ActionQueue::flush();
+        // The client's own clock then runs on, so that its timed buffs end
+        // as the host's did.
+        trace.line("the client's own clock runs on");
+        frames(trace, world, cast, kClientRunOnFrames);
         trace.line("own connection received %zu packets", own.count());
     }
     PacketRouter::instance().unregisterAll();

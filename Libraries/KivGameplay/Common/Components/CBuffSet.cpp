@@ -202,6 +202,14 @@ CBuff* CBuffSet::applyBuff(bool& created, const BuffApplyArgs& args, uint64_t* e
                 continue;
             if (descriptor->mStackingMode == 1 && buff->mInstigatorId != instigator)
                 continue;
+            // A replicated apply under another world id: the authority made
+            // a new buff because its own copy of this one had ended, an end
+            // this copy has not yet come to by its own clock. It ends here
+            // too, and the new buff is made under the authority's id.
+            if (args.mWorldId != 0 && getWorldId(buff) != (args.mWorldId & kWorldIdMask)) {
+                buff->end();
+                continue;
+            }
             buff->reapply(args.mInstigatorId, args.mStacks, args.mIntParam1, args.mIntParam2, args.mIntParam3,
                           args.mIntParam4, args.mDuration, args.mFloatParam1, args.mFloatParam2, args.mFloatParam3);
             if (buff->isActive())

@@ -63,7 +63,9 @@ public:
     // when a handler ended it meanwhile. Negative stacks, or none for a buff
     // removed at zero, make nothing. `created` tells whether a buff was made;
     // `endedId`, when given, gets the world id of a buff the reapply ended
-    // (0 otherwise), the end the peers must still be told of.
+    // (0 otherwise), the end the peers must still be told of. A replicated
+    // apply (a world id given) that finds a matching buff under another id
+    // ends that stale copy and makes the new buff under the given id.
     CBuff* applyBuff(bool& created, const BuffApplyArgs& args, uint64_t* endedId = nullptr);
 
     // Links a buff (a child of this set) at the tail of the list.

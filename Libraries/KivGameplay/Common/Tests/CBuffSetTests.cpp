@@ -7,6 +7,7 @@
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/Tests/BuffWorld.h"
+#include "KivGameplay/Common/World/Definitions.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,56 @@ TEST_F(BuffSetTest, LookupsByWorldIdSeeEndedBuffsUntilTheSweep)
     frame(0.5f);
     EXPECT_EQ(set->findByNetId(id), nullptr);
     EXPECT_EQ(set->listBuffs(), (std::vector<CBuff*>{second}));
+}
+
+// A replicated apply names the buff by the authority's world id: the same id
+// is a reapply of the copy held here; another id means the authority's copy
+// had ended (by its own clock, ahead of this one) and a new buff was made,
+// so the stale copy ends and the new one takes the id with its own stacks.
+TEST_F(BuffSetTest, AReplicatedApplyUnderAnotherIdReplacesTheStaleCopy)
+{
+    struct Case {
+        const char* name;
+        const char* buff;
+        uint64_t secondId; // 0: a local apply; 1: the first buff's id; else another id
+        bool replaced;
+        uint32_t stacksAfter;
+    };
+    constexpr uint64_t kFirstId = 0x5100;
+    constexpr uint64_t kOtherId = 0x5200;
+    const Case cases[] = {
+        {"one per name, the same id", kPlain, 1, false, 2},
+        {"one per name, another id", kPlain, kOtherId, true, 1},
+        {"one per name, a local apply", kPlain, 0, false, 2},
+        {"one per instigator, another id", kMine, kOtherId, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuffSet* set = buffsOf(mpFoe);
+        BuffApplyArgs args;
+        args.mInstigatorId = getWorldId(mpHero);
+        args.mpDescriptor = static_cast<const BuffDescriptor*>(findNamedDefinition(tagOf(c.buff), "*AllBuffs*"));
+        args.mStacks = 1;
+        args.mDuration = 0.5f;
+        args.mWorldId = kFirstId;
+        bool created = false;
+        CBuff* first = set->applyBuff(created, args);
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(getWorldId(first), kFirstId);
+        args.mWorldId = c.secondId == 1 ? kFirstId : c.secondId;
+        CBuff* second = set->applyBuff(created, args);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(created, c.replaced);
+        EXPECT_EQ(second != first, c.replaced);
+        EXPECT_EQ(first->isActive(), !c.replaced);
+        EXPECT_EQ(getWorldId(second), c.replaced ? kOtherId : kFirstId);
+        EXPECT_EQ(set->getStacks(tagOf(c.buff)), c.stacksAfter);
+        EXPECT_EQ(set->getNetId(tagOf(c.buff)), getWorldId(second));
+        frame(0.1f);
+        EXPECT_EQ(set->getCount(), 1u); // the stale copy is swept
+        set->cancelByTag(tagOf(c.buff));
+        frame(0.1f);
+    }
 }
 
 TEST_F(BuffSetTest, ABuffThatTimesOutLeavesTheListInTheSameFrame)
