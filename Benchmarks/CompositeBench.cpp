@@ -8,7 +8,10 @@
 //    drawing that buffer with one draw).
 // 2. The composite's own CPU time per frame (update, recording and vertex
 //    fill) against a plain loop writing the same 30,000 vertices into the
-//    mapped buffer.
+//    mapped buffer. No side keeps rectangles from one frame to the next:
+//    as the composite does, the loop takes each quad's pixel rectangle from
+//    its world transform for the screen test and again for its vertices,
+//    every frame.
 // Each side's output is checked against the other's once before timing
 // (while timed, no side reads its image back); the ratio is reported as a
 // counter.
@@ -85,7 +88,27 @@ struct Scene {
             mRects.push_back(rect);
         }
     }
-    // The vertices the composite writes, written directly.
+    // The vertices the composite writes, written directly from this frame's
+    // rectangles: each quad's pixel rectangle tested against the screen,
+    // then taken again for the vertices of those on it.
+    void writeFrameVertices(CompositeVertex* out)
+    {
+        mShown.clear();
+        const Kiv::Math::Vector2 screen = getScreenSize();
+        for (const auto& quad : mQuads) {
+            Kiv::Math::Vector2 min, max;
+            quad->getPixelRect(min, max);
+            if (!(0.0f > max.x || 0.0f > max.y || min.x > screen.x || min.y > screen.y))
+                mShown.push_back(quad.get());
+        }
+        VertexWriter writer{out, 0, QuadRenderer::kBufferVertices};
+        for (Kiv::Testing::QuadDrawable* quad : mShown) {
+            Kiv::Math::Vector2 min, max;
+            quad->getPixelRect(min, max);
+            emitQuad(writer, quad->mColor, false, min.x, min.y, max.x, max.y, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f);
+        }
+    }
+    // The vertices the composite writes, from the snapshot's rectangles.
     void writeVertices(CompositeVertex* out) const
     {
         VertexWriter writer{out, 0, QuadRenderer::kBufferVertices};
@@ -101,6 +124,7 @@ struct Scene {
     ScreenNode mScreen;
     std::vector<std::unique_ptr<Kiv::Testing::QuadDrawable>> mQuads;
     std::vector<Rect> mRects;
+    std::vector<Kiv::Testing::QuadDrawable*> mShown;
 };
 
 void BM_CompositeFrameVersusRawVulkan(benchmark::State& state)
@@ -219,8 +243,12 @@ void BM_CompositeCpuVersusVertexLoop(benchmark::State& state)
     const auto* written = static_cast<const CompositeVertex*>(renderer.buffer(renderer.bufferIndex())->bufferContents(0));
     scene->snapshot();
     scene->writeVertices(expected.data());
+    std::vector<CompositeVertex> byLoop(QuadRenderer::kBufferVertices);
+    scene->writeFrameVertices(byLoop.data());
+    const size_t bytes = size_t(kQuadCount) * kQuadVertices * sizeof(CompositeVertex);
     const bool same = renderer.verticesUsed() == kQuadCount * kQuadVertices &&
-                      std::memcmp(written, expected.data(), renderer.verticesUsed() * sizeof(CompositeVertex)) == 0;
+                      std::memcmp(written, expected.data(), bytes) == 0 &&
+                      std::memcmp(byLoop.data(), expected.data(), bytes) == 0;
     finishFrame();
     if (!same) {
         state.SkipWithError("the composite's vertices differ from the loop's");
@@ -237,7 +265,7 @@ void BM_CompositeCpuVersusVertexLoop(benchmark::State& state)
             state.ResumeTiming();
             const Clock::time_point loopStart = Clock::now();
             auto* target = static_cast<CompositeVertex*>(renderer.buffer(0)->bufferContents(0));
-            scene->writeVertices(target);
+            scene->writeFrameVertices(target);
             benchmark::DoNotOptimize(target);
             loopSeconds += std::chrono::duration<double>(Clock::now() - loopStart).count();
         }

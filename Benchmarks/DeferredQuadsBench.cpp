@@ -8,7 +8,11 @@
 // timing. Reported: the renderer's frame against the raw one, and the
 // renderer's own time per frame (recording, deferred evaluation, sorting
 // and the back-end calls, up to the commit; the GPU wait excluded) as a
-// share of its whole frame.
+// share of its whole frame, with this thread's CPU time of it beside
+// ("caller_cpu_ms"; the rest is the wait for the engine's worker jobs). The
+// whole frame is mostly the CPU rasteriser's work, which runs faster on a
+// quieter machine while the renderer's part changes less, so the share is
+// larger when the machine is idle.
 #include "Benchmarks/QuadScene.h"
 
 #include <benchmark/benchmark.h>

@@ -34,7 +34,13 @@
 // The throwing room: 12 shuriken fighters cycling the throw, the fire throw,
 // the searing winds and the infernal vortex, and 4 spear fighters (one per
 // tier) cycling the shadow fracture and the flame wall with the jump attacks
-// they queue, on movable bodies against 4 heroes, the same way.
+// they queue, on movable bodies against 4 heroes, the same way. Before
+// timing, one run counts the stars and trail shots live after each frame
+// and reports the largest and mean counts ("peak_stars", "mean_stars",
+// "peak_trail_shots", "mean_trail_shots"): a full vortex volley of the 12
+// throwers is 144 stars, and each spear fighter has at most its pair of
+// trail shots out, so at most 8.
+#include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -56,6 +62,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -386,8 +394,9 @@ public:
     }
 
     bool ready() const { return mStage.ready(); }
-    // 60 s of the room; the damage all heroes took.
-    float run()
+    // 60 s of the room; the damage all heroes took. eachFrame, when given,
+    // looks at the room after every frame.
+    float run(const std::function<void()>& eachFrame = {})
     {
         const auto& enemies = mStage.enemies();
         std::vector<uint32_t> next(enemies.size(), 0);
@@ -400,6 +409,8 @@ public:
                     Stage::play(enemy, attack, mStage.hero(uint32_t(i % kHeroes)));
             }
             mStage.frame(kFrame);
+            if (eachFrame)
+                eachFrame();
         }
         float damage = 0.0f;
         for (size_t h = 0; h < mStage.heroes().size(); ++h)
@@ -607,9 +618,63 @@ const char* throwingAttack(size_t enemy, uint32_t turn)
     return kShurikenAttacks[turn % 4];
 }
 
+// The stars (every "Shuriken_" shot) and trail shots (shadow fracture and
+// flame wall shots) live in the room after each frame: their largest and
+// mean counts over one run.
+struct ThrowingLoad {
+    uint32_t mPeakStars = 0, mPeakTrails = 0;
+    double mMeanStars = 0.0, mMeanTrails = 0.0;
+};
+
+ThrowingLoad countThrowingLoad()
+{
+    ThrowingLoad load;
+    AttackRoom room(throwingRoom(), &throwingAttack);
+    if (!room.ready())
+        return load;
+    static Component* shots[4096];
+    uint64_t stars = 0, trails = 0;
+    uint32_t frames = 0;
+    room.run([&] {
+        const uint32_t count = enumerateComponents(shots, 4096, CShot::sTypeIndex, false);
+        uint32_t starsNow = 0, trailsNow = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            const char* name = Kiv::Solvane::shotDefinitionName(getSlotTag(shots[i]));
+            if (!name)
+                continue;
+            if (std::strncmp(name, "Shuriken_", 9) == 0)
+                ++starsNow;
+            else if (std::strncmp(name, "Spear_ShadowFracture_Shot", 25) == 0 ||
+                     std::strncmp(name, "Spear_FlameWall_Shot", 20) == 0)
+                ++trailsNow;
+        }
+        load.mPeakStars = std::max(load.mPeakStars, starsNow);
+        load.mPeakTrails = std::max(load.mPeakTrails, trailsNow);
+        stars += starsNow;
+        trails += trailsNow;
+        ++frames;
+    });
+    if (frames) {
+        load.mMeanStars = double(stars) / frames;
+        load.mMeanTrails = double(trails) / frames;
+    }
+    return load;
+}
+
 void BM_ThrowingRoom(benchmark::State& state)
 {
+    // Counted once before timing: the room must carry stars and trail
+    // shots at all, and the counters say how many.
+    static const ThrowingLoad load = countThrowingLoad();
+    if (load.mPeakStars == 0 || load.mPeakTrails == 0) {
+        state.SkipWithError("the throwing room carried no stars or no trail shots");
+        return;
+    }
     measureRoom(state, [] { return AttackRoom(throwingRoom(), &throwingAttack); }, "throwing");
+    state.counters["peak_stars"] = load.mPeakStars;
+    state.counters["mean_stars"] = load.mMeanStars;
+    state.counters["peak_trail_shots"] = load.mPeakTrails;
+    state.counters["mean_trail_shots"] = load.mMeanTrails;
 }
 BENCHMARK(BM_ThrowingRoom)->Unit(benchmark::kMillisecond);
 

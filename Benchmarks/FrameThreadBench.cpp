@@ -1,13 +1,25 @@
-// The frame thread's hand-over: a tick posts the frame thread and waits
-// for its (empty) frame, 10,000 times, against a plain two-thread POSIX
-// semaphore ping-pong of the same count.
+// The frame thread's hand-over, 10,000 times, against a plain two-thread
+// POSIX semaphore ping-pong of the same count:
+// - the game's display tick (SolvaneClientMain::tick, unpaced: it posts the
+//   frame thread, waits for its frame, then drains the main queue) on the
+//   application the game's start-up makes, its frame thread running an
+//   empty frame;
+// - the frame thread alone: a post and a wait for its (empty) frame.
 #include "Benchmarks/FrameTiming.h"
 #include "Client/App/FrameThread.h"
+#include "Client/App/SolvaneClientMain.h"
+#include "Client/App/Tests/FakePlatform.h"
+#include "KivGameEntry/Application/AppLifecycle.h"
+#include "KivGameEntry/Application/GameFactory.h"
+#include "Testing/ProgramArguments.h"
+#include "Testing/ScopedEnv.h"
+#include "Testing/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <semaphore.h>
+#include <string>
 #include <thread>
 
 namespace {
@@ -92,5 +104,56 @@ void BM_FrameThreadTicksAgainstSemaphorePingPong(benchmark::State& state)
     thread.stop();
 }
 BENCHMARK(BM_FrameThreadTicksAgainstSemaphorePingPong)->Unit(benchmark::kMillisecond);
+
+void BM_DisplayTicksAgainstSemaphorePingPong(benchmark::State& state)
+{
+    using Kiv::Solvane::SolvaneClientMain;
+    // The game as the program starts it, unpaced (each tick waits for its
+    // frame), its user settings in a folder of the run's own.
+    Kiv::Testing::TempDir home;
+    Kiv::Testing::ScopedEnv data("XDG_DATA_HOME", home.path().c_str());
+    Kiv::Testing::ProgramArguments arguments;
+    arguments.set({"--fps", "0"});
+    Kiv::GameEntry::setApplicationFactory(&SolvaneClientMain::create);
+    auto* game =
+        static_cast<SolvaneClientMain*>(Kiv::GameEntry::createApplication(new Kiv::Solvane::Testing::FakePlatform()));
+    std::string error;
+    if (!game) {
+        error = "the game did not start";
+    } else {
+        Kiv::GameEntry::initApplication(nullptr);
+        // The frame thread the start-up made runs an empty frame instead of
+        // the game's.
+        std::atomic<uint64_t> frames{0};
+        Kiv::Solvane::FrameThread::Callbacks callbacks;
+        callbacks.mpFrame = &emptyFrame;
+        callbacks.mpContext = &frames;
+        game->frameThread().stop();
+        if (!game->frameThread().start(callbacks)) {
+            error = "the frame thread did not start again";
+        } else {
+            PingPong pingPong;
+            const auto ticks = [game] {
+                for (uint64_t i = 0; i < kTicks; ++i)
+                    game->tick();
+            };
+            // Checked once: one frame per tick, one answer per ping.
+            ticks();
+            pingPong.run(kTicks);
+            if (frames.load() != kTicks || pingPong.answered() != kTicks) {
+                error = "the frames or the answers are not one per tick";
+            } else {
+                Kiv::Benchmarks::timeAgainstBaseline(state, "ticks_ms", "pingpong_ms", 1e3, ticks,
+                                                     [&pingPong] { pingPong.run(kTicks); });
+            }
+            game->frameThread().stop();
+        }
+    }
+    Kiv::GameEntry::destroyApplication();
+    Kiv::GameEntry::setApplicationFactory(nullptr);
+    if (!error.empty())
+        state.SkipWithError(error.c_str());
+}
+BENCHMARK(BM_DisplayTicksAgainstSemaphorePingPong)->Unit(benchmark::kMillisecond);
 
 } // namespace

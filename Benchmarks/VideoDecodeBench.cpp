@@ -4,8 +4,11 @@
 // libavformat and libavcodec decoding plus sws_scale to BGRA of the same
 // file (and, as the node plays the sound too, its AAC track decoded and
 // converted to 48 kHz stereo float with swr_convert). Both run in the same
-// process; the node should stay within 1.3 times the plain cost. The last
-// pictures of both are checked equal once.
+// process, alternating every iteration; the goal is the node's wall time
+// per frame within 1.3 times the plain decoding's ("ratio"), with the
+// process CPU time per frame of both reported beside it ("cpu_ratio"). The
+// last pictures of both are checked equal once.
+#include "Benchmarks/FrameTiming.h"
 #include "KivComposite/Platforms/Cocoa/VideoPlaybackCocoaImpl.h"
 #include "KivComposite/Video/VideoPlayback.h"
 #include "KivComposite/Video/VideoPlaybackNode.h"
@@ -20,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -199,6 +203,46 @@ void BM_VideoNodeDecode(benchmark::State& state)
         benchmark::DoNotOptimize(nodeDecode());
 }
 BENCHMARK(BM_VideoNodeDecode)->Unit(benchmark::kMillisecond);
+
+double processSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+void BM_VideoNodeAgainstPlainDecode(benchmark::State& state)
+{
+    if (!fixture().mbOk) {
+        state.SkipWithError("the test video was not written");
+        return;
+    }
+    NodeScope scope;
+    const std::vector<uint8_t> node = nodeDecode();
+    if (node.empty() || node != plainDecode(fixture().mPath)) {
+        state.SkipWithError("the node's last picture differs from plain decoding");
+        return;
+    }
+    double nodeWall = 0.0, plainWall = 0.0, nodeCpu = 0.0, plainCpu = 0.0;
+    for (auto _ : state) {
+        const double wall = Kiv::Benchmarks::wallSeconds(), cpu = processSeconds();
+        benchmark::DoNotOptimize(nodeDecode());
+        const double nodeWallEnd = Kiv::Benchmarks::wallSeconds(), nodeCpuEnd = processSeconds();
+        benchmark::DoNotOptimize(plainDecode(fixture().mPath));
+        plainWall += Kiv::Benchmarks::wallSeconds() - nodeWallEnd;
+        plainCpu += processSeconds() - nodeCpuEnd;
+        nodeWall += nodeWallEnd - wall;
+        nodeCpu += nodeCpuEnd - cpu;
+    }
+    const double frames = double(state.iterations()) * kFrames;
+    state.counters["node_ms_per_frame"] = 1e3 * nodeWall / frames;
+    state.counters["plain_ms_per_frame"] = 1e3 * plainWall / frames;
+    state.counters["ratio"] = plainWall > 0.0 ? nodeWall / plainWall : 0.0;
+    state.counters["node_cpu_ms_per_frame"] = 1e3 * nodeCpu / frames;
+    state.counters["plain_cpu_ms_per_frame"] = 1e3 * plainCpu / frames;
+    state.counters["cpu_ratio"] = plainCpu > 0.0 ? nodeCpu / plainCpu : 0.0;
+}
+BENCHMARK(BM_VideoNodeAgainstPlainDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_VideoPlainDecode(benchmark::State& state)
 {

@@ -4,11 +4,17 @@
 // placed in a 480 x 256 root, over a colour-coded atlas of a single picture
 // (four coloured quadrants), a three-slice, a nine-slice and a
 // seventeen-slice. The same controls can be built in code without markup
-// (buildInCode) for a baseline. Header only: its users link the markup
-// elements themselves.
+// (buildImageInCode) for a baseline. The same page also comes as a markup
+// document (imagePageMarkup: the cells as image elements in a stacked
+// layout, each placed by its margins) that a view controller instantiates
+// (ImageMarkupPage), and as that node tree built in code (ImageCodePage).
+// Header only: its users link the markup elements themselves.
 #include "KivBase/Strings/String.h"
 #include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Layout/LayoutStacked.h"
 #include "KivUI/Controls/Image.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Elements/ImageElement.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivVFS/UrlText.h"
@@ -135,6 +141,58 @@ inline Kiv::UI::BaseProperty* imageMember(Kiv::UI::ImageElement& element, const 
     return nullptr;
 }
 
+// What an image element's apply does for the cell, written against the
+// control.
+inline void buildImageInCode(const ImagePageCell& cell, Kiv::UI::Image& image)
+{
+    using Kiv::UI::ImageAsset;
+    image.setLayoutFlags(0x1855);
+    for (const auto& [name, text] : cell.mMembers) {
+        const std::string member = name;
+        const char* start = text;
+        char* end = nullptr;
+        const float value = std::strtof(start, &end);
+        if (member == "mFlipH")
+            image.setFlipH(true);
+        else if (member == "mFlipV")
+            image.setFlipV(true);
+        else if (member == "mRotation")
+            image.setRotation(value);
+        else if (member == "mSaturation")
+            image.setSaturation(value);
+        else if (member == "mBlendMode")
+            image.setBlendMode(Kiv::Composite::BLEND_MODE_ADDITIVE);
+        else if (member == "mTint")
+            image.setColor(0xff606060u);
+        else if (member == "mResizeMode")
+            image.setResizeMode(std::string(text) == "CONTAIN" ? Kiv::UI::ImageStyle::CONTAIN
+                                                               : Kiv::UI::ImageStyle::COVER);
+    }
+    for (const auto& [name, text] : cell.mMembers)
+        if (std::string(name) == "mWinding")
+            image.setWindingRange(0.25f, 0.75f);
+    const std::string source = cell.mpSource;
+    const size_t colon = source.rfind(':');
+    const std::string path = source.substr(0, colon);
+    const std::string base = source.substr(colon + 1);
+    switch (cell.mRenderMode) {
+    case ImageAsset::kSlice3H:
+    case ImageAsset::kSlice3V:
+        image.setThreeSliceImage(path.c_str(), base.c_str(), cell.mRenderMode == ImageAsset::kSlice3H);
+        break;
+    case ImageAsset::kSlice9:
+    case ImageAsset::kSlice9StretchSides:
+        image.setNineSliceImage(path.c_str(), base.c_str(), cell.mRenderMode == ImageAsset::kSlice9StretchSides);
+        break;
+    case ImageAsset::kSlice17:
+        image.setSeventeenSliceImage(path.c_str(), base.c_str());
+        break;
+    default:
+        image.setImage(path.c_str(), base.c_str());
+        break;
+    }
+}
+
 // The page: a node in the harness's root holding the controls.
 class ImagePage {
 public:
@@ -150,7 +208,7 @@ public:
             if (byMarkup)
                 applyElement(cell, image);
             else
-                buildInCode(cell, image);
+                buildImageInCode(cell, image);
             image.setPosition({cell.mX, cell.mY});
             image.setSize(cell.mWidth, cell.mHeight);
             mRoot.addChild(&image, true);
@@ -182,58 +240,121 @@ private:
         element.setupLayoutItem(&mView, &image);
     }
 
-    // What the element's apply does, written against the control.
-    static void buildInCode(const ImagePageCell& cell, Kiv::UI::Image& image)
+    Kiv::UI::ViewController mView;
+    Kiv::Composite::LayoutNode mRoot;
+    std::vector<std::unique_ptr<Kiv::UI::Image>> mImages;
+};
+
+// The markup name of a cell's render mode.
+inline const char* imagePageModeName(Kiv::UI::ImageAsset::Mode mode)
+{
+    using Kiv::UI::ImageAsset;
+    switch (mode) {
+    case ImageAsset::kSlice3H:
+        return "QUAD_SLICE3_H";
+    case ImageAsset::kSlice3V:
+        return "QUAD_SLICE3_V";
+    case ImageAsset::kSlice9:
+        return "QUAD_SLICE9";
+    case ImageAsset::kSlice9StretchSides:
+        return "QUAD_SLICE9_STRETCHSIDES";
+    case ImageAsset::kSlice17:
+        return "QUAD_SLICE17";
+    default:
+        return "QUAD";
+    }
+}
+
+// The page as a markup document: a layout node holding a stacked layout
+// that shows every item, each cell an image element of its size placed at
+// its corner by its left and top margins.
+inline std::string imagePageMarkup()
+{
+    std::string text = "<LayoutNode><StackLayout Mode=\"STACK_ALL\">";
+    for (const ImagePageCell& cell : imagePageCells()) {
+        text += "<Image RenderMode=\"" + std::string(imagePageModeName(cell.mRenderMode)) + "\" Source=\"" +
+                cell.mpSource + "\" Width=\"" + std::to_string(int(cell.mWidth)) + "\" Height=\"" +
+                std::to_string(int(cell.mHeight)) + "\" Alignment=\"ALIGN_TOP_LEFT\" Margins=\"" +
+                std::to_string(int(cell.mX)) + "," + std::to_string(int(cell.mY)) +
+                ",0,0\" ConstrainToParent=\"false\" Anchor=\"0,0\"";
+        // The members without their "m".
+        for (const auto& [name, value] : cell.mMembers)
+            text += std::string(" ") + (name + 1) + "=\"" + value + "\"";
+        text += "/>";
+    }
+    return text + "</StackLayout></LayoutNode>";
+}
+
+// The page read from its markup document and instantiated into a view
+// controller; root() is the view, sized to the page. Not added to any
+// harness.
+class ImageMarkupPage {
+public:
+    ImageMarkupPage()
     {
-        using Kiv::UI::ImageAsset;
-        image.setLayoutFlags(0x1855);
-        for (const auto& [name, text] : cell.mMembers) {
-            const std::string member = name;
-            const char* start = text;
-            char* end = nullptr;
-            const float value = std::strtof(start, &end);
-            if (member == "mFlipH")
-                image.setFlipH(true);
-            else if (member == "mFlipV")
-                image.setFlipV(true);
-            else if (member == "mRotation")
-                image.setRotation(value);
-            else if (member == "mSaturation")
-                image.setSaturation(value);
-            else if (member == "mBlendMode")
-                image.setBlendMode(Kiv::Composite::BLEND_MODE_ADDITIVE);
-            else if (member == "mTint")
-                image.setColor(0xff606060u);
-            else if (member == "mResizeMode")
-                image.setResizeMode(std::string(text) == "CONTAIN" ? Kiv::UI::ImageStyle::CONTAIN
-                                                                   : Kiv::UI::ImageStyle::COVER);
-        }
-        for (const auto& [name, text] : cell.mMembers)
-            if (std::string(name) == "mWinding")
-                image.setWindingRange(0.25f, 0.75f);
-        const std::string source = cell.mpSource;
-        const size_t colon = source.rfind(':');
-        const std::string path = source.substr(0, colon);
-        const std::string base = source.substr(colon + 1);
-        switch (cell.mRenderMode) {
-        case ImageAsset::kSlice3H:
-        case ImageAsset::kSlice3V:
-            image.setThreeSliceImage(path.c_str(), base.c_str(), cell.mRenderMode == ImageAsset::kSlice3H);
-            break;
-        case ImageAsset::kSlice9:
-        case ImageAsset::kSlice9StretchSides:
-            image.setNineSliceImage(path.c_str(), base.c_str(), cell.mRenderMode == ImageAsset::kSlice9StretchSides);
-            break;
-        case ImageAsset::kSlice17:
-            image.setSeventeenSliceImage(path.c_str(), base.c_str());
-            break;
-        default:
-            image.setImage(path.c_str(), base.c_str());
-            break;
+        Kiv::UI::UIMLTextDataLoader reader;
+        const std::string text = imagePageMarkup();
+        mDocument.mpRoot = reader.read(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        mView.instantiate(&mDocument);
+        if (Kiv::Composite::LayoutNode* view = mView.getView()) {
+            view->setPosition({0.0f, 0.0f});
+            view->setSize(float(kImagePageWidth), float(kImagePageHeight));
         }
     }
+    ~ImageMarkupPage()
+    {
+        if (Kiv::Composite::LayoutNode* view = mView.getView())
+            view->removeFromParent(false);
+        mView.instantiate(nullptr);
+    }
+    ImageMarkupPage(const ImageMarkupPage&) = delete;
+    ImageMarkupPage& operator=(const ImageMarkupPage&) = delete;
 
+    bool ok() const { return mDocument.mpRoot && mView.getView(); }
+    Kiv::Composite::LayoutNode& root() { return *mView.getView(); }
+
+private:
+    Kiv::UI::UIMLDocument mDocument;
     Kiv::UI::ViewController mView;
+};
+
+// The node tree the markup document makes, built in code: the same stacked
+// layout, the same image controls given the same looks.
+class ImageCodePage {
+public:
+    ImageCodePage()
+    {
+        namespace C = Kiv::Composite;
+        mRoot.setPosition({0.0f, 0.0f});
+        mRoot.setSize(float(kImagePageWidth), float(kImagePageHeight));
+        C::LayoutStacked* stack = C::LayoutStacked::create();
+        stack->setMode(C::LayoutStacked::STACK_ALL);
+        stack->setOption(C::kLayoutHiddenItems, false);
+        mRoot.setLayout(stack);
+        for (const ImagePageCell& cell : imagePageCells()) {
+            mImages.push_back(std::make_unique<Kiv::UI::Image>());
+            Kiv::UI::Image& image = *mImages.back();
+            stack->addNode(&image, C::ALIGN_TOP_LEFT, int32_t(cell.mX), int32_t(cell.mY), 0, 0, false, false);
+            buildImageInCode(cell, image);
+            image.setFixedWidth(uint32_t(cell.mWidth));
+            image.setFixedHeight(uint32_t(cell.mHeight));
+            image.setAnchor({0.0f, 0.0f});
+            image.setLayoutOption(false);
+            static_cast<C::Node&>(image).setFlag(C::kNodeUseForChildBounds, true);
+        }
+    }
+    ~ImageCodePage()
+    {
+        mRoot.removeFromParent(false);
+        mRoot.releaseLayout();
+        mRoot.detachChildren(false, false);
+    }
+    ImageCodePage(const ImageCodePage&) = delete;
+    ImageCodePage& operator=(const ImageCodePage&) = delete;
+
+    Kiv::Composite::LayoutNode& root() { return mRoot; }
+
+private:
     Kiv::Composite::LayoutNode mRoot;
     std::vector<std::unique_ptr<Kiv::UI::Image>> mImages;
 };

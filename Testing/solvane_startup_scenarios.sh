@@ -106,14 +106,17 @@ fi
 
 scenario="start-up steps"
 # The 24 start-up steps of the run with Data/, on a host of four processors,
-# the run's folder written as F; then the 28 steps of its first frame.
+# the run's folder written as F; then the 28 steps of its first frame with
+# what the steps' neighbours record among them (their own lines and the
+# values read back from them), all but the host's resize lines, which the
+# main thread writes at its own pace.
 golden="$(dirname "$0")/../Client/App/Tests/Golden"
 if [ -x "$work/Data/solvane" ]; then
   "$work/Data/solvane" --frames 3 --fps 0 --set processors=4 --trace "$work/steps.trace" >"$work/steps.out" 2>&1 \
     || fail "exit code $?"
   grep '^startup ' "$work/steps.trace" | sed "s#$work/Data/#F/#g" >"$work/startup_steps.txt"
   diff -u "$golden/startup_steps.txt" "$work/startup_steps.txt" || fail "start-up steps differ from the golden"
-  awk '/^step 1 messages$/ { on = 1 } on && /^step / { print } on && /^step 28 / { exit }' "$work/steps.trace" \
+  awk '/^step 1 messages$/ { on = 1 } on && !/^resize / { print } on && /^step 28 / { exit }' "$work/steps.trace" \
     >"$work/frame_steps.txt"
   diff -u "$golden/frame_steps.txt" "$work/frame_steps.txt" || fail "frame steps differ from the golden"
   [ "$(grep -c '^step 1 messages$' "$work/steps.trace")" -eq 3 ] || fail "not three frames of steps"

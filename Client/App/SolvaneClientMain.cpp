@@ -36,6 +36,7 @@
 #include "KivComposite/Root/CompositeQueue.h"
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivComposite/Scheduler/Scheduler.h"
 #include "KivGameEntry/Application/ApplicationPlatform.h"
 #include "KivGameEntry/Application/MainQueue.h"
 #include "KivGameEntry/Input/Input.h"
@@ -686,9 +687,11 @@ void SolvaneClientMain::runFrame()
     traceLine("step 5 frame hook");
     // 6-7: the clock on real time, then the world's frame values.
     const Kiv::Base::FrameTick tick = mClock.tick(-1);
+    traceLine("clock frame %llu", (unsigned long long)mClock.frameCount());
     traceLine("step 6 clock");
     Kiv::Gameplay::beginWorldFrame(mClock.scaledDeltaMs(), mClock.steppedDeltaMs(), mClock.frameCount(),
                                    float(mClock.rawDelta()), float(tick.mScaledDelta));
+    traceLine("gameplay frame %llu", (unsigned long long)Kiv::Gameplay::getFrameNumber());
     traceLine("step 7 world frame");
     // 8: the services (their queued results reach their listeners), then
     // the platform kernel.
@@ -705,7 +708,9 @@ void SolvaneClientMain::runFrame()
     // 10-11: the scene graph routes this poll's pointers and runs its
     // update, then the client game's; a dedicated server has neither.
     if (!mbDedicatedServer) {
+        const double compositeClock = Kiv::Composite::Scheduler::getClock();
         Kiv::Composite::update(float(mClock.rawDelta()));
+        traceLine("composite clock %s", Kiv::Composite::Scheduler::getClock() > compositeClock ? "advanced" : "stopped");
         traceLine("step 10 composite update");
         if (mpGame)
             mpGame->update(float(mClock.rawDelta()), float(tick.mScaledDelta));

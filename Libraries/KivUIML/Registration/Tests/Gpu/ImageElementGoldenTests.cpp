@@ -3,7 +3,9 @@
 // three-slices, a nine-slice, its stretched-sides form, a seventeen-slice,
 // flips, a quarter turn, a winding sweep, half saturation, an additive blend
 // and the CONTAIN and COVER fits; one golden, the same bytes with one or
-// sixteen rasteriser threads.
+// sixteen rasteriser threads. The same page read from its markup document
+// (a stacked layout of image elements) and the node tree it makes built in
+// code draw the same golden.
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "Testing/MarkupImagePage.h"
@@ -43,6 +45,22 @@ TEST_F(ImageElementGoldenTest, Page)
     ASSERT_EQ(page.count(), kImagePageCount);
     mpHarness->step(2);
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(mpHarness->snapshot(), "uiml/images", true), "");
+}
+
+TEST_F(ImageElementGoldenTest, PageFromItsMarkupDocumentAndBuiltInCode)
+{
+    {
+        ImageMarkupPage page;
+        ASSERT_TRUE(page.ok());
+        EXPECT_EQ(page.root().getChildCount(), kImagePageCount);
+        mpHarness->add(page.root());
+        mpHarness->step(2);
+        EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(mpHarness->snapshot(), "uiml/images", true), "") << "from markup";
+    }
+    ImageCodePage page;
+    mpHarness->add(page.root());
+    mpHarness->step(2);
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(mpHarness->snapshot(), "uiml/images", true), "") << "built in code";
 }
 
 } // namespace
