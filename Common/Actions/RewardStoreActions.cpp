@@ -101,6 +101,11 @@ void ActionRerollRewards::apply()
     // player's machine gets one per list and offer, not one per request.
     if (mbFree != 0 && rerollsChoices && !manager->takeFreeChoiceReroll(player, mRerollKind))
         return;
+    // A free reroll of the whole offer is granted once per offer, for the
+    // host's own player as for any other: the offer it makes carries the
+    // mark, so free rerolls do not chain.
+    if (mbFree != 0 && rerollsOffer && !manager->mayRerollOfferFree(player))
+        return;
     if (mbFree == 0) {
         const CPlayerInfo* info = PlayerInfo::find(player);
         const float left = info ? info->mRunStats.getValue(kLuckyDice, 0) - info->mRunStats.getValue(kSpentLuckyDice, 0)
@@ -114,6 +119,8 @@ void ActionRerollRewards::apply()
     case 1:
         manager->forgetRewards(player);
         manager->requestRewards(player, mRerollKind == 0 ? 1 : 2, 1);
+        if (mbFree != 0)
+            manager->markFreeOfferReroll(player);
         break;
     default:
         manager->rerollChoices(player, mRerollKind, mbFree);

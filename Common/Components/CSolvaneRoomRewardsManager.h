@@ -67,11 +67,15 @@ struct RoomRewardsData {
     uint8_t mDoubledSlots = 0; // bit (3 - i): main slot i is offered doubled
     uint8_t mItemsTaken = 0; // bit i: main slot i was taken (an item applied, a reward granted)
     uint8_t mChoicesTaken = 0; // kPowerChoiceTaken, kUpgradeChoiceTaken: picked since the list was filled
-    uint8_t mFreeRerollsUsed = 0; // kPowerChoiceTaken, kUpgradeChoiceTaken: the list's free reroll was used
+    // kPowerChoiceTaken, kUpgradeChoiceTaken: the list's free reroll was
+    // used; kOfferRerolledFree: the offer is the one a free reroll of the
+    // whole offer made.
+    uint8_t mFreeRerollsUsed = 0;
 };
 
 inline constexpr uint8_t kPowerChoiceTaken = 1;
 inline constexpr uint8_t kUpgradeChoiceTaken = 2;
+inline constexpr uint8_t kOfferRerolledFree = 4;
 
 // A player whose request is gathered.
 struct PendingRewardRequest {
@@ -147,6 +151,12 @@ public:
     // 5): one per list and offer, the second selection of a doubled slot.
     // False (nothing to reroll) when it was used or there is no offer.
     bool takeFreeChoiceReroll(Kiv::Gameplay::CActor* player, uint8_t rerollKind);
+    // A free reroll of the whole offer (kinds 0 and 1): one per offer, the
+    // offer it makes included. Whether the player's cached offer may still
+    // be rerolled for free; false without one. The reroll marks the offer
+    // it made with markFreeOfferReroll.
+    bool mayRerollOfferFree(Kiv::Gameplay::CActor* player);
+    void markFreeOfferReroll(Kiv::Gameplay::CActor* player);
     // Whether the offer's main rewards hold one taken under the claim type
     // (3 opens the power choices, 4 the upgrade choices).
     static bool holdsClaimType(const RoomRewardsData& offer, uint8_t claimType);

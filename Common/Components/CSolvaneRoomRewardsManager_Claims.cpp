@@ -236,6 +236,18 @@ bool CSolvaneRoomRewardsManager::takeFreeChoiceReroll(Kiv::Gameplay::CActor* pla
     return true;
 }
 
+bool CSolvaneRoomRewardsManager::mayRerollOfferFree(Kiv::Gameplay::CActor* player)
+{
+    const RoomRewardsData* offer = cachedOffer(player);
+    return offer && (offer->mFreeRerollsUsed & kOfferRerolledFree) == 0;
+}
+
+void CSolvaneRoomRewardsManager::markFreeOfferReroll(Kiv::Gameplay::CActor* player)
+{
+    if (RoomRewardsData* offer = cachedOffer(player))
+        offer->mFreeRerollsUsed |= kOfferRerolledFree;
+}
+
 bool CSolvaneRoomRewardsManager::holdsClaimType(const RoomRewardsData& offer, uint8_t claimType)
 {
     for (uint32_t i = 0; i < offer.mRewards.mCount; ++i)

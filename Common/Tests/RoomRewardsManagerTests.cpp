@@ -1449,6 +1449,46 @@ TEST_F(RoomRewardsTest, AFreeChoiceRerollIsGrantedOncePerListAndOffer)
     EXPECT_EQ(mpManager->cachedOffer(player)->mChoicesTaken & kPowerChoiceTaken, 0);
 }
 
+// A free reroll of the whole offer is granted once per offer, for the
+// host's own player too: the offer it makes carries the mark, so free
+// rerolls do not chain; an offer bought with a die is a new offer; without
+// an offer there is nothing to reroll.
+TEST_F(RoomRewardsTest, AFreeWholeOfferRerollIsGrantedOncePerOffer)
+{
+    CPlayerInfo* info = nullptr;
+    CActor* player = addPlayer(&info);
+    mpManager->requestRewards(player, Manager::kSourceRoom, 0);
+    ASSERT_NE(mpManager->cachedOffer(player), nullptr);
+
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        uint8_t free;
+        bool rerolled;
+    };
+    const Case cases[] = {
+        {"the first free reroll", 0, 1, true},
+        {"a second one", 0, 1, false},
+        {"a free shop reroll of the same offer", 1, 1, false},
+        {"a reroll for the die", 0, 0, true},
+        {"a free reroll of the bought offer", 0, 1, true},
+        {"and again", 0, 1, false},
+    };
+    info->mRunStats.setValue(29, 0, 1.0f); // one lucky die
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t roll = mpManager->cachedOffer(player)->mRollId;
+        ActionRerollRewards(ActorRef(player), c.kind, c.free).execute(false);
+        ASSERT_NE(mpManager->cachedOffer(player), nullptr);
+        EXPECT_EQ(mpManager->cachedOffer(player)->mRollId != roll, c.rerolled);
+    }
+    EXPECT_FLOAT_EQ(info->mRunStats.getValue(30, 0), 1.0f) << "only the paid reroll took the die";
+
+    mpManager->forgetRewards(player);
+    ActionRerollRewards(ActorRef(player), 0, 1).execute(false);
+    EXPECT_EQ(mpManager->cachedOffer(player), nullptr) << "no offer, nothing rerolled";
+}
+
 // A die is spent only on a reroll that changes something: a kind no reroll
 // knows, or the choice lists of an offer the player does not hold, keep it.
 TEST_F(RoomRewardsTest, ARerollThatChangesNothingKeepsTheDie)

@@ -630,6 +630,11 @@ const std::vector<Scenario>& allScenarios()
          "walls' radii under Projection, an interrupted wind-up and missing targets; presentation lines and every "
          "frame the peer receives in hex; its frames replay in a client world",
          &runSpearTrails, &replaySpearTrails},
+        {"spear-walls",
+         "the spear fighter's trail attacks ten times over on a host: each round the most wall zones burning, the "
+         "effects locators they stand on and the live actors, and once the walls are out the actors left, which "
+         "stay as many as before the first round",
+         &runSpearWalls, nullptr},
         {"glintcrown",
          "the GlintCrown robot on a host with one remote peer on a flat floor: its timelines as built, the barrier "
          "emptied into a reboot and a hit during it, the swipe, the dash attack, the barrage, a robot without "

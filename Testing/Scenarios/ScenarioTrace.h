@@ -228,6 +228,7 @@ void replaySpearMelee(ScenarioTrace& trace, const std::string& frames);
 void runShuriken(ScenarioTrace& trace);
 void replayShuriken(ScenarioTrace& trace, const std::string& frames);
 void runSpearTrails(ScenarioTrace& trace);
+void runSpearWalls(ScenarioTrace& trace);
 void replaySpearTrails(ScenarioTrace& trace, const std::string& frames);
 void runGlintCrown(ScenarioTrace& trace);
 void replayGlintCrown(ScenarioTrace& trace, const std::string& frames);

@@ -283,6 +283,95 @@ void runSpearTrails(ScenarioTrace& trace)
     });
 }
 
+namespace {
+
+// Live actors in the world, and among them the effects locators the zones
+// stand on, and the wall zones still burning.
+struct ActorCount {
+    uint32_t mActors = 0;
+    uint32_t mLocators = 0;
+    uint32_t mZones = 0;
+};
+
+ActorCount countActors()
+{
+    static Component* all[4096];
+    ActorCount out;
+    const uint32_t locator = hashFnv1a(Kiv::Solvane::AreaEffects::kEffectActorDefinition);
+    const uint32_t actors = enumerateComponents(all, 4096, CActor::sTypeIndex, false);
+    for (uint32_t i = 0; i < actors; ++i) {
+        ++out.mActors;
+        if (static_cast<CActor*>(all[i])->mDefinitionId == locator)
+            ++out.mLocators;
+    }
+    const uint32_t buffs = enumerateComponents(all, 4096, CBuff::sTypeIndex, false);
+    for (uint32_t i = 0; i < buffs; ++i) {
+        auto* buff = static_cast<CBuff*>(all[i]);
+        const char* name = buff->getName();
+        if (buff->isActive() && name &&
+            (std::string(name) == "Buff_AOE_ShadowFlame_Wall" || std::string(name) == "Buff_AOE_Flame_Wall"))
+            ++out.mZones;
+    }
+    return out;
+}
+
+} // namespace
+
+void runSpearWalls(ScenarioTrace& trace)
+{
+    ScopedTimebase timebase(1, 1, true);
+    Kiv::Solvane::registerStartupTypes();
+    setServer(true);
+    setClient(true);
+    {
+        SeededDraws draws(kSeed);
+        Stage stage(stageOptions());
+        trace.line("host world");
+        if (!stage.ready()) {
+            trace.line("stage could not be built");
+        } else {
+            ZoneWatch zones;
+            stage.applyTiers();
+            stage.frame(kDelta);
+            CActor* plain = stage.enemy(kPlain);
+            const ActorCount start = countActors();
+            trace.line("before: %u actors, %u effects locators", start.mActors, start.mLocators);
+            for (uint32_t round = 1; round <= 10; ++round) {
+                // Each round from the same places: the hero in a far corner,
+                // beyond the follow-up jump's reach; the attacks go out
+                // without a target, across the floor away from the hero.
+                Stage::place(stage.hero(), {-27.0f, 0.0f, -27.0f}, {1.0f, 0.0f, 0.0f});
+                Stage::place(plain, {5.0f, 0.0f, 5.0f}, {1.0f, 0.0f, 0.0f});
+                stage.frame(kDelta);
+                const char* attack = round % 2 ? "Spear_ShadowFracture" : "Spear_FlameWall";
+                Stage::play(plain, attack, nullptr);
+                ActorCount peak;
+                // 12 s: the attack, its shots' 3 s and the walls' 6 s at most.
+                for (uint32_t i = 0; i < 240; ++i) {
+                    stage.frame(kDelta);
+                    zones.look();
+                    const ActorCount now = countActors();
+                    peak.mActors = std::max(peak.mActors, now.mActors);
+                    peak.mLocators = std::max(peak.mLocators, now.mLocators);
+                    peak.mZones = std::max(peak.mZones, now.mZones);
+                }
+                const ActorCount after = countActors();
+                trace.line("round %u, %s: at most %u zones burning on %u locators among %u actors", round, attack,
+                           peak.mZones, peak.mLocators, peak.mActors);
+                zones.report(trace);
+                trace.line("  after the walls: %u actors, %u effects locators, %u zones", after.mActors,
+                           after.mLocators, after.mZones);
+                trace.line("%s", Stage::actorLine("hero", stage.hero()).c_str());
+            }
+            for (const std::string& line : stage.state())
+                trace.line("%s", line.c_str());
+        }
+        ActorHelpers::clearLocalPlayers();
+    }
+    setServer(false);
+    setClient(false);
+}
+
 void replaySpearTrails(ScenarioTrace& trace, const std::string& frames)
 {
     replayStageWatchingShots(trace, frames, stageOptions(), kSeed, kDelta, kRunOnFrames);

@@ -109,9 +109,9 @@ struct LaterFamily {
 };
 constexpr LaterFamily kLaterAbilityFamilies[] = {
     // One family per ThornKeep fighter: the sword soldier's sweep is built
-    // while the other fighters' tree attacks are not.
+    // while the other fighters' tree attacks are not. The spear fighter's
+    // tree attack is its jab, which is built.
     {"TS_Sword_", "enemies I"},
-    {"TS_Spear_", "enemies I"},
     {"TS_Shuriken_", "enemies I"},
     {"TS_Daggers_", "enemies I"},
     {"FeralRat_", "enemies I"},

@@ -8,11 +8,14 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
@@ -22,8 +25,11 @@
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -356,6 +362,36 @@ void appendBearerDeath(CBuff* buff, const AreaEffectParams& params)
     append(atEnd(buff), "BB_QueueAbility", &queue);
 }
 
+// The end of an area on a bare effects locator: the locator goes with it
+// unless it still bears another live buff. Authority only; the destruction
+// reaches the peers as an action.
+void removeBareLocator(EvalContext& context)
+{
+    Kiv::Gameplay::CActor* bearer = context.getBearer();
+    if (!bearer || Kiv::Gameplay::isNetworkedNonHost())
+        return;
+    if (const Kiv::Gameplay::CBuffSet* set = Kiv::Gameplay::findBuffSet(bearer))
+        for (const CBuff* other = set->mpFirst; other; other = other->mpNext)
+            if (other->isActive())
+                return;
+    Kiv::Gameplay::ActionActorDestroy destroy(Kiv::Gameplay::getWorldId(bearer), false);
+    destroy.execute(false);
+}
+
+// An area placed on an effects locator spawned for it (carriers, shots that
+// drop zones, level logic) ends that locator when it ends; without this,
+// every area of a long fight left an invisible actor behind. A bearer-bound
+// area leaves its bearer to the bearer's death ability.
+void appendLocatorRemoval(CBuff* buff, const AreaEffectParams& params)
+{
+    const Kiv::Gameplay::CActor* bearer = buff->getBearer();
+    if (!bearer || bearer->mDefinitionId != hashFnv1a(AreaEffects::kEffectActorDefinition) ||
+        params.aoe().readBool(AoeLayout::kBearerBound))
+        return;
+    Kiv::Gameplay::CallbackBlockParams record{&removeBareLocator};
+    append(atEnd(buff), "BB_Callback", &record);
+}
+
 } // namespace
 
 AreaVariables AreaVariables::of(CBuff* buff)
@@ -570,6 +606,7 @@ void applyStrikeSuite(CBuff* buff, const AreaEffectVfx& vfx, const AreaEffectPar
         appendDamageAt(atTime(buff, params.mStrikeDelay), params, &damageNow, 0.0f);
     append(atTime(buff, std::max(params.mStrikeDelay, 0.0f) + 2.0f), "BB_CancelThisBuff", nullptr);
     appendBearerDeath(buff, params);
+    appendLocatorRemoval(buff, params);
     gpBuilding = nullptr;
 }
 
@@ -662,6 +699,7 @@ void applyZoneSuite(CBuff* buff, const AreaEffectVfx& vfx, const AreaEffectParam
         appendDamageAt(operation, params, &damageNow, params.mTickInterval);
     }
     appendBearerDeath(buff, params);
+    appendLocatorRemoval(buff, params);
     gpBuilding = nullptr;
 }
 

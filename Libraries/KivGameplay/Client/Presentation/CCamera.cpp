@@ -371,16 +371,23 @@ bool CCamera::updateOverrides()
     CameraKeyframe out;
     out.mFlags = 0;
     best->evaluate(out);
+    // The focus is the position plus the offset. A channel no keyframe sets
+    // is the camera's own and live: the position is the end focus less the
+    // follow offset, the offset the follow offset. An animation of angles or
+    // distance alone thus keeps the end focus, which follows the actor,
+    // instead of pinning the point captured when it began (the world origin
+    // when it began before the camera followed anything).
+    const bool keyedPosition = best->keysChannel(CameraKeyframe::kPosition);
+    const bool keyedOffset = best->keysChannel(CameraKeyframe::kOffset);
+    const Kiv::Math::Vector3 position = keyedPosition ? out.mPosition
+                                                      : Kiv::Math::Vector3{mEnd.mFocus.x - mFollowOffset.x,
+                                                                           mEnd.mFocus.y - mFollowOffset.y,
+                                                                           mEnd.mFocus.z - mFollowOffset.z};
+    const Kiv::Math::Vector3 offset = keyedOffset ? out.mOffset : mFollowOffset;
     if (out.mFlags & CameraKeyframe::kPosition)
-        mCurrent.mFocus = out.mPosition;
-    if (out.mFlags & CameraKeyframe::kOffset) {
-        const Kiv::Math::Vector3 from = (out.mFlags & CameraKeyframe::kPosition)
-                                            ? out.mPosition
-                                            : Kiv::Math::Vector3{mEnd.mFocus.x - mFollowOffset.x,
-                                                                 mEnd.mFocus.y - mFollowOffset.y,
-                                                                 mEnd.mFocus.z - mFollowOffset.z};
-        mCurrent.mFocus = {from.x + out.mOffset.x, from.y + out.mOffset.y, from.z + out.mOffset.z};
-    }
+        mCurrent.mFocus = position;
+    if (out.mFlags & CameraKeyframe::kOffset)
+        mCurrent.mFocus = {position.x + offset.x, position.y + offset.y, position.z + offset.z};
     if (out.mFlags & CameraKeyframe::kAngles)
         mCurrent.mAngles = out.mAngles;
     if (out.mFlags & CameraKeyframe::kDistance)

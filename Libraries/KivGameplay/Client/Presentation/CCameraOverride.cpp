@@ -72,6 +72,12 @@ void CCameraOverride::addKeyframes(const CameraKeyframe* keyframes, uint32_t cou
     mDuration = std::max(mDuration, mKeyframes.back().mTime);
 }
 
+bool CCameraOverride::keysChannel(uint8_t channel) const
+{
+    return std::any_of(mKeyframes.begin(), mKeyframes.end(),
+                       [channel](const CameraKeyframe& keyframe) { return (keyframe.mFlags & channel) != 0; });
+}
+
 void CCameraOverride::evaluate(CameraKeyframe& out) const
 {
     if (mKeyframes.empty())

@@ -64,6 +64,8 @@ public:
     // flag and the easing of the keyframe it heads for. Needs at least one
     // keyframe (the caller checks); out comes in with no flags.
     void evaluate(CameraKeyframe& out) const;
+    // Whether any keyframe sets the channel.
+    bool keysChannel(uint8_t channel) const;
 
     CameraKeyframe mBase;
     std::vector<CameraKeyframe> mKeyframes;

@@ -260,6 +260,64 @@ TEST_F(CCameraTest, AnAnimationTakingOverFromAFinishedZoomKeepsTheFollowedActorI
     EXPECT_NEAR(distance(mpCamera->mEnd.mFocus, {0.0f, 0.0f, 0.0f}), 0.0f, 1e-6f);
 }
 
+TEST_F(CCameraTest, AnAnimationWithoutPositionKeysKeepsTheEndFocus)
+{
+    // The focus is the position plus the offset; a channel no keyframe sets
+    // is the camera's own: the end focus less the follow offset, and the
+    // follow offset.
+    CameraKeyframe offsetKey = distanceKey(0.0f, 30.0f);
+    offsetKey.mOffset = {1.0f, 0.0f, 2.0f};
+    offsetKey.mFlags |= CameraKeyframe::kOffset;
+    offsetKey.mEasing = 0;
+    CameraKeyframe offsetEnd = offsetKey;
+    offsetEnd.mTime = 3.0f;
+    struct Case {
+        const char* name;
+        bool followFirst; // following the actor before the animation begins
+        Vector3 followOffset;
+        std::vector<CameraKeyframe> keys;
+        Vector3 fromActor; // the focus less the actor's position at the end
+    };
+    const Case cases[] = {
+        {"begun before the camera follows", false, {0.0f, 0.0f, 0.0f},
+         {distanceKey(0.5f, 20.0f), distanceKey(3.0f, 25.0f)}, {0.0f, 0.0f, 0.0f}},
+        {"the followed actor walks on", true, {0.0f, 0.0f, 0.0f},
+         {distanceKey(0.5f, 20.0f), distanceKey(3.0f, 25.0f)}, {0.0f, 0.0f, 0.0f}},
+        {"with a follow offset", true, {0.0f, 1.5f, 0.0f},
+         {distanceKey(0.5f, 20.0f), distanceKey(3.0f, 25.0f)}, {0.0f, 1.5f, 0.0f}},
+        {"an offset key measured from the actor", true, {0.0f, 0.0f, 0.0f}, {offsetKey, offsetEnd},
+         {1.0f, 0.0f, 2.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCamera* camera = makeCamera();
+        ASSERT_NE(camera, nullptr);
+        camera->setTransitionKinds(1);
+        moveActor({2.0f, 0.0f, 3.0f});
+        camera->setFollowOffset(c.followOffset, true);
+        if (c.followFirst)
+            camera->followActor(mpActor, true);
+        CCameraOverride* animation = camera->createOverride();
+        ASSERT_NE(animation, nullptr);
+        animation->addKeyframes(c.keys.data(), uint32_t(c.keys.size()));
+        for (int i = 0; i < 5; ++i)
+            frame({camera});
+        ASSERT_EQ(camera->mOverride.resolve(), animation);
+        if (!c.followFirst)
+            camera->followActor(mpActor, true);
+        const Vector3 at{8.0f, 0.0f, -1.0f};
+        moveActor(at);
+        for (int i = 0; i < 5; ++i)
+            frame({camera});
+        ASSERT_EQ(camera->mOverride.resolve(), animation) << "still playing";
+        const Vector3 expected{at.x + c.fromActor.x, at.y + c.fromActor.y, at.z + c.fromActor.z};
+        EXPECT_NEAR(distance(camera->getFocusPoint(), expected), 0.0f, 1e-4f);
+        EXPECT_LT(camera->getDistance(), 40.0f) << "the keyed distance still plays";
+        camera->releaseOverride(animation);
+        detachAndFree(camera);
+    }
+}
+
 TEST_F(CCameraTest, AnglesCutAtOnceOrEaseTheShortWayOverTheKindsAngleTime)
 {
     // Cut: the view turns in the same frame.
