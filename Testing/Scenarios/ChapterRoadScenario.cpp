@@ -248,7 +248,7 @@ void runChapterRoad(ScenarioTrace& trace)
         trace.line("world not ready");
         return;
     }
-    flow.world().setModeByte(S::GameModeLayout::kChapterCompletion, 1);
+    flow.world().setModeFlag(S::GameModeCompanion::kChapterCompletion, true);
     flow.world().setModeI32(S::GameModeLayout::kSaveCompatibility, 0);
     loadRecords();
     G::foldBuffDefinitions();

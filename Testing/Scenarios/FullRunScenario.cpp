@@ -238,7 +238,7 @@ struct ChapterStage {
                              {"Buff_VonnelPortalOnRunComplete"},
                              {"Buff_Invulnerability", 0, 1, false, true}});
         G::foldBuffDefinitions();
-        mpFlow->world().setModeByte(S::GameModeLayout::kChapterCompletion, 1);
+        mpFlow->world().setModeFlag(S::GameModeCompanion::kChapterCompletion, true);
         mpFlow->world().setModeI32(S::GameModeLayout::kSaveCompatibility, 5);
         if (chapter.mbWalk)
             mpFlow->at(SewersChapter::plan(), 0);
