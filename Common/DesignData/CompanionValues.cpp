@@ -117,7 +117,8 @@ bool CompanionValues::loadFile(const char* url)
     const Kiv::DataMgr::FileBytes file = Kiv::DataMgr::readWholeHashedFile(url);
     if (!file.mpAddress) {
         mValues.clear();
-        KIV_LOG(Kiv::Base::kLogError, "CompanionValues: %s could not be read", url ? url : "(null)");
+        // Data without a table: every value takes its default.
+        KIV_LOG(Kiv::Base::kLogWarning, "CompanionValues: %s could not be read", url ? url : "(null)");
         return false;
     }
     const bool parsed = parse(static_cast<const uint8_t*>(file.mpAddress), file.mSize);

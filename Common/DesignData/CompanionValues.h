@@ -62,7 +62,7 @@ public:
     // an error line and the table left empty, when the bytes are not one.
     bool parse(const uint8_t* data, size_t size);
     // Loads the table file at the URL (a hashed build path); false, with an
-    // error line and an empty table, when it is missing or malformed.
+    // empty table, when it is missing (a warning) or malformed (an error).
     bool loadFile(const char* url);
     // The table file of what the table holds.
     std::string encode() const;
