@@ -7,6 +7,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueResetRunData.h"
 #include "Common/Components/CGameMode.h"
+#include "Common/DesignData/CompanionValues.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
@@ -36,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 using namespace Kiv::Gameplay;
@@ -84,7 +86,11 @@ struct Chapter {
         if (!mpLevel || !mode)
             std::abort();
         mModeBytes.assign(Kiv::Solvane::GameModeLayout::kSize, 0);
-        mModeBytes[Kiv::Solvane::GameModeLayout::kChapterCompletion] = 1;
+        // The mode is found by its name; its flag is a companion value.
+        const char* modeName = "Bench_ChapterMode";
+        std::memcpy(mModeBytes.data() + Kiv::Solvane::GameModeLayout::kName, &modeName, sizeof modeName);
+        Kiv::Solvane::CompanionValues::instance().setBool(Kiv::Solvane::CompanionValues::keyOf(modeName),
+                                                          Kiv::Solvane::GameModeCompanion::kChapterCompletion, true);
         mode->mMode = Kiv::Solvane::GameModeDefinition(mModeBytes.data());
         for (uint32_t i = 0; i < kHeroes + kEnemies; ++i) {
             auto* actor = componentAs<CActor>(spawnComponent(CActor::sTypeIndex, nullptr));

@@ -1,5 +1,6 @@
 #include "Testing/ShippedData.h"
 
+#include "Common/DesignData/CompanionValues.h"
 #include "KivBase/DataMgr/Bundle.h"
 #include "KivBase/DataMgr/EntryPath.h"
 #include "KivBase/DataMgr/FileRead.h"
@@ -116,7 +117,11 @@ bool loadShippedDefinitions(int32_t poolIndex)
         KIV_LOG(Kiv::Base::kLogError, "ShippedData: no definition pool %d", poolIndex);
         return false;
     }
-    return loadShippedDocuments(pool, poolIndex);
+    // The documents' companion values come with them, as the game loads them.
+    const bool documents = loadShippedDocuments(pool, poolIndex);
+    const bool companions =
+        Kiv::Solvane::CompanionValues::instance().loadFile(Kiv::Solvane::CompanionValues::kTableUrl);
+    return documents && companions;
 }
 
 void unmountShippedData()

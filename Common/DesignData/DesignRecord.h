@@ -82,17 +82,9 @@ constexpr uint32_t kModeKind = 584; // enumeration 0..12
 } // namespace GameModeLayout
 
 // What the run flow reads of the mode: the prefix of its rooms' marker
-// names, whether beating its last boss completes a chapter, and whether a
-// level starts straight in its fixed entry room.
+// names (its flags are companion values, GameModeCompanion).
 namespace GameModeLayout {
-constexpr uint32_t kChapterCompletion = 570; // bool
-constexpr uint32_t kDebugRoomVars = 571; // bool
 constexpr uint32_t kRoomNamePrefix = 592; // text
-} // namespace GameModeLayout
-
-// Whether a lost story run starts its chapter again instead of going home.
-namespace GameModeLayout {
-constexpr uint32_t kReturnToSameChapterOnDefeat = 572; // bool
 } // namespace GameModeLayout
 
 namespace EncounterChapterMapLayout {

@@ -217,10 +217,7 @@ static_assert(hasField(kActorFields, ActorLayout::kBodyRadius, &Kiv::RTTI::gType
               && hasField(kActorFields, ActorLayout::kBuffValue, &Kiv::RTTI::gTypeFloat));
 static_assert(hasField(kGameModeFields, GameModeLayout::kLevelLogicLists, &gStringEntry.list)
               && hasField(kGameModeFields, GameModeLayout::kLevelLogicLists + 16, &gStringEntry.list)
-              && hasField(kGameModeFields, GameModeLayout::kMovementProfile, &Kiv::RTTI::gTypeCharPointer)
-              && hasField(kGameModeFields, GameModeLayout::kChapterCompletion, &Kiv::RTTI::gTypeBool)
-              && hasField(kGameModeFields, GameModeLayout::kDebugRoomVars, &Kiv::RTTI::gTypeBool)
-              && hasField(kGameModeFields, GameModeLayout::kReturnToSameChapterOnDefeat, &Kiv::RTTI::gTypeBool));
+              && hasField(kGameModeFields, GameModeLayout::kMovementProfile, &Kiv::RTTI::gTypeCharPointer));
 static_assert(hasField(kOutpostFields, OutpostLayout::kName, &Kiv::RTTI::gTypeCharPointer)
               && hasField(kOutpostFields, OutpostLayout::kTeam, &Kiv::RTTI::gTypeInt)
               && hasField(kOutpostFields, OutpostLayout::kLocatorName, &Kiv::RTTI::gTypeCharPointer)

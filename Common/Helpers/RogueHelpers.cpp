@@ -8,6 +8,7 @@
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerStats.h"
+#include "Common/DesignData/CompanionValues.h"
 #include "Common/Models/GameModeDefinition.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
@@ -89,7 +90,11 @@ bool flag568() { return modeRecord().readBool(GameModeLayout::kFlag568); }
 bool flag569() { return modeRecord().readBool(GameModeLayout::kFlag569); }
 bool isTutorialMode() { return flag564(); }
 
-bool returnToSameChapterOnDefeat() { return modeRecord().readBool(GameModeLayout::kReturnToSameChapterOnDefeat); }
+bool returnToSameChapterOnDefeat()
+{
+    const GameModeDefinition* mode = GameModeHelpers::currentMode();
+    return mode && mode->companionFlag(GameModeCompanion::kReturnToSameChapterOnDefeat);
+}
 
 bool isUnlockAll()
 {

@@ -1,5 +1,6 @@
 #include "Common/Models/DefaultPoolInitializer.h"
 
+#include "Common/DesignData/CompanionValues.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/World/DefinitionPools.h"
 
@@ -58,6 +59,8 @@ void DefaultPoolInitializer::initialize()
     const int32_t pool = int32_t(gDefaultPoolIndex);
     for (const char* group : kGroups)
         Kiv::Gameplay::loadDefinitions(pool, nullptr, group);
+    // The definitions' companion values come with them.
+    CompanionValues::instance().loadFile(CompanionValues::kTableUrl);
 
     uint32_t used = 0;
     uint32_t capacity = 0;
@@ -72,6 +75,7 @@ void DefaultPoolInitializer::initialize()
 void DefaultPoolInitializer::reset()
 {
     Kiv::Gameplay::resetDefinitionPool(int32_t(gDefaultPoolIndex));
+    CompanionValues::instance().clear();
 }
 
 } // namespace Kiv::Solvane

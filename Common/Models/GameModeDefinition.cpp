@@ -1,5 +1,6 @@
 #include "Common/Models/GameModeDefinition.h"
 
+#include "Common/DesignData/CompanionValues.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 
 namespace Kiv::Solvane {
@@ -11,6 +12,16 @@ GameModeDefinition GameModeDefinition::fromPool(const void* data, const Kiv::RTT
     GameModeDefinition view;
     view.mRecord = DesignRecord::ofType(data, type, DesignTypes::gGameMode.value);
     return view;
+}
+
+uint32_t GameModeDefinition::key() const
+{
+    return CompanionValues::keyOf(mRecord.readText(GameModeLayout::kName));
+}
+
+bool GameModeDefinition::companionFlag(const char* field) const
+{
+    return CompanionValues::instance().readBool(key(), field);
 }
 
 uint32_t GameModeDefinition::outpostCount() const

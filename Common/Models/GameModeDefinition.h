@@ -4,6 +4,8 @@
 // yet stay reachable through record().
 #include "Common/DesignData/DesignRecord.h"
 
+#include <cstdint>
+
 namespace Kiv::Solvane {
 
 class GameModeDefinition {
@@ -33,6 +35,13 @@ public:
     const char* levelLogicName(uint32_t list, uint32_t index) const;
     // The movement profile of the mode's actors; null when the mode has none.
     const char* movementProfile() const { return mRecord.readText(GameModeLayout::kMovementProfile); }
+
+    // The mode's key: the hash of its name, as the definition pools find
+    // it (0 for a mode without a name).
+    uint32_t key() const;
+    // A flag of the mode's companion values (GameModeCompanion), false where
+    // the mode holds none.
+    bool companionFlag(const char* field) const;
 
 private:
     DesignRecord mRecord;

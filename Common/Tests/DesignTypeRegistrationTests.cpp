@@ -182,7 +182,7 @@ TEST(DesignTypes, KnownRecords)
         uint32_t fields;
     };
     const Case cases[] = {
-        {DesignTypes::gGameMode, 656, 8, 106},  {DesignTypes::gBotPersonality, 936, 4, 240},
+        {DesignTypes::gGameMode, 656, 8, 103},  {DesignTypes::gBotPersonality, 936, 4, 240},
         {DesignTypes::gAOE, 96, 8, 23},         {DesignTypes::gMinimapIconScales, 4, 4, 1},
         {DesignTypes::gVFXSuite, 464, 8, 64},   {DesignTypes::gActor, 488, 8, 43},
         {DesignTypes::gEncounterChapterMap, 280, 8, 66}, {DesignTypes::gWeaponVariables, 536, 8, 112},

@@ -7,6 +7,7 @@
 #include "Common/Components/CArenaManager.h"
 #include "Common/Components/CGameMode.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/DesignData/CompanionValues.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Statics/SessionGlobals.h"
@@ -72,6 +73,7 @@ public:
     }
     ~DesignWorld()
     {
+        CompanionValues::instance().clear();
         SessionGlobals::instance().reset();
         Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
         resetProfile();
@@ -122,6 +124,17 @@ public:
         if (record.isValid())
             std::memcpy(mModeBytes.data(), record.data(), std::min<size_t>(record.size(), mModeBytes.size()));
     }
+    // A flag of the mode's companion values (GameModeCompanion), under the
+    // mode's name (a fixture name when the mode has none yet).
+    void setModeFlag(const char* field, bool value)
+    {
+        const char* name = nullptr;
+        std::memcpy(&name, mModeBytes.data() + GameModeLayout::kName, sizeof name);
+        if (!name)
+            setModeText(GameModeLayout::kName, name = kFixtureModeName);
+        CompanionValues::instance().setBool(CompanionValues::keyOf(name), field, value);
+    }
+    static constexpr const char* kFixtureModeName = "DesignWorld_Mode";
 
     // An actor with a CPlayerInfo child.
     Kiv::Gameplay::CActor* addPlayer(CPlayerInfo** outInfo = nullptr)

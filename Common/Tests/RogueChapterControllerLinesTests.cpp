@@ -192,7 +192,7 @@ public:
     {
         HeroCore::linkDefinitions();
         G::foldBuffDefinitions();
-        mFlow.world().setModeByte(GameModeLayout::kChapterCompletion, 1);
+        mFlow.world().setModeFlag(GameModeCompanion::kChapterCompletion, true);
         mFlow.world().setModeI32(GameModeLayout::kSaveCompatibility, 5);
         mFlow.at(std::move(rooms), index);
     }

@@ -70,7 +70,7 @@ protected:
     {
         HeroCore::linkDefinitions();
         Kiv::Gameplay::foldBuffDefinitions();
-        mFlow.world().setModeByte(GameModeLayout::kChapterCompletion, 1);
+        mFlow.world().setModeFlag(GameModeCompanion::kChapterCompletion, true);
         mFlow.world().setModeI32(GameModeLayout::kSaveCompatibility, 5);
         mFlow.at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 3), RogueFlowWorld::room(7, 3)}, 1);
     }
@@ -120,7 +120,7 @@ protected:
 TEST_F(ChapterControllerTest, WithoutTheChapterFlagNothingIsBuilt)
 {
     ASSERT_TRUE(mFlow.ready());
-    mFlow.world().setModeByte(GameModeLayout::kChapterCompletion, 0);
+    mFlow.world().setModeFlag(GameModeCompanion::kChapterCompletion, false);
     mFlow.world().setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 2);
     Kiv::Gameplay::WeakHandle handle = mFlow.instantiate("Rogue_ChapterController");
     auto* logic = Kiv::Gameplay::componentAs<Kiv::Gameplay::CLevelLogic>(handle.resolve());
@@ -292,7 +292,7 @@ TEST(ChapterControllerRun, PowerCategoriesOfAReadyHero)
         SCOPED_TRACE(c.what);
         RogueFlowWorld flow("Sewers", 1);
         ASSERT_TRUE(flow.ready());
-        flow.world().setModeByte(GameModeLayout::kChapterCompletion, 1);
+        flow.world().setModeFlag(GameModeCompanion::kChapterCompletion, true);
         flow.at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 3)}, 1);
         CPlayerInfo* info = nullptr;
         CActor* actor = flow.world().addPlayer(&info);
@@ -361,7 +361,7 @@ using Testing::SwitchListener;
 // information (null when the hero could not be made).
 CPlayerInfo* savedBossRoomWithHero(RogueFlowWorld& flow, int32_t kind, int32_t roomType)
 {
-    flow.world().setModeByte(GameModeLayout::kChapterCompletion, 1);
+    flow.world().setModeFlag(GameModeCompanion::kChapterCompletion, true);
     flow.at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, roomType)}, 1);
     CPlayerInfo* info = nullptr;
     CActor* actor = flow.world().addPlayer(&info);

@@ -132,7 +132,7 @@ TEST(RoomVariables, TheDebugFormNamesTheEntryRoom)
     ASSERT_TRUE(flow.ready());
     flow.at({flow.room(9, 3)}, 0);
     // The mode asks for the debug locator, but the level has none.
-    flow.world().setModeByte(GameModeLayout::kDebugRoomVars, 1);
+    flow.world().setModeFlag(GameModeCompanion::kDebugRoomVars, true);
     flow.instantiate("Rogue_SetDebugRoomVars");
     flow.frame(0.02f);
     EXPECT_EQ(levelName(kRogueVar_PlayerSpawnLocator), hashFnv1a("Junkyard_Entry_Room_Entry"));
@@ -282,7 +282,7 @@ TEST(RunFlowDefinitions, EachUnitLinksTheGoldenListOnceAndInOrder)
     }
     // Instantiated by name, each builds nodes (the controller in a mode
     // that completes chapters).
-    flow.world().setModeByte(GameModeLayout::kChapterCompletion, 1);
+    flow.world().setModeFlag(GameModeCompanion::kChapterCompletion, true);
     const std::set<std::string> builtEmpty = {"Rogue_DontDoADamnThing", "RogueCamera"}; // on purpose
     for (const GoldenUnit& unit : units)
         for (const std::string& name : unit.mLevels) {

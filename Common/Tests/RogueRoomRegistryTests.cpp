@@ -343,7 +343,7 @@ TEST(ChapterSuccession, TheCompletionFlagIsTheModes)
     EXPECT_FALSE(GameModeHelpers::chapterCompletionFlag()) << "no mode";
     world.addMode();
     EXPECT_FALSE(GameModeHelpers::chapterCompletionFlag());
-    world.setModeByte(GameModeLayout::kChapterCompletion, 1);
+    world.setModeFlag(GameModeCompanion::kChapterCompletion, true);
     EXPECT_TRUE(GameModeHelpers::chapterCompletionFlag());
 }
 

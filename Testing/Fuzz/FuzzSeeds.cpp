@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "Common/Behaviors/Destructibles.h"
+#include "Common/DesignData/CompanionValues.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/GearItem.h"
 #include "Common/Models/SaveFile.h"
@@ -996,6 +997,23 @@ Seeds base64Seeds()
     return {{"plain", std::string(1, '\0') + text}, {"spaced", "\x03" + text.substr(0, 8) + " \r\n\t!" + text.substr(8)}};
 }
 
+// Companion tables: the chapter modes' flags, one value of each kind, and
+// an empty table.
+Seeds companionValueSeeds()
+{
+    Kiv::Solvane::CompanionValues modes;
+    for (const char* mode : {"*GameMode_Rogue_Sewers*", "*GameMode_Rogue_Docks*"})
+        modes.setBool(Kiv::Solvane::CompanionValues::keyOf(mode), Kiv::Solvane::GameModeCompanion::kChapterCompletion,
+                      true);
+    Kiv::Solvane::CompanionValues kinds;
+    const uint32_t key = Kiv::Solvane::CompanionValues::keyOf("Actor");
+    kinds.setBool(key, "Flag", true);
+    kinds.setInt(key, "Count", -3);
+    kinds.setFloat(key, "Scale", 0.5f);
+    kinds.setText(key, "Graph", "HeroGraph");
+    return {{"modes", modes.encode()}, {"kinds", kinds.encode()}, {"empty", Kiv::Solvane::CompanionValues().encode()}};
+}
+
 // The flyout, level shader parameter and sound response packets: the
 // shader's value form with a count beyond four, its index form, a flyout
 // and a sound response whose text fills its field without a terminator.
@@ -1588,6 +1606,7 @@ int main(int argc, char** argv)
         {"saverecordpackets", saveRecordPacketSeeds()},
         {"metallibrary", metalLibrarySeeds()},
         {"upgradevalues", upgradeValueSeeds()},
+        {"companionvalues", companionValueSeeds()},
         {"definitionsource", definitionSourceSeeds()},
         {"levelsource", levelSourceSeeds()},
         {"texturesource", textureSourceSeeds()},

@@ -154,7 +154,7 @@ Kiv::Gameplay::CActor* addHero(RogueFlowWorld& flow, const Kiv::Gameplay::BuffDe
 
 void setUpMode(RogueFlowWorld& flow)
 {
-    flow.world().setModeByte(S::GameModeLayout::kChapterCompletion, 1);
+    flow.world().setModeFlag(S::GameModeCompanion::kChapterCompletion, true);
     flow.world().setModeI32(S::GameModeLayout::kSaveCompatibility, 0); // every entry starts a new run
 }
 

@@ -65,8 +65,8 @@ void runWipe(ScenarioTrace& trace, const Wipe& wipe)
         return;
     }
     Kiv::Gameplay::foldBuffDefinitions();
-    flow.world().setModeByte(S::GameModeLayout::kChapterCompletion, 1);
-    flow.world().setModeByte(S::GameModeLayout::kReturnToSameChapterOnDefeat, wipe.mSameChapter ? 1 : 0);
+    flow.world().setModeFlag(S::GameModeCompanion::kChapterCompletion, true);
+    flow.world().setModeFlag(S::GameModeCompanion::kReturnToSameChapterOnDefeat, wipe.mSameChapter);
     flow.world().setModeI32(S::GameModeLayout::kSaveCompatibility, 5);
     flow.at({RogueFlowWorld::room(0, 2), RogueFlowWorld::room(5, 3), RogueFlowWorld::room(0, wipe.mRoomType)}, 2);
     std::vector<Kiv::Gameplay::CActor*> heroes;

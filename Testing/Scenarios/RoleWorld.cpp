@@ -1,5 +1,7 @@
 #include "Testing/Scenarios/RoleWorld.h"
 
+#include "Common/DesignData/CompanionValues.h"
+
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/ComponentType.h"
@@ -116,8 +118,10 @@ RoleWorld::~RoleWorld()
     Kiv::Solvane::SessionGlobals::instance().reset();
     shutdownGameplayWorld();
     setDefinitionPoolOps(nullptr);
-    if (mbShippedData)
+    if (mbShippedData) {
+        Kiv::Solvane::CompanionValues::instance().clear();
         unmountShippedData();
+    }
     if (mbLightManager)
         Kiv::Rasterizer::destroyLightManager();
 }

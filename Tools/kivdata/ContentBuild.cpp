@@ -1,5 +1,7 @@
 #include "Tools/kivdata/ContentBuild.h"
 
+#include "Common/DesignData/CompanionValues.h"
+
 #include "Testing/UimlWriter.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/PackWriter.h"
@@ -75,7 +77,8 @@ SourceFileReader besideSource(const ManifestEntry& entry)
 
 } // namespace
 
-bool contentBytes(const ManifestEntry& entry, const std::string& source, std::string& bytes, std::string& error)
+bool contentBytes(const ManifestEntry& entry, const std::string& source, std::string& bytes, std::string& error,
+                  Kiv::Solvane::CompanionValues* companions)
 {
     switch (entry.kind) {
     case ContentKind::File:
@@ -90,7 +93,7 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
         return true;
     case ContentKind::Definitions: {
         std::string blob;
-        if (!compileDefinitions(source, entry.path, entry.keyChoice, blob, error))
+        if (!compileDefinitions(source, entry.path, entry.keyChoice, blob, error, companions))
             return false;
         bytes = Kiv::Testing::definitionDocument(blob);
         return true;
@@ -150,7 +153,7 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
 }
 
 bool contentFiles(const ManifestEntry& entry, const std::string& source, std::vector<ContentFile>& files,
-                  std::string& error)
+                  std::string& error, Kiv::Solvane::CompanionValues* companions)
 {
     files.clear();
     if (entry.kind == ContentKind::Font) {
@@ -182,7 +185,7 @@ bool contentFiles(const ManifestEntry& entry, const std::string& source, std::ve
     }
     if (entry.kind != ContentKind::Level) {
         files.push_back({entry.path, {}});
-        return contentBytes(entry, source, files.back().bytes, error);
+        return contentBytes(entry, source, files.back().bytes, error, companions);
     }
     std::string mesh;
     std::string blob;
@@ -214,6 +217,7 @@ bool buildContent(const ContentFolders& folders, std::string& error)
     }
 
     Kiv::Testing::PackWriter writer;
+    Kiv::Solvane::CompanionValues companions;
     // Files another entry made too (font sets sharing a face) must agree.
     std::map<std::string, std::string> made;
     for (ManifestEntry& entry : entries) {
@@ -225,7 +229,7 @@ bool buildContent(const ContentFolders& folders, std::string& error)
             return false;
         }
         std::vector<ContentFile> files;
-        if (!contentFiles(entry, source, files, error))
+        if (!contentFiles(entry, source, files, error, &companions))
             return false;
         if (entry.kind == ContentKind::Bundle && !checkBundleDocuments(entry, source, definitions, error)) {
             error = folders.manifest + ":" + std::to_string(entry.line) + ": " + error;
@@ -247,6 +251,7 @@ bool buildContent(const ContentFolders& folders, std::string& error)
                 writer.addFile("build://" + file.path, file.bytes);
         }
     }
+    writer.addFile(Kiv::Solvane::CompanionValues::kTableUrl, companions.encode());
     if (!writer.writePacks(folders.pack)) {
         error = folders.pack + ": cannot write the pack files";
         return false;

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace Kiv::Solvane {
+class CompanionValues;
+}
+
 namespace Kiv::Tools {
 
 struct ContentFolders {
@@ -30,13 +34,17 @@ struct ContentFile {
 // the entry's own path (a program library's under its code name), then any
 // further ones (a level's navigation mesh and the mesh it is drawn with);
 // a music source makes only its parts' files, in its order. False with a
-// reason in `error`.
+// reason in `error`. A definitions source's companion values go into
+// `companions` when given.
 bool contentFiles(const ManifestEntry& entry, const std::string& source, std::vector<ContentFile>& files,
-                  std::string& error);
+                  std::string& error, Kiv::Solvane::CompanionValues* companions = nullptr);
 // The bytes stored under the entry's own path.
-bool contentBytes(const ManifestEntry& entry, const std::string& source, std::string& bytes, std::string& error);
+bool contentBytes(const ManifestEntry& entry, const std::string& source, std::string& bytes, std::string& error,
+                  Kiv::Solvane::CompanionValues* companions = nullptr);
 
-// False with a reason in `error`; nothing is written unless every entry was made.
+// False with a reason in `error`; nothing is written unless every entry was
+// made. Besides the entries' files it writes the companion table of all
+// definitions sources (CompanionValues::kTableUrl).
 bool buildContent(const ContentFolders& folders, std::string& error);
 
 // The bytes of a regular file of this machine; false when it is not one or

@@ -1,5 +1,6 @@
 #include "Tools/kivdata/DefinitionSource.h"
 
+#include "Common/DesignData/CompanionValues.h"
 #include "Common/DesignData/DesignFieldNames.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Hash/Lookup2.h"
@@ -32,6 +33,8 @@ struct Field {
     const Kiv::RTTI::TypeInfo* target = nullptr;
     std::string value;
     int line;
+    // A companion field: its value goes into the companion table.
+    const Kiv::Solvane::CompanionField* companion = nullptr;
 };
 
 struct Object {
@@ -438,12 +441,22 @@ bool parseObjects(const std::string& text, const std::string& where0, Source& so
         field.line = number;
         field.name = head;
         std::string reason;
-        if (!resolveField(*open->type, open->typeName, head, field, reason)) {
+        field.companion = Kiv::Solvane::findCompanionField(open->typeName, head);
+        if (field.companion) {
+            if (open->local) {
+                error = where(number) + "\"" + head + "\" is a companion field: local object \"" + open->name +
+                        "\" cannot hold one";
+                return false;
+            }
+            static constexpr Kind kKinds[] = {Kind::Bool, Kind::I32, Kind::F32, Kind::Text};
+            field.kind = kKinds[uint32_t(field.companion->mKind)];
+            field.offset = 0;
+        } else if (!resolveField(*open->type, open->typeName, head, field, reason)) {
             error = where(number) + reason;
             return false;
         }
         for (const Field& other : open->fields) {
-            if (other.offset == field.offset) {
+            if (field.companion ? other.name == field.name : !other.companion && other.offset == field.offset) {
                 error = where(number) + "\"" + open->name + "\" sets " + head + " twice (first on line " +
                         std::to_string(other.line) + ")";
                 return false;
@@ -477,10 +490,50 @@ bool parseObjects(const std::string& text, const std::string& where0, Source& so
     return true;
 }
 
+// Checks a companion field's value and puts it into the table (when one is
+// given); false with the reason.
+bool addCompanion(const Object& object, const Field& field, Kiv::Solvane::CompanionValues* companions,
+                  std::string& reason)
+{
+    using Kiv::Solvane::CompanionKind;
+    const uint32_t key = Kiv::Solvane::CompanionValues::keyOf(object.name.c_str());
+    if (companions && companions->contains(key, field.name.c_str())) {
+        reason = "\"" + object.name + "\" sets " + field.name + ", which another source set already";
+        return false;
+    }
+    if (field.companion->mKind == CompanionKind::kText) {
+        if (companions)
+            companions->setText(key, field.name.c_str(), field.value.c_str());
+        return true;
+    }
+    uint8_t bytes[4] = {};
+    if (!parseScalar(field, bytes, reason))
+        return false;
+    if (!companions)
+        return true;
+    int32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    switch (field.companion->mKind) {
+    case CompanionKind::kBool:
+        companions->setBool(key, field.name.c_str(), bytes[0] != 0);
+        break;
+    case CompanionKind::kInt:
+        companions->setInt(key, field.name.c_str(), word);
+        break;
+    default: {
+        float number;
+        std::memcpy(&number, bytes, sizeof number);
+        companions->setFloat(key, field.name.c_str(), number);
+        break;
+    }
+    }
+    return true;
+}
+
 } // namespace
 
 bool compileDefinitions(const std::string& text, const std::string& name, uint8_t keyChoice, std::string& blob,
-                        std::string& error)
+                        std::string& error, Kiv::Solvane::CompanionValues* companions)
 {
     Kiv::Solvane::registerStartupTypes();
     Source source;
@@ -517,6 +570,13 @@ bool compileDefinitions(const std::string& text, const std::string& name, uint8_
     std::vector<Kiv::Testing::BlobWriter::Patch> patches;
     for (const Object& object : objects) {
         for (const Field& field : object.fields) {
+            if (field.companion) {
+                if (!addCompanion(object, field, companions, error)) {
+                    error = where(field.line) + error;
+                    return false;
+                }
+                continue;
+            }
             const uint32_t slot = object.offset + field.offset;
             // A reference or list entry: an object of the field's record type.
             const auto targetOf = [&](const std::string& element, uint32_t& offset) {

@@ -31,6 +31,12 @@
 // spaces, made into an array of pointers ended by a null pointer (no names
 // give an empty list). Unset bytes are zero.
 //
+// Besides its layout's fields a record type may take companion fields
+// (CompanionValues.h), named and written like its own scalar and text
+// fields; they go into the companion table under the object's name, never
+// into the blob. A local object takes none (the game cannot find it by
+// name).
+//
 // A named list is a symbol of its own: a null-terminated array of pointers
 // to objects of its type (in any order in the source), laid out after the
 // objects and texts. Its lines hold object names separated by spaces; a list
@@ -39,11 +45,17 @@
 #include <cstdint>
 #include <string>
 
+namespace Kiv::Solvane {
+class CompanionValues;
+}
+
 namespace Kiv::Tools {
 
 // The DEF0 blob of the source; false with "<name>:<line>: <problem>" in
-// `error` at the first problem.
+// `error` at the first problem. The objects' companion values go into
+// `companions` when given; one that the table holds already (another
+// source's) is a problem.
 bool compileDefinitions(const std::string& text, const std::string& name, uint8_t keyChoice, std::string& blob,
-                        std::string& error);
+                        std::string& error, Kiv::Solvane::CompanionValues* companions = nullptr);
 
 } // namespace Kiv::Tools

@@ -25,6 +25,7 @@
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Helpers/RoomQueries.h"
+#include "Common/DesignData/CompanionValues.h"
 #include "Common/Models/GameModeDefinition.h"
 #include "Common/Statics/BossActors.h"
 #include "Common/Statics/GameStatics.h"
@@ -1248,7 +1249,7 @@ bool hasPowerCategory(G::LevelLogicRunContext& context, uint32_t statistic)
 void build(G::CLevelLogic* logic)
 {
     const GameModeDefinition* mode = GameModeHelpers::currentModeOrNull();
-    if (!mode || !mode->record().readBool(GameModeLayout::kChapterCompletion))
+    if (!mode || !mode->companionFlag(GameModeCompanion::kChapterCompletion))
         return;
     buildCompletion(logic); // T1
     buildDeaths(logic); // T2

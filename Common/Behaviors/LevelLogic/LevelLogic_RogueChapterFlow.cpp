@@ -7,6 +7,7 @@
 #include "Common/Components/CArenaManager.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/DesignData/CompanionValues.h"
 #include "Common/Models/GameModeDefinition.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
@@ -30,7 +31,7 @@ namespace GameModeHelpers {
 bool debugRoomVars()
 {
     const GameModeDefinition* mode = currentMode();
-    return mode && mode->record().readBool(GameModeLayout::kDebugRoomVars);
+    return mode && mode->companionFlag(GameModeCompanion::kDebugRoomVars);
 }
 
 } // namespace GameModeHelpers

@@ -7,6 +7,7 @@
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Helpers/RoomQueries.h"
+#include "Common/DesignData/CompanionValues.h"
 #include "Common/Models/GameModeDefinition.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
@@ -429,7 +430,7 @@ namespace GameModeHelpers {
 bool chapterCompletionFlag()
 {
     const GameModeDefinition* mode = currentMode();
-    return mode && mode->record().readBool(GameModeLayout::kChapterCompletion);
+    return mode && mode->companionFlag(GameModeCompanion::kChapterCompletion);
 }
 
 } // namespace GameModeHelpers

@@ -1,6 +1,7 @@
 #include "Common/Behaviors/Dash.h"
 #include "Common/Components/CActorDelegate.h"
 #include "Common/Components/CSolvaneInteractionManagerDelegate.h"
+#include "Common/DesignData/CompanionValues.h"
 #include "Common/DesignData/DesignFieldNames.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
@@ -152,6 +153,7 @@ TEST_F(MountedContent, ShippedPackMatchesTheDataFolder)
     mountBoth(packDir(), dataDir());
 
     std::set<std::string> packs;
+    Kiv::Solvane::CompanionValues companions;
     for (ManifestEntry entry : entries) {
         SCOPED_TRACE(entry.path);
         const std::string sourcePath = sourcesDir() + "/" + entry.path;
@@ -159,7 +161,7 @@ TEST_F(MountedContent, ShippedPackMatchesTheDataFolder)
         const std::string source = readFile(sourcePath);
         std::vector<ContentFile> files;
         std::string error;
-        ASSERT_TRUE(contentFiles(entry, source, files, error)) << error;
+        ASSERT_TRUE(contentFiles(entry, source, files, error, &companions)) << error;
         ASSERT_FALSE(files.empty());
         // A program library is stored under its code name only; a music
         // source only as the parts it makes beside it.
@@ -182,6 +184,11 @@ TEST_F(MountedContent, ShippedPackMatchesTheDataFolder)
             packs.insert(prefix.substr(0, 2) + ".pack");
         }
     }
+    // The companion table of every definitions source.
+    const std::string table = std::string(Kiv::Solvane::CompanionValues::kTableUrl).substr(8);
+    EXPECT_EQ(readBoth("pack", table, false), companions.encode());
+    EXPECT_EQ(readBoth("data", table, false), companions.encode());
+    packs.insert(Kiv::Testing::PackWriter::hashedName("build://" + table).substr(0, 2) + ".pack");
     EXPECT_EQ(filesIn(packDir()), packs); // one pack per prefix, nothing else
 }
 
@@ -276,7 +283,6 @@ TEST_F(MountedContent, RunGameModesNameTheirLevelLogics)
             EXPECT_EQ(mode.readI32(Layout::kEnemyCountExtra), 2);
             for (uint32_t kind = 0; kind < 3; ++kind)
                 EXPECT_EQ(mode.readF32(Layout::kCurrencyDivisors + 4 * kind), 1.0f) << kind;
-            EXPECT_TRUE(mode.readBool(Layout::kChapterCompletion));
             EXPECT_EQ(mode.readI32(Layout::kSaveCompatibility), 1);
         }
         std::vector<std::string> logics;
@@ -1129,4 +1135,103 @@ TEST(KivdataLevels, TheJunkyardEntryRoomHoldsTheEntryCameraVolume)
             << locator.name;
     }
     EXPECT_EQ(entries, 5);
+}
+
+TEST(KivdataDefinitions, CompanionFieldsGoIntoTheTableNotTheRecord)
+{
+    const std::string source = "object GameMode Chapter\n"
+                               "ModeKind 2\n"
+                               "ChapterCompletion true\n"
+                               "ReturnToSameChapterOnDefeat false\n"
+                               "end\n"
+                               "object GameMode Other\n"
+                               "DebugRoomVars true\n"
+                               "end\n";
+    std::string blob;
+    std::string error;
+    Kiv::Solvane::CompanionValues table;
+    ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error, &table)) << error;
+    using Kiv::Solvane::CompanionValues;
+    namespace Flag = Kiv::Solvane::GameModeCompanion;
+    const uint32_t chapter = CompanionValues::keyOf("Chapter");
+    const uint32_t other = CompanionValues::keyOf("Other");
+    EXPECT_EQ(table.size(), 3u);
+    EXPECT_TRUE(table.readBool(chapter, Flag::kChapterCompletion));
+    EXPECT_TRUE(table.contains(chapter, Flag::kReturnToSameChapterOnDefeat));
+    EXPECT_FALSE(table.readBool(chapter, Flag::kReturnToSameChapterOnDefeat, true));
+    EXPECT_FALSE(table.contains(chapter, Flag::kDebugRoomVars));
+    EXPECT_TRUE(table.readBool(other, Flag::kDebugRoomVars));
+
+    // The record keeps its stated layout: nothing lands in the bytes after
+    // the six flags from 564.
+    TestPool held(2048);
+    Kiv::Gameplay::DefinitionPool& pool = held.pool;
+    ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
+    const auto* record = static_cast<const uint8_t*>(pool.findByName("Chapter", nullptr));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(Kiv::Solvane::DesignRecord(record, 656).readI32(Kiv::Solvane::GameModeLayout::kModeKind), 2);
+    for (uint32_t offset = 570; offset < 576; ++offset)
+        EXPECT_EQ(record[offset], 0u) << offset;
+
+    // Without a table the values are checked all the same.
+    EXPECT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
+}
+
+TEST(KivdataDefinitions, BadCompanionFields)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"object GameMode M\nChapterCompletion yes\nend", "d:2: \"yes\" is not a bool value for ChapterCompletion"},
+        {"object GameMode M\nChapterCompletion\nend", "d:2: \"\" is not a bool value for ChapterCompletion"},
+        {"object GameMode M\nChapterCompletion true\nChapterCompletion false\nend",
+         "d:3: \"M\" sets ChapterCompletion twice (first on line 2)"},
+        {"object GameMode M local\nDebugRoomVars true\nend",
+         "d:2: \"DebugRoomVars\" is a companion field: local object \"M\" cannot hold one"},
+        // Another type does not take the mode's companion fields, and a name
+        // that is neither is refused as before.
+        {"object SolvaneRoom R\nChapterCompletion true\nend", "d:2: \"ChapterCompletion\" is not a field of SolvaneRoom"},
+        {"object GameMode M\nChapterComplete true\nend", "d:2: \"ChapterComplete\" is not a field of GameMode"},
+        {"object GameMode M\nChapterCompletion[0] true\nend", "d:2: \"ChapterCompletion\" is not a field of GameMode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string blob;
+        std::string error;
+        Kiv::Solvane::CompanionValues table;
+        EXPECT_FALSE(compileDefinitions(c.text, "d", 0, blob, error, &table));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+
+    // A second source setting a value the table holds already.
+    Kiv::Solvane::CompanionValues table;
+    std::string blob;
+    std::string error;
+    ASSERT_TRUE(compileDefinitions("object GameMode M\nChapterCompletion true\nend", "a", 0, blob, error, &table));
+    EXPECT_FALSE(compileDefinitions("object GameMode M\nChapterCompletion true\nend", "b", 0, blob, error, &table));
+    EXPECT_NE(error.find("b:2: \"M\" sets ChapterCompletion, which another source set already"), std::string::npos)
+        << error;
+}
+
+TEST_F(MountedContent, ShippedCompanionTableHoldsTheChapterModesFlags)
+{
+    mountBoth(packDir(), dataDir());
+    void* bytes = nullptr;
+    const uint64_t size = Kiv::VFS::loadFile("pack://Definitions/Companions.values", bytes, false);
+    ASSERT_GT(size, 0u);
+    Kiv::Solvane::CompanionValues table;
+    EXPECT_TRUE(table.parse(static_cast<const uint8_t*>(bytes), size));
+    Kiv::Base::memFreeArray(bytes);
+    using Kiv::Solvane::CompanionValues;
+    namespace Flag = Kiv::Solvane::GameModeCompanion;
+    for (const char* mode : {"*GameMode_Rogue_Sewers*", "*GameMode_Rogue_Docks*", "*GameMode_Rogue_Streets*",
+                             "*GameMode_Rogue_Junkyard*", "*GameMode_Rogue_Rooftops*"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_TRUE(table.readBool(CompanionValues::keyOf(mode), Flag::kChapterCompletion));
+        EXPECT_FALSE(table.readBool(CompanionValues::keyOf(mode), Flag::kDebugRoomVars));
+        EXPECT_FALSE(table.readBool(CompanionValues::keyOf(mode), Flag::kReturnToSameChapterOnDefeat));
+    }
+    EXPECT_FALSE(table.readBool(CompanionValues::keyOf("*GameMode_Rogue_ChapterLoader*"), Flag::kChapterCompletion));
 }

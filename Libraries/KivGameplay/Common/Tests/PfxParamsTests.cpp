@@ -169,27 +169,28 @@ TEST(PfxParams, OnlyNamedParametersAreApplied)
     EXPECT_EQ(params.mColorParameters[0], 0xff00ff00u);
 }
 
-TEST(PfxParams, SortValueGoesIntoBits22To28)
+TEST(PfxParams, SortValueGoesIntoTheInstancesSortFieldAndLeavesItsFlags)
 {
     struct Case {
         int32_t sortValue;
-        uint32_t before;
-        uint32_t after;
+        uint32_t sortBefore;
+        uint32_t sortAfter;
     };
+    // -1 leaves the instance's value; any other keeps its low seven bits.
     const Case cases[] = {
-        {0x85, 0x00000000u, 0x05u << 22},
-        {0x85, 0xffffffffu, (0xffffffffu & ~(0x7fu << 22)) | (0x05u << 22)},
-        {-1, 0x12345678u, 0x12345678u},
-        {0, 0xffffffffu, 0xffffffffu & ~(0x7fu << 22)},
-        {-2, 0u, 0x7eu << 22},
+        {0x85, 0u, 0x05u}, {-1, 0x12u, 0x12u}, {0, 0x7fu, 0u}, {-2, 0u, 0x7eu},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sortValue);
-        PfxParams params;
-        params.setSortValue(c.sortValue);
-        Kiv::Particles::EffectInstance effect;
-        effect.mFlags = c.before;
-        applySortValue(params, effect);
-        EXPECT_EQ(effect.mFlags, c.after);
+        for (uint32_t flags : {0u, 0xffffffffu}) {
+            PfxParams params;
+            params.setSortValue(c.sortValue);
+            Kiv::Particles::EffectInstance effect;
+            effect.setSortField(c.sortBefore);
+            effect.mFlags = flags;
+            applySortValue(params, effect);
+            EXPECT_EQ(effect.sortField(), c.sortAfter);
+            EXPECT_EQ(effect.mFlags, flags) << "never-cull and restart-pending stay as they were";
+        }
     }
 }
