@@ -43,7 +43,8 @@ struct FullLair {
         world.mWorld.setModeI32(GameModeLayout::kModeKind, 9);
         CPlayerInfo* info = nullptr;
         bool first = true;
-        for (uint32_t definition : {0x32362804u, 0x417194edu, 0x6862f2b7u, 0x8e082c67u, 0x92112fdeu, 0xbfd06e97u}) {
+        for (const HeroPredicates::HeroSymbols& symbols : HeroPredicates::kHeroSymbols) {
+            const uint32_t definition = symbols.mPrimary;
             Kiv::Gameplay::CActor* hero = world.addPlayer(definition, first ? &info : nullptr);
             if (first && hero)
                 SessionGlobals::instance().setHostPlayer(hero, "host");
@@ -115,7 +116,7 @@ void plainFacts(std::vector<WorldFacts::Fact>& facts)
             continue;
         ++players;
         for (const Hero& hero : kHeroes) {
-            if (actor->mDefinitionId != hero.definitions[0] && actor->mDefinitionId != hero.definitions[1])
+            if (!HeroPredicates::actorIsHero(actor, hero.hero))
                 continue;
             setBool(hero.present, true);
             setBool(hero.dead, (Kiv::Gameplay::getWorldFlags(actor) & Kiv::Gameplay::kActorFlagDead) != 0);

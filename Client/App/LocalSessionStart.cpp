@@ -59,8 +59,7 @@ void setUpLocalPlayerActor(G::CActor* actor)
     if (!G::findChildOfType(actor, CAuthoritativePlayerController::sTypeIndex))
         G::createComponent(actor, CAuthoritativePlayerController::sTypeIndex);
     // What this player may see reaches the presentation through it.
-    if (!G::findChildOfType(actor, G::CClientPlayerController::sTypeIndex))
-        G::createComponent(actor, G::CClientPlayerController::sTypeIndex);
+    G::CClientPlayerController::attach(actor);
     G::changeWorldFlags(actor, G::kActorFlagLocalPlayer, true);
     // The play camera follows the local player from where it stands.
     if (G::CCamera* camera = G::CCamera::first())

@@ -3,6 +3,7 @@
 #include "Client/Helpers/CInMatchAnalytics.h"
 
 #include "KivBase/Components/ComponentClass.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Client/ClientMessages.h"
 #include "KivGameplay/Client/Presentation/CClientVisibility.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -15,6 +16,21 @@ namespace Kiv::Gameplay {
 
 uint32_t CClientPlayerController::sTypeIndex = kNoTypeIndex;
 uint32_t CInMatchAnalytics::sTypeIndex = kNoTypeIndex;
+
+namespace {
+
+// What this player may see: the observed actor's client visibility takes
+// the flag, then everything under the actor shows or hides.
+void showAsSeen(CActor* observed, int32_t visibility)
+{
+    if (!observed)
+        return;
+    if (auto* client = findChild<CClientVisibility>(observed))
+        CClientVisibility::setVisible(*client, uint8_t(visibility));
+    sendToSubtree(observed, SubtreeDepth{}, MsgSetVisible, int(visibility != 0 ? 1 : 0));
+}
+
+} // namespace
 
 void CClientPlayerController::onMessage(Component* component, uint32_t hash, ...)
 {
@@ -29,13 +45,19 @@ void CClientPlayerController::onMessage(Component* component, uint32_t hash, ...
     controller->mpLastVisibilityTarget = observed;
     controller->mLastVisibility = visibility;
     ++controller->mVisibilityMessages;
-    if (!observed)
-        return;
-    // What this player may see: the observed actor's client visibility
-    // takes the flag, then everything under the actor shows or hides.
-    if (auto* client = findChild<CClientVisibility>(observed))
-        CClientVisibility::setVisible(*client, uint8_t(visibility));
-    sendToSubtree(observed, SubtreeDepth{}, MsgSetVisible, int(visibility != 0 ? 1 : 0));
+    showAsSeen(observed, visibility);
+}
+
+CClientPlayerController* CClientPlayerController::attach(CActor* actor)
+{
+    if (!actor)
+        return nullptr;
+    if (auto* present = static_cast<CClientPlayerController*>(findChildOfType(actor, sTypeIndex)))
+        return present;
+    auto* controller = static_cast<CClientPlayerController*>(createComponent(actor, sTypeIndex));
+    if (controller)
+        showAsSeen(actor, 1);
+    return controller;
 }
 
 void registerClientHelperComponents(ComponentRegistry& registry)

@@ -18,6 +18,12 @@ public:
     static constexpr uint32_t kMsgModifyVisibility = 0x4afa074c;
 
     static void onMessage(Component* component, uint32_t hash, ...);
+    // Gives the local player's actor its controller, once, and tells it that
+    // it sees itself, as every observer does. A change announced before the
+    // controller was made reached no one: a client that learns which actor
+    // is its own after the server said the actor sees itself would otherwise
+    // keep its own hero hidden after the hero's spawn. Null without an actor.
+    static CClientPlayerController* attach(CActor* actor);
 
     CActor* mpLastVisibilityTarget = nullptr;
     int32_t mLastVisibility = 0;

@@ -2,6 +2,7 @@
 // The world facts' ids and the game state each is read from, as tables:
 // the heroes, the mode's kinds, the room's state, type, faction and weather,
 // the host profile's statistics and buffs, and the progression flags.
+#include "Common/Helpers/ContentPredicates.h"
 #include "Common/Statics/BossActors.h"
 #include "KivBase/Hash/Fnv1a.h"
 
@@ -12,19 +13,21 @@ namespace Kiv::Solvane::WorldFacts::Tables {
 constexpr uint32_t kCurrentRoomSymbol = 0xc31bcb37;
 constexpr uint32_t kPlayerCount = 0xa54d9a03;
 
+// Each hero's facts; which actors are the hero, the hero table says (either
+// of the hero's two symbols).
 struct Hero {
-    uint32_t definitions[2];
+    HeroPredicates::Hero hero;
     uint32_t present;
     uint32_t dead;
     uint32_t mine;
 };
 constexpr Hero kHeroes[] = {
-    {{0x32362804, 0x69b46ab3}, 0xeb134473, 0x035c9e8d, 0xaf747481},
-    {{0x417194ed, 0x0ba19d8c}, 0x1dc46c8e, 0xae821962, 0xebb06094},
-    {{0x6862f2b7, 0xcb3cbae0}, 0x7c083c86, 0xe54a9838, 0xb0ffa99c},
-    {{0x8e082c67, 0xc94d7a6e}, 0xf88b7838, 0x0254fb7e, 0xfe0ebcc2},
-    {{0x92112fde, 0x92261a75}, 0xef614edd, 0xacf6a2b5, 0x830acf3f},
-    {{0xbfd06e97, 0x081af740}, 0x2cb667cf, 0xc28f52e8, 0x8fea60bd},
+    {HeroPredicates::Hero::kYuskavarin, 0xeb134473, 0x035c9e8d, 0xaf747481},
+    {HeroPredicates::Hero::kPraxton, 0x1dc46c8e, 0xae821962, 0xebb06094},
+    {HeroPredicates::Hero::kUlveyDorsk, 0x7c083c86, 0xe54a9838, 0xb0ffa99c},
+    {HeroPredicates::Hero::kKettlejaw, 0xf88b7838, 0x0254fb7e, 0xfe0ebcc2},
+    {HeroPredicates::Hero::kZevrakin, 0xef614edd, 0xacf6a2b5, 0x830acf3f},
+    {HeroPredicates::Hero::kJexamunde, 0x2cb667cf, 0xc28f52e8, 0x8fea60bd},
 };
 
 // Mode facts.

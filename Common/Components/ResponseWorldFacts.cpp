@@ -97,7 +97,7 @@ void writeHeroes(FactList& sink, CActor* host)
             continue;
         ++players;
         for (const Hero& hero : kHeroes) {
-            if (actor->mDefinitionId != hero.definitions[0] && actor->mDefinitionId != hero.definitions[1])
+            if (!HeroPredicates::actorIsHero(actor, hero.hero))
                 continue;
             sink.setBool(hero.present, true);
             sink.setBool(hero.dead, (Kiv::Gameplay::getWorldFlags(actor) & Kiv::Gameplay::kActorFlagDead) != 0);

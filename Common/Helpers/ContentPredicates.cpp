@@ -71,15 +71,6 @@ void install(CAbility* ability, CAbility::CanActivateOverride hook)
     ability->mFlags &= ~CAbility::kFlagOverrideDecides;
 }
 
-constexpr HeroPredicates::HeroSymbols kHeroSymbols[HeroPredicates::kHeroCount] = {
-    {hashFnv1a("*Zevrakin*"), hashFnv1a("*Zevrakin_Tutorial*")},
-    {hashFnv1a("*Yuskavarin*"), hashFnv1a("*Yuskavarin_Tutorial*")},
-    {hashFnv1a("*Jexamunde*"), hashFnv1a("*Jexamunde_Tutorial*")},
-    {hashFnv1a("*Praxton*"), hashFnv1a("*Praxton_Tutorial*")},
-    {hashFnv1a("*UlveyDorsk_Hero*"), HeroPredicates::kUlveyDorskAltSymbol},
-    {hashFnv1a("*Kettlejaw_Hero*"), HeroPredicates::kKettlejawAltSymbol},
-};
-
 Vector3 attributeOf(EvalContext& context, uint32_t attribute)
 {
     CActor* actor = ownerActor(context);
@@ -177,8 +168,6 @@ bool grimvelkMechVariantC(EvalContext& c) { return actorCarries(c, hashFnv1a("Bu
 // ---- heroes ----------------------------------------------------------------------
 
 namespace HeroPredicates {
-
-HeroSymbols symbolsOf(Hero hero) { return kHeroSymbols[static_cast<uint32_t>(hero) % kHeroCount]; }
 
 bool actorIsHero(const CActor* actor, Hero hero)
 {

@@ -101,7 +101,16 @@ struct HeroSymbols {
     uint32_t mPrimary;
     uint32_t mAlternative;
 };
-HeroSymbols symbolsOf(Hero hero);
+// The one hero table: every other table that names heroes reads it.
+constexpr HeroSymbols kHeroSymbols[kHeroCount] = {
+    {Kiv::Base::hashFnv1a("*Zevrakin*"), Kiv::Base::hashFnv1a("*Zevrakin_Tutorial*")},
+    {Kiv::Base::hashFnv1a("*Yuskavarin*"), Kiv::Base::hashFnv1a("*Yuskavarin_Tutorial*")},
+    {Kiv::Base::hashFnv1a("*Jexamunde*"), Kiv::Base::hashFnv1a("*Jexamunde_Tutorial*")},
+    {Kiv::Base::hashFnv1a("*Praxton*"), Kiv::Base::hashFnv1a("*Praxton_Tutorial*")},
+    {Kiv::Base::hashFnv1a("*UlveyDorsk_Hero*"), kUlveyDorskAltSymbol},
+    {Kiv::Base::hashFnv1a("*Kettlejaw_Hero*"), kKettlejawAltSymbol},
+};
+constexpr HeroSymbols symbolsOf(Hero hero) { return kHeroSymbols[static_cast<uint32_t>(hero) % kHeroCount]; }
 // The actor's archetype is one of the hero's symbols; false for null.
 bool actorIsHero(const CActor* actor, Hero hero);
 

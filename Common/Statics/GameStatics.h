@@ -7,6 +7,7 @@
 // chapter plan). The player slots are SessionGlobals, the colours Palette,
 // the level variables LevelVariableKeys.
 #include "Common/Helpers/ChapterPlan.h"
+#include "Common/Helpers/ContentPredicates.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Vector.h"
 
@@ -162,10 +163,20 @@ inline constexpr uint32_t kPortalModifierHashes[kPortalModifierCount] = {
     Kiv::Base::hashFnv1a("*ModifierInfo_Portal_StolenSlices*"),
 };
 
-// Eleven more name keys every content unit carries.
-inline constexpr uint32_t kFurtherNameHashes[11] = {0xad55fcba, 0x4e3acdce, 0x92261a75, 0x0ba19d8c,
-                                                    0x69b46ab3, 0xbfd06e97, 0xc94d7a6e, 0x6862f2b7,
-                                                    0x2fc3fb2e, 0xfa4ee8c4, 0x1b0dbad9};
+// Eleven more name keys every content unit carries; the third to the eighth
+// are the heroes' symbols, from the hero table, in the order of the hero list.
+inline constexpr uint32_t kFurtherNameHashes[11] = {
+    0xad55fcba,
+    0x4e3acdce,
+    HeroPredicates::symbolsOf(HeroPredicates::Hero::kZevrakin).mPrimary,
+    HeroPredicates::symbolsOf(HeroPredicates::Hero::kPraxton).mPrimary,
+    HeroPredicates::symbolsOf(HeroPredicates::Hero::kYuskavarin).mPrimary,
+    HeroPredicates::symbolsOf(HeroPredicates::Hero::kJexamunde).mPrimary,
+    HeroPredicates::symbolsOf(HeroPredicates::Hero::kKettlejaw).mPrimary,
+    HeroPredicates::symbolsOf(HeroPredicates::Hero::kUlveyDorsk).mPrimary,
+    0x2fc3fb2e,
+    0xfa4ee8c4,
+    0x1b0dbad9};
 
 // The enemy effect colours, packed as the palette packs them (red in the
 // lowest byte), read by position: effectColor(1) is the first. Positions no

@@ -5,6 +5,7 @@
 #include "Common/Components/CSolvaneResponderDelegate.h"
 #include "Common/Components/ResponseWorldFacts.h"
 #include "Common/Helpers/ChapterPlan.h"
+#include "Common/Helpers/ContentPredicates.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/NarrativeWorld.h"
@@ -306,10 +307,12 @@ TEST_F(WorldFactsTest, AModeWithoutNarrativeFactsGetsOnlyTheCurrentRoom)
 
 TEST_F(WorldFactsTest, HeroesPresentDeadAndMine)
 {
-    CActor* mine = mWorld.addPlayer(0x69b46ab3);
+    using HeroPredicates::Hero;
+    using HeroPredicates::symbolsOf;
+    CActor* mine = mWorld.addPlayer(symbolsOf(Hero::kYuskavarin).mPrimary);
     Kiv::Gameplay::changeWorldFlags(mine, Kiv::Gameplay::kActorFlagDead, true);
     SessionGlobals::instance().setHostPlayer(mine, "host");
-    mWorld.addPlayer(0x0ba19d8c); // hero 2, alive, not mine
+    mWorld.addPlayer(symbolsOf(Hero::kPraxton).mAlternative); // alive, not mine
     mWorld.addPlayer(0x12345678); // no hero of the table: only counted
     RecordingFacts written = facts();
     EXPECT_EQ(written[0xeb134473], "1");
@@ -318,14 +321,39 @@ TEST_F(WorldFactsTest, HeroesPresentDeadAndMine)
     EXPECT_EQ(written[0x1dc46c8e], "1");
     EXPECT_EQ(written[0xae821962], "0");
     EXPECT_FALSE(written.has(0xebb06094));
-    EXPECT_FALSE(written.has(0x7c083c86)) << "hero 3 is not here";
+    EXPECT_FALSE(written.has(0x7c083c86)) << "Ulvey Dorsk is not here";
     EXPECT_EQ(written[0xa54d9a03], "3");
 
     // A second actor of the same hero writes the same facts again.
-    mWorld.addPlayer(0x32362804);
+    mWorld.addPlayer(symbolsOf(Hero::kYuskavarin).mAlternative);
     written = facts();
     EXPECT_EQ(written[0xa54d9a03], "4");
     EXPECT_EQ(written[0x035c9e8d] + written[0xaf747481], "11");
+}
+
+// Every shipped hero, by either of its symbols, sets its own present fact
+// and no other hero's.
+TEST_F(WorldFactsTest, EveryShippedHeroIsKnownByBothSymbols)
+{
+    using HeroPredicates::Hero;
+    struct Case {
+        Hero hero;
+        uint32_t present;
+    };
+    const Case cases[] = {{Hero::kYuskavarin, 0xeb134473}, {Hero::kPraxton, 0x1dc46c8e},
+                          {Hero::kUlveyDorsk, 0x7c083c86}, {Hero::kKettlejaw, 0xf88b7838},
+                          {Hero::kZevrakin, 0xef614edd},   {Hero::kJexamunde, 0x2cb667cf}};
+    for (const Case& c : cases) {
+        const HeroPredicates::HeroSymbols symbols = HeroPredicates::symbolsOf(c.hero);
+        for (uint32_t symbol : {symbols.mPrimary, symbols.mAlternative}) {
+            SCOPED_TRACE(testing::Message() << "hero " << int(c.hero) << " symbol " << std::hex << symbol);
+            CActor* actor = mWorld.addPlayer(symbol);
+            const RecordingFacts written = facts();
+            for (const Case& other : cases)
+                EXPECT_EQ(written.has(other.present), other.present == c.present) << std::hex << other.present;
+            Kiv::Gameplay::freeComponentNow(actor);
+        }
+    }
 }
 
 TEST_F(WorldFactsTest, WithoutAHostPlayerNoProfileButTheProgressionFlags)
@@ -384,10 +412,11 @@ TEST_F(WorldFactsTest, AFullFixtureMatchesTheGoldenDump)
 {
     setMode(1, 5, 0);
     CPlayerInfo* info = nullptr;
-    CActor* host = mWorld.addPlayer(0x32362804, &info);
+    using HeroPredicates::Hero;
+    CActor* host = mWorld.addPlayer(HeroPredicates::symbolsOf(Hero::kYuskavarin).mAlternative, &info);
     SessionGlobals::instance().setHostPlayer(host, "host");
-    for (uint32_t definition : {0x417194edu, 0x6862f2b7u, 0x8e082c67u, 0x92112fdeu, 0xbfd06e97u})
-        mWorld.addPlayer(definition);
+    for (Hero hero : {Hero::kPraxton, Hero::kUlveyDorsk, Hero::kKettlejaw, Hero::kZevrakin, Hero::kJexamunde})
+        mWorld.addPlayer(HeroPredicates::symbolsOf(hero).mAlternative);
     info->mLifetimeStats.setValue(8, hashFnv1a("*Mirefang*"), 3.0f);
     info->mLifetimeStats.setValue(17, 0xea1b1b95, 1.0f);
     info->mLifetimeStats.setValue(257, 0, 2.0f);

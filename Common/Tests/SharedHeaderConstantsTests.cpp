@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -69,6 +70,12 @@ TEST(SharedHeaderConstants, SymbolWordsAndKeys)
     EXPECT_EQ(kResponse_RunsStarted, 0x8f348990u);
     EXPECT_EQ(Shared::kFurtherNameHashes[0], 0xad55fcbau);
     EXPECT_EQ(Shared::kFurtherNameHashes[10], 0x1b0dbad9u);
+    // The hero keys are the shipped heroes' actor records, in the hero list's order.
+    const char* heroes[] = {"*Zevrakin*", "*Praxton*", "*Jexamunde*", "*Yuskavarin*", "*Kettlejaw_Hero*",
+                            "*UlveyDorsk_Hero*"};
+    const uint32_t listed[] = {2, 3, 5, 4, 6, 7};
+    for (size_t i = 0; i < std::size(heroes); ++i)
+        EXPECT_EQ(Shared::kFurtherNameHashes[listed[i]], Kiv::Base::hashFnv1a(heroes[i])) << heroes[i];
 }
 
 TEST(SharedHeaderConstants, RichTextColours)

@@ -334,3 +334,38 @@ TEST_F(ClientHelpersTest, AVisibilityChangeLetsAHiddenMeshComeBackOnlyWhileTheAc
     EXPECT_TRUE(drawn(otherRep));
     EXPECT_EQ(controller->mVisibilityMessages, 5u);
 }
+
+// A joining client: the server says the hero sees itself before the client
+// knows the hero is its own, so the change finds no controller; the client
+// then sets the hero up as its own and the hero's spawn hides its mesh. The
+// end of the hide must show the hero, as when the change came after.
+TEST_F(ClientHelpersTest, AHeroSeenBeforeItsControllerIsMadeIsShownAfterItsSpawnHide)
+{
+    ActorRep definition{};
+    definition.mpMeshName = "helpers://Meshes/box.mesh";
+    auto* rep = static_cast<CActorRep*>(createComponent(mpActor, CActorRep::sTypeIndex));
+    ASSERT_NE(rep, nullptr);
+    rep->init(&definition);
+    ASSERT_NE(rep->getMesh(), nullptr);
+    auto* seen = static_cast<CClientVisibility*>(createComponent(mpActor, CClientVisibility::sTypeIndex));
+    ASSERT_NE(seen, nullptr);
+    auto drawn = [](const CActorRep* r) { return !r->isHidden() && !r->getMesh()->isHidden(); };
+
+    // 1: the seen announcement, with no controller to take it.
+    sendToChildren(mpActor, CClientPlayerController::kMsgModifyVisibility, mpActor, 1);
+    // 2: the online mode makes the hero the local player's.
+    CClientPlayerController* controller = CClientPlayerController::attach(mpActor);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(CClientPlayerController::attach(mpActor), controller) << "one controller per actor";
+    EXPECT_EQ(CClientVisibility::isVisible(*seen), 1) << "an observer sees itself";
+
+    EvalContext onHero;
+    onHero.init(mpActor);
+    BB_HideMesh hide;
+    hide.mParams.mFirst = 0;
+    hide.apply(onHero);
+    EXPECT_FALSE(drawn(rep));
+    hide.remove(onHero);
+    EXPECT_TRUE(drawn(rep)) << "the hero's own mesh comes back at the end of its spawn hide";
+    EXPECT_EQ(CClientPlayerController::attach(nullptr), nullptr);
+}

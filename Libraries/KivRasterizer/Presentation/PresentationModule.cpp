@@ -79,6 +79,9 @@ void PresentationModule::shutdown()
     destroyMeshGeometryEngines();
     // Frees the pooled render targets, then shuts the back end down.
     releasePooledTargets();
+    // The table is emptied with the stop: a later start in the same process
+    // (a headless world) finds no back end to call into.
+    gBackendTable = {};
     releaseMemory();
 }
 

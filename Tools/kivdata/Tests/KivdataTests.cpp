@@ -1,6 +1,7 @@
 #include "Common/Behaviors/Dash.h"
 #include "Common/Components/CActorDelegate.h"
 #include "Common/Components/CSolvaneInteractionManagerDelegate.h"
+#include "Common/Components/CSolvaneResponseManagerDelegate.h"
 #include "Common/DesignData/CompanionValues.h"
 #include "Common/DesignData/DesignFieldNames.h"
 #include "Common/DesignData/DesignRecord.h"
@@ -18,6 +19,7 @@
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Session/ResponseRuleSystem.h"
 #include "KivRTTI/Data/DecodeSlot.h"
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "KivRTTI/Data/Section.h"
@@ -224,6 +226,25 @@ TEST_F(MountedContent, ShippedDefinitionsLoad)
     float y;
     std::memcpy(&y, offset + 4, 4);
     EXPECT_EQ(y, 1.5f);
+}
+
+// The response rules every level's dialogue asks for ship, as the document
+// the rule system reads.
+TEST_F(MountedContent, TheShippedResponseRulesLoadIntoTheRuleSystem)
+{
+    mountBoth(packDir(), dataDir());
+    const std::string asked = Kiv::Solvane::CSolvaneResponseManagerDelegate::kResponseDocument;
+    ASSERT_EQ(asked.rfind("build://", 0), 0u) << asked;
+    const std::string url = "pack://" + asked.substr(8);
+    void* document = nullptr;
+    const uint64_t size = Kiv::VFS::loadFile(url.c_str(), document, false);
+    ASSERT_GT(size, 0u) << url;
+    Kiv::Gameplay::ResponseRuleSystem* rules = Kiv::Gameplay::ResponseRuleSystem::create();
+    ASSERT_NE(rules, nullptr);
+    EXPECT_TRUE(Kiv::Gameplay::ResponseRuleSystem::loadFromStore(
+        rules, Kiv::Solvane::CSolvaneResponseManagerDelegate::kResponseDocument, document, size));
+    Kiv::Gameplay::ResponseRuleSystem::destroy();
+    Kiv::Base::memFreeArray(document);
 }
 
 TEST_F(MountedContent, RunGameModesNameTheirLevelLogics)

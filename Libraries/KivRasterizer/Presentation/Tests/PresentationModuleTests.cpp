@@ -10,6 +10,7 @@
 #include "KivComposite/Root/Library.h"
 #include "KivParticles/ParticleSystem.h"
 #include "KivRasterizer/Animation/AnimationManager.h"
+#include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/Frame/FrameArenas.h"
 #include "KivRasterizer/Lighting/LightManager.h"
 #include "KivRasterizer/Meshes/MeshRendering.h"
@@ -70,6 +71,8 @@ TEST_F(PresentationModuleTest, InitStartsEveryServiceOverTheFrameMemoryShutdownS
     EXPECT_EQ(memory->mArenas[1].minimumBlockSize(), 131072u);
     EXPECT_NE(memory->mArenas[0].allocate(64, 16), nullptr); // from the heap
     ASSERT_NE(presentation->soundMemory(), nullptr);
+    const bool bound = Kiv::Rasterizer::gBackendTable.mpInit != nullptr;
+    EXPECT_EQ(bound, Kiv::Rasterizer::getBackendKind() == Kiv::Rasterizer::kBackendMetal);
 
     EXPECT_NE(getRenderFrame(), nullptr);
     ASSERT_NE(getLightSets(), nullptr);
@@ -122,6 +125,11 @@ TEST_F(PresentationModuleTest, InitStartsEveryServiceOverTheFrameMemoryShutdownS
     EXPECT_EQ(getSkinnedMeshEngine(), nullptr);
     EXPECT_EQ(getRenderFrame(), nullptr);
     EXPECT_EQ(AnimationManager::getInstance(), nullptr);
+    // The back end's table is empty again: nothing after the stop calls into
+    // the shut-down back end.
+    EXPECT_EQ(Kiv::Rasterizer::gBackendTable.mpInit, nullptr);
+    EXPECT_EQ(Kiv::Rasterizer::gBackendTable.mpBeginFrame, nullptr);
+    EXPECT_EQ(Kiv::Rasterizer::gBackendTable.mpTextureConstruct, nullptr);
     // Memory and arenas went back (the leak check would say otherwise).
     EXPECT_EQ(presentation->frameMemory(), nullptr);
     EXPECT_EQ(presentation->soundMemory(), nullptr);
