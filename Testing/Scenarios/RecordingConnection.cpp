@@ -9,6 +9,7 @@
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/PeerState.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <vector>
@@ -22,6 +23,8 @@ RecordingConnection::RecordingConnection() : mId(PacketRouter::instance().addCon
 
 RecordingConnection::~RecordingConnection()
 {
+    if (mpStateTrace)
+        mpStateTrace->setPeerState(peerStateBlock(*mpStateTrace));
     PacketRouter::instance().removeConnection(mId);
     if (mpFile)
         std::fclose(mpFile);
@@ -60,6 +63,7 @@ void RecordingConnection::onFrame(void* context, const uint8_t* frame, uint32_t 
 void RecordingConnection::feed(ScenarioTrace& trace, const std::string& frames,
                                const std::function<void()>& afterEach) const
 {
+    takeStateAtClose(trace);
     PacketRouter& router = PacketRouter::instance();
     const auto* bytes = reinterpret_cast<const uint8_t*>(frames.data());
     size_t offset = 0;
@@ -81,6 +85,7 @@ void RecordingConnection::feed(ScenarioTrace& trace, const std::string& frames,
 size_t RecordingConnection::receiveOne(ScenarioTrace& trace, const std::string& frames, size_t offset,
                                        const char* what) const
 {
+    takeStateAtClose(trace);
     PacketRouter& router = PacketRouter::instance();
     const auto* bytes = reinterpret_cast<const uint8_t*>(frames.data());
     const auto available = uint32_t(offset < frames.size() ? frames.size() - offset : 0);
@@ -116,9 +121,12 @@ bool RecordingConnection::addGuestPeer(ScenarioTrace& trace, uint64_t guestActor
 
 void RecordingConnection::recordFramesOf(ScenarioTrace& trace, const char* scenario)
 {
-    if (!trace.recordPath().empty() &&
-        !writeFramesTo(trace.recordPath(), std::string("gpscenario-frames ") + scenario + "\n"))
+    if (trace.recordPath().empty())
+        return;
+    if (!writeFramesTo(trace.recordPath(), std::string("gpscenario-frames ") + scenario + "\n"))
         trace.line("cannot write %s", trace.recordPath().c_str());
+    else
+        takeStateAtClose(trace);
 }
 
 void becomeReplayClient()

@@ -53,6 +53,12 @@ public:
     // received, N bytes", or "no recorded frame for the <what>" when none is
     // left. Answers the offset after the frame.
     size_t receiveOne(ScenarioTrace& trace, const std::string& frames, size_t offset, const char* what) const;
+    // When this connection closes, the trace takes the peer-visible state
+    // of the world (PeerState.h): the connection that records a host's
+    // frames and the one a replay feeds them through both do, so each run
+    // ends with the state its peer must agree on. A replay that hands frames
+    // to the router itself calls it.
+    void takeStateAtClose(ScenarioTrace& trace) const { mpStateTrace = &trace; }
 
 private:
     static void onFrame(void* context, const uint8_t* frame, uint32_t length);
@@ -61,6 +67,7 @@ private:
     Observer mObserver;
     std::string mFrames;
     std::FILE* mpFile = nullptr;
+    mutable ScenarioTrace* mpStateTrace = nullptr;
 };
 
 // The process becomes the client a replay feeds: no server role, the client

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Testing {
@@ -52,6 +53,15 @@ public:
     // empty: nowhere.
     void setRecordPath(const std::string& path) { mRecordPath = path; }
     const std::string& recordPath() const { return mRecordPath; }
+    // The peer-visible state the run ended in (PeerState.h), taken when the
+    // connection that carried the peer's frames closed.
+    void setPeerState(std::vector<std::string> block)
+    {
+        mPeerState = std::move(block);
+        mbHasPeerState = true;
+    }
+    bool hasPeerState() const { return mbHasPeerState; }
+    const std::vector<std::string>& peerState() const { return mPeerState; }
 
 private:
     struct Expectation {
@@ -65,6 +75,8 @@ private:
     std::map<const void*, std::string> mNames;
     uint32_t mNextNumber = 1;
     std::string mRecordPath;
+    std::vector<std::string> mPeerState;
+    bool mbHasPeerState = false;
 };
 
 // A scenario: a name, what it shows, and its run, which writes the trace.

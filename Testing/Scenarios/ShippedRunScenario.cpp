@@ -655,6 +655,7 @@ void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames)
     seedRunDraws(1);
     session->start(new S::SolvaneClientGameSessionDelegateMP(), "online", "");
     RecordingConnection own;
+    own.takeStateAtClose(trace);
     StateSeconds seconds;
     // Client frame k first reads what the host sent before its frame k, then
     // runs; the client's clock runs on for a second past the last frame.

@@ -1,0 +1,199 @@
+#include "Testing/Scenarios/PeerState.h"
+
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Components/ComponentType.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CCombatable.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+namespace Kiv::Testing {
+
+namespace {
+
+namespace G = Kiv::Gameplay;
+
+constexpr const char* kRecordTag = "gpscenario-state ";
+
+// The indented lines under the trace's last state heading of either peer.
+// The heading itself says which peer it is and is left out, and so are the
+// lines after the state that are no longer indented (the packet counts: how
+// many packets a connection carried is the sender's and the receiver's own).
+void addScenarioLines(const ScenarioTrace& trace, std::vector<std::string>& block)
+{
+    const std::vector<std::string>& lines = trace.lines();
+    size_t heading = lines.size();
+    for (size_t i = lines.size(); i-- > 0;) {
+        if (lines[i].rfind("host state", 0) == 0 || lines[i].rfind("client state", 0) == 0) {
+            heading = i;
+            break;
+        }
+    }
+    for (size_t i = heading + 1; i < lines.size() && lines[i].rfind("  ", 0) == 0; ++i)
+        block.push_back("state" + lines[i]);
+}
+
+std::string buffsOf(G::CActor* actor)
+{
+    std::vector<std::string> names;
+    if (G::CBuffSet* set = G::findBuffSet(actor)) {
+        for (G::CBuff* buff = set->mpFirst; buff; buff = buff->mpNext) {
+            if (!buff->isActive())
+                continue;
+            char text[160];
+            std::snprintf(text, sizeof text, " %s x%u", buff->getName() ? buff->getName() : "?",
+                          unsigned(buff->getStackCount()));
+            names.push_back(text);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    std::string joined;
+    for (const std::string& name : names)
+        joined += name;
+    return joined;
+}
+
+std::string abilitiesOf(G::CActor* actor)
+{
+    std::vector<std::string> states;
+    for (G::Component* child = actor->firstChild(); child; child = child->nextSibling()) {
+        if (!G::isOfType(child, G::CAbilitySet::sTypeIndex))
+            continue;
+        for (G::Component* entry = child->firstChild(); entry; entry = entry->nextSibling()) {
+            auto* ability = G::componentAs<G::CAbility>(entry);
+            if (!ability || ability->isPendingDestroy())
+                continue;
+            char text[160];
+            if (ability->mpDefinition && ability->mpDefinition->mpName)
+                std::snprintf(text, sizeof text, " %s %u", ability->mpDefinition->mpName,
+                              unsigned(ability->getStateId()));
+            else
+                std::snprintf(text, sizeof text, " %08x %u", unsigned(G::getSlotTag(ability)),
+                              unsigned(ability->getStateId()));
+            states.push_back(text);
+        }
+    }
+    std::sort(states.begin(), states.end());
+    std::string joined;
+    for (const std::string& state : states)
+        joined += state;
+    return joined;
+}
+
+// One line per live actor: its definition, team, health and death, its
+// active buffs with their stacks and its abilities' states. Not in it, as
+// the peers need not agree on them: positions and facings (a client shows
+// remote actors interpolated towards the host's last word and moves its own
+// hero ahead of it), world ids (each world numbers its own components) and
+// the order actors were made in (a client makes them as their packets come).
+void addActorLines(std::vector<std::string>& block)
+{
+    const G::ComponentType* type = G::getComponentType(G::CActor::sTypeIndex);
+    if (G::CActor::sTypeIndex == G::kNoTypeIndex || !type || !type->hasPool())
+        return;
+    std::vector<std::string> actors;
+    for (uint32_t position = type->firstUsedPosition(); position < type->capacity(); ++position) {
+        G::Component* component = type->instanceAt(type->mpSlotList[position]);
+        if (!component || component->isPendingDestroy())
+            continue;
+        auto* actor = static_cast<G::CActor*>(component);
+        if (actor->mbDestroyed)
+            continue;
+        char text[96];
+        std::snprintf(text, sizeof text, "actor %08x team %d", unsigned(actor->mDefinitionId), int(actor->getTeam()));
+        std::string line = text;
+        if (const auto* combat = G::findChild<G::CCombatable>(actor)) {
+            std::snprintf(text, sizeof text, " health %.2f", double(combat->getHealth()));
+            line += text;
+        }
+        if (G::getWorldFlags(actor) & G::kActorFlagDead)
+            line += " dead";
+        line += " buffs" + buffsOf(actor) + " abilities" + abilitiesOf(actor);
+        actors.push_back(line);
+    }
+    std::sort(actors.begin(), actors.end());
+    block.insert(block.end(), actors.begin(), actors.end());
+}
+
+} // namespace
+
+std::vector<std::string> peerStateBlock(const ScenarioTrace& trace)
+{
+    std::vector<std::string> block;
+    addScenarioLines(trace, block);
+    addActorLines(block);
+    return block;
+}
+
+std::string peerStateRecord(const std::vector<std::string>& block)
+{
+    std::string text;
+    for (const std::string& line : block)
+        text += line + "\n";
+    return text + kRecordTag + std::to_string(text.size()) + "\n";
+}
+
+bool splitPeerStateRecord(const std::string& body, std::string& frames, std::vector<std::string>& block)
+{
+    if (body.empty() || body.back() != '\n')
+        return false;
+    const size_t lastLine = body.rfind('\n', body.size() - 2);
+    const size_t tagAt = lastLine == std::string::npos ? 0 : lastLine + 1;
+    const size_t tagLength = std::char_traits<char>::length(kRecordTag);
+    if (body.compare(tagAt, tagLength, kRecordTag) != 0)
+        return false;
+    const std::string count = body.substr(tagAt + tagLength, body.size() - 1 - tagAt - tagLength);
+    if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos || count.size() > 9)
+        return false;
+    const size_t size = size_t(std::strtoul(count.c_str(), nullptr, 10));
+    if (size > tagAt)
+        return false;
+    const size_t start = tagAt - size;
+    if (size > 0 && body[tagAt - 1] != '\n')
+        return false;
+    std::vector<std::string> lines;
+    for (size_t at = start; at < tagAt;) {
+        const size_t end = body.find('\n', at);
+        lines.push_back(body.substr(at, end - at));
+        at = end + 1;
+    }
+    frames = body.substr(0, start);
+    block = std::move(lines);
+    return true;
+}
+
+std::vector<std::string> peerStateDifferences(const std::vector<std::string>& host,
+                                              const std::vector<std::string>& replay)
+{
+    std::vector<std::string> sortedHost = host;
+    std::vector<std::string> sortedReplay = replay;
+    std::sort(sortedHost.begin(), sortedHost.end());
+    std::sort(sortedReplay.begin(), sortedReplay.end());
+    std::vector<std::string> onlyHost;
+    std::vector<std::string> onlyReplay;
+    std::set_difference(sortedHost.begin(), sortedHost.end(), sortedReplay.begin(), sortedReplay.end(),
+                        std::back_inserter(onlyHost));
+    std::set_difference(sortedReplay.begin(), sortedReplay.end(), sortedHost.begin(), sortedHost.end(),
+                        std::back_inserter(onlyReplay));
+    std::vector<std::string> differences;
+    for (const std::string& line : onlyHost)
+        differences.push_back("host:   " + line);
+    for (const std::string& line : onlyReplay)
+        differences.push_back("replay: " + line);
+    return differences;
+}
+
+} // namespace Kiv::Testing
