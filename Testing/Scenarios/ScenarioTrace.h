@@ -149,6 +149,7 @@ void replayModifiers(ScenarioTrace& trace, const std::string& frames);
 void runMovement(ScenarioTrace& trace);
 void replayMovement(ScenarioTrace& trace, const std::string& frames);
 void runPrediction(ScenarioTrace& trace);
+void replayPrediction(ScenarioTrace& trace, const std::string& frames);
 void runVariables(ScenarioTrace& trace);
 void replayVariables(ScenarioTrace& trace, const std::string& frames);
 void runResponses(ScenarioTrace& trace);
