@@ -7,6 +7,7 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CCombatable.h"
@@ -115,8 +116,14 @@ void addActorLines(std::vector<std::string>& block)
         char text[96];
         std::snprintf(text, sizeof text, "actor %08x team %d", unsigned(actor->mDefinitionId), int(actor->getTeam()));
         std::string line = text;
-        if (const auto* combat = G::findChild<G::CCombatable>(actor)) {
-            std::snprintf(text, sizeof text, " health %.2f", double(combat->getHealth()));
+        // Health as the actor's attributes hold it: a client need not build
+        // the combat component the host fights with, but the attribute it
+        // reads is the host's.
+        const auto* attributes = G::findChild<G::CAttributeSet>(actor);
+        if (const G::AttributeValue* health =
+                attributes ? attributes->mAttributes.findValue(G::CCombatable::kHealthAttribute) : nullptr) {
+            std::snprintf(text, sizeof text, " health %.2f",
+                          double(health->hasOverride() ? health->mOverride : health->mCurrent));
             line += text;
         }
         if (G::getWorldFlags(actor) & G::kActorFlagDead)

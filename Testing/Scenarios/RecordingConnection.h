@@ -57,8 +57,13 @@ public:
     // of the world (PeerState.h): the connection that records a host's
     // frames and the one a replay feeds them through both do, so each run
     // ends with the state its peer must agree on. A replay that hands frames
-    // to the router itself calls it.
-    void takeStateAtClose(ScenarioTrace& trace) const { mpStateTrace = &trace; }
+    // to the router itself calls it, and so does one that traces what it
+    // receives in a trace of its own: the first trace named keeps the state.
+    void takeStateAtClose(ScenarioTrace& trace) const
+    {
+        if (!mpStateTrace)
+            mpStateTrace = &trace;
+    }
 
 private:
     static void onFrame(void* context, const uint8_t* frame, uint32_t length);
