@@ -157,10 +157,11 @@ bool splitPeerStateRecord(const std::string& body, std::string& frames, std::vec
 {
     if (body.empty() || body.back() != '\n')
         return false;
-    const size_t lastLine = body.rfind('\n', body.size() - 2);
-    const size_t tagAt = lastLine == std::string::npos ? 0 : lastLine + 1;
+    // The tag line is the last one; an empty block follows the frames'
+    // last byte, whatever it is, directly.
+    const size_t tagAt = body.rfind(kRecordTag);
     const size_t tagLength = std::char_traits<char>::length(kRecordTag);
-    if (body.compare(tagAt, tagLength, kRecordTag) != 0)
+    if (tagAt == std::string::npos)
         return false;
     const std::string count = body.substr(tagAt + tagLength, body.size() - 1 - tagAt - tagLength);
     if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos || count.size() > 9)

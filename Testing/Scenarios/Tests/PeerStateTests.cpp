@@ -29,6 +29,8 @@ TEST(PeerStateRecord, SplitsOffTheBlockAfterAnyFrames)
         {"no frames, empty block", "", {}},
         {"binary frames", std::string(kBinary, sizeof kBinary - 1), {"state  hero 1", "actor 1 team 0"}},
         {"frames ending in a line feed", "abc\n", {"actor 2 team 1 buffs abilities"}},
+        {"frames holding a line feed, empty block", "a\nb", {}},
+        {"frames holding a tag, empty block", std::string(kBinary, sizeof kBinary - 1), {}},
         {"an empty line in the block", "xy", {"", "actor 3"}},
     };
     for (const Case& c : cases) {
