@@ -5,6 +5,7 @@
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/ChangedLines.h"
@@ -12,6 +13,9 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+
+#include <optional>
+#include <vector>
 
 namespace Kiv::Testing {
 
@@ -27,18 +31,46 @@ void replayToPeer(ScenarioTrace& trace, const std::string& frames, const PeerRep
     own.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
         trace.line("  the client sent %s: %s", packet.name.c_str(), hexPacked(packet.bytes).c_str());
     });
-    own.feed(trace, frames, [&] {
-        Kiv::Gameplay::ActionQueue::flush();
-        shown.write(replay.mState());
-    });
-    if (replay.mpScene) {
+    // With the host's frame times the client's clock runs with the host's:
+    // each frame arrives once the client's world has reached the time the
+    // host sent it at, and the replay ends at the time the host's recording
+    // ended. Without them every frame arrives at once and the clock then
+    // runs on for the replay's own frames.
+    const std::vector<float>& times = hostFrameTimes();
+    const bool timed = replay.mpScene && !times.empty();
+    std::optional<ScenarioWatch> watch;
+    uint32_t frame = 0;
+    const auto runTo = [&](float due) {
+        while (Kiv::Gameplay::getWorldTime() + 0.5f * replay.mDelta < due) {
+            if (!watch) {
+                trace.line("the client's clock runs with the host's");
+                watch.emplace(trace);
+            }
+            watch->runFrame(*replay.mpScene, ++frame, replay.mDelta);
+            shown.write(replay.mState());
+        }
+    };
+    own.feed(
+        trace, frames,
+        [&](int number) {
+            if (timed && size_t(number) < times.size())
+                runTo(times[size_t(number) - 1]);
+        },
+        [&] {
+            Kiv::Gameplay::ActionQueue::flush();
+            shown.write(replay.mState());
+        });
+    if (timed) {
+        runTo(times.back());
+    } else if (replay.mpScene) {
         trace.line("the client's own clock runs on");
-        ScenarioWatch watch(trace);
-        for (uint32_t frame = 1; frame <= replay.mClockFrames; ++frame) {
-            watch.runFrame(*replay.mpScene, frame, replay.mDelta);
+        watch.emplace(trace);
+        for (uint32_t clock = 1; clock <= replay.mClockFrames; ++clock) {
+            watch->runFrame(*replay.mpScene, ++frame, replay.mDelta);
             shown.write(replay.mState());
         }
     }
+    watch.reset();
     trace.line("client state");
     shown.writeAll();
     trace.line("own connection received %zu packets", own.count());

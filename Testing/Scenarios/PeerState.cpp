@@ -16,6 +16,8 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -145,22 +147,25 @@ std::vector<std::string> peerStateBlock(const ScenarioTrace& trace)
     return block;
 }
 
-std::string peerStateRecord(const std::vector<std::string>& block)
+namespace {
+
+std::string trailingRecord(const char* tag, const std::vector<std::string>& lines)
 {
     std::string text;
-    for (const std::string& line : block)
+    for (const std::string& line : lines)
         text += line + "\n";
-    return text + kRecordTag + std::to_string(text.size()) + "\n";
+    return text + tag + std::to_string(text.size()) + "\n";
 }
 
-bool splitPeerStateRecord(const std::string& body, std::string& frames, std::vector<std::string>& block)
+bool splitTrailingRecord(const char* tag, const std::string& body, std::string& frames,
+                         std::vector<std::string>& block)
 {
     if (body.empty() || body.back() != '\n')
         return false;
     // The tag line is the last one; an empty block follows the frames'
     // last byte, whatever it is, directly.
-    const size_t tagAt = body.rfind(kRecordTag);
-    const size_t tagLength = std::char_traits<char>::length(kRecordTag);
+    const size_t tagAt = body.rfind(tag);
+    const size_t tagLength = std::char_traits<char>::length(tag);
     if (tagAt == std::string::npos)
         return false;
     const std::string count = body.substr(tagAt + tagLength, body.size() - 1 - tagAt - tagLength);
@@ -183,6 +188,101 @@ bool splitPeerStateRecord(const std::string& body, std::string& frames, std::vec
     return true;
 }
 
+constexpr const char* kTimesTag = "gpscenario-times ";
+
+} // namespace
+
+std::string peerStateRecord(const std::vector<std::string>& block) { return trailingRecord(kRecordTag, block); }
+
+bool splitPeerStateRecord(const std::string& body, std::string& frames, std::vector<std::string>& block)
+{
+    return splitTrailingRecord(kRecordTag, body, frames, block);
+}
+
+std::string frameTimesRecord(const std::vector<float>& times)
+{
+    std::vector<std::string> lines;
+    for (float time : times) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6f", double(time));
+        lines.push_back(text);
+    }
+    return trailingRecord(kTimesTag, lines);
+}
+
+bool splitFrameTimesRecord(const std::string& body, std::string& frames, std::vector<float>& times)
+{
+    std::vector<std::string> lines;
+    std::string before;
+    if (!splitTrailingRecord(kTimesTag, body, before, lines))
+        return false;
+    std::vector<float> read;
+    for (const std::string& line : lines) {
+        char* end = nullptr;
+        const float time = std::strtof(line.c_str(), &end);
+        if (line.empty() || !end || *end != '\0')
+            return false;
+        read.push_back(time);
+    }
+    frames = std::move(before);
+    times = std::move(read);
+    return true;
+}
+
+namespace {
+
+// A line with its decimals ("-11.08") taken out: the rest of the line, with
+// '#' in their places, and their values.
+struct Shape {
+    std::string mText;
+    std::vector<double> mDecimals;
+};
+
+Shape shapeOf(const std::string& line)
+{
+    Shape shape;
+    for (size_t i = 0; i < line.size();) {
+        size_t at = i;
+        if (line[at] == '-' && at + 1 < line.size())
+            ++at;
+        size_t digits = at;
+        while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])))
+            ++digits;
+        const bool startsNumber = digits > at && (i == 0 || !std::isalnum(static_cast<unsigned char>(line[i - 1])));
+        if (startsNumber && digits + 1 < line.size() && line[digits] == '.' &&
+            std::isdigit(static_cast<unsigned char>(line[digits + 1]))) {
+            size_t fraction = digits + 1;
+            while (fraction < line.size() && std::isdigit(static_cast<unsigned char>(line[fraction])))
+                ++fraction;
+            shape.mDecimals.push_back(std::strtod(line.substr(i, fraction - i).c_str(), nullptr));
+            shape.mText += '#';
+            i = fraction;
+            continue;
+        }
+        shape.mText += line[i];
+        ++i;
+    }
+    return shape;
+}
+
+// How far printed decimals may differ: both peers step the same motion on
+// clocks that agree to the frame but not to the last bit, and a few
+// hundredths of drift at the end of a path are not another path. Whole
+// numbers (states, stacks, counts) must agree exactly.
+constexpr double kDecimalTolerance = 0.05;
+
+bool agree(const Shape& a, const Shape& b)
+{
+    if (a.mText != b.mText || a.mDecimals.size() != b.mDecimals.size())
+        return false;
+    for (size_t i = 0; i < a.mDecimals.size(); ++i)
+        if (std::fabs(a.mDecimals[i] - b.mDecimals[i]) > kDecimalTolerance + 1e-9)
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::vector<std::string> peerStateDifferences(const std::vector<std::string>& host,
                                               const std::vector<std::string>& replay)
 {
@@ -196,11 +296,25 @@ std::vector<std::string> peerStateDifferences(const std::vector<std::string>& ho
                         std::back_inserter(onlyHost));
     std::set_difference(sortedReplay.begin(), sortedReplay.end(), sortedHost.begin(), sortedHost.end(),
                         std::back_inserter(onlyReplay));
-    std::vector<std::string> differences;
-    for (const std::string& line : onlyHost)
-        differences.push_back("host:   " + line);
+    // The lines left on either side pair up when they agree but for drift.
+    std::vector<Shape> replayShapes;
     for (const std::string& line : onlyReplay)
-        differences.push_back("replay: " + line);
+        replayShapes.push_back(shapeOf(line));
+    std::vector<bool> paired(onlyReplay.size(), false);
+    std::vector<std::string> differences;
+    std::vector<std::string> replayDifferences;
+    for (const std::string& line : onlyHost) {
+        const Shape shape = shapeOf(line);
+        bool found = false;
+        for (size_t i = 0; i < onlyReplay.size() && !found; ++i)
+            if (!paired[i] && agree(shape, replayShapes[i]))
+                paired[i] = found = true;
+        if (!found)
+            differences.push_back("host:   " + line);
+    }
+    for (size_t i = 0; i < onlyReplay.size(); ++i)
+        if (!paired[i])
+            differences.push_back("replay: " + onlyReplay[i]);
     return differences;
 }
 

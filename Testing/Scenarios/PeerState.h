@@ -22,6 +22,15 @@ std::string peerStateRecord(const std::vector<std::string>& block);
 // (frames untouched) when the body ends in no block.
 bool splitPeerStateRecord(const std::string& body, std::string& frames, std::vector<std::string>& block);
 
+// Before the state, the world time at which the host sent each frame and,
+// last, the time its recording ended: the replay's client runs its own
+// clock to each frame's time before it takes the frame, as a client whose
+// frames arrive while it plays does. "gpscenario-times N" ends the record.
+std::string frameTimesRecord(const std::vector<float>& times);
+// False (frames and times untouched) when the body ends in no such record
+// or a time does not read.
+bool splitFrameTimesRecord(const std::string& body, std::string& frames, std::vector<float>& times);
+
 // The lines in which the two blocks differ ("host:   LINE", "replay: LINE"),
 // each block taken as a set of lines; empty when they agree.
 std::vector<std::string> peerStateDifferences(const std::vector<std::string>& host,

@@ -1,6 +1,7 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/World/WorldFrame.h"
 #include "Client/App/RoleStartup.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Networking/PacketIds.h"
@@ -23,8 +24,13 @@ RecordingConnection::RecordingConnection() : mId(PacketRouter::instance().addCon
 
 RecordingConnection::~RecordingConnection()
 {
-    if (mpStateTrace)
+    if (mpStateTrace) {
         mpStateTrace->setPeerState(peerStateBlock(*mpStateTrace));
+        if (mpFile) {
+            mFrameTimes.push_back(Kiv::Gameplay::getWorldTime());
+            mpStateTrace->setFrameTimes(mFrameTimes);
+        }
+    }
     PacketRouter::instance().removeConnection(mId);
     if (mpFile)
         std::fclose(mpFile);
@@ -47,6 +53,7 @@ void RecordingConnection::onFrame(void* context, const uint8_t* frame, uint32_t 
     if (self->mpFile) {
         std::fwrite(frame, 1, length, self->mpFile);
         std::fflush(self->mpFile);
+        self->mFrameTimes.push_back(Kiv::Gameplay::getWorldTime());
     }
 
     std::vector<uint8_t> payload(FrameCodec::kMaxPayloadSize);
@@ -63,6 +70,13 @@ void RecordingConnection::onFrame(void* context, const uint8_t* frame, uint32_t 
 void RecordingConnection::feed(ScenarioTrace& trace, const std::string& frames,
                                const std::function<void()>& afterEach) const
 {
+    feed(trace, frames, {}, afterEach);
+}
+
+void RecordingConnection::feed(ScenarioTrace& trace, const std::string& frames,
+                               const std::function<void(int number)>& beforeEach,
+                               const std::function<void()>& afterEach) const
+{
     takeStateAtClose(trace);
     PacketRouter& router = PacketRouter::instance();
     const auto* bytes = reinterpret_cast<const uint8_t*>(frames.data());
@@ -74,6 +88,8 @@ void RecordingConnection::feed(ScenarioTrace& trace, const std::string& frames,
             trace.line("frame %d is incomplete: %u bytes left", number, unsigned(available));
             break;
         }
+        if (beforeEach)
+            beforeEach(number);
         trace.line("feed frame %d of %u bytes", number, unsigned(size));
         router.receive(mId, bytes + offset, available);
         if (afterEach)
@@ -128,6 +144,13 @@ void RecordingConnection::recordFramesOf(ScenarioTrace& trace, const char* scena
     else
         takeStateAtClose(trace);
 }
+
+namespace {
+std::vector<float> gHostFrameTimes;
+} // namespace
+
+void setHostFrameTimes(std::vector<float> times) { gHostFrameTimes = std::move(times); }
+const std::vector<float>& hostFrameTimes() { return gHostFrameTimes; }
 
 void becomeReplayClient()
 {

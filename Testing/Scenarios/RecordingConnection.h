@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Kiv::Testing {
 
@@ -48,6 +49,10 @@ public:
     // afterEach once a frame is dispatched; stops with a line at an
     // incomplete frame.
     void feed(ScenarioTrace& trace, const std::string& frames, const std::function<void()>& afterEach) const;
+    // The same, calling beforeEach with the frame's number (from 1) before
+    // the frame is handed on.
+    void feed(ScenarioTrace& trace, const std::string& frames, const std::function<void(int number)>& beforeEach,
+              const std::function<void()>& afterEach) const;
     // Hands the one recorded frame at offset to the router as received on
     // this connection, then flushes the action queue; traces "<what> frame
     // received, N bytes", or "no recorded frame for the <what>" when none is
@@ -72,8 +77,15 @@ private:
     Observer mObserver;
     std::string mFrames;
     std::FILE* mpFile = nullptr;
+    std::vector<float> mFrameTimes; // the world time of each frame written to the file
     mutable ScenarioTrace* mpStateTrace = nullptr;
 };
+
+// The host's world time of each recorded frame and, last, of the
+// recording's end, as the frame file being replayed holds them; empty when
+// it holds none. The replay runner sets them before the replay runs.
+void setHostFrameTimes(std::vector<float> times);
+const std::vector<float>& hostFrameTimes();
 
 // The process becomes the client a replay feeds: no server role, the client
 // role, the client's packet table registered.

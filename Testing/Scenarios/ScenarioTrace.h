@@ -62,6 +62,10 @@ public:
     }
     bool hasPeerState() const { return mbHasPeerState; }
     const std::vector<std::string>& peerState() const { return mPeerState; }
+    // A recording host's: the world time at which each frame was sent, then
+    // the time the recording ended.
+    void setFrameTimes(std::vector<float> times) { mFrameTimes = std::move(times); }
+    const std::vector<float>& frameTimes() const { return mFrameTimes; }
 
 private:
     struct Expectation {
@@ -77,6 +81,7 @@ private:
     std::string mRecordPath;
     std::vector<std::string> mPeerState;
     bool mbHasPeerState = false;
+    std::vector<float> mFrameTimes;
 };
 
 // A scenario: a name, what it shows, and its run, which writes the trace.

@@ -26,6 +26,7 @@
 #include "KivBase/World/WorldFrame.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/PeerState.h"
+#include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioLogRecorder.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/SourceTree.h"
@@ -155,7 +156,7 @@ bool appendPeerState(const std::string& path, const ScenarioTrace& trace)
         return false;
     }
     std::ofstream file(path, std::ios::binary | std::ios::app);
-    file << Kiv::Testing::peerStateRecord(trace.peerState());
+    file << Kiv::Testing::frameTimesRecord(trace.frameTimes()) << Kiv::Testing::peerStateRecord(trace.peerState());
     if (file.flush())
         return true;
     std::fprintf(stderr, "gpscenario: cannot write %s\n", path.c_str());
@@ -183,10 +184,13 @@ int replay(const Options& options)
     const std::string name = bytes.substr(kMagic.size(), lineEnd - kMagic.size());
     std::string frames;
     std::vector<std::string> hostState;
-    if (!Kiv::Testing::splitPeerStateRecord(bytes.substr(lineEnd + 1), frames, hostState)) {
+    std::vector<float> frameTimes;
+    if (!Kiv::Testing::splitPeerStateRecord(bytes.substr(lineEnd + 1), frames, hostState) ||
+        !Kiv::Testing::splitFrameTimesRecord(std::string(frames), frames, frameTimes)) {
         std::fprintf(stderr, "gpscenario: %s ends in no host state\n", options.feedPath.c_str());
         return 1;
     }
+    Kiv::Testing::setHostFrameTimes(frameTimes);
     const Scenario* scenario = Kiv::Testing::findScenario(name);
     if (!scenario || !scenario->mpfnReplay) {
         std::fprintf(stderr, "gpscenario: no scenario \"%s\" to replay\n", name.c_str());

@@ -71,6 +71,10 @@ TEST(PeerStateDifferences, ListsEachSidesOwnLines)
         {"an actor the replay lacks", {"a", "x"}, {"a"}, {"host:   x"}},
         {"a duplicate only on one side", {"a", "a"}, {"a"}, {"host:   a"}},
         {"an extra replay line", {}, {"z"}, {"replay: z"}},
+        {"decimals within the drift", {"shot 1 at (-11.08 32.27)"}, {"shot 1 at (-11.07 32.25)"}, {}},
+        {"a decimal beyond it", {"health 99.90"}, {"health 99.80"}, {"host:   health 99.90", "replay: health 99.80"}},
+        {"whole numbers exactly", {"Chain1 1", "x2"}, {"Chain1 2", "x2"}, {"host:   Chain1 1", "replay: Chain1 2"}},
+        {"a name with digits", {"Buff_A1.5x"}, {"Buff_A1.6x"}, {"host:   Buff_A1.5x", "replay: Buff_A1.6x"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(peerStateDifferences(c.mHost, c.mReplay), c.mDifferences) << c.mpWhat;
