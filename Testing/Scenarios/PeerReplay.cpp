@@ -36,33 +36,23 @@ void replayToPeer(ScenarioTrace& trace, const std::string& frames, const PeerRep
     // host sent it at, and the replay ends at the time the host's recording
     // ended. Without them every frame arrives at once and the clock then
     // runs on for the replay's own frames.
-    const std::vector<float>& times = hostFrameTimes();
-    const bool timed = replay.mpScene && !times.empty();
     std::optional<ScenarioWatch> watch;
     uint32_t frame = 0;
-    const auto runTo = [&](float due) {
-        while (Kiv::Gameplay::getWorldTime() + 0.5f * replay.mDelta < due) {
-            if (!watch) {
-                trace.line("the client's clock runs with the host's");
+    const auto afterEach = [&] {
+        Kiv::Gameplay::ActionQueue::flush();
+        shown.write(replay.mState());
+    };
+    bool timed = false;
+    if (replay.mpScene)
+        timed = own.feedWithHostClock(trace, frames, replay.mDelta, [&] {
+            if (!watch)
                 watch.emplace(trace);
-            }
             watch->runFrame(*replay.mpScene, ++frame, replay.mDelta);
             shown.write(replay.mState());
-        }
-    };
-    own.feed(
-        trace, frames,
-        [&](int number) {
-            if (timed && size_t(number) < times.size())
-                runTo(times[size_t(number) - 1]);
-        },
-        [&] {
-            Kiv::Gameplay::ActionQueue::flush();
-            shown.write(replay.mState());
-        });
-    if (timed) {
-        runTo(times.back());
-    } else if (replay.mpScene) {
+        }, afterEach);
+    else
+        own.feed(trace, frames, afterEach);
+    if (replay.mpScene && !timed) {
         trace.line("the client's own clock runs on");
         watch.emplace(trace);
         for (uint32_t clock = 1; clock <= replay.mClockFrames; ++clock) {

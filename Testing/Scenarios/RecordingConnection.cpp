@@ -98,6 +98,36 @@ void RecordingConnection::feed(ScenarioTrace& trace, const std::string& frames,
     }
 }
 
+bool RecordingConnection::feedWithHostClock(ScenarioTrace& trace, const std::string& frames, float delta,
+                                            const std::function<void()>& step,
+                                            const std::function<void()>& afterEach) const
+{
+    const std::vector<float>& times = hostFrameTimes();
+    if (times.empty() || delta <= 0.0f) {
+        feed(trace, frames, afterEach);
+        return false;
+    }
+    bool running = false;
+    const auto runTo = [&](float due) {
+        while (Kiv::Gameplay::getWorldTime() + 0.5f * delta < due) {
+            if (!running) {
+                trace.line("the client's clock runs with the host's");
+                running = true;
+            }
+            step();
+        }
+    };
+    feed(
+        trace, frames,
+        [&](int number) {
+            if (size_t(number) < times.size())
+                runTo(times[size_t(number) - 1]);
+        },
+        afterEach);
+    runTo(times.back());
+    return true;
+}
+
 size_t RecordingConnection::receiveOne(ScenarioTrace& trace, const std::string& frames, size_t offset,
                                        const char* what) const
 {

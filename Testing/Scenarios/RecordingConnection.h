@@ -53,6 +53,14 @@ public:
     // the frame is handed on.
     void feed(ScenarioTrace& trace, const std::string& frames, const std::function<void(int number)>& beforeEach,
               const std::function<void()>& afterEach) const;
+    // The same with the client's clock running with the host's (the host's
+    // frame times, hostFrameTimes): before each frame, and after the last
+    // one up to the time the host's recording ended, step runs one client
+    // frame of the delta while the client's world time falls short of the
+    // host's by more than half a frame. Without the host's times it is feed.
+    // True when the clock ran with the host's.
+    bool feedWithHostClock(ScenarioTrace& trace, const std::string& frames, float delta,
+                           const std::function<void()>& step, const std::function<void()>& afterEach) const;
     // Hands the one recorded frame at offset to the router as received on
     // this connection, then flushes the action queue; traces "<what> frame
     // received, N bytes", or "no recorded frame for the <what>" when none is
