@@ -247,7 +247,10 @@ void replayAbilityQueue(ScenarioTrace& trace, const std::string& frames)
         trace.line("client world");
         if (world.build(trace)) {
             gWatched.mpConnection = &own;
-            own.feed(trace, frames, checkpoint);
+            // The client's clock runs with the host's between the frames.
+            uint32_t frame = 0;
+            own.feedWithHostClock(trace, frames, kDelta, [&] { watch.runFrame(world.scene, ++frame, kDelta); },
+                                  checkpoint);
             ActionQueue::flush();
             checkpoint();
             trace.line("own connection received %zu packets", own.count());

@@ -486,9 +486,13 @@ void replayAreas(ScenarioTrace& trace, const std::string& frames)
             AreaActions actions(trace);
             RecordingConnection own;
             ScenarioWatch watch(trace);
-            own.feed(trace, frames, [] { ActionQueue::flush(); });
-            for (uint32_t frame = 1; frame <= 2; ++frame)
-                watch.runFrame(world.scene, frame, kDelta);
+            // The client's clock runs with the host's between the frames;
+            // without the host's times it runs two frames after them.
+            uint32_t frame = 0;
+            if (!own.feedWithHostClock(trace, frames, kDelta, [&] { watch.runFrame(world.scene, ++frame, kDelta); },
+                                       [] { ActionQueue::flush(); }))
+                while (frame < 2)
+                    watch.runFrame(world.scene, ++frame, kDelta);
             ActionQueue::flush();
             std::string names;
             for (const std::string& name : own.names())

@@ -103,7 +103,6 @@ void runAttackStep(ScenarioTrace& trace)
             ScenarioWatch watch(trace);
             RecordingConnection remote;
             remote.recordFramesOf(trace, "attack-step");
-            remote.recordClock();
             remote.setObserver([&trace](const RecordingConnection& self, const SentPacket& packet) {
                 trace.line("  %s connection %d got %s: %s", ScenarioWatch::phase(), int(self.id()), packet.name.c_str(),
                            hexPacked(packet.bytes).c_str());

@@ -333,6 +333,7 @@ void replayBuffs(ScenarioTrace& trace, const std::string& frames)
     if (world.ready(trace)) {
         ScenarioWatch watch(trace);
         RecordingConnection own;
+        own.takeStateAtClose(trace);
         traceFrames(trace, own);
         BuffsRun run(trace, &own);
         BuffRecorder::hook() = [&run](CBuff* buff, uint32_t hash, uint64_t argument) {

@@ -440,6 +440,7 @@ void replayCameraActions(ScenarioTrace& trace, const std::string& frames)
             return;
         }
         RecordingConnection own;
+        own.takeStateAtClose(trace);
         // The animation frame's size follows the zlib build: the receive
         // lines stay out of the trace.
         ScenarioTrace received;

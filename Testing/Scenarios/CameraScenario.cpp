@@ -315,6 +315,7 @@ void replayCamera(ScenarioTrace& trace, const std::string& frames)
         becomeReplayClient();
         G::CameraRequests::takeAll();
         RecordingConnection own;
+        own.takeStateAtClose(trace);
         trace.line("client world");
         // The frames' sizes follow the zlib build: the feed's own lines stay
         // out of the trace.

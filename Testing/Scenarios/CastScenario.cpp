@@ -304,7 +304,10 @@ void replayCast(ScenarioTrace& trace, const std::string& frames)
         if (world.build(trace)) {
             gWatched.mpConnection = &own;
             checkpoint();
-            own.feed(trace, frames, checkpoint);
+            // The client's clock runs with the host's between the frames.
+            uint32_t frame = 0;
+            own.feedWithHostClock(trace, frames, kDelta, [&] { watch.runFrame(scene(world), ++frame, kDelta); },
+                                  checkpoint);
             ActionQueue::flush();
             checkpoint();
             trace.line("own connection received %zu packets", own.count());

@@ -576,6 +576,7 @@ void replayClientBlocks(ScenarioTrace& trace, const std::string& frames)
         }
         world.listen(trace);
         RecordingConnection own;
+        own.takeStateAtClose(trace);
         // The animation frame's size follows the zlib build: the receive
         // lines stay out of the trace.
         ScenarioTrace received;

@@ -385,6 +385,7 @@ void replayEffectsAndSounds(ScenarioTrace& trace, const std::string& frames)
         }
         world.listen(trace);
         RecordingConnection own;
+        own.takeStateAtClose(trace);
         ScenarioTrace received;
         size_t offset = 0;
         while (offset < frames.size()) {

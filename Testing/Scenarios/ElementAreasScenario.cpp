@@ -392,7 +392,8 @@ void replayElementAreas(ScenarioTrace& trace, const std::string& recorded)
         trace.line("client world");
         RecordingConnection own;
         traceAreaFrames(trace, own);
-        own.feed(trace, recorded, [&]() { scene.list(trace); });
+        // The client's clock runs with the host's between the frames.
+        own.feedWithHostClock(trace, recorded, kDelta, [&] { frames(trace, scene, 1); }, [&]() { scene.list(trace); });
         ActionQueue::flush();
         trace.line("own connection received %zu packets", own.count());
     }

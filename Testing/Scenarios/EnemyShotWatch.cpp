@@ -97,6 +97,16 @@ void EnemyShotWatch::look(ScenarioTrace* trace, float now)
     }
 }
 
+std::vector<std::string> EnemyShotWatch::pathLines() const
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : mStarted)
+        lines.push_back("  " + line);
+    for (const std::string& line : mEnded)
+        lines.push_back("  " + line);
+    return lines;
+}
+
 void EnemyShotWatch::tracePositions(ScenarioTrace& trace) const
 {
     static Component* all[kMaximumShots];

@@ -28,6 +28,10 @@ public:
     // they ended, in that order.
     const std::vector<std::string>& started() const { return mStarted; }
     const std::vector<std::string>& ended() const { return mEnded; }
+    // The lines of the shots as they appeared and as they ended, indented as
+    // state lines: what the shots' seeds made of their paths, which both
+    // peers must agree on.
+    std::vector<std::string> pathLines() const;
     uint32_t liveCount() const { return uint32_t(mLive.size()); }
     uint32_t seenCount() const { return mNext; }
 

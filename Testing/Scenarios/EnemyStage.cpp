@@ -806,8 +806,10 @@ void replayOnClient(ScenarioTrace& trace, const std::string& frames, const Stage
                 if (shots)
                     shots->look(nullptr, getWorldTime());
                 std::vector<std::string> lines = stage.state();
-                if (shots)
-                    lines.insert(lines.end(), shots->started().begin(), shots->started().end());
+                if (shots) {
+                    const std::vector<std::string> paths = shots->pathLines();
+                    lines.insert(lines.end(), paths.begin(), paths.end());
+                }
                 return lines;
             };
             replayToPeer(trace, frames, {&stage.scene, stage.hero(), state, delta, runOnFrames});

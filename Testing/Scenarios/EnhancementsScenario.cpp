@@ -255,7 +255,7 @@ void replayEnhancements(ScenarioTrace& trace, const std::string& recorded)
 {
     {
         PickupRoom room(trace, false);
-        replayIntoRoom(trace, room, recorded);
+        replayIntoRoom(trace, room, recorded, kDelta);
     }
     PacketRouter::instance().unregisterAll();
     trace.line("end");

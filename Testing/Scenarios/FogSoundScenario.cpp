@@ -88,6 +88,10 @@ void playFogAndSound(ScenarioTrace& trace, const std::string* frames)
             if (frames)
                 becomeReplayClient();
             RecordingConnection connection;
+            // The replay is fed no frame: its state is taken as its
+            // connection closes all the same.
+            if (frames)
+                connection.takeStateAtClose(trace);
             if (!frames) {
                 connection.recordFramesOf(trace, "fog-and-sound");
                 connection.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {

@@ -482,14 +482,21 @@ void replayKit(const Kit& kit, ScenarioTrace& trace, const std::string& frames)
             });
             ScenarioWatch watch(trace);
             uint32_t frame = 0;
-            own.feed(trace, frames, [&] {
+            // With the host's frame times the client's frames run between
+            // the host's as they came; without them each frame is followed
+            // by one of the client's, and the clock then runs on.
+            const bool untimed = hostFrameTimes().empty();
+            own.feedWithHostClock(trace, frames, kTick, [&] { world.step(watch, ++frame); }, [&] {
                 ActionQueue::flush();
-                world.step(watch, ++frame);
+                if (untimed)
+                    world.step(watch, ++frame);
             });
             world.traceState(trace);
-            trace.line("the client's own clock runs eight seconds");
-            idle(world, watch, frame, kSettleFrames);
-            world.traceState(trace);
+            if (untimed) {
+                trace.line("the client's own clock runs eight seconds");
+                idle(world, watch, frame, kSettleFrames);
+                world.traceState(trace);
+            }
             trace.line("own connection sent %zu packets", own.count());
         }
         Kiv::Gameplay::ActorHelpers::clearLocalPlayers();

@@ -212,7 +212,7 @@ void replayHeroTransitions(ScenarioTrace& trace, const std::string& recorded)
 {
     {
         TransitionRoom room(trace, false);
-        replayIntoRoom(trace, room, recorded);
+        replayIntoRoom(trace, room, recorded, kDelta);
     }
     PacketRouter::instance().unregisterAll();
     trace.line("end");

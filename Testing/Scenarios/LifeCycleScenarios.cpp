@@ -136,7 +136,15 @@ void replayInto(Scene& scene, ScenarioTrace& trace, const std::string& recorded)
         trace.line("client world");
         RecordingConnection own;
         traceFrames(trace, own);
-        own.feed(trace, recorded, [&]() { scene.list(trace); });
+        // The client's clock runs with the host's between the frames.
+        own.feedWithHostClock(
+            trace, recorded, kDelta,
+            [&] {
+                scene.world.frame(kDelta);
+                trace.line("frame at %.1f s", double(getWorldTime()));
+                scene.list(trace);
+            },
+            [&]() { scene.list(trace); });
         ActionQueue::flush();
         trace.line("own connection received %zu packets", own.count());
     }
@@ -189,7 +197,8 @@ void replayHeroLife(ScenarioTrace& trace, const std::string& recorded)
         trace.line("client world; Hero %012llx", static_cast<unsigned long long>(getWorldId(hero)));
         RecordingConnection own;
         traceFrames(trace, own);
-        own.feed(trace, recorded, [&]() {
+        // The client's clock runs with the host's between the frames.
+        own.feedWithHostClock(trace, recorded, kDelta, [&] { frames(trace, world, hero, 1); }, [&]() {
             listShown(trace);
             listBuffs(trace, hero);
         });

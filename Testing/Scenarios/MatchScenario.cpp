@@ -510,7 +510,10 @@ void replayMatch(ScenarioTrace& trace, const std::string& frames)
         trace.line("client world");
         if (world.build(trace)) {
             checkpoint();
-            own.feed(trace, frames, [&] {
+            // The client's clock runs with the host's between the frames.
+            ScenarioWatch watch(trace);
+            uint32_t frame = 0;
+            own.feedWithHostClock(trace, frames, kDelta, [&] { watch.runFrame(world.scene, ++frame, kDelta); }, [&] {
                 ActionQueue::flush();
                 checkpoint();
             });

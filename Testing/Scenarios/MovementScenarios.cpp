@@ -347,6 +347,12 @@ void replayMovement(ScenarioTrace& trace, const std::string& recorded)
     }
     CActor* runner = findActor(controller);
     const auto busy = [controller] { return controller->mState.order() != nullptr; };
+    // The host's pillar stands in this world too; only the host's movement
+    // needed its blocker zone.
+    if (!world.mScene.spawnStandard("Pillar", {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f})) {
+        trace.line("no pillar");
+        return;
+    }
     trace.line("client world");
     RecordingConnection own;
     own.feed(trace, recorded, [&] {
@@ -369,6 +375,12 @@ void runPrediction(ScenarioTrace& trace)
         trace.line("world not loaded");
         return;
     }
+    RecordingConnection frames;
+    frames.recordFramesOf(trace, "prediction");
+    gpFrames = &frames;
+    struct Stop {
+        ~Stop() { gpFrames = nullptr; }
+    } stop;
     auto* controller = world.runner<CMovementControllerPredictive>(trace, "player", {-4.0f, 0.0f, 0.0f});
     if (!controller) {
         trace.line("spawn failed");
@@ -440,7 +452,41 @@ void runPrediction(ScenarioTrace& trace)
     setServer(true);
     sendToChildren(player, kMsgSendMoveCorrection);
     tracePackets(trace, world.mSink, {});
+    trace.line("client state");
+    tracePosition(trace, " ", player);
     trace.line("end");
+}
+
+// The predicting client's requests as another client sees them relayed: the
+// player, a remote runner here, follows each order as it arrives and then
+// the last one to its end, where the predicting client's player stands.
+void replayPrediction(ScenarioTrace& trace, const std::string& recorded)
+{
+    MovementWorld world(false, true);
+    if (!world.mbReady) {
+        trace.line("world not loaded");
+        return;
+    }
+    becomeReplayClient();
+    auto* controller = world.runner<CMovementControllerAuthoritative>(trace, "player", {-4.0f, 0.0f, 0.0f});
+    if (!controller) {
+        trace.line("spawn failed");
+        return;
+    }
+    CActor* player = findActor(controller);
+    const auto busy = [controller] { return controller->mState.order() != nullptr; };
+    trace.line("client world of another peer");
+    RecordingConnection own;
+    own.feed(trace, recorded, [&] {
+        ActionQueue::flush();
+        runFrame(world.mScene);
+        tracePosition(trace, "  frame", player);
+    });
+    follow(trace, world.mScene, player, 40, busy);
+    trace.line("client state");
+    tracePosition(trace, " ", player);
+    trace.line("own connection received %zu packets", own.count());
+    PacketRouter::instance().unregisterAll();
 }
 
 } // namespace Kiv::Testing

@@ -179,6 +179,7 @@ void replayMusicCommands(ScenarioTrace& trace, const std::string& frames)
         }
         MusicEngineScope music;
         RecordingConnection own;
+        own.takeStateAtClose(trace);
         ScenarioTrace received;
         size_t offset = 0;
         size_t next = 0;

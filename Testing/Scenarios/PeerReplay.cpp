@@ -1,11 +1,11 @@
 #include "Testing/Scenarios/PeerReplay.h"
 
 #include "Client/App/GamePackets.h"
-#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/ChangedLines.h"
@@ -14,17 +14,10 @@
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
-#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace Kiv::Testing {
-
-namespace {
-
-// Less than any frame's delta: a client frame that would end within it of
-// the host's time is not run.
-constexpr float kClockSlack = 0.0005f;
-
-} // namespace
 
 void replayToPeer(ScenarioTrace& trace, const std::string& frames, const PeerReplay& replay)
 {
@@ -38,44 +31,36 @@ void replayToPeer(ScenarioTrace& trace, const std::string& frames, const PeerRep
     own.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
         trace.line("  the client sent %s: %s", packet.name.c_str(), hexPacked(packet.bytes).c_str());
     });
-    // With the host's clock recorded, the client's clock runs on to the
-    // host's time of each frame before it arrives, as it would have run
-    // while the frame travelled.
-    std::string fed = frames;
-    const std::vector<float> clock = takeFrameClock(fed);
-    uint32_t clientFrame = 0;
-    std::function<void(int)> catchUp;
-    if (replay.mpScene && !clock.empty() && replay.mDelta > 0.0f)
-        catchUp = [&](int number) {
-            if (number < 1 || size_t(number) > clock.size())
-                return;
-            const float behind = clock[size_t(number) - 1] - Kiv::Gameplay::getWorldTime() - kClockSlack;
-            if (!(behind > 0.0f))
-                return;
-            // The frames that reach the host's time, counted once: a clock
-            // that did not move would not hold the feed up.
-            const auto count = static_cast<uint32_t>(std::ceil(behind / replay.mDelta));
-            ScenarioWatch watch(trace);
-            for (uint32_t i = 0; i < count; ++i) {
-                watch.runFrame(*replay.mpScene, ++clientFrame, replay.mDelta);
-                shown.write(replay.mState());
-            }
-        };
-    own.feed(
-        trace, fed,
-        [&] {
-            Kiv::Gameplay::ActionQueue::flush();
+    // With the host's frame times the client's clock runs with the host's:
+    // each frame arrives once the client's world has reached the time the
+    // host sent it at, and the replay ends at the time the host's recording
+    // ended. Without them every frame arrives at once and the clock then
+    // runs on for the replay's own frames.
+    std::optional<ScenarioWatch> watch;
+    uint32_t frame = 0;
+    const auto afterEach = [&] {
+        Kiv::Gameplay::ActionQueue::flush();
+        shown.write(replay.mState());
+    };
+    bool timed = false;
+    if (replay.mpScene)
+        timed = own.feedWithHostClock(trace, frames, replay.mDelta, [&] {
+            if (!watch)
+                watch.emplace(trace);
+            watch->runFrame(*replay.mpScene, ++frame, replay.mDelta);
             shown.write(replay.mState());
-        },
-        catchUp);
-    if (replay.mpScene) {
+        }, afterEach);
+    else
+        own.feed(trace, frames, afterEach);
+    if (replay.mpScene && !timed) {
         trace.line("the client's own clock runs on");
-        ScenarioWatch watch(trace);
-        for (uint32_t frame = 1; frame <= replay.mClockFrames; ++frame) {
-            watch.runFrame(*replay.mpScene, ++clientFrame, replay.mDelta);
+        watch.emplace(trace);
+        for (uint32_t clock = 1; clock <= replay.mClockFrames; ++clock) {
+            watch->runFrame(*replay.mpScene, ++frame, replay.mDelta);
             shown.write(replay.mState());
         }
     }
+    watch.reset();
     trace.line("client state");
     shown.writeAll();
     trace.line("own connection received %zu packets", own.count());

@@ -2,11 +2,12 @@
 // The client side of a host run that records what it sends to the peer
 // playing one hero: the process becomes the client (the game's packet table
 // too), the hero becomes its local player, the frames are fed one by one
-// and the state lines written as they change (when the recording kept the
-// host's clock, the client's clock first runs on to the host's time of each
-// frame); the client's own clock then runs on so its timed buffs end, and
-// the replay ends with the whole state and the count of packets the client
-// sent, each of them traced.
+// and the state lines written as they change. The client's clock runs with
+// the host's when the frame file holds the host's frame times (each frame
+// arrives at the time it was sent, and the replay ends when the host's
+// recording did); otherwise it runs on after the feed so its timed buffs
+// end. The replay ends with the whole state and the count of packets the
+// client sent, each of them traced.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,7 +27,7 @@ struct PeerReplay {
     Kiv::Gameplay::CActor* mpHero;
     std::function<std::vector<std::string>()> mState;
     float mDelta;
-    uint32_t mClockFrames; // the frames the clock runs on after the feed
+    uint32_t mClockFrames; // the frames the clock runs on after an untimed feed
 };
 
 void replayToPeer(ScenarioTrace& trace, const std::string& frames, const PeerReplay& replay);

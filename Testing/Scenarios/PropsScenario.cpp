@@ -302,7 +302,9 @@ void replayProps(ScenarioTrace& trace, const std::string& recorded)
             props.cast.listChanges();
             RecordingConnection own;
             traceReceivedPackets(trace, own);
-            own.feed(trace, recorded, [&]() { props.cast.listChanges(); });
+            // The client's clock runs with the host's between the frames.
+            own.feedWithHostClock(trace, recorded, kDelta, [&] { frames(trace, props.world, props.cast, 1); },
+                                  [&]() { props.cast.listChanges(); });
             ActionQueue::flush();
             trace.line("own connection received %zu packets", own.count());
         }

@@ -10,10 +10,9 @@
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/PeerState.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace Kiv::Testing {
@@ -23,42 +22,18 @@ using Kiv::Gameplay::PacketRouter;
 
 RecordingConnection::RecordingConnection() : mId(PacketRouter::instance().addConnection(&onFrame, this)) {}
 
-namespace {
-
-// Opens the clock trailer of a frame file; the times follow, one a line.
-const std::string kClockMarker = "\ngpscenario-clock\n";
-
-} // namespace
-
 RecordingConnection::~RecordingConnection()
 {
+    if (mpStateTrace) {
+        mpStateTrace->setPeerState(peerStateBlock(*mpStateTrace));
+        if (mpFile) {
+            mFrameTimes.push_back(Kiv::Gameplay::getWorldTime());
+            mpStateTrace->setFrameTimes(mFrameTimes);
+        }
+    }
     PacketRouter::instance().removeConnection(mId);
-    if (!mpFile)
-        return;
-    if (mbClock) {
-        const std::string trailer = kClockMarker + mClock;
-        std::fwrite(trailer.data(), 1, trailer.size(), mpFile);
-    }
-    std::fclose(mpFile);
-}
-
-std::vector<float> takeFrameClock(std::string& frames)
-{
-    std::vector<float> times;
-    const size_t at = frames.rfind(kClockMarker);
-    if (at == std::string::npos)
-        return times;
-    const std::string lines = frames.substr(at + kClockMarker.size());
-    frames.resize(at);
-    size_t start = 0;
-    while (start < lines.size()) {
-        size_t end = lines.find('\n', start);
-        if (end == std::string::npos)
-            end = lines.size();
-        times.push_back(std::strtof(lines.substr(start, end - start).c_str(), nullptr));
-        start = end + 1;
-    }
-    return times;
+    if (mpFile)
+        std::fclose(mpFile);
 }
 
 bool RecordingConnection::writeFramesTo(const std::string& path, const std::string& preamble)
@@ -78,11 +53,7 @@ void RecordingConnection::onFrame(void* context, const uint8_t* frame, uint32_t 
     if (self->mpFile) {
         std::fwrite(frame, 1, length, self->mpFile);
         std::fflush(self->mpFile);
-        if (self->mbClock) {
-            char time[32];
-            std::snprintf(time, sizeof time, "%.4f\n", double(Kiv::Gameplay::getWorldTime()));
-            self->mClock += time;
-        }
+        self->mFrameTimes.push_back(Kiv::Gameplay::getWorldTime());
     }
 
     std::vector<uint8_t> payload(FrameCodec::kMaxPayloadSize);
@@ -97,9 +68,16 @@ void RecordingConnection::onFrame(void* context, const uint8_t* frame, uint32_t 
 }
 
 void RecordingConnection::feed(ScenarioTrace& trace, const std::string& frames,
-                               const std::function<void()>& afterEach,
-                               const std::function<void(int number)>& beforeEach) const
+                               const std::function<void()>& afterEach) const
 {
+    feed(trace, frames, {}, afterEach);
+}
+
+void RecordingConnection::feed(ScenarioTrace& trace, const std::string& frames,
+                               const std::function<void(int number)>& beforeEach,
+                               const std::function<void()>& afterEach) const
+{
+    takeStateAtClose(trace);
     PacketRouter& router = PacketRouter::instance();
     const auto* bytes = reinterpret_cast<const uint8_t*>(frames.data());
     size_t offset = 0;
@@ -120,9 +98,40 @@ void RecordingConnection::feed(ScenarioTrace& trace, const std::string& frames,
     }
 }
 
+bool RecordingConnection::feedWithHostClock(ScenarioTrace& trace, const std::string& frames, float delta,
+                                            const std::function<void()>& step,
+                                            const std::function<void()>& afterEach) const
+{
+    const std::vector<float>& times = hostFrameTimes();
+    if (times.empty() || delta <= 0.0f) {
+        feed(trace, frames, afterEach);
+        return false;
+    }
+    bool running = false;
+    const auto runTo = [&](float due) {
+        while (Kiv::Gameplay::getWorldTime() + 0.5f * delta < due) {
+            if (!running) {
+                trace.line("the client's clock runs with the host's");
+                running = true;
+            }
+            step();
+        }
+    };
+    feed(
+        trace, frames,
+        [&](int number) {
+            if (size_t(number) < times.size())
+                runTo(times[size_t(number) - 1]);
+        },
+        afterEach);
+    runTo(times.back());
+    return true;
+}
+
 size_t RecordingConnection::receiveOne(ScenarioTrace& trace, const std::string& frames, size_t offset,
                                        const char* what) const
 {
+    takeStateAtClose(trace);
     PacketRouter& router = PacketRouter::instance();
     const auto* bytes = reinterpret_cast<const uint8_t*>(frames.data());
     const auto available = uint32_t(offset < frames.size() ? frames.size() - offset : 0);
@@ -158,10 +167,20 @@ bool RecordingConnection::addGuestPeer(ScenarioTrace& trace, uint64_t guestActor
 
 void RecordingConnection::recordFramesOf(ScenarioTrace& trace, const char* scenario)
 {
-    if (!trace.recordPath().empty() &&
-        !writeFramesTo(trace.recordPath(), std::string("gpscenario-frames ") + scenario + "\n"))
+    if (trace.recordPath().empty())
+        return;
+    if (!writeFramesTo(trace.recordPath(), std::string("gpscenario-frames ") + scenario + "\n"))
         trace.line("cannot write %s", trace.recordPath().c_str());
+    else
+        takeStateAtClose(trace);
 }
+
+namespace {
+std::vector<float> gHostFrameTimes;
+} // namespace
+
+void setHostFrameTimes(std::vector<float> times) { gHostFrameTimes = std::move(times); }
+const std::vector<float>& hostFrameTimes() { return gHostFrameTimes; }
 
 void becomeReplayClient()
 {

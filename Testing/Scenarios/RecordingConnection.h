@@ -42,25 +42,41 @@ public:
     // the run records one ("gpscenario-frames NAME"); a file that cannot be
     // written is a line of the trace.
     void recordFramesOf(ScenarioTrace& trace, const char* scenario);
-    // From now on the frame file also keeps the host's world time at each
-    // frame written, in a trailer written when the connection ends, so
-    // that a replay can run its client's clock as far before each frame
-    // (takeFrameClock reads it).
-    void recordClock() { mbClock = true; }
     // Every frame so far, as written, one after the other.
     const std::string& frames() const { return mFrames; }
     // Hands recorded frames to the router one by one as received on this
     // connection, tracing each ("feed frame N of S bytes") and calling
-    // afterEach once a frame is dispatched (beforeEach, when given, with
-    // the frame's number before it is traced); stops with a line at an
+    // afterEach once a frame is dispatched; stops with a line at an
     // incomplete frame.
-    void feed(ScenarioTrace& trace, const std::string& frames, const std::function<void()>& afterEach,
-              const std::function<void(int number)>& beforeEach = nullptr) const;
+    void feed(ScenarioTrace& trace, const std::string& frames, const std::function<void()>& afterEach) const;
+    // The same, calling beforeEach with the frame's number (from 1) before
+    // the frame is handed on.
+    void feed(ScenarioTrace& trace, const std::string& frames, const std::function<void(int number)>& beforeEach,
+              const std::function<void()>& afterEach) const;
+    // The same with the client's clock running with the host's (the host's
+    // frame times, hostFrameTimes): before each frame, and after the last
+    // one up to the time the host's recording ended, step runs one client
+    // frame of the delta while the client's world time falls short of the
+    // host's by more than half a frame. Without the host's times it is feed.
+    // True when the clock ran with the host's.
+    bool feedWithHostClock(ScenarioTrace& trace, const std::string& frames, float delta,
+                           const std::function<void()>& step, const std::function<void()>& afterEach) const;
     // Hands the one recorded frame at offset to the router as received on
     // this connection, then flushes the action queue; traces "<what> frame
     // received, N bytes", or "no recorded frame for the <what>" when none is
     // left. Answers the offset after the frame.
     size_t receiveOne(ScenarioTrace& trace, const std::string& frames, size_t offset, const char* what) const;
+    // When this connection closes, the trace takes the peer-visible state
+    // of the world (PeerState.h): the connection that records a host's
+    // frames and the one a replay feeds them through both do, so each run
+    // ends with the state its peer must agree on. A replay that hands frames
+    // to the router itself calls it, and so does one that traces what it
+    // receives in a trace of its own: the first trace named keeps the state.
+    void takeStateAtClose(ScenarioTrace& trace) const
+    {
+        if (!mpStateTrace)
+            mpStateTrace = &trace;
+    }
 
 private:
     static void onFrame(void* context, const uint8_t* frame, uint32_t length);
@@ -69,14 +85,15 @@ private:
     Observer mObserver;
     std::string mFrames;
     std::FILE* mpFile = nullptr;
-    bool mbClock = false;
-    std::string mClock; // the trailer's lines so far
+    std::vector<float> mFrameTimes; // the world time of each frame written to the file
+    mutable ScenarioTrace* mpStateTrace = nullptr;
 };
 
-// Removes the clock trailer from recorded frames (after the first line of
-// the file) and answers the host's world time of each frame, in order;
-// empty when the recording kept no clock.
-std::vector<float> takeFrameClock(std::string& frames);
+// The host's world time of each recorded frame and, last, of the
+// recording's end, as the frame file being replayed holds them; empty when
+// it holds none. The replay runner sets them before the replay runs.
+void setHostFrameTimes(std::vector<float> times);
+const std::vector<float>& hostFrameTimes();
 
 // The process becomes the client a replay feeds: no server role, the client
 // role, the client's packet table registered.

@@ -1,8 +1,9 @@
 #pragma once
 // Replays a recorded host stream into a client room whose own hero is
 // "Kettlejaw". A room is any scenario fixture with `ready`, `world`, `cast`,
-// `frames(trace, n)` and `traceLog(trace)`. A still frame after each recorded
-// frame lets the actors the host destroyed go.
+// `frames(trace, n)` (frames of the delta given) and `traceLog(trace)`. The
+// client's clock runs with the host's between the frames, and a still frame
+// after each recorded frame lets the actors the host destroyed go.
 //
 // `hostForPeer` and `replayIntoNetworkedRoom` are the two sides of a room
 // shared by two machines: the host controls "Praxton" and records what it
@@ -24,7 +25,7 @@
 namespace Kiv::Testing {
 
 template <class Room>
-void replayIntoRoom(ScenarioTrace& trace, Room& room, const std::string& recorded)
+void replayIntoRoom(ScenarioTrace& trace, Room& room, const std::string& recorded, float delta)
 {
     becomeReplayClient();
     if (!room.ready)
@@ -35,7 +36,9 @@ void replayIntoRoom(ScenarioTrace& trace, Room& room, const std::string& recorde
     trace.line("client world");
     RecordingConnection own;
     traceReceivedPackets(trace, own);
-    own.feed(trace, recorded, [&]() {
+    // The client's clock runs with the host's between the frames (the
+    // room's frames are of the delta).
+    own.feedWithHostClock(trace, recorded, delta, [&] { room.frames(trace, 1); }, [&]() {
         Kiv::Gameplay::ActionQueue::flush();
         room.world.frame(0.0f);
         room.cast.listChanges();

@@ -136,8 +136,9 @@ const std::vector<Scenario>& allScenarios()
          &runMovement, &replayMovement},
         {"prediction",
          "a client world: the local player's predicted requests, the answer blended in, a time-out, the "
-         "local-prediction option and move corrections, with every packet checked",
-         &runPrediction, nullptr},
+         "local-prediction option and move corrections, with every packet checked; its requests replay in "
+         "another client's world",
+         &runPrediction, &replayPrediction},
         {"variables",
          "a host changes ability, actor, buff, level and team script variables of every value type, with their "
          "messages, events and packet bytes; its frames replay in a client world",

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Testing {
@@ -52,6 +53,19 @@ public:
     // empty: nowhere.
     void setRecordPath(const std::string& path) { mRecordPath = path; }
     const std::string& recordPath() const { return mRecordPath; }
+    // The peer-visible state the run ended in (PeerState.h), taken when the
+    // connection that carried the peer's frames closed.
+    void setPeerState(std::vector<std::string> block)
+    {
+        mPeerState = std::move(block);
+        mbHasPeerState = true;
+    }
+    bool hasPeerState() const { return mbHasPeerState; }
+    const std::vector<std::string>& peerState() const { return mPeerState; }
+    // A recording host's: the world time at which each frame was sent, then
+    // the time the recording ended.
+    void setFrameTimes(std::vector<float> times) { mFrameTimes = std::move(times); }
+    const std::vector<float>& frameTimes() const { return mFrameTimes; }
 
 private:
     struct Expectation {
@@ -65,6 +79,9 @@ private:
     std::map<const void*, std::string> mNames;
     uint32_t mNextNumber = 1;
     std::string mRecordPath;
+    std::vector<std::string> mPeerState;
+    bool mbHasPeerState = false;
+    std::vector<float> mFrameTimes;
 };
 
 // A scenario: a name, what it shows, and its run, which writes the trace.
@@ -137,6 +154,7 @@ void replayModifiers(ScenarioTrace& trace, const std::string& frames);
 void runMovement(ScenarioTrace& trace);
 void replayMovement(ScenarioTrace& trace, const std::string& frames);
 void runPrediction(ScenarioTrace& trace);
+void replayPrediction(ScenarioTrace& trace, const std::string& frames);
 void runVariables(ScenarioTrace& trace);
 void replayVariables(ScenarioTrace& trace, const std::string& frames);
 void runResponses(ScenarioTrace& trace);

@@ -205,7 +205,7 @@ void replayShimmering(ScenarioTrace& trace, const std::string& recorded)
 {
     {
         ShimmerRoom room(trace, false);
-        replayIntoRoom(trace, room, recorded);
+        replayIntoRoom(trace, room, recorded, kDelta);
     }
     PacketRouter::instance().unregisterAll();
     trace.line("end");

@@ -60,6 +60,7 @@
 #include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/PlayerDevice.h"
+#include "Testing/Scenarios/PeerState.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/Scenarios/RunSeeds.h"
@@ -599,6 +600,8 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
         for (const auto& [name, count] : sent)
             trace.line("  %s x%d", name.c_str(), count);
         writeRunState(trace, "host", session);
+        if (!trace.recordPath().empty())
+            trace.setPeerState(peerStateBlock(trace));
     }
     session->destroy(0);
     G::NavigationManager::destroy();
@@ -710,6 +713,8 @@ void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames)
     trace.line("the client was fed %u frames up to the host's frame %llu and sent %zu packets", unsigned(fed),
                static_cast<unsigned long long>(lastSent), own.count());
     writeRunState(trace, "client", session);
+    // The state both peers compare, while the session's actors stand.
+    trace.setPeerState(peerStateBlock(trace));
     session->destroy(0);
     G::NavigationManager::destroy();
     trace.line("end");

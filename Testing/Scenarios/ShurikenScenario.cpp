@@ -191,6 +191,8 @@ void runShuriken(ScenarioTrace& trace)
         run.frames(kRunOnFrames);
         trace.line("host state: %u shots seen, %u live", shots.seenCount(), shots.liveCount());
         run.state();
+        for (const std::string& line : shots.pathLines())
+            trace.line("%s", line.c_str());
     });
 }
 

@@ -303,6 +303,8 @@ void runSpearFinish(ScenarioTrace& trace)
         run.watchFighter(blinker, float(kRunOnFrames) * kDelta);
         trace.line("host state: %u shots seen, %u live", shots.seenCount(), shots.liveCount());
         run.state();
+        for (const std::string& line : shots.pathLines())
+            trace.line("%s", line.c_str());
     });
 }
 

@@ -251,7 +251,10 @@ void replayZevrakin(ScenarioTrace& trace, const std::string& frames)
             own.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
                 trace.line("  own connection sent %s: %s", packet.name.c_str(), hexPacked(packet.bytes).c_str());
             });
-            own.feed(trace, frames, [&] {
+            // The client's clock runs with the host's between the frames.
+            ScenarioWatch watch(trace);
+            uint32_t frame = 0;
+            own.feedWithHostClock(trace, frames, kTick, [&] { step(world, watch, ++frame, kTick); }, [&] {
                 ActionQueue::flush();
                 trace.line("  hero buffs%s", world.buffsOf(world.hero).c_str());
                 trace.line("  enemy buffs%s", world.buffsOf(world.enemy).c_str());

@@ -13,6 +13,10 @@
 //                                     replay recorded frames in a client world;
 //                                     golden file NAME.replay.trace
 //
+// A recording host run ends its frame file with its peer-visible state
+// (PeerState.h); the replay builds the same state from its client world and
+// fails, listing the lines that differ, when the two are not the same.
+//
 // The Warning and Error lines logged during the run are trace lines ("log
 // warning: TEXT", "log error: TEXT"); the log prints nothing else. A check
 // also fails on an Error line the scenario did not declare with
@@ -21,6 +25,8 @@
 #include "KivBase/Time/Timebase.h"
 #include "KivBase/World/WorldFrame.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/PeerState.h"
+#include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioLogRecorder.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/SourceTree.h"
@@ -141,8 +147,24 @@ int finish(const Options& options, const std::string& goldenName, const Scenario
     return 1;
 }
 
+// The host's peer-visible state after the frames it recorded; false, with a
+// line, when the run recorded none or the file cannot be written.
+bool appendPeerState(const std::string& path, const ScenarioTrace& trace)
+{
+    if (!trace.hasPeerState()) {
+        std::fprintf(stderr, "gpscenario: the run recorded no frames to %s\n", path.c_str());
+        return false;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::app);
+    file << Kiv::Testing::frameTimesRecord(trace.frameTimes()) << Kiv::Testing::peerStateRecord(trace.peerState());
+    if (file.flush())
+        return true;
+    std::fprintf(stderr, "gpscenario: cannot write %s\n", path.c_str());
+    return false;
+}
+
 // The frame file: "gpscenario-frames NAME" on its first line, then the
-// frames as they were written.
+// frames as they were written, then the host's state.
 int replay(const Options& options)
 {
     std::ifstream file(options.feedPath, std::ios::binary);
@@ -160,6 +182,15 @@ int replay(const Options& options)
         return 1;
     }
     const std::string name = bytes.substr(kMagic.size(), lineEnd - kMagic.size());
+    std::string frames;
+    std::vector<std::string> hostState;
+    std::vector<float> frameTimes;
+    if (!Kiv::Testing::splitPeerStateRecord(bytes.substr(lineEnd + 1), frames, hostState) ||
+        !Kiv::Testing::splitFrameTimesRecord(std::string(frames), frames, frameTimes)) {
+        std::fprintf(stderr, "gpscenario: %s ends in no host state\n", options.feedPath.c_str());
+        return 1;
+    }
+    Kiv::Testing::setHostFrameTimes(frameTimes);
     const Scenario* scenario = Kiv::Testing::findScenario(name);
     if (!scenario || !scenario->mpfnReplay) {
         std::fprintf(stderr, "gpscenario: no scenario \"%s\" to replay\n", name.c_str());
@@ -170,9 +201,42 @@ int replay(const Options& options)
     Kiv::Testing::setSceneRole(Kiv::Solvane::GameRole::kClient);
     {
         Kiv::Testing::ScenarioLogRecorder recorder(trace);
-        scenario->mpfnReplay(trace, bytes.substr(lineEnd + 1));
+        scenario->mpfnReplay(trace, frames);
     }
-    return finish(options, name + ".replay", trace);
+    const int finished = finish(options, name + ".replay", trace);
+    if (!trace.hasPeerState()) {
+        std::fprintf(stderr, "gpscenario: the replay of %s took no state to compare with the host's\n", name.c_str());
+        return 1;
+    }
+    const std::vector<std::string> differences = Kiv::Testing::peerStateDifferences(hostState, trace.peerState());
+    // A divergence not mended yet is written down, line for line, in
+    // Golden/<name>.divergence: it fails like any other until it is mended,
+    // unless it is exactly the one written there, and a file left behind
+    // once the peers agree fails too, so the list only shrinks.
+    const std::string knownPath = Kiv::Testing::sourcePath("Testing/Scenarios/Golden/") + name + ".divergence";
+    std::ifstream knownFile(knownPath);
+    std::vector<std::string> known;
+    if (knownFile) {
+        std::stringstream contents;
+        contents << knownFile.rdbuf();
+        known = splitLines(contents.str());
+    }
+    if (differences.empty()) {
+        if (!knownFile)
+            return finished;
+        std::fprintf(stderr, "gpscenario: the replay of %s now ends in the host's state: remove %s\n", name.c_str(),
+                     knownPath.c_str());
+        return 1;
+    }
+    if (knownFile && differences == known) {
+        std::fprintf(stderr, "gpscenario: the replay of %s still ends in the state written down as not mended (%s)\n",
+                     name.c_str(), knownPath.c_str());
+        return finished;
+    }
+    std::fprintf(stderr, "gpscenario: the replay of %s ends in a state other than the host's:\n", name.c_str());
+    for (const std::string& line : differences)
+        std::fprintf(stderr, "  %s\n", line.c_str());
+    return 1;
 }
 
 } // namespace
@@ -229,5 +293,7 @@ int main(int argc, char** argv)
         Kiv::Testing::ScenarioLogRecorder recorder(trace);
         scenario->mpfnRun(trace);
     }
+    if (!options.recordPath.empty() && !appendPeerState(options.recordPath, trace))
+        return 1;
     return finish(options, scenario->mpName, trace);
 }

@@ -184,7 +184,9 @@ void CShot::update(Component* component)
 {
     auto* shot = static_cast<CShot*>(component);
     const float now = getWorldTime();
-    const float age = shot->mSpawnTime > 0.0f ? now - shot->mSpawnTime : 0.0f;
+    // Launched at world time 0 too: a client given a burst of frames before
+    // its clock first runs launches shots then, and they age all the same.
+    const float age = now - shot->mSpawnTime;
     if (age > shot->mLifetime) {
         shot->raise(false, [shot](ShotTrigger* trigger) { trigger->onExpire(shot); });
         shot->destroy(0);

@@ -250,7 +250,8 @@ protected:
         StepMotion::sResult = kShotKeepFlying;
         setServer(true);
         setClient(true);
-        frame(0.1f); // the clock runs: launches happen after time 0
+        if (mbClockRuns)
+            frame(0.1f); // the clock runs: launches happen after time 0
     }
     void TearDown() override
     {
@@ -307,7 +308,31 @@ protected:
 
     Kiv::Testing::ActorScene mScene;
     std::map<CShot*, uint64_t> mIds;
+    bool mbClockRuns = true;
 };
+
+// Launches in the world's first moment, at world time 0 (a client that
+// takes a burst of frames before its clock first runs).
+class FirstMomentFlightTest : public FlightTest {
+protected:
+    FirstMomentFlightTest() { mbClockRuns = false; }
+};
+
+TEST_F(FirstMomentFlightTest, AShotLaunchedAtTimeZeroStillExpires)
+{
+    CActor* gunner = actor("Gunner", {0, 0, 50});
+    CShot* shot = shoot("FlightTest_Still", gunner, {0, 0, 0}, {5, 0, 0});
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->mSpawnTime, 0.0f);
+    frame(0.5f);
+    frame(0.5f); // age 1.0: equal, not expired
+    EXPECT_TRUE(alive(shot));
+    gHooks.clear();
+    mScene.advance(0.25f);
+    updateWorld(); // age 1.25
+    EXPECT_EQ(gHooks, "expire;");
+    EXPECT_FALSE(alive(shot));
+}
 
 TEST_F(FlightTest, ExpiresOnlyOnceItsAgeExceedsTheLifetime)
 {
