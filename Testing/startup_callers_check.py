@@ -56,12 +56,8 @@ SCHEMA_TEST_EXCEPTIONS = [r"\binstallTestAttributeSchema\s*\("]
 SCHEMA_PENDING = [
     "Testing/Scenarios/ActorLifecycleScenario.cpp",
     "Testing/Scenarios/AiTreeScene.cpp",
-    "Testing/Scenarios/EffectsScenario.cpp",
     "Testing/Scenarios/EnemyStage.cpp",
     "Testing/Scenarios/FullRunScenario.cpp",
-    "Testing/Scenarios/HazardsScenario.cpp",
-    "Testing/Scenarios/LifeCycleScenarios.cpp",
-    "Testing/Scenarios/PerksScenario.cpp",
     "Testing/Scenarios/ProgressionSetup.cpp",
     "Testing/Scenarios/StatusEffectsScenario.cpp",
     "Testing/Scenarios/TestAttributeSchema.cpp",
