@@ -54,9 +54,6 @@ SCHEMA_TEST_EXCEPTIONS = [r"\binstallTestAttributeSchema\s*\("]
 # Scenario worlds whose goldens were recorded over a fixture schema of their
 # own; each leaves this list when it reads the game's schema. No file joins it.
 SCHEMA_PENDING = [
-    "Testing/Scenarios/ActorLifecycleScenario.cpp",
-    "Testing/Scenarios/AiTreeScene.cpp",
-    "Testing/Scenarios/EnemyStage.cpp",
     "Testing/Scenarios/FullRunScenario.cpp",
     "Testing/Scenarios/ProgressionSetup.cpp",
     "Testing/Scenarios/StatusEffectsScenario.cpp",
