@@ -38,9 +38,6 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
-#include "KivGameplay/Common/World/AttributeAggregator.h"
-#include "KivGameplay/Common/World/AttributeDefinition.h"
-#include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -256,11 +253,7 @@ struct EffectsWorld {
         trace.setName(knight, "knight");
         trace.setName(imp, "imp");
     }
-    ~EffectsWorld()
-    {
-        clearBuffDefinitions();
-        CAttributeSet::setDefaultSchema(nullptr);
-    }
+    ~EffectsWorld() { clearBuffDefinitions(); }
     EffectsWorld(const EffectsWorld&) = delete;
     EffectsWorld& operator=(const EffectsWorld&) = delete;
 
