@@ -36,8 +36,8 @@ public:
     MatchField()
     {
         CVisibility::resetGroupAllocator();
-        // The match's fighters carry the test schema: no session.
-        mWorld.emplace(Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, kWorldBlock, false));
+        // The session installs the game's attribute schema the fighters use.
+        mWorld.emplace(Kiv::Bench::kLocalRole, Kiv::Bench::worldOptions(nullptr, kWorldBlock));
         Kiv::Solvane::ActorSetupDefinition definition;
         definition.mpNavMeshName = "BenchFloor";
         for (uint32_t i = 0; i < kActors; ++i) {
@@ -54,13 +54,11 @@ public:
     ~MatchField()
     {
         Kiv::Solvane::ActorSetup::removeReleaseHook();
-        // The world goes before the schema its attribute sets were made
-        // from, and before the group allocator is reset.
+        // The world goes before the group allocator is reset.
         mWorld.reset();
         CVisibility::resetGroupAllocator();
     }
 
-    Kiv::Testing::MatchSchema mSchema;
     std::optional<Kiv::Testing::RoleWorld> mWorld;
     CCombatable* mCombatants[kActors] = {};
 };

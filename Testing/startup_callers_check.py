@@ -54,18 +54,7 @@ SCHEMA_TEST_EXCEPTIONS = [r"\binstallTestAttributeSchema\s*\("]
 # Scenario worlds whose goldens were recorded over a fixture schema of their
 # own; each leaves this list when it reads the game's schema. No file joins it.
 SCHEMA_PENDING = [
-    "Common/Tests/ValueWorld.h",
-    "Libraries/KivGameplay/Common/Tests/AttributeBehaviorsTests.cpp",
-    "Testing/Scenarios/ActorLifecycleScenario.cpp",
-    "Testing/Scenarios/AiTreeScene.cpp",
-    "Testing/Scenarios/CombatSetup.cpp",
-    "Testing/Scenarios/EffectsScenario.cpp",
-    "Testing/Scenarios/EnemyStage.cpp",
     "Testing/Scenarios/FullRunScenario.cpp",
-    "Testing/Scenarios/HazardsScenario.cpp",
-    "Testing/Scenarios/LifeCycleScenarios.cpp",
-    "Testing/Scenarios/MatchSetup.cpp",
-    "Testing/Scenarios/PerksScenario.cpp",
     "Testing/Scenarios/ProgressionSetup.cpp",
     "Testing/Scenarios/StatusEffectsScenario.cpp",
     "Testing/Scenarios/TestAttributeSchema.cpp",

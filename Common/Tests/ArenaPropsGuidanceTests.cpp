@@ -493,11 +493,8 @@ float secondsFromDeathToRemoval(LifeCycleWorld& world, uint64_t prop)
 
 TEST(PropsWorld, ATierThreePropBreaksIntoTierTwoThenTierOneThenNothing)
 {
-    // The spawned tiers are the game's AI actors with health from their
-    // records: without the fighters' schema their health is 0, and the
-    // game's decorators make them combatable, so each would be dead on
-    // arrival.
-    Kiv::Testing::MatchSchema schema;
+    // The spawned tiers are the game's AI actors, made combatable by the
+    // game's decorators, with the game's starting health.
     LifeCycleWorld world({propWithDeath("Tier3", "GenericDestructibleActor_Breakable_Tier3_Death")},
                          {"Buff_BreakDestructible"});
     ASSERT_TRUE(world.ready());
@@ -554,7 +551,6 @@ protected:
     }
 
     Kiv::Gameplay::CLevel* mpLevel = nullptr;
-    Kiv::Testing::MatchSchema mSchema;
     LifeCycleWorld mWorld{{propWithDeath("Crate", "DestructibleActor_Collision_WoodenCrate_Death"),
                            propWithDeath("Vase", "GenericDestructibleActor_Breakable_Tier1_Death"),
                            bodilessActor("Visitor")},

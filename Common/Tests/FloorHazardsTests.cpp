@@ -93,7 +93,6 @@ protected:
                           true,
                           Kiv::Testing::shippedBuffs({"SpikeTrap_Damage_Buff", "DamagePool_Damage_Buff",
                                                       "SlowTrap_Debuff_Buff", "RootTrap_Debuff_Buff"})};
-    Kiv::Testing::MatchSchema mSchema;
     CActor* mpWalker = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // A host world started through the role start-up (its damage and heal
-// pipelines included) with the match's attribute schema, a recording packet
-// sink and two actors ("Hero" and "Imp") with fighter attributes.
+// pipelines included), a recording packet sink and two actors ("Hero" and
+// "Imp") with fighter attributes over the game's attribute schema.
 #include "Common/Tests/RoleScene.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -36,9 +36,7 @@ protected:
         Kiv::Gameplay::setClient(true);
     }
 
-    // The scene first: the match's schema replaces the session's.
     RoleScene mScene{{{"Hero", 0.5f, {}, {}, ""}, {"Imp", 0.5f, {}, {}, ""}}};
-    Kiv::Testing::MatchSchema mSchema;
     Kiv::Testing::RecordingPacketSink mSink;
     Kiv::Gameplay::CActor* mpHero = nullptr;
     Kiv::Gameplay::CActor* mpImp = nullptr;

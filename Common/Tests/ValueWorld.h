@@ -1,7 +1,7 @@
 #pragma once
 // The world of the value-query tests: the engine's and the game's
-// components, heroes from the standard archetype with health and maximum
-// health, buffs put straight onto them with a given stack count, a game mode
+// components, heroes from the standard archetype with the game's attributes
+// (full health of 100), buffs put straight onto them with a given stack count, a game mode
 // and level variables. Design records go into definition pool 0 through
 // Testing/DesignImage.h.
 #include "Common/Components/CGameMode.h"
@@ -17,12 +17,10 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/World/AttributeAggregator.h"
-#include "KivGameplay/Common/World/AttributeDefinition.h"
-#include "KivGameplay/Common/World/AttributeSchema.h"
 #include "Testing/DesignImage.h"
 #include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -42,33 +40,18 @@ using Kiv::Testing::numberedEntries;
 
 class ValueWorld : public ::testing::Test {
 protected:
-    static constexpr uint32_t kHealth = 0;
-    static constexpr uint32_t kMaxHealth = 1;
+    static constexpr uint32_t kHealth = kAttributeHealth;
+    static constexpr uint32_t kMaxHealth = kAttributeHealthMax;
 
     ValueWorld()
         : mScene({actorNamed("Hero"), actorNamed("Other")})
     {
         using namespace Kiv::Gameplay;
-        AttributeSchema* schema = AttributeSchema::create();
-        const uint32_t copy = schema->addAggregator(new CopyAggregator());
-        AttributeDefinition definitions[2];
-        AttributeDefinition::init(definitions[0], kHealth, copy, 0, "Health", 100.0f, 0.0f, 1000.0f);
-        AttributeDefinition::init(definitions[1], kMaxHealth, copy, 0, "MaxHealth", 100.0f, 0.0f, 1000.0f);
-        schema->addDefinitions(definitions, 2);
-        const uint8_t ids[] = {kHealth, kMaxHealth};
-        schema->defineLayout("Unit", ids, 2);
-        // This world's schema, whatever default an earlier world left.
-        CAttributeSet::setDefaultSchema(schema);
         mpHero = mScene.spawnStandard("Hero");
         mpOther = mScene.spawnStandard("Other");
+        // The game's layout, with full health of 100.
         for (CActor* actor : {mpHero, mpOther})
-            if (auto* attributes = actor ? findChild<CAttributeSet>(actor) : nullptr)
-                attributes->initFromSchema("Unit");
-    }
-    ~ValueWorld() override
-    {
-        Kiv::Gameplay::CAttributeSet::setDefaultSchema(nullptr);
-        Kiv::Gameplay::AttributeSchema::destroy();
+            Kiv::Testing::giveAttributes(actor, {{kAttributeHealthMax, 100.0f}, {kAttributeHealth, 100.0f}});
     }
 
     void SetUp() override

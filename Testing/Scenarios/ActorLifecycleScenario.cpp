@@ -11,10 +11,8 @@
 #include "KivGameplay/Common/Components/CTimer.h"
 #include "KivGameplay/Common/Components/CUpdateDelegate.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/World/AttributeAggregator.h"
-#include "KivGameplay/Common/World/AttributeDefinition.h"
-#include "KivGameplay/Common/World/AttributeSchema.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
@@ -27,35 +25,10 @@ namespace {
 
 using namespace Kiv::Gameplay;
 
-constexpr uint32_t kHealth = 0;
-constexpr uint32_t kSpeed = 1;
+// The game's maximum health (over the four-slot formula) and move speed.
+constexpr uint32_t kHealth = Kiv::Solvane::kAttributeHealthMax;
+constexpr uint32_t kSpeed = Kiv::Solvane::kAttributeMoveSpeed;
 constexpr float kDelta = 0.5f;
-
-// The game's attribute schema in small: health over the four-slot formula,
-// speed copied from its base; both in the layout "Unit".
-class UnitSchema {
-public:
-    UnitSchema()
-    {
-        AttributeSchema* schema = AttributeSchema::create();
-        const uint32_t formula = schema->addAggregator(new FormulaAggregator());
-        const uint32_t copy = schema->addAggregator(new CopyAggregator());
-        AttributeDefinition definitions[2];
-        AttributeDefinition::init(definitions[0], kHealth, formula, 0, "Health", 100.0f, 0.0f, 400.0f);
-        AttributeDefinition::init(definitions[1], kSpeed, copy, 0, "Speed", 5.0f, 1.0f, 10.0f);
-        schema->addDefinitions(definitions, 2);
-        const uint8_t ids[] = {kHealth, kSpeed};
-        schema->defineLayout("Unit", ids, 2);
-        CAttributeSet::setDefaultSchema(schema);
-    }
-    ~UnitSchema()
-    {
-        CAttributeSet::setDefaultSchema(nullptr);
-        AttributeSchema::destroy();
-    }
-    UnitSchema(const UnitSchema&) = delete;
-    UnitSchema& operator=(const UnitSchema&) = delete;
-};
 
 struct TimerOwner {
     ScenarioTrace* mpTrace;
@@ -136,7 +109,6 @@ void runActorLifecycle(ScenarioTrace& trace)
 {
     ScopedTimebase timebase(1, 1, true);
     ActorScene scene({{"Knight", 0.5f, {}, {}, ""}, {"Imp", 0.25f, {}, {}, ""}}, Kiv::Testing::SceneRole{&registerScenarioProbe});
-    UnitSchema schema;
     if (!scene.loaded()) {
         trace.line("world not loaded");
         return;
@@ -152,8 +124,8 @@ void runActorLifecycle(ScenarioTrace& trace)
     }
     for (CActor* actor : {knight, imp}) {
         addTo<CScenarioProbe>(actor);
-        if (CAttributeSet* attributes = findChild<CAttributeSet>(actor))
-            attributes->initFromSchema("Unit");
+        // Health 100 and speed 5.
+        giveAttributes(actor, {{kHealth, 100.0f}, {kSpeed, 5.0f}});
     }
 
     TimerOwner early{&trace, "early"};

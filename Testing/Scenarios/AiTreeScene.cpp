@@ -31,13 +31,11 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Session/MoveRequests.h"
-#include "KivGameplay/Common/World/AttributeAggregator.h"
-#include "KivGameplay/Common/World/AttributeDefinition.h"
-#include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/NavMeshBuilder.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 #include "Testing/TimeHooks.h"
 
 #include <cstdarg>
@@ -58,20 +56,6 @@ constexpr const char* kOtherDefinition = "AiOther";
 constexpr uint64_t kNanosecondsPerSecond = 1000000000ull;
 
 AiTreeScene* gScene = nullptr;
-
-// Health and maximum health, 100 each.
-void defineHealth()
-{
-    AttributeSchema* schema = AttributeSchema::create();
-    const uint32_t copy = schema->addAggregator(new CopyAggregator());
-    AttributeDefinition records[2];
-    AttributeDefinition::init(records[0], 0, copy, 0, "Health", 100.0f, 0.0f, 1000.0f);
-    AttributeDefinition::init(records[1], 1, copy, 0, "MaxHealth", 100.0f, 0.0f, 1000.0f);
-    schema->addDefinitions(records, 2);
-    const uint8_t ids[] = {0, 1};
-    schema->defineLayout(kMobDefinition, ids, 2);
-    schema->defineLayout(kOtherDefinition, ids, 2);
-}
 
 void recordMoveMessage(Component* component, uint32_t hash, ...)
 {
@@ -151,7 +135,6 @@ AiTreeScene::AiTreeScene(std::vector<std::string> abilities, uint32_t seed, std:
         return;
     setServer(true);
     setClient(true);
-    defineHealth();
     std::srand(seed);
     Kiv::Gameplay::RandomSelectorNode::seedThreadGenerator(seed);
     gScene = this;
@@ -188,7 +171,6 @@ AiTreeScene::~AiTreeScene()
     BehaviorTreeRegistry::clear();
     mpScene.reset();
     NavigationManager::destroy();
-    AttributeSchema::destroy();
     gScene = nullptr;
     mpTimebase.reset();
 }
@@ -200,8 +182,7 @@ CActor* AiTreeScene::other(float x, float z, int32_t team)
         return nullptr;
     actor->mTeam = uint8_t(int8_t(team));
     changeWorldFlags(actor, kPerceivable, true);
-    if (auto* attributes = findChild<CAttributeSet>(actor))
-        attributes->mAttributes.init(AttributeSchema::get(), kOtherDefinition);
+    giveAttributes(actor, {{Kiv::Solvane::kAttributeHealthMax, 100.0f}, {Kiv::Solvane::kAttributeHealth, 100.0f}});
     return actor;
 }
 
@@ -220,8 +201,7 @@ AiTreeScene::Mob* AiTreeScene::mob(const char* treeName, float x, float z, const
         return nullptr;
     actor->mTeam = 1;
     changeWorldFlags(actor, kPerceivable, true);
-    if (auto* attributes = findChild<CAttributeSet>(actor))
-        attributes->mAttributes.init(AttributeSchema::get(), kMobDefinition);
+    giveAttributes(actor, {{Kiv::Solvane::kAttributeHealthMax, 100.0f}, {Kiv::Solvane::kAttributeHealth, 100.0f}});
     makeMover(actor, NavigationManager::current() ? 0 : -1);
     auto mob = std::make_unique<Mob>();
     mob->mpActor = actor;

@@ -215,7 +215,6 @@ private:
 struct AreasWorld {
     ActorScene scene{{bossDefinition(), named("Guest"), named("Bystander"), named("Ally")},
                      Kiv::Testing::SceneRole{&registerAreaComponents}};
-    MatchSchema schema;
     CActor* boss = nullptr;
     CActor* guest = nullptr;
     CActor* bystander = nullptr;

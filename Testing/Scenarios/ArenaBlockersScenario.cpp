@@ -165,7 +165,6 @@ struct ArenaWorld {
     }
 
     ActorScene scene;
-    MatchSchema schema;
     bool described;
     CActor* wall = nullptr;
     CActor* zone = nullptr;

@@ -397,7 +397,6 @@ struct CombatWorld {
     }
 
     ActorScene scene;
-    CombatSchema schema;
     bool described;
     CGameSession* session = nullptr;
     CLevel* level = nullptr;

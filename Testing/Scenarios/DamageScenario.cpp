@@ -75,7 +75,6 @@ TestActor named(const char* name)
 
 struct DamageWorld {
     ActorScene scene{{named("Hero"), named("Imp")}, Kiv::Testing::SceneRole{&registerDamageComponents}};
-    MatchSchema schema;
     CActor* hero = nullptr;
     CActor* imp = nullptr;
     CActor* bare = nullptr; // an imp without combat or attributes

@@ -38,9 +38,6 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
-#include "KivGameplay/Common/World/AttributeAggregator.h"
-#include "KivGameplay/Common/World/AttributeDefinition.h"
-#include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
@@ -51,7 +48,7 @@
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TimeHooks.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -66,9 +63,11 @@ using namespace Kiv::Gameplay;
 using Bytes = std::vector<uint8_t>;
 
 constexpr const char* kEmpower = "Effects_Empower";
-constexpr uint32_t kHealth = 0;
-constexpr uint32_t kMight = 1;
-constexpr uint32_t kArmor = 2;
+// The game's health, primary attack (the bearer's might the armour scales
+// with) and armour.
+constexpr uint32_t kHealth = Kiv::Solvane::kAttributeHealth;
+constexpr uint32_t kMight = Kiv::Solvane::kAttributeAttackPrimary;
+constexpr uint32_t kArmor = Kiv::Solvane::kAttributeArmorAdditive;
 constexpr uint32_t kMesh = 0x0bad5eed;
 constexpr const char* kParameter = "Glow";
 
@@ -234,35 +233,27 @@ private:
 };
 
 // The world both processes build: the same actors and level in the same
-// order (so the same world ids), the attribute schema and the buff.
+// order (so the same world ids), their attributes and the buff.
 struct EffectsWorld {
     explicit EffectsWorld(ScenarioTrace& trace)
         : scene({{"Knight", 0.5f, {}, {}, ""}, {"Imp", 0.25f, {}, {}, ""}}, Kiv::Testing::SceneRole{&registerEffectsComponents}),
           described(scene.loaded() && loadBuffDescriptors({{kEmpower, 0, 5, false, false, false}}))
     {
         foldBuffDefinitions();
-        Kiv::Testing::installTestAttributeSchema("Unit", {{kHealth, "Health", 100.0f, 0.0f, 400.0f},
-                                                              {kMight, "Might", 1.5f, 0.0f, 10.0f},
-                                                              {kArmor, "Armor", 10.0f, 0.0f, 100.0f}});
         knight = scene.spawnStandard("Knight", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
         imp = scene.spawnStandard("Imp", {3.0f, 0.0f, 4.0f}, {-1.0f, 0.0f, 0.0f});
         level = static_cast<CLevel*>(spawnComponent(CLevel::sTypeIndex, nullptr));
         if (level)
             createComponent(level, CShaderProbe::sTypeIndex);
-        for (CActor* actor : {knight, imp}) {
-            if (CAttributeSet* attributes = actor ? findChild<CAttributeSet>(actor) : nullptr)
-                attributes->initFromSchema("Unit");
-        }
+        // Health 100, might 1.5 and armour 10.
+        for (CActor* actor : {knight, imp})
+            giveAttributes(actor, {{kHealth, 100.0f}, {kMight, 1.5f}, {kArmor, 10.0f}});
         if (knight)
             knight->setScale(1.5f);
         trace.setName(knight, "knight");
         trace.setName(imp, "imp");
     }
-    ~EffectsWorld()
-    {
-        clearBuffDefinitions();
-        CAttributeSet::setDefaultSchema(nullptr);
-    }
+    ~EffectsWorld() { clearBuffDefinitions(); }
     EffectsWorld(const EffectsWorld&) = delete;
     EffectsWorld& operator=(const EffectsWorld&) = delete;
 

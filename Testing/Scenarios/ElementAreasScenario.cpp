@@ -245,7 +245,6 @@ struct AreaScene {
     }
 
     LifeCycleWorld world;
-    MatchSchema schema;
     std::vector<uint64_t> ids;
     std::vector<std::string> mLast;
 };

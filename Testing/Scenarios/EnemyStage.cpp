@@ -75,7 +75,8 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/SceneFighter.h"
 #include "Testing/Scenarios/SceneTeardown.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <cmath>
 #include <cstdio>
@@ -93,7 +94,6 @@ namespace {
 using namespace Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 
-constexpr const char* kSchema = "EnemyStage";
 // The walk mesh the shipped fighters name in their definitions; the floor
 // carries its name, so the fighters' navigation agents find it.
 constexpr const char* kFloorMesh = "Level_Walk_ocuunnop";
@@ -227,9 +227,13 @@ const ActorDefinition* definitionOf(const CActor* actor)
 // A fighter of the stage takes damage through its combat component.
 CActor* fighter(ActorScene& scene, const std::string& name, const Kiv::Math::Vector3& at, uint8_t team, bool movable)
 {
-    CActor* actor = spawnSceneFighter(scene, name.c_str(), at, team, kSchema);
+    CActor* actor = spawnSceneFighter(scene, name.c_str(), at, team, Kiv::Solvane::kDefaultAttributeSchemaName);
     if (!actor)
         return nullptr;
+    // Health 100 of 100 and a move speed of 5.
+    setAttributeBases(findChild<CAttributeSet>(actor), {{Kiv::Solvane::kAttributeHealthMax, 100.0f},
+                                                       {Kiv::Solvane::kAttributeHealth, 100.0f},
+                                                       {Kiv::Solvane::kAttributeMoveSpeed, 5.0f}});
     if (movable) {
         auto* mover =
             static_cast<MovementController*>(createComponent(actor, CMovementControllerAuthoritative::sTypeIndex));
@@ -445,15 +449,6 @@ Stage::Stage(const StageOptions& options)
     foldAbilityDefinitions();
     foldBuffDefinitions();
     foldShotDefinitions();
-    installTestAttributeSchema(kSchema, {{0, "DEFAULT_ATTR_HEALTH", 100.0f, 0.0f, 1000000.0f},
-                                         {1, "DEFAULT_ATTR_HEALTH_MAX", 100.0f, 0.0f, 1000000.0f},
-                                         {2, "DEFAULT_ATTR_MOVE_SPEED", 5.0f, 0.0f, 100.0f},
-                                         {18, "DEFAULT_ATTR_BARRIER", 0.0f, 0.0f, 1000000.0f},
-                                         {19, "DEFAULT_ATTR_BARRIER_MAX", 0.0f, 0.0f, 1000000.0f},
-                                         {24, "ATTR_ATTACK_PRIMARY", 10.0f, 0.0f, 1000.0f},
-                                         {26, "ATTR_ATTACK_SPECIAL", 0.0f, 0.0f, 1000.0f},
-                                         {28, "ATTR_AREA_PRIMARY", 0.0f, 0.0f, 1000.0f},
-                                         {29, "ATTR_AREA_SPECIAL", 0.0f, 0.0f, 1000.0f}});
     if (!loadFixtureRecords(options))
         return;
     gBodyScales.clear();
@@ -528,7 +523,6 @@ Stage::~Stage()
     gBodyScales.clear();
     NavigationManager::destroy();
     clearSceneDefinitions();
-    removeTestAttributeSchema();
 }
 
 CActor* Stage::enemy(uint32_t tier, uint32_t index) const

@@ -29,11 +29,11 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/MovableActor.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -110,24 +110,18 @@ std::vector<TestActor> hazardActors()
     return {hazardActor("Walker"), hazardActor("Bomb"), hazardActor("Neighbour"), hazardActor("Outsider")};
 }
 
-// Health 100 of 100 and a movement speed of 6.
-class HazardSchema {
+// Cleans up what the cast's set-up leaves beside the world.
+class HazardCleanup {
 public:
-    HazardSchema()
-    {
-        installTestAttributeSchema("HazardWalker", {{0, "Health", 100.0f, 0.0f, 1000.0f},
-                                                    {1, "HealthMax", 100.0f, 0.0f, 1000.0f},
-                                                    {2, "MoveSpeed", 6.0f, 0.0f, 100.0f}});
-    }
-    ~HazardSchema()
+    HazardCleanup() = default;
+    ~HazardCleanup()
     {
         Kiv::Solvane::ActorSetup::removeReleaseHook();
         if (Kiv::Gameplay::NavigationManager::current())
             Kiv::Gameplay::NavigationManager::destroy();
-        removeTestAttributeSchema();
     }
-    HazardSchema(const HazardSchema&) = delete;
-    HazardSchema& operator=(const HazardSchema&) = delete;
+    HazardCleanup(const HazardCleanup&) = delete;
+    HazardCleanup& operator=(const HazardCleanup&) = delete;
 };
 
 std::vector<std::string> hazardBuffs()
@@ -205,11 +199,10 @@ Cast castOf(LifeCycleWorld& world, ScenarioTrace& trace)
             return Cast{};
         // Combatable, so that the traps' hits land.
         Kiv::Solvane::ActorSetup::setUp(actor, Kiv::Solvane::ActorSetupDefinition());
-        CAttributeSet* attributes = findChild<CAttributeSet>(actor);
-        if (!attributes)
-            attributes = componentAs<CAttributeSet>(createComponent(actor, CAttributeSet::sTypeIndex));
-        if (attributes)
-            attributes->initFromSchema("HazardWalker");
+        // Health 100 of 100 and a movement speed of 6.
+        giveAttributes(actor, {{Kiv::Solvane::kAttributeHealthMax, 100.0f},
+                               {Kiv::Solvane::kAttributeHealth, 100.0f},
+                               {Kiv::Solvane::kAttributeMoveSpeed, 6.0f}});
         // Alive and targetable: what the explosion's selection asks for.
         changeWorldFlags(actor, (1ull << 5) | (1ull << 17), true);
         trace.setName(actor, spot.name);
@@ -230,7 +223,7 @@ Cast castOf(LifeCycleWorld& world, ScenarioTrace& trace)
 void runHazards(ScenarioTrace& trace)
 {
     LifeCycleWorld world(hazardActors(), hazardBuffs(), true, shippedBuffs(hazardBuffs()));
-    HazardSchema schema;
+    HazardCleanup cleanup;
     const Cast cast = castOf(world, trace);
     if (!cast.mpWalker || !cast.mpBomb) {
         trace.line("world not loaded");
@@ -281,7 +274,7 @@ void runHazards(ScenarioTrace& trace)
 void replayHazards(ScenarioTrace& trace, const std::string& recorded)
 {
     LifeCycleWorld world(hazardActors(), hazardBuffs(), false, shippedBuffs(hazardBuffs()));
-    HazardSchema schema;
+    HazardCleanup cleanup;
     becomeReplayClient();
     const Cast cast = castOf(world, trace);
     if (cast.mpWalker && cast.mpBomb) {

@@ -32,7 +32,7 @@
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <cstring>
 #include <string>
@@ -227,14 +227,6 @@ TestActor fighter(const char* name)
 
 std::vector<TestActor> fighters() { return {fighter("Boss"), fighter("Grunt"), fighter("Hero")}; }
 
-struct SchemaGuard {
-    SchemaGuard()
-    {
-        installTestAttributeSchema("GruntStats", {{0, "Health", 50.0f, 0.0f, 100.0f}, {18, "Barrier", 0.0f, 0.0f, 10.0f}});
-    }
-    ~SchemaGuard() { removeTestAttributeSchema(); }
-};
-
 struct BossScene {
     explicit BossScene(bool host) : world(fighters(), {}, host) {}
 
@@ -247,9 +239,8 @@ struct BossScene {
         hero = world.spawn("Hero", {-4.0f, 0.0f, 0.0f}, 1);
         if (!boss || !grunt || !hero)
             return false;
-        auto* attributes = componentAs<CAttributeSet>(createComponent(grunt, CAttributeSet::sTypeIndex));
-        if (attributes)
-            attributes->initFromSchema("GruntStats");
+        // The grunt is worn down to 50 health.
+        giveAttributes(grunt, {{Kiv::Solvane::kAttributeHealth, 50.0f}});
         trace.setName(boss, "Boss");
         trace.setName(grunt, "Grunt");
         trace.setName(hero, "Hero");
@@ -263,7 +254,6 @@ struct BossScene {
     }
 
     LifeCycleWorld world;
-    SchemaGuard schema;
     CActor* boss = nullptr;
     CActor* grunt = nullptr;
     CActor* hero = nullptr;

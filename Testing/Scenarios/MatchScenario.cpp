@@ -241,7 +241,6 @@ void registerMatchComponents(ComponentRegistry& registry)
 
 struct MatchWorld {
     ActorScene scene{{heroDefinition(), monsterDefinition()}, Kiv::Testing::SceneRole{&registerMatchComponents}};
-    MatchSchema schema;
     bool described = scene.loaded() && loadBuffDescriptors({{kMark, 0, 1, false, false, false}});
     CLevel* level = nullptr;
     CActor* hero = nullptr;

@@ -49,6 +49,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PeerReplay.h"
@@ -57,7 +58,6 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/SceneFighter.h"
 #include "Testing/Scenarios/SceneTeardown.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
 #include "Testing/TimeHooks.h"
 
 #include <cstring>
@@ -184,17 +184,6 @@ struct PerkScene {
     {
         if (!scene.loaded())
             return;
-        installTestAttributeSchema("Perks", {{A::kHealth, "DEFAULT_ATTR_HEALTH", 30.0f, 0.0f, 1000.0f},
-                                             {A::kHealthMax, "DEFAULT_ATTR_HEALTH_MAX", 200.0f, 0.0f, 1000.0f},
-                                             {A::kBarrier, "DEFAULT_ATTR_BARRIER", 5.0f, 0.0f, 1000.0f},
-                                             {A::kCritDamageModifier, "ATTR_CRIT_DAMAGE_MODIFIER", 0.5f, 0.0f, 10.0f},
-                                             {A::kCritChanceDefense, "ATTR_CRIT_CHANCE_DEFENSE", 0.0f, 0.0f, 1.0f},
-                                             {A::kMultiHitChance, "ATTR_MULTI_HIT_CHANCE", 1.0f, 0.0f, 1.0f},
-                                             {A::kPrimaryCritChance, "P", 0.6f, 0.0f, 1.0f},
-                                             {A::kFinalStrikeCritChance, "F", 0.6f, 0.0f, 1.0f},
-                                             {A::kSpecialCritChance, "S", 0.6f, 0.0f, 1.0f},
-                                             {A::kToolCritChance, "T", 0.6f, 0.0f, 1.0f},
-                                             {A::kDashCritChance, "D", 0.6f, 0.0f, 1.0f}});
         hero = spawn("Zevrakin", {0.0f, 0.0f, 0.0f}, 1);
         grunt = spawn("Grunt", {2.0f, 0.0f, 0.0f}, 2);
         mentor = spawn("Ostravel", {-3.0f, 0.0f, 0.0f}, 1);
@@ -219,7 +208,22 @@ struct PerkScene {
 
     CActor* spawn(const char* name, const Kiv::Math::Vector3& at, uint8_t team)
     {
-        return spawnSceneFighter(scene, name, at, team, "Perks");
+        CActor* actor = spawnSceneFighter(scene, name, at, team, Kiv::Solvane::kDefaultAttributeSchemaName);
+        // Hurt (30 of 200) behind a barrier of 5, with a critical-damage
+        // modifier of 0.5, a sure multi-hit and a 0.6 chance of a critical
+        // strike of every kind.
+        setAttributeBases(findChild<CAttributeSet>(actor), {{A::kHealthMax, 200.0f},
+                                                           {A::kHealth, 30.0f},
+                                                           {A::kBarrier, 5.0f},
+                                                           {A::kCritDamageModifier, 0.5f},
+                                                           {A::kCritChanceDefense, 0.0f},
+                                                           {A::kMultiHitChance, 1.0f},
+                                                           {A::kPrimaryCritChance, 0.6f},
+                                                           {A::kFinalStrikeCritChance, 0.6f},
+                                                           {A::kSpecialCritChance, 0.6f},
+                                                           {A::kToolCritChance, 0.6f},
+                                                           {A::kDashCritChance, 0.6f}});
+        return actor;
     }
     static std::string buffsOf(CActor* actor)
     {

@@ -167,7 +167,6 @@ struct PropWorld {
     PropWorld& operator=(const PropWorld&) = delete;
 
     LifeCycleWorld world;
-    MatchSchema schema;
     TrackedCast cast;
     TierSpawns spawns;
     bool scrap = false;

@@ -208,7 +208,6 @@ struct ProtectionWorld {
     }
 
     ActorScene scene;
-    MatchSchema schema;
     bool described;
     CActor* hero = nullptr;
     CActor* guest = nullptr;

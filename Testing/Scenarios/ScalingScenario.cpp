@@ -224,7 +224,6 @@ struct ScalingScene {
     }
 
     LifeCycleWorld world;
-    MatchSchema schema;
     std::vector<uint8_t> modeBytes;
     std::vector<CActor*> actors;
     std::vector<uint64_t> ids;

@@ -16,7 +16,6 @@
 #include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +51,21 @@ std::ostream& operator<<(std::ostream& out, const Change& change)
                << change.amount << "}";
 }
 
-// Health, might (1.5) and armor (10) in the layout "Unit".
+// Health (100, 0..400), might (1.5, 0..10) and armor (10, 0..100), each with
+// the formula aggregator, in the layout "Unit": the engine holds no schema of
+// its own, so its block tests make this small one.
 void installUnitSchema()
 {
-    Kiv::Testing::installTestAttributeSchema("Unit", {{kHealth, "Health", 100.0f, 0.0f, 400.0f},
-                                                          {kMight, "Might", 1.5f, 0.0f, 10.0f},
-                                                          {kArmor, "Armor", 10.0f, 0.0f, 100.0f}});
+    AttributeSchema* schema = AttributeSchema::create();
+    const uint32_t formula = schema->addAggregator(new FormulaAggregator());
+    AttributeDefinition definitions[3];
+    AttributeDefinition::init(definitions[0], kHealth, formula, 0, "Health", 100.0f, 0.0f, 400.0f);
+    AttributeDefinition::init(definitions[1], kMight, formula, 0, "Might", 1.5f, 0.0f, 10.0f);
+    AttributeDefinition::init(definitions[2], kArmor, formula, 0, "Armor", 10.0f, 0.0f, 100.0f);
+    schema->addDefinitions(definitions, 3);
+    const uint8_t ids[] = {kHealth, kMight, kArmor};
+    schema->defineLayout("Unit", ids, 3);
+    CAttributeSet::setDefaultSchema(schema);
 }
 
 // The attribute changes the sink got since the last call, with the source

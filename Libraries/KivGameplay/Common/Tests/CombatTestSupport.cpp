@@ -10,6 +10,9 @@
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/AttributeAggregator.h"
+#include "KivGameplay/Common/World/AttributeDefinition.h"
+#include "KivGameplay/Common/World/AttributeSchema.h"
 
 namespace Kiv::Gameplay::CombatTests {
 
@@ -20,6 +23,62 @@ namespace {
 void record(Component* component, uint32_t hash, ...) { probeLog().push_back({component, hash}); }
 
 } // namespace
+
+CombatSchema::CombatSchema()
+{
+    using namespace Kiv::Testing;
+    struct Row {
+        uint8_t id;
+        const char* name;
+        float value;
+        float minimum;
+        float maximum;
+    };
+    const Row rows[] = {
+        {kAttrHealth, "Health", 100.0f, 0.0f, 1000.0f},
+        {kAttrMaxHealth, "HealthMax", 100.0f, 0.0f, 1000.0f},
+        {kAttrRegen, "HealthRegen", 0.0f, 0.0f, 100.0f},
+        {kAttrOutOfCombatRegen, "HealthRegenOutOfCombat", 0.0f, 0.0f, 100.0f},
+        {kAttrBarrier, "Barrier", 0.0f, 0.0f, 1000.0f},
+        {kAttrBarrierMax, "BarrierMax", 1000.0f, 0.0f, 1000.0f},
+        {kAttrRegenCap, "HealthRegenCap", 1.0f, 0.0f, 1.0f},
+    };
+    constexpr uint32_t kCount = sizeof rows / sizeof rows[0];
+    AttributeSchema* schema = AttributeSchema::create();
+    const uint32_t formula = schema->addAggregator(new FormulaAggregator());
+    AttributeDefinition definitions[kCount];
+    uint8_t ids[kCount];
+    for (uint32_t i = 0; i < kCount; ++i) {
+        AttributeDefinition::init(definitions[i], rows[i].id, formula, 0, rows[i].name, rows[i].value,
+                                  rows[i].minimum, rows[i].maximum);
+        ids[i] = rows[i].id;
+    }
+    schema->addDefinitions(definitions, kCount);
+    schema->defineLayout("Combatant", ids, kCount);
+    CAttributeSet::setDefaultSchema(schema);
+}
+
+CombatSchema::~CombatSchema()
+{
+    CAttributeSet::setDefaultSchema(nullptr);
+    AttributeSchema::destroy();
+}
+
+CCombatable* equipCombatant(CActor* actor)
+{
+    if (!actor)
+        return nullptr;
+    auto* attributes = findChild<CAttributeSet>(actor);
+    if (!attributes)
+        attributes = componentAs<CAttributeSet>(createComponent(actor, CAttributeSet::sTypeIndex));
+    if (!attributes)
+        return nullptr;
+    attributes->initFromSchema("Combatant");
+    auto* combat = componentAs<CCombatable>(createComponent(actor, CCombatable::sTypeIndex));
+    if (combat)
+        combat->linkAttributeSet();
+    return combat;
+}
 
 std::vector<ProbeRecord>& probeLog()
 {
@@ -63,8 +122,8 @@ CombatWorldTest::CombatWorldTest()
     mpImp = mScene.spawnStandard("Imp", {3.0f, 0.0f, 4.0f});
     mpWisp = mScene.spawnStandard("Wisp", {1.0f, 0.0f, 1.0f});
     for (CActor* actor : {mpKnight, mpWisp})
-        Kiv::Testing::equipCombatant(actor);
-    mpCombat = Kiv::Testing::equipCombatant(mpImp);
+        equipCombatant(actor);
+    mpCombat = equipCombatant(mpImp);
     mpSession = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
     mpLevel = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
     if (mpSession)

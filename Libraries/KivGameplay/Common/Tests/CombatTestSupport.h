@@ -59,6 +59,23 @@ inline DamageRecord hitRecord(CActor* source, CActor* victim, float amount, uint
     return record;
 }
 
+// While alive: the default attribute schema holds the combat attributes
+// (health and maximum health 100 in 0..1000, regeneration 0 in 0..100,
+// barrier 0 and its maximum 1000 in 0..1000, the regeneration cap 1 in 0..1),
+// each with the formula aggregator, in the layout "Combatant". The engine
+// holds no schema of its own, so its combat tests make this one.
+class CombatSchema {
+public:
+    CombatSchema();
+    ~CombatSchema();
+    CombatSchema(const CombatSchema&) = delete;
+    CombatSchema& operator=(const CombatSchema&) = delete;
+};
+
+// Inits the actor's CAttributeSet from "Combatant" (adding one when it has
+// none), then adds a CCombatable and links it; null when a pool is full.
+CCombatable* equipCombatant(CActor* actor);
+
 class CombatWorldTest : public ::testing::Test {
 protected:
     CombatWorldTest();
@@ -87,7 +104,7 @@ protected:
     // A probe under the actor (and, with nested, one below that).
     Component* addProbe(Component* parent);
 
-    Kiv::Testing::CombatSchema mSchema;
+    CombatSchema mSchema;
     Kiv::Testing::ActorScene mScene;
     Kiv::Testing::RecordingPacketSink mSink;
     CActor* mpKnight = nullptr;
