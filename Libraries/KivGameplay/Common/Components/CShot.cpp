@@ -118,6 +118,7 @@ void CShot::launch(uint32_t definitionId, CActor* owner, CActor* launcher, const
                    void* presentation)
 {
     mSpawnTime = getWorldTime();
+    mbLaunched = 1;
     mOwner.set(owner);
     mLauncher.set(launcher);
     mTeam = owner ? owner->mTeam : 255;
@@ -186,7 +187,8 @@ void CShot::update(Component* component)
     const float now = getWorldTime();
     // Launched at world time 0 too: a client given a burst of frames before
     // its clock first runs launches shots then, and they age all the same.
-    const float age = now - shot->mSpawnTime;
+    // A shot that was never launched does not age.
+    const float age = shot->mbLaunched ? now - shot->mSpawnTime : 0.0f;
     if (age > shot->mLifetime) {
         shot->raise(false, [shot](ShotTrigger* trigger) { trigger->onExpire(shot); });
         shot->destroy(0);

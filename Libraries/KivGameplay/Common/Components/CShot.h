@@ -203,6 +203,9 @@ public:
     uint32_t mSourceAbilityId = 0;
     CActorSet* mpHitActors = nullptr;
     float mSpawnTime = 0.0f;
+    // Set by launch: a shot launched at world time 0 ages like any other,
+    // while one never launched does not age.
+    uint8_t mbLaunched = 0;
     float mLifetime = 5.0f;
     float mSettleTime = 0.0f; // world time the flight ended; 0 while it goes on
     uint8_t mbMotionResult1 = 0; // the motion answered 1: flight over

@@ -334,6 +334,18 @@ TEST_F(FirstMomentFlightTest, AShotLaunchedAtTimeZeroStillExpires)
     EXPECT_FALSE(alive(shot));
 }
 
+TEST_F(FlightTest, AShotNeverLaunchedDoesNotAge)
+{
+    auto* shot = static_cast<CShot*>(spawnComponent(CShot::sTypeIndex, nullptr));
+    ASSERT_NE(shot, nullptr);
+    mIds[shot] = getWorldId(shot);
+    shot->mLifetime = 1.0f;
+    for (int i = 0; i < 6; ++i)
+        frame(0.5f);
+    EXPECT_TRUE(alive(shot)) << "no launch, no age";
+    freeComponent(shot->type(), shot);
+}
+
 TEST_F(FlightTest, ExpiresOnlyOnceItsAgeExceedsTheLifetime)
 {
     CActor* gunner = actor("Gunner", {0, 0, 50});
