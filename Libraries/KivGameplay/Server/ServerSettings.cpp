@@ -5,6 +5,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/Strings/PrintableText.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -104,6 +105,9 @@ bool loadServerSettings(const char* path, ServerSettings& out, std::string& erro
     valid &= readRange(path, "idle_timeout_s", 1, 3600, idle, error);
     valid &= readRange(path, "player_archetype", 0, UINT32_MAX, archetype, error);
     valid &= readRange(path, "max_unidentified", 1, 16384, unidentified, error);
+    // Without a per-address cap of its own, a total below the default one
+    // caps each address too: one address can never hold more than all.
+    perAddress = std::min(perAddress, unidentified);
     valid &= readRange(path, "max_unidentified_per_address", 1, unidentified, perAddress, error);
     out.mRevision = uint32_t(revision);
     out.mMaxPeers = int32_t(peers);

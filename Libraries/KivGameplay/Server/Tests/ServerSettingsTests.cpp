@@ -47,6 +47,17 @@ TEST(ServerSettingsTest, ReadsBothSections)
     EXPECT_EQ(settings.mMaxUnidentifiedPerAddress, 40);
 }
 
+TEST(ServerSettingsTest, ATotalBelowTheDefaultPerAddressCapAlsoCapsEachAddress)
+{
+    Kiv::Testing::TempDir dir;
+    ASSERT_TRUE(dir.write("Startup.ini", "[Server]\nmax_unidentified = 4\n"));
+    ServerSettings settings;
+    std::string error;
+    ASSERT_TRUE(loadServerSettings(dir.file("Startup.ini").c_str(), settings, error)) << error;
+    EXPECT_EQ(settings.mMaxUnidentified, 4);
+    EXPECT_EQ(settings.mMaxUnidentifiedPerAddress, 4);
+}
+
 TEST(ServerSettingsTest, OutOfRangeValuesAreRefusedByName)
 {
     struct Case {
