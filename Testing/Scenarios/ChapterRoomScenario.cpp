@@ -229,6 +229,11 @@ void replayChapterRoom(ScenarioTrace& trace, const std::string& frames)
             trace.line("world not ready");
             return;
         }
+        // The two heroes as the client knows them from their spawn, in the
+        // host's order, so that the buffs the host applies later reach them.
+        Kiv::Gameplay::foldBuffDefinitions();
+        addHero(flow, kZevrakin);
+        addHero(flow, kPraxton);
         becomeReplayClient();
         S::registerGamePackets();
         RecordingConnection own;
