@@ -285,6 +285,8 @@ void replayArena(ScenarioTrace& trace, const std::string& frames)
         RecordingConnection own;
         trace.line("client world");
         world.addLevel();
+        // The host's player, which a client knows as the host knows it.
+        world.addPlayer();
         subscribeEvents();
         own.feed(trace, frames, [] { Kiv::Gameplay::ActionQueue::flush(); });
         trace.line("own connection received %zu packets", own.count());

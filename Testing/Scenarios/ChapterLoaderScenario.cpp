@@ -150,6 +150,8 @@ void replayChapterLoader(ScenarioTrace& trace, const std::string& frames)
         RecordingConnection own;
         Switches switches;
         trace.line("client world");
+        // The host's own player, which a client knows as the host knows it.
+        flow.world().addPlayer();
         own.feed(trace, frames, [&] {
             Kiv::Gameplay::ActionQueue::flush();
             switches.write(trace);

@@ -253,12 +253,14 @@ void runChapterRoad(ScenarioTrace& trace)
     G::seedSpawnShuffles(7);
     SewersChapter chapter(flow);
     chapter.build();
-    G::CActor* const heroes[2] = {chapter.addHero("Buff_Zevrakin_LifetimeBuff"),
-                                  chapter.addHero("Buff_Praxton_LifetimeBuff")};
-    S::PlayerSlots::assign(heroes[0], 0);
+    // The peer is connected before the heroes take their buffs: what those
+    // buffs apply in turn reaches it as any later buff does.
     G::setServer(true);
     RecordingConnection peer;
     peer.recordFramesOf(trace, "chapter-road");
+    const std::vector<G::CActor*> made = chapter.addHeroes({"Buff_Zevrakin_LifetimeBuff", "Buff_Praxton_LifetimeBuff"});
+    G::CActor* const heroes[2] = {made.size() > 0 ? made[0] : nullptr, made.size() > 1 ? made[1] : nullptr};
+    S::PlayerSlots::assign(heroes[0], 0);
     Recorder recorder(trace, flow, peer);
     G::PresentationLog::setSink(&Recorder::present, &recorder);
     RoomFlowDriver driver;
@@ -336,17 +338,33 @@ void replayChapterRoad(ScenarioTrace& trace, const std::string& frames)
 {
     ScopedTimebase timebase(1, 1, true);
     {
-        RogueFlowWorld flow("Sewers", 1, S::GameRole::kHost, true);
-        if (!flow.ready()) {
+        RogueFlowWorld flow("Sewers", 1, S::GameRole::kClient, true);
+        if (!flow.ready() || !useShippedChapter(flow.world(), "Sewers")) {
             trace.line("world not ready");
             return;
         }
+        // The client's level as the host's: the rooms' markers, what they
+        // spawn, the buffs' records and the two heroes under the host's ids,
+        // so that the actors and buffs the host sends find their places.
+        loadRecords();
+        G::foldBuffDefinitions();
+        SewersChapter chapter(flow);
+        chapter.build();
+        chapter.addHeroes({"Buff_Zevrakin_LifetimeBuff", "Buff_Praxton_LifetimeBuff"});
         becomeReplayClient();
         S::registerGamePackets();
         RecordingConnection own;
         trace.line("client world");
         G::setNetworkedSession(true);
-        own.feed(trace, frames, [] { G::ActionQueue::flush(); });
+        // The client's clock runs with the host's, so that its buffs run out
+        // when the host's do.
+        own.feedWithHostClock(
+            trace, frames, 0.05f,
+            [&] {
+                flow.frame(0.05f);
+                G::ActionQueue::flush();
+            },
+            [] { G::ActionQueue::flush(); });
         G::setNetworkedSession(false);
         trace.line("client variables");
         writeVariables(trace, flow);

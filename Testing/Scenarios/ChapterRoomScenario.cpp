@@ -43,6 +43,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -139,17 +140,27 @@ private:
     std::string mBuffs[2];
 };
 
-Kiv::Gameplay::CActor* addHero(RogueFlowWorld& flow, const Kiv::Gameplay::BuffDescriptor& identity)
+// The two heroes: both actors first, then their buffs, so that the heroes'
+// world ids do not depend on what the earlier hero's buffs apply (a
+// replaying client builds the same heroes and finds them under the host's
+// ids).
+std::array<Kiv::Gameplay::CActor*, 2> addHeroes(RogueFlowWorld& flow)
 {
-    Kiv::Gameplay::CActor* actor = flow.world().addPlayer();
-    if (!actor)
-        return nullptr;
-    actor->mTeam = 1;
-    Kiv::Gameplay::changeWorldFlags(actor, 0x1 | 0x20 | 0x20000, true);
-    Kiv::Gameplay::createComponent(actor, Kiv::Gameplay::CBuffSet::sTypeIndex);
-    flow.world().addBuff(actor, kVonnel, 1);
-    flow.world().addBuff(actor, identity, 1);
-    return actor;
+    std::array<Kiv::Gameplay::CActor*, 2> heroes{};
+    for (Kiv::Gameplay::CActor*& actor : heroes) {
+        actor = flow.world().addPlayer();
+        if (!actor)
+            return {};
+        actor->mTeam = 1;
+        Kiv::Gameplay::changeWorldFlags(actor, 0x1 | 0x20 | 0x20000, true);
+        Kiv::Gameplay::createComponent(actor, Kiv::Gameplay::CBuffSet::sTypeIndex);
+    }
+    const Kiv::Gameplay::BuffDescriptor* identities[2] = {&kZevrakin, &kPraxton};
+    for (size_t i = 0; i < heroes.size(); ++i) {
+        flow.world().addBuff(heroes[i], kVonnel, 1);
+        flow.world().addBuff(heroes[i], *identities[i], 1);
+    }
+    return heroes;
 }
 
 void setUpMode(RogueFlowWorld& flow)
@@ -177,11 +188,14 @@ void runChapterRoom(ScenarioTrace& trace)
     }
     setUpMode(flow);
     Kiv::Gameplay::foldBuffDefinitions();
-    Kiv::Gameplay::CActor* const heroes[2] = {addHero(flow, kZevrakin), addHero(flow, kPraxton)};
-    S::PlayerSlots::assign(heroes[0], 0);
+    // The peer is connected before the heroes take their buffs: what those
+    // buffs apply in turn reaches it as any later buff does.
     Kiv::Gameplay::setServer(true);
     RecordingConnection peer;
     peer.recordFramesOf(trace, "chapter-room");
+    const std::array<Kiv::Gameplay::CActor*, 2> made = addHeroes(flow);
+    Kiv::Gameplay::CActor* const heroes[2] = {made[0], made[1]};
+    S::PlayerSlots::assign(heroes[0], 0);
     Saves saves;
     Recorder recorder(trace, flow, peer);
     RoomFlowDriver driver;
@@ -224,11 +238,15 @@ void replayChapterRoom(ScenarioTrace& trace, const std::string& frames)
 {
     ScopedTimebase timebase(1, 1, true);
     {
-        RogueFlowWorld flow("Sewers", 1, S::GameRole::kHost, true);
+        RogueFlowWorld flow("Sewers", 1, S::GameRole::kClient, true);
         if (!flow.ready()) {
             trace.line("world not ready");
             return;
         }
+        // The two heroes as the client knows them from their spawn, under
+        // the host's ids, so that the buffs the host applies reach them.
+        Kiv::Gameplay::foldBuffDefinitions();
+        addHeroes(flow);
         becomeReplayClient();
         S::registerGamePackets();
         RecordingConnection own;

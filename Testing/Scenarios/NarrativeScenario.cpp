@@ -190,6 +190,14 @@ void replayNarrative(ScenarioTrace& trace, const std::string& frames)
         trace.line("client world: a level with two level logics");
         if (world.ready()) {
             addLevelLogics(world.mpLevel);
+            // The actors of the host's world, which a client knows as the
+            // host does, made in the host's order so that they take its ids:
+            // the remote player, the guard, the character with nothing to
+            // say and the player who talks.
+            world.addPlayer();
+            world.addCharacter(kGuard, 4.0f, 0.0f, 0.0f);
+            world.addCharacter(0x6002, 1.0f, 0.0f, 0.0f);
+            world.addPlayer();
             own.feed(trace, frames, [] { ActionQueue::flush(); });
             trace.line("own connection received %zu packets", own.count());
         }

@@ -702,6 +702,11 @@ void replayRewards(ScenarioTrace& trace, const std::string& frames)
                     traceInventory(trace, *w.remoteInfo);
                 }
             });
+            // The third player left the host's world during the gathering;
+            // a client hears of a departed player from the session, not
+            // from these frames, and lets its actor go too.
+            Kiv::Gameplay::detachAndFree(w.third);
+            w.third = nullptr;
             trace.line("spent coins: run %g, lifetime %g",
                        double(w.remoteInfo->mRunStats.getValue(StatAttribute::SpentCoins, 0)),
                        double(w.remoteInfo->mLifetimeStats.getValue(StatAttribute::SpentCoins, 0)));

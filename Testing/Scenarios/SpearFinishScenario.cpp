@@ -220,11 +220,11 @@ void runSpearFinish(ScenarioTrace& trace)
         Stage::place(hero, {-20.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 1.0f});
         Stage::playAtActor(plain, "Spear_Searing_Shots", other);
         run.watchFighter(plain, 0.8f);
-        // Its health gone, it is no longer targetable (the flag a death
-        // clears).
+        // Its health gone, it dies in the world's next frame, which marks it
+        // dead: from then on the bolts no longer aim at it, on the host as on
+        // a client, which hears of the death in that frame.
         trace.line("  the target dies");
         ActionModifyAttribute(ActorReference(other), ActionModifyAttribute::kSetBase, 0, 0, 0.0f).execute(false);
-        changeWorldFlags(other, kTargetable, false);
         run.watchFighter(plain, 8.5f, 25);
         run.state();
         changeWorldFlags(other, kTargetable, true);
