@@ -476,6 +476,10 @@ void replayKit(const Kit& kit, ScenarioTrace& trace, const std::string& frames)
         trace.line("client world of %s", kit.mpHero);
         if (world.ready(trace)) {
             RecordingConnection own;
+            // The hero is this peer's actor, as the host has it and as the
+            // join would have told it; the peer still leaves the hero's
+            // simulation to the host.
+            own.addOwnPeer(trace, getWorldId(world.hero));
             own.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
                 trace.line("  %s own connection sent %s: %s", ScenarioWatch::phase(), packet.name.c_str(),
                            hexPacked(packet.bytes).c_str());
@@ -498,6 +502,7 @@ void replayKit(const Kit& kit, ScenarioTrace& trace, const std::string& frames)
                 world.traceState(trace);
             }
             trace.line("own connection sent %zu packets", own.count());
+            PeerInfoManager::removeAll();
         }
         Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
         PacketRouter::instance().unregisterAll();

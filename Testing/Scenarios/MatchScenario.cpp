@@ -50,6 +50,7 @@
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/Shots/LinearShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
@@ -508,6 +509,10 @@ void replayMatch(ScenarioTrace& trace, const std::string& frames)
         RecordingConnection own;
         trace.line("client world");
         if (world.build(trace)) {
+            // The hero is this peer's actor, as the host has it and as the
+            // join would have told it; the peer still leaves the hero's
+            // simulation to the host.
+            own.addOwnPeer(trace, getWorldId(world.hero));
             checkpoint();
             // The client's clock runs with the host's between the frames.
             ScenarioWatch watch(trace);
@@ -517,6 +522,7 @@ void replayMatch(ScenarioTrace& trace, const std::string& frames)
                 checkpoint();
             });
             trace.line("own connection received %zu packets", own.count());
+            PeerInfoManager::removeAll();
         }
         gpWorld = nullptr;
         Kiv::Base::gGameEventBus.unsubscribeAll(&gSubscriber);

@@ -165,6 +165,18 @@ bool RecordingConnection::addGuestPeer(ScenarioTrace& trace, uint64_t guestActor
     return added;
 }
 
+bool RecordingConnection::addOwnPeer(ScenarioTrace& trace, uint64_t ownActor)
+{
+    namespace G = Kiv::Gameplay;
+    const bool started = G::PeerInfoManager::instance() != nullptr || G::networkStart(5, -1);
+    G::PeerInfo own;
+    own.mActor = ownActor;
+    own.mbIsLocal = true;
+    const bool added = started && G::PeerInfoManager::addPeer(mId, own);
+    trace.line("own peer on connection %d: %s", int(mId), added ? "added" : "NOT ADDED");
+    return added;
+}
+
 void RecordingConnection::recordFramesOf(ScenarioTrace& trace, const char* scenario)
 {
     if (trace.recordPath().empty())

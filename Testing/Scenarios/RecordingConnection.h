@@ -35,6 +35,11 @@ public:
     // started when no peer table stands, and the trace says "the guest's
     // peer on connection N: added" (or "NOT ADDED"). False when not added.
     bool addGuestPeer(ScenarioTrace& trace, uint64_t guestActor);
+    // On a client: this process's own peer record, controlling the actor, as
+    // the server's join answer and its actor binding leave it (networking
+    // started when no peer table stands); the trace says "own peer on
+    // connection N: added" (or "NOT ADDED"). False when not added.
+    bool addOwnPeer(ScenarioTrace& trace, uint64_t ownActor);
     // Starts the frame file: the preamble, then every frame from now on.
     // False when the file cannot be written.
     bool writeFramesTo(const std::string& path, const std::string& preamble);

@@ -21,6 +21,7 @@
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Actions/ActionSetTeam.h"
 #include "KivGameplay/Common/Actions/ActionSignalBuffEvent.h"
 #include "KivGameplay/Common/Actions/ActionTeleport.h"
 #include "KivGameplay/Common/Actions/ActorGuid.h"
@@ -358,9 +359,10 @@ void runTools(ScenarioTrace& trace)
         ActionActorCreate create(StandardActorArchetype, hashFnv1a("Prowler"), 0, kProwlerGuid,
                                  {f.x * 2.0f + 1.0f, 0.0f, f.z * 2.0f + 1.0f}, f, 1);
         create.execute(false);
-        CActor* prowler = create.mActor.resolve();
-        if (prowler)
-            prowler->mTeam = 2;
+        // Its team as the game gives a spawned actor one, so the peer gets
+        // it too.
+        ActionSetTeam team(create.mActor, 2);
+        team.execute(false);
         meetProwler(trace, cast);
         trace.line("  -- Prowler comes up next to the first mine");
     }

@@ -11,6 +11,8 @@
 #include "KivGameplay/Common/Components/CTimer.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <cmath>
@@ -165,20 +167,28 @@ void CAbilityCharge::addBaseRecharges(bool notify, float amount)
 
 // The server decides a use and replicates it to every peer but the one that
 // controls the actor, which consumes the charge itself when its own copy of
-// the ability finishes; a client's use stays local.
+// the ability finishes; a client's use stays local. A client consumes only
+// for an actor it controls (its local player's, or its peer's as the server
+// has it): the use of any other actor reaches it from the server, and
+// consuming it here as well would spend the charge twice.
 void CAbilityCharge::consume()
 {
     const bool consumeWhole = mpDefinition && mpDefinition->mbConsumeWhole;
     if (mFreeUse < 1) {
         CActor* actor = findActor(this);
-        const bool whole = consumeWhole;
-        ActionModifyAbilityCharge action(ActorReference(actor),
-                                         whole ? ActionModifyAbilityCharge::kSet : ActionModifyAbilityCharge::kAdd,
-                                         getSlotTag(this), ActionModifyAbilityCharge::kNoRounding, false,
-                                         whole ? std::trunc(mCharges - 1.0f) : -1.0f);
-        if (isServer() && actor)
-            action.setOriginPeerFromActor(getWorldId(actor));
-        action.execute(!isServer());
+        const uint64_t ownActor = PeerInfoManager::localPeerActor();
+        const bool own = actor && ((ownActor != 0 && ownActor == getWorldId(actor)) ||
+                                   ActorHelpers::isLocallyControlled(actor));
+        if (isServer() || own) {
+            const bool whole = consumeWhole;
+            ActionModifyAbilityCharge action(
+                ActorReference(actor), whole ? ActionModifyAbilityCharge::kSet : ActionModifyAbilityCharge::kAdd,
+                getSlotTag(this), ActionModifyAbilityCharge::kNoRounding, false,
+                whole ? std::trunc(mCharges - 1.0f) : -1.0f);
+            if (isServer() && actor)
+                action.setOriginPeerFromActor(getWorldId(actor));
+            action.execute(!isServer());
+        }
     } else if (consumeWhole && isServer()) {
         startRefillCooldown(getRefillCooldown());
     }

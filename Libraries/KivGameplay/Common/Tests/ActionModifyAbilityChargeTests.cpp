@@ -246,7 +246,10 @@ TEST(ChargeActionTest, AClientsConsumptionStaysLocal)
     ASSERT_TRUE(world.ready());
     setServer(false);
     setClient(true);
+    // The client's own player: it spends the use itself, and tells no one.
+    ActorHelpers::setLocalPlayerActor(world.mpActor, 0, 0);
     world.ability("Bolt")->getCharge()->consume();
     EXPECT_FLOAT_EQ(world.ability("Bolt")->getCharges(), 2.0f);
     EXPECT_EQ(world.mSink.count(), 0u);
+    ActorHelpers::clearLocalPlayers();
 }

@@ -6,8 +6,11 @@
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilityCharge.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +52,45 @@ TEST(ChargeTest, AUseTakesOneChargeOrDropsToTheWholePart)
         charge->setCharges(false, c.start);
         charge->consume();
         EXPECT_FLOAT_EQ(charge->getCharges(), c.expected) << c.consumeWhole << " from " << c.start;
+    }
+}
+
+// The server spends a use and tells the peers; a client spends one itself
+// only for the actor it controls, and otherwise waits for the server's word
+// instead of spending the same use a second time.
+TEST(ChargeTest, AClientSpendsAUseOnlyForTheActorItControls)
+{
+    enum Control { kNobody, kLocalPlayer, kOwnPeer };
+    struct Case {
+        bool server;
+        Control control;
+        float expected;
+        size_t sent;
+    };
+    const Case cases[] = {
+        {true, kNobody, 1.0f, 1u},   {true, kLocalPlayer, 1.0f, 1u}, {false, kLocalPlayer, 1.0f, 0u},
+        {false, kOwnPeer, 1.0f, 0u}, {false, kNobody, 2.0f, 0u},
+    };
+    for (const Case& c : cases) {
+        AbilityWorld world({chargeOf(2.0f)});
+        ASSERT_TRUE(world.ready());
+        setServer(c.server);
+        setClient(!c.server);
+        if (c.control == kLocalPlayer)
+            ActorHelpers::setLocalPlayerActor(world.mpActor, 0, 0);
+        if (c.control == kOwnPeer) {
+            ASSERT_TRUE(networkStart(5, -1));
+            PeerInfo own;
+            own.mActor = getWorldId(world.mpActor);
+            own.mbIsLocal = true;
+            ASSERT_TRUE(PeerInfoManager::addPeer(0, own));
+        }
+        CAbilityCharge* charge = world.ability("Bolt")->getCharge();
+        charge->consume();
+        EXPECT_FLOAT_EQ(charge->getCharges(), c.expected) << c.server << c.control;
+        EXPECT_EQ(world.mSink.count(), c.sent) << c.server << c.control;
+        ActorHelpers::clearLocalPlayers();
+        networkStop();
     }
 }
 

@@ -174,6 +174,7 @@ TEST(AbilityComponentTest, ResetToReadyFromEveryState)
     for (const Case& c : cases) {
         AbilityWorld world({abilityWithCharge("Channel", 3.0f)});
         ASSERT_TRUE(world.ready());
+        AbilityWorld::becomeHost();
         CAbility* ability = world.ability("Channel");
         if (c.state == CAbility::kStateRunning)
             ability->activate(0);
