@@ -1,5 +1,6 @@
 #include "Common/DesignData/CompanionValues.h"
 
+#include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/DataMgr/FileRead.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
@@ -22,15 +23,13 @@ const CompanionField kFields[] = {
     {"GameMode", GameModeCompanion::kReturnToSameChapterOnDefeat, CompanionKind::kBool},
 };
 
-uint32_t readU32(const uint8_t* at)
-{
-    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
-}
+using Kiv::Base::readU32;
 
 void appendU32(std::string& out, uint32_t value)
 {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<char>((value >> shift) & 0xff));
+    uint8_t bytes[4];
+    Kiv::Base::writeU32(bytes, value);
+    out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 } // namespace

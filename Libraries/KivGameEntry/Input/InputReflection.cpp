@@ -137,31 +137,40 @@ OwnEnumerations sOwnEnumerations;
 
 } // namespace
 
+namespace {
+
+// How each enumeration is built and destroyed, in the order of
+// ReflectedEnumeration.
+struct EnumerationSlot {
+    void (*mpBuild)();
+    void (*mpDestroy)();
+};
+
+constexpr EnumerationSlot kSlots[kEnumerationCount] = {
+    {[] { sGamepadAxisType.build("Kiv::Input::GamepadAxis", &setup<GamepadAxis, kGamepadAxisValues>); },
+     [] { sGamepadAxisType.destroy(); }},
+    {[] { sMouseButtonType.build("Kiv::Input::MouseButton", &setup<MouseButton, kMouseButtonValues>); },
+     [] { sMouseButtonType.destroy(); }},
+    {[] { sControlSourceType.build("Kiv::Input::ControlSource", &setup<ControlSource, kControlSourceValues>); },
+     [] { sControlSourceType.destroy(); }},
+    {[] { sGamepadButtonType.build("Kiv::Input::GamepadButton", &setup<GamepadButton, kGamepadButtonValues>); },
+     [] { sGamepadButtonType.destroy(); }},
+    {[] { sKeyType.build("Kiv::Input::Key", &setup<Key, kKeyValues>); }, [] { sKeyType.destroy(); }},
+    {[] {
+         sGamepadJoystickType.build("Kiv::Input::GamepadJoystick",
+                                    &setup<GamepadJoystick, kGamepadJoystickValues>);
+     },
+     [] { sGamepadJoystickType.destroy(); }},
+};
+
+} // namespace
+
 bool buildReflectedEnumeration(ReflectedEnumeration which)
 {
     const uint32_t index = uint32_t(which);
     if (index >= kEnumerationCount || gBuilt[index])
         return false;
-    switch (which) {
-    case ReflectedEnumeration::GamepadAxis:
-        sGamepadAxisType.build("Kiv::Input::GamepadAxis", &setup<GamepadAxis, kGamepadAxisValues>);
-        break;
-    case ReflectedEnumeration::MouseButton:
-        sMouseButtonType.build("Kiv::Input::MouseButton", &setup<MouseButton, kMouseButtonValues>);
-        break;
-    case ReflectedEnumeration::ControlSource:
-        sControlSourceType.build("Kiv::Input::ControlSource", &setup<ControlSource, kControlSourceValues>);
-        break;
-    case ReflectedEnumeration::GamepadButton:
-        sGamepadButtonType.build("Kiv::Input::GamepadButton", &setup<GamepadButton, kGamepadButtonValues>);
-        break;
-    case ReflectedEnumeration::Key:
-        sKeyType.build("Kiv::Input::Key", &setup<Key, kKeyValues>);
-        break;
-    case ReflectedEnumeration::GamepadJoystick:
-        sGamepadJoystickType.build("Kiv::Input::GamepadJoystick", &setup<GamepadJoystick, kGamepadJoystickValues>);
-        break;
-    }
+    kSlots[index].mpBuild();
     gBuilt[index] = true;
     return true;
 }
@@ -171,26 +180,7 @@ void destroyReflectedEnumeration(ReflectedEnumeration which)
     const uint32_t index = uint32_t(which);
     if (index >= kEnumerationCount || !gBuilt[index])
         return;
-    switch (which) {
-    case ReflectedEnumeration::GamepadAxis:
-        sGamepadAxisType.destroy();
-        break;
-    case ReflectedEnumeration::MouseButton:
-        sMouseButtonType.destroy();
-        break;
-    case ReflectedEnumeration::ControlSource:
-        sControlSourceType.destroy();
-        break;
-    case ReflectedEnumeration::GamepadButton:
-        sGamepadButtonType.destroy();
-        break;
-    case ReflectedEnumeration::Key:
-        sKeyType.destroy();
-        break;
-    case ReflectedEnumeration::GamepadJoystick:
-        sGamepadJoystickType.destroy();
-        break;
-    }
+    kSlots[index].mpDestroy();
     gBuilt[index] = false;
 }
 
