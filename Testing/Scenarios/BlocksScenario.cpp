@@ -22,6 +22,8 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActionSetTeam.h"
 #include "KivGameplay/Common/Actions/ActionSetUniformColor.h"
@@ -41,6 +43,7 @@
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -67,7 +70,7 @@ void buildNothing(CBuff*) {}
 BuffDefinitionLink gMarkedLink("Buff_Scenario_Marked", &buildNothing);
 BuffDefinitionLink gAccessoryLink("Buff_Scenario_Accessory", &buildNothing);
 const BuffDescriptor kMarked{"Buff_Scenario_Marked", 0, 20, 0, 0, {}, 0};
-const BuffDescriptor kAccessory{"Buff_Scenario_Accessory", 0, 20, 0, 0, {}, 0};
+const uint32_t kAccessoryHash = Kiv::Base::hashFnv1a("Buff_Scenario_Accessory");
 
 // One expected field of a frame: offset, width and value.
 struct Field {
@@ -157,6 +160,11 @@ struct BlocksScene {
     {
         if (!scene.loaded() || !hero || !guest) {
             trace.line("scene could not be built");
+            return false;
+        }
+        foldBuffDefinitions();
+        if (!loadBuffDescriptors({{"Buff_Scenario_Accessory", 0, 20}})) {
+            trace.line("buff descriptors could not be loaded");
             return false;
         }
         hero->mTeam = 1;
@@ -346,12 +354,15 @@ void runSteps(ScenarioTrace& trace, BlocksScene& world, Frames& frames, Recordin
 
     trace.line("BB_CreateHeroAccessory on Guest: colour (1, 0.5, 0), side 3");
     {
-        Component* set = createComponent(world.guest, CBuffSet::sTypeIndex);
-        foldBuffDefinitions();
-        BuffApplyArgs args;
-        args.mpDescriptor = &kAccessory;
-        bool made = false;
-        CBuff* buff = set ? componentAs<CBuffSet>(set)->applyBuff(made, args) : nullptr;
+        // The buff comes to Guest by the game's apply, which Guest's client
+        // gets as well.
+        ActionApplyBuff apply(ActorReference(), ActorReference(world.guest), kAccessoryHash, 0, 0, 0, 0, -1.0f, 1,
+                              0.0f, 0.0f, 0.0f, 0, 0);
+        apply.execute(false);
+        const uint64_t buffId = apply.mBuffGuid;
+        CBuffSet* set = findBuffSet(world.guest);
+        CBuff* buff = set ? set->findByNetId(buffId) : nullptr;
+        frames.expect({{46, {{0, 2, 46}, {2, 8, buffId}, {18, 8, guest}, {26, 4, kAccessoryHash}}}});
         auto context = std::make_unique<EvalContext>();
         if (buff)
             context->init(buff);
@@ -376,7 +387,8 @@ void runSteps(ScenarioTrace& trace, BlocksScene& world, Frames& frames, Recordin
         frames.expect({});
         trace.line("the buff ends");
         block.remove(*context);
-        frames.expect({{10, {{0, 2, 9}, {2, 8, id}}}});
+        ActionCancelBuff(ActorReference(world.guest), buffId).execute(false);
+        frames.expect({{10, {{0, 2, 9}, {2, 8, id}}}, {26, {{0, 2, 48}, {2, 8, buffId}, {10, 8, guest}}}});
     }
 
     trace.line("a shot of Hero hits Guest");
