@@ -4,10 +4,12 @@
 // attack and the next one step 2; the steps' damage and the enemy's
 // knockback; the lunge's reach with and without the dash marker and with
 // the enemy close; the special with its self-projectile and dash, under the
-// mastery and cancelled early. Every frame the peer receives is printed in
-// hex. The replay feeds those frames to the peer's client world, which
-// shows the same buffs and health and sends nothing back; it runs no clock,
-// so a buff the host ends by time stays there with its full time.
+// mastery and cut short by a stun (the stun's own cancel of the abilities
+// runs on every peer, so the client ends the special too). Every frame the
+// peer receives is printed in hex. The replay feeds those frames to the
+// peer's client world, whose own hero Zevrakin is, with its clock running
+// with the host's: it shows the same buffs and health and sends nothing
+// back.
 #include "Client/App/GamePackets.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -186,12 +188,15 @@ void runScript(Scene& world, ScenarioTrace& trace)
     world.traceEnemy(trace);
 
     reset(clock, 3.0f);
-    trace.line("the special cancelled early");
+    trace.line("the special cut short by a stun");
     clock.press("Zevrakin_Special");
     clock.run(0.1f);
-    if (CAbility* special = world.ability("Zevrakin_Special"))
-        trace.line("  cancelled: %s", special->cancel() ? "yes" : "no");
+    trace.line("t %.2f the hero is stunned for 0.1 s", double(clock.time));
+    apply(world.hero, "Buff_PlayerFacing_Stun", 0.1f);
+    trace.line("  running%s", running(world).c_str());
     clock.run(kTick);
+    world.traceHero(trace);
+    clock.run(0.1f);
     world.traceHero(trace);
 }
 
@@ -248,6 +253,10 @@ void replayZevrakin(ScenarioTrace& trace, const std::string& frames)
             trace.setName(world.hero, "Zevrakin");
             trace.setName(world.enemy, "Enemy");
             RecordingConnection own;
+            // The hero is this peer's own actor, as the host has it and as
+            // the join would have told it: the client spends its charges
+            // itself, the host does not send them back to it.
+            own.addOwnPeer(trace, getWorldId(world.hero));
             own.setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {
                 trace.line("  own connection sent %s: %s", packet.name.c_str(), hexPacked(packet.bytes).c_str());
             });
