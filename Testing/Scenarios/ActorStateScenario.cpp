@@ -1,12 +1,15 @@
 // An actor's life and state on the wire. A host world with one remote
-// player (Guest) on a recording connection: the actor delegate takes an
-// Imp through three spawn kinds, three deaths (the death ability plays once
-// per life), two hits and two script variables; the server disables and
-// enables slot 3 of Guest (the slot helper comes and goes, one 7-byte
-// packet each time, to Guest's connection only); Hero transforms twice;
-// a capture point's state is set with team 255. The replay is Guest's
-// client: it applies the slot to its own hero, toggles Hero twice and takes
-// the capture point's progress and state but not its team.
+// player (Guest) on a recording connection, connected before the Imp's life
+// begins: the actor delegate takes the Imp through three spawn kinds (the
+// last gives it its two spawn buffs), three deaths by the game's death
+// action (the death ability plays once per life), two hits, a revive and
+// two script variables; the server disables and enables slot 3 of Guest
+// (the slot helper comes and goes, one 7-byte packet each time, to Guest's
+// connection only); Hero transforms twice; a capture point's state is set
+// with team 255. The replay is Guest's client: its Imp carries the same
+// delegate, gets the spawn buffs, plays and deaths (each death cancels its
+// abilities there too), applies the slot to its own hero, toggles Hero
+// twice and takes the capture point's progress and state but not its team.
 #include "Client/App/GamePackets.h"
 #include "Common/Actions/ActorStateActions.h"
 #include "Common/Components/CActorDelegate.h"
@@ -20,6 +23,8 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Actions/ActionActorDie.h"
+#include "KivGameplay/Common/Actions/ActionActorRevive.h"
 #include "KivGameplay/Common/Actions/ActionModifyActorScript.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
@@ -69,6 +74,13 @@ void buildNothing(CBuff*) {}
 BuffDefinitionLink gSpawnBuffA("Buff_ActorStateSpawnA", &buildNothing);
 BuffDefinitionLink gSpawnBuffB("Buff_ActorStateSpawnB", &buildNothing);
 
+// The spawn buffs outlive the Imp's deaths, so its last state still shows
+// them on every peer.
+std::vector<TestBuff> spawnBuffs()
+{
+    return {{"Buff_ActorStateSpawnA", 0, 1, false, true}, {"Buff_ActorStateSpawnB", 0, 1, false, true}};
+}
+
 const char* const kAbilityNames[] = {"Ability_Rise", "Ability_Fall", "Ability_Swing", "Ability_Bolt",
                                      "Ability_Bomb", "Ability_Roll", "Ability_Punch", "Ability_Claw"};
 
@@ -92,8 +104,10 @@ TestActor actorNamed(const char* name, std::vector<TestAbility> abilities = {})
 
 std::vector<TestAbility> heroAbilities()
 {
-    return {{"Ability_Rise"}, {"Ability_Fall"}, {"Ability_Swing", "primary"}, {"Ability_Bolt", "special"},
-            {"Ability_Bomb", "tool"}, {"Ability_Roll", "dash"}};
+    std::vector<TestAbility> abilities{{"Ability_Rise"},         {"Ability_Fall"}, {"Ability_Swing", "primary"},
+                                       {"Ability_Bolt", "special"}, {"Ability_Bomb", "tool"}, {"Ability_Roll", "dash"}};
+    abilities[1].usableWhileDisabled = true; // a death ability plays on the dead actor
+    return abilities;
 }
 
 // Prints the events these actions raise.
@@ -232,11 +246,24 @@ struct Layout {
     Layout& u64(uint32_t at, uint64_t v) { Kiv::Base::writeU64(&bytes[at], v); return *this; }
 };
 
+// The Imp's delegate, on every peer: Ability_Rise plays on its spawn and
+// Ability_Fall on its death.
+CActorDelegate* giveDelegate(CActor* imp)
+{
+    auto* delegate = componentAs<CActorDelegate>(createComponent(imp, CActorDelegate::sTypeIndex));
+    auto* set = findChild<CAbilitySet>(imp);
+    if (!delegate || !set)
+        return nullptr;
+    setComponentFlags(set->findAbility(hashFnv1a("Ability_Rise")), CActorDelegate::kAbilityPlayOnSpawn, true);
+    setComponentFlags(set->findAbility(hashFnv1a("Ability_Fall")), CActorDelegate::kAbilityPlayOnDeath, true);
+    return delegate;
+}
+
 // The Imp's delegate part: spawn kinds, deaths, hits and script variables.
 void runDelegate(ScenarioTrace& trace, StateScene& world)
 {
     CActor* imp = world.imp;
-    auto* delegate = componentAs<CActorDelegate>(createComponent(imp, CActorDelegate::sTypeIndex));
+    auto* delegate = giveDelegate(imp);
     auto* movement = componentAs<CMovementControllerAuthoritative>(
         createComponent(imp, CMovementControllerAuthoritative::sTypeIndex));
     auto* behavior = componentAs<CBehaviorTreeController>(createComponent(imp, CBehaviorTreeController::sTypeIndex));
@@ -248,8 +275,6 @@ void runDelegate(ScenarioTrace& trace, StateScene& world)
     }
     visibility->mGroupIndex = 3;
     auto* set = findChild<CAbilitySet>(imp);
-    setComponentFlags(set->findAbility(hashFnv1a("Ability_Rise")), CActorDelegate::kAbilityPlayOnSpawn, true);
-    setComponentFlags(set->findAbility(hashFnv1a("Ability_Fall")), CActorDelegate::kAbilityPlayOnDeath, true);
     delegate->mSpawnBuffA = hashFnv1a("Buff_ActorStateSpawnA");
     delegate->mSpawnBuffB = hashFnv1a("Buff_ActorStateSpawnB");
     const auto state = [&] {
@@ -273,12 +298,11 @@ void runDelegate(ScenarioTrace& trace, StateScene& world)
     sendToSubtree(imp, false, ActorLifecycle::kMsgActorSpawnFlagged);
     state();
 
-    const float direction[3] = {};
+    // Each death is the game's death action, which Guest's client gets too:
+    // its delegate cancels the Imp's abilities there as well.
     const auto die = [&] {
-        sendToSubtree(imp, false, ActorLifecycle::kMsgForceDeath, static_cast<CActor*>(nullptr), int32_t(0), 0.0,
-                      static_cast<const void*>(direction));
-        sendToSubtree(imp, false, ActorLifecycle::kMsgActorDied, static_cast<CActor*>(nullptr), int32_t(0), 0.0,
-                      static_cast<const void*>(direction));
+        ActionActorDie(ActorReference(imp), ActorReference(), 0, Kiv::Math::Vector3{0.0f, 0.0f, 0.0f}, 0.0f)
+            .execute(false);
         state();
     };
     trace.line("Imp dies");
@@ -320,7 +344,8 @@ void runDelegate(ScenarioTrace& trace, StateScene& world)
         ActionModifyActorScript<int32_t>(ActorReference(imp), ScriptVariables::kOpSet, variable, value).execute(true);
         state();
     };
-    changeWorldFlags(imp, kActorFlagDead, false);
+    trace.line("Imp is revived");
+    ActionActorRevive(ActorReference(imp), 0).execute(false);
     setVariable("6b2a5605", CActorDelegate::kVarScriptMirror, 1);
     setVariable("96ece235", CActorDelegate::kVarNoPhysicsBody, 1);
     setVariable("96ece235", CActorDelegate::kVarNoPhysicsBody, 0);
@@ -337,22 +362,29 @@ void runActorState(ScenarioTrace& trace)
     setClient(true);
     foldBuffDefinitions();
     trace.line("host world");
-    if (!world.ready(trace) || !loadBuffDescriptors({{"Buff_ActorStateSpawnA"}, {"Buff_ActorStateSpawnB"}})) {
+    if (!world.ready(trace) || !loadBuffDescriptors(spawnBuffs())) {
         setServer(false);
         setClient(false);
         return;
     }
     world.makeLocal(world.hero);
     StateEvents events(trace);
-    runDelegate(trace, world);
 
+    // Guest's client is connected before the Imp spawns, as a player joins
+    // before the room's actors: it gets the Imp's spawn buffs as they come.
     RecordingConnection remote;
     remote.recordFramesOf(trace, "actorstate");
     PeerInfo peer;
     peer.mActor = getWorldId(world.guest);
     PeerInfoManager::addPeer(remote.id(), peer);
     trace.line("remote player Guest on connection %d", int(remote.id()));
-    size_t seen = 0;
+    remote.setObserver([&trace](const RecordingConnection& self, const SentPacket& packet) {
+        trace.line("  connection %d got %s: %s", int(self.id()), packet.name.c_str(),
+                   Kiv::Testing::hexSpaced(packet.bytes).c_str());
+    });
+    runDelegate(trace, world);
+    remote.setObserver(nullptr);
+    size_t seen = remote.packets().size();
     auto sent = [&](const std::vector<uint8_t>& layout) {
         const std::vector<SentPacket> packets = remote.packets();
         if (packets.size() == seen) {
@@ -419,13 +451,16 @@ void replayActorState(ScenarioTrace& trace, const std::string& frames)
     StateScene world;
     becomeReplayClient();
     registerGamePackets();
+    foldBuffDefinitions();
     trace.line("client world of Guest");
-    if (!world.ready(trace)) {
+    if (!world.ready(trace) || !loadBuffDescriptors(spawnBuffs())) {
         PacketRouter::instance().unregisterAll();
         setClient(false);
         return;
     }
     world.makeLocal(world.guest);
+    if (!giveDelegate(world.imp))
+        trace.line("the Imp's delegate could not be built");
     StateEvents events(trace);
     RecordingConnection own;
     own.feed(trace, frames, [&] {
