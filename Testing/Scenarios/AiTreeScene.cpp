@@ -11,6 +11,9 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Matrix4.h"
 #include "KivBase/Math/Random.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
 #include "KivGameplay/Common/Behavior/BehaviorTree.h"
 #include "KivGameplay/Common/Behavior/BehaviorTreeContext.h"
@@ -133,8 +136,6 @@ AiTreeScene::AiTreeScene(std::vector<std::string> abilities, uint32_t seed, std:
     mpScene->loadActors({mob, otherActor});
     if (!mpScene->loaded())
         return;
-    setServer(true);
-    setClient(true);
     std::srand(seed);
     Kiv::Gameplay::RandomSelectorNode::seedThreadGenerator(seed);
     gScene = this;
@@ -259,10 +260,21 @@ void AiTreeScene::give(CActor* actor, const char* buff)
     set->appendBuff(made);
 }
 
+// What the scene changes in a fight is decided where the world holds the
+// authority; a client world takes it from the host's frames.
+void AiTreeScene::apply(CActor* actor, const char* buff)
+{
+    if (!actor || !isServer() || !buffSetOf(actor))
+        return;
+    ActionApplyBuff(ActorReference(), ActorReference(actor), Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1, 0.0f,
+                    0.0f, 0.0f, 0, 0)
+        .execute(false);
+}
+
 void AiTreeScene::take(CActor* actor, const char* buff)
 {
-    if (CBuffSet* set = actor ? findChild<CBuffSet>(actor) : nullptr)
-        set->cancelByTag(Kiv::Base::hashFnv1a(buff));
+    if (actor && isServer())
+        ActionCancelBuff(ActorReference(actor), Kiv::Base::hashFnv1a(buff)).execute(false);
 }
 
 bool AiTreeScene::holds(CActor* actor, const char* buff) const
@@ -273,8 +285,10 @@ bool AiTreeScene::holds(CActor* actor, const char* buff) const
 
 void AiTreeScene::setHealth(CActor* actor, float fraction)
 {
-    if (auto* attributes = actor ? findChild<CAttributeSet>(actor) : nullptr)
-        attributes->mAttributes.setBase(0, fraction * 100.0f);
+    if (actor && isServer())
+        ActionModifyAttribute(ActorReference(actor), ActionModifyAttribute::kSetBase, Kiv::Solvane::kAttributeHealth,
+                              0, fraction * 100.0f)
+            .execute(false);
 }
 
 void AiTreeScene::removeAbilities(CActor* actor)
@@ -314,7 +328,7 @@ void AiTreeScene::face(CActor* actor, float x, float z)
     actor->setTransformFromFacing(actor->getPosition(), {x, 0.0f, z});
 }
 
-void AiTreeScene::prepareAbilities(CActor* actor)
+void AiTreeScene::prepareAbilities(CActor* actor, bool switches)
 {
     auto* set = findChild<CAbilitySet>(actor);
     if (!set)
@@ -324,7 +338,7 @@ void AiTreeScene::prepareAbilities(CActor* actor)
         if (!ability)
             continue;
         auto found = mMayPlay.find(name);
-        const bool mayPlay = found == mMayPlay.end() || found->second;
+        const bool mayPlay = !switches || found == mMayPlay.end() || found->second;
         ability->changeState(mayPlay ? CAbility::kStateReady : CAbility::kStateBlocked);
     }
 }
@@ -372,10 +386,14 @@ std::vector<AiTreeScene::Record> AiTreeScene::step(float dt, bool paused)
     for (Mob* mob : mMobList) {
         if (!mob->mbActive)
             continue;
-        prepareAbilities(mob->mpActor);
+        prepareAbilities(mob->mpActor, true);
         mpTicking = mob->mpActor;
         mob->mpTree->tick();
         collectPlays(mob->mpActor);
+        // The switches hold while the tree decides; the plays are recorded
+        // and the abilities rest ready again, as a client's do once it has
+        // shown the plays the host sent.
+        prepareAbilities(mob->mpActor, false);
     }
     mpTicking = nullptr;
     return mRecords;
@@ -388,7 +406,7 @@ std::vector<AiTreeScene::Record> AiTreeScene::collect()
     std::vector<Record> records;
     records.swap(mRecords);
     for (Mob* mob : mMobList)
-        prepareAbilities(mob->mpActor);
+        prepareAbilities(mob->mpActor, false);
     return records;
 }
 

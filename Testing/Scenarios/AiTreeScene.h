@@ -4,10 +4,15 @@
 // level logic; heroes (players the combat manager tracks) and other actors
 // on team 2; mobs on team 1 built from one definition that carries every
 // ability the tests name, each mob with its tree built by name. Whether an
-// ability may be played is a switch of the scene; buffs are put on and
-// taken off by name. A step advances the clocks and ticks every mob's tree
-// once, recording the abilities played, the moves asked for and the level
-// events raised.
+// ability may be played is a switch of the scene, which holds while a tree
+// decides; buffs are put on and taken off by name. A step advances the
+// clocks and ticks every mob's tree once, recording the abilities played,
+// the moves asked for and the level events raised; a played ability is then
+// ready again, as on a client that showed the play. What the scene changes
+// in a fight (health, buffs taken off or put on as the content does) goes
+// through the game's replicated actions, decided where the world holds the
+// authority, so a client world holding the same actors ends where the host
+// does.
 #include "KivBase/Math/Vector.h"
 
 #include <cstdint>
@@ -78,10 +83,16 @@ public:
     void listenFor(const char* event);
     // A level locator of the name at (x, 0, z).
     void addLocator(const char* name, float x, float z);
+    // The scene's own marker of the name, made in place (each peer's scene
+    // makes the markers of its actors as it builds them).
     void give(Kiv::Gameplay::CActor* actor, const char* buff);
+    // The buff the world's data describes under the name, put on as the
+    // game's content does: applied and replicated, unlimited, one stack.
+    void apply(Kiv::Gameplay::CActor* actor, const char* buff);
+    // Cancels every buff and marker of the name, replicated.
     void take(Kiv::Gameplay::CActor* actor, const char* buff);
     bool holds(Kiv::Gameplay::CActor* actor, const char* buff) const;
-    // Health as a fraction of the maximum (100).
+    // Health as a fraction of the maximum (100), set and replicated.
     void setHealth(Kiv::Gameplay::CActor* actor, float fraction);
     // Frees the actor's ability set.
     void removeAbilities(Kiv::Gameplay::CActor* actor);
@@ -117,7 +128,9 @@ public:
     void recordEvent(const char* name);
 
 private:
-    void prepareAbilities(Kiv::Gameplay::CActor* actor);
+    // Every ability named becomes ready, or blocked where the switches say
+    // it may not be played (with switches set).
+    void prepareAbilities(Kiv::Gameplay::CActor* actor, bool switches);
     void collectPlays(Kiv::Gameplay::CActor* actor);
 
     std::unique_ptr<ScopedTimebase> mpTimebase;

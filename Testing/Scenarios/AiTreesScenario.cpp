@@ -321,7 +321,7 @@ std::vector<Case> buildMorthane(AiTreeScene& scene, ScenarioTrace& trace)
                              t.line("  the phase-1 buff goes and comes back");
                              s.take(made->mpActor, "Buff_Boss_Morthane_P1");
                              gPrinter.steps(s, 5);
-                             s.give(made->mpActor, "Buff_Boss_Morthane_P1");
+                             s.apply(made->mpActor, "Buff_Boss_Morthane_P1");
                              gPrinter.steps(s, 10);
                          }});
     }

@@ -293,7 +293,7 @@ std::vector<Case> buildZorva(AiTreeScene& scene, ScenarioTrace& trace)
                              t.line("  hard mode left and entered again");
                              s.take(boss->mpActor, kHard);
                              gPrinter.steps(s, 10);
-                             s.give(boss->mpActor, kHard);
+                             s.apply(boss->mpActor, kHard);
                              gPrinter.steps(s, 20);
                              allowAll(s, s.abilities(), true);
                          }});
@@ -519,7 +519,7 @@ std::vector<Case> buildMirefang(AiTreeScene& scene, ScenarioTrace& trace)
                              gPrinter.steps(s, 3);
                              holding(s, t, boss, {kMPhase1, kMPhase2, kMPhase3});
                              t.line("  the enrage ability puts its buff on");
-                             s.give(boss->mpActor, "Buff_Boss_Mirefang_Enrage");
+                             s.apply(boss->mpActor, "Buff_Boss_Mirefang_Enrage");
                              gPrinter.steps(s, 10);
                              s.allow("Mirefang_Growl", true);
                          }});
