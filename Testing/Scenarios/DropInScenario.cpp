@@ -125,12 +125,12 @@ public:
         for (uint32_t list = 0; list < 3; ++list) {
             mEntries[list] = kStartBuffs[list];
             mLists[list][0] = &mEntries[list];
-            put(PlayerSpawnLayout::kModeStartBuffLists + list * 8, mLists[list]);
+            put(GameModeLayout::kStartBuffLists + list * 8, mLists[list]);
         }
         std::memcpy(mLoadouts, kGear, sizeof kGear);
         mLoadoutList[0] = mLoadouts[0];
         mLoadoutList[1] = mLoadouts[1];
-        put(PlayerSpawnLayout::kModeLoadouts, mLoadoutList);
+        put(GameModeLayout::kLoadouts, mLoadoutList);
     }
     const void* data() const { return mRecord.data(); }
 

@@ -145,7 +145,7 @@ ProgressionSetup::ProgressionSetup()
     CLevel* level = mWorld.addLevel();
     mpResponses = level ? componentAs<CResponseManager>(createComponent(level, CResponseManager::sTypeIndex)) : nullptr;
     mWorld.setModeI32(GameModeLayout::kModeKind, 1);
-    mWorld.setModeText(16, "Sewers_Level");
+    mWorld.setModeText(GameModeLayout::kSaveLevelName, "Sewers_Level");
     mWorld.addMode();
     mpHero = addHero(kHeroSymbol, "host-uuid");
     if (mpHero)
