@@ -54,9 +54,6 @@ SCHEMA_TEST_EXCEPTIONS = [r"\binstallTestAttributeSchema\s*\("]
 # Scenario worlds whose goldens were recorded over a fixture schema of their
 # own; each leaves this list when it reads the game's schema. No file joins it.
 SCHEMA_PENDING = [
-    "Testing/Scenarios/FullRunScenario.cpp",
-    "Testing/Scenarios/ProgressionSetup.cpp",
-    "Testing/Scenarios/StatusEffectsScenario.cpp",
     "Testing/Scenarios/TestAttributeSchema.cpp",
     "Testing/Scenarios/TestAttributeSchema.h",
     "Testing/Scenarios/ToolsStage.h",

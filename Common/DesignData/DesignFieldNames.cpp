@@ -105,6 +105,7 @@ const FieldName kBotPersonality[] = {
 const FieldName kGameMode[] = {
     NAMED(GameModeLayout, Name),
     NAMED(GameModeLayout, LevelName),
+    NAMED(GameModeLayout, SaveLevelName),
     NAMED(GameModeLayout, TeamCount),
     NAMED(GameModeLayout, Keeper),
     NAMED(GameModeLayout, BotPersonalities),
@@ -118,6 +119,8 @@ const FieldName kGameMode[] = {
     NAMED(GameModeLayout, KeeperMinBots),
     NAMED(GameModeLayout, KeeperTeamMode),
     NAMED_RUN(GameModeLayout, LevelLogicLists, GameModeLayout::kLevelLogicListCount, 8),
+    NAMED(GameModeLayout, Loadouts),
+    NAMED_RUN(GameModeLayout, StartBuffLists, GameModeLayout::kStartBuffListCount, 8),
     NAMED(GameModeLayout, ModeVariant),
     NAMED(GameModeLayout, MovementProfile),
     NAMED(GameModeLayout, SaveCompatibility),
@@ -339,6 +342,7 @@ const FieldName kLocator[] = {NAMED(LocatorLayout, Name),
                               NAMED(LocatorLayout, Transform), NAMED(LocatorLayout, FollowAim)};
 
 const FieldName kStringEntry[] = {NAMED(StringEntryLayout, Text)};
+const FieldName kLoadoutDef[] = {NAMED_RUN(LoadoutDefLayout, GearIds, LoadoutDefLayout::kGearCount, 4)};
 
 const FieldName kSkinGearDef[] = {
     NAMED(SkinGearDefLayout, Hero),          NAMED(SkinGearDefLayout, Name),          NAMED(SkinGearDefLayout, Id),
@@ -554,6 +558,7 @@ const RecordFieldNames kTables[] = {
     table("ActorGrade", kActorGrade),
     table("TriggerVolume", kTriggerVolume),
     table("StringEntry", kStringEntry),
+    table("LoadoutDef", kLoadoutDef),
     table("SkinGearDef", kSkinGearDef),
     table("Level", kLevel),
     table("CapturePoint", kCapturePoint),

@@ -390,12 +390,28 @@ constexpr uint32_t kLevelLogicListCount = 3;
 constexpr uint32_t kMovementProfile = 352; // text
 } // namespace GameModeLayout
 
+// What the set-up of a player reads of the mode: the loadouts a bot draws
+// from and the buffs every player starts with.
+namespace GameModeLayout {
+constexpr uint32_t kLoadouts = 328; // list of LoadoutDef
+constexpr uint32_t kStartBuffLists = 432; // three lists of StringEntry, one after another
+constexpr uint32_t kStartBuffListCount = 3;
+} // namespace GameModeLayout
+
+// A loadout entry: the definition ids of its gear items 0, 1 and 2.
+namespace LoadoutDefLayout {
+constexpr uint32_t kSize = 28;
+constexpr uint32_t kGearIds = 0; // three u32
+constexpr uint32_t kGearCount = 3;
+} // namespace LoadoutDefLayout
+
 // What the creation of a game mode reads: its level, its teams and the
 // match keeper's settings. The keeper's first two settings and its minBots
 // and extraPlayers lie in the record in the opposite order to the keeper's.
 namespace GameModeLayout {
 constexpr uint32_t kName = 0; // text
 constexpr uint32_t kLevelName = 8; // text: its hash is the level definition's id
+constexpr uint32_t kSaveLevelName = 16; // text: the level name a saved level state records
 constexpr uint32_t kTeamCount = 44; // i32: teams 0 to the count are made
 constexpr uint32_t kKeeper = 48; // i32: 1 asks for a match keeper
 constexpr uint32_t kBotPersonalities = 64; // list of StringEntry

@@ -218,6 +218,12 @@ static_assert(hasField(kActorFields, ActorLayout::kBodyRadius, &Kiv::RTTI::gType
 static_assert(hasField(kGameModeFields, GameModeLayout::kLevelLogicLists, &gStringEntry.list)
               && hasField(kGameModeFields, GameModeLayout::kLevelLogicLists + 16, &gStringEntry.list)
               && hasField(kGameModeFields, GameModeLayout::kMovementProfile, &Kiv::RTTI::gTypeCharPointer));
+static_assert(hasField(kGameModeFields, GameModeLayout::kSaveLevelName, &Kiv::RTTI::gTypeCharPointer)
+              && hasField(kGameModeFields, GameModeLayout::kLoadouts, &gLoadoutDef.list)
+              && hasField(kGameModeFields, GameModeLayout::kStartBuffLists, &gStringEntry.list)
+              && hasField(kGameModeFields, GameModeLayout::kStartBuffLists + 16, &gStringEntry.list));
+static_assert(kLoadoutDefSize == LoadoutDefLayout::kSize
+              && hasField(kLoadoutDefFields, LoadoutDefLayout::kGearIds, &Kiv::RTTI::gTypeUnsignedInt));
 static_assert(hasField(kOutpostFields, OutpostLayout::kName, &Kiv::RTTI::gTypeCharPointer)
               && hasField(kOutpostFields, OutpostLayout::kTeam, &Kiv::RTTI::gTypeInt)
               && hasField(kOutpostFields, OutpostLayout::kLocatorName, &Kiv::RTTI::gTypeCharPointer)

@@ -1,6 +1,7 @@
 #include "Common/Helpers/PlayerSpawn.h"
 
 #include "Common/Actions/PlayerInfoActions.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -80,8 +81,8 @@ void initialisePlayer(CActor* actor, const Kiv::Base::WString& name, const Loado
     if (!mode)
         return;
     const DesignRecord& record = mode->record();
-    for (uint32_t list = 0; list < PlayerSpawnLayout::kModeStartBuffListCount; ++list) {
-        const uint32_t offset = PlayerSpawnLayout::kModeStartBuffLists + list * 8;
+    for (uint32_t list = 0; list < GameModeLayout::kStartBuffListCount; ++list) {
+        const uint32_t offset = GameModeLayout::kStartBuffLists + list * 8;
         const uint32_t count = record.listCount(offset);
         for (uint32_t i = 0; i < count; ++i) {
             const char* buff = listEntry(record, offset, i, StringEntryLayout::kSize).readText(StringEntryLayout::kText);
@@ -98,9 +99,9 @@ void pickRandomLoadout(uint32_t heroId, LoadoutRecord& loadout, bool fromGameMod
     DesignRecord owner;
     uint32_t offset = 0;
     const GameModeDefinition* mode = fromGameMode ? GameModeHelpers::currentModeOrNull() : nullptr;
-    if (mode && mode->record().listCount(PlayerSpawnLayout::kModeLoadouts) > 0) {
+    if (mode && mode->record().listCount(GameModeLayout::kLoadouts) > 0) {
         owner = mode->record();
-        offset = PlayerSpawnLayout::kModeLoadouts;
+        offset = GameModeLayout::kLoadouts;
     } else {
         owner = ArchetypeParts::findActorDefinition(heroId).record();
         offset = PlayerSpawnLayout::kHeroLoadouts;
@@ -109,10 +110,10 @@ void pickRandomLoadout(uint32_t heroId, LoadoutRecord& loadout, bool fromGameMod
     if (count == 0)
         return;
     const auto index = static_cast<uint32_t>(GameRandom::draw()) % count;
-    const DesignRecord entry = listEntry(owner, offset, index, PlayerSpawnLayout::kLoadoutEntrySize);
+    const DesignRecord entry = listEntry(owner, offset, index, LoadoutDefLayout::kSize);
     for (uint32_t slot = 0; slot < LoadoutRecord::kSlotCount; ++slot) {
         GearItem& item = loadout.mSlots[slot].mItem;
-        item.mDefinitionSymbol = entry.readU32(PlayerSpawnLayout::kLoadoutGearIds + slot * 4);
+        item.mDefinitionSymbol = entry.readU32(LoadoutDefLayout::kGearIds + slot * 4);
         item.mLevel = 1;
     }
 }

@@ -21,17 +21,11 @@ namespace Kiv::Solvane {
 
 class LoadoutRecord;
 
-// Where the set-up reads its design lists: the game mode's three start-buff
-// lists (of StringEntry) and its loadout list, the hero's ("Actor" record)
-// loadout list; a loadout entry ("LoadoutDef") starts with its three gear
-// definition ids.
+// Where the set-up reads the hero's ("Actor" record) loadout list, a list of
+// LoadoutDef as the game mode's (GameModeLayout::kLoadouts); the mode's
+// start-buff lists are GameModeLayout::kStartBuffLists.
 namespace PlayerSpawnLayout {
-constexpr uint32_t kModeStartBuffLists = 432;
-constexpr uint32_t kModeStartBuffListCount = 3;
-constexpr uint32_t kModeLoadouts = 328;
 constexpr uint32_t kHeroLoadouts = 296;
-constexpr uint32_t kLoadoutEntrySize = 28;
-constexpr uint32_t kLoadoutGearIds = 0;
 } // namespace PlayerSpawnLayout
 
 namespace PlayerSpawn {

@@ -1,6 +1,7 @@
 #include "Common/Models/ProgressionStore.h"
 
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/ChapterPlan.h"
 #include "Common/Helpers/ChapterPlanPortals.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -151,8 +152,6 @@ namespace {
 
 using Kiv::Gameplay::CLevel;
 
-// The game mode's level name: the text at byte 16 of its record.
-constexpr uint32_t kModeLevelName = 16;
 // A run restores at most this many rooms.
 constexpr uint32_t kMaxRestoredRooms = 24;
 
@@ -333,7 +332,7 @@ void captureLevelState()
         return;
     RunRecord& level = GameStateRecord::instance()->mLevel;
     const GameModeDefinition* mode = GameModeHelpers::currentMode();
-    const char* name = mode ? mode->record().readText(kModeLevelName) : nullptr;
+    const char* name = mode ? mode->record().readText(GameModeLayout::kSaveLevelName) : nullptr;
     level.mLevelName = name ? name : "";
     for (const LevelMember& member : kCapturedMembers)
         level.*member.mpField = LevelVariables::getInt(member.mKey, 0);

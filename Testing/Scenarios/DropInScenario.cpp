@@ -13,9 +13,10 @@
 // fixed. The client's replay, through the engine's and the game's packet
 // tables, shows the bots with their teams, flags and loadouts. The name
 // (173) and loadout (164) frames are compared with their layouts. Both
-// processes load the heroes' "Actor" records: the humans' test hero and the
-// hero a bot falls back to without a hero list (known by key only), so each
-// player actor is listed with its body radius, health and move speed.
+// processes load the game's data: the humans play Praxton and each bot the
+// hero it draws from the game's hero list, each from its shipped "Actor"
+// record, so each player actor is listed with its body radius, health and
+// move speed.
 #include "Client/App/GamePackets.h"
 #include "Common/Components/CDidoStrategy.h"
 #include "Common/Components/CLoadout.h"
@@ -33,7 +34,6 @@
 #include "Common/Helpers/PlayerSpawn.h"
 #include "Common/Models/GameModeDefinition.h"
 #include "Common/Models/GearItem.h"
-#include "Common/Tests/ArchetypeWorld.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
@@ -56,7 +56,6 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivRTTI/Data/DefinitionPool.h"
-#include "Testing/DesignImage.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingSessionDelegate.h"
@@ -83,7 +82,8 @@ using Kiv::Base::hashFnv1a;
 
 constexpr float kDelta = 0.1f;
 constexpr double kStartSecond = 1700000000.0;
-constexpr uint32_t kHero = 0x5eed0001;
+// The humans play Praxton.
+constexpr uint32_t kHero = hashFnv1a("*Praxton*");
 const char* const kStartBuffs[3] = {"DropIn_Shield", "DropIn_Haste", "DropIn_Glow"};
 constexpr uint32_t kOnBotEnter = hashFnv1a("onBotEnter");
 constexpr uint32_t kOnActorPreSpawn = hashFnv1a("gameEvent_onActorPreSpawn");
@@ -125,12 +125,12 @@ public:
         for (uint32_t list = 0; list < 3; ++list) {
             mEntries[list] = kStartBuffs[list];
             mLists[list][0] = &mEntries[list];
-            put(PlayerSpawnLayout::kModeStartBuffLists + list * 8, mLists[list]);
+            put(GameModeLayout::kStartBuffLists + list * 8, mLists[list]);
         }
         std::memcpy(mLoadouts, kGear, sizeof kGear);
         mLoadoutList[0] = mLoadouts[0];
         mLoadoutList[1] = mLoadouts[1];
-        put(PlayerSpawnLayout::kModeLoadouts, mLoadoutList);
+        put(GameModeLayout::kLoadouts, mLoadoutList);
     }
     const void* data() const { return mRecord.data(); }
 
@@ -150,12 +150,11 @@ struct DropInWorld {
                                                                  {kStartBuffs[1], 0, 1, false, true, false},
                                                                  {kStartBuffs[2], 0, 1, false, true, false}});
     bool gearKnown = registerGear();
-    bool heroesKnown = loadHeroes();
     DropInMode modeRecord;
     CGameSession* session = nullptr;
     CLevel* level = nullptr;
 
-    explicit DropInWorld(bool host) : scene({}, Kiv::Testing::SceneRole{nullptr, hostOrClient(host)})
+    explicit DropInWorld(bool host) : scene({}, Kiv::Testing::SceneRole{nullptr, hostOrClient(host), true})
     {
         foldBuffDefinitions();
         BuffRecorder::reset();
@@ -171,35 +170,6 @@ struct DropInWorld {
                 pool->registerSymbolHash(entry[slot], const_cast<uint32_t*>(&kGearDefinition), nullptr);
         return true;
     }
-    // The heroes' "Actor" records, each under its key: the humans' test hero
-    // and the bots' fallback hero (the mode has no hero list). Each has a
-    // body, health and a move speed.
-    static bool loadHeroes()
-    {
-        using Kiv::Solvane::Testing::ActorFixture;
-        struct Hero {
-            uint32_t mKey;
-            const char* mpName;
-            float mRadius;
-            float mHealth;
-            float mMoveSpeed;
-        };
-        const Hero heroes[] = {
-            {kHero, "DropIn_TestHero", 0.5f, 250.0f, 4.5f},
-            {Kiv::Solvane::DidoBotStrategy::fallbackHero(), "DropIn_FallbackHero", 0.6f, 300.0f, 5.0f},
-        };
-        DesignImage image;
-        for (const Hero& hero : heroes) {
-            ActorFixture actor;
-            actor.name = hero.mpName;
-            actor.radius = hero.mRadius;
-            actor.scale = 1.0f;
-            actor.moveSpeed = hero.mMoveSpeed;
-            actor.pairs = {{0, hero.mHealth, hero.mHealth}};
-            image.keyed(Kiv::Solvane::Testing::writeActor(image, actor), "Actor", hero.mKey);
-        }
-        return image.load();
-    }
     ~DropInWorld()
     {
         Kiv::Solvane::clearRegistries();
@@ -212,7 +182,7 @@ struct DropInWorld {
     {
         session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
         auto* mode = componentAs<Kiv::Solvane::CGameMode>(spawnComponent(Kiv::Solvane::CGameMode::sTypeIndex, nullptr));
-        if (!described || !gearKnown || !heroesKnown || !session || !mode) {
+        if (!described || !gearKnown || !session || !mode) {
             trace.line("world not built");
             return false;
         }

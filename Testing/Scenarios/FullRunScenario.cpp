@@ -63,7 +63,7 @@
 #include "Testing/Scenarios/SaveAndModeWatch.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/SewersChapter.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 #include "Testing/TimeHooks.h"
 
 #include "KivBase/Codec/LittleEndian.h"
@@ -259,30 +259,20 @@ struct ChapterStage {
             world.setLevelInt(S::kScriptVar_Transitions_PortalType, chapter.mPortalType);
         G::setNextWorldId(kHeroIdBase * (number + 1));
         // The heroes' saved data is loaded.
-        installTestAttributeSchema("FullRunHero", {{S::SavePoint::kDataLoadedAttribute, "DataLoaded", 0.0f, 0.0f, 1.0f}});
-        mbSchema = true;
         const std::vector<G::CActor*> heroes = mFixture.addHeroes({"Buff_Zevrakin_LifetimeBuff", "Buff_Praxton_LifetimeBuff"});
         for (size_t i = 0; i < heroes.size() && i < 2; ++i)
             mHeroes[i] = heroes[i];
         mbReady = mHeroes[0] && mHeroes[1];
         for (G::CActor* hero : mHeroes) {
-            auto* attributes =
-                hero ? G::componentAs<G::CAttributeSet>(G::createComponent(hero, G::CAttributeSet::sTypeIndex)) : nullptr;
+            // The game's attributes, with the saved data loaded.
+            G::CAttributeSet* attributes = giveAttributes(hero, {{S::SavePoint::kDataLoadedAttribute, 1.0f}});
             // The hero's tags.
             if (hero)
                 G::createComponent(hero, S::CSolvaneTagManager::sTypeIndex);
-            if (attributes) {
-                attributes->initFromSchema("FullRunHero");
-                attributes->setBase(S::SavePoint::kDataLoadedAttribute, 1.0f);
-            }
             mbReady = mbReady && attributes;
         }
     }
-    ~ChapterStage()
-    {
-        if (mbSchema)
-            removeTestAttributeSchema();
-    }
+    ~ChapterStage() = default;
     ChapterStage(const ChapterStage&) = delete;
     ChapterStage& operator=(const ChapterStage&) = delete;
     RogueFlowWorld& flow() { return *mpFlow; }
@@ -292,7 +282,6 @@ struct ChapterStage {
     SewersChapter mFixture;
     G::CActor* mHeroes[2] = {nullptr, nullptr};
     bool mbReady = false;
-    bool mbSchema = false;
 };
 
 const char* packetName(const std::vector<uint8_t>& bytes)

@@ -13,11 +13,8 @@
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CResponseManager.h"
-#include "KivGameplay/Common/World/AttributeAggregator.h"
-#include "KivGameplay/Common/World/AttributeDefinition.h"
-#include "KivGameplay/Common/World/AttributeSchema.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -145,14 +142,10 @@ ProgressionSetup::ProgressionSetup()
                                             {kArtifactLantern, 0, 9, false, true, false}});
     const bool definitions = loadDefinitions();
 
-    installTestAttributeSchema("Hero", {{0, "Health", 100.0f, 0.0f, 1000.0f},
-                                        {1, "HealthMax", 100.0f, 0.0f, 1000.0f},
-                                        {44, "DataLoad", 0.0f, 0.0f, 1.0f}});
-
     CLevel* level = mWorld.addLevel();
     mpResponses = level ? componentAs<CResponseManager>(createComponent(level, CResponseManager::sTypeIndex)) : nullptr;
     mWorld.setModeI32(GameModeLayout::kModeKind, 1);
-    mWorld.setModeText(16, "Sewers_Level");
+    mWorld.setModeText(GameModeLayout::kSaveLevelName, "Sewers_Level");
     mWorld.addMode();
     mpHero = addHero(kHeroSymbol, "host-uuid");
     if (mpHero)
@@ -163,8 +156,6 @@ ProgressionSetup::ProgressionSetup()
 ProgressionSetup::~ProgressionSetup()
 {
     LocalActorHandle::reset();
-    // Also forgets the test schema, so that no later world builds it again.
-    removeTestAttributeSchema();
     clearBuffDefinitions();
 }
 
@@ -179,9 +170,8 @@ CActor* ProgressionSetup::addHero(uint32_t heroSymbol, const char* uuid)
     hero->mDefinitionId = heroSymbol;
     hero->setArchetypeId(PlayerSpawn::kPlayerArchetype);
     info->mPeerId = uuid;
-    auto* attributes = componentAs<CAttributeSet>(createComponent(hero, CAttributeSet::sTypeIndex));
-    if (attributes)
-        attributes->initFromSchema("Hero");
+    // The game's attributes: health 100 of 100, the saved data not loaded.
+    giveAttributes(hero, {{kAttributeHealthMax, 100.0f}, {kAttributeHealth, 100.0f}, {kAttributePlayerDataLoad, 0.0f}});
     createComponent(hero, CBuffSet::sTypeIndex);
     return hero;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A headless world for saved progression: the game's test world with a
 // level holding a response manager, a game mode, a host hero (CPlayerInfo,
-// CAttributeSet with health, maximum health and the data-load attribute,
+// CAttributeSet of the game's layout, health 100 of 100, the data not loaded,
 // CBuffSet) that stands for the local player, the buffs of "*AllBuffs*"
 // (enhancements, upgrades and an artifact, each flagged with its kind when
 // built) and the enhancement and artifact definitions of pool 0. Every

@@ -46,6 +46,7 @@
 #include "Testing/BlobWriter.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 #include "Testing/Scenarios/PeerReplay.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -53,7 +54,6 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/SceneFighter.h"
 #include "Testing/Scenarios/SceneTeardown.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
 #include "Testing/TimeHooks.h"
 
 #include <cstring>
@@ -185,9 +185,6 @@ struct StatusScene {
     {
         if (!scene.loaded())
             return;
-        installTestAttributeSchema("Status", {{0, "DEFAULT_ATTR_HEALTH", 100.0f, 0.0f, 1000.0f},
-                                              {1, "DEFAULT_ATTR_HEALTH_MAX", 200.0f, 0.0f, 1000.0f},
-                                              {2, "DEFAULT_ATTR_MOVE_SPEED", 10.0f, -100.0f, 100.0f}});
         hero = spawn("Zevrakin", {0.0f, 0.0f, 0.0f}, 1);
         caster = spawn("Caster", {4.0f, 0.0f, 0.0f}, 1);
         grunt = spawn("Grunt", {6.0f, 0.0f, 0.0f}, 2);
@@ -207,7 +204,12 @@ struct StatusScene {
 
     CActor* spawn(const char* name, const Kiv::Math::Vector3& at, uint8_t team)
     {
-        return spawnSceneFighter(scene, name, at, team, "Status");
+        CActor* actor = spawnSceneFighter(scene, name, at, team, kDefaultAttributeSchemaName);
+        // Health 100 of 200 and a move speed of 10.
+        setAttributeBases(actor ? findChild<CAttributeSet>(actor) : nullptr, {{kAttributeHealthMax, 200.0f},
+                                                                              {kAttributeHealth, 100.0f},
+                                                                              {kAttributeMoveSpeed, 10.0f}});
+        return actor;
     }
 
     static float attribute(CActor* actor, uint32_t index) { return getAttributeVector(actor, index).x; }
@@ -233,8 +235,8 @@ struct StatusScene {
     static std::string actorLine(const char* label, CActor* actor)
     {
         char head[128];
-        std::snprintf(head, sizeof head, "  %s health %.2f speed %.2f locks %d buffs", label, attribute(actor, 0),
-                      attribute(actor, 2), locks(actor));
+        std::snprintf(head, sizeof head, "  %s health %.2f speed %.2f locks %d buffs", label,
+                      attribute(actor, kAttributeHealth), attribute(actor, kAttributeMoveSpeed), locks(actor));
         return head + buffsOf(actor);
     }
     void traceActor(ScenarioTrace& trace, const char* label, CActor* actor) const

@@ -275,6 +275,15 @@ public:
             if (encounter && *encounter)
                 levelLogic(encounter, self + " scripted room " + std::to_string(i));
         }
+        // Every player the mode sets up starts with the buffs of its three
+        // start-buff lists.
+        for (uint32_t list = 0; list < Kiv::Solvane::GameModeLayout::kStartBuffListCount; ++list) {
+            const uint32_t offset = Kiv::Solvane::GameModeLayout::kStartBuffLists + list * 8;
+            for (uint32_t i = 0; i < record.listCount(offset); ++i)
+                buff(DesignRecord(record.listAt(offset, i), Kiv::Solvane::StringEntryLayout::kSize)
+                         .readText(Kiv::Solvane::StringEntryLayout::kText),
+                     self + " start buffs " + std::to_string(list));
+        }
         for (const uint32_t list :
              {Kiv::Solvane::GameModeLayout::kBotPersonalities, Kiv::Solvane::GameModeLayout::kTeamModeBotPersonalities})
             for (uint32_t i = 0; i < record.listCount(list); ++i)
@@ -653,7 +662,14 @@ TEST(DataWalk, FollowsAChainToItsGaps)
                                "Name *Test_Mode*\n"
                                "LevelName Test_Level\n"
                                "LevelLogicLists[1] Logic_Known Logic_Unknown\n"
+                               "StartBuffLists[2] Start_Known Start_Unknown\n"
                                "ChapterMap *Test_Map*\n"
+                               "end\n"
+                               "object StringEntry Start_Known\n"
+                               "Text Buff_RogueChapter_Trapper\n"
+                               "end\n"
+                               "object StringEntry Start_Unknown\n"
+                               "Text Test_NoSuchStartBuff\n"
                                "end\n"
                                "object StringEntry Logic_Known\n"
                                "Text Rogue_ChapterController\n"
@@ -722,7 +738,8 @@ TEST(DataWalk, FollowsAChainToItsGaps)
         {kActor, "  no actor definition: *Test_NoSuchActor*  (named by spawn profile *Test_Profile*)\n"},
         {kWalkMesh, "  no walk mesh: (none)  (named by actor definition *Test_Actor*)\n"},
         {kAiType, "  no enabled type index: 0  (named by actor definition *Test_Actor*)\n"},
-        {kBuffDescriptor, "  no buff descriptor: Test_NoSuchBuff  (named by spawn profile *Test_Profile*)\n"
+        {kBuffDescriptor, "  no buff descriptor: Test_NoSuchStartBuff  (named by game mode *Test_Mode* start buffs 2)\n"
+                          "  no buff descriptor: Test_NoSuchBuff  (named by spawn profile *Test_Profile*)\n"
                           "  no buff descriptor: Test_NoSuchCarriedBuff  (named by actor definition *Test_Actor*)\n"},
         // A boss kit's ability waits for its family's builders; any other
         // ability without a builder is missing.

@@ -846,6 +846,56 @@ TEST(KivdataDefinitions, ListsOfObjects)
     EXPECT_EQ(mode.listCount(616), 0u);
 }
 
+
+TEST(KivdataDefinitions, AModesPlayerSetUpListsAndSavedLevelNameLandWhereTheGameReadsThem)
+{
+    // Start buffs in the first and third lists (the second left empty), two
+    // loadouts of three gear ids each, the level name a save records.
+    const std::string source = "object GameMode Mode\n"
+                               "SaveLevelName Sewers_Level\n"
+                               "StartBuffLists[0] Shield Haste\n"
+                               "StartBuffLists[2] Glow\n"
+                               "Loadouts Heavy Light\n"
+                               "end\n"
+                               "object StringEntry Shield\nText Buff_Shield\nend\n"
+                               "object StringEntry Haste\nText Buff_Haste\nend\n"
+                               "object StringEntry Glow\nText Buff_Glow\nend\n"
+                               "object LoadoutDef Heavy\nGearIds[0] 11\nGearIds[1] 12\nGearIds[2] 0xffffffff\nend\n"
+                               "object LoadoutDef Light\nGearIds[0] 21\nGearIds[2] 23\nend\n";
+    std::string blob;
+    std::string error;
+    ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
+
+    TestPool held(4096);
+    Kiv::Gameplay::DefinitionPool& pool = held.pool;
+    ASSERT_TRUE(pool.loadBlob(blob.data(), blob.size()));
+    namespace Mode = Kiv::Solvane::GameModeLayout;
+    namespace Loadout = Kiv::Solvane::LoadoutDefLayout;
+    const Kiv::Solvane::DesignRecord mode(pool.findByName("Mode", nullptr), Mode::kSize);
+    ASSERT_TRUE(mode.isValid());
+    EXPECT_STREQ(mode.readText(Mode::kSaveLevelName), "Sewers_Level");
+    EXPECT_EQ(mode.readText(Mode::kLevelName), nullptr);
+
+    const std::vector<std::vector<std::string>> buffs = {{"Buff_Shield", "Buff_Haste"}, {}, {"Buff_Glow"}};
+    for (uint32_t list = 0; list < Mode::kStartBuffListCount; ++list) {
+        SCOPED_TRACE(list);
+        const uint32_t offset = Mode::kStartBuffLists + list * 8;
+        std::vector<std::string> names;
+        for (uint32_t i = 0; i < mode.listCount(offset); ++i) {
+            const Kiv::Solvane::DesignRecord entry(mode.listAt(offset, i), Kiv::Solvane::StringEntryLayout::kSize);
+            names.push_back(entry.readText(Kiv::Solvane::StringEntryLayout::kText));
+        }
+        EXPECT_EQ(names, buffs[list]);
+    }
+
+    const uint32_t gear[2][3] = {{11, 12, 0xffffffffu}, {21, 0, 23}};
+    ASSERT_EQ(mode.listCount(Mode::kLoadouts), 2u);
+    for (uint32_t i = 0; i < 2; ++i) {
+        const Kiv::Solvane::DesignRecord entry(mode.listAt(Mode::kLoadouts, i), Loadout::kSize);
+        for (uint32_t slot = 0; slot < Loadout::kGearCount; ++slot)
+            EXPECT_EQ(entry.readU32(Loadout::kGearIds + 4 * slot), gear[i][slot]) << i << " " << slot;
+    }
+}
 TEST(KivdataDefinitions, AKeyedObjectIsFoundByItsKeyAndItsName)
 {
     // The code looks some records up by a fixed id, not by a name's hash.
