@@ -12,8 +12,8 @@
 // thrown, the cast's positions, health and buffs, the mines' buffs and the
 // presentation that ran are listed. The prowler is created as the game
 // creates an actor mid-run, so the peer gets it. The replay feeds the frames
-// into a client world, whose own clock then runs on until its timed buffs
-// end: the same actors and buffs appear and nothing is sent back.
+// into a client world whose clock runs with the host's: the same actors and
+// buffs appear and nothing is sent back.
 #include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/Behaviors/Tools/Tools.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -54,8 +54,6 @@ using Kiv::Solvane::Testing::LifeCycleWorld;
 namespace Stage = Kiv::Solvane::Testing::ToolsStage;
 
 constexpr float kDelta = 0.1f;
-// Longer than any timed buff the run leaves on the hero.
-constexpr int kClientRunOnFrames = 30;
 using Stage::kQuickHands;
 
 void traceToolPackets(ScenarioTrace& trace, RecordingConnection& connection)
@@ -385,18 +383,22 @@ void replayTools(ScenarioTrace& trace, const std::string& recorded)
         trace.line("client world; Hero %012llx", static_cast<unsigned long long>(getWorldId(cast.mpHero)));
         RecordingConnection own;
         traceToolPackets(trace, own);
-        // A still frame after each one fed: what the packets posted (an actor's
-        // destruction) is carried out, and no timer moves.
-        own.feed(trace, recorded, [&]() {
-            world.frame(0.0f);
-            meetProwler(trace, cast);
-            listAll(trace, cast);
-        });
+        // The client's clock runs with the host's between the frames, so
+        // that its timed buffs end when the host's do.
+        own.feedWithHostClock(
+            trace, recorded, kDelta,
+            [&] {
+                world.frame(kDelta);
+                trace.line("frame at %.1f s", double(getWorldTime()));
+                meetProwler(trace, cast);
+                listAll(trace, cast);
+            },
+            [&] {
+                ActionQueue::flush();
+                meetProwler(trace, cast);
+                listAll(trace, cast);
+            });
         ActionQueue::flush();
-        // The client's own clock then runs on, so that its timed buffs end
-        // as the host's did.
-        trace.line("the client's own clock runs on");
-        frames(trace, world, cast, kClientRunOnFrames);
         trace.line("own connection received %zu packets", own.count());
     }
     PacketRouter::instance().unregisterAll();
