@@ -59,7 +59,6 @@ SCHEMA_PENDING = [
     "Testing/Scenarios/StatusEffectsScenario.cpp",
     "Testing/Scenarios/TestAttributeSchema.cpp",
     "Testing/Scenarios/TestAttributeSchema.h",
-    "Testing/Scenarios/ToolsStage.h",
 ]
 
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".inl")

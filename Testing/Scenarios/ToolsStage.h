@@ -22,8 +22,8 @@
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "Testing/DesignImage.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 #include "Testing/Scenarios/MovableActor.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
 
 #include <cstdint>
 #include <map>
@@ -106,9 +106,6 @@ inline bool prepareWorld()
     if (!session || !level)
         return false;
     session->setLevel(level);
-    // Targets are alive: the stun leaves bearers without health alone.
-    Kiv::Testing::installTestAttributeSchema("ToolsTarget", {{0, "DEFAULT_ATTR_HEALTH", 100.0f, 0.0f, 1000.0f},
-                                                             {1, "DEFAULT_ATTR_HEALTH_MAX", 100.0f, 0.0f, 1000.0f}});
     return true;
 }
 
@@ -149,7 +146,8 @@ inline bool loadTuning()
 }
 
 // Marks the actor spawned, targetable and combatable (hits land) and gives
-// it health.
+// it 100 health of 100 on the game's attribute layout (targets are alive:
+// the stun leaves bearers without health alone).
 inline void makeTargetable(Kiv::Gameplay::CActor* actor)
 {
     using namespace Kiv::Gameplay;
@@ -157,11 +155,8 @@ inline void makeTargetable(Kiv::Gameplay::CActor* actor)
         return;
     Kiv::Solvane::ActorSetup::setUp(actor, Kiv::Solvane::ActorSetupDefinition());
     changeWorldFlags(actor, kTargetable | kSpawned, true);
-    auto* attributes = findChild<CAttributeSet>(actor);
-    if (!attributes)
-        attributes = componentAs<CAttributeSet>(createComponent(actor, CAttributeSet::sTypeIndex));
-    if (attributes)
-        attributes->initFromSchema("ToolsTarget");
+    Kiv::Testing::giveAttributes(actor, {{Kiv::Solvane::kAttributeHealthMax, 100.0f},
+                                         {Kiv::Solvane::kAttributeHealth, 100.0f}});
 }
 
 // The hero's floor and movement (a dash needs both).
