@@ -56,7 +56,6 @@ SCHEMA_TEST_EXCEPTIONS = [r"\binstallTestAttributeSchema\s*\("]
 SCHEMA_PENDING = [
     "Testing/Scenarios/TestAttributeSchema.cpp",
     "Testing/Scenarios/TestAttributeSchema.h",
-    "Testing/Scenarios/ToolsStage.h",
 ]
 
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".inl")

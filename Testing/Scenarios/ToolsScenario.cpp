@@ -1,19 +1,22 @@
 // The common tools on a host with one remote peer, on the fake clock, with
-// fixture tuning entries ("tools"): a marker rebinds the tool slot and its
-// end restores it; the shuriken throws its fan (15, 0.1 and -15 degrees, a
-// tenth of a second apart) at the nearer of two enemies, and with two
-// stacks of quick hands five throws (30, 15, 0.1, -15, -30); the hook on a
-// miniboss 5 ahead deals 10, keeps the target marker, dashes the hero 3
-// ahead (2 short of the miniboss) and shields it for 0.3 s, and the hero
-// steps back; the taunt marks a grunt, whose trigger stuns it once;
-// the heckle runs its time and charges; a salvo of three mines lands on
-// the ring, one counts down on an enemy and explodes, the other two expire.
-// Every packet the peer gets is traced in hex; after each frame the shots
-// thrown, the cast's positions, health and buffs, the mines' buffs and the
-// presentation that ran are listed. The prowler is created as the game
-// creates an actor mid-run, so the peer gets it. The replay feeds the frames
-// into a client world, whose own clock then runs on until its timed buffs
-// end: the same actors and buffs appear and nothing is sent back.
+// the game's own tuning rows ("tools"): a marker rebinds the tool slot and
+// its end restores it; the shuriken throws its fan (12, 0.1 and -12
+// degrees, a tenth of a second apart) at the nearer of two enemies, and with
+// two stacks of quick hands five throws (24, 12, 0.1, -12, -24); the hook
+// on a miniboss 5 ahead deals 60, keeps the target marker, dashes the hero
+// 3 ahead (2 short of the miniboss) and shields it for 0.3 s, and the hero
+// steps back; the taunt marks the grunt behind and the miniboss ahead (both
+// within its 8), and the grunt's trigger deals its bonus of 80 and stuns it
+// once; the heckle runs its 5 s and charges the special; a salvo of three
+// mines lands on the ring of 3, one counts down on an enemy and explodes for
+// 100, the other two expire. The cast holds 1000 health, so that each of
+// the game's damage values shows whole. Every packet the peer gets is
+// traced in hex; after each frame the shots thrown, the cast's positions,
+// health and buffs, the mines' buffs and the presentation that ran are
+// listed. The prowler is created as the game creates an actor mid-run, so
+// the peer gets it. The replay feeds the frames into a client world whose
+// clock runs with the host's: the same actors and buffs appear and nothing
+// is sent back.
 #include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/Behaviors/Tools/Tools.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -54,8 +57,12 @@ using Kiv::Solvane::Testing::LifeCycleWorld;
 namespace Stage = Kiv::Solvane::Testing::ToolsStage;
 
 constexpr float kDelta = 0.1f;
-// Longer than any timed buff the run leaves on the hero.
-constexpr int kClientRunOnFrames = 30;
+// The heckle's 5 s at level 1 and its last tick.
+constexpr int kHeckleFrames = 52;
+// Until the two mines nobody came near have expired.
+constexpr int kMineFrames = 92;
+// The health of each of the cast.
+constexpr float kHealth = 1000.0f;
 using Stage::kQuickHands;
 
 void traceToolPackets(ScenarioTrace& trace, RecordingConnection& connection)
@@ -132,7 +139,7 @@ uint64_t guidOf(CActor* actor)
 Cast castOf(LifeCycleWorld& world, ScenarioTrace& trace)
 {
     Cast cast;
-    if (!world.ready() || !Stage::prepareWorld() || !Stage::loadTuning())
+    if (!world.ready() || !Stage::prepareWorld() || !Stage::loadShippedTuning())
         return cast;
     cast.mpHero = world.spawn("Hero", {0.0f, 0.0f, 0.0f}, 1);
     if (!cast.mpHero || !Stage::makeMovable(cast.mpHero)) {
@@ -143,7 +150,7 @@ Cast castOf(LifeCycleWorld& world, ScenarioTrace& trace)
     CActor* boss = world.spawn("Boss", {f.x * 5.0f, 0.0f, f.z * 5.0f}, 2);
     CActor* grunt = world.spawn("Grunt", {-f.x * 2.0f, 0.0f, -f.z * 2.0f}, 2);
     for (CActor* actor : {cast.mpHero, boss, grunt})
-        Stage::makeTargetable(actor);
+        Stage::makeTargetable(actor, kHealth);
     trace.setName(cast.mpHero, "Hero");
     trace.setName(boss, "Boss");
     trace.setName(grunt, "Grunt");
@@ -233,7 +240,7 @@ void meetProwler(ScenarioTrace& trace, Cast& cast)
     CActor* prowler = cast.mProwler ? nullptr : findActorByGuid(kProwlerGuid);
     if (!prowler)
         return;
-    Stage::makeTargetable(prowler);
+    Stage::makeTargetable(prowler, kHealth);
     trace.setName(prowler, "Prowler");
     cast.mProwler = kProwlerGuid;
 }
@@ -332,7 +339,7 @@ void runTools(ScenarioTrace& trace)
     ActionTeleport back(ActorReference(cast.mpHero), {0.0f, 0.0f, 0.0f}, facing, -1, 0.0f);
     back.execute(false);
 
-    trace.line("the taunt on the grunt behind, then its trigger");
+    trace.line("the taunt on the grunt behind and the miniboss ahead, then the grunt's trigger");
     applyTo(trace, cast.mpHero, "BuffMarker_Ability_Common_004_Taunt", -1.0f);
     play(trace, cast.mpHero, "Ability_Common_004_Taunt");
     frames(trace, world, cast, 3);
@@ -345,7 +352,7 @@ void runTools(ScenarioTrace& trace)
     trace.line("the heckle at level 1");
     applyTo(trace, cast.mpHero, "BuffMarker_Ability_Common_005_Heckle", -1.0f);
     play(trace, cast.mpHero, "Ability_Common_005_Heckle");
-    frames(trace, world, cast, 22);
+    frames(trace, world, cast, kHeckleFrames);
 
     trace.line("three landmines on the ring; a prowler comes up to the first mine");
     removeActor(trace, cast.mBoss, "Boss");
@@ -366,7 +373,7 @@ void runTools(ScenarioTrace& trace)
         meetProwler(trace, cast);
         trace.line("  -- Prowler comes up next to the first mine");
     }
-    frames(trace, world, cast, 84);
+    frames(trace, world, cast, kMineFrames);
     trace.line("connection received %zu packets", connection.count());
     Stage::clearStage();
     trace.line("end");
@@ -385,18 +392,22 @@ void replayTools(ScenarioTrace& trace, const std::string& recorded)
         trace.line("client world; Hero %012llx", static_cast<unsigned long long>(getWorldId(cast.mpHero)));
         RecordingConnection own;
         traceToolPackets(trace, own);
-        // A still frame after each one fed: what the packets posted (an actor's
-        // destruction) is carried out, and no timer moves.
-        own.feed(trace, recorded, [&]() {
-            world.frame(0.0f);
-            meetProwler(trace, cast);
-            listAll(trace, cast);
-        });
+        // The client's clock runs with the host's between the frames, so
+        // that its timed buffs end when the host's do.
+        own.feedWithHostClock(
+            trace, recorded, kDelta,
+            [&] {
+                world.frame(kDelta);
+                trace.line("frame at %.1f s", double(getWorldTime()));
+                meetProwler(trace, cast);
+                listAll(trace, cast);
+            },
+            [&] {
+                ActionQueue::flush();
+                meetProwler(trace, cast);
+                listAll(trace, cast);
+            });
         ActionQueue::flush();
-        // The client's own clock then runs on, so that its timed buffs end
-        // as the host's did.
-        trace.line("the client's own clock runs on");
-        frames(trace, world, cast, kClientRunOnFrames);
         trace.line("own connection received %zu packets", own.count());
     }
     PacketRouter::instance().unregisterAll();

@@ -1,10 +1,11 @@
 #pragma once
 // The stage of the common tools' runs: a session with its level (spawned
-// locators and mines need one), the "Actor" records the game's strict
-// archetype builds the spawned locators and mines from, fixture tuning
-// entries for the shuriken, hook, taunt, heckle and landmines with the two
-// marker entries, a floor the hero dashes over, combatable targets with
-// health, and a watch over the shots thrown.
+// locators and mines need one), the tools' tuning and the records of the
+// actors they spawn (the game's own, or fixture entries for the shuriken,
+// hook, taunt, heckle and landmines with the two marker entries and
+// "Actor" records of the spawned locators and mines), a floor the hero
+// dashes over, combatable targets with health, and a watch over the shots
+// thrown.
 #include "Common/Behaviors/Tools/ToolCommon.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/StartupTypes.h"
@@ -21,9 +22,10 @@
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "Testing/DesignImage.h"
+#include "Testing/ShippedData.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
+#include "Testing/Scenarios/FixtureAttributes.h"
 #include "Testing/Scenarios/MovableActor.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
 
 #include <cstdint>
 #include <map>
@@ -106,10 +108,17 @@ inline bool prepareWorld()
     if (!session || !level)
         return false;
     session->setLevel(level);
-    // Targets are alive: the stun leaves bearers without health alone.
-    Kiv::Testing::installTestAttributeSchema("ToolsTarget", {{0, "DEFAULT_ATTR_HEALTH", 100.0f, 0.0f, 1000.0f},
-                                                             {1, "DEFAULT_ATTR_HEALTH_MAX", 100.0f, 0.0f, 1000.0f}});
     return true;
+}
+
+// The game's own tuning rows and marker records of the tools and the
+// records of the actors the tools spawn; false when they did not load.
+inline bool loadShippedTuning()
+{
+    // The game's design types are known first.
+    registerStartupTypes();
+    return Kiv::Testing::loadShippedDocumentsIntoWorld(
+        {"build://Definitions/Abilities/Tools.def", "build://Definitions/Actors/Props.def"});
 }
 
 // Twenty float words, the listed ones set.
@@ -149,19 +158,17 @@ inline bool loadTuning()
 }
 
 // Marks the actor spawned, targetable and combatable (hits land) and gives
-// it health.
-inline void makeTargetable(Kiv::Gameplay::CActor* actor)
+// it the health (of as much) on the game's attribute layout (targets are
+// alive: the stun leaves bearers without health alone).
+inline void makeTargetable(Kiv::Gameplay::CActor* actor, float health = 100.0f)
 {
     using namespace Kiv::Gameplay;
     if (!actor)
         return;
     Kiv::Solvane::ActorSetup::setUp(actor, Kiv::Solvane::ActorSetupDefinition());
     changeWorldFlags(actor, kTargetable | kSpawned, true);
-    auto* attributes = findChild<CAttributeSet>(actor);
-    if (!attributes)
-        attributes = componentAs<CAttributeSet>(createComponent(actor, CAttributeSet::sTypeIndex));
-    if (attributes)
-        attributes->initFromSchema("ToolsTarget");
+    Kiv::Testing::giveAttributes(actor, {{Kiv::Solvane::kAttributeHealthMax, health},
+                                         {Kiv::Solvane::kAttributeHealth, health}});
 }
 
 // The hero's floor and movement (a dash needs both).

@@ -1,5 +1,6 @@
 #include "KivBase/Math/HalfFloat.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace Kiv::Base {
@@ -52,6 +53,18 @@ float halfToFloat(uint16_t half)
     float value;
     std::memcpy(&value, &bits, sizeof(value));
     return value;
+}
+
+float halfAwayFromZero(float value)
+{
+    constexpr float kLargestHalf = 65504.0f;
+    if (!(std::fabs(value) <= kLargestHalf))
+        return value;
+    const uint16_t half = halfFromFloat(value);
+    if (halfToFloat(half) == value)
+        return value;
+    // Truncation dropped bits: one step up in magnitude (the sign bit stays).
+    return halfToFloat(uint16_t(half + 1u));
 }
 
 namespace Float3 {

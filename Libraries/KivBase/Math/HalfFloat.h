@@ -14,6 +14,13 @@ namespace Kiv::Base {
 
 uint16_t halfFromFloat(float value);
 float halfToFloat(uint16_t half);
+// The value a half carries exactly, rounded away from zero: the value itself
+// when a half holds it, else the half of the next larger magnitude. Amounts
+// that sender and receivers must both apply use it, so that what travels
+// truncated is what the sender applied, and N steps of 1/N still add up to a
+// whole. Magnitudes beyond the largest finite half, infinities and NaNs are
+// answered unchanged.
+float halfAwayFromZero(float value);
 
 namespace Float3 {
 

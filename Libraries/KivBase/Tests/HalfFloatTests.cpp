@@ -89,4 +89,45 @@ TEST(HalfFloat, WideningIsExactOverEveryHalf)
     EXPECT_TRUE(std::signbit(halfToFloat(0x8000)));
 }
 
+// Rounding away from zero to a value a half holds: exact values stay, every
+// other one moves to the next larger magnitude, which then travels unchanged.
+TEST(HalfFloat, AwayFromZeroGivesWhatTravelsExactly)
+{
+    struct Case {
+        float value;
+        float expected;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {1.0f, 1.0f},
+        {-2.5f, -2.5f},
+        {0.0f, 0.0f},
+        {0.05f, halfToFloat(0x2a67)}, // truncation would give 0x2a66
+        {-0.05f, halfToFloat(0xaa67)},
+        {0.1f, halfToFloat(0x2e67)},
+        {1.00146484375f, halfToFloat(0x3c02)},
+        {1e-10f, std::ldexp(1.0f, -24)}, // below the smallest subnormal
+        {-1e-10f, -std::ldexp(1.0f, -24)},
+        {std::ldexp(1.5f, -20), std::ldexp(1.5f, -20)},
+        {65504.0f, 65504.0f},
+        {65000.0f, 65024.0f},
+        {65535.0f, 65535.0f}, // beyond the largest finite half: left alone
+        {-70000.0f, -70000.0f},
+        {inf, inf},
+    };
+    for (const Case& c : cases) {
+        const float rounded = Kiv::Base::halfAwayFromZero(c.value);
+        EXPECT_EQ(rounded, c.expected) << c.value;
+        if (std::fabs(rounded) <= 65504.0f) {
+            EXPECT_EQ(halfToFloat(halfFromFloat(rounded)), rounded) << c.value;
+        }
+    }
+    EXPECT_TRUE(std::signbit(Kiv::Base::halfAwayFromZero(-0.0f)));
+    EXPECT_TRUE(std::isnan(Kiv::Base::halfAwayFromZero(std::numeric_limits<float>::quiet_NaN())));
+    float sum = 0.0f;
+    for (int tick = 0; tick < 20; ++tick)
+        sum += halfToFloat(halfFromFloat(Kiv::Base::halfAwayFromZero(0.05f)));
+    EXPECT_GE(sum, 1.0f);
+}
+
 } // namespace

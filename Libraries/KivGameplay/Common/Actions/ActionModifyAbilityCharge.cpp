@@ -3,6 +3,7 @@
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/Math/HalfFloat.h"
 #include "KivGameplay/Common/Actions/ActorGuid.h"
 #include "KivGameplay/Common/Actions/PacketSink.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
@@ -66,6 +67,11 @@ void ActionModifyAbilityCharge::apply()
         mAmount = std::ceil(mAmount);
     else if (mRounding == kFloor)
         mAmount = std::floor(mAmount);
+    // The amount travels as a half: the count changes by what every peer
+    // will apply, so that a client's count stays the host's. Away from zero,
+    // so that a charge filled in N steps of 1/N still fills (0.05 truncated
+    // twenty times falls short of one).
+    mAmount = Kiv::Base::halfAwayFromZero(mAmount);
 
     const bool notify = mbNotify != 0;
     switch (mMode) {

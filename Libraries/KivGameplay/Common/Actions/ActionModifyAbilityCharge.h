@@ -5,6 +5,8 @@
 // "gameEvent_onAnimateChargeGained" for the local player's HUD when the count
 // of a locally controlled actor grows. Replicated as "PktModifyAbilityCharge"
 // once applied; modes 2 and 3 are converted in place and travel as mode 1.
+// The amount is applied as the half the packet carries (rounded away from
+// zero), so that the sender's count and every receiver's stay the same.
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActorReference.h"
 #include "KivGameplay/Common/Actions/GameplayAction.h"

@@ -104,6 +104,60 @@ TEST(ClientAbilityPacketsTest, TheClientFollowsTheServersPlaysAndCharges)
     PacketRouter::instance().unregisterAll();
 }
 
+// Steps of a charge that a half does not hold (0.05 is not one): the
+// client, adding what the packets carry, ends with the server's count, and
+// steps of 1/N still make a whole charge on both.
+TEST(ClientAbilityPacketsTest, TheClientsCountStaysTheServersOverFractionalSteps)
+{
+    struct Case {
+        const char* name;
+        float start;
+        uint8_t mode;
+        float rechargeDuration;
+        float amount;
+        int steps;
+        float atLeast;
+        float atMost;
+    };
+    const Case cases[] = {
+        {"twenty twentieths", 0.0f, ActionModifyAbilityCharge::kAdd, -1.0f, 0.05f, 20, 1.0f, 1.01f},
+        {"three thirds in seconds", 0.0f, ActionModifyAbilityCharge::kAddSeconds, 3.0f, 1.0f, 3, 1.0f, 1.01f},
+        {"ten drains of a tenth", 3.0f, ActionModifyAbilityCharge::kAdd, -1.0f, -0.1f, 10, 1.99f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        Kiv::Testing::TestAbility definition = Kiv::Testing::abilityWithCharge("Skill", 3.0f);
+        definition.rechargeDuration = c.rechargeDuration;
+        AbilityWorld world({definition});
+        ASSERT_TRUE(world.ready());
+        CAbility* skill = world.ability("Skill");
+        AbilityWorld::becomeHost();
+        skill->modifyCharges(false, true, c.start);
+        for (int step = 0; step < c.steps; ++step) {
+            ActionModifyAbilityCharge charge(world.mpActor, c.mode, skill->getChargeId(), 0, false, c.amount);
+            charge.execute(false);
+        }
+        const float server = skill->getCharges();
+        EXPECT_GE(server, c.atLeast) << c.name;
+        EXPECT_LE(server, c.atMost) << c.name;
+        std::vector<std::vector<uint8_t>> sent;
+        for (const auto& packet : world.mSink.packets())
+            sent.push_back(packet.bytes);
+        ASSERT_EQ(sent.size(), size_t(c.steps)) << c.name;
+
+        skill->modifyCharges(false, true, c.start);
+        setServer(false);
+        setClient(true);
+        registerClientPackets();
+        Kiv::Testing::RecordingConnection connection;
+        for (const auto& packet : sent)
+            receive(connection, packet);
+        ActionQueue::flush();
+        EXPECT_EQ(skill->getCharges(), server) << c.name;
+        EXPECT_EQ(connection.count(), 0u) << c.name;
+        PacketRouter::instance().unregisterAll();
+    }
+}
+
 TEST(ClientAbilityPacketsTest, ASlotByteIsSignExtendedAndShortPacketsAreDropped)
 {
     AbilityWorld world({Kiv::Testing::abilityWithCharge("Skill", 3.0f)});
