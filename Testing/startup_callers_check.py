@@ -51,13 +51,6 @@ SCHEMA_TESTS = ["Libraries/KivGameplay/Common/Tests/", "Common/Tests/DefaultAttr
 # The fixture schema of the game's tests is no engine schema test.
 SCHEMA_TEST_EXCEPTIONS = [r"\binstallTestAttributeSchema\s*\("]
 
-# Scenario worlds whose goldens were recorded over a fixture schema of their
-# own; each leaves this list when it reads the game's schema. No file joins it.
-SCHEMA_PENDING = [
-    "Testing/Scenarios/TestAttributeSchema.cpp",
-    "Testing/Scenarios/TestAttributeSchema.h",
-]
-
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".inl")
 
 
@@ -155,18 +148,12 @@ def main():
             for name, pattern in patterns:
                 if pattern.search(line) and path not in REGISTRARS[name]:
                     problems.append(f"{path}:{number}: calls {name}; start the world through the role start-up")
-            if not any(p.search(line) for p in schema_patterns) or path in SCHEMA_PENDING:
+            if not any(p.search(line) for p in schema_patterns):
                 continue
             schema_test = any(path == allowed or (allowed.endswith("/") and path.startswith(allowed))
                               for allowed in SCHEMA_TESTS)
             if not schema_test or any(p.search(line) for p in fixture_schema):
                 problems.append(f"{path}:{number}: builds an attribute schema; worlds use the game's shipped schema")
-
-    for path in SCHEMA_PENDING:
-        full = os.path.join(root, path)
-        text = strip_comments(open(full, encoding="utf-8").read()) if os.path.exists(full) else ""
-        if not any(p.search(text) for p in schema_patterns):
-            problems.append(f"{path}: builds no schema any more; take it off the pending list")
 
     for problem in problems:
         print(problem)

@@ -14,7 +14,6 @@
 #include "KivRTTI/Data/DefinitionPool.h"
 #include "KivRasterizer/Lighting/LightManager.h"
 #include "Common/Statics/SessionGlobals.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
 #include "Testing/ShippedData.h"
 
 #include <algorithm>
@@ -95,8 +94,6 @@ RoleWorld::RoleWorld(Kiv::Solvane::GameRole role, const RoleWorldOptions& option
     if (options.mbSession && !options.mpComponentTypes) {
         Kiv::Solvane::startSession(role);
         mbSession = true;
-        // A fixture's schema made before the world stays the world's.
-        restoreTestAttributeSchema();
     }
     if (mbReady && options.mbShippedData) {
         mbShippedData = true;

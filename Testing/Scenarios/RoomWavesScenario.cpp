@@ -55,7 +55,6 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
 
 #include <algorithm>
 #include <cmath>

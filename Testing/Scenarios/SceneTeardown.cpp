@@ -3,7 +3,6 @@
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/Definitions.h"
-#include "Testing/Scenarios/TestAttributeSchema.h"
 
 namespace Kiv::Testing {
 
@@ -15,7 +14,6 @@ void clearSceneDefinitions()
     LevelLogicBlockRegistry::clear();
     ShotBlockRegistry::clear();
     clearBuffDefinitions();
-    removeTestAttributeSchema();
 }
 
 } // namespace Kiv::Testing

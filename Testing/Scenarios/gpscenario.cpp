@@ -209,30 +209,8 @@ int replay(const Options& options)
         return 1;
     }
     const std::vector<std::string> differences = Kiv::Testing::peerStateDifferences(hostState, trace.peerState());
-    // A divergence not mended yet is written down, line for line, in
-    // Golden/<name>.divergence: it fails like any other until it is mended,
-    // unless it is exactly the one written there, and a file left behind
-    // once the peers agree fails too, so the list only shrinks.
-    const std::string knownPath = Kiv::Testing::sourcePath("Testing/Scenarios/Golden/") + name + ".divergence";
-    std::ifstream knownFile(knownPath);
-    std::vector<std::string> known;
-    if (knownFile) {
-        std::stringstream contents;
-        contents << knownFile.rdbuf();
-        known = splitLines(contents.str());
-    }
-    if (differences.empty()) {
-        if (!knownFile)
-            return finished;
-        std::fprintf(stderr, "gpscenario: the replay of %s now ends in the host's state: remove %s\n", name.c_str(),
-                     knownPath.c_str());
-        return 1;
-    }
-    if (knownFile && differences == known) {
-        std::fprintf(stderr, "gpscenario: the replay of %s still ends in the state written down as not mended (%s)\n",
-                     name.c_str(), knownPath.c_str());
+    if (differences.empty())
         return finished;
-    }
     std::fprintf(stderr, "gpscenario: the replay of %s ends in a state other than the host's:\n", name.c_str());
     for (const std::string& line : differences)
         std::fprintf(stderr, "  %s\n", line.c_str());
