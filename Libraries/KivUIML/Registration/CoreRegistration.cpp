@@ -417,7 +417,7 @@ Slot<ElementDescriptor<AttributeReference, BaseElement, ElementFactoryKind::Regi
 Slot<ElementPointerDescriptor<LayoutNodeElement>> sLayoutNodePointer;
 Slot<ElementDescriptor<LayoutNodeElement, LayoutItemElement, ElementFactoryKind::Registered, &LayoutNodeElement::declareMembers>> sLayoutNode;
 Slot<ElementPointerDescriptor<FocusElement>> sFocusPointer;
-Slot<ElementDescriptor<FocusElement, BaseElement>> sFocus;
+Slot<ElementDescriptor<FocusElement, BaseElement, ElementFactoryKind::Registered, &FocusElement::declareMembers>> sFocus;
 Slot<ElementPointerDescriptor<ListElement>> sListPointer;
 Slot<ElementDescriptor<ListElement, ImageElement>> sList;
 Slot<ElementPointerDescriptor<ListItemElement>> sListItemPointer;
