@@ -113,6 +113,8 @@ bool readTabBarStyle(void* theme, BaseElement* style) { return TabBarElement::re
 void removeTabBarStyle(void* theme, const char* key) { TabBarElement::unregisterStyle(theme, key); }
 bool readRadioButtonStyle(void* theme, BaseElement* style) { return RadioButtonElement::registerStyle(theme, style); }
 void removeRadioButtonStyle(void* theme, const char* key) { RadioButtonElement::unregisterStyle(theme, key); }
+bool readSliderStyle(void* theme, BaseElement* style) { return SliderElement::registerStyle(theme, style); }
+void removeSliderStyle(void* theme, const char* key) { SliderElement::unregisterStyle(theme, key); }
 bool readSwitchStyle(void* theme, BaseElement* style) { return SwitchElement::registerStyle(theme, style); }
 void removeSwitchStyle(void* theme, const char* key) { SwitchElement::unregisterStyle(theme, key); }
 
@@ -144,7 +146,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<ToggleButtonElement>("ToggleButton", &readToggleButtonStyle, &removeToggleButtonStyle),
         control<CheckBoxElement>("CheckBox", &readCheckBoxStyle, &removeCheckBoxStyle),
         control<RadioButtonElement>("RadioButton", &readRadioButtonStyle, &removeRadioButtonStyle),
-        control<SliderElement>("Slider"),
+        control<SliderElement>("Slider", &readSliderStyle, &removeSliderStyle),
         control<WaitingSymbolElement>("WaitingSymbol"),
         control<TabNavigatorElement>("TabNavigator"),
         control<TabBarElement>("TabBar", &readTabBarStyle, &removeTabBarStyle),

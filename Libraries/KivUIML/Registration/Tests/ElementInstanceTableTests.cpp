@@ -15,6 +15,8 @@
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Controls/RadioButton.h"
+#include "KivUI/Controls/ScrollView.h"
+#include "KivUI/Controls/Slider.h"
 #include "KivUI/Controls/Switch.h"
 #include "KivUI/Controls/TabBar.h"
 #include "KivUI/Controls/ToggleButton.h"
@@ -130,12 +132,12 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::PushButtonElement", "mText", true},
         {"Kiv::UI::RectElement", "mTint", false},
         {"Kiv::UI::RectElement", "mAlpha", false},
-        {"Kiv::UI::SliderElement", "mShowNumber", false},
-        {"Kiv::UI::SliderElement", "mOrientation", false},
-        {"Kiv::UI::SliderElement", "mMinimum", false},
-        {"Kiv::UI::SliderElement", "mMaximum", false},
-        {"Kiv::UI::SliderElement", "mStep", false},
-        {"Kiv::UI::SliderElement", "mValue", false},
+        {"Kiv::UI::SliderElement", "mShowNumber", true},
+        {"Kiv::UI::SliderElement", "mOrientation", true},
+        {"Kiv::UI::SliderElement", "mMinimum", true},
+        {"Kiv::UI::SliderElement", "mMaximum", true},
+        {"Kiv::UI::SliderElement", "mStep", true},
+        {"Kiv::UI::SliderElement", "mValue", true},
         {"Kiv::UI::StackLayoutElement", "mMode", true},
         {"Kiv::UI::StackLayoutElement", "mIndex", true},
         {"Kiv::UI::StackLayoutElement", "mLayoutHiddenItems", true},
@@ -223,8 +225,8 @@ const CreatorRow kCreators[] = {
     {"Kiv::UI::PushButtonElement", &makes<PushButton>},
     {"Kiv::UI::RadioButtonElement", &makes<RadioButton>},
     {"Kiv::UI::RectElement", nullptr},
-    {"Kiv::UI::ScrollViewElement", nullptr},
-    {"Kiv::UI::SliderElement", nullptr},
+    {"Kiv::UI::ScrollViewElement", &makes<ScrollView>},
+    {"Kiv::UI::SliderElement", &makes<Slider>},
     {"Kiv::UI::SwitchElement", &makes<Switch>},
     {"Kiv::UI::TabNavigatorElement", nullptr},
     {"Kiv::UI::TabBarElement", &makes<TabBar>},
@@ -313,7 +315,7 @@ const StyleRow kStyleReaders[] = {
     {"Kiv::UI::ProgressBarElement", "ProgressBar", {}, false},
     {"Kiv::UI::PushButtonElement", "PushButton", kButtonStates, true},
     {"Kiv::UI::RadioButtonElement", "RadioButton", kToggleStates, true},
-    {"Kiv::UI::SliderElement", "Slider", {"HORIZONTAL", "VERTICAL"}, false},
+    {"Kiv::UI::SliderElement", "Slider", {"HORIZONTAL", "VERTICAL"}, true},
     {"Kiv::UI::SwitchElement", "Switch", kToggleStates, true},
     {"Kiv::UI::TabNavigatorElement", "TabNavigator", kEnabledStates, false},
     {"Kiv::UI::TabBarElement", "TabBar", {"UP", "DOWN", "DISABLED"}, true},
