@@ -419,9 +419,9 @@ Slot<ElementDescriptor<LayoutNodeElement, LayoutItemElement, ElementFactoryKind:
 Slot<ElementPointerDescriptor<FocusElement>> sFocusPointer;
 Slot<ElementDescriptor<FocusElement, BaseElement, ElementFactoryKind::Registered, &FocusElement::declareMembers>> sFocus;
 Slot<ElementPointerDescriptor<ListElement>> sListPointer;
-Slot<ElementDescriptor<ListElement, ImageElement>> sList;
+Slot<ElementDescriptor<ListElement, ImageElement, ElementFactoryKind::Registered, &ListElement::declareMembers>> sList;
 Slot<ElementPointerDescriptor<ListItemElement>> sListItemPointer;
-Slot<ElementDescriptor<ListItemElement, ImageElement>> sListItem;
+Slot<ElementDescriptor<ListItemElement, ImageElement, ElementFactoryKind::Registered, &ListItemElement::declareMembers>> sListItem;
 Slot<ElementPointerDescriptor<MusicElement>> sMusicPointer;
 Slot<ElementDescriptor<MusicElement, BaseElement, ElementFactoryKind::Registered, &MusicElement::declareMembers>> sMusic;
 Slot<ElementPointerDescriptor<SectionElement>> sSectionPointer;

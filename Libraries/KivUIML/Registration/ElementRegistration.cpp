@@ -113,6 +113,10 @@ bool readTabBarStyle(void* theme, BaseElement* style) { return TabBarElement::re
 void removeTabBarStyle(void* theme, const char* key) { TabBarElement::unregisterStyle(theme, key); }
 bool readRadioButtonStyle(void* theme, BaseElement* style) { return RadioButtonElement::registerStyle(theme, style); }
 void removeRadioButtonStyle(void* theme, const char* key) { RadioButtonElement::unregisterStyle(theme, key); }
+bool readListStyle(void* theme, BaseElement* style) { return ListElement::registerStyle(theme, style); }
+void removeListStyle(void* theme, const char* key) { ListElement::unregisterStyle(theme, key); }
+bool readListItemStyle(void* theme, BaseElement* style) { return ListItemElement::registerStyle(theme, style); }
+void removeListItemStyle(void* theme, const char* key) { ListItemElement::unregisterStyle(theme, key); }
 bool readSliderStyle(void* theme, BaseElement* style) { return SliderElement::registerStyle(theme, style); }
 void removeSliderStyle(void* theme, const char* key) { SliderElement::unregisterStyle(theme, key); }
 bool readSwitchStyle(void* theme, BaseElement* style) { return SwitchElement::registerStyle(theme, style); }
@@ -152,8 +156,8 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<TabBarElement>("TabBar", &readTabBarStyle, &removeTabBarStyle),
         control<DropdownElement>("Dropdown", &readDropdownStyle, &removeDropdownStyle),
         control<TextFieldElement>("TextField"),
-        control<ListElement>("List"),
-        control<ListItemElement>("ListItem"),
+        control<ListElement>("List", &readListStyle, &removeListStyle),
+        control<ListItemElement>("ListItem", &readListItemStyle, &removeListItemStyle),
         control<TooltipElement>("Tooltip"),
         control<SwitchElement>("Switch", &readSwitchStyle, &removeSwitchStyle),
         control<InputDeviceButtonImageElement>("InputDeviceButtonImage"),

@@ -13,6 +13,7 @@
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/ImageButton.h"
 #include "KivUI/Controls/Label.h"
+#include "KivUI/Controls/List.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Controls/RadioButton.h"
 #include "KivUI/Controls/ScrollView.h"
@@ -117,8 +118,8 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::LayoutItemElement", "mUseForChildBounds", true},
         {"Kiv::UI::LayoutNodeElement", "mAcceptsFocus", true},
         {"Kiv::UI::LayoutNodeElement", "mPrefersFocus", true},
-        {"Kiv::UI::ListItemElement", "mEnabled", false},
-        {"Kiv::UI::ListItemElement", "mLabel", false},
+        {"Kiv::UI::ListItemElement", "mEnabled", true},
+        {"Kiv::UI::ListItemElement", "mLabel", true},
         {"Kiv::UI::MusicPlayerElement", "mState", false},
         {"Kiv::UI::MusicPlayerElement", "mVolume", false},
         {"Kiv::UI::MusicPlayerElement", "mPlaying", false},
@@ -217,8 +218,8 @@ const CreatorRow kCreators[] = {
     {"Kiv::UI::ImageElement", &makes<Image>},
     {"Kiv::UI::InputDeviceButtonImageElement", nullptr},
     {"Kiv::UI::LabelElement", &makes<Label>},
-    {"Kiv::UI::ListElement", nullptr},
-    {"Kiv::UI::ListItemElement", nullptr},
+    {"Kiv::UI::ListElement", &makes<List>},
+    {"Kiv::UI::ListItemElement", &makes<ListItem>},
     {"Kiv::UI::PanelButtonElement", &makes<MarkupPanelButton>},
     {"Kiv::UI::PlaqueBarElement", nullptr},
     {"Kiv::UI::ProgressBarElement", nullptr},
@@ -308,9 +309,9 @@ const StyleRow kStyleReaders[] = {
     {"Kiv::UI::ImageElement", "Image", {}, true},
     {"Kiv::UI::InputDeviceButtonImageElement", "InputDeviceButtonImage", {}, false},
     {"Kiv::UI::LabelElement", "Label", kEnabledStates, true},
-    {"Kiv::UI::ListElement", "List", kEnabledStates, false},
+    {"Kiv::UI::ListElement", "List", kEnabledStates, true},
     {"Kiv::UI::ListItemElement", "ListItem", {"UNSELECTED", "UNSELECTED_DISABLED", "SELECTED", "SELECTED_DISABLED"},
-     false},
+     true},
     {"Kiv::UI::PanelButtonElement", "PanelButton", kButtonStates, false},
     {"Kiv::UI::ProgressBarElement", "ProgressBar", {}, false},
     {"Kiv::UI::PushButtonElement", "PushButton", kButtonStates, true},
