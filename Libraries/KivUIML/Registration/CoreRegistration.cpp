@@ -483,7 +483,7 @@ Slot<ElementDescriptor<TemplateElement, BaseElement>> sTemplate;
 Slot<ElementPointerDescriptor<SwitchElement>> sSwitchPointer;
 Slot<ElementDescriptor<SwitchElement, ToggleButtonElement, ElementFactoryKind::Registered, &SwitchElement::declareMembers>> sSwitch;
 Slot<ElementPointerDescriptor<TabNavigatorElement>> sTabNavigatorPointer;
-Slot<ElementDescriptor<TabNavigatorElement, ImageElement>> sTabNavigator;
+Slot<ElementDescriptor<TabNavigatorElement, ImageElement, ElementFactoryKind::Registered, &TabNavigatorElement::declareMembers>> sTabNavigator;
 Slot<ElementPointerDescriptor<TabBarElement>> sTabBarPointer;
 Slot<ElementDescriptor<TabBarElement, ImageElement, ElementFactoryKind::Registered, &TabBarElement::declareMembers>> sTabBar;
 Slot<ElementPointerDescriptor<TabButtonElement>> sTabButtonPointer;

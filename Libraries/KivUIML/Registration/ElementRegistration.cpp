@@ -117,6 +117,8 @@ bool readListStyle(void* theme, BaseElement* style) { return ListElement::regist
 void removeListStyle(void* theme, const char* key) { ListElement::unregisterStyle(theme, key); }
 bool readListItemStyle(void* theme, BaseElement* style) { return ListItemElement::registerStyle(theme, style); }
 void removeListItemStyle(void* theme, const char* key) { ListItemElement::unregisterStyle(theme, key); }
+bool readTabNavigatorStyle(void* theme, BaseElement* style) { return TabNavigatorElement::registerStyle(theme, style); }
+void removeTabNavigatorStyle(void* theme, const char* key) { TabNavigatorElement::unregisterStyle(theme, key); }
 bool readSliderStyle(void* theme, BaseElement* style) { return SliderElement::registerStyle(theme, style); }
 void removeSliderStyle(void* theme, const char* key) { SliderElement::unregisterStyle(theme, key); }
 bool readSwitchStyle(void* theme, BaseElement* style) { return SwitchElement::registerStyle(theme, style); }
@@ -152,7 +154,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<RadioButtonElement>("RadioButton", &readRadioButtonStyle, &removeRadioButtonStyle),
         control<SliderElement>("Slider", &readSliderStyle, &removeSliderStyle),
         control<WaitingSymbolElement>("WaitingSymbol"),
-        control<TabNavigatorElement>("TabNavigator"),
+        control<TabNavigatorElement>("TabNavigator", &readTabNavigatorStyle, &removeTabNavigatorStyle),
         control<TabBarElement>("TabBar", &readTabBarStyle, &removeTabBarStyle),
         control<DropdownElement>("Dropdown", &readDropdownStyle, &removeDropdownStyle),
         control<TextFieldElement>("TextField"),

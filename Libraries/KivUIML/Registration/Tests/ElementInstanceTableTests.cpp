@@ -20,6 +20,7 @@
 #include "KivUI/Controls/Slider.h"
 #include "KivUI/Controls/Switch.h"
 #include "KivUI/Controls/TabBar.h"
+#include "KivUI/Controls/TabNavigator.h"
 #include "KivUI/Controls/ToggleButton.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/LayoutElements.h"
@@ -151,7 +152,7 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::StackLayoutElement", "mMinWidth", true},
         {"Kiv::UI::StackLayoutElement", "mMaxHeight", true},
         {"Kiv::UI::StackLayoutElement", "mMaxWidth", true},
-        {"Kiv::UI::TabNavigatorElement", "mSelectedIndex", false},
+        {"Kiv::UI::TabNavigatorElement", "mSelectedIndex", true},
         {"Kiv::UI::TabBarElement", "mSelectedIndex", true},
         {"Kiv::UI::TextFieldElement", "mPlaceholderText", false},
         {"Kiv::UI::TextFieldElement", "mText", false},
@@ -229,7 +230,7 @@ const CreatorRow kCreators[] = {
     {"Kiv::UI::ScrollViewElement", &makes<ScrollView>},
     {"Kiv::UI::SliderElement", &makes<Slider>},
     {"Kiv::UI::SwitchElement", &makes<Switch>},
-    {"Kiv::UI::TabNavigatorElement", nullptr},
+    {"Kiv::UI::TabNavigatorElement", &makes<TabNavigator>},
     {"Kiv::UI::TabBarElement", &makes<TabBar>},
     {"Kiv::UI::TextFieldElement", nullptr},
     {"Kiv::UI::ToggleButtonElement", &makes<ToggleButton>},
@@ -318,7 +319,7 @@ const StyleRow kStyleReaders[] = {
     {"Kiv::UI::RadioButtonElement", "RadioButton", kToggleStates, true},
     {"Kiv::UI::SliderElement", "Slider", {"HORIZONTAL", "VERTICAL"}, true},
     {"Kiv::UI::SwitchElement", "Switch", kToggleStates, true},
-    {"Kiv::UI::TabNavigatorElement", "TabNavigator", kEnabledStates, false},
+    {"Kiv::UI::TabNavigatorElement", "TabNavigator", kEnabledStates, true},
     {"Kiv::UI::TabBarElement", "TabBar", {"UP", "DOWN", "DISABLED"}, true},
     {"Kiv::UI::TextFieldElement", "TextField",
      {"FOCUSED", "UNFOCUSED", "DISABLED", "HOVER", "FOCUSED_ERROR", "UNFOCUSED_ERROR", "HOVER_ERROR"}, false},
