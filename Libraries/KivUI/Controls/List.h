@@ -38,6 +38,8 @@ struct ListStyleStates {
 };
 
 struct ListItemStyleState : ImageStyleState {
+    // The icon's picture.
+    ImageAsset mIcon;
     TextStyle mText;
     // 0 = none.
     uint32_t mMinWidth = 0;

@@ -13,6 +13,7 @@
 #include "KivBase/Math/Vector.h"
 #include "KivBase/Text/WString.h"
 #include "KivUIML/Core/UIMLLog.h"
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 
 #include <cstddef>
@@ -188,9 +189,13 @@ BaseElement* BaseElement::clone() const
     return copy;
 }
 
-void BaseElement::registerBinding(uint32_t memberHash, uint32_t pathHash, uint32_t converterHash)
+bool BaseElement::registerBinding(uint32_t memberHash, uint32_t pathHash, uint32_t converterHash)
 {
+    // A pushed value could never reach a member without a setter.
+    if (!findMemberSetter(getTypeInfo(), memberHash))
+        return false;
     mBindings.push_back({memberHash, pathHash, converterHash});
+    return true;
 }
 
 const R::ITypeInfo* ActionElement::getTypeInfo() const { return Kiv::RTTI::typeOf<ActionElement>(); }

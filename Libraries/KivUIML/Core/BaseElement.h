@@ -107,7 +107,9 @@ public:
         return false;
     }
 
-    void registerBinding(uint32_t memberHash, uint32_t pathHash, uint32_t converterHash);
+    // Records a link from a named value to a member; false, recording
+    // nothing, when the element's class (or a base) has no setter for it.
+    bool registerBinding(uint32_t memberHash, uint32_t pathHash, uint32_t converterHash);
     const std::vector<BindingRecord>& bindings() const { return mBindings; }
 
     // A deep copy through the element's reflected members, made by the

@@ -169,8 +169,8 @@ void LayoutItemElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
     declare(d, &E::mSizePolicyV, "mSizePolicyV", &sizePolicyHolderType);
 }
 
-// The focus links are not declared: they are not the element's to copy or
-// destroy.
+LayoutNodeElement::~LayoutNodeElement() { delete mFocus; }
+
 void LayoutNodeElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
 {
     using E = LayoutNodeElement;
@@ -186,6 +186,7 @@ void LayoutNodeElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
     registerMemberAccessor(d, "mPrefersFocus", &setMember<N, bool, &applyPrefersFocus>);
     d->addPropertyOfType(elementMemberOffset(&E::mAcceptsFocus), "mAcceptsFocus", &boolHolderType);
     d->addPropertyOfType(elementMemberOffset(&E::mPrefersFocus), "mPrefersFocus", &boolHolderType);
+    addMember<FocusElement*>(d, elementMemberOffset(&E::mFocus), "mFocus");
 }
 
 Kiv::Composite::Tintable* LayoutNodeElement::getTintTarget(Kiv::Composite::Node* node) const

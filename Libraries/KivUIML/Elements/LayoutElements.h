@@ -105,6 +105,9 @@ private:
 
 class LayoutNodeElement : public LayoutItemElement {
 public:
+    LayoutNodeElement() = default;
+    // Deletes the focus links it holds.
+    ~LayoutNodeElement() override;
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     // Declares the class's members to its descriptor.
@@ -167,7 +170,8 @@ public:
     UIMLProperty<Kiv::Math::Vector4> mHitMargins{Kiv::Math::Vector4{0.0f, 0.0f, 0.0f, 0.0f}};
     UIMLProperty<bool> mAcceptsFocus{false};
     UIMLProperty<bool> mPrefersFocus{false};
-    // The focus links of the node; not owned.
+    // The focus links of the node, owned: written as a "Focus" child tag or
+    // as the text "left,up,right,down"; a second one replaces the first.
     FocusElement* mFocus = nullptr;
 };
 

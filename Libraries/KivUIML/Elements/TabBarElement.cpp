@@ -30,31 +30,40 @@ namespace R = Kiv::RTTI;
 const char* const kTabBarStates[] = {"UP", "DOWN", "DISABLED"};
 
 
-// A pushed index selects that button. A text must read as a whole number:
-// the markup's text conversion would take "x" as 0 and select the first
-// button. A value that does not convert answers false and selects nothing.
+// A pushed index selects that button; a value that does not convert
+// answers false and selects nothing.
 bool setSelectedIndexMember(BaseElement*, C::LayoutItem* item, const R::ITypeInfo* valueType, const void* value,
                             uint32_t converterKey)
 {
     auto* bar = item ? dynamic_cast<TabBar*>(item->getNode()) : nullptr;
-    if (!bar || !valueType || !value)
-        return false;
     int32_t index = 0;
-    if (valueType == R::typeOf<Kiv::Base::String>()) {
-        const Kiv::Base::String& text = *static_cast<const Kiv::Base::String*>(value);
-        const char* first = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
-        const char* last = text.data() + text.size();
-        const auto read = std::from_chars(first, last, index);
-        if (first == last || read.ec != std::errc() || read.ptr != last)
-            return false;
-    } else if (!assignPropertyValue(valueType, value, R::typeOf<int32_t>(), &index, converterKey)) {
+    if (!bar || !readIndexValue(valueType, value, converterKey, index))
         return false;
-    }
     bar->selectTab(index, false);
     return true;
 }
 
 } // namespace
+
+bool readIndexValue(const R::ITypeInfo* valueType, const void* value, uint32_t converterKey, int32_t& index)
+{
+    if (!valueType || !value)
+        return false;
+    // A text must read as a whole number: the markup's text conversion
+    // would take "x" as 0 and select the first entry.
+    if (valueType == R::typeOf<Kiv::Base::String>()) {
+        const Kiv::Base::String& text = *static_cast<const Kiv::Base::String*>(value);
+        const char* first = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+        const char* last = text.data() + text.size();
+        int32_t read = 0;
+        const auto result = std::from_chars(first, last, read);
+        if (first == last || result.ec != std::errc() || result.ptr != last)
+            return false;
+        index = read;
+        return true;
+    }
+    return assignPropertyValue(valueType, value, R::typeOf<int32_t>(), &index, converterKey);
+}
 
 void TabBarElement::declareMembers(R::TypeDescriptor* descriptor)
 {

@@ -55,6 +55,11 @@ public:
     UIMLProperty<TabBar::Direction> mDirection{TabBar::HORIZONTAL};
 };
 
+// The index a pushed value names: a text only when it reads as a whole
+// number (an optional '+' first), anything else through the converter key.
+// False, the index untouched, when it does not convert.
+bool readIndexValue(const Kiv::RTTI::ITypeInfo* valueType, const void* value, uint32_t converterKey, int32_t& index);
+
 } // namespace Kiv::UI
 
 namespace Kiv::RTTI {

@@ -311,6 +311,12 @@ uint32_t elementName(BaseElement* element)
 
 } // namespace
 
+C::LayoutNode* ViewController::findNamedNode(uint32_t nameHash) const
+{
+    const NamedItem* entry = findNamedItem(nameHash);
+    return entry && entry->mpItem ? entry->mpItem->getNode() : nullptr;
+}
+
 void ViewController::registerItem(C::LayoutItem* item, BaseElement* element)
 {
     if (!item || !element || (!item->asLayout() && !item->getNode()))

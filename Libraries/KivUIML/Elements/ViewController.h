@@ -202,6 +202,9 @@ public:
     // registered or the item places a node.
     Kiv::Composite::Layout* findNamedEntry(const uint32_t* nameHash) const;
     const NamedItem* findNamedItem(uint32_t nameHash) const { return mNamedItems.find(nameHash); }
+    // The node of the named element's item (the element registered last
+    // under the hash); null for an unknown name or an item without a node.
+    Kiv::Composite::LayoutNode* findNamedNode(uint32_t nameHash) const;
 
     // The handler of an event bound to an action element: the action made
     // for the event's target node (with the element's owner and the event)

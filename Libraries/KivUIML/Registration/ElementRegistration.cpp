@@ -113,6 +113,14 @@ bool readTabBarStyle(void* theme, BaseElement* style) { return TabBarElement::re
 void removeTabBarStyle(void* theme, const char* key) { TabBarElement::unregisterStyle(theme, key); }
 bool readRadioButtonStyle(void* theme, BaseElement* style) { return RadioButtonElement::registerStyle(theme, style); }
 void removeRadioButtonStyle(void* theme, const char* key) { RadioButtonElement::unregisterStyle(theme, key); }
+bool readListStyle(void* theme, BaseElement* style) { return ListElement::registerStyle(theme, style); }
+void removeListStyle(void* theme, const char* key) { ListElement::unregisterStyle(theme, key); }
+bool readListItemStyle(void* theme, BaseElement* style) { return ListItemElement::registerStyle(theme, style); }
+void removeListItemStyle(void* theme, const char* key) { ListItemElement::unregisterStyle(theme, key); }
+bool readTabNavigatorStyle(void* theme, BaseElement* style) { return TabNavigatorElement::registerStyle(theme, style); }
+void removeTabNavigatorStyle(void* theme, const char* key) { TabNavigatorElement::unregisterStyle(theme, key); }
+bool readSliderStyle(void* theme, BaseElement* style) { return SliderElement::registerStyle(theme, style); }
+void removeSliderStyle(void* theme, const char* key) { SliderElement::unregisterStyle(theme, key); }
 bool readSwitchStyle(void* theme, BaseElement* style) { return SwitchElement::registerStyle(theme, style); }
 void removeSwitchStyle(void* theme, const char* key) { SwitchElement::unregisterStyle(theme, key); }
 
@@ -144,14 +152,14 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<ToggleButtonElement>("ToggleButton", &readToggleButtonStyle, &removeToggleButtonStyle),
         control<CheckBoxElement>("CheckBox", &readCheckBoxStyle, &removeCheckBoxStyle),
         control<RadioButtonElement>("RadioButton", &readRadioButtonStyle, &removeRadioButtonStyle),
-        control<SliderElement>("Slider"),
+        control<SliderElement>("Slider", &readSliderStyle, &removeSliderStyle),
         control<WaitingSymbolElement>("WaitingSymbol"),
-        control<TabNavigatorElement>("TabNavigator"),
+        control<TabNavigatorElement>("TabNavigator", &readTabNavigatorStyle, &removeTabNavigatorStyle),
         control<TabBarElement>("TabBar", &readTabBarStyle, &removeTabBarStyle),
         control<DropdownElement>("Dropdown", &readDropdownStyle, &removeDropdownStyle),
         control<TextFieldElement>("TextField"),
-        control<ListElement>("List"),
-        control<ListItemElement>("ListItem"),
+        control<ListElement>("List", &readListStyle, &removeListStyle),
+        control<ListItemElement>("ListItem", &readListItemStyle, &removeListItemStyle),
         control<TooltipElement>("Tooltip"),
         control<SwitchElement>("Switch", &readSwitchStyle, &removeSwitchStyle),
         control<InputDeviceButtonImageElement>("InputDeviceButtonImage"),

@@ -3,6 +3,7 @@
 #include "KivUIML/Core/BaseProperty.h"
 #include "KivUIML/Core/MarkupExtension.h"
 #include "KivUIML/Core/ParseArguments.h"
+#include "KivUIML/Elements/MemberSetters.h"
 #include "MarkupTestTypes.h"
 #include "Testing/LogCapture.h"
 
@@ -123,9 +124,25 @@ TEST_F(PropertyParse, ReparsingReplacesTheExpression)
     EXPECT_EQ(describe(property.expression()).first, "literal");
 }
 
+bool takeText(BaseElement*, Kiv::Composite::LayoutItem*, const Kiv::RTTI::ITypeInfo*, const void*, uint32_t)
+{
+    return true;
+}
+
+// The setters registered while it lives are forgotten, and the declared
+// ones put back, when it goes.
+struct SetAsideSetters {
+    SetAsideSetters() : mTables(takeMemberSetters()) {}
+    ~SetAsideSetters() { restoreMemberSetters(mTables); }
+    MemberSetterTables mTables;
+};
+
 TEST_F(PropertyParse, BindingRegistersWithItsOwnerAndACopyDoesNot)
 {
+    SetAsideSetters setters;
     BaseElement owner;
+    // A binding is only recorded for a member the owner's class can set.
+    registerMemberAccessor(Kiv::RTTI::typeOf<BaseElement>(), "mText", &takeText);
     const Kiv::RTTI::PropertyAccessor member("mText", 0, Kiv::RTTI::typeOf<Kiv::Base::String>(), 1);
     BaseProperty original;
     ASSERT_TRUE(original.parse("{binding path=Title converter=Upper}", &owner, &member));

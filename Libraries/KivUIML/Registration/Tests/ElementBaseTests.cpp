@@ -8,6 +8,7 @@
 #include "KivUIML/Elements/CheckBoxElement.h"
 #include "KivUIML/Elements/DropdownElement.h"
 #include "KivUIML/Elements/ImageButtonElement.h"
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/ListElement.h"
 #include "KivUIML/Elements/ListItemElement.h"
@@ -89,11 +90,15 @@ const R::PropertyAccessor* memberOf(const R::ITypeInfo* type, const char* name)
     return nullptr;
 }
 
+// The fixture's bound title needs a setter to be linked.
+bool takeTitle(BaseElement*, Kiv::Composite::LayoutItem*, const R::ITypeInfo*, const void*, uint32_t) { return true; }
+
 class ElementBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
         registerUIMLCoreTypes();
+        registerMemberAccessor(&sCopyFixtureType, "mTitle", &takeTitle);
         registerElementType(Kiv::Base::hashFnv1a("ElementBaseTests.CopyFixture"), &sCopyFixtureType, &createElement<CopyFixture>);
     }
 };

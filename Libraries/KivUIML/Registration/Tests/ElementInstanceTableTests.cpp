@@ -13,10 +13,14 @@
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/ImageButton.h"
 #include "KivUI/Controls/Label.h"
+#include "KivUI/Controls/List.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Controls/RadioButton.h"
+#include "KivUI/Controls/ScrollView.h"
+#include "KivUI/Controls/Slider.h"
 #include "KivUI/Controls/Switch.h"
 #include "KivUI/Controls/TabBar.h"
+#include "KivUI/Controls/TabNavigator.h"
 #include "KivUI/Controls/ToggleButton.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/LayoutElements.h"
@@ -115,8 +119,8 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::LayoutItemElement", "mUseForChildBounds", true},
         {"Kiv::UI::LayoutNodeElement", "mAcceptsFocus", true},
         {"Kiv::UI::LayoutNodeElement", "mPrefersFocus", true},
-        {"Kiv::UI::ListItemElement", "mEnabled", false},
-        {"Kiv::UI::ListItemElement", "mLabel", false},
+        {"Kiv::UI::ListItemElement", "mEnabled", true},
+        {"Kiv::UI::ListItemElement", "mLabel", true},
         {"Kiv::UI::MusicPlayerElement", "mState", false},
         {"Kiv::UI::MusicPlayerElement", "mVolume", false},
         {"Kiv::UI::MusicPlayerElement", "mPlaying", false},
@@ -130,12 +134,12 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::PushButtonElement", "mText", true},
         {"Kiv::UI::RectElement", "mTint", false},
         {"Kiv::UI::RectElement", "mAlpha", false},
-        {"Kiv::UI::SliderElement", "mShowNumber", false},
-        {"Kiv::UI::SliderElement", "mOrientation", false},
-        {"Kiv::UI::SliderElement", "mMinimum", false},
-        {"Kiv::UI::SliderElement", "mMaximum", false},
-        {"Kiv::UI::SliderElement", "mStep", false},
-        {"Kiv::UI::SliderElement", "mValue", false},
+        {"Kiv::UI::SliderElement", "mShowNumber", true},
+        {"Kiv::UI::SliderElement", "mOrientation", true},
+        {"Kiv::UI::SliderElement", "mMinimum", true},
+        {"Kiv::UI::SliderElement", "mMaximum", true},
+        {"Kiv::UI::SliderElement", "mStep", true},
+        {"Kiv::UI::SliderElement", "mValue", true},
         {"Kiv::UI::StackLayoutElement", "mMode", true},
         {"Kiv::UI::StackLayoutElement", "mIndex", true},
         {"Kiv::UI::StackLayoutElement", "mLayoutHiddenItems", true},
@@ -148,7 +152,7 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::StackLayoutElement", "mMinWidth", true},
         {"Kiv::UI::StackLayoutElement", "mMaxHeight", true},
         {"Kiv::UI::StackLayoutElement", "mMaxWidth", true},
-        {"Kiv::UI::TabNavigatorElement", "mSelectedIndex", false},
+        {"Kiv::UI::TabNavigatorElement", "mSelectedIndex", true},
         {"Kiv::UI::TabBarElement", "mSelectedIndex", true},
         {"Kiv::UI::TextFieldElement", "mPlaceholderText", false},
         {"Kiv::UI::TextFieldElement", "mText", false},
@@ -215,18 +219,18 @@ const CreatorRow kCreators[] = {
     {"Kiv::UI::ImageElement", &makes<Image>},
     {"Kiv::UI::InputDeviceButtonImageElement", nullptr},
     {"Kiv::UI::LabelElement", &makes<Label>},
-    {"Kiv::UI::ListElement", nullptr},
-    {"Kiv::UI::ListItemElement", nullptr},
+    {"Kiv::UI::ListElement", &makes<List>},
+    {"Kiv::UI::ListItemElement", &makes<ListItem>},
     {"Kiv::UI::PanelButtonElement", &makes<MarkupPanelButton>},
     {"Kiv::UI::PlaqueBarElement", nullptr},
     {"Kiv::UI::ProgressBarElement", nullptr},
     {"Kiv::UI::PushButtonElement", &makes<PushButton>},
     {"Kiv::UI::RadioButtonElement", &makes<RadioButton>},
     {"Kiv::UI::RectElement", nullptr},
-    {"Kiv::UI::ScrollViewElement", nullptr},
-    {"Kiv::UI::SliderElement", nullptr},
+    {"Kiv::UI::ScrollViewElement", &makes<ScrollView>},
+    {"Kiv::UI::SliderElement", &makes<Slider>},
     {"Kiv::UI::SwitchElement", &makes<Switch>},
-    {"Kiv::UI::TabNavigatorElement", nullptr},
+    {"Kiv::UI::TabNavigatorElement", &makes<TabNavigator>},
     {"Kiv::UI::TabBarElement", &makes<TabBar>},
     {"Kiv::UI::TextFieldElement", nullptr},
     {"Kiv::UI::ToggleButtonElement", &makes<ToggleButton>},
@@ -306,16 +310,16 @@ const StyleRow kStyleReaders[] = {
     {"Kiv::UI::ImageElement", "Image", {}, true},
     {"Kiv::UI::InputDeviceButtonImageElement", "InputDeviceButtonImage", {}, false},
     {"Kiv::UI::LabelElement", "Label", kEnabledStates, true},
-    {"Kiv::UI::ListElement", "List", kEnabledStates, false},
+    {"Kiv::UI::ListElement", "List", kEnabledStates, true},
     {"Kiv::UI::ListItemElement", "ListItem", {"UNSELECTED", "UNSELECTED_DISABLED", "SELECTED", "SELECTED_DISABLED"},
-     false},
+     true},
     {"Kiv::UI::PanelButtonElement", "PanelButton", kButtonStates, false},
     {"Kiv::UI::ProgressBarElement", "ProgressBar", {}, false},
     {"Kiv::UI::PushButtonElement", "PushButton", kButtonStates, true},
     {"Kiv::UI::RadioButtonElement", "RadioButton", kToggleStates, true},
-    {"Kiv::UI::SliderElement", "Slider", {"HORIZONTAL", "VERTICAL"}, false},
+    {"Kiv::UI::SliderElement", "Slider", {"HORIZONTAL", "VERTICAL"}, true},
     {"Kiv::UI::SwitchElement", "Switch", kToggleStates, true},
-    {"Kiv::UI::TabNavigatorElement", "TabNavigator", kEnabledStates, false},
+    {"Kiv::UI::TabNavigatorElement", "TabNavigator", kEnabledStates, true},
     {"Kiv::UI::TabBarElement", "TabBar", {"UP", "DOWN", "DISABLED"}, true},
     {"Kiv::UI::TextFieldElement", "TextField",
      {"FOCUSED", "UNFOCUSED", "DISABLED", "HOVER", "FOCUSED_ERROR", "UNFOCUSED_ERROR", "HOVER_ERROR"}, false},

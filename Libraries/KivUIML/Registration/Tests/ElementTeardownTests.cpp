@@ -197,14 +197,14 @@ TEST(ElementTeardown, AViewsRootItemMeasuresNothingAndIsEmptyWithoutItsView)
     }
 }
 
-TEST(ElementTeardown, ALayoutNodeLeavesItsFocusLinksAlone)
+TEST(ElementTeardown, ALayoutNodeDeletesItsFocusLinks)
 {
-    // The focus element belongs to the document; ASan sees a second delete.
-    auto focus = std::make_unique<FocusElement>();
+    // The node element owns its focus element; LSan sees one left behind.
     auto element = std::make_unique<LayoutNodeElement>();
-    element->mFocus = focus.get();
+    element->mFocus = new FocusElement();
+    element->mFocus->mUp = "a name long enough to live outside the string itself";
     element.reset();
-    EXPECT_TRUE(focus->children().empty());
+    SUCCEED();
 }
 
 // A receiver whose handler is virtual: the bound member function reaches

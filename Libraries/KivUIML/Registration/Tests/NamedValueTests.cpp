@@ -4,6 +4,7 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutSpacer.h"
+#include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Core/UIMLEvents.h"
@@ -11,6 +12,7 @@
 #include "KivUIML/Elements/ApplicationElement.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Elements/LayoutElements.h"
+#include "KivUIML/Elements/ListElement.h"
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
@@ -54,6 +56,7 @@ const R::ITypeInfo* Named::getTypeInfo() const { return &sNamedType; }
 struct Delivery {
     const BaseElement* element;
     int value;
+    uint32_t converter = 0;
 };
 std::vector<Delivery> gDeliveries;
 
@@ -63,7 +66,7 @@ bool setCount(BaseElement* element, C::LayoutItem*, const R::ITypeInfo* type, co
     if (!assignPropertyValue(type, value, R::typeOf<int>(), &count, key))
         return false;
     static_cast<Named*>(element)->mCount = count;
-    gDeliveries.push_back({element, count});
+    gDeliveries.push_back({element, count, key});
     return true;
 }
 
@@ -124,6 +127,70 @@ TEST_F(NamedValues, EveryBindingOfANameIsServedInOrderEachTimeItIsPushed)
     EXPECT_EQ(gDeliveries.size(), 1u);
     EXPECT_EQ(view.findItemByPath("Second"), &second.mItem);
     EXPECT_EQ(view.findItemByPath("Third"), nullptr);
+}
+
+bool setOther(BaseElement*, C::LayoutItem*, const R::ITypeInfo*, const void*, uint32_t) { return true; }
+
+TEST_F(NamedValues, AMemberIsLinkedOnlyWhenItsClassCanSetIt)
+{
+    struct Row {
+        const R::ITypeInfo* mType;
+        const char* mMember;
+        bool mLinked;
+    };
+    const Row rows[] = {
+        {&sNamedType, "mCount", true},
+        {&sNamedType, "mName", false},
+        {R::typeOf<ImageElement>(), "mVisible", true},
+        {R::typeOf<ImageElement>(), "mName", false},
+        {R::typeOf<LabelElement>(), "mNothing", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mMember);
+        auto* element = static_cast<BaseElement*>(R::findFactoryByName(row.mType->getName())());
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->registerBinding(Kiv::Base::hashFnv1a(row.mMember), Kiv::Base::hashFnv1a("Who"), 0),
+                  row.mLinked);
+        EXPECT_EQ(element->bindings().size(), row.mLinked ? 1u : 0u);
+        delete element;
+    }
+    // The accessor name finds the item's setter for a derived class.
+    const uint32_t setVisible = Kiv::Base::hashFnv1a("SetVisible");
+    EXPECT_EQ(memberForSetterKey(setVisible), Kiv::Base::hashFnv1a("mVisible"));
+    EXPECT_NE(findMemberSetter(R::typeOf<ImageElement>(), memberForSetterKey(setVisible)), nullptr);
+    EXPECT_EQ(findMemberSetter(R::typeOf<ImageElement>(), memberForSetterKey(setVisible)),
+              findMemberSetter(R::typeOf<LayoutItemElement>(), Kiv::Base::hashFnv1a("mVisible")));
+
+    // A refused link leaves the view nothing to serve.
+    ViewController view;
+    Placed placed("Placed");
+    EXPECT_FALSE(placed.mElement.registerBinding(Kiv::Base::hashFnv1a("mName"), Kiv::Base::hashFnv1a("Count"), 0));
+    view.registerItem(&placed.mItem, &placed.mElement);
+    push(view, "Count", 5);
+    EXPECT_TRUE(gDeliveries.empty());
+    // A linked one is served with its converter key, once per link, in link order.
+    placed.bind("Count", "Twice");
+    placed.bind("Count");
+    view.registerItem(&placed.mItem, &placed.mElement);
+    push(view, "Count", 6);
+    ASSERT_EQ(gDeliveries.size(), 2u);
+    EXPECT_EQ(gDeliveries[0].converter, Kiv::Base::hashFnv1a("Twice"));
+    EXPECT_EQ(gDeliveries[1].converter, 0u);
+}
+
+TEST_F(NamedValues, AClassesOwnSetterWinsOverItsBases)
+{
+    const MemberSetterTables declared = takeMemberSetters();
+    registerMemberAccessor(R::typeOf<LayoutItemElement>(), "mVisible", &setCount);
+    registerMemberAccessor(R::typeOf<ImageElement>(), "mVisible", &setOther);
+    const uint32_t visible = Kiv::Base::hashFnv1a("mVisible");
+    const MemberSetter forImage = findMemberSetter(R::typeOf<ImageElement>(), visible);
+    const MemberSetter forLabel = findMemberSetter(R::typeOf<LabelElement>(), visible);
+    const MemberSetter forList = findMemberSetter(R::typeOf<ListElement>(), visible);
+    restoreMemberSetters(declared);
+    EXPECT_EQ(forImage, &setOther);
+    EXPECT_EQ(forLabel, &setCount);
+    EXPECT_EQ(forList, &setCount) << "past the exact class, the first registered base wins";
 }
 
 TEST_F(NamedValues, PathsReachNestedViews)
