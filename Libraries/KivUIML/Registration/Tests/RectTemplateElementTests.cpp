@@ -17,6 +17,7 @@
 #include "KivUIML/Elements/TemplateElement.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Registration/CoreRegistration.h"
+#include "Testing/LogCapture.h"
 #include "Testing/UiHarness.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,19 @@ TEST_F(MarkupPage, ATemplateAmongPageElementsShowsNothingAndNamesNothing)
     EXPECT_EQ(mView.findItemByPath("Inner"), nullptr);
     EXPECT_EQ(mView.findItemByPath("InnerRect"), nullptr);
     EXPECT_EQ(mView.findInstanceNode("Inner"), nullptr);
+}
+
+// The plaque bar's scene object belongs to the game, which registers it at
+// start-up; the markup library alone makes nothing for the tag.
+TEST_F(MarkupPage, APlaqueBarWithoutTheGamesRegistrationMakesNothing)
+{
+    Kiv::Testing::LogCapture log;
+    C::LayoutNode* content = show("<LayoutNode><PlaqueBar Name=\"P\"/><Rect Name=\"R\"/></LayoutNode>");
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(mView.findInstanceNode("P"), nullptr);
+    EXPECT_EQ(content->getChildCount(), 1u);
+    EXPECT_NE(rect("R"), nullptr);
+    EXPECT_TRUE(log.contains("Failed to creator LayoutItem object for Kiv::UI::PlaqueBarElement"));
 }
 
 class TemplateRoot : public MarkupPage {
