@@ -10,6 +10,7 @@
 #include "KivComposite/Nodes/RectNode.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Core/UIMLBinaryDataLoader.h"
 #include "KivUIML/Core/UIMLTextDataLoader.h"
 #include "KivUIML/Elements/BoxLayoutElement.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
@@ -19,6 +20,7 @@
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "Testing/LogCapture.h"
 #include "Testing/UiHarness.h"
+#include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +171,43 @@ TEST_F(MarkupPage, ATemplateAmongPageElementsShowsNothingAndNamesNothing)
     EXPECT_EQ(mView.findItemByPath("Inner"), nullptr);
     EXPECT_EQ(mView.findItemByPath("InnerRect"), nullptr);
     EXPECT_EQ(mView.findInstanceNode("Inner"), nullptr);
+}
+
+// Pages of the entry, hint, bar and shape tags with values out of range or
+// of the wrong kind; the fuzzers start from these too.
+const char* const kBadPages[] = {
+    "<LayoutNode><TextField MaximumCharacters=\"-5\" Icon=\"::\" TextColor=\"#zz\" Editable=\"maybe\" "
+    "Secure=\"1\" Error=\"\" Text=\"\xe2\x82\xac\" PlaceholderText=\"{Binding Path=Missing}\"/></LayoutNode>",
+    "<LayoutNode><Tooltip Style=\"\"/><Tooltip Style=\"{StaticResource nothing}\" Width=\"-1\"/></LayoutNode>",
+    "<LayoutNode><ProgressBar Progress=\"inf\" Gain=\"-nan\" Orientation=\"SIDEWAYS\" Label=\"\"/>"
+    "<ProgressBar Orientation=\"7\" Progress=\"1e40\"/></LayoutNode>",
+    "<LayoutNode><PlaqueBar Style=\"none\"/><Rect Tint=\"#FFFFFFFFFF\" Alpha=\"1e30\"/>"
+    "<Rect Alpha=\"-1e30\" Tint=\"red\"/></LayoutNode>",
+    "<LayoutNode><Template><Template><Rect/></Template><BoxLayout/><Label/></Template><Template/></LayoutNode>",
+};
+
+TEST_F(MarkupPage, BadValuesOnReadAndCompiledPagesAreContained)
+{
+    for (const char* page : kBadPages) {
+        SCOPED_TRACE(page);
+        std::string bytes, error;
+        ASSERT_TRUE(Kiv::Testing::compileUiml(page, bytes, error)) << error;
+        for (bool compiled : {false, true}) {
+            mView.instantiate(nullptr);
+            mDocument = std::make_unique<UIMLDocument>();
+            UIMLTextDataLoader text;
+            UIMLBinaryDataLoader binary;
+            const std::string xml = page;
+            mDocument->mpRoot = compiled ? binary.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())
+                                         : text.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+            ASSERT_NE(mDocument->mpRoot, nullptr) << compiled;
+            mView.instantiate(mDocument.get());
+            ASSERT_NE(mView.getView(), nullptr);
+            mpHarness->host(*mView.getView());
+            mpHarness->step(2);
+            mpHarness->unhost(*mView.getView());
+        }
+    }
 }
 
 // The plaque bar's scene object belongs to the game, which registers it at
