@@ -34,7 +34,10 @@
 #include "KivGameplay/Common/Components/DamagePipeline.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivUI/Controls/InputDeviceButtonImage.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/PlaqueBarElement.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "Platform/UIKit/UserNotifications.h"
 
@@ -81,6 +84,11 @@ void traceMarkupTypes()
     for (uint32_t i = 0; i < kGameMarkupConverterCount; ++i)
         traceLine("game 11 markup converter %u %08x %s x%u", unsigned(i + 1), unsigned(converters[i].mHash),
                   converters[i].mpName, unsigned(registry.findConverters(converters[i].mHash).size()));
+    const uint32_t plaqueBar = Kiv::Base::hashFnv1a("PlaqueBar");
+    const bool creator = Kiv::UI::findLayoutItemCreator(Kiv::RTTI::typeOf<Kiv::UI::PlaqueBarElement>()) != nullptr;
+    const bool styles = registry.styleReaderForTag(plaqueBar) && registry.styleRemoverForTag(plaqueBar);
+    traceLine("game 11 markup plaque bar %08x creator %s styles %s", unsigned(plaqueBar), creator ? "yes" : "no",
+              styles ? "yes" : "no");
 }
 
 // The player's setting, as the settings screen and the device defaults

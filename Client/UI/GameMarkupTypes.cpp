@@ -2,6 +2,7 @@
 
 #include "Client/UI/Kit/GamertagElement.h"
 #include "Client/UI/Kit/MeshViewElements.h"
+#include "Client/UI/Kit/PlaqueBarMarkup.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/UI/MarkupConverters.h"
 #include "Client/Views/KeyMap/KeyMapElement.h"
@@ -89,6 +90,7 @@ void registerGameMarkupTypes()
         if (std::find(present.begin(), present.end(), converters[i].mpConverter) == present.end())
             Kiv::UI::registerKeyedConverter(converters[i].mHash, converters[i].mpConverter);
     }
+    registerPlaqueBarMarkup();
 }
 
 } // namespace Kiv::Solvane

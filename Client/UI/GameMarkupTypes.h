@@ -32,9 +32,11 @@ inline constexpr uint32_t kGameMarkupConverterCount = 3;
 const GameMarkupTag* gameMarkupTags();
 const GameMarkupConverter* gameMarkupConverters();
 
-// Registers the tags in order, then the converters. A tag already registered
-// keeps its first factory and hooks, and a converter already registered
-// under its name is not added again, so a repeated start changes nothing.
+// Registers the tags in order, then the converters, then the plaque bar's
+// creator and style pair (the markup's own types must be registered
+// first). A tag already registered keeps its first factory and hooks, and
+// a converter already registered under its name is not added again, so a
+// repeated start changes nothing.
 void registerGameMarkupTypes();
 
 } // namespace Kiv::Solvane

@@ -428,6 +428,19 @@ const std::vector<Scenario>& allScenarios()
          "sets its own duration) tapped by the mouse on its thumb at 60 fps: the eight records' slide and "
          "pictures, then per frame of the tap and the 20 frames after it the thumb position and the visual state",
          &runMarkupSwitch, nullptr},
+        {"markup-textfield",
+         "a markup page with a masked text field (limit 6, placeholder \"PIN\") and a tooltip held by a tooltip "
+         "holder at 60 fps: the tooltip shown below the field, the field focused, 1, 2 and 3 typed one a frame "
+         "through the keyboard injection, SetError true by name, then SetText empty, SetSecure false and the "
+         "keyboard dismissed over eight frames: per frame the visual state, the text, the masked text, the "
+         "tooltip and the editing events the field's actions heard",
+         &runMarkupTextField, nullptr},
+        {"markup-template",
+         "a markup page of rects with tints, alphas and margins beside an unshown template, and a style whose "
+         "template a second view controller instantiates as its root, then the rects' alpha and tint setters by "
+         "name: both node trees after layout with each node's frame, colour, alpha byte and layout word, and the "
+         "names each view knows",
+         &runMarkupTemplate, nullptr},
         {"animgraph",
          "an actor's animation graph (a state machine of idle, run over a random pair of clips, and attack) on the "
          "fake clock for 120 frames with a fixed draw sequence: every frame's clip list with each instance's clip, "

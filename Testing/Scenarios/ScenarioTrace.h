@@ -140,6 +140,8 @@ void runTabs(ScenarioTrace& trace);
 void runLayoutReload(ScenarioTrace& trace);
 void runMarkupResources(ScenarioTrace& trace);
 void runMarkupSwitch(ScenarioTrace& trace);
+void runMarkupTextField(ScenarioTrace& trace);
+void runMarkupTemplate(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);
 void runCast(ScenarioTrace& trace);

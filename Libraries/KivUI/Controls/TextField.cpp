@@ -123,12 +123,24 @@ void TextField::setText(const Kiv::Base::WString& text)
     mInput.updatePlaceholder();
 }
 
+void TextField::setSecure(bool on)
+{
+    if (on == mInput.isSecure())
+        return;
+    mInput.mTextNode.setMasked(on);
+    mInput.invalidateLayout(false);
+}
+
 void TextField::refreshState()
 {
     Image::refreshState();
     const TextFieldStateStyle* style = currentFieldStyle();
     if (!style)
         return;
+    if (style->mMinWidth != 0)
+        mMinWidth = style->mMinWidth;
+    if (style->mMinHeight != 0)
+        mMinHeight = style->mMinHeight;
     if (!mbOwnIcon) {
         mIcon.setAsset(const_cast<ImageAsset*>(&style->mIconAsset));
         setNodeVisible(&mIcon, style->mIconAsset.hasContent());

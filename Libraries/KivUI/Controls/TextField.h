@@ -32,6 +32,9 @@ struct TextFieldStateStyle : ImageStyleState {
     int32_t mSpacing = 0;
     // The input's style name; empty for none.
     std::string mInputStyle;
+    // The field's least size; a 0 side is not applied.
+    uint32_t mMinWidth = 0;
+    uint32_t mMinHeight = 0;
 };
 
 struct TextFieldStyle {
@@ -88,6 +91,9 @@ public:
     void setPlaceholder(const Kiv::Base::WString& text) { mInput.setPlaceholder(text); }
     void setMaxCharacters(int32_t count) { mInput.mMaxCharacters = count < 0 ? 0u : uint32_t(count); }
     void setWordWrap(bool on) { mInput.mTextNode.setWordWrap(on); }
+    // Masks the shown text (the keyboard is then asked for secure entry).
+    void setSecure(bool on);
+    bool isSecure() const { return mInput.isSecure(); }
     void setTextColor(uint32_t rgba) { mInput.setColor(rgba); }
     void setShadow(bool on) { mInput.mTextNode.setShadow(on); }
     void setShadowColor(uint32_t rgba) { mInput.mTextNode.setShadowColor(rgba); }

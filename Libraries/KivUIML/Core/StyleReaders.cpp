@@ -1,6 +1,7 @@
 #include "KivUIML/Core/StyleReaders.h"
 
 #include "KivBase/Math/Color.h"
+#include "KivBase/Math/Size.h"
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUI/ImageAsset.h"
@@ -55,7 +56,21 @@ bool convertResizeMode(const String& text, uint8_t& out)
     return false;
 }
 
+uint32_t sizeLength(float value) { return value <= 0.0f ? 0u : value >= 65535.0f ? 65535u : uint32_t(value); }
+
 } // namespace
+
+bool readStyleSize(const StyleElement& style, const char* stateName, const char* key, uint32_t& width,
+                   uint32_t& height)
+{
+    const String& text = findStyleValue(style, stateName, key);
+    Kiv::Base::Size size;
+    if (text.empty() || !convert(text, Kiv::RTTI::findDescriptorByName("Kiv::Base::Size"), size))
+        return false;
+    width = sizeLength(size.mWidth);
+    height = sizeLength(size.mHeight);
+    return true;
+}
 
 const SetterContainer* findState(const StyleElement& style, const char* stateName)
 {

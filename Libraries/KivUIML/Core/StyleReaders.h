@@ -6,6 +6,8 @@
 // was: records are never cleared first. Frame thread only.
 #include "KivBase/Strings/String.h"
 
+#include <cstdint>
+
 namespace Kiv::RTTI {
 class ITypeInfo;
 }
@@ -30,6 +32,12 @@ const SetterContainer* findState(const StyleElement& style, const char* stateNam
 // empty, the type null or the conversion fails.
 bool readStyleValue(const StyleElement& style, const char* stateName, const char* key,
                     const Kiv::RTTI::ITypeInfo* type, void* field);
+
+// The key's value for the state as a size ("w h", a Kiv::Base::Size) into
+// the two fields, each component clamped to 0..65535 and truncated; false,
+// the fields untouched, when the value is empty or does not convert.
+bool readStyleSize(const StyleElement& style, const char* stateName, const char* key, uint32_t& width,
+                   uint32_t& height);
 
 // The image part: prefix + "ResizeMode" (FIXED, CONTAIN, COVER, STRETCH),
 // "Tint", "MinWidth" and "MinHeight".

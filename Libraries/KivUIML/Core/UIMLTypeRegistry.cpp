@@ -67,6 +67,16 @@ void UIMLTypeRegistry::registerElement(uint32_t tagHash, const R::ITypeInfo* typ
     buildMemberIndex(type);
 }
 
+bool UIMLTypeRegistry::registerStyleHooks(uint32_t tagHash, AttachHook styleReader, DetachHook styleRemover)
+{
+    if (tagHash == 0 || !styleReader || !styleRemover || !findFactory(tagHash) || styleReaderForTag(tagHash) ||
+        styleRemoverForTag(tagHash))
+        return false;
+    mStyleReaders.at(tagHash) = styleReader;
+    mStyleRemovers.at(tagHash) = styleRemover;
+    return true;
+}
+
 void UIMLTypeRegistry::buildMemberIndex(const R::ITypeInfo* type)
 {
     if (!type)

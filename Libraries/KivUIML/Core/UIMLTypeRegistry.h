@@ -76,6 +76,11 @@ public:
     // is kept).
     void registerElement(uint32_t tagHash, const Kiv::RTTI::ITypeInfo* type, ElementFactory factory,
                          AttachHook styleReader, DetachHook styleRemover);
+    // Gives a registered tag without style hooks its style reader and
+    // remover (for a tag whose control lives in a library this one does
+    // not link); false, nothing changed, for tag 0, a tag without a
+    // factory, a tag that has either hook already or a null hook.
+    bool registerStyleHooks(uint32_t tagHash, AttachHook styleReader, DetachHook styleRemover);
     // Indexes the type's properties by member key (the name without one
     // leading 'm'; of two with one key the later is kept), replacing the
     // type's earlier index.

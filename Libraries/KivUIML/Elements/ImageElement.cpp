@@ -60,46 +60,12 @@ void formatPath(char* atlasPath, const char* scheme, const char* atlas, bool add
 
 // ---- Values of members ----
 
-// A member given in markup: its value resolved in the view; false, the
-// value untouched, when it is not given or does not resolve.
-template <class T>
-bool givenValue(const UIMLProperty<T>& holder, const ViewController* view, const R::ITypeInfo* type, T& out)
-{
-    if (holder.isEmpty() || !type)
-        return false;
-    T value = holder.mValue;
-    if (!holder.resolve(view, &value, type))
-        return false;
-    out = value;
-    return true;
-}
-
-// The held value, or the resolved one when the member is given.
-template <class T>
-T heldOrGiven(const UIMLProperty<T>& holder, const ViewController* view, const R::ITypeInfo* type)
-{
-    T value = holder.mValue;
-    givenValue(holder, view, type, value);
-    return value;
-}
-
 // value x 255 brought into 0..255; not a number gives 0.
 float byteProduct(float value)
 {
     if (!(value == value))
         return 0.0f;
     return std::clamp(value * 255.0f, 0.0f, 255.0f);
-}
-
-uint8_t alphaByte(float value) { return uint8_t(byteProduct(value)); }
-
-void applyAlpha(C::Node& node, float value)
-{
-    const uint8_t alpha = alphaByte(value);
-    if (alpha == node.getAlpha())
-        return;
-    node.setAlpha(alpha);
-    node.invalidateWorldTransform();
 }
 
 void applySaturation(Image& image, float value) { image.setSaturation(byteProduct(value) / 255.0f); }
@@ -243,6 +209,17 @@ void readImageStyle(Control& control, uint64_t styleWord)
 
 } // namespace
 
+uint8_t alphaByte(float value) { return uint8_t(byteProduct(value)); }
+
+void applyAlpha(Kiv::Composite::Node& node, float value)
+{
+    const uint8_t alpha = alphaByte(value);
+    if (alpha == node.getAlpha())
+        return;
+    node.setAlpha(alpha);
+    node.invalidateWorldTransform();
+}
+
 bool resolveImageSource(const char* text, char* atlasPath, char* imageName)
 {
     if (!atlasPath || !imageName)
@@ -384,7 +361,7 @@ void ImageElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)
     if (!image)
         return;
 
-    const Kiv::Base::String style = heldOrGiven(mStyle, view, R::typeOf<Kiv::Base::String>());
+    const Kiv::Base::String style = effectiveValue(mStyle, view, R::typeOf<Kiv::Base::String>());
     if (!style.empty())
         image->setStyleName(style.c_str());
 
@@ -418,14 +395,14 @@ void ImageElement::setupLayoutItem(ViewController* view, C::LayoutNode* node)
         image->setRotation(number);
 
     // Apply reveals a sweep but never switches winding off.
-    if (heldOrGiven(mWinding, view, R::typeOf<bool>())) {
-        const float start = heldOrGiven(mWindingPercentStart, view, R::typeOf<float>());
-        const float end = heldOrGiven(mWindingPercentEnd, view, R::typeOf<float>());
+    if (effectiveValue(mWinding, view, R::typeOf<bool>())) {
+        const float start = effectiveValue(mWindingPercentStart, view, R::typeOf<float>());
+        const float end = effectiveValue(mWindingPercentEnd, view, R::typeOf<float>());
         image->setWindingRange(start, end);
         image->setWinding(true);
     }
 
-    const Kiv::Base::String source = heldOrGiven(mSource, view, R::typeOf<Kiv::Base::String>());
+    const Kiv::Base::String source = effectiveValue(mSource, view, R::typeOf<Kiv::Base::String>());
     setSource(image, source.c_str());
 }
 

@@ -8,6 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace Kiv::Composite {
+class Node;
+}
+
 namespace Kiv::UI {
 
 class ImageAsset;
@@ -35,5 +39,12 @@ bool resolveImageSource(const char* text, char* atlasPath, char* imageName);
 // style's.
 void readImageAssetStyle(const Theme* theme, const StyleElement& style, const char* state, ImageAsset& asset,
                          const char* prefix);
+
+// A markup alpha as the node's alpha byte: value x 255 clamped to 0..255
+// and truncated; not a number gives 0.
+uint8_t alphaByte(float value);
+// Sets the node's alpha byte to alphaByte(value) and marks its world
+// transform dirty; nothing when the byte is the node's already.
+void applyAlpha(Kiv::Composite::Node& node, float value);
 
 } // namespace Kiv::UI

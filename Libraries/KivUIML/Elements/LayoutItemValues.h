@@ -47,13 +47,28 @@ const Kiv::RTTI::ITypeInfo* vector4ValueType();
 
 inline bool isSetInMarkup(const BaseProperty& property) { return !property.isEmpty(); }
 
-// A markup value that fails to convert leaves the stored value.
+// A member given in markup: its value resolved in the context; false, the
+// output untouched, when it is not given or does not resolve.
+template <class T>
+bool givenValue(const UIMLProperty<T>& property, const EvaluationContext* context, const Kiv::RTTI::ITypeInfo* type,
+                T& out)
+{
+    if (!type || !isSetInMarkup(property))
+        return false;
+    T value = property.mValue;
+    if (!property.resolve(context, &value, type))
+        return false;
+    out = value;
+    return true;
+}
+
+// The held value, or the markup value when it is given and resolves: a
+// markup value that fails to convert leaves the stored value.
 template <class T>
 T effectiveValue(const UIMLProperty<T>& property, const EvaluationContext* context, const Kiv::RTTI::ITypeInfo* type)
 {
     T value = property.mValue;
-    if (type && isSetInMarkup(property))
-        property.resolve(context, &value, type);
+    givenValue(property, context, type, value);
     return value;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
-// A plaque bar control.
+// A plaque bar: the gameplay client's bar control, given only its style and
+// the layout-node members. Its scene object, creator and style tables live
+// with the game's markup kit, which registers them at start-up; without
+// that registration the element makes nothing.
 #include "KivUIML/Elements/LayoutElements.h"
 
 namespace Kiv::UI {
@@ -8,6 +11,8 @@ class PlaqueBarElement : public LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // The style name (when not empty), then the layout-node members.
+    void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node) override;
 };
 
 } // namespace Kiv::UI

@@ -123,6 +123,12 @@ bool readSliderStyle(void* theme, BaseElement* style) { return SliderElement::re
 void removeSliderStyle(void* theme, const char* key) { SliderElement::unregisterStyle(theme, key); }
 bool readSwitchStyle(void* theme, BaseElement* style) { return SwitchElement::registerStyle(theme, style); }
 void removeSwitchStyle(void* theme, const char* key) { SwitchElement::unregisterStyle(theme, key); }
+bool readProgressBarStyle(void* theme, BaseElement* style) { return ProgressBarElement::registerStyle(theme, style); }
+void removeProgressBarStyle(void* theme, const char* key) { ProgressBarElement::unregisterStyle(theme, key); }
+bool readTextFieldStyle(void* theme, BaseElement* style) { return TextFieldElement::registerStyle(theme, style); }
+void removeTextFieldStyle(void* theme, const char* key) { TextFieldElement::unregisterStyle(theme, key); }
+bool readTooltipStyle(void* theme, BaseElement* style) { return TooltipElement::registerStyle(theme, style); }
+void removeTooltipStyle(void* theme, const char* key) { TooltipElement::unregisterStyle(theme, key); }
 
 } // namespace
 
@@ -146,7 +152,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<ImageElement>("Image", &readImageStyle, &removeImageStyle),
         control<LabelElement>("Label", &readLabelStyles, &removeLabelStyles),
         control<PanelButtonElement>("PanelButton"),
-        control<ProgressBarElement>("ProgressBar"),
+        control<ProgressBarElement>("ProgressBar", &readProgressBarStyle, &removeProgressBarStyle),
         control<PushButtonElement>("PushButton", &readPushButtonStyle, &removePushButtonStyle),
         control<ImageButtonElement>("ImageButton", &readImageButtonStyle, &removeImageButtonStyle),
         control<ToggleButtonElement>("ToggleButton", &readToggleButtonStyle, &removeToggleButtonStyle),
@@ -157,10 +163,10 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<TabNavigatorElement>("TabNavigator", &readTabNavigatorStyle, &removeTabNavigatorStyle),
         control<TabBarElement>("TabBar", &readTabBarStyle, &removeTabBarStyle),
         control<DropdownElement>("Dropdown", &readDropdownStyle, &removeDropdownStyle),
-        control<TextFieldElement>("TextField"),
+        control<TextFieldElement>("TextField", &readTextFieldStyle, &removeTextFieldStyle),
         control<ListElement>("List", &readListStyle, &removeListStyle),
         control<ListItemElement>("ListItem", &readListItemStyle, &removeListItemStyle),
-        control<TooltipElement>("Tooltip"),
+        control<TooltipElement>("Tooltip", &readTooltipStyle, &removeTooltipStyle),
         control<SwitchElement>("Switch", &readSwitchStyle, &removeSwitchStyle),
         control<InputDeviceButtonImageElement>("InputDeviceButtonImage"),
         control<TabButtonElement>("TabButton", &readToggleButtonStyle, &removeToggleButtonStyle),

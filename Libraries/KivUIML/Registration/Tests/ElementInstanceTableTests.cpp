@@ -7,6 +7,7 @@
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Nodes/HitTrapNode.h"
+#include "KivComposite/Nodes/RectNode.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivUI/Controls/Dropdown.h"
@@ -14,6 +15,7 @@
 #include "KivUI/Controls/ImageButton.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/List.h"
+#include "KivUI/Controls/ProgressBar.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Controls/RadioButton.h"
 #include "KivUI/Controls/ScrollView.h"
@@ -21,7 +23,9 @@
 #include "KivUI/Controls/Switch.h"
 #include "KivUI/Controls/TabBar.h"
 #include "KivUI/Controls/TabNavigator.h"
+#include "KivUI/Controls/TextField.h"
 #include "KivUI/Controls/ToggleButton.h"
+#include "KivUI/Controls/Tooltip.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
@@ -126,14 +130,14 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::MusicPlayerElement", "mPlaying", false},
         {"Kiv::UI::MusicPlayerElement", "mStopOnDestroy", false},
         {"Kiv::UI::PanelButtonElement", "mEnabled", false},
-        {"Kiv::UI::ProgressBarElement", "mProgress", false},
-        {"Kiv::UI::ProgressBarElement", "mGain", false},
-        {"Kiv::UI::ProgressBarElement", "mLabel", false},
-        {"Kiv::UI::ProgressBarElement", "mOrientation", false},
+        {"Kiv::UI::ProgressBarElement", "mProgress", true},
+        {"Kiv::UI::ProgressBarElement", "mGain", true},
+        {"Kiv::UI::ProgressBarElement", "mLabel", true},
+        {"Kiv::UI::ProgressBarElement", "mOrientation", true},
         {"Kiv::UI::PushButtonElement", "mEnabled", true},
         {"Kiv::UI::PushButtonElement", "mText", true},
-        {"Kiv::UI::RectElement", "mTint", false},
-        {"Kiv::UI::RectElement", "mAlpha", false},
+        {"Kiv::UI::RectElement", "mTint", true},
+        {"Kiv::UI::RectElement", "mAlpha", true},
         {"Kiv::UI::SliderElement", "mShowNumber", true},
         {"Kiv::UI::SliderElement", "mOrientation", true},
         {"Kiv::UI::SliderElement", "mMinimum", true},
@@ -154,13 +158,13 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::StackLayoutElement", "mMaxWidth", true},
         {"Kiv::UI::TabNavigatorElement", "mSelectedIndex", true},
         {"Kiv::UI::TabBarElement", "mSelectedIndex", true},
-        {"Kiv::UI::TextFieldElement", "mPlaceholderText", false},
-        {"Kiv::UI::TextFieldElement", "mText", false},
-        {"Kiv::UI::TextFieldElement", "mIcon", false},
-        {"Kiv::UI::TextFieldElement", "mMaximumCharacters", false},
-        {"Kiv::UI::TextFieldElement", "mEditable", false},
-        {"Kiv::UI::TextFieldElement", "mSecure", false},
-        {"Kiv::UI::TextFieldElement", "mError", false},
+        {"Kiv::UI::TextFieldElement", "mPlaceholderText", true},
+        {"Kiv::UI::TextFieldElement", "mText", true},
+        {"Kiv::UI::TextFieldElement", "mIcon", true},
+        {"Kiv::UI::TextFieldElement", "mMaximumCharacters", true},
+        {"Kiv::UI::TextFieldElement", "mEditable", true},
+        {"Kiv::UI::TextFieldElement", "mSecure", true},
+        {"Kiv::UI::TextFieldElement", "mError", true},
         {"Kiv::UI::ToggleButtonElement", "mSelected", true},
         {"Kiv::UI::ToggleButtonElement", "mTogglable", true},
         {"Kiv::UI::VideoPlaybackNodeElement", "mTint", false},
@@ -223,18 +227,18 @@ const CreatorRow kCreators[] = {
     {"Kiv::UI::ListItemElement", &makes<ListItem>},
     {"Kiv::UI::PanelButtonElement", &makes<MarkupPanelButton>},
     {"Kiv::UI::PlaqueBarElement", nullptr},
-    {"Kiv::UI::ProgressBarElement", nullptr},
+    {"Kiv::UI::ProgressBarElement", &makes<ProgressBar>},
     {"Kiv::UI::PushButtonElement", &makes<PushButton>},
     {"Kiv::UI::RadioButtonElement", &makes<RadioButton>},
-    {"Kiv::UI::RectElement", nullptr},
+    {"Kiv::UI::RectElement", &makes<C::RectNode>},
     {"Kiv::UI::ScrollViewElement", &makes<ScrollView>},
     {"Kiv::UI::SliderElement", &makes<Slider>},
     {"Kiv::UI::SwitchElement", &makes<Switch>},
     {"Kiv::UI::TabNavigatorElement", &makes<TabNavigator>},
     {"Kiv::UI::TabBarElement", &makes<TabBar>},
-    {"Kiv::UI::TextFieldElement", nullptr},
+    {"Kiv::UI::TextFieldElement", &makes<TextField>},
     {"Kiv::UI::ToggleButtonElement", &makes<ToggleButton>},
-    {"Kiv::UI::TooltipElement", nullptr},
+    {"Kiv::UI::TooltipElement", &makes<Tooltip>},
     {"Kiv::UI::VideoPlaybackNodeElement", nullptr},
     {"Kiv::UI::ViewNodeElement", nullptr},
     {"Kiv::UI::WaitingSymbolElement", nullptr},
@@ -314,7 +318,7 @@ const StyleRow kStyleReaders[] = {
     {"Kiv::UI::ListItemElement", "ListItem", {"UNSELECTED", "UNSELECTED_DISABLED", "SELECTED", "SELECTED_DISABLED"},
      true},
     {"Kiv::UI::PanelButtonElement", "PanelButton", kButtonStates, false},
-    {"Kiv::UI::ProgressBarElement", "ProgressBar", {}, false},
+    {"Kiv::UI::ProgressBarElement", "ProgressBar", {}, true},
     {"Kiv::UI::PushButtonElement", "PushButton", kButtonStates, true},
     {"Kiv::UI::RadioButtonElement", "RadioButton", kToggleStates, true},
     {"Kiv::UI::SliderElement", "Slider", {"HORIZONTAL", "VERTICAL"}, true},
@@ -322,9 +326,9 @@ const StyleRow kStyleReaders[] = {
     {"Kiv::UI::TabNavigatorElement", "TabNavigator", kEnabledStates, true},
     {"Kiv::UI::TabBarElement", "TabBar", {"UP", "DOWN", "DISABLED"}, true},
     {"Kiv::UI::TextFieldElement", "TextField",
-     {"FOCUSED", "UNFOCUSED", "DISABLED", "HOVER", "FOCUSED_ERROR", "UNFOCUSED_ERROR", "HOVER_ERROR"}, false},
+     {"FOCUSED", "UNFOCUSED", "DISABLED", "HOVER", "FOCUSED_ERROR", "UNFOCUSED_ERROR", "HOVER_ERROR"}, true},
     {"Kiv::UI::ToggleButtonElement", "ToggleButton", kToggleStates, true},
-    {"Kiv::UI::TooltipElement", "Tooltip", kEnabledStates, false},
+    {"Kiv::UI::TooltipElement", "Tooltip", kEnabledStates, true},
     {"Kiv::UI::PlaqueBarElement", "PlaqueBar", {}, false},
     {"Kiv::UI::WaitingSymbolElement", "WaitingSymbol", {}, false},
 };

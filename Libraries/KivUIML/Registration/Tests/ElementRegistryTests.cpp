@@ -471,7 +471,8 @@ TEST_F(BuiltInElements, TheTagsAreRegisteredInTheirOrderWithTheirClasses)
         const bool styled = tag == "Image" || tag == "Dropdown" || tag == "ImageButton" || tag == "CheckBox" ||
                             tag == "Label" || tag == "PushButton" || tag == "ToggleButton" || tag == "TabButton" ||
                             tag == "TabBar" || tag == "RadioButton" || tag == "Switch" || tag == "Slider" ||
-                            tag == "List" || tag == "ListItem" || tag == "TabNavigator";
+                            tag == "List" || tag == "ListItem" || tag == "TabNavigator" || tag == "ProgressBar" ||
+                            tag == "TextField" || tag == "Tooltip";
         EXPECT_EQ(mRegistry.styleReaderForTag(tags[i].mKey) != nullptr, styled);
         EXPECT_EQ(mRegistry.styleRemoverForTag(tags[i].mKey) != nullptr, styled);
 
