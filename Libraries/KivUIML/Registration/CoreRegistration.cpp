@@ -405,7 +405,7 @@ Slot<ElementDescriptor<AtlasCacheElement, LayoutItemElement>> sAtlasCache;
 Slot<ElementPointerDescriptor<AtlasElement>> sAtlasPointer;
 Slot<ElementDescriptor<AtlasElement, BaseElement>> sAtlas;
 Slot<ElementPointerDescriptor<InputDeviceButtonImageElement>> sInputDeviceButtonImagePointer;
-Slot<ElementDescriptor<InputDeviceButtonImageElement, ImageElement>> sInputDeviceButtonImage;
+Slot<ElementDescriptor<InputDeviceButtonImageElement, ImageElement, ElementFactoryKind::Registered, &InputDeviceButtonImageElement::declareMembers>> sInputDeviceButtonImage;
 Slot<ElementPointerDescriptor<LabelElement>> sLabelPointer;
 Slot<ElementDescriptor<LabelElement, LayoutNodeElement, ElementFactoryKind::Registered, &LabelElement::declareMembers>> sLabel;
 Slot<ElementPointerDescriptor<LayoutElement>> sLayoutPointer;

@@ -101,6 +101,8 @@ bool readImageButtonStyle(void* theme, BaseElement* style) { return ImageButtonE
 void removeImageButtonStyle(void* theme, const char* key) { ImageButtonElement::unregisterStyle(theme, key); }
 bool readPanelButtonStyle(void* theme, BaseElement* style) { return PanelButtonElement::registerStyle(theme, style); }
 void removePanelButtonStyle(void* theme, const char* key) { PanelButtonElement::unregisterStyle(theme, key); }
+bool readPromptStyle(void* theme, BaseElement* style) { return InputDeviceButtonImageElement::registerStyle(theme, style); }
+void removePromptStyle(void* theme, const char* key) { InputDeviceButtonImageElement::unregisterStyle(theme, key); }
 bool readImageStyle(void* theme, BaseElement* style) { return ImageElement::registerStyle(theme, style); }
 void removeImageStyle(void* theme, const char* key) { ImageElement::unregisterStyle(theme, key); }
 bool readLabelStyles(void* theme, BaseElement* style) { return LabelElement::registerStyle(theme, style); }
@@ -156,7 +158,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<ListItemElement>("ListItem"),
         control<TooltipElement>("Tooltip"),
         control<SwitchElement>("Switch", &readSwitchStyle, &removeSwitchStyle),
-        control<InputDeviceButtonImageElement>("InputDeviceButtonImage"),
+        control<InputDeviceButtonImageElement>("InputDeviceButtonImage", &readPromptStyle, &removePromptStyle),
         control<TabButtonElement>("TabButton", &readToggleButtonStyle, &removeToggleButtonStyle),
         element<ScrollViewElement>("ScrollView"),
         element<HitTrapElement>("HitTrap"),

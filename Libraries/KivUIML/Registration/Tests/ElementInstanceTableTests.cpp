@@ -12,6 +12,7 @@
 #include "KivUI/Controls/Dropdown.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/ImageButton.h"
+#include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Controls/RadioButton.h"
@@ -75,19 +76,19 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::ImageElement", "mResizeMode", true},
         {"Kiv::UI::ImageElement", "mBlendMode", true},
         {"Kiv::UI::ImageElement", "mCustomShader", true},
-        {"Kiv::UI::InputDeviceButtonImageElement", "mGamepadButton", false},
-        {"Kiv::UI::InputDeviceButtonImageElement", "mKeyboardButton", false},
-        {"Kiv::UI::InputDeviceButtonImageElement", "mIntent", false},
-        {"Kiv::UI::InputDeviceButtonImageElement", "mColor", false},
-        {"Kiv::UI::InputDeviceButtonImageElement", "mLongTrigger", false},
-        {"Kiv::UI::InputDeviceButtonImageElement", "mEnabled", false},
-        {"Kiv::UI::InputDeviceButtonImageElement", "mTimeToHold", false},
-        {"Kiv::UI::InputDeviceButtonImageElement", "mHoldTimeInterval", false},
-        {"Kiv::UI::InputDeviceButtonImageElement", "mHideWhenDisconnected", false},
-        {"Kiv::UI::InputDeviceButtonImageElement", "mSymbolAtlas", false},
-        {"Kiv::UI::InputDeviceButtonImageElement", "mKeyboardFont", false},
-        {"Kiv::UI::InputDeviceButtonImageElement", "mForceShowKeyboard", false},
-        {"Kiv::UI::InputDeviceButtonImageElement", "mBackground", false},
+        {"Kiv::UI::InputDeviceButtonImageElement", "mGamepadButton", true},
+        {"Kiv::UI::InputDeviceButtonImageElement", "mKeyboardButton", true},
+        {"Kiv::UI::InputDeviceButtonImageElement", "mIntent", true},
+        {"Kiv::UI::InputDeviceButtonImageElement", "mColor", true},
+        {"Kiv::UI::InputDeviceButtonImageElement", "mLongTrigger", true},
+        {"Kiv::UI::InputDeviceButtonImageElement", "mEnabled", true},
+        {"Kiv::UI::InputDeviceButtonImageElement", "mTimeToHold", true},
+        {"Kiv::UI::InputDeviceButtonImageElement", "mHoldTimeInterval", true},
+        {"Kiv::UI::InputDeviceButtonImageElement", "mHideWhenDisconnected", true},
+        {"Kiv::UI::InputDeviceButtonImageElement", "mSymbolAtlas", true},
+        {"Kiv::UI::InputDeviceButtonImageElement", "mKeyboardFont", true},
+        {"Kiv::UI::InputDeviceButtonImageElement", "mForceShowKeyboard", true},
+        {"Kiv::UI::InputDeviceButtonImageElement", "mBackground", true},
         {"Kiv::UI::LabelElement", "mEnabled", true},
         {"Kiv::UI::LabelElement", "mTextColor", true},
         {"Kiv::UI::LabelElement", "mText", true},
@@ -213,7 +214,7 @@ const CreatorRow kCreators[] = {
     {"Kiv::UI::HitTrapElement", &makes<C::HitTrapNode>},
     {"Kiv::UI::ImageButtonElement", &makes<ImageButton>},
     {"Kiv::UI::ImageElement", &makes<Image>},
-    {"Kiv::UI::InputDeviceButtonImageElement", nullptr},
+    {"Kiv::UI::InputDeviceButtonImageElement", &makes<InputDeviceButtonImage>},
     {"Kiv::UI::LabelElement", &makes<Label>},
     {"Kiv::UI::ListElement", nullptr},
     {"Kiv::UI::ListItemElement", nullptr},
@@ -304,7 +305,7 @@ const StyleRow kStyleReaders[] = {
     {"Kiv::UI::DropdownElement", "Dropdown", {"ENABLED", "DISABLED", "HOVER"}, true},
     {"Kiv::UI::ImageButtonElement", "ImageButton", kButtonStates, true},
     {"Kiv::UI::ImageElement", "Image", {}, true},
-    {"Kiv::UI::InputDeviceButtonImageElement", "InputDeviceButtonImage", {}, false},
+    {"Kiv::UI::InputDeviceButtonImageElement", "InputDeviceButtonImage", {}, true},
     {"Kiv::UI::LabelElement", "Label", kEnabledStates, true},
     {"Kiv::UI::ListElement", "List", kEnabledStates, false},
     {"Kiv::UI::ListItemElement", "ListItem", {"UNSELECTED", "UNSELECTED_DISABLED", "SELECTED", "SELECTED_DISABLED"},

@@ -471,7 +471,7 @@ TEST_F(BuiltInElements, TheTagsAreRegisteredInTheirOrderWithTheirClasses)
         const bool styled = tag == "Image" || tag == "Dropdown" || tag == "ImageButton" || tag == "CheckBox" ||
                             tag == "Label" || tag == "PushButton" || tag == "ToggleButton" || tag == "TabButton" ||
                             tag == "TabBar" || tag == "RadioButton" || tag == "Switch" ||
-                            tag == "PanelButton";
+                            tag == "PanelButton" || tag == "InputDeviceButtonImage";
         EXPECT_EQ(mRegistry.styleReaderForTag(tags[i].mKey) != nullptr, styled);
         EXPECT_EQ(mRegistry.styleRemoverForTag(tags[i].mKey) != nullptr, styled);
 
