@@ -403,7 +403,7 @@ Slot<ElementDescriptor<ImageElement, LayoutNodeElement, ElementFactoryKind::Regi
 Slot<ElementPointerDescriptor<AtlasCacheElement>> sAtlasCachePointer;
 Slot<ElementDescriptor<AtlasCacheElement, LayoutItemElement>> sAtlasCache;
 Slot<ElementPointerDescriptor<AtlasElement>> sAtlasPointer;
-Slot<ElementDescriptor<AtlasElement, BaseElement>> sAtlas;
+Slot<ElementDescriptor<AtlasElement, BaseElement, ElementFactoryKind::Registered, &AtlasElement::declareMembers>> sAtlas;
 Slot<ElementPointerDescriptor<InputDeviceButtonImageElement>> sInputDeviceButtonImagePointer;
 Slot<ElementDescriptor<InputDeviceButtonImageElement, ImageElement, ElementFactoryKind::Registered, &InputDeviceButtonImageElement::declareMembers>> sInputDeviceButtonImage;
 Slot<ElementPointerDescriptor<LabelElement>> sLabelPointer;
