@@ -41,6 +41,15 @@ std::string packed(const std::string& url)
     return out.c_str();
 }
 
+// Two caches, one naming an atlas twice, beside a picture.
+const char* const kCachePage = "<ContentPage><BoxLayout>"
+                               "<AtlasCache Name=\"Cache\" Margins=\"1,1,1,1\">"
+                               "<Atlas>build://UI/Cache0.tex</Atlas><Atlas Path=\"build://UI/Cache1.tex\"/>"
+                               "<Atlas>build://UI/Cache0.tex</Atlas></AtlasCache>"
+                               "<AtlasCache Name=\"Other\"><Atlas>build://UI/Cache2.tex</Atlas></AtlasCache>"
+                               "<Image Source=\"icons:ring\"/>"
+                               "</BoxLayout></ContentPage>";
+
 class AtlasCacheTests : public ::testing::Test {
 protected:
     void SetUp() override
@@ -77,6 +86,10 @@ protected:
         for (int index : atlases)
             text += "<Atlas>" + mUrls[size_t(index)] + "</Atlas>";
         text += extra + "</AtlasCache></BoxLayout></ContentPage>";
+        return openText(text);
+    }
+    C::AtlasCacheNode* openText(const std::string& text)
+    {
         UIMLTextDataLoader reader;
         mDocument = std::make_unique<UIMLDocument>();
         mDocument->mpRoot = reader.read(reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -160,6 +173,20 @@ TEST_F(AtlasCacheTests, DestroyingTheNodeGivesEveryAtlasBack)
     // The cancelled continuation does not run.
     mpHarness->step(20);
     EXPECT_EQ(requests(2), 0);
+}
+
+TEST_F(AtlasCacheTests, APageOfTwoCachesLoadsEachPathOnceInItsOwnCache)
+{
+    C::AtlasCacheNode* cache = openText(kCachePage);
+    ASSERT_NE(cache, nullptr);
+    auto* other = dynamic_cast<C::AtlasCacheNode*>(mView.findInstanceNode("Other"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(cache->cache().entryCount(), 2u) << "the path written as text and as the attribute";
+    EXPECT_EQ(other->cache().entryCount(), 1u);
+    mpHarness->step(12);
+    EXPECT_EQ(requests(0), 1);
+    EXPECT_EQ(requests(1), 1);
+    EXPECT_EQ(requests(2), 1);
 }
 
 TEST_F(AtlasCacheTests, OnlyAtlasChildrenAreTaken)

@@ -75,6 +75,17 @@ struct Keys : KeyboardIntentProvider {
     std::map<uint32_t, int32_t> mKeys;
 };
 
+// A prompt with every member of its own and its four actions.
+const char* const kPromptPage =
+    "<ContentPage><ContentPage.Resources><Actions Key=\"pulse\"><ScaleTo Scale=\"1.2\" Duration=\"0.1\"/></Actions>"
+    "</ContentPage.Resources><BoxLayout>"
+    "<InputDeviceButtonImage Name=\"P\" GamepadButton=\"GAMEPAD_BUTTON_BOTTOM\" KeyboardButton=\"KEY_ESCAPE\""
+    " Intent=\"Jump\" Color=\"#20C0FF\" LongTrigger=\"true\" Enabled=\"true\" TimeToHold=\"0.5\""
+    " HoldTimeInterval=\"0.1\" HideWhenDisconnected=\"false\" SymbolAtlas=\"build://Controller.atlas\""
+    " KeyboardFont=\"\" ForceShowKeyboard=\"false\" Background=\"icons:ring\""
+    " Triggered=\"pulse\" LongTriggered=\"pulse\" Hold=\"pulse\" Released=\"pulse\"/>"
+    "</BoxLayout></ContentPage>";
+
 class PromptElementTests : public ::testing::Test {
 protected:
     void SetUp() override
@@ -120,8 +131,11 @@ protected:
     // The page of one prompt tag (its attributes as written), hosted.
     InputDeviceButtonImage* open(const std::string& attributes)
     {
-        const std::string text = "<ContentPage><BoxLayout><InputDeviceButtonImage Name=\"P\" " + attributes +
-                                 "/></BoxLayout></ContentPage>";
+        return openText("<ContentPage><BoxLayout><InputDeviceButtonImage Name=\"P\" " + attributes +
+                        "/></BoxLayout></ContentPage>");
+    }
+    InputDeviceButtonImage* openText(const std::string& text)
+    {
         UIMLTextDataLoader reader;
         auto document = std::make_unique<UIMLDocument>();
         document->mpRoot = reader.read(reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -140,7 +154,7 @@ protected:
         }
         return prompt;
     }
-    BaseElement* element() { return mDocuments.back()->mpRoot->children()[0]->children()[0]; }
+    BaseElement* element() { return mDocuments.back()->mpRoot->children().back()->children()[0]; }
     // The member's setter given a value of its own type.
     template <class T>
     bool push(InputDeviceButtonImage& prompt, const char* member, T value)
@@ -233,6 +247,24 @@ TEST_F(PromptElementTests, MembersGivenInMarkupReachTheControl)
         ASSERT_NE(prompt, nullptr);
         EXPECT_TRUE(row.mCheck(*prompt));
     }
+}
+
+TEST_F(PromptElementTests, APageWithEveryMemberAppliesThemAll)
+{
+    InputDeviceButtonImage* prompt = openText(kPromptPage);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->mbGamepadButtonSet);
+    EXPECT_TRUE(prompt->mbKeyboardKeySet);
+    EXPECT_EQ(prompt->mIntent, intentHash("Jump"));
+    EXPECT_TRUE(prompt->mbTintSet);
+    EXPECT_TRUE(prompt->mbLongTrigger);
+    EXPECT_TRUE(prompt->mbEnabledSet && prompt->mbEnabled);
+    EXPECT_EQ(prompt->mTimeToHold, 0.5f);
+    EXPECT_EQ(prompt->mHoldTimeInterval, 0.1f);
+    EXPECT_EQ(prompt->mSymbolAtlas, "build://Controller.atlas");
+    EXPECT_TRUE(prompt->mbBackgroundSet);
+    usePad();
+    EXPECT_EQ(glyph(*prompt), "xbox-down-button");
 }
 
 TEST_F(PromptElementTests, TheIntentGivesTheButtonAndKeyOfTheDeviceInUse)
