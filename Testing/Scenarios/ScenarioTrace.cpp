@@ -428,6 +428,12 @@ const std::vector<Scenario>& allScenarios()
          "sets its own duration) tapped by the mouse on its thumb at 60 fps: the eight records' slide and "
          "pictures, then per frame of the tap and the 20 frames after it the thumb position and the visual state",
          &runMarkupSwitch, nullptr},
+        {"markup-prompts",
+         "a markup prompt whose intent is bound to the pad's bottom button and the escape key, with a long "
+         "trigger of 0.25 s and holds every 0.05 s, driven over 40 frames at 60 fps by the pad and then, halfway, "
+         "by the keyboard: per frame the glyph or key shown and the ring's progress, and every press event with "
+         "its data",
+         &runMarkupPrompts, nullptr},
         {"animgraph",
          "an actor's animation graph (a state machine of idle, run over a random pair of clips, and attack) on the "
          "fake clock for 120 frames with a fixed draw sequence: every frame's clip list with each instance's clip, "

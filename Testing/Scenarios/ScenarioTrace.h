@@ -140,6 +140,7 @@ void runTabs(ScenarioTrace& trace);
 void runLayoutReload(ScenarioTrace& trace);
 void runMarkupResources(ScenarioTrace& trace);
 void runMarkupSwitch(ScenarioTrace& trace);
+void runMarkupPrompts(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);
 void runCast(ScenarioTrace& trace);
