@@ -141,6 +141,7 @@ void runLayoutReload(ScenarioTrace& trace);
 void runMarkupResources(ScenarioTrace& trace);
 void runMarkupSwitch(ScenarioTrace& trace);
 void runMarkupPrompts(ScenarioTrace& trace);
+void runMarkupPanelButton(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);
 void runCast(ScenarioTrace& trace);
