@@ -202,6 +202,24 @@ TEST_F(PanelButtonElementTests, TheEnabledSetterDrivesTheButton)
     EXPECT_TRUE(play->isEnabled());
 }
 
+// A style name set later renames the style only: the face stays the one
+// the first setup made.
+TEST_F(PanelButtonElementTests, ALaterStyleNameKeepsTheFace)
+{
+    MarkupPanelButton* play = button("Play");
+    ASSERT_NE(play, nullptr);
+    ViewController* face = play->contentView();
+    ASSERT_NE(face, nullptr);
+    auto* element = dynamic_cast<LayoutItemElement*>(mDocument.mpRoot->children().back()->children()[1]);
+    ASSERT_NE(element, nullptr);
+    const uint32_t key = Kiv::Base::hashFnv1a("SetStyle");
+    const String badge("badge");
+    EXPECT_TRUE(element->invokeSetter(&mView, play->mOwnerItem.mpItem, &key, &badge, nullptr));
+    EXPECT_EQ(play->mStyleId, Kiv::Base::hashFnv1a("badge"));
+    EXPECT_EQ(play->contentView(), face);
+    EXPECT_EQ(text(face, "Caption"), "Start");
+}
+
 TEST_F(PanelButtonElementTests, AChildGoesIntoTheContentLayoutWithItsPlacement)
 {
     MarkupPanelButton* holder = button("Holder");
