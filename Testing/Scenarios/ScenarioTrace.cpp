@@ -441,6 +441,18 @@ const std::vector<Scenario>& allScenarios()
          "name: both node trees after layout with each node's frame, colour, alpha byte and layout word, and the "
          "names each view knows",
          &runMarkupTemplate, nullptr},
+        {"markup-prompts",
+         "a markup prompt whose intent is bound to the pad's bottom button and the escape key, with a long "
+         "trigger of 0.25 s and holds every 0.05 s, driven over 40 frames at 60 fps by the pad and then, halfway, "
+         "by the keyboard: per frame the glyph or key shown and the ring's progress, and every press event with "
+         "its data",
+         &runMarkupPrompts, nullptr},
+        {"markup-panelbutton",
+         "two markup panel buttons of one application style whose template binds a caption to \"Title\" and a "
+         "state line to the style's per-state \"Glow\", both bounces on, at 60 fps: the first pressed and "
+         "released by the mouse, the second disabled by its setter name and pressed; per frame each button's "
+         "visual state, enabled flag, face texts and content scale, and the click events",
+         &runMarkupPanelButton, nullptr},
         {"animgraph",
          "an actor's animation graph (a state machine of idle, run over a random pair of clips, and attack) on the "
          "fake clock for 120 frames with a fixed draw sequence: every frame's clip list with each instance's clip, "

@@ -142,6 +142,8 @@ void runMarkupResources(ScenarioTrace& trace);
 void runMarkupSwitch(ScenarioTrace& trace);
 void runMarkupTextField(ScenarioTrace& trace);
 void runMarkupTemplate(ScenarioTrace& trace);
+void runMarkupPrompts(ScenarioTrace& trace);
+void runMarkupPanelButton(ScenarioTrace& trace);
 void runNavLock(ScenarioTrace& trace);
 void replayNavLock(ScenarioTrace& trace, const std::string& frames);
 void runCast(ScenarioTrace& trace);

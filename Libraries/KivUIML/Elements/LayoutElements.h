@@ -18,13 +18,17 @@
 #include "KivUIML/Core/MarkupEnums.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace Kiv::UI {
 
 class FocusElement;
 class Image;
+class Control;
 class MarkupPanelButton;
+struct MarkupPanelButtonStyle;
+class StyleElement;
 struct UIMLDocument;
 
 // The state names of a control class, in state order.
@@ -239,14 +243,46 @@ public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     // Stores its layout-item creator: the scene object is a markup panel
-    // button (Kiv::UI::MarkupPanelButton).
+    // button (Kiv::UI::MarkupPanelButton); then "mClicked", "mEnabled" (with
+    // its setter, Kiv::UI::PanelButton::setEnabled) and "mContentAnchor".
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
     const char* stateName(uint32_t index) const override;
     // The face first: when "mStyle" names a style resource of the view,
     // the button's content view is built from the style's template (see
     // setContent). Then the image element's setup, whose style name applies
-    // the style, so the first state's values reach the new face.
+    // the style, so the first state's values reach the new face. Then the
+    // enabled state, the hittable flag, the content node's anchor, the
+    // click action, and last, when there is a face, each attribute
+    // reference's text pushed into it under its name hash, ascending.
     void setupLayoutItem(ViewController* view, Kiv::Composite::LayoutNode* node) override;
+    // Children go into the button's content layout, beside the face, with
+    // their own alignment and margins, stretched; no stacked layout or
+    // wrapper node is made. Null (false) without a button or content layout.
+    Kiv::Composite::LayoutItem* addChildItem(ViewController* view, Kiv::Composite::LayoutItem* parentItem,
+                                             Kiv::Composite::LayoutNode* node, BaseElement* child) override;
+    bool attachLayout(ViewController* view, Kiv::Composite::LayoutItem* item, Kiv::Composite::Layout* layout,
+                      BaseElement* layoutElement) override;
+
+    // The style reader and remover of the panel button tag (theme: a
+    // Kiv::UI::Theme): a record under the FNV-1a of the style's key in the
+    // theme's panel-button table (the first style of a key stays), read
+    // from the style element when a button first applies it.
+    static bool registerStyle(void* theme, BaseElement* style);
+    static void unregisterStyle(void* theme, const char* key);
+    // The reader of a registered style: the UP, DOWN, DISABLED and HOVER
+    // parts of the button's style being built, with the empty prefix.
+    static void readStateStyles(Control& control, uint64_t style);
+    // One state part, each key skipped when the style gives it no text: the
+    // picture, "Min" and "Max", the three sounds (a resource of the record's
+    // theme gives its value, any other text is the sound itself), the two
+    // bounces (true selects the bounce, false none, another text leaves it)
+    // and the state's value map.
+    static void readPanelButtonStateStyle(Control& control, const StyleElement& style, const char* state,
+                                          MarkupPanelButtonStyle& record, uint32_t part, const char* prefix);
+    // The style's setters, then those of its state of that name, into the
+    // values; a later key replaces an earlier one, empty texts included.
+    static void readStyleStateValues(const StyleElement& style, const char* state,
+                                     std::map<Kiv::Base::String, Kiv::Base::String>& values);
     // The content view of the markup panel button the item holds; null
     // when it has none.
     ViewController* getEmbeddedView(Kiv::Composite::LayoutItem* item) const override;

@@ -191,6 +191,12 @@ public:
     // "rest" into the view the prefix's element embeds. Nothing while the
     // view waits for its deferred release.
     void setValue(const Kiv::Base::String& name, const void* value, const Kiv::RTTI::ITypeInfo* type);
+    // The push of one name already hashed (FNV-1a), to its bindings only:
+    // no path is followed.
+    void setValueByHash(uint32_t nameHash, const void* value, const Kiv::RTTI::ITypeInfo* type)
+    {
+        dispatchValue(nameHash, value, type);
+    }
     // The text as a String value, when there is a text and a document.
     void setStringValue(const char* name, const char* text);
     // The layout item of the named element, through embedded views for a

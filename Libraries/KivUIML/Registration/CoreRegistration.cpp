@@ -403,9 +403,9 @@ Slot<ElementDescriptor<ImageElement, LayoutNodeElement, ElementFactoryKind::Regi
 Slot<ElementPointerDescriptor<AtlasCacheElement>> sAtlasCachePointer;
 Slot<ElementDescriptor<AtlasCacheElement, LayoutItemElement>> sAtlasCache;
 Slot<ElementPointerDescriptor<AtlasElement>> sAtlasPointer;
-Slot<ElementDescriptor<AtlasElement, BaseElement>> sAtlas;
+Slot<ElementDescriptor<AtlasElement, BaseElement, ElementFactoryKind::Registered, &AtlasElement::declareMembers>> sAtlas;
 Slot<ElementPointerDescriptor<InputDeviceButtonImageElement>> sInputDeviceButtonImagePointer;
-Slot<ElementDescriptor<InputDeviceButtonImageElement, ImageElement>> sInputDeviceButtonImage;
+Slot<ElementDescriptor<InputDeviceButtonImageElement, ImageElement, ElementFactoryKind::Registered, &InputDeviceButtonImageElement::declareMembers>> sInputDeviceButtonImage;
 Slot<ElementPointerDescriptor<LabelElement>> sLabelPointer;
 Slot<ElementDescriptor<LabelElement, LayoutNodeElement, ElementFactoryKind::Registered, &LabelElement::declareMembers>> sLabel;
 Slot<ElementPointerDescriptor<LayoutElement>> sLayoutPointer;

@@ -99,6 +99,10 @@ bool readDropdownStyle(void* theme, BaseElement* style) { return DropdownElement
 void removeDropdownStyle(void* theme, const char* key) { DropdownElement::unregisterStyle(theme, key); }
 bool readImageButtonStyle(void* theme, BaseElement* style) { return ImageButtonElement::registerStyle(theme, style); }
 void removeImageButtonStyle(void* theme, const char* key) { ImageButtonElement::unregisterStyle(theme, key); }
+bool readPanelButtonStyle(void* theme, BaseElement* style) { return PanelButtonElement::registerStyle(theme, style); }
+void removePanelButtonStyle(void* theme, const char* key) { PanelButtonElement::unregisterStyle(theme, key); }
+bool readPromptStyle(void* theme, BaseElement* style) { return InputDeviceButtonImageElement::registerStyle(theme, style); }
+void removePromptStyle(void* theme, const char* key) { InputDeviceButtonImageElement::unregisterStyle(theme, key); }
 bool readImageStyle(void* theme, BaseElement* style) { return ImageElement::registerStyle(theme, style); }
 void removeImageStyle(void* theme, const char* key) { ImageElement::unregisterStyle(theme, key); }
 bool readLabelStyles(void* theme, BaseElement* style) { return LabelElement::registerStyle(theme, style); }
@@ -151,7 +155,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         element<ExternalElement>("External"),
         control<ImageElement>("Image", &readImageStyle, &removeImageStyle),
         control<LabelElement>("Label", &readLabelStyles, &removeLabelStyles),
-        control<PanelButtonElement>("PanelButton"),
+        control<PanelButtonElement>("PanelButton", &readPanelButtonStyle, &removePanelButtonStyle),
         control<ProgressBarElement>("ProgressBar", &readProgressBarStyle, &removeProgressBarStyle),
         control<PushButtonElement>("PushButton", &readPushButtonStyle, &removePushButtonStyle),
         control<ImageButtonElement>("ImageButton", &readImageButtonStyle, &removeImageButtonStyle),
@@ -168,7 +172,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<ListItemElement>("ListItem", &readListItemStyle, &removeListItemStyle),
         control<TooltipElement>("Tooltip", &readTooltipStyle, &removeTooltipStyle),
         control<SwitchElement>("Switch", &readSwitchStyle, &removeSwitchStyle),
-        control<InputDeviceButtonImageElement>("InputDeviceButtonImage"),
+        control<InputDeviceButtonImageElement>("InputDeviceButtonImage", &readPromptStyle, &removePromptStyle),
         control<TabButtonElement>("TabButton", &readToggleButtonStyle, &removeToggleButtonStyle),
         element<ScrollViewElement>("ScrollView"),
         element<HitTrapElement>("HitTrap"),

@@ -241,3 +241,79 @@ TEST_F(DropdownElementTest, TheSelectEventsRunTheirOwnActions)
 }
 
 } // namespace DropdownElementTest
+
+namespace DropdownElementTest {
+
+// The pushed members against an open and a closed list, on a hosted page.
+TEST_F(DropdownElementTest, PushedValuesMeetTheListOpenOrClosed)
+{
+    auto* element = new DropdownElement();
+    element->mpOptions = new WStringsValueElement();
+    for (const char* text : {"a", "b", "c"})
+        giveOption(*element->mpOptions, wide(text));
+    element->registerBinding(Kiv::Base::hashFnv1a("mOptions"), Kiv::Base::hashFnv1a("Options"), 0);
+    element->registerBinding(Kiv::Base::hashFnv1a("mSelectedIndex"), Kiv::Base::hashFnv1a("Index"), 0);
+    element->registerBinding(Kiv::Base::hashFnv1a("mExpandedListHeight"), Kiv::Base::hashFnv1a("Height"), 0);
+    Dropdown* dropdown = instantiate(element);
+    ASSERT_NE(dropdown, nullptr);
+    mpHarness->host(*mView.getView());
+    mpHarness->record(*dropdown, "D", {EVENT_SELECT});
+    mpHarness->step();
+    auto open = [&] {
+        Kiv::Math::Vector2 topLeft, bottomRight;
+        dropdown->mHeader.getPixelRect(topLeft, bottomRight);
+        const float x = (topLeft.x + bottomRight.x) / 2, y = (topLeft.y + bottomRight.y) / 2;
+        mpHarness->press(x, y);
+        mpHarness->step();
+        mpHarness->release(x, y);
+        mpHarness->step();
+    };
+
+    // A selection, then options pushed again: the whole list is replaced
+    // and the first option selected.
+    int index = 2;
+    mView.setValue("Index", &index, R::typeOf<int>());
+    ASSERT_EQ(shown(*dropdown), "c");
+    R::ArrayOf<WString> texts;
+    texts.mpElements = Kiv::Base::memAllocArray(2 * sizeof(WString));
+    for (const char* text : {"x", "y"})
+        new (texts.elements() + texts.mCount++) WString(text);
+    texts.mCapacity = 2;
+    mView.setValue("Options", &texts, wideTextArrayType(0));
+    releaseTextArray(texts);
+    EXPECT_EQ(optionsOf(*dropdown), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(dropdown->selectedIndex(), 0u);
+    EXPECT_EQ(shown(*dropdown), "x");
+
+    // A height pushed while the list is closed is only stored; the list
+    // takes it when it opens.
+    int height = 60;
+    mView.setValue("Height", &height, R::typeOf<int>());
+    EXPECT_FALSE(dropdown->isExpanded());
+    EXPECT_NE(dropdown->mList.mHeight, 60.0f);
+    open();
+    ASSERT_TRUE(dropdown->isExpanded());
+    EXPECT_EQ(dropdown->mList.mHeight, 60.0f);
+    height = 90;
+    mView.setValue("Height", &height, R::typeOf<int>());
+    EXPECT_EQ(dropdown->mList.mHeight, 90.0f) << "an open list takes it at once";
+
+    // An index past the options: an empty header, the index kept, the list
+    // closed and the closing announced.
+    mpHarness->clearLines();
+    index = 5;
+    mView.setValue("Index", &index, R::typeOf<int>());
+    EXPECT_EQ(shown(*dropdown), "");
+    EXPECT_EQ(dropdown->selectedIndex(), 5u);
+    EXPECT_FALSE(dropdown->isExpanded());
+    ASSERT_EQ(mpHarness->lines().size(), 1u);
+    EXPECT_NE(mpHarness->lines()[0].find("UI::EVENT_SELECT"), std::string::npos);
+    // Closed, the same push sends nothing.
+    mpHarness->clearLines();
+    index = 2;
+    mView.setValue("Index", &index, R::typeOf<int>());
+    EXPECT_TRUE(mpHarness->lines().empty());
+    mpHarness->unhost(*mView.getView());
+}
+
+} // namespace DropdownElementTest

@@ -472,7 +472,8 @@ TEST_F(BuiltInElements, TheTagsAreRegisteredInTheirOrderWithTheirClasses)
                             tag == "Label" || tag == "PushButton" || tag == "ToggleButton" || tag == "TabButton" ||
                             tag == "TabBar" || tag == "RadioButton" || tag == "Switch" || tag == "Slider" ||
                             tag == "List" || tag == "ListItem" || tag == "TabNavigator" || tag == "ProgressBar" ||
-                            tag == "TextField" || tag == "Tooltip";
+                            tag == "TextField" || tag == "Tooltip" || tag == "PanelButton" ||
+                            tag == "InputDeviceButtonImage";
         EXPECT_EQ(mRegistry.styleReaderForTag(tags[i].mKey) != nullptr, styled);
         EXPECT_EQ(mRegistry.styleRemoverForTag(tags[i].mKey) != nullptr, styled);
 

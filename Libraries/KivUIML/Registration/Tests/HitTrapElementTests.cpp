@@ -5,11 +5,13 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Nodes/HitTrapNode.h"
 #include "KivUI/Controls/Button.h"
 #include "KivUI/Events/UIEventIds.h"
 #include "KivUIML/Elements/ActionElements.h"
 #include "KivUIML/Elements/HitTrapElement.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 #include "KivUIML/Registration/CoreRegistration.h"
@@ -126,6 +128,56 @@ TEST_F(HitTrap, AButtonUnderATrapIsNotClickedWhereItIsCovered)
     mpHarness->step();
     EXPECT_EQ(mpHarness->lines().size(), 1u);
 
+    button.removeFromParent(false);
+    parent.removeFromParent(false);
+}
+
+// A trap made in a page is clear (white with alpha 0) and hittable, and a
+// finger on it never reaches the button beneath.
+TEST_F(HitTrap, APageTrapDrawsNothingAndTakesTouches)
+{
+    C::LayoutNode parent;
+    Button button;
+    mpHarness->add(parent);
+    parent.addChild(&button, true);
+    button.setPosition({20, 20});
+    button.setSize(50, 50);
+    mpHarness->record(parent, "parent", {EVENT_COMMAND_CLICK});
+    mpHarness->step();
+    auto tapFinger = [&] {
+        int finger = 0;
+        mpHarness->touch(&finger, 0, 40, 40);
+        mpHarness->step();
+        mpHarness->touch(&finger, 3, 40, 40);
+        mpHarness->step();
+    };
+    tapFinger();
+    ASSERT_EQ(mpHarness->lines().size(), 1u) << "a bare button takes the touch";
+    mpHarness->clearLines();
+
+    HitTrapElement element;
+    C::LayoutNode host;
+    C::LayoutNodeItem hostItem(&host, 0, 0);
+    LayoutNodeElement hostElement;
+    const LayoutItemCreator creator = findLayoutItemCreator(R::typeOf<HitTrapElement>());
+    ASSERT_NE(creator, nullptr);
+    C::LayoutItem* item = creator(&mView, &element, &hostElement, &hostItem);
+    ASSERT_NE(item, nullptr);
+    auto* trap = dynamic_cast<C::HitTrapNode*>(item->getNode());
+    ASSERT_NE(trap, nullptr);
+    EXPECT_EQ(*trap->getColor(), 0x00ffffffu) << "nothing is drawn";
+    EXPECT_TRUE(static_cast<C::Node*>(trap)->hasFlag(C::kNodeHittable));
+    host.setLayout(nullptr);
+    trap->removeFromParent(false);
+    parent.addChild(trap, true);
+    trap->setPosition({20, 20});
+    trap->setSize(50, 50);
+    mpHarness->step();
+    tapFinger();
+    EXPECT_TRUE(mpHarness->lines().empty());
+
+    trap->removeFromParent(false);
+    C::deleteNode(trap);
     button.removeFromParent(false);
     parent.removeFromParent(false);
 }

@@ -13,12 +13,15 @@
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Core/StyleReaders.h"
 #include "KivUIML/Elements/ImageElement.h"
+#include "KivUIML/Elements/MarkupPanelButton.h"
+#include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Elements/MarkupStyleTables.h"
 #include "KivUIML/Elements/ResourceContainerElement.h"
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/UrlText.h"
 #include "Testing/MemoryFileDevice.h"
+#include "Testing/UiHarness.h"
 #include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
@@ -450,6 +453,43 @@ TEST_F(ThemeRecordDocuments, ATwoSectionThemeRegistersEachNameOnceAndItsReloadWi
     char name[kImageSourceFieldSize];
     ASSERT_TRUE(resolveImageSource("icons:home", path, name));
     EXPECT_STREQ(path, "build://icons.atlas") << "without the alias the atlas is the build one";
+}
+
+// The application document's panel-button style is withdrawn and read
+// again by a reload while a page's buttons use it: the buttons are rebuilt
+// on the new record and none reads the one that went.
+TEST_F(ThemeRecordDocuments, AReloadWithLivePanelButtonsRebuildsThemOnTheNewRecord)
+{
+    serve("build://UI/App.xaml",
+          compiled(applicationOf("<Style Key=\"face\" TargetType=\"PanelButton\">"
+                                 "<Setter Property=\"Title\" Value=\"Play\"/>"
+                                 "<State Name=\"DISABLED\"><Setter Property=\"Title\" Value=\"Locked\"/></State>"
+                                 "</Style>")));
+    serve("build://UI/Buttons.xaml", compiled("<ContentPage><BoxLayout><PanelButton Name=\"A\" Style=\"face\"/>"
+                                              "<PanelButton Name=\"B\" Style=\"face\"/></BoxLayout></ContentPage>"));
+    Kiv::Testing::UiHarness harness(256, 128);
+    mpManager->setApplicationDocument("Solvane", "build://UI/App.xaml");
+    auto view = std::make_unique<ViewController>();
+    view->setLayout("build://UI/Buttons");
+    auto block = [&](const char* name) -> std::string {
+        auto* button = dynamic_cast<MarkupPanelButton*>(view->findInstanceNode(name));
+        const PanelStateBlock* found = button ? button->currentStateBlock() : nullptr;
+        const auto title = found ? found->mValues.find("Title") : decltype(found->mValues.end()){};
+        return found && title != found->mValues.end() ? std::string(title->second.c_str()) : "(none)";
+    };
+    ASSERT_EQ(block("A"), "Play");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        mpManager->reloadAll();
+        EXPECT_EQ(block("A"), "Play");
+        EXPECT_EQ(block("B"), "Play");
+        auto* button = dynamic_cast<MarkupPanelButton*>(view->findInstanceNode("B"));
+        ASSERT_NE(button, nullptr);
+        button->setEnabled(false);
+        EXPECT_EQ(block("B"), "Locked");
+    }
+    view.reset();
+    MarkupPanelButton::styles().clear();
 }
 
 } // namespace
