@@ -433,7 +433,7 @@ Slot<ElementDescriptor<SoundSelectorElement, SoundElement>> sSoundSelector;
 Slot<ElementPointerDescriptor<SoundElement>> sSoundPointer;
 Slot<ElementDescriptor<SoundElement, BaseElement, ElementFactoryKind::Registered, &SoundElement::declareMembers>> sSound;
 Slot<ElementPointerDescriptor<MusicSelectorElement>> sMusicSelectorPointer;
-Slot<ElementDescriptor<MusicSelectorElement, BaseElement>> sMusicSelector;
+Slot<ElementDescriptor<MusicSelectorElement, BaseElement, ElementFactoryKind::Registered, &MusicSelectorElement::declareMembers>> sMusicSelector;
 Slot<ElementPointerDescriptor<TrackElement>> sTrackPointer;
 Slot<ElementDescriptor<TrackElement, BaseElement, ElementFactoryKind::Registered, &TrackElement::declareMembers>> sTrack;
 Slot<ElementPointerDescriptor<MusicPlayerElement>> sMusicPlayerPointer;

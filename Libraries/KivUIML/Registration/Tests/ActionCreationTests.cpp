@@ -3,6 +3,7 @@
 // resources, hiding, the markup layer's own node actions and an exhausted
 // pool.
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Random.h"
 #include "KivComposite/Actions/ActionPool.h"
 #include "KivComposite/Actions/ContainerActions.h"
 #include "KivComposite/Actions/InstantActions.h"
@@ -234,6 +235,9 @@ TEST_F(ActionCreation, RotationTargetsTheAngleInRadians)
 TEST_F(ActionCreation, MusicNamesASelectorResourceOrATrack)
 {
     MusicEngine engine;
+    // The selector picks at random by weight: the lowest draw takes the
+    // first track.
+    Kiv::Base::setRandomSource([] { return 0; });
     std::unique_ptr<MusicSelectorElement> battle(selectorOf({"Battle1", "Battle2", "Battle3"}));
     std::unique_ptr<MusicSelectorElement> empty(selectorOf({}));
     mView.add("Battle", battle.get());
@@ -266,6 +270,7 @@ TEST_F(ActionCreation, MusicNamesASelectorResourceOrATrack)
     const std::vector<std::string> expected = {"play Battle1 1.000000", "play Town 0.500000", "stop Battle1",
                                                "stop Battle2",          "stop Battle3",       "stop Quiet"};
     EXPECT_EQ(engine.mMusic, expected);
+    Kiv::Base::setRandomSource(nullptr);
 }
 
 TEST_F(ActionCreation, WithoutAnAudioEngineASelectorPlaysNothing)
