@@ -23,6 +23,7 @@
 #include "KivUIML/Elements/MarkupNodeActions.h"
 #include "KivUIML/Elements/MusicSelectorElement.h"
 #include "KivUIML/Elements/SoundElement.h"
+#include "KivUIML/Elements/SoundSelectorElement.h"
 #include "KivUIML/Elements/TrackElement.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
@@ -271,6 +272,29 @@ TEST_F(ActionCreation, MusicNamesASelectorResourceOrATrack)
                                                "stop Battle2",          "stop Battle3",       "stop Quiet"};
     EXPECT_EQ(engine.mMusic, expected);
     Kiv::Base::setRandomSource(nullptr);
+}
+
+// A sound selector is asked again for each action, so each play can differ.
+TEST_F(ActionCreation, PlaySoundAsksItsSelectorAtEachCreation)
+{
+    Kiv::Testing::RecordingAudioEngine engine;
+    static const int sDraws[] = {0, 0x7fffffff};
+    static int sNext = 0;
+    sNext = 0;
+    Kiv::Base::setRandomSource([] { return sDraws[sNext++ % 2]; });
+    PlaySoundElement play;
+    auto* selector = new SoundSelectorElement();
+    for (const char* name : {"ui/click1", "ui/click2"}) {
+        auto* sound = new SoundElement();
+        sound->mSource = name;
+        ASSERT_TRUE(selector->addChild(sound));
+    }
+    play.mSource = selector;
+    for (int i = 0; i < 2; ++i)
+        run(mNode, play.createAction(&mView, nullptr, &mNode, nullptr), 0.0f, 1);
+    Kiv::Base::setRandomSource(nullptr);
+    EXPECT_EQ(engine.mRequests, (std::vector<std::string>{"sound ui/click1 looping=0 streamed=0",
+                                                          "sound ui/click2 looping=0 streamed=0"}));
 }
 
 TEST_F(ActionCreation, WithoutAnAudioEngineASelectorPlaysNothing)
