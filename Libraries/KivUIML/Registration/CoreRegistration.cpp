@@ -520,9 +520,9 @@ Slot<ElementDescriptor<Vector4ValueElement, ValueElement, ElementFactoryKind::Re
 Slot<ElementPointerDescriptor<VideoPlaybackNodeElement>> sVideoPlaybackNodePointer;
 Slot<ElementDescriptor<VideoPlaybackNodeElement, LayoutNodeElement>> sVideoPlaybackNode;
 Slot<ElementPointerDescriptor<ViewNodeElement>> sViewNodePointer;
-Slot<ElementDescriptor<ViewNodeElement, LayoutNodeElement>> sViewNode;
+Slot<ElementDescriptor<ViewNodeElement, LayoutNodeElement, ElementFactoryKind::Registered, &ViewNodeElement::declareMembers>> sViewNode;
 Slot<ElementPointerDescriptor<WaitingSymbolElement>> sWaitingSymbolPointer;
-Slot<ElementDescriptor<WaitingSymbolElement, LayoutNodeElement>> sWaitingSymbol;
+Slot<ElementDescriptor<WaitingSymbolElement, LayoutNodeElement, ElementFactoryKind::Registered, &WaitingSymbolElement::declareMembers>> sWaitingSymbol;
 
 // The catalogue: every descriptor built completely, one after the other,
 // in this order (the descriptor list's), and destroyed in reverse order at

@@ -115,6 +115,8 @@ bool readRadioButtonStyle(void* theme, BaseElement* style) { return RadioButtonE
 void removeRadioButtonStyle(void* theme, const char* key) { RadioButtonElement::unregisterStyle(theme, key); }
 bool readSwitchStyle(void* theme, BaseElement* style) { return SwitchElement::registerStyle(theme, style); }
 void removeSwitchStyle(void* theme, const char* key) { SwitchElement::unregisterStyle(theme, key); }
+bool readWaitingSymbolStyle(void* theme, BaseElement* style) { return WaitingSymbolElement::registerStyle(theme, style); }
+void removeWaitingSymbolStyle(void* theme, const char* key) { WaitingSymbolElement::unregisterStyle(theme, key); }
 
 } // namespace
 
@@ -145,7 +147,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<CheckBoxElement>("CheckBox", &readCheckBoxStyle, &removeCheckBoxStyle),
         control<RadioButtonElement>("RadioButton", &readRadioButtonStyle, &removeRadioButtonStyle),
         control<SliderElement>("Slider"),
-        control<WaitingSymbolElement>("WaitingSymbol"),
+        control<WaitingSymbolElement>("WaitingSymbol", &readWaitingSymbolStyle, &removeWaitingSymbolStyle),
         control<TabNavigatorElement>("TabNavigator"),
         control<TabBarElement>("TabBar", &readTabBarStyle, &removeTabBarStyle),
         control<DropdownElement>("Dropdown", &readDropdownStyle, &removeDropdownStyle),

@@ -6,6 +6,7 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Node/ViewNode.h"
 #include "KivComposite/Nodes/HitTrapNode.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivRTTI/Reflection/Registry.h"
@@ -18,6 +19,7 @@
 #include "KivUI/Controls/Switch.h"
 #include "KivUI/Controls/TabBar.h"
 #include "KivUI/Controls/ToggleButton.h"
+#include "KivUI/Controls/WaitingSymbol.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
@@ -165,8 +167,8 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::VideoPlaybackNodeElement", "mMask", false},
         {"Kiv::UI::VideoPlaybackNodeElement", "mPlaying", false},
         {"Kiv::UI::VideoPlaybackNodeElement", "mResizeMode", false},
-        {"Kiv::UI::ViewNodeElement", "mClip", false},
-        {"Kiv::UI::WaitingSymbolElement", "mStarted", false},
+        {"Kiv::UI::ViewNodeElement", "mClip", true},
+        {"Kiv::UI::WaitingSymbolElement", "mStarted", true},
 };
 
 TEST_F(ElementInstances, LiveSettersAreFoundByMemberAndByAccessorName)
@@ -232,8 +234,8 @@ const CreatorRow kCreators[] = {
     {"Kiv::UI::ToggleButtonElement", &makes<ToggleButton>},
     {"Kiv::UI::TooltipElement", nullptr},
     {"Kiv::UI::VideoPlaybackNodeElement", nullptr},
-    {"Kiv::UI::ViewNodeElement", nullptr},
-    {"Kiv::UI::WaitingSymbolElement", nullptr},
+    {"Kiv::UI::ViewNodeElement", &makes<C::ViewNode>},
+    {"Kiv::UI::WaitingSymbolElement", &makes<WaitingSymbol>},
 };
 
 TEST_F(ElementInstances, LiveCreatorsAreRegisteredForExactlyTheirClass)
@@ -322,7 +324,7 @@ const StyleRow kStyleReaders[] = {
     {"Kiv::UI::ToggleButtonElement", "ToggleButton", kToggleStates, true},
     {"Kiv::UI::TooltipElement", "Tooltip", kEnabledStates, false},
     {"Kiv::UI::PlaqueBarElement", "PlaqueBar", {}, false},
-    {"Kiv::UI::WaitingSymbolElement", "WaitingSymbol", {}, false},
+    {"Kiv::UI::WaitingSymbolElement", "WaitingSymbol", {}, true},
 };
 
 TEST_F(ElementInstances, LiveStyleReadersNameTheirStatesInReadingOrder)

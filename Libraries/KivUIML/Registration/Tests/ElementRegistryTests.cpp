@@ -470,7 +470,8 @@ TEST_F(BuiltInElements, TheTagsAreRegisteredInTheirOrderWithTheirClasses)
         const std::string tag = table[i].mpTag;
         const bool styled = tag == "Image" || tag == "Dropdown" || tag == "ImageButton" || tag == "CheckBox" ||
                             tag == "Label" || tag == "PushButton" || tag == "ToggleButton" || tag == "TabButton" ||
-                            tag == "TabBar" || tag == "RadioButton" || tag == "Switch";
+                            tag == "TabBar" || tag == "RadioButton" || tag == "Switch" ||
+                            tag == "WaitingSymbol";
         EXPECT_EQ(mRegistry.styleReaderForTag(tags[i].mKey) != nullptr, styled);
         EXPECT_EQ(mRegistry.styleRemoverForTag(tags[i].mKey) != nullptr, styled);
 
