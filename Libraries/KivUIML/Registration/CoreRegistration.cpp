@@ -518,7 +518,7 @@ Slot<ElementDescriptor<Vector3ValueElement, ValueElement, ElementFactoryKind::Re
 Slot<ElementPointerDescriptor<Vector4ValueElement>> sVector4ValuePointer;
 Slot<ElementDescriptor<Vector4ValueElement, ValueElement, ElementFactoryKind::Registered, &Vector4ValueElement::declareMembers>> sVector4Value;
 Slot<ElementPointerDescriptor<VideoPlaybackNodeElement>> sVideoPlaybackNodePointer;
-Slot<ElementDescriptor<VideoPlaybackNodeElement, LayoutNodeElement>> sVideoPlaybackNode;
+Slot<ElementDescriptor<VideoPlaybackNodeElement, LayoutNodeElement, ElementFactoryKind::Registered, &VideoPlaybackNodeElement::declareMembers>> sVideoPlaybackNode;
 Slot<ElementPointerDescriptor<ViewNodeElement>> sViewNodePointer;
 Slot<ElementDescriptor<ViewNodeElement, LayoutNodeElement, ElementFactoryKind::Registered, &ViewNodeElement::declareMembers>> sViewNode;
 Slot<ElementPointerDescriptor<WaitingSymbolElement>> sWaitingSymbolPointer;

@@ -19,6 +19,7 @@
 #include "KivUI/Controls/Switch.h"
 #include "KivUI/Controls/TabBar.h"
 #include "KivUI/Controls/ToggleButton.h"
+#include "KivUI/Controls/VideoPlaybackNode.h"
 #include "KivUI/Controls/WaitingSymbol.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/LayoutElements.h"
@@ -161,12 +162,12 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::TextFieldElement", "mError", false},
         {"Kiv::UI::ToggleButtonElement", "mSelected", true},
         {"Kiv::UI::ToggleButtonElement", "mTogglable", true},
-        {"Kiv::UI::VideoPlaybackNodeElement", "mTint", false},
-        {"Kiv::UI::VideoPlaybackNodeElement", "mBackgroundTint", false},
-        {"Kiv::UI::VideoPlaybackNodeElement", "mSource", false},
-        {"Kiv::UI::VideoPlaybackNodeElement", "mMask", false},
-        {"Kiv::UI::VideoPlaybackNodeElement", "mPlaying", false},
-        {"Kiv::UI::VideoPlaybackNodeElement", "mResizeMode", false},
+        {"Kiv::UI::VideoPlaybackNodeElement", "mTint", true},
+        {"Kiv::UI::VideoPlaybackNodeElement", "mBackgroundTint", true},
+        {"Kiv::UI::VideoPlaybackNodeElement", "mSource", true},
+        {"Kiv::UI::VideoPlaybackNodeElement", "mMask", true},
+        {"Kiv::UI::VideoPlaybackNodeElement", "mPlaying", true},
+        {"Kiv::UI::VideoPlaybackNodeElement", "mResizeMode", true},
         {"Kiv::UI::ViewNodeElement", "mClip", true},
         {"Kiv::UI::WaitingSymbolElement", "mStarted", true},
 };
@@ -233,7 +234,7 @@ const CreatorRow kCreators[] = {
     {"Kiv::UI::TextFieldElement", nullptr},
     {"Kiv::UI::ToggleButtonElement", &makes<ToggleButton>},
     {"Kiv::UI::TooltipElement", nullptr},
-    {"Kiv::UI::VideoPlaybackNodeElement", nullptr},
+    {"Kiv::UI::VideoPlaybackNodeElement", &makes<VideoPlaybackNode>},
     {"Kiv::UI::ViewNodeElement", &makes<C::ViewNode>},
     {"Kiv::UI::WaitingSymbolElement", &makes<WaitingSymbol>},
 };
