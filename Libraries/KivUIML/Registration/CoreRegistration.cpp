@@ -437,9 +437,9 @@ Slot<ElementDescriptor<MusicSelectorElement, BaseElement, ElementFactoryKind::Re
 Slot<ElementPointerDescriptor<TrackElement>> sTrackPointer;
 Slot<ElementDescriptor<TrackElement, BaseElement, ElementFactoryKind::Registered, &TrackElement::declareMembers>> sTrack;
 Slot<ElementPointerDescriptor<MusicPlayerElement>> sMusicPlayerPointer;
-Slot<ElementDescriptor<MusicPlayerElement, LayoutItemElement>> sMusicPlayer;
+Slot<ElementDescriptor<MusicPlayerElement, LayoutItemElement, ElementFactoryKind::Registered, &MusicPlayerElement::declareMembers>> sMusicPlayer;
 Slot<ElementPointerDescriptor<OptionElement>> sOptionPointer;
-Slot<ElementDescriptor<OptionElement, BaseElement>> sOption;
+Slot<ElementDescriptor<OptionElement, BaseElement, ElementFactoryKind::Registered, &OptionElement::declareMembers>> sOption;
 Slot<ElementPointerDescriptor<SoundBankElement>> sSoundBankPointer;
 Slot<ElementDescriptor<SoundBankElement, LayoutItemElement, ElementFactoryKind::Registered, &SoundBankElement::declareMembers>> sSoundBank;
 Slot<ElementPointerDescriptor<PanelButtonElement>> sPanelButtonPointer;
