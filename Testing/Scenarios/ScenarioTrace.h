@@ -135,6 +135,7 @@ void runMarkupToggles(ScenarioTrace& trace);
 void runMarkupLayoutItems(ScenarioTrace& trace);
 void runMarkupView(ScenarioTrace& trace);
 void runMarkupCreated(ScenarioTrace& trace);
+void runMarkupMusic(ScenarioTrace& trace);
 void runPromptHold(ScenarioTrace& trace);
 void runTabs(ScenarioTrace& trace);
 void runLayoutReload(ScenarioTrace& trace);
