@@ -408,6 +408,11 @@ const std::vector<Scenario>& allScenarios()
          "music and the track again with the game's audio engine, then closed and released: per step the sound "
          "layer's music calls and the engine's current track",
          &runMarkupMusic, nullptr},
+        {"markup-sounds",
+         "a theme document with two sound banks and a sound selector, and two views of a page with a bank "
+         "element and a button whose click plays a sound selector (fixed draws), opened, clicked and closed "
+         "over eight frames: per frame the bank loads and unloads with the references left and the sounds played",
+         &runMarkupSounds, nullptr},
         {"prompt-hold",
          "an input prompt for a DualSense's bottom button at 60 fps, switched to the pad look by a tap, then held "
          "2.5 s and let go with the long trigger on and off (time to hold 2.0 s, interval 0.1 s): its press, long "

@@ -136,6 +136,7 @@ void runMarkupLayoutItems(ScenarioTrace& trace);
 void runMarkupView(ScenarioTrace& trace);
 void runMarkupCreated(ScenarioTrace& trace);
 void runMarkupMusic(ScenarioTrace& trace);
+void runMarkupSounds(ScenarioTrace& trace);
 void runPromptHold(ScenarioTrace& trace);
 void runTabs(ScenarioTrace& trace);
 void runLayoutReload(ScenarioTrace& trace);

@@ -248,6 +248,27 @@ TEST_F(MusicAndSounds, SoundSelectorAnswersAWeightedChild)
     }
 }
 
+// A play-sound action names a selector resource; each creation picks anew.
+TEST_F(MusicAndSounds, PlaySoundTakesASelectorResource)
+{
+    ASSERT_NE(resource<SoundSelectorElement>(
+                  "<SoundSelector Key=\"Clicks\"><Sound Source=\"a\"/><Sound Source=\"b\"/></SoundSelector>"
+                  "<PlaySound Source=\"{Resource Clicks}\"/>"),
+              nullptr);
+    PlaySoundElement* play = nullptr;
+    auto* application = dynamic_cast<ApplicationElement*>(mRoots.back().get());
+    ASSERT_NE(application, nullptr);
+    for (BaseElement* child : application->mResources->children())
+        if (auto* found = dynamic_cast<PlaySoundElement*>(child))
+            play = found;
+    ASSERT_NE(play, nullptr);
+    auto* selector = dynamic_cast<SoundSelectorElement*>(play->mSource);
+    ASSERT_NE(selector, nullptr);
+    draws({0, kTwoPow31});
+    EXPECT_STREQ(play->mSource->getSource().c_str(), "a");
+    EXPECT_STREQ(play->mSource->getSource().c_str(), "b");
+}
+
 TEST_F(MusicAndSounds, TextInsideASoundIsItsSource)
 {
     auto* sound = resource<SoundElement>("<Sound Key=\"click\">event:/ui/click</Sound>");
