@@ -413,6 +413,12 @@ const std::vector<Scenario>& allScenarios()
          "element and a button whose click plays a sound selector (fixed draws), opened, clicked and closed "
          "over eight frames: per frame the bank loads and unloads with the references left and the sounds played",
          &runMarkupSounds, nullptr},
+        {"markup-video",
+         "a compiled page with a video playing from markup, a view node whose clip is bound and a waiting "
+         "symbol started through its binding, driven by name over 60 frames at 30 fps (pause, play, a setter "
+         "name as an action, rewind after the end): per frame the video's decoded frames and finished state, "
+         "the view node's own pass and the dots' alphas",
+         &runMarkupVideo, nullptr},
         {"prompt-hold",
          "an input prompt for a DualSense's bottom button at 60 fps, switched to the pad look by a tap, then held "
          "2.5 s and let go with the long trigger on and off (time to hold 2.0 s, interval 0.1 s): its press, long "

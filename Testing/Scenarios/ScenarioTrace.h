@@ -137,6 +137,7 @@ void runMarkupView(ScenarioTrace& trace);
 void runMarkupCreated(ScenarioTrace& trace);
 void runMarkupMusic(ScenarioTrace& trace);
 void runMarkupSounds(ScenarioTrace& trace);
+void runMarkupVideo(ScenarioTrace& trace);
 void runPromptHold(ScenarioTrace& trace);
 void runTabs(ScenarioTrace& trace);
 void runLayoutReload(ScenarioTrace& trace);
