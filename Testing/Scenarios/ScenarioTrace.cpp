@@ -402,6 +402,23 @@ const std::vector<Scenario>& allScenarios()
          "fade eased out with overshoot, a shake from a fixed draw sequence and a dispatched event, with the "
          "node's position and alpha per frame",
          &runMarkupCreated, nullptr},
+        {"markup-music",
+         "a compiled page declaring two music tracks and a selector choosing in turn, read by the document "
+         "manager, and its music player switched by name through a track, the selector twice, a state without "
+         "music and the track again with the game's audio engine, then closed and released: per step the sound "
+         "layer's music calls and the engine's current track",
+         &runMarkupMusic, nullptr},
+        {"markup-sounds",
+         "a theme document with two sound banks and a sound selector, and two views of a page with a bank "
+         "element and a button whose click plays a sound selector (fixed draws), opened, clicked and closed "
+         "over eight frames: per frame the bank loads and unloads with the references left and the sounds played",
+         &runMarkupSounds, nullptr},
+        {"markup-video",
+         "a compiled page with a video playing from markup, a view node whose clip is bound and a waiting "
+         "symbol started through its binding, driven by name over 60 frames at 30 fps (pause, play, a setter "
+         "name as an action, rewind after the end): per frame the video's decoded frames and finished state, "
+         "the view node's own pass and the dots' alphas",
+         &runMarkupVideo, nullptr},
         {"prompt-hold",
          "an input prompt for a DualSense's bottom button at 60 fps, switched to the pad look by a tap, then held "
          "2.5 s and let go with the long trigger on and off (time to hold 2.0 s, interval 0.1 s): its press, long "

@@ -14,3 +14,13 @@ inline constexpr uint32_t kEventTrigger = uiEventId("UIML::Trigger");
 inline constexpr uint32_t kEventStyleAction = uiEventId("UIML::StyleAction");
 
 } // namespace Kiv::UI
+
+namespace Kiv::UI {
+
+// The named actions of a video element (FNV-1a of "Play", "Pause" and
+// "Rewind").
+inline constexpr uint32_t kVideoPlayAction = 0x29ab6f83u;
+inline constexpr uint32_t kVideoPauseAction = 0x44f9bf2du;
+inline constexpr uint32_t kVideoRewindAction = 0x09525cceu;
+
+} // namespace Kiv::UI

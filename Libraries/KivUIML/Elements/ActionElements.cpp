@@ -250,7 +250,7 @@ C::Action* PlaySoundElement::createAction(ViewController*, BaseElement*, C::Node
 {
     if (!mSource)
         return nullptr;
-    return C::PlaySoundAction::create(mSource->getSource(), mLooping, mBlocking, mKill, mVolume);
+    return C::PlaySoundAction::create(mSource->getSource().c_str(), mLooping, mBlocking, mKill, mVolume);
 }
 
 C::Action* PlayMusicElement::createAction(ViewController* view, BaseElement*, C::Node*, C::Event*)

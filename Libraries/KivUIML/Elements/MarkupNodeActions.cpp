@@ -58,9 +58,7 @@ void SelectAndPlayMusicAction::update(C::Node*, float)
     C::AudioEngine* engine = C::getAudioEngine();
     if (!engine || !mpSelector)
         return;
-    const Kiv::Base::String* track = mpSelector->selectTrack();
-    if (track)
-        engine->playMusic(track->c_str(), mVolume);
+    engine->playMusic(mpSelector->selectTrack().c_str(), mVolume);
 }
 
 namespace {

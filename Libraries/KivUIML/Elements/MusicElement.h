@@ -11,6 +11,8 @@ public:
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
     // Declares the class's members to its descriptor.
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+    // Takes sections only; anything else is refused.
+    bool addChild(BaseElement* child) override;
 
     Kiv::Base::String mKey;
 };

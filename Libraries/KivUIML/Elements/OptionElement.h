@@ -1,5 +1,8 @@
 #pragma once
-// An option of a dropdown.
+// A state of a music player ("mCondition") and what to play in it
+// ("mTarget"): a track name, or the key of a music selector resource.
+#include "KivBase/Hash/HashedString.h"
+#include "KivBase/Strings/String.h"
 #include "KivUIML/Core/BaseElement.h"
 
 namespace Kiv::UI {
@@ -8,6 +11,11 @@ class OptionElement : public BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the class's members to its descriptor.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+
+    Kiv::Base::HashedString mCondition;
+    Kiv::Base::String mTarget;
 };
 
 } // namespace Kiv::UI

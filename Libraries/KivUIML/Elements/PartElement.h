@@ -14,8 +14,8 @@ public:
 
     Kiv::Base::String mMain;
     Kiv::Base::String mTail;
+    float mWeight = 1.0f;
     Kiv::Base::String mTransitionId;
-    float mWeight = 0.0f;
 };
 
 } // namespace Kiv::UI

@@ -13,6 +13,8 @@ public:
     static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     Kiv::Base::String mName;
+    // The track's share of a random pick.
+    float mWeight = 1.0f;
 };
 
 } // namespace Kiv::UI

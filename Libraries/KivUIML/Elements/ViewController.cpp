@@ -43,6 +43,12 @@ C::LayoutNode* ControllerView::member(uint32_t nameHash)
 
 C::LayoutNode* ControllerView::existingMember(uint32_t nameHash) const
 {
+    // The node of an element the document built under the name comes first.
+    if (mpController) {
+        const NamedItem* named = mpController->findNamedItem(nameHash);
+        if (C::LayoutNode* node = named && named->mpItem ? named->mpItem->getNode() : nullptr)
+            return node;
+    }
     const auto found = mMembers.find(nameHash);
     return found == mMembers.end() ? nullptr : found->second;
 }

@@ -41,10 +41,12 @@ public:
     // Deletes the controller it was given (a page's view).
     ~ControllerView() override;
 
-    // The element with the name hash; made (inactive flags untouched, owned
-    // by the view) when the view has none yet.
+    // The node of the element with the name hash: the one the document
+    // built under that name, else one made (inactive flags untouched,
+    // owned by the view) the first time a name the document did not build
+    // is asked for.
     Kiv::Composite::LayoutNode* member(uint32_t nameHash);
-    // The element when it exists, else null.
+    // The same without making one: null when there is none.
     Kiv::Composite::LayoutNode* existingMember(uint32_t nameHash) const;
     uint32_t memberCount() const { return uint32_t(mMembers.size()); }
     // Releases the layout and the children and forgets the named elements.

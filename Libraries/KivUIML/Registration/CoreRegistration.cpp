@@ -433,13 +433,13 @@ Slot<ElementDescriptor<SoundSelectorElement, SoundElement>> sSoundSelector;
 Slot<ElementPointerDescriptor<SoundElement>> sSoundPointer;
 Slot<ElementDescriptor<SoundElement, BaseElement, ElementFactoryKind::Registered, &SoundElement::declareMembers>> sSound;
 Slot<ElementPointerDescriptor<MusicSelectorElement>> sMusicSelectorPointer;
-Slot<ElementDescriptor<MusicSelectorElement, BaseElement>> sMusicSelector;
+Slot<ElementDescriptor<MusicSelectorElement, BaseElement, ElementFactoryKind::Registered, &MusicSelectorElement::declareMembers>> sMusicSelector;
 Slot<ElementPointerDescriptor<TrackElement>> sTrackPointer;
 Slot<ElementDescriptor<TrackElement, BaseElement, ElementFactoryKind::Registered, &TrackElement::declareMembers>> sTrack;
 Slot<ElementPointerDescriptor<MusicPlayerElement>> sMusicPlayerPointer;
-Slot<ElementDescriptor<MusicPlayerElement, LayoutItemElement>> sMusicPlayer;
+Slot<ElementDescriptor<MusicPlayerElement, LayoutItemElement, ElementFactoryKind::Registered, &MusicPlayerElement::declareMembers>> sMusicPlayer;
 Slot<ElementPointerDescriptor<OptionElement>> sOptionPointer;
-Slot<ElementDescriptor<OptionElement, BaseElement>> sOption;
+Slot<ElementDescriptor<OptionElement, BaseElement, ElementFactoryKind::Registered, &OptionElement::declareMembers>> sOption;
 Slot<ElementPointerDescriptor<SoundBankElement>> sSoundBankPointer;
 Slot<ElementDescriptor<SoundBankElement, LayoutItemElement, ElementFactoryKind::Registered, &SoundBankElement::declareMembers>> sSoundBank;
 Slot<ElementPointerDescriptor<PanelButtonElement>> sPanelButtonPointer;
@@ -518,11 +518,11 @@ Slot<ElementDescriptor<Vector3ValueElement, ValueElement, ElementFactoryKind::Re
 Slot<ElementPointerDescriptor<Vector4ValueElement>> sVector4ValuePointer;
 Slot<ElementDescriptor<Vector4ValueElement, ValueElement, ElementFactoryKind::Registered, &Vector4ValueElement::declareMembers>> sVector4Value;
 Slot<ElementPointerDescriptor<VideoPlaybackNodeElement>> sVideoPlaybackNodePointer;
-Slot<ElementDescriptor<VideoPlaybackNodeElement, LayoutNodeElement>> sVideoPlaybackNode;
+Slot<ElementDescriptor<VideoPlaybackNodeElement, LayoutNodeElement, ElementFactoryKind::Registered, &VideoPlaybackNodeElement::declareMembers>> sVideoPlaybackNode;
 Slot<ElementPointerDescriptor<ViewNodeElement>> sViewNodePointer;
-Slot<ElementDescriptor<ViewNodeElement, LayoutNodeElement>> sViewNode;
+Slot<ElementDescriptor<ViewNodeElement, LayoutNodeElement, ElementFactoryKind::Registered, &ViewNodeElement::declareMembers>> sViewNode;
 Slot<ElementPointerDescriptor<WaitingSymbolElement>> sWaitingSymbolPointer;
-Slot<ElementDescriptor<WaitingSymbolElement, LayoutNodeElement>> sWaitingSymbol;
+Slot<ElementDescriptor<WaitingSymbolElement, LayoutNodeElement, ElementFactoryKind::Registered, &WaitingSymbolElement::declareMembers>> sWaitingSymbol;
 
 // The catalogue: every descriptor built completely, one after the other,
 // in this order (the descriptor list's), and destroyed in reverse order at

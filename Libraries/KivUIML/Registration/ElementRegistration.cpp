@@ -133,6 +133,8 @@ bool readTextFieldStyle(void* theme, BaseElement* style) { return TextFieldEleme
 void removeTextFieldStyle(void* theme, const char* key) { TextFieldElement::unregisterStyle(theme, key); }
 bool readTooltipStyle(void* theme, BaseElement* style) { return TooltipElement::registerStyle(theme, style); }
 void removeTooltipStyle(void* theme, const char* key) { TooltipElement::unregisterStyle(theme, key); }
+bool readWaitingSymbolStyle(void* theme, BaseElement* style) { return WaitingSymbolElement::registerStyle(theme, style); }
+void removeWaitingSymbolStyle(void* theme, const char* key) { WaitingSymbolElement::unregisterStyle(theme, key); }
 
 } // namespace
 
@@ -163,7 +165,7 @@ const ElementTag* builtInElementTags(uint32_t& count)
         control<CheckBoxElement>("CheckBox", &readCheckBoxStyle, &removeCheckBoxStyle),
         control<RadioButtonElement>("RadioButton", &readRadioButtonStyle, &removeRadioButtonStyle),
         control<SliderElement>("Slider", &readSliderStyle, &removeSliderStyle),
-        control<WaitingSymbolElement>("WaitingSymbol"),
+        control<WaitingSymbolElement>("WaitingSymbol", &readWaitingSymbolStyle, &removeWaitingSymbolStyle),
         control<TabNavigatorElement>("TabNavigator", &readTabNavigatorStyle, &removeTabNavigatorStyle),
         control<TabBarElement>("TabBar", &readTabBarStyle, &removeTabBarStyle),
         control<DropdownElement>("Dropdown", &readDropdownStyle, &removeDropdownStyle),

@@ -3,6 +3,7 @@
 // resources, hiding, the markup layer's own node actions and an exhausted
 // pool.
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Math/Random.h"
 #include "KivComposite/Actions/ActionPool.h"
 #include "KivComposite/Actions/ContainerActions.h"
 #include "KivComposite/Actions/InstantActions.h"
@@ -22,6 +23,7 @@
 #include "KivUIML/Elements/MarkupNodeActions.h"
 #include "KivUIML/Elements/MusicSelectorElement.h"
 #include "KivUIML/Elements/SoundElement.h"
+#include "KivUIML/Elements/SoundSelectorElement.h"
 #include "KivUIML/Elements/TrackElement.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
@@ -234,6 +236,9 @@ TEST_F(ActionCreation, RotationTargetsTheAngleInRadians)
 TEST_F(ActionCreation, MusicNamesASelectorResourceOrATrack)
 {
     MusicEngine engine;
+    // The selector picks at random by weight: the lowest draw takes the
+    // first track.
+    Kiv::Base::setRandomSource([] { return 0; });
     std::unique_ptr<MusicSelectorElement> battle(selectorOf({"Battle1", "Battle2", "Battle3"}));
     std::unique_ptr<MusicSelectorElement> empty(selectorOf({}));
     mView.add("Battle", battle.get());
@@ -266,6 +271,30 @@ TEST_F(ActionCreation, MusicNamesASelectorResourceOrATrack)
     const std::vector<std::string> expected = {"play Battle1 1.000000", "play Town 0.500000", "stop Battle1",
                                                "stop Battle2",          "stop Battle3",       "stop Quiet"};
     EXPECT_EQ(engine.mMusic, expected);
+    Kiv::Base::setRandomSource(nullptr);
+}
+
+// A sound selector is asked again for each action, so each play can differ.
+TEST_F(ActionCreation, PlaySoundAsksItsSelectorAtEachCreation)
+{
+    Kiv::Testing::RecordingAudioEngine engine;
+    static const int sDraws[] = {0, 0x7fffffff};
+    static int sNext = 0;
+    sNext = 0;
+    Kiv::Base::setRandomSource([] { return sDraws[sNext++ % 2]; });
+    PlaySoundElement play;
+    auto* selector = new SoundSelectorElement();
+    for (const char* name : {"ui/click1", "ui/click2"}) {
+        auto* sound = new SoundElement();
+        sound->mSource = name;
+        ASSERT_TRUE(selector->addChild(sound));
+    }
+    play.mSource = selector;
+    for (int i = 0; i < 2; ++i)
+        run(mNode, play.createAction(&mView, nullptr, &mNode, nullptr), 0.0f, 1);
+    Kiv::Base::setRandomSource(nullptr);
+    EXPECT_EQ(engine.mRequests, (std::vector<std::string>{"sound ui/click1 looping=0 streamed=0",
+                                                          "sound ui/click2 looping=0 streamed=0"}));
 }
 
 TEST_F(ActionCreation, WithoutAnAudioEngineASelectorPlaysNothing)

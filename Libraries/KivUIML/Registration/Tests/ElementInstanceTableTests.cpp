@@ -6,6 +6,7 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Node/ViewNode.h"
 #include "KivComposite/Nodes/HitTrapNode.h"
 #include "KivComposite/Nodes/RectNode.h"
 #include "KivComposite/Root/PostedTasks.h"
@@ -27,6 +28,8 @@
 #include "KivUI/Controls/TextField.h"
 #include "KivUI/Controls/ToggleButton.h"
 #include "KivUI/Controls/Tooltip.h"
+#include "KivUI/Controls/VideoPlaybackNode.h"
+#include "KivUI/Controls/WaitingSymbol.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
@@ -126,10 +129,10 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::LayoutNodeElement", "mPrefersFocus", true},
         {"Kiv::UI::ListItemElement", "mEnabled", true},
         {"Kiv::UI::ListItemElement", "mLabel", true},
-        {"Kiv::UI::MusicPlayerElement", "mState", false},
-        {"Kiv::UI::MusicPlayerElement", "mVolume", false},
-        {"Kiv::UI::MusicPlayerElement", "mPlaying", false},
-        {"Kiv::UI::MusicPlayerElement", "mStopOnDestroy", false},
+        {"Kiv::UI::MusicPlayerElement", "mState", true},
+        {"Kiv::UI::MusicPlayerElement", "mVolume", true},
+        {"Kiv::UI::MusicPlayerElement", "mPlaying", true},
+        {"Kiv::UI::MusicPlayerElement", "mStopOnDestroy", true},
         {"Kiv::UI::PanelButtonElement", "mEnabled", true},
         {"Kiv::UI::ProgressBarElement", "mProgress", true},
         {"Kiv::UI::ProgressBarElement", "mGain", true},
@@ -168,14 +171,14 @@ const SetterRow kSetters[] = {
         {"Kiv::UI::TextFieldElement", "mError", true},
         {"Kiv::UI::ToggleButtonElement", "mSelected", true},
         {"Kiv::UI::ToggleButtonElement", "mTogglable", true},
-        {"Kiv::UI::VideoPlaybackNodeElement", "mTint", false},
-        {"Kiv::UI::VideoPlaybackNodeElement", "mBackgroundTint", false},
-        {"Kiv::UI::VideoPlaybackNodeElement", "mSource", false},
-        {"Kiv::UI::VideoPlaybackNodeElement", "mMask", false},
-        {"Kiv::UI::VideoPlaybackNodeElement", "mPlaying", false},
-        {"Kiv::UI::VideoPlaybackNodeElement", "mResizeMode", false},
-        {"Kiv::UI::ViewNodeElement", "mClip", false},
-        {"Kiv::UI::WaitingSymbolElement", "mStarted", false},
+        {"Kiv::UI::VideoPlaybackNodeElement", "mTint", true},
+        {"Kiv::UI::VideoPlaybackNodeElement", "mBackgroundTint", true},
+        {"Kiv::UI::VideoPlaybackNodeElement", "mSource", true},
+        {"Kiv::UI::VideoPlaybackNodeElement", "mMask", true},
+        {"Kiv::UI::VideoPlaybackNodeElement", "mPlaying", true},
+        {"Kiv::UI::VideoPlaybackNodeElement", "mResizeMode", true},
+        {"Kiv::UI::ViewNodeElement", "mClip", true},
+        {"Kiv::UI::WaitingSymbolElement", "mStarted", true},
 };
 
 TEST_F(ElementInstances, LiveSettersAreFoundByMemberAndByAccessorName)
@@ -240,9 +243,9 @@ const CreatorRow kCreators[] = {
     {"Kiv::UI::TextFieldElement", &makes<TextField>},
     {"Kiv::UI::ToggleButtonElement", &makes<ToggleButton>},
     {"Kiv::UI::TooltipElement", &makes<Tooltip>},
-    {"Kiv::UI::VideoPlaybackNodeElement", nullptr},
-    {"Kiv::UI::ViewNodeElement", nullptr},
-    {"Kiv::UI::WaitingSymbolElement", nullptr},
+    {"Kiv::UI::VideoPlaybackNodeElement", &makes<VideoPlaybackNode>},
+    {"Kiv::UI::ViewNodeElement", &makes<C::ViewNode>},
+    {"Kiv::UI::WaitingSymbolElement", &makes<WaitingSymbol>},
 };
 
 TEST_F(ElementInstances, LiveCreatorsAreRegisteredForExactlyTheirClass)
@@ -331,7 +334,7 @@ const StyleRow kStyleReaders[] = {
     {"Kiv::UI::ToggleButtonElement", "ToggleButton", kToggleStates, true},
     {"Kiv::UI::TooltipElement", "Tooltip", kEnabledStates, true},
     {"Kiv::UI::PlaqueBarElement", "PlaqueBar", {}, false},
-    {"Kiv::UI::WaitingSymbolElement", "WaitingSymbol", {}, false},
+    {"Kiv::UI::WaitingSymbolElement", "WaitingSymbol", {}, true},
 };
 
 TEST_F(ElementInstances, LiveStyleReadersNameTheirStatesInReadingOrder)

@@ -473,7 +473,7 @@ TEST_F(BuiltInElements, TheTagsAreRegisteredInTheirOrderWithTheirClasses)
                             tag == "TabBar" || tag == "RadioButton" || tag == "Switch" || tag == "Slider" ||
                             tag == "List" || tag == "ListItem" || tag == "TabNavigator" || tag == "ProgressBar" ||
                             tag == "TextField" || tag == "Tooltip" || tag == "PanelButton" ||
-                            tag == "InputDeviceButtonImage";
+                            tag == "InputDeviceButtonImage" || tag == "WaitingSymbol";
         EXPECT_EQ(mRegistry.styleReaderForTag(tags[i].mKey) != nullptr, styled);
         EXPECT_EQ(mRegistry.styleRemoverForTag(tags[i].mKey) != nullptr, styled);
 

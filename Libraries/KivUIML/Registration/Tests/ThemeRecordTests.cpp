@@ -264,6 +264,35 @@ TEST_F(ThemeRecords, BanksOfOnePathLoadOnceAndMusicIsDefinedBySectionsAndParts)
     EXPECT_EQ(Kiv::Sound::musicTrackIdFromName("Theme"), Kiv::Sound::kNoMusic);
 }
 
+TEST_F(ThemeRecords, TwoMusicDeclarationsRegisterTheirTracksAndGoWithTheDocument)
+{
+    auto root = read("<Music Key=\"Calm\"><Section Key=\"Loop\"><Part Main=\"build://Music/Calm.wav\"/></Section>"
+                     "</Music><Music Key=\"Storm\"><Section Key=\"Rise\"><Part Main=\"build://Music/StormA.wav\" "
+                     "Tail=\"build://Music/StormEnd.wav\"/></Section></Music>");
+    ASSERT_NE(root, nullptr);
+    DocumentThemeRecord* record = buildThemeRecord(mpManager, root.get());
+    ASSERT_NE(record, nullptr);
+    const std::vector<std::string> expected = {
+        "beginMusicTrack Calm",
+        "beginMusicGroup Loop 1",
+        "addMusicPart build://Music/Calm.wav tail  name  weight 1",
+        "endMusicTrack",
+        "beginMusicTrack Storm",
+        "beginMusicGroup Rise 1",
+        "addMusicPart build://Music/StormA.wav tail build://Music/StormEnd.wav name  weight 1",
+        "endMusicTrack",
+    };
+    EXPECT_EQ(withoutIds(soundCalls()), expected) << "a part without a weight counts 1, no transition id";
+    Kiv::Sound::clearCallRecord();
+    destroyThemeRecord(record);
+    std::vector<std::string> removed = soundCalls();
+    ASSERT_EQ(removed.size(), 2u);
+    for (const std::string& call : removed)
+        EXPECT_EQ(call.rfind("removeMusicTrack", 0), 0u) << call;
+    EXPECT_EQ(Kiv::Sound::musicTrackIdFromName("Calm"), Kiv::Sound::kNoMusic);
+    EXPECT_EQ(Kiv::Sound::musicTrackIdFromName("Storm"), Kiv::Sound::kNoMusic);
+}
+
 TEST_F(ThemeRecords, WithTheThemeGoneOnlyTheRecordIsFreed)
 {
     auto root = read("<Alias Key=\"Font\" Value=\"build://f\"/><SoundBank Path=\"build://Sound/UI.bank\"/>"

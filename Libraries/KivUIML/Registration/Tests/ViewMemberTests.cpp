@@ -1,0 +1,109 @@
+// A view's members by name: the node of an element the document built and
+// named, a node made for a name the document lacks, and the new document's
+// nodes after a reload.
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Root/PostedTasks.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/FindMember.h"
+#include "KivUIML/Elements/ViewController.h"
+#include "KivUIML/Registration/CoreRegistration.h"
+#include "KivVFS/FileSystem.h"
+#include "Testing/FontDocumentWriter.h"
+#include "Testing/TempDir.h"
+#include "Testing/UiHarness.h"
+#include "Testing/UimlWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace Kiv::UI;
+namespace C = Kiv::Composite;
+using Kiv::Base::hashFnv1a;
+
+constexpr const char* kIcon = "layouts://Icon.xaml";
+constexpr const char* kIconText =
+    "<LayoutNode><LayoutNode Name=\"Root\"><LayoutNode Name=\"Background\"/></LayoutNode></LayoutNode>";
+
+class ViewMembers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mpHarness = std::make_unique<Kiv::Testing::UiHarness>(256, 128);
+        registerUIMLCoreTypes();
+        Kiv::VFS::createFileSystem(false);
+        ASSERT_TRUE(Kiv::VFS::mount("layouts", mDir.path().c_str(), false));
+        write(kIconText);
+        mpManager = UIMLDocumentManager::create();
+    }
+    void TearDown() override
+    {
+        mpView.reset();
+        UIMLDocumentManager::destroy();
+        Kiv::VFS::destroyFileSystem();
+        mpHarness.reset();
+    }
+    // The icon document, compiled as the game's data packs it.
+    void write(const char* xml)
+    {
+        std::string bytes, error;
+        ASSERT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
+        ASSERT_TRUE(Kiv::Testing::FontDocumentWriter::putHashed(mDir.path(), kIcon, bytes));
+    }
+    // The node the document built for the element of the name.
+    C::LayoutNode* built(const char* name) const
+    {
+        const NamedItem* named = mpView->findNamedItem(hashFnv1a(name));
+        return named && named->mpItem ? named->mpItem->getNode() : nullptr;
+    }
+
+    std::unique_ptr<Kiv::Testing::UiHarness> mpHarness;
+    Kiv::Testing::TempDir mDir;
+    UIMLDocumentManager* mpManager = nullptr;
+    std::unique_ptr<ViewController> mpView = std::make_unique<ViewController>();
+};
+
+TEST_F(ViewMembers, ANamedElementOfTheDocumentIsFoundByItsName)
+{
+    mpView->setLayout(kIcon);
+    ASSERT_NE(mpView->document(), nullptr);
+    for (const char* name : {"Root", "Background"}) {
+        SCOPED_TRACE(name);
+        C::LayoutNode* node = built(name);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(findMemberByHash(mpView->getView(), hashFnv1a(name)), node);
+        EXPECT_EQ(mpView->getView()->existingMember(hashFnv1a(name)), node);
+    }
+    EXPECT_EQ(mpView->getView()->memberCount(), 0u) << "no stand-in was made";
+}
+
+TEST_F(ViewMembers, AnUnknownNameMakesAndKeepsANewChild)
+{
+    mpView->setLayout(kIcon);
+    const uint32_t unknown = hashFnv1a("Foreground");
+    EXPECT_EQ(mpView->getView()->existingMember(unknown), nullptr);
+    C::LayoutNode* made = findMemberByHash(mpView->getView(), unknown);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->mpParent, mpView->getView());
+    EXPECT_EQ(findMemberByHash(mpView->getView(), unknown), made) << "kept";
+    EXPECT_EQ(mpView->getView()->memberCount(), 1u);
+}
+
+TEST_F(ViewMembers, AfterAReloadTheNewDocumentsNodeAnswers)
+{
+    mpView->setLayout(kIcon);
+    C::LayoutNode* before = findMemberByHash(mpView->getView(), hashFnv1a("Root"));
+    ASSERT_NE(before, nullptr);
+    write("<LayoutNode><LayoutNode><LayoutNode Name=\"Root\"/></LayoutNode></LayoutNode>");
+    ASSERT_EQ(mpManager->reloadDocument(kIcon), 1u);
+    C::LayoutNode* after = built("Root");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(findMemberByHash(mpView->getView(), hashFnv1a("Root")), after);
+    EXPECT_EQ(built("Background"), nullptr) << "the new document has none";
+}
+
+} // namespace
