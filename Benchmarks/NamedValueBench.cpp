@@ -271,39 +271,33 @@ struct ElementPageWorld {
     const Kiv::Base::String mShownName = "Shown";
 };
 
-// The page, and whether its check passed: both ways leave the same state
-// for each of the two updates, and the updates differ.
-ElementPageWorld& elementPage(bool& checkedOut)
+// Whether the page is built and both ways leave the same state for each of
+// the two updates, which differ. Each benchmark run makes a page of its own
+// and checks it before timing; the page goes with the run.
+bool checkElementPage(ElementPageWorld& page)
 {
-    static ElementPageWorld page;
-    static const bool checked = [] {
-        if (!page.mbReady) {
-            return false;
-        }
-        std::string byName[2], direct[2];
-        for (int step = 0; step < 2; ++step) {
-            page.pushByName(ElementValues(step));
-            byName[step] = page.state();
-            page.pushDirectly(ElementValues(step + 1));
-            page.pushDirectly(ElementValues(step));
-            direct[step] = page.state();
-        }
-        const bool same = byName[0] == direct[0] && byName[1] == direct[1] && byName[0] != byName[1] &&
-                          byName[0] != "missing";
-        if (!same)
-            std::fprintf(stderr, "NamedValueBench: the element push and the plain loop differ (%s | %s)\n",
-                         byName[0].c_str(), direct[0].c_str());
-        return same;
-    }();
-    checkedOut = checked;
-    return page;
+    if (!page.mbReady)
+        return false;
+    std::string byName[2], direct[2];
+    for (int step = 0; step < 2; ++step) {
+        page.pushByName(ElementValues(step));
+        byName[step] = page.state();
+        page.pushDirectly(ElementValues(step + 1));
+        page.pushDirectly(ElementValues(step));
+        direct[step] = page.state();
+    }
+    const bool same =
+        byName[0] == direct[0] && byName[1] == direct[1] && byName[0] != byName[1] && byName[0] != "missing";
+    if (!same)
+        std::fprintf(stderr, "NamedValueBench: the element push and the plain loop differ (%s | %s)\n",
+                     byName[0].c_str(), direct[0].c_str());
+    return same;
 }
 
 void BM_SetValueElementSetters(benchmark::State& state)
 {
-    bool checked = false;
-    ElementPageWorld& page = elementPage(checked);
-    if (!checked) {
+    ElementPageWorld page;
+    if (!checkElementPage(page)) {
         state.SkipWithError("the element push and the plain loop differ");
         return;
     }
@@ -318,9 +312,8 @@ BENCHMARK(BM_SetValueElementSetters);
 
 void BM_ElementSettersPlainLoopBaseline(benchmark::State& state)
 {
-    bool checked = false;
-    ElementPageWorld& page = elementPage(checked);
-    if (!checked) {
+    ElementPageWorld page;
+    if (!checkElementPage(page)) {
         state.SkipWithError("the element push and the plain loop differ");
         return;
     }
