@@ -3,6 +3,10 @@
 // setters with the same arguments, in the same run. Both are checked once to
 // leave the same member values, and the push is checked once to take no
 // engine allocation (a name without '/').
+// A markup page's update: pushes by name of a label's text, an image's tint
+// and an image's visibility over the real element setters, against a plain
+// loop that calls the same three setters directly with the same values;
+// both are checked once to leave the same text, colour and visibility.
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Hash/HashedString.h"
 #include "KivBase/Memory/Memory.h"
@@ -10,11 +14,16 @@
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/CoreTypes.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Core/UIMLTextDataLoader.h"
+#include "KivUI/Controls/Image.h"
+#include "KivUI/Controls/Label.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 #include "KivUIML/Registration/CoreRegistration.h"
+#include "Testing/UiHarness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -166,5 +175,155 @@ void BM_SetValuePlainLoopBaseline(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SetValuePlainLoopBaseline);
+
+constexpr const char* kElementPage = "<LayoutNode><BoxLayout>"
+                                     "<Label Name=\"Caption\" Text=\"{Binding Path=Caption}\"/>"
+                                     "<Image Name=\"Badge\" Tint=\"{Binding Path=Tint}\"/>"
+                                     "<Image Name=\"Flag\" Visible=\"{Binding Path=Shown}\"/>"
+                                     "</BoxLayout></LayoutNode>";
+
+// The three values of one update, by turns of an even and an odd step.
+struct ElementValues {
+    explicit ElementValues(int step)
+        : mCaption(step % 2 ? "Score 1" : "Score 2"), mTint(step % 2 ? "#FF204080" : "#80FFFFFF"), mbShown(step % 2)
+    {
+    }
+    Kiv::Base::String mCaption;
+    Kiv::Base::String mTint;
+    bool mbShown;
+};
+
+struct ElementPageWorld {
+    struct Target {
+        NamedItem mEntry;
+        MemberSetter mSetter = nullptr;
+    };
+
+    ElementPageWorld()
+    {
+        registerUIMLCoreTypes();
+        UIMLTextDataLoader reader;
+        const std::string xml = kElementPage;
+        mDocument.mpRoot = reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+        if (!mDocument.mpRoot) {
+            std::fprintf(stderr, "NamedValueBench: the element page was not read\n");
+            return;
+        }
+        mView.instantiate(&mDocument);
+        const char* const names[3] = {"Caption", "Badge", "Flag"};
+        const char* const members[3] = {"mText", "mTint", "mVisible"};
+        for (int i = 0; i < 3; ++i) {
+            const NamedItem* entry = mView.findNamedItem(Kiv::Base::hashFnv1a(names[i]));
+            if (!entry || !entry->mpElement) {
+                std::fprintf(stderr, "NamedValueBench: %s is not named in the page\n", names[i]);
+                return;
+            }
+            mTargets[i].mEntry = *entry;
+            mTargets[i].mSetter =
+                findMemberSetter(entry->mpElement->getTypeInfo(), Kiv::Base::hashFnv1a(members[i]));
+            if (!mTargets[i].mSetter) {
+                std::fprintf(stderr, "NamedValueBench: %s has no setter\n", members[i]);
+                return;
+            }
+        }
+        mbReady = true;
+    }
+    ~ElementPageWorld()
+    {
+        mView.instantiate(nullptr);
+    }
+
+    void pushByName(const ElementValues& values)
+    {
+        mView.setValue(mCaptionName, &values.mCaption, R::typeOf<Kiv::Base::String>());
+        mView.setValue(mTintName, &values.mTint, R::typeOf<Kiv::Base::String>());
+        mView.setValue(mShownName, &values.mbShown, R::typeOf<bool>());
+    }
+    void pushDirectly(const ElementValues& values)
+    {
+        const void* const given[3] = {&values.mCaption, &values.mTint, &values.mbShown};
+        const R::ITypeInfo* const types[3] = {R::typeOf<Kiv::Base::String>(), R::typeOf<Kiv::Base::String>(),
+                                              R::typeOf<bool>()};
+        for (int i = 0; i < 3; ++i)
+            mTargets[i].mSetter(mTargets[i].mEntry.mpElement, mTargets[i].mEntry.mpItem, types[i], given[i], 0);
+    }
+    // The label's text, the tint and the visibility the setters left.
+    std::string state()
+    {
+        auto* label = dynamic_cast<Kiv::UI::Label*>(mView.findInstanceNode("Caption"));
+        auto* badge = dynamic_cast<Kiv::UI::Image*>(mView.findInstanceNode("Badge"));
+        auto* flag = dynamic_cast<Kiv::UI::Image*>(mView.findInstanceNode("Flag"));
+        if (!label || !badge || !flag)
+            return "missing";
+        return std::string(label->getText().str().c_str()) + " " + std::to_string(badge->getColor()) + " " +
+               (flag->isVisible() ? "shown" : "hidden");
+    }
+
+    // The root the page's controls are made under.
+    Kiv::Testing::UiHarness mHarness;
+    // Owns the page's elements; goes after the view.
+    UIMLDocument mDocument;
+    ViewController mView;
+    Target mTargets[3];
+    bool mbReady = false;
+    const Kiv::Base::String mCaptionName = "Caption";
+    const Kiv::Base::String mTintName = "Tint";
+    const Kiv::Base::String mShownName = "Shown";
+};
+
+// Whether the page is built and both ways leave the same state for each of
+// the two updates, which differ. Each benchmark run makes a page of its own
+// and checks it before timing; the page goes with the run.
+bool checkElementPage(ElementPageWorld& page)
+{
+    if (!page.mbReady)
+        return false;
+    std::string byName[2], direct[2];
+    for (int step = 0; step < 2; ++step) {
+        page.pushByName(ElementValues(step));
+        byName[step] = page.state();
+        page.pushDirectly(ElementValues(step + 1));
+        page.pushDirectly(ElementValues(step));
+        direct[step] = page.state();
+    }
+    const bool same =
+        byName[0] == direct[0] && byName[1] == direct[1] && byName[0] != byName[1] && byName[0] != "missing";
+    if (!same)
+        std::fprintf(stderr, "NamedValueBench: the element push and the plain loop differ (%s | %s)\n",
+                     byName[0].c_str(), direct[0].c_str());
+    return same;
+}
+
+void BM_SetValueElementSetters(benchmark::State& state)
+{
+    ElementPageWorld page;
+    if (!checkElementPage(page)) {
+        state.SkipWithError("the element push and the plain loop differ");
+        return;
+    }
+    const ElementValues values[2] = {ElementValues(0), ElementValues(1)};
+    int step = 0;
+    for (auto _ : state) {
+        page.pushByName(values[++step & 1]);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SetValueElementSetters);
+
+void BM_ElementSettersPlainLoopBaseline(benchmark::State& state)
+{
+    ElementPageWorld page;
+    if (!checkElementPage(page)) {
+        state.SkipWithError("the element push and the plain loop differ");
+        return;
+    }
+    const ElementValues values[2] = {ElementValues(0), ElementValues(1)};
+    int step = 0;
+    for (auto _ : state) {
+        page.pushDirectly(values[++step & 1]);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ElementSettersPlainLoopBaseline);
 
 } // namespace

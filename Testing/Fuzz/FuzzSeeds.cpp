@@ -949,10 +949,13 @@ Seeds hostOptionSeeds()
 }
 
 // Colour texts, one a line: numeric, named in mixed case, and neither;
-// and the image source texts of the image element's tests, one a line.
+// the image source texts of the image element's tests, one a line; and the
+// focus short forms of the focus tests, one a line.
 Seeds uimlValueSeeds()
 {
-    return {{"colours", "#FF0000\n255,0,0\n300,0,0,12\n#12\nClear\nMagenta\npurple\n"},
+    return {{"focus-texts", "a,b,c,d\na,b\na,,c,d\n,a\n\n a , b\n" + std::string(300, 'x') + "\na,b,c,d,e\n" +
+                                std::string(255, 'y') + ",z\n"},
+            {"colours", "#FF0000\n255,0,0\n300,0,0,12\n#12\nClear\nMagenta\npurple\n"},
             {"names", std::string("black0\0Orange\nBROWN\0\0gray", 25)},
             {"image-sources", "icons:heart\nbuild://UI/Common:arrow\nbuild://UI/Common.atlas:arrow\n"
                               "build://icons:heart\nhud.old/icons:heart\nicons:big heart\nicons:\nheart\n:heart\n"

@@ -470,6 +470,29 @@ const std::vector<Scenario>& allScenarios()
          "released by the mouse, the second disabled by its setter name and pressed; per frame each button's "
          "visual state, enabled flag, face texts and content scale, and the click events",
          &runMarkupPanelButton, nullptr},
+        {"markup-bindings",
+         "a markup page with a directional focus engine on the UI bench at 60 fps: a label with bound text and "
+         "two unknown attributes (a plain text and a binding text), an image with a bound tint and one with a "
+         "bound visibility, focus links as a child tag and as the short text; values pushed by name and the "
+         "d-pad moving the focus along the links over six frames: per frame the label's text, the tint, the "
+         "visibility, the focused node and each unknown attribute's evaluated text",
+         &runMarkupBindings, nullptr},
+        {"markup-tabs",
+         "a markup tab navigator of three pages (a member title, an attribute title and an external page with "
+         "its view's title) lent a separate named tab bar, on the UI bench at 60 fps: tabs tapped with the "
+         "mouse and the page set by name over six frames: per frame the shown page, the bar's selected tab "
+         "and the navigator's events",
+         &runMarkupTabs, nullptr},
+        {"markup-lists",
+         "a markup list of five items (one disabled) with select and deselect actions on the UI bench at 60 fps, "
+         "switched by name between single and multiple selection and tapped over ten frames: per frame the "
+         "selected indices, the list's events and the actions run",
+         &runMarkupLists, nullptr},
+        {"markup-scroll-slider",
+         "a markup scroll view of twelve rows beside a slider with a number label on the fake clock at 60 fps, "
+         "drag-scrolled and dragged over 30 frames: per frame the content offset, the slider's value and the "
+         "scroll and slider events",
+         &runMarkupScrollSlider, nullptr},
         {"animgraph",
          "an actor's animation graph (a state machine of idle, run over a random pair of clips, and attack) on the "
          "fake clock for 120 frames with a fixed draw sequence: every frame's clip list with each instance's clip, "

@@ -11,6 +11,10 @@
 #include "KivUIML/Elements/ActionElements.h"
 #include "KivUIML/Elements/ApplicationElement.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Core/MarkupExtension.h"
+#include "KivUIML/Core/UIMLTextDataLoader.h"
+#include "KivUIML/Elements/AttributeReference.h"
+#include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/ListElement.h"
 #include "KivUIML/Elements/MemberSetters.h"
@@ -320,6 +324,60 @@ TEST_F(NamedValues, AViewFindsItsPageResourcesFirstAndNothingWithoutADocument)
         view.instantiate(nullptr);
     }
     UIMLDocumentManager::destroy();
+}
+
+// The unknown attributes of a tag, read from markup text: each is kept as a
+// reference under the hash of its name, a binding text becoming the
+// reference's value source; a second reference under a key replaces (and
+// frees) the first.
+TEST(UnknownAttributes, AreKeptAsReferencesUnderTheirNames)
+{
+    registerUIMLCoreTypes();
+    struct Row {
+        const char* mTag;
+        const char* mKey; // null: no reference at all
+        bool mBinding;
+        const char* mEvaluated;
+    };
+    const Row rows[] = {
+        {"<Label Title=\"Shop\"/>", "Title", false, "Shop"},
+        {"<Label Title=\"{Binding Path=Name, Default=Guest}\"/>", "Title", true, "Guest"},
+        {"<Label Text=\"known\"/>", nullptr, false, ""},
+        {"<Label/>", nullptr, false, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mTag);
+        const std::string xml = std::string("<LayoutNode>") + row.mTag + "</LayoutNode>";
+        UIMLTextDataLoader reader;
+        std::unique_ptr<BaseElement> root(reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->children().size(), 1u);
+        auto* label = dynamic_cast<LayoutItemElement*>(root->children()[0]);
+        ASSERT_NE(label, nullptr);
+        if (!row.mKey) {
+            EXPECT_TRUE(label->attributeKeys().empty());
+            continue;
+        }
+        ASSERT_EQ(label->attributeKeys().size(), 1u);
+        EXPECT_EQ(label->attributeKeys()[0], Kiv::Base::hashFnv1a(row.mKey));
+        const auto* reference =
+            dynamic_cast<const AttributeReference*>(label->findAttribute(Kiv::Base::hashFnv1a(row.mKey)));
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(dynamic_cast<const BindingExtension*>(reference->mValue.expression()) != nullptr, row.mBinding);
+        ViewController view;
+        EXPECT_EQ(effectiveValue(reference->mValue, &view, R::typeOf<String>()), row.mEvaluated);
+    }
+
+    LayoutItemElement item;
+    auto* first = new AttributeReference();
+    first->mValue.parse("first");
+    auto* later = new AttributeReference();
+    later->mValue.parse("later");
+    const uint32_t key = Kiv::Base::hashFnv1a("Title");
+    EXPECT_TRUE(item.addAttribute(key, first));
+    EXPECT_TRUE(item.addAttribute(key, later)) << "LSan sees the first one if it is kept";
+    ASSERT_EQ(item.attributeKeys().size(), 1u);
+    EXPECT_EQ(item.findAttribute(key), later);
 }
 
 } // namespace
