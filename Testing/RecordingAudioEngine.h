@@ -1,6 +1,7 @@
 #pragma once
 // An audio engine that only notes what it is asked to play, one line per
-// request ("sound NAME looping=L streamed=S"), and registers itself while it
+// request ("sound NAME looping=L streamed=S", "music NAME volume=V" with the
+// volume's whole part), and registers itself while it
 // lives. Nothing is played; the handles it answers are counters.
 #include "KivComposite/Root/AudioEngine.h"
 
@@ -16,7 +17,11 @@ public:
     RecordingAudioEngine(const RecordingAudioEngine&) = delete;
     RecordingAudioEngine& operator=(const RecordingAudioEngine&) = delete;
 
-    void playMusic(const char*, float) override {}
+    void playMusic(const char* name, float volume) override
+    {
+        mRequests.push_back(std::string("music ") + (name ? name : "(null)") + " volume=" +
+                            std::to_string(int(volume)));
+    }
     void stopMusic(const char*) override {}
     void setMusicVolume(float) override {}
     void fadeMusicVolume(float, float) override {}
