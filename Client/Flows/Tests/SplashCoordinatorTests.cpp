@@ -24,6 +24,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingAudioEngine.h"
+#include "Testing/RecordingPopup.h"
 #include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -38,44 +39,7 @@ namespace C = Kiv::Composite;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Records what a template popup's content is given.
-struct RecordedContent : Kiv::UI::PopupContent {
-    void setTitle(const std::string& text) override { mTitle = text; }
-    void setMessage(const std::string& text) override { mMessage = text; }
-    void setButton(uint32_t index, const std::string& label, const Kiv::UI::PopupCallback& action,
-                   bool shown) override
-    {
-        mButtons[index] = {label, action, shown};
-    }
-    struct Button {
-        std::string mLabel;
-        Kiv::UI::PopupCallback mAction;
-        bool mbShown = false;
-    };
-    std::string mTitle;
-    std::string mMessage;
-    Button mButtons[kButtonCount];
-};
-
-class TestPopup : public Kiv::UI::Popup {
-public:
-    TestPopup() : mpView(new C::LayoutNode())
-    {
-        bindCloseHandler(mpView);
-        setContent(new RecordedContent());
-    }
-    ~TestPopup() override
-    {
-        if (!mpView->mpParent)
-            C::deleteNode(mpView);
-    }
-    void build(bool, bool, bool) override {}
-    Kiv::UI::ViewController* viewController() const override { return nullptr; }
-    C::Node* contentNode() const override { return mpView; }
-    C::LayoutNode* mpView;
-
-    static Kiv::UI::Popup* make(void*, uint8_t, uint8_t, uint8_t) { return new TestPopup(); }
-};
+using RecordedContent = Kiv::Testing::RecordedPopupContent;
 
 struct Heard {
     std::vector<std::string> mAnalytics;
@@ -103,7 +67,7 @@ protected:
         mpPopupHost = new C::LayoutNode();
         C::getRoot()->addChild(mpPopupHost, true);
         Kiv::UI::createPopupManager(mpPopupHost);
-        Kiv::UI::PopupManager::get()->setTemplateFactory(Kiv::UI::PopupFactory{&TestPopup::make, nullptr});
+        Kiv::UI::PopupManager::get()->setTemplateFactory(Kiv::Testing::RecordingPopup::factory());
         InputMap::create();
         ClientAuthenticator::create();
         ConsentModel::create(ConsentModel::DataCollection);
@@ -178,11 +142,7 @@ protected:
         }
         return nullptr;
     }
-    static RecordedContent* topContent()
-    {
-        Kiv::UI::Popup* popup = Kiv::UI::PopupManager::get()->topPopupObject();
-        return popup ? static_cast<RecordedContent*>(popup->content()) : nullptr;
-    }
+    static RecordedContent* topContent() { return Kiv::Testing::RecordingPopup::top(); }
     // Runs until the authentication stage has started.
     void runToAuthentication()
     {
