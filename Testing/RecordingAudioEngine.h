@@ -1,10 +1,10 @@
 #pragma once
 // An audio engine that only notes what it is asked to play, one line per
-// request ("sound NAME looping=L streamed=S", "music NAME volume=V" with the
-// volume's whole part), and registers itself while it
-// lives. Nothing is played; the handles it answers are counters.
+// request ("sound NAME looping=L streamed=S"; music in a list of its own),
+// and registers itself while it lives. Nothing is played; the handles it answers are counters.
 #include "KivComposite/Root/AudioEngine.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,10 +19,11 @@ public:
 
     void playMusic(const char* name, float volume) override
     {
-        mRequests.push_back(std::string("music ") + (name ? name : "(null)") + " volume=" +
-                            std::to_string(int(volume)));
+        char line[64];
+        std::snprintf(line, sizeof(line), " %.2f", double(volume));
+        mMusic.push_back(std::string("play ") + (name ? name : "(null)") + line);
     }
-    void stopMusic(const char*) override {}
+    void stopMusic(const char* name) override { mMusic.push_back(std::string("stop ") + (name ? name : "(null)")); }
     void setMusicVolume(float) override {}
     void fadeMusicVolume(float, float) override {}
     void fadeMusicVolume2(float, float) override {}
@@ -43,6 +44,9 @@ public:
     void stopEvent(uint16_t) override { mRequests.push_back("stop event"); }
 
     std::vector<std::string> mRequests;
+    // The music requests, one line each: "play NAME VOLUME" (two decimals)
+    // or "stop NAME".
+    std::vector<std::string> mMusic;
 
 private:
     uint16_t mHandles = 0;

@@ -124,9 +124,9 @@ void look(Bench& bench)
         const size_t at = message.text.find(" starts at ");
         bench.mpTrace->line("frame %u %s starts", frame, message.text.substr(0, at).c_str());
     }
-    const auto& requests = bench.mpAudio->mRequests;
-    for (; bench.mPlayed < requests.size(); ++bench.mPlayed)
-        bench.mpTrace->line("frame %u play %s", frame, requests[bench.mPlayed].c_str());
+    const auto& music = bench.mpAudio->mMusic;
+    for (; bench.mPlayed < music.size(); ++bench.mPlayed)
+        bench.mpTrace->line("frame %u music %s", frame, music[bench.mPlayed].c_str());
     const auto& opened = Kiv::Platform::UIApplication::sharedApplication().openedUrls();
     for (; bench.mOpened < opened.size(); ++bench.mOpened)
         bench.mpTrace->line("frame %u open %s", frame, opened[bench.mOpened].c_str());

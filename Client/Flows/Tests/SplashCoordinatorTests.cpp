@@ -196,14 +196,14 @@ TEST_F(SplashTest, RunsItsStagesInOrderAndHandsOverOnce)
                                                "ShowScreenSplashStage build://UI/Layouts/Splash/LoadingScreen.xaml,",
                                                "AuthenticateSplashStage", "CheckProgressionSplashStage"};
     const Case cases[] = {
-        {"first run", false, 9, {false, false, true}, kFullRun, {"music track_menu_main_full volume=-1"}},
-        {"second run", false, 9, {true, true, true}, kFullRun, {"music track_menu_main_full volume=-1"}},
+        {"first run", false, 9, {false, false, true}, kFullRun, {"play track_menu_main_full -1.00"}},
+        {"second run", false, 9, {true, true, true}, kFullRun, {"play track_menu_main_full -1.00"}},
         {"short splash", true, 4, {}, shortRun, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpWhat);
         mLog.clear();
-        mAudio.mRequests.clear();
+        mAudio.mMusic.clear();
         mProgress.clear();
         mFinished = 0;
         const bool firstRun = ClientSettings::isFirstRunSolvane();
@@ -225,7 +225,7 @@ TEST_F(SplashTest, RunsItsStagesInOrderAndHandsOverOnce)
         EXPECT_TRUE(stageLines().empty());
         frames(10);
         EXPECT_EQ(stageLines(), c.mLines);
-        EXPECT_EQ(mAudio.mRequests, c.mAudio);
+        EXPECT_EQ(mAudio.mMusic, c.mAudio);
         EXPECT_EQ(mProgress, (std::vector<float>{0.0f, 1.0f}));
         EXPECT_TRUE(splash->isHandedOver());
         EXPECT_EQ(mFinished, 1u);
