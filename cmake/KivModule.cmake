@@ -34,10 +34,15 @@ target_link_libraries(kiv_options INTERFACE Threads::Threads)
 
 set_property(GLOBAL PROPERTY KIV_TEST_MODULES "")
 
+# EXCLUDE lists sources (relative to the folder) that belong to another
+# module built from the same folder.
 function(kiv_add_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;TEST_LABELS;TEST_ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;TEST_LABELS;TEST_ENV;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/(Tests|GpuTests|Platforms)/")
+  foreach(src IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+  endforeach()
   # A subfolder with a CMakeLists.txt of its own is a separate module.
   file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   foreach(file IN LISTS nested)

@@ -66,6 +66,8 @@ bool isOnline() { return !backendValue("base_url").empty(); }
 
 bool isOffline() { return !isOnline(); }
 
+std::string supportUrl() { return backendValue("support_url"); }
+
 std::string environmentSection() { return "environment: " + backendValue("base_url"); }
 
 std::string getPlayFabTitleId() { return backendValue("playfab_title_id"); }

@@ -6,8 +6,9 @@
 // device's sections in "Defaults.ini".
 //
 // The back end is configured per environment in the start-up settings:
-// [Backend] "base_url" (ending in "/") and "playfab_title_id". Both are
-// empty by default, which is the offline build.
+// [Backend] "base_url" (ending in "/"), "playfab_title_id" and
+// "support_url" (the player support page). All are empty by default, which
+// is the offline build.
 //
 // Paths found once are kept for the process (releaseBootConfigPaths drops
 // them); the C forms are 256-byte buffers, longer paths cut to 255 bytes.
@@ -29,6 +30,8 @@ bool isOffline();
 // "environment: " followed by the back end's base URL.
 std::string environmentSection();
 std::string getPlayFabTitleId();
+// The player support page; empty when none is configured.
+std::string supportUrl();
 
 // "--config" naming an existing file, else "appdata://Startup.ini" (its real
 // path), both kept; else "Startup.ini" beside the executable (looked for on

@@ -23,6 +23,15 @@ inline constexpr uint32_t kEventPhoneCallStarted = 0xfc8fca82;
 // "onControllerCountRequestResult".
 inline constexpr uint32_t kEventControllerCountRequestResult = 0xf1e05b06;
 
+// The session and progression events, shared by their keys.
+// "clientevent_onSessionStart": no arguments.
+inline constexpr uint32_t kEventSessionStart = 0x0759C858;
+// "clientevent_onSessionFailed": the status code (uint32_t), the reply's
+// error text (const char*).
+inline constexpr uint32_t kEventSessionFailed = 0x4168FA0E;
+// "clientevent_onProgressionReady": no arguments.
+inline constexpr uint32_t kEventProgressionReady = 0x60B96BBE;
+
 // Client events keyed by the hash of their names.
 inline constexpr uint32_t kEventInGameFlowStarted = Kiv::Base::hashFnv1a("clientevent_inGameFlowStarted");
 inline constexpr uint32_t kEventAnalyticsRecoverableError =

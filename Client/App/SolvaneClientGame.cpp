@@ -110,22 +110,6 @@ bool isAlternateBundle() { return gbAlternateBundle; }
 
 void setAlternateBundle(bool alternate) { gbAlternateBundle = alternate; }
 
-int32_t idiomIndexOfFamily(uint32_t family)
-{
-    switch (family) {
-    case 2:
-        return 1;
-    case 3:
-        return 2;
-    case 4:
-        return 0;
-    case 5:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
 int32_t clampIdiom(int32_t index) { return index > 3 ? 2 : index; }
 
 SolvaneClientGame* SolvaneClientGame::current() { return gpCurrent; }

@@ -11,6 +11,7 @@
 // the glyph handler on the thread that drives frames; openUrl from any
 // thread (from a thread other than the one driving frames the URL is
 // handled in the next posted-task pass of the frame).
+#include "Client/App/StartupSettings.h"
 #include "Client/Helpers/SolvaneIntentProvider.h"
 
 #include <atomic>
@@ -37,9 +38,7 @@ bool bundleDiffers(const char* running, const char* release);
 bool isAlternateBundle();
 void setAlternateBundle(bool alternate);
 
-// The idiom index of the markup from the device family: 2 -> 1, 3 -> 2,
-// 4 -> 0, 5 -> 3, others 0; an index above 3 is used as 2.
-int32_t idiomIndexOfFamily(uint32_t family);
+// An idiom index (idiomIndexOfFamily) above 3 is used as 2.
 int32_t clampIdiom(int32_t index);
 
 class SolvaneClientGame : public SolvaneIntentProvider {

@@ -2,6 +2,7 @@
 
 #include "Client/App/OnlineSessionRecord.h"
 #include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/OnlineActivity.h"
 #include "KivBase/Codec/Uuid.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -29,7 +30,6 @@ const uint32_t SolvaneClientNetworking::kEventSessionStart = Kiv::Base::hashFnv1
 namespace {
 
 SolvaneClientNetworking* gpNetworking = nullptr;
-bool gbOnline = false;
 
 std::string& uuidCell()
 {
@@ -153,11 +153,11 @@ void SolvaneClientNetworking::disconnect()
     clearOnline();
 }
 
-bool SolvaneClientNetworking::isOnline() { return gbOnline; }
+bool SolvaneClientNetworking::isOnline() { return OnlineActivity::isActive(); }
 
-void SolvaneClientNetworking::setOnline() { gbOnline = true; }
+void SolvaneClientNetworking::setOnline() { OnlineActivity::set(); }
 
-void SolvaneClientNetworking::clearOnline() { gbOnline = false; }
+void SolvaneClientNetworking::clearOnline() { OnlineActivity::clear(); }
 
 void SolvaneClientNetworking::update(float rawDeltaSeconds)
 {

@@ -79,6 +79,8 @@ public:
     // No retry, the connection closed and the keep-alive off; the online
     // flag cleared (also without an object).
     static void disconnect();
+    // The process-wide online flag (OnlineActivity), set on a server
+    // connect and cleared on the disconnect.
     static bool isOnline();
     static void setOnline();
     static void clearOnline();

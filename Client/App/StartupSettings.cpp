@@ -2,7 +2,6 @@
 
 #include "Client/App/BootConfig.h"
 #include "Client/App/HostHooks.h"
-#include "Client/App/SolvaneClientGame.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Ini/IniFile.h"
 #include "KivBase/Ini/IniSettings.h"
@@ -17,6 +16,22 @@
 #include <cstring>
 
 namespace Kiv::Solvane {
+
+int32_t idiomIndexOfFamily(uint32_t family)
+{
+    switch (family) {
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    case 4:
+        return 0;
+    case 5:
+        return 3;
+    default:
+        return 0;
+    }
+}
 
 namespace {
 

@@ -10,6 +10,10 @@
 
 namespace Kiv::Solvane {
 
+// The idiom index of the markup from the device family: 2 -> 1, 3 -> 2,
+// 4 -> 0, 5 -> 3, others 0.
+int32_t idiomIndexOfFamily(uint32_t family);
+
 struct Resolution {
     int32_t mWidth = 1280;
     int32_t mHeight = 720;

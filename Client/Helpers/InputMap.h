@@ -1,18 +1,58 @@
 #pragma once
 // The game's input map, in its least form: the copy of the controller
 // assignment it plays by (a local player slots map), told of a new one by
-// applying it, the stack of input contexts and the kind of the input
-// device used last. One per process
-// between create and destroy (the client game makes it). Frame thread only.
+// applying it, the ring of input contexts, the listener lists of the menu
+// inputs, the splash input set and the kind of the input device used last.
+// One per process between create and destroy (the client game makes it).
+// Frame thread only.
 #include "Client/App/LocalPlayerSlots.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Kiv::Solvane {
 
 class InputMap {
 public:
     static constexpr uint8_t kNoDeviceKind = 255;
+    // The top of an empty context stack.
+    static constexpr uint8_t kNoContext = 254;
+    // A pushed 128 stands for slot 0.
+    static constexpr uint8_t kSlotZeroAlias = 128;
+    static constexpr uint32_t kContextCapacity = 16;
+    static constexpr uint32_t kGamepadCount = 8;
+    static constexpr uint32_t kPortraitCount = 4;
+
+    // The lists of input listeners: back (called with the flag or pad
+    // index), pause, each pad's right option button, "run_details", the four
+    // portrait selections and the numbered selection.
+    enum InputList : uint32_t {
+        kListBack = 0,
+        kListPause,
+        kListRightOption0,
+        kListRunDetails = kListRightOption0 + kGamepadCount,
+        kListPortrait0,
+        kListNumberedSelection = kListPortrait0 + kPortraitCount,
+        kListCount
+    };
+    // {owner, 0, function}: the three words together name a listener. The
+    // function is called with the owner and the input's value.
+    struct InputListener {
+        void* mpOwner = nullptr;
+        void* mpReserved = nullptr;
+        void (*mpFunction)(void* owner, int32_t value) = nullptr;
+        bool operator==(const InputListener& other) const
+        {
+            return mpOwner == other.mpOwner && mpReserved == other.mpReserved && mpFunction == other.mpFunction;
+        }
+    };
+    // Called with the top context (254 for none) whenever it is announced.
+    using ContextListener = void (*)(void* owner, uint8_t context);
+
+    // The "released" notification of a pad button: one of the sixteen
+    // button names with the pad's index (0 to 7); "" out of range.
+    static std::string releasedNotificationName(uint32_t button, uint32_t pad);
+    static constexpr uint32_t kPadButtonCount = 16;
 
     // Called with the input map (an InputMap*) after the assignment changed.
     using Listener = Kiv::Composite::Callable;
@@ -39,13 +79,39 @@ public:
     bool removeListener(const Listener& listener);
 
     // Input contexts: while one is pushed, only its device's input counts
-    // (the any-gamepad device 254 accepts every pad). Pop answers false
-    // when none is pushed.
-    void pushContext(uint8_t device) { mContexts.add(device); }
+    // (the any-gamepad device 254 accepts every pad). A push equal to the
+    // top is skipped, 128 is read as 0, and a full ring of 16 refuses the
+    // push with one error line. Pop answers false when none is pushed.
+    bool pushContext(uint8_t device);
     bool popContext();
-    uint32_t inputContextCount() const { return mContexts.count(); }
-    // The device of the newest context, 255 without one.
-    uint8_t topInputContext() const { return mContexts.empty() ? LocalPlayerSlots::kNoDevice : mContexts[mContexts.count() - 1]; }
+    uint32_t inputContextCount() const { return mContextCount; }
+    // The device of the newest context, 254 without one.
+    uint8_t topInputContext() const;
+    // Empties the stack and tells the context listeners 254.
+    void clearContexts();
+    // Stores the flag and tells the context listeners the top context.
+    void setLocalCoopInput(bool on);
+    bool isLocalCoopInput() const { return mbLocalCoopInput; }
+    // An equal listener is not added twice; removal swaps the last one in.
+    bool addContextListener(void* owner, ContextListener listener);
+    bool removeContextListener(void* owner, ContextListener listener);
+
+    // The listener lists; false for a list out of range or a listener
+    // already there (add) or absent (remove).
+    bool addInputListener(uint32_t list, const InputListener& listener);
+    bool removeInputListener(uint32_t list, const InputListener& listener);
+    uint32_t inputListenerCount(uint32_t list) const { return list < kListCount ? mInputs[list].count() : 0; }
+    const InputListener* inputListenerAt(uint32_t list, uint32_t index) const;
+    // Calls every listener of the list (over a copy) with the value.
+    void notify(uint32_t list, int32_t value);
+
+    // The splash's input set: entering it releases the mouse lock while the
+    // "mouselock" setting is on; leaving it turns the set off and applies
+    // the setting again.
+    void enterSplashInput();
+    void leaveSplashInput();
+    bool isSplashInputOn() const { return mbSplashInput; }
+    bool isMouseLocked() const { return mbMouseLocked; }
 
     // The kind of the device used last as stored (255 none), and as the
     // readers of the current kind see it (0 to 3, anything above 0).
@@ -56,8 +122,21 @@ public:
 private:
     LocalPlayerSlots mAssignment;
     Kiv::Base::Array<Listener> mListeners;
-    Kiv::Base::Array<uint8_t> mContexts;
+    void announceContext();
+
+    uint8_t mContexts[kContextCapacity] = {};
+    uint32_t mContextHead = 0; // the slot the next push takes
+    uint32_t mContextCount = 0;
+    bool mbLocalCoopInput = false;
+    struct ContextRecord {
+        void* mpOwner;
+        ContextListener mpFunction;
+    };
+    Kiv::Base::Array<ContextRecord> mContextListeners;
+    Kiv::Base::Array<InputListener> mInputs[kListCount];
     uint8_t mDeviceKind = kNoDeviceKind;
+    bool mbSplashInput = false;
+    bool mbMouseLocked = false;
 };
 
 } // namespace Kiv::Solvane

@@ -19,6 +19,7 @@ public:
 
     // A second create keeps the first authenticator and what it knows.
     static void create();
+    // Drops a pending session answer.
     static void destroy();
     // Null outside create .. destroy.
     static ClientAuthenticator* get();
@@ -40,6 +41,23 @@ public:
     bool removeListener(const Listener& listener);
     uint32_t listenerCount() const { return uint32_t(mListeners.size()); }
 
+    // Platform sessions. startSession drops the pending request and asks the
+    // session answerer for a new session; the answerer reports through
+    // reportSessionStarted or reportSessionFailed, at once or later. The
+    // default answerer has no platform to ask: on the next pass of posted
+    // tasks it reports the failure 0 "offline".
+    using SessionAnswerer = void (*)(ClientAuthenticator* authenticator, void* user);
+    void startSession();
+    // Null restores the default answerer.
+    void setSessionAnswerer(SessionAnswerer answerer, void* user);
+    // Sends "clientevent_onSessionStart".
+    void reportSessionStarted();
+    // Sends "clientevent_onSessionFailed" (code, text) while the data
+    // collection consent model exists and is granted, otherwise
+    // "clientevent_onSplashExit" without arguments.
+    void reportSessionFailed(uint32_t code, const char* text);
+    uint32_t sessionRequests() const { return mSessionRequests; }
+
     // The signed-in player's identifier; "" without an authenticator.
     static std::string signedInPlayerId();
     // The name other players see (choosePlayerDisplayName): the Game Center
@@ -52,6 +70,9 @@ private:
     std::string mGameCenterAlias;
     std::string mStoredPlayerName;
     std::vector<Listener> mListeners;
+    SessionAnswerer mpAnswerer = nullptr;
+    void* mpAnswererUser = nullptr;
+    uint32_t mSessionRequests = 0;
 };
 
 } // namespace Kiv::Solvane

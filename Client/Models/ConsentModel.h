@@ -21,12 +21,16 @@ public:
     static const char* documentName(Kind kind);
 
     Kind kind() const { return mKind; }
+    // The player's answer; given until the consent screens ask.
+    bool isGranted() const { return mbGranted; }
+    void setGranted(bool granted) { mbGranted = granted; }
     const char* documentName() const { return documentName(mKind); }
 
 private:
     explicit ConsentModel(Kind kind) : mKind(kind) {}
 
     Kind mKind;
+    bool mbGranted = true;
 };
 
 } // namespace Kiv::Solvane

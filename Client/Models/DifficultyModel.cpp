@@ -31,4 +31,11 @@ DifficultyModel* DifficultyModel::get() { return gpModel; }
 
 DifficultyRecord DifficultyModel::playRecord() { return playDifficulty(gpModel ? gpModel->mRecord.mDifficultyMode : 0); }
 
+void DifficultyModel::query(DifficultyQuery& answer)
+{
+    const DifficultyModel* model = get();
+    answer.mMode = model ? model->mRecord.mDifficultyMode : 0;
+    answer.mbModeChosen = answer.mMode != 0;
+}
+
 } // namespace Kiv::Solvane

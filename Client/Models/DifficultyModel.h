@@ -14,6 +14,12 @@ namespace Kiv::Solvane {
 // not made yet (0) plays as story.
 DifficultyRecord playDifficulty(int32_t chosenMode);
 
+// What query answers: whether a mode was chosen already, and which.
+struct DifficultyQuery {
+    bool mbModeChosen = false;
+    int32_t mMode = 0;
+};
+
 class DifficultyModel {
 public:
     // A second create keeps the first model and its choice.
@@ -25,6 +31,9 @@ public:
     // The record a run plays by: playDifficulty of the model's choice, of
     // "not chosen" without the model.
     static DifficultyRecord playRecord();
+    // Fills the query from the model's choice; nothing chosen without the
+    // model.
+    static void query(DifficultyQuery& answer);
 
     const DifficultyRecord& record() const { return mRecord; }
     void setChosenMode(int32_t mode) { mRecord.mDifficultyMode = mode; }

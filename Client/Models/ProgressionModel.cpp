@@ -18,6 +18,7 @@ struct Model {
     GameStateRecord mState;
     bool mbValid = false;
     uint32_t mSaves = 0;
+    uint32_t mLoadState = kReadyState;
 };
 
 std::unique_ptr<Model>& model()
@@ -82,5 +83,20 @@ bool acceptsState(const GameStateRecord& record)
 }
 
 uint32_t saveCount() { return model() ? model()->mSaves : 0; }
+
+void setLoadState(uint32_t state)
+{
+    Model* current = model().get();
+    if (!current)
+        return;
+    const bool wasReady = current->mLoadState > kLoadedState;
+    current->mLoadState = state;
+    if (!wasReady && state > kLoadedState)
+        Kiv::Base::gClientEventBus.publish(kEventProgressionReady);
+}
+
+uint32_t loadState() { return model() ? model()->mLoadState : 0; }
+
+bool isReady() { return model() && model()->mLoadState > kLoadedState; }
 
 } // namespace Kiv::Solvane::ProgressionModel

@@ -37,6 +37,17 @@ GameStateRecord& applyToGameState(GameStateRecord& record);
 // current state is already so. False without the model.
 bool acceptsState(const GameStateRecord& record);
 
+// How far the player's progression has loaded; above kLoadedState it is
+// loaded. This model keeps its document in memory and has nothing to read,
+// so create starts it at kReadyState. Raising it past kLoadedState publishes
+// "clientevent_onProgressionReady" once. Nothing without the model.
+constexpr uint32_t kLoadedState = 3;
+constexpr uint32_t kReadyState = 4;
+void setLoadState(uint32_t state);
+uint32_t loadState();
+// The model exists and its load state is above kLoadedState.
+bool isReady();
+
 // The saves taken since create.
 uint32_t saveCount();
 

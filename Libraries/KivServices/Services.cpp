@@ -5,6 +5,7 @@
 #include "KivServices/GameConnectManager.h"
 #include "KivServices/Platforms/Apple/CloudStorageApple.h"
 #include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
+#include "Platform/UIKit/UIApplication.h"
 
 namespace Kiv::Services {
 
@@ -103,6 +104,14 @@ void serviceCloudStorageRemoveListener(CloudStorageListener* listener)
 {
     if (gCloudStorage)
         gCloudStorage->removeListener(listener);
+}
+
+bool openUrl(const char* url)
+{
+    if (!url || !url[0])
+        return false;
+    KIV_LOG(Kiv::Base::kLogInfo, "services: open url %s", url);
+    return Kiv::Platform::UIApplication::sharedApplication().openURL(url);
 }
 
 } // namespace Kiv::Services

@@ -60,4 +60,8 @@ CloudStorageManager* serviceCloudStorage();
 void serviceCloudStorageAddListener(CloudStorageListener* listener);
 void serviceCloudStorageRemoveListener(CloudStorageListener* listener);
 
+// Opens a web address with the system's handler (logged at Info); an
+// empty text opens nothing and answers false. Frame thread.
+bool openUrl(const char* url);
+
 } // namespace Kiv::Services

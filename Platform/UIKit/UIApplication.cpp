@@ -100,6 +100,14 @@ double UIApplication::monotonicSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+bool UIApplication::openURL(const std::string& url)
+{
+    if (url.empty())
+        return false;
+    mOpenedUrls.push_back(url);
+    return true;
+}
+
 void UIApplication::reset()
 {
     mbIdleTimerDisabled = false;
@@ -109,6 +117,7 @@ void UIApplication::reset()
     mLocalNotificationCancels = 0;
     mBadgeNumber = 0;
     mBadgeWrites = 0;
+    mOpenedUrls.clear();
     mTasks.clear();
     mNextTaskId = 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the application object of UIKit does for the shell on the headless
-// host: records the idle-timer, status-bar and snapshot requests, and runs
+// host: records the idle-timer, status-bar and snapshot requests and the
+// addresses opened, and runs
 // background tasks that expire after the profile's delay or when the host
 // injects "expire". Main thread only.
 #include <cstdint>
@@ -35,6 +36,11 @@ public:
     void setApplicationIconBadgeNumber(int32_t number) { mBadgeNumber = number; ++mBadgeWrites; }
     int32_t applicationIconBadgeNumber() const { return mBadgeNumber; }
     uint32_t badgeWriteCount() const { return mBadgeWrites; }
+
+    // Opens a web address with the system's handler: recorded in order.
+    // An empty address opens nothing and answers false.
+    bool openURL(const std::string& url);
+    const std::vector<std::string>& openedUrls() const { return mOpenedUrls; }
 
     // Begins a task that expires the profile's suspend delay from now
     // (monotonic clock); the handler (may be null) is called once, on
@@ -80,6 +86,7 @@ private:
     uint32_t mLocalNotificationCancels = 0;
     int32_t mBadgeNumber = 0;
     uint32_t mBadgeWrites = 0;
+    std::vector<std::string> mOpenedUrls;
     std::vector<BackgroundTask> mTasks;
     UIBackgroundTaskIdentifier mNextTaskId = 1;
 };

@@ -55,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (records > tableSize / 3)
         __builtin_trap();
     Kiv::Base::Localization::loadTable(nullptr, table, tableSize, encoded);
+    // A text stored under its id ("#2D357EE7").
+    encodeBack(Kiv::Base::getLocalizedText(0x2D357EE7u, "fuzz"));
     for (const char* key : kKeys) {
         encodeBack(Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(key), "fuzz"));
         Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(key));

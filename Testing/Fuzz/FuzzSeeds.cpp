@@ -374,7 +374,10 @@ Seeds localizationSeeds()
                               locRecord("TITLE", "\xE2\x9C\x93 \xF0\x9F\x98\x80") + locRecord("", "x");
     Kiv::Base::String text;
     Kiv::Base::base64EncodeString(text, table.data(), uint32_t(table.size()));
-    return {{"plain", std::string(1, '\0') + table}, {"encoded", "\x01" + text.substr(0, 10) + "\r\n" + text.substr(10)}};
+    return {{"plain", std::string(1, '\0') + table},
+            {"encoded", "\x01" + text.substr(0, 10) + "\r\n" + text.substr(10)},
+            // A text known only by its id, and a near miss hashed as a name.
+            {"id-record", std::string(1, '\0') + locRecord("#2D357EE7", "Hint") + locRecord("#2D357EE", "Near")}};
 }
 
 // A text of language codes, a NUL, and the chosen language's file.

@@ -346,6 +346,17 @@ const std::vector<Scenario>& allScenarios()
          "a release outside, a release by another touch, focus kills and a button disabled while pressed, with "
          "the visual states, the sounds asked for and the content's scale during the bounces",
          &runButtonPress, nullptr},
+        {"splash-flow",
+         "the splash on the UI bench at 60 fps with seeded draws: a first run, a second run and a short splash, "
+         "with each stage start, posted pass, change of the running stage and of the progress, the music asked "
+         "for and the one hand-over",
+         &runSplashFlow, nullptr},
+        {"splash-services",
+         "the splash's service stages against a scripted session answerer: no back end, a started session, "
+         "failures 503, 426 (a web and a file address), 403 and 500 with their popups, button actions and "
+         "addresses opened, a second failure, a failure without consent, and the progression wait in kiosk "
+         "mode, when ready and until ready",
+         &runSplashServices, nullptr},
         {"text-entry",
          "a text field with the placeholder \"Name\" typed into through the host's text injection at 60 fps: two "
          "presses, three characters, return, a press and a focus move elsewhere, a dismissed keyboard and a clear "

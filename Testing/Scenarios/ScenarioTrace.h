@@ -125,6 +125,8 @@ void replayRepresentation(ScenarioTrace& trace, const std::string& frames);
 void runControlStates(ScenarioTrace& trace);
 void runPopups(ScenarioTrace& trace);
 void runButtonPress(ScenarioTrace& trace);
+void runSplashFlow(ScenarioTrace& trace);
+void runSplashServices(ScenarioTrace& trace);
 void runTextEntry(ScenarioTrace& trace);
 void runToggleGroup(ScenarioTrace& trace);
 void runScrollGestures(ScenarioTrace& trace);

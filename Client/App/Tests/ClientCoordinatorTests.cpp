@@ -11,7 +11,7 @@
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Flows/InGameCoordinator.h"
 #include "Client/Flows/OutOfGameCoordinator.h"
-#include "Client/Flows/SplashCoordinator.h"
+#include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Helpers/ControllerCountModel.h"
 #include "Client/Models/AuthenticatorStartListener.h"
 #include "Client/Models/ClientAuthenticator.h"

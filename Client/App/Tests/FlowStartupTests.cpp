@@ -17,7 +17,7 @@
 #include "Client/Flows/InGameCoordinator.h"
 #include "Client/Flows/NavigationPush.h"
 #include "Client/Flows/OutOfGameCoordinator.h"
-#include "Client/Flows/SplashCoordinator.h"
+#include "Client/Flows/Splash/SplashCoordinator.h"
 #include "KivComposite/Flow/DeepLink.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Navigation/NavigationNode.h"

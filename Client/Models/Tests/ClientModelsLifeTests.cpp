@@ -215,4 +215,28 @@ TEST(ClientModelsDifficulty, ARunPlaysTheChoiceAndStoryWithoutOne)
     EXPECT_EQ(DifficultyModel::playRecord().mDifficultyMode, 1);
 }
 
+TEST(ClientModelsDifficulty, TheQueryTellsWhetherAModeWasChosen)
+{
+    struct Case {
+        bool mbModel;
+        int32_t mChosen;
+        bool mbAnswered;
+        int32_t mMode;
+    };
+    const Case cases[] = {{false, 0, false, 0}, {true, 0, false, 0}, {true, 1, true, 1}, {true, 2, true, 2}};
+    for (const Case& c : cases) {
+        if (c.mbModel) {
+            DifficultyModel::create();
+            DifficultyModel::get()->setChosenMode(c.mChosen);
+        }
+        DifficultyQuery answer;
+        answer.mbModeChosen = !c.mbAnswered;
+        answer.mMode = 7;
+        DifficultyModel::query(answer);
+        EXPECT_EQ(answer.mbModeChosen, c.mbAnswered) << c.mChosen;
+        EXPECT_EQ(answer.mMode, c.mMode);
+        DifficultyModel::destroy();
+    }
+}
+
 } // namespace

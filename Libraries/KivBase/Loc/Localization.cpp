@@ -28,6 +28,29 @@ String gDefaultTableName;
 // What a failed lookup hands back.
 constinit const WString gFallbackText;
 
+// A key of "#" and exactly eight hexadecimal digits names its text by that
+// number (texts known only by their id); any other key by its FNV-1a.
+uint32_t keyHash(const char* key, uint32_t length)
+{
+    if (length != 9 || key[0] != '#')
+        return hashFnv1a(key);
+    uint32_t value = 0;
+    for (uint32_t i = 1; i < 9; ++i) {
+        const char c = key[i];
+        uint32_t digit;
+        if (c >= '0' && c <= '9')
+            digit = uint32_t(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            digit = uint32_t(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            digit = uint32_t(c - 'A' + 10);
+        else
+            return hashFnv1a(key);
+        value = (value << 4) | digit;
+    }
+    return value;
+}
+
 // The number of whole records read.
 uint32_t parseRecords(TextTable& table, const uint8_t* data, uint32_t size)
 {
@@ -43,7 +66,7 @@ uint32_t parseRecords(TextTable& table, const uint8_t* data, uint32_t size)
             break;
         std::memcpy(key, data + body, keyLength);
         key[keyLength] = '\0';
-        const uint32_t hash = hashFnv1a(key);
+        const uint32_t hash = keyHash(key, keyLength);
         text.assignUtf8(reinterpret_cast<const char*>(data + body + keyLength), valueLength);
 
         auto found = table.find(hash);

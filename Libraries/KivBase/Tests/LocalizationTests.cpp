@@ -59,6 +59,33 @@ TEST_F(LocalizationTable, EncodedTableLoadsIntoTheDefault)
     EXPECT_EQ(text("MENU_PLAY", "other"), "");
 }
 
+// A key of "#" and exactly eight hexadecimal digits stores its text under
+// that number; any other key, however close, under its FNV-1a.
+TEST_F(LocalizationTable, IdKeysAreStoredUnderTheirNumber)
+{
+    struct Case {
+        const char* mpKey;
+        uint32_t mId;
+    };
+    const Case cases[] = {
+        {"#2D357EE7", 0x2D357EE7u},
+        {"#ffe986cd", 0xFFE986CDu},
+        {"#00000001", 1u},
+        {"#2D357EE", hashFnv1a("#2D357EE")},
+        {"#2D357EEG", hashFnv1a("#2D357EEG")},
+        {"#2D357EE70", hashFnv1a("#2D357EE70")},
+        {"2D357EE71", hashFnv1a("2D357EE71")},
+        {"#-2D357EE", hashFnv1a("#-2D357EE")},
+    };
+    std::string data;
+    for (const Case& c : cases)
+        data += record(c.mpKey, std::string("text of ") + c.mpKey);
+    ASSERT_TRUE(load("ids", data, false));
+    for (const Case& c : cases)
+        EXPECT_EQ(getLocalizedText(c.mId, "ids").str(), std::string("text of ") + c.mpKey) << c.mpKey;
+    EXPECT_EQ(getLocalizedText(hashFnv1a("#2D357EE7"), "ids").str(), "");
+}
+
 TEST_F(LocalizationTable, HashZeroGivesTheEmptyText)
 {
     // The empty key hashes to 0, and 0 is never looked up.

@@ -55,11 +55,10 @@ bool isRunning(const PostedTask* task)
 // refers to the node, in the running passes. Tasks to delete now go to
 // cancelled; a running one is marked and deleted when its run returns.
 // Answers whether anything was found.
-bool takeFromPasses(PostedTask* task, const Node* node, Kiv::Base::Array<PostedTask*>& cancelled)
+template <typename Match>
+bool takeFromPasses(Match match, Kiv::Base::Array<PostedTask*>& cancelled)
 {
-    const auto matches = [&](const PostedTask* entry) {
-        return entry && (task ? entry == task : entry->refersTo(node));
-    };
+    const auto matches = [&](const PostedTask* entry) { return entry && match(entry); };
     bool found = false;
     for (RunningPass* pass = gpPass; pass; pass = pass->mpOuter) {
         for (Kiv::Base::Array<PostedTask*>* list : {pass->mpBatch, pass->mpKept}) {
@@ -140,23 +139,25 @@ bool cancelTask(PostedTask* task)
         }
     }
     if (!found)
-        found = takeFromPasses(task, nullptr, cancelled);
+        found = takeFromPasses([task](const PostedTask* entry) { return entry == task; }, cancelled);
     unlock();
     for (PostedTask* entry : cancelled)
         delete entry;
     return found;
 }
 
-void cancelTasksFor(Node* node)
+namespace {
+
+// Cancels every task the match accepts, wherever it waits.
+template <typename Match>
+void cancelMatching(Match match)
 {
-    if (!node)
-        return;
     Kiv::Base::Array<PostedTask*> cancelled;
     lock();
     if (gpTasks) {
         Kiv::Base::Array<PostedTask*>& list = gpTasks->mTasks;
         for (uint32_t i = 0; i < list.count();) {
-            if (list[i]->refersTo(node)) {
+            if (match(list[i])) {
                 cancelled.add(list[i]);
                 list.removeAt(i); // the last task moves here and is examined next
             } else {
@@ -166,10 +167,24 @@ void cancelTasksFor(Node* node)
     }
     // Tasks of the running passes that have not run yet, or wait there for
     // their deletion.
-    takeFromPasses(nullptr, node, cancelled);
+    takeFromPasses(match, cancelled);
     unlock();
     for (PostedTask* task : cancelled)
         delete task;
+}
+
+} // namespace
+
+void cancelTasksFor(Node* node)
+{
+    if (node)
+        cancelMatching([node](const PostedTask* task) { return task->refersTo(node); });
+}
+
+void cancelUpdatersFor(const void* target)
+{
+    if (target)
+        cancelMatching([target](const PostedTask* task) { return task->target() == target; });
 }
 
 void runPostedTasks()

@@ -18,6 +18,8 @@ public:
     // False keeps the task after its run: it runs again on the next call of
     // runPostedTasks (an updater that has not completed yet).
     virtual bool isFinished() const { return true; }
+    // The object the task's call is aimed at, or null (cancelUpdatersFor).
+    virtual const void* target() const { return nullptr; }
 };
 
 // A task of the updater list: it runs once on every update pass until its
@@ -48,6 +50,7 @@ public:
     {
         return !mCallable.isEmpty() && mCallable.mpTarget == static_cast<const void*>(node);
     }
+    const void* target() const override { return mCallable.isEmpty() ? nullptr : mCallable.mpTarget; }
 
 private:
     Callable mCallable;
@@ -61,6 +64,11 @@ PostedTask* postTask(PostedTask* task);
 // pending: it no longer runs, and when it is the one running it is deleted
 // as soon as its run returns.
 bool cancelTask(PostedTask* task);
+// Cancels, as cancelTask does, every pending task or updater whose call is
+// aimed at the object (PostedTask::target): those in the list, those taken
+// by the pass in progress, and the running one (deleted when its run
+// returns). Null does nothing.
+void cancelUpdatersFor(const void* target);
 // Runs up to five passes: each takes the whole list, runs the tasks in list
 // order and deletes the finished ones. Tasks posted during a pass run in the
 // next; those posted during the fifth wait for the next call. Unfinished

@@ -1,0 +1,136 @@
+// What the splash waits on: the authenticator's session request with its
+// default offline answer (a failure, or the splash exit without consent),
+// the progression model's readiness with its event, and the platform error
+// texts.
+#include "Client/App/ClientEventKeys.h"
+#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/ConsentModel.h"
+#include "Client/Models/PlatformErrorText.h"
+#include "Client/Models/ProgressionModel.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivComposite/Root/Library.h"
+#include "KivComposite/Root/PostedTasks.h"
+#include "Testing/StringsWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+struct Heard {
+    std::vector<std::string> mEvents;
+    static void started(void* self) { static_cast<Heard*>(self)->mEvents.push_back("started"); }
+    static void failed(void* self, uint32_t code, const char* text)
+    {
+        static_cast<Heard*>(self)->mEvents.push_back("failed " + std::to_string(code) + " " + text);
+    }
+    static void exited(void* self) { static_cast<Heard*>(self)->mEvents.push_back("splash exit"); }
+    static void ready(void* self) { static_cast<Heard*>(self)->mEvents.push_back("progression ready"); }
+};
+
+class SessionModels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kiv::Composite::initialize(nullptr);
+        ClientAuthenticator::create();
+        Kiv::Base::EventBus& bus = Kiv::Base::gClientEventBus;
+        bus.subscribe(&mHeard, kEventSessionStart, &Heard::started);
+        bus.subscribe(&mHeard, kEventSessionFailed, &Heard::failed);
+        bus.subscribe(&mHeard, kEventSplashExit, &Heard::exited);
+        bus.subscribe(&mHeard, kEventProgressionReady, &Heard::ready);
+    }
+    void TearDown() override
+    {
+        Kiv::Base::gClientEventBus.unsubscribeAll(&mHeard);
+        ConsentModel::destroy(ConsentModel::DataCollection);
+        ClientAuthenticator::destroy();
+        ProgressionModel::destroy();
+        Kiv::Composite::shutdown();
+    }
+    Heard mHeard;
+};
+
+// The default answer comes on the next pass of posted tasks; a second
+// request drops the pending one; the consent decides between the failure
+// and the splash exit; a destroyed authenticator answers nothing.
+TEST_F(SessionModels, TheOfflineSessionFailsOnTheNextPassOrExitsWithoutConsent)
+{
+    struct Case {
+        const char* mpWhat;
+        bool mbConsentModel;
+        bool mbGranted;
+        const char* mpHeard;
+    };
+    const Case cases[] = {
+        {"granted", true, true, "failed 0 offline"},
+        {"refused", true, false, "splash exit"},
+        {"no consent model", false, false, "splash exit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        mHeard.mEvents.clear();
+        ConsentModel::destroy(ConsentModel::DataCollection);
+        if (c.mbConsentModel) {
+            ConsentModel::create(ConsentModel::DataCollection);
+            ConsentModel::get(ConsentModel::DataCollection)->setGranted(c.mbGranted);
+        }
+        ClientAuthenticator* authenticator = ClientAuthenticator::get();
+        authenticator->startSession();
+        authenticator->startSession();
+        EXPECT_TRUE(mHeard.mEvents.empty());
+        EXPECT_EQ(Kiv::Composite::getPostedTaskCount(), 1u);
+        Kiv::Composite::update(0.016f);
+        EXPECT_EQ(mHeard.mEvents, (std::vector<std::string>{c.mpHeard}));
+    }
+    mHeard.mEvents.clear();
+    ClientAuthenticator::get()->startSession();
+    ClientAuthenticator::destroy();
+    Kiv::Composite::update(0.016f);
+    EXPECT_TRUE(mHeard.mEvents.empty());
+}
+
+TEST_F(SessionModels, TheProgressionIsReadyAboveLoadStateThreeAndSaysSoOnce)
+{
+    EXPECT_FALSE(ProgressionModel::isReady());
+    ProgressionModel::setLoadState(9); // no model: nothing
+    EXPECT_TRUE(mHeard.mEvents.empty());
+    ProgressionModel::create();
+    EXPECT_TRUE(ProgressionModel::isReady());
+    ProgressionModel::setLoadState(0);
+    EXPECT_FALSE(ProgressionModel::isReady());
+    ProgressionModel::setLoadState(3);
+    EXPECT_FALSE(ProgressionModel::isReady());
+    ProgressionModel::setLoadState(4);
+    ProgressionModel::setLoadState(5);
+    EXPECT_TRUE(ProgressionModel::isReady());
+    EXPECT_EQ(mHeard.mEvents, (std::vector<std::string>{"progression ready"}));
+}
+
+TEST_F(SessionModels, PlatformErrorTextsMapTheKnownNamesAndFallBackOtherwise)
+{
+    Kiv::Base::Localization::init();
+    const std::string data = Kiv::Testing::stringsRecord("#CC638F66", "Maintenance") +
+                             Kiv::Testing::stringsRecord("#19E27558", "Forbidden");
+    ASSERT_TRUE(Kiv::Base::Localization::loadTable("errors", data.data(), uint32_t(data.size()), false));
+    Kiv::Base::Localization::setDefaultTable("errors");
+    const Kiv::Base::WString fallback("Other");
+    struct Case {
+        const char* mpName;
+        const char* mpText;
+    };
+    const Case cases[] = {
+        {"maintenance", "Maintenance"}, {"forbidden", "Forbidden"}, {"Maintenance", "Other"},
+        {"nope", "Other"},              {"", "Other"},              {nullptr, "Other"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platformErrorText(c.mpName, fallback).str(), c.mpText) << (c.mpName ? c.mpName : "(null)");
+    Kiv::Base::Localization::shutdown();
+}
+
+} // namespace
+} // namespace Kiv::Solvane

@@ -1,0 +1,428 @@
+// The splash flow on the UI bench at 60 frames a second with the random
+// draws seeded. splash-flow runs the first, the second and a short splash:
+// each stage start (its "[SPLASH]" line without the time), each posted pass
+// that ran calls, each change of the running stage and of the progress, the
+// music asked for and the hand-over. splash-services runs the service stages
+// against a scripted session answerer and progression model: the stage
+// starts, the session events, the popups with their texts, the button
+// actions, the addresses opened and the progress.
+#include "Client/App/ClientEventKeys.h"
+#include "Client/App/Settings/ClientSettings.h"
+#include "Client/Flows/Splash/SplashCoordinator.h"
+#include "Client/Helpers/InputMap.h"
+#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/ConsentModel.h"
+#include "Client/Models/ProgressionModel.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivBase/Math/Random.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Root/PostedTasks.h"
+#include "KivUI/Popups/PopupManager.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Testing/LogCapture.h"
+#include "Testing/RecordingAudioEngine.h"
+#include "Testing/RecordingPopup.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/StringsWriter.h"
+#include "Testing/UiHarness.h"
+#include "Testing/UserSettingsFile.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Kiv::Testing {
+
+namespace {
+
+namespace S = Kiv::Solvane;
+
+struct Bench {
+    ScenarioTrace* mpTrace = nullptr;
+    UiHarness* mpHarness = nullptr;
+    LogCapture* mpLog = nullptr;
+    RecordingAudioEngine* mpAudio = nullptr;
+    S::SplashCoordinator* mpSplash = nullptr;
+    size_t mLogged = 0;
+    size_t mPlayed = 0;
+    size_t mOpened = 0;
+    int32_t mStage = -2;
+    float mProgress = -1.0f;
+    uint32_t mPopups = 0;
+    uint32_t mTasks = 0;
+    bool mbHandedOver = false;
+    // The frame being stepped, or the next one between steps.
+    uint32_t mFrame = 0;
+    uint32_t mHandOvers = 0;
+    uint32_t mHandOversTraced = 0;
+};
+
+// The splash's texts, known by their ids, in the default table.
+class SplashTexts {
+public:
+    SplashTexts()
+    {
+        Kiv::Base::Localization::init();
+        const char* const records[][2] = {
+            {"#CC638F66", "The service is down for maintenance."},
+            {"#1ADA8578", "Support"},
+            {"#19E27558", "This account cannot play online."},
+            {"#4DA06FE1", "Please update the game."},
+            {"#FFE986CD", "The online service could not be reached."},
+            {"#923B623F", "Continue"},
+        };
+        std::string data;
+        for (const auto& record : records)
+            data += stringsRecord(record[0], record[1]);
+        Kiv::Base::Localization::loadTable("splash", data.data(), uint32_t(data.size()), false);
+        Kiv::Base::Localization::setDefaultTable("splash");
+    }
+    ~SplashTexts() { Kiv::Base::Localization::shutdown(); }
+    SplashTexts(const SplashTexts&) = delete;
+    SplashTexts& operator=(const SplashTexts&) = delete;
+};
+
+unsigned subscribers(uint32_t event)
+{
+    const Kiv::Base::EventBus::Subscriptions* list = Kiv::Base::gClientEventBus.find(event);
+    return list ? unsigned(list->mCount) : 0u;
+}
+
+// The seeded draws of the hints: a fixed sequence.
+int fixedDraw()
+{
+    static uint32_t sNext = 0;
+    return int((sNext++ * 7u) % 11u);
+}
+
+uint32_t frameOf(const Bench& bench) { return bench.mFrame; }
+
+void onFinished(void* self, void*) { ++static_cast<Bench*>(self)->mHandOvers; }
+
+void onAnalytics(void* self, const char* text)
+{
+    Bench& bench = *static_cast<Bench*>(self);
+    bench.mpTrace->line("frame %u event clientevent_AnalyticsRecoverableError %s", frameOf(bench), text);
+}
+
+void onSplashExit(void* self)
+{
+    Bench& bench = *static_cast<Bench*>(self);
+    bench.mpTrace->line("frame %u event clientevent_onSplashExit", frameOf(bench));
+}
+
+// What changed since the last look, as trace lines of the frame.
+void look(Bench& bench)
+{
+    const uint32_t frame = frameOf(bench);
+    const std::vector<LoggedMessage> messages = bench.mpLog->messages();
+    for (; bench.mLogged < messages.size(); ++bench.mLogged) {
+        const LoggedMessage& message = messages[bench.mLogged];
+        // Warnings and errors are the runner's trace lines already.
+        if (message.level != Kiv::Base::kLogInfo || message.text.rfind("[SPLASH] ", 0) != 0)
+            continue;
+        const size_t at = message.text.find(" starts at ");
+        bench.mpTrace->line("frame %u %s starts", frame, message.text.substr(0, at).c_str());
+    }
+    const auto& music = bench.mpAudio->mMusic;
+    for (; bench.mPlayed < music.size(); ++bench.mPlayed)
+        bench.mpTrace->line("frame %u music %s", frame, music[bench.mPlayed].c_str());
+    const auto& opened = Kiv::Platform::UIApplication::sharedApplication().openedUrls();
+    for (; bench.mOpened < opened.size(); ++bench.mOpened)
+        bench.mpTrace->line("frame %u open %s", frame, opened[bench.mOpened].c_str());
+    Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
+    const uint32_t shown = popups ? popups->popupCount() : 0;
+    if (shown != bench.mPopups) {
+        bench.mPopups = shown;
+        if (RecordedPopupContent* content = RecordingPopup::top()) {
+            bench.mpTrace->line("frame %u popup id=%08x message=\"%s\" button0=\"%s\" shown=%u button2 shown=%u",
+                                frame, popups->topPopupObject()->id(), content->mMessage.c_str(),
+                                content->mButtons[0].mLabel.c_str(), unsigned(content->mButtons[0].mbShown),
+                                unsigned(content->mButtons[2].mbShown));
+        } else {
+            bench.mpTrace->line("frame %u popups %u", frame, shown);
+        }
+    }
+    S::SplashCoordinator* splash = bench.mpSplash;
+    if (!splash)
+        return;
+    if (splash->currentStage() != bench.mStage) {
+        bench.mStage = splash->currentStage();
+        const S::SplashStage* stage = splash->runningStage();
+        bench.mpTrace->line("frame %u stage %d %s", frame, bench.mStage, stage ? stage->name() : "(none)");
+    }
+    if (splash->progress() != bench.mProgress) {
+        bench.mProgress = splash->progress();
+        bench.mpTrace->line("frame %u progress %.2f of %.2f", frame, bench.mProgress, splash->totalWeight());
+    }
+    if (splash->isHandedOver() != bench.mbHandedOver) {
+        bench.mbHandedOver = splash->isHandedOver();
+        bench.mpTrace->line("frame %u handed over first_run_solvane=%u", frame,
+                            unsigned(S::ClientSettings::isFirstRunSolvane()));
+    }
+    if (bench.mHandOvers != bench.mHandOversTraced) {
+        bench.mHandOversTraced = bench.mHandOvers;
+        bench.mpTrace->line("frame %u parent told (%u in all)", frame, bench.mHandOvers);
+    }
+}
+
+// Steps frames; a frame whose posted pass ran calls says how many were
+// pending before it.
+void step(Bench& bench, uint32_t frames)
+{
+    for (uint32_t i = 0; i < frames; ++i) {
+        const uint32_t pending = Kiv::Composite::getPostedTaskCount();
+        bench.mFrame = bench.mpHarness->frame();
+        bench.mpHarness->step();
+        if (pending > 0)
+            bench.mpTrace->line("frame %u posted pass with %u pending", bench.mFrame, pending);
+        look(bench);
+    }
+    bench.mFrame = bench.mpHarness->frame();
+}
+
+// The services a splash reaches, made and put back with the bench.
+class Services {
+public:
+    explicit Services(Bench& bench) : mBench(bench)
+    {
+        Kiv::UI::createPopupManager(&mPopupHost);
+        Kiv::UI::PopupManager::get()->setTemplateFactory(RecordingPopup::factory());
+        S::InputMap::create();
+        S::ClientAuthenticator::create();
+        S::ConsentModel::create(S::ConsentModel::DataCollection);
+        S::ProgressionModel::create();
+        Kiv::Platform::UIApplication::sharedApplication().reset();
+        mBench.mOpened = 0;
+        mBench.mPopups = 0;
+        Kiv::Base::gClientEventBus.subscribe(&mBench, S::kEventAnalyticsRecoverableError, &onAnalytics);
+        Kiv::Base::gClientEventBus.subscribe(&mBench, S::kEventSplashExit, &onSplashExit);
+    }
+    ~Services()
+    {
+        Kiv::Base::gClientEventBus.unsubscribeAll(&mBench);
+        S::ProgressionModel::destroy();
+        S::ConsentModel::destroy(S::ConsentModel::DataCollection);
+        S::ClientAuthenticator::destroy();
+        S::InputMap::destroy();
+        Kiv::UI::destroyPopupManager();
+        Kiv::Platform::UIApplication::sharedApplication().reset();
+    }
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+private:
+    Bench& mBench;
+    Kiv::Composite::LayoutNode mPopupHost;
+};
+
+// One splash on a fresh layer: made, started and stepped.
+void runSplash(Bench& bench, bool resumed, uint32_t frames)
+{
+    Kiv::Composite::LayoutNode layer;
+    bench.mpHarness->host(layer);
+    bench.mStage = -2;
+    bench.mProgress = -1.0f;
+    bench.mbHandedOver = false;
+    bench.mpSplash = new S::SplashCoordinator(&layer, Kiv::Composite::Callable::fromFunction(&onFinished, &bench),
+                                              resumed);
+    bench.mpSplash->start();
+    bench.mpTrace->line("frame %u started %u stages, splash input %u", frameOf(bench),
+                        bench.mpSplash->stages().count(), unsigned(S::InputMap::get()->isSplashInputOn()));
+    for (const S::SplashStage* stage : bench.mpSplash->stages()) {
+        if (const auto* video = dynamic_cast<const S::VideoSplashStage*>(stage))
+            bench.mpTrace->line("  video \"%s\" skippable=%u", video->videoUrl().c_str(),
+                                unsigned(video->isSkippable()));
+    }
+    look(bench);
+    step(bench, frames);
+    delete bench.mpSplash;
+    bench.mpSplash = nullptr;
+    bench.mpTrace->line("frame %u destroyed, splash input %u, posted %u", frameOf(bench),
+                        unsigned(S::InputMap::get()->isSplashInputOn()), Kiv::Composite::getPostedTaskCount());
+    bench.mpHarness->unhost(layer);
+}
+
+struct Answerer {
+    uint32_t mAsked = 0;
+    Bench* mpBench = nullptr;
+    static void answer(S::ClientAuthenticator*, void* self)
+    {
+        auto* answerer = static_cast<Answerer*>(self);
+        ++answerer->mAsked;
+        answerer->mpBench->mpTrace->line("frame %u session asked for", frameOf(*answerer->mpBench));
+    }
+};
+
+void useBackEnd(UserSettingsFile& user, bool online)
+{
+    if (!online) {
+        user.use({});
+        return;
+    }
+    user.writeBeside("Startup.ini", "[Backend]\nbase_url=https://api.example/\nsupport_url=https://help.example/\n");
+    user.use({"--config", user.fileBeside("Startup.ini")});
+}
+
+void pressButton(Bench& bench, const char* what)
+{
+    RecordedPopupContent* content = RecordingPopup::top();
+    if (!content) {
+        bench.mpTrace->line("frame %u no popup to press", frameOf(bench));
+        return;
+    }
+    bench.mpTrace->line("frame %u press %s", frameOf(bench), what);
+    const Kiv::UI::PopupCallback action = content->mButtons[0].mAction;
+    action();
+    look(bench);
+}
+
+} // namespace
+
+void runSplashFlow(ScenarioTrace& trace)
+{
+    UiHarness harness(256, 128);
+    UserSettingsFile user;
+    LogCapture log(LogCapture::kAllLevels);
+    RecordingAudioEngine audio;
+    Kiv::Base::setRandomSource(&fixedDraw);
+    Bench bench;
+    bench.mpTrace = &trace;
+    bench.mpHarness = &harness;
+    bench.mpLog = &log;
+    bench.mpAudio = &audio;
+    Services services(bench);
+    useBackEnd(user, false);
+    trace.line("first run");
+    runSplash(bench, false, 70);
+    trace.line("second run");
+    runSplash(bench, false, 70);
+    trace.line("short splash");
+    runSplash(bench, true, 70);
+    Kiv::Base::setRandomSource(nullptr);
+}
+
+void runSplashServices(ScenarioTrace& trace)
+{
+    UiHarness harness(256, 128);
+    SplashTexts texts;
+    UserSettingsFile user;
+    LogCapture log(LogCapture::kAllLevels);
+    RecordingAudioEngine audio;
+    Kiv::Base::setRandomSource(&fixedDraw);
+    Bench bench;
+    bench.mpTrace = &trace;
+    bench.mpHarness = &harness;
+    bench.mpLog = &log;
+    bench.mpAudio = &audio;
+
+    struct Case {
+        const char* mpWhat;
+        bool mbOnline;
+        // The answer: 0 for none, 1 started, else the failure code.
+        uint32_t mAnswer;
+        const char* mpText;
+        uint32_t mPresses;
+        bool mbSecondFailure;
+        bool mbNoConsent;
+    };
+    const Case cases[] = {
+        {"without a base URL", false, 0, "", 0, false, false},
+        {"session started", true, 1, "", 0, false, false},
+        {"503 with any text", true, 503, "whatever", 2, false, false},
+        {"426 with an https address", true, 426, "https://example.invalid/update", 1, false, false},
+        {"426 with a file address", true, 426, "file:///x", 1, false, false},
+        {"403", true, 403, "forbidden", 1, false, false},
+        {"500 with nope, then a second failure", true, 500, "nope", 1, true, false},
+        {"consent flag clear", true, 500, "nope", 0, false, true},
+    };
+    for (const Case& c : cases) {
+        trace.line("case %s", c.mpWhat);
+        Services services(bench);
+        Answerer answerer;
+        answerer.mpBench = &bench;
+        useBackEnd(user, c.mbOnline);
+        S::ClientAuthenticator::get()->setSessionAnswerer(&Answerer::answer, &answerer);
+        if (c.mbNoConsent)
+            S::ConsentModel::get(S::ConsentModel::DataCollection)->setGranted(false);
+        Kiv::Composite::LayoutNode layer;
+        harness.host(layer);
+        bench.mStage = -2;
+        bench.mProgress = -1.0f;
+        bench.mbHandedOver = false;
+        bench.mPopups = 0;
+        bench.mpSplash = new S::SplashCoordinator(&layer, Kiv::Composite::Callable::fromFunction(&onFinished, &bench),
+                                                  true);
+        bench.mpSplash->start();
+        look(bench);
+        step(bench, 64);
+        if (answerer.mAsked > 0 && c.mAnswer == 1) {
+            trace.line("frame %u answer session started", frameOf(bench));
+            S::ClientAuthenticator::get()->reportSessionStarted();
+        } else if (answerer.mAsked > 0 && c.mAnswer > 1) {
+            trace.line("frame %u answer failure %u \"%s\"", frameOf(bench), c.mAnswer, c.mpText);
+            S::ClientAuthenticator::get()->reportSessionFailed(c.mAnswer, c.mpText);
+            if (c.mbSecondFailure) {
+                trace.line("frame %u answer failure 503 \"again\"", frameOf(bench));
+                S::ClientAuthenticator::get()->reportSessionFailed(503, "again");
+            }
+        }
+        look(bench);
+        step(bench, 2);
+        for (uint32_t i = 0; i < c.mPresses; ++i) {
+            pressButton(bench, "button 0");
+            step(bench, 2);
+        }
+        step(bench, 4);
+        if (c.mbNoConsent) {
+            // The root leaves the splash when it hears the exit.
+            delete bench.mpSplash;
+            bench.mpSplash = nullptr;
+            trace.line("frame %u splash left; session handlers on the bus %u", frameOf(bench),
+                       subscribers(S::kEventSessionFailed) + subscribers(S::kEventSessionStart) +
+                           subscribers(S::kEventProgressionReady));
+        }
+        delete bench.mpSplash;
+        bench.mpSplash = nullptr;
+        harness.unhost(layer);
+        Kiv::UI::PopupManager::get()->dismissAll();
+    }
+
+    trace.line("case the progression wait");
+    for (const char* setup : {"kiosk", "ready", "waiting"}) {
+        trace.line("progression %s", setup);
+        Services services(bench);
+        useBackEnd(user, false);
+        const bool kiosk = std::string(setup) == "kiosk";
+        if (kiosk) {
+            user.use({"--kiosk"});
+            S::ClientSettings::initKiosk();
+        }
+        if (std::string(setup) != "ready")
+            S::ProgressionModel::setLoadState(0);
+        Kiv::Composite::LayoutNode layer;
+        harness.host(layer);
+        bench.mStage = -2;
+        bench.mProgress = -1.0f;
+        bench.mbHandedOver = false;
+        bench.mpSplash = new S::SplashCoordinator(&layer, Kiv::Composite::Callable::fromFunction(&onFinished, &bench),
+                                                  true);
+        bench.mpSplash->start();
+        step(bench, 70);
+        if (std::string(setup) == "waiting") {
+            trace.line("frame %u progression load state 4", frameOf(bench));
+            S::ProgressionModel::setLoadState(4);
+            step(bench, 3);
+        }
+        delete bench.mpSplash;
+        bench.mpSplash = nullptr;
+        harness.unhost(layer);
+        if (kiosk) {
+            S::ClientSettings::releaseKiosk();
+            user.use({});
+        }
+    }
+    Kiv::Base::setRandomSource(nullptr);
+}
+
+} // namespace Kiv::Testing
