@@ -25,35 +25,9 @@ namespace {
 
 using namespace Kiv::UI;
 
-class BrowsingGoldenTest : public Kiv::Testing::ThemedHarnessTest {
+class BrowsingGoldenTest : public Kiv::Testing::ThemedPageTest {
 protected:
-    void SetUp() override
-    {
-        ThemedHarnessTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        mpView = std::make_unique<ViewController>();
-    }
-    void TearDown() override
-    {
-        if (mpView) {
-            mpView->getView()->removeFromParent(false);
-            mpView->instantiate(nullptr);
-        }
-        mpView.reset();
-        ThemedHarnessTest::TearDown();
-    }
-
-    void open(const std::string& page)
-    {
-        UIMLTextDataLoader reader;
-        mPageDocument.mpRoot = reader.read(reinterpret_cast<const uint8_t*>(page.data()), page.size());
-        ASSERT_NE(mPageDocument.mpRoot, nullptr);
-        mpView->getView()->setSize(480.0f, 256.0f);
-        mpView->getView()->setPosition({0.0f, 0.0f});
-        mpHarness->add(*mpView->getView());
-        mpView->instantiate(&mPageDocument);
-    }
+    void open(const std::string& page) { showPage(page, 0.0f, 0.0f); }
     template <class Control>
     Control* named(const char* name) const
     {
@@ -66,10 +40,6 @@ protected:
             return "no image";
         return Kiv::Testing::matchOrWriteGolden(image, golden, true);
     }
-
-    std::unique_ptr<ViewController> mpView;
-    // Owns the page's elements; goes after the view.
-    UIMLDocument mPageDocument;
 };
 
 TEST_F(BrowsingGoldenTest, ATabNavigatorWithItsBarOnTheLeft)

@@ -80,63 +80,27 @@ constexpr const char* kPage =
     "<Stretch/></BoxLayout>"
     "<Stretch/></BoxLayout></ContentPage>";
 
-class RadioSwitchGoldenTest : public Kiv::Testing::ThemedHarnessTest {
+class RadioSwitchGoldenTest : public Kiv::Testing::ThemedPageTest {
 protected:
     void SetUp() override
     {
-        ThemedHarnessTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        const uint32_t theme = mTheme;
-        UIMLDocumentManager* manager = UIMLDocumentManager::create();
-        manager->setTheme(theme);
-        mpThemeRoot.reset(read(kTheme));
-        ASSERT_NE(mpThemeRoot, nullptr);
-        mpRecord = buildThemeRecord(manager, mpThemeRoot.get());
-        ASSERT_NE(mpRecord, nullptr);
-        mpView = std::make_unique<ViewController>();
-    }
-    void TearDown() override
-    {
-        if (mpView) {
-            mpView->getView()->removeFromParent(false);
-            mpView->instantiate(nullptr);
-        }
-        mpView.reset();
-        destroyThemeRecord(mpRecord);
-        mpThemeRoot.reset();
-        if (UIMLDocumentManager::get())
-            UIMLDocumentManager::destroy();
-        ThemedHarnessTest::TearDown();
+        ThemedPageTest::SetUp();
+        if (!HasFatalFailure())
+            useThemeDocument(kTheme);
     }
 
-    static BaseElement* read(const std::string& xml)
-    {
-        UIMLTextDataLoader reader;
-        return reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
-    }
     template <class Control>
     Control* named(const char* name) const
     {
         const NamedItem* entry = mpView->findNamedItem(Kiv::Base::hashFnv1a(name));
         return entry && entry->mpItem ? dynamic_cast<Control*>(entry->mpItem->getNode()) : nullptr;
     }
-
-    std::unique_ptr<BaseElement> mpThemeRoot;
-    DocumentThemeRecord* mpRecord = nullptr;
-    std::unique_ptr<ViewController> mpView;
-    // Owns the page's elements; goes after the view.
-    UIMLDocument mPageDocument;
 };
 
 TEST_F(RadioSwitchGoldenTest, RadioButtonsAndSwitchesInThemeStyles)
 {
-    mPageDocument.mpRoot = read(kPage);
-    ASSERT_NE(mPageDocument.mpRoot, nullptr);
-    mpView->getView()->setSize(480.0f, 256.0f);
-    mpView->getView()->setPosition({240.0f, 128.0f});
-    mpHarness->add(*mpView->getView());
-    mpView->instantiate(&mPageDocument);
+    showPage(kPage, 240.0f, 128.0f);
+    ASSERT_FALSE(HasFatalFailure());
 
     const char* const radios[] = {"R0", "R1", "R2"};
     for (const char* name : radios) {

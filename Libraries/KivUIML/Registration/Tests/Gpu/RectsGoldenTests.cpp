@@ -41,41 +41,12 @@ std::string checkerPage()
     return page;
 }
 
-class RectsGoldenTest : public Kiv::Testing::ThemedHarnessTest {
-protected:
-    void SetUp() override
-    {
-        ThemedHarnessTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        mpView = std::make_unique<ViewController>();
-    }
-    void TearDown() override
-    {
-        if (mpView) {
-            mpView->getView()->removeFromParent(false);
-            mpView->instantiate(nullptr);
-        }
-        mpView.reset();
-        ThemedHarnessTest::TearDown();
-    }
-
-    std::unique_ptr<ViewController> mpView;
-    // Owns the page's elements; goes after the view.
-    UIMLDocument mPageDocument;
-};
+using RectsGoldenTest = Kiv::Testing::ThemedPageTest;
 
 TEST_F(RectsGoldenTest, OverlappingRectsAtThreeAlphasOverAChecker)
 {
-    const std::string xml = checkerPage();
-    UIMLTextDataLoader reader;
-    mPageDocument.mpRoot = reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
-    ASSERT_NE(mPageDocument.mpRoot, nullptr);
-    mpView->getView()->setSize(480.0f, 256.0f);
-    // A layout-node root is placed by its top left corner.
-    mpView->getView()->setPosition({0.0f, 0.0f});
-    mpHarness->add(*mpView->getView());
-    mpView->instantiate(&mPageDocument);
+    showPage(checkerPage(), 0.0f, 0.0f);
+    ASSERT_FALSE(HasFatalFailure());
 
     const struct {
         const char* mpName;

@@ -57,64 +57,33 @@ constexpr const char* kPage =
     "<Tooltip Name=\"Tip\" Style=\"tip\" Visible=\"false\"/>"
     "</LayoutNode>";
 
-class TextFieldTooltipGoldenTest : public Kiv::Testing::ThemedHarnessTest {
+class TextFieldTooltipGoldenTest : public Kiv::Testing::ThemedPageTest {
 protected:
     void SetUp() override
     {
-        ThemedHarnessTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        UIMLDocumentManager* manager = UIMLDocumentManager::create();
-        manager->setTheme(mTheme);
-        mpThemeRoot.reset(read(kTheme));
-        ASSERT_NE(mpThemeRoot, nullptr);
-        mpRecord = buildThemeRecord(manager, mpThemeRoot.get());
-        ASSERT_NE(mpRecord, nullptr);
-        mpView = std::make_unique<ViewController>();
+        ThemedPageTest::SetUp();
+        if (!HasFatalFailure())
+            useThemeDocument(kTheme);
     }
     void TearDown() override
     {
         mHolder.clearTooltip();
-        if (mpView) {
-            mpView->getView()->removeFromParent(false);
-            mpView->instantiate(nullptr);
-        }
-        mpView.reset();
-        destroyThemeRecord(mpRecord);
-        mpThemeRoot.reset();
-        if (UIMLDocumentManager::get())
-            UIMLDocumentManager::destroy();
-        ThemedHarnessTest::TearDown();
+        ThemedPageTest::TearDown();
     }
 
-    static BaseElement* read(const std::string& xml)
-    {
-        UIMLTextDataLoader reader;
-        return reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
-    }
     template <class Control>
     Control* named(const char* name) const
     {
         return dynamic_cast<Control*>(mpView->findInstanceNode(name));
     }
 
-    std::unique_ptr<BaseElement> mpThemeRoot;
-    DocumentThemeRecord* mpRecord = nullptr;
-    std::unique_ptr<ViewController> mpView;
     TooltipHolder mHolder;
-    // Owns the page's elements; goes after the view.
-    UIMLDocument mPageDocument;
 };
 
 TEST_F(TextFieldTooltipGoldenTest, FieldsInTheirLooksAndATooltipWithItsTopArrow)
 {
-    mPageDocument.mpRoot = read(kPage);
-    ASSERT_NE(mPageDocument.mpRoot, nullptr);
-    mpView->getView()->setSize(480.0f, 256.0f);
-    // A layout-node root is placed by its top left corner.
-    mpView->getView()->setPosition({0.0f, 0.0f});
-    mpHarness->add(*mpView->getView());
-    mpView->instantiate(&mPageDocument);
+    showPage(kPage, 0.0f, 0.0f);
+    ASSERT_FALSE(HasFatalFailure());
 
     for (const char* name : {"Empty", "Filled", "Masked", "Wrong", "Keyed"}) {
         TextField* field = named<TextField>(name);
