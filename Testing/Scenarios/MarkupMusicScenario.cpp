@@ -3,7 +3,10 @@
 // tracks when it reads it, the view's player is switched through four
 // states by name (a track, a selector choosing in turn twice, a state
 // without music), and the view is closed and the document released. Each
-// step prints the sound layer's music calls and the engine's current track.
+// step prints the sound layer's music calls, the engine's current track and
+// the music recorder's state: the game's music commands heard since the
+// last step (the markup sends none: it plays through the engine directly)
+// and what the engine reports playing.
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivSound/MusicPlayer.h"
@@ -16,6 +19,7 @@
 #include "KivUIML/Registration/CoreRegistration.h"
 #include "KivVFS/FileSystem.h"
 #include "Testing/FontDocumentWriter.h"
+#include "Testing/MusicRecorder.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TempDir.h"
 #include "Testing/UiHarness.h"
@@ -45,8 +49,20 @@ const char* const kPage =
     "<Option Condition=\"menu\" Target=\"Lobby\"/><Option Condition=\"fight\" Target=\"Fights\"/>"
     "</MusicPlayer></BoxLayout></ContentPage>";
 
-// The music and bank calls since the last look, then the engine's track.
-void printStep(ScenarioTrace& trace, const char* step)
+// The engine's playing track, section and intensity depth, as the recorder
+// reads it.
+std::string engineState()
+{
+    const S::SolvaneCompositeAudioEngine* engine = S::SolvaneCompositeAudioEngine::get();
+    if (!engine)
+        return "no engine";
+    return "\"" + engine->playingTrack() + "\" section \"" + engine->section() + "\" intensities " +
+           std::to_string(engine->intensityStack().size());
+}
+
+// The music and bank calls since the last look, then the engine's track and
+// the recorder's state.
+void printStep(ScenarioTrace& trace, MusicRecorder& recorder, const char* step)
 {
     trace.line("%s", step);
     // The engine fades its whole track list before each start: one line
@@ -75,6 +91,12 @@ void printStep(ScenarioTrace& trace, const char* step)
     trace.line("  current track %s (Lobby %s, Skirmish %s)", current == Kiv::Sound::kNoMusic ? "none" : id,
                Kiv::Sound::musicTrackIdFromName("Lobby") == Kiv::Sound::kNoMusic ? "unknown" : "known",
                Kiv::Sound::musicTrackIdFromName("Skirmish") == Kiv::Sound::kNoMusic ? "unknown" : "known");
+    trace.line("  music recorder: %zu game music commands, engine playing %s", recorder.commands().size(),
+               engineState().c_str());
+    for (const MusicCommand& command : recorder.commands())
+        trace.line("    command %u \"%s\" -> %s", unsigned(command.command), command.name.c_str(),
+                   command.state.c_str());
+    recorder.clear();
 }
 
 void setState(Kiv::UI::ViewController& view, const char* state)
@@ -111,18 +133,21 @@ void runMarkupMusic(ScenarioTrace& trace)
     manager->setTheme(1);
     Kiv::Sound::setCallRecording(true);
     Kiv::Sound::clearCallRecord();
+    // After the engine, so that its reader sees each command's effect.
+    MusicRecorder recorder;
+    recorder.setStateReader(&engineState);
     {
         Kiv::UI::ViewController view;
         view.setLayout(kLayout);
-        printStep(trace, "open: the document's tracks are registered and state \"menu\" plays");
+        printStep(trace, recorder, "open: the document's tracks are registered and state \"menu\" plays");
         for (const char* state : {"fight", "fight", "quiet", "menu"}) {
             setState(view, state);
-            printStep(trace, (std::string("state \"") + state + "\"").c_str());
+            printStep(trace, recorder, (std::string("state \"") + state + "\"").c_str());
         }
     }
-    printStep(trace, "view closed: stop on destroy");
+    printStep(trace, recorder, "view closed: stop on destroy");
     Kiv::UI::UIMLDocumentManager::destroy();
-    printStep(trace, "document released");
+    printStep(trace, recorder, "document released");
     Kiv::Sound::setCallRecording(false);
     Kiv::UI::destroyThemeRegistry();
     S::SolvaneCompositeAudioEngine::destroy();
