@@ -169,4 +169,51 @@ std::string writeTestVideo(const VideoSpec& spec, const std::string& scratchPath
     return bytes.str();
 }
 
+std::vector<float> decodeTestVideoSound(const std::string& path)
+{
+    std::vector<float> samples;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
+        return samples;
+    const AVCodec* codec = nullptr;
+    const int stream = avformat_find_stream_info(format, nullptr) < 0
+                           ? -1
+                           : av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    AVCodecContext* context = stream >= 0 && codec ? avcodec_alloc_context3(codec) : nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    bool ok = context && packet && frame &&
+              avcodec_parameters_to_context(context, format->streams[stream]->codecpar) >= 0 &&
+              avcodec_open2(context, codec, nullptr) >= 0;
+    const auto drain = [&] {
+        while (ok && avcodec_receive_frame(context, frame) == 0) {
+            if (frame->format != AV_SAMPLE_FMT_FLTP || frame->ch_layout.nb_channels != 2) {
+                ok = false;
+            } else {
+                const auto* left = reinterpret_cast<const float*>(frame->extended_data[0]);
+                const auto* right = reinterpret_cast<const float*>(frame->extended_data[1]);
+                for (int i = 0; i < frame->nb_samples; ++i) {
+                    samples.push_back(left[i]);
+                    samples.push_back(right[i]);
+                }
+            }
+            av_frame_unref(frame);
+        }
+    };
+    while (ok && av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == stream && avcodec_send_packet(context, packet) == 0)
+            drain();
+        av_packet_unref(packet);
+    }
+    if (ok && avcodec_send_packet(context, nullptr) == 0)
+        drain();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    avformat_close_input(&format);
+    if (!ok)
+        samples.clear();
+    return samples;
+}
+
 } // namespace Kiv::Testing

@@ -4,6 +4,7 @@
 // is missing) where frame n is one solid colour, and an AAC 1 kHz tone.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Kiv::Testing {
 
@@ -22,5 +23,10 @@ void videoFrameColour(uint32_t n, uint8_t rgb[3]);
 // The file's bytes; empty when encoding failed.
 // scratchPath is where the muxer writes the file first.
 std::string writeTestVideo(const VideoSpec& spec, const std::string& scratchPath);
+
+// The sound track of the file at path decoded directly by libavcodec, every
+// frame the decoder gives (flushed at the end), as interleaved stereo float;
+// empty when the file has no stereo float-planar track or does not decode.
+std::vector<float> decodeTestVideoSound(const std::string& path);
 
 } // namespace Kiv::Testing

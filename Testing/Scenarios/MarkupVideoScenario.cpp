@@ -4,7 +4,9 @@
 // ends; the view node's mClip is bound and switched; the symbol is started
 // and stopped through its binding. Each frame prints the video's decoded
 // frame count and finished state, the view node's own pass and the dots'
-// alphas.
+// alphas. The clip's sound goes to a recording sink and is written as a
+// WAV; what played before the rewind is compared sample for sample with the
+// same track decoded directly by libavcodec.
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Node/ViewNode.h"
@@ -19,14 +21,18 @@
 #include "KivVFS/FileSystem.h"
 #include "Platform/AVFoundation/AVPlayer.h"
 #include "Testing/FontDocumentWriter.h"
+#include "Testing/RecordingAudioSink.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/TempDir.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UimlWriter.h"
 #include "Testing/VideoWriter.h"
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kiv::Testing {
 
@@ -68,6 +74,23 @@ void push(Kiv::UI::ViewController& view, const char* name, bool on)
     view.setValue(name, &on, Kiv::RTTI::typeOf<bool>());
 }
 
+// The recorded sound against the track decoded directly: the first
+// playback (everything before the rewind) sample for sample, and the length
+// of what the second played.
+void compareSound(ScenarioTrace& trace, const RecordingAudioSink& sink, const std::vector<float>& track,
+                  size_t beforeRewind, const std::string& wavPath)
+{
+    const std::vector<float>& recorded = sink.samples();
+    trace.line("sound: %llu frames at %u Hz recorded, WAV %s; the track decoded directly: %zu frames",
+               (unsigned long long)sink.frameCount(), unsigned(sink.sampleRate()),
+               sink.writeWav(wavPath) ? "written" : "NOT written", track.size() / 2);
+    const bool first = !track.empty() && beforeRewind == track.size() &&
+                       std::equal(track.begin(), track.end(), recorded.begin());
+    trace.line("sound before the rewind: %zu frames, %s", beforeRewind / 2,
+               first ? "the whole track, sample for sample" : "NOT the track");
+    trace.line("sound after the rewind: %zu frames", (recorded.size() - beforeRewind) / 2);
+}
+
 } // namespace
 
 void runMarkupVideo(ScenarioTrace& trace)
@@ -84,6 +107,10 @@ void runMarkupVideo(ScenarioTrace& trace)
     spec.mHeight = 36;
     spec.mFrames = 20;
     const std::string clip = writeTestVideo(spec, dir.file("intro.mp4"));
+    std::ofstream(dir.file("direct.mp4"), std::ios::binary).write(clip.data(), std::streamsize(clip.size()));
+    const std::vector<float> track = decodeTestVideoSound(dir.file("direct.mp4"));
+    RecordingAudioSink sink;
+    size_t beforeRewind = 0;
     UiHarness harness(256, 128);
     Kiv::VFS::createFileSystem(false);
     Kiv::VFS::mount("build", dir.path().c_str(), false);
@@ -112,7 +139,12 @@ void runMarkupVideo(ScenarioTrace& trace)
             case 15: push(view, "Clipped", true); step = " Clipped true"; break;
             case 20: push(view, "Busy", true); step = " Busy true"; break;
             case 30: push(view, "Clipped", false); step = " Clipped false"; break;
-            case 40: act(view, "Rewind"); act(view, "Play"); step = " Rewind Play"; break;
+            case 40:
+                beforeRewind = sink.samples().size();
+                act(view, "Rewind");
+                act(view, "Play");
+                step = " Rewind Play";
+                break;
             case 50: push(view, "Busy", false); step = " Busy false"; break;
             default: break;
             }
@@ -129,6 +161,7 @@ void runMarkupVideo(ScenarioTrace& trace)
         }
         harness.unhost(*view.getView());
     }
+    compareSound(trace, sink, track, beforeRewind, dir.file("sound.wav"));
     Kiv::UI::UIMLDocumentManager::destroy();
     Kiv::GameEntry::MainThreadQueue::main().drain();
     Kiv::GameEntry::removePlatformMainQueue();
