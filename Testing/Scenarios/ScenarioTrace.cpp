@@ -430,6 +430,11 @@ const std::vector<Scenario>& allScenarios()
          "name as an action, rewind after the end): per frame the video's decoded frames and finished state, "
          "the view node's own pass and the dots' alphas",
          &runMarkupVideo, nullptr},
+        {"save-icon",
+         "the shipped save icon in the game started on the packed data, 360 frames at 60 fps with a save "
+         "published at frames 135 and 315: Root as the coordinator finds it, and per frame its active flag, "
+         "the label's text and the dots' alphas",
+         &runSaveIcon, nullptr},
         {"prompt-hold",
          "an input prompt for a DualSense's bottom button at 60 fps, switched to the pad look by a tap, then held "
          "2.5 s and let go with the long trigger on and off (time to hold 2.0 s, interval 0.1 s): its press, long "

@@ -140,6 +140,7 @@ void runMarkupCreated(ScenarioTrace& trace);
 void runMarkupMusic(ScenarioTrace& trace);
 void runMarkupSounds(ScenarioTrace& trace);
 void runMarkupVideo(ScenarioTrace& trace);
+void runSaveIcon(ScenarioTrace& trace);
 void runPromptHold(ScenarioTrace& trace);
 void runTabs(ScenarioTrace& trace);
 void runLayoutReload(ScenarioTrace& trace);
