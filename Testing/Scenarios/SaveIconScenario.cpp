@@ -139,6 +139,11 @@ void runSaveIcon(ScenarioTrace& trace)
                                                        : nullptr;
         Kiv::UI::WaitingSymbol* symbol = findSymbol(root);
         trace.line("label %s, waiting symbol %s", label ? "made" : "missing", symbol ? "made" : "missing");
+        // The page's own waiting-symbol style, read into the game's theme.
+        const Kiv::UI::StyleRecord* style = symbol ? symbol->currentStyle() : nullptr;
+        const bool pageStyle = style && (style->mId == Kiv::Base::hashFnv1a("SaveIconPips") ||
+                                         style->mId == Kiv::Base::hashFnv1a("saveiconpips"));
+        trace.line("waiting symbol style %s", pageStyle ? "SaveIconPips" : "NOT the page's");
         for (uint32_t frame = 1; root && frame <= kFrames; ++frame) {
             const char* step = "";
             if (frame == kFirstSave || frame == kSecondSave) {
