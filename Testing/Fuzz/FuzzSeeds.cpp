@@ -272,7 +272,8 @@ std::vector<std::string> stringLiteralRuns(const std::string& code)
 // The markup documents the tests, the shared test pages and the markup
 // scenarios use, taken from their sources: every run of adjacent string
 // literals that forms a whole document the compiler accepts, named after
-// its file and its place there. The checkout is where the sources lie.
+// its file and its place there; then the game's shipped layouts. The
+// checkout is where the sources lie.
 Seeds uimlTextSeeds(const std::filesystem::path& checkout)
 {
     namespace fs = std::filesystem;
@@ -310,6 +311,24 @@ Seeds uimlTextSeeds(const std::filesystem::path& checkout)
                 continue;
             seeds[source.stem().string() + "-" + std::to_string(++place)] = text;
         }
+    }
+    // The game's own layouts, whole files, named after their place under
+    // Data/UI ("shipped-Layouts-Core-SaveIcon").
+    std::vector<fs::path> layouts;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(checkout / "Data/UI", error))
+        if (entry.is_regular_file() && entry.path().extension() == ".xaml")
+            layouts.push_back(entry.path());
+    std::sort(layouts.begin(), layouts.end());
+    for (const fs::path& layout : layouts) {
+        std::ifstream file(layout, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::string bytes, compileError;
+        if (!compileUiml(text, bytes, compileError) || !seen.insert(text).second)
+            continue;
+        std::string name = fs::relative(layout, checkout / "Data/UI").replace_extension().generic_string();
+        std::replace(name.begin(), name.end(), '/', '-');
+        seeds["shipped-" + name] = text;
     }
     return seeds;
 }
