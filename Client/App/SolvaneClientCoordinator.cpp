@@ -328,6 +328,9 @@ void SolvaneClientCoordinator::showSaveIcon()
     C::Node* view = mSaveIcon.getView();
     if (C::Node* element = Kiv::UI::findMemberByHash(view, kSaveIconRoot)) {
         element->setFlag(C::kNodeActive, true);
+        // An inactive node takes no room, so the icon was never arranged
+        // while hidden: it is arranged again now that it shows.
+        element->invalidateLayout(true);
         element->stopAllActions();
     }
     for (uint32_t hash : {kSaveIconBackground, kSaveIconThird}) {
