@@ -22,11 +22,33 @@ Layout::Layout() : LayoutItem(0, ALIGN_NONE) {}
 
 void Layout::invalidate()
 {
+    if (isWhollyInvalid())
+        return;
+    bool itemsStayInvalid = true;
     const uint32_t count = getItemCount();
-    for (uint32_t i = 0; i < count; ++i)
-        getItemAt(i)->invalidate();
+    for (uint32_t i = 0; i < count; ++i) {
+        LayoutItem* item = getItemAt(i);
+        item->invalidate();
+        itemsStayInvalid = itemsStayInvalid && staysInvalid(item);
+    }
+    finishInvalidation(itemsStayInvalid);
+}
+
+bool Layout::staysInvalid(LayoutItem* item)
+{
+    if (Layout* nested = item->asLayout())
+        return nested->isWhollyInvalid();
+    if (!item->mbNodeItem)
+        return true;
+    const LayoutNode* node = item->getNode();
+    return !node || !node->mpLayout || node->mpLayout->isWhollyInvalid();
+}
+
+void Layout::finishInvalidation(bool itemsStayInvalid)
+{
     mItemFlags |= kItemGeometryDirty;
     markStale();
+    mInvalidAt = itemsStayInvalid && remembersInvalidation() ? layoutCleanCount() : 0;
 }
 
 void Layout::requestArrange()
@@ -61,7 +83,17 @@ bool Layout::insertItemAt(uint32_t index, LayoutItem* item)
         LayoutPool::release(item);
         return false;
     }
-    invalidate();
+    // A wholly invalid layout stays so once the new item is invalid too;
+    // an item that cannot say so ends every claim of the layouts above.
+    if (isWhollyInvalid()) {
+        item->invalidate();
+        if (!staysInvalid(item)) {
+            mInvalidAt = 0;
+            noteLayoutCleaned();
+        }
+    } else {
+        invalidate();
+    }
     return true;
 }
 

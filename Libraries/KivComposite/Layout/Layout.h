@@ -39,7 +39,17 @@ public:
     Layout* asLayout() override { return this; }
     LayoutNode* getNode() const override { return nullptr; }
     // Invalidates every item, sets geometry dirty and the measures stale.
+    // Nothing to do while the layout is still wholly invalid.
     void invalidate() override;
+    // True when invalidating the layout again would change nothing: a kind
+    // that remembers its invalidation was invalidated, everything below it
+    // stayed invalid, and nothing anywhere has been laid out or measured
+    // since (items added since were invalidated on insertion).
+    bool isWhollyInvalid() const { return mInvalidAt != 0 && mInvalidAt == layoutCleanCount(); }
+    // Whether invalidating the item again would change nothing: a layout or
+    // a node's layout that is wholly invalid, or an item without layout below
+    // it, which only holds its dirty bit.
+    static bool staysInvalid(LayoutItem* item);
     // Invalidates the layout and asks the node at the top of its chain of
     // layouts for a layout pass: a change made between passes (a page shown,
     // new padding or limits) is laid out at the next one.
@@ -90,6 +100,16 @@ public:
     uint8_t mOptions = kLayoutParentIsNode | kLayoutCollapseSafeArea;
 
 protected:
+    // The clean count at the end of the last invalidate() that left the
+    // layout wholly invalid; 0 for none.
+    uint32_t mInvalidAt = 0;
+
+    // Whether the kind's stale mark only sets its bit, so that a repeated
+    // invalidation may be skipped.
+    virtual bool remembersInvalidation() const { return false; }
+    // The end of an invalidation, once every item was invalidated:
+    // itemsStayInvalid tells whether each of them staysInvalid().
+    void finishInvalidation(bool itemsStayInvalid);
     // Appends a record with the kind's defaults, or inserts it at an index
     // (clamped to the count); false when memory runs out.
     virtual bool insertRecord(uint32_t index, LayoutItem* item) = 0;
@@ -115,10 +135,14 @@ public:
     uint32_t getItemCount() const override { return mRecords.count(); }
     void invalidate() override
     {
-        for (const Record& record : mRecords)
+        if (isWhollyInvalid())
+            return;
+        bool itemsStayInvalid = true;
+        for (const Record& record : mRecords) {
             record.mpItem->invalidate();
-        mItemFlags |= kItemGeometryDirty;
-        markStale();
+            itemsStayInvalid = itemsStayInvalid && staysInvalid(record.mpItem);
+        }
+        finishInvalidation(itemsStayInvalid);
     }
     LayoutItem* getItemAt(uint32_t index) const override
     {

@@ -199,7 +199,7 @@ uint32_t LayoutBox::measureRecords() const
         // Along the axis the maximum stays open whatever the items say.
         mMaxSize = pair(kLayoutMaxLength, clampLength(maxAcross + padAcross));
     }
-    mState &= ~kLayoutMeasuresStale;
+    markMeasured();
     return nonEmpty;
 }
 

@@ -192,7 +192,7 @@ void LayoutGrid::measure() const
         mMinSize = {clampLength(minWidth + padW), clampLength(minHeight + padH)};
         mMaxSize = {clampLength(maxWidth + padW), clampLength(maxHeight + padH)};
     }
-    mState &= ~kLayoutMeasuresStale;
+    markMeasured();
 }
 
 LayoutSize LayoutGrid::sizeHint() const

@@ -2,6 +2,21 @@
 
 namespace Kiv::Composite {
 
+namespace {
+
+uint32_t gLayoutCleanCount = 1;
+
+} // namespace
+
+uint32_t layoutCleanCount() { return gLayoutCleanCount; }
+
+void noteLayoutCleaned()
+{
+    // 0 is the mark of a layout never invalidated.
+    if (++gLayoutCleanCount == 0)
+        gLayoutCleanCount = 1;
+}
+
 LayoutItem::LayoutItem(uint32_t stretch, uint32_t alignment)
     : mItemFlags(uint16_t((alignment & kItemAlignmentMask) | ((stretch & 0xF) << kItemStretchShift) |
                           kItemGeometryDirty | kItemEnabled | kItemAffectsParentSize))

@@ -73,6 +73,13 @@ constexpr uint16_t kItemGeometryDirty = 1u << 10;
 constexpr uint16_t kItemEnabled = 1u << 11;
 constexpr uint16_t kItemAffectsParentSize = 1u << 12;
 
+// Layout cleanliness, for skipping invalidations that would change nothing.
+// The count grows whenever any item loses its geometry-dirty bit or any
+// layout its measures-stale bit; it starts at 1 and skips 0 when it wraps.
+// Frame thread only.
+uint32_t layoutCleanCount();
+void noteLayoutCleaned();
+
 class LayoutItem {
 public:
     LayoutItem(uint32_t stretch, uint32_t alignment);
@@ -112,7 +119,12 @@ public:
         mItemFlags = uint16_t((mItemFlags & ~kItemStretchMask) | ((stretch & 0xF) << kItemStretchShift));
     }
     bool hasItemFlag(uint16_t flag) const { return (mItemFlags & flag) == flag; }
-    void setItemFlag(uint16_t flag, bool on) { mItemFlags = on ? uint16_t(mItemFlags | flag) : uint16_t(mItemFlags & ~flag); }
+    void setItemFlag(uint16_t flag, bool on)
+    {
+        if (!on && (flag & mItemFlags & kItemGeometryDirty))
+            noteLayoutCleaned();
+        mItemFlags = on ? uint16_t(mItemFlags | flag) : uint16_t(mItemFlags & ~flag);
+    }
 
     uint16_t mItemFlags;
     // Set by the node item (a final class) only, so that a layout tells it

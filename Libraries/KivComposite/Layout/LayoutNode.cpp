@@ -124,6 +124,10 @@ void LayoutNode::setLayout(Layout* layout)
         layout->setParentNode(this);
         layout->adopt(this);
         layout->invalidate();
+        // A layout that cannot tell it stays invalid ends the claims of the
+        // layouts above this node.
+        if (!layout->isWhollyInvalid())
+            noteLayoutCleaned();
     }
     invalidateLayout(false);
 }

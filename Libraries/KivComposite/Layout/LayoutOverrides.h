@@ -74,7 +74,15 @@ public:
     }
 
 protected:
-    void markStale() override { mState |= kLayoutMeasuresStale; }
+    void markStale() final { mState |= kLayoutMeasuresStale; }
+    bool remembersInvalidation() const final { return true; }
+    // Clears the stale bit once the measures are rebuilt.
+    void markMeasured() const
+    {
+        if (isStale())
+            noteLayoutCleaned();
+        mState &= ~kLayoutMeasuresStale;
+    }
     bool isStale() const { return (mState & kLayoutMeasuresStale) != 0; }
     // Rebuilds the cached measures and clears the stale bit.
     virtual void measure() const = 0;

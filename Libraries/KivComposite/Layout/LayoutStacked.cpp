@@ -149,7 +149,7 @@ void LayoutStacked::measure() const
         mMinSize = {padded(mMinSize.mWidth, padW), padded(mMinSize.mHeight, padH)};
         mHint = {padded(mHint.mWidth, padW), padded(mHint.mHeight, padH)};
     }
-    mState &= ~kLayoutMeasuresStale;
+    markMeasured();
 }
 
 LayoutSize LayoutStacked::sizeHint() const

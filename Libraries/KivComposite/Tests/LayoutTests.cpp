@@ -1,8 +1,10 @@
 #include "KivComposite/Layout/Layout.h"
+#include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Layout/LayoutSpacer.h"
+#include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Layout/SafeArea.h"
 #include "Testing/FixedLayoutNode.h"
 #include "Testing/LayoutPoolTest.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -429,6 +432,139 @@ TEST_F(LayoutTest, NormalizedPointsAndVisiblePixels)
     EXPECT_EQ(visible.y, 35.0f);
     node.setPosition({630, 470});
     EXPECT_EQ(node.getVisiblePixelSize().x, 60.0f);
+}
+
+// An item that counts how often an invalidation reaches it.
+class CountingItem : public LayoutItem {
+public:
+    explicit CountingItem(uint32_t* count) : LayoutItem(0, ALIGN_NONE), mpCount(count) {}
+    void invalidate() override
+    {
+        ++*mpCount;
+        LayoutItem::invalidate();
+    }
+    uint32_t* mpCount;
+};
+
+// A row of "buttons": nodes in a box, each with a stacked layout over one
+// node of its own, as a page of controls is built.
+class InvalidationRow : public LayoutTest {
+protected:
+    void TearDown() override
+    {
+        mRow.detachChildren(true, false);
+        for (auto& button : mButtons)
+            button->detachChildren(true, false);
+        mButtons.clear();
+        mFaces.clear();
+        mRow.releaseLayout();
+        LayoutTest::TearDown();
+    }
+    LayoutBox* makeRow()
+    {
+        LayoutBox* box = LayoutBox::createHorizontal();
+        mRow.setSize(400, 40);
+        mRow.setLayout(box);
+        return box;
+    }
+    // A button with a face of the given width and a counting item.
+    LayoutNode* addButton(LayoutBox* row, uint32_t faceWidth)
+    {
+        mButtons.push_back(std::make_unique<LayoutNode>());
+        mFaces.push_back(std::make_unique<FixedLayoutNode>(LayoutSize{faceWidth, 10}, Kiv::Testing::kPreferredFlags));
+        LayoutNode* button = mButtons.back().get();
+        LayoutStacked* stack = LayoutStacked::create();
+        button->setLayout(stack);
+        stack->addItem(LayoutPool::make<CountingItem>(&mReached));
+        row->addNode(button, 0, ALIGN_LEFT);
+        // The face arrives once the button is in the row, and asks for a
+        // forced relayout, as a text does when it is attached.
+        stack->addNode(mFaces.back().get(), ALIGN_CENTER, 0, 0, 0, 0, true, false);
+        mFaces.back()->invalidateLayout(true);
+        return button;
+    }
+    static bool dirty(const LayoutNode& node) { return node.mOwnerItem.mpItem->hasItemFlag(kItemGeometryDirty); }
+
+    LayoutNode mRow;
+    std::vector<std::unique_ptr<LayoutNode>> mButtons;
+    std::vector<std::unique_ptr<FixedLayoutNode>> mFaces;
+    uint32_t mReached = 0;
+};
+
+TEST_F(InvalidationRow, BuildingARowInvalidatesEachButtonAFewTimes)
+{
+    constexpr uint32_t kButtons = 40;
+    LayoutBox* row = makeRow();
+    for (uint32_t i = 0; i < kButtons; ++i)
+        addButton(row, 10);
+    // Walking every earlier button again for each one added reaches the
+    // items about kButtons * kButtons times.
+    EXPECT_LE(mReached, 4 * kButtons);
+    for (const auto& face : mFaces)
+        EXPECT_TRUE(dirty(*face));
+}
+
+TEST_F(InvalidationRow, InvalidatingAgainAfterLayingOutOrMeasuring)
+{
+    LayoutBox* row = makeRow();
+    addButton(row, 10);
+    addButton(row, 10);
+    row->invalidate();
+
+    // Laying out cleans the items; the next invalidation dirties them again.
+    mRow.arrangeChildren();
+    ASSERT_FALSE(dirty(*mFaces[0]));
+    mReached = 0;
+    row->invalidate();
+    EXPECT_TRUE(dirty(*mFaces[0]));
+    EXPECT_TRUE(dirty(*mButtons[1]));
+    EXPECT_EQ(mReached, 2u);
+
+    // Measuring caches the buttons' sizes; after a change and an
+    // invalidation from the top the new size is measured.
+    EXPECT_EQ(row->sizeHint().mWidth, 20u);
+    mFaces[0]->mHint = {30, 10};
+    row->invalidate();
+    EXPECT_EQ(row->sizeHint().mWidth, 40u);
+
+    // A button laid out on its own, then added to a row that is still
+    // invalid, is invalid again.
+    auto loose = std::make_unique<LayoutNode>();
+    auto looseFace = std::make_unique<FixedLayoutNode>(LayoutSize{5, 10}, Kiv::Testing::kPreferredFlags);
+    LayoutStacked* stack = LayoutStacked::create();
+    loose->setLayout(stack);
+    stack->addNode(looseFace.get(), ALIGN_CENTER, 0, 0, 0, 0, true, false);
+    loose->setSize(5, 10);
+    row->invalidate();
+    loose->arrangeChildren();
+    ASSERT_FALSE(dirty(*looseFace));
+    row->addNode(loose.get(), 0, ALIGN_LEFT);
+    EXPECT_TRUE(dirty(*looseFace));
+    EXPECT_EQ(row->sizeHint().mWidth, 45u);
+    mRow.detachChildren(true, false);
+    loose->detachChildren(true, false);
+}
+
+TEST_F(InvalidationRow, ALayoutOfAnotherKindIsAlwaysReached)
+{
+    LayoutBox* row = makeRow();
+    LayoutNode* button = addButton(row, 10);
+    ProbeLayout* probe = ProbeLayout::create();
+    button->setLayout(probe);
+    const uint32_t marks = probe->mStaleMarks;
+    row->invalidate();
+    row->invalidate();
+    EXPECT_EQ(probe->mStaleMarks, marks + 2);
+
+    // Added under a row that is still invalid, it is reached too.
+    auto other = std::make_unique<LayoutNode>();
+    ProbeLayout* second = ProbeLayout::create();
+    other->setLayout(second);
+    row->addNode(other.get(), 0, ALIGN_LEFT);
+    const uint32_t secondMarks = second->mStaleMarks;
+    row->invalidate();
+    EXPECT_EQ(second->mStaleMarks, secondMarks + 1);
+    mRow.detachChildren(true, false);
 }
 
 } // namespace
