@@ -79,6 +79,9 @@ void SimplePopupVC::showButton(uint32_t index) const
     if (!button)
         return;
     button->setText(Kiv::Base::WString(mButtons[index].mLabel.c_str()));
+    // The layout's own children of the button (its face) stay below the
+    // caption.
+    button->mCaption.bringToFront();
     Kiv::UI::setNodeVisible(button, mButtons[index].mbShown);
 }
 
