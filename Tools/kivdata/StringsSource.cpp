@@ -16,6 +16,23 @@ constexpr size_t kMaxTextBytes = 65535;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The key as the table tells keys apart: an id key ("#" and eight hex
+// digits) in upper case, any other as it stands.
+std::string keyIdentity(const std::string& key)
+{
+    if (key.size() != 9 || key[0] != '#')
+        return key;
+    std::string upper = key;
+    for (size_t i = 1; i < upper.size(); ++i) {
+        const char c = upper[i];
+        if (c >= 'a' && c <= 'f')
+            upper[i] = char(c - 'a' + 'A');
+        else if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+            return key;
+    }
+    return upper;
+}
+
 // Whether the bytes are UTF-8 (shortest forms, no surrogates, at most
 // U+10FFFF) with no control character but the tab.
 bool isCleanUtf8(const std::string& text)
@@ -150,7 +167,7 @@ bool compileStrings(const std::string& source, const std::string& name, std::str
             error = where + "the text is longer than 65535 bytes";
             return false;
         }
-        if (!keys.insert(key).second) {
+        if (!keys.insert(keyIdentity(key)).second) {
             error = where + "\"" + key + "\" is listed twice";
             return false;
         }

@@ -12,7 +12,7 @@
 // skipped, and a line whose first word is "#" alone, or starts with "# "
 // ("#" then a blank), is a comment. A text must be valid UTF-8 without
 // control characters (a tab is allowed), not empty and at most 65535 bytes;
-// each key appears once.
+// each key appears once (an id once, whatever the case of its digits).
 //
 // Compiled into the table file the game loads: the records, in the source's
 // order, as Base64 text.

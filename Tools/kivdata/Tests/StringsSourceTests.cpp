@@ -68,6 +68,7 @@ TEST_F(StringsSourceTest, BadLinesAreRefusedWithWhereAndWhy)
         {"a key with blanks only after it", "LONELY   \t\n", "s:1: \"LONELY\" has no text"},
         {"a key listed twice", "A one\nB two\nA three\n", "s:3: \"A\" is listed twice"},
         {"an id listed twice", "#0000ABCD one\n#0000ABCD two\n", "s:2: \"#0000ABCD\" is listed twice"},
+        {"an id listed again in lower case", "#0000ABCD one\n#0000abcd two\n", "s:2: \"#0000abcd\" is listed twice"},
         {"an unknown escape", "A bad \\q escape\n", "s:1: unknown escape \"\\q\""},
         {"a lone backslash at the end", "A ends in \\\n", "s:1: the text ends in a lone backslash"},
         {"a key longer than 255 bytes", longKey + " text\n", "s:1: the key is longer than 255 bytes"},
