@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Runs the headless host's engine start-up and world frame: once with only
 # Data/ beside the executable, once with only Pack/, once with neither.
-# Usage: solvane_startup_scenarios.sh SOLVANE DATA_SOURCES WORK_FOLDER
+# Usage: solvane_startup_scenarios.sh SOLVANE DATA_SOURCES WORK_FOLDER [IMAGEGOLDEN]
 # SOLVANE's folder holds the Data/ and Pack/ the build made; DATA_SOURCES is
-# the source folder they were made from. HOME and the XDG folders should
-# point into the build folder (CTest does).
+# the source folder they were made from; IMAGEGOLDEN, when given, compares
+# the start-up popup's frame with its golden. HOME and the XDG folders
+# should point into the build folder (CTest does).
 set -u
 solvane="$1"
 sources="$2"
 work="$3"
+imagegolden="${4:-}"
 rm -rf "$work"
 mkdir -p "$work"
 . "$(dirname "$0")/solvane_startup_helpers.sh"
@@ -220,5 +222,53 @@ expect_line "$t" "definitions bundle build://ROOT.bundle path $root_path missing
 [ "$(grep -c -e '^world frame [0-9]* callbacks 01234$' "$t")" -eq 60 ] || fail "not 60 world frames"
 [ "$(lines_of "$t" 'module shutdown ')" = "module shutdown 0|module shutdown 3|module shutdown 4|module shutdown 5|module shutdown 1|" ] \
   || fail "shutdown order"
+
+scenario="online start-up failure popup"
+# With a backend address that answers nothing, the splash runs its stages
+# and stops behind the failure popup: the menu music starts, a tap beside
+# the popup's button changes nothing, and only the button leads on to the
+# menus. The frame with the popup up matches its golden, drawn with one and
+# with sixteen rasteriser threads.
+if [ -x "$work/Data/solvane" ]; then
+  online="$work/online"
+  mkdir -p "$online"
+  # Port 9 (discard) on loopback: nothing listens there.
+  printf '[Backend]\nbase_url=http://127.0.0.1:9/\n' >"$online/Startup.ini"
+  # The button's centre, then a corner of the panel, in the view's points.
+  printf 'frame 105: touch began 1 250 120\nframe 106: touch ended 1 250 120 1\n' >"$online/events.txt"
+  printf 'frame 110: touch began 2 422 256\nframe 111: touch ended 2 422 256 1\n' >>"$online/events.txt"
+  for threads in 1 16; do
+    run_dir="$online/$threads"
+    mkdir -p "$run_dir"
+    : >"$run_dir/User.ini"
+    LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 130 --fps 0 --config "$online/Startup.ini" \
+      --userdata "$run_dir/User.ini" --events "$online/events.txt" --set scale=1 --set native_scale=1 \
+      --set metal_capture_frames=100 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
+      >"$run_dir/run.out" 2>&1 || fail "$threads threads: exit code $?"
+    t="$run_dir/run.trace"
+    grep -q -F '[UIML] ERROR' "$run_dir/run.out" && fail "$threads threads: a markup error was logged"
+    grep -q 'LeakSanitizer' "$run_dir/run.out" && fail "$threads threads: a leak was reported"
+    expect_line "$t" "coordinator flow 1 splash"
+    expect_line "$t" "music track_menu_main_full volume -1"
+    # The flow changes once, right after the button's tap, to the menus.
+    [ "$(grep -c '^coordinator flow ' "$t")" -eq 2 ] || fail "$threads threads: not two flow changes"
+    awk '
+      /^input frame 106 / { beside = NR }
+      /^input frame 111 / { tapped = NR }
+      /^coordinator flow 2 out-of-game$/ { menus = NR }
+      END { exit !(beside && tapped && menus && beside < tapped && tapped < menus) }' "$t" \
+      || fail "$threads threads: the menus did not follow the button's tap alone"
+    frame="$run_dir/frame-000100.png"
+    if [ ! -f "$frame" ]; then
+      fail "$threads threads: the display wrote no frame 100"
+    elif [ -n "$imagegolden" ] && ! "$imagegolden" "$frame" solvane/splash-popup; then
+      fail "$threads threads: the popup's frame differs from the golden"
+    fi
+  done
+  if [ -f "$online/1/frame-000100.png" ] && [ -f "$online/16/frame-000100.png" ]; then
+    cmp -s "$online/1/frame-000100.png" "$online/16/frame-000100.png" \
+      || fail "the two runs drew different popup frames"
+  fi
+fi
 
 finish start-up

@@ -1205,6 +1205,13 @@ Seeds definitionSourceSeeds()
             {"list-field", "object GameMode M\nLevelLogicLists[0] S\nModeKind 2\nend\nobject StringEntry S\nText X\nend\n"}};
 }
 
+Seeds stringsSourceSeeds()
+{
+    return {{"records", "# texts\nPLAY Play\n#2D357EE7 Tip: keep moving.\nMULTI Two\\nlines\\t\\\\\n"},
+            {"unicode", "UNICODE Jouer \xc3\xa0 nouveau\r\n\n#\n#abc Not an id\n"},
+            {"refused", "A one\nA two\nB\n"}};
+}
+
 Seeds levelSourceSeeds()
 {
     return {{"room", "level L\ncell 0.5\nlayout S\nfloor box -4 -4 4 4\nbounds box -4 -4 4 4\nlocator Entry 0 -3\n"
@@ -1633,6 +1640,7 @@ int main(int argc, char** argv)
         {"upgradevalues", upgradeValueSeeds()},
         {"companionvalues", companionValueSeeds()},
         {"definitionsource", definitionSourceSeeds()},
+        {"stringssource", stringsSourceSeeds()},
         {"levelsource", levelSourceSeeds()},
         {"texturesource", textureSourceSeeds()},
         {"shapemesh", shapeMeshSeeds()},

@@ -17,6 +17,7 @@
 #include "Tools/kivdata/ShapeMesh.h"
 #include "Tools/kivdata/SkeletonSource.h"
 #include "Tools/kivdata/SkinnedShape.h"
+#include "Tools/kivdata/StringsSource.h"
 #include "Tools/kivdata/TextureSource.h"
 
 #include <filesystem>
@@ -108,6 +109,8 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
         return true;
     case ContentKind::Texture:
         return compileTexture(source, entry.path, bytes, error);
+    case ContentKind::Strings:
+        return compileStrings(source, entry.path, bytes, error);
     case ContentKind::Mesh: {
         std::string record;
         if (!compileShapeMesh(source, entry.path, record, error))

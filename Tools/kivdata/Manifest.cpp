@@ -65,6 +65,8 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
             entry.kind = ContentKind::SkinnedMesh;
         } else if (kind == "music") {
             entry.kind = ContentKind::Music;
+        } else if (kind == "strings") {
+            entry.kind = ContentKind::Strings;
         } else {
             error = where + "unknown kind \"" + kind + "\"";
             return false;
@@ -94,7 +96,8 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
                        entry.kind != ContentKind::Texture && entry.kind != ContentKind::Font &&
                        entry.kind != ContentKind::Library && entry.kind != ContentKind::Mesh &&
                        entry.kind != ContentKind::Skeleton && entry.kind != ContentKind::Clip &&
-                       entry.kind != ContentKind::SkinnedMesh && entry.kind != ContentKind::Music) {
+                       entry.kind != ContentKind::SkinnedMesh && entry.kind != ContentKind::Music &&
+                       entry.kind != ContentKind::Strings) {
                 if (!parseKeyChoice(option, entry.keyChoice)) {
                     error = where + "key choice must be 1 to 15 in \"" + option + "\"";
                     return false;

@@ -39,6 +39,8 @@
 //   skinnedmesh  a mesh of shapes riding a skeleton's bones (SkinnedShape.h)
 //                into the RSC0 mesh record the "meshData" store reads; the
 //                skinned engine draws it with the pose of its actor's clips
+//   strings      a localisation table compiled from a strings source
+//                (StringsSource.h) into the table file the game loads
 //   music        a music source (MusicSource.h): each part it describes
 //                made into a PCM WAV file beside it, build://<folder>/<file>;
 //                nothing is stored under the path
@@ -64,6 +66,7 @@ enum class ContentKind {
     Clip,
     SkinnedMesh,
     Music,
+    Strings,
 };
 
 struct ManifestEntry {
