@@ -294,7 +294,9 @@ bool checkElementPage(ElementPageWorld& page)
     return same;
 }
 
-void BM_SetValueElementSetters(benchmark::State& state)
+// Both sides push the same two value sets by turns into one checked page:
+// by name through the view, or by calling the element setters directly.
+void pushElementValues(benchmark::State& state, void (ElementPageWorld::*push)(const ElementValues&))
 {
     ElementPageWorld page;
     if (!checkElementPage(page)) {
@@ -304,25 +306,17 @@ void BM_SetValueElementSetters(benchmark::State& state)
     const ElementValues values[2] = {ElementValues(0), ElementValues(1)};
     int step = 0;
     for (auto _ : state) {
-        page.pushByName(values[++step & 1]);
+        (page.*push)(values[++step & 1]);
         benchmark::ClobberMemory();
     }
 }
+
+void BM_SetValueElementSetters(benchmark::State& state) { pushElementValues(state, &ElementPageWorld::pushByName); }
 BENCHMARK(BM_SetValueElementSetters);
 
 void BM_ElementSettersPlainLoopBaseline(benchmark::State& state)
 {
-    ElementPageWorld page;
-    if (!checkElementPage(page)) {
-        state.SkipWithError("the element push and the plain loop differ");
-        return;
-    }
-    const ElementValues values[2] = {ElementValues(0), ElementValues(1)};
-    int step = 0;
-    for (auto _ : state) {
-        page.pushDirectly(values[++step & 1]);
-        benchmark::ClobberMemory();
-    }
+    pushElementValues(state, &ElementPageWorld::pushDirectly);
 }
 BENCHMARK(BM_ElementSettersPlainLoopBaseline);
 
