@@ -10,7 +10,7 @@
 #include "Client/App/SolvaneClientGamepadControllerTrackerGeneric.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Flows/InGameCoordinator.h"
-#include "Client/Flows/OutOfGameCoordinator.h"
+#include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Helpers/ControllerCountModel.h"
 #include "Client/Models/AuthenticatorStartListener.h"

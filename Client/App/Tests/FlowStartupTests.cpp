@@ -16,7 +16,7 @@
 #include "Client/App/Tests/InlineFrames.h"
 #include "Client/Flows/InGameCoordinator.h"
 #include "Client/Flows/NavigationPush.h"
-#include "Client/Flows/OutOfGameCoordinator.h"
+#include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "KivComposite/Flow/DeepLink.h"
 #include "KivComposite/Layout/LayoutNode.h"
