@@ -386,9 +386,11 @@ TEST_F(ClientCoordinatorTest, DeepLinksSentThroughTheRootReachTheCoordinator)
     C::Event none(gameUIEventIds().mProcessDeepLink, nullptr);
     mpRoot->dispatch(none, false);
     ASSERT_EQ(coordinator.calls().size(), 2u);
-    ASSERT_NE(coordinator.keptRequest(), nullptr);
-    EXPECT_TRUE(coordinator.keptRequest()->isType(DeepLinkGotoScreen::KIND));
+    // The menus take the screen link and hand it to their top screen, the
+    // menu itself; the root keeps nothing.
+    EXPECT_EQ(coordinator.keptRequest(), nullptr);
     EXPECT_EQ(running<OutOfGameCoordinator>()->calls().mRequests, 1u);
+    EXPECT_EQ(running<OutOfGameCoordinator>()->outOfGameMC().homeDeepLinks(), 1u);
 }
 
 TEST_F(ClientCoordinatorTest, AfterAResumeTheFlowIsEvaluatedAgainOnTheSecondFrame)
