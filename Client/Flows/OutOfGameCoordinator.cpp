@@ -1,5 +1,7 @@
 #include "Client/Flows/OutOfGameCoordinator.h"
 
+#include "Client/Helpers/InputMap.h"
+
 #include <utility>
 
 namespace Kiv::Solvane {
@@ -7,6 +9,29 @@ namespace Kiv::Solvane {
 OutOfGameCoordinator::OutOfGameCoordinator(Kiv::Composite::LayoutNode* layer, const OutOfGameCallbacks& callbacks)
     : FlowCoordinator(layer), mCallbacks(callbacks)
 {
+}
+
+OutOfGameCoordinator::~OutOfGameCoordinator()
+{
+    if (mbInputOn) {
+        if (InputMap* input = InputMap::get()) {
+            input->leaveGameplayInput();
+            input->disableMenuBindings();
+        }
+    }
+}
+
+void OutOfGameCoordinator::start()
+{
+    FlowCoordinator::start();
+    if (isFinished() || mbInputOn)
+        return;
+    if (InputMap* input = InputMap::get()) {
+        input->enableMenuBindings();
+        input->enterGameplayInput();
+        input->clearContexts();
+        mbInputOn = true;
+    }
 }
 
 void OutOfGameCoordinator::send(const Kiv::Composite::Callable& callback, std::string modeName,

@@ -29,6 +29,12 @@ struct OutOfGameCallbacks {
 class OutOfGameCoordinator : public FlowCoordinator {
 public:
     OutOfGameCoordinator(Kiv::Composite::LayoutNode* layer, const OutOfGameCallbacks& callbacks);
+    // The menus' input goes off with the flow.
+    ~OutOfGameCoordinator() override;
+
+    // Switches the menu and gameplay binding sets on and clears the input
+    // contexts.
+    void start() override;
 
     void startHero(uint32_t heroId);
     void startModeWithHero(const std::string& modeName, uint32_t heroId);
@@ -41,6 +47,7 @@ private:
     void send(const Kiv::Composite::Callable& callback, std::string modeName, std::vector<uint32_t> heroIds);
 
     OutOfGameCallbacks mCallbacks;
+    bool mbInputOn = false;
 };
 
 } // namespace Kiv::Solvane
