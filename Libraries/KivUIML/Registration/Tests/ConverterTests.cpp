@@ -382,6 +382,66 @@ TEST_F(BuiltInConverters, TextSettersConvertStraightIntoTheMember)
     EXPECT_EQ(mRegistry.findConverter(R::typeOf<int>(), R::typeOf<String>())->mpSetFromText, nullptr);
 }
 
+// The pointer owns its element: a second conversion into it frees the first
+// (a leak here fails the run under LeakSanitizer), and one that gets no
+// memory keeps the pointer as it was.
+TEST_F(BuiltInConverters, AnActionConvertedIntoAHeldPointerReplacesItsElement)
+{
+    const String name("Foo");
+    Destination out;
+    ASSERT_TRUE(convert(R::typeOf<String>(), &name, R::typeOf<ActionElement*>(), out));
+    ASSERT_TRUE(convert(R::typeOf<String>(), &name, R::typeOf<ActionElement*>(), out));
+    EXPECT_EQ(out.describe(R::typeOf<ActionElement*>()), "dispatch Foo/");
+
+    ActionElement* kept = out.mpAction;
+    const ElementAllocator previous = gElementAllocator;
+    gElementAllocator = [](size_t) -> void* { return nullptr; };
+    const String other("Bar");
+    EXPECT_FALSE(convert(R::typeOf<String>(), &other, R::typeOf<ActionElement*>(), out));
+    gElementAllocator = previous;
+    EXPECT_EQ(out.mpAction, kept);
+    EXPECT_EQ(out.describe(R::typeOf<ActionElement*>()), "dispatch Foo/");
+}
+
+// A text setter answers its converter: false for a text it refuses, with
+// the member as that converter leaves it.
+TEST_F(BuiltInConverters, TextSettersAnswerWhetherTheTextWasTaken)
+{
+    struct Holder {
+        int mWidth = 5;
+        Color mTint{0x11223344u};
+        Size mSize{7, 8};
+    };
+    const R::PropertyAccessor width("mWidth", uint32_t(offsetof(Holder, mWidth)), R::typeOf<int>(), 1);
+    const R::PropertyAccessor tint("mTint", uint32_t(offsetof(Holder, mTint)), R::typeOf<Color>(), 1);
+    const R::PropertyAccessor size("mSize", uint32_t(offsetof(Holder, mSize)), R::typeOf<Size>(), 1);
+    const struct {
+        const R::PropertyAccessor& mMember;
+        const char* mpText;
+        bool mbTaken;
+        Holder mExpected;
+    } cases[] = {
+        {width, "12px", true, {12, Color{0x11223344u}, Size{7, 8}}},
+        {tint, "red", true, {5, Color{0xff0000ffu}, Size{7, 8}}},
+        {tint, "nocolour", false, {5, Color{0xffffffffu}, Size{7, 8}}},
+        {size, "3,4", true, {5, Color{0x11223344u}, Size{3, 4}}},
+        {size, "-1,5", false, {5, Color{0x11223344u}, Size{7, 8}}},
+        {size, "99999999999", false, {5, Color{0x11223344u}, Size{7, 8}}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mpText);
+        const ConverterEntry* entry = mRegistry.findConverter(R::typeOf<String>(), row.mMember.getType());
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->mpSetFromText, nullptr);
+        Holder holder;
+        EXPECT_EQ(entry->mpSetFromText(&holder, row.mMember, String(row.mpText)), row.mbTaken);
+        EXPECT_EQ(holder.mWidth, row.mExpected.mWidth);
+        EXPECT_EQ(holder.mTint.mValue, row.mExpected.mTint.mValue);
+        EXPECT_EQ(holder.mSize.mWidth, row.mExpected.mSize.mWidth);
+        EXPECT_EQ(holder.mSize.mHeight, row.mExpected.mSize.mHeight);
+    }
+}
+
 bool writeOne(const R::ITypeInfo*, const void*, const R::ITypeInfo*, void* target)
 {
     *static_cast<int*>(target) = 1;
