@@ -4,6 +4,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Root/PostedTasks.h"
+#include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/ProgressBar.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Elements/FindMember.h"
@@ -140,6 +141,35 @@ TEST_F(ViewMembers, TriggerNamedAnswersTheControlOfTheNamedElement)
         EXPECT_EQ(ViewController::triggerNamed(miss.mpView, miss.mpName), nullptr);
     }
     EXPECT_EQ(mpView->getView()->memberCount(), 0u) << "nothing was made for the misses";
+}
+
+// What the game's flows push: nothing lands before a document is loaded,
+// and a pushed value then reaches every binding of its name.
+TEST_F(ViewMembers, AValuePushedBeforeTheDocumentIsDroppedAndAfterItReachesEveryBinding)
+{
+    write("<LayoutNode><LayoutNode Name=\"Root\"><Label Name=\"First\" Text=\"{Binding Path=Hint}\"/>"
+          "<Label Name=\"Second\" Text=\"{Binding Path=Hint}\"/></LayoutNode></LayoutNode>");
+    const Kiv::Base::String early("too early");
+    mpView->setValue("Hint", &early, Kiv::RTTI::typeOf<Kiv::Base::String>());
+    mpView->setStringValue("Hint", "too early");
+    EXPECT_EQ(mpView->getView()->mpFirstChild, nullptr) << "nothing was made for the push";
+    EXPECT_EQ(mpView->getView()->memberCount(), 0u);
+
+    mpView->setLayout(kIcon);
+    ASSERT_NE(mpView->document(), nullptr);
+    auto* first = dynamic_cast<Label*>(built("First"));
+    auto* second = dynamic_cast<Label*>(built("Second"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first->getText() == Kiv::Base::WString()) << "the early push left no text";
+
+    const Kiv::Base::String hint("Tap to start");
+    mpView->setValue("Hint", &hint, Kiv::RTTI::typeOf<Kiv::Base::String>());
+    EXPECT_TRUE(first->getText() == Kiv::Base::WString("Tap to start"));
+    EXPECT_TRUE(second->getText() == Kiv::Base::WString("Tap to start"));
+    mpView->setStringValue("Hint", "Loading");
+    EXPECT_TRUE(first->getText() == Kiv::Base::WString("Loading"));
+    EXPECT_TRUE(second->getText() == Kiv::Base::WString("Loading"));
 }
 
 } // namespace
