@@ -6,10 +6,15 @@
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/ProgressBar.h"
+#include "KivComposite/Events/EventHandler.h"
+#include "KivUIML/Core/BaseProperty.h"
+#include "KivUIML/Core/MarkupEvents.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Core/UIMLEvents.h"
 #include "KivUIML/Elements/FindMember.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Registration/CoreRegistration.h"
+#include "KivUIML/Registration/Tests/MarkupTestElements.h"
 #include "KivVFS/FileSystem.h"
 #include "Testing/FontDocumentWriter.h"
 #include "Testing/TempDir.h"
@@ -170,6 +175,33 @@ TEST_F(ViewMembers, AValuePushedBeforeTheDocumentIsDroppedAndAfterItReachesEvery
     mpView->setStringValue("Hint", "Loading");
     EXPECT_TRUE(first->getText() == Kiv::Base::WString("Loading"));
     EXPECT_TRUE(second->getText() == Kiv::Base::WString("Loading"));
+}
+
+// The view runs a style's action for a style-action record only: a plain
+// markup event that carries the same id reaches the view's listeners and
+// runs nothing.
+TEST_F(ViewMembers, OnlyAStyleActionRecordRunsItsAction)
+{
+    static int sHeard = 0;
+    sHeard = 0;
+    mpView->getView()->addListener(kEventStyleAction,
+                                   C::EventHandler::function([](uint64_t, C::Event&, uint64_t) { ++sHeard; }));
+    auto* counting = new Kiv::UI::Testing::CountingAction();
+    EventAction action;
+    action.mpAction = counting;
+    C::LayoutNode target;
+    BaseElement owner;
+
+    StyleActionEvent record(&action, &target, &owner);
+    mpView->getView()->sendEvent(record, false);
+    EXPECT_EQ(sHeard, 1);
+    EXPECT_EQ(counting->mBuilt, 1) << "the record's action was asked once";
+    EXPECT_EQ(counting->mpOwner, &owner);
+
+    MarkupEvent impostor(kEventStyleAction, "", &action);
+    mpView->getView()->sendEvent(impostor, false);
+    EXPECT_EQ(sHeard, 2) << "the listener hears it";
+    EXPECT_EQ(counting->mBuilt, 1) << "and nothing runs";
 }
 
 } // namespace
