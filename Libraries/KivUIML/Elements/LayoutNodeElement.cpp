@@ -43,7 +43,6 @@ constexpr int kAddLine = 36;
 
 Kiv::Base::HashRegistry* sCreators = nullptr;
 
-
 uint32_t typeKey(const R::ITypeInfo* type)
 {
     const R::TypeId* id = type ? type->getTypeId() : nullptr;
