@@ -504,6 +504,44 @@ TEST_F(ExternalElements, TheOuterViewsDeferredChangeRunsInItsOrder)
     }
 }
 
+// The outer view's values reach the changed embedded view when it changes,
+// before the outer view's own events: its listeners see the page as shown.
+void traceBadge(uint64_t stored, C::Event& event, uint64_t)
+{
+    const auto* outer = reinterpret_cast<const ViewController*>(uintptr_t(stored));
+    C::LayoutItem* badge = outer->findItemByPath("Card/Badge");
+    const bool shown = badge && badge->getNode() && badge->getNode()->isVisible();
+    gTrace.push_back(std::string(event.mId == kEventViewWillChange ? "will" : "changed") +
+                     (shown ? " badge shown" : " badge hidden"));
+}
+
+TEST_F(ExternalElements, TheOuterValuesReachTheChangedViewBeforeTheOuterEvents)
+{
+    put("pages://Flag.xaml", "<ContentPage><Attribute Name=\"Shown\" Item=\"Badge\" Method=\"SetVisible\"/>"
+                             "<BoxLayout><LayoutNode Name=\"Badge\" Visible=\"false\"/></BoxLayout></ContentPage>");
+    put("pages://Outer.xaml", "<ContentPage><BoxLayout><External Name=\"Card\" Source=\"pages://Flag\" "
+                              "Shown=\"true\"/></BoxLayout></ContentPage>");
+    gTrace.clear();
+    ViewController outer;
+    outer.setLayout("pages://Outer");
+    C::LayoutItem* before = outer.findItemByPath("Card/Badge");
+    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(before->getNode()->isVisible());
+    const uint64_t stored = uint64_t(reinterpret_cast<uintptr_t>(&outer));
+    outer.getView()->addListener(kEventViewWillChange, C::EventHandler::function(&traceBadge, stored));
+    outer.getView()->addListener(kEventViewChanged, C::EventHandler::function(&traceBadge, stored));
+
+    const NamedItem* card = outer.findNamedItem(Kiv::Base::hashFnv1a("Card"));
+    ASSERT_NE(card, nullptr);
+    card->mpElement->getEmbeddedView(card->mpItem)->reload();
+    C::LayoutItem* after = outer.findItemByPath("Card/Badge");
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(after->getNode()->isVisible()) << "pushed as the embedded view changed";
+    EXPECT_TRUE(gTrace.empty()) << joined(gTrace);
+    C::runPostedTasks();
+    EXPECT_EQ(joined(gTrace), "will badge shown | changed badge shown");
+}
+
 // A page destroyed while its change is pending takes the change with it:
 // the update runs nothing of it (the address checks would see a run).
 TEST_F(ExternalElements, APageDestroyedWithItsChangePendingRunsNothing)
