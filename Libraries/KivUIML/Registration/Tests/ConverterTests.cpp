@@ -1,3 +1,4 @@
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Hash/HashedString.h"
 #include "KivBase/Math/Color.h"
 #include "KivBase/Math/Size.h"
@@ -8,16 +9,20 @@
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/CoreTypes.h"
+#include "KivUIML/Core/UIMLBinaryDataLoader.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/ActionElements.h"
 #include "KivUIML/Registration/Converters.h"
+#include "KivUIML/Reflection/MarkupDescriptor.h"
 #include "KivUIML/Registration/CoreRegistration.h"
+#include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -457,6 +462,73 @@ TEST_F(BuiltInConverters, APairRegisteredAgainUsesTheNewerConverter)
     EXPECT_TRUE(convert(R::typeOf<String>(), &text, R::typeOf<int>(), out));
     EXPECT_EQ(out.mInt, 1);
     EXPECT_EQ(mRegistry.findConverter(R::typeOf<String>(), R::typeOf<int>())->mpSetFromText, nullptr);
+}
+
+// A page element with plain members of the three kinds whose readers may
+// refuse a text.
+struct Sized : public BaseElement {
+    using R::RTTIObject::getTypeInfo;
+    const R::ITypeInfo* getTypeInfo() const override;
+
+    int mWidth = 5;
+    Color mTint{0x11223344u};
+    Size mSize{7, 8};
+};
+
+void declareSized(R::TypeDescriptor* d)
+{
+    d->addProperty<int>(elementMemberOffset(&Sized::mWidth), "mWidth");
+    d->addProperty<Color>(elementMemberOffset(&Sized::mTint), "mTint");
+    d->addProperty<Size>(elementMemberOffset(&Sized::mSize), "mSize");
+}
+
+ElementDescriptor<Sized, BaseElement, ElementFactoryKind::Registered, &declareSized> sSizedType("ConverterTests::Sized");
+const R::ITypeInfo* Sized::getTypeInfo() const { return &sSizedType; }
+
+// The compiled reader leaves what a refused text reaches as its converter
+// does, and the member's text setter says which texts were refused.
+TEST(TextSetterPage, ARefusedAttributeIsReportedNotSet)
+{
+    registerUIMLCoreTypes();
+    UIMLTypeRegistry& registry = UIMLTypeRegistry::get();
+    // The test tag leaves the process registry as the core types were.
+    struct Restore {
+        ~Restore()
+        {
+            UIMLTypeRegistry::get().clear();
+            registerUIMLCoreTypes();
+        }
+    } restore;
+    registry.registerElement(Kiv::Base::hashFnv1a("ConverterTestsSized"), &sSizedType, &createElement<Sized>, nullptr,
+                             nullptr);
+    std::string bytes, error;
+    ASSERT_TRUE(Kiv::Testing::compileUiml("<ConverterTestsSized Width=\"12px\" Tint=\"nocolour\" Size=\"-1,5\"/>",
+                                          bytes, error))
+        << error;
+    UIMLBinaryDataLoader reader;
+    std::unique_ptr<BaseElement> root(reader.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    auto* page = dynamic_cast<Sized*>(root.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->mWidth, 12);
+    EXPECT_EQ(page->mTint.mValue, 0xffffffffu) << "an unknown colour name reads as white";
+    EXPECT_EQ(page->mSize.mWidth, 7.0f);
+    EXPECT_EQ(page->mSize.mHeight, 8.0f);
+
+    const struct {
+        const char* mpMember;
+        const char* mpText;
+        bool mbSet;
+    } attributes[] = {{"mWidth", "12px", true}, {"mTint", "nocolour", false}, {"mSize", "-1,5", false}};
+    for (const auto& attribute : attributes) {
+        SCOPED_TRACE(attribute.mpMember);
+        const R::PropertyAccessor* member = sSizedType.findProperty(attribute.mpMember);
+        ASSERT_NE(member, nullptr);
+        const ConverterEntry* entry = registry.findConverter(R::typeOf<String>(), member->getType());
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->mpSetFromText, nullptr);
+        Sized fresh;
+        EXPECT_EQ(entry->mpSetFromText(&fresh, *member, String(attribute.mpText)), attribute.mbSet);
+    }
 }
 
 } // namespace
