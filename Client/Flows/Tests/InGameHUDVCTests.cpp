@@ -4,10 +4,15 @@
 // recording listener and the widgets' own records.
 #include "Client/Flows/InGame/InGameHUDVC.h"
 #include "Client/Flows/InGame/SpeakerTags.h"
+#include "Common/Tests/ContentWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
+#include "KivComposite/Events/Event.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Testing/LogCapture.h"
 #include "Testing/StringsWriter.h"
 
 #include <gtest/gtest.h>
@@ -344,6 +349,82 @@ TEST_F(InGameHUDVCTest, RefreshRecomputesFromItsSources)
         EXPECT_TRUE(hud.isElementVisible(id)) << id;
     hud.refreshElementVisibility();
     EXPECT_EQ(owner.mMaskChanges, 6u);
+}
+
+TEST_F(InGameHUDVCTest, TutorialVariablesGateTheTrayButtons)
+{
+    namespace G = Kiv::Gameplay;
+    Testing::ContentWorld world;
+    auto* level = G::componentAs<G::CLevel>(G::spawnComponent(G::CLevel::sTypeIndex, nullptr));
+    ASSERT_NE(level, nullptr);
+    // Primary at 0 (hidden), special at 3 (shown); dash and tool missing
+    // (shown).
+    const struct {
+        uint32_t mKey;
+        int32_t mValue;
+    } variables[] = {{0xCC31E2F9u, 0}, {0xE49BE450u, 3}};
+    for (const auto& v : variables) {
+        void* cell = level->mVariables.find(v.mKey, true);
+        ASSERT_NE(cell, nullptr);
+        std::memcpy(cell, &v.mValue, sizeof v.mValue);
+    }
+    InGameHUDVC hud;
+    hud.refreshElementVisibility();
+    EXPECT_FALSE(hud.isElementVisible(2));
+    EXPECT_TRUE(hud.isElementVisible(3));
+    EXPECT_TRUE(hud.isElementVisible(4));
+    EXPECT_TRUE(hud.isElementVisible(5));
+    EXPECT_EQ(hud.getAbilityTray()->mMask[0] & 0x3C, 0x38);
+}
+
+TEST_F(InGameHUDVCTest, LocalPlayersPickThePortraitAndThePressingActor)
+{
+    namespace G = Kiv::Gameplay;
+    Testing::ContentWorld world;
+    G::CActor* first = world.addActor();
+    G::CActor* third = world.addActor();
+    G::CActor* stranger = world.addActor();
+    G::ActorHelpers::setLocalPlayerActor(first, 0, 0);
+    G::ActorHelpers::setLocalPlayerActor(third, 2, 2);
+
+    InGameHUDVC hud;
+    // Local slot 2: pad portrait 2 only.
+    hud.setAbilitySlotEnabled(third, 2, false);
+    EXPECT_FALSE(hud.getPadPortrait(2)->mEnabled[0]);
+    EXPECT_EQ(hud.getAbilityTray()->mEnabledCalls[0], 0u);
+    EXPECT_EQ(hud.getPadPortrait(0)->mEnabledCalls[0], 0u);
+    // Local slot 0: the tray and pad portrait 0.
+    hud.setAbilitySlotEnabled(first, 2, false);
+    EXPECT_EQ(hud.getAbilityTray()->mEnabledCalls[0], 1u);
+    EXPECT_EQ(hud.getPadPortrait(0)->mEnabledCalls[0], 1u);
+    EXPECT_EQ(hud.getPadPortrait(2)->mEnabledCalls[0], 1u);
+
+    // Devices 5 to 12 are controller slots 0 to 7: device 7 is player 2.
+    Kiv::Composite::ValueEvent fromPad(0, 7);
+    EXPECT_EQ(G::ActorHelpers::getPlayerActorForEvent(fromPad), third);
+    // A touch press: the current touch and keyboard player (slot 0).
+    Kiv::Composite::ValueEvent fromTouch(0, Kiv::Composite::kPointerTouch);
+    EXPECT_EQ(G::ActorHelpers::getPlayerActorForEvent(fromTouch), first);
+    {
+        Kiv::Testing::LogCapture log;
+        EXPECT_EQ(G::ActorHelpers::getLocalPlayerActor(4), nullptr);
+        EXPECT_TRUE(log.contains("Inconsistency. Slot for local actor out of bounds"));
+    }
+    EXPECT_EQ(G::ActorHelpers::getLocalPlayerIndexOfActor(stranger), 255);
+
+    // A menu press from the pad reaches the owner; the menu button stays
+    // hit-testable.
+    struct MenuListener : RecordingListener {
+        void onMenuButtonPressed(CActor* actor) override { mpPressed = actor; }
+        CActor* mpPressed = nullptr;
+    } owner;
+    hud.setListener(&owner);
+    hud.buildLayout(false);
+    EXPECT_TRUE(static_cast<Kiv::Composite::Node&>(hud.getMenuButton()).hasFlag(Kiv::Composite::kNodeHittable));
+    Kiv::Composite::ValueEvent click(Kiv::UI::EVENT_COMMAND_CLICK, 7);
+    hud.getMenuButton().sendEvent(click, false);
+    EXPECT_EQ(owner.mpPressed, third);
+    G::ActorHelpers::clearLocalPlayers();
 }
 
 // --- control mode ---------------------------------------------------------------
