@@ -8,12 +8,15 @@
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingBackend.h"
 #include "Testing/ShippedData.h"
+#include "Testing/SourceTree.h"
 #include "Testing/TextureFileLoader.h"
 #include "Tools/kivdata/ContentBuild.h"
 #include "Tools/kivdata/TextureSource.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -329,4 +332,31 @@ TEST(KivdataAtlas, BadShapedRegionsAreRefusedWithTheirPlace)
     EXPECT_TRUE(contentBytes(ManifestEntry{ContentKind::Atlas, "I.atlas"}, "size 4 4\nregion d 4 4 disc 1 1 1 1",
                              bytes, error))
         << error;
+}
+
+// The HUD's atlases as shipped: each compiles and holds the regions the HUD
+// and its theme name.
+TEST_F(TextureKind, TheShippedHudAtlasesHoldTheirRegions)
+{
+    const struct {
+        const char* mpPath;
+        std::vector<const char*> mNames;
+    } atlases[] = {
+        {"HudImages.atlas", {"menu", "SolarRing"}},
+        {"Icons.atlas", {"DragonCoin", "DreamerCoin", "CURRENCY_SCRAP_MED", "QuellSynID", "Icon_ArtifactChest"}},
+        {"MenuImages.atlas", {"InteractIcon"}},
+    };
+    for (const auto& atlas : atlases) {
+        SCOPED_TRACE(atlas.mpPath);
+        std::ifstream in(Kiv::Testing::sourcePath(std::string("Data/") + atlas.mpPath), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string bytes;
+        std::string error;
+        ASSERT_TRUE(compileAtlas(text.str(), atlas.mpPath, bytes, error)) << error;
+        R::TextureRecord* record = load(bytes);
+        ASSERT_NE(record, nullptr);
+        for (const char* name : atlas.mNames)
+            EXPECT_NE(R::ResourceManager::findRegion(record, R::ResourceManager::regionNameHash(name)), nullptr) << name;
+    }
 }
