@@ -211,6 +211,11 @@ public:
     HUDFlexHexPopup* getFlexHexPopup() const { return mpFlexHexPopup; }
     RewardCeremonyVC* getRewardCeremony() const { return mpRewardCeremony; }
     TouchRingIndicator* getTouchRing() const { return mpTouchRing; }
+    HUDAnnouncement* getAnnouncement() const { return mpAnnouncement; }
+    HUDVignetteFlash* getVignetteFlash() const { return mpVignetteFlash; }
+    Kiv::Composite::LayoutNode* getPinBanner() const { return mpPinBanner; }
+    Kiv::Composite::ClipNode* getBossBarClip() const { return mpBossBarClip; }
+    Kiv::Composite::LayoutNode& getBossBarColumn() { return mBossBarColumn; }
     Kiv::Composite::LayoutNode* getWaitingForPlayersView() const { return mpWaitingForPlayers; }
     Kiv::Composite::LayoutNode* getWaitingForHostView() const { return mpWaitingForHost; }
     // How often each waiting overlay's fade was (re)started.
