@@ -191,12 +191,13 @@ InGameHUDVC::InGameHUDVC()
 InGameHUDVC::~InGameHUDVC()
 {
     Scheduler::cancelAllFor(this);
-    // The joystick controllers go; their nodes are owned children when the
-    // layout holds them, else they go with their controllers.
+    // The joystick controllers go. Once the joystick row holds their nodes
+    // they are owned children, released with the tree (maybe already, when
+    // a parent detached this node): they are not touched here. Nodes never
+    // placed go with their controllers.
     for (VirtualJoystick* stick : {mpMoveJoystick, mpAimJoystick}) {
-        VirtualJoystickVC* node = stick->getNode();
-        if (!node->hasParent())
-            delete node;
+        if (!mpJoystickRow)
+            delete stick->getNode();
         delete stick;
     }
     mpMoveJoystick = nullptr;
@@ -261,7 +262,7 @@ void InGameHUDVC::buildLayout(bool cornerPortraits, const InputFacts& facts)
         mpMoveJoystick->setStickPlacement(ALIGN_BOTTOM_LEFT, 180.0f, 250.0f);
     else
         mpMoveJoystick->setStickPlacement(ALIGN_BOTTOM_LEFT, 330.0f, 140.0f);
-    if (Kiv::Input::hasPointer()) {
+    if (facts.mbPointerDevice) {
         LayoutBox* row = LayoutBox::createHorizontal();
         if (row) {
             row->addNode(moveNode, 2, ALIGN_NONE);
@@ -271,8 +272,12 @@ void InGameHUDVC::buildLayout(bool cornerPortraits, const InputFacts& facts)
         }
     }
 
+    // The two containers fill the stack that holds them, whatever their
+    // contents ask for.
     mpTouchContainer = newContainer();
     mpPadContainer = newContainer();
+    mpTouchContainer->setLayoutFlags(kFullScreenFlags);
+    mpPadContainer->setLayoutFlags(kFullScreenFlags);
     LayoutStacked* middle = LayoutStacked::create();
     LayoutStacked* touchStack = LayoutStacked::create();
     LayoutStacked* padStack = LayoutStacked::create();

@@ -617,6 +617,15 @@ TEST_F(InGameHUDVCTest, DestructionLeavesNoSubscription)
         InGameHUDVC built;
         built.buildLayout(true);
         InGameHUDVC unbuilt;
+        // With a pointer device the sticks are placed in their row; the
+        // parent detaching the node releases them before the node goes.
+        Kiv::Composite::LayoutNode parent;
+        InGameHUDVC placed;
+        placed.buildLayout(false, Facts{8, false, true, 1, false});
+        ASSERT_NE(placed.getJoystickRow(), nullptr);
+        EXPECT_EQ(placed.getMoveJoystick()->getNode()->mpParent, &placed);
+        placed.attachTo(&parent, true);
+        placed.detach(false, false);
     }
     // Publishing reaches no destroyed node (ASan would catch it).
     Kiv::Base::gClientEventBus.publish(event);
