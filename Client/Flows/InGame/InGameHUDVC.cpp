@@ -455,7 +455,7 @@ void InGameHUDVC::syncPortraits(bool padSet)
     for (uint32_t slot = 0; slot < kPortraits; ++slot) {
         HUDPortraitBase* portrait = padSet ? static_cast<HUDPortraitBase*>(mPadPortraits[slot])
                                            : static_cast<HUDPortraitBase*>(mTouchPortraits[slot]);
-        const bool visible = shown && portrait->hasActor() && !(mbHideUnassignedPortraits && !portrait->hasActor());
+        const bool visible = shown && portrait->hasActor();
         if (portrait->isVisible() != visible)
             portrait->setShown(visible);
     }
