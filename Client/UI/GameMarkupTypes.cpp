@@ -49,7 +49,7 @@ const GameMarkupTag* gameMarkupTags()
         tag<PlatformFamilyIconElement>("PlatformFamilyIcon"),
         tag<RunDetailsElement>("RunDetailsWidget"),
         tag<StoreItemV2Element>("StoreItemWidgetV2"),
-        tag<HUDPortraitElement>("HUDPortrait"),
+        tag<HUDPortraitMarkupElement>("HUDPortrait"),
         tag<MultiplayerMatchElement>("MultiplayerMatchWidget"),
         tag<UpgradeStationElement>("UpgradeStationWidget"),
         tag<RewardsDetailWidgetElement>("RewardsDetailWidget"),

@@ -407,6 +407,11 @@ const std::vector<Scenario>& allScenarios()
          "frames, flags, layout words, tags and focus neighbours, then the style actions of three state changes "
          "with the button's alpha",
          &runMarkupLayoutItems, nullptr},
+        {"hud-layout",
+         "the in-game HUD node on the UI bench at 2048 x 1024 with safe-area insets 40 and 30, built for touch and "
+         "for pad control with the corner portraits off and on and laid out: every item of its layout tree with "
+         "its alignment, its stack margins, the node's screen position and size and its visible and active bits",
+         &runHudLayout, nullptr},
         {"markup-view",
          "a compiled content page with a title, an attribute element, two named boxes whose spacings are bound "
          "to one path and a label bound to \"Title\", instantiated on the UI bench, pushed \"Title\" and "

@@ -136,6 +136,7 @@ void runMarkupPage(ScenarioTrace& trace);
 void runMarkupStack(ScenarioTrace& trace);
 void runMarkupToggles(ScenarioTrace& trace);
 void runMarkupLayoutItems(ScenarioTrace& trace);
+void runHudLayout(ScenarioTrace& trace);
 void runMarkupView(ScenarioTrace& trace);
 void runMarkupCreated(ScenarioTrace& trace);
 void runMarkupMusic(ScenarioTrace& trace);

@@ -109,6 +109,8 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
         return true;
     case ContentKind::Texture:
         return compileTexture(source, entry.path, bytes, error);
+    case ContentKind::Atlas:
+        return compileAtlas(source, entry.path, bytes, error);
     case ContentKind::Strings:
         return compileStrings(source, entry.path, bytes, error);
     case ContentKind::Mesh: {

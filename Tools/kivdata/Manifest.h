@@ -20,6 +20,8 @@
 //                form the document manager reads
 //   texture      a texture drawn from a texture source (TextureSource.h)
 //                into the form the renderer's texture manager reads
+//   atlas        the same, whose regions may also be generated shapes
+//                packed in rows (TextureSource.h)
 //   font         a font set (FontSource.h): its ".font" document under the
 //                path, its face files beside it
 //   mesh         a static mesh drawn from a shape source (ShapeMesh.h) into
@@ -67,6 +69,7 @@ enum class ContentKind {
     SkinnedMesh,
     Music,
     Strings,
+    Atlas,
 };
 
 struct ManifestEntry {

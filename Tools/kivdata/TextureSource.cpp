@@ -17,6 +17,8 @@ namespace Kiv::Tools {
 namespace {
 
 constexpr uint32_t kMaxSide = 1024;
+// A ring's hole, as a share of its radius.
+constexpr double kRingInner = 0.7;
 
 struct Colour {
     double channel[4] = {255, 255, 255, 255};
@@ -88,9 +90,65 @@ std::vector<uint8_t> drawPicture(uint32_t width, uint32_t height, const Colour& 
     return rgba;
 }
 
-} // namespace
+enum class Shape { None, Ring, Disc, Square, Glow };
 
-bool compileTexture(const std::string& source, const std::string& name, std::string& bytes, std::string& error)
+Shape shapeOf(const std::string& word)
+{
+    if (word == "ring")
+        return Shape::Ring;
+    if (word == "disc")
+        return Shape::Disc;
+    if (word == "square")
+        return Shape::Square;
+    if (word == "glow")
+        return Shape::Glow;
+    return Shape::None;
+}
+
+// How much of the pixel the shape covers, 0..1. u and v run -1..1 across
+// the region; radius is half its smaller side in pixels (the edge is one
+// pixel wide).
+double coverage(Shape shape, double u, double v, double radius)
+{
+    const double distance = std::sqrt(u * u + v * v);
+    const auto inside = [radius](double edge, double d) { return std::clamp((edge - d) * radius + 0.5, 0.0, 1.0); };
+    switch (shape) {
+    case Shape::Square:
+        return 1.0;
+    case Shape::Disc:
+        return inside(1.0, distance);
+    case Shape::Ring:
+        return std::min(inside(1.0, distance), 1.0 - inside(kRingInner, distance));
+    case Shape::Glow: {
+        const double t = 1.0 - std::clamp(distance, 0.0, 1.0);
+        return t * t;
+    }
+    case Shape::None:
+        break;
+    }
+    return 0.0;
+}
+
+// The shape over its rectangle of the picture, premultiplied by its
+// coverage.
+void drawShape(std::vector<uint8_t>& rgba, uint32_t width, const Kiv::Testing::AtlasRegion& area, Shape shape,
+               const Colour& colour)
+{
+    const double radius = std::min(area.mWidth, area.mHeight) / 2.0;
+    for (uint32_t y = 0; y < area.mHeight; ++y) {
+        for (uint32_t x = 0; x < area.mWidth; ++x) {
+            const double u = (x + 0.5) / area.mWidth * 2.0 - 1.0;
+            const double v = (y + 0.5) / area.mHeight * 2.0 - 1.0;
+            const double cover = coverage(shape, u, v, radius);
+            uint8_t* pixel = &rgba[(size_t(area.mY + y) * width + area.mX + x) * 4];
+            for (int c = 0; c < 4; ++c)
+                pixel[c] = uint8_t(std::lround(std::clamp(colour.channel[c] * cover, 0.0, 255.0)));
+        }
+    }
+}
+
+bool compileSource(const std::string& source, const std::string& name, bool shapes, std::string& bytes,
+                   std::string& error)
 {
     uint32_t width = 0;
     uint32_t height = 0;
@@ -99,6 +157,8 @@ bool compileTexture(const std::string& source, const std::string& name, std::str
     struct Region {
         Kiv::Testing::AtlasRegion area;
         bool whole = false;
+        Shape shape = Shape::None;
+        Colour colour;
         int line = 0;
     };
     std::vector<Region> regions;
@@ -149,10 +209,44 @@ bool compileTexture(const std::string& source, const std::string& name, std::str
                 return false;
             }
             words >> std::ws;
-            if (words.eof()) {
+            std::vector<std::string> rest;
+            for (std::string word; words >> word;)
+                rest.push_back(word);
+            std::istringstream restWords;
+            if (rest.size() == 7 && shapeOf(rest[2]) != Shape::None) {
+                // <width> <height> <shape> <r> <g> <b> <a>: packed later.
+                if (!shapes) {
+                    error = where + "a shaped region needs the atlas kind";
+                    return false;
+                }
+                std::istringstream sizeWords(rest[0] + " " + rest[1]);
+                std::istringstream colourWords(rest[3] + " " + rest[4] + " " + rest[5] + " " + rest[6]);
+                std::vector<double> colourNumbers;
+                if (!readNumbers(sizeWords, 2, numbers) || !isWhole(numbers[0], 1, kMaxSide) ||
+                    !isWhole(numbers[1], 1, kMaxSide)) {
+                    error = where + "a shaped region takes a width and a height of 1 to " + std::to_string(kMaxSide);
+                    return false;
+                }
+                if (!readNumbers(colourWords, 4, colourNumbers) || !readColour(colourNumbers, 0, region.colour)) {
+                    error = where + "a shaped region's colour takes four whole numbers of 0 to 255";
+                    return false;
+                }
+                region.area.mWidth = uint16_t(numbers[0]);
+                region.area.mHeight = uint16_t(numbers[1]);
+                region.shape = shapeOf(rest[2]);
+                regions.push_back(region);
+                return true;
+            }
+            std::string joined;
+            for (const std::string& word : rest)
+                joined += word + " ";
+            restWords.str(joined);
+            if (rest.empty()) {
                 region.whole = true;
-            } else if (!readNumbers(words, 4, numbers)) {
-                error = where + "region takes a name, then x, y, width and height or nothing";
+            } else if (!readNumbers(restWords, 4, numbers)) {
+                error = where + (shapes ? "region takes a name, then x, y, width and height, or width, height, a "
+                                          "shape (ring, disc, square, glow) and r, g, b, a, or nothing"
+                                        : "region takes a name, then x, y, width and height or nothing");
                 return false;
             } else {
                 for (size_t i = 0; i < 4; ++i) {
@@ -179,6 +273,29 @@ bool compileTexture(const std::string& source, const std::string& name, std::str
         error = name + ": no size";
         return false;
     }
+    // Shaped regions are packed left to right in rows from the top-left
+    // corner, a row as tall as its tallest region.
+    uint32_t penX = 0;
+    uint32_t penY = 0;
+    uint32_t rowHeight = 0;
+    for (Region& region : regions) {
+        if (region.shape == Shape::None)
+            continue;
+        if (penX + region.area.mWidth > width) {
+            penX = 0;
+            penY += rowHeight;
+            rowHeight = 0;
+        }
+        if (region.area.mWidth > width || penY + region.area.mHeight > height) {
+            error = name + ":" + std::to_string(region.line) + ": region \"" + region.area.mName +
+                    "\" does not fit in the picture";
+            return false;
+        }
+        region.area.mX = uint16_t(penX);
+        region.area.mY = uint16_t(penY);
+        penX += region.area.mWidth;
+        rowHeight = std::max<uint32_t>(rowHeight, region.area.mHeight);
+    }
     std::vector<Kiv::Testing::AtlasRegion> areas;
     for (Region& region : regions) {
         if (region.whole) {
@@ -196,8 +313,24 @@ bool compileTexture(const std::string& source, const std::string& name, std::str
         }
         areas.push_back(area);
     }
-    bytes = Kiv::Testing::atlasTexture(width, height, areas, drawPicture(width, height, colour, falloff));
+    std::vector<uint8_t> rgba = drawPicture(width, height, colour, falloff);
+    for (const Region& region : regions)
+        if (region.shape != Shape::None)
+            drawShape(rgba, width, region.area, region.shape, region.colour);
+    bytes = Kiv::Testing::atlasTexture(width, height, areas, std::move(rgba));
     return true;
+}
+
+} // namespace
+
+bool compileTexture(const std::string& source, const std::string& name, std::string& bytes, std::string& error)
+{
+    return compileSource(source, name, false, bytes, error);
+}
+
+bool compileAtlas(const std::string& source, const std::string& name, std::string& bytes, std::string& error)
+{
+    return compileSource(source, name, true, bytes, error);
 }
 
 } // namespace Kiv::Tools

@@ -19,6 +19,13 @@
 //                                  a named sub-image, y from the top; the
 //                                  whole picture without a rectangle
 //
+// The atlas kind reads the same source; there a region may instead be
+//   region <name> <width> <height> <shape> <r> <g> <b> <a>
+// a generated shape (ring, disc, square or glow) in the colour, drawn over
+// the picture premultiplied by how much of each pixel it covers. Such
+// regions are packed left to right in rows from the top-left corner, a row
+// as tall as its tallest region, and must fit in the picture.
+//
 // Colours are stored as written. The composite blends pictures
 // premultiplied: their colour channels should already be multiplied by
 // their alpha.
@@ -28,5 +35,7 @@ namespace Kiv::Tools {
 
 // False with "<name>:<line>: <problem>" in `error`.
 bool compileTexture(const std::string& source, const std::string& name, std::string& bytes, std::string& error);
+// The same with shaped regions allowed.
+bool compileAtlas(const std::string& source, const std::string& name, std::string& bytes, std::string& error);
 
 } // namespace Kiv::Tools

@@ -528,6 +528,9 @@ void setHiVizCursor(bool on) { setPlayerBool("hi_viz_cursor", on); }
 bool mouseLock() { return playerBool("mouselock", true); }
 void setMouseLock(bool on) { setPlayerBool("mouselock", on); }
 
+int32_t touchControlLayout() { return playerInt("touchControlLayout", 0); }
+void setTouchControlLayout(int32_t layout) { setPlayerInt("touchControlLayout", layout); }
+
 std::pair<float, float> touchControlPosition(const char* name)
 {
     char x[256];

@@ -129,6 +129,10 @@ bool hiVizCursor();
 void setHiVizCursor(bool on);
 bool mouseLock();
 void setMouseLock(bool on);
+// The touch sticks' layout ("touchControlLayout"): 1 puts the move stick
+// nearer the corner; 0 when absent.
+int32_t touchControlLayout();
+void setTouchControlLayout(int32_t layout);
 // "touchControlPosition_<name>_x" and "_y", 0 each when absent.
 std::pair<float, float> touchControlPosition(const char* name);
 void setTouchControlPosition(const char* name, std::pair<float, float> position);

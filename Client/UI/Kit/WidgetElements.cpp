@@ -15,7 +15,7 @@ Kiv::UI::ElementRecord<EndRunVictoryElement, Kiv::UI::LayoutNodeElement> sEndRun
 Kiv::UI::ElementRecord<PlatformFamilyIconElement, Kiv::UI::ImageElement> sPlatformFamilyIconElementType("Kiv::Solvane::PlatformFamilyIconElement");
 Kiv::UI::ElementRecord<RunDetailsElement, Kiv::UI::ExternalElement> sRunDetailsElementType("Kiv::Solvane::RunDetailsElement");
 Kiv::UI::ElementRecord<StoreItemV2Element, Kiv::UI::LayoutNodeElement> sStoreItemV2ElementType("Kiv::Solvane::StoreItemV2Element");
-Kiv::UI::ElementRecord<HUDPortraitElement, Kiv::UI::LayoutNodeElement> sHUDPortraitElementType("Kiv::Solvane::HUDPortraitElement");
+Kiv::UI::ElementRecord<HUDPortraitMarkupElement, Kiv::UI::LayoutNodeElement> sHUDPortraitElementType("Kiv::Solvane::HUDPortraitElement");
 Kiv::UI::ElementRecord<MultiplayerMatchElement, Kiv::UI::LayoutNodeElement> sMultiplayerMatchElementType("Kiv::Solvane::MultiplayerMatchElement");
 Kiv::UI::ElementRecord<UpgradeStationElement, Kiv::UI::LayoutNodeElement> sUpgradeStationElementType("Kiv::Solvane::UpgradeStationElement");
 Kiv::UI::ElementRecord<RewardsDetailWidgetElement, Kiv::UI::LayoutNodeElement> sRewardsDetailWidgetElementType("Kiv::Solvane::RewardsDetailWidgetElement");
@@ -42,7 +42,7 @@ const Kiv::RTTI::ITypeInfo* EndRunVictoryElement::getTypeInfo() const { return &
 const Kiv::RTTI::ITypeInfo* PlatformFamilyIconElement::getTypeInfo() const { return &sPlatformFamilyIconElementType; }
 const Kiv::RTTI::ITypeInfo* RunDetailsElement::getTypeInfo() const { return &sRunDetailsElementType; }
 const Kiv::RTTI::ITypeInfo* StoreItemV2Element::getTypeInfo() const { return &sStoreItemV2ElementType; }
-const Kiv::RTTI::ITypeInfo* HUDPortraitElement::getTypeInfo() const { return &sHUDPortraitElementType; }
+const Kiv::RTTI::ITypeInfo* HUDPortraitMarkupElement::getTypeInfo() const { return &sHUDPortraitElementType; }
 const Kiv::RTTI::ITypeInfo* MultiplayerMatchElement::getTypeInfo() const { return &sMultiplayerMatchElementType; }
 const Kiv::RTTI::ITypeInfo* UpgradeStationElement::getTypeInfo() const { return &sUpgradeStationElementType; }
 const Kiv::RTTI::ITypeInfo* RewardsDetailWidgetElement::getTypeInfo() const { return &sRewardsDetailWidgetElementType; }
@@ -68,7 +68,7 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::EndRunVictoryElement>() { retu
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>() { return &Kiv::Solvane::sPlatformFamilyIconElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RunDetailsElement>() { return &Kiv::Solvane::sRunDetailsElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StoreItemV2Element>() { return &Kiv::Solvane::sStoreItemV2ElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitElement>() { return &Kiv::Solvane::sHUDPortraitElementType; }
+template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>() { return &Kiv::Solvane::sHUDPortraitElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>() { return &Kiv::Solvane::sMultiplayerMatchElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationElement>() { return &Kiv::Solvane::sUpgradeStationElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>() { return &Kiv::Solvane::sRewardsDetailWidgetElementType; }

@@ -144,8 +144,10 @@ public:
     MarkupProperty<bool> mLocked{false};
 };
 
-// A player's portrait on the HUD.
-class HUDPortraitElement : public Kiv::UI::LayoutNodeElement {
+// A player's portrait on the HUD, as markup (registered under the type name
+// "Kiv::Solvane::HUDPortraitElement", tag "HUDPortrait"); the widget itself is
+// the HUD's own HUDPortraitElement.
+class HUDPortraitMarkupElement : public Kiv::UI::LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
@@ -305,7 +307,7 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::EndRunVictoryElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RunDetailsElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StoreItemV2Element>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RewardsDetailWidgetElement>();

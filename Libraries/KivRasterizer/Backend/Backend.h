@@ -44,6 +44,7 @@ struct BackendTable {
     bool (*mpGetDeviceName)(char* destination, uint32_t wanted);
     // The particle system's hint before some of its draws.
     void (*mpSetParticleHint)(void* object, int32_t value);
+    void (*mpSetRenderMode)(int32_t mode);
 
     // Buffers.
     void (*mpBufferConstruct)(Buffer* buffer);
@@ -415,5 +416,13 @@ inline void popAsyncPipelineCreation()
 }
 
 } // namespace Backend
+
+// The render mode of the back end (the game uses 0 and 2); nothing without
+// a back end.
+inline void setRenderMode(int32_t mode)
+{
+    if (gBackendTable.mpSetRenderMode)
+        gBackendTable.mpSetRenderMode(mode);
+}
 
 } // namespace Kiv::Rasterizer

@@ -301,6 +301,8 @@ void setBlurEnabled(uint8_t enabled)
         gpState->mBlurEnabled = enabled;
 }
 
+void setSmoothing(bool on) { setBlurEnabled(on ? 1 : 0); }
+
 uint32_t getFogPixelFormat()
 {
     return Backend::supportsFeature(kFeatureSingleChannel) ? kFormatSingleChannel : kFormatRgba;

@@ -113,6 +113,8 @@ void stop();
 // of the frame and advances the ring.
 void update(RenderFrame* frame);
 void setBlurEnabled(uint8_t enabled);
+// Smoothing of the fog's edges: the blur passes on or off.
+void setSmoothing(bool on);
 
 // Claims layer 0, else layer 1, with textures and targets of the size in
 // the fog format; -1 when both are in use or the context is not.

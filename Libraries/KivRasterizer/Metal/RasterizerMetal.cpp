@@ -42,6 +42,7 @@ struct DeviceState {
     uint32_t mBackBufferHeight = 0;
     bool mbNothingToPresent = false;
     uint32_t mSwapInterval = 0;
+    int32_t mRenderMode = 0;
     std::shared_ptr<CompletionList> mpCompletions;
     std::shared_ptr<Kiv::Platform::CAMetalDrawable> mpDrawable;
     bool mbNoDrawable = false;
@@ -188,6 +189,7 @@ void suspend() {}
 void resume() {}
 void setSwapInterval(uint32_t interval) { gDevice.mSwapInterval = interval; }
 void setParticleHint(void*, int32_t) {}
+void storeRenderMode(int32_t mode) { gDevice.mRenderMode = mode; }
 
 bool supportsFeature(uint32_t feature)
 {
@@ -265,6 +267,7 @@ Kiv::Platform::MTLDevice* metalDevice()
     return gDevice.mpDevice ? gDevice.mpDevice : Kiv::Platform::MTLCreateSystemDefaultDevice();
 }
 uint32_t getMetalSwapInterval() { return gDevice.mSwapInterval; }
+int32_t getMetalRenderMode() { return gDevice.mRenderMode; }
 
 double presentMinimumDuration(uint32_t interval)
 {
@@ -366,6 +369,7 @@ void bindMetalBackend(BackendTable& table)
     table.mpSupportsFeature = &supportsFeature;
     table.mpGetDeviceName = &getDeviceName;
     table.mpSetParticleHint = &setParticleHint;
+    table.mpSetRenderMode = &storeRenderMode;
 }
 
 } // namespace Kiv::Rasterizer

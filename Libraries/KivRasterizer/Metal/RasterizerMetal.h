@@ -61,6 +61,8 @@ void bindMetalBackend(BackendTable& table);
 
 // The present interval setSwapInterval stored.
 uint32_t getMetalSwapInterval();
+// The mode setRenderMode stored.
+int32_t getMetalRenderMode();
 // Seconds a present waits after the previous one for the interval (0: at
 // once); intervals above 60 are taken as 60.
 double presentMinimumDuration(uint32_t interval);

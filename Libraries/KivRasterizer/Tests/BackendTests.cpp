@@ -24,7 +24,8 @@ std::vector<std::pair<const char*, bool>> entriesSet(const BackendTable& t)
             {"setSwapInterval", t.mpSetSwapInterval != nullptr},
             {"supportsFeature", t.mpSupportsFeature != nullptr},
             {"getDeviceName", t.mpGetDeviceName != nullptr},
-            {"setParticleHint", t.mpSetParticleHint != nullptr}};
+            {"setParticleHint", t.mpSetParticleHint != nullptr},
+            {"setRenderMode", t.mpSetRenderMode != nullptr}};
 }
 
 // Binds into an empty table and puts the process's table back afterwards.
@@ -101,6 +102,17 @@ TEST_F(BackendTest, SwapIntervalIsStoredAndSuspensionDoesNothing)
     Backend::resume();
     Backend::setParticleHint(nullptr, 2);
     EXPECT_EQ(std::memcmp(&before, &gBackendTable, sizeof before), 0);
+}
+
+TEST_F(BackendTest, RenderModeIsStoredByTheMetalBackEnd)
+{
+    // Without a back end nothing is called.
+    setRenderMode(2);
+    bindBackend(kBackendMetal);
+    for (int32_t mode : {2, 0}) {
+        setRenderMode(mode);
+        EXPECT_EQ(getMetalRenderMode(), mode);
+    }
 }
 
 } // namespace

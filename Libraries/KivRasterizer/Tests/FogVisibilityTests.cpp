@@ -290,6 +290,19 @@ TEST(FogVisibilityTest, EdgeCases)
     }
 }
 
+TEST(FogVisibilityTest, SmoothingSwitchesTheBlurPasses)
+{
+    // Nothing to switch before a start.
+    Fog::setSmoothing(false);
+    Fog::start();
+    ASSERT_NE(Fog::getState(), nullptr);
+    Fog::setSmoothing(false);
+    EXPECT_EQ(Fog::getState()->mBlurEnabled, 0);
+    Fog::setSmoothing(true);
+    EXPECT_EQ(Fog::getState()->mBlurEnabled, 1);
+    Fog::stop();
+}
+
 TEST(FogVisibilityTest, StopWithoutStartAndTwice)
 {
     Fog::stop();

@@ -8,12 +8,15 @@
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingBackend.h"
 #include "Testing/ShippedData.h"
+#include "Testing/SourceTree.h"
 #include "Testing/TextureFileLoader.h"
 #include "Tools/kivdata/ContentBuild.h"
 #include "Tools/kivdata/TextureSource.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -245,4 +248,115 @@ TEST_F(TextureKind, TheShippedFogVignetteLoads)
     EXPECT_EQ(picture.at(width / 2, height / 2).a, 0);
     EXPECT_GT(picture.at(0, 0).a, picture.at(0, height / 2).a);
     EXPECT_GT(picture.at(0, height / 2).a, 0);
+}
+
+// The atlas kind: shaped regions packed in rows, each read back with its
+// rectangle and its centre colour (premultiplied by its cover: a ring's
+// centre is its hole).
+TEST_F(TextureKind, AnAtlasPacksShapedRegionsInRows)
+{
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(compileAtlas("size 64 48\n"
+                             "colour 0 0 0 0\n"
+                             "region ring 32 32 ring 200 100 50 255\n"
+                             "region disc 16 16 disc 10 20 30 255\n"
+                             "region tall 20 16 square 255 255 255 255\n" // does not fit: the next row
+                             "region glow 8 8 glow 100 200 0 200\n"
+                             "region plain 60 44 4 4\n",
+                             "a.atlas", bytes, error))
+        << error;
+    const Picture picture(bytes);
+    ASSERT_EQ(picture.mWidth, 64u);
+    R::TextureRecord* record = load(bytes);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->mState.load(), R::kTextureReady);
+    const struct {
+        const char* mpName;
+        int mX, mY, mWidth, mHeight;
+        Pixel mCentre;
+    } cases[] = {
+        {"ring", 0, 0, 32, 32, {0, 0, 0, 0}},
+        {"disc", 32, 0, 16, 16, {10, 20, 30, 255}},
+        {"tall", 0, 32, 20, 16, {255, 255, 255, 255}},
+        {"glow", 20, 32, 8, 8, {68, 136, 0, 136}},
+        {"plain", 60, 44, 4, 4, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        const R::TextureRegion* region = R::ResourceManager::findRegion(record, R::ResourceManager::regionNameHash(c.mpName));
+        ASSERT_NE(region, nullptr);
+        EXPECT_EQ((std::vector<int>{region->x(), region->y(), region->width(), region->height()}),
+                  (std::vector<int>{c.mX, c.mY, c.mWidth, c.mHeight}));
+        const Pixel centre = picture.at(uint32_t(c.mX + c.mWidth / 2), uint32_t(c.mY + c.mHeight / 2));
+        EXPECT_EQ(centre, c.mCentre) << int(centre.r) << " " << int(centre.g) << " " << int(centre.b) << " "
+                                     << int(centre.a);
+    }
+    // On the ring itself, the ring's colour; outside the ring nothing.
+    EXPECT_EQ(picture.at(16, 2), (Pixel{200, 100, 50, 255}));
+    EXPECT_EQ(picture.at(0, 0), (Pixel{0, 0, 0, 0}));
+}
+
+TEST(KivdataAtlas, BadShapedRegionsAreRefusedWithTheirPlace)
+{
+    const struct {
+        const char* mpText;
+        const char* mpError;
+    } cases[] = {
+        {"size 8 8\nregion a 0 8 ring 1 2 3 4", "a.atlas:2: a shaped region takes a width and a height of 1 to 1024"},
+        {"size 8 8\nregion a 4 4 disc 1 2 3 256", "a.atlas:2: a shaped region's colour takes four whole numbers"},
+        {"size 8 8\nregion a 4 4 disc 1 2 3", "a.atlas:2: region takes a name, then x, y, width and height, or"},
+        {"size 8 8\nregion a 4 4 star 1 2 3 4", "a.atlas:2: region takes a name"},
+        {"size 8 8\nregion a 9 4 square 1 2 3 4", "a.atlas:2: region \"a\" does not fit in the picture"},
+        {"size 8 8\nregion a 8 8 glow 1 2 3 4\nregion b 1 1 glow 1 2 3 4", "a.atlas:3: region \"b\" does not fit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpText);
+        std::string bytes;
+        std::string error;
+        EXPECT_FALSE(compileAtlas(c.mpText, "a.atlas", bytes, error));
+        EXPECT_NE(error.find(c.mpError), std::string::npos) << error;
+        EXPECT_TRUE(bytes.empty());
+    }
+    // The texture kind keeps its own regions only.
+    std::string bytes;
+    std::string error;
+    EXPECT_FALSE(compileTexture("size 8 8\nregion a 4 4 disc 1 2 3 4", "t.tga", bytes, error));
+    EXPECT_NE(error.find("t.tga:2: a shaped region needs the atlas kind"), std::string::npos) << error;
+    // The manifest kind, without options.
+    std::vector<ManifestEntry> entries;
+    ASSERT_TRUE(parseManifest("atlas Icons.atlas\n", "m", entries, error)) << error;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].kind, ContentKind::Atlas);
+    EXPECT_FALSE(parseManifest("atlas Icons.atlas key=2", "m", entries, error));
+    EXPECT_TRUE(contentBytes(ManifestEntry{ContentKind::Atlas, "I.atlas"}, "size 4 4\nregion d 4 4 disc 1 1 1 1",
+                             bytes, error))
+        << error;
+}
+
+// The HUD's atlases as shipped: each compiles and holds the regions the HUD
+// and its theme name.
+TEST_F(TextureKind, TheShippedHudAtlasesHoldTheirRegions)
+{
+    const struct {
+        const char* mpPath;
+        std::vector<const char*> mNames;
+    } atlases[] = {
+        {"HudImages.atlas", {"menu", "SolarRing"}},
+        {"Icons.atlas", {"DragonCoin", "DreamerCoin", "CURRENCY_SCRAP_MED", "QuellSynID", "Icon_ArtifactChest"}},
+        {"MenuImages.atlas", {"InteractIcon"}},
+    };
+    for (const auto& atlas : atlases) {
+        SCOPED_TRACE(atlas.mpPath);
+        std::ifstream in(Kiv::Testing::sourcePath(std::string("Data/") + atlas.mpPath), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string bytes;
+        std::string error;
+        ASSERT_TRUE(compileAtlas(text.str(), atlas.mpPath, bytes, error)) << error;
+        R::TextureRecord* record = load(bytes);
+        ASSERT_NE(record, nullptr);
+        for (const char* name : atlas.mNames)
+            EXPECT_NE(R::ResourceManager::findRegion(record, R::ResourceManager::regionNameHash(name)), nullptr) << name;
+    }
 }

@@ -322,6 +322,37 @@ void GameWorldView::setFogVignette(const char* path, const char* entry, uint32_t
     invalidateLayout(true);
 }
 
+void GameWorldView::setTrackedActor(WeakTarget* actor)
+{
+    WeakHandle next(actor);
+    if (next.target() == mTrackedActor.target() && next.serial() == mTrackedActor.serial())
+        return;
+    mTrackedActor = next;
+    // A copy: a listener may add or remove listeners.
+    const std::vector<TrackedActorListener> listeners = mTrackedActorListeners;
+    for (const TrackedActorListener& listener : listeners)
+        if (listener.mpCallback)
+            listener.mpCallback(listener.mpObject, this);
+}
+
+void GameWorldView::addTrackedActorListener(const TrackedActorListener& listener)
+{
+    for (const TrackedActorListener& known : mTrackedActorListeners)
+        if (known == listener)
+            return;
+    mTrackedActorListeners.push_back(listener);
+}
+
+void GameWorldView::removeTrackedActorListener(const TrackedActorListener& listener)
+{
+    for (auto it = mTrackedActorListeners.begin(); it != mTrackedActorListeners.end(); ++it) {
+        if (*it == listener) {
+            mTrackedActorListeners.erase(it);
+            return;
+        }
+    }
+}
+
 void GameWorldView::setSsaoParams(bool ssao, uint32_t rgba, float value)
 {
     mSsaoSetting = ssao ? 1 : 0;

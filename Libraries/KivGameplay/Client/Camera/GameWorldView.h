@@ -132,6 +132,8 @@ public:
     void setEnvironmentColour(const uint32_t* rgba);
     void setReflectionsEnabled(bool on) { mReflectionsSetting = on ? 1 : 0; }
     void setShadowingEnabled(bool on) { mShadowingSetting = on ? 1 : 0; }
+    // Whether the shadow maps are drawn again every frame.
+    void setShadowRefreshEnabled(bool on) { mShadowRefreshSetting = on ? 1 : 0; }
     void setDynamicShadowsEnabled(bool on) { mDynamicShadowsSetting = on ? 1 : 0; }
     void setPreRenderCallback(void (*callback)(ViewRenderSettings& settings)) { mpPreRenderCallback = callback; }
 
@@ -151,6 +153,18 @@ public:
     static void renderWorld(Kiv::Rasterizer::RenderFrame* frame, Kiv::Composite::ViewNode* node,
                             Kiv::Composite::RenderView& view, void* userData);
 
+    // The actor the view follows. Its listeners hear every change of it
+    // (also to none); a listener is kept once.
+    struct TrackedActorListener {
+        void* mpObject = nullptr;
+        void (*mpCallback)(void* object, GameWorldView* view) = nullptr;
+        bool operator==(const TrackedActorListener&) const = default;
+    };
+    void setTrackedActor(WeakTarget* actor);
+    Component* trackedActor() { return mTrackedActor.resolve(); }
+    void addTrackedActorListener(const TrackedActorListener& listener);
+    void removeTrackedActorListener(const TrackedActorListener& listener);
+
     GameWorldRenderNode& worldNode() { return mWorldNode; }
     Kiv::UI::Image* vignette() const { return mpVignette; }
     RenderPipeline* pipeline() const { return mpPipeline; }
@@ -159,6 +173,8 @@ public:
     float elapsedTime() const { return mElapsedTime; }
 
     std::vector<CameraCallback> mPendingCameraCallbacks;
+    std::vector<TrackedActorListener> mTrackedActorListeners;
+    WeakHandle mTrackedActor;
     GameWorldRenderNode mWorldNode;
     // The attached camera component.
     WeakHandle mCamera;
@@ -176,6 +192,7 @@ public:
     uint8_t mSsaoSetting = 0;
     uint8_t mReflectionsSetting = 0;
     uint8_t mShadowingSetting = 1;
+    uint8_t mShadowRefreshSetting = 1;
     uint8_t mDynamicShadowsSetting = 1;
     ViewRenderSettings mRenderSettings;
     RenderPipeline* mpPipeline = nullptr;

@@ -464,3 +464,40 @@ TEST_F(GameWorldViewTest, TheLevelsLookupTableBecomesTheDefaultLayer)
     Kiv::Base::gDeviceInfo.mRamBytes = savedRam;
     Kiv::Base::TaskSystem::destroy();
 }
+
+// The tracked actor: each change (to another actor or to none) reaches every
+// listener once; the same actor again reaches nobody; a listener added twice
+// is kept once, and a removed one hears nothing more.
+TEST_F(GameWorldViewTest, TrackedActorChangesReachItsListeners)
+{
+    struct Target : G::WeakTarget {
+        const Kiv::Gameplay::Component* getObject() const override { return nullptr; }
+        Kiv::Gameplay::Component* getObject() override { return nullptr; }
+    } first, second;
+    struct Heard {
+        std::vector<G::WeakTarget*> mTargets;
+    } heard;
+    const G::GameWorldView::TrackedActorListener listener{
+        &heard, [](void* object, G::GameWorldView* view) {
+            static_cast<Heard*>(object)->mTargets.push_back(view->mTrackedActor.target());
+        }};
+    G::GameWorldView& view = *mpView;
+    view.addTrackedActorListener(listener);
+    view.addTrackedActorListener(listener);
+    view.setTrackedActor(&first);
+    view.setTrackedActor(&first);
+    view.setTrackedActor(&second);
+    view.setTrackedActor(nullptr);
+    EXPECT_EQ(heard.mTargets, (std::vector<G::WeakTarget*>{&first, &second, nullptr}));
+    view.removeTrackedActorListener(listener);
+    view.setTrackedActor(&first);
+    EXPECT_EQ(heard.mTargets.size(), 3u);
+
+    // The shadow refresh switch, on by default.
+    EXPECT_EQ(view.mShadowRefreshSetting, 1);
+    view.setShadowRefreshEnabled(false);
+    EXPECT_EQ(view.mShadowRefreshSetting, 0);
+    view.setShadowingEnabled(false);
+    EXPECT_EQ(view.mShadowRefreshSetting, 0);
+    EXPECT_EQ(view.mShadowingSetting, 0);
+}

@@ -74,6 +74,15 @@ CActor* getLocalPlayerActorByIndex(uint8_t playerIndex, bool warn = false);
 // slot of the current player index when one is set, else (or when that
 // gives none) slot 0.
 CActor* getLocalPlayerActorForInput(uint32_t inputSource, bool warn = false);
+// The local player whose device sent an input event: the event's value is
+// the device id, read as getLocalPlayerActorForInput reads its source
+// (devices 5 to 12 are controller slots 0 to 7, other devices the current
+// touch and keyboard player).
+template <class InputEvent>
+CActor* getPlayerActorForEvent(const InputEvent& event, bool warn = false)
+{
+    return getLocalPlayerActorForInput(uint32_t(event.mValue), warn);
+}
 // The slot (0 to 3) whose live actor is the actor, or 255.
 uint8_t getLocalSlotOfActor(const CActor* actor);
 // That slot's player index; 255 when the actor is no local player.

@@ -1,0 +1,75 @@
+#pragma once
+// What the touch and the pad portraits share: their set-up, the actor they
+// show, their press callback and the two data properties the HUD writes.
+#include "Client/Views/HUD/HUDWidget.h"
+
+#include <cstdint>
+
+namespace Kiv::Gameplay {
+class CActor;
+}
+
+namespace Kiv::Solvane {
+
+class HUDPortraitBase;
+using PortraitPressCallback = void (*)(void* owner, uint64_t userValue, HUDPortraitBase* portrait);
+
+class HUDPortraitBase : public HUDWidget {
+public:
+    static constexpr uint32_t kLayoutFull = 0;
+    static constexpr uint32_t kLayoutMini = 1;
+
+    explicit HUDPortraitBase(uint32_t rgba) : HUDWidget(rgba, 200, 120) {}
+
+    void setup(uint32_t layoutKind, int32_t gamepadButton, int32_t keyboardButton, const char* intent)
+    {
+        mLayoutKind = layoutKind;
+        mGamepadButton = gamepadButton;
+        mKeyboardButton = keyboardButton;
+        mpIntent = intent ? intent : "";
+        mbSetUp = true;
+    }
+    void setActor(Kiv::Gameplay::CActor* actor) { mpActor = actor; }
+    Kiv::Gameplay::CActor* getActor() const { return mpActor; }
+    bool hasActor() const { return mpActor != nullptr; }
+    void setPressCallback(void* owner, uint64_t userValue, PortraitPressCallback callback)
+    {
+        mpPressOwner = owner;
+        mPressUserValue = userValue;
+        mpPressCallback = callback;
+    }
+    // A press as the portrait's control reports it.
+    void press()
+    {
+        if (mpPressCallback)
+            mpPressCallback(mpPressOwner, mPressUserValue, this);
+    }
+    // Whether the portrait's markup view was loaded: its data properties
+    // exist only then.
+    bool hasMarkupView() const { return mbMarkupView; }
+    // "CoinsBarVisible"
+    void setCoinsBarVisible(bool on)
+    {
+        mbCoinsBarVisible = on;
+        ++mCoinsBarWrites;
+    }
+    // "PortraitSize"
+    void setPortraitSize(const char* size) { mpPortraitSize = size ? size : ""; }
+
+    uint32_t mLayoutKind = kLayoutFull;
+    int32_t mGamepadButton = -1;
+    int32_t mKeyboardButton = -1;
+    // Literals of the caller.
+    const char* mpIntent = "";
+    bool mbSetUp = false;
+    Kiv::Gameplay::CActor* mpActor = nullptr;
+    void* mpPressOwner = nullptr;
+    uint64_t mPressUserValue = 0;
+    PortraitPressCallback mpPressCallback = nullptr;
+    bool mbMarkupView = false;
+    bool mbCoinsBarVisible = false;
+    uint32_t mCoinsBarWrites = 0;
+    const char* mpPortraitSize = "";
+};
+
+} // namespace Kiv::Solvane
