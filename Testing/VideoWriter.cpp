@@ -1,5 +1,6 @@
 #include "Testing/VideoWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,17 @@ void videoFrameColour(uint32_t n, uint8_t rgb[3])
     rgb[0] = uint8_t((n * 24u) % 240u + 8u);
     rgb[1] = uint8_t(248u - (n * 40u) % 240u);
     rgb[2] = uint8_t((n % 2u) ? 200u : 60u);
+}
+
+void videoFrameColour(const VideoSpec& spec, uint32_t n, uint8_t rgb[3])
+{
+    if (spec.mSecondColours.empty() || spec.mFps == 0) {
+        videoFrameColour(n, rgb);
+        return;
+    }
+    const size_t second = std::min<size_t>(n / spec.mFps, spec.mSecondColours.size() - 1);
+    for (size_t i = 0; i < 3; ++i)
+        rgb[i] = spec.mSecondColours[second][i];
 }
 
 namespace {
@@ -119,7 +131,7 @@ std::string writeTestVideo(const VideoSpec& spec, const std::string& scratchPath
     int64_t samplesDone = 0;
     for (uint32_t n = 0; ok && n < spec.mFrames; ++n) {
         uint8_t rgb[3];
-        videoFrameColour(n, rgb);
+        videoFrameColour(spec, n, rgb);
         for (size_t i = 0; i < rgbRows.size(); i += 3) {
             rgbRows[i] = char(rgb[0]);
             rgbRows[i + 1] = char(rgb[1]);
