@@ -10,7 +10,7 @@
 #include "Client/App/SolvaneClientNetworkingPing.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Flows/InGameCoordinator.h"
-#include "Client/Flows/OutOfGameCoordinator.h"
+#include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Models/ClientIdentityModel.h"
 #include "Client/Models/MultiPlayerModel.h"

@@ -1,7 +1,15 @@
 #include "Client/Models/ClientIdentityModel.h"
 #include "Client/Models/MultiPlayerModel.h"
+#include "Client/Models/OnlineActivity.h"
 #include "Client/Models/QueueingModel.h"
 #include "Common/Models/ProgressionRecords.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivBase/Log/Log.h"
+#include "KivBase/Text/WString.h"
+
+#include <cstdio>
 
 namespace Kiv::Solvane {
 
@@ -11,6 +19,20 @@ MultiPlayerModel* gpMultiPlayer = nullptr;
 ClientIdentityModel* gpIdentity = nullptr;
 StateCounterRecord* gpIdentityConsent = nullptr;
 bool gbQueueing = false;
+MultiPlayerModel::ShareHandler gpShareHandler = nullptr;
+
+struct Queue {
+    MatchRequest mRequest;
+    std::string mId;
+    int32_t mCount = 0;
+    bool mbQueueing = false;
+};
+Queue gQueue;
+
+std::string levelOrDefault(const std::string& level)
+{
+    return level.empty() ? std::string(QueueingModel::kDefaultLevel) : level;
+}
 
 } // namespace
 
@@ -27,6 +49,43 @@ void MultiPlayerModel::destroy()
 }
 
 MultiPlayerModel* MultiPlayerModel::get() { return gpMultiPlayer; }
+
+bool MultiPlayerModel::setOutOfGameState(uint32_t state)
+{
+    if (mOutOfGameState == state)
+        return false;
+    mOutOfGameState = state;
+    return true;
+}
+
+std::string MultiPlayerModel::invitationLink(const std::string& baseUrl, unsigned long long timestamp) const
+{
+    if (mMatchPin.empty())
+        return {};
+    const int size = std::snprintf(nullptr, 0, "%sdropin/?matchPIN=%s&timestamp=%llu", baseUrl.c_str(),
+                                   mMatchPin.c_str(), timestamp);
+    if (size <= 0)
+        return {};
+    std::string link(size_t(size) + 1, '\0');
+    std::snprintf(link.data(), link.size(), "%sdropin/?matchPIN=%s&timestamp=%llu", baseUrl.c_str(),
+                  mMatchPin.c_str(), timestamp);
+    link.resize(size_t(size));
+    return link;
+}
+
+void MultiPlayerModel::setShareHandler(ShareHandler handler) { gpShareHandler = handler; }
+
+bool MultiPlayerModel::shareInvitation(const std::string& baseUrl, unsigned long long timestamp) const
+{
+    const std::string link = invitationLink(baseUrl, timestamp);
+    if (link.empty() || !gpShareHandler) {
+        KIV_LOG(Kiv::Base::kLogWarning, "MultiPlayerModel: no invitation to share (%s)",
+                        link.empty() ? "no match PIN" : "no share service");
+        return false;
+    }
+    gpShareHandler(Kiv::Base::getLocalizedText(kInvitationText).str(), link);
+    return true;
+}
 
 void ClientIdentityModel::create()
 {
@@ -50,8 +109,63 @@ ClientIdentityModel* ClientIdentityModel::get() { return gpIdentity; }
 
 void QueueingModel::create() { gbQueueing = true; }
 
-void QueueingModel::destroy() { gbQueueing = false; }
+void QueueingModel::destroy()
+{
+    leaveQueue();
+    gbQueueing = false;
+}
 
 bool QueueingModel::exists() { return gbQueueing; }
+
+bool QueueingModel::hasActiveQueue() { return gbQueueing && !gQueue.mId.empty() && gQueue.mCount > 0; }
+
+bool QueueingModel::startMatchmaking(const MatchRequest& request)
+{
+    if (!gbQueueing) {
+        KIV_LOG(Kiv::Base::kLogWarning, "QueueingModel: matchmaking asked for without a model");
+        return false;
+    }
+    gQueue.mRequest = request;
+    gQueue.mRequest.mLevelName = levelOrDefault(request.mLevelName);
+    gQueue.mId.clear();
+    gQueue.mCount = 0;
+    gQueue.mbQueueing = true;
+    OnlineActivity::set();
+    KIV_LOG(Kiv::Base::kLogInfo, "QueueingModel: matchmaking for %s with hero %08x", gQueue.mRequest.mLevelName.c_str(),
+                 unsigned(request.mHeroId));
+    return true;
+}
+
+bool QueueingModel::requeue(const MatchRequest& request)
+{
+    if (!hasActiveQueue())
+        return false;
+    gQueue.mRequest.mHeroId = request.mHeroId;
+    gQueue.mRequest.mLevelName = levelOrDefault(request.mLevelName);
+    KIV_LOG(Kiv::Base::kLogInfo, "QueueingModel: queue %s now for %s with hero %08x", gQueue.mId.c_str(),
+                 gQueue.mRequest.mLevelName.c_str(), unsigned(request.mHeroId));
+    Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a(kRequeuedEvent), request.mHeroId);
+    return true;
+}
+
+void QueueingModel::setQueue(const std::string& queueId, int32_t count)
+{
+    if (!gbQueueing)
+        return;
+    gQueue.mId = queueId;
+    gQueue.mCount = count;
+}
+
+void QueueingModel::leaveQueue()
+{
+    const bool wasQueueing = gQueue.mbQueueing;
+    gQueue = Queue();
+    if (wasQueueing)
+        OnlineActivity::clear();
+}
+
+const MatchRequest& QueueingModel::currentRequest() { return gQueue.mRequest; }
+
+bool QueueingModel::isQueueing() { return gQueue.mbQueueing; }
 
 } // namespace Kiv::Solvane

@@ -19,6 +19,8 @@ struct Model {
     bool mbValid = false;
     uint32_t mSaves = 0;
     uint32_t mLoadState = kReadyState;
+    uint32_t mSlot = kNoSlot;
+    std::unique_ptr<GameStateRecord> mSlots[kSlotCount];
 };
 
 std::unique_ptr<Model>& model()
@@ -45,10 +47,42 @@ void destroy() { model().reset(); }
 
 bool exists() { return model() != nullptr; }
 
+uint32_t currentSlot() { return model() ? model()->mSlot : 0; }
+
+void selectSlot(uint32_t slot)
+{
+    if (model())
+        model()->mSlot = slot;
+}
+
 const GameStateRecord& currentGameState()
 {
     static const GameStateRecord sEmpty;
-    return model() ? model()->mState : sEmpty;
+    Model* current = model().get();
+    if (!current)
+        return sEmpty;
+    if (current->mSlot == kNoSlot)
+        current->mSlot = 0;
+    return current->mState;
+}
+
+bool saveCurrentSlot()
+{
+    Model* current = model().get();
+    if (!current || current->mSlot >= kSlotCount || !current->mbValid)
+        return false;
+    std::unique_ptr<GameStateRecord>& slot = current->mSlots[current->mSlot];
+    if (!slot)
+        slot = std::make_unique<GameStateRecord>();
+    slot->assign(current->mState);
+    return true;
+}
+
+const GameStateRecord* savedSlotState(uint32_t slot)
+{
+    if (!model() || slot >= kSlotCount)
+        return nullptr;
+    return model()->mSlots[slot].get();
 }
 
 bool hasGameState() { return model() && model()->mbValid; }

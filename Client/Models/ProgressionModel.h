@@ -17,8 +17,18 @@ void create();
 void destroy();
 bool exists();
 
-// The current document's game state; an empty record, kept for the process,
-// without the model.
+// The save slots. While none is chosen the current slot reads kNoSlot; a
+// chosen slot above the last one counts as none.
+constexpr uint32_t kSlotCount = 4;
+constexpr uint32_t kNoSlot = kSlotCount;
+// The current slot (kNoSlot until one is chosen); 0 without the model.
+uint32_t currentSlot();
+// Makes the slot current; nothing without the model.
+void selectSlot(uint32_t slot);
+
+// The game state of the current slot: the current document's, slot 0 being
+// chosen when none is yet. An empty record, kept for the process, without
+// the model.
 const GameStateRecord& currentGameState();
 // Whether the current document holds a state: a save has reached it.
 bool hasGameState();
@@ -29,6 +39,12 @@ bool hasGameState();
 // save is always taken). toCloud is the flag the save request carries; the
 // cloud copy comes with the slots. Answers whether the record was taken.
 bool saveGameState(const GameStateRecord& record, bool toCloud);
+// Writes the current document's state into the current slot. Nothing
+// (false) without the model, while the current slot is above the last one,
+// or when the document holds no state to save.
+bool saveCurrentSlot();
+// The state last saved in the slot, or null.
+const GameStateRecord* savedSlotState(uint32_t slot);
 // Copies the current document's state into the record; the record stays as
 // it is while the model holds no state. Answers the record.
 GameStateRecord& applyToGameState(GameStateRecord& record);

@@ -136,6 +136,8 @@ Module* findModule(const char* name)
     return nullptr;
 }
 
+bool hasMultiplayerModule() { return findModule("PlatformModule_Multiplayer") != nullptr; }
+
 void suspendModules()
 {
     for (Module* module : layer().mModules)

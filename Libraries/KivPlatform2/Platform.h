@@ -109,6 +109,8 @@ void setRequestFinishedCallback(RequestFinishedCallback callback);
 // Registered modules in registration order.
 const std::vector<Module*>& modules();
 Module* findModule(const char* name);
+// The multiplayer module ("PlatformModule_Multiplayer") is registered.
+bool hasMultiplayerModule();
 void suspendModules();
 void resumeModules();
 

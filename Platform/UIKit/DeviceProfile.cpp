@@ -96,6 +96,7 @@ void DeviceProfile::reset()
     mbAdvertisingTrackingEnabled = false;
     mAdvertisingId.clear();
     mSuspendDelaySeconds = 30.0;
+    mNotificationPermission = kUNAuthorizationNotDetermined;
 }
 
 void DeviceProfile::localeFromEnvironment(const char* lang, const char* language, std::string& country,
@@ -215,6 +216,23 @@ bool DeviceProfile::setValue(const std::string& key, const std::string& value)
             return false;
         mSuspendDelaySeconds = number;
         return true;
+    }
+    if (key == "notification_permission") {
+        static const struct {
+            const char* mpName;
+            UNAuthorizationStatus mStatus;
+        } kPermissions[] = {
+            {"not-determined", kUNAuthorizationNotDetermined}, {"denied", kUNAuthorizationDenied},
+            {"authorized", kUNAuthorizationAuthorized},        {"provisional", kUNAuthorizationProvisional},
+            {"ephemeral", kUNAuthorizationEphemeral},
+        };
+        for (const auto& permission : kPermissions) {
+            if (value == permission.mpName) {
+                mNotificationPermission = permission.mStatus;
+                return true;
+            }
+        }
+        return false;
     }
     return false;
 }

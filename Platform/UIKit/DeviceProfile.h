@@ -30,6 +30,15 @@ enum UIDeviceBatteryState : int32_t {
     kBatteryFull = 3,
 };
 
+// What the user allowed the application's notifications to do.
+enum UNAuthorizationStatus : int32_t {
+    kUNAuthorizationNotDetermined = 0,
+    kUNAuthorizationDenied = 1,
+    kUNAuthorizationAuthorized = 2,
+    kUNAuthorizationProvisional = 3,
+    kUNAuthorizationEphemeral = 4,
+};
+
 // Insets in points.
 struct UIEdgeInsets {
     double mTop = 0.0;
@@ -49,7 +58,8 @@ struct DeviceProfile {
     // right; system name and machine from uname, system version "17.0";
     // country and preferred languages from LANGUAGE and LANG (below);
     // battery unplugged at 0.75; advertising tracking off (empty identifier);
-    // background tasks expire 30 seconds after they begin.
+    // background tasks expire 30 seconds after they begin; notifications not
+    // determined yet.
     void reset();
 
     // Sets one value from text; false (and nothing changed) for an unknown
@@ -63,6 +73,8 @@ struct DeviceProfile {
     //   battery_state    0 to 3;   battery_level   0 to 1, or -1 (unknown)
     //   tracking         0 or 1
     //   suspend_delay    seconds >= 0
+    //   notification_permission   "not-determined", "denied", "authorized",
+    //                    "provisional" or "ephemeral"
     bool setValue(const std::string& key, const std::string& value);
 
     // Country and preferred languages from the locale variables: LANGUAGE
@@ -90,6 +102,7 @@ struct DeviceProfile {
     bool mbAdvertisingTrackingEnabled;
     std::string mAdvertisingId;
     double mSuspendDelaySeconds;
+    UNAuthorizationStatus mNotificationPermission;
 };
 
 } // namespace Kiv::Platform

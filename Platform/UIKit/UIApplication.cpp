@@ -105,6 +105,8 @@ bool UIApplication::openURL(const std::string& url)
     if (url.empty())
         return false;
     mOpenedUrls.push_back(url);
+    if (mpUrlOpener)
+        mpUrlOpener(url);
     return true;
 }
 

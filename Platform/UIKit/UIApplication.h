@@ -15,6 +15,13 @@ constexpr UIBackgroundTaskIdentifier kUIBackgroundTaskInvalid = 0;
 
 using ExpirationHandler = void (*)(void* user);
 
+// The address that opens the system's settings page of the application.
+inline constexpr const char kUIApplicationOpenSettingsURLString[] = "app-settings:";
+
+// What handles an opened address in place of the system: the host traces
+// it. Called on the main thread, after the address was recorded.
+using UrlOpener = void (*)(const std::string& url);
+
 class UIApplication {
 public:
     static UIApplication& sharedApplication();
@@ -37,10 +44,13 @@ public:
     int32_t applicationIconBadgeNumber() const { return mBadgeNumber; }
     uint32_t badgeWriteCount() const { return mBadgeWrites; }
 
-    // Opens a web address with the system's handler: recorded in order.
-    // An empty address opens nothing and answers false.
+    // Opens a web address with the system's handler: recorded in order and
+    // handed to the opener when one is set. An empty address opens nothing
+    // and answers false.
     bool openURL(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return mOpenedUrls; }
+    // Null takes the opener away; reset keeps it (it is the host's).
+    void setUrlOpener(UrlOpener opener) { mpUrlOpener = opener; }
 
     // Begins a task that expires the profile's suspend delay from now
     // (monotonic clock); the handler (may be null) is called once, on
@@ -87,6 +97,7 @@ private:
     int32_t mBadgeNumber = 0;
     uint32_t mBadgeWrites = 0;
     std::vector<std::string> mOpenedUrls;
+    UrlOpener mpUrlOpener = nullptr;
     std::vector<BackgroundTask> mTasks;
     UIBackgroundTaskIdentifier mNextTaskId = 1;
 };

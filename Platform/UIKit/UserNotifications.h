@@ -1,14 +1,22 @@
 #pragma once
 // The user-notification centre on the headless host: the notifications the
-// system has delivered, a delegate, and the host's injections of delivered
-// notifications, answers to them and foreground arrivals. Also the shape of
-// a remote (push) notification's payload. Main thread only.
+// system has delivered, a delegate, the authorisation the device profile
+// holds, and the host's injections of delivered notifications, answers to
+// them and foreground arrivals. Also the shape of a remote (push)
+// notification's payload. Main thread only; the settings and authorisation
+// answers come, as the system's do, on the centre's own answer thread.
+#include "Platform/UIKit/DeviceProfile.h"
+
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace Kiv::Platform {
+
+class OperationQueue;
 
 struct UNNotification {
     std::string mIdentifier;  // the request's identifier
@@ -56,9 +64,23 @@ public:
     virtual uint32_t willPresentNotification(const UNNotification& notification) = 0;
 };
 
+// What the system reports of the application's notification settings.
+struct UNNotificationSettings {
+    UNAuthorizationStatus mAuthorizationStatus = kUNAuthorizationNotDetermined;
+};
+
 class UNUserNotificationCenter {
 public:
+    using SettingsHandler = std::function<void(const UNNotificationSettings& settings)>;
+    using AuthorizationHandler = std::function<void(bool granted)>;
+
     static UNUserNotificationCenter& currentNotificationCenter();
+
+    UNUserNotificationCenter();
+    // Runs the answers still due, then ends the answer thread.
+    ~UNUserNotificationCenter();
+    UNUserNotificationCenter(const UNUserNotificationCenter&) = delete;
+    UNUserNotificationCenter& operator=(const UNUserNotificationCenter&) = delete;
 
     void setDelegate(UNUserNotificationCenterDelegate* delegate) { mpDelegate = delegate; }
     UNUserNotificationCenterDelegate* delegate() const { return mpDelegate; }
@@ -71,9 +93,23 @@ public:
     void addNotificationRequest(const UNNotificationRequest& request);
     const std::vector<UNNotificationRequest>& pendingNotificationRequests() const { return mPending; }
     void removeAllPendingNotificationRequests() { mPending.clear(); }
-    // The authorisation request (alerts, sounds, badges) is counted.
+    // The authorisation request (alerts, sounds, badges) is counted; its
+    // prompt stays unanswered.
     void requestAuthorization() { ++mAuthorizationRequests; }
     uint32_t authorizationRequestCount() const { return mAuthorizationRequests; }
+    // Counted too, and answered on the answer thread: a status not yet
+    // determined becomes authorised in the device profile (the host's user
+    // allows the prompt), and the handler gets whether notifications are
+    // allowed (any status but denied). False, with no answer to come, for an
+    // empty handler.
+    bool requestAuthorization(AuthorizationHandler handler);
+    // Answers the profile's authorisation status, as it is at the call, on
+    // the answer thread. False, with no answer to come, for an empty handler.
+    bool getNotificationSettings(SettingsHandler handler);
+    // Returns once every answer asked for so far has run. Not from an answer.
+    void waitForAnswers();
+    // True on the answer thread.
+    bool isAnswerThread() const;
 
     // Adds a delivered notification.
     void injectDelivered(const UNNotification& notification) { mDelivered.push_back(notification); }
@@ -84,10 +120,14 @@ public:
     uint32_t injectPresentation(const UNNotification& notification);
     uint32_t completionCount() const { return mCompletions; }
 
-    // No delegate, nothing delivered or pending, counts 0.
+    // No delegate, nothing delivered or pending, counts 0; the answers still
+    // due run first. Not from an answer.
     void reset();
 
 private:
+    bool answer(std::function<void()> job);
+
+    std::unique_ptr<OperationQueue> mpAnswers; // made by the first request
     UNUserNotificationCenterDelegate* mpDelegate = nullptr;
     std::vector<UNNotification> mDelivered;
     std::vector<UNNotificationRequest> mPending;

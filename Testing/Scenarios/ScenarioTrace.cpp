@@ -351,6 +351,12 @@ const std::vector<Scenario>& allScenarios()
          "with each stage start, posted pass, change of the running stage and of the progress, the music asked "
          "for and the one hand-over",
          &runSplashFlow, nullptr},
+        {"out-of-game",
+         "the out-of-game flow on the UI bench at 60 fps with its callbacks recorded: the first and a later "
+         "start, the interrupted-online notice, the tutorial, the menu's Play, requests that start nothing, local "
+         "co-op, matchmaking with a test multiplayer module, the restart, the back input, deep links and the "
+         "teardown's order",
+         &runOutOfGame, nullptr},
         {"splash-services",
          "the splash's service stages against a scripted session answerer: no back end, a started session, "
          "failures 503, 426 (a web and a file address), 403 and 500 with their popups, button actions and "

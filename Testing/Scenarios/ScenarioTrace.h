@@ -126,6 +126,7 @@ void runControlStates(ScenarioTrace& trace);
 void runPopups(ScenarioTrace& trace);
 void runButtonPress(ScenarioTrace& trace);
 void runSplashFlow(ScenarioTrace& trace);
+void runOutOfGame(ScenarioTrace& trace);
 void runSplashServices(ScenarioTrace& trace);
 void runTextEntry(ScenarioTrace& trace);
 void runToggleGroup(ScenarioTrace& trace);

@@ -10,7 +10,7 @@
 #include "Client/App/SolvaneClientGamepadControllerTrackerGeneric.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Flows/InGameCoordinator.h"
-#include "Client/Flows/OutOfGameCoordinator.h"
+#include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Helpers/ControllerCountModel.h"
 #include "Client/Models/AuthenticatorStartListener.h"
@@ -386,9 +386,11 @@ TEST_F(ClientCoordinatorTest, DeepLinksSentThroughTheRootReachTheCoordinator)
     C::Event none(gameUIEventIds().mProcessDeepLink, nullptr);
     mpRoot->dispatch(none, false);
     ASSERT_EQ(coordinator.calls().size(), 2u);
-    ASSERT_NE(coordinator.keptRequest(), nullptr);
-    EXPECT_TRUE(coordinator.keptRequest()->isType(DeepLinkGotoScreen::KIND));
+    // The menus take the screen link and hand it to their top screen, the
+    // menu itself; the root keeps nothing.
+    EXPECT_EQ(coordinator.keptRequest(), nullptr);
     EXPECT_EQ(running<OutOfGameCoordinator>()->calls().mRequests, 1u);
+    EXPECT_EQ(running<OutOfGameCoordinator>()->outOfGameMC().homeDeepLinks(), 1u);
 }
 
 TEST_F(ClientCoordinatorTest, AfterAResumeTheFlowIsEvaluatedAgainOnTheSecondFrame)

@@ -16,7 +16,7 @@
 #include "Client/App/Tests/InlineFrames.h"
 #include "Client/Flows/InGameCoordinator.h"
 #include "Client/Flows/NavigationPush.h"
-#include "Client/Flows/OutOfGameCoordinator.h"
+#include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "KivComposite/Flow/DeepLink.h"
 #include "KivComposite/Layout/LayoutNode.h"
@@ -161,8 +161,15 @@ TEST_F(FlowStartupTest, TheStartUpRunsOneFlowOnItsOwnNavigationNodeUnderTheFlowL
         EXPECT_EQ(navigation->mpParent, &root->flowLayer());
         EXPECT_EQ(C::findNodeByName(SolvaneClientCoordinator::kFlowLayerName), &root->flowLayer());
         EXPECT_TRUE(isUnder(navigation, C::getRoot())) << "the flow's screens would be drawn";
-        EXPECT_EQ(navigation->getEntryCount(), 0u) << "no screen is pushed";
-        EXPECT_EQ(navigation->topViewNode(), nullptr);
+        if (c.mState == ClientFlowState::OutOfGame) {
+            // The menu is the root screen of the menus' stack.
+            auto* menus = running<OutOfGameCoordinator>();
+            EXPECT_EQ(navigation->getEntryCount(), 1u);
+            EXPECT_EQ(navigation->topViewNode(), menus->outOfGameMC().viewController()->getView());
+        } else {
+            EXPECT_EQ(navigation->getEntryCount(), 0u) << "no screen is pushed";
+            EXPECT_EQ(navigation->topViewNode(), nullptr);
+        }
         EXPECT_FALSE(navigation->canGoBack());
         const auto* fade = dynamic_cast<const C::FadeTransition*>(navigation->getDefaultTransition());
         ASSERT_NE(fade, nullptr);
@@ -181,10 +188,10 @@ TEST_F(FlowStartupTest, TheStartUpRunsOneFlowOnItsOwnNavigationNodeUnderTheFlowL
 }
 
 // Launch URLs (the host's --launch-url) and URLs opened later go through
-// the game's factory; a record is offered to the running flow, which hands
-// it to its navigation node's top screen. With no screen there the
-// coordinator keeps the newest record; a URL the factory does not know
-// reaches no flow.
+// the game's factory; a record is offered to the running flow. The menus
+// take the game's two records and hand them to their top screen; a flow
+// that takes none (the splash) leaves the coordinator keeping the newest
+// record; a URL the factory does not know reaches no flow.
 TEST_F(FlowStartupTest, LaunchAndOpenedUrlsReachTheRunningFlowAndStayWithTheCoordinator)
 {
     struct Case {
@@ -193,15 +200,16 @@ TEST_F(FlowStartupTest, LaunchAndOpenedUrlsReachTheRunningFlowAndStayWithTheCoor
         const char* mpUrl;
         uint32_t mRequests;
         uint32_t mKind;
+        bool mbTaken;
     };
     const Case cases[] = {
-        {"a screen link at launch, menus", "", "solvane://goto?screen=store&x=1", 1, DeepLinkGotoScreen::KIND},
+        {"a screen link at launch, menus", "", "solvane://goto?screen=store&x=1", 1, DeepLinkGotoScreen::KIND, true},
         {"a match link at launch, menus", "", "solvane://dropin/?matchPIN=1234&timestamp=99", 1,
-         DeepLinkJoinMatch::KIND},
+         DeepLinkJoinMatch::KIND, true},
         {"a screen link at launch, splash", "[Backend]\nbase_url=https://api.example/\n",
-         "solvane://goto?screen=store&x=1", 1, DeepLinkGotoScreen::KIND},
-        {"an unknown path", "", "solvane://unknown?screen=x", 0, 0},
-        {"no scheme", "", "goto?screen=store", 0, 0},
+         "solvane://goto?screen=store&x=1", 1, DeepLinkGotoScreen::KIND, false},
+        {"an unknown path", "", "solvane://unknown?screen=x", 0, 0, false},
+        {"no scheme", "", "goto?screen=store", 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpWhat);
@@ -214,7 +222,7 @@ TEST_F(FlowStartupTest, LaunchAndOpenedUrlsReachTheRunningFlowAndStayWithTheCoor
         ASSERT_NE(flow, nullptr);
         EXPECT_EQ(flow->calls().mRequests, c.mRequests);
         const C::DeepLink* kept = root->keptRequest();
-        ASSERT_EQ(kept != nullptr, c.mRequests == 1);
+        ASSERT_EQ(kept != nullptr, c.mRequests == 1 && !c.mbTaken);
         if (kept) {
             EXPECT_TRUE(kept->isType(c.mKind));
             EXPECT_EQ(kept->mConsumed, 0);
@@ -233,15 +241,19 @@ TEST_F(FlowStartupTest, LaunchAndOpenedUrlsReachTheRunningFlowAndStayWithTheCoor
         SolvaneClientGame::current()->openUrl("solvane://goto?screen=heroes");
         EXPECT_EQ(flow->calls().mRequests, c.mRequests + 1);
         const auto* latest = dynamic_cast<const DeepLinkGotoScreen*>(root->keptRequest());
-        ASSERT_NE(latest, nullptr);
-        EXPECT_EQ(latest->mScreen, "heroes");
+        if (root->flowState() == ClientFlowState::OutOfGame) {
+            EXPECT_EQ(latest, nullptr) << "the menus took it";
+        } else {
+            ASSERT_NE(latest, nullptr);
+            EXPECT_EQ(latest->mScreen, "heroes");
+        }
         Kiv::GameEntry::destroyApplication();
     }
 }
 
-// A screen on the menus' stack, standing in for the menus the game does not
-// have yet, takes the opened URL's record from the started game's flow, and
-// the coordinator keeps nothing. Without it (above) the record stays.
+// A screen pushed over the menu, standing in for the menus' further
+// screens, is the top screen the menus hand the opened URL's record to, and
+// the coordinator keeps nothing.
 class StandInScreen {
 public:
     ~StandInScreen() { C::deleteNode(mpView); }
@@ -306,9 +318,8 @@ TEST_F(FlowStartupTest, TheInGameFlowFollowsOnlyTheMenusRequest)
     ASSERT_NE(game->getNavigation(), nullptr);
     EXPECT_EQ(game->getNavigation()->mpParent, &coordinator()->flowLayer());
     EXPECT_EQ(coordinator()->flowLayer().getChildCount(), 1u) << "the menus' navigation node went with its flow";
-    // The launch record no menu screen took was offered to the run and
-    // dropped there.
-    EXPECT_EQ(game->calls().mRequests, 1u);
+    // The menus took the launch record: nothing is left for the run.
+    EXPECT_EQ(game->calls().mRequests, 0u);
     EXPECT_EQ(coordinator()->keptRequest(), nullptr);
     application->runFrame();
     EXPECT_EQ(running<InGameCoordinator>(), game);

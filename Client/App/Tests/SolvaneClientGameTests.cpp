@@ -444,8 +444,9 @@ TEST_F(ClientGameTest, LaunchUrlsBecomeRequestsOnlyWhenTheFactoryKnowsThem)
         const std::vector<std::string> urls = traceWithPrefix("game url");
         EXPECT_EQ(entry.mpUrl ? (urls.empty() ? "" : urls.back()) : lines.back(), entry.mpLine) << entry.mpUrl;
         EXPECT_EQ(game->coordinator()->calls().size(), 1 + entry.mRequests) << entry.mpUrl;
-        // No flow runs yet: the coordinator keeps the request.
-        EXPECT_EQ(game->coordinator()->keptRequest() != nullptr, entry.mRequests == 1) << entry.mpUrl;
+        // The menus' flow takes the game's records: the coordinator keeps
+        // none.
+        EXPECT_EQ(game->coordinator()->keptRequest(), nullptr) << entry.mpUrl;
         Kiv::GameEntry::destroyApplication();
     }
 }

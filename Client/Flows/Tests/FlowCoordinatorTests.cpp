@@ -4,7 +4,7 @@
 #include "Client/Flows/FormatShort.h"
 #include "Client/Flows/InGameCoordinator.h"
 #include "Client/Flows/NavigationPush.h"
-#include "Client/Flows/OutOfGameCoordinator.h"
+#include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "KivComposite/Flow/DeepLink.h"
 #include "KivComposite/Layout/LayoutNode.h"

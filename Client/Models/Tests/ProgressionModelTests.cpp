@@ -69,4 +69,47 @@ TEST_F(ProgressionModelTest, KeepsTheSavedStateAgainstOneThatLosesProgress)
     EXPECT_FLOAT_EQ(running.getStat(2, 1, 0), 10.0f);
 }
 
+// The current slot's state is saved into that slot: nothing without the
+// model, for a slot above the last, or before the document holds a state.
+TEST_F(ProgressionModelTest, SavesTheCurrentSlotsStateIntoThatSlot)
+{
+    struct Case {
+        const char* mpName;
+        bool mbModel;
+        uint32_t mSlot; // kNoSlot: none chosen, then currentGameState
+        bool mbState;
+        bool mbSaved;
+    };
+    const Case cases[] = {
+        {"no model", false, 1, true, false},
+        {"slot above the last", true, 7, true, false},
+        {"no state yet", true, 2, false, false},
+        {"slot 3", true, 3, true, true},
+        {"the slot chosen by reading the state", true, ProgressionModel::kNoSlot, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        ProgressionModel::destroy();
+        ProgressionModel::create();
+        EXPECT_EQ(ProgressionModel::currentSlot(), ProgressionModel::kNoSlot);
+        if (c.mbState) {
+            ASSERT_TRUE(ProgressionModel::saveGameState(stateWith(5, 1, 42), false));
+        }
+        if (c.mSlot == ProgressionModel::kNoSlot)
+            ProgressionModel::currentGameState();
+        else
+            ProgressionModel::selectSlot(c.mSlot);
+        const uint32_t slot = ProgressionModel::currentSlot();
+        if (!c.mbModel)
+            ProgressionModel::destroy();
+        EXPECT_EQ(ProgressionModel::saveCurrentSlot(), c.mbSaved);
+        const GameStateRecord* saved = ProgressionModel::savedSlotState(slot);
+        ASSERT_EQ(saved != nullptr, c.mbSaved);
+        if (saved) {
+            EXPECT_FLOAT_EQ(saved->getStat(16, 1, 0), 42.0f);
+        }
+    }
+    EXPECT_EQ(ProgressionModel::currentSlot(), 0u);
+}
+
 } // namespace

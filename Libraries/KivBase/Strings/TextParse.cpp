@@ -42,7 +42,14 @@ int64_t parseInt(const char* text, bool& ok)
     return static_cast<int64_t>(value);
 }
 
-int strToInt(const char* text) { return std::atoi(text); }
+int strToInt(const char* text)
+{
+    if (!text)
+        return 0;
+    // strtoll saturates at the 64-bit limits; the int keeps the low 32 bits.
+    const long long value = std::strtoll(text, nullptr, 10);
+    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
 
 float strToFloat(const char* text) { return static_cast<float>(std::atof(text)); }
 

@@ -17,8 +17,12 @@ struct Rgba8 {
 // errno is cleared first.
 int64_t parseInt(const char* text, bool& ok);
 
-// atoi and atof (no error report; the float result in single precision).
+// Base-10 text (leading blanks skipped, trailing characters ignored) to an
+// int: read as a 64-bit value that stops at its limits, then cut to its low
+// 32 bits, so a value beyond int wraps instead of being undefined. No error
+// report; 0 for null or no number.
 int strToInt(const char* text);
+// atof, no error report; the result in single precision.
 float strToFloat(const char* text);
 
 // sscanf; returns the number of fields converted.

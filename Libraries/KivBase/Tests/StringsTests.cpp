@@ -225,6 +225,31 @@ TEST(TextParse, ParseIntReportsRangeErrorAndClearsOldOnes)
     EXPECT_EQ(errno, 0);
 }
 
+TEST(TextParse, StrToIntSaturatesThenKeepsTheLowBits)
+{
+    const struct {
+        const char* mpText;
+        int mExpected;
+    } cases[] = {
+        {"  31abc", 31},
+        {"-17", -17},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", -2147483647 - 1},
+        {"4294967295", -1},
+        {"4294967296", 0},
+        {"99999999999999999999", -1},
+        {"-99999999999999999999", 0},
+        {"", 0},
+        {"x", 0},
+        {nullptr, 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mpText ? row.mpText : "null");
+        EXPECT_EQ(strToInt(row.mpText), row.mExpected);
+    }
+}
+
 TEST(TextParse, CLibraryConversions)
 {
     EXPECT_EQ(strToInt("  31abc"), 31);

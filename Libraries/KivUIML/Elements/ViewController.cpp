@@ -14,6 +14,7 @@
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivRTTI/Reflection/PropertyAccessor.h"
 #include "KivRTTI/Reflection/Registry.h"
+#include "KivUI/Controls/Control.h"
 #include "KivUIML/Core/MarkupEvents.h"
 #include "KivUIML/Core/UIMLEvents.h"
 #include "KivUIML/Core/UIMLLog.h"
@@ -321,6 +322,15 @@ C::LayoutNode* ViewController::findNamedNode(uint32_t nameHash) const
 {
     const NamedItem* entry = findNamedItem(nameHash);
     return entry && entry->mpItem ? entry->mpItem->getNode() : nullptr;
+}
+
+Control* ViewController::triggerNamed(C::Node* view, const char* name)
+{
+    auto* controllerView = dynamic_cast<ControllerView*>(view);
+    const ViewController* controller = controllerView ? controllerView->controller() : nullptr;
+    if (!controller || !name)
+        return nullptr;
+    return dynamic_cast<Control*>(controller->findNamedNode(Kiv::Base::hashFnv1a(name)));
 }
 
 void ViewController::registerItem(C::LayoutItem* item, BaseElement* element)

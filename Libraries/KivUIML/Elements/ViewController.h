@@ -30,6 +30,7 @@ namespace Kiv::UI {
 
 class ActionElement;
 class AttributeElement;
+class Control;
 class LayoutPage;
 class ViewController;
 
@@ -213,6 +214,12 @@ public:
     // The node of the named element's item (the element registered last
     // under the hash); null for an unknown name or an item without a node.
     Kiv::Composite::LayoutNode* findNamedNode(uint32_t nameHash) const;
+    // The control the named element of the view (a view controller's view,
+    // as findMemberByHash takes it) made: for a progress bar element its
+    // progress bar. Null for a null view, an unknown name, an element that
+    // has made no item yet or an item whose node is no control. Nothing is
+    // made for a name the document lacks.
+    static Kiv::UI::Control* triggerNamed(Kiv::Composite::Node* view, const char* name);
 
     // The handler of an event bound to an action element: the action made
     // for the event's target node (with the element's owner and the event)

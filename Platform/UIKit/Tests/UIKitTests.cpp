@@ -2,12 +2,14 @@
 #include "Platform/UIKit/DataDescription.h"
 #include "Platform/UIKit/DeviceProfile.h"
 #include "Platform/UIKit/NotificationCenter.h"
+#include "Platform/UIKit/ShareSheet.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UserNotifications.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ TEST(DeviceProfile, Defaults)
     EXPECT_FALSE(profile.mbAdvertisingTrackingEnabled);
     EXPECT_EQ(profile.mAdvertisingId, "");
     EXPECT_GT(profile.mScale, 1.0);
+    EXPECT_EQ(profile.mNotificationPermission, kUNAuthorizationNotDetermined);
 }
 
 TEST(DeviceProfile, SetValue)
@@ -56,6 +59,10 @@ TEST(DeviceProfile, SetValue)
         {"languages", "fr-FR,en-GB", true},
         {"suspend_delay", "0", true},
         {"suspend_delay", "nan", false},
+        {"notification_permission", "denied", true},
+        {"notification_permission", "ephemeral", true},
+        {"notification_permission", "Denied", false},
+        {"notification_permission", "", false},
         {"unknown_key", "1", false},
     };
     for (const Case& c : cases) {
@@ -69,6 +76,7 @@ TEST(DeviceProfile, SetValue)
             EXPECT_EQ(profile.mOrientation, before.mOrientation);
             EXPECT_EQ(profile.mBatteryLevel, before.mBatteryLevel);
             EXPECT_EQ(profile.mScreenHeight, before.mScreenHeight);
+            EXPECT_EQ(profile.mNotificationPermission, before.mNotificationPermission);
         }
     }
 
@@ -336,6 +344,90 @@ TEST(UserNotifications, DeliveredResponsesAndPresentation)
     center.removeAllDeliveredNotifications();
     EXPECT_TRUE(center.deliveredNotifications().empty());
     center.reset();
+}
+
+// The answers come on the centre's own thread, with the profile's status as
+// it was when asked; a request from "not determined" is allowed and stays
+// allowed, a denial stays denied.
+TEST(UserNotifications, AuthorizationAnswersComeOnTheAnswerThread)
+{
+    struct Case {
+        UNAuthorizationStatus mBefore;
+        bool mbGranted;
+        UNAuthorizationStatus mAfter;
+    };
+    const Case cases[] = {
+        {kUNAuthorizationNotDetermined, true, kUNAuthorizationAuthorized},
+        {kUNAuthorizationAuthorized, true, kUNAuthorizationAuthorized},
+        {kUNAuthorizationDenied, false, kUNAuthorizationDenied},
+        {kUNAuthorizationProvisional, true, kUNAuthorizationProvisional},
+    };
+    UNUserNotificationCenter& center = UNUserNotificationCenter::currentNotificationCenter();
+    DeviceProfile& profile = DeviceProfile::current();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mBefore));
+        center.reset();
+        profile.mNotificationPermission = c.mBefore;
+        std::atomic<int> settingsStatus{-1};
+        std::atomic<int> granted{-1};
+        std::atomic<bool> offThread{true};
+        ASSERT_TRUE(center.getNotificationSettings([&](const UNNotificationSettings& settings) {
+            offThread = offThread && center.isAnswerThread();
+            settingsStatus = settings.mAuthorizationStatus;
+        }));
+        ASSERT_TRUE(center.requestAuthorization([&](bool allowed) {
+            offThread = offThread && center.isAnswerThread();
+            granted = allowed ? 1 : 0;
+        }));
+        center.waitForAnswers();
+        EXPECT_EQ(settingsStatus.load(), int(c.mBefore));
+        EXPECT_EQ(granted.load(), c.mbGranted ? 1 : 0);
+        EXPECT_TRUE(offThread.load());
+        EXPECT_FALSE(center.isAnswerThread());
+        EXPECT_EQ(profile.mNotificationPermission, c.mAfter);
+        EXPECT_EQ(center.authorizationRequestCount(), 1u);
+    }
+    // Nothing to answer to: nothing asked.
+    EXPECT_FALSE(center.getNotificationSettings(nullptr));
+    EXPECT_FALSE(center.requestAuthorization(UNUserNotificationCenter::AuthorizationHandler{}));
+    EXPECT_EQ(center.authorizationRequestCount(), 1u);
+    center.reset();
+    profile.reset();
+}
+
+std::vector<std::string>* gOpenerLog = nullptr;
+void recordOpened(const std::string& url) { gOpenerLog->push_back(url); }
+
+// Opened addresses are recorded and handed to the host's opener; an empty one
+// reaches neither.
+TEST(UIApplication, OpenedAddressesReachTheOpener)
+{
+    UIApplication& application = UIApplication::sharedApplication();
+    application.reset();
+    std::vector<std::string> opened;
+    gOpenerLog = &opened;
+    EXPECT_TRUE(application.openURL("https://example.invalid/a"));
+    application.setUrlOpener(recordOpened);
+    EXPECT_FALSE(application.openURL(""));
+    EXPECT_TRUE(application.openURL(kUIApplicationOpenSettingsURLString));
+    application.reset();
+    EXPECT_TRUE(application.openURL("https://example.invalid/b"));
+    application.setUrlOpener(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"app-settings:", "https://example.invalid/b"}));
+    EXPECT_EQ(application.openedUrls(), (std::vector<std::string>{"https://example.invalid/b"}));
+    application.reset();
+    gOpenerLog = nullptr;
+}
+
+TEST(ShareSheet, RecordsTheSharedTexts)
+{
+    ShareSheet::reset();
+    EXPECT_TRUE(ShareSheet::isAvailable());
+    EXPECT_FALSE(ShareSheet::share(""));
+    EXPECT_TRUE(ShareSheet::share("join me"));
+    EXPECT_EQ(ShareSheet::sharedTexts(), (std::vector<std::string>{"join me"}));
+    ShareSheet::reset();
+    EXPECT_TRUE(ShareSheet::sharedTexts().empty());
 }
 
 TEST(DataDescription, GroupsOfFourBytes)

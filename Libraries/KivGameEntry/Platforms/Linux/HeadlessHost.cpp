@@ -57,6 +57,18 @@ double toSeconds(int64_t nanoseconds) { return double(nanoseconds) / double(kNan
 
 double displayLinkTime() { return RunLoop::main().timestamp(); }
 
+// The addresses the game opens go to the trace, one line each; a control
+// character (a line break from a server's text) shows as '?'.
+void traceOpenedUrl(const std::string& url)
+{
+    std::string shown = url;
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    }
+    hostTrace("opened url %s", shown.c_str());
+}
+
 // The clock of an unpaced run. Its refreshes come back to back but are
 // timed as if the display refreshed kUnpacedRate times a second, and the
 // program's tick counter reads the same clock, so a run repeats exactly,
@@ -230,6 +242,7 @@ int HeadlessHost::run()
     Kiv::Platform::MetalHost::setHostClock(displayLinkTime);
     // So do videos.
     Kiv::Platform::setAVPlayerClock(displayLinkTime);
+    Kiv::Platform::UIApplication::sharedApplication().setUrlOpener(traceOpenedUrl);
     mbTerminated = false;
     mFrame = 0;
     mNextEvent = 0;
@@ -289,6 +302,7 @@ int HeadlessHost::run()
     removePlatformMainQueue();
     Kiv::Platform::MetalHost::setHostClock(nullptr);
     Kiv::Platform::setAVPlayerClock(nullptr);
+    Kiv::Platform::UIApplication::sharedApplication().setUrlOpener(nullptr);
     mSignals.close();
     hostTrace("exit");
     return mExitCode;

@@ -126,6 +126,8 @@ const char* hostUsage()
            "  battery_state 1               0 to 3 (1: unplugged)\n"
            "  battery_level 0.75            0 to 1, or -1 (unknown)\n"
            "  suspend_delay 30              seconds a background task runs, >= 0\n"
+           "  notification_permission not-determined   denied, authorized, provisional\n"
+           "                                or ephemeral: what notifications may do\n"
            "  metal_capture_frames (none)   presented frames saved as PNG, e.g. 1,3\n"
            "  metal_capture_dir .           where the PNG files go\n"
            "  metal_drawable_wait 1         seconds a present waits, 0 to 60\n"

@@ -41,16 +41,19 @@ bool MainThreadQueue::open()
 
 void MainThreadQueue::close()
 {
-    drain();
-    std::lock_guard<std::mutex> lock(mMutex);
-    mbOpen = false;
-    // Waiters whose job never runs must not block for ever.
-    for (Job& job : mJobs) {
-        if (job.mpState)
-            *job.mpState = 2;
+    // A job the queue accepted always runs: drain until the queue is empty
+    // and close in the same locked step, so a job queued by a draining job
+    // (or by another thread meanwhile) runs, and a later one is refused and
+    // stays its poster's to free.
+    while (true) {
+        drain();
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mJobs.empty()) {
+            mbOpen = false;
+            mDoneSignal.notify_all();
+            return;
+        }
     }
-    mJobs.clear();
-    mDoneSignal.notify_all();
 }
 
 bool MainThreadQueue::isOpen() const

@@ -29,9 +29,9 @@ public:
     // Makes the calling thread the main thread and opens the queue. False,
     // with an Error line, when the wake descriptor cannot be made.
     bool open();
-    // Runs what is still queued, then refuses new jobs: a later async is
-    // dropped and a later sync from another thread answers false (both with
-    // an Error line).
+    // Runs what is still queued, including what those jobs queue, then
+    // refuses new jobs: a later async is refused and a later sync from
+    // another thread answers false (both with an Error line).
     void close();
     bool isOpen() const;
     bool isMainThread() const;
@@ -55,7 +55,7 @@ private:
     struct Job {
         MainThreadJob mpJob;
         void* mpArgument;
-        int* mpState; // sync jobs: 0 queued, 1 ran, 2 dropped
+        int* mpState; // sync jobs: 0 queued, 1 ran
     };
 
     void wake();

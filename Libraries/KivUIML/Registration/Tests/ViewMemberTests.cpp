@@ -4,6 +4,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Root/PostedTasks.h"
+#include "KivUI/Controls/ProgressBar.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Elements/FindMember.h"
 #include "KivUIML/Elements/ViewController.h"
@@ -104,6 +105,41 @@ TEST_F(ViewMembers, AfterAReloadTheNewDocumentsNodeAnswers)
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(findMemberByHash(mpView->getView(), hashFnv1a("Root")), after);
     EXPECT_EQ(built("Background"), nullptr) << "the new document has none";
+}
+
+// The control of a named element, as the game's flows reach a bar to drive.
+TEST_F(ViewMembers, TriggerNamedAnswersTheControlOfTheNamedElement)
+{
+    write("<LayoutNode><LayoutNode Name=\"Root\"><ProgressBar Name=\"ProgressBar\" Progress=\"0.25\"/>"
+          "</LayoutNode></LayoutNode>");
+    EXPECT_EQ(ViewController::triggerNamed(mpView->getView(), "ProgressBar"), nullptr) << "no document yet";
+    mpView->setLayout(kIcon);
+    ASSERT_NE(mpView->document(), nullptr);
+
+    Control* control = ViewController::triggerNamed(mpView->getView(), "ProgressBar");
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control, built("ProgressBar"));
+    auto* bar = dynamic_cast<ProgressBar*>(control);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->progress(), 0.25f);
+
+    C::LayoutNode plain;
+    const struct {
+        const char* mpCase;
+        C::Node* mpView;
+        const char* mpName;
+    } misses[] = {
+        {"unknown name", mpView->getView(), "Foreground"},
+        {"a node that is no control", mpView->getView(), "Root"},
+        {"null name", mpView->getView(), nullptr},
+        {"null view", nullptr, "ProgressBar"},
+        {"a node that is no view", &plain, "ProgressBar"},
+    };
+    for (const auto& miss : misses) {
+        SCOPED_TRACE(miss.mpCase);
+        EXPECT_EQ(ViewController::triggerNamed(miss.mpView, miss.mpName), nullptr);
+    }
+    EXPECT_EQ(mpView->getView()->memberCount(), 0u) << "nothing was made for the misses";
 }
 
 } // namespace

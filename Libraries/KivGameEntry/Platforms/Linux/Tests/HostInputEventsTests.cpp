@@ -25,6 +25,7 @@
 #include "Platform/GameController/ControllerList.h"
 #include "Platform/UIKit/HardwareKeyboard.h"
 #include "Platform/UIKit/RootView.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIPress.h"
 #include "Platform/UIKit/VirtualTextField.h"
 #include "ScriptLines.h"
@@ -504,6 +505,34 @@ TEST_F(HostInputTest, ContentScaleReachesTheTextField)
 }
 
 // --- The trace --------------------------------------------------------------
+
+// Addresses the game opens go to the trace, a line break in one shown as
+// '?' so that it cannot start a line of its own; after the run nothing more
+// is traced.
+TEST_F(HostInputTest, TraceShowsTheOpenedAddresses)
+{
+    const std::string path = mFolder.path() + "urls.trace";
+    ASSERT_TRUE(openHostTrace(path.c_str()));
+    Kiv::Platform::UIApplication& application = Kiv::Platform::UIApplication::sharedApplication();
+    InputApplication::mOnFrame = [&](uint64_t tick) {
+        if (tick == 1) {
+            application.openURL("https://example.invalid/help");
+            application.openURL("https://example.invalid/a\nexit");
+        }
+    };
+    run("", 2);
+    application.openURL("https://example.invalid/late");
+    closeHostTrace();
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("opened url", 0) == 0 || line == "exit")
+            lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"opened url https://example.invalid/help",
+                                               "opened url https://example.invalid/a?exit", "exit"}));
+    application.reset();
+}
 
 TEST_F(HostInputTest, TraceShowsTheInputOfEachPresent)
 {

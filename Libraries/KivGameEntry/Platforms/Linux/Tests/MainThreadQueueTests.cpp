@@ -94,6 +94,29 @@ TEST_F(MainThreadQueueConcurrency, ClosedQueueRefusesJobs)
     ASSERT_TRUE(mQueue.open());
 }
 
+TEST_F(MainThreadQueueConcurrency, AJobQueuedWhileClosingRunsOrIsRefusedNeverLost)
+{
+    // A job run by the closing drain queues a follow-up: it was accepted, so
+    // closing runs it too instead of throwing it away with its argument.
+    struct Chain {
+        MainThreadQueue* mpQueue;
+        int mRuns = 0;
+        bool mbFollowUpAccepted = false;
+    };
+    static Chain gChain;
+    gChain = Chain{&mQueue};
+    ASSERT_TRUE(mQueue.async(
+        [](void*) {
+            ++gChain.mRuns;
+            gChain.mbFollowUpAccepted = gChain.mpQueue->async([](void*) { ++gChain.mRuns; }, nullptr);
+        },
+        nullptr));
+    mQueue.close();
+    ASSERT_TRUE(gChain.mbFollowUpAccepted);
+    EXPECT_EQ(gChain.mRuns, 2);
+    ASSERT_TRUE(mQueue.open());
+}
+
 TEST_F(MainThreadQueueConcurrency, DrainUntilOffTheMainThreadReturns)
 {
     std::thread other([this] { mQueue.drainUntil([](void*) { return false; }, nullptr); });
