@@ -71,21 +71,22 @@ constexpr float kAspectTie = 1.1920929e-7f;
 constexpr const char* kSkipEvents[] = {"UI::EVENT_TOUCH_TRIGGERED", "UI::EVENT_MOUSE_LEFT_TRIGGERED",
                                        "UI::EVENT_MOUSE_RIGHT_TRIGGERED"};
 
-C::LayoutNode* memberOf(SplashCoordinator* owner, const char* name)
+
+// The bar the layout made under the name; null without one.
+Kiv::UI::ProgressBar* progressBarOf(SplashCoordinator* owner)
 {
-    return owner ? Kiv::UI::findMemberByHash(owner->view().getView(), Kiv::Base::hashFnv1a(name)) : nullptr;
+    return owner ? dynamic_cast<Kiv::UI::ProgressBar*>(Kiv::UI::ViewController::triggerNamed(
+                       owner->view().getView(), LoadingSplashStage::kProgressBar))
+                 : nullptr;
 }
 
 // A name the layout does not hold finds an empty stand-in node, not a
-// control of the kind.
-Kiv::UI::ProgressBar* progressBarOf(SplashCoordinator* owner)
-{
-    return dynamic_cast<Kiv::UI::ProgressBar*>(memberOf(owner, LoadingSplashStage::kProgressBar));
-}
-
+// video.
 Kiv::UI::VideoPlaybackNode* videoOf(SplashCoordinator* owner)
 {
-    return dynamic_cast<Kiv::UI::VideoPlaybackNode*>(memberOf(owner, VideoSplashStage::kVideo));
+    return owner ? dynamic_cast<Kiv::UI::VideoPlaybackNode*>(Kiv::UI::findMemberByHash(
+                       owner->view().getView(), Kiv::Base::hashFnv1a(VideoSplashStage::kVideo)))
+                 : nullptr;
 }
 
 } // namespace
