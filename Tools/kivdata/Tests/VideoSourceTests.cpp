@@ -88,6 +88,37 @@ TEST_F(VideoSourceTest, TheClipDecodesToItsColoursSecondBySecond)
     }
 }
 
+// Sizes whose rows are no multiple of the converters' wide steps: the
+// clip is written and read back without either side touching memory past
+// its pictures.
+TEST_F(VideoSourceTest, NarrowClipsAreWrittenAndReadBack)
+{
+    const std::pair<int, int> sizes[] = {{2, 2}, {2, 16}, {10, 2}, {30, 16}, {6, 6}};
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& [width, height] : sizes) {
+            SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+            const std::string source = "size " + std::to_string(width) + " " + std::to_string(height) +
+                                       "\nlength 2\nrate 4\ncolour 0 200 40 40\ncolour 1 40 40 200\n";
+            std::string bytes, error;
+            ASSERT_TRUE(compileVideo(source, "n.video", bytes, error)) << error;
+            const std::string url = "build://Videos/Narrow.mp4";
+            mpDevice->putFile(hashedPathOf(url), bytes);
+            Kiv::Composite::VideoPlaybackCocoaImpl player;
+            player.setURL(url.c_str());
+            uint32_t w = 0, h = 0;
+            player.getDimensions(w, h);
+            EXPECT_EQ(w, uint32_t(width));
+            EXPECT_EQ(h, uint32_t(height));
+            for (double t : {0.1, 0.6, 1.1, 1.6}) {
+                Kiv::Platform::CVPixelBufferRef picture =
+                    player.mpPlayerVideoOutput->copyPixelBufferForItemTime(Kiv::Platform::CMTime{t});
+                ASSERT_NE(picture, nullptr);
+                EXPECT_NEAR(picture->bytes()[2], t < 1.0 ? 200 : 40, 3);
+            }
+        }
+    }
+}
+
 TEST_F(VideoSourceTest, BadSourcesAreRefusedWithWhereAndWhyAndNoBytes)
 {
     const std::string head = "size 16 16\nlength 2\nrate 5\n";
