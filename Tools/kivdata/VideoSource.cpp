@@ -68,9 +68,9 @@ std::string videoPathOf(const std::string& path)
     return (hasExtension ? path.substr(0, dot) : path) + ".mp4";
 }
 
-bool compileVideo(const std::string& source, const std::string& name, std::string& bytes, std::string& error)
+bool readVideoSource(const std::string& source, const std::string& name, Kiv::Testing::VideoSpec& spec,
+                     std::string& error)
 {
-    bytes.clear();
     std::optional<std::pair<uint32_t, uint32_t>> size;
     std::optional<uint32_t> length;
     std::optional<uint32_t> rate;
@@ -133,7 +133,7 @@ bool compileVideo(const std::string& source, const std::string& name, std::strin
         error = whole + (!size ? "no size" : !length ? "no length" : "no rate");
         return false;
     }
-    Kiv::Testing::VideoSpec spec;
+    spec = Kiv::Testing::VideoSpec();
     spec.mWidth = size->first;
     spec.mHeight = size->second;
     spec.mFps = *rate;
@@ -155,10 +155,19 @@ bool compileVideo(const std::string& source, const std::string& name, std::strin
             return false;
         }
     }
+    return true;
+}
+
+bool compileVideo(const std::string& source, const std::string& name, std::string& bytes, std::string& error)
+{
+    bytes.clear();
+    Kiv::Testing::VideoSpec spec;
+    if (!readVideoSource(source, name, spec, error))
+        return false;
     ScratchFile scratch;
     bytes = Kiv::Testing::writeTestVideo(spec, scratch.path());
     if (bytes.empty()) {
-        error = whole + "the clip could not be encoded";
+        error = name + ":0: the clip could not be encoded";
         return false;
     }
     return true;

@@ -15,13 +15,22 @@
 // extension (its URL build://<folder>/<name>.mp4).
 #include <string>
 
+namespace Kiv::Testing {
+struct VideoSpec;
+}
+
 namespace Kiv::Tools {
 
 // The path the clip of a source at `path` is stored under.
 std::string videoPathOf(const std::string& path);
 
-// False with "<name>:<line>: <problem>" in `error` (the line 0 for what the
-// whole source lacks) and `bytes` left empty.
+// The clip a source describes, read without encoding it. False with
+// "<name>:<line>: <problem>" in `error` (the line 0 for what the whole
+// source lacks).
+bool readVideoSource(const std::string& source, const std::string& name, Kiv::Testing::VideoSpec& spec,
+                     std::string& error);
+// readVideoSource, then the clip encoded. False with the reader's error, or
+// one of line 0 when the clip could not be encoded, and `bytes` left empty.
 bool compileVideo(const std::string& source, const std::string& name, std::string& bytes, std::string& error);
 
 } // namespace Kiv::Tools
