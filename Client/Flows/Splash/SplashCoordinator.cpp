@@ -1,6 +1,7 @@
 #include "Client/Flows/Splash/SplashCoordinator.h"
 
 #include "Client/App/BootConfig.h"
+#include "Client/App/HostHooks.h"
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Helpers/InputMap.h"
@@ -62,6 +63,15 @@ void applyStoredVolumes(float musicFadeSeconds)
     ClientSettings::setSoundVolume(ClientSettings::soundVolume());
     ClientSettings::setVoiceOverVolume(ClientSettings::voiceOverVolume());
 }
+
+// A stage's start: its log line with the time, and the same line without
+// the time in the host's trace, which is the run's record.
+void logStageStart(const std::string& stage)
+{
+    KIV_LOG(Kiv::Base::kLogInfo, "[SPLASH] %s starts at %f", stage.c_str(), Kiv::Base::wallClockSeconds());
+    traceLine("[SPLASH] %s starts", stage.c_str());
+}
+
 
 // r x 2^-32 of a draw r below 2^31 lies in [0, 0.5).
 constexpr float kTwoToMinus32 = 1.0f / 4294967296.0f;
@@ -155,15 +165,13 @@ void SplashStage::runFinish(void* stage, void*)
 
 void CompatibilityCheckSplashStage::start()
 {
-    KIV_LOG(Kiv::Base::kLogInfo, "[SPLASH] CompatibilityCheckSplashStage starts at %f",
-            Kiv::Base::wallClockSeconds());
+    logStageStart("CompatibilityCheckSplashStage");
     finish();
 }
 
 void ShowScreenSplashStage::showScreen()
 {
-    KIV_LOG(Kiv::Base::kLogInfo, "[SPLASH] ShowScreenSplashStage %s, starts at %f", mLayoutUrl.c_str(),
-            Kiv::Base::wallClockSeconds());
+    logStageStart("ShowScreenSplashStage " + mLayoutUrl + ",");
     if (!mOwner)
         return;
     mOwner->view().setLayout(mLayoutUrl.c_str());
@@ -176,7 +184,7 @@ void ShowScreenSplashStage::start() { showScreen(); }
 
 void LoadingSplashStage::start()
 {
-    KIV_LOG(Kiv::Base::kLogInfo, "[SPLASH] LoadingSplashStage starts at %f", Kiv::Base::wallClockSeconds());
+    logStageStart("LoadingSplashStage");
     showScreen();
     if (!mOwner)
         return;
@@ -284,8 +292,7 @@ std::string VideoSplashStage::introVideoUrl(void*)
 
 void VideoSplashStage::start()
 {
-    KIV_LOG(Kiv::Base::kLogInfo, "[SPLASH] VideoSplashStage %s, starts at %f", mVideoUrl.c_str(),
-            Kiv::Base::wallClockSeconds());
+    logStageStart("VideoSplashStage " + mVideoUrl + ",");
     showScreen();
     mbPlaying = true;
     listenForSkips();
@@ -352,8 +359,7 @@ void VideoSplashStage::onSkipInput()
 
 void StartAudioStage::start()
 {
-    KIV_LOG(Kiv::Base::kLogInfo, "[SPLASH] StartAudioStage %s, starts at %f", mTrackName.c_str(),
-            Kiv::Base::wallClockSeconds());
+    logStageStart("StartAudioStage " + mTrackName + ",");
     if (C::AudioEngine* engine = C::getAudioEngine())
         engine->playMusic(mTrackName.c_str(), -1.0f);
     finish();
@@ -363,7 +369,7 @@ AuthenticateSplashStage::~AuthenticateSplashStage() { Kiv::Base::gClientEventBus
 
 void AuthenticateSplashStage::start()
 {
-    KIV_LOG(Kiv::Base::kLogInfo, "[SPLASH] AuthenticateSplashStage starts at %f", Kiv::Base::wallClockSeconds());
+    logStageStart("AuthenticateSplashStage");
     Kiv::Base::EventBus& bus = Kiv::Base::gClientEventBus;
     bus.unsubscribeAll(this);
     bus.subscribe(this, kEventSessionStart, &onSessionStart, 0, kSubscriber, "onSessionStart");
@@ -466,8 +472,7 @@ CheckProgressionSplashStage::~CheckProgressionSplashStage() { Kiv::Base::gClient
 
 void CheckProgressionSplashStage::start()
 {
-    KIV_LOG(Kiv::Base::kLogInfo, "[SPLASH] CheckProgressionSplashStage starts at %f",
-            Kiv::Base::wallClockSeconds());
+    logStageStart("CheckProgressionSplashStage");
     if (ClientSettings::isKioskMode() || ProgressionModel::isReady()) {
         finish();
         return;

@@ -3,6 +3,7 @@
 // waits), the service stages with their failure popup, and the lifetime of
 // the posted and scheduled calls.
 #include "Client/App/ClientEventKeys.h"
+#include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Helpers/InputMap.h"
@@ -55,6 +56,14 @@ constexpr int kFullSplashFrames = kShortSplashFrames + 5 * 60 + 20;
 
 using RecordedContent = Kiv::Testing::RecordedPopupContent;
 
+// The host's trace lines of the splash.
+std::vector<std::string> gTraced;
+void traceToList(const char* line)
+{
+    if (std::string(line).rfind("[SPLASH] ", 0) == 0)
+        gTraced.emplace_back(line);
+}
+
 struct Heard {
     std::vector<std::string> mAnalytics;
     uint32_t mSplashExits = 0;
@@ -77,6 +86,11 @@ protected:
     {
         mpScreens = std::make_unique<Kiv::Testing::SplashScreens>();
         ASSERT_TRUE(mpScreens->ok());
+        mSavedHooks = getHostHooks();
+        HostHooks hooks = mSavedHooks;
+        hooks.mpTrace = &traceToList;
+        setHostHooks(hooks);
+        gTraced.clear();
         C::initialize(nullptr);
         mpLayer = new C::LayoutNode();
         C::getRoot()->addChild(mpLayer, true);
@@ -107,6 +121,7 @@ protected:
         C::shutdown();
         Kiv::Platform::UIApplication::sharedApplication().reset();
         mpScreens.reset();
+        setHostHooks(mSavedHooks);
     }
 
     void online(const char* extra = "")
@@ -170,6 +185,7 @@ protected:
     }
 
     std::unique_ptr<Kiv::Testing::SplashScreens> mpScreens;
+    HostHooks mSavedHooks;
     Kiv::Testing::UserSettingsFile mUser;
     Kiv::Testing::LogCapture mLog{Kiv::Testing::LogCapture::kAllLevels};
     Kiv::Testing::RecordingAudioEngine mAudio;
@@ -222,6 +238,7 @@ TEST_F(SplashTest, RunsItsStagesInOrderAndHandsOverOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpWhat);
         mLog.clear();
+        gTraced.clear();
         mAudio.mMusic.clear();
         mProgress.clear();
         mFinished = 0;
@@ -244,6 +261,11 @@ TEST_F(SplashTest, RunsItsStagesInOrderAndHandsOverOnce)
         EXPECT_TRUE(stageLines().empty());
         frames(kFullSplashFrames - 59);
         EXPECT_EQ(stageLines(), c.mLines);
+        // The host's trace has each start line without its time.
+        std::vector<std::string> traced;
+        for (const std::string& line : c.mLines)
+            traced.push_back("[SPLASH] " + line + " starts");
+        EXPECT_EQ(gTraced, traced);
         EXPECT_EQ(mAudio.mMusic, c.mAudio);
         EXPECT_EQ(mProgress, (std::vector<float>{0.0f, 1.0f}));
         EXPECT_TRUE(splash->isHandedOver());
