@@ -90,6 +90,20 @@ Kiv::UI::ProgressBar* progressBarOf(SplashCoordinator* owner)
                  : nullptr;
 }
 
+// The input map's lists a skippable video listens to: back, pause and the
+// release of each of the sixteen pad buttons on each of the eight pads.
+Kiv::Base::Array<uint32_t> skipLists()
+{
+    Kiv::Base::Array<uint32_t> lists;
+    lists.add(InputMap::kListBack);
+    lists.add(InputMap::kListPause);
+    for (uint32_t button = 0; button < InputMap::kPadButtonCount; ++button) {
+        for (uint32_t pad = 0; pad < InputMap::kGamepadCount; ++pad)
+            lists.add(InputMap::releasedList(button, pad));
+    }
+    return lists;
+}
+
 // A name the layout does not hold finds an empty stand-in node, not a
 // video.
 Kiv::UI::VideoPlaybackNode* videoOf(SplashCoordinator* owner)
@@ -323,8 +337,8 @@ void VideoSplashStage::listenForSkips()
     if (!input)
         return;
     const InputMap::InputListener listener{this, nullptr, &onSkipValue};
-    input->addInputListener(InputMap::kListBack, listener);
-    input->addInputListener(InputMap::kListPause, listener);
+    for (uint32_t list : skipLists())
+        input->addInputListener(list, listener);
     mbListening = true;
 }
 
@@ -337,8 +351,8 @@ void VideoSplashStage::stopListening()
     if (!input)
         return;
     const InputMap::InputListener listener{this, nullptr, &onSkipValue};
-    input->removeInputListener(InputMap::kListBack, listener);
-    input->removeInputListener(InputMap::kListPause, listener);
+    for (uint32_t list : skipLists())
+        input->removeInputListener(list, listener);
 }
 
 void VideoSplashStage::onSkipValue(void* self, int32_t) { static_cast<VideoSplashStage*>(self)->onSkipInput(); }
@@ -641,7 +655,11 @@ void SplashCoordinator::onComplete()
         stage->finish();
 }
 
-void SplashCoordinator::onCompleteEvent(C::Event&, uint64_t) { onComplete(); }
+void SplashCoordinator::onCompleteEvent(C::Event&, uint64_t)
+{
+    traceLine("[SPLASH] %s", kCompleteEvent);
+    onComplete();
+}
 
 void SplashCoordinator::onVolumesDue(void*, void*) { applyStoredVolumes(0.0f); }
 

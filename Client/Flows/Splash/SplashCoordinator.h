@@ -127,7 +127,7 @@ private:
 };
 
 // A video on the splash view. A skippable stage ends early on a touch, a
-// click, the back, axis or pause input or a pad button's release.
+// click, the back or pause input or a pad button's release.
 class VideoSplashStage : public ShowScreenSplashStage {
 public:
     static constexpr const char* kVideo = "Video";

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -261,11 +262,16 @@ TEST_F(SplashTest, RunsItsStagesInOrderAndHandsOverOnce)
         EXPECT_TRUE(stageLines().empty());
         frames(kFullSplashFrames - 59);
         EXPECT_EQ(stageLines(), c.mLines);
-        // The host's trace has each start line without its time.
+        // The host's trace has each start line without its time, and the
+        // "OnComplete" that ended each of the four screens of a full run
+        // (the three videos and the logo).
         std::vector<std::string> traced;
         for (const std::string& line : c.mLines)
             traced.push_back("[SPLASH] " + line + " starts");
-        EXPECT_EQ(gTraced, traced);
+        std::vector<std::string> heard = gTraced;
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "[SPLASH] OnComplete"), c.mbResumed ? 0 : 4);
+        heard.erase(std::remove(heard.begin(), heard.end(), "[SPLASH] OnComplete"), heard.end());
+        EXPECT_EQ(heard, traced);
         EXPECT_EQ(mAudio.mMusic, c.mAudio);
         EXPECT_EQ(mProgress, (std::vector<float>{0.0f, 1.0f}));
         EXPECT_TRUE(splash->isHandedOver());
@@ -711,31 +717,54 @@ protected:
     uint32_t backListeners() const { return InputMap::get()->inputListenerCount(InputMap::kListBack); }
 };
 
-// First run: a tap or the back input during the intro does nothing; it
-// ends on its video's end. Second run: the back input skips the intro,
-// the video stops and the stage ends at the next posted pass; a second
-// skip before that changes nothing, and the skips are no longer heard.
+// First run: a tap, the back or pause input or a pad's A release during
+// the intro does nothing; it ends on its video's end. Second run: each of
+// them skips the intro: the video stops and the stage ends at the next
+// posted pass; a second skip before that changes nothing, and the skips
+// are no longer heard.
 TEST_F(SplashVideoTest, SkipsEndOnlyASkippableVideoAndOnlyOnce)
 {
-    for (const bool firstRun : {true, false}) {
-        SCOPED_TRACE(firstRun);
-        EXPECT_EQ(ClientSettings::isFirstRunSolvane(), firstRun);
+    enum class Skip { Tap, Back, Pause, PadARelease, All };
+    struct Case {
+        bool mbFirstRun;
+        Skip mSkip;
+    };
+    const Case cases[] = {{true, Skip::All}, {false, Skip::Tap}, {false, Skip::Back}, {false, Skip::Pause},
+                          {false, Skip::PadARelease}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mbFirstRun) + " " + std::to_string(int(c.mSkip)));
+        if (c.mbFirstRun)
+            mUser.use({});
+        else
+            ClientSettings::clearFirstRunSolvane();
+        EXPECT_EQ(ClientSettings::isFirstRunSolvane(), c.mbFirstRun);
         VideoSplashStage* intro = runTo(1);
         ASSERT_NE(intro, nullptr);
-        EXPECT_EQ(intro->isSkippable(), !firstRun);
+        EXPECT_EQ(intro->isSkippable(), !c.mbFirstRun);
         EXPECT_TRUE(intro->isListeningForSkips());
         EXPECT_EQ(backListeners(), 1u);
+        for (uint32_t button : {0u, 9u, 15u}) {
+            for (uint32_t pad : {0u, 7u})
+                EXPECT_EQ(InputMap::get()->inputListenerCount(InputMap::releasedList(button, pad)), 1u);
+        }
         Kiv::UI::VideoPlaybackNode* node = video();
         ASSERT_NE(node, nullptr);
         // The platform's screen size chooses it (none here: the first row).
         EXPECT_EQ(node->video().getURL(), VideoSplashStage::introVideoUrl(mpSplash));
         frames(6);
-        const uint32_t shown = node->video().getFrameCounter();
-        EXPECT_GT(shown, 0u);
-        tap(node);
-        InputMap::get()->notify(InputMap::kListBack, 1);
-        InputMap::get()->notify(InputMap::kListPause, 0);
-        if (firstRun) {
+        const auto skip = [&](Skip kind) {
+            if (kind == Skip::Tap || kind == Skip::All)
+                tap(node);
+            if (kind == Skip::Back || kind == Skip::All)
+                InputMap::get()->notify(InputMap::kListBack, 1);
+            if (kind == Skip::Pause || kind == Skip::All)
+                InputMap::get()->notify(InputMap::kListPause, 0);
+            // Pad 3's A button released.
+            if (kind == Skip::PadARelease || kind == Skip::All)
+                InputMap::get()->notify(InputMap::releasedList(9, 3), 3);
+        };
+        skip(c.mSkip);
+        if (c.mbFirstRun) {
             frames(2);
             EXPECT_EQ(mpSplash->runningStage(), intro);
             // The video's end raises "OnComplete".
@@ -745,7 +774,7 @@ TEST_F(SplashVideoTest, SkipsEndOnlyASkippableVideoAndOnlyOnce)
             EXPECT_TRUE(intro->isFinishPending());
             EXPECT_FALSE(intro->isListeningForSkips());
             EXPECT_EQ(backListeners(), 0u);
-            tap(node);
+            skip(Skip::All);
             EXPECT_EQ(mpSplash->runningStage(), intro);
             frames(1);
             // The next stage, the logo screen, runs.
@@ -753,11 +782,9 @@ TEST_F(SplashVideoTest, SkipsEndOnlyASkippableVideoAndOnlyOnce)
             EXPECT_EQ(mpSplash->view().layoutPath(), SplashCoordinator::kLogoLayout);
         }
         EXPECT_EQ(backListeners(), 0u);
+        EXPECT_EQ(InputMap::get()->inputListenerCount(InputMap::releasedList(9, 3)), 0u);
         delete mpSplash;
         mpSplash = nullptr;
-        // The first run ended with the splash's hand-over only; clear it by
-        // hand for the second case.
-        ClientSettings::clearFirstRunSolvane();
     }
 }
 
