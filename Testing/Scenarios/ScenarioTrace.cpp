@@ -367,7 +367,7 @@ const std::vector<Scenario>& allScenarios()
          "the splash's screens over the shipped layouts and videos at 60 fps with seeded draws: each stage "
          "start, the loading screen's texts and its bar every quarter second, the videos played and stopped, "
          "each OnComplete and the hand-over, in a first run (a tap on the intro does nothing), a second run "
-         "(the intro skipped, twice) and a skippable stage over a missing video that leaves on a skip",
+         "(the intro skipped by a pad's A release, then again) and a skippable stage over a missing video that leaves on a skip",
          &runSplashScreens, nullptr},
         {"text-entry",
          "a text field with the placeholder \"Name\" typed into through the host's text injection at 60 fps: two "

@@ -4,7 +4,8 @@
 // second of the loading screen, each skip offered, each video the screen
 // plays and when it stops, each "OnComplete" the view raises and the
 // hand-over. A first run (a tap on the intro does nothing), a second run
-// (the intro skipped, and skipped again before its end is announced), and
+// (the intro skipped by a pad's A release, and skipped again before its end
+// is announced), and
 // a skippable stage over a missing video that leaves on a skip.
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
@@ -248,7 +249,10 @@ void runSplashScreens(ScenarioTrace& trace)
     begin(watch, layer);
     stepTo(watch, 1);
     step(watch, 20);
-    back(watch);
+    // The input map's notification of pad 0's A button released.
+    trace.line("frame %u pad 0 A released", watch.mFrame);
+    S::InputMap::get()->notify(S::InputMap::releasedList(9, 0), 0);
+    look(watch);
     trace.line("frame %u intro end pending %u", watch.mFrame,
                unsigned(watch.mpSplash->runningStage()->isFinishPending()));
     back(watch);

@@ -520,8 +520,10 @@ SplashCoordinator::SplashCoordinator(C::LayoutNode* layer, const C::Callable& fi
 
 SplashCoordinator::~SplashCoordinator()
 {
-    if (InputMap* input = InputMap::get())
+    if (InputMap* input = InputMap::get()) {
         input->leaveSplashInput();
+        input->disableMenuBindings();
+    }
     Kiv::Base::gClientEventBus.unsubscribeAll(this);
     C::Scheduler::cancelAllFor(this);
     C::cancelUpdatersFor(this);
@@ -547,8 +549,12 @@ void SplashCoordinator::start()
     FlowCoordinator::start();
     if (isFinished())
         return;
-    if (InputMap* input = InputMap::get())
+    // The menu bindings raise the skip inputs of the videos (back, pause,
+    // the pads' releases) while the splash runs.
+    if (InputMap* input = InputMap::get()) {
         input->enterSplashInput();
+        input->enableMenuBindings();
+    }
     C::LayoutNode* view = mView.getView();
     if (mpLayer && view && !view->hasParent()) {
         if (auto* stack = static_cast<C::LayoutStacked*>(mpLayer->mpLayout))

@@ -22,6 +22,9 @@
 #include "KivComposite/Root/RootServices.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivComposite/Events/UIEvents.h"
+#include "KivGameEntry/Input/Input.h"
+#include "KivGameEntry/Input/Keys.h"
+#include "KivGameEntry/Tests/ScriptedDevices.h"
 #include "KivBase/Math/Random.h"
 #include "KivComposite/Video/VideoPlaybackNode.h"
 #include "KivUI/Controls/ProgressBar.h"
@@ -786,6 +789,45 @@ TEST_F(SplashVideoTest, SkipsEndOnlyASkippableVideoAndOnlyOnce)
         delete mpSplash;
         mpSplash = nullptr;
     }
+}
+
+// Keys and pads reach the skip through the input system: the splash keeps
+// the menu bindings on while it runs, so Escape raises the back input that
+// ends a skippable video; once the splash is gone Escape raises nothing.
+TEST_F(SplashVideoTest, EscapeSkipsThroughTheMenuBindingsWhileTheSplashRuns)
+{
+    InputMap::destroy();
+    Kiv::Input::initInput(Kiv::Input::INPUT_INIT_BINDINGS);
+    Kiv::Testing::ScriptedKeyboard* keys = Kiv::Testing::ScriptedKeyboard::install();
+    keys->setAvailable(true);
+    InputMap::create();
+    struct Backs {
+        uint32_t mHeard = 0;
+        static void back(void* self, int32_t) { ++static_cast<Backs*>(self)->mHeard; }
+    };
+    Backs backs;
+    const InputMap::InputListener counter{&backs, nullptr, &Backs::back};
+    ASSERT_TRUE(InputMap::get()->addInputListener(InputMap::kListBack, counter));
+    const auto escape = [&] {
+        keys->press(Kiv::Input::KEY_ESCAPE);
+        Kiv::Input::updateInput();
+        keys->release(Kiv::Input::KEY_ESCAPE);
+        Kiv::Input::updateInput();
+    };
+    ClientSettings::clearFirstRunSolvane();
+    VideoSplashStage* intro = runTo(1);
+    ASSERT_NE(intro, nullptr);
+    escape();
+    EXPECT_EQ(backs.mHeard, 1u);
+    EXPECT_TRUE(intro->isFinishPending());
+    delete mpSplash;
+    mpSplash = nullptr;
+    escape();
+    EXPECT_EQ(backs.mHeard, 1u);
+    InputMap::get()->removeInputListener(InputMap::kListBack, counter);
+    InputMap::destroy();
+    Kiv::Input::shutdownInput();
+    InputMap::create();
 }
 
 // A tap on the third video (always skippable) ends it: the loading stage
