@@ -24,7 +24,7 @@ double playerClock() { return gClock; }
 
 constexpr const char* kTheme = "splash-screens";
 // The pictures the splash's screens draw.
-constexpr const char* kPictures[] = {"build://UI/Splash/BarBack.atlas", "build://UI/Splash/BarFill.atlas"};
+constexpr const char* kPictures[] = {"build://UI/Splash/LoadingBar.atlas"};
 
 } // namespace
 
