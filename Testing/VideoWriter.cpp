@@ -1,5 +1,6 @@
 #include "Testing/VideoWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,17 @@ void videoFrameColour(uint32_t n, uint8_t rgb[3])
     rgb[0] = uint8_t((n * 24u) % 240u + 8u);
     rgb[1] = uint8_t(248u - (n * 40u) % 240u);
     rgb[2] = uint8_t((n % 2u) ? 200u : 60u);
+}
+
+void videoFrameColour(const VideoSpec& spec, uint32_t n, uint8_t rgb[3])
+{
+    if (spec.mSecondColours.empty() || spec.mFps == 0) {
+        videoFrameColour(n, rgb);
+        return;
+    }
+    const size_t second = std::min<size_t>(n / spec.mFps, spec.mSecondColours.size() - 1);
+    for (size_t i = 0; i < 3; ++i)
+        rgb[i] = spec.mSecondColours[second][i];
 }
 
 namespace {
@@ -112,23 +124,29 @@ std::string writeTestVideo(const VideoSpec& spec, const std::string& scratchPath
     ok = ok && av_frame_get_buffer(picture, 0) >= 0;
     SwsContext* scale = sws_getContext(int(spec.mWidth), int(spec.mHeight), AV_PIX_FMT_RGB24, int(spec.mWidth),
                                        int(spec.mHeight), AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
-    std::string rgbRows(size_t(spec.mWidth) * spec.mHeight * 3, '\0');
+    // The scaler reads its source in wide steps: rows of a 64-byte aligned
+    // stride, and room past the last one.
+    const size_t stride = (size_t(spec.mWidth) * 3 + 63) / 64 * 64;
+    std::vector<uint8_t> rgbRows(stride * spec.mHeight + 64, 0);
     AVFrame* sound = av_frame_alloc();
     const int samplesPerFrame = withSound && audio.mpContext ? audio.mpContext->frame_size : 0;
     const int64_t totalSamples = int64_t(spec.mFrames) * 48000 / spec.mFps;
     int64_t samplesDone = 0;
     for (uint32_t n = 0; ok && n < spec.mFrames; ++n) {
         uint8_t rgb[3];
-        videoFrameColour(n, rgb);
-        for (size_t i = 0; i < rgbRows.size(); i += 3) {
-            rgbRows[i] = char(rgb[0]);
-            rgbRows[i + 1] = char(rgb[1]);
-            rgbRows[i + 2] = char(rgb[2]);
+        videoFrameColour(spec, n, rgb);
+        for (size_t y = 0; y < spec.mHeight; ++y) {
+            for (size_t x = 0; x < spec.mWidth; ++x) {
+                uint8_t* pixel = &rgbRows[y * stride + x * 3];
+                pixel[0] = rgb[0];
+                pixel[1] = rgb[1];
+                pixel[2] = rgb[2];
+            }
         }
         ok = av_frame_make_writable(picture) >= 0;
-        const uint8_t* source[1] = {reinterpret_cast<const uint8_t*>(rgbRows.data())};
-        const int stride[1] = {int(spec.mWidth * 3)};
-        sws_scale(scale, source, stride, 0, int(spec.mHeight), picture->data, picture->linesize);
+        const uint8_t* source[1] = {rgbRows.data()};
+        const int strides[1] = {int(stride)};
+        sws_scale(scale, source, strides, 0, int(spec.mHeight), picture->data, picture->linesize);
         picture->pts = n;
         ok = ok && drain(format, video, picture);
         // The sound up to the end of this picture.

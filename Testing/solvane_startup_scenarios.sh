@@ -225,25 +225,28 @@ expect_line "$t" "definitions bundle build://ROOT.bundle path $root_path missing
 
 scenario="online start-up failure popup"
 # With a backend address that answers nothing, the splash runs its stages
-# and stops behind the failure popup: the menu music starts, a tap beside
-# the popup's button changes nothing, and only the button leads on to the
-# menus. The frame with the popup up matches its golden, drawn with one and
-# with sixteen rasteriser threads.
+# and stops behind the failure popup: the intro, the logo screen and the
+# two other videos each end on the "OnComplete" of their layout, the menu
+# music starts, the loading screen shows its bar, a tap beside the popup's
+# button changes nothing, and only the button leads on to the menus. A
+# frame of the loading stage and the frame with the popup up match their
+# goldens, drawn with one and with sixteen rasteriser threads; the loading
+# hint, drawn at random, is left out of the comparison (it must show).
 if [ -x "$work/Data/solvane" ]; then
   online="$work/online"
   mkdir -p "$online"
   # Port 9 (discard) on loopback: nothing listens there.
   printf '[Backend]\nbase_url=http://127.0.0.1:9/\n' >"$online/Startup.ini"
   # The button's centre, then a corner of the panel, in the view's points.
-  printf 'frame 105: touch began 1 250 120\nframe 106: touch ended 1 250 120 1\n' >"$online/events.txt"
-  printf 'frame 110: touch began 2 422 256\nframe 111: touch ended 2 422 256 1\n' >>"$online/events.txt"
+  printf 'frame 475: touch began 1 250 120\nframe 476: touch ended 1 250 120 1\n' >"$online/events.txt"
+  printf 'frame 480: touch began 2 422 256\nframe 481: touch ended 2 422 256 1\n' >>"$online/events.txt"
   for threads in 1 16; do
     run_dir="$online/$threads"
     mkdir -p "$run_dir"
     : >"$run_dir/User.ini"
-    LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 130 --fps 0 --config "$online/Startup.ini" \
+    LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 560 --fps 0 --config "$online/Startup.ini" \
       --userdata "$run_dir/User.ini" --events "$online/events.txt" --set scale=1 --set native_scale=1 \
-      --set metal_capture_frames=100 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
+      --set metal_capture_frames=368,470 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
       >"$run_dir/run.out" 2>&1 || fail "$threads threads: exit code $?"
     t="$run_dir/run.trace"
     grep -q -F '[UIML] ERROR' "$run_dir/run.out" && fail "$threads threads: a markup error was logged"
@@ -252,8 +255,12 @@ if [ -x "$work/Data/solvane" ]; then
     # The nine stages start in order (a screen stage's own line follows a
     # video or loading stage's line).
     [ "$(grep -e '^\[SPLASH\] ' "$t" | grep -v -e '^\[SPLASH\] ShowScreenSplashStage build://UI/Layouts/Splash/\(VideoScreen\|LoadingScreen\)\.xaml, starts$' | sed 's/^\[SPLASH\] \([A-Za-z]*\).*/\1/' | tr '\n' '|')" \
-      = "CompatibilityCheckSplashStage|VideoSplashStage|ShowScreenSplashStage|VideoSplashStage|StartAudioStage|VideoSplashStage|LoadingSplashStage|AuthenticateSplashStage|CheckProgressionSplashStage|" ] \
+      = "CompatibilityCheckSplashStage|VideoSplashStage|OnComplete|ShowScreenSplashStage|OnComplete|VideoSplashStage|OnComplete|StartAudioStage|VideoSplashStage|OnComplete|LoadingSplashStage|AuthenticateSplashStage|CheckProgressionSplashStage|" ] \
       || fail "$threads threads: stages \"$(grep -e '^\[SPLASH\] ' "$t" | tr '\n' '|')\""
+    # Each video plays the clip its stage names (the intro by the screen's
+    # shape).
+    expect_line "$t" "[SPLASH] VideoSplashStage build://Videos/KIV_AnimatedLogo_Final_Apr_2024.mp4, starts"
+    expect_line "$t" "[SPLASH] VideoSplashStage build://Videos/v2_-ka_krvo.mp4, starts"
     # The least session fails offline; the failure is recorded once.
     [ "$(grep -c -x 'analytics recoverable_error platform_splash_session_failed_offline_0' "$t")" -eq 1 ] \
       || fail "$threads threads: the session failure was not recorded once"
@@ -261,25 +268,29 @@ if [ -x "$work/Data/solvane" ]; then
     # The flow changes once, right after the button's tap, to the menus.
     [ "$(grep -c '^coordinator flow ' "$t")" -eq 2 ] || fail "$threads threads: not two flow changes"
     awk '
-      /^input frame 106 / { beside = NR }
-      /^input frame 111 / { tapped = NR }
+      /^input frame 476 / { beside = NR }
+      /^input frame 481 / { tapped = NR }
       /^analytics recoverable_error platform_splash_session_failed_offline_0$/ { failed = NR }
       /^\[SPLASH\] CheckProgressionSplashStage starts$/ { progression = NR }
       /^coordinator flow 2 out-of-game$/ { menus = NR }
       END { exit !(failed && beside && tapped && progression && menus && failed < beside && beside < tapped \
                    && tapped < progression && progression < menus) }' "$t" \
       || fail "$threads threads: the menus did not follow the button's tap alone"
-    frame="$run_dir/frame-000100.png"
-    if [ ! -f "$frame" ]; then
-      fail "$threads threads: the display wrote no frame 100"
-    elif [ -n "$imagegolden" ] && ! "$imagegolden" "$frame" solvane/splash-popup; then
-      fail "$threads threads: the popup's frame differs from the golden"
-    fi
+    # The hint's line, left out of the comparisons.
+    hint=(--moving 150 340 544 24 40)
+    for capture in 368:splash-loading:"the loading stage's" 470:splash-popup:"the popup's"; do
+      number="${capture%%:*}"
+      rest="${capture#*:}"
+      golden="${rest%%:*}"
+      what="${rest#*:}"
+      frame="$run_dir/frame-000$number.png"
+      if [ ! -f "$frame" ]; then
+        fail "$threads threads: the display wrote no frame $number"
+      elif [ -n "$imagegolden" ] && ! "$imagegolden" "$frame" "solvane/$golden" "${hint[@]}"; then
+        fail "$threads threads: $what frame differs from the golden"
+      fi
+    done
   done
-  if [ -f "$online/1/frame-000100.png" ] && [ -f "$online/16/frame-000100.png" ]; then
-    cmp -s "$online/1/frame-000100.png" "$online/16/frame-000100.png" \
-      || fail "the two runs drew different popup frames"
-  fi
 fi
 
 finish start-up

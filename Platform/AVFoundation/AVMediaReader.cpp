@@ -23,6 +23,8 @@ namespace Kiv::Platform {
 namespace {
 
 constexpr int kIOBufferSize = 32 * 1024;
+// Bytes past a picture's rows the scaler may write.
+constexpr size_t kConversionPadding = 64;
 // One loading request asks for this much ahead of libavformat's read (each
 // request is a round trip to the loader's worker).
 constexpr int64_t kReadAhead = 256 * 1024;
@@ -69,8 +71,10 @@ struct AVMediaReader::State {
                 return storage;
             }
         }
-        // Every byte is written by the conversion.
-        return std::shared_ptr<uint8_t[]>(new uint8_t[size_t(mWidth) * mHeight * 4]);
+        // Every byte of the rows is written by the conversion; its wide
+        // steps may also write a little past the last row's end (a width
+        // that is no multiple of the step), which the padding takes.
+        return std::shared_ptr<uint8_t[]>(new uint8_t[size_t(mWidth) * mHeight * 4 + kConversionPadding]);
     }
 
     void makeCurrent(Picture&& picture)

@@ -1212,6 +1212,15 @@ Seeds stringsSourceSeeds()
             {"refused", "A one\nA two\nB\n"}};
 }
 
+// Video sources: a small two-second clip, the shipped form, and a refused
+// source.
+Seeds videoSourceSeeds()
+{
+    return {{"clip", "# two seconds\nsize 16 8\nlength 2\nrate 5\ncolour 1 10 200 30\ncolour 0 250 0 0\n"},
+            {"shipped", "size 160 90\nlength 1\nrate 30\ncolour 0 200 60 60\n"},
+            {"refused", "size 15 8\nlength 0\n"}};
+}
+
 Seeds levelSourceSeeds()
 {
     return {{"room", "level L\ncell 0.5\nlayout S\nfloor box -4 -4 4 4\nbounds box -4 -4 4 4\nlocator Entry 0 -3\n"
@@ -1644,6 +1653,7 @@ int main(int argc, char** argv)
         {"companionvalues", companionValueSeeds()},
         {"definitionsource", definitionSourceSeeds()},
         {"stringssource", stringsSourceSeeds()},
+        {"videosource", videoSourceSeeds()},
         {"levelsource", levelSourceSeeds()},
         {"texturesource", textureSourceSeeds()},
         {"shapemesh", shapeMeshSeeds()},

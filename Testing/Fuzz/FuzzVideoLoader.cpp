@@ -4,61 +4,17 @@
 // steps of a fake clock (the decodes run on the calling thread: no main
 // queue is installed).
 #include "FuzzSupport.h"
-
-#include "KivComposite/Platforms/Cocoa/VideoPlaybackCocoaImpl.h"
-#include "KivVFS/FileSystem.h"
-#include "KivVFS/UrlText.h"
-#include "Platform/AVFoundation/AVPlayer.h"
-#include "Testing/MemoryFileDevice.h"
-
-#include <string>
-#include <vector>
-
-namespace {
-
-constexpr const char* kVideo = "build://Videos/Fuzz.mp4";
-Kiv::Testing::MemoryFileDevice* gpDevice = nullptr;
-std::string gVideoPath;
-double gClock = 0.0;
-
-double fakeClock() { return gClock; }
-
-std::string hashedPathOf(const char* url)
-{
-    Kiv::Base::String hashed;
-    Kiv::VFS::hashedPath(url, hashed);
-    return hashed.substr(hashed.find("://") + 3);
-}
-
-} // namespace
+#include "VideoPlayerRun.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Kiv::Fuzz::quietLogs();
-    Kiv::VFS::createFileSystem(false);
-    gpDevice = new Kiv::Testing::MemoryFileDevice("build");
-    Kiv::VFS::getFileSystem()->addDevice(gpDevice);
-    gVideoPath = hashedPathOf(kVideo);
-    Kiv::Platform::setAVPlayerClock(&fakeClock);
+    Kiv::Fuzz::initVideoPlayer();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    gpDevice->putFile(gVideoPath, std::vector<uint8_t>(data, data + size));
-    Kiv::Composite::VideoPlaybackCocoaImpl player;
-    player.setURL(kVideo);
-    uint32_t width = 0, height = 0;
-    player.getDimensions(width, height);
-    player.isPlayable();
-    player.setVolume(0.5f);
-    player.play();
-    uint32_t frame = 0;
-    for (int step = 0; step < 8; ++step) {
-        gClock += 0.25;
-        player.decodeIntoBuffer(nullptr, &frame);
-    }
-    player.rewind();
-    player.decodeIntoBuffer(nullptr, &frame);
+    Kiv::Fuzz::playVideo(data, size);
     return 0;
 }

@@ -363,6 +363,12 @@ const std::vector<Scenario>& allScenarios()
          "addresses opened, a second failure, a failure without consent, and the progression wait in kiosk "
          "mode, when ready and until ready",
          &runSplashServices, nullptr},
+        {"splash-screens",
+         "the splash's screens over the shipped layouts and videos at 60 fps with seeded draws: each stage "
+         "start, the loading screen's texts and its bar every quarter second, the videos played and stopped, "
+         "each OnComplete and the hand-over, in a first run (a tap on the intro does nothing), a second run "
+         "(the intro skipped by a pad's A release, then again) and a skippable stage over a missing video that leaves on a skip",
+         &runSplashScreens, nullptr},
         {"text-entry",
          "a text field with the placeholder \"Name\" typed into through the host's text injection at 60 fps: two "
          "presses, three characters, return, a press and a focus move elsewhere, a dismissed keyboard and a clear "

@@ -128,6 +128,7 @@ void runButtonPress(ScenarioTrace& trace);
 void runSplashFlow(ScenarioTrace& trace);
 void runOutOfGame(ScenarioTrace& trace);
 void runSplashServices(ScenarioTrace& trace);
+void runSplashScreens(ScenarioTrace& trace);
 void runTextEntry(ScenarioTrace& trace);
 void runToggleGroup(ScenarioTrace& trace);
 void runScrollGestures(ScenarioTrace& trace);

@@ -24,6 +24,7 @@
 #include "Testing/RecordingAudioEngine.h"
 #include "Testing/RecordingPopup.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/SplashScreens.h"
 #include "Testing/StringsWriter.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UserSettingsFile.h"
@@ -37,9 +38,19 @@ namespace {
 
 namespace S = Kiv::Solvane;
 
+// Frames at 60 a second over the shipped screens: the first second and the
+// loading stage's end (at most 0.55 s) come before the session is asked
+// for; the hand-over follows one second after the bar's fill began. A full
+// splash adds its three videos (1 s each) and the logo screen (2 s).
+constexpr uint32_t kToSessionFrames = 60 + 36;
+constexpr uint32_t kBarFrames = 64;
+constexpr uint32_t kShortSplashFrames = kToSessionFrames + kBarFrames;
+constexpr uint32_t kFullSplashFrames = kShortSplashFrames + 5 * 60 + 20;
+
 struct Bench {
     ScenarioTrace* mpTrace = nullptr;
     UiHarness* mpHarness = nullptr;
+    SplashScreens* mpScreens = nullptr;
     LogCapture* mpLog = nullptr;
     RecordingAudioEngine* mpAudio = nullptr;
     S::SplashCoordinator* mpSplash = nullptr;
@@ -173,6 +184,7 @@ void step(Bench& bench, uint32_t frames)
     for (uint32_t i = 0; i < frames; ++i) {
         const uint32_t pending = Kiv::Composite::getPostedTaskCount();
         bench.mFrame = bench.mpHarness->frame();
+        bench.mpScreens->advance(1.0 / 60.0);
         bench.mpHarness->step();
         if (pending > 0)
             bench.mpTrace->line("frame %u posted pass with %u pending", bench.mFrame, pending);
@@ -284,21 +296,24 @@ void runSplashFlow(ScenarioTrace& trace)
     UiHarness harness(256, 128);
     UserSettingsFile user;
     LogCapture log(LogCapture::kAllLevels);
+    SplashScreens screens;
+    screens.serve(*harness.textures());
     RecordingAudioEngine audio;
     Kiv::Base::setRandomSource(&fixedDraw);
     Bench bench;
     bench.mpTrace = &trace;
     bench.mpHarness = &harness;
+    bench.mpScreens = &screens;
     bench.mpLog = &log;
     bench.mpAudio = &audio;
     Services services(bench);
     useBackEnd(user, false);
     trace.line("first run");
-    runSplash(bench, false, 70);
+    runSplash(bench, false, kFullSplashFrames);
     trace.line("second run");
-    runSplash(bench, false, 70);
+    runSplash(bench, false, kFullSplashFrames);
     trace.line("short splash");
-    runSplash(bench, true, 70);
+    runSplash(bench, true, kShortSplashFrames);
     Kiv::Base::setRandomSource(nullptr);
 }
 
@@ -308,11 +323,14 @@ void runSplashServices(ScenarioTrace& trace)
     SplashTexts texts;
     UserSettingsFile user;
     LogCapture log(LogCapture::kAllLevels);
+    SplashScreens screens;
+    screens.serve(*harness.textures());
     RecordingAudioEngine audio;
     Kiv::Base::setRandomSource(&fixedDraw);
     Bench bench;
     bench.mpTrace = &trace;
     bench.mpHarness = &harness;
+    bench.mpScreens = &screens;
     bench.mpLog = &log;
     bench.mpAudio = &audio;
 
@@ -355,7 +373,7 @@ void runSplashServices(ScenarioTrace& trace)
                                                   true);
         bench.mpSplash->start();
         look(bench);
-        step(bench, 64);
+        step(bench, kToSessionFrames);
         if (answerer.mAsked > 0 && c.mAnswer == 1) {
             trace.line("frame %u answer session started", frameOf(bench));
             S::ClientAuthenticator::get()->reportSessionStarted();
@@ -373,7 +391,8 @@ void runSplashServices(ScenarioTrace& trace)
             pressButton(bench, "button 0");
             step(bench, 2);
         }
-        step(bench, 4);
+        // The hand-over waits for the loading screen's bar.
+        step(bench, kBarFrames);
         if (c.mbNoConsent) {
             // The root leaves the splash when it hears the exit.
             delete bench.mpSplash;
@@ -408,7 +427,7 @@ void runSplashServices(ScenarioTrace& trace)
         bench.mpSplash = new S::SplashCoordinator(&layer, Kiv::Composite::Callable::fromFunction(&onFinished, &bench),
                                                   true);
         bench.mpSplash->start();
-        step(bench, 70);
+        step(bench, kShortSplashFrames);
         if (std::string(setup) == "waiting") {
             trace.line("frame %u progression load state 4", frameOf(bench));
             S::ProgressionModel::setLoadState(4);

@@ -18,6 +18,7 @@
 #include "Tools/kivdata/SkeletonSource.h"
 #include "Tools/kivdata/SkinnedShape.h"
 #include "Tools/kivdata/StringsSource.h"
+#include "Tools/kivdata/VideoSource.h"
 #include "Tools/kivdata/TextureSource.h"
 
 #include <filesystem>
@@ -113,6 +114,8 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
         return compileAtlas(source, entry.path, bytes, error);
     case ContentKind::Strings:
         return compileStrings(source, entry.path, bytes, error);
+    case ContentKind::Video:
+        return compileVideo(source, entry.path, bytes, error);
     case ContentKind::Mesh: {
         std::string record;
         if (!compileShapeMesh(source, entry.path, record, error))
@@ -187,6 +190,10 @@ bool contentFiles(const ManifestEntry& entry, const std::string& source, std::ve
         for (MusicFile& part : parts)
             files.push_back({std::move(part.mPath), std::move(part.mBytes)});
         return true;
+    }
+    if (entry.kind == ContentKind::Video) {
+        files.push_back({videoPathOf(entry.path), {}});
+        return compileVideo(source, entry.path, files.back().bytes, error);
     }
     if (entry.kind != ContentKind::Level) {
         files.push_back({entry.path, {}});

@@ -69,6 +69,8 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
             entry.kind = ContentKind::Music;
         } else if (kind == "strings") {
             entry.kind = ContentKind::Strings;
+        } else if (kind == "video") {
+            entry.kind = ContentKind::Video;
         } else {
             error = where + "unknown kind \"" + kind + "\"";
             return false;
@@ -99,7 +101,8 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
                        entry.kind != ContentKind::Library && entry.kind != ContentKind::Mesh &&
                        entry.kind != ContentKind::Skeleton && entry.kind != ContentKind::Clip &&
                        entry.kind != ContentKind::SkinnedMesh && entry.kind != ContentKind::Music &&
-                       entry.kind != ContentKind::Strings && entry.kind != ContentKind::Atlas) {
+                       entry.kind != ContentKind::Strings && entry.kind != ContentKind::Atlas &&
+                       entry.kind != ContentKind::Video) {
                 if (!parseKeyChoice(option, entry.keyChoice)) {
                     error = where + "key choice must be 1 to 15 in \"" + option + "\"";
                     return false;

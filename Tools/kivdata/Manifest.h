@@ -46,6 +46,9 @@
 //   music        a music source (MusicSource.h): each part it describes
 //                made into a PCM WAV file beside it, build://<folder>/<file>;
 //                nothing is stored under the path
+//   video        a video source (VideoSource.h) made into the MPEG-4 clip
+//                the video player plays, stored under the path with ".mp4"
+//                in place of its extension; nothing under the path itself
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,6 +73,7 @@ enum class ContentKind {
     Music,
     Strings,
     Atlas,
+    Video,
 };
 
 struct ManifestEntry {

@@ -14,6 +14,9 @@
 #include "KivBase/Log/Log.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/Time/Clock.h"
+#include "KivComposite/Actions/ContainerActions.h"
+#include "KivComposite/Actions/InstantActions.h"
+#include "KivComposite/Actions/NodeActions.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Root/AudioEngine.h"
@@ -21,11 +24,18 @@
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivServices/Services.h"
+#include "KivGameEntry/Application/AppLifecycle.h"
+#include "KivGameEntry/Application/ApplicationPlatform.h"
+#include "KivUI/Controls/ProgressBar.h"
+#include "KivUI/Controls/VideoPlaybackNode.h"
 #include "KivUI/Popups/Popup.h"
 #include "KivUI/Popups/PopupManager.h"
+#include "KivUIML/Elements/FindMember.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace Kiv::Solvane {
 
@@ -62,8 +72,46 @@ void logStageStart(const std::string& stage)
     traceLine("[SPLASH] %s starts", stage.c_str());
 }
 
-// The intro video is chosen by the screen's shape when its stage starts.
-std::string introVideoUrl() { return std::string(); }
+
+// r x 2^-32 of a draw r below 2^31 lies in [0, 0.5).
+constexpr float kTwoToMinus32 = 1.0f / 4294967296.0f;
+// Aspect differences this close count as equal.
+constexpr float kAspectTie = 1.1920929e-7f;
+// The video element's own skip inputs.
+constexpr const char* kSkipEvents[] = {"UI::EVENT_TOUCH_TRIGGERED", "UI::EVENT_MOUSE_LEFT_TRIGGERED",
+                                       "UI::EVENT_MOUSE_RIGHT_TRIGGERED"};
+
+
+// The bar the layout made under the name; null without one.
+Kiv::UI::ProgressBar* progressBarOf(SplashCoordinator* owner)
+{
+    return owner ? dynamic_cast<Kiv::UI::ProgressBar*>(Kiv::UI::ViewController::triggerNamed(
+                       owner->view().getView(), LoadingSplashStage::kProgressBar))
+                 : nullptr;
+}
+
+// The input map's lists a skippable video listens to: back, pause and the
+// release of each of the sixteen pad buttons on each of the eight pads.
+Kiv::Base::Array<uint32_t> skipLists()
+{
+    Kiv::Base::Array<uint32_t> lists;
+    lists.add(InputMap::kListBack);
+    lists.add(InputMap::kListPause);
+    for (uint32_t button = 0; button < InputMap::kPadButtonCount; ++button) {
+        for (uint32_t pad = 0; pad < InputMap::kGamepadCount; ++pad)
+            lists.add(InputMap::releasedList(button, pad));
+    }
+    return lists;
+}
+
+// A name the layout does not hold finds an empty stand-in node, not a
+// video.
+Kiv::UI::VideoPlaybackNode* videoOf(SplashCoordinator* owner)
+{
+    return owner ? dynamic_cast<Kiv::UI::VideoPlaybackNode*>(Kiv::UI::findMemberByHash(
+                       owner->view().getView(), Kiv::Base::hashFnv1a(VideoSplashStage::kVideo)))
+                 : nullptr;
+}
 
 } // namespace
 
@@ -135,30 +183,191 @@ void CompatibilityCheckSplashStage::start()
     finish();
 }
 
-void ShowScreenSplashStage::logScreenStart() const
+void ShowScreenSplashStage::showScreen()
 {
     logStageStart("ShowScreenSplashStage " + mLayoutUrl + ",");
+    if (!mOwner)
+        return;
+    mOwner->view().setLayout(mLayoutUrl.c_str());
+    mOwner->refreshScreen();
 }
 
-void ShowScreenSplashStage::start()
-{
-    logScreenStart();
-    finish();
-}
+void ShowScreenSplashStage::start() { showScreen(); }
+
+// The loading screen.
 
 void LoadingSplashStage::start()
 {
     logStageStart("LoadingSplashStage");
-    logScreenStart();
+    showScreen();
+    if (!mOwner)
+        return;
+    C::LayoutNode* view = mOwner->view().getView();
+    if (!progressBarOf(mOwner))
+        return;
+    mOwner->setLoadingBusy(true);
+    const float delay = kShortestDelaySeconds + float(Kiv::Base::drawRandom()) * kTwoToMinus32;
+    C::SequenceAction* sequence = C::makeSequence(
+        C::SequenceAction::create(),
+        {C::CallbackAction::create(C::Callable::fromFunction(&emptyBar, this)), C::DelayAction::create(delay),
+         C::CallbackAction::create(C::Callable::fromFunction(&fillBarAndEnd, this)),
+         C::DelayAction::create(kHandOverDelaySeconds),
+         C::CallbackAction::create(C::Callable::fromFunction(&releaseScreen, mOwner))});
+    if (sequence) {
+        view->runAction(sequence);
+        return;
+    }
+    // No action slot: the bar stays as it is and the stage ends now.
+    KIV_LOG(Kiv::Base::kLogWarning, "[SPLASH] no action slot for the loading sequence");
+    mOwner->setLoadingBusy(false);
     finish();
+}
+
+void LoadingSplashStage::emptyBar(void* self, void*)
+{
+    auto* stage = static_cast<LoadingSplashStage*>(self);
+    if (Kiv::UI::ProgressBar* bar = progressBarOf(stage->mOwner))
+        bar->setProgress(false, 0.0f);
+}
+
+void LoadingSplashStage::fillBarAndEnd(void* self, void*)
+{
+    auto* stage = static_cast<LoadingSplashStage*>(self);
+    if (Kiv::UI::ProgressBar* bar = progressBarOf(stage->mOwner)) {
+        bar->setProgress(false, 0.0f);
+        bar->setGain(true, 1.0f);
+    }
+    // An "OnComplete" of the screen may have ended the stage already; a
+    // second end would move the owner past the stage after it.
+    if (stage->mOwner && stage->mOwner->runningStage() == stage)
+        stage->finish();
+}
+
+void LoadingSplashStage::releaseScreen(void* owner, void*)
+{
+    auto* coordinator = static_cast<SplashCoordinator*>(owner);
+    coordinator->setLoadingBusy(false);
+    coordinator->tryHandOver();
+}
+
+// The videos.
+
+const VideoSplashStage::IntroRow VideoSplashStage::kIntroRows[kIntroRowCount] = {
+    {1.4333334f, 0, "build://Videos/4.3x3_Landscape.mp4"},
+    {1.3333334f, 0, "build://Videos/4x3_Landscape.mp4"},
+    {1.7777778f, 1920, "build://Videos/16x9_Landscape_1920.mp4"},
+    {1.7777778f, 2560, "build://Videos/16x9_Landscape_2560.mp4"},
+    {1.7777778f, 4096, "build://Videos/16x9_Landscape_4096.mp4"},
+    {1.7777778f, 5120, "build://Videos/16x9_Landscape_5120.mp4"},
+    {1.6f, 1440, "build://Videos/16x10_Landscape_1440.mp4"},
+    {1.6f, 2880, "build://Videos/16x10_Landscape_2880.mp4"},
+    {2.1666667f, 0, "build://Videos/19.5x9_Landscape.mp4"},
+};
+
+VideoSplashStage::VideoSplashStage(const char* videoUrl, UrlProvider provider, bool skippable)
+    : ShowScreenSplashStage(SplashCoordinator::kVideoLayout), mVideoUrl(videoUrl ? videoUrl : ""),
+      mUrlProvider(provider), mbSkippable(skippable)
+{
+}
+
+VideoSplashStage::~VideoSplashStage() { stopListening(); }
+
+uint32_t VideoSplashStage::introVideoRow(uint32_t width, uint32_t height)
+{
+    const float aspect = float(width) / float(height);
+    int32_t best = -1;
+    float bestAspect = std::numeric_limits<float>::max();
+    float bestWidth = std::numeric_limits<float>::max();
+    for (uint32_t i = 0; i < kIntroRowCount; ++i) {
+        const IntroRow& row = kIntroRows[i];
+        const float aspectDifference = std::fabs(row.mAspect - aspect);
+        const float widthDifference = std::fabs(float(row.mWidth) - float(width));
+        if (aspectDifference < bestAspect) {
+            best = int32_t(i);
+            bestAspect = aspectDifference;
+            bestWidth = widthDifference;
+        } else if (std::fabs(aspectDifference - bestAspect) <= kAspectTie && widthDifference < bestWidth) {
+            best = int32_t(i);
+            bestWidth = widthDifference;
+        }
+    }
+    // A zero height gives no aspect to compare; the first row stands in.
+    return best < 0 ? 0u : uint32_t(best);
+}
+
+std::string VideoSplashStage::introVideoUrl(void*)
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (Kiv::GameEntry::ApplicationPlatform* platform = Kiv::GameEntry::getApplicationPlatform())
+        platform->getScreenSize(width, height, true);
+    return kIntroRows[introVideoRow(width, height)].mpUrl;
 }
 
 void VideoSplashStage::start()
 {
-    if (mpUrlProvider)
-        mVideoUrl = mpUrlProvider();
     logStageStart("VideoSplashStage " + mVideoUrl + ",");
-    logScreenStart();
+    showScreen();
+    mbPlaying = true;
+    listenForSkips();
+    Kiv::UI::VideoPlaybackNode* video = videoOf(mOwner);
+    if (!video)
+        return;
+    video->setFlag(C::kNodeHittable, true);
+    for (const char* event : kSkipEvents)
+        video->addListener(C::eventIdFromName(event), C::EventHandler::member<&VideoSplashStage::onSkipEvent>(this));
+    const std::string url = mUrlProvider.mpFunction ? mUrlProvider.mpFunction(mUrlProvider.mpContext) : mVideoUrl;
+    video->setSource(url.c_str());
+    video->setVolume(ClientSettings::musicVolume());
+    video->play();
+}
+
+void VideoSplashStage::finish()
+{
+    mbPlaying = false;
+    stopListening();
+    SplashStage::finish();
+}
+
+void VideoSplashStage::listenForSkips()
+{
+    if (mbListening)
+        return;
+    InputMap* input = InputMap::get();
+    if (!input)
+        return;
+    const InputMap::InputListener listener{this, nullptr, &onSkipValue};
+    for (uint32_t list : skipLists())
+        input->addInputListener(list, listener);
+    mbListening = true;
+}
+
+void VideoSplashStage::stopListening()
+{
+    if (!mbListening)
+        return;
+    mbListening = false;
+    InputMap* input = InputMap::get();
+    if (!input)
+        return;
+    const InputMap::InputListener listener{this, nullptr, &onSkipValue};
+    for (uint32_t list : skipLists())
+        input->removeInputListener(list, listener);
+}
+
+void VideoSplashStage::onSkipValue(void* self, int32_t) { static_cast<VideoSplashStage*>(self)->onSkipInput(); }
+
+void VideoSplashStage::onSkipEvent(C::Event&, uint64_t) { onSkipInput(); }
+
+void VideoSplashStage::onSkipInput()
+{
+    // A stage that has ended (or not begun) hears nothing more.
+    if (!mbSkippable || !mbPlaying)
+        return;
+    if (Kiv::UI::VideoPlaybackNode* video = videoOf(mOwner)) {
+        video->pause();
+        video->rewind();
+    }
     finish();
 }
 
@@ -311,8 +520,10 @@ SplashCoordinator::SplashCoordinator(C::LayoutNode* layer, const C::Callable& fi
 
 SplashCoordinator::~SplashCoordinator()
 {
-    if (InputMap* input = InputMap::get())
+    if (InputMap* input = InputMap::get()) {
         input->leaveSplashInput();
+        input->disableMenuBindings();
+    }
     Kiv::Base::gClientEventBus.unsubscribeAll(this);
     C::Scheduler::cancelAllFor(this);
     C::cancelUpdatersFor(this);
@@ -338,8 +549,12 @@ void SplashCoordinator::start()
     FlowCoordinator::start();
     if (isFinished())
         return;
-    if (InputMap* input = InputMap::get())
+    // The menu bindings raise the skip inputs of the videos (back, pause,
+    // the pads' releases) while the splash runs.
+    if (InputMap* input = InputMap::get()) {
         input->enterSplashInput();
+        input->enableMenuBindings();
+    }
     C::LayoutNode* view = mView.getView();
     if (mpLayer && view && !view->hasParent()) {
         if (auto* stack = static_cast<C::LayoutStacked*>(mpLayer->mpLayout))
@@ -351,11 +566,11 @@ void SplashCoordinator::start()
     deleteStages();
     mStages.add(new CompatibilityCheckSplashStage());
     if (!mShortSplash) {
-        mStages.add(new VideoSplashStage(kVideoLayout, nullptr, &introVideoUrl, !firstRun));
+        mStages.add(new VideoSplashStage(nullptr, {this, &VideoSplashStage::introVideoUrl}, !firstRun));
         mStages.add(new ShowScreenSplashStage(kLogoLayout));
-        mStages.add(new VideoSplashStage(kVideoLayout, kMakerLogoVideo, nullptr, !firstRun));
+        mStages.add(new VideoSplashStage(kMakerLogoVideo, {}, !firstRun));
         mStages.add(new StartAudioStage(kMenuTrack));
-        mStages.add(new VideoSplashStage(kVideoLayout, kThirdVideo, nullptr, true));
+        mStages.add(new VideoSplashStage(kThirdVideo, {}, true));
     }
     mStages.add(new LoadingSplashStage(kLoadingLayout));
     mStages.add(new AuthenticateSplashStage());
@@ -446,7 +661,11 @@ void SplashCoordinator::onComplete()
         stage->finish();
 }
 
-void SplashCoordinator::onCompleteEvent(C::Event&, uint64_t) { onComplete(); }
+void SplashCoordinator::onCompleteEvent(C::Event&, uint64_t)
+{
+    traceLine("[SPLASH] %s", kCompleteEvent);
+    onComplete();
+}
 
 void SplashCoordinator::onVolumesDue(void*, void*) { applyStoredVolumes(0.0f); }
 

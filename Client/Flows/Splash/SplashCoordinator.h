@@ -87,8 +87,9 @@ public:
     const char* name() const override { return "CompatibilityCheckSplashStage"; }
 };
 
-// A stage shown on the splash view with a layout of its own. The least
-// form logs its start and ends at once.
+// A stage shown on the splash view with a layout of its own: the layout
+// goes into the owner's view, the standard values are pushed, and the stage
+// ends when the view raises "OnComplete".
 class ShowScreenSplashStage : public SplashStage {
 public:
     explicit ShowScreenSplashStage(const char* layoutUrl) : mLayoutUrl(layoutUrl ? layoutUrl : "") {}
@@ -98,39 +99,89 @@ public:
     const std::string& layoutUrl() const { return mLayoutUrl; }
 
 protected:
-    // The screen stage's own log line.
-    void logScreenStart() const;
+    // The screen stage's own log line, the layout and the owner's refresh.
+    void showScreen();
 
     std::string mLayoutUrl;
 };
 
+// The loading screen: its bar starts empty, the stage ends after a random
+// 0.05 to 0.55 s while the bar fills, and the owner cannot hand over until
+// one second after the fill began.
 class LoadingSplashStage : public ShowScreenSplashStage {
 public:
+    static constexpr const char* kProgressBar = "ProgressBar";
+    static constexpr float kShortestDelaySeconds = 0.05f;
+    static constexpr float kHandOverDelaySeconds = 1.0f;
+
     explicit LoadingSplashStage(const char* layoutUrl) : ShowScreenSplashStage(layoutUrl) {}
     void start() override;
     const char* name() const override { return "LoadingSplashStage"; }
+
+private:
+    // The queued calls: the bar emptied; the bar emptied, its fill animated
+    // to full and the stage ended; the owner's screen released.
+    static void emptyBar(void* self, void* node);
+    static void fillBarAndEnd(void* self, void* node);
+    static void releaseScreen(void* owner, void* node);
 };
 
+// A video on the splash view. A skippable stage ends early on a touch, a
+// click, the back or pause input or a pad button's release.
 class VideoSplashStage : public ShowScreenSplashStage {
 public:
-    // The intro video's address, chosen when the stage starts.
-    using UrlProvider = std::string (*)();
+    static constexpr const char* kVideo = "Video";
+    // Answers the video's address when the stage starts; the context is the
+    // coordinator.
+    struct UrlProvider {
+        void* mpContext = nullptr;
+        std::string (*mpFunction)(void* context) = nullptr;
+    };
+    // One row of the intro-video table: width 0 fits any width.
+    struct IntroRow {
+        float mAspect;
+        uint32_t mWidth;
+        const char* mpUrl;
+    };
+    static constexpr uint32_t kIntroRowCount = 9;
+    static const IntroRow kIntroRows[kIntroRowCount];
 
-    VideoSplashStage(const char* layoutUrl, const char* videoUrl, UrlProvider provider, bool skippable)
-        : ShowScreenSplashStage(layoutUrl), mVideoUrl(videoUrl ? videoUrl : ""), mpUrlProvider(provider),
-          mbSkippable(skippable)
-    {
-    }
+    // The layout is always the coordinator's video layout.
+    VideoSplashStage(const char* videoUrl, UrlProvider provider, bool skippable);
+    // Leaves the inputs it registered with.
+    ~VideoSplashStage() override;
     void start() override;
+    // Leaves the inputs, then the protocol's end.
+    void finish() override;
     const char* name() const override { return "VideoSplashStage"; }
     const std::string& videoUrl() const { return mVideoUrl; }
     bool isSkippable() const { return mbSkippable; }
-    bool hasUrlProvider() const { return mpUrlProvider != nullptr; }
+    bool hasUrlProvider() const { return mUrlProvider.mpFunction != nullptr; }
+    bool isListeningForSkips() const { return mbListening; }
+
+    // The intro video for the platform's screen size in pixels.
+    static std::string introVideoUrl(void* coordinator);
+    // The table row chosen for a screen of width x height pixels: the
+    // nearest aspect, then among equal aspects the nearest width; row 0 when
+    // the size gives no aspect.
+    static uint32_t introVideoRow(uint32_t width, uint32_t height);
+
+    // Every skip input, whatever its argument: a skippable stage stops the
+    // video and ends; otherwise nothing.
+    void onSkipInput();
 
 private:
+    static void onSkipValue(void* self, int32_t value);
+    void onSkipEvent(Kiv::Composite::Event& event, uint64_t userValue);
+    void listenForSkips();
+    void stopListening();
+
     std::string mVideoUrl;
-    UrlProvider mpUrlProvider;
+    UrlProvider mUrlProvider;
     bool mbSkippable;
+    bool mbListening = false;
+    // From the start to the end.
+    bool mbPlaying = false;
 };
 
 // Starts the menu music without a fade-in and ends at once.

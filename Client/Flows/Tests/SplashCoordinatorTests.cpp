@@ -21,15 +21,27 @@
 #include "KivComposite/Root/Root.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivComposite/Scheduler/Scheduler.h"
+#include "KivComposite/Events/UIEvents.h"
+#include "KivGameEntry/Input/Input.h"
+#include "KivGameEntry/Input/Keys.h"
+#include "KivGameEntry/Tests/ScriptedDevices.h"
+#include "KivBase/Math/Random.h"
+#include "KivComposite/Video/VideoPlaybackNode.h"
+#include "KivUI/Controls/ProgressBar.h"
+#include "KivUI/Controls/VideoPlaybackNode.h"
 #include "KivUI/Popups/PopupManager.h"
+#include "KivUIML/Elements/FindMember.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingAudioEngine.h"
 #include "Testing/RecordingPopup.h"
+#include "Testing/Scenarios/SplashScreens.h"
 #include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +51,12 @@ namespace {
 namespace C = Kiv::Composite;
 
 constexpr float kFrame = 1.0f / 60.0f;
+// Frames enough for a short splash over the shipped screens: the first
+// second, the loading stage's end (at most 0.55 s) and the hand-over one
+// second after the bar's fill began. A full splash adds its three videos
+// (1 s each) and the logo screen (2 s).
+constexpr int kShortSplashFrames = 60 + 33 + 60 + 7;
+constexpr int kFullSplashFrames = kShortSplashFrames + 5 * 60 + 20;
 
 using RecordedContent = Kiv::Testing::RecordedPopupContent;
 
@@ -70,6 +88,8 @@ class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        mpScreens = std::make_unique<Kiv::Testing::SplashScreens>();
+        ASSERT_TRUE(mpScreens->ok());
         mSavedHooks = getHostHooks();
         HostHooks hooks = mSavedHooks;
         hooks.mpTrace = &traceToList;
@@ -104,6 +124,7 @@ protected:
         C::deleteNode(mpLayer);
         C::shutdown();
         Kiv::Platform::UIApplication::sharedApplication().reset();
+        mpScreens.reset();
         setHostHooks(mSavedHooks);
     }
 
@@ -132,6 +153,7 @@ protected:
     void frames(int count)
     {
         for (int i = 0; i < count; ++i) {
+            mpScreens->advance(kFrame);
             C::update(kFrame);
             if (mpSplash && (mProgress.empty() || mProgress.back() != mpSplash->progress()))
                 mProgress.push_back(mpSplash->progress());
@@ -166,6 +188,7 @@ protected:
         ASSERT_EQ(mAnswerer.mAsked, 1u);
     }
 
+    std::unique_ptr<Kiv::Testing::SplashScreens> mpScreens;
     HostHooks mSavedHooks;
     Kiv::Testing::UserSettingsFile mUser;
     Kiv::Testing::LogCapture mLog{Kiv::Testing::LogCapture::kAllLevels};
@@ -240,13 +263,18 @@ TEST_F(SplashTest, RunsItsStagesInOrderAndHandsOverOnce)
         frames(59);
         EXPECT_EQ(splash->currentStage(), -1);
         EXPECT_TRUE(stageLines().empty());
-        frames(10);
+        frames(kFullSplashFrames - 59);
         EXPECT_EQ(stageLines(), c.mLines);
-        // The host's trace has each start line without its time.
+        // The host's trace has each start line without its time, and the
+        // "OnComplete" that ended each of the four screens of a full run
+        // (the three videos and the logo).
         std::vector<std::string> traced;
         for (const std::string& line : c.mLines)
             traced.push_back("[SPLASH] " + line + " starts");
-        EXPECT_EQ(gTraced, traced);
+        std::vector<std::string> heard = gTraced;
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "[SPLASH] OnComplete"), c.mbResumed ? 0 : 4);
+        heard.erase(std::remove(heard.begin(), heard.end(), "[SPLASH] OnComplete"), heard.end());
+        EXPECT_EQ(heard, traced);
         EXPECT_EQ(mAudio.mMusic, c.mAudio);
         EXPECT_EQ(mProgress, (std::vector<float>{0.0f, 1.0f}));
         EXPECT_TRUE(splash->isHandedOver());
@@ -264,9 +292,11 @@ TEST_F(SplashTest, RunsItsStagesInOrderAndHandsOverOnce)
     }
 }
 
-// Every stage ended within 0.1 s of construction: the hand-over waits for
-// the minimum-time call; with the loading stage's screen busy it waits for
-// that as well.
+// Every stage ended within 0.1 s of construction (the loading screen ended
+// by its "OnComplete" at once): the hand-over waits for the minimum-time
+// call; with the loading stage's screen still busy it waits for that as
+// well. The loading sequence's own end later changes nothing: the stage
+// that ended is not ended again.
 TEST_F(SplashTest, TheHandOverWaitsForTheMinimumTimeAndTheLoadingScreen)
 {
     for (const bool busy : {false, true}) {
@@ -274,9 +304,12 @@ TEST_F(SplashTest, TheHandOverWaitsForTheMinimumTimeAndTheLoadingScreen)
         mFinished = 0;
         SplashCoordinator* splash = make(true);
         splash->start();
-        splash->setLoadingBusy(busy);
         splash->onComplete(); // before the first stage: the run begins now
         C::update(0.01f);
+        ASSERT_NE(dynamic_cast<LoadingSplashStage*>(splash->runningStage()), nullptr);
+        EXPECT_TRUE(splash->isLoadingBusy());
+        splash->onComplete();
+        splash->setLoadingBusy(busy);
         C::update(0.01f);
         C::update(0.01f);
         EXPECT_EQ(splash->currentStage(), int32_t(splash->stages().count()));
@@ -288,12 +321,12 @@ TEST_F(SplashTest, TheHandOverWaitsForTheMinimumTimeAndTheLoadingScreen)
         C::update(0.01f);
         EXPECT_EQ(splash->isHandedOver(), !busy);
         EXPECT_EQ(mFinished, busy ? 0u : 1u);
-        if (busy) {
-            splash->setLoadingBusy(false);
-            splash->tryHandOver();
-            C::update(0.01f);
-            EXPECT_EQ(mFinished, 1u);
-        }
+        // The sequence ends the loading stage (again) within 0.55 s and
+        // releases the screen a second later.
+        frames(kShortSplashFrames);
+        EXPECT_EQ(mFinished, 1u);
+        EXPECT_FALSE(splash->isLoadingBusy());
+        EXPECT_EQ(splash->currentStage(), int32_t(splash->stages().count()));
         delete mpSplash;
         mpSplash = nullptr;
     }
@@ -391,6 +424,8 @@ TEST_F(SplashTest, OnCompleteOnTheViewEndsTheRunningStage)
     splash->view().getView()->dispatch(complete, false);
     frames(2);
     EXPECT_EQ(splash->progress(), 1.0f);
+    // The hand-over waits for the loading screen's bar.
+    frames(kShortSplashFrames);
     EXPECT_EQ(mFinished, 1u);
 }
 
@@ -456,7 +491,7 @@ TEST_F(SplashTest, SessionFailuresShowThePopupAndItsButtonActsByStatus)
         press();
         if (!c.mbEnds)
             press();
-        frames(3);
+        frames(kShortSplashFrames);
         EXPECT_EQ(Kiv::Platform::UIApplication::sharedApplication().openedUrls(), c.mOpened);
         EXPECT_EQ(mFinished, c.mbEnds ? 1u : 0u);
         EXPECT_EQ(splash->progress(), c.mbEnds ? 1.0f : 0.0f);
@@ -484,7 +519,7 @@ TEST_F(SplashTest, SessionStartGoesOnAndNoBackEndMakesNoRequest)
         }
         SplashCoordinator* splash = make(true);
         splash->start();
-        frames(70);
+        frames(kShortSplashFrames);
         if (withBackEnd) {
             EXPECT_EQ(mAnswerer.mAsked, 1u);
             EXPECT_EQ(mFinished, 0u);
@@ -539,7 +574,7 @@ TEST_F(SplashTest, TheProgressionStageWaitsOnlyForAProgressionNotYetLoaded)
             ProgressionModel::setLoadState(0);
         SplashCoordinator* splash = make(true);
         splash->start();
-        frames(70);
+        frames(kShortSplashFrames);
         EXPECT_EQ(mFinished, setup == Setup::Waiting ? 0u : 1u);
         if (setup == Setup::Waiting) {
             ProgressionModel::setLoadState(3);
@@ -568,6 +603,314 @@ TEST_F(SplashTest, ALongErrorTextIsCutInTheAnalyticsText)
     ASSERT_EQ(mHeard.mAnalytics.size(), 1u);
     EXPECT_EQ(mHeard.mAnalytics[0].size(), 255u);
     EXPECT_EQ(mHeard.mAnalytics[0].rfind("platform_splash_session_failed_xxx", 0), 0u);
+}
+
+
+// The loading stage over the shipped screen, with the delay's draw at both
+// ends of its range: the bar starts empty, the stage ends 0.05 to 0.55 s
+// after its start, the bar fills to full, and the hand-over comes one
+// second after the fill began.
+TEST_F(SplashTest, TheLoadingStageEndsAfterItsDelayAndHoldsTheHandOverWhileTheBarFills)
+{
+    struct Case {
+        int mDraw;
+        float mDelay;
+    };
+    static int sDraw = 0;
+    const Case cases[] = {{0, 0.05f}, {0x7fffffff, 0.55f}, {0x40000000, 0.30f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mDraw);
+        sDraw = c.mDraw;
+        Kiv::Base::setRandomSource([] { return sDraw; });
+        mFinished = 0;
+        SplashCoordinator* splash = make(true);
+        splash->start();
+        int frame = 0;
+        int loadingStart = -1, loadingEnd = -1, fillStart = -1, handOver = -1;
+        float lastFill = 0.0f;
+        Kiv::UI::ProgressBar* bar = nullptr;
+        for (; frame < 300 && handOver < 0; ++frame) {
+            frames(1);
+            SplashStage* running = splash->runningStage();
+            const bool loading = dynamic_cast<LoadingSplashStage*>(running) != nullptr;
+            if (loading && loadingStart < 0) {
+                loadingStart = frame;
+                bar = dynamic_cast<Kiv::UI::ProgressBar*>(Kiv::UI::findMemberByHash(
+                    splash->view().getView(), Kiv::Base::hashFnv1a(LoadingSplashStage::kProgressBar)));
+                ASSERT_NE(bar, nullptr);
+                EXPECT_EQ(bar->progress(), 0.0f);
+                EXPECT_EQ(bar->gain(), 0.0f);
+                EXPECT_TRUE(splash->isLoadingBusy());
+            }
+            if (loadingStart >= 0 && loadingEnd < 0 && !loading)
+                loadingEnd = frame;
+            if (bar && fillStart < 0 && bar->gain() > 0.0f)
+                fillStart = frame;
+            if (bar) {
+                EXPECT_GE(bar->gain(), lastFill);
+                lastFill = bar->gain();
+            }
+            if (mFinished > 0)
+                handOver = frame;
+        }
+        ASSERT_GE(loadingStart, 0);
+        ASSERT_GE(loadingEnd, 0);
+        ASSERT_GE(handOver, 0);
+        // In frames of 1/60 s, each within one frame either way.
+        EXPECT_NEAR((loadingEnd - loadingStart) * kFrame, c.mDelay, 2.5f * kFrame);
+        EXPECT_NEAR((handOver - fillStart) * kFrame, 1.0f, 2.5f * kFrame);
+        // The fill runs 1 s (the bar's style) and ends full.
+        EXPECT_EQ(bar->progress() + bar->gain(), 1.0f);
+        EXPECT_FALSE(splash->isLoadingBusy());
+        delete mpSplash;
+        mpSplash = nullptr;
+    }
+    Kiv::Base::setRandomSource(nullptr);
+}
+
+// A loading screen ended early by its "OnComplete" while the session is
+// asked for: the loading sequence's end later leaves the waiting
+// authentication stage running.
+TEST_F(SplashTest, TheLoadingSequenceDoesNotEndTheStageAfterIt)
+{
+    online();
+    SplashCoordinator* splash = make(true);
+    splash->start();
+    for (int i = 0; i < 90 && !dynamic_cast<LoadingSplashStage*>(splash->runningStage()); ++i)
+        frames(1);
+    ASSERT_NE(dynamic_cast<LoadingSplashStage*>(splash->runningStage()), nullptr);
+    splash->onComplete();
+    runToAuthentication();
+    frames(kShortSplashFrames);
+    EXPECT_NE(dynamic_cast<AuthenticateSplashStage*>(splash->runningStage()), nullptr);
+    EXPECT_EQ(mFinished, 0u);
+    EXPECT_FALSE(splash->isLoadingBusy());
+}
+
+// A video stage on its own over the shipped video screen, owned by a
+// coordinator whose running stage it is.
+class SplashVideoTest : public SplashTest {
+protected:
+    // Starts a full splash and runs until the stage of that index runs.
+    VideoSplashStage* runTo(uint32_t index)
+    {
+        SplashCoordinator* splash = make(false);
+        splash->start();
+        for (int i = 0; i < 600 && splash->currentStage() < int32_t(index); ++i) {
+            frames(1);
+            // Screens end as their layouts would.
+            if (splash->currentStage() >= 0 && splash->currentStage() < int32_t(index) &&
+                !splash->runningStage()->isFinishPending() &&
+                !splash->runningStage()->isStartPending())
+                splash->onComplete();
+        }
+        frames(1);
+        return dynamic_cast<VideoSplashStage*>(splash->runningStage());
+    }
+    Kiv::UI::VideoPlaybackNode* video() const
+    {
+        return dynamic_cast<Kiv::UI::VideoPlaybackNode*>(Kiv::UI::findMemberByHash(
+            mpSplash->view().getView(), Kiv::Base::hashFnv1a(VideoSplashStage::kVideo)));
+    }
+    static void tap(C::LayoutNode* node)
+    {
+        C::Event touch(Kiv::UI::EVENT_TOUCH_TRIGGERED);
+        node->dispatch(touch, false);
+    }
+    uint32_t backListeners() const { return InputMap::get()->inputListenerCount(InputMap::kListBack); }
+};
+
+// First run: a tap, the back or pause input or a pad's A release during
+// the intro does nothing; it ends on its video's end. Second run: each of
+// them skips the intro: the video stops and the stage ends at the next
+// posted pass; a second skip before that changes nothing, and the skips
+// are no longer heard.
+TEST_F(SplashVideoTest, SkipsEndOnlyASkippableVideoAndOnlyOnce)
+{
+    enum class Skip { Tap, Back, Pause, PadARelease, All };
+    struct Case {
+        bool mbFirstRun;
+        Skip mSkip;
+    };
+    const Case cases[] = {{true, Skip::All}, {false, Skip::Tap}, {false, Skip::Back}, {false, Skip::Pause},
+                          {false, Skip::PadARelease}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mbFirstRun) + " " + std::to_string(int(c.mSkip)));
+        if (c.mbFirstRun)
+            mUser.use({});
+        else
+            ClientSettings::clearFirstRunSolvane();
+        EXPECT_EQ(ClientSettings::isFirstRunSolvane(), c.mbFirstRun);
+        VideoSplashStage* intro = runTo(1);
+        ASSERT_NE(intro, nullptr);
+        EXPECT_EQ(intro->isSkippable(), !c.mbFirstRun);
+        EXPECT_TRUE(intro->isListeningForSkips());
+        EXPECT_EQ(backListeners(), 1u);
+        for (uint32_t button : {0u, 9u, 15u}) {
+            for (uint32_t pad : {0u, 7u})
+                EXPECT_EQ(InputMap::get()->inputListenerCount(InputMap::releasedList(button, pad)), 1u);
+        }
+        Kiv::UI::VideoPlaybackNode* node = video();
+        ASSERT_NE(node, nullptr);
+        // The platform's screen size chooses it (none here: the first row).
+        EXPECT_EQ(node->video().getURL(), VideoSplashStage::introVideoUrl(mpSplash));
+        frames(6);
+        const auto skip = [&](Skip kind) {
+            if (kind == Skip::Tap || kind == Skip::All)
+                tap(node);
+            if (kind == Skip::Back || kind == Skip::All)
+                InputMap::get()->notify(InputMap::kListBack, 1);
+            if (kind == Skip::Pause || kind == Skip::All)
+                InputMap::get()->notify(InputMap::kListPause, 0);
+            // Pad 3's A button released.
+            if (kind == Skip::PadARelease || kind == Skip::All)
+                InputMap::get()->notify(InputMap::releasedList(9, 3), 3);
+        };
+        skip(c.mSkip);
+        if (c.mbFirstRun) {
+            frames(2);
+            EXPECT_EQ(mpSplash->runningStage(), intro);
+            // The video's end raises "OnComplete".
+            frames(70);
+            EXPECT_NE(mpSplash->runningStage(), intro);
+        } else {
+            EXPECT_TRUE(intro->isFinishPending());
+            EXPECT_FALSE(intro->isListeningForSkips());
+            EXPECT_EQ(backListeners(), 0u);
+            skip(Skip::All);
+            EXPECT_EQ(mpSplash->runningStage(), intro);
+            frames(1);
+            // The next stage, the logo screen, runs.
+            EXPECT_EQ(mpSplash->currentStage(), 2);
+            EXPECT_EQ(mpSplash->view().layoutPath(), SplashCoordinator::kLogoLayout);
+        }
+        EXPECT_EQ(backListeners(), 0u);
+        EXPECT_EQ(InputMap::get()->inputListenerCount(InputMap::releasedList(9, 3)), 0u);
+        delete mpSplash;
+        mpSplash = nullptr;
+    }
+}
+
+// Keys and pads reach the skip through the input system: the splash keeps
+// the menu bindings on while it runs, so Escape raises the back input that
+// ends a skippable video; once the splash is gone Escape raises nothing.
+TEST_F(SplashVideoTest, EscapeSkipsThroughTheMenuBindingsWhileTheSplashRuns)
+{
+    InputMap::destroy();
+    Kiv::Input::initInput(Kiv::Input::INPUT_INIT_BINDINGS);
+    Kiv::Testing::ScriptedKeyboard* keys = Kiv::Testing::ScriptedKeyboard::install();
+    keys->setAvailable(true);
+    InputMap::create();
+    struct Backs {
+        uint32_t mHeard = 0;
+        static void back(void* self, int32_t) { ++static_cast<Backs*>(self)->mHeard; }
+    };
+    Backs backs;
+    const InputMap::InputListener counter{&backs, nullptr, &Backs::back};
+    ASSERT_TRUE(InputMap::get()->addInputListener(InputMap::kListBack, counter));
+    const auto escape = [&] {
+        keys->press(Kiv::Input::KEY_ESCAPE);
+        Kiv::Input::updateInput();
+        keys->release(Kiv::Input::KEY_ESCAPE);
+        Kiv::Input::updateInput();
+    };
+    ClientSettings::clearFirstRunSolvane();
+    VideoSplashStage* intro = runTo(1);
+    ASSERT_NE(intro, nullptr);
+    escape();
+    EXPECT_EQ(backs.mHeard, 1u);
+    EXPECT_TRUE(intro->isFinishPending());
+    delete mpSplash;
+    mpSplash = nullptr;
+    escape();
+    EXPECT_EQ(backs.mHeard, 1u);
+    InputMap::get()->removeInputListener(InputMap::kListBack, counter);
+    InputMap::destroy();
+    Kiv::Input::shutdownInput();
+    InputMap::create();
+}
+
+// A tap on the third video (always skippable) ends it: the loading stage
+// follows at the next posted pass.
+TEST_F(SplashVideoTest, ATapEndsTheThirdVideo)
+{
+    ClientSettings::clearFirstRunSolvane();
+    VideoSplashStage* third = runTo(5);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->videoUrl(), SplashCoordinator::kThirdVideo);
+    tap(video());
+    frames(1);
+    EXPECT_EQ(mpSplash->currentStage(), 6);
+    EXPECT_NE(dynamic_cast<LoadingSplashStage*>(mpSplash->runningStage()), nullptr);
+}
+
+// A skippable stage whose video is missing plays nothing and leaves on a
+// skip, once; a stage destroyed while listening leaves the input map.
+TEST_F(SplashVideoTest, AMissingVideoLeavesOnASkipAndADestroyedStageIsNotHeard)
+{
+    SplashCoordinator* splash = make(false);
+    for (const bool skipped : {true, false}) {
+        SCOPED_TRACE(skipped);
+        auto* missing = new VideoSplashStage("build://Videos/Missing.mp4", {}, true);
+        missing->post(splash);
+        frames(1);
+        EXPECT_TRUE(missing->isListeningForSkips());
+        EXPECT_EQ(backListeners(), 1u);
+        ASSERT_NE(video(), nullptr);
+        frames(120);
+        EXPECT_FALSE(missing->isFinishPending());
+        if (skipped) {
+            InputMap::get()->notify(InputMap::kListBack, 1);
+            EXPECT_TRUE(missing->isFinishPending());
+            EXPECT_EQ(backListeners(), 0u);
+            frames(1);
+            tap(video());
+            EXPECT_FALSE(missing->isFinishPending());
+        }
+        delete missing;
+        EXPECT_EQ(backListeners(), 0u);
+        InputMap::get()->notify(InputMap::kListBack, 1);
+        frames(1);
+    }
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// The intro video by screen size in pixels: the nearest aspect, and among
+// the rows of one aspect the nearest width.
+TEST(SplashIntroVideo, TheScreenSizeChoosesTheRow)
+{
+    struct Case {
+        uint32_t mWidth;
+        uint32_t mHeight;
+        uint32_t mRow;
+    };
+    const Case cases[] = {
+        {2732, 2048, 1}, // a 4:3 tablet, aspect 1.334
+        {2532, 1170, 8}, // a phone, aspect 2.164
+        {1920, 1080, 2},
+        {2560, 1600, 7}, // the 16:10 rows tie in aspect; 2880 is nearer
+        {1024, 768, 1},  // exactly 4:3, beside the 4.3:3 row
+        {2048, 1536, 1},
+        {1434, 1000, 0},
+        {3840, 2160, 4}, // 16:9, 4096 the nearest width
+        {6000, 3375, 5},
+        {1280, 800, 6},
+        {1700, 1000, 2}, // 1.70: nearer 16:9 than 16:10
+        {1660, 1000, 6}, // 1.66: nearer 16:10
+        {3000, 1000, 8},
+        {0, 0, 0}, // no aspect: the first row
+        {1920, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mWidth) + " x " + std::to_string(c.mHeight));
+        EXPECT_EQ(VideoSplashStage::introVideoRow(c.mWidth, c.mHeight), c.mRow);
+    }
+    EXPECT_STREQ(VideoSplashStage::kIntroRows[8].mpUrl, "build://Videos/19.5x9_Landscape.mp4");
 }
 
 } // namespace

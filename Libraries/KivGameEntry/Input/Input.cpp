@@ -139,6 +139,10 @@ void resetInput() {
     }
 }
 
+void resetDevices() {
+    resetInput();
+}
+
 uint16_t getInputKindsThisFrame() {
     return gKindsThisFrame;
 }

@@ -30,6 +30,9 @@ void updateInput();
 // Clears the current pad records, every touch, the keyboard's key sets and
 // the motion sensor's values.
 void resetInput();
+// Every device manager resets its state, in one call: what resetInput
+// clears (the HUD calls it when it enters its ceremony mode).
+void resetDevices();
 
 uint16_t getInputKindsThisFrame();
 // The kinds of the most recent frame that had any input.

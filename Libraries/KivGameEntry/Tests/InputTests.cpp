@@ -722,17 +722,20 @@ TEST_F(InputKeyboard, CodesAboveTheTableAreNeverDown) {
     EXPECT_STREQ(getKeyLabel(3), "");
 }
 
+// Both resets: the input system's own and the one the HUD calls.
 TEST_F(InputKeyboard, ResetClearsTheSetsButNotTheRawKeys) {
     ScriptedKeyboard* keyboard = ScriptedKeyboard::install();
     keyboard->press(20);
-    updateInput();
-    updateInput();
-    ASSERT_TRUE(isKeyDown(20));
-    ASSERT_FALSE(isKeyPressed(20));
-    resetInput();
-    EXPECT_FALSE(isKeyDown(20));
-    // The key is still held on the device: it is seen as newly pressed.
-    updateInput();
-    EXPECT_TRUE(isKeyDown(20));
-    EXPECT_TRUE(isKeyPressed(20));
+    for (void (*reset)() : {&resetInput, &resetDevices}) {
+        updateInput();
+        updateInput();
+        ASSERT_TRUE(isKeyDown(20));
+        ASSERT_FALSE(isKeyPressed(20));
+        reset();
+        EXPECT_FALSE(isKeyDown(20));
+        // The key is still held on the device: it is seen as newly pressed.
+        updateInput();
+        EXPECT_TRUE(isKeyDown(20));
+        EXPECT_TRUE(isKeyPressed(20));
+    }
 }

@@ -38,6 +38,7 @@
 #include "Tools/kivdata/ContentBuild.h"
 #include "Tools/kivdata/DefinitionSource.h"
 #include "Tools/kivdata/SourceLines.h"
+#include "Tools/kivdata/VideoSource.h"
 
 #include "Common/DesignData/DesignRecord.h"
 
@@ -166,10 +167,15 @@ TEST_F(MountedContent, ShippedPackMatchesTheDataFolder)
         ASSERT_TRUE(contentFiles(entry, source, files, error, &companions)) << error;
         ASSERT_FALSE(files.empty());
         // A program library is stored under its code name only; a music
-        // source only as the parts it makes beside it.
-        EXPECT_EQ(files.front().path == entry.path,
-                  entry.kind != ContentKind::Library && entry.kind != ContentKind::Music)
+        // source only as the parts it makes beside it; a video source only
+        // as its clip, encoded alike on every build.
+        EXPECT_EQ(files.front().path == entry.path, entry.kind != ContentKind::Library &&
+                                                        entry.kind != ContentKind::Music &&
+                                                        entry.kind != ContentKind::Video)
             << files.front().path;
+        if (entry.kind == ContentKind::Video) {
+            EXPECT_EQ(files.front().path, videoPathOf(entry.path));
+        }
         if (entry.kind == ContentKind::Music) {
             for (const ContentFile& file : files)
                 EXPECT_EQ(file.path.rfind(folderOf(entry.path), 0), 0u) << file.path;

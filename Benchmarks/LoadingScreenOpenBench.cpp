@@ -1,0 +1,135 @@
+// The in-game loading screen's open cost: constructing LoadingScreenVC over
+// the shipped layout and its first refresh, against a bare view controller
+// that loads the same compiled document and pushes the same nine values, in
+// the same run. Checked once to show the same texts before timing. Counters
+// "screen_ms", "base_ms" and "screen_over_base".
+#include "Client/App/Settings/ClientSettings.h"
+#include "Client/Flows/InGame/LoadingScreenVC.h"
+#include "Client/Models/LoadingTipModel.h"
+#include "Client/Models/ProgressionModel.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivBase/Strings/String.h"
+#include "KivBase/Text/WString.h"
+#include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUI/Controls/Label.h"
+#include "KivUIML/Elements/ViewController.h"
+#include "Testing/Scenarios/SplashScreens.h"
+#include "Testing/StringsWriter.h"
+#include "Testing/UiHarness.h"
+#include "Testing/UserSettingsFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace S = Kiv::Solvane;
+namespace R = Kiv::RTTI;
+
+const S::LoadingTip kTips[] = {{"bench_tip_a", false, 0, 0.0f, false, 0}, {"bench_tip_b", false, 0, 0.0f, false, 0}};
+
+double seconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The baseline: the same document and the nine values the screen pushes.
+void openBare(Kiv::UI::ViewController& view)
+{
+    view.setLayout(S::LoadingScreenVC::kLayout);
+    const bool on = true;
+    const bool off = false;
+    view.setValue("ContentVisible", &on, R::typeOf<bool>());
+    view.setValue("ControlTipVisible", &on, R::typeOf<bool>());
+    view.setValue("ProgressBarVisible", &on, R::typeOf<bool>());
+    const Kiv::Base::WString main = Kiv::Base::getLocalizedText(S::LoadingScreenVC::kMainText);
+    view.setValue("MainText", &main, R::typeOf<Kiv::Base::WString>());
+    view.setValue("KioskContentVisible", &off, R::typeOf<bool>());
+    const Kiv::Base::WString kiosk = Kiv::Base::getLocalizedText(S::LoadingScreenVC::kKioskText);
+    view.setValue("KioskText", &kiosk, R::typeOf<Kiv::Base::WString>());
+    view.setValue("CurrencyIconVisible", &off, R::typeOf<bool>());
+    const Kiv::Base::WString hint = Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a("bench_tip_a"));
+    view.setValue("Hint", &hint, R::typeOf<Kiv::Base::WString>());
+    const float speed = S::LoadingScreenVC::kSlowAnimSpeed;
+    view.setValue("SlowAnimSpeed", &speed, R::typeOf<float>());
+}
+
+std::string label(Kiv::UI::ViewController& view, const char* name)
+{
+    auto* node = dynamic_cast<Kiv::UI::Label*>(view.findInstanceNode(name));
+    return node ? node->getText().str() : "-";
+}
+
+void BM_LoadingScreenOpen(benchmark::State& state)
+{
+    Kiv::Testing::UiHarness harness(512, 256);
+    Kiv::Testing::UserSettingsFile user;
+    Kiv::Testing::SplashScreens screens;
+    screens.serve(*harness.textures());
+    Kiv::Base::Localization::init();
+    const std::string texts = Kiv::Testing::stringsRecord("#43B010F4", "Loading...") +
+                              Kiv::Testing::stringsRecord("#3D985356", "Demo") +
+                              Kiv::Testing::stringsRecord("bench_tip_a", "Tip a") +
+                              Kiv::Testing::stringsRecord("bench_tip_b", "Tip b");
+    Kiv::Base::Localization::loadTable("bench", texts.data(), uint32_t(texts.size()), false);
+    Kiv::Base::Localization::setDefaultTable("bench");
+    S::ProgressionModel::create();
+    std::string error = screens.ok() ? "" : "the shipped screens do not load";
+    if (error.empty()) {
+        // Both show the same texts, the first tip after a fresh start.
+        S::LoadingTipModel::create(kTips, 2);
+        S::LoadingScreenVC screen;
+        screen.refresh(true);
+        Kiv::UI::ViewController bare;
+        openBare(bare);
+        for (const char* name : {"MainText", "Hint", "KioskText"}) {
+            if (label(screen, name) != label(bare, name) || label(bare, name) == "-")
+                error = std::string("the two views show different ") + name;
+        }
+        S::LoadingTipModel::destroy();
+    }
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+    } else {
+        double screenSeconds = 0.0, baseSeconds = 0.0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            S::ClientSettings::setLastShownLoadingTip(-1);
+            S::LoadingTipModel::create(kTips, 2);
+            state.ResumeTiming();
+            double start = seconds();
+            {
+                auto screen = std::make_unique<S::LoadingScreenVC>();
+                screen->refresh(true);
+                screenSeconds += seconds() - start;
+                state.PauseTiming();
+                screen.reset();
+                S::LoadingTipModel::destroy();
+                state.ResumeTiming();
+            }
+            start = seconds();
+            {
+                auto bare = std::make_unique<Kiv::UI::ViewController>();
+                openBare(*bare);
+                baseSeconds += seconds() - start;
+                state.PauseTiming();
+                bare.reset();
+                state.ResumeTiming();
+            }
+        }
+        const double n = double(state.iterations());
+        state.counters["screen_ms"] = screenSeconds * 1000.0 / n;
+        state.counters["base_ms"] = baseSeconds * 1000.0 / n;
+        state.counters["screen_over_base"] = baseSeconds > 0.0 ? screenSeconds / baseSeconds : 0.0;
+    }
+    S::ProgressionModel::destroy();
+    Kiv::Base::Localization::shutdown();
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadingScreenOpen)->Unit(benchmark::kMicrosecond);
