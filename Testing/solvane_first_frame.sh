@@ -23,7 +23,7 @@ frames="1 30 60"
 # The centre of the menu's "Play" button in the view's points, tapped once
 # the menu has been laid out.
 events="$work/events.txt"
-printf 'frame 2: touch began 1 422 212\nframe 3: touch ended 1 422 212 1\n' >"$events"
+printf 'frame 2: touch began 1 422 226\nframe 3: touch ended 1 422 226 1\n' >"$events"
 for threads in 1 16; do
   scenario="first frame, $threads rasteriser threads"
   mkdir -p "$work/$threads"
