@@ -249,14 +249,25 @@ if [ -x "$work/Data/solvane" ]; then
     grep -q -F '[UIML] ERROR' "$run_dir/run.out" && fail "$threads threads: a markup error was logged"
     grep -q 'LeakSanitizer' "$run_dir/run.out" && fail "$threads threads: a leak was reported"
     expect_line "$t" "coordinator flow 1 splash"
+    # The nine stages start in order (a screen stage's own line follows a
+    # video or loading stage's line).
+    [ "$(grep -e '^\[SPLASH\] ' "$t" | grep -v -e '^\[SPLASH\] ShowScreenSplashStage build://UI/Layouts/Splash/\(VideoScreen\|LoadingScreen\)\.xaml, starts$' | sed 's/^\[SPLASH\] \([A-Za-z]*\).*/\1/' | tr '\n' '|')" \
+      = "CompatibilityCheckSplashStage|VideoSplashStage|ShowScreenSplashStage|VideoSplashStage|StartAudioStage|VideoSplashStage|LoadingSplashStage|AuthenticateSplashStage|CheckProgressionSplashStage|" ] \
+      || fail "$threads threads: stages \"$(grep -e '^\[SPLASH\] ' "$t" | tr '\n' '|')\""
+    # The least session fails offline; the failure is recorded once.
+    [ "$(grep -c -x 'analytics recoverable_error platform_splash_session_failed_offline_0' "$t")" -eq 1 ] \
+      || fail "$threads threads: the session failure was not recorded once"
     expect_line "$t" "music track_menu_main_full volume -1"
     # The flow changes once, right after the button's tap, to the menus.
     [ "$(grep -c '^coordinator flow ' "$t")" -eq 2 ] || fail "$threads threads: not two flow changes"
     awk '
       /^input frame 106 / { beside = NR }
       /^input frame 111 / { tapped = NR }
+      /^analytics recoverable_error platform_splash_session_failed_offline_0$/ { failed = NR }
+      /^\[SPLASH\] CheckProgressionSplashStage starts$/ { progression = NR }
       /^coordinator flow 2 out-of-game$/ { menus = NR }
-      END { exit !(beside && tapped && menus && beside < tapped && tapped < menus) }' "$t" \
+      END { exit !(failed && beside && tapped && progression && menus && failed < beside && beside < tapped \
+                   && tapped < progression && progression < menus) }' "$t" \
       || fail "$threads threads: the menus did not follow the button's tap alone"
     frame="$run_dir/frame-000100.png"
     if [ ! -f "$frame" ]; then

@@ -391,6 +391,8 @@ void screenLeft(const char* screenId) { sendTextEvent("screen_left", "ui_screen_
 
 void dialogSeen(const char* dialogueId) { sendTextEvent("dialog_seen", "dialogue_id", dialogueId); }
 
+void recoverableError(const char* errorKey) { sendTextEvent("recoverable_error", "error_desc", errorKey); }
+
 void appearanceChanged(const char* appearance)
 {
     sendTextEvent("appearance_changed", "player_appearance", appearance);

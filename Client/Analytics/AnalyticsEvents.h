@@ -88,6 +88,10 @@ void screenEntered(const char* screenId);
 void screenLeft(const char* screenId);
 void dialogSeen(const char* dialogueId);
 void appearanceChanged(const char* appearance);
+// An error the player could recover from, by its key text ("connection_error",
+// "platform_splash_session_failed_offline_0", ...): "recoverable_error" with
+// "error_desc".
+void recoverableError(const char* errorKey);
 
 // Session. Times are seconds since 1970, 0 when never stored. "session_start"
 // opens a new analytics session, is sent, then marks the session clock.

@@ -1,6 +1,7 @@
 #include "Client/Analytics/AnalyticsNotificationsListener.h"
 
 #include "Client/Analytics/AnalyticsEvents.h"
+#include "Client/App/HostHooks.h"
 #include "Client/Helpers/CInMatchAnalytics.h"
 #include "Client/Models/RewardEntry.h"
 #include "KivBase/Events/EventBus.h"
@@ -23,7 +24,15 @@ void onScreenClosed(void*, const char* name) { AnalyticsEvents::screenLeft(name)
 
 void onVonnelChanged(void*, const char* appearance) { AnalyticsEvents::appearanceChanged(appearance); }
 
-void onRecoverableError(void*) {}
+// Recorded, and written to the host's trace so that a run shows which
+// errors it met.
+void onRecoverableError(void*, const char* errorKey)
+{
+    if (!errorKey || !*errorKey)
+        return;
+    AnalyticsEvents::recoverableError(errorKey);
+    traceLine("analytics recoverable_error %s", errorKey);
+}
 
 void onDialogSeen(void*, const char* dialogueId) { AnalyticsEvents::dialogSeen(dialogueId); }
 

@@ -1,7 +1,13 @@
 #include "Client/Helpers/InputMap.h"
 
 #include "Client/App/Settings/ClientSettings.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
+#include "KivGameEntry/Input/Binding.h"
+#include "KivGameEntry/Input/BindingSet.h"
+#include "KivGameEntry/Input/Bindings.h"
+#include "KivGameEntry/Input/Input.h"
+#include "KivGameEntry/Input/Keys.h"
 
 #include <cstdio>
 
@@ -9,22 +15,195 @@ namespace Kiv::Solvane {
 
 namespace {
 
+namespace In = Kiv::Input;
+
 InputMap* gpInputMap = nullptr;
+
+constexpr uint32_t kBackId = Kiv::Base::hashFnv1a("ui_back");
+constexpr uint32_t kBackGamepadId = Kiv::Base::hashFnv1a("ui_back_gamepad");
+constexpr uint32_t kMenuGamepadId = Kiv::Base::hashFnv1a("ui_menu_gamepad");
+
+// The pad control each release list follows, in the order of the
+// notification names: a button, or a trigger's axis.
+struct PadControl {
+    uint32_t mType;
+    uint32_t mCode;
+};
+constexpr PadControl kReleasedControls[InputMap::kPadButtonCount] = {
+    {In::BINDING_PAD_BUTTON, In::GAMEPAD_BUTTON_LTHUMB},    {In::BINDING_PAD_BUTTON, In::GAMEPAD_BUTTON_RTHUMB},
+    {In::BINDING_PAD_BUTTON, In::GAMEPAD_BUTTON_LBUMP},     {In::BINDING_PAD_AXIS, In::GAMEPAD_AXIS_LTRIG},
+    {In::BINDING_PAD_BUTTON, In::GAMEPAD_BUTTON_RBUMP},     {In::BINDING_PAD_AXIS, In::GAMEPAD_AXIS_RTRIG},
+    {In::BINDING_PAD_BUTTON, In::GAMEPAD_BUTTON_LEFT},      {In::BINDING_PAD_BUTTON, In::GAMEPAD_BUTTON_TOP},
+    {In::BINDING_PAD_BUTTON, In::GAMEPAD_BUTTON_RIGHT},     {In::BINDING_PAD_BUTTON, In::GAMEPAD_BUTTON_BOTTOM},
+    {In::BINDING_PAD_BUTTON, In::GAMEPAD_BUTTON_OPT_LEFT},  {In::BINDING_PAD_BUTTON, In::GAMEPAD_BUTTON_OPT_RIGHT},
+    {In::BINDING_PAD_BUTTON, In::GAMEPAD_BUTTON_D_LEFT},    {In::BINDING_PAD_BUTTON, In::GAMEPAD_BUTTON_D_UP},
+    {In::BINDING_PAD_BUTTON, In::GAMEPAD_BUTTON_D_RIGHT},   {In::BINDING_PAD_BUTTON, In::GAMEPAD_BUTTON_D_DOWN},
+};
+
+uint8_t padOf(const void* binding) { return static_cast<const In::Binding*>(binding)->mPadSlot; }
+
+// The handlers read the map afresh: the sets are emptied before it goes.
+void onBackKey(const In::Callback*, const void*, const void*)
+{
+    if (InputMap* map = InputMap::get())
+        map->notify(InputMap::kListBack, 1);
+}
+
+void onBackButton(const In::Callback*, const void* binding, const void*)
+{
+    if (InputMap* map = InputMap::get())
+        map->notify(InputMap::kListBack, padOf(binding));
+}
+
+void onMenuButton(const In::Callback*, const void* binding, const void*)
+{
+    const uint8_t pad = padOf(binding);
+    if (InputMap* map = InputMap::get())
+        map->notify(InputMap::kListRightOption0 + pad, pad);
+}
+
+// The first word holds the button's place in the release lists.
+void onReleased(const In::Callback* self, const void* binding, const void*)
+{
+    const uint8_t pad = padOf(binding);
+    if (InputMap* map = InputMap::get())
+        map->notify(InputMap::releasedList(uint32_t(reinterpret_cast<uintptr_t>(self->mpData0)), pad), pad);
+}
+
+// A group's handler runs once for each of its bindings that fires, so an id
+// shared by the pads gets its handler with its first binding only.
+void bind(In::BindingSet& set, const In::Binding& binding, In::Callback::Function handler, bool withHandler,
+          uintptr_t word = 0)
+{
+    if (withHandler)
+        set.addCallback(binding.mId, In::Callback{reinterpret_cast<void*>(word), nullptr, handler}, 0);
+    set.addBinding(binding, 0);
+}
+
+// An emptied set of that id, made when missing; null without the input
+// system's binding registry (or with a full one).
+In::BindingSet* emptySet(uint32_t id)
+{
+    In::BindingSet* set = In::findBindingSet(id);
+    if (!set)
+        set = In::createBindingSet(id);
+    if (set)
+        set->clear();
+    return set;
+}
+
+void fillMenuSet()
+{
+    In::BindingSet* set = emptySet(InputMap::kMenuBindingSet);
+    if (!set)
+        return;
+    In::Binding binding;
+    In::Binding::initKey(binding, kBackId, In::TRIGGER_RELEASED, In::KEY_ESCAPE, 0, 0, 0);
+    bind(*set, binding, &onBackKey, true);
+    for (uint8_t pad = 0; pad < InputMap::kGamepadCount; ++pad) {
+        In::Binding::initGamepadButton(binding, kBackGamepadId, In::TRIGGER_RELEASED,
+                                       In::GAMEPAD_LOGICAL_BUTTON_BACK, pad);
+        bind(*set, binding, &onBackButton, pad == 0);
+        In::Binding::initGamepadButton(binding, kMenuGamepadId, In::TRIGGER_TRIGGERED, In::GAMEPAD_BUTTON_OPT_RIGHT,
+                                       pad);
+        bind(*set, binding, &onMenuButton, pad == 0);
+    }
+}
+
+void fillGameplaySet()
+{
+    In::BindingSet* set = emptySet(InputMap::kGameplayBindingSet);
+    if (!set)
+        return;
+    for (uint32_t button = 0; button < InputMap::kPadButtonCount; ++button) {
+        const PadControl& control = kReleasedControls[button];
+        for (uint8_t pad = 0; pad < InputMap::kGamepadCount; ++pad) {
+            const uint32_t id = Kiv::Base::hashFnv1a(InputMap::releasedNotificationName(button, pad).c_str());
+            In::Binding binding;
+            if (control.mType == In::BINDING_PAD_AXIS)
+                In::Binding::initAxis(binding, id, In::TRIGGER_RELEASED, control.mCode, pad);
+            else
+                In::Binding::initGamepadButton(binding, id, In::TRIGGER_RELEASED, control.mCode, pad);
+            bind(*set, binding, &onReleased, true, button);
+        }
+    }
+}
 
 } // namespace
 
 InputMap* InputMap::create()
 {
-    if (!gpInputMap)
+    if (!gpInputMap) {
         gpInputMap = new InputMap();
+        fillMenuSet();
+        fillGameplaySet();
+    }
     return gpInputMap;
 }
 
 void InputMap::destroy()
 {
+    In::clearBindingSet(kGameplayBindingSet);
+    In::clearBindingSet(kMenuBindingSet);
     delete gpInputMap;
     gpInputMap = nullptr;
 }
+
+uint32_t InputMap::releasedList(uint32_t button, uint32_t pad)
+{
+    return button < kPadButtonCount && pad < kGamepadCount ? kListReleased0 + button * kGamepadCount + pad
+                                                           : kListCount;
+}
+
+void InputMap::resetPendingInput() { In::resetInput(); }
+
+bool InputMap::isContextActive(uint32_t contextId) const
+{
+    for (uint32_t id : mActiveContexts) {
+        if (id == contextId)
+            return true;
+    }
+    return false;
+}
+
+void InputMap::setContextActive(uint32_t contextId, bool on)
+{
+    if (on) {
+        if (!isContextActive(contextId))
+            mActiveContexts.add(contextId);
+        mbMouseLocked = false;
+        In::setBindingSetActive(kGameplayBindingSet, false);
+        In::setBindingSetActive(kMenuBindingSet, true);
+        return;
+    }
+    for (uint32_t i = 0; i < mActiveContexts.count(); ++i) {
+        if (mActiveContexts[i] == contextId) {
+            mActiveContexts.removeAt(i);
+            break;
+        }
+    }
+    if (!mActiveContexts.empty())
+        return;
+    In::setBindingSetActive(kMenuBindingSet, false);
+    mbMouseLocked = ClientSettings::mouseLock();
+    In::setBindingSetActive(kGameplayBindingSet, true);
+}
+
+void InputMap::enterGameplayInput()
+{
+    mbMouseLocked = ClientSettings::mouseLock();
+    In::setBindingSetActive(kGameplayBindingSet, true);
+}
+
+void InputMap::leaveGameplayInput()
+{
+    mbMouseLocked = false;
+    In::setBindingSetActive(kGameplayBindingSet, false);
+}
+
+void InputMap::enableMenuBindings() { In::setBindingSetActive(kMenuBindingSet, true); }
+
+void InputMap::disableMenuBindings() { In::setBindingSetActive(kMenuBindingSet, false); }
 
 InputMap* InputMap::get() { return gpInputMap; }
 

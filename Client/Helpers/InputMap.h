@@ -2,9 +2,12 @@
 // The game's input map, in its least form: the copy of the controller
 // assignment it plays by (a local player slots map), told of a new one by
 // applying it, the ring of input contexts, the listener lists of the menu
-// inputs, the splash input set and the kind of the input device used last.
-// One per process between create and destroy (the client game makes it).
-// Frame thread only.
+// inputs and the pads' button releases, the splash input set, the kind of
+// the input device used last, and the input system's menu and gameplay
+// binding sets, which raise the lists: Escape raises back with 1, a pad's
+// back button back with the pad's index, its menu button its right-option
+// list, and each pad button's release its "released" list. One per process
+// between create and destroy (the client game makes it). Frame thread only.
 #include "Client/App/LocalPlayerSlots.h"
 
 #include <cstdint>
@@ -22,10 +25,17 @@ public:
     static constexpr uint32_t kContextCapacity = 16;
     static constexpr uint32_t kGamepadCount = 8;
     static constexpr uint32_t kPortraitCount = 4;
+    static constexpr uint32_t kPadButtonCount = 16;
+    // The input system's binding sets the map fills and switches.
+    static constexpr uint32_t kMenuBindingSet = 0xa5a45298;
+    static constexpr uint32_t kGameplayBindingSet = 0xa2e139cb;
+    // The keyboard's device, whose player slot hasDeviceInSlot asks about.
+    static constexpr uint8_t kKeyboardDevice = 7;
 
     // The lists of input listeners: back (called with the flag or pad
     // index), pause, each pad's right option button, "run_details", the four
-    // portrait selections and the numbered selection.
+    // portrait selections, the numbered selection, and the release of each
+    // pad button on each pad (called with the pad's index; releasedList).
     enum InputList : uint32_t {
         kListBack = 0,
         kListPause,
@@ -33,8 +43,12 @@ public:
         kListRunDetails = kListRightOption0 + kGamepadCount,
         kListPortrait0,
         kListNumberedSelection = kListPortrait0 + kPortraitCount,
-        kListCount
+        kListReleased0,
+        kListCount = kListReleased0 + kPadButtonCount * kGamepadCount
     };
+    // The list of the release of `button` (the order of
+    // releasedNotificationName) on `pad`; kListCount out of range.
+    static uint32_t releasedList(uint32_t button, uint32_t pad);
     // {owner, 0, function}: the three words together name a listener. The
     // function is called with the owner and the input's value.
     struct InputListener {
@@ -52,12 +66,13 @@ public:
     // The "released" notification of a pad button: one of the sixteen
     // button names with the pad's index (0 to 7); "" out of range.
     static std::string releasedNotificationName(uint32_t button, uint32_t pad);
-    static constexpr uint32_t kPadButtonCount = 16;
 
     // Called with the input map (an InputMap*) after the assignment changed.
     using Listener = Kiv::Composite::Callable;
 
-    // A second create keeps the first.
+    // A second create keeps the first. The first one also fills both
+    // binding sets (made when the input system has none yet; they stay off
+    // until switched on); destroy empties them.
     static InputMap* create();
     static void destroy();
     // Null outside create and destroy.
@@ -73,7 +88,10 @@ public:
     bool applyAssignment(const LocalPlayerSlots& assignment);
     const LocalPlayerSlots& assignment() const { return mAssignment; }
     uint8_t deviceOfSlot(uint8_t slot) const { return mAssignment.deviceOfSlot(slot); }
+    // The slot-active query: whether the slot's record is in use.
     bool isSlotAssigned(uint8_t slot) const { return mAssignment.isSlotUsed(slot); }
+    // Whether the keyboard's device plays in a player slot.
+    bool hasDeviceInSlot() const { return mAssignment.hasSlot(kKeyboardDevice); }
 
     void addListener(const Listener& listener) { mListeners.add(listener); }
     bool removeListener(const Listener& listener);
@@ -87,11 +105,36 @@ public:
     uint32_t inputContextCount() const { return mContextCount; }
     // The device of the newest context, 254 without one.
     uint8_t topInputContext() const;
-    // Empties the stack and tells the context listeners 254.
+    // Empties the stack and tells the context listeners 254 (the reset of
+    // the controller stack).
     void clearContexts();
     // Stores the flag and tells the context listeners the top context.
     void setLocalCoopInput(bool on);
     bool isLocalCoopInput() const { return mbLocalCoopInput; }
+    // The local-multiplayer mode flag, stored only.
+    void setLocalMultiplayer(bool on) { mbLocalMultiplayer = on; }
+    bool isLocalMultiplayer() const { return mbLocalMultiplayer; }
+    // The controller the menus act for: a pad index, or 128 for the
+    // keyboard and touch (the default).
+    void setCurrentController(uint8_t controller) { mCurrentController = controller; }
+    uint8_t currentController() const { return mCurrentController; }
+    // Drops the input the devices hold for the next frames (pad records,
+    // touches, keys).
+    void resetPendingInput();
+
+    // A UI context that stops gameplay while it is shown: while any is
+    // active the menu set is on and the gameplay set off; when the last one
+    // goes the menu set goes off and the gameplay set comes back.
+    void setContextActive(uint32_t contextId, bool on);
+    bool isContextActive(uint32_t contextId) const;
+    // The gameplay input state: entering applies the "mouselock" setting and
+    // switches the gameplay set on; leaving releases the lock and switches
+    // it off.
+    void enterGameplayInput();
+    void leaveGameplayInput();
+    // The menu set on or off.
+    void enableMenuBindings();
+    void disableMenuBindings();
     // An equal listener is not added twice; removal swaps the last one in.
     bool addContextListener(void* owner, ContextListener listener);
     bool removeContextListener(void* owner, ContextListener listener);
@@ -117,7 +160,7 @@ public:
     // readers of the current kind see it (0 to 3, anything above 0).
     void setDeviceKind(uint8_t kind) { mDeviceKind = kind; }
     uint8_t storedDeviceKind() const { return mDeviceKind; }
-    uint8_t currentDeviceKind() const { return readInputDeviceKind(mDeviceKind); }
+    uint8_t inputDeviceKind() const { return readInputDeviceKind(mDeviceKind); }
 
 private:
     LocalPlayerSlots mAssignment;
@@ -128,6 +171,9 @@ private:
     uint32_t mContextHead = 0; // the slot the next push takes
     uint32_t mContextCount = 0;
     bool mbLocalCoopInput = false;
+    bool mbLocalMultiplayer = false;
+    uint8_t mCurrentController = LocalPlayerSlots::kKeyboardAndTouch;
+    Kiv::Base::Array<uint32_t> mActiveContexts;
     struct ContextRecord {
         void* mpOwner;
         ContextListener mpFunction;

@@ -6,7 +6,8 @@
 // is also read as the key=value list of an inline element of one of the
 // action tags (chosen by the first byte), whose action is built and run on a
 // node. Finally every built-in converter from a text reads it into a new
-// value of its destination type.
+// value of its destination type, and its text setter into another, with the
+// same answer.
 #include "FuzzSupport.h"
 
 #include "KivBase/Hash/Fnv1a.h"
@@ -155,6 +156,20 @@ void convertText(const Kiv::Base::String& text)
             delete action;
         }
         type->destruct(storage);
+        // The text setter answers as its converter does; set twice, an
+        // action pointer keeps only the newer element.
+        if (const Kiv::UI::TextSetter setter = pairs[i].mpSetFromText) {
+            const R::PropertyAccessor member("mValue", 0, type, 1);
+            type->construct(storage);
+            if (setter(storage, member, text) != converted)
+                __builtin_trap();
+            if (type == R::typeOf<Kiv::UI::ActionElement*>()) {
+                if (!setter(storage, member, text))
+                    __builtin_trap();
+                delete *reinterpret_cast<Kiv::UI::ActionElement**>(storage);
+            }
+            type->destruct(storage);
+        }
     }
 }
 

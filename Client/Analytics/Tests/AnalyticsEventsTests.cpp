@@ -157,6 +157,7 @@ TEST_F(AnalyticsBuilders, IdTakingBuildersSendNothingWithoutAnId)
         AnalyticsEvents::dialogSeen(id);
         AnalyticsEvents::appearanceChanged(id);
         AnalyticsEvents::permaUpgradePurchased(id);
+        AnalyticsEvents::recoverableError(id);
         AnalyticsEvents::rewardChosen(id, 1, 1);
         AnalyticsEvents::shopRewardPurchased(id, 1, 1);
     }
@@ -172,6 +173,7 @@ TEST_F(AnalyticsBuilders, IdTakingBuildersSendNothingWithoutAnId)
         {&AnalyticsEvents::dialogSeen, "dialog_seen", "dialogue_id"},
         {&AnalyticsEvents::appearanceChanged, "appearance_changed", "player_appearance"},
         {&AnalyticsEvents::permaUpgradePurchased, "perma_upgrade_purchased", "perma_upgrade_id"},
+        {&AnalyticsEvents::recoverableError, "recoverable_error", "error_desc"},
     };
     for (const Case& c : cases) {
         Kiv::Services::serviceAnalyticsClearRecords();

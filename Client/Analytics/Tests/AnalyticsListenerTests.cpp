@@ -2,6 +2,7 @@
 // reports, the chapter context it adds and the tutorial skip sequence.
 #include "AnalyticsRecords.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/Helpers/CInMatchAnalytics.h"
 #include "Client/Models/RewardEntry.h"
 #include "Common/Tests/ContentWorld.h"
@@ -10,6 +11,9 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/LogCapture.h"
+
+#include <string>
+#include <vector>
 
 using namespace Kiv::Solvane;
 using namespace Kiv::Solvane::Testing;
@@ -90,10 +94,12 @@ TEST_F(AnalyticsListener, EachTextEventSendsItsBuildersEvent)
         {"clientevent_AnalyticsVonnelChanged", "appearance_changed", "player_appearance"},
         {"clientevent_AnalyticsDialogSeen", "dialog_seen", "dialogue_id"},
         {"clientevent_AnalyticsPermaUpgradePurchased", "perma_upgrade_purchased", "perma_upgrade_id"},
+        {"clientevent_AnalyticsRecoverableError", "recoverable_error", "error_desc"},
     };
     for (const Case& c : cases) {
         Kiv::Services::serviceAnalyticsClearRecords();
         post(c.mpClientEvent, "Value");
+        post(c.mpClientEvent, "");
         post(c.mpClientEvent, static_cast<const char*>(nullptr));
         const std::vector<rapidjson::Document> records = cachedRecords();
         ASSERT_EQ(records.size(), 1u) << c.mpClientEvent;
@@ -102,11 +108,27 @@ TEST_F(AnalyticsListener, EachTextEventSendsItsBuildersEvent)
     }
 }
 
-TEST_F(AnalyticsListener, RecoverableErrorsSendNothing)
+// The error key arrives as its sender wrote it, and the run's trace names it.
+TEST_F(AnalyticsListener, RecoverableErrorsAreRecordedWithTheirKeyAndTraced)
 {
-    post("clientevent_AnalyticsRecoverableError", "platform_allocate_failed_x_3");
-    post("clientevent_AnalyticsRecoverableError");
-    EXPECT_TRUE(cachedRecords().empty());
+    static std::vector<std::string> sTrace;
+    sTrace.clear();
+    const HostHooks saved = getHostHooks();
+    HostHooks hooks = saved;
+    hooks.mpTrace = [](const char* line) { sTrace.emplace_back(line); };
+    setHostHooks(hooks);
+    const std::string longKey = "platform_splash_session_failed_" + std::string(224, 'x') + "_0";
+    for (const char* key : {"connection_error", "platform_splash_session_failed_offline_0", longKey.c_str()})
+        post("clientevent_AnalyticsRecoverableError", key);
+    post("clientevent_AnalyticsRecoverableError", static_cast<const char*>(nullptr));
+    setHostHooks(saved);
+    const std::vector<rapidjson::Document> records = cachedRecords();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_STREQ(records[0]["event_data"]["error_desc"].GetString(), "connection_error");
+    EXPECT_STREQ(records[1]["event_data"]["error_desc"].GetString(), "platform_splash_session_failed_offline_0");
+    EXPECT_EQ(records[2]["event_data"]["error_desc"].GetString(), longKey);
+    ASSERT_EQ(sTrace.size(), 3u);
+    EXPECT_EQ(sTrace[1], "analytics recoverable_error platform_splash_session_failed_offline_0");
 }
 
 TEST_F(AnalyticsListener, RewardOffersReportEachEntrysId)

@@ -283,11 +283,11 @@ TEST(InputMap, KeepsACopyOfTheAssignmentAndTellsOnlyOfChanges)
 
     // Without a device used yet the kind reads 0; above 3 also 0.
     EXPECT_EQ(map->storedDeviceKind(), InputMap::kNoDeviceKind);
-    EXPECT_EQ(map->currentDeviceKind(), 0);
+    EXPECT_EQ(map->inputDeviceKind(), 0);
     map->setDeviceKind(2);
-    EXPECT_EQ(map->currentDeviceKind(), 2);
+    EXPECT_EQ(map->inputDeviceKind(), 2);
     map->setDeviceKind(7);
-    EXPECT_EQ(map->currentDeviceKind(), 0);
+    EXPECT_EQ(map->inputDeviceKind(), 0);
     EXPECT_EQ(map->storedDeviceKind(), 7);
 
     InputMap::destroy();

@@ -87,6 +87,8 @@ OutOfGameCoordinator::~OutOfGameCoordinator()
     Kiv::Base::gClientEventBus.unsubscribeAll(this);
     if (MultiPlayerModel* model = MultiPlayerModel::get())
         model->setOutOfGameState(0);
+    if (InputMap* input = InputMap::get())
+        input->disableMenuBindings();
     mHeroSkins.clear();
     // The menu view lies in the navigation's root entry: the stack goes
     // before the model controller deletes the view.
@@ -104,6 +106,8 @@ void OutOfGameCoordinator::start()
     if (isFinished())
         return;
     const bool wasOnline = OnlineActivity::isActive();
+    if (InputMap* input = InputMap::get())
+        input->enableMenuBindings();
     OutOfGameVC* view = mOutOfGameMC.view();
     if (view && view->getView() && mpNavigation->getEntryCount() == 0) {
         ScreenHooks hooks;

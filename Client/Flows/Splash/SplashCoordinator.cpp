@@ -1,6 +1,7 @@
 #include "Client/Flows/Splash/SplashCoordinator.h"
 
 #include "Client/App/BootConfig.h"
+#include "Client/App/HostHooks.h"
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Helpers/InputMap.h"
@@ -51,6 +52,14 @@ void applyStoredVolumes(float musicFadeSeconds)
     ClientSettings::setMusicVolume(ClientSettings::musicVolume(), musicFadeSeconds);
     ClientSettings::setSoundVolume(ClientSettings::soundVolume());
     ClientSettings::setVoiceOverVolume(ClientSettings::voiceOverVolume());
+}
+
+// A stage's start: its log line with the time, and the same line without
+// the time in the host's trace, which is the run's record.
+void logStageStart(const std::string& stage)
+{
+    KIV_LOG(Kiv::Base::kLogInfo, "[SPLASH] %s starts at %f", stage.c_str(), Kiv::Base::wallClockSeconds());
+    traceLine("[SPLASH] %s starts", stage.c_str());
 }
 
 // The intro video is chosen by the screen's shape when its stage starts.
@@ -122,15 +131,13 @@ void SplashStage::runFinish(void* stage, void*)
 
 void CompatibilityCheckSplashStage::start()
 {
-    KIV_LOG(Kiv::Base::kLogInfo, "[SPLASH] CompatibilityCheckSplashStage starts at %f",
-            Kiv::Base::wallClockSeconds());
+    logStageStart("CompatibilityCheckSplashStage");
     finish();
 }
 
 void ShowScreenSplashStage::logScreenStart() const
 {
-    KIV_LOG(Kiv::Base::kLogInfo, "[SPLASH] ShowScreenSplashStage %s, starts at %f", mLayoutUrl.c_str(),
-            Kiv::Base::wallClockSeconds());
+    logStageStart("ShowScreenSplashStage " + mLayoutUrl + ",");
 }
 
 void ShowScreenSplashStage::start()
@@ -141,7 +148,7 @@ void ShowScreenSplashStage::start()
 
 void LoadingSplashStage::start()
 {
-    KIV_LOG(Kiv::Base::kLogInfo, "[SPLASH] LoadingSplashStage starts at %f", Kiv::Base::wallClockSeconds());
+    logStageStart("LoadingSplashStage");
     logScreenStart();
     finish();
 }
@@ -150,16 +157,14 @@ void VideoSplashStage::start()
 {
     if (mpUrlProvider)
         mVideoUrl = mpUrlProvider();
-    KIV_LOG(Kiv::Base::kLogInfo, "[SPLASH] VideoSplashStage %s, starts at %f", mVideoUrl.c_str(),
-            Kiv::Base::wallClockSeconds());
+    logStageStart("VideoSplashStage " + mVideoUrl + ",");
     logScreenStart();
     finish();
 }
 
 void StartAudioStage::start()
 {
-    KIV_LOG(Kiv::Base::kLogInfo, "[SPLASH] StartAudioStage %s, starts at %f", mTrackName.c_str(),
-            Kiv::Base::wallClockSeconds());
+    logStageStart("StartAudioStage " + mTrackName + ",");
     if (C::AudioEngine* engine = C::getAudioEngine())
         engine->playMusic(mTrackName.c_str(), -1.0f);
     finish();
@@ -169,7 +174,7 @@ AuthenticateSplashStage::~AuthenticateSplashStage() { Kiv::Base::gClientEventBus
 
 void AuthenticateSplashStage::start()
 {
-    KIV_LOG(Kiv::Base::kLogInfo, "[SPLASH] AuthenticateSplashStage starts at %f", Kiv::Base::wallClockSeconds());
+    logStageStart("AuthenticateSplashStage");
     Kiv::Base::EventBus& bus = Kiv::Base::gClientEventBus;
     bus.unsubscribeAll(this);
     bus.subscribe(this, kEventSessionStart, &onSessionStart, 0, kSubscriber, "onSessionStart");
@@ -272,8 +277,7 @@ CheckProgressionSplashStage::~CheckProgressionSplashStage() { Kiv::Base::gClient
 
 void CheckProgressionSplashStage::start()
 {
-    KIV_LOG(Kiv::Base::kLogInfo, "[SPLASH] CheckProgressionSplashStage starts at %f",
-            Kiv::Base::wallClockSeconds());
+    logStageStart("CheckProgressionSplashStage");
     if (ClientSettings::isKioskMode() || ProgressionModel::isReady()) {
         finish();
         return;

@@ -6,6 +6,10 @@
 #include "Client/Flows/NavigationPush.h"
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
+#include "Client/Helpers/InputMap.h"
+#include "KivGameEntry/Input/BindingSet.h"
+#include "KivGameEntry/Input/Bindings.h"
+#include "KivGameEntry/Input/Input.h"
 #include "KivComposite/Flow/DeepLink.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Navigation/NavigationNode.h"
@@ -181,6 +185,31 @@ TEST_F(FlowCoordinatorTest, SplashAndOutOfGameReportThroughTheirCallbacks)
     EXPECT_EQ(menus->calls().mReports, 5u);
     mpParent->update();
     EXPECT_EQ(mpParent->getChildCount(), 0u);
+}
+
+// The menus switch the menu and gameplay input on with a clear context
+// stack while they run, and off when they go.
+TEST_F(FlowCoordinatorTest, TheMenusSwitchTheirInputOnWhileTheyRun)
+{
+    Kiv::Input::initInput(Kiv::Input::INPUT_INIT_BINDINGS);
+    InputMap* input = InputMap::create();
+    input->pushContext(2);
+    const auto active = [](uint32_t set) {
+        const Kiv::Input::BindingSet* found = Kiv::Input::findBindingSet(set);
+        return found && found->isActive();
+    };
+    auto* menus = adopt(new OutOfGameCoordinator(mpLayer, {}));
+    // The menus use the menu set only; the gameplay set is the match's.
+    EXPECT_TRUE(active(InputMap::kMenuBindingSet));
+    EXPECT_FALSE(active(InputMap::kGameplayBindingSet));
+    EXPECT_EQ(input->inputContextCount(), 0u);
+    menus->endFlow();
+    mpParent->update();
+    EXPECT_EQ(mpParent->getChildCount(), 0u);
+    EXPECT_FALSE(active(InputMap::kMenuBindingSet));
+    EXPECT_FALSE(active(InputMap::kGameplayBindingSet));
+    InputMap::destroy();
+    Kiv::Input::shutdownInput();
 }
 
 // Without a layer a flow can show nothing: it finishes as soon as it starts.

@@ -3,6 +3,7 @@
 // waits), the service stages with their failure popup, and the lifetime of
 // the posted and scheduled calls.
 #include "Client/App/ClientEventKeys.h"
+#include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Helpers/InputMap.h"
@@ -41,6 +42,14 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 using RecordedContent = Kiv::Testing::RecordedPopupContent;
 
+// The host's trace lines of the splash.
+std::vector<std::string> gTraced;
+void traceToList(const char* line)
+{
+    if (std::string(line).rfind("[SPLASH] ", 0) == 0)
+        gTraced.emplace_back(line);
+}
+
 struct Heard {
     std::vector<std::string> mAnalytics;
     uint32_t mSplashExits = 0;
@@ -61,6 +70,11 @@ class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        mSavedHooks = getHostHooks();
+        HostHooks hooks = mSavedHooks;
+        hooks.mpTrace = &traceToList;
+        setHostHooks(hooks);
+        gTraced.clear();
         C::initialize(nullptr);
         mpLayer = new C::LayoutNode();
         C::getRoot()->addChild(mpLayer, true);
@@ -90,6 +104,7 @@ protected:
         C::deleteNode(mpLayer);
         C::shutdown();
         Kiv::Platform::UIApplication::sharedApplication().reset();
+        setHostHooks(mSavedHooks);
     }
 
     void online(const char* extra = "")
@@ -151,6 +166,7 @@ protected:
         ASSERT_EQ(mAnswerer.mAsked, 1u);
     }
 
+    HostHooks mSavedHooks;
     Kiv::Testing::UserSettingsFile mUser;
     Kiv::Testing::LogCapture mLog{Kiv::Testing::LogCapture::kAllLevels};
     Kiv::Testing::RecordingAudioEngine mAudio;
@@ -203,6 +219,7 @@ TEST_F(SplashTest, RunsItsStagesInOrderAndHandsOverOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpWhat);
         mLog.clear();
+        gTraced.clear();
         mAudio.mMusic.clear();
         mProgress.clear();
         mFinished = 0;
@@ -225,6 +242,11 @@ TEST_F(SplashTest, RunsItsStagesInOrderAndHandsOverOnce)
         EXPECT_TRUE(stageLines().empty());
         frames(10);
         EXPECT_EQ(stageLines(), c.mLines);
+        // The host's trace has each start line without its time.
+        std::vector<std::string> traced;
+        for (const std::string& line : c.mLines)
+            traced.push_back("[SPLASH] " + line + " starts");
+        EXPECT_EQ(gTraced, traced);
         EXPECT_EQ(mAudio.mMusic, c.mAudio);
         EXPECT_EQ(mProgress, (std::vector<float>{0.0f, 1.0f}));
         EXPECT_TRUE(splash->isHandedOver());

@@ -1,8 +1,14 @@
 // The input map's listener lists, its ring of input contexts with the
-// context announcements, the splash input set with the mouse lock, and the
-// names of the pad buttons' release notifications.
+// context announcements, the splash input set with the mouse lock, the
+// names of the pad buttons' release notifications, and the binding sets
+// that raise the lists from scripted keys and pads.
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Helpers/InputMap.h"
+#include "KivGameEntry/Input/Bindings.h"
+#include "KivGameEntry/Input/BindingSet.h"
+#include "KivGameEntry/Input/Input.h"
+#include "KivGameEntry/Input/Keys.h"
+#include "KivGameEntry/Tests/ScriptedDevices.h"
 #include "Testing/LogCapture.h"
 #include "Testing/UserSettingsFile.h"
 
@@ -131,6 +137,193 @@ TEST(InputMap, ReleasedNotificationsAreNamedPerPad)
     EXPECT_EQ(InputMap::releasedNotificationName(15, 7), "GamepadDpadBottom_7_released");
     EXPECT_EQ(InputMap::releasedNotificationName(16, 0), "");
     EXPECT_EQ(InputMap::releasedNotificationName(0, 8), "");
+}
+
+TEST(InputMap, ReleasedListsArePerButtonAndPad)
+{
+    EXPECT_EQ(InputMap::releasedList(0, 0), uint32_t(InputMap::kListReleased0));
+    EXPECT_EQ(InputMap::releasedList(15, 7), InputMap::kListCount - 1);
+    EXPECT_EQ(InputMap::releasedList(8, 2), InputMap::kListReleased0 + 8 * InputMap::kGamepadCount + 2);
+    EXPECT_EQ(InputMap::releasedList(16, 0), uint32_t(InputMap::kListCount));
+    EXPECT_EQ(InputMap::releasedList(0, 8), uint32_t(InputMap::kListCount));
+}
+
+TEST(InputMap, ModeFlagsControllerAndTheKeyboardsSlot)
+{
+    InputMap map;
+    EXPECT_FALSE(map.isLocalMultiplayer());
+    map.setLocalMultiplayer(true);
+    EXPECT_TRUE(map.isLocalMultiplayer());
+    EXPECT_EQ(map.currentController(), 128);
+    map.setCurrentController(3);
+    EXPECT_EQ(map.currentController(), 3);
+    EXPECT_FALSE(map.hasDeviceInSlot());
+    LocalPlayerSlots slots;
+    slots.assign(InputMap::kKeyboardDevice, 1);
+    map.applyAssignment(slots);
+    EXPECT_TRUE(map.hasDeviceInSlot());
+    EXPECT_TRUE(map.isSlotAssigned(1));
+    map.setDeviceKind(7);
+    EXPECT_EQ(map.inputDeviceKind(), 0);
+    map.setDeviceKind(2);
+    EXPECT_EQ(map.inputDeviceKind(), 2);
+}
+
+// The binding sets on the input system with scripted pads and keyboard.
+class InputMapBindings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kiv::Input::initInput(Kiv::Input::INPUT_INIT_BINDINGS);
+        mpPads = Kiv::Testing::ScriptedGamepads::install();
+        mpKeys = Kiv::Testing::ScriptedKeyboard::install();
+        mpKeys->setAvailable(true);
+        mpMap = InputMap::create();
+        for (uint32_t pad : {0u, 2u})
+            mpPads->connect(pad);
+        listen(InputMap::kListBack, &Heard::back);
+        listen(InputMap::kListRightOption0 + 2, &Heard::menu);
+        listen(InputMap::releasedList(8, 2), &Heard::faceB);
+        listen(InputMap::releasedList(11, 2), &Heard::optionRight);
+        listen(InputMap::releasedList(5, 2), &Heard::triggerRight);
+        listen(InputMap::releasedList(13, 0), &Heard::dpadTop);
+    }
+    void TearDown() override
+    {
+        InputMap::destroy();
+        Kiv::Input::shutdownInput();
+    }
+
+    struct Heard {
+        std::vector<std::string> mCalls;
+        static void add(void* self, const char* what, int32_t value)
+        {
+            static_cast<Heard*>(self)->mCalls.push_back(std::string(what) + " " + std::to_string(value));
+        }
+        static void back(void* self, int32_t value) { add(self, "back", value); }
+        static void menu(void* self, int32_t value) { add(self, "menu", value); }
+        static void faceB(void* self, int32_t value) { add(self, "Gamepad_FaceB__2_released", value); }
+        static void optionRight(void* self, int32_t value) { add(self, "GamepadButtonOptionRight_2_released", value); }
+        static void triggerRight(void* self, int32_t value) { add(self, "GamepadTriggerRight_2_released", value); }
+        static void dpadTop(void* self, int32_t value) { add(self, "GamepadDpadTop_0_released", value); }
+    };
+    void listen(uint32_t list, void (*function)(void*, int32_t))
+    {
+        ASSERT_TRUE(mpMap->addInputListener(list, InputMap::InputListener{&mHeard, nullptr, function}));
+    }
+
+    // The calls heard while the input is pressed and then let go, a frame each.
+    enum Input { kEscape, kPad2B, kPad2Menu, kPad2RightTrigger, kPad0DpadUp, kPad1B };
+    std::vector<std::string> pressAndRelease(Input input)
+    {
+        mHeard.mCalls.clear();
+        for (const bool down : {true, false}) {
+            switch (input) {
+            case kEscape:
+                if (down)
+                    mpKeys->press(Kiv::Input::KEY_ESCAPE);
+                else
+                    mpKeys->release(Kiv::Input::KEY_ESCAPE);
+                break;
+            case kPad2B:
+                mpPads->setButtons(2, down ? 1u << Kiv::Input::GAMEPAD_BUTTON_RIGHT : 0u);
+                break;
+            case kPad2Menu:
+                mpPads->setButtons(2, down ? 1u << Kiv::Input::GAMEPAD_BUTTON_OPT_RIGHT : 0u);
+                break;
+            case kPad2RightTrigger:
+                mpPads->setAxis(2, Kiv::Input::GAMEPAD_AXIS_RTRIG, down ? 1.0f : 0.0f);
+                break;
+            case kPad0DpadUp:
+                mpPads->setButtons(0, down ? 1u << Kiv::Input::GAMEPAD_BUTTON_D_UP : 0u);
+                break;
+            case kPad1B:
+                // Pad 1 is not connected: nothing reaches the lists.
+                mpPads->setButtons(1, down ? 1u << Kiv::Input::GAMEPAD_BUTTON_RIGHT : 0u);
+                break;
+            }
+            Kiv::Input::updateInput();
+        }
+        return mHeard.mCalls;
+    }
+
+    Kiv::Testing::ScriptedGamepads* mpPads = nullptr;
+    Kiv::Testing::ScriptedKeyboard* mpKeys = nullptr;
+    InputMap* mpMap = nullptr;
+    Heard mHeard;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(InputMapBindings, KeysAndPadButtonsRaiseTheirListsWhileTheirSetIsOn)
+{
+    struct Case {
+        Input mInput;
+        Calls mMenusOff;
+        Calls mMenusOn; // the menu and the gameplay sets on
+        Calls mContextActive; // a UI context active: the menu set alone
+    };
+    const Case cases[] = {
+        {kEscape, {}, {"back 1"}, {"back 1"}},
+        {kPad2B, {}, {"back 2", "Gamepad_FaceB__2_released 2"}, {"back 2"}},
+        {kPad2Menu, {}, {"menu 2", "GamepadButtonOptionRight_2_released 2"}, {"menu 2"}},
+        {kPad2RightTrigger, {}, {"GamepadTriggerRight_2_released 2"}, {}},
+        {kPad0DpadUp, {}, {"GamepadDpadTop_0_released 0"}, {}},
+        {kPad1B, {}, {}, {}},
+    };
+    ASSERT_NE(Kiv::Input::findBindingSet(InputMap::kMenuBindingSet), nullptr);
+    ASSERT_NE(Kiv::Input::findBindingSet(InputMap::kGameplayBindingSet), nullptr);
+    constexpr uint32_t kContext = 0xdff20d14;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mInput));
+        EXPECT_EQ(pressAndRelease(c.mInput), c.mMenusOff);
+        mpMap->enableMenuBindings();
+        mpMap->enterGameplayInput();
+        EXPECT_EQ(pressAndRelease(c.mInput), c.mMenusOn);
+        mpMap->setContextActive(kContext, true);
+        mpMap->setContextActive(kContext, true);
+        EXPECT_EQ(pressAndRelease(c.mInput), c.mContextActive);
+        // The last context gone, gameplay input alone comes back.
+        mpMap->setContextActive(kContext, false);
+        EXPECT_FALSE(mpMap->isContextActive(kContext));
+        EXPECT_FALSE(Kiv::Input::findBindingSet(InputMap::kMenuBindingSet)->isActive());
+        EXPECT_TRUE(Kiv::Input::findBindingSet(InputMap::kGameplayBindingSet)->isActive());
+        mpMap->leaveGameplayInput();
+        mpMap->disableMenuBindings();
+    }
+}
+
+TEST_F(InputMapBindings, TwoContextsKeepTheMenusUntilBothGoAndTheMouseLockFollows)
+{
+    Kiv::Testing::UserSettingsFile user;
+    ClientSettings::setMouseLock(true);
+    mpMap->enterGameplayInput();
+    EXPECT_TRUE(mpMap->isMouseLocked());
+    mpMap->setContextActive(1, true);
+    mpMap->setContextActive(2, true);
+    EXPECT_FALSE(mpMap->isMouseLocked());
+    mpMap->setContextActive(1, false);
+    EXPECT_EQ(pressAndRelease(kPad2B), (Calls{"back 2"}));
+    mpMap->setContextActive(2, false);
+    EXPECT_TRUE(mpMap->isMouseLocked());
+    EXPECT_EQ(pressAndRelease(kPad2B), (Calls{"Gamepad_FaceB__2_released 2"}));
+    mpMap->leaveGameplayInput();
+    EXPECT_FALSE(mpMap->isMouseLocked());
+    EXPECT_EQ(pressAndRelease(kPad2B), Calls{});
+}
+
+// A map made again after a destroy fills the same sets once: no handler
+// runs twice, and none runs between the destroy and the next create.
+TEST_F(InputMapBindings, DestroyEmptiesTheSetsAndANewMapFillsThemOnce)
+{
+    mpMap->enableMenuBindings();
+    InputMap::destroy();
+    mpMap = nullptr;
+    pressAndRelease(kEscape);
+    EXPECT_EQ(Kiv::Input::findBindingSet(InputMap::kMenuBindingSet)->getTable(0).count(), 0u);
+    mpMap = InputMap::create();
+    listen(InputMap::kListBack, &Heard::back);
+    EXPECT_EQ(pressAndRelease(kEscape), (Calls{"back 1"}));
 }
 
 } // namespace

@@ -44,10 +44,10 @@ BaseElement* createFor(const UIMLTypeRegistry& registry, uint32_t tag, const R::
         entry = *found;
         factory = found->mpFactory;
     }
-    if (factory)
-        return factory(entry, nullptr);
-    // An unregistered tag, or a property type without a creator: an empty
-    // element, which reading then drops.
+    if (BaseElement* element = factory ? factory(entry, nullptr) : nullptr)
+        return element;
+    // An unregistered tag, a property type without a creator or a creator
+    // without memory: an empty element, which reading then drops.
     return new BaseElement();
 }
 

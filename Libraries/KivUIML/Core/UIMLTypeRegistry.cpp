@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 
 namespace Kiv::UI {
 
@@ -27,7 +28,11 @@ uint32_t memberKey(const char* name)
     return Kiv::Base::hashFnv1a(name[0] == 'm' ? name + 1 : name);
 }
 
+void* allocateElement(size_t bytes) { return ::operator new(bytes, std::nothrow); }
+
 } // namespace
+
+ElementAllocator gElementAllocator = &allocateElement;
 
 int32_t findSortedHash(const uint32_t* hashes, uint32_t count, uint32_t key)
 {

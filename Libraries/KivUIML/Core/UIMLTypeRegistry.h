@@ -17,6 +17,7 @@
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUIML/Core/SortedKeyMap.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -46,8 +47,10 @@ using DetachHook = void (*)(void* owner, const char* name);
 // was written.
 using Converter = bool (*)(const Kiv::RTTI::ITypeInfo* sourceType, const void* source,
                            const Kiv::RTTI::ITypeInfo* targetType, void* target);
-// Sets the member `accessor` describes in `object` from a text.
-using TextSetter = void (*)(void* object, const Kiv::RTTI::PropertyAccessor& accessor,
+// Sets the member `accessor` describes in `object` from a text; the
+// converter's answer: false when it refused the text (the member then holds
+// what the converter left, as its own conversion would).
+using TextSetter = bool (*)(void* object, const Kiv::RTTI::PropertyAccessor& accessor,
                             const Kiv::Base::String& text);
 
 // Two words of creation context, passed through to the factory unread.
@@ -144,11 +147,26 @@ void registerKeyedConverter(uint32_t nameHash, Converter converter);
 // The registry's member index of the type (UIMLTypeRegistry::buildMemberIndex).
 void buildMemberIndex(const Kiv::RTTI::ITypeInfo* type);
 
-// The factory of class T: zeroed storage, then T's default constructor.
+// Where element factories take a new element's storage: by default the
+// global allocator without throwing, so an element made here is released by
+// its plain delete. Replaced only to make an allocation fail or to hand out
+// marked blocks (a replacement takes its blocks from ::operator new too); a
+// null answer means no memory.
+using ElementAllocator = void* (*)(size_t bytes);
+extern ElementAllocator gElementAllocator;
+
+// The factory of class T: storage from the allocator above, zeroed, then
+// T's default constructor. Null (nothing created) when the allocator has
+// no memory.
 template <class T>
 BaseElement* createElement(const FactoryEntry&, bool* created)
 {
-    void* storage = ::operator new(sizeof(T));
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    if (created)
+        *created = false;
+    void* storage = gElementAllocator(sizeof(T));
+    if (!storage)
+        return nullptr;
     std::memset(storage, 0, sizeof(T));
     T* element = new (storage) T();
     if (created)

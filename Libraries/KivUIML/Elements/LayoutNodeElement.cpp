@@ -43,12 +43,6 @@ constexpr int kAddLine = 36;
 
 Kiv::Base::HashRegistry* sCreators = nullptr;
 
-void freeCreators()
-{
-    delete sCreators;
-    sCreators = nullptr;
-}
-
 uint32_t typeKey(const R::ITypeInfo* type)
 {
     const R::TypeId* id = type ? type->getTypeId() : nullptr;
@@ -118,13 +112,19 @@ SceneObjectAllocator gSceneObjectAllocator = &allocateSceneObject;
 
 Kiv::Base::HashRegistry* layoutItemCreators() { return sCreators; }
 
+void releaseLayoutItemCreators()
+{
+    delete sCreators;
+    sCreators = nullptr;
+}
+
 void registerLayoutItemCreator(const R::ITypeInfo* type, LayoutItemCreator creator)
 {
     if (!type || !creator)
         return;
     if (!sCreators) {
         sCreators = new Kiv::Base::HashRegistry(sizeof(LayoutItemCreator));
-        std::atexit(&freeCreators);
+        std::atexit(&releaseLayoutItemCreators);
     }
     Kiv::Base::HashPair* pair = sCreators->insert(typeKey(type));
     if (!pair)

@@ -4,7 +4,8 @@
 // and, once the parent took it, lets the element set it up. Element types
 // register theirs from their descriptor's declaration, during static
 // initialisation; the registry is only read afterwards and is freed at
-// exit (its creators are dropped without being called).
+// exit (its creators are dropped without being called), right after the
+// descriptors built after the focus element's have gone.
 //
 // A scene object made here belongs to the scene graph: it is flagged
 // owned-by-parent, so its parent node destroys it. A refused object is
@@ -42,6 +43,11 @@ Kiv::Base::HashRegistry* layoutItemCreators();
 void registerLayoutItemCreator(const Kiv::RTTI::ITypeInfo* type, LayoutItemCreator creator);
 // The creator registered for exactly this type, or null.
 LayoutItemCreator findLayoutItemCreator(const Kiv::RTTI::ITypeInfo* type);
+// Frees the registry (a later registration makes it again). The markup's
+// type registration runs it at exit, in its place among the descriptors'
+// teardown; the first registration's exit handler runs it too, and then
+// finds nothing left.
+void releaseLayoutItemCreators();
 
 // Where creators take the storage of a new scene object: the global
 // allocator. Replaced only to make an allocation fail; null answers mean

@@ -297,19 +297,24 @@ bool textToSize(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, vo
 bool textToAction(const R::ITypeInfo*, const void* source, const R::ITypeInfo*, void* target)
 {
     auto* dispatch = static_cast<DispatchElement*>(createElement<DispatchElement>(FactoryEntry{}, nullptr));
+    if (!dispatch)
+        return false;
     dispatch->mEventName = text(source);
-    *static_cast<ActionElement**>(target) = dispatch;
+    // The pointer owns its element: the one it held goes.
+    ActionElement*& slot = *static_cast<ActionElement**>(target);
+    delete slot;
+    slot = dispatch;
     return true;
 }
 
-// Converts the text straight into the member.
+// Converts the text straight into the member; the converter's answer
+// (false too for an object without that member).
 template <Converter Convert>
-void setFromText(void* object, const R::PropertyAccessor& accessor, const String& value)
+bool setFromText(void* object, const R::PropertyAccessor& accessor, const String& value)
 {
     void* member = nullptr;
     accessor.getAddress(object, &member);
-    if (member)
-        Convert(R::typeOf<String>(), &value, accessor.getType(), member);
+    return member && Convert(R::typeOf<String>(), &value, accessor.getType(), member);
 }
 
 template <class From, class To, Converter Convert>

@@ -36,6 +36,7 @@
 #include "KivUIML/Elements/InputDeviceButtonImageElement.h"
 #include "KivUIML/Elements/LayoutElement.h"
 #include "KivUIML/Elements/LayoutElements.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/ListElement.h"
 #include "KivUIML/Elements/ListItemElement.h"
 #include "KivUIML/Elements/MusicElement.h"
@@ -676,6 +677,9 @@ public:
         build(sLayoutNode, "Kiv::UI::LayoutNodeElement");
         build(sFocusPointer, "Kiv::UI::FocusElement*");
         build(sFocus, "Kiv::UI::FocusElement");
+        // The layout-item creators leave after every descriptor built from
+        // here on, before the focus element's.
+        mDestroy[mCount++] = {nullptr, [](void*) { releaseLayoutItemCreators(); }};
         build(sListPointer, "Kiv::UI::ListElement*");
         build(sList, "Kiv::UI::ListElement");
         build(sSelectionModeProperty, "Kiv::UI::UIMLProperty<Kiv::UI::List::SelectionMode>", &setupPropertyHolder<List::SelectionMode>);

@@ -1,3 +1,4 @@
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivGameEntry/Input/InputReflection.h"
 #include "KivRTTI/Reflection/DescriptorList.h"
 #include "KivRTTI/Reflection/Registry.h"
@@ -6,9 +7,15 @@
 #include "KivUIML/Elements/ActionElements.h"
 #include "KivUIML/Elements/ApplicationElement.h"
 #include "KivUIML/Elements/CheckBoxElement.h"
+#include "KivUI/Controls/Label.h"
+#include "KivUI/Theme.h"
+#include "KivUIML/Elements/ColorText.h"
+#include "KivUIML/Elements/LabelElement.h"
 #include "KivUIML/Elements/LayoutElements.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/WaitingSymbolElement.h"
 #include "KivUIML/Registration/CoreRegistration.h"
+#include "KivUIML/Registration/Tests/MarkupTestElements.h"
 
 #include <gtest/gtest.h>
 
@@ -492,6 +499,97 @@ TEST(MarkupCatalogueDeathTest, TeardownRunsInReverseFromTheWaitingSymbolToThePro
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "markup teardown: 265 left, 0 out of order \\(first \\)");
+}
+
+TEST(MarkupCatalogue, ValueKindsPointeesAndElementTypes)
+{
+    std::vector<std::string> values;
+    for (const R::TypeDescriptor* type : listedCatalogue()) {
+        SCOPED_TRACE(type->getName());
+        if (type->isValue())
+            values.push_back(type->getName());
+        if (!type->isPointer()) {
+            EXPECT_EQ(type->getPointeeType(), nullptr);
+        }
+        if (type->isArray()) {
+            ASSERT_NE(type->getElementType(), nullptr);
+            const std::string name = type->getName();
+            const std::string element = type->getElementType()->getName();
+            EXPECT_EQ(name, "Kiv::Base::Array<" + element + ">");
+        } else {
+            EXPECT_EQ(type->getElementType(), nullptr);
+        }
+    }
+    EXPECT_EQ(values, (std::vector<std::string>{"Kiv::Base::HashedString", "Kiv::Base::WString"}));
+}
+
+// At exit, in a child process: the named-colour table, made after the
+// program started, goes before any descriptor; the layout-item creators go
+// after the descriptor built right after the focus element's and before the
+// focus element's.
+const R::TypeDescriptor* gpAfterFocus = nullptr;
+int gColoursAtFirstRemoval = -1;
+int gCreatorsAtAfterFocus = -1;
+int gCreatorsAtFocus = -1;
+
+void watchReleases(const R::DescriptorListEntry* entry)
+{
+    if (gColoursAtFirstRemoval < 0)
+        gColoursAtFirstRemoval = namedColorTableBuilt() ? 1 : 0;
+    const auto* descriptor = static_cast<const R::TypeDescriptor*>(entry);
+    if (descriptor == gpAfterFocus)
+        gCreatorsAtAfterFocus = layoutItemCreators() ? 1 : 0;
+    if (descriptor == R::typeOf<FocusElement>()) {
+        gCreatorsAtFocus = layoutItemCreators() ? 1 : 0;
+        std::fprintf(stderr, "releases: colours at first removal %d, creators after focus %d, at focus %d\n",
+                     gColoursAtFirstRemoval, gCreatorsAtAfterFocus, gCreatorsAtFocus);
+    }
+}
+
+TEST(MarkupCatalogueDeathTest, TheColourTableGoesFirstAndTheCreatorsBeforeTheFocusElement)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Kiv::Base::Color colour;
+            if (!parseColorText("red", colour) || !namedColorTableBuilt() || !layoutItemCreators())
+                std::exit(3);
+            const std::vector<const R::TypeDescriptor*> listed = listedCatalogue();
+            for (size_t i = 0; i + 1 < listed.size(); ++i)
+                if (listed[i] == R::typeOf<FocusElement>())
+                    gpAfterFocus = listed[i + 1];
+            if (!gpAfterFocus)
+                std::exit(4);
+            R::DescriptorListEntry::setRemovalObserver(&watchReleases);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "releases: colours at first removal 0, creators after focus 1, at focus 0");
+}
+
+// The label class's style registry is one object for every user: a record
+// the element's hook enters is the one this file finds. Left in place at
+// exit (child process), it is freed with the registry, once: the leak and
+// double-free checks would fail the child otherwise.
+TEST(MarkupCatalogueDeathTest, TheLabelStyleRegistryIsOneObjectFreedAtExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            registerUIMLCoreTypes();
+            createThemeRegistry();
+            Theme* theme = registerTheme(3);
+            auto* style = Testing::makeStyle("kept", {}).release();
+            if (!theme || !LabelElement::registerStyle(theme, style))
+                std::exit(3);
+            StyleTable* table = Label::styles().findTable(3);
+            if (!table || !table->find(Kiv::Base::hashFnv1a("kept")))
+                std::exit(4);
+            destroyThemeRegistry();
+            delete style;
+            std::fprintf(stderr, "label styles shared\n");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "label styles shared");
 }
 
 } // namespace

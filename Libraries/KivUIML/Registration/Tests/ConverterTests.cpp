@@ -1,3 +1,4 @@
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Hash/HashedString.h"
 #include "KivBase/Math/Color.h"
 #include "KivBase/Math/Size.h"
@@ -8,16 +9,20 @@
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/CoreTypes.h"
+#include "KivUIML/Core/UIMLBinaryDataLoader.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/ActionElements.h"
 #include "KivUIML/Registration/Converters.h"
+#include "KivUIML/Reflection/MarkupDescriptor.h"
 #include "KivUIML/Registration/CoreRegistration.h"
+#include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -382,6 +387,66 @@ TEST_F(BuiltInConverters, TextSettersConvertStraightIntoTheMember)
     EXPECT_EQ(mRegistry.findConverter(R::typeOf<int>(), R::typeOf<String>())->mpSetFromText, nullptr);
 }
 
+// The pointer owns its element: a second conversion into it frees the first
+// (a leak here fails the run under LeakSanitizer), and one that gets no
+// memory keeps the pointer as it was.
+TEST_F(BuiltInConverters, AnActionConvertedIntoAHeldPointerReplacesItsElement)
+{
+    const String name("Foo");
+    Destination out;
+    ASSERT_TRUE(convert(R::typeOf<String>(), &name, R::typeOf<ActionElement*>(), out));
+    ASSERT_TRUE(convert(R::typeOf<String>(), &name, R::typeOf<ActionElement*>(), out));
+    EXPECT_EQ(out.describe(R::typeOf<ActionElement*>()), "dispatch Foo/");
+
+    ActionElement* kept = out.mpAction;
+    const ElementAllocator previous = gElementAllocator;
+    gElementAllocator = [](size_t) -> void* { return nullptr; };
+    const String other("Bar");
+    EXPECT_FALSE(convert(R::typeOf<String>(), &other, R::typeOf<ActionElement*>(), out));
+    gElementAllocator = previous;
+    EXPECT_EQ(out.mpAction, kept);
+    EXPECT_EQ(out.describe(R::typeOf<ActionElement*>()), "dispatch Foo/");
+}
+
+// A text setter answers its converter: false for a text it refuses, with
+// the member as that converter leaves it.
+TEST_F(BuiltInConverters, TextSettersAnswerWhetherTheTextWasTaken)
+{
+    struct Holder {
+        int mWidth = 5;
+        Color mTint{0x11223344u};
+        Size mSize{7, 8};
+    };
+    const R::PropertyAccessor width("mWidth", uint32_t(offsetof(Holder, mWidth)), R::typeOf<int>(), 1);
+    const R::PropertyAccessor tint("mTint", uint32_t(offsetof(Holder, mTint)), R::typeOf<Color>(), 1);
+    const R::PropertyAccessor size("mSize", uint32_t(offsetof(Holder, mSize)), R::typeOf<Size>(), 1);
+    const struct {
+        const R::PropertyAccessor& mMember;
+        const char* mpText;
+        bool mbTaken;
+        Holder mExpected;
+    } cases[] = {
+        {width, "12px", true, {12, Color{0x11223344u}, Size{7, 8}}},
+        {tint, "red", true, {5, Color{0xff0000ffu}, Size{7, 8}}},
+        {tint, "nocolour", false, {5, Color{0xffffffffu}, Size{7, 8}}},
+        {size, "3,4", true, {5, Color{0x11223344u}, Size{3, 4}}},
+        {size, "-1,5", false, {5, Color{0x11223344u}, Size{7, 8}}},
+        {size, "99999999999", false, {5, Color{0x11223344u}, Size{7, 8}}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mpText);
+        const ConverterEntry* entry = mRegistry.findConverter(R::typeOf<String>(), row.mMember.getType());
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->mpSetFromText, nullptr);
+        Holder holder;
+        EXPECT_EQ(entry->mpSetFromText(&holder, row.mMember, String(row.mpText)), row.mbTaken);
+        EXPECT_EQ(holder.mWidth, row.mExpected.mWidth);
+        EXPECT_EQ(holder.mTint.mValue, row.mExpected.mTint.mValue);
+        EXPECT_EQ(holder.mSize.mWidth, row.mExpected.mSize.mWidth);
+        EXPECT_EQ(holder.mSize.mHeight, row.mExpected.mSize.mHeight);
+    }
+}
+
 bool writeOne(const R::ITypeInfo*, const void*, const R::ITypeInfo*, void* target)
 {
     *static_cast<int*>(target) = 1;
@@ -397,6 +462,73 @@ TEST_F(BuiltInConverters, APairRegisteredAgainUsesTheNewerConverter)
     EXPECT_TRUE(convert(R::typeOf<String>(), &text, R::typeOf<int>(), out));
     EXPECT_EQ(out.mInt, 1);
     EXPECT_EQ(mRegistry.findConverter(R::typeOf<String>(), R::typeOf<int>())->mpSetFromText, nullptr);
+}
+
+// A page element with plain members of the three kinds whose readers may
+// refuse a text.
+struct Sized : public BaseElement {
+    using R::RTTIObject::getTypeInfo;
+    const R::ITypeInfo* getTypeInfo() const override;
+
+    int mWidth = 5;
+    Color mTint{0x11223344u};
+    Size mSize{7, 8};
+};
+
+void declareSized(R::TypeDescriptor* d)
+{
+    d->addProperty<int>(elementMemberOffset(&Sized::mWidth), "mWidth");
+    d->addProperty<Color>(elementMemberOffset(&Sized::mTint), "mTint");
+    d->addProperty<Size>(elementMemberOffset(&Sized::mSize), "mSize");
+}
+
+ElementDescriptor<Sized, BaseElement, ElementFactoryKind::Registered, &declareSized> sSizedType("ConverterTests::Sized");
+const R::ITypeInfo* Sized::getTypeInfo() const { return &sSizedType; }
+
+// The compiled reader leaves what a refused text reaches as its converter
+// does, and the member's text setter says which texts were refused.
+TEST(TextSetterPage, ARefusedAttributeIsReportedNotSet)
+{
+    registerUIMLCoreTypes();
+    UIMLTypeRegistry& registry = UIMLTypeRegistry::get();
+    // The test tag leaves the process registry as the core types were.
+    struct Restore {
+        ~Restore()
+        {
+            UIMLTypeRegistry::get().clear();
+            registerUIMLCoreTypes();
+        }
+    } restore;
+    registry.registerElement(Kiv::Base::hashFnv1a("ConverterTestsSized"), &sSizedType, &createElement<Sized>, nullptr,
+                             nullptr);
+    std::string bytes, error;
+    ASSERT_TRUE(Kiv::Testing::compileUiml("<ConverterTestsSized Width=\"12px\" Tint=\"nocolour\" Size=\"-1,5\"/>",
+                                          bytes, error))
+        << error;
+    UIMLBinaryDataLoader reader;
+    std::unique_ptr<BaseElement> root(reader.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    auto* page = dynamic_cast<Sized*>(root.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->mWidth, 12);
+    EXPECT_EQ(page->mTint.mValue, 0xffffffffu) << "an unknown colour name reads as white";
+    EXPECT_EQ(page->mSize.mWidth, 7.0f);
+    EXPECT_EQ(page->mSize.mHeight, 8.0f);
+
+    const struct {
+        const char* mpMember;
+        const char* mpText;
+        bool mbSet;
+    } attributes[] = {{"mWidth", "12px", true}, {"mTint", "nocolour", false}, {"mSize", "-1,5", false}};
+    for (const auto& attribute : attributes) {
+        SCOPED_TRACE(attribute.mpMember);
+        const R::PropertyAccessor* member = sSizedType.findProperty(attribute.mpMember);
+        ASSERT_NE(member, nullptr);
+        const ConverterEntry* entry = registry.findConverter(R::typeOf<String>(), member->getType());
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->mpSetFromText, nullptr);
+        Sized fresh;
+        EXPECT_EQ(entry->mpSetFromText(&fresh, *member, String(attribute.mpText)), attribute.mbSet);
+    }
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivComposite/Events/EventHandler.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Core/UIMLEvents.h"
 #include "KivUIML/Elements/AttributeElement.h"
 #include "KivUIML/Elements/AttributeReference.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
@@ -28,6 +30,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -361,6 +364,206 @@ TEST_F(ExternalElements, APageBuildsIntoNodesAndLayouts)
     ASSERT_NE(embedded->controller(), nullptr);
     EXPECT_EQ(embedded->controller()->layoutPath(), "pages://Card");
     EXPECT_NE(dynamic_cast<C::LayoutSpacer*>(box->getItemAt(3)), nullptr);
+}
+
+// --- The outer view's deferred change, traced ---
+
+// What happened, in order: the outer view's reload hooks, the change events
+// with the receiver that heard them, and whether a change was pending then.
+std::vector<std::string> gTrace;
+ViewController* gpTracedOuter = nullptr;
+
+std::string pendingMark() { return gpTracedOuter && gpTracedOuter->updater() ? " pending" : ""; }
+
+class TracingView : public ViewController {
+protected:
+    void onBeforeReload() override { gTrace.push_back("will-hook" + pendingMark()); }
+    void onAfterReload() override
+    {
+        const bool layout = getView() && getView()->mpLayout;
+        gTrace.push_back("did-hook" + pendingMark() + (layout ? "" : " no-layout"));
+    }
+};
+
+enum Listen : uint32_t { kNone = 0, kWill = 1, kChanged = 2 };
+
+// The receiver's name is the stored word.
+void traceEvent(uint64_t stored, C::Event& event, uint64_t)
+{
+    const char* where = reinterpret_cast<const char*>(uintptr_t(stored));
+    const char* what = event.mId == kEventViewWillChange ? "will" : "changed";
+    gTrace.push_back(std::string(what) + "@" + where + pendingMark());
+}
+
+// A listener that changes the embedded view again, up to a number of changes.
+ViewController* gpChainedView = nullptr;
+int gChainLeft = 0;
+void changeAgain(uint64_t, C::Event&, uint64_t)
+{
+    if (gpChainedView && gChainLeft > 0) {
+        --gChainLeft;
+        gTrace.push_back("change again");
+        gpChainedView->reload();
+    }
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines)
+        out += (out.empty() ? "" : " | ") + line;
+    return out;
+}
+
+TEST_F(ExternalElements, TheOuterViewsDeferredChangeRunsInItsOrder)
+{
+    put("pages://Outer.xaml", "<ContentPage><BoxLayout><External Name=\"Card\" Source=\"pages://Card\"/>"
+                              "</BoxLayout></ContentPage>");
+    // The embedded view's own change makes the first will-hook at once;
+    // everything after it runs in the update.
+    const std::string single = "will-hook pending | will@page pending | did-hook | changed@page";
+    const struct {
+        const char* mpCase;
+        const char* mpPage;
+        uint32_t mPageListens;
+        uint32_t mAboveListens;
+        int mChainedChanges;
+        const char* mpAtChange;
+        const char* mpFirstUpdate;
+        const char* mpSecondUpdate;
+    } rows[] = {
+        {"both events heard on the page", "pages://Outer", kWill | kChanged, kNone, 0, "will-hook", single.c_str(), ""},
+        {"a page that handles the will-change stops it there; the change still bubbles", "pages://Outer", kWill,
+         kWill | kChanged, 0, "will-hook", "will-hook pending | will@page pending | did-hook | changed@above", ""},
+        {"unhandled, both bubble past the page", "pages://Outer", kNone, kWill | kChanged, 0, "will-hook",
+         "will-hook pending | will@above pending | did-hook | changed@above", ""},
+        {"a change made on the change runs in the next pass of the same update", "pages://Outer", kWill | kChanged,
+         kNone, 1, "will-hook",
+         "will-hook pending | will@page pending | did-hook | changed@page | change again | will-hook | "
+         "will-hook pending | will@page pending | did-hook | changed@page",
+         ""},
+        {"a chain of six runs five passes in one update and the sixth in the next", "pages://Outer",
+         kWill | kChanged, kNone, 5, "will-hook",
+         "will-hook pending | will@page pending | did-hook | changed@page | change again | will-hook | "
+         "will-hook pending | will@page pending | did-hook | changed@page | change again | will-hook | "
+         "will-hook pending | will@page pending | did-hook | changed@page | change again | will-hook | "
+         "will-hook pending | will@page pending | did-hook | changed@page | change again | will-hook | "
+         "will-hook pending | will@page pending | did-hook | changed@page | change again | will-hook",
+         "will-hook pending | will@page pending | did-hook | changed@page"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mpCase);
+        gTrace.clear();
+        TracingView outer;
+        gpTracedOuter = &outer;
+        struct Forget {
+            ~Forget()
+            {
+                gpTracedOuter = nullptr;
+                gpChainedView = nullptr;
+            }
+        } forget;
+        outer.setLayout(row.mpPage);
+        ASSERT_NE(outer.document(), nullptr);
+        C::LayoutNode above;
+        outer.getView()->setEventParent(&above);
+        const auto listen = [](C::Node& node, uint32_t which, const char* name) {
+            const uint64_t stored = uint64_t(reinterpret_cast<uintptr_t>(name));
+            if (which & kWill)
+                node.addListener(kEventViewWillChange, C::EventHandler::function(&traceEvent, stored));
+            if (which & kChanged)
+                node.addListener(kEventViewChanged, C::EventHandler::function(&traceEvent, stored));
+        };
+        // The re-change listener goes first, so it hears the change after
+        // the trace does.
+        if (row.mChainedChanges > 0)
+            outer.getView()->addListener(kEventViewChanged, C::EventHandler::function(&changeAgain));
+        listen(*outer.getView(), row.mPageListens, "page");
+        listen(above, row.mAboveListens, "above");
+        const NamedItem* card = outer.findNamedItem(Kiv::Base::hashFnv1a("Card"));
+        ASSERT_NE(card, nullptr);
+        ViewController* embedded = card->mpElement->getEmbeddedView(card->mpItem);
+        ASSERT_NE(embedded, nullptr);
+        gpChainedView = embedded;
+        gChainLeft = row.mChainedChanges;
+
+        embedded->reload();
+        EXPECT_EQ(joined(gTrace), row.mpAtChange);
+        ASSERT_NE(outer.updater(), nullptr);
+        gTrace.clear();
+        C::runPostedTasks();
+        EXPECT_EQ(joined(gTrace), row.mpFirstUpdate);
+        gTrace.clear();
+        C::runPostedTasks();
+        EXPECT_EQ(joined(gTrace), row.mpSecondUpdate);
+        EXPECT_EQ(outer.updater(), nullptr);
+        EXPECT_EQ(C::getPostedTaskCount(), 0u);
+        outer.getView()->setEventParent(nullptr);
+        gpTracedOuter = nullptr;
+        gpChainedView = nullptr;
+    }
+}
+
+// The outer view's values reach the changed embedded view when it changes,
+// before the outer view's own events: its listeners see the page as shown.
+void traceBadge(uint64_t stored, C::Event& event, uint64_t)
+{
+    const auto* outer = reinterpret_cast<const ViewController*>(uintptr_t(stored));
+    C::LayoutItem* badge = outer->findItemByPath("Card/Badge");
+    const bool shown = badge && badge->getNode() && badge->getNode()->isVisible();
+    gTrace.push_back(std::string(event.mId == kEventViewWillChange ? "will" : "changed") +
+                     (shown ? " badge shown" : " badge hidden"));
+}
+
+TEST_F(ExternalElements, TheOuterValuesReachTheChangedViewBeforeTheOuterEvents)
+{
+    put("pages://Flag.xaml", "<ContentPage><Attribute Name=\"Shown\" Item=\"Badge\" Method=\"SetVisible\"/>"
+                             "<BoxLayout><LayoutNode Name=\"Badge\" Visible=\"false\"/></BoxLayout></ContentPage>");
+    put("pages://Outer.xaml", "<ContentPage><BoxLayout><External Name=\"Card\" Source=\"pages://Flag\" "
+                              "Shown=\"true\"/></BoxLayout></ContentPage>");
+    gTrace.clear();
+    ViewController outer;
+    outer.setLayout("pages://Outer");
+    C::LayoutItem* before = outer.findItemByPath("Card/Badge");
+    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(before->getNode()->isVisible());
+    const uint64_t stored = uint64_t(reinterpret_cast<uintptr_t>(&outer));
+    outer.getView()->addListener(kEventViewWillChange, C::EventHandler::function(&traceBadge, stored));
+    outer.getView()->addListener(kEventViewChanged, C::EventHandler::function(&traceBadge, stored));
+
+    const NamedItem* card = outer.findNamedItem(Kiv::Base::hashFnv1a("Card"));
+    ASSERT_NE(card, nullptr);
+    card->mpElement->getEmbeddedView(card->mpItem)->reload();
+    C::LayoutItem* after = outer.findItemByPath("Card/Badge");
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(after->getNode()->isVisible()) << "pushed as the embedded view changed";
+    EXPECT_TRUE(gTrace.empty()) << joined(gTrace);
+    C::runPostedTasks();
+    EXPECT_EQ(joined(gTrace), "will badge shown | changed badge shown");
+}
+
+// A page destroyed while its change is pending takes the change with it:
+// the update runs nothing of it (the address checks would see a run).
+TEST_F(ExternalElements, APageDestroyedWithItsChangePendingRunsNothing)
+{
+    put("pages://Outer.xaml", "<ContentPage><BoxLayout><External Name=\"Card\" Source=\"pages://Card\"/>"
+                              "</BoxLayout></ContentPage>");
+    gTrace.clear();
+    {
+        auto outer = std::make_unique<TracingView>();
+        gpTracedOuter = outer.get();
+        outer->setLayout("pages://Outer");
+        const NamedItem* card = outer->findNamedItem(Kiv::Base::hashFnv1a("Card"));
+        ASSERT_NE(card, nullptr);
+        card->mpElement->getEmbeddedView(card->mpItem)->reload();
+        ASSERT_NE(outer->updater(), nullptr);
+        EXPECT_EQ(C::getPostedTaskCount(), 1u);
+        gpTracedOuter = nullptr;
+    }
+    gTrace.clear();
+    C::runPostedTasks();
+    EXPECT_TRUE(gTrace.empty()) << joined(gTrace);
+    EXPECT_EQ(C::getPostedTaskCount(), 0u);
 }
 
 } // namespace

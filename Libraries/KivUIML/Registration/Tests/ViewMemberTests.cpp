@@ -4,11 +4,17 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Root/PostedTasks.h"
+#include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/ProgressBar.h"
+#include "KivComposite/Events/EventHandler.h"
+#include "KivUIML/Core/BaseProperty.h"
+#include "KivUIML/Core/MarkupEvents.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Core/UIMLEvents.h"
 #include "KivUIML/Elements/FindMember.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Registration/CoreRegistration.h"
+#include "KivUIML/Registration/Tests/MarkupTestElements.h"
 #include "KivVFS/FileSystem.h"
 #include "Testing/FontDocumentWriter.h"
 #include "Testing/TempDir.h"
@@ -140,6 +146,62 @@ TEST_F(ViewMembers, TriggerNamedAnswersTheControlOfTheNamedElement)
         EXPECT_EQ(ViewController::triggerNamed(miss.mpView, miss.mpName), nullptr);
     }
     EXPECT_EQ(mpView->getView()->memberCount(), 0u) << "nothing was made for the misses";
+}
+
+// What the game's flows push: nothing lands before a document is loaded,
+// and a pushed value then reaches every binding of its name.
+TEST_F(ViewMembers, AValuePushedBeforeTheDocumentIsDroppedAndAfterItReachesEveryBinding)
+{
+    write("<LayoutNode><LayoutNode Name=\"Root\"><Label Name=\"First\" Text=\"{Binding Path=Hint}\"/>"
+          "<Label Name=\"Second\" Text=\"{Binding Path=Hint}\"/></LayoutNode></LayoutNode>");
+    const Kiv::Base::String early("too early");
+    mpView->setValue("Hint", &early, Kiv::RTTI::typeOf<Kiv::Base::String>());
+    mpView->setStringValue("Hint", "too early");
+    EXPECT_EQ(mpView->getView()->mpFirstChild, nullptr) << "nothing was made for the push";
+    EXPECT_EQ(mpView->getView()->memberCount(), 0u);
+
+    mpView->setLayout(kIcon);
+    ASSERT_NE(mpView->document(), nullptr);
+    auto* first = dynamic_cast<Label*>(built("First"));
+    auto* second = dynamic_cast<Label*>(built("Second"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first->getText() == Kiv::Base::WString()) << "the early push left no text";
+
+    const Kiv::Base::String hint("Tap to start");
+    mpView->setValue("Hint", &hint, Kiv::RTTI::typeOf<Kiv::Base::String>());
+    EXPECT_TRUE(first->getText() == Kiv::Base::WString("Tap to start"));
+    EXPECT_TRUE(second->getText() == Kiv::Base::WString("Tap to start"));
+    mpView->setStringValue("Hint", "Loading");
+    EXPECT_TRUE(first->getText() == Kiv::Base::WString("Loading"));
+    EXPECT_TRUE(second->getText() == Kiv::Base::WString("Loading"));
+}
+
+// The view runs a style's action for a style-action record only: a plain
+// markup event that carries the same id reaches the view's listeners and
+// runs nothing.
+TEST_F(ViewMembers, OnlyAStyleActionRecordRunsItsAction)
+{
+    static int sHeard = 0;
+    sHeard = 0;
+    mpView->getView()->addListener(kEventStyleAction,
+                                   C::EventHandler::function([](uint64_t, C::Event&, uint64_t) { ++sHeard; }));
+    auto* counting = new Kiv::UI::Testing::CountingAction();
+    EventAction action;
+    action.mpAction = counting;
+    C::LayoutNode target;
+    BaseElement owner;
+
+    StyleActionEvent record(&action, &target, &owner);
+    mpView->getView()->sendEvent(record, false);
+    EXPECT_EQ(sHeard, 1);
+    EXPECT_EQ(counting->mBuilt, 1) << "the record's action was asked once";
+    EXPECT_EQ(counting->mpOwner, &owner);
+
+    MarkupEvent impostor(kEventStyleAction, "", &action);
+    mpView->getView()->sendEvent(impostor, false);
+    EXPECT_EQ(sHeard, 2) << "the listener hears it";
+    EXPECT_EQ(counting->mBuilt, 1) << "and nothing runs";
 }
 
 } // namespace
