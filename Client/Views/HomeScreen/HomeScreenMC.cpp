@@ -1,8 +1,10 @@
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
 
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Log/Log.h"
 #include "KivComposite/Root/PostedTasks.h"
+#include "KivUI/Popups/Popup.h"
 #include "KivUI/Popups/PopupManager.h"
 
 namespace Kiv::Solvane {
@@ -15,9 +17,12 @@ void HomeScreenMC::ShowErrorPopupTask::execute(HomeScreenMC& home)
     Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
     if (!popups)
         return;
-    if (popups->showMessage(mTitle, mBody, Kiv::Base::getLocalizedText(kButtonText).str(), Kiv::UI::PopupCallback(),
-                            false))
-        ++home.mErrorPopups;
+    Kiv::UI::Popup* popup = popups->showMessage(mTitle, mBody, Kiv::Base::getLocalizedText(kButtonText).str(),
+                                                Kiv::UI::PopupCallback(), false);
+    if (!popup)
+        return;
+    popup->setId(Kiv::Base::hashFnv1a(kPopupId));
+    ++home.mErrorPopups;
 }
 
 void HomeScreenMC::OpenMPScreenTask::execute(HomeScreenMC& home)

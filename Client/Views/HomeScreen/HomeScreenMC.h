@@ -2,12 +2,13 @@
 // The home screen's model controller, in the form the flows need: a list
 // of tasks scheduled for the home screen, run in order when it asks for
 // them. "ShowErrorPopup" shows a message popup with the title and body it
-// was given; "OpenMPScreen" opens the multiplayer screen on the next
+// was given, under the id "Popup_Player_Kicked"; "OpenMPScreen" opens the multiplayer screen on the next
 // composite update. The screens it opens are recorded. Frame thread only.
 #include "KivUIML/Elements/ScreenModelController.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Solvane {

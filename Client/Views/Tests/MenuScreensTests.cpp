@@ -8,6 +8,7 @@
 #include "Client/Views/Popups/InfoPopupMC.h"
 #include "Client/Views/RunDetails/RunDetailsMC.h"
 #include "Common/Helpers/MenuPause.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "Testing/LogCapture.h"
@@ -66,6 +67,8 @@ TEST_F(HomeScreenTest, TasksRunInOrderOnceAndTheMultiplayerScreenWaitsForAnUpdat
     EXPECT_EQ(popup->mTitle, "Kicked");
     EXPECT_EQ(popup->mMessage, "The host removed you.");
     EXPECT_TRUE(popup->mButtons[0].mbShown);
+    ASSERT_NE(Kiv::UI::PopupManager::get()->topPopupObject(), nullptr);
+    EXPECT_EQ(Kiv::UI::PopupManager::get()->topPopupObject()->id(), Kiv::Base::hashFnv1a("Popup_Player_Kicked"));
 
     EXPECT_EQ(home.multiplayerScreenOpens(), 0u);
     mHarness.step();
