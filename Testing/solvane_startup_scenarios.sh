@@ -293,4 +293,68 @@ if [ -x "$work/Data/solvane" ]; then
   done
 fi
 
+scenario="the menu"
+# Without a backend address the host starts on the menus: the menu view
+# with its music, and a tap on "Play" asks for a solo run that starts one
+# posted pass later in the in-game flow. The frame before the tap matches
+# its golden, drawn with one and with sixteen rasteriser threads.
+if [ -x "$work/Data/solvane" ]; then
+  menu="$work/menu"
+  mkdir -p "$menu"
+  # The centre of the "Play" button in the view's points.
+  printf 'frame 20: touch began 1 422 226\nframe 21: touch ended 1 422 226 1\n' >"$menu/events.txt"
+  for threads in 1 16; do
+    run_dir="$menu/$threads"
+    mkdir -p "$run_dir"
+    : >"$run_dir/User.ini"
+    LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 40 --fps 0 --userdata "$run_dir/User.ini" \
+      --events "$menu/events.txt" --set scale=1 --set native_scale=1 \
+      --set metal_capture_frames=10 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
+      >"$run_dir/run.out" 2>&1 || fail "$threads threads: exit code $?"
+    t="$run_dir/run.trace"
+    grep -q -F '[UIML] ERROR' "$run_dir/run.out" && fail "$threads threads: a markup error was logged"
+    grep -q 'LeakSanitizer' "$run_dir/run.out" && fail "$threads threads: a leak was reported"
+    expect_line "$t" "coordinator flow 2 out-of-game"
+    expect_line "$t" "music track_menu_main_full volume -1"
+    # The request at the tap, then the solo start, then the in-game flow.
+    awk '
+      /^input frame 21 / { tapped = NR }
+      /^coordinator play request mode 0 online 0 players 1 heroes 1 option 4$/ { asked = NR }
+      /^coordinator start hero [0-9a-f]+$/ { started = NR }
+      /^coordinator flow 3 in-game$/ { game = NR }
+      END { exit !(tapped && asked && started && game && tapped < asked && asked < started && started < game) }' "$t" \
+      || fail "$threads threads: the tap on \"Play\" did not lead to the in-game flow"
+    [ "$(grep -c '^coordinator flow ' "$t")" -eq 2 ] || fail "$threads threads: not two flow changes"
+    frame="$run_dir/frame-000010.png"
+    if [ ! -f "$frame" ]; then
+      fail "$threads threads: the display wrote no frame 10"
+    elif [ -n "$imagegolden" ] && ! "$imagegolden" "$frame" solvane/menu; then
+      fail "$threads threads: the menu's frame differs from the golden"
+    fi
+  done
+  if [ -f "$menu/1/frame-000010.png" ] && [ -f "$menu/16/frame-000010.png" ]; then
+    cmp -s "$menu/1/frame-000010.png" "$menu/16/frame-000010.png" || fail "the two runs drew different menu frames"
+  fi
+fi
+
+scenario="a deep link"
+# A join-match link at launch reaches the running menus through the root:
+# it is offered to the out-of-game flow and taken, and no popup stays up.
+if [ -x "$work/Data/solvane" ]; then
+  link="$work/deeplink"
+  mkdir -p "$link"
+  : >"$link/User.ini"
+  "$work/Data/solvane" --frames 10 --fps 0 --userdata "$link/User.ini" \
+    --launch-url "solvane://dropin/?matchPIN=ABCD12&timestamp=1700000000" --trace "$link/run.trace" \
+    >"$link/run.out" 2>&1 || fail "exit code $?"
+  t="$link/run.trace"
+  grep -q 'LeakSanitizer' "$link/run.out" && fail "a leak was reported"
+  awk '
+    /^coordinator flow 2 out-of-game$/ { menus = NR }
+    /^coordinator request [0-9a-f]+ offered to the out-of-game flow: taken$/ { taken = NR }
+    /^coordinator popups 0 after the request$/ { dismissed = NR }
+    END { exit !(menus && taken && dismissed && menus < taken && taken < dismissed) }' "$t" \
+    || fail "the join-match link was not taken by the menus: $(grep -m4 '^coordinator' "$t" | tr '\n' '|')"
+fi
+
 finish start-up

@@ -178,6 +178,8 @@ SolvaneClientCoordinator::SolvaneClientCoordinator(C::LayoutNode* root) : Coordi
                      "clientevent_startMPGameRequested");
     client.subscribe(this, kEventChangeVonnelSkin, &handleChangeSkin, 0, kSubscriber,
                      "clientEvent_change_vonnel_skin");
+    client.subscribe(this, kEventClickPlayGameMode, &handleClickPlayGameMode, 0, kSubscriber,
+                     kClickPlayGameModeName);
     Kiv::Base::EventBus& game = Kiv::Base::gGameEventBus;
     game.subscribe(this, Kiv::Gameplay::kEventOnSetPlayerActor, &handleSetPlayerActor, 0, kSubscriber,
                    "gameEvent_onSetPlayerActor");
@@ -264,8 +266,11 @@ bool SolvaneClientCoordinator::handleRequest(C::DeepLink* request)
         const bool taken = handle(request);
         traceLine("coordinator request %06x offered to the %s flow: %s", unsigned(request->mKind),
                   flowName(mFlowState), taken ? "taken" : "kept");
-        if (taken)
+        if (taken) {
+            const Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
+            traceLine("coordinator popups %u after the request", popups ? unsigned(popups->popupCount()) : 0u);
             return true;
+        }
     }
     mpPendingRequest = request->clone();
     return false;
@@ -504,6 +509,7 @@ void SolvaneClientCoordinator::onStartHero(void* self, void* request)
     auto* coordinator = static_cast<SolvaneClientCoordinator*>(self);
     const auto* asked = static_cast<OutOfGameRequest*>(request);
     coordinator->mHeroIds = {asked->mHeroIds.empty() ? 0u : asked->mHeroIds[0]};
+    traceLine("coordinator start hero %08x", unsigned(coordinator->mHeroIds[0]));
     coordinator->mbLocalGameRequested = true;
     coordinator->evaluateFlow();
 }
@@ -581,6 +587,13 @@ void SolvaneClientCoordinator::handleSwitch(void* self, const char* mode)
 void SolvaneClientCoordinator::handleWaitForPostGameExit(void* self)
 {
     static_cast<SolvaneClientCoordinator*>(self)->mbWaitForPostGameExit = true;
+}
+
+void SolvaneClientCoordinator::handleClickPlayGameMode(void*, uint32_t mode, uint32_t online, uint32_t players,
+                                                       const HeroSkinList* heroes, uint32_t option)
+{
+    traceLine("coordinator play request mode %u online %u players %u heroes %u option %u", unsigned(mode),
+              unsigned(online != 0), unsigned(players), heroes ? unsigned(heroes->count()) : 0u, unsigned(option));
 }
 
 void SolvaneClientCoordinator::handleSplashExit(void* self)

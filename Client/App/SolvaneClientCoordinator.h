@@ -19,6 +19,7 @@
 // Its start, the requests it is handed, the hard suspend and the resume
 // are also recorded in call order. Frame thread only.
 #include "Client/Views/HUD/CurrentPlayerWidget.h"
+#include "Client/Views/OutOfGame/OutOfGameEvents.h"
 #include "KivComposite/Flow/Coordinator.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivUI/Popups/Popup.h"
@@ -177,6 +178,9 @@ private:
     static void handleSaveGameState(void* self);
     static void handleStartOnlineGame(void* self, const QueueingMatchRecord* record);
     static void handleChangeSkin(void* self, uint32_t player, uint32_t heroId);
+    // The menus' play request, traced as it is asked for.
+    static void handleClickPlayGameMode(void* self, uint32_t mode, uint32_t online, uint32_t players,
+                                        const HeroSkinList* heroes, uint32_t option);
     static void handleSetPlayerActor(void* self, Kiv::Gameplay::CActor* actor);
     void onDeepLinkEvent(Kiv::Composite::Event& event, uint64_t userValue);
 

@@ -121,6 +121,8 @@ bool isLocalPlayerHost()
     return host->mName == Kiv::Gameplay::ActorHelpers::getLocalPlayerUuid(0);
 }
 
+void clearRememberedHost() { SessionGlobals::instance().clearHostPlayerId(); }
+
 bool authorityFlag()
 {
     if (!isAuthority())

@@ -38,6 +38,9 @@ bool isAuthority();
 // False while the host's id text is empty; otherwise whether it is local
 // player slot 0's id text, byte for byte.
 bool isLocalPlayerHost();
+// Forgets the host's id text (its handle stays): no local player is the
+// host from then on.
+void clearRememberedHost();
 // False on a process without authority; otherwise the attached session
 // object's flag (false without one).
 bool authorityFlag();

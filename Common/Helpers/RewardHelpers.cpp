@@ -1,5 +1,6 @@
 #include "Common/Helpers/RewardHelpers.h"
 
+#include "Common/Actions/RewardStoreActions.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ChapterPlan.h"
@@ -238,6 +239,15 @@ float scaledChanceB(Kiv::Gameplay::Component* player, uint32_t symbol)
 }
 
 } // namespace RewardHelpers
+
+namespace RoomRewards {
+
+void requestOffer(Kiv::Gameplay::CActor* actor, uint8_t kind)
+{
+    ActionRequestRewards(ActorRef(actor), kind).execute(false);
+}
+
+} // namespace RoomRewards
 
 namespace LevelVariables {
 

@@ -231,6 +231,13 @@ float powerDoubleChance(Kiv::Gameplay::Component* player, uint32_t firstPowerCho
 
 } // namespace RewardHelpers
 
+namespace RoomRewards {
+// Asks the room rewards manager to open an offer for the actor (kind 1 the
+// room's, 2 the shop's) through the replicated request action: served here
+// on the server, sent to it from a client.
+void requestOffer(Kiv::Gameplay::CActor* actor, uint8_t kind);
+} // namespace RoomRewards
+
 namespace LevelVariables {
 // room_type of the current room-sequence element (the element at
 // "kRogueVar_CurrentRoomSequenceIndex", else the table's default one).

@@ -8,6 +8,7 @@
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerStats.h"
+#include "Common/Helpers/RoomQueries.h"
 #include "Common/DesignData/CompanionValues.h"
 #include "Common/Models/GameModeDefinition.h"
 #include "Common/Statics/GameStatics.h"
@@ -276,6 +277,8 @@ uint32_t clearRunEndMarkers(Kiv::Gameplay::LevelLogicRunContext&)
     }
     return 1;
 }
+
+uint32_t currentPortalRecordKey() { return RoomQueries::portalModifierType(); }
 
 } // namespace RunHelpers
 

@@ -110,6 +110,10 @@ namespace RunHelpers {
 uint32_t clearRunEndMarkers(Kiv::Gameplay::LevelLogicRunContext& context);
 // The marker a run's end leaves in a player's script memory.
 constexpr uint32_t kRunEndMarker = 0x1263f12d;
+// The key in definition pool 0 of the record that describes the portal the
+// players took into the current room: the level's portal modifier (0 while
+// none was written).
+uint32_t currentPortalRecordKey();
 } // namespace RunHelpers
 
 namespace SessionHelpers {
@@ -118,6 +122,10 @@ bool hasSessionObject();
 bool isAuthorityCallback();
 bool authorityFlagCallback();
 } // namespace SessionHelpers
+
+// Whether the world holds a CGameSession with its session object, the one
+// that answers the session's mode queries.
+inline bool hasGameSessionComponent() { return SessionHelpers::hasSessionObject(); }
 
 namespace ChapterEvents {
 constexpr uint32_t kFlowEvent = 0x9a758136;

@@ -184,34 +184,7 @@ uint32_t portalModifierType()
     return static_cast<uint32_t>(LevelVariables::getInt(kScriptVar_Transitions_PortalModifierType, 0));
 }
 
-int32_t scaledPrice(int32_t amount)
-{
-    const float multiplier = ShimmeringPortals::isPaupersActive() ? 2.0f : 1.0f;
-    const int32_t modeKind = GameModeHelpers::modeKind();
-    const int32_t chapterState = currentEntry().mChapterState;
-    DesignRecord balancer = RewardHelpers::balancerFor(modeKind, chapterState);
-    if (!balancer.isValid())
-        balancer = RewardHelpers::findBalancer(RewardHelpers::kFallbackBalancer);
-    float factor = 1.0f;
-    if (balancer.isValid()) {
-        factor = balancer.readF32(RewardBalancerLayout::kPriceFactor);
-    } else {
-        static std::set<std::pair<int32_t, int32_t>> sReported;
-        if (sReported.insert({modeKind, chapterState}).second)
-            KIV_LOG(Kiv::Base::kLogError,
-                    "scaledPrice: no reward balancer for mode kind %d, chapter state %d, not even the fallback; "
-                    "prices stay unscaled",
-                    modeKind, chapterState);
-    }
-    const float price = std::floor(multiplier * static_cast<float>(amount) * factor);
-    // A factor out of the design range must not turn into an undefined
-    // conversion.
-    if (!(price > -2147483648.0f))
-        return price < 0.0f ? INT32_MIN : 0;
-    if (price >= 2147483648.0f)
-        return INT32_MAX;
-    return static_cast<int32_t>(price);
-}
+int32_t scaledPrice(int32_t amount) { return effectivePrice(amount); }
 
 bool encounterFitsCurrentRoom(const DesignRecord& set)
 {
@@ -269,3 +242,47 @@ bool runScriptedRoomHooks(Kiv::Gameplay::LevelLogicRunContext& context)
 }
 
 } // namespace Kiv::Solvane::RoomQueries
+
+namespace Kiv::Solvane {
+
+int32_t effectivePrice(int32_t amount)
+{
+    if (amount == 0)
+        return 0;
+    const float multiplier = ShimmeringPortals::isPaupersActive() ? 2.0f : 1.0f;
+    const int32_t modeKind = GameModeHelpers::modeKind();
+    const int32_t chapterState = RoomQueries::currentEntry().mChapterState;
+    DesignRecord balancer = RewardHelpers::balancerFor(modeKind, chapterState);
+    if (!balancer.isValid())
+        balancer = RewardHelpers::findBalancer(RewardHelpers::kFallbackBalancer);
+    float factor = 1.0f;
+    if (balancer.isValid()) {
+        factor = balancer.readF32(RewardBalancerLayout::kPriceFactor);
+    } else {
+        static std::set<std::pair<int32_t, int32_t>> sReported;
+        if (sReported.insert({modeKind, chapterState}).second)
+            KIV_LOG(Kiv::Base::kLogError,
+                    "effectivePrice: no reward balancer for mode kind %d, chapter state %d, not even the fallback; "
+                    "prices stay unscaled",
+                    modeKind, chapterState);
+    }
+    return saturatedPrice(amount, multiplier, factor);
+}
+
+int32_t saturatedPrice(int32_t base, float multiplier, float factor)
+{
+    if (base == 0)
+        return 0;
+    const float price = std::floor(multiplier * static_cast<float>(base) * factor);
+    // A factor out of the design range must not turn into an undefined
+    // conversion: NaN and the far side of either limit are held there.
+    if (std::isnan(price))
+        return INT32_MAX;
+    if (price < -2147483648.0f)
+        return INT32_MIN;
+    if (price >= 2147483648.0f)
+        return INT32_MAX;
+    return static_cast<int32_t>(price);
+}
+
+} // namespace Kiv::Solvane

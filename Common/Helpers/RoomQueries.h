@@ -89,7 +89,7 @@ uint32_t portalModifierType();
 // current entry's chapter state, else that of "*Balancer_Fallback*".
 // Without any balancer record the factor is
 // 1 (a missing record must not make everything free) and an error is
-// logged once per mode kind and chapter state.
+// logged once per mode kind and chapter state. The same as effectivePrice.
 int32_t scaledPrice(int32_t amount);
 // Whether an "EncounterEnemies" set may be used in the current room: its
 // flags for the room's chapter state and behaviour, then its kind against
@@ -109,5 +109,13 @@ uint32_t encounterOverrideId();
 bool runScriptedRoomHooks(Kiv::Gameplay::LevelLogicRunContext& context);
 
 } // namespace RoomQueries
+
+// The price charged for a base price: floor(m x base x factor) as above. A
+// base of 0 costs 0; a product that is not finite or lies beyond the int
+// range is held at INT32_MIN or INT32_MAX (NaN at INT32_MAX: an unknown
+// price is never free).
+int32_t effectivePrice(int32_t base);
+// The conversion effectivePrice ends with, for a multiplier and factor known.
+int32_t saturatedPrice(int32_t base, float multiplier, float factor);
 
 } // namespace Kiv::Solvane

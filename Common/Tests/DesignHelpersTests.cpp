@@ -1,13 +1,16 @@
 // Design queries: run-modifier factors, session authority and host, level
 // variables, locators and level-logic spawning, and the defaults a world
 // without level, mode or session gives.
+#include "Common/Helpers/AbilityTray.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Statics/SessionGlobals.h"
 #include "Common/Tests/DesignWorld.h"
 
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
@@ -137,6 +140,32 @@ TEST(SessionQueries, AuthorityAndHost)
     EXPECT_FALSE(SessionHelpers::isLocalPlayerHost());
     world.makeHost(host, "peer-");
     EXPECT_FALSE(SessionHelpers::isLocalPlayerHost());
+    world.makeHost(host, "peer-a");
+    ASSERT_TRUE(SessionHelpers::isLocalPlayerHost());
+    SessionHelpers::clearRememberedHost();
+    EXPECT_FALSE(SessionHelpers::isLocalPlayerHost());
+    EXPECT_TRUE(SessionGlobals::instance().isHostPlayerPresent()); // the host's actor is still known
+}
+
+TEST(SessionQueries, GameSessionComponentNeedsItsSessionObject)
+{
+    DesignWorld world;
+    ASSERT_TRUE(world.ready());
+    EXPECT_FALSE(hasGameSessionComponent());
+    Kiv::Gameplay::CGameSession* session = world.addSession();
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(hasGameSessionComponent());
+    Kiv::Gameplay::GameSessionDelegate* object = session->mpDelegate;
+    session->mpDelegate = nullptr;
+    EXPECT_FALSE(hasGameSessionComponent());
+    session->mpDelegate = object;
+}
+
+TEST(AbilityTray, TypesTwoToFiveOwnAButton)
+{
+    const std::pair<int32_t, int32_t> cases[] = {{-1, 4}, {0, 4}, {1, 4}, {2, 0}, {3, 1}, {4, 3}, {5, 2}, {6, 4}};
+    for (const auto& [type, index] : cases)
+        EXPECT_EQ(abilityTypeToTrayIndex(type), index) << type;
 }
 
 TEST(LevelVariables, ReadsDefaultsAndSetsThroughTheAction)

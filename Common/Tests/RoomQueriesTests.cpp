@@ -5,6 +5,7 @@
 #include "Common/Components/ComponentTriggers.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ChapterPlan.h"
+#include "Common/Helpers/RogueHelpers.h"
 #include "Common/Helpers/RoomQueries.h"
 #include "Common/Helpers/ShimmeringPortals.h"
 #include "Common/Statics/GameStatics.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -372,6 +374,7 @@ TEST(RoomQueries, WeatherChallengeAndPortalVariables)
     EXPECT_EQ(RoomQueries::portalModifierType(), 0u);
     world.setLevelInt(kScriptVar_Transitions_PortalModifierType, -2);
     EXPECT_EQ(RoomQueries::portalModifierType(), 0xfffffffeu);
+    EXPECT_EQ(RunHelpers::currentPortalRecordKey(), 0xfffffffeu);
 }
 
 TEST(RoomQueries, SequenceElementInsideTheSequenceOnly)
@@ -387,6 +390,52 @@ TEST(RoomQueries, SequenceElementInsideTheSequenceOnly)
         world.setLevelInt(kRogueVar_CurrentRoom, position);
         EXPECT_EQ(RoomQueries::currentSequenceElement(), expected) << position;
     }
+}
+
+TEST(RoomQueries, EffectivePriceSaturatesInsteadOfAnUndefinedConversion)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        int32_t base;
+        float multiplier;
+        float factor;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"base 0 with a plain factor", 0, 1.0f, 0.5f, 0},
+        {"base 0 with a NaN factor", 0, 1.0f, nan, 0},
+        {"base 0 with an infinite factor", 0, 2.0f, inf, 0},
+        {"NaN factor", 75, 1.0f, nan, INT32_MAX},
+        {"NaN factor on a negative base", -75, 1.0f, nan, INT32_MAX},
+        {"infinite factor", 75, 1.0f, inf, INT32_MAX},
+        {"infinite factor on a negative base", -75, 1.0f, inf, INT32_MIN},
+        {"beyond 2^31", 1 << 20, 2.0f, 1024.0f, INT32_MAX},
+        {"exactly 2^31", 1 << 30, 2.0f, 1.0f, INT32_MAX},
+        {"below -2^31", -(1 << 20), 2.0f, 2048.0f, INT32_MIN},
+        {"exactly -2^31", -(1 << 30), 2.0f, 1.0f, INT32_MIN},
+        {"largest base unscaled", INT32_MAX, 1.0f, 1.0f, INT32_MAX},
+        {"floor, not truncation", -75, 1.0f, 0.5f, -38},
+        {"doubled", 40, 2.0f, 1.5f, 120},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(saturatedPrice(c.base, c.multiplier, c.factor), c.expected) << c.name;
+
+    // The same through the current room's balancer.
+    PlanReset reset;
+    DesignWorld world;
+    ASSERT_TRUE(world.ready());
+    world.addLevel();
+    world.addMode();
+    world.setModeI32(GameModeLayout::kModeKind, 4);
+    plan().mRooms = {room(10, 3)};
+    plan().mRooms[0].mChapterState = 5;
+    world.setLevelInt(kRogueVar_CurrentRoomSequenceIndex, 0);
+    ASSERT_TRUE(world.loadRecords({{"*Balancer_Fallback*", "RewardBalancer", balancerRecord(nan)}}));
+    EXPECT_EQ(effectivePrice(0), 0);
+    EXPECT_EQ(effectivePrice(75), INT32_MAX);
+    EXPECT_EQ(RoomQueries::scaledPrice(75), INT32_MAX);
 }
 
 TEST(RoomQueries, MissingBalancerKeepsPricesAndLogsOncePerKey)

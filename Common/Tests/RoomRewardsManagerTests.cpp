@@ -209,6 +209,15 @@ TEST_F(RoomRewardsTest, RepeatedRequestsShowTheCachedOfferAndTheOtherSourceRerol
     EXPECT_EQ(mpManager->cachedOffer(player), nullptr);
 }
 
+TEST_F(RoomRewardsTest, ARequestedOfferReachesTheManagerWithItsKind)
+{
+    CActor* player = addPlayer();
+    RoomRewards::requestOffer(player, Manager::kSourceShop);
+    EXPECT_EQ(mpManager->cachedSource(player), Manager::kSourceShop);
+    RoomRewards::requestOffer(player, Manager::kSourceRoom);
+    EXPECT_EQ(mpManager->cachedSource(player), Manager::kSourceRoom);
+}
+
 TEST_F(RoomRewardsTest, GatheringRollsEveryoneOnceAllAskedLowerLocalSlotFirst)
 {
     CActor* remote = addPlayer();

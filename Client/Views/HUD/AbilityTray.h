@@ -2,6 +2,7 @@
 // The four ability buttons of the touch layout (primary, special, tool,
 // dash by tray index 0 to 3). This form keeps what the HUD tells each.
 #include "Client/Views/HUD/HUDWidget.h"
+#include "Common/Helpers/AbilityTray.h"
 
 #include <cstdint>
 #include <cstring>
@@ -11,15 +12,6 @@ class CActor;
 }
 
 namespace Kiv::Solvane {
-
-// The tray index of an ability type: 0 and 1 give 4, 2 gives 0, 3 gives 1,
-// 4 gives 3, 5 gives 2, any other 4 (no tray button).
-constexpr uint32_t kNoTrayButton = 4;
-constexpr uint32_t abilityTypeToTrayIndex(uint32_t abilityType)
-{
-    constexpr uint32_t kTable[6] = {4, 4, 0, 1, 3, 2};
-    return abilityType < 6 ? kTable[abilityType] : kNoTrayButton;
-}
 
 class AbilityTray : public HUDWidget {
 public:

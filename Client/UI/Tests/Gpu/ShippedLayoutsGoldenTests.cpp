@@ -1,0 +1,150 @@
+// Layouts the game ships, read from the data this build packed as the game
+// reads them: the menu between runs drawn on the Metal stand-in with its
+// fonts, at about the phone's ratio of design points to pixels, against one
+// golden (byte for byte, whatever the number of rasteriser threads); the
+// store view's layout with the parts its view controller fills.
+#include "Client/UI/GameMarkupTypes.h"
+#include "Client/Views/OutOfGame/OutOfGameVC.h"
+#include "Client/Views/Store/BaseStoreVCV2.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Tasks/TaskSystem.h"
+#include "KivComposite/Text/FontManager.h"
+#include "KivComposite/Text/GlyphAtlas.h"
+#include "KivUI/Controls/Label.h"
+#include "KivUI/Controls/PushButton.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Registration/CoreRegistration.h"
+#include "KivVFS/FileSystem.h"
+#include "Testing/RenderHarness.h"
+#include "Testing/SourceTree.h"
+#include "Testing/UiHarness.h"
+#include "Testing/UiScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+namespace C = Kiv::Composite;
+namespace S = Kiv::Solvane;
+
+constexpr float kWidth = 512.0f;
+constexpr float kHeight = 256.0f;
+// Design points per pixel, near the phone's 2627 x 1214 canvas on 844 x 390.
+constexpr float kScale = 0.3125f;
+
+class ShippedLayoutTest : public ::testing::Test {
+protected:
+    // The build's data under "build" before the theme's assets look for a
+    // file system, so they keep to it.
+    void SetUp() override
+    {
+        Kiv::VFS::createFileSystem(false);
+        C::createFontManager();
+        ASSERT_TRUE(Kiv::VFS::mount("build", Kiv::Testing::buildPath("Data").c_str(), false));
+        ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
+        mpHarness = std::make_unique<Kiv::Testing::UiHarness>(uint32_t(kWidth), uint32_t(kHeight), true);
+        ASSERT_TRUE(mpHarness->ok());
+        mpAssets = std::make_unique<Kiv::Testing::UiThemeAssets>(*mpHarness);
+        ASSERT_TRUE(mpAssets->ok());
+        const uint32_t theme = mpAssets->registerTheme();
+        ASSERT_NE(theme, 0u);
+        Kiv::UI::registerUIMLCoreTypes();
+        S::registerGameMarkupTypes();
+        Kiv::UI::UIMLDocumentManager* manager = Kiv::UI::UIMLDocumentManager::create();
+        ASSERT_NE(manager, nullptr);
+        manager->setTheme(theme);
+    }
+    void TearDown() override
+    {
+        if (mpView) {
+            mpView->getView()->removeFromParent(false);
+            mpView->setLayout(nullptr);
+        }
+        mpView.reset();
+        mpStore.reset();
+        if (Kiv::UI::UIMLDocumentManager::get())
+            Kiv::UI::UIMLDocumentManager::destroy();
+        mpAssets.reset();
+        mpHarness.reset();
+        Kiv::Base::TaskSystem::destroy();
+        C::GlyphAtlas::destroy();
+        C::destroyFontManager();
+        Kiv::VFS::destroyFileSystem();
+    }
+
+    static void onPlay(void* self) { ++*static_cast<int*>(self); }
+
+    std::unique_ptr<Kiv::Testing::UiHarness> mpHarness;
+    std::unique_ptr<Kiv::Testing::UiThemeAssets> mpAssets;
+    std::unique_ptr<S::OutOfGameVC> mpView;
+    std::unique_ptr<S::BaseStoreVCV2> mpStore;
+    int mPlays = 0;
+};
+
+TEST_F(ShippedLayoutTest, TheMenuShowsItsTitleAndPlay)
+{
+    mpView = std::make_unique<S::OutOfGameVC>(&onPlay, &mPlays);
+    ASSERT_TRUE(mpView->hasPlayButton()) << "the layout was not read";
+    const auto* title = dynamic_cast<Kiv::UI::Label*>(mpView->findNamedNode(Kiv::Base::hashFnv1a("Title")));
+    ASSERT_NE(title, nullptr);
+    C::LayoutNode* view = mpView->getView();
+    view->setSize(kWidth / kScale, kHeight / kScale);
+    view->setScale({kScale, kScale});
+    // A content page is placed by its centre.
+    view->setPosition({kWidth / 2.0f, kHeight / 2.0f});
+    mpHarness->add(*view);
+    mpHarness->step(2, 60.0f);
+    // A click on the button reaches the play handler.
+    EXPECT_TRUE(mpView->clickPlay());
+    EXPECT_EQ(mPlays, 1);
+    const Kiv::Testing::RgbaImage image = mpHarness->snapshot();
+    ASSERT_FALSE(image.rgba.empty());
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/out-of-game", true), "");
+}
+
+const Kiv::UI::Label* labelOf(const Kiv::UI::ViewController& view, const char* name)
+{
+    return dynamic_cast<const Kiv::UI::Label*>(view.findNamedNode(Kiv::Base::hashFnv1a(name)));
+}
+
+bool shown(const Kiv::UI::ViewController& view, const char* name)
+{
+    const C::LayoutNode* node = view.findNamedNode(Kiv::Base::hashFnv1a(name));
+    return node && node->isVisible();
+}
+
+TEST_F(ShippedLayoutTest, TheStoreLayoutTakesItsRowsTitleAndReroll)
+{
+    mpStore = std::make_unique<S::BaseStoreVCV2>(1, &onPlay, &mPlays);
+    ASSERT_NE(dynamic_cast<Kiv::UI::PushButton*>(mpStore->findNamedNode(Kiv::Base::hashFnv1a("Reroll"))), nullptr)
+        << "the layout was not read";
+    Kiv::Base::Array<S::StoreItemData> items;
+    items.add();
+    items[0].mTitle = Kiv::Base::WString("Iron Skin");
+    items[0].mPrice = 40;
+    mpStore->setItems(items);
+    const Kiv::UI::Label* title = labelOf(*mpStore, "Item0Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getText(), Kiv::Base::WString("Iron Skin"));
+    ASSERT_NE(labelOf(*mpStore, "Item0Price"), nullptr);
+    EXPECT_EQ(labelOf(*mpStore, "Item0Price")->getText(), Kiv::Base::WString("40"));
+    EXPECT_TRUE(shown(*mpStore, "Item0"));
+    EXPECT_FALSE(shown(*mpStore, "Item1"));
+
+    EXPECT_FALSE(shown(*mpStore, "RerollWidget"));
+    mpStore->setRerollCount(2);
+    EXPECT_TRUE(shown(*mpStore, "RerollWidget"));
+    ASSERT_NE(labelOf(*mpStore, "RerollCost"), nullptr);
+    EXPECT_EQ(labelOf(*mpStore, "RerollCost")->getText(), Kiv::Base::WString("[GOLD]-1[/GOLD]"));
+    mpStore->setRerollCount(0);
+    EXPECT_FALSE(shown(*mpStore, "RerollWidget"));
+
+    mpStore->setFirstTime(true);
+    EXPECT_TRUE(shown(*mpStore, "FirstTimeHint"));
+    mpStore->hideCompare();
+    EXPECT_FALSE(shown(*mpStore, "Compare"));
+}
+
+} // namespace

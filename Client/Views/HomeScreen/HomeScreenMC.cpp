@@ -1,0 +1,60 @@
+#include "Client/Views/HomeScreen/HomeScreenMC.h"
+
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivBase/Log/Log.h"
+#include "KivComposite/Root/PostedTasks.h"
+#include "KivUI/Popups/Popup.h"
+#include "KivUI/Popups/PopupManager.h"
+
+namespace Kiv::Solvane {
+
+namespace C = Kiv::Composite;
+
+void HomeScreenMC::ShowErrorPopupTask::execute(HomeScreenMC& home)
+{
+    KIV_LOG(Kiv::Base::kLogInfo, "Scheduled Task ShowErrorPopup executing");
+    Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
+    if (!popups)
+        return;
+    Kiv::UI::Popup* popup = popups->showMessage(mTitle, mBody, Kiv::Base::getLocalizedText(kButtonText).str(),
+                                                Kiv::UI::PopupCallback(), false);
+    if (!popup)
+        return;
+    popup->setId(Kiv::Base::hashFnv1a(kPopupId));
+    ++home.mErrorPopups;
+}
+
+void HomeScreenMC::OpenMPScreenTask::execute(HomeScreenMC& home)
+{
+    KIV_LOG(Kiv::Base::kLogInfo, "Scheduled Task OpenMPScreen executing");
+    C::postTask(new C::CallableTask(C::Callable::fromFunction(&HomeScreenMC::onOpenMultiplayerScreen, &home)));
+}
+
+HomeScreenMC::~HomeScreenMC() { C::cancelUpdatersFor(this); }
+
+void HomeScreenMC::scheduleTask(std::unique_ptr<ScheduledTask> task)
+{
+    if (task)
+        mTasks.push_back(std::move(task));
+}
+
+void HomeScreenMC::runScheduledTasks()
+{
+    // A task may schedule another: it waits for the next run.
+    std::vector<std::unique_ptr<ScheduledTask>> tasks;
+    tasks.swap(mTasks);
+    for (const std::unique_ptr<ScheduledTask>& task : tasks) {
+        mExecuted.push_back(task->name());
+        task->execute(*this);
+    }
+}
+
+void HomeScreenMC::onOpenMultiplayerScreen(void* self, void*)
+{
+    // The multiplayer screen comes with the menus; this form records it.
+    ++static_cast<HomeScreenMC*>(self)->mMultiplayerOpens;
+    KIV_LOG(Kiv::Base::kLogInfo, "HomeScreenMC: multiplayer screen opened");
+}
+
+} // namespace Kiv::Solvane

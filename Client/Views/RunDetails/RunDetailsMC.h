@@ -1,0 +1,42 @@
+#pragma once
+// The run details screen, in the form the flows need: setup takes the
+// authority and the actor whose run it shows; a dormant controller is only
+// warmed up and not shown; the close callback hears the screen close. Its
+// calls are recorded. Frame thread only.
+#include "KivComposite/Scheduler/Callable.h"
+#include "KivGameplay/Common/Actions/ActorReference.h"
+#include "KivUIML/Elements/ScreenModelController.h"
+
+#include <cstdint>
+
+namespace Kiv::Solvane {
+
+class RunDetailsMC : public Kiv::UI::ScreenModelController {
+public:
+    RunDetailsMC() = default;
+    ~RunDetailsMC() override = default;
+
+    void setup(bool authority, Kiv::Gameplay::CActor* actor);
+    void setDormant(bool dormant) { mbDormant = dormant; }
+    bool isDormant() const { return mbDormant; }
+    // Called with this controller when the screen closes.
+    void setCloseCallback(const Kiv::Composite::Callable& callback) { mCloseCallback = callback; }
+    const Kiv::Composite::Callable& closeCallback() const { return mCloseCallback; }
+    // Closes the screen: invokes the callback (nothing without one).
+    void close();
+
+    // Recorded state.
+    uint32_t setupCalls() const { return mSetupCalls; }
+    bool isAuthority() const { return mbAuthority; }
+    // The actor while it lives, else null.
+    Kiv::Gameplay::CActor* actor() const { return mActor.resolve(); }
+
+private:
+    Kiv::Composite::Callable mCloseCallback;
+    mutable Kiv::Gameplay::ActorReference mActor;
+    uint32_t mSetupCalls = 0;
+    bool mbAuthority = false;
+    bool mbDormant = false;
+};
+
+} // namespace Kiv::Solvane

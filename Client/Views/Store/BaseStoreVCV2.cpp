@@ -1,0 +1,204 @@
+#include "Client/Views/Store/BaseStoreVCV2.h"
+
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Node/Node.h"
+#include "KivComposite/Scheduler/Callable.h"
+#include "KivComposite/Scheduler/Scheduler.h"
+#include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUI/Controls/PushButton.h"
+#include "KivUI/Events/UIEventIds.h"
+
+#include <cstdio>
+
+namespace Kiv::Solvane {
+
+namespace C = Kiv::Composite;
+namespace R = Kiv::RTTI;
+
+namespace {
+
+constexpr const char* kOwnTitle = "store_header_title";
+
+// The portraits by the heroes' character ids; any other id has none.
+constexpr uint32_t kHeroCharacterIds[] = {0x92261a75, 0x0ba19d8c, 0xbfd06e97, 0x69b46ab3, 0xc94d7a6e, 0x6862f2b7};
+
+Kiv::Base::WString localized(const char* key) { return Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(key)); }
+
+} // namespace
+
+BaseStoreVCV2::BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* owner)
+    : mOwnTitle(localized(kOwnTitle)), mHeaderTitle(mOwnTitle), mpOnReroll(onReroll), mpOwner(owner),
+      mScreenType(screenType)
+{
+    setLayout(kLayoutPath);
+    bindReroll();
+    setValue(kScreenTypeValue, &mScreenType, R::typeOf<int32_t>());
+    setValue("HeaderTitle", &mHeaderTitle, R::typeOf<Kiv::Base::WString>());
+    const Kiv::Base::WString cost(kRerollCost);
+    setValue("RerollCost", &cost, R::typeOf<Kiv::Base::WString>());
+    pushBool("RerollVisible", false);
+    refreshRows();
+    if (C::Node* view = getView()) {
+        view->setFlag(C::kNodeVisible, false);
+        view->setFlag(C::kNodeHittable, false);
+    }
+}
+
+BaseStoreVCV2::~BaseStoreVCV2() { C::Scheduler::cancelAllFor(this); }
+
+void BaseStoreVCV2::onAfterReload()
+{
+    bindReroll();
+    setValue(kScreenTypeValue, &mScreenType, R::typeOf<int32_t>());
+    setValue("HeaderTitle", &mHeaderTitle, R::typeOf<Kiv::Base::WString>());
+    refreshRows();
+}
+
+void BaseStoreVCV2::bindReroll()
+{
+    if (auto* button = dynamic_cast<Kiv::UI::PushButton*>(findNamedNode(Kiv::Base::hashFnv1a(kRerollButtonName))))
+        button->addListener(Kiv::UI::EVENT_COMMAND_CLICK,
+                            C::EventHandler::member<&BaseStoreVCV2::onRerollClicked>(this));
+}
+
+void BaseStoreVCV2::pushBool(const char* name, bool value) { setValue(name, &value, R::typeOf<bool>()); }
+
+void BaseStoreVCV2::show()
+{
+    mbShown = true;
+    if (C::Node* view = getView()) {
+        view->setFlag(C::kNodeVisible, true);
+        view->setFlag(C::kNodeHittable, true);
+    }
+    if (C::Scheduler::isScheduled(this))
+        return;
+    if (C::Scheduler::getClock() - mHiddenAt < kIntroQuietSeconds)
+        return;
+    C::Scheduler::schedule(C::Callable::fromFunction(&onIntroDue, this), nullptr, false, kIntroDelaySeconds);
+}
+
+void BaseStoreVCV2::hide()
+{
+    mbShown = false;
+    mHiddenAt = C::Scheduler::getClock();
+    if (C::Node* view = getView()) {
+        view->setFlag(C::kNodeVisible, false);
+        view->setFlag(C::kNodeHittable, false);
+    }
+}
+
+void BaseStoreVCV2::onIntroDue(void* self, void*)
+{
+    auto* store = static_cast<BaseStoreVCV2*>(self);
+    ++store->mIntros;
+    static const uint32_t sIntro = Kiv::Base::hashFnv1a("Intro");
+    if (C::Node* view = store->getView())
+        store->playActionOnNode(view, &sIntro);
+}
+
+void BaseStoreVCV2::setZoomMode(int32_t mode)
+{
+    mZoomMode = mode;
+    if (mode == 1)
+        mHeaderTitle = localized(kUpgradePackTitle);
+    else if (mode == 2)
+        mHeaderTitle = localized(kEnhancementPackTitle);
+    else if (mode == 0)
+        mHeaderTitle = mOwnTitle;
+    setValue("HeaderTitle", &mHeaderTitle, R::typeOf<Kiv::Base::WString>());
+}
+
+void BaseStoreVCV2::setItems(const Kiv::Base::Array<StoreItemData>& items)
+{
+    StoreItemData::assignList(mItems, items);
+    if (mSelected >= int32_t(mItems.count()))
+        mSelected = -1;
+    refreshRows();
+}
+
+void BaseStoreVCV2::refreshRows()
+{
+    char name[32];
+    for (uint32_t row = 0; row < kRowCount; ++row) {
+        const bool used = row < mItems.count();
+        const StoreItemData empty;
+        const StoreItemData& item = used ? mItems[row] : empty;
+        std::snprintf(name, sizeof name, "Item%uVisible", unsigned(row));
+        pushBool(name, used);
+        std::snprintf(name, sizeof name, "Item%uTitle", unsigned(row));
+        setValue(name, &item.mTitle, R::typeOf<Kiv::Base::WString>());
+        char price[16];
+        std::snprintf(price, sizeof price, "%d", int(item.mPrice));
+        const Kiv::Base::WString priceText(used ? price : "");
+        std::snprintf(name, sizeof name, "Item%uPrice", unsigned(row));
+        setValue(name, &priceText, R::typeOf<Kiv::Base::WString>());
+        std::snprintf(name, sizeof name, "Item%uLocked", unsigned(row));
+        pushBool(name, item.mbGated != 0);
+        std::snprintf(name, sizeof name, "Item%uLockLabel", unsigned(row));
+        setValue(name, &item.mGateText, R::typeOf<Kiv::Base::WString>());
+        std::snprintf(name, sizeof name, "Item%uSelected", unsigned(row));
+        pushBool(name, used && int32_t(row) == mSelected);
+    }
+}
+
+void BaseStoreVCV2::selectFirstItem()
+{
+    mSelected = mItems.empty() ? -1 : 0;
+    refreshRows();
+}
+
+void BaseStoreVCV2::setHeroPortrait(const uint32_t& characterId)
+{
+    mPortraitFrame.clear();
+    mPortraitImage.clear();
+    for (uint32_t index = 0; index < sizeof kHeroCharacterIds / sizeof kHeroCharacterIds[0]; ++index) {
+        if (kHeroCharacterIds[index] != characterId)
+            continue;
+        char text[96];
+        std::snprintf(text, sizeof text, "%s:portrait_frame_%u", kPortraitFrameAtlas, unsigned(index));
+        mPortraitFrame = text;
+        std::snprintf(text, sizeof text, "%s:portrait_hero_%u", kPortraitImageAtlas, unsigned(index));
+        mPortraitImage = text;
+    }
+    pushBool("HeroPortraitVisible", !mPortraitImage.empty());
+    setStringValue("HeroPortraitFrame", mPortraitFrame.c_str());
+    setStringValue("HeroPortrait", mPortraitImage.c_str());
+}
+
+void BaseStoreVCV2::hideCompare()
+{
+    pushBool("CompareUpgradeVisible", false);
+    pushBool("ReplaceVisible", false);
+}
+
+void BaseStoreVCV2::setFirstTime(bool firstTime)
+{
+    mbFirstTime = firstTime;
+    pushBool("IsFirstTime", firstTime);
+}
+
+void BaseStoreVCV2::setRerollCount(int32_t count)
+{
+    mRerollCount = count;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", int(count));
+    const Kiv::Base::WString countText(text);
+    setValue("RerollCount", &countText, R::typeOf<Kiv::Base::WString>());
+    pushBool("RerollVisible", count > 0);
+}
+
+bool BaseStoreVCV2::clickReroll()
+{
+    ++mRerollClicks;
+    if (!mpOnReroll)
+        return false;
+    mpOnReroll(mpOwner);
+    return true;
+}
+
+void BaseStoreVCV2::onRerollClicked(C::Event&, uint64_t) { clickReroll(); }
+
+} // namespace Kiv::Solvane

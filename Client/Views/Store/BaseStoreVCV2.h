@@ -1,0 +1,121 @@
+#pragma once
+// The store screens' view: a header, the item rows, the reroll widget and
+// the compare panel over the store layout. It keeps its own deep copy of
+// the items it shows, shows the hero's portrait, and plays its intro 0.8 s
+// after it shows unless it was hidden less than 5 s before. A click on the
+// "Reroll" button runs the reroll handler ("OnRerollClicked"). Frame thread
+// only; the intro waits on the composite scheduler.
+#include "Client/Views/Store/StoreItemData.h"
+#include "KivBase/Containers/Array.h"
+#include "KivBase/Text/WString.h"
+#include "KivGameplay/Common/Actions/ActorReference.h"
+#include "KivUIML/Elements/ViewController.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kiv::Composite {
+class Event;
+} // namespace Kiv::Composite
+
+namespace Kiv::Solvane {
+
+class BaseStoreVCV2 : public Kiv::UI::ViewController {
+public:
+    static constexpr const char* kLayoutPath = "build://UI/Layouts/Rewards/BaseStoreV2.xaml";
+    static constexpr const char* kScreenTypeValue = "ScreenTypeIndex";
+    static constexpr const char* kRerollHandler = "OnRerollClicked";
+    static constexpr const char* kRerollButtonName = "Reroll";
+    static constexpr const char* kRerollCost = "[GOLD]-1[/GOLD]";
+    static constexpr const char* kPortraitFrameAtlas = "build://Multiplayer.atlas";
+    static constexpr const char* kPortraitImageAtlas = "build://DialogueImages.atlas";
+    // The item rows the layout holds.
+    static constexpr uint32_t kRowCount = 4;
+    static constexpr float kIntroDelaySeconds = 0.8f;
+    static constexpr double kIntroQuietSeconds = 5.0;
+    // The header titles of the zoom modes: the upgrade pack (1) and the
+    // enhancement pack (2).
+    static constexpr const char* kUpgradePackTitle = "store_pack_upgrade_title";
+    static constexpr const char* kEnhancementPackTitle = "store_pack_enhancement_title";
+
+    using RerollHandler = void (*)(void* owner);
+
+    // Builds the view on the layout, pushes the screen type and listens to
+    // the reroll button. The view starts hidden.
+    BaseStoreVCV2(int32_t screenType, RerollHandler onReroll, void* owner);
+    // Cancels a pending intro.
+    ~BaseStoreVCV2() override;
+
+    // Visible and hit-testable; the intro follows 0.8 s later unless one is
+    // pending or the view was hidden less than 5 s ago.
+    void show();
+    // Hidden and not hit-testable; the hide time is kept.
+    void hide();
+    bool isShown() const { return mbShown; }
+
+    void setBonusRewards(const std::vector<uint64_t>& rewards) { mBonusRewards = rewards; }
+    const std::vector<uint64_t>& bonusRewards() const { return mBonusRewards; }
+    // The hero of the item details and the coin widget (null for none).
+    void setHero(Kiv::Gameplay::CActor* hero) { mHero = Kiv::Gameplay::ActorReference(hero); }
+    // The hero while it lives, else null.
+    Kiv::Gameplay::CActor* hero() const { return mHero.resolve(); }
+    // 1 and 2 show their pack's title in the header, 0 the view's own.
+    void setZoomMode(int32_t mode);
+    int32_t zoomMode() const { return mZoomMode; }
+    const Kiv::Base::WString& headerTitle() const { return mHeaderTitle; }
+    // Replaces the shown items by a deep copy and refreshes the rows.
+    void setItems(const Kiv::Base::Array<StoreItemData>& items);
+    const Kiv::Base::Array<StoreItemData>& items() const { return mItems; }
+    // Every row's state reset, item 0 selected (-1 without items).
+    void selectFirstItem();
+    int32_t selectedItem() const { return mSelected; }
+    // The frame and image of the hero's portrait for its character id.
+    void setHeroPortrait(const uint32_t& characterId);
+    const std::string& portraitFrame() const { return mPortraitFrame; }
+    const std::string& portraitImage() const { return mPortraitImage; }
+    // "CompareUpgradeVisible" and "ReplaceVisible" off.
+    void hideCompare();
+    void setFirstTime(bool firstTime);
+    bool isFirstTime() const { return mbFirstTime; }
+    // The count on the reroll widget, visible only above 0, with the cost.
+    void setRerollCount(int32_t count);
+    int32_t rerollCount() const { return mRerollCount; }
+
+    // Recorded calls.
+    uint32_t introsPlayed() const { return mIntros; }
+    uint32_t rerollClicks() const { return mRerollClicks; }
+    // What a click on the reroll button does; false without a handler.
+    bool clickReroll();
+
+protected:
+    void onAfterReload() override;
+
+private:
+    static void onIntroDue(void* self, void* argument);
+    void bindReroll();
+    void onRerollClicked(Kiv::Composite::Event& event, uint64_t userValue);
+    void pushBool(const char* name, bool value);
+    void refreshRows();
+
+    Kiv::Base::Array<StoreItemData> mItems;
+    std::vector<uint64_t> mBonusRewards;
+    Kiv::Base::WString mOwnTitle;
+    Kiv::Base::WString mHeaderTitle;
+    std::string mPortraitFrame;
+    std::string mPortraitImage;
+    RerollHandler mpOnReroll;
+    void* mpOwner;
+    mutable Kiv::Gameplay::ActorReference mHero;
+    double mHiddenAt = -1.0e9;
+    int32_t mScreenType;
+    int32_t mZoomMode = 0;
+    int32_t mSelected = -1;
+    int32_t mRerollCount = 0;
+    uint32_t mIntros = 0;
+    uint32_t mRerollClicks = 0;
+    bool mbShown = false;
+    bool mbFirstTime = false;
+};
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,161 @@
+// The menus' least screens: the home screen's scheduled tasks (the error
+// popup and the multiplayer screen one composite update later), the info
+// popup's open count, the play menu's pause, input context and details
+// callback, and the run details' setup, dormant flag and close callback.
+#include "Client/Views/HomeScreen/HomeScreenMC.h"
+#include "Client/Views/ModeSelect/ModeSelectMC.h"
+#include "Client/Views/PlayMenu/PlayMenuMC.h"
+#include "Client/Views/Popups/InfoPopupMC.h"
+#include "Client/Views/RunDetails/RunDetailsMC.h"
+#include "Common/Helpers/MenuPause.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivUI/Popups/PopupManager.h"
+#include "Testing/LogCapture.h"
+#include "Testing/RecordingPopup.h"
+#include "Testing/UiHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+namespace C = Kiv::Composite;
+using Kiv::Testing::LogCapture;
+using Kiv::Testing::RecordingPopup;
+
+class HomeScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mHarness.host(mPopupHost);
+        Kiv::UI::createPopupManager(&mPopupHost);
+        Kiv::UI::PopupManager::get()->setTemplateFactory(RecordingPopup::factory());
+    }
+    void TearDown() override
+    {
+        Kiv::UI::destroyPopupManager();
+        mHarness.unhost(mPopupHost);
+    }
+
+    Kiv::Testing::UiHarness mHarness{256, 128};
+    C::LayoutNode mPopupHost;
+};
+
+TEST_F(HomeScreenTest, TasksRunInOrderOnceAndTheMultiplayerScreenWaitsForAnUpdate)
+{
+    LogCapture log(LogCapture::kAllLevels);
+    HomeScreenMC home;
+    home.scheduleTask(nullptr);
+    home.scheduleTask(std::make_unique<HomeScreenMC::OpenMPScreenTask>());
+    home.scheduleTask(std::make_unique<HomeScreenMC::ShowErrorPopupTask>("Kicked", "The host removed you."));
+    EXPECT_EQ(home.scheduledTaskCount(), 2u);
+    home.runScheduledTasks();
+    EXPECT_EQ(home.scheduledTaskCount(), 0u);
+    EXPECT_EQ(home.executedTasks(), (std::vector<std::string>{"OpenMPScreen", "ShowErrorPopup"}));
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogInfo, "Scheduled Task OpenMPScreen executing"), 1u);
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogInfo, "Scheduled Task ShowErrorPopup executing"), 1u);
+
+    EXPECT_EQ(home.errorPopupsShown(), 1u);
+    Kiv::Testing::RecordedPopupContent* popup = RecordingPopup::top();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->mTitle, "Kicked");
+    EXPECT_EQ(popup->mMessage, "The host removed you.");
+    EXPECT_TRUE(popup->mButtons[0].mbShown);
+    ASSERT_NE(Kiv::UI::PopupManager::get()->topPopupObject(), nullptr);
+    EXPECT_EQ(Kiv::UI::PopupManager::get()->topPopupObject()->id(), Kiv::Base::hashFnv1a("Popup_Player_Kicked"));
+
+    EXPECT_EQ(home.multiplayerScreenOpens(), 0u);
+    mHarness.step();
+    EXPECT_EQ(home.multiplayerScreenOpens(), 1u);
+    home.runScheduledTasks(); // the list is empty now
+    mHarness.step();
+    EXPECT_EQ(home.multiplayerScreenOpens(), 1u);
+}
+
+TEST_F(HomeScreenTest, AHomeScreenGoneBeforeTheUpdateOpensNothing)
+{
+    {
+        HomeScreenMC home;
+        home.scheduleTask(std::make_unique<HomeScreenMC::OpenMPScreenTask>());
+        home.runScheduledTasks();
+    }
+    mHarness.step(); // ASan: the posted opening would reach the deleted screen
+}
+
+TEST(InfoPopup, CountsTheOpenInstances)
+{
+    const uint32_t before = InfoPopupMC::openCount();
+    {
+        InfoPopupMC first;
+        EXPECT_EQ(InfoPopupMC::openCount(), before + 1);
+        {
+            InfoPopupMC second;
+            EXPECT_EQ(InfoPopupMC::openCount(), before + 2);
+            EXPECT_EQ(second.viewController()->layoutPath(), InfoPopupMC::kLayoutPath);
+        }
+        EXPECT_EQ(InfoPopupMC::openCount(), before + 1);
+    }
+    EXPECT_EQ(InfoPopupMC::openCount(), before);
+    ModeSelectMC modes;
+    EXPECT_EQ(modes.viewController(), nullptr);
+}
+
+struct Heard {
+    std::vector<void*> arguments;
+    static void on(void* self, void* argument) { static_cast<Heard*>(self)->arguments.push_back(argument); }
+};
+
+TEST(PlayMenu, SetupPausesOnlyWithAuthorityAndTheMenuLeavesItsPause)
+{
+    struct Case {
+        bool authority;
+        bool paused;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.authority);
+        {
+            PlayMenuMC menu;
+            EXPECT_TRUE(menu.inputContext().empty());
+            menu.setup(c.authority, true);
+            menu.setup(c.authority, false); // a second setup pauses no deeper
+            EXPECT_EQ(MenuPause::isActive(), c.paused);
+            EXPECT_EQ(menu.hasPaused(), c.paused);
+            EXPECT_EQ(menu.inputContext(), "PlayMenu");
+            EXPECT_FALSE(menu.isMatchVisible());
+            EXPECT_EQ(menu.setupCalls(), 2u);
+
+            Heard heard;
+            menu.requestDetails(); // no callback yet
+            menu.setDetailsCallback(C::Callable::fromFunction(&Heard::on, &heard));
+            menu.requestDetails();
+            EXPECT_EQ(heard.arguments, (std::vector<void*>{&menu}));
+        }
+        EXPECT_FALSE(MenuPause::isActive());
+    }
+}
+
+TEST(RunDetails, SetupDormancyAndClose)
+{
+    RunDetailsMC details;
+    EXPECT_FALSE(details.isDormant());
+    details.setDormant(true);
+    EXPECT_TRUE(details.isDormant());
+    details.setup(true, nullptr);
+    EXPECT_TRUE(details.isAuthority());
+    EXPECT_EQ(details.actor(), nullptr);
+    EXPECT_EQ(details.setupCalls(), 1u);
+    details.close(); // no callback: nothing
+    Heard heard;
+    details.setCloseCallback(C::Callable::fromFunction(&Heard::on, &heard));
+    details.close();
+    EXPECT_EQ(heard.arguments, (std::vector<void*>{&details}));
+}
+
+} // namespace
+} // namespace Kiv::Solvane
