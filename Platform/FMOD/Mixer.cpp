@@ -114,11 +114,11 @@ Loader::~Loader()
     mThread.join();
 }
 
-void Loader::submit(std::shared_ptr<LoadJob> job)
+void Loader::submit(std::function<void()> work)
 {
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        mQueue.push_back(std::move(job));
+        mQueue.push_back(std::move(work));
     }
     mWake.notify_all();
 }
@@ -126,16 +126,16 @@ void Loader::submit(std::shared_ptr<LoadJob> job)
 void Loader::run()
 {
     for (;;) {
-        std::shared_ptr<LoadJob> job;
+        std::function<void()> work;
         {
             std::unique_lock<std::mutex> lock(mMutex);
             mWake.wait(lock, [this] { return mbStop || !mQueue.empty(); });
             if (mQueue.empty())
                 return;
-            job = std::move(mQueue.front());
+            work = std::move(mQueue.front());
             mQueue.pop_front();
         }
-        runLoad(*job);
+        work();
     }
 }
 
@@ -202,6 +202,22 @@ int32_t SystemImpl::newNode(bool group, int32_t parent)
     if (parent >= 0)
         attach(index, parent);
     return index;
+}
+
+ChannelGroup* SystemImpl::createGroup(ChannelGroup* parent)
+{
+    int32_t parentIndex = parent ? indexOf(parent) : mMaster;
+    if (parentIndex < 0 || !mNodes[size_t(parentIndex)].mbGroup)
+        parentIndex = mMaster;
+    if (!Memory::take(Memory::kGroupObjectBytes))
+        return nullptr;
+    const int32_t index = newNode(true, parentIndex);
+    if (index < 0) {
+        Memory::give(Memory::kGroupObjectBytes);
+        return nullptr;
+    }
+    mNodes[size_t(index)].memoryBytes = Memory::kGroupObjectBytes;
+    return static_cast<ChannelGroup*>(handleOf(index));
 }
 
 void SystemImpl::attach(int32_t index, int32_t parent)

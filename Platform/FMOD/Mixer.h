@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -121,13 +122,13 @@ class Loader {
 public:
     Loader();
     ~Loader();
-    void submit(std::shared_ptr<LoadJob> job);
+    void submit(std::function<void()> work);
 
 private:
     void run();
     std::mutex mMutex;
     std::condition_variable mWake;
-    std::deque<std::shared_ptr<LoadJob>> mQueue;
+    std::deque<std::function<void()>> mQueue;
     bool mbStop = false;
     std::thread mThread;
 };
@@ -141,6 +142,9 @@ public:
     int32_t indexOf(const ChannelControl* control);
     ChannelControl* handleOf(int32_t index) const;
     int32_t newNode(bool group, int32_t parent);
+    // A group under `parent` (the master group when null), counted against
+    // the pool like any other; null when the pool is full.
+    ChannelGroup* createGroup(ChannelGroup* parent);
     void attach(int32_t index, int32_t parent);
     void detach(int32_t index);
     // Ends a channel (its END callback waits for the next callback run) or

@@ -210,7 +210,7 @@ FMOD_RESULT System::createSound(const char* name, FMOD_MODE mode, FMOD_CREATESOU
         created->mpJob = job;
         created->mUpdatesLeft = FMODHost::loadUpdates();
         s->mSounds.push_back(created);
-        s->mpLoader->submit(std::move(job));
+        s->mpLoader->submit([job] { runLoad(*job); });
         *sound = created;
         return FMOD_OK;
     }
@@ -233,18 +233,8 @@ FMOD_RESULT System::createChannelGroup(const char* name, ChannelGroup** channelg
     if (!channelgroup)
         return FMOD_ERR_INVALID_PARAM;
     FMODHost::recordCall(std::string("System::createChannelGroup ") + (name ? name : "(unnamed)"));
-    *channelgroup = nullptr;
-    SystemImpl* s = impl(this);
-    if (!Memory::take(Memory::kGroupObjectBytes))
-        return FMOD_ERR_MEMORY;
-    const int32_t index = s->newNode(true, s->mMaster);
-    if (index < 0) {
-        Memory::give(Memory::kGroupObjectBytes);
-        return FMOD_ERR_MEMORY;
-    }
-    s->mNodes[size_t(index)].memoryBytes = Memory::kGroupObjectBytes;
-    *channelgroup = static_cast<ChannelGroup*>(s->handleOf(index));
-    return FMOD_OK;
+    *channelgroup = impl(this)->createGroup(nullptr);
+    return *channelgroup ? FMOD_OK : FMOD_ERR_MEMORY;
 }
 
 FMOD_RESULT System::createSoundGroup(const char* name, SoundGroup** soundgroup)

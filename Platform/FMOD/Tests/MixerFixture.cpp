@@ -1,58 +1,6 @@
 #include "Platform/FMOD/Tests/MixerFixture.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace Kiv::Platform::FMOD::Tests {
-
-namespace {
-
-struct OpenFile {
-    const std::vector<uint8_t>* bytes;
-    uint32_t position = 0;
-};
-
-} // namespace
-
-std::map<std::string, std::vector<uint8_t>>& fixtureFiles()
-{
-    static std::map<std::string, std::vector<uint8_t>> sFiles;
-    return sFiles;
-}
-
-FMOD_RESULT fixtureOpen(const char* name, uint32_t* filesize, void** handle, void*)
-{
-    auto found = fixtureFiles().find(name);
-    if (found == fixtureFiles().end())
-        return FMOD_ERR_FILE_NOTFOUND;
-    *filesize = uint32_t(found->second.size());
-    *handle = new OpenFile{&found->second};
-    return FMOD_OK;
-}
-
-FMOD_RESULT fixtureClose(void* handle, void*)
-{
-    delete static_cast<OpenFile*>(handle);
-    return FMOD_OK;
-}
-
-FMOD_RESULT fixtureRead(void* handle, void* buffer, uint32_t sizebytes, uint32_t* bytesread, void*)
-{
-    auto* file = static_cast<OpenFile*>(handle);
-    const uint32_t left = uint32_t(file->bytes->size()) - file->position;
-    const uint32_t n = std::min(left, sizebytes);
-    std::memcpy(buffer, file->bytes->data() + file->position, n);
-    file->position += n;
-    *bytesread = n;
-    return n < sizebytes ? FMOD_ERR_FILE_EOF : FMOD_OK;
-}
-
-FMOD_RESULT fixtureSeek(void* handle, uint32_t pos, void*)
-{
-    auto* file = static_cast<OpenFile*>(handle);
-    file->position = std::min<uint32_t>(pos, uint32_t(file->bytes->size()));
-    return FMOD_OK;
-}
 
 void MixerFixture::SetUp()
 {
@@ -64,7 +12,9 @@ void MixerFixture::SetUp()
     ASSERT_EQ(System_Create(&mpSystem), FMOD_OK);
     ASSERT_EQ(mpSystem->setDSPBufferSize(kBlock, 4), FMOD_OK);
     ASSERT_EQ(mpSystem->init(64, FMOD_INIT_3D_RIGHTHANDED | FMOD_INIT_VOL0_BECOMES_VIRTUAL, nullptr), FMOD_OK);
-    ASSERT_EQ(mpSystem->setFileSystem(fixtureOpen, fixtureClose, fixtureRead, fixtureSeek, nullptr, nullptr, -1), FMOD_OK);
+    ASSERT_EQ(mpSystem->setFileSystem(Kiv::Testing::MemorySoundFiles::open,
+                  Kiv::Testing::MemorySoundFiles::close, Kiv::Testing::MemorySoundFiles::read,
+                  Kiv::Testing::MemorySoundFiles::seek, nullptr, nullptr, -1), FMOD_OK);
 }
 
 void MixerFixture::TearDown()

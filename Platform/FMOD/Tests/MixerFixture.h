@@ -6,6 +6,7 @@
 #include "Platform/FMOD/Sound.h"
 #include "Platform/FMOD/System.h"
 #include "Testing/MemoryAudioSink.h"
+#include "Testing/MemorySoundFiles.h"
 #include "Testing/WavWriter.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,10 @@
 
 namespace Kiv::Platform::FMOD::Tests {
 
-std::map<std::string, std::vector<uint8_t>>& fixtureFiles();
-FMOD_RESULT fixtureOpen(const char* name, uint32_t* filesize, void** handle, void* userdata);
-FMOD_RESULT fixtureClose(void* handle, void* userdata);
-FMOD_RESULT fixtureRead(void* handle, void* buffer, uint32_t sizebytes, uint32_t* bytesread, void* userdata);
-FMOD_RESULT fixtureSeek(void* handle, uint32_t pos, void* userdata);
+inline std::map<std::string, std::vector<uint8_t>>& fixtureFiles()
+{
+    return Kiv::Testing::MemorySoundFiles::files();
+}
 
 class MixerFixture : public ::testing::Test {
 protected:
