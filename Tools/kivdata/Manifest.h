@@ -44,6 +44,9 @@
 //   music        a music source (MusicSource.h): each part it describes
 //                made into a PCM WAV file beside it, build://<folder>/<file>;
 //                nothing is stored under the path
+//   bank         a sound bank source ("*.bank.json", BankFile.h's JSON)
+//                validated and packed into the bank the sound layer loads,
+//                stored under the path without ".json"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,7 +70,11 @@ enum class ContentKind {
     SkinnedMesh,
     Music,
     Strings,
+    Bank,
 };
+
+// Where a bank source's bank is stored: its path without ".json".
+std::string bankPath(const std::string& sourcePath);
 
 struct ManifestEntry {
     ContentKind kind;

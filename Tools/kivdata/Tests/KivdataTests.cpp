@@ -167,8 +167,8 @@ TEST_F(MountedContent, ShippedPackMatchesTheDataFolder)
         ASSERT_FALSE(files.empty());
         // A program library is stored under its code name only; a music
         // source only as the parts it makes beside it.
-        EXPECT_EQ(files.front().path == entry.path,
-                  entry.kind != ContentKind::Library && entry.kind != ContentKind::Music)
+        EXPECT_EQ(files.front().path == entry.path, entry.kind != ContentKind::Library &&
+                                                        entry.kind != ContentKind::Music && entry.kind != ContentKind::Bank)
             << files.front().path;
         if (entry.kind == ContentKind::Music) {
             for (const ContentFile& file : files)
