@@ -1,0 +1,216 @@
+// The layer heard through the mixer: its set-up and shutdown calls, the
+// slot pool, and plays, volumes, fades, banks and suspends in the mix (a
+// memory sink on a clock the test moves).
+#include "KivSound/SoundLayer.h"
+#include "KivSound/SoundSystem.h"
+
+#include "KivBase/Codec/Md5.h"
+#include "KivVFS/FileSystem.h"
+#include "Platform/FMOD/FMODHost.h"
+#include "Testing/BankWriter.h"
+#include "Testing/MemoryAudioSink.h"
+#include "Testing/TempDir.h"
+#include "Testing/WavWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace Snd = Kiv::Sound;
+namespace FMODHost = Kiv::Platform::FMODHost;
+using namespace Kiv::Testing;
+
+TEST(SoundSlotPool, ReturnedSlotsComeBackLast)
+{
+    Snd::FreeListPool<int, 8> pool;
+    for (uint16_t i = 0; i < 8; ++i)
+        ASSERT_EQ(pool.take(), i);
+    EXPECT_EQ(pool.take(), pool.kNone);
+    EXPECT_EQ(pool.count(), 8u);
+    pool.give(3);
+    pool.give(7);
+    EXPECT_EQ(pool.take(), 3);
+    EXPECT_EQ(pool.take(), 7);
+    EXPECT_EQ(pool.take(), pool.kNone);
+    // With others free, a returned slot waits behind them.
+    pool.give(1);
+    pool.give(5);
+    EXPECT_EQ(pool.take(), 1);
+    pool.give(1);
+    EXPECT_EQ(pool.take(), 5);
+    EXPECT_EQ(pool.take(), 1);
+    EXPECT_EQ(pool.at(8), nullptr) << "no record outside the pool";
+    EXPECT_NE(pool.at(7), nullptr);
+}
+
+TEST(SoundMixerSetUp, CallsInOrderAndShutsDownInOrder)
+{
+    FMODHost::reset();
+    static char block[256];
+    Snd::init(block, 57671680u, 0);
+    const std::vector<std::string> setUp = {
+        "Debug_Initialize flags=0 mode=0",
+        "Memory_Initialize length=57671680",
+        "Studio::System::create version=0x20220",
+        "Studio::System::getCoreSystem",
+        "System::setDSPBufferSize 512 4",
+        "Studio::System::initialize channels=512 studioflags=0x0 flags=0x20004",
+        "System::init channels=512 flags=0x20004",
+        "System::set3DSettings 1 1 1",
+        "System::setFileSystem callbacks align=-1",
+        "System::createChannelGroup (unnamed)",
+        "System::createSoundGroup (unnamed)",
+    };
+    EXPECT_EQ(FMODHost::callRecord(), setUp);
+    ASSERT_NE(Snd::getSoundSystem(), nullptr);
+    EXPECT_NE(Snd::getSoundSystem()->mpStudio, nullptr);
+    EXPECT_EQ(Snd::getSoundSystem()->mPoolLength, 57671680);
+    FMODHost::clearCallRecord();
+    Snd::shutdown();
+    const std::vector<std::string> down = {
+        "Studio::System::unloadAll",
+        "Studio::System::release",
+        "System::close",
+        "System::release",
+        "Memory_Initialize length=0",
+    };
+    EXPECT_EQ(FMODHost::callRecord(), down);
+    FMODHost::reset();
+}
+
+class SoundMix : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FMODHost::reset();
+        mpSink = std::make_shared<MemoryAudioSink>();
+        FMODHost::setSinkOverride(mpSink);
+        FMODHost::setHostClock([this] { return double(mFrames) / 48000.0; });
+        Kiv::VFS::createFileSystem(false);
+        ASSERT_TRUE(Kiv::VFS::mount("build", mDir.path().c_str(), false));
+        place("one.wav", encodeSound(std::vector<float>(96000, 1.0f), 48000, 1, SoundFileFormat::WavFloat));
+        Kiv::Platform::FMOD::Studio::BankContent bank;
+        bank.buses = {{"bus:/SFX", "bus:/", 0.5f}};
+        Kiv::Platform::FMOD::Studio::BankEvent event;
+        event.path = "event:/Test/One";
+        event.bus = "bus:/SFX";
+        event.loop = true;
+        event.sounds = {{"build://one.wav", 1.0f}};
+        bank.events = {event};
+        place("Test.bank", bankBytes(bank));
+        Snd::init(nullptr, 0, 0);
+    }
+    void TearDown() override
+    {
+        Snd::shutdown();
+        Kiv::VFS::destroyFileSystem();
+        FMODHost::reset();
+    }
+    void place(const std::string& relative, const std::vector<uint8_t>& bytes)
+    {
+        Kiv::Base::Md5 md5;
+        md5.update(relative);
+        uint8_t digest[Kiv::Base::Md5::kDigestSize];
+        md5.finish(digest);
+        Kiv::Base::String hex;
+        Kiv::Base::Md5::toHex(digest, hex, 0);
+        std::filesystem::create_directories(mDir.path() + hex.substr(0, 2));
+        ASSERT_TRUE(mDir.write(hex.substr(0, 2) + "/" + hex, std::string(bytes.begin(), bytes.end())));
+    }
+    // One frame of the game: a 512-frame block.
+    void frame()
+    {
+        mFrames += 512;
+        Snd::update(512.0f / 48000.0f);
+    }
+    float lastLeft() const { return mpSink->framesWritten() ? mpSink->left(mpSink->framesWritten() - 1) : -1.0f; }
+
+    TempDir mDir;
+    std::shared_ptr<MemoryAudioSink> mpSink;
+    uint64_t mFrames = 0;
+};
+
+TEST_F(SoundMix, PlayedSoundIsHeardAtItsVolumeOnceOpen)
+{
+    const uint16_t sound = Snd::loadSound("build://one.wav", 3, 0);
+    ASSERT_NE(sound, Snd::kNoSound);
+    const uint16_t handle = Snd::playSound(sound, 0.5f);
+    ASSERT_NE(handle, Snd::kNoSound);
+    EXPECT_TRUE(Snd::isSoundPlaying(handle)) << "playing while the sound still opens";
+    frame();
+    EXPECT_EQ(lastLeft(), 0.0f) << "the open is published in this update";
+    frame();
+    EXPECT_EQ(mpSink->left(512), 0.5f);
+    EXPECT_EQ(lastLeft(), 0.5f);
+    Snd::setSoundVolume(handle, 0.25f);
+    frame();
+    // The volume ramps over 64 frames.
+    EXPECT_EQ(mpSink->left(1024 + 63), 0.25f);
+    Snd::setMasterVolume(0.5f);
+    frame();
+    EXPECT_EQ(lastLeft(), 0.125f);
+    Snd::stopSound(handle);
+    frame();
+    EXPECT_EQ(lastLeft(), 0.0f);
+}
+
+TEST_F(SoundMix, FadeOutReachesItsTargetAndStops)
+{
+    const uint16_t sound = Snd::loadSound("build://one.wav", 3, 0);
+    const uint16_t handle = Snd::playSound(sound, 1.0f);
+    frame();
+    frame();
+    const uint64_t from = mpSink->framesWritten();
+    Snd::fadeOutSound(handle, 1.0f, 0.0f, 0.5f);
+    for (int i = 0; i < 50; ++i)
+        frame();
+    EXPECT_FLOAT_EQ(mpSink->left(from + 12000), 0.5f);
+    EXPECT_EQ(mpSink->left(from + 24000), 0.0f);
+    EXPECT_EQ(lastLeft(), 0.0f);
+}
+
+TEST_F(SoundMix, BankEventsAreHeardOnTheirBus)
+{
+    const uint16_t bank = Snd::loadBank("build://Test.bank", Snd::kBankLoadNormal);
+    ASSERT_NE(bank, Snd::kNoBank);
+    const uint16_t event = Snd::loadEvent("event:/Test/One", 0);
+    const uint16_t handle = Snd::playEvent(event, 1.0f);
+    frame();
+    frame();
+    EXPECT_EQ(lastLeft(), 0.5f) << "the bank's bus stands at 0.5";
+    Snd::setEventVolume(handle, 0.5f);
+    frame();
+    EXPECT_EQ(lastLeft(), 0.25f);
+    Snd::stopEvent(handle);
+    frame();
+    EXPECT_EQ(lastLeft(), 0.0f);
+    // After the bank goes, a new play of the event is silent.
+    const uint16_t again = Snd::playEvent(event, 1.0f);
+    Snd::unloadBank(bank);
+    frame();
+    EXPECT_EQ(lastLeft(), 0.0f);
+    Snd::stopEvent(again);
+}
+
+TEST_F(SoundMix, SuspendHoldsTheMix)
+{
+    const uint16_t sound = Snd::loadSound("build://one.wav", 4, 0);
+    Snd::playSound(sound, 1.0f);
+    frame();
+    frame();
+    const uint64_t written = mpSink->framesWritten();
+    Snd::suspend();
+    frame();
+    frame();
+    EXPECT_EQ(mpSink->framesWritten(), written);
+    Snd::resume();
+    frame();
+    EXPECT_EQ(mpSink->framesWritten(), written + 512);
+    EXPECT_EQ(lastLeft(), 1.0f);
+}
+
+} // namespace
