@@ -31,6 +31,18 @@ float dot(const FMOD_VECTOR& a, const FMOD_VECTOR& b)
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
+// The output frames a sound decoded whole may take: the fixed limit, and the
+// room the pool has left.
+uint64_t decodeLimit()
+{
+    uint64_t limit = kMaxDecodedFrames;
+    if (Memory::length() > 0) {
+        const int64_t room = std::max<int64_t>(0, Memory::length() - Memory::current());
+        limit = std::min<uint64_t>(limit, uint64_t(room) / (sizeof(float) * 2));
+    }
+    return limit;
+}
+
 } // namespace
 
 SystemImpl* liveSystem()
@@ -76,8 +88,9 @@ void runLoad(LoadJob& job)
         std::unique_ptr<ByteSource> source = fileSource(job.files, job.name);
         if (!source) {
             result = FMOD_ERR_FILE_NOTFOUND;
-        } else if (!decodeAll(std::move(source), data->pcm, &data->rate, &data->sourceFrames)) {
-            result = FMOD_ERR_FORMAT;
+        } else if (!decodeAll(std::move(source), data->pcm, &data->rate, &data->sourceFrames, decodeLimit())) {
+            // Past the limit or the pool's room: too long to hold decoded.
+            result = data->rate > 0 ? FMOD_ERR_MEMORY : FMOD_ERR_FORMAT;
         } else {
             const int64_t bytes = int64_t(data->pcm.size() * sizeof(float));
             if (!Memory::take(bytes)) {

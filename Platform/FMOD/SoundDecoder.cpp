@@ -335,23 +335,29 @@ bool SoundDecoder::rewind()
     return true;
 }
 
-bool decodeAll(std::unique_ptr<ByteSource> source, std::vector<float>& out, int32_t* sourceRate, uint64_t* sourceFrames)
+bool decodeAll(std::unique_ptr<ByteSource> source, std::vector<float>& out, int32_t* sourceRate, uint64_t* sourceFrames,
+    uint64_t maxFrames)
 {
     std::unique_ptr<SoundDecoder> decoder = SoundDecoder::open(std::move(source));
     if (!decoder)
         return false;
     out.clear();
-    float block[2048];
-    for (;;) {
-        const uint32_t n = decoder->read(block, 1024);
-        out.insert(out.end(), block, block + size_t(n) * 2);
-        if (n < 1024)
-            break;
-    }
     if (sourceRate)
         *sourceRate = decoder->sourceRate();
     if (sourceFrames)
         *sourceFrames = decoder->sourceFrames();
+    float block[2048];
+    for (;;) {
+        const uint32_t n = decoder->read(block, 1024);
+        out.insert(out.end(), block, block + size_t(n) * 2);
+        if (out.size() / 2 > maxFrames) {
+            out.clear();
+            out.shrink_to_fit();
+            return false;
+        }
+        if (n < 1024)
+            break;
+    }
     return true;
 }
 

@@ -81,8 +81,13 @@ private:
     size_t mFifoStart = 0;
 };
 
-// A whole file decoded into the mixer's format; false when it is no sound.
+// The most output frames a sound decoded whole may hold: ten minutes.
+// Longer sounds are streams.
+inline constexpr uint64_t kMaxDecodedFrames = 48000ull * 600;
+
+// A whole file decoded into the mixer's format; false when it is no sound
+// or decodes to more than `maxFrames` frames (`out` is then empty).
 bool decodeAll(std::unique_ptr<ByteSource> source, std::vector<float>& out, int32_t* sourceRate = nullptr,
-    uint64_t* sourceFrames = nullptr);
+    uint64_t* sourceFrames = nullptr, uint64_t maxFrames = kMaxDecodedFrames);
 
 } // namespace Kiv::Platform::FMOD
