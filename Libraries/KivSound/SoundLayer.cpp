@@ -3,6 +3,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 
 #include "KivBase/Log/Log.h"
+#include "KivSound/AudioSession.h"
 #include "KivSound/MusicPlayer.h"
 #include "KivVFS/FileSystem.h"
 #include "Platform/FMOD/ChannelControl.h"
@@ -524,6 +525,7 @@ void update(float delta)
             }
             return false;
         });
+        AudioSession::instance().check();
     }
 }
 
@@ -535,6 +537,7 @@ void suspend()
     l.mbSuspended = true;
     if (SoundSystem* system = mixerSystem())
         system->mpCore->mixerSuspend();
+    AudioSession::instance().setSuspended(true);
     recordCall("suspend");
 }
 
@@ -544,6 +547,8 @@ void resume()
     if (!l.mbSuspended)
         return;
     l.mbSuspended = false;
+    AudioSession::instance().setSuspended(false);
+    setMusicSilenced(false);
     if (SoundSystem* system = mixerSystem())
         system->mpCore->mixerResume();
     recordCall("resume");

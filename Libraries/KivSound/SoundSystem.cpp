@@ -1,6 +1,7 @@
 #include "KivSound/SoundSystem.h"
 
 #include "KivBase/Log/Log.h"
+#include "KivSound/AudioSession.h"
 #include "KivSound/FMOD/FMODKivLowLevelIOHook.h"
 #include "Platform/FMOD/ChannelControl.h"
 #include "Platform/FMOD/FMODMemory.h"
@@ -21,10 +22,12 @@ void startMixer(SoundSystem& system)
             FMOD::FMOD_MEMORY_ALL);
         system.mPoolLength = int32_t(system.mMemorySize);
     }
+    AudioSession::instance().bind(&system);
     if (FMOD::Studio::System::create(&system.mpStudio, FMOD::Studio::FMOD_VERSION) != FMOD::FMOD_OK)
         return;
     system.mpStudio->getCoreSystem(&system.mpCore);
-    system.mpCore->setDSPBufferSize(kDspBufferFrames, kDspBufferCount);
+    system.mpCore->setDSPBufferSize(isHighLatencyOutput() ? kHighLatencyDspBufferFrames : kDspBufferFrames,
+        kDspBufferCount);
     system.mpStudio->initialize(int32_t(kMixerChannels), FMOD::Studio::FMOD_STUDIO_INIT_NORMAL,
         FMOD::FMOD_INIT_3D_RIGHTHANDED | FMOD::FMOD_INIT_VOL0_BECOMES_VIRTUAL, nullptr);
     system.mpCore->set3DSettings(1.0f, 1.0f, 1.0f);
@@ -65,6 +68,7 @@ void stopMixer(SoundSystem& system)
     if (system.mPoolLength > 0)
         FMOD::Memory_Initialize(nullptr, 0, nullptr, nullptr, nullptr, FMOD::FMOD_MEMORY_ALL);
     system.mPoolLength = 0;
+    AudioSession::instance().unbind();
 }
 
 } // namespace Kiv::Sound

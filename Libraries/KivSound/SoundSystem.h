@@ -5,7 +5,8 @@
 // joins. Made by init, destroyed by shutdown; frame thread only.
 //
 // Set-up, in this order: the mixer's debug output and memory pool (the
-// block's length, a multiple of 256), the event-layer system of interface
+// block's length, a multiple of 256), the audio session
+// (KivSound/AudioSession.h), the event-layer system of interface
 // version 0x00020220 and its mixer, DSP buffers of 512 frames (1024 on a
 // high-latency output) x 4, 512 channels with right-handed 3D and silent
 // channels going virtual, 3D settings (1, 1, 1), the file callbacks of

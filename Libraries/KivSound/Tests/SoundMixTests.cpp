@@ -6,14 +6,19 @@
 
 #include "KivBase/Codec/Md5.h"
 #include "KivVFS/FileSystem.h"
+#include "Platform/AVFoundation/AVAudioSession.h"
 #include "Platform/FMOD/FMODHost.h"
+#include "Platform/UIKit/NotificationCenter.h"
 #include "Testing/BankWriter.h"
+#include "Testing/LogCapture.h"
 #include "Testing/MemoryAudioSink.h"
+#include "Testing/SourceTree.h"
 #include "Testing/TempDir.h"
 #include "Testing/WavWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +55,7 @@ TEST(SoundSlotPool, ReturnedSlotsComeBackLast)
 TEST(SoundMixerSetUp, CallsInOrderAndShutsDownInOrder)
 {
     FMODHost::reset();
+    Kiv::Platform::AVAudioSession::sharedInstance().reset();
     static char block[256];
     Snd::init(block, 57671680u, 0);
     const std::vector<std::string> setUp = {
@@ -66,6 +72,11 @@ TEST(SoundMixerSetUp, CallsInOrderAndShutsDownInOrder)
         "System::createSoundGroup (unnamed)",
     };
     EXPECT_EQ(FMODHost::callRecord(), setUp);
+    // The audio session: three observers, the game's ambient type, active.
+    const std::vector<std::string> session = {
+        "setCategory AVAudioSessionCategoryAmbient AVAudioSessionModeDefault 1", "setActive 1 1"};
+    EXPECT_EQ(Kiv::Platform::AVAudioSession::sharedInstance().calls(), session);
+    EXPECT_EQ(Kiv::Platform::NSNotificationCenter::defaultCenter().observerCount(), 3u);
     ASSERT_NE(Snd::getSoundSystem(), nullptr);
     EXPECT_NE(Snd::getSoundSystem()->mpStudio, nullptr);
     EXPECT_EQ(Snd::getSoundSystem()->mPoolLength, 57671680);
@@ -79,6 +90,9 @@ TEST(SoundMixerSetUp, CallsInOrderAndShutsDownInOrder)
         "Memory_Initialize length=0",
     };
     EXPECT_EQ(FMODHost::callRecord(), down);
+    EXPECT_EQ(Kiv::Platform::AVAudioSession::sharedInstance().calls().back(), "setActive 0");
+    EXPECT_EQ(Kiv::Platform::NSNotificationCenter::defaultCenter().observerCount(), 0u);
+    Kiv::Platform::AVAudioSession::sharedInstance().reset();
     FMODHost::reset();
 }
 
@@ -211,6 +225,44 @@ TEST_F(SoundMix, SuspendHoldsTheMix)
     frame();
     EXPECT_EQ(mpSink->framesWritten(), written + 512);
     EXPECT_EQ(lastLeft(), 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+// The shipped master bank over the packed game data: it loads, declares the
+// global parameters and plays the test beep.
+TEST(SoundMasterBank, LoadsFromTheShippedDataAndPlays)
+{
+    FMODHost::reset();
+    auto sink = std::make_shared<MemoryAudioSink>();
+    uint64_t frames = 0;
+    FMODHost::setSinkOverride(sink);
+    FMODHost::setHostClock([&frames] { return double(frames) / 48000.0; });
+    Kiv::VFS::createFileSystem(false);
+    ASSERT_TRUE(Kiv::VFS::mount("build", Kiv::Testing::buildPath("Data").c_str(), false));
+    Snd::init(nullptr, 0, 0);
+    {
+        Kiv::Testing::LogCapture log;
+        const uint16_t bank = Snd::loadBank("build://Audio/Master.bank", Snd::kBankLoadNormal);
+        ASSERT_NE(bank, Snd::kNoBank);
+        const uint16_t event = Snd::loadEvent("event:/DEBUG/BEEPS/DEBUG_EVENT", 0);
+        const uint16_t handle = Snd::playEvent(event, 1.0f);
+        float peak = 0.0f;
+        for (int i = 0; i < 20; ++i) {
+            frames += 512;
+            Snd::update(512.0f / 48000.0f);
+        }
+        for (float v : sink->samples())
+            peak = std::max(peak, std::fabs(v));
+        EXPECT_GT(peak, 0.05f) << "the beep is heard";
+        Snd::stopEvent(handle);
+        EXPECT_EQ(log.count(), 0u) << (log.count() ? log.messages()[0].text : "");
+    }
+    Snd::shutdown();
+    Kiv::VFS::destroyFileSystem();
+    FMODHost::reset();
 }
 
 } // namespace

@@ -132,6 +132,7 @@ const char* hostUsage()
            "  metal_capture_dir .           where the PNG files go\n"
            "  metal_drawable_wait 1         seconds a present waits, 0 to 60\n"
            "  audio_out null                where the sound mix goes: null or wav:PATH\n"
+           "  audio_latency_ms 10           the audio output's latency; above 60: long buffers\n"
            "  fmod_load_updates 1           mixer updates a non-blocking load takes, >= 1\n"
            "  gc_state signed-out           signed-in or signed-out: the Game Center player\n"
            "  gc_player local-player        text, not empty: the player's id\n"

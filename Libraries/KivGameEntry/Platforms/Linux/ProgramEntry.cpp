@@ -13,6 +13,7 @@
 #include "KivGameEntry/Platforms/Linux/HostTrace.h"
 #include "Platform/Foundation/HostProfile.h"
 #include "Platform/GameKit/GameKitHost.h"
+#include "Platform/AVFoundation/AVAudioSession.h"
 #include "Platform/FMOD/FMODHost.h"
 #include "Platform/Metal/MetalHost.h"
 #include "Platform/UIKit/DeviceProfile.h"
@@ -54,6 +55,12 @@ int runProgram(int argc, char** argv)
         // The display stand-in's own settings (frame capture, drawable wait).
         if (key.rfind("metal_", 0) == 0) {
             if (!Kiv::Platform::MetalHost::setValue(key, value))
+                return badInput("--set " + key + "=" + value + ": unknown key or bad value");
+            continue;
+        }
+        // The audio session's output latency.
+        if (key == "audio_latency_ms") {
+            if (!Kiv::Platform::AVAudioSession::setValue(key, value))
                 return badInput("--set " + key + "=" + value + ": unknown key or bad value");
             continue;
         }

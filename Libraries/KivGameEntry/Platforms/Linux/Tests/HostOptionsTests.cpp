@@ -1,5 +1,6 @@
 #include "KivGameEntry/Platforms/Linux/HostOptions.h"
 #include "Platform/GameKit/GameKitHost.h"
+#include "Platform/AVFoundation/AVAudioSession.h"
 #include "Platform/FMOD/FMODHost.h"
 #include "Platform/Metal/MetalHost.h"
 #include "Platform/UIKit/DeviceProfile.h"
@@ -98,7 +99,7 @@ TEST(HostOptions, HelpListsTheSetKeysTheHostTakes)
         {"safe_right", "1"},       {"battery_state", "2"},   {"battery_level", "-1"}, {"suspend_delay", "5"},
         {"metal_capture_frames", "999999999999"}, {"metal_capture_dir", "."}, {"metal_drawable_wait", "1"},
         {"gc_state", "signed-in"}, {"gc_player", "P1"}, {"gc_alias", "Ada"},
-        {"audio_out", "wav:out.wav"}, {"fmod_load_updates", "2"},
+        {"audio_out", "wav:out.wav"}, {"fmod_load_updates", "2"}, {"audio_latency_ms", "61"},
     };
     const std::string usage = hostUsage();
     Kiv::Platform::DeviceProfile profile;
@@ -108,6 +109,8 @@ TEST(HostOptions, HelpListsTheSetKeysTheHostTakes)
             EXPECT_TRUE(Kiv::Platform::MetalHost::setValue(key, value)) << key;
         else if (std::string(key).rfind("gc_", 0) == 0)
             EXPECT_TRUE(Kiv::Platform::GameKitHost::setValue(key, value)) << key;
+        else if (std::string(key) == "audio_latency_ms")
+            EXPECT_TRUE(Kiv::Platform::AVAudioSession::setValue(key, value)) << key;
         else if (std::string(key) == "audio_out" || std::string(key).rfind("fmod_", 0) == 0)
             EXPECT_TRUE(Kiv::Platform::FMODHost::setValue(key, value)) << key;
         else
@@ -117,6 +120,7 @@ TEST(HostOptions, HelpListsTheSetKeysTheHostTakes)
     Kiv::Platform::MetalHost::setValue("metal_drawable_wait", "1");
     Kiv::Platform::GameKitHost::reset();
     Kiv::Platform::FMODHost::reset();
+    Kiv::Platform::AVAudioSession::sharedInstance().reset();
     // A sink setting of neither form is refused.
     EXPECT_FALSE(Kiv::Platform::FMODHost::setValue("audio_out", "speaker"));
     EXPECT_FALSE(Kiv::Platform::FMODHost::setValue("audio_out", "wav:"));
