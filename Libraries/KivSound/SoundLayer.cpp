@@ -457,6 +457,7 @@ void init(void* memory, uint32_t size, uint32_t flags)
             event.mpDescription = nullptr;
         l.mPlayingSounds.clear();
         l.mPlayingEvents.clear();
+        forgetMusicMix();
         stopMixer(*l.mpSystem);
     }
     delete l.mpSystem;
@@ -469,8 +470,10 @@ void shutdown()
 {
     Layer& l = layer();
     ++l.mCalls.mShutdowns;
-    if (l.mpSystem)
+    if (l.mpSystem) {
+        forgetMusicMix();
         stopMixer(*l.mpSystem);
+    }
     delete l.mpSystem;
     l.mpSystem = nullptr;
     l.dropSystemState();

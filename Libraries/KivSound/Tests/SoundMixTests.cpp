@@ -1,6 +1,7 @@
 // The layer heard through the mixer: its set-up and shutdown calls, the
 // slot pool, and plays, volumes, fades, banks and suspends in the mix (a
 // memory sink on a clock the test moves).
+#include "KivSound/MusicPlayer.h"
 #include "KivSound/SoundLayer.h"
 #include "KivSound/SoundSystem.h"
 
@@ -8,6 +9,7 @@
 #include "KivVFS/FileSystem.h"
 #include "Platform/AVFoundation/AVAudioSession.h"
 #include "Platform/FMOD/FMODHost.h"
+#include "Platform/FMOD/SoundDecoder.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Testing/BankWriter.h"
 #include "Testing/LogCapture.h"
@@ -263,6 +265,54 @@ TEST(SoundMasterBank, LoadsFromTheShippedDataAndPlays)
     Snd::shutdown();
     Kiv::VFS::destroyFileSystem();
     FMODHost::reset();
+}
+
+} // namespace
+
+namespace {
+
+std::vector<float> decoded(const std::vector<uint8_t>& bytes)
+{
+    std::vector<float> out;
+    Kiv::Platform::FMOD::decodeAll(
+        Kiv::Platform::FMOD::memorySource(std::make_shared<std::vector<uint8_t>>(bytes)), out);
+    return out;
+}
+
+TEST_F(SoundMix, MusicTrackPlaysItsIntroThenItsLoopBackToBack)
+{
+    // 8 kHz parts, as the shipped music is: six output frames a source frame.
+    const std::vector<uint8_t> intro =
+        encodeSound(sineSamples(300.0, 0.4f, 8000, 1, 1000), 8000, 1, SoundFileFormat::WavPcm16);
+    const std::vector<uint8_t> loop =
+        encodeSound(sineSamples(500.0, 0.3f, 8000, 1, 700), 8000, 1, SoundFileFormat::WavPcm16);
+    place("Music/intro.ogg", intro);
+    place("Music/loop.ogg", loop);
+    const uint16_t track = Snd::beginMusicTrack("test_track");
+    Snd::beginMusicGroup("main", 0);
+    Snd::addMusicPart("build://Music/intro.ogg", nullptr, "intro", 1.0f);
+    Snd::addMusicPart("build://Music/loop.ogg", nullptr, nullptr, 1.0f);
+    Snd::endMusicTrack();
+    Snd::playMusic(track, -1.0f);
+    for (int i = 0; i < 40; ++i)
+        frame();
+    const std::vector<float> first = decoded(intro);
+    const std::vector<float> second = decoded(loop);
+    ASSERT_EQ(first.size() / 2, 6000u);
+    ASSERT_EQ(second.size() / 2, 4200u);
+    const size_t start = Snd::kMusicStartDelay;
+    ASSERT_GT(mpSink->framesWritten(), start + 6000 + 2 * 4200);
+    for (size_t f = 0; f < start; ++f)
+        ASSERT_EQ(mpSink->left(f), 0.0f) << f;
+    for (size_t f = 0; f < 6000; ++f)
+        ASSERT_EQ(mpSink->left(start + f), first[f * 2]) << f;
+    // The loop follows without a gap, and again after itself.
+    for (size_t f = 0; f < 2 * 4200; ++f)
+        ASSERT_EQ(mpSink->left(start + 6000 + f), second[(f % 4200) * 2]) << f;
+    // Stopped: silence from the next block on.
+    Snd::stopMusic("test_track");
+    frame();
+    EXPECT_EQ(lastLeft(), 0.0f);
 }
 
 } // namespace
