@@ -13,6 +13,7 @@ packages=(
   libwebp-dev libstb-dev fonts-dejavu-core
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libcpp-httplib-dev libxml2-dev
+  libsndfile1-dev libsamplerate0-dev
 )
 
 missing=()

@@ -2,7 +2,12 @@
 
 #include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Log/Log.h"
+#include "KivSound/AudioSession.h"
 #include "KivSound/SoundLayer.h"
+#include "Platform/FMOD/ChannelControl.h"
+#include "Platform/FMOD/Sound.h"
+#include "Platform/FMOD/Studio/Studio.h"
+#include "Platform/FMOD/System.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/UrlText.h"
 
@@ -13,6 +18,8 @@
 #include <map>
 
 namespace Kiv::Sound {
+
+namespace FMOD = Kiv::Platform::FMOD;
 
 namespace {
 
@@ -39,6 +46,18 @@ struct Track {
     uint64_t mPartStart = 0;
     uint64_t mQueuedStart = 0;
     size_t mNextInList = 0; // the next unnamed part of a list-order group
+
+    // What the mixer plays: the track's group, the clock offset from the
+    // player's clock to the mixer's, and the streams of the parts that play
+    // or ring on, apart from those of the queued part.
+    struct Voice {
+        FMOD::Sound* mpSound = nullptr;
+        FMOD::Channel* mpChannel = nullptr;
+    };
+    FMOD::ChannelGroup* mpGroup = nullptr;
+    int64_t mDspOffset = 0;
+    std::vector<Voice> mVoices;
+    std::vector<Voice> mQueuedVoices;
 };
 
 struct Player {
@@ -51,6 +70,8 @@ struct Player {
     // Lengths measured so far, by file: a file is opened (and a missing
     // one warned of) once.
     std::map<std::string, uint64_t> mLengths;
+    // The group every track's group hangs under in the mix.
+    FMOD::ChannelGroup* mpMusicGroup = nullptr;
 
     float nextRandom()
     {
@@ -108,6 +129,135 @@ uint64_t measurePart(const char* file)
     return found->second;
 }
 
+// ---- the mix ---------------------------------------------------------------
+
+FMOD::System* mixer()
+{
+    SoundSystem* system = getSoundSystem();
+    return system && system->mpStudio ? system->mpCore : nullptr;
+}
+
+void releaseVoices(std::vector<Track::Voice>& voices)
+{
+    if (mixer()) {
+        for (Track::Voice& voice : voices)
+            voice.mpSound->release(); // stops its channel
+    }
+    voices.clear();
+}
+
+// The track's streams of the part, the main file at the part's start on the
+// mixer's clock and the tail where the main file ends.
+void schedulePart(Track& track, const MusicPart& part, uint64_t start, std::vector<Track::Voice>& into)
+{
+    FMOD::System* core = mixer();
+    if (!core || !track.mpGroup)
+        return;
+    uint64_t now = 0;
+    track.mpGroup->getDSPClock(nullptr, &now);
+    const int64_t at = std::max<int64_t>(int64_t(start) + track.mDspOffset, int64_t(now));
+    FMOD::FMOD_CREATESOUNDEXINFO info;
+    info.cbsize = sizeof(info);
+    info.suggestedsoundtype = FMOD::FMOD_SOUND_TYPE_OGGVORBIS;
+    const std::pair<const std::string*, uint64_t> files[] = {{&part.mFile, 0}, {&part.mTail, part.mLength}};
+    for (const auto& [file, offset] : files) {
+        if (file->empty())
+            continue;
+        FMOD::Sound* sound = nullptr;
+        if (core->createSound(file->c_str(), FMOD::FMOD_LOWMEM | FMOD::FMOD_CREATESTREAM | FMOD::FMOD_2D | FMOD::FMOD_LOOP_OFF,
+                &info, &sound)
+            != FMOD::FMOD_OK)
+            continue;
+        FMOD::Channel* channel = nullptr;
+        if (core->playSound(sound, track.mpGroup, true, &channel) != FMOD::FMOD_OK) {
+            sound->release();
+            continue;
+        }
+        channel->setDelay(uint64_t(at) + offset, 0, true);
+        channel->setPaused(false);
+        into.push_back({sound, channel});
+    }
+}
+
+// Starts the track in the mix: its group under the music group, the clocks
+// tied, the part that plays and the one queued after it scheduled.
+void startTrackMix(Track& track)
+{
+    FMOD::System* core = mixer();
+    if (!core)
+        return;
+    Player& p = player();
+    if (!p.mpMusicGroup)
+        core->createChannelGroup("music", &p.mpMusicGroup);
+    if (!track.mpGroup && p.mpMusicGroup) {
+        core->createChannelGroup(nullptr, &track.mpGroup);
+        if (track.mpGroup)
+            p.mpMusicGroup->addGroup(track.mpGroup, true);
+    }
+    if (!track.mpGroup)
+        return;
+    releaseVoices(track.mVoices);
+    releaseVoices(track.mQueuedVoices);
+    uint64_t now = 0;
+    track.mpGroup->getDSPClock(nullptr, &now);
+    track.mDspOffset = int64_t(now) - int64_t(p.mClock);
+    track.mpGroup->setVolume(track.mVolume);
+    if (track.mbHasPart)
+        schedulePart(track, track.mPart, track.mPartStart, track.mVoices);
+    if (track.mbHasQueued)
+        schedulePart(track, track.mQueued, track.mQueuedStart, track.mQueuedVoices);
+}
+
+void stopTrackMix(Track& track)
+{
+    releaseVoices(track.mVoices);
+    releaseVoices(track.mQueuedVoices);
+    if (track.mpGroup && mixer())
+        track.mpGroup->release();
+    track.mpGroup = nullptr;
+}
+
+// Once a frame: volumes, the music bus, the silenced flag, and streams
+// that have played out released.
+void updateMix(Track& track)
+{
+    if (!track.mpGroup || !mixer())
+        return;
+    track.mpGroup->setVolume(track.mVolume);
+    for (auto it = track.mVoices.begin(); it != track.mVoices.end();) {
+        bool playing = false;
+        it->mpChannel->isPlaying(&playing);
+        if (playing) {
+            ++it;
+            continue;
+        }
+        it->mpSound->release();
+        it = track.mVoices.erase(it);
+    }
+}
+
+void updateMusicGroup()
+{
+    Player& p = player();
+    SoundSystem* system = getSoundSystem();
+    FMOD::System* core = mixer();
+    if (!core || !p.mpMusicGroup)
+        return;
+    FMOD::ChannelGroup* parent = nullptr;
+    FMOD::ChannelGroup* master = nullptr;
+    p.mpMusicGroup->getParentGroup(&parent);
+    core->getMasterChannelGroup(&master);
+    if (parent == master) {
+        FMOD::Studio::Bus* bus = nullptr;
+        FMOD::ChannelGroup* busGroup = nullptr;
+        if (system->mpStudio->getBus("bus:/Music", &bus) == FMOD::FMOD_OK
+            && bus->getChannelGroup(&busGroup) == FMOD::FMOD_OK)
+            busGroup->addGroup(p.mpMusicGroup, true);
+    }
+    p.mpMusicGroup->setVolume(getMusicMasterVolume());
+    p.mpMusicGroup->setPaused(isMusicSilenced());
+}
+
 // The next part of the track's current group, other than its "intro":
 // list order cycles through the unnamed parts, order 1 draws by weight.
 // False when the group has no unnamed part.
@@ -151,6 +301,7 @@ void queueNext(Track& track)
 
 void stopTrack(Track& track)
 {
+    stopTrackMix(track);
     track.mbPlaying = false;
     track.mbStopping = false;
     track.mbHasPart = track.mbHasQueued = false;
@@ -261,6 +412,7 @@ void dropTrack(uint16_t track)
         if (it->mId == track) {
             if (std::next(it) == p.mTracks.end())
                 p.mbBuilding = false;
+            stopTrackMix(*it);
             p.mTracks.erase(it);
             return;
         }
@@ -271,6 +423,11 @@ void dropTrack(uint16_t track)
 void resetMusicPlayer()
 {
     Player& p = player();
+    for (Track& track : p.mTracks)
+        stopTrackMix(track);
+    if (p.mpMusicGroup && mixer())
+        p.mpMusicGroup->release();
+    p.mpMusicGroup = nullptr;
     p.mTracks.clear();
     p.mbBuilding = false;
     p.mClock = 0;
@@ -304,6 +461,7 @@ void playMusic(uint16_t id, float volume)
     queueNext(*track);
     if (volume > -1.0f)
         track->mVolume = track->mTarget = volume;
+    startTrackMix(*track);
 }
 
 void stopMusic(const char* name)
@@ -335,8 +493,12 @@ void setMusicTrackGroup(uint16_t id, const char* group)
         if (track->mGroups[i].mName == group) {
             track->mGroup = i;
             track->mNextInList = 0;
-            if (track->mbHasQueued && track->mQueuedStart > player().mClock + kMusicRequeueSamples)
+            if (track->mbHasQueued && track->mQueuedStart > player().mClock + kMusicRequeueSamples) {
                 track->mbHasQueued = pickPart(*track, track->mQueued);
+                releaseVoices(track->mQueuedVoices);
+                if (track->mbHasQueued)
+                    schedulePart(*track, track->mQueued, track->mQueuedStart, track->mQueuedVoices);
+            }
             return;
         }
 }
@@ -373,8 +535,25 @@ void updateMusic(float seconds)
             track.mPart = track.mQueued;
             track.mPartStart = track.mQueuedStart;
             queueNext(track);
+            track.mVoices.insert(track.mVoices.end(), track.mQueuedVoices.begin(), track.mQueuedVoices.end());
+            track.mQueuedVoices.clear();
+            if (track.mbHasQueued)
+                schedulePart(track, track.mQueued, track.mQueuedStart, track.mQueuedVoices);
         }
+        updateMix(track);
     }
+    updateMusicGroup();
+}
+
+void forgetMusicMix()
+{
+    Player& p = player();
+    for (Track& track : p.mTracks) {
+        track.mVoices.clear();
+        track.mQueuedVoices.clear();
+        track.mpGroup = nullptr;
+    }
+    p.mpMusicGroup = nullptr;
 }
 
 std::vector<uint16_t> musicTracks()

@@ -2,7 +2,11 @@
 // The music player of the sound layer, headless like the rest of it: it
 // keeps the registered tracks with their part groups and parts, and for a
 // playing track the part that plays, the part queued after it, the track
-// volume with its ramp and whether it is stopping. Nothing is mixed.
+// volume with its ramp and whether it is stopping. A playing track is heard:
+// its parts stream into a group of its own under the music group (under
+// the "bus:/Music" bus once a bank gives it), the first part at the mixer's
+// clock when the track started + kMusicStartDelay, each next one where the
+// last ends, a tail where its own main file ends.
 //
 // Time is counted in output samples (48,000 a second) on the player's clock,
 // which update moves on. A part's length is measured from the WAV header
@@ -66,6 +70,9 @@ void setMusicTrackGroup(uint16_t track, const char* group);
 // queued part, ramps move, stopped tracks end. The sound layer's update
 // calls it.
 void updateMusic(float seconds);
+// Forgets what the mixer plays for the player without calling it: the
+// sound system calls it before its mixer ends, which frees them.
+void forgetMusicMix();
 
 // What the player holds, for traces and tests.
 struct MusicPart {

@@ -3,8 +3,13 @@
 #include "KivBase/Hash/Fnv1a.h"
 
 #include "KivBase/Log/Log.h"
+#include "KivSound/AudioSession.h"
 #include "KivSound/MusicPlayer.h"
 #include "KivVFS/FileSystem.h"
+#include "Platform/FMOD/ChannelControl.h"
+#include "Platform/FMOD/Sound.h"
+#include "Platform/FMOD/Studio/Studio.h"
+#include "Platform/FMOD/System.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +20,8 @@
 #include <map>
 
 namespace Kiv::Sound {
+
+namespace FMOD = Kiv::Platform::FMOD;
 
 namespace {
 
@@ -44,6 +51,9 @@ struct Sound {
     std::string mFile;
     int32_t mKind = 0;
     float mLength = -1.0f;
+    // The mixer's sound, opened without blocking; null when it could not
+    // be made.
+    FMOD::Sound* mpMixer = nullptr;
 };
 
 struct Event {
@@ -53,6 +63,8 @@ struct Event {
     int32_t mLoadState = 1;
     std::vector<std::string> mParameters; // index: parameter id
     uint32_t mReferences = 0;
+    // The loaded bank's event of the path; null when no bank defines it.
+    FMOD::Studio::EventDescription* mpDescription = nullptr;
 };
 
 struct Playing {
@@ -63,6 +75,15 @@ struct Playing {
     float mStopAt = -1.0f; // the position a fade-out ends at; negative: none
     Kiv::Math::Vector3 mPlace{0.0f, 0.0f, 0.0f};
     std::map<uint16_t, float> mParameters;
+    // What the mixer plays: a channel (null while the sound still opens,
+    // mbWaiting then) or an event instance.
+    FMOD::Channel* mpChannel = nullptr;
+    FMOD::Studio::EventInstance* mpInstance = nullptr;
+    bool mbWaiting = false;
+    bool mb3D = false;
+    Kiv::Math::Vector3 mVelocity{0.0f, 0.0f, 0.0f};
+    float mMinDistance = 0.0f;
+    float mMaxDistance = 0.0f;
 };
 
 // The playing channels or instances of one kind by handle. Every sound
@@ -137,6 +158,7 @@ struct Bank {
     std::string mPath;
     uint32_t mHash = 0;
     uint32_t mReferences = 0;
+    FMOD::Studio::Bank* mpMixer = nullptr;
 };
 
 constexpr std::array<uint16_t, kGlobalNames.size()> keptNone()
@@ -261,6 +283,124 @@ Playing* findPlaying(PlayingTable& playing, uint16_t handle)
     return handle == kInvalidId ? nullptr : playing.find(handle);
 }
 
+// ---- the mixer under the layer --------------------------------------------
+
+SoundSystem* mixerSystem()
+{
+    SoundSystem* system = layer().mpSystem;
+    return system && system->mpStudio && system->mpCore ? system : nullptr;
+}
+
+FMOD::FMOD_VECTOR vec(const Kiv::Math::Vector3& v)
+{
+    return {v.x, v.y, v.z};
+}
+
+FMOD::FMOD_MODE kindMode(int32_t kind)
+{
+    switch (kind) {
+    case 1:
+        return FMOD::FMOD_3D | FMOD::FMOD_3D_LINEARROLLOFF | FMOD::FMOD_LOOP_OFF;
+    case 2:
+        return FMOD::FMOD_3D | FMOD::FMOD_3D_LINEARROLLOFF | FMOD::FMOD_LOOP_NORMAL;
+    case 3:
+        return FMOD::FMOD_2D | FMOD::FMOD_LOOP_OFF;
+    default:
+        return FMOD::FMOD_2D | FMOD::FMOD_LOOP_NORMAL;
+    }
+}
+
+FMOD::Sound* openMixerSound(const std::string& file, int32_t kind, bool stream)
+{
+    SoundSystem* system = mixerSystem();
+    if (!system)
+        return nullptr;
+    FMOD::FMOD_CREATESOUNDEXINFO info;
+    info.cbsize = sizeof(info);
+    info.suggestedsoundtype = FMOD::FMOD_SOUND_TYPE_MPEG;
+    const FMOD::FMOD_MODE mode = FMOD::FMOD_NONBLOCKING
+        | (stream ? FMOD::FMOD_CREATESTREAM : FMOD::FMOD_CREATECOMPRESSEDSAMPLE) | kindMode(kind);
+    FMOD::Sound* sound = nullptr;
+    if (system->mpCore->createSound(file.c_str(), mode, &info, &sound) != FMOD::FMOD_OK)
+        return nullptr;
+    return sound;
+}
+
+void releaseMixerSound(Sound& sound)
+{
+    if (sound.mpMixer && mixerSystem())
+        sound.mpMixer->release();
+    sound.mpMixer = nullptr;
+}
+
+// Starts the channel of a play whose sound is open; a sound still opening
+// leaves the play waiting, a failed one leaves it silent.
+void startChannel(Playing& playing, Sound& sound)
+{
+    SoundSystem* system = mixerSystem();
+    playing.mbWaiting = false;
+    if (!system || !sound.mpMixer)
+        return;
+    FMOD::FMOD_OPENSTATE state = FMOD::FMOD_OPENSTATE_ERROR;
+    sound.mpMixer->getOpenState(&state);
+    if (state == FMOD::FMOD_OPENSTATE_LOADING) {
+        playing.mbWaiting = true;
+        return;
+    }
+    if (state != FMOD::FMOD_OPENSTATE_READY && state != FMOD::FMOD_OPENSTATE_PLAYING)
+        return;
+    sound.mpMixer->setSoundGroup(system->mpSoundGroup);
+    FMOD::Channel* channel = nullptr;
+    if (system->mpCore->playSound(sound.mpMixer, system->mpEffectsGroup, true, &channel) != FMOD::FMOD_OK)
+        return;
+    if (playing.mb3D) {
+        const FMOD::FMOD_VECTOR position = vec(playing.mPlace);
+        const FMOD::FMOD_VECTOR velocity = vec(playing.mVelocity);
+        channel->set3DAttributes(&position, &velocity);
+        channel->set3DMinMaxDistance(playing.mMinDistance, playing.mMaxDistance);
+    }
+    channel->setVolumeRamp(true);
+    channel->setVolume(playing.mVolume);
+    channel->setPaused(false);
+    playing.mpChannel = channel;
+}
+
+void stopMixerPlay(Playing& playing)
+{
+    if (mixerSystem()) {
+        if (playing.mpChannel)
+            playing.mpChannel->stop();
+        if (playing.mpInstance) {
+            playing.mpInstance->stop(FMOD::Studio::FMOD_STUDIO_STOP_ALLOWFADEOUT);
+            playing.mpInstance->release();
+        }
+    }
+    playing.mpChannel = nullptr;
+    playing.mpInstance = nullptr;
+    playing.mbWaiting = false;
+}
+
+void startInstance(Playing& playing, const Event& event, const Kiv::Math::Vector3* forward,
+    const Kiv::Math::Vector3* up)
+{
+    if (!mixerSystem() || !event.mpDescription)
+        return;
+    FMOD::Studio::EventInstance* instance = nullptr;
+    if (event.mpDescription->createInstance(&instance) != FMOD::FMOD_OK)
+        return;
+    if (forward && up) {
+        FMOD::FMOD_3D_ATTRIBUTES attributes;
+        attributes.position = vec(playing.mPlace);
+        attributes.velocity = vec(playing.mVelocity);
+        attributes.forward = vec(*forward);
+        attributes.up = vec(*up);
+        instance->set3DAttributes(&attributes);
+    }
+    instance->setVolume(playing.mVolume);
+    instance->start();
+    playing.mpInstance = instance;
+}
+
 } // namespace
 
 void recordCall(const char* format, ...)
@@ -307,8 +447,22 @@ void init(void* memory, uint32_t size, uint32_t flags)
 {
     Layer& l = layer();
     ++l.mCalls.mInits;
+    if (l.mpSystem) {
+        // The plays, sounds and banks of the system replaced go with its mixer.
+        for (auto& [id, sound] : l.mSounds)
+            sound.mpMixer = nullptr;
+        for (auto& [id, bank] : l.mBanks)
+            bank.mpMixer = nullptr;
+        for (auto& [id, event] : l.mEvents)
+            event.mpDescription = nullptr;
+        l.mPlayingSounds.clear();
+        l.mPlayingEvents.clear();
+        forgetMusicMix();
+        stopMixer(*l.mpSystem);
+    }
     delete l.mpSystem;
     l.mpSystem = new SoundSystem{memory, memory ? size : 0, flags};
+    startMixer(*l.mpSystem);
     recordCall("init %u %u", memory ? size : 0, flags);
 }
 
@@ -316,6 +470,10 @@ void shutdown()
 {
     Layer& l = layer();
     ++l.mCalls.mShutdowns;
+    if (l.mpSystem) {
+        forgetMusicMix();
+        stopMixer(*l.mpSystem);
+    }
     delete l.mpSystem;
     l.mpSystem = nullptr;
     l.dropSystemState();
@@ -351,9 +509,27 @@ void update(float delta)
         playing->eraseIf([delta](Playing& entry) {
             entry.mPosition += delta;
             const bool faded = entry.mStopAt >= 0.0f && entry.mPosition >= entry.mStopAt;
-            return faded || (entry.mLength >= 0.0f && entry.mPosition >= entry.mLength);
+            const bool over = faded || (entry.mLength >= 0.0f && entry.mPosition >= entry.mLength);
+            if (over)
+                stopMixerPlay(entry);
+            return over;
         });
     updateMusic(delta);
+    if (SoundSystem* system = mixerSystem()) {
+        system->mpStudio->update();
+        // Plays whose sound has opened since start now.
+        l.mPlayingSounds.eraseIf([&l](Playing& entry) {
+            if (entry.mbWaiting) {
+                auto sound = l.mSounds.find(entry.mSource);
+                if (sound == l.mSounds.end())
+                    entry.mbWaiting = false;
+                else
+                    startChannel(entry, sound->second);
+            }
+            return false;
+        });
+        AudioSession::instance().check();
+    }
 }
 
 void suspend()
@@ -362,6 +538,9 @@ void suspend()
     if (l.mbSuspended)
         return;
     l.mbSuspended = true;
+    if (SoundSystem* system = mixerSystem())
+        system->mpCore->mixerSuspend();
+    AudioSession::instance().setSuspended(true);
     recordCall("suspend");
 }
 
@@ -371,6 +550,10 @@ void resume()
     if (!l.mbSuspended)
         return;
     l.mbSuspended = false;
+    AudioSession::instance().setSuspended(false);
+    setMusicSilenced(false);
+    if (SoundSystem* system = mixerSystem())
+        system->mpCore->mixerResume();
     recordCall("resume");
 }
 
@@ -414,6 +597,11 @@ float getMusicMasterVolume() { return layer().mMusicVolume; }
 void setMasterVolume(float volume)
 {
     layer().mMasterVolume = musicVolumeFor(volume);
+    if (SoundSystem* system = mixerSystem(); system && system->mpEffectsGroup) {
+        uint64_t now = 0;
+        system->mpEffectsGroup->getDSPClock(nullptr, &now);
+        system->mpEffectsGroup->setFadePointRamp(now, layer().mMasterVolume);
+    }
     recordCall("setMasterVolume %g", double(volume));
 }
 
@@ -435,6 +623,19 @@ uint16_t loadBank(const char* name, uint32_t flags)
         if (bank == kNoBank) {
             bank = l.mBankIds.next();
             l.mBanks[bank] = Bank{name, hash, 1};
+            if (SoundSystem* system = mixerSystem()) {
+                FMOD::Studio::Bank* loaded = nullptr;
+                if (system->mpStudio->loadBankFile(name, flags, &loaded) == FMOD::FMOD_OK)
+                    l.mBanks[bank].mpMixer = loaded;
+            }
+        }
+        // The music bus gets its group, so the music can move under it.
+        if (SoundSystem* system = mixerSystem()) {
+            FMOD::Studio::Bus* music = nullptr;
+            FMOD::ChannelGroup* group = nullptr;
+            if (system->mpStudio->getBus("bus:/Music", &music) == FMOD::FMOD_OK
+                && music->getChannelGroup(&group) == FMOD::FMOD_ERR_STUDIO_NOT_LOADED)
+                music->lockChannelGroup();
         }
     }
     recordCall("loadBank %s %u -> %u", text(name), flags, unsigned(bank));
@@ -446,8 +647,29 @@ void unloadBank(uint16_t bank)
     recordCall("unloadBank %u", unsigned(bank));
     Layer& l = layer();
     auto found = l.mBanks.find(bank);
-    if (found != l.mBanks.end() && --found->second.mReferences == 0)
+    if (found != l.mBanks.end() && --found->second.mReferences == 0) {
+        if (found->second.mpMixer && mixerSystem()) {
+            found->second.mpMixer->unload();
+            // Its events and their instances left the mixer with it.
+            std::vector<uint16_t> gone;
+            for (auto& [id, event] : l.mEvents) {
+                if (!event.mpDescription)
+                    continue;
+                FMOD::Studio::EventDescription* description = nullptr;
+                mixerSystem()->mpStudio->getEvent(event.mPath.c_str(), &description);
+                if (description != event.mpDescription) {
+                    gone.push_back(id);
+                    event.mpDescription = description;
+                }
+            }
+            l.mPlayingEvents.eraseIf([&gone](Playing& entry) {
+                if (std::find(gone.begin(), gone.end(), entry.mSource) != gone.end())
+                    entry.mpInstance = nullptr;
+                return false;
+            });
+        }
         l.mBanks.erase(found);
+    }
 }
 
 uint32_t bankReferences(uint16_t bank)
@@ -503,7 +725,7 @@ uint16_t loadSound(const char* fileName, int32_t kind, uint32_t flag)
                 }
         if (sound == kNoSound) {
             sound = l.mSoundIds.next();
-            l.mSounds[sound] = Sound{fileName, kind, fileLength(fileName)};
+            l.mSounds[sound] = Sound{fileName, kind, fileLength(fileName), openMixerSound(fileName, kind, flag & 1)};
         }
     }
     recordCall("loadSound %s %d %u -> %u", text(fileName), kind, flag, unsigned(sound));
@@ -513,7 +735,19 @@ uint16_t loadSound(const char* fileName, int32_t kind, uint32_t flag)
 void releaseSound(uint16_t sound)
 {
     recordCall("releaseSound %u", unsigned(sound));
-    layer().mSounds.erase(sound);
+    auto found = layer().mSounds.find(sound);
+    if (found == layer().mSounds.end())
+        return;
+    layer().mPlayingSounds.eraseIf([sound](Playing& entry) {
+        if (entry.mSource == sound) {
+            // The mixer stops the channels of a released sound.
+            entry.mpChannel = nullptr;
+            entry.mbWaiting = false;
+        }
+        return false;
+    });
+    releaseMixerSound(found->second);
+    layer().mSounds.erase(found);
 }
 
 float getSoundLength(uint16_t sound)
@@ -540,6 +774,8 @@ uint16_t loadEvent(const char* path, int32_t kind)
                 entry.mLength = -1.0f;
                 entry.mLoadState = 1;
             }
+            if (SoundSystem* system = mixerSystem())
+                system->mpStudio->getEvent(path, &entry.mpDescription);
             event = l.mEventIds.next();
             l.mEvents[event] = entry;
         }
@@ -574,6 +810,13 @@ uint16_t playSound3D(uint16_t sound, const Kiv::Math::Vector3& position, const K
                                 ? kNoSound
                                 : startPlaying(l.mPlayingSounds, l.mSoundHandles, sound, found->second.mLength,
                                                volume, position);
+    if (Playing* playing = findPlaying(l.mPlayingSounds, handle)) {
+        playing->mb3D = true;
+        playing->mVelocity = velocity;
+        playing->mMinDistance = minDistance;
+        playing->mMaxDistance = maxDistance;
+        startChannel(*playing, found->second);
+    }
     recordCall("playSound3D %u (%g, %g, %g) (%g, %g, %g) %g %g %g -> %u", unsigned(sound), double(position.x),
            double(position.y), double(position.z), double(velocity.x), double(velocity.y), double(velocity.z),
            double(minDistance), double(maxDistance), double(volume), unsigned(handle));
@@ -588,6 +831,8 @@ uint16_t playSound(uint16_t sound, float volume)
         found == l.mSounds.end()
             ? kNoSound
             : startPlaying(l.mPlayingSounds, l.mSoundHandles, sound, found->second.mLength, volume, {0, 0, 0});
+    if (Playing* playing = findPlaying(l.mPlayingSounds, handle))
+        startChannel(*playing, found->second);
     recordCall("playSound %u %g -> %u", unsigned(sound), double(volume), unsigned(handle));
     return handle;
 }
@@ -600,6 +845,8 @@ uint16_t playEvent(uint16_t event, float volume)
         found == l.mEvents.end()
             ? kNoEvent
             : startPlaying(l.mPlayingEvents, l.mEventHandles, event, found->second.mLength, volume, {0, 0, 0});
+    if (Playing* playing = findPlaying(l.mPlayingEvents, handle))
+        startInstance(*playing, found->second, nullptr, nullptr);
     recordCall("playEvent %u %g -> %u", unsigned(event), double(volume), unsigned(handle));
     return handle;
 }
@@ -613,9 +860,11 @@ uint16_t playEvent3D(uint16_t event, const Kiv::Math::Vector3& position, const K
         found == l.mEvents.end()
             ? kNoEvent
             : startPlaying(l.mPlayingEvents, l.mEventHandles, event, found->second.mLength, volume, position);
-    (void)velocity;
-    (void)forward;
-    (void)up;
+    if (Playing* playing = findPlaying(l.mPlayingEvents, handle)) {
+        playing->mb3D = true;
+        playing->mVelocity = velocity;
+        startInstance(*playing, found->second, &forward, &up);
+    }
     recordCall("playEvent3D %u (%g, %g, %g) %g -> %u", unsigned(event), double(position.x), double(position.y),
            double(position.z), double(volume), unsigned(handle));
     return handle;
@@ -624,15 +873,19 @@ uint16_t playEvent3D(uint16_t event, const Kiv::Math::Vector3& position, const K
 void stopSound(uint16_t handle)
 {
     recordCall("stopSound %u", unsigned(handle));
-    if (handle != kNoSound)
+    if (Playing* playing = findPlaying(layer().mPlayingSounds, handle)) {
+        stopMixerPlay(*playing);
         layer().mPlayingSounds.erase(handle);
+    }
 }
 
 void stopEvent(uint16_t handle)
 {
     recordCall("stopEvent %u", unsigned(handle));
-    if (handle != kNoEvent)
+    if (Playing* playing = findPlaying(layer().mPlayingEvents, handle)) {
+        stopMixerPlay(*playing);
         layer().mPlayingEvents.erase(handle);
+    }
 }
 
 void fadeOutSound(uint16_t handle, float from, float to, float seconds)
@@ -641,10 +894,22 @@ void fadeOutSound(uint16_t handle, float from, float to, float seconds)
     Playing* playing = findPlaying(layer().mPlayingSounds, handle);
     if (!playing)
         return;
-    if (!(seconds > 0.0f))
+    if (!(seconds > 0.0f)) {
+        stopMixerPlay(*playing);
         layer().mPlayingSounds.erase(handle);
-    else
-        playing->mStopAt = playing->mPosition + seconds;
+        return;
+    }
+    playing->mStopAt = playing->mPosition + seconds;
+    if (playing->mpChannel && mixerSystem()) {
+        // The level moves from `from` to `to` exactly over the seconds, and
+        // the channel stops there.
+        uint64_t now = 0;
+        playing->mpChannel->getDSPClock(nullptr, &now);
+        const uint64_t end = now + uint64_t(double(FMOD::kMixRate) * double(seconds));
+        playing->mpChannel->addFadePoint(now, from);
+        playing->mpChannel->addFadePoint(end, to);
+        playing->mpChannel->setDelay(0, end, true);
+    }
 }
 
 bool isSoundPlaying(uint16_t handle) { return findPlaying(layer().mPlayingSounds, handle) != nullptr; }
@@ -654,16 +919,24 @@ void setSoundVolume(uint16_t handle, float volume)
 {
     const float applied = layer().mbQuiet ? volume * kQuietScale : volume;
     recordCall("setSoundVolume %u %g", unsigned(handle), double(applied));
-    if (Playing* playing = findPlaying(layer().mPlayingSounds, handle))
+    if (Playing* playing = findPlaying(layer().mPlayingSounds, handle)) {
         playing->mVolume = applied;
+        if (playing->mpChannel && mixerSystem()) {
+            playing->mpChannel->setVolumeRamp(true);
+            playing->mpChannel->setVolume(applied);
+        }
+    }
 }
 
 void setEventVolume(uint16_t handle, float volume)
 {
     const float applied = layer().mbQuiet ? volume * kQuietScale : volume;
     recordCall("setEventVolume %u %g", unsigned(handle), double(applied));
-    if (Playing* playing = findPlaying(layer().mPlayingEvents, handle))
+    if (Playing* playing = findPlaying(layer().mPlayingEvents, handle)) {
         playing->mVolume = applied;
+        if (playing->mpInstance && mixerSystem())
+            playing->mpInstance->setVolume(applied);
+    }
 }
 
 float getSoundVolume(uint16_t handle)
@@ -689,23 +962,43 @@ bool isQuietMode() { return layer().mbQuiet; }
 void setSound3DAttributes(uint16_t handle, const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& velocity,
                           float minDistance, float maxDistance)
 {
-    (void)velocity;
     recordCall("setSound3DAttributes %u (%g, %g, %g) %g %g", unsigned(handle), double(position.x), double(position.y),
            double(position.z), double(minDistance), double(maxDistance));
-    if (Playing* playing = findPlaying(layer().mPlayingSounds, handle))
+    if (Playing* playing = findPlaying(layer().mPlayingSounds, handle)) {
         playing->mPlace = position;
+        playing->mVelocity = velocity;
+        playing->mMinDistance = minDistance;
+        playing->mMaxDistance = maxDistance;
+        playing->mb3D = true;
+        if (playing->mpChannel && mixerSystem()) {
+            const FMOD::FMOD_VECTOR p = vec(position);
+            const FMOD::FMOD_VECTOR v = vec(velocity);
+            playing->mpChannel->set3DAttributes(&p, &v);
+            playing->mpChannel->set3DMinMaxDistance(minDistance, maxDistance);
+            playing->mpChannel->setVolumeRamp(true);
+            playing->mpChannel->setVolume(playing->mVolume);
+        }
+    }
 }
 
 void setEvent3DAttributes(uint16_t handle, const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& velocity,
                           const Kiv::Math::Vector3& forward, const Kiv::Math::Vector3& up)
 {
-    (void)velocity;
-    (void)forward;
-    (void)up;
     recordCall("setEvent3DAttributes %u (%g, %g, %g)", unsigned(handle), double(position.x), double(position.y),
            double(position.z));
-    if (Playing* playing = findPlaying(layer().mPlayingEvents, handle))
+    if (Playing* playing = findPlaying(layer().mPlayingEvents, handle)) {
         playing->mPlace = position;
+        playing->mVelocity = velocity;
+        if (playing->mpInstance && mixerSystem()) {
+            FMOD::FMOD_3D_ATTRIBUTES attributes;
+            attributes.position = vec(position);
+            attributes.velocity = vec(velocity);
+            attributes.forward = vec(forward);
+            attributes.up = vec(up);
+            if (playing->mpInstance->set3DAttributes(&attributes) == FMOD::FMOD_OK)
+                playing->mpInstance->setVolume(playing->mVolume);
+        }
+    }
 }
 
 bool getPlayingPosition(uint16_t handle, bool event, Kiv::Math::Vector3& out)
@@ -750,6 +1043,12 @@ void setGlobalParameter(uint16_t parameter, float value, bool ignoreSeekSpeed)
         return;
     l.mGlobals[l.mParameterRecords[parameter]] = value;
     l.mbLastIgnoredSeekSpeed = ignoreSeekSpeed;
+    if (SoundSystem* system = mixerSystem()) {
+        FMOD::Studio::FMOD_STUDIO_PARAMETER_DESCRIPTION description;
+        if (system->mpStudio->getParameterDescriptionByName(kGlobalNames[l.mParameterRecords[parameter]], &description)
+            == FMOD::FMOD_OK)
+            system->mpStudio->setParameterByID(description.id, value, ignoreSeekSpeed);
+    }
 }
 
 const char* globalParameterName(uint16_t parameter)
@@ -780,8 +1079,19 @@ uint16_t findEventParameter(uint16_t event, const char* name)
 void setEventParameter(uint16_t handle, uint16_t parameter, float value)
 {
     recordCall("setEventParameter %u %u %g", unsigned(handle), unsigned(parameter), double(value));
-    if (Playing* playing = findPlaying(layer().mPlayingEvents, handle); playing && parameter != kNoParameter)
-        playing->mParameters[parameter] = value;
+    Playing* playing = findPlaying(layer().mPlayingEvents, handle);
+    if (!playing || parameter == kNoParameter)
+        return;
+    playing->mParameters[parameter] = value;
+    auto event = layer().mEvents.find(playing->mSource);
+    if (!playing->mpInstance || !mixerSystem() || event == layer().mEvents.end() || !event->second.mpDescription
+        || parameter >= event->second.mParameters.size())
+        return;
+    FMOD::Studio::FMOD_STUDIO_PARAMETER_DESCRIPTION description;
+    if (event->second.mpDescription->getParameterDescriptionByName(
+            event->second.mParameters[parameter].c_str(), &description)
+        == FMOD::FMOD_OK)
+        playing->mpInstance->setParameterByID(description.id, value);
 }
 
 float getEventParameter(uint16_t handle, uint16_t parameter)
@@ -800,6 +1110,13 @@ void setListener(const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& f
     l.mListener[0] = position;
     l.mListener[1] = forward;
     l.mListener[2] = up;
+    if (SoundSystem* system = mixerSystem()) {
+        FMOD::FMOD_3D_ATTRIBUTES attributes;
+        attributes.position = vec(position);
+        attributes.forward = vec(forward);
+        attributes.up = vec(up);
+        system->mpStudio->setListenerAttributes(0, &attributes);
+    }
 }
 
 void getListener(Kiv::Math::Vector3& position, Kiv::Math::Vector3& forward, Kiv::Math::Vector3& up)

@@ -1,6 +1,6 @@
 #pragma once
-// The sound layer, headless and deterministic: nothing is mixed. It keeps
-// what a sound engine would: the system made over the caller's memory,
+// The sound layer. It keeps what a sound engine would, and the mixer
+// (KivSound/SoundSystem.h) plays it: the system made over the caller's memory,
 // banks, reverb zones, loaded sounds and events, the playing channels and
 // event instances with their volumes, places and parameters, the listener,
 // and the global parameters the sound data declares. Every entry point
@@ -15,11 +15,18 @@
 // unless the event hook gives it a length or another load state. update
 // advances every playing position by the frame's delta.
 //
+// What is heard: a sound plays its file in the effects group (a sound still
+// opening starts in the update that finds it open); an event a loaded bank
+// defines plays as that bank's event; the master volume and the listener
+// reach the mixer, and update runs the mixer (nothing mixes while
+// suspended).
+//
 // The sound data declares the five global parameters the parameter event
 // "event:/DEBUG/DEBUG_PARAMETER_GLOBAL" carries; a global parameter set
 // through any event updates its value, other parameters only travel with
 // their event. Frame thread only.
 #include "KivBase/Math/Vector.h"
+#include "KivSound/SoundSystem.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,27 +42,6 @@ constexpr uint16_t kNoSound = kInvalidId;
 constexpr uint16_t kNoEvent = kInvalidId;
 constexpr uint16_t kNoParameter = kInvalidId;
 constexpr int32_t kReverbPresetCount = 24;
-
-// The system.
-struct SoundSystem {
-    void* mpMemory = nullptr;
-    uint32_t mMemorySize = 0;
-    uint32_t mFlags = 0;
-};
-
-// Makes the sound system over the block (null and 0 when none); a second
-// call replaces the first.
-void init(void* memory, uint32_t size, uint32_t flags);
-// Destroys it with what it held, so that the next init starts as the first
-// did: the banks, zones, sounds, events and what plays go (the counters start
-// again from 0), the global parameters and their records, and the music
-// player's tracks, clock and lengths (resetMusicPlayer); the suspend, the
-// quiet mode, the volumes and the listener return to their start values.
-// The block is not touched; the call record, the recording switch, the event
-// hook and the started events stay.
-void shutdown();
-// The sound system, or null outside init .. shutdown.
-SoundSystem* getSoundSystem();
 
 struct SoundCalls {
     uint32_t mInits = 0;

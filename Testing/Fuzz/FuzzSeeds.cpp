@@ -30,6 +30,8 @@
 #include "Testing/SkeletonWriter.h"
 #include "Testing/UimlWriter.h"
 #include "Testing/VideoWriter.h"
+#include "Testing/WavWriter.h"
+#include "Testing/BankWriter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -1258,6 +1260,58 @@ Seeds musicSourceSeeds()
                        "drum 2 1 crash\n"}};
 }
 
+// Sound files of every format the mixer reads: a short tone each.
+Seeds soundDecodeSeeds()
+{
+    using Kiv::Testing::SoundFileFormat;
+    auto file = [](uint32_t rate, uint16_t channels, SoundFileFormat format) {
+        const std::vector<uint8_t> bytes =
+            Kiv::Testing::encodeSound(Kiv::Testing::sineSamples(440.0, 0.5f, rate, channels, rate / 20), rate, channels, format);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    return {{"pcm16-8k-mono.wav", file(8000, 1, SoundFileFormat::WavPcm16)},
+            {"float-48k-stereo.wav", file(48000, 2, SoundFileFormat::WavFloat)},
+            {"vorbis-22k.ogg", file(22050, 1, SoundFileFormat::OggVorbis)},
+            {"layer3-44k.mp3", file(44100, 1, SoundFileFormat::Mp3)}};
+}
+
+// Banks of the mixer's format: every field kind, and an empty one.
+Seeds bankSeeds()
+{
+    using namespace Kiv::Platform::FMOD::Studio;
+    BankContent full;
+    full.buses = {{"bus:/Music", "bus:/", 1.0f}, {"bus:/SFX", "bus:/", 0.5f}};
+    full.snapshots = {{"snapshot:/Pause", {{"bus:/Music", -6.0f}}}};
+    BankParameter global;
+    global.name = "PARAM_GLOBAL_SFX";
+    global.defaultValue = 1.0f;
+    global.curveBus = "bus:/SFX";
+    global.curve = {{0.0f, 0.0f}, {1.0f, 1.0f}};
+    BankParameter local;
+    local.name = "Intensity";
+    local.global = false;
+    local.curve = {{0.0f, 0.5f}, {1.0f, 1.0f}};
+    full.parameters = {global, local};
+    BankEvent event;
+    event.path = "event:/UI/Click";
+    event.bus = "bus:/SFX";
+    event.sounds = {{"build://a.ogg", 1.0f}, {"build://a.ogg", 2.0f}};
+    event.mode = BankEventMode::Random;
+    event.parameters = {"Intensity"};
+    BankEvent held = event;
+    held.path = "event:/Ambience/Hum";
+    held.is3D = true;
+    held.sustain = true;
+    held.fadeOut = 0.25f;
+    held.mode = BankEventMode::Sequence;
+    full.events = {event, held};
+    auto bytes = [](const BankContent& content) {
+        const std::vector<uint8_t> out = Kiv::Testing::bankBytes(content);
+        return std::string(out.begin(), out.end());
+    };
+    return {{"full.bank", bytes(full)}, {"empty.bank", bytes(BankContent())}};
+}
+
 // Clip sources over the fuzz target's skeleton: a sway and a swing.
 Seeds clipSourceSeeds()
 {
@@ -1660,6 +1714,8 @@ int main(int argc, char** argv)
         {"skeletonsource", skeletonSourceSeeds()},
         {"clipsource", clipSourceSeeds()},
         {"musicsource", musicSourceSeeds()},
+        {"sounddecode", soundDecodeSeeds()},
+        {"bank", bankSeeds()},
         {"skinnedshape", skinnedShapeSeeds()},
         {"materialsource", materialSourceSeeds()},
         {"programlibrarysource", programLibrarySourceSeeds()},

@@ -3,6 +3,7 @@
 #include "Common/DesignData/CompanionValues.h"
 
 #include "Testing/UimlWriter.h"
+#include "Testing/BankWriter.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/PackWriter.h"
 #include "Testing/ResourceWriter.h"
@@ -116,6 +117,15 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
         return compileStrings(source, entry.path, bytes, error);
     case ContentKind::Video:
         return compileVideo(source, entry.path, bytes, error);
+    case ContentKind::Bank: {
+        std::vector<uint8_t> bank;
+        if (!Kiv::Testing::packBank(source, bank, error)) {
+            error = entry.path + ": " + error;
+            return false;
+        }
+        bytes.assign(bank.begin(), bank.end());
+        return true;
+    }
     case ContentKind::Mesh: {
         std::string record;
         if (!compileShapeMesh(source, entry.path, record, error))
@@ -194,6 +204,10 @@ bool contentFiles(const ManifestEntry& entry, const std::string& source, std::ve
     if (entry.kind == ContentKind::Video) {
         files.push_back({videoPathOf(entry.path), {}});
         return compileVideo(source, entry.path, files.back().bytes, error);
+    }
+    if (entry.kind == ContentKind::Bank) {
+        files.push_back({bankPath(entry.path), {}});
+        return contentBytes(entry, source, files.back().bytes, error, companions);
     }
     if (entry.kind != ContentKind::Level) {
         files.push_back({entry.path, {}});

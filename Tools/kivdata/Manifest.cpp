@@ -25,6 +25,14 @@ bool parseKeyChoice(const std::string& option, uint8_t& keyChoice)
 
 } // namespace
 
+std::string bankPath(const std::string& sourcePath)
+{
+    const std::string suffix = ".json";
+    if (sourcePath.size() > suffix.size() && sourcePath.compare(sourcePath.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return sourcePath.substr(0, sourcePath.size() - suffix.size());
+    return sourcePath;
+}
+
 bool parseManifest(const std::string& text, const std::string& name, std::vector<ManifestEntry>& entries,
                    std::string& error)
 {
@@ -71,6 +79,8 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
             entry.kind = ContentKind::Strings;
         } else if (kind == "video") {
             entry.kind = ContentKind::Video;
+        } else if (kind == "bank") {
+            entry.kind = ContentKind::Bank;
         } else {
             error = where + "unknown kind \"" + kind + "\"";
             return false;
@@ -87,6 +97,17 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
             error = where + "\"" + entry.path + "\" is listed twice";
             return false;
         }
+        if (entry.kind == ContentKind::Bank) {
+            const std::string suffix = ".bank.json";
+            if (entry.path.size() <= suffix.size() || entry.path.compare(entry.path.size() - suffix.size(), suffix.size(), suffix) != 0) {
+                error = where + "a bank source \"" + entry.path + "\" must end in .bank.json";
+                return false;
+            }
+            if (!paths.insert(bankPath(entry.path)).second) {
+                error = where + "\"" + bankPath(entry.path) + "\" (the bank) is listed twice";
+                return false;
+            }
+        }
         // A level's mesh takes a path of its own.
         if (entry.kind == ContentKind::Level && !paths.insert(levelMeshPath(entry.path)).second) {
             error = where + "\"" + levelMeshPath(entry.path) + "\" (the level's mesh) is listed twice";
@@ -102,7 +123,7 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
                        entry.kind != ContentKind::Skeleton && entry.kind != ContentKind::Clip &&
                        entry.kind != ContentKind::SkinnedMesh && entry.kind != ContentKind::Music &&
                        entry.kind != ContentKind::Strings && entry.kind != ContentKind::Atlas &&
-                       entry.kind != ContentKind::Video) {
+                       entry.kind != ContentKind::Video && entry.kind != ContentKind::Bank) {
                 if (!parseKeyChoice(option, entry.keyChoice)) {
                     error = where + "key choice must be 1 to 15 in \"" + option + "\"";
                     return false;

@@ -49,6 +49,9 @@
 //   video        a video source (VideoSource.h) made into the MPEG-4 clip
 //                the video player plays, stored under the path with ".mp4"
 //                in place of its extension; nothing under the path itself
+//   bank         a sound bank source ("*.bank.json", BankFile.h's JSON)
+//                validated and packed into the bank the sound layer loads,
+//                stored under the path without ".json"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -74,7 +77,11 @@ enum class ContentKind {
     Strings,
     Atlas,
     Video,
+    Bank,
 };
+
+// Where a bank source's bank is stored: its path without ".json".
+std::string bankPath(const std::string& sourcePath);
 
 struct ManifestEntry {
     ContentKind kind;

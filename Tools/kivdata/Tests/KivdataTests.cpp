@@ -168,10 +168,12 @@ TEST_F(MountedContent, ShippedPackMatchesTheDataFolder)
         ASSERT_FALSE(files.empty());
         // A program library is stored under its code name only; a music
         // source only as the parts it makes beside it; a video source only
-        // as its clip, encoded alike on every build.
+        // as its clip, encoded alike on every build; a bank source only as its
+        // bank.
         EXPECT_EQ(files.front().path == entry.path, entry.kind != ContentKind::Library &&
                                                         entry.kind != ContentKind::Music &&
-                                                        entry.kind != ContentKind::Video)
+                                                        entry.kind != ContentKind::Video &&
+                                                        entry.kind != ContentKind::Bank)
             << files.front().path;
         if (entry.kind == ContentKind::Video) {
             EXPECT_EQ(files.front().path, videoPathOf(entry.path));

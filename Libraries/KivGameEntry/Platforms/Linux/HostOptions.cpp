@@ -46,6 +46,7 @@ bool isUuid(const char* text)
 constexpr const char* kValueFlags[] = {
     "--frames",  "--fps",     "--events",  "--trace",       "--set",         "--launch-url",  "--config",
     "--userdata", "--server", "--connect", "--session",     "--player-name", "--player-uuid", "--language",
+    "--audio-out",
 };
 
 // The flags whose value the game reads itself from the whole argument list
@@ -85,6 +86,7 @@ const char* hostUsage()
            "                     two such runs play and draw the same frames\n"
            "  --events FILE      event script, lines \"frame N: event args\"\n"
            "  --trace FILE       write a line per lifecycle call, tick, drain and input frame\n"
+           "  --audio-out FILE   write the sound mix to FILE (float32 stereo 48 kHz WAV)\n"
            "  --set key=value    device profile value (repeatable; keys below)\n"
            "  --launch-url URL   launch the application with this URL\n"
            "  --kiosk            kiosk mode: every suspend is a hard suspend\n"
@@ -131,6 +133,9 @@ const char* hostUsage()
            "  metal_capture_frames (none)   presented frames saved as PNG, e.g. 1,3\n"
            "  metal_capture_dir .           where the PNG files go\n"
            "  metal_drawable_wait 1         seconds a present waits, 0 to 60\n"
+           "  audio_out null                where the sound mix goes: null or wav:PATH\n"
+           "  audio_latency_ms 10           the audio output's latency; above 60: long buffers\n"
+           "  fmod_load_updates 1           mixer updates a non-blocking load takes, >= 1\n"
            "  gc_state signed-out           signed-in or signed-out: the Game Center player\n"
            "  gc_player local-player        text, not empty: the player's id\n"
            "  gc_alias Player               text: the player's alias\n"
@@ -216,6 +221,12 @@ bool parseHostOptions(int argc, char** argv, HostOptions& out, std::string& erro
                 return false;
             }
             (flag[2] == 'e' ? out.mEventsPath : flag[2] == 't' ? out.mTracePath : out.mConfigPath) = value;
+        } else if (std::strcmp(flag, "--audio-out") == 0) {
+            if (!*value) {
+                error = "--audio-out needs a file name";
+                return false;
+            }
+            out.mAudioOutPath = value;
         } else if (std::strcmp(flag, "--launch-url") == 0) {
             out.mLaunchUrl = value;
             out.mbHasLaunchUrl = true;

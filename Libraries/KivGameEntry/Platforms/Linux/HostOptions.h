@@ -7,6 +7,8 @@
 //                      (refreshes timed 1/60 s apart, see HeadlessHost)
 //   --events FILE      event script ("frame N: event args" per line)
 //   --trace FILE       writes a line per lifecycle call, tick, drain and input frame
+//   --audio-out FILE   writes the sound mix to FILE, a float32 stereo 48 kHz WAV
+//                      (the same as --set audio_out=wav:FILE)
 //                      (the input as the host saw it at each present: InputTrace.h)
 //   --set key=value    device profile value (may repeat; "processors=N" is
 //                      the processor count the device record reports)
@@ -38,6 +40,7 @@ struct HostOptions {
     uint32_t mFps = kDefaultFps;
     std::string mEventsPath;
     std::string mTracePath;
+    std::string mAudioOutPath;
     std::string mLaunchUrl;
     bool mbHasLaunchUrl = false;
     bool mbKiosk = false;

@@ -13,6 +13,8 @@
 #include "KivGameEntry/Platforms/Linux/HostTrace.h"
 #include "Platform/Foundation/HostProfile.h"
 #include "Platform/GameKit/GameKitHost.h"
+#include "Platform/AVFoundation/AVAudioSession.h"
+#include "Platform/FMOD/FMODHost.h"
 #include "Platform/Metal/MetalHost.h"
 #include "Platform/UIKit/DeviceProfile.h"
 
@@ -56,6 +58,18 @@ int runProgram(int argc, char** argv)
                 return badInput("--set " + key + "=" + value + ": unknown key or bad value");
             continue;
         }
+        // The audio session's output latency.
+        if (key == "audio_latency_ms") {
+            if (!Kiv::Platform::AVAudioSession::setValue(key, value))
+                return badInput("--set " + key + "=" + value + ": unknown key or bad value");
+            continue;
+        }
+        // The sound mixer's output and load pacing.
+        if (key == "audio_out" || key.rfind("fmod_", 0) == 0) {
+            if (!Kiv::Platform::FMODHost::setValue(key, value))
+                return badInput("--set " + key + "=" + value + ": unknown key or bad value");
+            continue;
+        }
         // The Game Center stand-in's local player.
         if (key.rfind("gc_", 0) == 0) {
             if (!Kiv::Platform::GameKitHost::setValue(key, value))
@@ -83,6 +97,9 @@ int runProgram(int argc, char** argv)
         if (key == "machine")
             Kiv::Platform::HostProfile::current().setMachine(value);
     }
+
+    if (!options.mAudioOutPath.empty() && !Kiv::Platform::FMODHost::setValue("audio_out", "wav:" + options.mAudioOutPath))
+        return badInput("--audio-out " + options.mAudioOutPath + ": not a file name");
 
     HostRunSettings settings;
     settings.mFrames = options.mFrames;

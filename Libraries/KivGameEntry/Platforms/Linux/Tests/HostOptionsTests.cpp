@@ -1,5 +1,7 @@
 #include "KivGameEntry/Platforms/Linux/HostOptions.h"
 #include "Platform/GameKit/GameKitHost.h"
+#include "Platform/AVFoundation/AVAudioSession.h"
+#include "Platform/FMOD/FMODHost.h"
 #include "Platform/Metal/MetalHost.h"
 #include "Platform/UIKit/DeviceProfile.h"
 
@@ -39,7 +41,8 @@ TEST(HostOptions, ReadsEveryFlag)
     std::string error;
     ASSERT_TRUE(parse({"--frames", "120", "--fps", "0", "--events", "e.txt", "--trace", "t.txt", "--set",
                        "machine=iPhone11,8", "--set", "languages=", "--launch-url", "solvane://x", "--kiosk",
-                       "--config", "game.ini", "--userdata", "/tmp/u", "--language", "pt-BR"},
+                       "--config", "game.ini", "--userdata", "/tmp/u", "--language", "pt-BR", "--audio-out",
+                       "out.wav"},
                       options, error))
         << error;
     EXPECT_EQ(options.mFrames, 120u);
@@ -55,6 +58,7 @@ TEST(HostOptions, ReadsEveryFlag)
     EXPECT_EQ(options.mLaunchUrl, "solvane://x");
     EXPECT_TRUE(options.mbKiosk);
     EXPECT_EQ(options.mConfigPath, "game.ini");
+    EXPECT_EQ(options.mAudioOutPath, "out.wav");
 }
 
 TEST(HostOptions, RefusesBadCommandLines)
@@ -64,7 +68,8 @@ TEST(HostOptions, RefusesBadCommandLines)
         {"--frames", "1e3"},   {"--frames", ""},   {"--frames", "99999999999"},
         {"--fps", "1001"},     {"--fps", "sixty"}, {"--set", "novalue"}, {"--set", "=x"},
         {"--events", ""},      {"--trace", ""},    {"--config"},         {"-frames", "3"},
-        {"--config", ""},      {"--language"},
+        {"--config", ""},      {"--language"},      {"--audio-out"},     {"--audio-out", ""},
+        {"--audio-out", "--kiosk"},
     };
     for (const auto& words : cases) {
         HostOptions options;
@@ -95,6 +100,7 @@ TEST(HostOptions, HelpListsTheSetKeysTheHostTakes)
         {"notification_permission", "denied"},
         {"metal_capture_frames", "999999999999"}, {"metal_capture_dir", "."}, {"metal_drawable_wait", "1"},
         {"gc_state", "signed-in"}, {"gc_player", "P1"}, {"gc_alias", "Ada"},
+        {"audio_out", "wav:out.wav"}, {"fmod_load_updates", "2"}, {"audio_latency_ms", "61"},
     };
     const std::string usage = hostUsage();
     Kiv::Platform::DeviceProfile profile;
@@ -104,12 +110,22 @@ TEST(HostOptions, HelpListsTheSetKeysTheHostTakes)
             EXPECT_TRUE(Kiv::Platform::MetalHost::setValue(key, value)) << key;
         else if (std::string(key).rfind("gc_", 0) == 0)
             EXPECT_TRUE(Kiv::Platform::GameKitHost::setValue(key, value)) << key;
+        else if (std::string(key) == "audio_latency_ms")
+            EXPECT_TRUE(Kiv::Platform::AVAudioSession::setValue(key, value)) << key;
+        else if (std::string(key) == "audio_out" || std::string(key).rfind("fmod_", 0) == 0)
+            EXPECT_TRUE(Kiv::Platform::FMODHost::setValue(key, value)) << key;
         else
             EXPECT_TRUE(profile.setValue(key, value)) << key;
     }
     // The display and Game Center stand-ins' own defaults stay.
     Kiv::Platform::MetalHost::setValue("metal_drawable_wait", "1");
     Kiv::Platform::GameKitHost::reset();
+    Kiv::Platform::FMODHost::reset();
+    Kiv::Platform::AVAudioSession::sharedInstance().reset();
+    // A sink setting of neither form is refused.
+    EXPECT_FALSE(Kiv::Platform::FMODHost::setValue("audio_out", "speaker"));
+    EXPECT_FALSE(Kiv::Platform::FMODHost::setValue("audio_out", "wav:"));
+    EXPECT_FALSE(Kiv::Platform::FMODHost::setValue("fmod_load_updates", "0"));
 }
 
 TEST(HostOptions, AServerRunsUntilStoppedUnlessFramesAreGiven)

@@ -1,0 +1,318 @@
+// The layer heard through the mixer: its set-up and shutdown calls, the
+// slot pool, and plays, volumes, fades, banks and suspends in the mix (a
+// memory sink on a clock the test moves).
+#include "KivSound/MusicPlayer.h"
+#include "KivSound/SoundLayer.h"
+#include "KivSound/SoundSystem.h"
+
+#include "KivBase/Codec/Md5.h"
+#include "KivVFS/FileSystem.h"
+#include "Platform/AVFoundation/AVAudioSession.h"
+#include "Platform/FMOD/FMODHost.h"
+#include "Platform/FMOD/SoundDecoder.h"
+#include "Platform/UIKit/NotificationCenter.h"
+#include "Testing/BankWriter.h"
+#include "Testing/LogCapture.h"
+#include "Testing/MemoryAudioSink.h"
+#include "Testing/SourceTree.h"
+#include "Testing/TempDir.h"
+#include "Testing/WavWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace Snd = Kiv::Sound;
+namespace FMODHost = Kiv::Platform::FMODHost;
+using namespace Kiv::Testing;
+
+TEST(SoundSlotPool, ReturnedSlotsComeBackLast)
+{
+    Snd::FreeListPool<int, 8> pool;
+    for (uint16_t i = 0; i < 8; ++i)
+        ASSERT_EQ(pool.take(), i);
+    EXPECT_EQ(pool.take(), pool.kNone);
+    EXPECT_EQ(pool.count(), 8u);
+    pool.give(3);
+    pool.give(7);
+    EXPECT_EQ(pool.take(), 3);
+    EXPECT_EQ(pool.take(), 7);
+    EXPECT_EQ(pool.take(), pool.kNone);
+    // With others free, a returned slot waits behind them.
+    pool.give(1);
+    pool.give(5);
+    EXPECT_EQ(pool.take(), 1);
+    pool.give(1);
+    EXPECT_EQ(pool.take(), 5);
+    EXPECT_EQ(pool.take(), 1);
+    EXPECT_EQ(pool.at(8), nullptr) << "no record outside the pool";
+    EXPECT_NE(pool.at(7), nullptr);
+}
+
+TEST(SoundMixerSetUp, CallsInOrderAndShutsDownInOrder)
+{
+    FMODHost::reset();
+    Kiv::Platform::AVAudioSession::sharedInstance().reset();
+    static char block[256];
+    Snd::init(block, 57671680u, 0);
+    const std::vector<std::string> setUp = {
+        "Debug_Initialize flags=0 mode=0",
+        "Memory_Initialize length=57671680",
+        "Studio::System::create version=0x20220",
+        "Studio::System::getCoreSystem",
+        "System::setDSPBufferSize 512 4",
+        "Studio::System::initialize channels=512 studioflags=0x0 flags=0x20004",
+        "System::init channels=512 flags=0x20004",
+        "System::set3DSettings 1 1 1",
+        "System::setFileSystem callbacks align=-1",
+        "System::createChannelGroup (unnamed)",
+        "System::createSoundGroup (unnamed)",
+    };
+    EXPECT_EQ(FMODHost::callRecord(), setUp);
+    // The audio session: three observers, the game's ambient type, active.
+    const std::vector<std::string> session = {
+        "setCategory AVAudioSessionCategoryAmbient AVAudioSessionModeDefault 1", "setActive 1 1"};
+    EXPECT_EQ(Kiv::Platform::AVAudioSession::sharedInstance().calls(), session);
+    EXPECT_EQ(Kiv::Platform::NSNotificationCenter::defaultCenter().observerCount(), 3u);
+    ASSERT_NE(Snd::getSoundSystem(), nullptr);
+    EXPECT_NE(Snd::getSoundSystem()->mpStudio, nullptr);
+    EXPECT_EQ(Snd::getSoundSystem()->mPoolLength, 57671680);
+    FMODHost::clearCallRecord();
+    Snd::shutdown();
+    const std::vector<std::string> down = {
+        "Studio::System::unloadAll",
+        "Studio::System::release",
+        "System::close",
+        "System::release",
+        "Memory_Initialize length=0",
+    };
+    EXPECT_EQ(FMODHost::callRecord(), down);
+    EXPECT_EQ(Kiv::Platform::AVAudioSession::sharedInstance().calls().back(), "setActive 0");
+    EXPECT_EQ(Kiv::Platform::NSNotificationCenter::defaultCenter().observerCount(), 0u);
+    Kiv::Platform::AVAudioSession::sharedInstance().reset();
+    FMODHost::reset();
+}
+
+class SoundMix : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FMODHost::reset();
+        mpSink = std::make_shared<MemoryAudioSink>();
+        FMODHost::setSinkOverride(mpSink);
+        FMODHost::setHostClock([this] { return double(mFrames) / 48000.0; });
+        Kiv::VFS::createFileSystem(false);
+        ASSERT_TRUE(Kiv::VFS::mount("build", mDir.path().c_str(), false));
+        place("one.wav", encodeSound(std::vector<float>(96000, 1.0f), 48000, 1, SoundFileFormat::WavFloat));
+        Kiv::Platform::FMOD::Studio::BankContent bank;
+        bank.buses = {{"bus:/SFX", "bus:/", 0.5f}};
+        Kiv::Platform::FMOD::Studio::BankEvent event;
+        event.path = "event:/Test/One";
+        event.bus = "bus:/SFX";
+        event.loop = true;
+        event.sounds = {{"build://one.wav", 1.0f}};
+        bank.events = {event};
+        place("Test.bank", bankBytes(bank));
+        Snd::init(nullptr, 0, 0);
+    }
+    void TearDown() override
+    {
+        Snd::shutdown();
+        Kiv::VFS::destroyFileSystem();
+        FMODHost::reset();
+    }
+    void place(const std::string& relative, const std::vector<uint8_t>& bytes)
+    {
+        Kiv::Base::Md5 md5;
+        md5.update(relative);
+        uint8_t digest[Kiv::Base::Md5::kDigestSize];
+        md5.finish(digest);
+        Kiv::Base::String hex;
+        Kiv::Base::Md5::toHex(digest, hex, 0);
+        std::filesystem::create_directories(mDir.path() + hex.substr(0, 2));
+        ASSERT_TRUE(mDir.write(hex.substr(0, 2) + "/" + hex, std::string(bytes.begin(), bytes.end())));
+    }
+    // One frame of the game: a 512-frame block.
+    void frame()
+    {
+        mFrames += 512;
+        Snd::update(512.0f / 48000.0f);
+    }
+    float lastLeft() const { return mpSink->framesWritten() ? mpSink->left(mpSink->framesWritten() - 1) : -1.0f; }
+
+    TempDir mDir;
+    std::shared_ptr<MemoryAudioSink> mpSink;
+    uint64_t mFrames = 0;
+};
+
+TEST_F(SoundMix, PlayedSoundIsHeardAtItsVolumeOnceOpen)
+{
+    const uint16_t sound = Snd::loadSound("build://one.wav", 3, 0);
+    ASSERT_NE(sound, Snd::kNoSound);
+    const uint16_t handle = Snd::playSound(sound, 0.5f);
+    ASSERT_NE(handle, Snd::kNoSound);
+    EXPECT_TRUE(Snd::isSoundPlaying(handle)) << "playing while the sound still opens";
+    frame();
+    EXPECT_EQ(lastLeft(), 0.0f) << "the open is published in this update";
+    frame();
+    EXPECT_EQ(mpSink->left(512), 0.5f);
+    EXPECT_EQ(lastLeft(), 0.5f);
+    Snd::setSoundVolume(handle, 0.25f);
+    frame();
+    // The volume ramps over 64 frames.
+    EXPECT_EQ(mpSink->left(1024 + 63), 0.25f);
+    Snd::setMasterVolume(0.5f);
+    frame();
+    EXPECT_EQ(lastLeft(), 0.125f);
+    Snd::stopSound(handle);
+    frame();
+    EXPECT_EQ(lastLeft(), 0.0f);
+}
+
+TEST_F(SoundMix, FadeOutReachesItsTargetAndStops)
+{
+    const uint16_t sound = Snd::loadSound("build://one.wav", 3, 0);
+    const uint16_t handle = Snd::playSound(sound, 1.0f);
+    frame();
+    frame();
+    const uint64_t from = mpSink->framesWritten();
+    Snd::fadeOutSound(handle, 1.0f, 0.0f, 0.5f);
+    for (int i = 0; i < 50; ++i)
+        frame();
+    EXPECT_FLOAT_EQ(mpSink->left(from + 12000), 0.5f);
+    EXPECT_EQ(mpSink->left(from + 24000), 0.0f);
+    EXPECT_EQ(lastLeft(), 0.0f);
+}
+
+TEST_F(SoundMix, BankEventsAreHeardOnTheirBus)
+{
+    const uint16_t bank = Snd::loadBank("build://Test.bank", Snd::kBankLoadNormal);
+    ASSERT_NE(bank, Snd::kNoBank);
+    const uint16_t event = Snd::loadEvent("event:/Test/One", 0);
+    const uint16_t handle = Snd::playEvent(event, 1.0f);
+    frame();
+    frame();
+    EXPECT_EQ(lastLeft(), 0.5f) << "the bank's bus stands at 0.5";
+    Snd::setEventVolume(handle, 0.5f);
+    frame();
+    EXPECT_EQ(lastLeft(), 0.25f);
+    Snd::stopEvent(handle);
+    frame();
+    EXPECT_EQ(lastLeft(), 0.0f);
+    // After the bank goes, a new play of the event is silent.
+    const uint16_t again = Snd::playEvent(event, 1.0f);
+    Snd::unloadBank(bank);
+    frame();
+    EXPECT_EQ(lastLeft(), 0.0f);
+    Snd::stopEvent(again);
+}
+
+TEST_F(SoundMix, SuspendHoldsTheMix)
+{
+    const uint16_t sound = Snd::loadSound("build://one.wav", 4, 0);
+    Snd::playSound(sound, 1.0f);
+    frame();
+    frame();
+    const uint64_t written = mpSink->framesWritten();
+    Snd::suspend();
+    frame();
+    frame();
+    EXPECT_EQ(mpSink->framesWritten(), written);
+    Snd::resume();
+    frame();
+    EXPECT_EQ(mpSink->framesWritten(), written + 512);
+    EXPECT_EQ(lastLeft(), 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+// The shipped master bank over the packed game data: it loads, declares the
+// global parameters and plays the test beep.
+TEST(SoundMasterBank, LoadsFromTheShippedDataAndPlays)
+{
+    FMODHost::reset();
+    auto sink = std::make_shared<MemoryAudioSink>();
+    uint64_t frames = 0;
+    FMODHost::setSinkOverride(sink);
+    FMODHost::setHostClock([&frames] { return double(frames) / 48000.0; });
+    Kiv::VFS::createFileSystem(false);
+    ASSERT_TRUE(Kiv::VFS::mount("build", Kiv::Testing::buildPath("Data").c_str(), false));
+    Snd::init(nullptr, 0, 0);
+    {
+        Kiv::Testing::LogCapture log;
+        const uint16_t bank = Snd::loadBank("build://Audio/Master.bank", Snd::kBankLoadNormal);
+        ASSERT_NE(bank, Snd::kNoBank);
+        const uint16_t event = Snd::loadEvent("event:/DEBUG/BEEPS/DEBUG_EVENT", 0);
+        const uint16_t handle = Snd::playEvent(event, 1.0f);
+        float peak = 0.0f;
+        for (int i = 0; i < 20; ++i) {
+            frames += 512;
+            Snd::update(512.0f / 48000.0f);
+        }
+        for (float v : sink->samples())
+            peak = std::max(peak, std::fabs(v));
+        EXPECT_GT(peak, 0.05f) << "the beep is heard";
+        Snd::stopEvent(handle);
+        EXPECT_EQ(log.count(), 0u) << (log.count() ? log.messages()[0].text : "");
+    }
+    Snd::shutdown();
+    Kiv::VFS::destroyFileSystem();
+    FMODHost::reset();
+}
+
+} // namespace
+
+namespace {
+
+std::vector<float> decoded(const std::vector<uint8_t>& bytes)
+{
+    std::vector<float> out;
+    Kiv::Platform::FMOD::decodeAll(
+        Kiv::Platform::FMOD::memorySource(std::make_shared<std::vector<uint8_t>>(bytes)), out);
+    return out;
+}
+
+TEST_F(SoundMix, MusicTrackPlaysItsIntroThenItsLoopBackToBack)
+{
+    // 8 kHz parts, as the shipped music is: six output frames a source frame.
+    const std::vector<uint8_t> intro =
+        encodeSound(sineSamples(300.0, 0.4f, 8000, 1, 1000), 8000, 1, SoundFileFormat::WavPcm16);
+    const std::vector<uint8_t> loop =
+        encodeSound(sineSamples(500.0, 0.3f, 8000, 1, 700), 8000, 1, SoundFileFormat::WavPcm16);
+    place("Music/intro.ogg", intro);
+    place("Music/loop.ogg", loop);
+    const uint16_t track = Snd::beginMusicTrack("test_track");
+    Snd::beginMusicGroup("main", 0);
+    Snd::addMusicPart("build://Music/intro.ogg", nullptr, "intro", 1.0f);
+    Snd::addMusicPart("build://Music/loop.ogg", nullptr, nullptr, 1.0f);
+    Snd::endMusicTrack();
+    Snd::playMusic(track, -1.0f);
+    for (int i = 0; i < 40; ++i)
+        frame();
+    const std::vector<float> first = decoded(intro);
+    const std::vector<float> second = decoded(loop);
+    ASSERT_EQ(first.size() / 2, 6000u);
+    ASSERT_EQ(second.size() / 2, 4200u);
+    const size_t start = Snd::kMusicStartDelay;
+    ASSERT_GT(mpSink->framesWritten(), start + 6000 + 2 * 4200);
+    for (size_t f = 0; f < start; ++f)
+        ASSERT_EQ(mpSink->left(f), 0.0f) << f;
+    for (size_t f = 0; f < 6000; ++f)
+        ASSERT_EQ(mpSink->left(start + f), first[f * 2]) << f;
+    // The loop follows without a gap, and again after itself.
+    for (size_t f = 0; f < 2 * 4200; ++f)
+        ASSERT_EQ(mpSink->left(start + 6000 + f), second[(f % 4200) * 2]) << f;
+    // Stopped: silence from the next block on.
+    Snd::stopMusic("test_track");
+    frame();
+    EXPECT_EQ(lastLeft(), 0.0f);
+}
+
+} // namespace
