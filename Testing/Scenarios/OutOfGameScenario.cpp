@@ -24,7 +24,7 @@
 #include "Testing/RecordingAudioEngine.h"
 #include "Testing/RecordingPopup.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
-#include "Testing/StringsWriter.h"
+#include "Testing/Scenarios/ScenarioTexts.h"
 #include "Testing/UiHarness.h"
 
 #include <cstdint>
@@ -47,32 +47,6 @@ struct Bench {
     uint32_t mPopups = 0;
     uint32_t mFrame = 0;
 };
-
-class NoticeTexts {
-public:
-    NoticeTexts()
-    {
-        Kiv::Base::Localization::init();
-        const char* const records[][2] = {
-            {"#20EEE0D4", "Your online session was interrupted."},
-            {"#923B623F", "Continue"},
-        };
-        std::string data;
-        for (const auto& record : records)
-            data += stringsRecord(record[0], record[1]);
-        Kiv::Base::Localization::loadTable("menus", data.data(), uint32_t(data.size()), false);
-        Kiv::Base::Localization::setDefaultTable("menus");
-    }
-    ~NoticeTexts() { Kiv::Base::Localization::shutdown(); }
-    NoticeTexts(const NoticeTexts&) = delete;
-    NoticeTexts& operator=(const NoticeTexts&) = delete;
-};
-
-unsigned subscribers(uint32_t event)
-{
-    const Kiv::Base::EventBus::Subscriptions* list = Kiv::Base::gClientEventBus.find(event);
-    return list ? unsigned(list->mCount) : 0u;
-}
 
 Bench* gpBench = nullptr;
 
@@ -263,7 +237,7 @@ void onStoreClosed(void*)
                         "out-of-game state %u",
                         Kiv::UI::PopupManager::get()->popupCount(), C::getPostedTaskCount(),
                         unsigned(S::InputMap::get()->inputListenerCount(S::InputMap::kListBack)),
-                        subscribers(S::kEventClickPlayGameMode),
+                        clientBusSubscribers(S::kEventClickPlayGameMode),
                         unsigned(S::MultiPlayerModel::get()->outOfGameState()));
 }
 
@@ -274,7 +248,7 @@ void onPopupDismissed(void*, void*)
                         "out-of-game state %u",
                         unsigned(S::StoreScreens::hasCurrent()), C::getPostedTaskCount(),
                         unsigned(S::InputMap::get()->inputListenerCount(S::InputMap::kListBack)),
-                        subscribers(S::kEventClickPlayGameMode),
+                        clientBusSubscribers(S::kEventClickPlayGameMode),
                         unsigned(S::MultiPlayerModel::get()->outOfGameState()));
 }
 
@@ -283,7 +257,7 @@ void onPopupDismissed(void*, void*)
 void runOutOfGame(ScenarioTrace& trace)
 {
     UiHarness harness(256, 128);
-    NoticeTexts texts;
+    ScenarioTexts texts("menus", {{"#20EEE0D4", "Your online session was interrupted."}, {"#923B623F", "Continue"}});
     RecordingAudioEngine audio;
     Bench bench;
     bench.mpTrace = &trace;
@@ -470,8 +444,8 @@ void runOutOfGame(ScenarioTrace& trace)
                    "out-of-game state %u",
                    bench.mFrame, unsigned(S::StoreScreens::hasCurrent()), C::getPostedTaskCount(),
                    unsigned(input->inputListenerCount(S::InputMap::kListBack)),
-                   subscribers(S::kEventClickPlayGameMode), subscribers(S::kEventRequestTutorial),
-                   subscribers(S::kEventRequestClientRestart),
+                   clientBusSubscribers(S::kEventClickPlayGameMode), clientBusSubscribers(S::kEventRequestTutorial),
+                   clientBusSubscribers(S::kEventRequestClientRestart),
                    unsigned(S::MultiPlayerModel::get()->outOfGameState()));
         step(bench, 70);
         S::OnlineActivity::clear();

@@ -25,7 +25,7 @@
 #include "Testing/RecordingPopup.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/SplashScreens.h"
-#include "Testing/StringsWriter.h"
+#include "Testing/Scenarios/ScenarioTexts.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UserSettingsFile.h"
 
@@ -67,37 +67,6 @@ struct Bench {
     uint32_t mHandOvers = 0;
     uint32_t mHandOversTraced = 0;
 };
-
-// The splash's texts, known by their ids, in the default table.
-class SplashTexts {
-public:
-    SplashTexts()
-    {
-        Kiv::Base::Localization::init();
-        const char* const records[][2] = {
-            {"#CC638F66", "The service is down for maintenance."},
-            {"#1ADA8578", "Support"},
-            {"#19E27558", "This account cannot play online."},
-            {"#4DA06FE1", "Please update the game."},
-            {"#FFE986CD", "The online service could not be reached."},
-            {"#923B623F", "Continue"},
-        };
-        std::string data;
-        for (const auto& record : records)
-            data += stringsRecord(record[0], record[1]);
-        Kiv::Base::Localization::loadTable("splash", data.data(), uint32_t(data.size()), false);
-        Kiv::Base::Localization::setDefaultTable("splash");
-    }
-    ~SplashTexts() { Kiv::Base::Localization::shutdown(); }
-    SplashTexts(const SplashTexts&) = delete;
-    SplashTexts& operator=(const SplashTexts&) = delete;
-};
-
-unsigned subscribers(uint32_t event)
-{
-    const Kiv::Base::EventBus::Subscriptions* list = Kiv::Base::gClientEventBus.find(event);
-    return list ? unsigned(list->mCount) : 0u;
-}
 
 // The seeded draws of the hints: a fixed sequence.
 int fixedDraw()
@@ -320,7 +289,12 @@ void runSplashFlow(ScenarioTrace& trace)
 void runSplashServices(ScenarioTrace& trace)
 {
     UiHarness harness(256, 128);
-    SplashTexts texts;
+    ScenarioTexts texts("splash", {{"#CC638F66", "The service is down for maintenance."},
+                                   {"#1ADA8578", "Support"},
+                                   {"#19E27558", "This account cannot play online."},
+                                   {"#4DA06FE1", "Please update the game."},
+                                   {"#FFE986CD", "The online service could not be reached."},
+                                   {"#923B623F", "Continue"}});
     UserSettingsFile user;
     LogCapture log(LogCapture::kAllLevels);
     SplashScreens screens;
@@ -398,8 +372,8 @@ void runSplashServices(ScenarioTrace& trace)
             delete bench.mpSplash;
             bench.mpSplash = nullptr;
             trace.line("frame %u splash left; session handlers on the bus %u", frameOf(bench),
-                       subscribers(S::kEventSessionFailed) + subscribers(S::kEventSessionStart) +
-                           subscribers(S::kEventProgressionReady));
+                       clientBusSubscribers(S::kEventSessionFailed) + clientBusSubscribers(S::kEventSessionStart) +
+                           clientBusSubscribers(S::kEventProgressionReady));
         }
         delete bench.mpSplash;
         bench.mpSplash = nullptr;

@@ -33,7 +33,7 @@
 #include "Testing/RecordingPopup.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/SplashScreens.h"
-#include "Testing/StringsWriter.h"
+#include "Testing/Scenarios/ScenarioTexts.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UserSettingsFile.h"
 
@@ -209,12 +209,11 @@ void runSplashScreens(ScenarioTrace& trace)
     SplashScreens screens;
     screens.serve(*harness.textures());
     RecordingAudioEngine audio;
-    Kiv::Base::Localization::init();
-    const std::string texts = stringsRecord("#43B010F4", "Loading") + stringsRecord("#3D985356", "Demo") +
-                              stringsRecord("#2D357EE7", "Hint one") + stringsRecord("#2E35807A", "Hint two") +
-                              stringsRecord("#2F35820D", "Hint three");
-    Kiv::Base::Localization::loadTable("splash", texts.data(), uint32_t(texts.size()), false);
-    Kiv::Base::Localization::setDefaultTable("splash");
+    ScenarioTexts texts("splash", {{"#43B010F4", "Loading"},
+                                   {"#3D985356", "Demo"},
+                                   {"#2D357EE7", "Hint one"},
+                                   {"#2E35807A", "Hint two"},
+                                   {"#2F35820D", "Hint three"}});
     Kiv::Base::setRandomSource(&seededDraw);
     C::LayoutNode popupHost;
     Kiv::UI::createPopupManager(&popupHost);
@@ -282,7 +281,6 @@ void runSplashScreens(ScenarioTrace& trace)
     S::InputMap::destroy();
     Kiv::UI::destroyPopupManager();
     Kiv::Base::setRandomSource(nullptr);
-    Kiv::Base::Localization::shutdown();
 }
 
 } // namespace Kiv::Testing
