@@ -3,6 +3,7 @@
 #include "Common/DesignData/CompanionValues.h"
 
 #include "Testing/UimlWriter.h"
+#include "Testing/EffectWriter.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/PackWriter.h"
 #include "Testing/ResourceWriter.h"
@@ -103,6 +104,12 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
         return compileBundle(source, entry.path, bytes, error);
     case ContentKind::Markup:
         if (!Kiv::Testing::compileUiml(source, bytes, error)) {
+            error = entry.path + ": " + error;
+            return false;
+        }
+        return true;
+    case ContentKind::Effect:
+        if (!Kiv::Testing::compileEffect(source, bytes, error)) {
             error = entry.path + ": " + error;
             return false;
         }

@@ -67,6 +67,8 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
             entry.kind = ContentKind::Music;
         } else if (kind == "strings") {
             entry.kind = ContentKind::Strings;
+        } else if (kind == "pfx") {
+            entry.kind = ContentKind::Effect;
         } else {
             error = where + "unknown kind \"" + kind + "\"";
             return false;

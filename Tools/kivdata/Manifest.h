@@ -44,6 +44,9 @@
 //   music        a music source (MusicSource.h): each part it describes
 //                made into a PCM WAV file beside it, build://<folder>/<file>;
 //                nothing is stored under the path
+//   pfx          a particle effect compiled from its effect source
+//                (Testing/EffectWriter.h) into the ".pfx" bytes the
+//                particle system loads
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +70,7 @@ enum class ContentKind {
     SkinnedMesh,
     Music,
     Strings,
+    Effect,
 };
 
 struct ManifestEntry {
