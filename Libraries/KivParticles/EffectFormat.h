@@ -111,4 +111,57 @@ constexpr uint64_t emitterBytes(uint32_t parameters, uint32_t spawners, uint32_t
 // Render kinds that draw with a material of their own.
 constexpr bool renderKindTakesMaterial(uint32_t kind) { return kind == 1 || (kind >= 4 && kind <= 8); }
 
+// Little-endian fields of a record (no alignment).
+uint8_t readU8(const uint8_t* record, uint32_t at);
+uint16_t readU16(const uint8_t* record, uint32_t at);
+uint32_t readU32(const uint8_t* record, uint32_t at);
+uint64_t readU64(const uint8_t* record, uint32_t at);
+float readF32(const uint8_t* record, uint32_t at);
+void readFloats(const uint8_t* record, uint32_t at, float* out, uint32_t count);
+
+// The material name of an emitter record: up to its terminator within its
+// 260 bytes, cut at 259 bytes when it has none. Answers its length.
+uint32_t readMaterialName(const uint8_t* emitter, char (&out)[Emitter::kMaterialBytes]);
+
+// One emitter with its sub-records, in place.
+struct EmitterRecords {
+    const uint8_t* mFixed = nullptr;      // the 459 bytes
+    const uint8_t* mParameters = nullptr; // mParameterCount x 24 bytes
+    const uint8_t* mSpawners = nullptr;   // mSpawnerCount x 159 bytes
+    const uint8_t* mAttractors = nullptr; // mAttractorCount x 20 bytes
+    uint32_t mParameterCount = 0;
+    uint32_t mSpawnerCount = 0;
+    uint32_t mAttractorCount = 0;
+};
+
+// A bounded walk over an effect's bytes: every count is checked against
+// the bytes left before a record is handed out.
+class EffectCursor {
+public:
+    EffectCursor(const uint8_t* data, uint32_t size) : mpData(data), mSize(data ? size : 0) {}
+
+    // The header, or null when the data is shorter than one. Places the
+    // cursor at the effect's parameters.
+    const uint8_t* header();
+    // The effect's parameter records (after header()); false when they do
+    // not fit. Places the cursor at the first emitter.
+    bool parameters(const uint8_t*& records, uint32_t& count);
+    // The next emitter; false when its records do not fit in what is left.
+    bool nextEmitter(EmitterRecords& out);
+    uint32_t offset() const { return mAt; }
+
+private:
+    bool fits(uint64_t bytes) const { return bytes <= uint64_t(mSize - mAt); }
+
+    const uint8_t* mpData;
+    uint32_t mSize;
+    uint32_t mAt = 0;
+    const uint8_t* mpHeader = nullptr;
+};
+
+// Whether the data holds a whole effect: its header, its parameters and
+// every emitter its header counts, each with all its sub-records. Bytes
+// past the last emitter are allowed.
+bool isCompleteEffect(const uint8_t* data, uint32_t size);
+
 } // namespace Kiv::Particles::EffectFormat

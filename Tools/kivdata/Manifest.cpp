@@ -99,7 +99,7 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
                        entry.kind != ContentKind::Library && entry.kind != ContentKind::Mesh &&
                        entry.kind != ContentKind::Skeleton && entry.kind != ContentKind::Clip &&
                        entry.kind != ContentKind::SkinnedMesh && entry.kind != ContentKind::Music &&
-                       entry.kind != ContentKind::Strings) {
+                       entry.kind != ContentKind::Strings && entry.kind != ContentKind::Effect) {
                 if (!parseKeyChoice(option, entry.keyChoice)) {
                     error = where + "key choice must be 1 to 15 in \"" + option + "\"";
                     return false;
