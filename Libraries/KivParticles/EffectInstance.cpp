@@ -2,9 +2,17 @@
 
 #include "KivParticles/ParticleSystem.h"
 
+#include "KivBase/Hash/Lookup2.h"
+#include "KivParticles/EffectFormat.h"
+
 #include <cstring>
 
 namespace Kiv::Particles {
+
+uint32_t parameterHash(const char* name)
+{
+    return Kiv::Base::hashLookup2(name, uint32_t(std::strlen(name)), EffectFormat::Parameter::kHashInitial);
+}
 
 uint32_t colourWithAlpha(uint32_t colour, float alpha)
 {
@@ -51,16 +59,17 @@ int32_t EffectInstance::findParameter(const char* name)
 {
     if (!name)
         return -1;
-    for (size_t i = 0; i < mSlotNames.size(); ++i)
-        if (mSlotNames[i] == name)
+    const uint32_t hash = parameterHash(name);
+    for (size_t i = 0; i < mSlotHashes.size(); ++i)
+        if (mSlotHashes[i] == hash)
             return int32_t(i);
     if (!mpData)
         return -1;
-    for (const std::string& parameter : mpData->mParameters)
-        if (parameter == name) {
-            mSlotNames.push_back(parameter);
+    for (uint32_t parameter : mpData->mParameterHashes)
+        if (parameter == hash) {
+            mSlotHashes.push_back(hash);
             mSlotValues.push_back(SlotValue{0, {0.0f, 0.0f, 0.0f, 0.0f}});
-            return int32_t(mSlotNames.size() - 1);
+            return int32_t(mSlotHashes.size() - 1);
         }
     return -1;
 }
@@ -76,8 +85,11 @@ void EffectInstance::setParameterValue(int32_t slot, const float* values, uint32
 
 const float* EffectInstance::parameterValue(const char* name, uint32_t* componentCount) const
 {
-    for (size_t i = 0; i < mSlotNames.size(); ++i)
-        if (name && mSlotNames[i] == name && mSlotValues[i].mCount > 0) {
+    if (!name)
+        return nullptr;
+    const uint32_t hash = parameterHash(name);
+    for (size_t i = 0; i < mSlotHashes.size(); ++i)
+        if (mSlotHashes[i] == hash && mSlotValues[i].mCount > 0) {
             if (componentCount)
                 *componentCount = mSlotValues[i].mCount;
             return mSlotValues[i].mValues;
@@ -87,7 +99,7 @@ const float* EffectInstance::parameterValue(const char* name, uint32_t* componen
 
 void EffectInstance::clearSlots()
 {
-    mSlotNames.clear();
+    mSlotHashes.clear();
     mSlotValues.clear();
 }
 

@@ -45,6 +45,9 @@ struct EffectBounds {
 // in 0..1 (held there; NaN gives 0).
 uint32_t colourWithAlpha(uint32_t colour, float alpha);
 
+// The hash a parameter name is known by (lookup2 of its bytes).
+uint32_t parameterHash(const char* name);
+
 class EffectInstance {
 public:
     static constexpr uint32_t kMaxComponents = 4;
@@ -118,7 +121,7 @@ private:
 
     const EffectData* mpData = nullptr; // null for an effect not registered
     std::string mName;
-    std::vector<std::string> mSlotNames; // by slot
+    std::vector<uint32_t> mSlotHashes;   // by slot: the names' hashes
     std::vector<SlotValue> mSlotValues;  // by slot
     RequestedState mRequested = RequestedState::None;
     RunState mRun = RunState::Idle;

@@ -1,6 +1,7 @@
 #include "KivParticles/ParticleSystem.h"
 
 #include "KivBase/Log/Log.h"
+#include "KivParticles/EffectFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,29 +11,33 @@ namespace Kiv::Particles {
 
 namespace {
 ParticleSystem* gParticleSystem = nullptr;
-constexpr uint32_t kMaxNameBytes = 63;
 } // namespace
 
-bool readParameterList(const uint8_t* data, uint32_t size, std::vector<std::string>& out)
+bool readEffectParameters(const uint8_t* data, uint32_t size, bool quality, std::vector<uint32_t>& out)
 {
+    namespace Format = EffectFormat;
     out.clear();
-    if (!data && size != 0)
+    if (!Format::isCompleteEffect(data, size))
         return false;
-    uint32_t begin = 0;
-    for (uint32_t i = 0; i < size; ++i) {
-        if (data[i] != 0)
-            continue;
-        const uint32_t length = i - begin;
-        if (length == 0 || length > kMaxNameBytes) {
-            out.clear();
-            return false;
+    auto add = [&out](const uint8_t* records, uint32_t count) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t hash = Format::readU32(records + i * Format::Parameter::kSize, Format::Parameter::kNameHash);
+            if (std::find(out.begin(), out.end(), hash) == out.end())
+                out.push_back(hash);
         }
-        out.emplace_back(reinterpret_cast<const char*>(data + begin), length);
-        begin = i + 1;
-    }
-    if (begin != size) { // the last name has no zero byte
-        out.clear();
-        return false;
+    };
+    Format::EffectCursor cursor(data, size);
+    const uint8_t* header = cursor.header();
+    const uint8_t* records;
+    uint32_t count;
+    cursor.parameters(records, count);
+    add(records, count);
+    Format::EmitterRecords emitter;
+    for (uint32_t i = Format::readU8(header, Format::Header::kEmitterCount); i > 0 && cursor.nextEmitter(emitter); --i) {
+        const uint8_t condition = Format::readU8(emitter.mFixed, Format::Emitter::kCondition);
+        if ((condition == 1 && !quality) || (condition == 2 && quality))
+            continue;
+        add(emitter.mParameters, emitter.mParameterCount);
     }
     return true;
 }
@@ -92,11 +97,14 @@ bool ParticleSystem::registerEffectData(const char* name, const void* data, uint
         return false;
     }
     auto record = std::make_unique<EffectData>();
-    if (!readParameterList(static_cast<const uint8_t*>(data), size, record->mParameters)) {
-        KIV_LOG(Kiv::Base::kLogWarning, "Particles: effect data \"%s\" is not a parameter list", name);
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    if (!readEffectParameters(bytes, size, mbShaderSetupOk, record->mParameterHashes)) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Particles: effect data \"%s\" is not a whole effect (%u bytes)", name,
+                unsigned(data ? size : 0));
         return false;
     }
     record->mName = name;
+    record->mBytes.assign(bytes, bytes + size);
     lock();
     mData.push_back(std::move(record));
     unlock();

@@ -2,9 +2,9 @@
 // The particle system: created over the frame memory and the shader manager
 // by the presentation start-up, destroyed at its shutdown. It keeps the
 // registered effect data by name, hands out effect instances from a fixed
-// pool and advances the started ones once a frame. Effect data is the
-// effect's list of parameter names: names of 1 to 63 bytes, each ended by a
-// zero byte. Its geometry engine draws nothing yet.
+// pool and advances the started ones once a frame. Effect data is a
+// compiled effect (".pfx", EffectFormat.h). Its geometry engine draws
+// nothing yet.
 #include "KivParticles/EffectInstance.h"
 #include "KivRasterizer/Frame/GeometryEngine.h"
 
@@ -27,16 +27,19 @@ using ShaderManager = ResourceList;
 
 namespace Kiv::Particles {
 
-// A registered effect: its name and parameter names.
+// A registered effect: its name, its compiled bytes (EffectFormat.h) and
+// the name hashes of the parameters it declares (the effect's, then those
+// of each emitter the quality flag keeps; the first definition of a hash
+// counts).
 struct EffectData {
     std::string mName;
-    std::vector<std::string> mParameters;
+    std::vector<uint8_t> mBytes;
+    std::vector<uint32_t> mParameterHashes;
 };
 
-// Reads a parameter list (names ended by a zero byte, 1 to 63 bytes each).
-// False, with out cleared, for anything else: an empty name, a longer one,
-// a last name without its zero byte.
-bool readParameterList(const uint8_t* data, uint32_t size, std::vector<std::string>& out);
+// Reads the parameter hashes of a compiled effect. False, with out cleared,
+// for data that does not hold the whole effect its counts describe.
+bool readEffectParameters(const uint8_t* data, uint32_t size, bool quality, std::vector<uint32_t>& out);
 
 class ParticleGeometryEngine final : public Kiv::Rasterizer::GeometryEngine {
 public:
@@ -72,8 +75,8 @@ public:
 
     ParticleGeometryEngine* getGeometryEngine() { return mpEngine.get(); }
 
-    // Registers the data under the name; refused (false, a Warning line)
-    // for a null or present name or data that is not a parameter list.
+    // Registers a copy of the data under the name; refused (false, a Warning
+    // line) for a null or present name or data shorter than its counts.
     bool registerEffectData(const char* name, const void* data, uint32_t size);
     // Nothing for a name not registered. Instances already taken keep the
     // slots they made and find no new ones.

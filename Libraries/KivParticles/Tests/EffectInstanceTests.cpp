@@ -1,5 +1,6 @@
 #include "KivParticles/EffectInstance.h"
 #include "KivParticles/ParticleSystem.h"
+#include "Testing/FakeEffectCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@ struct System {
     ParticleSystem* operator->() const { return ParticleSystem::getInstance(); }
 };
 
-constexpr char kParameters[] = "Radius\0Color\0beam_target"; // with the literal's own zero: three names
 
 } // namespace
 
@@ -171,7 +171,7 @@ TEST(EffectInstance, BoundsAreAUnitBoxAtTheTranslation)
 TEST(EffectInstance, ParametersComeFromTheRegisteredList)
 {
     System system;
-    ASSERT_TRUE(system->registerEffectData("beam", kParameters, sizeof kParameters));
+    ASSERT_TRUE(Kiv::Testing::registerFakeEffect("beam", {"Radius", "Color", "beam_target"}));
     EffectInstance* effect = system->getEffect("beam");
     EffectInstance* unknown = system->getEffect("not registered");
     EXPECT_EQ(effect->findParameter("Color"), 0) << "slots are made in the order asked";

@@ -1,6 +1,7 @@
 #include "KivParticles/ParticleSystem.h"
 
 #include "KivBase/Math/Frustum.h"
+#include "Testing/EffectWriter.h"
 #include "Testing/FakeEffectCatalogue.h"
 #include "Testing/LogCapture.h"
 
@@ -45,14 +46,15 @@ struct RunningSystem {
 
 } // namespace
 
-TEST(ParticleSystem, EffectDataIsRegisteredOncePerNameAndOnlyAsAParameterList)
+TEST(ParticleSystem, EffectDataIsRegisteredOncePerNameAndOnlyAsAWholeEffect)
 {
     RunningSystem system;
     const std::vector<uint8_t> good = Kiv::Testing::writeEffectParameters({"Color", "Alpha"});
-    const std::string longName(64, 'x');
-    const std::vector<uint8_t> tooLong = Kiv::Testing::writeEffectParameters({longName});
-    const std::vector<uint8_t> empty = {'A', 0, 0};
-    const std::vector<uint8_t> open = {'A', 0, 'B'};
+    const std::vector<uint8_t> header(good.begin(), good.begin() + 63);    // its parameters cut off
+    const std::vector<uint8_t> short1(good.begin(), good.end() - 1);       // one byte short
+    const std::vector<uint8_t> none;
+    const std::string longName(64, 'x'); // names are known by their hash: any length
+    const std::vector<uint8_t> longNamed = Kiv::Testing::writeEffectParameters({longName});
     struct Case {
         const char* name;
         const std::vector<uint8_t>* data;
@@ -60,20 +62,46 @@ TEST(ParticleSystem, EffectDataIsRegisteredOncePerNameAndOnlyAsAParameterList)
     };
     const Case cases[] = {
         {"a", &good, true},     {"a", &good, false} /* already present */, {nullptr, &good, false},
-        {"b", &tooLong, false}, {"c", &empty, false},                     {"d", &open, false},
+        {"b", &header, false},  {"c", &short1, false},                     {"d", &none, false},
+        {"e", &longNamed, true},
     };
     Kiv::Testing::LogCapture log;
     for (const Case& c : cases)
         EXPECT_EQ(system->registerEffectData(c.name, c.data->data(), uint32_t(c.data->size())), c.accepted)
             << (c.name ? c.name : "(null)");
     EXPECT_EQ(log.count(), 5u) << "one Warning per refusal";
-    EXPECT_TRUE(system->registerEffectData("no parameters", nullptr, 0));
+    EXPECT_FALSE(system->registerEffectData("no data", nullptr, 63));
     ASSERT_NE(system->findEffectData("a"), nullptr);
-    EXPECT_EQ(system->findEffectData("a")->mParameters, (std::vector<std::string>{"Color", "Alpha"}));
-    EXPECT_NE(system->findEffectData("no parameters"), nullptr);
+    EXPECT_EQ(system->findEffectData("a")->mParameterHashes,
+              (std::vector<uint32_t>{Kiv::Particles::parameterHash("Color"), Kiv::Particles::parameterHash("Alpha")}));
+    EXPECT_EQ(system->findEffectData("a")->mBytes, good) << "the system keeps its own copy";
+    EXPECT_EQ(system->findEffectData("b"), nullptr);
     system->clearEffectData();
     EXPECT_EQ(system->findEffectData("a"), nullptr);
     EXPECT_TRUE(system->registerEffectData("a", good.data(), uint32_t(good.size()))) << "free again after a clear";
+}
+
+TEST(ParticleSystem, AnEmittersParametersCountOnlyWhenTheQualityFlagKeepsTheEmitter)
+{
+    const char* source = R"({"parameters": [{"name": "Color"}],
+        "emitters": [{"condition": 1, "parameters": [{"name": "High"}], "lateParameters": [{"name": "Color"}]},
+                     {"condition": 2, "parameters": [{"name": "Low"}]},
+                     {"condition": 7, "lateParameters": [{"name": "Any"}]}]})";
+    const std::vector<uint8_t> bytes = Kiv::Testing::compileEffectBytes(source);
+    using Kiv::Particles::parameterHash;
+    struct Case {
+        bool quality;
+        std::vector<uint32_t> hashes;
+    };
+    const Case cases[] = {
+        {true, {parameterHash("Color"), parameterHash("High"), parameterHash("Any")}},
+        {false, {parameterHash("Color"), parameterHash("Low"), parameterHash("Any")}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> hashes;
+        ASSERT_TRUE(Kiv::Particles::readEffectParameters(bytes.data(), uint32_t(bytes.size()), c.quality, hashes));
+        EXPECT_EQ(hashes, c.hashes) << c.quality;
+    }
 }
 
 TEST(ParticleSystem, InstancesComeFromThePoolAndGoBackAtTheUpdateAfterTheirRelease)
