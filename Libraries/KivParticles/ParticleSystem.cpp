@@ -25,6 +25,13 @@ namespace Kiv::Particles {
 namespace {
 
 ParticleSystem* gParticleSystem = nullptr;
+std::atomic<EffectTraceSink> gTraceSink{nullptr};
+
+void traceEffect(const char* name, int32_t serial)
+{
+    if (EffectTraceSink sink = gTraceSink.load(std::memory_order_acquire))
+        sink(name, serial);
+}
 
 uint32_t effectKey(const char* name)
 {
@@ -279,8 +286,10 @@ EffectInstance* ParticleSystem::getEffect(const char* name)
             effect = cacheEffect(name, static_cast<const uint8_t*>(data), uint32_t(size), true);
         if (size)
             Kiv::Base::memFreeArray(data);
-        if (!effect)
+        if (!effect) {
+            traceEffect(name, -1);
             return nullptr;
+        }
     }
     lock();
     EffectInstance* instance = mpMemory->mInstances.take();
@@ -291,6 +300,7 @@ EffectInstance* ParticleSystem::getEffect(const char* name)
         if (report)
             KIV_LOG(Kiv::Base::kLogWarning, "Particles: no free effect instance for \"%s\" (%u in use)", name,
                     kInstanceCapacity);
+        traceEffect(name, -1);
         return nullptr;
     }
     instance->reset();
@@ -302,8 +312,11 @@ EffectInstance* ParticleSystem::getEffect(const char* name)
     instance->mFlags = (instance->mFlags & ~EffectInstance::kSerialMask) |
                        (nextSerial(instance) << EffectInstance::kSerialShift & EffectInstance::kSerialMask);
     instantiateEmitters(instance, *effect);
+    traceEffect(name, int32_t(instance->serial()));
     return instance;
 }
+
+void setEffectTraceSink(EffectTraceSink sink) { gTraceSink.store(sink, std::memory_order_release); }
 
 EffectParameter* ParticleSystem::allocParameter(EffectInstance* instance)
 {

@@ -229,6 +229,11 @@ private:
     uint32_t mLastJobs = 0;
 };
 
+// Told of every instance asked for by name: its serial, or -1 when none
+// was made. One sink for the process (null: none); the host's trace uses it.
+using EffectTraceSink = void (*)(const char* name, int32_t serial);
+void setEffectTraceSink(EffectTraceSink sink);
+
 // The frame update of the running system (nothing without one).
 void updateParticles(const Kiv::Math::Frustum* frustum, float delta, float rawDelta);
 // Waits for the running system's outstanding update jobs.

@@ -42,6 +42,14 @@ bool readNativeFile(const std::string& path, std::string& bytes)
     return static_cast<bool>(in) || in.eof();
 }
 
+std::string sourceName(const ManifestEntry& entry)
+{
+    const std::string& path = entry.path;
+    if (entry.kind == ContentKind::Effect && path.size() > 4 && path.compare(path.size() - 4, 4, ".pfx") == 0)
+        return path.substr(0, path.size() - 4) + ".fx.json";
+    return path;
+}
+
 namespace {
 
 // A mesh record as the "meshData" store reads it: an RSC0 record of the
@@ -231,7 +239,7 @@ bool buildContent(const ContentFolders& folders, std::string& error)
     // Files another entry made too (font sets sharing a face) must agree.
     std::map<std::string, std::string> made;
     for (ManifestEntry& entry : entries) {
-        const std::string path = folders.sources + "/" + entry.path;
+        const std::string path = folders.sources + "/" + sourceName(entry);
         entry.folder = std::filesystem::path(path).parent_path().string();
         std::string source;
         if (!readNativeFile(path, source)) {

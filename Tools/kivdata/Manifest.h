@@ -46,7 +46,8 @@
 //                nothing is stored under the path
 //   pfx          a particle effect compiled from its effect source
 //                (Testing/EffectWriter.h) into the ".pfx" bytes the
-//                particle system loads
+//                particle system loads; a path <name>.pfx reads the source
+//                <name>.fx.json
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -159,7 +159,7 @@ TEST_F(MountedContent, ShippedPackMatchesTheDataFolder)
     Kiv::Solvane::CompanionValues companions;
     for (ManifestEntry entry : entries) {
         SCOPED_TRACE(entry.path);
-        const std::string sourcePath = sourcesDir() + "/" + entry.path;
+        const std::string sourcePath = sourcesDir() + "/" + sourceName(entry);
         entry.folder = sourcePath.substr(0, sourcePath.rfind('/'));
         const std::string source = readFile(sourcePath);
         std::vector<ContentFile> files;
@@ -414,7 +414,7 @@ TEST_F(MountedContent, EffectsAreShippedCompiled)
         "emitters": [{"render": 1, "material": "Materials/Spark.mat",
                       "spawners": [{"shape": "cone", "rate": 30, "spread": 20}]}]})";
     ASSERT_TRUE(dir.write("src/Effects/Spark.fx.json", source));
-    ASSERT_TRUE(dir.write("manifest.txt", "pfx Effects/Spark.fx.json\n"));
+    ASSERT_TRUE(dir.write("manifest.txt", "pfx Effects/Spark.pfx\n")); // written as Spark.fx.json
     std::string error;
     ASSERT_TRUE(buildContent({dir.file("manifest.txt"), dir.file("src"), dir.file("out/Pack"), dir.file("out/Data")},
                              error))
@@ -423,8 +423,8 @@ TEST_F(MountedContent, EffectsAreShippedCompiled)
     ASSERT_TRUE(Kiv::Testing::compileEffect(source, expected, error)) << error;
     EXPECT_EQ(expected.size(), 63u + 24u + 459u + 159u);
     mountBoth(dir.file("out/Pack"), dir.file("out/Data"));
-    EXPECT_EQ(readBoth("pack", "Effects/Spark.fx.json"), expected);
-    EXPECT_EQ(readBoth("data", "Effects/Spark.fx.json"), expected);
+    EXPECT_EQ(readBoth("pack", "Effects/Spark.pfx"), expected);
+    EXPECT_EQ(readBoth("data", "Effects/Spark.pfx"), expected);
 
     // A bad source names its file and field and writes nothing; a key
     // choice is no option of an effect.
@@ -455,7 +455,7 @@ TEST_F(MountedContent, EffectsAreShippedCompiled)
         EXPECT_FALSE(std::filesystem::exists(bad.file("out/Pack"))) << c.source;
     }
     Kiv::Testing::TempDir keyed;
-    ASSERT_TRUE(keyed.write("manifest.txt", "pfx Effects/Spark.fx.json key=3\n"));
+    ASSERT_TRUE(keyed.write("manifest.txt", "pfx Effects/Spark.pfx key=3\n"));
     EXPECT_FALSE(buildContent({keyed.file("manifest.txt"), dir.file("src"), keyed.file("out/Pack"),
                                keyed.file("out/Data")},
                               error));
