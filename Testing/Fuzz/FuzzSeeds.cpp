@@ -1044,8 +1044,9 @@ Seeds companionValueSeeds()
 // shader's value form with a count beyond four, its index form, a flyout
 // and a sound response whose text fills its field without a terminator.
 // Compiled effects: parameters only, emitters with every kind of
-// sub-record, and one cut inside its first emitter.
-Seeds effectDataSeeds()
+// sub-record, one cut inside its first emitter, and the shipped and test
+// effect sources of the checkout compiled.
+Seeds effectDataSeeds(const std::filesystem::path& checkout)
 {
     std::string standard, full, error;
     Kiv::Testing::compileEffect(R"({"parameters": [{"name": "Ally_Enemy"}, {"name": "Color", "value": [1, 1, 1]},
@@ -1058,7 +1059,21 @@ Seeds effectDataSeeds()
                       "attractors": [{"position": [0, 1, 0], "strength": 2}]},
                      {"render": 9, "condition": 2, "spawners": [{"shape": "box", "burst": 4}]}]})",
                                 full, error);
-    return {{"standard", standard}, {"emitters", full}, {"cut", full.substr(0, 63 + 24 + 300)}};
+    Seeds seeds = {{"standard", standard}, {"emitters", full}, {"cut", full.substr(0, 63 + 24 + 300)}};
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    for (const char* folder : {"Data/Effects", "Testing/Effects"})
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(checkout / folder, failed)) {
+            const std::string file = entry.path().filename().string();
+            if (file.size() < 8 || file.compare(file.size() - 8, 8, ".fx.json") != 0)
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string bytes;
+            if (Kiv::Testing::compileEffect(text, bytes, error))
+                seeds[file.substr(0, file.size() - 8)] = bytes;
+        }
+    return seeds;
 }
 
 Seeds effectPacketSeeds()
@@ -1641,7 +1656,7 @@ int main(int argc, char** argv)
         {"base64", base64Seeds()},
         {"videoloader", videoSeeds()},
         {"webtitle", webTitleSeeds()},
-        {"effectdata", effectDataSeeds()},
+        {"effectdata", effectDataSeeds(checkout)},
         {"wavheader", wavHeaderSeeds()},
         {"frame", frameSeeds()},
         {"router", routerSeeds()},
