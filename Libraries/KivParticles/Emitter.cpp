@@ -31,7 +31,7 @@ void Emitter::reset()
     mAnchor[0] = mAnchor[1] = 0.0f;
     mOffset[0] = mOffset[1] = 0.0f;
     mCameraOffset = 0.0f;
-    mRenderFlags = (mRenderFlags & kSkipState7) | 1u << kSegmentShift;
+    mRenderFlags = 1u << kSegmentShift; // the loader sets the rest from the file
     for (int i = 0; i < 3; ++i) {
         mLightColour[i] = 1.0f;
         mLightVector[i] = 1.0f;

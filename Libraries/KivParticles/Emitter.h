@@ -48,7 +48,7 @@ struct Emitter {
     static constexpr uint32_t kCameraOffsetEnabled = 1u << 30;
     static constexpr uint32_t kSkipState7 = 1u << 31;
 
-    // The values of a record fresh from the pool.
+    // The values of a record fresh from the pool (every field is written).
     void reset();
     uint32_t renderKind() const { return mRenderFlags & kRenderKindMask; }
     uint32_t space() const { return (mRenderFlags >> kSpaceShift) & 3u; }

@@ -5,8 +5,9 @@
 // last record. A record taken comes from the head; a record given back is
 // appended at the tail, so records are reused in the order they were
 // freed. Taking and giving are not locked: the owner holds its pool lock.
-// A taken record is constructed (value-initialised) in place and the caller
-// resets it; a record given back is destroyed.
+// A taken record is constructed in place (default-initialised: records
+// without member initialisers hold no values yet) and the caller resets it;
+// a record given back is destroyed.
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -43,7 +44,7 @@ public:
         const uint16_t index = mHead;
         mHead = index == mTail ? kEnd : link(index);
         ++mUsed;
-        return new (mRecords[index].mBytes) T();
+        return new (mRecords[index].mBytes) T;
     }
 
     // Appends the record (one of this pool's, taken) at the tail.

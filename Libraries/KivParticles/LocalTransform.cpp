@@ -8,10 +8,19 @@ namespace Kiv::Particles {
 void composeLocalTransform(float out[16], const float position[3], const float rotation[3], const float scale[3])
 {
     constexpr float kRadians = 3.14159265358979323846f * (1.0f / 180.0f);
+    // An angle of 0 (most records) has sine 0 and cosine 1 exactly.
+    auto turn = [](float degrees, float& sine, float& cosine) {
+        if (degrees == 0.0f) {
+            sine = 0.0f;
+            cosine = 1.0f;
+        } else {
+            sincosf(degrees * kRadians, &sine, &cosine);
+        }
+    };
     float sx, cx, sy, cy, sz, cz;
-    sincosf(rotation[0] * kRadians, &sx, &cx);
-    sincosf(rotation[1] * kRadians, &sy, &cy);
-    sincosf(rotation[2] * kRadians, &sz, &cz);
+    turn(rotation[0], sx, cx);
+    turn(rotation[1], sy, cy);
+    turn(rotation[2], sz, cz);
     const float rows[3][3] = {{cy * cz, cy * sz, -sy},
                               {sx * sy * cz - cx * sz, sx * sy * sz + cx * cz, sx * cy},
                               {cx * sy * cz + sx * sz, cx * sy * sz - sx * cz, cx * cy}};
