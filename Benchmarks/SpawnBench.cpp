@@ -1,123 +1,124 @@
-// 256 actors spawned by a level-logic spawn block at the 256 locators of a
-// group (each once, in set order), against the same create and spawn
-// actions executed directly with the positions and facings worked out
-// beforehand (expected within 1.5x). The actors are freed outside the timed
-// part.
-#include "KivBase/Components/ComponentPool.h"
-#include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/Math/Matrix4.h"
-#include "KivGameplay/Common/Actions/ActionActorCreate.h"
-#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
-#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
-#include "KivGameplay/Common/Components/CActor.h"
-#include "KivGameplay/Common/Components/CGameSession.h"
-#include "KivGameplay/Common/Components/CLevel.h"
-#include "KivGameplay/Common/Components/CLocatorSet.h"
-#include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivGameplay/Common/GameplayBehaviors/SpawnBlocks.h"
-#include "KivGameplay/Common/World/Archetypes.h"
-#include "KivGameplay/Common/World/WorldRoles.h"
-#include "Testing/Scenarios/ActorScene.h"
+// Initialising 256 new particles from a ring spawner with five per-particle
+// kernels (colour, speed, size, rotation, lifetime) against a plain loop
+// writing the same values into the same store arrays (the same draws, the
+// same ring and the same ranges): "ratio" is the spawner's time over the
+// loop's (the goal is at most 1.5).
+#include "KivBase/Math/Random.h"
+#include "KivParticles/Emitter.h"
+#include "KivParticles/ParticleStore.h"
+#include "KivParticles/ParticleSystem.h"
+#include "KivParticles/Spawner.h"
+#include "Testing/FakeEffectCatalogue.h"
+#include "Testing/SourceTree.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <memory>
-#include <vector>
-
-using namespace Kiv::Gameplay;
-using Kiv::Math::Matrix4;
-using Kiv::Math::Vector3;
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
-constexpr uint32_t kActors = 256;
-const uint32_t kGroup = Kiv::Base::hashFnv1a("Spawns");
-const uint32_t kMinion = Kiv::Base::hashFnv1a("Minion");
+using Kiv::Particles::ParticleStore;
+using Kiv::Particles::ParticleSystem;
 
-std::vector<CActor*> gSpawned;
+constexpr uint32_t kParticles = 256;
 
-struct SpawnWorld {
-    SpawnWorld() : scene({{"Minion", 0.5f, {}, {}, ""}})
-    {
-        setServer(true);
-        setClient(true);
-        session = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
-        level = componentAs<CLevel>(spawnComponent(CLevel::sTypeIndex, nullptr));
-        session->setLevel(level);
-        for (uint32_t i = 0; i < kActors; ++i) {
-            const Vector3 position{float(i % 16) * 2.0f, 0.0f, float(i / 16) * 2.0f};
-            char name[32];
-            std::snprintf(name, sizeof(name), "Spawn_%u", i);
-            const uint32_t hash = Kiv::Base::hashFnv1a(name);
-            Matrix4 transform{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, position.x, position.y, position.z, 1}};
-            level->getLocatorSet()->setLocator(hash, transform, 0, true);
-            level->getLocatorSet()->addAlias(hash, kGroup);
-            positions.push_back(position);
-        }
-    }
-
-    ~SpawnWorld()
-    {
-        setServer(false);
-        setClient(false);
-    }
-
-    Kiv::Testing::ActorScene scene;
-    CGameSession* session = nullptr;
-    CLevel* level = nullptr;
-    std::vector<Vector3> positions;
-};
-
-void freeSpawned()
+float fraction(float seed, int component)
 {
-    for (CActor* actor : gSpawned)
-        freeComponentNow(actor);
-    gSpawned.clear();
+    float value = seed;
+    for (int c = 0; c < component; ++c)
+        value *= 256.0f;
+    return value - std::floor(value);
 }
 
-void BM_SpawnBlockAtLocators(benchmark::State& state)
+// The ring of radius 3, thickness 1, height 0.5 over the whole turn and
+// the ranges of Testing/Effects/BenchSpawn.fx.json, written plainly.
+void plainSpawn(ParticleStore& store, const uint16_t* indices, uint32_t count)
 {
-    SpawnWorld world;
-    LB_SpawnActor block;
-    block.mParams.setActor(StandardActorArchetype, "Minion");
-    block.mParams.spawnAtLocatorGroup(kGroup);
-    block.mParams.setSpawnedCallback(
-        +[](CActor* actor, float, float, float, float, float, float) { gSpawned.push_back(actor); });
-    LevelLogicRunContext run;
+    constexpr float kPi = 3.14159265358979323846f;
+    for (uint32_t i = 0; i < count; ++i)
+        store.mSeed[indices[i]] = Kiv::Particles::drawFraction();
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint16_t p = indices[i];
+        const float r1 = Kiv::Particles::drawFraction(), r2 = Kiv::Particles::drawFraction(),
+                    r3 = Kiv::Particles::drawFraction();
+        const float alpha = 360.0f * (kPi / 180.0f) * r3;
+        const float rho = std::sqrt(4.0f + r1 * (9.0f - 4.0f));
+        store.mPosition[p][0] = rho * std::cos(alpha);
+        store.mPosition[p][1] = 0.5f * r2;
+        store.mPosition[p][2] = rho * std::sin(alpha);
+        store.mVelocity[p][0] = std::cos(alpha);
+        store.mVelocity[p][1] = 0.0f;
+        store.mVelocity[p][2] = std::sin(alpha);
+        store.mBirthTime[p] = 0.0f;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint16_t p = indices[i];
+        const float seed = store.mSeed[p];
+        for (int c = 0; c < 3; ++c)
+            store.mColour[p][c] = 0.5f + 0.5f * fraction(seed, c);
+        store.mColour[p][3] = 1.0f;
+        const float speed = 1.0f + 2.0f * seed;
+        for (int c = 0; c < 3; ++c)
+            store.mVelocity[p][c] *= speed;
+        store.mSize[p][0] = 0.1f + 0.3f * seed;
+        store.mSize[p][1] = 0.1f + 0.3f * fraction(seed, 1);
+        store.mRotation[p] = 360.0f * seed;
+        store.mLifetime[p] = 0.5f + seed;
+        const float* v = store.mVelocity[p];
+        store.mFlags[p] = v[0] * v[0] + v[1] * v[1] + v[2] * v[2] < 1e-4f ? 1 : 0;
+    }
+}
+
+void BM_SpawnRing(benchmark::State& state)
+{
+    ParticleSystem::init(nullptr, nullptr, true);
+    ParticleSystem* system = ParticleSystem::getInstance();
+    std::ifstream in(Kiv::Testing::sourcePath("Testing/Effects/BenchSpawn.fx.json"), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    Kiv::Particles::EffectInstance* instance = nullptr;
+    if (Kiv::Testing::registerFakeEffectSource("spawn", text.str()))
+        instance = system->getEffect("spawn");
+    Kiv::Particles::Spawner* spawner =
+        instance && instance->firstEmitter() ? instance->firstEmitter()->mpFirstSpawner : nullptr;
+    if (!spawner || spawner->mShapeKind != Kiv::Particles::Spawner::kRing || !spawner->mLifetimeKernel) {
+        state.SkipWithError("the ring spawner with five kernels could not be made");
+        ParticleSystem::shutdown();
+        return;
+    }
+    ParticleStore& store = system->store();
+    uint16_t indices[kParticles];
+    store.take(indices, kParticles);
+    // Checked once: from the same draws both write the same lifetimes.
+    std::srand(7);
+    spawner->initParticles(store, kParticles, indices, nullptr, nullptr, nullptr, 0.0f, 0.0f);
+    const float lifetime = store.mLifetime[indices[100]];
+    std::srand(7);
+    plainSpawn(store, indices, kParticles);
+    if (std::fabs(store.mLifetime[indices[100]] - lifetime) > 1e-5f)
+        state.SkipWithError("the loop writes other values than the spawner");
+    double spawnSeconds = 0.0, loopSeconds = 0.0;
+    constexpr int kRounds = 50;
     for (auto _ : state) {
-        block.execute(run);
-        state.PauseTiming();
-        if (gSpawned.size() != kActors)
-            state.SkipWithError("not every actor was spawned");
-        freeSpawned();
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (int round = 0; round < kRounds; ++round)
+            spawner->initParticles(store, kParticles, indices, nullptr, nullptr, nullptr, 0.0f, 0.0f);
+        const auto middle = std::chrono::steady_clock::now();
+        for (int round = 0; round < kRounds; ++round)
+            plainSpawn(store, indices, kParticles);
+        const auto end = std::chrono::steady_clock::now();
+        spawnSeconds += std::chrono::duration<double>(middle - start).count();
+        loopSeconds += std::chrono::duration<double>(end - middle).count();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kActors);
+    benchmark::DoNotOptimize(store.mLifetime[indices[0]]);
+    state.counters["ratio"] = loopSeconds > 0.0 ? spawnSeconds / loopSeconds : 0.0;
+    state.counters["spawnUs"] = 1e6 * spawnSeconds / (double(state.iterations()) * kRounds);
+    store.give(indices, kParticles);
+    ParticleSystem::shutdown();
 }
-BENCHMARK(BM_SpawnBlockAtLocators)->Unit(benchmark::kMicrosecond);
-
-void BM_DirectCreateAndSpawn(benchmark::State& state)
-{
-    const SpawnWorld w;
-    const Vector3 facing{0.0f, 0.0f, 1.0f};
-    for (auto _ : state) {
-        for (const Vector3& position : w.positions) {
-            ActionActorCreate create(StandardActorArchetype, kMinion, 0, 0, Vector3::kZero, Vector3::kUnitX, 1);
-            create.execute(false);
-            CActor* actor = create.mActor.resolve();
-            ActionActorSpawn spawn(ActorReference(actor), position, facing, ActionActorSpawn::kSpawnFlagRevive);
-            spawn.execute(false);
-            gSpawned.push_back(actor);
-        }
-        state.PauseTiming();
-        if (gSpawned.size() != kActors || !gSpawned.back())
-            state.SkipWithError("not every actor was created");
-        freeSpawned();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kActors);
-}
-BENCHMARK(BM_DirectCreateAndSpawn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpawnRing)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

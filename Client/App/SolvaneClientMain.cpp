@@ -34,6 +34,7 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/World/WorldQueues.h"
 #include "KivComposite/Root/CompositeQueue.h"
+#include "KivParticles/ParticleSystem.h"
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivComposite/Scheduler/Scheduler.h"
@@ -138,6 +139,10 @@ void traceRendererServices(const char* when)
     traceLine("fog of war %s %s queue %s", when, Kiv::Rasterizer::FogOfWar::getState() ? "live" : "none",
               Kiv::Rasterizer::FogOfWar::getFogQueue().isCreated() ? "created" : "none");
 }
+
+// The effects the game asks for by name, with the serial each instance took
+// (-1: the effect could not be read, no instance).
+void traceEffectRequest(const char* name, int32_t serial) { traceLine("effect %s serial %d", name, serial); }
 
 } // namespace
 
@@ -414,6 +419,7 @@ void SolvaneClientMain::startEngineModules()
     // 13: every module's start, then every module's second step.
     Kiv::Base::startModules();
     traceRendererServices("started");
+    Kiv::Particles::setEffectTraceSink(&traceEffectRequest);
 
     mpWorldModule = Kiv::Base::findModule(Kiv::Base::kModuleGameplayWorld);
     mpPresentationModule = Kiv::Base::findModule(Kiv::Base::kModulePresentation);
@@ -450,6 +456,7 @@ void SolvaneClientMain::stopEngineModules()
     mFrameThread.removeFrameQueue(Kiv::Gameplay::getWorldUpdateQueue());
     Kiv::Base::endModules();
     Kiv::Base::shutdownModules();
+    Kiv::Particles::setEffectTraceSink(nullptr);
     traceRendererServices("stopped");
     Kiv::Base::setModuleStepListener(nullptr, nullptr);
     mpWorldModule = nullptr;

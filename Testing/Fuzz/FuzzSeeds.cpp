@@ -15,6 +15,7 @@
 #include "KivGameplay/Common/Networking/FrameCodec.h"
 #include "KivGameplay/Common/Networking/SessionKeys.h"
 #include "Platform/Metal/MTLLibrary.h"
+#include "Testing/EffectWriter.h"
 #include "Testing/TempDir.h"
 #include "KivBase/Zip/Zip.h"
 #include "Testing/AnimClipWriter.h"
@@ -1044,6 +1045,39 @@ Seeds companionValueSeeds()
 // The flyout, level shader parameter and sound response packets: the
 // shader's value form with a count beyond four, its index form, a flyout
 // and a sound response whose text fills its field without a terminator.
+// Compiled effects: parameters only, emitters with every kind of
+// sub-record, one cut inside its first emitter, and the shipped and test
+// effect sources of the checkout compiled.
+Seeds effectDataSeeds(const std::filesystem::path& checkout)
+{
+    std::string standard, full, error;
+    Kiv::Testing::compileEffect(R"({"parameters": [{"name": "Ally_Enemy"}, {"name": "Color", "value": [1, 1, 1]},
+        {"name": "Radius"}, {"name": "Alpha"}, {"name": "SizeXY", "value": [1, 1]}, {"name": "Duration"}]})",
+                                standard, error);
+    Kiv::Testing::compileEffect(R"({"culling": 2, "parameters": [{"name": "beam_target", "value": [0, 1, 0]}],
+        "emitters": [{"render": 5, "material": "Materials/Beam.mat", "condition": 1,
+                      "parameters": [{"name": "Alpha"}], "lateParameters": [{"name": "Color", "value": [1, 0, 0]}],
+                      "spawners": [{"shape": "cone", "rate": 10}, {"shape": "ring", "ringDirection": true}],
+                      "attractors": [{"position": [0, 1, 0], "strength": 2}]},
+                     {"render": 9, "condition": 2, "spawners": [{"shape": "box", "burst": 4}]}]})",
+                                full, error);
+    Seeds seeds = {{"standard", standard}, {"emitters", full}, {"cut", full.substr(0, 63 + 24 + 300)}};
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    for (const char* folder : {"Data/Effects", "Testing/Effects"})
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(checkout / folder, failed)) {
+            const std::string file = entry.path().filename().string();
+            if (file.size() < 8 || file.compare(file.size() - 8, 8, ".fx.json") != 0)
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string bytes;
+            if (Kiv::Testing::compileEffect(text, bytes, error))
+                seeds[file.substr(0, file.size() - 8)] = bytes;
+        }
+    return seeds;
+}
+
 Seeds effectPacketSeeds()
 {
     std::string flyout(23, '\0');
@@ -1688,9 +1722,7 @@ int main(int argc, char** argv)
         {"base64", base64Seeds()},
         {"videoloader", videoSeeds()},
         {"webtitle", webTitleSeeds()},
-        {"effectdata", {{"standard", std::string("Ally_Enemy\0Color\0Radius\0Alpha\0SizeXY\0Duration\0", 46)},
-                        {"beam", std::string("beam_target\0", 12)},
-                        {"open-end", std::string("Color\0Alp", 9)}}},
+        {"effectdata", effectDataSeeds(checkout)},
         {"wavheader", wavHeaderSeeds()},
         {"frame", frameSeeds()},
         {"router", routerSeeds()},

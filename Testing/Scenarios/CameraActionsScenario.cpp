@@ -149,7 +149,7 @@ std::string effectName(const G::CParticleFX* fx)
 {
     if (!fx->mpInstance)
         return "(none)";
-    const std::string& path = fx->mpInstance->name();
+    const std::string path = fx->mpInstance->name();
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -337,7 +337,7 @@ private:
             if (mLiveEffects.count(fx))
                 continue;
             trace.line("  effect %s at %s layer %u radius %.3f%s",
-                       fx->mpInstance ? fx->mpInstance->name().c_str() : "(none)",
+                       fx->mpInstance ? fx->mpInstance->name() : "(none)",
                        vec({fx->mTransform.m[12], fx->mTransform.m[13], fx->mTransform.m[14]}).c_str(),
                        unsigned(fx->layer()), double(fx->mRadius),
                        (fx->mFxFlags & G::CParticleFX::kFlagEnemy) ? " enemy" : "");

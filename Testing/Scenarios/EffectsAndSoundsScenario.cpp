@@ -53,6 +53,7 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivParticles/EffectInstance.h"
 #include "KivParticles/ParticleSystem.h"
+#include "Testing/FakeEffectCatalogue.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
@@ -328,7 +329,13 @@ private:
     // The particle system the client's renderer start gives the game; it
     // outlives the world.
     struct Particles {
-        Particles() { Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true); }
+        Particles()
+        {
+            Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true);
+            // The scene's effects, as a level's preload set would cache them.
+            for (const char* path : {"build://Effects/Scenario/Swing.pfx", "build://Effects/Scenario/Aura.pfx"})
+                Kiv::Testing::registerFakeEffect(path, Kiv::Testing::standardEffectParameters());
+        }
         ~Particles() { Kiv::Particles::ParticleSystem::shutdown(); }
     } mParticles;
     ActorScene mScene{{bodilessActor("FxHero"), bodilessActor("FxGuest")}, SceneRole{}};

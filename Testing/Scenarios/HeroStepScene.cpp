@@ -458,7 +458,7 @@ void traceEffects(ScenarioTrace& trace)
         }
         if (!owner)
             continue;
-        trace.line("  effect %s alpha %.2f radius %.2f option %u%s", instance->name().c_str(),
+        trace.line("  effect %s alpha %.2f radius %.2f option %u%s", instance->name(),
                    double(owner->colour() >> 24) / 255.0, double(owner->mRadius), unsigned(instance->sortField()),
                    instance->requestedState() == Kiv::Particles::RequestedState::Stopping ? " stopping" : "");
     }

@@ -537,6 +537,17 @@ const std::vector<Scenario>& allScenarios()
          "without a source; every frame the vision sources, the vertex total and the fog switch, which the "
          "local player's fog level turns off",
          &runFogOfWar, nullptr},
+        {"particles-system",
+         "the particle system on a fixed 1/30 s step over 60 frames: instances of three effects created (their "
+         "serials), placed in front of a camera or behind it, released every third frame and culled while the "
+         "camera is given; per frame the new and active lists, the culled count, every pool's use and the free "
+         "particles",
+         &runParticlesSystem, nullptr},
+        {"particles-instance",
+         "three effect instances updated in place on a fixed 1/30 s step: one played, paused, resumed and "
+         "stopped, one ending by its time and restarted, one ending when its emitter is done and restarted; per "
+         "frame each one's requested and effective state, serial, elapsed and pending time and bounds",
+         &runParticlesInstance, nullptr},
         {"camera-and-effects",
          "the play camera on a host on the fake clock with a fixed draw sequence: made by the level's presentation, "
          "configured from fixture camera settings and following the local hero through a path, a zoom-mode change, "

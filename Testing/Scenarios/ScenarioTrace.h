@@ -108,6 +108,8 @@ void runCameraActions(ScenarioTrace& trace);
 void replayCameraActions(ScenarioTrace& trace, const std::string& frames);
 void runClientBlocks(ScenarioTrace& trace);
 void runEffectsAndSounds(ScenarioTrace& trace);
+void runParticlesSystem(ScenarioTrace& trace);
+void runParticlesInstance(ScenarioTrace& trace);
 void replayEffectsAndSounds(ScenarioTrace& trace, const std::string& frames);
 void replayClientBlocks(ScenarioTrace& trace, const std::string& frames);
 void runFogAndSound(ScenarioTrace& trace);

@@ -4,6 +4,7 @@
 
 #include "Testing/UimlWriter.h"
 #include "Testing/BankWriter.h"
+#include "Testing/EffectWriter.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/PackWriter.h"
 #include "Testing/ResourceWriter.h"
@@ -41,6 +42,14 @@ bool readNativeFile(const std::string& path, std::string& bytes)
     text << in.rdbuf();
     bytes = text.str();
     return static_cast<bool>(in) || in.eof();
+}
+
+std::string sourceName(const ManifestEntry& entry)
+{
+    const std::string& path = entry.path;
+    if (entry.kind == ContentKind::Effect && path.size() > 4 && path.compare(path.size() - 4, 4, ".pfx") == 0)
+        return path.substr(0, path.size() - 4) + ".fx.json";
+    return path;
 }
 
 namespace {
@@ -105,6 +114,12 @@ bool contentBytes(const ManifestEntry& entry, const std::string& source, std::st
         return compileBundle(source, entry.path, bytes, error);
     case ContentKind::Markup:
         if (!Kiv::Testing::compileUiml(source, bytes, error)) {
+            error = entry.path + ": " + error;
+            return false;
+        }
+        return true;
+    case ContentKind::Effect:
+        if (!Kiv::Testing::compileEffect(source, bytes, error)) {
             error = entry.path + ": " + error;
             return false;
         }
@@ -247,7 +262,7 @@ bool buildContent(const ContentFolders& folders, std::string& error)
     // Files another entry made too (font sets sharing a face) must agree.
     std::map<std::string, std::string> made;
     for (ManifestEntry& entry : entries) {
-        const std::string path = folders.sources + "/" + entry.path;
+        const std::string path = folders.sources + "/" + sourceName(entry);
         entry.folder = std::filesystem::path(path).parent_path().string();
         std::string source;
         if (!readNativeFile(path, source)) {

@@ -50,5 +50,8 @@ bool buildContent(const ContentFolders& folders, std::string& error);
 // The bytes of a regular file of this machine; false when it is not one or
 // cannot be read.
 bool readNativeFile(const std::string& path, std::string& bytes);
+// The source of an entry below the data folder: its path, except that an
+// effect served as <name>.pfx is written as <name>.fx.json.
+std::string sourceName(const ManifestEntry& entry);
 
 } // namespace Kiv::Tools

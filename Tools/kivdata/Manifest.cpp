@@ -81,6 +81,8 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
             entry.kind = ContentKind::Video;
         } else if (kind == "bank") {
             entry.kind = ContentKind::Bank;
+        } else if (kind == "pfx") {
+            entry.kind = ContentKind::Effect;
         } else {
             error = where + "unknown kind \"" + kind + "\"";
             return false;
@@ -123,7 +125,8 @@ bool parseManifest(const std::string& text, const std::string& name, std::vector
                        entry.kind != ContentKind::Skeleton && entry.kind != ContentKind::Clip &&
                        entry.kind != ContentKind::SkinnedMesh && entry.kind != ContentKind::Music &&
                        entry.kind != ContentKind::Strings && entry.kind != ContentKind::Atlas &&
-                       entry.kind != ContentKind::Video && entry.kind != ContentKind::Bank) {
+                       entry.kind != ContentKind::Video && entry.kind != ContentKind::Bank &&
+                       entry.kind != ContentKind::Effect) {
                 if (!parseKeyChoice(option, entry.keyChoice)) {
                     error = where + "key choice must be 1 to 15 in \"" + option + "\"";
                     return false;

@@ -52,6 +52,10 @@
 //   bank         a sound bank source ("*.bank.json", BankFile.h's JSON)
 //                validated and packed into the bank the sound layer loads,
 //                stored under the path without ".json"
+//   pfx          a particle effect compiled from its effect source
+//                (Testing/EffectWriter.h) into the ".pfx" bytes the
+//                particle system loads; a path <name>.pfx reads the source
+//                <name>.fx.json
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -78,6 +82,7 @@ enum class ContentKind {
     Atlas,
     Video,
     Bank,
+    Effect,
 };
 
 // Where a bank source's bank is stored: its path without ".json".

@@ -100,6 +100,12 @@ void Frustum::setOrthographic(const Vector3& eye, const Vector3& target, const V
     build(width * 0.5f, height * 0.5f, width * 0.5f, height * 0.5f);
 }
 
+CullResult Frustum::classifyBox(const Plane* planes, uint32_t count, const float minimum[3], const float maximum[3])
+{
+    return testPlanesAabb(planes, count, Vector3{minimum[0], minimum[1], minimum[2]},
+                          Vector3{maximum[0], maximum[1], maximum[2]});
+}
+
 CullResult Frustum::testSphere(const Sphere& sphere) const
 {
     for (const Plane& plane : mPlanes) {

@@ -34,6 +34,11 @@ public:
     CullResult testFrustum(const Frustum& other) const;
     CullResult testOrientedBox(const OrientedBox& box) const;
 
+    // An axis-aligned box against a set of planes: kCullOutside when it lies
+    // wholly in front of one plane, kCullIntersecting when a plane cuts it,
+    // else kCullInside.
+    static CullResult classifyBox(const Plane* planes, uint32_t count, const float minimum[3], const float maximum[3]);
+
     // The six planes in the form the bounds registry's frustum queries take.
     void getPlanes(Kiv::Gameplay::FrustumPlanes& out) const;
 

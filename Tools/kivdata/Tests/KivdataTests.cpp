@@ -28,6 +28,7 @@
 #include "KivVFS/OpenMode.h"
 #include "KivVFS/UrlText.h"
 #include "Testing/UimlWriter.h"
+#include "Testing/EffectWriter.h"
 #include "Testing/BlobWriter.h"
 #include "Testing/PackWriter.h"
 #include "Testing/ShippedData.h"
@@ -159,7 +160,7 @@ TEST_F(MountedContent, ShippedPackMatchesTheDataFolder)
     Kiv::Solvane::CompanionValues companions;
     for (ManifestEntry entry : entries) {
         SCOPED_TRACE(entry.path);
-        const std::string sourcePath = sourcesDir() + "/" + entry.path;
+        const std::string sourcePath = sourcesDir() + "/" + sourceName(entry);
         entry.folder = sourcePath.substr(0, sourcePath.rfind('/'));
         const std::string source = readFile(sourcePath);
         std::vector<ContentFile> files;
@@ -411,6 +412,62 @@ TEST_F(MountedContent, MarkupIsShippedCompiled)
     ASSERT_TRUE(bad.write("manifest.txt", "markup UI/Menu.xaml key=3\n"));
     EXPECT_FALSE(buildContent({bad.file("manifest.txt"), bad.file("src"), bad.file("out/Pack"), bad.file("out/Data")},
                               error));
+}
+
+TEST_F(MountedContent, EffectsAreShippedCompiled)
+{
+    Kiv::Testing::TempDir dir;
+    std::filesystem::create_directories(dir.path() + "src/Effects");
+    const std::string source = R"({"parameters": [{"name": "Color", "value": [1, 0, 0]}],
+        "emitters": [{"render": 1, "material": "Materials/Spark.mat",
+                      "spawners": [{"shape": "cone", "rate": 30, "spread": 20}]}]})";
+    ASSERT_TRUE(dir.write("src/Effects/Spark.fx.json", source));
+    ASSERT_TRUE(dir.write("manifest.txt", "pfx Effects/Spark.pfx\n")); // written as Spark.fx.json
+    std::string error;
+    ASSERT_TRUE(buildContent({dir.file("manifest.txt"), dir.file("src"), dir.file("out/Pack"), dir.file("out/Data")},
+                             error))
+        << error;
+    std::string expected;
+    ASSERT_TRUE(Kiv::Testing::compileEffect(source, expected, error)) << error;
+    EXPECT_EQ(expected.size(), 63u + 24u + 459u + 159u);
+    mountBoth(dir.file("out/Pack"), dir.file("out/Data"));
+    EXPECT_EQ(readBoth("pack", "Effects/Spark.pfx"), expected);
+    EXPECT_EQ(readBoth("data", "Effects/Spark.pfx"), expected);
+
+    // A bad source names its file and field and writes nothing; a key
+    // choice is no option of an effect.
+    struct Case {
+        const char* source;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"emitters": [{"render": 12}]})", "Effects/Bad.fx.json: emitters[0].render: 12 is outside 0..9"},
+        {R"({"emitters": [{"spawners": [{"shape": "star"}]}]})",
+         "Effects/Bad.fx.json: emitters[0].spawners[0].shape: unknown shape \"star\""},
+        {R"({"emitters": [{"spawners": [{"shape": "box", "arc": 3}]}]})",
+         "Effects/Bad.fx.json: emitters[0].spawners[0].arc: is not a field of the shape \"box\""},
+        {R"({"parameters": [{"value": 1}]})", "Effects/Bad.fx.json: effect.parameters[0].name: is not a name"},
+        {R"({"emitters": [{"drag": {"kernel": "wobble"}}]})",
+         "Effects/Bad.fx.json: emitters[0].drag.kernel: unknown kernel family \"wobble\""},
+        {R"({"emitters": [{"colour": [1, 2]}]})", "Effects/Bad.fx.json: emitters[0].colour: is not 4 numbers"},
+        {R"({"culling": 1, "colour": 2})", "Effects/Bad.fx.json: effect.colour: unknown field"},
+    };
+    for (const Case& c : cases) {
+        Kiv::Testing::TempDir bad;
+        std::filesystem::create_directories(bad.path() + "src/Effects");
+        ASSERT_TRUE(bad.write("src/Effects/Bad.fx.json", c.source));
+        ASSERT_TRUE(bad.write("manifest.txt", "pfx Effects/Bad.fx.json\n"));
+        EXPECT_FALSE(buildContent({bad.file("manifest.txt"), bad.file("src"), bad.file("out/Pack"), bad.file("out/Data")},
+                                  error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(std::filesystem::exists(bad.file("out/Pack"))) << c.source;
+    }
+    Kiv::Testing::TempDir keyed;
+    ASSERT_TRUE(keyed.write("manifest.txt", "pfx Effects/Spark.pfx key=3\n"));
+    EXPECT_FALSE(buildContent({keyed.file("manifest.txt"), dir.file("src"), keyed.file("out/Pack"),
+                               keyed.file("out/Data")},
+                              error));
+    EXPECT_NE(error.find("does not apply to pfx"), std::string::npos) << error;
 }
 
 TEST(KivdataManifest, BadLines)

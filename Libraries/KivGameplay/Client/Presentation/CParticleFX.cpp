@@ -114,9 +114,11 @@ void CParticleFX::update(Component* component)
     }
     fx->pushParameters();
     fx->updatePlacement(delta);
-    if (fx->mSceneEntry != kNoEntry)
+    const Kiv::Particles::EffectBounds& bounds = instance->bounds();
+    const bool boundsValid = bounds.mMinimum[0] <= bounds.mMaximum[0] && bounds.mMinimum[1] <= bounds.mMaximum[1] &&
+                             bounds.mMinimum[2] <= bounds.mMaximum[2]; // no particles yet: nothing to place
+    if (fx->mSceneEntry != kNoEntry && boundsValid)
         if (VolumeHandlePool* scene = getVolumeHandlePool()) {
-            const Kiv::Particles::EffectBounds& bounds = instance->bounds();
             VolumeBox box;
             box.mCentre = {(bounds.mMinimum[0] + bounds.mMaximum[0]) * 0.5f,
                            (bounds.mMinimum[1] + bounds.mMaximum[1]) * 0.5f,
@@ -130,8 +132,12 @@ void CParticleFX::update(Component* component)
 
 void CParticleFX::updateParticles(void*, const uint16_t*, uint32_t)
 {
-    if (Kiv::Particles::ParticleSystem* system = Kiv::Particles::ParticleSystem::getInstance())
+    if (Kiv::Particles::ParticleSystem* system = Kiv::Particles::ParticleSystem::getInstance()) {
         system->update(updateCameraData(), getFrameDelta(), getRawFrameDelta());
+        // The components read and write their instances before the next
+        // update: its jobs end here.
+        system->waitForUpdateJobs();
+    }
 }
 
 void CParticleFX::onMessage(Component* component, uint32_t messageHash, ...)
@@ -267,7 +273,8 @@ void CParticleFX::setKillOnStop(bool kill)
 {
     mFxFlags = kill ? uint8_t(mFxFlags | kFlagKillOnStop) : uint8_t(mFxFlags & ~kFlagKillOnStop);
     if (mpInstance)
-        mpInstance->mbStopImmediately = kill;
+        mpInstance->mFlags = kill ? mpInstance->mFlags | Kiv::Particles::EffectInstance::kFinishOnStop
+                                  : mpInstance->mFlags & ~Kiv::Particles::EffectInstance::kFinishOnStop;
 }
 
 void CParticleFX::setScale(float scale)

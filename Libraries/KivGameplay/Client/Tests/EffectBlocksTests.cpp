@@ -112,7 +112,12 @@ protected:
     }
 
     struct Particles {
-        Particles() { Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true); }
+        Particles()
+        {
+            Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true);
+            // Effects that cannot be read make no instance.
+            Kiv::Testing::registerFakeEffect("build://Effects/Test/Block.pfx", Kiv::Testing::standardEffectParameters());
+        }
         ~Particles() { Kiv::Particles::ParticleSystem::shutdown(); }
     } mParticles;
     Kiv::Testing::ActorScene mScene{{figure()}, &registerScene};
@@ -342,9 +347,10 @@ TEST_F(EffectBlocksTest, ATicksStoppedEffectGivesItsSlotBackOnlyWhenItHasPlayedO
     } cases[] = {{true, 2}, {false, 40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.particles);
-        if (c.particles)
+        if (c.particles) {
             Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true);
-        else
+            ASSERT_TRUE(Kiv::Testing::registerFakeEffect(kPath, Kiv::Testing::standardEffectParameters()));
+        } else
             Kiv::Particles::ParticleSystem::shutdown();
         CActor* bearer = mScene.spawnStandard("BlockActor", {2, 0, 0}, {1, 0, 0});
         ASSERT_NE(bearer, nullptr);

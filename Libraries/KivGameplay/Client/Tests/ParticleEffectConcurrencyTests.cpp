@@ -53,9 +53,8 @@ TEST(ParticleEffectConcurrency, TheLateUpdateOfTwoThousandEffectsRunsOnEightWork
     Kiv::Testing::DispatchScope dispatch(8);
     ASSERT_TRUE(dispatch.mbStarted);
     Particles particles;
-    std::vector<std::string> parameters = Kiv::Testing::standardEffectParameters();
-    parameters.push_back("beam_target");
-    ASSERT_TRUE(Kiv::Testing::registerFakeEffect("fx", parameters));
+    // One parameter each: 2,048 instances fill the parameter pool exactly.
+    ASSERT_TRUE(Kiv::Testing::registerFakeEffect("fx", {"beam_target"}));
     setClient(true);
     {
         Kiv::Testing::RoleWorld world(Kiv::Solvane::GameRole::kHost, effectWorld());

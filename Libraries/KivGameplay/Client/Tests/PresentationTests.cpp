@@ -103,7 +103,15 @@ protected:
     // The particle system the client's renderer start gives the game; it
     // outlives the world.
     struct Particles {
-        Particles() { Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true); }
+        Particles()
+        {
+            Kiv::Particles::ParticleSystem::init(nullptr, nullptr, true);
+            // Effects that cannot be read make no instance: the ones these
+            // tests play are registered.
+            for (const char* path : {"build://Effects/Test/Mark.pfx", "build://Effects/Test/Swing.pfx",
+                                     "build://Effects/Test.pfx"})
+                Kiv::Testing::registerFakeEffect(path, Kiv::Testing::standardEffectParameters());
+        }
         ~Particles() { Kiv::Particles::ParticleSystem::shutdown(); }
     } mParticles;
     Kiv::Testing::ActorScene mScene{{figure()}, &registerPresentationScene};
@@ -358,7 +366,7 @@ TEST_F(PresentationTest, AnEffectStartSpawnsAnInstanceFedTheRecordsInputs)
     auto* effect = static_cast<CParticleFX*>(findChildOfType(mpRep, CParticleFX::sTypeIndex));
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->mpInstance, instance);
-    EXPECT_EQ(instance->name(), "build://Effects/Test/Hand.pfx");
+    EXPECT_STREQ(instance->name(), "build://Effects/Test/Hand.pfx");
     EXPECT_EQ(instance->requestedState(), Kiv::Particles::RequestedState::Playing) << "started";
     EXPECT_FLOAT_EQ(instance->mEndTime, -1.0f) << "unlimited";
     EXPECT_EQ(instance->sortField(), 3u);
