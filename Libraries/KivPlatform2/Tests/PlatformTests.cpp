@@ -189,6 +189,44 @@ TEST_F(PlatformQueue, EndpointsAndRequestHandles)
     EXPECT_EQ(PlatformRequestPool::instance().freeCount(), freeBefore);
 }
 
+TEST_F(PlatformQueue, UrlsAndHeaderLinesAsTheConnectionFormsThem)
+{
+    createEndpoint("plain", "json_rest").setString("url", "http://plain.test").setString("header:A", "1");
+    struct Row {
+        const char* endpoint;
+        const char* path;
+        const char* url;
+    };
+    const Row rows[] = {
+        {"game_api", "/auth/<nope>/x", "http://game.test/auth/<nope>/x"},
+        {"game_api", "/open/<unclosed", "http://game.test/open/<unclosed"},
+        {"plain", "/p", "http://plain.test/p"},
+        {"plain", "p", "http://plain.testp"},
+        {"game_api", "https://full.test/a", "https://full.test/a"},
+    };
+    for (const Row& row : rows) {
+        const size_t before = mpKernel->calls().size();
+        makeRequest(nullptr, row.path, row.endpoint).send();
+        ASSERT_TRUE(tickUntil([&] { return mpKernel->calls().size() == before + 1; }));
+        EXPECT_EQ(mpKernel->calls().back().mRequest.mUrl, row.url);
+    }
+    // Endpoint lines come before the request's, in member order; the
+    // default timeout is 90 s, the endpoint's when it has one of 1 s or more.
+    makeRequest(nullptr, "/h", "plain").setString("header:B", "2").setString("header:C", "3").send();
+    ASSERT_TRUE(tickUntil([&] { return mpKernel->calls().size() == 6; }));
+    EXPECT_EQ(mpKernel->calls().back().mRequest.mHeaderLines, (std::vector<std::string>{"A: 1", "B: 2", "C: 3"}));
+    EXPECT_EQ(mpKernel->calls().back().mRequest.mTimeoutSeconds, 90u);
+    findEndpoint("plain").setTimeout(30);
+    makeRequest(nullptr, "/t", "plain").send();
+    ASSERT_TRUE(tickUntil([&] { return mpKernel->calls().size() == 7; }));
+    EXPECT_EQ(mpKernel->calls().back().mRequest.mTimeoutSeconds, 30u);
+    findEndpoint("plain").setTimeout(0);
+    makeRequest(nullptr, "/t", "plain").send();
+    ASSERT_TRUE(tickUntil([&] { return mpKernel->calls().size() == 8; }));
+    EXPECT_EQ(mpKernel->calls().back().mRequest.mTimeoutSeconds, 90u);
+    ASSERT_TRUE(tickUntil([] { return outstandingRequests() == 0; }));
+}
+
 TEST_F(PlatformQueueTimed, ARequestWhoseEndpointWentIsAKernelFailure)
 {
     createEndpoint("short_lived", "json_rest").setString("url", "http://gone.test/");
