@@ -116,6 +116,7 @@ struct FakeBackend::Server {
     std::vector<RouteEntry> mRoutes;
     std::map<std::string, Fault> mFaults;
     std::set<std::string> mSecretMembers{"token", "providerToken", "sessionID"};
+    std::function<void(const std::string&)> mLogListener;
 
     void log(const httplib::Request& request, const httplib::Response& response)
     {
@@ -136,6 +137,8 @@ struct FakeBackend::Server {
                        "\",\"path\":\"" + jsonEscaped(path) + "\",\"query\":\"" + jsonEscaped(query) +
                        "\",\"status\":" + std::to_string(response.status) + ",\"headers\":{" + headers +
                        "},\"body\":\"" + jsonEscaped(loggedBody(request.body, mSecretMembers)) + "\"}");
+        if (mLogListener)
+            mLogListener(mLog.back());
     }
 
     void serve(const httplib::Request& request, httplib::Response& response)
@@ -383,6 +386,12 @@ void FakeBackend::clearLog()
 {
     std::lock_guard<std::mutex> lock(mpServer->mMutex);
     mpServer->mLog.clear();
+}
+
+void FakeBackend::setLogListener(std::function<void(const std::string&)> listener)
+{
+    std::lock_guard<std::mutex> lock(mpServer->mMutex);
+    mpServer->mLogListener = std::move(listener);
 }
 
 void FakeBackend::addSecretMember(const std::string& name)

@@ -87,6 +87,8 @@ public:
     // headers and body members are "(redacted)".
     std::vector<std::string> requestLog() const;
     void clearLog();
+    // Also hands each line, as it is made, to the listener (set before start).
+    void setLogListener(std::function<void(const std::string&)> listener);
     // A body member whose value the log hides (besides "token",
     // "providerToken", "sessionID").
     void addSecretMember(const std::string& name);

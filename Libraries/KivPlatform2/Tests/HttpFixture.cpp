@@ -63,6 +63,7 @@ void HttpPlatform::addRoutes()
 Outcome HttpPlatform::run(Kiv::Platform::PlatformRequestHandle&& handle, int milliseconds)
 {
     auto outcome = std::make_shared<Outcome>();
+    mOutcomes.push_back(outcome);
     Outcome* target = outcome.get();
     const auto record = [target](Kiv::Platform::PlatformReply& reply) {
         target->mbDelivered = true;

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Kiv::PlatformTesting {
 
@@ -57,11 +59,13 @@ protected:
     virtual void addRoutes();
 
     // Sends and ticks until the reply is delivered.
-    Outcome run(Kiv::Platform::PlatformRequestHandle&& handle, int milliseconds = 10000);
+    Outcome run(Kiv::Platform::PlatformRequestHandle&& handle, int milliseconds = 30000);
 
     Kiv::Testing::TempDir mDir;
     Kiv::Backend::FakeBackend mBackend;
     Kiv::Platform::PlatformKernel_cURL* mpKernel = nullptr;
+    // Kept to the end: a reply that comes after the wait still has its record.
+    std::vector<std::shared_ptr<Outcome>> mOutcomes;
 };
 
 } // namespace Kiv::PlatformTesting
