@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -360,7 +361,12 @@ public:
     }
     bool Double(double value)
     {
-        return scalar([value](PlatformProperty* node) { PlatformProperty::storeFloat(node, float(value)); });
+        // Beyond the float range the value is an infinity (the conversion
+        // itself would be undefined).
+        const float single = value > double(std::numeric_limits<float>::max())     ? std::numeric_limits<float>::infinity()
+                             : value < -double(std::numeric_limits<float>::max()) ? -std::numeric_limits<float>::infinity()
+                                                                                   : float(value);
+        return scalar([single](PlatformProperty* node) { PlatformProperty::storeFloat(node, single); });
     }
     bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
     bool String(const char* text, rapidjson::SizeType length, bool)
