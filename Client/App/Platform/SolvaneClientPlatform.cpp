@@ -65,7 +65,8 @@ void SolvaneClientPlatform::setupPlatform()
     if (!Kiv::Platform::init())
         return;
     // The kernel's thread starts here; the connections bind to it.
-    Kiv::Platform::registerKernel(new Kiv::Platform::PlatformKernel_cURL());
+    if (Kiv::Platform::registerKernel(new Kiv::Platform::PlatformKernel_cURL()))
+        traceLine("platform kernel %s thread started", Kiv::Platform::kernelAt(0)->name());
     Kiv::Platform::registerConnection(new Kiv::Platform::OctetStreamConnection());
     Kiv::Platform::registerConnection(new Kiv::Platform::JsonRestConnection());
     Kiv::Platform::setErrorHook(Kiv::Platform::PlatformDelegate::forReply(
@@ -91,7 +92,10 @@ void SolvaneClientPlatform::shutdownPlatform()
 {
     if (!Kiv::Platform::isUp())
         return;
+    const bool kernel = Kiv::Platform::kernelCount() > 0;
     Kiv::Platform::shutdown();
+    if (kernel)
+        traceLine("platform kernel thread joined");
     traceLine("platform modules stop");
 }
 
