@@ -244,6 +244,9 @@ void PlatformKernel::run()
     while (!mbStop.load()) {
         mQueue.collectFinished();
         process();
+        // What this step finished is delivered at the next frame, not a
+        // poll interval later.
+        mQueue.collectFinished();
         if (mbStop.load())
             break;
         Kiv::Base::sleepMs(int32_t(std::max<uint32_t>(mPollIntervalMs, 10)));

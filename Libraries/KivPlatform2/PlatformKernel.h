@@ -86,8 +86,8 @@ public:
     PlatformKernel(const PlatformKernel&) = delete;
     PlatformKernel& operator=(const PlatformKernel&) = delete;
 
-    // The thread body: collect, process, sleep the poll interval (at least
-    // 10 ms), until the stop flag is set.
+    // The thread body: collect, process, collect what it finished, sleep the
+    // poll interval (at least 10 ms), until the stop flag is set.
     virtual void run();
     virtual const char* name() const = 0;
     virtual void onRegistered() {}

@@ -1,6 +1,8 @@
 #include "Tools/kivbackend/FakeBackend.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -82,6 +84,27 @@ std::string loggedBody(const std::string& body, const std::set<std::string>& sec
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     document.Accept(writer);
     return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+// The library listens with a backlog of 5: a client that opens many
+// connections at once (a kernel's parallel requests) would see its extra
+// handshakes dropped and retried for seconds. The listening socket of the
+// port gets the system's full backlog.
+void raiseBacklog(int port)
+{
+    for (int fd = 3; fd < 4096; ++fd) {
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening)
+            continue;
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 && address.sin_family == AF_INET &&
+            ntohs(address.sin_port) == port) {
+            ::listen(fd, SOMAXCONN);
+            return;
+        }
+    }
 }
 
 struct RouteEntry {
@@ -224,8 +247,13 @@ struct FakeBackend::Server {
             response.set_content(answer.mBody, answer.mContentType.c_str());
     }
 
+    // Enough workers for a client's parallel kept-alive connections (each
+    // holds one while it stays open).
+    static constexpr size_t kWorkers = 128;
+
     void install(httplib::Server& server)
     {
+        server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
         const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
             serve(request, response);
         };
@@ -332,6 +360,7 @@ bool FakeBackend::start()
     if (port <= 0)
         return false;
     mPort = uint16_t(port);
+    raiseBacklog(port);
     server.mThread = std::thread([&server] { server.mHttp.listen_after_bind(); });
     if (!server.mCertificateFile.empty()) {
         server.mpHttps =
@@ -343,6 +372,7 @@ bool FakeBackend::start()
         if (httpsPort <= 0)
             return false;
         mHttpsPort = uint16_t(httpsPort);
+        raiseBacklog(httpsPort);
         server.mHttpsThread = std::thread([&server] { server.mpHttps->listen_after_bind(); });
     }
     for (int i = 0; i < 5000; ++i) {
