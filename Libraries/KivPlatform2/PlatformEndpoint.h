@@ -42,8 +42,6 @@ public:
     void release();
 
 private:
-    friend bool removeEndpoint(const char* name);
-
     char mName[kNameSize];
     PlatformConnection* mpConnection;
     PlatformProperty* mpProperties = nullptr;

@@ -1,7 +1,7 @@
 #include "Platform/WebKit/WKWebView.h"
 
-#include "Platform/WebKit/HTMLTitle.h"
 #include "KivBase/Files/SecureTransfer.h"
+#include "Platform/WebKit/HTMLTitle.h"
 
 #include <curl/curl.h>
 

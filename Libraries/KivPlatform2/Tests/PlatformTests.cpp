@@ -177,6 +177,12 @@ TEST_F(PlatformQueue, EndpointsAndRequestHandles)
     ASSERT_TRUE(tickUntil([] { return outstandingRequests() == 0; }));
     const uint32_t freeBefore = PlatformRequestPool::instance().freeCount();
     {
+        // A request built and dropped unsent goes back to the pool too.
+        PlatformRequestHandle unsent = makeRequest(nullptr, "/dropped", "game_api");
+        unsent.setString("a", "b");
+    }
+    EXPECT_EQ(PlatformRequestPool::instance().freeCount(), freeBefore);
+    {
         PlatformRequestHandle source = makeRequest(nullptr, "/kept", "game_api");
         EXPECT_EQ(PlatformRequestPool::instance().freeCount(), freeBefore - 1);
         PlatformRequestHandle moved(std::move(source));
