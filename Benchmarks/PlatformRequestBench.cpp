@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 #include <rapidjson/document.h>
 
 #include <atomic>
@@ -190,7 +191,7 @@ struct BareSide {
     std::thread mThread;
 };
 
-void BM_PlatformRequests(benchmark::State& state)
+void runPlatformRequests(benchmark::State& state)
 {
     // A backend for each side: each keeps its side's connections open.
     Backend platformBackend;
@@ -215,6 +216,13 @@ void BM_PlatformRequests(benchmark::State& state)
     state.counters["platform_ms"] = platformSeconds * 1000.0 / double(state.iterations());
     state.counters["bare_ms"] = bareSeconds * 1000.0 / double(state.iterations());
     state.counters["ratio"] = bareSeconds > 0.0 ? platformSeconds / bareSeconds : 0.0;
+}
+void BM_PlatformRequests(benchmark::State& state)
+{
+    runPlatformRequests(state);
+    // Loading libssl (the test backend's HTTP library) left OpenSSL's state
+    // of this thread in thread storage; it is handed back here.
+    OPENSSL_thread_stop();
 }
 BENCHMARK(BM_PlatformRequests)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -9,6 +9,8 @@
 #include "Tools/kivbackend/FakeBackend.h"
 #include "Tools/kivbackend/GameApiAuth.h"
 
+#include <openssl/crypto.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,7 +55,18 @@ bool makeCertificate(std::string& folder, std::string& certificate, std::string&
 
 } // namespace
 
+int serve(int argc, char** argv);
+
+// OpenSSL keeps the main thread's state (made when libssl is loaded) in
+// thread storage; it is handed back before the program ends.
 int main(int argc, char** argv)
+{
+    const int status = serve(argc, argv);
+    OPENSSL_thread_stop();
+    return status;
+}
+
+int serve(int argc, char** argv)
 {
     double maxSeconds = 0.0;
     std::string faultScript, certificate, key;
