@@ -180,6 +180,16 @@ TEST_F(PlatformHttp, RepliesAndTransferFailures)
         }
         EXPECT_FALSE(outcome.mUrl.empty());
     }
+    // The large reply comes gzip-encoded (fewer bytes on the wire than its
+    // 16 KB of JSON) and arrives decoded.
+    {
+        Kiv::PlatformTesting::Outcome large = run(makeRequest(nullptr, "/large", "raw"));
+        ASSERT_FALSE(large.mbFailed);
+        const size_t at = large.mTree.find("\"curl_dl_bytes\":");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_LT(std::stoul(large.mTree.substr(at + 16)), 2000u) << large.mTree.substr(at, 40);
+        EXPECT_NE(large.mTree.find("\"entry\",\"entry\"]}"), std::string::npos);
+    }
     // libcurl's text carries the URL in parentheses.
     const Outcome refused = run(makeRequest(nullptr, "/x", "closed"));
     EXPECT_EQ(refused.mDescription, "Couldn't connect to server (" + closedUrl + "x)");
