@@ -65,7 +65,8 @@ protected:
         }
     }
 
-    // As p19-B's sign-in step will: the game's endpoint, and the request.
+    // As the sign-in's endpoint step does: the game's endpoint, then the
+    // request.
     void sendStatusAtFrame10()
     {
         for (; mListener.mFrame < 10; ++mListener.mFrame)
