@@ -3,6 +3,7 @@
 // to each selected provider, bits in the order 0x01 to 0x20. Only 0x10, the
 // services' upload client, is a real provider; the other bits do nothing.
 // The facade keeps no state: the caller passes the mask on every call.
+#include "KivPlatform2/BuildInfo.h"
 #include "KivServices/AnalyticsValue.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ constexpr uint32_t kProviderUploader = 0x10;
 constexpr uint32_t kProvider20 = 0x20;
 
 // The application version every event reports.
-constexpr char kAppVersion[] = "1.11.1";
+inline constexpr const char* kAppVersion = Kiv::Platform::kClientVersionText;
 
 // One environment's endpoint: the gateway's base URL (its path "/live"),
 // the application id and key. Start-up settings [Analytics] "base_url",

@@ -13,7 +13,7 @@
 // "server: ..."). A server or client that cannot start, and a client
 // that gives up connecting, end the run with exit code 1 and say why on
 // stderr.
-#include "KivPlatform2/Kernel.h"
+#include "KivPlatform2/BuildInfo.h"
 
 #include <cstdint>
 #include <memory>

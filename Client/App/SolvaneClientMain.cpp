@@ -63,7 +63,6 @@
 #include "KivRasterizer/Meshes/MeshRendering.h"
 #include "KivRasterizer/Presentation/PresentationModule.h"
 #include "KivRasterizer/RenderSteps.h"
-#include "KivPlatform2/Kernel.h"
 #include "KivServices/Services.h"
 #include "KivSound/SoundLayer.h"
 #include "KivVFS/FileSystem.h"
@@ -203,7 +202,7 @@ void SolvaneClientMain::init(const char* launchUrl)
     traceLine("startup 8 orientations %d", kAllowedOrientations);
     // 9: appdata and build.
     mountFolders();
-    // 10-15: the stores, the sockets, the kernel, the data manager's start,
+    // 10-15: the stores, the sockets, the data manager's start,
     // the phase callbacks.
     startEngineModules();
 
@@ -330,10 +329,9 @@ void SolvaneClientMain::shutdown()
         AnalyticsNotificationsListener::destroy();
         traceLine("shutdown 8 analytics listener destroy");
     }
-    // 9: stores, kernel, sockets, data manager, main queue, tasks, dispatch,
+    // 9: stores, sockets, data manager, main queue, tasks, dispatch,
     // the engine's event bus.
     stopEngineModules();
-    Kiv::Platform::destroyKernel();
     if (mbSocketsStarted)
         Kiv::Gameplay::shutdownSockets();
     mbSocketsStarted = false;
@@ -413,9 +411,7 @@ void SolvaneClientMain::startEngineModules()
     Kiv::Gameplay::initSockets();
     mbSocketsStarted = true;
     traceLine("startup 11 sockets");
-    // 12: the platform kernel.
-    Kiv::Platform::createKernel();
-    traceLine("startup 12 kernel version %u", Kiv::Platform::kClientDataVersion);
+    // 12: nothing: the platform's kernel starts with the platform (21).
     // 13: every module's start, then every module's second step.
     Kiv::Base::startModules();
     traceRendererServices("started");
@@ -701,7 +697,7 @@ void SolvaneClientMain::runFrame()
     traceLine("gameplay frame %llu", (unsigned long long)Kiv::Gameplay::getFrameNumber());
     traceLine("step 7 world frame");
     // 8: the services (their queued results reach their listeners), then
-    // the platform kernel.
+    // the platform (replies reach their requests' delegates).
     Kiv::Services::servicesTick();
     SolvaneClientPlatform::tickPlatform();
     traceLine("step 8 services");

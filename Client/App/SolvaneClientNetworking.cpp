@@ -12,7 +12,7 @@
 #include "KivGameplay/Common/Networking/PacketBuilders.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/SessionKeys.h"
-#include "KivPlatform2/Kernel.h"
+#include "KivPlatform2/BuildInfo.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -283,7 +283,6 @@ bool SolvaneClientNetworking::connect(const char* host, uint32_t port, const std
 
 void SolvaneClientNetworking::updateConnection(float rawDeltaSeconds)
 {
-    Kiv::Platform::connectionWork();
     if (!mbLostNotified && mRetryTimer > 0.0f) {
         mRetryTimer -= rawDeltaSeconds;
         if (mRetryTimer <= 0.0f) {

@@ -1,22 +1,17 @@
 #pragma once
-// The game's web-service modules, registered by name when made. Their
-// requests come with the services they talk to; here they keep what they
-// were given and count suspends and resumes.
-#include "KivPlatform2/Platform.h"
+// The game's web-service modules besides authentication, registered by name
+// when made. Their requests come with the services they talk to; here they
+// keep what they were given.
+#include "KivPlatform2/PlatformModule.h"
 
 #include <string>
 
 namespace Kiv::Platform {
 
-class AuthModule : public Module {
-public:
-    AuthModule() : Module("PlatformModule_Auth") {}
-};
-
-class PlayFabModule : public Module {
+class PlayFabModule : public PlatformModule {
 public:
     PlayFabModule(const char* titleId, const char* text)
-        : Module("PlatformModule_PlayFab"), mTitleId(titleId ? titleId : ""), mText(text ? text : "")
+        : PlatformModule("PlatformModule_PlayFab"), mTitleId(titleId ? titleId : ""), mText(text ? text : "")
     {
     }
     const std::string& titleId() const { return mTitleId; }
@@ -27,10 +22,10 @@ private:
     std::string mText;
 };
 
-class ZendeskModule : public Module {
+class ZendeskModule : public PlatformModule {
 public:
     explicit ZendeskModule(const char* ticketLabel)
-        : Module("PlatformModule_Zendesk"), mTicketLabel(ticketLabel ? ticketLabel : "")
+        : PlatformModule("PlatformModule_Zendesk"), mTicketLabel(ticketLabel ? ticketLabel : "")
     {
     }
     const std::string& ticketLabel() const { return mTicketLabel; }
@@ -39,9 +34,9 @@ private:
     std::string mTicketLabel;
 };
 
-class MultiplayerModule : public Module {
+class MultiplayerModule : public PlatformModule {
 public:
-    MultiplayerModule() : Module("PlatformModule_Multiplayer") {}
+    MultiplayerModule() : PlatformModule("PlatformModule_Multiplayer") {}
 };
 
 } // namespace Kiv::Platform

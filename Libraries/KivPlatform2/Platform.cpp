@@ -1,10 +1,12 @@
 #include "KivPlatform2/Platform.h"
 
-#include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Log/Log.h"
-#include "KivBase/Threads/Mutex.h"
 #include "KivBase/Time/Clock.h"
-#include "KivPlatform2/Kernel.h"
+#include "KivPlatform2/PlatformConnection.h"
+#include "KivPlatform2/PlatformEndpoint.h"
+#include "KivPlatform2/PlatformKernel.h"
+#include "KivPlatform2/PlatformModule.h"
+#include "KivPlatform2/PlatformRouter.h"
 
 #include <cstring>
 
@@ -12,213 +14,203 @@ namespace Kiv::Platform {
 
 namespace {
 
-struct Report {
-    Request mRequest;
-    bool mbFailed;
-    uint32_t mCategory;
-    int32_t mCode;
-};
-
-// The layer: set up and torn down on the main thread, ticked on the frame
-// thread; reports arrive from any thread under mReportLock.
-struct Layer {
-    bool mbInitialised = false;
-    std::unique_ptr<Transport> mpTransport;
-    std::vector<ConnectionKind> mKinds;
-    ErrorCallback mOnError;
-    RequestFinishedCallback mOnFinished;
-    std::vector<Module*> mModules;
-    Kiv::Base::Mutex mReportLock;
-    std::vector<Report> mReports;
-    uint32_t mInFlight = 0;
-};
-
-Layer& layer()
-{
-    static Layer sLayer;
-    return sLayer;
-}
-
-void deliver(const Report& report)
-{
-    Layer& l = layer();
-    if (report.mbFailed) {
-        const Error error{report.mCategory, report.mCode, &report.mRequest.mProperties};
-        if (l.mOnError.mpFunction)
-            l.mOnError.mpFunction(l.mOnError.mpCapture, error);
-        return;
-    }
-    if (l.mOnFinished.mpFunction)
-        l.mOnFinished.mpFunction(l.mOnFinished.mpCapture, report.mRequest, report.mCode);
-}
-
-void post(Report report)
-{
-    Layer& l = layer();
-    Kiv::Base::ScopedLock lock(l.mReportLock);
-    l.mReports.push_back(std::move(report));
-}
+PlatformRouter* gpRouter = nullptr;
+PlatformRegistry* gpRegistry = nullptr;
+PlatformPropertyPool* gpOwnedPool = nullptr;
 
 } // namespace
 
-uint32_t PropertySet::keyOf(const char* key)
+PlatformRouter* router() { return gpRouter; }
+PlatformRegistry* registry() { return gpRegistry; }
+
+Kiv::Base::String PlatformReply::errorDescription() const { return stringOf("error_desc"); }
+
+Kiv::Base::String PlatformReply::stringOf(const char* name) const
 {
-    return key ? Kiv::Base::hashLookup2(key, uint32_t(std::strlen(key)), 0x12345678u) : 0;
+    Kiv::Base::String text;
+    PlatformProperty::getString(mpRoot, name, text);
+    return text;
 }
 
-void PropertySet::set(const char* key, std::string value)
+void PlatformReply::setFailure(uint32_t status, int32_t code, const char* message)
 {
-    const uint32_t hash = keyOf(key);
-    for (auto& entry : mValues) {
-        if (entry.first == hash) {
-            entry.second = std::move(value);
-            return;
-        }
-    }
-    mValues.emplace_back(hash, std::move(value));
+    mStatus = status;
+    mErrorCode = code;
+    if (message && mpRoot)
+        PlatformProperty::setString(mpRoot, "error_desc", message);
 }
 
-const std::string* PropertySet::find(const char* key) const
+PlatformDelegate PlatformDelegate::nothing()
 {
-    const uint32_t hash = keyOf(key);
-    for (const auto& entry : mValues) {
-        if (entry.first == hash)
-            return &entry.second;
-    }
-    return nullptr;
+    return forReply([](PlatformReply&) {});
 }
 
-Module::Module(const char* name) : mName(name ? name : "")
+void PlatformDelegate::invokeReply(PlatformReply& reply)
 {
-    Layer& l = layer();
-    if (!l.mbInitialised || mName.empty()) {
-        Kiv::Base::logMessage(Kiv::Base::kLogWarning, __FILE__, __LINE__,
-                              "Platform: module '%s' made without the platform layer; not registered", mName.c_str());
-        return;
-    }
-    mbRegistered = true;
-    l.mModules.push_back(this);
+    if (mpInvoker)
+        reinterpret_cast<ReplyInvoker>(mpInvoker)(mState, reply);
+}
+
+void PlatformDelegate::invokeCompletion(PlatformRequest& request, PlatformReply& reply, const double* duration,
+                                        const double* runTime)
+{
+    if (mpInvoker)
+        reinterpret_cast<CompletionInvoker>(mpInvoker)(mState, request, reply, duration, runTime);
 }
 
 bool init()
 {
-    Layer& l = layer();
-    if (l.mbInitialised)
+    if (isUp())
         return false;
-    if (!kernelExists())
-        createKernel();
-    l.mbInitialised = true;
+    if (!PlatformPropertyPool::current()) {
+        gpOwnedPool = new PlatformPropertyPool();
+        PlatformPropertyPool::install(gpOwnedPool);
+    }
+    gpRouter = new PlatformRouter();
+    gpRouter->mEndpointLock.init();
+    gpRegistry = new PlatformRegistry();
     return true;
 }
 
-bool isInitialised() { return layer().mbInitialised; }
+bool isUp() { return gpRouter && gpRegistry; }
 
-void installTransport(std::unique_ptr<Transport> transport) { layer().mpTransport = std::move(transport); }
-
-const Transport* transport() { return layer().mpTransport.get(); }
-
-void addConnectionKind(ConnectionKind kind) { layer().mKinds.push_back(kind); }
-
-const std::vector<ConnectionKind>& connectionKinds() { return layer().mKinds; }
-
-void setErrorCallback(ErrorCallback callback) { layer().mOnError = callback; }
-
-void setRequestFinishedCallback(RequestFinishedCallback callback) { layer().mOnFinished = callback; }
-
-const std::vector<Module*>& modules() { return layer().mModules; }
-
-Module* findModule(const char* name)
+bool registerKernel(PlatformKernel* kernel)
 {
-    for (Module* module : layer().mModules) {
-        if (name && module->name() == name)
-            return module;
+    if (!kernel || !gpRegistry) {
+        delete kernel;
+        return false;
+    }
+    gpRegistry->mKernels.push_back(kernel);
+    kernel->onRegistered();
+    kernel->startThread();
+    return true;
+}
+
+uint32_t kernelCount() { return gpRegistry ? uint32_t(gpRegistry->mKernels.size()) : 0; }
+
+PlatformKernel* kernelAt(uint32_t index)
+{
+    return index < kernelCount() ? gpRegistry->mKernels[index] : nullptr;
+}
+
+PlatformKernel* findKernel(const char* name)
+{
+    if (!gpRegistry || !name)
+        return nullptr;
+    for (PlatformKernel* kernel : gpRegistry->mKernels) {
+        if (std::strcmp(kernel->name(), name) == 0)
+            return kernel;
     }
     return nullptr;
 }
 
-bool hasMultiplayerModule() { return findModule("PlatformModule_Multiplayer") != nullptr; }
-
-void suspendModules()
+void setErrorHook(PlatformDelegate hook)
 {
-    for (Module* module : layer().mModules)
-        module->suspend();
+    if (gpRouter)
+        gpRouter->mErrorHook = hook;
 }
 
-void resumeModules()
+void setCompletionHook(PlatformDelegate hook)
 {
-    for (Module* module : layer().mModules)
-        module->resume();
+    if (gpRouter)
+        gpRouter->mCompletionHook = hook;
 }
 
-void submitRequest()
+void suspendKernels()
 {
-    Layer& l = layer();
-    Kiv::Base::ScopedLock lock(l.mReportLock);
-    ++l.mInFlight;
+    if (!gpRegistry)
+        return;
+    for (PlatformKernel* kernel : gpRegistry->mKernels)
+        kernel->onSuspend();
 }
 
-void finishRequest(Request request, int32_t result) { post({std::move(request), false, 0, result}); }
-
-void failRequest(Request request, uint32_t category, int32_t code)
+void resumeKernels()
 {
-    post({std::move(request), true, category, code});
+    if (!gpRegistry)
+        return;
+    for (PlatformKernel* kernel : gpRegistry->mKernels)
+        kernel->onResume();
 }
 
 void tick()
 {
-    Layer& l = layer();
-    std::vector<Report> reports;
-    {
-        Kiv::Base::ScopedLock lock(l.mReportLock);
-        reports.swap(l.mReports);
-        l.mInFlight = l.mInFlight > reports.size() ? l.mInFlight - uint32_t(reports.size()) : 0;
-    }
-    for (const Report& report : reports)
-        deliver(report);
-    connectionWork();
-}
-
-uint32_t requestsInFlight()
-{
-    Layer& l = layer();
-    Kiv::Base::ScopedLock lock(l.mReportLock);
-    return l.mInFlight;
-}
-
-void shutdown(uint32_t maxWaitMs)
-{
-    Layer& l = layer();
-    if (!l.mbInitialised)
+    if (!isUp())
         return;
-    uint64_t start = 0;
-    Kiv::Base::highResTicks(start);
-    for (;;) {
+    // Indexes, not iterators: a module's tick or a delegate may register.
+    for (size_t i = 0; i < gpRouter->mModules.size(); ++i)
+        gpRouter->mModules[i]->tick();
+    for (size_t i = 0; i < gpRegistry->mKernels.size(); ++i) {
+        PlatformKernel* kernel = gpRegistry->mKernels[i];
+        kernel->onTick();
+        kernel->queue().deliverFinished();
+    }
+}
+
+uint32_t outstandingRequests()
+{
+    if (!gpRegistry)
+        return 0;
+    uint32_t count = 0;
+    for (PlatformKernel* kernel : gpRegistry->mKernels)
+        count += kernel->queue().pendingCount() + kernel->queue().finishedCount();
+    return count;
+}
+
+void shutdown()
+{
+    if (!isUp())
+        return;
+    // Up to 2 whole wall-clock seconds (and never more than 30 turns, should
+    // the wall clock stand still) for what is outstanding, delivering it.
+    const int64_t start = Kiv::Base::timeNow();
+    for (int turn = 0; turn < 30 && outstandingRequests() > 0 && Kiv::Base::timeNow() - start <= 2; ++turn) {
+        Kiv::Base::sleepMs(100);
         tick();
-        if (requestsInFlight() == 0)
-            break;
-        uint64_t now = 0;
-        Kiv::Base::highResTicks(now);
-        if (Kiv::Base::ticksToSeconds(now - start) * 1000.0 >= double(maxWaitMs)) {
-            Kiv::Base::logMessage(Kiv::Base::kLogWarning, __FILE__, __LINE__,
-                                  "Platform: %u requests still in flight at shutdown; dropped", requestsInFlight());
-            break;
-        }
-        Kiv::Base::sleepMs(10);
     }
-    for (auto it = l.mModules.rbegin(); it != l.mModules.rend(); ++it)
-        delete *it;
-    l.mModules.clear();
-    l.mpTransport.reset();
-    l.mKinds.clear();
-    l.mOnError = {};
-    l.mOnFinished = {};
+    if (const uint32_t left = outstandingRequests())
+        Kiv::Base::logMessage(Kiv::Base::kLogError, __FILE__, __LINE__,
+                              "Shutting down platform with %d outstanding requests", int(left));
+
     {
-        Kiv::Base::ScopedLock lock(l.mReportLock);
-        l.mReports.clear();
-        l.mInFlight = 0;
+        std::vector<PlatformEndpoint*> endpoints;
+        {
+            Kiv::Base::ScopedLock lock(gpRouter->mEndpointLock);
+            endpoints.swap(gpRouter->mEndpoints);
+        }
+        for (PlatformEndpoint* endpoint : endpoints)
+            endpoint->release();
     }
-    l.mbInitialised = false;
-    destroyKernel();
+    // Kernels stop before connections go: a running kernel may be inside a
+    // connection's send.
+    for (PlatformKernel* kernel : gpRegistry->mKernels)
+        kernel->stopThread();
+    for (PlatformConnection* connection : gpRegistry->mConnections)
+        connection->onShutdown();
+    for (PlatformConnection* connection : gpRegistry->mConnections)
+        delete connection;
+    for (PlatformKernel* kernel : gpRegistry->mKernels) {
+        kernel->onStopped();
+        delete kernel;
+    }
+    delete gpRegistry;
+    gpRegistry = nullptr;
+
+    std::vector<PlatformModule*> modules;
+    modules.swap(gpRouter->mModules);
+    for (PlatformModule* module : modules)
+        module->onShutdown();
+    for (PlatformModule* module : modules)
+        delete module;
+    gpRouter->mEndpointLock.destroy();
+    delete gpRouter;
+    gpRouter = nullptr;
+
+    if (gpOwnedPool) {
+        if (PlatformPropertyPool::current() == gpOwnedPool)
+            PlatformPropertyPool::install(nullptr);
+        delete gpOwnedPool;
+        gpOwnedPool = nullptr;
+    }
 }
 
 } // namespace Kiv::Platform

@@ -1,131 +1,129 @@
 #pragma once
-// The platform layer over the kernel: the web-service modules, the transport
-// they send through, the connection kinds it speaks, and the two callbacks
-// the client installs. Requests and errors are reported to the kernel from
-// wherever they complete and reach the callbacks at the next tick, on the
-// thread that ticks (the frame thread).
+// The platform runtime: every web-service call is a request built by a
+// module against a named endpoint, turned into an HTTP call by the
+// endpoint's connection on a kernel's own thread, and answered by a reply
+// that the frame thread's tick delivers to the request's delegates and the
+// hooks. Set-up, registration, requests and the tick run on the frame
+// thread; no delegate or hook ever runs on a kernel thread.
+#include "KivPlatform2/PlatformProperty.h"
+
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
+#include <cstring>
+#include <new>
+#include <type_traits>
 
 namespace Kiv::Platform {
 
-// A request's properties, keyed by lookup2 of the key text with 0x12345678.
-class PropertySet {
-public:
-    // Kinds 7 and 8 are the HTTP requests.
-    static constexpr uint32_t kKindHttp = 7;
-    static constexpr uint32_t kKindHttpStream = 8;
+class PlatformKernel;
+class PlatformConnection;
+class PlatformModule;
+struct PlatformRequest;
 
-    explicit PropertySet(uint32_t kind = 0) : mKind(kind) {}
-    static uint32_t keyOf(const char* key);
-
-    uint32_t kind() const { return mKind; }
-    bool isHttp() const { return mKind == kKindHttp || mKind == kKindHttpStream; }
-    void set(const char* key, std::string value);
-    // The value under the key, or null.
-    const std::string* find(const char* key) const;
-
-private:
-    uint32_t mKind;
-    std::vector<std::pair<uint32_t, std::string>> mValues;
-};
-
-struct Request {
-    PropertySet mProperties;
-};
-
-// Categories of a platform error.
+// The layer that failed a reply.
 enum : uint32_t {
-    kErrorScheduler = 1,
-    kErrorKernel = 2,
-    kErrorProtocol = 3,
-    kErrorModule = 4,
+    kStatusNone = 0,
+    kStatusSchedule = 1, // cancelled
+    kStatusKernel = 2,   // the HTTP call failed or was refused
+    kStatusProtocol = 3, // the service answered an error or a malformed body
+    kStatusModule = 4,   // named by the application; the layer never sets it
 };
 
-struct Error {
-    uint32_t mCategory = 0;
-    int32_t mCode = 0;
-    const PropertySet* mpRequest = nullptr; // the failed request's properties, or null
+// The reply of one request: its property tree ("url", the transfer figures,
+// the parsed body, "error_desc"), the status and the error code (a reply has
+// failed exactly when the code is not 0).
+struct PlatformReply {
+    PlatformProperty* mpRoot = nullptr;
+    uint32_t mStatus = kStatusNone;
+    int32_t mErrorCode = 0;
+    uint32_t mRequestId = 0;
+
+    bool isFailed() const { return mErrorCode != 0; }
+    int32_t errorCode() const { return mErrorCode; }
+    Kiv::Base::String errorDescription() const;
+    Kiv::Base::String stringOf(const char* name) const;
+    // Sets status and code and, with a message, "error_desc".
+    void setFailure(uint32_t status, int32_t code, const char* message = nullptr);
 };
 
-struct ErrorCallback {
-    void* mpCapture = nullptr;
-    void (*mpFunction)(void* capture, const Error& error) = nullptr;
-};
-
-struct RequestFinishedCallback {
-    void* mpCapture = nullptr;
-    void (*mpFunction)(void* capture, const Request& request, int32_t result) = nullptr;
-};
-
-enum class ConnectionKind : uint32_t { OctetStream, JsonRest };
-
-// What the kernel sends requests through.
-class Transport {
+// A callback value: 16 bytes of captured state and an invoker. The state is
+// a small trivially copyable callable (a lambda capturing up to two
+// pointers); a delegate without invoker is empty.
+class PlatformDelegate {
 public:
-    virtual ~Transport() = default;
-    virtual const char* name() const = 0;
-};
+    using ReplyInvoker = void (*)(void* state, PlatformReply& reply);
+    using CompletionInvoker = void (*)(void* state, PlatformRequest& request, PlatformReply& reply,
+                                       const double* duration, const double* runTime);
 
-// A web-service module. Constructing one registers it with the platform
-// layer under its name (the layer owns it from then on and deletes it at
-// shutdown); without an initialised layer it stays unregistered, with a
-// Warning, and belongs to whoever made it.
-class Module {
-public:
-    explicit Module(const char* name);
-    virtual ~Module() = default;
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
+    PlatformDelegate() = default;
 
-    const std::string& name() const { return mName; }
-    bool isRegistered() const { return mbRegistered; }
-    virtual void suspend() { ++mSuspendCount; }
-    virtual void resume() { ++mResumeCount; }
-    uint32_t suspendCount() const { return mSuspendCount; }
-    uint32_t resumeCount() const { return mResumeCount; }
+    // (reply): request delegates, the error hooks.
+    template <class F>
+    static PlatformDelegate forReply(F function)
+    {
+        PlatformDelegate delegate;
+        delegate.store(function);
+        delegate.mpInvoker = reinterpret_cast<void (*)()>(static_cast<ReplyInvoker>(
+            [](void* state, PlatformReply& reply) { (*static_cast<F*>(state))(reply); }));
+        return delegate;
+    }
+    // (request, reply, duration, run time): the completion hook.
+    template <class F>
+    static PlatformDelegate forCompletion(F function)
+    {
+        PlatformDelegate delegate;
+        delegate.store(function);
+        delegate.mpInvoker = reinterpret_cast<void (*)()>(static_cast<CompletionInvoker>(
+            [](void* state, PlatformRequest& request, PlatformReply& reply, const double* duration,
+               const double* runTime) { (*static_cast<F*>(state))(request, reply, duration, runTime); }));
+        return delegate;
+    }
+    // A delegate that does nothing (what a new request carries).
+    static PlatformDelegate nothing();
+
+    bool empty() const { return mpInvoker == nullptr; }
+    // The call on the delegate's own state (hooks).
+    void invokeReply(PlatformReply& reply);
+    void invokeCompletion(PlatformRequest& request, PlatformReply& reply, const double* duration,
+                          const double* runTime);
 
 private:
-    std::string mName;
-    bool mbRegistered = false;
-    uint32_t mSuspendCount = 0;
-    uint32_t mResumeCount = 0;
+    template <class F>
+    void store(const F& function)
+    {
+        static_assert(sizeof(F) <= sizeof(mState), "a delegate holds at most 16 bytes");
+        static_assert(std::is_trivially_copyable_v<F>, "a delegate's state is copied as bytes");
+        static_assert(std::is_trivially_destructible_v<F>, "a delegate's state is never destroyed");
+        new (mState) F(function);
+    }
+
+    alignas(void*) unsigned char mState[16] = {};
+    void (*mpInvoker)() = nullptr;
 };
 
-// Initialises the layer (and the kernel when it does not exist yet); false
-// when it is initialised already.
+// Creates the node pool (when missing), the router and the registry; false
+// when the platform is up already.
 bool init();
-bool isInitialised();
-void installTransport(std::unique_ptr<Transport> transport);
-const Transport* transport();
-void addConnectionKind(ConnectionKind kind);
-const std::vector<ConnectionKind>& connectionKinds();
-void setErrorCallback(ErrorCallback callback);
-void setRequestFinishedCallback(RequestFinishedCallback callback);
-
-// Registered modules in registration order.
-const std::vector<Module*>& modules();
-Module* findModule(const char* name);
-// The multiplayer module ("PlatformModule_Multiplayer") is registered.
-bool hasMultiplayerModule();
-void suspendModules();
-void resumeModules();
-
-// Work in flight: a request counts from submit until finish or fail.
-void submitRequest();
-// A finished or failed request, reported from any thread; its callback runs
-// at the next tick.
-void finishRequest(Request request, int32_t result);
-void failRequest(Request request, uint32_t category, int32_t code);
-// Delivers what was reported, then works the kernel's connections.
+// The router and the registry exist.
+bool isUp();
+// Appends the kernel, calls its onRegistered and starts its thread; the
+// registry owns it from then on. False (nothing done, the kernel deleted)
+// without a kernel or a registry.
+bool registerKernel(PlatformKernel* kernel);
+// Registered kernels in registration order.
+uint32_t kernelCount();
+PlatformKernel* kernelAt(uint32_t index);
+PlatformKernel* findKernel(const char* name);
+void setErrorHook(PlatformDelegate hook);
+void setCompletionHook(PlatformDelegate hook);
+void suspendKernels();
+void resumeKernels();
+// Once a frame: every module's tick, then each kernel's finished replies.
 void tick();
-// Ticks until no request is in flight or maxWaitMs passed (what is still in
-// flight is dropped with a Warning), then deletes the modules and the
-// transport and destroys the kernel. Nothing when not initialised.
-void shutdown(uint32_t maxWaitMs = 2000);
-uint32_t requestsInFlight();
+// Waits up to 2 s for outstanding requests (delivering them), then destroys
+// endpoints, connections, kernels (threads joined) and modules, and the
+// node pool when init made it. Nothing when not up.
+void shutdown();
+// Pending and finished entries over all kernels.
+uint32_t outstandingRequests();
 
 } // namespace Kiv::Platform

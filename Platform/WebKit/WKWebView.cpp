@@ -1,5 +1,6 @@
 #include "Platform/WebKit/WKWebView.h"
 
+#include "KivBase/Files/SecureTransfer.h"
 #include "Platform/WebKit/HTMLTitle.h"
 
 #include <curl/curl.h>
@@ -91,6 +92,7 @@ struct WKWebView::Load {
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Load::onProgress);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        Kiv::Base::secureTransfer(curl);
         const CURLcode result = curl_easy_perform(curl);
         if (result != CURLE_OK) {
             mError = curl_easy_strerror(result);

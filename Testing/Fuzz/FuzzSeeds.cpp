@@ -1699,6 +1699,18 @@ int main(int argc, char** argv)
     }
     const std::map<std::string, Seeds> targets = {
         {"pack", packSeeds()},
+        {"platformjson",
+         {{"envelope", "{\"code\": 0, \"returnValue\": {\"a\": 1, \"b\": \"x\", \"list\": [1, null, 2.5]}}"},
+          {"error", "{\"error\": {\"message\": \"m\", \"code\": \"c\"}}"},
+          {"array", "[10, {\"x\": 1}, 20, \"\\u00e9\\ud83d\\ude00\"]"},
+          {"numbers", "{\"n\": 3000000000, \"m\": -3, \"f\": 1.5, \"u\": 18446744073709551615, \"t\": true}"},
+          {"repeated", "{\"k\": \"text\", \"k\": 5, \"k\": {\"x\": 1}}"}}},
+        {"platformreplies",
+         {{"session", "{\"session_id\": \"s\", \"entity\": {\"object_id\": \"p\"}, \"game_id\": \"krvo\", \"handle\": \"J\\u00f6rg\", \"underage\": false, \"data_collecting_opt_in\": true, \"check_required\": false}"},
+          {"messaging", "{\"multiplayer_clients\": {\"mqtt\": {\"scheme\": \"wss\", \"host\": \"h\", \"port\": 8883, \"keepalive\": 30, \"connecttimeout\": 5, \"retryinterval\": 2, \"module\": \"m\", \"username\": \"u\", \"password\": \"p\", \"topics\": [\"a\", \"b\"]}, \"empty\": {}}}"},
+          {"started", "{\"data\": {\"token\": \"eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjE3MDAwMDAwMDB9.c2ln\", \"sessionID\": \"s-1\", \"vrelID\": \"pf1\"}}"},
+          {"payload", "{\"exp\": 1700000000}"},
+          {"expireat", "{\"expireAt\": \"2024-03-05T10:20:30Z\"}"}}},
         {"url", {{"build", "build://UI/App.xaml"}, {"hashed", "build://0E/0EA071485FE63EF633FADB3484FC36E9"},
                  {"deep", "appdata://a//b/c/"}, {"no-scheme", "file.txt"}}},
         {"bundle", bundleSeeds()},

@@ -379,7 +379,7 @@ void runOutOfGame(ScenarioTrace& trace)
         trace.line("frame %u left the queue", bench.mFrame);
         traceQueue(bench);
         menus.end();
-        Kiv::Platform::shutdown(0);
+        Kiv::Platform::shutdown();
         trace.line("multiplayer module after shutdown %u", unsigned(Kiv::Platform::hasMultiplayerModule()));
     }
 

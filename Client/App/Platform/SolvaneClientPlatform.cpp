@@ -4,8 +4,12 @@
 #include "Client/App/BootConfig.h"
 #include "Client/App/HostHooks.h"
 #include "KivBase/Log/Log.h"
-#include "KivPlatform2/HttpKernel.h"
+#include "KivPlatform2/Connections/JsonRestConnection.h"
+#include "KivPlatform2/Connections/OctetStreamConnection.h"
+#include "KivPlatform2/Kernels/Kernel_cURL/PlatformKernel_cURL.h"
 #include "KivPlatform2/Modules.h"
+#include "KivPlatform2/Modules/Auth/PlatformModule_Auth.h"
+#include "KivPlatform2/PlatformConnection.h"
 #include "KivServices/Services.h"
 
 #include <memory>
@@ -38,25 +42,18 @@ bool hasBaseUrl()
     return !url.empty();
 }
 
-void onPlatformError(void*, const Kiv::Platform::Error& error) { SolvaneClientPlatform::reportPlatformError(error); }
-
-void onPlatformRequestFinished(void*, const Kiv::Platform::Request& request, int32_t result)
-{
-    SolvaneClientPlatform::onRequestFinished(request, result);
-}
-
 } // namespace
 
 const char* SolvaneClientPlatform::categoryName(uint32_t category)
 {
     switch (category) {
-    case Kiv::Platform::kErrorScheduler:
+    case Kiv::Platform::kStatusSchedule:
         return "SCHEDULER";
-    case Kiv::Platform::kErrorKernel:
+    case Kiv::Platform::kStatusKernel:
         return "KERNEL";
-    case Kiv::Platform::kErrorProtocol:
+    case Kiv::Platform::kStatusProtocol:
         return "PROTOCOL";
-    case Kiv::Platform::kErrorModule:
+    case Kiv::Platform::kStatusModule:
         return "MODULE";
     default:
         return "UNKNOWN";
@@ -67,18 +64,23 @@ void SolvaneClientPlatform::setupPlatform()
 {
     if (!Kiv::Platform::init())
         return;
-    Kiv::Platform::installTransport(std::make_unique<Kiv::Platform::HttpKernel>());
-    Kiv::Platform::addConnectionKind(Kiv::Platform::ConnectionKind::OctetStream);
-    Kiv::Platform::addConnectionKind(Kiv::Platform::ConnectionKind::JsonRest);
-    Kiv::Platform::setErrorCallback({nullptr, &onPlatformError});
-    Kiv::Platform::setRequestFinishedCallback({nullptr, &onPlatformRequestFinished});
+    // The kernel's thread starts here; the connections bind to it.
+    if (Kiv::Platform::registerKernel(new Kiv::Platform::PlatformKernel_cURL()))
+        traceLine("platform kernel %s thread started", Kiv::Platform::kernelAt(0)->name());
+    Kiv::Platform::registerConnection(new Kiv::Platform::OctetStreamConnection());
+    Kiv::Platform::registerConnection(new Kiv::Platform::JsonRestConnection());
+    Kiv::Platform::setErrorHook(Kiv::Platform::PlatformDelegate::forReply(
+        [](Kiv::Platform::PlatformReply& reply) { SolvaneClientPlatform::reportPlatformError(reply); }));
+    Kiv::Platform::setCompletionHook(Kiv::Platform::PlatformDelegate::forCompletion(
+        [](Kiv::Platform::PlatformRequest& request, Kiv::Platform::PlatformReply& reply, const double*,
+           const double*) { SolvaneClientPlatform::onRequestFinished(request, reply); }));
     std::string url;
     int32_t port = 0;
     getBackendAddress(url, port);
     const std::string titleId = getPlayFabTitleId();
     if (!url.empty() && port != 0 && !titleId.empty()) {
         // Each registers itself with the layer, which owns it from here on.
-        new Kiv::Platform::AuthModule();
+        Kiv::Platform::Auth::registerModule();
         new Kiv::Platform::PlayFabModule(titleId.c_str(), "");
         new Kiv::Platform::ZendeskModule(kTicketLabel);
         new Kiv::Platform::MultiplayerModule();
@@ -88,9 +90,12 @@ void SolvaneClientPlatform::setupPlatform()
 
 void SolvaneClientPlatform::shutdownPlatform()
 {
-    if (!Kiv::Platform::isInitialised())
+    if (!Kiv::Platform::isUp())
         return;
+    const bool kernel = Kiv::Platform::kernelCount() > 0;
     Kiv::Platform::shutdown();
+    if (kernel)
+        traceLine("platform kernel thread joined");
     traceLine("platform modules stop");
 }
 
@@ -100,7 +105,7 @@ void SolvaneClientPlatform::suspendModules()
 {
     if (!hasBaseUrl())
         return;
-    Kiv::Platform::suspendModules();
+    Kiv::Platform::suspendKernels();
     traceLine("platform modules suspend");
 }
 
@@ -108,37 +113,36 @@ void SolvaneClientPlatform::resumeModules()
 {
     if (!hasBaseUrl())
         return;
-    Kiv::Platform::resumeModules();
+    Kiv::Platform::resumeKernels();
     traceLine("platform modules resume");
 }
 
-void SolvaneClientPlatform::reportPlatformError(const Kiv::Platform::Error& error)
+void SolvaneClientPlatform::reportPlatformError(const Kiv::Platform::PlatformReply& reply)
 {
-    const char* type = categoryName(error.mCategory);
-    const Kiv::Platform::PropertySet* request = error.mpRequest;
-    const std::string* url = request && request->isHttp() ? request->find("url") : nullptr;
-    const std::string* description = request ? request->find("error_desc") : nullptr;
-    const std::string urlText = url ? reportableUrl(*url) : std::string();
-    const std::string descriptionText = description ? *description : std::string();
+    const char* type = categoryName(reply.mStatus);
+    const std::string urlText = reportableUrl(reply.stringOf("url"));
+    const std::string descriptionText = reply.errorDescription();
     Kiv::Base::logMessage(Kiv::Base::kLogError, __FILE__, __LINE__, "Platform '%s' [%s] error (%d): '%s'", type,
-                          urlText.c_str(), int(error.mCode), descriptionText.c_str());
+                          urlText.c_str(), int(reply.errorCode()), descriptionText.c_str());
     Analytics::AnalyticsParams params;
     params["url"] = Kiv::Services::AnalyticsValue(urlText.c_str());
     params["type"] = Kiv::Services::AnalyticsValue(type);
-    params["error_code"] = Kiv::Services::AnalyticsValue(int32_t(error.mCode));
+    params["error_code"] = Kiv::Services::AnalyticsValue(int32_t(reply.errorCode()));
     params["error_desc"] = Kiv::Services::AnalyticsValue(descriptionText.c_str());
     Analytics::sendEventParams("recoverable_error", params, Analytics::kProviderUploader);
 }
 
-void SolvaneClientPlatform::onRequestFinished(const Kiv::Platform::Request& request, int32_t)
+void SolvaneClientPlatform::onRequestFinished(const Kiv::Platform::PlatformRequest&,
+                                              const Kiv::Platform::PlatformReply& reply)
 {
-    const Kiv::Platform::PropertySet& properties = request.mProperties;
-    properties.find("method");
-    if (!properties.isHttp())
-        return;
-    properties.find("curl_first_byte");
-    properties.find("curl_total");
-    properties.find("curl_dl_bytes");
+    // The transfer figures are read and nothing is kept.
+    int64_t figure = 0;
+    Kiv::Platform::PlatformProperty::getInt(reply.mpRoot, "curl_dl_bytes", figure);
+    Kiv::Platform::PlatformProperty::getInt(reply.mpRoot, "http_code", figure);
+    Kiv::Platform::PlatformProperty::findMember(static_cast<const Kiv::Platform::PlatformProperty*>(reply.mpRoot),
+                                                "curl_first_byte");
+    Kiv::Platform::PlatformProperty::findMember(static_cast<const Kiv::Platform::PlatformProperty*>(reply.mpRoot),
+                                                "curl_total");
 }
 
 void SolvaneClientPlatform::notifyStatus(uint32_t code, const char* text)

@@ -7,6 +7,7 @@
 // notifications to the services hub. Main thread, except the tick, the
 // frame hook's per-frame call and the two callbacks, which run in the frame.
 #include "KivPlatform2/Platform.h"
+#include "KivPlatform2/PlatformRequest.h"
 
 #include <cstdint>
 
@@ -22,16 +23,17 @@ public:
     static void setupPlatform();
     static void shutdownPlatform();
     static void tickPlatform();
-    // With a base URL: every registered module, in registration order.
+    // With a base URL: the platform's kernels (background and foreground).
     static void suspendModules();
     static void resumeModules();
 
-    // The layer's error callback: the line "Platform '%s' [%s] error (%d):
+    // The platform's error hook: the line "Platform '%s' [%s] error (%d):
     // '%s'" and the analytics event.
-    static void reportPlatformError(const Kiv::Platform::Error& error);
-    // The layer's request-finished callback: reads the timing properties of
-    // HTTP requests and keeps nothing.
-    static void onRequestFinished(const Kiv::Platform::Request& request, int32_t result);
+    static void reportPlatformError(const Kiv::Platform::PlatformReply& reply);
+    // The platform's completion hook: reads the transfer figures of the
+    // reply and keeps nothing.
+    static void onRequestFinished(const Kiv::Platform::PlatformRequest& request,
+                                  const Kiv::Platform::PlatformReply& reply);
     // "SCHEDULER", "KERNEL", "PROTOCOL", "MODULE", else "UNKNOWN".
     static const char* categoryName(uint32_t category);
 

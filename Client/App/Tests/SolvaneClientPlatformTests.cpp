@@ -5,11 +5,16 @@
 #include "Client/Analytics/Tests/AnalyticsRecords.h"
 #include "Client/App/BootConfig.h"
 #include "Client/App/Platform/SolvaneClientPlatform.h"
-#include "KivPlatform2/Kernel.h"
 #include "KivPlatform2/Modules.h"
+#include "KivPlatform2/PlatformConnection.h"
+#include "KivPlatform2/PlatformEndpoint.h"
+#include "KivPlatform2/PlatformKernel.h"
+#include "KivPlatform2/PlatformRequest.h"
+#include "Testing/ScriptedPlatformKernel.h"
 #include "Testing/LogCapture.h"
 #include "Testing/ProgramArguments.h"
 #include "Testing/TempDir.h"
+#include "KivBase/Time/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +48,7 @@ protected:
     static std::vector<std::string> moduleNames()
     {
         std::vector<std::string> names;
-        for (const Kiv::Platform::Module* module : Kiv::Platform::modules())
+        for (const Kiv::Platform::PlatformModule* module : Kiv::Platform::modules())
             names.push_back(module->name());
         return names;
     }
@@ -55,19 +60,20 @@ protected:
 TEST_F(SolvaneClientPlatformTest, WithoutABaseUrlTheLayerRunsWithoutModulesAndSuspendCallsNothing)
 {
     SolvaneClientPlatform::setupPlatform();
-    EXPECT_TRUE(Kiv::Platform::isInitialised());
+    EXPECT_TRUE(Kiv::Platform::isUp());
     EXPECT_TRUE(Kiv::Platform::modules().empty());
-    ASSERT_NE(Kiv::Platform::transport(), nullptr);
-    EXPECT_STREQ(Kiv::Platform::transport()->name(), "HttpKernel");
-    EXPECT_EQ(Kiv::Platform::connectionKinds(),
-              (std::vector<Kiv::Platform::ConnectionKind>{Kiv::Platform::ConnectionKind::OctetStream,
-                                                          Kiv::Platform::ConnectionKind::JsonRest}));
-    // A module registered by hand is still not suspended without a URL.
-    auto* module = new Kiv::Platform::AuthModule();
+    ASSERT_EQ(Kiv::Platform::kernelCount(), 1u);
+    EXPECT_STREQ(Kiv::Platform::kernelAt(0)->name(), "PlatformKernel_cURLPost");
+    ASSERT_EQ(Kiv::Platform::connectionCount(), 2u);
+    EXPECT_STREQ(Kiv::Platform::connectionAt(0)->name(), "octet_stream");
+    EXPECT_STREQ(Kiv::Platform::connectionAt(1)->name(), "json_rest");
+    // Without a URL the kernels are not suspended.
+    auto* kernel = new Kiv::Testing::ScriptedPlatformKernel();
+    ASSERT_TRUE(Kiv::Platform::registerKernel(kernel));
     SolvaneClientPlatform::suspendModules();
     SolvaneClientPlatform::resumeModules();
-    EXPECT_EQ(module->suspendCount(), 0u);
-    EXPECT_EQ(module->resumeCount(), 0u);
+    EXPECT_EQ(kernel->suspendCount(), 0u);
+    EXPECT_EQ(kernel->resumeCount(), 0u);
 }
 
 TEST_F(SolvaneClientPlatformTest, ABaseUrlAndTitleIdRegisterTheFourModulesInOrderOnce)
@@ -84,15 +90,17 @@ TEST_F(SolvaneClientPlatformTest, ABaseUrlAndTitleIdRegisterTheFourModulesInOrde
     EXPECT_EQ(static_cast<Kiv::Platform::ZendeskModule*>(Kiv::Platform::findModule("PlatformModule_Zendesk"))
                   ->ticketLabel(),
               "KRVO: AX");
+    // With a URL the application's background and foreground reach every
+    // kernel.
+    auto* kernel = new Kiv::Testing::ScriptedPlatformKernel();
+    ASSERT_TRUE(Kiv::Platform::registerKernel(kernel));
     SolvaneClientPlatform::suspendModules();
     SolvaneClientPlatform::resumeModules();
-    for (const Kiv::Platform::Module* module : Kiv::Platform::modules()) {
-        EXPECT_EQ(module->suspendCount(), 1u) << module->name();
-        EXPECT_EQ(module->resumeCount(), 1u) << module->name();
-    }
+    EXPECT_EQ(kernel->suspendCount(), 1u);
+    EXPECT_EQ(kernel->resumeCount(), 1u);
     SolvaneClientPlatform::shutdownPlatform();
-    EXPECT_FALSE(Kiv::Platform::isInitialised());
-    EXPECT_FALSE(Kiv::Platform::kernelExists());
+    EXPECT_FALSE(Kiv::Platform::isUp());
+    EXPECT_EQ(Kiv::Platform::kernelCount(), 0u);
 
     // A URL without a title id: no modules.
     useStartup("[Backend]\nbase_url=https://backend.test/api/\n");
@@ -105,7 +113,6 @@ TEST_F(SolvaneClientPlatformTest, EveryPlatformErrorIsOneLineAndOneRecoverableEr
     startClient();
     struct Case {
         uint32_t category;
-        uint32_t kind;
         const char* url;         // null: no url property
         const char* description; // null: none
         int32_t code;
@@ -114,29 +121,33 @@ TEST_F(SolvaneClientPlatformTest, EveryPlatformErrorIsOneLineAndOneRecoverableEr
         const char* reportedUrl;
     };
     const Case cases[] = {
-        {3, 7, "x", "timed out", -5, "Platform 'PROTOCOL' [x] error (-5): 'timed out'", "PROTOCOL", "x"},
-        {7, 2, "y", nullptr, 12, "Platform 'UNKNOWN' [] error (12): ''", "UNKNOWN", ""},
-        {1, 8, nullptr, "d", 1, "Platform 'SCHEDULER' [] error (1): 'd'", "SCHEDULER", ""},
-        {2, 0, nullptr, nullptr, 0, "Platform 'KERNEL' [] error (0): ''", "KERNEL", ""},
+        {3, "x", "timed out", -5, "Platform 'PROTOCOL' [x] error (-5): 'timed out'", "PROTOCOL", "x"},
+        {7, nullptr, nullptr, 12, "Platform 'UNKNOWN' [] error (12): ''", "UNKNOWN", ""},
+        {1, nullptr, "d", 1, "Platform 'SCHEDULER' [] error (1): 'd'", "SCHEDULER", ""},
+        {2, nullptr, nullptr, 0, "Platform 'KERNEL' [] error (0): ''", "KERNEL", ""},
         // Query, fragment and credentials stay out of the log and the record.
-        {4, 7, "https://h/p?q=1", "bad", 404, "Platform 'MODULE' [https://h/p] error (404): 'bad'", "MODULE",
+        {4, "https://h/p?q=1", "bad", 404, "Platform 'MODULE' [https://h/p] error (404): 'bad'", "MODULE",
          "https://h/p"},
-        {4, 7, "https://u:secret@h:8/a/b#t=9", "", 500, "Platform 'MODULE' [https://h:8/a/b] error (500): ''", "MODULE",
+        {4, "https://u:secret@h:8/a/b#t=9", "", 500, "Platform 'MODULE' [https://h:8/a/b] error (500): ''", "MODULE",
          "https://h:8/a/b"},
-        {4, 7, "https://h/a@b?ticket=x@y", "", 1, "Platform 'MODULE' [https://h/a@b] error (1): ''", "MODULE",
+        {4, "https://h/a@b?ticket=x@y", "", 1, "Platform 'MODULE' [https://h/a@b] error (1): ''", "MODULE",
          "https://h/a@b"},
-        {4, 7, "u@h?x", "", 2, "Platform 'MODULE' [h] error (2): ''", "MODULE", "h"},
+        {4, "u@h?x", "", 2, "Platform 'MODULE' [h] error (2): ''", "MODULE", "h"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         Kiv::Services::serviceAnalyticsClearRecords();
-        Kiv::Platform::PropertySet request(c.kind);
+        Kiv::Platform::PlatformPropertyPool pool;
+        Kiv::Platform::PlatformPropertyPool* previous = Kiv::Platform::PlatformPropertyPool::install(&pool);
+        Kiv::Platform::PlatformReply reply;
+        reply.mpRoot = pool.take();
         if (c.url)
-            request.set("url", c.url);
-        if (c.description)
-            request.set("error_desc", c.description);
+            Kiv::Platform::PlatformProperty::setString(reply.mpRoot, "url", c.url);
+        reply.setFailure(c.category, c.code, c.description);
         Kiv::Testing::LogCapture log;
-        SolvaneClientPlatform::reportPlatformError({c.category, c.code, &request});
+        SolvaneClientPlatform::reportPlatformError(reply);
+        pool.releaseTree(reply.mpRoot);
+        Kiv::Platform::PlatformPropertyPool::install(previous);
         EXPECT_EQ(log.countExact(Kiv::Base::kLogError, c.line), 1u);
         const std::vector<rapidjson::Document> records = Kiv::Solvane::Testing::cachedRecords();
         ASSERT_EQ(records.size(), 1u);
@@ -153,15 +164,19 @@ TEST_F(SolvaneClientPlatformTest, ErrorsReportedToTheLayerReachTheReportAtTheTic
 {
     startClient();
     SolvaneClientPlatform::setupPlatform();
-    Kiv::Platform::Request request{Kiv::Platform::PropertySet(7)};
-    request.mProperties.set("url", "z");
-    request.mProperties.set("method", "GET");
+    // An endpoint without "url" on "octet_stream" fails at once, a finished
+    // one is read and not reported; both arrive at a tick.
+    Kiv::Platform::createEndpoint("z", "octet_stream");
     Kiv::Testing::LogCapture log;
-    Kiv::Platform::failRequest(request, 3, 9);
-    Kiv::Platform::finishRequest(request, 200); // read, not reported
+    ASSERT_NE(Kiv::Platform::makeRequest(nullptr, "", "z").send(), 0u);
     EXPECT_EQ(log.count(), 0u);
-    SolvaneClientPlatform::tickPlatform();
-    EXPECT_EQ(log.countExact(Kiv::Base::kLogError, "Platform 'PROTOCOL' [z] error (9): ''"), 1u);
+    for (int i = 0; i < 400 && log.count() == 0; ++i) {
+        Kiv::Base::sleepMs(5);
+        SolvaneClientPlatform::tickPlatform();
+    }
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogError,
+                             "Platform 'PROTOCOL' [] error (-1): 'Couldn't get the URL for the request'"),
+              1u);
     EXPECT_EQ(Kiv::Solvane::Testing::cachedNames(), (std::vector<std::string>{"recoverable_error"}));
 }
 

@@ -17,7 +17,7 @@
 #include "KivComposite/Root/AudioEngine.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Scheduler/Scheduler.h"
-#include "KivPlatform2/Platform.h"
+#include "KivPlatform2/PlatformModule.h"
 #include "KivUI/Popups/PopupManager.h"
 
 #include <utility>

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The backend program and the game against it, as a new user would run
+# them: kivbackend prints its two listeners and stops by itself; a fault
+# script that is not JSON is refused; solvane, configured by a Startup.ini
+# whose [Backend] names the running kivbackend, starts and joins its
+# platform kernel thread and exits 0.
+# Usage: solvane_backend.sh SOLVANE KIVBACKEND WORK_FOLDER
+set -u
+solvane="$1"
+kivbackend="$2"
+work="$3"
+rm -rf "$work"
+mkdir -p "$work"
+. "$(dirname "$0")/solvane_startup_helpers.sh"
+# The backend keeps OpenSSL's per-thread state in thread-local storage,
+# which the leak checker must scan (the game's runs do not, for Mesa).
+backend_lsan="${LSAN_OPTIONS:-}"
+backend_lsan="${backend_lsan//use_tls=0/use_tls=1}"
+backend() { LSAN_OPTIONS="$backend_lsan" "$kivbackend" "$@"; }
+
+scenario="kivbackend stops by itself"
+start=$(date +%s.%N)
+backend --max-seconds 2 >"$work/short.out" 2>&1
+rc=$?
+took=$(echo "$(date +%s.%N) - $start" | bc)
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+grep -q '^LISTEN http 127\.0\.0\.1:[0-9]*$' "$work/short.out" || fail "no http listener line"
+grep -q '^LISTEN https 127\.0\.0\.1:[0-9]*$' "$work/short.out" || fail "no https listener line"
+[ "$(echo "$took >= 1.9 && $took < 6" | bc)" -eq 1 ] || fail "ran $took s"
+
+scenario="a bad fault script"
+echo 'not json' >"$work/faults.json"
+backend --fault-script "$work/faults.json" >"$work/bad.out" 2>&1
+rc=$?
+[ "$rc" -eq 2 ] || fail "exit code $rc"
+grep -q 'fault script is not a JSON object' "$work/bad.out" || fail "no message"
+
+scenario="solvane against kivbackend"
+LSAN_OPTIONS="$backend_lsan" "$kivbackend" --max-seconds 120 >"$work/backend.out" 2>&1 &
+server=$!
+for _ in $(seq 1 100); do
+  grep -q '^LISTEN http ' "$work/backend.out" 2>/dev/null && break
+  sleep 0.1
+done
+port=$(sed -n 's/^LISTEN http 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/backend.out")
+[ -n "$port" ] || fail "the backend did not start"
+printf '[Backend]\nbase_url=http://127.0.0.1:%s\nplayfab_title_id=1A2B3\n' "$port" >"$work/Startup.ini"
+"$solvane" --frames 60 --config "$work/Startup.ini" --trace "$work/game.trace" >"$work/game.out" 2>&1
+rc=$?
+kill "$server" 2>/dev/null
+wait "$server"
+server_rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+[ "$server_rc" -eq 0 ] || fail "the backend exited with $server_rc on SIGTERM"
+expect_line "$work/game.trace" "platform kernel PlatformKernel_cURLPost thread started"
+expect_line "$work/game.trace" "platform kernel thread joined"
+grep -q '^startup 21 platform modules$' "$work/game.trace" || fail "no platform step"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures backend check(s) failed"
+  exit 1
+fi
+echo "backend checks passed"

@@ -1,0 +1,254 @@
+#include "Tools/kivbackend/GameApiAuth.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <chrono>
+#include <ctime>
+
+namespace Kiv::Backend {
+
+namespace {
+
+std::string base64Url(const std::string& bytes)
+{
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string out;
+    uint32_t buffer = 0;
+    int bits = 0;
+    for (unsigned char c : bytes) {
+        buffer = (buffer << 8) | c;
+        bits += 8;
+        while (bits >= 6) {
+            bits -= 6;
+            out += kAlphabet[(buffer >> bits) & 0x3F];
+        }
+    }
+    if (bits > 0)
+        out += kAlphabet[(buffer << (6 - bits)) & 0x3F];
+    return out;
+}
+
+bool fromBase64Url(const std::string& text, std::string& out)
+{
+    uint32_t buffer = 0;
+    int bits = 0;
+    out.clear();
+    for (char c : text) {
+        int value;
+        if (c >= 'A' && c <= 'Z')
+            value = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            value = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            value = c - '0' + 52;
+        else if (c == '-')
+            value = 62;
+        else if (c == '_')
+            value = 63;
+        else
+            return false;
+        buffer = (buffer << 6) | uint32_t(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += char((buffer >> bits) & 0xFF);
+        }
+    }
+    return true;
+}
+
+std::string hmac(const std::string& key, const std::string& text)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), key.data(), int(key.size()), reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+         digest, &length);
+    return std::string(reinterpret_cast<const char*>(digest), length);
+}
+
+std::string isoUtc(int64_t seconds)
+{
+    const std::time_t value = std::time_t(seconds);
+    std::tm fields{};
+    gmtime_r(&value, &fields);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &fields);
+    return text;
+}
+
+void unauthorized(Answer& answer)
+{
+    answer.mStatus = 401;
+    answer.mBody = R"({"error": {"message": "the session token is missing, invalid or expired", "code": "unauthorized"}})";
+}
+
+std::string member(const rapidjson::Document& document, const char* name, bool& present)
+{
+    const auto found = document.FindMember(name);
+    present = found != document.MemberEnd() && found->value.IsString();
+    return present ? std::string(found->value.GetString(), found->value.GetStringLength()) : std::string();
+}
+
+} // namespace
+
+GameApiAuth::GameApiAuth(FakeBackend& backend, Settings settings) : mSettings(std::move(settings))
+{
+    unsigned char secret[32];
+    if (RAND_bytes(secret, sizeof secret) != 1) {
+        // Without the system's generator the server still must not sign
+        // with a guessable key: take the clock's noise through a digest.
+        const auto noise = std::chrono::steady_clock::now().time_since_epoch().count();
+        mSecret = hmac(std::to_string(noise), "kivbackend");
+    } else {
+        mSecret.assign(reinterpret_cast<const char*>(secret), sizeof secret);
+    }
+    OPENSSL_cleanse(secret, sizeof secret);
+
+    backend.addRoute("GET", "/auth/0/status", [](const Exchange&, Answer& answer) { answer.mBody = R"({"status": "ok"})"; });
+    backend.addRoute("POST", "/auth/0/session",
+                     [this](const Exchange& exchange, Answer& answer) { startSession(exchange, answer); });
+    backend.addRoute("DELETE", "/auth/0/session/[^/]+",
+                     [this](const Exchange& exchange, Answer& answer) { endSession(exchange, answer); });
+    backend.addRoute("DELETE", "/auth/0/compliance/player", [this](const Exchange& exchange, Answer& answer) {
+        if (checkBearer(exchange, answer))
+            answer.mBody = "{}";
+    });
+}
+
+int64_t GameApiAuth::now() const
+{
+    if (mSettings.mClock)
+        return mSettings.mClock();
+    return int64_t(std::time(nullptr));
+}
+
+std::string GameApiAuth::issueProviderToken(const std::string& playerId)
+{
+    unsigned char nonce[12];
+    RAND_bytes(nonce, sizeof nonce);
+    const std::string token = "pf." + base64Url(playerId) + "." + base64Url(std::string(reinterpret_cast<char*>(nonce), sizeof nonce));
+    std::lock_guard<std::mutex> lock(mMutex);
+    mProviderTokens.insert(token);
+    return token;
+}
+
+int64_t GameApiAuth::lastIssuedAt() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mLastIssuedAt;
+}
+
+std::string GameApiAuth::makeToken(const std::string& sessionId, int64_t issuedAt) const
+{
+    const std::string header = base64Url(R"({"alg":"HS256","typ":"JWT"})");
+    std::string payload = "{\"sid\":\"" + sessionId + "\",\"iat\":" + std::to_string(issuedAt);
+    const int64_t expiry = issuedAt + mSettings.mTokenLifetimeSeconds;
+    if (mSettings.mbExpireAtText)
+        payload += ",\"expireAt\":\"" + isoUtc(expiry) + "\"}";
+    else
+        payload += ",\"exp\":" + std::to_string(expiry) + "}";
+    const std::string signedPart = header + "." + base64Url(payload);
+    return signedPart + "." + base64Url(hmac(mSecret, signedPart));
+}
+
+bool GameApiAuth::verify(const std::string& token) const
+{
+    const size_t first = token.find('.');
+    const size_t last = token.rfind('.');
+    if (first == std::string::npos || first == last)
+        return false;
+    const std::string expected = base64Url(hmac(mSecret, token.substr(0, last)));
+    const std::string given = token.substr(last + 1);
+    if (expected.size() != given.size() || CRYPTO_memcmp(expected.data(), given.data(), given.size()) != 0)
+        return false;
+    std::string payload;
+    if (!fromBase64Url(token.substr(first + 1, last - first - 1), payload))
+        return false;
+    rapidjson::Document document;
+    document.Parse(payload.c_str(), payload.size());
+    if (document.HasParseError() || !document.IsObject())
+        return false;
+    int64_t expiry = 0;
+    if (document.HasMember("exp") && document["exp"].IsInt64()) {
+        expiry = document["exp"].GetInt64();
+    } else if (document.HasMember("expireAt") && document["expireAt"].IsString()) {
+        std::tm fields{};
+        if (!strptime(document["expireAt"].GetString(), "%Y-%m-%dT%H:%M:%SZ", &fields))
+            return false;
+        expiry = int64_t(timegm(&fields));
+    } else {
+        return false;
+    }
+    return now() < expiry;
+}
+
+bool GameApiAuth::checkBearer(const Exchange& exchange, Answer& answer) const
+{
+    const std::string header = exchange.header("Authorization");
+    const std::string prefix = "Bearer ";
+    if (header.compare(0, prefix.size(), prefix) != 0 || !verify(header.substr(prefix.size()))) {
+        unauthorized(answer);
+        return false;
+    }
+    return true;
+}
+
+void GameApiAuth::startSession(const Exchange& exchange, Answer& answer)
+{
+    rapidjson::Document document;
+    document.Parse(exchange.mBody.c_str(), exchange.mBody.size());
+    bool hasDevice = false, hasProvider = false, hasToken = false, hasUid = false, hasGame = false;
+    if (!document.HasParseError() && document.IsObject()) {
+        member(document, "deviceID", hasDevice);
+        const std::string provider = member(document, "provider", hasProvider);
+        const std::string token = member(document, "providerToken", hasToken);
+        const std::string uid = member(document, "providerUID", hasUid);
+        member(document, "gameID", hasGame);
+        if (hasDevice && hasProvider && hasToken && hasUid && hasGame) {
+            std::lock_guard<std::mutex> lock(mMutex);
+            if (provider != "playfab" || !mProviderTokens.count(token)) {
+                unauthorized(answer);
+                return;
+            }
+            const std::string sessionId = "s-" + std::to_string(mNextSession++);
+            mSessions[sessionId] = uid;
+            mLastIssuedAt = now();
+            rapidjson::StringBuffer buffer;
+            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+            writer.StartObject();
+            writer.Key("token");
+            writer.String(makeToken(sessionId, mLastIssuedAt).c_str());
+            writer.Key("sessionID");
+            writer.String(sessionId.c_str());
+            writer.Key("vrelID");
+            writer.String(uid.c_str());
+            writer.EndObject();
+            answer.mBody.assign(buffer.GetString(), buffer.GetSize());
+            return;
+        }
+    }
+    answer.mStatus = 400;
+    answer.mBody = R"({"error": {"message": "the session request lacks a member", "code": "bad_request"}})";
+}
+
+void GameApiAuth::endSession(const Exchange& exchange, Answer& answer)
+{
+    if (!checkBearer(exchange, answer))
+        return;
+    const std::string sessionId = exchange.mPath.substr(std::string("/auth/0/session/").size());
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mSessions.erase(sessionId)) {
+        answer.mStatus = 404;
+        answer.mBody = R"({"error": {"message": "no such session", "code": "not_found"}})";
+        return;
+    }
+    answer.mBody = "{\"sessionID\":\"" + sessionId + "\"}";
+}
+
+} // namespace Kiv::Backend

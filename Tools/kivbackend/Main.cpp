@@ -1,0 +1,147 @@
+// kivbackend: the game's web backend on 127.0.0.1 for runs of the game.
+//   kivbackend [--max-seconds N] [--fault-script FILE] [--cert FILE --key FILE]
+//              [--token-lifetime SECONDS] [--expire-at]
+// Prints "LISTEN http 127.0.0.1:<port>" and "LISTEN https 127.0.0.1:<port>",
+// then one JSON line per exchange as it happens; serves until SIGTERM or SIGINT (or N seconds), then exits 0. Without a
+// certificate it makes a self-signed one for "localhost" in a folder of its
+// own and names it ("CERT <file>", for KIV_CA_FILE). Exit 2: bad options, a
+// fault script that is not JSON, or a listener that could not start.
+#include "Tools/kivbackend/FakeBackend.h"
+#include "Tools/kivbackend/GameApiAuth.h"
+
+#include <openssl/crypto.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> gbStop{false};
+
+void onSignal(int) { gbStop = true; }
+
+int usage(const char* message)
+{
+    std::fprintf(stderr, "kivbackend: %s\n", message);
+    return 2;
+}
+
+// A self-signed certificate for "localhost" in a new private folder.
+bool makeCertificate(std::string& folder, std::string& certificate, std::string& key)
+{
+    char pattern[] = "/tmp/kivbackend-XXXXXX";
+    if (!mkdtemp(pattern))
+        return false;
+    folder = pattern;
+    certificate = folder + "/server.pem";
+    key = folder + "/server.key";
+    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+                                " -subj /CN=localhost -addext subjectAltName=DNS:localhost -keyout '" +
+                                key + "' -out '" + certificate + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+int serve(int argc, char** argv);
+
+// OpenSSL keeps the main thread's state (made when libssl is loaded) in
+// thread storage; it is handed back before the program ends.
+int main(int argc, char** argv)
+{
+    const int status = serve(argc, argv);
+    OPENSSL_thread_stop();
+    return status;
+}
+
+int serve(int argc, char** argv)
+{
+    double maxSeconds = 0.0;
+    std::string faultScript, certificate, key;
+    Kiv::Backend::GameApiAuth::Settings settings;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (option == "--max-seconds" && hasValue) {
+            char* end = nullptr;
+            maxSeconds = std::strtod(argv[++i], &end);
+            if (!end || *end || maxSeconds < 0)
+                return usage("--max-seconds takes a number of seconds");
+        } else if (option == "--fault-script" && hasValue) {
+            faultScript = argv[++i];
+        } else if (option == "--cert" && hasValue) {
+            certificate = argv[++i];
+        } else if (option == "--key" && hasValue) {
+            key = argv[++i];
+        } else if (option == "--token-lifetime" && hasValue) {
+            settings.mTokenLifetimeSeconds = std::atoll(argv[++i]);
+            if (settings.mTokenLifetimeSeconds <= 0)
+                return usage("--token-lifetime takes a positive number of seconds");
+        } else if (option == "--expire-at") {
+            settings.mbExpireAtText = true;
+        } else {
+            return usage(("unknown option " + option).c_str());
+        }
+    }
+    if (certificate.empty() != key.empty())
+        return usage("--cert and --key go together");
+
+    Kiv::Backend::FakeBackend backend;
+    if (!faultScript.empty()) {
+        std::ifstream file(faultScript);
+        if (!file)
+            return usage(("cannot read the fault script " + faultScript).c_str());
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string error;
+        if (!backend.loadFaultScript(text.str(), error))
+            return usage((faultScript + ": " + error).c_str());
+    }
+    std::string folder;
+    if (certificate.empty()) {
+        if (!makeCertificate(folder, certificate, key))
+            return usage("openssl could not make a certificate");
+    }
+    Kiv::Backend::GameApiAuth auth(backend, settings);
+    backend.setTlsFiles(certificate, key);
+    backend.setLogListener([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    std::signal(SIGTERM, &onSignal);
+    std::signal(SIGINT, &onSignal);
+    if (!backend.start())
+        return usage("a listener could not start");
+    std::printf("LISTEN http 127.0.0.1:%u\nLISTEN https 127.0.0.1:%u\n", unsigned(backend.port()),
+                unsigned(backend.httpsPort()));
+    if (!folder.empty())
+        std::printf("CERT %s\n", certificate.c_str());
+    std::fflush(stdout);
+
+    const auto start = std::chrono::steady_clock::now();
+    while (!gbStop.load()) {
+        if (maxSeconds > 0.0 &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= maxSeconds)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    backend.stop();
+    if (!folder.empty()) {
+        std::remove(certificate.c_str());
+        std::remove(key.c_str());
+        rmdir(folder.c_str());
+    }
+    return 0;
+}
