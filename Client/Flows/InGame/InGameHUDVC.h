@@ -106,6 +106,9 @@ public:
     static constexpr uint8_t kInitialMask[kElementBytes] = {0xFF, 0x79, 0x4C, 0xE0, 0x00, 0xFE};
     static constexpr const char* kSubscriberName = "InGameHUDVC";
     static constexpr const char* kLanguageChangedEvent = "clientevent_onLanguageChanged";
+    // The input context the reward ceremony holds while it runs; the node
+    // leaves it when it goes.
+    static constexpr const char* kRewardCeremonyContext = "RewardCeremony";
     static constexpr const char* kRespawnLut = "build://LUT_Respawn.tga";
     static constexpr const char* kHudAtlas = "build://HudImages.atlas";
     static constexpr uint32_t kOpenScreenIntent = 0xF42E4C1Eu;

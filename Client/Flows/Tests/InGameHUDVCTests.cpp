@@ -4,12 +4,15 @@
 // recording listener and the widgets' own records.
 #include "Client/Flows/InGame/InGameHUDVC.h"
 #include "Client/Flows/InGame/SpeakerTags.h"
+#include "Client/Helpers/InputMap.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "KivGameEntry/Input/Input.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/LogCapture.h"
@@ -481,6 +484,32 @@ TEST_F(InGameHUDVCTest, ControlModeChoice)
     EXPECT_EQ(quiet.getControlMode(), InGameHUDVC::kControlTouch);
 }
 
+// The live facts carry the session's mode query 1, and only while the
+// session and its session object exist.
+TEST_F(InGameHUDVCTest, SessionModeQueryReachesTheLiveFacts)
+{
+    Testing::ContentWorld world;
+    EXPECT_FALSE(InGameHUDVC::currentInputFacts().mbSessionForcesPad) << "no session";
+    Kiv::Gameplay::CGameSession* session = world.addSession();
+    ASSERT_NE(session, nullptr);
+    auto* object = static_cast<Testing::SwitchableSession*>(session->mpDelegate);
+    EXPECT_FALSE(InGameHUDVC::currentInputFacts().mbSessionForcesPad);
+    object->mbModeQuery1 = true;
+    EXPECT_TRUE(InGameHUDVC::currentInputFacts().mbSessionForcesPad);
+
+    // The live choice on this desktop host then reports pad controls.
+    InGameHUDVC hud;
+    RecordingListener owner;
+    hud.setListener(&owner);
+    hud.buildLayout(false);
+    hud.updateControlMode();
+    EXPECT_EQ(owner.mModes, (std::vector<uint8_t>{InGameHUDVC::kControlPad, InGameHUDVC::kControlPad}));
+
+    session->mpDelegate = nullptr;
+    EXPECT_FALSE(InGameHUDVC::currentInputFacts().mbSessionForcesPad) << "no session object";
+    session->mpDelegate = object;
+}
+
 // --- caption -------------------------------------------------------------------
 
 TEST_F(InGameHUDVCTest, CaptionSpeakerTags)
@@ -608,6 +637,32 @@ TEST_F(InGameHUDVCTest, PortalTooltipHeaderShowsOnlyWithText)
     hud.setPortalTooltip(WString("Label"), WString("Header"), rewards);
     EXPECT_TRUE(hud.getPortalTooltip().mbHeaderVisible);
     EXPECT_EQ(utf8(hud.getPortalTooltip().mHeader), "Header");
+}
+
+// The node leaves the ceremony's input context when it goes, and the input
+// map's other contexts stay.
+TEST_F(InGameHUDVCTest, DestructionLeavesTheCeremonyContext)
+{
+    Kiv::Input::initInput(Kiv::Input::INPUT_INIT_BINDINGS);
+    InputMap* map = InputMap::create();
+    ASSERT_NE(map, nullptr);
+    const uint32_t ceremony = Kiv::Base::hashFnv1a(InGameHUDVC::kRewardCeremonyContext);
+    const uint32_t other = Kiv::Base::hashFnv1a("Pause");
+    {
+        InGameHUDVC hud;
+        hud.buildLayout(false);
+        map->setContextActive(ceremony, true);
+        map->setContextActive(other, true);
+    }
+    EXPECT_FALSE(map->isContextActive(ceremony));
+    EXPECT_TRUE(map->isContextActive(other));
+    map->setContextActive(other, false);
+    // Without an input map the node goes quietly.
+    InputMap::destroy();
+    {
+        InGameHUDVC hud;
+    }
+    Kiv::Input::shutdownInput();
 }
 
 TEST_F(InGameHUDVCTest, DestructionLeavesNoSubscription)
