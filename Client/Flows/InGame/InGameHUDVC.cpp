@@ -186,6 +186,10 @@ InGameHUDVC::InGameHUDVC()
     aim.setEnabled(false);
     aim.setOption(6, false);
 
+    // A look-up table keeps every texel: never its reduced variant.
+    mRespawnLut.mFlags = uint8_t(mRespawnLut.mFlags & ~TextureRef::kAllowReduced);
+    mRespawnLut.load(kRespawnLut);
+
     Kiv::Base::gClientEventBus.subscribe(this, hashFnv1a(kLanguageChangedEvent), &InGameHUDVC::onLanguageChanged, 0,
                                          kSubscriberName, kLanguageChangedEvent);
 }
@@ -230,6 +234,7 @@ InGameHUDVC::~InGameHUDVC()
             delete mPadPortraits[slot];
     }
     mBossBarColumn.detach(false, false);
+    mRespawnLut.clear();
     mpAnnouncement = nullptr;
 }
 

@@ -24,6 +24,7 @@
 #include "Client/Views/HUD/VirtualJoystick.h"
 #include "KivBase/Containers/Array.h"
 #include "KivBase/Text/WString.h"
+#include "KivComposite/Image/TextureRef.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Nodes/RectNode.h"
 #include "KivUI/Controls/InputDeviceButtonImage.h"
@@ -206,6 +207,8 @@ public:
     Kiv::Composite::LayoutNode* getJoystickRow() const { return mpJoystickRow; }
     HUDRadar* getRadar() const { return mpRadar; }
     AbilityTray* getAbilityTray() const { return mpAbilityTray; }
+    // The respawn grading's look-up table, requested at construction.
+    const Kiv::Composite::TextureRef& getRespawnLut() const { return mRespawnLut; }
     HUDCoins* getCoinBar(uint32_t index) const { return index == 0 ? mpCoinBar1 : mpCoinBar2; }
     HUDBossHealthBar* getBossBar(uint32_t index) const { return index == 0 ? mpBossBar1 : mpBossBar2; }
     HUDPortraitElement* getTouchPortrait(uint32_t slot) const { return mTouchPortraits[slot]; }
@@ -276,6 +279,7 @@ private:
     RewardCeremonyVC* mpRewardCeremony = nullptr;
     uint8_t mElementMask[kElementBytes] = {};
     uint8_t mbCornerPortraits = 0;
+    Kiv::Composite::TextureRef mRespawnLut;
     uint8_t mbRespawnLutInstalled = 0;
     uint8_t mbHideUnassignedPortraits = 0;
     uint8_t mbMenuOpen = 0;
