@@ -1,5 +1,6 @@
 #include "Client/Flows/InGameHUDMC.h"
 
+#include "Common/Actions/NarrativeActions.h"
 #include "Common/Behaviors/GameBlocks.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -24,7 +25,7 @@ bool inTable(int32_t element) { return element >= 0 && element < InGameHUDMC::kE
 
 } // namespace
 
-InGameHUDMC::InGameHUDMC(InteractionSender sender) : mpSender(sender)
+InGameHUDMC::InGameHUDMC()
 {
     Kiv::Base::gGameEventBus.subscribe(this, kEventHudElementVisibility, &onVisibility);
 }
@@ -64,8 +65,7 @@ bool InGameHUDMC::useInteractButton()
     if (!hero)
         return false;
     setVisible(kInteractElement, false);
-    if (mpSender)
-        mpSender(hero);
+    ActionStartNearestDialog(ActorRef(hero)).execute(false);
     return true;
 }
 

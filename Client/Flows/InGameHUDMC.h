@@ -3,7 +3,8 @@
 // bit per element of the HUD's element table, set and cleared by the game
 // event the HUD blocks publish. The interact button (element 27) is shown
 // only while the local player's hero carries the interact-button buff; a
-// use of the button then closes it and sends the hero's interaction.
+// use of the button then closes it and executes the hero's interaction (the
+// talk to the nearest character with something to say).
 // Frame thread only.
 #include <cstdint>
 
@@ -19,11 +20,8 @@ public:
     static constexpr int32_t kInteractElement = 27;
     static constexpr const char* kInteractButtonBuff = "Buff_Rogue_Interaction_ShowButton";
 
-    // What a use of the interact button sends for the hero.
-    using InteractionSender = void (*)(Kiv::Gameplay::CActor* hero);
-
     // Listens to the visibility event while it lives.
-    explicit InGameHUDMC(InteractionSender sender = nullptr);
+    InGameHUDMC();
     ~InGameHUDMC();
     InGameHUDMC(const InGameHUDMC&) = delete;
     InGameHUDMC& operator=(const InGameHUDMC&) = delete;
@@ -45,8 +43,8 @@ public:
     bool demoEndOpened() const { return mbDemoEndOpened; }
 
     // A use of the interact button: with the buff on the local hero, closes
-    // the button and sends the hero's interaction (true); otherwise nothing
-    // (false).
+    // the button and executes the hero's interaction action (true);
+    // otherwise nothing (false).
     bool useInteractButton();
 
 private:
@@ -55,7 +53,6 @@ private:
     uint64_t mVisible = 0;
     uint32_t mMaskChanges = 0;
     bool mbDemoEndOpened = false;
-    InteractionSender mpSender = nullptr;
 };
 
 } // namespace Kiv::Solvane

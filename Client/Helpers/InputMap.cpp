@@ -176,13 +176,16 @@ void InputMap::setContextActive(uint32_t contextId, bool on)
         In::setBindingSetActive(kMenuBindingSet, true);
         return;
     }
-    for (uint32_t i = 0; i < mActiveContexts.count(); ++i) {
+    // A context that is not active changes nothing: the binding sets stay as
+    // whoever set them last left them.
+    bool removed = false;
+    for (uint32_t i = 0; i < mActiveContexts.count() && !removed; ++i) {
         if (mActiveContexts[i] == contextId) {
             mActiveContexts.removeAt(i);
-            break;
+            removed = true;
         }
     }
-    if (!mActiveContexts.empty())
+    if (!removed || !mActiveContexts.empty())
         return;
     In::setBindingSetActive(kMenuBindingSet, false);
     mbMouseLocked = ClientSettings::mouseLock();

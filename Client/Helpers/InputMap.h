@@ -124,7 +124,8 @@ public:
 
     // A UI context that stops gameplay while it is shown: while any is
     // active the menu set is on and the gameplay set off; when the last one
-    // goes the menu set goes off and the gameplay set comes back.
+    // goes the menu set goes off and the gameplay set comes back. Switching
+    // off a context that is not active changes nothing.
     void setContextActive(uint32_t contextId, bool on);
     bool isContextActive(uint32_t contextId) const;
     // The gameplay input state: entering applies the "mouselock" setting and

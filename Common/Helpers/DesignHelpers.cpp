@@ -146,6 +146,13 @@ int32_t getInt(uint32_t key, int32_t fallback)
     return value;
 }
 
+const int32_t* findInt(uint32_t key)
+{
+    // The level's values are 8-byte aligned cells whose first four bytes
+    // hold an integer variable.
+    return static_cast<const int32_t*>(findLevelVariable(key));
+}
+
 float getFloat(uint32_t key, float fallback)
 {
     const void* stored = findLevelVariable(key);

@@ -52,6 +52,9 @@ constexpr uint32_t kMirefangFlagVariable = 0xf80ae341;
 
 // The level's variable, or the default without a CLevel or the variable.
 int32_t getInt(uint32_t key, int32_t fallback);
+// The level's integer variable in place; null without a CLevel or the
+// variable (a variable that holds 0 is not null).
+const int32_t* findInt(uint32_t key);
 float getFloat(uint32_t key, float fallback);
 // Set requests through the replicated level-variable action (operation 1):
 // an equal value changes nothing.

@@ -321,6 +321,24 @@ uint32_t attributeForArtifact(uint32_t artifactBuff)
 
 } // namespace PlayerStats
 
+namespace ActorAttributes {
+
+float getValue(const CPlayerInfo* info, uint32_t id, uint32_t set, float fallback, uint32_t context)
+{
+    if (!info || set > 1)
+        return fallback;
+    const AttributeValues* entry = (set == 0 ? info->mRunStats : info->mLifetimeStats).findEntry(id);
+    if (!entry)
+        return fallback;
+    for (uint32_t key : entry->mContextKeys) {
+        if (key == context)
+            return entry->value(context);
+    }
+    return fallback;
+}
+
+} // namespace ActorAttributes
+
 namespace Artifacts {
 
 bool isUnseen(uint32_t symbol, uint32_t extra)

@@ -81,6 +81,13 @@ namespace PlayerStats {
 uint32_t attributeForArtifact(uint32_t artifactBuff);
 } // namespace PlayerStats
 
+namespace ActorAttributes {
+// A player's statistic under the context key: set 0 the run's, set 1 the
+// lifetime's. The fallback without a CPlayerInfo, for another set and when
+// the statistic or its context is missing (always for id 354).
+float getValue(const CPlayerInfo* info, uint32_t id, uint32_t set, float fallback, uint32_t context = 0);
+} // namespace ActorAttributes
+
 namespace Artifacts {
 constexpr uint32_t kSeenAttribute = 265;
 

@@ -4,6 +4,7 @@
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/ChapterPlan.h"
+#include "Common/Helpers/PlayerInfoOps.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Helpers/RoomQueries.h"
@@ -218,6 +219,17 @@ RewardDefinitionView rewardOfControlBuff(const Kiv::Gameplay::CBuff* buff)
     KIV_LOG(Kiv::Base::kLogWarning, "[Reward] Attempted to get a Reward from a control buff %s (%s [%d]) with no back-link",
             name, "", static_cast<int32_t>(tag));
     return {};
+}
+
+void grantPickupAmount(Kiv::Gameplay::CActor* actor, int32_t amount, uint32_t key)
+{
+    // Statistic 2 ("dark_coins") in both sets, as the dragon-coin pickup's
+    // own payload grants it.
+    constexpr uint32_t kDarkCoinsStat = 2;
+    constexpr uint32_t kRunAndLifetime = 2;
+    if (!actor || amount <= 0)
+        return;
+    PlayerInfo::executeAddStat(actor, kDarkCoinsStat, kRunAndLifetime, key, static_cast<float>(amount));
 }
 
 bool isFirstAreaBeforeMirefang(Kiv::Gameplay::Component* player)

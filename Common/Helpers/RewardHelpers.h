@@ -102,6 +102,10 @@ bool isChapterRoomType2InKind5();
 // Warning line) the first reward of the all-rewards list whose name hashes
 // to the buff's tag, else (with a second Warning line) none.
 RewardDefinitionView rewardOfControlBuff(const Kiv::Gameplay::CBuff* buff);
+// A pickup's dragon coins: an amount above 0 goes to the player's dark-coin
+// statistic under the key, in the run's and the lifetime's sets, through the
+// replicated statistic action; nothing for 0 or less or without an actor.
+void grantPickupAmount(Kiv::Gameplay::CActor* actor, int32_t amount, uint32_t key);
 // Kind 1 and the player's lifetime "stat_mirefang_reached", truncated, at
 // most 0.
 bool isFirstAreaBeforeMirefang(Kiv::Gameplay::Component* player);

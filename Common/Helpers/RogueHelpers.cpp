@@ -30,6 +30,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/GameSessionDelegate.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -294,6 +295,13 @@ bool isAuthorityCallback() { return isAuthority(); }
 bool authorityFlagCallback() { return authorityFlag(); }
 
 } // namespace SessionHelpers
+
+bool gameSessionModeQuery1()
+{
+    const Kiv::Gameplay::CGameSession* session = Kiv::Gameplay::CGameSession::findLive();
+    const Kiv::Gameplay::GameSessionDelegate* object = session ? session->getDelegate() : nullptr;
+    return object && object->modeQuery(1);
+}
 
 namespace ChapterEvents {
 

@@ -126,6 +126,9 @@ bool authorityFlagCallback();
 // Whether the world holds a CGameSession with its session object, the one
 // that answers the session's mode queries.
 inline bool hasGameSessionComponent() { return SessionHelpers::hasSessionObject(); }
+// The session object's mode query 1; false without a CGameSession or its
+// session object.
+bool gameSessionModeQuery1();
 
 namespace ChapterEvents {
 constexpr uint32_t kFlowEvent = 0x9a758136;

@@ -161,6 +161,25 @@ TEST(SessionQueries, GameSessionComponentNeedsItsSessionObject)
     session->mpDelegate = object;
 }
 
+// Only index 1 of the session object's mode queries counts, and only while
+// the session and its object exist.
+TEST(SessionQueries, ModeQueryOneNeedsTheSessionObject)
+{
+    DesignWorld world;
+    ASSERT_TRUE(world.ready());
+    EXPECT_FALSE(gameSessionModeQuery1()); // no session
+    Kiv::Gameplay::CGameSession* session = world.addSession();
+    ASSERT_NE(session, nullptr);
+    auto* object = static_cast<Testing::SwitchableSession*>(session->mpDelegate);
+    EXPECT_FALSE(gameSessionModeQuery1());
+    object->mbModeQuery1 = true;
+    EXPECT_TRUE(gameSessionModeQuery1());
+    session->mpDelegate = nullptr;
+    EXPECT_FALSE(gameSessionModeQuery1());
+    session->mpDelegate = object;
+    EXPECT_FALSE(object->Kiv::Gameplay::GameSessionDelegate::modeQuery(1)) << "the engine's default answer";
+}
+
 TEST(AbilityTray, TypesTwoToFiveOwnAButton)
 {
     const std::pair<int32_t, int32_t> cases[] = {{-1, 4}, {0, 4}, {1, 4}, {2, 0}, {3, 1}, {4, 3}, {5, 2}, {6, 4}};
@@ -206,8 +225,19 @@ TEST(LevelVariables, ReadsDefaultsAndSetsThroughTheAction)
     world.setLevelInt(LevelVariables::kMirefangFlagVariable, 1);
     EXPECT_FALSE(LevelVariables::isMirefangFlagClear());
 
+    // findInt: null for a missing variable, the cell of a present one (a
+    // variable at 0 included).
+    EXPECT_EQ(LevelVariables::findInt(0x7585F095u), nullptr);
+    world.setLevelInt(0x7585F095u, 0);
+    const int32_t* gate = LevelVariables::findInt(0x7585F095u);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(*gate, 0);
+    world.setLevelInt(0x7585F095u, -4);
+    EXPECT_EQ(*LevelVariables::findInt(0x7585F095u), -4);
+
     // A level waiting for its destruction holds no variables.
     world.mpLevel->destroy(0);
+    EXPECT_EQ(LevelVariables::findInt(0x7585F095u), nullptr);
     EXPECT_EQ(LevelVariables::getInt(RogueVar_CurrentChapter, -7), -7);
     EXPECT_TRUE(LevelVariables::isMirefangFlagClear());
 }

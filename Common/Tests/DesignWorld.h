@@ -44,6 +44,9 @@ public:
     }
     int32_t hasAuthority(int32_t, uint32_t, uint32_t) override { return *mpAuthority ? 1 : 0; }
     bool sessionFlag() const override { return *mpFlag; }
+    bool modeQuery(uint32_t index) const override { return index == 1 && mbModeQuery1; }
+
+    bool mbModeQuery1 = false;
 
 private:
     bool* mpAuthority;

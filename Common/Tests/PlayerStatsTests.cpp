@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace Kiv::Solvane;
@@ -72,6 +73,40 @@ TEST(PlayerStats, StatisticsReadTheirSets)
     }
     EXPECT_EQ(PlayerInfo::getStat(player, 21), 0);
     EXPECT_EQ(PlayerInfo::getStat(nullptr, 15), 0);
+}
+
+// A statistic by id, set and context key: the fallback whenever the value
+// is not stored.
+TEST(PlayerStats, AttributeValuesWithTheirFallback)
+{
+    DesignWorld world;
+    ASSERT_TRUE(world.ready());
+    CPlayerInfo* info = nullptr;
+    world.addPlayer(&info);
+    ASSERT_NE(info, nullptr);
+    info->mRunStats.setValue(266, 0, 2.0f);
+    info->mRunStats.setValue(266, 7, 0.0f);
+    info->mLifetimeStats.setValue(266, 0, 9.0f);
+    const struct {
+        const CPlayerInfo* mpInfo;
+        uint32_t mId;
+        uint32_t mSet;
+        uint32_t mContext;
+        float mExpected;
+    } cases[] = {
+        {info, 266, 0, 0, 2.0f},     // the run's
+        {info, 266, 1, 0, 9.0f},     // the lifetime's
+        {info, 266, 0, 7, 0.0f},     // a stored 0 is a value
+        {info, 266, 1, 7, -1.0f},    // a context the set lacks
+        {info, 266, 2, 0, -1.0f},    // no such set
+        {info, 18, 0, 0, -1.0f},     // a statistic never stored
+        {info, 354, 0, 0, -1.0f},    // never stored
+        {nullptr, 266, 0, 0, -1.0f}, // no CPlayerInfo
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mId) + " set " + std::to_string(c.mSet) + " key " + std::to_string(c.mContext));
+        EXPECT_FLOAT_EQ(ActorAttributes::getValue(c.mpInfo, c.mId, c.mSet, -1.0f, c.mContext), c.mExpected);
+    }
 }
 
 TEST(PlayerStats, SpendingCoinsOnServerAndClient)

@@ -347,6 +347,25 @@ TEST_F(RewardHelpersTest, LightCoinsNeedRunsSpendingOrCoinsLeft)
     EXPECT_FALSE(Reward_CanBeAwardedLightCoins(nullptr));
 }
 
+// A pickup's amount above 0 lands in the dark-coin statistic of both sets;
+// anything else changes nothing.
+TEST_F(RewardHelpersTest, PickupAmountsGrantDarkCoins)
+{
+    const struct {
+        int32_t mAmount;
+        float mAfter;
+    } cases[] = {{3, 3.0f}, {0, 3.0f}, {-2, 3.0f}, {1, 4.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mAmount);
+        RewardHelpers::grantPickupAmount(mpHero, c.mAmount, 0);
+        EXPECT_FLOAT_EQ(mpInfo->mRunStats.getValue(2, 0), c.mAfter);
+        EXPECT_FLOAT_EQ(mpInfo->mLifetimeStats.getValue(2, 0), c.mAfter);
+    }
+    RewardHelpers::grantPickupAmount(nullptr, 5, 0);
+    RewardHelpers::grantPickupAmount(mpOther, 5, 0); // no CPlayerInfo: nothing to add to
+    EXPECT_FLOAT_EQ(mpInfo->mRunStats.getValue(2, 0), 4.0f);
+}
+
 TEST_F(RewardHelpersTest, FirstAreaBeforeMirefang)
 {
     struct Case {

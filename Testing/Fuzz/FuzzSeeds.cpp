@@ -1370,7 +1370,8 @@ Seeds textureSourceSeeds()
             {"regions", "# two regions\nsize 8 8\nregion a 0 0 4 4\nregion B 4 4 4 4\n"},
             {"atlas-shapes", "# shaped regions in rows\nsize 64 48\ncolour 0 0 0 0\nregion ring 32 32 ring 255 255 255 255\n"
                              "region dot 16 16 disc 10 20 30 255\nregion wide 40 16 square 8 8 8 8\n"
-                             "region halo 16 16 glow 255 200 100 200\nregion corner 60 44 4 4\n"}};
+                             "region halo 16 16 glow 255 200 100 200\nregion corner 60 44 4 4\n"},
+            {"lookup", "# a graded colour table of edge 8\nsize 64 8\nlookup 0.35 200 215 255\nregion default\n"}};
 }
 
 // Material sources: the shipped floor's, and one with every key.

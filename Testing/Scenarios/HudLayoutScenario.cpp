@@ -11,17 +11,13 @@
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Layout/SafeArea.h"
 #include "KivComposite/Nodes/ClipNode.h"
-#include "KivVFS/UrlText.h"
 #include "Testing/PromptFixtures.h"
+#include "Testing/Scenarios/HudTextures.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
-#include "Testing/SourceTree.h"
 #include "Testing/UiStyleFixtures.h"
-#include "Tools/kivdata/TextureSource.h"
 #include "Testing/UiHarness.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 namespace Kiv::Testing {
@@ -140,18 +136,11 @@ void traceLayout(ScenarioTrace& trace, const C::Layout& layout, const Names& nam
 void runHudLayout(ScenarioTrace& trace)
 {
     UiHarness harness(2048, 1024);
-    // The HUD's own atlas as shipped, and the prompt glyphs' atlases.
+    // The HUD's own textures as shipped, and the prompt glyphs' atlases.
     addPromptAtlases(*harness.textures());
-    std::ifstream in(sourcePath("Data/HudImages.atlas"), std::ios::binary);
-    std::ostringstream source;
-    source << in.rdbuf();
-    std::string atlas;
     std::string error;
-    if (!Kiv::Tools::compileAtlas(source.str(), "HudImages.atlas", atlas, error))
-        trace.line("HudImages.atlas: %s", error.c_str());
-    Kiv::Base::String packed;
-    Kiv::VFS::hashedPath(InGameHUDVC::kHudAtlas, packed);
-    harness.textures()->mFiles[packed.c_str()] = atlas;
+    if (!addHudTextures(*harness.textures(), error))
+        trace.line("%s", error.c_str());
     C::setSafeAreaInsets(40, 30, 40, 30);
     const InGameHUDVC::InputFacts touch{8, false, true, 1, false};
     const InGameHUDVC::InputFacts pad{1, true, false, 5, false};

@@ -90,6 +90,34 @@ std::vector<uint8_t> drawPicture(uint32_t width, uint32_t height, const Colour& 
     return rgba;
 }
 
+struct Lookup {
+    bool on = false;
+    double saturation = 1;
+    Colour tint;
+};
+
+// The look-up table of edge `edge` (width edge x edge): red across a slice,
+// green down it, blue by slice.
+std::vector<uint8_t> drawLookup(uint32_t edge, const Lookup& lookup)
+{
+    const uint32_t width = edge * edge;
+    std::vector<uint8_t> rgba(size_t(width) * edge * 4);
+    for (uint32_t green = 0; green < edge; ++green) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const double in[3] = {double(x % edge) / (edge - 1), double(green) / (edge - 1),
+                                  double(x / edge) / (edge - 1)};
+            const double grey = 0.299 * in[0] + 0.587 * in[1] + 0.114 * in[2];
+            uint8_t* pixel = &rgba[(size_t(green) * width + x) * 4];
+            for (int c = 0; c < 3; ++c) {
+                const double graded = (grey + (in[c] - grey) * lookup.saturation) * lookup.tint.channel[c] * 255.0;
+                pixel[c] = uint8_t(std::lround(std::clamp(graded, 0.0, 255.0)));
+            }
+            pixel[3] = 255;
+        }
+    }
+    return rgba;
+}
+
 enum class Shape { None, Ring, Disc, Square, Glow };
 
 Shape shapeOf(const std::string& word)
@@ -154,6 +182,8 @@ bool compileSource(const std::string& source, const std::string& name, bool shap
     uint32_t height = 0;
     Colour colour;
     Falloff falloff;
+    Lookup lookup;
+    int lookupLine = 0;
     struct Region {
         Kiv::Testing::AtlasRegion area;
         bool whole = false;
@@ -197,6 +227,25 @@ bool compileSource(const std::string& source, const std::string& name, bool shap
                 return false;
             }
             falloff.on = true;
+        } else if (keyword == "lookup") {
+            if (lookup.on) {
+                error = where + "the lookup is given twice";
+                return false;
+            }
+            if (!readNumbers(words, 4, numbers) || !(numbers[0] >= 0 && numbers[0] <= 2)) {
+                error = where + "lookup takes a saturation of 0 to 2 and three whole numbers of 0 to 255";
+                return false;
+            }
+            std::vector<double> tint = {numbers[1], numbers[2], numbers[3], 255};
+            if (!readColour(tint, 0, lookup.tint)) {
+                error = where + "lookup takes a saturation of 0 to 2 and three whole numbers of 0 to 255";
+                return false;
+            }
+            lookup.saturation = numbers[0];
+            for (double& channel : lookup.tint.channel)
+                channel /= 255.0;
+            lookup.on = true;
+            lookupLine = line.number;
         } else if (keyword == "region") {
             Region region;
             region.line = line.number;
@@ -273,6 +322,11 @@ bool compileSource(const std::string& source, const std::string& name, bool shap
         error = name + ": no size";
         return false;
     }
+    if (lookup.on && (height < 2 || uint64_t(height) * height != width)) {
+        error = name + ":" + std::to_string(lookupLine) + ": a lookup needs a height of at least 2 and a width of "
+                "the height times itself";
+        return false;
+    }
     // Shaped regions are packed left to right in rows from the top-left
     // corner, a row as tall as its tallest region.
     uint32_t penX = 0;
@@ -313,7 +367,7 @@ bool compileSource(const std::string& source, const std::string& name, bool shap
         }
         areas.push_back(area);
     }
-    std::vector<uint8_t> rgba = drawPicture(width, height, colour, falloff);
+    std::vector<uint8_t> rgba = lookup.on ? drawLookup(height, lookup) : drawPicture(width, height, colour, falloff);
     for (const Region& region : regions)
         if (region.shape != Shape::None)
             drawShape(rgba, width, region.area, region.shape, region.colour);

@@ -15,6 +15,16 @@
 //                                  inner, reaches this one at outer and
 //                                  keeps it beyond (corners lie at 1.414);
 //                                  smooth between, 0 <= inner < outer
+//   lookup <saturation> <r> <g> <b>
+//                                  the picture becomes a colour look-up
+//                                  table of edge n = its height (its width
+//                                  must be n x n, n at least 2): n slices of
+//                                  n x n side by side, red across a slice,
+//                                  green down it, blue by slice; each entry
+//                                  is its own colour moved toward its grey
+//                                  (saturation 0 grey, 1 unchanged, up to 2)
+//                                  and multiplied by the tint / 255, opaque;
+//                                  colour and falloff are then not drawn
 //   region <name> [<x> <y> <width> <height>]
 //                                  a named sub-image, y from the top; the
 //                                  whole picture without a rectangle

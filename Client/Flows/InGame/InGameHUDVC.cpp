@@ -2,7 +2,9 @@
 
 #include "Client/Flows/InGame/SpeakerTags.h"
 #include "Client/App/Settings/ClientSettings.h"
+#include "Client/Helpers/InputMap.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/RogueHelpers.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -184,6 +186,10 @@ InGameHUDVC::InGameHUDVC()
     aim.setEnabled(false);
     aim.setOption(6, false);
 
+    // A look-up table keeps every texel: never its reduced variant.
+    mRespawnLut.mFlags = uint8_t(mRespawnLut.mFlags & ~TextureRef::kAllowReduced);
+    mRespawnLut.load(kRespawnLut);
+
     Kiv::Base::gClientEventBus.subscribe(this, hashFnv1a(kLanguageChangedEvent), &InGameHUDVC::onLanguageChanged, 0,
                                          kSubscriberName, kLanguageChangedEvent);
 }
@@ -191,6 +197,8 @@ InGameHUDVC::InGameHUDVC()
 InGameHUDVC::~InGameHUDVC()
 {
     Scheduler::cancelAllFor(this);
+    if (InputMap* map = InputMap::get())
+        map->setContextActive(hashFnv1a(kRewardCeremonyContext), false);
     // The joystick controllers go. Once the joystick row holds their nodes
     // they are owned children, released with the tree (maybe already, when
     // a parent detached this node): they are not touched here. Nodes never
@@ -226,6 +234,7 @@ InGameHUDVC::~InGameHUDVC()
             delete mPadPortraits[slot];
     }
     mBossBarColumn.detach(false, false);
+    mRespawnLut.clear();
     mpAnnouncement = nullptr;
 }
 
@@ -633,8 +642,10 @@ void InGameHUDVC::applyElementVisibility()
 void InGameHUDVC::refreshElementVisibility()
 {
     // Without the level's variable, and without a level, the button shows.
-    for (int32_t i = 0; i < 4; ++i)
-        setAndReport(2 + i, LevelVariables::getInt(kTrayGateVariables[i], 1) > 0);
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t* gate = LevelVariables::findInt(kTrayGateVariables[i]);
+        setAndReport(2 + i, !gate || *gate > 0);
+    }
     setAndReport(kMoveJoystickElement, !Kiv::Input::isGamepadConnected(Kiv::Input::kAnyPad));
     setAndReport(kPortraitsElement, true);
     setAndReport(kCoinBarsElement, true);
@@ -659,6 +670,7 @@ InGameHUDVC::InputFacts InGameHUDVC::currentInputFacts()
     facts.mbAnyPadConnected = Kiv::Input::isGamepadConnected(Kiv::Input::kAnyPad);
     facts.mbPointerDevice = Kiv::Input::hasPointer();
     facts.mDeviceFamily = Kiv::Base::gDeviceInfo.getDeviceFamily();
+    facts.mbSessionForcesPad = hasGameSessionComponent() && gameSessionModeQuery1();
     return facts;
 }
 

@@ -24,6 +24,7 @@
 #include "Client/Views/HUD/VirtualJoystick.h"
 #include "KivBase/Containers/Array.h"
 #include "KivBase/Text/WString.h"
+#include "KivComposite/Image/TextureRef.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Nodes/RectNode.h"
 #include "KivUI/Controls/InputDeviceButtonImage.h"
@@ -106,6 +107,9 @@ public:
     static constexpr uint8_t kInitialMask[kElementBytes] = {0xFF, 0x79, 0x4C, 0xE0, 0x00, 0xFE};
     static constexpr const char* kSubscriberName = "InGameHUDVC";
     static constexpr const char* kLanguageChangedEvent = "clientevent_onLanguageChanged";
+    // The input context the reward ceremony holds while it runs; the node
+    // leaves it when it goes.
+    static constexpr const char* kRewardCeremonyContext = "RewardCeremony";
     static constexpr const char* kRespawnLut = "build://LUT_Respawn.tga";
     static constexpr const char* kHudAtlas = "build://HudImages.atlas";
     static constexpr uint32_t kOpenScreenIntent = 0xF42E4C1Eu;
@@ -203,6 +207,8 @@ public:
     Kiv::Composite::LayoutNode* getJoystickRow() const { return mpJoystickRow; }
     HUDRadar* getRadar() const { return mpRadar; }
     AbilityTray* getAbilityTray() const { return mpAbilityTray; }
+    // The respawn grading's look-up table, requested at construction.
+    const Kiv::Composite::TextureRef& getRespawnLut() const { return mRespawnLut; }
     HUDCoins* getCoinBar(uint32_t index) const { return index == 0 ? mpCoinBar1 : mpCoinBar2; }
     HUDBossHealthBar* getBossBar(uint32_t index) const { return index == 0 ? mpBossBar1 : mpBossBar2; }
     HUDPortraitElement* getTouchPortrait(uint32_t slot) const { return mTouchPortraits[slot]; }
@@ -273,6 +279,7 @@ private:
     RewardCeremonyVC* mpRewardCeremony = nullptr;
     uint8_t mElementMask[kElementBytes] = {};
     uint8_t mbCornerPortraits = 0;
+    Kiv::Composite::TextureRef mRespawnLut;
     uint8_t mbRespawnLutInstalled = 0;
     uint8_t mbHideUnassignedPortraits = 0;
     uint8_t mbMenuOpen = 0;

@@ -1,11 +1,14 @@
 // The HUD's element bits follow the visibility event; the interact button
 // also needs the button buff on the local hero, and a use closes it and
-// sends the hero's interaction.
+// executes the hero's interaction action.
 #include "Client/Flows/InGameHUDMC.h"
 #include "Common/Behaviors/GameBlocks.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivBase/Codec/LittleEndian.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Testing/RecordingPacketSink.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +19,16 @@ namespace {
 
 namespace G = Kiv::Gameplay;
 
-std::vector<G::CActor*>& sent()
+// The world ids of the interaction packets sent.
+std::vector<uint64_t> interactions(const Kiv::Testing::RecordingPacketSink& sink)
 {
-    static std::vector<G::CActor*> heroes;
-    return heroes;
+    std::vector<uint64_t> ids;
+    for (const auto& packet : sink.packets()) {
+        if (packet.bytes.size() >= 10 && Kiv::Base::readU16(packet.bytes.data()) == 216)
+            ids.push_back(Kiv::Base::readU64(packet.bytes.data() + 2));
+    }
+    return ids;
 }
-void record(G::CActor* hero) { sent().push_back(hero); }
 
 void publish(int32_t element, bool visible)
 {
@@ -65,11 +72,11 @@ TEST(InGameHUDMC, AllElementsAndTheDemoEndScreen)
 
 TEST(InGameHUDMC, TheInteractButtonNeedsTheBuffOnTheLocalHero)
 {
-    sent().clear();
     Testing::ContentWorld world;
+    Kiv::Testing::RecordingPacketSink sink;
     G::CActor* hero = world.addActor();
     G::CActor* other = world.addActor();
-    InGameHUDMC hud(&record);
+    InGameHUDMC hud;
     publish(InGameHUDMC::kInteractElement, true);
     EXPECT_FALSE(hud.isVisible(27)) << "no local hero";
     EXPECT_FALSE(hud.useInteractButton());
@@ -78,13 +85,13 @@ TEST(InGameHUDMC, TheInteractButtonNeedsTheBuffOnTheLocalHero)
     world.grant(other, InGameHUDMC::kInteractButtonBuff);
     EXPECT_FALSE(hud.isVisible(27)) << "the buff on another hero";
     EXPECT_FALSE(hud.useInteractButton());
-    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(interactions(sink).empty());
 
     world.grant(hero, InGameHUDMC::kInteractButtonBuff);
     EXPECT_TRUE(hud.isVisible(27));
     EXPECT_TRUE(hud.useInteractButton());
     EXPECT_FALSE(hud.isVisible(27)) << "a use closes the button";
-    EXPECT_EQ(sent(), std::vector<G::CActor*>{hero});
+    EXPECT_EQ(interactions(sink), std::vector<uint64_t>{G::getWorldId(hero)});
     G::ActorHelpers::setLocalPlayerActor(nullptr, 0, 0);
 }
 

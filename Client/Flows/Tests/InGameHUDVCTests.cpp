@@ -4,15 +4,26 @@
 // recording listener and the widgets' own records.
 #include "Client/Flows/InGame/InGameHUDVC.h"
 #include "Client/Flows/InGame/SpeakerTags.h"
+#include "Client/Helpers/InputMap.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "KivGameEntry/Input/Input.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivBase/DataMgr/FileRead.h"
+#include "KivBase/Tasks/TaskSystem.h"
+#include "KivRasterizer/FrontEnd/TextureManager.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
 #include "Testing/LogCapture.h"
+#include "Testing/RecordingBackend.h"
+#include "Testing/ShippedData.h"
+#include "Testing/TextureFileLoader.h"
 #include "Testing/StringsWriter.h"
 
 #include <gtest/gtest.h>
@@ -481,6 +492,32 @@ TEST_F(InGameHUDVCTest, ControlModeChoice)
     EXPECT_EQ(quiet.getControlMode(), InGameHUDVC::kControlTouch);
 }
 
+// The live facts carry the session's mode query 1, and only while the
+// session and its session object exist.
+TEST_F(InGameHUDVCTest, SessionModeQueryReachesTheLiveFacts)
+{
+    Testing::ContentWorld world;
+    EXPECT_FALSE(InGameHUDVC::currentInputFacts().mbSessionForcesPad) << "no session";
+    Kiv::Gameplay::CGameSession* session = world.addSession();
+    ASSERT_NE(session, nullptr);
+    auto* object = static_cast<Testing::SwitchableSession*>(session->mpDelegate);
+    EXPECT_FALSE(InGameHUDVC::currentInputFacts().mbSessionForcesPad);
+    object->mbModeQuery1 = true;
+    EXPECT_TRUE(InGameHUDVC::currentInputFacts().mbSessionForcesPad);
+
+    // The live choice on this desktop host then reports pad controls.
+    InGameHUDVC hud;
+    RecordingListener owner;
+    hud.setListener(&owner);
+    hud.buildLayout(false);
+    hud.updateControlMode();
+    EXPECT_EQ(owner.mModes, (std::vector<uint8_t>{InGameHUDVC::kControlPad, InGameHUDVC::kControlPad}));
+
+    session->mpDelegate = nullptr;
+    EXPECT_FALSE(InGameHUDVC::currentInputFacts().mbSessionForcesPad) << "no session object";
+    session->mpDelegate = object;
+}
+
 // --- caption -------------------------------------------------------------------
 
 TEST_F(InGameHUDVCTest, CaptionSpeakerTags)
@@ -608,6 +645,79 @@ TEST_F(InGameHUDVCTest, PortalTooltipHeaderShowsOnlyWithText)
     hud.setPortalTooltip(WString("Label"), WString("Header"), rewards);
     EXPECT_TRUE(hud.getPortalTooltip().mbHeaderVisible);
     EXPECT_EQ(utf8(hud.getPortalTooltip().mHeader), "Header");
+}
+
+// Construction requests the shipped respawn look-up table at full size; it
+// loads without a warning, a table of edge 16, and the node gives it back
+// when it goes.
+TEST_F(InGameHUDVCTest, TheRespawnLookupTableLoadsFromTheShippedData)
+{
+    namespace R = Kiv::Rasterizer;
+    ASSERT_TRUE(Kiv::Testing::mountShippedData());
+    const Kiv::DataMgr::FileBytes file = Kiv::DataMgr::readWholeHashedFile(InGameHUDVC::kRespawnLut);
+    ASSERT_NE(file.mpAddress, nullptr);
+    const std::string bytes(static_cast<const char*>(file.mpAddress), size_t(file.mSize));
+    Kiv::VFS::freeBuffer(file.mpAddress);
+    Kiv::Base::String packed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath(InGameHUDVC::kRespawnLut, packed));
+    Kiv::Testing::unmountShippedData();
+
+    ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
+    {
+        Kiv::Testing::RecordingBackend backend;
+        Kiv::Testing::TextureFileLoader loader;
+        loader.mFiles[packed.c_str()] = bytes;
+        R::ResourceManager& manager = *R::ResourceManager::getInstance();
+        manager.reset();
+        manager.setLoader(&loader);
+        R::TextureRecord* record = nullptr;
+        int32_t held = 0;
+        {
+            Kiv::Testing::LogCapture log;
+            InGameHUDVC hud;
+            const Kiv::Composite::TextureRef& lut = hud.getRespawnLut();
+            EXPECT_EQ(lut.mFlags & Kiv::Composite::TextureRef::kAllowReduced, 0);
+            R::Texture* texture = lut.readyTexture();
+            ASSERT_NE(texture, nullptr);
+            EXPECT_EQ(texture->mWidth, 256u);
+            EXPECT_EQ(texture->mHeight, 16u);
+            for (const Kiv::Testing::LoggedMessage& message : log.messages())
+                EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+            record = lut.mpEntry->mpRecord;
+            held = record->mRefCount.load();
+        }
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->mRefCount.load(), held - 1) << "the node's reference is given back";
+        manager.reset();
+        manager.setLoader(nullptr);
+    }
+    Kiv::Base::TaskSystem::destroy();
+}
+
+// The node leaves the ceremony's input context when it goes, and the input
+// map's other contexts stay.
+TEST_F(InGameHUDVCTest, DestructionLeavesTheCeremonyContext)
+{
+    Kiv::Input::initInput(Kiv::Input::INPUT_INIT_BINDINGS);
+    InputMap* map = InputMap::create();
+    ASSERT_NE(map, nullptr);
+    const uint32_t ceremony = Kiv::Base::hashFnv1a(InGameHUDVC::kRewardCeremonyContext);
+    const uint32_t other = Kiv::Base::hashFnv1a("Pause");
+    {
+        InGameHUDVC hud;
+        hud.buildLayout(false);
+        map->setContextActive(ceremony, true);
+        map->setContextActive(other, true);
+    }
+    EXPECT_FALSE(map->isContextActive(ceremony));
+    EXPECT_TRUE(map->isContextActive(other));
+    map->setContextActive(other, false);
+    // Without an input map the node goes quietly.
+    InputMap::destroy();
+    {
+        InGameHUDVC hud;
+    }
+    Kiv::Input::shutdownInput();
 }
 
 TEST_F(InGameHUDVCTest, DestructionLeavesNoSubscription)

@@ -312,6 +312,26 @@ TEST_F(InputMapBindings, TwoContextsKeepTheMenusUntilBothGoAndTheMouseLockFollow
     EXPECT_EQ(pressAndRelease(kPad2B), Calls{});
 }
 
+// Switching off a context that was never switched on leaves the binding
+// sets as they are: out of the game, the gameplay set stays off.
+TEST_F(InputMapBindings, SwitchingOffAnInactiveContextChangesNothing)
+{
+    mpMap->enableMenuBindings();
+    mpMap->setContextActive(7, false);
+    EXPECT_TRUE(Kiv::Input::findBindingSet(InputMap::kMenuBindingSet)->isActive());
+    EXPECT_FALSE(Kiv::Input::findBindingSet(InputMap::kGameplayBindingSet)->isActive());
+    EXPECT_FALSE(mpMap->isMouseLocked());
+    // With another context on, an unknown one going keeps the menus.
+    mpMap->setContextActive(1, true);
+    mpMap->setContextActive(7, false);
+    EXPECT_TRUE(mpMap->isContextActive(1));
+    EXPECT_FALSE(Kiv::Input::findBindingSet(InputMap::kGameplayBindingSet)->isActive());
+    mpMap->setContextActive(1, false);
+    EXPECT_TRUE(Kiv::Input::findBindingSet(InputMap::kGameplayBindingSet)->isActive());
+    mpMap->disableMenuBindings();
+    mpMap->leaveGameplayInput();
+}
+
 // A map made again after a destroy fills the same sets once: no handler
 // runs twice, and none runs between the destroy and the next create.
 TEST_F(InputMapBindings, DestroyEmptiesTheSetsAndANewMapFillsThemOnce)

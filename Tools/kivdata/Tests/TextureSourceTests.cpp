@@ -159,6 +159,35 @@ TEST_F(TextureKind, AFalloffBlendsFromTheCentreToTheEdges)
     EXPECT_GT(halfway.at(175, 0).a, 255 * 0.80);
 }
 
+// A lookup draws the table the grading reads: red across a slice, green
+// down it, blue by slice; saturation and tint grade every entry.
+TEST_F(TextureKind, ALookupLaysOutItsTableAndGradesIt)
+{
+    const struct {
+        const char* mpSource;
+        uint32_t mX, mY;
+        Pixel mExpected;
+    } cases[] = {
+        {"size 16 4\nlookup 1 255 255 255", 0, 0, {0, 0, 0, 255}},
+        {"size 16 4\nlookup 1 255 255 255", 3, 0, {255, 0, 0, 255}},
+        {"size 16 4\nlookup 1 255 255 255", 1, 2, {85, 170, 0, 255}},
+        {"size 16 4\nlookup 1 255 255 255", 12, 0, {0, 0, 255, 255}},
+        {"size 16 4\nlookup 1 255 255 255", 15, 3, {255, 255, 255, 255}},
+        // Saturation 0: the entry's grey; 0.5: half-way to it.
+        {"size 16 4\nlookup 0 255 255 255", 3, 0, {76, 76, 76, 255}},
+        {"size 16 4\nlookup 0.5 255 255 255", 3, 0, {166, 38, 38, 255}},
+        // The tint multiplies; colour and falloff are not drawn.
+        {"size 16 4\ncolour 9 9 9 9\nfalloff 0 1 1 1 1 1\nlookup 1 255 128 0", 15, 3, {255, 128, 0, 255}},
+        {"size 4 2\nlookup 2 255 255 255", 1, 0, {255, 0, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mpSource) + " at " + std::to_string(c.mX) + "," + std::to_string(c.mY));
+        const Picture picture(compiled(c.mpSource));
+        ASSERT_NE(picture.mpPixels, nullptr);
+        EXPECT_EQ(picture.at(c.mX, c.mY), c.mExpected);
+    }
+}
+
 TEST(KivdataTexture, BadSources)
 {
     struct Case {
@@ -190,6 +219,14 @@ TEST(KivdataTexture, BadSources)
         {"size 4 4\nregion a 0 0 0 2", "region \"a\" is empty"},
         {"region a 0 0 8 8\nsize 4 4", "t.tga:1: region \"a\" is empty or lies outside"},
         {"size 4 4\npixels 1", "t.tga:2: unknown line \"pixels\""},
+        {"size 16 4\nlookup 1 2 3", "t.tga:2: lookup takes a saturation of 0 to 2 and three whole numbers"},
+        {"size 16 4\nlookup 2.5 1 2 3", "lookup takes a saturation"},
+        {"size 16 4\nlookup -0.1 1 2 3", "lookup takes a saturation"},
+        {"size 16 4\nlookup 1 1 2 256", "lookup takes a saturation"},
+        {"size 16 4\nlookup 1 1 2 3.5", "lookup takes a saturation"},
+        {"size 16 4\nlookup 1 1 2 3\nlookup 1 1 2 3", "t.tga:3: the lookup is given twice"},
+        {"size 16 8\nlookup 1 1 2 3", "t.tga:2: a lookup needs a height of at least 2 and a width of the height"},
+        {"size 1 1\nlookup 1 1 2 3", "a lookup needs a height of at least 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -248,6 +285,37 @@ TEST_F(TextureKind, TheShippedFogVignetteLoads)
     EXPECT_EQ(picture.at(width / 2, height / 2).a, 0);
     EXPECT_GT(picture.at(0, 0).a, picture.at(0, height / 2).a);
     EXPECT_GT(picture.at(0, height / 2).a, 0);
+}
+
+// The respawn grading as the build packed it: an opaque look-up table of
+// edge 16 that loads without a warning, cold and nearly grey.
+TEST_F(TextureKind, TheShippedRespawnLookupLoads)
+{
+    ASSERT_TRUE(Kiv::Testing::mountShippedData());
+    const Kiv::DataMgr::FileBytes file = Kiv::DataMgr::readWholeHashedFile("build://LUT_Respawn.tga");
+    ASSERT_NE(file.mpAddress, nullptr);
+    const std::string bytes(static_cast<const char*>(file.mpAddress), size_t(file.mSize));
+    Kiv::VFS::freeBuffer(file.mpAddress);
+    Kiv::Testing::unmountShippedData();
+
+    Kiv::Testing::LogCapture log;
+    R::TextureRecord* record = load(bytes);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->mState.load(), R::kTextureReady);
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+    const Picture picture(bytes);
+    ASSERT_NE(picture.mpPixels, nullptr);
+    ASSERT_EQ(picture.mHeight, 16u);
+    ASSERT_EQ(picture.mWidth, 256u);
+    EXPECT_EQ(picture.at(0, 0), (Pixel{0, 0, 0, 255}));
+    // Pure red comes out greyish and no longer red alone; white turns blue.
+    const Pixel red = picture.at(15, 0);
+    EXPECT_GT(red.r, red.g);
+    EXPECT_GT(red.g, 40);
+    const Pixel white = picture.at(255, 15);
+    EXPECT_EQ(white.b, 255);
+    EXPECT_LT(white.r, white.b);
 }
 
 // The atlas kind: shaped regions packed in rows, each read back with its

@@ -11,20 +11,16 @@
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Theme.h"
-#include "KivVFS/UrlText.h"
 #include "Libraries/KivComposite/Tests/TextFixture.h"
 #include "Testing/PromptFixtures.h"
-#include "Testing/SourceTree.h"
+#include "Testing/Scenarios/HudTextures.h"
 #include "Testing/StringsWriter.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UiStyleFixtures.h"
-#include "Tools/kivdata/TextureSource.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -53,15 +49,8 @@ protected:
         Kiv::UI::Theme* theme = Kiv::UI::registerTheme(0x1234u);
         Kiv::UI::Label::styles().registerStyle(theme, "label_hud_caption", {&buildCaptionStyle, 0}, nullptr);
         Kiv::Testing::addPromptAtlases(*mpHarness->textures());
-        std::ifstream in(Kiv::Testing::sourcePath("Data/HudImages.atlas"), std::ios::binary);
-        std::ostringstream source;
-        source << in.rdbuf();
-        std::string atlas;
         std::string error;
-        ASSERT_TRUE(Kiv::Tools::compileAtlas(source.str(), "HudImages.atlas", atlas, error)) << error;
-        Kiv::Base::String packed;
-        Kiv::VFS::hashedPath(InGameHUDVC::kHudAtlas, packed);
-        mpHarness->textures()->mFiles[packed.c_str()] = atlas;
+        ASSERT_TRUE(Kiv::Testing::addHudTextures(*mpHarness->textures(), error)) << error;
         Kiv::Base::Localization::init();
     }
     void TearDown() override

@@ -79,6 +79,13 @@ public:
     // Whether the session is played on this device only (alone or local
     // co-op): the local delegates answer true, an online one false.
     virtual bool isLocalSession() const { return false; }
+    // The session's boolean mode queries by index (query 1 keeps the HUD on
+    // pad controls); false unless the game answers one.
+    virtual bool modeQuery(uint32_t index) const
+    {
+        static_cast<void>(index);
+        return false;
+    }
 };
 
 } // namespace Kiv::Gameplay

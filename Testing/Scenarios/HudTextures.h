@@ -1,0 +1,14 @@
+#pragma once
+// The in-game HUD's shipped textures, drawn from their sources in the tree
+// and handed to the fixture texture loader under their packed paths: the
+// HUD atlas and the respawn grading table.
+#include <string>
+
+namespace Kiv::Testing {
+
+class UiAtlasTextures;
+
+// False, with the source's reason, when one of them does not compile.
+bool addHudTextures(UiAtlasTextures& textures, std::string& error);
+
+} // namespace Kiv::Testing
