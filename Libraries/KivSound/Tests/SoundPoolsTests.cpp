@@ -279,4 +279,19 @@ TEST_F(SoundPools, BanksLoadLateOrGoWhenTheyFail)
     EXPECT_EQ(mpSystem->loadEvent("event:/Test/One"), Snd::kNoSlot) << "its events went with it";
 }
 
+TEST_F(SoundPools, TheFrameUpdateRunsTheSystemUnlessSuspended)
+{
+    const uint16_t sound = mpSystem->loadSound("build://one.wav", 3, false);
+    mpSystem->stopSound(play(sound));
+    Snd::update(2.0f);
+    EXPECT_FLOAT_EQ(mpSystem->mClock, 2.0f);
+    Snd::suspend();
+    Snd::update(5.0f);
+    EXPECT_FLOAT_EQ(mpSystem->mClock, 2.0f) << "the clock holds while suspended";
+    EXPECT_NE(mpSystem->sound(sound), nullptr);
+    Snd::resume();
+    Snd::update(2.5f);
+    EXPECT_EQ(mpSystem->sound(sound), nullptr) << "idle more than 4 s of frames";
+}
+
 } // namespace
