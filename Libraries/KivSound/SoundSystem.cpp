@@ -200,7 +200,7 @@ void SoundSystem::dropSoundIndex(uint16_t slot)
 uint16_t SoundSystem::loadSound(const char* fileName, int32_t kind, bool stream)
 {
     if (!fileName)
-        return kNoSlot;
+        return kInvalidId;
     const uint32_t hash = nameHash(fileName);
     if (!stream)
         for (const auto& [slot, entry] : mSoundIndex)
@@ -209,10 +209,10 @@ uint16_t SoundSystem::loadSound(const char* fileName, int32_t kind, bool stream)
     // A name that does not fit is not cut short: the shorter name could
     // open another file.
     if (std::strlen(fileName) >= kSoundFileNameSize || !loadGuardAllows())
-        return kNoSlot;
+        return kInvalidId;
     const uint16_t slot = mSounds.take();
-    if (slot == kNoSlot)
-        return kNoSlot;
+    if (slot == kInvalidId)
+        return kInvalidId;
     SoundEntry& entry = *mSounds.at(slot);
     entry.mNameHash = hash;
     entry.mKind = kind;
@@ -221,7 +221,7 @@ uint16_t SoundSystem::loadSound(const char* fileName, int32_t kind, bool stream)
     entry.mpSound = createMixerSound(entry);
     if (!entry.mpSound) {
         mSounds.give(slot);
-        return kNoSlot;
+        return kInvalidId;
     }
     mSoundIndex[slot] = &entry;
     return slot;
@@ -232,12 +232,12 @@ uint16_t SoundSystem::playSound(uint16_t slot, bool is3D, const FMOD::FMOD_VECTO
 {
     SoundEntry* entry = sound(slot);
     if (!entry)
-        return kNoSlot;
+        return kInvalidId;
     if (!entry->mpSound) {
         entry->mpSound = createMixerSound(*entry);
         if (!entry->mpSound) {
             dropSoundIndex(slot);
-            return kNoSlot;
+            return kInvalidId;
         }
     }
     FMOD::FMOD_OPENSTATE state = FMOD::FMOD_OPENSTATE_ERROR;
@@ -258,11 +258,11 @@ uint16_t SoundSystem::playSound(uint16_t slot, bool is3D, const FMOD::FMOD_VECTO
         entry->mpSound->release();
         entry->mpSound = nullptr;
         dropSoundIndex(slot);
-        return kNoSlot;
+        return kInvalidId;
     }
     const uint16_t handle = mChannels.take();
-    if (handle == kNoSlot)
-        return kNoSlot;
+    if (handle == kInvalidId)
+        return kInvalidId;
     ChannelEntry& played = *mChannels.at(handle);
     played.mPosition = position;
     played.mVelocity = velocity;
@@ -338,7 +338,7 @@ bool SoundSystem::isSoundPlaying(uint16_t handle)
 uint16_t SoundSystem::loadEvent(const char* path)
 {
     if (!path)
-        return kNoSlot;
+        return kInvalidId;
     const uint32_t hash = nameHash(path);
     for (EventDescriptionEntry* entry : mLoadedEvents)
         if (entry->mNameHash == hash) {
@@ -346,17 +346,17 @@ uint16_t SoundSystem::loadEvent(const char* path)
             return mEventDescriptions.slotOf(entry);
         }
     if (!loadGuardAllows() || !mpStudio)
-        return kNoSlot;
+        return kInvalidId;
     const uint16_t slot = mEventDescriptions.take();
-    if (slot == kNoSlot)
-        return kNoSlot;
+    if (slot == kInvalidId)
+        return kInvalidId;
     EventDescriptionEntry& entry = *mEventDescriptions.at(slot);
     entry.mNameHash = hash;
     entry.mReferences = 1;
     if (mpStudio->getEvent(path, &entry.mpDescription) != FMOD::FMOD_OK || !entry.mpDescription) {
         entry = EventDescriptionEntry();
         mEventDescriptions.give(slot);
-        return kNoSlot;
+        return kInvalidId;
     }
     mLoadedEvents.push_back(&entry);
     return slot;
@@ -394,12 +394,12 @@ uint16_t SoundSystem::playEvent(uint16_t event, bool is3D, const FMOD::FMOD_3D_A
 {
     EventDescriptionEntry* description = eventDescription(event);
     if (!description)
-        return kNoSlot;
+        return kInvalidId;
     if (!description->mpDescription)
         Kiv::Base::setErrorText("Inconsistency");
     const uint16_t handle = mEventInstances.take();
-    if (handle == kNoSlot)
-        return kNoSlot;
+    if (handle == kInvalidId)
+        return kInvalidId;
     EventInstanceEntry& entry = *mEventInstances.at(handle);
     entry.mAttributes = attributes;
     entry.mVolume = volume;
@@ -409,7 +409,7 @@ uint16_t SoundSystem::playEvent(uint16_t event, bool is3D, const FMOD::FMOD_3D_A
     if (!startInstance(entry)) {
         entry = EventInstanceEntry();
         mEventInstances.give(handle);
-        return kNoSlot;
+        return kInvalidId;
     }
     mInstanceInUse[handle] = true;
     return handle;
@@ -432,7 +432,7 @@ void SoundSystem::stopEvent(uint16_t handle)
 uint16_t SoundSystem::loadBank(const char* fileName, uint32_t flags)
 {
     if (!fileName || !loadGuardAllows())
-        return kNoSlot;
+        return kInvalidId;
     const uint32_t hash = nameHash(fileName);
     for (BankEntry* entry : mLoadedBanks)
         if (entry->mNameHash == hash) {
@@ -440,17 +440,17 @@ uint16_t SoundSystem::loadBank(const char* fileName, uint32_t flags)
             return mBanks.slotOf(entry);
         }
     if (!mpStudio)
-        return kNoSlot;
+        return kInvalidId;
     const uint16_t slot = mBanks.take();
-    if (slot == kNoSlot)
-        return kNoSlot;
+    if (slot == kInvalidId)
+        return kInvalidId;
     BankEntry& entry = *mBanks.at(slot);
     entry.mNameHash = hash;
     entry.mReferences = 1;
     if (mpStudio->loadBankFile(fileName, flags, &entry.mpBank) != FMOD::FMOD_OK || !entry.mpBank) {
         entry = BankEntry();
         mBanks.give(slot);
-        return kNoSlot;
+        return kInvalidId;
     }
     mLoadedBanks.push_back(&entry);
     return slot;

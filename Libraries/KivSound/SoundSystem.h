@@ -43,9 +43,9 @@ constexpr uint32_t kDspBufferFrames = 512;
 constexpr uint32_t kHighLatencyDspBufferFrames = 1024;
 constexpr int32_t kDspBufferCount = 4;
 
-// Every kind of handle is a slot of its pool; this is the invalid value of
-// each kind.
-constexpr uint16_t kNoSlot = 0xFFFF;
+// The invalid value of every kind of id and handle (each is a slot of its
+// pool, or a 16-bit counter).
+constexpr uint16_t kInvalidId = 0xFFFF;
 
 // A fixed pool of N records addressed by 16-bit slots: a free record's
 // link names the next free one, and a returned slot is taken again only
@@ -202,12 +202,12 @@ struct SoundSystem {
     bool startGuardAllows() const;
 
     // Sounds. loadSound: an existing record of the URL unless a stream;
-    // otherwise a new one whose sound opens without blocking. kNoSlot for a
+    // otherwise a new one whose sound opens without blocking. kInvalidId for a
     // kind outside 1 to 4, a URL longer than the record keeps, a refused
     // guard, a full pool or a failed open.
     uint16_t loadSound(const char* fileName, int32_t kind, bool stream);
     // A channel of the sound, started now when the sound is open and by the
-    // update that finds it open otherwise; kNoSlot when the sound is not
+    // update that finds it open otherwise; kInvalidId when the sound is not
     // loaded, cannot be opened again or failed, or no channel is free.
     uint16_t playSound(uint16_t sound, bool is3D, const Kiv::Platform::FMOD::FMOD_VECTOR& position,
         const Kiv::Platform::FMOD::FMOD_VECTOR& velocity, float minDistance, float maxDistance, float volume);
@@ -221,7 +221,7 @@ struct SoundSystem {
     bool isWaiting(uint16_t channel) const;
 
     // Events. loadEvent: a loaded record of the path gains a reference;
-    // else a new one, kNoSlot when no loaded bank defines the path.
+    // else a new one, kInvalidId when no loaded bank defines the path.
     uint16_t loadEvent(const char* path);
     void unloadEvent(uint16_t event);
     EventDescriptionEntry* eventDescription(uint16_t slot);

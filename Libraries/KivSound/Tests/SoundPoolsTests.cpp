@@ -103,7 +103,7 @@ protected:
 
 TEST_F(SoundPools, TheLoadGuardKeepsRoomFree)
 {
-    ASSERT_NE(mpSystem->loadBank("build://Test.bank", Snd::kBankLoadNormal), Snd::kNoSlot);
+    ASSERT_NE(mpSystem->loadBank("build://Test.bank", Snd::kBankLoadNormal), Snd::kInvalidId);
     enum What { kSound, kEvent, kBank };
     struct Case {
         What what;
@@ -120,7 +120,7 @@ TEST_F(SoundPools, TheLoadGuardKeepsRoomFree)
     };
     for (const Case& c : cases) {
         fillMemoryTo(int64_t(kBlockLength) - c.freeBytes);
-        uint16_t loaded = Snd::kNoSlot;
+        uint16_t loaded = Snd::kInvalidId;
         uint32_t taken = 0, after = 0;
         switch (c.what) {
         case kSound:
@@ -142,7 +142,7 @@ TEST_F(SoundPools, TheLoadGuardKeepsRoomFree)
             mpSystem->unloadBank(loaded);
             break;
         }
-        EXPECT_EQ(loaded != Snd::kNoSlot, c.loads) << c.what << " " << c.freeBytes;
+        EXPECT_EQ(loaded != Snd::kInvalidId, c.loads) << c.what << " " << c.freeBytes;
         EXPECT_EQ(after, taken + (c.loads ? 1u : 0u)) << c.what << ": a refused load keeps no slot";
         FMOD::Memory::give(mHeld);
         mHeld = 0;
@@ -152,11 +152,11 @@ TEST_F(SoundPools, TheLoadGuardKeepsRoomFree)
 
 TEST_F(SoundPools, TheStartGuardLeavesChannelsSilentAndRefusesEvents)
 {
-    ASSERT_NE(mpSystem->loadBank("build://Test.bank", Snd::kBankLoadNormal), Snd::kNoSlot);
+    ASSERT_NE(mpSystem->loadBank("build://Test.bank", Snd::kBankLoadNormal), Snd::kInvalidId);
     const uint16_t event = mpSystem->loadEvent("event:/Test/One");
-    ASSERT_NE(event, Snd::kNoSlot);
+    ASSERT_NE(event, Snd::kInvalidId);
     const uint16_t sound = mpSystem->loadSound("build://one.wav", 3, false);
-    ASSERT_NE(sound, Snd::kNoSlot);
+    ASSERT_NE(sound, Snd::kInvalidId);
     frame();
     const int32_t limit = int32_t(float(kBlockLength) * 0.82f);
     ASSERT_EQ(limit, 47290776);
@@ -170,12 +170,12 @@ TEST_F(SoundPools, TheStartGuardLeavesChannelsSilentAndRefusesEvents)
         fillMemoryTo(c.used);
         if (c.event) {
             const uint16_t instance = mpSystem->playEvent(event, false, {}, 1.0f);
-            EXPECT_EQ(instance != Snd::kNoSlot, c.starts) << c.used;
+            EXPECT_EQ(instance != Snd::kInvalidId, c.starts) << c.used;
             EXPECT_EQ(mpSystem->mEventInstances.count(), c.starts ? 1u : 0u) << "a refused start keeps no slot";
             mpSystem->stopEvent(instance);
         } else {
             const uint16_t channel = play(sound);
-            ASSERT_NE(channel, Snd::kNoSlot) << "a channel is handed out either way";
+            ASSERT_NE(channel, Snd::kInvalidId) << "a channel is handed out either way";
             EXPECT_EQ(mpSystem->channel(channel)->mpChannel != nullptr, c.starts) << c.used;
             EXPECT_TRUE(mpSystem->isSoundPlaying(channel));
             mpSystem->stopSound(channel);
@@ -191,9 +191,9 @@ TEST_F(SoundPools, IdleSoundsUnloadByTheirLastUse)
     const uint16_t atZero = mpSystem->loadSound("build://one.wav", 3, false);
     const uint16_t never = mpSystem->loadSound("build://never.wav", 3, false);
     const uint16_t stream = mpSystem->loadSound("build://one.wav", 4, true);
-    ASSERT_NE(atZero, Snd::kNoSlot);
-    ASSERT_NE(never, Snd::kNoSlot);
-    ASSERT_NE(stream, Snd::kNoSlot);
+    ASSERT_NE(atZero, Snd::kInvalidId);
+    ASSERT_NE(never, Snd::kInvalidId);
+    ASSERT_NE(stream, Snd::kInvalidId);
     // Played at clock 0, stopped at once.
     mpSystem->stopSound(play(atZero));
     frame(1.0f);
@@ -216,9 +216,9 @@ TEST_F(SoundPools, IdleSoundsUnloadByTheirLastUse)
 TEST_F(SoundPools, ChannelsOfASoundWhoseOpenFailsStaySilentAndHandedOut)
 {
     const uint16_t missing = mpSystem->loadSound("build://missing.wav", 3, false);
-    ASSERT_NE(missing, Snd::kNoSlot) << "the open fails later";
+    ASSERT_NE(missing, Snd::kInvalidId) << "the open fails later";
     const uint16_t first = play(missing);
-    ASSERT_NE(first, Snd::kNoSlot);
+    ASSERT_NE(first, Snd::kInvalidId);
     EXPECT_TRUE(mpSystem->isWaiting(first));
     frame();
     EXPECT_FALSE(mpSystem->isWaiting(first));
@@ -238,7 +238,7 @@ TEST_F(SoundPools, APlayAfterAFailedOpenLetsTheWaitingChannelsGo)
     ASSERT_TRUE(mpSystem->isWaiting(waiting));
     // A mixer step outside the sound system's update publishes the failure.
     mpSystem->mpStudio->update();
-    EXPECT_EQ(play(missing), Snd::kNoSlot);
+    EXPECT_EQ(play(missing), Snd::kInvalidId);
     EXPECT_EQ(mpSystem->sound(missing), nullptr) << "the record went";
     ASSERT_NE(mpSystem->channel(waiting), nullptr) << "the waiting channel stays handed out";
     EXPECT_EQ(mpSystem->channel(waiting)->mpSound, nullptr) << "and no longer points at the returned record";
@@ -254,9 +254,9 @@ TEST_F(SoundPools, BanksLoadLateOrGoWhenTheyFail)
     const uint16_t good = mpSystem->loadBank("build://Test.bank", Snd::kBankLoadNonBlocking);
     const uint16_t corrupt = mpSystem->loadBank("build://Corrupt.bank", Snd::kBankLoadNonBlocking);
     const uint16_t other = mpSystem->loadBank("build://Other.bank", Snd::kBankLoadNonBlocking);
-    ASSERT_NE(good, Snd::kNoSlot);
-    ASSERT_NE(corrupt, Snd::kNoSlot);
-    ASSERT_NE(other, Snd::kNoSlot);
+    ASSERT_NE(good, Snd::kInvalidId);
+    ASSERT_NE(corrupt, Snd::kInvalidId);
+    ASSERT_NE(other, Snd::kInvalidId);
     EXPECT_EQ(mpSystem->loadBank("build://Test.bank", Snd::kBankLoadNonBlocking), good);
     EXPECT_EQ(mpSystem->bank(good)->mReferences, 2);
     FMOD::Studio::FMOD_STUDIO_LOADING_STATE state = FMOD::Studio::FMOD_STUDIO_LOADING_STATE_ERROR;
@@ -276,7 +276,7 @@ TEST_F(SoundPools, BanksLoadLateOrGoWhenTheyFail)
     EXPECT_NE(mpSystem->bank(good), nullptr) << "one reference is left";
     mpSystem->unloadBank(good);
     EXPECT_EQ(mpSystem->bank(good), nullptr);
-    EXPECT_EQ(mpSystem->loadEvent("event:/Test/One"), Snd::kNoSlot) << "its events went with it";
+    EXPECT_EQ(mpSystem->loadEvent("event:/Test/One"), Snd::kInvalidId) << "its events went with it";
 }
 
 TEST_F(SoundPools, TheFrameUpdateRunsTheSystemUnlessSuspended)
