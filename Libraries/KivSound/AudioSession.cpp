@@ -174,25 +174,20 @@ bool isHighLatencyOutput()
 
 void setMixerSuspended(bool suspended)
 {
-    SoundSystem* system = getSoundSystem();
-    if (!system || !system->mpCore)
-        return;
-    if (suspended)
-        system->mpCore->mixerSuspend();
-    else
-        system->mpCore->mixerResume();
+    if (SoundSystem* system = getSoundSystem())
+        system->setMixerSuspended(suspended);
 }
 
 void setMusicSilenced(bool silenced)
 {
     if (SoundSystem* system = getSoundSystem())
-        system->mbMusicSilenced = silenced;
+        system->setMusicSilenced(silenced);
 }
 
 bool isMusicSilenced()
 {
     SoundSystem* system = getSoundSystem();
-    return system && system->mbMusicSilenced;
+    return system && system->isMusicSilenced();
 }
 
 } // namespace Kiv::Sound

@@ -516,7 +516,7 @@ void update(float delta)
         });
     updateMusic(delta);
     if (SoundSystem* system = mixerSystem()) {
-        system->mpStudio->update();
+        system->update(delta);
         // Plays whose sound has opened since start now.
         l.mPlayingSounds.eraseIf([&l](Playing& entry) {
             if (entry.mbWaiting) {
@@ -539,7 +539,7 @@ void suspend()
         return;
     l.mbSuspended = true;
     if (SoundSystem* system = mixerSystem())
-        system->mpCore->mixerSuspend();
+        system->setMixerSuspended(true);
     AudioSession::instance().setSuspended(true);
     recordCall("suspend");
 }
@@ -553,7 +553,7 @@ void resume()
     AudioSession::instance().setSuspended(false);
     setMusicSilenced(false);
     if (SoundSystem* system = mixerSystem())
-        system->mpCore->mixerResume();
+        system->setMixerSuspended(false);
     recordCall("resume");
 }
 

@@ -35,7 +35,6 @@
 
 namespace Kiv::Sound {
 
-constexpr uint16_t kInvalidId = 0xFFFF;
 constexpr uint16_t kNoBank = kInvalidId;
 constexpr uint16_t kNoReverb = kInvalidId;
 constexpr uint16_t kNoSound = kInvalidId;
