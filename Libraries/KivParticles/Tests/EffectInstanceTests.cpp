@@ -4,6 +4,7 @@
 #include "KivParticles/Emitter.h"
 #include "KivParticles/ParticleStore.h"
 #include "KivParticles/ParticleSystem.h"
+#include "Libraries/KivParticles/Tests/EffectSources.h"
 #include "Testing/FakeEffectCatalogue.h"
 #include "Testing/SourceTree.h"
 
@@ -33,13 +34,7 @@ struct System {
     ParticleSystem* operator->() const { return ParticleSystem::getInstance(); }
 };
 
-std::string effectSource(const char* file)
-{
-    std::ifstream in(Kiv::Testing::sourcePath(std::string("Testing/Effects/") + file), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kiv::Testing::effectSource;
 
 // Effects whose emitters finish in known ways.
 constexpr char kEndless[] = "endless";      // one emitter without a duration

@@ -6,6 +6,7 @@
 #include "KivRasterizer/FrontEnd/ShaderParams.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/LoaderExtras.h"
+#include "Libraries/KivParticles/Tests/EffectSources.h"
 #include "Testing/EffectWriter.h"
 #include "Testing/FakeEffectCatalogue.h"
 #include "Testing/SourceTree.h"
@@ -33,13 +34,7 @@ struct System {
     ParticleSystem* operator->() const { return ParticleSystem::getInstance(); }
 };
 
-std::string effectSource(const char* file)
-{
-    std::ifstream in(Kiv::Testing::sourcePath(std::string("Testing/Effects/") + file), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kiv::Testing::effectSource;
 
 // A conditional emitter full of sub-records ahead of one the test reads.
 constexpr char kConditional[] = R"({"emitters": [

@@ -5,6 +5,7 @@
 
 #include "KivBase/Codec/Md5.h"
 #include "KivVFS/FileSystem.h"
+#include "Libraries/KivSound/Tests/BuildFiles.h"
 #include "Platform/FMOD/FMODHost.h"
 #include "Platform/FMOD/FMODMemory.h"
 #include "Platform/FMOD/Studio/Studio.h"
@@ -67,14 +68,7 @@ protected:
     }
     void place(const std::string& relative, const std::vector<uint8_t>& bytes)
     {
-        Kiv::Base::Md5 md5;
-        md5.update(relative);
-        uint8_t digest[Kiv::Base::Md5::kDigestSize];
-        md5.finish(digest);
-        Kiv::Base::String hex;
-        Kiv::Base::Md5::toHex(digest, hex, 0);
-        std::filesystem::create_directories(mDir.path() + hex.substr(0, 2));
-        ASSERT_TRUE(mDir.write(hex.substr(0, 2) + "/" + hex, std::string(bytes.begin(), bytes.end())));
+        ASSERT_TRUE(Kiv::Testing::placeBuildFile(mDir, relative, bytes));
     }
     // Fills the mixer's memory up to `used` bytes in all.
     void fillMemoryTo(int64_t used)
