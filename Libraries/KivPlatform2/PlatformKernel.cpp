@@ -249,7 +249,7 @@ void PlatformKernel::run()
         mQueue.collectFinished();
         if (mbStop.load())
             break;
-        Kiv::Base::sleepMs(int32_t(std::max<uint32_t>(mPollIntervalMs, 10)));
+        Kiv::Base::sleepMs(int32_t(std::max<uint32_t>(pollIntervalMs(), 10)));
     }
     mQueue.collectFinished();
 }

@@ -103,8 +103,9 @@ public:
 
     PlatformRequestQueue& queue() { return mQueue; }
     int32_t kernelId() const { return mKernelId; }
-    uint32_t pollIntervalMs() const { return mPollIntervalMs; }
-    void setPollIntervalMs(uint32_t milliseconds) { mPollIntervalMs = milliseconds; }
+    // Any thread: the kernel thread reads it before each sleep.
+    uint32_t pollIntervalMs() const { return mPollIntervalMs.load(std::memory_order_relaxed); }
+    void setPollIntervalMs(uint32_t milliseconds) { mPollIntervalMs.store(milliseconds, std::memory_order_relaxed); }
 
     // Registry side: start and stop the thread.
     bool startThread();
@@ -127,7 +128,7 @@ private:
     uint64_t mStartTicks;
     int32_t mKernelId;
     PlatformRequestQueue mQueue;
-    uint32_t mPollIntervalMs = kPollIntervalMs;
+    std::atomic<uint32_t> mPollIntervalMs{kPollIntervalMs};
     std::atomic<bool> mbStop{false};
     Kiv::Base::Thread mThread{};
     bool mbThreadRunning = false;
