@@ -12,6 +12,7 @@
 #include "KivGameEntry/Input/Input.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "Platform/GameController/ControllerList.h"
+#include "Testing/RecordingPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -24,50 +25,7 @@ using namespace Kiv::Solvane;
 namespace C = Kiv::Composite;
 using Tracker = SolvaneClientGamepadControllerTrackerGeneric;
 
-// The popup content of the test factory: what the tracker put on it.
-class RecordingContent : public Kiv::UI::PopupContent {
-public:
-    struct Button {
-        std::string mLabel;
-        Kiv::UI::PopupCallback mAction;
-        bool mbShown = false;
-    };
-    void setTitle(const std::string& text) override { mTitle = text; }
-    void setMessage(const std::string& text) override { mMessage = text; }
-    void setButton(uint32_t index, const std::string& label, const Kiv::UI::PopupCallback& action,
-                   bool shown) override
-    {
-        if (index < kButtonCount)
-            mButtons[index] = {label, action, shown};
-    }
-    std::string mTitle;
-    std::string mMessage;
-    Button mButtons[kButtonCount];
-};
-
-// A template popup of the test factory: an empty view as its content.
-class RecordingPopup : public Kiv::UI::Popup {
-public:
-    RecordingPopup() : mpView(new Kiv::Composite::LayoutNode())
-    {
-        bindCloseHandler(mpView);
-        setContent(new RecordingContent());
-    }
-    // A finished dismissal took the view out of the popup.
-    ~RecordingPopup() override
-    {
-        if (!mpView->mpParent)
-            Kiv::Composite::deleteNode(mpView);
-    }
-    void build(bool, bool, bool) override {}
-    Kiv::UI::ViewController* viewController() const override { return nullptr; }
-    Kiv::Composite::Node* contentNode() const override { return mpView; }
-
-private:
-    Kiv::Composite::LayoutNode* mpView;
-};
-
-Kiv::UI::Popup* makePopup(void*, uint8_t, uint8_t, uint8_t) { return new RecordingPopup(); }
+using RecordingContent = Kiv::Testing::RecordedPopupContent;
 
 constexpr uint32_t kHomeScreenCreated = Kiv::Base::hashFnv1a("clientevent_homeScreenCreated");
 constexpr uint32_t kHomeScreenVisibility = Kiv::Base::hashFnv1a("clientevent_homeScreenVisibilityChanged");
@@ -94,7 +52,7 @@ protected:
         C::initialize(nullptr);
         mpRoot = new C::LayoutNode();
         C::getRoot()->addChild(mpRoot, true);
-        Kiv::UI::createPopupManager(mpRoot)->setTemplateFactory({&makePopup, nullptr});
+        Kiv::UI::createPopupManager(mpRoot)->setTemplateFactory(Kiv::Testing::RecordingPopup::factory());
         InputMap::create()->addListener(C::Callable::fromFunction(&Heard::assignment, &mHeard));
         Kiv::Base::EventBus& bus = Kiv::Base::gClientEventBus;
         bus.subscribe(&mHeard, kEventControllerCountRequestResult, &Heard::result);
@@ -149,11 +107,7 @@ protected:
         Kiv::Base::gClientEventBus.publish(key, value);
     }
     static uint32_t popups() { return Kiv::UI::PopupManager::get()->popupCount(); }
-    static RecordingContent* topContent()
-    {
-        Kiv::UI::Popup* popup = Kiv::UI::PopupManager::get()->topPopupObject();
-        return popup ? static_cast<RecordingContent*>(popup->content()) : nullptr;
-    }
+    static RecordingContent* topContent() { return Kiv::Testing::RecordingPopup::top(); }
     // The in-game flow with the loading screen gone.
     void inGame()
     {
