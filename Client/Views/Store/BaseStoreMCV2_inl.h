@@ -49,12 +49,16 @@ inline const char* currencyIconOf(int32_t currency)
     }
 }
 
+// The category name table; empty when the data has none.
+inline DesignRecord nameTable()
+{
+    return ArchetypeParts::findRecord(StoreNameTableLayout::kSymbol, DesignTypes::gEnhancementCategoryManifest.value);
+}
+
 // The localised name of the definition's category in the name table; the
 // empty text for a category outside the table or an entry without a key.
-inline Kiv::Base::WString displayNameOf(const RewardDefinitionView& definition)
+inline Kiv::Base::WString displayNameOf(const DesignRecord& table, const RewardDefinitionView& definition)
 {
-    const DesignRecord table =
-        ArchetypeParts::findRecord(StoreNameTableLayout::kSymbol, DesignTypes::gEnhancementCategoryManifest.value);
     const auto category = static_cast<uint32_t>(definition.element());
     uint32_t id = 0;
     if (category < table.listCount(StoreNameTableLayout::kEntries)) {
@@ -141,24 +145,21 @@ void BaseStoreMCV2<TView>::setOffer(uint64_t userData, Kiv::Gameplay::CActor* he
         mHero.reset();
     mpView->setHero(hero);
 
-    Kiv::Base::Array<const void*> main;
-    Kiv::Base::Array<const void*> enhancements;
-    Kiv::Base::Array<const void*> upgrades;
-    Kiv::Base::Array<uint8_t> flags;
+    // The lists are replaced; their storage is kept for the next offer.
+    mMainDefinitions.clear();
+    mEnhancementDefinitions.clear();
+    mUpgradeDefinitions.clear();
+    mOfferFlags.clear();
     for (uint32_t slot = 0; slot < ActionRewards::kSlots; ++slot) {
         if (const void* definition = RewardDefinitionView::find(offer.mRewards[slot]).data()) {
-            main.add(definition);
-            flags.add(uint8_t((offer.mDoubledSlots >> (3 - slot)) & 1));
+            mMainDefinitions.add(definition);
+            mOfferFlags.add(uint8_t((offer.mDoubledSlots >> (3 - slot)) & 1));
         }
         if (const void* definition = RewardDefinitionView::find(offer.mPowerChoices[slot]).data())
-            enhancements.add(definition);
+            mEnhancementDefinitions.add(definition);
         if (const void* definition = RewardDefinitionView::find(offer.mUpgradeChoices[slot]).data())
-            upgrades.add(definition);
+            mUpgradeDefinitions.add(definition);
     }
-    mMainDefinitions = std::move(main);
-    mEnhancementDefinitions = std::move(enhancements);
-    mUpgradeDefinitions = std::move(upgrades);
-    mOfferFlags = std::move(flags);
 
     mbLockLastMain = offer.mRewardsSlotLocked;
     mbEnhancementMinLevelTwo = offer.mTwoLevels;
@@ -220,6 +221,7 @@ template <class TView>
 void BaseStoreMCV2<TView>::updateVCData()
 {
     Kiv::Gameplay::CActor* hero = resolveHero();
+    const DesignRecord names = StoreBuild::nameTable();
     mItems.clear();
     mEnhancementItems.clear();
     mUpgradeItems.clear();
@@ -235,7 +237,7 @@ void BaseStoreMCV2<TView>::updateVCData()
         StoreItemData* item = mEnhancementItems.add();
         if (!item)
             break;
-        StoreItemData::build(*item, definition, StoreBuild::displayNameOf(view), hero, kBuildEnhancement, level);
+        StoreItemData::build(*item, definition, StoreBuild::displayNameOf(names, view), hero, kBuildEnhancement, level);
         if (owned.mpReward)
             item->mpLinkedEntry = owned.mpReward;
     }
@@ -249,7 +251,7 @@ void BaseStoreMCV2<TView>::updateVCData()
         StoreItemData* item = mUpgradeItems.add();
         if (!item)
             break;
-        StoreItemData::build(*item, definition, StoreBuild::displayNameOf(RewardDefinitionView(definition)), hero,
+        StoreItemData::build(*item, definition, StoreBuild::displayNameOf(names, RewardDefinitionView(definition)), hero,
                              kBuildUpgrade, 0);
         item->mKind = kKindUpgradeItem;
     }

@@ -6,7 +6,7 @@
 // unlock entry, a stale hero, several granted ids).
 #include "Client/Views/Store/RewardsMC.h"
 #include "Client/Views/Store/StoreMC.h"
-#include "Client/Views/Store/Tests/StoreFixture.h"
+#include "Testing/StoreWorld.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "KivBase/Hash/Lookup2.h"
 #include "KivComposite/Scheduler/Scheduler.h"
@@ -24,7 +24,7 @@ namespace {
 using Kiv::Base::WString;
 using Kiv::Testing::LogCapture;
 using Testing::StoreDefinition;
-using Testing::StoreFixture;
+using Testing::StoreWorld;
 
 constexpr const char* kInlFile = "Client/Views/Store/BaseStoreMCV2_inl.h";
 constexpr const char* kZoomLost = "Couldn't find valid zoom in type, defaulting to full view.";
@@ -109,7 +109,7 @@ protected:
     void freshWorld()
     {
         mpFixture.reset();
-        mpFixture = std::make_unique<StoreFixture>();
+        mpFixture = std::make_unique<StoreWorld>();
         ASSERT_TRUE(mpFixture->ready());
         ASSERT_TRUE(mpFixture->loadTexts({{"category_basic", "Basic"},
                                           {"category_fire", "Fire"},
@@ -143,9 +143,9 @@ protected:
                                            {"Owned_Several_2", "Buff_Several_2", 5, 0, 0, {41}}}));
     }
 
-    static uint32_t id(const char* symbol) { return StoreFixture::id(symbol); }
+    static uint32_t id(const char* symbol) { return StoreWorld::id(symbol); }
 
-    std::unique_ptr<StoreFixture> mpFixture;
+    std::unique_ptr<StoreWorld> mpFixture;
 };
 
 // --- empty top level and the leftovers --------------------------------------

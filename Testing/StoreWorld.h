@@ -1,5 +1,5 @@
 #pragma once
-// A store screen's world for the build tests and the store golden: a game
+// A store screen's world for the store tests, benchmark and golden: a game
 // world started through the role start-up, store definitions ("Reward"
 // records with price, maximum level, title key and granted ids), the
 // category name table, the current mode's unlock table and the fallback
@@ -8,6 +8,7 @@
 #include "Client/Views/Store/StoreOffer.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/DesignData/RewardSelectorLayout.h"
+#include "Common/DesignData/StartupTypes.h"
 #include "Common/DesignData/StoreDefinitionLayout.h"
 #include "Common/Helpers/PlayerStatistics.h"
 #include "Common/Tests/DesignWorld.h"
@@ -42,16 +43,19 @@ struct StoreDefinition {
     std::vector<int32_t> granted = {};
 };
 
-class StoreFixture {
+class StoreWorld {
 public:
     // The unlock table of mode kind 0 (the fixture's mode).
     static constexpr uint32_t kUnlockTable = 0x94116a1au;
 
-    StoreFixture() : mWorld()
+    StoreWorld() : mWorld()
     {
+        // The design types the records are written as, as the game's start
+        // registers them.
+        registerStartupTypes();
         Kiv::Base::Localization::init();
     }
-    ~StoreFixture()
+    ~StoreWorld()
     {
         Kiv::Base::Localization::shutdown();
     }
