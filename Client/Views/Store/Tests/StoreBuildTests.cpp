@@ -4,10 +4,12 @@
 // pack, the header, and the edge cases of the build (no pack for an area,
 // no hero, a category outside the name table, a slot type without an
 // unlock entry, a stale hero, several granted ids).
+#include "Client/Models/ProgressionModel.h"
 #include "Client/Views/Store/RewardsMC.h"
 #include "Client/Views/Store/StoreMC.h"
 #include "Testing/StoreWorld.h"
 #include "Common/Helpers/RewardHelpers.h"
+#include "Common/Models/GameStateRecord.h"
 #include "KivBase/Hash/Lookup2.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "Testing/LogCapture.h"
@@ -584,6 +586,38 @@ TEST_F(StoreBuildTest, TheHeaderShowsTheHerosPortraitAndRerollsAndHidesTheCompar
     EXPECT_EQ(rewards.view()->rerollCount(), 3);
     EXPECT_EQ(rewards.view()->hero(), hero);
     EXPECT_FALSE(rewards.view()->isFirstTime());
+}
+
+TEST_F(StoreBuildTest, TheFirstTimeHintShowsInATutorialModeUntilAPurchaseMarkedTheProfile)
+{
+    struct Case {
+        const char* name;
+        bool tutorial;
+        int32_t ftue; // the saved profile's first-time bits
+        bool shown;
+    };
+    const Case cases[] = {
+        {"ordinary mode", false, 0, false},
+        {"tutorial mode", true, 0, true},
+        {"tutorial mode, bought in it", true, 4, false},
+        {"tutorial mode, other steps", true, 2 | 8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWorld();
+        loadStandard();
+        mpFixture->mWorld.setModeByte(GameModeLayout::kFlag564, c.tutorial ? 1 : 0);
+        ASSERT_NE(mpFixture->mWorld.addMode(), nullptr);
+        ProgressionModel::create();
+        GameStateRecord state;
+        state.mLifetime.mFtue = c.ftue;
+        ASSERT_TRUE(ProgressionModel::saveGameState(state, false));
+        Kiv::Gameplay::CActor* hero = mpFixture->addHero(100);
+        RewardsMC rewards;
+        rewards.setOffer(0, hero, offerOf({id("Plain_A")}));
+        EXPECT_EQ(rewards.view()->isFirstTime(), c.shown);
+        ProgressionModel::destroy();
+    }
 }
 
 // --- the decisions' rows --------------------------------------------------------------
