@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -712,6 +713,79 @@ TEST_F(StoreBuildTest, TheSameOfferAndHeroStateBuildEqualItems)
     EXPECT_EQ(plain.mTitleId, "title_plain_a");
     EXPECT_EQ(narrow(plain.mTitle), "Plain A");
     EXPECT_EQ(plain.mId, uint16_t(Kiv::Base::hashLookup2("title_plain_a", 13, StoreItemData::kIdSeed) & 0xffff));
+}
+
+TEST_F(StoreBuildTest, AnyOfferBuildsAConsistentListTwiceAlike)
+{
+    // Offers as a peer may send them: ids of every kind, unknown ids, any
+    // flag bits and bought bytes.
+    loadStandard({{3, 2}, {0, 21}, {7, 14}, {-1, 3}, {9, 18}});
+    Kiv::Gameplay::CActor* hero = mpFixture->addHero(50, 1);
+    mpFixture->giveReward(hero, "Buff_Owned_A", "Owned_A", 3);
+    std::vector<uint32_t> ids = {0, 0xdeadbeef};
+    for (const StoreDefinition& definition : standardDefinitions())
+        ids.push_back(id(definition.symbol.c_str()));
+    std::mt19937 random(20261230);
+    auto pick = [&]() { return ids[random() % ids.size()]; };
+    auto snapshot = [](const Kiv::Base::Array<StoreItemData>& items) {
+        std::vector<std::string> lines;
+        for (const StoreItemData& item : items) {
+            std::string line = item.mTitleId + ":" + std::to_string(item.mLevel) + ":" + std::to_string(item.mPrice) +
+                               ":" + std::to_string(item.mbEnabled) + std::to_string(item.mbGated) +
+                               std::to_string(item.mbListFlag) + ":" + std::to_string(item.mChildren.count());
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        StoreOffer offer;
+        uint32_t found = 0;
+        uint32_t enhancements = 0;
+        for (uint32_t slot = 0; slot < 4; ++slot) {
+            offer.mRewards[slot] = pick();
+            offer.mPowerChoices[slot] = pick();
+            offer.mUpgradeChoices[slot] = pick();
+            offer.mClaimed[slot] = uint8_t(random() & 1);
+            found += RewardDefinitionView::find(offer.mRewards[slot]).isValid() ? 1 : 0;
+            enhancements += RewardDefinitionView::find(offer.mPowerChoices[slot]).isValid() ? 1 : 0;
+        }
+        offer.mDoubledSlots = uint8_t(random());
+        offer.mRewardsSlotLocked = uint8_t(random() % 3);
+        offer.mTwoLevels = uint8_t(random() % 2);
+        offer.mPowerChoicesSlotLocked = uint8_t(random() % 2);
+        offer.mUpgradeChoicesSlotLocked = uint8_t(random() % 2);
+        StoreMC store;
+        RewardsMC rewards;
+        LogCapture quiet; // the leftover lines of offers without packs
+        store.setOffer(uint64_t(round), hero, offer);
+        rewards.setOffer(uint64_t(round), hero, offer);
+        ASSERT_EQ(store.items().count(), found);
+        ASSERT_EQ(rewards.items().count(), found);
+        // Packs first, and only packs hold contents; the first enhancement
+        // pack holds every enhancement.
+        bool seenOther = false;
+        bool firstEnhancementPack = true;
+        for (const StoreItemData& item : rewards.items()) {
+            const bool pack = item.mKind == 9 || item.mKind == 11;
+            EXPECT_FALSE(pack && seenOther);
+            seenOther = seenOther || !pack;
+            EXPECT_TRUE(pack || item.mChildren.empty());
+            if (item.mKind == 9) {
+                EXPECT_EQ(item.mChildren.count(), firstEnhancementPack ? enhancements : 0u);
+                firstEnhancementPack = false;
+            }
+            // The rewards screen charges nothing, and a lock is never
+            // purchasable there.
+            EXPECT_EQ(item.mPrice, 0);
+            EXPECT_TRUE(!item.mbGated || !item.mbEnabled);
+        }
+        for (const StoreItemData& item : store.items())
+            EXPECT_TRUE(item.mPrice <= 50 || !item.mbEnabled) << item.mTitleId;
+        const std::vector<std::string> first = snapshot(store.items());
+        store.updateVCData();
+        EXPECT_EQ(snapshot(store.items()), first);
+    }
 }
 
 } // namespace
