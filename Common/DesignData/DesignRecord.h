@@ -181,6 +181,14 @@ constexpr uint32_t kSecondaryKind = 12; // enumeration
 constexpr uint32_t kElement = 16; // enumeration 0..14
 constexpr uint32_t kTargetStacks = 32; // third of three ints
 constexpr uint32_t kGates = 40; // list of RequiredPlayerProgressGates
+// What a run choice shows of itself: its localised title and description
+// (text ids), the display variables of the description's tokens, and its
+// icon as atlas and frame names.
+constexpr uint32_t kTitleId = 56; // text
+constexpr uint32_t kDescriptionId = 64; // text
+constexpr uint32_t kDisplayVariables = 80; // list of TuningDisplayVar
+constexpr uint32_t kIconAtlas = 96; // text
+constexpr uint32_t kIconFrame = 104; // text
 // Four lists of SolvaneTagEntry, each entry starting with its tag index.
 constexpr uint32_t kRequiredTags = 112;
 constexpr uint32_t kExcludedTags = 120;
