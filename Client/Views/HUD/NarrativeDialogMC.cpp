@@ -1,5 +1,6 @@
 #include "Client/Views/HUD/NarrativeDialogMC.h"
 
+#include "Client/Models/MultiPlayerModel.h"
 #include "Client/Views/HUD/HUDNarrativeDialog.h"
 #include "Common/Actions/NarrativeActions.h"
 #include "Common/DesignData/DesignRecord.h"
@@ -115,7 +116,8 @@ void NarrativeDialogMC::playScene(uint32_t sceneId)
     const DesignRecord scene = findRecord(sceneId, DesignTypes::gNarrativeDialogScene.value);
     if (!scene.isValid())
         return;
-    mbSkippable = scene.readBool(NarrativeSceneLayout::kSkippable) && SessionHelpers::isLocalPlayerHost();
+    mbSkippable = scene.readBool(NarrativeSceneLayout::kSkippable) &&
+                  (MultiPlayerModel::matchFlag() || SessionHelpers::isLocalPlayerHost());
     mpView->setHoldToSkipVisible(mbSkippable);
     const void* const* lines = listField(scene, NarrativeSceneLayout::kLines);
     if (!lines || !lines[0])

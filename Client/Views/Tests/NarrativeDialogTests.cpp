@@ -3,6 +3,7 @@
 // language choice, hold-to-skip, hidden and out-of-range poses, the
 // closing and the replay of a reloaded layout. Time runs on the UI bench's
 // fake clock, in 10 ms frames.
+#include "Client/Models/MultiPlayerModel.h"
 #include "Client/Views/HUD/HUDNarrativeDialog.h"
 #include "Client/Views/HUD/NarrativeDialogMC.h"
 #include "Common/DesignData/DesignRecord.h"
@@ -318,21 +319,28 @@ TEST_F(NarrativeDialogTest, HoldToSkipIsOfferedToTheHostOfASkippableSceneAndClos
         const char* mpName;
         const char* mpScene;
         bool mbHost;
+        bool mbMatch;
         bool mbOffered;
-    } cases[] = {{"skippable on the host", "Scene_Skippable", true, true},
-                 {"skippable on a client", "Scene_Skippable", false, false},
-                 {"not skippable on the host", "Scene_Typing", true, false}};
+        bool mbClosed;
+    } cases[] = {{"skippable on the host", "Scene_Skippable", true, false, true, true},
+                 {"skippable on a client", "Scene_Skippable", false, false, false, false},
+                 {"skippable on a client in a match: offered, only the host closes", "Scene_Skippable", false, true,
+                  true, false},
+                 {"not skippable on the host", "Scene_Typing", true, true, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
         beHost(c.mbHost);
+        MultiPlayerModel::create();
+        MultiPlayerModel::get()->setInMatch(c.mbMatch);
         mpController = std::make_unique<NarrativeDialogMC>();
         mEvents.mLines.clear();
         mpController->playScene(key(c.mpScene));
         EXPECT_EQ(view().isHoldToSkipVisible(), c.mbOffered);
         mpController->onEndNarrativeSequence();
-        EXPECT_EQ(closes(), c.mbOffered ? 1u : 0u);
-        EXPECT_EQ(mpController->isActive(), !c.mbOffered);
+        EXPECT_EQ(closes(), c.mbClosed ? 1u : 0u);
+        EXPECT_EQ(mpController->isActive(), !c.mbClosed);
         EXPECT_FALSE(view().isHoldToSkipVisible());
+        MultiPlayerModel::destroy();
     }
 }
 
