@@ -181,12 +181,58 @@ constexpr uint32_t kSecondaryKind = 12; // enumeration
 constexpr uint32_t kElement = 16; // enumeration 0..14
 constexpr uint32_t kTargetStacks = 32; // third of three ints
 constexpr uint32_t kGates = 40; // list of RequiredPlayerProgressGates
+// What a run choice shows of itself: its localised title and description
+// (text ids), the display variables of the description's tokens, and its
+// icon as atlas and frame names.
+constexpr uint32_t kTitleId = 56; // text
+constexpr uint32_t kDescriptionId = 64; // text
+constexpr uint32_t kDisplayVariables = 80; // list of TuningDisplayVar
+constexpr uint32_t kIconAtlas = 96; // text
+constexpr uint32_t kIconFrame = 104; // text
 // Four lists of SolvaneTagEntry, each entry starting with its tag index.
 constexpr uint32_t kRequiredTags = 112;
 constexpr uint32_t kExcludedTags = 120;
 constexpr uint32_t kGrantedTags = 128;
 constexpr uint32_t kReplacedTags = 136;
 } // namespace RewardLayout
+
+// A story scene: its lines, name, follow-up scene and two switches; a line
+// with its speaker, pose, text id and voice-over; the speakers with their
+// poses, name and side; and the list of every speaker.
+namespace NarrativeSceneLayout {
+constexpr uint32_t kSize = 24;
+constexpr uint32_t kLines = 0; // list of NarrativeDialog
+constexpr uint32_t kName = 8; // text
+constexpr uint32_t kNextScene = 16; // u32 key, 0 none
+constexpr uint32_t kSkippable = 20; // bool
+constexpr uint32_t kAutoClose = 21; // bool
+} // namespace NarrativeSceneLayout
+
+namespace NarrativeLineLayout {
+constexpr uint32_t kSize = 32;
+constexpr uint32_t kSpeakerId = 0; // enumeration
+constexpr uint32_t kPoseIndex = 4; // i32, -1 hides the dialogue
+constexpr uint32_t kTextId = 8; // text
+constexpr uint32_t kVoiceOver = 16; // list of LocalizedAsset
+} // namespace NarrativeLineLayout
+
+namespace NarrativeSpeakerLayout {
+constexpr uint32_t kSize = 32;
+constexpr uint32_t kId = 0; // enumeration
+constexpr uint32_t kPoses = 8; // list of SpeakerPose
+constexpr uint32_t kNameTextId = 16; // text
+constexpr uint32_t kSide = 24; // enumeration: 0 hero, 1 boss
+} // namespace NarrativeSpeakerLayout
+
+namespace SpeakerPoseLayout {
+constexpr uint32_t kSize = 16;
+constexpr uint32_t kAtlas = 0; // text
+constexpr uint32_t kFrame = 8; // text, may be empty
+} // namespace SpeakerPoseLayout
+
+// "*NarrativeSpeakers*": a NarrativeSpeakerList, whose first field lists
+// every NarrativeSpeakerDef.
+constexpr uint32_t kNarrativeSpeakersSymbol = 0xEFC57CC3u;
 
 namespace ArtifactLayout {
 constexpr uint32_t kSize = 112;

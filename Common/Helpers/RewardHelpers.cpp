@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace Kiv::Solvane {
 
@@ -89,6 +90,15 @@ RewardDefinitionView RewardDefinitionView::find(uint32_t symbol)
     const Kiv::RTTI::TypeInfo* type = nullptr;
     const void* data = pools ? pools->find(kDesignPool, symbol, &type) : nullptr;
     return ofType(data, type);
+}
+
+const void* const* RewardDefinitionView::displayVariables() const
+{
+    if (!isValid() || mRecord.size() < RewardLayout::kDisplayVariables + sizeof(void*))
+        return nullptr;
+    const void* const* list = nullptr;
+    std::memcpy(&list, mRecord.data() + RewardLayout::kDisplayVariables, sizeof(list));
+    return list;
 }
 
 uint32_t RewardDefinitionView::nameHash() const

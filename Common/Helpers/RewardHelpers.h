@@ -55,6 +55,14 @@ public:
     int32_t kind() const { return mRecord.readI32(RewardLayout::kKind); }
     int32_t secondaryKind() const { return mRecord.readI32(RewardLayout::kSecondaryKind); }
     int32_t element() const { return mRecord.readI32(RewardLayout::kElement); }
+    // The texts a run choice shows; null when missing.
+    const char* titleId() const { return mRecord.readText(RewardLayout::kTitleId); }
+    const char* descriptionId() const { return mRecord.readText(RewardLayout::kDescriptionId); }
+    const char* iconAtlas() const { return mRecord.readText(RewardLayout::kIconAtlas); }
+    const char* iconFrame() const { return mRecord.readText(RewardLayout::kIconFrame); }
+    // The null-terminated list of the description's display variables;
+    // null without one.
+    const void* const* displayVariables() const;
 
     // The tag indices of a list, in order, up to its null.
     uint32_t tagCount(TagList list) const;

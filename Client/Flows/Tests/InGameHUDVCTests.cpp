@@ -233,10 +233,10 @@ TEST_F(InGameHUDVCTest, ForwardersReachTheStickTrayOrPortrait)
         EXPECT_EQ(hud.getPadPortrait(slot)->mEnabledCalls[1], 0u);
 
     hud.remindPlayers(2);
-    EXPECT_TRUE(hud.getReminder()->mbPending[2]);
+    EXPECT_TRUE(hud.getReminder()->isPending(2));
     EXPECT_TRUE(hud.getReminder()->isVisible());
     hud.clearReminder(2);
-    EXPECT_FALSE(hud.getReminder()->mbPending[2]);
+    EXPECT_FALSE(hud.getReminder()->isPending(2));
     EXPECT_FALSE(hud.getReminder()->isVisible());
     hud.refreshCurrencies();
     EXPECT_EQ(hud.getPadPortrait(0)->mCurrencyRefreshes, 1u);

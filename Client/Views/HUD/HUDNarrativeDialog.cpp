@@ -1,0 +1,219 @@
+#include "Client/Views/HUD/HUDNarrativeDialog.h"
+
+#include "Client/Views/HUD/NarrativeDialogMC.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Language.h"
+#include "KivBase/Strings/String.h"
+#include "KivComposite/Actions/ContainerActions.h"
+#include "KivComposite/Actions/InstantActions.h"
+#include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Events/EventId.h"
+#include "KivComposite/Scheduler/Scheduler.h"
+#include "KivGameplay/Client/Presentation/SoundBlocks.h"
+#include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kiv::Solvane {
+
+namespace C = Kiv::Composite;
+namespace R = Kiv::RTTI;
+using Kiv::Base::hashFnv1a;
+
+namespace {
+
+// The layout's elements and the animations played on them.
+constexpr const char* kPanel = "NarrativePanel";
+constexpr const char* kBackdrop = "NarrativeBackdrop";
+constexpr const char* kHeroSpeaker = "HeroSpeaker";
+constexpr const char* kBossSpeaker = "BossSpeaker";
+
+const char* speakerElement(int32_t side) { return side == HUDNarrativeDialog::kBossSide ? kBossSpeaker : kHeroSpeaker; }
+const char* speakerIn(int32_t side)
+{
+    return side == HUDNarrativeDialog::kBossSide ? "BossSpeakerIn" : "HeroSpeakerIn";
+}
+const char* speakerOut(int32_t side)
+{
+    return side == HUDNarrativeDialog::kBossSide ? "BossSpeakerOut" : "HeroSpeakerOut";
+}
+
+} // namespace
+
+HUDNarrativeDialog::HUDNarrativeDialog(NarrativeDialogMC* controller) : mpController(controller)
+{
+    if (Kiv::UI::UIMLDocumentManager::get())
+        setLayout(kLayout);
+    if (C::LayoutNode* view = getView()) {
+        view->addListener(C::eventIdFromName(kClickedEvent), C::EventHandler::member<&HUDNarrativeDialog::onClicked>(this));
+        view->addListener(C::eventIdFromName(kEndSequenceEvent),
+                          C::EventHandler::member<&HUDNarrativeDialog::onHoldDone>(this));
+    }
+}
+
+HUDNarrativeDialog::~HUDNarrativeDialog() { C::Scheduler::cancelAllFor(this); }
+
+void HUDNarrativeDialog::setHoldToSkipVisible(bool visible)
+{
+    mbHoldToSkipVisible = visible;
+    if (document())
+        setValue("IsHoldToSkipVisible", &visible, R::typeOf<bool>());
+}
+
+void HUDNarrativeDialog::setSpeakerInfo(const std::string& image, const Kiv::Base::WString& name)
+{
+    mSpeakerImage = image;
+    mSpeakerName = name;
+    if (document()) {
+        setStringValue("SpeakerImage", image.c_str());
+        setValue("SpeakerName", &mSpeakerName, R::typeOf<Kiv::Base::WString>());
+    }
+}
+
+void HUDNarrativeDialog::setSpeakerSide(int32_t side, bool changed)
+{
+    const int32_t before = mSide;
+    mSide = side == kBossSide ? kBossSide : kHeroSide;
+    mbHidden = false;
+    if (document()) {
+        const bool boss = mSide == kBossSide;
+        setValue("IsBossSide", &boss, R::typeOf<bool>());
+    }
+    if (!changed)
+        return;
+    // The speaker enters from transparent; the other side's one leaves.
+    const uint32_t element = hashFnv1a(speakerElement(mSide));
+    if (C::Node* node = findNamedNode(element))
+        node->setAlpha(0);
+    if (before != kNoSide && before != mSide)
+        play(speakerElement(before), speakerOut(before));
+    play(speakerElement(mSide), speakerIn(mSide));
+}
+
+void HUDNarrativeDialog::typeText(const Kiv::Base::WString& text, float seconds)
+{
+    mMessage = text;
+    mTypeStart = C::Scheduler::getClock();
+    mTypeSeconds = seconds;
+    mbTypingFinished = Kiv::Base::getLanguage() == kArabicLanguage || text.isEmpty();
+    if (document())
+        setValue("Message", &mMessage, R::typeOf<Kiv::Base::WString>());
+}
+
+bool HUDNarrativeDialog::isTyping() const { return visibleCharacters() < mMessage.length(); }
+
+void HUDNarrativeDialog::finishTyping() { mbTypingFinished = true; }
+
+uint32_t HUDNarrativeDialog::visibleCharacters() const
+{
+    const uint32_t length = mMessage.length();
+    if (mbTypingFinished || mTypeSeconds <= 0.0f)
+        return length;
+    const double elapsed = C::Scheduler::getClock() - mTypeStart;
+    const double share = std::clamp(elapsed / double(mTypeSeconds), 0.0, 1.0);
+    return uint32_t(std::trunc(share * double(length)));
+}
+
+void HUDNarrativeDialog::playVoiceOver(const Kiv::Gameplay::SoundLanguageVariant* const* variants, float delaySeconds)
+{
+    stopVoiceOver();
+    const char* name = variants ? Kiv::Gameplay::pickLocalizedSoundName(variants) : nullptr;
+    if (!name || !name[0])
+        return;
+    mVoiceOverName = name;
+    C::Scheduler::schedule(C::Callable::fromFunction(&onVoiceOverDue, this), nullptr, false, delaySeconds);
+}
+
+void HUDNarrativeDialog::stopVoiceOver()
+{
+    C::Scheduler::cancelAllFor(this);
+    mVoiceOverName.clear();
+}
+
+void HUDNarrativeDialog::onVoiceOverDue(void* self, void*)
+{
+    auto* view = static_cast<HUDNarrativeDialog*>(self);
+    view->mStartedVoiceOvers.push_back(view->mVoiceOverName);
+    if (view->mpController)
+        view->mpController->onLineAudioDone();
+}
+
+void HUDNarrativeDialog::onSceneOpened()
+{
+    mbClosing = false;
+    mbHidden = false;
+    play(kBackdrop, "BackdropOpen");
+    play(kPanel, "PanelOpen");
+}
+
+void HUDNarrativeDialog::onAdvance(bool speakerChanged, bool lastLine)
+{
+    stopVoiceOver();
+    if (speakerChanged && mSide != kNoSide)
+        play(speakerElement(mSide), speakerOut(mSide));
+    if (!lastLine || mbClosing)
+        return;
+    mbClosing = true;
+    play(kBackdrop, "BackdropClose");
+    mAnimations.push_back(std::string(kPanel) + " PanelClose");
+    // The panel's closing animation ends the scene; without the backdrop or
+    // the panel it ends now.
+    const uint32_t close = hashFnv1a("PanelClose");
+    C::Node* panel = findNamedNode(hashFnv1a(kPanel));
+    C::Action* action = panel && findNamedNode(hashFnv1a(kBackdrop)) ? playActionOnNode(panel, &close) : nullptr;
+    if (!action) {
+        if (mpController)
+            mpController->closeScene();
+        return;
+    }
+    panel->runAction(C::makeSequence(C::SequenceAction::create(),
+                                     {action, C::CallbackAction::create(C::Callable::fromFunction(&onPanelClosed, this))}));
+}
+
+void HUDNarrativeDialog::onPanelClosed(void* self, void*)
+{
+    auto* view = static_cast<HUDNarrativeDialog*>(self);
+    if (view->mpController)
+        view->mpController->closeScene();
+}
+
+void HUDNarrativeDialog::hideAll()
+{
+    mbHidden = true;
+    mSide = kNoSide;
+    if (document()) {
+        const bool off = false;
+        setValue("IsSpeakerVisible", &off, R::typeOf<bool>());
+        setValue("IsPanelVisible", &off, R::typeOf<bool>());
+    }
+}
+
+void HUDNarrativeDialog::onAfterReload()
+{
+    if (mpController)
+        mpController->replayCurrent();
+}
+
+void HUDNarrativeDialog::play(const char* element, const char* animation)
+{
+    mAnimations.push_back(std::string(element) + " " + animation);
+    const uint32_t item = hashFnv1a(element);
+    const uint32_t action = hashFnv1a(animation);
+    runNamedAction(&item, &action, false);
+}
+
+void HUDNarrativeDialog::onClicked(C::Event&, uint64_t)
+{
+    if (mpController)
+        mpController->onClickedScreen();
+}
+
+void HUDNarrativeDialog::onHoldDone(C::Event&, uint64_t)
+{
+    if (mpController)
+        mpController->onEndNarrativeSequence();
+}
+
+} // namespace Kiv::Solvane

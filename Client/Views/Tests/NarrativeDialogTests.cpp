@@ -1,0 +1,441 @@
+// The story dialogue over scenes written into a narrative world: typing
+// times, speaker changes, taps by host and client, voice-over pacing and
+// language choice, hold-to-skip, hidden and out-of-range poses, the
+// closing and the replay of a reloaded layout. Time runs on the UI bench's
+// fake clock, in 10 ms frames.
+#include "Client/Models/MultiPlayerModel.h"
+#include "Client/Views/HUD/HUDNarrativeDialog.h"
+#include "Client/Views/HUD/NarrativeDialogMC.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/StartupTypes.h"
+#include "Common/Tests/NarrativeWorld.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Language.h"
+#include "KivBase/Loc/Localization.h"
+#include "Testing/DesignImage.h"
+#include "Testing/LogCapture.h"
+#include "Testing/StringsWriter.h"
+#include "Testing/UiHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+using Kiv::Base::hashFnv1a;
+using Kiv::Testing::LogCapture;
+
+constexpr int32_t kHero = 1;
+constexpr int32_t kBoss = 2;
+
+struct TestLine {
+    int32_t mSpeaker;
+    int32_t mPose;
+    const char* mpTextId;
+    // {language, sound name}
+    std::vector<std::pair<std::string, std::string>> mVoice = {};
+};
+
+struct TestScene {
+    const char* mpName;
+    std::vector<TestLine> mLines;
+    bool mbSkippable = false;
+    bool mbAutoClose = false;
+    const char* mpNext = nullptr;
+};
+
+uint32_t key(const char* scene) { return hashFnv1a(scene); }
+
+const TestScene kScenes[] = {
+    {"Scene_Typing", {{kHero, 0, "T100"}, {kHero, 0, "T200"}, {kHero, 0, "T3"}}},
+    {"Scene_SameThenChange", {{kHero, 0, "T3"}, {kHero, 0, "T3b"}, {kBoss, 0, "T3c"}, {kBoss, 0, "T3"}}},
+    {"Scene_Voice",
+     {{kHero, 0, "T3", {{"en", "vo_line_1"}}}, {kHero, 0, "T3b"}},
+     false, false, "Scene_Typing"},
+    {"Scene_VoiceLast", {{kHero, 0, "T3", {{"en", "vo_last"}}}}},
+    {"Scene_VoiceLastAuto", {{kHero, 0, "T3", {{"en", "vo_last"}}}}, false, true},
+    {"Scene_Skippable", {{kHero, 0, "T100"}, {kHero, 0, "T3"}}, true},
+    {"Scene_Poses", {{kHero, 1, "T3"}, {kHero, -1, "T3"}, {kHero, 0, "T3b"}, {kHero, 7, "T3c"}}},
+    {"Scene_Languages",
+     {{kHero, 0, "T3", {{"fr", "vo_fr"}, {"en", "vo_en"}}}, {kHero, 0, "T3", {{"de", "vo_de"}}}, {kHero, 0, "T3"}}},
+    {"Scene_Empty", {}},
+};
+
+void addScene(Kiv::Testing::DesignImage& image, const TestScene& scene)
+{
+    std::vector<uint32_t> lines;
+    for (const TestLine& line : scene.mLines) {
+        const uint32_t at = image.record(NarrativeLineLayout::kSize);
+        image.i32(at + NarrativeLineLayout::kSpeakerId, line.mSpeaker);
+        image.i32(at + NarrativeLineLayout::kPoseIndex, line.mPose);
+        image.text(at + NarrativeLineLayout::kTextId, line.mpTextId);
+        std::vector<uint32_t> variants;
+        for (const auto& [language, name] : line.mVoice) {
+            const uint32_t variant = image.record(16);
+            image.text(variant, language);
+            image.names(variant + 8, {name});
+            variants.push_back(variant);
+        }
+        if (!variants.empty())
+            image.list(at + NarrativeLineLayout::kVoiceOver, variants);
+        lines.push_back(at);
+    }
+    const uint32_t at = image.record(NarrativeSceneLayout::kSize);
+    if (!lines.empty())
+        image.list(at + NarrativeSceneLayout::kLines, lines);
+    image.text(at + NarrativeSceneLayout::kName, scene.mpName);
+    image.i32(at + NarrativeSceneLayout::kNextScene, scene.mpNext ? int32_t(key(scene.mpNext)) : 0);
+    image.i32(at + NarrativeSceneLayout::kSkippable, (scene.mbSkippable ? 1 : 0) | (scene.mbAutoClose ? 0x100 : 0));
+    image.symbol(at, "NarrativeDialogScene", scene.mpName);
+}
+
+void addSpeakers(Kiv::Testing::DesignImage& image)
+{
+    struct Speaker {
+        int32_t mId;
+        const char* mpName;
+        int32_t mSide;
+        std::vector<std::pair<std::string, std::string>> mPoses;
+    };
+    const Speaker speakers[] = {
+        {kHero, "N_HERO", 0, {{"DialogueImages", "Hero_Calm"}, {"DialogueImages", ""}}},
+        {kBoss, "N_BOSS", 1, {{"DialogueImages_Bosses", "Boss_Grin"}}},
+    };
+    std::vector<uint32_t> entries;
+    for (const Speaker& speaker : speakers) {
+        const uint32_t at = image.record(NarrativeSpeakerLayout::kSize);
+        image.i32(at + NarrativeSpeakerLayout::kId, speaker.mId);
+        image.text(at + NarrativeSpeakerLayout::kNameTextId, speaker.mpName);
+        image.i32(at + NarrativeSpeakerLayout::kSide, speaker.mSide);
+        std::vector<uint32_t> poses;
+        for (const auto& [atlas, frame] : speaker.mPoses) {
+            const uint32_t pose = image.record(SpeakerPoseLayout::kSize);
+            image.text(pose + SpeakerPoseLayout::kAtlas, atlas);
+            if (!frame.empty())
+                image.text(pose + SpeakerPoseLayout::kFrame, frame);
+            poses.push_back(pose);
+        }
+        image.list(at + NarrativeSpeakerLayout::kPoses, poses);
+        entries.push_back(at);
+    }
+    const uint32_t list = image.record(8);
+    image.list(list, entries);
+    image.symbol(list, "NarrativeSpeakerList", "*NarrativeSpeakers*");
+}
+
+class NarrativeDialogTest : public ::testing::Test {
+protected:
+    NarrativeDialogTest() { registerStartupTypes(); }
+    void SetUp() override
+    {
+        mpWorld = std::make_unique<Testing::NarrativeWorld>();
+        ASSERT_TRUE(mpWorld->ready());
+        Kiv::Testing::DesignImage image;
+        for (const TestScene& scene : kScenes)
+            addScene(image, scene);
+        addSpeakers(image);
+        ASSERT_TRUE(image.load());
+        Kiv::Base::Localization::init();
+        std::string data;
+        for (const auto& [id, text] : std::vector<std::pair<std::string, std::string>>{
+                 {"T100", std::string(100, 'a')}, {"T200", std::string(200, 'b')}, {"T3", "abc"}, {"T3b", "def"},
+                 {"T3c", "ghi"}, {"N_HERO", "Hero"}, {"N_BOSS", "Boss"}})
+            data += Kiv::Testing::stringsRecord(id, text);
+        ASSERT_TRUE(Kiv::Base::Localization::loadTable("dialogue", data.data(), uint32_t(data.size()), false));
+        Kiv::Base::Localization::setDefaultTable("dialogue");
+        Kiv::Base::setLanguage(Kiv::Base::kLanguageEnglish);
+        Kiv::Gameplay::CActor* host = mpWorld->addPlayer();
+        mpWorld->mWorld.makeHost(host, "host-id");
+        beHost(true);
+        mpController = std::make_unique<NarrativeDialogMC>();
+    }
+    void TearDown() override
+    {
+        mpController.reset();
+        Kiv::Base::setLanguage(Kiv::Base::kLanguageEnglish);
+        Kiv::Base::Localization::shutdown();
+        mpWorld.reset();
+    }
+    void beHost(bool host) { mpWorld->mWorld.setLocalId(host ? "host-id" : "guest-id"); }
+    // Frames of 10 ms up to that many seconds.
+    void wait(double seconds) { mHarness.step(uint32_t(std::lround(seconds * 100.0)), 100.0f); }
+    HUDNarrativeDialog& view() { return *mpController->view(); }
+    std::string message() { return view().message().str(); }
+    size_t closes() const
+    {
+        return size_t(std::count(mEvents.mLines.begin(), mEvents.mLines.end(), std::string("close")));
+    }
+
+    Kiv::Testing::UiHarness mHarness{256, 128};
+    std::unique_ptr<Testing::NarrativeWorld> mpWorld;
+    Testing::NarrativeEvents mEvents;
+    std::unique_ptr<NarrativeDialogMC> mpController;
+};
+
+TEST(NarrativeTypingTest, TheTypingTimeFollowsTheLengthWithinItsBounds)
+{
+    const struct {
+        uint32_t mUnits;
+        bool mbFast;
+        float mSeconds;
+    } cases[] = {{100, false, 4.0f}, {200, false, 5.0f}, {3, false, 0.3f}, {100, true, 0.5f}, {0, false, 0.3f},
+                 {1000, true, 5.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(NarrativeDialogMC::typingSeconds(c.mUnits, c.mbFast), c.mSeconds) << c.mUnits;
+}
+
+TEST_F(NarrativeDialogTest, ALineTypesOverItsTimeAndATapCompletesIt)
+{
+    mpController->playScene(key("Scene_Typing"));
+    ASSERT_TRUE(mpController->isActive());
+    EXPECT_EQ(view().speakerImage(), "DialogueImages:Hero_Calm");
+    EXPECT_EQ(view().speakerName().str(), "Hero");
+    EXPECT_EQ(view().visibleCharacters(), 0u);
+    wait(0.5);
+    // A tap in the first 0.75 s of the scene does nothing.
+    mpController->onClickedScreen();
+    EXPECT_TRUE(view().isTyping());
+    wait(1.55);
+    // trunc(2.05 / 4.0 x 100)
+    EXPECT_EQ(view().visibleCharacters(), 51u);
+    mpController->onClickedScreen();
+    EXPECT_FALSE(view().isTyping());
+    EXPECT_EQ(view().visibleCharacters(), 100u);
+    EXPECT_EQ(message(), std::string(100, 'a'));
+    // The next tap advances on the host, fast: 200 characters in 1 s.
+    mpController->onClickedScreen();
+    EXPECT_EQ(message(), std::string(200, 'b'));
+    wait(0.55);
+    // 200 characters a second: within a character of 110.
+    EXPECT_NEAR(double(view().visibleCharacters()), 110.0, 1.0);
+}
+
+TEST_F(NarrativeDialogTest, ATapOnAClientCompletesTheTextButNeverAdvances)
+{
+    beHost(false);
+    mpController->playScene(key("Scene_Typing"));
+    wait(1.0);
+    mpController->onClickedScreen();
+    EXPECT_FALSE(view().isTyping());
+    mpController->onClickedScreen();
+    EXPECT_EQ(message(), std::string(100, 'a'));
+    // The session's own advance still moves a client on.
+    mpController->advance(false);
+    EXPECT_EQ(message(), std::string(200, 'b'));
+}
+
+TEST_F(NarrativeDialogTest, TheSameSpeakerFollowsAtOnceAndAChangeWaitsForTheSpeakerOut)
+{
+    mpController->playScene(key("Scene_SameThenChange"));
+    EXPECT_EQ(view().animations().back(), "NarrativePanel PanelOpen");
+    mpController->advance(false);
+    EXPECT_EQ(message(), "def");
+    EXPECT_FALSE(mpController->isAdvancePending());
+    const size_t before = view().animations().size();
+    mpController->advance(false);
+    EXPECT_TRUE(mpController->isAdvancePending());
+    EXPECT_EQ(message(), "def");
+    EXPECT_EQ(view().animations().at(before), "HeroSpeaker HeroSpeakerOut");
+    // An advance while the change is pending is ignored.
+    mpController->advance(false);
+    wait(0.15);
+    EXPECT_EQ(message(), "def");
+    wait(0.03);
+    EXPECT_EQ(message(), "ghi");
+    EXPECT_FALSE(mpController->isAdvancePending());
+    EXPECT_EQ(view().side(), HUDNarrativeDialog::kBossSide);
+    EXPECT_EQ(view().speakerImage(), "DialogueImages_Bosses:Boss_Grin");
+    EXPECT_EQ(view().animations().back(), "BossSpeaker BossSpeakerIn");
+    // The same boss and pose again plays nothing.
+    const size_t shown = view().animations().size();
+    mpController->advance(false);
+    EXPECT_EQ(message(), "abc");
+    EXPECT_EQ(view().animations().size(), shown);
+}
+
+TEST_F(NarrativeDialogTest, AVoiceOverAdvancesAfterTypingAndItsLeadAndALineWithoutOneWaits)
+{
+    mpController->playScene(key("Scene_Voice"));
+    EXPECT_EQ(mpController->nextSceneId(), key("Scene_Typing"));
+    EXPECT_EQ(view().voiceOverName(), "vo_line_1");
+    wait(0.75);
+    EXPECT_EQ(message(), "abc");
+    EXPECT_TRUE(view().startedVoiceOvers().empty());
+    wait(0.1);
+    EXPECT_EQ(view().startedVoiceOvers(), std::vector<std::string>{"vo_line_1"});
+    wait(0.02);
+    EXPECT_EQ(message(), "def");
+    // The last line has no voice-over: it waits for a tap.
+    wait(10.0);
+    EXPECT_TRUE(mpController->isActive());
+    EXPECT_EQ(message(), "def");
+    mpController->onClickedScreen();
+    EXPECT_FALSE(mpController->isActive());
+    EXPECT_EQ(closes(), 1u);
+}
+
+TEST_F(NarrativeDialogTest, ALastLineWithVoiceOverClosesByItselfOnlyWithAutoClose)
+{
+    const struct {
+        const char* mpScene;
+        bool mbClosed;
+    } cases[] = {{"Scene_VoiceLast", false}, {"Scene_VoiceLastAuto", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpScene);
+        mpController = std::make_unique<NarrativeDialogMC>();
+        mEvents.mLines.clear();
+        mpController->playScene(key(c.mpScene));
+        wait(2.0);
+        EXPECT_EQ(view().startedVoiceOvers(), std::vector<std::string>{"vo_last"});
+        EXPECT_EQ(mpController->isActive(), !c.mbClosed);
+        EXPECT_EQ(closes(), c.mbClosed ? 1u : 0u);
+        if (c.mbClosed) {
+            EXPECT_EQ(view().animations().back(), "NarrativePanel PanelClose");
+        }
+    }
+}
+
+TEST_F(NarrativeDialogTest, AdvancingStopsTheVoiceOver)
+{
+    mpController->playScene(key("Scene_Voice"));
+    wait(0.8);
+    mpController->onClickedScreen();
+    EXPECT_EQ(message(), "def");
+    EXPECT_EQ(view().voiceOverName(), "");
+    wait(2.0);
+    EXPECT_TRUE(view().startedVoiceOvers().empty());
+}
+
+TEST_F(NarrativeDialogTest, HoldToSkipIsOfferedToTheHostOfASkippableSceneAndClosesForAll)
+{
+    const struct {
+        const char* mpName;
+        const char* mpScene;
+        bool mbHost;
+        bool mbMatch;
+        bool mbOffered;
+        bool mbClosed;
+    } cases[] = {{"skippable on the host", "Scene_Skippable", true, false, true, true},
+                 {"skippable on a client", "Scene_Skippable", false, false, false, false},
+                 {"skippable on a client in a match: offered, only the host closes", "Scene_Skippable", false, true,
+                  true, false},
+                 {"not skippable on the host", "Scene_Typing", true, true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        beHost(c.mbHost);
+        MultiPlayerModel::create();
+        MultiPlayerModel::get()->setInMatch(c.mbMatch);
+        mpController = std::make_unique<NarrativeDialogMC>();
+        mEvents.mLines.clear();
+        mpController->playScene(key(c.mpScene));
+        EXPECT_EQ(view().isHoldToSkipVisible(), c.mbOffered);
+        mpController->onEndNarrativeSequence();
+        EXPECT_EQ(closes(), c.mbClosed ? 1u : 0u);
+        EXPECT_EQ(mpController->isActive(), !c.mbClosed);
+        EXPECT_FALSE(view().isHoldToSkipVisible());
+        MultiPlayerModel::destroy();
+    }
+}
+
+TEST_F(NarrativeDialogTest, AHiddenPoseHidesAllAndAPosePastTheListKeepsThePreviousSpeaker)
+{
+    LogCapture log(LogCapture::kAllLevels);
+    mpController->playScene(key("Scene_Poses"));
+    // A pose without a frame is the atlas alone.
+    EXPECT_EQ(view().speakerImage(), "DialogueImages");
+    // A pose change is a speaker change: the line follows after the wait.
+    mpController->advance(false);
+    wait(0.2);
+    EXPECT_TRUE(view().isHidden());
+    EXPECT_EQ(view().side(), HUDNarrativeDialog::kNoSide);
+    mpController->advance(false);
+    wait(0.2);
+    EXPECT_FALSE(view().isHidden());
+    EXPECT_EQ(view().speakerImage(), "DialogueImages:Hero_Calm");
+    mpController->advance(false);
+    wait(0.2);
+    EXPECT_EQ(message(), "ghi");
+    EXPECT_EQ(view().speakerImage(), "DialogueImages:Hero_Calm");
+    EXPECT_EQ(view().speakerName().str(), "Hero");
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning,
+                             "[NarrativeDialog] scene Scene_Poses line 3: pose 7 outside speaker 1's 2 poses"),
+              1u);
+}
+
+TEST_F(NarrativeDialogTest, InArabicALineShowsAtOnceAndTheTapAdvances)
+{
+    Kiv::Base::setLanguage(0);
+    mpController->playScene(key("Scene_Typing"));
+    EXPECT_FALSE(view().isTyping());
+    EXPECT_EQ(view().visibleCharacters(), 100u);
+    wait(0.8);
+    mpController->onClickedScreen();
+    EXPECT_EQ(message(), std::string(200, 'b'));
+}
+
+TEST_F(NarrativeDialogTest, TheVoiceOverIsTheLanguagesElseEnglishElseNone)
+{
+    const struct {
+        int32_t mLanguage;
+        const char* mpFirst;
+    } cases[] = {{4, "vo_fr"}, {2, "vo_en"}, {Kiv::Base::kLanguageEnglish, "vo_en"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mLanguage);
+        Kiv::Base::setLanguage(c.mLanguage);
+        mpController = std::make_unique<NarrativeDialogMC>();
+        mpController->playScene(key("Scene_Languages"));
+        EXPECT_EQ(view().voiceOverName(), c.mpFirst);
+    }
+    // The second line has only German: an English player hears nothing and
+    // the line waits for a tap.
+    mpController->advance(false);
+    EXPECT_EQ(view().voiceOverName(), "");
+    wait(5.0);
+    EXPECT_EQ(message(), "abc");
+    EXPECT_EQ(view().startedVoiceOvers(), std::vector<std::string>{});
+}
+
+TEST_F(NarrativeDialogTest, AReloadReplaysTheSceneUntilTheFirstAdvance)
+{
+    mpController->playScene(key("Scene_Typing"));
+    wait(1.0);
+    mpController->replayCurrent();
+    EXPECT_EQ(message(), std::string(100, 'a'));
+    EXPECT_EQ(view().visibleCharacters(), 0u);
+    mpController->advance(false);
+    EXPECT_EQ(mpController->sceneId(), 0u);
+    mpController->replayCurrent();
+    EXPECT_EQ(message(), std::string(200, 'b'));
+}
+
+TEST_F(NarrativeDialogTest, AMissingSceneOrOneWithoutLinesChangesNothing)
+{
+    mpController->playScene(key("Scene_Typing"));
+    mpController->playScene(key("Scene_Missing"));
+    EXPECT_TRUE(mpController->isActive());
+    EXPECT_EQ(message(), std::string(100, 'a'));
+    mpController->playScene(key("Scene_Empty"));
+    EXPECT_TRUE(mpController->isActive());
+    EXPECT_EQ(message(), std::string(100, 'a'));
+}
+
+TEST_F(NarrativeDialogTest, AGoneControllerDropsItsPendingCalls)
+{
+    mpController->playScene(key("Scene_SameThenChange"));
+    mpController->advance(false);
+    mpController->advance(false);
+    EXPECT_TRUE(mpController->isAdvancePending());
+    mpController.reset();
+    // The speaker change would reach a freed controller here.
+    wait(0.5);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
