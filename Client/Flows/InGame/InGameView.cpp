@@ -18,6 +18,7 @@
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutStacked.h"
+#include "KivComposite/Navigation/NavigationEvents.h"
 #include "KivComposite/Navigation/NavigationNode.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Root/RootServices.h"
@@ -148,6 +149,7 @@ InGameView::InGameView()
 
     mpStack = createNavigationNode();
     mpStack->setFlag(C::kNodeOwnedByParent, false);
+    mpStack->addListener(C::EVENT_NAVIGATION_WAS_POPPED, C::EventHandler::member<&InGameView::onNavigationPopped>(this));
     if (C::LayoutStacked* hudLayout = static_cast<C::LayoutStacked*>(mHudLayer.mpLayout))
         hudLayout->addNode(mpStack, C::ALIGN_NONE, 0, 0, 0, 0, true, false);
     else
@@ -201,6 +203,11 @@ InGameView::InGameView()
                                         std::clamp(kAdaptiveMinScale, kMinAdaptiveScale, kMaxAdaptiveScale));
     }
 
+    if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get()) {
+        popups->addPresentListener(C::Callable::fromFunction(&InGameView::onPopupPresentedCall, this));
+        popups->addDismissListener(C::Callable::fromFunction(&InGameView::onPopupDismissedCall, this));
+    }
+
     auto& game = Kiv::Base::gGameEventBus;
     game.subscribe(this, kOnGlobalBackClicked, &onGlobalBackClickedEvent, 0, kSubscriberName, "onGlobalBackClicked");
     game.subscribe(this, kOnInventoryClicked, &onInventoryClickedEvent, 0, kSubscriberName, "onInventoryClicked");
@@ -248,6 +255,10 @@ InGameView::~InGameView()
     C::Scheduler::cancelAllFor(this);
     // The forced return's call is aimed at this view as well.
     C::cancelUpdatersFor(this);
+    if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get()) {
+        popups->removePresentListener(C::Callable::fromFunction(&InGameView::onPopupPresentedCall, this));
+        popups->removeDismissListener(C::Callable::fromFunction(&InGameView::onPopupDismissedCall, this));
+    }
     if (mpStack) {
         if (mpStack->mpParent)
             mpStack->removeFromParent(false);
@@ -440,8 +451,6 @@ void InGameView::onFadeOutGame(C::Event&, uint64_t) { fadeOut(kFadeSeconds); }
 
 void InGameView::onFadeOutInstant(C::Event&, uint64_t) { fadeOut(0.0f); }
 
-void InGameView::onOpenSettings(C::Event&, uint64_t) {}
-
 // The run's events.
 
 void InGameView::onRunEnded()
@@ -497,10 +506,6 @@ void InGameView::onGameShutdown()
 
 // Bus handlers.
 
-void InGameView::onGlobalBackClickedEvent(void*) {}
-
-void InGameView::onInventoryClickedEvent(void*) {}
-
 void InGameView::onIgnoredEvent(void*) {}
 
 void InGameView::onRunEndedEvent(void* self) { static_cast<InGameView*>(self)->onRunEnded(); }
@@ -514,45 +519,6 @@ void InGameView::onCinematicEvent(void* self, bool on) { static_cast<InGameView*
 void InGameView::onRenderRateEvent(void* self, double rate)
 {
     static_cast<InGameView*>(self)->onInternalRenderRateChanged(rate);
-}
-
-// The screens as the HUD sees them.
-
-bool InGameView::isScreenOpen(uint32_t kind) const
-{
-    (void)kind;
-    return false;
-}
-
-bool InGameView::isScreenStackBusy() const
-{
-    if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get())
-        if (popups->popupCount() != 0)
-            return true;
-    return mpStack && mpStack->getEntryCount() > 1;
-}
-
-int32_t InGameView::openScreen(uint32_t, G::CActor*, const void*) { return 0; }
-
-void InGameView::closeScreen(uint32_t kind)
-{
-    if (kind == SCREEN_ALL)
-        closeAllScreens();
-}
-
-void InGameView::closeAllScreens()
-{
-    if (mpStack)
-        mpStack->popAll();
-}
-
-bool InGameView::isNarrativeDialogShown() const { return false; }
-
-bool InGameView::advanceNarrativeDialog(uint32_t* outId)
-{
-    if (outId)
-        *outId = 0;
-    return false;
 }
 
 } // namespace Kiv::Solvane

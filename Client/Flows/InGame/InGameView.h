@@ -8,6 +8,7 @@
 // its node name "ingame-view". Frame thread only.
 #include "Client/Flows/InGame/InGameScreens.h"
 #include "Client/Flows/InGameHUDMC.h"
+#include "Client/Views/HUD/HUDNarrativeDialogMC.h"
 #include "Client/Views/ArenaMode/ArenaRunDetailsMC.h"
 #include "Client/Views/RunDetails/RunDetailsMC.h"
 #include "KivComposite/Image/TexturePreloader.h"
@@ -45,6 +46,21 @@ public:
 private:
     InGameHUDMC mController;
     Kiv::Composite::LayoutNode* mpView = nullptr;
+};
+
+// The narrative dialogue as a screen on the stack: its controller and a
+// view that shows it.
+class NarrativeDialogScreen : public Kiv::UI::ScreenModelController {
+public:
+    static constexpr uint32_t kColour = 0xc0101820u;
+
+    NarrativeDialogScreen();
+    ~NarrativeDialogScreen() override = default;
+
+    NarrativeDialogMC& dialog() { return mDialog; }
+
+private:
+    NarrativeDialogMC mDialog;
 };
 
 class InGameView : public Kiv::Composite::LayoutNode, public InGameScreens {
@@ -116,6 +132,34 @@ public:
     void setBlockFlags(uint32_t bits) override { mBlockFlags = uint16_t(mBlockFlags | bits); }
     void clearBlockFlags(uint32_t bits) override { mBlockFlags = uint16_t(mBlockFlags & ~bits); }
     bool advanceNarrativeDialog(uint32_t* outId) override;
+    // The view controller of the kind's entry, or null (always for the
+    // statistics, the character selection and kinds above 16).
+    Kiv::UI::ViewController* findScreen(uint32_t kind) const;
+
+    // The input-map context kept active while a screen or popup is open.
+    static constexpr uint32_t kInputContextInGameScreen = 0x2a28013fu;
+    static constexpr uint8_t kAnyDeviceContext = 254;
+    static constexpr float kStatsDelaySeconds = 0.1f;
+    static constexpr float kRewardDelaySeconds = 0.3f;
+    // The arena selectors' definitions.
+    static constexpr uint32_t kArenaSelectorDefinitions[3] = {0x02a5183bu, 0xe434a473u, 0xfb6e3251u};
+    // The HUD element ids the close actions carry.
+    static constexpr uint32_t kCloseRewards = 15;
+    static constexpr uint32_t kCloseStore = 17;
+    static constexpr uint32_t kCloseUpgradeCombat = 23;
+    static constexpr uint32_t kCloseUpgradeFortune = 24;
+    static constexpr uint32_t kCloseEndRunVictory = 26;
+    static constexpr uint32_t kCloseDemoEnd = 34;
+    static constexpr uint32_t kCloseArenaEndRun = 36;
+
+    // Handlers.
+    void onGlobalBackClicked(bool fromDevice);
+    void onInventoryClicked(Kiv::Gameplay::CActor* actor);
+    void onScreenOpened(bool pause);
+    void onScreenClosed();
+    // Whether the HUD was last told a menu is open.
+    bool isHudMenuOpen() const { return mbHudMenuOpen; }
+    float rewardDelay() const { return mRewardDelay; }
 
     // Parts, for the owner and for reading back.
     Kiv::Composite::NavigationNode* getStack() const { return mpStack; }
@@ -142,8 +186,27 @@ public:
     Kiv::Gameplay::CActor* hudPlayer(uint32_t slot) const { return slot < kHudPlayerSlots ? mHudPlayers[slot] : nullptr; }
 
 private:
-    static void onGlobalBackClickedEvent(void* self);
-    static void onInventoryClickedEvent(void* self);
+    static void onGlobalBackClickedEvent(void* self, bool fromDevice);
+    static void onInventoryClickedEvent(void* self, Kiv::Gameplay::CActor* actor);
+    static void onPopupPresentedCall(void* self, void* popup);
+    static void onPopupDismissedCall(void* self, void* popup);
+    static void openStatsPopup(void* self, void* argument);
+    static void onPlayMenuDetails(void* self, void* controller);
+    static void onRunDetailsClosed(void* self, void* controller);
+    static void onUpgradeStationClosed(void* self, int32_t stationKind);
+    static void onEndRunVictoryClosed(void* self, void* controller);
+    static void onDemoEndClosed(void* self, void* controller);
+    static void onArenaEndRunClosed(void* self, void* controller);
+    void onNavigationPopped(Kiv::Composite::Event& event, uint64_t userValue);
+    void onPopupPresented();
+    void onPopupDismissed();
+    // The entry of the kind, from the top; -1 when none.
+    int32_t findEntry(uint32_t kind) const;
+    void setRewardsActive(bool active);
+    // The local player of the input map's current slot, or null.
+    Kiv::Gameplay::CActor* currentSlotPlayer(bool warn) const;
+    bool openOnStack(uint32_t kind, Kiv::Gameplay::CActor* actor, const void* payload, bool authority);
+    void setHudMenuOpen(bool open);
     static void onIgnoredEvent(void* self);
     static void onRunEndedEvent(void* self);
     static void onActorIsReadyEvent(void* self);
@@ -195,6 +258,7 @@ private:
     uint32_t mHudAuthorityCalls = 0;
     bool mbHudAuthority = false;
     bool mbCouchCoop = false;
+    bool mbHudMenuOpen = false;
     Kiv::Gameplay::CActor* mHudPlayers[kHudPlayerSlots] = {};
 };
 
