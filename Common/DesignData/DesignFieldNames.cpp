@@ -12,6 +12,7 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/EngineRecordLayout.h"
 #include "Common/DesignData/RewardSelectorLayout.h"
+#include "Common/DesignData/StoreDefinitionLayout.h"
 #include "KivBase/Hash/Lookup2.h"
 #include "KivRTTI/Schema/PrimitiveTypes.h"
 #include "KivRTTI/Schema/TypeInfo.h"
@@ -253,7 +254,11 @@ const FieldName kReward[] = {
     NAMED(RewardLayout, Element),      NAMED(RewardLayout, TargetStacks), NAMED(RewardLayout, Gates),
     NAMED(RewardLayout, RequiredTags), NAMED(RewardLayout, ExcludedTags), NAMED(RewardLayout, GrantedTags),
     NAMED(RewardLayout, ReplacedTags),
+    NAMED(RewardLayout, BasePrice),    NAMED(RewardLayout, TitleKey),
 };
+
+const FieldName kStoreNameTable[] = {NAMED(StoreNameTableLayout, Entries)};
+const FieldName kStoreNameEntry[] = {NAMED(StoreNameEntryLayout, NameKey)};
 
 const FieldName kArtifact[] = {NAMED(ArtifactLayout, BuffName)};
 
@@ -544,6 +549,8 @@ const RecordFieldNames kTables[] = {
     table("PowerStats", kPowerStats),
     table("PermaUpgrade", kPermaUpgrade),
     table("Reward", kReward),
+    table("EnhancementCategoryManifest", kStoreNameTable),
+    table("EnhancementCategoryInfo", kStoreNameEntry),
     table("Artifact", kArtifact),
     table("RewardSlotSelector", kRewardSlotCandidates),
     table("RewardBucket", kRewardSelector),

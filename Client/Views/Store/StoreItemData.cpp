@@ -1,10 +1,12 @@
 #include "Client/Views/Store/StoreItemData.h"
 
 #include "Client/Helpers/TextTokens.h"
+#include "Common/DesignData/StoreDefinitionLayout.h"
 #include "Common/Helpers/GameplayHelpers.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Hash/Lookup2.h"
+#include "KivBase/Loc/Localization.h"
 
 #include <utility>
 
@@ -63,10 +65,14 @@ void StoreItemData::build(StoreItemData& item, const void* definition, const Kiv
                           Kiv::Gameplay::CActor* hero, int32_t builderMode, int32_t level)
 {
     item = StoreItemData();
+    const RewardDefinitionView reward(definition);
+    if (const char* titleKey = reward.record().readText(RewardLayout::kTitleKey))
+        item.mTitleId = titleKey;
     item.mId = itemIdOf(item.mTitleId);
     if (!definition)
         return;
-    const RewardDefinitionView reward(definition);
+    if (!item.mTitleId.empty())
+        item.mTitle = Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(item.mTitleId.c_str()));
     if (const char* symbol = reward.name())
         item.mSymbol = symbol;
     item.mKind = reward.kind();

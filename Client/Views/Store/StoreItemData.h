@@ -30,8 +30,9 @@ struct StoreItemData {
     ~StoreItemData() = default;
 
     // Resets the item and fills it from a "Reward" record (null leaves the
-    // defaults): symbol, kinds, amount (1 for kind 5), the title id's item
-    // id, the given name as the category text and the record. The level is
+    // defaults): symbol, kinds, amount (1 for kind 5), the title key with
+    // its localised title and its item id, the given name as the category
+    // text and the record. The level is
     // the given one when above 0, else for kinds 5 and 7 the hero's stacks
     // of the symbol's buff, else 0. Mode 10 previews the next level in the
     // description.

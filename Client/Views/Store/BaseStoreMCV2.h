@@ -1,0 +1,154 @@
+#pragma once
+// The store screens' model controller: the rewards screen and the in-run
+// shop are two final classes of this template (RewardsMC, StoreMC). It owns
+// its store view, takes an offer for a hero (setOffer) and turns it with the
+// hero's current state into the item list the view shows (updateVCData):
+// packs with their contents, owned levels, locks with their unlock
+// currencies, prices against the coin balance, the sort, the zoom into a
+// pack and the header. The same offer and hero state build equal lists.
+// Frame thread only.
+//
+// The member definitions live in BaseStoreMCV2_inl.h, compiled once for
+// the store view in BaseStoreMCV2.cpp.
+#include "Client/Views/Store/BaseStoreVCV2.h"
+#include "Client/Views/Store/StoreItemData.h"
+#include "Client/Views/Store/StoreOffer.h"
+#include "KivBase/Components/WeakHandle.h"
+#include "KivBase/Containers/Array.h"
+#include "KivBase/Text/WString.h"
+#include "KivUIML/Elements/ScreenModelController.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Kiv::Gameplay {
+class CActor;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane {
+
+template <class TView>
+class BaseStoreMCV2 : public Kiv::UI::ScreenModelController {
+public:
+    // The packs a player may drill into (mZoomInType), none being 0.
+    static constexpr uint32_t kZoomNone = 0;
+    static constexpr uint32_t kZoomEnhancementPack = 9;
+    static constexpr uint32_t kZoomUpgradePack = 11;
+    // The item kinds the builder tells apart.
+    static constexpr int32_t kKindUpgradeable = 7;
+    static constexpr int32_t kKindEnhancementPack = 9;
+    static constexpr int32_t kKindUpgradeItem = 10;
+    static constexpr int32_t kKindUpgradePack = 11;
+    // The builder modes of StoreItemData::build.
+    static constexpr int32_t kBuildMain = 0;
+    static constexpr int32_t kBuildEnhancement = 5;
+    static constexpr int32_t kBuildUpgrade = 10;
+    // The unlock slot types of the upgrade area and the top level; the
+    // enhancement area's follows its last definition's category.
+    static constexpr int32_t kSlotTypeUpgrades = 2;
+    static constexpr int32_t kSlotTypeMain = 4;
+    // The text of a lock that costs one of the four currencies; "[VAR0]"
+    // becomes the amount.
+    static constexpr uint32_t kRequirementText = 0xe1d887d7u;
+    static constexpr const char* kLockedText = "LOCKED";
+    // The view's zoom modes: the full list, an upgrade pack, an enhancement
+    // pack.
+    static constexpr int32_t kZoomModeFull = 0;
+    static constexpr int32_t kZoomModeUpgradePack = 1;
+    static constexpr int32_t kZoomModeEnhancementPack = 2;
+    // The profile's first-time bit that a purchase in the first-time state
+    // sets.
+    static constexpr int32_t kFirstTimePurchasedFlag = 4;
+
+    // What the in-game view wires: called with the object and this
+    // controller when the screen closes, and when the player asks for the
+    // run's details.
+    struct Callback {
+        void (*mpFunction)(void* object, BaseStoreMCV2* controller) = nullptr;
+        void* mpObject = nullptr;
+    };
+
+    // The hero's reward that an offered definition upgrades, and its level.
+    struct OwnedReward {
+        const void* mpReward = nullptr;
+        int32_t mStackCount = 0;
+    };
+
+    // The view of the screen type; prices are copied into the items when
+    // `chargePrices` is set, else every price is 0. No offer, no zoom.
+    BaseStoreMCV2(int32_t screenType, bool chargePrices);
+    ~BaseStoreMCV2() override;
+
+    // Takes the offer for the hero (null: the local player of slot 0 stands
+    // in wherever a hero is needed) and rebuilds the view. Ids that name no
+    // store definition are skipped; the others close up in slot order.
+    void setOffer(uint64_t userData, Kiv::Gameplay::CActor* hero, const StoreOffer& offer);
+    // Rebuilds the items from the stored definitions and the hero's current
+    // state and hands them with the header to the view.
+    void updateVCData();
+
+    // The first buff of the hero whose reward lists one of the definition's
+    // granted ids, the ids taken in list order and the buffs in order; none
+    // for a definition without granted ids or a hero without such a buff.
+    OwnedReward findOwnedReward(const void* definition);
+    // The lock text of an unlock slot type for the current mode: the
+    // requirement text with the amount for currencies 2, 3, 14 and 18, else
+    // "LOCKED" (also for a slot type without an entry).
+    Kiv::Base::WString lockedLabel(int32_t slotType) const;
+    // The icon of the slot type's unlock currency; empty for any other
+    // currency and for a slot type without an entry.
+    std::string currencyIcon(int32_t slotType) const;
+
+    TView* view() const { return mpView; }
+    const Kiv::Base::Array<StoreItemData>& items() const { return mItems; }
+    uint64_t userData() const { return mpUserData; }
+    bool chargesPrices() const { return mbChargePrices != 0; }
+    // The pack the player drilled into, kept across rebuilds while it is
+    // still offered; the selection handling sets and clears it.
+    uint32_t zoomInType() const { return mZoomInType; }
+    void setZoomInType(uint32_t type) { mZoomInType = type; }
+    void setCloseCallback(const Callback& callback) { mOnClose = callback; }
+    void setDetailsCallback(const Callback& callback) { mOnDetails = callback; }
+    const Callback& closeCallback() const { return mOnClose; }
+    const Callback& detailsCallback() const { return mOnDetails; }
+
+protected:
+    // The instance's part of setOffer, before the build.
+    virtual void onOfferSet(const StoreOffer& offer);
+    // The instance's part of the build, after the lock step and before the
+    // price check, on the items in build order.
+    virtual void onItemsBuilt(Kiv::Base::Array<StoreItemData>& items);
+
+private:
+    // The offer's hero while it lives, else (the handle reset) the local
+    // player of slot 0, logged when there is none.
+    Kiv::Gameplay::CActor* resolveHero();
+    void lockItem(StoreItemData& item, int32_t slotType) const;
+    // The items the view shows and how; resets a zoom that no longer fits.
+    const Kiv::Base::Array<StoreItemData>& chooseZoom(bool onlyPacks, int32_t& zoomMode);
+
+    Kiv::Gameplay::WeakHandle mHero;
+    // Opaque, from the offer (its roll id).
+    uint64_t mpUserData = 0;
+    Callback mOnClose;
+    Callback mOnDetails;
+    Kiv::Base::Array<const void*> mMainDefinitions;
+    Kiv::Base::Array<const void*> mEnhancementDefinitions;
+    Kiv::Base::Array<const void*> mUpgradeDefinitions;
+    Kiv::Base::Array<uint8_t> mOfferFlags;
+    Kiv::Base::Array<StoreItemData> mItems;
+    // The build's scratch lists, kept for their storage.
+    Kiv::Base::Array<StoreItemData> mEnhancementItems;
+    Kiv::Base::Array<StoreItemData> mUpgradeItems;
+    TView* mpView = nullptr;
+    uint8_t mbChargePrices = 0;
+    uint8_t mbLockLastMain = 0;
+    uint8_t mbEnhancementMinLevelTwo = 0;
+    uint8_t mbLockLastEnhancement = 0;
+    uint8_t mbLockLastUpgrade = 0;
+    uint32_t mZoomInType = kZoomNone;
+};
+
+extern template class BaseStoreMCV2<BaseStoreVCV2>;
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,363 @@
+#pragma once
+// The member definitions of BaseStoreMCV2; included by BaseStoreMCV2.cpp
+// only, which compiles them for the store view.
+#include "Client/Models/ProgressionModel.h"
+#include "Client/Views/Store/BaseStoreMCV2.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/DesignData/RewardSelectorLayout.h"
+#include "Common/DesignData/StoreDefinitionLayout.h"
+#include "Common/Helpers/ArchetypeParts.h"
+#include "Common/Helpers/PlayerStats.h"
+#include "Common/Helpers/RewardHelpers.h"
+#include "Common/Helpers/RogueHelpers.h"
+#include "Common/Helpers/RoomQueries.h"
+#include "Common/Models/GameStateRecord.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivBase/Log/Log.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace Kiv::Solvane {
+
+namespace StoreBuild {
+
+// An unlock entry before the lookup: no amount, no currency. A slot type
+// without an entry keeps it.
+inline RewardHelpers::SlotUnlockEntry unlockEntryOf(int32_t slotType)
+{
+    RewardHelpers::SlotUnlockEntry entry{0, 21};
+    RewardHelpers::slotUnlockEntry(GameModeHelpers::modeKind(), slotType, entry);
+    return entry;
+}
+
+inline const char* currencyIconOf(int32_t currency)
+{
+    switch (currency) {
+    case 2: return "build://Icons:ShadowTokens";
+    case 3: return "build://Icons:ShimmeringBlade";
+    case 14: return "build://Icons:AstralHearts";
+    case 18: return "build://Icons:GauntletFavor";
+    default: return nullptr;
+    }
+}
+
+// The category name table; empty when the data has none.
+inline DesignRecord nameTable()
+{
+    return ArchetypeParts::findRecord(StoreNameTableLayout::kSymbol, DesignTypes::gEnhancementCategoryManifest.value);
+}
+
+// The localised name of the definition's category in the name table; the
+// empty text for a category outside the table or an entry without a key.
+inline Kiv::Base::WString displayNameOf(const DesignRecord& table, const RewardDefinitionView& definition)
+{
+    const auto category = static_cast<uint32_t>(definition.element());
+    uint32_t id = 0;
+    if (category < table.listCount(StoreNameTableLayout::kEntries)) {
+        const DesignRecord entry(table.listAt(StoreNameTableLayout::kEntries, category), StoreNameEntryLayout::kSize);
+        const char* key = entry.readText(StoreNameEntryLayout::kNameKey);
+        if (key && *key)
+            id = Kiv::Base::hashFnv1a(key);
+    }
+    return Kiv::Base::getLocalizedText(id);
+}
+
+inline int32_t maxLevelOf(const RewardDefinitionView& definition)
+{
+    return definition.record().readI32(PurchaseLayout::kRewardMaxLevel);
+}
+
+inline int32_t basePriceOf(const RewardDefinitionView& definition)
+{
+    return definition.record().readI32(RewardLayout::kBasePrice);
+}
+
+// Enhancement packs first, upgrade packs second, everything else after.
+inline int32_t storeItemRank(const StoreItemData& item)
+{
+    if (item.mKind == 9)
+        return 0;
+    if (item.mKind == 11)
+        return 1;
+    return 2;
+}
+
+// Orders by rank; items of equal rank keep their order.
+inline void sortByRank(Kiv::Base::Array<StoreItemData>& items)
+{
+    for (uint32_t i = 1; i < items.count(); ++i) {
+        const int32_t rank = storeItemRank(items[i]);
+        uint32_t at = i;
+        while (at > 0 && storeItemRank(items[at - 1]) > rank)
+            --at;
+        if (at != i)
+            std::rotate(items.begin() + at, items.begin() + i, items.begin() + i + 1);
+    }
+}
+
+} // namespace StoreBuild
+
+template <class TView>
+BaseStoreMCV2<TView>::BaseStoreMCV2(int32_t screenType, bool chargePrices) : mbChargePrices(chargePrices ? 1 : 0)
+{
+    auto view = std::make_unique<TView>(screenType, nullptr, nullptr);
+    mpView = view.get();
+    setViewController(std::move(view));
+}
+
+template <class TView>
+BaseStoreMCV2<TView>::~BaseStoreMCV2() = default;
+
+template <class TView>
+void BaseStoreMCV2<TView>::onOfferSet(const StoreOffer&)
+{
+}
+
+template <class TView>
+void BaseStoreMCV2<TView>::onItemsBuilt(Kiv::Base::Array<StoreItemData>&)
+{
+}
+
+template <class TView>
+Kiv::Gameplay::CActor* BaseStoreMCV2<TView>::resolveHero()
+{
+    Kiv::Gameplay::Component* object = mHero.target() ? mHero.resolve() : nullptr;
+    if (auto* hero = object ? Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(object) : nullptr)
+        return hero;
+    return Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0, true);
+}
+
+template <class TView>
+void BaseStoreMCV2<TView>::setOffer(uint64_t userData, Kiv::Gameplay::CActor* hero, const StoreOffer& offer)
+{
+    mpUserData = userData;
+    if (hero)
+        mHero.set(hero);
+    else
+        mHero.reset();
+    mpView->setHero(hero);
+
+    // The lists are replaced; their storage is kept for the next offer.
+    mMainDefinitions.clear();
+    mEnhancementDefinitions.clear();
+    mUpgradeDefinitions.clear();
+    mOfferFlags.clear();
+    for (uint32_t slot = 0; slot < ActionRewards::kSlots; ++slot) {
+        if (const void* definition = RewardDefinitionView::find(offer.mRewards[slot]).data()) {
+            mMainDefinitions.add(definition);
+            mOfferFlags.add(uint8_t((offer.mDoubledSlots >> (3 - slot)) & 1));
+        }
+        if (const void* definition = RewardDefinitionView::find(offer.mPowerChoices[slot]).data())
+            mEnhancementDefinitions.add(definition);
+        if (const void* definition = RewardDefinitionView::find(offer.mUpgradeChoices[slot]).data())
+            mUpgradeDefinitions.add(definition);
+    }
+
+    mbLockLastMain = offer.mRewardsSlotLocked;
+    mbEnhancementMinLevelTwo = offer.mTwoLevels;
+    mbLockLastEnhancement = offer.mPowerChoicesSlotLocked;
+    mbLockLastUpgrade = offer.mUpgradeChoicesSlotLocked;
+
+    onOfferSet(offer);
+    updateVCData();
+}
+
+template <class TView>
+typename BaseStoreMCV2<TView>::OwnedReward BaseStoreMCV2<TView>::findOwnedReward(const void* definition)
+{
+    Kiv::Gameplay::CActor* hero = resolveHero();
+    const auto* buffs = hero ? Kiv::Gameplay::findChild<Kiv::Gameplay::CBuffSet>(hero) : nullptr;
+    const RewardDefinitionView wanted(definition);
+    const uint32_t ids = wanted.tagCount(RewardDefinitionView::kGrantedTags);
+    if (!buffs || ids == 0)
+        return {};
+    for (uint32_t i = 0; i < ids; ++i) {
+        const int32_t id = wanted.tagAt(RewardDefinitionView::kGrantedTags, i);
+        for (const Kiv::Gameplay::CBuff* buff = buffs->mpFirst; buff; buff = buff->mpNext) {
+            const RewardDefinitionView reward = RewardHelpers::rewardOfControlBuff(buff);
+            if (reward.isValid() && reward.listsTag(RewardDefinitionView::kGrantedTags, id))
+                return {reward.data(), int32_t(buff->getStackCount())};
+        }
+    }
+    return {};
+}
+
+template <class TView>
+Kiv::Base::WString BaseStoreMCV2<TView>::lockedLabel(int32_t slotType) const
+{
+    const RewardHelpers::SlotUnlockEntry entry = StoreBuild::unlockEntryOf(slotType);
+    if (!StoreBuild::currencyIconOf(entry.mMaterialKind))
+        return Kiv::Base::WString(kLockedText);
+    Kiv::Base::WString text = Kiv::Base::getLocalizedText(kRequirementText);
+    text.replaceFirst(0, Kiv::Base::WString("[VAR0]"), Kiv::Base::WString::fromInt(entry.mThreshold));
+    return text;
+}
+
+template <class TView>
+std::string BaseStoreMCV2<TView>::currencyIcon(int32_t slotType) const
+{
+    const char* icon = StoreBuild::currencyIconOf(StoreBuild::unlockEntryOf(slotType).mMaterialKind);
+    return icon ? icon : "";
+}
+
+template <class TView>
+void BaseStoreMCV2<TView>::lockItem(StoreItemData& item, int32_t slotType) const
+{
+    item.mbGated = 1;
+    item.mGateText = lockedLabel(slotType);
+    item.mGateIcon = currencyIcon(slotType);
+    item.mbEnabled = 0;
+}
+
+template <class TView>
+void BaseStoreMCV2<TView>::updateVCData()
+{
+    Kiv::Gameplay::CActor* hero = resolveHero();
+    const DesignRecord names = StoreBuild::nameTable();
+    mItems.clear();
+    mEnhancementItems.clear();
+    mUpgradeItems.clear();
+
+    // The enhancement area, each at the hero's next level within its bounds.
+    for (const void* definition : mEnhancementDefinitions) {
+        const RewardDefinitionView view(definition);
+        const OwnedReward owned = findOwnedReward(definition);
+        const int32_t maxLevel = StoreBuild::maxLevelOf(view);
+        const int32_t minLevel = mbEnhancementMinLevelTwo ? 2 : 1;
+        const int32_t next = owned.mpReward ? std::min(maxLevel, owned.mStackCount + 1) : 0;
+        const int32_t level = std::min(std::max(minLevel, next), maxLevel);
+        StoreItemData* item = mEnhancementItems.add();
+        if (!item)
+            break;
+        StoreItemData::build(*item, definition, StoreBuild::displayNameOf(names, view), hero, kBuildEnhancement, level);
+        if (owned.mpReward)
+            item->mpLinkedEntry = owned.mpReward;
+    }
+    if (mbLockLastEnhancement && !mEnhancementItems.empty()) {
+        StoreItemData& last = mEnhancementItems[mEnhancementItems.count() - 1];
+        lockItem(last, RewardHelpers::slotTypeOfElement(RewardDefinitionView(last.mpReward).element()));
+    }
+
+    // The upgrade area.
+    for (const void* definition : mUpgradeDefinitions) {
+        StoreItemData* item = mUpgradeItems.add();
+        if (!item)
+            break;
+        StoreItemData::build(*item, definition, StoreBuild::displayNameOf(names, RewardDefinitionView(definition)), hero,
+                             kBuildUpgrade, 0);
+        item->mKind = kKindUpgradeItem;
+    }
+    if (mbLockLastUpgrade && !mUpgradeItems.empty())
+        lockItem(mUpgradeItems[mUpgradeItems.count() - 1], kSlotTypeUpgrades);
+
+    // The top level; the packs take the areas' items.
+    bool onlyPacks = true;
+    for (uint32_t i = 0; i < mMainDefinitions.count(); ++i) {
+        const void* definition = mMainDefinitions[i];
+        const RewardDefinitionView view(definition);
+        const uint8_t flag = i < mOfferFlags.count() ? mOfferFlags[i] : 0;
+        const int32_t kind = view.kind();
+        const bool enhancementPack = kind == kKindEnhancementPack;
+        const Kiv::Base::WString name = enhancementPack && !mEnhancementItems.empty()
+                                            ? mEnhancementItems[0].mCategoryText
+                                            : Kiv::Base::WString();
+        StoreItemData* item = mItems.add();
+        if (!item)
+            break;
+        StoreItemData::build(*item, definition, name, hero, kBuildMain, 0);
+        const int32_t price = mbChargePrices ? StoreBuild::basePriceOf(view) : 0;
+        item->mPrice = price;
+        if (kind == kKindUpgradeable) {
+            const OwnedReward owned = findOwnedReward(definition);
+            if (owned.mpReward) {
+                item->mLevel = std::min(StoreBuild::maxLevelOf(view), owned.mStackCount + 1);
+                StoreItemData::refreshDescription(*item, definition, hero, item->mLevel);
+                item->mpLinkedEntry = owned.mpReward;
+            }
+        } else if (enhancementPack || kind == kKindUpgradePack) {
+            Kiv::Base::Array<StoreItemData>& contents = enhancementPack ? mEnhancementItems : mUpgradeItems;
+            item->mbListFlag = flag;
+            for (StoreItemData& child : contents) {
+                child.mPrice = price;
+                child.mbListFlag = flag;
+            }
+            StoreItemData::setChildren(*item, contents);
+            contents.clear();
+        }
+        onlyPacks = onlyPacks && (enhancementPack || kind == kKindUpgradePack);
+    }
+    if (mbLockLastMain && !mItems.empty())
+        lockItem(mItems[mItems.count() - 1], kSlotTypeMain);
+
+    for (const StoreItemData& item : mEnhancementItems)
+        KIV_LOG(Kiv::Base::kLogError,
+                "[BaseStoreMCV2::updateVCData] Unexpected data in enhancement area: %s, are we missing a pack?",
+                item.mTitleId.c_str());
+    for (const StoreItemData& item : mUpgradeItems)
+        KIV_LOG(Kiv::Base::kLogError,
+                "[BaseStoreMCV2::updateVCData] Unexpected data in upgrade area: %s, are we missing a pack?",
+                item.mTitleId.c_str());
+    mEnhancementItems.clear();
+    mUpgradeItems.clear();
+
+    onItemsBuilt(mItems);
+
+    // The price check: top-level items only, against the coin balance.
+    Kiv::Gameplay::CActor* payer = resolveHero();
+    const int32_t balance = payer ? PlayerInfo::coinBalance(payer) : 0;
+    for (StoreItemData& item : mItems)
+        item.mbEnabled = item.mbEnabled && effectivePrice(item.mPrice) <= balance ? 1 : 0;
+
+    StoreBuild::sortByRank(mItems);
+
+    int32_t zoomMode = kZoomModeFull;
+    const Kiv::Base::Array<StoreItemData>& shown = chooseZoom(onlyPacks, zoomMode);
+    mpView->setZoomMode(zoomMode);
+    mpView->setItems(shown);
+    mpView->selectFirstItem();
+
+    // The header.
+    Kiv::Gameplay::CActor* shownHero = resolveHero();
+    const uint32_t characterId = shownHero ? shownHero->mDefinitionId : 0;
+    mpView->setHeroPortrait(characterId);
+    mpView->hideCompare();
+    mpView->setFirstTime(GameModeHelpers::isTutorialMode() &&
+                         !Flags::test(ProgressionModel::currentGameState().mLifetime, kFirstTimePurchasedFlag));
+    mpView->setRerollCount(shownHero ? PlayerInfo::luckyDiceBalance(shownHero) : 0);
+}
+
+template <class TView>
+const Kiv::Base::Array<StoreItemData>& BaseStoreMCV2<TView>::chooseZoom(bool onlyPacks, int32_t& zoomMode)
+{
+    auto zoomInto = [&zoomMode](const StoreItemData& pack) -> const Kiv::Base::Array<StoreItemData>& {
+        zoomMode = pack.mKind == kKindEnhancementPack ? kZoomModeEnhancementPack
+                   : pack.mKind == kKindUpgradePack   ? kZoomModeUpgradePack
+                                                      : kZoomModeFull;
+        return pack.mChildren;
+    };
+    zoomMode = kZoomModeFull;
+    if (onlyPacks && mItems.count() == 1 && !mItems[0].mChildren.empty())
+        return zoomInto(mItems[0]);
+    if (mZoomInType != kZoomNone) {
+        for (const StoreItemData& item : mItems) {
+            if (uint32_t(item.mKind) != mZoomInType)
+                continue;
+            if (!item.mChildren.empty())
+                return zoomInto(item);
+            break;
+        }
+        KIV_LOG(Kiv::Base::kLogError, "Couldn't find valid zoom in type, defaulting to full view.");
+        mZoomInType = kZoomNone;
+    }
+    return mItems;
+}
+
+} // namespace Kiv::Solvane

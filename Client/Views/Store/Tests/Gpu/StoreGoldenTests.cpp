@@ -1,0 +1,146 @@
+// The rewards screen as the player sees it: an offer of three items, the
+// last shown locked with its unlock cost, built by the rewards controller
+// into the store layout the game ships, drawn on the device with the
+// theme's fonts and compared with one golden byte for byte, whatever the
+// number of rasteriser threads.
+#include "Client/UI/GameMarkupTypes.h"
+#include "Client/Views/Store/RewardsMC.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Tasks/TaskSystem.h"
+#include "KivComposite/Scheduler/Scheduler.h"
+#include "KivComposite/Text/FontManager.h"
+#include "KivComposite/Text/GlyphAtlas.h"
+#include "KivUI/Controls/Label.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Registration/CoreRegistration.h"
+#include "KivVFS/FileSystem.h"
+#include "Testing/RenderHarness.h"
+#include "Testing/SourceTree.h"
+#include "Testing/StoreWorld.h"
+#include "Testing/UiHarness.h"
+#include "Testing/UiScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+namespace C = Kiv::Composite;
+namespace S = Kiv::Solvane;
+
+constexpr float kWidth = 512.0f;
+constexpr float kHeight = 256.0f;
+// Design points per pixel, near the phone's canvas.
+constexpr float kScale = 0.3125f;
+
+class StoreGoldenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        C::Scheduler::create();
+        mpWorld = std::make_unique<S::Testing::StoreWorld>();
+        ASSERT_TRUE(mpWorld->ready());
+        Kiv::VFS::createFileSystem(false);
+        C::createFontManager();
+        ASSERT_TRUE(Kiv::VFS::mount("build", Kiv::Testing::buildPath("Data").c_str(), false));
+        ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
+        mpHarness = std::make_unique<Kiv::Testing::UiHarness>(uint32_t(kWidth), uint32_t(kHeight), true);
+        ASSERT_TRUE(mpHarness->ok());
+        mpAssets = std::make_unique<Kiv::Testing::UiThemeAssets>(*mpHarness);
+        ASSERT_TRUE(mpAssets->ok());
+        const uint32_t theme = mpAssets->registerTheme();
+        ASSERT_NE(theme, 0u);
+        Kiv::UI::registerUIMLCoreTypes();
+        S::registerGameMarkupTypes();
+        Kiv::UI::UIMLDocumentManager* manager = Kiv::UI::UIMLDocumentManager::create();
+        ASSERT_NE(manager, nullptr);
+        manager->setTheme(theme);
+    }
+    void TearDown() override
+    {
+        if (mpRewards && mpRewards->view()) {
+            mpRewards->view()->getView()->removeFromParent(false);
+            mpRewards->view()->setLayout(nullptr);
+        }
+        mpRewards.reset();
+        if (Kiv::UI::UIMLDocumentManager::get())
+            Kiv::UI::UIMLDocumentManager::destroy();
+        mpAssets.reset();
+        mpHarness.reset();
+        Kiv::Base::TaskSystem::destroy();
+        C::GlyphAtlas::destroy();
+        C::destroyFontManager();
+        Kiv::VFS::destroyFileSystem();
+        mpWorld.reset();
+        C::Scheduler::destroy();
+    }
+
+    std::unique_ptr<S::Testing::StoreWorld> mpWorld;
+    std::unique_ptr<Kiv::Testing::UiHarness> mpHarness;
+    std::unique_ptr<Kiv::Testing::UiThemeAssets> mpAssets;
+    std::unique_ptr<S::RewardsMC> mpRewards;
+};
+
+const Kiv::UI::Label* labelOf(const Kiv::UI::ViewController& view, const char* name)
+{
+    return dynamic_cast<const Kiv::UI::Label*>(view.findNamedNode(Kiv::Base::hashFnv1a(name)));
+}
+
+bool shown(const Kiv::UI::ViewController& view, const char* name)
+{
+    const C::LayoutNode* node = view.findNamedNode(Kiv::Base::hashFnv1a(name));
+    return node && node->isVisible();
+}
+
+TEST_F(StoreGoldenTest, TheRewardsScreenShowsThreeItemsTheLastLocked)
+{
+    ASSERT_TRUE(mpWorld->loadTexts({{"store_header_title", "Store"},
+                                    {"#E1D887D7", "Unlock: [VAR0]"},
+                                    {"golden_iron_skin", "Iron Skin"},
+                                    {"golden_coin_purse", "Coin Purse"},
+                                    {"golden_ember_blade", "Ember Blade"}}));
+    // The top level's slots open for 25 shadow tokens.
+    ASSERT_TRUE(mpWorld->loadDesign({{"Golden_Iron_Skin", 1, 1, 30, 1, "golden_iron_skin"},
+                                     {"Golden_Coin_Purse", 3, 1, 45, 1, "golden_coin_purse"},
+                                     {"Golden_Ember_Blade", 4, 1, 60, 1, "golden_ember_blade"}},
+                                    {}, {{0, 21}, {0, 21}, {0, 21}, {0, 21}, {25, 2}}));
+    Kiv::Gameplay::CActor* hero = mpWorld->addHero(100);
+    ASSERT_NE(hero, nullptr);
+    mpRewards = std::make_unique<S::RewardsMC>();
+    S::BaseStoreVCV2& view = *mpRewards->view();
+    ASSERT_NE(labelOf(view, "Item0Title"), nullptr) << "the layout was not read";
+    S::StoreOffer offer;
+    offer.mRewards[0] = S::Testing::StoreWorld::id("Golden_Iron_Skin");
+    offer.mRewards[1] = S::Testing::StoreWorld::id("Golden_Coin_Purse");
+    offer.mRewards[2] = S::Testing::StoreWorld::id("Golden_Ember_Blade");
+    offer.mRewardsSlotLocked = 1;
+    mpRewards->setOffer(0, hero, offer);
+    view.show();
+
+    C::LayoutNode* node = view.getView();
+    node->setSize(kWidth / kScale, kHeight / kScale);
+    node->setScale({kScale, kScale});
+    node->setPosition({kWidth / 2.0f, kHeight / 2.0f});
+    mpHarness->add(*node);
+    mpHarness->step(2, 60.0f);
+
+    for (const char* row : {"Item0", "Item1", "Item2"})
+        EXPECT_TRUE(shown(view, row)) << row;
+    EXPECT_FALSE(shown(view, "Item3"));
+    EXPECT_EQ(labelOf(view, "Item0Title")->getText(), Kiv::Base::WString("Iron Skin"));
+    EXPECT_EQ(labelOf(view, "Item2Title")->getText(), Kiv::Base::WString("Ember Blade"));
+    EXPECT_FALSE(shown(view, "Item0LockLabel"));
+    EXPECT_TRUE(shown(view, "Item2LockLabel"));
+    EXPECT_EQ(labelOf(view, "Item2LockLabel")->getText(), Kiv::Base::WString("Unlock: 25"));
+    EXPECT_EQ(labelOf(view, "Item1Price")->getText(), Kiv::Base::WString("0"));
+    // No lucky dice: no reroll.
+    EXPECT_FALSE(shown(view, "RerollWidget"));
+    EXPECT_EQ(labelOf(view, "HeaderTitle")->getText(), Kiv::Base::WString("Store"));
+
+    const Kiv::Testing::RgbaImage image = mpHarness->snapshot();
+    ASSERT_FALSE(image.rgba.empty());
+    EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/store-rewards", true), "");
+}
+
+} // namespace
