@@ -161,10 +161,13 @@ InGameView::InGameView()
         passHudAuthority(SessionHelpers::isAuthority());
 
     mRunDetails.setDormant(true);
+    mbStoreDormant = true;
+    mbRewardsDormant = true;
     mArenaRunDetails.setDormant(true);
-    for (Kiv::UI::ScreenModelController* screen :
-         {static_cast<Kiv::UI::ScreenModelController*>(&mRunDetails),
-          static_cast<Kiv::UI::ScreenModelController*>(&mArenaRunDetails)})
+    for (Kiv::UI::ScreenModelController* screen : {static_cast<Kiv::UI::ScreenModelController*>(&mRunDetails),
+                                                   static_cast<Kiv::UI::ScreenModelController*>(&mStore),
+                                                   static_cast<Kiv::UI::ScreenModelController*>(&mRewards),
+                                                   static_cast<Kiv::UI::ScreenModelController*>(&mArenaRunDetails)})
         if (Kiv::UI::ViewController* controller = screen->viewController())
             addLayer(controller->getView());
 
@@ -211,8 +214,8 @@ InGameView::InGameView()
     auto& game = Kiv::Base::gGameEventBus;
     game.subscribe(this, kOnGlobalBackClicked, &onGlobalBackClickedEvent, 0, kSubscriberName, "onGlobalBackClicked");
     game.subscribe(this, kOnInventoryClicked, &onInventoryClickedEvent, 0, kSubscriberName, "onInventoryClicked");
-    game.subscribe(this, kOnRewards, &onIgnoredEvent, 0, kSubscriberName, "onRewards");
-    game.subscribe(this, kOnBonusRewards, &onIgnoredEvent, 0, kSubscriberName, "onBonusRewards");
+    game.subscribe(this, kOnRewards, &onRewardsEvent, 0, kSubscriberName, "onRewards");
+    game.subscribe(this, kOnBonusRewards, &onBonusRewardsEvent, 0, kSubscriberName, "onBonusRewards");
     game.subscribe(this, kOnSetVignette, &onIgnoredEvent, 0, kSubscriberName, "onSetVignette");
     game.subscribe(this, kOnUnsetVignette, &onIgnoredEvent, 0, kSubscriberName, "onUnsetVignette");
     game.subscribe(this, kOnRunEnded, &onRunEndedEvent, 0, kSubscriberName, "onRunEnded");
@@ -275,10 +278,16 @@ InGameView::~InGameView()
             mpWorldView->removeFromParent(false);
     }
     Kiv::Rasterizer::setRenderMode(0);
+    for (uint32_t i = 0; i < mPendingCount; ++i)
+        delete pendingAt(i);
+    mPendingCount = 0;
+    mPendingHead = 0;
+    mCeremonyEntries.clear();
     // The warmed screens' views are the controllers' own.
-    for (Kiv::UI::ScreenModelController* screen :
-         {static_cast<Kiv::UI::ScreenModelController*>(&mRunDetails),
-          static_cast<Kiv::UI::ScreenModelController*>(&mArenaRunDetails)})
+    for (Kiv::UI::ScreenModelController* screen : {static_cast<Kiv::UI::ScreenModelController*>(&mRunDetails),
+                                                   static_cast<Kiv::UI::ScreenModelController*>(&mStore),
+                                                   static_cast<Kiv::UI::ScreenModelController*>(&mRewards),
+                                                   static_cast<Kiv::UI::ScreenModelController*>(&mArenaRunDetails)})
         if (Kiv::UI::ViewController* controller = screen->viewController())
             if (controller->getView()->mpParent == this)
                 controller->getView()->removeFromParent(false);
@@ -346,12 +355,6 @@ void InGameView::onInternalRenderRateChanged(double rate)
 
 // Layers and the warm-up.
 
-void InGameView::update(float dt)
-{
-    mLastDelta = dt;
-    if (mRewardDelay > 0.0f)
-        mRewardDelay = std::max(0.0f, mRewardDelay - dt);
-}
 
 void InGameView::onUpdate(float dt)
 {
@@ -378,12 +381,15 @@ void InGameView::onLayoutEnd()
     if (mpLoadingScreen && mpLoadingScreen->getView()->hasFlag(C::kNodeActive))
         return;
     mbWarmUpPending = false;
-    for (Kiv::UI::ScreenModelController* screen :
-         {static_cast<Kiv::UI::ScreenModelController*>(&mRunDetails),
-          static_cast<Kiv::UI::ScreenModelController*>(&mArenaRunDetails)})
+    for (Kiv::UI::ScreenModelController* screen : {static_cast<Kiv::UI::ScreenModelController*>(&mRunDetails),
+                                                   static_cast<Kiv::UI::ScreenModelController*>(&mRewards),
+                                                   static_cast<Kiv::UI::ScreenModelController*>(&mStore),
+                                                   static_cast<Kiv::UI::ScreenModelController*>(&mArenaRunDetails)})
         if (Kiv::UI::ViewController* controller = screen->viewController())
             removeWarmedScreen(controller->getView());
     mRunDetails.setDormant(false);
+    mbRewardsDormant = false;
+    mbStoreDormant = false;
     mArenaRunDetails.setDormant(false);
 }
 

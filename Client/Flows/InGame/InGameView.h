@@ -10,12 +10,16 @@
 #include "Client/Flows/InGameHUDMC.h"
 #include "Client/Views/HUD/HUDNarrativeDialogMC.h"
 #include "Client/Views/ArenaMode/ArenaRunDetailsMC.h"
+#include "Client/Flows/InGame/PendingRewards.h"
 #include "Client/Views/RunDetails/RunDetailsMC.h"
+#include "Client/Views/Store/RewardsMC.h"
+#include "Client/Views/Store/StoreMC.h"
 #include "KivComposite/Image/TexturePreloader.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Nodes/RectNode.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Kiv::Composite {
 class Event;
@@ -161,6 +165,37 @@ public:
     bool isHudMenuOpen() const { return mbHudMenuOpen; }
     float rewardDelay() const { return mRewardDelay; }
 
+    // The reward queue.
+    using StoreController = BaseStoreMCV2<BaseStoreVCV2>;
+    static constexpr uint32_t kRingSize = 8;
+    void onRewards(StoreOffer& offer);
+    // Eight 32-bit values give four 64-bit ones, the first of each pair in
+    // the low half.
+    void onBonusRewards(Kiv::Gameplay::CActor* actor, const uint32_t (&values)[8]);
+    // The hero's record: the last queued one when it is the hero's (and,
+    // for an offer, has room), else a new one, at the front when the
+    // hero's Rewards screen is on top. Null, with one Warning and the drop
+    // counted, when the ring is full.
+    PendingRewards* pendingRewardsFor(Kiv::Gameplay::CActor* actor, bool forOffer);
+    void processPendingRewards(PendingRewards* record);
+    void handleOffer(uint8_t localSlot, StoreOffer& offer);
+    void handleBonusRewards(const std::vector<uint64_t>& bonus);
+    void onRewardsClosed(StoreController* controller);
+    void onStoreClosed(StoreController* controller);
+    uint32_t pendingCount() const { return mPendingCount; }
+    // Record i in processing order.
+    PendingRewards* pendingAt(uint32_t index) const
+    {
+        return index < mPendingCount ? mPendingRewards[(mPendingHead + index) & (kRingSize - 1)] : nullptr;
+    }
+    uint32_t droppedRewards() const { return mDroppedRewards; }
+    const std::vector<RewardCeremonyEntry>& ceremonyEntries() const { return mCeremonyEntries; }
+    uint32_t ceremonyHandOvers() const { return mCeremonyHandOvers; }
+    RewardsMC& rewards() { return mRewards; }
+    StoreMC& store() { return mStore; }
+    bool isRewardsDormant() const { return mbRewardsDormant; }
+    bool isStoreDormant() const { return mbStoreDormant; }
+
     // Parts, for the owner and for reading back.
     Kiv::Composite::NavigationNode* getStack() const { return mpStack; }
     InGameHUDMC* getHudMC() const { return mpHudMC; }
@@ -197,6 +232,19 @@ private:
     static void onEndRunVictoryClosed(void* self, void* controller);
     static void onDemoEndClosed(void* self, void* controller);
     static void onArenaEndRunClosed(void* self, void* controller);
+    static void onRewardsEvent(void* self, const StoreOffer* offer);
+    static void onBonusRewardsEvent(void* self, Kiv::Gameplay::CActor* actor, int32_t a, int32_t b, int32_t c, int32_t d,
+                                    int32_t e, int32_t f, int32_t g, int32_t h);
+    static void onRewardsClosedCall(void* self, StoreController* controller);
+    static void onStoreClosedCall(void* self, StoreController* controller);
+    static void onStoreDetails(void* self, StoreController* controller);
+    bool openStore(uint32_t kind, Kiv::Gameplay::CActor* actor, const void* payload);
+    // The hero the store was opened for; a stale one is reset, and without
+    // one the local player of slot 0 stands in.
+    Kiv::Gameplay::CActor* storeHero(uint32_t kind);
+    // The store controller of the top entry when it is that kind's.
+    StoreController* topStore(uint32_t kind) const;
+    PendingRewards* takeFront();
     void onNavigationPopped(Kiv::Composite::Event& event, uint64_t userValue);
     void onPopupPresented();
     void onPopupDismissed();
@@ -245,7 +293,19 @@ private:
     bool mbWarmUpPending = true;
     bool mbPopupOpenedByView = false;
     RunDetailsMC mRunDetails;
+    RewardsMC mRewards;
+    StoreMC mStore;
     ArenaRunDetailsMC mArenaRunDetails;
+    PendingRewards* mPendingRewards[kRingSize] = {};
+    uint32_t mPendingCount = 0;
+    uint32_t mPendingHead = 0;
+    std::vector<RewardCeremonyEntry> mCeremonyEntries;
+    uint32_t mDroppedRewards = 0;
+    uint32_t mCeremonyHandOvers = 0;
+    Kiv::Gameplay::WeakHandle mRewardsHero;
+    Kiv::Gameplay::WeakHandle mStoreHero;
+    bool mbRewardsDormant = false;
+    bool mbStoreDormant = false;
     float mRewardDelay = 0.0f;
     float mLastDelta = 0.0f;
     bool mbLeaving = false;

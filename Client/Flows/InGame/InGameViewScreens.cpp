@@ -79,9 +79,12 @@ uint32_t typeIdOfKind(uint32_t kind)
         return screenTypeId<ArenaModeSelectorMC>();
     case SCREEN_ARENA_PLAYER_DETAILS:
         return screenTypeId<ArenaRunDetailsMC>();
+    case SCREEN_STORE:
+        return screenTypeId<StoreMC>();
+    case SCREEN_REWARDS:
+        return screenTypeId<RewardsMC>();
     default:
-        // The statistics and the character selection are popups; the
-        // stores are the view's own controllers.
+        // The statistics and the character selection are popups.
         return 0;
     }
 }
@@ -146,7 +149,10 @@ int32_t InGameView::openScreen(uint32_t kind, G::CActor* actor, const void* payl
             if (slot == 255)
                 slot = 0;
             // The player the screen already serves keeps the one context.
-            const bool served = actor == G::ActorHelpers::getLocalPlayerActor(0, false);
+            G::CActor* servedPlayer = (kind == SCREEN_STORE || kind == SCREEN_REWARDS)
+                                          ? storeHero(kind)
+                                          : G::ActorHelpers::getLocalPlayerActor(0, false);
+            const bool served = actor == servedPlayer;
             pushed = input->pushContext(slot, served);
         }
     }
@@ -292,17 +298,20 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
         selector->open(kArenaSelectorDefinitions[kind - SCREEN_ARENA_MODE_SELECTOR_1], 0);
         return true;
     }
+    case SCREEN_STORE:
+    case SCREEN_REWARDS:
+        return openStore(kind, actor, payload);
     default:
-        // The two stores open through the view's own store controllers;
-        // other kinds open nothing.
         return false;
     }
 }
 
 void InGameView::setRewardsActive(bool active)
 {
-    // The Rewards view is the view's own store controller's.
-    (void)active;
+    if (findEntry(SCREEN_REWARDS) < 0)
+        return;
+    if (Kiv::UI::ViewController* view = mRewards.viewController())
+        view->getView()->setFlag(C::kNodeActive, active);
 }
 
 void InGameView::setHudMenuOpen(bool open) { mbHudMenuOpen = open; }
@@ -436,6 +445,10 @@ void InGameView::onNavigationPopped(C::Event&, uint64_t)
 {
     if (InputMap* input = InputMap::get())
         input->popContext();
+    // The Rewards view waits inactive only while details cover it; details
+    // that leave without their close call would leave it stopped.
+    if (!isScreenOpen(SCREEN_RUN_DETAILS) && !isScreenOpen(SCREEN_ARENA_PLAYER_DETAILS))
+        setRewardsActive(true);
     onScreenClosed();
 }
 

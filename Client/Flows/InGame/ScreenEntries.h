@@ -42,6 +42,7 @@ public:
 
 private:
     static ScreenHooks hooksFor(MC* controller);
+    static MC* makeController();
 };
 
 // Pushes an entry of MC (making the controller when null) with the

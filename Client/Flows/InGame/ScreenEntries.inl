@@ -5,6 +5,8 @@
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUIML/Elements/ViewController.h"
 
+#include <type_traits>
+
 namespace Kiv::Solvane {
 
 template <class MC>
@@ -40,8 +42,19 @@ ScreenHooks NavigationScreenEntry<MC>::hooksFor(MC* controller)
 
 template <class MC>
 NavigationScreenEntry<MC>::NavigationScreenEntry(Kiv::Composite::NavigationNode* stack, MC* controller)
-    : ScreenEntry(stack, screenTypeId<MC>(), hooksFor(controller ? controller : new MC()), controller == nullptr)
+    : ScreenEntry(stack, screenTypeId<MC>(), hooksFor(controller ? controller : makeController()), controller == nullptr)
 {
+}
+
+template <class MC>
+MC* NavigationScreenEntry<MC>::makeController()
+{
+    // A class without a default constructor is only pushed with its
+    // controller.
+    if constexpr (std::is_default_constructible_v<MC>)
+        return new MC();
+    else
+        return nullptr;
 }
 
 template <class MC>

@@ -64,7 +64,7 @@ protected:
 
 TEST_F(InGameScreensTest, KindsThatOpenNothingLeaveTheContextsAsTheyWere)
 {
-    for (uint32_t kind : {uint32_t(SCREEN_ALL), 18u, 0xffffffffu, uint32_t(SCREEN_STORE), uint32_t(SCREEN_REWARDS)}) {
+    for (uint32_t kind : {uint32_t(SCREEN_ALL), 18u, 0xffffffffu}) {
         mpView->openScreen(kind, nullptr, nullptr);
         EXPECT_EQ(depth(), 0u) << kind;
         EXPECT_EQ(entries(), 1u) << kind;
