@@ -1,16 +1,17 @@
 #include "Client/Flows/NavigationPush.h"
 
+#include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Log/Log.h"
 #include "KivComposite/Actions/ContainerActions.h"
 #include "KivComposite/Actions/InstantActions.h"
 #include "KivComposite/Actions/NodeActions.h"
 #include "KivComposite/Events/Event.h"
+#include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Navigation/NavigationEvents.h"
 #include "KivComposite/Navigation/NavigationNode.h"
 #include "KivComposite/Navigation/NavigationTransition.h"
 
-#include <atomic>
 
 namespace Kiv::Solvane {
 
@@ -32,15 +33,13 @@ C::NavigationNode* createNavigationNode()
     return navigation;
 }
 
-uint32_t nextScreenTypeId()
+uint32_t screenTypeIdOf(const void* classTag)
 {
-    static std::atomic<uint32_t> sLast{0};
-    return ++sLast;
+    return Kiv::Base::hashLookup2(&classTag, uint32_t(sizeof classTag), 0x12345678u);
 }
 
-ScreenEntry::ScreenEntry(C::NavigationNode* navigation, const uint32_t* typeId, const ScreenHooks& screen,
-                         bool ownsScreen)
-    : mpNavigation(navigation), mScreen(screen), mpTypeId(typeId), mbOwnsScreen(ownsScreen)
+ScreenEntry::ScreenEntry(C::NavigationNode* navigation, uint32_t typeId, const ScreenHooks& screen, bool ownsScreen)
+    : mpNavigation(navigation), mScreen(screen), mTypeId(typeId), mbOwnsScreen(ownsScreen)
 {
     mpContainer = new C::LayoutNode();
     if (C::LayoutStacked* layout = C::LayoutStacked::create()) {
@@ -99,29 +98,55 @@ void ScreenEntry::onDismissAll(C::Event&, uint64_t)
         mpNavigation->popAll();
 }
 
-ScreenEntry* pushScreen(C::NavigationNode& navigation, const uint32_t* typeId, const ScreenHooks& screen,
-                        bool ownsScreen, C::NavigationTransition* transition, bool covers)
+bool canPushScreen(const C::NavigationNode& navigation)
 {
-    if (!screen.mpObject || !screen.mpView) {
+    if (navigation.getEntryCount() < C::NavigationNode::kMaxEntries)
+        return true;
+    KIV_LOG(Kiv::Base::kLogWarning, "navigation push: the stack holds %u screens already",
+            C::NavigationNode::kMaxEntries);
+    return false;
+}
+
+namespace {
+
+void setViewShown(C::Node* view, bool shown)
+{
+    view->setFlag(C::kNodeVisible, shown);
+    if (C::FocusEngine* engine = view->getFocusEngine())
+        C::registerFocusEngine(engine, shown);
+}
+
+} // namespace
+
+ScreenEntry* pushScreenEntry(C::NavigationNode& navigation, ScreenEntry* entry, C::NavigationTransition* transition,
+                             bool ownsTransition, bool opaque)
+{
+    if (!entry)
+        return nullptr;
+    auto* view = static_cast<C::LayoutNode*>(entry->viewNode());
+    if (!view || !entry->userObject()) {
         KIV_LOG(Kiv::Base::kLogWarning, "navigation push: the screen has no view node");
+        delete entry;
         return nullptr;
     }
-    if (navigation.getEntryCount() >= C::NavigationNode::kMaxEntries) {
-        KIV_LOG(Kiv::Base::kLogWarning, "navigation push: the stack holds %u screens already",
-                C::NavigationNode::kMaxEntries);
+    if (!canPushScreen(navigation)) {
+        delete entry;
         return nullptr;
     }
     const bool wasEmpty = navigation.getEntryCount() == 0;
-    auto* entry = new ScreenEntry(&navigation, typeId, screen, ownsScreen);
     if (transition)
-        entry->setTransition(transition, true);
+        entry->setTransition(transition, ownsTransition);
     else
         entry->setTransition(navigation.getDefaultTransition(), false);
-    entry->mCovers = covers ? 1 : 0;
+    entry->mCovers = opaque ? 1 : 0;
     navigation.addEntry(entry);
 
-    C::LayoutNode* view = screen.mpView;
     view->setFlag(C::kNodeHittable, true);
+    if (!entry->ownsScreen()) {
+        // A screen shown before comes back as if new.
+        setViewShown(view, false);
+        setViewShown(view, true);
+    }
     C::NavigationTransition* used = entry->mpTransition;
     if (used)
         used->prepare(view);
@@ -132,17 +157,43 @@ ScreenEntry* pushScreen(C::NavigationNode& navigation, const uint32_t* typeId, c
     if (sequence) {
         view->runAction(sequence);
     } else {
-        // No action slot: the screen shows at once.
+        // No action slot: the screen shows at once and covers nothing.
         view->setAlpha(255);
-        navigation.hideCoveredEntries();
     }
     navigation.addContainer(entry->getContainer());
     if (!wasEmpty) {
-        C::Event pushed(C::EVENT_NAVIGATION_WAS_PUSHED, screen.mpObject);
+        C::Event pushed(C::EVENT_NAVIGATION_WAS_PUSHED, entry->userObject());
         navigation.sendEvent(pushed, true);
     }
     navigation.notifyVisibility(true);
     return entry;
+}
+
+int32_t findScreenEntry(const C::NavigationNode& navigation, uint32_t typeId, const void* screen)
+{
+    for (uint32_t i = navigation.getEntryCount(); i-- > 0;) {
+        C::NavigationEntry* entry = navigation.getEntry(i);
+        const uint32_t* id = entry ? entry->typeId() : nullptr;
+        if (!id || *id != typeId || !entry->userObject())
+            continue;
+        if (!screen || entry->userObject() == screen)
+            return int32_t(i);
+    }
+    return -1;
+}
+
+void* bringScreenEntryToFront(C::NavigationNode& navigation, uint32_t index)
+{
+    C::NavigationEntry* found = navigation.getEntry(index);
+    if (!found)
+        return nullptr;
+    while (navigation.getEntryCount() > index + 1) {
+        const uint32_t before = navigation.getEntryCount();
+        navigation.pop(nullptr, before == index + 2);
+        if (navigation.getEntryCount() == before)
+            break; // a handler pushed while its screen left
+    }
+    return found->userObject();
 }
 
 } // namespace Kiv::Solvane

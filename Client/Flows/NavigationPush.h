@@ -2,11 +2,10 @@
 // The game's screens on navigation stacks: each screen is pushed as a
 // ScreenEntry holding the screen (the user object), the screen's view node
 // and a container node that the navigation node lays out and that holds
-// the view node. NavigationPush<T> is the typed push of one screen type;
-// T provides `Kiv::Composite::LayoutNode* getViewNode()` and may provide
-// `bool handleDeepLink(Kiv::Composite::DeepLink*)` and
-// `bool handleBack(void*)`. A screen the entry does not own must outlive
-// the entry (it is released at the posted-task pass after it left).
+// the view node; the screen's operations reach the entry as hooks. The
+// typed entries and pushes of the screen classes are in
+// Client/Flows/InGame/ScreenEntries.h. A screen the entry does not own must
+// outlive the entry (it is released at the posted-task pass after it left).
 // Frame thread only.
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Navigation/NavigationEntry.h"
@@ -28,8 +27,18 @@ constexpr float kScreenFadeSeconds = 0.15f;
 // kScreenFadeSeconds in and out.
 Kiv::Composite::NavigationNode* createNavigationNode();
 
-// A new screen type id, counted from 1.
-uint32_t nextScreenTypeId();
+// The type id of a screen class: lookup2 (initial value 0x12345678) of the
+// 8 bytes of the address of a tag the class owns. Per process; never stored
+// or sent.
+uint32_t screenTypeIdOf(const void* classTag);
+
+// The screen type id of the class MC (one tag per class).
+template <class MC>
+uint32_t screenTypeId()
+{
+    static const char sTag = 0;
+    return screenTypeIdOf(&sTag);
+}
 
 // The screen as the entry reaches it: the object, its view node and the
 // type's operations on it (each may be null).
@@ -45,12 +54,12 @@ class ScreenEntry : public Kiv::Composite::NavigationEntry {
 public:
     // Makes the container around the view node and listens on the view node
     // for "EVENT_DISMISS_NAVIGATION" and "EVENT_DISMISS_ALL_NAVIGATION".
-    ScreenEntry(Kiv::Composite::NavigationNode* navigation, const uint32_t* typeId, const ScreenHooks& screen,
+    ScreenEntry(Kiv::Composite::NavigationNode* navigation, uint32_t typeId, const ScreenHooks& screen,
                 bool ownsScreen);
     // Stops listening, deletes the container, then the screen when owned.
     ~ScreenEntry() override;
 
-    const uint32_t* typeId() const override { return mpTypeId; }
+    const uint32_t* typeId() const override { return &mTypeId; }
     void* userObject() const override { return mScreen.mpObject; }
     Kiv::Composite::Node* viewNode() const override;
     Kiv::Composite::Node* containerNode() const override;
@@ -68,48 +77,34 @@ private:
     Kiv::Composite::NavigationNode* mpNavigation;
     ScreenHooks mScreen;
     Kiv::Composite::LayoutNode* mpContainer = nullptr;
-    const uint32_t* mpTypeId;
+    uint32_t mTypeId;
     bool mbOwnsScreen;
 };
 
-// The push: the entry on top of the stack, its view node hittable and
-// prepared by the transition (the given one, owned by the entry, else the
-// node's default), then after 0.01 s the transition's push action and the
-// covering pass; the container in the node's layout,
-// "EVENT_NAVIGATION_WAS_PUSHED" (data = the screen) to the node unless the
-// stack was empty, and the visibility events. Null, with one Warning and
-// nothing created, on a full stack or a screen without a view node (the
-// caller keeps the screen and the transition).
-ScreenEntry* pushScreen(Kiv::Composite::NavigationNode& navigation, const uint32_t* typeId,
-                        const ScreenHooks& screen, bool ownsScreen, Kiv::Composite::NavigationTransition* transition,
-                        bool covers);
+// Whether one more screen fits on the stack; one Warning when not.
+bool canPushScreen(const Kiv::Composite::NavigationNode& navigation);
 
-template <class T>
-struct NavigationPush {
-    static const uint32_t* typeId()
-    {
-        static const uint32_t sTypeId = nextScreenTypeId();
-        return &sTypeId;
-    }
+// The push of a made entry (which needs a view node): the entry on top of
+// the stack, its view node hittable (a screen the entry does not own is
+// hidden and shown again first) and prepared by the transition (the given
+// one, owned by the entry when ownsTransition, else the node's default),
+// then after 0.01 s the transition's push action and the covering pass; the
+// container in the node's layout, "EVENT_NAVIGATION_WAS_PUSHED" (data = the
+// screen) to the node unless the stack was empty, and the visibility
+// events. Without a free pooled action the screen shows at once and the
+// covered entries stay shown. On a full stack or without a view node the
+// entry is deleted (with one Warning) and the answer is null; the caller
+// keeps a transition it gave.
+ScreenEntry* pushScreenEntry(Kiv::Composite::NavigationNode& navigation, ScreenEntry* entry,
+                             Kiv::Composite::NavigationTransition* transition, bool ownsTransition, bool opaque);
 
-    // The screen, or null when it was not pushed.
-    static T* push(Kiv::Composite::NavigationNode& navigation, T* screen, bool ownsScreen,
-                   Kiv::Composite::NavigationTransition* transition = nullptr, bool covers = true)
-    {
-        ScreenHooks hooks;
-        if (screen) {
-            hooks.mpObject = screen;
-            hooks.mpView = screen->getViewNode();
-        }
-        hooks.mpDelete = [](void* object) { delete static_cast<T*>(object); };
-        if constexpr (requires(T* t, Kiv::Composite::DeepLink* record) { t->handleDeepLink(record); })
-            hooks.mpDeepLink = [](void* object, Kiv::Composite::DeepLink* record) {
-                return bool(static_cast<T*>(object)->handleDeepLink(record));
-            };
-        if constexpr (requires(T* t, void* argument) { t->handleBack(argument); })
-            hooks.mpBack = [](void* object, void* argument) { return bool(static_cast<T*>(object)->handleBack(argument)); };
-        return pushScreen(navigation, typeId(), hooks, ownsScreen, transition, covers) ? screen : nullptr;
-    }
-};
+// The topmost entry of the type id (and, when given, of that screen), or
+// -1.
+int32_t findScreenEntry(const Kiv::Composite::NavigationNode& navigation, uint32_t typeId, const void* screen);
+
+// Pops every entry above the index, top first: each at once but the one
+// directly above it, which leaves with its exit animation. Answers the
+// entry's screen.
+void* bringScreenEntryToFront(Kiv::Composite::NavigationNode& navigation, uint32_t index);
 
 } // namespace Kiv::Solvane

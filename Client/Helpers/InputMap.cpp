@@ -226,10 +226,10 @@ bool InputMap::applyAssignment(const LocalPlayerSlots& assignment)
     return true;
 }
 
-bool InputMap::pushContext(uint8_t device)
+bool InputMap::pushContext(uint8_t device, bool skipWhenOnTop)
 {
     const uint8_t context = device == kSlotZeroAlias ? 0 : device;
-    if (mContextCount > 0 && topInputContext() == context)
+    if (skipWhenOnTop && mContextCount > 0 && topInputContext() == context)
         return false;
     if (mContextCount == kContextCapacity) {
         std::string contexts;

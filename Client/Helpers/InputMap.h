@@ -98,9 +98,10 @@ public:
 
     // Input contexts: while one is pushed, only its device's input counts
     // (the any-gamepad device 254 accepts every pad). A push equal to the
-    // top is skipped, 128 is read as 0, and a full ring of 16 refuses the
-    // push with one error line. Pop answers false when none is pushed.
-    bool pushContext(uint8_t device);
+    // top is skipped unless skipWhenOnTop is false, 128 is read as 0, and a
+    // full ring of 16 refuses the push with one error line. Pop answers
+    // false when none is pushed.
+    bool pushContext(uint8_t device, bool skipWhenOnTop = true);
     bool popContext();
     uint32_t inputContextCount() const { return mContextCount; }
     // The device of the newest context, 254 without one.

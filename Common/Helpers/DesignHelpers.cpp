@@ -87,6 +87,12 @@ const GameModeDefinition* currentMode()
 
 const GameModeDefinition* currentModeOrNull() { return currentMode(); }
 
+int32_t currentModeKind()
+{
+    const GameModeDefinition* mode = currentModeOrNull();
+    return mode ? mode->record().readI32(GameModeLayout::kModeKind) : -1;
+}
+
 bool isArenaKind()
 {
     const GameModeDefinition* mode = currentMode();

@@ -30,6 +30,8 @@ const GameModeDefinition* currentModeOrNull();
 // The current mode's kind is 8, 10, 11 or 12 (the arena and its biomes);
 // false without a mode.
 bool isArenaKind();
+// The current mode's kind; -1 without a mode.
+int32_t currentModeKind();
 } // namespace GameModeHelpers
 
 namespace SessionHelpers {

@@ -346,6 +346,11 @@ const std::vector<Scenario>& allScenarios()
          "a release outside, a release by another touch, focus kills and a button disabled while pressed, with "
          "the visual states, the sounds asked for and the content's scale during the bounces",
          &runButtonPress, nullptr},
+        {"screen-stack",
+         "the match's screen stack at 60 fps: a screen over the HUD fading in before the HUD hides, a kind third "
+         "from the top brought back, the embedded store pushed again after a pop, a back press swallowed by the "
+         "end-of-run screen, with each entry's visibility, alpha and container and the navigation events",
+         &runScreenStack, nullptr},
         {"splash-flow",
          "the splash on the UI bench at 60 fps with seeded draws: a first run, a second run and a short splash, "
          "with each stage start, posted pass, change of the running stage and of the progress, the music asked "

@@ -15,7 +15,7 @@
 #include "Client/App/Tests/FakePlatform.h"
 #include "Client/App/Tests/InlineFrames.h"
 #include "Client/Flows/InGameCoordinator.h"
-#include "Client/Flows/NavigationPush.h"
+#include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "KivComposite/Flow/DeepLink.h"
@@ -277,8 +277,8 @@ TEST_F(FlowStartupTest, AScreenOnTheMenusStackTakesTheOpenedUrlsRecord)
     auto* menus = running<OutOfGameCoordinator>();
     ASSERT_NE(menus, nullptr);
     // The entry owns the screen and deletes it with the game's flows.
-    auto* screen = new StandInScreen();
-    ASSERT_EQ(NavigationPush<StandInScreen>::push(*menus->getNavigation(), screen, true), screen);
+    auto* screen = pushScreen<StandInScreen>(*menus->getNavigation());
+    ASSERT_NE(screen, nullptr);
     application->runFrame();
     EXPECT_EQ(menus->getNavigation()->topViewNode(), screen->getViewNode());
 

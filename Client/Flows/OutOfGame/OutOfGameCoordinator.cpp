@@ -114,7 +114,8 @@ void OutOfGameCoordinator::start()
         hooks.mpObject = &mOutOfGameMC;
         hooks.mpView = view->getView();
         hooks.mpDeepLink = &OutOfGameMC::onHomeDeepLink;
-        pushScreen(*mpNavigation, NavigationPush<HomeScreen>::typeId(), hooks, false, nullptr, true);
+        pushScreenEntry(*mpNavigation, new ScreenEntry(mpNavigation, screenTypeId<HomeScreen>(), hooks, false), nullptr,
+                        false, true);
     }
     if (C::AudioEngine* engine = C::getAudioEngine()) {
         const char* track = gbFirstMusicPlayed ? kMusic : kFirstMusic;

@@ -3,7 +3,7 @@
 // and their place in the coordinator tree. Also formatShort.
 #include "Client/Flows/FormatShort.h"
 #include "Client/Flows/InGameCoordinator.h"
-#include "Client/Flows/NavigationPush.h"
+#include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Helpers/InputMap.h"
@@ -116,8 +116,8 @@ TEST_F(FlowCoordinatorTest, ConsumedRecordsAreNotOfferedToTheTopScreen)
     auto* flow = adopt(new InGameCoordinator(mpLayer, mpParent->bind(&Parent::onInGame)));
     ASSERT_NE(flow->getNavigation(), nullptr);
     EXPECT_EQ(flow->getNavigation()->mpParent, mpLayer);
-    auto* screen = new Screen();
-    ASSERT_NE(NavigationPush<Screen>::push(*flow->getNavigation(), screen, true), nullptr);
+    auto* screen = pushScreen<Screen>(*flow->getNavigation());
+    ASSERT_NE(screen, nullptr);
 
     Record consumed;
     consumed.mConsumed = 1;

@@ -1,7 +1,7 @@
 // The game's push onto navigation stacks: the push's events and timing
 // against a golden trace, dismissals sent by screens, the stack's limit,
 // and what the entries own.
-#include "Client/Flows/NavigationPush.h"
+#include "Client/Flows/InGame/ScreenEntries.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Flow/DeepLink.h"
 #include "KivComposite/Layout/LayoutNode.h"
@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -32,10 +33,18 @@ namespace C = Kiv::Composite;
 constexpr float kFrame = 0.05f;
 
 std::vector<std::string> gDeleted;
+// The name of the next screen made, and who hears of it.
+std::string gNextName;
+std::function<void(class TestScreen*)> gOnCreate;
 
 // A screen controller: its view node, a deep-link and a back answer.
 class TestScreen {
 public:
+    TestScreen() : mName(gNextName)
+    {
+        if (gOnCreate)
+            gOnCreate(this);
+    }
     explicit TestScreen(const std::string& name) : mName(name) {}
     ~TestScreen()
     {
@@ -75,6 +84,11 @@ protected:
     void SetUp() override
     {
         gDeleted.clear();
+        gOnCreate = [this](TestScreen* screen) {
+            mTrace.watch(screen->mpView, screen->mName);
+            mTrace.name(screen, screen->mName);
+            mScreens.push_back(screen);
+        };
         C::initialize(nullptr);
         mpNav = createNavigationNode();
         C::getRoot()->addChild(mpNav, true);
@@ -84,15 +98,14 @@ protected:
     {
         C::deleteNode(mpNav);
         C::shutdown();
+        gOnCreate = nullptr;
     }
 
     TestScreen* push(const std::string& name, bool covers = true)
     {
-        auto* screen = new TestScreen(name);
-        mTrace.watch(screen->mpView, name);
-        mTrace.name(screen, name);
-        mScreens.push_back(screen);
-        EXPECT_EQ(NavigationPush<TestScreen>::push(*mpNav, screen, true, nullptr, covers), screen);
+        gNextName = name;
+        TestScreen* screen = pushScreen<TestScreen>(*mpNav, nullptr, nullptr, false, covers);
+        EXPECT_NE(screen, nullptr);
         note("push " + name);
         noteStates();
         return screen;
@@ -185,11 +198,11 @@ TEST_F(NavigationPushTest, TheDefaultTransitionFadesForAQuarterOfASecondLessATen
 TEST_F(NavigationPushTest, ASeventeenthPushAnswersNullWithOneWarningAndCreatesNothing)
 {
     for (int i = 0; i < 16; ++i)
-        ASSERT_NE(NavigationPush<PlainScreen>::push(*mpNav, new PlainScreen(), true), nullptr) << i;
+        ASSERT_NE(pushScreen<PlainScreen>(*mpNav), nullptr) << i;
     const uint32_t children = mpNav->getChildCount();
     PlainScreen extra;
     Kiv::Testing::LogCapture log;
-    EXPECT_EQ(NavigationPush<PlainScreen>::push(*mpNav, &extra, false), nullptr);
+    EXPECT_EQ(pushScreen<PlainScreen>(*mpNav, &extra), nullptr);
     EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning, "navigation push: the stack holds 16 screens already"), 1u);
     EXPECT_EQ(log.messages().size(), 1u);
     EXPECT_EQ(mpNav->getEntryCount(), 16u);
@@ -204,9 +217,8 @@ TEST_F(NavigationPushTest, AScreenWithoutAViewIsNotPushed)
     C::deleteNode(screen.mpView);
     screen.mpView = nullptr;
     Kiv::Testing::LogCapture log;
-    EXPECT_EQ(NavigationPush<PlainScreen>::push(*mpNav, &screen, false), nullptr);
-    EXPECT_EQ(NavigationPush<PlainScreen>::push(*mpNav, nullptr, false), nullptr);
-    EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning, "navigation push: the screen has no view node"), 2u);
+    EXPECT_EQ(pushScreen<PlainScreen>(*mpNav, &screen), nullptr);
+    EXPECT_EQ(log.countExact(Kiv::Base::kLogWarning, "navigation push: the screen has no view node"), 1u);
     EXPECT_EQ(mpNav->getEntryCount(), 0u);
 }
 
@@ -214,13 +226,15 @@ TEST_F(NavigationPushTest, EntriesDeleteOwnedScreensAndLeaveTheOthers)
 {
     TestScreen kept("kept");
     mTrace.name(&kept, "kept");
-    ASSERT_NE(NavigationPush<TestScreen>::push(*mpNav, new TestScreen("root"), true), nullptr);
-    ASSERT_NE(NavigationPush<TestScreen>::push(*mpNav, &kept, false), nullptr);
-    ASSERT_NE(NavigationPush<TestScreen>::push(*mpNav, new TestScreen("owned"), true), nullptr);
+    gNextName = "root";
+    ASSERT_NE(pushScreen<TestScreen>(*mpNav), nullptr);
+    ASSERT_EQ(pushScreen<TestScreen>(*mpNav, &kept), &kept);
+    gNextName = "owned";
+    ASSERT_NE(pushScreen<TestScreen>(*mpNav), nullptr);
     auto* top = static_cast<ScreenEntry*>(mpNav->getTopEntry());
     EXPECT_TRUE(top->ownsScreen());
-    EXPECT_EQ(top->typeId(), NavigationPush<TestScreen>::typeId());
-    EXPECT_NE(*NavigationPush<TestScreen>::typeId(), *NavigationPush<PlainScreen>::typeId());
+    EXPECT_FALSE(static_cast<ScreenEntry*>(mpNav->getEntry(1))->ownsScreen());
+    EXPECT_EQ(*top->typeId(), screenTypeId<TestScreen>());
     EXPECT_TRUE(top->getContainer()->isVisible());
     EXPECT_EQ(top->viewNode()->mpParent, top->containerNode());
     EXPECT_TRUE(top->viewNode()->hasFlag(C::kNodeHittable));
@@ -237,10 +251,11 @@ TEST_F(NavigationPushTest, EntriesDeleteOwnedScreensAndLeaveTheOthers)
 
 TEST_F(NavigationPushTest, DeepLinksAndBackReachTheTopScreen)
 {
-    ASSERT_NE(NavigationPush<PlainScreen>::push(*mpNav, new PlainScreen(), true), nullptr);
+    ASSERT_NE(pushScreen<PlainScreen>(*mpNav), nullptr);
     EXPECT_FALSE(mpNav->forwardToTop(nullptr)) << "a screen without the operation declines";
-    auto* screen = new TestScreen("top");
-    ASSERT_NE(NavigationPush<TestScreen>::push(*mpNav, screen, true), nullptr);
+    gNextName = "top";
+    TestScreen* screen = pushScreen<TestScreen>(*mpNav);
+    ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(mpNav->forwardToTop(nullptr));
     EXPECT_EQ(screen->mDeepLinks, 1);
     screen->mbTakesBack = true;
@@ -254,9 +269,9 @@ TEST_F(NavigationPushTest, DeepLinksAndBackReachTheTopScreen)
 // A transition given to the push is the entry's own, used for its pop.
 TEST_F(NavigationPushTest, AnOwnTransitionReplacesTheDefault)
 {
-    ASSERT_NE(NavigationPush<PlainScreen>::push(*mpNav, new PlainScreen(), true), nullptr);
+    ASSERT_NE(pushScreen<PlainScreen>(*mpNav), nullptr);
     auto* fade = new C::FadeTransition(0.3f, 0.3f);
-    ASSERT_NE(NavigationPush<PlainScreen>::push(*mpNav, new PlainScreen(), true, fade), nullptr);
+    ASSERT_NE(pushScreen<PlainScreen>(*mpNav, nullptr, fade, true), nullptr);
     EXPECT_EQ(mpNav->getTopEntry()->mpTransition, fade);
     EXPECT_TRUE(mpNav->getTopEntry()->mOwnsTransition);
     EXPECT_EQ(mpNav->getEntry(0)->mpTransition, mpNav->getDefaultTransition());

@@ -1,8 +1,12 @@
 #include "Client/Views/PlayMenu/PlayMenuMC.h"
 
+#include "Client/Views/Screens/FlatScreenView.h"
+
 #include "Common/Helpers/MenuPause.h"
 
 namespace Kiv::Solvane {
+
+PlayMenuMC::PlayMenuMC() { setViewController(makeFlatScreenView(kColour)); }
 
 PlayMenuMC::~PlayMenuMC()
 {

@@ -15,7 +15,10 @@ class PlayMenuMC : public Kiv::UI::ScreenModelController {
 public:
     static constexpr const char* kInputContext = "PlayMenu";
 
-    PlayMenuMC() = default;
+    static constexpr uint32_t kColour = 0xff2a4a6au;
+
+    // Shows a flat rectangle of its colour.
+    PlayMenuMC();
     // Leaves the menu pause it entered.
     ~PlayMenuMC() override;
 

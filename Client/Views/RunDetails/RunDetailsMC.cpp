@@ -1,6 +1,10 @@
 #include "Client/Views/RunDetails/RunDetailsMC.h"
 
+#include "Client/Views/Screens/FlatScreenView.h"
+
 namespace Kiv::Solvane {
+
+RunDetailsMC::RunDetailsMC() { setViewController(makeFlatScreenView(kColour)); }
 
 void RunDetailsMC::setup(bool authority, Kiv::Gameplay::CActor* actor)
 {

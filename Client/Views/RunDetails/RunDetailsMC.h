@@ -13,7 +13,10 @@ namespace Kiv::Solvane {
 
 class RunDetailsMC : public Kiv::UI::ScreenModelController {
 public:
-    RunDetailsMC() = default;
+    static constexpr uint32_t kColour = 0xff4a6a2au;
+
+    // Shows a flat rectangle of its colour.
+    RunDetailsMC();
     ~RunDetailsMC() override = default;
 
     void setup(bool authority, Kiv::Gameplay::CActor* actor);

@@ -1,6 +1,10 @@
 #include "Client/Views/UpgradeStation/UpgradeStationMC.h"
 
+#include "Client/Views/Screens/FlatScreenView.h"
+
 namespace Kiv::Solvane {
+
+UpgradeStationMC::UpgradeStationMC() { setViewController(makeFlatScreenView(kColour)); }
 
 void UpgradeStationMC::open(int32_t stationKind, bool authority)
 {

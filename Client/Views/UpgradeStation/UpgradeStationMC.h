@@ -21,7 +21,10 @@ public:
         void (*mpFunction)(void* object, int32_t stationKind) = nullptr;
     };
 
-    UpgradeStationMC() = default;
+    static constexpr uint32_t kColour = 0xff6a4a2au;
+
+    // Shows a flat rectangle of its colour.
+    UpgradeStationMC();
     ~UpgradeStationMC() override = default;
 
     void setActor(Kiv::Gameplay::CActor* actor) { mActor = Kiv::Gameplay::ActorReference(actor); }

@@ -38,6 +38,8 @@ void initViewRenderSettings(ViewRenderSettings& settings)
     settings.mpSceneQuery = nullptr;
     settings.mpQueryUserData = nullptr;
     settings.mLightLayers = 1;
+    settings.mLightCullingRadiusFactor = 1.0f;
+    settings.mLightCulling = 0;
     settings.mpOcclusionFill = nullptr;
     settings.mpOcclusionResult = nullptr;
     settings.mCameraInsideTest = 0;

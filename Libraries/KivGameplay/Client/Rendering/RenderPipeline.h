@@ -59,11 +59,16 @@ struct ViewRenderSettings {
     ShadowSettings mDirShadow;
     ShadowSettings mLocalDirShadow;
     ShadowSettings mSpotShadow;
+    // Light culling: lights are culled against the view with their radius
+    // scaled by the factor while the flag is set.
+    float mLightCullingRadiusFactor;
+    uint8_t mLightCulling;
 };
 
 // The defaults: shadows on, SSAO parameters opaque black 1.0 1.0, shadow
 // distance scale 1.0, clear colour opaque black, environment colour
-// (144, 144, 144, 255), light layer 1; everything else 0 or null. The
+// (144, 144, 144, 255), light layer 1, light-culling radius factor 1;
+// everything else 0 or null. The
 // reflection parameters are left as they are.
 void initViewRenderSettings(ViewRenderSettings& settings);
 
