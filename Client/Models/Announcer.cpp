@@ -23,4 +23,11 @@ void Announcer::destroy()
 
 Announcer* Announcer::get() { return gpInstance; }
 
+void Announcer::copyRecord(AnnouncementRecord& destination, const AnnouncementRecord& source)
+{
+    if (&destination == &source)
+        return;
+    destination = source;
+}
+
 } // namespace Kiv::Solvane

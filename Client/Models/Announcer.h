@@ -7,8 +7,37 @@
 // hold, the listeners and the update; the queue of announcements comes with
 // the banner. Frame thread only.
 #include "Client/Models/CallbackList.h"
+#include "KivBase/Text/WString.h"
+
+#include <cstdint>
+#include <string>
 
 namespace Kiv::Solvane {
+
+// One announcement as the banner shows it: its name, skin, texts, sound and
+// duration, up to two players (each by a literal name or a localisation
+// key), the values of "[VAR1]" to "[VAR3]" and whether it counts down.
+struct AnnouncementRecord {
+    std::string mName;
+    int32_t mSkin = 0;
+    std::string mTitleKey;
+    std::string mSubtitleKey;
+    std::string mIntent;
+    std::string mSound;
+    float mDuration = 0.0f;
+    uint8_t mbHasPlayer1 = 0;
+    uint8_t mbHasPlayer2 = 0;
+    uint8_t mbPlayer1Literal = 0;
+    uint8_t mbPlayer2Literal = 0;
+    uint8_t mbPlayer1Key = 0;
+    uint8_t mbPlayer2Key = 0;
+    Kiv::Base::WString mPlayer1Name;
+    Kiv::Base::WString mPlayer2Name;
+    std::string mPlayer1Key;
+    std::string mPlayer2Key;
+    int32_t mValues[3] = {0, 0, 0};
+    uint8_t mbCountdown = 0;
+};
 
 class Announcer {
 public:
@@ -28,6 +57,18 @@ public:
     // Calls the clear listeners: the banner shown is cut short.
     void clearDisplay() { mClearListeners.invokeAll(nullptr); }
 
+    // The show handlers, listed once each, are called with the record
+    // shown (an AnnouncementRecord*); the clear listeners above are the hide
+    // handlers that cut an announcement short.
+    bool addShowHandler(const Listener& handler) { return mShowHandlers.add(handler); }
+    bool removeShowHandler(const Listener& handler) { return mShowHandlers.remove(handler); }
+    uint32_t showHandlerCount() const { return mShowHandlers.count(); }
+    // Calls the show handlers with the record; they copy what they keep.
+    void show(const AnnouncementRecord& record) { mShowHandlers.invokeAll(const_cast<AnnouncementRecord*>(&record)); }
+
+    // Copies every field of source into destination.
+    static void copyRecord(AnnouncementRecord& destination, const AnnouncementRecord& source);
+
     // Set while a ceremony holds the announcements back.
     void setHeld(bool held) { mbHeld = held; }
     bool isHeld() const { return mbHeld; }
@@ -43,6 +84,7 @@ private:
     ~Announcer() = default;
 
     CallbackList mClearListeners;
+    CallbackList mShowHandlers;
     bool mbHeld = false;
 };
 

@@ -24,6 +24,12 @@ public:
     void setInMatch(bool inMatch) { mbInMatch = inMatch; }
     bool isInMatch() const { return mbInMatch; }
     void resetMatch() { mbInMatch = false; }
+    // True while the model exists and its match flag is set.
+    static bool matchFlag()
+    {
+        const MultiPlayerModel* model = get();
+        return model && model->isInMatch();
+    }
 
     // Changes the word only when it differs; true when it changed.
     bool setOutOfGameState(uint32_t state);

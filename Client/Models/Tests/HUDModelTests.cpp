@@ -134,4 +134,52 @@ TEST_F(HUDModelTest, TheAnnouncerHoldAndItsClearListeners)
     EXPECT_EQ(log.size(), 1u);
 }
 
+// The show handlers receive the record shown; a copy of a record keeps
+// every field, the player names' texts included.
+TEST_F(HUDModelTest, TheAnnouncerShowsRecordsToItsHandlersAndCopiesThem)
+{
+    struct Seen {
+        static void shown(void* target, void* argument)
+        {
+            static_cast<Seen*>(target)->mRecords.push_back(*static_cast<AnnouncementRecord*>(argument));
+        }
+        std::vector<AnnouncementRecord> mRecords;
+    } seen;
+    Announcer* announcer = Announcer::instance();
+    ASSERT_TRUE(announcer->addShowHandler(Callable::fromFunction(&Seen::shown, &seen)));
+    EXPECT_FALSE(announcer->addShowHandler(Callable::fromFunction(&Seen::shown, &seen)));
+    AnnouncementRecord record;
+    record.mName = "BossIncoming";
+    record.mSkin = 3;
+    record.mTitleKey = "title";
+    record.mSubtitleKey = "subtitle";
+    record.mIntent = "warning";
+    record.mSound = "event:/UI/Announce";
+    record.mDuration = 2.5f;
+    record.mbHasPlayer1 = 1;
+    record.mbPlayer1Literal = 1;
+    record.mPlayer1Name.assign("Ondra");
+    record.mPlayer2Key = "UI_CHARACTER_NAME_07";
+    record.mValues[0] = 1;
+    record.mValues[2] = -3;
+    record.mbCountdown = 1;
+    announcer->show(record);
+    ASSERT_EQ(seen.mRecords.size(), 1u);
+    AnnouncementRecord copy;
+    Announcer::copyRecord(copy, seen.mRecords[0]);
+    Announcer::copyRecord(copy, copy);
+    EXPECT_EQ(copy.mName, "BossIncoming");
+    EXPECT_EQ(copy.mSkin, 3);
+    EXPECT_EQ(copy.mSound, "event:/UI/Announce");
+    EXPECT_FLOAT_EQ(copy.mDuration, 2.5f);
+    EXPECT_EQ(copy.mbPlayer1Literal, 1u);
+    EXPECT_EQ(copy.mPlayer1Name.str(), "Ondra");
+    EXPECT_EQ(copy.mPlayer2Key, "UI_CHARACTER_NAME_07");
+    EXPECT_EQ(copy.mValues[2], -3);
+    EXPECT_EQ(copy.mbCountdown, 1u);
+    EXPECT_TRUE(announcer->removeShowHandler(Callable::fromFunction(&Seen::shown, &seen)));
+    announcer->show(record);
+    EXPECT_EQ(seen.mRecords.size(), 1u);
+}
+
 } // namespace

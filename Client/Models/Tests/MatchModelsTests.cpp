@@ -28,6 +28,20 @@ TEST(MatchModels, TheInvitationLinkCarriesThePinAndTheTimestampAndNeedsAPin)
     MultiPlayerModel::destroy();
 }
 
+TEST(MatchModels, TheMatchFlagNeedsTheModel)
+{
+    EXPECT_FALSE(MultiPlayerModel::matchFlag()) << "no model";
+    MultiPlayerModel::create();
+    EXPECT_FALSE(MultiPlayerModel::matchFlag());
+    MultiPlayerModel::get()->setInMatch(true);
+    EXPECT_TRUE(MultiPlayerModel::matchFlag());
+    MultiPlayerModel::get()->resetMatch();
+    EXPECT_FALSE(MultiPlayerModel::matchFlag());
+    MultiPlayerModel::get()->setInMatch(true);
+    MultiPlayerModel::destroy();
+    EXPECT_FALSE(MultiPlayerModel::matchFlag()) << "gone with the model";
+}
+
 TEST(MatchModels, AQueueSetsTheOnlineFlagUntilItIsLeftAndRequeuesOnlyWhenActive)
 {
     OnlineActivity::clear();
