@@ -2,37 +2,22 @@
 // portraits (an unknown boss keeps the last ones), the two bars from the
 // boss's attributes, the second bar's overlay from its script memory, and
 // the boss handle.
-#include "Client/UI/Kit/PlaqueBarMarkup.h"
 #include "Client/Views/HUD/HUDBossHealthBar.h"
-#include "Common/Tests/ContentWorld.h"
+#include "Client/Views/Tests/HudMarkupFixture.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/Loc/Localization.h"
-#include "KivComposite/Root/PostedTasks.h"
 #include "KivGameplay/Client/UI/PlaqueBar.h"
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CScriptMemory.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
-#include "KivUIML/Core/UIMLDocumentManager.h"
-#include "KivUIML/Registration/CoreRegistration.h"
-#include "KivVFS/FileSystem.h"
-#include "KivVFS/UrlText.h"
-#include "KivComposite/Layout/LayoutPool.h"
-#include "Testing/MemoryFileDevice.h"
-#include "Testing/PlaqueStyleFixtures.h"
 #include "Testing/Scenarios/FixtureAttributes.h"
-#include "Testing/SourceTree.h"
-#include "Testing/StringsWriter.h"
-#include "Testing/UiHarness.h"
-#include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,47 +28,12 @@ namespace {
 namespace G = Kiv::Gameplay;
 using Kiv::Base::hashFnv1a;
 
-class HUDBossHealthBarTest : public ::testing::Test {
+class HUDBossHealthBarTest : public Testing::HudMarkupTest {
 protected:
-    void SetUp() override
+    HUDBossHealthBarTest()
+        : HudMarkupTest({"UI/Layouts/HUD/HUDBossHealthBar.xaml"},
+                        {{"#DDF70973", "Morthane"}, {"UI_CHARACTER_NAME_07", "Mirefang"}})
     {
-        Kiv::Composite::LayoutPool::create();
-        Kiv::Testing::registerPlaqueTestTheme();
-        Kiv::UI::registerUIMLCoreTypes();
-        ASSERT_TRUE(registerPlaqueBarMarkup());
-        Kiv::VFS::createFileSystem(false);
-        mpDevice = new Kiv::Testing::MemoryFileDevice("build");
-        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
-        std::ifstream file(Kiv::Testing::sourcePath("Data/UI/Layouts/HUD/HUDBossHealthBar.xaml"));
-        std::stringstream text;
-        text << file.rdbuf();
-        serve(HUDBossHealthBar::kLayout, text.str());
-        Kiv::Composite::createPostedTaskList();
-        Kiv::UI::UIMLDocumentManager::create();
-        Kiv::Base::Localization::init();
-        std::string table;
-        for (const auto& [key, value] : std::initializer_list<std::pair<std::string, std::string>>{
-                 {"#DDF70973", "Morthane"}, {"UI_CHARACTER_NAME_07", "Mirefang"}})
-            table += Kiv::Testing::stringsRecord(key, value);
-        ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
-    }
-    void TearDown() override
-    {
-        Kiv::Base::Localization::shutdown();
-        Kiv::UI::UIMLDocumentManager::destroy();
-        Kiv::Composite::destroyPostedTaskList();
-        Kiv::VFS::destroyFileSystem();
-        mWorld.reset();
-        Kiv::Testing::clearPlaqueTestTheme();
-        Kiv::Composite::LayoutPool::destroy();
-    }
-    void serve(const char* url, const std::string& xml)
-    {
-        std::string bytes, error;
-        ASSERT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
-        Kiv::Base::String hashed;
-        ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
-        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
     }
     G::CActor* addBoss(const char* symbol, std::initializer_list<Kiv::Testing::FixtureAttribute> attributes)
     {
@@ -93,20 +43,11 @@ protected:
             Kiv::Testing::giveAttributes(boss, attributes);
         return boss;
     }
-
-    // The bars in a fixture style: a bar without a style takes no value.
     static void styleBars(HUDBossHealthBar& bar)
     {
-        for (Kiv::UI::PlaqueBar* plaque : {bar.healthBar(), bar.secondBar()})
-            if (plaque)
-                plaque->setStyleName("bar-two");
+        styleBar(bar.healthBar());
+        styleBar(bar.secondBar());
     }
-
-    // The fixture atlas the bar styles draw from.
-    Kiv::Testing::UiHarness mHarness;
-    // Gone before the layout pool: the client world's view holds layouts.
-    std::optional<Testing::ContentWorld> mWorld{std::in_place};
-    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
 };
 
 TEST_F(HUDBossHealthBarTest, TheTableGivesNameAndPortraitAndAnUnknownBossKeepsThem)
