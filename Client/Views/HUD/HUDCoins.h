@@ -11,9 +11,22 @@ class CActor;
 
 namespace Kiv::Solvane {
 
+class CPlayerInfo;
+
 class HUDCoins : public HUDWidget {
 public:
     static constexpr uint32_t kMaxCurrencies = 4;
+    static constexpr float kDefaultCountDuration = 5.0f;
+    static constexpr float kDefaultCurrencyPerSecond = 10.0f;
+
+    // The amount a counter shows for a currency kind: 15, 0, 1, 16 and 17
+    // are the counters' kinds (the player's statistics of those kinds). Any
+    // other kind reads 0 and logs one Error line the first time it is asked
+    // for.
+    static int32_t currencyAmount(const CPlayerInfo& info, uint32_t kind);
+    // How long a count from shown to target runs: the difference at the
+    // count speed, never longer than the longest count.
+    static float countDuration(int32_t shown, int32_t target, float longest, float perSecond);
 
     HUDCoins() : HUDWidget(0xFF20C0E0u, 300, 60) {}
 
