@@ -2,8 +2,9 @@
 // actors (refilled as they expire) and 8 ping names, projected through the
 // world camera every 1/60 s frame, against a baseline that moves 16 plain
 // labels and 8 labels to the same per-frame points without projection or
-// pooling ("over_baseline"). Both sides show 24 labels; that is checked
-// once before timing.
+// pooling ("over_baseline"). The actors' motion is the world's and timed on
+// neither side. Both sides show 24 labels; that is checked once before
+// timing.
 #include "Client/Views/HUD/InGameViewUIFX.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Tests/ContentWorld.h"
@@ -83,13 +84,18 @@ struct Scene {
         const float t = float(frame % 600) * kFrameSeconds;
         return {float(index % 8) - 4.0f + 0.5f * t, float(index / 8), -20.0f - float(index % 3)};
     }
-    // The effects side: actors move, texts that expired are replaced, the
-    // layer runs its frame.
-    void step()
+    // The world's part of a frame, outside both sides' timing: the actors
+    // move.
+    void moveActors()
     {
         ++mFrame;
         for (uint32_t i = 0; i < kTexts; ++i)
             mActors[i]->setTransformFromFacing(position(i, mFrame), {1.0f, 0.0f, 0.0f});
+    }
+    // The effects side: texts that expired are replaced, the layer runs its
+    // frame.
+    void step()
+    {
         for (uint32_t i = mpLayer->inUse(); i < kTexts; ++i)
             Kiv::Base::gGameEventBus.publish(kOnShowFlyoutText, mActors[i], int32_t(i % 15), int32_t(i));
         mpLayer->update(kFrameSeconds);
@@ -128,6 +134,7 @@ struct Scene {
 void BM_HudUiFxFrame(benchmark::State& state)
 {
     auto scene = std::make_unique<Scene>();
+    scene->moveActors();
     scene->step();
     scene->stepBaseline();
     if (scene->shownLabels() != kTexts + kPings || scene->mBaselineRoot.getChildCount() != kTexts + kPings) {
@@ -137,6 +144,7 @@ void BM_HudUiFxFrame(benchmark::State& state)
     double seconds = 0.0;
     double baseline = 0.0;
     for (auto _ : state) {
+        scene->moveActors();
         const auto start = Clock::now();
         scene->step();
         const auto middle = Clock::now();
