@@ -1,5 +1,6 @@
 #include "Client/UI/GameMarkupTypes.h"
 
+#include "Client/UI/HudWidgetMarkup.h"
 #include "Client/UI/Kit/GamertagElement.h"
 #include "Client/UI/Kit/MeshViewElements.h"
 #include "Client/UI/Kit/PlaqueBarMarkup.h"
@@ -91,6 +92,7 @@ void registerGameMarkupTypes()
             Kiv::UI::registerKeyedConverter(converters[i].mHash, converters[i].mpConverter);
     }
     registerPlaqueBarMarkup();
+    registerHudWidgetMarkup();
 }
 
 } // namespace Kiv::Solvane

@@ -2,6 +2,7 @@
 // What the touch and the pad portraits share: their set-up, the actor they
 // show, their press callback and the two data properties the HUD writes.
 #include "Client/Views/HUD/HUDWidget.h"
+#include "KivBase/Components/WeakHandle.h"
 
 #include <cstdint>
 
@@ -56,6 +57,17 @@ public:
     // "PortraitSize"
     void setPortraitSize(const char* size) { mpPortraitSize = size ? size : ""; }
 
+    // The followed player: true when the id is not 0 and is the world id of
+    // the player's actor.
+    bool showsActor(uint64_t actorId) const { return mActorId != 0 && mActorId == actorId; }
+    // True without a player or once its actor is gone (a stale handle is
+    // cleared).
+    bool isPlayerGone();
+
+    // The 48-bit world id of the followed player's actor (0: none) and the
+    // handle of that actor.
+    uint64_t mActorId = 0;
+    Kiv::Gameplay::WeakHandle mPlayer;
     uint32_t mLayoutKind = kLayoutFull;
     int32_t mGamepadButton = -1;
     int32_t mKeyboardButton = -1;

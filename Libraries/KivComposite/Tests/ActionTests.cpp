@@ -4,6 +4,7 @@
 #include "KivComposite/Actions/InstantActions.h"
 #include "KivComposite/Actions/NodeActions.h"
 #include "KivComposite/Actions/SoundActions.h"
+#include "KivComposite/Actions/TimedCallbackAction.h"
 #include "KivComposite/Actions/TweenActions.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Focus/FocusEngine.h"
@@ -419,6 +420,40 @@ TEST_F(ActionPoolTest, CallbackActionCallsOnceWithTheNode)
     node.runActions({CallbackAction::create(Callable::fromFunction(&Calls::called, &calls)), DelayAction::create(1.0f)});
     runFrames(node, 0.25f, 3);
     EXPECT_EQ(calls.mNodes, (std::vector<Node*>{&node}));
+}
+
+// The timed callback calls at every update of its duration with its own
+// argument, the last (clamped) update included, then lets the chain go on.
+TEST_F(ActionPoolTest, TimedCallbackCallsEveryFrameOfItsDuration)
+{
+    struct Calls {
+        static void called(void* target, void* argument)
+        {
+            static_cast<Calls*>(target)->mArguments.push_back(static_cast<int*>(argument));
+        }
+        std::vector<int*> mArguments;
+    } calls;
+    int argument = 0;
+    struct Case {
+        float mSeconds;
+        float mDt;
+        int mFrames;
+        size_t mCalls;
+    };
+    for (const Case& c : {Case{1.0f, 0.25f, 8, 4u}, Case{0.6f, 0.25f, 8, 3u}, Case{0.0f, 0.25f, 3, 1u}}) {
+        calls.mArguments.clear();
+        Node node;
+        TimedCallbackAction* action =
+            TimedCallbackAction::create(Callable::fromFunction(&Calls::called, &calls), &argument, c.mSeconds);
+        ASSERT_NE(action, nullptr);
+        node.runActions({action, SendEventAction::create(1000)});
+        EventLog log;
+        log.listen(node, 0, 1);
+        runFrames(node, c.mDt, c.mFrames);
+        EXPECT_EQ(calls.mArguments, std::vector<int*>(c.mCalls, &argument)) << c.mSeconds;
+        EXPECT_EQ(log.mSeen, (std::vector<int>{0})) << c.mSeconds;
+        EXPECT_EQ(ActionPool::getTakenCount(), 0u);
+    }
 }
 
 // An action that removes its node stops the chain it runs in, the sequence

@@ -24,6 +24,8 @@
 #include "KivUIML/Elements/LayoutPage.h"
 #include "KivUIML/Elements/MemberSetters.h"
 #include "KivUIML/Elements/ResourceContainerElement.h"
+#include "KivUIML/Elements/StringValueElement.h"
+#include "KivUIML/Elements/WStringValueElement.h"
 
 #include <cstring>
 
@@ -331,6 +333,24 @@ Control* ViewController::triggerNamed(C::Node* view, const char* name)
     if (!controller || !name)
         return nullptr;
     return dynamic_cast<Control*>(controller->findNamedNode(Kiv::Base::hashFnv1a(name)));
+}
+
+bool ViewController::getLabelText(C::Node* view, const uint32_t* nameHash, Kiv::Base::WString& text)
+{
+    auto* controllerView = dynamic_cast<ControllerView*>(view);
+    const ViewController* controller = controllerView ? controllerView->controller() : nullptr;
+    BaseElement* resource = controller && nameHash ? controller->findResource(*nameHash) : nullptr;
+    if (!resource)
+        return false;
+    if (const auto* wide = dynamic_cast<const WStringValueElement*>(resource)) {
+        text = wide->mValue;
+        return true;
+    }
+    if (const auto* plain = dynamic_cast<const StringValueElement*>(resource)) {
+        text.assign(plain->mValue.c_str());
+        return true;
+    }
+    return false;
 }
 
 void ViewController::registerItem(C::LayoutItem* item, BaseElement* element)

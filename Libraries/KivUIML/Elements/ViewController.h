@@ -220,6 +220,11 @@ public:
     // has made no item yet or an item whose node is no control. Nothing is
     // made for a name the document lacks.
     static Kiv::UI::Control* triggerNamed(Kiv::Composite::Node* view, const char* name);
+    // The text of the view's text value resource of the name hash (a wide or
+    // a plain text value) copied into text; false, text as it was, for a
+    // null view, a node that is no view controller's view, a null hash or a
+    // resource that is missing or holds no text.
+    static bool getLabelText(Kiv::Composite::Node* view, const uint32_t* nameHash, Kiv::Base::WString& text);
 
     // The handler of an event bound to an action element: the action made
     // for the event's target node (with the element's owner and the event)

@@ -16,6 +16,9 @@
 #include "KivUIML/Elements/AttributeElement.h"
 #include "KivUIML/Elements/LayoutElements.h"
 #include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/PlayAnimation.h"
+#include "KivUIML/Elements/StringValueElement.h"
+#include "KivUIML/Elements/WStringValueElement.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Reflection/MarkupDescriptor.h"
 #include "KivUIML/Registration/CoreRegistration.h"
@@ -457,6 +460,98 @@ TEST_F(ViewInstantiation, NamedActionsPlayASequenceResourceOnTheNamedElementsNod
         EXPECT_EQ(sequence->mpOwner, nullptr) << "no element placed that node";
         C::Action::release(built);
         EXPECT_EQ(view.playActionOnNode(&loose, &number), nullptr);
+    }
+    UIMLDocumentManager::destroy();
+}
+
+// An animation resource is appended to the node's chain, after a stop when
+// asked; anything that is no animation, or no view, plays nothing.
+TEST_F(ViewInstantiation, PlayAnimationAppendsAfterAnOptionalStop)
+{
+    UIMLDocumentManager::create();
+    auto* sequence = new ActionSequenceElement();
+    auto* move = new MoveToElement();
+    move->mX = 10.0f;
+    move->mDuration = 1.0f;
+    sequence->addChild(move);
+    UIMLDocumentManager::get()->setGlobalResource(hashOf("Pop"), sequence);
+    UIMLDocumentManager::get()->setGlobalResource(hashOf("Number"), new IntValueElement(4));
+    {
+        Document document(new LayoutNodeElement());
+        ViewController view;
+        view.instantiate(&document.mDocument);
+        C::Node* viewNode = view.getView();
+        const uint32_t pop = hashOf("Pop"), number = hashOf("Number"), missing = hashOf("Missing");
+        auto chainLength = [](const C::Node& node) {
+            uint32_t length = 0;
+            for (C::Action* action = node.mpActions; action; action = action->getNext())
+                ++length;
+            return length;
+        };
+        C::Node node;
+        EXPECT_TRUE(playAnimation(viewNode, &node, &pop, false));
+        EXPECT_TRUE(playAnimation(viewNode, &node, &pop, false));
+        EXPECT_EQ(chainLength(node), 2u) << "appended";
+        EXPECT_TRUE(playAnimation(viewNode, &node, &pop, true));
+        EXPECT_EQ(chainLength(node), 1u) << "stopped first";
+        struct Case {
+            const char* mWhat;
+            C::Node* mpView;
+            C::Node* mpNode;
+            const uint32_t* mpHash;
+        };
+        C::Node notAView;
+        const Case failures[] = {
+            {"missing resource", viewNode, &node, &missing},  {"no animation", viewNode, &node, &number},
+            {"null hash", viewNode, &node, nullptr},          {"null node", viewNode, nullptr, &pop},
+            {"null view", nullptr, &node, &pop},              {"not a view", &notAView, &node, &pop},
+        };
+        for (const Case& c : failures) {
+            EXPECT_FALSE(playAnimation(c.mpView, c.mpNode, c.mpHash, true)) << c.mWhat;
+            EXPECT_EQ(chainLength(node), 1u) << c.mWhat << ": the node's chain is untouched";
+        }
+        node.stopAllActions();
+    }
+    UIMLDocumentManager::destroy();
+}
+
+TEST_F(ViewInstantiation, GetLabelTextCopiesATextValueAndLeavesTheStringWithoutOne)
+{
+    UIMLDocumentManager::create();
+    auto* wide = new WStringValueElement();
+    wide->mValue.assign("Wide text");
+    UIMLDocumentManager::get()->setGlobalResource(hashOf("WideText"), wide);
+    auto* plain = new StringValueElement();
+    plain->mValue = "Plain text";
+    UIMLDocumentManager::get()->setGlobalResource(hashOf("PlainText"), plain);
+    UIMLDocumentManager::get()->setGlobalResource(hashOf("Number"), new IntValueElement(4));
+    {
+        Document document(new LayoutNodeElement());
+        ViewController view;
+        view.instantiate(&document.mDocument);
+        C::Node notAView;
+        struct Case {
+            const char* mWhat;
+            C::Node* mpView;
+            const char* mpName; // null: no hash
+            bool mbFound;
+            const char* mText;
+        };
+        const Case cases[] = {
+            {"wide text", view.getView(), "WideText", true, "Wide text"},
+            {"plain text", view.getView(), "PlainText", true, "Plain text"},
+            {"no text", view.getView(), "Number", false, "kept"},
+            {"missing", view.getView(), "Missing", false, "kept"},
+            {"null hash", view.getView(), nullptr, false, "kept"},
+            {"null view", nullptr, "WideText", false, "kept"},
+            {"not a view", &notAView, "WideText", false, "kept"},
+        };
+        for (const Case& c : cases) {
+            Kiv::Base::WString text("kept");
+            const uint32_t hash = c.mpName ? hashOf(c.mpName) : 0;
+            EXPECT_EQ(ViewController::getLabelText(c.mpView, c.mpName ? &hash : nullptr, text), c.mbFound) << c.mWhat;
+            EXPECT_EQ(text.str(), c.mText) << c.mWhat;
+        }
     }
     UIMLDocumentManager::destroy();
 }
