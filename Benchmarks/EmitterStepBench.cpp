@@ -4,8 +4,9 @@
 // work of 2,048 instances), against plain loops applying the same
 // arithmetic to the same arrays: "ratio" is the step's time over the
 // loops' (the goal is at most 1.3); "speedup" is the system's threaded
-// update on eight workers against the same update on one. Both ways are
-// compared once before timing.
+// update on eight workers against the same update on the frame thread (32
+// instances are below the 51 a job split needs, so one job does them).
+// Both ways are compared once before timing.
 #include "KivParticles/EffectInstance.h"
 #include "KivParticles/Emitter.h"
 #include "KivParticles/ParticleStore.h"
@@ -143,26 +144,38 @@ void BM_EmitterStep(benchmark::State& state)
         particles += emitter->mParticleCount;
     if (particles != ParticleStore::kCapacity || stepped.mValues != looped.mValues)
         state.SkipWithError("the step and the loops did not do the same work");
+    // The step alone, emitter by emitter, as the instance update calls it.
+    std::vector<EffectInstance*> owners;
+    for (EffectInstance* instance : instances)
+        for (Emitter* emitter = instance->firstEmitter(); emitter; emitter = emitter->mpNext)
+            owners.push_back(instance);
+    float instanceTime = 1.0f;
     double stepSeconds = 0.0, loopSeconds = 0.0, oneSeconds = 0.0, eightSeconds = 0.0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        for (int round = 0; round < kRounds; ++round)
-            system->update(nullptr, kStep, kStep);
-        auto t1 = std::chrono::steady_clock::now();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int round = 0; round < kRounds; ++round) {
+            for (size_t e = 0; e < emitters.size(); ++e)
+                emitters[e]->step(store, true, *owners[e], nullptr, owners[e]->mTransform, 0.0f, instanceTime, kStep);
+            instanceTime += kStep;
+        }
+        const auto t1 = std::chrono::steady_clock::now();
         for (int round = 0; round < kRounds; ++round)
             plainStep(store, emitters, kStep);
-        auto t2 = std::chrono::steady_clock::now();
+        const auto t2 = std::chrono::steady_clock::now();
+        for (int round = 0; round < kRounds; ++round)
+            system->update(nullptr, kStep, kStep);
+        const auto t3 = std::chrono::steady_clock::now();
         system->setThreaded(true);
         for (int round = 0; round < kRounds; ++round) {
             system->update(nullptr, kStep, kStep);
             system->waitForUpdateJobs();
         }
         system->setThreaded(false);
-        auto t3 = std::chrono::steady_clock::now();
+        const auto t4 = std::chrono::steady_clock::now();
         stepSeconds += std::chrono::duration<double>(t1 - t0).count();
         loopSeconds += std::chrono::duration<double>(t2 - t1).count();
-        oneSeconds += std::chrono::duration<double>(t1 - t0).count();
-        eightSeconds += std::chrono::duration<double>(t3 - t2).count();
+        oneSeconds += std::chrono::duration<double>(t3 - t2).count();
+        eightSeconds += std::chrono::duration<double>(t4 - t3).count();
     }
     state.counters["ratio"] = loopSeconds > 0.0 ? stepSeconds / loopSeconds : 0.0;
     state.counters["speedup"] = eightSeconds > 0.0 ? oneSeconds / eightSeconds : 0.0;

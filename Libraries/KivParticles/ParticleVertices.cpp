@@ -188,13 +188,18 @@ const float (*ringShape())[2] { return kRing; }
 uint32_t rotationIndex(float degrees)
 {
     const float theta = degrees * 0.017453294f;
-    const float a = std::fmod(std::fabs(theta), 6.2831855f);
+    const float magnitude = std::fabs(theta);
+    // fmodf leaves a magnitude below the period as it is.
+    const float a = magnitude < 6.2831855f ? magnitude : std::fmod(magnitude, 6.2831855f);
     float i = a * 720.0f * (1.0f / 6.2831855f);
     if (!(i >= 0.0f)) // NaN
         return 0;
     if (i > 719.0f)
         i = 719.0f;
-    const uint32_t rounded = uint32_t(std::lround(i));
+    // Halves away from zero; i - whole is exact here.
+    uint32_t rounded = uint32_t(i);
+    if (i - float(rounded) >= 0.5f)
+        ++rounded;
     return theta < 0.0f ? 719u - rounded : rounded;
 }
 
