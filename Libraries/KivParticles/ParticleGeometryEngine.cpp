@@ -210,6 +210,8 @@ ParticleDrawRecord* ParticleGeometryEngine::drawInstance(EffectInstance* instanc
     uint32_t emitters = 0;
     for (const Emitter* emitter = instance->firstEmitter(); emitter; emitter = emitter->mpNext, ++emitters)
         sum += vertexReservation(*emitter);
+    if (sum == 0)
+        return nullptr; // only empty emitters: nothing to draw
     const uint32_t old = mVerticesUsed.fetch_add(sum, std::memory_order_acq_rel);
     if (old + sum > kVertexBudget || !mpVertices)
         return nullptr; // the reservation stays: later instances of the frame are skipped too

@@ -93,8 +93,8 @@ public:
     // partitioned, else a shared cursor.
     void flushPending() override;
 
-    // The draw record of one instance (null when it has no emitters, the
-    // frame has no open stream or the budget is spent). camera is the
+    // The draw record of one instance (null when it has no emitters or only
+    // empty ones, the frame has no open stream or the budget is spent). camera is the
     // view's 64-byte record (right, up, forward, position), null for the
     // default one; layer is the request's draw layer.
     ParticleDrawRecord* drawInstance(EffectInstance* instance, const float* world, const float* camera,

@@ -171,7 +171,11 @@ TEST_F(EngineTest, TheRingComesBackToItsStreamAfterFourFrames)
 TEST_F(EngineTest, InstancesWithoutEmittersGiveNoRecordAndEmptyEmittersAreSkippedWhenDrawn)
 {
     mpEngine->beginFrame();
-    EXPECT_EQ(draw(instance()), nullptr);
+    EXPECT_EQ(draw(instance()), nullptr) << "no emitters";
+    EffectInstance* idle = instance();
+    emitter(idle, 1, 0);
+    emitter(idle, 5, 0, segments(3));
+    EXPECT_EQ(draw(idle), nullptr) << "only empty emitters";
     EffectInstance* owner = instance();
     emitter(owner, 1, 0);
     emitter(owner, 1, 2);
