@@ -268,6 +268,8 @@ void EffectInstance::update(ParticleStore& store, float systemTime, float delta)
         }
     }
     // 7: parameters, transform and emitters.
+    Kiv::Math::Matrix4 instanceWorld;
+    std::memcpy(instanceWorld.m, mTransform, sizeof instanceWorld.m);
     if (effective == 1 || effective == 3 || effective == 4) {
         ParameterBlock block;
         ParameterBlock::clear(&block);
@@ -285,12 +287,12 @@ void EffectInstance::update(ParticleStore& store, float systemTime, float delta)
             else
                 mFlags &= ~kComposeLocal;
         }
-        Kiv::Math::Matrix4 local, world, instance;
+        Kiv::Math::Matrix4 local, world;
         std::memcpy(local.m, mLocalTransform, sizeof local.m);
         std::memcpy(world.m, mTransform, sizeof world.m);
-        Kiv::Math::Matrix4::multiply(instance, local, world);
+        Kiv::Math::Matrix4::multiply(instanceWorld, local, world);
         for (Emitter* emitter = mpFirstEmitter; emitter; emitter = emitter->mpNext)
-            emitter->advanceClock(mElapsedTime);
+            emitter->step(store, effective == 1, *this, &block, instanceWorld.m, systemTime, mElapsedTime, step);
         mElapsedTime += step;
         if (effective == 4) {
             bool holdsParticles = false;
@@ -303,6 +305,8 @@ void EffectInstance::update(ParticleStore& store, float systemTime, float delta)
     // 8: the bounds of the particles, kept when no emitter holds any.
     if (requested == 1 || requested == 3 || requested == 4) {
         EffectBounds box{{kFloatMax, kFloatMax, kFloatMax}, {-kFloatMax, -kFloatMax, -kFloatMax}};
+        for (Emitter* emitter = mpFirstEmitter; emitter; emitter = emitter->mpNext)
+            emitter->addBounds(store, instanceWorld.m, box);
         if (validBox(box))
             mBounds = box;
     }

@@ -15,8 +15,10 @@
 
 namespace Kiv::Particles {
 
+struct CameraFrame;
 struct EffectData;
 struct Emitter;
+struct ParticleVertex;
 struct ParticleStore;
 class ParticleSystem;
 
@@ -161,6 +163,11 @@ public:
     // One frame: the nine steps (restart, pending time, culling, state,
     // parameter block, transform, emitters, end, bounds).
     void update(ParticleStore& store, float systemTime, float delta);
+    // Writes the vertices of every emitter, in list order, one run after
+    // the other from out on (ParticleVertices.h), and answers the output
+    // after them. An instance whose world transform cannot be inverted
+    // fills its runs with zeroed vertices.
+    ParticleVertex* writeVertices(const ParticleStore& store, ParticleVertex* out, const CameraFrame& camera) const;
     // Composes the local transform from the constants or the kernels.
     void updateLocalTransform(const ParameterBlock* block, float systemTime, float time);
 

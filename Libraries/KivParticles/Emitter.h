@@ -14,6 +14,8 @@ class ShaderHandle;
 
 namespace Kiv::Particles {
 
+struct EffectBounds;
+class EffectInstance;
 struct EffectParameter;
 struct ParticleStore;
 class Spawner;
@@ -47,17 +49,48 @@ struct Emitter {
     static constexpr uint32_t kTextureVLength = 1u << 29;
     static constexpr uint32_t kCameraOffsetEnabled = 1u << 30;
     static constexpr uint32_t kSkipState7 = 1u << 31;
+    // Stage kernels, in the order they run.
+    enum Stage : uint32_t {
+        kDrag = 0,
+        kAcceleration = 1,
+        kRenderOffset = 2,
+        kRenderScale = 3,
+        kSizeGrowth = 4,
+        kSpin = 5,
+        kColour = 6,
+    };
 
     // The values of a record fresh from the pool (every field is written).
     void reset();
     uint32_t renderKind() const { return mRenderFlags & kRenderKindMask; }
     uint32_t space() const { return (mRenderFlags >> kSpaceShift) & 3u; }
+    uint32_t facing() const { return (mRenderFlags >> kFacingShift) & 0xfu; }
+    uint32_t blend() const { return (mRenderFlags >> kBlendShift) & 3u; }
+    // The beam segment count; 0 counts as 1.
+    uint32_t segments() const
+    {
+        const uint32_t segments = (mRenderFlags & kSegmentMask) >> kSegmentShift;
+        return segments ? segments : 1u;
+    }
     // False while waiting for the start delay; true when the duration is 0
     // or less or has passed.
     bool finished(float instanceTime) const;
     // The clock of one step: waiting ends once the instance time reaches
     // the start delay. Answers the emitter time of the step.
     float advanceClock(float instanceTime);
+    // One frame: bindings, clock, transform, motion, death, spawning (when
+    // allowed), the stages over the particles, render copies, lights and
+    // beam ends. world is the instance's world matrix, delta the step.
+    // Answers the emitter time of the step.
+    float step(ParticleStore& store, bool spawningAllowed, EffectInstance& instance, const ParameterBlock* block,
+               const float world[16], float systemTime, float instanceTime, float delta);
+    // Merges the box of its particles' render extents into box (replacing
+    // an invalid box); no particles leave it unchanged.
+    void addBounds(const ParticleStore& store, const float world[16], EffectBounds& box) const;
+    // Detaches and destroys the light of every live particle that has one.
+    void releaseParticleLights();
+    // The same, then frees the bindings array.
+    void releaseLightsAndBindings();
     // Its particles back to the store, its counters to their start values.
     void empty(ParticleStore& store);
     // Adds the parameter to the bindings of its material.

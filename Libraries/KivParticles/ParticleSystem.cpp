@@ -104,13 +104,6 @@ bool readEffectParameters(const uint8_t* data, uint32_t size, bool quality, std:
     return true;
 }
 
-void ParticleGeometryEngine::beginFrame()
-{
-    GeometryEngine::beginFrame();
-    if (ParticleSystem* system = ParticleSystem::getInstance(); system && system->isThreaded())
-        system->waitForUpdateJobs();
-}
-
 void ParticleSystem::InstanceList::append(EffectInstance* instance)
 {
     instance->mpSystemNext = nullptr;
@@ -148,6 +141,7 @@ ParticleSystem::ParticleSystem(Rasterizer::FrameMemory* frameMemory, Rasterizer:
 ParticleSystem::~ParticleSystem()
 {
     waitForUpdateJobs();
+    Kiv::Particles::waitForVertexJobs();
     if (mpQueue)
         mpQueue->destroy();
     lock();
@@ -165,7 +159,7 @@ void ParticleSystem::init(Rasterizer::FrameMemory* frameMemory, Rasterizer::Shad
 {
     shutdown();
     gParticleSystem = new ParticleSystem(frameMemory, shaderManager, quality);
-    gParticleSystem->mpEngine = std::make_unique<ParticleGeometryEngine>(frameMemory);
+    gParticleSystem->mpEngine = std::make_unique<ParticleGeometryEngine>(frameMemory, gParticleSystem);
     if (Kiv::Base::isDispatchEnabled()) {
         auto queue = std::make_unique<Kiv::Base::DispatchQueue>();
         if (queue->create(Kiv::Base::kQueueConcurrent, "DispatchQueue_ParticleFX") && queue->attachToPool())

@@ -7,14 +7,15 @@
 // allocates. It caches compiled effects (".pfx", EffectFormat.h) by the
 // lookup2 hash of their names, builds instances of them, and runs one
 // update a frame, on the frame thread or as jobs on its own concurrent
-// queue "DispatchQueue_ParticleFX". Its geometry engine draws nothing yet.
+// queue "DispatchQueue_ParticleFX". Its geometry engine draws them
+// (ParticleGeometryEngine.h).
 //
 // Locks: the pool lock guards the six pools and the new-instance list; the
 // store's stack lock its free stack. Where both are taken the pool lock is
 // taken first.
 #include "KivParticles/EffectInstance.h"
+#include "KivParticles/ParticleGeometryEngine.h"
 #include "KivParticles/KernelTable.h"
-#include "KivRasterizer/Frame/GeometryEngine.h"
 
 #include <atomic>
 #include <cstdint>
@@ -59,24 +60,6 @@ using ParticleEffect = EffectData;
 // Reads the parameter hashes of a compiled effect. False, with out cleared,
 // for data that does not hold the whole effect its counts describe.
 bool readEffectParameters(const uint8_t* data, uint32_t size, bool quality, std::vector<uint32_t>& out);
-
-class ParticleGeometryEngine final : public Kiv::Rasterizer::GeometryEngine {
-public:
-    explicit ParticleGeometryEngine(Kiv::Rasterizer::FrameArenas* arenas) : GeometryEngine(arenas) {}
-    // Waits for the update jobs: no job may still change particles.
-    void beginFrame() override;
-    void endFrame() override { GeometryEngine::endFrame(); }
-    // Effects draw nothing yet.
-    void buildDraw(Kiv::Rasterizer::RenderFrame*, Kiv::Rasterizer::RenderPass*, Kiv::Rasterizer::RenderTask*, void*,
-                   Kiv::Rasterizer::DrawList*) override
-    {
-    }
-    const char* getName() const override { return "ParticleGeometryEngine"; }
-    void flushPending() override {}
-
-    // Vertex generation runs as jobs on the update queue (0: at once).
-    bool mbAsynchronousVertices = false;
-};
 
 // Pool occupancy, for tests and traces.
 struct ParticlePoolUsage {
@@ -180,10 +163,15 @@ public:
     // The jobs the last threaded update posted (0 when it ran in place).
     uint32_t lastJobCount() const { return mLastJobs; }
     bool hasUpdateQueue() const { return mpQueue != nullptr; }
+    // The update queue (null when updates run in place); vertex jobs go
+    // there too.
+    Kiv::Base::DispatchQueue* updateQueue() const { return mpQueue.get(); }
 
     Rasterizer::FrameMemory* frameMemory() const { return mpFrameMemory; }
     Rasterizer::ShaderManager* shaderManager() const { return mpShaderManager; }
     bool shaderSetupOk() const { return mbQuality; }
+    // The pass-name index of "forward_high" (255 when it has none).
+    uint8_t forwardHighSlot() const { return mForwardHighSlot; }
 
 private:
     friend class EffectInstance;

@@ -1078,6 +1078,49 @@ Seeds effectDataSeeds(const std::filesystem::path& checkout)
     return seeds;
 }
 
+// Effect sources as the content tool reads them: the shipped and test
+// sources as they are, one with every kernel family and shape, and refusals.
+Seeds effectSourceSeeds(const std::filesystem::path& checkout)
+{
+    Seeds seeds = {
+        {"every-family",
+         R"({"position": [0, 1, 0], "rotation": {"kernel": "timeCurve", "keys": [[0, 0, 0, 0], [1, 0, 90, 0]]},
+  "scale": [1, 1, 1], "culling": 3, "parameters": [{"name": "Color", "value": [1, 0.5, 0.25], "code": 2}, {"name": "Alpha"}],
+  "emitters": [{"render": 6, "facing": 2, "blend": 1, "space": 1, "segments": 4, "ribbonToOrigin": true,
+    "ribbonTail": true, "textureVLength": true, "skipState7": false, "cameraOffset": 0.5, "anchor": [1, 0],
+    "offset": [0, 0.5], "light": [1, 1, 1, 1, 1, 1, 1, 1, 0.1], "lightMode": 2, "material": "Materials/Beam.mat",
+    "condition": 1, "killOnStop": true, "startDelay": 0.5, "duration": 2,
+    "drag": {"kernel": "parameter", "slot": 1, "scale": 2, "offset": 0.5}, "acceleration": [0, -9.8, 0],
+    "renderOffset": {"kernel": "constant", "value": [0, 0.1, 0]}, "renderScale": {"kernel": "noise", "min": [1, 1],
+    "max": [2, 3], "seed": 7}, "sizeGrowth": {"kernel": "fill", "value": 0.25},
+    "spin": {"kernel": "random", "min": -90, "max": 90, "slot": 0, "component": 1},
+    "colour": {"kernel": "curve", "keys": [[0, 1, 1, 1, 1], [1, 1, 0, 0, 0]]},
+    "parameters": [{"name": "beam_target", "value": [0, 4, 0]}], "lateParameters": [{"name": "Width", "value": 2}],
+    "spawners": [{"shape": "cone", "spread": 30, "radius": 0.5, "rate": 20, "burst": 3},
+                 {"shape": "box", "direction": [0, 0, 1], "mode": 1, "rate": 4},
+                 {"shape": "ring", "arc": 90, "radius": 2, "thickness": 0.5, "height": 1, "ringDirection": true,
+                  "direction": [1, 0, 0], "lifetime": {"kernel": "random", "min": 1, "max": 2}},
+                 {"shape": "rectangle", "size": [2, 2], "direction": [0, 1, 0], "speed": "inf",
+                  "rotation": {"kernel": "id", "value": "0x0123456789abcdef"}}],
+    "attractors": [{"position": [0, 2, 0], "strength": 4}]}]})"},
+        {"not-json", "{\"emitters\": [{\"render\": 4,"},
+        {"unknown-field", R"({"emitters": [{"render": 4, "sparkle": 1}]})"},
+        {"bad-keys", R"({"emitters": [{"colour": {"kernel": "curve", "keys": [[1, 0, 0, 0, 0], [0, 1, 1, 1, 1]]}}]})"},
+    };
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    for (const char* folder : {"Data/Effects", "Testing/Effects"})
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(checkout / folder, failed)) {
+            const std::string file = entry.path().filename().string();
+            if (file.size() < 8 || file.compare(file.size() - 8, 8, ".fx.json") != 0)
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            seeds[file.substr(0, file.size() - 8)] =
+                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+    return seeds;
+}
+
 Seeds effectPacketSeeds()
 {
     std::string flyout(23, '\0');
@@ -1736,6 +1779,7 @@ int main(int argc, char** argv)
         {"videoloader", videoSeeds()},
         {"webtitle", webTitleSeeds()},
         {"effectdata", effectDataSeeds(checkout)},
+        {"effectsource", effectSourceSeeds(checkout)},
         {"wavheader", wavHeaderSeeds()},
         {"frame", frameSeeds()},
         {"router", routerSeeds()},

@@ -6,12 +6,22 @@
 //   pause, resume, stop, restart and their ends by time and by emitters;
 //   per frame each one's requested and effective state, elapsed and pending
 //   time and bounds.
+//   "particles-sim": one emitter of Testing/Effects/ParticlesSim.fx.json
+//   (a cone spawner, drag, acceleration, an attractor, growth, spin and a
+//   colour curve) over 90 frames with a fixed draw sequence; every tenth
+//   frame its count and its oldest and newest particle.
 #include "Testing/Scenarios/ScenarioTrace.h"
 
 #include "KivBase/Math/Frustum.h"
+#include "KivBase/Math/Random.h"
+#include "KivParticles/Emitter.h"
+#include "KivParticles/ParticleStore.h"
 #include "KivParticles/ParticleSystem.h"
 #include "Testing/FakeEffectCatalogue.h"
+#include "Testing/SourceTree.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,6 +164,66 @@ void runParticlesInstance(ScenarioTrace& trace)
         }
         trace.line("frame %d:%s", frame, text.c_str());
     }
+}
+
+namespace {
+
+uint32_t gSimSeed = 1;
+int simDraw()
+{
+    gSimSeed = gSimSeed * 1103515245u + 12345u;
+    return int((gSimSeed >> 1) & 0x7fffffffu);
+}
+
+std::string particleText(const Kiv::Particles::ParticleStore& store, uint16_t index)
+{
+    char text[192];
+    const float* p = store.mPosition[index];
+    const float* c = store.mColour[index];
+    std::snprintf(text, sizeof text, "(%.3f %.3f %.3f) size %.3f %.3f rotation %.1f colour %.3f %.3f %.3f %.3f", p[0],
+                  p[1], p[2], store.mSize[index][0], store.mSize[index][1], store.mRotation[index], c[0], c[1], c[2],
+                  c[3]);
+    return text;
+}
+
+} // namespace
+
+void runParticlesSim(ScenarioTrace& trace)
+{
+    gSimSeed = 1;
+    Kiv::Base::setRandomSource(&simDraw);
+    {
+        Particles system;
+        std::ifstream in(sourcePath("Testing/Effects/ParticlesSim.fx.json"), std::ios::binary);
+        std::ostringstream source;
+        source << in.rdbuf();
+        if (!registerFakeEffectSource("build://Effects/Scenario/Sim.pfx", source.str())) {
+            trace.line("the effect source does not compile");
+            Kiv::Base::setRandomSource(nullptr);
+            return;
+        }
+        EffectInstance* instance = system->getEffect("build://Effects/Scenario/Sim.pfx");
+        instance->start();
+        const Kiv::Particles::ParticleStore& store = system->store();
+        for (int frame = 1; frame <= 90; ++frame) {
+            system->update(nullptr, kStep, kStep);
+            if (frame % 10 != 0)
+                continue;
+            const Kiv::Particles::Emitter* emitter = instance->firstEmitter();
+            const uint32_t count = emitter->mParticleCount;
+            if (count == 0) {
+                trace.line("frame %d: count 0", frame);
+                continue;
+            }
+            trace.line("frame %d: count %u | first %s | last %s", frame, count,
+                       particleText(store, emitter->mParticles[0]).c_str(),
+                       particleText(store, emitter->mParticles[count - 1]).c_str());
+        }
+        instance->release();
+        system->update(nullptr, kStep, kStep);
+        trace.line("released: free particles %d", system->store().freeCount());
+    }
+    Kiv::Base::setRandomSource(nullptr);
 }
 
 } // namespace Kiv::Testing

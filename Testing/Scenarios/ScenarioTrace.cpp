@@ -553,6 +553,11 @@ const std::vector<Scenario>& allScenarios()
          "stopped, one ending by its time and restarted, one ending when its emitter is done and restarted; per "
          "frame each one's requested and effective state, serial, elapsed and pending time and bounds",
          &runParticlesInstance, nullptr},
+        {"particles-sim",
+         "one particle emitter (a cone spawner, drag, acceleration, an attractor, growth, spin and a colour "
+         "curve) on a fixed 1/30 s step over 90 frames with a fixed draw sequence: every tenth frame the "
+         "particle count and the oldest and newest particle's position, size, rotation and colour",
+         &runParticlesSim, nullptr},
         {"camera-and-effects",
          "the play camera on a host on the fake clock with a fixed draw sequence: made by the level's presentation, "
          "configured from fixture camera settings and following the local hero through a path, a zoom-mode change, "

@@ -110,6 +110,7 @@ void runClientBlocks(ScenarioTrace& trace);
 void runEffectsAndSounds(ScenarioTrace& trace);
 void runParticlesSystem(ScenarioTrace& trace);
 void runParticlesInstance(ScenarioTrace& trace);
+void runParticlesSim(ScenarioTrace& trace);
 void replayEffectsAndSounds(ScenarioTrace& trace, const std::string& frames);
 void replayClientBlocks(ScenarioTrace& trace, const std::string& frames);
 void runFogAndSound(ScenarioTrace& trace);

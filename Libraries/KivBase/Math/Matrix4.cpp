@@ -54,6 +54,7 @@ T adjugate(const float* m, T adj[16])
 
 constexpr float kInverseLimit = 0x1p-23f;
 constexpr float kInversePreciseLimit = 0x1p-52f;
+constexpr float kInverseCheckedLimit = 2.220446e-16f;
 
 // Length of one axis column; a degenerate axis counts as length 1.
 float axisLength(const float* axis)
@@ -100,6 +101,48 @@ bool Matrix4::inversePrecise(Matrix4& out, const Matrix4& m)
     }
     for (int i = 0; i < 16; ++i)
         out.m[i] = static_cast<float>(adj[i] / det);
+    return true;
+}
+
+bool Matrix4::inverseChecked(Matrix4& out, const Matrix4& m)
+{
+    const float* e = m.m;
+    auto a = [e](int row, int col) { return e[row * 4 + col]; };
+    auto d = [e](int row, int col) { return static_cast<double>(e[row * 4 + col]); };
+    auto minor = [](float p, float q, float r, float s) { return std::fma(p, q, -(r * s)); };
+
+    const double s0 = minor(a(0, 0), a(1, 1), a(1, 0), a(0, 1));
+    const double s1 = minor(a(0, 0), a(1, 2), a(1, 0), a(0, 2));
+    const double s2 = minor(a(0, 0), a(1, 3), a(1, 0), a(0, 3));
+    const double s3 = minor(a(0, 1), a(1, 2), a(1, 1), a(0, 2));
+    const double s4 = minor(a(0, 1), a(1, 3), a(1, 1), a(0, 3));
+    const double s5 = minor(a(0, 2), a(1, 3), a(1, 2), a(0, 3));
+
+    const double c5 = minor(a(2, 2), a(3, 3), a(3, 2), a(2, 3));
+    const double c4 = minor(a(2, 1), a(3, 3), a(3, 1), a(2, 3));
+    const double c3 = minor(a(2, 1), a(3, 2), a(3, 1), a(2, 2));
+    const double c2 = minor(a(2, 0), a(3, 3), a(3, 0), a(2, 3));
+    const double c1 = minor(a(2, 0), a(3, 2), a(3, 0), a(2, 2));
+    const double c0 = minor(a(2, 0), a(3, 1), a(3, 0), a(2, 1));
+
+    const double det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    if (!(std::fabs(static_cast<float>(det)) >= kInverseCheckedLimit)) {
+        std::memset(out.m, 0, sizeof(out.m));
+        return false;
+    }
+    const double adj[16] = {
+        d(1, 1) * c5 - d(1, 2) * c4 + d(1, 3) * c3,  -d(0, 1) * c5 + d(0, 2) * c4 - d(0, 3) * c3,
+        d(3, 1) * s5 - d(3, 2) * s4 + d(3, 3) * s3,  -d(2, 1) * s5 + d(2, 2) * s4 - d(2, 3) * s3,
+        -d(1, 0) * c5 + d(1, 2) * c2 - d(1, 3) * c1, d(0, 0) * c5 - d(0, 2) * c2 + d(0, 3) * c1,
+        -d(3, 0) * s5 + d(3, 2) * s2 - d(3, 3) * s1, d(2, 0) * s5 - d(2, 2) * s2 + d(2, 3) * s1,
+        d(1, 0) * c4 - d(1, 1) * c2 + d(1, 3) * c0,  -d(0, 0) * c4 + d(0, 1) * c2 - d(0, 3) * c0,
+        d(3, 0) * s4 - d(3, 1) * s2 + d(3, 3) * s0,  -d(2, 0) * s4 + d(2, 1) * s2 - d(2, 3) * s0,
+        -d(1, 0) * c3 + d(1, 1) * c1 - d(1, 2) * c0, d(0, 0) * c3 - d(0, 1) * c1 + d(0, 2) * c0,
+        -d(3, 0) * s3 + d(3, 1) * s1 - d(3, 2) * s0, d(2, 0) * s3 - d(2, 1) * s1 + d(2, 2) * s0,
+    };
+    const double reciprocal = static_cast<double>(1.0f / static_cast<float>(det));
+    for (int i = 0; i < 16; ++i)
+        out.m[i] = static_cast<float>(adj[i] * reciprocal);
     return true;
 }
 

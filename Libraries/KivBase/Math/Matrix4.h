@@ -20,6 +20,13 @@ struct Matrix4 {
     // the determinant rounded to float is below 2^-52 in magnitude.
     static bool inversePrecise(Matrix4& out, const Matrix4& m);
 
+    // The cofactor inverse with the 2x2 sub-determinants in single precision
+    // (fused multiply-add), the determinant and cofactors in double
+    // precision and each cofactor times the single-precision reciprocal of
+    // the determinant. Fails (out zeroed, false) when the determinant
+    // rounded to float is below 2.220446e-16 in magnitude. out may be m.
+    static bool inverseChecked(Matrix4& out, const Matrix4& m);
+
     // Rotation angles in radians; scale on the axes does not change them.
     static void toEulerAngles(const Matrix4& m, Vector3& outAngles);
     static void toEulerAngles(const Matrix4& m, float outAngles[3]);

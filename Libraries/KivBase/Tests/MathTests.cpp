@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -181,6 +182,42 @@ TEST(Matrix4, InverseMayOverwriteItsInput)
 {
     Matrix4 m = diagonal(2, 4, 8);
     ASSERT_TRUE(Matrix4::inverse(m, m));
+    expectMatrixNear(m, diagonal(0.5f, 0.25f, 0.125f), 0.0f);
+}
+
+// The checked inverse: single-precision sub-determinants, a double
+// determinant, the limit 2.220446e-16.
+TEST(Matrix4, InverseCheckedTable)
+{
+    struct Case {
+        const char* name;
+        Matrix4 m;
+        bool ok;
+        float tolerance; // per element of m x inverse against the identity
+    };
+    const Case cases[] = {
+        {"identity", identity(), true, 0.0f},
+        {"scale 2", diagonal(2, 2, 2), true, 0.0f},
+        {"rotation and translation", rotation(0.3f, -0.7f, 1.9f, {1, 1, 1}, {4, -5, 6}), true, FLT_EPSILON},
+        {"det just above the limit", diagonal(2.3e-16f, 1, 1), true, FLT_EPSILON},
+        {"det just below the limit", diagonal(2.2e-16f, 1, 1), false, 0.0f},
+        {"zero scale", diagonal(0, 1, 1), false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Matrix4 out;
+        std::memset(out.m, 0x7F, sizeof(out.m));
+        ASSERT_EQ(Matrix4::inverseChecked(out, c.m), c.ok);
+        if (!c.ok) {
+            EXPECT_TRUE(isZero(out));
+            continue;
+        }
+        Matrix4 product;
+        Matrix4::multiply(product, c.m, out);
+        expectMatrixNear(product, identity(), c.tolerance);
+    }
+    Matrix4 m = diagonal(2, 4, 8);
+    ASSERT_TRUE(Matrix4::inverseChecked(m, m));
     expectMatrixNear(m, diagonal(0.5f, 0.25f, 0.125f), 0.0f);
 }
 

@@ -277,3 +277,57 @@ TEST(EffectLoader, MaterialsAreRequestedForTheKindsThatDrawWithOneAndBindThePara
     materials.setLoader(nullptr);
     materials.destroy();
 }
+
+TEST(EffectLoader, TheStepCompilesTheBoundParametersIntoTheMaterialAndUpdatesThemInPlace)
+{
+    RecordingLoader loader;
+    Kiv::Rasterizer::ResourceList materials;
+    materials.create(nullptr);
+    materials.setLoader(&loader);
+    {
+        System system(true, &materials);
+        ASSERT_TRUE(Kiv::Testing::registerFakeEffectSource(
+            "fx", R"({"parameters": [{"name": "Glow", "value": [1, 2, 3]}],
+                      "emitters": [{"render": 1, "material": "Materials/Bound.mat"}]})"));
+        declare(materials, "build://Materials/Bound.mat", {"Glow", "Heat"});
+        EffectInstance* instance = system->getEffect("fx");
+        ASSERT_NE(instance, nullptr);
+        Emitter* emitter = instance->firstEmitter();
+        ASSERT_EQ(emitter->mBindingCount, 1u);
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        auto step = [&] {
+            emitter->step(system->store(), true, *instance, nullptr, identity, 0.0f, 0.0f, 0.1f);
+        };
+        auto glow = [&](const Kiv::Rasterizer::ShaderParamBlock* block) {
+            float value[3] = {-1, -1, -1};
+            block->get(Kiv::Particles::parameterHash("Glow"), 3, value);
+            return std::vector<float>(value, value + 3);
+        };
+        step();
+        const auto* compiled = static_cast<const Kiv::Rasterizer::ShaderParamBlock*>(emitter->mpCompiledBindings);
+        ASSERT_NE(compiled, nullptr);
+        EXPECT_EQ(emitter->mpMaterial->mpOverrides, compiled) << "kept in the material handle too";
+        EXPECT_EQ(glow(compiled), (std::vector<float>{1, 2, 3}));
+        EXPECT_EQ(emitter->mbBindingsDirty, 0);
+
+        const float changed[3] = {4, 5, 6};
+        instance->setParameterValue(0, changed, 3);
+        step();
+        EXPECT_EQ(emitter->mpCompiledBindings, compiled) << "a changed value is copied in place";
+        EXPECT_EQ(glow(compiled), (std::vector<float>{4, 5, 6}));
+
+        EXPECT_EQ(instance->findParameter("Heat"), 1);
+        EXPECT_EQ(emitter->mbBindingsDirty, 1) << "binding a new parameter";
+        step();
+        const auto* rebuilt = static_cast<const Kiv::Rasterizer::ShaderParamBlock*>(emitter->mpCompiledBindings);
+        EXPECT_EQ(rebuilt->entryCount(), 2u) << "rebuilt once with both";
+        EXPECT_EQ(emitter->mpMaterial->mpOverrides, rebuilt);
+        EXPECT_EQ(glow(rebuilt), (std::vector<float>{4, 5, 6}));
+        instance->release();
+        system->update(nullptr, 0.0f, 0.0f);
+        EXPECT_TRUE(system->unregisterEffectData("fx"));
+    }
+    EXPECT_EQ(materials.handlesInUse(), 0u);
+    materials.setLoader(nullptr);
+    materials.destroy();
+}

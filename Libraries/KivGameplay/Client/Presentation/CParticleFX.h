@@ -12,6 +12,7 @@
 #include "KivBase/Math/Frustum.h"
 #include "KivBase/Math/Matrix4.h"
 #include "KivBase/Math/Vector.h"
+#include "KivParticles/ParticleGeometryEngine.h"
 #include "KivRasterizer/Frame/GeometryEngine.h"
 
 #include <cstdarg>
@@ -49,7 +50,7 @@ struct ActorLocator {
 
 class CActorRep;
 
-class CParticleFX : public Component, public Kiv::Rasterizer::GeometryItem, public WeakTarget {
+class CParticleFX : public Component, public Kiv::Particles::ParticleDrawItem, public WeakTarget {
 public:
     static uint32_t sTypeIndex;
     static constexpr uint32_t kDefaultCapacity = 512;
@@ -126,8 +127,8 @@ public:
     CParticleFX(const CParticleFX&) = delete;
     CParticleFX& operator=(const CParticleFX&) = delete;
 
-    virtual Kiv::Particles::EffectInstance* getGeometry() const { return mpInstance; }
-    virtual const float* getTransform() const { return mTransform.m; }
+    Kiv::Particles::EffectInstance* getGeometry() const override { return mpInstance; }
+    const float* getTransform() const override { return mTransform.m; }
 
     // ---- set-up ----
     // With a name and bit 0 of the flag clear, takes an instance of the named

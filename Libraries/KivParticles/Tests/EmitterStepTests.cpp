@@ -1,0 +1,387 @@
+#include "KivParticles/EffectInstance.h"
+#include "KivParticles/Emitter.h"
+#include "KivParticles/ParticleStore.h"
+#include "KivParticles/ParticleSystem.h"
+
+#include "KivBase/Math/Random.h"
+#include "KivRasterizer/Lighting/Light.h"
+#include "KivRasterizer/Lighting/LightList.h"
+#include "KivRasterizer/Lighting/LightManager.h"
+#include "Testing/FakeEffectCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using Kiv::Particles::EffectBounds;
+using Kiv::Particles::EffectInstance;
+using Kiv::Particles::Emitter;
+using Kiv::Particles::ParticleStore;
+using Kiv::Particles::ParticleSystem;
+
+namespace {
+
+constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+uint32_t gSeed = 1;
+int fixedDraw()
+{
+    gSeed = gSeed * 1103515245u + 12345u;
+    return int((gSeed >> 1) & 0x7fffffffu);
+}
+
+// One emitter of a test effect, stepped by hand on one thread with a fixed
+// random sequence.
+class EmitterStepTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gSeed = 1;
+        Kiv::Base::setRandomSource(&fixedDraw);
+        ParticleSystem::init(nullptr, nullptr, true);
+        ParticleSystem::getInstance()->setThreaded(false);
+    }
+    void TearDown() override
+    {
+        ParticleSystem::shutdown();
+        Kiv::Base::setRandomSource(nullptr);
+    }
+
+    // An instance of the source (one emitter unless the source has more).
+    EffectInstance* make(const std::string& source)
+    {
+        const std::string name = "step" + std::to_string(mEffects++);
+        EXPECT_TRUE(Kiv::Testing::registerFakeEffectSource(name.c_str(), source)) << source;
+        EffectInstance* instance = ParticleSystem::getInstance()->getEffect(name.c_str());
+        EXPECT_NE(instance, nullptr);
+        if (instance)
+            mpEmitter = instance->firstEmitter();
+        mpInstance = instance;
+        return instance;
+    }
+    ParticleStore& store() { return ParticleSystem::getInstance()->store(); }
+    float step(float time, float delta, bool spawning = true, const float* world = kIdentity)
+    {
+        return mpEmitter->step(store(), spawning, *mpInstance, nullptr, world, 0.0f, time, delta);
+    }
+    const float* position(uint32_t i) { return store().mPosition[mpEmitter->mParticles[i]]; }
+    const float* velocity(uint32_t i) { return store().mVelocity[mpEmitter->mParticles[i]]; }
+
+    EffectInstance* mpInstance = nullptr;
+    Emitter* mpEmitter = nullptr;
+    int mEffects = 0;
+};
+
+void expectVec3(const float* actual, float x, float y, float z, const char* what)
+{
+    EXPECT_NEAR(actual[0], x, 1e-5f) << what;
+    EXPECT_NEAR(actual[1], y, 1e-5f) << what;
+    EXPECT_NEAR(actual[2], z, 1e-5f) << what;
+}
+
+} // namespace
+
+TEST_F(EmitterStepTest, TheStartDelayHoldsTheClockAndTheSpawningAtZero)
+{
+    make(R"({"emitters": [{"startDelay": 2, "spawners": [{"shape": "box", "rate": 0, "burst": 4,
+             "lifetime": -1}]}]})");
+    struct Case {
+        float time;
+        float emitterTime;
+        uint32_t count;
+        bool waiting;
+    };
+    const Case cases[] = {{1.0f, 0.0f, 0, true}, {2.0f, 0.0f, 4, false}, {3.0f, 1.0f, 4, false}};
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(step(c.time, 1.0f), c.emitterTime) << "instance time " << c.time;
+        EXPECT_EQ(mpEmitter->mParticleCount, c.count) << "instance time " << c.time;
+        EXPECT_EQ(mpEmitter->mbWaitingForStart != 0, c.waiting) << "instance time " << c.time;
+    }
+}
+
+TEST_F(EmitterStepTest, ADurationClosesEmissionWhileTheParticlesLiveOnAndDie)
+{
+    make(R"({"emitters": [{"duration": 0.5, "acceleration": [0, 1, 0],
+             "spawners": [{"shape": "box", "rate": 10, "speed": 0, "lifetime": 0.35}]}]})");
+    std::vector<uint32_t> counts;
+    for (int frame = 0; frame <= 10; ++frame)
+        counts.push_back((step(0.1f * float(frame), 0.1f), mpEmitter->mParticleCount));
+    // One a step up to 0.5 s (the first step's 0 s included), each lives
+    // 0.35 s, nothing after 0.5 s.
+    EXPECT_EQ(counts, (std::vector<uint32_t>{1, 2, 3, 4, 4, 4, 3, 2, 1, 0, 0}));
+}
+
+TEST_F(EmitterStepTest, AParticleLivesWhileItsLifetimeIsEndlessOrNotYetOver)
+{
+    make(R"({"emitters": [{"spawners": [{"shape": "box", "rate": 0, "burst": 1}]}]})");
+    step(0.0f, 0.0f);
+    ASSERT_EQ(mpEmitter->mParticleCount, 1u);
+    struct Case {
+        float birth;
+        float lifetime;
+        float time;
+        bool alive;
+    };
+    const Case cases[] = {
+        {0.0f, -1.0f, 1000.0f, true}, {1.0f, 0.5f, 1.5f, true}, {1.0f, 0.5f, 1.5001f, false}};
+    for (const Case& c : cases) {
+        if (mpEmitter->mParticleCount == 0) {
+            ASSERT_EQ(store().take(mpEmitter->mParticles, 1), 1u);
+            mpEmitter->mParticleCount = 1;
+        }
+        store().mBirthTime[mpEmitter->mParticles[0]] = c.birth;
+        store().mLifetime[mpEmitter->mParticles[0]] = c.lifetime;
+        step(c.time, 0.0f, false);
+        EXPECT_EQ(mpEmitter->mParticleCount == 1, c.alive) << "birth " << c.birth << " life " << c.lifetime
+                                                           << " at " << c.time;
+    }
+    EXPECT_EQ(store().freeCount(), int32_t(ParticleStore::kCapacity)) << "the dead particle went back";
+}
+
+TEST_F(EmitterStepTest, ARibbonAddsOneParticlePerSpawnerOnlyWhileItMoves)
+{
+    make(R"({"emitters": [{"render": 4, "spawners": [{"shape": "box", "rate": 1000, "lifetime": -1},
+             {"shape": "box", "rate": 1000, "lifetime": -1}]}]})");
+    float world[16];
+    std::memcpy(world, kIdentity, sizeof world);
+    step(0.0f, 0.1f, true, world);
+    step(0.1f, 0.1f, true, world);
+    EXPECT_EQ(mpEmitter->mParticleCount, 0u) << "standing still";
+    world[12] = 1.0f;
+    step(0.2f, 0.1f, true, world);
+    EXPECT_EQ(mpEmitter->mParticleCount, 2u) << "one per spawner";
+    world[12] = 2.0f;
+    step(0.3f, 0.1f, true, world);
+    EXPECT_EQ(mpEmitter->mParticleCount, 4u);
+    EXPECT_FLOAT_EQ(mpEmitter->mSpeed, 10.0f) << "moved 1 in 0.1 s";
+    step(0.4f, 0.1f, true, world);
+    EXPECT_EQ(mpEmitter->mParticleCount, 4u) << "stopped again";
+}
+
+TEST_F(EmitterStepTest, FacingTwoKeepsTheLastDirectionOfAParticleThatComesToRest)
+{
+    struct Case {
+        int facing;
+        float velocityY; // after the drag stopped it
+    };
+    for (const Case c : {Case{2, 1.0f}, Case{0, 0.0f}}) {
+        make(R"({"emitters": [{"facing": )" + std::to_string(c.facing) +
+             R"(, "drag": 10, "spawners": [{"shape": "cone", "spread": 0, "rate": 0, "burst": 1,
+                 "lifetime": -1}]}]})");
+        step(0.0f, 0.1f);
+        ASSERT_EQ(mpEmitter->mParticleCount, 1u);
+        const float start[3] = {position(0)[0], position(0)[1], position(0)[2]};
+        step(0.1f, 0.1f);
+        expectVec3(position(0), start[0], start[1], start[2], "the drag stops it where it is");
+        expectVec3(velocity(0), 0.0f, c.velocityY, 0.0f, c.facing == 2 ? "facing 2 keeps" : "facing 0 stops");
+        step(0.2f, 0.1f);
+        expectVec3(position(0), start[0], start[1], start[2], "and it does not move");
+        store().give(mpEmitter->mParticles, mpEmitter->mParticleCount);
+        mpEmitter->mParticleCount = 0;
+    }
+}
+
+TEST_F(EmitterStepTest, AttractorsPullFromBeyondTheRootOfOneTenth)
+{
+    make(R"({"emitters": [{"spawners": [{"shape": "box", "shapeSize": [0, 0, 0], "rate": 0, "burst": 1, "speed": 0,
+             "lifetime": -1}], "attractors": [{"position": [0.3, 0, 0], "strength": 1}]}]})");
+    step(0.0f, 0.0f);
+    ASSERT_EQ(mpEmitter->mParticleCount, 1u);
+    struct Case {
+        float x; // the attractor's distance
+        float pulled;
+    };
+    for (const Case c : {Case{0.3f, 0.0f}, Case{0.31f, 0.0f}, Case{0.32f, 0.1f}, Case{-2.0f, -0.1f}}) {
+        mpEmitter->mpFirstAttractor->mPosition[0] = c.x;
+        float* v = store().mVelocity[mpEmitter->mParticles[0]];
+        v[0] = v[1] = v[2] = 0.0f;
+        store().mPosition[mpEmitter->mParticles[0]][0] = 0.0f;
+        step(1.0f, 0.1f, false);
+        EXPECT_NEAR(velocity(0)[0], c.pulled, 1e-6f) << "attractor at " << c.x;
+        EXPECT_EQ(position(0)[0], 0.0f) << "frozen at spawn: the pull moves nothing";
+    }
+}
+
+TEST_F(EmitterStepTest, AParticleFrozenAtSpawnKeepsItsPlaceUnderEveryForce)
+{
+    make(R"({"emitters": [{"drag": 0.5, "acceleration": [0, -9.8, 0],
+             "spawners": [{"shape": "box", "rate": 0, "burst": 3, "speed": 0, "lifetime": -1}],
+             "attractors": [{"position": [5, 0, 0], "strength": 3}]}]})");
+    step(0.0f, 0.1f);
+    ASSERT_EQ(mpEmitter->mParticleCount, 3u);
+    std::vector<float> start;
+    for (uint32_t i = 0; i < 3; ++i)
+        start.insert(start.end(), position(i), position(i) + 3);
+    for (int frame = 1; frame < 5; ++frame)
+        step(0.1f * float(frame), 0.1f);
+    for (uint32_t i = 0; i < 3; ++i) {
+        expectVec3(position(i), start[i * 3], start[i * 3 + 1], start[i * 3 + 2], "frozen");
+        EXPECT_LT(velocity(i)[1], -1.0f) << "the velocity still changes";
+    }
+}
+
+TEST_F(EmitterStepTest, StagesGrowSpinColourAndMakeTheRenderCopies)
+{
+    make(R"({"emitters": [{"sizeGrowth": 2, "spin": 90, "colour": [0.2, 0.4, 0.6, 0.8],
+             "renderOffset": [0, 1, 0], "renderScale": [2, 3],
+             "spawners": [{"shape": "box", "rate": 0, "burst": 5, "speed": 0, "size": [0.5, 0.25],
+                           "particleRotation": 10, "lifetime": -1}]}]})");
+    step(0.0f, 0.5f);
+    ASSERT_EQ(mpEmitter->mParticleCount, 5u);
+    for (uint32_t i = 0; i < 5; ++i) {
+        const uint16_t index = mpEmitter->mParticles[i];
+        EXPECT_EQ(std::vector<float>(store().mColour[index], store().mColour[index] + 4),
+                  (std::vector<float>{0.2f, 0.4f, 0.6f, 0.8f}))
+            << "a uniform colour sets every particle alike";
+        EXPECT_FLOAT_EQ(store().mSize[index][0], 1.5f);
+        EXPECT_FLOAT_EQ(store().mSize[index][1], 1.25f);
+        EXPECT_FLOAT_EQ(store().mRotation[index], 55.0f);
+        EXPECT_FLOAT_EQ(store().mRenderSize[index][0], 3.0f);
+        EXPECT_FLOAT_EQ(store().mRenderSize[index][1], 3.75f);
+        EXPECT_FLOAT_EQ(store().mRenderPosition[index][1], store().mPosition[index][1] + 1.0f);
+    }
+}
+
+TEST_F(EmitterStepTest, GrowthStopsAtZeroAndSmallUniformRatesAreSkipped)
+{
+    struct Case {
+        const char* growth;
+        float size;
+    };
+    const Case cases[] = {{"-10", 0.0f}, {"0.005", 0.5f}, {"1", 1.5f}};
+    for (const Case& c : cases) {
+        make(std::string(R"({"emitters": [{"sizeGrowth": )") + c.growth +
+             R"(, "spawners": [{"shape": "box", "rate": 0, "burst": 1, "size": [0.5, 0.5], "lifetime": -1}]}]})");
+        step(0.0f, 1.0f);
+        EXPECT_FLOAT_EQ(store().mSize[mpEmitter->mParticles[0]][0], c.size) << "growth " << c.growth;
+        store().give(mpEmitter->mParticles, mpEmitter->mParticleCount);
+        mpEmitter->mParticleCount = 0;
+    }
+}
+
+TEST_F(EmitterStepTest, BeamsCopyTheirEndsFromTheParametersTheInstanceHas)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        const char* parameters;
+        float target;
+        float tangent;
+    };
+    const Case cases[] = {
+        {"kind 6 without parameters keeps its fields", 6, "[]", 7.0f, 7.0f},
+        {"kind 6 takes all three", 6,
+         R"([{"name": "beam_target", "value": [0, 4, 0]}, {"name": "beam_target_tangent", "value": [0, 5, 0]},
+             {"name": "beam_source_tangent", "value": [0, 5, 0]}])",
+         4.0f, 5.0f},
+        {"kind 5 takes the target only", 5,
+         R"([{"name": "beam_target", "value": [0, 4, 0]}, {"name": "beam_target_tangent", "value": [0, 5, 0]}])",
+         4.0f, 7.0f},
+    };
+    for (const Case& c : cases) {
+        make(std::string(R"({"parameters": )") + c.parameters + R"(, "emitters": [{"render": )" +
+             std::to_string(c.kind) + R"(, "spawners": [{"shape": "box", "rate": 0, "burst": 1}]}]})");
+        for (float* field : {mpEmitter->mBeamTarget, mpEmitter->mBeamTargetTangent, mpEmitter->mBeamSourceTangent})
+            field[0] = field[1] = field[2] = 7.0f;
+        step(0.0f, 0.1f);
+        EXPECT_EQ(mpEmitter->mBeamTarget[1], c.target) << c.what;
+        EXPECT_EQ(mpEmitter->mBeamTargetTangent[1], c.tangent) << c.what;
+        EXPECT_EQ(mpEmitter->mBeamSourceTangent[1], c.tangent) << c.what;
+        store().give(mpEmitter->mParticles, mpEmitter->mParticleCount);
+        mpEmitter->mParticleCount = 0;
+    }
+}
+
+TEST_F(EmitterStepTest, SpawningStopsAtTwoHundredFiftySixAndTakesWhatTheStoreHas)
+{
+    make(R"({"emitters": [{"spawners": [{"shape": "box", "rate": 0, "burst": 300, "lifetime": -1},
+             {"shape": "box", "rate": 0, "burst": 300, "lifetime": -1}]}]})");
+    step(0.0f, 0.1f);
+    EXPECT_EQ(mpEmitter->mParticleCount, 256u) << "a full emitter stops the loop";
+    store().give(mpEmitter->mParticles, mpEmitter->mParticleCount);
+    mpEmitter->mParticleCount = 0;
+
+    make(R"({"emitters": [{"spawners": [{"shape": "box", "rate": 0, "burst": 10, "lifetime": -1}]}]})");
+    std::vector<uint16_t> held(ParticleStore::kCapacity - 3);
+    ASSERT_EQ(store().take(held.data(), uint32_t(held.size())), uint32_t(held.size()));
+    step(0.0f, 0.1f);
+    EXPECT_EQ(mpEmitter->mParticleCount, 3u) << "the store had 3";
+    EXPECT_EQ(store().freeCount(), 0);
+    store().give(held.data(), uint32_t(held.size()));
+}
+
+TEST_F(EmitterStepTest, BoundsCoverTheRenderExtentsOfTheParticles)
+{
+    make(R"({"emitters": [{"anchor": [1, 0], "spawners": [{"shape": "box", "shapeSize": [0, 0, 0], "rate": 0,
+             "burst": 1, "speed": 0, "lifetime": -1}]}]})");
+    EffectBounds box{{1e30f, 1e30f, 1e30f}, {-1e30f, -1e30f, -1e30f}};
+    mpEmitter->addBounds(store(), kIdentity, box);
+    EXPECT_EQ(box.mMinimum[0], 1e30f) << "no particles: the box is unchanged";
+
+    step(0.0f, 0.0f);
+    ASSERT_EQ(mpEmitter->mParticleCount, 1u);
+    const uint16_t index = mpEmitter->mParticles[0];
+    const float p[3] = {1.0f, 2.0f, 3.0f};
+    std::memcpy(store().mRenderPosition[index], p, sizeof p);
+    store().mRenderSize[index][0] = store().mRenderSize[index][1] = 2.0f;
+    const float r = std::sqrt(2.0f) * 2.0f;
+    mpEmitter->addBounds(store(), kIdentity, box);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FLOAT_EQ(box.mMinimum[c], p[c] - r) << "an invalid box is replaced";
+        EXPECT_FLOAT_EQ(box.mMaximum[c], p[c] + r);
+    }
+    EffectBounds merged{{-10, 0, 0}, {0, 0, 0}};
+    mpEmitter->addBounds(store(), kIdentity, merged);
+    EXPECT_FLOAT_EQ(merged.mMinimum[0], -10.0f) << "a valid box is merged";
+    EXPECT_FLOAT_EQ(merged.mMaximum[2], p[2] + r);
+
+    // Local space: the eight corners through the world matrix (a quarter
+    // turn about Y and a move by 10 on X).
+    mpEmitter->mRenderFlags |= 1u << Emitter::kSpaceShift;
+    const float world[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 10, 0, 0, 1};
+    EffectBounds turned{{1, 1, 1}, {-1, -1, -1}};
+    mpEmitter->addBounds(store(), world, turned);
+    EXPECT_NEAR(turned.mMinimum[0], 10.0f + p[2] - r, 1e-5f);
+    EXPECT_NEAR(turned.mMaximum[2], -(p[0] - r), 1e-5f);
+
+    // Beams include their target.
+    mpEmitter->mRenderFlags = (mpEmitter->mRenderFlags & ~Emitter::kRenderKindMask) | 5u;
+    mpEmitter->mRenderFlags &= ~(3u << Emitter::kSpaceShift);
+    mpEmitter->mBeamTarget[0] = 50.0f;
+    EffectBounds beam{{1, 1, 1}, {-1, -1, -1}};
+    mpEmitter->addBounds(store(), kIdentity, beam);
+    EXPECT_FLOAT_EQ(beam.mMaximum[0], 51.0f) << "target + half the render height";
+}
+
+TEST_F(EmitterStepTest, LightEmittersGiveEachParticleALightThatGoesWithIt)
+{
+    Kiv::Rasterizer::createLightManager();
+    make(R"({"emitters": [{"render": 9, "light": [0.5, 1, 2, 1, 1, 1, 2, 3, 0.25],
+             "spawners": [{"shape": "box", "shapeSize": [0, 0, 0], "rate": 0, "burst": 2, "speed": 0,
+                           "size": [0.5, 1], "colour": [1, 1, 1, 0.5], "lifetime": 1}]}]})");
+    mpInstance->mLightMask = 4;
+    auto query = [] {
+        Kiv::Rasterizer::LightList list;
+        Kiv::Rasterizer::queryLights(list, Kiv::Rasterizer::kLightPoint, 0xffff, 4, 1, nullptr, 128);
+        return list;
+    };
+    step(0.0f, 0.1f);
+    ASSERT_EQ(mpEmitter->mParticleCount, 2u);
+    EXPECT_EQ(query().mCount, 2u) << "one light per particle, with the instance's mask";
+    auto* light = static_cast<Kiv::Rasterizer::PointLight*>(mpEmitter->mpLightSlots->mLights[0]);
+    ASSERT_NE(light, nullptr);
+    EXPECT_FLOAT_EQ(light->mColour.r, 0.5f);
+    EXPECT_FLOAT_EQ(light->mColour.b, 2.0f);
+    EXPECT_FLOAT_EQ(light->mIntensity, 1.0f) << "intensity multiplier x alpha";
+    EXPECT_FLOAT_EQ(light->mRange, 3.0f) << "an update takes the size: max(0.5, 1) x 3";
+    EXPECT_FLOAT_EQ(light->mCutoff, 0.25f);
+    const float* at = store().mPosition[mpEmitter->mParticles[0]];
+    expectVec3(light->mPosition, at[0], at[1], at[2], "at the particle");
+    step(2.0f, 0.1f, false);
+    EXPECT_EQ(mpEmitter->mParticleCount, 0u);
+    EXPECT_EQ(query().mCount, 0u) << "the lights died with their particles";
+    Kiv::Rasterizer::destroyLightManager();
+}
