@@ -1,11 +1,12 @@
 #include "Client/Flows/InGame/InGameView.h"
+#include "KivGameplay/Client/Presentation/CCamera3D.h"
 
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/LoadingScreenVC.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Views/Artifacts/ArtifactsMC.h"
 #include "Client/Views/Artifacts/ArtifactsVC.h"
-#include "Client/Views/HUD/HUDNarrativeDialogMC.h"
+#include "Client/Views/HUD/NarrativeDialogMC.h"
 #include "Client/Views/HUD/InGameViewUIFX.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/MenuPause.h"
@@ -496,7 +497,8 @@ void InGameView::onWorldViewTargetChanged()
         return;
     // A stale handle resolves to none and is reset.
     G::Component* tracked = mpWorldView->trackedActor();
-    mpActorEffects->setTrackedActor(tracked ? dynamic_cast<G::CActor*>(tracked) : nullptr);
+    // The effects project through the camera the view follows.
+    mpActorEffects->setCamera(tracked ? dynamic_cast<G::CCamera3D*>(tracked) : nullptr);
 }
 
 void InGameView::onGameShutdown()

@@ -8,7 +8,7 @@
 // its node name "ingame-view". Frame thread only.
 #include "Client/Flows/InGame/InGameScreens.h"
 #include "Client/Flows/InGameHUDMC.h"
-#include "Client/Views/HUD/HUDNarrativeDialogMC.h"
+#include "Client/Views/HUD/NarrativeDialogMC.h"
 #include "Client/Views/ArenaMode/ArenaRunDetailsMC.h"
 #include "Client/Flows/InGame/PendingRewards.h"
 #include "Client/Views/RunDetails/RunDetailsMC.h"
@@ -50,21 +50,6 @@ public:
 private:
     InGameHUDMC mController;
     Kiv::Composite::LayoutNode* mpView = nullptr;
-};
-
-// The narrative dialogue as a screen on the stack: its controller and a
-// view that shows it.
-class NarrativeDialogScreen : public Kiv::UI::ScreenModelController {
-public:
-    static constexpr uint32_t kColour = 0xc0101820u;
-
-    NarrativeDialogScreen();
-    ~NarrativeDialogScreen() override = default;
-
-    NarrativeDialogMC& dialog() { return mDialog; }
-
-private:
-    NarrativeDialogMC mDialog;
 };
 
 class InGameView : public Kiv::Composite::LayoutNode, public InGameScreens {

@@ -68,7 +68,7 @@ uint32_t typeIdOfKind(uint32_t kind)
     case SCREEN_END_RUN_VICTORY:
         return screenTypeId<EndRunVictoryMC>();
     case SCREEN_NARRATIVE_DIALOG:
-        return screenTypeId<NarrativeDialogScreen>();
+        return screenTypeId<NarrativeDialogMC>();
     case SCREEN_DEMO_END:
         return screenTypeId<DemoEndScreenMC>();
     case SCREEN_ARENA_END_RUN:
@@ -90,8 +90,6 @@ uint32_t typeIdOfKind(uint32_t kind)
 }
 
 } // namespace
-
-NarrativeDialogScreen::NarrativeDialogScreen() { setViewController(makeFlatScreenView(kColour)); }
 
 // Finding screens.
 
@@ -266,11 +264,11 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
         return true;
     }
     case SCREEN_NARRATIVE_DIALOG: {
-        NarrativeDialogScreen* screen = bringToFrontOrPush<NarrativeDialogScreen>(stack);
+        NarrativeDialogMC* screen = bringToFrontOrPush<NarrativeDialogMC>(stack);
         if (!screen)
             return false;
         if (payload)
-            screen->dialog().playScene(*static_cast<const uint32_t*>(payload));
+            screen->playScene(*static_cast<const uint32_t*>(payload));
         return true;
     }
     case SCREEN_DEMO_END: {
@@ -415,9 +413,9 @@ void InGameView::onInventoryClicked(G::CActor* actor)
 bool InGameView::advanceNarrativeDialog(uint32_t* outId)
 {
     C::NavigationEntry* top = mpStack ? mpStack->getTopEntry() : nullptr;
-    if (top && top->typeId() && *top->typeId() == screenTypeId<NarrativeDialogScreen>() && top->userObject()) {
-        NarrativeDialogMC& dialog = static_cast<NarrativeDialogScreen*>(top->userObject())->dialog();
-        const uint32_t id = dialog.nextSceneId();
+    if (top && top->typeId() && *top->typeId() == screenTypeId<NarrativeDialogMC>() && top->userObject()) {
+        NarrativeDialogMC& dialog = *static_cast<NarrativeDialogMC*>(top->userObject());
+        const uint32_t id = dialog.sceneId();
         dialog.advance(false);
         if (dialog.isActive())
             return false;

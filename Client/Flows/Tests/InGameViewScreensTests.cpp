@@ -200,9 +200,11 @@ TEST_F(InGameScreensTest, BackDuringTheDialogueOrWhileLoadingChangesNothing)
     mpView->onGlobalBackClicked(true);
     frames(20);
     EXPECT_EQ(entries(), 2u);
-    uint32_t id = 0;
+    // No scene table here: the scene never starts, so one advance ends the
+    // dialogue and reports the scene that played, none.
+    uint32_t id = 1;
     EXPECT_TRUE(mpView->advanceNarrativeDialog(&id));
-    EXPECT_EQ(id, scene);
+    EXPECT_EQ(id, 0u);
     mpView->closeScreen(SCREEN_NARRATIVE_DIALOG);
     frames(20);
     EXPECT_EQ(entries(), 1u);
