@@ -336,6 +336,42 @@ const InputMap::InputListener* InputMap::inputListenerAt(uint32_t list, uint32_t
     return list < kListCount && index < mInputs[list].count() ? &mInputs[list][index] : nullptr;
 }
 
+bool InputMap::addAbilityPressListener(AbilityPress kind, const AbilityPressListener& listener)
+{
+    if (kind >= kAbilityPressCount || !listener.mpFunction)
+        return false;
+    for (const AbilityPressListener& known : mAbilityPresses[kind])
+        if (known == listener)
+            return false;
+    return mAbilityPresses[kind].add(listener) != nullptr;
+}
+
+bool InputMap::removeAbilityPressListener(AbilityPress kind, const AbilityPressListener& listener)
+{
+    if (kind >= kAbilityPressCount)
+        return false;
+    Kiv::Base::Array<AbilityPressListener>& list = mAbilityPresses[kind];
+    for (uint32_t index = 0; index < list.count(); ++index) {
+        // The others keep their order.
+        if (list[index] == listener)
+            return list.eraseAt(index);
+    }
+    return false;
+}
+
+void InputMap::notifyAbilityPress(AbilityPress kind, uint32_t slotHash, void* controller)
+{
+    if (kind >= kAbilityPressCount)
+        return;
+    Kiv::Base::Array<AbilityPressListener> round;
+    if (round.reserve(mAbilityPresses[kind].count())) {
+        for (const AbilityPressListener& listener : mAbilityPresses[kind])
+            round.add(listener);
+    }
+    for (const AbilityPressListener& listener : round)
+        listener.mpFunction(listener.mpOwner, slotHash, controller);
+}
+
 void InputMap::notify(uint32_t list, int32_t value)
 {
     if (list >= kListCount)

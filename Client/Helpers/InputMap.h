@@ -149,6 +149,27 @@ public:
     // Calls every listener of the list (over a copy) with the value.
     void notify(uint32_t list, int32_t value);
 
+    // The touch ability buttons' presses: a listener hears the slot's hash
+    // and the button's controller. Equal listeners are kept once; the calls
+    // go over a copy of the list, so a listener may add or remove listeners
+    // during its call.
+    enum AbilityPress : uint32_t { kAbilityPressed = 0, kAbilityHeld, kAbilityReleased, kAbilityPressCount };
+    struct AbilityPressListener {
+        void* mpOwner = nullptr;
+        void (*mpFunction)(void* owner, uint32_t slotHash, void* controller) = nullptr;
+        bool operator==(const AbilityPressListener& other) const
+        {
+            return mpOwner == other.mpOwner && mpFunction == other.mpFunction;
+        }
+    };
+    bool addAbilityPressListener(AbilityPress kind, const AbilityPressListener& listener);
+    bool removeAbilityPressListener(AbilityPress kind, const AbilityPressListener& listener);
+    uint32_t abilityPressListenerCount(AbilityPress kind) const
+    {
+        return kind < kAbilityPressCount ? mAbilityPresses[kind].count() : 0;
+    }
+    void notifyAbilityPress(AbilityPress kind, uint32_t slotHash, void* controller);
+
     // The splash's input set: entering it releases the mouse lock while the
     // "mouselock" setting is on; leaving it turns the set off and applies
     // the setting again.
@@ -181,6 +202,7 @@ private:
     };
     Kiv::Base::Array<ContextRecord> mContextListeners;
     Kiv::Base::Array<InputListener> mInputs[kListCount];
+    Kiv::Base::Array<AbilityPressListener> mAbilityPresses[kAbilityPressCount];
     uint8_t mDeviceKind = kNoDeviceKind;
     bool mbSplashInput = false;
     bool mbMouseLocked = false;

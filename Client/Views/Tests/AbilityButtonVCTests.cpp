@@ -13,20 +13,14 @@
 #include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Theme.h"
-#include "KivBase/Strings/String.h"
-#include "KivVFS/UrlText.h"
 #include "Testing/Scenarios/HudTextures.h"
-#include "Testing/SourceTree.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UiStyleFixtures.h"
-#include "Tools/kivdata/TextureSource.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,20 +107,10 @@ public:
     Lines mLines;
 };
 
-// The HUD's atlases, and the menu atlas the theme's glyph style draws from.
 bool addTextures(Kiv::Testing::UiHarness& harness)
 {
     std::string error;
-    bool added = Kiv::Testing::addHudTextures(*harness.textures(), error);
-    std::ifstream in(Kiv::Testing::sourcePath("Data/MenuImages.atlas"), std::ios::binary);
-    std::ostringstream source;
-    source << in.rdbuf();
-    std::string bytes;
-    Kiv::Base::String packed;
-    added = added && Kiv::Tools::compileAtlas(source.str(), "MenuImages.atlas", bytes, error) &&
-            Kiv::VFS::hashedPath("build://MenuImages.atlas", packed);
-    if (added)
-        harness.textures()->mFiles[packed.c_str()] = bytes;
+    const bool added = Kiv::Testing::addHudTextures(*harness.textures(), error);
     EXPECT_TRUE(added) << error;
     return added;
 }
