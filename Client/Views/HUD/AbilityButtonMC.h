@@ -98,6 +98,7 @@ public:
     uint32_t getSlotIndex() const { return mSlotIndex; }
     uint32_t getSlotHash() const { return mSlotHash; }
     void setShown(bool shown) { mbShown = shown; }
+    bool isShown() const { return mbShown; }
     void setDisabled(bool disabled) { mbDisabled = disabled; }
     bool isDisabled() const { return mbDisabled; }
     void setJoystickDemo(bool on, bool swipe);
