@@ -12,7 +12,9 @@ VirtualJoystick::VirtualJoystick() : mpNode(new VirtualJoystickVC()) { mpNode->s
 
 VirtualJoystick::~VirtualJoystick()
 {
-    unbindListener(false);
+    // The listener forgets this joystick (without calling back), so that a
+    // listener that outlives it holds no stale link.
+    unbindListener(true);
     // The node may live on in the layout that owns it: it calls nobody.
     // (A node already released with its tree is not touched here.)
 }

@@ -26,7 +26,7 @@ public:
     static constexpr uint8_t kDeviceId = 128;
 
     VirtualJoystick();
-    // Unbinds the listener without telling it.
+    // The bound listener forgets this joystick.
     ~VirtualJoystick() override;
     VirtualJoystick(const VirtualJoystick&) = delete;
     VirtualJoystick& operator=(const VirtualJoystick&) = delete;

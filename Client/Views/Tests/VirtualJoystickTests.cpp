@@ -160,6 +160,23 @@ TEST(JoystickInputListenerTest, LinksAreOneToOneAndUndoneOnBothSides)
     delete b.getView();
 }
 
+TEST(JoystickInputListenerTest, AListenerOutlivingItsJoystickHoldsNoStaleLink)
+{
+    Kiv::Testing::UiHarness harness;
+    addTextures(harness);
+    JoystickInputListener listener;
+    listener.setDeviceId(2);
+    {
+        VirtualJoystick stick;
+        listener.bindJoystick(&stick);
+        EXPECT_TRUE(listener.acceptsDevice(128));
+        delete stick.getView();
+    }
+    EXPECT_EQ(listener.getJoystick(), nullptr);
+    EXPECT_FALSE(listener.acceptsDevice(128));
+    // Its own destruction then touches no joystick (the sanitizer checks).
+}
+
 TEST(VirtualJoystickTest, DirectionAndMagnitudeFollowTheDragFlagAndTheDeadZone)
 {
     struct Case {
