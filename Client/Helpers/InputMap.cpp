@@ -1,6 +1,7 @@
 #include "Client/Helpers/InputMap.h"
 
 #include "Client/App/Settings/ClientSettings.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivGameEntry/Input/Binding.h"
@@ -268,6 +269,26 @@ void InputMap::clearContexts()
     mContextHead = 0;
     mContextCount = 0;
     announceContext();
+}
+
+void InputMap::setShowCurrentPlayer(bool on)
+{
+    mbShowCurrentPlayer = on;
+    announceContext();
+}
+
+uint8_t InputMap::playerNumberOfSlot(uint8_t slot) const
+{
+    if (slot == LocalPlayerSlots::kKeyboardAndTouch)
+        return 0;
+    if (slot == kNoDeviceKind)
+        return kNoDeviceKind;
+    return mAssignment.slotOfDevice(slot);
+}
+
+void InputMap::publishKeyMapChange(uint32_t actionId)
+{
+    Kiv::Base::gClientEventBus.publish(kKeyMapChangedEvent, actionId);
 }
 
 void InputMap::setLocalCoopInput(bool on)

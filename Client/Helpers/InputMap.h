@@ -105,6 +105,18 @@ public:
     uint32_t inputContextCount() const { return mContextCount; }
     // The device of the newest context, 254 without one.
     uint8_t topInputContext() const;
+    // The player the HUD shows as current: the newest context (254 without
+    // one). Setting the flag tells the context listeners the top.
+    uint8_t currentPlayerSlot() const { return topInputContext(); }
+    void setShowCurrentPlayer(bool on);
+    bool showsCurrentPlayer() const { return mbShowCurrentPlayer; }
+    // The player number of an input device: 0 for the touch controls (128),
+    // 255 for none (255), else the device's entry in the assignment.
+    uint8_t playerNumberOfSlot(uint8_t slot) const;
+    // The client-bus key of a changed key binding, published with the
+    // changed input action id.
+    static constexpr uint32_t kKeyMapChangedEvent = 0x01c395d4u;
+    static void publishKeyMapChange(uint32_t actionId);
     // Empties the stack and tells the context listeners 254 (the reset of
     // the controller stack).
     void clearContexts();
@@ -203,6 +215,7 @@ private:
     Kiv::Base::Array<ContextRecord> mContextListeners;
     Kiv::Base::Array<InputListener> mInputs[kListCount];
     Kiv::Base::Array<AbilityPressListener> mAbilityPresses[kAbilityPressCount];
+    bool mbShowCurrentPlayer = false;
     uint8_t mDeviceKind = kNoDeviceKind;
     bool mbSplashInput = false;
     bool mbMouseLocked = false;

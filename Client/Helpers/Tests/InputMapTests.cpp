@@ -109,6 +109,35 @@ TEST(InputMap, AbilityPressListsCallACopyInOrder)
     EXPECT_FALSE(map.removeAbilityPressListener(InputMap::kAbilityPressed, quitting));
 }
 
+TEST(InputMap, TheCurrentPlayerIsTheNewestContext)
+{
+    InputMap map;
+    Heard heard;
+    EXPECT_TRUE(map.addContextListener(&heard, &Heard::context));
+    EXPECT_EQ(map.currentPlayerSlot(), 254u);
+    map.setShowCurrentPlayer(true);
+    EXPECT_TRUE(map.showsCurrentPlayer());
+    EXPECT_EQ(heard.mCalls, (std::vector<std::string>{"context 254"}));
+    heard.mCalls.clear();
+    EXPECT_TRUE(map.pushContext(3));
+    EXPECT_EQ(map.currentPlayerSlot(), 3u);
+    map.setShowCurrentPlayer(false);
+    EXPECT_FALSE(map.showsCurrentPlayer());
+    EXPECT_EQ(heard.mCalls, (std::vector<std::string>{"context 3"})) << "the flag tells the listeners the top once";
+}
+
+TEST(InputMap, PlayerNumbersOfTouchNoneAndAssignedDevices)
+{
+    InputMap map;
+    EXPECT_EQ(map.playerNumberOfSlot(128), 0u);
+    EXPECT_EQ(map.playerNumberOfSlot(255), 255u);
+    LocalPlayerSlots slots;
+    slots.assign(2, 1);
+    ASSERT_TRUE(map.applyAssignment(slots));
+    EXPECT_EQ(map.playerNumberOfSlot(2), 1u);
+    EXPECT_EQ(map.playerNumberOfSlot(2), map.assignment().slotOfDevice(2));
+}
+
 TEST(InputMap, TheContextRingSkipsTheTopReadsSlotZeroAndRefusesASeventeenth)
 {
     Kiv::Testing::LogCapture log;

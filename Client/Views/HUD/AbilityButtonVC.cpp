@@ -1,6 +1,7 @@
 #include "Client/Views/HUD/AbilityButtonVC.h"
 
 #include "Client/App/Settings/ClientSettings.h"
+#include "Client/Helpers/InputMap.h"
 #include "Client/Views/HUD/VirtualJoystickVC.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Math/Easing.h"
@@ -169,7 +170,7 @@ AbilityButtonVC::AbilityButtonVC()
     };
     for (const auto& press : presses)
         mpHitArea->addListener(press.mId, press.mHandler);
-    Kiv::Base::gClientEventBus.subscribe(this, kKeyMapChangedEvent, &AbilityButtonVC::onKeyMapChanged, 0,
+    Kiv::Base::gClientEventBus.subscribe(this, InputMap::kKeyMapChangedEvent, &AbilityButtonVC::onKeyMapChanged, 0,
                                          kSubscriberName, kKeyMapHandlerName);
     nodeFlag(this, C::kNodeVisible, false);
     invalidateLayout(false);

@@ -90,9 +90,6 @@ public:
 
 class AbilityButtonVC : public Kiv::UI::Image {
 public:
-    // The client-bus key of a changed key binding; its first argument is
-    // the input action id.
-    static constexpr uint32_t kKeyMapChangedEvent = 0x01c395d4u;
     static constexpr const char* kHudAtlas = "build://HudImages.atlas";
     static constexpr const char* kTutorialAtlas = "build://TutorialImages.atlas";
 

@@ -2,6 +2,7 @@
 // NaN or out of range), its round hit area, its listener calls, the
 // key-binding refresh, the style's icons, glyph and flash, the tutorial
 // highlight's stickiness and the charge-gained timeline on the fake clock.
+#include "Client/Helpers/InputMap.h"
 #include "Client/UI/Kit/AbilityButtonStyle.h"
 #include "Client/UI/Kit/GameTheme.h"
 #include "Client/Views/HUD/AbilityButtonVC.h"
@@ -232,9 +233,9 @@ TEST_F(AbilityButtonTest, TheHitAreaCanBeSwitchedOffAndTinted)
 TEST_F(AbilityButtonTest, AKeyBindingChangeRefreshesOnlyTheGlyphOfItsAction)
 {
     mButton.mpGlyph->setIntent(7);
-    Kiv::Base::gClientEventBus.publish(AbilityButtonVC::kKeyMapChangedEvent, uint32_t(8));
+    InputMap::publishKeyMapChange(8);
     EXPECT_EQ(mButton.getGlyphRefreshes(), 0u);
-    Kiv::Base::gClientEventBus.publish(AbilityButtonVC::kKeyMapChangedEvent, uint32_t(7));
+    InputMap::publishKeyMapChange(7);
     EXPECT_EQ(mButton.getGlyphRefreshes(), 1u);
 }
 
