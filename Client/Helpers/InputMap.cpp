@@ -1,6 +1,7 @@
 #include "Client/Helpers/InputMap.h"
 
 #include "Client/App/Settings/ClientSettings.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
 #include "KivGameEntry/Input/Binding.h"
@@ -270,6 +271,26 @@ void InputMap::clearContexts()
     announceContext();
 }
 
+void InputMap::setShowCurrentPlayer(bool on)
+{
+    mbShowCurrentPlayer = on;
+    announceContext();
+}
+
+uint8_t InputMap::playerNumberOfSlot(uint8_t slot) const
+{
+    if (slot == LocalPlayerSlots::kKeyboardAndTouch)
+        return 0;
+    if (slot == kNoDeviceKind)
+        return kNoDeviceKind;
+    return mAssignment.slotOfDevice(slot);
+}
+
+void InputMap::publishKeyMapChange(uint32_t actionId)
+{
+    Kiv::Base::gClientEventBus.publish(kKeyMapChangedEvent, actionId);
+}
+
 void InputMap::setLocalCoopInput(bool on)
 {
     mbLocalCoopInput = on;
@@ -334,6 +355,42 @@ bool InputMap::removeInputListener(uint32_t list, const InputListener& listener)
 const InputMap::InputListener* InputMap::inputListenerAt(uint32_t list, uint32_t index) const
 {
     return list < kListCount && index < mInputs[list].count() ? &mInputs[list][index] : nullptr;
+}
+
+bool InputMap::addAbilityPressListener(AbilityPress kind, const AbilityPressListener& listener)
+{
+    if (kind >= kAbilityPressCount || !listener.mpFunction)
+        return false;
+    for (const AbilityPressListener& known : mAbilityPresses[kind])
+        if (known == listener)
+            return false;
+    return mAbilityPresses[kind].add(listener) != nullptr;
+}
+
+bool InputMap::removeAbilityPressListener(AbilityPress kind, const AbilityPressListener& listener)
+{
+    if (kind >= kAbilityPressCount)
+        return false;
+    Kiv::Base::Array<AbilityPressListener>& list = mAbilityPresses[kind];
+    for (uint32_t index = 0; index < list.count(); ++index) {
+        // The others keep their order.
+        if (list[index] == listener)
+            return list.eraseAt(index);
+    }
+    return false;
+}
+
+void InputMap::notifyAbilityPress(AbilityPress kind, uint32_t slotHash, void* controller)
+{
+    if (kind >= kAbilityPressCount)
+        return;
+    Kiv::Base::Array<AbilityPressListener> round;
+    if (round.reserve(mAbilityPresses[kind].count())) {
+        for (const AbilityPressListener& listener : mAbilityPresses[kind])
+            round.add(listener);
+    }
+    for (const AbilityPressListener& listener : round)
+        listener.mpFunction(listener.mpOwner, slotHash, controller);
 }
 
 void InputMap::notify(uint32_t list, int32_t value)

@@ -106,6 +106,18 @@ public:
     uint32_t inputContextCount() const { return mContextCount; }
     // The device of the newest context, 254 without one.
     uint8_t topInputContext() const;
+    // The player the HUD shows as current: the newest context (254 without
+    // one). Setting the flag tells the context listeners the top.
+    uint8_t currentPlayerSlot() const { return topInputContext(); }
+    void setShowCurrentPlayer(bool on);
+    bool showsCurrentPlayer() const { return mbShowCurrentPlayer; }
+    // The player number of an input device: 0 for the touch controls (128),
+    // 255 for none (255), else the device's entry in the assignment.
+    uint8_t playerNumberOfSlot(uint8_t slot) const;
+    // The client-bus key of a changed key binding, published with the
+    // changed input action id.
+    static constexpr uint32_t kKeyMapChangedEvent = 0x01c395d4u;
+    static void publishKeyMapChange(uint32_t actionId);
     // Empties the stack and tells the context listeners 254 (the reset of
     // the controller stack).
     void clearContexts();
@@ -150,6 +162,27 @@ public:
     // Calls every listener of the list (over a copy) with the value.
     void notify(uint32_t list, int32_t value);
 
+    // The touch ability buttons' presses: a listener hears the slot's hash
+    // and the button's controller. Equal listeners are kept once; the calls
+    // go over a copy of the list, so a listener may add or remove listeners
+    // during its call.
+    enum AbilityPress : uint32_t { kAbilityPressed = 0, kAbilityHeld, kAbilityReleased, kAbilityPressCount };
+    struct AbilityPressListener {
+        void* mpOwner = nullptr;
+        void (*mpFunction)(void* owner, uint32_t slotHash, void* controller) = nullptr;
+        bool operator==(const AbilityPressListener& other) const
+        {
+            return mpOwner == other.mpOwner && mpFunction == other.mpFunction;
+        }
+    };
+    bool addAbilityPressListener(AbilityPress kind, const AbilityPressListener& listener);
+    bool removeAbilityPressListener(AbilityPress kind, const AbilityPressListener& listener);
+    uint32_t abilityPressListenerCount(AbilityPress kind) const
+    {
+        return kind < kAbilityPressCount ? mAbilityPresses[kind].count() : 0;
+    }
+    void notifyAbilityPress(AbilityPress kind, uint32_t slotHash, void* controller);
+
     // The splash's input set: entering it releases the mouse lock while the
     // "mouselock" setting is on; leaving it turns the set off and applies
     // the setting again.
@@ -182,6 +215,8 @@ private:
     };
     Kiv::Base::Array<ContextRecord> mContextListeners;
     Kiv::Base::Array<InputListener> mInputs[kListCount];
+    Kiv::Base::Array<AbilityPressListener> mAbilityPresses[kAbilityPressCount];
+    bool mbShowCurrentPlayer = false;
     uint8_t mDeviceKind = kNoDeviceKind;
     bool mbSplashInput = false;
     bool mbMouseLocked = false;

@@ -22,6 +22,9 @@ bool addHudTextures(UiAtlasTextures& textures, std::string& error)
     } shipped[] = {
         {"Data/HudImages.atlas", Kiv::Solvane::InGameHUDVC::kHudAtlas, &Kiv::Tools::compileAtlas},
         {"Data/LUT_Respawn.tga", Kiv::Solvane::InGameHUDVC::kRespawnLut, &Kiv::Tools::compileTexture},
+        {"Data/TutorialImages.atlas", "build://TutorialImages.atlas", &Kiv::Tools::compileAtlas},
+        // The theme's input glyphs draw their key caps from the menu atlas.
+        {"Data/MenuImages.atlas", "build://MenuImages.atlas", &Kiv::Tools::compileAtlas},
     };
     for (const auto& entry : shipped) {
         std::ifstream in(sourcePath(entry.mpSource), std::ios::binary);

@@ -1,7 +1,8 @@
 #pragma once
 // The in-game HUD's shipped textures, drawn from their sources in the tree
 // and handed to the fixture texture loader under their packed paths: the
-// HUD atlas and the respawn grading table.
+// HUD atlas, the respawn grading table, the tutorial atlas and the menu
+// atlas of the input glyphs' key caps.
 #include <string>
 
 namespace Kiv::Testing {

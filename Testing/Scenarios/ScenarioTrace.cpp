@@ -423,6 +423,11 @@ const std::vector<Scenario>& allScenarios()
          "for pad control with the corner portraits off and on and laid out: every item of its layout tree with "
          "its alignment, its stack margins, the node's screen position and size and its visible and active bits",
          &runHudLayout, nullptr},
+        {"hud-joystick",
+         "the touch controls' thumb stick on the UI bench at 1024 x 768 and 60 fps under scripted touches: a press "
+         "held still, a slow creep, a drag past the radius, a cancel-zone release and a touch handed over and "
+         "ended, with each frame's events, listener calls, knob, centre and ring rotation",
+         &runHudJoystick, nullptr},
         {"markup-view",
          "a compiled content page with a title, an attribute element, two named boxes whose spacings are bound "
          "to one path and a label bound to \"Title\", instantiated on the UI bench, pushed \"Title\" and "

@@ -660,6 +660,18 @@ TEST_F(InGameHUDVCTest, TheRespawnLookupTableLoadsFromTheShippedData)
     Kiv::VFS::freeBuffer(file.mpAddress);
     Kiv::Base::String packed;
     ASSERT_TRUE(Kiv::VFS::hashedPath(InGameHUDVC::kRespawnLut, packed));
+    // The sticks and the ability buttons draw from the HUD's atlases (the
+    // buttons' glyphs from the menu atlas), which load beside the table.
+    std::vector<std::pair<std::string, std::string>> atlases;
+    for (const char* url : {InGameHUDVC::kHudAtlas, "build://TutorialImages.atlas", "build://MenuImages.atlas"}) {
+        const Kiv::DataMgr::FileBytes atlasFile = Kiv::DataMgr::readWholeHashedFile(url);
+        ASSERT_NE(atlasFile.mpAddress, nullptr) << url;
+        Kiv::Base::String atlasPacked;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(url, atlasPacked));
+        atlases.emplace_back(atlasPacked.c_str(),
+                             std::string(static_cast<const char*>(atlasFile.mpAddress), size_t(atlasFile.mSize)));
+        Kiv::VFS::freeBuffer(atlasFile.mpAddress);
+    }
     Kiv::Testing::unmountShippedData();
 
     ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
@@ -667,6 +679,8 @@ TEST_F(InGameHUDVCTest, TheRespawnLookupTableLoadsFromTheShippedData)
         Kiv::Testing::RecordingBackend backend;
         Kiv::Testing::TextureFileLoader loader;
         loader.mFiles[packed.c_str()] = bytes;
+        for (const auto& [packedAtlas, atlasBytes] : atlases)
+            loader.mFiles[packedAtlas] = atlasBytes;
         R::ResourceManager& manager = *R::ResourceManager::getInstance();
         manager.reset();
         manager.setLoader(&loader);

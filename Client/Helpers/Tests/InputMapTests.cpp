@@ -70,6 +70,74 @@ TEST(InputMap, ListenersAreNotDuplicatedAndASwapRemovalKeepsTheOthers)
     EXPECT_EQ(map.inputListenerAt(InputMap::kListBack, 5), nullptr);
 }
 
+// A press listener that takes itself off the list during its call.
+struct PressHeard {
+    InputMap* mpMap = nullptr;
+    std::vector<std::string> mCalls;
+    static void quitting(void* self, uint32_t slot, void* controller)
+    {
+        auto* heard = static_cast<PressHeard*>(self);
+        heard->mCalls.push_back("quitting " + std::to_string(slot) + (controller ? " c" : " -"));
+        heard->mpMap->removeAbilityPressListener(InputMap::kAbilityPressed, {self, &PressHeard::quitting});
+    }
+    static void staying(void* self, uint32_t slot, void*)
+    {
+        static_cast<PressHeard*>(self)->mCalls.push_back("staying " + std::to_string(slot));
+    }
+};
+
+TEST(InputMap, AbilityPressListsCallACopyInOrder)
+{
+    InputMap map;
+    PressHeard heard;
+    heard.mpMap = &map;
+    const InputMap::AbilityPressListener quitting{&heard, &PressHeard::quitting};
+    const InputMap::AbilityPressListener staying{&heard, &PressHeard::staying};
+    EXPECT_TRUE(map.addAbilityPressListener(InputMap::kAbilityPressed, quitting));
+    EXPECT_FALSE(map.addAbilityPressListener(InputMap::kAbilityPressed, quitting));
+    EXPECT_TRUE(map.addAbilityPressListener(InputMap::kAbilityPressed, staying));
+    EXPECT_TRUE(map.addAbilityPressListener(InputMap::kAbilityReleased, staying));
+    EXPECT_FALSE(map.addAbilityPressListener(InputMap::kAbilityPressCount, staying));
+    int controller = 0;
+    map.notifyAbilityPress(InputMap::kAbilityPressed, 7, &controller);
+    map.notifyAbilityPress(InputMap::kAbilityPressed, 8, &controller);
+    map.notifyAbilityPress(InputMap::kAbilityHeld, 9, &controller);
+    map.notifyAbilityPress(InputMap::kAbilityReleased, 10, nullptr);
+    EXPECT_EQ(heard.mCalls,
+              (std::vector<std::string>{"quitting 7 c", "staying 7", "staying 8", "staying 10"}));
+    EXPECT_EQ(map.abilityPressListenerCount(InputMap::kAbilityPressed), 1u);
+    EXPECT_FALSE(map.removeAbilityPressListener(InputMap::kAbilityPressed, quitting));
+}
+
+TEST(InputMap, TheCurrentPlayerIsTheNewestContext)
+{
+    InputMap map;
+    Heard heard;
+    EXPECT_TRUE(map.addContextListener(&heard, &Heard::context));
+    EXPECT_EQ(map.currentPlayerSlot(), 254u);
+    map.setShowCurrentPlayer(true);
+    EXPECT_TRUE(map.showsCurrentPlayer());
+    EXPECT_EQ(heard.mCalls, (std::vector<std::string>{"context 254"}));
+    heard.mCalls.clear();
+    EXPECT_TRUE(map.pushContext(3));
+    EXPECT_EQ(map.currentPlayerSlot(), 3u);
+    map.setShowCurrentPlayer(false);
+    EXPECT_FALSE(map.showsCurrentPlayer());
+    EXPECT_EQ(heard.mCalls, (std::vector<std::string>{"context 3"})) << "the flag tells the listeners the top once";
+}
+
+TEST(InputMap, PlayerNumbersOfTouchNoneAndAssignedDevices)
+{
+    InputMap map;
+    EXPECT_EQ(map.playerNumberOfSlot(128), 0u);
+    EXPECT_EQ(map.playerNumberOfSlot(255), 255u);
+    LocalPlayerSlots slots;
+    slots.assign(2, 1);
+    ASSERT_TRUE(map.applyAssignment(slots));
+    EXPECT_EQ(map.playerNumberOfSlot(2), 1u);
+    EXPECT_EQ(map.playerNumberOfSlot(2), map.assignment().slotOfDevice(2));
+}
+
 TEST(InputMap, TheContextRingSkipsTheTopReadsSlotZeroAndRefusesASeventeenth)
 {
     Kiv::Testing::LogCapture log;

@@ -1,5 +1,6 @@
 #include "Client/UI/Kit/GameTheme.h"
 
+#include "Client/UI/Kit/AbilityButtonStyle.h"
 #include "KivUI/BusyOverlay.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/DefaultTheme.h"
@@ -33,6 +34,8 @@ uint32_t registerTheme()
     // The busy overlay's label, in the look of "label".
     Kiv::UI::Label::styles().registerStyle(theme, Kiv::UI::BusyOverlay::kLabelStyle, Kiv::UI::StyleBuilder{},
                                            "label");
+    // The ability buttons' plain styles.
+    AbilityButtonStyle::registerStyles(theme);
     return id;
 }
 

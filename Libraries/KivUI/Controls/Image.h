@@ -94,6 +94,9 @@ public:
     void setSaturation(float s);
     bool getSaturation(float& out) const;
     void setShader(uint32_t id) { mFlags = (mFlags & ~(0x1fu << 8)) | (id & 0x1fu) << 8; }
+    // The strength of the shader's effect: bits 0-7 only, the shader stays.
+    void setEffectStrength(uint8_t strength) { mFlags = (mFlags & ~0xffu) | strength; }
+    uint8_t effectStrength() const { return uint8_t(mFlags & 0xffu); }
     uint32_t shaderId() const { return mFlags >> 8 & 0x1fu; }
     void setBlendMode(uint32_t mode) { mFlags = (mFlags & ~(7u << 13)) | (mode & 7u) << 13; }
     // Marks the mode explicit; a different mode asks for a new layout.

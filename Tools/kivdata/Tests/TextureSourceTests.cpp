@@ -410,7 +410,9 @@ TEST_F(TextureKind, TheShippedHudAtlasesHoldTheirRegions)
         const char* mpPath;
         std::vector<const char*> mNames;
     } atlases[] = {
-        {"HudImages.atlas", {"menu", "SolarRing"}},
+        {"HudImages.atlas",
+         {"menu", "SolarRing", "SolarNob", "WhiteCircle_92x92", "pulseGlowAmmo", "pulseGlowPrimal", "pulseGlow",
+          "pulseSprites"}},
         {"Icons.atlas", {"DragonCoin", "DreamerCoin", "CURRENCY_SCRAP_MED", "QuellSynID", "Icon_ArtifactChest"}},
         {"MenuImages.atlas", {"InteractIcon"}},
     };

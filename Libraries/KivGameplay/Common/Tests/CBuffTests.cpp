@@ -683,3 +683,14 @@ TEST_F(BuffTest, TheTwoCountersAreTheFirstTwoIntegerParameters)
     EXPECT_TRUE(buff->mVariables.remove(CBuff::kParameterHashes[4]));
     EXPECT_EQ(buff->getVarB(), 0) << "an absent counter reads 0";
 }
+
+TEST_F(BuffTest, TheFourthIntegerParameterIsReadAsVarD)
+{
+    CBuff* buff = apply(mpHero, kKeep, 1);
+    ASSERT_NE(buff, nullptr);
+    buff->setIntParam3(11);
+    buff->setIntParam4(-40);
+    EXPECT_EQ(buff->getIntVarD(), -40);
+    EXPECT_TRUE(buff->mVariables.remove(CBuff::kParameterHashes[6]));
+    EXPECT_EQ(buff->getIntVarD(), 0) << "an absent parameter reads 0";
+}
