@@ -22,6 +22,7 @@ bool addHudTextures(UiAtlasTextures& textures, std::string& error)
     } shipped[] = {
         {"Data/HudImages.atlas", Kiv::Solvane::InGameHUDVC::kHudAtlas, &Kiv::Tools::compileAtlas},
         {"Data/LUT_Respawn.tga", Kiv::Solvane::InGameHUDVC::kRespawnLut, &Kiv::Tools::compileTexture},
+        {"Data/MenuImages.atlas", Kiv::Solvane::InGameHUDVC::kMenuAtlas, &Kiv::Tools::compileAtlas},
     };
     for (const auto& entry : shipped) {
         std::ifstream in(sourcePath(entry.mpSource), std::ios::binary);

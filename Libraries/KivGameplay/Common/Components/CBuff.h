@@ -164,6 +164,8 @@ public:
     // second integer apply parameter (0 when absent).
     int32_t getVarA() const;
     int32_t getVarB() const;
+    // The third integer apply parameter (0 when absent).
+    int32_t getIntVarC() const;
 
     // The countdown state first: the phase-4 update reads little else.
     float mStartTime = 0.0f;
