@@ -1,6 +1,7 @@
 #include "Testing/Scenarios/HudTextures.h"
 
 #include "Client/Flows/InGame/InGameHUDVC.h"
+#include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivBase/Strings/String.h"
 #include "KivVFS/UrlText.h"
 #include "Testing/SourceTree.h"
@@ -23,6 +24,7 @@ bool addHudTextures(UiAtlasTextures& textures, std::string& error)
         {"Data/HudImages.atlas", Kiv::Solvane::InGameHUDVC::kHudAtlas, &Kiv::Tools::compileAtlas},
         {"Data/LUT_Respawn.tga", Kiv::Solvane::InGameHUDVC::kRespawnLut, &Kiv::Tools::compileTexture},
         {"Data/MenuImages.atlas", Kiv::Solvane::InGameHUDVC::kMenuAtlas, &Kiv::Tools::compileAtlas},
+        {"Data/FogVignette.tga", Kiv::Gameplay::GameWorldView::kVignetteImage, &Kiv::Tools::compileTexture},
     };
     for (const auto& entry : shipped) {
         std::ifstream in(sourcePath(entry.mpSource), std::ios::binary);

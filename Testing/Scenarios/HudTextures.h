@@ -1,7 +1,8 @@
 #pragma once
 // The in-game HUD's shipped textures, drawn from their sources in the tree
 // and handed to the fixture texture loader under their packed paths: the
-// HUD atlas and the respawn grading table.
+// HUD atlas, the menu atlas of the PIN banner, the respawn grading table
+// and the fog vignette of the world view the HUD grades.
 #include <string>
 
 namespace Kiv::Testing {

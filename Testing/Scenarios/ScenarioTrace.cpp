@@ -418,6 +418,11 @@ const std::vector<Scenario>& allScenarios()
          "for pad control with the corner portraits off and on and laid out: every item of its layout tree with "
          "its alignment, its stack margins, the node's screen position and size and its visible and active bits",
          &runHudLayout, nullptr},
+        {"hud-effects",
+         "the in-game HUD node's effects on the UI bench at 60 frames a second, frame by frame: the menu collapse "
+         "and restore (the tray's alpha, the boss column's alpha and position), a second open, the waiting "
+         "overlays shown and hidden, the respawn grading's weights over the blend-in and the reset, the death fade",
+         &runHudEffects, nullptr},
         {"markup-view",
          "a compiled content page with a title, an attribute element, two named boxes whose spacings are bound "
          "to one path and a label bound to \"Title\", instantiated on the UI bench, pushed \"Title\" and "

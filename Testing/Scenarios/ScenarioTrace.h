@@ -140,6 +140,7 @@ void runMarkupStack(ScenarioTrace& trace);
 void runMarkupToggles(ScenarioTrace& trace);
 void runMarkupLayoutItems(ScenarioTrace& trace);
 void runHudLayout(ScenarioTrace& trace);
+void runHudEffects(ScenarioTrace& trace);
 void runMarkupView(ScenarioTrace& trace);
 void runMarkupCreated(ScenarioTrace& trace);
 void runMarkupMusic(ScenarioTrace& trace);
