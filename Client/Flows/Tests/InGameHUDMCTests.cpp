@@ -9,6 +9,7 @@
 #include "Client/Models/HUDModel.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Common/Actions/HudActions.h"
+#include "Common/Actions/NarrativeActions.h"
 #include "Common/Behaviors/GameBlocks.h"
 #include "Common/Components/CFlexHexChoice.h"
 #include "Common/Tests/ContentWorld.h"
@@ -18,8 +19,12 @@
 #include "KivComposite/Actions/ActionPool.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Scheduler/Scheduler.h"
+#include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Platform/UIKit/DeviceProfile.h"
+#include "Platform/UIKit/UserNotifications.h"
 #include "Testing/RecordingInGameScreens.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/StringsWriter.h"
@@ -557,19 +562,176 @@ TEST_F(HudControllerTest, DestructionCancelsTheScheduleAndTheSubscriptions)
     Kiv::Base::gClientEventBus.publish(0xfc8fca82u);
 }
 
-TEST_F(HudControllerTest, APermissionAnswerAfterDestructionWritesOnlyTheSharedRecord)
+TEST_F(HudControllerTest, PermissionAnswersArriveOnTheMainQueueAndOutliveTheController)
 {
-    std::shared_ptr<InGameHUDMC::NotificationFlags> kept;
+    Kiv::GameEntry::MainThreadQueue::main().open();
+    Kiv::GameEntry::installPlatformMainQueue();
+    Kiv::Platform::DeviceProfile::current().mNotificationPermission = Kiv::Platform::kUNAuthorizationAuthorized;
+    Kiv::Platform::UNUserNotificationCenter& center = Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter();
     {
+        // A live controller: the answer sets both flags on the next turn.
         InGameHUDMC hud;
-        kept = hud.getNotificationFlags();
+        EXPECT_FALSE(hud.getNotificationFlags()->mbDecided);
+        center.waitForAnswers();
+        Kiv::GameEntry::MainThreadQueue::main().drain();
+        EXPECT_TRUE(hud.getNotificationFlags()->mbDecided);
+        EXPECT_TRUE(hud.getNotificationFlags()->mbAuthorized);
     }
-    // The controller let go of the record; an answer that still holds it
-    // writes into memory that lives.
-    ASSERT_EQ(kept.use_count(), 1);
-    kept->mbAuthorized = true;
-    kept->mbDecided = true;
-    EXPECT_TRUE(kept->mbDecided);
+    {
+        // The controller goes before its answers (the status and a
+        // permission request): they touch nothing freed.
+        auto* hud = new InGameHUDMC();
+        hud->onNotificationPromptAccepted();
+        delete hud;
+        center.waitForAnswers();
+        EXPECT_GE(Kiv::GameEntry::MainThreadQueue::main().drain(), 1u);
+    }
+    Kiv::Platform::DeviceProfile::current().mNotificationPermission = Kiv::Platform::kUNAuthorizationNotDetermined;
+    Kiv::GameEntry::removePlatformMainQueue();
+    Kiv::GameEntry::MainThreadQueue::main().close();
+}
+
+TEST_F(HudControllerTest, PickupPress)
+{
+    struct Row {
+        const char* mpName;
+        bool mbBuff;
+        uint32_t mVarA;
+        int32_t mVarC;
+        size_t mGrants;
+    };
+    const Row rows[] = {
+        {"dragon coins", true, InGameHUDMC::kDragonCoinPickup, 5, 1},
+        {"another pickup", true, 0x1234u, 5, 0},
+        {"no amount", true, InGameHUDMC::kDragonCoinPickup, 0, 0},
+        {"no buff", false, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mpName);
+        G::ActorHelpers::clearLocalPlayers();
+        Kiv::Testing::RecordingPacketSink sink;
+        CActor* player = hero(0);
+        if (row.mbBuff) {
+            G::CBuff* buff = mWorld.grant(player, Rules::kMarkers[Rules::kPickup].mpName);
+            ASSERT_NE(buff, nullptr);
+            buff->setIntParam1(int32_t(row.mVarA));
+            buff->setIntParam3(row.mVarC);
+            EXPECT_EQ(buff->getIntVarC(), row.mVarC);
+        }
+        InGameHUDMC hud;
+        hud.getViewController().setElementVisible(16, true, false);
+        hud.onPickupButtonPressed(player);
+        EXPECT_FALSE(hud.getViewController().isElementVisible(16));
+        EXPECT_EQ(packetsOf(sink, 226).size(), row.mGrants);
+        G::freeComponentNow(player);
+    }
+}
+
+TEST_F(HudControllerTest, ScreenPressesFollowTheirGates)
+{
+    using Press = void (InGameHUDMC::*)(CActor*);
+    struct Row {
+        const char* mpName;
+        Press mPress;
+        Rules::Marker mMarker;
+        uint32_t mScreen;
+        int32_t mElement; // hidden by the press (-1: none)
+    };
+    const Row rows[] = {
+        {"lifetime statistics", &InGameHUDMC::onLifetimeStatsButtonPressed, Rules::kLifetimeStats, SCREEN_STATS, -1},
+        {"artifacts", &InGameHUDMC::onArtifactsButtonPressed, Rules::kArtifact, SCREEN_ARTIFACTS, 25},
+        {"swap player", &InGameHUDMC::onSwapPlayerButtonPressed, Rules::kSwapPlayer, SCREEN_CHARACTER_SELECT, -1},
+        {"arena docks", &InGameHUDMC::onArenaDocksButtonPressed, Rules::kArenaDocks, SCREEN_ARENA_MODE_SELECTOR_1, 37},
+        {"arena city", &InGameHUDMC::onArenaCityButtonPressed, Rules::kArenaCity, SCREEN_ARENA_MODE_SELECTOR_2, 38},
+        {"arena sewers", &InGameHUDMC::onArenaSewersButtonPressed, Rules::kArenaSewers, SCREEN_ARENA_MODE_SELECTOR_3,
+         39},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mpName);
+        G::ActorHelpers::clearLocalPlayers();
+        Kiv::Testing::RecordingInGameScreens screens;
+        CActor* player = hero(0);
+        InGameHUDMC hud;
+        hud.setView(&screens);
+        InGameHUDVC& node = hud.getViewController();
+        // Without the buff nothing opens.
+        (hud.*row.mPress)(player);
+        EXPECT_TRUE(screens.mCalls.empty());
+        grant(player, row.mMarker);
+        if (row.mElement >= 0)
+            node.setElementVisible(row.mElement, true, false);
+        // Busy: nothing either.
+        screens.mbBusy = true;
+        (hud.*row.mPress)(player);
+        EXPECT_TRUE(screens.mCalls.empty());
+        screens.mbBusy = false;
+        (hud.*row.mPress)(player);
+        ASSERT_EQ(screens.mOpened.size(), 1u);
+        EXPECT_EQ(screens.mOpened[0].mKind, row.mScreen);
+        EXPECT_EQ(screens.mOpened[0].mpActor, player);
+        if (row.mElement >= 0) {
+            EXPECT_FALSE(node.isElementVisible(row.mElement));
+        }
+        G::freeComponentNow(player);
+    }
+}
+
+TEST_F(HudControllerTest, TheCeremonyDoneAndTheNarrativeCloseExecuteThePause)
+{
+    Kiv::Testing::RecordingPacketSink sink;
+    hero(0);
+    InGameHUDMC hud;
+    hud.setView(&mScreens);
+    const auto pauses = [&] {
+        size_t count = 0;
+        for (const auto& packet : sink.packets())
+            if (packet.bytes.size() >= 2 && Kiv::Base::readU16(packet.bytes.data()) == 220)
+                ++count;
+        return count;
+    };
+    hud.onCeremonyDone();
+    EXPECT_EQ(pauses(), 1u);
+    // A narrative scene opens its screen and shows element 20; a close
+    // without an ended dialogue does nothing; with id 0 it pauses.
+    Kiv::Base::gGameEventBus.publish(kOnSetNarrativeDialogScene, uint32_t(42));
+    EXPECT_EQ(mScreens.mCalls, (std::vector<std::string>{"closeAll", "open 8"}));
+    EXPECT_TRUE(hud.getViewController().isElementVisible(20));
+    Kiv::Base::gGameEventBus.publish(kOnCloseNarrativeDialog);
+    EXPECT_TRUE(hud.getViewController().isElementVisible(20));
+    mScreens.mbNarrativeEnds = true;
+    Kiv::Base::gGameEventBus.publish(kOnCloseNarrativeDialog);
+    EXPECT_EQ(mScreens.mCalls.back(), "close 8");
+    EXPECT_FALSE(hud.getViewController().isElementVisible(20));
+    EXPECT_EQ(pauses(), 2u);
+}
+
+TEST_F(HudControllerTest, BossRecordsShowAndCloseTheBossBars)
+{
+    CActor* boss = mWorld.addActor();
+    InGameHUDMC hud;
+    InGameHUDVC& node = hud.getViewController();
+    Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onSetHUDBossHealth"), boss);
+    EXPECT_TRUE(node.isElementVisible(21));
+    EXPECT_EQ(node.getBossBar(0)->mpBoss, boss);
+    Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onCloseHUDBossHealth"));
+    EXPECT_FALSE(node.isElementVisible(21));
+    EXPECT_FALSE(node.hasBossBar());
+}
+
+TEST_F(HudControllerTest, EmptyPortraitSharesTheInvitationOnlyAsTheRemoteHost)
+{
+    // Without authority 2 nothing is shared (the remembered host and the
+    // share service are asked only then).
+    static std::vector<std::string> shared;
+    shared.clear();
+    MultiPlayerModel::create();
+    MultiPlayerModel::setShareHandler([](const std::string&, const std::string& link) { shared.push_back(link); });
+    MultiPlayerModel::get()->setMatchPin("AB12");
+    InGameHUDMC hud;
+    hud.onEmptyPortraitPressed();
+    EXPECT_TRUE(shared.empty());
+    MultiPlayerModel::setShareHandler(nullptr);
+    MultiPlayerModel::destroy();
 }
 
 } // namespace
