@@ -160,7 +160,47 @@ void onRunCode(void* self) { as(self)->refreshPinBanner(); }
 void onCloseElement(void* self, uint32_t element, G::CActor* actor) { as(self)->onCloseHUDElement(element, actor); }
 void onLevelCreated(void* self, const void*) { as(self)->getViewController().installRespawnGrading(); }
 
+// The input map's portrait selections: list i chooses portrait i for the
+// controller byte it is called with; the numbered selection counts from 1.
+template <uint32_t kPortrait>
+void onPortraitSelection(void* self, int32_t controller)
+{
+    as(self)->selectPortraitByInput(kPortrait, uint32_t(controller));
+}
+void onNumberedSelection(void* self, int32_t number)
+{
+    const InputMap* map = InputMap::get();
+    const uint32_t controller = map && map->hasDeviceInSlot() ? InputMap::kKeyboardDevice : 0;
+    if (number >= 1)
+        as(self)->selectPortraitByInput(uint32_t(number - 1), controller);
+}
+using SelectionFunction = void (*)(void*, int32_t);
+constexpr SelectionFunction kSelections[InputMap::kPortraitCount + 1] = {
+    &onPortraitSelection<0>, &onPortraitSelection<1>, &onPortraitSelection<2>, &onPortraitSelection<3>,
+    &onNumberedSelection};
+
+void forEachSelection(InGameHUDMC* hud, bool add)
+{
+    InputMap* map = InputMap::get();
+    if (!map)
+        return;
+    for (uint32_t i = 0; i <= InputMap::kPortraitCount; ++i) {
+        const InputMap::InputListener listener{hud, nullptr, kSelections[i]};
+        const uint32_t list = InputMap::kListPortrait0 + i;
+        if (add)
+            map->addInputListener(list, listener);
+        else
+            map->removeInputListener(list, listener);
+    }
+}
+
 } // namespace
+
+void InGameHUDMC::selectPortraitByInput(uint32_t portrait, uint32_t controller)
+{
+    if (!isBusy())
+        mpViewController->selectPortrait(portrait, controller);
+}
 
 InGameHUDMC::InGameHUDMC() : mpNotifications(std::make_shared<NotificationFlags>())
 {
@@ -169,6 +209,7 @@ InGameHUDMC::InGameHUDMC() : mpNotifications(std::make_shared<NotificationFlags>
     if (HUDModel* model = HUDModel::get())
         model->addListener(C::Callable::fromFunction(&InGameHUDMC::onModelChanged, this));
     C::Scheduler::schedule(C::Callable::fromFunction(&InGameHUDMC::onFrame, this), nullptr, true, 0.0f);
+    forEachSelection(this, true);
     subscribe();
     // The answer comes later on the main queue: it only writes the shared
     // record, which outlives this controller while the answer is pending.
@@ -187,6 +228,7 @@ InGameHUDMC::~InGameHUDMC()
     Kiv::Base::gGameEventBus.unsubscribeAll(this);
     Kiv::Base::gClientEventBus.unsubscribeAll(this);
     Kiv::Base::gClientEventBus.publish(kAnalyticsScreenClosed, kAnalyticsScreen);
+    forEachSelection(this, false);
     C::Scheduler::cancelAllFor(this);
     if (HUDModel* model = HUDModel::get())
         model->removeListener(C::Callable::fromFunction(&InGameHUDMC::onModelChanged, this));

@@ -152,6 +152,10 @@ public:
     void onCeremonyActive(bool active) override;
     void onFlexHexButtonPressed(CActor* playerActor) override;
 
+    // An input map selection of a portrait (0 to 3) by a controller byte;
+    // nothing while the view's stack is busy.
+    void selectPortraitByInput(uint32_t portrait, uint32_t controller);
+
     // The vote for the nearest choice; true when a vote went out.
     bool vote(CActor* player);
 

@@ -319,6 +319,38 @@ TEST_F(HudControllerTest, PortraitPressTogglesTheDetails)
     EXPECT_FALSE(mScreens.hasBlockFlags(InGameScreens::kBlockCeremony));
 }
 
+TEST_F(HudControllerTest, InputSelectionsReachThePortraits)
+{
+    CActor* player = hero(0);
+    CActor* other = mWorld.addActor();
+    {
+        InGameHUDMC hud;
+        hud.setView(&mScreens);
+        InGameHUDVC& node = hud.getViewController();
+        node.buildLayout(false, InGameHUDVC::InputFacts{});
+        node.setPlayerActor(other, 1);
+        node.getPadPortrait(1)->setShown(true);
+        InputMap& map = *InputMap::get();
+        // Busy: nothing; then portrait 1's list opens the run details, and
+        // the numbered selection 2 (counted from 1) closes them again.
+        mScreens.mbBusy = true;
+        map.notify(InputMap::kListPortrait0 + 1, 0);
+        EXPECT_TRUE(mScreens.mCalls.empty());
+        mScreens.mbBusy = false;
+        map.notify(InputMap::kListPortrait0 + 1, 0);
+        ASSERT_EQ(mScreens.mOpened.size(), 1u);
+        EXPECT_EQ(mScreens.mOpened[0].mKind, SCREEN_RUN_DETAILS);
+        EXPECT_EQ(mScreens.mOpened[0].mpActor, player);
+        EXPECT_EQ(mScreens.mOpened[0].mpPayload, other);
+        map.notify(InputMap::kListNumberedSelection, 2);
+        EXPECT_EQ(mScreens.mCalls.back(), "close 2");
+    }
+    // The controller took its listeners with it.
+    mScreens.mCalls.clear();
+    InputMap::get()->notify(InputMap::kListPortrait0 + 1, 0);
+    EXPECT_TRUE(mScreens.mCalls.empty());
+}
+
 TEST_F(HudControllerTest, UpgradePress)
 {
     Kiv::Testing::RecordingPacketSink sink;
