@@ -49,7 +49,6 @@ using Kiv::Base::hashFnv1a;
 
 namespace {
 
-constexpr uint32_t kOnSetNarrativeDialogSceneKey = kOnSetNarrativeDialogScene;
 constexpr uint32_t kOnDebugCaptionResponse = hashFnv1a("gameEvent_onDebugCaptionResponse");
 constexpr uint32_t kOnSetHUDBossHealth = hashFnv1a("gameEvent_onSetHUDBossHealth");
 constexpr uint32_t kOnCloseHUDBossHealth = hashFnv1a("gameEvent_onCloseHUDBossHealth");
@@ -62,7 +61,6 @@ constexpr uint32_t kPhoneCallStarted = 0xfc8fca82u;
 constexpr uint32_t kAnalyticsScreenEnter = hashFnv1a("clientevent_AnalyticsScreenEnter");
 constexpr uint32_t kAnalyticsScreenClosed = hashFnv1a("clientevent_AnalyticsScreenClosed");
 constexpr const char* kAnalyticsScreen = "Hud";
-constexpr uint32_t kNodeFlagHittable = 1u << 28;
 constexpr int32_t kNarrativeElement = 20;
 constexpr int32_t kBossElement = 21;
 
@@ -245,7 +243,7 @@ void InGameHUDMC::subscribe()
     game.subscribe(this, hashFnv1a("gameEvent_onSetAbilitySlotEnabled"), &onAbilitySlot, 0, name,
                    "onSetAbilitySlotEnabled");
     game.subscribe(this, kEventHudElementVisibility, &onVisibility, 0, name, "onSetGameModeHUDElementVisibility");
-    game.subscribe(this, kOnSetNarrativeDialogSceneKey, &onScene, 0, name, "onSetNarrativeDialogScene");
+    game.subscribe(this, kOnSetNarrativeDialogScene, &onScene, 0, name, "onSetNarrativeDialogScene");
     game.subscribe(this, kOnCloseNarrativeDialog, &onCloseNarrative, 0, name, "onCloseNarrativeDialog");
     game.subscribe(this, kEventJoystickDemo, &onJoystickDemo, 0, name, "onJoystickDemo");
     game.subscribe(this, kOnHighlightHUDElement, &onHighlight, 0, name, "onHighlightHUDElement");
@@ -293,7 +291,7 @@ void InGameHUDMC::setView(InGameScreens* view)
 void InGameHUDMC::setCouchCoop(bool couchCoop)
 {
     mpViewController->buildLayout(couchCoop);
-    mpViewController->setFlag(kNodeFlagHittable, false);
+    mpViewController->setFlag(C::kNodeHittable, false);
 }
 
 void InGameHUDMC::decideAuthority()
