@@ -33,7 +33,6 @@
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Testing/Scenarios/MusicEngineScope.h"
 #include "Client/Flows/InGame/InGameHUDMC.h"
-#include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
@@ -59,6 +58,7 @@
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/MainQueueScope.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RoomFlowDriver.h"
 #include "Testing/Scenarios/SaveAndModeWatch.h"
@@ -837,25 +837,6 @@ private:
     RunView mView;
     size_t mSent = 0;
     FarewellVoice* mpVoice = nullptr;
-};
-
-// The main queue the game opens at start-up: the HUD's notification
-// answers arrive through it, and the last ones are drained at the end.
-class MainQueueScope {
-public:
-    MainQueueScope()
-    {
-        Kiv::GameEntry::MainThreadQueue::main().open();
-        Kiv::GameEntry::installPlatformMainQueue();
-    }
-    ~MainQueueScope()
-    {
-        Kiv::GameEntry::MainThreadQueue::main().drain();
-        Kiv::GameEntry::removePlatformMainQueue();
-        Kiv::GameEntry::MainThreadQueue::main().close();
-    }
-    MainQueueScope(const MainQueueScope&) = delete;
-    MainQueueScope& operator=(const MainQueueScope&) = delete;
 };
 
 } // namespace

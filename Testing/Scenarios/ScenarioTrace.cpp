@@ -423,6 +423,11 @@ const std::vector<Scenario>& allScenarios()
          "and restore (the tray's alpha, the boss column's alpha and position), a second open, the waiting "
          "overlays shown and hidden, the respawn grading's weights over the blend-in and the reset, the death fade",
          &runHudEffects, nullptr},
+        {"hud-buttons",
+         "the in-game HUD's context buttons on a host with two local heroes and a remote peer: marker buffs put "
+         "on, each press with its screen requests, element changes and packets; its frames replay in the peer's "
+         "client",
+         &runHudButtons, &replayHudButtons},
         {"markup-view",
          "a compiled content page with a title, an attribute element, two named boxes whose spacings are bound "
          "to one path and a label bound to \"Title\", instantiated on the UI bench, pushed \"Title\" and "

@@ -141,6 +141,8 @@ void runMarkupToggles(ScenarioTrace& trace);
 void runMarkupLayoutItems(ScenarioTrace& trace);
 void runHudLayout(ScenarioTrace& trace);
 void runHudEffects(ScenarioTrace& trace);
+void runHudButtons(ScenarioTrace& trace);
+void replayHudButtons(ScenarioTrace& trace, const std::string& recorded);
 void runMarkupView(ScenarioTrace& trace);
 void runMarkupCreated(ScenarioTrace& trace);
 void runMarkupMusic(ScenarioTrace& trace);
