@@ -428,6 +428,11 @@ const std::vector<Scenario>& allScenarios()
          "on, each press with its screen requests, element changes and packets; its frames replay in the peer's "
          "client",
          &runHudButtons, &replayHudButtons},
+        {"hud-controller",
+         "the in-game HUD's model controller on a host with a local hero and a remote peer: voice responses and "
+         "debug captions with their times, the narrative dialogue, boss records, the match end, a pending pause, "
+         "a phone call and an element closed for a remote hero; its frames replay in the peer's client",
+         &runHudController, &replayHudController},
         {"markup-view",
          "a compiled content page with a title, an attribute element, two named boxes whose spacings are bound "
          "to one path and a label bound to \"Title\", instantiated on the UI bench, pushed \"Title\" and "

@@ -143,6 +143,8 @@ void runHudLayout(ScenarioTrace& trace);
 void runHudEffects(ScenarioTrace& trace);
 void runHudButtons(ScenarioTrace& trace);
 void replayHudButtons(ScenarioTrace& trace, const std::string& recorded);
+void runHudController(ScenarioTrace& trace);
+void replayHudController(ScenarioTrace& trace, const std::string& recorded);
 void runMarkupView(ScenarioTrace& trace);
 void runMarkupCreated(ScenarioTrace& trace);
 void runMarkupMusic(ScenarioTrace& trace);
