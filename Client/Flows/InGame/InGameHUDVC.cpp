@@ -35,6 +35,8 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/ViewController.h"
 
 #include <cstring>
 
@@ -230,14 +232,16 @@ InGameHUDVC::~InGameHUDVC()
     }
     mpMoveJoystick = nullptr;
     mpAimJoystick = nullptr;
-    for (LayoutNode** view : {&mpWaitingForPlayers, &mpWaitingForHost}) {
-        if (*view) {
-            if ((*view)->hasParent())
-                (*view)->detach(false, false);
-            delete *view;
-            *view = nullptr;
+    for (Kiv::UI::ViewController** overlay : {&mpWaitingForPlayersVC, &mpWaitingForHostVC}) {
+        if (*overlay) {
+            if (LayoutNode* view = (*overlay)->getView(); view && view->hasParent())
+                view->detach(false, false);
+            delete *overlay;
+            *overlay = nullptr;
         }
     }
+    mpWaitingForPlayers = nullptr;
+    mpWaitingForHost = nullptr;
     Kiv::Base::gClientEventBus.unsubscribeAll(this);
     // Before the layout goes, everything it holds leaves the tree while the
     // embedded nodes still exist; children made but never placed go too.
@@ -467,10 +471,25 @@ void InGameHUDVC::buildLayout(bool cornerPortraits, const InputFacts& facts)
     }
     setShownWithFocus(*mpPinBanner, false);
     add(mpPinBanner, ALIGN_TOP_CENTER, 0, int32_t(getSafeAreaInsets().mTop), 0, 0);
-    mpWaitingForPlayers = new HUDWidget(0xC0000000u, 600, 200);
-    mpWaitingForHost = new HUDWidget(0xC0000000u, 600, 200);
-    add(mpWaitingForPlayers, ALIGN_CENTER, 0, 0, 0, 0);
-    add(mpWaitingForHost, ALIGN_CENTER, 0, 0, 0, 0);
+    const ScreenInsets insets = getSafeAreaInsets();
+    const struct {
+        Kiv::UI::ViewController** mppOverlay;
+        LayoutNode** mppView;
+        const char* mpLayout;
+    } overlays[2] = {{&mpWaitingForPlayersVC, &mpWaitingForPlayers, kWaitingForPlayersLayout},
+                     {&mpWaitingForHostVC, &mpWaitingForHost, kWaitingForHostLayout}};
+    for (const auto& overlay : overlays) {
+        auto* controller = new Kiv::UI::ViewController();
+        // Markup documents come from the document manager; without one the
+        // overlay stays an empty view.
+        if (Kiv::UI::UIMLDocumentManager::get())
+            controller->setLayout(overlay.mpLayout);
+        LayoutNode* view = controller->getView();
+        view->setFlag(kNodeOwnedByParent, false);
+        *overlay.mppOverlay = controller;
+        *overlay.mppView = view;
+        add(view, ALIGN_BOTTOM_CENTER, 0, int32_t(insets.mTop), 0, int32_t(insets.mBottom));
+    }
 
     setLayout(root);
     showWaitingOverlay(0, isElementVisible(kWaitingForPlayersElement), 0.0f);

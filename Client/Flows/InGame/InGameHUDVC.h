@@ -41,6 +41,10 @@ class CActor;
 class GameWorldView;
 } // namespace Kiv::Gameplay
 
+namespace Kiv::UI {
+class ViewController;
+}
+
 namespace Kiv::Composite {
 class CallbackAction;
 class ClipNode;
@@ -352,6 +356,10 @@ private:
     Kiv::UI::Image* mpPinImage = nullptr;
     Kiv::Composite::LayoutNode* mpWaitingForPlayers = nullptr;
     Kiv::Composite::LayoutNode* mpWaitingForHost = nullptr;
+    // The overlays' view controllers; their views are not owned by this
+    // node, which deletes the controllers itself.
+    Kiv::UI::ViewController* mpWaitingForPlayersVC = nullptr;
+    Kiv::UI::ViewController* mpWaitingForHostVC = nullptr;
     InputDevicePushButton mShortcutButtons[kShortcutButtons];
     HUDPortalTooltip mPortalTooltip;
     Kiv::UI::Label* mpCaptionLabel = nullptr;

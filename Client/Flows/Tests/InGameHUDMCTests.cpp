@@ -416,6 +416,9 @@ TEST_F(HudControllerTest, FlexHexVote)
     hud.onFlexHexButtonPressed(player);
     EXPECT_TRUE(node.isElementVisible(35));
     grant(player, Rules::kFlexHex);
+    // The permission answer of the construction logs from the service's
+    // thread: it is in before the line is captured.
+    Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().waitForAnswers();
     ::testing::internal::CaptureStdout();
     hud.onFlexHexButtonPressed(player);
     const std::string line = ::testing::internal::GetCapturedStdout();
