@@ -201,7 +201,7 @@ void runPresses(ScenarioTrace& trace, ButtonWorld& buttons, InGameHUDMC& hud, Re
     hud.getViewController().setElementVisible(24, true, false);
     log.remember();
     press("upgrade 1 with the fortune buff", [&] { hud.onUpgradeButtonPressed(praxton, 1); });
-    trace.line("  reminder 1 pending %d", int(hud.getViewController().getReminder()->mbPending[1]));
+    trace.line("  reminder 1 pending %d", int(hud.getViewController().getReminder()->isPending(1)));
     press("upgrade 0 without a buff", [&] { hud.onUpgradeButtonPressed(praxton, 0); });
     apply(trace, praxton, Rules::kVonnels);
     buttons.frames(trace, 1);

@@ -747,7 +747,7 @@ TEST_F(HudControllerTest, BossRecordsShowAndCloseTheBossBars)
     InGameHUDVC& node = hud.getViewController();
     Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onSetHUDBossHealth"), boss);
     EXPECT_TRUE(node.isElementVisible(21));
-    EXPECT_EQ(node.getBossBar(0)->mpBoss, boss);
+    EXPECT_EQ(node.getBossBar(0)->boss(), boss);
     Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onCloseHUDBossHealth"));
     EXPECT_FALSE(node.isElementVisible(21));
     EXPECT_FALSE(node.hasBossBar());

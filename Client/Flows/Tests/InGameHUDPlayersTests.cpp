@@ -380,14 +380,14 @@ TEST_F(HudPlayersTest, BossesGoToTheBarsInOrder)
     // The same boss twice: bar 2 stays empty.
     hud.showBossBar(first);
     hud.showBossBar(first);
-    EXPECT_EQ(hud.getBossBar(0)->mpBoss, first);
+    EXPECT_EQ(hud.getBossBar(0)->boss(), first);
     EXPECT_FALSE(hud.getBossBar(1)->hasLiveBoss());
     // A second boss takes bar 2; a third replaces it.
     hud.showBossBar(second);
-    EXPECT_EQ(hud.getBossBar(1)->mpBoss, second);
+    EXPECT_EQ(hud.getBossBar(1)->boss(), second);
     hud.showBossBar(third);
-    EXPECT_EQ(hud.getBossBar(0)->mpBoss, first);
-    EXPECT_EQ(hud.getBossBar(1)->mpBoss, third);
+    EXPECT_EQ(hud.getBossBar(0)->boss(), first);
+    EXPECT_EQ(hud.getBossBar(1)->boss(), third);
     EXPECT_TRUE(hud.hasBossBar());
 
     // A boss that dies frees its bar: the next boss takes it.
@@ -396,7 +396,7 @@ TEST_F(HudPlayersTest, BossesGoToTheBarsInOrder)
     EXPECT_FALSE(hud.getBossBar(0)->hasLiveBoss());
     EXPECT_TRUE(hud.hasBossBar());
     hud.showBossBar(second);
-    EXPECT_EQ(hud.getBossBar(0)->mpBoss, second);
+    EXPECT_EQ(hud.getBossBar(0)->boss(), second);
 
     hud.clearBossBars();
     EXPECT_FALSE(hud.hasBossBar());
