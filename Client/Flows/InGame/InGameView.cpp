@@ -5,7 +5,7 @@
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Views/Artifacts/ArtifactsMC.h"
 #include "Client/Views/Artifacts/ArtifactsVC.h"
-#include "Client/Views/HUD/HUDNarrativeDialogMC.h"
+#include "Client/Views/HUD/NarrativeDialogMC.h"
 #include "Client/Views/HUD/InGameViewUIFX.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/MenuPause.h"
@@ -492,11 +492,8 @@ void InGameView::onTrackedActorChanged(void* self, G::GameWorldView*)
 
 void InGameView::onWorldViewTargetChanged()
 {
-    if (!mpWorldView || !mpActorEffects)
-        return;
-    // A stale handle resolves to none and is reset.
-    G::Component* tracked = mpWorldView->trackedActor();
-    mpActorEffects->setTrackedActor(tracked ? dynamic_cast<G::CActor*>(tracked) : nullptr);
+    // The actor-effects layer places each text over its own actor through
+    // its camera: the world view's tracked actor changes nothing there.
 }
 
 void InGameView::onGameShutdown()

@@ -8,7 +8,7 @@
 // its node name "ingame-view". Frame thread only.
 #include "Client/Flows/InGame/InGameScreens.h"
 #include "Client/Flows/InGameHUDMC.h"
-#include "Client/Views/HUD/HUDNarrativeDialogMC.h"
+#include "Client/Views/HUD/NarrativeDialogMC.h"
 #include "Client/Views/ArenaMode/ArenaRunDetailsMC.h"
 #include "Client/Flows/InGame/PendingRewards.h"
 #include "Client/Views/RunDetails/RunDetailsMC.h"
