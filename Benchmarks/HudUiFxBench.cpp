@@ -1,16 +1,19 @@
 // The effects layer over the world: 16 flyout texts following 16 moving
 // actors (refilled as they expire) and 8 ping names, projected through the
-// world camera every 1/60 s frame, against a baseline that moves 16 plain
-// labels and 8 labels to the same per-frame points without projection or
-// pooling ("over_baseline"). The actors' motion is the world's and timed on
-// neither side. Both sides show 24 labels; that is checked once before
-// timing.
+// world camera every 1/60 s frame, against a baseline that does the same
+// placing by hand ("over_baseline"): 24 plain labels, each frame the same
+// world points (actor position plus text height, and the pinged points)
+// projected with the camera's matrices, taken into the root's coordinates
+// and set as the labels' positions, without pooling, actions or events. The
+// actors' motion is the world's and timed on neither side. Before timing,
+// the baseline's positions are checked against the layer's.
 #include "Client/Views/HUD/InGameViewUIFX.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
+#include "KivBase/Math/Projection.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Node/Node.h"
 #include "KivGameplay/Client/Presentation/CCamera3D.h"
@@ -22,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,7 +61,7 @@ struct Scene {
         if (info)
             info->mDisplayName.assign("Ondra");
         for (uint32_t i = 0; i < kPings; ++i) {
-            const Vector3 at{float(i) - 4.0f, 0.0f, -25.0f};
+            const Vector3 at = pingPoint(i);
             const Vector3* pointer = &at;
             Kiv::Base::gGameEventBus.publish(kOnPing, player, uint8_t(0), uint8_t(0), pointer, 1e6f, uint8_t(0));
         }
@@ -79,6 +83,7 @@ struct Scene {
         Kiv::Base::Localization::shutdown();
     }
 
+    static Vector3 pingPoint(uint32_t index) { return {float(index) - 4.0f, 0.0f, -25.0f}; }
     static Vector3 position(uint32_t index, uint64_t frame)
     {
         const float t = float(frame % 600) * kFrameSeconds;
@@ -101,17 +106,78 @@ struct Scene {
         mpLayer->update(kFrameSeconds);
         Kiv::Composite::flushDeferredReleases();
     }
-    // The baseline: the same number of labels moved to points of the same
-    // motion, mapped to the screen by a fixed scale.
+    // The baseline's targets: the actor and height of each text the layer
+    // shows at the start (one per actor), then the pinged points. Refilled
+    // texts may later sit on other actors; the work per label stays the
+    // same.
+    bool captureTargets()
+    {
+        mTargetHeights.assign(kTexts, 0.0f);
+        std::vector<bool> seen(kTexts, false);
+        for (uint32_t n = 0; n < Kiv::Solvane::InGameViewUIFX::kPoolSize; ++n) {
+            Kiv::Solvane::FlyoutNode* node = mpLayer->poolNode(n);
+            if (!node)
+                continue;
+            for (uint32_t i = 0; i < kTexts; ++i) {
+                if (G::componentAs<G::CActor>(node->mActor.resolve()) == mActors[i] && !seen[i]) {
+                    seen[i] = true;
+                    mTargetHeights[i] = node->mHeight;
+                    break;
+                }
+            }
+        }
+        for (bool one : seen) {
+            if (!one)
+                return false;
+        }
+        return true;
+    }
+    // The baseline: each label placed as the layer places its text, by hand.
     void stepBaseline()
     {
-        ++mBaselineFrame;
+        const Kiv::Math::Matrix4 view = mpCamera->getViewMatrix();
+        const Kiv::Math::Matrix4 projection = mpCamera->getProjectionMatrix();
+        const Vector2 size = mpLayer->getSize();
+        const uint32_t width = uint32_t(size.x);
+        const uint32_t height = uint32_t(size.y);
         for (uint32_t i = 0; i < kTexts + kPings; ++i) {
-            const Vector3 at = position(i % kTexts, mBaselineFrame);
-            mBaseline[i]->setPosition({256.0f + at.x * 20.0f, 128.0f - at.y * 20.0f});
+            Vector3 at;
+            if (i < kTexts) {
+                at = mActors[i]->getPosition();
+                at.y += mTargetHeights[i];
+            } else {
+                at = pingPoint(i - kTexts);
+            }
+            Vector3 screen{0.0f, 0.0f, 0.0f};
+            Kiv::Math::worldToScreen(screen, at, view, projection, width, height);
+            mBaseline[i]->setPosition(mBaselineRoot.worldToLocal({screen.x, screen.y}));
         }
         mBaselineRoot.update(kFrameSeconds);
     }
+    // The layer's texts stand where the baseline put its labels (the pool
+    // texts' safe-area offset is 0 here).
+    bool samePositions()
+    {
+        for (uint32_t n = 0; n < Kiv::Solvane::InGameViewUIFX::kPoolSize; ++n) {
+            Kiv::Solvane::FlyoutNode* node = mpLayer->poolNode(n);
+            if (!node)
+                continue;
+            for (uint32_t i = 0; i < kTexts; ++i) {
+                if (G::componentAs<G::CActor>(node->mActor.resolve()) == mActors[i] && !close(node->mPosition, mBaseline[i]->mPosition))
+                    return false;
+            }
+        }
+        uint32_t ping = 0;
+        for (Kiv::Composite::Node* child = mpLayer->mpFirstChild; child; child = child->mpNextSibling) {
+            if (auto* label = dynamic_cast<Kiv::Solvane::PingNameLabel*>(child)) {
+                if (ping >= kPings || !close(label->mPosition, mBaseline[kTexts + ping]->mPosition))
+                    return false;
+                ++ping;
+            }
+        }
+        return ping == kPings;
+    }
+    static bool close(Vector2 a, Vector2 b) { return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f; }
     uint32_t shownLabels() const
     {
         uint32_t count = 0;
@@ -127,8 +193,8 @@ struct Scene {
     std::vector<G::CActor*> mActors;
     Kiv::Composite::Node mBaselineRoot;
     std::vector<std::unique_ptr<Kiv::UI::Label>> mBaseline;
+    std::vector<float> mTargetHeights;
     uint64_t mFrame = 0;
-    uint64_t mBaselineFrame = 0;
 };
 
 void BM_HudUiFxFrame(benchmark::State& state)
@@ -136,9 +202,17 @@ void BM_HudUiFxFrame(benchmark::State& state)
     auto scene = std::make_unique<Scene>();
     scene->moveActors();
     scene->step();
-    scene->stepBaseline();
-    if (scene->shownLabels() != kTexts + kPings || scene->mBaselineRoot.getChildCount() != kTexts + kPings) {
+    if (scene->shownLabels() != kTexts + kPings || scene->mBaselineRoot.getChildCount() != kTexts + kPings ||
+        !scene->captureTargets()) {
         state.SkipWithError("the effects layer does not show the baseline's 24 labels");
+        return;
+    }
+    // One more frame on both sides: the texts followed their actors.
+    scene->moveActors();
+    scene->step();
+    scene->stepBaseline();
+    if (!scene->samePositions()) {
+        state.SkipWithError("the baseline's labels stand elsewhere than the layer's texts");
         return;
     }
     double seconds = 0.0;

@@ -30,15 +30,47 @@ constexpr uint32_t kImage = 16; // text
 // or either name is missing or empty.
 bool formatSymbolPair(uint32_t currency, std::string& out);
 
+// One display variable of a description (a TuningDisplayVar record): the
+// token it replaces, the level it applies at (decimal text), where its value
+// comes from (0 a float field of a definition record, 1 a permanent-upgrade
+// value of the local player, other sources 0), the definition's key and the
+// field's name, the number format and the upgrade value's selector.
+namespace TextVariableLayout {
+constexpr uint32_t kToken = 0; // text
+constexpr uint32_t kLevel = 8; // text
+constexpr uint32_t kSource = 16; // u32
+constexpr uint32_t kDefinitionKey = 20; // u32
+constexpr uint32_t kFieldName = 24; // text
+constexpr uint32_t kFormatType = 32; // u32
+constexpr uint32_t kStatSelector = 36; // u32
+constexpr uint32_t kSize = 40;
+} // namespace TextVariableLayout
+
+// The 28 float fields a source-0 variable may name, by the FNV-1a of their
+// names: seven quantities at four levels.
+inline constexpr uint32_t kTextVariableFields[28] = {
+    0x34E1A16Au, 0x35E1A2FDu, 0x32E19E44u, 0x33E19FD7u, 0xF4071598u, 0xF507172Bu, 0xF60718BEu,
+    0xF7071A51u, 0xE235C963u, 0xE135C7D0u, 0xE435CC89u, 0xE335CAF6u, 0x1931BFFAu, 0x1A31C18Du,
+    0x1731BCD4u, 0x1831BE67u, 0x8DA06975u, 0x8CA067E2u, 0x8BA0664Fu, 0x8AA064BCu, 0xFD642461u,
+    0xFC6422CEu, 0xFB64213Bu, 0xFA641FA8u, 0x45FCF13Bu, 0x44FCEFA8u, 0x47FCF461u, 0x46FCF2CEu};
+
 // The text with its tokens filled in from the null-terminated list of
-// display variables (TuningDisplayVar records), read for the actor and the
-// described item (its buff name and kind) from the definition pool; a
-// non-empty progression template shows a token as its change to the next
-// level, and a minimum level above 1 picks the first value of at least that
-// level. Tokens are not filled in yet: the text comes back as it is.
+// display variables (TextVariableLayout records; null gives the text back),
+// each token's first applicable variable replacing the token's first
+// occurrence. A numbered token ("[VAR1]") always applies; another applies at
+// level 0 or at its own level, the level being the stacks of the named buff
+// on the actor (0 for categories 10, 13 and 14). A non-empty progression
+// template shows a token whose value changes at the next variable as the
+// template with "[PRV]" the value and "[NXT]" the next one highlighted; a
+// minimum level of 2 or more shows the first variable of at least that
+// level. Upgrade values (source 1) read 0 for now.
 Kiv::Base::WString expandTextTokens(const Kiv::Base::WString& text, const void* const* variables,
                                     const Kiv::Gameplay::CActor* actor, const char* buffName, uint32_t category,
                                     int32_t definitionPool, const Kiv::Base::WString& progressionTemplate,
                                     uint32_t minimumLevel);
+
+// A variable's value formatted by its format; highlighted it is wrapped in
+// the colour markup "{ 255, 214, 113, 255}" ... "{\}".
+Kiv::Base::WString formatNextValue(const void* variable, bool highlight, int32_t definitionPool);
 
 } // namespace Kiv::Solvane

@@ -5,6 +5,7 @@
 #include "KivBase/Components/WeakHandle.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Kiv::Gameplay {
 class CActor;
@@ -20,7 +21,18 @@ public:
     static constexpr uint32_t kLayoutFull = 0;
     static constexpr uint32_t kLayoutMini = 1;
 
+    // What a portrait follows: the player's actor and its hero key.
+    struct PlayerRecord {
+        Kiv::Gameplay::CActor* mpActor = nullptr;
+        int32_t mHeroKey = 0;
+    };
+
     explicit HUDPortraitBase(uint32_t rgba) : HUDWidget(rgba, 200, 120) {}
+
+    // The hero's picture as "atlas:frame" and its index from the hero
+    // record of the key; false (image and index as they were) without a
+    // record or either name.
+    static bool heroPortrait(int32_t heroKey, std::string& image, int32_t& index);
 
     void setup(uint32_t layoutKind, int32_t gamepadButton, int32_t keyboardButton, const char* intent)
     {

@@ -61,13 +61,6 @@ float storedValue(const G::CAttributeSet& set, uint32_t index)
     return value->hasOverride() ? value->mOverride : value->mCurrent;
 }
 
-const char* textAt(const void* record, uint32_t offset)
-{
-    const char* text = nullptr;
-    std::memcpy(&text, static_cast<const uint8_t*>(record) + offset, sizeof text);
-    return text;
-}
-
 } // namespace
 
 HUDPortraitElement::HUDPortraitElement() : HUDPortraitBase(0xFF3080F0u), mHeroKey(int32_t(kHero_Zevrakin))
@@ -166,19 +159,13 @@ void HUDPortraitElement::setPlayer(const PlayerRecord* player)
 
 void HUDPortraitElement::refreshImage()
 {
-    const uint32_t key = uint32_t(mHeroKey);
-    const void* hero = HeroList::findBySymbol(&key);
-    const char* atlas = hero ? textAt(hero, SkinGearDefLayout::kPortraitAtlas) : nullptr;
-    const char* image = hero ? textAt(hero, SkinGearDefLayout::kPortraitImage) : nullptr;
-    if (!hero || !atlas || !image) {
+    int32_t index = 0;
+    if (!heroPortrait(mHeroKey, mPortraitImage, index)) {
         mPortraitImage = kEmptyPortrait;
         pushString("PortraitImage", mPortraitImage);
         return;
     }
-    mPortraitImage = std::string(atlas) + ":" + image;
     pushString("PortraitImage", mPortraitImage);
-    int32_t index = 0;
-    std::memcpy(&index, static_cast<const uint8_t*>(hero) + SkinGearDefLayout::kHero, sizeof index);
     pushInt("VonnelIndex", index);
 }
 

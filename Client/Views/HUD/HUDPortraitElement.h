@@ -31,12 +31,6 @@ public:
                                                 "build://UI/Layouts/HUD/HUDHeaderPortrait.xaml"};
     static constexpr const char* kEmptyPortrait = "build://HudImages:portrait_empty";
 
-    // What a portrait follows: the player's actor and its hero key.
-    struct PlayerRecord {
-        Kiv::Gameplay::CActor* mpActor = nullptr;
-        int32_t mHeroKey = 0;
-    };
-
     HUDPortraitElement();
     // Cancels the scheduler's calls bound to the portrait first.
     ~HUDPortraitElement() override;

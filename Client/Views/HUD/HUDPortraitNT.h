@@ -1,24 +1,98 @@
 #pragma once
-// A player's portrait in the pad layout. Besides the touch portrait's parts
-// it shows its player's ability marks (ids 3, 4 and 5 of the element mask),
-// slot states, highlights, charge animations and a coin bar.
+// One hero's portrait in the co-op HUD: the hero's picture, tinted and
+// desaturated while the hero is down, the hero's coin counter ("PortraitCoins")
+// and the states of its three compact ability slots (1 special, 2 tool,
+// 3 dash). It sits in any corner and mirrors its rows and columns so that it
+// grows away from the screen's edges; a pause drops it out of the layout and
+// an unpause brings the portraits back one after another. The portrait is a
+// node of the HUD's layout holding the view controller of its layout. Frame
+// thread only.
 #include "Client/Views/HUD/HUDPortraitBase.h"
+#include "KivBase/Math/Color.h"
+#include "KivUIML/Elements/ViewController.h"
 
 #include <cstdint>
-#include <cstring>
+#include <string>
+
+namespace Kiv::Composite {
+class Event;
+class Layout;
+class Node;
+class CallbackAction;
+} // namespace Kiv::Composite
 
 namespace Kiv::Solvane {
+
+class PortraitCoins;
 
 class HUDPortraitNT : public HUDPortraitBase {
 public:
     static constexpr uint32_t kSlots = 4;
+    static constexpr const char* kLayout = "build://UI/Layouts/HUD/HUDPortraitNT.xaml";
+    static constexpr int32_t kDefaultButtonSide = 75;
+    // Anchor codes of the four corners.
+    static constexpr int32_t kTopLeft = 9;
+    static constexpr int32_t kTopRight = 10;
+    static constexpr int32_t kBottomLeft = 17;
+    static constexpr int32_t kBottomRight = 18;
 
-    HUDPortraitNT() : HUDPortraitBase(0xFF30F080u) {}
+    // What a slot's compact ability button shows.
+    struct SlotState {
+        bool mbShown = true;
+        bool mbDisabled = false;
+        bool mbHighlight = false;
+        uint32_t mChargePulses = 0;
+    };
 
+    // Loads the layout, hears the view's "OnClicked" and the actors' death
+    // and revive, starts inactive and builds its parts.
+    HUDPortraitNT();
+    ~HUDPortraitNT() override;
+    HUDPortraitNT(const HUDPortraitNT&) = delete;
+    HUDPortraitNT& operator=(const HUDPortraitNT&) = delete;
+
+    // Pushes the glyphs, the intent and the empty picture; the layout stays.
+    void setup(int32_t gamepadButton, int32_t keyboardButton, const char* intent);
+    // The HUD's form (the layout kind is not the co-op portrait's concern).
+    void setup(uint32_t layoutKind, int32_t gamepadButton, int32_t keyboardButton, const char* intent);
+    // Null clears the player: the coin counter is let go and the empty
+    // picture shown, the tint is kept.
+    void setPlayer(const PlayerRecord* player);
+    // The HUD's form: the portrait's current hero key is kept.
+    void setActor(Kiv::Gameplay::CActor* actor);
+
+    void updateCoins();
+    void snapCoins();
+    // 0 "Reward", 1 "Boss", 2 "Narrative", 3 "Reward" on "Portrait"; other
+    // modes nothing.
+    void playPortraitAnimation(uint32_t mode);
+    // Needs "MainNode" and a live player. Paused: "Pause", then out of the
+    // layout; unpaused: "Unpause" after index x 0.1 s.
+    void setPaused(bool paused, uint32_t index);
+    void onPauseFinished();
+    // 9, 10, 17 and 18 are kept, any other code is stored as 9.
+    void setPlacement(int32_t placement);
+    // The HUD's element bits, bytes in order: slot 1 follows bit 3, slot 3
+    // bit 4, slot 2 bit 5, the coin counter bit 18.
+    void applyHudVisibility(const uint8_t* bits);
+    // Slot 0 and slots without a button do nothing.
+    void setAbilitySlotEnabled(uint32_t slot, bool enabled);
+    void setAbilityHighlight(bool show, uint32_t slot, bool sticky);
+    // Slots 1 and 2 only.
+    void playChargeGained(uint32_t slot);
+    // Construction and every reload: the coin counter and ability layout
+    // found again, the slots made again, then the directions, picture and
+    // tint.
+    void rebuild();
+
+    // The HUD's per-slot commands (tray index = slot), recorded as sent and
+    // passed on.
     void setElementMask(const uint8_t* mask)
     {
-        std::memcpy(mMask, mask, sizeof(mMask));
+        for (uint32_t i = 0; i < sizeof(mMask); ++i)
+            mMask[i] = mask[i];
         ++mMaskPushes;
+        applyHudVisibility(mMask);
     }
     void setSlotEnabled(uint32_t index, bool on)
     {
@@ -26,19 +100,45 @@ public:
             mEnabled[index] = on;
             ++mEnabledCalls[index];
         }
+        setAbilitySlotEnabled(index, on);
     }
     void setHighlight(uint32_t index, bool on)
     {
         if (index < kSlots)
             mHighlights[index] = on;
+        setAbilityHighlight(on, index, false);
     }
     void animateChargeGained(uint32_t index)
     {
         if (index < kSlots)
             ++mChargeAnimations[index];
+        playChargeGained(index);
     }
-    void refreshCurrencies() { ++mCurrencyRefreshes; }
+    void refreshCurrencies()
+    {
+        ++mCurrencyRefreshes;
+        snapCoins();
+    }
 
+    Kiv::UI::ViewController& controller() { return mController; }
+    int32_t heroKey() const { return mHeroKey; }
+    int32_t placement() const { return mPlacement; }
+    PortraitCoins* coinCounter() const { return mpCoins; }
+    Kiv::Composite::Layout* abilityLayout() const { return mpAbilityLayout; }
+    int32_t buttonSide() const { return mButtonSide; }
+    // Slots 1 to 3 exist once built.
+    bool hasSlot(uint32_t slot) const { return slot >= 1 && slot < kSlots && mbSlotsBuilt; }
+    const SlotState& slot(uint32_t slot) const { return mSlots[slot < kSlots ? slot : 0]; }
+    uint32_t rebuilds() const { return mRebuilds; }
+    // The last values pushed (kept also while no document takes them).
+    const std::string& portraitImage() const { return mPortraitImage; }
+    Kiv::Base::Color tint() const { return mTint; }
+    float saturation() const { return mSaturation; }
+    bool abilitiesVisible() const { return mbAbilitiesVisible; }
+    // "LTR", "RTL", "BTT", "TTB".
+    const uint32_t* directions() const { return mDirections; }
+
+    // What the HUD sent.
     uint8_t mMask[6] = {};
     uint32_t mMaskPushes = 0;
     bool mEnabled[kSlots] = {true, true, true, true};
@@ -46,6 +146,47 @@ public:
     bool mHighlights[kSlots] = {};
     uint32_t mChargeAnimations[kSlots] = {};
     uint32_t mCurrencyRefreshes = 0;
+
+private:
+    class Controller : public Kiv::UI::ViewController {
+    public:
+        explicit Controller(HUDPortraitNT* owner) : mpOwner(owner) {}
+
+    protected:
+        void onAfterReload() override { mpOwner->rebuild(); }
+
+    private:
+        HUDPortraitNT* mpOwner;
+    };
+
+    Kiv::Gameplay::CActor* resolvePlayer();
+    void buildSlots();
+    void refreshImage();
+    void refreshDirections();
+    void refreshTint();
+    void onClicked(Kiv::Composite::Event& event, uint64_t userValue);
+    static void onActorLifeEvent(void* self, Kiv::Gameplay::CActor* actor);
+    static void onActorDeath(void* self, Kiv::Gameplay::CActor* victim, Kiv::Gameplay::CActor* killer, int32_t kind,
+                             float weight, const void* direction);
+    static void onActorRevive(void* self, Kiv::Gameplay::CActor* actor, uint32_t mode);
+    static void pauseFinished(void* object, void* data, Kiv::Composite::Node* node,
+                              Kiv::Composite::CallbackAction* action);
+    bool hasDocument() const { return mController.document() != nullptr; }
+
+    Controller mController{this};
+    int32_t mHeroKey;
+    SlotState mSlots[kSlots];
+    bool mbSlotsBuilt = false;
+    Kiv::Composite::Layout* mpAbilityLayout = nullptr;
+    PortraitCoins* mpCoins = nullptr;
+    int32_t mPlacement = kTopLeft;
+    int32_t mButtonSide = kDefaultButtonSide;
+    uint32_t mRebuilds = 0;
+    std::string mPortraitImage;
+    Kiv::Base::Color mTint{0xFF000000u};
+    float mSaturation = 1.0f;
+    bool mbAbilitiesVisible = false;
+    uint32_t mDirections[4] = {0, 1, 3, 2};
 };
 
 } // namespace Kiv::Solvane

@@ -7,6 +7,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
+#include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivGameplay/Client/UI/PlaqueBar.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
@@ -220,6 +221,27 @@ TEST_F(HUDPortraitElementTest, AClickReachesTheCallbackWithThePortrait)
     ASSERT_EQ(pressed.mPortraits.size(), 1u);
     EXPECT_EQ(pressed.mPortraits[0].first, 7u);
     EXPECT_EQ(pressed.mPortraits[0].second, portrait.get());
+}
+
+TEST_F(HUDPortraitElementTest, AClickOnTheFaceOfEachStyleReachesTheCallback)
+{
+    struct Pressed {
+        static void on(void* owner, uint64_t, HUDPortraitBase*) { ++static_cast<Pressed*>(owner)->mCount; }
+        uint32_t mCount = 0;
+    };
+    for (uint32_t style : {HUDPortraitElement::kStyleFull, HUDPortraitElement::kStyleMini,
+                           HUDPortraitElement::kStyleHeader}) {
+        std::unique_ptr<HUDPortraitElement> portrait = makePortrait(style);
+        Pressed pressed;
+        portrait->setPressCallback(&pressed, 1, &Pressed::on);
+        C::Node* face = member(*portrait, "Portrait");
+        ASSERT_NE(face, nullptr) << style;
+        C::ValueEvent click(Kiv::UI::EVENT_COMMAND_CLICK, 0);
+        face->sendEvent(click, false);
+        for (int frame = 0; frame < 3; ++frame)
+            portrait->controller().getView()->update(1.0f / 60.0f);
+        EXPECT_EQ(pressed.mCount, 1u) << "style " << style;
+    }
 }
 
 } // namespace

@@ -1,0 +1,342 @@
+#include "Client/Views/HUD/HUDPortraitNT.h"
+
+#include "Client/Views/HUD/HUDCoins.h"
+#include "Common/Statics/GameStatics.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Strings/String.h"
+#include "KivComposite/Actions/InstantActions.h"
+#include "KivComposite/Actions/NodeActions.h"
+#include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Events/EventId.h"
+#include "KivComposite/Focus/FocusEngine.h"
+#include "KivComposite/Layout/LayoutBox.h"
+#include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUIML/Core/BaseElement.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/BoxLayoutElement.h"
+#include "KivUIML/Elements/ColorValueElement.h"
+#include "KivUIML/Elements/FloatValueElement.h"
+#include "KivUIML/Elements/PlayAnimation.h"
+
+namespace Kiv::Solvane {
+
+namespace C = Kiv::Composite;
+namespace G = Kiv::Gameplay;
+using Kiv::Base::hashFnv1a;
+
+namespace {
+
+constexpr uint32_t kCoinsName = hashFnv1a("PortraitCoins");
+constexpr uint32_t kAbilityLayoutName = hashFnv1a("AbilityLayout");
+constexpr uint32_t kButtonSizeName = hashFnv1a("AbilityButtonSize");
+constexpr uint32_t kMainNodeName = hashFnv1a("MainNode");
+constexpr uint32_t kPortraitName = hashFnv1a("Portrait");
+constexpr uint32_t kDeadTint = hashFnv1a("DeadPortraitTint");
+constexpr uint32_t kDeadSaturation = hashFnv1a("DeadPortraitSaturation");
+constexpr uint32_t kDefaultTint = hashFnv1a("DefaultPortraitTint");
+constexpr uint32_t kDefaultSaturation = hashFnv1a("DefaultPortraitSaturation");
+constexpr uint32_t kPortraitAnimations[4] = {hashFnv1a("Reward"), hashFnv1a("Boss"), hashFnv1a("Narrative"),
+                                             hashFnv1a("Reward")};
+constexpr uint32_t kPause = hashFnv1a("Pause");
+constexpr uint32_t kUnpause = hashFnv1a("Unpause");
+constexpr const char* kEmptyPortrait = "build://HudImages:portrait_empty";
+constexpr const char* kDirectionNames[4] = {"LTR", "RTL", "BTT", "TTB"};
+
+bool bitOf(const uint8_t* bits, uint32_t bit) { return ((bits[bit / 8] >> (bit % 8)) & 1u) != 0; }
+
+} // namespace
+
+HUDPortraitNT::HUDPortraitNT() : HUDPortraitBase(0xFF30F080u), mHeroKey(int32_t(kHero_Zevrakin))
+{
+    // Without the markup manager (no markup loaded) no layout is kept.
+    if (Kiv::UI::UIMLDocumentManager::get())
+        mController.setLayout(kLayout);
+    if (Kiv::UI::ControllerView* view = mController.getView()) {
+        addChild(view, true);
+        view->addListener(C::eventIdFromName("OnClicked"), C::EventHandler::member<&HUDPortraitNT::onClicked>(this));
+    }
+    auto& bus = Kiv::Base::gGameEventBus;
+    bus.subscribe(this, G::ActorLifecycle::kOnActorRevive, &HUDPortraitNT::onActorRevive, 0, "HUDPortraitNT",
+                  "gameEvent_onActorRevive");
+    bus.subscribe(this, G::ActorLifecycle::kOnActorDeath, &HUDPortraitNT::onActorDeath, 0, "HUDPortraitNT",
+                  "gameEvent_onActorDeath");
+    setFlag(C::kNodeActive, false);
+    rebuild();
+}
+
+HUDPortraitNT::~HUDPortraitNT()
+{
+    Kiv::Base::gGameEventBus.unsubscribeAll(this);
+    if (mpCoins && mpCoins->getFocusEngine())
+        C::registerFocusEngine(mpCoins->getFocusEngine(), false);
+    if (Kiv::UI::ControllerView* view = mController.getView())
+        view->removeFromParent(false);
+}
+
+G::CActor* HUDPortraitNT::resolvePlayer() { return G::componentAs<G::CActor>(mPlayer.resolve()); }
+
+void HUDPortraitNT::onClicked(C::Event&, uint64_t) { press(); }
+
+void HUDPortraitNT::setup(int32_t gamepadButton, int32_t keyboardButton, const char* intent)
+{
+    setup(mLayoutKind, gamepadButton, keyboardButton, intent);
+}
+
+void HUDPortraitNT::setup(uint32_t layoutKind, int32_t gamepadButton, int32_t keyboardButton, const char* intent)
+{
+    HUDPortraitBase::setup(layoutKind, gamepadButton, keyboardButton, intent);
+    if (!hasDocument())
+        return;
+    const int gamepad = gamepadButton;
+    const int keyboard = keyboardButton;
+    mController.setValue("GamepadButton", &gamepad, Kiv::RTTI::typeOf<int>());
+    mController.setValue("KeyboardButton", &keyboard, Kiv::RTTI::typeOf<int>());
+    const Kiv::Base::String intentText(mpIntent);
+    mController.setValue("Intent", &intentText, Kiv::RTTI::typeOf<Kiv::Base::String>());
+    mPortraitImage = kEmptyPortrait;
+    const Kiv::Base::String image(mPortraitImage);
+    mController.setValue("PortraitImage", &image, Kiv::RTTI::typeOf<Kiv::Base::String>());
+}
+
+void HUDPortraitNT::setActor(G::CActor* actor)
+{
+    PlayerRecord record;
+    record.mpActor = actor;
+    record.mHeroKey = mHeroKey;
+    setPlayer(actor ? &record : nullptr);
+}
+
+void HUDPortraitNT::setPlayer(const PlayerRecord* player)
+{
+    const bool wasActive = isActive();
+    mActorId = 0;
+    mHeroKey = 0;
+    G::CActor* actor = player ? player->mpActor : nullptr;
+    HUDPortraitBase::setActor(actor);
+    if (actor)
+        mPlayer.set(actor);
+    else
+        mPlayer.reset();
+    setFlag(C::kNodeActive, actor != nullptr);
+    if (!actor) {
+        if (player)
+            mHeroKey = player->mHeroKey;
+        if (mpCoins)
+            mpCoins->bindPlayer(nullptr);
+        refreshImage();
+        return;
+    }
+    if (!wasActive)
+        invalidateLayout(false);
+    mHeroKey = player->mHeroKey;
+    if (G::CActor* resolved = resolvePlayer())
+        mActorId = G::getWorldId(resolved);
+    if (mpCoins)
+        mpCoins->bindPlayer(resolvePlayer());
+    refreshImage();
+}
+
+void HUDPortraitNT::updateCoins()
+{
+    if (mpCoins)
+        mpCoins->update();
+}
+
+void HUDPortraitNT::snapCoins()
+{
+    if (mpCoins)
+        mpCoins->snapToPlayer();
+}
+
+void HUDPortraitNT::rebuild()
+{
+    ++mRebuilds;
+    Kiv::UI::ControllerView* view = mController.getView();
+    mpCoins = dynamic_cast<PortraitCoins*>(view ? view->existingMember(kCoinsName) : nullptr);
+    mbSlotsBuilt = false;
+    for (SlotState& state : mSlots)
+        state = SlotState{};
+    buildSlots();
+    refreshDirections();
+    refreshImage();
+}
+
+void HUDPortraitNT::buildSlots()
+{
+    mpAbilityLayout = mController.findNamedEntry(&kAbilityLayoutName);
+    mButtonSide = kDefaultButtonSide;
+    const auto* size = dynamic_cast<const Kiv::UI::IntValueElement*>(mController.findResource(kButtonSizeName));
+    if (size)
+        mButtonSide = size->mValue;
+    // Slots 1, 2 and 3 exist whether or not the layout has a place for them.
+    mbSlotsBuilt = true;
+}
+
+void HUDPortraitNT::refreshImage()
+{
+    int32_t index = 0;
+    const bool known = heroPortrait(mHeroKey, mPortraitImage, index);
+    if (!known)
+        mPortraitImage = kEmptyPortrait;
+    if (hasDocument()) {
+        const Kiv::Base::String image(mPortraitImage);
+        mController.setValue("PortraitImage", &image, Kiv::RTTI::typeOf<Kiv::Base::String>());
+        if (known) {
+            const int number = index;
+            mController.setValue("VonnelIndex", &number, Kiv::RTTI::typeOf<int>());
+        }
+    }
+    refreshDirections();
+    refreshTint();
+}
+
+void HUDPortraitNT::refreshDirections()
+{
+    G::CActor* actor = resolvePlayer();
+    mbAbilitiesVisible = actor && G::ActorHelpers::isLocallyControlled(actor);
+    const bool right = mPlacement == kTopRight || mPlacement == kBottomRight;
+    const bool bottom = mPlacement == kBottomLeft || mPlacement == kBottomRight;
+    using Box = C::LayoutBox;
+    mDirections[0] = right ? Box::RIGHT_TO_LEFT : Box::LEFT_TO_RIGHT;
+    mDirections[1] = right ? Box::LEFT_TO_RIGHT : Box::RIGHT_TO_LEFT;
+    mDirections[2] = bottom ? Box::TOP_TO_BOTTOM : Box::BOTTOM_TO_TOP;
+    mDirections[3] = bottom ? Box::BOTTOM_TO_TOP : Box::TOP_TO_BOTTOM;
+    if (!hasDocument())
+        return;
+    for (uint32_t i = 0; i < 4; ++i) {
+        const Box::Direction direction = Box::Direction(mDirections[i]);
+        mController.setValue(kDirectionNames[i], &direction, Kiv::UI::boxDirectionType());
+    }
+    const bool visible = mbAbilitiesVisible;
+    mController.setValue("AbilitiesVisible", &visible, Kiv::RTTI::typeOf<bool>());
+}
+
+void HUDPortraitNT::refreshTint()
+{
+    G::CActor* actor = resolvePlayer();
+    if (!actor)
+        return;
+    const bool dead = (G::getWorldFlags(actor) & G::kActorFlagDead) != 0;
+    mTint = Kiv::Base::Color{0xFF000000u};
+    // The neutral saturation when the state's resource is missing.
+    mSaturation = 1.0f;
+    const auto* tint =
+        dynamic_cast<const Kiv::UI::ColorValueElement*>(mController.findResource(dead ? kDeadTint : kDefaultTint));
+    if (tint)
+        mTint = tint->mValue;
+    const auto* saturation = dynamic_cast<const Kiv::UI::FloatValueElement*>(
+        mController.findResource(dead ? kDeadSaturation : kDefaultSaturation));
+    if (saturation)
+        mSaturation = saturation->mValue;
+    if (!hasDocument())
+        return;
+    mController.setValue("PortraitTint", &mTint, Kiv::RTTI::typeOf<Kiv::Base::Color>());
+    mController.setValue("PortraitSaturation", &mSaturation, Kiv::RTTI::typeOf<float>());
+}
+
+void HUDPortraitNT::onActorLifeEvent(void* self, G::CActor* actor)
+{
+    auto* portrait = static_cast<HUDPortraitNT*>(self);
+    if (!actor || portrait->mActorId == 0 || G::getWorldId(actor) != portrait->mActorId)
+        return;
+    portrait->refreshTint();
+}
+
+void HUDPortraitNT::onActorDeath(void* self, G::CActor* victim, G::CActor*, int32_t, float, const void*)
+{
+    onActorLifeEvent(self, victim);
+}
+
+void HUDPortraitNT::onActorRevive(void* self, G::CActor* actor, uint32_t) { onActorLifeEvent(self, actor); }
+
+void HUDPortraitNT::playPortraitAnimation(uint32_t mode)
+{
+    if (mode > 3)
+        return;
+    Kiv::UI::ControllerView* view = mController.getView();
+    C::Node* portrait = view ? view->existingMember(kPortraitName) : nullptr;
+    if (portrait)
+        Kiv::UI::playAnimation(view, portrait, &kPortraitAnimations[mode], false);
+}
+
+void HUDPortraitNT::setPaused(bool paused, uint32_t index)
+{
+    Kiv::UI::ControllerView* view = mController.getView();
+    C::Node* main = view ? view->existingMember(kMainNodeName) : nullptr;
+    if (!main || !mPlayer.target() || !resolvePlayer())
+        return;
+    setFlag(C::kNodeActive, true);
+    invalidateLayout(false);
+    main->stopAllActions();
+    if (!paused) {
+        main->runAction(C::DelayAction::create(float(index) * 0.1f));
+        Kiv::UI::playAnimation(view, main, &kUnpause, false);
+        return;
+    }
+    Kiv::UI::playAnimation(view, main, &kPause, false);
+    main->runAction(C::CallbackAction::create(this, &HUDPortraitNT::pauseFinished, nullptr));
+}
+
+void HUDPortraitNT::pauseFinished(void* object, void*, C::Node*, C::CallbackAction*)
+{
+    static_cast<HUDPortraitNT*>(object)->onPauseFinished();
+}
+
+void HUDPortraitNT::onPauseFinished()
+{
+    setFlag(C::kNodeActive, false);
+    invalidateLayout(false);
+}
+
+void HUDPortraitNT::setPlacement(int32_t placement)
+{
+    const bool corner = placement == kTopLeft || placement == kTopRight || placement == kBottomLeft ||
+                        placement == kBottomRight;
+    mPlacement = corner ? placement : kTopLeft;
+    refreshDirections();
+}
+
+void HUDPortraitNT::applyHudVisibility(const uint8_t* bits)
+{
+    if (!bits)
+        return;
+    if (mbSlotsBuilt) {
+        mSlots[1].mbShown = bitOf(bits, 3);
+        mSlots[3].mbShown = bitOf(bits, 4);
+        mSlots[2].mbShown = bitOf(bits, 5);
+    }
+    if (mpCoins) {
+        const bool shown = bitOf(bits, 18);
+        mpCoins->setFlag(C::kNodeVisible, shown);
+        if (C::FocusEngine* engine = mpCoins->getFocusEngine())
+            C::registerFocusEngine(engine, shown);
+    }
+}
+
+void HUDPortraitNT::setAbilitySlotEnabled(uint32_t slot, bool enabled)
+{
+    if (!hasSlot(slot))
+        return;
+    mSlots[slot].mbDisabled = !enabled;
+    invalidateWorldTransform();
+}
+
+void HUDPortraitNT::setAbilityHighlight(bool show, uint32_t slot, bool)
+{
+    if (hasSlot(slot))
+        mSlots[slot].mbHighlight = show;
+}
+
+void HUDPortraitNT::playChargeGained(uint32_t slot)
+{
+    if ((slot == 1 || slot == 2) && hasSlot(slot))
+        ++mSlots[slot].mChargePulses;
+}
+
+} // namespace Kiv::Solvane

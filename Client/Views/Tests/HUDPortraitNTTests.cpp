@@ -1,0 +1,291 @@
+// The co-op portrait over its shipped layout: the mirrored directions per
+// corner, the tint that follows the hero's death and revive, the pause that
+// needs a player, the HUD's element bits on the slots and the coin counter,
+// the slots without a place in the layout, the empty player, the reload and
+// the click.
+#include "Client/UI/Kit/WidgetElements.h"
+#include "Client/Views/HUD/HUDCoins.h"
+#include "Client/Views/HUD/HUDPortraitNT.h"
+#include "Client/Views/Tests/HudMarkupFixture.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventId.h"
+#include "KivComposite/Layout/LayoutBox.h"
+#include "KivComposite/Scheduler/Scheduler.h"
+#include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivUIML/Core/UIMLTypeRegistry.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Kiv::Solvane {
+namespace {
+
+namespace C = Kiv::Composite;
+namespace G = Kiv::Gameplay;
+using Box = C::LayoutBox;
+using Kiv::Base::hashFnv1a;
+
+class HUDPortraitNTTest : public Testing::HudMarkupTest {
+protected:
+    HUDPortraitNTTest() : HudMarkupTest({"UI/Layouts/HUD/HUDPortraitNT.xaml", "UI/Layouts/HUD/PortraitCoins.xaml"}, {})
+    {
+    }
+    void SetUp() override
+    {
+        HudMarkupTest::SetUp();
+        C::Scheduler::create();
+        // The game's tag for the embedded coin counter.
+        const Kiv::RTTI::ITypeInfo* coins = Kiv::RTTI::typeOf<PortraitCoinsElement>();
+        Kiv::UI::registerElementType<PortraitCoinsElement>(hashFnv1a("PortraitCoins"));
+        if (!Kiv::UI::findLayoutItemCreator(coins))
+            Kiv::UI::registerLayoutItemCreator(coins, &Kiv::UI::addChildLayoutItem<PortraitCoins>);
+    }
+    void TearDown() override
+    {
+        G::ActorHelpers::setLocalPlayerActor(nullptr, 0, 0);
+        C::Scheduler::destroy();
+        HudMarkupTest::TearDown();
+    }
+    std::unique_ptr<HUDPortraitNT> makePortrait()
+    {
+        auto portrait = std::make_unique<HUDPortraitNT>();
+        portrait->setup(4, -1, "");
+        return portrait;
+    }
+    void follow(HUDPortraitNT& portrait, G::CActor* actor)
+    {
+        HUDPortraitNT::PlayerRecord record;
+        record.mpActor = actor;
+        record.mHeroKey = portrait.heroKey();
+        portrait.setPlayer(&record);
+    }
+    static void publishDeath(G::CActor* victim)
+    {
+        Kiv::Base::gGameEventBus.publish(G::ActorLifecycle::kOnActorDeath, victim, static_cast<G::CActor*>(nullptr),
+                                         int32_t(0), 0.0f, static_cast<const void*>(nullptr));
+    }
+    static void publishRevive(G::CActor* actor)
+    {
+        Kiv::Base::gGameEventBus.publish(G::ActorLifecycle::kOnActorRevive, actor, uint32_t(0));
+    }
+};
+
+TEST_F(HUDPortraitNTTest, DirectionsMirrorPerCorner)
+{
+    struct Case {
+        int32_t mPlacement;
+        int32_t mStored;
+        uint32_t mDirections[4]; // LTR, RTL, BTT, TTB
+    };
+    const Case cases[] = {
+        {9, 9, {Box::LEFT_TO_RIGHT, Box::RIGHT_TO_LEFT, Box::BOTTOM_TO_TOP, Box::TOP_TO_BOTTOM}},
+        {12, 9, {Box::LEFT_TO_RIGHT, Box::RIGHT_TO_LEFT, Box::BOTTOM_TO_TOP, Box::TOP_TO_BOTTOM}},
+        {10, 10, {Box::RIGHT_TO_LEFT, Box::LEFT_TO_RIGHT, Box::BOTTOM_TO_TOP, Box::TOP_TO_BOTTOM}},
+        {17, 17, {Box::LEFT_TO_RIGHT, Box::RIGHT_TO_LEFT, Box::TOP_TO_BOTTOM, Box::BOTTOM_TO_TOP}},
+        {18, 18, {Box::RIGHT_TO_LEFT, Box::LEFT_TO_RIGHT, Box::TOP_TO_BOTTOM, Box::BOTTOM_TO_TOP}},
+        {0, 9, {Box::LEFT_TO_RIGHT, Box::RIGHT_TO_LEFT, Box::BOTTOM_TO_TOP, Box::TOP_TO_BOTTOM}},
+    };
+    auto portrait = makePortrait();
+    for (const Case& c : cases) {
+        portrait->setPlacement(c.mPlacement);
+        EXPECT_EQ(portrait->placement(), c.mStored) << c.mPlacement;
+        for (uint32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(portrait->directions()[i], c.mDirections[i]) << c.mPlacement << " direction " << i;
+    }
+}
+
+TEST_F(HUDPortraitNTTest, TheTintFollowsDeathAndReviveOfTheFollowedHeroOnly)
+{
+    auto portrait = makePortrait();
+    ASSERT_NE(portrait->controller().document(), nullptr);
+    G::CActor* hero = mWorld->addActor();
+    G::CActor* other = mWorld->addActor();
+    EXPECT_EQ(portrait->tint().mValue, 0xFF000000u) << "opaque black before any player";
+    follow(*portrait, hero);
+    const uint32_t alive = portrait->tint().mValue;
+    EXPECT_EQ(portrait->saturation(), 1.0f);
+
+    G::Component::setFlags(other, G::kActorFlagDead, true);
+    publishDeath(other);
+    EXPECT_EQ(portrait->tint().mValue, alive) << "another hero's death";
+
+    G::Component::setFlags(hero, G::kActorFlagDead, true);
+    publishDeath(hero);
+    EXPECT_NE(portrait->tint().mValue, alive);
+    EXPECT_EQ(portrait->saturation(), 0.0f);
+
+    G::Component::setFlags(hero, G::kActorFlagDead, false);
+    publishRevive(hero);
+    EXPECT_EQ(portrait->tint().mValue, alive);
+    EXPECT_EQ(portrait->saturation(), 1.0f);
+
+    // Without a player the picture empties and the tint stays.
+    G::Component::setFlags(hero, G::kActorFlagDead, true);
+    publishDeath(hero);
+    const uint32_t down = portrait->tint().mValue;
+    portrait->setPlayer(nullptr);
+    EXPECT_EQ(portrait->portraitImage(), "build://HudImages:portrait_empty");
+    EXPECT_EQ(portrait->tint().mValue, down);
+    EXPECT_FALSE(portrait->isActive());
+    publishRevive(hero);
+    EXPECT_EQ(portrait->tint().mValue, down) << "no player, no refresh";
+}
+
+TEST_F(HUDPortraitNTTest, APauseNeedsAPlayerAndDropsOutAfterItsAnimation)
+{
+    auto portrait = makePortrait();
+    C::Node* main = portrait->controller().getView()->existingMember(hashFnv1a("MainNode"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(portrait->isActive()) << "inactive from construction";
+    portrait->setPaused(true, 0);
+    EXPECT_FALSE(portrait->isActive());
+    EXPECT_EQ(main->mpActions, nullptr) << "no Pause without a player";
+
+    G::CActor* hero = mWorld->addActor();
+    follow(*portrait, hero);
+    EXPECT_TRUE(portrait->isActive());
+    portrait->setPaused(true, 0);
+    EXPECT_TRUE(portrait->isActive());
+    EXPECT_NE(main->mpActions, nullptr);
+    for (int frame = 0; frame < 60; ++frame)
+        main->update(1.0f / 60.0f);
+    EXPECT_FALSE(portrait->isActive()) << "out of the layout once Pause ended";
+
+    portrait->setPaused(false, 3);
+    EXPECT_TRUE(portrait->isActive());
+}
+
+TEST_F(HUDPortraitNTTest, TheElementBitsShowTheSlotsAndTheCoinCounter)
+{
+    struct Case {
+        const char* mWhat;
+        uint8_t mBits[6];
+        bool mShown[4]; // slots 1..3 at 1..3
+        bool mbCoins;
+    };
+    const Case cases[] = {
+        {"only bit 4", {0x10, 0, 0, 0, 0, 0}, {false, false, false, true}, false},
+        {"bits 3 and 5", {0x28, 0, 0, 0, 0, 0}, {false, true, true, false}, false},
+        {"bit 18 only", {0, 0, 0x04, 0, 0, 0}, {false, false, false, false}, true},
+        {"all", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {false, true, true, true}, true},
+    };
+    auto portrait = makePortrait();
+    ASSERT_NE(portrait->coinCounter(), nullptr);
+    for (const Case& c : cases) {
+        portrait->applyHudVisibility(c.mBits);
+        for (uint32_t slot = 1; slot < 4; ++slot)
+            EXPECT_EQ(portrait->slot(slot).mbShown, c.mShown[slot]) << c.mWhat << " slot " << slot;
+        EXPECT_EQ(portrait->coinCounter()->isVisible(), c.mbCoins) << c.mWhat;
+    }
+}
+
+TEST_F(HUDPortraitNTTest, SlotCommandsReachSlotsOneToThreeOnly)
+{
+    auto portrait = makePortrait();
+    portrait->setAbilitySlotEnabled(0, false);
+    EXPECT_FALSE(portrait->hasSlot(0));
+    portrait->setAbilitySlotEnabled(2, false);
+    EXPECT_TRUE(portrait->slot(2).mbDisabled);
+    portrait->setAbilitySlotEnabled(7, false);
+    portrait->setAbilityHighlight(true, 3, false);
+    EXPECT_TRUE(portrait->slot(3).mbHighlight);
+    for (uint32_t slot : {1u, 2u, 3u, 0u})
+        portrait->playChargeGained(slot);
+    EXPECT_EQ(portrait->slot(1).mChargePulses, 1u);
+    EXPECT_EQ(portrait->slot(2).mChargePulses, 1u);
+    EXPECT_EQ(portrait->slot(3).mChargePulses, 0u) << "the dash slot has no pulse";
+}
+
+TEST_F(HUDPortraitNTTest, TheShippedLayoutPlacesTheSlotsAtItsButtonSize)
+{
+    auto portrait = makePortrait();
+    EXPECT_NE(portrait->abilityLayout(), nullptr);
+    EXPECT_EQ(portrait->buttonSide(), 40);
+    for (uint32_t slot = 1; slot < 4; ++slot)
+        EXPECT_TRUE(portrait->hasSlot(slot));
+}
+
+// A layout with neither the ability layout, the button size nor the coin
+// counter.
+class HUDPortraitNTBareTest : public HUDPortraitNTTest {
+protected:
+    void SetUp() override
+    {
+        HUDPortraitNTTest::SetUp();
+        serve("build://UI/Layouts/HUD/HUDPortraitNT.xaml",
+              "<ContentPage><StackLayout><LayoutNode Name=\"MainNode\" Width=\"10\" Height=\"10\"/></StackLayout>"
+              "</ContentPage>");
+    }
+};
+
+TEST_F(HUDPortraitNTBareTest, ALayoutWithoutAbilityLayoutOrButtonSizeStillHasItsSlots)
+{
+    auto bare = makePortrait();
+    ASSERT_NE(bare->controller().document(), nullptr);
+    EXPECT_EQ(bare->abilityLayout(), nullptr);
+    EXPECT_EQ(bare->coinCounter(), nullptr);
+    EXPECT_EQ(bare->buttonSide(), 75);
+    for (uint32_t slot = 1; slot < 4; ++slot)
+        EXPECT_TRUE(bare->hasSlot(slot));
+    // No coin counter: the coin calls do nothing.
+    bare->updateCoins();
+    bare->snapCoins();
+    const uint8_t bits[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    bare->applyHudVisibility(bits);
+    EXPECT_TRUE(bare->slot(3).mbShown);
+}
+
+TEST_F(HUDPortraitNTTest, OnlyALocalHeroShowsItsAbilities)
+{
+    auto portrait = makePortrait();
+    G::CActor* local = mWorld->addActor();
+    G::CActor* remote = mWorld->addActor();
+    G::ActorHelpers::setLocalPlayerActor(local, 0, 0);
+    follow(*portrait, remote);
+    EXPECT_FALSE(portrait->abilitiesVisible());
+    follow(*portrait, local);
+    EXPECT_TRUE(portrait->abilitiesVisible());
+    EXPECT_TRUE(portrait->showsActor(G::getWorldId(local)));
+    EXPECT_FALSE(portrait->showsActor(0));
+}
+
+TEST_F(HUDPortraitNTTest, AReloadRebuildsAndFindsTheCoinCounterAgain)
+{
+    auto portrait = makePortrait();
+    const uint32_t before = portrait->rebuilds();
+    PortraitCoins* first = portrait->coinCounter();
+    ASSERT_NE(first, nullptr);
+    portrait->setAbilitySlotEnabled(1, false);
+    portrait->controller().reload();
+    EXPECT_EQ(portrait->rebuilds(), before + 1);
+    EXPECT_NE(portrait->coinCounter(), nullptr);
+    EXPECT_FALSE(portrait->slot(1).mbDisabled) << "the slots were made again";
+}
+
+TEST_F(HUDPortraitNTTest, AClickReachesTheCallbackWithThePortrait)
+{
+    struct Seen {
+        static void on(void* owner, uint64_t userValue, HUDPortraitBase* from)
+        {
+            static_cast<Seen*>(owner)->mValue = userValue;
+            static_cast<Seen*>(owner)->mpFrom = from;
+        }
+        uint64_t mValue = 0;
+        HUDPortraitBase* mpFrom = nullptr;
+    } seen;
+    auto portrait = makePortrait();
+    portrait->setPressCallback(&seen, 3, &Seen::on);
+    C::Event click(C::eventIdFromName("OnClicked"));
+    portrait->controller().getView()->sendEvent(click, false);
+    EXPECT_EQ(seen.mValue, 3u);
+    EXPECT_EQ(seen.mpFrom, portrait.get());
+}
+
+} // namespace
+} // namespace Kiv::Solvane
