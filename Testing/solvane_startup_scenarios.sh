@@ -89,6 +89,14 @@ for kind in Data Pack; do
   [ "$(grep -e '^present frame ' -e '^render frame ' "$t" | sed 's/submit tasks [0-9]*$/submit tasks N/' | tr '\n' '|')" = "$expected" ] \
     || fail "not 60 frames of present, beginFrame, submit and endFrame"
   grep -q '^render frame 60 submit tasks [1-9]' "$t" || fail "the last frame submits no render tasks"
+  # After each submit, what the particle engine drew in that frame: its draw
+  # records and the vertices it used (never past its budget of 24,576).
+  expected=$(for i in $(seq 1 60); do printf 'render frame %d submit|particles frame %d items N vertices N|' "$i" "$i"; done)
+  [ "$(grep -e '^render frame [0-9]* submit ' -e '^particles frame ' "$t" \
+      | sed -e 's/ submit tasks [0-9]*$/ submit/' -e 's/items [0-9]* vertices [0-9]*$/items N vertices N/' \
+      | tr '\n' '|')" = "$expected" ] || fail "not 60 frames with a particle line after the submit"
+  awk '/^particles frame / && ($7 > 24576 || ($5 == 0 && $7 != 0)) { bad = 1 } END { exit bad }' "$t" \
+    || fail "a particle line past the budget, or vertices without a draw record"
   # Start-up before the first frame, the frames before shutdown.
   awk '
     /^module start 0$/ { started = NR }

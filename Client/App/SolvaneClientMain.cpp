@@ -34,6 +34,7 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivBase/World/WorldQueues.h"
 #include "KivComposite/Root/CompositeQueue.h"
+#include "KivParticles/ParticleGeometryEngine.h"
 #include "KivParticles/ParticleSystem.h"
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/RootServices.h"
@@ -781,6 +782,12 @@ void SolvaneClientMain::renderFrame(uint64_t frame)
         render->submit();
         traceLine("render frame %llu submit tasks %u", (unsigned long long)frame, render->lastExecutedCount());
     }
+    // What the particle engine drew in the frame just submitted.
+    Kiv::Particles::ParticleSystem* particles = Kiv::Particles::ParticleSystem::getInstance();
+    const Kiv::Particles::ParticleGeometryEngine* particleEngine =
+        particles ? particles->getGeometryEngine() : nullptr;
+    traceLine("particles frame %llu items %u vertices %u", (unsigned long long)frame,
+              particleEngine ? particleEngine->drawnThisFrame() : 0u, particleEngine ? particleEngine->verticesUsed() : 0u);
     traceLine("step 27 submit");
     Kiv::Rasterizer::Backend::endFrame();
     traceLine("render frame %llu endFrame", (unsigned long long)frame);

@@ -8,11 +8,14 @@
 #include "KivRasterizer/Lighting/LightList.h"
 #include "KivRasterizer/Lighting/LightManager.h"
 #include "Testing/FakeEffectCatalogue.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -384,4 +387,48 @@ TEST_F(EmitterStepTest, LightEmittersGiveEachParticleALightThatGoesWithIt)
     EXPECT_EQ(mpEmitter->mParticleCount, 0u);
     EXPECT_EQ(query().mCount, 0u) << "the lights died with their particles";
     Kiv::Rasterizer::destroyLightManager();
+}
+
+// The shipped weather effect: the weather component feeds its intensities
+// by name, and the rain and the snowflakes follow them; at 0 nothing falls.
+TEST_F(EmitterStepTest, TheShippedWeatherFallsAsTheWeatherIntensitiesSay)
+{
+    std::ifstream in(Kiv::Testing::sourcePath("Data/Effects/Environment/WeatherSystems/RainAndSnow.fx.json"),
+                     std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    struct Case {
+        const char* name;
+        float weather;
+        float snow;
+        bool rain;
+        bool flakes;
+    };
+    const Case cases[] = {
+        {"clear", 0.0f, 0.0f, false, false},
+        {"rain", 0.33f, 0.0f, true, false},
+        {"snow", 0.0f, 1.0f, false, true},
+        {"both", 1.0f, 0.5f, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EffectInstance* instance = make(text.str());
+        ASSERT_NE(instance, nullptr);
+        ASSERT_EQ(instance->emitterCount(), 2u);
+        const int32_t weather = instance->findParameter("u_weather_intensity");
+        const int32_t snow = instance->findParameter("u_snow_intensity");
+        ASSERT_GE(weather, 0);
+        ASSERT_GE(snow, 0);
+        EXPECT_GE(instance->findParameter("u_mist_intensity"), 0);
+        instance->start();
+        instance->setParameterValue(weather, &c.weather, 1);
+        instance->setParameterValue(snow, &c.snow, 1);
+        for (int frame = 0; frame < 30; ++frame)
+            instance->update(store(), float(frame) / 60.0f, 1.0f / 60.0f);
+        const Emitter* rain = instance->firstEmitter();
+        const Emitter* flakes = instance->nextEmitter(rain);
+        EXPECT_EQ(rain->mParticleCount > 0, c.rain) << rain->mParticleCount;
+        EXPECT_EQ(flakes->mParticleCount > 0, c.flakes) << flakes->mParticleCount;
+        instance->release();
+    }
 }
