@@ -586,8 +586,8 @@ TEST_F(InGameHUDVCTest, ShortcutButtonsReachTheOwner)
         EXPECT_EQ(button.mbHasIconWritten, s.mbHasIconWritten) << s.mIndex;
         EXPECT_FALSE(button.isShown()) << s.mIndex;
     }
-    EXPECT_STREQ(hud.getShortcutButton(2).mpClickSound, "event:/UI/UI_BreakShop_Menu_Open");
-    EXPECT_STREQ(hud.getShortcutButton(3).mpClickSound, "event:/UI/UI_Pause_Minor");
+    EXPECT_EQ(hud.getShortcutButton(2).clickSound(), "event:/UI/UI_BreakShop_Menu_Open");
+    EXPECT_EQ(hud.getShortcutButton(3).clickSound(), "event:/UI/UI_Pause_Minor");
     EXPECT_STREQ(hud.getShortcutButton(7).mpIcon, "build://MenuImages:InteractIcon");
 
     // No listener: nothing reaches anybody (and nothing breaks).
