@@ -660,6 +660,13 @@ TEST_F(InGameHUDVCTest, TheRespawnLookupTableLoadsFromTheShippedData)
     Kiv::VFS::freeBuffer(file.mpAddress);
     Kiv::Base::String packed;
     ASSERT_TRUE(Kiv::VFS::hashedPath(InGameHUDVC::kRespawnLut, packed));
+    // The radar's atlas is asked for with the HUD too.
+    const Kiv::DataMgr::FileBytes atlasFile = Kiv::DataMgr::readWholeHashedFile(HUDRadar::kAtlasPath);
+    ASSERT_NE(atlasFile.mpAddress, nullptr);
+    const std::string atlasBytes(static_cast<const char*>(atlasFile.mpAddress), size_t(atlasFile.mSize));
+    Kiv::VFS::freeBuffer(atlasFile.mpAddress);
+    Kiv::Base::String atlasPacked;
+    ASSERT_TRUE(Kiv::VFS::hashedPath(HUDRadar::kAtlasPath, atlasPacked));
     Kiv::Testing::unmountShippedData();
 
     ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
@@ -667,6 +674,7 @@ TEST_F(InGameHUDVCTest, TheRespawnLookupTableLoadsFromTheShippedData)
         Kiv::Testing::RecordingBackend backend;
         Kiv::Testing::TextureFileLoader loader;
         loader.mFiles[packed.c_str()] = bytes;
+        loader.mFiles[atlasPacked.c_str()] = atlasBytes;
         R::ResourceManager& manager = *R::ResourceManager::getInstance();
         manager.reset();
         manager.setLoader(&loader);
