@@ -1,6 +1,7 @@
 #include "Testing/Scenarios/HudTextures.h"
 
 #include "Client/Flows/InGame/InGameHUDVC.h"
+#include "Client/Views/HUD/HUDVignetteFlash.h"
 #include "KivBase/Strings/String.h"
 #include "KivVFS/UrlText.h"
 #include "Testing/SourceTree.h"
@@ -22,6 +23,7 @@ bool addHudTextures(UiAtlasTextures& textures, std::string& error)
     } shipped[] = {
         {"Data/HudImages.atlas", Kiv::Solvane::InGameHUDVC::kHudAtlas, &Kiv::Tools::compileAtlas},
         {"Data/LUT_Respawn.tga", Kiv::Solvane::InGameHUDVC::kRespawnLut, &Kiv::Tools::compileTexture},
+        {"Data/FogVignette_Flash.tga", Kiv::Solvane::HUDVignetteFlash::kTexture, &Kiv::Tools::compileTexture},
     };
     for (const auto& entry : shipped) {
         std::ifstream in(sourcePath(entry.mpSource), std::ios::binary);

@@ -1,7 +1,7 @@
 #pragma once
 // The in-game HUD's shipped textures, drawn from their sources in the tree
 // and handed to the fixture texture loader under their packed paths: the
-// HUD atlas and the respawn grading table.
+// HUD atlas, the respawn grading table and the damage flash's vignette.
 #include <string>
 
 namespace Kiv::Testing {

@@ -30,6 +30,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -660,13 +661,18 @@ TEST_F(InGameHUDVCTest, TheRespawnLookupTableLoadsFromTheShippedData)
     Kiv::VFS::freeBuffer(file.mpAddress);
     Kiv::Base::String packed;
     ASSERT_TRUE(Kiv::VFS::hashedPath(InGameHUDVC::kRespawnLut, packed));
-    // The radar's atlas is asked for with the HUD too.
-    const Kiv::DataMgr::FileBytes atlasFile = Kiv::DataMgr::readWholeHashedFile(HUDRadar::kAtlasPath);
-    ASSERT_NE(atlasFile.mpAddress, nullptr);
-    const std::string atlasBytes(static_cast<const char*>(atlasFile.mpAddress), size_t(atlasFile.mSize));
-    Kiv::VFS::freeBuffer(atlasFile.mpAddress);
-    Kiv::Base::String atlasPacked;
-    ASSERT_TRUE(Kiv::VFS::hashedPath(HUDRadar::kAtlasPath, atlasPacked));
+    // The radar's atlas and the damage flash's vignette are asked for with
+    // the HUD too.
+    std::vector<std::pair<std::string, std::string>> widgetTextures;
+    for (const char* url : {HUDRadar::kAtlasPath, HUDVignetteFlash::kTexture}) {
+        const Kiv::DataMgr::FileBytes widgetFile = Kiv::DataMgr::readWholeHashedFile(url);
+        ASSERT_NE(widgetFile.mpAddress, nullptr) << url;
+        Kiv::Base::String widgetPacked;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(url, widgetPacked));
+        widgetTextures.emplace_back(widgetPacked.c_str(), std::string(static_cast<const char*>(widgetFile.mpAddress),
+                                                                      size_t(widgetFile.mSize)));
+        Kiv::VFS::freeBuffer(widgetFile.mpAddress);
+    }
     Kiv::Testing::unmountShippedData();
 
     ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
@@ -674,7 +680,8 @@ TEST_F(InGameHUDVCTest, TheRespawnLookupTableLoadsFromTheShippedData)
         Kiv::Testing::RecordingBackend backend;
         Kiv::Testing::TextureFileLoader loader;
         loader.mFiles[packed.c_str()] = bytes;
-        loader.mFiles[atlasPacked.c_str()] = atlasBytes;
+        for (const auto& [packedUrl, widgetBytes] : widgetTextures)
+            loader.mFiles[packedUrl] = widgetBytes;
         R::ResourceManager& manager = *R::ResourceManager::getInstance();
         manager.reset();
         manager.setLoader(&loader);
