@@ -4,6 +4,14 @@
 // glow and rotation of the tag bits, the glow's pulse, the full batch, the
 // input device's shapes and the cases that draw nothing.
 #include "Client/Views/HUD/HUDRadar.h"
+#include "Common/Tests/ContentWorld.h"
+#include "KivGameplay/Client/Camera/GameWorldView.h"
+#include "KivGameplay/Client/Presentation/CCamera3D.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivComposite/Layout/SafeArea.h"
 #include "KivVFS/UrlText.h"
 #include "Testing/AtlasWriter.h"
@@ -13,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +30,7 @@ namespace Kiv::Solvane {
 namespace {
 
 namespace C = Kiv::Composite;
+namespace G = Kiv::Gameplay;
 using Kiv::Math::Vector2;
 
 constexpr float kPi = 3.14159265358979f;
@@ -381,6 +392,124 @@ TEST_F(RadarTest, NothingIsDrawnWithoutAWorldViewOrOnAZeroSizedNode)
     Kiv::Rasterizer::Texture* textures[C::kMaxDrawableTextures] = {};
     EXPECT_EQ(mpRadar->getTextures(textures), 1u);
     EXPECT_EQ(textures[0], mpRadar->atlasTexture().readyTexture());
+}
+
+
+// The whole frame in a headless world: a camera above the ground looking
+// down, the local player, and tagged actors around it.
+namespace WorldCase {
+
+void crowdCapacities(Kiv::Gameplay::ComponentRegistry& registry)
+{
+    Kiv::Solvane::Testing::setTestCapacities(registry);
+    registry.setCapacityOverride(Kiv::Base::hashFnv1a("CActor"), 6000);
+    registry.setCapacityOverride(Kiv::Base::hashFnv1a("CAttributeSet"), 6000);
+}
+
+} // namespace WorldCase
+
+class RadarWorldTest : public RadarTest {
+protected:
+    void SetUp() override
+    {
+        RadarTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mWorld.emplace(&WorldCase::crowdCapacities);
+        ASSERT_TRUE(mWorld->ready());
+        mpCamera = G::componentAs<G::CCamera3D>(G::spawnComponent(G::CCamera3D::sTypeIndex, nullptr));
+        ASSERT_NE(mpCamera, nullptr);
+        mpCamera->setPosition({0.0f, 30.0f, 0.0f});
+        mpCamera->setRotationDegrees({90.0f, 0.0f, 0.0f});
+        mpCamera->setAspectRatio(kNode.x / kNode.y);
+        mpView = std::make_unique<G::GameWorldView>();
+        mpView->mCamera.set(mpCamera);
+        mpRadar->setWorldView(mpView.get());
+        mpPlayer = tagged(0, {0.0f, 0.0f, 0.0f});
+        G::ActorHelpers::setLocalPlayerActor(mpPlayer, 0, 255);
+    }
+    void TearDown() override
+    {
+        G::ActorHelpers::clearLocalPlayers();
+        mpRadar->setWorldView(nullptr);
+        mpView.reset();
+        mWorld.reset();
+        RadarTest::TearDown();
+    }
+    // An actor with an attribute set (the radar counts those) and the tags.
+    G::CActor* tagged(uint64_t tags, Kiv::Math::Vector3 at)
+    {
+        G::CActor* actor = mWorld->addActor(0, at);
+        if (!actor)
+            return nullptr;
+        G::createComponent(actor, G::CAttributeSet::sTypeIndex);
+        // As every actor in play: spawned.
+        G::Component::setFlags(actor, G::kActorFlagSpawned, true);
+        if (tags)
+            G::Component::setFlags(actor, tags, true);
+        return actor;
+    }
+    uint32_t frameSprites(uint32_t capacity = 600)
+    {
+        std::vector<C::CompositeVertex> vertices(capacity);
+        C::VertexWriter batch{vertices.data(), 0, capacity};
+        mpRadar->draw(batch);
+        EXPECT_LE(batch.mWritten, capacity);
+        return batch.mWritten / 6;
+    }
+
+    std::optional<Testing::ContentWorld> mWorld;
+    G::CCamera3D* mpCamera = nullptr;
+    std::unique_ptr<G::GameWorldView> mpView;
+    G::CActor* mpPlayer = nullptr;
+};
+
+TEST_F(RadarWorldTest, TaggedActorsAwayFromTheCentreAreDrawn)
+{
+    // Under the camera: at the centre, no icon. Far out: pinned.
+    EXPECT_EQ(frameSprites(), 0u);
+    tagged(kTagged | bit(36), {400.0f, 0.0f, 0.0f});
+    tagged(bit(36), {-400.0f, 0.0f, 0.0f}); // not on the radar
+    tagged(kTagged | bit(44), {0.0f, 0.0f, 400.0f});
+    EXPECT_EQ(frameSprites(), 3u) << "the shop, and the hero over its glow";
+}
+
+TEST_F(RadarWorldTest, NoCameraStaleCameraOrNoPlayerDrawsNothing)
+{
+    tagged(kTagged, {400.0f, 0.0f, 0.0f});
+    ASSERT_EQ(frameSprites(), 1u);
+    G::ActorHelpers::clearLocalPlayers();
+    EXPECT_EQ(frameSprites(), 0u) << "no local player";
+    G::ActorHelpers::setLocalPlayerActor(mpPlayer, 0, 255);
+    mpView->mCamera.reset();
+    EXPECT_EQ(frameSprites(), 0u) << "no camera";
+    mpView->mCamera.set(mpCamera);
+    G::freeComponentNow(mpCamera);
+    mpCamera = nullptr;
+    EXPECT_EQ(frameSprites(), 0u) << "a stale handle";
+    EXPECT_EQ(mpView->mCamera.target(), nullptr) << "cleared";
+}
+
+TEST_F(RadarWorldTest, AnActorBehindTheCameraIsProjectedFromInFront)
+{
+    // Looking along -z from the ground: an actor far behind fails both
+    // projections and is left out; one in front and aside is drawn.
+    mpCamera->setRotationDegrees({0.0f, 0.0f, 0.0f});
+    mpCamera->setPosition({0.0f, 0.0f, 0.0f});
+    tagged(kTagged, {0.0f, 0.0f, 500.0f});
+    EXPECT_EQ(frameSprites(), 0u);
+    tagged(kTagged, {-300.0f, 0.0f, -500.0f});
+    EXPECT_EQ(frameSprites(), 1u);
+}
+
+TEST_F(RadarWorldTest, AThousandsStrongCrowdDrawsWithoutOverflow)
+{
+    for (uint32_t i = 0; i < 5000; ++i)
+        ASSERT_NE(tagged(kTagged, {float(i % 100) * 10.0f - 500.0f, 0.0f, float(i / 100) * 10.0f - 250.0f}), nullptr)
+            << i;
+    EXPECT_GT(frameSprites(6000 * 6), 100u);
+    // The full batch keeps what fits.
+    EXPECT_EQ(frameSprites(60), 10u);
 }
 
 } // namespace
