@@ -2,6 +2,7 @@
 
 #include "Client/Flows/InGame/InGameHUDVC.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
+#include "Client/Views/HUD/HUDVignetteFlash.h"
 #include "KivBase/Strings/String.h"
 #include "KivVFS/UrlText.h"
 #include "Testing/SourceTree.h"
@@ -27,6 +28,7 @@ bool addHudTextures(UiAtlasTextures& textures, std::string& error)
         // The PIN banner and the theme's input glyphs' key caps.
         {"Data/MenuImages.atlas", Kiv::Solvane::InGameHUDVC::kMenuAtlas, &Kiv::Tools::compileAtlas},
         {"Data/FogVignette.tga", Kiv::Gameplay::GameWorldView::kVignetteImage, &Kiv::Tools::compileTexture},
+        {"Data/FogVignette_Flash.tga", Kiv::Solvane::HUDVignetteFlash::kTexture, &Kiv::Tools::compileTexture},
     };
     for (const auto& entry : shipped) {
         std::ifstream in(sourcePath(entry.mpSource), std::ios::binary);

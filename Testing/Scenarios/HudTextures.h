@@ -2,8 +2,8 @@
 // The in-game HUD's shipped textures, drawn from their sources in the tree
 // and handed to the fixture texture loader under their packed paths: the
 // HUD atlas, the tutorial atlas, the menu atlas of the PIN banner and the
-// input glyphs' key caps, the respawn grading table and the fog vignette of
-// the world view the HUD grades.
+// input glyphs' key caps, the respawn grading table, the fog vignette of the
+// world view the HUD grades and the damage flash's vignette.
 #include <string>
 
 namespace Kiv::Testing {

@@ -31,6 +31,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -596,8 +597,8 @@ TEST_F(InGameHUDVCTest, ShortcutButtonsReachTheOwner)
         EXPECT_EQ(button.mbHasIconWritten, s.mbHasIconWritten) << s.mIndex;
         EXPECT_FALSE(button.isShown()) << s.mIndex;
     }
-    EXPECT_STREQ(hud.getShortcutButton(2).mpClickSound, "event:/UI/UI_BreakShop_Menu_Open");
-    EXPECT_STREQ(hud.getShortcutButton(3).mpClickSound, "event:/UI/UI_Pause_Minor");
+    EXPECT_EQ(hud.getShortcutButton(2).clickSound(), "event:/UI/UI_BreakShop_Menu_Open");
+    EXPECT_EQ(hud.getShortcutButton(3).clickSound(), "event:/UI/UI_Pause_Minor");
     EXPECT_STREQ(hud.getShortcutButton(7).mpIcon, "build://MenuImages:InteractIcon");
 
     // No listener: nothing reaches anybody (and nothing breaks).
@@ -671,9 +672,11 @@ TEST_F(InGameHUDVCTest, TheRespawnLookupTableLoadsFromTheShippedData)
     Kiv::Base::String packed;
     ASSERT_TRUE(Kiv::VFS::hashedPath(InGameHUDVC::kRespawnLut, packed));
     // The sticks and the ability buttons draw from the HUD's atlases (the
-    // buttons' glyphs from the menu atlas), which load beside the table.
+    // buttons' glyphs from the menu atlas), which load beside the table; the
+    // radar's atlas and the damage flash's vignette are asked for too.
     std::vector<std::pair<std::string, std::string>> atlases;
-    for (const char* url : {InGameHUDVC::kHudAtlas, "build://TutorialImages.atlas", "build://MenuImages.atlas"}) {
+    for (const char* url : {InGameHUDVC::kHudAtlas, "build://TutorialImages.atlas", "build://MenuImages.atlas", HUDRadar::kAtlasPath,
+                            HUDVignetteFlash::kTexture}) {
         const Kiv::DataMgr::FileBytes atlasFile = Kiv::DataMgr::readWholeHashedFile(url);
         ASSERT_NE(atlasFile.mpAddress, nullptr) << url;
         Kiv::Base::String atlasPacked;

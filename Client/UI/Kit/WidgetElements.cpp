@@ -1,6 +1,19 @@
 #include "Client/UI/Kit/WidgetElements.h"
 
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivRTTI/Reflection/ClassDescriptor.h"
+#include "KivUI/Controls/Control.h"
+#include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Elements/ElementRecord.h"
+#include "KivUIML/Elements/LayoutItemValues.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/MarkupPanelButton.h"
+#include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/ViewController.h"
+#include "KivUIML/Reflection/MarkupDescriptor.h"
+
+#include <type_traits>
 
 namespace Kiv::Solvane {
 
@@ -26,7 +39,20 @@ Kiv::UI::ElementRecord<StatsItemUndiscoveredElement, Kiv::UI::LayoutNodeElement>
 Kiv::UI::ElementRecord<StatsItemSubElement, Kiv::UI::LayoutNodeElement> sStatsItemSubElementType("Kiv::Solvane::StatsItemSubElement");
 Kiv::UI::ElementRecord<StatsItemSubUndiscoveredElement, Kiv::UI::LayoutNodeElement> sStatsItemSubUndiscoveredElementType("Kiv::Solvane::StatsItemSubUndiscoveredElement");
 Kiv::UI::ElementRecord<HoldButtonElement, Kiv::UI::ImageElement> sHoldButtonElementType("Kiv::Solvane::HoldButtonElement");
-Kiv::UI::ElementRecord<ConsoleBarElement, Kiv::UI::LayoutNodeElement> sConsoleBarElementType("Kiv::Solvane::ConsoleBarElement");
+// The console bar's record declares its members too.
+class ConsoleBarElementRecord : public Kiv::RTTI::ClassDescriptor<ConsoleBarElement> {
+public:
+    explicit ConsoleBarElementRecord(const char* name) : Kiv::RTTI::ClassDescriptor<ConsoleBarElement>(name, &setup) {}
+
+private:
+    static void setup(Kiv::RTTI::TypeDescriptor* descriptor)
+    {
+        descriptor->addBaseType(Kiv::RTTI::typeOf<Kiv::UI::LayoutNodeElement>(),
+                                Kiv::UI::elementBaseOffset<ConsoleBarElement, Kiv::UI::LayoutNodeElement>());
+        ConsoleBarElement::declareMembers(descriptor);
+    }
+};
+ConsoleBarElementRecord sConsoleBarElementType("Kiv::Solvane::ConsoleBarElement");
 Kiv::UI::ElementRecord<CurrentPlayerWidgetElement, Kiv::UI::LayoutNodeElement> sCurrentPlayerWidgetElementType("Kiv::Solvane::CurrentPlayerWidgetElement");
 
 } // namespace
@@ -55,6 +81,236 @@ const Kiv::RTTI::ITypeInfo* StatsItemSubUndiscoveredElement::getTypeInfo() const
 const Kiv::RTTI::ITypeInfo* HoldButtonElement::getTypeInfo() const { return &sHoldButtonElementType; }
 const Kiv::RTTI::ITypeInfo* ConsoleBarElement::getTypeInfo() const { return &sConsoleBarElementType; }
 const Kiv::RTTI::ITypeInfo* CurrentPlayerWidgetElement::getTypeInfo() const { return &sCurrentPlayerWidgetElementType; }
+
+// --- console bar ------------------------------------------------------------
+
+namespace {
+
+namespace C = Kiv::Composite;
+namespace UI = Kiv::UI;
+using Kiv::Base::String;
+using Kiv::Base::WString;
+
+UI::ViewController* barController(C::Node* bar)
+{
+    auto* view = dynamic_cast<UI::ControllerView*>(bar);
+    return view ? view->controller() : nullptr;
+}
+
+template <class T>
+void pushToView(UI::ViewController* view, const char* value, const T& v)
+{
+    if (view && view->document())
+        view->setValue(value, &v, Kiv::RTTI::typeOf<T>());
+}
+
+// The bar's own value (prompt null) or a prompt's.
+template <class T>
+void pushValue(C::Node* bar, const char* prompt, const char* value, const T& v)
+{
+    pushToView(prompt ? ConsoleBarElement::promptView(bar, prompt) : barController(bar), value, v);
+}
+
+void setPromptState(C::Node* bar, const char* prompt, bool enabled)
+{
+    auto* view = dynamic_cast<UI::ControllerView*>(bar);
+    auto* control = dynamic_cast<UI::Control*>(view ? view->existingMember(Kiv::Base::hashFnv1a(prompt)) : nullptr);
+    if (!control)
+        return;
+    control->setState(enabled ? ConsoleBarElement::kEnabledState : ConsoleBarElement::kDisabledState, 0);
+    control->refreshState();
+}
+
+// The members, in the order they are registered: the member, its prompt
+// (null: the bar) and the value it drives.
+template <class T>
+struct BarMember {
+    UI::UIMLProperty<T> ConsoleBarElement::*mpMember;
+    const char* mpName;
+    const char* mpPrompt;
+    const char* mpValue;
+};
+
+constexpr BarMember<bool> kBoolMembers[] = {
+    {&ConsoleBarElement::mOkVisible, "mOkVisible", nullptr, "OkVisible"},
+    {&ConsoleBarElement::mBackVisible, "mBackVisible", nullptr, "BackVisible"},
+    {&ConsoleBarElement::mTopButtonVisible, "mTopButtonVisible", nullptr, "TopButtonVisible"},
+    {&ConsoleBarElement::mLeftButtonVisible, "mLeftButtonVisible", nullptr, "LeftButtonVisible"},
+    {&ConsoleBarElement::mOkayIconVisible, "mOkayIconVisible", ConsoleBarElement::kOkayButton, "IconVisible"},
+    {&ConsoleBarElement::mBackIconVisible, "mBackIconVisible", ConsoleBarElement::kBackButton, "IconVisible"},
+    {&ConsoleBarElement::mTopButtonIconVisible, "mTopButtonIconVisible", ConsoleBarElement::kTopButton,
+     "IconVisible"},
+    {&ConsoleBarElement::mLeftButtonIconVisible, "mLeftButtonIconVisible", ConsoleBarElement::kLeftButton,
+     "IconVisible"},
+};
+constexpr BarMember<WString> kTextMembers[] = {
+    {&ConsoleBarElement::mOkayButtonText, "mOkayButtonText", ConsoleBarElement::kOkayButton, "ButtonText"},
+    {&ConsoleBarElement::mLeftButtonText, "mLeftButtonText", ConsoleBarElement::kLeftButton, "ButtonText"},
+    {&ConsoleBarElement::mTopButtonText, "mTopButtonText", ConsoleBarElement::kTopButton, "ButtonText"},
+};
+constexpr BarMember<String> kSourceMembers[] = {
+    {&ConsoleBarElement::mOkayIconSource, "mOkayIconSource", ConsoleBarElement::kOkayButton, "IconSource"},
+    {&ConsoleBarElement::mLeftIconSource, "mLeftIconSource", ConsoleBarElement::kLeftButton, "IconSource"},
+    {&ConsoleBarElement::mTopIconSource, "mTopIconSource", ConsoleBarElement::kTopButton, "IconSource"},
+    {&ConsoleBarElement::mBackIconSource, "mBackIconSource", ConsoleBarElement::kBackButton, "IconSource"},
+};
+constexpr BarMember<WString> kSecondTextMembers[] = {
+    {&ConsoleBarElement::mOkaySecondText, "mOkaySecondText", ConsoleBarElement::kOkayButton, "SecondText"},
+    {&ConsoleBarElement::mTopButtonSecondText, "mTopButtonSecondText", ConsoleBarElement::kTopButton, "SecondText"},
+    {&ConsoleBarElement::mLeftButtonSecondText, "mLeftButtonSecondText", ConsoleBarElement::kLeftButton,
+     "SecondText"},
+};
+
+// The set accessor of one member: the value as it is when of the member's
+// kind, else converted; pushed to the member's target.
+template <class T, const BarMember<T>& Member>
+bool setBarMember(UI::BaseElement*, C::LayoutItem* item, const Kiv::RTTI::ITypeInfo* valueType, const void* value,
+                  uint32_t converterKey)
+{
+    C::Node* bar = item ? item->getNode() : nullptr;
+    if (!bar || !valueType || !value)
+        return false;
+    const Kiv::RTTI::ITypeInfo* memberType = Kiv::RTTI::typeOf<T>();
+    T local{};
+    if (memberType->isKindOf(valueType))
+        local = *static_cast<const T*>(value);
+    else if (!UI::assignPropertyValue(valueType, value, memberType, &local, converterKey))
+        return false;
+    pushValue(bar, Member.mpPrompt, Member.mpValue, local);
+    return true;
+}
+
+template <class T, const auto& Table, size_t... I>
+void declareTable(Kiv::RTTI::TypeDescriptor* descriptor, std::index_sequence<I...>)
+{
+    (
+        [&] {
+            constexpr const BarMember<T>& member = Table[I];
+            UI::registerMemberAccessor(descriptor, member.mpName, &setBarMember<T, Table[I]>);
+            UI::addMember<UI::UIMLProperty<T>>(descriptor, UI::elementMemberOffset(member.mpMember), member.mpName);
+        }(),
+        ...);
+}
+
+template <class T, const auto& Table>
+void declareTable(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    declareTable<T, Table>(descriptor, std::make_index_sequence<std::size(Table)>());
+}
+
+// A member given in markup, pushed to its target.
+template <class T>
+void applyGiven(const ConsoleBarElement& element, const BarMember<T>& member, UI::ViewController* view, C::Node* bar)
+{
+    T value{};
+    if (UI::givenValue(element.*member.mpMember, view, Kiv::RTTI::typeOf<T>(), value))
+        pushValue(bar, member.mpPrompt, member.mpValue, value);
+}
+
+} // namespace
+
+void ConsoleBarElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    declareTable<bool, kBoolMembers>(descriptor);
+    declareTable<WString, kTextMembers>(descriptor);
+    declareTable<String, kSourceMembers>(descriptor);
+    declareTable<WString, kSecondTextMembers>(descriptor);
+}
+
+C::LayoutItem* ConsoleBarElement::createOwnLayoutItem(UI::ViewController* view, UI::BaseElement* parent,
+                                                      C::LayoutItem* parentItem)
+{
+    auto* bar = new UI::ViewController();
+    UI::ControllerView* node = bar->getView();
+    node->setFlag(C::kNodeOwnedByParent, true);
+    // The view frees its controller once it belongs to the tree.
+    bar->giveToView();
+    bar->setLayout(kLayoutPath);
+    C::LayoutItem* item = parent ? parent->addChildItem(view, parentItem, node, this) : nullptr;
+    if (!item) {
+        UI::logChildNotAdded(this, parent);
+        C::deleteNode(node);
+        return nullptr;
+    }
+    setupLayoutItem(view, node);
+    return item;
+}
+
+void ConsoleBarElement::setupLayoutItem(UI::ViewController* view, C::LayoutNode* node)
+{
+    LayoutNodeElement::setupLayoutItem(view, node);
+    if (!dynamic_cast<UI::ControllerView*>(node))
+        return;
+    for (uint32_t i = 0; i < 4; ++i)
+        applyGiven(*this, kBoolMembers[i], view, node);
+    // The texts: OK, top and left, then the second texts.
+    applyGiven(*this, kTextMembers[0], view, node);
+    applyGiven(*this, kTextMembers[2], view, node);
+    applyGiven(*this, kTextMembers[1], view, node);
+    for (const BarMember<WString>& member : kSecondTextMembers)
+        applyGiven(*this, member, view, node);
+    // The icon visibilities: OK, back, left, top.
+    for (uint32_t i : {4u, 5u, 7u, 6u})
+        applyGiven(*this, kBoolMembers[i], view, node);
+}
+
+UI::ViewController* ConsoleBarElement::promptView(C::Node* bar, const char* prompt)
+{
+    auto* view = dynamic_cast<UI::ControllerView*>(bar);
+    C::LayoutNode* child = view && prompt ? view->existingMember(Kiv::Base::hashFnv1a(prompt)) : nullptr;
+    if (auto* button = dynamic_cast<UI::MarkupPanelButton*>(child))
+        return button->contentView();
+    auto* embedded = dynamic_cast<UI::ControllerView*>(child);
+    return embedded ? embedded->controller() : nullptr;
+}
+
+void ConsoleBarElement::setOkVisible(C::Node* bar, bool on) { pushValue(bar, nullptr, "OkVisible", on); }
+void ConsoleBarElement::setBackVisible(C::Node* bar, bool on) { pushValue(bar, nullptr, "BackVisible", on); }
+void ConsoleBarElement::setTopButtonVisible(C::Node* bar, bool on) { pushValue(bar, nullptr, "TopButtonVisible", on); }
+void ConsoleBarElement::setLeftButtonVisible(C::Node* bar, bool on)
+{
+    pushValue(bar, nullptr, "LeftButtonVisible", on);
+}
+void ConsoleBarElement::setContinueVisible(C::Node* bar, bool on) { pushValue(bar, nullptr, "ContinueVisible", on); }
+void ConsoleBarElement::setOkayIconVisible(C::Node* bar, bool on) { pushValue(bar, kOkayButton, "IconVisible", on); }
+void ConsoleBarElement::setTopButtonIconVisible(C::Node* bar, bool on)
+{
+    pushValue(bar, kTopButton, "IconVisible", on);
+}
+void ConsoleBarElement::setButtonText(C::Node* bar, const WString& text)
+{
+    pushValue(bar, kOkayButton, "ButtonText", text);
+}
+void ConsoleBarElement::setTopButtonText(C::Node* bar, const WString& text)
+{
+    pushValue(bar, kTopButton, "ButtonText", text);
+}
+void ConsoleBarElement::setLeftButtonText(C::Node* bar, const WString& text)
+{
+    pushValue(bar, kLeftButton, "ButtonText", text);
+}
+void ConsoleBarElement::setContinueButtonText(C::Node* bar, const WString& text)
+{
+    pushValue(bar, kContinueButton, "ButtonText", text);
+}
+void ConsoleBarElement::setOkaySecondText(C::Node* bar, const WString& text)
+{
+    pushValue(bar, kOkayButton, "SecondText", text);
+}
+void ConsoleBarElement::setTopButtonSecondText(C::Node* bar, const WString& text)
+{
+    pushValue(bar, kTopButton, "SecondText", text);
+}
+void ConsoleBarElement::setOkayIconSource(C::Node* bar, const String& source)
+{
+    pushValue(bar, kOkayButton, "IconSource", source);
+}
+void ConsoleBarElement::setTopIconSource(C::Node* bar, const String& source)
+{
+    pushValue(bar, kTopButton, "IconSource", source);
+}
+void ConsoleBarElement::setOkayEnabled(C::Node* bar, bool on) { setPromptState(bar, kOkayButton, on); }
+void ConsoleBarElement::setTopButtonEnabled(C::Node* bar, bool on) { setPromptState(bar, kTopButton, on); }
 
 } // namespace Kiv::Solvane
 

@@ -262,11 +262,67 @@ public:
     MarkupProperty<uint32_t> mDisabledTint{0x90888888u};
 };
 
-// The bar of controller prompts: which buttons and icons show, and their texts and icon sources.
+// The bar of controller prompts: which buttons and icons show, and their
+// texts and icon sources. The element makes a view of
+// "build://UI/Layouts/Core/ConsoleBar.xaml" and passes its members to the
+// view's values ("OkVisible", ...) and to the values of the view's prompt
+// children "OkayButton", "BackButton", "TopButton", "LeftButton" and
+// "ContinueButton" ("IconVisible", "ButtonText", "SecondText",
+// "IconSource"). A prompt is a panel button with a face view or an embedded
+// view; values reach a view only while it shows a document, and a missing
+// bar document or prompt takes nothing. Screens change a bar through the
+// static setters, given the bar's view (their member "ConsoleBar").
 class ConsoleBarElement : public Kiv::UI::LayoutNodeElement {
 public:
+    static constexpr const char* kLayoutPath = "build://UI/Layouts/Core/ConsoleBar.xaml";
+    static constexpr const char* kBarName = "ConsoleBar";
+    static constexpr const char* kOkayButton = "OkayButton";
+    static constexpr const char* kBackButton = "BackButton";
+    static constexpr const char* kTopButton = "TopButton";
+    static constexpr const char* kLeftButton = "LeftButton";
+    static constexpr const char* kContinueButton = "ContinueButton";
+    // The control states of an enabled and a disabled prompt.
+    static constexpr uint8_t kEnabledState = 0;
+    static constexpr uint8_t kDisabledState = 2;
+
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // The 18 members, in order, each with its set accessor: a value of the
+    // member's kind is used as it is, another converted (one that does not
+    // convert changes nothing), and pushed at once to its target.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+    // The bar's view, added to the parent; when the parent refuses it the
+    // add-child error is logged and the view deleted.
+    Kiv::Composite::LayoutItem* createOwnLayoutItem(Kiv::UI::ViewController* view, Kiv::UI::BaseElement* parent,
+                                                    Kiv::Composite::LayoutItem* parentItem) override;
+    // The layout-node properties, then every member given in markup: the
+    // four bar visibilities, the six texts, the four icon visibilities. The
+    // icon sources go only through their accessors.
+    void setupLayoutItem(Kiv::UI::ViewController* view, Kiv::Composite::LayoutNode* node) override;
+
+    // The screens' setters on a bar's view.
+    static void setOkVisible(Kiv::Composite::Node* bar, bool on);
+    static void setBackVisible(Kiv::Composite::Node* bar, bool on);
+    static void setTopButtonVisible(Kiv::Composite::Node* bar, bool on);
+    static void setLeftButtonVisible(Kiv::Composite::Node* bar, bool on);
+    static void setContinueVisible(Kiv::Composite::Node* bar, bool on);
+    static void setOkayIconVisible(Kiv::Composite::Node* bar, bool on);
+    static void setTopButtonIconVisible(Kiv::Composite::Node* bar, bool on);
+    static void setButtonText(Kiv::Composite::Node* bar, const Kiv::Base::WString& text);
+    static void setTopButtonText(Kiv::Composite::Node* bar, const Kiv::Base::WString& text);
+    static void setLeftButtonText(Kiv::Composite::Node* bar, const Kiv::Base::WString& text);
+    static void setContinueButtonText(Kiv::Composite::Node* bar, const Kiv::Base::WString& text);
+    static void setOkaySecondText(Kiv::Composite::Node* bar, const Kiv::Base::WString& text);
+    static void setTopButtonSecondText(Kiv::Composite::Node* bar, const Kiv::Base::WString& text);
+    static void setOkayIconSource(Kiv::Composite::Node* bar, const Kiv::Base::String& source);
+    static void setTopIconSource(Kiv::Composite::Node* bar, const Kiv::Base::String& source);
+    // The prompt's control state: 0 enabled, 2 disabled, then a refresh.
+    static void setOkayEnabled(Kiv::Composite::Node* bar, bool on);
+    static void setTopButtonEnabled(Kiv::Composite::Node* bar, bool on);
+
+    // The view of a bar's prompt (a panel button's face view or an embedded
+    // view); null without the prompt or its view.
+    static Kiv::UI::ViewController* promptView(Kiv::Composite::Node* bar, const char* prompt);
 
     MarkupProperty<bool> mOkVisible{false};
     MarkupProperty<bool> mBackVisible{false};
@@ -279,6 +335,7 @@ public:
     MarkupProperty<Kiv::Base::WString> mOkayButtonText;
     MarkupProperty<Kiv::Base::WString> mTopButtonText;
     MarkupProperty<Kiv::Base::WString> mLeftButtonText;
+    // Image sources.
     MarkupProperty<Kiv::Base::String> mBackIconSource;
     MarkupProperty<Kiv::Base::String> mOkayIconSource;
     MarkupProperty<Kiv::Base::String> mTopIconSource;

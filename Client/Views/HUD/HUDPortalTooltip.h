@@ -1,35 +1,56 @@
 #pragma once
-// The portal's reward tooltip: a label, a header that shows only when it
-// has text, one entry per reward and an info button that sends
-// "onInfoButtonClicked".
-#include "Client/Views/HUD/HUDWidget.h"
+// The portal's tooltip: a prompt button of its own layout
+// ("build://UI/Layouts/HUD/HUDPortalTooltip.xaml") with the portal's label,
+// a header that shows only when it has text, one row per reward icon in
+// the layout's list "RewardIconsList" and an info button that sends
+// "onInfoButtonClicked". The tooltip owns and deletes its rows. Nothing is
+// pushed while the view has no loaded document. Frame thread only.
+#include "Client/Views/HUD/InputDevicePushButton.h"
 #include "KivBase/Containers/Array.h"
+#include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
+#include "KivUIML/Elements/ViewController.h"
 
 #include <cstdint>
 
 namespace Kiv::Solvane {
 
-class HUDPortalTooltip : public HUDWidget {
+// One reward row: a view of "build://UI/Layouts/HUD/HUDPortalTooltipReward.xaml"
+// with the icon "IconImage" (an image URL).
+class HUDPortalTooltipReward : public Kiv::UI::ViewController {
 public:
+    static constexpr const char* kLayoutPath = "build://UI/Layouts/HUD/HUDPortalTooltipReward.xaml";
+    static constexpr const char* kIconValue = "IconImage";
+};
+
+class HUDPortalTooltip : public InputDevicePushButton {
+public:
+    static constexpr const char* kLayoutPath = "build://UI/Layouts/HUD/HUDPortalTooltip.xaml";
     static constexpr const char* kInfoButtonEvent = "onInfoButtonClicked";
+    static constexpr const char* kRewardListName = "RewardIconsList";
 
-    HUDPortalTooltip() : HUDWidget(0xFF40A0FFu, 420, 160) {}
+    HUDPortalTooltip();
+    // Deletes the rows, then the button.
+    ~HUDPortalTooltip() override;
+    HUDPortalTooltip(const HUDPortalTooltip&) = delete;
+    HUDPortalTooltip& operator=(const HUDPortalTooltip&) = delete;
 
-    // "Label"
-    void setLabel(const Kiv::Base::WString& text) { mLabel = text; }
-    // "Header"
-    void setHeader(const Kiv::Base::WString& text) { mHeader = text; }
-    // "HeaderVisible"
-    void setHeaderVisible(bool on) { mbHeaderVisible = on; }
-    // One reward entry per text.
-    void setRewards(const Kiv::Base::Array<Kiv::Base::WString>& rewards)
-    {
-        mRewardCount = rewards.count();
-        ++mRewardLists;
-    }
+    // "Header", then "HeaderVisible" = the text is not empty (a single space
+    // counts as text).
+    void setHeader(const Kiv::Base::WString& text);
+    // "HeaderVisible" alone.
+    void setHeaderVisible(bool on);
+    // Without the list element nothing changes at all. Otherwise the list
+    // is emptied and every row deleted, "RewardsNotEmpty" pushed, and one
+    // row per url made, in order: its layout loaded, its "IconImage" pushed
+    // (a url naming no image as it comes) and its view added to the list.
+    void setRewards(const Kiv::Base::Array<Kiv::Base::String>& urls);
+    // The HUD's reward texts, each read as a url (UTF-8).
+    void setRewards(const Kiv::Base::Array<Kiv::Base::WString>& rewards);
+    const Kiv::Base::Array<HUDPortalTooltipReward*>& rewardRows() const { return mRewardRows; }
+
     // A press of the info button from the device.
     void pressInfoButton(int32_t device)
     {
@@ -37,11 +58,16 @@ public:
         sendEvent(info, false);
     }
 
-    Kiv::Base::WString mLabel;
+    // What the HUD asked last.
     Kiv::Base::WString mHeader;
     bool mbHeaderVisible = false;
     uint32_t mRewardCount = 0;
     uint32_t mRewardLists = 0;
+
+private:
+    void deleteRows();
+
+    Kiv::Base::Array<HUDPortalTooltipReward*> mRewardRows;
 };
 
 } // namespace Kiv::Solvane

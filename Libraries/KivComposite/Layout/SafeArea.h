@@ -18,4 +18,15 @@ ScreenInsets getSafeAreaInsets();
 void setOverlayInsets(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom);
 ScreenInsets getOverlayInsets();
 
+// Where the UI view sits on the screen: its offset and its margins from the
+// screen's edges (made from the safe-area insets), in UI units. Zero until
+// set.
+struct ViewOffset {
+    float mX;
+    float mY;
+    ScreenInsets mMargins;
+};
+void setViewOffset(const ViewOffset& offset);
+ViewOffset getViewOffset();
+
 } // namespace Kiv::Composite

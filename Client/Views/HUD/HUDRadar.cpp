@@ -1,0 +1,321 @@
+#include "Client/Views/HUD/HUDRadar.h"
+
+#include "KivBase/Components/ComponentTable.h"
+#include "KivComposite/Layout/SafeArea.h"
+#include "KivGameplay/Client/Camera/Camera.h"
+#include "KivGameplay/Client/Camera/GameWorldView.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
+#include "KivBase/Math/Intersect2D.h"
+#include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/FrontEnd/TextureManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kiv::Solvane {
+
+namespace C = Kiv::Composite;
+namespace G = Kiv::Gameplay;
+using Kiv::Math::Vector2;
+using Kiv::Math::Vector3;
+
+namespace {
+
+constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kPi = 3.14159265358979f;
+constexpr float kSteepRatio = 99999.0f;
+constexpr uint32_t kFlagOnRadar = 33;
+constexpr uint32_t kFirstHeroBit = 43;
+constexpr uint32_t kLastHeroBit = 48;
+constexpr uint64_t bit(uint32_t index) { return 1ull << index; }
+constexpr uint64_t kHeroBits = bit(43) | bit(44) | bit(45) | bit(46) | bit(47) | bit(48);
+constexpr uint64_t kMarkerBits = bit(34) | bit(35) | bit(36) | bit(37) | bit(38) | bit(39) | bit(40);
+// A projected point behind the camera is replaced by the point this far
+// from the camera toward it.
+constexpr float kBehindDistance = 25.0f;
+constexpr float kGlowSide = 140.0f;
+constexpr float kGlowPulse = 50.0f;
+constexpr float kGlowRate = 1.4f;
+
+struct HeroIcon {
+    const char* mpFrame;
+    uint32_t mGlow;
+};
+// RGBA bytes, red in the low byte.
+constexpr uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
+const HeroIcon kHeroes[] = {
+    {"Radar_Jexamunde", rgba(176, 38, 255, 255)}, {"Radar_Zevrakin", rgba(11, 130, 255, 255)},
+    {"Radar_Yuskavarin", rgba(255, 142, 66, 255)}, {"Radar_Praxton", rgba(227, 0, 0, 255)},
+    {"Radar_Ulvey", rgba(200, 200, 200, 255)},     {"Radar_Kettlejaw", rgba(200, 200, 200, 255)},
+};
+// Bits 34 to 40, in the order they are tried.
+const char* const kMarkerFrames[] = {"plaque_elite3",  "hud_interact",   "Radar_Shop",      "Radar_Dreamer",
+                                     "Radar_Dragon",   "Radar_Artifact", "Radar_Shimmering"};
+
+void putVertex(C::CompositeVertex& vertex, float x, float y, uint32_t color, float u, float v)
+{
+    vertex.mX = x;
+    vertex.mY = y;
+    vertex.mZ = 0.0f;
+    vertex.mRed = uint8_t(color);
+    vertex.mGreen = uint8_t(color >> 8);
+    vertex.mBlue = uint8_t(color >> 16);
+    vertex.mAlpha = uint8_t(color >> 24);
+    vertex.mU = u;
+    vertex.mV = v;
+}
+
+} // namespace
+
+HUDRadar::HUDRadar() : HUDWidget(0x00000000u, 256, 256)
+{
+    setLayoutFlags(kLayoutFlags);
+    mAtlas.load(kAtlasPath);
+}
+
+HUDRadar::~HUDRadar()
+{
+    mAtlas.clear();
+}
+
+HUDRadar::Icon HUDRadar::chooseIcon(uint64_t flags)
+{
+    Icon icon{"plaque_elite1", 80.0f, false, kWhite, (flags & bit(35)) == 0};
+    if (flags & kMarkerBits) {
+        // Bits 34 to 39 in order; bit 40 is what is left.
+        uint32_t i = 0;
+        while (i < 6 && !(flags & bit(34 + i)))
+            ++i;
+        icon.mpFrame = kMarkerFrames[i];
+    } else if (flags & bit(41)) {
+        icon.mpFrame = "Radar_Gauntlet";
+    } else if (flags & bit(42)) {
+        icon.mpFrame = "Radar_SwapChar";
+    } else {
+        for (uint32_t b = kFirstHeroBit; b <= kLastHeroBit; ++b)
+            if (flags & bit(b)) {
+                icon.mpFrame = kHeroes[b - kFirstHeroBit].mpFrame;
+                icon.mGlowColor = kHeroes[b - kFirstHeroBit].mGlow;
+                break;
+            }
+    }
+    if (flags & bit(34))
+        icon.mSize = 100.0f;
+    if (flags & kHeroBits) {
+        icon.mSize = 110.0f;
+        icon.mbGlow = true;
+    }
+    return icon;
+}
+
+float HUDRadar::rectangleEdgeDistance(const Vector2& d, const Vector2& centre, const Vector2& size, float inset)
+{
+    const float w = size.x;
+    const float h = size.y;
+    // The segment runs along d, scaled by (1 + inset), and at least as far
+    // as the node's diagonal: a shorter one would stop short of the edge
+    // for a point inside the rectangle and miss it.
+    const float length = std::hypot(d.x, d.y);
+    const float reach = std::max(1.0f, std::hypot(w, h) / std::max(length, kEpsilon));
+    const Vector2 end{centre.x + d.x * (1.0f + inset) * reach, centre.y + d.y * (1.0f + inset) * reach};
+    const float ratio = std::fabs(d.y) < kEpsilon ? kSteepRatio : std::fabs(d.x / d.y);
+    Vector2 q0, q1;
+    if (ratio >= w / h) {
+        const float x = d.x >= 0.0f ? w * (1.0f - inset / 2.0f) : w * inset / 2.0f;
+        q0 = {x, h * inset / 2.0f};
+        q1 = {x, h * (1.0f - inset / 2.0f)};
+    } else {
+        const float y = d.y >= 0.0f ? h * (1.0f - inset / 2.0f) : h * inset / 2.0f;
+        q0 = {w * inset / 2.0f, y};
+        q1 = {w * (1.0f - inset / 2.0f), y};
+    }
+    Vector2 point;
+    Kiv::Math::intersectSegments(centre, end, q0, q1, point);
+    return std::hypot(point.x - centre.x, point.y - centre.y);
+}
+
+float HUDRadar::boundaryDistance(const Vector2& d, float width, float height, float shape, float inset)
+{
+    const float cx = width / 2.0f;
+    const float cy = height / 2.0f;
+    const float r = std::hypot(d.x, d.y);
+    const float circle = (0.5f - 0.5f * inset) * std::min(width, height);
+    const float ellipse = (1.0f - inset) * r / std::sqrt((d.x / cx) * (d.x / cx) + (d.y / cy) * (d.y / cy));
+    if (shape == -1.0f)
+        return circle;
+    if (shape == 0.0f)
+        return ellipse;
+    const float rectangle = rectangleEdgeDistance(d, {cx, cy}, {width, height}, inset);
+    if (shape == 1.0f)
+        return rectangle;
+    if (shape < 0.0f)
+        return circle + (1.0f + shape) * (ellipse - circle);
+    return ellipse + shape * (rectangle - ellipse);
+}
+
+bool HUDRadar::place(const Vector2& projected, float width, float height, Placement& out) const
+{
+    // A zero-sized node has no centre to measure from.
+    if (!(width > 0.0f) || !(height > 0.0f))
+        return false;
+    const Vector2 centre{width / 2.0f, height / 2.0f};
+    const Vector2 d{projected.x - centre.x, projected.y - centre.y};
+    const float r = std::hypot(d.x, d.y);
+    if (!(r >= kMinimumDistance))
+        return false;
+    const float limit = boundaryDistance(d, width, height, mShape, mInset);
+    out.mDirection = d;
+    if (r > limit) {
+        out.mAt = {centre.x + d.x * limit / r, centre.y + d.y * limit / r};
+        out.mbPinned = true;
+    } else if (r > limit * (1.0f - mBand)) {
+        out.mAt = projected;
+        out.mbPinned = false;
+    } else {
+        return false;
+    }
+    return !(out.mAt.x == centre.x && out.mAt.y == centre.y);
+}
+
+void HUDRadar::drawActor(C::VertexWriter& batch, uint64_t flags, const Vector2& projected, const Vector2& size,
+                         const Vector2& scale)
+{
+    Placement placement;
+    if (!place(projected, size.x, size.y, placement))
+        return;
+    const Icon icon = chooseIcon(flags);
+    const float rotation =
+        icon.mbRotates ? kPi / 2.0f + std::atan2(placement.mDirection.y, placement.mDirection.x) : 0.0f;
+    const C::ScreenInsets insets = C::getSafeAreaInsets();
+    const float margin = std::max({float(insets.mLeft), float(insets.mRight), kMinimumMargin});
+    Vector2 at{std::clamp(placement.mAt.x, margin, std::max(margin, size.x - margin)),
+               std::clamp(placement.mAt.y, margin, std::max(margin, size.y - margin))};
+    at = {at.x * scale.x, at.y * scale.y};
+    if (icon.mbGlow) {
+        const float side = kGlowSide - kGlowPulse * std::fabs(std::sin(kGlowRate * mClock));
+        emitSprite(batch, icon.mGlowColor, "Radar_Glow", mAtlas, false, false, at.x, at.y, side, side, scale.x,
+                   scale.y, 0.5f, 0.5f, rotation);
+    }
+    const C::ViewOffset view = C::getViewOffset();
+    emitSprite(batch, kWhite, icon.mpFrame, mAtlas, false, false, at.x + float(view.mMargins.mLeft),
+               at.y + float(view.mMargins.mTop), icon.mSize, icon.mSize, scale.x, scale.y, 0.5f, 0.5f, rotation);
+}
+
+void HUDRadar::draw(C::VertexWriter& batch)
+{
+    G::Camera* camera = mpWorldView ? dynamic_cast<G::Camera*>(mpWorldView->mCamera.resolve()) : nullptr;
+    if (!camera || !G::ActorHelpers::hasLocalPlayerActor())
+        return;
+    const Vector2 size = getSize();
+    if (!(size.x > 0.0f) || !(size.y > 0.0f))
+        return;
+    G::ActorQuery query;
+    query.mRequiredStateFlags = bit(kFlagOnRadar);
+    query.setOption(G::ActorQuery::kIncludeStateFlag14, true);
+    query.setOption(G::ActorQuery::kRequireStateFlag5, false);
+    query.setOption(G::ActorQuery::kReservedOption, false);
+    // Room for every actor that may exist: grown only when that number
+    // grows, never on the stack.
+    const uint32_t room = G::getComponentTypeUsed(G::CAttributeSet::sTypeIndex);
+    if (mActors.size() < room)
+        mActors.resize(room);
+    const uint32_t count = room ? G::collectActorsMatching(query, mActors.data(), room, nullptr) : 0;
+
+    const Vector3 eye = [&] {
+        const Kiv::Math::Matrix4 toWorld = camera->getCameraToWorldMatrix();
+        return Vector3{toWorld.m[12], toWorld.m[13], toWorld.m[14]};
+    }();
+    const uint32_t width = uint32_t(size.x);
+    const uint32_t height = uint32_t(size.y);
+    const Vector2 scale = getWorldTransform().mScale;
+    for (uint32_t i = 0; i < count; ++i) {
+        G::CActor* actor = mActors[i];
+        const Vector3 ground = actor->getPosition();
+        const Vector3 p{ground.x, 0.0f, ground.z};
+        Vector3 screen{0.0f, 0.0f, 0.0f};
+        if (!camera->worldToScreen(screen, p, width, height)) {
+            const Vector3 d{p.x - eye.x, p.y - eye.y, p.z - eye.z};
+            const float lengthSquared = d.x * d.x + d.y * d.y + d.z * d.z;
+            if (lengthSquared >= kEpsilon) {
+                const float k = kBehindDistance / std::sqrt(lengthSquared);
+                if (!camera->worldToScreen(screen, {eye.x + d.x * k, eye.y + d.y * k, eye.z + d.z * k}, width, height))
+                    continue;
+            }
+        }
+        drawActor(batch, G::getWorldFlags(actor), {screen.x, screen.y}, size, scale);
+    }
+}
+
+void HUDRadar::onInputDeviceChanged(uint32_t mask)
+{
+    mShape = (mask & kPointerDeviceMask) ? kPointerShape : kOtherShape;
+    mInset = kDefaultInset;
+    mBand = kDefaultBand;
+}
+
+void HUDRadar::emitSprite(C::VertexWriter& batch, uint32_t color, const char* frame, const C::TextureRef& atlas,
+                          bool flipX, bool flipY, float x, float y, float width, float height, float scaleX,
+                          float scaleY, float anchorX, float anchorY, float rotation)
+{
+    const Kiv::Rasterizer::Texture* texture = atlas.readyTexture();
+    const C::AtlasEntry* entry = frame ? atlas.findEntry(frame) : nullptr;
+    if (!texture || !entry || texture->mWidth == 0 || texture->mHeight == 0)
+        return;
+    emitSprite(batch, color, *entry, float(texture->mWidth), float(texture->mHeight), flipX, flipY, x, y, width,
+               height, scaleX, scaleY, anchorX, anchorY, rotation);
+}
+
+void HUDRadar::emitSprite(C::VertexWriter& batch, uint32_t color, const C::AtlasEntry& frame, float textureWidth,
+                          float textureHeight, bool flipX, bool flipY, float x, float y, float width, float height,
+                          float scaleX, float scaleY, float anchorX, float anchorY, float rotation)
+{
+    const int64_t room = int64_t(batch.mCapacity) - int64_t(batch.mWritten);
+    if (!batch.mpNext || room < int64_t(C::kQuadVertices))
+        return;
+    const float left = scaleX * width * anchorX;
+    const float right = scaleX * width * (1.0f - anchorX);
+    const float top = scaleY * height * anchorY;
+    const float bottom = scaleY * height * (1.0f - anchorY);
+    const float c = std::cos(rotation);
+    const float s = std::sin(rotation);
+    float uL = float(frame.x()) / textureWidth;
+    float uR = float(frame.x() + frame.width()) / textureWidth;
+    float vT = 1.0f - float(frame.y()) / textureHeight;
+    float vB = 1.0f - float(frame.y() + frame.height()) / textureHeight;
+    if (flipX)
+        std::swap(uL, uR);
+    if (flipY)
+        std::swap(vT, vB);
+    C::CompositeVertex* out = batch.mpNext;
+    auto corner = [&](C::CompositeVertex& vertex, float lx, float ly, float u, float v) {
+        putVertex(vertex, x + lx * c - ly * s, y + lx * s + ly * c, color, u, v);
+    };
+    corner(out[0], -left, -top, uL, vT);
+    corner(out[1], -left, bottom, uL, vB);
+    corner(out[2], right, -top, uR, vT);
+    corner(out[3], -left, bottom, uL, vB);
+    corner(out[4], right, bottom, uR, vB);
+    corner(out[5], right, -top, uR, vT);
+    batch.mpNext += C::kQuadVertices;
+    batch.mWritten += C::kQuadVertices;
+}
+
+uint32_t HUDRadar::getTextures(Kiv::Rasterizer::Texture** out)
+{
+    Kiv::Rasterizer::Texture* texture = mAtlas.readyTexture();
+    if (!texture || !out)
+        return 0;
+    out[0] = texture;
+    return 1;
+}
+
+const Kiv::Rasterizer::Program* HUDRadar::getShader()
+{
+    return C::Drawable::getShader();
+}
+
+} // namespace Kiv::Solvane
