@@ -130,8 +130,13 @@ InGameView::InGameView()
     }
     if (mpWorldView) {
         // Out of the root's layers while the view holds it.
-        if (mpWorldView->mpParent)
+        if (mpWorldView->mpParent) {
+            // The parent's layout lets go of it too: it would otherwise keep
+            // an item for a node the world deletes when it stops.
+            if (auto* parent = dynamic_cast<C::LayoutNode*>(mpWorldView->mpParent); parent && parent->mpLayout)
+                parent->mpLayout->removeNode(mpWorldView);
             mpWorldView->removeFromParent(false);
+        }
         addLayer(mpWorldView);
         mbWorldViewAdded = true;
     }
