@@ -1,6 +1,7 @@
-// A frame's CPU time of the in-game HUD: the node's update (coin bars,
-// radar, popup, boss bars, both portrait sets, the control-mode choice with
-// its mask work) plus the composite's update walk and a forced layout pass
+// A frame's CPU time of the in-game HUD: its model controller's update (the
+// currency check, the node's update: coin bars, radar, popup, boss bars, the
+// assignment of players to both portrait sets, the control-mode choice with
+// its mask work; the voice watch and the pending pause) plus the composite's update walk and a forced layout pass
 // of the whole HUD (four portraits per set, two boss bars, every element
 // shown), against the composite's update walk and the same forced layout
 // pass of a plain tree of layout nodes of the same shape: the same node
@@ -10,7 +11,7 @@
 // as many nodes and lay out the same root items at the same rectangles.
 // Expected within 1.5x.
 #include "Benchmarks/FrameTiming.h"
-#include "Client/Flows/InGame/InGameHUDVC.h"
+#include "Client/Flows/InGame/InGameHUDMC.h"
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Node/ScreenNode.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace Kiv::Composite;
+using Kiv::Solvane::InGameHUDMC;
 using Kiv::Solvane::InGameHUDVC;
 
 using Mirrors = std::map<const Node*, LayoutNode*>;
@@ -113,7 +115,8 @@ struct HudFrame {
         setScreenSize(2048, 1024);
         mHudScreen.setSize(2048, 1024);
         mPlainScreen.setSize(2048, 1024);
-        mpHud = std::make_unique<InGameHUDVC>();
+        mpController = std::make_unique<InGameHUDMC>();
+        mpHud = &mpController->getViewController();
         mpHud->buildLayout(false, InGameHUDVC::InputFacts{8, false, true, 1, false});
         mpHud->setElementVisible(InGameHUDVC::kAllElements, true, false);
         mpHud->attachTo(&mHudScreen, true);
@@ -132,7 +135,8 @@ struct HudFrame {
         mpPlain->detach(false, false);
         mpPlain.reset();
         mpHud->detach(false, false);
-        mpHud.reset();
+        mpHud = nullptr;
+        mpController.reset();
         setScreenSize(kDefaultScreenWidth, kDefaultScreenHeight);
         shutdown();
     }
@@ -157,7 +161,7 @@ struct HudFrame {
     void hudFrame(float dt)
     {
         mHudScreen.update(dt);
-        mpHud->update(dt);
+        mpController->update(dt);
         mpHud->invalidateLayout(true);
         mHudScreen.runLayoutPass(dt);
     }
@@ -170,7 +174,8 @@ struct HudFrame {
 
     ScreenNode mHudScreen;
     ScreenNode mPlainScreen;
-    std::unique_ptr<InGameHUDVC> mpHud;
+    std::unique_ptr<InGameHUDMC> mpController;
+    InGameHUDVC* mpHud = nullptr;
     std::unique_ptr<LayoutNode> mpPlain;
     bool mbAgree = false;
 };

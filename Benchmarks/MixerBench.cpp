@@ -2,6 +2,7 @@
 // samples in groups nested three deep, the groups fading, against a plain
 // loop summing the same samples with the same gains per frame. The two
 // blocks are compared once before timing.
+#include "KivSound/SoundLayer.h"
 #include "Platform/AudioOutput/AudioSink.h"
 #include "Platform/FMOD/ChannelControl.h"
 #include "Platform/FMOD/FMODHost.h"
@@ -49,6 +50,10 @@ struct MixerWorld {
 
     MixerWorld()
     {
+        // The mixer alone: the process's sound system (a world of an
+        // earlier benchmark made one) lets go of the one mixer first.
+        if (Kiv::Sound::getSoundSystem())
+            Kiv::Sound::shutdown();
         FMODHost::reset();
         Kiv::Testing::MemorySoundFiles::files().clear();
         FMODHost::setSinkOverride(sink);

@@ -21,6 +21,21 @@ public:
     void advance(uint64_t ticks);
 };
 
+// Sleeps that do not wait: while the object lives, every sleepMs returns at
+// once and advances the manual ticks (ScopedTimebase) by its milliseconds at
+// the timebase in use, so what waited sees the time pass. The sleeps are
+// counted; the thread sleeps again on scope exit.
+class ScopedSleep {
+public:
+    ScopedSleep();
+    ~ScopedSleep();
+    ScopedSleep(const ScopedSleep&) = delete;
+    ScopedSleep& operator=(const ScopedSleep&) = delete;
+
+    uint32_t sleeps() const;
+    uint64_t sleptMs() const;
+};
+
 // A wall clock the test sets by hand (seconds since the epoch), answering
 // timeNow and wallClockSeconds; the system clock comes back on scope exit.
 class ScopedWallClock {

@@ -33,6 +33,10 @@
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivGameplay/Common/World/WorldSession.h"
+#include "KivSound/MusicPlayer.h"
+#include "KivSound/SoundLayer.h"
+
+#include <cstdlib>
 
 namespace Kiv::Solvane {
 
@@ -45,6 +49,33 @@ static_assert(G::CPlaque::kAttrHealth == kAttributeHealth && G::CPlaque::kAttrHe
               G::CPlaque::kAttrBarrier == kAttributeBarrier && G::CPlaque::kAttrBarrierMax == kAttributeBarrierMax &&
               G::CPlaque::kAttrSecondaryResource == kAttributeSecondaryResource &&
               G::CPlaque::kAttrSecondaryResourceMax == kAttributeSecondaryResourceMax);
+
+// A world that presents needs a sound system. When none exists (the
+// presentation module makes the program's own), the role start-up makes
+// one, which then stays, as the program's does, while worlds come and go
+// (what the music engine defined stays defined), and goes at exit.
+bool gbSoundShutdownAtExit = false;
+
+void shutdownSoundAtExit()
+{
+    if (Kiv::Sound::getSoundSystem())
+        Kiv::Sound::shutdown();
+}
+
+void startRoleSound()
+{
+    if (Kiv::Sound::getSoundSystem())
+        return;
+    Kiv::Sound::init(nullptr, 0, 0);
+    // Registered once what the shutdown reaches exists (the start made the
+    // layer and the mixer's own, the clock query makes the music player's):
+    // it is then still there when the exit shuts the system down.
+    (void)Kiv::Sound::musicClock();
+    if (!gbSoundShutdownAtExit) {
+        gbSoundShutdownAtExit = true;
+        std::atexit(&shutdownSoundAtExit);
+    }
+}
 
 } // namespace
 
@@ -98,6 +129,7 @@ bool startRole(GameRole role, const G::WorldConfig& config)
     applyRoleFlags(role);
     G::ArchetypeRegistry* registry = nullptr;
     if (rolePresents(role)) {
+        startRoleSound();
         registry = G::ClientWorld::start(config);
     } else {
         registry = G::startWorld(config);

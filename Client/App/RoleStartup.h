@@ -6,6 +6,9 @@
 //
 // A world is built with registerComponentTypes as its registration callback
 // (the world module does that at start-up). Then startRole: the role flags,
+// the sound system on roles that present when none exists yet (the
+// presentation module's, with its block, is kept: one system, one owner;
+// one made here stays while worlds come and go and goes at exit),
 // the world's services (startWorld; the client's packet table; the client's
 // visibility test on roles that present), the damage and heal pipelines and,
 // on roles that present, the actor facing update. A session then runs

@@ -47,14 +47,6 @@ struct Counter {
     }
 };
 
-struct Sound {
-    std::string mFile;
-    int32_t mKind = 0;
-    float mLength = -1.0f;
-    // The mixer's sound, opened without blocking; null when it could not
-    // be made.
-    FMOD::Sound* mpMixer = nullptr;
-};
 
 struct Event {
     std::string mPath;
@@ -75,11 +67,8 @@ struct Playing {
     float mStopAt = -1.0f; // the position a fade-out ends at; negative: none
     Kiv::Math::Vector3 mPlace{0.0f, 0.0f, 0.0f};
     std::map<uint16_t, float> mParameters;
-    // What the mixer plays: a channel (null while the sound still opens,
-    // mbWaiting then) or an event instance.
-    FMOD::Channel* mpChannel = nullptr;
+    // The instance the mixer plays, null when no bank defines the event.
     FMOD::Studio::EventInstance* mpInstance = nullptr;
-    bool mbWaiting = false;
     bool mb3D = false;
     Kiv::Math::Vector3 mVelocity{0.0f, 0.0f, 0.0f};
     float mMinDistance = 0.0f;
@@ -183,13 +172,16 @@ struct Layer {
     std::array<uint16_t, kGlobalNames.size()> mKeptParameters = keptNone();
     bool mbLastIgnoredSeekSpeed = false;
 
-    Counter mBankIds, mReverbIds, mSoundIds, mEventIds, mSoundHandles, mEventHandles;
+    Counter mBankIds, mReverbIds, mEventIds, mEventHandles;
     std::map<uint16_t, Bank> mBanks;
     std::map<uint16_t, int32_t> mReverbs;
-    std::map<uint16_t, Sound> mSounds;
     std::map<uint16_t, Event> mEvents;
-    PlayingTable mPlayingSounds;
     PlayingTable mPlayingEvents;
+    // The lengths the loaded sounds' WAV headers state, by sound id.
+    std::map<uint16_t, float> mSoundLengths;
+    // Channels that have no mixer channel to fade (their sound never
+    // opened) and stop when their fade would end: the seconds left.
+    std::map<uint16_t, float> mSilentFades;
     EventHook mpEventHook = nullptr;
     bool mbQuiet = false;
     float mFade = 1.0f;
@@ -198,7 +190,8 @@ struct Layer {
     float mMusicTarget = 1.0f;
     float mMusicRate = 0.0f; // volume per second while ramping
     float mMasterVolume = 1.0f;
-    Kiv::Math::Vector3 mListener[3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+    // Position, forward and up: zero until first set.
+    Kiv::Math::Vector3 mListener[3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
 
     // What the system held goes with it, so the next system starts as the
     // first did: nothing loaded or playing, not suspended, the volumes, the
@@ -206,13 +199,13 @@ struct Layer {
     // values.
     void dropSystemState()
     {
-        mBankIds = mReverbIds = mSoundIds = mEventIds = mSoundHandles = mEventHandles = Counter{};
+        mBankIds = mReverbIds = mEventIds = mEventHandles = Counter{};
         mBanks.clear();
         mReverbs.clear();
-        mSounds.clear();
         mEvents.clear();
-        mPlayingSounds.clear();
         mPlayingEvents.clear();
+        mSoundLengths.clear();
+        mSilentFades.clear();
         mParameterRecords.clear();
         mKeptParameters.fill(kNoParameter);
         mGlobals.fill(0.0f);
@@ -223,9 +216,7 @@ struct Layer {
         mMusicVolume = mMusicTarget = 1.0f;
         mMusicRate = 0.0f;
         mMasterVolume = 1.0f;
-        mListener[0] = {0, 0, 0};
-        mListener[1] = {0, 0, 1};
-        mListener[2] = {0, 1, 0};
+        mListener[0] = mListener[1] = mListener[2] = {0, 0, 0};
     }
 };
 
@@ -296,88 +287,22 @@ FMOD::FMOD_VECTOR vec(const Kiv::Math::Vector3& v)
     return {v.x, v.y, v.z};
 }
 
-FMOD::FMOD_MODE kindMode(int32_t kind)
+// The channel record of a handed-out sound channel, or null.
+ChannelEntry* soundChannel(uint16_t handle)
 {
-    switch (kind) {
-    case 1:
-        return FMOD::FMOD_3D | FMOD::FMOD_3D_LINEARROLLOFF | FMOD::FMOD_LOOP_OFF;
-    case 2:
-        return FMOD::FMOD_3D | FMOD::FMOD_3D_LINEARROLLOFF | FMOD::FMOD_LOOP_NORMAL;
-    case 3:
-        return FMOD::FMOD_2D | FMOD::FMOD_LOOP_OFF;
-    default:
-        return FMOD::FMOD_2D | FMOD::FMOD_LOOP_NORMAL;
-    }
-}
-
-FMOD::Sound* openMixerSound(const std::string& file, int32_t kind, bool stream)
-{
-    SoundSystem* system = mixerSystem();
-    if (!system)
-        return nullptr;
-    FMOD::FMOD_CREATESOUNDEXINFO info;
-    info.cbsize = sizeof(info);
-    info.suggestedsoundtype = FMOD::FMOD_SOUND_TYPE_MPEG;
-    const FMOD::FMOD_MODE mode = FMOD::FMOD_NONBLOCKING
-        | (stream ? FMOD::FMOD_CREATESTREAM : FMOD::FMOD_CREATECOMPRESSEDSAMPLE) | kindMode(kind);
-    FMOD::Sound* sound = nullptr;
-    if (system->mpCore->createSound(file.c_str(), mode, &info, &sound) != FMOD::FMOD_OK)
-        return nullptr;
-    return sound;
-}
-
-void releaseMixerSound(Sound& sound)
-{
-    if (sound.mpMixer && mixerSystem())
-        sound.mpMixer->release();
-    sound.mpMixer = nullptr;
-}
-
-// Starts the channel of a play whose sound is open; a sound still opening
-// leaves the play waiting, a failed one leaves it silent.
-void startChannel(Playing& playing, Sound& sound)
-{
-    SoundSystem* system = mixerSystem();
-    playing.mbWaiting = false;
-    if (!system || !sound.mpMixer)
-        return;
-    FMOD::FMOD_OPENSTATE state = FMOD::FMOD_OPENSTATE_ERROR;
-    sound.mpMixer->getOpenState(&state);
-    if (state == FMOD::FMOD_OPENSTATE_LOADING) {
-        playing.mbWaiting = true;
-        return;
-    }
-    if (state != FMOD::FMOD_OPENSTATE_READY && state != FMOD::FMOD_OPENSTATE_PLAYING)
-        return;
-    sound.mpMixer->setSoundGroup(system->mpSoundGroup);
-    FMOD::Channel* channel = nullptr;
-    if (system->mpCore->playSound(sound.mpMixer, system->mpEffectsGroup, true, &channel) != FMOD::FMOD_OK)
-        return;
-    if (playing.mb3D) {
-        const FMOD::FMOD_VECTOR position = vec(playing.mPlace);
-        const FMOD::FMOD_VECTOR velocity = vec(playing.mVelocity);
-        channel->set3DAttributes(&position, &velocity);
-        channel->set3DMinMaxDistance(playing.mMinDistance, playing.mMaxDistance);
-    }
-    channel->setVolumeRamp(true);
-    channel->setVolume(playing.mVolume);
-    channel->setPaused(false);
-    playing.mpChannel = channel;
+    SoundSystem* system = layer().mpSystem;
+    return system ? system->channel(handle) : nullptr;
 }
 
 void stopMixerPlay(Playing& playing)
 {
     if (mixerSystem()) {
-        if (playing.mpChannel)
-            playing.mpChannel->stop();
         if (playing.mpInstance) {
             playing.mpInstance->stop(FMOD::Studio::FMOD_STUDIO_STOP_ALLOWFADEOUT);
             playing.mpInstance->release();
         }
     }
-    playing.mpChannel = nullptr;
     playing.mpInstance = nullptr;
-    playing.mbWaiting = false;
 }
 
 void startInstance(Playing& playing, const Event& event, const Kiv::Math::Vector3* forward,
@@ -449,19 +374,18 @@ void init(void* memory, uint32_t size, uint32_t flags)
     ++l.mCalls.mInits;
     if (l.mpSystem) {
         // The plays, sounds and banks of the system replaced go with its mixer.
-        for (auto& [id, sound] : l.mSounds)
-            sound.mpMixer = nullptr;
+        l.mSoundLengths.clear();
+        l.mSilentFades.clear();
         for (auto& [id, bank] : l.mBanks)
             bank.mpMixer = nullptr;
         for (auto& [id, event] : l.mEvents)
             event.mpDescription = nullptr;
-        l.mPlayingSounds.clear();
         l.mPlayingEvents.clear();
         forgetMusicMix();
         stopMixer(*l.mpSystem);
     }
     delete l.mpSystem;
-    l.mpSystem = new SoundSystem{memory, memory ? size : 0, flags};
+    l.mpSystem = new SoundSystem(memory, memory ? size : 0, flags);
     startMixer(*l.mpSystem);
     recordCall("init %u %u", memory ? size : 0, flags);
 }
@@ -505,8 +429,7 @@ void update(float delta)
             l.mMusicVolume += l.mMusicTarget > l.mMusicVolume ? step : -step;
         }
     }
-    for (PlayingTable* playing : {&l.mPlayingSounds, &l.mPlayingEvents})
-        playing->eraseIf([delta](Playing& entry) {
+    l.mPlayingEvents.eraseIf([delta](Playing& entry) {
             entry.mPosition += delta;
             const bool faded = entry.mStopAt >= 0.0f && entry.mPosition >= entry.mStopAt;
             const bool over = faded || (entry.mLength >= 0.0f && entry.mPosition >= entry.mLength);
@@ -514,20 +437,20 @@ void update(float delta)
                 stopMixerPlay(entry);
             return over;
         });
+    for (auto it = l.mSilentFades.begin(); it != l.mSilentFades.end();) {
+        it->second -= delta;
+        if (it->second > 0.0f) {
+            ++it;
+            continue;
+        }
+        const uint16_t handle = it->first;
+        it = l.mSilentFades.erase(it);
+        if (l.mpSystem)
+            l.mpSystem->stopSound(handle);
+    }
     updateMusic(delta);
     if (SoundSystem* system = mixerSystem()) {
         system->update(delta);
-        // Plays whose sound has opened since start now.
-        l.mPlayingSounds.eraseIf([&l](Playing& entry) {
-            if (entry.mbWaiting) {
-                auto sound = l.mSounds.find(entry.mSource);
-                if (sound == l.mSounds.end())
-                    entry.mbWaiting = false;
-                else
-                    startChannel(entry, sound->second);
-            }
-            return false;
-        });
         AudioSession::instance().check();
     }
 }
@@ -747,17 +670,10 @@ uint16_t loadSound(const char* fileName, int32_t kind, uint32_t flag)
 {
     Layer& l = layer();
     uint16_t sound = kNoSound;
-    if (fileName && *fileName && kind >= 1 && kind <= 4) {
-        if (!(flag & 1))
-            for (const auto& [id, entry] : l.mSounds)
-                if (entry.mKind == kind && entry.mFile == fileName) {
-                    sound = id;
-                    break;
-                }
-        if (sound == kNoSound) {
-            sound = l.mSoundIds.next();
-            l.mSounds[sound] = Sound{fileName, kind, fileLength(fileName), openMixerSound(fileName, kind, flag & 1)};
-        }
+    if (fileName && *fileName && kind >= 1 && kind <= 4 && l.mpSystem) {
+        sound = l.mpSystem->loadSound(fileName, kind, flag & 1);
+        if (sound != kNoSound && !l.mSoundLengths.count(sound))
+            l.mSoundLengths[sound] = fileLength(fileName);
     }
     recordCall("loadSound %s %d %u -> %u", text(fileName), kind, flag, unsigned(sound));
     return sound;
@@ -766,25 +682,18 @@ uint16_t loadSound(const char* fileName, int32_t kind, uint32_t flag)
 void releaseSound(uint16_t sound)
 {
     recordCall("releaseSound %u", unsigned(sound));
-    auto found = layer().mSounds.find(sound);
-    if (found == layer().mSounds.end())
-        return;
-    layer().mPlayingSounds.eraseIf([sound](Playing& entry) {
-        if (entry.mSource == sound) {
-            // The mixer stops the channels of a released sound.
-            entry.mpChannel = nullptr;
-            entry.mbWaiting = false;
-        }
-        return false;
-    });
-    releaseMixerSound(found->second);
-    layer().mSounds.erase(found);
+    Layer& l = layer();
+    l.mSoundLengths.erase(sound);
+    if (l.mpSystem)
+        l.mpSystem->releaseSound(sound);
 }
 
 float getSoundLength(uint16_t sound)
 {
-    auto found = layer().mSounds.find(sound);
-    return found == layer().mSounds.end() ? -1.0f : found->second.mLength;
+    auto found = layer().mSoundLengths.find(sound);
+    return found == layer().mSoundLengths.end() || !layer().mpSystem || !layer().mpSystem->sound(sound)
+        ? -1.0f
+        : found->second;
 }
 
 uint16_t loadEvent(const char* path, int32_t kind)
@@ -835,19 +744,10 @@ void setEventHook(EventHook hook) { layer().mpEventHook = hook; }
 uint16_t playSound3D(uint16_t sound, const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& velocity,
                      float minDistance, float maxDistance, float volume)
 {
-    Layer& l = layer();
-    auto found = l.mSounds.find(sound);
-    const uint16_t handle = found == l.mSounds.end()
-                                ? kNoSound
-                                : startPlaying(l.mPlayingSounds, l.mSoundHandles, sound, found->second.mLength,
-                                               volume, position);
-    if (Playing* playing = findPlaying(l.mPlayingSounds, handle)) {
-        playing->mb3D = true;
-        playing->mVelocity = velocity;
-        playing->mMinDistance = minDistance;
-        playing->mMaxDistance = maxDistance;
-        startChannel(*playing, found->second);
-    }
+    SoundSystem* system = layer().mpSystem;
+    const uint16_t handle = system && sound != kNoSound
+        ? system->playSound(sound, true, vec(position), vec(velocity), minDistance, maxDistance, volume)
+        : kNoSound;
     recordCall("playSound3D %u (%g, %g, %g) (%g, %g, %g) %g %g %g -> %u", unsigned(sound), double(position.x),
            double(position.y), double(position.z), double(velocity.x), double(velocity.y), double(velocity.z),
            double(minDistance), double(maxDistance), double(volume), unsigned(handle));
@@ -856,14 +756,9 @@ uint16_t playSound3D(uint16_t sound, const Kiv::Math::Vector3& position, const K
 
 uint16_t playSound(uint16_t sound, float volume)
 {
-    Layer& l = layer();
-    auto found = l.mSounds.find(sound);
+    SoundSystem* system = layer().mpSystem;
     const uint16_t handle =
-        found == l.mSounds.end()
-            ? kNoSound
-            : startPlaying(l.mPlayingSounds, l.mSoundHandles, sound, found->second.mLength, volume, {0, 0, 0});
-    if (Playing* playing = findPlaying(l.mPlayingSounds, handle))
-        startChannel(*playing, found->second);
+        system && sound != kNoSound ? system->playSound(sound, false, {}, {}, 0.0f, 0.0f, volume) : kNoSound;
     recordCall("playSound %u %g -> %u", unsigned(sound), double(volume), unsigned(handle));
     return handle;
 }
@@ -904,10 +799,9 @@ uint16_t playEvent3D(uint16_t event, const Kiv::Math::Vector3& position, const K
 void stopSound(uint16_t handle)
 {
     recordCall("stopSound %u", unsigned(handle));
-    if (Playing* playing = findPlaying(layer().mPlayingSounds, handle)) {
-        stopMixerPlay(*playing);
-        layer().mPlayingSounds.erase(handle);
-    }
+    layer().mSilentFades.erase(handle);
+    if (SoundSystem* system = layer().mpSystem)
+        system->stopSound(handle);
 }
 
 void stopEvent(uint16_t handle)
@@ -922,39 +816,44 @@ void stopEvent(uint16_t handle)
 void fadeOutSound(uint16_t handle, float from, float to, float seconds)
 {
     recordCall("fadeOutSound %u %g %g %g", unsigned(handle), double(from), double(to), double(seconds));
-    Playing* playing = findPlaying(layer().mPlayingSounds, handle);
-    if (!playing)
+    ChannelEntry* channel = soundChannel(handle);
+    if (!channel)
         return;
     if (!(seconds > 0.0f)) {
-        stopMixerPlay(*playing);
-        layer().mPlayingSounds.erase(handle);
+        stopSound(handle);
         return;
     }
-    playing->mStopAt = playing->mPosition + seconds;
-    if (playing->mpChannel && mixerSystem()) {
-        // The level moves from `from` to `to` exactly over the seconds, and
-        // the channel stops there.
-        uint64_t now = 0;
-        playing->mpChannel->getDSPClock(nullptr, &now);
-        const uint64_t end = now + uint64_t(double(FMOD::kMixRate) * double(seconds));
-        playing->mpChannel->addFadePoint(now, from);
-        playing->mpChannel->addFadePoint(end, to);
-        playing->mpChannel->setDelay(0, end, true);
+    if (!channel->mpChannel) {
+        // Nothing is heard to fade: the channel stops when the fade would end.
+        layer().mSilentFades[handle] = seconds;
+        return;
     }
+    // The level moves from `from` to `to` exactly over the seconds, and
+    // the channel stops there.
+    uint64_t now = 0;
+    channel->mpChannel->getDSPClock(nullptr, &now);
+    const uint64_t end = now + uint64_t(double(FMOD::kMixRate) * double(seconds));
+    channel->mpChannel->addFadePoint(now, from);
+    channel->mpChannel->addFadePoint(end, to);
+    channel->mpChannel->setDelay(0, end, true);
 }
 
-bool isSoundPlaying(uint16_t handle) { return findPlaying(layer().mPlayingSounds, handle) != nullptr; }
+bool isSoundPlaying(uint16_t handle) { return layer().mpSystem && layer().mpSystem->isSoundPlaying(handle); }
 bool isEventPlaying(uint16_t handle) { return findPlaying(layer().mPlayingEvents, handle) != nullptr; }
 
 void setSoundVolume(uint16_t handle, float volume)
 {
     const float applied = layer().mbQuiet ? volume * kQuietScale : volume;
     recordCall("setSoundVolume %u %g", unsigned(handle), double(applied));
-    if (Playing* playing = findPlaying(layer().mPlayingSounds, handle)) {
-        playing->mVolume = applied;
-        if (playing->mpChannel && mixerSystem()) {
-            playing->mpChannel->setVolumeRamp(true);
-            playing->mpChannel->setVolume(applied);
+    if (ChannelEntry* channel = soundChannel(handle)) {
+        channel->mVolume = applied;
+        if (channel->mpChannel) {
+            if (channel->mb3D) {
+                channel->mpChannel->set3DAttributes(&channel->mPosition, &channel->mVelocity);
+                channel->mpChannel->set3DMinMaxDistance(channel->mMinDistance, channel->mMaxDistance);
+            }
+            channel->mpChannel->setVolumeRamp(true);
+            channel->mpChannel->setVolume(applied);
         }
     }
 }
@@ -972,8 +871,8 @@ void setEventVolume(uint16_t handle, float volume)
 
 float getSoundVolume(uint16_t handle)
 {
-    const Playing* playing = findPlaying(layer().mPlayingSounds, handle);
-    return playing ? playing->mVolume : -1.0f;
+    const ChannelEntry* channel = soundChannel(handle);
+    return channel ? channel->mVolume : -1.0f;
 }
 
 float getEventVolume(uint16_t handle)
@@ -995,20 +894,20 @@ void setSound3DAttributes(uint16_t handle, const Kiv::Math::Vector3& position, c
 {
     recordCall("setSound3DAttributes %u (%g, %g, %g) %g %g", unsigned(handle), double(position.x), double(position.y),
            double(position.z), double(minDistance), double(maxDistance));
-    if (Playing* playing = findPlaying(layer().mPlayingSounds, handle)) {
-        playing->mPlace = position;
-        playing->mVelocity = velocity;
-        playing->mMinDistance = minDistance;
-        playing->mMaxDistance = maxDistance;
-        playing->mb3D = true;
-        if (playing->mpChannel && mixerSystem()) {
-            const FMOD::FMOD_VECTOR p = vec(position);
-            const FMOD::FMOD_VECTOR v = vec(velocity);
-            playing->mpChannel->set3DAttributes(&p, &v);
-            playing->mpChannel->set3DMinMaxDistance(minDistance, maxDistance);
-            playing->mpChannel->setVolumeRamp(true);
-            playing->mpChannel->setVolume(playing->mVolume);
-        }
+    SoundSystem* system = layer().mpSystem;
+    ChannelEntry* channel = soundChannel(handle);
+    if (!channel || !system->mpSoundGroup)
+        return;
+    channel->mPosition = vec(position);
+    channel->mVelocity = vec(velocity);
+    channel->mMinDistance = minDistance;
+    channel->mMaxDistance = maxDistance;
+    channel->mb3D = true;
+    if (channel->mpChannel) {
+        channel->mpChannel->set3DAttributes(&channel->mPosition, &channel->mVelocity);
+        channel->mpChannel->set3DMinMaxDistance(minDistance, maxDistance);
+        channel->mpChannel->setVolumeRamp(true);
+        channel->mpChannel->setVolume(channel->mVolume);
     }
 }
 
@@ -1034,7 +933,14 @@ void setEvent3DAttributes(uint16_t handle, const Kiv::Math::Vector3& position, c
 
 bool getPlayingPosition(uint16_t handle, bool event, Kiv::Math::Vector3& out)
 {
-    const Playing* playing = findPlaying(event ? layer().mPlayingEvents : layer().mPlayingSounds, handle);
+    if (!event) {
+        const ChannelEntry* channel = soundChannel(handle);
+        if (!channel)
+            return false;
+        out = {channel->mPosition.x, channel->mPosition.y, channel->mPosition.z};
+        return true;
+    }
+    const Playing* playing = findPlaying(layer().mPlayingEvents, handle);
     if (!playing)
         return false;
     out = playing->mPlace;

@@ -8,15 +8,18 @@
 // print while recording is on; the started events are also kept as their
 // own record.
 //
-// Ids and handles are 16-bit counters; 0xFFFF is the invalid value of each
-// kind. A sound plays for the length its WAV header gives (read through the
-// file system when loaded); a file it cannot read as WAV plays until
-// stopped. An event plays until stopped and reports load state 1 (loaded),
-// unless the event hook gives it a length or another load state. update
-// advances every playing position by the frame's delta.
+// 0xFFFF is the invalid value of every kind of id and handle, and so is any
+// value at or beyond its pool. Sound ids and sound channel handles are slots
+// of the sound system's pools (KivSound/SoundSystem.h): a sound plays in the
+// effects group, starting in the update that finds it open, and a channel
+// whose sound cannot be opened stays handed out, silent and playing until
+// stopped; a finished channel reports not playing and keeps its slot until
+// stopSound. Bank, reverb, event and instance ids are 16-bit counters. An
+// event plays until stopped and reports load state 1 (loaded), unless the
+// event hook gives it a length or another load state. update advances every
+// playing event by the frame's delta.
 //
-// What is heard: a sound plays its file in the effects group (a sound still
-// opening starts in the update that finds it open); an event a loaded bank
+// What is heard: an event a loaded bank
 // defines plays as that bank's event; the master volume and the listener
 // reach the mixer, and update runs the mixer (nothing mixes while
 // suspended).
@@ -116,12 +119,15 @@ constexpr int32_t kGenericReverbPreset = 0;
 // The name begins "event:/" or "snapshot:/"; null is not one.
 bool isStudioPath(const char* path);
 
-// Kinds 1 and 2 are 3D sounds, 3 and 4 2D; other kinds and an empty name
-// give kNoSound. A sound of that file and kind is reused unless bit 0 of
-// the flag asks for a new copy.
+// Kinds 1 and 2 are 3D sounds, 3 and 4 2D; other kinds, an empty name and a
+// URL of 260 characters or more (it is not cut short into another name)
+// give kNoSound, as do a refused load guard and a full pool. A sound of
+// that file is reused unless bit 0 of the flag asks for a stream, which is
+// never shared.
 uint16_t loadSound(const char* fileName, int32_t kind, uint32_t flag);
+// The sound goes; its channels fall silent and keep their handles.
 void releaseSound(uint16_t sound);
-// The length the file states, or a negative value (plays until stopped).
+// The length the file's WAV header states, or a negative value.
 float getSoundLength(uint16_t sound);
 
 // A studio path gives an event id; anything else kNoEvent.
@@ -149,8 +155,8 @@ uint16_t playEvent3D(uint16_t event, const Kiv::Math::Vector3& position, const K
 void stopSound(uint16_t handle);
 void stopEvent(uint16_t handle);
 // The sound fades from `from` to `to` over the seconds and then stops (at
-// once for no time); unknown handles are ignored. Nothing is mixed, so only
-// the stop is kept.
+// once for no time); a channel that is not heard stops when the fade would
+// end. Unknown handles are ignored.
 void fadeOutSound(uint16_t handle, float from, float to, float seconds);
 bool isSoundPlaying(uint16_t handle);
 // While the instance is playing or starting.
@@ -203,6 +209,7 @@ void setEventParameter(uint16_t handle, uint16_t parameter, float value);
 float getEventParameter(uint16_t handle, uint16_t parameter);
 
 void setListener(const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& forward, const Kiv::Math::Vector3& up);
+// The vectors last set; three zero vectors before the first setListener.
 void getListener(Kiv::Math::Vector3& position, Kiv::Math::Vector3& forward, Kiv::Math::Vector3& up);
 
 // The started events.

@@ -322,6 +322,26 @@ void SoundSystem::stopSound(uint16_t handle)
     mChannelInUse[handle] = false;
 }
 
+void SoundSystem::releaseSound(uint16_t slot)
+{
+    SoundEntry* entry = sound(slot);
+    if (!entry)
+        return;
+    for (uint16_t c = 0; c < kChannelSlots; ++c) {
+        ChannelEntry& played = *mChannels.at(c);
+        if (!mChannelInUse[c] || played.mpSound != entry)
+            continue;
+        played.mpSound = nullptr;
+        eraseValue(mWaitingChannels, c);
+    }
+    if (entry->mpSound) {
+        eraseValue(mOpeningSounds, entry->mpSound);
+        entry->mpSound->release();
+    }
+    *entry = SoundEntry();
+    dropSoundIndex(slot);
+}
+
 bool SoundSystem::isSoundPlaying(uint16_t handle)
 {
     ChannelEntry* played = channel(handle);

@@ -212,6 +212,9 @@ struct SoundSystem {
     uint16_t playSound(uint16_t sound, bool is3D, const Kiv::Platform::FMOD::FMOD_VECTOR& position,
         const Kiv::Platform::FMOD::FMOD_VECTOR& velocity, float minDistance, float maxDistance, float volume);
     void stopSound(uint16_t channel);
+    // The sound goes at once: its channels keep their slots and fall
+    // silent, and a later play of the id finds nothing.
+    void releaseSound(uint16_t sound);
     // While it waits for its sound or its mixer channel plays.
     bool isSoundPlaying(uint16_t channel);
     // The sound record of a loaded slot, or null.

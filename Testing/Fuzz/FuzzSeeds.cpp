@@ -1352,8 +1352,8 @@ Seeds soundDecodeSeeds()
             {"layer3-44k.mp3", file(44100, 1, SoundFileFormat::Mp3)}};
 }
 
-// Banks of the mixer's format: every field kind, and an empty one.
-Seeds bankSeeds()
+// A bank of every field kind.
+Kiv::Platform::FMOD::Studio::BankContent fullBankContent()
 {
     using namespace Kiv::Platform::FMOD::Studio;
     BankContent full;
@@ -1382,11 +1382,29 @@ Seeds bankSeeds()
     held.fadeOut = 0.25f;
     held.mode = BankEventMode::Sequence;
     full.events = {event, held};
+    return full;
+}
+
+// Banks of the mixer's format: every field kind, and an empty one.
+Seeds bankSeeds()
+{
+    using Kiv::Platform::FMOD::Studio::BankContent;
     auto bytes = [](const BankContent& content) {
         const std::vector<uint8_t> out = Kiv::Testing::bankBytes(content);
         return std::string(out.begin(), out.end());
     };
-    return {{"full.bank", bytes(full)}, {"empty.bank", bytes(BankContent())}};
+    return {{"full.bank", bytes(fullBankContent())}, {"empty.bank", bytes(BankContent())}};
+}
+
+// Bank sources as the content tool reads them: every field written out, one
+// that leaves every field at its default, and the least one.
+Seeds bankSourceSeeds()
+{
+    return {{"full.bank.json", Kiv::Testing::bankJson(fullBankContent())},
+            {"defaults.bank.json", "{\"buses\": [{\"path\": \"bus:/SFX\"}],\n"
+                                   " \"parameters\": [{\"name\": \"PARAM_GLOBAL_SFX\", \"scope\": \"global\"}],\n"
+                                   " \"events\": [{\"path\": \"event:/UI/Click\", \"sounds\": [{\"file\": \"build://a.ogg\"}]}]}\n"},
+            {"least.bank.json", "{}"}};
 }
 
 // Clip sources over the fuzz target's skeleton: a sway and a swing.
@@ -1805,6 +1823,7 @@ int main(int argc, char** argv)
         {"musicsource", musicSourceSeeds()},
         {"sounddecode", soundDecodeSeeds()},
         {"bank", bankSeeds()},
+        {"banksource", bankSourceSeeds()},
         {"skinnedshape", skinnedShapeSeeds()},
         {"materialsource", materialSourceSeeds()},
         {"programlibrarysource", programLibrarySourceSeeds()},

@@ -56,12 +56,14 @@ void playFogAndSound(ScenarioTrace& trace, const std::string* frames)
 {
     ScopedTimebase timebase(1, 1, true);
     Fog::start();
-    Kiv::Sound::setCallRecording(true);
-    Kiv::Sound::clearCallRecord();
     G::CSound3D::resetBoost();
     {
         LevelFogScene scene;
         const bool built = scene.build();
+        // The layer's calls from the scene's set-up on (the world's start,
+        // which makes the sound system, is no call of the scene's).
+        Kiv::Sound::setCallRecording(true);
+        Kiv::Sound::clearCallRecord();
         const Kiv::Rasterizer::FogContext* context = Fog::getContext(0);
         trace.line("level fog %s: occluders %u segments %u", built ? "built" : "missing",
                    context ? context->mOccluderCount : 0u, context ? context->mSegmentCount : 0u);

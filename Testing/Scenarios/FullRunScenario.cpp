@@ -32,7 +32,7 @@
 #include "Client/App/GamePackets.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Testing/Scenarios/MusicEngineScope.h"
-#include "Client/Flows/InGameHUDMC.h"
+#include "Client/Flows/InGame/InGameHUDMC.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Behaviors/HeroCoreBuffs.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
@@ -58,6 +58,7 @@
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/LevelProbe.h"
 #include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/MainQueueScope.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/RoomFlowDriver.h"
 #include "Testing/Scenarios/SaveAndModeWatch.h"
@@ -395,9 +396,19 @@ public:
         if (music != mMusic)
             mTrace.line("%s %s", when, music.c_str());
         mMusic = music;
-        if (mHud.elementMask() != mMask)
-            mTrace.line("%s HUD mask %016llx", when, static_cast<unsigned long long>(mHud.elementMask()));
-        mMask = mHud.elementMask();
+        const uint64_t mask = hudMask();
+        if (mask != mMask)
+            mTrace.line("%s HUD mask %016llx", when, static_cast<unsigned long long>(mask));
+        mMask = mask;
+    }
+    // The node's 48 element bits, element n at bit n.
+    uint64_t hudMask() const
+    {
+        const uint8_t* bytes = mHud.getViewController().getElementMask();
+        uint64_t mask = 0;
+        for (uint32_t i = 0; i < S::InGameHUDVC::kElementBytes; ++i)
+            mask |= uint64_t(bytes[i]) << (8 * i);
+        return mask;
     }
     size_t switches() const
     {
@@ -716,7 +727,7 @@ public:
                 mTrace.line("%s%s%.2f s controller gone", phase, ending ? " " : "", 0.05 * frame);
                 alive = false;
             }
-            if (!closed && !alive && mHud.isVisible(kVictoryScreen)) {
+            if (!closed && !alive && mHud.getViewController().isElementVisible(kVictoryScreen)) {
                 remoteClosesScreen(mTrace, remote);
                 closed = true;
             }
@@ -833,6 +844,7 @@ private:
 void runFullRun(ScenarioTrace& trace)
 {
     ScopedTimebase timebase(1, 1, true);
+    MainQueueScope mainQueue;
     S::HeroCore::linkDefinitions();
     G::setServer(true);
     {
@@ -849,6 +861,7 @@ void runFullRun(ScenarioTrace& trace)
 void replayFullRun(ScenarioTrace& trace, const std::string& frames)
 {
     ScopedTimebase timebase(1, 1, true);
+    MainQueueScope mainQueue;
     S::HeroCore::linkDefinitions();
     {
         Kiv::Testing::MusicEngineScope music;

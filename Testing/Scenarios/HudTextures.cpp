@@ -1,6 +1,7 @@
 #include "Testing/Scenarios/HudTextures.h"
 
 #include "Client/Flows/InGame/InGameHUDVC.h"
+#include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivBase/Strings/String.h"
 #include "KivVFS/UrlText.h"
 #include "Testing/SourceTree.h"
@@ -23,8 +24,9 @@ bool addHudTextures(UiAtlasTextures& textures, std::string& error)
         {"Data/HudImages.atlas", Kiv::Solvane::InGameHUDVC::kHudAtlas, &Kiv::Tools::compileAtlas},
         {"Data/LUT_Respawn.tga", Kiv::Solvane::InGameHUDVC::kRespawnLut, &Kiv::Tools::compileTexture},
         {"Data/TutorialImages.atlas", "build://TutorialImages.atlas", &Kiv::Tools::compileAtlas},
-        // The theme's input glyphs draw their key caps from the menu atlas.
-        {"Data/MenuImages.atlas", "build://MenuImages.atlas", &Kiv::Tools::compileAtlas},
+        // The PIN banner and the theme's input glyphs' key caps.
+        {"Data/MenuImages.atlas", Kiv::Solvane::InGameHUDVC::kMenuAtlas, &Kiv::Tools::compileAtlas},
+        {"Data/FogVignette.tga", Kiv::Gameplay::GameWorldView::kVignetteImage, &Kiv::Tools::compileTexture},
     };
     for (const auto& entry : shipped) {
         std::ifstream in(sourcePath(entry.mpSource), std::ios::binary);

@@ -1,8 +1,9 @@
 #pragma once
 // The in-game HUD's shipped textures, drawn from their sources in the tree
 // and handed to the fixture texture loader under their packed paths: the
-// HUD atlas, the respawn grading table, the tutorial atlas and the menu
-// atlas of the input glyphs' key caps.
+// HUD atlas, the tutorial atlas, the menu atlas of the PIN banner and the
+// input glyphs' key caps, the respawn grading table and the fog vignette of
+// the world view the HUD grades.
 #include <string>
 
 namespace Kiv::Testing {

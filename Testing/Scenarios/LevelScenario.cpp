@@ -168,6 +168,9 @@ struct LevelScene {
     {
         if (!mScene.loaded())
             return;
+        // The fixture level names a bank that no device holds: the sound
+        // system, which the world's start made, finds no file for it.
+        trace.expectError("VFS: 'bank://Levels/Room'");
         if (!R::getLightManager()) {
             R::createLightManager();
             mbLightManager = true;

@@ -124,7 +124,8 @@ public:
     }
 
 private:
-    ActorScene mScene{{bodilessActor("MusicHero"), bodilessActor("MusicGuest")}, SceneRole{}};
+    // The game's own data holds the music parts the tracks play.
+    ActorScene mScene{{bodilessActor("MusicHero"), bodilessActor("MusicGuest")}, SceneRole{nullptr, sceneRole(), true}};
     G::CActor* mpHero = nullptr;
     G::CActor* mpGuest = nullptr;
     bool mbReady = false;

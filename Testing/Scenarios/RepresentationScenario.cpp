@@ -99,6 +99,10 @@ struct RepresentationWorld {
         device->putFile(path.substr(path.find("://") + 3), skeletonFile(skeletonChain({{0, 0, 0}, {0, 1, 0}})));
         Kiv::Sound::setCallRecording(true);
         Kiv::Sound::clearCallRecord();
+        // The figure's bank is a name, not a file URL: the sound system's
+        // file access cannot resolve it (the layer keeps the bank's
+        // reference all the same).
+        trace.expectError("Could not resolve VFS path. VFS: 'Actor_Figure'");
         ActorHelpers::setLocalPlayerTeam(0, 1);
         mpLeader = mScene.spawnStandard("Figure", {2.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f});
         mpFollower = mScene.spawnStandard("Figure", {3.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});

@@ -428,6 +428,21 @@ const std::vector<Scenario>& allScenarios()
          "held still, a slow creep, a drag past the radius, a cancel-zone release and a touch handed over and "
          "ended, with each frame's events, listener calls, knob, centre and ring rotation",
          &runHudJoystick, nullptr},
+        {"hud-effects",
+         "the in-game HUD node's effects on the UI bench at 60 frames a second, frame by frame: the menu collapse "
+         "and restore (the tray's alpha, the boss column's alpha and position), a second open, the waiting "
+         "overlays shown and hidden, the respawn grading's weights over the blend-in and the reset, the death fade",
+         &runHudEffects, nullptr},
+        {"hud-buttons",
+         "the in-game HUD's context buttons on a host with two local heroes and a remote peer: marker buffs put "
+         "on, each press with its screen requests, element changes and packets; its frames replay in the peer's "
+         "client",
+         &runHudButtons, &replayHudButtons},
+        {"hud-controller",
+         "the in-game HUD's model controller on a host with a local hero and a remote peer: voice responses and "
+         "debug captions with their times, the narrative dialogue, boss records, the match end, a pending pause, "
+         "a phone call and an element closed for a remote hero; its frames replay in the peer's client",
+         &runHudController, &replayHudController},
         {"markup-view",
          "a compiled content page with a title, an attribute element, two named boxes whose spacings are bound "
          "to one path and a label bound to \"Title\", instantiated on the UI bench, pushed \"Title\" and "

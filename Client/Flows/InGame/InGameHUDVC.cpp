@@ -3,12 +3,19 @@
 #include "Client/Flows/InGame/SpeakerTags.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Helpers/InputMap.h"
+#include "Client/Models/Announcer.h"
+#include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
+#include "KivBase/Log/Log.h"
+#include "KivBase/Math/Easing.h"
+#include "KivComposite/Actions/ContainerActions.h"
+#include "KivComposite/Actions/InstantActions.h"
+#include "KivComposite/Actions/NodeActions.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
@@ -23,7 +30,13 @@
 #include "KivGameEntry/Input/GamepadQueries.h"
 #include "KivGameEntry/Input/Input.h"
 #include "KivGameEntry/Input/PointerQueries.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Client/Camera/GameWorldView.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/ViewController.h"
 
 #include <cstring>
 
@@ -55,10 +68,19 @@ constexpr int32_t kMenuElement = 22;
 constexpr int32_t kWaitingForPlayersElement = 33;
 constexpr int32_t kFlexHexElement = 35;
 constexpr int32_t kWaitingForHostElement = 40;
-constexpr float kOverlayFadeSeconds = 0.2f;
 constexpr uint32_t kCaptionAlignmentCentered = 4;
 constexpr uint16_t kFullScreenFlags = 0x1877;
 constexpr uint16_t kFixedFlags = 0x1844;
+// Cleared while the reward ceremony plays, in this order: the move stick,
+// coin bars, menu, the four tray buttons and the interaction button.
+constexpr int32_t kCeremonyClearedElements[8] = {1, 18, 22, 2, 3, 4, 5, 27};
+constexpr uint32_t kCeremonyKindRewards = 1;
+constexpr uint32_t kCeremonyKindNarrative = 2;
+constexpr uint32_t kPressInputSlot = 7;
+
+Easing easeOut() { return Kiv::Math::Easing::get(Kiv::Math::Easing::kQuadOut); }
+
+uint64_t worldIdOf(const Kiv::Gameplay::CActor* actor) { return actor ? Kiv::Gameplay::getWorldId(actor) : 0; }
 
 void setShownWithFocus(Node& node, bool shown)
 {
@@ -210,14 +232,16 @@ InGameHUDVC::~InGameHUDVC()
     }
     mpMoveJoystick = nullptr;
     mpAimJoystick = nullptr;
-    for (LayoutNode** view : {&mpWaitingForPlayers, &mpWaitingForHost}) {
-        if (*view) {
-            if ((*view)->hasParent())
-                (*view)->detach(false, false);
-            delete *view;
-            *view = nullptr;
+    for (Kiv::UI::ViewController** overlay : {&mpWaitingForPlayersVC, &mpWaitingForHostVC}) {
+        if (*overlay) {
+            if (LayoutNode* view = (*overlay)->getView(); view && view->hasParent())
+                view->detach(false, false);
+            delete *overlay;
+            *overlay = nullptr;
         }
     }
+    mpWaitingForPlayers = nullptr;
+    mpWaitingForHost = nullptr;
     Kiv::Base::gClientEventBus.unsubscribeAll(this);
     // Before the layout goes, everything it holds leaves the tree while the
     // embedded nodes still exist; children made but never placed go too.
@@ -428,16 +452,48 @@ void InGameHUDVC::buildLayout(bool cornerPortraits, const InputFacts& facts)
     // The PIN banner and the two waiting overlays; the overlays are deleted
     // by this node itself.
     mpPinBanner = newContainer();
-    mpPinBanner->setFlag(kNodeVisible, false);
-    add(mpPinBanner, ALIGN_TOP_CENTER, 0, 0, 0, 0);
-    mpWaitingForPlayers = new HUDWidget(0xC0000000u, 600, 200);
-    mpWaitingForHost = new HUDWidget(0xC0000000u, 600, 200);
-    add(mpWaitingForPlayers, ALIGN_CENTER, 0, 0, 0, 0);
-    add(mpWaitingForHost, ALIGN_CENTER, 0, 0, 0, 0);
+    mpPinBanner->setLayoutFlags(kFullScreenFlags);
+    if (LayoutStacked* pinStack = LayoutStacked::create()) {
+        mpPinImage = new Kiv::UI::Image();
+        static_cast<Node*>(mpPinImage)->setFlag(kNodeOwnedByParent, true);
+        mpPinImage->setImage(kMenuAtlas, kPinBannerRegion);
+        mpPinImage->setMinSize({900, 100});
+        mpPinImage->setAlpha(229);
+        pinStack->addNode(mpPinImage, ALIGN_TOP_CENTER, 180, 25, 180, 20, true, false);
+        mpPinLabel = makeChild<Kiv::UI::Label>();
+        mpPinLabel->setMinSize({0, 100});
+        mpPinLabel->setFont(kPinFont, 0xFFFFFFFFu);
+        mpPinLabel->setWrappingAlignment(int32_t(kCaptionAlignmentCentered));
+        mpPinLabel->setWordWrap(true);
+        mpPinLabel->setFakeOutline(false);
+        pinStack->addNode(mpPinLabel, ALIGN_TOP_CENTER, 180, 20, 180, 20, true, false);
+        mpPinBanner->setLayout(pinStack);
+    }
+    setShownWithFocus(*mpPinBanner, false);
+    add(mpPinBanner, ALIGN_TOP_CENTER, 0, int32_t(getSafeAreaInsets().mTop), 0, 0);
+    const ScreenInsets insets = getSafeAreaInsets();
+    const struct {
+        Kiv::UI::ViewController** mppOverlay;
+        LayoutNode** mppView;
+        const char* mpLayout;
+    } overlays[2] = {{&mpWaitingForPlayersVC, &mpWaitingForPlayers, kWaitingForPlayersLayout},
+                     {&mpWaitingForHostVC, &mpWaitingForHost, kWaitingForHostLayout}};
+    for (const auto& overlay : overlays) {
+        auto* controller = new Kiv::UI::ViewController();
+        // Markup documents come from the document manager; without one the
+        // overlay stays an empty view.
+        if (Kiv::UI::UIMLDocumentManager::get())
+            controller->setLayout(overlay.mpLayout);
+        LayoutNode* view = controller->getView();
+        view->setFlag(kNodeOwnedByParent, false);
+        *overlay.mppOverlay = controller;
+        *overlay.mppView = view;
+        add(view, ALIGN_BOTTOM_CENTER, 0, int32_t(insets.mTop), 0, int32_t(insets.mBottom));
+    }
 
     setLayout(root);
-    showWaitingOverlay(0, isElementVisible(kWaitingForPlayersElement), false);
-    showWaitingOverlay(1, isElementVisible(kWaitingForHostElement), false);
+    showWaitingOverlay(0, isElementVisible(kWaitingForPlayersElement), 0.0f);
+    showWaitingOverlay(1, isElementVisible(kWaitingForHostElement), 0.0f);
     if (FocusEngine* engine = createFocusEngine(hashFnv1a("Default")))
         setFocusEngine(engine);
     updateControlMode(facts);
@@ -449,6 +505,8 @@ void InGameHUDVC::update(float dt)
     mpCoinBar2->refresh();
     mpRadar->tick(dt);
     mpFlexHexPopup->tick();
+    bossOf(0);
+    bossOf(1);
     mpBossBar1->tick();
     mpBossBar2->tick();
     syncPortraits(false);
@@ -456,18 +514,344 @@ void InGameHUDVC::update(float dt)
     updateControlMode();
 }
 
+HUDPortraitBase* InGameHUDVC::portrait(bool padSet, uint32_t slot) const
+{
+    return padSet ? static_cast<HUDPortraitBase*>(mPadPortraits[slot])
+                  : static_cast<HUDPortraitBase*>(mTouchPortraits[slot]);
+}
+
+void InGameHUDVC::givePortrait(bool padSet, uint32_t slot, CActor* actor)
+{
+    (padSet ? mPadHandles : mTouchHandles)[slot].set(actor);
+    portrait(padSet, slot)->setActor(actor);
+}
+
+void InGameHUDVC::emptyPortrait(bool padSet, uint32_t slot)
+{
+    (padSet ? mPadHandles : mTouchHandles)[slot].reset();
+    portrait(padSet, slot)->setActor(nullptr);
+}
+
+InGameHUDVC::CActor* InGameHUDVC::portraitActor(bool padSet, uint32_t slot)
+{
+    if (slot >= kPortraits)
+        return nullptr;
+    HUDPortraitBase* shown = portrait(padSet, slot);
+    auto* actor = static_cast<CActor*>((padSet ? mPadHandles : mTouchHandles)[slot].resolve());
+    if (!actor && shown->hasActor())
+        shown->setActor(nullptr);
+    return actor;
+}
+
 void InGameHUDVC::syncPortraits(bool padSet)
 {
-    // The assignment of players to portraits is the portraits' owner's; here
-    // each portrait follows element 19 and its actor.
-    const bool shown = isElementVisible(kPortraitsElement);
-    for (uint32_t slot = 0; slot < kPortraits; ++slot) {
-        HUDPortraitBase* portrait = padSet ? static_cast<HUDPortraitBase*>(mPadPortraits[slot])
-                                           : static_cast<HUDPortraitBase*>(mTouchPortraits[slot]);
-        const bool visible = shown && portrait->hasActor();
-        if (portrait->isVisible() != visible)
-            portrait->setShown(visible);
+    namespace G = Kiv::Gameplay;
+    G::Component* found[kPortraits] = {};
+    const uint32_t count = G::enumerateComponents(found, kPortraits, CPlayerInfo::sTypeIndex, false);
+    bool assigned[kPortraits] = {};
+    CActor* shown[kPortraits];
+    for (uint32_t slot = 0; slot < kPortraits; ++slot)
+        shown[slot] = portraitActor(padSet, slot);
+    CActor* const localZero = Helpers::getLocalPlayerActor(0);
+    for (uint32_t k = 0; k < count && k < kPortraits; ++k) {
+        CActor* owner = found[k] ? G::findActor(found[k]->parent()) : nullptr;
+        CActor* local = nullptr;
+        uint32_t localSlot = 0;
+        if (!mbCornerPortraits) {
+            if (localZero && owner && worldIdOf(localZero) == worldIdOf(owner))
+                local = localZero;
+        } else if (CActor* cornerActor = Helpers::getLocalPlayerActor(k)) {
+            local = cornerActor;
+            localSlot = k;
+        }
+        if (local) {
+            if (shown[localSlot] != local) {
+                givePortrait(padSet, localSlot, local);
+                shown[localSlot] = local;
+            }
+            assigned[localSlot] = true;
+            continue;
+        }
+        // Free path: the portrait that shows the player already, else the
+        // first empty one.
+        int32_t slot = -1;
+        for (uint32_t j = 0; j < kPortraits && slot < 0; ++j)
+            if (owner && shown[j] == owner)
+                slot = int32_t(j);
+        for (uint32_t j = 0; j < kPortraits && slot < 0; ++j) {
+            if (!shown[j]) {
+                slot = int32_t(j);
+                givePortrait(padSet, j, owner);
+                shown[j] = owner;
+            }
+        }
+        if (slot >= 0)
+            assigned[slot] = true;
     }
+    const bool elementShown = isElementVisible(kPortraitsElement);
+    for (uint32_t j = 0; j < kPortraits; ++j) {
+        HUDPortraitBase* widget = portrait(padSet, j);
+        const bool visible = elementShown && !(mbHideUnassignedPortraits && !assigned[j]);
+        if (widget->isVisible() != visible)
+            widget->setShown(visible);
+        if (!assigned[j] && widget->hasActor())
+            emptyPortrait(padSet, j);
+        else if (assigned[j])
+            widget->refresh();
+    }
+}
+
+void InGameHUDVC::setPlayerActor(CActor* actor, uint32_t slot)
+{
+    mpCoinBar1->setActor(actor);
+    mpAbilityTray->setActor(actor);
+    // A slot outside the four portraits reaches the bar and the tray only.
+    if (slot < kPortraits) {
+        givePortrait(false, slot, actor);
+        givePortrait(true, slot, actor);
+    }
+    applyElementVisibility();
+}
+
+void InGameHUDVC::clearPortraitsOfActor(uint64_t worldId)
+{
+    for (bool padSet : {false, true})
+        for (uint32_t slot = 0; slot < kPortraits; ++slot) {
+            CActor* actor = portraitActor(padSet, slot);
+            if (actor && worldIdOf(actor) == worldId)
+                emptyPortrait(padSet, slot);
+        }
+}
+
+void InGameHUDVC::selectPortrait(uint32_t slot, uint32_t inputSlot)
+{
+    if (slot >= kPortraits)
+        return;
+    const bool padSet = mControlMode != kControlTouch;
+    if (!portrait(padSet, slot)->isVisible() || !mpListener)
+        return;
+    if (CActor* actor = portraitActor(padSet, slot))
+        mpListener->onPortraitPressed(actor, Helpers::getLocalPlayerActorForInput(inputSlot));
+    else
+        mpListener->onEmptyPortraitPressed();
+}
+
+void InGameHUDVC::onPortraitPressed(HUDPortraitBase* pressed)
+{
+    if (!mpListener || !pressed)
+        return;
+    CActor* actor = nullptr;
+    for (bool padSet : {false, true})
+        for (uint32_t slot = 0; slot < kPortraits; ++slot)
+            if (portrait(padSet, slot) == pressed)
+                actor = portraitActor(padSet, slot);
+    if (!actor) {
+        mpListener->onEmptyPortraitPressed();
+        return;
+    }
+    // The pressing player: the one of input slot 7 when a device plays
+    // there, else the one of input slot 0.
+    const InputMap* map = InputMap::get();
+    const uint32_t input = map && map->hasDeviceInSlot() ? kPressInputSlot : 0;
+    mpListener->onPortraitPressed(actor, Helpers::getLocalPlayerActorForInput(input));
+}
+
+Kiv::Gameplay::CActor* InGameHUDVC::bossOf(uint32_t bar)
+{
+    HUDBossHealthBar* widget = bar == 0 ? mpBossBar1 : mpBossBar2;
+    auto* boss = static_cast<CActor*>(mBossHandles[bar].resolve());
+    if (!boss && widget->hasLiveBoss())
+        widget->clear();
+    return boss;
+}
+
+bool InGameHUDVC::hasBossBar()
+{
+    const bool first = bossOf(0) != nullptr;
+    const bool second = bossOf(1) != nullptr;
+    return first || second;
+}
+
+void InGameHUDVC::showBossBar(CActor* boss)
+{
+    if (!boss)
+        return;
+    CActor* first = bossOf(0);
+    CActor* second = bossOf(1);
+    const uint64_t id = worldIdOf(boss);
+    if ((first && worldIdOf(first) == id) || (second && worldIdOf(second) == id))
+        return;
+    const uint32_t bar = first ? 1 : 0;
+    mBossHandles[bar].set(boss);
+    (bar == 0 ? mpBossBar1 : mpBossBar2)->setBoss(boss);
+}
+
+void InGameHUDVC::clearBossBars()
+{
+    for (uint32_t bar = 0; bar < 2; ++bar)
+        mBossHandles[bar].reset();
+    mpBossBar1->clear();
+    mpBossBar2->clear();
+}
+
+// --- reward ceremony ----------------------------------------------------------
+
+bool InGameHUDVC::playRewardCeremony(uint32_t rewardCount)
+{
+    if (!mpRewardCeremony->startWithRewards(rewardCount))
+        return false;
+    enterCeremonyMode();
+    return true;
+}
+
+bool InGameHUDVC::playNarrativeRewardCeremony(uint32_t rewardId)
+{
+    if (!mpRewardCeremony->startWithNarrativeReward(rewardId))
+        return false;
+    enterCeremonyMode();
+    // Appended after the mode's own listener, so it runs first.
+    mpRewardCeremony->addListener(eventIdFromName(RewardCeremonyVC::kEventDone),
+                                  EventHandler::member<&InGameHUDVC::NarrativeDone::onDone>(&mNarrativeDone));
+    return true;
+}
+
+bool InGameHUDVC::playRewardCeremonyEntries(const Kiv::Base::Array<CeremonyEntry>& entries)
+{
+    if (!mpRewardCeremony->startWithEntries(entries.count()))
+        return false;
+    enterCeremonyMode();
+    return true;
+}
+
+void InGameHUDVC::enterCeremonyMode()
+{
+    mbCeremonyActive = 1;
+    if (mpListener)
+        mpListener->onCeremonyActive(true);
+    const uint32_t kind = mpRewardCeremony->getKind();
+    if (kind == kCeremonyKindRewards || kind == kCeremonyKindNarrative) {
+        for (int32_t id : kCeremonyClearedElements)
+            setAndReport(id, false);
+        Kiv::Input::resetDevices();
+        if (InputMap* map = InputMap::get())
+            map->setContextActive(hashFnv1a(kRewardCeremonyContext), true);
+    }
+    if (Announcer* announcer = Announcer::get()) {
+        announcer->setHeld(true);
+        announcer->clearDisplay();
+    }
+    mpRewardCeremony->addListener(eventIdFromName(RewardCeremonyVC::kEventDone),
+                                  EventHandler::member<&InGameHUDVC::onRewardCeremonyDone>(this));
+}
+
+void InGameHUDVC::onRewardCeremonyDone(Kiv::Composite::Event&, uint64_t)
+{
+    mpRewardCeremony->removeListeners(eventIdFromName(RewardCeremonyVC::kEventDone), this);
+    refreshElementVisibility();
+    if (InputMap* map = InputMap::get())
+        map->setContextActive(hashFnv1a(kRewardCeremonyContext), false);
+    if (Announcer* announcer = Announcer::get())
+        announcer->setHeld(false);
+    if (mpListener)
+        mpListener->onCeremonyActive(false);
+    mbCeremonyActive = 0;
+}
+
+void InGameHUDVC::NarrativeDone::onDone(Kiv::Composite::Event& event, uint64_t userValue)
+{
+    mpHud->onNarrativeRewardCeremonyDone(event, userValue);
+}
+
+void InGameHUDVC::onNarrativeRewardCeremonyDone(Kiv::Composite::Event&, uint64_t)
+{
+    mpRewardCeremony->removeListeners(eventIdFromName(RewardCeremonyVC::kEventDone), &mNarrativeDone);
+    if (mpListener)
+        mpListener->onCeremonyDone();
+}
+
+// --- menu collapse, grading, fades, PIN ------------------------------------------
+
+void InGameHUDVC::setMenuOpen(bool open)
+{
+    if (open == (mbMenuOpen != 0))
+        return;
+    applyElementVisibility();
+    mbMenuOpen = open ? 1 : 0;
+    const float alpha = open ? 0.0f : 1.0f;
+    mpAbilityTray->runAction(FadeToAction::create(nullptr, alpha, kMenuTrayFadeSeconds));
+    if (open) {
+        mBossBarColumn.runAction(FadeToAction::create(nullptr, 0.0f, kMenuBossStepSeconds));
+        mBossBarColumn.runAction(MoveToAction::create(easeOut(), 0.0f, kMenuBossLift, kMenuBossStepSeconds));
+    } else if (SequenceAction* back = SequenceAction::create()) {
+        Action* const steps[2] = {FadeToAction::create(nullptr, 1.0f, kMenuBossStepSeconds),
+                                  MoveToAction::create(easeOut(), 0.0f, 0.0f, kMenuBossStepSeconds)};
+        mBossBarColumn.runAction(makeSequenceFromArray(back, steps, 2));
+    }
+    mpCoinBar1->setMenuState(open);
+    mpCoinBar2->setMenuState(open);
+    for (uint32_t slot = 0; slot < kPortraits; ++slot) {
+        mTouchPortraits[slot]->setMenuState(open, slot);
+        mPadPortraits[slot]->setMenuState(open, slot);
+    }
+}
+
+void InGameHUDVC::installRespawnGrading()
+{
+    if (!mpGameWorldView || mbRespawnLutInstalled)
+        return;
+    Kiv::Rasterizer::Texture* texture = mRespawnLut.readyTexture();
+    if (!texture) {
+        KIV_LOG(Kiv::Base::kLogWarning, "InGameHUDVC: %s is not loaded; no respawn grading", kRespawnLut);
+        return;
+    }
+    mpGameWorldView->addColorLutLayer(texture, kRespawnLutLayer, 0.0f);
+    mbRespawnLutInstalled = 1;
+}
+
+void InGameHUDVC::blendInRespawnGrading()
+{
+    if (mpGameWorldView)
+        mpGameWorldView->fadeInColorLut(kRespawnLutLayer, kRespawnBlendSeconds);
+}
+
+void InGameHUDVC::resetRespawnGrading()
+{
+    if (mpGameWorldView)
+        mpGameWorldView->fadeOutColorLut(kRespawnLutLayer, 0.0f);
+}
+
+void InGameHUDVC::showDeathFade()
+{
+    if (!mpGameWorldView)
+        return;
+    setShownWithFocus(mDeathFade, true);
+    mDeathFade.runAction(FadeToAction::create(nullptr, kDeathFadeAlpha, kDeathFadeSeconds));
+}
+
+void InGameHUDVC::setWaitingForPlayersVisible(bool show, float seconds) { showWaitingOverlay(0, show, seconds); }
+
+void InGameHUDVC::setWaitingForHostVisible(bool show, float seconds) { showWaitingOverlay(1, show, seconds); }
+
+void InGameHUDVC::showMatchPin(const char* pin)
+{
+    if (!mpPinBanner)
+        return;
+    setShownWithFocus(*mpPinBanner, true);
+    if (!mpPinLabel)
+        return;
+    Kiv::Base::WString text = Kiv::Base::getLocalizedText(kPinTextId);
+    Kiv::Base::WString value;
+    value.assign(pin);
+    Kiv::Base::WString marker;
+    marker.assign("[PIN]");
+    text.replaceFirst(0, marker, value);
+    mpPinLabel->setText(text, true);
+}
+
+void InGameHUDVC::hideMatchPin()
+{
+    if (mpPinBanner)
+        setShownWithFocus(*mpPinBanner, false);
 }
 
 void InGameHUDVC::setGameWorldView(Kiv::Gameplay::GameWorldView* view)
@@ -580,18 +964,36 @@ void InGameHUDVC::setAndReport(int32_t id, bool visible)
         mpListener->onElementMaskChanged();
 }
 
-void InGameHUDVC::showWaitingOverlay(uint32_t index, bool shown, bool fade)
+void InGameHUDVC::showWaitingOverlay(uint32_t index, bool shown, float seconds)
 {
     LayoutNode* view = index == 0 ? mpWaitingForPlayers : mpWaitingForHost;
     if (!view)
         return;
-    if (fade) {
-        // The overlay fades over 0.2 s toward its state; every apply
-        // restarts the fade.
-        ++mOverlayFadeStarts[index];
-        (void)kOverlayFadeSeconds;
+    ++mOverlayFadeStarts[index];
+    view->stopAllActions();
+    setShownWithFocus(*view, true);
+    view->setFlag(kNodeHittable, false);
+    FadeToAction* fade = FadeToAction::create(easeOut(), shown ? 1.0f : 0.0f, seconds);
+    CallbackAction* hide = shown ? nullptr : CallbackAction::create(this, &InGameHUDVC::onOverlayHidden, nullptr);
+    if (!fade || (!shown && !hide)) {
+        // No action to run (no pool, or it is spent): the end state at once.
+        Action::release(fade);
+        Action::release(hide);
+        view->setAlpha(shown ? 255 : 0);
+        if (!shown)
+            setShownWithFocus(*view, false);
+        return;
     }
-    setShownWithFocus(*view, shown);
+    view->runAction(fade);
+    // Hidden once the fade has run.
+    if (hide)
+        view->runAction(hide);
+}
+
+void InGameHUDVC::onOverlayHidden(void*, void*, Node* node, CallbackAction*)
+{
+    if (node)
+        setShownWithFocus(*node, false);
 }
 
 void InGameHUDVC::applyElementVisibility()
@@ -616,8 +1018,8 @@ void InGameHUDVC::applyElementVisibility()
         }
     }
 
-    showWaitingOverlay(0, isElementVisible(kWaitingForPlayersElement), true);
-    showWaitingOverlay(1, isElementVisible(kWaitingForHostElement), true);
+    showWaitingOverlay(0, isElementVisible(kWaitingForPlayersElement), kOverlayFadeSeconds);
+    showWaitingOverlay(1, isElementVisible(kWaitingForHostElement), kOverlayFadeSeconds);
 
     const bool portraits = isElementVisible(kPortraitsElement);
     for (uint32_t slot = 0; slot < kPortraits; ++slot) {
@@ -657,7 +1059,7 @@ void InGameHUDVC::refreshElementVisibility()
     setAndReport(25, listener && listener->isArtifactsAvailable());
     setAndReport(24, listener && listener->isFortuneUpgradeAvailable());
     setAndReport(23, listener && listener->isCombatUpgradeAvailable());
-    setAndReport(kBossBarsElement, mpBossBar1->hasLiveBoss() || mpBossBar2->hasLiveBoss());
+    setAndReport(kBossBarsElement, hasBossBar());
     applyElementVisibility();
 }
 
@@ -801,22 +1203,16 @@ void InGameHUDVC::onFlexHexPressed(void* self)
 
 void InGameHUDVC::onPortraitPress(void* self, uint64_t, HUDPortraitBase* portrait)
 {
-    auto* hud = static_cast<InGameHUDVC*>(self);
-    if (!hud->mpListener)
-        return;
-    if (!portrait->hasActor()) {
-        hud->mpListener->onEmptyPortraitPressed();
-        return;
-    }
-    hud->mpListener->onPortraitPressed(portrait->getActor(), Helpers::getLocalPlayerActorForInput(5));
+    static_cast<InGameHUDVC*>(self)->onPortraitPressed(portrait);
 }
 
 void InGameHUDVC::onCeremonyPortraitEvent(Kiv::Composite::Event& event, uint64_t userValue)
 {
-    (void)userValue;
     const int32_t slot = event.mValue;
     if (slot < 0 || slot >= int32_t(kPortraits))
         return;
+    mTouchPortraits[uint32_t(slot)]->playRewardAnimation(userValue);
+    mPadPortraits[uint32_t(slot)]->playRewardAnimation(userValue);
 }
 
 } // namespace Kiv::Solvane

@@ -22,11 +22,14 @@
 #include "Client/Views/HUD/RewardCeremonyVC.h"
 #include "Client/Views/HUD/TouchRingIndicator.h"
 #include "Client/Views/HUD/VirtualJoystick.h"
+#include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Containers/Array.h"
+#include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Image/TextureRef.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Nodes/RectNode.h"
+#include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/PushButton.h"
@@ -38,9 +41,15 @@ class CActor;
 class GameWorldView;
 } // namespace Kiv::Gameplay
 
+namespace Kiv::UI {
+class ViewController;
+}
+
 namespace Kiv::Composite {
+class CallbackAction;
 class ClipNode;
 class Event;
+class Node;
 } // namespace Kiv::Composite
 
 namespace Kiv::Solvane {
@@ -111,6 +120,25 @@ public:
     // leaves it when it goes.
     static constexpr const char* kRewardCeremonyContext = "RewardCeremony";
     static constexpr const char* kRespawnLut = "build://LUT_Respawn.tga";
+    // The respawn grading's layer in the world view, and the level layer it
+    // blends against.
+    static constexpr uint32_t kRespawnLutLayer = 0x9F77283Fu;
+    static constexpr uint32_t kLevelLutLayer = 0x933B5BDEu;
+    static constexpr float kRespawnBlendSeconds = 3.0f;
+    static constexpr float kDeathFadeSeconds = 3.5f;
+    static constexpr float kDeathFadeAlpha = 0.75f;
+    static constexpr float kMenuTrayFadeSeconds = 0.5f;
+    static constexpr float kMenuBossStepSeconds = 0.25f;
+    static constexpr float kMenuBossLift = -160.0f;
+    static constexpr float kOverlayFadeSeconds = 0.2f;
+    static constexpr const char* kWaitingForPlayersLayout =
+        "build://UI/Layouts/MultiPlayer/MultiplayerWaitingForPlayers.xaml";
+    static constexpr const char* kWaitingForHostLayout = "build://UI/Layouts/ArenaMode/ArenaModeWaitingForHost.xaml";
+    static constexpr const char* kMenuAtlas = "build://MenuImages.atlas";
+    static constexpr const char* kPinBannerRegion = "PriceBanner";
+    static constexpr const char* kPinFont = "build://UI/ThemeSolvane/Fonts2/UppercutH2.font";
+    // "[PIN]" in it stands for the match's PIN.
+    static constexpr uint32_t kPinTextId = 0x83E49A4Cu;
     static constexpr const char* kHudAtlas = "build://HudImages.atlas";
     static constexpr uint32_t kOpenScreenIntent = 0xF42E4C1Eu;
     static constexpr uint32_t kInteractIntent = 0x3CF9F20Fu;
@@ -128,6 +156,13 @@ public:
         int8_t mHasIcon;
     };
     static const ShortcutButton kShortcutTable[kShortcutButtons];
+
+    // One entry of a ceremony built from a list.
+    struct CeremonyEntry {
+        uint64_t mId = 0;
+        Kiv::Base::String mName;
+        Kiv::Base::WString mText;
+    };
 
     InGameHUDVC();
     ~InGameHUDVC() override;
@@ -164,6 +199,55 @@ public:
     void remindPlayers(uint32_t reminderType);
     void clearReminder(uint32_t reminderType);
     void refreshCurrencies();
+
+    // --- portraits and bars
+    // Coin bar 1, the tray and the slot's two portraits get the actor (a
+    // slot above 3 reaches no portrait), then the mask is applied.
+    void setPlayerActor(CActor* actor, uint32_t slot);
+    // The per-frame assignment of the world's players to one portrait set.
+    void syncPortraits(bool padSet);
+    void setHideUnassignedPortraits(bool hide) { mbHideUnassignedPortraits = hide ? 1 : 0; }
+    // Empties every portrait that shows the actor of that 48-bit world id.
+    void clearPortraitsOfActor(uint64_t worldId);
+    // A portrait chosen by input: the touch set in touch control, else the
+    // pad set; a slot above 3 or a hidden portrait does nothing.
+    void selectPortrait(uint32_t slot, uint32_t inputSlot);
+    // The press of a portrait of either set.
+    void onPortraitPressed(HUDPortraitBase* portrait);
+    // The actor a portrait shows while it lives (a dead one empties it).
+    CActor* portraitActor(bool padSet, uint32_t slot);
+    bool hasBossBar();
+    // The boss goes to a free bar, or replaces bar 2's; a boss shown
+    // already changes nothing.
+    void showBossBar(CActor* boss);
+    void clearBossBars();
+
+    // --- reward ceremony
+    // Each starts the ceremony; when it starts the HUD enters ceremony mode
+    // (true). The narrative one also tells the owner when it is done.
+    bool playRewardCeremony(uint32_t rewardCount);
+    bool playNarrativeRewardCeremony(uint32_t rewardId);
+    bool playRewardCeremonyEntries(const Kiv::Base::Array<CeremonyEntry>& entries);
+    bool isCeremonyActive() const { return mbCeremonyActive != 0; }
+    void onRewardCeremonyDone(Kiv::Composite::Event& event, uint64_t userValue);
+    void onNarrativeRewardCeremonyDone(Kiv::Composite::Event& event, uint64_t userValue);
+
+    // --- menu collapse, grading, fades, overlays, PIN
+    void setMenuOpen(bool open);
+    bool isMenuOpen() const { return mbMenuOpen != 0; }
+    // All four need the world view; without it they do nothing.
+    void installRespawnGrading();
+    void blendInRespawnGrading();
+    void resetRespawnGrading();
+    void showDeathFade();
+    bool isRespawnGradingInstalled() const { return mbRespawnLutInstalled != 0; }
+    void setWaitingForPlayersVisible(bool show, float seconds);
+    void setWaitingForHostVisible(bool show, float seconds);
+    // The PIN is UTF-8; it replaces the first "[PIN]" of the banner's text.
+    void showMatchPin(const char* pin);
+    void hideMatchPin();
+    Kiv::UI::Label* getPinLabel() const { return mpPinLabel; }
+    Kiv::UI::Image* getPinImage() const { return mpPinImage; }
 
     // --- element mask
     // Remembers the mask, clears all 48 bits first when asked, sets or
@@ -226,6 +310,7 @@ public:
     Kiv::Composite::LayoutNode* getWaitingForHostView() const { return mpWaitingForHost; }
     // How often each waiting overlay's fade was (re)started.
     uint32_t getOverlayFadeStarts(uint32_t index) const { return mOverlayFadeStarts[index]; }
+    Kiv::Gameplay::GameWorldView* getGameWorldView() const { return mpGameWorldView; }
 
 private:
     static void onLanguageChanged(void* self);
@@ -235,12 +320,18 @@ private:
     static void onFlexHexPressed(void* self);
     static void onPortraitPress(void* self, uint64_t userValue, HUDPortraitBase* portrait);
     void onCeremonyPortraitEvent(Kiv::Composite::Event& event, uint64_t userValue);
-    void syncPortraits(bool padSet);
+    HUDPortraitBase* portrait(bool padSet, uint32_t slot) const;
+    void givePortrait(bool padSet, uint32_t slot, CActor* actor);
+    void emptyPortrait(bool padSet, uint32_t slot);
+    CActor* bossOf(uint32_t bar);
+    void enterCeremonyMode();
+    static void onOverlayHidden(void* self, void* data, Kiv::Composite::Node* node,
+                                Kiv::Composite::CallbackAction* action);
     // The bit without notification; false for an id outside the mask.
     bool writeBit(int32_t id, bool visible);
     // Writes the id, applies, and reports when the mask changed.
     void setAndReport(int32_t id, bool visible);
-    void showWaitingOverlay(uint32_t index, bool shown, bool fade);
+    void showWaitingOverlay(uint32_t index, bool shown, float seconds);
     template <class T>
     T* makeChild();
 
@@ -262,8 +353,13 @@ private:
     Kiv::UI::InputDeviceButtonImage mMenuGlyph;
     Kiv::Composite::LayoutNode* mpPinBanner = nullptr;
     Kiv::UI::Label* mpPinLabel = nullptr;
+    Kiv::UI::Image* mpPinImage = nullptr;
     Kiv::Composite::LayoutNode* mpWaitingForPlayers = nullptr;
     Kiv::Composite::LayoutNode* mpWaitingForHost = nullptr;
+    // The overlays' view controllers; their views are not owned by this
+    // node, which deletes the controllers itself.
+    Kiv::UI::ViewController* mpWaitingForPlayersVC = nullptr;
+    Kiv::UI::ViewController* mpWaitingForHostVC = nullptr;
     InputDevicePushButton mShortcutButtons[kShortcutButtons];
     HUDPortalTooltip mPortalTooltip;
     Kiv::UI::Label* mpCaptionLabel = nullptr;
@@ -274,6 +370,17 @@ private:
     Kiv::Composite::ClipNode* mpBossBarClip = nullptr;
     HUDBossHealthBar* mpBossBar1 = nullptr;
     HUDBossHealthBar* mpBossBar2 = nullptr;
+    // What each portrait and boss bar shows, weakly: a dead actor's handle
+    // stops resolving and the widget lets go of it.
+    Kiv::Gameplay::WeakHandle mTouchHandles[kPortraits];
+    Kiv::Gameplay::WeakHandle mPadHandles[kPortraits];
+    Kiv::Gameplay::WeakHandle mBossHandles[2];
+    // The narrative ceremony's own end listener, apart from the mode's.
+    struct NarrativeDone {
+        InGameHUDVC* mpHud;
+        void onDone(Kiv::Composite::Event& event, uint64_t userValue);
+    };
+    NarrativeDone mNarrativeDone{this};
     HUDPlayerReminder* mpReminder = nullptr;
     HUDFlexHexPopup* mpFlexHexPopup = nullptr;
     RewardCeremonyVC* mpRewardCeremony = nullptr;

@@ -7,7 +7,7 @@
 // end, the forced return to the menu and the shutdown in order. Found by
 // its node name "ingame-view". Frame thread only.
 #include "Client/Flows/InGame/InGameScreens.h"
-#include "Client/Flows/InGameHUDMC.h"
+#include "Client/Flows/InGame/InGameHUDMC.h"
 #include "Client/Views/HUD/NarrativeDialogMC.h"
 #include "Client/Views/ArenaMode/ArenaRunDetailsMC.h"
 #include "Client/Flows/InGame/PendingRewards.h"

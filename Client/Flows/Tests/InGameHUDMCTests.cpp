@@ -1,32 +1,56 @@
-// The HUD's element bits follow the visibility event; the interact button
-// also needs the button buff on the local hero, and a use closes it and
-// executes the hero's interaction action.
-#include "Client/Flows/InGameHUDMC.h"
+// The HUD's model controller: the element rule and the marker-buff gates,
+// the presses and the screens they open, the captions, the prompts, the PIN
+// banner, the HUD model's answers and the flex-hex vote, read back through a
+// recording in-game view, the node it owns and the packets sent.
+#include "Client/Flows/InGame/InGameHUDMC.h"
+#include "Client/App/Settings/ClientSettings.h"
+#include "Client/Flows/InGame/HudButtonRules.h"
+#include "Client/Helpers/InputMap.h"
+#include "Client/Models/HUDModel.h"
+#include "Client/Models/MultiPlayerModel.h"
+#include "Common/Actions/HudActions.h"
+#include "Common/Actions/NarrativeActions.h"
 #include "Common/Behaviors/GameBlocks.h"
+#include "Common/Components/CFlexHexChoice.h"
 #include "Common/Tests/ContentWorld.h"
-#include "KivBase/Events/EventBus.h"
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivComposite/Actions/ActionPool.h"
+#include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Scheduler/Scheduler.h"
+#include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Platform/UIKit/DeviceProfile.h"
+#include "Platform/UIKit/UserNotifications.h"
+#include "Testing/RecordingInGameScreens.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Testing/StringsWriter.h"
+#include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace Kiv::Solvane {
 namespace {
 
 namespace G = Kiv::Gameplay;
+namespace Rules = HudButtonRules;
+using G::CActor;
 
-// The world ids of the interaction packets sent.
-std::vector<uint64_t> interactions(const Kiv::Testing::RecordingPacketSink& sink)
+// The first 8 bytes' world id of the packets of that id.
+std::vector<uint64_t> packetsOf(const Kiv::Testing::RecordingPacketSink& sink, uint16_t id)
 {
     std::vector<uint64_t> ids;
-    for (const auto& packet : sink.packets()) {
-        if (packet.bytes.size() >= 10 && Kiv::Base::readU16(packet.bytes.data()) == 216)
+    for (const auto& packet : sink.packets())
+        if (packet.bytes.size() >= 10 && Kiv::Base::readU16(packet.bytes.data()) == id)
             ids.push_back(Kiv::Base::readU64(packet.bytes.data() + 2));
-    }
     return ids;
 }
 
@@ -35,64 +59,714 @@ void publish(int32_t element, bool visible)
     Kiv::Base::gGameEventBus.publish(kEventHudElementVisibility, element, visible);
 }
 
-TEST(InGameHUDMC, ElementsFollowTheEventAndIdsOutsideTheTableAreIgnored)
+class HudControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kiv::Composite::LayoutPool::create();
+        Kiv::Composite::ActionPool::create();
+        Kiv::Composite::Scheduler::create();
+        Kiv::Base::Localization::init();
+        InputMap::create();
+    }
+    void TearDown() override
+    {
+        G::ActorHelpers::clearLocalPlayers();
+        InputMap::destroy();
+        Kiv::Base::Localization::shutdown();
+        Kiv::Composite::Scheduler::destroy();
+        Kiv::Composite::ActionPool::destroy();
+        Kiv::Composite::LayoutPool::destroy();
+    }
+    CActor* hero(uint32_t slot)
+    {
+        CActor* actor = mWorld.addActor();
+        G::ActorHelpers::setLocalPlayerActor(actor, slot, uint8_t(slot));
+        return actor;
+    }
+    void grant(CActor* actor, Rules::Marker marker) { mWorld.grant(actor, Rules::kMarkers[marker].mpName); }
+    static void tick(double seconds)
+    {
+        // Frames of 1/60 s up to the time.
+        for (double t = 0.0; t < seconds - 1e-9; t += 1.0 / 60.0)
+            Kiv::Composite::Scheduler::tick(1.0 / 60.0);
+    }
+
+    Testing::ContentWorld mWorld;
+    Kiv::Testing::RecordingInGameScreens mScreens;
+};
+
+// --- the element bits and the interaction button ---------------------------------
+
+TEST_F(HudControllerTest, ElementsFollowTheEventAndIdsOutsideTheMaskAreIgnored)
 {
     InGameHUDMC hud;
-    publish(23, true);
-    publish(9, true);
-    publish(23, false);
+    const InGameHUDVC& node = hud.getViewController();
+    publish(10, true);
+    publish(42, false);
+    const std::vector<uint8_t> before(node.getElementMask(), node.getElementMask() + InGameHUDVC::kElementBytes);
     publish(-1, true);
-    publish(64, true);
-    EXPECT_FALSE(hud.isVisible(23));
-    EXPECT_TRUE(hud.isVisible(9));
-    EXPECT_FALSE(hud.isVisible(-1));
-    EXPECT_FALSE(hud.isVisible(64));
+    publish(48, true);
+    publish(64, false);
+    EXPECT_TRUE(node.isElementVisible(10));
+    EXPECT_FALSE(node.isElementVisible(42));
+    EXPECT_EQ(std::vector<uint8_t>(node.getElementMask(), node.getElementMask() + InGameHUDVC::kElementBytes), before);
 }
 
-// Element 41 stands for every element; the view refreshes only on a real
-// change; showing element 34 opens the demo end screen, hiding it does not.
-TEST(InGameHUDMC, AllElementsAndTheDemoEndScreen)
+TEST_F(HudControllerTest, AllElementsAndTheDemoEndScreen)
 {
+    hero(0);
     InGameHUDMC hud;
-    publish(26, true);
-    EXPECT_EQ(hud.elementMask(), uint64_t(1) << 26);
-    publish(26, true);
-    EXPECT_EQ(hud.maskChanges(), 1u);
-    publish(InGameHUDMC::kAllElements, false);
-    EXPECT_EQ(hud.elementMask(), 0u);
-    publish(InGameHUDMC::kAllElements, true);
-    EXPECT_TRUE(hud.isVisible(9));
-    EXPECT_TRUE(hud.isVisible(63));
-    EXPECT_EQ(hud.maskChanges(), 3u);
-    publish(InGameHUDMC::kDemoEndElement, false);
-    EXPECT_FALSE(hud.demoEndOpened());
-    publish(InGameHUDMC::kDemoEndElement, true);
-    EXPECT_TRUE(hud.demoEndOpened());
+    hud.setView(&mScreens);
+    const InGameHUDVC& node = hud.getViewController();
+    publish(InGameHUDVC::kAllElements, false);
+    for (int32_t id = 0; id < InGameHUDVC::kElementCount; ++id)
+        EXPECT_FALSE(node.isElementVisible(id)) << id;
+    publish(InGameHUDVC::kAllElements, true);
+    EXPECT_TRUE(node.isElementVisible(9));
+    EXPECT_TRUE(node.isElementVisible(47));
+    mScreens.mCalls.clear();
+    publish(34, false);
+    EXPECT_EQ(mScreens.mCalls, (std::vector<std::string>{"close 11"}));
+    EXPECT_FALSE(node.isElementVisible(34));
+    publish(34, true);
+    EXPECT_EQ(mScreens.mCalls.back(), "open 11");
+    EXPECT_TRUE(node.isElementVisible(34));
 }
 
-TEST(InGameHUDMC, TheInteractButtonNeedsTheBuffOnTheLocalHero)
+TEST_F(HudControllerTest, TheInteractionButtonNeedsTheBuffOnTheLocalHero)
 {
-    Testing::ContentWorld world;
     Kiv::Testing::RecordingPacketSink sink;
-    G::CActor* hero = world.addActor();
-    G::CActor* other = world.addActor();
+    CActor* other = mWorld.addActor();
     InGameHUDMC hud;
-    publish(InGameHUDMC::kInteractElement, true);
-    EXPECT_FALSE(hud.isVisible(27)) << "no local hero";
-    EXPECT_FALSE(hud.useInteractButton());
+    hud.setView(&mScreens);
+    const InGameHUDVC& node = hud.getViewController();
+    publish(27, true);
+    EXPECT_FALSE(node.isElementVisible(27)) << "no local hero";
 
-    G::ActorHelpers::setLocalPlayerActor(hero, 0, 0);
-    world.grant(other, InGameHUDMC::kInteractButtonBuff);
-    EXPECT_FALSE(hud.isVisible(27)) << "the buff on another hero";
-    EXPECT_FALSE(hud.useInteractButton());
-    EXPECT_TRUE(interactions(sink).empty());
+    CActor* player = hero(0);
+    grant(other, Rules::kInteraction);
+    publish(27, true);
+    EXPECT_FALSE(node.isElementVisible(27)) << "the buff on another hero";
+    hud.onInteractionButtonPressed(player);
+    EXPECT_TRUE(packetsOf(sink, 216).empty());
 
-    world.grant(hero, InGameHUDMC::kInteractButtonBuff);
-    EXPECT_TRUE(hud.isVisible(27));
-    EXPECT_TRUE(hud.useInteractButton());
-    EXPECT_FALSE(hud.isVisible(27)) << "a use closes the button";
-    EXPECT_EQ(interactions(sink), std::vector<uint64_t>{G::getWorldId(hero)});
-    G::ActorHelpers::setLocalPlayerActor(nullptr, 0, 0);
+    grant(player, Rules::kInteraction);
+    publish(27, false);
+    EXPECT_TRUE(node.isElementVisible(27)) << "asked hidden with the buff: shown";
+    hud.onInteractionButtonPressed(player);
+    EXPECT_FALSE(node.isElementVisible(27)) << "a press closes the button";
+    EXPECT_EQ(packetsOf(sink, 216), std::vector<uint64_t>{G::getWorldId(player)});
+}
+
+// --- the element rule ---------------------------------------------------------
+
+TEST_F(HudControllerTest, ElementRule)
+{
+    struct Row {
+        const char* mpName;
+        bool mbPlayer;
+        int32_t mMarker; // granted to player 0 (-1: none)
+        int32_t mElement;
+        bool mbAsked;
+        bool mbExpected;
+    };
+    const Row rows[] = {
+        {"9 asked visible without player 0", false, -1, 9, true, false},
+        {"9 asked visible with the buff", true, Rules::kLifetimeStats, 9, true, true},
+        {"9 asked visible without the buff", true, -1, 9, true, false},
+        {"24 asked visible without player 0", false, -1, 24, true, false},
+        {"24 without light coins", true, Rules::kFortune, 24, true, false},
+        {"23 asked visible with the combat buff", true, Rules::kCombat, 23, true, true},
+        {"23 asked visible with the Vonnels buff", true, Rules::kVonnels, 23, true, true},
+        {"23 asked visible without a buff", true, -1, 23, true, false},
+        {"27 asked visible without the buff", true, -1, 27, true, false},
+        {"27 asked hidden with the buff", true, Rules::kInteraction, 27, false, true},
+        {"17 asked visible without the shop buff", true, -1, 17, true, false},
+        {"17 asked hidden with the shop buff", true, Rules::kShop, 17, false, true},
+        {"1 asked visible outside touch mode", true, -1, 1, true, false},
+        {"33 asked visible in local play", true, -1, 33, true, false},
+        {"35 asked visible without the buff", true, -1, 35, true, false},
+        {"35 asked visible with the buff", true, Rules::kFlexHex, 35, true, true},
+        {"35 asked hidden with the buff", true, Rules::kFlexHex, 35, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mpName);
+        G::ActorHelpers::clearLocalPlayers();
+        CActor* player = row.mbPlayer ? hero(0) : nullptr;
+        if (player && row.mMarker >= 0)
+            grant(player, Rules::Marker(row.mMarker));
+        InGameHUDMC hud;
+        hud.getViewController().setElementVisible(row.mElement, !row.mbExpected, false);
+        publish(row.mElement, row.mbAsked);
+        EXPECT_EQ(hud.getViewController().isElementVisible(row.mElement), row.mbExpected);
+        if (player)
+            G::freeComponentNow(player);
+    }
+}
+
+TEST_F(HudControllerTest, ElementRuleTouchModeAndTheArtifactsElementSetsTheShop)
+{
+    CActor* player = hero(0);
+    InGameHUDMC hud;
+    hud.setControlMode(InGameHUDVC::kControlTouch);
+    publish(1, true);
+    EXPECT_TRUE(hud.getViewController().isElementVisible(1));
+    // 25 follows the artifact buff whatever was asked, and sets 17 by the
+    // shop rule.
+    grant(player, Rules::kShop);
+    hud.getViewController().setElementVisible(17, false, false);
+    publish(25, true);
+    EXPECT_FALSE(hud.getViewController().isElementVisible(25));
+    EXPECT_TRUE(hud.getViewController().isElementVisible(17));
+    grant(player, Rules::kArtifact);
+    publish(25, false);
+    EXPECT_TRUE(hud.getViewController().isElementVisible(25));
+    EXPECT_FALSE(hud.getViewController().isElementVisible(17)) << "every local hero has both buffs";
+}
+
+TEST_F(HudControllerTest, ShopRule)
+{
+    struct Row {
+        const char* mpName;
+        bool mbSlot0;
+        std::vector<Rules::Marker> mFirst;
+        std::vector<Rules::Marker> mSecond;
+        bool mbExpected;
+    };
+    const Row rows[] = {
+        {"nobody carries the shop buff", true, {}, {}, false},
+        {"one of two carries it", true, {Rules::kShop}, {}, true},
+        {"both carry shop and artifact", true, {Rules::kShop, Rules::kArtifact}, {Rules::kShop, Rules::kArtifact}, false},
+        {"one carries both, one only the shop", true, {Rules::kShop, Rules::kArtifact}, {Rules::kShop}, true},
+        {"an empty slot before a carrier", false, {}, {Rules::kShop}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mpName);
+        G::ActorHelpers::clearLocalPlayers();
+        CActor* first = row.mbSlot0 ? hero(0) : nullptr;
+        CActor* second = hero(1);
+        for (Rules::Marker marker : row.mFirst)
+            grant(first, marker);
+        for (Rules::Marker marker : row.mSecond)
+            grant(second, marker);
+        EXPECT_EQ(Rules::shopRule(), row.mbExpected);
+        for (CActor* actor : {first, second})
+            if (actor)
+                G::freeComponentNow(actor);
+    }
+}
+
+TEST_F(HudControllerTest, TheMarkerBuffsAndTheHeroIndices)
+{
+    EXPECT_EQ(Rules::markerKey(Rules::kShop), Kiv::Base::hashFnv1a("Buff_Rogue_Shop_ShowButton"));
+    EXPECT_EQ(Rules::kMarkers[Rules::kPickup].mElement, 16);
+    const struct {
+        uint32_t mKey;
+        uint32_t mIndex;
+    } heroes[] = {{0x92261a75u, 0}, {0x0ba19d8cu, 1}, {0xbfd06e97u, 2}, {0x69b46ab3u, 3},
+                  {0xc94d7a6eu, 4}, {0x6862f2b7u, 5}, {0u, 6},          {0x12345678u, 6}};
+    for (const auto& entry : heroes)
+        EXPECT_EQ(Rules::heroIndexOf(entry.mKey), entry.mIndex) << std::hex << entry.mKey;
+}
+
+// --- presses ------------------------------------------------------------------
+
+TEST_F(HudControllerTest, MenuPress)
+{
+    CActor* player = hero(0);
+    InGameHUDMC hud;
+    hud.setView(&mScreens);
+    // The actor's slot is not an active input slot: nothing.
+    hud.onMenuButtonPressed(player);
+    EXPECT_TRUE(mScreens.mCalls.empty());
+    LocalPlayerSlots slots;
+    slots.assign(5, 0);
+    InputMap::get()->applyAssignment(slots);
+    hud.onMenuButtonPressed(player);
+    EXPECT_EQ(mScreens.mCalls, (std::vector<std::string>{"open 0"}));
+    // Busy with the play menu open: it closes.
+    mScreens.mbBusy = true;
+    hud.onMenuButtonPressed(player);
+    EXPECT_EQ(mScreens.mCalls.back(), "close 0");
+    // Busy without it, or blocked: ignored.
+    hud.onMenuButtonPressed(nullptr);
+    mScreens.mbBusy = false;
+    mScreens.setBlockFlags(InGameScreens::kBlockRunEnded);
+    hud.onMenuButtonPressed(nullptr);
+    EXPECT_EQ(mScreens.mCalls.size(), 2u);
+}
+
+TEST_F(HudControllerTest, PortraitPressTogglesTheDetails)
+{
+    CActor* player = hero(0);
+    CActor* other = mWorld.addActor();
+    InGameHUDMC hud;
+    hud.setView(&mScreens);
+    hud.onPortraitPressed(other, player);
+    ASSERT_EQ(mScreens.mOpened.size(), 1u);
+    EXPECT_EQ(mScreens.mOpened[0].mKind, SCREEN_RUN_DETAILS);
+    EXPECT_EQ(mScreens.mOpened[0].mpActor, player);
+    EXPECT_EQ(mScreens.mOpened[0].mpPayload, other);
+    hud.onPortraitPressed(other, player);
+    EXPECT_EQ(mScreens.mCalls.back(), "close 2");
+    // Ignored during a ceremony.
+    hud.onCeremonyActive(true);
+    EXPECT_TRUE(mScreens.hasBlockFlags(InGameScreens::kBlockCeremony));
+    hud.onPortraitPressed(other, player);
+    EXPECT_EQ(mScreens.mCalls.size(), 2u);
+    hud.onCeremonyActive(false);
+    EXPECT_FALSE(mScreens.hasBlockFlags(InGameScreens::kBlockCeremony));
+}
+
+TEST_F(HudControllerTest, InputSelectionsReachThePortraits)
+{
+    CActor* player = hero(0);
+    CActor* other = mWorld.addActor();
+    {
+        InGameHUDMC hud;
+        hud.setView(&mScreens);
+        InGameHUDVC& node = hud.getViewController();
+        node.buildLayout(false, InGameHUDVC::InputFacts{});
+        node.setPlayerActor(other, 1);
+        node.getPadPortrait(1)->setShown(true);
+        InputMap& map = *InputMap::get();
+        // Busy: nothing; then portrait 1's list opens the run details, and
+        // the numbered selection 2 (counted from 1) closes them again.
+        mScreens.mbBusy = true;
+        map.notify(InputMap::kListPortrait0 + 1, 0);
+        EXPECT_TRUE(mScreens.mCalls.empty());
+        mScreens.mbBusy = false;
+        map.notify(InputMap::kListPortrait0 + 1, 0);
+        ASSERT_EQ(mScreens.mOpened.size(), 1u);
+        EXPECT_EQ(mScreens.mOpened[0].mKind, SCREEN_RUN_DETAILS);
+        EXPECT_EQ(mScreens.mOpened[0].mpActor, player);
+        EXPECT_EQ(mScreens.mOpened[0].mpPayload, other);
+        map.notify(InputMap::kListNumberedSelection, 2);
+        EXPECT_EQ(mScreens.mCalls.back(), "close 2");
+    }
+    // The controller took its listeners with it.
+    mScreens.mCalls.clear();
+    InputMap::get()->notify(InputMap::kListPortrait0 + 1, 0);
+    EXPECT_TRUE(mScreens.mCalls.empty());
+}
+
+TEST_F(HudControllerTest, UpgradePress)
+{
+    Kiv::Testing::RecordingPacketSink sink;
+    CActor* player = hero(0);
+    InGameHUDMC hud;
+    hud.setView(&mScreens);
+    InGameHUDVC& node = hud.getViewController();
+    // Without a gate buff nothing opens; which 2 is no station.
+    for (int32_t which : {0, 1, 2})
+        hud.onUpgradeButtonPressed(player, which);
+    EXPECT_TRUE(mScreens.mCalls.empty());
+    // The Vonnels buff opens the combat screen.
+    grant(player, Rules::kVonnels);
+    node.setElementVisible(23, true, false);
+    node.remindPlayers(0);
+    hud.onUpgradeButtonPressed(player, 0);
+    EXPECT_EQ(mScreens.mCalls, (std::vector<std::string>{"open 3"}));
+    EXPECT_FALSE(node.isElementVisible(23));
+    hud.onUpgradeButtonPressed(player, 2);
+    EXPECT_EQ(mScreens.mCalls.size(), 1u);
+    // Busy: ignored.
+    mScreens.mbBusy = true;
+    hud.onUpgradeButtonPressed(player, 0);
+    EXPECT_EQ(mScreens.mCalls.size(), 1u);
+}
+
+TEST_F(HudControllerTest, ShopAndRewardOfferPresses)
+{
+    Kiv::Testing::RecordingPacketSink sink;
+    CActor* player = hero(0);
+    InGameHUDMC hud;
+    hud.setView(&mScreens);
+    InGameHUDVC& node = hud.getViewController();
+    node.setElementVisible(17, true, false);
+    // The shop gate fails without the shop buff, and with the artifact buff
+    // on the same local hero.
+    hud.onShopButtonPressed(player);
+    EXPECT_TRUE(node.isElementVisible(17));
+    grant(player, Rules::kShop);
+    grant(player, Rules::kArtifact);
+    // (The buffs' own visibility events ran the shop rule.)
+    node.setElementVisible(17, true, false);
+    hud.onShopButtonPressed(player);
+    EXPECT_TRUE(node.isElementVisible(17));
+    node.setElementVisible(15, true, false);
+    hud.onRewardOfferButtonPressed(player);
+    EXPECT_FALSE(node.isElementVisible(15));
+}
+
+TEST_F(HudControllerTest, FlexHexVote)
+{
+    Kiv::Testing::RecordingPacketSink sink;
+    CActor* player = mWorld.addActor(0, {0.0f, 0.0f, 0.0f});
+    G::ActorHelpers::setLocalPlayerActor(player, 0, 0);
+    CActor* near = mWorld.addActor(0, {2.0f, 5.0f, 0.0f});
+    CActor* far = mWorld.addActor(0, {0.0f, 0.0f, 3.0f});
+    for (CActor* owner : {near, far})
+        ASSERT_NE(G::createComponent(owner, CFlexHexChoice::sTypeIndex), nullptr);
+    InGameHUDMC hud;
+    InGameHUDVC& node = hud.getViewController();
+    node.setElementVisible(35, true, false);
+    // Without the buff: no vote.
+    hud.onFlexHexButtonPressed(player);
+    EXPECT_TRUE(node.isElementVisible(35));
+    grant(player, Rules::kFlexHex);
+    // The permission answer of the construction logs from the service's
+    // thread: it is in before the line is captured.
+    Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().waitForAnswers();
+    ::testing::internal::CaptureStdout();
+    hud.onFlexHexButtonPressed(player);
+    const std::string line = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(line, "InGameHUDMC: Player GUID " + std::to_string(G::getWorldId(player)) + " voting for choice  + \n");
+    EXPECT_EQ(packetsOf(sink, 229), std::vector<uint64_t>{G::getWorldId(player)});
+    EXPECT_FALSE(node.isElementVisible(35));
+    EXPECT_EQ(hud.getVotedChoice(), G::getWorldId(near)) << "the height does not count";
+    // The same place again: no second vote.
+    node.setElementVisible(35, true, false);
+    EXPECT_FALSE(hud.vote(player));
+    EXPECT_TRUE(node.isElementVisible(35));
+    // Strictly nearer another choice: a new vote.
+    player->setTransformFromFacing({0.0f, 0.0f, 2.5f}, {0.0f, 0.0f, 1.0f});
+    EXPECT_TRUE(hud.vote(player));
+    EXPECT_EQ(hud.getVotedChoice(), G::getWorldId(far));
+}
+
+// --- events -------------------------------------------------------------------
+
+TEST_F(HudControllerTest, MatchEndOpensTheEndScreenOnlyWithFlagZero)
+{
+    hero(0);
+    InGameHUDMC hud;
+    hud.setView(&mScreens);
+    const uint32_t matchEnd = Kiv::Base::hashFnv1a("gameEvent_onMatchEnd");
+    Kiv::Base::gGameEventBus.publish(matchEnd, 1u, 0u);
+    EXPECT_TRUE(mScreens.mCalls.empty());
+    Kiv::Base::gGameEventBus.publish(matchEnd, 0u, 0u);
+    EXPECT_EQ(mScreens.mCalls, (std::vector<std::string>{"closeAll", "open 7"}));
+}
+
+TEST_F(HudControllerTest, PhoneCallAndPendingPause)
+{
+    InGameHUDMC hud;
+    hud.setView(&mScreens);
+    const uint32_t phone = 0xfc8fca82u;
+    mScreens.mbBusy = true;
+    Kiv::Base::gClientEventBus.publish(phone);
+    mScreens.mbBusy = false;
+    mScreens.setBlockFlags(InGameScreens::kBlockCeremony);
+    Kiv::Base::gClientEventBus.publish(phone);
+    EXPECT_TRUE(mScreens.mCalls.empty());
+    mScreens.clearBlockFlags(InGameScreens::kBlockCeremony);
+    Kiv::Base::gClientEventBus.publish(phone);
+    EXPECT_EQ(mScreens.mCalls, (std::vector<std::string>{"open 0"}));
+
+    // A pending pause waits for an idle stack and an unblocked view.
+    mScreens.mCalls.clear();
+    mScreens.mOpen.clear();
+    Kiv::Base::gGameEventBus.publish(InGameHUDMC::kRequestPauseMenuForAnyController);
+    mScreens.mbBusy = true;
+    tick(0.1);
+    EXPECT_TRUE(hud.isPauseRequested());
+    mScreens.mbBusy = false;
+    mScreens.setBlockFlags(InGameScreens::kBlockRunEnded);
+    tick(0.1);
+    EXPECT_TRUE(mScreens.mCalls.empty());
+    mScreens.clearBlockFlags(InGameScreens::kBlockRunEnded);
+    tick(1.0 / 60.0);
+    EXPECT_EQ(mScreens.mCalls, (std::vector<std::string>{"open 0"}));
+    EXPECT_FALSE(hud.isPauseRequested());
+}
+
+TEST_F(HudControllerTest, CloseHUDElementOnlyForLocalActors)
+{
+    CActor* player = hero(0);
+    CActor* remote = mWorld.addActor();
+    InGameHUDMC hud;
+    InGameHUDVC& node = hud.getViewController();
+    node.setElementVisible(26, true, false);
+    Kiv::Base::gGameEventBus.publish(kOnCloseHUDElement, uint32_t(26), remote);
+    EXPECT_TRUE(node.isElementVisible(26));
+    Kiv::Base::gGameEventBus.publish(kOnCloseHUDElement, uint32_t(26), player);
+    EXPECT_FALSE(node.isElementVisible(26));
+}
+
+TEST_F(HudControllerTest, CaptionsOfVoiceResponses)
+{
+    const std::string table = Kiv::Testing::stringsRecord("#00000077", "Hello");
+    ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
+    InGameHUDMC hud;
+    InGameHUDVC& node = hud.getViewController();
+    node.buildLayout(false, InGameHUDVC::InputFacts{});
+    Kiv::UI::Label& caption = *node.getCaptionLabel();
+    // A caption without a sound stays 3.0 s.
+    hud.onVoiceResponse("", 0x77, 1.0f);
+    EXPECT_TRUE(caption.isVisible());
+    tick(2.9);
+    EXPECT_TRUE(caption.isVisible());
+    tick(0.2);
+    EXPECT_FALSE(caption.isVisible());
+    // A debug caption suppresses responses until its timer hides it.
+    hud.onDebugCaption("debug", 1.0f);
+    EXPECT_TRUE(hud.isDebugCaption());
+    hud.onVoiceResponse("", 0x77, 1.0f);
+    EXPECT_EQ(std::string(caption.getText().str().c_str()).find("Hello"), std::string::npos);
+    tick(1.1);
+    EXPECT_FALSE(hud.isDebugCaption());
+    EXPECT_FALSE(caption.isVisible());
+    hud.onVoiceResponse("", 0x77, 1.0f);
+    EXPECT_TRUE(caption.isVisible());
+}
+
+TEST_F(HudControllerTest, HudModelAnswers)
+{
+    HUDModel* model = HUDModel::instance();
+    InGameHUDMC hud;
+    hud.setView(&mScreens);
+    EXPECT_EQ(model->listenerCount(), 1u);
+    // Every hero down ends the run.
+    model->setHeroesDown(true, true);
+    model->update();
+    EXPECT_EQ(mScreens.mCalls, (std::vector<std::string>{"runEnded"}));
+    model->setHeroesDown(false, false);
+    model->update();
+    EXPECT_EQ(mScreens.mCalls.size(), 1u);
+    HUDModel::destroy();
+}
+
+TEST_F(HudControllerTest, NotificationPrompt)
+{
+    Kiv::Testing::UserSettingsFile user;
+    struct Row {
+        int32_t mCount;
+        bool mbShown;
+    };
+    // The stored count is the one before this session's.
+    for (const Row& row : {Row{2, true}, Row{3, false}, Row{5, true}, Row{8, true}, Row{1, false}, Row{0, false}}) {
+        SCOPED_TRACE(row.mCount);
+        ClientSettings::setUserInt("session_count", row.mCount - 1);
+        ClientSettings::forgetProcessState();
+        // The settings never answer a count below 1.
+        ASSERT_EQ(ClientSettings::sessionCount(), std::max(row.mCount, 1));
+        InGameHUDMC hud;
+        EXPECT_EQ(hud.runNotificationPrompt(), row.mbShown);
+        // Never twice for the same count.
+        EXPECT_FALSE(hud.runNotificationPrompt());
+    }
+    // Authorised notifications show nothing.
+    ClientSettings::setUserInt("session_count", 10);
+    ClientSettings::forgetProcessState();
+    InGameHUDMC hud;
+    hud.getNotificationFlags()->mbAuthorized = true;
+    EXPECT_FALSE(hud.runNotificationPrompt());
+}
+
+TEST_F(HudControllerTest, PinBannerRefresh)
+{
+    Kiv::Testing::UserSettingsFile user;
+    const std::string table = Kiv::Testing::stringsRecord("#83E49A4C", "Code: [PIN]");
+    ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
+    MultiPlayerModel::create();
+    MultiPlayerModel::get()->setMatchPin("AB12");
+    InGameHUDMC hud;
+    InGameHUDVC& node = hud.getViewController();
+    node.buildLayout(false, InGameHUDVC::InputFacts{});
+    ClientSettings::setShowRunCode(true);
+    hud.refreshPinBanner();
+    EXPECT_TRUE(node.getPinBanner()->isVisible());
+    EXPECT_EQ(std::string(node.getPinLabel()->getText().str().c_str()), "Code: AB12");
+    ClientSettings::setShowRunCode(false);
+    hud.refreshPinBanner();
+    EXPECT_FALSE(node.getPinBanner()->isVisible());
+    MultiPlayerModel::destroy();
+}
+
+TEST_F(HudControllerTest, DestructionCancelsTheScheduleAndTheSubscriptions)
+{
+    {
+        InGameHUDMC hud;
+        EXPECT_TRUE(Kiv::Composite::Scheduler::isScheduled(&hud));
+    }
+    EXPECT_EQ(Kiv::Composite::Scheduler::getEntriesInUse(), 0u);
+    // Nothing is left to hear the events.
+    publish(10, true);
+    Kiv::Base::gClientEventBus.publish(0xfc8fca82u);
+}
+
+TEST_F(HudControllerTest, PermissionAnswersArriveOnTheMainQueueAndOutliveTheController)
+{
+    Kiv::GameEntry::MainThreadQueue::main().open();
+    Kiv::GameEntry::installPlatformMainQueue();
+    Kiv::Platform::DeviceProfile::current().mNotificationPermission = Kiv::Platform::kUNAuthorizationAuthorized;
+    Kiv::Platform::UNUserNotificationCenter& center = Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter();
+    {
+        // A live controller: the answer sets both flags on the next turn.
+        InGameHUDMC hud;
+        EXPECT_FALSE(hud.getNotificationFlags()->mbDecided);
+        center.waitForAnswers();
+        Kiv::GameEntry::MainThreadQueue::main().drain();
+        EXPECT_TRUE(hud.getNotificationFlags()->mbDecided);
+        EXPECT_TRUE(hud.getNotificationFlags()->mbAuthorized);
+    }
+    {
+        // The controller goes before its answers (the status and a
+        // permission request): they touch nothing freed.
+        auto* hud = new InGameHUDMC();
+        hud->onNotificationPromptAccepted();
+        delete hud;
+        center.waitForAnswers();
+        EXPECT_GE(Kiv::GameEntry::MainThreadQueue::main().drain(), 1u);
+    }
+    Kiv::Platform::DeviceProfile::current().mNotificationPermission = Kiv::Platform::kUNAuthorizationNotDetermined;
+    Kiv::GameEntry::removePlatformMainQueue();
+    Kiv::GameEntry::MainThreadQueue::main().close();
+}
+
+TEST_F(HudControllerTest, PickupPress)
+{
+    struct Row {
+        const char* mpName;
+        bool mbBuff;
+        uint32_t mVarA;
+        int32_t mVarC;
+        size_t mGrants;
+    };
+    const Row rows[] = {
+        {"dragon coins", true, InGameHUDMC::kDragonCoinPickup, 5, 1},
+        {"another pickup", true, 0x1234u, 5, 0},
+        {"no amount", true, InGameHUDMC::kDragonCoinPickup, 0, 0},
+        {"no buff", false, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mpName);
+        G::ActorHelpers::clearLocalPlayers();
+        Kiv::Testing::RecordingPacketSink sink;
+        CActor* player = hero(0);
+        if (row.mbBuff) {
+            G::CBuff* buff = mWorld.grant(player, Rules::kMarkers[Rules::kPickup].mpName);
+            ASSERT_NE(buff, nullptr);
+            buff->setIntParam1(int32_t(row.mVarA));
+            buff->setIntParam3(row.mVarC);
+            EXPECT_EQ(buff->getIntVarC(), row.mVarC);
+        }
+        InGameHUDMC hud;
+        hud.getViewController().setElementVisible(16, true, false);
+        hud.onPickupButtonPressed(player);
+        EXPECT_FALSE(hud.getViewController().isElementVisible(16));
+        EXPECT_EQ(packetsOf(sink, 226).size(), row.mGrants);
+        G::freeComponentNow(player);
+    }
+}
+
+TEST_F(HudControllerTest, ScreenPressesFollowTheirGates)
+{
+    using Press = void (InGameHUDMC::*)(CActor*);
+    struct Row {
+        const char* mpName;
+        Press mPress;
+        Rules::Marker mMarker;
+        uint32_t mScreen;
+        int32_t mElement; // hidden by the press (-1: none)
+    };
+    const Row rows[] = {
+        {"lifetime statistics", &InGameHUDMC::onLifetimeStatsButtonPressed, Rules::kLifetimeStats, SCREEN_STATS, -1},
+        {"artifacts", &InGameHUDMC::onArtifactsButtonPressed, Rules::kArtifact, SCREEN_ARTIFACTS, 25},
+        {"swap player", &InGameHUDMC::onSwapPlayerButtonPressed, Rules::kSwapPlayer, SCREEN_CHARACTER_SELECT, -1},
+        {"arena docks", &InGameHUDMC::onArenaDocksButtonPressed, Rules::kArenaDocks, SCREEN_ARENA_MODE_SELECTOR_1, 37},
+        {"arena city", &InGameHUDMC::onArenaCityButtonPressed, Rules::kArenaCity, SCREEN_ARENA_MODE_SELECTOR_2, 38},
+        {"arena sewers", &InGameHUDMC::onArenaSewersButtonPressed, Rules::kArenaSewers, SCREEN_ARENA_MODE_SELECTOR_3,
+         39},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mpName);
+        G::ActorHelpers::clearLocalPlayers();
+        Kiv::Testing::RecordingInGameScreens screens;
+        CActor* player = hero(0);
+        InGameHUDMC hud;
+        hud.setView(&screens);
+        InGameHUDVC& node = hud.getViewController();
+        // Without the buff nothing opens.
+        (hud.*row.mPress)(player);
+        EXPECT_TRUE(screens.mCalls.empty());
+        grant(player, row.mMarker);
+        if (row.mElement >= 0)
+            node.setElementVisible(row.mElement, true, false);
+        // Busy: nothing either.
+        screens.mbBusy = true;
+        (hud.*row.mPress)(player);
+        EXPECT_TRUE(screens.mCalls.empty());
+        screens.mbBusy = false;
+        (hud.*row.mPress)(player);
+        ASSERT_EQ(screens.mOpened.size(), 1u);
+        EXPECT_EQ(screens.mOpened[0].mKind, row.mScreen);
+        EXPECT_EQ(screens.mOpened[0].mpActor, player);
+        if (row.mElement >= 0) {
+            EXPECT_FALSE(node.isElementVisible(row.mElement));
+        }
+        G::freeComponentNow(player);
+    }
+}
+
+TEST_F(HudControllerTest, TheCeremonyDoneAndTheNarrativeCloseExecuteThePause)
+{
+    Kiv::Testing::RecordingPacketSink sink;
+    hero(0);
+    InGameHUDMC hud;
+    hud.setView(&mScreens);
+    const auto pauses = [&] {
+        size_t count = 0;
+        for (const auto& packet : sink.packets())
+            if (packet.bytes.size() >= 2 && Kiv::Base::readU16(packet.bytes.data()) == 220)
+                ++count;
+        return count;
+    };
+    hud.onCeremonyDone();
+    EXPECT_EQ(pauses(), 1u);
+    // A narrative scene opens its screen and shows element 20; a close
+    // without an ended dialogue does nothing; with id 0 it pauses.
+    Kiv::Base::gGameEventBus.publish(kOnSetNarrativeDialogScene, uint32_t(42));
+    EXPECT_EQ(mScreens.mCalls, (std::vector<std::string>{"closeAll", "open 8"}));
+    EXPECT_TRUE(hud.getViewController().isElementVisible(20));
+    Kiv::Base::gGameEventBus.publish(kOnCloseNarrativeDialog);
+    EXPECT_TRUE(hud.getViewController().isElementVisible(20));
+    mScreens.mbNarrativeEnds = true;
+    Kiv::Base::gGameEventBus.publish(kOnCloseNarrativeDialog);
+    EXPECT_EQ(mScreens.mCalls.back(), "close 8");
+    EXPECT_FALSE(hud.getViewController().isElementVisible(20));
+    EXPECT_EQ(pauses(), 2u);
+}
+
+TEST_F(HudControllerTest, BossRecordsShowAndCloseTheBossBars)
+{
+    CActor* boss = mWorld.addActor();
+    InGameHUDMC hud;
+    InGameHUDVC& node = hud.getViewController();
+    Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onSetHUDBossHealth"), boss);
+    EXPECT_TRUE(node.isElementVisible(21));
+    EXPECT_EQ(node.getBossBar(0)->boss(), boss);
+    Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onCloseHUDBossHealth"));
+    EXPECT_FALSE(node.isElementVisible(21));
+    EXPECT_FALSE(node.hasBossBar());
+}
+
+TEST_F(HudControllerTest, EmptyPortraitSharesTheInvitationOnlyAsTheRemoteHost)
+{
+    // Without authority 2 nothing is shared (the remembered host and the
+    // share service are asked only then).
+    static std::vector<std::string> shared;
+    shared.clear();
+    MultiPlayerModel::create();
+    MultiPlayerModel::setShareHandler([](const std::string&, const std::string& link) { shared.push_back(link); });
+    MultiPlayerModel::get()->setMatchPin("AB12");
+    InGameHUDMC hud;
+    hud.onEmptyPortraitPressed();
+    EXPECT_TRUE(shared.empty());
+    MultiPlayerModel::setShareHandler(nullptr);
+    MultiPlayerModel::destroy();
 }
 
 } // namespace

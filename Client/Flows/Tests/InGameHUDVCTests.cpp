@@ -9,6 +9,7 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
+#include "KivComposite/Actions/ActionPool.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivGameEntry/Input/Input.h"
@@ -89,11 +90,14 @@ protected:
     void SetUp() override
     {
         Kiv::Composite::LayoutPool::create();
+        Kiv::Composite::ActionPool::create();
         Kiv::Base::Localization::init();
     }
     void TearDown() override
     {
         Kiv::Base::Localization::shutdown();
+        EXPECT_EQ(Kiv::Composite::ActionPool::getTakenCount(), 0u) << "actions were not released";
+        Kiv::Composite::ActionPool::destroy();
         Kiv::Composite::LayoutPool::destroy();
     }
     void loadTexts(const std::vector<std::pair<std::string, std::string>>& entries)
@@ -172,9 +176,11 @@ TEST_F(InGameHUDVCTest, ASecondBuildAddsNoNodeAndOnlyReRunsTheModeChoice)
     EXPECT_FLOAT_EQ(hud.getMoveJoystick()->mPlacementLeft, 330.0f);
     EXPECT_FLOAT_EQ(hud.getMoveJoystick()->mPlacementBottom, 140.0f);
     EXPECT_FLOAT_EQ(hud.getMoveJoystick()->mAreaSize, 350.0f);
-    // The widgets are in the tree, the waiting overlays hidden.
+    // The widgets are in the tree; the waiting overlays' 0 s hide has them
+    // hidden after the next frame's actions.
     EXPECT_EQ(hud.getRadar()->mpParent, &hud);
     EXPECT_EQ(hud.getShortcutButton(0).mpParent, &hud);
+    static_cast<Kiv::Composite::Node&>(hud).update(0.0f);
     EXPECT_FALSE(hud.getWaitingForPlayersView()->isVisible());
     EXPECT_FALSE(hud.getWaitingForHostView()->isVisible());
 }
@@ -331,6 +337,10 @@ TEST_F(InGameHUDVCTest, ApplyShowsAndHidesTheWidgets)
         EXPECT_FALSE(hud.getShortcutButton(i).isVisible()) << i;
         EXPECT_FALSE(hud.getShortcutButton(i).isActive()) << i;
     }
+    // The overlay fades out over 0.2 s and is hidden in the frame after.
+    EXPECT_TRUE(hud.getWaitingForPlayersView()->isVisible());
+    static_cast<Kiv::Composite::Node&>(hud).update(0.25f);
+    static_cast<Kiv::Composite::Node&>(hud).update(0.0f);
     EXPECT_FALSE(hud.getWaitingForPlayersView()->isVisible());
 }
 

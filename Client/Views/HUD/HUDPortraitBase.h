@@ -68,6 +68,28 @@ public:
     // handle of that actor.
     uint64_t mActorId = 0;
     Kiv::Gameplay::WeakHandle mPlayer;
+    // The ceremony's reward animation, with the ceremony's user value (1:
+    // a boss).
+    void playRewardAnimation(uint64_t userValue)
+    {
+        mLastRewardAnimation = userValue;
+        ++mRewardAnimations;
+    }
+    // The menu's collapse (true) or restore, told with the portrait's slot.
+    void setMenuState(bool menuOpen, uint32_t slot)
+    {
+        mbMenuOpen = menuOpen;
+        mMenuStateSlot = slot;
+    }
+    // The per-frame refresh of a portrait that shows its player.
+    void refresh() { ++mRefreshes; }
+
+    uint64_t mLastRewardAnimation = 0;
+    uint32_t mRewardAnimations = 0;
+    bool mbMenuOpen = false;
+    uint32_t mMenuStateSlot = 0;
+    uint32_t mRefreshes = 0;
+
     uint32_t mLayoutKind = kLayoutFull;
     int32_t mGamepadButton = -1;
     int32_t mKeyboardButton = -1;

@@ -141,6 +141,45 @@ TEST(TimeClock, SleepWaitsAtLeastTheTime)
     EXPECT_GE(ticksToSeconds(end - start), 0.002);
 }
 
+// A scoped sleep turns each sleep into an advance of the manual ticks at
+// the timebase in use, without waiting, and the thread sleeps again after.
+TEST(TimeClock, ScopedSleepAdvancesTheManualTicks)
+{
+    struct Case {
+        uint32_t numer, denom;
+        int32_t milliseconds;
+        uint64_t ticks;
+    };
+    const Case cases[] = {
+        {1, 1, 1500, 1500000000u},
+        {125, 3, 1500, 36000000u}, // 1.5 s at 41.67 ns a tick
+        {125, 3, 0, 0},            // nothing to sleep
+        {1, 1, -20, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.numer << "/" << c.denom << " " << c.milliseconds << " ms");
+        uint64_t wallStart = 0, wallEnd = 0;
+        highResTicks(wallStart);
+        {
+            Kiv::Testing::ScopedTimebase timebase(c.numer, c.denom);
+            Kiv::Testing::ScopedSleep sleep;
+            sleepMs(c.milliseconds);
+            uint64_t ticks = 0;
+            highResTicks(ticks);
+            EXPECT_EQ(ticks, c.ticks);
+            EXPECT_EQ(sleep.sleeps(), c.milliseconds > 0 ? 1u : 0u);
+            EXPECT_EQ(sleep.sleptMs(), uint64_t(c.milliseconds > 0 ? c.milliseconds : 0));
+        }
+        highResTicks(wallEnd);
+        EXPECT_LT(ticksToSeconds(wallEnd - wallStart), 0.5) << "nothing waited";
+    }
+    uint64_t start = 0, end = 0;
+    highResTicks(start);
+    sleepMs(2);
+    highResTicks(end);
+    EXPECT_GE(ticksToSeconds(end - start), 0.002) << "the thread sleeps again";
+}
+
 TEST(TimeDates, ParseDateTime)
 {
     struct Case {

@@ -23,6 +23,7 @@ constexpr uint64_t packTimebase(Timebase timebase)
 std::atomic<uint64_t> gTimebase{packTimebase({1, 1})};
 std::atomic<TickSource> gTickSource{nullptr};
 std::atomic<WallClockSource> gWallClockSource{nullptr};
+std::atomic<SleepSink> gSleepSink{nullptr};
 
 uint64_t monotonicNanoseconds()
 {
@@ -114,10 +115,16 @@ double secondsSinceBoot()
     return wallClockSeconds() - double(bootTime);
 }
 
+void setSleepSink(SleepSink sink) { gSleepSink.store(sink, std::memory_order_relaxed); }
+
 void sleepMs(int32_t milliseconds)
 {
     if (milliseconds <= 0)
         return;
+    if (SleepSink sink = gSleepSink.load(std::memory_order_relaxed)) {
+        sink(milliseconds);
+        return;
+    }
     int64_t microseconds = int64_t(milliseconds) * 1000;
     struct timespec remaining {};
     remaining.tv_sec = time_t(microseconds / 1000000);

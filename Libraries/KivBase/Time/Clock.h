@@ -23,7 +23,8 @@ double wallClockSeconds();
 // cannot be read.
 double secondsSinceBoot();
 
-// Sleeps the calling thread; 0 or less returns at once.
+// Sleeps the calling thread; 0 or less returns at once. A sleep sink
+// (Time/Timebase.h) takes the sleep instead.
 void sleepMs(int32_t milliseconds);
 
 } // namespace Kiv::Base

@@ -32,4 +32,11 @@ void resetTickSource();
 using WallClockSource = double (*)();
 void setWallClockSource(WallClockSource source);
 
+// Where sleepMs goes: null sleeps the calling thread; a sink is handed the
+// milliseconds instead and returns without waiting (tests turn a sleep into
+// an advance of their manual ticks, Testing/TimeHooks.h). Meant for start-up
+// or tests.
+using SleepSink = void (*)(int32_t milliseconds);
+void setSleepSink(SleepSink sink);
+
 } // namespace Kiv::Base

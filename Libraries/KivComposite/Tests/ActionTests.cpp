@@ -515,10 +515,20 @@ TEST_F(ActionPoolTest, ShakeEndsAtItsBaseAndRepeatsForTheSameSeed)
 
 // Sound.
 
+// The game's audio engine plays through the sound system the program
+// starts; this one starts its own for its lifetime.
 class RecordingAudioEngine : public AudioEngine {
 public:
-    RecordingAudioEngine() { setAudioEngine(this); }
-    ~RecordingAudioEngine() override { setAudioEngine(nullptr); }
+    RecordingAudioEngine()
+    {
+        Kiv::Sound::init(nullptr, 0, 0);
+        setAudioEngine(this);
+    }
+    ~RecordingAudioEngine() override
+    {
+        setAudioEngine(nullptr);
+        Kiv::Sound::shutdown();
+    }
 
     void playMusic(const char* name, float volume) override
     {
@@ -584,6 +594,9 @@ TEST_F(ActionPoolTest, PlaySoundLastsAsLongAsItIsAskedTo)
         PlaySoundAction* play = PlaySoundAction::create("ui/loop.wav", false, true, true);
         node.runAction(play);
         node.update(0.1f);
+        // The action is still the node's (a finished one went back to the
+        // pool, and its handle with it).
+        ASSERT_TRUE(node.hasActions());
         const uint16_t handle = play->getSoundHandle();
         EXPECT_TRUE(Kiv::Sound::isSoundPlaying(handle));
         node.stopAllActions();
@@ -639,6 +652,7 @@ TEST_F(ActionPoolTest, MusicActionsNeedAnEngine)
 
 TEST(SoundLayer, StudioPathsAndHandles)
 {
+    Kiv::Sound::init(nullptr, 0, 0);
     EXPECT_TRUE(Kiv::Sound::isStudioPath("event:/UI/Click"));
     EXPECT_TRUE(Kiv::Sound::isStudioPath("snapshot:/Pause"));
     EXPECT_FALSE(Kiv::Sound::isStudioPath("event:"));
@@ -652,6 +666,9 @@ TEST(SoundLayer, StudioPathsAndHandles)
     EXPECT_FALSE(Kiv::Sound::isEventPlaying(handle));
     Kiv::Sound::stopSound(handle);
     EXPECT_FALSE(Kiv::Sound::isSoundPlaying(handle));
+    Kiv::Sound::shutdown();
+    // Without a sound system nothing loads.
+    EXPECT_EQ(Kiv::Sound::loadSound("ui/click.wav", 3, 0), Kiv::Sound::kNoSound);
 }
 
 TEST_F(ActionPoolTest, NullTargetsAndNodesDoNothing)

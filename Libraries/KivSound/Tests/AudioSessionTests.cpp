@@ -7,7 +7,9 @@
 #include "Platform/AVFoundation/AVAudioSession.h"
 #include "Platform/FMOD/FMODHost.h"
 #include "Platform/UIKit/NotificationCenter.h"
+#include "KivBase/Time/Clock.h"
 #include "Testing/MemoryAudioSink.h"
+#include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,7 @@ protected:
         mFrames += 512;
         Snd::update(512.0f / 48000.0f);
     }
+public:
     void postInterruption(uint32_t type)
     {
         NSNotification notification;
@@ -54,6 +57,7 @@ protected:
         NSNotificationCenter::defaultCenter().post(notification);
     }
 
+protected:
     std::shared_ptr<Kiv::Testing::MemoryAudioSink> mpSink;
     uint64_t mFrames = 0;
 };
@@ -110,13 +114,41 @@ TEST_F(AudioSessionTest, InterruptionHoldsTheMixerUntilTheNextUpdate)
     EXPECT_EQ(mpSink->framesWritten(), before + 512);
 }
 
+// The end of an interruption, and becoming active while interrupted, wait
+// 1,500 ms (the sleep advances the test's ticks instead) and configure the
+// stored type again.
 TEST_F(AudioSessionTest, EndedInterruptionReconfiguresAfterItsWait)
 {
-    postInterruption(0);
-    EXPECT_FALSE(Snd::AudioSession::instance().isInterrupted());
-    const std::vector<std::string> calls = AVAudioSession::sharedInstance().calls();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0], "setCategory AVAudioSessionCategoryAmbient AVAudioSessionModeDefault 1");
+    struct Case {
+        const char* name;
+        void (*post)(AudioSessionTest& test);
+    };
+    const Case cases[] = {
+        {"ended", [](AudioSessionTest& t) { t.postInterruption(0); }},
+        {"active while interrupted",
+         [](AudioSessionTest& t) {
+             t.postInterruption(1);
+             AVAudioSession::sharedInstance().clearCalls();
+             NSNotificationCenter::defaultCenter().postNotificationName(Snd::kApplicationDidBecomeActiveNotification,
+                                                                        nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kiv::Testing::ScopedTimebase ticks(1, 1);
+        Kiv::Testing::ScopedSleep sleep;
+        AVAudioSession::sharedInstance().clearCalls();
+        c.post(*this);
+        EXPECT_FALSE(Snd::AudioSession::instance().isInterrupted());
+        EXPECT_EQ(sleep.sleeps(), 1u);
+        EXPECT_EQ(sleep.sleptMs(), 1500u);
+        uint64_t now = 0;
+        Kiv::Base::highResTicks(now);
+        EXPECT_EQ(now, 1500000000u) << "the wait passed on the test's clock";
+        EXPECT_EQ(AVAudioSession::sharedInstance().calls(),
+                  (std::vector<std::string>{"setCategory AVAudioSessionCategoryAmbient AVAudioSessionModeDefault 1",
+                                            "setActive 1 1"}));
+    }
 }
 
 TEST_F(AudioSessionTest, SilenceHintSetsTheMusicSilencedFlag)

@@ -49,7 +49,9 @@ protected:
     }
 };
 
-TEST_F(SoundLayerTest, ASoundPlaysForTheLengthItsHeaderStates)
+// The length a sound's WAV header states; what plays is the mixer's
+// (SoundMixTests).
+TEST_F(SoundLayerTest, ASoundKnowsTheLengthItsHeaderStates)
 {
     struct Case {
         const char* file;
@@ -63,32 +65,36 @@ TEST_F(SoundLayerTest, ASoundPlaysForTheLengthItsHeaderStates)
         const uint16_t sound = loadSound(c.file, 3, 0);
         ASSERT_NE(sound, kNoSound) << c.file;
         EXPECT_FLOAT_EQ(getSoundLength(sound), c.length) << c.file;
+        // None of them opens in the mixer (the device keeps plain names):
+        // the channel stays handed out, silent and playing until stopped.
         const uint16_t handle = playSound(sound, 1.0f);
         ASSERT_NE(handle, kNoSound) << c.file;
-        update(0.25f);
-        EXPECT_TRUE(isSoundPlaying(handle)) << c.file;
-        update(0.125f);
-        EXPECT_TRUE(isSoundPlaying(handle)) << c.file << " at 0.375 s";
-        update(0.125f);
-        EXPECT_EQ(isSoundPlaying(handle), c.length < 0.0f || c.length > 0.5f) << c.file << " at 0.5 s";
         update(10.0f);
-        EXPECT_EQ(isSoundPlaying(handle), c.length < 0.0f) << c.file;
+        EXPECT_TRUE(isSoundPlaying(handle)) << c.file;
         stopSound(handle);
         EXPECT_FALSE(isSoundPlaying(handle));
     }
+    EXPECT_FLOAT_EQ(getSoundLength(kNoSound), -1.0f);
 }
 
 TEST_F(SoundLayerTest, IdsHandlesAndKindsFollowTheirRules)
 {
-    // Kinds 1 to 4 only; the same file and kind is reused unless a copy is asked.
+    // Kinds 1 to 4 only; a sound of the same file is reused (whatever its
+    // kind) unless a stream is asked, which is never shared.
     EXPECT_EQ(loadSound("snd://half.wav", 0, 0), kNoSound);
     EXPECT_EQ(loadSound("snd://half.wav", 5, 0), kNoSound);
     EXPECT_EQ(loadSound("", 3, 0), kNoSound);
     EXPECT_EQ(loadSound(nullptr, 3, 0), kNoSound);
     const uint16_t first = loadSound("snd://half.wav", 1, 0);
     EXPECT_EQ(loadSound("snd://half.wav", 1, 0), first);
-    EXPECT_NE(loadSound("snd://half.wav", 1, 1), first);
-    EXPECT_NE(loadSound("snd://half.wav", 4, 0), first);
+    const uint16_t stream = loadSound("snd://half.wav", 1, 1);
+    EXPECT_NE(stream, first);
+    EXPECT_NE(loadSound("snd://half.wav", 1, 1), stream);
+    EXPECT_EQ(loadSound("snd://half.wav", 4, 0), first);
+    // A URL that does not fit the record is not cut short into another name.
+    const std::string longest = "snd://" + std::string(253, 'a');
+    EXPECT_NE(loadSound(longest.c_str(), 3, 0), kNoSound) << longest.size();
+    EXPECT_EQ(loadSound((longest + "bc").c_str(), 3, 0), kNoSound) << longest.size() + 2;
 
     // Events only from studio paths; loaded unless told otherwise.
     EXPECT_EQ(loadEvent("ui/click.wav", 0), kNoEvent);
@@ -413,19 +419,20 @@ namespace {
 
 TEST_F(SoundLayerTest, SuspendHoldsWhatPlaysAndResumeLetsItGoOn)
 {
-    const uint16_t sound = loadSound("snd://half.wav", 3, 0);
-    const uint16_t handle = playSound(sound, 1.0f);
-    ASSERT_TRUE(isSoundPlaying(handle));
+    Kiv::Testing::FakeSoundBank bank;
+    bank.setEvent("event:/UI/Half", 0.5f);
+    const uint16_t handle = playEvent(loadEvent("event:/UI/Half", 0), 1.0f);
+    ASSERT_TRUE(isEventPlaying(handle));
     suspend();
     suspend();
     EXPECT_TRUE(isSuspended());
     update(1.0f);
-    EXPECT_TRUE(isSoundPlaying(handle));
+    EXPECT_TRUE(isEventPlaying(handle));
     resume();
     resume();
     EXPECT_FALSE(isSuspended());
     update(1.0f);
-    EXPECT_FALSE(isSoundPlaying(handle));
+    EXPECT_FALSE(isEventPlaying(handle));
     // A second suspend or resume is not recorded again.
     size_t suspends = 0, resumes = 0;
     for (const std::string& line : callRecord()) {

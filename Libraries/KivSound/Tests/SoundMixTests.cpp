@@ -11,6 +11,7 @@
 #include "Platform/AVFoundation/AVAudioSession.h"
 #include "Platform/FMOD/FMODHost.h"
 #include "Platform/FMOD/SoundDecoder.h"
+#include "Platform/FMOD/Studio/Studio.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Testing/BankWriter.h"
 #include "Testing/LogCapture.h"
@@ -166,6 +167,54 @@ TEST_F(SoundMix, PlayedSoundIsHeardAtItsVolumeOnceOpen)
     Snd::stopSound(handle);
     frame();
     EXPECT_EQ(lastLeft(), 0.0f);
+}
+
+TEST_F(SoundMix, AFinishedChannelKeepsItsSlotUntilStopped)
+{
+    place("short.wav", encodeSound(std::vector<float>(1000, 1.0f), 48000, 1, SoundFileFormat::WavFloat));
+    const uint16_t sound = Snd::loadSound("build://short.wav", 3, 0);
+    const uint16_t handle = Snd::playSound(sound, 0.5f);
+    ASSERT_NE(handle, Snd::kNoSound);
+    frame();
+    EXPECT_TRUE(Snd::isSoundPlaying(handle)) << "it starts in the update that finds it open";
+    frame();
+    EXPECT_EQ(mpSink->left(511), 0.0f);
+    EXPECT_EQ(mpSink->left(512), 0.5f) << "its first frame in that update's block";
+    frame();
+    EXPECT_EQ(mpSink->left(512 + 999), 0.5f);
+    EXPECT_EQ(mpSink->left(512 + 1000), 0.0f);
+    EXPECT_FALSE(Snd::isSoundPlaying(handle)) << "finished in the update that mixed its last frame";
+    EXPECT_EQ(Snd::getSoundVolume(handle), 0.5f) << "and still handed out";
+    EXPECT_EQ(Snd::getSoundSystem()->mChannels.count(), 1u);
+    Snd::stopSound(handle);
+    EXPECT_EQ(Snd::getSoundVolume(handle), -1.0f);
+    EXPECT_EQ(Snd::getSoundSystem()->mChannels.count(), 0u);
+    // Beyond the pool is the invalid value.
+    EXPECT_FALSE(Snd::isSoundPlaying(Snd::kChannelSlots));
+    EXPECT_EQ(Snd::getSoundVolume(Snd::kChannelSlots + 1), -1.0f);
+    Snd::stopSound(Snd::kChannelSlots);
+    Snd::setSoundVolume(Snd::kChannelSlots, 1.0f);
+}
+
+TEST_F(SoundMix, APlayAfterAFailedOpenLeavesTheWaitingChannelsSilent)
+{
+    const uint16_t missing = Snd::loadSound("build://missing.wav", 3, 0);
+    ASSERT_NE(missing, Snd::kNoSound);
+    const uint16_t waiting = Snd::playSound(missing, 1.0f);
+    ASSERT_NE(waiting, Snd::kNoSound);
+    // The failure is published by a mixer step before the layer's update.
+    Snd::getSoundSystem()->mpStudio->update();
+    EXPECT_EQ(Snd::playSound(missing, 1.0f), Snd::kNoSound);
+    EXPECT_TRUE(Snd::isSoundPlaying(waiting)) << "handed out and silent";
+    const uint16_t other = Snd::loadSound("build://one.wav", 3, 0);
+    const uint16_t heard = Snd::playSound(other, 1.0f);
+    frame();
+    frame();
+    EXPECT_EQ(lastLeft(), 1.0f) << "only the sound that opened is heard";
+    EXPECT_EQ(Snd::getSoundSystem()->channel(waiting)->mpSound, nullptr);
+    Snd::stopSound(waiting);
+    Snd::stopSound(heard);
+    EXPECT_EQ(Snd::getSoundSystem()->mChannels.count(), 0u);
 }
 
 TEST_F(SoundMix, FadeOutReachesItsTargetAndStops)

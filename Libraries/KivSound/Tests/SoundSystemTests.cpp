@@ -81,8 +81,8 @@ TEST(SoundSystem, ANewSystemStartsAsTheFirstDidWhateverTheLastOneLeft)
     Kiv::Math::Vector3 position, forward, up;
     Snd::getListener(position, forward, up);
     EXPECT_EQ(text(position), "0 0 0");
-    EXPECT_EQ(text(forward), "0 0 1");
-    EXPECT_EQ(text(up), "0 1 0");
+    EXPECT_EQ(text(forward), "0 0 0") << "zero until first set";
+    EXPECT_EQ(text(up), "0 0 0");
     EXPECT_FLOAT_EQ(Snd::globalParameter("PARAM_GLOBAL_MUSIC"), 0.0f);
     EXPECT_FLOAT_EQ(Snd::globalParameter("PARAM_GLOBAL_SFX"), 0.0f);
     EXPECT_FALSE(Snd::lastGlobalParameterIgnoredSeekSpeed());

@@ -1,6 +1,7 @@
 // The texture kind: sources drawn into texture data, read back by the
 // renderer's own reader and texture manager; the shipped fog vignette.
 #include "KivBase/DataMgr/FileRead.h"
+#include "KivBase/Math/ColorCube.h"
 #include "KivBase/Tasks/TaskSystem.h"
 #include "KivRasterizer/FrontEnd/TextureManager.h"
 #include "KivRasterizer/Textures/PixelFormats.h"
@@ -185,6 +186,23 @@ TEST_F(TextureKind, ALookupLaysOutItsTableAndGradesIt)
         const Picture picture(compiled(c.mpSource));
         ASSERT_NE(picture.mpPixels, nullptr);
         EXPECT_EQ(picture.at(c.mX, c.mY), c.mExpected);
+    }
+}
+
+// A lookup with full saturation and a white tint shifts nothing: it is the
+// neutral table the grading starts from, byte for byte.
+TEST_F(TextureKind, ALookupWithoutShiftIsTheIdentityCube)
+{
+    for (uint32_t edge : {2u, 4u, 16u}) {
+        SCOPED_TRACE(edge);
+        const std::string source =
+            "size " + std::to_string(edge * edge) + " " + std::to_string(edge) + "\nlookup 1 255 255 255\n";
+        const Picture picture(compiled(source));
+        ASSERT_NE(picture.mpPixels, nullptr);
+        ASSERT_EQ(picture.mWidth, edge * edge);
+        std::vector<uint8_t> identity(size_t(edge) * edge * edge * 4, 255);
+        ASSERT_NE(Kiv::Base::makeIdentityColorCube(identity.data(), edge, 4, false), nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(picture.mpPixels, picture.mpPixels + identity.size()), identity);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "KivSound/SoundLayer.h"
 #include "KivVFS/Devices/Disk/FileDeviceDisk.h"
 #include "KivVFS/FileSystem.h"
+#include "Platform/FMOD/FMODHost.h"
 #include "Testing/FakeEffectCatalogue.h"
 #include "Testing/FakeSoundBank.h"
 #include "Testing/Scenarios/ActorScene.h"
@@ -423,6 +424,12 @@ TEST_F(SoundComponentsTest, ASound3DRampsPausesFollowsAndFadesOut)
 // 0.001 and a new one starts when the target rises again.
 TEST_F(SoundComponentsTest, ASilentSound3DReleasesItsChannelAndRestarts)
 {
+    // The sound stays opening for the whole test, so both of its plays get a
+    // channel (a sound whose open failed would refuse the second).
+    struct HeldOpen {
+        HeldOpen() { EXPECT_TRUE(Kiv::Platform::FMODHost::setValue("fmod_load_updates", "1000")); }
+        ~HeldOpen() { Kiv::Platform::FMODHost::setValue("fmod_load_updates", "1"); }
+    } held;
     CSound3D* sound = sound3D();
     ASSERT_NE(sound, nullptr);
     sound->setSound(kFile, false, 0, true, false, 0, 0.5f);

@@ -495,6 +495,7 @@ int32_t CBuff::getVarA() const { return getIntParam1(); }
 int32_t CBuff::getVarB() const { return getIntParam2(); }
 
 int32_t CBuff::getIntVarD() const { return getIntParam4(); }
+int32_t CBuff::getIntVarC() const { return getIntParam3(); }
 
 void CBuff::setParameter(uint32_t which, const void* value)
 {

@@ -166,6 +166,8 @@ public:
     int32_t getVarB() const;
     // The fourth integer apply parameter (0 when absent).
     int32_t getIntVarD() const;
+    // The third integer apply parameter (0 when absent).
+    int32_t getIntVarC() const;
 
     // The countdown state first: the phase-4 update reads little else.
     float mStartTime = 0.0f;

@@ -237,8 +237,13 @@ TEST_F(LevelGpuTest, TheFixtureLevelThroughTheGameWorldViewMatchesItsGolden)
         frame();
         ASSERT_TRUE(finishMeshLoads(why)) << why;
     }
-    for (const T::LoggedMessage& message : log.messages())
+    for (const T::LoggedMessage& message : log.messages()) {
+        // The fixture level names a bank that no device holds, and the
+        // world's sound system says so; nothing else may warn.
+        if (message.text.find("VFS: 'bank://Levels/Room'") != std::string::npos)
+            continue;
         EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+    }
     // Every part of every level mesh draws with a material, the grouped
     // ones (their parameter blocks given while loading) too.
     uint32_t meshes = 0;

@@ -1,0 +1,342 @@
+// The in-game HUD's model controller on a host with a local hero and a
+// remote peer on a recording connection, with a recording in-game view, the
+// real HUD node and the composite clock ticking with the world: voice
+// responses and debug captions with their caption times, the narrative
+// dialogue, boss records, the match end, a pending pause, a phone call and
+// a close of an element for the remote player's hero. Every screen request
+// and element change is listed, with each frame's packets in hex. Its
+// frames replay into a fresh client world that raises the same events and
+// sends nothing back.
+#include "Client/App/GamePackets.h"
+#include "Client/Flows/InGame/InGameHUDMC.h"
+#include "Common/Actions/HudActions.h"
+#include "Common/Actions/NarrativeActions.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/Helpers/Archetypes.h"
+#include "Common/Statics/SessionGlobals.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/GameplayWorld.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Actions/ActionPool.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventId.h"
+#include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Scheduler/Scheduler.h"
+#include "KivGameplay/Common/Actions/ActionPlaySoundResponse.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/ArchetypeRegistry.h"
+#include "KivGameplay/Common/World/Archetypes.h"
+#include "Testing/RecordingInGameScreens.h"
+#include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/MainQueueScope.h"
+#include "Testing/Scenarios/PropFixtures.h"
+#include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/TrackedCast.h"
+
+#include <string>
+#include <vector>
+
+namespace Kiv::Testing {
+
+namespace {
+
+using namespace Kiv::Gameplay;
+using Kiv::Base::hashFnv1a;
+using Kiv::Solvane::CPlayerInfo;
+using Kiv::Solvane::InGameHUDMC;
+using Kiv::Solvane::InGameHUDVC;
+using Kiv::Solvane::InGameScreens;
+using Kiv::Solvane::Testing::CastSpot;
+using Kiv::Solvane::Testing::LifeCycleWorld;
+
+constexpr float kDelta = 0.05f;
+constexpr uint64_t kCastIdBase = 0x1000;
+
+struct Spot {
+    uint32_t archetype;
+    CastSpot place;
+};
+const Spot kCast[] = {
+    {Kiv::Solvane::Archetype::kPlayerHero, {"*Praxton*", "Praxton", {0, 0, 0}, 1}},
+    {Kiv::Solvane::Archetype::kPlayerHero, {"*Zevrakin*", "Zevrakin", {2, 0, 0}, 1}},
+    {Kiv::Solvane::Archetype::kPassiveActor, {"*GenericPermaUpgradeActor*", "Boss", {0, 0, 8}, 2}},
+};
+
+// The composite pools and clock the client game starts, for the scope.
+struct CompositeScope {
+    CompositeScope()
+    {
+        mbLayouts = !Kiv::Composite::LayoutPool::exists();
+        mbActions = !Kiv::Composite::ActionPool::exists();
+        mbScheduler = !Kiv::Composite::Scheduler::exists();
+        if (mbLayouts)
+            Kiv::Composite::LayoutPool::create();
+        if (mbActions)
+            Kiv::Composite::ActionPool::create();
+        if (mbScheduler)
+            Kiv::Composite::Scheduler::create();
+    }
+    ~CompositeScope()
+    {
+        if (mbScheduler)
+            Kiv::Composite::Scheduler::destroy();
+        if (mbActions)
+            Kiv::Composite::ActionPool::destroy();
+        if (mbLayouts)
+            Kiv::Composite::LayoutPool::destroy();
+    }
+    bool mbLayouts = false;
+    bool mbActions = false;
+    bool mbScheduler = false;
+};
+
+struct ControllerWorld {
+    ControllerWorld(ScenarioTrace& trace, bool host) : world({}, {}, host, {}, true), cast(trace)
+    {
+        if (!world.ready())
+            return;
+        ArchetypeRegistry* registry = getArchetypeRegistry();
+        if (!addSessionLevel() || !registry)
+            return;
+        uint64_t id = kCastIdBase;
+        for (const Spot& spot : kCast) {
+            setNextWorldId(id += kCastIdBase);
+            const ActorSpawnParams params{spot.place.at, {0.0f, 0.0f, 1.0f}, hashFnv1a(spot.place.definition)};
+            CActor* actor = componentAs<CActor>(registry->spawn(spot.archetype, &params, nullptr));
+            if (!actor)
+                return;
+            actor->mTeam = spot.place.team;
+            if (spot.place.team == 1 && !findChild<CPlayerInfo>(actor) &&
+                !componentAs<CPlayerInfo>(createComponent(actor, CPlayerInfo::sTypeIndex)))
+                return;
+            cast.track(actor, spot.place.name);
+        }
+        ready = true;
+    }
+    ~ControllerWorld() { Kiv::Solvane::SessionGlobals::instance().reset(); }
+    ControllerWorld(const ControllerWorld&) = delete;
+    ControllerWorld& operator=(const ControllerWorld&) = delete;
+
+    LifeCycleWorld world;
+    TrackedCast cast;
+    bool ready = false;
+};
+
+class ControllerRun {
+public:
+    ControllerRun(ScenarioTrace& trace, ControllerWorld& world) : mTrace(trace), mWorld(world)
+    {
+        mHud.setView(&mScreens);
+        mHud.getViewController().buildLayout(false, InGameHUDVC::InputFacts{1, true, false, 5, false});
+        remember();
+    }
+
+    // Frames of the world with the composite clock, each with what changed.
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            mWorld.world.frame(kDelta);
+            Kiv::Composite::Scheduler::tick(kDelta);
+            ActionQueue::flush();
+            mTrace.line("frame at %.2f s caption %s", double(getWorldTime()), captionState());
+            mWorld.cast.listChanges();
+            report();
+        }
+    }
+    void step(const char* what)
+    {
+        mTrace.line("%s", what);
+        report();
+    }
+    void report()
+    {
+        std::string calls;
+        for (size_t i = mCalls; i < mScreens.mCalls.size(); ++i)
+            calls += " [" + mScreens.mCalls[i] + "]";
+        std::string elements;
+        const InGameHUDVC& node = mHud.getViewController();
+        for (int32_t id = 0; id < InGameHUDVC::kElementCount; ++id) {
+            const bool before = (mMask[size_t(id / 8)] >> (id % 8) & 1u) != 0;
+            if (before != node.isElementVisible(id))
+                elements += " " + std::to_string(id) + (before ? " hidden" : " shown");
+        }
+        if (!calls.empty() || !elements.empty())
+            mTrace.line("  screens:%s elements:%s", calls.empty() ? " none" : calls.c_str(),
+                        elements.empty() ? " none" : elements.c_str());
+        remember();
+    }
+
+    InGameHUDMC mHud;
+    RecordingInGameScreens mScreens;
+
+private:
+    const char* captionState()
+    {
+        const Kiv::UI::Label* label = mHud.getViewController().getCaptionLabel();
+        return label && label->isVisible() ? "shown" : "hidden";
+    }
+    void remember()
+    {
+        mCalls = mScreens.mCalls.size();
+        const uint8_t* mask = mHud.getViewController().getElementMask();
+        mMask.assign(mask, mask + InGameHUDVC::kElementBytes);
+    }
+
+    ScenarioTrace& mTrace;
+    ControllerWorld& mWorld;
+    size_t mCalls = 0;
+    std::vector<uint8_t> mMask;
+};
+
+void publishResponse(const char* sound, uint32_t caption)
+{
+    Kiv::Base::gGameEventBus.publish(kEventOnPlaySoundResponse, sound, caption, 1.0, 0.0);
+}
+
+void runCases(ScenarioTrace& trace, ControllerRun& run, ControllerWorld& world)
+{
+    Kiv::Base::EventBus& bus = Kiv::Base::gGameEventBus;
+    InGameHUDMC& hud = run.mHud;
+    RecordingInGameScreens& screens = run.mScreens;
+
+    run.step("a voice response with a caption and no sound");
+    publishResponse("", 0x77);
+    run.frames(62);
+    run.step("a voice response with a sound: the caption stays while the sound plays");
+    publishResponse("event:/VO/NoSuchLine", 0x77);
+    run.frames(22);
+
+    run.step("a debug caption for 1 s cuts the playing response short (the pause goes out), then a response "
+             "while it shows is ignored");
+    Kiv::Base::gGameEventBus.publish(hashFnv1a("gameEvent_onDebugCaptionResponse"), "debug line", 1.0);
+    publishResponse("", 0x77);
+    trace.line("  debug caption %d", int(hud.isDebugCaption()));
+    run.frames(21);
+    trace.line("  debug caption %d", int(hud.isDebugCaption()));
+    run.frames(60);
+
+    run.step("a narrative scene, then its close without an ended dialogue, with id 0 and with a known id");
+    bus.publish(Kiv::Solvane::kOnSetNarrativeDialogScene, uint32_t(42));
+    run.report();
+    bus.publish(Kiv::Solvane::kOnCloseNarrativeDialog);
+    run.report();
+    screens.mbNarrativeEnds = true;
+    screens.mNarrativeId = 0;
+    bus.publish(Kiv::Solvane::kOnCloseNarrativeDialog);
+    run.frames(1);
+    bus.publish(Kiv::Solvane::kOnSetNarrativeDialogScene, uint32_t(42));
+    screens.mNarrativeId = hashFnv1a("*Praxton*");
+    bus.publish(Kiv::Solvane::kOnCloseNarrativeDialog);
+    run.frames(1);
+    screens.mbNarrativeEnds = false;
+    run.step("the narrative reward ceremony that the reward dialog started ends");
+    Kiv::Composite::ValueEvent done(Kiv::Composite::eventIdFromName(Kiv::Solvane::RewardCeremonyVC::kEventDone), 0);
+    hud.getViewController().getRewardCeremony()->sendEvent(done, false);
+    trace.line("  ceremony block %d", int(screens.hasBlockFlags(InGameScreens::kBlockCeremony)));
+    run.frames(1);
+
+    run.step("a boss record, then its close");
+    bus.publish(hashFnv1a("gameEvent_onSetHUDBossHealth"), world.cast.find("Boss"));
+    run.report();
+    bus.publish(hashFnv1a("gameEvent_onCloseHUDBossHealth"));
+    run.frames(1);
+
+    run.step("a match end with flag 1, then with flag 0");
+    bus.publish(hashFnv1a("gameEvent_onMatchEnd"), 1u, 0u);
+    run.report();
+    bus.publish(hashFnv1a("gameEvent_onMatchEnd"), 0u, 0u);
+    run.frames(1);
+    screens.mOpen.clear();
+
+    run.step("a pending pause while the stack is busy, then blocked, then idle");
+    screens.mbBusy = true;
+    bus.publish(InGameHUDMC::kRequestPauseMenuForAnyController);
+    run.frames(2);
+    screens.mbBusy = false;
+    screens.setBlockFlags(InGameScreens::kBlockRunEnded);
+    run.frames(2);
+    screens.clearBlockFlags(InGameScreens::kBlockRunEnded);
+    run.frames(1);
+    screens.mOpen.clear();
+
+    run.step("a phone call while busy, in a ceremony, then free");
+    screens.mbBusy = true;
+    Kiv::Base::gClientEventBus.publish(0xfc8fca82u);
+    screens.mbBusy = false;
+    screens.setBlockFlags(InGameScreens::kBlockCeremony);
+    Kiv::Base::gClientEventBus.publish(0xfc8fca82u);
+    screens.clearBlockFlags(InGameScreens::kBlockCeremony);
+    Kiv::Base::gClientEventBus.publish(0xfc8fca82u);
+    run.report();
+    screens.mOpen.clear();
+
+    run.step("element 26 closed for the remote player's hero, then for the local one");
+    hud.getViewController().setElementVisible(26, true, false);
+    run.report();
+    bus.publish(Kiv::Solvane::kOnCloseHUDElement, uint32_t(26), world.cast.find("Zevrakin"));
+    run.report();
+    bus.publish(Kiv::Solvane::kOnCloseHUDElement, uint32_t(26), world.cast.find("Praxton"));
+    run.frames(1);
+}
+
+} // namespace
+
+void runHudController(ScenarioTrace& trace)
+{
+    MainQueueScope mainQueue;
+    CompositeScope composite;
+    ControllerWorld world(trace, true);
+    if (!world.ready) {
+        trace.line("world not loaded");
+        return;
+    }
+    ActorHelpers::setLocalPlayerActor(world.cast.find("Praxton"), 0, 0);
+    RecordingConnection connection;
+    connection.recordFramesOf(trace, "hud-controller");
+    traceReceivedPackets(trace, connection);
+    {
+        ControllerRun run(trace, world);
+        run.frames(1);
+        trace.line("host world, one local hero");
+        runCases(trace, run, world);
+    }
+    trace.line("connection received %zu packets", connection.count());
+    ActorHelpers::clearLocalPlayers();
+    trace.line("end");
+}
+
+void replayHudController(ScenarioTrace& trace, const std::string& recorded)
+{
+    MainQueueScope mainQueue;
+    CompositeScope composite;
+    {
+        ControllerWorld world(trace, false);
+        becomeReplayClient();
+        Kiv::Solvane::registerGamePackets();
+        if (world.ready) {
+            ActorHelpers::setLocalPlayerActor(world.cast.find("Zevrakin"), 0, 0);
+            ControllerRun run(trace, world);
+            run.frames(1);
+            trace.line("client world");
+            RecordingConnection own;
+            traceReceivedPackets(trace, own);
+            own.feed(trace, recorded, [&]() {
+                world.cast.listChanges();
+                run.report();
+            });
+            ActionQueue::flush();
+            run.report();
+            trace.line("own connection received %zu packets", own.count());
+            ActorHelpers::clearLocalPlayers();
+        }
+    }
+    PacketRouter::instance().unregisterAll();
+    trace.line("end");
+}
+
+} // namespace Kiv::Testing
