@@ -105,12 +105,6 @@ private:
 
 } // namespace
 
-// The HUD's bottom entry.
-
-InGameHudScreen::InGameHudScreen() : mpView(new C::LayoutNode()) {}
-
-InGameHudScreen::~InGameHudScreen() { C::deleteNode(mpView); }
-
 // Construction.
 
 InGameView::InGameView()
@@ -161,8 +155,10 @@ InGameView::InGameView()
     else
         mHudLayer.addChild(mpStack, true);
 
-    if (InGameHudScreen* hud = pushScreen<InGameHudScreen>(*mpStack))
-        mpHudMC = &hud->controller();
+    // The HUD's controller at the bottom of the stack, told of this view.
+    mpHudMC = pushScreen<InGameHUDMC>(*mpStack);
+    if (mpHudMC)
+        mpHudMC->setView(this);
     if (hasSession())
         passHudAuthority(SessionHelpers::isAuthority());
 
@@ -413,24 +409,29 @@ void InGameView::setLoading(bool visible)
         passHudAuthority(SessionHelpers::isAuthority());
 }
 
-// What reaches the HUD's controller. It records the hand-overs until the
-// controller takes them itself.
+// What reaches the HUD's controller; the view keeps the last of each.
 void InGameView::passHudAuthority(bool authority)
 {
     ++mHudAuthorityCalls;
     mbHudAuthority = authority;
+    if (mpHudMC)
+        mpHudMC->setAuthority(authority);
 }
 
 void InGameView::setCouchCoop(bool couchCoop)
 {
     mbLeaving = false;
     mbCouchCoop = couchCoop;
+    if (mpHudMC)
+        mpHudMC->setCouchCoop(couchCoop);
 }
 
 void InGameView::setPlayerActor(G::CActor* actor, uint32_t slot)
 {
     if (slot < kHudPlayerSlots)
         mHudPlayers[slot] = actor;
+    if (mpHudMC)
+        mpHudMC->setPlayerActor(actor, slot);
 }
 
 // Fades.

@@ -35,23 +35,6 @@ namespace Kiv::Solvane {
 class InGameViewUIFX;
 class LoadingScreenVC;
 
-// The HUD's entry at the bottom of the stack: its controller and the node
-// it is shown in.
-class InGameHudScreen {
-public:
-    InGameHudScreen();
-    ~InGameHudScreen();
-    InGameHudScreen(const InGameHudScreen&) = delete;
-    InGameHudScreen& operator=(const InGameHudScreen&) = delete;
-
-    Kiv::Composite::LayoutNode* getViewNode() const { return mpView; }
-    InGameHUDMC& controller() { return mController; }
-
-private:
-    InGameHUDMC mController;
-    Kiv::Composite::LayoutNode* mpView = nullptr;
-};
-
 class InGameView : public Kiv::Composite::LayoutNode, public InGameScreens {
 public:
     static constexpr const char* kNodeName = "ingame-view";

@@ -153,9 +153,19 @@ void InGameView::update(float dt)
         return;
     }
     if (!mCeremonyEntries.empty()) {
-        // The HUD's ceremony takes the entries once its controller plays
-        // them; they are handed over here.
+        // Nothing waits any more: the HUD's ceremony plays the items taken.
         ++mCeremonyHandOvers;
+        if (mpHudMC) {
+            Kiv::Base::Array<InGameHUDVC::CeremonyEntry> entries;
+            entries.reserve(uint32_t(mCeremonyEntries.size()));
+            for (const RewardCeremonyEntry& taken : mCeremonyEntries)
+                if (InGameHUDVC::CeremonyEntry* entry = entries.add()) {
+                    entry->mId = taken.mValue;
+                    entry->mName = taken.mName;
+                    entry->mText = taken.mText;
+                }
+            mpHudMC->playRewardCeremonyEntries(entries);
+        }
         mCeremonyEntries.clear();
     }
 }

@@ -309,7 +309,8 @@ TEST_F(InGameCoordinatorTest, TheKickTable)
         frames(1);
         ASSERT_NE(mpFlow->gameSession(), nullptr) << int(c.mReason);
         Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
-        B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "peer-uuid", uint32_t(1), c.mReason);
+        B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "peer-uuid", static_cast<G::CActor*>(nullptr),
+                                 c.mReason);
         if (c.mLine)
             EXPECT_EQ(log.countExact(c.mLevel, c.mLine), 1u) << int(c.mReason);
         else
@@ -410,7 +411,7 @@ TEST_F(InGameCoordinatorTest, ALeaveRequestFinishesOneUpdateLater)
     EXPECT_EQ(mRecord.mCalls.back(), "leave");
     EXPECT_TRUE(mRecord.mFinished.empty());
     // The leave unsubscribed the player-leave handler.
-    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "x", uint32_t(1), uint8_t(55));
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "x", static_cast<G::CActor*>(nullptr), uint8_t(55));
     EXPECT_TRUE(mRecord.mFinished.empty());
     frames(1);
     EXPECT_EQ(mRecord.mFinished, (std::vector<std::string>{"1 0"}));
@@ -421,7 +422,7 @@ TEST_F(InGameCoordinatorTest, AFlowDestroyedWithItsPopupAndLeaveCallPendingCalls
 {
     startOnline();
     frames(1);
-    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "peer", uint32_t(1), uint8_t(2));
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "peer", static_cast<G::CActor*>(nullptr), uint8_t(2));
     ASSERT_NE(mpPopups->topPopupObject(), nullptr);
     const Kiv::UI::PopupCallback button = Kiv::Testing::RecordingPopup::top()->mButtons[0].mAction;
     sendLeaveRequest();
