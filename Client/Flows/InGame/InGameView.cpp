@@ -163,8 +163,8 @@ InGameView::InGameView()
         passHudAuthority(SessionHelpers::isAuthority());
 
     mRunDetails.setDormant(true);
-    mbStoreDormant = true;
-    mbRewardsDormant = true;
+    mStore.setDormant(true);
+    mRewards.setDormant(true);
     mArenaRunDetails.setDormant(true);
     for (Kiv::UI::ScreenModelController* screen : {static_cast<Kiv::UI::ScreenModelController*>(&mRunDetails),
                                                    static_cast<Kiv::UI::ScreenModelController*>(&mStore),
@@ -390,8 +390,8 @@ void InGameView::onLayoutEnd()
         if (Kiv::UI::ViewController* controller = screen->viewController())
             removeWarmedScreen(controller->getView());
     mRunDetails.setDormant(false);
-    mbRewardsDormant = false;
-    mbStoreDormant = false;
+    mRewards.setDormant(false);
+    mStore.setDormant(false);
     mArenaRunDetails.setDormant(false);
 }
 

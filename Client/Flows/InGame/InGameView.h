@@ -150,6 +150,8 @@ public:
     void handleBonusRewards(const std::vector<uint64_t>& bonus);
     void onRewardsClosed(StoreController* controller);
     void onStoreClosed(StoreController* controller);
+    // Appends what the controller's screen gave to the ceremony's list.
+    void collectCeremonyEntries(StoreController* controller);
     uint32_t pendingCount() const { return mPendingCount; }
     // Record i in processing order.
     PendingRewards* pendingAt(uint32_t index) const
@@ -161,8 +163,8 @@ public:
     uint32_t ceremonyHandOvers() const { return mCeremonyHandOvers; }
     RewardsMC& rewards() { return mRewards; }
     StoreMC& store() { return mStore; }
-    bool isRewardsDormant() const { return mbRewardsDormant; }
-    bool isStoreDormant() const { return mbStoreDormant; }
+    bool isRewardsDormant() const { return mRewards.isDormant(); }
+    bool isStoreDormant() const { return mStore.isDormant(); }
 
     // Parts, for the owner and for reading back.
     Kiv::Composite::NavigationNode* getStack() const { return mpStack; }
@@ -272,8 +274,6 @@ private:
     uint32_t mCeremonyHandOvers = 0;
     Kiv::Gameplay::WeakHandle mRewardsHero;
     Kiv::Gameplay::WeakHandle mStoreHero;
-    bool mbRewardsDormant = false;
-    bool mbStoreDormant = false;
     float mRewardDelay = 0.0f;
     float mLastDelta = 0.0f;
     bool mbLeaving = false;
