@@ -9,7 +9,7 @@
 #include "Client/App/SolvaneClientGamepadControllerTrackerGeneric.h"
 #include "Client/App/SolvaneClientNetworkingPing.h"
 #include "Client/App/SolvaneDeepLinks.h"
-#include "Client/Flows/InGameCoordinator.h"
+#include "Client/Flows/InGame/InGameCoordinator.h"
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Models/ClientIdentityModel.h"

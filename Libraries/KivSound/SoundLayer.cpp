@@ -530,6 +530,37 @@ void setMasterVolume(float volume)
 
 float getMasterVolume() { return layer().mMasterVolume; }
 
+namespace {
+struct MuteState {
+    bool mbMuted = false;
+    float mRampTarget = 1.0f;
+    float mRampSeconds = 0.0f;
+};
+MuteState& muteState()
+{
+    static MuteState state;
+    return state;
+}
+} // namespace
+
+void setMuted(bool muted)
+{
+    muteState().mbMuted = muted;
+    recordCall("setMuted %d", muted ? 1 : 0);
+}
+
+bool isMuted() { return muteState().mbMuted; }
+
+void rampMasterVolume(float target, float seconds)
+{
+    muteState().mRampTarget = target;
+    muteState().mRampSeconds = seconds;
+    recordCall("rampMasterVolume %g %g", double(target), double(seconds));
+}
+
+float masterRampTarget() { return muteState().mRampTarget; }
+float masterRampSeconds() { return muteState().mRampSeconds; }
+
 uint16_t loadBank(const char* name, uint32_t flags)
 {
     Layer& l = layer();

@@ -85,6 +85,15 @@ float getMusicMasterVolume();
 void setMasterVolume(float volume);
 float getMasterVolume();
 
+// The game's mute flag and its master ramp (the loading screen mutes and
+// ramps down, the match's start ramps back up): both are kept as asked, and
+// each call writes its line to the call record.
+void setMuted(bool muted);
+bool isMuted();
+void rampMasterVolume(float target, float seconds);
+float masterRampTarget();
+float masterRampSeconds();
+
 // Banks: a handle, kNoBank for an empty name. A path already loaded is
 // loaded once and answers the same handle, with one more reference (paths
 // are told apart by their FNV-1a hash and text); unloadBank drops one

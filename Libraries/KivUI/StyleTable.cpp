@@ -3,6 +3,7 @@
 #include "KivBase/Containers/InterpolationSearch.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
+#include "KivRasterizer/FrontEnd/TextureManager.h"
 #include "KivUI/Controls/Control.h"
 #include "KivUI/Theme.h"
 
@@ -113,6 +114,11 @@ void StyleTable::buildChain(const StyleTable& table, const StyleRecord& record, 
     while (depth > 0)
         ancestors[--depth]->mBuilder(control);
     record.mBuilder(control);
+}
+
+ClassStyleRegistry::ClassStyleRegistry(StyleTable::RecordFactory factory) : mpMakeRecord(factory)
+{
+    Kiv::Rasterizer::ResourceManager::getInstance();
 }
 
 StyleTable* ClassStyleRegistry::tableForTheme(uint32_t themeId)

@@ -103,7 +103,10 @@ private:
 // The per-class registry of style tables, one per theme.
 class ClassStyleRegistry {
 public:
-    explicit ClassStyleRegistry(StyleTable::RecordFactory factory) : mpMakeRecord(factory) {}
+    // Makes sure the texture manager exists first: the records release
+    // their textures when the registry goes at exit, which must happen
+    // before the manager (made later, it would go earlier).
+    explicit ClassStyleRegistry(StyleTable::RecordFactory factory);
     ClassStyleRegistry(const ClassStyleRegistry&) = delete;
     ClassStyleRegistry& operator=(const ClassStyleRegistry&) = delete;
 

@@ -14,7 +14,8 @@
 #include "Client/App/StartupSettings.h"
 #include "Client/App/Tests/FakePlatform.h"
 #include "Client/App/Tests/InlineFrames.h"
-#include "Client/Flows/InGameCoordinator.h"
+#include "Client/Flows/InGame/InGameCoordinator.h"
+#include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
@@ -317,7 +318,11 @@ TEST_F(FlowStartupTest, TheInGameFlowFollowsOnlyTheMenusRequest)
     EXPECT_EQ(game->setUp().mHeroIds, std::vector<uint32_t>{7});
     ASSERT_NE(game->getNavigation(), nullptr);
     EXPECT_EQ(game->getNavigation()->mpParent, &coordinator()->flowLayer());
-    EXPECT_EQ(coordinator()->flowLayer().getChildCount(), 1u) << "the menus' navigation node went with its flow";
+    // The menus' navigation node went with its flow; the run's node and its
+    // in-game view stand on the layer.
+    ASSERT_EQ(game->views().size(), 1u);
+    EXPECT_EQ(game->views().front()->mpParent, &coordinator()->flowLayer());
+    EXPECT_EQ(coordinator()->flowLayer().getChildCount(), 2u);
     // The menus took the launch record: nothing is left for the run.
     EXPECT_EQ(game->calls().mRequests, 0u);
     EXPECT_EQ(coordinator()->keptRequest(), nullptr);

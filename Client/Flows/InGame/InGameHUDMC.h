@@ -63,6 +63,8 @@ public:
     InGameHUDMC& operator=(const InGameHUDMC&) = delete;
 
     InGameHUDVC& getViewController() { return *mpViewController; }
+    // The node a screen stack shows the HUD in: its view controller's.
+    Kiv::Composite::LayoutNode* getViewNode() const { return mpViewController; }
     const InGameHUDVC& getViewController() const { return *mpViewController; }
     // The view's screens; it outlives this controller.
     void setView(InGameScreens* view);

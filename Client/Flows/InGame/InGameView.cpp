@@ -105,12 +105,6 @@ private:
 
 } // namespace
 
-// The HUD's bottom entry.
-
-InGameHudScreen::InGameHudScreen() : mpView(new C::LayoutNode()) {}
-
-InGameHudScreen::~InGameHudScreen() { C::deleteNode(mpView); }
-
 // Construction.
 
 InGameView::InGameView()
@@ -130,8 +124,13 @@ InGameView::InGameView()
     }
     if (mpWorldView) {
         // Out of the root's layers while the view holds it.
-        if (mpWorldView->mpParent)
+        if (mpWorldView->mpParent) {
+            // The parent's layout lets go of it too: it would otherwise keep
+            // an item for a node the world deletes when it stops.
+            if (auto* parent = dynamic_cast<C::LayoutNode*>(mpWorldView->mpParent); parent && parent->mpLayout)
+                parent->mpLayout->removeNode(mpWorldView);
             mpWorldView->removeFromParent(false);
+        }
         addLayer(mpWorldView);
         mbWorldViewAdded = true;
     }
@@ -156,14 +155,16 @@ InGameView::InGameView()
     else
         mHudLayer.addChild(mpStack, true);
 
-    if (InGameHudScreen* hud = pushScreen<InGameHudScreen>(*mpStack))
-        mpHudMC = &hud->controller();
+    // The HUD's controller at the bottom of the stack, told of this view.
+    mpHudMC = pushScreen<InGameHUDMC>(*mpStack);
+    if (mpHudMC)
+        mpHudMC->setView(this);
     if (hasSession())
         passHudAuthority(SessionHelpers::isAuthority());
 
     mRunDetails.setDormant(true);
-    mbStoreDormant = true;
-    mbRewardsDormant = true;
+    mStore.setDormant(true);
+    mRewards.setDormant(true);
     mArenaRunDetails.setDormant(true);
     for (Kiv::UI::ScreenModelController* screen : {static_cast<Kiv::UI::ScreenModelController*>(&mRunDetails),
                                                    static_cast<Kiv::UI::ScreenModelController*>(&mStore),
@@ -389,8 +390,8 @@ void InGameView::onLayoutEnd()
         if (Kiv::UI::ViewController* controller = screen->viewController())
             removeWarmedScreen(controller->getView());
     mRunDetails.setDormant(false);
-    mbRewardsDormant = false;
-    mbStoreDormant = false;
+    mRewards.setDormant(false);
+    mStore.setDormant(false);
     mArenaRunDetails.setDormant(false);
 }
 
@@ -408,24 +409,29 @@ void InGameView::setLoading(bool visible)
         passHudAuthority(SessionHelpers::isAuthority());
 }
 
-// What reaches the HUD's controller. It records the hand-overs until the
-// controller takes them itself.
+// What reaches the HUD's controller; the view keeps the last of each.
 void InGameView::passHudAuthority(bool authority)
 {
     ++mHudAuthorityCalls;
     mbHudAuthority = authority;
+    if (mpHudMC)
+        mpHudMC->setAuthority(authority);
 }
 
 void InGameView::setCouchCoop(bool couchCoop)
 {
     mbLeaving = false;
     mbCouchCoop = couchCoop;
+    if (mpHudMC)
+        mpHudMC->setCouchCoop(couchCoop);
 }
 
 void InGameView::setPlayerActor(G::CActor* actor, uint32_t slot)
 {
     if (slot < kHudPlayerSlots)
         mHudPlayers[slot] = actor;
+    if (mpHudMC)
+        mpHudMC->setPlayerActor(actor, slot);
 }
 
 // Fades.

@@ -35,23 +35,6 @@ namespace Kiv::Solvane {
 class InGameViewUIFX;
 class LoadingScreenVC;
 
-// The HUD's entry at the bottom of the stack: its controller and the node
-// it is shown in.
-class InGameHudScreen {
-public:
-    InGameHudScreen();
-    ~InGameHudScreen();
-    InGameHudScreen(const InGameHudScreen&) = delete;
-    InGameHudScreen& operator=(const InGameHudScreen&) = delete;
-
-    Kiv::Composite::LayoutNode* getViewNode() const { return mpView; }
-    InGameHUDMC& controller() { return mController; }
-
-private:
-    InGameHUDMC mController;
-    Kiv::Composite::LayoutNode* mpView = nullptr;
-};
-
 class InGameView : public Kiv::Composite::LayoutNode, public InGameScreens {
 public:
     static constexpr const char* kNodeName = "ingame-view";
@@ -167,6 +150,8 @@ public:
     void handleBonusRewards(const std::vector<uint64_t>& bonus);
     void onRewardsClosed(StoreController* controller);
     void onStoreClosed(StoreController* controller);
+    // Appends what the controller's screen gave to the ceremony's list.
+    void collectCeremonyEntries(StoreController* controller);
     uint32_t pendingCount() const { return mPendingCount; }
     // Record i in processing order.
     PendingRewards* pendingAt(uint32_t index) const
@@ -178,8 +163,8 @@ public:
     uint32_t ceremonyHandOvers() const { return mCeremonyHandOvers; }
     RewardsMC& rewards() { return mRewards; }
     StoreMC& store() { return mStore; }
-    bool isRewardsDormant() const { return mbRewardsDormant; }
-    bool isStoreDormant() const { return mbStoreDormant; }
+    bool isRewardsDormant() const { return mRewards.isDormant(); }
+    bool isStoreDormant() const { return mStore.isDormant(); }
 
     // Parts, for the owner and for reading back.
     Kiv::Composite::NavigationNode* getStack() const { return mpStack; }
@@ -289,8 +274,6 @@ private:
     uint32_t mCeremonyHandOvers = 0;
     Kiv::Gameplay::WeakHandle mRewardsHero;
     Kiv::Gameplay::WeakHandle mStoreHero;
-    bool mbRewardsDormant = false;
-    bool mbStoreDormant = false;
     float mRewardDelay = 0.0f;
     float mLastDelta = 0.0f;
     bool mbLeaving = false;

@@ -153,9 +153,19 @@ void InGameView::update(float dt)
         return;
     }
     if (!mCeremonyEntries.empty()) {
-        // The HUD's ceremony takes the entries once its controller plays
-        // them; they are handed over here.
+        // Nothing waits any more: the HUD's ceremony plays the items taken.
         ++mCeremonyHandOvers;
+        if (mpHudMC) {
+            Kiv::Base::Array<InGameHUDVC::CeremonyEntry> entries;
+            entries.reserve(uint32_t(mCeremonyEntries.size()));
+            for (const RewardCeremonyEntry& taken : mCeremonyEntries)
+                if (InGameHUDVC::CeremonyEntry* entry = entries.add()) {
+                    entry->mId = taken.mValue;
+                    entry->mName = taken.mName;
+                    entry->mText = taken.mText;
+                }
+            mpHudMC->playRewardCeremonyEntries(entries);
+        }
         mCeremonyEntries.clear();
     }
 }
@@ -241,7 +251,7 @@ bool InGameView::openStore(uint32_t kind, G::CActor* actor, const void* payload)
         kind == SCREEN_STORE ? static_cast<StoreController&>(mStore) : static_cast<StoreController&>(mRewards);
     controller.view()->show();
     controller.viewController()->getView()->setFlag(C::kNodeActive, true);
-    (kind == SCREEN_STORE ? mbStoreDormant : mbRewardsDormant) = false;
+    controller.setDormant(false);
     bool onStack = false;
     if (kind == SCREEN_STORE)
         onStack = Kiv::Solvane::bringToFront(*mpStack, &mStore) || pushScreen(*mpStack, &mStore);
@@ -259,14 +269,24 @@ bool InGameView::openStore(uint32_t kind, G::CActor* actor, const void* payload)
     return true;
 }
 
-void InGameView::onRewardsClosed(StoreController*)
+void InGameView::onRewardsClosed(StoreController* controller)
 {
     ActionCloseHUDElement(kCloseRewards, ActorRef()).execute(false);
+    collectCeremonyEntries(controller);
 }
 
-void InGameView::onStoreClosed(StoreController*)
+void InGameView::onStoreClosed(StoreController* controller)
 {
     ActionCloseHUDElement(kCloseStore, ActorRef()).execute(false);
+    collectCeremonyEntries(controller);
+}
+
+void InGameView::collectCeremonyEntries(StoreController* controller)
+{
+    if (!controller)
+        return;
+    for (RewardCeremonyEntry& entry : controller->takeCeremonyEntries())
+        mCeremonyEntries.push_back(std::move(entry));
 }
 
 void InGameView::onRewardsClosedCall(void* self, StoreController* controller)

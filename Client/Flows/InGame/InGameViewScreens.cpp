@@ -312,7 +312,12 @@ void InGameView::setRewardsActive(bool active)
         view->getView()->setFlag(C::kNodeActive, active);
 }
 
-void InGameView::setHudMenuOpen(bool open) { mbHudMenuOpen = open; }
+void InGameView::setHudMenuOpen(bool open)
+{
+    mbHudMenuOpen = open;
+    if (mpHudMC)
+        mpHudMC->setMenuOpen(open);
+}
 
 void InGameView::onScreenOpened(bool pause)
 {

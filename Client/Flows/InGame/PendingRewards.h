@@ -1,8 +1,8 @@
 #pragma once
 // The rewards queued for one hero until the in-game view shows them: up to
 // eight offers in arrival order and the bonus values, and the view's call
-// that processes the record. The ceremony entry is what the HUD's reward
-// ceremony plays for an item taken. Frame thread only.
+// that processes the record. Frame thread only.
+#include "Client/Views/Store/RewardCeremonyEntry.h"
 #include "Client/Views/Store/StoreOffer.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Text/WString.h"
@@ -35,10 +35,5 @@ public:
     std::vector<uint64_t> mBonus;
 };
 
-struct RewardCeremonyEntry {
-    uint64_t mValue = 0;
-    std::string mName;
-    Kiv::Base::WString mText;
-};
 
 } // namespace Kiv::Solvane

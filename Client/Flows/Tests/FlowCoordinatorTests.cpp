@@ -2,7 +2,7 @@
 // screen unless consumed, the reports to the parent through the callbacks,
 // and their place in the coordinator tree. Also formatShort.
 #include "Client/Flows/FormatShort.h"
-#include "Client/Flows/InGameCoordinator.h"
+#include "Client/Flows/InGame/InGameCoordinator.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
@@ -113,7 +113,7 @@ protected:
 
 TEST_F(FlowCoordinatorTest, ConsumedRecordsAreNotOfferedToTheTopScreen)
 {
-    auto* flow = adopt(new InGameCoordinator(mpLayer, mpParent->bind(&Parent::onInGame)));
+    auto* flow = adopt(new FlowCoordinator(mpLayer));
     ASSERT_NE(flow->getNavigation(), nullptr);
     EXPECT_EQ(flow->getNavigation()->mpParent, mpLayer);
     auto* screen = pushScreen<Screen>(*flow->getNavigation());
@@ -136,6 +136,17 @@ TEST_F(FlowCoordinatorTest, ConsumedRecordsAreNotOfferedToTheTopScreen)
     EXPECT_FALSE(mpParent->handle(&fresh));
     EXPECT_EQ(child->calls().mRequests, 1u);
     EXPECT_EQ(flow->calls().mRequests, 3u);
+}
+
+TEST_F(FlowCoordinatorTest, TheInGameFlowCountsRequestsAndNeverTakesOne)
+{
+    auto* flow = adopt(new InGameCoordinator(mpLayer, mpParent->bind(&Parent::onInGame)));
+    auto* screen = pushScreen<Screen>(*flow->getNavigation());
+    ASSERT_NE(screen, nullptr);
+    Record fresh;
+    EXPECT_FALSE(mpParent->handle(&fresh));
+    EXPECT_TRUE(screen->mOffered.empty());
+    EXPECT_EQ(flow->calls().mRequests, 1u);
 }
 
 TEST_F(FlowCoordinatorTest, InGameReportsItsFlagsToTheFinishedCallbackAndIsDeletedNextUpdate)

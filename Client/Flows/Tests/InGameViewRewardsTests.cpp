@@ -64,6 +64,24 @@ protected:
     InGameView* mpView = nullptr;
 };
 
+TEST_F(RewardQueueTest, TheItemsAStoreGaveAreCollectedOnCloseAndHandedToTheHudOnce)
+{
+    mpView->openScreen(SCREEN_REWARDS, nullptr, nullptr);
+    mpView->rewards().addCeremonyEntry({7, "*Reward_A*", Kiv::Base::WString()});
+    mpView->rewards().addCeremonyEntry({9, "*Reward_B*", Kiv::Base::WString()});
+    mpView->onRewardsClosed(&mpView->rewards());
+    ASSERT_EQ(mpView->ceremonyEntries().size(), 2u);
+    EXPECT_EQ(mpView->ceremonyEntries()[0].mValue, 7u);
+    EXPECT_EQ(mpView->ceremonyEntries()[1].mName, "*Reward_B*");
+    EXPECT_TRUE(mpView->rewards().takeCeremonyEntries().empty()) << "the controller handed its list over";
+    mpView->closeScreen(SCREEN_REWARDS);
+    frames(40);
+    EXPECT_TRUE(mpView->ceremonyEntries().empty());
+    EXPECT_EQ(mpView->ceremonyHandOvers(), 1u);
+    frames(5);
+    EXPECT_EQ(mpView->ceremonyHandOvers(), 1u) << "nothing more to hand over";
+}
+
 TEST_F(RewardQueueTest, OffersOfOneHeroInARowShareARecordUntilItIsFull)
 {
     // Held back while a screen is open.

@@ -114,12 +114,14 @@ TEST_F(InGameScreensTest, TheStatisticsOpenATenthOfASecondLater)
     EXPECT_TRUE(mpPopups->isOnTop(screenTypeId<StatsMC>()));
     EXPECT_EQ(depth(), 1u) << "the view's own popup pushes no second context";
     EXPECT_TRUE(mpView->isHudMenuOpen());
+    EXPECT_TRUE(mpView->getHudMC()->getViewController().isMenuOpen()) << "the HUD hears it";
     EXPECT_FALSE(mpView->isScreenOpen(SCREEN_STATS)) << "a popup is never found on the stack";
     mpView->closeScreen(SCREEN_STATS);
     frames(30);
     EXPECT_EQ(mpPopups->popupCount(), 0u);
     EXPECT_EQ(depth(), 0u);
     EXPECT_FALSE(mpView->isHudMenuOpen());
+    EXPECT_FALSE(mpView->getHudMC()->getViewController().isMenuOpen());
     EXPECT_FLOAT_EQ(mpView->rewardDelay() + 30 * kFrame >= 0.3f, true);
 }
 

@@ -95,6 +95,18 @@ TEST_F(InGameViewTest, TheLayersStandBackToFrontUnderTheirNames)
     EXPECT_TRUE(mpView->hasFlag(C::kNodeHittable));
 }
 
+TEST_F(InGameViewTest, TheHudsControllerIsTheBottomEntryAndKnowsTheView)
+{
+    InGameHUDMC* hud = mpView->getHudMC();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->getView(), static_cast<InGameScreens*>(mpView));
+    // Its node is shown inside the stack.
+    C::Node* node = &hud->getViewController();
+    while (node && node != mpView->getStack())
+        node = node->mpParent;
+    EXPECT_EQ(node, mpView->getStack());
+}
+
 TEST_F(InGameViewTest, TheAtlasesAndSubscriptionsAreInPlace)
 {
     ASSERT_EQ(mpView->atlasPreloader().entryCount(), InGameView::kAtlasCount);

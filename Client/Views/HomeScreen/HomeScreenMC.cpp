@@ -39,11 +39,38 @@ void HomeScreenMC::scheduleTask(std::unique_ptr<ScheduledTask> task)
         mTasks.push_back(std::move(task));
 }
 
+namespace {
+std::vector<std::unique_ptr<HomeScreenMC::ScheduledTask>>& nextHomeTasks()
+{
+    static std::vector<std::unique_ptr<HomeScreenMC::ScheduledTask>> tasks;
+    return tasks;
+}
+} // namespace
+
+void HomeScreenMC::scheduleForNextHome(std::unique_ptr<ScheduledTask> task)
+{
+    if (task)
+        nextHomeTasks().push_back(std::move(task));
+}
+
+std::vector<std::string> HomeScreenMC::nextHomeTaskNames()
+{
+    std::vector<std::string> names;
+    for (const std::unique_ptr<ScheduledTask>& task : nextHomeTasks())
+        names.emplace_back(task->name());
+    return names;
+}
+
+void HomeScreenMC::clearNextHomeTasks() { nextHomeTasks().clear(); }
+
 void HomeScreenMC::runScheduledTasks()
 {
     // A task may schedule another: it waits for the next run.
     std::vector<std::unique_ptr<ScheduledTask>> tasks;
-    tasks.swap(mTasks);
+    tasks.swap(nextHomeTasks());
+    for (std::unique_ptr<ScheduledTask>& task : mTasks)
+        tasks.push_back(std::move(task));
+    mTasks.clear();
     for (const std::unique_ptr<ScheduledTask>& task : tasks) {
         mExecuted.push_back(task->name());
         task->execute(*this);

@@ -51,6 +51,12 @@ public:
 
     // Appends the task; a null one is ignored.
     void scheduleTask(std::unique_ptr<ScheduledTask> task);
+    // Tasks for the home screen that comes next (a match that ends with an
+    // error leaves them): kept for the process until a home screen's run
+    // takes them, before its own. A null one is ignored.
+    static void scheduleForNextHome(std::unique_ptr<ScheduledTask> task);
+    static std::vector<std::string> nextHomeTaskNames();
+    static void clearNextHomeTasks();
     uint32_t scheduledTaskCount() const { return uint32_t(mTasks.size()); }
     // Runs the scheduled tasks in order and empties the list.
     void runScheduledTasks();

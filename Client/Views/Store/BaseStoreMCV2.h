@@ -11,6 +11,7 @@
 // The member definitions live in BaseStoreMCV2_inl.h, compiled once for
 // the store view in BaseStoreMCV2.cpp.
 #include "Client/Views/Store/BaseStoreVCV2.h"
+#include "Client/Views/Store/RewardCeremonyEntry.h"
 #include "Client/Views/Store/StoreItemData.h"
 #include "Client/Views/Store/StoreOffer.h"
 #include "KivBase/Components/WeakHandle.h"
@@ -20,6 +21,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Kiv::Gameplay {
 class CActor;
@@ -111,6 +114,13 @@ public:
     void setDetailsCallback(const Callback& callback) { mOnDetails = callback; }
     const Callback& closeCallback() const { return mOnClose; }
     const Callback& detailsCallback() const { return mOnDetails; }
+    // Set while the screen is only warmed up (not opened yet).
+    void setDormant(bool dormant) { mbDormant = dormant; }
+    bool isDormant() const { return mbDormant; }
+    // The ceremony entries of the items taken since the last call; the
+    // list is handed over and emptied.
+    std::vector<RewardCeremonyEntry> takeCeremonyEntries() { return std::exchange(mCeremonyEntries, {}); }
+    void addCeremonyEntry(RewardCeremonyEntry entry) { mCeremonyEntries.push_back(std::move(entry)); }
 
 protected:
     // The instance's part of setOffer, before the build.
@@ -147,6 +157,8 @@ private:
     uint8_t mbLockLastEnhancement = 0;
     uint8_t mbLockLastUpgrade = 0;
     uint32_t mZoomInType = kZoomNone;
+    bool mbDormant = false;
+    std::vector<RewardCeremonyEntry> mCeremonyEntries;
 };
 
 extern template class BaseStoreMCV2<BaseStoreVCV2>;
