@@ -318,11 +318,10 @@ TEST_F(FlowStartupTest, TheInGameFlowFollowsOnlyTheMenusRequest)
     EXPECT_EQ(game->setUp().mHeroIds, std::vector<uint32_t>{7});
     ASSERT_NE(game->getNavigation(), nullptr);
     EXPECT_EQ(game->getNavigation()->mpParent, &coordinator()->flowLayer());
-    // The menus' navigation node went with its flow; the run's node and its
-    // in-game view stand on the layer.
-    ASSERT_EQ(game->views().size(), 1u);
-    EXPECT_EQ(game->views().front()->mpParent, &coordinator()->flowLayer());
-    EXPECT_EQ(coordinator()->flowLayer().getChildCount(), 2u);
+    // The menus' navigation node went with its flow. Without session hooks
+    // the role start-up shows the world: the run makes no view of its own.
+    EXPECT_TRUE(game->views().empty());
+    EXPECT_EQ(coordinator()->flowLayer().getChildCount(), 1u) << "the menus' navigation node went with its flow";
     // The menus took the launch record: nothing is left for the run.
     EXPECT_EQ(game->calls().mRequests, 0u);
     EXPECT_EQ(coordinator()->keptRequest(), nullptr);

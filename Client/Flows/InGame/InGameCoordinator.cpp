@@ -229,8 +229,13 @@ void InGameCoordinator::start()
 {
     FlowCoordinator::start();
     B::gClientEventBus.publish(kLoadingStateChanged, int32_t(1));
-    createView();
-    setLoading(true);
+    // Without the application's session hooks the role start-up runs the
+    // match and shows its world itself: no view of ours and no loading state
+    // that nothing here would end.
+    if (mHooks.mpMakeLocal || mHooks.mpMakeOnline) {
+        createView();
+        setLoading(true);
+    }
     if (InputMap* input = InputMap::get()) {
         input->clearContexts();
         input->setLocalMultiplayer(localPlayers() > 1);
