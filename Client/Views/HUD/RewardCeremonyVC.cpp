@@ -50,12 +50,8 @@ uint32_t indexedHash(const char* format, uint32_t index)
 // The local player slot of the actor, 0 for nobody's or another's.
 int32_t slotOf(const G::CActor* actor)
 {
-    if (!actor)
-        return 0;
-    for (uint32_t slot = 0; slot < G::ActorHelpers::kLocalPlayerSlots; ++slot)
-        if (G::ActorHelpers::getLocalPlayerActor(slot, false) == actor)
-            return int32_t(slot);
-    return 0;
+    const uint8_t slot = G::ActorHelpers::getLocalSlotOfActor(actor);
+    return slot == G::ActorHelpers::kNoSlot ? 0 : int32_t(slot);
 }
 
 // The caption of a boss's reward: read the first time it is asked for.
