@@ -410,9 +410,9 @@ TEST_F(TextureKind, TheShippedHudAtlasesHoldTheirRegions)
         const char* mpPath;
         std::vector<const char*> mNames;
     } atlases[] = {
-        {"HudImages.atlas", {"menu", "SolarRing"}},
+        {"HudImages.atlas", {"menu", "SolarRing", "HUD_BannerZone_Boss"}},
         {"Icons.atlas", {"DragonCoin", "DreamerCoin", "CURRENCY_SCRAP_MED", "QuellSynID", "Icon_ArtifactChest"}},
-        {"MenuImages.atlas", {"InteractIcon"}},
+        {"MenuImages.atlas", {"InteractIcon", "NoticeIcon_Extra"}},
     };
     for (const auto& atlas : atlases) {
         SCOPED_TRACE(atlas.mpPath);
