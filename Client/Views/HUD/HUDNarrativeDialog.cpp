@@ -94,6 +94,10 @@ void HUDNarrativeDialog::setSpeakerSide(int32_t side, bool changed)
     if (document()) {
         const bool boss = mSide == kBossSide;
         setValue("IsBossSide", &boss, R::typeOf<bool>());
+        // A speaker shows the box again after a line that hid it.
+        const bool on = true;
+        setValue("IsSpeakerVisible", &on, R::typeOf<bool>());
+        setValue("IsPanelVisible", &on, R::typeOf<bool>());
     }
     if (!changed)
         return;
