@@ -2,7 +2,9 @@
 // the elements and the animations its view plays, and its labels take the
 // texts the view pushes.
 #include "Client/UI/GameMarkupTypes.h"
+#include "Client/Views/HUD/HUDAnnouncement.h"
 #include "Client/Views/HUD/HUDFlexHexPopup.h"
+#include "Client/Views/HUD/HUDPlayerReminder.h"
 #include "Client/Views/HUD/HUDNarrativeDialog.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Text/WString.h"
@@ -162,6 +164,69 @@ TEST_F(ShippedDialogueLayoutTest, BothSpeakersShowTheTypedLine)
         ASSERT_NE(label, nullptr) << name;
         EXPECT_EQ(label->getText().str(), "Hello") << name;
     }
+}
+
+// The banners: each layout's labels take the texts their widget pushes, and
+// the announcement's glyph and hints follow their switches.
+class ShippedBannerLayoutTest : public ShippedLayoutFixture {
+protected:
+    void TearDown() override
+    {
+        mpAnnouncement.reset();
+        mpReminder.reset();
+        Kiv::Solvane::Announcer::destroy();
+        release();
+    }
+    template <class Widget>
+    void open(std::unique_ptr<Widget>& widget, const char* path)
+    {
+        read(path);
+        widget = std::make_unique<Widget>();
+        widget->instantiate(mDocument.get());
+    }
+    static void expectLabel(U::ViewController& view, const char* value, const char* label)
+    {
+        SCOPED_TRACE(value);
+        const Kiv::Base::WString text(value);
+        view.setValue(value, &text, Kiv::RTTI::typeOf<Kiv::Base::WString>());
+        auto* found = dynamic_cast<U::Label*>(view.findNamedNode(hashFnv1a(label)));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->getText().str(), value);
+    }
+
+    std::unique_ptr<Kiv::Solvane::HUDAnnouncement> mpAnnouncement;
+    std::unique_ptr<Kiv::Solvane::HUDPlayerReminder> mpReminder;
+};
+
+TEST_F(ShippedBannerLayoutTest, TheAnnouncementShowsItsTextsGlyphAndHints)
+{
+    open(mpAnnouncement, "Data/UI/Layouts/HUD/HUDAnnouncement.xaml");
+    expectLabel(*mpAnnouncement, "Text", "Title");
+    expectLabel(*mpAnnouncement, "SubText", "SubTitle");
+    const struct {
+        const char* mpValue;
+        const char* mpElement;
+    } switches[] = {{"HasText", "Title"},
+                    {"HasSubText", "SubTitle"},
+                    {"HasGlyph", "Glyph"},
+                    {"ShowWASKeyRow", "WASKeyRow"},
+                    {"ShowLeftMouseButtonGlyph", "LeftMouseButtonGlyph"},
+                    {"ShowRightMouseButtonGlyph", "RightMouseButtonGlyph"}};
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.mpValue);
+        C::Node* element = mpAnnouncement->findNamedNode(hashFnv1a(s.mpElement));
+        ASSERT_NE(element, nullptr);
+        for (bool on : {false, true}) {
+            mpAnnouncement->setValue(s.mpValue, &on, Kiv::RTTI::typeOf<bool>());
+            EXPECT_EQ(element->isVisible(), on);
+        }
+    }
+}
+
+TEST_F(ShippedBannerLayoutTest, TheReminderShowsItsLabel)
+{
+    open(mpReminder, "Data/UI/Layouts/HUD/HUDPlayerReminder.xaml");
+    expectLabel(*mpReminder, "Label", "ReminderLabel");
 }
 
 // A line with pose -1 hides the panel; the next speaker shows it again.
