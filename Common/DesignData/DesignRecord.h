@@ -234,6 +234,27 @@ constexpr uint32_t kFrame = 8; // text, may be empty
 // every NarrativeSpeakerDef.
 constexpr uint32_t kNarrativeSpeakersSymbol = 0xEFC57CC3u;
 
+// A fixed reward ceremony: a title text id and its items, each three texts.
+// A narrative reward reads them as {icon atlas, icon image, caption id}; the
+// boss name table (kBossNameTableSymbol) reads them as {boss name, header
+// image (not read), display-name id}.
+namespace FixedRewardCeremonyLayout {
+constexpr uint32_t kSize = 16;
+constexpr uint32_t kTitleId = 0; // text
+constexpr uint32_t kItems = 8; // list of RewardCeremonyMiscItem
+} // namespace FixedRewardCeremonyLayout
+
+namespace RewardCeremonyItemLayout {
+constexpr uint32_t kSize = 24;
+constexpr uint32_t kFirst = 0; // text
+constexpr uint32_t kSecond = 8; // text
+constexpr uint32_t kThird = 16; // text
+} // namespace RewardCeremonyItemLayout
+
+// The boss names the reward ceremony titles a boss reward with: a
+// FixedRewardCeremony record under this definition id.
+constexpr uint32_t kBossNameTableSymbol = 0xECB216AFu;
+
 namespace ArtifactLayout {
 constexpr uint32_t kSize = 112;
 constexpr uint32_t kBuffName = 8; // text: the buff the artifact grants

@@ -1229,6 +1229,37 @@ Seeds upgradeValueSeeds()
     return {{"mixed", pattern(1200, 11)}, {"rewards", rows + pattern(800, 5)}, {"rows", rows + keyedRows}};
 }
 
+// Story scenes in the order the target reads them: per scene its line
+// count, each line's speaker, pose, text id and voice-over variants, then the
+// scene's name, follow-up and switches; then the speakers with their poses,
+// name and side. A text is its length and each character less one.
+Seeds narrativeSceneSeeds()
+{
+    auto text = [](const std::string& value) {
+        std::string bytes(1, char(value.size()));
+        for (char c : value)
+            bytes += char(c - 1);
+        return bytes;
+    };
+    auto bytes = [](std::initializer_list<int> values) {
+        std::string out;
+        for (int value : values)
+            out += char(value);
+        return out;
+    };
+    // Scene 0: two lines of speaker 1, the first with an English voice-over;
+    // follow-up scene 1, skippable. Scene 1: speaker 2 at pose 7 (past its
+    // list), auto-close. Scene 2: an empty line list.
+    const std::string scenes = bytes({2}) + bytes({1, 1}) + text("T1") + bytes({1, 1, 1}) + text("vo_a") +
+                               bytes({1, 2}) + text("T2") + bytes({0}) + text("Intro") + bytes({1, 1, 0}) +
+                               bytes({1}) + bytes({2, 0x85, 7, 0, 0, 0}) + text("T3") + bytes({0}) + text("") +
+                               bytes({9, 0, 1}) + bytes({0, 1}) + text("") + bytes({9, 0, 0});
+    const std::string speakers = bytes({2}) + bytes({1, 2}) + text("DialogueImages") + text("Hero") +
+                                 text("DialogueImages") + text("") + text("N_HERO") + bytes({0, 0}) + bytes({2, 1}) +
+                                 text("DialogueImages_Bosses") + text("Boss") + text("N_BOSS") + bytes({0, 1});
+    return {{"scenes", scenes + speakers}, {"no-speakers", scenes + bytes({0})}, {"noise", pattern(600, 3)}};
+}
+
 // An analytics input: first run, last run and clock as 8 little-endian
 // bytes each, then the texts separated by NUL bytes.
 std::string analyticsSeed(int64_t firstRun, int64_t lastRun, int64_t now, const std::vector<std::string>& texts)
@@ -1812,6 +1843,7 @@ int main(int argc, char** argv)
         {"metallibrary", metalLibrarySeeds()},
         {"upgradevalues", upgradeValueSeeds()},
         {"companionvalues", companionValueSeeds()},
+        {"narrativescene", narrativeSceneSeeds()},
         {"definitionsource", definitionSourceSeeds()},
         {"stringssource", stringsSourceSeeds()},
         {"videosource", videoSourceSeeds()},

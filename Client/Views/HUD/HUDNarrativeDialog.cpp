@@ -1,15 +1,21 @@
 #include "Client/Views/HUD/HUDNarrativeDialog.h"
 
+#include "Client/App/Settings/ClientSettings.h"
+#include "Client/Helpers/InputMap.h"
 #include "Client/Views/HUD/NarrativeDialogMC.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Language.h"
 #include "KivBase/Strings/String.h"
 #include "KivComposite/Actions/ContainerActions.h"
 #include "KivComposite/Actions/InstantActions.h"
+#include "KivComposite/Actions/NodeActions.h"
+#include "KivComposite/Actions/SoundActions.h"
+#include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivGameplay/Client/Presentation/SoundBlocks.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 
@@ -19,6 +25,7 @@
 namespace Kiv::Solvane {
 
 namespace C = Kiv::Composite;
+namespace G = Kiv::Gameplay;
 namespace R = Kiv::RTTI;
 using Kiv::Base::hashFnv1a;
 
@@ -50,10 +57,17 @@ HUDNarrativeDialog::HUDNarrativeDialog(NarrativeDialogMC* controller) : mpContro
         view->addListener(C::eventIdFromName(kClickedEvent), C::EventHandler::member<&HUDNarrativeDialog::onClicked>(this));
         view->addListener(C::eventIdFromName(kEndSequenceEvent),
                           C::EventHandler::member<&HUDNarrativeDialog::onHoldDone>(this));
+        view->addChild(&mVoiceOverHost, true);
     }
 }
 
-HUDNarrativeDialog::~HUDNarrativeDialog() { C::Scheduler::cancelAllFor(this); }
+HUDNarrativeDialog::~HUDNarrativeDialog()
+{
+    C::Scheduler::cancelAllFor(this);
+    // Killing the voice-over stops its sound.
+    mVoiceOverHost.stopAllActions();
+    mVoiceOverHost.detach(false, false);
+}
 
 void HUDNarrativeDialog::setHoldToSkipVisible(bool visible)
 {
@@ -80,6 +94,10 @@ void HUDNarrativeDialog::setSpeakerSide(int32_t side, bool changed)
     if (document()) {
         const bool boss = mSide == kBossSide;
         setValue("IsBossSide", &boss, R::typeOf<bool>());
+        // A speaker shows the box again after a line that hid it.
+        const bool on = true;
+        setValue("IsSpeakerVisible", &on, R::typeOf<bool>());
+        setValue("IsPanelVisible", &on, R::typeOf<bool>());
     }
     if (!changed)
         return;
@@ -119,23 +137,28 @@ uint32_t HUDNarrativeDialog::visibleCharacters() const
 void HUDNarrativeDialog::playVoiceOver(const Kiv::Gameplay::SoundLanguageVariant* const* variants, float delaySeconds)
 {
     stopVoiceOver();
+    // The name lives in the design data, as long as the action needs it.
     const char* name = variants ? Kiv::Gameplay::pickLocalizedSoundName(variants) : nullptr;
     if (!name || !name[0])
         return;
     mVoiceOverName = name;
-    C::Scheduler::schedule(C::Callable::fromFunction(&onVoiceOverDue, this), nullptr, false, delaySeconds);
+    mVoiceOverHost.runAction(C::makeSequence(
+        C::SequenceAction::create(),
+        {C::makeSpawn(C::SpawnAction::create(),
+                      {C::DelayAction::create(delaySeconds),
+                       C::PlaySoundAction::create(name, false, true, true, ClientSettings::voiceOverVolume())}),
+         C::CallbackAction::create(this, &HUDNarrativeDialog::onVoiceOverDone, nullptr)}));
 }
 
 void HUDNarrativeDialog::stopVoiceOver()
 {
-    C::Scheduler::cancelAllFor(this);
+    mVoiceOverHost.stopAllActions();
     mVoiceOverName.clear();
 }
 
-void HUDNarrativeDialog::onVoiceOverDue(void* self, void*)
+void HUDNarrativeDialog::onVoiceOverDone(void* self, void*, C::Node*, C::CallbackAction*)
 {
     auto* view = static_cast<HUDNarrativeDialog*>(self);
-    view->mStartedVoiceOvers.push_back(view->mVoiceOverName);
     if (view->mpController)
         view->mpController->onLineAudioDone();
 }
@@ -204,15 +227,19 @@ void HUDNarrativeDialog::play(const char* element, const char* animation)
     runNamedAction(&item, &action, false);
 }
 
-void HUDNarrativeDialog::onClicked(C::Event&, uint64_t)
+void HUDNarrativeDialog::onClicked(C::Event& event, uint64_t)
 {
-    if (mpController)
+    const InputMap* map = InputMap::get();
+    const uint32_t slot = map ? map->inputDeviceKind() : 0;
+    const G::CActor* clicker = G::ActorHelpers::getPlayerActorForEvent(event);
+    if (mpController && clicker && clicker == G::ActorHelpers::getLocalPlayerActor(slot))
         mpController->onClickedScreen();
 }
 
-void HUDNarrativeDialog::onHoldDone(C::Event&, uint64_t)
+void HUDNarrativeDialog::onHoldDone(C::Event& event, uint64_t)
 {
-    if (mpController)
+    const G::CActor* holder = G::ActorHelpers::getPlayerActorForEvent(event);
+    if (mpController && holder && holder == G::ActorHelpers::getLocalPlayerActor(0))
         mpController->onEndNarrativeSequence();
 }
 

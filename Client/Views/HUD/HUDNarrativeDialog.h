@@ -1,19 +1,26 @@
 #pragma once
 // The story dialogue box its controller drives: the speaker's portrait and
 // name on the hero or the boss side, the line typed out character by
-// character, the line's voice-over after the typing, the hold-to-skip
+// character, the line's voice-over with its lead time, the hold-to-skip
 // prompt, and the opening, speaker and closing animations. A tap on the box
 // ("onClickedScreen") and the completed hold gesture
-// ("onEndNarrativeSequence") go to the controller; so does the end of a
+// ("onEndNarrativeSequence") go to the controller when the device that
+// raised them belongs to the right local player (the tap to the player of
+// the input map's device kind, the hold to local player 0); so does the end of a
 // line's voice-over and of the closing animation. Values reach the layout
 // only while it is loaded; what the box shows is kept either way. Frame
 // thread only.
 #include "KivBase/Text/WString.h"
+#include "KivComposite/Node/Node.h"
 #include "KivUIML/Elements/ViewController.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace Kiv::Composite {
+class CallbackAction;
+}
 
 namespace Kiv::Gameplay {
 struct SoundLanguageVariant;
@@ -47,9 +54,10 @@ public:
     void finishTyping();
     // The characters shown now.
     uint32_t visibleCharacters() const;
-    // Queues the line's voice-over (the current language's, else "en") to
-    // start after the delay; when it has played the controller hears
-    // onLineAudioDone. Without a name nothing is queued.
+    // Plays the line's voice-over (the current language's, else "en") at the
+    // voice-over volume beside a delay; when both the sound and the delay
+    // are over the controller hears onLineAudioDone. Without a name nothing
+    // is queued.
     void playVoiceOver(const Kiv::Gameplay::SoundLanguageVariant* const* variants, float delaySeconds);
     // Stops a queued or playing voice-over.
     void stopVoiceOver();
@@ -72,9 +80,10 @@ public:
     bool isHidden() const { return mbHidden; }
     bool isHoldToSkipVisible() const { return mbHoldToSkipVisible; }
     bool isClosing() const { return mbClosing; }
-    // The voice-over queued or playing ("" for none) and every one started.
+    // The voice-over queued or playing ("" for none).
     const std::string& voiceOverName() const { return mVoiceOverName; }
-    const std::vector<std::string>& startedVoiceOvers() const { return mStartedVoiceOvers; }
+    // The node that runs the voice-over's actions (a child of the view).
+    const Kiv::Composite::Node& voiceOverHost() const { return mVoiceOverHost; }
     // The animations played, in order.
     const std::vector<std::string>& animations() const { return mAnimations; }
 
@@ -82,7 +91,8 @@ private:
     void play(const char* element, const char* animation);
     void onClicked(Kiv::Composite::Event& event, uint64_t userValue);
     void onHoldDone(Kiv::Composite::Event& event, uint64_t userValue);
-    static void onVoiceOverDue(void* self, void* argument);
+    static void onVoiceOverDone(void* self, void* data, Kiv::Composite::Node* node,
+                                Kiv::Composite::CallbackAction* action);
     static void onPanelClosed(void* self, void* argument);
 
     NarrativeDialogMC* mpController;
@@ -96,8 +106,8 @@ private:
     double mTypeStart = 0.0;
     float mTypeSeconds = 0.0f;
     bool mbTypingFinished = true;
+    Kiv::Composite::Node mVoiceOverHost;
     std::string mVoiceOverName;
-    std::vector<std::string> mStartedVoiceOvers;
     std::vector<std::string> mAnimations;
 };
 

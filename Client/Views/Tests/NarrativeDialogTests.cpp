@@ -3,6 +3,7 @@
 // language choice, hold-to-skip, hidden and out-of-range poses, the
 // closing and the replay of a reloaded layout. Time runs on the UI bench's
 // fake clock, in 10 ms frames.
+#include "Client/Helpers/InputMap.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Views/HUD/HUDNarrativeDialog.h"
 #include "Client/Views/HUD/NarrativeDialogMC.h"
@@ -12,8 +13,12 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Language.h"
 #include "KivBase/Loc/Localization.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventId.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/DesignImage.h"
 #include "Testing/LogCapture.h"
+#include "Testing/RecordingAudioEngine.h"
 #include "Testing/StringsWriter.h"
 #include "Testing/UiHarness.h"
 
@@ -154,7 +159,7 @@ protected:
         Kiv::Gameplay::CActor* host = mpWorld->addPlayer();
         mpWorld->mWorld.makeHost(host, "host-id");
         beHost(true);
-        mpController = std::make_unique<NarrativeDialogMC>();
+        restart();
     }
     void TearDown() override
     {
@@ -162,6 +167,14 @@ protected:
         Kiv::Base::setLanguage(Kiv::Base::kLanguageEnglish);
         Kiv::Base::Localization::shutdown();
         mpWorld.reset();
+    }
+    // A new controller whose box the harness updates, as the in-game view
+    // hosts it.
+    void restart()
+    {
+        mpController = std::make_unique<NarrativeDialogMC>();
+        mHarness.add(*mpController->view()->getView());
+        mAudio.mRequests.clear();
     }
     void beHost(bool host) { mpWorld->mWorld.setLocalId(host ? "host-id" : "guest-id"); }
     // Frames of 10 ms up to that many seconds.
@@ -174,6 +187,7 @@ protected:
     }
 
     Kiv::Testing::UiHarness mHarness{256, 128};
+    Kiv::Testing::RecordingAudioEngine mAudio;
     std::unique_ptr<Testing::NarrativeWorld> mpWorld;
     Testing::NarrativeEvents mEvents;
     std::unique_ptr<NarrativeDialogMC> mpController;
@@ -265,12 +279,14 @@ TEST_F(NarrativeDialogTest, AVoiceOverAdvancesAfterTypingAndItsLeadAndALineWitho
     mpController->playScene(key("Scene_Voice"));
     EXPECT_EQ(mpController->nextSceneId(), key("Scene_Typing"));
     EXPECT_EQ(view().voiceOverName(), "vo_line_1");
-    wait(0.75);
-    EXPECT_EQ(message(), "abc");
-    EXPECT_TRUE(view().startedVoiceOvers().empty());
-    wait(0.1);
-    EXPECT_EQ(view().startedVoiceOvers(), std::vector<std::string>{"vo_line_1"});
+    // The voice-over starts with the line, at the voice-over volume; the
+    // line stays for its typing time and lead (0.8 s) even though the
+    // sound is over.
     wait(0.02);
+    EXPECT_EQ(mAudio.mRequests, std::vector<std::string>{"sound vo_line_1 looping=0 streamed=0"});
+    wait(0.73);
+    EXPECT_EQ(message(), "abc");
+    wait(0.12);
     EXPECT_EQ(message(), "def");
     // The last line has no voice-over: it waits for a tap.
     wait(10.0);
@@ -289,11 +305,11 @@ TEST_F(NarrativeDialogTest, ALastLineWithVoiceOverClosesByItselfOnlyWithAutoClos
     } cases[] = {{"Scene_VoiceLast", false}, {"Scene_VoiceLastAuto", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpScene);
-        mpController = std::make_unique<NarrativeDialogMC>();
+        restart();
         mEvents.mLines.clear();
         mpController->playScene(key(c.mpScene));
         wait(2.0);
-        EXPECT_EQ(view().startedVoiceOvers(), std::vector<std::string>{"vo_last"});
+        EXPECT_EQ(mAudio.mRequests, std::vector<std::string>{"sound vo_last looping=0 streamed=0"});
         EXPECT_EQ(mpController->isActive(), !c.mbClosed);
         EXPECT_EQ(closes(), c.mbClosed ? 1u : 0u);
         if (c.mbClosed) {
@@ -309,8 +325,10 @@ TEST_F(NarrativeDialogTest, AdvancingStopsTheVoiceOver)
     mpController->onClickedScreen();
     EXPECT_EQ(message(), "def");
     EXPECT_EQ(view().voiceOverName(), "");
+    EXPECT_FALSE(view().voiceOverHost().hasActions());
+    // The next line has no voice-over: nothing more plays.
     wait(2.0);
-    EXPECT_TRUE(view().startedVoiceOvers().empty());
+    EXPECT_EQ(mAudio.mRequests, std::vector<std::string>{"sound vo_line_1 looping=0 streamed=0"});
 }
 
 TEST_F(NarrativeDialogTest, HoldToSkipIsOfferedToTheHostOfASkippableSceneAndClosesForAll)
@@ -332,7 +350,7 @@ TEST_F(NarrativeDialogTest, HoldToSkipIsOfferedToTheHostOfASkippableSceneAndClos
         beHost(c.mbHost);
         MultiPlayerModel::create();
         MultiPlayerModel::get()->setInMatch(c.mbMatch);
-        mpController = std::make_unique<NarrativeDialogMC>();
+        restart();
         mEvents.mLines.clear();
         mpController->playScene(key(c.mpScene));
         EXPECT_EQ(view().isHoldToSkipVisible(), c.mbOffered);
@@ -389,7 +407,7 @@ TEST_F(NarrativeDialogTest, TheVoiceOverIsTheLanguagesElseEnglishElseNone)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mLanguage);
         Kiv::Base::setLanguage(c.mLanguage);
-        mpController = std::make_unique<NarrativeDialogMC>();
+        restart();
         mpController->playScene(key("Scene_Languages"));
         EXPECT_EQ(view().voiceOverName(), c.mpFirst);
     }
@@ -399,7 +417,7 @@ TEST_F(NarrativeDialogTest, TheVoiceOverIsTheLanguagesElseEnglishElseNone)
     EXPECT_EQ(view().voiceOverName(), "");
     wait(5.0);
     EXPECT_EQ(message(), "abc");
-    EXPECT_EQ(view().startedVoiceOvers(), std::vector<std::string>{});
+    EXPECT_TRUE(mAudio.mRequests.empty());
 }
 
 TEST_F(NarrativeDialogTest, AReloadReplaysTheSceneUntilTheFirstAdvance)
@@ -435,6 +453,63 @@ TEST_F(NarrativeDialogTest, AGoneControllerDropsItsPendingCalls)
     mpController.reset();
     // The speaker change would reach a freed controller here.
     wait(0.5);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// The box's own events as the layout raises them: a tap counts from the
+// player of the input map's device kind, the hold from local player 0.
+// Devices 5 and 6 are the controllers of player indices 0 and 1.
+TEST_F(NarrativeDialogTest, TheBoxPassesOnlyTheRightPlayersTapAndHold)
+{
+    Kiv::Gameplay::CActor* first = mpWorld->addPlayer();
+    Kiv::Gameplay::CActor* second = mpWorld->addPlayer();
+    Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(first, 0, 0);
+    Kiv::Gameplay::ActorHelpers::setLocalPlayerActor(second, 1, 1);
+    InputMap::create();
+    auto send = [&](const char* name, int32_t device) {
+        Kiv::Composite::Event event(Kiv::Composite::eventIdFromName(name));
+        event.mValue = device;
+        view().getView()->dispatch(event, false);
+    };
+    const struct {
+        const char* mpName;
+        uint8_t mDeviceKind;
+        int32_t mDevice;
+        bool mbCounts;
+    } taps[] = {{"player 0's tap with device kind 0", 0, 5, true},
+                {"player 1's tap with device kind 0", 0, 6, false},
+                {"player 1's tap with device kind 1", 1, 6, true},
+                {"player 0's tap with device kind 1", 1, 5, false}};
+    for (const auto& c : taps) {
+        SCOPED_TRACE(c.mpName);
+        InputMap::get()->setDeviceKind(c.mDeviceKind);
+        restart();
+        mpController->playScene(key("Scene_Typing"));
+        wait(0.8);
+        ASSERT_TRUE(view().isTyping());
+        send(HUDNarrativeDialog::kClickedEvent, c.mDevice);
+        EXPECT_EQ(view().isTyping(), !c.mbCounts);
+    }
+    const struct {
+        const char* mpName;
+        int32_t mDevice;
+        bool mbCloses;
+    } holds[] = {{"player 1's hold", 6, false}, {"player 0's hold", 5, true}};
+    for (const auto& c : holds) {
+        SCOPED_TRACE(c.mpName);
+        restart();
+        mEvents.mLines.clear();
+        mpController->playScene(key("Scene_Skippable"));
+        send(HUDNarrativeDialog::kEndSequenceEvent, c.mDevice);
+        EXPECT_EQ(closes(), c.mbCloses ? 1u : 0u);
+    }
+    InputMap::destroy();
+    Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
 }
 
 } // namespace

@@ -430,9 +430,9 @@ TEST_F(TextureKind, TheShippedHudAtlasesHoldTheirRegions)
     } atlases[] = {
         {"HudImages.atlas",
          {"menu", "SolarRing", "SolarNob", "WhiteCircle_92x92", "pulseGlowAmmo", "pulseGlowPrimal", "pulseGlow",
-          "pulseSprites"}},
+          "pulseSprites", "HUD_BannerZone_Boss"}},
         {"Icons.atlas", {"DragonCoin", "DreamerCoin", "CURRENCY_SCRAP_MED", "QuellSynID", "Icon_ArtifactChest"}},
-        {"MenuImages.atlas", {"InteractIcon"}},
+        {"MenuImages.atlas", {"InteractIcon", "NoticeIcon_Extra"}},
     };
     for (const auto& atlas : atlases) {
         SCOPED_TRACE(atlas.mpPath);
