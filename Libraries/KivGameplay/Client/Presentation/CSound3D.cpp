@@ -101,7 +101,7 @@ void CSound3D::setSound(const char* url, bool kindFlag, uint32_t reuse, bool pau
     Kiv::Base::String path;
     if (!resolveSoundUrl(url, path))
         return;
-    mSound = S::loadSound(path.c_str(), kindFlag ? kKindFlagged : kKind, reuse & 1u);
+    mSound = S::loadSound(url, kindFlag ? kKindFlagged : kKind, reuse & 1u);
     if (mSound == S::kNoSound) {
         destroy(0);
         return;
