@@ -341,7 +341,7 @@ void SolvaneCompositeAudioEngine::stopSound(uint16_t handle, float fadeSeconds)
         if (mSounds[i] != handle)
             continue;
         if (fadeSeconds > 0.0f) {
-            Kiv::Sound::fadeOutSound(handle, 1.0f, 0.0f, fadeSeconds);
+            Kiv::Sound::fadeOutSound(handle, 1, 0.0f, fadeSeconds);
         } else {
             Kiv::Sound::stopSound(handle);
             mSounds[i] = mSounds.back();

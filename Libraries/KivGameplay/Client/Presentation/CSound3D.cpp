@@ -208,7 +208,7 @@ void CSound3D::startPlayback(void* self)
                                           sound->effectiveVolume());
         started = sound->mInstance != S::kNoEvent;
     } else {
-        sound->mChannel = S::playSound3D(sound->mSound, sound->mPosition, kStill, sound->mMinDistance,
+        sound->mChannel = S::playSound3D(sound->mSound, true, sound->mPosition, kStill, sound->mMinDistance,
                                          sound->mMaxDistance, sound->effectiveVolume());
         started = sound->mChannel != S::kNoSound;
     }
