@@ -325,11 +325,12 @@ void SolvaneCompositeAudioEngine::fadeMusicOut(float seconds) { fadeMusicVolume(
 
 uint16_t SolvaneCompositeAudioEngine::playSound(const char* url, bool looping, bool streamed, float volume)
 {
+    // Only a url with a storage path is played; the layer is given the url
+    // itself, which the mixer's file callbacks hash and open.
     Kiv::Base::String path;
     if (!url || !Kiv::VFS::hashedPath(url, path))
         return Kiv::Sound::kNoSound;
-    const uint16_t sound =
-        Kiv::Sound::loadSound(path.c_str(), looping ? kSound2DLooping : kSound2D, streamed ? 1u : 0u);
+    const uint16_t sound = Kiv::Sound::loadSound(url, looping ? kSound2DLooping : kSound2D, streamed ? 1u : 0u);
     const uint16_t handle = Kiv::Sound::playSound(sound, volume);
     mSounds.push_back(handle);
     return handle;
@@ -341,7 +342,7 @@ void SolvaneCompositeAudioEngine::stopSound(uint16_t handle, float fadeSeconds)
         if (mSounds[i] != handle)
             continue;
         if (fadeSeconds > 0.0f) {
-            Kiv::Sound::fadeOutSound(handle, 1.0f, 0.0f, fadeSeconds);
+            Kiv::Sound::fadeOutSound(handle, 1, 0.0f, fadeSeconds);
         } else {
             Kiv::Sound::stopSound(handle);
             mSounds[i] = mSounds.back();

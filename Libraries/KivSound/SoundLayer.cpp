@@ -741,15 +741,15 @@ int32_t isEventLoaded(uint16_t event)
 
 void setEventHook(EventHook hook) { layer().mpEventHook = hook; }
 
-uint16_t playSound3D(uint16_t sound, const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& velocity,
-                     float minDistance, float maxDistance, float volume)
+uint16_t playSound3D(uint16_t sound, bool is3D, const Kiv::Math::Vector3& position,
+                     const Kiv::Math::Vector3& velocity, float minDistance, float maxDistance, float volume)
 {
     SoundSystem* system = layer().mpSystem;
     const uint16_t handle = system && sound != kNoSound
-        ? system->playSound(sound, true, vec(position), vec(velocity), minDistance, maxDistance, volume)
+        ? system->playSound(sound, is3D, vec(position), vec(velocity), minDistance, maxDistance, volume)
         : kNoSound;
-    recordCall("playSound3D %u (%g, %g, %g) (%g, %g, %g) %g %g %g -> %u", unsigned(sound), double(position.x),
-           double(position.y), double(position.z), double(velocity.x), double(velocity.y), double(velocity.z),
+    recordCall("playSound3D %u %d (%g, %g, %g) (%g, %g, %g) %g %g %g -> %u", unsigned(sound), int(is3D),
+           double(position.x), double(position.y), double(position.z), double(velocity.x), double(velocity.y), double(velocity.z),
            double(minDistance), double(maxDistance), double(volume), unsigned(handle));
     return handle;
 }
@@ -813,29 +813,38 @@ void stopEvent(uint16_t handle)
     }
 }
 
-void fadeOutSound(uint16_t handle, float from, float to, float seconds)
+void fadeOutSound(uint16_t handle, int32_t stop, float target, float seconds)
 {
-    recordCall("fadeOutSound %u %g %g %g", unsigned(handle), double(from), double(to), double(seconds));
+    recordCall("fadeOutSound %u %d %g %g", unsigned(handle), int(stop), double(target), double(seconds));
     ChannelEntry* channel = soundChannel(handle);
     if (!channel)
         return;
-    if (!(seconds > 0.0f)) {
+    const bool timed = seconds > 0.0f;
+    if (stop && !timed) {
         stopSound(handle);
         return;
     }
     if (!channel->mpChannel) {
-        // Nothing is heard to fade: the channel stops when the fade would end.
-        layer().mSilentFades[handle] = seconds;
+        // Nothing is heard to fade: a stopping channel stops when the fade
+        // would end.
+        if (stop)
+            layer().mSilentFades[handle] = seconds;
         return;
     }
-    // The level moves from `from` to `to` exactly over the seconds, and
-    // the channel stops there.
+    // The level moves from the channel's volume to the target exactly over
+    // the samples, and with the stop flag the channel stops there.
+    int32_t rate = int32_t(FMOD::kMixRate);
+    if (layer().mpSystem && layer().mpSystem->mpCore)
+        layer().mpSystem->mpCore->getSoftwareFormat(&rate, nullptr, nullptr);
+    const uint64_t samples = timed ? uint64_t(double(rate) * double(seconds)) : 0u;
     uint64_t now = 0;
     channel->mpChannel->getDSPClock(nullptr, &now);
-    const uint64_t end = now + uint64_t(double(FMOD::kMixRate) * double(seconds));
-    channel->mpChannel->addFadePoint(now, from);
-    channel->mpChannel->addFadePoint(end, to);
-    channel->mpChannel->setDelay(0, end, true);
+    float volume = 1.0f;
+    channel->mpChannel->getVolume(&volume);
+    channel->mpChannel->addFadePoint(now, volume);
+    channel->mpChannel->addFadePoint(now + samples, target);
+    if (stop)
+        channel->mpChannel->setDelay(0, now + samples, true);
 }
 
 bool isSoundPlaying(uint16_t handle) { return layer().mpSystem && layer().mpSystem->isSoundPlaying(handle); }

@@ -147,17 +147,21 @@ void setEventHook(EventHook hook);
 // Starts a loaded sound or event; the invalid handle for an unknown id.
 uint16_t playSound(uint16_t sound, float volume);
 uint16_t playEvent(uint16_t event, float volume);
-uint16_t playSound3D(uint16_t sound, const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& velocity,
-                     float minDistance, float maxDistance, float volume);
+// With the 3D flag the channel is placed (roll-off and pan from the
+// listener); without it the place is kept and the channel plays flat.
+uint16_t playSound3D(uint16_t sound, bool is3D, const Kiv::Math::Vector3& position,
+                     const Kiv::Math::Vector3& velocity, float minDistance, float maxDistance, float volume);
 uint16_t playEvent3D(uint16_t event, const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& velocity,
                      const Kiv::Math::Vector3& forward, const Kiv::Math::Vector3& up, float volume);
 // Stops by handle; invalid or unknown handles are ignored.
 void stopSound(uint16_t handle);
 void stopEvent(uint16_t handle);
-// The sound fades from `from` to `to` over the seconds and then stops (at
-// once for no time); a channel that is not heard stops when the fade would
-// end. Unknown handles are ignored.
-void fadeOutSound(uint16_t handle, float from, float to, float seconds);
+// The sound's level moves linearly from its volume to `target` over the
+// seconds. With a non-zero stop flag the channel stops where the fade ends
+// (at once for no time; one not heard yet stops when the fade would end);
+// without it the channel goes on at the target. The stored volume stays.
+// Unknown handles are ignored.
+void fadeOutSound(uint16_t handle, int32_t stop, float target, float seconds);
 bool isSoundPlaying(uint16_t handle);
 // While the instance is playing or starting.
 bool isEventPlaying(uint16_t handle);

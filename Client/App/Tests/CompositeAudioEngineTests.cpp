@@ -1,6 +1,7 @@
 // The client's music engine over the headless sound layer: the tracks it
 // registers (a golden record), switching and fading tracks, intensity
 // groups, and the sounds and events it keeps until they end.
+#include "Client/App/Settings/ClientSettings.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Common/Actions/PingPetActions.h"
 
@@ -14,9 +15,11 @@
 #include "KivSound/SoundLayer.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/UrlText.h"
+#include "Platform/FMOD/FMODHost.h"
 #include "Testing/ActionPoolTest.h"
 #include "Testing/FakeSoundBank.h"
 #include "Testing/LogCapture.h"
+#include "Testing/MemoryAudioSink.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/ShippedData.h"
 #include "Testing/SourceTree.h"
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -270,15 +274,13 @@ TEST_F(AudioEngineTest, MusicVolumeEntries)
 
 TEST_F(AudioEngineTest, SoundsStayListedUntilTheyEnd)
 {
-    // The sounds load under their hashed storage paths; no file holds them,
-    // so they play until stopped.
-    std::string hashed;
-    ASSERT_TRUE(Kiv::VFS::hashedPath("build://ui/click.wav", hashed));
+    // The sounds load by their urls; no file holds them, so they play until
+    // stopped.
     const uint16_t once = mpEngine->playSound("build://ui/click.wav", false, false, 0.5f);
     const uint16_t looped = mpEngine->playSound("build://ui/loop.wav", true, true, 1.0f);
     EXPECT_NE(once, Snd::kNoSound);
     EXPECT_EQ(mpEngine->sounds(), (std::vector<uint16_t>{once, looped}));
-    EXPECT_EQ(countLines(Snd::callRecord(), "loadSound " + hashed + " 3 0 "), 1u) << "2D, once, not streamed";
+    EXPECT_EQ(countLines(Snd::callRecord(), "loadSound build://ui/click.wav 3 0 "), 1u) << "2D, once, not streamed";
     EXPECT_EQ(countLines(Snd::callRecord(), "loadSound build://"), 2u);
 
     Snd::clearCallRecord();
@@ -438,6 +440,42 @@ TEST(ShippedMusic, EveryRegisteredPartAndTailIsPackedWithAPlausibleLength)
     Snd::resetMusicPlayer();
     Snd::shutdown();
     Kiv::Testing::unmountShippedData();
+}
+
+// A sound the engine plays is heard: its file opens through the file
+// system under the url's storage name and mixes at its volume times the
+// effects volume setting.
+TEST(AudioEngineHeard, APlayedSoundReachesTheMix)
+{
+    namespace FMODHost = Kiv::Platform::FMODHost;
+    FMODHost::reset();
+    auto sink = std::make_shared<Kiv::Testing::MemoryAudioSink>();
+    uint64_t frames = 0;
+    FMODHost::setSinkOverride(sink);
+    FMODHost::setHostClock([&frames] { return double(frames) / 48000.0; });
+    Kiv::VFS::createFileSystem(false);
+    auto* device = new Kiv::Testing::MemoryFileDevice("build");
+    const std::vector<uint8_t> tone =
+        Kiv::Testing::encodeSound(std::vector<float>(96000, 1.0f), 48000, 1, Kiv::Testing::SoundFileFormat::WavFloat);
+    ASSERT_FALSE(tone.empty());
+    device->putFile(stored("build://ui/tone.wav"), tone);
+    ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(device));
+    Snd::init(nullptr, 0, 0);
+    SolvaneCompositeAudioEngine* engine = SolvaneCompositeAudioEngine::create();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_NE(engine->playSound("build://ui/tone.wav", false, false, 0.5f), Snd::kNoSound);
+    for (int i = 0; i < 4; ++i) {
+        frames += 512;
+        Snd::update(512.0f / 48000.0f);
+    }
+    ASSERT_GT(sink->framesWritten(), 0u);
+    // The player's effects volume setting scales what the engine plays.
+    EXPECT_FLOAT_EQ(sink->left(sink->framesWritten() - 1), 0.5f * ClientSettings::soundVolume());
+    EXPECT_GT(ClientSettings::soundVolume(), 0.0f);
+    SolvaneCompositeAudioEngine::destroy();
+    Snd::shutdown();
+    Kiv::VFS::destroyFileSystem();
+    FMODHost::reset();
 }
 
 } // namespace

@@ -174,15 +174,15 @@ TEST_F(SoundLayerTest, EventsAreCountedByTheirLoadsAndSoundsFadeOutThenStop)
     unloadEvent(kNoEvent);
 
     const uint16_t sound = playSound(loadSound("snd://stereo.wav", 3, 0), 1.0f); // 1 s
-    fadeOutSound(sound, 1.0f, 0.0f, 0.25f);
+    fadeOutSound(sound, 1, 0.0f, 0.25f);
     update(0.2f);
     EXPECT_TRUE(isSoundPlaying(sound));
     update(0.05f);
     EXPECT_FALSE(isSoundPlaying(sound)) << "stopped when the fade ends, before its length";
     const uint16_t other = playSound(loadSound("snd://stereo.wav", 3, 0), 1.0f);
-    fadeOutSound(other, 1.0f, 0.0f, 0.0f);
+    fadeOutSound(other, 1, 0.0f, 0.0f);
     EXPECT_FALSE(isSoundPlaying(other)) << "no time: at once";
-    fadeOutSound(0x4444, 1.0f, 0.0f, 1.0f);
+    fadeOutSound(0x4444, 1, 0.0f, 1.0f);
 }
 
 TEST_F(SoundLayerTest, HandlesCountInSixteenBitsAndSkipTheInvalidValue)

@@ -217,19 +217,62 @@ TEST_F(SoundMix, APlayAfterAFailedOpenLeavesTheWaitingChannelsSilent)
     EXPECT_EQ(Snd::getSoundSystem()->mChannels.count(), 0u);
 }
 
-TEST_F(SoundMix, FadeOutReachesItsTargetAndStops)
+TEST_F(SoundMix, FadeOutReachesItsTargetAndStopsOnlyWithTheStopFlag)
 {
+    struct Case {
+        const char* what;
+        int32_t stop;
+        float target;
+        float middle;  // heard half way, after 12,000 frames
+        bool playing;  // after the fade
+    };
+    const Case cases[] = {
+        {"to silence, then stopped", 1, 0.0f, 0.5f, false},
+        {"to a quarter, then held", 0, 0.25f, 0.625f, true},
+        {"to silence, still playing", 0, 0.0f, 0.5f, true},
+    };
     const uint16_t sound = Snd::loadSound("build://one.wav", 3, 0);
-    const uint16_t handle = Snd::playSound(sound, 1.0f);
-    frame();
-    frame();
-    const uint64_t from = mpSink->framesWritten();
-    Snd::fadeOutSound(handle, 1.0f, 0.0f, 0.5f);
-    for (int i = 0; i < 50; ++i)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint16_t handle = Snd::playSound(sound, 1.0f);
         frame();
-    EXPECT_FLOAT_EQ(mpSink->left(from + 12000), 0.5f);
-    EXPECT_EQ(mpSink->left(from + 24000), 0.0f);
-    EXPECT_EQ(lastLeft(), 0.0f);
+        frame();
+        ASSERT_EQ(lastLeft(), 1.0f);
+        const uint64_t from = mpSink->framesWritten();
+        Snd::fadeOutSound(handle, c.stop, c.target, 0.5f);
+        for (int i = 0; i < 50; ++i)
+            frame();
+        EXPECT_FLOAT_EQ(mpSink->left(from + 12000), c.middle);
+        EXPECT_EQ(mpSink->left(from + 24000), c.target);
+        EXPECT_EQ(lastLeft(), c.target);
+        EXPECT_EQ(Snd::isSoundPlaying(handle), c.playing);
+        if (c.playing) {
+            EXPECT_EQ(Snd::getSoundVolume(handle), 1.0f) << "the stored volume stays";
+        }
+        Snd::stopSound(handle);
+        frame();
+    }
+}
+
+// The 3D flag decides whether the place counts: five units out, between
+// the distances 1 and 10, a placed channel rolls off to 5/9; without the
+// flag it stays where the listener is. Both pan to the centre (the listener
+// has no facing yet).
+TEST_F(SoundMix, PlaySound3DPlacesTheChannelOnlyWithTheFlag)
+{
+    const float centre = float(std::cos(0.25 * 3.14159265358979323846));
+    const uint16_t sound = Snd::loadSound("build://one.wav", 1, 0);
+    for (bool placed : {true, false}) {
+        SCOPED_TRACE(placed ? "placed" : "flat");
+        const uint16_t handle = Snd::playSound3D(sound, placed, {0.0f, 0.0f, 5.0f}, {}, 1.0f, 10.0f, 1.0f);
+        ASSERT_NE(handle, Snd::kNoSound);
+        frame();
+        frame();
+        EXPECT_FLOAT_EQ(lastLeft(), placed ? (10.0f - 5.0f) / (10.0f - 1.0f) * centre : centre);
+        EXPECT_FLOAT_EQ(mpSink->right(mpSink->framesWritten() - 1), lastLeft());
+        Snd::stopSound(handle);
+        frame();
+    }
 }
 
 TEST_F(SoundMix, BankEventsAreHeardOnTheirBus)

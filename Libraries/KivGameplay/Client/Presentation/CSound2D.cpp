@@ -65,7 +65,7 @@ void CSound2D::setSound(const char* url, bool kindFlag, uint32_t reuse, float vo
     Kiv::Base::String path;
     if (!resolveSoundUrl(url, path))
         return;
-    mSound = S::loadSound(path.c_str(), kindFlag ? kKindFlagged : kKind, reuse & 1u);
+    mSound = S::loadSound(url, kindFlag ? kKindFlagged : kKind, reuse & 1u);
     if (mSound == S::kNoSound) {
         destroy(0);
         return;

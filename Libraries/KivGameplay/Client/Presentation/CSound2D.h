@@ -17,7 +17,8 @@ namespace Kiv::Gameplay {
 class ComponentRegistry;
 
 // The native path of a sound file's url (its hashed path resolved through
-// the file system); false when the url does not resolve.
+// the file system); false when the url does not resolve. The sound itself is
+// loaded by its url: the mixer's file callbacks hash and open that form.
 bool resolveSoundUrl(const char* url, Kiv::Base::String& nativePath);
 
 // Waits for an event's samples: while the stored state is not 1 (loaded) it

@@ -101,7 +101,7 @@ void CSound3D::setSound(const char* url, bool kindFlag, uint32_t reuse, bool pau
     Kiv::Base::String path;
     if (!resolveSoundUrl(url, path))
         return;
-    mSound = S::loadSound(path.c_str(), kindFlag ? kKindFlagged : kKind, reuse & 1u);
+    mSound = S::loadSound(url, kindFlag ? kKindFlagged : kKind, reuse & 1u);
     if (mSound == S::kNoSound) {
         destroy(0);
         return;
@@ -208,7 +208,7 @@ void CSound3D::startPlayback(void* self)
                                           sound->effectiveVolume());
         started = sound->mInstance != S::kNoEvent;
     } else {
-        sound->mChannel = S::playSound3D(sound->mSound, sound->mPosition, kStill, sound->mMinDistance,
+        sound->mChannel = S::playSound3D(sound->mSound, true, sound->mPosition, kStill, sound->mMinDistance,
                                          sound->mMaxDistance, sound->effectiveVolume());
         started = sound->mChannel != S::kNoSound;
     }

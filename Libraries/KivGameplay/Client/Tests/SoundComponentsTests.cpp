@@ -17,15 +17,21 @@
 #include "KivSound/SoundLayer.h"
 #include "KivVFS/Devices/Disk/FileDeviceDisk.h"
 #include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
 #include "Platform/FMOD/FMODHost.h"
 #include "Testing/FakeEffectCatalogue.h"
 #include "Testing/FakeSoundBank.h"
+#include "Testing/MemoryAudioSink.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Testing/TempDir.h"
+#include "Testing/WavWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -564,7 +570,7 @@ TEST_F(WeatherTest, SetUpMakesTheEffectAndTwoSilentSounds)
     EXPECT_EQ(rain()->state(), CSound2D::kReady) << "not started";
     EXPECT_FLOAT_EQ(rain()->mVolume, 0.0f);
     EXPECT_EQ(count("loadSound"), 2u);
-    EXPECT_EQ(count("loadSound /tmp/soundtest-root/"), 2u) << "loaded by native path, a new copy, kind 4";
+    EXPECT_EQ(count("loadSound soundtest://"), 2u) << "loaded by url, a new copy, kind 4";
     // A studio path is loaded as an event.
     auto* other = componentAs<CWeather>(spawnComponent(CWeather::sTypeIndex, nullptr));
     ASSERT_NE(other, nullptr);
@@ -671,6 +677,117 @@ TEST_F(WeatherTest, MistAndAMissingCameraLeaveThingsAsTheyAre)
     mpWeather->mpView = nullptr;
     frame(0.25f);
     EXPECT_NEAR(mpWeather->mWeather.mCurrent, 0.5, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// The host's audio as the start-up finds it: a memory sink on a clock the
+// test moves. Set before the scene, whose role start-up makes the mixer
+// that takes the sink (one left by an earlier world goes first).
+struct HeardAudio {
+    HeardAudio()
+    {
+        if (S::getSoundSystem())
+            S::shutdown();
+        Kiv::Platform::FMODHost::reset();
+        Kiv::Platform::FMODHost::setSinkOverride(mpSink);
+        Kiv::Platform::FMODHost::setHostClock([this] { return double(mFrames) / 48000.0; });
+    }
+    ~HeardAudio()
+    {
+        S::shutdown();
+        Kiv::Platform::FMODHost::reset();
+    }
+    std::shared_ptr<Kiv::Testing::MemoryAudioSink> mpSink = std::make_shared<Kiv::Testing::MemoryAudioSink>();
+    uint64_t mFrames = 0;
+};
+
+class HeardSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mScene.loaded());
+        if (!Kiv::VFS::getFileSystem()) {
+            Kiv::VFS::createFileSystem(false);
+            mbMadeFileSystem = true;
+        }
+        ASSERT_TRUE(Kiv::VFS::mount("heardtest", mDir.path().c_str(), false));
+        // Stored as packed content is: under the url's hashed name.
+        Kiv::Base::String hashed;
+        ASSERT_TRUE(Kiv::VFS::hashedPath(kTone, hashed));
+        const std::string stored = std::string(hashed).substr(sizeof("heardtest://") - 1);
+        std::filesystem::create_directories(mDir.path() + stored.substr(0, 2));
+        const std::vector<uint8_t> bytes = Kiv::Testing::encodeSound(
+            std::vector<float>(96000, 1.0f), 48000, 1, Kiv::Testing::SoundFileFormat::WavFloat);
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_TRUE(mDir.write(stored, std::string(bytes.begin(), bytes.end())));
+    }
+    void TearDown() override
+    {
+        if (mbMadeFileSystem)
+            Kiv::VFS::destroyFileSystem();
+    }
+    // One game frame of one 512-frame mixer block.
+    void frame()
+    {
+        mAudio.mFrames += 512;
+        S::update(512.0f / 48000.0f);
+        mScene.advance(512.0f / 48000.0f);
+        updateWorld();
+        lateUpdateWorld();
+    }
+    // The loudest sample written from the frame on.
+    float peak(size_t from) const
+    {
+        float most = 0.0f;
+        const std::vector<float>& samples = mAudio.mpSink->samples();
+        for (size_t i = from * 2; i < samples.size(); ++i)
+            most = std::max(most, std::fabs(samples[i]));
+        return most;
+    }
+
+    static constexpr const char* kTone = "heardtest://Ambience/Tone.wav";
+    HeardAudio mAudio;
+    Kiv::Testing::ActorScene mScene{{figure("Walker")}, Kiv::Testing::SceneRole{}};
+    Kiv::Testing::TempDir mDir;
+    bool mbMadeFileSystem = false;
+};
+
+// A sound file set on a component opens through the file system and is
+// heard: a constant tone at 0.5 in the flat case, something in the spatial.
+TEST_F(HeardSoundTest, AComponentsSoundFileReachesTheMix)
+{
+    for (bool spatial : {false, true}) {
+        SCOPED_TRACE(spatial ? "CSound3D" : "CSound2D");
+        const size_t from = size_t(mAudio.mpSink->framesWritten());
+        Component* component = nullptr;
+        if (spatial) {
+            CSound3D* sound = componentAs<CSound3D>(spawnComponent(CSound3D::sTypeIndex, nullptr));
+            ASSERT_NE(sound, nullptr);
+            sound->setSound(kTone, false, 0, false, false, 0, 1.0f);
+            ASSERT_EQ(sound->state(), CSound3D::kReady);
+            sound->play();
+            component = sound;
+        } else {
+            CSound2D* sound = componentAs<CSound2D>(spawnComponent(CSound2D::sTypeIndex, nullptr));
+            ASSERT_NE(sound, nullptr);
+            sound->setSound(kTone, false, 0, 0.5f);
+            ASSERT_EQ(sound->state(), CSound2D::kReady);
+            sound->play();
+            component = sound;
+        }
+        for (int i = 0; i < 8; ++i)
+            frame();
+        ASSERT_GT(mAudio.mpSink->framesWritten(), from);
+        if (spatial)
+            EXPECT_GT(peak(from), 0.0f);
+        else
+            EXPECT_EQ(mAudio.mpSink->left(mAudio.mpSink->framesWritten() - 1), 0.5f);
+        component->destroy(0);
+        frame();
+    }
 }
 
 } // namespace
