@@ -306,7 +306,7 @@ TEST_F(TextureKind, TheShippedFogVignetteLoads)
 }
 
 // The respawn grading as the build packed it: an opaque look-up table of
-// edge 16 that loads without a warning, cold and nearly grey.
+// edge 16 that loads without a warning, nearly grey and shifted toward red.
 TEST_F(TextureKind, TheShippedRespawnLookupLoads)
 {
     ASSERT_TRUE(Kiv::Testing::mountShippedData());
@@ -327,13 +327,22 @@ TEST_F(TextureKind, TheShippedRespawnLookupLoads)
     ASSERT_EQ(picture.mHeight, 16u);
     ASSERT_EQ(picture.mWidth, 256u);
     EXPECT_EQ(picture.at(0, 0), (Pixel{0, 0, 0, 255}));
-    // Pure red comes out greyish and no longer red alone; white turns blue.
+    // Pure red loses most of its strength; white, green and blue all lean
+    // toward red, so the whole world reads drained and reddened.
     const Pixel red = picture.at(15, 0);
+    EXPECT_LT(red.r, 160);
+    EXPECT_GT(red.g, 20);
     EXPECT_GT(red.r, red.g);
-    EXPECT_GT(red.g, 40);
     const Pixel white = picture.at(255, 15);
-    EXPECT_EQ(white.b, 255);
-    EXPECT_LT(white.r, white.b);
+    EXPECT_EQ(white.r, 255);
+    EXPECT_GT(white.r, white.g);
+    EXPECT_GT(white.g, white.b);
+    const Pixel green = picture.at(0, 15);
+    EXPECT_LT(green.g, 160);
+    EXPECT_GT(green.r, green.b);
+    const Pixel blue = picture.at(240, 0);
+    EXPECT_LT(blue.b, 100);
+    EXPECT_GT(blue.r, blue.g);
 }
 
 // The atlas kind: shaped regions packed in rows, each read back with its

@@ -25,6 +25,11 @@
 #include "KivUI/Controls/Image.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Tasks/TaskSystem.h"
+#include "KivBase/DataMgr/FileRead.h"
+#include "KivRasterizer/Metal/MetalTextures.h"
+#include "KivVFS/FileSystem.h"
+#include "Testing/LogCapture.h"
+#include "Testing/ShippedData.h"
 #include "KivVFS/UrlText.h"
 #include "Testing/AtlasWriter.h"
 #include "Testing/CompositeFrame.h"
@@ -457,6 +462,53 @@ TEST_F(GameWorldViewTest, TheLevelsLookupTableBecomesTheDefaultLayer)
         view.clearColorLut();
         EXPECT_TRUE(view.worldNode().lookupTables().empty());
         EXPECT_EQ(view.mLutTexture.mpEntry, nullptr);
+    }
+    destroyView();
+    manager.reset();
+    manager.setLoader(nullptr);
+    Kiv::Base::gDeviceInfo.mRamBytes = savedRam;
+    Kiv::Base::TaskSystem::destroy();
+}
+
+// The respawn grading as the build shipped it goes in through the level's
+// path: one full-size cube of edge 16 under the default name, grading on,
+// and no warning on the way.
+TEST_F(GameWorldViewTest, TheShippedRespawnTableLoadsAsTheDefaultLayer)
+{
+    constexpr const char* kLut = "build://LUT_Respawn.tga";
+    ASSERT_TRUE(Kiv::Testing::mountShippedData());
+    const Kiv::DataMgr::FileBytes file = Kiv::DataMgr::readWholeHashedFile(kLut);
+    ASSERT_NE(file.mpAddress, nullptr);
+    const std::string bytes(static_cast<const char*>(file.mpAddress), size_t(file.mSize));
+    Kiv::VFS::freeBuffer(file.mpAddress);
+    Kiv::Testing::unmountShippedData();
+
+    ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
+    const uint64_t savedRam = Kiv::Base::gDeviceInfo.mRamBytes;
+    Kiv::Base::gDeviceInfo.mRamBytes = 1ull << 28;
+    R::ResourceManager& manager = *R::ResourceManager::getInstance();
+    manager.reset();
+    Kiv::Testing::TextureFileLoader loader;
+    manager.setLoader(&loader);
+    Kiv::Base::String packed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath(kLut, packed));
+    loader.mFiles[packed.c_str()] = bytes;
+    {
+        Kiv::Testing::LogCapture log;
+        G::GameWorldView& view = *mpView;
+        view.setColorLut(kLut, true);
+        frame();
+        ASSERT_EQ(view.worldNode().lookupTables().size(), 1u);
+        const C::GradedViewRTNode::LookupTable& table = view.worldNode().lookupTables()[0];
+        EXPECT_EQ(table.mId, G::GameWorldView::kDefaultLutName);
+        EXPECT_FLOAT_EQ(table.mWeight, 1.0f);
+        ASSERT_NE(table.mpTexture, nullptr);
+        EXPECT_EQ(table.mpTexture->mWidth, 256u);
+        EXPECT_EQ(table.mpTexture->mHeight, 16u);
+        EXPECT_TRUE(view.worldNode().isGradingEnabled());
+        for (const Kiv::Testing::LoggedMessage& message : log.messages())
+            EXPECT_LT(message.level, Kiv::Base::kLogWarning) << message.text;
+        view.clearColorLut();
     }
     destroyView();
     manager.reset();
