@@ -120,4 +120,16 @@ TEST_F(HudGoldenTest, ATaggedCaptionNamesItsSpeakerInColour)
     EXPECT_EQ(match("hud-caption"), "");
 }
 
+// The match-PIN banner: the menu atlas's price plate across the top centre
+// with the PIN filled into its headline text.
+TEST_F(HudGoldenTest, TheMatchPinBannerShowsThePin)
+{
+    ASSERT_NE(sansSet(72, InGameHUDVC::kPinFont), Kiv::Composite::kNoFontSet);
+    const std::string table = Kiv::Testing::stringsRecord("#83E49A4C", "Match PIN: [PIN]");
+    ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
+    InGameHUDVC& shown = hud(kTouch);
+    shown.showMatchPin("4821");
+    EXPECT_EQ(match("hud-pin"), "");
+}
+
 } // namespace
