@@ -61,6 +61,7 @@ public:
     }
     bool isShuttingDown() const override { return mbShuttingDown; }
     Kiv::Gameplay::GameWorldView* getWorldView() const override { return mpWorldView; }
+    void setPopupOpenedByView() override { mCalls.push_back("popupOpenedByView"); }
 
     std::vector<std::string> mCalls;
     std::vector<Opened> mOpened;

@@ -3,10 +3,12 @@
 #include "Client/App/BootConfig.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/HudButtonRules.h"
+#include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Helpers/InputMap.h"
 #include "Client/Models/Announcer.h"
 #include "Client/Models/HUDModel.h"
 #include "Client/Models/MultiPlayerModel.h"
+#include "Client/Views/Popups/InfoPopupMC.h"
 #include "Common/Actions/FlexHexActions.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Actions/NarrativeActions.h"
@@ -820,7 +822,20 @@ bool InGameHUDMC::isRemoteClient() { return SessionHelpers::isRemoteClient(); }
 
 bool InGameHUDMC::isFlexHexAvailable() { return Rules::playerZeroCarries(Rules::kFlexHex); }
 
-void InGameHUDMC::onInfoButtonPressed(Kiv::Composite::Event&) {}
+void InGameHUDMC::onInfoButtonPressed(Kiv::Composite::Event& event)
+{
+    if (InfoPopupMC::openCount() != 0)
+        return;
+    if (mpView)
+        mpView->setPopupOpenedByView();
+    // A mouse or touch press acts for the keyboard and touch; a focus click
+    // carries no device of its own and keeps the current controller.
+    if (InputMap* map = InputMap::get())
+        if (event.isType(Kiv::Composite::PointerEvent::sClassId) && event.mValue != Kiv::Composite::kPointerFocusClick)
+            map->setCurrentController(LocalPlayerSlots::kKeyboardAndTouch);
+    if (!presentScreenPopup<InfoPopupMC>(true, true, false))
+        KIV_LOG(Kiv::Base::kLogWarning, "InGameHUDMC: no popup manager; the information popup stays closed");
+}
 
 void InGameHUDMC::onCeremonyActive(bool active)
 {

@@ -67,6 +67,9 @@ public:
     virtual bool isShuttingDown() const = 0;
     // The world's view, or null before it exists.
     virtual Kiv::Gameplay::GameWorldView* getWorldView() const = 0;
+    // The next popup is the view's own: its presentation keeps the input
+    // context as it is.
+    virtual void setPopupOpenedByView() {}
 };
 
 } // namespace Kiv::Solvane

@@ -1,0 +1,127 @@
+// The popups the HUD's model controller opens from its buttons, on a real
+// popup manager: the information popup, once at a time, with the view told
+// the popup is its own and the pressing device made the current controller.
+#include "Client/Flows/InGame/InGameHUDMC.h"
+#include "Client/Helpers/InputMap.h"
+#include "Client/Views/Popups/InfoPopupMC.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Layout/LayoutNode.h"
+#include "KivComposite/Root/Library.h"
+#include "KivComposite/Root/Root.h"
+#include "KivComposite/Root/RootServices.h"
+#include "KivUI/Popups/PopupManager.h"
+#include "Testing/LogCapture.h"
+#include "Testing/RecordingInGameScreens.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+namespace C = Kiv::Composite;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+C::PointerEvent press(int32_t kind)
+{
+    return C::PointerEvent(C::EVENT, kind, true, false, false, nullptr, false, 10.0f, 10.0f, 0.0f, 0.0f, false,
+                           false);
+}
+
+class HudPopupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        C::initialize(nullptr);
+        Kiv::Base::Localization::init();
+        InputMap::create();
+        mpHost = new C::LayoutNode();
+        C::getRoot()->addChild(mpHost, true);
+        mpPopups = Kiv::UI::createPopupManager(mpHost);
+    }
+    void TearDown() override
+    {
+        if (Kiv::UI::PopupManager::get())
+            Kiv::UI::destroyPopupManager();
+        C::deleteNode(mpHost);
+        InputMap::destroy();
+        Kiv::Base::Localization::shutdown();
+        C::shutdown();
+    }
+    size_t viewFlags() const
+    {
+        return size_t(std::count(mScreens.mCalls.begin(), mScreens.mCalls.end(), std::string("popupOpenedByView")));
+    }
+
+    C::LayoutNode* mpHost = nullptr;
+    Kiv::UI::PopupManager* mpPopups = nullptr;
+    Kiv::Testing::RecordingInGameScreens mScreens;
+};
+
+TEST_F(HudPopupTest, TheInfoButtonOpensOneInformationPopup)
+{
+    struct Case {
+        const char* mName;
+        int32_t mPointerKind;
+        uint8_t mControllerAfter;
+    };
+    // A pointer press acts for the keyboard and touch; a focus click keeps
+    // the controller it found.
+    const Case cases[] = {
+        {"touch", C::kPointerTouch, LocalPlayerSlots::kKeyboardAndTouch},
+        {"mouse", C::kPointerMouse, LocalPlayerSlots::kKeyboardAndTouch},
+        {"focus click", C::kPointerFocusClick, 3},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.mName);
+        mScreens.mCalls.clear();
+        InputMap::get()->setCurrentController(3);
+        InGameHUDMC hud;
+        hud.setView(&mScreens);
+        C::PointerEvent first = press(row.mPointerKind);
+        hud.onInfoButtonPressed(first);
+        EXPECT_EQ(InfoPopupMC::openCount(), 1u);
+        EXPECT_EQ(mpPopups->popupCount(), 1u);
+        EXPECT_EQ(viewFlags(), 1u);
+        EXPECT_EQ(InputMap::get()->currentController(), row.mControllerAfter);
+
+        // While one is open a second press does nothing at all.
+        InputMap::get()->setCurrentController(5);
+        C::PointerEvent second = press(C::kPointerTouch);
+        hud.onInfoButtonPressed(second);
+        EXPECT_EQ(InfoPopupMC::openCount(), 1u);
+        EXPECT_EQ(mpPopups->popupCount(), 1u);
+        EXPECT_EQ(viewFlags(), 1u);
+        EXPECT_EQ(InputMap::get()->currentController(), 5u);
+
+        mpPopups->dismissPopup(mpPopups->topPopupObject()->contentNode());
+        for (int i = 0; i < 40; ++i)
+            C::update(kFrame);
+        EXPECT_EQ(mpPopups->popupCount(), 0u);
+        EXPECT_EQ(InfoPopupMC::openCount(), 0u);
+    }
+}
+
+TEST_F(HudPopupTest, WithoutAPopupManagerNothingOpens)
+{
+    Kiv::UI::destroyPopupManager();
+    InGameHUDMC hud;
+    hud.setView(&mScreens);
+    Kiv::Testing::LogCapture log;
+    C::PointerEvent event = press(C::kPointerTouch);
+    hud.onInfoButtonPressed(event);
+    EXPECT_EQ(InfoPopupMC::openCount(), 0u);
+    bool warned = false;
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        warned |= message.text.find("information popup") != std::string::npos;
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(mScreens.mCalls, (std::vector<std::string>{"popupOpenedByView"}));
+}
+
+} // namespace
+} // namespace Kiv::Solvane
