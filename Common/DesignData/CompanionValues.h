@@ -45,6 +45,8 @@ constexpr const char* kChapterCompletion = "ChapterCompletion";
 constexpr const char* kDebugRoomVars = "DebugRoomVars";
 // A lost story run starts its chapter again instead of going home.
 constexpr const char* kReturnToSameChapterOnDefeat = "ReturnToSameChapterOnDefeat";
+// The host is never asked to choose between story and challenge.
+constexpr const char* kSuppressModeSelection = "SuppressModeSelection";
 } // namespace GameModeCompanion
 
 class CompanionValues {

@@ -8,7 +8,12 @@
 #include "Client/Models/Announcer.h"
 #include "Client/Models/HUDModel.h"
 #include "Client/Models/MultiPlayerModel.h"
+#include "Client/Views/ModeSelect/ModeSelectMC.h"
 #include "Client/Views/Popups/InfoPopupMC.h"
+#include "Client/Models/DifficultyModel.h"
+#include "Common/DesignData/CompanionValues.h"
+#include "Common/Models/GameModeDefinition.h"
+#include "KivUI/Popups/PopupManager.h"
 #include "Common/Actions/FlexHexActions.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Actions/NarrativeActions.h"
@@ -447,7 +452,28 @@ void InGameHUDMC::onNarrativeDialogClose()
     hide(kNarrativeElement);
 }
 
-void InGameHUDMC::refreshAndPrompt() { mpViewController->refreshElementVisibility(); }
+void InGameHUDMC::refreshAndPrompt()
+{
+    mpViewController->refreshElementVisibility();
+    runModeSelectPrompt();
+}
+
+bool InGameHUDMC::runModeSelectPrompt()
+{
+    if (mAuthority != kAuthorityLocal)
+        return false;
+    const Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
+    if (!popups || popups->isShowing(screenTypeId<ModeSelectMC>()))
+        return false;
+    const GameModeDefinition* mode = GameModeHelpers::currentModeOrNull();
+    if (!mode || mode->companionFlag(GameModeCompanion::kSuppressModeSelection))
+        return false;
+    DifficultyQuery chosen;
+    DifficultyModel::query(chosen);
+    if (chosen.mbModeChosen)
+        return false;
+    return presentScreenPopup<ModeSelectMC>(true, true, false) != nullptr;
+}
 
 void InGameHUDMC::onScreenClosed()
 {
@@ -487,6 +513,8 @@ void InGameHUDMC::onCloseHUDElement(uint32_t element, CActor* actor)
 void InGameHUDMC::onLocalPlayerEntered()
 {
     decideAuthority();
+    if (runModeSelectPrompt())
+        return;
     refreshPinBanner();
     runNotificationPrompt();
 }

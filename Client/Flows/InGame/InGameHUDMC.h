@@ -103,6 +103,9 @@ public:
     void onPhoneCallStarted();
     void onCloseHUDElement(uint32_t element, CActor* actor);
     void onHudModelChanged();
+    // The story or challenge choice of the host, once per run; true when
+    // its popup showed.
+    bool runModeSelectPrompt();
     // The notification prompt's gate and its popup; true when it showed.
     bool runNotificationPrompt();
     // The answer of the prompt's first button.

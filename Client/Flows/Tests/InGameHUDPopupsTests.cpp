@@ -1,9 +1,16 @@
-// The popups the HUD's model controller opens from its buttons, on a real
-// popup manager: the information popup, once at a time, with the view told
-// the popup is its own and the pressing device made the current controller.
+// The popups the HUD's model controller opens, on a real popup manager: the
+// information popup, once at a time, with the view told the popup is its
+// own and the pressing device made the current controller; and the host's
+// story or challenge choice.
 #include "Client/Flows/InGame/InGameHUDMC.h"
 #include "Client/Helpers/InputMap.h"
+#include "Client/Flows/InGame/ScreenEntries.h"
+#include "Client/Models/DifficultyModel.h"
+#include "Client/Views/ModeSelect/ModeSelectMC.h"
 #include "Client/Views/Popups/InfoPopupMC.h"
+#include "Common/DesignData/CompanionValues.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Tests/ContentWorld.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Layout/LayoutNode.h"
@@ -121,6 +128,69 @@ TEST_F(HudPopupTest, WithoutAPopupManagerNothingOpens)
         warned |= message.text.find("information popup") != std::string::npos;
     EXPECT_TRUE(warned);
     EXPECT_EQ(mScreens.mCalls, (std::vector<std::string>{"popupOpenedByView"}));
+}
+
+// The host's mode choice shows once, for a host of a mode that asks for it
+// while no mode is chosen; a shown prompt ends the local player's entry.
+TEST_F(HudPopupTest, TheModeSelectPromptShowsOnlyForAHostStillToChoose)
+{
+    struct Case {
+        const char* mName;
+        bool mbHost;
+        bool mbMode;
+        bool mbSuppressed;
+        int32_t mChosen;
+        bool mbShown;
+    };
+    const Case cases[] = {
+        {"to choose", true, true, false, 0, true},
+        {"an online client", false, true, false, 0, false},
+        {"no mode", true, false, false, 0, false},
+        {"suppressed by the mode", true, true, true, 0, false},
+        {"story chosen", true, true, false, 1, false},
+        {"challenge chosen", true, true, false, 2, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.mName);
+        Testing::ContentWorld world;
+        world.mbAuthority = row.mbHost;
+        ASSERT_NE(world.addSession(), nullptr);
+        if (row.mbMode) {
+            ASSERT_NE(world.addMode(), nullptr);
+        }
+        world.setModeFlag(GameModeCompanion::kSuppressModeSelection, row.mbSuppressed);
+        DifficultyModel::create();
+        DifficultyModel::get()->setChosenMode(row.mChosen);
+        {
+            InGameHUDMC hud;
+            hud.setView(&mScreens);
+            ASSERT_EQ(GameModeHelpers::currentModeOrNull() != nullptr, row.mbMode);
+            hud.onLocalPlayerEntered();
+            EXPECT_EQ(hud.getAuthority(), row.mbHost ? InGameHUDMC::kAuthorityLocal : InGameHUDMC::kAuthorityRemote);
+            EXPECT_EQ(mpPopups->isShowing(screenTypeId<ModeSelectMC>()), row.mbShown);
+            EXPECT_EQ(mpPopups->popupCount(), row.mbShown ? 1u : 0u);
+            // Never a second one over the first.
+            EXPECT_FALSE(hud.runModeSelectPrompt());
+            EXPECT_EQ(mpPopups->popupCount(), row.mbShown ? 1u : 0u);
+        }
+        if (Kiv::UI::Popup* popup = mpPopups->topPopupObject())
+            mpPopups->dismissPopup(popup->contentNode());
+        for (int i = 0; i < 40; ++i)
+            C::update(kFrame);
+        EXPECT_EQ(mpPopups->popupCount(), 0u);
+        DifficultyModel::destroy();
+        world.setModeFlag(GameModeCompanion::kSuppressModeSelection, false);
+    }
+}
+
+TEST_F(HudPopupTest, NoModeSelectPromptWithoutASessionOrAMode)
+{
+    // Without a world there is no session: the authority stays undecided.
+    InGameHUDMC hud;
+    hud.onLocalPlayerEntered();
+    EXPECT_EQ(hud.getAuthority(), InGameHUDMC::kAuthorityUnknown);
+    EXPECT_FALSE(hud.runModeSelectPrompt());
+    EXPECT_EQ(mpPopups->popupCount(), 0u);
 }
 
 } // namespace

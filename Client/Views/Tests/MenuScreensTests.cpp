@@ -103,7 +103,8 @@ TEST(InfoPopup, CountsTheOpenInstances)
     }
     EXPECT_EQ(InfoPopupMC::openCount(), before);
     ModeSelectMC modes;
-    EXPECT_EQ(modes.viewController(), nullptr);
+    ASSERT_NE(modes.viewController(), nullptr);
+    EXPECT_EQ(modes.viewController()->layoutPath(), ModeSelectMC::kLayoutPath);
 }
 
 struct Heard {
