@@ -84,6 +84,7 @@ public:
     void onWorldViewTargetChanged();
     void onGameShutdown();
     bool isShuttingDown() const override { return mbLeaving; }
+    void setPopupOpenedByView() override { mbPopupOpenedByView = true; }
 
     void fadeIn(float seconds);
     void fadeOut(float seconds);
