@@ -1,39 +1,16 @@
 #pragma once
-// The end of an arena run, in the form the flows need: start shows it, and its close tells
-// the close callback. A back press on it is swallowed. Its calls are
-// recorded. Frame thread only.
-#include "KivComposite/Scheduler/Callable.h"
-#include "KivUIML/Elements/ScreenModelController.h"
+// The end of an arena run.
+#include "Client/Views/Screens/EndScreenMC.h"
 
 #include <cstdint>
 
 namespace Kiv::Solvane {
 
-class ArenaModeEndRunMC : public Kiv::UI::ScreenModelController {
+class ArenaModeEndRunMC : public EndScreenMC {
 public:
     static constexpr uint32_t kColour = 0xff8a2a2au;
 
-    ArenaModeEndRunMC();
-    ~ArenaModeEndRunMC() override = default;
-
-    void start() { ++mStartCalls; }
-    // Called with this controller when the screen closes.
-    void setCloseCallback(const Kiv::Composite::Callable& callback) { mCloseCallback = callback; }
-    void close() { mCloseCallback.invoke(this); }
-    // The screen keeps the player until it closes itself.
-    bool handleBack()
-    {
-        ++mBackCalls;
-        return true;
-    }
-
-    uint32_t startCalls() const { return mStartCalls; }
-    uint32_t backCalls() const { return mBackCalls; }
-
-private:
-    Kiv::Composite::Callable mCloseCallback;
-    uint32_t mStartCalls = 0;
-    uint32_t mBackCalls = 0;
+    ArenaModeEndRunMC() : EndScreenMC(kColour) {}
 };
 
 } // namespace Kiv::Solvane
