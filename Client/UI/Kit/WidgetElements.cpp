@@ -162,8 +162,10 @@ constexpr BarMember<WString> kSecondTextMembers[] = {
 };
 
 // The set accessor of one member: the value as it is when of the member's
-// kind, else converted; pushed to the member's target.
-template <class T, const BarMember<T>& Member>
+// kind, else converted; pushed to the member's target. The member is named
+// by its table and index (a reference to an array element is not a template
+// argument every compiler takes).
+template <class T, const auto& Table, size_t Index>
 bool setBarMember(UI::BaseElement*, C::LayoutItem* item, const Kiv::RTTI::ITypeInfo* valueType, const void* value,
                   uint32_t converterKey)
 {
@@ -176,7 +178,8 @@ bool setBarMember(UI::BaseElement*, C::LayoutItem* item, const Kiv::RTTI::ITypeI
         local = *static_cast<const T*>(value);
     else if (!UI::assignPropertyValue(valueType, value, memberType, &local, converterKey))
         return false;
-    pushValue(bar, Member.mpPrompt, Member.mpValue, local);
+    const BarMember<T>& member = Table[Index];
+    pushValue(bar, member.mpPrompt, member.mpValue, local);
     return true;
 }
 
@@ -186,7 +189,7 @@ void declareTable(Kiv::RTTI::TypeDescriptor* descriptor, std::index_sequence<I..
     (
         [&] {
             constexpr const BarMember<T>& member = Table[I];
-            UI::registerMemberAccessor(descriptor, member.mpName, &setBarMember<T, Table[I]>);
+            UI::registerMemberAccessor(descriptor, member.mpName, &setBarMember<T, Table, I>);
             UI::addMember<UI::UIMLProperty<T>>(descriptor, UI::elementMemberOffset(member.mpMember), member.mpName);
         }(),
         ...);
