@@ -3,22 +3,12 @@
 // fonts, at about the phone's ratio of design points to pixels, against one
 // golden (byte for byte, whatever the number of rasteriser threads); the
 // store view's layout with the parts its view controller fills.
-#include "Client/UI/GameMarkupTypes.h"
 #include "Client/Views/OutOfGame/OutOfGameVC.h"
 #include "Client/Views/Store/BaseStoreVCV2.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/Tasks/TaskSystem.h"
-#include "KivComposite/Text/FontManager.h"
-#include "KivComposite/Text/GlyphAtlas.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/PushButton.h"
-#include "KivUIML/Core/UIMLDocumentManager.h"
-#include "KivUIML/Registration/CoreRegistration.h"
-#include "KivVFS/FileSystem.h"
-#include "Testing/RenderHarness.h"
-#include "Testing/SourceTree.h"
-#include "Testing/UiHarness.h"
-#include "Testing/UiScenes.h"
+#include "Testing/ShippedMarkupStage.h"
 
 #include <gtest/gtest.h>
 
@@ -29,33 +19,14 @@ namespace {
 namespace C = Kiv::Composite;
 namespace S = Kiv::Solvane;
 
-constexpr float kWidth = 512.0f;
-constexpr float kHeight = 256.0f;
+constexpr float kWidth = float(Kiv::Testing::ShippedMarkupStage::kWidth);
+constexpr float kHeight = float(Kiv::Testing::ShippedMarkupStage::kHeight);
 // Design points per pixel, near the phone's 2627 x 1214 canvas on 844 x 390.
 constexpr float kScale = 0.3125f;
 
 class ShippedLayoutTest : public ::testing::Test {
 protected:
-    // The build's data under "build" before the theme's assets look for a
-    // file system, so they keep to it.
-    void SetUp() override
-    {
-        Kiv::VFS::createFileSystem(false);
-        C::createFontManager();
-        ASSERT_TRUE(Kiv::VFS::mount("build", Kiv::Testing::buildPath("Data").c_str(), false));
-        ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
-        mpHarness = std::make_unique<Kiv::Testing::UiHarness>(uint32_t(kWidth), uint32_t(kHeight), true);
-        ASSERT_TRUE(mpHarness->ok());
-        mpAssets = std::make_unique<Kiv::Testing::UiThemeAssets>(*mpHarness);
-        ASSERT_TRUE(mpAssets->ok());
-        const uint32_t theme = mpAssets->registerTheme();
-        ASSERT_NE(theme, 0u);
-        Kiv::UI::registerUIMLCoreTypes();
-        S::registerGameMarkupTypes();
-        Kiv::UI::UIMLDocumentManager* manager = Kiv::UI::UIMLDocumentManager::create();
-        ASSERT_NE(manager, nullptr);
-        manager->setTheme(theme);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(mStage.setUp()); }
     void TearDown() override
     {
         if (mpView) {
@@ -64,20 +35,12 @@ protected:
         }
         mpView.reset();
         mpStore.reset();
-        if (Kiv::UI::UIMLDocumentManager::get())
-            Kiv::UI::UIMLDocumentManager::destroy();
-        mpAssets.reset();
-        mpHarness.reset();
-        Kiv::Base::TaskSystem::destroy();
-        C::GlyphAtlas::destroy();
-        C::destroyFontManager();
-        Kiv::VFS::destroyFileSystem();
+        mStage.tearDown();
     }
 
     static void onPlay(void* self) { ++*static_cast<int*>(self); }
 
-    std::unique_ptr<Kiv::Testing::UiHarness> mpHarness;
-    std::unique_ptr<Kiv::Testing::UiThemeAssets> mpAssets;
+    Kiv::Testing::ShippedMarkupStage mStage;
     std::unique_ptr<S::OutOfGameVC> mpView;
     std::unique_ptr<S::BaseStoreVCV2> mpStore;
     int mPlays = 0;
@@ -94,12 +57,12 @@ TEST_F(ShippedLayoutTest, TheMenuShowsItsTitleAndPlay)
     view->setScale({kScale, kScale});
     // A content page is placed by its centre.
     view->setPosition({kWidth / 2.0f, kHeight / 2.0f});
-    mpHarness->add(*view);
-    mpHarness->step(2, 60.0f);
+    mStage.harness().add(*view);
+    mStage.harness().step(2, 60.0f);
     // A click on the button reaches the play handler.
     EXPECT_TRUE(mpView->clickPlay());
     EXPECT_EQ(mPlays, 1);
-    const Kiv::Testing::RgbaImage image = mpHarness->snapshot();
+    const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
     ASSERT_FALSE(image.rgba.empty());
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/out-of-game", true), "");
 }

@@ -3,22 +3,12 @@
 // into the store layout the game ships, drawn on the device with the
 // theme's fonts and compared with one golden byte for byte, whatever the
 // number of rasteriser threads.
-#include "Client/UI/GameMarkupTypes.h"
 #include "Client/Views/Store/RewardsMC.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/Tasks/TaskSystem.h"
 #include "KivComposite/Scheduler/Scheduler.h"
-#include "KivComposite/Text/FontManager.h"
-#include "KivComposite/Text/GlyphAtlas.h"
 #include "KivUI/Controls/Label.h"
-#include "KivUIML/Core/UIMLDocumentManager.h"
-#include "KivUIML/Registration/CoreRegistration.h"
-#include "KivVFS/FileSystem.h"
-#include "Testing/RenderHarness.h"
-#include "Testing/SourceTree.h"
+#include "Testing/ShippedMarkupStage.h"
 #include "Testing/StoreWorld.h"
-#include "Testing/UiHarness.h"
-#include "Testing/UiScenes.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +19,8 @@ namespace {
 namespace C = Kiv::Composite;
 namespace S = Kiv::Solvane;
 
-constexpr float kWidth = 512.0f;
-constexpr float kHeight = 256.0f;
+constexpr float kWidth = float(Kiv::Testing::ShippedMarkupStage::kWidth);
+constexpr float kHeight = float(Kiv::Testing::ShippedMarkupStage::kHeight);
 // Design points per pixel, near the phone's canvas.
 constexpr float kScale = 0.3125f;
 
@@ -41,21 +31,7 @@ protected:
         C::Scheduler::create();
         mpWorld = std::make_unique<S::Testing::StoreWorld>();
         ASSERT_TRUE(mpWorld->ready());
-        Kiv::VFS::createFileSystem(false);
-        C::createFontManager();
-        ASSERT_TRUE(Kiv::VFS::mount("build", Kiv::Testing::buildPath("Data").c_str(), false));
-        ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
-        mpHarness = std::make_unique<Kiv::Testing::UiHarness>(uint32_t(kWidth), uint32_t(kHeight), true);
-        ASSERT_TRUE(mpHarness->ok());
-        mpAssets = std::make_unique<Kiv::Testing::UiThemeAssets>(*mpHarness);
-        ASSERT_TRUE(mpAssets->ok());
-        const uint32_t theme = mpAssets->registerTheme();
-        ASSERT_NE(theme, 0u);
-        Kiv::UI::registerUIMLCoreTypes();
-        S::registerGameMarkupTypes();
-        Kiv::UI::UIMLDocumentManager* manager = Kiv::UI::UIMLDocumentManager::create();
-        ASSERT_NE(manager, nullptr);
-        manager->setTheme(theme);
+        ASSERT_NO_FATAL_FAILURE(mStage.setUp());
     }
     void TearDown() override
     {
@@ -64,21 +40,13 @@ protected:
             mpRewards->view()->setLayout(nullptr);
         }
         mpRewards.reset();
-        if (Kiv::UI::UIMLDocumentManager::get())
-            Kiv::UI::UIMLDocumentManager::destroy();
-        mpAssets.reset();
-        mpHarness.reset();
-        Kiv::Base::TaskSystem::destroy();
-        C::GlyphAtlas::destroy();
-        C::destroyFontManager();
-        Kiv::VFS::destroyFileSystem();
+        mStage.tearDown();
         mpWorld.reset();
         C::Scheduler::destroy();
     }
 
     std::unique_ptr<S::Testing::StoreWorld> mpWorld;
-    std::unique_ptr<Kiv::Testing::UiHarness> mpHarness;
-    std::unique_ptr<Kiv::Testing::UiThemeAssets> mpAssets;
+    Kiv::Testing::ShippedMarkupStage mStage;
     std::unique_ptr<S::RewardsMC> mpRewards;
 };
 
@@ -122,8 +90,8 @@ TEST_F(StoreGoldenTest, TheRewardsScreenShowsThreeItemsTheLastLocked)
     node->setSize(kWidth / kScale, kHeight / kScale);
     node->setScale({kScale, kScale});
     node->setPosition({kWidth / 2.0f, kHeight / 2.0f});
-    mpHarness->add(*node);
-    mpHarness->step(2, 60.0f);
+    mStage.harness().add(*node);
+    mStage.harness().step(2, 60.0f);
 
     for (const char* row : {"Item0", "Item1", "Item2"})
         EXPECT_TRUE(shown(view, row)) << row;
@@ -138,7 +106,7 @@ TEST_F(StoreGoldenTest, TheRewardsScreenShowsThreeItemsTheLastLocked)
     EXPECT_FALSE(shown(view, "RerollWidget"));
     EXPECT_EQ(labelOf(view, "HeaderTitle")->getText(), Kiv::Base::WString("Store"));
 
-    const Kiv::Testing::RgbaImage image = mpHarness->snapshot();
+    const Kiv::Testing::RgbaImage image = mStage.harness().snapshot();
     ASSERT_FALSE(image.rgba.empty());
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/store-rewards", true), "");
 }
