@@ -378,6 +378,9 @@ bool InGameCoordinator::setUpSession()
         session->setFirstStart(mbFreshState);
     }
     subscribeGameEvents();
+    const std::string& setUpMode = mbOnline ? mOnlineModeName : mLocalModeName;
+    traceLine("in-game match set up %s%s%s", mbOnline ? "online" : "local", setUpMode.empty() ? "" : " in ",
+              setUpMode.c_str());
     return true;
 }
 
@@ -503,6 +506,7 @@ void InGameCoordinator::endFlow(bool interrupted, bool signedInElsewhere)
 {
     if (isFinished())
         return;
+    traceLine("in-game flow finished interrupted %d", interrupted ? 1 : 0);
     finish();
     InGameResult result{this, interrupted, signedInElsewhere || mbSignedInElsewhere};
     report(mFinished, &result);
@@ -566,6 +570,7 @@ void InGameCoordinator::showKickPopup(uint32_t body)
         if (mpKickPopup)
             mpKickPopup->setId(hashFnv1a(kKickedPopupId));
     }
+    traceLine("in-game popup %s %s", kKickedPopupId, mpKickPopup ? "shown" : "not shown");
     if (MultiPlayerModel* model = MultiPlayerModel::get())
         model->clearMatchPin();
     mbKicked = true;
@@ -582,6 +587,7 @@ void InGameCoordinator::showDisconnectedPopup()
                                              button, button, Kiv::UI::PopupCallback());
     if (mpDisconnectedPopup)
         mpDisconnectedPopup->setId(hashFnv1a(kDisconnectedPopupId));
+    traceLine("in-game popup %s %s", kDisconnectedPopupId, mpDisconnectedPopup ? "shown" : "not shown");
 }
 
 void InGameCoordinator::dismissOwnPopups()
@@ -651,6 +657,7 @@ void InGameCoordinator::onIgnored(void*) {}
 void InGameCoordinator::onMatchStateInProgress(void* self)
 {
     KIV_LOG(B::kLogInfo, "InGameCoordinator::onMatchStateInProgress");
+    traceLine("in-game match in progress");
     auto* flow = static_cast<InGameCoordinator*>(self);
     if (C::Scheduler::exists())
         C::Scheduler::cancel(C::Callable::fromFunction(&onConnectTimeoutCall, flow));
