@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Runs the headless host on the data the build packed and compares what its
 # display shows after a second with Testing/Golden/solvane/first-level.png:
-# the first level's floor, the hero standing on it in its idle pose, seen by
-# the play camera through the level's vignette. The host starts on the
-# menu, so the run taps its "Play" button at once, as a player would, and
-# the level is what frame 60 shows. The host runs unpaced, so
-# its refreshes, and the game's clock, step 1/60 s each: two runs draw the
-# same frames byte for byte. It draws through the software Vulkan driver,
-# once with one and once with sixteen of its threads; both runs must write
-# the same PNG files, and frame 60 must match the golden pixel for pixel.
+# the host plays its first run at once in the in-game view, so frame 60
+# shows the first level drawn by the deferred pipeline, with the sun's
+# shadows and the ambient occlusion, the hero standing on it in its idle
+# pose with its plaque, seen by the play camera through the level's
+# vignette, and the HUD over it. A second case turns the shadows, the
+# ambient occlusion and the reflections off in its user settings and
+# compares with first-level-plain.png. The host runs unpaced, so its
+# refreshes, and the game's clock, step 1/60 s each: two runs draw the same
+# frames byte for byte. It draws through the software Vulkan driver, once
+# with one and once with sixteen of its threads; both runs must write the
+# same PNG files, and frame 60 must match the golden pixel for pixel. Each
+# run names the deferred pipeline (kind 1) and the live shadow views, and
+# logs no Error.
 # Usage: solvane_first_frame.sh SOLVANE IMAGEGOLDEN WORK_FOLDER
 # HOME and the XDG folders should point into the build folder (CTest does).
 set -u
@@ -20,38 +25,59 @@ mkdir -p "$work"
 . "$(dirname "$0")/solvane_startup_helpers.sh"
 
 frames="1 30 60"
-# The centre of the menu's "Play" button in the view's points, tapped once
-# the menu has been laid out.
-events="$work/events.txt"
-printf 'frame 2: touch began 1 422 226\nframe 3: touch ended 1 422 226 1\n' >"$events"
-for threads in 1 16; do
-  scenario="first frame, $threads rasteriser threads"
-  mkdir -p "$work/$threads"
-  LP_NUM_THREADS=$threads "$solvane" --frames 60 --fps 0 --set scale=1 --set native_scale=1 \
-    --events "$events" --trace "$work/$threads.trace" \
-    --set metal_capture_frames=1,30,60 --set metal_capture_dir="$work/$threads" >"$work/$threads.out" 2>&1
-  rc=$?
-  [ "$rc" -eq 0 ] || fail "exit code $rc"
-  grep -q '^coordinator flow 3 in-game$' "$work/$threads.trace" || fail "the tap on \"Play\" started no run"
-  while IFS= read -r line; do
-    fail "logged: $line"
-  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$work/$threads.out")
-  frame="$work/$threads/frame-000060.png"
-  if [ ! -f "$frame" ]; then
-    fail "the display wrote no frame 60"
-  elif ! "$imagegolden" "$frame" solvane/first-level; then
-    fail "frame 60 differs from the golden"
-  fi
+# The user settings of the plain case: those a first run writes, with the
+# three graphics settings turned off in the player's section.
+plain="$work/plain.ini"
+: >"$plain"
+"$solvane" --frames 2 --fps 0 --userdata "$plain" >"$work/plain.out" 2>&1
+sed -i -e 's/^graphics_shadowing=.*/graphics_shadowing=0/' -e 's/^graphics_ssao=.*/graphics_ssao=0/' \
+  -e 's/^graphics_ssreflections=.*/graphics_ssreflections=0/' "$plain"
+scenario="plain user settings"
+[ "$(grep -c -x -e 'graphics_shadowing=0' -e 'graphics_ssao=0' -e 'graphics_ssreflections=0' "$plain")" -eq 3 ] \
+  || fail "the first run wrote no graphics settings to turn off"
+for look in full plain; do
+  golden=solvane/first-level
+  [ "$look" = plain ] && golden=solvane/first-level-plain
+  for threads in 1 16; do
+    scenario="first frame, $look, $threads rasteriser threads"
+    run_dir="$work/$look/$threads"
+    mkdir -p "$run_dir"
+    user="$run_dir/User.ini"
+    if [ "$look" = plain ]; then cp "$plain" "$user"; else : >"$user"; fi
+    LP_NUM_THREADS=$threads "$solvane" --frames 60 --fps 0 --set scale=1 --set native_scale=1 --userdata "$user" \
+      --trace "$run_dir/run.trace" \
+      --set metal_capture_frames=1,30,60 --set metal_capture_dir="$run_dir" >"$run_dir/run.out" 2>&1
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "exit code $rc"
+    grep -q '^coordinator flow 3 in-game$' "$run_dir/run.trace" || fail "the host started no run"
+    grep -q '^in-game view pipeline kind 1$' "$run_dir/run.trace" || fail "the in-game view runs no deferred pipeline"
+    grep -q '^shadow views started live$' "$run_dir/run.trace" || fail "no live shadow views"
+    while IFS= read -r line; do
+      fail "logged: $line"
+    done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$run_dir/run.out")
+    frame="$run_dir/frame-000060.png"
+    if [ ! -f "$frame" ]; then
+      fail "the display wrote no frame 60"
+    elif ! "$imagegolden" "$frame" "$golden"; then
+      fail "frame 60 differs from the golden"
+    fi
+  done
+
+  scenario="unpaced runs repeat, $look"
+  for n in $frames; do
+    name=$(printf 'frame-%06d.png' "$n")
+    if [ ! -f "$work/$look/1/$name" ] || [ ! -f "$work/$look/16/$name" ]; then
+      fail "$name is missing"
+    elif ! cmp -s "$work/$look/1/$name" "$work/$look/16/$name"; then
+      fail "the two runs wrote different files $name"
+    fi
+  done
 done
 
-scenario="unpaced runs repeat"
-for n in $frames; do
-  name=$(printf 'frame-%06d.png' "$n")
-  if [ ! -f "$work/1/$name" ] || [ ! -f "$work/16/$name" ]; then
-    fail "$name is missing"
-  elif ! cmp -s "$work/1/$name" "$work/16/$name"; then
-    fail "the two runs wrote different files $name"
-  fi
-done
+scenario="the plain look differs"
+if [ -f "$work/full/1/frame-000060.png" ] && [ -f "$work/plain/1/frame-000060.png" ]; then
+  cmp -s "$work/full/1/frame-000060.png" "$work/plain/1/frame-000060.png" \
+    && fail "turning shadows, ambient occlusion and reflections off changed nothing"
+fi
 
 finish first-frame

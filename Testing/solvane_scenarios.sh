@@ -572,7 +572,7 @@ else
     client_port=$(port_of proxy "proxy:")
   fi
   start_bg first "$solvane" --connect "127.0.0.1:$client_port" --frames 600 --fps 60 \
-    --player-uuid "$first_uuid" --player-name Zelbrandt
+    --player-uuid "$first_uuid" --player-name Zelbrandt --trace "$work/first.trace"
   wait_for "grep -q '^net: joined' '$work/first.out'" || fail "the first client did not join"
   start_bg second "$solvane" --connect "127.0.0.1:$port" --frames 0 --fps 60
   wait_for "grep -q '^net: peer-joined uuid=$first_uuid$' '$work/second.out'" ||
@@ -590,6 +590,8 @@ else
   wait "$first_pid"
   [ $? -eq 0 ] || fail "the first client's exit code"
   status_of first >"$work/first.status"
+  # The match runs in the client's in-game flow, set up online.
+  expect_order "$work/first.trace" "coordinator flow 3 in-game" "in-game match set up online"
   expect_order "$work/first.status" 'net: joined name="Zelbrandt" revision=[0-9]* peer=[0-9]*' "net: world-sync"
   # Without --player-name the player is "Player"; a client that stops
   # reports its own leave by name.
@@ -700,20 +702,29 @@ if [ -z "$port" ] || [ -z "$port2" ]; then
   fail "no free port"
 else
   # One client gives up, the other is joined by a server that comes later.
-  start_bg lonely "$solvane" --connect "127.0.0.1:$port" --frames 1500 --fps 60
-  start_bg patient "$solvane" --connect "127.0.0.1:$port2" --frames 0 --fps 60
+  start_bg lonely "$solvane" --connect "127.0.0.1:$port" --frames 1500 --fps 60 --trace "$work/lonely.trace"
+  start_bg patient "$solvane" --connect "127.0.0.1:$port2" --frames 0 --fps 60 --trace "$work/patient.trace"
   wait_for "grep -q '^net: connect-failed count=2$' '$work/patient.out'" || fail "the patient client did not retry"
   start_bg later "$solvane" --server "$port2" --fps 60
   wait_for "grep -q '^net: joined' '$work/patient.out'" || fail "the server started later was not joined"
   kill -9 "$later_pid" 2>/dev/null
   wait "$later_pid" 2>/dev/null
   wait_for "grep -q '^net: disconnected' '$work/patient.out'" || fail "no disconnected after the server died"
-  stop_bg "$patient_pid"
+  # The lost match ends silently; the flow sets it up again, whose connects
+  # fail until the client gives up: the disconnected popup, then the
+  # give-up line and exit 1.
+  wait_for "grep -q '^in-game popup Popup_Player_Disconnected shown$' '$work/patient.trace'" ||
+    wait_for "grep -q '^in-game popup Popup_Player_Disconnected shown$' '$work/patient.trace'" ||
+    fail "no disconnected popup after the server died"
+  wait "$patient_pid"
+  rc=$?
+  [ "$rc" -eq 1 ] || fail "a client whose server died: exit code $rc, not 1"
   status_of patient >"$work/patient.status"
-  expect_no_line "$work/patient.status" "net: match-disconnect-timeout"
   expect_order "$work/patient.status" 'net: left name="Player" peer=[0-9]*' "net: disconnected"
-  # Nothing after the session ended: no reconnect.
-  tail -n 1 "$work/patient.status" | grep -q -x "net: disconnected" || fail "a reconnect after the session ended"
+  expect_order "$work/patient.status" "net: disconnected" "net: match-disconnect-timeout"
+  expect_order "$work/patient.trace" "in-game match set up online" "in-game match in progress"
+  [ "$(count_lines "$work/patient.trace" 'in-game match set up online')" -ge 2 ] ||
+    fail "the lost match was not set up again"
 
   # Six failed connects, 2 s apart: the client gives up and the run fails.
   wait_for "grep -q '^net: match-disconnect-timeout' '$work/lonely.out'" ||
@@ -730,6 +741,9 @@ else
   [ "$(count_lines "$work/lonely.status" 'net: match-disconnect-timeout')" -eq 1 ] ||
     fail "more than one match-disconnect-timeout"
   expect_no_line "$work/lonely.out" "net: refused during join: .*"
+  # The client entered its in-game flow before it gave up.
+  expect_line "$work/lonely.trace" "coordinator flow 3 in-game"
+  expect_line "$work/lonely.trace" "in-game match set up online"
 fi
 
 # --- A server serves until it is told to stop; --frames bounds it.

@@ -302,36 +302,44 @@ if [ -x "$work/Data/solvane" ]; then
 fi
 
 scenario="the menu"
-# Without a backend address the host starts on the menus: the menu view
-# with its music, and a tap on "Play" asks for a solo run that starts one
-# posted pass later in the in-game flow. The frame before the tap matches
-# its golden, drawn with one and with sixteen rasteriser threads.
+# With [Debug] start_in_menu=1 and without a backend address the host
+# starts on the menus: the menu view with its music, and a tap on "Play"
+# asks for a solo run that starts one posted pass later in the in-game
+# flow, the same local match a plain run plays at once. The frame before
+# the tap matches its golden, drawn with one and with sixteen rasteriser
+# threads.
 if [ -x "$work/Data/solvane" ]; then
   menu="$work/menu"
   mkdir -p "$menu"
+  printf '[Debug]\nstart_in_menu=1\n' >"$menu/Startup.ini"
   # The centre of the "Play" button in the view's points.
   printf 'frame 20: touch began 1 422 226\nframe 21: touch ended 1 422 226 1\n' >"$menu/events.txt"
   for threads in 1 16; do
     run_dir="$menu/$threads"
     mkdir -p "$run_dir"
     : >"$run_dir/User.ini"
-    LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 40 --fps 0 --userdata "$run_dir/User.ini" \
-      --events "$menu/events.txt" --set scale=1 --set native_scale=1 \
+    LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 120 --fps 0 --config "$menu/Startup.ini" \
+      --userdata "$run_dir/User.ini" --events "$menu/events.txt" --set scale=1 --set native_scale=1 \
       --set metal_capture_frames=10 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
       >"$run_dir/run.out" 2>&1 || fail "$threads threads: exit code $?"
     t="$run_dir/run.trace"
     grep -q -F '[UIML] ERROR' "$run_dir/run.out" && fail "$threads threads: a markup error was logged"
     grep -q 'LeakSanitizer' "$run_dir/run.out" && fail "$threads threads: a leak was reported"
     expect_line "$t" "coordinator flow 2 out-of-game"
+    expect_line "$t" "local session waits for the menu"
     expect_line "$t" "music track_menu_main_full volume -1"
-    # The request at the tap, then the solo start, then the in-game flow.
+    # The request at the tap, then the solo start, then the in-game flow,
+    # which plays the local match to its spawn.
     awk '
       /^input frame 21 / { tapped = NR }
       /^coordinator play request mode 0 online 0 players 1 heroes 1 option 4$/ { asked = NR }
-      /^coordinator start hero [0-9a-f]+$/ { started = NR }
+      /^coordinator start hero [0-9a-f]+$/ { if (!started) started = NR }
       /^coordinator flow 3 in-game$/ { game = NR }
-      END { exit !(tapped && asked && started && game && tapped < asked && asked < started && started < game) }' "$t" \
-      || fail "$threads threads: the tap on \"Play\" did not lead to the in-game flow"
+      /^in-game local player spawned$/ { spawned = NR }
+      /^in-game loading off$/ { loaded = NR }
+      END { exit !(tapped && asked && started && game && spawned && loaded && tapped < asked && asked < started \
+                   && started < game && game < spawned && spawned < loaded) }' "$t" \
+      || fail "$threads threads: the tap on \"Play\" did not lead to the local match"
     [ "$(grep -c '^coordinator flow ' "$t")" -eq 2 ] || fail "$threads threads: not two flow changes"
     frame="$run_dir/frame-000010.png"
     if [ ! -f "$frame" ]; then
@@ -342,6 +350,80 @@ if [ -x "$work/Data/solvane" ]; then
   done
   if [ -f "$menu/1/frame-000010.png" ] && [ -f "$menu/16/frame-000010.png" ]; then
     cmp -s "$menu/1/frame-000010.png" "$menu/16/frame-000010.png" || fail "the two runs drew different menu frames"
+  fi
+fi
+
+scenario="a plain run plays its match"
+# The host asks for its local match at once: the menus' flow, then the
+# in-game flow, the mode's preload groups requested and loaded, the
+# loading state on, the hero's spawn and the loading state off; SIGTERM then
+# ends the match, which records its end with the session's time.
+if [ -x "$work/Data/solvane" ]; then
+  match="$work/match"
+  mkdir -p "$match"
+  : >"$match/User.ini"
+  "$work/Data/solvane" --frames 0 --fps 0 --userdata "$match/User.ini" --trace "$match/run.trace" \
+    >"$match/run.out" 2>&1 &
+  pid=$!
+  for i in $(seq 1 1200); do
+    grep -q '^in-game loading off$' "$match/run.trace" 2>/dev/null && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -TERM "$pid" 2>/dev/null
+  wait "$pid"
+  rc=$?
+  t="$match/run.trace"
+  [ "$rc" -eq 0 ] || fail "exit code $rc after SIGTERM"
+  grep -q 'LeakSanitizer' "$match/run.out" && fail "a leak was reported"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$match/run.out")
+  awk '
+    /^coordinator flow 2 out-of-game$/ { menus = NR }
+    /^coordinator flow 3 in-game$/ { game = NR }
+    /^in-game loading on$/ { if (!on) on = NR }
+    /^in-game preload group \*PreloadGroup_Heroes\* requested$/ { requested = NR }
+    /^in-game preload done$/ { if (!done) done = NR }
+    /^in-game local player spawned$/ { spawned = NR }
+    /^in-game loading off$/ { off = NR }
+    /^signal 15$/ { signal = NR }
+    /^analytics event singleplayer_game_end gameplay_session_time=[0-9.]*$/ { ended = NR }
+    END { exit !(menus && game && on && requested && done && spawned && off && signal && ended \
+                 && menus < game && game < on && on < requested && requested < done && done < spawned \
+                 && spawned < off && off < signal && signal < ended) }' "$t" \
+    || fail "not the match's lines in order: $(grep -e '^coordinator flow' -e '^in-game ' -e '^analytics event' "$t" | tr '\n' '|')"
+  expect_line "$t" "analytics event singleplayer_game_start"
+  expect_line "$t" "in-game view pipeline kind 1"
+fi
+
+scenario="Escape opens and closes the play menu"
+# Escape during the match pushes the play menu over the HUD and pauses the
+# game; a second Escape pops it and the game goes on.
+if [ -x "$work/Data/solvane" ] && [ -f "$match/run.trace" ]; then
+  escape="$work/escape"
+  mkdir -p "$escape"
+  : >"$escape/User.ini"
+  spawn=$(awk '/^world frame / { frame = $3 } /^in-game loading off$/ { print frame; exit }' "$match/run.trace")
+  if [ -z "$spawn" ]; then
+    fail "the plain run never left loading"
+  else
+    first=$((spawn + 10))
+    second=$((spawn + 40))
+    printf 'frame %d: key down 41\nframe %d: key up 41\nframe %d: key down 41\nframe %d: key up 41\n' \
+      "$first" "$((first + 1))" "$second" "$((second + 1))" >"$escape/events.txt"
+    "$work/Data/solvane" --frames "$((second + 30))" --fps 0 --userdata "$escape/User.ini" \
+      --events "$escape/events.txt" --trace "$escape/run.trace" >"$escape/run.out" 2>&1 || fail "exit code $?"
+    t="$escape/run.trace"
+    awk -v first="$first" -v second="$second" '
+      /^world frame / { frame = $3 }
+      /^in-game screens 2 play menu open$/ { if (!opened) { opened = NR; openedAt = frame } }
+      /^menu pause on$/ { if (!paused) paused = NR }
+      /^in-game screens 1 play menu closed$/ { if (opened && !closed) { closed = NR; closedAt = frame } }
+      /^menu pause off$/ { if (paused && !resumed) resumed = NR }
+      END { exit !(opened && paused && closed && resumed && openedAt >= first && openedAt < second \
+                   && closedAt >= second && opened < closed && paused < resumed) }' "$t" \
+      || fail "the play menu did not open and close: $(grep -e '^in-game screens' -e '^menu pause' "$t" | tr '\n' '|')"
   fi
 fi
 

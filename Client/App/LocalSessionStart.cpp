@@ -18,6 +18,7 @@
 #include "KivBase/Text/WString.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
+#include "KivGameplay/Common/Actions/ActionActorSpawn.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
 #include "KivGameplay/Common/Actions/SessionEvents.h"
@@ -97,6 +98,9 @@ G::CActor* LocalSessionStart::joinLocalPlayer(uint32_t heroId, uint32_t slot, co
     PlayerSpawn::sendHeroReady(actor);
     const uint64_t worldId = G::getWorldId(actor);
     Kiv::Base::gGameEventBus.publish(G::SessionEvents::kOnPlayerConnect, "", &worldId, uint8_t(1));
+    // The player enters the world where it was made: it takes orders from
+    // now on, and the local player's spawn ends the in-game loading.
+    G::ActionActorSpawn(actor, actor->getPosition(), actor->getForward(), 0).execute(false);
     return actor;
 }
 

@@ -5,7 +5,7 @@
 // player 0 joins with the saved hero (the hero list's first hero when the
 // save names none): a player actor on the players' team, driven by this
 // device through its player controller, set up with the local player's
-// flags and announced ready and connected.
+// flags, announced ready and connected, and spawned where it was made.
 //
 // While it lives it also follows switches of game mode: the session keeps
 // its level while a local player has an actor, so on a switch the local

@@ -15,6 +15,14 @@
 #include "Common/Behaviors/Destructibles.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Client/App/StartWorldSyncPacket.h"
+#include "Client/Flows/InGame/InGameCoordinator.h"
+#include "Client/Flows/InGame/InGameScreens.h"
+#include "Client/Flows/InGame/InGameView.h"
+#include "Client/Models/QueueingModel.h"
+#include "Common/Helpers/MenuPause.h"
+#include "KivComposite/Navigation/NavigationNode.h"
+#include "KivGameplay/Client/Camera/GameWorldView.h"
+#include "KivGameplay/Client/Rendering/RenderPipeline.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Device/DeviceInfo.h"
@@ -98,32 +106,6 @@ void sendWorldSyncStart(int32_t peerId)
     sendStartWorldSync(peerId, float(Kiv::Base::ticksToSeconds(ticks - gServerStartTicks)));
 }
 
-// A game session run by the delegate (taken in every case); null, with an
-// Error line naming what does not start, when no session can be made.
-Kiv::Gameplay::CGameSession* startGameSession(Kiv::Gameplay::GameSessionDelegate* delegate, const char* mode,
-                                              const char* what)
-{
-    auto* session = static_cast<Kiv::Gameplay::CGameSession*>(
-        Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CGameSession::sTypeIndex, nullptr));
-    if (!session) {
-        delete delegate;
-        KIV_LOG(Kiv::Base::kLogError, "Solvane: no game session; %s does not start", what);
-        return nullptr;
-    }
-    session->start(delegate, mode, "");
-    return session;
-}
-
-// Destroys the session at once (its delegate's tear-down runs).
-void stopGameSession(Kiv::Gameplay::CGameSession*& session)
-{
-    if (!session)
-        return;
-    session->destroy(0);
-    Kiv::Gameplay::processPendingDestroys(Kiv::Gameplay::getComponentType(Kiv::Gameplay::CGameSession::sTypeIndex));
-    session = nullptr;
-}
-
 // The client game's coordinator once the game started the world (host and
 // client); null, with an Error line, otherwise.
 SolvaneClientCoordinator* clientCoordinator()
@@ -137,7 +119,11 @@ SolvaneClientCoordinator* clientCoordinator()
 }
 
 // The offline host: this process is server and client of a local session;
-// the client game started its world.
+// the client game started its world. At its first frame it asks the root
+// for a local game, as the menu's play choice does: the in-game flow runs
+// the match and its session. Startup.ini [Debug] "start_in_menu" = 1
+// leaves the menu waiting for its "Play" instead, and so does a root that
+// is not on the menus then (a back end's splash runs first).
 class HostMode : public OnlineMode {
 public:
     bool start()
@@ -148,15 +134,55 @@ public:
         // The game mode a new local session starts in.
         const std::string mode = coordinator->startMode(nullptr);
         traceLine("local session starts in %s", mode.c_str());
-        mpSession = startGameSession(new SolvaneClientGameSessionDelegateLocalCoop(), mode.c_str(), "local play");
-        return mpSession != nullptr;
+        if (startsInMenu() || coordinator->flowState() != ClientFlowState::OutOfGame) {
+            traceLine("local session waits for the menu");
+            return true;
+        }
+        coordinator->startLocalGame(mode, LocalSessionStart::localHero());
+        return true;
     }
-    ~HostMode() override { stopGameSession(mpSession); }
-    void update(float) override {}
+    void update(float) override { traceMatchChanges(); }
     void pump() override {}
 
 private:
-    Kiv::Gameplay::CGameSession* mpSession = nullptr;
+    // The status lines of the match: the in-game view's pipeline kind, the
+    // depth of its screen stack (the HUD at its bottom), whether the play
+    // menu is open, and the menu pause.
+    void traceMatchChanges()
+    {
+        const SolvaneClientGame* game = SolvaneClientGame::current();
+        SolvaneClientCoordinator* coordinator = game ? game->coordinator() : nullptr;
+        const auto* flow = coordinator ? dynamic_cast<const InGameCoordinator*>(coordinator->runningFlow()) : nullptr;
+        const InGameView* view = flow && !flow->views().empty() ? flow->views().front() : nullptr;
+        const Kiv::Composite::NavigationNode* stack = view ? view->getStack() : nullptr;
+        const uint32_t depth = stack ? stack->getEntryCount() : 0;
+        const bool playMenu = view && view->isScreenOpen(SCREEN_PLAY_MENU);
+        const bool paused = MenuPause::isActive();
+        const Kiv::Gameplay::GameWorldView* world = view ? view->getWorldView() : nullptr;
+        const Kiv::Gameplay::RenderPipeline* pipeline = world ? world->pipeline() : nullptr;
+        const int32_t kind = pipeline ? pipeline->kind() : -1;
+        if (view && kind != mPipelineKind)
+            traceLine("in-game view pipeline kind %d", int(kind));
+        mPipelineKind = view ? kind : -1;
+        if (depth != mDepth || playMenu != mbPlayMenu)
+            traceLine("in-game screens %u play menu %s", unsigned(depth), playMenu ? "open" : "closed");
+        if (paused != mbPaused)
+            traceLine("menu pause %s", paused ? "on" : "off");
+        mDepth = depth;
+        mbPlayMenu = playMenu;
+        mbPaused = paused;
+    }
+
+    uint32_t mDepth = 0;
+    int32_t mPipelineKind = -1;
+    bool mbPlayMenu = false;
+    bool mbPaused = false;
+
+    static bool startsInMenu()
+    {
+        const std::string startup = startupIniPath();
+        return !startup.empty() && Kiv::Base::IniSettings::getBool(startup.c_str(), "Debug", "start_in_menu", false);
+    }
 };
 
 class ServerMode : public OnlineMode {
@@ -237,19 +263,6 @@ public:
             return false;
         }
 
-        // The game session exists before the first packet can arrive.
-        OnlineMatchParams match;
-        match.mSessionName = session;
-        match.mHost = options.mHost;
-        match.mPort = options.mPort;
-        match.mPlayerName = options.mPlayerName;
-        auto* delegate = new SolvaneClientGameSessionDelegateMP(std::move(match));
-        mpSession = startGameSession(delegate, "online", "online play");
-        if (!mpSession) {
-            why = "no game session";
-            return false;
-        }
-
         // The client game's networking object and session record carry the
         // connection; the constants of --config key it.
         SolvaneClientNetworking* networking = SolvaneClientNetworking::get();
@@ -267,7 +280,15 @@ public:
         networking->setStatusSink(&ClientMode::onStatus, this);
         Kiv::Gameplay::NetworkPing::addRoundTripSubscriber(&ClientMode::onRoundTrip, this);
         Kiv::Gameplay::addRevisionSubscriber(&ClientMode::onRevision, this);
-        delegate->startConnection();
+
+        // The root enters the in-game flow with the server's match: its
+        // coordinator makes the session and connects.
+        QueueingMatchRecord match;
+        match.mServerHost = options.mHost;
+        match.mServerPort = options.mPort;
+        match.mSessionText = session;
+        match.mHeroId = LocalSessionStart::localHero();
+        clientCoordinator()->onStartOnlineGame(match);
         return true;
     }
 
@@ -279,7 +300,6 @@ public:
             SolvaneClientNetworking::disconnect();
             networking->setStatusSink(nullptr, nullptr);
         }
-        stopGameSession(mpSession);
     }
 
     // The client game runs the connection, the frame pumps it.
@@ -394,7 +414,6 @@ private:
         }
     }
 
-    Kiv::Gameplay::CGameSession* mpSession = nullptr;
     std::map<int32_t, std::string> mPeers;
     uint32_t mRevision = 0;
     uint64_t mLocalActor = 0;

@@ -7,7 +7,11 @@
 // STARTUP_INI ([Network] and [Server]; without it the start-up settings
 // found under appdata or beside the executable). The host's and the
 // client's world is the one the client game started (its start-up's world
-// step); the server starts its own through the role start-up. Each mode is
+// step), and their match runs in the root's in-game flow: the host asks the
+// root for a local game at its first frame (unless [Debug] start_in_menu
+// is 1, which leaves the menu waiting for "Play"), the client hands it the
+// server's host, port and session. The server starts its own world through
+// the role start-up. Each mode is
 // made on the frame thread's first frame and runs inside the frame; the
 // online modes print their status lines to stdout ("net: ..." and
 // "server: ..."). A server or client that cannot start, and a client

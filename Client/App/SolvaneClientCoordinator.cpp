@@ -4,11 +4,14 @@
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/ClientModels.h"
 #include "Client/App/HostHooks.h"
+#include "Client/App/InGameHookSet.h"
+#include "Client/App/LocalPlayerSlots.h"
 #include "Client/App/Platform/SolvaneClientPlatform.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/App/SolvaneClientGamepadControllerTrackerGeneric.h"
 #include "Client/App/SolvaneClientNetworkingPing.h"
 #include "Client/App/SolvaneDeepLinks.h"
+#include "Client/Helpers/InputMap.h"
 #include "Client/Flows/InGame/InGameCoordinator.h"
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
@@ -36,6 +39,7 @@
 #include "KivUI/Popups/PopupManager.h"
 #include "KivUIML/Elements/FindMember.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -464,7 +468,8 @@ void SolvaneClientCoordinator::enterInGame()
 {
     Kiv::Base::gClientEventBus.publish(kEventInGameFlowStarted);
     readdSaveIcon(mHeroIds.size() < 4 ? 0 : kCrowdedSaveIconMargin);
-    auto* game = new InGameCoordinator(&mFlowLayer, C::Callable::fromFunction(&onInGameFinished, this));
+    auto* game =
+        new InGameCoordinator(&mFlowLayer, C::Callable::fromFunction(&onInGameFinished, this), gameInGameHooks());
     game->setParent(this);
     if (!addChild(game))
         return;
@@ -475,7 +480,7 @@ void SolvaneClientCoordinator::enterInGame()
             return;
         }
         game->setUpOnline(mSessionText, mMatchPin, mModeName, mServerHost, mServerPort, false, mMatchOption,
-                          mHeroIds[0]);
+                          localInputDevices().front());
         if (MultiPlayerModel* model = MultiPlayerModel::get()) {
             model->setSessionText(mSessionText);
             model->setMatchPin(mMatchPin);
@@ -489,8 +494,39 @@ void SolvaneClientCoordinator::enterInGame()
     const std::string startup = startupIniPath();
     if (!startup.empty())
         mModeName = Kiv::Base::IniSettings::getString(startup.c_str(), "Debug", "game_mode", mModeName.c_str());
-    game->setUpLocal(mModeName, mHeroIds);
+    game->setUpLocal(mModeName, localInputDevices());
     game->start();
+}
+
+std::vector<uint32_t> SolvaneClientCoordinator::localInputDevices() const
+{
+    // One device per hero, slot by slot: the device the slot's player plays
+    // with, else the keyboard and touch for the first player and the pad of
+    // the slot's number for the others.
+    const InputMap* input = InputMap::get();
+    const size_t players = std::max<size_t>(1, std::min<size_t>(mHeroIds.size(), LocalPlayerSlots::kSlotCount));
+    std::vector<uint32_t> devices;
+    for (uint32_t slot = 0; slot < players; ++slot) {
+        const uint8_t device = input ? input->deviceOfSlot(uint8_t(slot)) : LocalPlayerSlots::kNoDevice;
+        if (device != LocalPlayerSlots::kNoDevice)
+            devices.push_back(device);
+        else
+            devices.push_back(slot == 0 ? uint32_t(InputMap::kKeyboardDevice) : slot);
+    }
+    return devices;
+}
+
+void SolvaneClientCoordinator::startLocalGame(const std::string& mode, uint32_t heroId)
+{
+    mMatchPin.clear();
+    mSessionText.clear();
+    mServerHost.clear();
+    mServerPort = 0;
+    mModeName = mode;
+    mHeroIds = {heroId};
+    traceLine("coordinator start hero %08x", unsigned(heroId));
+    mbLocalGameRequested = true;
+    evaluateFlow();
 }
 
 // The flow callbacks.

@@ -140,6 +140,12 @@ public:
     void onConnectionError() override;
     void showSaveIcon();
     void onStartOnlineGame(const QueueingMatchRecord& record);
+    // A local game in the mode for the hero: the request the menu's play
+    // choice makes.
+    void startLocalGame(const std::string& mode, uint32_t heroId);
+    // The input devices of the local players the in-game flow is set up
+    // with, one per hero (at least one, at most four).
+    std::vector<uint32_t> localInputDevices() const;
     void createClientModels();
     void destroyClientModels();
 

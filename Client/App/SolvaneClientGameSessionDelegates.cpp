@@ -88,10 +88,19 @@ SolvaneClientGameSessionDelegateLocalCoop::~SolvaneClientGameSessionDelegateLoca
 void SolvaneClientGameSessionDelegateLocalCoop::start(Session* session, const char* modeName, const char* extra)
 {
     SolvaneClientGameSessionDelegate::start(session, modeName, extra);
+    mbModeCreated = false;
     startConnection();
 }
 
-void SolvaneClientGameSessionDelegateLocalCoop::startConnection() { mLocalStart.createMode(mLevelName.c_str()); }
+void SolvaneClientGameSessionDelegateLocalCoop::startConnection()
+{
+    // The start made the mode already: the begin the in-game flow asks for
+    // after it finds the match running.
+    if (mbModeCreated)
+        return;
+    mbModeCreated = true;
+    mLocalStart.createMode(mLevelName.c_str());
+}
 
 bool SolvaneClientGameSessionDelegateLocalCoop::initialisePlayers(uint8_t& leaveReason)
 {

@@ -35,7 +35,8 @@ public:
     // switch starts the session again) is created here with the save
     // applied.
     void start(Session* session, const char* modeName, const char* extra) override;
-    // The level of the mode, keyed by its symbol's hash (0 for none).
+    // The level of the mode, keyed by its symbol's hash (0 for none), once
+    // per start of the session: a begin after the start changes nothing.
     void startConnection() override;
     // The run's rules take the play difficulty, then a player actor for
     // each local slot: slot 0's player is named with the network player id,
@@ -70,6 +71,7 @@ private:
     LocalSessionStart mLocalStart;
     std::vector<uint32_t> mLocalSlots;
     bool mbCoop = false;
+    bool mbModeCreated = false; // since the session's last start
     uint32_t mFilledSlots = 0; // bit per slot this delegate filled
 };
 

@@ -347,6 +347,13 @@ const FieldName kLocator[] = {NAMED(LocatorLayout, Name),
                               NAMED(LocatorLayout, Transform), NAMED(LocatorLayout, FollowAim)};
 
 const FieldName kStringEntry[] = {NAMED(StringEntryLayout, Text)};
+const FieldName kPreloadAsset[] = {NAMED(PreloadAssetLayout, Path)};
+const FieldName kPreloadGroup[] = {NAMED(PreloadGroupLayout, Name), NAMED(PreloadGroupLayout, Effects),
+                                   NAMED(PreloadGroupLayout, Meshes), NAMED(PreloadGroupLayout, Clips),
+                                   NAMED(PreloadGroupLayout, Skeletons)};
+const FieldName kLevelPreloadGroup[] = {NAMED(LevelPreloadGroupLayout, ModeHash),
+                                        NAMED(LevelPreloadGroupLayout, Groups)};
+const FieldName kAllLevelPreloadGroups[] = {NAMED(AllLevelPreloadGroupsLayout, Entries)};
 const FieldName kLoadoutDef[] = {NAMED_RUN(LoadoutDefLayout, GearIds, LoadoutDefLayout::kGearCount, 4)};
 
 const FieldName kSkinGearDef[] = {
@@ -565,6 +572,10 @@ const RecordFieldNames kTables[] = {
     table("ActorGrade", kActorGrade),
     table("TriggerVolume", kTriggerVolume),
     table("StringEntry", kStringEntry),
+    table("PreloadAsset", kPreloadAsset),
+    table("PreloadGroup", kPreloadGroup),
+    table("LevelPreloadGroup", kLevelPreloadGroup),
+    table("AllLevelPreloadGroups", kAllLevelPreloadGroups),
     table("LoadoutDef", kLoadoutDef),
     table("SkinGearDef", kSkinGearDef),
     table("Level", kLevel),

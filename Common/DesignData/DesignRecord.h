@@ -552,6 +552,33 @@ constexpr uint32_t kSize = 8;
 constexpr uint32_t kText = 0;
 } // namespace StringEntryLayout
 
+// The engine's preload group: a name, then the four null-ended lists of
+// its effects, meshes, animation clips and skeletons (each entry a
+// PreloadAsset naming its path).
+namespace PreloadAssetLayout {
+constexpr uint32_t kSize = 8;
+constexpr uint32_t kPath = 0;
+} // namespace PreloadAssetLayout
+namespace PreloadGroupLayout {
+constexpr uint32_t kSize = 40;
+constexpr uint32_t kName = 0;
+constexpr uint32_t kEffects = 8;
+constexpr uint32_t kMeshes = 16;
+constexpr uint32_t kClips = 24;
+constexpr uint32_t kSkeletons = 32;
+} // namespace PreloadGroupLayout
+// The preload groups of the game modes: entries of a mode symbol's FNV-1a
+// hash and the names of its groups (StringEntry records).
+namespace LevelPreloadGroupLayout {
+constexpr uint32_t kSize = 16;
+constexpr uint32_t kModeHash = 0;
+constexpr uint32_t kGroups = 8;
+} // namespace LevelPreloadGroupLayout
+namespace AllLevelPreloadGroupsLayout {
+constexpr uint32_t kSize = 8;
+constexpr uint32_t kEntries = 0;
+} // namespace AllLevelPreloadGroupsLayout
+
 // The level record the level archetype builds from.
 namespace LevelLayout {
 constexpr uint32_t kSize = 544;

@@ -373,7 +373,7 @@ Generated levelDefinitions(const LevelOutline& outline, const std::string& meshP
     out.line(volumes, levelLine);
     // The level's own geometry, drawn where it stands.
     out.line("Representation.Meshes " + level + "/Mesh", levelLine);
-    // The sun the forward pass lights the level with.
+    // The sun that lights the level and casts its shadows.
     out.line("Representation.Lighting.Lights " + level + "/Sun", levelLine);
     if (outline.cameraLine) {
         // The play camera: the three zoom modes share the pitch and yaw.
@@ -407,6 +407,7 @@ Generated levelDefinitions(const LevelOutline& outline, const std::string& meshP
     out.line("Intensity 1", levelLine);
     out.line("EmitDiffuse true", levelLine);
     out.line("EmitSpecular true", levelLine);
+    out.line("CastsShadows true", levelLine);
     out.line("end", levelLine);
     out.line("object NavMesh " + level + "/NavMesh local", levelLine);
     out.line("Name " + outline.meshName, levelLine);

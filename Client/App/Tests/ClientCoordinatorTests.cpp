@@ -13,6 +13,7 @@
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Helpers/ControllerCountModel.h"
+#include "Client/Helpers/InputMap.h"
 #include "Client/Models/AuthenticatorStartListener.h"
 #include "Client/Models/ClientAuthenticator.h"
 #include "Client/Models/ClientIdentityModel.h"
@@ -200,7 +201,8 @@ TEST_F(ClientCoordinatorTest, LocalGamesAndTheirEnd)
     ASSERT_NE(game, nullptr);
     EXPECT_FALSE(game->setUp().mbOnline);
     EXPECT_EQ(game->setUp().mModeName, SolvaneClientCoordinator::kChapterLoaderMode);
-    EXPECT_EQ(game->setUp().mHeroIds, (std::vector<uint32_t>{7}));
+    // One player on the keyboard and touch.
+    EXPECT_EQ(game->setUp().mInputDevices, (std::vector<uint32_t>{InputMap::kKeyboardDevice}));
     EXPECT_EQ(game->calls().mStarts, 1u);
     EXPECT_EQ(mPublished.mInGameStarted, 1u);
 
@@ -226,7 +228,9 @@ TEST_F(ClientCoordinatorTest, LocalGamesAndTheirEnd)
     game = running<InGameCoordinator>();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->setUp().mModeName, "*GameMode_Rogue_Docks*");
-    EXPECT_EQ(game->setUp().mHeroIds, (std::vector<uint32_t>{1, 2}));
+    // One input device per hero: the keyboard and touch for the first, the
+    // pad of its slot for the second while no pad plays for it.
+    EXPECT_EQ(game->setUp().mInputDevices, (std::vector<uint32_t>{InputMap::kKeyboardDevice, 1}));
 }
 
 TEST_F(ClientCoordinatorTest, HeroesChangeOnlyForListedPlayers)
@@ -290,7 +294,7 @@ TEST_F(ClientCoordinatorTest, OnlineGamesNeedAHero)
     EXPECT_EQ(setUp.mServerPort, 7777);
     EXPECT_FALSE(setUp.mbRejoin);
     EXPECT_EQ(setUp.mOption, 3);
-    EXPECT_EQ(setUp.mHeroIds, (std::vector<uint32_t>{0xabcd}));
+    EXPECT_EQ(setUp.mInputDevices, (std::vector<uint32_t>{InputMap::kKeyboardDevice}));
     EXPECT_EQ(MultiPlayerModel::get()->sessionText(), "session");
     EXPECT_EQ(ClientSettings::userText("pin_ip"), "4321");
     EXPECT_GE(ClientSettings::userInt("pin_ip_ts", 0), before);

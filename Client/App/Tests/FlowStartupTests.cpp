@@ -19,6 +19,7 @@
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
+#include "Client/Helpers/InputMap.h"
 #include "KivComposite/Flow/DeepLink.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Navigation/NavigationNode.h"
@@ -26,6 +27,7 @@
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/Root.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameEntry/Application/AppLifecycle.h"
 #include "KivGameEntry/Application/GameFactory.h"
 #include "Platform/Foundation/HostProfile.h"
@@ -41,6 +43,10 @@ namespace Kiv::Solvane {
 namespace {
 
 namespace C = Kiv::Composite;
+
+// The start-up that leaves the host on the menus: without it a host asks for
+// its local game at its first frame.
+constexpr const char* kMenuFirst = "[Debug]\nstart_in_menu=1\n";
 
 std::vector<std::string> gTrace;
 void collect(const char* line) { gTrace.emplace_back(line); }
@@ -133,7 +139,7 @@ TEST_F(FlowStartupTest, TheStartUpRunsOneFlowOnItsOwnNavigationNodeUnderTheFlowL
         const char* mpTrace;
     };
     const Case cases[] = {
-        {"offline: the menus", "", ClientFlowState::OutOfGame, "coordinator flow 2 out-of-game"},
+        {"offline: the menus", kMenuFirst, ClientFlowState::OutOfGame, "coordinator flow 2 out-of-game"},
         {"with a back end: the splash", "[Backend]\nbase_url=https://api.example/\n", ClientFlowState::Splash,
          "coordinator flow 1 splash"},
     };
@@ -204,13 +210,14 @@ TEST_F(FlowStartupTest, LaunchAndOpenedUrlsReachTheRunningFlowAndStayWithTheCoor
         bool mbTaken;
     };
     const Case cases[] = {
-        {"a screen link at launch, menus", "", "solvane://goto?screen=store&x=1", 1, DeepLinkGotoScreen::KIND, true},
-        {"a match link at launch, menus", "", "solvane://dropin/?matchPIN=1234&timestamp=99", 1,
+        {"a screen link at launch, menus", kMenuFirst, "solvane://goto?screen=store&x=1", 1, DeepLinkGotoScreen::KIND,
+         true},
+        {"a match link at launch, menus", kMenuFirst, "solvane://dropin/?matchPIN=1234&timestamp=99", 1,
          DeepLinkJoinMatch::KIND, true},
         {"a screen link at launch, splash", "[Backend]\nbase_url=https://api.example/\n",
          "solvane://goto?screen=store&x=1", 1, DeepLinkGotoScreen::KIND, false},
-        {"an unknown path", "", "solvane://unknown?screen=x", 0, 0, false},
-        {"no scheme", "", "goto?screen=store", 0, 0, false},
+        {"an unknown path", kMenuFirst, "solvane://unknown?screen=x", 0, 0, false},
+        {"no scheme", kMenuFirst, "goto?screen=store", 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpWhat);
@@ -272,7 +279,7 @@ public:
 
 TEST_F(FlowStartupTest, AScreenOnTheMenusStackTakesTheOpenedUrlsRecord)
 {
-    useStartup("");
+    useStartup(kMenuFirst);
     SolvaneClientMain* application = launch();
     ASSERT_NE(application, nullptr);
     auto* menus = running<OutOfGameCoordinator>();
@@ -300,7 +307,7 @@ TEST_F(FlowStartupTest, AScreenOnTheMenusStackTakesTheOpenedUrlsRecord)
 // start-up's "Debug" "game_mode", and the menus' flow and its node are gone.
 TEST_F(FlowStartupTest, TheInGameFlowFollowsOnlyTheMenusRequest)
 {
-    useStartup("[Debug]\ngame_mode=*GameMode_Rogue_Sewers*\n");
+    useStartup("[Debug]\ngame_mode=*GameMode_Rogue_Sewers*\nstart_in_menu=1\n");
     SolvaneClientMain* application = launch("solvane://goto?screen=store");
     ASSERT_NE(application, nullptr);
     for (int i = 0; i < 10; ++i)
@@ -318,15 +325,48 @@ TEST_F(FlowStartupTest, TheInGameFlowFollowsOnlyTheMenusRequest)
     EXPECT_EQ(game->setUp().mHeroIds, std::vector<uint32_t>{7});
     ASSERT_NE(game->getNavigation(), nullptr);
     EXPECT_EQ(game->getNavigation()->mpParent, &coordinator()->flowLayer());
-    // The menus' navigation node went with its flow. Without session hooks
-    // the role start-up shows the world: the run makes no view of its own.
-    EXPECT_TRUE(game->views().empty());
-    EXPECT_EQ(coordinator()->flowLayer().getChildCount(), 1u) << "the menus' navigation node went with its flow";
+    // The menus' navigation node went with its flow; the run's view lies on
+    // the same layer.
+    ASSERT_EQ(game->views().size(), 1u);
+    EXPECT_EQ(game->views().front()->mpParent, &coordinator()->flowLayer());
+    EXPECT_EQ(coordinator()->flowLayer().getChildCount(), 2u) << "the menus' navigation node went with its flow";
     // The menus took the launch record: nothing is left for the run.
     EXPECT_EQ(game->calls().mRequests, 0u);
     EXPECT_EQ(coordinator()->keptRequest(), nullptr);
     application->runFrame();
     EXPECT_EQ(running<InGameCoordinator>(), game);
+}
+
+// A plain host start plays its match at once through the in-game flow: the
+// host asks for a local game in the start mode with the saved hero at its
+// first frame, the flow makes its view on the flow layer, sets the match
+// up with the keyboard's device for the one player, and the game's
+// delegate makes the mode's level and the hero, which ends the loading.
+TEST_F(FlowStartupTest, APlainStartPlaysItsMatchThroughTheInGameView)
+{
+    useStartup("");
+    SolvaneClientMain* application = launch();
+    ASSERT_NE(application, nullptr);
+    for (int i = 0; i < 3 && coordinator() && coordinator()->flowState() != ClientFlowState::InGame; ++i)
+        application->runFrame();
+    ASSERT_EQ(coordinator()->flowState(), ClientFlowState::InGame);
+    EXPECT_EQ(traced("local session starts in *GameMode_Rogue_ChapterLoader*"), 1u);
+    auto* game = running<InGameCoordinator>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(game->setUp().mbOnline);
+    EXPECT_EQ(game->setUp().mModeName, SolvaneClientCoordinator::kChapterLoaderMode);
+    EXPECT_EQ(game->setUp().mInputDevices, std::vector<uint32_t>{InputMap::kKeyboardDevice});
+    ASSERT_EQ(game->views().size(), 1u);
+    EXPECT_EQ(game->views().front()->mpParent, &coordinator()->flowLayer());
+    EXPECT_EQ(game->loading(), 1);
+    for (int i = 0; i < 120 && game->loading() != 0; ++i)
+        application->runFrame();
+    ASSERT_EQ(running<InGameCoordinator>(), game) << "the match ended by itself";
+    EXPECT_NE(game->gameSession(), nullptr);
+    EXPECT_EQ(game->loading(), 0) << "the hero never spawned";
+    EXPECT_NE(Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0), nullptr);
+    EXPECT_EQ(traced("analytics event singleplayer_game_start"), 1u);
+    EXPECT_EQ(traced("in-game preload done"), 1u);
 }
 
 } // namespace

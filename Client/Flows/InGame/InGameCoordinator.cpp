@@ -1,5 +1,6 @@
 #include "Client/Flows/InGame/InGameCoordinator.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/InGameView.h"
 #include "Client/Helpers/InputMap.h"
@@ -45,10 +46,14 @@ using B::hashFnv1a;
 namespace {
 
 // The design data of the level preload groups: a null-ended list of
-// entries, each a mode's hash and its null-ended list of group names.
+// entries, each a mode's hash and its null-ended list of group names (text
+// records).
+struct PreloadGroupName {
+    const char* mpText;
+};
 struct LevelPreloadEntry {
     uint32_t mModeHash;
-    const char* const* mpGroups;
+    const PreloadGroupName* const* mpGroups;
 };
 struct AllLevelPreloadGroups {
     const LevelPreloadEntry* const* mpEntries;
@@ -192,9 +197,9 @@ InGameCoordinator::~InGameCoordinator()
 
 void InGameCoordinator::setUpOnline(const std::string& sessionText, const std::string& matchPin,
                                     const std::string& modeName, const std::string& serverHost, int32_t serverPort,
-                                    bool rejoin, uint8_t option, uint32_t firstHeroId)
+                                    bool rejoin, uint8_t option, uint32_t inputDevice)
 {
-    mSetUp = InGameSetUp{true, sessionText, matchPin, modeName, serverHost, serverPort, rejoin, option, {firstHeroId}};
+    mSetUp = InGameSetUp{true, sessionText, matchPin, modeName, serverHost, serverPort, rejoin, option, {inputDevice}};
     mbOnline = true;
     mGameSessionId = sessionText;
     mGameSessionPin = matchPin;
@@ -203,17 +208,17 @@ void InGameCoordinator::setUpOnline(const std::string& sessionText, const std::s
     mPort = serverPort;
     mClientFlag = option;
     mMatchVisible = rejoin ? 1 : 0;
-    mLocalInputDevices.push_back(int32_t(firstHeroId));
+    mLocalInputDevices.push_back(int32_t(inputDevice));
 }
 
-void InGameCoordinator::setUpLocal(const std::string& modeName, const std::vector<uint32_t>& heroIds)
+void InGameCoordinator::setUpLocal(const std::string& modeName, const std::vector<uint32_t>& inputDevices)
 {
     mSetUp = InGameSetUp{};
     mSetUp.mModeName = modeName;
-    mSetUp.mHeroIds = heroIds;
+    mSetUp.mInputDevices = inputDevices;
     mbOnline = false;
     mLocalModeName = modeName;
-    mLocalInputDevices.assign(heroIds.begin(), heroIds.end());
+    mLocalInputDevices.assign(inputDevices.begin(), inputDevices.end());
 }
 
 uint64_t InGameCoordinator::setUpGuard() { return gSetUpGuard; }
@@ -279,6 +284,8 @@ void InGameCoordinator::onUpdate()
     FlowCoordinator::onUpdate();
     if (!mbPreloadDone) {
         mbPreloadDone = G::PreloadSets::process(0.1);
+        if (mbPreloadDone)
+            traceLine("in-game preload done");
         return;
     }
     if (!mpGameSession && !isFinished())
@@ -371,6 +378,9 @@ bool InGameCoordinator::setUpSession()
         session->setFirstStart(mbFreshState);
     }
     subscribeGameEvents();
+    const std::string& setUpMode = mbOnline ? mOnlineModeName : mLocalModeName;
+    traceLine("in-game match set up %s%s%s", mbOnline ? "online" : "local", setUpMode.empty() ? "" : " in ",
+              setUpMode.c_str());
     return true;
 }
 
@@ -413,16 +423,24 @@ void InGameCoordinator::preloadLevelGroups(const std::string& modeName)
     if (!entry)
         return;
     mRequestedGroups.clear();
-    for (const char* const* group = entry->mpGroups; group && *group; ++group) {
-        mRequestedGroups.emplace_back(*group);
-        G::PreloadSets::add(*group, true);
+    for (const PreloadGroupName* const* group = entry->mpGroups; group && *group; ++group) {
+        const char* name = (*group)->mpText;
+        if (!name || !*name)
+            continue;
+        mRequestedGroups.emplace_back(name);
+        G::PreloadSets::add(name, true);
+        traceLine("in-game preload group %s requested", name);
     }
     const B::Array<std::string> loaded = G::PreloadSets::listNames();
     for (uint32_t i = 0; i < loaded.count(); ++i)
-        if (std::find(mRequestedGroups.begin(), mRequestedGroups.end(), loaded[i]) == mRequestedGroups.end())
+        if (std::find(mRequestedGroups.begin(), mRequestedGroups.end(), loaded[i]) == mRequestedGroups.end()) {
+            traceLine("in-game preload group %s released", loaded[i].c_str());
             G::PreloadSets::remove(loaded[i].c_str());
+        }
     mbPreloadDone = false;
     mbPreloadDone = G::PreloadSets::process(0.3);
+    if (mbPreloadDone)
+        traceLine("in-game preload done");
 }
 
 void InGameCoordinator::setLoading(bool on)
@@ -430,6 +448,7 @@ void InGameCoordinator::setLoading(bool on)
     if (mLoading == uint8_t(on ? 1 : 0))
         return;
     mLoading = on ? 1 : 0;
+    traceLine("in-game loading %s", on ? "on" : "off");
     for (InGameView* view : mViews)
         view->setLoading(on);
     Kiv::Sound::setMuted(on);
@@ -443,6 +462,7 @@ void InGameCoordinator::setLoading(bool on)
 
 void InGameCoordinator::onLoadingEnd(G::CActor* actor)
 {
+    traceLine("in-game local player spawned");
     const uint8_t slot = actor ? AH::getLocalSlotOfActor(actor) : kNoSlot;
     // The list holds one entry online while slots run to 3: only entries
     // that exist are written.
@@ -486,6 +506,7 @@ void InGameCoordinator::endFlow(bool interrupted, bool signedInElsewhere)
 {
     if (isFinished())
         return;
+    traceLine("in-game flow finished interrupted %d", interrupted ? 1 : 0);
     finish();
     InGameResult result{this, interrupted, signedInElsewhere || mbSignedInElsewhere};
     report(mFinished, &result);
@@ -549,6 +570,7 @@ void InGameCoordinator::showKickPopup(uint32_t body)
         if (mpKickPopup)
             mpKickPopup->setId(hashFnv1a(kKickedPopupId));
     }
+    traceLine("in-game popup %s %s", kKickedPopupId, mpKickPopup ? "shown" : "not shown");
     if (MultiPlayerModel* model = MultiPlayerModel::get())
         model->clearMatchPin();
     mbKicked = true;
@@ -565,6 +587,7 @@ void InGameCoordinator::showDisconnectedPopup()
                                              button, button, Kiv::UI::PopupCallback());
     if (mpDisconnectedPopup)
         mpDisconnectedPopup->setId(hashFnv1a(kDisconnectedPopupId));
+    traceLine("in-game popup %s %s", kDisconnectedPopupId, mpDisconnectedPopup ? "shown" : "not shown");
 }
 
 void InGameCoordinator::dismissOwnPopups()
@@ -634,6 +657,7 @@ void InGameCoordinator::onIgnored(void*) {}
 void InGameCoordinator::onMatchStateInProgress(void* self)
 {
     KIV_LOG(B::kLogInfo, "InGameCoordinator::onMatchStateInProgress");
+    traceLine("in-game match in progress");
     auto* flow = static_cast<InGameCoordinator*>(self);
     if (C::Scheduler::exists())
         C::Scheduler::cancel(C::Callable::fromFunction(&onConnectTimeoutCall, flow));

@@ -53,7 +53,8 @@ struct InGameSetUp {
     int32_t mServerPort = 0;
     bool mbRejoin = false;
     uint8_t mOption = 0;
-    std::vector<uint32_t> mHeroIds;
+    // One input device per local player.
+    std::vector<uint32_t> mInputDevices;
 };
 
 // An online match as its delegate needs it.
@@ -105,8 +106,8 @@ public:
     // The parent's set-up, exactly one before start.
     void setUpOnline(const std::string& sessionText, const std::string& matchPin, const std::string& modeName,
                      const std::string& serverHost, int32_t serverPort, bool rejoin, uint8_t option,
-                     uint32_t firstHeroId);
-    void setUpLocal(const std::string& modeName, const std::vector<uint32_t>& heroIds);
+                     uint32_t inputDevice);
+    void setUpLocal(const std::string& modeName, const std::vector<uint32_t>& inputDevices);
     const InGameSetUp& setUp() const { return mSetUp; }
 
     // The view and the loading state, the input map's reset, the analytics

@@ -50,6 +50,17 @@ constexpr const char* kDirectionNames[4] = {"LTR", "RTL", "BTT", "TTB"};
 
 bool bitOf(const uint8_t* bits, uint32_t bit) { return ((bits[bit / 8] >> (bit % 8)) & 1u) != 0; }
 
+// Whether the node is still in the subtree: a tree released at once lets
+// its children go before their parents, so a child pointer may name a node
+// that is gone (only the live tree is read).
+bool inSubtree(const C::Node* root, const C::Node* node)
+{
+    for (const C::Node* child = root ? root->mpFirstChild : nullptr; child; child = child->mpNextSibling)
+        if (child == node || inSubtree(child, node))
+            return true;
+    return false;
+}
+
 } // namespace
 
 HUDPortraitNT::HUDPortraitNT() : HUDPortraitBase(0xFF30F080u), mHeroKey(int32_t(kHero_Zevrakin))
@@ -73,7 +84,7 @@ HUDPortraitNT::HUDPortraitNT() : HUDPortraitBase(0xFF30F080u), mHeroKey(int32_t(
 HUDPortraitNT::~HUDPortraitNT()
 {
     Kiv::Base::gGameEventBus.unsubscribeAll(this);
-    if (mpCoins && mpCoins->getFocusEngine())
+    if (mpCoins && inSubtree(this, mpCoins) && mpCoins->getFocusEngine())
         C::registerFocusEngine(mpCoins->getFocusEngine(), false);
     if (Kiv::UI::ControllerView* view = mController.getView())
         view->removeFromParent(false);

@@ -43,16 +43,19 @@ void forgetDeferredRelease(Node* node)
 void flushDeferredReleases()
 {
     Kiv::Base::Array<Node*>& list = deferredList();
-    // Nodes queued by a release during the flush are released by it too.
-    for (uint32_t i = 0; i < list.count(); ++i) {
-        Node* node = list[i];
-        list[i] = nullptr;
+    // Last queued first: a released subtree queues its descendants before
+    // its root, so the root's destructor (and the controllers it deletes)
+    // still finds the nodes it holds alive. Nodes queued by a release during
+    // the flush are released by it too.
+    while (list.count() > 0) {
+        const uint32_t last = list.count() - 1;
+        Node* node = list[last];
+        list.removeAt(last);
         if (node) {
             node->mFlagsByte &= uint8_t(~kNodeReleasePending);
             node->release();
         }
     }
-    list.clear();
 }
 
 uint32_t getDeferredReleaseCount()

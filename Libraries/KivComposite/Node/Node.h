@@ -253,7 +253,8 @@ private:
 
 // Calls the deleting destructor; null does nothing.
 void deleteNode(Node* node);
-// Releases every node queued by releaseDeferred, in queue order.
+// Releases every node queued by releaseDeferred, the last queued first (a
+// subtree's root before the descendants it queued).
 void flushDeferredReleases();
 // Nodes waiting in the deferred-release list.
 uint32_t getDeferredReleaseCount();

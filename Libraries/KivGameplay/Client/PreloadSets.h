@@ -25,8 +25,9 @@ namespace Kiv::Gameplay {
 struct PreloadEntry {
     const char* mpName;
 };
-// The design-data type a preload definition is stored as.
-constexpr const char* kPreloadTypeName = "PreloadDefinition";
+// The design-data type a preload definition is stored as (the engine's
+// preload group record).
+constexpr const char* kPreloadTypeName = "PreloadGroup";
 struct PreloadDefinition {
     const void* mpUnused;
     const PreloadEntry* const* mpEffects;

@@ -224,6 +224,8 @@ void GameWorldView::attachCamera(CCamera* camera)
 
 void GameWorldView::setPipelineKind(int32_t kind)
 {
+    // Kept: the frame asks for it again until the resources are ready.
+    mPipelineKind = kind;
     if (!mWorldNode.areResourcesReady())
         return;
     switchRenderPipeline(mpPipeline, kind, mWorldNode.getRenderTarget());

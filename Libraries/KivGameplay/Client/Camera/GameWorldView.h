@@ -101,8 +101,9 @@ public:
     void addCameraCallback(const CameraCallback& callback) { mPendingCameraCallbacks.push_back(callback); }
     void setCameraOverride(Camera* camera) { mpCameraOverride = camera; }
 
-    // Nothing before the inner node has a target, or when the pipeline has
-    // the kind; else the old one goes and the kind's is made (0 forward,
+    // The kind is kept as the request; nothing more before the inner node
+    // has a target (each frame asks again), or when the pipeline has the
+    // kind; else the old one goes and the kind's is made (0 forward,
     // 1 deferred, none for other kinds).
     void setPipelineKind(int32_t kind);
     void setPipelineKindRequest(int32_t kind) { mPipelineKind = kind; }
