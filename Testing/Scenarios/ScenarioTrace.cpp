@@ -999,6 +999,12 @@ const std::vector<Scenario>& allScenarios()
          "kind chooses, the level's listener, a spawn without a definition and a body given no actor; then a "
          "host's networked creates, whose frames replay in a client world that decorates the same actors",
          &runDecorators, &replayDecorators},
+        {"ingame-screens",
+         "the match's screens in the in-game view on a host with a local hero and a remote peer: every kind "
+         "opened and closed, back with only the HUD and with the block flags, run details over Rewards and a "
+         "full stack, with the stack, the popups, the input contexts, the HUD's collapse and the pause after "
+         "each step; the close actions' frames in hex replay in the peer's client",
+         &runInGameScreens, &replayInGameScreens},
     };
     return scenarios;
 }

@@ -1,20 +1,13 @@
 // The match's screens without a world: kinds that open nothing, a missing
 // actor, the statistics' delay, inventory and back, the narrative dialogue,
 // bringing a kind back to the top and the balance of input contexts.
-#include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/InGame/LoadingScreenVC.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Flows/Tests/InGameViewFixture.h"
 #include "Client/Views/ArenaMode/ArenaModeSelectorMC.h"
 #include "Client/Views/EndRun/EndRunVictoryMC.h"
 #include "Client/Views/Stats/StatsMC.h"
-#include "KivComposite/Navigation/NavigationNode.h"
-#include "KivComposite/Root/Library.h"
-#include "KivComposite/Root/Root.h"
-#include "KivComposite/Root/RootServices.h"
-#include "KivUI/Popups/PopupManager.h"
 #include "Testing/LogCapture.h"
-#include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -25,42 +18,7 @@ namespace {
 
 namespace C = Kiv::Composite;
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class InGameScreensTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        C::initialize(nullptr);
-        mpInput = InputMap::create();
-        mpPopups = Kiv::UI::createPopupManager(C::getRoot());
-        mpView = new InGameView();
-        C::getRoot()->addChild(mpView, true);
-        mpView->setLoading(false);
-        frames(2);
-    }
-    void TearDown() override
-    {
-        delete mpView;
-        Kiv::UI::destroyPopupManager();
-        InputMap::destroy();
-        C::shutdown();
-    }
-    static void frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            C::update(kFrame);
-            C::runLayoutPass(kFrame);
-        }
-    }
-    uint32_t depth() const { return mpInput->inputContextCount(); }
-    uint32_t entries() const { return mpView->getStack()->getEntryCount(); }
-
-    Kiv::Testing::UserSettingsFile mUser;
-    InputMap* mpInput = nullptr;
-    Kiv::UI::PopupManager* mpPopups = nullptr;
-    InGameView* mpView = nullptr;
-};
+using InGameScreensTest = Testing::InGameViewFixture;
 
 TEST_F(InGameScreensTest, KindsThatOpenNothingLeaveTheContextsAsTheyWere)
 {

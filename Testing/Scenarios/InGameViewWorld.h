@@ -1,0 +1,49 @@
+#pragma once
+// A host (or client) world for the in-game view's scenarios: two heroes,
+// Praxton and Zevrakin, each with a player record, in the session's level,
+// and the composite library on the UI bench at 60 frames a second with the
+// input map and the popup manager the client start-up makes. step runs the
+// world's frame, the queued actions and the bench's frame together.
+// Frame thread only.
+#include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/TrackedCast.h"
+#include "Testing/UiHarness.h"
+
+namespace Kiv::UI {
+class PopupManager;
+}
+
+namespace Kiv::Solvane {
+class InputMap;
+}
+
+namespace Kiv::Testing {
+
+class ScenarioTrace;
+
+class InGameViewWorld {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    InGameViewWorld(ScenarioTrace& trace, bool host);
+    ~InGameViewWorld();
+    InGameViewWorld(const InGameViewWorld&) = delete;
+    InGameViewWorld& operator=(const InGameViewWorld&) = delete;
+
+    bool ready() const { return mbReady; }
+    Kiv::Gameplay::CActor* hero(const char* name) const { return mCast.find(name); }
+    void step(uint32_t frames = 1);
+    UiHarness& harness() { return mHarness; }
+    Kiv::Solvane::InputMap* input() const { return mpInput; }
+    Kiv::UI::PopupManager* popups() const { return mpPopups; }
+
+private:
+    Kiv::Solvane::Testing::LifeCycleWorld mWorld;
+    TrackedCast mCast;
+    UiHarness mHarness;
+    Kiv::Solvane::InputMap* mpInput = nullptr;
+    Kiv::UI::PopupManager* mpPopups = nullptr;
+    bool mbReady = false;
+};
+
+} // namespace Kiv::Testing
