@@ -38,7 +38,6 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -75,30 +74,12 @@ public:
     ScreensLog(ScenarioTrace& trace, InGameViewWorld& world, InGameView& view)
         : mTrace(trace), mWorld(world), mView(view)
     {
-        mNames = {{screenTypeId<InGameHUDMC>(), "hud"},
-                  {screenTypeId<PlayMenuMC>(), "play-menu"},
-                  {screenTypeId<RunDetailsMC>(), "run-details"},
-                  {screenTypeId<UpgradeStationMC>(), "station"},
-                  {screenTypeId<ArtifactsMC>(), "artifacts"},
-                  {screenTypeId<EndRunVictoryMC>(), "end-run-victory"},
-                  {screenTypeId<NarrativeDialogMC>(), "narrative-dialog"},
-                  {screenTypeId<DemoEndScreenMC>(), "demo-end"},
-                  {screenTypeId<ArenaModeEndRunMC>(), "arena-end-run"},
-                  {screenTypeId<ArenaModeSelectorMC>(), "arena-selector"},
-                  {screenTypeId<ArenaRunDetailsMC>(), "arena-player-details"},
-                  {screenTypeId<StoreMC>(), "store"},
-                  {screenTypeId<RewardsMC>(), "rewards"}};
     }
 
     void line(const char* what)
     {
-        std::string stack;
+        const std::string stack = describeStack(mView);
         C::NavigationNode* nav = mView.getStack();
-        for (uint32_t i = 0; nav && i < nav->getEntryCount(); ++i) {
-            C::NavigationEntry* entry = nav->getEntry(i);
-            auto found = entry->typeId() ? mNames.find(*entry->typeId()) : mNames.end();
-            stack += (i ? " " : "") + (found == mNames.end() ? std::string("?") : found->second);
-        }
         InputMap* input = mWorld.input();
         mTrace.line("%s: stack [%s] leaving %u popups %u contexts %u top %u screen-context %s hud %s pause %s", what,
                     stack.c_str(), nav ? unsigned(nav->getPendingPopCount()) : 0u,
@@ -126,7 +107,6 @@ private:
     ScenarioTrace& mTrace;
     InGameViewWorld& mWorld;
     InGameView& mView;
-    std::map<uint32_t, std::string> mNames;
 };
 
 void onPauseEvent(void* trace) { static_cast<ScenarioTrace*>(trace)->line("  event gameEvent_onPauseSimulation"); }
@@ -281,10 +261,12 @@ void runInGameScreens(ScenarioTrace& trace)
         trace.line("world not loaded");
         return;
     }
-    G::ActorHelpers::setLocalPlayerActor(world.hero("Praxton"), 0, 0);
+    world.makeLocal("Praxton", 0);
     G::spawnComponent(CGameMode::sTypeIndex, nullptr);
     RecordingConnection connection;
     connection.recordFramesOf(trace, "ingame-screens");
+    if (G::CActor* remote = world.hero("Yuskavarin"))
+        connection.addGuestPeer(trace, G::getWorldId(remote));
     traceReceivedPackets(trace, connection);
     Kiv::Base::gGameEventBus.subscribe(&trace, MenuPause::kOnPauseSimulation, &onPauseEvent, 0,
                                        "InGameScreensScenario", "onPauseSimulation");
@@ -315,7 +297,7 @@ void replayInGameScreens(ScenarioTrace& trace, const std::string& recorded)
         becomeReplayClient();
         registerGamePackets();
         if (world.ready()) {
-            G::ActorHelpers::setLocalPlayerActor(world.hero("Zevrakin"), 0, 0);
+            world.makeLocal("Yuskavarin", 0);
             listenToCloses(trace);
             world.step(1);
             trace.line("client world");

@@ -1,6 +1,15 @@
 #include "Testing/Scenarios/InGameViewWorld.h"
 
+#include "Client/Flows/InGame/InGameView.h"
+#include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Helpers/InputMap.h"
+#include "Client/Views/ArenaMode/ArenaModeEndRunMC.h"
+#include "Client/Views/ArenaMode/ArenaModeSelectorMC.h"
+#include "Client/Views/Artifacts/ArtifactsMC.h"
+#include "Client/Views/DemoEnd/DemoEndScreenMC.h"
+#include "Client/Views/EndRun/EndRunVictoryMC.h"
+#include "Client/Views/PlayMenu/PlayMenuMC.h"
+#include "Client/Views/UpgradeStation/UpgradeStationMC.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Statics/SessionGlobals.h"
@@ -11,8 +20,14 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
+#include "KivComposite/Navigation/NavigationEntry.h"
+#include "KivComposite/Navigation/NavigationNode.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "Testing/Scenarios/PropFixtures.h"
+
+#include <map>
 
 namespace Kiv::Testing {
 
@@ -24,6 +39,7 @@ using Kiv::Solvane::Testing::CastSpot;
 const CastSpot kHeroes[] = {
     {"*Praxton*", "Praxton", {0, 0, 0}, 1},
     {"*Zevrakin*", "Zevrakin", {2, 0, 0}, 1},
+    {"*Yuskavarin*", "Yuskavarin", {4, 0, 0}, 1},
 };
 constexpr uint64_t kCastIdBase = 0x1000;
 
@@ -61,6 +77,51 @@ InGameViewWorld::~InGameViewWorld()
     if (mpInput)
         Kiv::Solvane::InputMap::destroy();
     Kiv::Solvane::SessionGlobals::instance().reset();
+}
+
+std::string InGameViewWorld::nameOf(const CActor* actor) const
+{
+    if (!actor)
+        return "none";
+    for (const CastSpot& spot : kHeroes)
+        if (mCast.find(spot.name) == actor)
+            return spot.name;
+    return "?";
+}
+
+void InGameViewWorld::makeLocal(const char* name, uint32_t slot)
+{
+    CActor* actor = hero(name);
+    ActorHelpers::setLocalPlayerActor(actor, slot, uint8_t(slot));
+    if (actor)
+        changeWorldFlags(actor, kActorFlagLocalPlayer, true);
+}
+
+std::string describeStack(const Kiv::Solvane::InGameView& view)
+{
+    using namespace Kiv::Solvane;
+    static const std::map<uint32_t, std::string> names = {
+        {screenTypeId<InGameHUDMC>(), "hud"},
+        {screenTypeId<PlayMenuMC>(), "play-menu"},
+        {screenTypeId<RunDetailsMC>(), "run-details"},
+        {screenTypeId<UpgradeStationMC>(), "station"},
+        {screenTypeId<ArtifactsMC>(), "artifacts"},
+        {screenTypeId<EndRunVictoryMC>(), "end-run-victory"},
+        {screenTypeId<NarrativeDialogMC>(), "narrative-dialog"},
+        {screenTypeId<DemoEndScreenMC>(), "demo-end"},
+        {screenTypeId<ArenaModeEndRunMC>(), "arena-end-run"},
+        {screenTypeId<ArenaModeSelectorMC>(), "arena-selector"},
+        {screenTypeId<ArenaRunDetailsMC>(), "arena-player-details"},
+        {screenTypeId<StoreMC>(), "store"},
+        {screenTypeId<RewardsMC>(), "rewards"}};
+    std::string text;
+    Kiv::Composite::NavigationNode* stack = view.getStack();
+    for (uint32_t i = 0; stack && i < stack->getEntryCount(); ++i) {
+        Kiv::Composite::NavigationEntry* entry = stack->getEntry(i);
+        auto found = entry->typeId() ? names.find(*entry->typeId()) : names.end();
+        text += (i ? " " : "") + (found == names.end() ? std::string("?") : found->second);
+    }
+    return text;
 }
 
 void InGameViewWorld::step(uint32_t frames)

@@ -1,19 +1,22 @@
 #pragma once
-// A host (or client) world for the in-game view's scenarios: two heroes,
-// Praxton and Zevrakin, each with a player record, in the session's level,
-// and the composite library on the UI bench at 60 frames a second with the
-// input map and the popup manager the client start-up makes. step runs the
-// world's frame, the queued actions and the bench's frame together.
-// Frame thread only.
+// A host (or client) world for the in-game view's scenarios: three heroes,
+// Praxton, Zevrakin and Yuskavarin, each with a player record, in the
+// session's level, and the composite library on the UI bench at 60 frames a
+// second with the input map and the popup manager the client start-up
+// makes. step runs the world's frame, the queued actions and the bench's
+// frame together. Frame thread only.
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/TrackedCast.h"
 #include "Testing/UiHarness.h"
+
+#include <string>
 
 namespace Kiv::UI {
 class PopupManager;
 }
 
 namespace Kiv::Solvane {
+class InGameView;
 class InputMap;
 }
 
@@ -32,6 +35,10 @@ public:
 
     bool ready() const { return mbReady; }
     Kiv::Gameplay::CActor* hero(const char* name) const { return mCast.find(name); }
+    // The hero's name, "none" for null and "?" for another actor.
+    std::string nameOf(const Kiv::Gameplay::CActor* actor) const;
+    // The hero plays on this machine: a local player of the slot.
+    void makeLocal(const char* name, uint32_t slot);
     void step(uint32_t frames = 1);
     UiHarness& harness() { return mHarness; }
     Kiv::Solvane::InputMap* input() const { return mpInput; }
@@ -45,5 +52,9 @@ private:
     Kiv::UI::PopupManager* mpPopups = nullptr;
     bool mbReady = false;
 };
+
+// The entries of the view's stack from the bottom, by their screen's name
+// ("hud", "rewards", ...).
+std::string describeStack(const Kiv::Solvane::InGameView& view);
 
 } // namespace Kiv::Testing
