@@ -23,6 +23,7 @@
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
@@ -251,7 +252,11 @@ void runInGameView(ScenarioTrace& trace)
         view->setLoading(true);
         frames.step(3);
         trace.line("loading off");
+        const uint32_t calls = view->hudAuthorityCalls();
         view->setLoading(false);
+        trace.line("  session %s: the HUD told the authority %u time(s), last %d",
+                   G::CGameSession::findLive() ? "live" : "none", unsigned(view->hudAuthorityCalls() - calls),
+                   int(view->hudAuthority()));
         frames.step(3);
         frames.send("SOLVANE::EVENT_FADEIN_GAME_HERO_SPAWN");
         frames.step(50);

@@ -311,7 +311,7 @@ void InGameView::onScreenOpened(bool pause)
         input->setContextActive(kInputContextInGameScreen, true);
     if (!mbLeaving)
         setHudMenuOpen(true);
-    if (pause && G::CGameSession::findLive() && sessionPauses())
+    if (pause && sessionPauses())
         MenuPause::enter();
 }
 
@@ -323,7 +323,7 @@ void InGameView::onScreenClosed()
         input->setContextActive(kInputContextInGameScreen, false);
     if (!mbLeaving)
         setHudMenuOpen(false);
-    if (G::CGameSession::findLive() && sessionPauses())
+    if (sessionPauses())
         MenuPause::leave();
     mRewardDelay = kRewardDelaySeconds;
 }

@@ -7,6 +7,7 @@
 #include "Client/Views/ArenaMode/ArenaModeSelectorMC.h"
 #include "Client/Views/EndRun/EndRunVictoryMC.h"
 #include "Client/Views/Stats/StatsMC.h"
+#include "Common/Helpers/MenuPause.h"
 #include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,28 @@ TEST_F(InGameScreensTest, BackDuringTheDialogueOrWhileLoadingChangesNothing)
     mpView->onGlobalBackClicked(true);
     frames(20);
     EXPECT_EQ(entries(), 2u);
+}
+
+TEST_F(InGameScreensTest, WithoutASessionEveryScreenButTheDialoguePauses)
+{
+    struct Case {
+        uint32_t mKind;
+        bool mbPauses;
+    };
+    const Case cases[] = {{SCREEN_RUN_DETAILS, true},           {SCREEN_END_RUN_VICTORY, true},
+                          {SCREEN_DEMO_END, true},              {SCREEN_ARENA_END_RUN, true},
+                          {SCREEN_ARENA_MODE_SELECTOR_1, true}, {SCREEN_REWARDS, true},
+                          {SCREEN_NARRATIVE_DIALOG, false}};
+    const uint32_t scene = 7;
+    for (const Case& c : cases) {
+        mpView->openScreen(c.mKind, nullptr, c.mKind == SCREEN_NARRATIVE_DIALOG ? &scene : nullptr);
+        EXPECT_EQ(MenuPause::isActive(), c.mbPauses) << c.mKind;
+        EXPECT_TRUE(mpView->isHudMenuOpen()) << c.mKind;
+        mpView->closeAllScreens();
+        frames(20);
+        EXPECT_FALSE(MenuPause::isActive()) << c.mKind;
+        EXPECT_EQ(depth(), 0u) << c.mKind;
+    }
 }
 
 TEST_F(InGameScreensTest, ClosingAKindNotOnTopPopsNothing)
