@@ -112,14 +112,17 @@ private:
 void onPauseEvent(void* trace) { static_cast<ScenarioTrace*>(trace)->line("  event gameEvent_onPauseSimulation"); }
 void onResumeEvent(void* trace) { static_cast<ScenarioTrace*>(trace)->line("  event gameEvent_onResumeSimulation"); }
 
+InGameViewWorld* gWorld = nullptr;
+
 void onCloseHudElement(void* trace, uint32_t elementId, G::CActor* actor)
 {
     static_cast<ScenarioTrace*>(trace)->line("  event gameEvent_onCloseHUDElement %u for %s", unsigned(elementId),
-                                             actor ? "an actor" : "everyone");
+                                             gWorld ? gWorld->nameOf(actor).c_str() : "?");
 }
 
-void listenToCloses(ScenarioTrace& trace)
+void listenToCloses(ScenarioTrace& trace, InGameViewWorld& world)
 {
+    gWorld = &world;
     Kiv::Base::gGameEventBus.subscribe(&trace, kOnCloseHUDElement, &onCloseHudElement, 0, "InGameScreensScenario",
                                        "onCloseHUDElement");
 }
@@ -272,7 +275,7 @@ void runInGameScreens(ScenarioTrace& trace)
                                        "InGameScreensScenario", "onPauseSimulation");
     Kiv::Base::gGameEventBus.subscribe(&trace, MenuPause::kOnResumeSimulation, &onResumeEvent, 0,
                                        "InGameScreensScenario", "onResumeSimulation");
-    listenToCloses(trace);
+    listenToCloses(trace, world);
     trace.line("host world, one local hero, session %s, authority %d",
                G::CGameSession::findLive() ? "live" : "none", int(SessionHelpers::isAuthority()));
     {
@@ -284,6 +287,7 @@ void runInGameScreens(ScenarioTrace& trace)
         world.harness().unhost(*view);
     }
     Kiv::Base::gGameEventBus.unsubscribeAll(&trace);
+    gWorld = nullptr;
     MenuPause::leave();
     trace.line("connection received %zu packets", connection.count());
     trace.line("end");
@@ -298,7 +302,7 @@ void replayInGameScreens(ScenarioTrace& trace, const std::string& recorded)
         registerGamePackets();
         if (world.ready()) {
             world.makeLocal("Yuskavarin", 0);
-            listenToCloses(trace);
+            listenToCloses(trace, world);
             world.step(1);
             trace.line("client world");
             RecordingConnection own;
@@ -306,6 +310,7 @@ void replayInGameScreens(ScenarioTrace& trace, const std::string& recorded)
             own.feed(trace, recorded, [] {});
             G::ActionQueue::flush();
             Kiv::Base::gGameEventBus.unsubscribeAll(&trace);
+            gWorld = nullptr;
             trace.line("own connection received %zu packets", own.count());
         }
     }

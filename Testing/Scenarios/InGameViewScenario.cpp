@@ -9,6 +9,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/InGame/LoadingScreenVC.h"
+#include "Client/UI/GameMarkupTypes.h"
 #include "Client/Views/HUD/InGameViewUIFX.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/MenuPause.h"
@@ -21,10 +22,12 @@
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/ClientGameplay.h"
+#include "KivGameplay/Client/Rendering/RenderPipeline.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivBase/World/WorldFrame.h"
@@ -32,8 +35,10 @@
 #include "Common/Components/CGameMode.h"
 #include "KivRasterizer/FogOfWar/FogLayers.h"
 #include "Testing/Scenarios/FixtureLevel.h"
+#include "Testing/Scenarios/InGameViewWorld.h"
 #include "Testing/Scenarios/MainQueueScope.h"
 #include "Testing/Scenarios/RoleWorld.h"
+#include "Testing/Scenarios/SplashScreens.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UserSettingsFile.h"
@@ -139,8 +144,9 @@ void traceConstruction(ScenarioTrace& trace, InGameView& view)
         trace.line("no world view");
         return;
     }
-    trace.line("world view: pipeline kind %d (request), %s", int(world->pipelineKind()),
-               world->pipeline() ? "pipeline made" : "no pipeline yet");
+    trace.line("world view: pipeline kind %d requested, %s", int(world->pipelineKind()),
+               world->pipeline() ? ("pipeline of kind " + std::to_string(world->pipeline()->kind()) + " made").c_str()
+                                 : "no pipeline yet");
     trace.line("  render scale %.3f = game scale %.3f x rate %.3f; scale mode %d", double(view.renderScale()),
                double(ClientSettings::gameScale(true)), double(ClientSettings::internalRenderRate()),
                int(world->mScaleMode));
@@ -181,12 +187,14 @@ public:
         char text[256];
         std::snprintf(text, sizeof text,
                       "loading %s, warm-up %s (%u screens on the view), fade %s alpha %u%s, entries %u, blocks %u, "
-                      "forced %d, leaving %d, pause %s",
+                      "forced %d, leaving %d, pause %s, pipeline %d",
                       loading ? "shown" : "hidden", mView.isWarmUpPending() ? "pending" : "done", unsigned(warmed),
                       mView.isFadedIn() ? "in" : "out", unsigned(mView.fadeOverlay().getAlpha()),
                       mView.fadeOverlay().isVisible() ? "" : " (hidden)", unsigned(mView.getStack()->getEntryCount()),
                       unsigned(mView.blockFlags()), int(mView.isForcedToMenu()), int(mView.isShuttingDown()),
-                      MenuPause::isActive() ? "on" : "off");
+                      MenuPause::isActive() ? "on" : "off",
+                      mView.getWorldView() && mView.getWorldView()->pipeline() ? int(mView.getWorldView()->pipeline()->kind())
+                                                                                : -1);
         if (mLast == text)
             return;
         mLast = text;
@@ -219,12 +227,20 @@ void runInGameView(ScenarioTrace& trace)
 {
     MainQueueScope mainQueue;
     UiHarness harness(512, 256);
+    SplashScreens screens;
+    screens.serve(*harness.textures());
+    serveShippedPictures(*harness.textures());
+    registerGameMarkupTypes();
     UserSettingsFile user;
-    RoleWorld world(GameRole::kHost, {.mDefinitionBytes = 1u << 20});
+    RoleWorld world(GameRole::kHost, {.mDefinitionBytes = kShippedDefinitionBytes, .mbShippedData = true});
     if (!world.ready()) {
         trace.line("world not loaded");
         return;
     }
+    // The fixture level names a bank that no device holds and a glare atlas
+    // of the level's own scheme that the bench does not serve.
+    trace.expectError("VFS: 'bank://Levels/Room'");
+    trace.expectError("Rasterizer: no file data for texture");
     FixtureLevel fixture;
     G::CLevel* level = fixture.spawn();
     G::spawnComponent(CGameMode::sTypeIndex, nullptr);
@@ -246,6 +262,8 @@ void runInGameView(ScenarioTrace& trace)
                                  : nullptr;
         trace.line("hero spawned: %s; plaques-top children %u -> %u", hero ? "yes" : "no", unsigned(before),
                    unsigned(view->plaquesTop().getChildCount()));
+        if (G::CActor* actor = hero ? G::componentAs<G::CActor>(hero) : nullptr)
+            G::ActorHelpers::setLocalPlayerActor(actor, 0, 0);
 
         FrameLog frames(trace, harness, *view);
         trace.line("loading on");
@@ -292,6 +310,7 @@ void runInGameView(ScenarioTrace& trace)
         harness.unhost(*view);
     }
     gTrace = nullptr;
+    G::ActorHelpers::clearLocalPlayers();
     trace.line("view destroyed; world view %s", G::ClientWorld::gameWorldView() ? "kept by the world" : "gone");
     trace.line("end");
 }

@@ -3,6 +3,7 @@
 #include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Helpers/InputMap.h"
+#include "Client/UI/GameMarkupTypes.h"
 #include "Client/Views/ArenaMode/ArenaModeEndRunMC.h"
 #include "Client/Views/ArenaMode/ArenaModeSelectorMC.h"
 #include "Client/Views/Artifacts/ArtifactsMC.h"
@@ -25,9 +26,15 @@
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivUI/Popups/PopupManager.h"
+#include "KivVFS/UrlText.h"
 #include "Testing/Scenarios/PropFixtures.h"
+#include "Testing/ShippedData.h"
+#include "Testing/SourceTree.h"
+#include "Testing/UiStyleFixtures.h"
 
+#include <fstream>
 #include <map>
+#include <sstream>
 
 namespace Kiv::Testing {
 
@@ -46,12 +53,20 @@ constexpr uint64_t kCastIdBase = 0x1000;
 } // namespace
 
 InGameViewWorld::InGameViewWorld(ScenarioTrace& trace, bool host)
-    : mWorld({}, {}, host, {}, true), mCast(trace), mHarness(512, 256)
+    : mHarness(512, 256), mCast(trace)
 {
+    mScreens.serve(*mHarness.textures());
+    serveShippedPictures(*mHarness.textures());
+    // The game's markup tags (the plaque bar among them), as its start-up
+    // registers them.
+    Kiv::Solvane::registerGameMarkupTypes();
+    mpWorld = std::make_unique<Kiv::Solvane::Testing::LifeCycleWorld>(std::vector<Kiv::Testing::TestActor>{},
+                                                                      std::vector<std::string>{}, host,
+                                                                      std::vector<Kiv::Testing::TestBuff>{}, true);
     mpInput = Kiv::Solvane::InputMap::create();
     mpPopups = Kiv::UI::createPopupManager(&mHarness.root());
     ArchetypeRegistry* registry = getArchetypeRegistry();
-    if (!mWorld.ready() || !addSessionLevel() || !registry)
+    if (!mpWorld->ready() || !addSessionLevel() || !registry)
         return;
     uint64_t id = kCastIdBase;
     for (const CastSpot& spot : kHeroes) {
@@ -66,7 +81,7 @@ InGameViewWorld::InGameViewWorld(ScenarioTrace& trace, bool host)
             return;
         mCast.track(actor, spot.name);
     }
-    mbReady = mpInput && mpPopups;
+    mbReady = mpInput && mpPopups && mScreens.ok();
 }
 
 InGameViewWorld::~InGameViewWorld()
@@ -95,6 +110,27 @@ void InGameViewWorld::makeLocal(const char* name, uint32_t slot)
     ActorHelpers::setLocalPlayerActor(actor, slot, uint8_t(slot));
     if (actor)
         changeWorldFlags(actor, kActorFlagLocalPlayer, true);
+}
+
+void serveShippedPictures(UiAtlasTextures& textures)
+{
+    std::ifstream manifest(sourcePath("Data/Manifest.txt"));
+    std::string line;
+    while (std::getline(manifest, line)) {
+        std::istringstream words(line);
+        std::string kind, path;
+        words >> kind >> path;
+        if (kind != "texture" && kind != "atlas")
+            continue;
+        Kiv::Base::String hashed;
+        if (!Kiv::VFS::hashedPath(("build://" + path).c_str(), hashed))
+            continue;
+        const std::string url(hashed.c_str());
+        std::ifstream file(shippedDataFolder() + "/" + url.substr(url.find("://") + 3), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        textures.mFiles[url] = bytes.str();
+    }
 }
 
 std::string describeStack(const Kiv::Solvane::InGameView& view)
@@ -127,7 +163,7 @@ std::string describeStack(const Kiv::Solvane::InGameView& view)
 void InGameViewWorld::step(uint32_t frames)
 {
     for (uint32_t i = 0; i < frames; ++i) {
-        mWorld.frame(kFrame);
+        mpWorld->frame(kFrame);
         ActionQueue::flush();
         mHarness.step(1);
     }

@@ -2,13 +2,16 @@
 // A host (or client) world for the in-game view's scenarios: three heroes,
 // Praxton, Zevrakin and Yuskavarin, each with a player record, in the
 // session's level, and the composite library on the UI bench at 60 frames a
-// second with the input map and the popup manager the client start-up
+// second (started first, so it outlives the world and its view) with the
+// game's layouts, the input map and the popup manager the client start-up
 // makes. step runs the world's frame, the queued actions and the bench's
 // frame together. Frame thread only.
 #include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/SplashScreens.h"
 #include "Testing/Scenarios/TrackedCast.h"
 #include "Testing/UiHarness.h"
 
+#include <memory>
 #include <string>
 
 namespace Kiv::UI {
@@ -45,13 +48,19 @@ public:
     Kiv::UI::PopupManager* popups() const { return mpPopups; }
 
 private:
-    Kiv::Solvane::Testing::LifeCycleWorld mWorld;
-    TrackedCast mCast;
     UiHarness mHarness;
+    SplashScreens mScreens;
+    // Started once the bench serves the shipped pictures.
+    std::unique_ptr<Kiv::Solvane::Testing::LifeCycleWorld> mpWorld;
+    TrackedCast mCast;
     Kiv::Solvane::InputMap* mpInput = nullptr;
     Kiv::UI::PopupManager* mpPopups = nullptr;
     bool mbReady = false;
 };
+
+// Every texture and atlas the game's data ships, served to the bench's
+// texture loader from the packed data (the bench knows only its own).
+void serveShippedPictures(UiAtlasTextures& textures);
 
 // The entries of the view's stack from the bottom, by their screen's name
 // ("hud", "rewards", ...).

@@ -116,11 +116,13 @@ public:
         mView.closeScreen(rewards ? SCREEN_REWARDS : SCREEN_STORE);
         report();
     }
-    // Frames, a line for each that changed something.
+    // Frames (at 60 a second, counted from the view's start), a line for
+    // each change.
     void frames(uint32_t count)
     {
         for (uint32_t i = 0; i < count; ++i) {
             mWorld.step(1);
+            ++mFrame;
             report();
         }
     }
@@ -156,14 +158,15 @@ public:
         const std::string ceremony = "ceremony hand-overs " + std::to_string(mView.ceremonyHandOvers()) +
                                      " waiting " + std::to_string(mView.ceremonyEntries().size());
         const std::string hud = mView.hasBlockFlags(InGameScreens::kBlockCeremony) ? "playing" : "idle";
+        const std::string at = "  frame " + std::to_string(mFrame) + ": ";
         if (state != mRing)
-            mTrace.line("  %s", state.c_str());
+            mTrace.line("%s%s", at.c_str(), state.c_str());
         if (stack != mStack)
-            mTrace.line("  stack [%s]", stack.c_str());
+            mTrace.line("%sstack [%s]", at.c_str(), stack.c_str());
         if (offers != mOffers)
-            mTrace.line("  %s", offers.c_str());
+            mTrace.line("%s%s", at.c_str(), offers.c_str());
         if (ceremony + hud != mCeremony)
-            mTrace.line("  %s, the HUD's ceremony %s", ceremony.c_str(), hud.c_str());
+            mTrace.line("%s%s, the HUD's ceremony %s", at.c_str(), ceremony.c_str(), hud.c_str());
         mRing = state;
         mStack = stack;
         mOffers = offers;
@@ -184,17 +187,18 @@ private:
             sTrace->line("  event %s %s %s %s %s", static_cast<const Analytics*>(event)->mpName, a ? "found" : "null",
                          b ? "found" : "null", c ? "found" : "null", d ? "found" : "null");
     }
-    static void onCloseHudElement(void*, uint32_t elementId, G::CActor* actor)
+    static void onCloseHudElement(void* run, uint32_t elementId, G::CActor* actor)
     {
         if (sTrace)
             sTrace->line("  event gameEvent_onCloseHUDElement %u for %s", unsigned(elementId),
-                         actor ? "an actor" : "everyone");
+                         static_cast<QueueRun*>(run)->mWorld.nameOf(actor).c_str());
     }
 
     static ScenarioTrace* sTrace;
     ScenarioTrace& mTrace;
     InGameViewWorld& mWorld;
     InGameView& mView;
+    uint32_t mFrame = 0;
     std::string mRing;
     std::string mStack;
     std::string mOffers;
@@ -231,7 +235,7 @@ void runCases(ScenarioTrace& trace, QueueRun& run, InGameView& view)
     run.offer("Praxton", kRoom, 10);
     run.offer("Praxton", kRoom, 11);
     run.offer("Zevrakin", kRoom, 12);
-    run.bonus("Zevrakin", 100);
+    run.bonus("Zevrakin", 10);
     run.offer("Praxton", kShop, 13);
     view.closeScreen(SCREEN_RUN_DETAILS);
     run.closeEverything("seen");
@@ -248,7 +252,7 @@ void runCases(ScenarioTrace& trace, QueueRun& run, InGameView& view)
 
     trace.line("== an offer for the remote peer's hero goes to its machine only");
     run.offer("Yuskavarin", kRoom, 30);
-    run.bonus("Yuskavarin", 200);
+    run.bonus("Yuskavarin", 20);
     run.frames(2);
 }
 

@@ -138,20 +138,21 @@ int32_t InGameView::openScreen(uint32_t kind, G::CActor* actor, const void* payl
     G::CGameSession* session = G::CGameSession::findLive();
     const bool authority = session ? SessionHelpers::isAuthority() : true;
     InputMap* input = InputMap::get();
+    // Every entry on the stack holds one player context, which its pop
+    // gives back: an open that brings back an entry already there pushes
+    // none, and every other open pushes one, also for the player the
+    // screen already serves (a skipped push would leave the next pop
+    // taking another screen's context).
+    const bool reusesEntry = kind < SCREEN_ALL && findEntry(kind) >= 0;
     bool pushed = false;
-    if (input) {
+    if (input && !reusesEntry) {
         if (!actor) {
             pushed = input->pushContext(kAnyDeviceContext, false);
         } else {
             uint8_t slot = G::ActorHelpers::getLocalSlotOfActor(actor);
             if (slot == 255)
                 slot = 0;
-            // The player the screen already serves keeps the one context.
-            G::CActor* servedPlayer = (kind == SCREEN_STORE || kind == SCREEN_REWARDS)
-                                          ? storeHero(kind)
-                                          : G::ActorHelpers::getLocalPlayerActor(0, false);
-            const bool served = actor == servedPlayer;
-            pushed = input->pushContext(slot, served);
+            pushed = input->pushContext(slot, false);
         }
     }
     if (!openOnStack(kind, actor, payload, authority)) {

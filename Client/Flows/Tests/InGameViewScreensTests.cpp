@@ -131,8 +131,9 @@ TEST_F(InGameScreensTest, OpeningAKindBelowOthersPopsThoseAboveAndReusesItsContr
     EXPECT_EQ(selector->definitionId(), 0xfb6e3251u);
     EXPECT_EQ(mpView->getStack()->getPendingPopCount(), 1u) << "only the one directly above animates";
     frames(20);
-    // The two pops gave their contexts back; the reopen pushed one.
-    EXPECT_EQ(depth(), 2u);
+    // The two pops gave their contexts back; the entry brought back keeps
+    // its own and the reopen pushes none.
+    EXPECT_EQ(depth(), 1u);
     EXPECT_TRUE(mpView->isScreenOpen(SCREEN_ARENA_MODE_SELECTOR_1)) << "one id for the three";
 }
 
@@ -195,6 +196,7 @@ TEST_F(InGameScreensTest, WithoutASessionEveryScreenButTheDialoguePauses)
         mpView->openScreen(c.mKind, nullptr, c.mKind == SCREEN_NARRATIVE_DIALOG ? &scene : nullptr);
         EXPECT_EQ(MenuPause::isActive(), c.mbPauses) << c.mKind;
         EXPECT_TRUE(mpView->isHudMenuOpen()) << c.mKind;
+        frames(20);
         mpView->closeAllScreens();
         frames(20);
         EXPECT_FALSE(MenuPause::isActive()) << c.mKind;
