@@ -199,6 +199,12 @@ void receiveEventScoreboard(int32_t connection, const uint8_t* p, uint32_t)
     postReceived(action, connection);
 }
 
+void receiveCloseHUDElement(int32_t connection, const uint8_t* p, uint32_t)
+{
+    ActionCloseHUDElement action(readU8(p + 2), receivedActor(p + 3));
+    postReceived(action, connection);
+}
+
 void receiveHighlightHudElement(int32_t connection, const uint8_t* p, uint32_t)
 {
     ActionHighlightHudElement action(uint32_t(int32_t(readI8(p + 2))), bit(p + 3, 0));
@@ -465,6 +471,7 @@ constexpr GamePacketRow kRows[] = {
     {182, "PktHeroAccessoryCreate", kWorld, 30, &receiveHeroAccessoryCreate},
     {183, "PktHUDTimer", kWorld, 7, &receiveHUDTimer},
     {184, "PktEventScoreboard", kWorld, 5, &receiveEventScoreboard},
+    {185, "PktCloseHUDElement", kWorld, 11, &receiveCloseHUDElement},
     {186, "PktHighlightHudElement", kWorld, 4, &receiveHighlightHudElement},
     {187, "PktIncScoreValue", kWorld, 16, &receiveIncScoreValue},
     {188, "PktControlMusic", kWorld, 40, &receiveControlMusic},

@@ -379,5 +379,10 @@ void runDecorators(ScenarioTrace& trace);
 void replayDecorators(ScenarioTrace& trace, const std::string& frames);
 void runKettlejaw(ScenarioTrace& trace);
 void replayKettlejaw(ScenarioTrace& trace, const std::string& frames);
+void runInGameScreens(ScenarioTrace& trace);
+void replayInGameScreens(ScenarioTrace& trace, const std::string& recorded);
+void runRewardQueue(ScenarioTrace& trace);
+void runInGameView(ScenarioTrace& trace);
+void replayRewardQueue(ScenarioTrace& trace, const std::string& recorded);
 
 } // namespace Kiv::Testing

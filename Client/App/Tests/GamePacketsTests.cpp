@@ -62,7 +62,8 @@ const TableRow kExpected[] = {
     {176, "PktSetPlayerStatField", 16, 21},     {177, "PktGamePing", 16, 23},
     {179, "PktAwardAssist", 16, 10},            {180, "PktSetAbilityEnabled", 16, 7},
     {182, "PktHeroAccessoryCreate", 16, 30},    {183, "PktHUDTimer", 16, 7},
-    {184, "PktEventScoreboard", 16, 5},         {186, "PktHighlightHudElement", 16, 4},
+    {184, "PktEventScoreboard", 16, 5},         {185, "PktCloseHUDElement", 16, 11},
+    {186, "PktHighlightHudElement", 16, 4},
     {187, "PktIncScoreValue", 16, 16},          {188, "PktControlMusic", 16, 40},
     {192, "PktAddConquestPoints", 16, 11},      {194, "PktNarrativeDialog", 16, 7},
     {195, "PktHUDRewards", 16, 6},              {197, "PktRewardObtained", 16, 10},
@@ -304,6 +305,10 @@ TEST_F(GamePacketReceiveTest, EachPacketRebuildsItsActionWithItsFields)
                          EXPECT_TRUE(std::isinf(a.mValue));
                          EXPECT_EQ(a.mbFlag1, 1);
                          EXPECT_EQ(a.mbFlag2, 0);
+                     })});
+    cases.push_back({"185", Bytes(185, 11).u8(2, 36).u64(3, kGuid), expect<ActionCloseHUDElement>([](const ActionCloseHUDElement& a) {
+                         EXPECT_EQ(a.mElementId, 36u);
+                         expectGuid(a.mActor, kGuid);
                      })});
     cases.push_back({"186", Bytes(186, 4).u8(2, 0x7f).u8(3, 1), expect<ActionHighlightHudElement>([](const ActionHighlightHudElement& a) {
                          EXPECT_EQ(a.mElementId, 127u);

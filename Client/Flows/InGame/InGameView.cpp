@@ -112,7 +112,10 @@ InGameView::InGameView()
     // The world's own view is the bottom layer.
     mpWorldView = G::ClientWorld::gameWorldView();
     if (mpWorldView) {
-        mpWorldView->setPipelineKind(1);
+        // Stored as the request too: the view's layout makes the pipeline of
+        // the requested kind whenever its target changes.
+        mpWorldView->setPipelineKindRequest(G::RenderPipeline::kKindDeferred);
+        mpWorldView->setPipelineKind(G::RenderPipeline::kKindDeferred);
         mpWorldView->setPreRenderCallback(&InGameView::adjustWorldRenderSettings);
     }
     setFlag(C::kNodeHittable, true);

@@ -273,8 +273,6 @@ private:
     std::vector<RewardCeremonyEntry> mCeremonyEntries;
     uint32_t mDroppedRewards = 0;
     uint32_t mCeremonyHandOvers = 0;
-    Kiv::Gameplay::WeakHandle mRewardsHero;
-    Kiv::Gameplay::WeakHandle mStoreHero;
     float mRewardDelay = 0.0f;
     float mLastDelta = 0.0f;
     bool mbLeaving = false;

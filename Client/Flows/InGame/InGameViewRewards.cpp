@@ -93,7 +93,7 @@ PendingRewards* InGameView::pendingRewardsFor(G::CActor* actor, bool forOffer)
     record->mOnProcess = C::Callable::fromFunction(&processRecord, this);
     bool front = false;
     if (topStore(SCREEN_REWARDS)) {
-        G::CActor* hero = resolveActor(mRewardsHero);
+        G::CActor* hero = mRewards.hero();
         front = hero ? hero == actor : actor && actor == G::ActorHelpers::getLocalPlayerActor(0, true);
     }
     if (front) {
@@ -241,7 +241,7 @@ InGameView::StoreController* InGameView::topStore(uint32_t kind) const
 
 G::CActor* InGameView::storeHero(uint32_t kind)
 {
-    G::CActor* hero = resolveActor(kind == SCREEN_STORE ? mStoreHero : mRewardsHero);
+    G::CActor* hero = kind == SCREEN_STORE ? mStore.hero() : mRewards.hero();
     return hero ? hero : G::ActorHelpers::getLocalPlayerActor(0, false);
 }
 
@@ -263,7 +263,6 @@ bool InGameView::openStore(uint32_t kind, G::CActor* actor, const void* payload)
     controller.setDetailsCallback({&InGameView::onStoreDetails, this});
     if (payload) {
         const auto& offer = *static_cast<const StoreOffer*>(payload);
-        (kind == SCREEN_STORE ? mStoreHero : mRewardsHero).set(actor);
         controller.setOffer(offer.mRollId, actor, offer);
     }
     return true;

@@ -138,20 +138,21 @@ int32_t InGameView::openScreen(uint32_t kind, G::CActor* actor, const void* payl
     G::CGameSession* session = G::CGameSession::findLive();
     const bool authority = session ? SessionHelpers::isAuthority() : true;
     InputMap* input = InputMap::get();
+    // Every entry on the stack holds one player context, which its pop
+    // gives back: an open that brings back an entry already there pushes
+    // none, and every other open pushes one, also for the player the
+    // screen already serves (a skipped push would leave the next pop
+    // taking another screen's context).
+    const bool reusesEntry = kind < SCREEN_ALL && findEntry(kind) >= 0;
     bool pushed = false;
-    if (input) {
+    if (input && !reusesEntry) {
         if (!actor) {
             pushed = input->pushContext(kAnyDeviceContext, false);
         } else {
             uint8_t slot = G::ActorHelpers::getLocalSlotOfActor(actor);
             if (slot == 255)
                 slot = 0;
-            // The player the screen already serves keeps the one context.
-            G::CActor* servedPlayer = (kind == SCREEN_STORE || kind == SCREEN_REWARDS)
-                                          ? storeHero(kind)
-                                          : G::ActorHelpers::getLocalPlayerActor(0, false);
-            const bool served = actor == servedPlayer;
-            pushed = input->pushContext(slot, served);
+            pushed = input->pushContext(slot, false);
         }
     }
     if (!openOnStack(kind, actor, payload, authority)) {
@@ -171,6 +172,14 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
     if (!mpStack)
         return false;
     C::NavigationNode& stack = *mpStack;
+    // The end screens start with their close call wired.
+    auto startEndScreen = [this](auto* screen, void (*onClosed)(void*, void*)) {
+        if (!screen)
+            return false;
+        screen->setCloseCallback(C::Callable::fromFunction(onClosed, this));
+        screen->start();
+        return true;
+    };
     switch (kind) {
     case SCREEN_PLAY_MENU: {
         if (!hasGameMode())
@@ -191,12 +200,8 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
     case SCREEN_RUN_DETAILS:
     case SCREEN_ARENA_PLAYER_DETAILS: {
         auto* target = static_cast<G::CActor*>(const_cast<void*>(payload));
-        if (kind == SCREEN_ARENA_PLAYER_DETAILS) {
-            if (!target) {
-                KIV_LOG(Kiv::Base::kLogWarning, "[InGameView] Cannot open SCREEN_ARENA_PLAYER_DETAILS without an actor.");
-                return false;
-            }
-            ArenaRunDetailsMC* details = bringToFrontOrPush<ArenaRunDetailsMC>(stack);
+        // Details over the Rewards screen stop it until they close.
+        auto setUp = [&](auto* details) {
             if (!details)
                 return false;
             details->setup(authority, target);
@@ -205,16 +210,14 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
                 details->setCloseCallback(C::Callable::fromFunction(&InGameView::onRunDetailsClosed, this));
             }
             return true;
-        }
-        RunDetailsMC* details = bringToFrontOrPush<RunDetailsMC>(stack);
-        if (!details)
+        };
+        if (kind == SCREEN_RUN_DETAILS)
+            return setUp(bringToFrontOrPush<RunDetailsMC>(stack));
+        if (!target) {
+            KIV_LOG(Kiv::Base::kLogWarning, "[InGameView] Cannot open SCREEN_ARENA_PLAYER_DETAILS without an actor.");
             return false;
-        details->setup(authority, target);
-        if (findEntry(SCREEN_REWARDS) >= 0) {
-            setRewardsActive(false);
-            details->setCloseCallback(C::Callable::fromFunction(&InGameView::onRunDetailsClosed, this));
         }
-        return true;
+        return setUp(bringToFrontOrPush<ArenaRunDetailsMC>(stack));
     }
     case SCREEN_UPGRADE_COMBAT:
     case SCREEN_UPGRADE_FORTUNE:
@@ -255,14 +258,8 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
         popup->controller()->setShownInPopup(true);
         return true;
     }
-    case SCREEN_END_RUN_VICTORY: {
-        EndRunVictoryMC* screen = bringToFrontOrPush<EndRunVictoryMC>(stack);
-        if (!screen)
-            return false;
-        screen->setCloseCallback(C::Callable::fromFunction(&InGameView::onEndRunVictoryClosed, this));
-        screen->start();
-        return true;
-    }
+    case SCREEN_END_RUN_VICTORY:
+        return startEndScreen(bringToFrontOrPush<EndRunVictoryMC>(stack), &InGameView::onEndRunVictoryClosed);
     case SCREEN_NARRATIVE_DIALOG: {
         NarrativeDialogMC* screen = bringToFrontOrPush<NarrativeDialogMC>(stack);
         if (!screen)
@@ -271,22 +268,10 @@ bool InGameView::openOnStack(uint32_t kind, G::CActor* actor, const void* payloa
             screen->playScene(*static_cast<const uint32_t*>(payload));
         return true;
     }
-    case SCREEN_DEMO_END: {
-        DemoEndScreenMC* screen = bringToFrontOrPush<DemoEndScreenMC>(stack);
-        if (!screen)
-            return false;
-        screen->setCloseCallback(C::Callable::fromFunction(&InGameView::onDemoEndClosed, this));
-        screen->start();
-        return true;
-    }
-    case SCREEN_ARENA_END_RUN: {
-        ArenaModeEndRunMC* screen = bringToFrontOrPush<ArenaModeEndRunMC>(stack);
-        if (!screen)
-            return false;
-        screen->setCloseCallback(C::Callable::fromFunction(&InGameView::onArenaEndRunClosed, this));
-        screen->start();
-        return true;
-    }
+    case SCREEN_DEMO_END:
+        return startEndScreen(bringToFrontOrPush<DemoEndScreenMC>(stack), &InGameView::onDemoEndClosed);
+    case SCREEN_ARENA_END_RUN:
+        return startEndScreen(bringToFrontOrPush<ArenaModeEndRunMC>(stack), &InGameView::onArenaEndRunClosed);
     case SCREEN_ARENA_MODE_SELECTOR_1:
     case SCREEN_ARENA_MODE_SELECTOR_2:
     case SCREEN_ARENA_MODE_SELECTOR_3: {
@@ -327,7 +312,7 @@ void InGameView::onScreenOpened(bool pause)
         input->setContextActive(kInputContextInGameScreen, true);
     if (!mbLeaving)
         setHudMenuOpen(true);
-    if (pause && G::CGameSession::findLive() && sessionPauses())
+    if (pause && sessionPauses())
         MenuPause::enter();
 }
 
@@ -339,7 +324,7 @@ void InGameView::onScreenClosed()
         input->setContextActive(kInputContextInGameScreen, false);
     if (!mbLeaving)
         setHudMenuOpen(false);
-    if (G::CGameSession::findLive() && sessionPauses())
+    if (sessionPauses())
         MenuPause::leave();
     mRewardDelay = kRewardDelaySeconds;
 }

@@ -1,17 +1,10 @@
 // The reward queue without a world (every offer for no hero, as a stale
 // handle gives): records and their limits, the bonus packing, the pacing
 // after a screen closes and the offers that show nothing.
-#include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Flows/Tests/InGameViewFixture.h"
 #include "KivBase/Events/EventBus.h"
-#include "KivComposite/Navigation/NavigationNode.h"
-#include "KivComposite/Root/Library.h"
-#include "KivComposite/Root/Root.h"
-#include "KivComposite/Root/RootServices.h"
-#include "KivUI/Popups/PopupManager.h"
 #include "Testing/LogCapture.h"
-#include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -20,34 +13,8 @@ namespace {
 
 namespace C = Kiv::Composite;
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class RewardQueueTest : public ::testing::Test {
+class RewardQueueTest : public Testing::InGameViewFixture {
 protected:
-    void SetUp() override
-    {
-        C::initialize(nullptr);
-        mpInput = InputMap::create();
-        mpPopups = Kiv::UI::createPopupManager(C::getRoot());
-        mpView = new InGameView();
-        C::getRoot()->addChild(mpView, true);
-        mpView->setLoading(false);
-        frames(2);
-    }
-    void TearDown() override
-    {
-        delete mpView;
-        Kiv::UI::destroyPopupManager();
-        InputMap::destroy();
-        C::shutdown();
-    }
-    static void frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            C::update(kFrame);
-            C::runLayoutPass(kFrame);
-        }
-    }
     static StoreOffer offer(uint8_t mode, uint64_t roll)
     {
         StoreOffer result;
@@ -55,13 +22,7 @@ protected:
         result.mRollId = roll;
         return result;
     }
-    uint32_t entries() const { return mpView->getStack()->getEntryCount(); }
     bool rewardsOnTop() const { return mpView->getStack()->getTopEntry()->userObject() == &mpView->rewards(); }
-
-    Kiv::Testing::UserSettingsFile mUser;
-    InputMap* mpInput = nullptr;
-    Kiv::UI::PopupManager* mpPopups = nullptr;
-    InGameView* mpView = nullptr;
 };
 
 TEST_F(RewardQueueTest, TheItemsAStoreGaveAreCollectedOnCloseAndHandedToTheHudOnce)

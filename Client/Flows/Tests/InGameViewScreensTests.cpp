@@ -1,20 +1,14 @@
 // The match's screens without a world: kinds that open nothing, a missing
 // actor, the statistics' delay, inventory and back, the narrative dialogue,
 // bringing a kind back to the top and the balance of input contexts.
-#include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/InGame/LoadingScreenVC.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Flows/Tests/InGameViewFixture.h"
 #include "Client/Views/ArenaMode/ArenaModeSelectorMC.h"
 #include "Client/Views/EndRun/EndRunVictoryMC.h"
 #include "Client/Views/Stats/StatsMC.h"
-#include "KivComposite/Navigation/NavigationNode.h"
-#include "KivComposite/Root/Library.h"
-#include "KivComposite/Root/Root.h"
-#include "KivComposite/Root/RootServices.h"
-#include "KivUI/Popups/PopupManager.h"
+#include "Common/Helpers/MenuPause.h"
 #include "Testing/LogCapture.h"
-#include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -25,42 +19,7 @@ namespace {
 
 namespace C = Kiv::Composite;
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class InGameScreensTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        C::initialize(nullptr);
-        mpInput = InputMap::create();
-        mpPopups = Kiv::UI::createPopupManager(C::getRoot());
-        mpView = new InGameView();
-        C::getRoot()->addChild(mpView, true);
-        mpView->setLoading(false);
-        frames(2);
-    }
-    void TearDown() override
-    {
-        delete mpView;
-        Kiv::UI::destroyPopupManager();
-        InputMap::destroy();
-        C::shutdown();
-    }
-    static void frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            C::update(kFrame);
-            C::runLayoutPass(kFrame);
-        }
-    }
-    uint32_t depth() const { return mpInput->inputContextCount(); }
-    uint32_t entries() const { return mpView->getStack()->getEntryCount(); }
-
-    Kiv::Testing::UserSettingsFile mUser;
-    InputMap* mpInput = nullptr;
-    Kiv::UI::PopupManager* mpPopups = nullptr;
-    InGameView* mpView = nullptr;
-};
+using InGameScreensTest = Testing::InGameViewFixture;
 
 TEST_F(InGameScreensTest, KindsThatOpenNothingLeaveTheContextsAsTheyWere)
 {
@@ -172,8 +131,9 @@ TEST_F(InGameScreensTest, OpeningAKindBelowOthersPopsThoseAboveAndReusesItsContr
     EXPECT_EQ(selector->definitionId(), 0xfb6e3251u);
     EXPECT_EQ(mpView->getStack()->getPendingPopCount(), 1u) << "only the one directly above animates";
     frames(20);
-    // The two pops gave their contexts back; the reopen pushed one.
-    EXPECT_EQ(depth(), 2u);
+    // The two pops gave their contexts back; the entry brought back keeps
+    // its own and the reopen pushes none.
+    EXPECT_EQ(depth(), 1u);
     EXPECT_TRUE(mpView->isScreenOpen(SCREEN_ARENA_MODE_SELECTOR_1)) << "one id for the three";
 }
 
@@ -219,6 +179,29 @@ TEST_F(InGameScreensTest, BackDuringTheDialogueOrWhileLoadingChangesNothing)
     mpView->onGlobalBackClicked(true);
     frames(20);
     EXPECT_EQ(entries(), 2u);
+}
+
+TEST_F(InGameScreensTest, WithoutASessionEveryScreenButTheDialoguePauses)
+{
+    struct Case {
+        uint32_t mKind;
+        bool mbPauses;
+    };
+    const Case cases[] = {{SCREEN_RUN_DETAILS, true},           {SCREEN_END_RUN_VICTORY, true},
+                          {SCREEN_DEMO_END, true},              {SCREEN_ARENA_END_RUN, true},
+                          {SCREEN_ARENA_MODE_SELECTOR_1, true}, {SCREEN_REWARDS, true},
+                          {SCREEN_NARRATIVE_DIALOG, false}};
+    const uint32_t scene = 7;
+    for (const Case& c : cases) {
+        mpView->openScreen(c.mKind, nullptr, c.mKind == SCREEN_NARRATIVE_DIALOG ? &scene : nullptr);
+        EXPECT_EQ(MenuPause::isActive(), c.mbPauses) << c.mKind;
+        EXPECT_TRUE(mpView->isHudMenuOpen()) << c.mKind;
+        frames(20);
+        mpView->closeAllScreens();
+        frames(20);
+        EXPECT_FALSE(MenuPause::isActive()) << c.mKind;
+        EXPECT_EQ(depth(), 0u) << c.mKind;
+    }
 }
 
 TEST_F(InGameScreensTest, ClosingAKindNotOnTopPopsNothing)

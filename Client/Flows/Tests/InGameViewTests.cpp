@@ -164,21 +164,38 @@ TEST_F(InGameViewTest, AFadeRequestThatChangesNothingRestartsNothing)
 
 TEST_F(InGameViewTest, TheWarmUpRunsOnceAfterTheLoadingScreenIsGone)
 {
-    C::Node* details = mpView->runDetails().viewController()->getView();
-    C::Node* arena = mpView->arenaRunDetails().viewController()->getView();
+    struct Screen {
+        const char* mName;
+        Kiv::UI::ScreenModelController* mpController;
+        bool (*mDormant)(InGameView& view);
+    };
+    const Screen screens[] = {
+        {"run details", &mpView->runDetails(), [](InGameView& view) { return view.runDetails().isDormant(); }},
+        {"rewards", &mpView->rewards(), [](InGameView& view) { return view.isRewardsDormant(); }},
+        {"store", &mpView->store(), [](InGameView& view) { return view.isStoreDormant(); }},
+        {"arena run details", &mpView->arenaRunDetails(),
+         [](InGameView& view) { return view.arenaRunDetails().isDormant(); }},
+    };
     mpView->setLoading(true);
     frames(3);
-    EXPECT_TRUE(isChild(details));
-    EXPECT_TRUE(isChild(arena));
-    EXPECT_TRUE(mpView->runDetails().isDormant());
     EXPECT_TRUE(mpView->isWarmUpPending());
+    for (const Screen& screen : screens) {
+        EXPECT_TRUE(isChild(screen.mpController->viewController()->getView())) << screen.mName;
+        EXPECT_TRUE(screen.mDormant(*mpView)) << screen.mName;
+    }
     mpView->setLoading(false);
     frames(3);
     EXPECT_FALSE(mpView->isWarmUpPending());
-    EXPECT_FALSE(isChild(details));
-    EXPECT_FALSE(isChild(arena));
-    EXPECT_FALSE(mpView->runDetails().isDormant());
-    EXPECT_FALSE(mpView->arenaRunDetails().isDormant());
+    for (const Screen& screen : screens) {
+        EXPECT_FALSE(isChild(screen.mpController->viewController()->getView())) << screen.mName;
+        EXPECT_FALSE(screen.mDormant(*mpView)) << screen.mName;
+    }
+    // Once: loading again leaves the screens off the view.
+    mpView->setLoading(true);
+    mpView->setLoading(false);
+    frames(3);
+    for (const Screen& screen : screens)
+        EXPECT_FALSE(isChild(screen.mpController->viewController()->getView())) << screen.mName;
 }
 
 TEST_F(InGameViewTest, LoadingOffWithoutASessionLeavesTheHudsAuthority)

@@ -103,6 +103,9 @@ public:
     std::string currencyIcon(int32_t slotType) const;
 
     TView* view() const { return mpView; }
+    // The offer's hero while it lives; a stale handle is reset and null
+    // answered (no stand-in).
+    Kiv::Gameplay::CActor* hero();
     const Kiv::Base::Array<StoreItemData>& items() const { return mItems; }
     uint64_t userData() const { return mpUserData; }
     bool chargesPrices() const { return mbChargePrices != 0; }

@@ -127,11 +127,17 @@ void BaseStoreMCV2<TView>::onItemsBuilt(Kiv::Base::Array<StoreItemData>&)
 }
 
 template <class TView>
-Kiv::Gameplay::CActor* BaseStoreMCV2<TView>::resolveHero()
+Kiv::Gameplay::CActor* BaseStoreMCV2<TView>::hero()
 {
     Kiv::Gameplay::Component* object = mHero.target() ? mHero.resolve() : nullptr;
-    if (auto* hero = object ? Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(object) : nullptr)
-        return hero;
+    return object ? Kiv::Gameplay::componentAs<Kiv::Gameplay::CActor>(object) : nullptr;
+}
+
+template <class TView>
+Kiv::Gameplay::CActor* BaseStoreMCV2<TView>::resolveHero()
+{
+    if (Kiv::Gameplay::CActor* live = hero())
+        return live;
     return Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0, true);
 }
 
