@@ -59,6 +59,18 @@ void publish(int32_t element, bool visible)
     Kiv::Base::gGameEventBus.publish(kEventHudElementVisibility, element, visible);
 }
 
+// The actors a game event of one actor argument was raised with.
+struct HeardActors {
+    explicit HeardActors(uint32_t key) : mKey(key) { Kiv::Base::gGameEventBus.subscribe(this, key, &onEvent); }
+    ~HeardActors() { Kiv::Base::gGameEventBus.unsubscribe(this, mKey); }
+    HeardActors(const HeardActors&) = delete;
+    HeardActors& operator=(const HeardActors&) = delete;
+    static void onEvent(void* self, CActor* actor) { static_cast<HeardActors*>(self)->mActors.push_back(actor); }
+
+    uint32_t mKey;
+    std::vector<CActor*> mActors;
+};
+
 class HudControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -655,10 +667,41 @@ TEST_F(HudControllerTest, PickupPress)
         }
         InGameHUDMC hud;
         hud.getViewController().setElementVisible(16, true, false);
+        HeardActors heard(kOnPickupPressed);
         hud.onPickupButtonPressed(player);
         EXPECT_FALSE(hud.getViewController().isElementVisible(16));
         EXPECT_EQ(packetsOf(sink, 226).size(), row.mGrants);
+        // The pickup itself: heard on this machine with the player, and no
+        // packet of its own.
+        EXPECT_EQ(heard.mActors, std::vector<CActor*>{player});
+        EXPECT_EQ(sink.count(), row.mGrants);
         G::freeComponentNow(player);
+    }
+}
+
+TEST_F(HudControllerTest, ArtifactsClosedTellsTheLevelWhoClosedThemAndRefreshes)
+{
+    CActor* first = hero(0);
+    CActor* second = hero(1);
+    struct Row {
+        const char* mpName;
+        CActor* mpNamed;
+        CActor* mpHeard;
+    };
+    // Nobody named: the player of the device in use, local slot 0 here.
+    for (const Row& row : {Row{"named", second, second}, Row{"nobody named", nullptr, first}}) {
+        SCOPED_TRACE(row.mpName);
+        Kiv::Testing::RecordingPacketSink sink;
+        InGameHUDMC hud;
+        hud.setView(&mScreens);
+        // Nobody carries the artifact buff: the screen-closed refresh hides
+        // the artifacts button.
+        hud.getViewController().setElementVisible(25, true, false);
+        HeardActors heard(kOnArtifactsClosed);
+        Kiv::Base::gClientEventBus.publish(InGameHUDMC::kCloseArtifacts, row.mpNamed);
+        EXPECT_EQ(heard.mActors, std::vector<CActor*>{row.mpHeard});
+        EXPECT_FALSE(hud.getViewController().isElementVisible(25));
+        EXPECT_EQ(sink.count(), 0u);
     }
 }
 
