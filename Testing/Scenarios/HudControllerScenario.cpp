@@ -12,6 +12,7 @@
 #include "Common/Actions/HudActions.h"
 #include "Common/Actions/NarrativeActions.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Statics/SessionGlobals.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -30,6 +31,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
+#include "Testing/DesignImage.h"
 #include "Testing/RecordingInGameScreens.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/MainQueueScope.h"
@@ -56,6 +58,23 @@ using Kiv::Solvane::Testing::LifeCycleWorld;
 
 constexpr float kDelta = 0.05f;
 constexpr uint64_t kCastIdBase = 0x1000;
+// The narrative reward a dialogue gives: a FixedRewardCeremony record of
+// definition pool 0 with one item.
+constexpr const char* kNarrativeReward = "NarrativeReward_Relic";
+
+bool addNarrativeReward()
+{
+    Kiv::Testing::DesignImage image;
+    const uint32_t item = image.record(Kiv::Solvane::RewardCeremonyItemLayout::kSize);
+    image.text(item + Kiv::Solvane::RewardCeremonyItemLayout::kFirst, "HudImages");
+    image.text(item + Kiv::Solvane::RewardCeremonyItemLayout::kSecond, "Relic");
+    image.text(item + Kiv::Solvane::RewardCeremonyItemLayout::kThird, "NARRATIVE_RELIC");
+    const uint32_t reward = image.record(Kiv::Solvane::FixedRewardCeremonyLayout::kSize);
+    image.text(reward + Kiv::Solvane::FixedRewardCeremonyLayout::kTitleId, "NARRATIVE_RELIC_TITLE");
+    image.list(reward + Kiv::Solvane::FixedRewardCeremonyLayout::kItems, {item});
+    image.symbol(reward, "FixedRewardCeremony", kNarrativeReward);
+    return image.load();
+}
 
 struct Spot {
     uint32_t archetype;
@@ -101,7 +120,7 @@ struct ControllerWorld {
         if (!world.ready())
             return;
         ArchetypeRegistry* registry = getArchetypeRegistry();
-        if (!addSessionLevel() || !registry)
+        if (!addSessionLevel() || !registry || !addNarrativeReward())
             return;
         uint64_t id = kCastIdBase;
         for (const Spot& spot : kCast) {
@@ -133,6 +152,11 @@ public:
     {
         mHud.setView(&mScreens);
         mHud.getViewController().buildLayout(false, InGameHUDVC::InputFacts{1, true, false, 5, false});
+        // The ceremony's layout: two entries and their anchors.
+        Kiv::Solvane::RewardCeremonyVC& ceremony = *mHud.getViewController().getRewardCeremony();
+        for (const char* name : {"Entry_0", "Entry_1", "An_0", "An_1"})
+            ceremony.getView()->member(hashFnv1a(name));
+        ceremony.collectElements();
         remember();
     }
 
@@ -230,7 +254,7 @@ void runCases(ScenarioTrace& trace, ControllerRun& run, ControllerWorld& world)
     bus.publish(Kiv::Solvane::kOnCloseNarrativeDialog);
     run.frames(1);
     bus.publish(Kiv::Solvane::kOnSetNarrativeDialogScene, uint32_t(42));
-    screens.mNarrativeId = hashFnv1a("*Praxton*");
+    screens.mNarrativeId = hashFnv1a(kNarrativeReward);
     bus.publish(Kiv::Solvane::kOnCloseNarrativeDialog);
     run.frames(1);
     screens.mbNarrativeEnds = false;
