@@ -3,10 +3,11 @@
 // real HUD node and the composite clock ticking with the world: voice
 // responses and debug captions with their caption times, the narrative
 // dialogue, boss records, the match end, a pending pause, a phone call and
-// a close of an element for the remote player's hero. Every screen request
-// and element change is listed, with each frame's packets in hex. Its
-// frames replay into a fresh client world that raises the same events and
-// sends nothing back.
+// a close of an element for the remote player's hero; then, on a popup
+// manager, the info button's popup and the host's mode choice. Every screen
+// request and element change is listed, with each frame's packets in hex.
+// Its frames replay into a fresh client world that raises the same events
+// and sends nothing back.
 #include "Client/App/GamePackets.h"
 #include "Client/Flows/InGame/InGameHUDMC.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
