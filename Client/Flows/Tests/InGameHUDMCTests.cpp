@@ -14,6 +14,7 @@
 #include "Common/Components/CFlexHexChoice.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Components/GameplayWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivComposite/Actions/ActionPool.h"
@@ -446,6 +447,26 @@ TEST_F(HudControllerTest, FlexHexVote)
     player->setTransformFromFacing({0.0f, 0.0f, 2.5f}, {0.0f, 0.0f, 1.0f});
     EXPECT_TRUE(hud.vote(player));
     EXPECT_EQ(hud.getVotedChoice(), G::getWorldId(far));
+}
+
+TEST_F(HudControllerTest, TheVoteLinePrintsTheWholeWorldId)
+{
+    // An id above 2^32: printed whole, as an unsigned 64-bit number.
+    constexpr uint64_t kPlayerId = (uint64_t(1) << 40) + 5;
+    // The counter hands out the id after the one it holds.
+    Kiv::Gameplay::setNextWorldId(kPlayerId - 1);
+    CActor* player = mWorld.addActor(0, {0.0f, 0.0f, 0.0f});
+    ASSERT_EQ(G::getWorldId(player), kPlayerId);
+    G::ActorHelpers::setLocalPlayerActor(player, 0, 0);
+    CActor* choice = mWorld.addActor(0, {1.0f, 0.0f, 0.0f});
+    ASSERT_NE(G::createComponent(choice, CFlexHexChoice::sTypeIndex), nullptr);
+    grant(player, Rules::kFlexHex);
+    InGameHUDMC hud;
+    Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().waitForAnswers();
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(hud.vote(player));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "InGameHUDMC: Player GUID 1099511627781 voting for choice  + \n");
 }
 
 // --- events -------------------------------------------------------------------
