@@ -106,4 +106,8 @@ void ActionEventScoreboard::replicate()
     sendBroadcast(packet, kPacketSize, "PktEventScoreboard");
 }
 
+void ActionPickupPressed::apply() { raiseGameEvent(kOnPickupPressed, mActor.resolve()); }
+
+void ActionArtifactsClosed::apply() { raiseGameEvent(kOnArtifactsClosed, mActor.resolve()); }
+
 } // namespace Kiv::Solvane

@@ -24,6 +24,10 @@ constexpr uint32_t kOnHighlightHUDElement = Kiv::Base::hashFnv1a("gameEvent_onHi
 constexpr uint32_t kOnHUDTimer = 0xafb81e9cu;
 // (float value, uint8_t flag 1, uint8_t flag 2)
 constexpr uint32_t kOnEventScoreboard = 0x606a88b3u;
+// (CActor* player or null): the HUD's pickup button was pressed, and the
+// artifacts screen was closed; the level logic of this machine hears them.
+constexpr uint32_t kOnPickupPressed = Kiv::Base::hashFnv1a("gameEvent_onPickupPressed");
+constexpr uint32_t kOnArtifactsClosed = Kiv::Base::hashFnv1a("gameEvent_onArtifactsClosed");
 
 // An announcement to every HUD, or only to the recipient's when one is set.
 class ActionAnnounce : public Kiv::Gameplay::GameplayAction {
@@ -155,6 +159,37 @@ public:
     uint8_t mbFlag1 = 0;
     uint8_t mbFlag2 = 0;
     float mValue = 0.0f; // a half on the wire
+};
+
+// A player's press of the pickup button, and the close of the player's
+// artifacts screen. The game's packets carry neither: each applies on the
+// machine of the press and sends nothing.
+class ActionPickupPressed : public Kiv::Gameplay::GameplayAction {
+public:
+    ActionPickupPressed() = default;
+    explicit ActionPickupPressed(ActorRef actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override {}
+
+    ActorRef mActor;
+};
+
+class ActionArtifactsClosed : public Kiv::Gameplay::GameplayAction {
+public:
+    ActionArtifactsClosed() = default;
+    explicit ActionArtifactsClosed(ActorRef actor) : mActor(actor) {}
+    Kiv::Gameplay::GameplayAction* clone(Kiv::Gameplay::ActionQueue& queue) const override
+    {
+        return cloneAs(queue, *this);
+    }
+    void apply() override;
+    void replicate() override {}
+
+    ActorRef mActor;
 };
 
 } // namespace Kiv::Solvane

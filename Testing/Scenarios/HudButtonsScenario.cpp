@@ -7,12 +7,14 @@
 #include "Client/App/GamePackets.h"
 #include "Client/Flows/InGame/HudButtonRules.h"
 #include "Client/Flows/InGame/InGameHUDMC.h"
+#include "Common/Actions/HudActions.h"
 #include "Common/Components/CFlexHexChoice.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Statics/SessionGlobals.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/GameplayWorld.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -150,6 +152,38 @@ private:
     std::vector<uint8_t> mMask;
 };
 
+// The pickup and the artifacts-closed presses of this machine, as its level
+// logic hears them.
+class HeardPresses {
+public:
+    HeardPresses(ScenarioTrace& trace, ButtonWorld& buttons) : mTrace(trace), mButtons(buttons)
+    {
+        Kiv::Base::gGameEventBus.subscribe(this, Kiv::Solvane::kOnPickupPressed, &onPickup);
+        Kiv::Base::gGameEventBus.subscribe(this, Kiv::Solvane::kOnArtifactsClosed, &onArtifactsClosed);
+    }
+    ~HeardPresses() { Kiv::Base::gGameEventBus.unsubscribeAll(this); }
+    HeardPresses(const HeardPresses&) = delete;
+    HeardPresses& operator=(const HeardPresses&) = delete;
+
+private:
+    static void onPickup(void* self, CActor* actor) { static_cast<HeardPresses*>(self)->heard("pickup", actor); }
+    static void onArtifactsClosed(void* self, CActor* actor)
+    {
+        static_cast<HeardPresses*>(self)->heard("artifacts closed", actor);
+    }
+    void heard(const char* what, CActor* actor)
+    {
+        const char* name = "nobody";
+        for (const char* known : {"Praxton", "Zevrakin"})
+            if (actor && actor == mButtons.cast.find(known))
+                name = known;
+        mTrace.line("  heard %s for %s", what, name);
+    }
+
+    ScenarioTrace& mTrace;
+    ButtonWorld& mButtons;
+};
+
 void apply(ScenarioTrace& trace, CActor* target, Rules::Marker marker)
 {
     trace.line("  -- apply %s", Rules::kMarkers[marker].mpName);
@@ -214,6 +248,14 @@ void runPresses(ScenarioTrace& trace, ButtonWorld& buttons, InGameHUDMC& hud, Re
     buttons.frames(trace, 1);
     log.remember();
     press("artifacts with the buff", [&] { hud.onArtifactsButtonPressed(praxton); });
+    // The artifacts screen closes for a named player, then for nobody (the
+    // player of the device in use); each close refreshes the elements.
+    press("artifacts closed by Zevrakin", [&] {
+        Kiv::Base::gClientEventBus.publish(InGameHUDMC::kCloseArtifacts, buttons.cast.find("Zevrakin"));
+    });
+    press("artifacts closed by nobody", [&] {
+        Kiv::Base::gClientEventBus.publish(InGameHUDMC::kCloseArtifacts, static_cast<CActor*>(nullptr));
+    });
 
     press("interaction without the buff", [&] { hud.onInteractionButtonPressed(praxton); });
     apply(trace, praxton, Rules::kInteraction);
@@ -282,6 +324,7 @@ void runHudButtons(ScenarioTrace& trace)
     traceReceivedPackets(trace, connection);
     buttons.frames(trace, 1);
     trace.line("host world, two local heroes");
+    HeardPresses heard(trace, buttons);
     runPresses(trace, buttons, hud, screens);
     trace.line("connection received %zu packets", connection.count());
     ActorHelpers::clearLocalPlayers();
@@ -304,6 +347,7 @@ void replayHudButtons(ScenarioTrace& trace, const std::string& recorded)
             trace.line("client world");
             RecordingConnection own;
             traceReceivedPackets(trace, own);
+            HeardPresses heard(trace, buttons);
             own.feed(trace, recorded, [&]() { buttons.cast.listChanges(); });
             ActionQueue::flush();
             std::string calls;

@@ -3,15 +3,23 @@
 // real HUD node and the composite clock ticking with the world: voice
 // responses and debug captions with their caption times, the narrative
 // dialogue, boss records, the match end, a pending pause, a phone call and
-// a close of an element for the remote player's hero. Every screen request
-// and element change is listed, with each frame's packets in hex. Its
-// frames replay into a fresh client world that raises the same events and
-// sends nothing back.
+// a close of an element for the remote player's hero; then, on a popup
+// manager, the info button's popup and the host's mode choice. Every screen
+// request and element change is listed, with each frame's packets in hex.
+// Its frames replay into a fresh client world that raises the same events
+// and sends nothing back.
 #include "Client/App/GamePackets.h"
 #include "Client/Flows/InGame/InGameHUDMC.h"
+#include "Client/Flows/InGame/ScreenEntries.h"
+#include "Client/Models/DifficultyModel.h"
+#include "Client/Views/ModeSelect/ModeSelectMC.h"
+#include "Client/Views/Popups/InfoPopupMC.h"
+#include "Common/Components/CGameMode.h"
+#include "Common/DesignData/CompanionValues.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Actions/NarrativeActions.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Statics/SessionGlobals.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -22,6 +30,9 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Root/Library.h"
+#include "KivComposite/Root/Root.h"
+#include "KivComposite/Root/RootServices.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivGameplay/Common/Actions/ActionPlaySoundResponse.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -30,6 +41,8 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
+#include "KivUI/Popups/PopupManager.h"
+#include "Testing/DesignImage.h"
 #include "Testing/RecordingInGameScreens.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/MainQueueScope.h"
@@ -38,6 +51,7 @@
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TrackedCast.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,6 +70,23 @@ using Kiv::Solvane::Testing::LifeCycleWorld;
 
 constexpr float kDelta = 0.05f;
 constexpr uint64_t kCastIdBase = 0x1000;
+// The narrative reward a dialogue gives: a FixedRewardCeremony record of
+// definition pool 0 with one item.
+constexpr const char* kNarrativeReward = "NarrativeReward_Relic";
+
+bool addNarrativeReward()
+{
+    Kiv::Testing::DesignImage image;
+    const uint32_t item = image.record(Kiv::Solvane::RewardCeremonyItemLayout::kSize);
+    image.text(item + Kiv::Solvane::RewardCeremonyItemLayout::kFirst, "HudImages");
+    image.text(item + Kiv::Solvane::RewardCeremonyItemLayout::kSecond, "Relic");
+    image.text(item + Kiv::Solvane::RewardCeremonyItemLayout::kThird, "NARRATIVE_RELIC");
+    const uint32_t reward = image.record(Kiv::Solvane::FixedRewardCeremonyLayout::kSize);
+    image.text(reward + Kiv::Solvane::FixedRewardCeremonyLayout::kTitleId, "NARRATIVE_RELIC_TITLE");
+    image.list(reward + Kiv::Solvane::FixedRewardCeremonyLayout::kItems, {item});
+    image.symbol(reward, "FixedRewardCeremony", kNarrativeReward);
+    return image.load();
+}
 
 struct Spot {
     uint32_t archetype;
@@ -95,13 +126,22 @@ struct CompositeScope {
     bool mbScheduler = false;
 };
 
+// The client game's composite library, with its root, for the scope: the
+// popups need it.
+struct CompositeLibrary {
+    CompositeLibrary() { Kiv::Composite::initialize(nullptr); }
+    ~CompositeLibrary() { Kiv::Composite::shutdown(); }
+    CompositeLibrary(const CompositeLibrary&) = delete;
+    CompositeLibrary& operator=(const CompositeLibrary&) = delete;
+};
+
 struct ControllerWorld {
     ControllerWorld(ScenarioTrace& trace, bool host) : world({}, {}, host, {}, true), cast(trace)
     {
         if (!world.ready())
             return;
         ArchetypeRegistry* registry = getArchetypeRegistry();
-        if (!addSessionLevel() || !registry)
+        if (!addSessionLevel() || !registry || !addNarrativeReward())
             return;
         uint64_t id = kCastIdBase;
         for (const Spot& spot : kCast) {
@@ -133,6 +173,11 @@ public:
     {
         mHud.setView(&mScreens);
         mHud.getViewController().buildLayout(false, InGameHUDVC::InputFacts{1, true, false, 5, false});
+        // The ceremony's layout: two entries and their anchors.
+        Kiv::Solvane::RewardCeremonyVC& ceremony = *mHud.getViewController().getRewardCeremony();
+        for (const char* name : {"Entry_0", "Entry_1", "An_0", "An_1"})
+            ceremony.getView()->member(hashFnv1a(name));
+        ceremony.collectElements();
         remember();
     }
 
@@ -230,7 +275,7 @@ void runCases(ScenarioTrace& trace, ControllerRun& run, ControllerWorld& world)
     bus.publish(Kiv::Solvane::kOnCloseNarrativeDialog);
     run.frames(1);
     bus.publish(Kiv::Solvane::kOnSetNarrativeDialogScene, uint32_t(42));
-    screens.mNarrativeId = hashFnv1a("*Praxton*");
+    screens.mNarrativeId = hashFnv1a(kNarrativeReward);
     bus.publish(Kiv::Solvane::kOnCloseNarrativeDialog);
     run.frames(1);
     screens.mbNarrativeEnds = false;
@@ -284,11 +329,110 @@ void runCases(ScenarioTrace& trace, ControllerRun& run, ControllerWorld& world)
     run.frames(1);
 }
 
+// The popups the controller opens, on a popup manager over the root: the
+// information popup of the info button, and the host's mode choice when the
+// local player enters.
+class PopupRun {
+public:
+    PopupRun()
+    {
+        mpHost = new Kiv::Composite::LayoutNode();
+        Kiv::Composite::getRoot()->addChild(mpHost, true);
+        mpPopups = Kiv::UI::createPopupManager(mpHost);
+    }
+    ~PopupRun()
+    {
+        dismissAll();
+        Kiv::UI::destroyPopupManager();
+        Kiv::Composite::deleteNode(mpHost);
+    }
+    PopupRun(const PopupRun&) = delete;
+    PopupRun& operator=(const PopupRun&) = delete;
+
+    void list(ScenarioTrace& trace) const
+    {
+        trace.line("  popups %u: information %u, mode select %d", unsigned(mpPopups->popupCount()),
+                   unsigned(Kiv::Solvane::InfoPopupMC::openCount()),
+                   int(mpPopups->isShowing(Kiv::Solvane::screenTypeId<Kiv::Solvane::ModeSelectMC>())));
+    }
+    void dismissAll()
+    {
+        while (Kiv::UI::Popup* popup = mpPopups->topPopupObject()) {
+            mpPopups->dismissPopup(popup->contentNode());
+            for (int i = 0; i < 40; ++i)
+                Kiv::Composite::update(1.0f / 60.0f);
+        }
+    }
+
+private:
+    Kiv::Composite::LayoutNode* mpHost = nullptr;
+    Kiv::UI::PopupManager* mpPopups = nullptr;
+};
+
+// The run's game mode: a mode record of zeros under a fixture name, whose
+// companion flag can suppress the mode choice.
+constexpr const char* kModeName = "HudController_Mode";
+
+void runPopups(ScenarioTrace& trace, ControllerRun& run)
+{
+    InGameHUDMC& hud = run.mHud;
+    PopupRun popups;
+
+    run.step("the info button, then again while its popup is open");
+    // The run has no markup: each popup's layout is refused once.
+    trace.expectError("No document manager for the layout", 2);
+    Kiv::Composite::PointerEvent touch(Kiv::Composite::EVENT, Kiv::Composite::kPointerTouch, true, false, false,
+                                       nullptr, false, 10.0f, 10.0f, 0.0f, 0.0f, false, false);
+    hud.onInfoButtonPressed(touch);
+    run.report();
+    popups.list(trace);
+    hud.onInfoButtonPressed(touch);
+    run.report();
+    popups.list(trace);
+    popups.dismissAll();
+    popups.list(trace);
+
+    static std::vector<uint8_t> modeBytes(Kiv::Solvane::GameModeLayout::kSize, 0);
+    const char* name = kModeName;
+    std::memcpy(modeBytes.data() + Kiv::Solvane::GameModeLayout::kName, &name, sizeof name);
+    auto* mode = componentAs<Kiv::Solvane::CGameMode>(spawnComponent(Kiv::Solvane::CGameMode::sTypeIndex, nullptr));
+    if (!mode) {
+        trace.line("  no game mode");
+        return;
+    }
+    mode->mMode = Kiv::Solvane::GameModeDefinition(modeBytes.data());
+    Kiv::Solvane::DifficultyModel::create();
+    run.step("the local player enters as the host still to choose, then the prompt again while it shows");
+    hud.onLocalPlayerEntered();
+    run.report();
+    trace.line("  authority %u", unsigned(hud.getAuthority()));
+    popups.list(trace);
+    trace.line("  prompt %d", int(hud.runModeSelectPrompt()));
+    popups.list(trace);
+    popups.dismissAll();
+    run.step("the mode choice once a mode was chosen");
+    Kiv::Solvane::DifficultyModel::get()->setChosenMode(1);
+    trace.line("  prompt %d", int(hud.runModeSelectPrompt()));
+    popups.list(trace);
+    Kiv::Solvane::DifficultyModel::get()->setChosenMode(0);
+    run.step("the mode choice of a mode that suppresses it");
+    auto& companions = Kiv::Solvane::CompanionValues::instance();
+    companions.setBool(Kiv::Solvane::CompanionValues::keyOf(kModeName),
+                       Kiv::Solvane::GameModeCompanion::kSuppressModeSelection, true);
+    trace.line("  prompt %d", int(hud.runModeSelectPrompt()));
+    popups.list(trace);
+    companions.setBool(Kiv::Solvane::CompanionValues::keyOf(kModeName),
+                       Kiv::Solvane::GameModeCompanion::kSuppressModeSelection, false);
+    Kiv::Solvane::DifficultyModel::destroy();
+    freeComponentNow(mode);
+}
+
 } // namespace
 
 void runHudController(ScenarioTrace& trace)
 {
     MainQueueScope mainQueue;
+    CompositeLibrary library;
     CompositeScope composite;
     ControllerWorld world(trace, true);
     if (!world.ready) {
@@ -304,6 +448,7 @@ void runHudController(ScenarioTrace& trace)
         run.frames(1);
         trace.line("host world, one local hero");
         runCases(trace, run, world);
+        runPopups(trace, run);
     }
     trace.line("connection received %zu packets", connection.count());
     ActorHelpers::clearLocalPlayers();

@@ -12,6 +12,9 @@
 #include "Client/Views/Popups/InfoPopupMC.h"
 #include "Client/Models/DifficultyModel.h"
 #include "Common/DesignData/CompanionValues.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Models/GameModeDefinition.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "Common/Actions/FlexHexActions.h"
@@ -144,7 +147,8 @@ void onEndNarrative(void* self)
 }
 void onRewardCeremony(void* self, const RewardCeremonyRecord* record)
 {
-    as(self)->getViewController().playRewardCeremony(record ? 1u : 0u);
+    if (record)
+        as(self)->getViewController().playRewardCeremony(*record);
 }
 void onInterruptCaptions(void* self) { as(self)->getViewController().hideDialogueCaption(); }
 void onCloseModeSelector(void* self)
@@ -154,8 +158,10 @@ void onCloseModeSelector(void* self)
 }
 void onNarrativeReward(void* self, uint32_t dialogId)
 {
+    // The id names a FixedRewardCeremony record of definition pool 0.
     if (inPoolZero(dialogId))
-        as(self)->getViewController().playNarrativeRewardCeremony(dialogId);
+        as(self)->getViewController().playNarrativeRewardCeremony(
+            ArchetypeParts::findRecord(dialogId, DesignTypes::gFixedRewardCeremony.value));
 }
 void onCloseShopEvent(void* self) { as(self)->onScreenClosed(); }
 void onReminding(void* self, int32_t type) { as(self)->getViewController().remindPlayers(uint32_t(type)); }
@@ -481,8 +487,14 @@ void InGameHUDMC::onScreenClosed()
         refreshAndPrompt();
 }
 
-void InGameHUDMC::onArtifactsClosed(CActor*)
+void InGameHUDMC::onArtifactsClosed(CActor* actor)
 {
+    // Nobody named: the player of the device in use.
+    if (!actor) {
+        const InputMap* input = InputMap::get();
+        actor = Helpers::getLocalPlayerActor(input ? input->inputDeviceKind() : 0);
+    }
+    ActionArtifactsClosed(ActorRef(actor)).execute(true);
     onScreenClosed();
 }
 
@@ -726,6 +738,7 @@ void InGameHUDMC::onPickupButtonPressed(CActor* playerActor)
         }
     }
     hide(16);
+    ActionPickupPressed(ActorRef(playerActor)).execute(true);
 }
 
 void InGameHUDMC::onRewardOfferButtonPressed(CActor* playerActor)

@@ -4,6 +4,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Helpers/InputMap.h"
 #include "Client/Models/Announcer.h"
+#include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/RogueHelpers.h"
@@ -364,12 +365,15 @@ void InGameHUDVC::buildLayout(bool cornerPortraits, const InputFacts& facts)
         if (mbCornerPortraits) {
             const Alignment corners[kPortraits] = {ALIGN_TOP_LEFT, ALIGN_TOP_RIGHT, ALIGN_BOTTOM_LEFT,
                                                    ALIGN_BOTTOM_RIGHT};
-            for (uint32_t slot = 0; slot < kPortraits; ++slot)
+            for (uint32_t slot = 0; slot < kPortraits; ++slot) {
                 padStack->addNode(mPadPortraits[slot], corners[slot], 0, 0, 0, 0, true, false);
+                mPadPortraits[slot]->setPlacement(int32_t(corners[slot]));
+            }
         } else if (LayoutBox* padColumn = LayoutBox::createVertical()) {
             padColumn->setSpacing(30);
             for (uint32_t slot = 0; slot < kPortraits; ++slot) {
                 padColumn->addNode(mPadPortraits[slot], ALIGN_TOP_LEFT);
+                mPadPortraits[slot]->setPlacement(int32_t(slot == 0 ? ALIGN_TOP_LEFT : ALIGN_BOTTOM_LEFT));
                 if (slot > 0) {
                     mPadPortraits[slot]->setCoinsBarVisible(false);
                     mPadPortraits[slot]->setPortraitSize("100");
@@ -501,8 +505,10 @@ void InGameHUDVC::buildLayout(bool cornerPortraits, const InputFacts& facts)
 
 void InGameHUDVC::update(float dt)
 {
-    mpCoinBar1->refresh();
-    mpCoinBar2->refresh();
+    mpCoinBar1->update();
+    mpCoinBar2->update();
+    for (HUDPortraitNT* pad : mPadPortraits)
+        pad->updateCoins();
     mpRadar->tick(dt);
     mpFlexHexPopup->tick();
     bossOf(0);
@@ -523,14 +529,14 @@ HUDPortraitBase* InGameHUDVC::portrait(bool padSet, uint32_t slot) const
 void InGameHUDVC::givePortrait(bool padSet, uint32_t slot, CActor* actor)
 {
     (padSet ? mPadHandles : mTouchHandles)[slot].set(actor);
-    portrait(padSet, slot)->setActor(actor);
+    // Each kind follows its player its own way: picture, health, coins.
+    if (padSet)
+        mPadPortraits[slot]->setActor(actor);
+    else
+        mTouchPortraits[slot]->setActor(actor);
 }
 
-void InGameHUDVC::emptyPortrait(bool padSet, uint32_t slot)
-{
-    (padSet ? mPadHandles : mTouchHandles)[slot].reset();
-    portrait(padSet, slot)->setActor(nullptr);
-}
+void InGameHUDVC::emptyPortrait(bool padSet, uint32_t slot) { givePortrait(padSet, slot, nullptr); }
 
 InGameHUDVC::CActor* InGameHUDVC::portraitActor(bool padSet, uint32_t slot)
 {
@@ -539,7 +545,7 @@ InGameHUDVC::CActor* InGameHUDVC::portraitActor(bool padSet, uint32_t slot)
     HUDPortraitBase* shown = portrait(padSet, slot);
     auto* actor = static_cast<CActor*>((padSet ? mPadHandles : mTouchHandles)[slot].resolve());
     if (!actor && shown->hasActor())
-        shown->setActor(nullptr);
+        emptyPortrait(padSet, slot);
     return actor;
 }
 
@@ -594,10 +600,14 @@ void InGameHUDVC::syncPortraits(bool padSet)
         const bool visible = elementShown && !(mbHideUnassignedPortraits && !assigned[j]);
         if (widget->isVisible() != visible)
             widget->setShown(visible);
-        if (!assigned[j] && widget->hasActor())
+        if (!assigned[j] && widget->hasActor()) {
             emptyPortrait(padSet, j);
-        else if (assigned[j])
+        } else if (assigned[j]) {
             widget->refresh();
+            // The touch portrait's health bar follows its player's health.
+            if (!padSet)
+                mTouchPortraits[j]->refreshHealthAnimated();
+        }
     }
 }
 
@@ -696,17 +706,17 @@ void InGameHUDVC::clearBossBars()
 
 // --- reward ceremony ----------------------------------------------------------
 
-bool InGameHUDVC::playRewardCeremony(uint32_t rewardCount)
+bool InGameHUDVC::playRewardCeremony(const RewardCeremonyRecord& record)
 {
-    if (!mpRewardCeremony->startWithRewards(rewardCount))
+    if (mpRewardCeremony->isRunning() || !mpRewardCeremony->showBossOrPortalRewards(record))
         return false;
     enterCeremonyMode();
     return true;
 }
 
-bool InGameHUDVC::playNarrativeRewardCeremony(uint32_t rewardId)
+bool InGameHUDVC::playNarrativeRewardCeremony(const DesignRecord& record)
 {
-    if (!mpRewardCeremony->startWithNarrativeReward(rewardId))
+    if (mpRewardCeremony->isRunning() || !mpRewardCeremony->showNarrativeRewards(record))
         return false;
     enterCeremonyMode();
     // Appended after the mode's own listener, so it runs first.
@@ -717,7 +727,19 @@ bool InGameHUDVC::playNarrativeRewardCeremony(uint32_t rewardId)
 
 bool InGameHUDVC::playRewardCeremonyEntries(const Kiv::Base::Array<CeremonyEntry>& entries)
 {
-    if (!mpRewardCeremony->startWithEntries(entries.count()))
+    if (mpRewardCeremony->isRunning())
+        return false;
+    Kiv::Base::Array<RewardCeremonyVC::Entry> shown;
+    shown.reserve(entries.count());
+    for (const CeremonyEntry& entry : entries) {
+        RewardCeremonyVC::Entry* item = shown.add();
+        if (!item)
+            break;
+        item->mpActor = entry.mId != 0 ? Kiv::Gameplay::findByWorldId<CActor>(entry.mId) : nullptr;
+        item->mIcon = entry.mName;
+        item->mCaption = entry.mText;
+    }
+    if (!mpRewardCeremony->showRewards(shown))
         return false;
     enterCeremonyMode();
     return true;
@@ -787,11 +809,17 @@ void InGameHUDVC::setMenuOpen(bool open)
                                   MoveToAction::create(easeOut(), 0.0f, 0.0f, kMenuBossStepSeconds)};
         mBossBarColumn.runAction(makeSequenceFromArray(back, steps, 2));
     }
-    mpCoinBar1->setMenuState(open);
-    mpCoinBar2->setMenuState(open);
+    // The bars hide their counters at once or show them one by one; the
+    // portraits pause, or come back one after another by slot.
+    for (HUDCoins* bar : {mpCoinBar1, mpCoinBar2}) {
+        bar->setMenuState(open);
+        bar->playNodeReveal(open);
+    }
     for (uint32_t slot = 0; slot < kPortraits; ++slot) {
         mTouchPortraits[slot]->setMenuState(open, slot);
+        mTouchPortraits[slot]->setPaused(open, slot);
         mPadPortraits[slot]->setMenuState(open, slot);
+        mPadPortraits[slot]->setPaused(open, slot);
     }
 }
 
@@ -916,8 +944,8 @@ void InGameHUDVC::clearReminder(uint32_t reminderType) { mpReminder->clear(remin
 
 void InGameHUDVC::refreshCurrencies()
 {
-    mpCoinBar1->refresh();
-    mpCoinBar2->refresh();
+    mpCoinBar1->snapToPlayer();
+    mpCoinBar2->snapToPlayer();
     mPadPortraits[0]->refreshCurrencies();
 }
 
@@ -1211,8 +1239,11 @@ void InGameHUDVC::onCeremonyPortraitEvent(Kiv::Composite::Event& event, uint64_t
     const int32_t slot = event.mValue;
     if (slot < 0 || slot >= int32_t(kPortraits))
         return;
-    mTouchPortraits[uint32_t(slot)]->playRewardAnimation(userValue);
-    mPadPortraits[uint32_t(slot)]->playRewardAnimation(userValue);
+    // User value 1 plays the boss animation, 0 the reward one.
+    for (HUDPortraitBase* shown : {portrait(false, uint32_t(slot)), portrait(true, uint32_t(slot))})
+        shown->playRewardAnimation(userValue);
+    mTouchPortraits[uint32_t(slot)]->playPortraitAnimation(uint32_t(userValue));
+    mPadPortraits[uint32_t(slot)]->playPortraitAnimation(uint32_t(userValue));
 }
 
 } // namespace Kiv::Solvane

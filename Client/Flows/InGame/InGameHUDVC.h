@@ -54,6 +54,9 @@ class Node;
 
 namespace Kiv::Solvane {
 
+class DesignRecord;
+struct RewardCeremonyRecord;
+
 class InGameHUDVC : public Kiv::Composite::LayoutNode {
 public:
     using CActor = Kiv::Gameplay::CActor;
@@ -223,10 +226,16 @@ public:
     void clearBossBars();
 
     // --- reward ceremony
-    // Each starts the ceremony; when it starts the HUD enters ceremony mode
-    // (true). The narrative one also tells the owner when it is done.
-    bool playRewardCeremony(uint32_t rewardCount);
-    bool playNarrativeRewardCeremony(uint32_t rewardId);
+    // Each shows its rewards on the ceremony; when it shows something the
+    // HUD enters ceremony mode (true). A ceremony still running refuses the
+    // next one. The narrative one also tells the owner when it is done.
+    // A boss's or a portal's rewards.
+    bool playRewardCeremony(const RewardCeremonyRecord& record);
+    // A FixedRewardCeremony record's title and items.
+    bool playNarrativeRewardCeremony(const DesignRecord& record);
+    // Each entry's id names the actor it belongs to (its 48-bit world id;
+    // none: nobody's), its name is the icon ("atlas:image") and its text
+    // the caption.
     bool playRewardCeremonyEntries(const Kiv::Base::Array<CeremonyEntry>& entries);
     bool isCeremonyActive() const { return mbCeremonyActive != 0; }
     void onRewardCeremonyDone(Kiv::Composite::Event& event, uint64_t userValue);

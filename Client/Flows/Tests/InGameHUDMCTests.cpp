@@ -14,6 +14,7 @@
 #include "Common/Components/CFlexHexChoice.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Components/GameplayWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivComposite/Actions/ActionPool.h"
@@ -58,6 +59,18 @@ void publish(int32_t element, bool visible)
 {
     Kiv::Base::gGameEventBus.publish(kEventHudElementVisibility, element, visible);
 }
+
+// The actors a game event of one actor argument was raised with.
+struct HeardActors {
+    explicit HeardActors(uint32_t key) : mKey(key) { Kiv::Base::gGameEventBus.subscribe(this, key, &onEvent); }
+    ~HeardActors() { Kiv::Base::gGameEventBus.unsubscribe(this, mKey); }
+    HeardActors(const HeardActors&) = delete;
+    HeardActors& operator=(const HeardActors&) = delete;
+    static void onEvent(void* self, CActor* actor) { static_cast<HeardActors*>(self)->mActors.push_back(actor); }
+
+    uint32_t mKey;
+    std::vector<CActor*> mActors;
+};
 
 class HudControllerTest : public ::testing::Test {
 protected:
@@ -436,6 +449,26 @@ TEST_F(HudControllerTest, FlexHexVote)
     EXPECT_EQ(hud.getVotedChoice(), G::getWorldId(far));
 }
 
+TEST_F(HudControllerTest, TheVoteLinePrintsTheWholeWorldId)
+{
+    // An id above 2^32: printed whole, as an unsigned 64-bit number.
+    constexpr uint64_t kPlayerId = (uint64_t(1) << 40) + 5;
+    // The counter hands out the id after the one it holds.
+    Kiv::Gameplay::setNextWorldId(kPlayerId - 1);
+    CActor* player = mWorld.addActor(0, {0.0f, 0.0f, 0.0f});
+    ASSERT_EQ(G::getWorldId(player), kPlayerId);
+    G::ActorHelpers::setLocalPlayerActor(player, 0, 0);
+    CActor* choice = mWorld.addActor(0, {1.0f, 0.0f, 0.0f});
+    ASSERT_NE(G::createComponent(choice, CFlexHexChoice::sTypeIndex), nullptr);
+    grant(player, Rules::kFlexHex);
+    InGameHUDMC hud;
+    Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().waitForAnswers();
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(hud.vote(player));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "InGameHUDMC: Player GUID 1099511627781 voting for choice  + \n");
+}
+
 // --- events -------------------------------------------------------------------
 
 TEST_F(HudControllerTest, MatchEndOpensTheEndScreenOnlyWithFlagZero)
@@ -655,10 +688,41 @@ TEST_F(HudControllerTest, PickupPress)
         }
         InGameHUDMC hud;
         hud.getViewController().setElementVisible(16, true, false);
+        HeardActors heard(kOnPickupPressed);
         hud.onPickupButtonPressed(player);
         EXPECT_FALSE(hud.getViewController().isElementVisible(16));
         EXPECT_EQ(packetsOf(sink, 226).size(), row.mGrants);
+        // The pickup itself: heard on this machine with the player, and no
+        // packet of its own.
+        EXPECT_EQ(heard.mActors, std::vector<CActor*>{player});
+        EXPECT_EQ(sink.count(), row.mGrants);
         G::freeComponentNow(player);
+    }
+}
+
+TEST_F(HudControllerTest, ArtifactsClosedTellsTheLevelWhoClosedThemAndRefreshes)
+{
+    CActor* first = hero(0);
+    CActor* second = hero(1);
+    struct Row {
+        const char* mpName;
+        CActor* mpNamed;
+        CActor* mpHeard;
+    };
+    // Nobody named: the player of the device in use, local slot 0 here.
+    for (const Row& row : {Row{"named", second, second}, Row{"nobody named", nullptr, first}}) {
+        SCOPED_TRACE(row.mpName);
+        Kiv::Testing::RecordingPacketSink sink;
+        InGameHUDMC hud;
+        hud.setView(&mScreens);
+        // Nobody carries the artifact buff: the screen-closed refresh hides
+        // the artifacts button.
+        hud.getViewController().setElementVisible(25, true, false);
+        HeardActors heard(kOnArtifactsClosed);
+        Kiv::Base::gClientEventBus.publish(InGameHUDMC::kCloseArtifacts, row.mpNamed);
+        EXPECT_EQ(heard.mActors, std::vector<CActor*>{row.mpHeard});
+        EXPECT_FALSE(hud.getViewController().isElementVisible(25));
+        EXPECT_EQ(sink.count(), 0u);
     }
 }
 

@@ -5,7 +5,10 @@
 #include "Client/Flows/InGame/InGameHUDVC.h"
 #include "Client/Helpers/InputMap.h"
 #include "Client/Models/Announcer.h"
+#include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/StartupTypes.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -15,6 +18,7 @@
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Testing/DesignImage.h"
 #include "Testing/StringsWriter.h"
 
 #include <gtest/gtest.h>
@@ -370,6 +374,122 @@ TEST_F(HudPlayersTest, CoinBarsSplitTheCurrencies)
     }
 }
 
+TEST_F(HudPlayersTest, CoinBarsFollowThePlayerEveryFrameAndSnapOnRefresh)
+{
+    CActor* hero = addPlayer();
+    CPlayerInfo* info = G::findChild<CPlayerInfo>(hero);
+    ASSERT_NE(info, nullptr);
+    G::ActorHelpers::setLocalPlayerActor(hero, 0, 0);
+    // Kind 0 is the lifetime set's attribute 2 less attribute 3.
+    info->mLifetimeStats.setValue(2, 0, 9.0f);
+    InGameHUDVC hud;
+    // Coin bar 1 takes the player and snaps to it; coin bar 2 follows local
+    // player 0 without being told.
+    hud.setPlayerActor(hero, 0);
+    EXPECT_EQ(hud.getCoinBar(0)->resolvePlayer(), hero);
+    ASSERT_NE(hud.getCoinBar(0)->counter(0), nullptr);
+    EXPECT_TRUE(hud.getCoinBar(0)->counter(0)->mbHasValue);
+    EXPECT_EQ(hud.getCoinBar(0)->counter(0)->mShown, 9);
+    ASSERT_NE(hud.getCoinBar(1)->counter(0), nullptr);
+    EXPECT_FALSE(hud.getCoinBar(1)->counter(0)->mbHasValue);
+
+    info->mLifetimeStats.setValue(2, 0, 14.0f);
+    hud.update(1.0f / 60.0f);
+    for (uint32_t bar = 0; bar < 2; ++bar)
+        EXPECT_EQ(hud.getCoinBar(bar)->counter(0)->mTarget, 14) << "coin bar " << bar + 1;
+    EXPECT_EQ(hud.getCoinBar(0)->counter(0)->mShown, 9) << "a frame counts, it does not jump";
+
+    // The player's loaded data: both bars show the amounts at once.
+    hud.refreshCurrencies();
+    for (uint32_t bar = 0; bar < 2; ++bar) {
+        EXPECT_TRUE(hud.getCoinBar(bar)->counter(0)->mbHasValue) << "coin bar " << bar + 1;
+        EXPECT_EQ(hud.getCoinBar(bar)->counter(0)->mShown, 14) << "coin bar " << bar + 1;
+    }
+    G::freeComponentNow(hero);
+}
+
+TEST_F(HudPlayersTest, PortraitsFollowTheirPlayerTheirOwnWay)
+{
+    CActor* hero = addPlayer();
+    const uint64_t id = G::getWorldId(hero);
+    InGameHUDVC hud;
+    EXPECT_FALSE(hud.getPadPortrait(1)->isActive()) << "a pad portrait without a player rests";
+    hud.setPlayerActor(hero, 1);
+    // Each kind follows the player itself: its world id, its handle, and
+    // the pad portrait wakes up.
+    EXPECT_TRUE(hud.getTouchPortrait(1)->showsActor(id));
+    EXPECT_TRUE(hud.getPadPortrait(1)->showsActor(id));
+    EXPECT_FALSE(hud.getTouchPortrait(1)->isPlayerGone());
+    EXPECT_FALSE(hud.getPadPortrait(1)->isPlayerGone());
+    EXPECT_TRUE(hud.getPadPortrait(1)->isActive());
+
+    // The per-frame assignment refreshes the touch portrait's health.
+    G::ActorHelpers::setLocalPlayerActor(hero, 0, 0);
+    const uint32_t refreshes = hud.getTouchPortrait(0)->healthRefreshes();
+    hud.syncPortraits(false);
+    EXPECT_TRUE(hud.getTouchPortrait(0)->showsActor(id));
+    EXPECT_GT(hud.getTouchPortrait(0)->healthRefreshes(), refreshes);
+
+    hud.clearPortraitsOfActor(id);
+    EXPECT_FALSE(hud.getPadPortrait(1)->showsActor(id));
+    EXPECT_TRUE(hud.getPadPortrait(1)->isPlayerGone());
+    EXPECT_FALSE(hud.getPadPortrait(1)->isActive());
+    EXPECT_FALSE(hud.getTouchPortrait(1)->showsActor(id));
+    G::freeComponentNow(hero);
+}
+
+TEST_F(HudPlayersTest, PadPortraitsAreToldTheirCorner)
+{
+    struct Row {
+        bool mbCorners;
+        int32_t mPlacements[4];
+    };
+    // Anchor codes: 9 top left, 10 top right, 17 bottom left, 18 bottom
+    // right; the column grows downwards from portrait 0.
+    for (const Row& row : {Row{true, {9, 10, 17, 18}}, Row{false, {9, 17, 17, 17}}}) {
+        InGameHUDVC hud;
+        hud.buildLayout(row.mbCorners, InGameHUDVC::InputFacts{});
+        for (uint32_t slot = 0; slot < InGameHUDVC::kPortraits; ++slot)
+            EXPECT_EQ(hud.getPadPortrait(slot)->placement(), row.mPlacements[slot])
+                << (row.mbCorners ? "corners, slot " : "column, slot ") << slot;
+    }
+}
+
+TEST_F(HudPlayersTest, TheMenuPausesThePortraitsAndBringsThemBackInTurn)
+{
+    CActor* hero = addPlayer();
+    InGameHUDVC hud;
+    hud.buildLayout(true, InGameHUDVC::InputFacts{});
+    hud.setPlayerActor(hero, 1);
+    // The portraits' layouts: their animated main node.
+    const uint32_t mainNode = Kiv::Base::hashFnv1a("MainNode");
+    Kiv::Composite::LayoutNode* padMain = hud.getPadPortrait(1)->controller().getView()->member(mainNode);
+    Kiv::Composite::LayoutNode* touchMain = hud.getTouchPortrait(2)->controller().getView()->member(mainNode);
+    ASSERT_NE(padMain, nullptr);
+    ASSERT_NE(touchMain, nullptr);
+
+    hud.setMenuOpen(true);
+    // The pad portrait with a player pauses and then drops out of the
+    // layout; one without a player is left alone.
+    EXPECT_TRUE(padMain->hasActions());
+    padMain->update(0.0f);
+    EXPECT_FALSE(hud.getPadPortrait(1)->isActive());
+
+    // Back from the menu: each portrait waits 0.1 s per slot before it
+    // comes back.
+    hud.setMenuOpen(false);
+    EXPECT_TRUE(hud.getPadPortrait(1)->isActive());
+    EXPECT_TRUE(padMain->hasActions());
+    EXPECT_TRUE(touchMain->hasActions());
+    touchMain->update(0.15f);
+    EXPECT_TRUE(touchMain->hasActions()) << "slot 2 waits 0.2 s";
+    touchMain->update(0.1f);
+    EXPECT_FALSE(touchMain->hasActions());
+    padMain->update(0.15f);
+    EXPECT_FALSE(padMain->hasActions()) << "slot 1 waits 0.1 s";
+    G::freeComponentNow(hero);
+}
+
 TEST_F(HudPlayersTest, BossesGoToTheBarsInOrder)
 {
     CActor* first = mWorld.addActor();
@@ -406,7 +526,56 @@ TEST_F(HudPlayersTest, BossesGoToTheBarsInOrder)
 
 // --- ceremony mode ------------------------------------------------------------------
 
-TEST_F(HudPlayersTest, CeremonyMode)
+// A narrative reward as the definition loader lays it out in memory.
+struct NarrativeItemBytes {
+    const char* mpAtlas;
+    const char* mpImage;
+    const char* mpCaption;
+};
+struct NarrativeBytes {
+    const char* mpTitle;
+    const void* const* mpItems;
+};
+
+class HudCeremonyTest : public HudPlayersTest {
+protected:
+    static constexpr uint32_t kPortalKey = Kiv::Base::hashFnv1a("Portal_Gold");
+
+    void SetUp() override
+    {
+        HudPlayersTest::SetUp();
+        registerStartupTypes();
+        Kiv::Testing::DesignImage image;
+        const uint32_t portal = image.record(RewardLayout::kSize);
+        image.text(portal + RewardLayout::kTitleId, "PORTAL_GOLD");
+        image.text(portal + RewardLayout::kIconAtlas, "HudImages");
+        image.text(portal + RewardLayout::kIconFrame, "Portal_Gold");
+        image.symbol(portal, "Reward", "Portal_Gold");
+        ASSERT_TRUE(image.load());
+    }
+
+    // The ceremony's layout has two entries and their anchors.
+    static void giveEntries(InGameHUDVC& hud)
+    {
+        RewardCeremonyVC& ceremony = *hud.getRewardCeremony();
+        for (const char* name : {"Entry_0", "Entry_1", "An_0", "An_1"})
+            ceremony.getView()->member(Kiv::Base::hashFnv1a(name));
+        ceremony.collectElements();
+    }
+    // A boss's reward of five coins.
+    static RewardCeremonyRecord bossRecord()
+    {
+        RewardCeremonyRecord record{Kiv::Base::hashFnv1a("Boss_Nobody"), 0, 0, 0, {}};
+        record.mCounters[0] = 5;
+        return record;
+    }
+
+    const NarrativeItemBytes mGift{"HudImages", "Gift", "GIFT_A"};
+    const void* const mGifts[2] = {&mGift, nullptr};
+    const NarrativeBytes mNarrative{"NARRATIVE_TITLE", mGifts};
+};
+
+TEST_F(HudCeremonyTest, CeremonyMode)
 {
     const uint32_t contextId = Kiv::Base::hashFnv1a(InGameHUDVC::kRewardCeremonyContext);
     const uint32_t doneId = eventIdFromName(RewardCeremonyVC::kEventDone);
@@ -415,7 +584,8 @@ TEST_F(HudPlayersTest, CeremonyMode)
         uint32_t mKind;
         bool mbClears;
     };
-    for (const Row& row : {Row{"rewards", 1, true}, Row{"narrative", 2, true}, Row{"entries", 3, false}}) {
+    for (const Row& row : {Row{"boss rewards", 1, true}, Row{"narrative", 2, true}, Row{"portal", 3, false},
+                           Row{"entries", 0, false}}) {
         SCOPED_TRACE(row.mpName);
         InputMap::create();
         Announcer* announcer = Announcer::instance();
@@ -425,22 +595,27 @@ TEST_F(HudPlayersTest, CeremonyMode)
         counter.mpInvoker = [](const Kiv::Composite::Callable* self, void*) { ++*static_cast<uint32_t*>(self->mpTarget); };
         announcer->addClearListener(counter);
         InGameHUDVC hud;
+        giveEntries(hud);
         Owner owner;
         hud.setListener(&owner);
         hud.setElementVisible(41, true, false);
         owner.mCalls.clear();
 
         bool started = false;
-        if (row.mKind == 1)
-            started = hud.playRewardCeremony(2);
-        else if (row.mKind == 2)
-            started = hud.playNarrativeRewardCeremony(7);
-        else {
+        if (row.mKind == 1) {
+            started = hud.playRewardCeremony(bossRecord());
+        } else if (row.mKind == 2) {
+            started = hud.playNarrativeRewardCeremony(DesignRecord(&mNarrative, FixedRewardCeremonyLayout::kSize));
+        } else if (row.mKind == 3) {
+            started = hud.playRewardCeremony(RewardCeremonyRecord{kPortalKey, 0, 0, 0, {}});
+        } else {
             Kiv::Base::Array<InGameHUDVC::CeremonyEntry> entries;
             entries.add(InGameHUDVC::CeremonyEntry{});
             started = hud.playRewardCeremonyEntries(entries);
         }
         ASSERT_TRUE(started);
+        EXPECT_EQ(hud.getRewardCeremony()->getKind(), row.mKind);
+        EXPECT_TRUE(hud.getRewardCeremony()->isOverlayShown());
         EXPECT_TRUE(hud.isCeremonyActive());
         std::vector<std::string> expected = {"ceremonyOn"};
         if (row.mbClears)
@@ -477,13 +652,87 @@ TEST_F(HudPlayersTest, CeremonyMode)
     }
 }
 
-TEST_F(HudPlayersTest, ACeremonyThatRefusesLeavesTheHudAlone)
+TEST_F(HudCeremonyTest, EachCeremonyShowsItsContent)
+{
+    CActor* third = addPlayer();
+    G::ActorHelpers::setLocalPlayerActor(third, 2, 2);
+    struct Row {
+        const char* mpName;
+        uint32_t mKind;
+        const char* mpIcon;
+        std::string mCaption;
+        int32_t mSlot;
+    };
+    const Row rows[] = {{"boss", 1, "", "5", 0},
+                        {"portal", 3, "HudImages:Portal_Gold", "", 0},
+                        {"narrative", 2, "HudImages:Gift", "", 0},
+                        {"entries", 0, "Icons:Item", "Sword", 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mpName);
+        InGameHUDVC hud;
+        giveEntries(hud);
+        bool started = false;
+        switch (row.mKind) {
+        case 1: started = hud.playRewardCeremony(bossRecord()); break;
+        case 3: started = hud.playRewardCeremony(RewardCeremonyRecord{kPortalKey, 0, 0, 0, {}}); break;
+        case 2:
+            started = hud.playNarrativeRewardCeremony(DesignRecord(&mNarrative, FixedRewardCeremonyLayout::kSize));
+            break;
+        default: {
+            // The entry's id is its player's world id: it flies to slot 2.
+            Kiv::Base::Array<InGameHUDVC::CeremonyEntry> entries;
+            entries.add(InGameHUDVC::CeremonyEntry{G::getWorldId(third), "Icons:Item", Kiv::Base::WString("Sword")});
+            started = hud.playRewardCeremonyEntries(entries);
+        }
+        }
+        ASSERT_TRUE(started);
+        const RewardCeremonyVC& ceremony = *hud.getRewardCeremony();
+        EXPECT_EQ(ceremony.getKind(), row.mKind);
+        ASSERT_EQ(ceremony.shownEntries().count(), 1u);
+        if (*row.mpIcon) {
+            EXPECT_STREQ(ceremony.shownEntries()[0].mIcon.c_str(), row.mpIcon);
+        }
+        if (!row.mCaption.empty()) {
+            EXPECT_EQ(ceremony.shownEntries()[0].mCaption.str(), row.mCaption);
+        }
+        ASSERT_EQ(ceremony.entrySlots().count(), 1u);
+        EXPECT_EQ(ceremony.entrySlots()[0], row.mSlot);
+    }
+}
+
+TEST_F(HudCeremonyTest, ARunningCeremonyRefusesTheNextOne)
 {
     InGameHUDVC hud;
+    giveEntries(hud);
+    Owner owner;
+    hud.setListener(&owner);
+    ASSERT_TRUE(hud.playRewardCeremony(bossRecord()));
+    const uint32_t listeners = hud.getRewardCeremony()->getListeners().count();
+    owner.mCalls.clear();
+    EXPECT_FALSE(hud.playRewardCeremony(RewardCeremonyRecord{kPortalKey, 0, 0, 0, {}}));
+    EXPECT_FALSE(hud.playNarrativeRewardCeremony(DesignRecord(&mNarrative, FixedRewardCeremonyLayout::kSize)));
+    Kiv::Base::Array<InGameHUDVC::CeremonyEntry> entries;
+    entries.add(InGameHUDVC::CeremonyEntry{0, "Icons:Item", Kiv::Base::WString("Sword")});
+    EXPECT_FALSE(hud.playRewardCeremonyEntries(entries));
+    EXPECT_TRUE(owner.mCalls.empty());
+    EXPECT_EQ(hud.getRewardCeremony()->getKind(), 1u) << "the boss's ceremony plays on";
+    EXPECT_EQ(hud.getRewardCeremony()->getListeners().count(), listeners);
+}
+
+TEST_F(HudCeremonyTest, ACeremonyThatRefusesLeavesTheHudAlone)
+{
+    InGameHUDVC hud;
+    giveEntries(hud);
     Owner owner;
     hud.setListener(&owner);
     const std::vector<uint8_t> before(hud.getElementMask(), hud.getElementMask() + InGameHUDVC::kElementBytes);
-    EXPECT_FALSE(hud.playRewardCeremony(0));
+    // Nothing to show: a boss's record without rewards, a narrative record
+    // without a title, an empty list.
+    EXPECT_FALSE(hud.playRewardCeremony(RewardCeremonyRecord{0, 0, 0, 0, {}}));
+    const NarrativeBytes untitled{nullptr, mGifts};
+    EXPECT_FALSE(hud.playNarrativeRewardCeremony(DesignRecord(&untitled, FixedRewardCeremonyLayout::kSize)));
+    EXPECT_FALSE(hud.playNarrativeRewardCeremony(DesignRecord()));
+    EXPECT_FALSE(hud.playRewardCeremonyEntries(Kiv::Base::Array<InGameHUDVC::CeremonyEntry>()));
     EXPECT_FALSE(hud.isCeremonyActive());
     EXPECT_TRUE(owner.mCalls.empty());
     EXPECT_EQ(std::vector<uint8_t>(hud.getElementMask(), hud.getElementMask() + InGameHUDVC::kElementBytes), before);
