@@ -29,6 +29,7 @@ bool addHudTextures(UiAtlasTextures& textures, std::string& error)
         {"Data/MenuImages.atlas", Kiv::Solvane::InGameHUDVC::kMenuAtlas, &Kiv::Tools::compileAtlas},
         {"Data/FogVignette.tga", Kiv::Gameplay::GameWorldView::kVignetteImage, &Kiv::Tools::compileTexture},
         {"Data/FogVignette_Flash.tga", Kiv::Solvane::HUDVignetteFlash::kTexture, &Kiv::Tools::compileTexture},
+        {"Data/DialogueImages_Bosses.atlas", "build://DialogueImages_Bosses.atlas", &Kiv::Tools::compileAtlas},
     };
     for (const auto& entry : shipped) {
         std::ifstream in(sourcePath(entry.mpSource), std::ios::binary);

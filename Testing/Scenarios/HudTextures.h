@@ -3,7 +3,8 @@
 // and handed to the fixture texture loader under their packed paths: the
 // HUD atlas, the tutorial atlas, the menu atlas of the PIN banner and the
 // input glyphs' key caps, the respawn grading table, the fog vignette of the
-// world view the HUD grades and the damage flash's vignette.
+// world view the HUD grades, the damage flash's vignette and the boss
+// portraits' atlas.
 #include <string>
 
 namespace Kiv::Testing {

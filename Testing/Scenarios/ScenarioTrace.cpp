@@ -443,6 +443,29 @@ const std::vector<Scenario>& allScenarios()
          "debug captions with their times, the narrative dialogue, boss records, the match end, a pending pause, "
          "a phone call and an element closed for a remote hero; its frames replay in the peer's client",
          &runHudController, &replayHudController},
+        {"hud-coins",
+         "the coin counters on a host with a remote peer: the HUD's bar and a portrait's counter follow the host's "
+         "hero while statistic actions give and spend coins, dark coins and a revive token; per frame each "
+         "counter's target, shown amount, visibility and animation, every packet in hex; its frames replay in the "
+         "peer's client",
+         &runHudCoins, &replayHudCoins},
+        {"hud-coop",
+         "the co-op HUD's four hero portraits, one per corner, on a host with two local heroes and a remote peer: "
+         "a death and a revive, the HUD's ability commands, coins picked up, a pause and an unpause, the element "
+         "bits and a player let go; per frame each portrait's active flag, scale, directions, tint, saturation, "
+         "buttons and coins; its frames replay in the peer's client",
+         &runHudCoop, &replayHudCoop},
+        {"hud-bosses",
+         "the HUD's two boss bars and the local hero's full portrait on a host with a remote peer: the boss action "
+         "sets Morthane, who is hit and switches its overlay on, a second boss takes the second bar, the close "
+         "clears both, the hero is hit and healed; per frame names, portraits, bar values and trails, overlay and "
+         "\"Health\"; its frames replay in the peer's client",
+         &runHudBosses, &replayHudBosses},
+        {"hud-uifx",
+         "the world's text layer on a host with a remote peer: the local hero hit three times through the damage "
+         "report, the flyout action over two heroes and the ping action; every 5th frame each text's string, "
+         "colour, position, scale and alpha; its frames replay in the peer's client",
+         &runHudUiFx, &replayHudUiFx},
         {"markup-view",
          "a compiled content page with a title, an attribute element, two named boxes whose spacings are bound "
          "to one path and a label bound to \"Title\", instantiated on the UI bench, pushed \"Title\" and "

@@ -1,6 +1,7 @@
 #include "Client/UI/Kit/GameTheme.h"
 
 #include "Client/UI/Kit/AbilityButtonStyle.h"
+#include "Client/UI/Kit/HudBarStyle.h"
 #include "KivUI/BusyOverlay.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/DefaultTheme.h"
@@ -36,6 +37,8 @@ uint32_t registerTheme()
                                            "label");
     // The ability buttons' plain styles.
     AbilityButtonStyle::registerStyles(theme);
+    // The HUD's bars.
+    HudBarStyle::registerStyle(theme);
     return id;
 }
 

@@ -286,9 +286,15 @@ void HUDCoins::update()
     for (uint32_t i = 0; i < mCount; ++i) {
         const uint32_t kind = uint32_t(mCurrencies[i]);
         CounterState& state = stateOf(kind);
-        if (info)
-            state.mTarget = currencyAmount(*info, kind);
-        if (state.mbAnimating) {
+        // A new target during a count restarts the count from the shown
+        // amount; the count's end would otherwise jump to the new target.
+        bool retarget = false;
+        if (info) {
+            const int32_t target = currencyAmount(*info, kind);
+            retarget = state.mbAnimating && target != state.mTarget;
+            state.mTarget = target;
+        }
+        if (state.mbAnimating && !(retarget && shown)) {
             pushAmount(kind, state.mShown);
             updateVisibility(kind);
         } else if (shown && state.mTarget != state.mShown) {

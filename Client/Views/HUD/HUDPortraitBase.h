@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+namespace Kiv::UI {
+class ControllerView;
+}
+
 namespace Kiv::Gameplay {
 class CActor;
 }
@@ -33,6 +37,10 @@ public:
     // record of the key; false (image and index as they were) without a
     // record or either name.
     static bool heroPortrait(int32_t heroKey, std::string& image, int32_t& index);
+    // The state animations both portraits play on their view's "Portrait"
+    // child: 0 "Reward", 1 "Boss", 2 "Narrative", 3 "Reward"; other modes,
+    // a null view or a view without "Portrait" nothing.
+    static void playPortraitAnimationOn(Kiv::UI::ControllerView* view, uint32_t mode);
 
     void setup(uint32_t layoutKind, int32_t gamepadButton, int32_t keyboardButton, const char* intent)
     {

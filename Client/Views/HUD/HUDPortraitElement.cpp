@@ -31,9 +31,6 @@ namespace {
 
 constexpr uint32_t kHealthBarName = hashFnv1a("HealthBar");
 constexpr uint32_t kMainNodeName = hashFnv1a("MainNode");
-constexpr uint32_t kPortraitName = hashFnv1a("Portrait");
-constexpr uint32_t kPortraitAnimations[4] = {hashFnv1a("Reward"), hashFnv1a("Boss"), hashFnv1a("Narrative"),
-                                             hashFnv1a("Reward")};
 constexpr uint32_t kPause = hashFnv1a("Pause");
 constexpr uint32_t kUnpause = hashFnv1a("Unpause");
 
@@ -215,15 +212,7 @@ void HUDPortraitElement::setInfoIconVisible(bool visible)
     mController.setValue("InfoIconVisible", &value, Kiv::RTTI::typeOf<bool>());
 }
 
-void HUDPortraitElement::playPortraitAnimation(uint32_t mode)
-{
-    if (mode > 3)
-        return;
-    Kiv::UI::ControllerView* view = mController.getView();
-    C::Node* portrait = view ? view->existingMember(kPortraitName) : nullptr;
-    if (portrait)
-        Kiv::UI::playAnimation(view, portrait, &kPortraitAnimations[mode], false);
-}
+void HUDPortraitElement::playPortraitAnimation(uint32_t mode) { playPortraitAnimationOn(mController.getView(), mode); }
 
 void HUDPortraitElement::setPaused(bool paused, uint32_t index)
 {

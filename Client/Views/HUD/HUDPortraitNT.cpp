@@ -1,5 +1,6 @@
 #include "Client/Views/HUD/HUDPortraitNT.h"
 
+#include "Client/Views/HUD/AbilityButtonMC.h"
 #include "Client/Views/HUD/HUDCoins.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Events/EventBus.h"
@@ -11,6 +12,7 @@
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutBox.h"
+#include "KivComposite/Layout/LayoutNodeItem.h"
 #include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -36,17 +38,19 @@ constexpr uint32_t kCoinsName = hashFnv1a("PortraitCoins");
 constexpr uint32_t kAbilityLayoutName = hashFnv1a("AbilityLayout");
 constexpr uint32_t kButtonSizeName = hashFnv1a("AbilityButtonSize");
 constexpr uint32_t kMainNodeName = hashFnv1a("MainNode");
-constexpr uint32_t kPortraitName = hashFnv1a("Portrait");
 constexpr uint32_t kDeadTint = hashFnv1a("DeadPortraitTint");
 constexpr uint32_t kDeadSaturation = hashFnv1a("DeadPortraitSaturation");
 constexpr uint32_t kDefaultTint = hashFnv1a("DefaultPortraitTint");
 constexpr uint32_t kDefaultSaturation = hashFnv1a("DefaultPortraitSaturation");
-constexpr uint32_t kPortraitAnimations[4] = {hashFnv1a("Reward"), hashFnv1a("Boss"), hashFnv1a("Narrative"),
-                                             hashFnv1a("Reward")};
 constexpr uint32_t kPause = hashFnv1a("Pause");
 constexpr uint32_t kUnpause = hashFnv1a("Unpause");
 constexpr const char* kEmptyPortrait = "build://HudImages:portrait_empty";
 constexpr const char* kDirectionNames[4] = {"LTR", "RTL", "BTT", "TTB"};
+
+// How a button sits in the ability layout.
+constexpr uint32_t kButtonStretch = 36;
+constexpr uint32_t kButtonAlignment = 0;
+constexpr uint16_t kButtonItemOption = 0x1000;
 
 bool bitOf(const uint8_t* bits, uint32_t bit) { return ((bits[bit / 8] >> (bit % 8)) & 1u) != 0; }
 
@@ -84,6 +88,7 @@ HUDPortraitNT::HUDPortraitNT() : HUDPortraitBase(0xFF30F080u), mHeroKey(int32_t(
 HUDPortraitNT::~HUDPortraitNT()
 {
     Kiv::Base::gGameEventBus.unsubscribeAll(this);
+    removeButtons();
     if (mpCoins && inSubtree(this, mpCoins) && mpCoins->getFocusEngine())
         C::registerFocusEngine(mpCoins->getFocusEngine(), false);
     if (Kiv::UI::ControllerView* view = mController.getView())
@@ -146,8 +151,11 @@ void HUDPortraitNT::setPlayer(const PlayerRecord* player)
     if (!wasActive)
         invalidateLayout(false);
     mHeroKey = player->mHeroKey;
-    if (G::CActor* resolved = resolvePlayer())
+    G::CActor* resolved = resolvePlayer();
+    if (resolved)
         mActorId = G::getWorldId(resolved);
+    for (auto& [slot, button] : mAbilityButtons)
+        button->setOwner(resolved);
     if (mpCoins)
         mpCoins->bindPlayer(resolvePlayer());
     refreshImage();
@@ -165,28 +173,68 @@ void HUDPortraitNT::snapCoins()
         mpCoins->snapToPlayer();
 }
 
+AbilityButtonMC* HUDPortraitNT::abilityButton(uint32_t slot) const
+{
+    if (slot == 0 || slot > 0xFF)
+        return nullptr;
+    const auto found = mAbilityButtons.find(uint8_t(slot));
+    return found == mAbilityButtons.end() ? nullptr : found->second.get();
+}
+
 void HUDPortraitNT::rebuild()
 {
     ++mRebuilds;
     Kiv::UI::ControllerView* view = mController.getView();
     mpCoins = dynamic_cast<PortraitCoins*>(view ? view->existingMember(kCoinsName) : nullptr);
-    mbSlotsBuilt = false;
-    for (SlotState& state : mSlots)
-        state = SlotState{};
-    buildSlots();
+    removeButtons();
+    buildButtons();
     refreshDirections();
     refreshImage();
 }
 
-void HUDPortraitNT::buildSlots()
+void HUDPortraitNT::detachButtons()
+{
+    for (auto& [slot, button] : mAbilityButtons) {
+        AbilityButtonVC* buttonView = button->getView();
+        if (buttonView->hasParent())
+            buttonView->removeFromParent(true);
+    }
+}
+
+void HUDPortraitNT::removeButtons()
+{
+    detachButtons();
+    mAbilityButtons.clear();
+}
+
+void HUDPortraitNT::buildButtons()
 {
     mpAbilityLayout = mController.findNamedEntry(&kAbilityLayoutName);
     mButtonSide = kDefaultButtonSide;
     const auto* size = dynamic_cast<const Kiv::UI::IntValueElement*>(mController.findResource(kButtonSizeName));
     if (size)
         mButtonSide = size->mValue;
+    const uint32_t side = mButtonSide > 0 ? uint32_t(mButtonSide) : 0u;
+    G::CActor* owner = resolvePlayer();
     // Slots 1, 2 and 3 exist whether or not the layout has a place for them.
-    mbSlotsBuilt = true;
+    for (uint8_t slot = 1; slot < kSlots; ++slot) {
+        auto button = std::make_unique<AbilityButtonMC>();
+        button->setSlot(slot);
+        AbilityButtonVC* buttonView = button->getView();
+        if (mpAbilityLayout) {
+            C::LayoutNodeItem* item = C::LayoutNodeItem::create(buttonView, kButtonStretch, kButtonAlignment);
+            if (item)
+                item->setItemFlag(kButtonItemOption, true);
+            mpAbilityLayout->addItem(item);
+        }
+        if (owner)
+            button->setOwner(owner);
+        buttonView->setFixedWidth(side);
+        buttonView->setFixedHeight(side);
+        buttonView->setSize(float(side), float(side));
+        buttonView->setPortrait(true);
+        mAbilityButtons[slot] = std::move(button);
+    }
 }
 
 void HUDPortraitNT::refreshImage()
@@ -266,15 +314,7 @@ void HUDPortraitNT::onActorDeath(void* self, G::CActor* victim, G::CActor*, int3
 
 void HUDPortraitNT::onActorRevive(void* self, G::CActor* actor, uint32_t) { onActorLifeEvent(self, actor); }
 
-void HUDPortraitNT::playPortraitAnimation(uint32_t mode)
-{
-    if (mode > 3)
-        return;
-    Kiv::UI::ControllerView* view = mController.getView();
-    C::Node* portrait = view ? view->existingMember(kPortraitName) : nullptr;
-    if (portrait)
-        Kiv::UI::playAnimation(view, portrait, &kPortraitAnimations[mode], false);
-}
+void HUDPortraitNT::playPortraitAnimation(uint32_t mode) { playPortraitAnimationOn(mController.getView(), mode); }
 
 void HUDPortraitNT::setPaused(bool paused, uint32_t index)
 {
@@ -317,10 +357,11 @@ void HUDPortraitNT::applyHudVisibility(const uint8_t* bits)
 {
     if (!bits)
         return;
-    if (mbSlotsBuilt) {
-        mSlots[1].mbShown = bitOf(bits, 3);
-        mSlots[3].mbShown = bitOf(bits, 4);
-        mSlots[2].mbShown = bitOf(bits, 5);
+    // Slot 1 from bit 3, slot 2 from bit 5, slot 3 from bit 4.
+    constexpr uint32_t kSlotBits[kSlots] = {0, 3, 5, 4};
+    for (auto& [slot, button] : mAbilityButtons) {
+        if (slot < kSlots && slot != 0)
+            button->setShown(bitOf(bits, kSlotBits[slot]));
     }
     if (mpCoins) {
         const bool shown = bitOf(bits, 18);
@@ -332,22 +373,25 @@ void HUDPortraitNT::applyHudVisibility(const uint8_t* bits)
 
 void HUDPortraitNT::setAbilitySlotEnabled(uint32_t slot, bool enabled)
 {
-    if (!hasSlot(slot))
+    AbilityButtonMC* button = abilityButton(slot);
+    if (!button)
         return;
-    mSlots[slot].mbDisabled = !enabled;
+    button->setDisabled(!enabled);
     invalidateWorldTransform();
 }
 
-void HUDPortraitNT::setAbilityHighlight(bool show, uint32_t slot, bool)
+void HUDPortraitNT::setAbilityHighlight(bool show, uint32_t slot, bool sticky)
 {
-    if (hasSlot(slot))
-        mSlots[slot].mbHighlight = show;
+    if (AbilityButtonMC* button = abilityButton(slot))
+        button->getView()->setHighlight(show, sticky);
 }
 
 void HUDPortraitNT::playChargeGained(uint32_t slot)
 {
-    if ((slot == 1 || slot == 2) && hasSlot(slot))
-        ++mSlots[slot].mChargePulses;
+    if (slot != 1 && slot != 2)
+        return;
+    if (AbilityButtonMC* button = abilityButton(slot))
+        button->getView()->playChargeGained();
 }
 
 } // namespace Kiv::Solvane

@@ -1,8 +1,8 @@
 #pragma once
 // One hero's portrait in the co-op HUD: the hero's picture, tinted and
 // desaturated while the hero is down, the hero's coin counter ("PortraitCoins")
-// and the states of its three compact ability slots (1 special, 2 tool,
-// 3 dash). It sits in any corner and mirrors its rows and columns so that it
+// and three compact ability buttons it owns (slot 1 special, 2 tool, 3 dash)
+// that show the hero's charges and cooldowns. It sits in any corner and mirrors its rows and columns so that it
 // grows away from the screen's edges; a pause drops it out of the layout and
 // an unpause brings the portraits back one after another. The portrait is a
 // node of the HUD's layout holding the view controller of its layout. Frame
@@ -12,6 +12,8 @@
 #include "KivUIML/Elements/ViewController.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace Kiv::Composite {
@@ -23,6 +25,7 @@ class CallbackAction;
 
 namespace Kiv::Solvane {
 
+class AbilityButtonMC;
 class PortraitCoins;
 
 class HUDPortraitNT : public HUDPortraitBase {
@@ -35,14 +38,6 @@ public:
     static constexpr int32_t kTopRight = 10;
     static constexpr int32_t kBottomLeft = 17;
     static constexpr int32_t kBottomRight = 18;
-
-    // What a slot's compact ability button shows.
-    struct SlotState {
-        bool mbShown = true;
-        bool mbDisabled = false;
-        bool mbHighlight = false;
-        uint32_t mChargePulses = 0;
-    };
 
     // Loads the layout, hears the view's "OnClicked" and the actors' death
     // and revive, starts inactive and builds its parts.
@@ -75,14 +70,16 @@ public:
     // The HUD's element bits, bytes in order: slot 1 follows bit 3, slot 3
     // bit 4, slot 2 bit 5, the coin counter bit 18.
     void applyHudVisibility(const uint8_t* bits);
-    // Slot 0 and slots without a button do nothing.
+    // Slot 0 and slots without a button do nothing; otherwise the button's
+    // disabled flag is set and the portrait's world transform invalidated.
     void setAbilitySlotEnabled(uint32_t slot, bool enabled);
     void setAbilityHighlight(bool show, uint32_t slot, bool sticky);
     // Slots 1 and 2 only.
     void playChargeGained(uint32_t slot);
-    // Construction and every reload: the coin counter and ability layout
-    // found again, the slots made again, then the directions, picture and
-    // tint.
+    // Construction and every reload: the coin counter found again, the old
+    // buttons removed and deleted, three new ones made (placed in
+    // "AbilityLayout" when the layout has it), then the directions, picture
+    // and tint.
     void rebuild();
 
     // The HUD's per-slot commands (tray index = slot), recorded as sent and
@@ -126,9 +123,9 @@ public:
     PortraitCoins* coinCounter() const { return mpCoins; }
     Kiv::Composite::Layout* abilityLayout() const { return mpAbilityLayout; }
     int32_t buttonSide() const { return mButtonSide; }
-    // Slots 1 to 3 exist once built.
-    bool hasSlot(uint32_t slot) const { return slot >= 1 && slot < kSlots && mbSlotsBuilt; }
-    const SlotState& slot(uint32_t slot) const { return mSlots[slot < kSlots ? slot : 0]; }
+    // The button of a slot; null for slot 0 and any slot without one.
+    AbilityButtonMC* abilityButton(uint32_t slot) const;
+    bool hasSlot(uint32_t slot) const { return abilityButton(slot) != nullptr; }
     uint32_t rebuilds() const { return mRebuilds; }
     // The last values pushed (kept also while no document takes them).
     const std::string& portraitImage() const { return mPortraitImage; }
@@ -153,6 +150,9 @@ private:
         explicit Controller(HUDPortraitNT* owner) : mpOwner(owner) {}
 
     protected:
+        // The buttons' views leave the old tree before it is cleared, which
+        // would delete them under their controllers.
+        void onBeforeReload() override { mpOwner->detachButtons(); }
         void onAfterReload() override { mpOwner->rebuild(); }
 
     private:
@@ -160,7 +160,9 @@ private:
     };
 
     Kiv::Gameplay::CActor* resolvePlayer();
-    void buildSlots();
+    void detachButtons();
+    void removeButtons();
+    void buildButtons();
     void refreshImage();
     void refreshDirections();
     void refreshTint();
@@ -175,8 +177,7 @@ private:
 
     Controller mController{this};
     int32_t mHeroKey;
-    SlotState mSlots[kSlots];
-    bool mbSlotsBuilt = false;
+    std::map<uint8_t, std::unique_ptr<AbilityButtonMC>> mAbilityButtons;
     Kiv::Composite::Layout* mpAbilityLayout = nullptr;
     PortraitCoins* mpCoins = nullptr;
     int32_t mPlacement = kTopLeft;

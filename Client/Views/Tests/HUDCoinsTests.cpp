@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 namespace Kiv::Solvane {
@@ -155,6 +157,39 @@ TEST_F(HUDCoinsTest, AFallCountsAtMostTheLongestCountWithLoseAndNoEffect)
     run(coins, 12);
     EXPECT_FALSE(coins.counter(15)->mbAnimating);
     EXPECT_EQ(amountLabel(coins, 15)->getText().str(), "0");
+    coins.removeFromParent(false);
+}
+
+TEST_F(HUDCoinsTest, ANewTargetDuringACountRestartsItFromTheShownAmount)
+{
+    Kiv::Testing::RecordingAudioEngine audio;
+    HUDCoins coins;
+    mHarness.add(coins);
+    setCoins(12.0f);
+    coins.bindPlayer(mpPlayer);
+    setCoins(42.0f);
+    run(coins, 60);
+    const int32_t midway = coins.counter(15)->mShown;
+    EXPECT_GT(midway, 12);
+    EXPECT_LT(midway, 42);
+    setCoins(100.0f);
+    // From the shown amount to 100 takes the longest count, 5 s: the first
+    // count's end (2 s from here) neither jumps nor stops it.
+    int32_t last = midway;
+    int32_t largestStep = 0;
+    for (int frame = 0; frame < 290; ++frame) {
+        run(coins, 1);
+        const int32_t now = coins.counter(15)->mShown;
+        EXPECT_GE(now, last) << "frame " << frame;
+        largestStep = std::max(largestStep, now - last);
+        last = now;
+    }
+    EXPECT_LE(largestStep, 2);
+    EXPECT_TRUE(coins.counter(15)->mbAnimating);
+    EXPECT_LT(coins.counter(15)->mShown, 100);
+    run(coins, 20);
+    EXPECT_FALSE(coins.counter(15)->mbAnimating);
+    EXPECT_EQ(amountLabel(coins, 15)->getText().str(), "100");
     coins.removeFromParent(false);
 }
 

@@ -4,6 +4,7 @@
 // the slots without a place in the layout, the empty player, the reload and
 // the click.
 #include "Client/UI/Kit/WidgetElements.h"
+#include "Client/Views/HUD/AbilityButtonMC.h"
 #include "Client/Views/HUD/HUDCoins.h"
 #include "Client/Views/HUD/HUDPortraitNT.h"
 #include "Client/Views/Tests/HudMarkupFixture.h"
@@ -11,6 +12,7 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Layout/LayoutBox.h"
+#include "KivComposite/Layout/LayoutItem.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
@@ -180,35 +182,65 @@ TEST_F(HUDPortraitNTTest, TheElementBitsShowTheSlotsAndTheCoinCounter)
     for (const Case& c : cases) {
         portrait->applyHudVisibility(c.mBits);
         for (uint32_t slot = 1; slot < 4; ++slot)
-            EXPECT_EQ(portrait->slot(slot).mbShown, c.mShown[slot]) << c.mWhat << " slot " << slot;
+            EXPECT_EQ(portrait->abilityButton(slot)->isShown(), c.mShown[slot]) << c.mWhat << " slot " << slot;
         EXPECT_EQ(portrait->coinCounter()->isVisible(), c.mbCoins) << c.mWhat;
     }
 }
 
-TEST_F(HUDPortraitNTTest, SlotCommandsReachSlotsOneToThreeOnly)
+TEST_F(HUDPortraitNTTest, SlotCommandsReachTheButtonsOfSlotsOneToThreeOnly)
 {
     auto portrait = makePortrait();
+    EXPECT_EQ(portrait->abilityButton(0), nullptr);
+    EXPECT_EQ(portrait->abilityButton(4), nullptr);
     portrait->setAbilitySlotEnabled(0, false);
-    EXPECT_FALSE(portrait->hasSlot(0));
-    portrait->setAbilitySlotEnabled(2, false);
-    EXPECT_TRUE(portrait->slot(2).mbDisabled);
     portrait->setAbilitySlotEnabled(7, false);
+    portrait->setAbilityHighlight(true, 0, false);
+    portrait->playChargeGained(0);
+    for (uint32_t slot = 1; slot < 4; ++slot)
+        EXPECT_FALSE(portrait->abilityButton(slot)->isDisabled()) << slot;
+
+    portrait->setAbilitySlotEnabled(2, false);
+    EXPECT_TRUE(portrait->abilityButton(2)->isDisabled());
+    EXPECT_FALSE(portrait->abilityButton(1)->isDisabled());
+    portrait->setAbilitySlotEnabled(2, true);
+    EXPECT_FALSE(portrait->abilityButton(2)->isDisabled());
+
+    AbilityButtonVC* dash = portrait->abilityButton(3)->getView();
+    EXPECT_FALSE(dash->mpTutorialRings->isVisible());
     portrait->setAbilityHighlight(true, 3, false);
-    EXPECT_TRUE(portrait->slot(3).mbHighlight);
-    for (uint32_t slot : {1u, 2u, 3u, 0u})
+    EXPECT_TRUE(dash->mpTutorialRings->isVisible());
+    portrait->setAbilityHighlight(false, 3, false);
+    EXPECT_FALSE(dash->mpTutorialRings->isVisible());
+
+    for (uint32_t slot : {1u, 2u, 3u})
         portrait->playChargeGained(slot);
-    EXPECT_EQ(portrait->slot(1).mChargePulses, 1u);
-    EXPECT_EQ(portrait->slot(2).mChargePulses, 1u);
-    EXPECT_EQ(portrait->slot(3).mChargePulses, 0u) << "the dash slot has no pulse";
+    EXPECT_TRUE(portrait->abilityButton(1)->getView()->mpPulse->isVisible());
+    EXPECT_TRUE(portrait->abilityButton(2)->getView()->mpPulse->isVisible());
+    EXPECT_FALSE(dash->mpPulse->isVisible()) << "the dash slot has no pulse";
 }
 
-TEST_F(HUDPortraitNTTest, TheShippedLayoutPlacesTheSlotsAtItsButtonSize)
+TEST_F(HUDPortraitNTTest, TheShippedLayoutPlacesThreeButtonsAtItsButtonSize)
 {
     auto portrait = makePortrait();
-    EXPECT_NE(portrait->abilityLayout(), nullptr);
+    C::Layout* row = portrait->abilityLayout();
+    ASSERT_NE(row, nullptr);
     EXPECT_EQ(portrait->buttonSide(), 40);
-    for (uint32_t slot = 1; slot < 4; ++slot)
-        EXPECT_TRUE(portrait->hasSlot(slot));
+    ASSERT_EQ(row->getItemCount(), 3u);
+    for (uint32_t slot = 1; slot < 4; ++slot) {
+        AbilityButtonMC* button = portrait->abilityButton(slot);
+        ASSERT_NE(button, nullptr) << slot;
+        EXPECT_EQ(button->getSlotIndex(), slot);
+        AbilityButtonVC* view = button->getView();
+        EXPECT_EQ(row->getItemAt(slot - 1)->getNode(), view) << "slots in order";
+        EXPECT_TRUE(view->hasParent()) << slot;
+        EXPECT_EQ(view->getSize().x, 40.0f);
+        EXPECT_EQ(view->getSize().y, 40.0f);
+        EXPECT_EQ(view->minimumSize().mWidth, 40u);
+        EXPECT_EQ(view->maximumSize().mHeight, 40u);
+        const C::LayoutItem* item = row->getItemAt(slot - 1);
+        EXPECT_EQ(item->getAlignment(), 0u);
+        EXPECT_TRUE(item->hasItemFlag(0x1000));
+    }
 }
 
 // A layout with neither the ability layout, the button size nor the coin
@@ -224,21 +256,29 @@ protected:
     }
 };
 
-TEST_F(HUDPortraitNTBareTest, ALayoutWithoutAbilityLayoutOrButtonSizeStillHasItsSlots)
+TEST_F(HUDPortraitNTBareTest, ALayoutWithoutAbilityLayoutOrButtonSizeStillOwnsItsButtons)
 {
     auto bare = makePortrait();
     ASSERT_NE(bare->controller().document(), nullptr);
     EXPECT_EQ(bare->abilityLayout(), nullptr);
     EXPECT_EQ(bare->coinCounter(), nullptr);
     EXPECT_EQ(bare->buttonSide(), 75);
-    for (uint32_t slot = 1; slot < 4; ++slot)
-        EXPECT_TRUE(bare->hasSlot(slot));
+    for (uint32_t slot = 1; slot < 4; ++slot) {
+        ASSERT_TRUE(bare->hasSlot(slot));
+        AbilityButtonVC* view = bare->abilityButton(slot)->getView();
+        EXPECT_FALSE(view->hasParent()) << "not placed";
+        EXPECT_EQ(view->getSize().x, 75.0f);
+        EXPECT_EQ(view->getSize().y, 75.0f);
+    }
     // No coin counter: the coin calls do nothing.
     bare->updateCoins();
     bare->snapCoins();
     const uint8_t bits[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     bare->applyHudVisibility(bits);
-    EXPECT_TRUE(bare->slot(3).mbShown);
+    EXPECT_TRUE(bare->abilityButton(3)->isShown());
+    bare->controller().reload();
+    EXPECT_TRUE(bare->hasSlot(1));
+    // The unplaced buttons go with the portrait (ASan watches).
 }
 
 TEST_F(HUDPortraitNTTest, OnlyALocalHeroShowsItsAbilities)
@@ -262,10 +302,21 @@ TEST_F(HUDPortraitNTTest, AReloadRebuildsAndFindsTheCoinCounterAgain)
     PortraitCoins* first = portrait->coinCounter();
     ASSERT_NE(first, nullptr);
     portrait->setAbilitySlotEnabled(1, false);
+    G::CActor* hero = mWorld->addActor();
+    follow(*portrait, hero);
     portrait->controller().reload();
     EXPECT_EQ(portrait->rebuilds(), before + 1);
     EXPECT_NE(portrait->coinCounter(), nullptr);
-    EXPECT_FALSE(portrait->slot(1).mbDisabled) << "the slots were made again";
+    ASSERT_NE(portrait->abilityLayout(), nullptr);
+    EXPECT_EQ(portrait->abilityLayout()->getItemCount(), 3u) << "the new layout holds only the new buttons";
+    for (uint32_t slot = 1; slot < 4; ++slot) {
+        ASSERT_TRUE(portrait->hasSlot(slot));
+        EXPECT_FALSE(portrait->abilityButton(slot)->isDisabled()) << "the buttons were made again";
+        EXPECT_TRUE(portrait->abilityButton(slot)->getView()->hasParent());
+    }
+    // A second reload: the old buttons are deleted once (ASan watches).
+    portrait->controller().reload();
+    EXPECT_EQ(portrait->abilityLayout()->getItemCount(), 3u);
 }
 
 TEST_F(HUDPortraitNTTest, AClickReachesTheCallbackWithThePortrait)
