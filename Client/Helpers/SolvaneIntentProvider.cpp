@@ -1,7 +1,7 @@
 #include "Client/Helpers/SolvaneIntentProvider.h"
 
+#include "Client/Helpers/InputMap.h"
 #include "KivBase/Events/EventBus.h"
-#include "KivBase/Hash/Fnv1a.h"
 
 namespace Kiv::Solvane {
 
@@ -9,8 +9,8 @@ int32_t SolvaneIntentProvider::intentOf(uint32_t actionHash) { return mIntents[a
 
 SolvaneKeyboardIntentProvider::SolvaneKeyboardIntentProvider()
 {
-    Kiv::Base::gClientEventBus.subscribe(this, Kiv::Base::hashFnv1a(kEventUpdateKeyMap), &onUpdateKeyMap, 0,
-                                         "SolvaneKeyboardIntentProvider", kEventUpdateKeyMap);
+    Kiv::Base::gClientEventBus.subscribe(this, InputMap::kKeyMapChangedEvent, &onUpdateKeyMap, 0, "SolvaneKeyboardIntentProvider",
+                                         kEventUpdateKeyMap);
 }
 
 SolvaneKeyboardIntentProvider::~SolvaneKeyboardIntentProvider()

@@ -48,6 +48,8 @@ private:
 
 class SolvaneKeyboardIntentProvider : public Kiv::UI::KeyboardIntentProvider {
 public:
+    // The handler name of its key-map subscription (the input map's
+    // key-map changed event).
     static constexpr const char* kEventUpdateKeyMap = "onUpdateKeyMap";
 
     SolvaneKeyboardIntentProvider();

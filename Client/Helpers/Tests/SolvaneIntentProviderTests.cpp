@@ -3,6 +3,7 @@
 // listeners while it is installed, and no dangling slot once it is gone.
 #include "Client/Helpers/SolvaneIntentProvider.h"
 
+#include "Client/Helpers/InputMap.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivUI/Controls/InputDeviceButtonImage.h"
@@ -35,6 +36,10 @@ TEST(SolvaneIntentProvider, TheKeyboardProviderHearsTheKeyMapAndLeavesNoDangling
 {
     auto keyboard = std::make_unique<SolvaneKeyboardIntentProvider>();
     EXPECT_EQ(keyboard->keyForIntent(7), InputDeviceButtonImage::kNoKey);
+    // It hears the input map's key-map change, not an event named after its
+    // handler.
+    Kiv::Solvane::InputMap::publishKeyMapChange(7);
+    EXPECT_EQ(keyboard->keyMapUpdates(), 1u);
     Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a(SolvaneKeyboardIntentProvider::kEventUpdateKeyMap));
     EXPECT_EQ(keyboard->keyMapUpdates(), 1u);
 
@@ -44,7 +49,7 @@ TEST(SolvaneIntentProvider, TheKeyboardProviderHearsTheKeyMapAndLeavesNoDangling
     EXPECT_EQ(InputDeviceButtonImage::keyboardBindingProvider(), nullptr);
     // A prompt made now registers with nothing.
     InputDeviceButtonImage prompt;
-    Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a(SolvaneKeyboardIntentProvider::kEventUpdateKeyMap));
+    Kiv::Solvane::InputMap::publishKeyMapChange(7);
 
     SolvaneIntentProvider pads;
     InputDeviceButtonImage::setGamepadBindingProvider(&pads);

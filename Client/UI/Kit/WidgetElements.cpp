@@ -1,6 +1,8 @@
 #include "Client/UI/Kit/WidgetElements.h"
 
+#include "Client/UI/Kit/HoldButton.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivRTTI/Reflection/ClassDescriptor.h"
 #include "KivUI/Controls/Control.h"
@@ -38,7 +40,20 @@ Kiv::UI::ElementRecord<StatsItemElement, Kiv::UI::LayoutNodeElement> sStatsItemE
 Kiv::UI::ElementRecord<StatsItemUndiscoveredElement, Kiv::UI::LayoutNodeElement> sStatsItemUndiscoveredElementType("Kiv::Solvane::StatsItemUndiscoveredElement");
 Kiv::UI::ElementRecord<StatsItemSubElement, Kiv::UI::LayoutNodeElement> sStatsItemSubElementType("Kiv::Solvane::StatsItemSubElement");
 Kiv::UI::ElementRecord<StatsItemSubUndiscoveredElement, Kiv::UI::LayoutNodeElement> sStatsItemSubUndiscoveredElementType("Kiv::Solvane::StatsItemSubUndiscoveredElement");
-Kiv::UI::ElementRecord<HoldButtonElement, Kiv::UI::ImageElement> sHoldButtonElementType("Kiv::Solvane::HoldButtonElement");
+// The hold button's record declares its members too.
+class HoldButtonElementRecord : public Kiv::RTTI::ClassDescriptor<HoldButtonElement> {
+public:
+    explicit HoldButtonElementRecord(const char* name) : Kiv::RTTI::ClassDescriptor<HoldButtonElement>(name, &setup) {}
+
+private:
+    static void setup(Kiv::RTTI::TypeDescriptor* descriptor)
+    {
+        descriptor->addBaseType(Kiv::RTTI::typeOf<Kiv::UI::ImageElement>(),
+                                Kiv::UI::elementBaseOffset<HoldButtonElement, Kiv::UI::ImageElement>());
+        HoldButtonElement::declareMembers(descriptor);
+    }
+};
+HoldButtonElementRecord sHoldButtonElementType("Kiv::Solvane::HoldButtonElement");
 // The console bar's record declares its members too.
 class ConsoleBarElementRecord : public Kiv::RTTI::ClassDescriptor<ConsoleBarElement> {
 public:
@@ -211,6 +226,37 @@ void applyGiven(const ConsoleBarElement& element, const BarMember<T>& member, UI
 }
 
 } // namespace
+
+void HoldButtonElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    using E = HoldButtonElement;
+    UI::registerLayoutItemCreator(descriptor, &UI::addChildLayoutItem<HoldButton>);
+    descriptor->addPropertyOfType(UI::elementMemberOffset(&E::mClicked), "mClicked", &UI::eventActionType);
+    descriptor->addPropertyOfType(UI::elementMemberOffset(&E::mHeld), "mHeld", &UI::eventActionType);
+    UI::addMember<UI::UIMLProperty<String>>(descriptor, UI::elementMemberOffset(&E::mLabel), "mLabel");
+    UI::addMember<UI::UIMLProperty<String>>(descriptor, UI::elementMemberOffset(&E::mHoldImage), "mHoldImage");
+    UI::addMember<UI::UIMLProperty<String>>(descriptor, UI::elementMemberOffset(&E::mHoldRing), "mHoldRing");
+    UI::addMember<UI::UIMLProperty<String>>(descriptor, UI::elementMemberOffset(&E::mInputDeviceButtonImage),
+                                            "mInputDeviceButtonImage");
+    UI::addMember<UI::UIMLProperty<float>>(descriptor, UI::elementMemberOffset(&E::mHoldTime), "mHoldTime");
+    UI::addMember<UI::UIMLProperty<uint32_t>>(descriptor, UI::elementMemberOffset(&E::mDisabledTint), "mDisabledTint");
+    UI::addMember<UI::UIMLProperty<bool>>(descriptor, UI::elementMemberOffset(&E::mEnabled), "mEnabled");
+}
+
+void HoldButtonElement::setupLayoutItem(UI::ViewController* view, C::LayoutNode* node)
+{
+    ImageElement::setupLayoutItem(view, node);
+    auto* button = dynamic_cast<HoldButton*>(node);
+    if (!button)
+        return;
+    button->setHoldTime(UI::effectiveValue(mHoldTime, view, Kiv::RTTI::typeOf<float>()));
+    // The colour the image members gave is the enabled one.
+    button->mNormalColor.mValue = button->getColor();
+    button->mDisabledColor.mValue = UI::effectiveValue(mDisabledTint, view, Kiv::RTTI::typeOf<uint32_t>());
+    button->setEnabled(UI::effectiveBool(mEnabled, view));
+    UI::EventAction::bind(this, button, view, UI::EVENT_COMMAND_CLICK, &mClicked);
+    UI::EventAction::bind(this, button, view, UI::EVENT_COMMAND_HELD, &mHeld);
+}
 
 void ConsoleBarElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {

@@ -243,11 +243,18 @@ public:
     MarkupProperty<int32_t> mValue{0};
 };
 
-// A button that acts once held for its hold time; its images are named by source.
+// A button that acts once held for its hold time; its images are named by
+// source. Its item is a HoldButton: the image members style the button's
+// own background, then the button takes the hold time, the disabled colour
+// and the enabled state, and "mClicked" runs on a tap and "mHeld" once the
+// hold is complete.
 class HoldButtonElement : public Kiv::UI::ImageElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // The button's creator, then the members in registration order.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+    void setupLayoutItem(Kiv::UI::ViewController* view, Kiv::Composite::LayoutNode* node) override;
 
     Kiv::UI::EventAction mClicked;
     Kiv::UI::EventAction mHeld;

@@ -2,6 +2,7 @@
 // the elements and the animations its view plays, and its labels take the
 // texts the view pushes.
 #include "Client/UI/GameMarkupTypes.h"
+#include "Client/UI/Kit/HoldButton.h"
 #include "Client/Views/HUD/HUDAnnouncement.h"
 #include "Client/Views/HUD/HUDFlexHexPopup.h"
 #include "Client/Views/HUD/HUDPlayerReminder.h"
@@ -227,6 +228,34 @@ TEST_F(ShippedBannerLayoutTest, TheReminderShowsItsLabel)
 {
     open(mpReminder, "Data/UI/Layouts/HUD/HUDPlayerReminder.xaml");
     expectLabel(*mpReminder, "Label", "ReminderLabel");
+}
+
+// The hold-to-skip button shows with "IsHoldToSkipVisible" and, held for its
+// time, tells the box the sequence ends.
+TEST_F(ShippedDialogueLayoutTest, TheHoldToSkipButtonFollowsItsValueAndEndsTheSequence)
+{
+    auto* hold = dynamic_cast<Kiv::Solvane::HoldButton*>(mpBox->findNamedNode(hashFnv1a("HoldToSkip")));
+    ASSERT_NE(hold, nullptr) << "a hold button";
+    for (bool on : {true, false}) {
+        mpBox->setHoldToSkipVisible(on);
+        EXPECT_EQ(hold->isVisible(), on);
+    }
+    struct Log {
+        int mEnds = 0;
+        void onEnd(C::Event&, uint64_t) { ++mEnds; }
+    } log;
+    mpBox->getView()->addListener(C::eventIdFromName(Kiv::Solvane::HUDNarrativeDialog::kEndSequenceEvent),
+                                  C::EventHandler::member<&Log::onEnd>(&log));
+    mpHarness->add(*mpBox->getView());
+    hold->mButtonFlags |= U::Button::kFlagPressed;
+    hold->onUpdate(hold->holdTime() * 0.5f);
+    mpHarness->step(1, 60.0f);
+    EXPECT_EQ(log.mEnds, 0);
+    hold->onUpdate(hold->holdTime() * 0.5f);
+    // The layout's dispatch runs as an action of the next frame.
+    mpHarness->step(1, 60.0f);
+    EXPECT_EQ(log.mEnds, 1);
+    mpBox->getView()->removeFromParent(false);
 }
 
 // A line with pose -1 hides the panel; the next speaker shows it again.

@@ -9,6 +9,7 @@
 // A key-map change on the client bus refreshes the glyph "InputImage".
 // The button also keeps what the HUD last asked of it, so the HUD's
 // behaviour can be read back. Frame thread only.
+#include "Client/Helpers/InputMap.h"
 #include "Client/Views/HUD/HUDWidget.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"
@@ -28,7 +29,7 @@ public:
     static constexpr const char* kClickedEvent = "OnButtonClicked";
     static constexpr const char* kTriggeredEvent = "OnInputDeviceTriggered";
     // The input map raises this client-bus key when the key bindings change.
-    static constexpr uint32_t kKeyMapChangedKey = 0x01C395D4u;
+    static constexpr uint32_t kKeyMapChangedKey = InputMap::kKeyMapChangedEvent;
     // The element the prompt animation fades in (FNV-1a of its name) and
     // the glyph element.
     static constexpr uint32_t kPromptElement = 0x7C7E7A26u;

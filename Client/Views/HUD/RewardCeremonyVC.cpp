@@ -84,6 +84,16 @@ bool findBossName(uint32_t key, WString& out)
 
 String iconOf(const char* atlas, const char* image) { return String(atlas) + ":" + image; }
 
+// An entry counts as visible when it and every node above it up to the
+// view are: an entry inside a hidden anchor is not shown.
+bool isShownIn(const C::Node* node, const C::Node* view)
+{
+    for (; node && node != view; node = node->mpParent)
+        if (!node->isVisible())
+            return false;
+    return node != nullptr;
+}
+
 } // namespace
 
 RewardCeremonyVC::RewardCeremonyVC() : HUDWidget(0x40FFD040u, 64, 64)
@@ -303,9 +313,10 @@ void RewardCeremonyVC::onFadeInEntries(C::Event&, uint64_t)
 {
     float lastDelay = 0.0f;
     bool any = false;
+    const C::LayoutNode* view = getView();
     for (uint32_t i = 0; i < mEntries.count(); ++i) {
         C::LayoutNode* entry = mEntries[i];
-        if (!entry->isVisible())
+        if (!isShownIn(entry, view))
             continue;
         const float delay = mEntryDelayStep * float(i);
         const uint32_t shownAnimation = kEntryShownAnimation;
@@ -316,8 +327,8 @@ void RewardCeremonyVC::onFadeInEntries(C::Event&, uint64_t)
         any = true;
     }
     const float wait = any ? 0.9f * lastDelay + mEntryFadeDuration : 0.0f;
-    if (C::LayoutNode* view = getView())
-        view->runAction(C::makeSequence(C::SequenceAction::create(),
+    if (C::LayoutNode* overlay = getView())
+        overlay->runAction(C::makeSequence(C::SequenceAction::create(),
                                         {C::DelayAction::create(wait),
                                          C::CallbackAction::create(this, &RewardCeremonyVC::onFadeInDone, nullptr)}));
     else

@@ -1,0 +1,202 @@
+// The hold-to-confirm button: the ring winding while pressed, the held event
+// sent once when the hold time is crossed, a release arming it again, the
+// colours of its enabled states, and the markup element building it with
+// its hold time and its tap and hold actions.
+#include "Client/UI/Kit/HoldButton.h"
+#include "Client/UI/Kit/WidgetElements.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Events/EventId.h"
+#include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Root/PostedTasks.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/ViewController.h"
+#include "KivUIML/Registration/CoreRegistration.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/MemoryFileDevice.h"
+#include "Testing/UiHarness.h"
+#include "Testing/UimlWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+namespace C = Kiv::Composite;
+namespace UI = Kiv::UI;
+using Kiv::Base::hashFnv1a;
+
+// The events a node hears, by id.
+struct EventLog {
+    std::vector<uint32_t> mIds;
+    void onEvent(C::Event& event, uint64_t) { mIds.push_back(event.mId); }
+    size_t count(uint32_t id) const
+    {
+        size_t n = 0;
+        for (uint32_t seen : mIds)
+            n += seen == id;
+        return n;
+    }
+};
+
+void setPressed(HoldButton& button, bool pressed)
+{
+    if (pressed)
+        button.mButtonFlags |= UI::Button::kFlagPressed;
+    else
+        button.mButtonFlags &= uint8_t(~UI::Button::kFlagPressed);
+}
+
+TEST(HoldButton, TheRingWindsWhilePressedAndTheHoldIsSentOncePerPress)
+{
+    HoldButton button;
+    EventLog log;
+    button.addListener(UI::EVENT_COMMAND_HELD, C::EventHandler::member<&EventLog::onEvent>(&log));
+    EXPECT_FLOAT_EQ(button.holdTime(), 2.0f);
+    EXPECT_FLOAT_EQ(button.holdRing().mWindingEnd, 0.0f) << "empty at construction";
+
+    // Frame by frame (0.5 s each): pressed, the ring's end, held events so far.
+    const struct {
+        bool mbPressed;
+        float mWound;
+        size_t mHeld;
+    } frames[] = {
+        {true, 0.25f, 0}, {true, 0.5f, 0}, {true, 0.75f, 0}, {true, 1.0f, 1},
+        // Still held: no second event, the ring hidden.
+        {true, 1.0f, 1},
+        // A release clears the hold (the ring still hidden); the next press
+        // starts over.
+        {false, 1.0f, 1}, {true, 0.25f, 1}, {true, 0.5f, 1}, {true, 0.75f, 1}, {true, 1.0f, 2},
+    };
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        SCOPED_TRACE(i);
+        setPressed(button, frames[i].mbPressed);
+        button.onUpdate(0.5f);
+        EXPECT_FLOAT_EQ(button.holdRing().mWindingEnd, frames[i].mWound);
+        EXPECT_EQ(log.count(UI::EVENT_COMMAND_HELD), frames[i].mHeld);
+    }
+    EXPECT_TRUE(button.isHeld());
+    setPressed(button, true);
+    button.onUpdate(0.5f);
+    EXPECT_FALSE(button.holdRing().isVisible()) << "a held button hides its ring";
+    setPressed(button, false);
+    button.onUpdate(0.1f);
+    EXPECT_FALSE(button.isHeld());
+    EXPECT_FLOAT_EQ(button.elapsed(), 0.0f);
+}
+
+TEST(HoldButton, AnEarlyReleaseSendsNothingAndEmptiesTheRing)
+{
+    HoldButton button;
+    EventLog log;
+    button.addListener(UI::EVENT_COMMAND_HELD, C::EventHandler::member<&EventLog::onEvent>(&log));
+    setPressed(button, true);
+    button.onUpdate(1.9f);
+    setPressed(button, false);
+    button.onUpdate(0.2f);
+    EXPECT_FLOAT_EQ(button.elapsed(), 0.0f);
+    EXPECT_FLOAT_EQ(button.holdRing().mWindingEnd, 0.0f);
+    setPressed(button, true);
+    button.onUpdate(0.2f);
+    EXPECT_TRUE(log.mIds.empty()) << "1.9 s and 0.2 s are two holds, neither complete";
+}
+
+TEST(HoldButton, EnabledTakesTheNormalColourAndDisabledTheDisabledOne)
+{
+    HoldButton button;
+    button.mNormalColor.mValue = 0xFFFFFFFFu;
+    button.mDisabledColor.mValue = 0x90888888u;
+    button.setEnabled(false);
+    EXPECT_FALSE(button.isEnabled());
+    EXPECT_EQ(button.getColor(), 0x90888888u);
+    button.setEnabled(true);
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_EQ(button.getColor(), 0xFFFFFFFFu);
+}
+
+class HoldButtonMarkupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        C::LayoutPool::create();
+        UI::registerUIMLCoreTypes();
+        UI::registerElementType<HoldButtonElement>(hashFnv1a("HoldButton"));
+        Kiv::VFS::createFileSystem(false);
+        mpDevice = new Kiv::Testing::MemoryFileDevice("build");
+        ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
+        C::createPostedTaskList();
+        UI::UIMLDocumentManager::create();
+    }
+    void TearDown() override
+    {
+        mScreen.getView()->removeFromParent(false);
+        mScreen.setLayout(nullptr);
+        UI::UIMLDocumentManager::destroy();
+        C::destroyPostedTaskList();
+        Kiv::VFS::destroyFileSystem();
+        C::LayoutPool::destroy();
+    }
+    HoldButton* open(const std::string& attributes)
+    {
+        const std::string xml = "<ContentPage><StackLayout><HoldButton Name=\"Hold\" " + attributes +
+                                "><HoldButton.Held><Dispatch EventName=\"onHeld\"/></HoldButton.Held>"
+                                "<HoldButton.Clicked><Dispatch EventName=\"onTapped\"/></HoldButton.Clicked>"
+                                "</HoldButton></StackLayout></ContentPage>";
+        std::string bytes, error;
+        EXPECT_TRUE(Kiv::Testing::compileUiml(xml, bytes, error)) << error;
+        Kiv::Base::String hashed;
+        EXPECT_TRUE(Kiv::VFS::hashedPath("build://Screen.xaml", hashed));
+        mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+        mScreen.setLayout("build://Screen.xaml");
+        mHarness.add(*mScreen.getView());
+        for (const char* name : {"onHeld", "onTapped"})
+            mScreen.getView()->addListener(C::eventIdFromName(name), C::EventHandler::member<&EventLog::onEvent>(&mLog));
+        return dynamic_cast<HoldButton*>(mScreen.getView()->existingMember(hashFnv1a("Hold")));
+    }
+
+    Kiv::Testing::UiHarness mHarness{640, 360};
+    Kiv::Testing::MemoryFileDevice* mpDevice = nullptr;
+    UI::ViewController mScreen;
+    EventLog mLog;
+};
+
+TEST_F(HoldButtonMarkupTest, TheElementBuildsAButtonWhoseHoldAndTapRunTheirActions)
+{
+    HoldButton* button = open("HoldTime=\"1\"");
+    ASSERT_NE(button, nullptr) << "the element builds a hold button";
+    EXPECT_FLOAT_EQ(button->holdTime(), 1.0f);
+    EXPECT_TRUE(button->isEnabled());
+
+    // The layout's dispatches run as actions of the next frame.
+    setPressed(*button, true);
+    button->onUpdate(0.6f);
+    mHarness.step(1, 60.0f);
+    EXPECT_EQ(mLog.count(C::eventIdFromName("onHeld")), 0u);
+    button->onUpdate(0.6f);
+    mHarness.step(1, 60.0f);
+    EXPECT_EQ(mLog.count(C::eventIdFromName("onHeld")), 1u);
+    setPressed(*button, false);
+    button->trigger(0);
+    mHarness.step(1, 60.0f);
+    EXPECT_EQ(mLog.count(C::eventIdFromName("onTapped")), 1u);
+    EXPECT_EQ(mLog.count(C::eventIdFromName("onHeld")), 1u);
+}
+
+TEST_F(HoldButtonMarkupTest, WithoutAttributesItIsEnabledWithTwoSeconds)
+{
+    HoldButton* button = open("");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FLOAT_EQ(button->holdTime(), 2.0f);
+    EXPECT_TRUE(button->isEnabled());
+    button->setEnabled(false);
+    EXPECT_EQ(button->getColor(), 0x90888888u) << "the default disabled tint";
+}
+
+} // namespace
+} // namespace Kiv::Solvane
