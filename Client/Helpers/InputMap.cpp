@@ -245,16 +245,19 @@ bool InputMap::pushContext(uint8_t device, bool skipWhenOnTop)
     mContexts[mContextHead] = context;
     mContextHead = (mContextHead + 1) % kContextCapacity;
     ++mContextCount;
+    announceContext();
     return true;
 }
 
 bool InputMap::popContext()
 {
-    if (mContextCount == 0)
-        return false;
-    mContextHead = (mContextHead + kContextCapacity - 1) % kContextCapacity;
-    --mContextCount;
-    return true;
+    const bool popped = mContextCount != 0;
+    if (popped) {
+        mContextHead = (mContextHead + kContextCapacity - 1) % kContextCapacity;
+        --mContextCount;
+    }
+    announceContext();
+    return popped;
 }
 
 uint8_t InputMap::topInputContext() const

@@ -100,7 +100,8 @@ public:
     // (the any-gamepad device 254 accepts every pad). A push equal to the
     // top is skipped unless skipWhenOnTop is false, 128 is read as 0, and a
     // full ring of 16 refuses the push with one error line. Pop answers
-    // false when none is pushed.
+    // false when none is pushed. A push that is kept and every pop tell the
+    // context listeners the new top (254 once the stack is empty).
     bool pushContext(uint8_t device, bool skipWhenOnTop = true);
     bool popContext();
     uint32_t inputContextCount() const { return mContextCount; }

@@ -438,6 +438,12 @@ const std::vector<Scenario>& allScenarios()
          "on, each press with its screen requests, element changes and packets; its frames replay in the peer's "
          "client",
          &runHudButtons, &replayHudButtons},
+        {"hud-abilities",
+         "the touch ability buttons of the local hero on a host with a remote peer: Zevrakin uses its primary, "
+         "special, tool and dash abilities, each frame giving every slot's state, charges, recharge, lockout, "
+         "second timer and countdown text, then a switch to Praxton restyles the four buttons; its frames replay "
+         "in the peer's client, whose buttons follow its copy of the hero",
+         &runHudAbilities, &replayHudAbilities},
         {"hud-controller",
          "the in-game HUD's model controller on a host with a local hero and a remote peer: voice responses and "
          "debug captions with their times, the narrative dialogue, boss records, the match end, a pending pause, "

@@ -146,6 +146,8 @@ void runHudJoystick(ScenarioTrace& trace);
 void runHudEffects(ScenarioTrace& trace);
 void runHudButtons(ScenarioTrace& trace);
 void replayHudButtons(ScenarioTrace& trace, const std::string& recorded);
+void runHudAbilities(ScenarioTrace& trace);
+void replayHudAbilities(ScenarioTrace& trace, const std::string& recorded);
 void runHudController(ScenarioTrace& trace);
 void replayHudController(ScenarioTrace& trace, const std::string& recorded);
 void runHudCoins(ScenarioTrace& trace);

@@ -121,6 +121,8 @@ TEST(InputMap, TheCurrentPlayerIsTheNewestContext)
     heard.mCalls.clear();
     EXPECT_TRUE(map.pushContext(3));
     EXPECT_EQ(map.currentPlayerSlot(), 3u);
+    EXPECT_EQ(heard.mCalls, (std::vector<std::string>{"context 3"})) << "a push tells the listeners once";
+    heard.mCalls.clear();
     map.setShowCurrentPlayer(false);
     EXPECT_FALSE(map.showsCurrentPlayer());
     EXPECT_EQ(heard.mCalls, (std::vector<std::string>{"context 3"})) << "the flag tells the listeners the top once";
@@ -153,9 +155,11 @@ TEST(InputMap, TheContextRingSkipsTheTopReadsSlotZeroAndRefusesASeventeenth)
     EXPECT_EQ(map.topInputContext(), 0);
     EXPECT_FALSE(map.pushContext(0));
     EXPECT_EQ(map.inputContextCount(), 2u);
+    EXPECT_EQ(heard.mCalls, (std::vector<std::string>{"context 254", "context 0"})) << "only kept pushes are told";
     for (uint8_t slot = 1; map.inputContextCount() < InputMap::kContextCapacity; ++slot)
         EXPECT_TRUE(map.pushContext(slot));
     EXPECT_EQ(log.count(), 0u);
+    heard.mCalls.clear();
     EXPECT_FALSE(map.pushContext(100));
     EXPECT_EQ(map.inputContextCount(), 16u);
     ASSERT_EQ(log.count(), 1u);
@@ -163,6 +167,7 @@ TEST(InputMap, TheContextRingSkipsTheTopReadsSlotZeroAndRefusesASeventeenth)
     EXPECT_EQ(log.messages()[0].text,
               "[InputMap] Input context overflow. Contexts: 254,0,1,2,3,4,5,6,7,8,9,10,11,12,13,14");
     EXPECT_EQ(map.topInputContext(), 14);
+    EXPECT_TRUE(heard.mCalls.empty()) << "a refused push tells nobody";
     EXPECT_TRUE(map.popContext());
     EXPECT_EQ(map.topInputContext(), 13);
     map.setLocalCoopInput(true);
@@ -171,7 +176,8 @@ TEST(InputMap, TheContextRingSkipsTheTopReadsSlotZeroAndRefusesASeventeenth)
     EXPECT_EQ(map.inputContextCount(), 0u);
     EXPECT_EQ(map.topInputContext(), 254);
     EXPECT_FALSE(map.popContext());
-    EXPECT_EQ(heard.mCalls, (std::vector<std::string>{"context 13", "context 254"}));
+    EXPECT_EQ(heard.mCalls, (std::vector<std::string>{"context 13", "context 13", "context 254", "context 254"}))
+        << "the pop, the coop flag, the clear, and the pop of an empty stack";
     // After a wrap of the ring the order still holds.
     for (uint8_t slot = 0; slot < 3; ++slot)
         EXPECT_TRUE(map.pushContext(slot));

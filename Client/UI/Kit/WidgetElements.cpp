@@ -205,7 +205,13 @@ void declareTable(Kiv::RTTI::TypeDescriptor* descriptor, std::index_sequence<I..
         [&] {
             constexpr const BarMember<T>& member = Table[I];
             UI::registerMemberAccessor(descriptor, member.mpName, &setBarMember<T, Table, I>);
-            UI::addMember<UI::UIMLProperty<T>>(descriptor, UI::elementMemberOffset(member.mpMember), member.mpName);
+            const uint32_t offset = UI::elementMemberOffset(member.mpMember);
+            if constexpr (std::is_same_v<T, bool>)
+                reflectBoolProperty(descriptor, offset, member.mpName);
+            else if constexpr (std::is_same_v<T, WString>)
+                reflectTextProperty(descriptor, offset, member.mpName);
+            else
+                UI::addMember<UI::UIMLProperty<T>>(descriptor, offset, member.mpName);
         }(),
         ...);
 }

@@ -85,6 +85,9 @@ constexpr SkillStyle kSkillStyles[] = {
     {"Ability_Metal_002_ZhelkDrone", "abilitybutton_solvane_skill_metal_002"},
 };
 
+// The part of a charge under way (replicated values may be anything).
+float fractionOf(float charges) { return std::isfinite(charges) ? std::fmod(charges, 1.0f) : 0.0f; }
+
 } // namespace
 
 // ---- The hero actor's source ---------------------------------------------
@@ -103,9 +106,7 @@ uint32_t ActorAbilitySource::ownerSymbolHash()
 
 bool ActorAbilitySource::read(uint32_t slotHash, AbilitySlotReading& out)
 {
-    G::CActor* owner = actor();
-    G::CAbilitySet* set = owner ? G::findChild<G::CAbilitySet>(owner) : nullptr;
-    G::CAbility* ability = set && slotHash ? set->findAbility(slotHash) : nullptr;
+    G::CAbility* ability = G::findAbilityInSlot(slotHash, actor());
     if (!ability)
         return false;
     out = {};
@@ -115,7 +116,10 @@ bool ActorAbilitySource::read(uint32_t slotHash, AbilitySlotReading& out)
     out.mCharges = ability->getCharges();
     out.mMaxCharges = ability->getMaxCharges();
     out.mRechargeTime = ability->getRechargeDuration();
-    out.mLockout = ability->getUseCooldownRemaining();
+    out.mRechargeValue = ability->getRechargeValue(fractionOf(out.mCharges));
+    out.mLockout = ability->getLockoutTime();
+    out.mTimerRemaining = ability->getTimerRemaining();
+    out.mTimerTotal = ability->getTimerTotal();
     if (ability->mpDefinition && ability->mpDefinition->mpName)
         out.mName = ability->mpDefinition->mpName;
     return true;
@@ -235,7 +239,7 @@ AbilityButtonDisplay AbilityButtonMC::displayOf(const AbilitySlotReading& readin
     AbilityButtonDisplay display;
     display.charges = reading.mCharges;
     display.maxCharges = reading.mMaxCharges;
-    display.chargeFraction = std::isfinite(reading.mCharges) ? std::fmod(reading.mCharges, 1.0f) : 0.0f;
+    display.chargeFraction = fractionOf(reading.mCharges);
     display.rechargeRemaining = reading.mCharges != reading.mMaxCharges
                                     ? (1.0f - display.chargeFraction) * reading.mRechargeTime
                                     : 0.0f;

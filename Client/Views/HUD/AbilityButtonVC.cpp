@@ -173,6 +173,8 @@ AbilityButtonVC::AbilityButtonVC()
     Kiv::Base::gClientEventBus.subscribe(this, InputMap::kKeyMapChangedEvent, &AbilityButtonVC::onKeyMapChanged, 0,
                                          kSubscriberName, kKeyMapHandlerName);
     nodeFlag(this, C::kNodeVisible, false);
+    // Anchored at its centre before any parent places it.
+    setAnchor({0.5f, 0.5f});
     invalidateLayout(false);
 }
 
@@ -412,6 +414,12 @@ void AbilityButtonVC::arrangeChildren()
                            static_cast<C::Node*>(mpTutorialRings), static_cast<C::Node*>(mpPulse),
                            static_cast<C::Node*>(mpFlash)})
         child->alignTo(C::kAnchorCentre | C::kAnchorMiddle, this, C::kAnchorCentre | C::kAnchorMiddle, 0.0f, 0.0f);
+    // The icon, frame and glyph sit where an image control puts its
+    // children, at its centre: the icon and frame centred, the glyph (anchor
+    // -0.5) below and right of it.
+    for (C::Node* child : {static_cast<C::Node*>(mpIcon), static_cast<C::Node*>(mpFrame)})
+        child->alignTo(C::kAnchorCentre | C::kAnchorMiddle, this, C::kAnchorCentre | C::kAnchorMiddle, 0.0f, 0.0f);
+    mpGlyph->setPosition(mpBackground->mPosition);
     mpChargesText->alignTo(C::kAnchorCentre | C::kAnchorTop, this, C::kAnchorCentre | C::kAnchorBottom, 0.0f,
                            mbPortrait ? kPortraitChargesOffset : kChargesOffset);
     if (mpJoystickView)

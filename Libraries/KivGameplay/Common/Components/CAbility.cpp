@@ -515,6 +515,14 @@ float CAbility::getRefillCooldownRemaining() const
     return mpCharge ? mpCharge->getRefillCooldownRemaining() : 0.0f;
 }
 
+float CAbility::getTimerTotal() const { return mpCharge ? mpCharge->getRefillCooldownTotal() : 0.0f; }
+
+float CAbility::getRechargeValue(float fraction) const
+{
+    const float duration = getRechargeDuration();
+    return duration > 0.0f ? fraction * duration : 0.0f;
+}
+
 void CAbility::modifyCharges(bool notify, bool set, float amount)
 {
     if (!mpCharge)

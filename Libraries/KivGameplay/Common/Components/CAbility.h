@@ -220,6 +220,15 @@ public:
     float getRefillCooldown() const;
     float getUseCooldownRemaining() const;
     float getRefillCooldownRemaining() const;
+    // What the HUD shows of the charge: the lockout is the use cooldown
+    // still to run; the second timer is the refill cooldown, its time left
+    // and the length it was started with (0 while none runs).
+    float getLockoutTime() const { return getUseCooldownRemaining(); }
+    float getTimerRemaining() const { return getRefillCooldownRemaining(); }
+    float getTimerTotal() const;
+    // The seconds of gradual recharge that a charge fraction stands for
+    // (fraction x recharge duration); 0 without a gradual recharge.
+    float getRechargeValue(float fraction) const;
     // set: the count becomes the amount; otherwise it is added.
     void modifyCharges(bool notify, bool set, float amount);
     // Kinds: 1 add to the term, 2 add to the multiplier, 3 set the override,

@@ -110,6 +110,12 @@ float CAbilityCharge::getRefillCooldownRemaining()
     return timer ? timer->getRemaining() : 0.0f;
 }
 
+float CAbilityCharge::getRefillCooldownTotal()
+{
+    CTimer* timer = liveTimer(mRefillTimer);
+    return timer ? timer->mDurationMs / 1000.0f : 0.0f;
+}
+
 bool CAbilityCharge::isUseCooldownRunning() { return getUseCooldownRemaining() > 0.0f; }
 
 void CAbilityCharge::broadcast(uint32_t hash)

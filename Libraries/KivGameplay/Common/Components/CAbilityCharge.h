@@ -101,6 +101,8 @@ public:
     // Seconds left on the timer; 0 without one.
     float getUseCooldownRemaining();
     float getRefillCooldownRemaining();
+    // The length the refill timer was started with; 0 without one.
+    float getRefillCooldownTotal();
     // The use cooldown runs: its timer lives and has time left.
     bool isUseCooldownRunning();
 

@@ -453,4 +453,10 @@ void CAbilitySet::removeLinkedSet(const WeakHandle& set)
     }
 }
 
+CAbility* findAbilityInSlot(uint32_t slotHash, CActor* actor)
+{
+    CAbilitySet* set = actor && slotHash ? findChild<CAbilitySet>(actor) : nullptr;
+    return set ? set->findOwnAbility(slotHash) : nullptr;
+}
+
 } // namespace Kiv::Gameplay

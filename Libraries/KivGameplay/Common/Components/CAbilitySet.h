@@ -143,4 +143,8 @@ private:
     void activate(CAbility* ability, bool positionFlag, uint64_t sourceGuid);
 };
 
+// The ability that the actor's ability set keeps under a slot's key (here
+// or in a linked set); null without an actor, a set or such a key.
+CAbility* findAbilityInSlot(uint32_t slotHash, CActor* actor);
+
 } // namespace Kiv::Gameplay

@@ -83,6 +83,17 @@ CActor* getPlayerActorForEvent(const InputEvent& event, bool warn = false)
 {
     return getLocalPlayerActorForInput(uint32_t(event.mValue), warn);
 }
+// The input source of no pad: getLocalPlayerActorForInput gives the player
+// whose device was used last (the current player, else slot 0).
+constexpr uint32_t kLastActiveInput = 0;
+// The local player of a user-interface event: by its device, as
+// getPlayerActorForEvent reads it, or with lastActive the player of the
+// device used last. Null when that player has no live actor.
+template <class InputEvent>
+CActor* getInputActor(const InputEvent& event, bool lastActive)
+{
+    return lastActive ? getLocalPlayerActorForInput(kLastActiveInput) : getPlayerActorForEvent(event);
+}
 // The slot (0 to 3) whose live actor is the actor, or 255.
 uint8_t getLocalSlotOfActor(const CActor* actor);
 // That slot's player index; 255 when the actor is no local player.

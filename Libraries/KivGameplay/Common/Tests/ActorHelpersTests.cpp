@@ -164,6 +164,40 @@ TEST_F(ActorHelpersTest, PlayerIndexesAndInputSourcesFindTheirSlots)
     AH::setCurrentPlayerIndex(AH::kNoPlayerIndex);
 }
 
+TEST_F(ActorHelpersTest, TheInputActorOfAnEventGoesByItsDeviceOrTheLastActiveOne)
+{
+    CActor* first = spawn();
+    CActor* second = spawn();
+    AH::setLocalPlayerActor(first, 0, 0);
+    AH::setLocalPlayerActor(second, 1, 2);
+    struct Event {
+        int32_t mValue;
+    };
+    struct Case {
+        const char* name;
+        int32_t device;
+        uint8_t current;
+        bool lastActive;
+        CActor* expected;
+    };
+    const Case cases[] = {
+        {"the second pad", 7, AH::kNoPlayerIndex, false, second},
+        {"the first pad", 5, 2, false, first},
+        {"a pad without a player", 9, AH::kNoPlayerIndex, false, nullptr},
+        {"touch goes to slot 0", 128, AH::kNoPlayerIndex, false, first},
+        {"touch goes to the current player", 128, 2, false, second},
+        {"the last active device over the event's", 5, 2, true, second},
+        {"the last active device is slot 0 without a current player", 7, AH::kNoPlayerIndex, true, first},
+    };
+    for (const Case& c : cases) {
+        AH::setCurrentPlayerIndex(c.current);
+        EXPECT_EQ(AH::getInputActor(Event{c.device}, c.lastActive), c.expected) << c.name;
+    }
+    AH::setCurrentPlayerIndex(AH::kNoPlayerIndex);
+    AH::clearLocalPlayers();
+    EXPECT_EQ(AH::getInputActor(Event{128}, true), nullptr) << "no local player";
+}
+
 TEST_F(ActorHelpersTest, InconsistenciesAreLoggedAtErrorLevelAndGiveNull)
 {
     Kiv::Testing::LogCapture log;

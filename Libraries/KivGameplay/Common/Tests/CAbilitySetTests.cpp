@@ -260,3 +260,28 @@ TEST(AbilitySetTest, AddingAnUnknownAbilityIsRefused)
     EXPECT_TRUE(log.contains("no ability definition"));
     EXPECT_EQ(world.mpSet->mAbilityCount, 1u);
 }
+
+TEST(AbilitySetTest, FindAbilityInSlotGoesByTheSlotKeyOnly)
+{
+    AbilityWorld world(numbered(2));
+    ASSERT_TRUE(world.ready());
+    CAbility* first = world.ability("Skill0");
+    struct Case {
+        const char* name;
+        uint32_t slotHash;
+        bool withActor;
+        CAbility* expected;
+    };
+    const Case cases[] = {
+        {"the slot's key", keyOf("Skill0"), true, first},
+        {"an ability id is not a slot", hashFnv1a("Skill0"), true, nullptr},
+        {"an unknown key", hashFnv1a("nobody"), true, nullptr},
+        {"no slot", 0, true, nullptr},
+        {"no actor", keyOf("Skill0"), false, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(findAbilityInSlot(c.slotHash, c.withActor ? world.mpActor : nullptr), c.expected) << c.name;
+    // A key moved to another ability moves the slot with it.
+    ASSERT_TRUE(world.mpSet->bindKey(keyOf("Skill0"), hashFnv1a("Skill1")));
+    EXPECT_EQ(findAbilityInSlot(keyOf("Skill0"), world.mpActor), world.ability("Skill1"));
+}

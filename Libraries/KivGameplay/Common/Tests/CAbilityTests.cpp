@@ -445,3 +445,57 @@ TEST(AbilityComponentTest, PlacedAbilityRecordsSpawnReadyAbilitiesUnderTheRoot)
             placedIds.insert(static_cast<CAbility*>(found[i])->getId());
     EXPECT_EQ(placedIds, (std::multiset<uint32_t>{0u, Kiv::Base::hashFnv1a("Placed")}));
 }
+
+TEST(AbilityComponentTest, TheHudReadingsOfLockoutSecondTimerAndRecharge)
+{
+    struct Case {
+        const char* name;
+        float rechargeDuration;
+        float useCooldown;
+        float refillCooldown;
+        float lockout;
+        float timerRemaining;
+        float timerTotal;
+        float rechargeValueOfQuarter;
+    };
+    // One use, then half a second of frames.
+    const Case cases[] = {
+        {"nothing timed", -1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+        {"use cooldown", -1.0f, 2.0f, 0.0f, 1.5f, 0.0f, 0.0f, 0.0f},
+        {"refill cooldown", -1.0f, 0.0f, 3.0f, 0.0f, 2.5f, 3.0f, 0.0f},
+        {"both cooldowns", -1.0f, 1.0f, 4.0f, 0.5f, 3.5f, 4.0f, 0.0f},
+        {"gradual recharge", 8.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 2.0f},
+        {"a use cooldown over before the frames end", -1.0f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        TestAbility entry = abilityWithCharge("Channel", 3.0f);
+        entry.rechargeDuration = c.rechargeDuration;
+        entry.useCooldown = c.useCooldown;
+        entry.refillCooldown = c.refillCooldown;
+        AbilityWorld world({entry});
+        ASSERT_TRUE(world.ready());
+        AbilityWorld::becomeHost();
+        CAbility* ability = world.ability("Channel");
+        ability->getCharge()->mbRechargePaused = 1;
+        ability->getCharge()->consume();
+        world.frame(0.25f);
+        world.frame(0.25f);
+        EXPECT_NEAR(ability->getLockoutTime(), c.lockout, 1e-3f) << c.name;
+        EXPECT_NEAR(ability->getTimerRemaining(), c.timerRemaining, 1e-3f) << c.name;
+        EXPECT_NEAR(ability->getTimerTotal(), c.timerTotal, 1e-3f) << c.name;
+        EXPECT_NEAR(ability->getRechargeValue(0.25f), c.rechargeValueOfQuarter, 1e-5f) << c.name;
+    }
+}
+
+TEST(AbilityComponentTest, TheHudReadingsAreZeroWithoutACharge)
+{
+    Kiv::Testing::LogCapture log;
+    AbilityWorld world({abilityWithCharge("First", 2.0f), abilityWithCharge("Second", 2.0f)}, 1);
+    ASSERT_TRUE(world.ready());
+    CAbility* second = world.ability("Second");
+    ASSERT_EQ(second->getCharge(), nullptr);
+    EXPECT_EQ(second->getLockoutTime(), 0.0f);
+    EXPECT_EQ(second->getTimerRemaining(), 0.0f);
+    EXPECT_EQ(second->getTimerTotal(), 0.0f);
+    EXPECT_EQ(second->getRechargeValue(0.5f), 0.0f);
+}
