@@ -294,7 +294,7 @@ bool Compiler::kernel(const Value& value, const std::string& where, uint32_t wid
         return true;
     }
     if (family == "curve" || family == "timeCurve") {
-        float start, end;
+        float start = 0.0f, end = 0.0f;
         if (!known(value, where, {"kernel", "keys"}))
             return false;
         if (!value.HasMember("keys"))

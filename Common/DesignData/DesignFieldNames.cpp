@@ -473,7 +473,13 @@ const FieldName kBuff[] = {
 };
 
 const FieldName kLevelRep[] = {NAMED(LevelRepLayout, Camera), NAMED(LevelRepLayout, Lighting),
-                               NAMED(LevelRepLayout, Meshes)};
+                               NAMED(LevelRepLayout, Meshes), NAMED(LevelRepLayout, Effects)};
+
+const FieldName kPFXPlacement[] = {
+    NAMED(PFXPlacementLayout, Transform),  NAMED(PFXPlacementLayout, Effect),
+    NAMED(PFXPlacementLayout, AttachToView), NAMED(PFXPlacementLayout, EffectId),
+    NAMED(PFXPlacementLayout, RenderLayer),
+};
 
 const FieldName kLightingSettings[] = {NAMED(LightingSettingsLayout, Lights)};
 
@@ -603,6 +609,7 @@ const RecordFieldNames kTables[] = {
     table("Buff", kBuff),
     table("LevelRep", kLevelRep),
     table("MeshPlacement", kMeshPlacement),
+    table("PFXPlacement", kPFXPlacement),
     table("LightingSettings", kLightingSettings),
     table("LightPlacement", kLightPlacement),
     table("Color", kColor),

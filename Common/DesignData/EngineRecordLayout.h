@@ -28,7 +28,17 @@ namespace LevelRepLayout {
 constexpr uint32_t kCamera = 0; // CameraSettings by value
 constexpr uint32_t kLighting = 80; // LightingSettings by value
 constexpr uint32_t kMeshes = 256; // list of MeshPlacement: the first mesh list
+constexpr uint32_t kEffects = 288; // list of PFXPlacement: the effects played from the level's start
 } // namespace LevelRepLayout
+
+// A particle effect placed in a level.
+namespace PFXPlacementLayout {
+constexpr uint32_t kTransform = 0;    // Transform by value
+constexpr uint32_t kEffect = 40;      // text: the effect's URL
+constexpr uint32_t kAttachToView = 48; // bool: follows the view's camera
+constexpr uint32_t kEffectId = 52;    // u32
+constexpr uint32_t kRenderLayer = 56; // enumeration
+} // namespace PFXPlacementLayout
 
 namespace LightingSettingsLayout {
 constexpr uint32_t kLights = 0; // list of LightPlacement

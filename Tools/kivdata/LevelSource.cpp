@@ -297,6 +297,34 @@ bool readShape(Reader& reader, const std::vector<std::string>& words, int line, 
         reader.outline.volumes.push_back(volume);
         return true;
     }
+    if (head == "effect") {
+        const char* const usage = "expected: effect <path> <x> <y> <z> [<layer>]";
+        std::vector<float> numbers;
+        if (words.size() != 5 && words.size() != 6)
+            return reader.fail(line, usage);
+        if (reader.outline.effects.size() >= kMaxItems)
+            return reader.fail(line, "the level places more than " + std::to_string(kMaxItems) + " effects");
+        if (!parseNumbers(words, 2, numbers, reason))
+            return reader.fail(line, reason);
+        OutlineEffect effect;
+        effect.path = words[1];
+        const std::string extension = ".pfx";
+        if (effect.path.size() <= extension.size() || effect.path.front() == '/' ||
+            effect.path.find("://") != std::string::npos ||
+            effect.path.compare(effect.path.size() - extension.size(), extension.size(), extension) != 0)
+            return reader.fail(line, "an effect's path lies below the data folder and ends in .pfx");
+        if (numbers.size() == 4) {
+            if (!(numbers[3] >= 0.0f && numbers[3] <= 15.0f && numbers[3] == std::floor(numbers[3])))
+                return reader.fail(line, "an effect's render layer is a whole number from 0 to 15");
+            effect.layer = int(numbers[3]);
+        }
+        effect.position[0] = numbers[0] + offset[0];
+        effect.position[1] = numbers[1];
+        effect.position[2] = numbers[2] + offset[1];
+        effect.line = line;
+        reader.outline.effects.push_back(effect);
+        return true;
+    }
     return reader.fail(line, "unknown line \"" + head + "\"");
 }
 
@@ -375,6 +403,12 @@ Generated levelDefinitions(const LevelOutline& outline, const std::string& meshP
     out.line("Representation.Meshes " + level + "/Mesh", levelLine);
     // The sun that lights the level and casts its shadows.
     out.line("Representation.Lighting.Lights " + level + "/Sun", levelLine);
+    if (!outline.effects.empty()) {
+        std::string effects = "Representation.Effects";
+        for (size_t i = 0; i < outline.effects.size(); ++i)
+            effects += " " + level + "/Effect/" + std::to_string(i);
+        out.line(effects, outline.effects.front().line);
+    }
     if (outline.cameraLine) {
         // The play camera: the three zoom modes share the pitch and yaw.
         const float* c = outline.camera;
@@ -409,6 +443,18 @@ Generated levelDefinitions(const LevelOutline& outline, const std::string& meshP
     out.line("EmitSpecular true", levelLine);
     out.line("CastsShadows true", levelLine);
     out.line("end", levelLine);
+    for (size_t i = 0; i < outline.effects.size(); ++i) {
+        const OutlineEffect& effect = outline.effects[i];
+        out.line("object PFXPlacement " + level + "/Effect/" + std::to_string(i) + " local", effect.line);
+        out.line("Effect build://" + effect.path, effect.line);
+        const char* const axes[3] = {"X", "Y", "Z"};
+        for (int a = 0; a < 3; ++a) {
+            out.line(std::string("Transform.Position.") + axes[a] + " " + number(effect.position[a]), effect.line);
+            out.line(std::string("Transform.Scale.") + axes[a] + " 1", effect.line);
+        }
+        out.line("RenderLayer " + std::to_string(effect.layer), effect.line);
+        out.line("end", effect.line);
+    }
     out.line("object NavMesh " + level + "/NavMesh local", levelLine);
     out.line("Name " + outline.meshName, levelLine);
     out.line("Path build://" + meshPath, levelLine);

@@ -4,8 +4,9 @@
 // content tool makes the level's navigation mesh (a navmesh blob built with
 // Recast), the mesh it is drawn with (LevelMesh.h: walls stand 2.5 m high,
 // blockers 1.2 m) and the level's definition document (the Level record
-// with its NavMesh, MeshPlacement, Locator and TriggerVolume records, and a
-// white directional light, the sun, in its representation's lighting).
+// with its NavMesh, MeshPlacement, Locator and TriggerVolume records, a
+// white directional light, the sun, in its representation's lighting, and
+// the particle effects it places).
 //
 //   # a comment
 //   level <Name>                 the Level record's name (once, first)
@@ -40,6 +41,10 @@
 //   trigger <Logic> box ... | poly ... | circle <x> <z> <radius>
 //                                              a trigger volume running <Logic>;
 //                                              in a room "+Name" runs <prefix>Name
+//   effect <path> <x> <y> <z> [<layer>]        a particle effect (build://<path>, a
+//                                              .pfx the manifest packs) played from
+//                                              the level's start where it stands, in
+//                                              the render layer 0 to 15 (default 7)
 //
 // Every locator must stand on a floor and outside every wall and blocker;
 // names of locators and room prefixes are unique. All floors lie at height 0.
@@ -68,6 +73,13 @@ struct OutlineVolume {
     int line = 0;
 };
 
+struct OutlineEffect {
+    std::string path; // below the data folder
+    float position[3] = {0.0f, 0.0f, 0.0f};
+    int layer = 7;
+    int line = 0;
+};
+
 struct LevelOutline {
     std::string name;
     int line = 0; // of the level line
@@ -75,6 +87,7 @@ struct LevelOutline {
     NavMeshGeometry geometry;
     std::vector<OutlineLocator> locators;
     std::vector<OutlineVolume> volumes;
+    std::vector<OutlineEffect> effects;
     // The shapes as placed, in level coordinates (x, z pairs): the floors,
     // the walls (their four corners) and the blockers.
     std::vector<std::vector<float>> floors;

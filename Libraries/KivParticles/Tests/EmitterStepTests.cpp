@@ -6,12 +6,15 @@
 #include "KivBase/Math/Random.h"
 #include "KivRasterizer/Lighting/Light.h"
 #include "KivRasterizer/Lighting/LightList.h"
+#include "KivRasterizer/FrontEnd/ShaderParams.h"
+#include "KivRasterizer/FrontEnd/ShaderResources.h"
 #include "KivRasterizer/Lighting/LightManager.h"
 #include "Testing/FakeEffectCatalogue.h"
 #include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -431,4 +434,102 @@ TEST_F(EmitterStepTest, TheShippedWeatherFallsAsTheWeatherIntensitiesSay)
         EXPECT_EQ(flakes->mParticleCount > 0, c.flakes) << flakes->mParticleCount;
         instance->release();
     }
+}
+
+// The shipped embers kindle a second after they start and then rise: the
+// sparks above where they are born, the glow at its foot.
+TEST_F(EmitterStepTest, TheShippedEmbersKindleAfterASecondAndRise)
+{
+    std::ifstream in(Kiv::Testing::sourcePath("Data/Effects/Environment/Ambient/Embers.fx.json"), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EffectInstance* instance = make(text.str());
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(instance->emitterCount(), 2u);
+    instance->start();
+    const Emitter* sparks = instance->firstEmitter();
+    const Emitter* glow = instance->nextEmitter(sparks);
+    int frame = 0;
+    for (; frame < 59; ++frame)
+        instance->update(store(), float(frame) / 60.0f, 1.0f / 60.0f);
+    EXPECT_EQ(sparks->mParticleCount, 0u);
+    EXPECT_EQ(glow->mParticleCount, 0u);
+    for (; frame < 120; ++frame)
+        instance->update(store(), float(frame) / 60.0f, 1.0f / 60.0f);
+    // About 36 sparks a second for the second after kindling.
+    EXPECT_GE(sparks->mParticleCount, 30u);
+    EXPECT_LE(sparks->mParticleCount, 40u);
+    EXPECT_GE(glow->mParticleCount, 1u);
+    float highest = 0.0f;
+    for (uint32_t i = 0; i < sparks->mParticleCount; ++i) {
+        const float* p = store().mPosition[sparks->mParticles[i]];
+        EXPECT_GE(p[1], 0.0f);
+        highest = std::max(highest, p[1]);
+    }
+    EXPECT_GT(highest, 1.0f) << "the sparks rise";
+    for (uint32_t i = 0; i < glow->mParticleCount; ++i)
+        EXPECT_LT(std::fabs(store().mPosition[glow->mParticles[i]][1]), 1e-3f) << "the glow stays at the foot";
+    instance->release();
+}
+
+// The parameters an emitter binds reach its material's override block:
+// compiled when the bindings change, afterwards copied into the same block
+// in place.
+TEST_F(EmitterStepTest, BoundParametersCompileOnceThenUpdateTheirBlockInPlace)
+{
+    make(R"({"emitters": [{"render": 1}]})");
+    ASSERT_NE(mpEmitter, nullptr);
+    Kiv::Rasterizer::ShaderHandle material;
+    mpEmitter->mpMaterial = &material;
+    constexpr uint32_t kTintHash = 0x7157a001u, kSizeHash = 0x51ce0002u;
+    Kiv::Particles::EffectParameter tint;
+    tint.reset();
+    tint.mNameHash = kTintHash;
+    const float red[3] = {1, 0, 0};
+    tint.setValue(red, 3);
+    mpEmitter->bindParameter(&tint);
+    const auto valueOf = [&material](uint32_t hash, uint32_t count) {
+        std::vector<float> out(count, -1.0f);
+        if (!material.mpOverrides || material.mpOverrides->get(hash, count, out.data()) != count)
+            out.clear();
+        return out;
+    };
+
+    step(0.0f, 0.1f);
+    Kiv::Rasterizer::ShaderParamBlock* first = material.mpOverrides;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(mpEmitter->mpCompiledBindings, first);
+    EXPECT_EQ(valueOf(kTintHash, 3), (std::vector<float>{1, 0, 0}));
+
+    // A new value: the same block, the value copied into it.
+    const float green[3] = {0, 1, 0};
+    tint.setValue(green, 3);
+    step(0.1f, 0.1f);
+    EXPECT_EQ(material.mpOverrides, first);
+    EXPECT_EQ(valueOf(kTintHash, 3), (std::vector<float>{0, 1, 0}));
+
+    // A second binding: one new block with both, kept from then on.
+    Kiv::Particles::EffectParameter size;
+    size.reset();
+    size.mNameHash = kSizeHash;
+    const float two = 2.0f;
+    size.setValue(&two, 1);
+    mpEmitter->bindParameter(&size);
+    step(0.2f, 0.1f);
+    Kiv::Rasterizer::ShaderParamBlock* second = material.mpOverrides;
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(mpEmitter->mpCompiledBindings, second);
+    EXPECT_EQ(valueOf(kTintHash, 3), (std::vector<float>{0, 1, 0}));
+    EXPECT_EQ(valueOf(kSizeHash, 1), (std::vector<float>{2}));
+    const float three = 3.0f;
+    size.setValue(&three, 1);
+    step(0.3f, 0.1f);
+    EXPECT_EQ(material.mpOverrides, second);
+    EXPECT_EQ(valueOf(kSizeHash, 1), (std::vector<float>{3}));
+
+    // The emitter forgets the handle and its bindings before the instance goes.
+    mpEmitter->releaseBindings();
+    mpEmitter->mpMaterial = nullptr;
+    material.reset();
 }

@@ -1,12 +1,18 @@
-// imagegolden ACTUAL.png NAME [--moving X Y W H MIN]: compares the image with
-// Testing/Golden/NAME.png pixel for pixel (with KIV_WRITE_GOLDENS set,
+// imagegolden ACTUAL.png NAME [--moving X Y W H MIN]...: compares the image
+// with Testing/Golden/NAME.png pixel for pixel (with KIV_WRITE_GOLDENS set,
 // writes it there instead). A moving rectangle (something animated, whose
-// pose follows the wall clock) is left out of the comparison; instead at
-// least MIN of its pixels must stand out from the colour at its top-left
-// corner by more than 24/255 in a channel, so that what moves is there.
+// pose follows the wall clock, or drawn from random numbers) is left out of
+// the comparison; instead at least MIN of its pixels must stand out from the
+// colour at its top-left corner by more than 24/255 in a channel, so that
+// what moves is there. Several rectangles may be given.
 // Exit 0 on a match or a write, 1 on a mismatch (the actual and difference
 // images go to the failure folder), 2 on bad arguments or an unreadable
 // image.
+//
+// imagegolden --differs-within A.png B.png X Y W H [X Y W H ...]: compares
+// two images of one size: they must be the same outside the rectangles, and
+// inside each rectangle at least one pixel must differ. Exit 0 when so, 1
+// when not (the pixels counted on the error stream), 2 as above.
 #include "Testing/ImageGolden.h"
 #include "Testing/RenderHarness.h"
 #include "Testing/SourceTree.h"
@@ -14,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,7 +41,8 @@ bool readNumber(const char* text, uint32_t& out)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: imagegolden ACTUAL.png NAME [--moving X Y W H MIN]\n");
+    std::fprintf(stderr, "usage: imagegolden ACTUAL.png NAME [--moving X Y W H MIN]...\n"
+                         "       imagegolden --differs-within A.png B.png X Y W H [X Y W H ...]\n");
     return 2;
 }
 
@@ -64,21 +72,94 @@ void coverWithGolden(Kiv::Testing::RgbaImage& image, const Kiv::Testing::RgbaIma
                 image.rgba[(size_t(y) * image.width + x) * 4 + c] = golden.rgba[(size_t(y) * golden.width + x) * 4 + c];
 }
 
+struct Rectangle {
+    uint32_t x = 0, y = 0, w = 0, h = 0;
+    bool contains(uint32_t px, uint32_t py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+bool samePixel(const Kiv::Testing::RgbaImage& a, const Kiv::Testing::RgbaImage& b, uint32_t x, uint32_t y)
+{
+    const size_t at = (size_t(y) * a.width + x) * 4;
+    return a.rgba[at] == b.rgba[at] && a.rgba[at + 1] == b.rgba[at + 1] && a.rgba[at + 2] == b.rgba[at + 2] &&
+           a.rgba[at + 3] == b.rgba[at + 3];
+}
+
+int differsWithin(int argc, char** argv)
+{
+    if (argc < 8 || (argc - 4) % 4 != 0)
+        return usage();
+    Kiv::Testing::RgbaImage images[2];
+    std::string error;
+    for (int i = 0; i < 2; ++i)
+        if (!Kiv::Testing::readPng(argv[2 + i], images[i], error)) {
+            std::fprintf(stderr, "imagegolden: %s\n", error.c_str());
+            return 2;
+        }
+    const Kiv::Testing::RgbaImage& a = images[0];
+    const Kiv::Testing::RgbaImage& b = images[1];
+    if (a.width != b.width || a.height != b.height) {
+        std::fprintf(stderr, "imagegolden: %ux%u against %ux%u\n", a.width, a.height, b.width, b.height);
+        return 1;
+    }
+    std::vector<Rectangle> rectangles;
+    for (int i = 4; i < argc; i += 4) {
+        Rectangle r;
+        uint32_t* fields[4] = {&r.x, &r.y, &r.w, &r.h};
+        for (int k = 0; k < 4; ++k)
+            if (!readNumber(argv[i + k], *fields[k]))
+                return usage();
+        if (r.w == 0 || r.h == 0 || r.x + r.w > a.width || r.y + r.h > a.height) {
+            std::fprintf(stderr, "imagegolden: a rectangle does not lie inside the %ux%u image\n", a.width, a.height);
+            return 2;
+        }
+        rectangles.push_back(r);
+    }
+    uint64_t outside = 0;
+    std::vector<uint64_t> inside(rectangles.size(), 0);
+    for (uint32_t y = 0; y < a.height; ++y)
+        for (uint32_t x = 0; x < a.width; ++x) {
+            if (samePixel(a, b, x, y))
+                continue;
+            bool within = false;
+            for (size_t r = 0; r < rectangles.size(); ++r)
+                if (rectangles[r].contains(x, y)) {
+                    ++inside[r];
+                    within = true;
+                }
+            outside += within ? 0 : 1;
+        }
+    int result = 0;
+    if (outside) {
+        std::fprintf(stderr, "imagegolden: %llu pixels differ outside the rectangles\n", (unsigned long long)outside);
+        result = 1;
+    }
+    for (size_t r = 0; r < rectangles.size(); ++r)
+        if (!inside[r]) {
+            std::fprintf(stderr, "imagegolden: no pixel differs inside rectangle %zu\n", r + 1);
+            result = 1;
+        }
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 && argc != 9)
+    if (argc >= 2 && std::string(argv[1]) == "--differs-within")
+        return differsWithin(argc, argv);
+    if (argc < 3 || (argc - 3) % 6 != 0)
         return usage();
-    Moving moving;
-    if (argc == 9) {
-        if (std::string(argv[3]) != "--moving")
+    std::vector<Moving> movings;
+    for (int at = 3; at < argc; at += 6) {
+        if (std::string(argv[at]) != "--moving")
             return usage();
+        Moving moving;
         uint32_t* fields[5] = {&moving.x, &moving.y, &moving.w, &moving.h, &moving.min};
         for (int i = 0; i < 5; ++i)
-            if (!readNumber(argv[4 + i], *fields[i]))
+            if (!readNumber(argv[at + 1 + i], *fields[i]))
                 return usage();
         moving.given = true;
+        movings.push_back(moving);
     }
     Kiv::Testing::RgbaImage image;
     std::string error;
@@ -86,23 +167,27 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "imagegolden: %s\n", error.c_str());
         return 2;
     }
-    if (moving.given) {
+    for (const Moving& moving : movings)
         if (moving.w == 0 || moving.h == 0 || moving.x + moving.w > image.width || moving.y + moving.h > image.height) {
             std::fprintf(stderr, "imagegolden: the moving rectangle does not lie inside the %ux%u image\n", image.width,
                          image.height);
             return 2;
         }
+    for (const Moving& moving : movings) {
         const uint32_t count = standingOut(image, moving);
         if (count < moving.min) {
             std::fprintf(stderr, "imagegolden: %u pixels of the moving rectangle stand out, fewer than %u\n", count,
                          moving.min);
             return 1;
         }
+    }
+    if (!movings.empty()) {
         Kiv::Testing::RgbaImage golden;
         const std::string goldenPath = Kiv::Testing::sourcePath("Testing/Golden/" + std::string(argv[2]) + ".png");
         if (!std::getenv("KIV_WRITE_GOLDENS") && Kiv::Testing::readPng(goldenPath, golden, error) &&
             golden.width == image.width && golden.height == image.height)
-            coverWithGolden(image, golden, moving);
+            for (const Moving& moving : movings)
+                coverWithGolden(image, golden, moving);
     }
     const std::string mismatch = Kiv::Testing::matchOrWriteGolden(image, argv[2], true);
     if (!mismatch.empty()) {

@@ -1,6 +1,7 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/EngineRecordLayout.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
+#include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "KivGameplay/Common/Actions/TriggerVolumeShape.h"
 #include "KivGameplay/Common/World/NavMeshBlob.h"
 #include "KivRTTI/Data/DefinitionPool.h"
@@ -207,6 +208,24 @@ TEST(KivdataLevels, BadOutlinesAreRefusedWithTheirLine)
          "o:4: locator \"Q_A\" stands in a wall or blocker"},
         {"level L\nroom R_ 0 0\nfloor box 0 0 4 4\nlocator A 1 1\nend\nfloor box 20 0 24 4\nlocator R_A 21 1\n",
          "o:7: locator \"R_A\" is defined twice (first on line 4)"},
+        // Effects.
+        {"level L\nfloor box 0 0 4 4\neffect Effects/A.pfx 1 0\n", "o:3: expected: effect <path> <x> <y> <z>"},
+        {"level L\nfloor box 0 0 4 4\neffect Effects/A.pfx 1 0 1 7 7\n", "o:3: expected: effect <path> <x> <y> <z>"},
+        {"level L\nfloor box 0 0 4 4\neffect Effects/A.pfx 1 up 1\n", "o:3: \"up\" is not a number"},
+        {"level L\nfloor box 0 0 4 4\neffect Effects/A.fx.json 1 0 1\n",
+         "o:3: an effect's path lies below the data folder and ends in .pfx"},
+        {"level L\nfloor box 0 0 4 4\neffect build://Effects/A.pfx 1 0 1\n",
+         "o:3: an effect's path lies below the data folder and ends in .pfx"},
+        {"level L\nfloor box 0 0 4 4\neffect /Effects/A.pfx 1 0 1\n",
+         "o:3: an effect's path lies below the data folder and ends in .pfx"},
+        {"level L\nfloor box 0 0 4 4\neffect .pfx 1 0 1\n",
+         "o:3: an effect's path lies below the data folder and ends in .pfx"},
+        {"level L\nfloor box 0 0 4 4\neffect Effects/A.pfx 1 0 1 16\n",
+         "o:3: an effect's render layer is a whole number from 0 to 15"},
+        {"level L\nfloor box 0 0 4 4\neffect Effects/A.pfx 1 0 1 2.5\n",
+         "o:3: an effect's render layer is a whole number from 0 to 15"},
+        {"level L\nfloor box 0 0 4 4\neffect Effects/A.pfx 1 0 1 -1\n",
+         "o:3: an effect's render layer is a whole number from 0 to 15"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -362,6 +381,78 @@ TEST(KivdataLevels, TheLevelsRecordsNameTheirMeshAndMarkers)
     EXPECT_FLOAT_EQ(approach->mCentre.x, 40.0f);
     EXPECT_FLOAT_EQ(approach->mCentre.y, 5.0f);
     EXPECT_FLOAT_EQ(f32(reinterpret_cast<const uint8_t*>(approach) + S::VolumeLayout::kRadius), 2.0f);
+}
+
+// Effect lines become the placements of the level's presentation: played
+// where they stand (a room's offset added), in their render layer.
+TEST(KivdataLevels, EffectLinesArePlacedInThePresentation)
+{
+    const char source[] = "level Level_Fx\n"
+                          "floor box -10 -10 10 10\n"
+                          "effect Effects/Ambient/Glow.pfx -5 0.5 2\n"
+                          "room Fx_A_ 30 4\n"
+                          "floor box -5 -5 5 5\n"
+                          "effect Effects/Ambient/Sparks.pfx 1 2 3 12\n"
+                          "end\n";
+    std::string mesh;
+    std::string definitions;
+    std::string error;
+    ASSERT_TRUE(compileLevel(source, "Levels/Fx.level", 3, mesh, definitions, error)) << error;
+
+    struct alignas(16) Block {
+        uint8_t bytes[64 * 1024];
+    };
+    auto memory = std::make_unique<Block>();
+    Kiv::Gameplay::DefinitionPool pool;
+    pool.init(sizeof(Block), memory.get());
+    ASSERT_TRUE(pool.loadBlob(definitions.data(), definitions.size()));
+    namespace S = Kiv::Solvane;
+    const DesignRecord level(pool.findByName("Level_Fx", nullptr), S::LevelLayout::kSize);
+    ASSERT_TRUE(level.isValid());
+    const auto* rep = reinterpret_cast<const Kiv::Gameplay::LevelRepRecord*>(static_cast<const uint8_t*>(level.data()) +
+                                                                            S::LevelLayout::kRepresentation);
+    struct Expected {
+        const char* url;
+        float position[3];
+        int32_t layer;
+    };
+    const Expected expected[] = {{"build://Effects/Ambient/Glow.pfx", {-5, 0.5f, 2}, 7},
+                                 {"build://Effects/Ambient/Sparks.pfx", {31, 2, 7}, 12}};
+    ASSERT_NE(rep->mppEffects[0], nullptr);
+    size_t count = 0;
+    while (rep->mppEffects[0][count])
+        ++count;
+    ASSERT_EQ(count, std::size(expected));
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(expected[i].url);
+        const Kiv::Gameplay::EffectPlacementRecord& placement = *rep->mppEffects[0][i];
+        EXPECT_STREQ(placement.mpEffect, expected[i].url);
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_FLOAT_EQ(placement.mTransform.mPosition[a], expected[i].position[a]);
+            EXPECT_FLOAT_EQ(placement.mTransform.mRotation[a], 0.0f);
+            EXPECT_FLOAT_EQ(placement.mTransform.mScale[a], 1.0f);
+        }
+        EXPECT_EQ(placement.mRenderLayer, expected[i].layer);
+        EXPECT_EQ(placement.mbAttachToView, 0);
+        EXPECT_EQ(placement.mEffectId, 0u);
+    }
+    // The other lists stay empty.
+    EXPECT_EQ(rep->mppEffects[1], nullptr);
+    EXPECT_EQ(rep->mppEffects[2], nullptr);
+
+    // A level without effect lines has no list.
+    std::string plain;
+    ASSERT_TRUE(compileLevel("level Level_Plain\nfloor box 0 0 4 4\n", "Levels/Plain.level", 3, mesh, plain, error))
+        << error;
+    Kiv::Gameplay::DefinitionPool plainPool;
+    auto plainMemory = std::make_unique<Block>();
+    plainPool.init(sizeof(Block), plainMemory.get());
+    ASSERT_TRUE(plainPool.loadBlob(plain.data(), plain.size()));
+    const DesignRecord plainLevel(plainPool.findByName("Level_Plain", nullptr), S::LevelLayout::kSize);
+    ASSERT_TRUE(plainLevel.isValid());
+    const auto* plainRep = reinterpret_cast<const Kiv::Gameplay::LevelRepRecord*>(
+        static_cast<const uint8_t*>(plainLevel.data()) + S::LevelLayout::kRepresentation);
+    EXPECT_TRUE(plainRep->mppEffects[0] == nullptr || plainRep->mppEffects[0][0] == nullptr);
 }
 
 TEST(KivdataLevels, TheMeshLeadsRoundWallsAndBlockers)
