@@ -55,20 +55,31 @@ LayerMixClock::~LayerMixClock() { Kiv::Platform::FMODHost::setHostClock(nullptr)
 FixtureSoundBank::~FixtureSoundBank()
 {
 
-    if (Kiv::Sound::getSoundSystem() && Kiv::Sound::soundCalls().mInits == mSoundInit)
+    if (Kiv::Sound::getSoundSystem() && Kiv::Sound::soundCalls().mInits == mSoundInit) {
         for (uint16_t bank : mBanks)
             Kiv::Sound::unloadBank(bank);
+        if (mbMadeSystem)
+            Kiv::Sound::shutdown();
+    }
+    if (mbMadeFileSystem && Kiv::VFS::getFileSystem() == mpFileSystem)
+        Kiv::VFS::destroyFileSystem();
     if (mbHeld)
         Kiv::Platform::FMODHost::setValue("fmod_load_updates", std::to_string(mHeldFrom));
 }
 
 MemoryFileDevice* FixtureSoundBank::device()
 {
-    if (!Kiv::VFS::fileSystemExists())
+    if (!Kiv::VFS::fileSystemExists()) {
         Kiv::VFS::createFileSystem(false);
-    // A file system made anew since took the last device with it.
+        mbMadeFileSystem = true;
+    }
+    // A file system made anew since took the last device with it. Each
+    // device has a scheme of its own: an earlier fixture's may still be
+    // mounted.
     if (!mpDevice || mpFileSystem != Kiv::VFS::getFileSystem()) {
-        mpDevice = new MemoryFileDevice(kScheme);
+        static uint32_t sDevices = 0;
+        mScheme = std::string(kScheme) + std::to_string(sDevices++);
+        mpDevice = new MemoryFileDevice(mScheme.c_str());
         if (!Kiv::VFS::getFileSystem()->addDevice(mpDevice)) {
             mpDevice = nullptr;
             return nullptr;
@@ -84,9 +95,13 @@ uint16_t FixtureSoundBank::setEvent(
     MemoryFileDevice* files = device();
     if (!files)
         return Kiv::Sound::kNoBank;
+    if (!Kiv::Sound::getSoundSystem()) {
+        Kiv::Sound::init(nullptr, 0, 0);
+        mbMadeSystem = true;
+    }
     if (!mpClock)
         mpClock = std::make_unique<LayerMixClock>();
-    const std::string name = std::string(kScheme) + "://" + std::to_string(mNext++);
+    const std::string name = mScheme + "://" + std::to_string(mNext++);
     const std::string soundUrl = name + ".wav";
     const std::string bankUrl = name + ".bank";
 
@@ -102,7 +117,10 @@ uint16_t FixtureSoundBank::setEvent(
         content.parameters.push_back(declared);
         event.parameters.push_back(parameter);
     }
-    content.events.push_back(event);
+    if (path.rfind("snapshot:/", 0) == 0)
+        content.snapshots.push_back({path, {}});
+    else
+        content.events.push_back(event);
     const std::vector<uint8_t> bank = bankBytes(content);
 
     std::string bankPath, soundPath;
@@ -124,6 +142,12 @@ uint16_t FixtureSoundBank::setEvent(
         mSoundInit = Kiv::Sound::soundCalls().mInits;
     }
     return id;
+}
+
+void FixtureSoundBank::setLoops(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths)
+        setEvent(path, -1.0f);
 }
 
 } // namespace Kiv::Testing

@@ -11,8 +11,8 @@
 // its most (1,000 updates) while the fixture lives, which holds every
 // non-blocking open and sample load of the test as long.
 //
-// Set its events while the sound system runs (after Kiv::Sound::init) and
-// before loading them; it makes a file system when there is none. From the
+// Set its events before loading them. Without a sound system it makes one
+// (and shuts it down at its end), and without a file system it makes one. From the
 // first event on it holds a LayerMixClock, so lengths pass with the test's
 // updates.
 #include <cstdint>
@@ -37,6 +37,7 @@ public:
 
 class FixtureSoundBank {
 public:
+    // Its files' scheme, with a number of its own.
     static constexpr const char* kScheme = "fixturebank";
 
     FixtureSoundBank() = default;
@@ -52,15 +53,22 @@ public:
     uint16_t setEvent(const std::string& path, float length, int32_t loadState = 1,
         const std::vector<std::string>& parameters = {});
 
+    // Events that loop until stopped; a "snapshot:/" path is a snapshot
+    // that changes no bus.
+    void setLoops(const std::vector<std::string>& paths);
+
 private:
     MemoryFileDevice* device();
 
     MemoryFileDevice* mpDevice = nullptr;
+    std::string mScheme;
+    bool mbMadeFileSystem = false; // destroyed again at the end
     const void* mpFileSystem = nullptr;
     uint32_t mSoundInit = 0; // the sound system's init count the banks went into
     std::vector<uint16_t> mBanks;
     uint32_t mNext = 0;
     bool mbHeld = false;
+    bool mbMadeSystem = false; // shut down again at the end
     std::unique_ptr<LayerMixClock> mpClock;
     uint32_t mHeldFrom = 1; // the pacing before the hold
 };

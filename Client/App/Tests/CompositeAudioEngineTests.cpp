@@ -321,8 +321,9 @@ TEST_F(AudioEngineTest, EventsAreReleasedWhenTheyStopOrFail)
     EXPECT_STREQ(Kiv::Base::getErrorText(), "Inconsistency");
     EXPECT_EQ(mpEngine->events().size(), 3u);
 
-    // The failed one goes at once, the loaded one once it ended.
-    for (int i = 0; i < 6; ++i) {
+    // The failed one goes at once, the loaded one once it ended (the update
+    // after the mix that played its last frame).
+    for (int i = 0; i < 8; ++i) {
         Snd::update(0.1f);
         SolvaneCompositeAudioEngine::update(0.1f);
     }

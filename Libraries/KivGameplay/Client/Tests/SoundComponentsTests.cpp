@@ -170,9 +170,10 @@ protected:
         ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(new Kiv::VFS::FileDeviceDisk("/tmp/soundtest-root",
                                                                                       "soundtest")));
         mpBank = std::make_unique<Kiv::Testing::FixtureSoundBank>();
-        mpBank->setEvent(kLoop, -1.0f);
+        mpBank->setEvent(kLoop, -1.0f, 1, {"Intensity"});
         mpBank->setEvent(kShort, 0.5f);
         mpBank->setEvent(kBroken, -1.0f, 3);
+        mpBank->setLoops({"event:/DEBUG/BEEPS/DEBUG_EVENT"});
         S::setCallRecording(true);
         S::clearCallRecord();
         CSound3D::resetBoost();
