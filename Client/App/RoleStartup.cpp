@@ -15,6 +15,8 @@
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/GameModule.h"
 #include "KivBase/Log/Log.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/ClientGameplayComponents.h"
 #include "KivGameplay/Client/Presentation/CBuffCounterPlaque.h"
@@ -55,6 +57,7 @@ static_assert(G::CPlaque::kAttrHealth == kAttributeHealth && G::CPlaque::kAttrHe
 // one, which then stays, as the program's does, while worlds come and go
 // (what the music engine defined stays defined), and goes at exit.
 bool gbSoundShutdownAtExit = false;
+constexpr const char* kMasterBank = "build://Audio/Master.bank";
 
 void shutdownSoundAtExit()
 {
@@ -67,6 +70,12 @@ void startRoleSound()
     if (Kiv::Sound::getSoundSystem())
         return;
     Kiv::Sound::init(nullptr, 0, 0);
+    // The program loads the master bank with its application document; this
+    // system stands for the program's, so it loads the same bank when the
+    // packed data holds it, and the worlds' events resolve.
+    Kiv::Base::String hashed;
+    if (Kiv::VFS::fileSystemExists() && Kiv::VFS::hashedPath(kMasterBank, hashed) && Kiv::VFS::exists(hashed.c_str()))
+        Kiv::Sound::loadBank(kMasterBank, Kiv::Sound::kBankLoadNormal);
     // Registered once what the shutdown reaches exists (the start made the
     // layer and the mixer's own, the clock query makes the music player's):
     // it is then still there when the exit shuts the system down.

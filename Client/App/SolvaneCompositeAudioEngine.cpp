@@ -240,7 +240,8 @@ void SolvaneCompositeAudioEngine::update(float)
         }
     std::vector<uint32_t>& events = engine->mEvents;
     for (size_t i = events.size(); i-- > 0;)
-        if (Kiv::Sound::isEventLoaded(uint16_t(events[i] & 0xFFFF)) == kEventFailed) {
+        if (Kiv::Sound::isEventLoaded(uint16_t(events[i] >> 16)) == kEventFailed) {
+            Kiv::Sound::stopEvent(uint16_t(events[i] >> 16));
             Kiv::Sound::unloadEvent(uint16_t(events[i] & 0xFFFF));
             events[i] = events.back();
             events.pop_back();
@@ -248,7 +249,7 @@ void SolvaneCompositeAudioEngine::update(float)
     for (size_t i = events.size(); i-- > 0;) {
         const uint16_t event = uint16_t(events[i] & 0xFFFF);
         const uint16_t handle = uint16_t(events[i] >> 16);
-        if (Kiv::Sound::isEventLoaded(event) == kEventLoaded && !Kiv::Sound::isEventPlaying(handle)) {
+        if (Kiv::Sound::isEventLoaded(handle) == kEventLoaded && !Kiv::Sound::isEventPlaying(handle)) {
             Kiv::Sound::stopEvent(handle);
             Kiv::Sound::unloadEvent(event);
             events[i] = events.back();

@@ -2,6 +2,7 @@
 
 #include "KivBase/Hash/Lookup2.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/Math/Random.h"
 #include "KivSound/AudioSession.h"
 #include "KivSound/SoundLayer.h"
 #include "Platform/FMOD/ChannelControl.h"
@@ -27,6 +28,15 @@ constexpr uint32_t kTrackHashSeed = 0x12345678;
 // Enough of a file to find its WAV header.
 constexpr int64_t kHeaderBytes = 4096;
 
+constexpr size_t kNoPart = size_t(-1);
+
+struct PartAt {
+    size_t mGroup = kNoPart;
+    size_t mIndex = kNoPart;
+    bool operator==(const PartAt& other) const { return mGroup == other.mGroup && mIndex == other.mIndex; }
+    bool valid() const { return mIndex != kNoPart; }
+};
+
 struct Track {
     uint16_t mId = kNoMusic;
     std::string mName;
@@ -45,7 +55,10 @@ struct Track {
     MusicPart mQueued;
     uint64_t mPartStart = 0;
     uint64_t mQueuedStart = 0;
-    size_t mNextInList = 0; // the next unnamed part of a list-order group
+    // Where the part that plays and the one queued last lie: group and part
+    // index, kNoPart when there is none.
+    PartAt mPartAt;
+    PartAt mQueuedAt;
 
     // What the mixer plays: the track's group, the clock offset from the
     // player's clock to the mixer's, and the streams of the parts that play
@@ -66,18 +79,11 @@ struct Player {
     bool mbBuilding = false;
     uint64_t mClock = 0;
     double mClockRest = 0.0; // samples below one, carried between updates
-    uint32_t mRandom = 1;
     // Lengths measured so far, by file: a file is opened (and a missing
     // one warned of) once.
     std::map<std::string, uint64_t> mLengths;
     // The group every track's group hangs under in the mix.
     FMOD::ChannelGroup* mpMusicGroup = nullptr;
-
-    float nextRandom()
-    {
-        mRandom = mRandom * 1664525u + 1013904223u;
-        return float(mRandom >> 8) / float(1u << 24);
-    }
 };
 
 Player& player()
@@ -258,45 +264,111 @@ void updateMusicGroup()
     p.mpMusicGroup->setPaused(isMusicSilenced());
 }
 
-// The next part of the track's current group, other than its "intro":
-// list order cycles through the unnamed parts, order 1 draws by weight.
-// False when the group has no unnamed part.
-bool pickPart(Track& track, MusicPart& out)
+// ---- picking the next part ---------------------------------------------------
+
+uint32_t nameHash(const std::string& name)
 {
-    const MusicGroup& group = track.mGroups[track.mGroup];
-    std::vector<size_t> unnamed;
-    float total = 0.0f;
-    for (size_t i = 0; i < group.mParts.size(); ++i)
-        if (group.mParts[i].mName.empty()) {
-            unnamed.push_back(i);
-            total += std::max(group.mParts[i].mWeight, 0.0f);
-        }
-    if (unnamed.empty())
-        return false;
-    if (group.mOrder == 0) {
-        out = group.mParts[unnamed[track.mNextInList % unnamed.size()]];
-        track.mNextInList = (track.mNextInList + 1) % unnamed.size();
-        return true;
-    }
-    float draw = player().nextRandom() * total;
-    for (size_t part : unnamed) {
-        draw -= std::max(group.mParts[part].mWeight, 0.0f);
-        if (draw < 0.0f) {
-            out = group.mParts[part];
-            return true;
-        }
-    }
-    out = group.mParts[unnamed.back()];
-    return true;
+    return name.empty() ? 0u : Kiv::Base::hashLookup2(std::string_view(name), kTrackHashSeed);
 }
+
+bool isUnnamed(const MusicPart& part) { return part.mName.empty(); }
+
+// The first unnamed part from `from` on, wrapping, in at most n + 1 visits;
+// else the first part.
+size_t walkInOrder(const MusicGroup& group, size_t from)
+{
+    const size_t n = group.mParts.size();
+    for (size_t visit = 0; visit <= n; ++visit) {
+        const size_t index = (from + visit) % n;
+        if (isUnnamed(group.mParts[index]))
+            return index;
+    }
+    return 0;
+}
+
+// A weighted draw among the unnamed parts other than the current part and,
+// when there are two or more of them, the last one queued; else the first.
+size_t weightedChoice(const Track& track, size_t group, const PartAt& last)
+{
+    const MusicGroup& section = track.mGroups[group];
+    const auto isCurrent = [&](size_t index) { return track.mPartAt == PartAt{group, index}; };
+    const auto isLast = [&](size_t index) { return last == PartAt{group, index}; };
+    float sum = 0.0f;
+    size_t unnamed = 0;
+    for (size_t i = 0; i < section.mParts.size(); ++i) {
+        if (!isUnnamed(section.mParts[i]))
+            continue;
+        ++unnamed;
+        if (!isCurrent(i) && !isLast(i))
+            sum += section.mParts[i].mWeight;
+    }
+    // The presentation's draw: what a machine plays never moves the
+    // simulation's draws.
+    const int r = Kiv::Base::drawPresentationRandom();
+    const float target = std::max(sum, 0.0f) * (1.0f / 2147483648.0f) * float(r);
+    const bool excludeLast = unnamed >= 2;
+    float total = 0.0f;
+    for (size_t i = 0; i < section.mParts.size(); ++i) {
+        if (!isUnnamed(section.mParts[i]) || isCurrent(i) || (excludeLast && isLast(i)))
+            continue;
+        total += section.mParts[i].mWeight;
+        if (total >= target)
+            return i;
+    }
+    return 0;
+}
+
+// The part of the group to queue after `last` (none: the track starts):
+// after an "outro" nothing; a group of one part repeats it; within the
+// group the weighted draw (order 1) or the walk in order from the next
+// part; coming from another group, its part named like that group (the
+// transition), else the draw or the walk from the first part. A start takes
+// the part named "intro", else the draw or the first part.
+PartAt pickNextPart(const Track& track, size_t group, const PartAt& last)
+{
+    if (group >= track.mGroups.size() || track.mGroups[group].mParts.empty())
+        return {};
+    const MusicGroup& section = track.mGroups[group];
+    const size_t n = section.mParts.size();
+    const bool random = section.mOrder == 1;
+    if (last.valid()) {
+        const MusicPart& lastPart = track.mGroups[last.mGroup].mParts[last.mIndex];
+        if (lastPart.mName == "outro")
+            return {};
+        if (n == 1)
+            return {group, 0};
+        if (last.mGroup == group)
+            return {group, random ? weightedChoice(track, group, last) : walkInOrder(section, (last.mIndex + 1) % n)};
+        const uint32_t from = nameHash(track.mGroups[last.mGroup].mName);
+        for (size_t i = 0; i < n; ++i)
+            if (from != 0 && nameHash(section.mParts[i].mName) == from)
+                return {group, i};
+        return {group, random ? weightedChoice(track, group, last) : walkInOrder(section, 0)};
+    }
+    if (n == 1)
+        return {group, 0};
+    for (size_t i = 0; i < n; ++i)
+        if (section.mParts[i].mName == "intro")
+            return {group, i};
+    return {group, random ? weightedChoice(track, group, last) : 0};
+}
+
+const MusicPart& partAt(const Track& track, const PartAt& at) { return track.mGroups[at.mGroup].mParts[at.mIndex]; }
 
 // Queues the part after the one that plays; a part that never ends has
 // nothing after it.
 void queueNext(Track& track)
 {
-    track.mbHasQueued = track.mbHasPart && track.mPart.mLength > 0 && pickPart(track, track.mQueued);
-    if (track.mbHasQueued)
-        track.mQueuedStart = track.mPartStart + track.mPart.mLength;
+    track.mbHasQueued = false;
+    if (!track.mbHasPart || track.mPart.mLength == 0)
+        return;
+    const PartAt next = pickNextPart(track, track.mGroup, track.mQueuedAt);
+    if (!next.valid())
+        return;
+    track.mbHasQueued = true;
+    track.mQueued = partAt(track, next);
+    track.mQueuedAt = next;
+    track.mQueuedStart = track.mPartStart + track.mPart.mLength;
 }
 
 void stopTrack(Track& track)
@@ -432,7 +504,6 @@ void resetMusicPlayer()
     p.mbBuilding = false;
     p.mClock = 0;
     p.mClockRest = 0.0;
-    p.mRandom = 1;
     p.mLengths.clear();
 }
 
@@ -445,18 +516,15 @@ void playMusic(uint16_t id, float volume)
     track->mbPlaying = true;
     track->mbStopping = false;
     track->mGroup = 0;
-    track->mNextInList = 0;
     track->mVolume = track->mTarget = 1.0f;
     track->mRate = 0.0f;
-    track->mbHasPart = false;
-    for (const MusicPart& part : track->mGroups[0].mParts)
-        if (part.mName == "intro") {
-            track->mPart = part;
-            track->mbHasPart = true;
-            break;
-        }
-    if (!track->mbHasPart)
-        track->mbHasPart = pickPart(*track, track->mPart);
+    track->mPartAt = track->mQueuedAt = PartAt{};
+    const PartAt first = pickNextPart(*track, 0, PartAt{});
+    track->mbHasPart = first.valid();
+    if (track->mbHasPart) {
+        track->mPart = partAt(*track, first);
+        track->mPartAt = track->mQueuedAt = first;
+    }
     track->mPartStart = player().mClock + kMusicStartDelay;
     queueNext(*track);
     if (volume > -1.0f)
@@ -492,12 +560,19 @@ void setMusicTrackGroup(uint16_t id, const char* group)
     for (size_t i = 0; i < track->mGroups.size(); ++i)
         if (track->mGroups[i].mName == group) {
             track->mGroup = i;
-            track->mNextInList = 0;
+            // Far enough from its start, the queued part gives way to one of
+            // the new group, picked as following it; else the new group
+            // follows the queued part.
             if (track->mbHasQueued && track->mQueuedStart > player().mClock + kMusicRequeueSamples) {
-                track->mbHasQueued = pickPart(*track, track->mQueued);
+                const PartAt withdrawn = track->mQueuedAt;
+                const PartAt next = pickNextPart(*track, i, withdrawn);
+                track->mbHasQueued = next.valid();
+                track->mQueuedAt = next.valid() ? next : track->mPartAt;
                 releaseVoices(track->mQueuedVoices);
-                if (track->mbHasQueued)
+                if (track->mbHasQueued) {
+                    track->mQueued = partAt(*track, next);
                     schedulePart(*track, track->mQueued, track->mQueuedStart, track->mQueuedVoices);
+                }
             }
             return;
         }
@@ -533,6 +608,7 @@ void updateMusic(float seconds)
         // Parts of length 0 queue nothing, so this ends.
         while (track.mbHasQueued && track.mQueuedStart <= p.mClock) {
             track.mPart = track.mQueued;
+            track.mPartAt = track.mQueuedAt;
             track.mPartStart = track.mQueuedStart;
             queueNext(track);
             track.mVoices.insert(track.mVoices.end(), track.mQueuedVoices.begin(), track.mQueuedVoices.end());

@@ -15,10 +15,17 @@
 // file that is missing or not a WAV gives length 0 and one Warning. A part of length 0 never ends, so a
 // track whose files are all missing stays on its first part.
 //
-// Part picking: a track starts with its first group's part named "intro";
-// every other pick takes the group's unnamed parts, in list order (order 0)
-// or at random by weight (order 1). The random picks come from a fixed
-// sequence, so runs repeat. Every entry point that changes the player
+// Part picking: a track starts with its first group's part when that is its
+// only one, else its part named "intro", else a weighted draw (order 1) or
+// its first part. After a part of the same group: a weighted draw among the
+// unnamed parts other than the current and the last queued one (order 1),
+// or the next unnamed part in list order, wrapping (order 0); a group of one
+// part repeats it. After a part of another group (a switch): the part named
+// like that group, else the draw or the first unnamed part. After a part
+// named "outro" nothing is queued and the track stays, silent, until
+// stopped. The draws are the presentation's (Kiv::Base::
+// drawPresentationRandom), so what plays never moves the simulation's
+// draws. Every entry point that changes the player
 // writes a line to the sound layer's call record. Frame thread only.
 #include <cstdint>
 #include <string>
@@ -48,8 +55,8 @@ void addMusicPart(const char* file, const char* tailFile, const char* partName, 
 void endMusicTrack();
 // Stops the track and drops it with its groups and parts.
 void removeMusicTrack(uint16_t track);
-// Every track dropped, the measured lengths forgotten, the clock back at 0
-// and the random sequence at its start.
+// Every track dropped, the measured lengths forgotten and the clock back
+// at 0.
 void resetMusicPlayer();
 
 // Starts the track from its first group at track volume 1, then sets the

@@ -6,6 +6,7 @@
 #include "KivSound/AudioSession.h"
 #include "KivSound/MusicPlayer.h"
 #include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
 #include "Platform/FMOD/ChannelControl.h"
 #include "Platform/FMOD/Sound.h"
 #include "Platform/FMOD/Studio/Studio.h"
@@ -48,98 +49,9 @@ struct Counter {
 };
 
 
-struct Event {
-    std::string mPath;
-    int32_t mKind = 0;
-    float mLength = -1.0f;
-    int32_t mLoadState = 1;
-    std::vector<std::string> mParameters; // index: parameter id
-    uint32_t mReferences = 0;
-    // The loaded bank's event of the path; null when no bank defines it.
-    FMOD::Studio::EventDescription* mpDescription = nullptr;
-};
-
-struct Playing {
-    uint16_t mSource = kInvalidId; // sound or event id
-    float mLength = -1.0f;
-    float mPosition = 0.0f;
-    float mVolume = 1.0f;
-    float mStopAt = -1.0f; // the position a fade-out ends at; negative: none
-    Kiv::Math::Vector3 mPlace{0.0f, 0.0f, 0.0f};
-    std::map<uint16_t, float> mParameters;
-    // The instance the mixer plays, null when no bank defines the event.
-    FMOD::Studio::EventInstance* mpInstance = nullptr;
-    bool mb3D = false;
-    Kiv::Math::Vector3 mVelocity{0.0f, 0.0f, 0.0f};
-    float mMinDistance = 0.0f;
-    float mMaxDistance = 0.0f;
-};
-
-// The playing channels or instances of one kind by handle. Every sound
-// component asks for its own several times a frame, so a handle finds its
-// entry in constant time; the entries lie packed for update.
-class PlayingTable {
-public:
-    Playing* find(uint16_t handle)
-    {
-        if (handle >= mSlots.size() || mSlots[handle] == kInvalidId)
-            return nullptr;
-        return &mEntries[mSlots[handle]];
-    }
-    // A handle still in use (the counter came round) takes the new entry.
-    void put(uint16_t handle, const Playing& entry)
-    {
-        if (Playing* held = find(handle)) {
-            *held = entry;
-            return;
-        }
-        if (handle >= mSlots.size())
-            mSlots.resize(size_t(handle) + 1, kInvalidId);
-        mSlots[handle] = uint16_t(mEntries.size());
-        mEntries.push_back(entry);
-        mHandles.push_back(handle);
-    }
-    void erase(uint16_t handle)
-    {
-        if (handle < mSlots.size() && mSlots[handle] != kInvalidId)
-            eraseAt(mSlots[handle]);
-    }
-    void clear()
-    {
-        mEntries.clear();
-        mHandles.clear();
-        mSlots.clear();
-    }
-    size_t size() const { return mEntries.size(); }
-    // Each entry once; those the test says are over go.
-    template <typename Over> void eraseIf(Over over)
-    {
-        for (size_t i = 0; i < mEntries.size();) {
-            if (over(mEntries[i]))
-                eraseAt(uint16_t(i)); // the last entry moves here and is seen next
-            else
-                ++i;
-        }
-    }
-
-private:
-    void eraseAt(uint16_t index)
-    {
-        const uint16_t last = uint16_t(mEntries.size() - 1);
-        mSlots[mHandles[index]] = kInvalidId;
-        if (index != last) {
-            mEntries[index] = std::move(mEntries[last]);
-            mHandles[index] = mHandles[last];
-            mSlots[mHandles[index]] = index;
-        }
-        mEntries.pop_back();
-        mHandles.pop_back();
-    }
-
-    std::vector<Playing> mEntries;
-    std::vector<uint16_t> mHandles; // the handle of each entry
-    std::vector<uint16_t> mSlots;   // by handle: the entry's index, or kInvalidId
-};
+// What the layer keeps of a played event beyond the sound system's record:
+// the parameter values last set on it.
+using ParameterValues = std::map<uint16_t, float>;
 
 // A loaded bank: its path, the path's FNV-1a hash and the loads not yet
 // unloaded.
@@ -172,17 +84,20 @@ struct Layer {
     std::array<uint16_t, kGlobalNames.size()> mKeptParameters = keptNone();
     bool mbLastIgnoredSeekSpeed = false;
 
-    Counter mBankIds, mReverbIds, mEventIds, mEventHandles;
+    Counter mBankIds, mReverbIds;
     std::map<uint16_t, Bank> mBanks;
     std::map<uint16_t, int32_t> mReverbs;
-    std::map<uint16_t, Event> mEvents;
-    PlayingTable mPlayingEvents;
+    // The event-parameter record of each parameter name of an event, by the
+    // event path's hash, so a caller that looks a parameter up every frame
+    // does not use the pool up.
+    std::map<std::pair<uint32_t, std::string>, uint16_t> mEventParameterIds;
+    // By instance handle, cleared at each play into the handle.
+    std::map<uint16_t, ParameterValues> mInstanceParameters;
     // The lengths the loaded sounds' WAV headers state, by sound id.
     std::map<uint16_t, float> mSoundLengths;
     // Channels that have no mixer channel to fade (their sound never
     // opened) and stop when their fade would end: the seconds left.
     std::map<uint16_t, float> mSilentFades;
-    EventHook mpEventHook = nullptr;
     bool mbQuiet = false;
     float mFade = 1.0f;
     bool mbSuspended = false;
@@ -199,11 +114,11 @@ struct Layer {
     // values.
     void dropSystemState()
     {
-        mBankIds = mReverbIds = mEventIds = mEventHandles = Counter{};
+        mBankIds = mReverbIds = Counter{};
         mBanks.clear();
         mReverbs.clear();
-        mEvents.clear();
-        mPlayingEvents.clear();
+        mEventParameterIds.clear();
+        mInstanceParameters.clear();
         mSoundLengths.clear();
         mSilentFades.clear();
         mParameterRecords.clear();
@@ -239,12 +154,14 @@ int globalIndex(const std::string& name)
 
 uint32_t readU32(const uint8_t* at) { return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24; }
 
-// The length of the file through the file system, or -1.
+// The length of the file through the file system, or -1. The file is read
+// under its URL's hashed name, the one the mixer's file callbacks open.
 float fileLength(const char* fileName)
 {
-    if (!Kiv::VFS::fileSystemExists())
+    Kiv::Base::String hashed;
+    if (!Kiv::VFS::fileSystemExists() || !Kiv::VFS::hashedPath(fileName, hashed))
         return -1.0f;
-    const int32_t handle = Kiv::VFS::openFile(fileName, 0);
+    const int32_t handle = Kiv::VFS::openFile(hashed.c_str(), 0);
     if (handle < 0)
         return -1.0f;
     std::vector<uint8_t> bytes(static_cast<size_t>(kHeaderBytes));
@@ -254,24 +171,6 @@ float fileLength(const char* fileName)
     if (got <= 0 || !readWavLength(bytes.data(), size_t(got), seconds))
         return -1.0f;
     return seconds;
-}
-
-uint16_t startPlaying(PlayingTable& playing, Counter& handles, uint16_t source, float length, float volume,
-                      const Kiv::Math::Vector3& place)
-{
-    const uint16_t handle = handles.next();
-    Playing entry;
-    entry.mSource = source;
-    entry.mLength = length;
-    entry.mVolume = volume;
-    entry.mPlace = place;
-    playing.put(handle, entry);
-    return handle;
-}
-
-Playing* findPlaying(PlayingTable& playing, uint16_t handle)
-{
-    return handle == kInvalidId ? nullptr : playing.find(handle);
 }
 
 // ---- the mixer under the layer --------------------------------------------
@@ -294,36 +193,31 @@ ChannelEntry* soundChannel(uint16_t handle)
     return system ? system->channel(handle) : nullptr;
 }
 
-void stopMixerPlay(Playing& playing)
+// The record of a handed-out event instance, or null.
+EventInstanceEntry* eventEntry(uint16_t handle)
 {
-    if (mixerSystem()) {
-        if (playing.mpInstance) {
-            playing.mpInstance->stop(FMOD::Studio::FMOD_STUDIO_STOP_ALLOWFADEOUT);
-            playing.mpInstance->release();
-        }
-    }
-    playing.mpInstance = nullptr;
+    SoundSystem* system = layer().mpSystem;
+    return system ? system->eventInstance(handle) : nullptr;
 }
 
-void startInstance(Playing& playing, const Event& event, const Kiv::Math::Vector3* forward,
-    const Kiv::Math::Vector3* up)
+FMOD::FMOD_3D_ATTRIBUTES attributesOf(const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& velocity,
+    const Kiv::Math::Vector3& forward, const Kiv::Math::Vector3& up)
 {
-    if (!mixerSystem() || !event.mpDescription)
-        return;
-    FMOD::Studio::EventInstance* instance = nullptr;
-    if (event.mpDescription->createInstance(&instance) != FMOD::FMOD_OK)
-        return;
-    if (forward && up) {
-        FMOD::FMOD_3D_ATTRIBUTES attributes;
-        attributes.position = vec(playing.mPlace);
-        attributes.velocity = vec(playing.mVelocity);
-        attributes.forward = vec(*forward);
-        attributes.up = vec(*up);
-        instance->set3DAttributes(&attributes);
-    }
-    instance->setVolume(playing.mVolume);
-    instance->start();
-    playing.mpInstance = instance;
+    FMOD::FMOD_3D_ATTRIBUTES attributes;
+    attributes.position = vec(position);
+    attributes.velocity = vec(velocity);
+    attributes.forward = vec(forward);
+    attributes.up = vec(up);
+    return attributes;
+}
+
+uint16_t startEventInstance(uint16_t event, bool is3D, const FMOD::FMOD_3D_ATTRIBUTES& attributes, float volume)
+{
+    SoundSystem* system = layer().mpSystem;
+    const uint16_t handle = system ? system->playEvent(event, is3D, attributes, volume) : kNoEvent;
+    if (handle != kNoEvent)
+        layer().mInstanceParameters.erase(handle);
+    return handle;
 }
 
 } // namespace
@@ -378,9 +272,8 @@ void init(void* memory, uint32_t size, uint32_t flags)
         l.mSilentFades.clear();
         for (auto& [id, bank] : l.mBanks)
             bank.mpMixer = nullptr;
-        for (auto& [id, event] : l.mEvents)
-            event.mpDescription = nullptr;
-        l.mPlayingEvents.clear();
+        l.mEventParameterIds.clear();
+        l.mInstanceParameters.clear();
         forgetMusicMix();
         stopMixer(*l.mpSystem);
     }
@@ -429,14 +322,6 @@ void update(float delta)
             l.mMusicVolume += l.mMusicTarget > l.mMusicVolume ? step : -step;
         }
     }
-    l.mPlayingEvents.eraseIf([delta](Playing& entry) {
-            entry.mPosition += delta;
-            const bool faded = entry.mStopAt >= 0.0f && entry.mPosition >= entry.mStopAt;
-            const bool over = faded || (entry.mLength >= 0.0f && entry.mPosition >= entry.mLength);
-            if (over)
-                stopMixerPlay(entry);
-            return over;
-        });
     for (auto it = l.mSilentFades.begin(); it != l.mSilentFades.end();) {
         it->second -= delta;
         if (it->second > 0.0f) {
@@ -546,6 +431,8 @@ MuteState& muteState()
 void setMuted(bool muted)
 {
     muteState().mbMuted = muted;
+    if (SoundSystem* system = mixerSystem(); system && system->mpEffectsGroup)
+        system->mpEffectsGroup->setMute(muted);
     recordCall("setMuted %d", muted ? 1 : 0);
 }
 
@@ -555,6 +442,16 @@ void rampMasterVolume(float target, float seconds)
 {
     muteState().mRampTarget = target;
     muteState().mRampSeconds = seconds;
+    // The effects group's level reaches the target `seconds` of samples from
+    // now, linearly from where it is.
+    if (SoundSystem* system = mixerSystem(); system && system->mpEffectsGroup) {
+        int32_t rate = int32_t(FMOD::kMixRate);
+        system->mpCore->getSoftwareFormat(&rate, nullptr, nullptr);
+        uint64_t now = 0;
+        system->mpEffectsGroup->getDSPClock(nullptr, &now);
+        const uint64_t samples = seconds > 0.0f ? uint64_t(double(rate) * double(seconds)) : 0u;
+        system->mpEffectsGroup->setFadePointRamp(now + samples, target);
+    }
     recordCall("rampMasterVolume %g %g", double(target), double(seconds));
 }
 
@@ -596,6 +493,35 @@ uint16_t loadBank(const char* name, uint32_t flags)
     return bank;
 }
 
+namespace {
+
+// The bank's events leave the mixer with it, and their instances are
+// freed: the records that point at them let go, so the ids and handles
+// callers hold answer as unloaded and a later load looks the path up again.
+void forgetBankEvents(FMOD::Studio::Bank& bank)
+{
+    SoundSystem* system = mixerSystem();
+    if (!system)
+        return;
+    int32_t count = 0;
+    bank.getEventCount(&count);
+    std::vector<FMOD::Studio::EventDescription*> events(size_t(std::max(count, 0)));
+    if (count > 0)
+        bank.getEventList(events.data(), count, &count);
+    events.resize(size_t(std::max(count, 0)));
+    for (uint16_t handle = 0; handle < kEventInstanceSlots; ++handle) {
+        EventInstanceEntry* entry = system->eventInstance(handle);
+        if (entry && entry->mpDescription
+            && std::find(events.begin(), events.end(), entry->mpDescription->mpDescription) != events.end())
+            entry->mpInstance = nullptr;
+    }
+    for (EventDescriptionEntry* entry : system->mLoadedEvents)
+        if (std::find(events.begin(), events.end(), entry->mpDescription) != events.end())
+            entry->mpDescription = nullptr;
+}
+
+} // namespace
+
 void unloadBank(uint16_t bank)
 {
     recordCall("unloadBank %u", unsigned(bank));
@@ -603,24 +529,8 @@ void unloadBank(uint16_t bank)
     auto found = l.mBanks.find(bank);
     if (found != l.mBanks.end() && --found->second.mReferences == 0) {
         if (found->second.mpMixer && mixerSystem()) {
+            forgetBankEvents(*found->second.mpMixer);
             found->second.mpMixer->unload();
-            // Its events and their instances left the mixer with it.
-            std::vector<uint16_t> gone;
-            for (auto& [id, event] : l.mEvents) {
-                if (!event.mpDescription)
-                    continue;
-                FMOD::Studio::EventDescription* description = nullptr;
-                mixerSystem()->mpStudio->getEvent(event.mPath.c_str(), &description);
-                if (description != event.mpDescription) {
-                    gone.push_back(id);
-                    event.mpDescription = description;
-                }
-            }
-            l.mPlayingEvents.eraseIf([&gone](Playing& entry) {
-                if (std::find(gone.begin(), gone.end(), entry.mSource) != gone.end())
-                    entry.mpInstance = nullptr;
-                return false;
-            });
         }
         l.mBanks.erase(found);
     }
@@ -698,29 +608,8 @@ float getSoundLength(uint16_t sound)
 
 uint16_t loadEvent(const char* path, int32_t kind)
 {
-    Layer& l = layer();
-    uint16_t event = kNoEvent;
-    if (isStudioPath(path)) {
-        for (const auto& [id, entry] : l.mEvents)
-            if (entry.mPath == path) {
-                event = id;
-                break;
-            }
-        if (event == kNoEvent) {
-            Event entry;
-            entry.mPath = path;
-            entry.mKind = kind;
-            if (l.mpEventHook && !l.mpEventHook(path, entry.mLength, entry.mLoadState)) {
-                entry.mLength = -1.0f;
-                entry.mLoadState = 1;
-            }
-            if (SoundSystem* system = mixerSystem())
-                system->mpStudio->getEvent(path, &entry.mpDescription);
-            event = l.mEventIds.next();
-            l.mEvents[event] = entry;
-        }
-        ++l.mEvents[event].mReferences;
-    }
+    SoundSystem* system = layer().mpSystem;
+    const uint16_t event = system && isStudioPath(path) ? system->loadEvent(path) : kNoEvent;
     recordCall("loadEvent %s %d -> %u", text(path), kind, unsigned(event));
     return event;
 }
@@ -728,18 +617,30 @@ uint16_t loadEvent(const char* path, int32_t kind)
 void unloadEvent(uint16_t event)
 {
     recordCall("unloadEvent %u", unsigned(event));
-    auto found = layer().mEvents.find(event);
-    if (found != layer().mEvents.end() && found->second.mReferences > 0 && --found->second.mReferences == 0)
-        layer().mEvents.erase(found);
+    if (SoundSystem* system = layer().mpSystem)
+        system->unloadEvent(event);
 }
 
-int32_t isEventLoaded(uint16_t event)
+int32_t isEventLoaded(uint16_t handle)
 {
-    auto found = layer().mEvents.find(event);
-    return found == layer().mEvents.end() ? 2 : found->second.mLoadState;
+    const EventInstanceEntry* entry = eventEntry(handle);
+    FMOD::Studio::FMOD_STUDIO_LOADING_STATE state = FMOD::Studio::FMOD_STUDIO_LOADING_STATE_ERROR;
+    if (!entry || !entry->mpDescription || !entry->mpDescription->mpDescription
+        || entry->mpDescription->mpDescription->getSampleLoadingState(&state) != FMOD::FMOD_OK)
+        return 3;
+    switch (state) {
+    case FMOD::Studio::FMOD_STUDIO_LOADING_STATE_UNLOADING:
+    case FMOD::Studio::FMOD_STUDIO_LOADING_STATE_UNLOADED:
+        return 2;
+    case FMOD::Studio::FMOD_STUDIO_LOADING_STATE_LOADING:
+        return 0;
+    case FMOD::Studio::FMOD_STUDIO_LOADING_STATE_LOADED:
+        return 1;
+    default:
+        return 3;
+    }
 }
 
-void setEventHook(EventHook hook) { layer().mpEventHook = hook; }
 
 uint16_t playSound3D(uint16_t sound, bool is3D, const Kiv::Math::Vector3& position,
                      const Kiv::Math::Vector3& velocity, float minDistance, float maxDistance, float volume)
@@ -765,14 +666,8 @@ uint16_t playSound(uint16_t sound, float volume)
 
 uint16_t playEvent(uint16_t event, float volume)
 {
-    Layer& l = layer();
-    auto found = l.mEvents.find(event);
     const uint16_t handle =
-        found == l.mEvents.end()
-            ? kNoEvent
-            : startPlaying(l.mPlayingEvents, l.mEventHandles, event, found->second.mLength, volume, {0, 0, 0});
-    if (Playing* playing = findPlaying(l.mPlayingEvents, handle))
-        startInstance(*playing, found->second, nullptr, nullptr);
+        startEventInstance(event, false, attributesOf({0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}), volume);
     recordCall("playEvent %u %g -> %u", unsigned(event), double(volume), unsigned(handle));
     return handle;
 }
@@ -780,17 +675,7 @@ uint16_t playEvent(uint16_t event, float volume)
 uint16_t playEvent3D(uint16_t event, const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& velocity,
                      const Kiv::Math::Vector3& forward, const Kiv::Math::Vector3& up, float volume)
 {
-    Layer& l = layer();
-    auto found = l.mEvents.find(event);
-    const uint16_t handle =
-        found == l.mEvents.end()
-            ? kNoEvent
-            : startPlaying(l.mPlayingEvents, l.mEventHandles, event, found->second.mLength, volume, position);
-    if (Playing* playing = findPlaying(l.mPlayingEvents, handle)) {
-        playing->mb3D = true;
-        playing->mVelocity = velocity;
-        startInstance(*playing, found->second, &forward, &up);
-    }
+    const uint16_t handle = startEventInstance(event, true, attributesOf(position, velocity, forward, up), volume);
     recordCall("playEvent3D %u (%g, %g, %g) %g -> %u", unsigned(event), double(position.x), double(position.y),
            double(position.z), double(volume), unsigned(handle));
     return handle;
@@ -807,10 +692,9 @@ void stopSound(uint16_t handle)
 void stopEvent(uint16_t handle)
 {
     recordCall("stopEvent %u", unsigned(handle));
-    if (Playing* playing = findPlaying(layer().mPlayingEvents, handle)) {
-        stopMixerPlay(*playing);
-        layer().mPlayingEvents.erase(handle);
-    }
+    if (SoundSystem* system = layer().mpSystem)
+        system->stopEvent(handle);
+    layer().mInstanceParameters.erase(handle);
 }
 
 void fadeOutSound(uint16_t handle, int32_t stop, float target, float seconds)
@@ -848,7 +732,14 @@ void fadeOutSound(uint16_t handle, int32_t stop, float target, float seconds)
 }
 
 bool isSoundPlaying(uint16_t handle) { return layer().mpSystem && layer().mpSystem->isSoundPlaying(handle); }
-bool isEventPlaying(uint16_t handle) { return findPlaying(layer().mPlayingEvents, handle) != nullptr; }
+bool isEventPlaying(uint16_t handle)
+{
+    const EventInstanceEntry* entry = eventEntry(handle);
+    FMOD::Studio::FMOD_STUDIO_PLAYBACK_STATE state = FMOD::Studio::FMOD_STUDIO_PLAYBACK_STOPPED;
+    if (!entry || !entry->mpInstance || entry->mpInstance->getPlaybackState(&state) != FMOD::FMOD_OK)
+        return false;
+    return state == FMOD::Studio::FMOD_STUDIO_PLAYBACK_PLAYING || state == FMOD::Studio::FMOD_STUDIO_PLAYBACK_STARTING;
+}
 
 void setSoundVolume(uint16_t handle, float volume)
 {
@@ -871,11 +762,9 @@ void setEventVolume(uint16_t handle, float volume)
 {
     const float applied = layer().mbQuiet ? volume * kQuietScale : volume;
     recordCall("setEventVolume %u %g", unsigned(handle), double(applied));
-    if (Playing* playing = findPlaying(layer().mPlayingEvents, handle)) {
-        playing->mVolume = applied;
-        if (playing->mpInstance && mixerSystem())
-            playing->mpInstance->setVolume(applied);
-    }
+    // The volume given at play stays in the record: a move puts it back.
+    if (EventInstanceEntry* entry = eventEntry(handle); entry && entry->mpInstance)
+        entry->mpInstance->setVolume(applied);
 }
 
 float getSoundVolume(uint16_t handle)
@@ -886,8 +775,11 @@ float getSoundVolume(uint16_t handle)
 
 float getEventVolume(uint16_t handle)
 {
-    const Playing* playing = findPlaying(layer().mPlayingEvents, handle);
-    return playing ? playing->mVolume : -1.0f;
+    const EventInstanceEntry* entry = eventEntry(handle);
+    float volume = -1.0f;
+    if (!entry || !entry->mpInstance || entry->mpInstance->getVolume(&volume) != FMOD::FMOD_OK)
+        return -1.0f;
+    return volume;
 }
 
 void setQuietMode(bool quiet)
@@ -925,19 +817,18 @@ void setEvent3DAttributes(uint16_t handle, const Kiv::Math::Vector3& position, c
 {
     recordCall("setEvent3DAttributes %u (%g, %g, %g)", unsigned(handle), double(position.x), double(position.y),
            double(position.z));
-    if (Playing* playing = findPlaying(layer().mPlayingEvents, handle)) {
-        playing->mPlace = position;
-        playing->mVelocity = velocity;
-        if (playing->mpInstance && mixerSystem()) {
-            FMOD::FMOD_3D_ATTRIBUTES attributes;
-            attributes.position = vec(position);
-            attributes.velocity = vec(velocity);
-            attributes.forward = vec(forward);
-            attributes.up = vec(up);
-            if (playing->mpInstance->set3DAttributes(&attributes) == FMOD::FMOD_OK)
-                playing->mpInstance->setVolume(playing->mVolume);
-        }
+    SoundSystem* system = layer().mpSystem;
+    EventInstanceEntry* entry = eventEntry(handle);
+    if (!entry || !system->mpSoundGroup)
+        return;
+    entry->mAttributes = attributesOf(position, velocity, forward, up);
+    entry->mb3D = true;
+    if (!entry->mpInstance) {
+        Kiv::Base::setErrorText("Inconsistency");
+        return;
     }
+    if (entry->mpInstance->set3DAttributes(&entry->mAttributes) == FMOD::FMOD_OK)
+        entry->mpInstance->setVolume(entry->mVolume);
 }
 
 bool getPlayingPosition(uint16_t handle, bool event, Kiv::Math::Vector3& out)
@@ -949,10 +840,10 @@ bool getPlayingPosition(uint16_t handle, bool event, Kiv::Math::Vector3& out)
         out = {channel->mPosition.x, channel->mPosition.y, channel->mPosition.z};
         return true;
     }
-    const Playing* playing = findPlaying(layer().mPlayingEvents, handle);
-    if (!playing)
+    const EventInstanceEntry* entry = eventEntry(handle);
+    if (!entry)
         return false;
-    out = playing->mPlace;
+    out = {entry->mAttributes.position.x, entry->mAttributes.position.y, entry->mAttributes.position.z};
     return true;
 }
 
@@ -1007,46 +898,66 @@ uint32_t globalParameterRecordsInUse() { return uint32_t(layer().mParameterRecor
 
 bool lastGlobalParameterIgnoredSeekSpeed() { return layer().mbLastIgnoredSeekSpeed; }
 
+namespace {
+
+// A record findEventParameter handed out.
+bool isHeldEventParameter(uint16_t parameter)
+{
+    for (const auto& [key, slot] : layer().mEventParameterIds)
+        if (slot == parameter)
+            return true;
+    return false;
+}
+
+} // namespace
+
 uint16_t findEventParameter(uint16_t event, const char* name)
 {
-    auto found = layer().mEvents.find(event);
-    if (found == layer().mEvents.end() || !name || !*name)
+    SoundSystem* system = layer().mpSystem;
+    EventDescriptionEntry* entry = system ? system->eventDescription(event) : nullptr;
+    if (!entry || !name || !*name)
         return kNoParameter;
-    std::vector<std::string>& names = found->second.mParameters;
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name)
-            return uint16_t(i);
-    if (names.size() >= kNoParameter)
+    if (!entry->mpDescription) {
+        Kiv::Base::setErrorText("Inconsistency");
         return kNoParameter;
-    names.emplace_back(name);
-    return uint16_t(names.size() - 1);
+    }
+    const auto key = std::make_pair(entry->mNameHash, std::string(name));
+    if (auto found = layer().mEventParameterIds.find(key); found != layer().mEventParameterIds.end())
+        return found->second;
+    const uint16_t slot = system->mEventParameters.take();
+    if (slot == kNoParameter)
+        return kNoParameter;
+    if (entry->mpDescription->getParameterDescriptionByName(name, system->mEventParameters.at(slot)) != FMOD::FMOD_OK) {
+        system->mEventParameters.give(slot);
+        return kNoParameter;
+    }
+    layer().mEventParameterIds[key] = slot;
+    return slot;
 }
 
 void setEventParameter(uint16_t handle, uint16_t parameter, float value)
 {
     recordCall("setEventParameter %u %u %g", unsigned(handle), unsigned(parameter), double(value));
-    Playing* playing = findPlaying(layer().mPlayingEvents, handle);
-    if (!playing || parameter == kNoParameter)
+    SoundSystem* system = layer().mpSystem;
+    EventInstanceEntry* entry = eventEntry(handle);
+    const FMOD::Studio::FMOD_STUDIO_PARAMETER_DESCRIPTION* description =
+        system && parameter < system->mEventParameters.kSize ? system->mEventParameters.at(parameter) : nullptr;
+    if (!entry || !description || !isHeldEventParameter(parameter))
         return;
-    playing->mParameters[parameter] = value;
-    auto event = layer().mEvents.find(playing->mSource);
-    if (!playing->mpInstance || !mixerSystem() || event == layer().mEvents.end() || !event->second.mpDescription
-        || parameter >= event->second.mParameters.size())
-        return;
-    FMOD::Studio::FMOD_STUDIO_PARAMETER_DESCRIPTION description;
-    if (event->second.mpDescription->getParameterDescriptionByName(
-            event->second.mParameters[parameter].c_str(), &description)
-        == FMOD::FMOD_OK)
-        playing->mpInstance->setParameterByID(description.id, value);
+    layer().mInstanceParameters[handle][parameter] = value;
+    if (entry->mpInstance)
+        entry->mpInstance->setParameterByID(description->id, value);
 }
 
 float getEventParameter(uint16_t handle, uint16_t parameter)
 {
-    const Playing* playing = findPlaying(layer().mPlayingEvents, handle);
-    if (!playing)
+    if (!eventEntry(handle))
         return 0.0f;
-    auto found = playing->mParameters.find(parameter);
-    return found == playing->mParameters.end() ? 0.0f : found->second;
+    const auto values = layer().mInstanceParameters.find(handle);
+    if (values == layer().mInstanceParameters.end())
+        return 0.0f;
+    const auto found = values->second.find(parameter);
+    return found == values->second.end() ? 0.0f : found->second;
 }
 
 void setListener(const Kiv::Math::Vector3& position, const Kiv::Math::Vector3& forward, const Kiv::Math::Vector3& up)

@@ -9,20 +9,18 @@
 // own record.
 //
 // 0xFFFF is the invalid value of every kind of id and handle, and so is any
-// value at or beyond its pool. Sound ids and sound channel handles are slots
-// of the sound system's pools (KivSound/SoundSystem.h): a sound plays in the
-// effects group, starting in the update that finds it open, and a channel
-// whose sound cannot be opened stays handed out, silent and playing until
-// stopped; a finished channel reports not playing and keeps its slot until
-// stopSound. Bank, reverb, event and instance ids are 16-bit counters. An
-// event plays until stopped and reports load state 1 (loaded), unless the
-// event hook gives it a length or another load state. update advances every
-// playing event by the frame's delta.
+// value at or beyond its pool. Sound ids, sound channel handles, event ids
+// and event handles are slots of the sound system's pools
+// (KivSound/SoundSystem.h): a sound plays in the effects group, starting in
+// the update that finds it open, and a channel whose sound cannot be opened
+// stays handed out, silent and playing until stopped; a finished channel
+// reports not playing and keeps its slot until stopSound. An event is one a
+// loaded bank defines (any other path gives kNoEvent) and plays as that
+// bank's event until it ends or is stopped. Bank and reverb ids are 16-bit
+// counters.
 //
-// What is heard: an event a loaded bank
-// defines plays as that bank's event; the master volume and the listener
-// reach the mixer, and update runs the mixer (nothing mixes while
-// suspended).
+// What is heard: the master volume and the listener reach the mixer, and
+// update runs the mixer (nothing mixes while suspended).
 //
 // The sound data declares the five global parameters the parameter event
 // "event:/DEBUG/DEBUG_PARAMETER_GLOBAL" carries; a global parameter set
@@ -60,9 +58,9 @@ void setCallRecording(bool on);
 // player's entry points write theirs through it).
 void recordCall(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Advances every playing sound and event by the delta (seconds); those
-// whose length has passed stop. The music player moves on too
-// (KivSound/MusicPlayer.h). Nothing moves while suspended.
+// One frame of the delta (seconds): fades of silent channels, the music
+// player (KivSound/MusicPlayer.h), then the sound system and its mix.
+// Nothing moves while suspended.
 void update(float delta);
 
 // The application's background: suspend holds the mixer and the music
@@ -86,8 +84,11 @@ void setMasterVolume(float volume);
 float getMasterVolume();
 
 // The game's mute flag and its master ramp (the loading screen mutes and
-// ramps down, the match's start ramps back up): both are kept as asked, and
-// each call writes its line to the call record.
+// ramps down, the match's start ramps back up), both on the effects group:
+// the mute silences plain sounds, the ramp moves the group's level linearly
+// from where it is to the target over the seconds of samples (at once for
+// none). Both are kept as asked, and each call writes its line to the call
+// record.
 void setMuted(bool muted);
 bool isMuted();
 void rampMasterVolume(float target, float seconds);
@@ -127,22 +128,20 @@ bool isStudioPath(const char* path);
 uint16_t loadSound(const char* fileName, int32_t kind, uint32_t flag);
 // The sound goes; its channels fall silent and keep their handles.
 void releaseSound(uint16_t sound);
-// The length the file's WAV header states, or a negative value.
+// The length the file's WAV header states, read under the URL's hashed
+// name as the mixer opens it, or a negative value.
 float getSoundLength(uint16_t sound);
 
-// A studio path gives an event id; anything else kNoEvent.
+// The event id of a studio path a loaded bank defines; anything else
+// kNoEvent. The kind is only recorded.
 uint16_t loadEvent(const char* path, int32_t kind);
 // Each load takes a reference; the last unload drops the event (unknown
 // ids are ignored).
 void unloadEvent(uint16_t event);
-// 0 loading, 1 loaded, 2 not loaded, 3 failed; 2 for an unknown id.
-int32_t isEventLoaded(uint16_t event);
-
-// What the event hook may say of an event path: a length in seconds
-// (negative: until stopped) and a load state. False: the defaults. Tests
-// install one through Testing/FakeSoundBank.
-using EventHook = bool (*)(const char* path, float& length, int32_t& loadState);
-void setEventHook(EventHook hook);
+// The sample state of the event an instance plays: 0 loading, 1 loaded,
+// 2 not loaded, 3 failed (a sound file that does not open), and 3 for an
+// invalid or unknown handle or an event its bank took away.
+int32_t isEventLoaded(uint16_t handle);
 
 // Starts a loaded sound or event; the invalid handle for an unknown id.
 uint16_t playSound(uint16_t sound, float volume);
@@ -163,13 +162,15 @@ void stopEvent(uint16_t handle);
 // Unknown handles are ignored.
 void fadeOutSound(uint16_t handle, int32_t stop, float target, float seconds);
 bool isSoundPlaying(uint16_t handle);
-// While the instance is playing or starting.
+// While the instance is playing or starting; one held at its sustain point
+// reports false.
 bool isEventPlaying(uint16_t handle);
 
-// Scaled by 0.75 while quiet mode is on; unknown handles are ignored.
+// Scaled by 0.75 while quiet mode is on; unknown handles are ignored. An
+// event's volume given at play stays in its record (a move puts it back).
 void setSoundVolume(uint16_t handle, float volume);
 void setEventVolume(uint16_t handle, float volume);
-// The playing channel's or instance's volume, or -1.
+// The playing channel's stored volume or the instance's volume, or -1.
 float getSoundVolume(uint16_t handle);
 float getEventVolume(uint16_t handle);
 void setQuietMode(bool quiet);
@@ -205,8 +206,9 @@ const char* globalParameterName(uint16_t parameter);
 uint32_t globalParameterRecordsInUse();
 // The flag of the last setGlobalParameter that reached a record.
 bool lastGlobalParameterIgnoredSeekSpeed();
-// A parameter of the event, by name; kNoParameter for an unknown event or
-// an empty name.
+// A parameter of the event, by name, as its bank declares it: a record of
+// the event-parameter pool, the same one for each lookup of the name;
+// kNoParameter for an unknown event or parameter or an empty name.
 uint16_t findEventParameter(uint16_t event, const char* name);
 void setEventParameter(uint16_t handle, uint16_t parameter, float value);
 // The value last set on the playing instance, 0 when never set.

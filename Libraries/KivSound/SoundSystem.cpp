@@ -4,6 +4,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivSound/AudioSession.h"
 #include "KivSound/FMOD/FMODKivLowLevelIOHook.h"
+#include "Platform/AVFoundation/AVPlayer.h"
 #include "Platform/FMOD/ChannelControl.h"
 #include "Platform/FMOD/Reverb3D.h"
 #include "Platform/FMOD/FMODMemory.h"
@@ -18,6 +19,18 @@
 namespace Kiv::Sound {
 
 namespace FMOD = Kiv::Platform::FMOD;
+
+namespace {
+
+// A video's sound goes into the master group, mixed with the next blocks.
+void queueVideoSound(void* context, const float* samples, uint32_t frames, uint32_t sampleRate)
+{
+    auto* system = static_cast<SoundSystem*>(context);
+    if (system && system->mpCore && sampleRate == uint32_t(FMOD::kMixRate))
+        system->mpCore->queueExternalInput(samples, frames);
+}
+
+} // namespace
 
 void startMixer(SoundSystem& system)
 {
@@ -40,10 +53,16 @@ void startMixer(SoundSystem& system)
         FMODHook::open, FMODHook::close, FMODHook::read, FMODHook::seek, nullptr, nullptr, -1);
     system.mpCore->createChannelGroup(nullptr, &system.mpEffectsGroup);
     system.mpCore->createSoundGroup(nullptr, &system.mpSoundGroup);
+    // Unless something else listens to the videos already (a test's
+    // recording).
+    if (!Kiv::Platform::getAVAudioSink())
+        Kiv::Platform::setAVAudioSink(&queueVideoSound, &system);
 }
 
 void stopMixer(SoundSystem& system)
 {
+    if (Kiv::Platform::getAVAudioSink() == &queueVideoSound)
+        Kiv::Platform::setAVAudioSink(nullptr, nullptr);
     if (system.mpSoundGroup) {
         int32_t count = 0;
         system.mpSoundGroup->getNumSounds(&count);
@@ -362,6 +381,9 @@ uint16_t SoundSystem::loadEvent(const char* path)
     const uint32_t hash = nameHash(path);
     for (EventDescriptionEntry* entry : mLoadedEvents)
         if (entry->mNameHash == hash) {
+            // Its bank went since: the path is looked up again.
+            if (!entry->mpDescription && mpStudio)
+                mpStudio->getEvent(path, &entry->mpDescription);
             ++entry->mReferences;
             return mEventDescriptions.slotOf(entry);
         }

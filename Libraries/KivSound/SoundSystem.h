@@ -10,7 +10,9 @@
 // version 0x00020220 and its mixer, DSP buffers of 512 frames (1024 on a
 // high-latency output) x 4, 512 channels with right-handed 3D and silent
 // channels going virtual, 3D settings (1, 1, 1), the file callbacks of
-// FMOD/FMODKivLowLevelIOHook.h, the effects group and the sound group. The
+// FMOD/FMODKivLowLevelIOHook.h, the effects group and the sound group;
+// then a video's sound (Platform/AVFoundation/AVPlayer.h) feeds the master
+// group while nothing else listens to it. The
 // results are not checked: a mixer that did not start leaves every later
 // call failing inside it, and the layer above goes on keeping its state.
 #include "Platform/FMOD/FMODTypes.h"

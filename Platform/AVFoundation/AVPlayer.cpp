@@ -41,6 +41,12 @@ void setAVAudioSink(AVAudioSink sink, void* context)
     gpSinkContext = context;
 }
 
+AVAudioSink getAVAudioSink()
+{
+    std::lock_guard<std::mutex> lock(gSinkMutex);
+    return gSink;
+}
+
 bool AVPlayerItemVideoOutput::hasNewPixelBufferForItemTime(CMTime t)
 {
     if (!mpItem)

@@ -29,6 +29,8 @@ void setAVMainThreadPoster(AVMainThreadPoster poster);
 // at 48 kHz. Null discards it.
 using AVAudioSink = void (*)(void* context, const float* samples, uint32_t frames, uint32_t sampleRate);
 void setAVAudioSink(AVAudioSink sink, void* context);
+// The sink installed, or null.
+AVAudioSink getAVAudioSink();
 
 struct CMTime {
     double mSeconds = 0.0;

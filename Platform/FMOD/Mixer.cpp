@@ -507,10 +507,13 @@ void SystemImpl::mixBlock(uint32_t frames)
         if (row.size() < frames)
             row.resize(frames);
     }
-    const size_t external = std::min(mExternal.size(), size_t(frames) * 2);
-    for (size_t i = 0; i < external; ++i)
-        mOut[i] = mExternal[i];
-    mExternal.erase(mExternal.begin(), mExternal.begin() + std::ptrdiff_t(external));
+    {
+        std::lock_guard<std::mutex> lock(mExternalMutex);
+        const size_t external = std::min(mExternal.size(), size_t(frames) * 2);
+        for (size_t i = 0; i < external; ++i)
+            mOut[i] = mExternal[i];
+        mExternal.erase(mExternal.begin(), mExternal.begin() + std::ptrdiff_t(external));
+    }
     MixContext mix{*this, frames, {}};
     mixGroup(mix, mMaster, Gain{}, 0, frames, 0);
     mClock += frames;

@@ -179,6 +179,8 @@ public:
     std::vector<SoundGroupImpl*> mSoundGroups;
     std::vector<Reverb3DImpl*> mReverbs;
     std::unique_ptr<Loader> mpLoader;
+    // The sound fed from outside, queued from any thread.
+    std::mutex mExternalMutex;
     std::deque<float> mExternal;
     // Scratch of the mix, one gain row per depth of the tree.
     std::vector<float> mOut;

@@ -418,6 +418,7 @@ FMOD_RESULT System::queueExternalInput(const float* samples, uint32_t frames)
     if (!samples && frames > 0)
         return FMOD_ERR_INVALID_PARAM;
     SystemImpl* s = impl(this);
+    std::lock_guard<std::mutex> lock(s->mExternalMutex);
     s->mExternal.insert(s->mExternal.end(), samples, samples + size_t(frames) * 2);
     return FMOD_OK;
 }

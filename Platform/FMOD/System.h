@@ -60,7 +60,7 @@ public:
 
     // A sound fed from outside (a video's sound), mixed into the master
     // group: `frames` frames of interleaved stereo at 48 kHz queued for the
-    // next blocks.
+    // next blocks. Any thread may queue.
     FMOD_RESULT queueExternalInput(const float* samples, uint32_t frames);
 
 protected:

@@ -6,6 +6,8 @@
 //   gpscenario NAME                   print the trace of NAME
 //   gpscenario --check NAME           compare with Testing/Scenarios/Golden/NAME.trace
 //   ... NAME --record FILE            also write the frames it sends to FILE
+//   ... NAME --wav FILE               also write the sound the run mixed to FILE
+//                                     (float32 stereo, 48 kHz)
 //   ... --server NAME                 run the scenes that hold the authority as
 //                                     the dedicated server (no presentation);
 //                                     the check compares with the host's golden
@@ -17,11 +19,15 @@
 // (PeerState.h); the replay builds the same state from its client world and
 // fails, listing the lines that differ, when the two are not the same.
 //
+// A check also compares the digest of the run's mix (the MD5 of its float32
+// samples) with Golden/NAME.wav.md5 when that file exists.
+//
 // The Warning and Error lines logged during the run are trace lines ("log
 // warning: TEXT", "log error: TEXT"); the log prints nothing else. A check
 // also fails on an Error line the scenario did not declare with
 // ScenarioTrace::expectError, and on a declared one that was not logged.
 #include "Common/DesignData/StartupTypes.h"
+#include "KivBase/Codec/Md5.h"
 #include "KivBase/Time/Timebase.h"
 #include "KivBase/World/WorldFrame.h"
 #include "Testing/Scenarios/ActorScene.h"
@@ -29,12 +35,17 @@
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioLogRecorder.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Platform/FMOD/FMODHost.h"
+#include "Testing/MemoryAudioSink.h"
 #include "Testing/SourceTree.h"
+#include "Testing/WavWriter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -94,6 +105,7 @@ struct Options {
     bool checking = false;
     std::string name;
     std::string recordPath;
+    std::string wavPath;
     std::string peer;
     std::string feedPath;
     bool server = false;
@@ -110,6 +122,8 @@ bool parse(int argc, char** argv, Options& options)
             options.checking = true;
         else if (argument == "--record" && hasValue)
             options.recordPath = argv[++i];
+        else if (argument == "--wav" && hasValue)
+            options.wavPath = argv[++i];
         else if (argument == "--peer" && hasValue)
             options.peer = argv[++i];
         else if (argument == "--feed" && hasValue)
@@ -125,8 +139,59 @@ bool parse(int argc, char** argv, Options& options)
         return argc == 2;
     if (!options.feedPath.empty() || !options.peer.empty())
         return options.peer == "client" && !options.feedPath.empty() && options.name.empty() &&
-               options.recordPath.empty() && !options.server;
+               options.recordPath.empty() && !options.server && options.wavPath.empty();
     return !options.name.empty();
+}
+
+// The MD5 of the mix's float32 samples as they lie in memory, lower-case hex.
+std::string mixDigest(const std::vector<float>& samples)
+{
+    Kiv::Base::Md5 md5;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(samples.data());
+    size_t left = samples.size() * sizeof(float);
+    while (left > 0) {
+        const int32_t chunk = int32_t(std::min<size_t>(left, 1u << 20));
+        md5.update(bytes, chunk);
+        bytes += chunk;
+        left -= size_t(chunk);
+    }
+    uint8_t digest[Kiv::Base::Md5::kDigestSize];
+    md5.finish(digest);
+    Kiv::Base::String hex;
+    Kiv::Base::Md5::toHex(digest, hex, 1);
+    return hex.c_str();
+}
+
+// Writes the mix when asked and, in a check, compares its digest with the
+// golden one when there is one. 0 when all is well.
+int finishMix(const Options& options, const std::string& goldenName, const Kiv::Testing::MemoryAudioSink& mix)
+{
+    if (!options.wavPath.empty()) {
+        const std::vector<uint8_t> wav =
+            Kiv::Testing::encodeSound(mix.samples(), 48000, 2, Kiv::Testing::SoundFileFormat::WavFloat);
+        std::ofstream file(options.wavPath, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+        if (wav.empty() || !file.flush()) {
+            std::fprintf(stderr, "gpscenario: cannot write %s\n", options.wavPath.c_str());
+            return 1;
+        }
+    }
+    if (!options.checking)
+        return 0;
+    const std::string path = Kiv::Testing::sourcePath("Testing/Scenarios/Golden/") + goldenName + ".wav.md5";
+    std::ifstream file(path);
+    std::string expected;
+    if (!file || !(file >> expected))
+        return 0;
+    const std::string actual = mixDigest(mix.samples());
+    if (actual == expected) {
+        std::printf("%s: mix of %llu frames as expected\n", goldenName.c_str(),
+                    static_cast<unsigned long long>(mix.framesWritten()));
+        return 0;
+    }
+    std::fprintf(stderr, "gpscenario: %s's mix differs\n  expected: %s\n  actual:   %s\n", goldenName.c_str(),
+                 expected.c_str(), actual.c_str());
+    return 1;
 }
 
 // How many undeclared Error lines a report shows.
@@ -262,6 +327,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gpscenario: no scenario \"%s\"\n", options.name.c_str());
         return 2;
     }
+    // The run's mix, kept for its digest and its WAV.
+    auto mix = std::make_shared<Kiv::Testing::MemoryAudioSink>();
+    Kiv::Platform::FMODHost::setSinkOverride(mix);
     ScenarioTrace trace;
     trace.setRecordPath(options.recordPath);
     // The scenes that hold the authority start as the dedicated server.
@@ -273,5 +341,7 @@ int main(int argc, char** argv)
     }
     if (!options.recordPath.empty() && !appendPeerState(options.recordPath, trace))
         return 1;
-    return finish(options, scenario->mpName, trace);
+    const int finished = finish(options, scenario->mpName, trace);
+    const int mixed = finishMix(options, scenario->mpName, *mix);
+    return finished != 0 ? finished : mixed;
 }

@@ -17,7 +17,7 @@
 #include "KivVFS/UrlText.h"
 #include "Platform/FMOD/FMODHost.h"
 #include "Testing/ActionPoolTest.h"
-#include "Testing/FakeSoundBank.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MemoryAudioSink.h"
 #include "Testing/MemoryFileDevice.h"
@@ -305,38 +305,55 @@ TEST_F(AudioEngineTest, SoundsStayListedUntilTheyEnd)
 
 TEST_F(AudioEngineTest, EventsAreReleasedWhenTheyStopOrFail)
 {
-    Kiv::Testing::FakeSoundBank bank;
+    Kiv::Testing::FixtureSoundBank bank;
     bank.setEvent("event:/UI/short", 0.5f);
-    bank.setEvent("event:/UI/broken", -1.0f, 3);
-    bank.setEvent("event:/UI/loading", 0.1f, 0);
+    bank.setEvent("event:/UI/broken", 0.5f, 3);
+    bank.setEvent("event:/UI/loop", -1.0f);
     const uint16_t shortOne = mpEngine->playEvent("event:/UI/short", false, 1.0f);
-    const uint16_t endless = mpEngine->playEvent("snapshot:/Pause", true, 1.0f);
+    EXPECT_EQ(mpEngine->playEvent("event:/UI/unknown", true, 1.0f), Snd::kNoEvent) << "no bank defines it";
+    const uint16_t looping = mpEngine->playEvent("event:/UI/loop", true, 1.0f);
     const uint16_t broken = mpEngine->playEvent("event:/UI/broken", false, 1.0f);
-    const uint16_t loading = mpEngine->playEvent("event:/UI/loading", false, 1.0f);
-    ASSERT_EQ(mpEngine->events().size(), 4u);
+    ASSERT_EQ(mpEngine->events().size(), 3u);
     EXPECT_EQ(mpEngine->events()[0] >> 16, shortOne);
 
     Kiv::Base::setErrorText("");
     EXPECT_EQ(mpEngine->playEvent("ui/plain.wav", false, 1.0f), Snd::kNoEvent);
     EXPECT_STREQ(Kiv::Base::getErrorText(), "Inconsistency");
-    EXPECT_EQ(mpEngine->events().size(), 4u);
+    EXPECT_EQ(mpEngine->events().size(), 3u);
 
-    Snd::update(0.5f);
-    SolvaneCompositeAudioEngine::update(0.5f);
-    // The failed one and the loaded one that ended go; the one still
-    // loading stays although it stopped.
-    std::vector<uint16_t> left;
-    for (uint32_t entry : mpEngine->events())
-        left.push_back(uint16_t(entry >> 16));
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<uint16_t>{endless, loading}));
-    EXPECT_EQ(Snd::isEventLoaded(Snd::loadEvent("event:/UI/short", 0)), 1) << "loaded again after the release";
-    (void)broken;
+    // The failed one goes at once, the loaded one once it ended (the update
+    // after the mix that played its last frame).
+    for (int i = 0; i < 8; ++i) {
+        Snd::update(0.1f);
+        SolvaneCompositeAudioEngine::update(0.1f);
+    }
+    ASSERT_EQ(mpEngine->events().size(), 1u);
+    EXPECT_EQ(uint16_t(mpEngine->events()[0] >> 16), looping);
+    EXPECT_FALSE(Snd::isEventPlaying(broken));
+    EXPECT_FALSE(Snd::isEventPlaying(shortOne));
 
     mpEngine->stopEvent(0x4321);
-    mpEngine->stopEvent(endless);
-    EXPECT_FALSE(Snd::isEventPlaying(endless));
-    EXPECT_EQ(mpEngine->events().size(), 1u);
+    mpEngine->stopEvent(looping);
+    EXPECT_FALSE(Snd::isEventPlaying(looping));
+    EXPECT_TRUE(mpEngine->events().empty());
+}
+
+// An event whose samples are still loading is kept although it has not
+// started.
+TEST_F(AudioEngineTest, AnEventStillLoadingIsKept)
+{
+    Kiv::Testing::FixtureSoundBank bank;
+    bank.setEvent("event:/UI/loading", 0.1f, 0);
+    const uint16_t loading = mpEngine->playEvent("event:/UI/loading", false, 1.0f);
+    ASSERT_NE(loading, Snd::kNoEvent);
+    for (int i = 0; i < 6; ++i) {
+        Snd::update(0.1f);
+        SolvaneCompositeAudioEngine::update(0.1f);
+    }
+    ASSERT_EQ(mpEngine->events().size(), 1u);
+    EXPECT_EQ(Snd::isEventLoaded(loading), 0);
+    mpEngine->stopEvent(loading);
+    EXPECT_TRUE(mpEngine->events().empty());
 }
 
 TEST_F(AudioEngineTest, TheSceneGraphsActionsReachTheEngine)

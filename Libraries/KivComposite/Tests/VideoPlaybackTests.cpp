@@ -8,6 +8,7 @@
 #include "KivComposite/Video/VideoPlayback.h"
 #include "KivComposite/Video/VideoPlaybackNode.h"
 #include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
+#include "KivSound/SoundLayer.h"
 #include "KivVFS/File.h"
 #include "KivVFS/FileDevice.h"
 #include "KivVFS/FileSystem.h"
@@ -16,8 +17,10 @@
 #include "Platform/AVFoundation/AVAssetResourceLoader.h"
 #include "Platform/AVFoundation/AVMediaReader.h"
 #include "Platform/AVFoundation/AVPlayer.h"
+#include "Platform/FMOD/FMODHost.h"
 #include "Testing/FontDocumentWriter.h"
 #include "Testing/LogCapture.h"
+#include "Testing/MemoryAudioSink.h"
 #include "Testing/RecordingAudioSink.h"
 #include "Testing/TempDir.h"
 #include "Testing/VideoWriter.h"
@@ -28,6 +31,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace Kiv::Composite;
@@ -261,6 +265,44 @@ TEST_F(VideoTest, VolumeScalesTheSoundAndTheWholeTrackIsDelivered)
     // Two seconds at 48 kHz, within one AAC frame of priming or padding.
     EXPECT_NEAR(double(halfFrames), 96000.0, 1024.0 + 64.0);
     EXPECT_EQ(halfFrames, fullFrames);
+}
+
+// With the sound system running, a video's sound is an input of the mix:
+// the tone is in the mixer's output at the node's volume.
+TEST_F(VideoTest, TheMixHoldsAVideosSoundAtItsVolume)
+{
+    namespace FMODHost = Kiv::Platform::FMODHost;
+    auto run = [&](float volume) {
+        FMODHost::reset();
+        auto out = std::make_shared<Kiv::Testing::MemoryAudioSink>();
+        FMODHost::setSinkOverride(out);
+        double seconds = 0.0;
+        FMODHost::setHostClock([&seconds] { return seconds; });
+        Kiv::Sound::init(nullptr, 0, 0);
+        {
+            VideoPlaybackNode node;
+            node.setURL(kVideoUrl);
+            Kiv::GameEntry::MainThreadQueue::main().drain();
+            if (volume != 1.0f)
+                node.setVolume(volume);
+            node.play();
+            for (int i = 0; i < 80; ++i) {
+                frame(1.0 / 30.0);
+                seconds += 1.0 / 30.0;
+                Kiv::Sound::update(1.0f / 30.0f);
+            }
+        }
+        Kiv::Sound::shutdown();
+        FMODHost::reset();
+        float peak = 0.0f;
+        for (float sample : out->samples())
+            peak = std::max(peak, std::fabs(sample));
+        return peak;
+    };
+    const float full = run(1.0f);
+    const float half = run(0.5f);
+    ASSERT_GT(full, 0.3f);
+    EXPECT_NEAR(half / full, 0.5f, 0.005f);
 }
 
 TEST_F(VideoTest, MissingFileLogsAndGivesAFailedItemWithoutFrames)

@@ -1,6 +1,7 @@
-// The headless music player: part lengths from WAV headers, the part order
-// of a track (intro, then list order or weighted draws), group switches and
-// the rule for the queued part, fades that stop a track, and removal.
+// The music player: part lengths from WAV headers, the part order of a
+// track (intro, walks in order, weighted draws, transitions and the
+// outro), group switches and the rule for the queued part, fades that stop
+// a track, and removal.
 #include "KivSound/MusicPlayer.h"
 #include "KivSound/SoundLayer.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 #include <string>
 
 using namespace Kiv::Sound;
@@ -173,6 +175,93 @@ TEST_F(MusicPlayerTest, WeightedGroupsDrawTheirUnnamedPartsAndNeverTheIntro)
         updateMusic(1.0f);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"mus://a.wav", "mus://b.wav"}));
+}
+
+// The order parts play in, from the start: each row a track of one group
+// (a second group "end" holds a lone "outro"), the parts heard one second
+// each. An empty name stands for an unnamed part.
+TEST_F(MusicPlayerTest, PartsFollowThePickingRules)
+{
+    struct Part {
+        const char* file;
+        const char* name;
+    };
+    struct Case {
+        const char* what;
+        int32_t order;
+        std::vector<Part> parts;
+        std::vector<const char*> heard; // "|" separates files either of which may come first
+    };
+    const Case cases[] = {
+        {"a single part repeats", 0, {{"a", ""}}, {"a", "a", "a", "a"}},
+        {"a single named part repeats too", 1, {{"x", "intro"}}, {"x", "x", "x"}},
+        {"in order, wrapping, named parts skipped", 0, {{"a", ""}, {"x", "bridge"}, {"b", ""}, {"c", ""}},
+         {"a", "b", "c", "a", "b"}},
+        {"the intro opens, then the walk from the part after it", 0, {{"a", ""}, {"intro", "intro"}, {"b", ""}},
+         {"intro", "b", "a", "b", "a"}},
+        {"drawn: the intro, then the two loops alternate without a gap", 1,
+         {{"intro", "intro"}, {"a", ""}, {"b", ""}}, {"intro", "a|b", "alternate", "alternate", "alternate"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetMusicPlayer();
+        const uint16_t id = beginMusicTrack("picked");
+        beginMusicGroup("main", c.order);
+        for (const Part& part : c.parts)
+            addMusicPart((std::string("mus://") + part.file + ".wav").c_str(), nullptr, *part.name ? part.name : nullptr,
+                         1.0f);
+        endMusicTrack();
+        playMusic(id, 1.0f);
+        updateMusic(secondsOf(kMusicStartDelay));
+        std::string previous;
+        for (const char* expected : c.heard) {
+            const std::string file = state(id).mPart;
+            ASSERT_EQ(file.rfind("mus://", 0), 0u) << file;
+            const std::string heard = file.substr(6, file.size() - 10);
+            if (std::string(expected) == "alternate")
+                EXPECT_NE(heard, previous);
+            else if (std::string(expected) == "a|b")
+                EXPECT_TRUE(heard == "a" || heard == "b") << heard;
+            else
+                EXPECT_EQ(heard, expected);
+            previous = heard;
+            updateMusic(1.0f);
+        }
+    }
+}
+
+// A switch into a group with a part named like the group left plays that
+// part as the transition; a lone "outro" ends the track: nothing is queued
+// after it, and the track stays playing, silent, until stopped.
+TEST_F(MusicPlayerTest, TransitionsAndTheOutro)
+{
+    const uint16_t id = beginMusicTrack("ending");
+    beginMusicGroup("calm", 0);
+    addMusicPart("mus://a.wav", nullptr, nullptr, 1.0f);
+    addMusicPart("mus://b.wav", nullptr, nullptr, 1.0f);
+    beginMusicGroup("wild", 0);
+    addMusicPart("mus://x.wav", nullptr, nullptr, 1.0f);
+    addMusicPart("mus://c.wav", nullptr, "calm", 1.0f);
+    beginMusicGroup("end", 0);
+    addMusicPart("mus://y.wav", nullptr, "outro", 1.0f);
+    endMusicTrack();
+    playMusic(id, 1.0f);
+    EXPECT_EQ(state(id).mQueued, "mus://b.wav");
+    setMusicTrackGroup(id, "wild");
+    EXPECT_EQ(state(id).mQueued, "mus://c.wav") << "the transition from calm";
+    updateMusic(secondsOf(kMusicStartDelay) + 1.0f);
+    EXPECT_EQ(state(id).mPart, "mus://c.wav");
+    EXPECT_EQ(state(id).mQueued, "mus://x.wav") << "then the walk from the part after it";
+    setMusicTrackGroup(id, "end");
+    EXPECT_EQ(state(id).mQueued, "mus://y.wav");
+    updateMusic(1.0f);
+    EXPECT_EQ(state(id).mPart, "mus://y.wav");
+    EXPECT_EQ(state(id).mQueued, "") << "nothing after the outro";
+    updateMusic(5.0f);
+    EXPECT_TRUE(isMusicTrackPlaying(id));
+    EXPECT_EQ(state(id).mPart, "mus://y.wav");
+    stopMusic("ending");
+    EXPECT_FALSE(isMusicTrackPlaying(id));
 }
 
 TEST_F(MusicPlayerTest, AGroupSwitchReplacesTheQueuedPartOnlyWhenItStartsLaterThanHalfASecond)

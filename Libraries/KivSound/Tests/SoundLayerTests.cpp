@@ -1,10 +1,12 @@
-// The headless sound layer: handles and ids, lengths from WAV headers read
-// through the file system, playing positions advanced by update, volumes in
-// quiet mode, reverb presets, parameters, the listener and the call record.
+// The sound layer's interface: handles and ids, lengths from WAV headers
+// read under the names the mixer opens, events of loaded banks and their
+// instances, volumes in quiet mode, reverb presets, parameters, the
+// listener and the call record.
 #include "KivSound/SoundLayer.h"
 
 #include "KivVFS/FileSystem.h"
-#include "Testing/FakeSoundBank.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/WavWriter.h"
@@ -14,6 +16,7 @@
 #include <cmath>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,53 +31,78 @@ protected:
     void SetUp() override
     {
         Kiv::VFS::createFileSystem(false);
+        // Under the hashed names, where packed content keeps them and the
+        // mixer's file callbacks look.
         auto* device = new Kiv::Testing::MemoryFileDevice("snd");
-        device->putFile("half.wav", silentWav(8000, 1, 2, 4000));     // 0.5 s
-        device->putFile("stereo.wav", silentWav(44100, 2, 2, 44100)); // 1 s
-        device->putFile("broken.wav", std::string("RIFF\x10\0\0\0WAVEfmt ", 16));
-        device->putFile("music.ogg", std::string("OggS and more"));
+        const auto put = [device](const char* url, const std::vector<uint8_t>& bytes) {
+            Kiv::Base::String hashed;
+            ASSERT_TRUE(Kiv::VFS::hashedPath(url, hashed));
+            device->putFile(std::string(hashed.c_str()).substr(6), bytes);
+        };
+        put("snd://half.wav", silentWav(8000, 1, 2, 4000));     // 0.5 s
+        put("snd://stereo.wav", silentWav(44100, 2, 2, 44100)); // 1 s
+        const std::string broken("RIFF\x10\0\0\0WAVEfmt ", 16);
+        put("snd://broken.wav", std::vector<uint8_t>(broken.begin(), broken.end()));
+        const std::string ogg("OggS and more");
+        put("snd://music.ogg", std::vector<uint8_t>(ogg.begin(), ogg.end()));
         ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(device));
+        mpClock = std::make_unique<Kiv::Testing::LayerMixClock>();
         init(nullptr, 0, 0);
         setCallRecording(true);
         clearCallRecord();
     }
     void TearDown() override
     {
+        mpBank.reset();
         shutdown();
+        mpClock.reset();
         setQuietMode(false);
-        setEventHook(nullptr);
         setCallRecording(false);
         clearCallRecord();
         Kiv::VFS::destroyFileSystem();
     }
+    // The test's fixture bank, made once the sound system runs.
+    Kiv::Testing::FixtureSoundBank& bank()
+    {
+        if (!mpBank)
+            mpBank = std::make_unique<Kiv::Testing::FixtureSoundBank>();
+        return *mpBank;
+    }
+
+    std::unique_ptr<Kiv::Testing::LayerMixClock> mpClock;
+    std::unique_ptr<Kiv::Testing::FixtureSoundBank> mpBank;
 };
 
-// The length a sound's WAV header states; what plays is the mixer's
-// (SoundMixTests).
+// The length a sound's WAV header states, read under the name the mixer
+// opens: a sound with a length is heard for that long, one the mixer cannot
+// decode leaves its channel handed out, silent and playing until stopped.
 TEST_F(SoundLayerTest, ASoundKnowsTheLengthItsHeaderStates)
 {
     struct Case {
         const char* file;
-        float length; // negative: until stopped
+        float length; // negative: none
     };
     const Case cases[] = {
         {"snd://half.wav", 0.5f},   {"snd://stereo.wav", 1.0f}, {"snd://broken.wav", -1.0f},
         {"snd://music.ogg", -1.0f}, {"snd://missing.wav", -1.0f},
     };
+    Kiv::Testing::LogCapture log;
     for (const Case& c : cases) {
         const uint16_t sound = loadSound(c.file, 3, 0);
         ASSERT_NE(sound, kNoSound) << c.file;
         EXPECT_FLOAT_EQ(getSoundLength(sound), c.length) << c.file;
-        // None of them opens in the mixer (the device keeps plain names):
-        // the channel stays handed out, silent and playing until stopped.
         const uint16_t handle = playSound(sound, 1.0f);
         ASSERT_NE(handle, kNoSound) << c.file;
-        update(10.0f);
+        update(0.0f); // the open comes in
         EXPECT_TRUE(isSoundPlaying(handle)) << c.file;
+        for (int i = 0; i < 60; ++i) // 1.25 s of mix
+            update(1.25f / 60.0f);
+        EXPECT_EQ(isSoundPlaying(handle), c.length < 0.0f) << c.file;
         stopSound(handle);
         EXPECT_FALSE(isSoundPlaying(handle));
     }
     EXPECT_FLOAT_EQ(getSoundLength(kNoSound), -1.0f);
+    EXPECT_TRUE(log.contains("Could not open file")) << "only the missing file is not found";
 }
 
 TEST_F(SoundLayerTest, IdsHandlesAndKindsFollowTheirRules)
@@ -96,14 +124,16 @@ TEST_F(SoundLayerTest, IdsHandlesAndKindsFollowTheirRules)
     EXPECT_NE(loadSound(longest.c_str(), 3, 0), kNoSound) << longest.size();
     EXPECT_EQ(loadSound((longest + "bc").c_str(), 3, 0), kNoSound) << longest.size() + 2;
 
-    // Events only from studio paths; loaded unless told otherwise.
+    // Events only from studio paths a loaded bank defines.
+    bank().setEvent("event:/UI/Click", -1.0f);
     EXPECT_EQ(loadEvent("ui/click.wav", 0), kNoEvent);
     EXPECT_EQ(loadEvent(nullptr, 0), kNoEvent);
+    EXPECT_EQ(loadEvent("event:/UI/Unknown", 0), kNoEvent) << "no bank defines it";
     const uint16_t event = loadEvent("event:/UI/Click", 0);
     ASSERT_NE(event, kNoEvent);
     EXPECT_EQ(loadEvent("event:/UI/Click", 0), event);
-    EXPECT_EQ(isEventLoaded(event), 1);
-    EXPECT_EQ(isEventLoaded(kNoEvent), 2);
+    EXPECT_EQ(isEventLoaded(kNoEvent), 3) << "the invalid handle";
+    EXPECT_EQ(isEventLoaded(kEventInstanceSlots), 3) << "beyond the pool";
 
     // Invalid and unknown handles are ignored everywhere.
     EXPECT_EQ(playSound(kNoSound, 1.0f), kNoSound);
@@ -118,10 +148,13 @@ TEST_F(SoundLayerTest, IdsHandlesAndKindsFollowTheirRules)
     EXPECT_FALSE(isEventPlaying(kNoEvent));
     EXPECT_EQ(getSoundVolume(kNoSound), -1.0f);
 
-    // An event plays until stopped; stopping releases the instance.
+    // A looping event plays until stopped; stopping releases the instance.
     const uint16_t instance = playEvent3D(event, {1, 2, 3}, {}, {0, 0, 1}, {0, 1, 0}, 0.8f);
     ASSERT_NE(instance, kNoEvent);
-    update(100.0f);
+    EXPECT_EQ(isEventLoaded(instance), 0) << "its samples come in with the next update";
+    for (int i = 0; i < 100; ++i)
+        update(0.05f);
+    EXPECT_EQ(isEventLoaded(instance), 1);
     EXPECT_TRUE(isEventPlaying(instance));
     EXPECT_FALSE(isSoundPlaying(instance)) << "sound and event handles are apart";
     Kiv::Math::Vector3 place{};
@@ -134,42 +167,66 @@ TEST_F(SoundLayerTest, IdsHandlesAndKindsFollowTheirRules)
     EXPECT_FALSE(isEventPlaying(instance));
 }
 
-TEST_F(SoundLayerTest, TheFakeBankGivesEventsALengthOrALoadState)
+// Events as the fixture bank makes them: heard for their length, looping
+// until stopped, failing when their sound file is missing (the instance
+// stops at once), held loading while the samples do not come in.
+TEST_F(SoundLayerTest, BankEventsPlayTheirLengthOrReportTheirLoadState)
 {
-    Kiv::Testing::FakeSoundBank bank;
-    bank.setEvent("event:/UI/Short", 0.5f);
-    bank.setEvent("event:/UI/Failed", -1.0f, 3);
     struct Case {
         const char* path;
+        float length;
         int32_t loadState;
+        bool playingAfterAQuarter;
         bool playingAfterASecond;
     };
     const Case cases[] = {
-        {"event:/UI/Short", 1, false},
-        {"event:/UI/Failed", 3, true},
-        {"event:/UI/Unknown", 1, true}, // the layer's defaults
+        {"event:/UI/Short", 0.5f, 1, true, false},
+        {"event:/UI/Loop", -1.0f, 1, true, true},
+        {"event:/UI/Failed", 0.5f, 3, false, false},
     };
     for (const Case& c : cases) {
+        bank().setEvent(c.path, c.length, c.loadState);
         const uint16_t event = loadEvent(c.path, 0);
         ASSERT_NE(event, kNoEvent) << c.path;
-        EXPECT_EQ(isEventLoaded(event), c.loadState) << c.path;
         const uint16_t instance = playEvent(event, 1.0f);
-        update(0.25f);
-        EXPECT_TRUE(isEventPlaying(instance)) << c.path;
-        update(0.75f);
+        ASSERT_NE(instance, kNoEvent) << c.path;
+        EXPECT_TRUE(isEventPlaying(instance)) << c.path << ": starting";
+        for (int i = 0; i < 15; ++i)
+            update(1.0f / 60.0f);
+        EXPECT_EQ(isEventLoaded(instance), c.loadState) << c.path;
+        EXPECT_EQ(isEventPlaying(instance), c.playingAfterAQuarter) << c.path;
+        for (int i = 0; i < 45; ++i)
+            update(1.0f / 60.0f);
         EXPECT_EQ(isEventPlaying(instance), c.playingAfterASecond) << c.path;
         stopEvent(instance);
+        EXPECT_FALSE(isEventPlaying(instance));
+        EXPECT_EQ(isEventLoaded(instance), 3) << "a stopped handle is no instance";
     }
+}
+
+// A load state of 0 holds every sample load of the test, so it has its own.
+TEST_F(SoundLayerTest, HeldSamplesKeepAnEventLoadingAndStarting)
+{
+    bank().setEvent("event:/UI/Held", 0.1f, 0);
+    const uint16_t instance = playEvent(loadEvent("event:/UI/Held", 0), 1.0f);
+    for (int i = 0; i < 120; ++i)
+        update(1.0f / 60.0f);
+    EXPECT_EQ(isEventLoaded(instance), 0);
+    EXPECT_TRUE(isEventPlaying(instance)) << "still starting";
+    stopEvent(instance);
 }
 
 TEST_F(SoundLayerTest, EventsAreCountedByTheirLoadsAndSoundsFadeOutThenStop)
 {
+    bank().setEvent("event:/UI/tap", 0.25f);
     const uint16_t event = loadEvent("event:/UI/tap", 0);
     EXPECT_EQ(loadEvent("event:/UI/tap", 0), event);
     unloadEvent(event);
-    EXPECT_EQ(isEventLoaded(event), 1) << "one load is left";
+    const uint16_t played = playEvent(event, 1.0f);
+    EXPECT_NE(played, kNoEvent) << "one load is left";
+    stopEvent(played);
     unloadEvent(event);
-    EXPECT_EQ(isEventLoaded(event), 2) << "the last unload drops it";
+    EXPECT_EQ(playEvent(event, 1.0f), kNoEvent) << "the last unload drops it";
     unloadEvent(event);
     unloadEvent(kNoEvent);
 
@@ -185,96 +242,84 @@ TEST_F(SoundLayerTest, EventsAreCountedByTheirLoadsAndSoundsFadeOutThenStop)
     fadeOutSound(0x4444, 1, 0.0f, 1.0f);
 }
 
-TEST_F(SoundLayerTest, HandlesCountInSixteenBitsAndSkipTheInvalidValue)
+// Event handles are slots of the instance pool: a stopped one comes back
+// only after every other free slot, and a full pool gives the invalid handle.
+TEST_F(SoundLayerTest, EventHandlesAreSlotsOfTheInstancePool)
 {
-    // 65535 valid values: the 65536th start gets the first one's handle again.
+    bank().setEvent("event:/UI/Tick", -1.0f);
     const uint16_t event = loadEvent("event:/UI/Tick", 0);
     const uint16_t first = playEvent(event, 1.0f);
+    ASSERT_EQ(first, 0);
     stopEvent(first);
-    uint16_t last = first;
-    for (int i = 0; i < 0xFFFF; ++i) {
-        last = playEvent(event, 1.0f);
-        ASSERT_NE(last, kNoEvent);
-        stopEvent(last);
-        if (i + 1 < 0xFFFF) {
-            ASSERT_NE(last, first) << i;
-        }
+    std::vector<uint16_t> held;
+    for (uint16_t i = 0; i < kEventInstanceSlots; ++i) {
+        held.push_back(playEvent(event, 1.0f));
+        ASSERT_EQ(held.back(), uint16_t((i + 1) % kEventInstanceSlots)) << i;
     }
-    EXPECT_EQ(last, first);
+    EXPECT_EQ(held.back(), first) << "the stopped slot came back last";
+    EXPECT_EQ(playEvent(event, 1.0f), kNoEvent) << "every slot is taken";
+    for (uint16_t handle : held)
+        stopEvent(handle);
 }
 
-// Sounds ending, stopped or replaced among others leave every other one its
-// own position, volume, place and parameters.
+// Events ending or stopped among others leave every other one its own
+// volume, place and parameters.
 TEST_F(SoundLayerTest, EachPlayingInstanceKeepsItsOwnStateAsOthersGo)
 {
-    Kiv::Testing::FakeSoundBank bank;
-    bank.setEvent("event:/Short", 0.5f);
-    bank.setEvent("event:/Long", 1.0f);
+    bank().setEvent("event:/Short", 0.5f);
+    bank().setEvent("event:/Long", 1.0f);
+    bank().setEvent("event:/Endless", -1.0f, 1, {"Pitch"});
     const uint16_t shortEvent = loadEvent("event:/Short", 0);
     const uint16_t longEvent = loadEvent("event:/Long", 0);
     const uint16_t endless = loadEvent("event:/Endless", 0);
     const uint16_t parameter = findEventParameter(endless, "Pitch");
+    ASSERT_NE(parameter, kNoParameter);
+    EXPECT_EQ(findEventParameter(endless, "Pitch"), parameter) << "one record per name";
+    EXPECT_EQ(findEventParameter(endless, "Speed"), kNoParameter) << "the bank does not declare it";
     // Short ones first, in the middle and last, so ends fall everywhere.
     const uint16_t sources[] = {shortEvent, endless, longEvent, shortEvent, endless, longEvent, endless, shortEvent};
     constexpr size_t kCount = sizeof sources / sizeof sources[0];
     uint16_t handles[kCount];
     for (size_t i = 0; i < kCount; ++i) {
         const float f = float(i);
-        handles[i] = playEvent3D(sources[i], {f, 2.0f * f, 0.0f}, {}, {}, {}, 0.1f * f);
+        handles[i] = playEvent3D(sources[i], {f, 2.0f * f, 0.0f}, {}, {0, 0, 1}, {0, 1, 0}, 0.1f * f);
         ASSERT_NE(handles[i], kNoEvent);
         setEventParameter(handles[i], parameter, 10.0f + f);
     }
     const auto expectPlaying = [&](size_t i, bool playing, const char* when) {
         EXPECT_EQ(isEventPlaying(handles[i]), playing) << i << " " << when;
-        if (!playing) {
-            EXPECT_EQ(getEventVolume(handles[i]), -1.0f) << i << " " << when;
-            return;
-        }
         const float f = float(i);
-        EXPECT_FLOAT_EQ(getEventVolume(handles[i]), 0.1f * f) << i << " " << when;
+        EXPECT_FLOAT_EQ(getEventVolume(handles[i]), playing || i != 4 ? 0.1f * f : -1.0f) << i << " " << when;
+        if (!playing)
+            return;
         Kiv::Math::Vector3 place{};
         ASSERT_TRUE(getPlayingPosition(handles[i], true, place)) << i;
         EXPECT_EQ(place.x, f) << i << " " << when;
         EXPECT_EQ(place.y, 2.0f * f) << i << " " << when;
         EXPECT_EQ(getEventParameter(handles[i], parameter), 10.0f + f) << i << " " << when;
     };
-    update(0.25f);
+    const auto run = [](float seconds) {
+        for (int i = 0, n = int(std::lround(seconds * 60.0f)); i < n; ++i)
+            update(1.0f / 60.0f);
+    };
+    run(0.25f);
     for (size_t i = 0; i < kCount; ++i)
         expectPlaying(i, true, "at 0.25 s");
     stopEvent(handles[4]);
-    update(0.25f);
+    run(0.3f);
     for (size_t i = 0; i < kCount; ++i)
-        expectPlaying(i, sources[i] != shortEvent && i != 4, "at 0.5 s");
-    // Each left instance moved on by the same time: the long ones end together.
-    update(0.49f);
-    EXPECT_TRUE(isEventPlaying(handles[2]));
-    EXPECT_TRUE(isEventPlaying(handles[5]));
-    update(0.01f);
+        expectPlaying(i, sources[i] != shortEvent && i != 4, "at 0.55 s");
+    run(0.5f);
     for (size_t i = 0; i < kCount; ++i)
-        expectPlaying(i, sources[i] == endless && i != 4, "at 1 s");
-
-    // When the counter comes round to a handle still playing, the new start
-    // takes it over: one instance, the new one's values.
-    const uint16_t held = handles[1];
-    uint16_t next = kNoEvent;
-    while ((next = playEvent(longEvent, 0.75f)) != held) {
-        ASSERT_NE(next, kNoEvent);
-        ASSERT_NE(next, handles[6]);
-        stopEvent(next);
-    }
-    EXPECT_FLOAT_EQ(getEventVolume(held), 0.75f);
-    EXPECT_EQ(getEventParameter(held, parameter), 0.0f);
-    expectPlaying(6, true, "after the counter came round");
-    update(1.0f);
-    EXPECT_FALSE(isEventPlaying(held)) << "it plays the new event's length";
-    expectPlaying(6, true, "after the taken-over handle ended");
-    stopEvent(handles[6]);
-    EXPECT_FALSE(isEventPlaying(handles[6]));
+        expectPlaying(i, sources[i] == endless && i != 4, "at 1.05 s");
+    for (uint16_t handle : handles)
+        stopEvent(handle);
 }
 
 TEST_F(SoundLayerTest, QuietModeScalesVolumesByThreeQuarters)
 {
     const uint16_t sound = playSound(loadSound("snd://half.wav", 3, 0), 1.0f);
+    bank().setEvent("event:/Music/Loop", -1.0f);
     const uint16_t event = playEvent(loadEvent("event:/Music/Loop", 0), 1.0f);
     struct Case {
         bool quiet;
@@ -333,6 +378,9 @@ TEST_F(SoundLayerTest, ABankOfOnePathIsLoadedOnceAndCountsItsLoads)
 
 TEST_F(SoundLayerTest, BanksParametersTheListenerAndTheRecord)
 {
+    // The fixture's bank is the first bank, 0.
+    bank().setEvent("event:/Combat/Hit", -1.0f, 1, {"Intensity"});
+    clearCallRecord();
     EXPECT_EQ(loadBank("", 0), kNoBank);
     const uint16_t bank = loadBank("Actor_Zev", 0);
     ASSERT_NE(bank, kNoBank);
@@ -368,8 +416,8 @@ TEST_F(SoundLayerTest, BanksParametersTheListenerAndTheRecord)
 
     const std::vector<std::string> expected = {
         "loadBank  0 -> 65535",
-        "loadBank Actor_Zev 0 -> 0",
-        "unloadBank 0",
+        "loadBank Actor_Zev 0 -> 1",
+        "unloadBank 1",
         "setGlobalParameter 0 3 0",
         "loadEvent event:/Combat/Hit 0 -> 0",
         "playEvent 0 1 -> 0",
@@ -419,8 +467,7 @@ namespace {
 
 TEST_F(SoundLayerTest, SuspendHoldsWhatPlaysAndResumeLetsItGoOn)
 {
-    Kiv::Testing::FakeSoundBank bank;
-    bank.setEvent("event:/UI/Half", 0.5f);
+    bank().setEvent("event:/UI/Half", 0.5f);
     const uint16_t handle = playEvent(loadEvent("event:/UI/Half", 0), 1.0f);
     ASSERT_TRUE(isEventPlaying(handle));
     suspend();
@@ -431,7 +478,8 @@ TEST_F(SoundLayerTest, SuspendHoldsWhatPlaysAndResumeLetsItGoOn)
     resume();
     resume();
     EXPECT_FALSE(isSuspended());
-    update(1.0f);
+    for (int i = 0; i < 60; ++i)
+        update(1.0f / 60.0f);
     EXPECT_FALSE(isEventPlaying(handle));
     // A second suspend or resume is not recorded again.
     size_t suspends = 0, resumes = 0;

@@ -402,3 +402,130 @@ TEST_F(SoundMix, MusicTrackPlaysItsIntroThenItsLoopBackToBack)
 }
 
 } // namespace
+
+namespace {
+
+// A bank of the mix's paths: a music and an effects bus, a global volume
+// parameter on the effects bus, an event parameter with a volume curve, a
+// snapshot that lowers the music, and constant events on each (the sound is
+// one.wav, 1.0 everywhere).
+class InterfaceMix : public SoundMix {
+protected:
+    void SetUp() override
+    {
+        SoundMix::SetUp();
+        namespace Studio = Kiv::Platform::FMOD::Studio;
+        Studio::BankContent bank;
+        bank.buses = {{"bus:/Music", "bus:/", 1.0f}, {"bus:/SFX", "bus:/", 1.0f}};
+        Studio::BankParameter sfx;
+        sfx.name = "PARAM_GLOBAL_SFX";
+        sfx.defaultValue = 1.0f;
+        sfx.curveBus = "bus:/SFX";
+        sfx.curve = {{0.0f, 0.0f}, {1.0f, 1.0f}};
+        Studio::BankParameter loud;
+        loud.name = "Loud";
+        loud.global = false;
+        loud.curve = {{0.0f, 1.0f}, {1.0f, 0.5f}};
+        bank.parameters = {sfx, loud};
+        bank.snapshots = {{"snapshot:/Duck", {{"bus:/Music", kDuckDb}}}};
+        const auto event = [](const char* path, const char* bus, bool is3D) {
+            Studio::BankEvent e;
+            e.path = path;
+            e.bus = bus;
+            e.is3D = is3D;
+            e.minDistance = 1.0f;
+            e.maxDistance = 11.0f;
+            e.loop = true;
+            e.sounds = {{"build://one.wav", 1.0f}};
+            return e;
+        };
+        bank.events = {event("event:/Mix/Music", "bus:/Music", false), event("event:/Mix/Fx", "bus:/SFX", false),
+                       event("event:/Mix/Place", "bus:/", true)};
+        bank.events[1].parameters = {"Loud"};
+        place("Mix.bank", bankBytes(bank));
+        ASSERT_NE(Snd::loadBank("build://Mix.bank", Snd::kBankLoadNormal), Snd::kNoBank);
+    }
+    uint16_t play(const char* path)
+    {
+        const uint16_t handle = Snd::playEvent(Snd::loadEvent(path, 0), 1.0f);
+        EXPECT_NE(handle, Snd::kNoEvent) << path;
+        frame();
+        frame();
+        return handle;
+    }
+
+    static constexpr float kDuckDb = -6.0f;
+};
+
+TEST_F(InterfaceMix, TheMuteAndTheMasterRampActOnPlainSounds)
+{
+    const uint16_t handle = Snd::playSound(Snd::loadSound("build://one.wav", 4, 0), 1.0f);
+    frame();
+    frame();
+    ASSERT_EQ(lastLeft(), 1.0f);
+    // The loading screen: muted, and the level ramped to 0.
+    Snd::setMuted(true);
+    Snd::setMasterVolume(0.0f);
+    frame();
+    EXPECT_EQ(lastLeft(), 0.0f);
+    // Its end: unmuted, then ramped back up over one second, linearly.
+    Snd::setMuted(false);
+    const uint64_t from = mpSink->framesWritten();
+    Snd::rampMasterVolume(1.0f, 1.0f);
+    for (int i = 0; i < 100; ++i)
+        frame();
+    for (uint64_t f : {uint64_t(0), uint64_t(12000), uint64_t(24000), uint64_t(36000)})
+        EXPECT_NEAR(mpSink->left(from + f), float(double(f) / 48000.0), 1e-6f) << f;
+    EXPECT_EQ(mpSink->left(from + 48000), 1.0f);
+    EXPECT_EQ(lastLeft(), 1.0f);
+    Snd::stopSound(handle);
+}
+
+TEST_F(InterfaceMix, AMovedEventFollowsTheLinearRollOff)
+{
+    const float centre = float(std::cos(0.25 * 3.14159265358979323846));
+    const uint16_t handle = Snd::playEvent3D(Snd::loadEvent("event:/Mix/Place", 0), {0, 0, 0}, {}, {0, 0, 1},
+                                             {0, 1, 0}, 1.0f);
+    ASSERT_NE(handle, Snd::kNoEvent);
+    frame();
+    // Away from the listener in steps: full inside the minimum distance, then
+    // (max - d) / (max - min), then silence.
+    for (float d : {0.5f, 1.0f, 3.5f, 6.0f, 8.5f, 11.0f, 14.0f}) {
+        Snd::setEvent3DAttributes(handle, {0.0f, 0.0f, d}, {}, {0, 0, 1}, {0, 1, 0});
+        frame();
+        const float gain = d <= 1.0f ? 1.0f : (d >= 11.0f ? 0.0f : (11.0f - d) / (11.0f - 1.0f));
+        EXPECT_FLOAT_EQ(lastLeft(), gain * centre) << d;
+    }
+    Snd::stopEvent(handle);
+}
+
+TEST_F(InterfaceMix, BusesFollowTheSnapshotTheGlobalVolumeAndTheEventCurve)
+{
+    const uint16_t music = play("event:/Mix/Music");
+    ASSERT_EQ(lastLeft(), 1.0f);
+    const uint16_t duck = play("snapshot:/Duck");
+    EXPECT_NEAR(lastLeft(), std::pow(10.0f, kDuckDb / 20.0f), 1e-6f) << "the music lowered by the snapshot's dB";
+    Snd::stopEvent(duck);
+    frame();
+    frame();
+    EXPECT_EQ(lastLeft(), 1.0f) << "and back once it stops";
+    Snd::stopEvent(music);
+    frame();
+
+    const uint16_t fx = play("event:/Mix/Fx");
+    ASSERT_EQ(lastLeft(), 1.0f);
+    Snd::setGlobalParameter(Snd::findGlobalParameter("PARAM_GLOBAL_SFX"), 0.5f, true);
+    frame();
+    EXPECT_EQ(lastLeft(), 0.5f) << "the effects bus at the global volume";
+    Snd::setGlobalParameter(Snd::keptGlobalParameter("PARAM_GLOBAL_SFX"), 1.0f, true);
+    const uint16_t loud = Snd::findEventParameter(Snd::loadEvent("event:/Mix/Fx", 0), "Loud");
+    ASSERT_NE(loud, Snd::kNoParameter);
+    frame();
+    const uint64_t from = mpSink->framesWritten();
+    Snd::setEventParameter(fx, loud, 1.0f);
+    frame();
+    EXPECT_EQ(mpSink->left(from), 0.5f) << "the curve's gain from the next frame";
+    Snd::stopEvent(fx);
+}
+
+} // namespace

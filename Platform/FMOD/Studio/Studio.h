@@ -5,7 +5,7 @@
 // Instances go STARTING -> PLAYING (SUSTAINING at a sustain point) ->
 // STOPPING through their fade-out -> STOPPED. A description's sample state
 // is LOADING until the update after its samples were asked for (its first
-// instance), then LOADED, or ERROR when a sound file does not open.
+// instance; FMODHost's fmod_load_updates stretches this), then LOADED, or ERROR when a sound file does not open.
 // Snapshot instances apply their bus volume offsets while they play. Global
 // parameters with a volume curve scale their bus; event parameters scale
 // the instance. update() runs this layer's step, then the mixer's.

@@ -54,6 +54,8 @@ public:
     const BankSnapshot* mpSnapshot = nullptr; // snapshots
     FMOD_STUDIO_LOADING_STATE mSampleState = FMOD_STUDIO_LOADING_STATE_UNLOADED;
     bool mbSamplesFailed = false;
+    // The updates the samples asked for still take (the host's load pacing).
+    uint32_t mSampleUpdatesLeft = 0;
     std::vector<Sound*> mSounds;
     uint32_t mSequenceNext = 0;
     uint32_t mRandom = 0x2545F491;

@@ -141,11 +141,17 @@ FMOD_RESULT System::update()
         }
         bank->mpJob.reset();
     }
-    // Samples asked for before this update are in.
+    // Samples asked for before this update are in (after the host's load
+    // pacing: one update unless told otherwise).
     for (auto& [path, description] : s->mEvents) {
-        if (description->mSampleState == FMOD_STUDIO_LOADING_STATE_LOADING)
-            description->mSampleState = description->mbSamplesFailed ? FMOD_STUDIO_LOADING_STATE_ERROR
-                                                                      : FMOD_STUDIO_LOADING_STATE_LOADED;
+        if (description->mSampleState != FMOD_STUDIO_LOADING_STATE_LOADING)
+            continue;
+        if (description->mSampleUpdatesLeft > 1) {
+            --description->mSampleUpdatesLeft;
+            continue;
+        }
+        description->mSampleState =
+            description->mbSamplesFailed ? FMOD_STUDIO_LOADING_STATE_ERROR : FMOD_STUDIO_LOADING_STATE_LOADED;
     }
     for (auto& [path, bus] : s->mBuses) {
         if (bus->mbLockRequested)
@@ -439,6 +445,7 @@ void StudioImpl::requestSamples(DescriptionImpl& description)
         description.mSounds.clear();
     }
     description.mSampleState = FMOD_STUDIO_LOADING_STATE_LOADING;
+    description.mSampleUpdatesLeft = FMODHost::loadUpdates();
 }
 
 void StudioImpl::startInstance(InstanceImpl& instance)

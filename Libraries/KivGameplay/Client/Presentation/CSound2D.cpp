@@ -21,10 +21,10 @@ bool resolveSoundUrl(const char* url, Kiv::Base::String& nativePath)
     return url && Kiv::VFS::hashedPath(url, hashed) && Kiv::VFS::resolvePath(hashed.c_str(), nativePath);
 }
 
-int32_t pollEventLoad(uint16_t event, int32_t& loadState)
+int32_t pollEventLoad(uint16_t instance, int32_t& loadState)
 {
     if (loadState != 1)
-        loadState = S::isEventLoaded(event);
+        loadState = S::isEventLoaded(instance);
     return loadState;
 }
 
@@ -155,7 +155,7 @@ void CSound2D::follow(float volume)
     }
     if (mInstance == S::kNoEvent)
         return;
-    const int32_t load = pollEventLoad(mEvent, mEventLoadState);
+    const int32_t load = pollEventLoad(mInstance, mEventLoadState);
     if (load == 3) {
         mStates.changeTo(kFinished);
         return;

@@ -21,9 +21,9 @@ class ComponentRegistry;
 // loaded by its url: the mixer's file callbacks hash and open that form.
 bool resolveSoundUrl(const char* url, Kiv::Base::String& nativePath);
 
-// Waits for an event's samples: while the stored state is not 1 (loaded) it
+// Waits for a played event's samples: while the stored state is not 1 (loaded) it
 // asks the layer again. Answers the state (3: failed).
-int32_t pollEventLoad(uint16_t event, int32_t& loadState);
+int32_t pollEventLoad(uint16_t instance, int32_t& loadState);
 
 // A plain component, without world tables: on a host the world's id
 // counter is the simulation's, and a sound taking ids from it would move

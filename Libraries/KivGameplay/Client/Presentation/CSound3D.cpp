@@ -235,7 +235,7 @@ void CSound3D::keepPlaying(void* self)
     }
     if (sound->mInstance == S::kNoEvent)
         return;
-    const int32_t load = pollEventLoad(sound->mEvent, sound->mEventLoadState);
+    const int32_t load = pollEventLoad(sound->mInstance, sound->mEventLoadState);
     if (load == 3) {
         sound->mStates.changeTo(kFinished);
         return;

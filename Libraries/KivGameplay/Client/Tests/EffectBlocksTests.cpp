@@ -36,10 +36,13 @@
 #include "KivParticles/EffectInstance.h"
 #include "KivParticles/ParticleSystem.h"
 #include "KivSound/SoundLayer.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/FakeEffectCatalogue.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <algorithm>
 #include <vector>
@@ -79,6 +82,9 @@ protected:
     {
         ASSERT_TRUE(mScene.loaded());
         setClient(true);
+        mpBank = std::make_unique<Kiv::Testing::FixtureSoundBank>();
+        mpBank->setLoops({"event:/Test/A", "snapshot:/Test/B", "event:/Test/Long", "event:/Test/Buff",
+                          "event:/Test/Sel", "event:/Test/Param"});
         mpActor = mScene.spawnStandard("BlockActor", {0, 0, 0}, {1, 0, 0});
         ASSERT_NE(mpActor, nullptr);
         mpRep = componentAs<CActorRep>(createComponent(mpActor, CActorRep::sTypeIndex));
@@ -89,6 +95,7 @@ protected:
     }
     void TearDown() override
     {
+        mpBank.reset();
         Kiv::Base::setPresentationRandomSource(nullptr);
         ActorHelpers::clearLocalPlayers();
         setClient(false);
@@ -124,6 +131,8 @@ protected:
     CActor* mpActor = nullptr;
     CActorRep* mpRep = nullptr;
     CAbility* mpAbility = nullptr;
+    // The events the blocks play, made by the sound data of a fixture bank.
+    std::unique_ptr<Kiv::Testing::FixtureSoundBank> mpBank;
 };
 
 constexpr const char* kPath = "build://Effects/Test/Block.pfx";

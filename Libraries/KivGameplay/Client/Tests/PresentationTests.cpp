@@ -28,11 +28,14 @@
 #include "KivBase/World/WorldFrame.h"
 #include "KivParticles/EffectInstance.h"
 #include "KivParticles/ParticleSystem.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/FakeEffectCatalogue.h"
 #include "KivSound/SoundLayer.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <cmath>
 #include <cstdlib>
@@ -71,6 +74,8 @@ protected:
         ASSERT_TRUE(mScene.loaded());
         // Presentation runs where the process is a client.
         setClient(true);
+        mpBank = std::make_unique<Kiv::Testing::FixtureSoundBank>();
+        mpBank->setLoops({"event:/Test/A", "event:/Test/B", "event:/Test/Flat", "event:/Test/Placed", "event:/Test/Swing", "event:/UI/Test_Open"});
         mpActor = mScene.spawnStandard("PresentedActor", {0, 0, 0}, {1, 0, 0});
         ASSERT_NE(mpActor, nullptr);
         mpRep = static_cast<CActorRep*>(createComponent(mpActor, CActorRep::sTypeIndex));
@@ -82,6 +87,7 @@ protected:
     }
     void TearDown() override
     {
+        mpBank.reset();
         Kiv::Base::setPresentationRandomSource(nullptr);
         ActorHelpers::clearLocalPlayers();
         setClient(false);
@@ -118,6 +124,8 @@ protected:
     CActor* mpActor = nullptr;
     CActorRep* mpRep = nullptr;
     CAbility* mpAbility = nullptr;
+    // The events the blocks play, made by the sound data of a fixture bank.
+    std::unique_ptr<Kiv::Testing::FixtureSoundBank> mpBank;
 };
 
 } // namespace

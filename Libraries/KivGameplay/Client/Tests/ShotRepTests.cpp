@@ -16,10 +16,13 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivParticles/EffectInstance.h"
 #include "KivParticles/ParticleSystem.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/FakeEffectCatalogue.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <cstring>
 #include <string>
@@ -57,12 +60,15 @@ protected:
     {
         ASSERT_TRUE(mScene.loaded());
         setClient(true);
+        mpBank = std::make_unique<Kiv::Testing::FixtureSoundBank>();
+        mpBank->setLoops({"event:/Combat/Hit"});
         for (const char* path : kPaths)
             ASSERT_TRUE(Kiv::Testing::registerFakeEffect(path, Kiv::Testing::standardEffectParameters()));
         ActorHelpers::setLocalPlayerTeam(0, kLocalTeam);
     }
     void TearDown() override
     {
+        mpBank.reset();
         Kiv::Base::setPresentationRandomSource(nullptr);
         ActorHelpers::setLocalPlayerTeam(0, 255);
         setClient(false);
@@ -125,6 +131,8 @@ protected:
     } mParticles;
     Kiv::Testing::ActorScene mScene{{}, &registerShotScene};
     CShot* mpShot = nullptr;
+    // The events the blocks play, made by the sound data of a fixture bank.
+    std::unique_ptr<Kiv::Testing::FixtureSoundBank> mpBank;
 };
 
 } // namespace

@@ -20,7 +20,7 @@
 #include "KivVFS/UrlText.h"
 #include "Platform/FMOD/FMODHost.h"
 #include "Testing/FakeEffectCatalogue.h"
-#include "Testing/FakeSoundBank.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/MemoryAudioSink.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/TempDir.h"
@@ -169,8 +169,11 @@ protected:
         // Resolves every url of its scheme to a native path; nothing is read.
         ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(new Kiv::VFS::FileDeviceDisk("/tmp/soundtest-root",
                                                                                       "soundtest")));
-        mBank.setEvent(kShort, 0.5f);
-        mBank.setEvent(kBroken, -1.0f, 3);
+        mpBank = std::make_unique<Kiv::Testing::FixtureSoundBank>();
+        mpBank->setEvent(kLoop, -1.0f, 1, {"Intensity"});
+        mpBank->setEvent(kShort, 0.5f);
+        mpBank->setEvent(kBroken, -1.0f, 3);
+        mpBank->setLoops({"event:/DEBUG/BEEPS/DEBUG_EVENT"});
         S::setCallRecording(true);
         S::clearCallRecord();
         CSound3D::resetBoost();
@@ -181,6 +184,7 @@ protected:
         S::setCallRecording(false);
         S::clearCallRecord();
         CSound3D::resetBoost();
+        mpBank.reset();
         if (mbMadeFileSystem)
             Kiv::VFS::destroyFileSystem();
     }
@@ -208,7 +212,8 @@ public:
     CSound3D* sound3D() { return componentAs<CSound3D>(spawnComponent(CSound3D::sTypeIndex, nullptr)); }
 
     Kiv::Testing::ActorScene mScene{{figure("Walker")}, Kiv::Testing::SceneRole{}};
-    Kiv::Testing::FakeSoundBank mBank;
+    // Made once the file system is there, gone before it goes.
+    std::unique_ptr<Kiv::Testing::FixtureSoundBank> mpBank;
     bool mbMadeFileSystem = false;
 };
 
