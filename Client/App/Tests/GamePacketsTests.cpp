@@ -86,7 +86,7 @@ const TableRow kExpected[] = {
     {236, "PktArenaAnalyticsFlexHexOffered", 16, 202}, {237, "PktArenaAnalyticsFlexHexChosen", 16, 74},
 };
 
-const uint16_t kUnhandled[] = {161, 171, 178, 181, 185, 189, 190, 191, 193, 196,
+const uint16_t kUnhandled[] = {161, 171, 178, 181, 189, 190, 191, 193, 196,
                                205, 213, 216, 221, 223, 225, 231};
 
 TEST(GamePacketTable, RegistersTheTableAndNothingElse)
@@ -614,7 +614,7 @@ TEST_F(GamePacketReceiveTest, ShortAndUnknownPacketsAreDroppedUnread)
     for (const TableRow& row : kExpected)
         if (row.size > 2)
             cases.push_back({row.name, std::vector<uint8_t>(Bytes(row.id, row.size - 1).data)});
-    cases.push_back({"unregistered 185", Bytes(185, 11).data});
+    cases.push_back({"unregistered 189", Bytes(189, 11).data});
     cases.push_back({"unknown 240", Bytes(240, 16).data});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
