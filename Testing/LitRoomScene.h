@@ -6,6 +6,7 @@
 // ambient box, seen from above and in front; drawn by the deferred
 // pipeline on the Metal stand-in through the render harness. The device
 // tests and the deferred frame benchmark share it.
+#include "KivComposite/Node/ScreenNode.h"
 #include "KivGameplay/Client/Rendering/RenderPipelineDeferred.h"
 #include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
 #include "KivRasterizer/Backend/Backend.h"
@@ -340,6 +341,24 @@ public:
         light->mFalloffKind = falloff;
         light->mCutoff = cutoff;
         return light;
+    }
+
+    // One frame of a screen on the device: its update and layout, a black
+    // clear, its recording and the frame's execution.
+    void drawScreenFrame(Kiv::Composite::ScreenNode& screen)
+    {
+        mHarness.beginFrame();
+        screen.update(1.0f / 60.0f);
+        screen.runLayoutPass(1.0f / 60.0f);
+        R::PassTarget target(0, 0, uint16_t(mWidth), uint16_t(mHeight));
+        R::RenderCamera camera;
+        R::TargetTask clear("clear", &target, &camera);
+        clear.setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        R::RenderFrame::addTask(*R::getRenderFrame()->newCommandList(false), clear, false);
+        screen.recordRenderTasks(R::getRenderFrame());
+        R::getRenderFrame()->prepare();
+        R::getRenderFrame()->execute();
+        mHarness.endFrame();
     }
 
     RgbaImage renderRoom(int frames)

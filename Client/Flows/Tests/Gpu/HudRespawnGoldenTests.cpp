@@ -107,20 +107,8 @@ protected:
     // and its execution on the device.
     Kiv::Testing::RgbaImage drawFrames(int count)
     {
-        for (int i = 0; i < count; ++i) {
-            mHarness.beginFrame();
-            mScreen.update(1.0f / 60.0f);
-            mScreen.runLayoutPass(1.0f / 60.0f);
-            R::PassTarget target(0, 0, uint16_t(kWidth), uint16_t(kHeight));
-            R::RenderCamera camera;
-            R::TargetTask clear("clear", &target, &camera);
-            clear.setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            R::RenderFrame::addTask(*R::getRenderFrame()->newCommandList(false), clear, false);
-            mScreen.recordRenderTasks(R::getRenderFrame());
-            R::getRenderFrame()->prepare();
-            R::getRenderFrame()->execute();
-            mHarness.endFrame();
-        }
+        for (int i = 0; i < count; ++i)
+            drawScreenFrame(mScreen);
         return mHarness.presented();
     }
 

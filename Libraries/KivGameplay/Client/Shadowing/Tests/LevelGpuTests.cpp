@@ -185,19 +185,7 @@ protected:
         G::updateWorld();
         G::ActionQueue::flush();
         G::lateUpdateWorld();
-        mHarness.beginFrame();
-        C::Root* root = C::getRoot();
-        root->update(1.0f / 60.0f);
-        root->runLayoutPass(1.0f / 60.0f);
-        R::PassTarget target(0, 0, uint16_t(kWidth), uint16_t(kHeight));
-        R::RenderCamera camera;
-        R::TargetTask clear("clear", &target, &camera);
-        clear.setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        R::RenderFrame::addTask(*R::getRenderFrame()->newCommandList(false), clear, false);
-        root->recordRenderTasks(R::getRenderFrame());
-        R::getRenderFrame()->prepare();
-        R::getRenderFrame()->execute();
-        mHarness.endFrame();
+        drawScreenFrame(*C::getRoot());
     }
 
     T::OnDemandMeshLoader mMeshLoader;
