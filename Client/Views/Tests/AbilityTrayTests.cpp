@@ -1,6 +1,7 @@
 // The touch ability tray: the button sizes and the containers' places on a
 // phone and a tablet, the saved offsets it starts from and writes back when
 // the edit mode ends, and the HUD's per-slot commands.
+#include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/App/StartupSettings.h"
 #include "Client/UI/Kit/GameTheme.h"
@@ -22,12 +23,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kiv::Solvane {
 namespace {
 
 namespace C = Kiv::Composite;
 using Kiv::Math::Vector2;
+
+std::vector<std::string> gTraced;
+void traceInto(const char* line) { gTraced.push_back(line); }
 
 // A source with one usable ability in every slot.
 class ReadySource : public AbilitySlotSource {
@@ -217,6 +222,33 @@ TEST_F(AbilityTrayTest, TheHudsCommandsReachTheRightButton)
     mHarness.step();
     EXPECT_EQ(tray.getButton(AbilityTray::kSpecial)->getShownState(), 7u);
     EXPECT_EQ(tray.getButton(AbilityTray::kTool)->getShownState(), 2u);
+}
+
+TEST_F(AbilityTrayTest, TheTraceGetsALineWhenWhatTheButtonsShowChanges)
+{
+    AbilityTray& tray = makeTray();
+    ReadySource source;
+    tray.setButtonsShown(0xff);
+    for (uint32_t slot = 0; slot < AbilityTray::kButtons; ++slot)
+        tray.getButton(slot)->setSource(&source);
+    mHarness.step();
+    // Without a host trace nothing is formatted or kept.
+    gTraced.clear();
+    tray.traceShown();
+    const HostHooks saved = getHostHooks();
+    HostHooks hooks = saved;
+    hooks.mpTrace = &traceInto;
+    setHostHooks(hooks);
+    tray.traceShown();
+    tray.traceShown();
+    tray.setSlotEnabled(AbilityTray::kTool, false);
+    tray.setButtonsShown(uint8_t(1u << 2 | 1u << 3 | 1u << 5));
+    mHarness.step();
+    tray.traceShown();
+    setHostHooks(saved);
+    EXPECT_EQ(gTraced, (std::vector<std::string>{
+                           R"(tray primary 2 "" "" special 2 "" "" tool 2 "" "" dash 2 "" "")",
+                           R"(tray primary 2 "" "" special 2 "" "" tool 7 "" "" dash -)"}));
 }
 
 } // namespace
