@@ -160,6 +160,7 @@ TEST_F(AbilityTrayTest, SavedOffsetsPlaceTheButtonsAtConstruction)
 
 TEST_F(AbilityTrayTest, LeavingTheEditModeWritesAllEightKeys)
 {
+    ClientSettings::setTouchControlPosition("tool", {12.5f, -40.0f});
     AbilityTray& tray = makeTray();
     ASSERT_TRUE(mSettings.write(""));
     const uint32_t toggle = Kiv::Base::hashFnv1a(AbilityTray::kMoveControlsEvent);
@@ -176,16 +177,41 @@ TEST_F(AbilityTrayTest, LeavingTheEditModeWritesAllEightKeys)
             EXPECT_NE(written.find(std::string("touchControlPosition_") + name + axis), std::string::npos)
                 << name << axis << "\n"
                 << written;
+    // The values written are the current ones: the file read afresh gives
+    // them, and another round without a move writes the same file.
+    ClientSettings::forgetProcessState();
+    EXPECT_EQ(ClientSettings::touchControlPosition("tool"), (std::pair<float, float>{12.5f, -40.0f}));
+    EXPECT_EQ(ClientSettings::touchControlPosition("dash"), (std::pair<float, float>{0.0f, 0.0f}));
+    Kiv::Base::gClientEventBus.publish(toggle);
+    Kiv::Base::gClientEventBus.publish(toggle);
+    EXPECT_EQ(mSettings.text(), written);
 
     // A drag in edit mode moves the content; leaving stores it and a new
     // tray starts there.
     tray.setEditMode(true);
-    tray.getContainer(AbilityTray::kSpecial)->setOffset({30.0f, -20.0f});
+    Kiv::UI::DraggableNode& special = *tray.getContainer(AbilityTray::kSpecial);
+    Vector2 topLeft;
+    Vector2 size;
+    rectOf(&special, topLeft, size);
+    const float x = topLeft.x + size.x / 2.0f;
+    const float y = topLeft.y + size.y / 2.0f;
+    mHarness.press(x, y);
+    mHarness.step();
+    for (int i = 1; i <= 6; ++i) {
+        mHarness.hover(x + 5.0f * float(i), y - 4.0f * float(i));
+        mHarness.step();
+    }
+    mHarness.release(x + 30.0f, y - 24.0f);
+    mHarness.step();
+    const Vector2 moved = special.offset();
+    // The root scale is 1: the content follows the pointer.
+    EXPECT_FLOAT_EQ(moved.x, 30.0f);
+    EXPECT_FLOAT_EQ(moved.y, -24.0f);
     tray.setEditMode(false);
-    EXPECT_EQ(ClientSettings::touchControlPosition("special"), (std::pair<float, float>{30.0f, -20.0f}));
+    EXPECT_EQ(ClientSettings::touchControlPosition("special"), (std::pair<float, float>{moved.x, moved.y}));
     AbilityTray& next = makeTray();
-    EXPECT_EQ(next.getContainer(AbilityTray::kSpecial)->offset().x, 30.0f);
-    EXPECT_EQ(next.getContainer(AbilityTray::kSpecial)->offset().y, -20.0f);
+    EXPECT_EQ(next.getContainer(AbilityTray::kSpecial)->offset().x, moved.x);
+    EXPECT_EQ(next.getContainer(AbilityTray::kSpecial)->offset().y, moved.y);
 }
 
 TEST_F(AbilityTrayTest, TheHudsCommandsReachTheRightButton)
