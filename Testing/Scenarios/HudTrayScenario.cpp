@@ -224,7 +224,8 @@ void gainCharge(ScenarioTrace& trace, CActor* hero, uint32_t slot, uint32_t type
 
 void setSlotEnabled(CActor* hero, uint32_t slot, bool enabled)
 {
-    Kiv::Solvane::ActionSetAbilityEnabled action(Kiv::Solvane::ActionSetAbilityEnabled::BySlot{}, slot, enabled ? 1 : 0);
+    using Kiv::Solvane::ActionSetAbilityEnabled;
+    ActionSetAbilityEnabled action(ActionSetAbilityEnabled::BySlot{}, slot, enabled ? 1 : 0);
     action.mTarget = ActorReference(hero);
     action.execute(false);
 }

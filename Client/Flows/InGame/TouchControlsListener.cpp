@@ -22,7 +22,10 @@ const char* slotName(uint32_t slotHash)
     return "?";
 }
 
-void tracePress(Press kind, uint32_t slotHash) { traceLine("ability %s slot %s", kPressNames[kind], slotName(slotHash)); }
+void tracePress(Press kind, uint32_t slotHash)
+{
+    traceLine("ability %s slot %s", kPressNames[kind], slotName(slotHash));
+}
 
 } // namespace
 
@@ -48,7 +51,10 @@ void TouchControlsListener::listen()
     mbListening = true;
 }
 
-void TouchControlsListener::onPressed(void*, uint32_t slotHash, void*) { tracePress(InputMap::kAbilityPressed, slotHash); }
+void TouchControlsListener::onPressed(void*, uint32_t slotHash, void*)
+{
+    tracePress(InputMap::kAbilityPressed, slotHash);
+}
 void TouchControlsListener::onHeld(void*, uint32_t slotHash, void*) { tracePress(InputMap::kAbilityHeld, slotHash); }
 void TouchControlsListener::onReleased(void*, uint32_t slotHash, void*)
 {
