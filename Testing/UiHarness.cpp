@@ -256,7 +256,7 @@ std::string UiHarness::matchSnapshot(const std::string& name)
     if (!mpFrame || !mpRender)
         return "no device to draw on";
     snapshot();
-    return mpRender->matchPresented("ui/" + name);
+    return mpRender->matchPresented(name.find('/') == std::string::npos ? "ui/" + name : name);
 }
 
 } // namespace Kiv::Testing

@@ -110,7 +110,8 @@ public:
     // The image presented last; empty without gpu.
     RgbaImage presented() const;
     // snapshot compared with Testing/Golden/ui/<name>.png exactly (written
-    // there with KIV_WRITE_GOLDENS). Empty on a match, else why not.
+    // there with KIV_WRITE_GOLDENS); a name with a folder ("hud/tray") is
+    // under Testing/Golden as it stands. Empty on a match, else why not.
     std::string matchSnapshot(const std::string& name);
 
 private:

@@ -444,6 +444,12 @@ const std::vector<Scenario>& allScenarios()
          "second timer and countdown text, then a switch to Praxton restyles the four buttons; its frames replay "
          "in the peer's client, whose buttons follow its copy of the hero",
          &runHudAbilities, &replayHudAbilities},
+        {"hud-tray",
+         "the in-game HUD's touch ability tray bound to the local hero on a host with a remote peer: the HUD "
+         "actions highlight the special and dash buttons, a charge is gained for the tool and the primary, the "
+         "special slot's joystick demonstration plays and the slot is disabled and enabled again, each frame "
+         "giving what every button shows; its frames replay in the peer's client",
+         &runHudTray, &replayHudTray},
         {"hud-controller",
          "the in-game HUD's model controller on a host with a local hero and a remote peer: voice responses and "
          "debug captions with their times, the narrative dialogue, boss records, the match end, a pending pause, "

@@ -148,6 +148,8 @@ void runHudButtons(ScenarioTrace& trace);
 void replayHudButtons(ScenarioTrace& trace, const std::string& recorded);
 void runHudAbilities(ScenarioTrace& trace);
 void replayHudAbilities(ScenarioTrace& trace, const std::string& recorded);
+void runHudTray(ScenarioTrace& trace);
+void replayHudTray(ScenarioTrace& trace, const std::string& recorded);
 void runHudController(ScenarioTrace& trace);
 void replayHudController(ScenarioTrace& trace, const std::string& recorded);
 void runHudCoins(ScenarioTrace& trace);

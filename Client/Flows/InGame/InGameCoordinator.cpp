@@ -469,6 +469,10 @@ void InGameCoordinator::onLoadingEnd(G::CActor* actor)
     if (slot != kNoSlot && mpGameSession && delegateHasAuthority(mpSessionDelegate) &&
         slot < mLocalInputDevices.size() && mLocalInputDevices[slot] != int32_t(AH::getLocalPlayerIndexOfActor(actor)))
         mLocalInputDevices[slot] = int32_t(AH::getLocalPlayerIndexOfActor(actor));
+    // The HUD's coin bar, tray and portraits of that slot follow the hero.
+    if (slot != kNoSlot)
+        for (InGameView* view : mViews)
+            view->setPlayerActor(actor, slot);
     setLoading(false);
     B::gClientEventBus.publish(kLoadingStateChanged, int32_t(0));
 }

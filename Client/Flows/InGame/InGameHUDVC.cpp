@@ -190,6 +190,8 @@ InGameHUDVC::InGameHUDVC()
     move.setEnabled(true);
     move.setAreaSize(350.0f, 180.0f);
     move.setParameter(10.0f);
+    mTouchListener.bindJoystick(mpMoveJoystick);
+    mTouchListener.listen();
 
     // The listener is still null here: a change reaches nobody.
     const bool touchUsed = (Kiv::Input::getLastInputKinds() & kTouchKind) != 0;
@@ -515,6 +517,7 @@ void InGameHUDVC::update(float dt)
     bossOf(1);
     mpBossBar1->tick();
     mpBossBar2->tick();
+    mpAbilityTray->traceShown();
     syncPortraits(false);
     syncPortraits(true);
     updateControlMode();
@@ -897,9 +900,11 @@ bool InGameHUDVC::isTouchPlatform(bool pointerDevice, uint32_t deviceFamily)
     return pointerDevice && (deviceFamily == 1 || deviceFamily == 2 || deviceFamily == 4);
 }
 
-void InGameHUDVC::setAbilitySlotEnabled(CActor* actor, uint32_t abilityType, bool enabled)
+void InGameHUDVC::setAbilitySlotEnabled(CActor* actor, uint32_t abilitySlot, bool enabled)
 {
-    const uint32_t index = abilityTypeToTrayIndex(abilityType);
+    // The event names the ability slot (0 primary, 1 special, 2 tool, 3
+    // dash), which is the tray's own index: not an ability type.
+    const uint32_t index = abilitySlot;
     const uint8_t slot = actor ? Helpers::getLocalSlotOfActor(actor) : 255;
     if (slot > 0 && slot < kPortraits) {
         mPadPortraits[slot]->setSlotEnabled(index, enabled);

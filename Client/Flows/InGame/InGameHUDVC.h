@@ -7,6 +7,7 @@
 // (element id n is bit n % 8 of byte n / 8; id 41 stands for every bit),
 // and it chooses touch or pad control. Its owner hears presses and answers
 // queries through the listener. Frame thread only.
+#include "Client/Flows/InGame/TouchControlsListener.h"
 #include "Client/Views/HUD/AbilityTray.h"
 #include "Client/Views/HUD/HUDAnnouncement.h"
 #include "Client/Views/HUD/HUDBossHealthBar.h"
@@ -187,6 +188,7 @@ public:
     void setGameWorldView(Kiv::Gameplay::GameWorldView* view);
     VirtualJoystick* getMoveJoystick() const { return mpMoveJoystick; }
     VirtualJoystick* getAimJoystick() const { return mpAimJoystick; }
+    TouchControlsListener& getTouchListener() { return mTouchListener; }
     void setTouchRingActive(bool active);
     // A pointer device exists and the device family is phone, tablet or
     // media player.
@@ -194,7 +196,9 @@ public:
     static bool isTouchPlatform(bool pointerDevice, uint32_t deviceFamily);
 
     // Forwarders to the widgets.
-    void setAbilitySlotEnabled(CActor* actor, uint32_t abilityType, bool enabled);
+    // abilitySlot: 0 primary, 1 special, 2 tool, 3 dash, as the slot event
+    // carries it.
+    void setAbilitySlotEnabled(CActor* actor, uint32_t abilitySlot, bool enabled);
     void playJoystickDemo(uint32_t inputSlot, uint32_t abilityType);
     void highlightElement(uint32_t inputSlot, uint32_t abilityType, bool on);
     void animateChargeGained(uint32_t abilityType);
@@ -352,6 +356,9 @@ private:
     HUDRadar* mpRadar = nullptr;
     VirtualJoystick* mpMoveJoystick = nullptr;
     VirtualJoystick* mpAimJoystick = nullptr;
+    // Hears the movement joystick and the ability presses until the player
+    // controllers do.
+    TouchControlsListener mTouchListener;
     AbilityTray* mpAbilityTray = nullptr;
     HUDCoins* mpCoinBar1 = nullptr;
     HUDCoins* mpCoinBar2 = nullptr;

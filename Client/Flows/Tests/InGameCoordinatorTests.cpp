@@ -7,6 +7,7 @@
 #include "Client/Flows/InGame/InGameView.h"
 #include "Client/Helpers/InputMap.h"
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
@@ -16,7 +17,10 @@
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/Root.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivSound/SoundLayer.h"
 #include "KivUI/Popups/Popup.h"
 #include "KivUI/Popups/PopupManager.h"
@@ -233,6 +237,15 @@ TEST_F(InGameCoordinatorTest, TheDelegateBeginsAtTheThirdFrameAndTheSpawnEndsLoa
     B::gGameEventBus.publish(hashFnv1a("gameEvent_onLocalPlayerActorSpawn"), static_cast<G::CActor*>(nullptr));
     B::gClientEventBus.unsubscribeAll(&probe);
     EXPECT_EQ(probe.mLines, (std::vector<std::string>{"loading 0 view 1"}));
+    ASSERT_EQ(mpFlow->views().size(), 1u);
+    EXPECT_EQ(mpFlow->views().front()->hudPlayer(0), nullptr) << "no actor: the HUD keeps its players";
+    // A local player's hero: the HUD of its slot follows it.
+    auto* hero = G::componentAs<G::CActor>(G::spawnComponent(G::CActor::sTypeIndex, nullptr));
+    ASSERT_NE(hero, nullptr);
+    G::ActorHelpers::setLocalPlayerActor(hero, 0, 0);
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onLocalPlayerActorSpawn"), hero);
+    EXPECT_EQ(mpFlow->views().front()->hudPlayer(0), hero);
+    G::ActorHelpers::clearLocalPlayers();
     EXPECT_EQ(mpFlow->loading(), 0);
     EXPECT_FALSE(Kiv::Sound::isMuted());
     EXPECT_FLOAT_EQ(Kiv::Sound::masterRampTarget(), ClientSettings::soundVolume());

@@ -2,6 +2,7 @@
 // the element mask and its refresh, the control-mode choice, the dialogue
 // caption's speaker tags and the shortcut buttons, read back through a
 // recording listener and the widgets' own records.
+#include "Client/App/HostHooks.h"
 #include "Client/Flows/InGame/InGameHUDVC.h"
 #include "Client/Flows/InGame/SpeakerTags.h"
 #include "Client/Helpers/InputMap.h"
@@ -136,6 +137,10 @@ TEST_F(InGameHUDVCTest, ConstructionSetsTheInitialMaskAndTheSticks)
     for (uint32_t i = 0; i < 7; ++i)
         EXPECT_EQ(aim.getOption(i), aimOptions[i]) << "aim option " << i;
     EXPECT_FALSE(aim.isEnabled());
+    // The movement stick steers the HUD's own listener, the aim stick none.
+    EXPECT_EQ(move.getListener(), &hud.getTouchListener());
+    EXPECT_EQ(hud.getTouchListener().getJoystick(), hud.getMoveJoystick());
+    EXPECT_EQ(aim.getListener(), nullptr);
 
     // Coin bar 1 drops 15, coin bar 2 drops 16.
     const HUDCoins& touchCoins = *hud.getCoinBar(0);
@@ -152,6 +157,45 @@ TEST_F(InGameHUDVCTest, ConstructionSetsTheInitialMaskAndTheSticks)
     }
     // The language-change subscription.
     EXPECT_NE(Kiv::Base::gClientEventBus.find(Kiv::Base::hashFnv1a(InGameHUDVC::kLanguageChangedEvent)), nullptr);
+}
+
+std::vector<std::string> gTraced;
+void traceInto(const char* line) { gTraced.push_back(line); }
+
+TEST_F(InGameHUDVCTest, TheTouchListenerTracesTheStickAndTheAbilityPresses)
+{
+    const HostHooks saved = getHostHooks();
+    HostHooks hooks = saved;
+    hooks.mpTrace = &traceInto;
+    setHostHooks(hooks);
+    gTraced.clear();
+    InputMap* map = InputMap::create();
+    ASSERT_NE(map, nullptr);
+    {
+        InGameHUDVC hud;
+        EXPECT_EQ(map->abilityPressListenerCount(InputMap::kAbilityPressed), 1u);
+        JoystickInputListener& listener = hud.getTouchListener();
+        listener.onJoystickBegin(128);
+        listener.onJoystickMove(128, true, true, {0.6f, -0.8f}, 1.0f);
+        listener.onJoystickRelease(128, false, {0.0f, 0.0f}, 0.0f);
+        listener.onJoystickCancel();
+        AbilityButtonMC& special = *hud.getAbilityTray()->getButton(AbilityTray::kSpecial);
+        special.onPressed();
+        special.onHeld();
+        special.onReleased();
+        hud.getAbilityTray()->getButton(AbilityTray::kDash)->onPressed();
+    }
+    // The HUD's listener leaves the lists with it.
+    EXPECT_EQ(map->abilityPressListenerCount(InputMap::kAbilityPressed), 0u);
+    EXPECT_EQ(map->abilityPressListenerCount(InputMap::kAbilityReleased), 0u);
+    InputMap::destroy();
+    setHostHooks(saved);
+    EXPECT_EQ(gTraced, (std::vector<std::string>{
+                           "joystick begin device 128",
+                           "joystick move device 128 dragging 1 started 1 direction 0.600 -0.800 magnitude 1.000",
+                           "joystick release device 128 dragging 0 direction 0.000 0.000 magnitude 0.000",
+                           "joystick cancel", "ability pressed slot special", "ability held slot special",
+                           "ability released slot special", "ability pressed slot dash"}));
 }
 
 TEST_F(InGameHUDVCTest, ASecondBuildAddsNoNodeAndOnlyReRunsTheModeChoice)
@@ -232,12 +276,17 @@ TEST_F(InGameHUDVCTest, ForwardersReachTheStickTrayOrPortrait)
         EXPECT_EQ(hud.getPadPortrait(0)->mChargeAnimations[c.mIndex] - before, c.mbPortrait ? 1u : 0u) << c.mType;
     }
 
-    // An actor of no local player: the tray and pad portrait 0.
-    hud.setAbilitySlotEnabled(nullptr, 3, false);
-    EXPECT_FALSE(hud.getAbilityTray()->mEnabled[1]);
-    EXPECT_FALSE(hud.getPadPortrait(0)->mEnabled[1]);
-    for (uint32_t slot = 1; slot < 4; ++slot)
-        EXPECT_EQ(hud.getPadPortrait(slot)->mEnabledCalls[1], 0u);
+    // An actor of no local player: the tray and pad portrait 0. The event
+    // names the ability slot, which is the tray's index (not a type).
+    for (uint32_t abilitySlot = 0; abilitySlot < 4; ++abilitySlot) {
+        hud.setAbilitySlotEnabled(nullptr, abilitySlot, false);
+        EXPECT_FALSE(hud.getAbilityTray()->mEnabled[abilitySlot]) << abilitySlot;
+        EXPECT_TRUE(hud.getAbilityTray()->getButton(abilitySlot)->isDisabled()) << abilitySlot;
+        EXPECT_FALSE(hud.getPadPortrait(0)->mEnabled[abilitySlot]) << abilitySlot;
+        EXPECT_EQ(hud.getAbilityTray()->mEnabledCalls[abilitySlot], 1u) << abilitySlot;
+        for (uint32_t slot = 1; slot < 4; ++slot)
+            EXPECT_EQ(hud.getPadPortrait(slot)->mEnabledCalls[abilitySlot], 0u);
+    }
 
     hud.remindPlayers(2);
     EXPECT_TRUE(hud.getReminder()->isPending(2));
@@ -410,13 +459,13 @@ TEST_F(InGameHUDVCTest, LocalPlayersPickThePortraitAndThePressingActor)
     G::ActorHelpers::setLocalPlayerActor(third, 2, 2);
 
     InGameHUDVC hud;
-    // Local slot 2: pad portrait 2 only.
-    hud.setAbilitySlotEnabled(third, 2, false);
+    // Local slot 2: pad portrait 2 only (ability slot 0, the primary).
+    hud.setAbilitySlotEnabled(third, 0, false);
     EXPECT_FALSE(hud.getPadPortrait(2)->mEnabled[0]);
     EXPECT_EQ(hud.getAbilityTray()->mEnabledCalls[0], 0u);
     EXPECT_EQ(hud.getPadPortrait(0)->mEnabledCalls[0], 0u);
     // Local slot 0: the tray and pad portrait 0.
-    hud.setAbilitySlotEnabled(first, 2, false);
+    hud.setAbilitySlotEnabled(first, 0, false);
     EXPECT_EQ(hud.getAbilityTray()->mEnabledCalls[0], 1u);
     EXPECT_EQ(hud.getPadPortrait(0)->mEnabledCalls[0], 1u);
     EXPECT_EQ(hud.getPadPortrait(2)->mEnabledCalls[0], 1u);

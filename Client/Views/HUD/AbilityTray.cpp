@@ -1,5 +1,6 @@
 #include "Client/Views/HUD/AbilityTray.h"
 
+#include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/App/StartupSettings.h"
 #include "Client/Views/HUD/VirtualJoystick.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace Kiv::Solvane {
 
@@ -131,6 +134,29 @@ void AbilityTray::layoutButtons()
     const Kiv::Math::Vector2 measured = C::Node::getContentSize(false, false, true, false);
     mSize[0] = uint32_t(std::max(0.0f, measured.x));
     mSize[1] = uint32_t(std::max(0.0f, measured.y));
+}
+
+void AbilityTray::traceShown()
+{
+    if (!getHostHooks().mpTrace)
+        return;
+    char line[sizeof(mTraced)];
+    int used = std::snprintf(line, sizeof(line), "tray");
+    for (uint32_t slot = 0; slot < kButtons && used > 0 && size_t(used) < sizeof(line); ++slot) {
+        const AbilityButtonMC& button = *mButtons[slot];
+        const AbilityButtonDisplay& shown = button.getShownDisplay();
+        const int more =
+            button.isShown()
+                ? std::snprintf(line + used, sizeof(line) - size_t(used), " %s %u \"%s\" \"%s\"", kSlotNames[slot],
+                                button.getShownState(), AbilityButtonVC::cooldownText(shown).c_str(),
+                                AbilityButtonVC::chargesText(shown).c_str())
+                : std::snprintf(line + used, sizeof(line) - size_t(used), " %s -", kSlotNames[slot]);
+        used = more < 0 ? more : used + more;
+    }
+    if (std::strcmp(line, mTraced) == 0)
+        return;
+    std::memcpy(mTraced, line, sizeof(mTraced));
+    traceLine("%s", line);
 }
 
 void AbilityTray::setOwner(Kiv::Gameplay::CActor* actor)

@@ -56,6 +56,10 @@ public:
     void setJoystickDemo(uint32_t index, bool on, bool swipe);
     void setEditMode(bool on);
     bool isEditMode() const { return mbEditMode; }
+    // With a host trace: one line of what the four buttons show (state,
+    // countdown and charge count, "-" for a hidden button) when it differs
+    // from the line traced last.
+    void traceShown();
 
     AbilityButtonMC* getButton(uint32_t index) const { return index < kButtons ? mButtons[index] : nullptr; }
     Kiv::UI::DraggableNode* getContainer(uint32_t index) const
@@ -115,6 +119,7 @@ private:
     AbilityButtonMC* mButtons[kButtons] = {};
     uint32_t mSize[2] = {0, 0};
     bool mbEditMode = false;
+    char mTraced[320] = {};
 };
 
 } // namespace Kiv::Solvane

@@ -1,6 +1,7 @@
 // The touch ability tray: the button sizes and the containers' places on a
 // phone and a tablet, the saved offsets it starts from and writes back when
 // the edit mode ends, and the HUD's per-slot commands.
+#include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/App/StartupSettings.h"
 #include "Client/UI/Kit/GameTheme.h"
@@ -22,12 +23,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kiv::Solvane {
 namespace {
 
 namespace C = Kiv::Composite;
 using Kiv::Math::Vector2;
+
+std::vector<std::string> gTraced;
+void traceInto(const char* line) { gTraced.push_back(line); }
 
 // A source with one usable ability in every slot.
 class ReadySource : public AbilitySlotSource {
@@ -155,6 +160,7 @@ TEST_F(AbilityTrayTest, SavedOffsetsPlaceTheButtonsAtConstruction)
 
 TEST_F(AbilityTrayTest, LeavingTheEditModeWritesAllEightKeys)
 {
+    ClientSettings::setTouchControlPosition("tool", {12.5f, -40.0f});
     AbilityTray& tray = makeTray();
     ASSERT_TRUE(mSettings.write(""));
     const uint32_t toggle = Kiv::Base::hashFnv1a(AbilityTray::kMoveControlsEvent);
@@ -171,16 +177,41 @@ TEST_F(AbilityTrayTest, LeavingTheEditModeWritesAllEightKeys)
             EXPECT_NE(written.find(std::string("touchControlPosition_") + name + axis), std::string::npos)
                 << name << axis << "\n"
                 << written;
+    // The values written are the current ones: the file read afresh gives
+    // them, and another round without a move writes the same file.
+    ClientSettings::forgetProcessState();
+    EXPECT_EQ(ClientSettings::touchControlPosition("tool"), (std::pair<float, float>{12.5f, -40.0f}));
+    EXPECT_EQ(ClientSettings::touchControlPosition("dash"), (std::pair<float, float>{0.0f, 0.0f}));
+    Kiv::Base::gClientEventBus.publish(toggle);
+    Kiv::Base::gClientEventBus.publish(toggle);
+    EXPECT_EQ(mSettings.text(), written);
 
     // A drag in edit mode moves the content; leaving stores it and a new
     // tray starts there.
     tray.setEditMode(true);
-    tray.getContainer(AbilityTray::kSpecial)->setOffset({30.0f, -20.0f});
+    Kiv::UI::DraggableNode& special = *tray.getContainer(AbilityTray::kSpecial);
+    Vector2 topLeft;
+    Vector2 size;
+    rectOf(&special, topLeft, size);
+    const float x = topLeft.x + size.x / 2.0f;
+    const float y = topLeft.y + size.y / 2.0f;
+    mHarness.press(x, y);
+    mHarness.step();
+    for (int i = 1; i <= 6; ++i) {
+        mHarness.hover(x + 5.0f * float(i), y - 4.0f * float(i));
+        mHarness.step();
+    }
+    mHarness.release(x + 30.0f, y - 24.0f);
+    mHarness.step();
+    const Vector2 moved = special.offset();
+    // The root scale is 1: the content follows the pointer.
+    EXPECT_FLOAT_EQ(moved.x, 30.0f);
+    EXPECT_FLOAT_EQ(moved.y, -24.0f);
     tray.setEditMode(false);
-    EXPECT_EQ(ClientSettings::touchControlPosition("special"), (std::pair<float, float>{30.0f, -20.0f}));
+    EXPECT_EQ(ClientSettings::touchControlPosition("special"), (std::pair<float, float>{moved.x, moved.y}));
     AbilityTray& next = makeTray();
-    EXPECT_EQ(next.getContainer(AbilityTray::kSpecial)->offset().x, 30.0f);
-    EXPECT_EQ(next.getContainer(AbilityTray::kSpecial)->offset().y, -20.0f);
+    EXPECT_EQ(next.getContainer(AbilityTray::kSpecial)->offset().x, moved.x);
+    EXPECT_EQ(next.getContainer(AbilityTray::kSpecial)->offset().y, moved.y);
 }
 
 TEST_F(AbilityTrayTest, TheHudsCommandsReachTheRightButton)
@@ -217,6 +248,33 @@ TEST_F(AbilityTrayTest, TheHudsCommandsReachTheRightButton)
     mHarness.step();
     EXPECT_EQ(tray.getButton(AbilityTray::kSpecial)->getShownState(), 7u);
     EXPECT_EQ(tray.getButton(AbilityTray::kTool)->getShownState(), 2u);
+}
+
+TEST_F(AbilityTrayTest, TheTraceGetsALineWhenWhatTheButtonsShowChanges)
+{
+    AbilityTray& tray = makeTray();
+    ReadySource source;
+    tray.setButtonsShown(0xff);
+    for (uint32_t slot = 0; slot < AbilityTray::kButtons; ++slot)
+        tray.getButton(slot)->setSource(&source);
+    mHarness.step();
+    // Without a host trace nothing is formatted or kept.
+    gTraced.clear();
+    tray.traceShown();
+    const HostHooks saved = getHostHooks();
+    HostHooks hooks = saved;
+    hooks.mpTrace = &traceInto;
+    setHostHooks(hooks);
+    tray.traceShown();
+    tray.traceShown();
+    tray.setSlotEnabled(AbilityTray::kTool, false);
+    tray.setButtonsShown(uint8_t(1u << 2 | 1u << 3 | 1u << 5));
+    mHarness.step();
+    tray.traceShown();
+    setHostHooks(saved);
+    EXPECT_EQ(gTraced, (std::vector<std::string>{
+                           R"(tray primary 2 "" "" special 2 "" "" tool 2 "" "" dash 2 "" "")",
+                           R"(tray primary 2 "" "" special 2 "" "" tool 7 "" "" dash -)"}));
 }
 
 } // namespace

@@ -127,7 +127,7 @@ TEST_F(TouchControlsGoldenTest, FourSticks)
     // The swipe demonstration a little way in, knob and ring tinted.
     mSticks[3]->getView()->showDemo(true, true);
     mpHarness->step(6);
-    EXPECT_EQ(match("joystick"), "");
+    EXPECT_EQ(match("hud/joystick"), "");
 }
 
 AbilityButtonDisplay displayOf(uint32_t state, float charges, float maxCharges, float recharge)
@@ -173,7 +173,7 @@ TEST_F(TouchControlsGoldenTest, TheButtonInItsStates)
     mpHarness->step();
     mButtons.back()->mpGlyph->setGamepadButton(Kiv::Input::GAMEPAD_BUTTON_BOTTOM);
     mButtons.back()->mpGlyph->refreshState();
-    EXPECT_EQ(match("ability-button"), "");
+    EXPECT_EQ(match("hud/ability-button"), "");
 }
 
 // One ability per slot, read as the caller sets it.
@@ -237,7 +237,7 @@ TEST_F(TouchControlsGoldenTest, ThePhoneTray)
     const uint32_t states[] = {2, 5, 7, 4};
     for (uint32_t index = 0; index < AbilityTray::kButtons; ++index)
         EXPECT_EQ(mpTray->getButton(index)->getShownState(), states[index]) << index;
-    EXPECT_EQ(match("ability-tray"), "");
+    EXPECT_EQ(match("hud/ability-tray"), "");
     for (uint32_t index = 0; index < AbilityTray::kButtons; ++index)
         mpTray->getButton(index)->setSource(nullptr);
     mpTray->removeFromParent(false);
