@@ -29,6 +29,11 @@
 #include "KivComposite/Actions/ActionPool.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Scheduler/Scheduler.h"
+#include "KivVFS/UrlText.h"
+#include "KivVFS/FileSystem.h"
+#include "KivRasterizer/FrontEnd/TextureManager.h"
+#include "KivBase/Tasks/TaskSystem.h"
+#include "KivBase/DataMgr/FileRead.h"
 #include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -43,6 +48,9 @@
 #include "Testing/DesignImage.h"
 #include "Testing/FixtureSoundBank.h"
 #include "Testing/RecordingInGameScreens.h"
+#include "Testing/TextureFileLoader.h"
+#include "Testing/ShippedData.h"
+#include "Testing/RecordingBackend.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/StringsWriter.h"
 #include "Testing/UserSettingsFile.h"
@@ -768,6 +776,61 @@ TEST_F(HudControllerTest, HudModelAnswers)
     EXPECT_EQ(mScreens.mCalls.size(), 1u);
     hud.getViewController().setGameWorldView(nullptr);
     HUDModel::destroy();
+}
+
+// The respawn grading follows the local heroes: all of them down blends it
+// in over 3 s, any one up resets it at once. The shipped table is loaded
+// through a recording device.
+TEST_F(HudControllerTest, HudModelAnswersWithTheRespawnGrading)
+{
+    namespace R = Kiv::Rasterizer;
+    ASSERT_TRUE(Kiv::Testing::mountShippedData());
+    const Kiv::DataMgr::FileBytes file = Kiv::DataMgr::readWholeHashedFile(InGameHUDVC::kRespawnLut);
+    ASSERT_NE(file.mpAddress, nullptr);
+    const std::string bytes(static_cast<const char*>(file.mpAddress), size_t(file.mSize));
+    Kiv::VFS::freeBuffer(file.mpAddress);
+    Kiv::Base::String packed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath(InGameHUDVC::kRespawnLut, packed));
+    Kiv::Testing::unmountShippedData();
+
+    ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
+    {
+        Kiv::Testing::RecordingBackend backend;
+        Kiv::Testing::TextureFileLoader loader;
+        loader.mFiles[packed.c_str()] = bytes;
+        R::ResourceManager& manager = *R::ResourceManager::getInstance();
+        manager.reset();
+        manager.setLoader(&loader);
+        {
+            HUDModel::destroy();
+            HUDModel* model = HUDModel::instance();
+            InGameHUDMC hud;
+            InGameHUDVC& node = hud.getViewController();
+            Kiv::Gameplay::GameWorldView view;
+            node.setGameWorldView(&view);
+            node.installRespawnGrading();
+            ASSERT_TRUE(node.isRespawnGradingInstalled());
+            auto& graded = view.worldNode();
+            const auto weightAfter = [&](float seconds) {
+                for (float t = 0.0f; t < seconds - 1e-4f; t += 0.05f)
+                    graded.update(0.05f);
+                return graded.getWeight(InGameHUDVC::kRespawnLutLayer);
+            };
+            EXPECT_EQ(graded.getWeight(InGameHUDVC::kRespawnLutLayer), 0.0f);
+            model->setHeroesDown(true, false);
+            model->update();
+            EXPECT_GT(weightAfter(1.5f), 0.2f);
+            EXPECT_EQ(weightAfter(1.6f), 1.0f);
+            model->setHeroesDown(false, false);
+            model->update();
+            EXPECT_EQ(weightAfter(0.05f), 0.0f);
+            node.setGameWorldView(nullptr);
+            HUDModel::destroy();
+        }
+        manager.reset();
+        manager.setLoader(nullptr);
+    }
+    Kiv::Base::TaskSystem::destroy();
 }
 
 TEST_F(HudControllerTest, NotificationPrompt)
