@@ -251,6 +251,26 @@ constexpr uint32_t kSecond = 8; // text
 constexpr uint32_t kThird = 16; // text
 } // namespace RewardCeremonyItemLayout
 
+// A portal's modifier record (ModifierInfo): its name and description
+// texts, the display variables that fill the name's tokens, and the rewards
+// its tooltip lists (PortalReward: the hero index, 6 for any hero, a flag
+// that lets the reward count whatever the player's records say, and the
+// currency whose icon names it).
+namespace ModifierInfoLayout {
+constexpr uint32_t kSize = 72;
+constexpr uint32_t kName = 8; // text
+constexpr uint32_t kDescription = 16; // text
+constexpr uint32_t kDisplayVariables = 32; // list of TuningDisplayVar
+constexpr uint32_t kPortalRewards = 48; // list of PortalReward
+} // namespace ModifierInfoLayout
+
+namespace PortalRewardLayout {
+constexpr uint32_t kSize = 12;
+constexpr uint32_t kHero = 0; // u32, 0 to 6
+constexpr uint32_t kRequired = 4; // u32, 0 to 2
+constexpr uint32_t kCurrency = 8; // u32, 0 to 21
+} // namespace PortalRewardLayout
+
 // The boss names the reward ceremony titles a boss reward with: a
 // FixedRewardCeremony record under this definition id.
 constexpr uint32_t kBossNameTableSymbol = 0xECB216AFu;

@@ -1,13 +1,23 @@
 #include "Client/Flows/InGame/HudButtonRules.h"
 
+#include "Client/Helpers/TextTokens.h"
 #include "Common/Components/CFlexHexChoice.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/Helpers/ArchetypeParts.h"
+#include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/RewardHelpers.h"
+#include "Common/Helpers/RogueHelpers.h"
+#include "KivBase/Loc/Localization.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+
+#include <cstring>
+#include <string>
 
 namespace Kiv::Solvane::HudButtonRules {
 
@@ -93,6 +103,57 @@ uint32_t heroIndexOf(uint32_t heroKey)
         if (kHeroes[index] == heroKey)
             return index;
     return kAnyHero;
+}
+
+namespace {
+
+Kiv::Base::WString localized(const char* key)
+{
+    return key && key[0] ? Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(key)) : Kiv::Base::WString();
+}
+
+// Player 0's attribute 266 equals its statistic 18: the rewards without
+// their flag count.
+bool runRecordMatches(G::CActor* player)
+{
+    const float attribute =
+        ActorAttributes::getValue(PlayerInfo::find(player), kRunRecordAttribute, 0, 0.0f);
+    return attribute == float(PlayerInfo::getStat(player, kRunRecordStatistic));
+}
+
+} // namespace
+
+PortalTooltip portalTooltip()
+{
+    PortalTooltip tooltip;
+    const DesignRecord record =
+        ArchetypeParts::findRecord(RunHelpers::currentPortalRecordKey(), DesignTypes::gModifierInfo.value);
+    if (!record.isValid())
+        return tooltip;
+    G::CActor* player = Helpers::getLocalPlayerActor(0);
+    tooltip.mTitle = localized(record.readText(ModifierInfoLayout::kName));
+    const void* const* variables = nullptr;
+    if (record.size() >= ModifierInfoLayout::kDisplayVariables + sizeof variables)
+        std::memcpy(&variables, record.data() + ModifierInfoLayout::kDisplayVariables, sizeof variables);
+    if (variables && variables[0])
+        tooltip.mTitle = expandTextTokens(tooltip.mTitle, variables, player, nullptr, 0, 0, Kiv::Base::WString(), 0);
+    tooltip.mBody = localized(record.readText(ModifierInfoLayout::kDescription));
+    const uint32_t hero = heroIndexOf(player ? player->mDefinitionId : 0);
+    const bool recordMatches = runRecordMatches(player);
+    const uint32_t count = record.listCount(ModifierInfoLayout::kPortalRewards);
+    for (uint32_t i = 0; i < count; ++i) {
+        const DesignRecord reward(record.listAt(ModifierInfoLayout::kPortalRewards, i), PortalRewardLayout::kSize);
+        const uint32_t rewardHero = reward.readU32(PortalRewardLayout::kHero);
+        if (reward.readU32(PortalRewardLayout::kRequired) == 0 && !recordMatches)
+            continue;
+        if (rewardHero != kAnyHero && rewardHero != hero)
+            continue;
+        std::string icon;
+        if (!formatSymbolPair(reward.readU32(PortalRewardLayout::kCurrency), icon))
+            continue;
+        tooltip.mRewards.add(Kiv::Base::WString(icon.c_str()));
+    }
+    return tooltip;
 }
 
 G::CActor* nearestFlexHexChoice(float x, float z)

@@ -3,6 +3,9 @@
 // content puts on the local players' heroes, each button's gate for an
 // actor, the shop rule, the hero index of the portal tooltip and the nearest
 // flex-hex choice. Frame thread only.
+#include "KivBase/Containers/Array.h"
+#include "KivBase/Text/WString.h"
+
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -61,6 +64,23 @@ bool combatAvailable();
 // The portal tooltip's hero index of a hero identity: 0 to 5, else 6 (any).
 uint32_t heroIndexOf(uint32_t heroKey);
 constexpr uint32_t kAnyHero = 6;
+
+// What the portal tooltip shows for the room the players came into by a
+// portal: the portal's modifier record (definition pool 0, under the run's
+// portal key) gives the title, its tokens filled for player 0, the body and
+// one icon name per reward that counts for player 0's hero. A reward counts
+// when its hero index is 6 or player 0's; one without its flag counts only
+// when player 0's attribute 266 equals its statistic 18. A reward whose
+// currency has no icon is left out. Without the record: empty texts and no
+// rewards.
+struct PortalTooltip {
+    Kiv::Base::WString mTitle;
+    Kiv::Base::WString mBody;
+    Kiv::Base::Array<Kiv::Base::WString> mRewards;
+};
+PortalTooltip portalTooltip();
+constexpr uint32_t kRunRecordAttribute = 266;
+constexpr uint32_t kRunRecordStatistic = 18;
 
 // The owner of the flex-hex choice nearest to the position in the ground
 // plane (squared x-z distance; a later candidate replaces only when strictly

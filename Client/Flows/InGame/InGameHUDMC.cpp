@@ -596,8 +596,8 @@ void InGameHUDMC::onHudModelChanged()
 
 void InGameHUDMC::refreshPortalTooltip()
 {
-    // Without the current room's portal record: empty texts, no entries.
-    mpViewController->setPortalTooltip({}, {}, {});
+    const Rules::PortalTooltip tooltip = Rules::portalTooltip();
+    mpViewController->setPortalTooltip(tooltip.mTitle, tooltip.mBody, tooltip.mRewards);
 }
 
 // --- the element rule -------------------------------------------------------------

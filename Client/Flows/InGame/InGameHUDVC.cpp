@@ -222,6 +222,9 @@ InGameHUDVC::InGameHUDVC()
 InGameHUDVC::~InGameHUDVC()
 {
     Scheduler::cancelAllFor(this);
+    // The tooltip's rows go while its markup tree is whole; the teardown
+    // below releases the items its reward list is found by.
+    mPortalTooltip.releaseRows();
     if (InputMap* map = InputMap::get())
         map->setContextActive(hashFnv1a(kRewardCeremonyContext), false);
     // The joystick controllers go. Once the joystick row holds their nodes

@@ -3,30 +3,54 @@
 // banner, the HUD model's answers and the flex-hex vote, read back through a
 // recording in-game view, the node it owns and the packets sent.
 #include "Client/Flows/InGame/InGameHUDMC.h"
+#include "Client/App/BootConfig.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/HudButtonRules.h"
 #include "Client/Helpers/InputMap.h"
+#include "Client/Helpers/TextTokens.h"
 #include "Client/Models/HUDModel.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Actions/NarrativeActions.h"
 #include "Common/Behaviors/GameBlocks.h"
 #include "Common/Components/CFlexHexChoice.h"
+#include "Common/Components/CPlayerInfo.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/Helpers/PlayerStatistics.h"
+#include "Common/Helpers/PlayerStats.h"
+#include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/GameplayWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Loc/Localization.h"
+#include "KivBase/Time/Clock.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivComposite/Actions/ActionPool.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Scheduler/Scheduler.h"
+#include "KivVFS/UrlText.h"
+#include "KivVFS/FileSystem.h"
+#include "KivRasterizer/FrontEnd/TextureManager.h"
+#include "KivBase/Tasks/TaskSystem.h"
+#include "KivBase/DataMgr/FileRead.h"
 #include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Client/Presentation/CSound2D.h"
+#include "KivGameplay/Client/Presentation/SoundBlocks.h"
+#include "KivSound/SoundLayer.h"
+#include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "Platform/UIKit/DeviceProfile.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UserNotifications.h"
+#include "Testing/DesignImage.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/RecordingInGameScreens.h"
+#include "Testing/TextureFileLoader.h"
+#include "Testing/ShippedData.h"
+#include "Testing/RecordingBackend.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/StringsWriter.h"
 #include "Testing/UserSettingsFile.h"
@@ -283,6 +307,109 @@ TEST_F(HudControllerTest, TheMarkerBuffsAndTheHeroIndices)
         EXPECT_EQ(Rules::heroIndexOf(entry.mKey), entry.mIndex) << std::hex << entry.mKey;
 }
 
+// --- the portal tooltip ------------------------------------------------------------
+
+// The room's portal record: its title and body, and rewards for any hero
+// or hero 2, with and without their flag, and one whose currency has no
+// icon. Player 0's hero, attribute 266 and statistic 18 choose the rows.
+TEST_F(HudControllerTest, PortalTooltipOfTheRoomsPortalRecord)
+{
+    namespace Layout = ModifierInfoLayout;
+    constexpr uint32_t kPortal = 0x5eed0001u;
+    const auto key = [](const char* name) {
+        char text[16];
+        std::snprintf(text, sizeof text, "#%08X", unsigned(Kiv::Base::hashFnv1a(name)));
+        return std::string(text);
+    };
+    const std::string table = Kiv::Testing::stringsRecord(key("PORTAL_TITLE"), "Portal of Storms") +
+                              Kiv::Testing::stringsRecord(key("PORTAL_BODY"), "Lightning strikes");
+    ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
+
+    // The start-up's design types, which the records are loaded under.
+    DesignTypes::registerAll();
+    Kiv::Testing::DesignImage image;
+    std::vector<uint32_t> currencies;
+    for (const char* name : {"Coins", "Gems", "Keys", ""}) {
+        const uint32_t entry = image.record(CurrencyIconLayout::kEntrySize);
+        if (name[0]) {
+            image.text(entry + CurrencyIconLayout::kAtlas, "Icons");
+            image.text(entry + CurrencyIconLayout::kImage, name);
+        }
+        currencies.push_back(entry);
+    }
+    const uint32_t manifest = image.record(8);
+    image.list(manifest + CurrencyIconLayout::kList, currencies);
+    image.keyed(manifest, "CurrenciesManifest", kCurrencyIconListSymbol);
+    struct Reward {
+        uint32_t mHero, mRequired, mCurrency;
+    };
+    std::vector<uint32_t> rewards;
+    for (const Reward& reward : {Reward{6, 1, 0}, Reward{2, 2, 1}, Reward{6, 0, 2}, Reward{6, 1, 3}}) {
+        const uint32_t at = image.record(PortalRewardLayout::kSize);
+        image.i32(at + PortalRewardLayout::kHero, int32_t(reward.mHero));
+        image.i32(at + PortalRewardLayout::kRequired, int32_t(reward.mRequired));
+        image.i32(at + PortalRewardLayout::kCurrency, int32_t(reward.mCurrency));
+        rewards.push_back(at);
+    }
+    const uint32_t portal = image.record(Layout::kSize);
+    image.text(portal + Layout::kName, "PORTAL_TITLE");
+    image.text(portal + Layout::kDescription, "PORTAL_BODY");
+    image.list(portal + Layout::kPortalRewards, rewards);
+    image.keyed(portal, "ModifierInfo", kPortal);
+    ASSERT_TRUE(image.load());
+
+    const auto utf8 = [](const Kiv::Base::WString& text) { return std::string(text.str().c_str()); };
+    const auto icons = [&](const HudButtonRules::PortalTooltip& tooltip) {
+        std::vector<std::string> names;
+        for (const Kiv::Base::WString& reward : tooltip.mRewards)
+            names.push_back(utf8(reward));
+        return names;
+    };
+    CActor* player = hero(0);
+    auto* info = G::componentAs<CPlayerInfo>(G::createComponent(player, CPlayerInfo::sTypeIndex));
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(mWorld.addLevel(), nullptr);
+
+    // No portal record: empty texts, no rewards.
+    HudButtonRules::PortalTooltip none = HudButtonRules::portalTooltip();
+    EXPECT_TRUE(none.mTitle.isEmpty());
+    EXPECT_TRUE(none.mBody.isEmpty());
+    EXPECT_EQ(none.mRewards.count(), 0u);
+
+    mWorld.setLevelInt(kScriptVar_Transitions_PortalModifierType, int32_t(kPortal));
+    struct Row {
+        const char* mpName;
+        uint32_t mHero;
+        float mAttribute;
+        float mStatistic;
+        std::vector<std::string> mIcons;
+    };
+    const Row rows[] = {
+        {"hero 0, the records differ", 0x92261a75u, 3.0f, 2.0f, {"Icons:Coins"}},
+        {"hero 2, the records differ", 0xbfd06e97u, 3.0f, 2.0f, {"Icons:Coins", "Icons:Gems"}},
+        {"hero 0, the records agree", 0x92261a75u, 2.0f, 2.0f, {"Icons:Coins", "Icons:Keys"}},
+        {"an unknown hero is hero 6", 0x12345678u, 2.0f, 2.0f, {"Icons:Coins", "Icons:Keys"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mpName);
+        player->mDefinitionId = row.mHero;
+        info->mRunStats.setValue(HudButtonRules::kRunRecordAttribute, 0, row.mAttribute);
+        info->mLifetimeStats.setValue(StatAttribute::GauntletMedallion, 0, row.mStatistic);
+        ASSERT_EQ(PlayerInfo::getStat(player, HudButtonRules::kRunRecordStatistic), int32_t(row.mStatistic));
+        const HudButtonRules::PortalTooltip tooltip = HudButtonRules::portalTooltip();
+        EXPECT_EQ(utf8(tooltip.mTitle), "Portal of Storms");
+        EXPECT_EQ(utf8(tooltip.mBody), "Lightning strikes");
+        EXPECT_EQ(icons(tooltip), row.mIcons);
+    }
+
+    // Showing element 32 fills the node's tooltip.
+    InGameHUDMC hud;
+    InGameHUDVC& node = hud.getViewController();
+    node.setElementVisible(32, true, false);
+    EXPECT_EQ(utf8(node.getPortalTooltip().mHeader), "Lightning strikes");
+    EXPECT_EQ(node.getPortalTooltip().mRewardCount, 2u);
+}
+
 // --- presses ------------------------------------------------------------------
 
 TEST_F(HudControllerTest, MenuPress)
@@ -388,6 +515,16 @@ TEST_F(HudControllerTest, UpgradePress)
     mScreens.mbBusy = true;
     hud.onUpgradeButtonPressed(player, 0);
     EXPECT_EQ(mScreens.mCalls.size(), 1u);
+    // The combat buff opens the combat screen too.
+    mScreens.mbBusy = false;
+    CActor* second = hero(1);
+    hud.onUpgradeButtonPressed(second, 0);
+    EXPECT_EQ(mScreens.mCalls.size(), 1u);
+    grant(second, Rules::kCombat);
+    hud.onUpgradeButtonPressed(second, 0);
+    ASSERT_EQ(mScreens.mOpened.size(), 2u);
+    EXPECT_EQ(mScreens.mOpened[1].mKind, SCREEN_UPGRADE_COMBAT);
+    EXPECT_EQ(mScreens.mOpened[1].mpActor, second);
 }
 
 TEST_F(HudControllerTest, ShopAndRewardOfferPresses)
@@ -481,6 +618,15 @@ TEST_F(HudControllerTest, MatchEndOpensTheEndScreenOnlyWithFlagZero)
     EXPECT_TRUE(mScreens.mCalls.empty());
     Kiv::Base::gGameEventBus.publish(matchEnd, 0u, 0u);
     EXPECT_EQ(mScreens.mCalls, (std::vector<std::string>{"closeAll", "open 7"}));
+    // The arena hub's kinds open the arena's end screen.
+    ASSERT_NE(mWorld.addMode(), nullptr);
+    for (int32_t kind : {10, 11, 12}) {
+        mScreens.mCalls.clear();
+        mScreens.mOpen.clear();
+        mWorld.setModeI32(GameModeLayout::kModeKind, kind);
+        Kiv::Base::gGameEventBus.publish(matchEnd, 0u, 0u);
+        EXPECT_EQ(mScreens.mCalls, (std::vector<std::string>{"closeAll", "open 12"})) << kind;
+    }
 }
 
 TEST_F(HudControllerTest, PhoneCallAndPendingPause)
@@ -555,20 +701,136 @@ TEST_F(HudControllerTest, CaptionsOfVoiceResponses)
     EXPECT_TRUE(caption.isVisible());
 }
 
+// A voice response with a sound of 1 s: the caption stays while it plays;
+// once it has ended the narrative pause goes out with state 0, and the
+// caption hides 1.0 s later.
+TEST_F(HudControllerTest, AVoiceResponseWithASoundKeepsItsCaptionASecondPastTheSound)
+{
+    const std::string table = Kiv::Testing::stringsRecord("#00000077", "Hello");
+    ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
+    constexpr const char* kLine = "event:/VO/HudControllerLine";
+    Kiv::Testing::FixtureSoundBank bank;
+    ASSERT_NE(bank.setEvent(kLine, 1.0f), Kiv::Sound::kNoBank);
+    ASSERT_NE(mWorld.addSession(), nullptr);
+    Kiv::Testing::RecordingPacketSink sink;
+    const auto pauses = [&] {
+        size_t count = 0;
+        for (const auto& packet : sink.packets())
+            if (packet.bytes.size() == 3 && Kiv::Base::readU16(packet.bytes.data()) == 220 && packet.bytes[2] == 0)
+                ++count;
+        return count;
+    };
+    InGameHUDMC hud;
+    InGameHUDVC& node = hud.getViewController();
+    node.buildLayout(false, InGameHUDVC::InputFacts{});
+    const Kiv::UI::Label& caption = *node.getCaptionLabel();
+    hud.onVoiceResponse(kLine, 0x77, 1.0f);
+    EXPECT_TRUE(caption.isVisible());
+    constexpr float kFrame = 1.0f / 60.0f;
+    int paused = -1;
+    int hidden = -1;
+    for (int frame = 1; frame <= 240 && hidden < 0; ++frame) {
+        Kiv::Sound::update(kFrame);
+        Kiv::Gameplay::updateWorld();
+        Kiv::Gameplay::lateUpdateWorld();
+        Kiv::Composite::Scheduler::tick(kFrame);
+        if (paused < 0 && pauses() > 0)
+            paused = frame;
+        if (!caption.isVisible())
+            hidden = frame;
+    }
+    // The sound played for some frames (how long is the mixer's matter);
+    // the caption goes 1.0 s after the watch saw it end.
+    EXPECT_GT(paused, 1);
+    EXPECT_NEAR(hidden - paused, 60, 1);
+    EXPECT_EQ(pauses(), 1u);
+}
+
 TEST_F(HudControllerTest, HudModelAnswers)
 {
+    // A fresh model: the one an earlier controller made may have seen the
+    // match end.
+    HUDModel::destroy();
     HUDModel* model = HUDModel::instance();
     InGameHUDMC hud;
     hud.setView(&mScreens);
+    hud.getViewController().buildLayout(false, InGameHUDVC::InputFacts{});
     EXPECT_EQ(model->listenerCount(), 1u);
-    // Every hero down ends the run.
+    Kiv::Gameplay::GameWorldView view;
+    hud.getViewController().setGameWorldView(&view);
+    const Kiv::Composite::RectNode& fade = hud.getViewController().getDeathFade();
+    // Every hero down ends the run; the match is not over: no death fade.
     model->setHeroesDown(true, true);
     model->update();
     EXPECT_EQ(mScreens.mCalls, (std::vector<std::string>{"runEnded"}));
+    EXPECT_FALSE(fade.isVisible());
     model->setHeroesDown(false, false);
     model->update();
     EXPECT_EQ(mScreens.mCalls.size(), 1u);
+    // The match is over: the death fade, whatever the heroes.
+    Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onMatchStatePost"));
+    model->update();
+    EXPECT_TRUE(model->isMatchOver());
+    EXPECT_TRUE(fade.isVisible());
+    EXPECT_TRUE(fade.hasActions());
+    EXPECT_EQ(mScreens.mCalls.size(), 1u);
+    hud.getViewController().setGameWorldView(nullptr);
     HUDModel::destroy();
+}
+
+// The respawn grading follows the local heroes: all of them down blends it
+// in over 3 s, any one up resets it at once. The shipped table is loaded
+// through a recording device.
+TEST_F(HudControllerTest, HudModelAnswersWithTheRespawnGrading)
+{
+    namespace R = Kiv::Rasterizer;
+    ASSERT_TRUE(Kiv::Testing::mountShippedData());
+    const Kiv::DataMgr::FileBytes file = Kiv::DataMgr::readWholeHashedFile(InGameHUDVC::kRespawnLut);
+    ASSERT_NE(file.mpAddress, nullptr);
+    const std::string bytes(static_cast<const char*>(file.mpAddress), size_t(file.mSize));
+    Kiv::VFS::freeBuffer(file.mpAddress);
+    Kiv::Base::String packed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath(InGameHUDVC::kRespawnLut, packed));
+    Kiv::Testing::unmountShippedData();
+
+    ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
+    {
+        Kiv::Testing::RecordingBackend backend;
+        Kiv::Testing::TextureFileLoader loader;
+        loader.mFiles[packed.c_str()] = bytes;
+        R::ResourceManager& manager = *R::ResourceManager::getInstance();
+        manager.reset();
+        manager.setLoader(&loader);
+        {
+            HUDModel::destroy();
+            HUDModel* model = HUDModel::instance();
+            InGameHUDMC hud;
+            InGameHUDVC& node = hud.getViewController();
+            Kiv::Gameplay::GameWorldView view;
+            node.setGameWorldView(&view);
+            node.installRespawnGrading();
+            ASSERT_TRUE(node.isRespawnGradingInstalled());
+            auto& graded = view.worldNode();
+            const auto weightAfter = [&](float seconds) {
+                for (float t = 0.0f; t < seconds - 1e-4f; t += 0.05f)
+                    graded.update(0.05f);
+                return graded.getWeight(InGameHUDVC::kRespawnLutLayer);
+            };
+            EXPECT_EQ(graded.getWeight(InGameHUDVC::kRespawnLutLayer), 0.0f);
+            model->setHeroesDown(true, false);
+            model->update();
+            EXPECT_GT(weightAfter(1.5f), 0.2f);
+            EXPECT_EQ(weightAfter(1.6f), 1.0f);
+            model->setHeroesDown(false, false);
+            model->update();
+            EXPECT_EQ(weightAfter(0.05f), 0.0f);
+            node.setGameWorldView(nullptr);
+            HUDModel::destroy();
+        }
+        manager.reset();
+        manager.setLoader(nullptr);
+    }
+    Kiv::Base::TaskSystem::destroy();
 }
 
 TEST_F(HudControllerTest, NotificationPrompt)
@@ -579,7 +841,8 @@ TEST_F(HudControllerTest, NotificationPrompt)
         bool mbShown;
     };
     // The stored count is the one before this session's.
-    for (const Row& row : {Row{2, true}, Row{3, false}, Row{5, true}, Row{8, true}, Row{1, false}, Row{0, false}}) {
+    for (const Row& row : {Row{2, true}, Row{3, false}, Row{5, true}, Row{8, true}, Row{1, false}, Row{0, false},
+                           Row{-1, false}}) {
         SCOPED_TRACE(row.mCount);
         ClientSettings::setUserInt("session_count", row.mCount - 1);
         ClientSettings::forgetProcessState();
@@ -590,12 +853,30 @@ TEST_F(HudControllerTest, NotificationPrompt)
         // Never twice for the same count.
         EXPECT_FALSE(hud.runNotificationPrompt());
     }
-    // Authorised notifications show nothing.
+    // Authorised notifications show nothing, nor does a mode of another
+    // kind.
     ClientSettings::setUserInt("session_count", 10);
     ClientSettings::forgetProcessState();
+    {
+        InGameHUDMC hud;
+        hud.getNotificationFlags()->mbAuthorized = true;
+        EXPECT_FALSE(hud.runNotificationPrompt());
+    }
+    ASSERT_NE(mWorld.addMode(), nullptr);
+    mWorld.setModeI32(GameModeLayout::kModeKind, 2);
+    {
+        InGameHUDMC hud;
+        EXPECT_FALSE(hud.runNotificationPrompt());
+    }
+    mWorld.setModeI32(GameModeLayout::kModeKind, 0);
     InGameHUDMC hud;
-    hud.getNotificationFlags()->mbAuthorized = true;
-    EXPECT_FALSE(hud.runNotificationPrompt());
+    EXPECT_TRUE(hud.runNotificationPrompt());
+    // The prompt's button, once the answer is known, opens the settings.
+    Kiv::Platform::UIApplication& application = Kiv::Platform::UIApplication::sharedApplication();
+    const size_t opened = application.openedUrls().size();
+    hud.getNotificationFlags()->mbDecided = true;
+    hud.onNotificationPromptAccepted();
+    ASSERT_EQ(application.openedUrls().size(), opened + 1);
 }
 
 TEST_F(HudControllerTest, PinBannerRefresh)
@@ -603,17 +884,51 @@ TEST_F(HudControllerTest, PinBannerRefresh)
     Kiv::Testing::UserSettingsFile user;
     const std::string table = Kiv::Testing::stringsRecord("#83E49A4C", "Code: [PIN]");
     ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
+    ASSERT_NE(mWorld.addMode(), nullptr);
+    ASSERT_NE(mWorld.addSession(), nullptr);
     MultiPlayerModel::create();
+    struct Row {
+        const char* mpName;
+        bool mbAuthority; // the session's answer when the controller decides
+        int32_t mKind;
+        bool mbSetting;
+        const char* mpPin;
+        const char* mpShown; // null: hidden
+    };
+    const Row rows[] = {
+        {"an online client with the setting on", false, 0, true, "AB12", "Code: AB12"},
+        {"the host", true, 0, true, "AB12", nullptr},
+        {"a mode of another kind", false, 3, true, "AB12", nullptr},
+        {"the setting off", false, 0, false, "AB12", nullptr},
+        {"a PIN that is no UTF-8", false, 0, true, "\xff\xfe", "Code: "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mpName);
+        mWorld.mbAuthority = row.mbAuthority;
+        mWorld.setModeI32(GameModeLayout::kModeKind, row.mKind);
+        ClientSettings::setShowRunCode(row.mbSetting);
+        MultiPlayerModel::get()->setMatchPin(row.mpPin);
+        InGameHUDMC hud;
+        InGameHUDVC& node = hud.getViewController();
+        node.buildLayout(false, InGameHUDVC::InputFacts{});
+        hud.setAuthority(row.mbAuthority);
+        EXPECT_EQ(hud.getAuthority(), row.mbAuthority ? InGameHUDMC::kAuthorityLocal : InGameHUDMC::kAuthorityRemote);
+        EXPECT_EQ(node.getPinBanner()->isVisible(), row.mpShown != nullptr);
+        if (row.mpShown) {
+            EXPECT_EQ(std::string(node.getPinLabel()->getText().str().c_str()), row.mpShown);
+        }
+    }
+    // The setting's change event refreshes the banner.
+    mWorld.mbAuthority = false;
+    mWorld.setModeI32(GameModeLayout::kModeKind, 0);
     MultiPlayerModel::get()->setMatchPin("AB12");
     InGameHUDMC hud;
     InGameHUDVC& node = hud.getViewController();
     node.buildLayout(false, InGameHUDVC::InputFacts{});
-    ClientSettings::setShowRunCode(true);
-    hud.refreshPinBanner();
+    hud.setAuthority(false);
     EXPECT_TRUE(node.getPinBanner()->isVisible());
-    EXPECT_EQ(std::string(node.getPinLabel()->getText().str().c_str()), "Code: AB12");
     ClientSettings::setShowRunCode(false);
-    hud.refreshPinBanner();
+    Kiv::Base::gClientEventBus.publish(0xcb1cfff3u);
     EXPECT_FALSE(node.getPinBanner()->isVisible());
     MultiPlayerModel::destroy();
 }
@@ -826,9 +1141,38 @@ TEST_F(HudControllerTest, EmptyPortraitSharesTheInvitationOnlyAsTheRemoteHost)
     MultiPlayerModel::create();
     MultiPlayerModel::setShareHandler([](const std::string&, const std::string& link) { shared.push_back(link); });
     MultiPlayerModel::get()->setMatchPin("AB12");
+    {
+        InGameHUDMC hud;
+        hud.onEmptyPortraitPressed();
+        EXPECT_TRUE(shared.empty());
+    }
+    // An online client (authority 2) that is not the remembered host
+    // shares nothing either.
+    ASSERT_NE(mWorld.addSession(), nullptr);
+    mWorld.mbAuthority = false;
+    CActor* player = hero(0);
+    mWorld.setLocalId("local-uuid");
+    mWorld.makeHost(player, "someone-else");
     InGameHUDMC hud;
+    hud.setAuthority(false);
+    ASSERT_EQ(hud.getAuthority(), InGameHUDMC::kAuthorityRemote);
     hud.onEmptyPortraitPressed();
     EXPECT_TRUE(shared.empty());
+    // As the remembered host: the link holds the service base, the PIN and
+    // the time of the press.
+    mWorld.makeHost(player, "local-uuid");
+    const long long before = Kiv::Base::timeNow();
+    hud.onEmptyPortraitPressed();
+    const long long after = Kiv::Base::timeNow();
+    ASSERT_EQ(shared.size(), 1u);
+    std::string base;
+    int32_t port = 0;
+    getBackendAddress(base, port);
+    const std::string prefix = base + "dropin/?matchPIN=AB12&timestamp=";
+    ASSERT_EQ(shared[0].rfind(prefix, 0), 0u) << shared[0];
+    const long long stamp = std::stoll(shared[0].substr(prefix.size()));
+    EXPECT_GE(stamp, before);
+    EXPECT_LE(stamp, after);
     MultiPlayerModel::setShareHandler(nullptr);
     MultiPlayerModel::destroy();
 }

@@ -10,8 +10,14 @@ namespace C = Kiv::Composite;
 
 HUDPortalTooltip::HUDPortalTooltip() : InputDevicePushButton(kLayoutPath, 0xFF40A0FFu, 420, 160) {}
 
-HUDPortalTooltip::~HUDPortalTooltip()
+HUDPortalTooltip::~HUDPortalTooltip() { releaseRows(); }
+
+void HUDPortalTooltip::releaseRows()
 {
+    // Without rows the list is not looked at: an owner tearing its tree
+    // down may have let the list's items go already.
+    if (mRewardRows.empty())
+        return;
     // The list lets go of the rows' views before they are deleted.
     const uint32_t listName = Kiv::Base::hashFnv1a(kRewardListName);
     if (C::Layout* list = mController.findNamedEntry(&listName))

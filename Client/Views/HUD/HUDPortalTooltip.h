@@ -50,6 +50,9 @@ public:
     // The HUD's reward texts, each read as a url (UTF-8).
     void setRewards(const Kiv::Base::Array<Kiv::Base::WString>& rewards);
     const Kiv::Base::Array<HUDPortalTooltipReward*>& rewardRows() const { return mRewardRows; }
+    // Empties the list and deletes the rows; an owner calls it while the
+    // tooltip's tree is whole, before tearing its own down.
+    void releaseRows();
 
     // A press of the info button from the device.
     void pressInfoButton(int32_t device)

@@ -4,7 +4,8 @@
 // for touch and for pad control, with every shortcut button and the portal
 // tooltip shown, and with a tagged caption whose speaker's name takes its
 // colour. The HUD's own atlas is the shipped source compiled by the content
-// tool's atlas kind.
+// tool's atlas kind. The match-PIN banner and the waiting overlay are drawn
+// on the stage that reads the game's packed data and markup.
 #include "Client/Flows/InGame/InGameHUDVC.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Tasks/TaskSystem.h"
@@ -13,6 +14,7 @@
 #include "KivUI/Theme.h"
 #include "Libraries/KivComposite/Tests/TextFixture.h"
 #include "Testing/PromptFixtures.h"
+#include "Testing/ShippedMarkupStage.h"
 #include "Testing/Scenarios/HudTextures.h"
 #include "Testing/StringsWriter.h"
 #include "Testing/UiHarness.h"
@@ -120,16 +122,44 @@ TEST_F(HudGoldenTest, ATaggedCaptionNamesItsSpeakerInColour)
     EXPECT_EQ(match("hud-caption"), "");
 }
 
-// The match-PIN banner: the menu atlas's price plate across the top centre
-// with the PIN filled into its headline text.
-TEST_F(HudGoldenTest, TheMatchPinBannerShowsThePin)
+// The match-PIN banner and the waiting-for-players overlay as the game
+// draws them from the data this build packed: the menu atlas's price plate
+// across the top centre with the PIN filled into its headline text in the
+// banner's own font, and the overlay's shipped layout with its line.
+TEST(HudShippedGoldenTest, TheMatchPinBannerAndTheWaitingOverlay)
 {
-    ASSERT_NE(sansSet(72, InGameHUDVC::kPinFont), Kiv::Composite::kNoFontSet);
-    const std::string table = Kiv::Testing::stringsRecord("#83E49A4C", "Match PIN: [PIN]");
+    Kiv::Testing::ShippedMarkupStage stage;
+    ASSERT_NO_FATAL_FAILURE(stage.setUp());
+    // The HUD's own atlases, compiled from their shipped sources.
+    Kiv::Testing::addPromptAtlases(*stage.harness().textures());
+    std::string error;
+    ASSERT_TRUE(Kiv::Testing::addHudTextures(*stage.harness().textures(), error)) << error;
+    Kiv::Base::Localization::init();
+    const std::string table = Kiv::Testing::stringsRecord("#83E49A4C", "Match PIN: [PIN]") +
+                              Kiv::Testing::stringsRecord("hud_waiting_for_players", "Waiting for other players...");
     ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
-    InGameHUDVC& shown = hud(kTouch);
-    shown.showMatchPin("4821");
-    EXPECT_EQ(match("hud-pin"), "");
+    {
+        InGameHUDVC hud;
+        hud.buildLayout(false, kTouch);
+        hud.setScale({0.25f, 0.25f});
+        hud.setSize(2048.0f, 1024.0f);
+        stage.harness().add(hud);
+        hud.showMatchPin("4821");
+        hud.setWaitingForPlayersVisible(true, 0.0f);
+        // The portal tooltip (hidden here) takes a reward row from its
+        // shipped layout.
+        Kiv::Base::Array<Kiv::Base::WString> rewards;
+        rewards.add(Kiv::Base::WString("HudImages:Coin"));
+        hud.setPortalTooltip(Kiv::Base::WString("Portal"), Kiv::Base::WString("Rewards"), rewards);
+        ASSERT_EQ(hud.getPortalTooltip().rewardRows().count(), 1u);
+        stage.harness().step(2, 60.0f);
+        const Kiv::Testing::RgbaImage image = stage.harness().snapshot();
+        ASSERT_FALSE(image.rgba.empty());
+        EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "ui/hud-pin", true), "");
+        hud.removeFromParent(false);
+    }
+    Kiv::Base::Localization::shutdown();
+    stage.tearDown();
 }
 
 } // namespace
