@@ -10,7 +10,8 @@
 # seeds anew every run); and against the same run on the data packed
 # without the effects, frame 120 differs only inside the rectangles, and in
 # each of them. The host runs unpaced, as in solvane_first_frame.sh, at one
-# and at sixteen rasteriser threads.
+# and at sixteen rasteriser threads; it starts the level by itself, as a
+# plain host start does.
 # Usage: solvane_level_effects.sh SOLVANE KIVDATA IMAGEGOLDEN DATA_SOURCES WORK_FOLDER
 # HOME and the XDG folders should point into the build folder (CTest does).
 set -u
@@ -29,17 +30,13 @@ frames=120
 left="230 80 130 140"
 right="490 80 130 140"
 standing=80
-# The centre of the menu's "Play" button in the view's points, tapped once
-# the menu has been laid out.
-events="$work/events.txt"
-printf 'frame 2: touch began 1 422 226\nframe 3: touch ended 1 422 226 1\n' >"$events"
 frame_name=$(printf 'frame-%06d.png' "$frames")
 
 # One run of the installed folder; its frames go to $work/<name>/frames.
 run_level() { # name threads
   mkdir -p "$work/$1/frames"
   LP_NUM_THREADS=$2 "$work/$1/solvane" --frames $frames --fps 0 --set scale=1 --set native_scale=1 \
-    --events "$events" --trace "$work/$1.trace" \
+    --trace "$work/$1.trace" \
     --set metal_capture_frames=$frames --set metal_capture_dir="$work/$1/frames" >"$work/$1.out" 2>&1
   rc=$?
 }
@@ -50,7 +47,7 @@ for threads in 1 16; do
   install_run "$name" Data Pack
   run_level "$name" "$threads"
   [ "$rc" -eq 0 ] || fail "exit code $rc"
-  grep -q '^coordinator flow 3 in-game$' "$work/$name.trace" || fail "the tap on \"Play\" started no run"
+  grep -q '^coordinator flow 3 in-game$' "$work/$name.trace" || fail "the host started no run"
   while IFS= read -r line; do
     fail "logged: $line"
   done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$work/$name.out")

@@ -72,13 +72,53 @@ void multiply(float* out, const float* a, const float* b)
     std::memcpy(out, product.m, sizeof product.m);
 }
 
+// fmodf(magnitude, 6.2831855f), exactly, without the library call for the
+// magnitudes rotations take. The period and a magnitude of at least one
+// period are multiples of 2^-21, so below 2^30 the product of the whole
+// quotient and the period, the difference and the one correction are exact
+// in double precision, and the remainder (below 8) is exact as a float
+// again. Larger, infinite and NaN magnitudes go to the library.
+float turnRemainder(float magnitude)
+{
+    constexpr float kTurn = 6.2831855f;
+    if (magnitude < kTurn) // fmodf leaves a magnitude below the period as it is
+        return magnitude;
+    if (!(magnitude < 1073741824.0f))
+        return std::fmod(magnitude, kTurn);
+    const double a = magnitude, turn = kTurn;
+    // The quotient, at most one off, and the remainder then corrected.
+    double r = a - double(int64_t(a * (1.0 / turn))) * turn;
+    if (r < 0.0)
+        r += turn;
+    else if (r >= turn)
+        r -= turn;
+    return float(r);
+}
+
+// rotationIndex, here where the writers can take it inline.
+uint32_t tableIndex(float degrees)
+{
+    const float theta = degrees * 0.017453294f;
+    const float a = turnRemainder(std::fabs(theta));
+    float i = a * 720.0f * (1.0f / 6.2831855f);
+    if (!(i >= 0.0f)) // NaN
+        return 0;
+    if (i > 719.0f)
+        i = 719.0f;
+    // Halves away from zero; i - whole is exact here.
+    uint32_t rounded = uint32_t(i);
+    if (i - float(rounded) >= 0.5f)
+        ++rounded;
+    return theta < 0.0f ? 719u - rounded : rounded;
+}
+
 // One billboard: rotation, centre, camera offset and the shape's vertices.
 template <uint32_t N>
 ParticleVertex* writeShape(ParticleVertex* out, const float (&shape)[N][2], const float* position, const float* size,
                            float rotation, const float* colour, const float* right, const float* up,
                            const BillboardSetup& setup)
 {
-    const uint32_t index = rotationIndex(rotation);
+    const uint32_t index = tableIndex(rotation);
     const float s = gTables.mSine[index];
     const float c = gTables.mCosine[index];
     float r[3], u[3];
@@ -185,23 +225,7 @@ const float (*quadShape())[2] { return kQuad; }
 const float (*octagonShape())[2] { return kOctagon; }
 const float (*ringShape())[2] { return kRing; }
 
-uint32_t rotationIndex(float degrees)
-{
-    const float theta = degrees * 0.017453294f;
-    const float magnitude = std::fabs(theta);
-    // fmodf leaves a magnitude below the period as it is.
-    const float a = magnitude < 6.2831855f ? magnitude : std::fmod(magnitude, 6.2831855f);
-    float i = a * 720.0f * (1.0f / 6.2831855f);
-    if (!(i >= 0.0f)) // NaN
-        return 0;
-    if (i > 719.0f)
-        i = 719.0f;
-    // Halves away from zero; i - whole is exact here.
-    uint32_t rounded = uint32_t(i);
-    if (i - float(rounded) >= 0.5f)
-        ++rounded;
-    return theta < 0.0f ? 719u - rounded : rounded;
-}
+uint32_t rotationIndex(float degrees) { return tableIndex(degrees); }
 
 ParticleVertex* writeQuadVertices(ParticleVertex* out, uint32_t count, const uint16_t* list, const ParticleStore& store,
                                   const BillboardSetup& setup)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -118,6 +119,34 @@ TEST(ParticleRotation, TheTableIndexFollowsTheHalfDegreeSteps)
     EXPECT_FLOAT_EQ(particleSineTable()[180], 1.0f);
     EXPECT_FLOAT_EQ(particleCosineTable()[0], 1.0f);
     EXPECT_FLOAT_EQ(particleSineTable()[60], 0.5f);
+}
+
+// The index of many turns equals the one computed through the library's
+// remainder, up to rotations far past what particles spin, near whole
+// turns too.
+TEST(ParticleRotation, ManyTurnsGiveTheIndexOfTheLibraryRemainder)
+{
+    auto reference = [](float degrees) {
+        const float theta = degrees * 0.017453294f;
+        const float a = std::fmod(std::fabs(theta), 6.2831855f);
+        float i = std::min(a * 720.0f * (1.0f / 6.2831855f), 719.0f);
+        uint32_t rounded = uint32_t(i);
+        if (i - float(rounded) >= 0.5f)
+            ++rounded;
+        return theta < 0.0f ? 719u - rounded : rounded;
+    };
+    std::mt19937 random(229);
+    std::uniform_real_distribution<float> spread(-3.0e10f, 3.0e10f);
+    for (int trial = 0; trial < 200000; ++trial) {
+        const float scale = std::ldexp(1.0f, trial % 36 - 2);
+        const float degrees = std::fmod(spread(random), scale * 360.0f);
+        ASSERT_EQ(rotationIndex(degrees), reference(degrees)) << degrees << " degrees";
+    }
+    for (int turns = 1; turns < 100000; turns += 7) {
+        const float whole = float(turns) * 360.0f;
+        for (const float degrees : {whole, std::nextafter(whole, 0.0f), std::nextafter(whole, 1e30f), -whole})
+            ASSERT_EQ(rotationIndex(degrees), reference(degrees)) << degrees << " degrees";
+    }
 }
 
 TEST_F(VertexTest, CameraFacingShapesTakeTheirRotatedAxesAndTheShapeTables)
