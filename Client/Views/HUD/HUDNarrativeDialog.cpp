@@ -92,7 +92,6 @@ void HUDNarrativeDialog::setSpeakerInfo(const std::string& image, const Kiv::Bas
 
 void HUDNarrativeDialog::setSpeakerSide(int32_t side, bool changed)
 {
-    const int32_t before = mSide;
     mSide = side == kBossSide ? kBossSide : kHeroSide;
     mbHidden = false;
     if (document()) {
@@ -107,12 +106,11 @@ void HUDNarrativeDialog::setSpeakerSide(int32_t side, bool changed)
     }
     if (!changed)
         return;
-    // The speaker enters from transparent; the other side's one leaves.
+    // The speaker enters from transparent (the advance played the other
+    // side's way out).
     const uint32_t element = hashFnv1a(speakerElement(mSide));
     if (C::Node* node = findNamedNode(element))
         node->setAlpha(0);
-    if (before != kNoSide && before != mSide)
-        play(speakerElement(before), speakerOut(before));
     play(speakerElement(mSide), speakerIn(mSide));
 }
 

@@ -7,7 +7,7 @@
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Views/HUD/HUDNarrativeDialog.h"
 #include "Client/Views/HUD/NarrativeDialogMC.h"
-#include "Client/Views/Tests/NarrativeSceneFixture.h"
+#include "Testing/NarrativeScenes.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Tests/NarrativeWorld.h"

@@ -15,7 +15,7 @@
 #include "Client/Views/HUD/NarrativeDialogMC.h"
 #include "Client/Views/HUD/RewardCeremonyVC.h"
 #include "Client/Views/Tests/FlexHexChoiceFixture.h"
-#include "Client/Views/Tests/NarrativeSceneFixture.h"
+#include "Testing/NarrativeScenes.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Tests/FlexHexWorld.h"
 #include "Common/Tests/NarrativeWorld.h"
