@@ -69,7 +69,7 @@ HUDNarrativeDialog::~HUDNarrativeDialog()
 {
     C::Scheduler::cancelAllFor(this);
     // The typewriter calls back into the box.
-    if (Kiv::UI::Label* label = messageLabel(mSide))
+    if (Kiv::UI::Label* label = messageLabel(mTypingSide))
         label->stopAllActions();
     // Killing the voice-over stops its sound.
     mVoiceOverHost.stopAllActions();
@@ -120,19 +120,19 @@ void HUDNarrativeDialog::typeText(const Kiv::Base::WString& text, float seconds)
     mTypeStart = C::Scheduler::getClock();
     mTypeSeconds = seconds;
     mbTypingFinished = Kiv::Base::getLanguage() == kArabicLanguage || text.isEmpty();
-    if (mpMessageLabel)
-        mpMessageLabel->stopAllActions();
-    mpMessageLabel = messageLabel(mSide);
-    if (!mpMessageLabel)
+    if (Kiv::UI::Label* previous = messageLabel(mTypingSide))
+        previous->stopAllActions();
+    mTypingSide = mSide;
+    Kiv::UI::Label* label = messageLabel(mTypingSide);
+    if (!label)
         return;
-    mpMessageLabel->setText(text, true);
+    label->setText(text, true);
     if (mbTypingFinished) {
-        mpMessageLabel->setVisibleCharacters(-1);
+        label->setVisibleCharacters(-1);
         return;
     }
-    mpMessageLabel->setVisibleCharacters(0);
-    mpMessageLabel->runAction(
-        C::TimedCallbackAction::create(C::Callable::fromFunction(&onTypeStep, this), nullptr, seconds));
+    label->setVisibleCharacters(0);
+    label->runAction(C::TimedCallbackAction::create(C::Callable::fromFunction(&onTypeStep, this), nullptr, seconds));
 }
 
 Kiv::UI::Label* HUDNarrativeDialog::messageLabel(int32_t side) const
@@ -145,8 +145,8 @@ Kiv::UI::Label* HUDNarrativeDialog::messageLabel(int32_t side) const
 void HUDNarrativeDialog::onTypeStep(void* self, void*)
 {
     auto* view = static_cast<HUDNarrativeDialog*>(self);
-    if (view->mpMessageLabel)
-        view->mpMessageLabel->setVisibleCharacters(int32_t(view->visibleCharacters()));
+    if (Kiv::UI::Label* label = view->messageLabel(view->mTypingSide))
+        label->setVisibleCharacters(int32_t(view->visibleCharacters()));
 }
 
 bool HUDNarrativeDialog::isTyping() const { return visibleCharacters() < mMessage.length(); }
@@ -154,9 +154,9 @@ bool HUDNarrativeDialog::isTyping() const { return visibleCharacters() < mMessag
 void HUDNarrativeDialog::finishTyping()
 {
     mbTypingFinished = true;
-    if (mpMessageLabel) {
-        mpMessageLabel->stopAllActions();
-        mpMessageLabel->setVisibleCharacters(-1);
+    if (Kiv::UI::Label* label = messageLabel(mTypingSide)) {
+        label->stopAllActions();
+        label->setVisibleCharacters(-1);
     }
 }
 
@@ -251,8 +251,6 @@ void HUDNarrativeDialog::hideAll()
 
 void HUDNarrativeDialog::onAfterReload()
 {
-    // The labels of the old layout are gone.
-    mpMessageLabel = nullptr;
     if (mpController)
         mpController->replayCurrent();
 }

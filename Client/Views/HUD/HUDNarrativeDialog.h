@@ -105,8 +105,9 @@ private:
 
     NarrativeDialogMC* mpController;
     Kiv::Base::WString mMessage;
-    // The label the current message is typed into.
-    Kiv::UI::Label* mpMessageLabel = nullptr;
+    // The side whose message label the current message is typed into,
+    // found by name at each use (a new layout makes new labels).
+    int32_t mTypingSide = kNoSide;
     std::string mSpeakerImage;
     Kiv::Base::WString mSpeakerName;
     int32_t mSide = kNoSide;
