@@ -232,6 +232,12 @@ const std::vector<Scenario>& allScenarios()
          "response held by the HUD until its sound stops; every frame the peer receives in hex; its frames replay "
          "in a client world",
          &runNarrative, &replayNarrative},
+        {"hud-dialogue",
+         "the story dialogue box on a host with one remote peer: the level logic's block starts a hero's line whose "
+         "voice-over ends it, then a boss's line the host holds to skip; every 0.1 s what the box shows, its "
+         "animations and sounds, and the frames in hex; its frames replay in the peer's client, whose box opens "
+         "and closes with them",
+         &runHudDialogue, &replayHudDialogue},
         {"dropin",
          "drop-in bots on an online host: one human, then three bots join one by one with their team, name, "
          "loadout, flags, start buffs and hero-ready; a second human trims the next bot of the largest team and "

@@ -215,6 +215,8 @@ void runAreas(ScenarioTrace& trace);
 void replayAreas(ScenarioTrace& trace, const std::string& frames);
 void runNarrative(ScenarioTrace& trace);
 void replayNarrative(ScenarioTrace& trace, const std::string& frames);
+void runHudDialogue(ScenarioTrace& trace);
+void replayHudDialogue(ScenarioTrace& trace, const std::string& frames);
 void runVisibility(ScenarioTrace& trace);
 void replayVisibility(ScenarioTrace& trace, const std::string& frames);
 void runMatch(ScenarioTrace& trace);

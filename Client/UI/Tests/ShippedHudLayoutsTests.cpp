@@ -136,7 +136,7 @@ protected:
 
 TEST_F(ShippedDialogueLayoutTest, HoldsItsElementsAndEveryAnimationOnItsElement)
 {
-    for (const char* name : {"NarrativeBackdrop", "NarrativePanel", "HeroSpeaker", "BossSpeaker", "SpeakerMessageHero",
+    for (const char* name : {"NarrativeBackdrop", "NarrativePanel", "HeroRoot", "BossRoot", "SpeakerMessageHero",
                              "SpeakerMessageBoss", "TapArea"})
         EXPECT_NE(mpBox->findNamedNode(hashFnv1a(name)), nullptr) << name;
     const struct {
@@ -144,9 +144,9 @@ TEST_F(ShippedDialogueLayoutTest, HoldsItsElementsAndEveryAnimationOnItsElement)
         const char* mpAnimation;
     } animations[] = {{"NarrativeBackdrop", "BackdropOpen"}, {"NarrativeBackdrop", "BackdropClose"},
                       {"NarrativePanel", "PanelOpen"},       {"NarrativePanel", "PanelClose"},
-                      {"HeroSpeaker", "HeroSpeakerIn"},      {"HeroSpeaker", "HeroSpeakerOut"},
-                      {"BossSpeaker", "BossSpeakerIn"},      {"BossSpeaker", "BossSpeakerOut"},
-                      {"HeroSpeaker", "HideInstant"}};
+                      {"HeroRoot", "HeroSpeakerIn"},         {"HeroRoot", "HeroSpeakerOut"},
+                      {"BossRoot", "BossSpeakerIn"},         {"BossRoot", "BossSpeakerOut"},
+                      {"HeroRoot", "HideInstant"}};
     for (const auto& a : animations) {
         SCOPED_TRACE(a.mpAnimation);
         const uint32_t hash = hashFnv1a(a.mpAnimation);
@@ -157,14 +157,19 @@ TEST_F(ShippedDialogueLayoutTest, HoldsItsElementsAndEveryAnimationOnItsElement)
     }
 }
 
-TEST_F(ShippedDialogueLayoutTest, BothSpeakersShowTheTypedLine)
+TEST_F(ShippedDialogueLayoutTest, TheLineIsTypedIntoTheSpeakersSideOnly)
 {
+    auto* hero = dynamic_cast<U::Label*>(mpBox->findNamedNode(hashFnv1a("SpeakerMessageHero")));
+    auto* boss = dynamic_cast<U::Label*>(mpBox->findNamedNode(hashFnv1a("SpeakerMessageBoss")));
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(boss, nullptr);
+    mpBox->setSpeakerSide(Kiv::Solvane::HUDNarrativeDialog::kBossSide, true);
     mpBox->typeText(Kiv::Base::WString("Hello"), 0.3f);
-    for (const char* name : {"SpeakerMessageHero", "SpeakerMessageBoss"}) {
-        auto* label = dynamic_cast<U::Label*>(mpBox->findNamedNode(hashFnv1a(name)));
-        ASSERT_NE(label, nullptr) << name;
-        EXPECT_EQ(label->getText().str(), "Hello") << name;
-    }
+    EXPECT_EQ(boss->getText().str(), "Hello");
+    EXPECT_EQ(boss->visibleCharacters(), 0);
+    EXPECT_EQ(hero->getText().str(), "");
+    mpBox->finishTyping();
+    EXPECT_EQ(boss->visibleCharacters(), -1);
 }
 
 // The banners: each layout's labels take the texts their widget pushes, and

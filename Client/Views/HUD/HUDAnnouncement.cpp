@@ -76,7 +76,7 @@ HUDAnnouncement::HUDAnnouncement() : HUDWidget(0xFF80E0E0u, 800, 100)
         Kiv::UI::ViewController::setLayout(kLayout);
     if (C::LayoutNode* view = getView()) {
         view->setSize(800.0f, 100.0f);
-        addChild(view, true);
+        hostView(*view);
     }
     Announcer* announcer = Announcer::instance();
     announcer->addShowHandler(showHandler());

@@ -60,15 +60,15 @@ bool readOffer(uint32_t& flexKey, uint32_t& hexKey)
 
 } // namespace
 
-HUDFlexHexPopup::HUDFlexHexPopup() : HUDWidget(0xFFC040C0u, 400, 120)
+HUDFlexHexPopup::HUDFlexHexPopup() : HUDWidget(0xFFC040C0u, 900, 300)
 {
     // A bench without the markup system keeps the bare popup.
     if (Kiv::UI::UIMLDocumentManager::get())
         Kiv::UI::ViewController::setLayout(kLayout);
     C::LayoutNode* view = getView();
     if (view) {
-        view->setSize(400.0f, 120.0f);
-        addChild(view, true);
+        view->setSize(900.0f, 300.0f);
+        hostView(*view);
         mpRoot = view->mpFirstChild ? view->mpFirstChild : view;
         view->addListener(C::eventIdFromName(kPrevClicked), C::EventHandler::member<&HUDFlexHexPopup::onPrevClicked>(this));
         view->addListener(C::eventIdFromName(kNextClicked), C::EventHandler::member<&HUDFlexHexPopup::onNextClicked>(this));

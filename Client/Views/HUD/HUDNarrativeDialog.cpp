@@ -10,6 +10,7 @@
 #include "KivComposite/Actions/InstantActions.h"
 #include "KivComposite/Actions/NodeActions.h"
 #include "KivComposite/Actions/SoundActions.h"
+#include "KivComposite/Actions/TimedCallbackAction.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
@@ -17,6 +18,7 @@
 #include "KivGameplay/Client/Presentation/SoundBlocks.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUI/Controls/Label.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 
 #include <algorithm>
@@ -34,8 +36,10 @@ namespace {
 // The layout's elements and the animations played on them.
 constexpr const char* kPanel = "NarrativePanel";
 constexpr const char* kBackdrop = "NarrativeBackdrop";
-constexpr const char* kHeroSpeaker = "HeroSpeaker";
-constexpr const char* kBossSpeaker = "BossSpeaker";
+constexpr const char* kHeroSpeaker = "HeroRoot";
+constexpr const char* kBossSpeaker = "BossRoot";
+constexpr const char* kHeroMessage = "SpeakerMessageHero";
+constexpr const char* kBossMessage = "SpeakerMessageBoss";
 
 const char* speakerElement(int32_t side) { return side == HUDNarrativeDialog::kBossSide ? kBossSpeaker : kHeroSpeaker; }
 const char* speakerIn(int32_t side)
@@ -64,6 +68,9 @@ HUDNarrativeDialog::HUDNarrativeDialog(NarrativeDialogMC* controller) : mpContro
 HUDNarrativeDialog::~HUDNarrativeDialog()
 {
     C::Scheduler::cancelAllFor(this);
+    // The typewriter calls back into the box.
+    if (Kiv::UI::Label* label = messageLabel(mTypingSide))
+        label->stopAllActions();
     // Killing the voice-over stops its sound.
     mVoiceOverHost.stopAllActions();
     mVoiceOverHost.detach(false, false);
@@ -78,21 +85,19 @@ void HUDNarrativeDialog::setHoldToSkipVisible(bool visible)
 
 void HUDNarrativeDialog::setSpeakerInfo(const std::string& image, const Kiv::Base::WString& name)
 {
+    // Pushed to the side's values when the side is set.
     mSpeakerImage = image;
     mSpeakerName = name;
-    if (document()) {
-        setStringValue("SpeakerImage", image.c_str());
-        setValue("SpeakerName", &mSpeakerName, R::typeOf<Kiv::Base::WString>());
-    }
 }
 
 void HUDNarrativeDialog::setSpeakerSide(int32_t side, bool changed)
 {
-    const int32_t before = mSide;
     mSide = side == kBossSide ? kBossSide : kHeroSide;
     mbHidden = false;
     if (document()) {
         const bool boss = mSide == kBossSide;
+        setStringValue(boss ? "SpeakerBossImage" : "SpeakerHeroImage", mSpeakerImage.c_str());
+        setValue(boss ? "SpeakerBossName" : "SpeakerHeroName", &mSpeakerName, R::typeOf<Kiv::Base::WString>());
         setValue("IsBossSide", &boss, R::typeOf<bool>());
         // A speaker shows the box again after a line that hid it.
         const bool on = true;
@@ -101,12 +106,11 @@ void HUDNarrativeDialog::setSpeakerSide(int32_t side, bool changed)
     }
     if (!changed)
         return;
-    // The speaker enters from transparent; the other side's one leaves.
+    // The speaker enters from transparent (the advance played the other
+    // side's way out).
     const uint32_t element = hashFnv1a(speakerElement(mSide));
     if (C::Node* node = findNamedNode(element))
         node->setAlpha(0);
-    if (before != kNoSide && before != mSide)
-        play(speakerElement(before), speakerOut(before));
     play(speakerElement(mSide), speakerIn(mSide));
 }
 
@@ -116,13 +120,45 @@ void HUDNarrativeDialog::typeText(const Kiv::Base::WString& text, float seconds)
     mTypeStart = C::Scheduler::getClock();
     mTypeSeconds = seconds;
     mbTypingFinished = Kiv::Base::getLanguage() == kArabicLanguage || text.isEmpty();
-    if (document())
-        setValue("Message", &mMessage, R::typeOf<Kiv::Base::WString>());
+    if (Kiv::UI::Label* previous = messageLabel(mTypingSide))
+        previous->stopAllActions();
+    mTypingSide = mSide;
+    Kiv::UI::Label* label = messageLabel(mTypingSide);
+    if (!label)
+        return;
+    label->setText(text, true);
+    if (mbTypingFinished) {
+        label->setVisibleCharacters(-1);
+        return;
+    }
+    label->setVisibleCharacters(0);
+    label->runAction(C::TimedCallbackAction::create(C::Callable::fromFunction(&onTypeStep, this), nullptr, seconds));
+}
+
+Kiv::UI::Label* HUDNarrativeDialog::messageLabel(int32_t side) const
+{
+    if (side != kHeroSide && side != kBossSide)
+        return nullptr;
+    return dynamic_cast<Kiv::UI::Label*>(findNamedNode(hashFnv1a(side == kBossSide ? kBossMessage : kHeroMessage)));
+}
+
+void HUDNarrativeDialog::onTypeStep(void* self, void*)
+{
+    auto* view = static_cast<HUDNarrativeDialog*>(self);
+    if (Kiv::UI::Label* label = view->messageLabel(view->mTypingSide))
+        label->setVisibleCharacters(int32_t(view->visibleCharacters()));
 }
 
 bool HUDNarrativeDialog::isTyping() const { return visibleCharacters() < mMessage.length(); }
 
-void HUDNarrativeDialog::finishTyping() { mbTypingFinished = true; }
+void HUDNarrativeDialog::finishTyping()
+{
+    mbTypingFinished = true;
+    if (Kiv::UI::Label* label = messageLabel(mTypingSide)) {
+        label->stopAllActions();
+        label->setVisibleCharacters(-1);
+    }
+}
 
 uint32_t HUDNarrativeDialog::visibleCharacters() const
 {

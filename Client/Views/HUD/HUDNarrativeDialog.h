@@ -26,6 +26,10 @@ namespace Kiv::Gameplay {
 struct SoundLanguageVariant;
 }
 
+namespace Kiv::UI {
+class Label;
+}
+
 namespace Kiv::Solvane {
 
 class NarrativeDialogMC;
@@ -94,9 +98,16 @@ private:
     static void onVoiceOverDone(void* self, void* data, Kiv::Composite::Node* node,
                                 Kiv::Composite::CallbackAction* action);
     static void onPanelClosed(void* self, void* argument);
+    // The side's message label of the layout; null without one.
+    Kiv::UI::Label* messageLabel(int32_t side) const;
+    // One step of the typewriter on the current message label.
+    static void onTypeStep(void* self, void* argument);
 
     NarrativeDialogMC* mpController;
     Kiv::Base::WString mMessage;
+    // The side whose message label the current message is typed into,
+    // found by name at each use (a new layout makes new labels).
+    int32_t mTypingSide = kNoSide;
     std::string mSpeakerImage;
     Kiv::Base::WString mSpeakerName;
     int32_t mSide = kNoSide;

@@ -1,5 +1,6 @@
 #include "Client/Views/HUD/HUDPlayerReminder.h"
 
+#include "Client/Views/HUD/ReminderHelper.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -15,11 +16,13 @@ using Kiv::Base::hashFnv1a;
 HUDPlayerReminder::HUDPlayerReminder() : HUDWidget(0xFFE0A040u, 500, 80)
 {
     // A bench without the markup system keeps the bare banner.
-    if (Kiv::UI::UIMLDocumentManager::get())
+    if (Kiv::UI::UIMLDocumentManager::get()) {
+        ReminderHelper::registerIconConverter();
         Kiv::UI::ViewController::setLayout(kLayout);
+    }
     if (C::LayoutNode* view = getView()) {
         view->setSize(500.0f, 80.0f);
-        addChild(view, true);
+        hostView(*view);
     }
     Kiv::Base::gGameEventBus.subscribe(this, hashFnv1a(kDoneAnnouncementEvent), &handleDoneAnnouncement, 0,
                                        kSubscriberName, kDoneAnnouncementEvent);

@@ -1,7 +1,8 @@
 #pragma once
 // The common ground of the HUD's widgets: a layout node of a fixed size that
 // draws a flat rectangle of its own colour and keeps count of what the HUD
-// asked of it, so the HUD's behaviour can be read back. Frame thread only.
+// asked of it, so the HUD's behaviour can be read back. A widget that hosts
+// its markup view draws through the view alone. Frame thread only.
 #include "KivComposite/Nodes/RectNode.h"
 
 #include <cstdint>
@@ -20,6 +21,15 @@ public:
 
     // The visible bit.
     void setShown(bool shown) { setFlag(Kiv::Composite::kNodeVisible, shown); }
+
+protected:
+    // The view becomes the widget's child and draws it: the widget's own
+    // rectangle no longer shows.
+    void hostView(Kiv::Composite::LayoutNode& view)
+    {
+        addChild(&view, true);
+        mColor = 0;
+    }
 };
 
 } // namespace Kiv::Solvane

@@ -103,7 +103,7 @@ RewardCeremonyVC::RewardCeremonyVC() : HUDWidget(0x40FFD040u, 64, 64)
         Kiv::UI::ViewController::setLayout(kLayout);
     C::LayoutNode* view = getView();
     if (view) {
-        addChild(view, true);
+        hostView(*view);
         view->setFlag(C::kNodeVisible, false);
         view->setFlag(C::kNodeActive, false);
         view->addListener(C::eventIdFromName(kEventFadeInEntries),

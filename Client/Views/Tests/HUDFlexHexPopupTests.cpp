@@ -2,6 +2,7 @@
 // shows it, what each side shows for complete, missing and partial
 // definitions, the fade-in once per showing, and whose Confirm counts.
 #include "Client/Views/HUD/HUDFlexHexPopup.h"
+#include "Client/Views/Tests/FlexHexChoiceFixture.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/RewardHelpers.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,13 +43,7 @@ constexpr uint32_t kHalfKey = hashFnv1a("Flex_Half");
 constexpr uint32_t kUnknownTextsKey = hashFnv1a("Hex_Unknown");
 constexpr uint32_t kMissingKey = hashFnv1a("Flex_Missing");
 
-struct ChoiceRecord {
-    const char* mpSymbol;
-    const char* mpTitle;
-    const char* mpDescription;
-    const char* mpAtlas;
-    const char* mpFrame;
-};
+using Testing::ChoiceRecord;
 const ChoiceRecord kRecords[] = {
     {"Flex_Swift", "T_FLEX", "D_FLEX", "HudImages", "Flex_Icon"},
     {"Hex_Brittle", "T_HEX", "D_HEX", "HudImages", "Hex_Icon"},
@@ -65,21 +61,7 @@ protected:
         // The buffs' blob first: a pool's later blob adds to it.
         ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Rogue_FlexHex_ShowButton", 0, 1u, false}}));
         G::foldBuffDefinitions();
-        Kiv::Testing::DesignImage image;
-        for (const ChoiceRecord& record : kRecords) {
-            const uint32_t at = image.record(RewardLayout::kSize);
-            image.text(at + RewardLayout::kName, std::string("Buff_") + record.mpSymbol);
-            if (record.mpTitle)
-                image.text(at + RewardLayout::kTitleId, record.mpTitle);
-            if (record.mpDescription)
-                image.text(at + RewardLayout::kDescriptionId, record.mpDescription);
-            if (record.mpAtlas)
-                image.text(at + RewardLayout::kIconAtlas, record.mpAtlas);
-            if (record.mpFrame)
-                image.text(at + RewardLayout::kIconFrame, record.mpFrame);
-            image.symbol(at, "Reward", record.mpSymbol);
-        }
-        ASSERT_TRUE(image.load());
+        ASSERT_TRUE(Testing::loadChoiceRecords({std::begin(kRecords), std::end(kRecords)}));
         ASSERT_TRUE(RewardDefinitionView::find(kFlexKey).isValid());
         ASSERT_STREQ(RewardDefinitionView::find(kFlexKey).titleId(), "T_FLEX");
 

@@ -7,6 +7,7 @@
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Views/HUD/HUDNarrativeDialog.h"
 #include "Client/Views/HUD/NarrativeDialogMC.h"
+#include "Testing/NarrativeScenes.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Tests/NarrativeWorld.h"
@@ -40,23 +41,9 @@ using Kiv::Testing::LogCapture;
 constexpr int32_t kHero = 1;
 constexpr int32_t kBoss = 2;
 
-struct TestLine {
-    int32_t mSpeaker;
-    int32_t mPose;
-    const char* mpTextId;
-    // {language, sound name}
-    std::vector<std::pair<std::string, std::string>> mVoice = {};
-};
-
-struct TestScene {
-    const char* mpName;
-    std::vector<TestLine> mLines;
-    bool mbSkippable = false;
-    bool mbAutoClose = false;
-    const char* mpNext = nullptr;
-};
-
-uint32_t key(const char* scene) { return hashFnv1a(scene); }
+using Testing::TestLine;
+using Testing::TestScene;
+uint32_t key(const char* scene) { return Testing::sceneKey(scene); }
 
 const TestScene kScenes[] = {
     {"Scene_Typing", {{kHero, 0, "T100"}, {kHero, 0, "T200"}, {kHero, 0, "T3"}}},
@@ -73,68 +60,6 @@ const TestScene kScenes[] = {
     {"Scene_Empty", {}},
 };
 
-void addScene(Kiv::Testing::DesignImage& image, const TestScene& scene)
-{
-    std::vector<uint32_t> lines;
-    for (const TestLine& line : scene.mLines) {
-        const uint32_t at = image.record(NarrativeLineLayout::kSize);
-        image.i32(at + NarrativeLineLayout::kSpeakerId, line.mSpeaker);
-        image.i32(at + NarrativeLineLayout::kPoseIndex, line.mPose);
-        image.text(at + NarrativeLineLayout::kTextId, line.mpTextId);
-        std::vector<uint32_t> variants;
-        for (const auto& [language, name] : line.mVoice) {
-            const uint32_t variant = image.record(16);
-            image.text(variant, language);
-            image.names(variant + 8, {name});
-            variants.push_back(variant);
-        }
-        if (!variants.empty())
-            image.list(at + NarrativeLineLayout::kVoiceOver, variants);
-        lines.push_back(at);
-    }
-    const uint32_t at = image.record(NarrativeSceneLayout::kSize);
-    if (!lines.empty())
-        image.list(at + NarrativeSceneLayout::kLines, lines);
-    image.text(at + NarrativeSceneLayout::kName, scene.mpName);
-    image.i32(at + NarrativeSceneLayout::kNextScene, scene.mpNext ? int32_t(key(scene.mpNext)) : 0);
-    image.i32(at + NarrativeSceneLayout::kSkippable, (scene.mbSkippable ? 1 : 0) | (scene.mbAutoClose ? 0x100 : 0));
-    image.symbol(at, "NarrativeDialogScene", scene.mpName);
-}
-
-void addSpeakers(Kiv::Testing::DesignImage& image)
-{
-    struct Speaker {
-        int32_t mId;
-        const char* mpName;
-        int32_t mSide;
-        std::vector<std::pair<std::string, std::string>> mPoses;
-    };
-    const Speaker speakers[] = {
-        {kHero, "N_HERO", 0, {{"DialogueImages", "Hero_Calm"}, {"DialogueImages", ""}}},
-        {kBoss, "N_BOSS", 1, {{"DialogueImages_Bosses", "Boss_Grin"}}},
-    };
-    std::vector<uint32_t> entries;
-    for (const Speaker& speaker : speakers) {
-        const uint32_t at = image.record(NarrativeSpeakerLayout::kSize);
-        image.i32(at + NarrativeSpeakerLayout::kId, speaker.mId);
-        image.text(at + NarrativeSpeakerLayout::kNameTextId, speaker.mpName);
-        image.i32(at + NarrativeSpeakerLayout::kSide, speaker.mSide);
-        std::vector<uint32_t> poses;
-        for (const auto& [atlas, frame] : speaker.mPoses) {
-            const uint32_t pose = image.record(SpeakerPoseLayout::kSize);
-            image.text(pose + SpeakerPoseLayout::kAtlas, atlas);
-            if (!frame.empty())
-                image.text(pose + SpeakerPoseLayout::kFrame, frame);
-            poses.push_back(pose);
-        }
-        image.list(at + NarrativeSpeakerLayout::kPoses, poses);
-        entries.push_back(at);
-    }
-    const uint32_t list = image.record(8);
-    image.list(list, entries);
-    image.symbol(list, "NarrativeSpeakerList", "*NarrativeSpeakers*");
-}
-
 class NarrativeDialogTest : public ::testing::Test {
 protected:
     NarrativeDialogTest() { registerStartupTypes(); }
@@ -144,8 +69,9 @@ protected:
         ASSERT_TRUE(mpWorld->ready());
         Kiv::Testing::DesignImage image;
         for (const TestScene& scene : kScenes)
-            addScene(image, scene);
-        addSpeakers(image);
+            Testing::addScene(image, scene);
+        Testing::addSpeakers(image, {{kHero, "N_HERO", 0, {{"DialogueImages", "Hero_Calm"}, {"DialogueImages", ""}}},
+                                     {kBoss, "N_BOSS", 1, {{"DialogueImages_Bosses", "Boss_Grin"}}}});
         ASSERT_TRUE(image.load());
         Kiv::Base::Localization::init();
         std::string data;
@@ -256,7 +182,7 @@ TEST_F(NarrativeDialogTest, TheSameSpeakerFollowsAtOnceAndAChangeWaitsForTheSpea
     mpController->advance(false);
     EXPECT_TRUE(mpController->isAdvancePending());
     EXPECT_EQ(message(), "def");
-    EXPECT_EQ(view().animations().at(before), "HeroSpeaker HeroSpeakerOut");
+    EXPECT_EQ(view().animations().at(before), "HeroRoot HeroSpeakerOut");
     // An advance while the change is pending is ignored.
     mpController->advance(false);
     wait(0.15);
@@ -266,7 +192,7 @@ TEST_F(NarrativeDialogTest, TheSameSpeakerFollowsAtOnceAndAChangeWaitsForTheSpea
     EXPECT_FALSE(mpController->isAdvancePending());
     EXPECT_EQ(view().side(), HUDNarrativeDialog::kBossSide);
     EXPECT_EQ(view().speakerImage(), "DialogueImages_Bosses:Boss_Grin");
-    EXPECT_EQ(view().animations().back(), "BossSpeaker BossSpeakerIn");
+    EXPECT_EQ(view().animations().back(), "BossRoot BossSpeakerIn");
     // The same boss and pose again plays nothing.
     const size_t shown = view().animations().size();
     mpController->advance(false);
