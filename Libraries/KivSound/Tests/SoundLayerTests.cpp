@@ -378,9 +378,8 @@ TEST_F(SoundLayerTest, ABankOfOnePathIsLoadedOnceAndCountsItsLoads)
 
 TEST_F(SoundLayerTest, BanksParametersTheListenerAndTheRecord)
 {
-    // The fixture's bank is the first bank, 0.
+    // The fixture's bank goes into the system's pool: no call of the layer.
     bank().setEvent("event:/Combat/Hit", -1.0f, 1, {"Intensity"});
-    clearCallRecord();
     EXPECT_EQ(loadBank("", 0), kNoBank);
     const uint16_t bank = loadBank("Actor_Zev", 0);
     ASSERT_NE(bank, kNoBank);
@@ -416,8 +415,8 @@ TEST_F(SoundLayerTest, BanksParametersTheListenerAndTheRecord)
 
     const std::vector<std::string> expected = {
         "loadBank  0 -> 65535",
-        "loadBank Actor_Zev 0 -> 1",
-        "unloadBank 1",
+        "loadBank Actor_Zev 0 -> 0",
+        "unloadBank 0",
         "setGlobalParameter 0 3 0",
         "loadEvent event:/Combat/Hit 0 -> 0",
         "playEvent 0 1 -> 0",
