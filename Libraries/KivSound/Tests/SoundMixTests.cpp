@@ -8,7 +8,10 @@
 #include "KivBase/Codec/Md5.h"
 #include "KivVFS/FileSystem.h"
 #include "Libraries/KivSound/Tests/BuildFiles.h"
+#include "Platform/AVFoundation/AVAssetResourceLoader.h"
 #include "Platform/AVFoundation/AVAudioSession.h"
+#include "Platform/AVFoundation/AVPlayer.h"
+#include "Platform/AVFoundation/AVURLAsset.h"
 #include "Platform/FMOD/FMODHost.h"
 #include "Platform/FMOD/SoundDecoder.h"
 #include "Platform/FMOD/Studio/Studio.h"
@@ -18,10 +21,12 @@
 #include "Testing/MemoryAudioSink.h"
 #include "Testing/SourceTree.h"
 #include "Testing/TempDir.h"
+#include "Testing/VideoWriter.h"
 #include "Testing/WavWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -313,6 +318,77 @@ TEST_F(SoundMix, SuspendHoldsTheMix)
     frame();
     EXPECT_EQ(mpSink->framesWritten(), written + 512);
     EXPECT_EQ(lastLeft(), 1.0f);
+}
+
+// Serves a clip's bytes to the reader of the asset, as the game's video
+// player serves its files.
+class ClipBytes : public Kiv::Platform::AVAssetResourceLoaderDelegate {
+public:
+    explicit ClipBytes(std::string bytes) : mBytes(std::move(bytes)) {}
+    bool resourceLoaderShouldWaitForLoadingOfRequestedResource(
+        Kiv::Platform::AVAssetResourceLoader*, Kiv::Platform::AVAssetResourceLoadingRequest* request) override
+    {
+        const int64_t size = int64_t(mBytes.size());
+        if (auto* info = request->contentInformationRequest()) {
+            info->mContentType = Kiv::Platform::AVFileTypeMPEG4;
+            info->mContentLength = size;
+            info->mbByteRangeAccessSupported = true;
+        }
+        if (auto* data = request->dataRequest()) {
+            const int64_t from = std::clamp<int64_t>(data->mRequestedOffset, 0, size);
+            const int64_t length =
+                data->mbRequestsAllDataToEndOfResource ? size - from : std::min(data->mRequestedLength, size - from);
+            data->respondWithData(mBytes.data() + from, size_t(std::max<int64_t>(length, 0)));
+        }
+        request->finishLoading();
+        return true;
+    }
+
+private:
+    std::string mBytes;
+};
+
+TEST_F(SoundMix, AVideoIsHeardAtItsVolume)
+{
+    TempDir scratch;
+    VideoSpec spec;
+    spec.mFrames = 30;
+    const std::string clip = writeTestVideo(spec, scratch.file("tone.mp4"));
+    ASSERT_FALSE(clip.empty());
+    const std::vector<float> full = decodeTestVideoSound(scratch.file("tone.mp4"));
+    ASSERT_FALSE(full.empty());
+    float fullPeak = 0.0f;
+    for (float sample : full)
+        fullPeak = std::max(fullPeak, std::fabs(sample));
+    ASSERT_GT(fullPeak, 0.1f);
+
+    ClipBytes bytes(clip);
+    auto asset = std::make_shared<Kiv::Platform::AVURLAsset>("build://Videos/tone.mp4", "video/mp4");
+    asset->resourceLoader()->setDelegate(&bytes);
+    auto item = std::make_shared<Kiv::Platform::AVPlayerItem>(asset);
+    Kiv::Platform::AVAudioMixInputParameters parameters;
+    parameters.mTrackID = 2;
+    parameters.setVolumeAtTime(0.5f, Kiv::Platform::kCMTimeZero);
+    Kiv::Platform::AVMutableAudioMix mix;
+    mix.mInputParameters = {parameters};
+    item->setAudioMix(mix);
+    {
+        Kiv::Platform::AVPlayer player;
+        player.replaceCurrentItemWithPlayerItem(item);
+        ASSERT_EQ(item->status(), Kiv::Platform::AVPlayerItemStatusReadyToPlay);
+        player.play();
+        // The clip's second and a little more: the sound each picture step
+        // decodes joins the master group's next blocks.
+        for (int f = 1; f <= 110; ++f) {
+            item->advanceTo(double(f) * 512.0 / 48000.0);
+            frame();
+        }
+        player.replaceCurrentItemWithPlayerItem(nullptr);
+    }
+    float peak = 0.0f;
+    for (float sample : mpSink->samples())
+        peak = std::max(peak, std::fabs(sample));
+    EXPECT_NEAR(peak, 0.5f * fullPeak, 0.005f * fullPeak) << "half the full-volume peak";
 }
 
 } // namespace
