@@ -395,7 +395,7 @@ void fadeMusicMasterVolume(float volume, float seconds)
         l.mMusicVolume = l.mMusicTarget;
         l.mMusicRate = 0.0f;
     } else {
-        l.mMusicRate = std::fabs(l.mMusicTarget - l.mMusicVolume) / seconds;
+        l.mMusicRate = 1.0f / seconds;
     }
     recordCall("fadeMusicMasterVolume %g %g", double(volume), double(seconds));
 }

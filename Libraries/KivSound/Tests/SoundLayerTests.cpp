@@ -496,14 +496,14 @@ TEST_F(SoundLayerTest, TheMusicMasterVolumeIsSetOrRamped)
         float mVolume;
         float mSeconds;
         bool mbQuiet;
-        float mAfterHalf; // the volume half the seconds later
+        float mAfterHalf; // the volume half the seconds later (the ramp moves 1/seconds a second)
         float mAtEnd;
     };
     const Case cases[] = {
         {0.5f, 0.0f, false, 0.5f, 0.5f},          // at once
         {0.5f, 1.0f / 60.0f, false, 0.5f, 0.5f},  // 1/60 s is at once too
         {0.0f, 2.0f, false, 0.5f, 0.0f},          // ramped down from 1
-        {1.0f, 2.0f, true, 0.875f, 0.75f},        // quiet mode: x 0.75
+        {1.0f, 2.0f, true, 0.75f, 0.75f},         // quiet mode: x 0.75, a quarter at 1/2 per second
         {3.0f, 0.0f, false, 1.0f, 1.0f},          // clamped
         {std::nanf(""), 0.0f, false, 0.0f, 0.0f}, // not a number: silence
         {std::nanf(""), 2.0f, false, 0.5f, 0.0f}, // ramped down to silence

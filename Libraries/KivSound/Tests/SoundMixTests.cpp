@@ -477,6 +477,134 @@ TEST_F(SoundMix, MusicTrackPlaysItsIntroThenItsLoopBackToBack)
     EXPECT_EQ(lastLeft(), 0.0f);
 }
 
+// Constant parts at the mix rate: every expected sample is a sum of their
+// values.
+std::vector<uint8_t> constantPart(float value, uint32_t frames)
+{
+    return encodeSound(std::vector<float>(frames, value), 48000, 1, SoundFileFormat::WavFloat);
+}
+
+TEST_F(SoundMix, MusicTailsAreSummedWithTheNextPartAndNothingFollowsTheOutro)
+{
+    place("Music/main.ogg", constantPart(0.25f, 3000));
+    place("Music/main_tail.ogg", constantPart(0.125f, 1000));
+    place("Music/outro.ogg", constantPart(0.5f, 2000));
+    const uint16_t track = Snd::beginMusicTrack("tail_track");
+    Snd::beginMusicGroup("main", 0);
+    Snd::addMusicPart("build://Music/main.ogg", "build://Music/main_tail.ogg", nullptr, 1.0f);
+    Snd::beginMusicGroup("end", 0);
+    Snd::addMusicPart("build://Music/outro.ogg", nullptr, "outro", 1.0f);
+    Snd::endMusicTrack();
+    Snd::playMusic(track, -1.0f);
+    frame();
+    // Close to its start, the queued repeat of the lone part stays and the
+    // new group follows it.
+    Snd::setMusicTrackGroup(track, "end");
+    for (int i = 0; i < 30; ++i)
+        frame();
+    const size_t s = Snd::kMusicStartDelay;
+    struct Stretch {
+        size_t from, to;
+        float value;
+        const char* what;
+    };
+    const Stretch stretches[] = {
+        {0, s, 0.0f, "before the start delay"},
+        {s, s + 3000, 0.25f, "the part"},
+        {s + 3000, s + 4000, 0.375f, "its repeat with the first tail"},
+        {s + 4000, s + 6000, 0.25f, "the repeat alone"},
+        {s + 6000, s + 7000, 0.625f, "the outro with the second tail"},
+        {s + 7000, s + 8000, 0.5f, "the outro alone"},
+        {s + 8000, s + 12000, 0.0f, "nothing after the outro"},
+    };
+    ASSERT_GT(mpSink->framesWritten(), s + 12000);
+    for (const Stretch& stretch : stretches)
+        for (size_t f = stretch.from; f < stretch.to; ++f)
+            ASSERT_EQ(mpSink->left(f), stretch.value) << stretch.what << " at " << f;
+    Snd::MusicTrackState state;
+    ASSERT_TRUE(Snd::musicTrackState(track, state));
+    EXPECT_TRUE(state.mbPlaying) << "silent, the track keeps its group until stopped";
+    EXPECT_EQ(state.mGroup, "end");
+    EXPECT_TRUE(state.mQueued.empty());
+    Snd::stopMusic("tail_track");
+    EXPECT_FALSE(Snd::isMusicTrackPlaying(track));
+}
+
+TEST_F(SoundMix, MusicFadesOutLinearlyOrAtOnce)
+{
+    place("Music/loop.ogg", constantPart(1.0f, 48000));
+    const uint16_t track = Snd::beginMusicTrack("fade_track");
+    Snd::beginMusicGroup("main", 0);
+    Snd::addMusicPart("build://Music/loop.ogg", nullptr, nullptr, 1.0f);
+    Snd::endMusicTrack();
+    Snd::playMusic(track, -1.0f);
+    for (int i = 0; i < 10; ++i)
+        frame();
+    ASSERT_EQ(lastLeft(), 1.0f);
+    // Two seconds: the level falls by a quarter each half second (one
+    // frame's step of 512 samples either way), then the track stops.
+    Snd::fadeOutMusicTrack(track, 2.0f);
+    const uint64_t from = mpSink->framesWritten();
+    for (int i = 0; i < 200; ++i)
+        frame();
+    for (int step = 1; step < 4; ++step) {
+        const float expected = 1.0f - 0.25f * float(step);
+        EXPECT_NEAR(mpSink->left(from + uint64_t(step) * 24000), expected, 512.0f / 96000.0f) << step;
+    }
+    EXPECT_EQ(mpSink->left(from + 96000 + 1024), 0.0f);
+    EXPECT_FALSE(Snd::isMusicTrackPlaying(track));
+
+    // No time: silent from the next block on.
+    Snd::playMusic(track, -1.0f);
+    for (int i = 0; i < 10; ++i)
+        frame();
+    ASSERT_EQ(lastLeft(), 1.0f);
+    Snd::fadeOutMusicTrack(track, 0.0f);
+    frame();
+    EXPECT_EQ(lastLeft(), 0.0f);
+    EXPECT_FALSE(Snd::isMusicTrackPlaying(track));
+}
+
+TEST_F(SoundMix, MusicVolumesAndTheMusicBus)
+{
+    place("Music/loop.ogg", constantPart(1.0f, 48000));
+    const uint16_t track = Snd::beginMusicTrack("bus_track");
+    Snd::beginMusicGroup("main", 0);
+    Snd::addMusicPart("build://Music/loop.ogg", nullptr, nullptr, 1.0f);
+    Snd::endMusicTrack();
+    // A volume given at play holds from the first sample.
+    Snd::playMusic(track, 0.4f);
+    for (int i = 0; i < 6; ++i)
+        frame();
+    EXPECT_EQ(mpSink->left(Snd::kMusicStartDelay), 0.4f);
+    Snd::playMusic(track, -1.0f);
+    for (int i = 0; i < 6; ++i)
+        frame();
+    EXPECT_EQ(lastLeft(), 1.0f) << "-1 keeps volume 1";
+    // The master music volume from 0.5 to 1 at 1/2 per second: there after
+    // one second.
+    Snd::setMusicMasterVolume(0.5f);
+    frame();
+    EXPECT_EQ(lastLeft(), 0.5f);
+    Snd::fadeMusicMasterVolume(1.0f, 2.0f);
+    for (int i = 0; i < 92; ++i)
+        frame();
+    EXPECT_LT(lastLeft(), 1.0f) << "not yet after 92 frames of 512";
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(lastLeft(), 1.0f) << "there after one second";
+    // Until a bank gives "bus:/Music" the music hangs under the master
+    // group; the first update after one loads puts it under the bus.
+    Kiv::Platform::FMOD::Studio::BankContent bank;
+    bank.buses = {{"bus:/Music", "bus:/", 0.5f}};
+    place("Music.bank", bankBytes(bank));
+    ASSERT_NE(Snd::loadBank("build://Music.bank", Snd::kBankLoadNormal), Snd::kNoBank);
+    frame();
+    frame();
+    EXPECT_EQ(lastLeft(), 0.5f) << "scaled by the bus";
+    Snd::stopMusic("bus_track");
+}
+
 } // namespace
 
 namespace {
