@@ -565,6 +565,34 @@ TEST_F(SoundMix, MusicFadesOutLinearlyOrAtOnce)
     EXPECT_FALSE(Snd::isMusicTrackPlaying(track));
 }
 
+TEST_F(SoundMix, FiveTracksPlayedInOneFrameAllStartAfterTheDelay)
+{
+    std::vector<uint16_t> tracks;
+    float sum = 0.0f;
+    for (int t = 0; t < 5; ++t) {
+        const float value = 0.0625f * float(t + 1);
+        const std::string file = "Music/five" + std::to_string(t) + ".ogg";
+        place(file, constantPart(value, 48000));
+        tracks.push_back(Snd::beginMusicTrack(("five_track" + std::to_string(t)).c_str()));
+        Snd::beginMusicGroup("main", 0);
+        Snd::addMusicPart(("build://" + file).c_str(), nullptr, nullptr, 1.0f);
+        Snd::endMusicTrack();
+        sum += value;
+    }
+    for (uint16_t track : tracks)
+        Snd::playMusic(track, -1.0f);
+    for (int i = 0; i < 8; ++i)
+        frame();
+    const size_t s = Snd::kMusicStartDelay;
+    EXPECT_EQ(mpSink->left(s - 1), 0.0f);
+    for (size_t f = s; f < s + 1024; ++f)
+        ASSERT_EQ(mpSink->left(f), sum) << "every track from its first frame on, at " << f;
+    for (uint16_t track : tracks)
+        EXPECT_TRUE(Snd::isMusicTrackPlaying(track));
+    for (int t = 0; t < 5; ++t)
+        Snd::stopMusic(("five_track" + std::to_string(t)).c_str());
+}
+
 TEST_F(SoundMix, MusicVolumesAndTheMusicBus)
 {
     place("Music/loop.ogg", constantPart(1.0f, 48000));
