@@ -565,6 +565,44 @@ TEST_F(SoundMix, MusicFadesOutLinearlyOrAtOnce)
     EXPECT_FALSE(Snd::isMusicTrackPlaying(track));
 }
 
+TEST_F(SoundMix, AnEarlySwitchReplacesTheQueuedPartWithTheTransition)
+{
+    place("Music/a.ogg", constantPart(0.125f, 48000));
+    place("Music/to_b.ogg", constantPart(0.5f, 12000));
+    place("Music/b.ogg", constantPart(0.25f, 6000));
+    const uint16_t track = Snd::beginMusicTrack("switch_track");
+    Snd::beginMusicGroup("A", 0);
+    Snd::addMusicPart("build://Music/a.ogg", nullptr, nullptr, 1.0f);
+    Snd::beginMusicGroup("B", 0);
+    Snd::addMusicPart("build://Music/to_b.ogg", nullptr, "A", 1.0f);
+    Snd::addMusicPart("build://Music/b.ogg", nullptr, nullptr, 1.0f);
+    Snd::endMusicTrack();
+    Snd::playMusic(track, -1.0f);
+    frame();
+    // The queued repeat of A's part starts a second from now, more than
+    // 24,000 samples away: it gives way to B's part named like the group
+    // left, then B's own part follows.
+    Snd::setMusicTrackGroup(track, "B");
+    for (int i = 0; i < 150; ++i)
+        frame();
+    const size_t s = Snd::kMusicStartDelay;
+    struct Stretch {
+        size_t from, to;
+        float value;
+        const char* what;
+    };
+    const Stretch stretches[] = {
+        {s, s + 48000, 0.125f, "A's part plays out"},
+        {s + 48000, s + 60000, 0.5f, "the transition named like A"},
+        {s + 60000, s + 72000, 0.25f, "B's part, twice"},
+    };
+    ASSERT_GT(mpSink->framesWritten(), s + 72000);
+    for (const Stretch& stretch : stretches)
+        for (size_t f = stretch.from; f < stretch.to; ++f)
+            ASSERT_EQ(mpSink->left(f), stretch.value) << stretch.what << " at " << f;
+    Snd::stopMusic("switch_track");
+}
+
 TEST_F(SoundMix, FiveTracksPlayedInOneFrameAllStartAfterTheDelay)
 {
     std::vector<uint16_t> tracks;
