@@ -16,6 +16,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivRasterizer/FogOfWar/FogVisibility.h"
 #include "KivSound/SoundLayer.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <benchmark/benchmark.h>
@@ -50,6 +51,8 @@ struct Room {
     std::vector<const G::FogOfWarOccluder*> mOccluderList;
     G::FogOfWarSettings mSettings{};
     Kiv::Testing::ActorScene mScene{{named("RoomHero"), named("RoomMonster")}, Kiv::Testing::SceneRole{}};
+    // The sound data of the room's loop.
+    Kiv::Testing::FixtureSoundBank mBank;
     std::vector<G::CActor*> mActors;
     std::vector<G::CFogOfWarRep*> mReps;
     std::vector<G::CSound3D*> mSounds;
@@ -103,6 +106,7 @@ struct Room {
                 mReps.push_back(rep);
             }
         }
+        mBank.setLoops({"event:/Room/Loop"});
         for (uint32_t i = 0; i < kSounds; ++i) {
             G::CActor* actor = mActors[i % mActors.size()];
             auto* sound = static_cast<G::CSound3D*>(G::createComponent(actor, G::CSound3D::sTypeIndex));

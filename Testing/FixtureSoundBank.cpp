@@ -57,7 +57,7 @@ FixtureSoundBank::~FixtureSoundBank()
 
     if (Kiv::Sound::getSoundSystem() && Kiv::Sound::soundCalls().mInits == mSoundInit) {
         for (uint16_t bank : mBanks)
-            Kiv::Sound::unloadBank(bank);
+            Kiv::Sound::getSoundSystem()->unloadBank(bank);
         if (mbMadeSystem)
             Kiv::Sound::shutdown();
     }
@@ -136,7 +136,10 @@ uint16_t FixtureSoundBank::setEvent(
         Kiv::Platform::FMODHost::setValue("fmod_load_updates", kHeldUpdates);
         mbHeld = true;
     }
-    const uint16_t id = Kiv::Sound::loadBank(bankUrl.c_str(), Kiv::Sound::kBankLoadNormal);
+    // Straight into the sound system's pool: the layer's calls, its record
+    // and its bank ids stay the test's own.
+    Kiv::Sound::SoundSystem* system = Kiv::Sound::getSoundSystem();
+    const uint16_t id = system ? system->loadBank(bankUrl.c_str(), Kiv::Sound::kBankLoadNormal) : Kiv::Sound::kNoBank;
     if (id != Kiv::Sound::kNoBank) {
         mBanks.push_back(id);
         mSoundInit = Kiv::Sound::soundCalls().mInits;

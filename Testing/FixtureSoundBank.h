@@ -3,7 +3,8 @@
 // Each becomes the one event of a bank written by Testing/BankWriter, its
 // sound a silent mono WAV of the event's length (a looping one for no
 // length), both served from memory under the hashed names the mixer's file
-// callbacks open, and the bank is loaded at once through the sound layer,
+// callbacks open, and the bank is loaded at once into the sound system's
+// pool (not through the layer, whose record and bank ids stay the test's),
 // so loadEvent resolves the path and the mixer plays it for that long.
 //
 // Load states: 1 loaded; 3, the event's sound file is missing (its samples
@@ -48,8 +49,8 @@ public:
     FixtureSoundBank& operator=(const FixtureSoundBank&) = delete;
 
     // Length in seconds (negative: until stopped), load state 0, 1 or 3 and
-    // the event's parameters (0 to 1, no curve). The bank's id,
-    // Kiv::Sound::kNoBank when it could not be written.
+    // the event's parameters (0 to 1, no curve). The bank's slot in the
+    // sound system, Kiv::Sound::kNoBank when it could not be loaded.
     uint16_t setEvent(const std::string& path, float length, int32_t loadState = 1,
         const std::vector<std::string>& parameters = {});
 

@@ -51,17 +51,32 @@ private:
 
 MemoryFileDevice::MemoryFileDevice(const char* scheme) : FileDevice(Kiv::Base::String(scheme), kCanRead) {}
 
-void MemoryFileDevice::putFile(const std::string& path, std::vector<uint8_t> bytes) { mFiles[path] = std::move(bytes); }
+void MemoryFileDevice::putFile(const std::string& path, std::vector<uint8_t> bytes)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mFiles[path] = std::move(bytes);
+}
 
 void MemoryFileDevice::putFile(const std::string& path, const std::string& text)
 {
     putFile(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-void MemoryFileDevice::clearFiles() { mFiles.clear(); }
+void MemoryFileDevice::clearFiles()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mFiles.clear();
+}
+
+uint32_t MemoryFileDevice::totalOpenCount() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mTotalOpens;
+}
 
 uint32_t MemoryFileDevice::openCount(const std::string& path) const
 {
+    std::lock_guard<std::mutex> lock(mMutex);
     auto found = mOpens.find(path);
     return found == mOpens.end() ? 0 : found->second;
 }
@@ -74,16 +89,22 @@ const std::vector<uint8_t>* MemoryFileDevice::find(const Kiv::VFS::Url& url) con
 
 Kiv::VFS::File* MemoryFileDevice::open(const Kiv::VFS::Url& url, int32_t mode)
 {
+    std::lock_guard<std::mutex> lock(mMutex);
     ++mTotalOpens;
     ++mOpens[pathOf(url)];
     const std::vector<uint8_t>* bytes = find(url);
     return bytes ? new MemoryFile(*bytes, mode) : nullptr;
 }
 
-bool MemoryFileDevice::exists(const Kiv::VFS::Url& url) { return find(url) != nullptr; }
+bool MemoryFileDevice::exists(const Kiv::VFS::Url& url)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return find(url) != nullptr;
+}
 
 uint64_t MemoryFileDevice::fileSize(const Kiv::VFS::Url& url)
 {
+    std::lock_guard<std::mutex> lock(mMutex);
     const std::vector<uint8_t>* bytes = find(url);
     return bytes ? bytes->size() : 0;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // A file-system device over files held in memory: tests and fuzz targets
-// put files under a scheme and count how often each path is opened.
+// put files under a scheme and count how often each path is opened. Safe
+// to use from several threads (the mixer's loader opens files beside the
+// frame thread).
 #include "KivVFS/FileDevice.h"
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,7 +23,7 @@ public:
     void clearFiles();
     // Opens asked for so far, found or not.
     uint32_t openCount(const std::string& path) const;
-    uint32_t totalOpenCount() const { return mTotalOpens; }
+    uint32_t totalOpenCount() const;
 
     Kiv::VFS::File* open(const Kiv::VFS::Url& url, int32_t mode) override;
     bool exists(const Kiv::VFS::Url& url) override;
@@ -32,6 +35,7 @@ public:
 private:
     const std::vector<uint8_t>* find(const Kiv::VFS::Url& url) const;
 
+    mutable std::mutex mMutex; // over the maps and the count
     std::map<std::string, std::vector<uint8_t>> mFiles;
     std::map<std::string, uint32_t> mOpens;
     uint32_t mTotalOpens = 0;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the headless host to watch the client game object: its start-up steps
 # against the golden, its per-frame update, the hard suspend with the return
-# reminders (none in kiosk mode) and the return, an opened URL, and the
-# first level's music track.
+# reminders (none in kiosk mode) and the return, an opened URL, the
+# first level's music track and the sound mix written to a file.
 # Usage: solvane_client_game.sh SOLVANE GOLDEN WORK_FOLDER
 set -u
 solvane="$1"
@@ -73,5 +73,25 @@ scenario="the level's music"
 # The session's first level starts its track through the music engine.
 host music --frames 300
 expect_line "$work/music.trace" "music track_homelair_main volume -1"
+
+scenario="the sound mix written to a WAV"
+# 180 frames at the default 60 fps are 3 s of host time, mixed in blocks of
+# 512 frames: a float32 stereo 48 kHz WAV of 144,000 frames give or take one
+# block, and the shipped master bank loads without a complaint.
+"$solvane" --frames 180 --trace "$work/sound.trace" --audio-out "$work/sound.wav" >"$work/sound.out" 2>&1
+rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+if [ -f "$work/sound.wav" ]; then
+  format="$(od -An -t u2 -j 20 -N 4 "$work/sound.wav" | tr -s ' ')"
+  rate="$(od -An -t u4 -j 24 -N 4 "$work/sound.wav" | tr -d ' ')"
+  [ "$format" = " 3 2" ] || fail "format and channels \"$format\", not float stereo"
+  [ "$rate" = "48000" ] || fail "rate $rate"
+  frames=$(( ($(stat -c %s "$work/sound.wav") - 44) / 8 ))
+  [ "$frames" -ge $((144000 - 512)) ] && [ "$frames" -le $((144000 + 512)) ] || fail "$frames frames, not 3.0 s"
+else
+  fail "no WAV written"
+fi
+! grep -q -i -e "warning.*bank\|error.*bank\|bank.*could not\|\[FMOD\]" "$work/sound.out" \
+  || fail "a complaint about the sound data: $(grep -m1 -i -e 'bank\|\[FMOD\]' "$work/sound.out")"
 
 finish "client game"

@@ -395,7 +395,7 @@ void fadeMusicMasterVolume(float volume, float seconds)
         l.mMusicVolume = l.mMusicTarget;
         l.mMusicRate = 0.0f;
     } else {
-        l.mMusicRate = std::fabs(l.mMusicTarget - l.mMusicVolume) / seconds;
+        l.mMusicRate = 1.0f / seconds;
     }
     recordCall("fadeMusicMasterVolume %g %g", double(volume), double(seconds));
 }
@@ -493,35 +493,6 @@ uint16_t loadBank(const char* name, uint32_t flags)
     return bank;
 }
 
-namespace {
-
-// The bank's events leave the mixer with it, and their instances are
-// freed: the records that point at them let go, so the ids and handles
-// callers hold answer as unloaded and a later load looks the path up again.
-void forgetBankEvents(FMOD::Studio::Bank& bank)
-{
-    SoundSystem* system = mixerSystem();
-    if (!system)
-        return;
-    int32_t count = 0;
-    bank.getEventCount(&count);
-    std::vector<FMOD::Studio::EventDescription*> events(size_t(std::max(count, 0)));
-    if (count > 0)
-        bank.getEventList(events.data(), count, &count);
-    events.resize(size_t(std::max(count, 0)));
-    for (uint16_t handle = 0; handle < kEventInstanceSlots; ++handle) {
-        EventInstanceEntry* entry = system->eventInstance(handle);
-        if (entry && entry->mpDescription
-            && std::find(events.begin(), events.end(), entry->mpDescription->mpDescription) != events.end())
-            entry->mpInstance = nullptr;
-    }
-    for (EventDescriptionEntry* entry : system->mLoadedEvents)
-        if (std::find(events.begin(), events.end(), entry->mpDescription) != events.end())
-            entry->mpDescription = nullptr;
-}
-
-} // namespace
-
 void unloadBank(uint16_t bank)
 {
     recordCall("unloadBank %u", unsigned(bank));
@@ -529,7 +500,7 @@ void unloadBank(uint16_t bank)
     auto found = l.mBanks.find(bank);
     if (found != l.mBanks.end() && --found->second.mReferences == 0) {
         if (found->second.mpMixer && mixerSystem()) {
-            forgetBankEvents(*found->second.mpMixer);
+            mixerSystem()->forgetBankEvents(*found->second.mpMixer);
             found->second.mpMixer->unload();
         }
         l.mBanks.erase(found);

@@ -71,8 +71,9 @@ void resume();
 bool isSuspended();
 
 // The music player's overall volume (1 at start): set at once, or ramped
-// over the seconds (at once for 1/60 s or less); x 0.75 in the quiet mode.
-// The ramp moves with update.
+// toward it at 1/seconds per second whatever the distance, so a full swing
+// takes the seconds and a shorter one less (at once for 1/60 s or less);
+// x 0.75 in the quiet mode. The ramp moves with update.
 void setMusicMasterVolume(float volume);
 void fadeMusicMasterVolume(float volume, float seconds);
 float getMusicMasterVolume();

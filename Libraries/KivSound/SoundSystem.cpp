@@ -498,13 +498,34 @@ uint16_t SoundSystem::loadBank(const char* fileName, uint32_t flags)
     return slot;
 }
 
+void SoundSystem::forgetBankEvents(FMOD::Studio::Bank& bank)
+{
+    int32_t count = 0;
+    bank.getEventCount(&count);
+    std::vector<FMOD::Studio::EventDescription*> events(size_t(std::max(count, 0)));
+    if (count > 0)
+        bank.getEventList(events.data(), count, &count);
+    events.resize(size_t(std::max(count, 0)));
+    for (uint16_t handle = 0; handle < kEventInstanceSlots; ++handle) {
+        EventInstanceEntry* entry = eventInstance(handle);
+        if (entry && entry->mpDescription
+            && std::find(events.begin(), events.end(), entry->mpDescription->mpDescription) != events.end())
+            entry->mpInstance = nullptr;
+    }
+    for (EventDescriptionEntry* entry : mLoadedEvents)
+        if (std::find(events.begin(), events.end(), entry->mpDescription) != events.end())
+            entry->mpDescription = nullptr;
+}
+
 void SoundSystem::unloadBank(uint16_t slot)
 {
     BankEntry* entry = bank(slot);
     if (!entry || --entry->mReferences > 0)
         return;
-    if (entry->mpBank)
+    if (entry->mpBank) {
+        forgetBankEvents(*entry->mpBank);
         entry->mpBank->unload();
+    }
     if (!eraseMovingLast(mLoadedBanks, entry))
         Kiv::Base::setErrorText("Inconsistency");
     *entry = BankEntry();

@@ -238,6 +238,11 @@ struct SoundSystem {
     uint16_t loadBank(const char* fileName, uint32_t flags);
     void unloadBank(uint16_t bank);
     BankEntry* bank(uint16_t slot);
+    // Before a bank unloads: its events leave the mixer with it and their
+    // instances are freed, so the records that point at them let go (the
+    // handles callers hold then answer as unloaded, and a later load of a
+    // path looks it up again).
+    void forgetBankEvents(Kiv::Platform::FMOD::Studio::Bank& bank);
     uint32_t loadedBankCount() const { return uint32_t(mLoadedBanks.size()); }
 
     // One frame: the clock, idle sounds, the event layer and the mix, the

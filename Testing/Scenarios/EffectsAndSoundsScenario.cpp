@@ -54,6 +54,7 @@
 #include "KivParticles/EffectInstance.h"
 #include "KivParticles/ParticleSystem.h"
 #include "Testing/FakeEffectCatalogue.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
@@ -139,6 +140,9 @@ public:
         G::ScratchArena::open(&mScope, &mBlocks.mArena);
         if (!mScene.loaded())
             return;
+        // The sound data of the scenario's events.
+        mBank.setLoops({"event:/Scenario/Gong_A", "event:/Scenario/Gong_B", "event:/Scenario/Impact",
+                        "event:/Scenario/Whoosh", "event:/Scenario/Hum"});
         const uint32_t levelId = 14;
         G::ArchetypeRegistry* archetypes = G::getArchetypeRegistry();
         G::Component* level = archetypes ? archetypes->spawn(G::LevelArchetype, &levelId, nullptr) : nullptr;
@@ -339,6 +343,7 @@ private:
         ~Particles() { Kiv::Particles::ParticleSystem::shutdown(); }
     } mParticles;
     ActorScene mScene{{bodilessActor("FxHero"), bodilessActor("FxGuest")}, SceneRole{}};
+    Kiv::Testing::FixtureSoundBank mBank;
     LevelSet mLevel;
     G::Component* mpSession = nullptr;
     G::CActor* mpHero = nullptr;

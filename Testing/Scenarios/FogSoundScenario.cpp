@@ -23,6 +23,7 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivSound/SoundLayer.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/Scenarios/LevelFogScene.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -60,6 +61,9 @@ void playFogAndSound(ScenarioTrace& trace, const std::string* frames)
     {
         LevelFogScene scene;
         const bool built = scene.build();
+        // The sound data of the level's event.
+        Kiv::Testing::FixtureSoundBank bank;
+        bank.setLoops({kLevelSound});
         // The layer's calls from the scene's set-up on (the world's start,
         // which makes the sound system, is no call of the scene's).
         Kiv::Sound::setCallRecording(true);

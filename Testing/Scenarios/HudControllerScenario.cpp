@@ -43,6 +43,7 @@
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "Testing/DesignImage.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/RecordingInGameScreens.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/MainQueueScope.h"
@@ -253,6 +254,8 @@ void runCases(ScenarioTrace& trace, ControllerRun& run, ControllerWorld& world)
     publishResponse("", 0x77);
     run.frames(62);
     run.step("a voice response with a sound: the caption stays while the sound plays");
+    Kiv::Testing::FixtureSoundBank bank; // the line's sound data: it plays until stopped
+    bank.setLoops({"event:/VO/NoSuchLine"});
     publishResponse("event:/VO/NoSuchLine", 0x77);
     run.frames(22);
 

@@ -38,6 +38,7 @@
 #include "KivSound/SoundLayer.h"
 #include "KivVFS/FileSystem.h"
 #include "KivVFS/UrlText.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/FixtureLevel.h"
@@ -195,6 +196,8 @@ struct LevelScene {
             mFixture.mRep.mLighting.mpDataPath = kLightingData;
         }
         G::ActorHelpers::setLocalPlayerTeam(0, kLocalTeam);
+        // The sound data of the level's two ambient events.
+        mBank.setLoops({"event:/Ambience/Wind", "event:/Ambience/Water"});
         Kiv::Sound::setCallRecording(true);
         Kiv::Sound::clearCallRecord();
         mpLevel = mFixture.spawn();
@@ -254,6 +257,9 @@ struct LevelScene {
 
     void frame(ScenarioTrace& trace, int number)
     {
+        // The sound layer first, as the game's frame runs it: what plays
+        // moves on and samples asked for come in.
+        Kiv::Sound::update(kDelta);
         mScene.advance(kDelta);
         G::updateWorld();
         G::ActionQueue::flush();
@@ -294,6 +300,7 @@ struct LevelScene {
     ScopedTimebase mTimebase{1, 1, true};
     ActorScene mScene{{}, SceneRole{}};
     FixtureLevel mFixture;
+    Kiv::Testing::FixtureSoundBank mBank;
     bool mbLightManager = false;
     bool mbGlobals = false;
     bool mbFileSystem = false;

@@ -378,9 +378,8 @@ TEST_F(SoundLayerTest, ABankOfOnePathIsLoadedOnceAndCountsItsLoads)
 
 TEST_F(SoundLayerTest, BanksParametersTheListenerAndTheRecord)
 {
-    // The fixture's bank is the first bank, 0.
+    // The fixture's bank goes into the system's pool: no call of the layer.
     bank().setEvent("event:/Combat/Hit", -1.0f, 1, {"Intensity"});
-    clearCallRecord();
     EXPECT_EQ(loadBank("", 0), kNoBank);
     const uint16_t bank = loadBank("Actor_Zev", 0);
     ASSERT_NE(bank, kNoBank);
@@ -416,8 +415,8 @@ TEST_F(SoundLayerTest, BanksParametersTheListenerAndTheRecord)
 
     const std::vector<std::string> expected = {
         "loadBank  0 -> 65535",
-        "loadBank Actor_Zev 0 -> 1",
-        "unloadBank 1",
+        "loadBank Actor_Zev 0 -> 0",
+        "unloadBank 0",
         "setGlobalParameter 0 3 0",
         "loadEvent event:/Combat/Hit 0 -> 0",
         "playEvent 0 1 -> 0",
@@ -497,14 +496,14 @@ TEST_F(SoundLayerTest, TheMusicMasterVolumeIsSetOrRamped)
         float mVolume;
         float mSeconds;
         bool mbQuiet;
-        float mAfterHalf; // the volume half the seconds later
+        float mAfterHalf; // the volume half the seconds later (the ramp moves 1/seconds a second)
         float mAtEnd;
     };
     const Case cases[] = {
         {0.5f, 0.0f, false, 0.5f, 0.5f},          // at once
         {0.5f, 1.0f / 60.0f, false, 0.5f, 0.5f},  // 1/60 s is at once too
         {0.0f, 2.0f, false, 0.5f, 0.0f},          // ramped down from 1
-        {1.0f, 2.0f, true, 0.875f, 0.75f},        // quiet mode: x 0.75
+        {1.0f, 2.0f, true, 0.75f, 0.75f},         // quiet mode: x 0.75, a quarter at 1/2 per second
         {3.0f, 0.0f, false, 1.0f, 1.0f},          // clamped
         {std::nanf(""), 0.0f, false, 0.0f, 0.0f}, // not a number: silence
         {std::nanf(""), 2.0f, false, 0.5f, 0.0f}, // ramped down to silence

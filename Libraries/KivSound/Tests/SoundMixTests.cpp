@@ -8,7 +8,10 @@
 #include "KivBase/Codec/Md5.h"
 #include "KivVFS/FileSystem.h"
 #include "Libraries/KivSound/Tests/BuildFiles.h"
+#include "Platform/AVFoundation/AVAssetResourceLoader.h"
 #include "Platform/AVFoundation/AVAudioSession.h"
+#include "Platform/AVFoundation/AVPlayer.h"
+#include "Platform/AVFoundation/AVURLAsset.h"
 #include "Platform/FMOD/FMODHost.h"
 #include "Platform/FMOD/SoundDecoder.h"
 #include "Platform/FMOD/Studio/Studio.h"
@@ -18,10 +21,12 @@
 #include "Testing/MemoryAudioSink.h"
 #include "Testing/SourceTree.h"
 #include "Testing/TempDir.h"
+#include "Testing/VideoWriter.h"
 #include "Testing/WavWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -315,6 +320,77 @@ TEST_F(SoundMix, SuspendHoldsTheMix)
     EXPECT_EQ(lastLeft(), 1.0f);
 }
 
+// Serves a clip's bytes to the reader of the asset, as the game's video
+// player serves its files.
+class ClipBytes : public Kiv::Platform::AVAssetResourceLoaderDelegate {
+public:
+    explicit ClipBytes(std::string bytes) : mBytes(std::move(bytes)) {}
+    bool resourceLoaderShouldWaitForLoadingOfRequestedResource(
+        Kiv::Platform::AVAssetResourceLoader*, Kiv::Platform::AVAssetResourceLoadingRequest* request) override
+    {
+        const int64_t size = int64_t(mBytes.size());
+        if (auto* info = request->contentInformationRequest()) {
+            info->mContentType = Kiv::Platform::AVFileTypeMPEG4;
+            info->mContentLength = size;
+            info->mbByteRangeAccessSupported = true;
+        }
+        if (auto* data = request->dataRequest()) {
+            const int64_t from = std::clamp<int64_t>(data->mRequestedOffset, 0, size);
+            const int64_t length =
+                data->mbRequestsAllDataToEndOfResource ? size - from : std::min(data->mRequestedLength, size - from);
+            data->respondWithData(mBytes.data() + from, size_t(std::max<int64_t>(length, 0)));
+        }
+        request->finishLoading();
+        return true;
+    }
+
+private:
+    std::string mBytes;
+};
+
+TEST_F(SoundMix, AVideoIsHeardAtItsVolume)
+{
+    TempDir scratch;
+    VideoSpec spec;
+    spec.mFrames = 30;
+    const std::string clip = writeTestVideo(spec, scratch.file("tone.mp4"));
+    ASSERT_FALSE(clip.empty());
+    const std::vector<float> full = decodeTestVideoSound(scratch.file("tone.mp4"));
+    ASSERT_FALSE(full.empty());
+    float fullPeak = 0.0f;
+    for (float sample : full)
+        fullPeak = std::max(fullPeak, std::fabs(sample));
+    ASSERT_GT(fullPeak, 0.1f);
+
+    ClipBytes bytes(clip);
+    auto asset = std::make_shared<Kiv::Platform::AVURLAsset>("build://Videos/tone.mp4", "video/mp4");
+    asset->resourceLoader()->setDelegate(&bytes);
+    auto item = std::make_shared<Kiv::Platform::AVPlayerItem>(asset);
+    Kiv::Platform::AVAudioMixInputParameters parameters;
+    parameters.mTrackID = 2;
+    parameters.setVolumeAtTime(0.5f, Kiv::Platform::kCMTimeZero);
+    Kiv::Platform::AVMutableAudioMix mix;
+    mix.mInputParameters = {parameters};
+    item->setAudioMix(mix);
+    {
+        Kiv::Platform::AVPlayer player;
+        player.replaceCurrentItemWithPlayerItem(item);
+        ASSERT_EQ(item->status(), Kiv::Platform::AVPlayerItemStatusReadyToPlay);
+        player.play();
+        // The clip's second and a little more: the sound each picture step
+        // decodes joins the master group's next blocks.
+        for (int f = 1; f <= 110; ++f) {
+            item->advanceTo(double(f) * 512.0 / 48000.0);
+            frame();
+        }
+        player.replaceCurrentItemWithPlayerItem(nullptr);
+    }
+    float peak = 0.0f;
+    for (float sample : mpSink->samples())
+        peak = std::max(peak, std::fabs(sample));
+    EXPECT_NEAR(peak, 0.5f * fullPeak, 0.005f * fullPeak) << "half the full-volume peak";
+}
+
 } // namespace
 
 namespace {
@@ -399,6 +475,200 @@ TEST_F(SoundMix, MusicTrackPlaysItsIntroThenItsLoopBackToBack)
     Snd::stopMusic("test_track");
     frame();
     EXPECT_EQ(lastLeft(), 0.0f);
+}
+
+// Constant parts at the mix rate: every expected sample is a sum of their
+// values.
+std::vector<uint8_t> constantPart(float value, uint32_t frames)
+{
+    return encodeSound(std::vector<float>(frames, value), 48000, 1, SoundFileFormat::WavFloat);
+}
+
+TEST_F(SoundMix, MusicTailsAreSummedWithTheNextPartAndNothingFollowsTheOutro)
+{
+    place("Music/main.ogg", constantPart(0.25f, 3000));
+    place("Music/main_tail.ogg", constantPart(0.125f, 1000));
+    place("Music/outro.ogg", constantPart(0.5f, 2000));
+    const uint16_t track = Snd::beginMusicTrack("tail_track");
+    Snd::beginMusicGroup("main", 0);
+    Snd::addMusicPart("build://Music/main.ogg", "build://Music/main_tail.ogg", nullptr, 1.0f);
+    Snd::beginMusicGroup("end", 0);
+    Snd::addMusicPart("build://Music/outro.ogg", nullptr, "outro", 1.0f);
+    Snd::endMusicTrack();
+    Snd::playMusic(track, -1.0f);
+    frame();
+    // Close to its start, the queued repeat of the lone part stays and the
+    // new group follows it.
+    Snd::setMusicTrackGroup(track, "end");
+    for (int i = 0; i < 30; ++i)
+        frame();
+    const size_t s = Snd::kMusicStartDelay;
+    struct Stretch {
+        size_t from, to;
+        float value;
+        const char* what;
+    };
+    const Stretch stretches[] = {
+        {0, s, 0.0f, "before the start delay"},
+        {s, s + 3000, 0.25f, "the part"},
+        {s + 3000, s + 4000, 0.375f, "its repeat with the first tail"},
+        {s + 4000, s + 6000, 0.25f, "the repeat alone"},
+        {s + 6000, s + 7000, 0.625f, "the outro with the second tail"},
+        {s + 7000, s + 8000, 0.5f, "the outro alone"},
+        {s + 8000, s + 12000, 0.0f, "nothing after the outro"},
+    };
+    ASSERT_GT(mpSink->framesWritten(), s + 12000);
+    for (const Stretch& stretch : stretches)
+        for (size_t f = stretch.from; f < stretch.to; ++f)
+            ASSERT_EQ(mpSink->left(f), stretch.value) << stretch.what << " at " << f;
+    Snd::MusicTrackState state;
+    ASSERT_TRUE(Snd::musicTrackState(track, state));
+    EXPECT_TRUE(state.mbPlaying) << "silent, the track keeps its group until stopped";
+    EXPECT_EQ(state.mGroup, "end");
+    EXPECT_TRUE(state.mQueued.empty());
+    Snd::stopMusic("tail_track");
+    EXPECT_FALSE(Snd::isMusicTrackPlaying(track));
+}
+
+TEST_F(SoundMix, MusicFadesOutLinearlyOrAtOnce)
+{
+    place("Music/loop.ogg", constantPart(1.0f, 48000));
+    const uint16_t track = Snd::beginMusicTrack("fade_track");
+    Snd::beginMusicGroup("main", 0);
+    Snd::addMusicPart("build://Music/loop.ogg", nullptr, nullptr, 1.0f);
+    Snd::endMusicTrack();
+    Snd::playMusic(track, -1.0f);
+    for (int i = 0; i < 10; ++i)
+        frame();
+    ASSERT_EQ(lastLeft(), 1.0f);
+    // Two seconds: the level falls by a quarter each half second (one
+    // frame's step of 512 samples either way), then the track stops.
+    Snd::fadeOutMusicTrack(track, 2.0f);
+    const uint64_t from = mpSink->framesWritten();
+    for (int i = 0; i < 200; ++i)
+        frame();
+    for (int step = 1; step < 4; ++step) {
+        const float expected = 1.0f - 0.25f * float(step);
+        EXPECT_NEAR(mpSink->left(from + uint64_t(step) * 24000), expected, 512.0f / 96000.0f) << step;
+    }
+    EXPECT_EQ(mpSink->left(from + 96000 + 1024), 0.0f);
+    EXPECT_FALSE(Snd::isMusicTrackPlaying(track));
+
+    // No time: silent from the next block on.
+    Snd::playMusic(track, -1.0f);
+    for (int i = 0; i < 10; ++i)
+        frame();
+    ASSERT_EQ(lastLeft(), 1.0f);
+    Snd::fadeOutMusicTrack(track, 0.0f);
+    frame();
+    EXPECT_EQ(lastLeft(), 0.0f);
+    EXPECT_FALSE(Snd::isMusicTrackPlaying(track));
+}
+
+TEST_F(SoundMix, AnEarlySwitchReplacesTheQueuedPartWithTheTransition)
+{
+    place("Music/a.ogg", constantPart(0.125f, 48000));
+    place("Music/to_b.ogg", constantPart(0.5f, 12000));
+    place("Music/b.ogg", constantPart(0.25f, 6000));
+    const uint16_t track = Snd::beginMusicTrack("switch_track");
+    Snd::beginMusicGroup("A", 0);
+    Snd::addMusicPart("build://Music/a.ogg", nullptr, nullptr, 1.0f);
+    Snd::beginMusicGroup("B", 0);
+    Snd::addMusicPart("build://Music/to_b.ogg", nullptr, "A", 1.0f);
+    Snd::addMusicPart("build://Music/b.ogg", nullptr, nullptr, 1.0f);
+    Snd::endMusicTrack();
+    Snd::playMusic(track, -1.0f);
+    frame();
+    // The queued repeat of A's part starts a second from now, more than
+    // 24,000 samples away: it gives way to B's part named like the group
+    // left, then B's own part follows.
+    Snd::setMusicTrackGroup(track, "B");
+    for (int i = 0; i < 150; ++i)
+        frame();
+    const size_t s = Snd::kMusicStartDelay;
+    struct Stretch {
+        size_t from, to;
+        float value;
+        const char* what;
+    };
+    const Stretch stretches[] = {
+        {s, s + 48000, 0.125f, "A's part plays out"},
+        {s + 48000, s + 60000, 0.5f, "the transition named like A"},
+        {s + 60000, s + 72000, 0.25f, "B's part, twice"},
+    };
+    ASSERT_GT(mpSink->framesWritten(), s + 72000);
+    for (const Stretch& stretch : stretches)
+        for (size_t f = stretch.from; f < stretch.to; ++f)
+            ASSERT_EQ(mpSink->left(f), stretch.value) << stretch.what << " at " << f;
+    Snd::stopMusic("switch_track");
+}
+
+TEST_F(SoundMix, FiveTracksPlayedInOneFrameAllStartAfterTheDelay)
+{
+    std::vector<uint16_t> tracks;
+    float sum = 0.0f;
+    for (int t = 0; t < 5; ++t) {
+        const float value = 0.0625f * float(t + 1);
+        const std::string file = "Music/five" + std::to_string(t) + ".ogg";
+        place(file, constantPart(value, 48000));
+        tracks.push_back(Snd::beginMusicTrack(("five_track" + std::to_string(t)).c_str()));
+        Snd::beginMusicGroup("main", 0);
+        Snd::addMusicPart(("build://" + file).c_str(), nullptr, nullptr, 1.0f);
+        Snd::endMusicTrack();
+        sum += value;
+    }
+    for (uint16_t track : tracks)
+        Snd::playMusic(track, -1.0f);
+    for (int i = 0; i < 8; ++i)
+        frame();
+    const size_t s = Snd::kMusicStartDelay;
+    EXPECT_EQ(mpSink->left(s - 1), 0.0f);
+    for (size_t f = s; f < s + 1024; ++f)
+        ASSERT_EQ(mpSink->left(f), sum) << "every track from its first frame on, at " << f;
+    for (uint16_t track : tracks)
+        EXPECT_TRUE(Snd::isMusicTrackPlaying(track));
+    for (int t = 0; t < 5; ++t)
+        Snd::stopMusic(("five_track" + std::to_string(t)).c_str());
+}
+
+TEST_F(SoundMix, MusicVolumesAndTheMusicBus)
+{
+    place("Music/loop.ogg", constantPart(1.0f, 48000));
+    const uint16_t track = Snd::beginMusicTrack("bus_track");
+    Snd::beginMusicGroup("main", 0);
+    Snd::addMusicPart("build://Music/loop.ogg", nullptr, nullptr, 1.0f);
+    Snd::endMusicTrack();
+    // A volume given at play holds from the first sample.
+    Snd::playMusic(track, 0.4f);
+    for (int i = 0; i < 6; ++i)
+        frame();
+    EXPECT_EQ(mpSink->left(Snd::kMusicStartDelay), 0.4f);
+    Snd::playMusic(track, -1.0f);
+    for (int i = 0; i < 6; ++i)
+        frame();
+    EXPECT_EQ(lastLeft(), 1.0f) << "-1 keeps volume 1";
+    // The master music volume from 0.5 to 1 at 1/2 per second: there after
+    // one second.
+    Snd::setMusicMasterVolume(0.5f);
+    frame();
+    EXPECT_EQ(lastLeft(), 0.5f);
+    Snd::fadeMusicMasterVolume(1.0f, 2.0f);
+    for (int i = 0; i < 92; ++i)
+        frame();
+    EXPECT_LT(lastLeft(), 1.0f) << "not yet after 92 frames of 512";
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(lastLeft(), 1.0f) << "there after one second";
+    // Until a bank gives "bus:/Music" the music hangs under the master
+    // group; the first update after one loads puts it under the bus.
+    Kiv::Platform::FMOD::Studio::BankContent bank;
+    bank.buses = {{"bus:/Music", "bus:/", 0.5f}};
+    place("Music.bank", bankBytes(bank));
+    ASSERT_NE(Snd::loadBank("build://Music.bank", Snd::kBankLoadNormal), Snd::kNoBank);
+    frame();
+    frame();
+    EXPECT_EQ(lastLeft(), 0.5f) << "scaled by the bus";
+    Snd::stopMusic("bus_track");
 }
 
 } // namespace
