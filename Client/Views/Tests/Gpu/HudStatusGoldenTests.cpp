@@ -235,6 +235,7 @@ TEST_F(HudStatusGoldenTest, BossBarWithBothBarsAndFullAndMiniPortraits)
     ASSERT_NE(bar.secondBar(), nullptr);
     EXPECT_TRUE(bar.secondBar()->isVisible());
     EXPECT_EQ(bar.secondBar()->slot(0).mbIndicatorShown, 1u);
+    EXPECT_FLOAT_EQ(bar.secondBar()->slot(0).mIndicatorPosition, 0.35f);
     const std::string result = match("hud/boss-and-portraits");
     room.setReport(nullptr);
     EXPECT_EQ(result, "");
