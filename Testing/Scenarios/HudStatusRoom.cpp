@@ -25,8 +25,10 @@ constexpr uint64_t kCastIdBase = 0x1000;
 
 } // namespace
 
-HudStatusRoom::HudStatusRoom(ScenarioTrace& trace, bool host, const std::vector<Spot>& extra)
-    : harness(1024, 512), texturesAdded(addHudTextures(*harness.textures(), textureError)),
+HudStatusRoom::HudStatusRoom(ScenarioTrace& trace, bool host, const std::vector<Spot>& extra,
+                             const HudRoomScreen& screen)
+    : harness(screen.mWidth, screen.mHeight, screen.mbDevice),
+      texturesAdded(addHudTextures(*harness.textures(), textureError)),
       world({}, {}, host, {}, true), cast(trace)
 {
     if (!texturesAdded)

@@ -3,9 +3,9 @@
 // coin counters): a world with the build's packed data and a session level,
 // heroes spawned from the player-hero archetype with their player records at
 // fixed world ids (the same on the host and on the replaying peer, so the
-// replicated actions find them), the UI bench at 1024 x 512 on the fake
-// clock with the HUD's shipped textures and the markup the client's start-up
-// installs. "Praxton" is the host's hero and "Kettlejaw" the peer's
+// replicated actions find them), the UI bench at 1024 x 512 (or the screen
+// asked for) on the fake clock with the HUD's shipped textures and the markup
+// the client's start-up installs. "Praxton" is the host's hero and "Kettlejaw" the peer's
 // (RoomReplay.h). Each frame steps the world by 0.05 s, runs one UI frame of
 // the same length, flushes the action queue and calls the scenario's report.
 // Test support only.
@@ -23,6 +23,14 @@ namespace Kiv::Testing {
 
 class ScenarioTrace;
 
+// The room's screen: the UI bench's size, drawn on the device when asked
+// (the image goldens) or recorded.
+struct HudRoomScreen {
+    uint32_t mWidth = 1024;
+    uint32_t mHeight = 512;
+    bool mbDevice = false;
+};
+
 class HudStatusRoom {
 public:
     static constexpr float kDelta = 0.05f;
@@ -35,7 +43,8 @@ public:
     };
     // The host's hero "Praxton" (Praxton) and the peer's "Kettlejaw"
     // (Zevrakin), then the scenario's own spots.
-    HudStatusRoom(ScenarioTrace& trace, bool host, const std::vector<Spot>& extra = {});
+    HudStatusRoom(ScenarioTrace& trace, bool host, const std::vector<Spot>& extra = {},
+                  const HudRoomScreen& screen = HudRoomScreen());
     ~HudStatusRoom();
     HudStatusRoom(const HudStatusRoom&) = delete;
     HudStatusRoom& operator=(const HudStatusRoom&) = delete;

@@ -9,7 +9,9 @@ namespace {
 void build(Kiv::UI::Control& control, uint64_t)
 {
     Kiv::UI::PlaqueBarStyle& style = Kiv::UI::PlaqueBar::Styles::of(control.mpStyle)->mData;
-    style.mKind = 0;
+    // Stacked: one slot fills as a separate bar does, and the overlay mark
+    // (drawn only by stacked bars) shows.
+    style.mKind = 1;
     for (uint32_t& inset : style.mInsets)
         inset = 2;
     Kiv::UI::PlaqueBarSlotStyle& slot = style.mSlots[0];

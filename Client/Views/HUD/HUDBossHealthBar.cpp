@@ -81,7 +81,7 @@ const HUDBossHealthBar::BossRow* HUDBossHealthBar::findBoss(uint32_t symbolHash)
     return nullptr;
 }
 
-HUDBossHealthBar::HUDBossHealthBar() : HUDWidget(0xFF2020E0u, 600, 40)
+HUDBossHealthBar::HUDBossHealthBar() : HUDWidget(0x00000000u, 600, 40)
 {
     if (Kiv::UI::ControllerView* view = mController.getView()) {
         // Shown while a boss is set.
@@ -91,6 +91,7 @@ HUDBossHealthBar::HUDBossHealthBar() : HUDWidget(0xFF2020E0u, 600, 40)
     // A bar made where no markup is loaded keeps no layout.
     if (Kiv::UI::UIMLDocumentManager::get())
         mController.setLayout(kLayout);
+    fitView(mController.getView());
     findBars();
 }
 
@@ -104,6 +105,7 @@ HUDBossHealthBar::~HUDBossHealthBar()
 
 void HUDBossHealthBar::Controller::onAfterReload()
 {
+    mpOwner->fitView(getView());
     mpOwner->findBars();
     mpOwner->refresh();
 }

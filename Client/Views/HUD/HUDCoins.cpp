@@ -117,7 +117,7 @@ HUDCoins::HUDCoins() : HUDCoins(kLayout)
     onDidReloadLayout();
 }
 
-HUDCoins::HUDCoins(const char* layout) : HUDWidget(0xFF20C0E0u, 300, 60)
+HUDCoins::HUDCoins(const char* layout) : HUDWidget(0x00000000u, 300, 60)
 {
     mCount = 0;
     if (Kiv::UI::ControllerView* view = mController.getView())
@@ -167,6 +167,15 @@ void HUDCoins::pushVisibility(uint32_t kind, bool visible)
 
 void HUDCoins::onDidReloadLayout()
 {
+    fitView(mController.getView());
+    // The layout's counters of kinds this counter does not show stay hidden.
+    for (const uint32_t kind : kCounterKinds) {
+        bool listed = false;
+        for (uint32_t i = 0; i < mCount; ++i)
+            listed = listed || uint32_t(mCurrencies[i]) == kind;
+        if (!listed)
+            pushVisibility(kind, false);
+    }
     for (uint32_t i = 0; i < mCount; ++i) {
         const uint32_t kind = uint32_t(mCurrencies[i]);
         CounterState& state = stateOf(kind);

@@ -60,7 +60,7 @@ float storedValue(const G::CAttributeSet& set, uint32_t index)
 
 } // namespace
 
-HUDPortraitElement::HUDPortraitElement() : HUDPortraitBase(0xFF3080F0u), mHeroKey(int32_t(kHero_Zevrakin))
+HUDPortraitElement::HUDPortraitElement() : HUDPortraitBase(0x00000000u), mHeroKey(int32_t(kHero_Zevrakin))
 {
     if (Kiv::UI::ControllerView* view = mController.getView()) {
         addChild(view, true);
@@ -79,6 +79,7 @@ void HUDPortraitElement::Controller::onBeforeReload() { mpOwner->mpHealthBar = n
 
 void HUDPortraitElement::Controller::onAfterReload()
 {
+    mpOwner->fitView(getView());
     mpOwner->findHealthBar();
     mpOwner->refreshImage();
     mpOwner->refreshHealth(true);
@@ -114,6 +115,7 @@ void HUDPortraitElement::setup(uint32_t style, int32_t gamepadButton, int32_t ke
     // Without the markup manager (no markup loaded) no layout is kept.
     if (style < 3 && Kiv::UI::UIMLDocumentManager::get())
         mController.setLayout(kLayouts[style]);
+    fitView(mController.getView());
     findHealthBar();
     pushInt("GamepadButton", gamepadButton);
     pushInt("KeyboardButton", keyboardButton);

@@ -67,7 +67,7 @@ bool inSubtree(const C::Node* root, const C::Node* node)
 
 } // namespace
 
-HUDPortraitNT::HUDPortraitNT() : HUDPortraitBase(0xFF30F080u), mHeroKey(int32_t(kHero_Zevrakin))
+HUDPortraitNT::HUDPortraitNT() : HUDPortraitBase(0x00000000u), mHeroKey(int32_t(kHero_Zevrakin))
 {
     // Without the markup manager (no markup loaded) no layout is kept.
     if (Kiv::UI::UIMLDocumentManager::get())
@@ -185,6 +185,7 @@ void HUDPortraitNT::rebuild()
 {
     ++mRebuilds;
     Kiv::UI::ControllerView* view = mController.getView();
+    fitView(view);
     mpCoins = dynamic_cast<PortraitCoins*>(view ? view->existingMember(kCoinsName) : nullptr);
     removeButtons();
     buildButtons();

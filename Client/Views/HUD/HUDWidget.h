@@ -22,6 +22,23 @@ public:
     // The visible bit.
     void setShown(bool shown) { setFlag(Kiv::Composite::kNodeVisible, shown); }
 
+    // A widget showing a markup view: the widget takes the size of the
+    // view's content (kept while the view has none) and the view, a page
+    // placed by its centre, covers the widget.
+    void fitView(Kiv::Composite::LayoutNode* view)
+    {
+        if (!view)
+            return;
+        const Kiv::Composite::LayoutSize content = view->sizeHint();
+        if (content.mWidth > 0 && content.mHeight > 0) {
+            setFixedSize(content);
+            setSize(float(content.mWidth), float(content.mHeight));
+        }
+        const Kiv::Math::Vector2 size = getSize();
+        view->setSize(size.x, size.y);
+        view->setPosition({size.x * 0.5f, size.y * 0.5f});
+    }
+
 protected:
     // The view becomes the widget's child and draws it: the widget's own
     // rectangle no longer shows.

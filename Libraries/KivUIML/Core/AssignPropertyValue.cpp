@@ -212,6 +212,15 @@ bool assignPropertyValue(const R::ITypeInfo* sourceType, const void* source, con
     }
     if (const ConverterEntry* entry = registry.findConverter(sourceType, targetType); entry && entry->mpConvert)
         return entry->mpConvert(sourceType, source, targetType, target);
+    // A value of the target's own class (a pushed colour, vector or size)
+    // is copied as it is: no converter stands for a pair of the same type.
+    if (sourceType == targetType && sourceType->isClass()) {
+        if (source != target) {
+            targetType->destruct(target);
+            targetType->copyConstruct(target, source);
+        }
+        return true;
+    }
     return assignBuiltIn(sourceType, source, targetType, target);
 }
 

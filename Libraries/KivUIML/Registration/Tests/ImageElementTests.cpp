@@ -301,6 +301,19 @@ TEST_F(ImageApply, WindingWithoutFractionsRevealsNothingAndApplyNeverSwitchesItO
     EXPECT_EQ(swept.mWindingEnd, 0.75f);
 }
 
+TEST_F(ImageApply, APushedColourReachesTheTintAsItIs)
+{
+    ImageElement element;
+    Image image;
+    NodeItem item(&image);
+    const Kiv::Base::Color dark{0x404040ffu};
+    EXPECT_TRUE(setter("mTint")(&element, &item, R::typeOf<Kiv::Base::Color>(), &dark, 0));
+    EXPECT_EQ(image.getColor(), 0x404040ffu);
+    const float number = 0.5f;
+    EXPECT_FALSE(setter("mTint")(&element, &item, R::typeOf<float>(), &number, 0)) << "a number is no colour";
+    EXPECT_EQ(image.getColor(), 0x404040ffu);
+}
+
 TEST_F(ImageApply, SettersConvertMaskAndSwitchWindingOnByAFraction)
 {
     for (const char* member : {"mTint", "mAlpha", "mSaturation", "mFlipV", "mFlipH", "mScale", "mFixedSliceScale",
