@@ -20,6 +20,7 @@
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Helpers/InputMap.h"
+#include "Common/Helpers/MenuPause.h"
 #include "KivComposite/Flow/DeepLink.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Navigation/NavigationNode.h"
@@ -322,7 +323,7 @@ TEST_F(FlowStartupTest, TheInGameFlowFollowsOnlyTheMenusRequest)
     EXPECT_EQ(coordinator()->getChildCount(), 1u);
     EXPECT_EQ(game->calls().mStarts, 1u);
     EXPECT_EQ(game->setUp().mModeName, "*GameMode_Rogue_Sewers*");
-    EXPECT_EQ(game->setUp().mHeroIds, std::vector<uint32_t>{7});
+    EXPECT_EQ(game->setUp().mInputDevices, std::vector<uint32_t>{InputMap::kKeyboardDevice});
     ASSERT_NE(game->getNavigation(), nullptr);
     EXPECT_EQ(game->getNavigation()->mpParent, &coordinator()->flowLayer());
     // The menus' navigation node went with its flow; the run's view lies on
@@ -367,6 +368,8 @@ TEST_F(FlowStartupTest, APlainStartPlaysItsMatchThroughTheInGameView)
     EXPECT_NE(Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0), nullptr);
     EXPECT_EQ(traced("analytics event singleplayer_game_start"), 1u);
     EXPECT_EQ(traced("in-game preload done"), 1u);
+    // The pause is process-wide: the first level's mode choice holds it.
+    Kiv::Solvane::MenuPause::leave();
 }
 
 } // namespace

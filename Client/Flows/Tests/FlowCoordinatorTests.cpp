@@ -156,11 +156,11 @@ TEST_F(FlowCoordinatorTest, InGameReportsItsFlagsToTheFinishedCallbackAndIsDelet
     EXPECT_TRUE(flow->setUp().mbOnline);
     EXPECT_EQ(flow->setUp().mServerPort, 7777);
     EXPECT_EQ(flow->setUp().mOption, 3);
-    EXPECT_EQ(flow->setUp().mHeroIds, (std::vector<uint32_t>{0xabcdu}));
+    EXPECT_EQ(flow->setUp().mInputDevices, (std::vector<uint32_t>{0xabcdu}));
     flow->setUpLocal("*GameMode_Rogue_Tutorial*", {1, 2});
     EXPECT_FALSE(flow->setUp().mbOnline);
     EXPECT_EQ(flow->setUp().mServerHost, "");
-    EXPECT_EQ(flow->setUp().mHeroIds, (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(flow->setUp().mInputDevices, (std::vector<uint32_t>{1, 2}));
 
     mpParent->update();
     EXPECT_EQ(flow->calls().mStarts, 1u);
