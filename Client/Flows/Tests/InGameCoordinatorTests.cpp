@@ -314,7 +314,7 @@ TEST_F(InGameCoordinatorTest, TheKickTable)
         frames(1);
         ASSERT_NE(mpFlow->gameSession(), nullptr) << int(c.mReason);
         Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
-        B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "peer-uuid", static_cast<G::CActor*>(nullptr),
+        B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "peer-uuid", static_cast<const uint64_t*>(nullptr),
                                  c.mReason);
         if (c.mLine)
             EXPECT_EQ(log.countExact(c.mLevel, c.mLine), 1u) << int(c.mReason);
@@ -350,7 +350,7 @@ TEST_F(InGameCoordinatorTest, AKickForAnotherDevicesSignInMarksEveryLaterFinishe
 {
     startOnline();
     frames(1);
-    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "peer-uuid", static_cast<G::CActor*>(nullptr),
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "peer-uuid", static_cast<const uint64_t*>(nullptr),
                              uint8_t(3));
     EXPECT_TRUE(mpFlow->isSignedInElsewhere());
     // The popup goes without its button; the close that follows carries the
@@ -373,7 +373,7 @@ TEST_F(InGameCoordinatorTest, ALeaveForAnotherOnlinePeerChangesNothing)
     ASSERT_NE(G::PeerInfoManager::localPeer(), nullptr);
     for (uint8_t reason : {uint8_t(1), uint8_t(2), uint8_t(101), uint8_t(55)}) {
         Kiv::Testing::LogCapture log;
-        B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "other-uuid", static_cast<G::CActor*>(nullptr),
+        B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "other-uuid", static_cast<const uint64_t*>(nullptr),
                                  reason);
         EXPECT_NE(mpFlow->gameSession(), nullptr) << int(reason);
         EXPECT_EQ(mpPopups->popupCount(), 0u) << int(reason);
@@ -383,7 +383,7 @@ TEST_F(InGameCoordinatorTest, ALeaveForAnotherOnlinePeerChangesNothing)
     }
     EXPECT_TRUE(mRecord.mFinished.empty());
     // The local peer's own leave acts.
-    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "local-uuid", static_cast<G::CActor*>(nullptr),
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "local-uuid", static_cast<const uint64_t*>(nullptr),
                              uint8_t(55));
     EXPECT_EQ(mRecord.mFinished, (std::vector<std::string>{"0 0"}));
     G::PeerInfoManager::removeAll();
@@ -481,7 +481,7 @@ TEST_F(InGameCoordinatorTest, ALeaveRequestFinishesOneUpdateLater)
     EXPECT_EQ(mRecord.mCalls.back(), "leave");
     EXPECT_TRUE(mRecord.mFinished.empty());
     // The leave unsubscribed the player-leave handler.
-    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "x", static_cast<G::CActor*>(nullptr), uint8_t(55));
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "x", static_cast<const uint64_t*>(nullptr), uint8_t(55));
     EXPECT_TRUE(mRecord.mFinished.empty());
     frames(1);
     EXPECT_EQ(mRecord.mFinished, (std::vector<std::string>{"1 0"}));
@@ -492,7 +492,7 @@ TEST_F(InGameCoordinatorTest, AFlowDestroyedWithItsPopupAndLeaveCallPendingCalls
 {
     startOnline();
     frames(1);
-    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "peer", static_cast<G::CActor*>(nullptr), uint8_t(2));
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "peer", static_cast<const uint64_t*>(nullptr), uint8_t(2));
     ASSERT_NE(mpPopups->topPopupObject(), nullptr);
     const Kiv::UI::PopupCallback button = Kiv::Testing::RecordingPopup::top()->mButtons[0].mAction;
     sendLeaveRequest();
