@@ -302,6 +302,7 @@ void SolvaneClientCoordinator::resume()
         if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get())
             popups->dismissAll();
         mFlowState = ClientFlowState::OutOfGame;
+        traceFlow();
         enterOutOfGame();
         publishFlowChanged();
     }
@@ -386,6 +387,8 @@ void SolvaneClientCoordinator::evaluateFlow()
 void SolvaneClientCoordinator::switchTo(ClientFlowState state)
 {
     mFlowState = state;
+    // The line comes before the flow's own start lines.
+    traceFlow();
     removeAllChildren();
     if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get())
         popups->dismissAll();
@@ -413,9 +416,13 @@ void SolvaneClientCoordinator::switchTo(ClientFlowState state)
     }
 }
 
-void SolvaneClientCoordinator::publishFlowChanged()
+void SolvaneClientCoordinator::traceFlow() const
 {
     traceLine("coordinator flow %u %s", unsigned(mFlowState), flowName(mFlowState));
+}
+
+void SolvaneClientCoordinator::publishFlowChanged()
+{
     Kiv::Base::gClientEventBus.publish(kEventClientFlowChanged, uint32_t(mFlowState));
 }
 

@@ -205,6 +205,8 @@ private:
     void enterInGame();
     void readdSaveIcon(int32_t bottomMargin);
     void switchTo(ClientFlowState state);
+    // The trace line of the flow state entered.
+    void traceFlow() const;
     void publishFlowChanged();
 
     Kiv::Composite::LayoutNode mFlowLayer;

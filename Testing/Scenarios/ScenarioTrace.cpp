@@ -1058,6 +1058,13 @@ const std::vector<Scenario>& allScenarios()
          "plaque; then per frame the loading screen, the warm-up, the fades, the run's end, the actor ready, the "
          "forced return and the shutdown",
          &runInGameView, nullptr},
+        {"ingame-coordinator",
+         "one match's in-game flow on a host world with the fixture level and the game's preload-groups record, "
+         "under a recording root, on the fake clock: the loading events, the view on the flow layer, the input "
+         "map's reset, the analytics, the preload groups, the delegate's begin, the sound's mute and ramps, a "
+         "local mode switch through the chapter loader, the close before and after the post state and the end "
+         "events",
+         &runInGameCoordinator, nullptr},
     };
     return scenarios;
 }

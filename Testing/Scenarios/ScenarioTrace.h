@@ -397,6 +397,7 @@ void runInGameScreens(ScenarioTrace& trace);
 void replayInGameScreens(ScenarioTrace& trace, const std::string& recorded);
 void runRewardQueue(ScenarioTrace& trace);
 void runInGameView(ScenarioTrace& trace);
+void runInGameCoordinator(ScenarioTrace& trace);
 void replayRewardQueue(ScenarioTrace& trace, const std::string& recorded);
 
 } // namespace Kiv::Testing

@@ -35,9 +35,10 @@ constexpr size_t kMaxItems = 4096;
 // Blockers reach this far below and above the floors.
 constexpr float kCutBelow = -1.0f;
 constexpr float kCutAbove = 3.0f;
-// The level's sun: white, of intensity 1, turned this far about x (down)
-// and y, in degrees.
-constexpr float kSunPitch = 50.0f;
+// The level's sun: white, of intensity 1, turned this far about x and y,
+// in degrees. A light shines along its -z axis: the negative turn about x
+// points it down onto the floor.
+constexpr float kSunPitch = -50.0f;
 constexpr float kSunYaw = 30.0f;
 
 // A shape line's polygon: x, z pairs.

@@ -24,7 +24,18 @@ struct Named {
     uint32_t value;
 };
 
-constexpr Named kPasses[] = {{"forward_high", kPassForwardHigh}, {"forward_low", kPassForwardLow}};
+constexpr Named kPasses[] = {{"forward_high", kPassForwardHigh},
+                             {"forward_low", kPassForwardLow},
+                             {"shadow_caster", kPassShadowCaster},
+                             {"shadow_caster_second", kPassShadowCasterSecond},
+                             {"deferred_geometry", kPassDeferredGeometry},
+                             {"deferred_transparent", kPassDeferredTransparent}};
+
+// A pass and the code it draws with ("" for the material's code).
+struct ListedPass {
+    uint32_t mPass;
+    std::string mCode;
+};
 
 constexpr Named kCompares[] = {{"never", kCompareNever},
                                {"less", kCompareLess},
@@ -71,7 +82,7 @@ bool readNumber(const std::string& word, double& value)
 
 bool compileMaterial(const std::string& text, const std::string& name, std::string& bytes, std::string& error)
 {
-    std::vector<uint32_t> passes;
+    std::vector<ListedPass> passes;
     std::string code;
     float colour[4] = {1, 1, 1, 1};
     uint32_t compare = kCompareLess;
@@ -92,7 +103,7 @@ bool compileMaterial(const std::string& text, const std::string& name, std::stri
             return false;
         }
         const size_t least = key == "colour" ? 4 : 1;
-        const size_t most = key == "colour" ? 4 : key == "depth" ? 2 : 1;
+        const size_t most = key == "colour" ? 4 : key == "depth" || key == "pass" ? 2 : 1;
         if (values.size() < least) {
             error = line.where + "\"" + key + "\" needs " + std::to_string(least) + (least == 1 ? " value" : " values");
             return false;
@@ -107,13 +118,17 @@ bool compileMaterial(const std::string& text, const std::string& name, std::stri
                 error = line.where + "unknown pass \"" + values[0] + "\" (known: " + namesOf(kPasses) + ")";
                 return false;
             }
-            for (uint32_t listed : passes) {
-                if (listed == pass->value) {
+            for (const ListedPass& listed : passes) {
+                if (listed.mPass == pass->value) {
                     error = line.where + "pass \"" + values[0] + "\" is given twice";
                     return false;
                 }
             }
-            passes.push_back(pass->value);
+            if (values.size() == 2 && !isProgramCodeName(values[1])) {
+                error = line.where + "\"" + values[1] + "\" is not a code name (2 to 63 letters, digits or '_')";
+                return false;
+            }
+            passes.push_back({pass->value, values.size() == 2 ? values[1] : std::string()});
         } else if (key == "code") {
             if (!isProgramCodeName(values[0])) {
                 error = line.where + "\"" + values[0] + "\" is not a code name (2 to 63 letters, digits or '_')";
@@ -172,12 +187,24 @@ bool compileMaterial(const std::string& text, const std::string& name, std::stri
                              (uint64_t(cull) << kStateCullShift) | (uint64_t(kBlendOne) << kStateSourceColorShift) |
                              (uint64_t(kBlendOne) << kStateSourceAlphaShift);
     program.mConstants = {{0, {colour[0], colour[1], colour[2], colour[3]}, paramNameHash("Material.mColour")}};
-    program.mCode = shaderCodeNaming(code);
+    // One program per code, the material's first, each with the same state
+    // and colour.
     ShaderDataSection section;
     section.mId = uint8_t(shaderSectionId(kBackendMetal));
-    section.mPrograms = {program};
-    for (uint32_t pass : passes)
-        section.mPasses.push_back({pass, 0});
+    std::vector<std::string> codes = {code};
+    for (const ListedPass& pass : passes) {
+        const std::string& own = pass.mCode.empty() ? code : pass.mCode;
+        uint32_t index = 0;
+        while (index < codes.size() && codes[index] != own)
+            ++index;
+        if (index == codes.size())
+            codes.push_back(own);
+        section.mPasses.push_back({pass.mPass, index});
+    }
+    for (const std::string& each : codes) {
+        program.mCode = shaderCodeNaming(each);
+        section.mPrograms.push_back(program);
+    }
     const std::vector<uint8_t> file = writeShaderData({section});
     bytes.assign(file.begin(), file.end());
     return true;

@@ -1,11 +1,16 @@
 #pragma once
 // Material sources: one mesh material as text, compiled into the shader data
-// file the renderer's "shaderData" store reads (parseShaderData): one
-// program, drawn in each pass listed, in the Metal back end's section.
+// file the renderer's "shaderData" store reads (parseShaderData): the
+// material's program, drawn in each pass listed, and one program more for
+// each other code a pass names, in the Metal back end's section.
 //
 //   # a comment
-//   pass <name>               a pass the program draws in: forward_high or
-//                             forward_low (at least one, each once)
+//   pass <name> [code]        a pass the material draws in: forward_high,
+//                             forward_low, shadow_caster,
+//                             shadow_caster_second, deferred_geometry or
+//                             deferred_transparent (at least one, each
+//                             once), with the material's code or the one
+//                             named (same state and colour)
 //   code <name>               the program's code name, as a program library
 //                             packs it (ProgramLibrarySource.h); once, required
 //   colour <r> <g> <b> <a>    constant 0, "Material.mColour": 0 to 1 each

@@ -1,8 +1,8 @@
 // A shipped level's own geometry as the game shows it: the whole client as
 // the program starts it (the offline host on the build's packed data) goes
 // on to the Sewers mode; the level's presentation places the level's mesh,
-// which loads from the packed data with its three materials, and the game
-// world view's forward pass draws each of its sub-meshes.
+// which loads from the packed data with its three materials, lit by the
+// level's sun, and the match's deferred frame draws each of its sub-meshes.
 #include "Client/App/Tests/GameInTheTest.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
@@ -15,6 +15,9 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
+#include "KivRasterizer/Lighting/Light.h"
+#include "KivRasterizer/Lighting/LightList.h"
+#include "KivRasterizer/Lighting/LightManager.h"
 #include "KivRasterizer/Meshes/MeshEntry.h"
 #include "KivRasterizer/Meshes/MeshManager.h"
 #include "KivRasterizer/Meshes/MeshRendering.h"
@@ -65,7 +68,7 @@ G::CMesh* levelMesh(G::CLevelRep* rep, const char* name)
 
 } // namespace
 
-TEST_F(LevelMeshInTheGame, TheSewersGeometryLoadsWithItsMaterialsAndTheForwardPassDrawsIt)
+TEST_F(LevelMeshInTheGame, TheSewersGeometryLoadsWithItsMaterialsAndTheDeferredFrameDrawsIt)
 {
     Kiv::Testing::LogCapture log;
     Kiv::Solvane::SolvaneClientMain* game = startSuspended();
@@ -103,14 +106,27 @@ TEST_F(LevelMeshInTheGame, TheSewersGeometryLoadsWithItsMaterialsAndTheForwardPa
         ASSERT_NE(parts[i]->mpMaterial, nullptr);
         EXPECT_EQ(parts[i]->mpMaterial->mpRecord, materials->findRecord(kMaterials[i]));
         EXPECT_NE(forwardProgram(parts[i]->mpMaterial), nullptr) << "no forward program";
+        // The deferred frame draws only what has a G-buffer program.
+        const R::RenderPass* gBuffer = R::getRenderPass(R::kRenderPassDeferredGeometry);
+        ASSERT_NE(gBuffer, nullptr);
+        EXPECT_NE(R::programAt(parts[i]->mpMaterial, gBuffer->primary()), nullptr) << "no G-buffer program";
     }
 
-    // The view draws the level through its forward pipeline: every
-    // sub-mesh of the level's mesh reaches the back end as an indexed draw.
+    // The level's sun shines down onto its floor (the light pass lights a
+    // surface facing against the light's direction).
+    R::LightList suns;
+    R::queryLights(suns, R::kLightDirectional, 0xffff, 0xffff, 0xffff, nullptr, 8);
+    ASSERT_GE(suns.mCount, 1u) << "the level has no sun";
+    const auto* sun = static_cast<const R::DirLight*>(suns.mLights[0]);
+    EXPECT_LT(sun->mDirection[1], -0.5f) << "the sun shines from below the floor";
+
+    // The match's view draws the level through its deferred pipeline:
+    // every sub-mesh of the level's mesh reaches the back end as an indexed
+    // draw.
     G::GameWorldView* view = G::ClientWorld::gameWorldView();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->pipeline(), nullptr);
-    EXPECT_EQ(view->pipeline()->kind(), G::RenderPipeline::kKindForward);
+    EXPECT_EQ(view->pipeline()->kind(), G::RenderPipeline::kKindDeferred);
     IndexedDrawsSeen draws;
     for (int frame = 0; frame < 3; ++frame)
         game->runFrame();

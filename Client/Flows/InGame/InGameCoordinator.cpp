@@ -677,7 +677,7 @@ void InGameCoordinator::onMatchStatePost(void* self)
         ClientSettings::setMultiplayerMatchesFinished(ClientSettings::multiplayerMatchesFinished() + 1);
 }
 
-void InGameCoordinator::onPlayerLeaveEvent(void* self, const char* uuid, G::CActor*, uint8_t reason)
+void InGameCoordinator::onPlayerLeaveEvent(void* self, const char* uuid, const uint64_t*, uint8_t reason)
 {
     static_cast<InGameCoordinator*>(self)->onPlayerLeave(uuid, reason);
 }

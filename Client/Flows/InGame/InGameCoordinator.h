@@ -183,7 +183,7 @@ private:
     static void onIgnored(void* self);
     static void onMatchStateInProgress(void* self);
     static void onMatchStatePost(void* self);
-    static void onPlayerLeaveEvent(void* self, const char* uuid, Kiv::Gameplay::CActor* actor, uint8_t reason);
+    static void onPlayerLeaveEvent(void* self, const char* uuid, const uint64_t* actorId, uint8_t reason);
     static void onCloseGame(void* self);
     static void onSetPlayerActor(void* self, Kiv::Gameplay::CActor* actor);
     static void onSwitchMode(void* self, const char* modeName);

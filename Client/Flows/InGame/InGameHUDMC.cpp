@@ -108,10 +108,11 @@ void onSoundResponse(void* self, const char* name, uint32_t captionId, double vo
     as(self)->onVoiceResponse(name, captionId, float(volume));
 }
 void onDebugCaptionEvent(void* self, const char* text, double seconds) { as(self)->onDebugCaption(text, float(seconds)); }
-void onPlayerLeave(void* self, const char*, G::CActor* actor, uint8_t)
+// The leave names the peer's actor by its world id (0 for none).
+void onPlayerLeave(void* self, const char*, const uint64_t* actorId, uint8_t)
 {
-    if (actor)
-        as(self)->getViewController().clearPortraitsOfActor(G::getWorldId(actor));
+    if (actorId && *actorId)
+        as(self)->getViewController().clearPortraitsOfActor(*actorId);
 }
 void onMatchEndEvent(void* self, uint32_t flag, uint32_t) { as(self)->onMatchEnd(flag); }
 void onCloseRewards(void* self)

@@ -21,6 +21,7 @@
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivSound/SoundLayer.h"
 #include "KivUI/Popups/Popup.h"
 #include "KivUI/Popups/PopupManager.h"
@@ -322,7 +323,7 @@ TEST_F(InGameCoordinatorTest, TheKickTable)
         frames(1);
         ASSERT_NE(mpFlow->gameSession(), nullptr) << int(c.mReason);
         Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
-        B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "peer-uuid", static_cast<G::CActor*>(nullptr),
+        B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "peer-uuid", static_cast<const uint64_t*>(nullptr),
                                  c.mReason);
         if (c.mLine)
             EXPECT_EQ(log.countExact(c.mLevel, c.mLine), 1u) << int(c.mReason);
@@ -352,6 +353,71 @@ TEST_F(InGameCoordinatorTest, TheKickTable)
         mpFlow = nullptr;
         G::updateWorld();
     }
+}
+
+TEST_F(InGameCoordinatorTest, AKickForAnotherDevicesSignInMarksEveryLaterFinishedCall)
+{
+    startOnline();
+    frames(1);
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "peer-uuid", static_cast<const uint64_t*>(nullptr),
+                             uint8_t(3));
+    EXPECT_TRUE(mpFlow->isSignedInElsewhere());
+    // The popup goes without its button; the close that follows carries the
+    // flag all the same.
+    mpPopups->dismissAll();
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onCloseGame"));
+    EXPECT_EQ(mRecord.mFinished, (std::vector<std::string>{"0 1"}));
+}
+
+TEST_F(InGameCoordinatorTest, ALeaveForAnotherOnlinePeerChangesNothing)
+{
+    mRecord.mbAuthority = false;
+    startOnline();
+    frames(1);
+    ASSERT_NE(mpFlow->gameSession(), nullptr);
+    G::PeerInfo local;
+    local.mUuid = "local-uuid";
+    local.mbIsLocal = true;
+    ASSERT_TRUE(G::PeerInfoManager::addPeer(41, local));
+    ASSERT_NE(G::PeerInfoManager::localPeer(), nullptr);
+    for (uint8_t reason : {uint8_t(1), uint8_t(2), uint8_t(101), uint8_t(55)}) {
+        Kiv::Testing::LogCapture log;
+        B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "other-uuid", static_cast<const uint64_t*>(nullptr),
+                                 reason);
+        EXPECT_NE(mpFlow->gameSession(), nullptr) << int(reason);
+        EXPECT_EQ(mpPopups->popupCount(), 0u) << int(reason);
+        EXPECT_FALSE(mpFlow->isKicked()) << int(reason);
+        EXPECT_FALSE(log.contains("Kick from server")) << int(reason);
+        EXPECT_TRUE(HomeScreenMC::nextHomeTaskNames().empty()) << int(reason);
+    }
+    EXPECT_TRUE(mRecord.mFinished.empty());
+    // The local peer's own leave acts.
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "local-uuid", static_cast<const uint64_t*>(nullptr),
+                             uint8_t(55));
+    EXPECT_EQ(mRecord.mFinished, (std::vector<std::string>{"0 0"}));
+    G::PeerInfoManager::removeAll();
+}
+
+TEST_F(InGameCoordinatorTest, AnOnlineMatchsSlotTwoActorWritesNoInputDevice)
+{
+    startOnline();
+    frames(1);
+    ASSERT_EQ(mpFlow->localInputDevices(), (std::vector<int32_t>{1}));
+    auto* actor = G::componentAs<G::CActor>(G::spawnComponent(G::CActor::sTypeIndex, nullptr));
+    ASSERT_NE(actor, nullptr);
+    G::ActorHelpers::setLocalPlayerActor(actor, 2, 5);
+    ASSERT_EQ(G::ActorHelpers::getLocalSlotOfActor(actor), 2);
+    // The list holds one entry online: slot 2 lies past it (ASan).
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onSetPlayerActor"), actor);
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onLocalPlayerActorSpawn"), actor);
+    EXPECT_EQ(mpFlow->localInputDevices(), (std::vector<int32_t>{1}));
+    EXPECT_EQ(mpFlow->loading(), 0) << "the spawn still ends the loading";
+    // Slot 0 of the same list is written.
+    G::ActorHelpers::clearLocalPlayers();
+    G::ActorHelpers::setLocalPlayerActor(actor, 0, 5);
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onSetPlayerActor"), actor);
+    EXPECT_EQ(mpFlow->localInputDevices(), (std::vector<int32_t>{5}));
+    G::ActorHelpers::clearLocalPlayers();
 }
 
 TEST_F(InGameCoordinatorTest, ADisconnectEndsTheMatchSilentlyUnlessInThePostState)
@@ -424,7 +490,7 @@ TEST_F(InGameCoordinatorTest, ALeaveRequestFinishesOneUpdateLater)
     EXPECT_EQ(mRecord.mCalls.back(), "leave");
     EXPECT_TRUE(mRecord.mFinished.empty());
     // The leave unsubscribed the player-leave handler.
-    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "x", static_cast<G::CActor*>(nullptr), uint8_t(55));
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "x", static_cast<const uint64_t*>(nullptr), uint8_t(55));
     EXPECT_TRUE(mRecord.mFinished.empty());
     frames(1);
     EXPECT_EQ(mRecord.mFinished, (std::vector<std::string>{"1 0"}));
@@ -435,7 +501,7 @@ TEST_F(InGameCoordinatorTest, AFlowDestroyedWithItsPopupAndLeaveCallPendingCalls
 {
     startOnline();
     frames(1);
-    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "peer", static_cast<G::CActor*>(nullptr), uint8_t(2));
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onPlayerLeave"), "peer", static_cast<const uint64_t*>(nullptr), uint8_t(2));
     ASSERT_NE(mpPopups->topPopupObject(), nullptr);
     const Kiv::UI::PopupCallback button = Kiv::Testing::RecordingPopup::top()->mButtons[0].mAction;
     sendLeaveRequest();

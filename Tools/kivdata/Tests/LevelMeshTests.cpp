@@ -357,8 +357,10 @@ TEST(KivdataLevelMesh, TheLevelDocumentPlacesItsMeshUnderASun)
         EXPECT_EQ(channel, 1.0f);
     EXPECT_EQ(sun->mFlags[0], 1u);
     EXPECT_EQ(sun->mFlags[1], 1u);
-    EXPECT_EQ(sun->mbFlag, 0u); // casts no shadow
-    EXPECT_GT(sun->mTransform.mRotation[0], 0.0f); // turned down
+    EXPECT_EQ(sun->mbFlag, 1u); // casts the level's shadows
+    // Turned down: a light shines along its -z axis, which a negative turn
+    // about x tips towards the floor.
+    EXPECT_LT(sun->mTransform.mRotation[0], 0.0f);
     EXPECT_EQ(sun->mTransform.mScale[1], 1.0f);
 }
 
