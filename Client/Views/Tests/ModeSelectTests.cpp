@@ -195,7 +195,7 @@ TEST_F(ModeSelectTest, ATapOnTheStoryCardChoosesStory)
 {
     ModeSelectMC* mc = present(0);
     ASSERT_NE(mc, nullptr);
-    C::Node* card = mc->view()->findInstanceNode("StoryModeCard");
+    C::Node* card = mc->view()->findInstanceNode("StoryModeTap");
     ASSERT_NE(card, nullptr);
     Kiv::Math::Vector2 topLeft, bottomRight;
     card->getPixelRect(topLeft, bottomRight);

@@ -1,9 +1,12 @@
 // The HUD's overlays as the player sees them, built from the layouts, atlases
 // and fonts the game ships, drawn on the device and compared with their
 // goldens byte for byte, whatever the number of rasteriser threads: the
-// reward ceremony with five entries fading in under the boss header.
+// reward ceremony with five entries fading in under the boss header, and the
+// mode selection with no mode chosen yet.
 #include "Client/UI/GameMarkupTypes.h"
+#include "Client/Models/DifficultyModel.h"
 #include "Client/Views/HUD/RewardCeremonyVC.h"
+#include "Client/Views/ModeSelect/ModeSelectMC.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Tasks/TaskSystem.h"
@@ -155,6 +158,39 @@ TEST_F(HudWidgetGoldenTest, TheCeremonyFadesInFiveEntriesUnderTheBossHeader)
     const Kiv::Testing::RgbaImage image = mpHarness->snapshot();
     ASSERT_FALSE(image.rgba.empty());
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "hud/ceremony", true), "");
+}
+
+// Nothing chosen: the story card active (its gold frame), the challenge card
+// plain, the texts of both cards, the close button and the console bar's OK
+// and back prompts.
+TEST_F(HudWidgetGoldenTest, TheModeSelectionAtModeZeroShowsStoryActive)
+{
+    loadTexts({{"mode_select_title", "Choose how you play"},
+               {"mode_select_close", "X"},
+               {"UI_SELECT", "Select"},
+               {"#0EBD0CE9", "Story"},
+               {"#B8E13405", "Enjoy the tale: foes hit softer and runs forgive a slip."},
+               {"#7DC102FB", "Challenge"},
+               {"#7C036E51", "The full fight: tougher foes for every run."}});
+    S::DifficultyModel::create();
+    {
+        S::ModeSelectMC modeSelect;
+        C::LayoutNode* view = modeSelect.view()->getView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(modeSelect.view()->document(), nullptr) << "the layout was not read";
+        C::LayoutNode holder;
+        holder.addChild(view, true);
+        place(holder, *view);
+        mpHarness->step(4, 60.0f);
+        EXPECT_TRUE(modeSelect.view()->findInstanceNode("StoryModeFrame")->isVisible());
+        EXPECT_FALSE(modeSelect.view()->findInstanceNode("ChallengeModeFrame")->isVisible());
+        const Kiv::Testing::RgbaImage image = mpHarness->snapshot();
+        ASSERT_FALSE(image.rgba.empty());
+        EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "hud/mode-select", true), "");
+        holder.removeFromParent(false);
+        view->removeFromParent(false);
+    }
+    S::DifficultyModel::destroy();
 }
 
 } // namespace
