@@ -1,7 +1,8 @@
 // The mode selection over the shipped layout, presented as the in-game HUD
-// presents it: what it shows for each mode, what the mode buttons, the
-// close button and the global back store and publish, that nothing happens
-// while another popup is on top, and a real tap on the story card.
+// presents it: what it shows for each mode and after a reload, what the
+// mode buttons, the close button and the global back store and publish,
+// that nothing happens while another popup is on top, and a real tap on the
+// story card.
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Models/DifficultyModel.h"
 #include "Client/UI/Kit/WidgetElements.h"
@@ -120,6 +121,13 @@ TEST_F(ModeSelectTest, ShowsTheTextsTheConsoleBarAndTheActiveMode)
         EXPECT_FALSE(ConsoleBarElement::promptView(bar, ConsoleBarElement::kTopButton)->getView()->isVisible());
         EXPECT_FALSE(ConsoleBarElement::promptView(bar, ConsoleBarElement::kLeftButton)->getView()->isVisible());
         EXPECT_TRUE(ConsoleBarElement::promptView(bar, ConsoleBarElement::kBackButton)->getView()->isVisible());
+        // A reload binds the document again and shows the mode as it is now.
+        DifficultyModel::get()->setChosenMode(row.mbStoryActive ? 2 : 0);
+        mc->view()->reload();
+        EXPECT_EQ(shown(mc, "StoryModeFrame"), !row.mbStoryActive);
+        EXPECT_EQ(shown(mc, "ChallengeModeFrame"), row.mbStoryActive);
+        EXPECT_EQ(text(mc, "StoryModeButton/Button/Text"), "Story");
+        EXPECT_NE(mc->view()->consoleBar(), nullptr);
         mpPopups->dismissPopup(nullptr);
         settle();
         EXPECT_EQ(mpPopups->popupCount(), 0u);
