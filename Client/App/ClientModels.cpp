@@ -35,6 +35,12 @@ void createAnalyticsConsent() { ConsentModel::create(ConsentModel::Analytics); }
 void createDataCollectionConsent() { ConsentModel::create(ConsentModel::DataCollection); }
 void destroyAnalyticsConsent() { ConsentModel::destroy(ConsentModel::Analytics); }
 void destroyDataCollectionConsent() { ConsentModel::destroy(ConsentModel::DataCollection); }
+// The player's choice as the local file holds it.
+void createDifficulty()
+{
+    DifficultyModel::create();
+    DifficultyModel::reload();
+}
 
 const Step kMake[] = {
     {"game elements registry", &BadgeTopicRegistry::create},
@@ -44,7 +50,7 @@ const Step kMake[] = {
     {"multiplayer helpers", &MultiplayerHelpers::create},
     {"client authenticator", &ClientAuthenticator::create},
     {"QueueingModel", &QueueingModel::create},
-    {"DifficultyModel", &DifficultyModel::create},
+    {"DifficultyModel", &createDifficulty},
     {"client identity model", &ClientIdentityModel::create},
     {"MultiPlayerModel", &MultiPlayerModel::create},
     {"NewsModel", &NewsModel::create},

@@ -18,7 +18,11 @@
 #include "Client/Flows/InGame/InGameCoordinator.h"
 #include "Client/Flows/InGame/InGameScreens.h"
 #include "Client/Flows/InGame/InGameView.h"
+#include "Client/Flows/InGame/ScreenEntries.h"
+#include "Client/Models/DifficultyModel.h"
 #include "Client/Models/QueueingModel.h"
+#include "Client/Views/ModeSelect/ModeSelectMC.h"
+#include "KivUI/Popups/PopupManager.h"
 #include "Common/Helpers/MenuPause.h"
 #include "KivComposite/Navigation/NavigationNode.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
@@ -147,7 +151,8 @@ public:
 private:
     // The status lines of the match: the in-game view's pipeline kind, the
     // depth of its screen stack (the HUD at its bottom), whether the play
-    // menu is open, and the menu pause.
+    // menu is open, the menu pause, whether the mode selection is shown and
+    // the player's difficulty mode.
     void traceMatchChanges()
     {
         const SolvaneClientGame* game = SolvaneClientGame::current();
@@ -168,6 +173,16 @@ private:
             traceLine("in-game screens %u play menu %s", unsigned(depth), playMenu ? "open" : "closed");
         if (paused != mbPaused)
             traceLine("menu pause %s", paused ? "on" : "off");
+        const Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
+        const bool modeSelect = view && popups && popups->isShowing(screenTypeId<ModeSelectMC>());
+        if (modeSelect != mbModeSelect)
+            traceLine("in-game mode selection %s", modeSelect ? "open" : "closed");
+        mbModeSelect = modeSelect;
+        const DifficultyModel* difficulty = DifficultyModel::get();
+        const int32_t mode = difficulty ? difficulty->record().mDifficultyMode : -1;
+        if (view && mode != mDifficultyMode)
+            traceLine("difficulty mode %d", int(mode));
+        mDifficultyMode = view ? mode : -1;
         mDepth = depth;
         mbPlayMenu = playMenu;
         mbPaused = paused;
@@ -177,6 +192,8 @@ private:
     int32_t mPipelineKind = -1;
     bool mbPlayMenu = false;
     bool mbPaused = false;
+    bool mbModeSelect = false;
+    int32_t mDifficultyMode = -1;
 
     static bool startsInMenu()
     {

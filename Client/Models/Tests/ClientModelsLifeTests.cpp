@@ -12,6 +12,9 @@
 #include "Client/Models/PlayerNames.h"
 #include "Client/Models/PromptForReviewManager.h"
 #include "Common/Models/ProgressionRecords.h"
+#include "Testing/ScopedEnv.h"
+#include "Testing/TempDir.h"
+#include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +216,58 @@ TEST(ClientModelsDifficulty, ARunPlaysTheChoiceAndStoryWithoutOne)
     EXPECT_EQ(DifficultyModel::playRecord().mDifficultyMode, 2);
     DifficultyModel::destroy();
     EXPECT_EQ(DifficultyModel::playRecord().mDifficultyMode, 1);
+}
+
+// The choice lives in the current player's local file from the first
+// reload on: a store writes it, a later model reads it back, a plain-text
+// document gives the choice too, and a damaged or missing file none. Before
+// a reload nothing is written.
+TEST(ClientModelsDifficulty, TheChoiceLivesInThePlayersLocalFile)
+{
+    Kiv::Testing::TempDir data;
+    Kiv::Testing::ScopedEnv env("XDG_DATA_HOME", data.path().c_str());
+    Kiv::Testing::UserSettingsFile settings;
+    ClientSettings::switchPlayer("G:1234");
+    const std::string file = DifficultyModel::localFilePath();
+    ASSERT_EQ(file, data.file("com.kiv.solvane/G_1234.DifficultySelection.json"));
+
+    DifficultyRecord chosen;
+    chosen.mDifficultyMode = 2;
+    DifficultyModel::create();
+    DifficultyModel::setState(chosen);
+    EXPECT_TRUE(data.read("com.kiv.solvane/G_1234.DifficultySelection.json").empty()) << "not reloaded yet";
+    DifficultyModel::reload();
+    EXPECT_EQ(DifficultyModel::get()->record().mDifficultyMode, 0) << "no file: nothing chosen";
+    DifficultyModel::setState(chosen);
+    DifficultyModel::destroy();
+    EXPECT_FALSE(data.read("com.kiv.solvane/G_1234.DifficultySelection.json").empty());
+
+    struct Case {
+        const char* mpName;
+        const char* mpText; // null keeps the file the store wrote
+        int32_t mMode;
+    };
+    const Case cases[] = {
+        {"stored", nullptr, 2},
+        {"plain text", "{\"version\":1,\"state\":{\"version\":1,\"difficultyMode\":1}}", 1},
+        {"damaged", "{\"version\":1,\"sta", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        if (c.mpText) {
+            ASSERT_TRUE(data.write("com.kiv.solvane/G_1234.DifficultySelection.json", c.mpText));
+        }
+        DifficultyModel::create();
+        DifficultyModel::reload();
+        DifficultyRecord read;
+        DifficultyModel::getState(read);
+        EXPECT_EQ(read.mDifficultyMode, c.mMode);
+        DifficultyModel::destroy();
+    }
+    DifficultyRecord untouched;
+    untouched.mDifficultyMode = 7;
+    DifficultyModel::getState(untouched);
+    EXPECT_EQ(untouched.mDifficultyMode, 7) << "no model";
 }
 
 TEST(ClientModelsDifficulty, TheQueryTellsWhetherAModeWasChosen)

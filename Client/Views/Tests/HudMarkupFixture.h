@@ -34,8 +34,10 @@ class HudMarkupTest : public ::testing::Test {
 protected:
     // The layouts (paths under Data/, as "UI/Layouts/HUD/X.xaml") and the
     // texts ("#XXXXXXXX" keys name ids).
-    HudMarkupTest(std::vector<std::string> layouts, std::vector<std::pair<std::string, std::string>> texts)
-        : mLayouts(std::move(layouts)), mTexts(std::move(texts))
+    // The harness's root is width x height design points.
+    HudMarkupTest(std::vector<std::string> layouts, std::vector<std::pair<std::string, std::string>> texts,
+                  uint32_t width = 256, uint32_t height = 128)
+        : mLayouts(std::move(layouts)), mTexts(std::move(texts)), mHarness(width, height)
     {
     }
     void SetUp() override

@@ -3,10 +3,11 @@
 // goldens byte for byte, whatever the number of rasteriser threads: the
 // announcer's banner mid-countdown with its pad glyph and the reminder
 // banner under it, the run-choice popup with both choices, a boss's line
-// of the story dialogue half typed, and the reward ceremony with five
-// entries fading in under the boss header. The pad glyphs come from the
-// prompt fixture's controller atlas.
+// of the story dialogue half typed, the reward ceremony with five entries
+// fading in under the boss header, and the mode selection with no mode
+// chosen yet. The pad glyphs come from the prompt fixture's controller atlas.
 #include "Client/Models/Announcer.h"
+#include "Client/Models/DifficultyModel.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/Views/HUD/HUDAnnouncement.h"
 #include "Client/Views/HUD/HUDFlexHexPopup.h"
@@ -14,6 +15,7 @@
 #include "Client/Views/HUD/HUDPlayerReminder.h"
 #include "Client/Views/HUD/NarrativeDialogMC.h"
 #include "Client/Views/HUD/RewardCeremonyVC.h"
+#include "Client/Views/ModeSelect/ModeSelectMC.h"
 #include "Client/Views/Tests/FlexHexChoiceFixture.h"
 #include "Testing/NarrativeScenes.h"
 #include "Common/DesignData/StartupTypes.h"
@@ -329,6 +331,39 @@ TEST_F(HudWidgetGoldenTest, TheCeremonyFadesInFiveEntriesUnderTheBossHeader)
     const Kiv::Testing::RgbaImage image = mpHarness->snapshot();
     ASSERT_FALSE(image.rgba.empty());
     EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "hud/ceremony", true), "");
+}
+
+// Nothing chosen: the story card active (its gold frame), the challenge card
+// plain, the texts of both cards, the close button and the console bar's OK
+// and back prompts.
+TEST_F(HudWidgetGoldenTest, TheModeSelectionAtModeZeroShowsStoryActive)
+{
+    loadTexts({{"mode_select_title", "Choose how you play"},
+               {"mode_select_close", "X"},
+               {"UI_SELECT", "Select"},
+               {"#0EBD0CE9", "Story"},
+               {"#B8E13405", "Enjoy the tale: foes hit softer and runs forgive a slip."},
+               {"#7DC102FB", "Challenge"},
+               {"#7C036E51", "The full fight: tougher foes for every run."}});
+    S::DifficultyModel::create();
+    {
+        S::ModeSelectMC modeSelect;
+        C::LayoutNode* view = modeSelect.view()->getView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(modeSelect.view()->document(), nullptr) << "the layout was not read";
+        C::LayoutNode holder;
+        holder.addChild(view, true);
+        place(holder, *view);
+        mpHarness->step(4, 60.0f);
+        EXPECT_TRUE(modeSelect.view()->findInstanceNode("StoryModeFrame")->isVisible());
+        EXPECT_FALSE(modeSelect.view()->findInstanceNode("ChallengeModeFrame")->isVisible());
+        const Kiv::Testing::RgbaImage image = mpHarness->snapshot();
+        ASSERT_FALSE(image.rgba.empty());
+        EXPECT_EQ(Kiv::Testing::matchOrWriteGolden(image, "hud/mode-select", true), "");
+        holder.removeFromParent(false);
+        view->removeFromParent(false);
+    }
+    S::DifficultyModel::destroy();
 }
 
 } // namespace

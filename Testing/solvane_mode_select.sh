@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs the headless host on the data the build packed into the first level
+# and checks the mode selection: on a new player's first run it opens with
+# nothing chosen, a tap on the story card closes it, the trace shows
+# difficulty mode 1 and the player's local file "<current_player>
+# .DifficultySelection.json" is written; the next run of the same player
+# reads the choice and never opens the popup; and a player whose local file
+# already holds challenge (a plain-text document) keeps it without the
+# popup, as does a player named in its own settings file ("--userdata")
+# whose local file holds story. A pad is connected before the tap so that the controller prompt is
+# not on top of the mode selection. No run logs an Error.
+# Usage: solvane_mode_select.sh SOLVANE WORK_FOLDER
+set -u
+solvane="$1"
+work="$2"
+rm -rf "$work"
+mkdir -p "$work"
+. "$(dirname "$0")/solvane_startup_helpers.sh"
+# The player's folders stay in this check's own folder.
+export HOME="$work/home"
+export XDG_DATA_HOME="$work/home/.local/share"
+support="$XDG_DATA_HOME/com.kiv.solvane"
+mkdir -p "$HOME"
+
+# The menu's "Play" button, then the story card's centre, in view points.
+play='frame 2: touch began 1 422 226\nframe 3: touch ended 1 422 226 1\n'
+pad='frame 20: pad connect 1 "Xbox One" Microsoft\n'
+story='frame 40: touch began 1 322 196\nframe 41: touch ended 1 322 196 1\n'
+
+play_run() { # name events
+  printf "$2" >"$work/$1.events"
+  "$work/modes/solvane" --frames 80 --fps 0 --set scale=1 --set native_scale=1 --events "$work/$1.events" \
+    --trace "$work/$1.trace" >"$work/$1.out" 2>&1
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  grep -q '^coordinator flow 3 in-game$' "$work/$1.trace" || fail "the tap on \"Play\" started no run"
+  while IFS= read -r line; do
+    fail "logged: $line"
+  done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$work/$1.out")
+}
+install_run modes Data
+
+scenario="first run: story tapped"
+play_run first "$play$pad$story"
+expect_line "$work/first.trace" "in-game mode selection open"
+expect_line "$work/first.trace" "in-game mode selection closed"
+expect_line "$work/first.trace" "difficulty mode 1"
+player=$(sed -n 's/^current_player=//p' "$support/User.ini" | head -1)
+[ -n "$player" ] || fail "no current player"
+[ -s "$support/$player.DifficultySelection.json" ] || fail "no local file of the choice"
+
+scenario="second run: the choice is kept"
+play_run second "$play$pad"
+expect_line "$work/second.trace" "difficulty mode 1"
+! grep -q '^in-game mode selection open$' "$work/second.trace" || fail "the mode selection opened again"
+
+scenario="challenge chosen in the local file"
+printf '{"version":1,"state":{"version":1,"difficultyMode":2}}' >"$support/$player.DifficultySelection.json"
+play_run challenge "$play$pad"
+expect_line "$work/challenge.trace" "difficulty mode 2"
+! grep -q '^in-game mode selection open$' "$work/challenge.trace" || fail "the mode selection opened"
+
+scenario="a player named in its own settings file with story chosen"
+# The form another check can use to start past the popup: the settings file
+# names the player, the player's local file holds the choice.
+user="$work/preset/User.ini"
+mkdir -p "$work/preset"
+printf '[environment:]\ncurrent_player=mode-select-player\n' >"$user"
+printf '{"version":1,"state":{"version":1,"difficultyMode":1}}' >"$support/mode-select-player.DifficultySelection.json"
+printf "$play$pad" >"$work/preset.events"
+"$work/modes/solvane" --frames 80 --fps 0 --set scale=1 --set native_scale=1 --userdata "$user" \
+  --events "$work/preset.events" --trace "$work/preset.trace" >"$work/preset.out" 2>&1 || fail "exit code $?"
+grep -q '^coordinator flow 3 in-game$' "$work/preset.trace" || fail "the tap on \"Play\" started no run"
+expect_line "$work/preset.trace" "difficulty mode 1"
+! grep -q '^in-game mode selection open$' "$work/preset.trace" || fail "the mode selection opened"
+grep -q '^current_player=mode-select-player$' "$user" || fail "the settings file changed its player"
+
+finish mode-select
