@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Runs the headless host on the data the build packed into the first level
-# and checks the mode selection: on a new player's first run it opens with
+# Runs the headless host on the data the build packed into a chapter's own
+# mode (Startup.ini [Debug] game_mode; the chapter loader never asks) and
+# checks the mode selection: on a new player's first run it opens with
 # nothing chosen, a tap on the story card closes it, the trace shows
 # difficulty mode 1 and the player's local file "<current_player>
 # .DifficultySelection.json" is written; the next run of the same player
 # reads the choice and never opens the popup; and a player whose local file
 # already holds challenge (a plain-text document) keeps it without the
 # popup, as does a player named in its own settings file ("--userdata")
-# whose local file holds story. A pad is connected before the tap so that the controller prompt is
-# not on top of the mode selection. No run logs an Error.
+# whose local file holds story. No run logs an Error.
 # Usage: solvane_mode_select.sh SOLVANE WORK_FOLDER
 set -u
 solvane="$1"
@@ -21,19 +21,20 @@ export HOME="$work/home"
 export XDG_DATA_HOME="$work/home/.local/share"
 support="$XDG_DATA_HOME/com.kiv.solvane"
 mkdir -p "$HOME"
+startup="$work/Startup.ini"
+printf '[Debug]\ngame_mode=*GameMode_Rogue_Sewers*\n' >"$startup"
 
-# The menu's "Play" button, then the story card's centre, in view points.
-play='frame 2: touch began 1 422 226\nframe 3: touch ended 1 422 226 1\n'
-pad='frame 20: pad connect 1 "Xbox One" Microsoft\n'
+# The story card's centre, in view points.
 story='frame 40: touch began 1 322 196\nframe 41: touch ended 1 322 196 1\n'
 
 play_run() { # name events
   printf "$2" >"$work/$1.events"
-  "$work/modes/solvane" --frames 80 --fps 0 --set scale=1 --set native_scale=1 --events "$work/$1.events" \
+  "$work/modes/solvane" --frames 80 --fps 0 --config "$startup" --set scale=1 --set native_scale=1 --events "$work/$1.events" \
     --trace "$work/$1.trace" >"$work/$1.out" 2>&1
   rc=$?
   [ "$rc" -eq 0 ] || fail "exit code $rc"
-  grep -q '^coordinator flow 3 in-game$' "$work/$1.trace" || fail "the tap on \"Play\" started no run"
+  grep -q '^local session starts in \*GameMode_Rogue_Sewers\*$' "$work/$1.trace" || fail "the run is not in the chapter's mode"
+  grep -q '^coordinator flow 3 in-game$' "$work/$1.trace" || fail "the host started no run"
   while IFS= read -r line; do
     fail "logged: $line"
   done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$work/$1.out")
@@ -41,7 +42,7 @@ play_run() { # name events
 install_run modes Data
 
 scenario="first run: story tapped"
-play_run first "$play$pad$story"
+play_run first "$story"
 expect_line "$work/first.trace" "in-game mode selection open"
 expect_line "$work/first.trace" "in-game mode selection closed"
 expect_line "$work/first.trace" "difficulty mode 1"
@@ -50,13 +51,13 @@ player=$(sed -n 's/^current_player=//p' "$support/User.ini" | head -1)
 [ -s "$support/$player.DifficultySelection.json" ] || fail "no local file of the choice"
 
 scenario="second run: the choice is kept"
-play_run second "$play$pad"
+play_run second ""
 expect_line "$work/second.trace" "difficulty mode 1"
 ! grep -q '^in-game mode selection open$' "$work/second.trace" || fail "the mode selection opened again"
 
 scenario="challenge chosen in the local file"
 printf '{"version":1,"state":{"version":1,"difficultyMode":2}}' >"$support/$player.DifficultySelection.json"
-play_run challenge "$play$pad"
+play_run challenge ""
 expect_line "$work/challenge.trace" "difficulty mode 2"
 ! grep -q '^in-game mode selection open$' "$work/challenge.trace" || fail "the mode selection opened"
 
@@ -67,10 +68,10 @@ user="$work/preset/User.ini"
 mkdir -p "$work/preset"
 printf '[environment:]\ncurrent_player=mode-select-player\n' >"$user"
 printf '{"version":1,"state":{"version":1,"difficultyMode":1}}' >"$support/mode-select-player.DifficultySelection.json"
-printf "$play$pad" >"$work/preset.events"
-"$work/modes/solvane" --frames 80 --fps 0 --set scale=1 --set native_scale=1 --userdata "$user" \
+printf "" >"$work/preset.events"
+"$work/modes/solvane" --frames 80 --fps 0 --config "$startup" --set scale=1 --set native_scale=1 --userdata "$user" \
   --events "$work/preset.events" --trace "$work/preset.trace" >"$work/preset.out" 2>&1 || fail "exit code $?"
-grep -q '^coordinator flow 3 in-game$' "$work/preset.trace" || fail "the tap on \"Play\" started no run"
+grep -q '^coordinator flow 3 in-game$' "$work/preset.trace" || fail "the host started no run"
 expect_line "$work/preset.trace" "difficulty mode 1"
 ! grep -q '^in-game mode selection open$' "$work/preset.trace" || fail "the mode selection opened"
 grep -q '^current_player=mode-select-player$' "$user" || fail "the settings file changed its player"

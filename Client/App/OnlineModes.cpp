@@ -136,7 +136,8 @@ public:
         if (!coordinator)
             return false;
         // The game mode a new local session starts in.
-        const std::string mode = coordinator->startMode(nullptr);
+        const std::string debugMode = debugGameMode();
+        const std::string mode = coordinator->startMode(debugMode.empty() ? nullptr : debugMode.c_str());
         traceLine("local session starts in %s", mode.c_str());
         if (startsInMenu() || coordinator->flowState() != ClientFlowState::OutOfGame) {
             traceLine("local session waits for the menu");
@@ -199,6 +200,18 @@ private:
     {
         const std::string startup = startupIniPath();
         return !startup.empty() && Kiv::Base::IniSettings::getBool(startup.c_str(), "Debug", "start_in_menu", false);
+    }
+
+    // Startup.ini [Debug] "game_mode": the mode a local session starts in
+    // instead of the coordinator's, empty when absent.
+    static std::string debugGameMode()
+    {
+        const std::string startup = startupIniPath();
+        if (startup.empty())
+            return {};
+        char mode[256] = {};
+        Kiv::Base::IniSettings::getStringInto(startup.c_str(), "Debug", "game_mode", mode, int32_t(sizeof(mode)), "");
+        return mode;
     }
 };
 

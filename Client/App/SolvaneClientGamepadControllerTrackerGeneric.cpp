@@ -243,8 +243,10 @@ void SolvaneClientGamepadControllerTrackerGeneric::requestMinimumCount(uint32_t 
 
 bool SolvaneClientGamepadControllerTrackerGeneric::controllersSatisfied() const
 {
+    // None required: any input will do, a pad or the touch screen (a phone
+    // without a pad plays by touch and is asked for nothing).
     if (mRequiredControllers == 0)
-        return Kiv::Input::isAnyGamepadConnected();
+        return Kiv::Input::isAnyGamepadConnected() || hasPointerPlay();
     const InputMap* map = InputMap::get();
     if (!map)
         return Kiv::Input::isAnyGamepadConnected();

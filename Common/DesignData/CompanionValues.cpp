@@ -21,6 +21,7 @@ const CompanionField kFields[] = {
     {"GameMode", GameModeCompanion::kChapterCompletion, CompanionKind::kBool},
     {"GameMode", GameModeCompanion::kDebugRoomVars, CompanionKind::kBool},
     {"GameMode", GameModeCompanion::kReturnToSameChapterOnDefeat, CompanionKind::kBool},
+    {"GameMode", GameModeCompanion::kSuppressModeSelection, CompanionKind::kBool},
 };
 
 using Kiv::Base::readU32;

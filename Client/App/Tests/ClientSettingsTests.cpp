@@ -300,9 +300,13 @@ TEST_F(ClientSettingsTest, TheDeadZoneReachesEveryPad)
 TEST_F(ClientSettingsTest, VolumesReachTheSoundLayer)
 {
     namespace S = Kiv::Sound;
+    // A fade over 2 s moves half a unit per second: from 1 it reaches 0.5
+    // after the first second and stays there.
     ClientSettings::setMusicVolume(0.5f, 2.0f);
-    S::update(1.0f);
-    EXPECT_FLOAT_EQ(S::getMusicMasterVolume(), 0.75f) << "half way from 1";
+    S::update(0.5f);
+    EXPECT_FLOAT_EQ(S::getMusicMasterVolume(), 0.75f) << "a quarter of a unit in 0.5 s";
+    S::update(0.5f);
+    EXPECT_FLOAT_EQ(S::getMusicMasterVolume(), 0.5f);
     S::update(1.0f);
     EXPECT_FLOAT_EQ(S::getMusicMasterVolume(), 0.5f);
     EXPECT_FLOAT_EQ(S::globalParameter("PARAM_GLOBAL_MUSIC"), 0.5f);

@@ -165,6 +165,17 @@ TEST_F(ControllerTrackerTest, InGameWithoutPadOrPointerTheLeavePopupShowsOnceUnt
     EXPECT_EQ(InputMap::get()->inputContextCount(), 0u);
 }
 
+TEST_F(ControllerTrackerTest, InGameWithPointerPlayAndNoneRequiredNothingIsAsked)
+{
+    // A phone's match without a pad: any input will do, the touch screen is one.
+    Tracker* tracker = start(true);
+    inGame();
+    frame();
+    EXPECT_EQ(popups(), 0u);
+    EXPECT_FALSE(tracker->isPopupShown());
+    EXPECT_EQ(InputMap::get()->inputContextCount(), 0u);
+}
+
 TEST_F(ControllerTrackerTest, WithPointerPlayLosingTheRequiredPadRaisesOnePopupOnly)
 {
     Tracker* tracker = start(true);

@@ -1370,4 +1370,7 @@ TEST_F(MountedContent, ShippedCompanionTableHoldsTheChapterModesFlags)
         EXPECT_FALSE(table.readBool(CompanionValues::keyOf(mode), Flag::kReturnToSameChapterOnDefeat));
     }
     EXPECT_FALSE(table.readBool(CompanionValues::keyOf("*GameMode_Rogue_ChapterLoader*"), Flag::kChapterCompletion));
+    // The loader never asks for story or challenge; the chapters do.
+    EXPECT_TRUE(table.readBool(CompanionValues::keyOf("*GameMode_Rogue_ChapterLoader*"), Flag::kSuppressModeSelection));
+    EXPECT_FALSE(table.readBool(CompanionValues::keyOf("*GameMode_Rogue_Sewers*"), Flag::kSuppressModeSelection));
 }
