@@ -1370,7 +1370,8 @@ TEST_F(MountedContent, ShippedCompanionTableHoldsTheChapterModesFlags)
         EXPECT_FALSE(table.readBool(CompanionValues::keyOf(mode), Flag::kReturnToSameChapterOnDefeat));
     }
     EXPECT_FALSE(table.readBool(CompanionValues::keyOf("*GameMode_Rogue_ChapterLoader*"), Flag::kChapterCompletion));
-    // The loader never asks for story or challenge; the chapters do.
-    EXPECT_TRUE(table.readBool(CompanionValues::keyOf("*GameMode_Rogue_ChapterLoader*"), Flag::kSuppressModeSelection));
+    // The loader and the hubs never ask for story or challenge; the chapters do.
+    for (const char* mode : {"*GameMode_Rogue_ChapterLoader*", "*GameMode_HomeLair_0*", "*GameMode_Rogue_Tutorial*"})
+        EXPECT_TRUE(table.readBool(CompanionValues::keyOf(mode), Flag::kSuppressModeSelection)) << mode;
     EXPECT_FALSE(table.readBool(CompanionValues::keyOf("*GameMode_Rogue_Sewers*"), Flag::kSuppressModeSelection));
 }
