@@ -1042,8 +1042,8 @@ const std::vector<Scenario>& allScenarios()
          &runRewardQueue, &replayRewardQueue},
         {"ingame-view",
          "the in-game view over a host world with the fixture level on the UI bench at 60 fps: its layers, the "
-         "names the root finds, the atlases, the events it hears, the world view's render settings and a hero's "
-         "plaque; then per frame the loading screen, the warm-up, the fades, the run's end, the actor ready, the "
+         "names the root finds, the atlases, the events it hears, the world view's render settings, a hero's "
+         "plaque and a marker buff's counter on it; then per frame the loading screen, the warm-up, the fades, the run's end, the actor ready, the "
          "forced return and the shutdown",
          &runInGameView, nullptr},
     };
