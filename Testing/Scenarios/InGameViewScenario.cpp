@@ -3,7 +3,8 @@
 // give the layers back to front, the names the root finds, the atlases the
 // preloader asks for in order, the events the view hears, the world view's
 // render settings, a hero's plaque in the top plaque layer and the buff
-// counter a marker buff puts on it. Then each
+// counter a marker buff puts on it, and a stale target of the world view
+// reset. Then each
 // frame whose state changed: the loading screen, the warm-up when it hides,
 // the fades, the run's end, the actor ready, the forced return and the
 // shutdown.
@@ -23,6 +24,7 @@
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/Presentation/CBuffCounterPlaque.h"
+#include "KivGameplay/Client/Presentation/CCamera3D.h"
 #include "KivGameplay/Client/Presentation/CPlaque.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/Rendering/RenderPipeline.h"
@@ -218,6 +220,40 @@ private:
     std::string mLast;
 };
 
+// One world tick without a frame of the bench: the actions, the update and
+// the deferred-destroy sweep.
+void worldTick()
+{
+    G::ActionQueue::flush();
+    G::updateWorld();
+    G::ActionQueue::flush();
+    G::lateUpdateWorld();
+}
+
+// The world view follows a camera that is then destroyed: the view's target
+// check finds the handle stale, resets it and hands the actor effects no
+// camera.
+void traceStaleTarget(ScenarioTrace& trace, InGameView& view)
+{
+    G::GameWorldView* world = view.getWorldView();
+    G::Component* made = G::spawnComponent(G::CCamera3D::sTypeIndex, nullptr);
+    auto* camera = made ? G::componentAs<G::CCamera3D>(made) : nullptr;
+    if (!world || !camera || !view.getActorEffects()) {
+        trace.line("tracked camera: none made");
+        return;
+    }
+    world->setTrackedActor(camera);
+    trace.line("the world view tracks a camera: the actor effects' camera %s",
+               view.getActorEffects()->resolveCamera() == camera ? "is it" : "is NOT it");
+    camera->destroy(0);
+    worldTick();
+    view.onWorldViewTargetChanged();
+    trace.line("  the camera destroyed, the target checked: tracked %s, serial %s, the actor effects' camera %s",
+               world->mTrackedActor.target() ? "kept" : "reset",
+               world->mTrackedActor.serial() == G::kInvalidSerial ? "invalid" : "still set",
+               view.getActorEffects()->resolveCamera() ? "set" : "none");
+}
+
 bool isUnder(const C::Node* node, const C::Node& layer)
 {
     for (; node; node = node->mpParent)
@@ -236,10 +272,7 @@ void traceBuffCounter(ScenarioTrace& trace, InGameView& view, G::CActor& hero)
     G::ActionApplyBuff(G::ActorReference(), G::ActorReference(&hero), hashFnv1a(kCountingBuff), 0, 0, 0, 0, -1.0f, 1,
                        0.0f, 0.0f, 0.0f, 0, 0)
         .execute(false);
-    G::ActionQueue::flush();
-    G::updateWorld();
-    G::ActionQueue::flush();
-    G::lateUpdateWorld();
+    worldTick();
     G::Component* found = nullptr;
     const uint32_t counters = G::childrenOfType(&hero, G::CBuffCounterPlaque::sTypeIndex, &found, 1);
     auto* counter = counters ? G::componentAs<G::CBuffCounterPlaque>(found) : nullptr;
@@ -313,6 +346,7 @@ void runInGameView(ScenarioTrace& trace)
             G::ActorHelpers::setLocalPlayerActor(actor, 0, 0);
             traceBuffCounter(trace, *view, *actor);
         }
+        traceStaleTarget(trace, *view);
 
         FrameLog frames(trace, harness, *view);
         trace.line("loading on");

@@ -1032,7 +1032,8 @@ const std::vector<Scenario>& allScenarios()
          "the match's screens in the in-game view on a host with a local hero and a remote peer: every kind "
          "opened and closed, back with only the HUD and with the block flags, run details over Rewards and a "
          "full stack, with the stack, the popups, the input contexts, the HUD's collapse and the pause after "
-         "each step; the close actions' frames in hex replay in the peer's client",
+         "each step, and the session's authority the HUD is told; the close actions' frames in hex replay in the "
+         "peer's client, whose HUD is told its own session's",
          &runInGameScreens, &replayInGameScreens},
         {"reward-queue",
          "the in-game view's reward queue on a host with two local heroes and a remote peer: offers and bonus "
@@ -1043,7 +1044,7 @@ const std::vector<Scenario>& allScenarios()
         {"ingame-view",
          "the in-game view over a host world with the fixture level on the UI bench at 60 fps: its layers, the "
          "names the root finds, the atlases, the events it hears, the world view's render settings, a hero's "
-         "plaque and a marker buff's counter on it; then per frame the loading screen, the warm-up, the fades, the run's end, the actor ready, the "
+         "plaque and a marker buff's counter on it, a stale target reset; then per frame the loading screen, the warm-up, the fades, the run's end, the actor ready, the "
          "forced return and the shutdown",
          &runInGameView, nullptr},
     };
