@@ -1038,7 +1038,7 @@ const std::vector<Scenario>& allScenarios()
         {"reward-queue",
          "the in-game view's reward queue on a host with two local heroes and a remote peer: offers and bonus "
          "values as ActionRewards and ActionBonusRewards, the records after each, the screens, each store's offer, "
-         "the analytics events, the close actions and the ceremony's hand-over; the frames in hex replay in the "
+         "the analytics events with the stores' offers just before each is set, the close actions and the ceremony's hand-over; the frames in hex replay in the "
          "peer's client, which hears its own hero's offers only",
          &runRewardQueue, &replayRewardQueue},
         {"ingame-view",
