@@ -9,6 +9,7 @@
 #include "Client/Flows/InGame/InGameView.h"
 #include "KivComposite/Navigation/NavigationEntry.h"
 #include "KivComposite/Navigation/NavigationNode.h"
+#include "Testing/Scenarios/InGameViewWorld.h"
 #include "Testing/Scenarios/SplashScreens.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UserSettingsFile.h"
@@ -78,6 +79,7 @@ void BM_RewardsOpen(benchmark::State& state)
     Kiv::Testing::UserSettingsFile user;
     Kiv::Testing::SplashScreens screens;
     screens.serve(*harness.textures());
+    Kiv::Testing::serveShippedPictures(*harness.textures());
     std::string error = screens.ok() ? "" : "the shipped layouts do not load";
     if (error.empty()) {
         WarmView check(harness);

@@ -1,13 +1,14 @@
 // The match's screens in the in-game view on a host with a local hero
 // (Praxton) and a remote peer on a recording connection, the least screens
-// and the fake clock: every kind opened and closed, back with only the HUD,
+// and the fake clock: the session's authority the HUD is told, every kind opened and closed, back with only the HUD,
 // the block flags, the stations' shared entry and a full stack. After each
 // step a line gives the stack, the popups, the input context depth, the top
 // context and the in-game screen context, the HUD's collapse and the menu
 // pause; the pause events are lines of their own. The close actions go out
 // as frames (every frame in hex with the peers reached). The frames replay
 // into a client world, which raises "gameEvent_onCloseHUDElement" with each
-// element id and sends nothing back.
+// element id and sends nothing back; a view there tells its HUD the
+// client's authority.
 #include "Client/App/GamePackets.h"
 #include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
@@ -254,6 +255,20 @@ void runCases(ScenarioTrace& trace, InGameViewWorld& world, InGameView& view)
     log.settle("  all closed");
 }
 
+// The view made and its loading ended in a world with a session: the HUD
+// is told the session's authority at the HUD's push and again when the
+// loading screen goes.
+void traceLoadingEnd(ScenarioTrace& trace, InGameViewWorld& world, InGameView& view)
+{
+    const uint32_t made = view.hudAuthorityCalls();
+    const int atPush = int(view.hudAuthority());
+    view.setLoading(true);
+    view.setLoading(false);
+    world.step(2);
+    trace.line("the view: the HUD told the authority %u time(s) at its push (%d), %u more at the loading end (%d)",
+               unsigned(made), atPush, unsigned(view.hudAuthorityCalls() - made), int(view.hudAuthority()));
+}
+
 } // namespace
 
 void runInGameScreens(ScenarioTrace& trace)
@@ -281,8 +296,7 @@ void runInGameScreens(ScenarioTrace& trace)
     {
         auto view = std::make_unique<InGameView>();
         world.harness().host(*view);
-        view->setLoading(false);
-        world.step(2);
+        traceLoadingEnd(trace, world, *view);
         runCases(trace, world, *view);
         world.harness().unhost(*view);
     }
@@ -304,9 +318,16 @@ void replayInGameScreens(ScenarioTrace& trace, const std::string& recorded)
             world.makeLocal("Yuskavarin", 0);
             listenToCloses(trace, world);
             world.step(1);
-            trace.line("client world");
+            trace.line("client world, session %s, authority %d", G::CGameSession::findLive() ? "live" : "none",
+                       int(SessionHelpers::isAuthority()));
             RecordingConnection own;
             traceReceivedPackets(trace, own);
+            {
+                auto view = std::make_unique<InGameView>();
+                world.harness().host(*view);
+                traceLoadingEnd(trace, world, *view);
+                world.harness().unhost(*view);
+            }
             own.feed(trace, recorded, [] {});
             G::ActionQueue::flush();
             Kiv::Base::gGameEventBus.unsubscribeAll(&trace);

@@ -2,7 +2,9 @@
 // level, on the fake clock at 60 frames a second. The construction lines
 // give the layers back to front, the names the root finds, the atlases the
 // preloader asks for in order, the events the view hears, the world view's
-// render settings and a hero's plaque in the top plaque layer. Then each
+// render settings, a hero's plaque in the top plaque layer and the buff
+// counter a marker buff puts on it, and a stale target of the world view
+// reset. Then each
 // frame whose state changed: the loading screen, the warm-up when it hides,
 // the fades, the run's end, the actor ready, the forced return and the
 // shutdown.
@@ -21,8 +23,12 @@
 #include "KivComposite/Navigation/NavigationNode.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
+#include "KivGameplay/Client/Presentation/CBuffCounterPlaque.h"
+#include "KivGameplay/Client/Presentation/CCamera3D.h"
+#include "KivGameplay/Client/Presentation/CPlaque.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/Rendering/RenderPipeline.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
@@ -214,6 +220,80 @@ private:
     std::string mLast;
 };
 
+// One world tick without a frame of the bench: the actions, the update and
+// the deferred-destroy sweep.
+void worldTick()
+{
+    G::ActionQueue::flush();
+    G::updateWorld();
+    G::ActionQueue::flush();
+    G::lateUpdateWorld();
+}
+
+// The world view follows a camera that is then destroyed: the view's target
+// check finds the handle stale, resets it and hands the actor effects no
+// camera.
+void traceStaleTarget(ScenarioTrace& trace, InGameView& view)
+{
+    G::GameWorldView* world = view.getWorldView();
+    G::Component* made = G::spawnComponent(G::CCamera3D::sTypeIndex, nullptr);
+    auto* camera = made ? G::componentAs<G::CCamera3D>(made) : nullptr;
+    if (!world || !camera || !view.getActorEffects()) {
+        trace.line("tracked camera: none made");
+        return;
+    }
+    world->setTrackedActor(camera);
+    trace.line("the world view tracks a camera: the actor effects' camera %s",
+               view.getActorEffects()->resolveCamera() == camera ? "is it" : "is NOT it");
+    camera->destroy(0);
+    worldTick();
+    view.onWorldViewTargetChanged();
+    trace.line("  the camera destroyed, the target checked: tracked %s, serial %s, the actor effects' camera %s",
+               world->mTrackedActor.target() ? "kept" : "reset",
+               world->mTrackedActor.serial() == G::kInvalidSerial ? "invalid" : "still set",
+               view.getActorEffects()->resolveCamera() ? "set" : "none");
+}
+
+bool isUnder(const C::Node* node, const C::Node& layer)
+{
+    for (; node; node = node->mpParent)
+        if (node == &layer)
+            return true;
+    return false;
+}
+
+// The station's new-artifact marker counts its stacks on the bearer's
+// plaque: once the buff is on the hero, a counter plaque stands under it
+// and its control is an attachment of the hero's plaque, in the top layer.
+// One world tick, no frame of the bench.
+void traceBuffCounter(ScenarioTrace& trace, InGameView& view, G::CActor& hero)
+{
+    constexpr const char* kCountingBuff = "Buff_Radar_ArtifactStation_NewArtifact";
+    G::ActionApplyBuff(G::ActorReference(), G::ActorReference(&hero), hashFnv1a(kCountingBuff), 0, 0, 0, 0, -1.0f, 1,
+                       0.0f, 0.0f, 0.0f, 0, 0)
+        .execute(false);
+    worldTick();
+    G::Component* found = nullptr;
+    const uint32_t counters = G::childrenOfType(&hero, G::CBuffCounterPlaque::sTypeIndex, &found, 1);
+    auto* counter = counters ? G::componentAs<G::CBuffCounterPlaque>(found) : nullptr;
+    if (!counter) {
+        trace.line("%s on the hero: no buff-counter plaque", kCountingBuff);
+        return;
+    }
+    G::CPlaque* plaque = G::CPlaque::of(&hero);
+    bool attached = false;
+    for (uint32_t slot = 0; plaque && slot < G::CPlaque::kAttachmentSlots; ++slot)
+        attached = attached || plaque->attachment(slot) == &counter->mControl;
+    trace.line("%s on the hero: buff-counter plaque %u, counting %s, number %d", kCountingBuff, unsigned(counters),
+               counter->mVariableHash ? "a variable"
+               : counter->mbFirstCounter ? "the first counter"
+               : counter->mbSecondCounter ? "the second counter"
+                                          : "the stacks",
+               int(counter->currentNumber()));
+    trace.line("  its control: %s the hero's plaque, %s", attached ? "on" : "NOT on",
+               isUnder(&counter->mControl, view.plaquesTop()) ? "under plaques-top" : "not under plaques-top");
+}
+
 ScenarioTrace* gTrace = nullptr;
 void onLeaveRequest(uint64_t, C::Event&, uint64_t)
 {
@@ -262,8 +342,11 @@ void runInGameView(ScenarioTrace& trace)
                                  : nullptr;
         trace.line("hero spawned: %s; plaques-top children %u -> %u", hero ? "yes" : "no", unsigned(before),
                    unsigned(view->plaquesTop().getChildCount()));
-        if (G::CActor* actor = hero ? G::componentAs<G::CActor>(hero) : nullptr)
+        if (G::CActor* actor = hero ? G::componentAs<G::CActor>(hero) : nullptr) {
             G::ActorHelpers::setLocalPlayerActor(actor, 0, 0);
+            traceBuffCounter(trace, *view, *actor);
+        }
+        traceStaleTarget(trace, *view);
 
         FrameLog frames(trace, harness, *view);
         trace.line("loading on");

@@ -4,7 +4,8 @@
 // manager sends them, as ActionRewards and ActionBonusRewards for a hero.
 // Lines give the queue's records after each event, the stack as it changes,
 // the offer each store screen holds (its roll id and hero), the analytics
-// events with their four definitions, the close actions and the ceremony's
+// events with their four definitions and the stores' offers just before
+// each offer is set, the close actions and the ceremony's
 // hand-over; the packets for the remote hero go out as frames (in hex with
 // the peer reached). The frames replay into a client world whose own hero
 // is Yuskavarin: it receives that hero's offers only and sends nothing back.
@@ -63,6 +64,7 @@ public:
         Kiv::Base::gGameEventBus.subscribe(this, kOnCloseHUDElement, &onCloseHudElement, 0, "RewardQueueScenario",
                                            "onCloseHUDElement");
         sTrace = &trace;
+        sRun = this;
     }
     ~QueueRun()
     {
@@ -70,6 +72,7 @@ public:
             Kiv::Base::gClientEventBus.unsubscribeAll(&event);
         Kiv::Base::gGameEventBus.unsubscribeAll(this);
         sTrace = nullptr;
+        sRun = nullptr;
     }
     QueueRun(const QueueRun&) = delete;
     QueueRun& operator=(const QueueRun&) = delete;
@@ -181,11 +184,18 @@ private:
                       mWorld.nameOf(controller.hero()).c_str());
         return text;
     }
+    // Each offer's event comes just before its screen and setOffer: the
+    // stores' offers at that moment show the offer set before it, so the
+    // offers of one record handled in one frame are all seen.
     static void onAnalytics(void* event, const void* a, const void* b, const void* c, const void* d)
     {
-        if (sTrace)
-            sTrace->line("  event %s %s %s %s %s", static_cast<const Analytics*>(event)->mpName, a ? "found" : "null",
-                         b ? "found" : "null", c ? "found" : "null", d ? "found" : "null");
+        if (!sRun)
+            return;
+        const std::string offers = sRun->offerOf("rewards", sRun->mView.rewards()) + ", " +
+                                   sRun->offerOf("store", sRun->mView.store());
+        sRun->mTrace.line("  event %s %s %s %s %s (the stores before it: %s)",
+                          static_cast<const Analytics*>(event)->mpName, a ? "found" : "null", b ? "found" : "null",
+                          c ? "found" : "null", d ? "found" : "null", offers.c_str());
     }
     static void onCloseHudElement(void* run, uint32_t elementId, G::CActor* actor)
     {
@@ -195,6 +205,7 @@ private:
     }
 
     static ScenarioTrace* sTrace;
+    static QueueRun* sRun;
     ScenarioTrace& mTrace;
     InGameViewWorld& mWorld;
     InGameView& mView;
@@ -206,6 +217,7 @@ private:
 };
 
 ScenarioTrace* QueueRun::sTrace = nullptr;
+QueueRun* QueueRun::sRun = nullptr;
 
 void runCases(ScenarioTrace& trace, QueueRun& run, InGameView& view)
 {

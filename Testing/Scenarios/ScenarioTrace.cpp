@@ -1044,18 +1044,19 @@ const std::vector<Scenario>& allScenarios()
          "the match's screens in the in-game view on a host with a local hero and a remote peer: every kind "
          "opened and closed, back with only the HUD and with the block flags, run details over Rewards and a "
          "full stack, with the stack, the popups, the input contexts, the HUD's collapse and the pause after "
-         "each step; the close actions' frames in hex replay in the peer's client",
+         "each step, and the session's authority the HUD is told; the close actions' frames in hex replay in the "
+         "peer's client, whose HUD is told its own session's",
          &runInGameScreens, &replayInGameScreens},
         {"reward-queue",
          "the in-game view's reward queue on a host with two local heroes and a remote peer: offers and bonus "
          "values as ActionRewards and ActionBonusRewards, the records after each, the screens, each store's offer, "
-         "the analytics events, the close actions and the ceremony's hand-over; the frames in hex replay in the "
+         "the analytics events with the stores' offers just before each is set, the close actions and the ceremony's hand-over; the frames in hex replay in the "
          "peer's client, which hears its own hero's offers only",
          &runRewardQueue, &replayRewardQueue},
         {"ingame-view",
          "the in-game view over a host world with the fixture level on the UI bench at 60 fps: its layers, the "
-         "names the root finds, the atlases, the events it hears, the world view's render settings and a hero's "
-         "plaque; then per frame the loading screen, the warm-up, the fades, the run's end, the actor ready, the "
+         "names the root finds, the atlases, the events it hears, the world view's render settings, a hero's "
+         "plaque and a marker buff's counter on it, a stale target reset; then per frame the loading screen, the warm-up, the fades, the run's end, the actor ready, the "
          "forced return and the shutdown",
          &runInGameView, nullptr},
         {"ingame-coordinator",
