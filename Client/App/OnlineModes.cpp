@@ -26,6 +26,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Device/DeviceInfo.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Ini/IniSettings.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Strings/PrintableText.h"
@@ -99,11 +100,15 @@ bool splitHostPort(const char* text, std::string& host, uint16_t& port)
 // The server's clock for "PktStartWorldSync": seconds since it started.
 uint64_t gServerStartTicks = 0;
 
+// A joining client learns the server's match, then its world follows. The
+// server's match plays the game's start mode; the server holds no level of
+// it, so the client's level takes an id of the client's own.
 void sendWorldSyncStart(int32_t peerId)
 {
     uint64_t ticks = 0;
     Kiv::Base::highResTicks(ticks);
-    sendStartWorldSync(peerId, float(Kiv::Base::ticksToSeconds(ticks - gServerStartTicks)));
+    sendJoinWorldSync(peerId, Kiv::Base::hashFnv1a(SolvaneClientCoordinator::kChapterLoaderMode), 0,
+                      float(Kiv::Base::ticksToSeconds(ticks - gServerStartTicks)));
 }
 
 // The client game's coordinator once the game started the world (host and
