@@ -12,6 +12,7 @@
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/SolvaneClientGame.h"
+#include "Common/Actions/MatchActions.h"
 #include "Common/Behaviors/Destructibles.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Client/App/StartWorldSyncPacket.h"
@@ -223,6 +224,10 @@ public:
         // A client reports its own hero breaking a touch-breakable prop.
         mpServer->policy().allowClientBuff(Kiv::Solvane::Destructibles::kDestroyedBuff,
                                            Kiv::Solvane::Destructibles::kEnvironmentBuff);
+        // A player announces its own readiness at its match's start.
+        mpServer->policy().addRow(uint16_t(ActionNotifyPlayerReady::kPacketId),
+                                  Kiv::Gameplay::ClientOriginPolicy::Rule::kOwnPlayerAt2,
+                                  ActionNotifyPlayerReady::kPacketSize);
         // Its players' reward and store requests are carried out here: the
         // game's packet table reads what the policy lets through.
         registerGamePackets();
