@@ -547,11 +547,14 @@ sent_by() { # client
   grep -m1 "^server: received peer=$peer " "$work/server.out" | sed 's/.* ids=//'
 }
 # Why a client's packets are more than a client's own: its hello once, its
-# pings and perhaps its leave; nothing for any actor. Empty when they are not.
+# pings, perhaps its leave, and from its match's start at most once its
+# player's initialisation (161) and its readiness (225); nothing for any
+# actor. Empty when they are not.
 unlike_a_client() { # ids
   echo "$1" | tr ',' '\n' | awk -F: '
     $1 == 0 { hello = $2; next }
     $1 == 5 || $1 == 97 { next }
+    ($1 == 161 || $1 == 225) && $2 == 1 { next }
     { extra = extra " " $1 "x" $2 }
     END {
       if (extra != "") print "packets" extra
@@ -590,8 +593,11 @@ else
   wait "$first_pid"
   [ $? -eq 0 ] || fail "the first client's exit code"
   status_of first >"$work/first.status"
-  # The match runs in the client's in-game flow, set up online.
+  # The match runs in the client's in-game flow, set up online; the
+  # server's match mode makes the client's level, which starts its match.
   expect_order "$work/first.trace" "coordinator flow 3 in-game" "in-game match set up online"
+  expect_order "$work/first.trace" "in-game match set up online" "in-game match in progress"
+  expect_no_line "$work/first.out" ".*Time out trying to connect to a match"
   expect_order "$work/first.status" 'net: joined name="Zelbrandt" revision=[0-9]* peer=[0-9]*' "net: world-sync"
   # Without --player-name the player is "Player"; a client that stops
   # reports its own leave by name.
@@ -643,10 +649,12 @@ else
   expect_no_line "$work/othersession.out" "net: world-sync"
   expect_no_line "$work/othersession.out" "net: peer-joined.*"
   stop_bg "$server_pid"
-  # Its counters when it stops: two joins, nothing relayed or dropped, and
-  # none of the dedicated server's packets.
+  # Its counters when it stops: two joins, nothing dropped, of the
+  # dedicated server's packets the players' initialisations (the second's
+  # when its match started before it stopped), and at most the first's
+  # readiness relayed (to the second, while it was there).
   expect_line "$work/server.out" \
-    "server: counters joins=2 relayed=0 dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0,161:0,196:0"
+    "server: counters joins=2 relayed=[01] dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0,161:[12],196:0"
 fi
 
 scenario="online abuse"

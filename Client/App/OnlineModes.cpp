@@ -12,6 +12,7 @@
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/SolvaneClientGame.h"
+#include "Common/Actions/MatchActions.h"
 #include "Common/Behaviors/Destructibles.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Client/App/StartWorldSyncPacket.h"
@@ -30,6 +31,7 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Device/DeviceInfo.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Ini/IniSettings.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Strings/PrintableText.h"
@@ -103,11 +105,15 @@ bool splitHostPort(const char* text, std::string& host, uint16_t& port)
 // The server's clock for "PktStartWorldSync": seconds since it started.
 uint64_t gServerStartTicks = 0;
 
+// A joining client learns the server's match, then its world follows. The
+// server's match plays the game's start mode; the server holds no level of
+// it, so the client's level takes an id of the client's own.
 void sendWorldSyncStart(int32_t peerId)
 {
     uint64_t ticks = 0;
     Kiv::Base::highResTicks(ticks);
-    sendStartWorldSync(peerId, float(Kiv::Base::ticksToSeconds(ticks - gServerStartTicks)));
+    sendJoinWorldSync(peerId, Kiv::Base::hashFnv1a(SolvaneClientCoordinator::kChapterLoaderMode), 0,
+                      float(Kiv::Base::ticksToSeconds(ticks - gServerStartTicks)));
 }
 
 // The client game's coordinator once the game started the world (host and
@@ -248,6 +254,10 @@ public:
         // A client reports its own hero breaking a touch-breakable prop.
         mpServer->policy().allowClientBuff(Kiv::Solvane::Destructibles::kDestroyedBuff,
                                            Kiv::Solvane::Destructibles::kEnvironmentBuff);
+        // A player announces its own readiness at its match's start.
+        mpServer->policy().addRow(uint16_t(ActionNotifyPlayerReady::kPacketId),
+                                  Kiv::Gameplay::ClientOriginPolicy::Rule::kOwnPlayerAt2,
+                                  ActionNotifyPlayerReady::kPacketSize);
         // Its players' reward and store requests are carried out here: the
         // game's packet table reads what the policy lets through.
         registerGamePackets();

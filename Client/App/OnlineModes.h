@@ -11,7 +11,8 @@
 // root for a local game at its first frame (unless [Debug] start_in_menu
 // is 1, which leaves the menu waiting for "Play"), the client hands it the
 // server's host, port and session. The server starts its own world through
-// the role start-up. Each mode is
+// the role start-up and tells each client that joins its match's game mode
+// (the game's start mode), whose level starts the client's match. Each mode is
 // made on the frame thread's first frame and runs inside the frame; the
 // online modes print their status lines to stdout ("net: ..." and
 // "server: ..."). A server or client that cannot start, and a client

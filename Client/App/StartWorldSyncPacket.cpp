@@ -1,5 +1,6 @@
 #include "Client/App/StartWorldSyncPacket.h"
 
+#include "Common/Actions/MatchActions.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivGameplay/Common/Actions/PacketSink.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
@@ -29,6 +30,14 @@ void sendStartWorldSync(int32_t target, float clockSeconds)
     Kiv::Base::writeU16(packet, kStartWorldSyncId);
     Kiv::Base::writeU32(packet + 2, std::bit_cast<uint32_t>(clockSeconds));
     Kiv::Gameplay::sendPacket(target, packet, sizeof(packet), kStartWorldSyncName);
+}
+
+void sendJoinWorldSync(int32_t target, uint32_t modeDefinitionId, uint64_t levelWorldId, float clockSeconds)
+{
+    uint8_t mode[ActionGameModeCreate::kPacketSize] = {};
+    ActionGameModeCreate::writePacket(mode, levelWorldId, modeDefinitionId);
+    Kiv::Gameplay::sendPacket(target, mode, sizeof(mode), "PktGameModeCreate");
+    sendStartWorldSync(target, clockSeconds);
 }
 
 } // namespace Kiv::Solvane

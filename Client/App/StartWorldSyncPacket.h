@@ -12,6 +12,12 @@ inline constexpr uint32_t kStartWorldSyncSize = 6;
 inline constexpr char kStartWorldSyncName[] = "PktStartWorldSync";
 
 void sendStartWorldSync(int32_t target, float clockSeconds);
+// What a game server sends a client that joins, before any world packet:
+// its match's game mode ("PktGameModeCreate" with the mode's definition id
+// and the world id of the server's level, 0 when it has none), which the
+// client creates and whose level-created event starts the client's match,
+// then "PktStartWorldSync".
+void sendJoinWorldSync(int32_t target, uint32_t modeDefinitionId, uint64_t levelWorldId, float clockSeconds);
 // The handler (game-mode set-up role, so it passes the closed gate); the
 // game packet table registers it.
 void receiveStartWorldSync(int32_t connectionId, const uint8_t* packet, uint32_t length);

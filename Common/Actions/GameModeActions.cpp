@@ -120,10 +120,15 @@ void ActionGameModeCreate::replicate()
     if (!level)
         return;
     uint8_t packet[kPacketSize] = {};
-    Kiv::Base::writeU16(packet, kPacketId);
-    Kiv::Base::writeU64(packet + 2, G::getWorldId(level));
-    Kiv::Base::writeU32(packet + 10, mDefinitionId);
+    writePacket(packet, G::getWorldId(level), mDefinitionId);
     sendBroadcast(packet, kPacketSize, "PktGameModeCreate");
+}
+
+void ActionGameModeCreate::writePacket(uint8_t (&packet)[kPacketSize], uint64_t levelWorldId, uint32_t definitionId)
+{
+    Kiv::Base::writeU16(packet, kPacketId);
+    Kiv::Base::writeU64(packet + 2, levelWorldId);
+    Kiv::Base::writeU32(packet + 10, definitionId);
 }
 
 } // namespace Kiv::Solvane

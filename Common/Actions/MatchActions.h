@@ -53,6 +53,8 @@ public:
     }
     void apply() override;
     void replicate() override;
+    // The packet for a level (its world id, 0 for none) of the definition.
+    static void writePacket(uint8_t (&packet)[kPacketSize], uint64_t levelWorldId, uint32_t definitionId);
 
     uint32_t mDefinitionId = 0;
     uint8_t mFlag = 0;

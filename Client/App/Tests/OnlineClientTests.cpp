@@ -8,8 +8,10 @@
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Net/Net.h"
 #include "KivBase/Time/Clock.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
@@ -706,6 +708,48 @@ TEST_F(StartWorldSyncTest, TheRegistrationPassesTheClosedGate)
     EXPECT_EQ(found->mSize, 6u);
     EXPECT_EQ(found->mRoleMask, uint32_t(PacketRouter::kRoleGameModeSetup));
     EXPECT_STREQ(found->mpName, "PktStartWorldSync");
+}
+
+// A client that joins the game's server learns the server's match first:
+// what the server sends it creates the match's game mode on the client
+// (its level-created event is what starts the client's match), then opens
+// the gate to world packets.
+TEST_F(StartWorldSyncTest, AJoiningClientCreatesTheServersModeThenOpensTheGate)
+{
+    auto* session = static_cast<Kiv::Gameplay::CGameSession*>(
+        Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CGameSession::sTypeIndex, nullptr));
+    ASSERT_NE(session, nullptr);
+    const uint32_t mode = Kiv::Base::hashFnv1a("*GameMode_Rogue_ChapterLoader*");
+    std::vector<Kiv::Testing::SentPacket> packets;
+    {
+        Kiv::Testing::RecordingPacketSink sink;
+        sendJoinWorldSync(4, mode, 0x1234, 7.5f);
+        packets = sink.packets();
+    }
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[0].name, "PktGameModeCreate");
+    EXPECT_EQ(packets[1].name, "PktStartWorldSync");
+    for (const auto& packet : packets)
+        EXPECT_EQ(packet.peer, 4);
+    ASSERT_EQ(packets[0].bytes.size(), 14u);
+    EXPECT_EQ(Kiv::Base::readU16(packets[0].bytes.data()), 160);
+    EXPECT_EQ(Kiv::Base::readU64(packets[0].bytes.data() + 2), 0x1234u);
+    EXPECT_EQ(Kiv::Base::readU32(packets[0].bytes.data() + 10), mode);
+
+    struct Created {
+        std::vector<uint32_t> mIds;
+        static void on(void* self, const uint32_t* id) { static_cast<Created*>(self)->mIds.push_back(id ? *id : 0); }
+    } created;
+    Kiv::Base::gGameEventBus.subscribe(&created, Kiv::Base::hashFnv1a("gameEvent_onLevelCreated"), &Created::on);
+    for (const auto& packet : packets) {
+        const uint16_t id = Kiv::Base::readU16(packet.bytes.data());
+        PacketRouter::instance().handlerFor(id)(0, packet.bytes.data(), uint32_t(packet.bytes.size()));
+    }
+    Kiv::Gameplay::ActionQueue::flush();
+    Kiv::Base::gGameEventBus.unsubscribe(&created, Kiv::Base::hashFnv1a("gameEvent_onLevelCreated"));
+    EXPECT_EQ(created.mIds, std::vector<uint32_t>{mode});
+    EXPECT_NE(PacketRouter::instance().acceptMask() & PacketRouter::kRoleWorld, 0u);
+    session->destroy(0);
 }
 
 TEST(StartWorldSyncBuilder, WritesTheClockAtOffsetTwo)

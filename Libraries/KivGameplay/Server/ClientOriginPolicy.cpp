@@ -22,6 +22,8 @@ constexpr uint16_t kSaveRecordRequest = 161;
 constexpr uint32_t kSaveRecordRequestSize = 2;
 constexpr uint16_t kPlayMenuRequest = 196;
 constexpr uint32_t kPlayMenuRequestSize = 2;
+// A player's UUID field: 36 characters and the NUL.
+constexpr uint32_t kUuidFieldSize = 37;
 
 bool worldActorBears(uint64_t actor, uint32_t buff)
 {
@@ -137,7 +139,7 @@ ClientOriginPolicy::Decision ClientOriginPolicy::relayed(const Row& row, const u
 }
 
 ClientOriginPolicy::Decision ClientOriginPolicy::decide(const uint8_t* packet, uint32_t length, uint64_t peerActor,
-                                                        uint32_t peerIdBlock) const
+                                                        uint32_t peerIdBlock, const char* peerUuid) const
 {
     if (!packet || length < 2)
         return {Verdict::kDrop, "empty"};
@@ -164,6 +166,10 @@ ClientOriginPolicy::Decision ClientOriginPolicy::decide(const uint8_t* packet, u
             return {Verdict::kServerOnly, nullptr};
         if (row->second.mRule == Rule::kOwnRequestAt2)
             return {Verdict::kHandle, nullptr};
+        return relayed(row->second, packet, length);
+    case Rule::kOwnPlayerAt2:
+        if (!peerUuid || !*peerUuid || Wire::readFixedText(packet + 2, kUuidFieldSize) != peerUuid)
+            return {Verdict::kDrop, "not-own-player"};
         return relayed(row->second, packet, length);
     case Rule::kLevelVariable:
     case Rule::kTeamVariable: {

@@ -32,6 +32,7 @@ public:
                          // target (at 18) bearing the buff's required marker, its world id (at 2)
                          // inside the sender's id block or that of the same buff the target bears;
                          // relayed
+        kOwnPlayerAt2,   // the player's UUID at 2 (37 bytes) is the sender's own; relayed
     };
 
     enum class Verdict : uint8_t {
@@ -84,9 +85,11 @@ public:
     void setHoldsBuff(HoldsBuff test) { mpfnHoldsBuff = test; }
 
     // The decision for a packet from a peer whose bound actor is `peerActor`
-    // (0: none) and whose world ids continue from `peerIdBlock` times 2^32
-    // (0: it holds no block and may make no new buff).
-    Decision decide(const uint8_t* packet, uint32_t length, uint64_t peerActor, uint32_t peerIdBlock = 0) const;
+    // (0: none), whose world ids continue from `peerIdBlock` times 2^32
+    // (0: it holds no block and may make no new buff) and whose hello named
+    // it `peerUuid` (null or empty: unknown, it names no player).
+    Decision decide(const uint8_t* packet, uint32_t length, uint64_t peerActor, uint32_t peerIdBlock = 0,
+                    const char* peerUuid = nullptr) const;
 
     // The packet ids whose rows may answer kServerOnly, ascending.
     std::vector<uint16_t> serverOnlyIds() const;

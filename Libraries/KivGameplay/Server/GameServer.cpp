@@ -464,7 +464,7 @@ void GameServer::handleFrame(ServerConnection& connection, const uint8_t* frame,
 
     const PeerInfo* peer = PeerInfoManager::infoById(connection.mId);
     const ClientOriginPolicy::Decision decision =
-        mPolicy.decide(packet, length, peer ? peer->mActor : 0, connection.mIdBlock);
+        mPolicy.decide(packet, length, peer ? peer->mActor : 0, connection.mIdBlock, connection.mUuid.c_str());
     using Verdict = ClientOriginPolicy::Verdict;
     switch (decision.mVerdict) {
     case Verdict::kHello:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,47 @@ TEST(ClientOriginPolicyTest, ShortPacketsAreDroppedBeforeAnyFieldIsRead)
         EXPECT_EQ(decision.mVerdict, Verdict::kDrop) << length;
     }
     EXPECT_EQ(policy.decide(nullptr, 0, 5).mVerdict, Verdict::kDrop);
+}
+
+// A packet that names a player by UUID passes only from that player.
+TEST(ClientOriginPolicyTest, APlayersOwnUuidPassesAndNoOtherDoes)
+{
+    constexpr uint16_t kReady = 225;
+    constexpr uint32_t kReadySize = 39;
+    constexpr char kOwn[] = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    ClientOriginPolicy policy;
+    policy.addRow(kReady, ClientOriginPolicy::Rule::kOwnPlayerAt2, kReadySize);
+    const auto packetNaming = [&](const std::string& uuid) {
+        std::vector<uint8_t> packet(kReadySize, 0);
+        Kiv::Base::writeU16(packet.data(), kReady);
+        std::copy(uuid.begin(), uuid.end(), packet.begin() + 2);
+        return packet;
+    };
+    struct Case {
+        const char* named;
+        const char* sender;
+        Verdict verdict;
+    };
+    const Case cases[] = {
+        {kOwn, kOwn, Verdict::kRelay},
+        {"1f8fad5b-d9cb-469f-a165-70867728950e", kOwn, Verdict::kDrop},
+        {"", kOwn, Verdict::kDrop},
+        {kOwn, "", Verdict::kDrop},
+        {kOwn, nullptr, Verdict::kDrop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.named) + " from " + (c.sender ? c.sender : "(none)"));
+        const std::vector<uint8_t> packet = packetNaming(c.named);
+        const auto decision = policy.decide(packet.data(), uint32_t(packet.size()), 0, 0, c.sender);
+        EXPECT_EQ(decision.mVerdict, c.verdict);
+        if (c.verdict == Verdict::kRelay)
+            EXPECT_EQ(decision.mRelayLength, kReadySize);
+        else
+            EXPECT_STREQ(decision.mpReason, "not-own-player");
+    }
+    // Without the row the packet is not a client's to send.
+    const std::vector<uint8_t> packet = packetNaming(kOwn);
+    EXPECT_EQ(ClientOriginPolicy().decide(packet.data(), uint32_t(packet.size()), 0, 0, kOwn).mVerdict, Verdict::kDrop);
 }
 
 TEST(ClientOriginPolicyTest, ScriptVariablesOnlyWhenRegisteredForClients)
