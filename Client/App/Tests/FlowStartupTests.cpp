@@ -21,6 +21,7 @@
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Helpers/InputMap.h"
 #include "Common/Helpers/MenuPause.h"
+#include "KivBase/Device/DeviceInfo.h"
 #include "KivComposite/Flow/DeepLink.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Navigation/NavigationNode.h"
@@ -36,8 +37,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -64,12 +67,17 @@ protected:
         // The player's settings stay in the test's folder; the game's data is
         // found beside the executable, as the host finds it.
         Kiv::Platform::HostProfile::current().setExecutableFolder("");
+        // A phone, as the host's device probe reports one: its matches are
+        // played by touch, with no pad asked for.
+        mSavedFamily = Kiv::Base::gDeviceInfo.mDeviceFamily;
+        Kiv::Base::gDeviceInfo.mDeviceFamily = 1;
     }
     void TearDown() override
     {
         Kiv::GameEntry::destroyApplication();
         Kiv::GameEntry::setApplicationFactory(nullptr);
         setHostHooks({});
+        Kiv::Base::gDeviceInfo.mDeviceFamily = mSavedFamily;
     }
 
     // The start-up settings file the command line names ("" for none).
@@ -124,6 +132,7 @@ protected:
     }
 
     Kiv::Testing::UserSettingsFile mUser;
+    uint32_t mSavedFamily = 0;
 };
 
 // Offline, the coordinator's only flow is the menus' flow; with a back end
@@ -360,14 +369,25 @@ TEST_F(FlowStartupTest, APlainStartPlaysItsMatchThroughTheInGameView)
     ASSERT_EQ(game->views().size(), 1u);
     EXPECT_EQ(game->views().front()->mpParent, &coordinator()->flowLayer());
     EXPECT_EQ(game->loading(), 1);
-    for (int i = 0; i < 120 && game->loading() != 0; ++i)
+    // The chapter loader's level hands the player on to the home lair a
+    // tenth of a second of game time after the saved state is in (its own
+    // hero, when it spawned before the hand-over, leaves with it): the
+    // lair's hero ends the loading. Frames here take real time, as the
+    // game's clock does.
+    const std::string lair = "in-game match set up local in *GameMode_HomeLair_0*";
+    for (int i = 0; i < 400 && (traced(lair) == 0 || game->loading() != 0); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         application->runFrame();
+    }
     ASSERT_EQ(running<InGameCoordinator>(), game) << "the match ended by itself";
     EXPECT_NE(game->gameSession(), nullptr);
+    EXPECT_EQ(traced("in-game match set up local in *GameMode_Rogue_ChapterLoader*"), 1u);
+    EXPECT_EQ(traced(lair), 1u);
     EXPECT_EQ(game->loading(), 0) << "the hero never spawned";
     EXPECT_NE(Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0), nullptr);
+    // One match, started once; each level preloads its own groups.
     EXPECT_EQ(traced("analytics event singleplayer_game_start"), 1u);
-    EXPECT_EQ(traced("in-game preload done"), 1u);
+    EXPECT_EQ(traced("in-game preload done"), 2u);
     // The pause is process-wide: the first level's mode choice holds it.
     Kiv::Solvane::MenuPause::leave();
 }

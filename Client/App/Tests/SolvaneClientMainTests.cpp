@@ -152,12 +152,17 @@ protected:
         hooks.mpTrace = &TraceSink::write;
         Kiv::Solvane::setHostHooks(hooks);
         Kiv::GameEntry::setApplicationFactory(&SolvaneClientMain::create);
+        // A phone, as the host's device probe reports one: its first match
+        // is played by touch, with no pad asked for.
+        mSavedFamily = Kiv::Base::gDeviceInfo.mDeviceFamily;
+        Kiv::Base::gDeviceInfo.mDeviceFamily = 1;
     }
     void TearDown() override
     {
         Kiv::GameEntry::destroyApplication();
         Kiv::GameEntry::setApplicationFactory(nullptr);
         Kiv::Solvane::setHostHooks({});
+        Kiv::Base::gDeviceInfo.mDeviceFamily = mSavedFamily;
     }
 
     void setArguments(std::vector<std::string> words) { mArguments.set(std::move(words)); }
@@ -171,7 +176,17 @@ protected:
         return game;
     }
 
+    // Frames until the host's first match has its hero (its set-up resets
+    // the pending input, its loading lays the HUD out), at most 60.
+    static void runUntilTheMatchPlays(SolvaneClientMain* game)
+    {
+        for (int i = 0; i < 60 && !TraceSink::instance().has("in-game loading off"); ++i)
+            game->runFrame();
+        EXPECT_TRUE(TraceSink::instance().has("in-game loading off")) << "the first match never played";
+    }
+
     FakePlatform* mpPlatform = nullptr;
+    uint32_t mSavedFamily = 0;
 
 private:
     Kiv::Testing::ProgramArguments mArguments;
@@ -364,6 +379,7 @@ TEST_F(GameTest, EveryFrameRunsTheCompositePasses)
     };
     SolvaneClientMain* game = start();
     Kiv::GameEntry::suspendApplication();
+    runUntilTheMatchPlays(game);
     ASSERT_TRUE(Kiv::Composite::isRunning());
     Kiv::Composite::Root* root = Kiv::Composite::getRoot();
     ASSERT_NE(root, nullptr);
@@ -547,6 +563,7 @@ TEST_F(GameTest, TheReturnFromAHardSuspendLeavesNoTouchDown)
 {
     SolvaneClientMain* game = start();
     Kiv::GameEntry::suspendApplication();
+    runUntilTheMatchPlays(game);
     const Kiv::Input::TouchCallback touch = Kiv::Input::getTouchCallback();
     ASSERT_NE(touch, nullptr);
     static const int sFinger = 0;

@@ -654,6 +654,11 @@ void InputDeviceButtonImage::refreshState()
 void InputDeviceButtonImage::arrangeChildren()
 {
     Image::arrangeChildren();
+    // The parts are sized below while this button is still being laid out:
+    // their requests stop here and are served by this same pass, instead
+    // of climbing to the root and laying the whole screen out again at
+    // every frame.
+    Kiv::Composite::Node::setFlag(Kiv::Composite::kNodeLayoutRequested, true);
     const float width = mWidth, height = mHeight;
     mButtonGlyph.setSize(width, height * mGlyphHeightFactor);
     mKeyImage.setSize(width, height * mKeyImageAspect);
