@@ -174,6 +174,9 @@ TEST_F(InGameHUDVCTest, TheTouchListenerTracesTheStickAndTheAbilityPresses)
     {
         InGameHUDVC hud;
         EXPECT_EQ(map->abilityPressListenerCount(InputMap::kAbilityPressed), 1u);
+        // What the HUD's making traced (the start-up settings it reads) is
+        // not the listener's.
+        gTraced.clear();
         JoystickInputListener& listener = hud.getTouchListener();
         listener.onJoystickBegin(128);
         listener.onJoystickMove(128, true, true, {0.6f, -0.8f}, 1.0f);
