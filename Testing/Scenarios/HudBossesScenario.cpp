@@ -203,38 +203,16 @@ void runSteps(ScenarioTrace& trace, HudStatusRoom& room)
 void runHudBosses(ScenarioTrace& trace)
 {
     HudStatusRoom room(trace, true, kBosses);
-    if (!room.ready) {
-        trace.line("world not loaded");
-        return;
-    }
-    // The game's packet table, as the host's start-up registers it.
-    Kiv::Solvane::registerGamePackets();
-    RecordingConnection connection;
-    hostForPeer(trace, room, connection, "hud-bosses");
-    {
+    hostStatusRoom(trace, room, "hud-bosses", [&] {
         BossView view(trace, room);
         trace.line("host world");
         runSteps(trace, room);
-    }
-    trace.line("connection received %zu packets", connection.count());
-    PeerInfoManager::removeAll();
-    PacketRouter::instance().unregisterAll();
-    trace.line("end");
+    });
 }
 
 void replayHudBosses(ScenarioTrace& trace, const std::string& recorded)
 {
-    {
-        HudStatusRoom room(trace, false, kBosses);
-        becomeReplayClient();
-        Kiv::Solvane::registerGamePackets();
-        if (room.ready) {
-            BossView view(trace, room);
-            replayIntoRoom(trace, room, recorded, HudStatusRoom::kDelta);
-        }
-    }
-    PacketRouter::instance().unregisterAll();
-    trace.line("end");
+    replayStatusRoom<BossView>(trace, recorded, kBosses);
 }
 
 } // namespace Kiv::Testing

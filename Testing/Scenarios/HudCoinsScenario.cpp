@@ -125,38 +125,16 @@ void runSteps(ScenarioTrace& trace, HudStatusRoom& room)
 void runHudCoins(ScenarioTrace& trace)
 {
     HudStatusRoom room(trace, true);
-    if (!room.ready) {
-        trace.line("world not loaded");
-        return;
-    }
-    // The game's packet table, as the host's start-up registers it.
-    Kiv::Solvane::registerGamePackets();
-    RecordingConnection connection;
-    hostForPeer(trace, room, connection, "hud-coins");
-    {
+    hostStatusRoom(trace, room, "hud-coins", [&] {
         CoinsView view(trace, room);
         trace.line("host world");
         runSteps(trace, room);
-    }
-    trace.line("connection received %zu packets", connection.count());
-    PeerInfoManager::removeAll();
-    PacketRouter::instance().unregisterAll();
-    trace.line("end");
+    });
 }
 
 void replayHudCoins(ScenarioTrace& trace, const std::string& recorded)
 {
-    {
-        HudStatusRoom room(trace, false);
-        becomeReplayClient();
-        Kiv::Solvane::registerGamePackets();
-        if (room.ready) {
-            CoinsView view(trace, room);
-            replayIntoRoom(trace, room, recorded, HudStatusRoom::kDelta);
-        }
-    }
-    PacketRouter::instance().unregisterAll();
-    trace.line("end");
+    replayStatusRoom<CoinsView>(trace, recorded);
 }
 
 } // namespace Kiv::Testing

@@ -193,39 +193,17 @@ void runSteps(ScenarioTrace& trace, HudStatusRoom& room, CoopView& view)
 void runHudCoop(ScenarioTrace& trace)
 {
     HudStatusRoom room(trace, true, kExtra);
-    if (!room.ready) {
-        trace.line("world not loaded");
-        return;
-    }
-    // The game's packet table, as the host's start-up registers it.
-    Kiv::Solvane::registerGamePackets();
-    RecordingConnection connection;
-    hostForPeer(trace, room, connection, "hud-coop");
-    ActorHelpers::setLocalPlayerActor(room.cast.find("Yuska"), 1, 1);
-    {
+    hostStatusRoom(trace, room, "hud-coop", [&] {
+        ActorHelpers::setLocalPlayerActor(room.cast.find("Yuska"), 1, 1);
         CoopView view(trace, room);
         trace.line("host world, local heroes Praxton and Yuska");
         runSteps(trace, room, view);
-    }
-    trace.line("connection received %zu packets", connection.count());
-    PeerInfoManager::removeAll();
-    PacketRouter::instance().unregisterAll();
-    trace.line("end");
+    });
 }
 
 void replayHudCoop(ScenarioTrace& trace, const std::string& recorded)
 {
-    {
-        HudStatusRoom room(trace, false, kExtra);
-        becomeReplayClient();
-        Kiv::Solvane::registerGamePackets();
-        if (room.ready) {
-            CoopView view(trace, room);
-            replayIntoRoom(trace, room, recorded, HudStatusRoom::kDelta);
-        }
-    }
-    PacketRouter::instance().unregisterAll();
-    trace.line("end");
+    replayStatusRoom<CoopView>(trace, recorded, kExtra);
 }
 
 } // namespace Kiv::Testing

@@ -79,4 +79,20 @@ void HudStatusRoom::frames(ScenarioTrace&, int count)
     }
 }
 
+void hostStatusRoom(ScenarioTrace& trace, HudStatusRoom& room, const char* frames, const std::function<void()>& play)
+{
+    if (!room.ready) {
+        trace.line("world not loaded");
+        return;
+    }
+    Kiv::Solvane::registerGamePackets();
+    RecordingConnection connection;
+    hostForPeer(trace, room, connection, frames);
+    play();
+    trace.line("connection received %zu packets", connection.count());
+    Kiv::Gameplay::PeerInfoManager::removeAll();
+    Kiv::Gameplay::PacketRouter::instance().unregisterAll();
+    trace.line("end");
+}
+
 } // namespace Kiv::Testing

@@ -9,8 +9,12 @@
 // (RoomReplay.h). Each frame steps the world by 0.05 s, runs one UI frame of
 // the same length, flushes the action queue and calls the scenario's report.
 // Test support only.
+#include "Client/App/GamePackets.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "Testing/Scenarios/HudMarkupScope.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/RoomReplay.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/Scenarios/TrackedCast.h"
 #include "Testing/UiHarness.h"
 
@@ -20,8 +24,6 @@
 #include <vector>
 
 namespace Kiv::Testing {
-
-class ScenarioTrace;
 
 // The room's screen: the UI bench's size, drawn on the device when asked
 // (the image goldens) or recorded.
@@ -69,5 +71,30 @@ private:
     std::function<void()> mReport;
     uint32_t mFrame = 0;
 };
+
+// The host's side of a status scenario: with the room ready, the game's
+// packet table as the host's start-up registers it, a connection recording
+// the frames sent to the peer under `frames`, then `play` (the scenario's
+// view and steps); what the connection received and "end" follow.
+void hostStatusRoom(ScenarioTrace& trace, HudStatusRoom& room, const char* frames, const std::function<void()>& play);
+
+// The peer's side: a room of the spots (not the host) replaying the
+// recording, the scenario's View(trace, room) over it; "end" follows.
+template <class View>
+void replayStatusRoom(ScenarioTrace& trace, const std::string& recorded,
+                      const std::vector<HudStatusRoom::Spot>& extra = {})
+{
+    {
+        HudStatusRoom room(trace, false, extra);
+        becomeReplayClient();
+        Kiv::Solvane::registerGamePackets();
+        if (room.ready) {
+            View view(trace, room);
+            replayIntoRoom(trace, room, recorded, HudStatusRoom::kDelta);
+        }
+    }
+    Kiv::Gameplay::PacketRouter::instance().unregisterAll();
+    trace.line("end");
+}
 
 } // namespace Kiv::Testing

@@ -151,39 +151,17 @@ void runHudUiFx(ScenarioTrace& trace)
 {
     Kiv::Base::seedPresentationRandom(232);
     HudStatusRoom room(trace, true, kCamera);
-    if (!room.ready) {
-        trace.line("world not loaded");
-        return;
-    }
-    // The game's packet table, as the host's start-up registers it.
-    Kiv::Solvane::registerGamePackets();
-    RecordingConnection connection;
-    hostForPeer(trace, room, connection, "hud-uifx");
-    {
+    hostStatusRoom(trace, room, "hud-uifx", [&] {
         UiFxView view(trace, room);
         trace.line("host world");
         runSteps(trace, room);
-    }
-    trace.line("connection received %zu packets", connection.count());
-    PeerInfoManager::removeAll();
-    PacketRouter::instance().unregisterAll();
-    trace.line("end");
+    });
 }
 
 void replayHudUiFx(ScenarioTrace& trace, const std::string& recorded)
 {
     Kiv::Base::seedPresentationRandom(232);
-    {
-        HudStatusRoom room(trace, false, kCamera);
-        becomeReplayClient();
-        Kiv::Solvane::registerGamePackets();
-        if (room.ready) {
-            UiFxView view(trace, room);
-            replayIntoRoom(trace, room, recorded, HudStatusRoom::kDelta);
-        }
-    }
-    PacketRouter::instance().unregisterAll();
-    trace.line("end");
+    replayStatusRoom<UiFxView>(trace, recorded, kCamera);
 }
 
 } // namespace Kiv::Testing
