@@ -282,10 +282,7 @@ void runInGameScreens(ScenarioTrace& trace)
     world.makeLocal("Praxton", 0);
     G::spawnComponent(CGameMode::sTypeIndex, nullptr);
     RecordingConnection connection;
-    connection.recordFramesOf(trace, "ingame-screens");
-    if (G::CActor* remote = world.hero("Yuskavarin"))
-        connection.addGuestPeer(trace, G::getWorldId(remote));
-    traceReceivedPackets(trace, connection);
+    world.recordForRemotePeer(trace, connection, "ingame-screens");
     Kiv::Base::gGameEventBus.subscribe(&trace, MenuPause::kOnPauseSimulation, &onPauseEvent, 0,
                                        "InGameScreensScenario", "onPauseSimulation");
     Kiv::Base::gGameEventBus.subscribe(&trace, MenuPause::kOnResumeSimulation, &onResumeEvent, 0,

@@ -160,6 +160,15 @@ std::string describeStack(const Kiv::Solvane::InGameView& view)
     return text;
 }
 
+void InGameViewWorld::recordForRemotePeer(ScenarioTrace& trace, RecordingConnection& connection,
+                                          const char* frames) const
+{
+    connection.recordFramesOf(trace, frames);
+    if (Kiv::Gameplay::CActor* remote = hero("Yuskavarin"))
+        connection.addGuestPeer(trace, Kiv::Gameplay::getWorldId(remote));
+    traceReceivedPackets(trace, connection);
+}
+
 void InGameViewWorld::step(uint32_t frames)
 {
     for (uint32_t i = 0; i < frames; ++i) {

@@ -7,6 +7,7 @@
 // makes. step runs the world's frame, the queued actions and the bench's
 // frame together. Frame thread only.
 #include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/SplashScreens.h"
 #include "Testing/Scenarios/TrackedCast.h"
 #include "Testing/UiHarness.h"
@@ -42,6 +43,9 @@ public:
     std::string nameOf(const Kiv::Gameplay::CActor* actor) const;
     // The hero plays on this machine: a local player of the slot.
     void makeLocal(const char* name, uint32_t slot);
+    // The connection records the frames sent under `frames` to the remote
+    // peer whose hero is "Yuskavarin", and traces the packets it gets.
+    void recordForRemotePeer(ScenarioTrace& trace, RecordingConnection& connection, const char* frames) const;
     void step(uint32_t frames = 1);
     UiHarness& harness() { return mHarness; }
     Kiv::Solvane::InputMap* input() const { return mpInput; }

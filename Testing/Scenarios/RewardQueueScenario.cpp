@@ -281,10 +281,7 @@ void runRewardQueue(ScenarioTrace& trace)
     world.makeLocal("Praxton", 0);
     world.makeLocal("Zevrakin", 1);
     RecordingConnection connection;
-    connection.recordFramesOf(trace, "reward-queue");
-    if (G::CActor* remote = world.hero("Yuskavarin"))
-        connection.addGuestPeer(trace, G::getWorldId(remote));
-    traceReceivedPackets(trace, connection);
+    world.recordForRemotePeer(trace, connection, "reward-queue");
     trace.line("host world, two local heroes");
     {
         auto view = std::make_unique<InGameView>();
