@@ -15,6 +15,7 @@
 #include "KivRasterizer/Metal/MetalTextures.h"
 #include "KivSound/SoundLayer.h"
 #include "Testing/ActionPoolTest.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingBackend.h"
 
@@ -567,6 +568,10 @@ public:
 TEST_F(ActionPoolTest, PlaySoundLastsAsLongAsItIsAskedTo)
 {
     RecordingAudioEngine engine;
+    // Events play only from a loaded bank, as the game's do from its banks:
+    // this one plays until it is stopped.
+    Kiv::Testing::FixtureSoundBank bank;
+    bank.setEvent("event:/UI/Whoosh", -1.0f);
     {
         // Neither looping nor blocking: finished in its frame.
         Node node;
@@ -582,8 +587,11 @@ TEST_F(ActionPoolTest, PlaySoundLastsAsLongAsItIsAskedTo)
         PlaySoundAction* play = PlaySoundAction::create("event:/UI/Whoosh", false, true, false);
         node.runActions({play, SendEventAction::create(9)});
         runFrames(node, 0.1f, 5);
-        EXPECT_TRUE(node.hasActions());
+        // A finished action went back to the pool: only a waiting one may
+        // still be asked for its handle.
+        ASSERT_TRUE(node.hasActions());
         EXPECT_EQ(engine.mCalls, (std::vector<std::string>{"playEvent event:/UI/Whoosh"}));
+        EXPECT_TRUE(Kiv::Sound::isEventPlaying(play->getEventHandle()));
         Kiv::Sound::stopEvent(play->getEventHandle());
         node.update(0.1f);
         EXPECT_FALSE(node.hasActions());
