@@ -246,6 +246,8 @@ TEST_F(AudioEngineTest, IntensityGroupsOfTheSewersTrack)
 
 TEST_F(AudioEngineTest, MusicVolumeEntries)
 {
+    // A fade over t seconds moves the volume 1/t a second until it is there,
+    // so a swing shorter than the full one ends before the t seconds.
     struct Case {
         const char* what;
         void (*call)(SolvaneCompositeAudioEngine&);
@@ -253,13 +255,16 @@ TEST_F(AudioEngineTest, MusicVolumeEntries)
         float atEnd;  // after 0.5 s
     };
     const Case cases[] = {
+        // Half a second: two units a second, there after 0.3 s.
         {"fade with a negative time: half a second", [](SolvaneCompositeAudioEngine& e) { e.fadeMusicVolume(0.8f, -1.0f); },
-         0.5f, 0.8f},
-        {"the second fade entry", [](SolvaneCompositeAudioEngine& e) { e.fadeMusicVolume2(0.8f, -1.0f); }, 0.5f, 0.8f},
-        {"fade out", [](SolvaneCompositeAudioEngine& e) { e.fadeMusicOut(0.5f); }, 0.1f, 0.0f},
+         0.7f, 0.8f},
+        {"the second fade entry", [](SolvaneCompositeAudioEngine& e) { e.fadeMusicVolume2(0.8f, -1.0f); }, 0.7f, 0.8f},
+        // Half a unit a second down to silence, there after 0.4 s.
+        {"fade out", [](SolvaneCompositeAudioEngine& e) { e.fadeMusicOut(2.0f); }, 0.075f, 0.0f},
         {"set at once", [](SolvaneCompositeAudioEngine& e) { e.setMusicVolume(0.6f); }, 0.6f, 0.6f},
         {"command 1", [](SolvaneCompositeAudioEngine&) { music(1, 0.3f, 0.0f, nullptr, 0); }, 0.3f, 0.3f},
-        {"command 2", [](SolvaneCompositeAudioEngine&) { music(2, 1.0f, 1.0f, nullptr, 0); }, 0.4f, 0.6f},
+        // Its second value is the time: a unit a second.
+        {"command 2", [](SolvaneCompositeAudioEngine&) { music(2, 1.0f, 1.0f, nullptr, 0); }, 0.45f, 0.7f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

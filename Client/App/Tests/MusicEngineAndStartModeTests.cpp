@@ -116,15 +116,19 @@ TEST_F(CompositeAudioEngineTest, VolumeFadesAndLoadedTracks)
     SolvaneCompositeAudioEngine& engine = *mpEngine;
     engine.control(1, 0.3f, 0.0f, nullptr, 0);
     EXPECT_FLOAT_EQ(engine.volume(), 0.3f);
-    // A negative time fades over half a second.
+    // A negative time fades over half a second: two units a second, so
+    // the 0.6 from 0.3 to 0.9 takes 0.3 s.
     engine.control(2, 0.9f, -1.0f, nullptr, 0);
     Kiv::Sound::update(0.25f);
-    EXPECT_NEAR(engine.volume(), 0.6f, 1e-4f);
+    EXPECT_NEAR(engine.volume(), 0.8f, 1e-4f);
     Kiv::Sound::update(0.25f);
     EXPECT_FLOAT_EQ(engine.volume(), 0.9f);
+    // Over 3 s: a third of a unit a second.
     engine.control(2, 0.1f, 3.0f, nullptr, 0);
     Kiv::Sound::update(1.5f);
-    EXPECT_NEAR(engine.volume(), 0.5f, 1e-4f);
+    EXPECT_NEAR(engine.volume(), 0.4f, 1e-4f);
+    Kiv::Sound::update(1.0f);
+    EXPECT_NEAR(engine.volume(), 0.1f, 1e-4f);
     // Command 3 with -1 keeps the track at full volume; another volume is
     // the track's.
     Kiv::Sound::MusicTrackState state;
