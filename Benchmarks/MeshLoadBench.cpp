@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,11 +78,9 @@ struct MeshFixture {
     }
 };
 
-MeshFixture& fixture()
-{
-    static MeshFixture instance;
-    return instance;
-}
+// Each benchmark makes its own and ends it before the next benchmark runs:
+// the file system, back end and tasks it starts are the process's own.
+std::unique_ptr<MeshFixture> makeFixture() { return std::make_unique<MeshFixture>(); }
 
 // The plain copy of one mesh file into a vertex layout's buffer and an
 // index buffer at offsets known in advance; false when it cannot be read.
@@ -139,7 +138,8 @@ bool sameBuffers(MeshFixture& f)
 
 void BM_MeshStoreLoad64(benchmark::State& state)
 {
-    MeshFixture& f = fixture();
+    const std::unique_ptr<MeshFixture> made = makeFixture();
+    MeshFixture& f = *made;
     if (!Kiv::Rasterizer::haveMeshBufferBackend() || !sameBuffers(f)) {
         state.SkipWithError("no back end, or the store and the plain copy make different buffers");
         return;
@@ -165,7 +165,8 @@ BENCHMARK(BM_MeshStoreLoad64)->Unit(benchmark::kMillisecond);
 
 void BM_MeshPlainCopy64(benchmark::State& state)
 {
-    MeshFixture& f = fixture();
+    const std::unique_ptr<MeshFixture> made = makeFixture();
+    MeshFixture& f = *made;
     if (!Kiv::Rasterizer::haveMeshBufferBackend() || !sameBuffers(f)) {
         state.SkipWithError("no back end, or the store and the plain copy make different buffers");
         return;

@@ -143,7 +143,9 @@ struct ShadowBench {
         Kiv::VFS::createFileSystem(false);
         mbFileSystem = true;
         auto* files = new Kiv::Testing::MemoryFileDevice("build");
-        if (!Kiv::VFS::getFileSystem()->addDevice(files) || !Kiv::Testing::putShadowCasterLibrary(*files))
+        if (!Kiv::VFS::getFileSystem()->addDevice(files))
+            return fail("no build device");
+        if (!Kiv::Testing::putShadowCasterLibrary(*files))
             return fail("no caster library");
         R::initRenderThread(&mArenas);
         R::initFrontEnd(0);
