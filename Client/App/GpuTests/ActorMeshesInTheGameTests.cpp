@@ -141,6 +141,9 @@ TEST_F(ActorMeshesInTheGame, TheFirstFightShowsEveryHeroAndEnemyWithItsStandInMe
     }
     for (const std::string& line : trace.lines())
         std::printf("%s\n", line.c_str());
+    // The reward the device took leaves its rewards screen (and the menu
+    // pause it holds) open otherwise.
+    EXPECT_FALSE(rewardsScreenOpen()) << "the rewards screen stays open after the reward was taken";
     ASSERT_GE(enemiesOf(shown), 3u) << "no fighting room with enemies after " << frames << " frames";
     ASSERT_LT(enemiesOf(shown), shown.size()) << "no hero";
 

@@ -6,9 +6,14 @@
 // in the running game comes with it: a material's forward program, the
 // indexed draws the back end is asked for, and what the mesh path logged.
 #include "Client/App/BootConfig.h"
+#include "Client/App/SolvaneClientCoordinator.h"
+#include "Client/App/SolvaneClientGame.h"
 #include "Client/App/SolvaneClientMain.h"
 #include "Client/App/Tests/FakePlatform.h"
 #include "Client/App/Tests/InlineFrames.h"
+#include "Client/Flows/InGame/InGameCoordinator.h"
+#include "Client/Flows/InGame/InGameScreens.h"
+#include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/NavigationPush.h"
 #include "Client/Models/DifficultyModel.h"
 #include "Client/Views/ModeSelect/ModeSelectMC.h"
@@ -245,6 +250,16 @@ protected:
             return;
         const Kiv::Input::PlatformTouch record{&sFinger, phase, at.x, at.y, 1};
         callback(&record, 1, 1.0f);
+    }
+
+    // Whether the first in-game view shows the room's rewards screen.
+    static bool rewardsScreenOpen()
+    {
+        const SolvaneClientGame* game = SolvaneClientGame::current();
+        SolvaneClientCoordinator* coordinator = game ? game->coordinator() : nullptr;
+        const auto* flow = coordinator ? dynamic_cast<const InGameCoordinator*>(coordinator->runningFlow()) : nullptr;
+        const InGameView* view = flow && !flow->views().empty() ? flow->views().front() : nullptr;
+        return view && view->isScreenOpen(SCREEN_REWARDS);
     }
 
     static constexpr int32_t kStoryMode = 1;
