@@ -39,6 +39,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Kiv::Testing {
@@ -344,9 +345,14 @@ public:
     }
 
     // One frame of a screen on the device: its update and layout, a black
-    // clear, its recording and the frame's execution.
-    void drawScreenFrame(Kiv::Composite::ScreenNode& screen)
+    // clear, its recording and the frame's execution. The screen's own
+    // update: the composite root's (its pending resize, its scheduler, the
+    // pointers and the posted tasks before the nodes) is no override of the
+    // node's, so the screen keeps its type.
+    template <class Screen>
+    void drawScreenFrame(Screen& screen)
     {
+        static_assert(std::is_base_of_v<Kiv::Composite::ScreenNode, Screen>);
         mHarness.beginFrame();
         screen.update(1.0f / 60.0f);
         screen.runLayoutPass(1.0f / 60.0f);

@@ -1,7 +1,8 @@
 // The shipped actors as the game shows them: the whole client as the
 // program starts it (the offline host on the build's packed data, the Metal
-// stand-in) goes on to the Sewers run, and local player 0's device plays it
-// as a player would until the first fighting room has enemies. Every hero
+// stand-in) straight in the Sewers run, story chosen in its mode selection,
+// and local player 0's device plays it as a player would until the first
+// fighting room has enemies. Every hero
 // and enemy then has its stand-in mesh loaded, each part with its family's
 // material and a forward program, and the game world view's forward
 // pipeline takes their meshes as its opaque sources and, under the level's
@@ -50,7 +51,10 @@ constexpr char kHeroMaterial[] = "build://Materials/Actor_HeroSkinned.material";
 constexpr char kEnemyMaterial[] = "build://Materials/Actor_Enemy.material";
 constexpr char kPropMaterial[] = "build://Materials/Actor_Prop.material";
 
-using ActorMeshesInTheGame = S::Testing::GameOnTheTestClock;
+class ActorMeshesInTheGame : public S::Testing::GameInAChapterOnTheTestClock {
+protected:
+    ActorMeshesInTheGame() : GameInAChapterOnTheTestClock("*GameMode_Rogue_Sewers*") {}
+};
 
 struct Shown {
     G::CActor* mpActor;
@@ -118,7 +122,8 @@ TEST_F(ActorMeshesInTheGame, TheFirstFightShowsEveryHeroAndEnemyWithItsStandInMe
 {
     ASSERT_EQ(R::getBackendKind(), R::kBackendMetal);
     Kiv::Testing::LogCapture log;
-    ASSERT_TRUE(switchFromTheFirstLevelTo("*GameMode_Rogue_Sewers*")) << "no level is presented";
+    ASSERT_TRUE(playUntilTheSessionRuns("*GameMode_Rogue_Sewers*", 600)) << "the Sewers run did not start";
+    ASSERT_TRUE(chooseStoryInTheModeSelection(600)) << "no story chosen in the mode selection";
 
     // The player's device plays on until a fighting room's enemies stand,
     // every one's mesh loaded with its materials.
@@ -136,6 +141,9 @@ TEST_F(ActorMeshesInTheGame, TheFirstFightShowsEveryHeroAndEnemyWithItsStandInMe
     }
     for (const std::string& line : trace.lines())
         std::printf("%s\n", line.c_str());
+    // The reward the device took leaves its rewards screen (and the menu
+    // pause it holds) open otherwise.
+    EXPECT_FALSE(rewardsScreenOpen()) << "the rewards screen stays open after the reward was taken";
     ASSERT_GE(enemiesOf(shown), 3u) << "no fighting room with enemies after " << frames << " frames";
     ASSERT_LT(enemiesOf(shown), shown.size()) << "no hero";
 

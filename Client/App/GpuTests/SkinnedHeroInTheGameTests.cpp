@@ -1,6 +1,7 @@
 // The heroes' skinned stand-in as the game shows it: the whole client as the
 // program starts it (the offline host on the build's packed data, the Metal
-// stand-in) presents the first level with the local hero standing on it.
+// stand-in) goes from the chapter loader to the home lair, the local hero
+// standing in it.
 // The hero's representation has an animation set on the shipped hero
 // skeleton with its clips loaded, its mesh skinned on the GPU and handed by
 // the game world view to the skinned engine, which evaluates the palette of
@@ -48,7 +49,15 @@ namespace S = Kiv::Solvane;
 constexpr char kHeroSkeleton[] = "build://Skeletons/Hero.skeleton";
 constexpr uint32_t kHeroBones = 8;
 
+constexpr char kHomeLair[] = "*GameMode_HomeLair_0*";
+
 using SkinnedHeroInTheGame = S::Testing::GameOnTheTestClock;
+
+// The Sewers run straight from the start, story chosen.
+class SkinnedHeroInTheSewers : public S::Testing::GameInAChapterOnTheTestClock {
+protected:
+    SkinnedHeroInTheSewers() : GameInAChapterOnTheTestClock("*GameMode_Rogue_Sewers*") {}
+};
 
 // The local hero's representation, once its mesh has loaded.
 G::CActorRep* loadedHero()
@@ -108,8 +117,11 @@ TEST_F(SkinnedHeroInTheGame, TheHeroIsDrawnByTheSkinnedEngineWithItsIdlePose)
 {
     ASSERT_EQ(R::getBackendKind(), R::kBackendMetal);
     Kiv::Testing::LogCapture log;
+    // The loader's level goes with its switch: the hero to watch is the
+    // lair's.
+    ASSERT_TRUE(playUntilTheSessionRuns(kHomeLair, 600)) << "the session never settled in the home lair";
     G::CActorRep* rep = nullptr;
-    for (int first = 0; first < 600 && !(G::CCamera::first() && (rep = loadedHero())); ++first)
+    for (int first = 0; first < 600 && !(rep = loadedHero()); ++first)
         frame();
     ASSERT_NE(rep, nullptr) << "no local hero with its mesh loaded";
 
@@ -190,14 +202,15 @@ TEST_F(SkinnedHeroInTheGame, TheHeroIsDrawnByTheSkinnedEngineWithItsIdlePose)
     }
 }
 
-// When the player's device walks the hero through the Sewers run, the
-// controller starts the run on the hero's set, the chain rule carries it
-// into the looping "run", and the pose the skinned engine draws is the
-// run's: the legs swing.
-TEST_F(SkinnedHeroInTheGame, TheHeroRunsWithTheRunClipWhenItMoves)
+// When the player's device walks the hero through the Sewers run (story
+// chosen in its mode selection), the controller starts the run on the
+// hero's set, the chain rule carries it into the looping "run", and the
+// pose the skinned engine draws is the run's: the legs swing.
+TEST_F(SkinnedHeroInTheSewers, TheHeroRunsWithTheRunClipWhenItMoves)
 {
     Kiv::Testing::LogCapture log;
-    ASSERT_TRUE(switchFromTheFirstLevelTo("*GameMode_Rogue_Sewers*")) << "no level is presented";
+    ASSERT_TRUE(playUntilTheSessionRuns("*GameMode_Rogue_Sewers*", 600)) << "the Sewers run did not start";
+    ASSERT_TRUE(chooseStoryInTheModeSelection(600)) << "no story chosen in the mode selection";
 
     Kiv::Testing::ScenarioTrace trace;
     Kiv::Testing::PlayerDevice device(trace);

@@ -1,20 +1,36 @@
 #pragma once
 // The whole client as the program starts it, for tests that play the game
-// on the build's packed data: the application factory's SolvaneClientMain
-// on FakePlatform, the command line only "solvane". What such tests look up
+// on the build's packed data: the device probed as the program entry probes
+// it, the application factory's SolvaneClientMain on FakePlatform, the
+// command line only "solvane". What such tests look up
 // in the running game comes with it: a material's forward program, the
 // indexed draws the back end is asked for, and what the mesh path logged.
+#include "Client/App/BootConfig.h"
+#include "Client/App/SolvaneClientCoordinator.h"
+#include "Client/App/SolvaneClientGame.h"
 #include "Client/App/SolvaneClientMain.h"
 #include "Client/App/Tests/FakePlatform.h"
 #include "Client/App/Tests/InlineFrames.h"
+#include "Client/Flows/InGame/InGameCoordinator.h"
+#include "Client/Flows/InGame/InGameScreens.h"
+#include "Client/Flows/InGame/InGameView.h"
+#include "Client/Flows/NavigationPush.h"
+#include "Client/Models/DifficultyModel.h"
+#include "Client/Views/ModeSelect/ModeSelectMC.h"
+#include "Common/Components/LocalPlayerHandles.h"
+#include "KivComposite/Root/Root.h"
+#include "KivComposite/Root/RootServices.h"
 #include "KivGameEntry/Application/AppLifecycle.h"
+#include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameEntry/Application/GameFactory.h"
+#include "KivGameEntry/Input/PlatformTouch.h"
+#include "KivGameEntry/Platforms/Linux/DeviceProbe.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Rendering/SceneQuery.h"
-#include "KivGameplay/Common/Actions/ActionSwitchGameMode.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivRasterizer/Backend/Backend.h"
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/FrontEnd/ShaderResources.h"
@@ -23,9 +39,13 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UserNotifications.h"
+#include "KivUI/Popups/Popup.h"
+#include "KivUI/Popups/PopupManager.h"
+#include "KivUIML/Elements/ViewController.h"
 #include "Testing/LogCapture.h"
 #include "Testing/ProgramArguments.h"
 #include "Testing/SourceTree.h"
+#include "Testing/TempDir.h"
 #include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +65,10 @@ class GameInTheTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The device record as the program has it (a phone, say, that
+        // plays by touch); the one before comes back afterwards.
+        mDeviceBefore = Kiv::Base::gDeviceInfo;
+        Kiv::GameEntry::probeDevice();
         Kiv::GameEntry::setApplicationFactory(&SolvaneClientMain::create);
         mArguments.set({});
     }
@@ -52,6 +76,7 @@ protected:
     {
         Kiv::GameEntry::destroyApplication();
         Kiv::GameEntry::setApplicationFactory(nullptr);
+        Kiv::Base::gDeviceInfo = mDeviceBefore;
     }
 
     // The game started afresh, its frames run on this thread from then on:
@@ -60,7 +85,8 @@ protected:
     // made (nothing else is started then).
     SolvaneClientMain* startRunningFramesHere()
     {
-        setenv("XDG_DATA_HOME", Kiv::Testing::buildPath("test-home/share").c_str(), 1);
+        setenv("XDG_DATA_HOME",
+               mDataHome.empty() ? Kiv::Testing::buildPath("test-home/share").c_str() : mDataHome.c_str(), 1);
         Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().reset();
         Kiv::Platform::UIApplication::sharedApplication().reset();
         Kiv::Platform::NSUserDefaults::standardUserDefaults().reset();
@@ -84,6 +110,9 @@ protected:
     }
 
     Kiv::Testing::ProgramArguments mArguments;
+    Kiv::Base::DeviceInfo mDeviceBefore;
+    // The user data folder the game starts on; the build folder's when empty.
+    std::string mDataHome;
 };
 
 // The game started afresh in the set-up, its frames run on this thread.
@@ -92,18 +121,27 @@ protected:
     void SetUp() override
     {
         GameInTheTest::SetUp();
+        beforeTheStart();
         mpApplication = startRunningFramesHere();
         ASSERT_NE(mpApplication, nullptr);
     }
+
+    // What a fixture sets up before the game starts: its command line, its
+    // user data folder.
+    virtual void beforeTheStart() {}
 
     SolvaneClientMain* mpApplication = nullptr;
 };
 
 // The same on a clock that runs only as the test's frames advance it, 1/60 s
-// a frame; a frame callback a test puts on the game world view goes with
-// the game.
+// a frame, for a player new to the game: the user data in a folder of the
+// test's own (what earlier runs counted, such as the sessions that bring
+// the notification prompt, stays out). A frame callback a test puts on the
+// game world view goes with the game.
 class GameOnTheTestClock : public GameRunningHere {
 protected:
+    void beforeTheStart() override { mDataHome = mUserData.file("share"); }
+
     void TearDown() override
     {
         if (Kiv::Gameplay::GameWorldView* view = Kiv::Gameplay::ClientWorld::gameWorldView())
@@ -118,20 +156,114 @@ protected:
         mpApplication->runFrame();
     }
 
-    // Frames until the game's first level is presented (at most 120), then
-    // the switch to the mode; false when no level came.
-    bool switchFromTheFirstLevelTo(const char* mode)
+    // Frames (at most the given number) until the session runs the mode:
+    // its switch done, its level presented with its play camera and local
+    // player 0's hero in it; false when that did not come.
+    bool playUntilTheSessionRuns(const char* mode, int frames)
     {
-        for (int first = 0; first < 120 && !Kiv::Gameplay::CCamera::first(); ++first)
+        for (int i = 0; i < frames && !sessionRuns(mode); ++i)
             frame();
-        if (!Kiv::Gameplay::CCamera::first())
-            return false;
-        Kiv::Base::gGameEventBus.publish(Kiv::Gameplay::ActionSwitchGameMode::kEventOnSwitchMode, mode);
-        return true;
+        return sessionRuns(mode);
+    }
+
+    static bool sessionRuns(const char* mode)
+    {
+        const Kiv::Gameplay::CGameSession* session = Kiv::Gameplay::CGameSession::findLive();
+        return session && !session->mbSwitchPending && std::string(session->mModeName.c_str()) == mode &&
+               Kiv::Gameplay::CCamera::first() && LocalActorHandle::resolve();
     }
 
     static constexpr uint64_t kTicksPerFrame = 400000;
     Kiv::Testing::ScopedTimebase mTimebase{125, 3};
+    Kiv::Testing::TempDir mUserData;
+};
+
+// The game on the test's clock as it starts straight in a chapter's mode
+// (Startup.ini [Debug] "game_mode") for a player new to the game: its user
+// data in a folder of the test's own, so the chapter's run asks for story
+// or challenge.
+class GameInAChapterOnTheTestClock : public GameOnTheTestClock {
+protected:
+    explicit GameInAChapterOnTheTestClock(const char* mode) : mMode(mode) {}
+
+    void beforeTheStart() override
+    {
+        GameOnTheTestClock::beforeTheStart();
+        ASSERT_TRUE(mUserData.write("Startup.ini", "[Debug]\ngame_mode=" + mMode + "\n"));
+        mArguments.set({"--config", mUserData.file("Startup.ini")});
+        releaseBootConfigPaths();
+    }
+    void TearDown() override
+    {
+        GameOnTheTestClock::TearDown();
+        releaseBootConfigPaths();
+    }
+
+    // Frames until the chapter's mode selection is shown, a tap on the
+    // story card as a player's finger gives it, and frames until the
+    // selection has gone; false when it never came, the card was not
+    // found, the selection stayed or the player's mode is not story.
+    bool chooseStoryInTheModeSelection(int frames)
+    {
+        int i = 0;
+        for (; i < frames && !modeSelectionShown(); ++i)
+            frame();
+        // Its layout in place before the tap.
+        frame();
+        Kiv::Composite::Node* card = modeSelectionNode("StoryModeTap");
+        if (!card)
+            return false;
+        Kiv::Math::Vector2 topLeft;
+        Kiv::Math::Vector2 bottomRight;
+        card->getPixelRect(topLeft, bottomRight);
+        const Kiv::Math::Vector2 centre{(topLeft.x + bottomRight.x) * 0.5f, (topLeft.y + bottomRight.y) * 0.5f};
+        touch(Kiv::Input::TouchPhase::Began, centre);
+        frame();
+        touch(Kiv::Input::TouchPhase::Ended, centre);
+        for (; i < frames && modeSelectionShown(); ++i)
+            frame();
+        const DifficultyModel* difficulty = DifficultyModel::get();
+        return !modeSelectionShown() && difficulty && difficulty->record().mDifficultyMode == kStoryMode;
+    }
+
+    // A node of the mode selection's layout on top of the popups, or null.
+    static Kiv::Composite::Node* modeSelectionNode(const char* name)
+    {
+        const Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
+        const Kiv::UI::Popup* top = popups ? popups->topPopupObject() : nullptr;
+        if (!top || !top->matchesId(screenTypeId<ModeSelectMC>()) || !top->viewController())
+            return nullptr;
+        return top->viewController()->findInstanceNode(name);
+    }
+
+    static bool modeSelectionShown()
+    {
+        const Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
+        return popups && popups->isShowing(screenTypeId<ModeSelectMC>());
+    }
+
+    static void touch(Kiv::Input::TouchPhase phase, Kiv::Math::Vector2 at)
+    {
+        static const int sFinger = 0;
+        const Kiv::Input::TouchCallback callback = Kiv::Input::getTouchCallback();
+        if (!callback)
+            return;
+        const Kiv::Input::PlatformTouch record{&sFinger, phase, at.x, at.y, 1};
+        callback(&record, 1, 1.0f);
+    }
+
+    // Whether the first in-game view shows the room's rewards screen.
+    static bool rewardsScreenOpen()
+    {
+        const SolvaneClientGame* game = SolvaneClientGame::current();
+        SolvaneClientCoordinator* coordinator = game ? game->coordinator() : nullptr;
+        const auto* flow = coordinator ? dynamic_cast<const InGameCoordinator*>(coordinator->runningFlow()) : nullptr;
+        const InGameView* view = flow && !flow->views().empty() ? flow->views().front() : nullptr;
+        return view && view->isScreenOpen(SCREEN_REWARDS);
+    }
+
+    static constexpr int32_t kStoryMode = 1;
+    std::string mMode;
 };
 
 // The material's program for the forward pass, once its record is in.

@@ -214,7 +214,10 @@ bool fromTheTexturePath(const Kiv::Testing::LoggedMessage& message)
 } // namespace
 
 // The level the local session starts in dresses the view with the shipped
-// vignette, which the game loads and shows over the whole world.
+// vignette, which the game loads and shows over the whole world. The
+// in-game screen holds the view from the first frame, before any level is
+// made, and the view's own vignette (hidden) is the same picture: what
+// counts is the level's presentation, its camera and its vignette shown.
 TEST_F(WorldViewInTheGame, ThePresentedLevelsVignetteLoadsFromTheShippedData)
 {
     Kiv::Testing::LogCapture log;
@@ -223,18 +226,22 @@ TEST_F(WorldViewInTheGame, ThePresentedLevelsVignetteLoadsFromTheShippedData)
 
     const Kiv::UI::ImageAsset* picture = nullptr;
     G::GameWorldView* view = nullptr;
+    bool shown = false;
     for (int frame = 0; frame < 120; ++frame) {
         game->runFrame();
         view = G::ClientWorld::gameWorldView();
         picture = view && view->vignette() ? view->vignette()->assetInForce() : nullptr;
-        if (picture && picture->hasContent())
+        shown = view && view->vignette() && view->vignette()->C::Node::hasFlag(C::kNodeVisible);
+        if (G::CCamera::first() && shown && picture && picture->hasContent())
             break;
     }
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(C::findNodeByName("game-view"), view) << "a level is presented";
+    EXPECT_EQ(C::findNodeByName("game-view"), view);
+    ASSERT_NE(G::CCamera::first(), nullptr) << "no level is presented";
+    ASSERT_NE(view->mCamera.resolve(), nullptr) << "the view has no play camera";
+    EXPECT_TRUE(shown) << "the level did not show its vignette";
     ASSERT_NE(picture, nullptr);
     ASSERT_TRUE(picture->hasContent()) << "the vignette's texture did not arrive";
-    EXPECT_TRUE(view->vignette()->C::Node::hasFlag(C::kNodeVisible));
     // The shipped picture, whole: its region is the texture.
     const R::Texture* texture = picture->texture();
     ASSERT_NE(texture, nullptr);
