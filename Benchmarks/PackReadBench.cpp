@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -104,15 +105,14 @@ struct PackFixture {
     }
 };
 
-PackFixture& fixture()
-{
-    static PackFixture instance;
-    return instance;
-}
+// Each benchmark makes its own and ends it before the next benchmark runs:
+// a file system it made goes with it.
+std::unique_ptr<PackFixture> makeFixture() { return std::make_unique<PackFixture>(); }
 
 void BM_PackReadAll(benchmark::State& state)
 {
-    PackFixture& f = fixture();
+    const std::unique_ptr<PackFixture> made = makeFixture();
+    PackFixture& f = *made;
     size_t next = 0;
     for (auto _ : state) {
         const std::string& url = f.urls[next++ % f.urls.size()];
@@ -129,7 +129,8 @@ BENCHMARK(BM_PackReadAll);
 
 void BM_PlainRead(benchmark::State& state)
 {
-    PackFixture& f = fixture();
+    const std::unique_ptr<PackFixture> made = makeFixture();
+    PackFixture& f = *made;
     std::vector<char> buffer(kEntrySize);
     size_t next = 0;
     for (auto _ : state) {

@@ -69,11 +69,6 @@ struct PageBench {
     bool mbOwnsFileSystem = false;
 };
 
-PageBench& bench()
-{
-    static PageBench sBench;
-    return sBench;
-}
 
 struct Shape {
     uint32_t mNodes;
@@ -184,7 +179,10 @@ bool sameShape(const Shape& a, const Shape& b)
 // Times one way of building the checked page.
 void timeBuild(benchmark::State& state, Shape (*build)())
 {
-    if (!bench().mbOk || !sameShape(openPage(), buildInCode())) {
+    // Made for this benchmark and ended before the next one runs: a file
+    // system it made goes with it.
+    const PageBench bench;
+    if (!bench.mbOk || !sameShape(openPage(), buildInCode())) {
         state.SkipWithError("the page and the hand-built tree differ");
         return;
     }
