@@ -7,6 +7,8 @@
 // pipeline on the Metal stand-in through the render harness. The device
 // tests and the deferred frame benchmark share it.
 #include "KivComposite/Node/ScreenNode.h"
+#include "KivComposite/Root/Library.h"
+#include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Client/Rendering/RenderPipelineDeferred.h"
 #include "KivGameplay/Client/Shadowing/ShadowingTechniques.h"
 #include "KivRasterizer/Backend/Backend.h"
@@ -176,11 +178,47 @@ inline void roomBounds(const Kiv::Math::Frustum&, G::SceneQuery, void*, uint32_t
         outPoints[i] = {i & 1 ? 6.0f : -6.0f, i & 2 ? 2.5f : -0.1f, i & 4 ? 5.0f : -5.0f};
 }
 
+// The boxes a world view draws in place of its world's scene while a room
+// is on a screen (LitRoomScene::startOnScreen), null otherwise.
+inline std::vector<RoomBox>* gpScreenRoomBoxes = nullptr;
+
+// A world view's pre-render callback: the room's scene in place of the
+// world's, its sun's map fitted to the room.
+inline void useRoomScene(G::ViewRenderSettings& settings)
+{
+    settings.mpSceneQuery = &roomQuery;
+    settings.mpQueryUserData = gpScreenRoomBoxes;
+    settings.mDirShadow.mpBoundsCallback = &roomBounds;
+}
+
 class LitRoomScene {
 public:
     LitRoomScene(uint32_t width, uint32_t height) : mWidth(width), mHeight(height) {}
     LitRoomScene(const LitRoomScene&) = delete;
     LitRoomScene& operator=(const LitRoomScene&) = delete;
+
+    // The room on the screen, made the room's size: started, the scene
+    // layer on the screen and the room's lights with soft shadows; a world
+    // view whose pre-render callback is useRoomScene draws its boxes.
+    // stopOnScreen ends it all.
+    bool startOnScreen(Kiv::Composite::ScreenNode& screen)
+    {
+        if (!start())
+            return false;
+        Kiv::Composite::initialize(R::getRenderFrame());
+        Kiv::Composite::setScreenSize(float(mWidth), float(mHeight));
+        screen.setSize(float(mWidth), float(mHeight));
+        addRoomLights(RoomShadows::Pcf);
+        gpScreenRoomBoxes = &mBoxes;
+        return true;
+    }
+    void stopOnScreen()
+    {
+        gpScreenRoomBoxes = nullptr;
+        Kiv::Composite::shutdown();
+        Kiv::Composite::setScreenSize(Kiv::Composite::kDefaultScreenWidth, Kiv::Composite::kDefaultScreenHeight);
+        stop();
+    }
 
     // The device, files, renderer, shadowing, lights' manager, room and
     // pipeline; false when one of them cannot be made.

@@ -36,7 +36,6 @@ using Kiv::Solvane::InGameHUDVC;
 constexpr uint32_t kWidth = 512;
 constexpr uint32_t kHeight = 256;
 
-std::vector<Kiv::Testing::LitRoom::RoomBox>* gpRoomBoxes = nullptr;
 
 // The texture manager's requests answered with the packed files of the
 // build's data folder, as the game's own file system would.
@@ -55,25 +54,12 @@ public:
     }
 };
 
-// The room's scene in place of the world's, its sun's map fitted to the room.
-void useRoomScene(G::ViewRenderSettings& settings)
-{
-    settings.mpSceneQuery = &Kiv::Testing::LitRoom::roomQuery;
-    settings.mpQueryUserData = gpRoomBoxes;
-    settings.mDirShadow.mpBoundsCallback = &Kiv::Testing::LitRoom::roomBounds;
-}
-
 class HudRespawnGoldenTest : public testing::Test, public Kiv::Testing::LitRoomScene {
 protected:
     HudRespawnGoldenTest() : LitRoomScene(kWidth, kHeight) {}
     void SetUp() override
     {
-        ASSERT_TRUE(start());
-        C::initialize(R::getRenderFrame());
-        C::setScreenSize(float(kWidth), float(kHeight));
-        mScreen.setSize(float(kWidth), float(kHeight));
-        addRoomLights(Kiv::Testing::LitRoom::RoomShadows::Pcf);
-        gpRoomBoxes = &mBoxes;
+        ASSERT_TRUE(startOnScreen(mScreen));
 
         // The texture manager answers every request, the HUD's table among
         // them, from the build's data folder.
@@ -97,10 +83,7 @@ protected:
             R::ResourceManager::getInstance()->setLoader(nullptr);
             Kiv::Base::TaskSystem::destroy();
         }
-        gpRoomBoxes = nullptr;
-        C::shutdown();
-        C::setScreenSize(C::kDefaultScreenWidth, C::kDefaultScreenHeight);
-        stop();
+        stopOnScreen();
     }
 
     // count frames of the screen: the update, the layout, the recording
@@ -132,7 +115,7 @@ TEST_F(HudRespawnGoldenTest, TheRoomUnderTheShippedRespawnGradingMatchesItsGolde
     mpView->setSize(float(kWidth), float(kHeight));
     mpView->setPipelineKindRequest(G::RenderPipeline::kKindDeferred);
     mpView->setCameraOverride(&mRoomCamera);
-    mpView->setPreRenderCallback(&useRoomScene);
+    mpView->setPreRenderCallback(&Kiv::Testing::LitRoom::useRoomScene);
     // The level's grading is on, as a level with a look-up table leaves it.
     mpView->worldNode().setGradingEnabled(true);
 

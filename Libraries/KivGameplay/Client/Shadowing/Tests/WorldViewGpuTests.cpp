@@ -43,8 +43,6 @@ constexpr uint32_t kLutEdge = 8;
 
 using RoomCamera = Kiv::Testing::FixedRoomCamera;
 
-std::vector<Kiv::Testing::LitRoom::RoomBox>* gpRoomBoxes = nullptr;
-
 // The forward frame asks for opaques alone (kind 1) or with the effects
 // (kind 3): the room's boxes either way.
 uint32_t forwardRoomQuery(R::GeometryItem** out, uint32_t capacity, uint32_t kind, void* context, uint32_t flags,
@@ -56,15 +54,7 @@ uint32_t forwardRoomQuery(R::GeometryItem** out, uint32_t capacity, uint32_t kin
 void useForwardRoomScene(G::ViewRenderSettings& settings)
 {
     settings.mpSceneQuery = &forwardRoomQuery;
-    settings.mpQueryUserData = gpRoomBoxes;
-}
-
-// The room's scene in place of the world's, its sun's map fitted to the room.
-void useRoomScene(G::ViewRenderSettings& settings)
-{
-    settings.mpSceneQuery = &Kiv::Testing::LitRoom::roomQuery;
-    settings.mpQueryUserData = gpRoomBoxes;
-    settings.mDirShadow.mpBoundsCallback = &Kiv::Testing::LitRoom::roomBounds;
+    settings.mpQueryUserData = Kiv::Testing::LitRoom::gpScreenRoomBoxes;
 }
 
 class WorldViewGpuTest : public testing::Test, public Kiv::Testing::LitRoomScene {
@@ -72,12 +62,7 @@ protected:
     WorldViewGpuTest() : LitRoomScene(kWidth, kHeight) {}
     void SetUp() override
     {
-        ASSERT_TRUE(start());
-        C::initialize(R::getRenderFrame());
-        C::setScreenSize(float(kWidth), float(kHeight));
-        mScreen.setSize(float(kWidth), float(kHeight));
-        addRoomLights(Kiv::Testing::LitRoom::RoomShadows::Pcf);
-        gpRoomBoxes = &mBoxes;
+        ASSERT_TRUE(startOnScreen(mScreen));
         // A warm lookup table: red lifted, blue lowered.
         uint8_t lut[kLutEdge * kLutEdge * kLutEdge * 4];
         for (uint32_t g = 0; g < kLutEdge; ++g)
@@ -107,11 +92,8 @@ protected:
         mpEngine->mpBinding = &mMesh.mBinding;
         mForward.mBinding.clear();
         Kiv::Testing::freeShaderPrograms(mForward.mRecord);
-        gpRoomBoxes = nullptr;
         mLut.release();
-        C::shutdown();
-        C::setScreenSize(C::kDefaultScreenWidth, C::kDefaultScreenHeight);
-        stop();
+        stopOnScreen();
     }
 
     std::unique_ptr<G::GameWorldView> makeView(int32_t kind)
@@ -121,7 +103,7 @@ protected:
         view->setSize(float(kWidth), float(kHeight));
         view->setPipelineKindRequest(kind);
         view->setCameraOverride(&mRoomCamera);
-        view->setPreRenderCallback(&useRoomScene);
+        view->setPreRenderCallback(&Kiv::Testing::LitRoom::useRoomScene);
         return view;
     }
 
