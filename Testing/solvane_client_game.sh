@@ -70,8 +70,9 @@ grep -q -F "Failed to load localization file: 'localization_pt_BR.strings'" "$wo
 ! grep -q -F "english.strings" "$work/language.out" || fail "English did not load"
 
 scenario="the level's music"
-# The session's first level starts its track through the music engine.
-host music --frames 300
+# The session's first level starts its track through the music engine: the
+# home lair, which the chapter loader hands over to 0.1 s in (frame 13).
+host music --frames 60
 expect_line "$work/music.trace" "music track_homelair_main volume -1"
 
 scenario="the sound mix written to a WAV"
