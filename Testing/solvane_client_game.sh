@@ -70,15 +70,21 @@ grep -q -F "Failed to load localization file: 'localization_pt_BR.strings'" "$wo
 ! grep -q -F "english.strings" "$work/language.out" || fail "English did not load"
 
 scenario="the level's music"
-# The session's first level starts its track through the music engine.
-host music --frames 300
+# The session's first level starts its track through the music engine: the
+# home lair, which the chapter loader hands over to 0.1 s in (frame 13).
+host music --frames 60
 expect_line "$work/music.trace" "music track_homelair_main volume -1"
 
 scenario="the sound mix written to a WAV"
-# 180 frames at the default 60 fps are 3 s of host time, mixed in blocks of
-# 512 frames: a float32 stereo 48 kHz WAV of 144,000 frames give or take one
-# block, and the shipped master bank loads without a complaint.
-"$solvane" --frames 180 --trace "$work/sound.trace" --audio-out "$work/sound.wav" >"$work/sound.out" 2>&1
+# The mix follows the host's clock, on which an unpaced run's 180 refreshes
+# are 3 s however long each frame takes to draw, mixed in blocks of 512
+# frames: a float32 stereo 48 kHz WAV of 144,000 frames give or take one
+# block, and the shipped master bank loads without a complaint. The run
+# stays on the menus, whose music plays ([Debug] start_in_menu), so that no
+# level is drawn 180 times.
+printf '[Debug]\nstart_in_menu=1\n' >"$work/menu.ini"
+"$solvane" --frames 180 --fps 0 --config "$work/menu.ini" --trace "$work/sound.trace" --audio-out "$work/sound.wav" \
+  >"$work/sound.out" 2>&1
 rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 if [ -f "$work/sound.wav" ]; then
@@ -91,6 +97,7 @@ if [ -f "$work/sound.wav" ]; then
 else
   fail "no WAV written"
 fi
+expect_line "$work/sound.trace" "music track_menu_main_full volume -1"
 ! grep -q -i -e "warning.*bank\|error.*bank\|bank.*could not\|\[FMOD\]" "$work/sound.out" \
   || fail "a complaint about the sound data: $(grep -m1 -i -e 'bank\|\[FMOD\]' "$work/sound.out")"
 

@@ -26,14 +26,17 @@ mkdir -p "$work"
 
 frames="1 30 60"
 # The user settings of the plain case: those a first run writes, with the
-# three graphics settings turned off in the player's section.
+# three graphics settings turned off in the player's section and its session
+# count back at 0, so that the plain runs, like the full ones, are the
+# player's first session (the second would bring the notification prompt
+# over the level).
 plain="$work/plain.ini"
 : >"$plain"
 "$solvane" --frames 2 --fps 0 --userdata "$plain" >"$work/plain.out" 2>&1
 sed -i -e 's/^graphics_shadowing=.*/graphics_shadowing=0/' -e 's/^graphics_ssao=.*/graphics_ssao=0/' \
-  -e 's/^graphics_ssreflections=.*/graphics_ssreflections=0/' "$plain"
+  -e 's/^graphics_ssreflections=.*/graphics_ssreflections=0/' -e 's/^session_count=.*/session_count=0/' "$plain"
 scenario="plain user settings"
-[ "$(grep -c -x -e 'graphics_shadowing=0' -e 'graphics_ssao=0' -e 'graphics_ssreflections=0' "$plain")" -eq 3 ] \
+[ "$(grep -c -x -e 'graphics_shadowing=0' -e 'graphics_ssao=0' -e 'graphics_ssreflections=0' -e 'session_count=0' "$plain")" -eq 4 ] \
   || fail "the first run wrote no graphics settings to turn off"
 for look in full plain; do
   golden=solvane/first-level

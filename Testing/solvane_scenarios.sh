@@ -373,22 +373,26 @@ grep -q '^  metal_drawable_wait 1 ' "$work/help.out" || fail "--help does not li
 # frame's input at its present: "present kinds K keys C,... modifiers M" for a
 # frame with input and "present pad S family F buttons 0xB changed 0xC axes
 # A0..A7" for every connected slot. 60 Hz keeps one script frame per game frame.
+# The keyboard cases press their keys once the first run's match is under
+# way: setting up a match drops the input held until then, and the host sets
+# up two at once (the chapter loader's in frame 2, then, 0.1 s of game time
+# later, the home lair's in frame 12).
 scenario="key usages"
 script keys <<'EOF'
-frame 2: key down 40
-frame 3: key up 40
-frame 4: key down 158
-frame 5: key up 158
-frame 6: key down 88
-frame 7: key up 88
-frame 8: key down 227
-frame 9: key up 227
-frame 10: key down 231
-frame 11: key up 231
-frame 12: key down 73
-frame 13: key up 73
+frame 16: key down 40
+frame 17: key up 40
+frame 18: key down 158
+frame 19: key up 158
+frame 20: key down 88
+frame 21: key up 88
+frame 22: key down 227
+frame 23: key up 227
+frame 24: key down 231
+frame 25: key up 231
+frame 26: key down 73
+frame 27: key up 73
 EOF
-run keys --frames 15 --fps 0 --events "$work/keys.events" --trace "$work/keys.trace"
+run keys --frames 29 --fps 0 --events "$work/keys.events" --trace "$work/keys.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 # 74 KEY_RETURN, 99 KEY_NUM_ENTER, 104 KEY_COMMAND; usage 73 maps to no key.
 held=$(grep -e '^present kinds' "$work/keys.trace" | awk '{print $3 "/" $5}' | tr '\n' ' ')
@@ -396,16 +400,16 @@ held=$(grep -e '^present kinds' "$work/keys.trace" | awk '{print $3 "/" $5}' | t
 
 scenario="modifiers"
 script modifiers <<'EOF'
-frame 2: key down 225
-frame 2: key down 4
-frame 3: key up 4
-frame 3: key down 224
-frame 4: key down 4
-frame 5: key up 4
-frame 5: key up 224
-frame 5: key up 225
+frame 16: key down 225
+frame 16: key down 4
+frame 17: key up 4
+frame 17: key down 224
+frame 18: key down 4
+frame 19: key up 4
+frame 19: key up 224
+frame 19: key up 225
 EOF
-run modifiers --frames 7 --fps 0 --events "$work/modifiers.events" --trace "$work/modifiers.trace"
+run modifiers --frames 21 --fps 0 --events "$work/modifiers.events" --trace "$work/modifiers.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 # KEY_A 0, KEY_LSHIFT 76, KEY_LCONTROL 78.
 expect_line "$work/modifiers.trace" "present kinds 2 keys 0,76 modifiers 1"
@@ -414,26 +418,26 @@ expect_order "$work/modifiers.trace" "present kinds 2 keys 0,76 modifiers 1" "pr
 
 scenario="key phases"
 script phases <<'EOF'
-frame 2: key down 44
-frame 3: key up 44 stationary
-frame 4: key up 44 changed
-frame 6: key down 44
-frame 7: key up 44 cancelled
+frame 16: key down 44
+frame 17: key up 44 stationary
+frame 18: key up 44 changed
+frame 20: key down 44
+frame 21: key up 44 cancelled
 EOF
-run phases --frames 9 --fps 0 --events "$work/phases.events" --trace "$work/phases.trace"
+run phases --frames 23 --fps 0 --events "$work/phases.events" --trace "$work/phases.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 # KEY_SPACE 75: held through the stationary press, let go by changed and cancelled.
 [ "$(count_lines "$work/phases.trace" 'present kinds 2 keys 75 modifiers 0')" -eq 3 ] \
-  || fail "space not held in exactly frames 2, 3 and 6"
+  || fail "space not held in exactly frames 16, 17 and 20"
 
 scenario="touch and key"
 script touchkey <<'EOF'
-frame 2: touch began 1 10 20
-frame 2: key down 40
-frame 3: touch ended 1 10 20
-frame 3: key up 40
+frame 16: touch began 1 10 20
+frame 16: key down 40
+frame 17: touch ended 1 10 20
+frame 17: key up 40
 EOF
-run touchkey --frames 5 --fps 0 --events "$work/touchkey.events" --trace "$work/touchkey.trace"
+run touchkey --frames 19 --fps 0 --events "$work/touchkey.events" --trace "$work/touchkey.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 expect_line "$work/touchkey.trace" "present kinds 10 keys 74 modifiers 0"
 

@@ -2,6 +2,13 @@
 # sourced after they set solvane (the built executable) and work (a fresh
 # folder). Each check that fails counts in failures, named by $scenario.
 built="$(dirname "$solvane")"
+# The check's runs keep their players' folders in its own folder: a run's
+# player settings (its session count, which brings the notification prompt
+# every third session) and saves never come from another check's runs, nor
+# are they written by two checks at once.
+export HOME="$work/home"
+export XDG_DATA_HOME="$HOME/.local/share"
+mkdir -p "$XDG_DATA_HOME"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/run}"
 mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"

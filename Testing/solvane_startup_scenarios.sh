@@ -239,7 +239,11 @@ scenario="online start-up failure popup"
 # button changes nothing, and only the button leads on to the menus. A
 # frame of the loading stage and the frame with the popup up match their
 # goldens, drawn with one and with sixteen rasteriser threads; the loading
-# hint, drawn at random, is left out of the comparison (it must show).
+# hint, drawn at random, is left out of the comparison (it must show). The
+# display captures presented frames: after the first one nothing is drawn,
+# so nothing is presented, until the splash's first screen in frame 60 (no
+# local session runs, so no start-up save shows its icon), and presented
+# frames 310 and 412 are the host's frames 368 and 470.
 if [ -x "$work/Data/solvane" ]; then
   online="$work/online"
   mkdir -p "$online"
@@ -254,7 +258,7 @@ if [ -x "$work/Data/solvane" ]; then
     : >"$run_dir/User.ini"
     LP_NUM_THREADS=$threads "$work/Data/solvane" --frames 560 --fps 0 --config "$online/Startup.ini" \
       --userdata "$run_dir/User.ini" --events "$online/events.txt" --set scale=1 --set native_scale=1 \
-      --set metal_capture_frames=368,470 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
+      --set metal_capture_frames=310,412 --set metal_capture_dir="$run_dir" --trace "$run_dir/run.trace" \
       >"$run_dir/run.out" 2>&1 || fail "$threads threads: exit code $?"
     t="$run_dir/run.trace"
     grep -q -F '[UIML] ERROR' "$run_dir/run.out" && fail "$threads threads: a markup error was logged"
@@ -284,9 +288,12 @@ if [ -x "$work/Data/solvane" ]; then
       END { exit !(failed && beside && tapped && progression && menus && failed < beside && beside < tapped \
                    && tapped < progression && progression < menus) }' "$t" \
       || fail "$threads threads: the menus did not follow the button's tap alone"
+    # The frames that draw nothing: 2 to 59.
+    [ "$(awk '/^render frame [0-9]+ submit tasks / && $3 <= 60 && $6 == 0 { printf "%d ", $3 }' "$t")" \
+      = "$(seq -s ' ' 2 59) " ] || fail "$threads threads: not frames 2 to 59 alone drew nothing before the splash"
     # The hint's line, left out of the comparisons.
     hint=(--moving 150 340 544 24 40)
-    for capture in 368:splash-loading:"the loading stage's" 470:splash-popup:"the popup's"; do
+    for capture in 310:splash-loading:"the loading stage's" 412:splash-popup:"the popup's"; do
       number="${capture%%:*}"
       rest="${capture#*:}"
       golden="${rest%%:*}"
@@ -356,7 +363,8 @@ fi
 scenario="a plain run plays its match"
 # The host asks for its local match at once: the menus' flow, then the
 # in-game flow, the mode's preload groups requested and loaded, the
-# loading state on, the hero's spawn and the loading state off; SIGTERM then
+# loading state on, the hero's spawn and the loading state off, first in
+# the chapter loader, then in the chapter it hands over to; SIGTERM then
 # ends the match, which records its end with the session's time.
 if [ -x "$work/Data/solvane" ]; then
   match="$work/match"
@@ -366,7 +374,7 @@ if [ -x "$work/Data/solvane" ]; then
     >"$match/run.out" 2>&1 &
   pid=$!
   for i in $(seq 1 1200); do
-    grep -q '^in-game loading off$' "$match/run.trace" 2>/dev/null && break
+    [ "$(grep -c '^in-game loading off$' "$match/run.trace" 2>/dev/null)" -ge 2 ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
@@ -383,15 +391,17 @@ if [ -x "$work/Data/solvane" ]; then
     /^coordinator flow 2 out-of-game$/ { menus = NR }
     /^coordinator flow 3 in-game$/ { game = NR }
     /^in-game loading on$/ { if (!on) on = NR }
-    /^in-game preload group \*PreloadGroup_Heroes\* requested$/ { requested = NR }
+    /^in-game preload group \*PreloadGroup_Heroes\* requested$/ { if (!requested) requested = NR }
     /^in-game preload done$/ { if (!done) done = NR }
-    /^in-game local player spawned$/ { spawned = NR }
-    /^in-game loading off$/ { off = NR }
+    /^in-game local player spawned$/ { if (!spawned) spawned = NR }
+    /^in-game loading off$/ { if (off) chapterOff = NR; else off = NR }
+    /^in-game match set up local in \*GameMode_HomeLair_0\*$/ { chapter = NR }
     /^signal 15$/ { signal = NR }
     /^analytics event singleplayer_game_end gameplay_session_time=[0-9.]*$/ { ended = NR }
-    END { exit !(menus && game && on && requested && done && spawned && off && signal && ended \
-                 && menus < game && game < on && on < requested && requested < done && done < spawned \
-                 && spawned < off && off < signal && signal < ended) }' "$t" \
+    END { exit !(menus && game && on && requested && done && spawned && off && chapter && chapterOff && signal \
+                 && ended && menus < game && game < on && on < requested && requested < done && done < spawned \
+                 && spawned < off && off < chapter && chapter < chapterOff && chapterOff < signal \
+                 && signal < ended) }' "$t" \
     || fail "not the match's lines in order: $(grep -e '^coordinator flow' -e '^in-game ' -e '^analytics event' "$t" | tr '\n' '|')"
   expect_line "$t" "analytics event singleplayer_game_start"
   expect_line "$t" "in-game view pipeline kind 1"
@@ -399,14 +409,16 @@ fi
 
 scenario="Escape opens and closes the play menu"
 # Escape during the match pushes the play menu over the HUD and pauses the
-# game; a second Escape pops it and the game goes on.
+# game; a second Escape pops it and the game goes on. The keys come once the
+# chapter's hero has spawned: setting up the chapter's match drops the input
+# held until then.
 if [ -x "$work/Data/solvane" ] && [ -f "$match/run.trace" ]; then
   escape="$work/escape"
   mkdir -p "$escape"
   : >"$escape/User.ini"
-  spawn=$(awk '/^world frame / { frame = $3 } /^in-game loading off$/ { print frame; exit }' "$match/run.trace")
+  spawn=$(awk '/^world frame / { frame = $3 } /^in-game loading off$/ && ++off == 2 { print frame; exit }' "$match/run.trace")
   if [ -z "$spawn" ]; then
-    fail "the plain run never left loading"
+    fail "the plain run never left the chapter's loading"
   else
     first=$((spawn + 10))
     second=$((spawn + 40))

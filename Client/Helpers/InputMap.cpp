@@ -116,6 +116,11 @@ void fillGameplaySet()
     In::BindingSet* set = emptySet(InputMap::kGameplayBindingSet);
     if (!set)
         return;
+    // Escape goes back during play too: the play menu opens from the match,
+    // where the menu set is off.
+    In::Binding back;
+    In::Binding::initKey(back, kBackId, In::TRIGGER_RELEASED, In::KEY_ESCAPE, 0, 0, 0);
+    bind(*set, back, &onBackKey, true);
     for (uint32_t button = 0; button < InputMap::kPadButtonCount; ++button) {
         const PadControl& control = kReleasedControls[button];
         for (uint8_t pad = 0; pad < InputMap::kGamepadCount; ++pad) {

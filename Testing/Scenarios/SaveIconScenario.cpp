@@ -7,7 +7,9 @@
 // twice, 3 s apart (frames 135 and 315), over 360 frames: each frame prints
 // Root's active flag, the label's text and the five dots' alphas. A save
 // shows the icon at once and it hides itself 2 s later; while hidden its
-// dots are not updated.
+// dots are not updated. The game runs as on a phone, played by touch: a
+// device that could not be played without a pad would put up the controller
+// popup, whose pause stops the game clock before the start-up save.
 #include "Client/App/HostHooks.h"
 #include "Client/App/SolvaneClientCoordinator.h"
 #include "Client/App/SolvaneClientGame.h"
@@ -15,6 +17,7 @@
 #include "Client/App/Tests/FakePlatform.h"
 #include "Client/App/Tests/InlineFrames.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Node/Node.h"
@@ -36,7 +39,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace Kiv::Testing {
 
@@ -47,8 +52,9 @@ namespace S = Kiv::Solvane;
 
 constexpr uint64_t kTicksPerFrame = 400000; // 1/60 s at 125/3 ns a tick
 constexpr uint32_t kFrames = 360;
-// The game's own start-up saves once (the icon shows at frame 7 and hides
-// 2 s later); the scenario's saves come after that.
+// The game's own start-up saves once: the chapter loader saves a fresh
+// state 0.1 s of game time after it loads (the icon shows at frame 8 and
+// hides 2 s later); the scenario's saves come after that.
 constexpr uint32_t kFirstSave = 135;
 constexpr uint32_t kSecondSave = kFirstSave + 180;
 
@@ -95,12 +101,20 @@ void runSaveIcon(ScenarioTrace& trace)
     ScopedTimebase timebase(125, 3);
     ProgramArguments arguments;
     arguments.set({});
-    setenv("XDG_DATA_HOME", buildPath("test-home/share").c_str(), 1);
+    // A new player every run: the settings of an earlier one would count its
+    // sessions on, and every third session the notification prompt pauses
+    // the game before the start-up save.
+    const std::string dataHome = buildPath("test-home/save-icon");
+    std::error_code ignored;
+    std::filesystem::remove_all(dataHome, ignored);
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().reset();
     Kiv::Platform::UIApplication::sharedApplication().reset();
     Kiv::Platform::NSUserDefaults::standardUserDefaults().reset();
     // The packed data lies in the build folder, where the program runs.
     Kiv::Platform::HostProfile::current().setExecutableFolder(buildPath(""));
+    const uint32_t savedFamily = Kiv::Base::gDeviceInfo.mDeviceFamily;
+    Kiv::Base::gDeviceInfo.mDeviceFamily = 1;
     gpTrace = &trace;
     S::HostHooks hooks;
     hooks.mpTrace = &traceCoordinatorLine;
@@ -122,6 +136,7 @@ void runSaveIcon(ScenarioTrace& trace)
             Kiv::GameEntry::destroyApplication();
             Kiv::GameEntry::setApplicationFactory(nullptr);
             Kiv::Platform::HostProfile::current().setExecutableFolder("");
+            Kiv::Base::gDeviceInfo.mDeviceFamily = savedFamily;
             S::setHostHooks({});
             gpTrace = nullptr;
             return;
@@ -165,6 +180,7 @@ void runSaveIcon(ScenarioTrace& trace)
     }
     Kiv::GameEntry::setApplicationFactory(nullptr);
     Kiv::Platform::HostProfile::current().setExecutableFolder("");
+    Kiv::Base::gDeviceInfo.mDeviceFamily = savedFamily;
     S::setHostHooks({});
     gpTrace = nullptr;
 }

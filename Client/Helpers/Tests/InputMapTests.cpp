@@ -336,14 +336,16 @@ TEST_F(InputMapBindings, KeysAndPadButtonsRaiseTheirListsWhileTheirSetIsOn)
         Calls mMenusOff;
         Calls mMenusOn; // the menu and the gameplay sets on
         Calls mContextActive; // a UI context active: the menu set alone
+        Calls mGameplayAlone; // the last context gone: the gameplay set alone
     };
     const Case cases[] = {
-        {kEscape, {}, {"back 1"}, {"back 1"}},
-        {kPad2B, {}, {"back 2", "Gamepad_FaceB__2_released 2"}, {"back 2"}},
-        {kPad2Menu, {}, {"menu 2", "GamepadButtonOptionRight_2_released 2"}, {"menu 2"}},
-        {kPad2RightTrigger, {}, {"GamepadTriggerRight_2_released 2"}, {}},
-        {kPad0DpadUp, {}, {"GamepadDpadTop_0_released 0"}, {}},
-        {kPad1B, {}, {}, {}},
+        {kEscape, {}, {"back 1", "back 1"}, {"back 1"}, {"back 1"}},
+        {kPad2B, {}, {"back 2", "Gamepad_FaceB__2_released 2"}, {"back 2"}, {"Gamepad_FaceB__2_released 2"}},
+        {kPad2Menu, {}, {"menu 2", "GamepadButtonOptionRight_2_released 2"}, {"menu 2"},
+         {"GamepadButtonOptionRight_2_released 2"}},
+        {kPad2RightTrigger, {}, {"GamepadTriggerRight_2_released 2"}, {}, {"GamepadTriggerRight_2_released 2"}},
+        {kPad0DpadUp, {}, {"GamepadDpadTop_0_released 0"}, {}, {"GamepadDpadTop_0_released 0"}},
+        {kPad1B, {}, {}, {}, {}},
     };
     ASSERT_NE(Kiv::Input::findBindingSet(InputMap::kMenuBindingSet), nullptr);
     ASSERT_NE(Kiv::Input::findBindingSet(InputMap::kGameplayBindingSet), nullptr);
@@ -362,6 +364,7 @@ TEST_F(InputMapBindings, KeysAndPadButtonsRaiseTheirListsWhileTheirSetIsOn)
         EXPECT_FALSE(mpMap->isContextActive(kContext));
         EXPECT_FALSE(Kiv::Input::findBindingSet(InputMap::kMenuBindingSet)->isActive());
         EXPECT_TRUE(Kiv::Input::findBindingSet(InputMap::kGameplayBindingSet)->isActive());
+        EXPECT_EQ(pressAndRelease(c.mInput), c.mGameplayAlone);
         mpMap->leaveGameplayInput();
         mpMap->disableMenuBindings();
     }

@@ -11,6 +11,7 @@
 #include "KivGameEntry/Platforms/Linux/MetalView.h"
 #include "KivGameEntry/Platforms/Linux/Window.h"
 #include "Platform/AVFoundation/AVPlayer.h"
+#include "Platform/FMOD/FMODHost.h"
 #include "Platform/GameController/ControllerList.h"
 #include "Platform/Metal/MetalHost.h"
 #include "Platform/UIKit/CallKit.h"
@@ -240,8 +241,10 @@ int HeadlessHost::run()
     RunLoop::main().setTimestamp(toSeconds(start));
     // Drawables are shown on the display link's clock, as on the phone.
     Kiv::Platform::MetalHost::setHostClock(displayLinkTime);
-    // So do videos.
+    // So do videos, and the sound mix: a run's mix is as long as its
+    // refreshes, however long each frame took to draw.
     Kiv::Platform::setAVPlayerClock(displayLinkTime);
+    Kiv::Platform::FMODHost::setHostClock(displayLinkTime);
     Kiv::Platform::UIApplication::sharedApplication().setUrlOpener(traceOpenedUrl);
     mbTerminated = false;
     mFrame = 0;
@@ -302,6 +305,7 @@ int HeadlessHost::run()
     removePlatformMainQueue();
     Kiv::Platform::MetalHost::setHostClock(nullptr);
     Kiv::Platform::setAVPlayerClock(nullptr);
+    Kiv::Platform::FMODHost::setHostClock(nullptr);
     Kiv::Platform::UIApplication::sharedApplication().setUrlOpener(nullptr);
     mSignals.close();
     hostTrace("exit");

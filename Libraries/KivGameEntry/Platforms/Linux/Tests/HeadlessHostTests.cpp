@@ -4,6 +4,7 @@
 #include "KivGameEntry/Platforms/Linux/DisplayLink.h"
 #include "KivGameEntry/Platforms/Linux/EventScript.h"
 #include "KivGameEntry/Platforms/Linux/HeadlessHost.h"
+#include "Platform/FMOD/FMODHost.h"
 #include "Platform/Metal/MetalHost.h"
 #include "ShellTestSupport.h"
 
@@ -137,16 +138,19 @@ TEST_F(HostTest, PacedRunTakesItsRefreshes)
     EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count(), 99000);
 }
 
-TEST_F(HostTest, PresentsAreTimedOnTheDisplayLinkClock)
+TEST_F(HostTest, PresentsAndTheSoundMixAreTimedOnTheDisplayLinkClock)
 {
     using Kiv::Platform::MetalHost::hostTime;
+    using MixTime = double (*)();
+    const MixTime mixTime = &Kiv::Platform::FMODHost::hostTime;
     std::vector<double> times;
     bool steadyWithinTick = true;
     mOnTick = [&](uint64_t) {
         // The refresh's own time, however long the tick takes.
         const double first = hostTime();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        steadyWithinTick = steadyWithinTick && hostTime() == first && first == RunLoop::main().timestamp();
+        steadyWithinTick = steadyWithinTick && hostTime() == first && first == RunLoop::main().timestamp() &&
+                           mixTime() == first;
         times.push_back(first);
     };
     EXPECT_EQ(run(settings(4, 60)), 0);
@@ -155,10 +159,12 @@ TEST_F(HostTest, PresentsAreTimedOnTheDisplayLinkClock)
     // Paced refreshes are a period apart at least (more only after a late one).
     for (size_t i = 1; i < times.size(); ++i)
         EXPECT_GE(times[i] - times[i - 1], 1.0 / 60.0 - 1e-6) << i;
-    // After the run the clock runs on its own again.
+    // After the run the clocks run on their own again.
     const double before = hostTime();
+    const double mixBefore = mixTime();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_GT(hostTime(), before);
+    EXPECT_GT(mixTime(), mixBefore);
 }
 
 TEST_F(HostTest, ScriptEventsRunBeforeTheTickOfTheirFrame)
