@@ -85,10 +85,12 @@ expect_order "$t" "applicationWillTerminate" "shutdown"
 # A paced run cannot, however fast the machine; an unpaced one does even on a
 # loaded machine, where its frames' work may take most of that time.
 scenario="fps 0"
+# A small screen on the menus ([Debug] start_in_menu), so neither drawing
+# nor a match's world decides the time: the host's pacing does.
+printf '[Debug]\nstart_in_menu=1\n' >"$work/fast.ini"
 start=$(date +%s%N)
-# A small screen, so the world's drawing does not decide the time.
-run fast --frames 600 --fps 0 --trace "$work/fast.trace" --set screen_width=160 --set screen_height=90 \
-  --set scale=1 --set native_scale=1
+run fast --frames 600 --fps 0 --config "$work/fast.ini" --trace "$work/fast.trace" --set screen_width=160 \
+  --set screen_height=90 --set scale=1 --set native_scale=1
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(count_lines "$work/fast.trace" 'tick [0-9]*')" -eq 600 ] || fail "not 600 ticks"
@@ -655,10 +657,10 @@ else
   stop_bg "$server_pid"
   # Its counters when it stops: two joins, nothing dropped, of the
   # dedicated server's packets the players' initialisations (the second's
-  # when its match started before it stopped), and at most the first's
-  # readiness relayed (to the second, while it was there).
+  # when its match started before it stopped), and at most each player's
+  # readiness relayed once (to the other, while both were there).
   expect_line "$work/server.out" \
-    "server: counters joins=2 relayed=[01] dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0,161:[12],196:0"
+    "server: counters joins=2 relayed=[012] dropped=0 skipped=[0-9]* pings=[0-9]* refused=0 unread=15:0,38:0,161:[12],196:0"
 fi
 
 scenario="online abuse"
