@@ -174,14 +174,9 @@ uint32_t LayoutStacked::expandingDirections() const
 
 namespace {
 
-// One axis of a stacked item: its length and its position in the content.
-struct StackedAxis {
-    float mLength;
-    float mPosition;
-};
-
-StackedAxis stackAxis(uint32_t alignment, bool horizontal, bool fill, bool grows, uint32_t hint, uint32_t min,
-                      uint32_t max, float contentStart, float contentLength, float marginStart, float marginEnd)
+// The length of a stacked item on one axis.
+float stackLength(bool fill, bool grows, uint32_t hint, uint32_t min, uint32_t max, float contentLength,
+                  float marginStart, float marginEnd)
 {
     const float margins = std::min(contentLength, marginStart + marginEnd);
     float length = std::max(0.0f, fill && grows ? contentLength - margins : float(hint));
@@ -189,6 +184,15 @@ StackedAxis stackAxis(uint32_t alignment, bool horizontal, bool fill, bool grows
     length = std::max(length, float(min));
     if (fill && length >= contentLength - margins)
         length = contentLength - margins;
+    return length;
+}
+
+// Where a stacked item of the given length starts on one axis. The length
+// is the one the node took, which a node of its own size may make differ
+// from the one it was given.
+float stackPosition(uint32_t alignment, bool horizontal, float length, float contentStart, float contentLength,
+                    float marginStart, float marginEnd)
+{
     const uint32_t startBit = horizontal ? kAlignLeftBit : kAlignTopBit;
     const uint32_t endBit = horizontal ? kAlignRightBit : kAlignBottomBit;
     const uint32_t centreBit = horizontal ? kAlignHCentreBit : kAlignVCentreBit;
@@ -205,7 +209,7 @@ StackedAxis stackAxis(uint32_t alignment, bool horizontal, bool fill, bool grows
         if (marginEnd != 0.0f)
             position = std::min(position, contentEnd - length - marginEnd);
     }
-    return {length, position};
+    return position;
 }
 
 } // namespace
@@ -231,24 +235,26 @@ void LayoutStacked::setGeometry(float x, float y, float width, float height)
         const uint32_t expanding = measures.mExpanding;
         const uint32_t alignment = item->getAlignment();
         const bool fill = record.mFill != 0;
-        const StackedAxis across =
-            stackAxis(alignment, true, fill,
-                      (axisPolicy(measures.mLayoutFlags, true) & SizePolicy::kGrowBit) || (expanding & kExpandHorizontal),
-                      hint.mWidth, min.mWidth, max.mWidth, contentLeft, contentWidth, float(record.mLeft),
-                      float(record.mRight));
-        const StackedAxis down =
-            stackAxis(alignment, false, fill,
-                      (axisPolicy(measures.mLayoutFlags, false) & SizePolicy::kGrowBit) || (expanding & kExpandVertical),
-                      hint.mHeight, min.mHeight, max.mHeight, contentTop, contentHeight, float(record.mTop),
-                      float(record.mBottom));
-        float w = across.mLength, h = down.mLength;
+        float w = stackLength(fill,
+                              (axisPolicy(measures.mLayoutFlags, true) & SizePolicy::kGrowBit) ||
+                                  (expanding & kExpandHorizontal),
+                              hint.mWidth, min.mWidth, max.mWidth, contentWidth, float(record.mLeft),
+                              float(record.mRight));
+        float h = stackLength(fill,
+                              (axisPolicy(measures.mLayoutFlags, false) & SizePolicy::kGrowBit) ||
+                                  (expanding & kExpandVertical),
+                              hint.mHeight, min.mHeight, max.mHeight, contentHeight, float(record.mTop),
+                              float(record.mBottom));
         LayoutNode* node = item->getNode();
         sizeItemNode(*this, node, w, h);
         const Kiv::Math::Vector2 anchor = node ? node->mAnchor : Kiv::Math::Vector2{0.0f, 0.0f};
         Kiv::Math::Vector2 factors = anchor;
         if (record.mUseAlignmentAnchor)
             getAnchorFactors(alignment, factors.x, factors.y);
-        const float px = across.mPosition, py = down.mPosition;
+        const float px = stackPosition(alignment, true, w, contentLeft, contentWidth, float(record.mLeft),
+                                       float(record.mRight));
+        const float py = stackPosition(alignment, false, h, contentTop, contentHeight, float(record.mTop),
+                                       float(record.mBottom));
         if (node)
             node->setPosition({px + factors.x * w, py + factors.y * h});
         item->setGeometry(std::trunc(px + (factors.x - anchor.x) * w), std::trunc(py + (factors.y - anchor.y) * h), w,

@@ -338,6 +338,49 @@ TEST_F(LayoutStackedTest, PlacementTable)
     }
 }
 
+// A node that keeps a size of its own (it measures its children itself)
+// and offers the layout no hint.
+class OwnSizeNode : public LayoutNode {
+public:
+    explicit OwnSizeNode(Kiv::Math::Vector2 size) : mOwnSize(size) {}
+    Kiv::Math::Vector2 getSize() const override { return mOwnSize; }
+    Kiv::Math::Vector2 mOwnSize;
+};
+
+// The item is placed by the size the node took, not by the one it was
+// offered: a bottom-right node of its own size, anchored at its own
+// bottom-right corner, ends at the content's corner less the margins.
+TEST_F(LayoutStackedTest, PlacesANodeOfItsOwnSizeByTheSizeItTook)
+{
+    const struct {
+        const char* name;
+        Alignment alignment;
+        Kiv::Math::Vector2 anchor;
+        float x, y;
+    } cases[] = {
+        {"bottom right, anchored there", ALIGN_BOTTOM_RIGHT, {1.0f, 1.0f}, 150, 70},
+        {"bottom right, anchored top-left", ALIGN_BOTTOM_RIGHT, {0.0f, 0.0f}, 90, 30},
+        {"centred", ALIGN_CENTER, {0.0f, 0.0f}, 70, 30},
+        {"top left", ALIGN_TOP_LEFT, {1.0f, 1.0f}, 60, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mOwner.releaseLayout();
+        mOwner.setSize(200, 100);
+        OwnSizeNode tray({60, 40});
+        tray.setAnchor(c.anchor);
+        tray.setLayoutFlags(0x1800);
+        LayoutStacked* stack = LayoutStacked::create();
+        mOwner.setLayout(stack);
+        stack->addNode(&tray, c.alignment, 0, 0, 50, 30, true, false);
+        mOwner.arrangeChildren();
+        EXPECT_EQ(tray.mPosition.x, c.x);
+        EXPECT_EQ(tray.mPosition.y, c.y);
+        mOwner.releaseLayout();
+        mOwner.detachChildren(false, false);
+    }
+}
+
 TEST_F(LayoutStackedTest, MeasuresTakeMarginsAndPadding)
 {
     LayoutStacked* stack = LayoutStacked::create();

@@ -13,13 +13,20 @@
 // two images of one size: they must be the same outside the rectangles, and
 // inside each rectangle at least one pixel must differ. Exit 0 when so, 1
 // when not (the pixels counted on the error stream), 2 as above.
+//
+// Either form may begin with --crop X Y W H: every image read is cut to
+// that rectangle first (which must lie inside it), and the rest works on
+// the cut images, so that a part of a frame that holds something random
+// elsewhere is compared on its own.
 #include "Testing/ImageGolden.h"
 #include "Testing/RenderHarness.h"
 #include "Testing/SourceTree.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,9 +48,39 @@ bool readNumber(const char* text, uint32_t& out)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: imagegolden ACTUAL.png NAME [--moving X Y W H MIN]...\n"
-                         "       imagegolden --differs-within A.png B.png X Y W H [X Y W H ...]\n");
+    std::fprintf(stderr, "usage: imagegolden [--crop X Y W H] ACTUAL.png NAME [--moving X Y W H MIN]...\n"
+                         "       imagegolden [--crop X Y W H] --differs-within A.png B.png X Y W H [X Y W H ...]\n");
     return 2;
+}
+
+// The rectangle that every image read is cut to; none when not given.
+struct Crop {
+    uint32_t x = 0, y = 0, w = 0, h = 0;
+    bool given = false;
+};
+Crop gCrop;
+
+// Reads the PNG and cuts it to the crop rectangle when one is given.
+bool readImage(const char* path, Kiv::Testing::RgbaImage& image, std::string& error)
+{
+    if (!Kiv::Testing::readPng(path, image, error))
+        return false;
+    if (!gCrop.given)
+        return true;
+    if (uint64_t(gCrop.x) + gCrop.w > image.width || uint64_t(gCrop.y) + gCrop.h > image.height) {
+        error = std::string(path) + ": the crop rectangle does not lie inside the " + std::to_string(image.width) +
+                "x" + std::to_string(image.height) + " image";
+        return false;
+    }
+    Kiv::Testing::RgbaImage cut;
+    cut.width = gCrop.w;
+    cut.height = gCrop.h;
+    cut.rgba.resize(size_t(gCrop.w) * gCrop.h * 4);
+    for (uint32_t y = 0; y < gCrop.h; ++y)
+        std::memcpy(&cut.rgba[size_t(y) * gCrop.w * 4], &image.rgba[(size_t(gCrop.y + y) * image.width + gCrop.x) * 4],
+                    size_t(gCrop.w) * 4);
+    image = std::move(cut);
+    return true;
 }
 
 // How many pixels of the rectangle stand out from its corner's colour.
@@ -91,7 +128,7 @@ int differsWithin(int argc, char** argv)
     Kiv::Testing::RgbaImage images[2];
     std::string error;
     for (int i = 0; i < 2; ++i)
-        if (!Kiv::Testing::readPng(argv[2 + i], images[i], error)) {
+        if (!readImage(argv[2 + i], images[i], error)) {
             std::fprintf(stderr, "imagegolden: %s\n", error.c_str());
             return 2;
         }
@@ -145,6 +182,18 @@ int differsWithin(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 6 && std::string(argv[1]) == "--crop") {
+        uint32_t* fields[4] = {&gCrop.x, &gCrop.y, &gCrop.w, &gCrop.h};
+        for (int i = 0; i < 4; ++i)
+            if (!readNumber(argv[2 + i], *fields[i]))
+                return usage();
+        if (gCrop.w == 0 || gCrop.h == 0)
+            return usage();
+        gCrop.given = true;
+        argv[5] = argv[0];
+        argc -= 5;
+        argv += 5;
+    }
     if (argc >= 2 && std::string(argv[1]) == "--differs-within")
         return differsWithin(argc, argv);
     if (argc < 3 || (argc - 3) % 6 != 0)
@@ -163,7 +212,7 @@ int main(int argc, char** argv)
     }
     Kiv::Testing::RgbaImage image;
     std::string error;
-    if (!Kiv::Testing::readPng(argv[1], image, error)) {
+    if (!readImage(argv[1], image, error)) {
         std::fprintf(stderr, "imagegolden: %s\n", error.c_str());
         return 2;
     }
