@@ -55,6 +55,7 @@ void runLoad(LoadJob& job)
     auto data = std::make_shared<SoundData>();
     FMOD_RESULT result = FMOD_OK;
     int64_t memory = 0;
+    std::unique_ptr<SoundDecoder> stream;
     if (job.mode & FMOD_CREATESTREAM) {
         std::unique_ptr<ByteSource> source = fileSource(job.files, job.name);
         const bool opened = source != nullptr;
@@ -66,6 +67,7 @@ void runLoad(LoadJob& job)
         } else {
             data->rate = decoder->sourceRate();
             data->sourceFrames = decoder->sourceFrames();
+            stream = std::move(decoder);
         }
     } else if (job.mode & FMOD_CREATECOMPRESSEDSAMPLE) {
         auto bytes = std::make_shared<std::vector<uint8_t>>();
@@ -106,8 +108,10 @@ void runLoad(LoadJob& job)
         Memory::give(memory);
         memory = 0;
         data.reset();
+        stream.reset();
     }
     std::lock_guard<std::mutex> lock(job.mutex);
+    job.stream = std::move(stream);
     job.result = result;
     job.data = std::move(data);
     job.memoryBytes = memory;
