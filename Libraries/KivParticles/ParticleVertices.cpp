@@ -114,9 +114,10 @@ void multiply(float* out, const float* a, const float* b)
 
 // One billboard: rotation, centre, camera offset and the shape's vertices.
 template <uint32_t N>
-[[gnu::always_inline]] inline ParticleVertex* writeShape(ParticleVertex* out, const float (&shape)[N][2], const float* position, const float* size,
-                           float rotation, const float* colour, const float* right, const float* up,
-                           const BillboardSetup& setup)
+[[gnu::always_inline]] inline ParticleVertex* writeShape(ParticleVertex* out, const float (&shape)[N][2],
+                                                         const float* position, const float* size, float rotation,
+                                                         const float* colour, const float* right, const float* up,
+                                                         const BillboardSetup& setup)
 {
     const uint32_t index = tableIndex(rotation);
     const float s = gTables.mSine[index];
