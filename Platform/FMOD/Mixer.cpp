@@ -67,7 +67,11 @@ void runLoad(LoadJob& job)
         } else {
             data->rate = decoder->sourceRate();
             data->sourceFrames = decoder->sourceFrames();
-            stream = std::move(decoder);
+            // A blocking open is played at once as a rule: its first play
+            // takes this decoder rather than open the file again. A
+            // non-blocking one, made ahead of its plays, keeps no file open.
+            if (!(job.mode & FMOD_NONBLOCKING))
+                stream = std::move(decoder);
         }
     } else if (job.mode & FMOD_CREATECOMPRESSEDSAMPLE) {
         auto bytes = std::make_shared<std::vector<uint8_t>>();

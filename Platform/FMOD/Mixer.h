@@ -40,7 +40,7 @@ struct LoadJob {
     FMOD_RESULT result = FMOD_OK;
     std::shared_ptr<SoundData> data;
     int64_t memoryBytes = 0;
-    // A stream's decoder as the open left it, at its first frame.
+    // A blocking stream open's decoder as it left it, at its first frame.
     std::unique_ptr<SoundDecoder> stream;
 };
 
@@ -56,7 +56,7 @@ public:
     std::shared_ptr<LoadJob> mpJob;
     uint32_t mUpdatesLeft = 0;
     std::shared_ptr<SoundData> mpData;
-    // A stream's decoder from its open, unread: the first play takes it
+    // A blocking stream open's decoder, unread: the first play takes it
     // rather than open the file again.
     std::unique_ptr<SoundDecoder> mpUnplayedStream;
     int64_t mMemoryBytes = 0;

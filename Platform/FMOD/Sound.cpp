@@ -119,7 +119,6 @@ FMOD_RESULT Sound::release()
         Memory::give(job.memoryBytes);
         job.memoryBytes = 0;
         job.data.reset();
-        job.stream.reset();
     }
     for (size_t i = 0; i < system->mNodes.size(); ++i) {
         Node& node = system->mNodes[i];

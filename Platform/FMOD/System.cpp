@@ -398,7 +398,6 @@ FMOD_RESULT System::update()
         if (job.result == FMOD_OK) {
             sound->mState = FMOD_OPENSTATE_READY;
             sound->mpData = job.data;
-            sound->mpUnplayedStream = std::move(job.stream);
             sound->mMemoryBytes = job.memoryBytes;
         } else {
             sound->mState = FMOD_OPENSTATE_ERROR;
