@@ -78,7 +78,7 @@ void multiply(float* out, const float* a, const float* b)
 // quotient and the period, the difference and the one correction are exact
 // in double precision, and the remainder (below 8) is exact as a float
 // again. Larger, infinite and NaN magnitudes go to the library.
-float turnRemainder(float magnitude)
+[[gnu::always_inline]] inline float turnRemainder(float magnitude)
 {
     constexpr float kTurn = 6.2831855f;
     if (magnitude < kTurn) // fmodf leaves a magnitude below the period as it is
@@ -96,7 +96,7 @@ float turnRemainder(float magnitude)
 }
 
 // rotationIndex, here where the writers can take it inline.
-uint32_t tableIndex(float degrees)
+[[gnu::always_inline]] inline uint32_t tableIndex(float degrees)
 {
     const float theta = degrees * 0.017453294f;
     const float a = turnRemainder(std::fabs(theta));
@@ -114,9 +114,10 @@ uint32_t tableIndex(float degrees)
 
 // One billboard: rotation, centre, camera offset and the shape's vertices.
 template <uint32_t N>
-ParticleVertex* writeShape(ParticleVertex* out, const float (&shape)[N][2], const float* position, const float* size,
-                           float rotation, const float* colour, const float* right, const float* up,
-                           const BillboardSetup& setup)
+[[gnu::always_inline]] inline ParticleVertex* writeShape(ParticleVertex* out, const float (&shape)[N][2],
+                                                         const float* position, const float* size, float rotation,
+                                                         const float* colour, const float* right, const float* up,
+                                                         const BillboardSetup& setup)
 {
     const uint32_t index = tableIndex(rotation);
     const float s = gTables.mSine[index];
@@ -146,11 +147,13 @@ ParticleVertex* writeShape(ParticleVertex* out, const float (&shape)[N][2], cons
             h *= grow;
         }
     }
+    float tint[4];
+    std::memcpy(tint, colour, sizeof tint);
     for (uint32_t v = 0; v < N; ++v, ++out) {
         const float x = shape[v][0], y = shape[v][1];
         for (int k = 0; k < 3; ++k)
             out->mPosition[k] = centre[k] + x * w * r[k] + y * h * u[k];
-        std::memcpy(out->mColour, colour, sizeof out->mColour);
+        std::memcpy(out->mColour, tint, sizeof out->mColour);
         out->mU = x + 0.5f;
         out->mV = y + 0.5f;
     }

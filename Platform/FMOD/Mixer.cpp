@@ -55,6 +55,7 @@ void runLoad(LoadJob& job)
     auto data = std::make_shared<SoundData>();
     FMOD_RESULT result = FMOD_OK;
     int64_t memory = 0;
+    std::unique_ptr<SoundDecoder> stream;
     if (job.mode & FMOD_CREATESTREAM) {
         std::unique_ptr<ByteSource> source = fileSource(job.files, job.name);
         const bool opened = source != nullptr;
@@ -66,6 +67,11 @@ void runLoad(LoadJob& job)
         } else {
             data->rate = decoder->sourceRate();
             data->sourceFrames = decoder->sourceFrames();
+            // A blocking open is played at once as a rule: its first play
+            // takes this decoder rather than open the file again. A
+            // non-blocking one, made ahead of its plays, keeps no file open.
+            if (!(job.mode & FMOD_NONBLOCKING))
+                stream = std::move(decoder);
         }
     } else if (job.mode & FMOD_CREATECOMPRESSEDSAMPLE) {
         auto bytes = std::make_shared<std::vector<uint8_t>>();
@@ -106,8 +112,10 @@ void runLoad(LoadJob& job)
         Memory::give(memory);
         memory = 0;
         data.reset();
+        stream.reset();
     }
     std::lock_guard<std::mutex> lock(job.mutex);
+    job.stream = std::move(stream);
     job.result = result;
     job.data = std::move(data);
     job.memoryBytes = memory;

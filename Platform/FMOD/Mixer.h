@@ -40,6 +40,8 @@ struct LoadJob {
     FMOD_RESULT result = FMOD_OK;
     std::shared_ptr<SoundData> data;
     int64_t memoryBytes = 0;
+    // A blocking stream open's decoder as it left it, at its first frame.
+    std::unique_ptr<SoundDecoder> stream;
 };
 
 // Runs an open: blocking on the caller's thread or as a loader job.
@@ -54,6 +56,9 @@ public:
     std::shared_ptr<LoadJob> mpJob;
     uint32_t mUpdatesLeft = 0;
     std::shared_ptr<SoundData> mpData;
+    // A blocking stream open's decoder, unread: the first play takes it
+    // rather than open the file again.
+    std::unique_ptr<SoundDecoder> mpUnplayedStream;
     int64_t mMemoryBytes = 0;
     SoundGroupImpl* mpGroup = nullptr;
     void* mpUserData = nullptr;

@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -210,7 +211,15 @@ std::unique_ptr<SoundDecoder> SoundDecoder::open(std::unique_ptr<ByteSource> sou
         if (!decoder->mpResampler)
             return nullptr;
     }
-    decoder->mChunk.resize(size_t(kChunkFrames) * size_t(info.channels));
+    // 16-bit PCM in the host's byte order is scaled here from the raw
+    // samples, a pass less than through libsndfile's float reads.
+    decoder->mbRawPcm16 = std::endian::native == std::endian::little
+        && (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV && (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16
+        && sf_command(file, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_FALSE;
+    if (decoder->mbRawPcm16)
+        decoder->mRaw.resize(size_t(kChunkFrames) * size_t(info.channels));
+    else
+        decoder->mChunk.resize(size_t(kChunkFrames) * size_t(info.channels));
     return decoder;
 }
 
@@ -222,6 +231,43 @@ SoundDecoder::~SoundDecoder()
         sf_close(static_cast<SNDFILE*>(mpFile));
 }
 
+// Frames of the source's chunk as mixer stereo into `out`: the first
+// channel doubled for mono, the first two otherwise.
+void SoundDecoder::toStereo(float* out, size_t frames) const
+{
+    const size_t channels = size_t(mSourceChannels);
+    if (mbRawPcm16) {
+        // libsndfile's own scaling of 16-bit samples to floats: exact.
+        constexpr float kScale = 1.0f / 32768.0f;
+        const int16_t* in = mRaw.data();
+        if (channels == 1) {
+            for (size_t i = 0; i < frames; ++i) {
+                const float value = float(in[i]) * kScale;
+                out[i * 2] = value;
+                out[i * 2 + 1] = value;
+            }
+        } else {
+            for (size_t i = 0; i < frames; ++i) {
+                out[i * 2] = float(in[i * channels]) * kScale;
+                out[i * 2 + 1] = float(in[i * channels + 1]) * kScale;
+            }
+        }
+        return;
+    }
+    const float* in = mChunk.data();
+    if (channels == 1) {
+        for (size_t i = 0; i < frames; ++i) {
+            out[i * 2] = in[i];
+            out[i * 2 + 1] = in[i];
+        }
+    } else {
+        for (size_t i = 0; i < frames; ++i) {
+            out[i * 2] = in[i * channels];
+            out[i * 2 + 1] = in[i * channels + 1];
+        }
+    }
+}
+
 bool SoundDecoder::fill()
 {
     if (mbEnded)
@@ -230,31 +276,37 @@ bool SoundDecoder::fill()
         mFifo.erase(mFifo.begin(), mFifo.begin() + std::ptrdiff_t(mFifoStart));
         mFifoStart = 0;
     }
-    std::vector<float> stereo;
+    const size_t before = mFifo.size();
     sf_count_t got = 0;
     if (!mbSourceEnded) {
-        got = sf_readf_float(static_cast<SNDFILE*>(mpFile), mChunk.data(), kChunkFrames);
+        auto* file = static_cast<SNDFILE*>(mpFile);
+        if (mbRawPcm16) {
+            const size_t frameBytes = size_t(mSourceChannels) * sizeof(int16_t);
+            const sf_count_t bytes = sf_read_raw(file, mRaw.data(), sf_count_t(kChunkFrames * frameBytes));
+            got = bytes > 0 ? bytes / sf_count_t(frameBytes) : 0;
+        } else {
+            got = sf_readf_float(file, mChunk.data(), kChunkFrames);
+        }
         if (got < 0)
             got = 0;
         if (got < sf_count_t(kChunkFrames))
             mbSourceEnded = true;
         mConsumed += uint64_t(got);
-        stereo.resize(size_t(got) * 2);
-        for (sf_count_t i = 0; i < got; ++i) {
-            const float* in = mChunk.data() + size_t(i) * size_t(mSourceChannels);
-            stereo[size_t(i) * 2] = in[0];
-            stereo[size_t(i) * 2 + 1] = mSourceChannels > 1 ? in[1] : in[0];
-        }
+        // Without a converter the chunk goes straight onto the queue.
+        std::vector<float>& stereo = mpResampler ? mStereo : mFifo;
+        const size_t at = mpResampler ? 0 : before;
+        stereo.resize(at + size_t(got) * 2);
+        toStereo(stereo.data() + at, size_t(got));
+    } else if (mpResampler) {
+        mStereo.clear();
     }
-    const size_t before = mFifo.size();
-    if (!mpResampler) {
-        mFifo.insert(mFifo.end(), stereo.begin(), stereo.end());
-    } else {
+    if (mpResampler) {
         auto* state = static_cast<SRC_STATE*>(mpResampler);
         const double ratio = double(kMixRate) / double(mSourceRate);
-        std::vector<float> out(size_t(double(kChunkFrames) * ratio + 256) * 2);
+        std::vector<float>& out = mResampled;
+        out.resize(size_t(double(kChunkFrames) * ratio + 256) * 2);
         long inputLeft = long(got);
-        const float* input = stereo.data();
+        const float* input = mStereo.data();
         for (;;) {
             SRC_DATA data{};
             data.data_in = input;

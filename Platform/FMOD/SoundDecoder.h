@@ -65,6 +65,7 @@ public:
 private:
     SoundDecoder() = default;
     bool fill();
+    void toStereo(float* out, size_t frames) const;
 
     std::unique_ptr<ByteSource> mpSource;
     void* mpFile = nullptr;     // SNDFILE
@@ -76,7 +77,12 @@ private:
     uint64_t mProduced = 0;  // output frames handed out or queued
     bool mbSourceEnded = false;
     bool mbEnded = false;
+    // 16-bit PCM read raw and scaled here rather than by libsndfile.
+    bool mbRawPcm16 = false;
+    std::vector<int16_t> mRaw;
     std::vector<float> mChunk;
+    std::vector<float> mStereo;    // the chunk before the converter
+    std::vector<float> mResampled; // the converter's output
     std::vector<float> mFifo;
     size_t mFifoStart = 0;
 };

@@ -222,6 +222,7 @@ FMOD_RESULT System::createSound(const char* name, FMOD_MODE mode, FMOD_CREATESOU
     }
     created->mState = FMOD_OPENSTATE_READY;
     created->mpData = job->data;
+    created->mpUnplayedStream = std::move(job->stream);
     created->mMemoryBytes = job->memoryBytes;
     s->mSounds.push_back(created);
     *sound = created;
@@ -286,7 +287,9 @@ FMOD_RESULT System::playSound(Sound* sound, ChannelGroup* channelgroup, bool pau
     if (!Memory::take(bytes))
         return FMOD_ERR_MEMORY;
     std::unique_ptr<SoundDecoder> decoder;
-    if (soundImpl->mMode & FMOD_CREATESTREAM) {
+    if ((soundImpl->mMode & FMOD_CREATESTREAM) && soundImpl->mpUnplayedStream) {
+        decoder = std::move(soundImpl->mpUnplayedStream);
+    } else if (soundImpl->mMode & FMOD_CREATESTREAM) {
         std::unique_ptr<ByteSource> source = fileSource(s->mFiles, soundImpl->mName);
         if (!source) {
             Memory::give(bytes);

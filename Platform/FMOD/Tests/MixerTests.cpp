@@ -5,7 +5,10 @@
 #include "Platform/FMOD/SoundDecoder.h"
 #include "Testing/SourceTree.h"
 
+#include <sndfile.h>
+
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -45,6 +48,44 @@ double rms(const std::vector<float>& samples, size_t begin, size_t end, size_t s
     for (size_t i = begin; i < end; i += stride, ++n)
         sum += double(samples[i]) * double(samples[i]);
     return n ? std::sqrt(sum / double(n)) : 0.0;
+}
+
+// The samples libsndfile's own float reads give for a file in memory,
+// interleaved as the file holds them; empty when it opens no sound.
+std::vector<float> libraryFloats(const std::vector<uint8_t>& bytes, int& channels)
+{
+    struct Reader {
+        const std::vector<uint8_t>* mpBytes;
+        sf_count_t mAt = 0;
+    } reader{&bytes};
+    SF_VIRTUAL_IO io{};
+    io.get_filelen = [](void* user) { return sf_count_t(static_cast<Reader*>(user)->mpBytes->size()); };
+    io.seek = [](sf_count_t offset, int whence, void* user) {
+        auto* r = static_cast<Reader*>(user);
+        const sf_count_t size = sf_count_t(r->mpBytes->size());
+        const sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? r->mAt + offset : size + offset;
+        r->mAt = std::clamp<sf_count_t>(to, 0, size);
+        return r->mAt;
+    };
+    io.read = [](void* buffer, sf_count_t count, void* user) {
+        auto* r = static_cast<Reader*>(user);
+        const sf_count_t n = std::min(count, sf_count_t(r->mpBytes->size()) - r->mAt);
+        std::memcpy(buffer, r->mpBytes->data() + r->mAt, size_t(n));
+        r->mAt += n;
+        return n;
+    };
+    io.write = [](const void*, sf_count_t, void*) { return sf_count_t(0); };
+    io.tell = [](void* user) { return static_cast<Reader*>(user)->mAt; };
+    SF_INFO info{};
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &reader);
+    if (!file)
+        return {};
+    channels = info.channels;
+    std::vector<float> samples(size_t(info.frames) * size_t(info.channels));
+    const sf_count_t got = sf_readf_float(file, samples.data(), info.frames);
+    samples.resize(size_t(std::max<sf_count_t>(got, 0)) * size_t(info.channels));
+    sf_close(file);
+    return samples;
 }
 
 int sEndCalls = 0;
@@ -469,6 +510,99 @@ TEST_F(MixerTest, WavOggAndMp3Decode)
         std::vector<float> decoded;
         ASSERT_TRUE(decodeAll(memorySource(std::make_shared<std::vector<uint8_t>>(bytes)), decoded));
         EXPECT_NEAR(rms(decoded, 4000, 40000, 2) / sourceRms, 1.0, c.rmsTolerance);
+    }
+}
+
+// 16-bit WAV gives the samples libsndfile's float reads give, whole or
+// streamed in blocks of any size, converted to the mix rate the same way:
+// against a float WAV of those very samples.
+TEST_F(MixerTest, SixteenBitWavDecodesAsTheLibraryReadsIt)
+{
+    struct Case {
+        const char* name;
+        uint16_t channels;
+        uint32_t rate;
+        size_t cutBytes; // taken off the end: a data chunk shorter than its header says
+    };
+    const Case cases[] = {
+        {"mono", 1, 48000, 0},
+        {"stereo", 2, 48000, 0},
+        {"three channels", 3, 48000, 0},
+        {"mono at 44.1 kHz", 1, 44100, 0},
+        {"stereo cut mid-frame", 2, 48000, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        constexpr uint32_t kFrames = 5000;
+        std::vector<float> source(size_t(kFrames) * c.channels);
+        for (size_t i = 0; i < source.size(); ++i)
+            source[i] = std::sin(double(i) * 0.37) * (i % 7 == 0 ? 1.2 : 0.9) * (i % 2 ? 1.0 : -1.0);
+        std::vector<uint8_t> pcm = encodeSound(source, c.rate, c.channels, SoundFileFormat::WavPcm16);
+        ASSERT_GT(pcm.size(), c.cutBytes);
+        pcm.resize(pcm.size() - c.cutBytes);
+        int channels = 0;
+        const std::vector<float> library = libraryFloats(pcm, channels);
+        ASSERT_EQ(channels, int(c.channels));
+        ASSERT_FALSE(library.empty());
+
+        std::vector<float> expected, whole;
+        ASSERT_TRUE(decodeAll(memorySource(std::make_shared<std::vector<uint8_t>>(floatWav(library, c.channels, c.rate))),
+            expected));
+        ASSERT_TRUE(decodeAll(memorySource(std::make_shared<std::vector<uint8_t>>(pcm)), whole));
+        EXPECT_EQ(whole, expected);
+        if (c.rate == 48000) {
+            // The first channel, and the second or the first again.
+            ASSERT_EQ(expected.size(), library.size() / c.channels * 2);
+            for (size_t f = 0; f < expected.size() / 2; ++f) {
+                ASSERT_EQ(expected[f * 2], library[f * c.channels]) << f;
+                ASSERT_EQ(expected[f * 2 + 1], library[f * c.channels + (c.channels > 1 ? 1 : 0)]) << f;
+            }
+        }
+
+        std::unique_ptr<SoundDecoder> decoder = SoundDecoder::open(memorySource(std::make_shared<std::vector<uint8_t>>(pcm)));
+        ASSERT_NE(decoder, nullptr);
+        std::vector<float> streamed;
+        for (int pass = 0; pass < 2; ++pass) {
+            streamed.clear();
+            std::vector<float> block(333 * 2);
+            for (uint32_t n = 0; (n = decoder->read(block.data(), 333)) > 0;)
+                streamed.insert(streamed.end(), block.begin(), block.begin() + std::ptrdiff_t(n) * 2);
+            EXPECT_TRUE(decoder->atEnd());
+            EXPECT_EQ(streamed, expected) << "pass " << pass;
+            ASSERT_TRUE(decoder->rewind());
+        }
+    }
+}
+
+// A stream opened either way plays from its first frame, and one never
+// played lets its file go when released.
+TEST_F(MixerTest, StreamsOpenedEitherWayPlayFromTheirFirstFrame)
+{
+    const std::vector<float> source = rampSamples(3000);
+    fixtureFiles()["opened.wav"] = floatWav(source, 1);
+    FMOD_CREATESOUNDEXINFO info;
+    info.cbsize = sizeof(info);
+    for (FMOD_MODE mode : {FMOD_MODE(FMOD_CREATESTREAM), FMOD_MODE(FMOD_NONBLOCKING | FMOD_CREATESTREAM)}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        Sound* unplayed = nullptr;
+        ASSERT_EQ(mpSystem->createSound("opened.wav", mode, &info, &unplayed), FMOD_OK);
+        Sound* sound = nullptr;
+        ASSERT_EQ(mpSystem->createSound("opened.wav", mode, &info, &sound), FMOD_OK);
+        FMOD_OPENSTATE state = FMOD_OPENSTATE_LOADING;
+        for (int update = 0; update < 8 && state != FMOD_OPENSTATE_READY; ++update) {
+            sound->getOpenState(&state);
+            if (state != FMOD_OPENSTATE_READY)
+                advance(kBlock);
+        }
+        ASSERT_EQ(state, FMOD_OPENSTATE_READY);
+        unplayed->release();
+        const size_t start = size_t(mFrames);
+        play(sound);
+        advanceBlocks(4);
+        for (size_t f = 0; f < 4 * kBlock; f += 3)
+            ASSERT_EQ(mpSink->left(start + f), source[f]) << f;
+        sound->release();
+        advanceBlocks(1);
     }
 }
 
