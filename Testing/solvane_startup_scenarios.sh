@@ -374,7 +374,7 @@ if [ -x "$work/Data/solvane" ]; then
     >"$match/run.out" 2>&1 &
   pid=$!
   for i in $(seq 1 1200); do
-    [ "$(grep -c '^in-game loading off$' "$match/run.trace" 2>/dev/null)" -ge 2 ] && break
+    [ "$(grep -c '^in-game loading off$' "$match/run.trace" 2>/dev/null || true)" -ge 2 ] 2>/dev/null && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
