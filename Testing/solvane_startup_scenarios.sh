@@ -291,17 +291,22 @@ if [ -x "$work/Data/solvane" ]; then
     # The frames that draw nothing: 2 to 59.
     [ "$(awk '/^render frame [0-9]+ submit tasks / && $3 <= 60 && $6 == 0 { printf "%d ", $3 }' "$t")" \
       = "$(seq -s ' ' 2 59) " ] || fail "$threads threads: not frames 2 to 59 alone drew nothing before the splash"
-    # The hint's line, left out of the comparisons.
+    # The hint's line, left out of the comparisons, and in the loading
+    # stage's frame the progress bar, whose fill follows the loads as they
+    # finish on their threads (it may show nothing yet).
     hint=(--moving 150 340 544 24 40)
+    bar=(--moving 228 364 390 12 0)
     for capture in 310:splash-loading:"the loading stage's" 412:splash-popup:"the popup's"; do
       number="${capture%%:*}"
       rest="${capture#*:}"
       golden="${rest%%:*}"
       what="${rest#*:}"
       frame="$run_dir/frame-000$number.png"
+      skip=("${hint[@]}")
+      [ "$golden" = splash-loading ] && skip+=("${bar[@]}")
       if [ ! -f "$frame" ]; then
         fail "$threads threads: the display wrote no frame $number"
-      elif [ -n "$imagegolden" ] && ! "$imagegolden" "$frame" "solvane/$golden" "${hint[@]}"; then
+      elif [ -n "$imagegolden" ] && ! "$imagegolden" "$frame" "solvane/$golden" "${skip[@]}"; then
         fail "$threads threads: $what frame differs from the golden"
       fi
     done
