@@ -1,7 +1,7 @@
 // A material source as the content tool reads it: refused with a reason
 // that names its place, or compiled into shader data that the renderer's
-// reader parses into one program, drawn in every pass the source lists,
-// without dropping anything.
+// reader parses whole: a program for each code its passes draw with, every
+// pass the source lists drawn by one of them, nothing dropped.
 #include "FuzzSupport.h"
 
 #include "KivRasterizer/Backend/Backend.h"
@@ -36,11 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Kiv::Rasterizer::parseShaderData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
                                      Kiv::Rasterizer::shaderSectionId(Kiv::Rasterizer::kBackendMetal), "fuzz",
                                      parsed);
-    // Whatever the tool writes, the renderer must read whole.
-    if (parsed.mPrograms.size() != 1 || parsed.mDropped != 0 || parsed.mPasses.empty())
+    // Whatever the tool writes, the renderer must read whole: one program
+    // per code the passes draw with (the material's own first), each pass
+    // drawn by one of them.
+    if (parsed.mPrograms.empty() || parsed.mDropped != 0 || parsed.mPasses.empty() ||
+        parsed.mPrograms.size() > parsed.mPasses.size() + 1)
         std::abort();
     for (const Kiv::Rasterizer::ShaderPassProgram& pass : parsed.mPasses) {
-        if (pass.mProgram != 0)
+        if (pass.mProgram >= parsed.mPrograms.size())
             std::abort();
     }
     return 0;
