@@ -721,6 +721,9 @@ else
   wait_for "grep -q '^net: connect-failed count=2$' '$work/patient.out'" || fail "the patient client did not retry"
   start_bg later "$solvane" --server "$port2" --fps 60
   wait_for "grep -q '^net: joined' '$work/patient.out'" || fail "the server started later was not joined"
+  # The server's match mode makes the client's level, which starts its match.
+  wait_for "grep -q '^in-game match in progress$' '$work/patient.trace'" ||
+    fail "the joined client's match did not start"
   kill -9 "$later_pid" 2>/dev/null
   wait "$later_pid" 2>/dev/null
   wait_for "grep -q '^net: disconnected' '$work/patient.out'" || fail "no disconnected after the server died"
