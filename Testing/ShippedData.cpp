@@ -124,6 +124,20 @@ bool loadShippedDefinitions(int32_t poolIndex)
     return documents && companions;
 }
 
+bool readShippedFile(const char* url, std::string& hashedUrl, std::string& bytes)
+{
+    Kiv::Base::String hashed;
+    if (!Kiv::VFS::hashedPath(url, hashed))
+        return false;
+    const Kiv::DataMgr::FileBytes file = Kiv::DataMgr::readWholeHashedFile(url);
+    if (!file.mpAddress)
+        return false;
+    bytes.assign(static_cast<const char*>(file.mpAddress), size_t(file.mSize));
+    Kiv::VFS::freeBuffer(file.mpAddress);
+    hashedUrl = hashed.c_str();
+    return true;
+}
+
 void unmountShippedData()
 {
     // The file system has no unmount: one made here goes, a mount in another's

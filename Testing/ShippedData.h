@@ -56,6 +56,10 @@ bool loadShippedDocument(const char* url, Kiv::Gameplay::DefinitionPool& pool);
 // is missing or a document did not load.
 bool loadShippedDocumentsIntoWorld(const std::vector<std::string>& urls);
 
+// With the data mounted, the shipped file at `url` (build://<path>): its
+// hashed URL and its bytes. False when it is not there.
+bool readShippedFile(const char* url, std::string& hashedUrl, std::string& bytes);
+
 // Destroys the file system when loadShippedDefinitions made it (a mount in a
 // file system made elsewhere stays with it).
 void unmountShippedData();

@@ -22,6 +22,7 @@
 #include "Client/Helpers/InputMap.h"
 #include "Common/Helpers/MenuPause.h"
 #include "KivBase/Device/DeviceInfo.h"
+#include "Testing/ProbedDevice.h"
 #include "KivComposite/Flow/DeepLink.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Navigation/NavigationNode.h"
@@ -39,6 +40,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,17 +69,14 @@ protected:
         // The player's settings stay in the test's folder; the game's data is
         // found beside the executable, as the host finds it.
         Kiv::Platform::HostProfile::current().setExecutableFolder("");
-        // A phone, as the host's device probe reports one: its matches are
-        // played by touch, with no pad asked for.
-        mSavedFamily = Kiv::Base::gDeviceInfo.mDeviceFamily;
-        Kiv::Base::gDeviceInfo.mDeviceFamily = 1;
+        mpDevice = std::make_unique<Kiv::Testing::ProbedDevice>();
     }
     void TearDown() override
     {
         Kiv::GameEntry::destroyApplication();
         Kiv::GameEntry::setApplicationFactory(nullptr);
         setHostHooks({});
-        Kiv::Base::gDeviceInfo.mDeviceFamily = mSavedFamily;
+        mpDevice.reset();
     }
 
     // The start-up settings file the command line names ("" for none).
@@ -132,7 +131,9 @@ protected:
     }
 
     Kiv::Testing::UserSettingsFile mUser;
-    uint32_t mSavedFamily = 0;
+    // The device record as the program has it (a phone, which plays its
+    // matches by touch with no pad asked for), for the test's length.
+    std::unique_ptr<Kiv::Testing::ProbedDevice> mpDevice;
 };
 
 // Offline, the coordinator's only flow is the menus' flow; with a back end

@@ -22,10 +22,10 @@
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameEntry/Application/AppLifecycle.h"
 #include "KivBase/Device/DeviceInfo.h"
+#include "Testing/ProbedDevice.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivGameEntry/Application/GameFactory.h"
 #include "KivGameEntry/Input/PlatformTouch.h"
-#include "KivGameEntry/Platforms/Linux/DeviceProbe.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
@@ -65,10 +65,7 @@ class GameInTheTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The device record as the program has it (a phone, say, that
-        // plays by touch); the one before comes back afterwards.
-        mDeviceBefore = Kiv::Base::gDeviceInfo;
-        Kiv::GameEntry::probeDevice();
+        mpDevice = std::make_unique<Kiv::Testing::ProbedDevice>();
         Kiv::GameEntry::setApplicationFactory(&SolvaneClientMain::create);
         mArguments.set({});
     }
@@ -76,7 +73,7 @@ protected:
     {
         Kiv::GameEntry::destroyApplication();
         Kiv::GameEntry::setApplicationFactory(nullptr);
-        Kiv::Base::gDeviceInfo = mDeviceBefore;
+        mpDevice.reset();
     }
 
     // The game started afresh, its frames run on this thread from then on:
@@ -110,7 +107,8 @@ protected:
     }
 
     Kiv::Testing::ProgramArguments mArguments;
-    Kiv::Base::DeviceInfo mDeviceBefore;
+    // The device record as the program has it, for the test's length.
+    std::unique_ptr<Kiv::Testing::ProbedDevice> mpDevice;
     // The user data folder the game starts on; the build folder's when empty.
     std::string mDataHome;
 };

@@ -9,6 +9,7 @@
 #include "KivBase/DataMgr/JobQueue.h"
 #include "KivBase/DataMgr/Scheduler.h"
 #include "KivBase/Device/DeviceInfo.h"
+#include "Testing/ProbedDevice.h"
 #include "KivBase/Dispatch/Dispatch.h"
 #include "KivBase/Dispatch/DispatchQueue.h"
 #include "KivBase/Modules/DataCoreModule.h"
@@ -78,6 +79,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,17 +154,14 @@ protected:
         hooks.mpTrace = &TraceSink::write;
         Kiv::Solvane::setHostHooks(hooks);
         Kiv::GameEntry::setApplicationFactory(&SolvaneClientMain::create);
-        // A phone, as the host's device probe reports one: its first match
-        // is played by touch, with no pad asked for.
-        mSavedFamily = Kiv::Base::gDeviceInfo.mDeviceFamily;
-        Kiv::Base::gDeviceInfo.mDeviceFamily = 1;
+        mpDevice = std::make_unique<Kiv::Testing::ProbedDevice>();
     }
     void TearDown() override
     {
         Kiv::GameEntry::destroyApplication();
         Kiv::GameEntry::setApplicationFactory(nullptr);
         Kiv::Solvane::setHostHooks({});
-        Kiv::Base::gDeviceInfo.mDeviceFamily = mSavedFamily;
+        mpDevice.reset();
     }
 
     void setArguments(std::vector<std::string> words) { mArguments.set(std::move(words)); }
@@ -186,7 +185,9 @@ protected:
     }
 
     FakePlatform* mpPlatform = nullptr;
-    uint32_t mSavedFamily = 0;
+    // The device record as the program has it (a phone, which plays its
+    // matches by touch with no pad asked for), for the test's length.
+    std::unique_ptr<Kiv::Testing::ProbedDevice> mpDevice;
 
 private:
     Kiv::Testing::ProgramArguments mArguments;

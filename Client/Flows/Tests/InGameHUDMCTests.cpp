@@ -785,19 +785,15 @@ TEST_F(HudControllerTest, HudModelAnswersWithTheRespawnGrading)
 {
     namespace R = Kiv::Rasterizer;
     ASSERT_TRUE(Kiv::Testing::mountShippedData());
-    const Kiv::DataMgr::FileBytes file = Kiv::DataMgr::readWholeHashedFile(InGameHUDVC::kRespawnLut);
-    ASSERT_NE(file.mpAddress, nullptr);
-    const std::string bytes(static_cast<const char*>(file.mpAddress), size_t(file.mSize));
-    Kiv::VFS::freeBuffer(file.mpAddress);
-    Kiv::Base::String packed;
-    ASSERT_TRUE(Kiv::VFS::hashedPath(InGameHUDVC::kRespawnLut, packed));
+    std::string packed, bytes;
+    ASSERT_TRUE(Kiv::Testing::readShippedFile(InGameHUDVC::kRespawnLut, packed, bytes));
     Kiv::Testing::unmountShippedData();
 
     ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
     {
         Kiv::Testing::RecordingBackend backend;
         Kiv::Testing::TextureFileLoader loader;
-        loader.mFiles[packed.c_str()] = bytes;
+        loader.mFiles[packed] = bytes;
         R::ResourceManager& manager = *R::ResourceManager::getInstance();
         manager.reset();
         manager.setLoader(&loader);

@@ -717,25 +717,17 @@ TEST_F(InGameHUDVCTest, TheRespawnLookupTableLoadsFromTheShippedData)
 {
     namespace R = Kiv::Rasterizer;
     ASSERT_TRUE(Kiv::Testing::mountShippedData());
-    const Kiv::DataMgr::FileBytes file = Kiv::DataMgr::readWholeHashedFile(InGameHUDVC::kRespawnLut);
-    ASSERT_NE(file.mpAddress, nullptr);
-    const std::string bytes(static_cast<const char*>(file.mpAddress), size_t(file.mSize));
-    Kiv::VFS::freeBuffer(file.mpAddress);
-    Kiv::Base::String packed;
-    ASSERT_TRUE(Kiv::VFS::hashedPath(InGameHUDVC::kRespawnLut, packed));
+    std::string packed, bytes;
+    ASSERT_TRUE(Kiv::Testing::readShippedFile(InGameHUDVC::kRespawnLut, packed, bytes));
     // The sticks and the ability buttons draw from the HUD's atlases (the
     // buttons' glyphs from the menu atlas), which load beside the table; the
     // radar's atlas and the damage flash's vignette are asked for too.
     std::vector<std::pair<std::string, std::string>> atlases;
     for (const char* url : {InGameHUDVC::kHudAtlas, "build://TutorialImages.atlas", "build://MenuImages.atlas", HUDRadar::kAtlasPath,
                             HUDVignetteFlash::kTexture}) {
-        const Kiv::DataMgr::FileBytes atlasFile = Kiv::DataMgr::readWholeHashedFile(url);
-        ASSERT_NE(atlasFile.mpAddress, nullptr) << url;
-        Kiv::Base::String atlasPacked;
-        ASSERT_TRUE(Kiv::VFS::hashedPath(url, atlasPacked));
-        atlases.emplace_back(atlasPacked.c_str(),
-                             std::string(static_cast<const char*>(atlasFile.mpAddress), size_t(atlasFile.mSize)));
-        Kiv::VFS::freeBuffer(atlasFile.mpAddress);
+        std::string atlasPacked, atlasBytes;
+        ASSERT_TRUE(Kiv::Testing::readShippedFile(url, atlasPacked, atlasBytes)) << url;
+        atlases.emplace_back(atlasPacked, atlasBytes);
     }
     Kiv::Testing::unmountShippedData();
 
@@ -743,7 +735,7 @@ TEST_F(InGameHUDVCTest, TheRespawnLookupTableLoadsFromTheShippedData)
     {
         Kiv::Testing::RecordingBackend backend;
         Kiv::Testing::TextureFileLoader loader;
-        loader.mFiles[packed.c_str()] = bytes;
+        loader.mFiles[packed] = bytes;
         for (const auto& [packedAtlas, atlasBytes] : atlases)
             loader.mFiles[packedAtlas] = atlasBytes;
         R::ResourceManager& manager = *R::ResourceManager::getInstance();

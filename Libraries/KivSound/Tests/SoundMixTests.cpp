@@ -105,6 +105,13 @@ TEST(SoundMixerSetUp, CallsInOrderAndShutsDownInOrder)
     FMODHost::reset();
 }
 
+// A run of mixed frames [from, to) whose left channel holds one value.
+struct Stretch {
+    size_t from, to;
+    float value;
+    const char* what;
+};
+
 class SoundMix : public ::testing::Test {
 protected:
     void SetUp() override
@@ -144,6 +151,14 @@ protected:
         Snd::update(512.0f / 48000.0f);
     }
     float lastLeft() const { return mpSink->framesWritten() ? mpSink->left(mpSink->framesWritten() - 1) : -1.0f; }
+    // The mix holds more than `end` frames, and each stretch its value.
+    void expectStretches(const std::vector<Stretch>& stretches, size_t end) const
+    {
+        ASSERT_GT(mpSink->framesWritten(), end);
+        for (const Stretch& stretch : stretches)
+            for (size_t f = stretch.from; f < stretch.to; ++f)
+                ASSERT_EQ(mpSink->left(f), stretch.value) << stretch.what << " at " << f;
+    }
 
     TempDir mDir;
     std::shared_ptr<MemoryAudioSink> mpSink;
@@ -503,12 +518,7 @@ TEST_F(SoundMix, MusicTailsAreSummedWithTheNextPartAndNothingFollowsTheOutro)
     for (int i = 0; i < 30; ++i)
         frame();
     const size_t s = Snd::kMusicStartDelay;
-    struct Stretch {
-        size_t from, to;
-        float value;
-        const char* what;
-    };
-    const Stretch stretches[] = {
+    const std::vector<Stretch> stretches = {
         {0, s, 0.0f, "before the start delay"},
         {s, s + 3000, 0.25f, "the part"},
         {s + 3000, s + 4000, 0.375f, "its repeat with the first tail"},
@@ -517,10 +527,7 @@ TEST_F(SoundMix, MusicTailsAreSummedWithTheNextPartAndNothingFollowsTheOutro)
         {s + 7000, s + 8000, 0.5f, "the outro alone"},
         {s + 8000, s + 12000, 0.0f, "nothing after the outro"},
     };
-    ASSERT_GT(mpSink->framesWritten(), s + 12000);
-    for (const Stretch& stretch : stretches)
-        for (size_t f = stretch.from; f < stretch.to; ++f)
-            ASSERT_EQ(mpSink->left(f), stretch.value) << stretch.what << " at " << f;
+    ASSERT_NO_FATAL_FAILURE(expectStretches(stretches, s + 12000));
     Snd::MusicTrackState state;
     ASSERT_TRUE(Snd::musicTrackState(track, state));
     EXPECT_TRUE(state.mbPlaying) << "silent, the track keeps its group until stopped";
@@ -586,20 +593,12 @@ TEST_F(SoundMix, AnEarlySwitchReplacesTheQueuedPartWithTheTransition)
     for (int i = 0; i < 150; ++i)
         frame();
     const size_t s = Snd::kMusicStartDelay;
-    struct Stretch {
-        size_t from, to;
-        float value;
-        const char* what;
-    };
-    const Stretch stretches[] = {
+    const std::vector<Stretch> stretches = {
         {s, s + 48000, 0.125f, "A's part plays out"},
         {s + 48000, s + 60000, 0.5f, "the transition named like A"},
         {s + 60000, s + 72000, 0.25f, "B's part, twice"},
     };
-    ASSERT_GT(mpSink->framesWritten(), s + 72000);
-    for (const Stretch& stretch : stretches)
-        for (size_t f = stretch.from; f < stretch.to; ++f)
-            ASSERT_EQ(mpSink->left(f), stretch.value) << stretch.what << " at " << f;
+    ASSERT_NO_FATAL_FAILURE(expectStretches(stretches, s + 72000));
     Snd::stopMusic("switch_track");
 }
 
