@@ -205,6 +205,9 @@ uint64_t Compiler::addKernel(const std::string& text, const std::string& body)
     kernel.mIdentifier = effectKernelIdentifier(text);
     kernel.mText = text;
     kernel.mBody = body;
+    // The canonical text is "family width ...".
+    const size_t space = text.find(' ');
+    kernel.mWidth = space == std::string::npos ? 0 : uint32_t(std::strtoul(text.c_str() + space + 1, nullptr, 10));
     mFound.push_back(kernel);
     return kernel.mIdentifier;
 }
@@ -609,10 +612,9 @@ bool Compiler::emitter(const Value& object, const std::string& where, std::strin
     }
     static const char* const kStages[E::kStageKernelCount] = {"drag",       "acceleration", "renderOffset", "renderScale",
                                                                "sizeGrowth", "spin",         "colour"};
-    static const uint32_t kWidths[E::kStageKernelCount] = {1, 3, 3, 2, 1, 1, 4};
     for (uint32_t stage = 0; stage < E::kStageKernelCount; ++stage) {
         uint64_t identifier;
-        if (!optionalKernel(object, kStages[stage], where, kWidths[stage], identifier))
+        if (!optionalKernel(object, kStages[stage], where, E::kStageKernelWidths[stage], identifier))
             return false;
         record.u64(E::kStageKernels + 8 * stage, identifier);
     }
@@ -756,7 +758,7 @@ bool writeKernelTable(const std::vector<EffectKernel>& kernels, std::string& sou
     text += "constexpr std::array<ParticleKernelEntry, " + std::to_string(byIdentifier.size()) + "> kTable = {{\n";
     for (const auto& [identifier, kernel] : byIdentifier) {
         std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(identifier));
-        text += std::string("    {0x") + name + "ull, kernel" + name + "},\n";
+        text += std::string("    {0x") + name + "ull, kernel" + name + ", " + std::to_string(kernel->mWidth) + "},\n";
     }
     text += "}};\nstatic_assert(isStrictlySorted(kTable.data(), uint32_t(kTable.size())), \"the kernel table must be "
             "sorted\");\n\n} // namespace\n\n"

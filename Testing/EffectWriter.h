@@ -56,6 +56,7 @@ struct EffectKernel {
     uint64_t mIdentifier = 0;
     std::string mText;
     std::string mBody;
+    uint32_t mWidth = 0; // floats the kernel writes per value
 };
 
 // The first 8 bytes (little-endian) of the MD5 digest of the text; a digest

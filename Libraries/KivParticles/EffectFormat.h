@@ -70,6 +70,8 @@ constexpr uint32_t kDuration = 399;   // f32
 constexpr uint32_t kStageKernels = 403;
 constexpr uint32_t kStageKernelCount = 7;
 enum Stage : uint32_t { kDrag, kAcceleration, kRenderOffset, kRenderScale, kSizeGrowth, kSpin, kColour };
+// Floats per value of each stage's kernel.
+constexpr uint32_t kStageKernelWidths[kStageKernelCount] = {1, 3, 3, 2, 1, 1, 4};
 constexpr uint32_t kSize = 459;
 static_assert(kStageKernels + 8 * kStageKernelCount == kSize);
 static_assert(kMaterial + kMaterialBytes == kSpawnerCount);
@@ -90,6 +92,10 @@ constexpr uint32_t kLifetimeKernel = 110;
 // Five shape kernels: 1 and 2 for every shape, 3 to 5 for the ring only.
 constexpr uint32_t kShapeKernels = 118;
 constexpr uint32_t kShapeKernelCount = 5;
+// Floats per value of each shape's kernels (cone, box, ring, rectangle; 0:
+// the shape has no such kernel).
+constexpr uint32_t kShapeKernelWidths[4][kShapeKernelCount] = {
+    {1, 1, 0, 0, 0}, {3, 3, 0, 0, 0}, {1, 1, 1, 1, 3}, {2, 3, 0, 0, 0}};
 constexpr uint32_t kShapeFlag = 158;
 constexpr uint32_t kSize = 159;
 static_assert(kShapeKernels + 8 * kShapeKernelCount == kShapeFlag);

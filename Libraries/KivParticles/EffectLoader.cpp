@@ -62,7 +62,7 @@ TransformParts readTransform(const uint8_t* record)
     const float neutral[3] = {0.0f, 0.0f, 1.0f};
     parts.mbAnyConstant = false;
     for (int i = 0; i < 3; ++i) {
-        parts.mKernels[i] = findKernel(Format::readU64(record, at[i]));
+        parts.mKernels[i] = findKernel(Format::readU64(record, at[i]), 3);
         if (parts.mKernels[i])
             values[i][0] = values[i][1] = values[i][2] = neutral[i];
         else
@@ -218,7 +218,8 @@ void ParticleSystem::instantiateEmitters(EffectInstance* instance, const EffectD
         std::memcpy(emitter->mTransformKernels, parts.mKernels, sizeof parts.mKernels);
         emitter->setBaseMatrix(matrix);
         for (uint32_t stage = 0; stage < E::kStageKernelCount; ++stage)
-            emitter->mStageKernels[stage] = findKernel(Format::readU64(fixed, E::kStageKernels + 8 * stage));
+            emitter->mStageKernels[stage] =
+                findKernel(Format::readU64(fixed, E::kStageKernels + 8 * stage), E::kStageKernelWidths[stage]);
         if (emitter->renderKind() == 9) {
             lock();
             LightSlots* slots = memory.mLightSlots.take();
@@ -257,17 +258,18 @@ void ParticleSystem::instantiateEmitters(EffectInstance* instance, const EffectD
             std::memcpy(spawner->mRotation, transform.mRotation, sizeof transform.mRotation);
             std::memcpy(spawner->mScale, transform.mScale, sizeof transform.mScale);
             std::memcpy(spawner->mTransformKernels, transform.mKernels, sizeof transform.mKernels);
-            spawner->mBurstKernel = findKernel(Format::readU64(record, S::kBurstKernel));
+            spawner->mBurstKernel = findKernel(Format::readU64(record, S::kBurstKernel), 1);
             spawner->mEmissionMode = Format::readU8(record, S::kEmissionMode);
-            spawner->mRateKernel = findKernel(Format::readU64(record, S::kRateKernel));
-            spawner->mColourKernel = findKernel(Format::readU64(record, S::kColourKernel));
-            spawner->mSpeedKernel = findKernel(Format::readU64(record, S::kSpeedKernel));
-            spawner->mSizeKernel = findKernel(Format::readU64(record, S::kSizeKernel));
-            spawner->mRotationKernel = findKernel(Format::readU64(record, S::kRotationKernel));
-            spawner->mLifetimeKernel = findKernel(Format::readU64(record, S::kLifetimeKernel));
+            spawner->mRateKernel = findKernel(Format::readU64(record, S::kRateKernel), 1);
+            spawner->mColourKernel = findKernel(Format::readU64(record, S::kColourKernel), 4);
+            spawner->mSpeedKernel = findKernel(Format::readU64(record, S::kSpeedKernel), 1);
+            spawner->mSizeKernel = findKernel(Format::readU64(record, S::kSizeKernel), 2);
+            spawner->mRotationKernel = findKernel(Format::readU64(record, S::kRotationKernel), 1);
+            spawner->mLifetimeKernel = findKernel(Format::readU64(record, S::kLifetimeKernel), 1);
             const uint32_t shapeKernels = shape == Spawner::kRing ? S::kShapeKernelCount : 2;
             for (uint32_t k = 0; k < shapeKernels; ++k)
-                if (ParticleKernel kernel = findKernel(Format::readU64(record, S::kShapeKernels + 8 * k)))
+                if (ParticleKernel kernel = findKernel(Format::readU64(record, S::kShapeKernels + 8 * k),
+                                                      S::kShapeKernelWidths[shape][k]))
                     spawner->mShapeKernels[k] = kernel; // an unknown identifier keeps the default fill
             if (shape == Spawner::kRing)
                 spawner->mShapeFlag = Format::readU8(record, S::kShapeFlag);
@@ -290,7 +292,7 @@ void ParticleSystem::instantiateEmitters(EffectInstance* instance, const EffectD
                 continue;
             Format::readFloats(record, Format::Attractor::kPosition, attractor->mPosition, 3);
             std::memcpy(attractor->mMatrix + 12, attractor->mPosition, sizeof attractor->mPosition);
-            attractor->mStrengthKernel = findKernel(Format::readU64(record, Format::Attractor::kStrengthKernel));
+            attractor->mStrengthKernel = findKernel(Format::readU64(record, Format::Attractor::kStrengthKernel), 1);
         }
     }
     // 4. Parameters bound to the materials that declare them.

@@ -37,6 +37,8 @@ using ParticleKernel = int (*)(uint32_t count, void* out, const uint16_t* indice
 struct ParticleKernelEntry {
     uint64_t mIdentifier;
     ParticleKernel mKernel;
+    // Floats the kernel writes per value (1 to 4).
+    uint32_t mWidth = 0;
 };
 
 // The generated table (ParticleKernels.generated.cpp).
@@ -51,6 +53,10 @@ ParticleKernelTable particleKernelTable();
 ParticleKernel findKernel(const ParticleKernelTable& table, uint64_t identifier, uint32_t* probes = nullptr);
 // The same over the generated table.
 ParticleKernel findKernel(uint64_t identifier);
+// The kernel for a property of `width` floats per value: null as well when
+// the identifier names a kernel of another width, which would write past the
+// caller's buffer or leave part of it unset.
+ParticleKernel findKernel(uint64_t identifier, uint32_t width);
 
 // Whether the table is strictly increasing (the generated table is checked
 // when it is compiled).

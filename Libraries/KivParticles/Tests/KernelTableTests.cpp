@@ -46,6 +46,22 @@ TEST(KernelTable, TheGeneratedTableIsSortedAndAnswersOnlyItsIdentifiers)
     EXPECT_EQ(value, 150.0f);
 }
 
+TEST(KernelTable, AKernelIsFoundOnlyForTheWidthItWrites)
+{
+    const ParticleKernelTable table = particleKernelTable();
+    for (uint32_t i = 0; i < table.mCount; ++i) {
+        const ParticleKernelEntry& entry = table.mEntries[i];
+        ASSERT_GE(entry.mWidth, 1u) << std::hex << entry.mIdentifier;
+        ASSERT_LE(entry.mWidth, 4u) << std::hex << entry.mIdentifier;
+        for (uint32_t width = 1; width <= 4; ++width)
+            EXPECT_EQ(findKernel(entry.mIdentifier, width), width == entry.mWidth ? entry.mKernel : nullptr)
+                << std::hex << entry.mIdentifier << " at width " << width;
+    }
+    EXPECT_EQ(findKernel(Kiv::Testing::effectKernelIdentifier("constant 1 150"), 1),
+              findKernel(Kiv::Testing::effectKernelIdentifier("constant 1 150")));
+    EXPECT_EQ(findKernel(0, 1), nullptr);
+}
+
 TEST(KernelTable, EveryEntryOfTheLargestTableIsFoundInAtMostSixteenProbes)
 {
     constexpr uint32_t kCount = 65535;

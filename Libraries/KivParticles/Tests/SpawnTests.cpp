@@ -1,5 +1,6 @@
 #include "KivParticles/Emitter.h"
 #include "KivParticles/FixedPool.h"
+#include "KivParticles/KernelTable.h"
 #include "KivParticles/LocalTransform.h"
 #include "KivParticles/ParticleStore.h"
 #include "KivParticles/ParticleSystem.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -171,6 +173,39 @@ TEST(Spawner, ConstructionInstallsTheBuiltInKernels)
     EXPECT_NE(ring->mShapeKernels[4], nullptr);
     EXPECT_EQ(ring->mShapeFlag, 0u);
     ring->destroy();
+}
+
+TEST(Spawner, AShapeKernelOfAnotherWidthKeepsTheDefault)
+{
+    // A cone's radius is one float per particle; a file naming a four-wide
+    // kernel there would have it write four per particle into the radius
+    // run. The loader leaves such a kernel out, so the radius stays 0.
+    using namespace Kiv::Particles;
+    const ParticleKernelTable table = particleKernelTable();
+    uint64_t wide = 0;
+    for (uint32_t i = 0; i < table.mCount && !wide; ++i)
+        if (table.mEntries[i].mWidth == 4)
+            wide = table.mEntries[i].mIdentifier;
+    ASSERT_NE(wide, 0u) << "the test sources hold a four-wide kernel";
+    char identifier[24];
+    std::snprintf(identifier, sizeof identifier, "0x%016llx", static_cast<unsigned long long>(wide));
+    ParticleSystem::init(nullptr, nullptr, true);
+    const std::string source = std::string(R"({"emitters": [{"spawners": [{"shape": "cone", "spread": 90, "speed": 1,
+        "radius": {"kernel": "id", "value": ")") + identifier + R"("}}]}]})";
+    ASSERT_TRUE(Kiv::Testing::registerFakeEffectSource("wide-radius", source));
+    EffectInstance* instance = ParticleSystem::getInstance()->getEffect("wide-radius");
+    ASSERT_NE(instance, nullptr);
+    Spawner* cone = instance->firstEmitter()->mpFirstSpawner;
+    ASSERT_NE(cone, nullptr);
+    ParticleStore& store = ParticleSystem::getInstance()->store();
+    std::vector<uint16_t> indices(300); // more than one run of the shape's scratch
+    ASSERT_EQ(store.take(indices.data(), 300), 300u);
+    cone->initParticles(store, 300, indices.data(), nullptr, nullptr, nullptr, 0.0f, 0.5f);
+    for (uint16_t i : indices)
+        ASSERT_EQ(length(store.mPosition[i]), 0.0f) << "particle " << i;
+    store.give(indices.data(), 300);
+    instance->release();
+    ParticleSystem::shutdown();
 }
 
 TEST_F(SpawnTest, TheFreeStackResetGivesParticlesInOrder)
