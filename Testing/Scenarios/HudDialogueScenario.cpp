@@ -172,7 +172,7 @@ private:
             return;
         }
         driver->mbAdvancing = true;
-        driver->mpBox->advance(false);
+        driver->mpBox->onSessionClose();
         driver->mbAdvancing = false;
         driver->traceNew();
         if (driver->mpBox->isActive()) {

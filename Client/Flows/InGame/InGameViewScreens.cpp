@@ -406,8 +406,7 @@ bool InGameView::advanceNarrativeDialog(uint32_t* outId)
     if (top && top->typeId() && *top->typeId() == screenTypeId<NarrativeDialogMC>() && top->userObject()) {
         NarrativeDialogMC& dialog = *static_cast<NarrativeDialogMC*>(top->userObject());
         const uint32_t id = dialog.sceneId();
-        dialog.advance(false);
-        if (dialog.isActive())
+        if (!dialog.onSessionClose())
             return false;
         if (outId)
             *outId = id;

@@ -222,6 +222,24 @@ void NarrativeDialogMC::advance(bool fast)
                            kSpeakerChangeSeconds);
 }
 
+bool NarrativeDialogMC::onSessionClose()
+{
+    if (mpScene && !SessionHelpers::isLocalPlayerHost()) {
+        // A pending speaker change or voice-over advance shows nothing more.
+        C::Scheduler::cancelAllFor(this);
+        C::cancelUpdatersFor(this);
+        mbAdvancePending = false;
+        mbLineShown = false;
+        mSceneId = 0;
+        mpScene = nullptr;
+        mpCursor = nullptr;
+        mpView->onAdvance(true, true); // the speaker leaves and the box closes, as at a scene's end
+        return true;
+    }
+    advance(false);
+    return !isActive();
+}
+
 void NarrativeDialogMC::onSpeakerChangeDue(void* self, void*)
 {
     auto* controller = static_cast<NarrativeDialogMC*>(self);

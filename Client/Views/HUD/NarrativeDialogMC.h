@@ -45,6 +45,12 @@ public:
     // is pending.
     void advance(bool fast);
     bool isActive() const { return mpScene != nullptr; }
+    // The session closed the dialogue (the replicated close); answers
+    // whether the scene is over. The host's own close comes once its scene
+    // has ended, so on the host this is an advance. Any other peer may still
+    // be on an earlier line (the host's taps are its own): the host has
+    // closed the scene for everyone, so it ends here at once.
+    bool onSessionClose();
     uint32_t nextSceneId() const { return mNextSceneId; }
 
     // The view's hooks: a reloaded layout, a tap, the hold-to-skip gesture

@@ -171,6 +171,38 @@ TEST_F(NarrativeDialogTest, ATapOnAClientCompletesTheTextButNeverAdvances)
     EXPECT_EQ(message(), std::string(200, 'b'));
 }
 
+TEST_F(NarrativeDialogTest, TheSessionsCloseAdvancesTheHostAndEndsTheSceneOnAnotherPeer)
+{
+    // The host's taps are its own, so a peer may still be on the first line
+    // when the host's close arrives; the close ends the scene there.
+    struct Case {
+        const char* mName;
+        bool mbHost;
+        bool mbSpeakerChangePending;
+        bool mbOver;
+        std::string mMessage;
+    } cases[] = {{"on the host: the next line", true, false, false, std::string(200, 'b')},
+                 {"on another peer: the scene ends on its first line", false, false, true, std::string(100, 'a')},
+                 {"on another peer during a speaker change: the change never shows", false, true, true, "def"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        restart();
+        beHost(c.mbHost);
+        mpController->playScene(key(c.mbSpeakerChangePending ? "Scene_SameThenChange" : "Scene_Typing"));
+        wait(1.0);
+        if (c.mbSpeakerChangePending) {
+            mpController->advance(false);
+            mpController->advance(false);
+            ASSERT_TRUE(mpController->isAdvancePending());
+        }
+        EXPECT_EQ(mpController->onSessionClose(), c.mbOver);
+        EXPECT_EQ(mpController->isActive(), !c.mbOver);
+        wait(6.0);
+        EXPECT_EQ(message(), c.mMessage);
+        EXPECT_FALSE(mpController->isAdvancePending());
+    }
+}
+
 TEST_F(NarrativeDialogTest, TheSameSpeakerFollowsAtOnceAndAChangeWaitsForTheSpeakerOut)
 {
     mpController->playScene(key("Scene_SameThenChange"));
