@@ -3,11 +3,13 @@
 # against the golden, its per-frame update, the hard suspend with the return
 # reminders (none in kiosk mode) and the return, an opened URL, the
 # first level's music track and the sound mix written to a file.
-# Usage: solvane_client_game.sh SOLVANE GOLDEN WORK_FOLDER
+# Usage: solvane_client_game.sh SOLVANE GOLDEN WORK_FOLDER MUSICPROBE DATA
 set -u
 solvane="$1"
 golden="$2"
 work="$3"
+musicprobe="$4"
+data="$5"
 rm -rf "$work"
 mkdir -p "$work"
 . "$(dirname "$0")/solvane_startup_helpers.sh"
@@ -71,9 +73,19 @@ grep -q -F "Failed to load localization file: 'localization_pt_BR.strings'" "$wo
 
 scenario="the level's music"
 # The session's first level starts its track through the music engine: the
-# home lair, which the chapter loader hands over to 0.1 s in (frame 13).
-host music --frames 60
+# home lair, which the chapter loader hands over to 0.1 s in (frame 13). In
+# the mix of its first 300 frames the track's intro starts with the frame
+# that starts it (the next mix, within two frames) and runs into its loop
+# without a gap; the menu's music fades out under the intro's first 0.2 s.
+host music --frames 300 --audio-out "$work/music.wav"
 expect_line "$work/music.trace" "music track_homelair_main volume -1"
+parts="build://Music/HomeLair_Main"
+"$musicprobe" --fading 0.2 "$work/music.wav" "$data" "$parts/lair_intro.ogg" "$parts/lair_loop.ogg" \
+  "$parts/lair_intro-tail.ogg" >"$work/music.probe" 2>&1 || fail "the lair's music: $(head -5 "$work/music.probe")"
+started=$(awk '/^(input|world) frame [0-9]+/{f=$3} /^music track_homelair_main/{print f; exit}' "$work/music.trace")
+intro=$(sed -n 's/^intro at \([0-9.]*\) s.*/\1/p' "$work/music.probe")
+awk -v s="$intro" -v f="$started" 'BEGIN{exit !(s >= f / 60 && s <= (f + 2) / 60)}' \
+  || fail "the intro starts at $intro s, not with frame $started"
 
 scenario="the sound mix written to a WAV"
 # The mix follows the host's clock, on which an unpaced run's 180 refreshes
