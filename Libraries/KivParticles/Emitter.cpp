@@ -288,15 +288,22 @@ float Emitter::step(ParticleStore& store, bool spawningAllowed, EffectInstance& 
     const EmitterContext context{mDistanceAlong, mSpeed, float(instance.serial())};
     // 6. The emission gate.
     const bool spawning = spawningAllowed && !mbWaitingForStart && (mDuration <= 0.0f || emitterTime <= mDuration);
-    // 7. Death.
-    {
+    // 7. Death. The list is compacted from the first particle that dies;
+    // most steps find none.
+    auto alive = [&](uint16_t index) {
+        const float lifetime = store.mLifetime[index];
+        return lifetime == -1.0f || store.mBirthTime[index] + lifetime >= emitterTime;
+    };
+    uint32_t firstDead = 0;
+    while (firstDead < mParticleCount && alive(mParticles[firstDead]))
+        ++firstDead;
+    if (firstDead < mParticleCount) {
         uint16_t dead[kMaxParticles];
         uint32_t deadCount = 0;
-        uint32_t kept = 0;
-        for (uint32_t i = 0; i < mParticleCount; ++i) {
+        uint32_t kept = firstDead;
+        for (uint32_t i = firstDead; i < mParticleCount; ++i) {
             const uint16_t index = mParticles[i];
-            const float lifetime = store.mLifetime[index];
-            if (lifetime == -1.0f || store.mBirthTime[index] + lifetime >= emitterTime) {
+            if (alive(index)) {
                 mParticles[kept] = index;
                 if (mpLightSlots)
                     mpLightSlots->mLights[kept] = mpLightSlots->mLights[i];
@@ -360,14 +367,19 @@ float Emitter::step(ParticleStore& store, bool spawningAllowed, EffectInstance& 
     if (facingMode == 2)
         for (uint32_t i = 0; i < count; ++i)
             std::memcpy(saved[i], store.mVelocity[list[i]], sizeof saved[i]);
-    // 11. Drag.
+    // 11. Drag, then 12. acceleration. A uniform drag and a uniform
+    // acceleration share one pass over the particles.
+    auto scaleVelocities = [&](float factor) {
+        for (uint32_t i = 0; i < count; ++i)
+            for (int c = 0; c < 3; ++c)
+                store.mVelocity[list[i]][c] *= factor;
+    };
+    float dragFactor = 1.0f;
+    bool dragDue = false;
     if (ParticleKernel kernel = mStageKernels[kDrag]) {
         if (runStage(kernel, scratch, *this, store, block, context, systemTime, emitterTime, delta)) {
-            const float factor = std::max(1.0f - scratch[0] * delta, 0.0f);
-            if (factor != 1.0f)
-                for (uint32_t i = 0; i < count; ++i)
-                    for (int c = 0; c < 3; ++c)
-                        store.mVelocity[list[i]][c] *= factor;
+            dragFactor = std::max(1.0f - scratch[0] * delta, 0.0f);
+            dragDue = dragFactor != 1.0f;
         } else {
             for (uint32_t i = 0; i < count; ++i) {
                 const float factor = std::max(1.0f - scratch[i] * delta, 0.0f);
@@ -376,19 +388,32 @@ float Emitter::step(ParticleStore& store, bool spawningAllowed, EffectInstance& 
             }
         }
     }
-    // 12. Acceleration, then the attractors.
+    float step[3] = {0.0f, 0.0f, 0.0f};
+    bool accelerationDue = false;
     if (ParticleKernel kernel = mStageKernels[kAcceleration]) {
         if (runStage(kernel, scratch, *this, store, block, context, systemTime, emitterTime, delta)) {
-            const float step[3] = {scratch[0] * delta, scratch[1] * delta, scratch[2] * delta};
-            if (step[0] * step[0] + step[1] * step[1] + step[2] * step[2] > 0.0f)
-                for (uint32_t i = 0; i < count; ++i)
-                    for (int c = 0; c < 3; ++c)
-                        store.mVelocity[list[i]][c] += step[c];
+            for (int c = 0; c < 3; ++c)
+                step[c] = scratch[c] * delta;
+            accelerationDue = step[0] * step[0] + step[1] * step[1] + step[2] * step[2] > 0.0f;
         } else {
+            if (dragDue)
+                scaleVelocities(dragFactor);
+            dragDue = false;
             for (uint32_t i = 0; i < count; ++i)
                 for (int c = 0; c < 3; ++c)
                     store.mVelocity[list[i]][c] += scratch[i * 3 + c] * delta;
         }
+    }
+    if (dragDue && accelerationDue) {
+        for (uint32_t i = 0; i < count; ++i)
+            for (int c = 0; c < 3; ++c)
+                store.mVelocity[list[i]][c] = store.mVelocity[list[i]][c] * dragFactor + step[c];
+    } else if (dragDue) {
+        scaleVelocities(dragFactor);
+    } else if (accelerationDue) {
+        for (uint32_t i = 0; i < count; ++i)
+            for (int c = 0; c < 3; ++c)
+                store.mVelocity[list[i]][c] += step[c];
     }
     for (Attractor* attractor = mpFirstAttractor; attractor; attractor = attractor->mpNext) {
         std::memcpy(attractor->mMatrix, kIdentity, sizeof attractor->mMatrix);
@@ -421,27 +446,57 @@ float Emitter::step(ParticleStore& store, bool spawningAllowed, EffectInstance& 
         for (int c = 0; c < 3; ++c)
             store.mPosition[index][c] += store.mVelocity[index][c] * delta;
     }
-    // 14. Growth, spin and colour.
+    // 14. Growth, spin and colour. Uniform growth and spin share one pass; a
+    // uniform colour is written with the render copies below.
+    float growth = 0.0f, spin = 0.0f;
+    bool growthDue = false, spinDue = false;
     if (ParticleKernel kernel = mStageKernels[kSizeGrowth]) {
         const bool uniform = runStage(kernel, scratch, *this, store, block, context, systemTime, emitterTime, delta);
-        if (!uniform || std::fabs(scratch[0]) >= 0.01f)
+        if (uniform) {
+            growth = scratch[0] * delta;
+            growthDue = std::fabs(scratch[0]) >= 0.01f;
+        } else {
             for (uint32_t i = 0; i < count; ++i) {
-                const float growth = scratch[uniform ? 0 : i] * delta;
                 float* size = store.mSize[list[i]];
-                size[0] = std::max(size[0] + growth, 0.0f);
-                size[1] = std::max(size[1] + growth, 0.0f);
+                size[0] = std::max(size[0] + scratch[i] * delta, 0.0f);
+                size[1] = std::max(size[1] + scratch[i] * delta, 0.0f);
             }
+        }
     }
     if (ParticleKernel kernel = mStageKernels[kSpin]) {
         const bool uniform = runStage(kernel, scratch, *this, store, block, context, systemTime, emitterTime, delta);
-        if (!uniform || std::fabs(scratch[0]) >= 0.01f)
+        if (uniform) {
+            spin = scratch[0] * delta;
+            spinDue = std::fabs(scratch[0]) >= 0.01f;
+        } else {
             for (uint32_t i = 0; i < count; ++i)
-                store.mRotation[list[i]] += scratch[uniform ? 0 : i] * delta;
+                store.mRotation[list[i]] += scratch[i] * delta;
+        }
     }
+    auto grow = [&](uint16_t index) {
+        store.mSize[index][0] = std::max(store.mSize[index][0] + growth, 0.0f);
+        store.mSize[index][1] = std::max(store.mSize[index][1] + growth, 0.0f);
+    };
+    if (growthDue && spinDue) {
+        for (uint32_t i = 0; i < count; ++i) {
+            grow(list[i]);
+            store.mRotation[list[i]] += spin;
+        }
+    } else if (growthDue) {
+        for (uint32_t i = 0; i < count; ++i)
+            grow(list[i]);
+    } else if (spinDue) {
+        for (uint32_t i = 0; i < count; ++i)
+            store.mRotation[list[i]] += spin;
+    }
+    const float* uniformColour = nullptr;
     if (ParticleKernel kernel = mStageKernels[kColour]) {
         const bool uniform = runStage(kernel, scratch, *this, store, block, context, systemTime, emitterTime, delta);
-        for (uint32_t i = 0; i < count; ++i)
-            std::memcpy(store.mColour[list[i]], scratch + (uniform ? 0 : i * 4), 4 * sizeof(float));
+        if (uniform)
+            uniformColour = scratch;
+        else
+            for (uint32_t i = 0; i < count; ++i)
+                std::memcpy(store.mColour[list[i]], scratch + i * 4, 4 * sizeof(float));
     }
     // 15. Facing 2: a particle at rest keeps its last direction.
     if (facingMode == 2)
@@ -455,11 +510,21 @@ float Emitter::step(ParticleStore& store, bool spawningAllowed, EffectInstance& 
                 std::memcpy(velocity, saved[i], sizeof saved[i]);
             }
         }
-    // 16. Render copies.
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint16_t index = list[i];
+    // 16. Render copies (and a uniform colour).
+    auto copyForRender = [&](uint16_t index) {
         std::memcpy(store.mRenderPosition[index], store.mPosition[index], sizeof store.mRenderPosition[index]);
         std::memcpy(store.mRenderSize[index], store.mSize[index], sizeof store.mRenderSize[index]);
+    };
+    if (uniformColour) {
+        float colour[4];
+        std::memcpy(colour, uniformColour, sizeof colour);
+        for (uint32_t i = 0; i < count; ++i) {
+            copyForRender(list[i]);
+            std::memcpy(store.mColour[list[i]], colour, sizeof colour);
+        }
+    } else {
+        for (uint32_t i = 0; i < count; ++i)
+            copyForRender(list[i]);
     }
     // 17. Render offset and scale.
     if (ParticleKernel kernel = mStageKernels[kRenderOffset]) {
