@@ -63,10 +63,10 @@ public:
     void onLockResourceSuccess() override { add("locked"); }
     void onLockResourceFailure(const PlatformError& error) override { add("lock failed " + describe(error)); }
     void onResourceAlreadyLocked() override { add("already locked"); }
-    void onGetLockedResourcesSuccess(const std::vector<uint32_t>& ids) override
+    void onGetLockedResourcesSuccess(const Kiv::Base::Array<uint32_t>& ids) override
     {
         std::string line = "locked resources [";
-        for (size_t i = 0; i < ids.size(); ++i)
+        for (uint32_t i = 0; i < ids.count(); ++i)
             line += (i ? "," : "") + std::to_string(ids[i]);
         add(line + "]");
     }

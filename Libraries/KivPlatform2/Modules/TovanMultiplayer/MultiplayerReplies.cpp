@@ -133,9 +133,9 @@ GameSessionInfo readGameSessionInfo(const PlatformProperty* body)
     return info;
 }
 
-std::vector<uint32_t> readLockedResources(const PlatformProperty* body)
+Kiv::Base::Array<uint32_t> readLockedResources(const PlatformProperty* body)
 {
-    std::vector<uint32_t> ids;
+    Kiv::Base::Array<uint32_t> ids;
     ids.reserve(8);
     const PlatformProperty* list = PlatformProperty::findMember(body, "lockedResourceIds");
     if (!list || list->mKind != kPropertyArray)
@@ -143,7 +143,7 @@ std::vector<uint32_t> readLockedResources(const PlatformProperty* body)
     for (const PlatformProperty* element = list->firstChild(); element; element = element->mpNext) {
         uint32_t id = 0;
         if (element->mKind == kPropertyString && parseResourceId(PlatformProperty::stringOf(element), id))
-            ids.push_back(id);
+            ids.add(id);
     }
     return ids;
 }

@@ -2,12 +2,12 @@
 // The multiplayer service's reply bodies read into what the module hands
 // its listeners. Every reader takes the body object (the reply's "data");
 // missing members read as empty texts and a zero port.
+#include "KivBase/Containers/Array.h"
 #include "KivBase/Strings/String.h"
 #include "KivPlatform2/Modules/TovanMultiplayer/TovanMultiplayerListener.h"
 #include "KivPlatform2/PlatformProperty.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace Kiv::Platform::TovanMultiplayer {
 
@@ -49,7 +49,7 @@ TicketReply readTicket(const PlatformProperty* body);
 GameSessionInfo readGameSessionInfo(const PlatformProperty* body);
 // "lockedResourceIds": decimal texts; an element that is not an unsigned
 // decimal fitting 32 bits is skipped.
-std::vector<uint32_t> readLockedResources(const PlatformProperty* body);
+Kiv::Base::Array<uint32_t> readLockedResources(const PlatformProperty* body);
 // "ticketID" of a ticket's creation or deletion.
 Kiv::Base::String readTicketId(const PlatformProperty* body);
 

@@ -406,7 +406,7 @@ void PlatformModule_Multiplayer::deliverLockedResources(PlatformReply& reply)
         notify([&error](TovanMultiplayerListener& listener) { listener.onGetLockedResourcesFailure(error); });
         return;
     }
-    const std::vector<uint32_t> ids = TovanMultiplayer::readLockedResources(body);
+    const Kiv::Base::Array<uint32_t> ids = TovanMultiplayer::readLockedResources(body);
     notify([&ids](TovanMultiplayerListener& listener) { listener.onGetLockedResourcesSuccess(ids); });
 }
 

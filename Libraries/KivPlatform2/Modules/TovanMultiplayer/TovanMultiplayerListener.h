@@ -2,11 +2,11 @@
 // What the multiplayer module tells its listeners: one operation per reply,
 // every one empty unless a listener overrides it. A listener holds the
 // module it is registered with and leaves it when destroyed.
+#include "KivBase/Containers/Array.h"
 #include "KivBase/Strings/String.h"
 #include "KivPlatform2/PlatformRequest.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace Kiv::Platform {
 
@@ -59,7 +59,7 @@ public:
     virtual void onLockResourceFailure(const PlatformError&) {}
     // The resource is held by another player of the session.
     virtual void onResourceAlreadyLocked() {}
-    virtual void onGetLockedResourcesSuccess(const std::vector<uint32_t>& /*resourceIds*/) {}
+    virtual void onGetLockedResourcesSuccess(const Kiv::Base::Array<uint32_t>& /*resourceIds*/) {}
     virtual void onGetLockedResourcesFailure(const PlatformError&) {}
 
     PlatformModule_Multiplayer* module() const { return mpModule; }
