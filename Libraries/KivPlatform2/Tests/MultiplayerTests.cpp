@@ -5,6 +5,7 @@
 #include "KivPlatform2/Modules/Auth/PlatformModule_Auth.h"
 #include "KivPlatform2/Modules/TovanMultiplayer/PlatformModule_Multiplayer.h"
 #include "Libraries/KivPlatform2/Tests/HttpFixture.h"
+#include "Testing/LogCapture.h"
 #include "Testing/ScopedEnv.h"
 #include "Testing/SourceTree.h"
 #include "Testing/TimeHooks.h"
@@ -465,6 +466,7 @@ TEST_F(PlatformMultiplayer, ListenersInOrderAddedOnceAndGoneWhenDestroyed)
 
 TEST_F(PlatformMultiplayer, MatchmakingEndToEnd)
 {
+    Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
     // Two tickets on one queue share one game session.
     TovanMultiplayer::createMatchTicket("duo", "arena", {{"eu", 20}}, {}, 0, true);
     waitFor(1);
@@ -561,6 +563,13 @@ TEST_F(PlatformMultiplayer, MatchmakingEndToEnd)
     EXPECT_EQ(Kiv::Testing::matchTextGolden("Libraries/KivPlatform2/Tests/Golden/multiplayer_matchmaking.jsonl",
                                             joined(mBackend.requestLog())),
               "");
+    // Neither bearer reaches a log line or the server's lines.
+    EXPECT_GT(log.count(), 0u);
+    for (const std::string& token : {mFirstToken, otherToken}) {
+        EXPECT_FALSE(log.contains(token));
+        for (const std::string& line : mBackend.requestLog())
+            EXPECT_EQ(line.find(token), std::string::npos) << line;
+    }
 }
 
 } // namespace
