@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The backend program and the game against it, as a new user would run
 # them: kivbackend prints its two listeners and stops by itself; a fault
-# script that is not JSON is refused; solvane, configured by a Startup.ini
+# script that is not JSON is refused, and so are multiplayer options out of
+# range; solvane, configured by a Startup.ini
 # whose [Backend] names the running kivbackend, starts and joins its
 # platform kernel thread and exits 0.
 # Usage: solvane_backend.sh SOLVANE KIVBACKEND WORK_FOLDER
@@ -34,6 +35,18 @@ backend --fault-script "$work/faults.json" >"$work/bad.out" 2>&1
 rc=$?
 [ "$rc" -eq 2 ] || fail "exit code $rc"
 grep -q 'fault script is not a JSON object' "$work/bad.out" || fail "no message"
+
+scenario="the multiplayer service's options"
+for bad in "--game-server 127.0.0.1" "--game-server :9000" "--game-server h:0" "--game-server h:70000" \
+           "--match-after-polls -1"; do
+  # shellcheck disable=SC2086
+  backend $bad --max-seconds 1 >"$work/mp.out" 2>&1
+  rc=$?
+  [ "$rc" -eq 2 ] || fail "$bad: exit code $rc"
+done
+backend --game-server 127.0.0.1:9100 --lower-case-ids --match-after-polls 3 --max-seconds 1 >"$work/mp.out" 2>&1
+rc=$?
+[ "$rc" -eq 0 ] || fail "good options: exit code $rc"
 
 scenario="solvane against kivbackend"
 LSAN_OPTIONS="$backend_lsan" "$kivbackend" --max-seconds 120 >"$work/backend.out" 2>&1 &

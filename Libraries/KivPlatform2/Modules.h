@@ -2,6 +2,7 @@
 // The game's web-service modules besides authentication, registered by name
 // when made. Their requests come with the services they talk to; here they
 // keep what they were given.
+#include "KivPlatform2/Modules/TovanMultiplayer/PlatformModule_Multiplayer.h"
 #include "KivPlatform2/PlatformModule.h"
 
 #include <string>
@@ -34,9 +35,7 @@ private:
     std::string mTicketLabel;
 };
 
-class MultiplayerModule : public PlatformModule {
-public:
-    MultiplayerModule() : PlatformModule("PlatformModule_Multiplayer") {}
-};
+// The multiplayer module lives with its requests and listeners.
+using MultiplayerModule = PlatformModule_Multiplayer;
 
 } // namespace Kiv::Platform

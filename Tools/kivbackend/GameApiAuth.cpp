@@ -199,6 +199,33 @@ bool GameApiAuth::checkBearer(const Exchange& exchange, Answer& answer) const
     return true;
 }
 
+std::string GameApiAuth::sessionOf(const std::string& token) const
+{
+    if (!verify(token))
+        return {};
+    const size_t first = token.find('.');
+    const size_t last = token.rfind('.');
+    std::string payload;
+    if (!fromBase64Url(token.substr(first + 1, last - first - 1), payload))
+        return {};
+    rapidjson::Document document;
+    document.Parse(payload.c_str(), payload.size());
+    bool present = false;
+    return document.IsObject() ? member(document, "sid", present) : std::string();
+}
+
+std::string GameApiAuth::bearerPlayer(const Exchange& exchange) const
+{
+    const std::string header = exchange.header("Authorization");
+    const std::string prefix = "Bearer ";
+    if (header.compare(0, prefix.size(), prefix) != 0)
+        return {};
+    const std::string session = sessionOf(header.substr(prefix.size()));
+    std::lock_guard<std::mutex> lock(mMutex);
+    const auto found = mSessions.find(session);
+    return found == mSessions.end() ? std::string() : found->second;
+}
+
 void GameApiAuth::startSession(const Exchange& exchange, Answer& answer)
 {
     rapidjson::Document document;

@@ -34,6 +34,8 @@ public:
     // token of this server that has not expired; else the answer is 401
     // {"error": {"message", "code": "unauthorized"}}.
     bool checkBearer(const Exchange& exchange, Answer& answer) const;
+    // The player whose session the request's valid bearer names, or empty.
+    std::string bearerPlayer(const Exchange& exchange) const;
     // The session token's issue time and lifetime of the last session.
     int64_t lastIssuedAt() const;
     int64_t lifetime() const { return mSettings.mTokenLifetimeSeconds; }
@@ -42,6 +44,8 @@ private:
     int64_t now() const;
     std::string makeToken(const std::string& sessionId, int64_t issuedAt) const;
     bool verify(const std::string& token) const;
+    // The "sid" of a token whose signature holds, or empty.
+    std::string sessionOf(const std::string& token) const;
     void startSession(const Exchange& exchange, Answer& answer);
     void endSession(const Exchange& exchange, Answer& answer);
 

@@ -1,6 +1,7 @@
 // kivbackend: the game's web backend on 127.0.0.1 for runs of the game.
 //   kivbackend [--max-seconds N] [--fault-script FILE] [--cert FILE --key FILE]
 //              [--token-lifetime SECONDS] [--expire-at]
+//              [--game-server HOST:PORT] [--lower-case-ids] [--match-after-polls N]
 // Prints "LISTEN http 127.0.0.1:<port>" and "LISTEN https 127.0.0.1:<port>",
 // then one JSON line per exchange as it happens; serves until SIGTERM or SIGINT (or N seconds), then exits 0. Without a
 // certificate it makes a self-signed one for "localhost" in a folder of its
@@ -8,6 +9,7 @@
 // fault script that is not JSON, or a listener that could not start.
 #include "Tools/kivbackend/FakeBackend.h"
 #include "Tools/kivbackend/GameApiAuth.h"
+#include "Tools/kivbackend/GameApiMultiplayer.h"
 
 #include <openssl/crypto.h>
 
@@ -71,6 +73,7 @@ int serve(int argc, char** argv)
     double maxSeconds = 0.0;
     std::string faultScript, certificate, key;
     Kiv::Backend::GameApiAuth::Settings settings;
+    Kiv::Backend::GameApiMultiplayer::Settings multiplayer;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -91,6 +94,24 @@ int serve(int argc, char** argv)
                 return usage("--token-lifetime takes a positive number of seconds");
         } else if (option == "--expire-at") {
             settings.mbExpireAtText = true;
+        } else if (option == "--game-server" && hasValue) {
+            // Where allocated sessions are placed: the game server of a
+            // two-process run.
+            const std::string address = argv[++i];
+            const size_t colon = address.rfind(':');
+            char* end = nullptr;
+            const long port = colon == std::string::npos ? 0 : std::strtol(address.c_str() + colon + 1, &end, 10);
+            if (colon == 0 || colon == std::string::npos || !end || *end || port <= 0 || port > 65535)
+                return usage("--game-server takes HOST:PORT");
+            multiplayer.mHost = address.substr(0, colon);
+            multiplayer.mPort = uint16_t(port);
+        } else if (option == "--lower-case-ids") {
+            multiplayer.mbLowerCaseIds = true;
+        } else if (option == "--match-after-polls" && hasValue) {
+            const long polls = std::atol(argv[++i]);
+            if (polls < 0)
+                return usage("--match-after-polls takes a count");
+            multiplayer.mPollsUntilMatch = uint32_t(polls);
         } else {
             return usage(("unknown option " + option).c_str());
         }
@@ -115,6 +136,7 @@ int serve(int argc, char** argv)
             return usage("openssl could not make a certificate");
     }
     Kiv::Backend::GameApiAuth auth(backend, settings);
+    Kiv::Backend::GameApiMultiplayer matchmaking(backend, auth, multiplayer);
     backend.setTlsFiles(certificate, key);
     backend.setLogListener([](const std::string& line) {
         std::printf("%s\n", line.c_str());

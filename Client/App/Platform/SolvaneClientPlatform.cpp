@@ -83,7 +83,7 @@ void SolvaneClientPlatform::setupPlatform()
         Kiv::Platform::Auth::registerModule();
         new Kiv::Platform::PlayFabModule(titleId.c_str(), "");
         new Kiv::Platform::ZendeskModule(kTicketLabel);
-        new Kiv::Platform::MultiplayerModule();
+        Kiv::Platform::TovanMultiplayer::registerModule();
     }
     traceLine("platform modules start");
 }
