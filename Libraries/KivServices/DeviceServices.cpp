@@ -38,6 +38,18 @@ std::string utf8Of(const Kiv::Base::WString& text)
     return out;
 }
 
+// A sheet that can never be shown: the service is idle again and the
+// listener is not told (it would be told of nothing).
+void abandonShare()
+{
+    std::lock_guard<std::mutex> lock(gShareMutex);
+    if (gpShareService) {
+        gpShareService->mbBusy = false;
+        gpShareService->mpListener = nullptr;
+        gpShareService->mText.clear();
+    }
+}
+
 // Main queue: the sheet, presented from the root view controller when it
 // is still there.
 void presentShareSheet(std::vector<Kiv::Platform::ActivityItem> items)
@@ -45,6 +57,7 @@ void presentShareSheet(std::vector<Kiv::Platform::ActivityItem> items)
     Kiv::GameEntry::AppController* controller = Kiv::GameEntry::AppController::live();
     if (!controller) {
         KIV_LOG(Kiv::Base::kLogWarning, "services: the root view controller went before the share sheet came");
+        abandonShare();
         return;
     }
     auto sheet = std::make_shared<Kiv::Platform::UIActivityViewController>(std::move(items));
@@ -113,7 +126,8 @@ void serviceShare(ShareListener* listener, const char* url, const Kiv::Base::WSt
         if (!text.isEmpty())
             items.push_back({false, utf8Of(text)});
     }
-    postMainJob([items = std::move(items)]() mutable { presentShareSheet(std::move(items)); }, "share sheet");
+    if (!postMainJob([items = std::move(items)]() mutable { presentShareSheet(std::move(items)); }, "share sheet"))
+        abandonShare();
 }
 
 void serviceShareFinished()

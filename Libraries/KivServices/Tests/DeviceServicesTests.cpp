@@ -191,12 +191,24 @@ TEST_F(DeviceServices, OnAPadThePopoverIsAnchoredToTheRootView)
 }
 
 // Without a root view controller nothing can be presented, so the service
-// stays idle (the listener could never be told otherwise). Without the
-// service nothing happens at all, and a stop while busy tells nobody.
+// stays idle (the listener could never be told otherwise), also when the
+// controller goes before the sheet comes. Without the service nothing
+// happens at all, and a stop while busy tells nobody.
 TEST_F(DeviceServices, ShareWithoutControllerOrService)
 {
     CountingShareListener listener;
     serviceShare(&listener, "https://example.test/a", Kiv::Base::WString("x"));
+    drainMain();
+    EXPECT_FALSE(serviceShareInProgress());
+    EXPECT_EQ(UIActivityViewController::presentations().size(), 0u);
+
+    // The controller goes before the main queue runs: the sheet never comes
+    // and the service is idle again.
+    makeRootController();
+    serviceShare(&listener, "https://example.test/a", Kiv::Base::WString("x"));
+    EXPECT_TRUE(serviceShareInProgress());
+    mpWindow.reset();
+    mpController.reset();
     drainMain();
     EXPECT_FALSE(serviceShareInProgress());
     EXPECT_EQ(UIActivityViewController::presentations().size(), 0u);
