@@ -198,6 +198,7 @@ TEST_F(DeviceServices, ShareWithoutControllerOrService)
 {
     CountingShareListener listener;
     serviceShare(&listener, "https://example.test/a", Kiv::Base::WString("x"));
+    EXPECT_FALSE(serviceShareInProgress()) << "not busy, not even until the main queue runs";
     drainMain();
     EXPECT_FALSE(serviceShareInProgress());
     EXPECT_EQ(UIActivityViewController::presentations().size(), 0u);
