@@ -26,9 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Kiv::Services;
@@ -397,4 +400,46 @@ TEST_F(DeviceServices, AnalyticsSwitchFollowsTheServices)
     EXPECT_FALSE(AnalyticsSwitch::isStarted());
     EXPECT_FALSE(serviceAnalyticsSwitchIsStarted());
     EXPECT_FALSE(AnalyticsSwitch::endProvider2());
+}
+
+namespace {
+
+using DeviceServicesConcurrency = DeviceServicesFixture;
+
+} // namespace
+
+// The frame thread asks for shares while the main thread presents and ends
+// the sheets: every sheet that comes tells its listener exactly once, and
+// the busy flag lets no second sheet in while one is requested or shown.
+TEST_F(DeviceServicesConcurrency, SharesOnTheFrameThreadAndEndsOnTheMainThread)
+{
+    makeRootController();
+    constexpr uint32_t kAttempts = 4000;
+    std::atomic<uint32_t> told{0};
+    struct AtomicListener : ShareListener {
+        explicit AtomicListener(std::atomic<uint32_t>& count) : mCount(count) {}
+        void onShareFinished() override { mCount.fetch_add(1); }
+        std::atomic<uint32_t>& mCount;
+    } listener(told);
+    std::atomic<bool> done{false};
+    std::thread frame([&] {
+        for (uint32_t i = 0; i < kAttempts; ++i) {
+            serviceShare(&listener, "https://example.test/a", Kiv::Base::WString("x"));
+            serviceShareInProgress();
+        }
+        done.store(true);
+    });
+    uint32_t ended = 0;
+    size_t mostOnScreen = 0;
+    while (!done.load() || serviceShareInProgress()) {
+        drainMain();
+        mostOnScreen = std::max(mostOnScreen, UIActivityViewController::presentedCount());
+        if (UIActivityViewController::finishOldest(true))
+            ++ended;
+    }
+    frame.join();
+    EXPECT_GT(ended, 0u);
+    EXPECT_EQ(told.load(), ended);
+    EXPECT_EQ(UIActivityViewController::presentations().size(), ended);
+    EXPECT_LE(mostOnScreen, 1u);
 }
