@@ -72,4 +72,22 @@ for bad in gc_state=maybe gc_state= gc_player= gc_unknown=1; do
   [ ! -s "$work/bad.trace" ] || fail "something ran"
 done
 
+# The device services' stand-ins: the review controller can be absent, and
+# "share-done" with no share sheet on screen only warns.
+scenario="no review controller"
+run_with nostore --set storekit=0
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+for bad in storekit=2 storekit=; do
+  scenario="--set $bad"
+  run_with bad --set "$bad"
+  [ "$rc" -eq 2 ] || fail "exit code $rc, not 2"
+  [ ! -s "$work/bad.trace" ] || fail "something ran"
+done
+scenario="share-done without a sheet"
+printf 'frame 2: share-done\n' >"$work/share.events"
+run_with share --events "$work/share.events"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+grep -q -F -e "share-done with no share sheet on screen" "$work/share.out" || fail "no warning"
+[ "$(count "$work/share.trace" '^share done')" -eq 0 ] || fail "a sheet ended that was never shown"
+
 finish services

@@ -22,3 +22,12 @@ bool isRegistered(const PlayerNameListener* listener);
 uint32_t registeredCount();
 
 } // namespace Kiv::Services
+
+namespace Kiv::Services {
+
+// The objects waiting for a text filter's answer are this registry: a null
+// object is ignored and an object is held once.
+inline void serviceAddTextFilterWaiter(PlayerNameListener* object) { addObject(object); }
+inline void serviceRemoveTextFilterWaiter(PlayerNameListener* object) { releaseObject(object); }
+
+} // namespace Kiv::Services

@@ -4,6 +4,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivGameEntry/Application/MainQueue.h"
 #include "KivGameEntry/Application/PlatformMainQueue.h"
+#include "KivServices/AnalyticsSwitch.h"
 #include "KivServices/CloudStorageManager.h"
 #include "KivServices/GameConnectManager.h"
 #include "KivServices/Platforms/Apple/CloudStorageApple.h"
@@ -21,7 +22,6 @@ namespace {
 GameConnectManager* gGameConnect = nullptr;
 CloudStorageManager* gCloudStorage = nullptr;
 bool gbStarted = false;
-bool gbAnalyticsSwitch = false;
 bool gbShowingDashboard = false;
 
 using MainJob = std::function<void()>;
@@ -71,14 +71,14 @@ void servicesStart(uint32_t flags)
         gGameConnect->initialize();
     }
     if (flags & kServiceAnalyticsSwitch)
-        gbAnalyticsSwitch = true;
+        AnalyticsSwitch::start();
     if ((flags & kServiceCloudStorage) && !gCloudStorage) {
         gCloudStorage = new CloudStorageApple();
         gCloudStorage->initialize();
     }
     gbStarted = true;
     KIV_LOG(Kiv::Base::kLogInfo, "Services: started with flags 0x%x (game connect %d, analytics %d, cloud storage %d)",
-            unsigned(flags), gGameConnect ? 1 : 0, gbAnalyticsSwitch ? 1 : 0, gCloudStorage ? 1 : 0);
+            unsigned(flags), gGameConnect ? 1 : 0, AnalyticsSwitch::isStarted() ? 1 : 0, gCloudStorage ? 1 : 0);
 }
 
 void servicesTick()
@@ -92,7 +92,8 @@ void servicesTick()
 void servicesStop()
 {
     gbStarted = false;
-    gbAnalyticsSwitch = false;
+    if (AnalyticsSwitch::isStarted())
+        AnalyticsSwitch::stop();
     delete gGameConnect;
     gGameConnect = nullptr;
     if (gCloudStorage) {
@@ -105,9 +106,15 @@ void servicesStop()
 
 bool servicesStarted() { return gbStarted; }
 
-bool serviceAnalyticsSwitchIsStarted() { return gbStarted && gbAnalyticsSwitch; }
+bool serviceAnalyticsSwitchIsStarted() { return gbStarted && AnalyticsSwitch::isStarted(); }
 
-void serviceAnalyticsSetSwitch(bool on) { gbAnalyticsSwitch = on; }
+void serviceAnalyticsSetSwitch(bool on)
+{
+    if (on)
+        AnalyticsSwitch::start();
+    else
+        AnalyticsSwitch::stop();
+}
 
 bool serviceGameConnectIsShowingDashboard() { return gbShowingDashboard; }
 

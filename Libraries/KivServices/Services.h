@@ -34,8 +34,9 @@ void servicesStop();
 
 // Set by servicesStart, cleared by servicesStop.
 bool servicesStarted();
-// Analytics runs only while the services run and its switch is on; the
-// start turns the switch on for kServiceAnalyticsSwitch, the stop off.
+// Analytics runs only while the services run and the analytics switch
+// (AnalyticsSwitch) is on; the start turns the switch on for
+// kServiceAnalyticsSwitch, the stop off. The setter starts or stops it.
 bool serviceAnalyticsSwitchIsStarted();
 void serviceAnalyticsSetSwitch(bool on);
 // The hub's dashboard is on screen; input then waits.

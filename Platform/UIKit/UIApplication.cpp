@@ -110,6 +110,14 @@ bool UIApplication::openURL(const std::string& url)
     return true;
 }
 
+void UIApplication::openURL(const std::string& url, const std::map<std::string, std::string>& /*options*/,
+                            OpenCompletion completion)
+{
+    const bool opened = openURL(url);
+    if (completion)
+        completion(opened);
+}
+
 void UIApplication::reset()
 {
     mbIdleTimerDisabled = false;
@@ -120,6 +128,7 @@ void UIApplication::reset()
     mBadgeNumber = 0;
     mBadgeWrites = 0;
     mOpenedUrls.clear();
+    mRemoteRegistrations = 0;
     mTasks.clear();
     mNextTaskId = 1;
 }

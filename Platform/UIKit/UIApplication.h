@@ -5,6 +5,8 @@
 // background tasks that expire after the profile's delay or when the host
 // injects "expire". Main thread only.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,16 @@ public:
     // and answers false.
     bool openURL(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return mOpenedUrls; }
+    // The form with options and a completion: recorded with the plain
+    // form's, then the completion (may be empty) is told whether the address
+    // was opened, on the calling (main) thread.
+    using OpenCompletion = std::function<void(bool success)>;
+    void openURL(const std::string& url, const std::map<std::string, std::string>& options, OpenCompletion completion);
+
+    // Asks the system for a push token: recorded; the host's "push-token"
+    // and "push-failed" lines answer it.
+    void registerForRemoteNotifications() { ++mRemoteRegistrations; }
+    uint32_t remoteRegistrationCount() const { return mRemoteRegistrations; }
     // Null takes the opener away; reset keeps it (it is the host's).
     void setUrlOpener(UrlOpener opener) { mpUrlOpener = opener; }
 
@@ -97,6 +109,7 @@ private:
     int32_t mBadgeNumber = 0;
     uint32_t mBadgeWrites = 0;
     std::vector<std::string> mOpenedUrls;
+    uint32_t mRemoteRegistrations = 0;
     UrlOpener mpUrlOpener = nullptr;
     std::vector<BackgroundTask> mTasks;
     UIBackgroundTaskIdentifier mNextTaskId = 1;

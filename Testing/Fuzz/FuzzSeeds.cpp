@@ -962,6 +962,7 @@ Seeds eventScriptSeeds()
                            "frame 8: pad stick p1 left -0.5 1\n"
                            "frame 8: pad trigger p1 right 0.25\n"
                            "frame 9: pad disconnect p1\n"
+                           "frame 9: share-done\n"
                            "frame 10: terminate\n"}};
 }
 
@@ -1826,6 +1827,11 @@ int main(int argc, char** argv)
         {"navmesh", navMeshSeeds()},
         {"response", responseSeeds()},
         {"eventscript", eventScriptSeeds()},
+        {"userdefaults",
+         {{"numbers", "{\"review_count\": 3, \"review_time\": 18446744073709551615, \"n\": -2, \"a\": 2.5}"},
+          {"flags", "{\"flag\": true, \"b\": false, \"s\": \"text\", \"flag\": 0}"},
+          {"nested", "{\"a\": [1, {\"b\": [true]}], \"n\": {\"x\": null}, \"review_count\": 1}"},
+          {"broken", "[1"}}},
         {"hostoptions", hostOptionSeeds()},
         {"text", textSeeds()},
         {"uimlvalues", uimlValueSeeds()},

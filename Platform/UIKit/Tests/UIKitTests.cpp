@@ -1,3 +1,4 @@
+#include "Platform/UIKit/ActivityViewController.h"
 #include "Platform/UIKit/CallKit.h"
 #include "Platform/UIKit/DataDescription.h"
 #include "Platform/UIKit/DeviceProfile.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -428,6 +430,62 @@ TEST(ShareSheet, RecordsTheSharedTexts)
     EXPECT_EQ(ShareSheet::sharedTexts(), (std::vector<std::string>{"join me"}));
     ShareSheet::reset();
     EXPECT_TRUE(ShareSheet::sharedTexts().empty());
+}
+
+// Sheets stay on screen in the order presented; each end calls one
+// completion, which may present the next sheet; reset calls none.
+TEST(ActivityViewController, SheetsEndOldestFirst)
+{
+    UIActivityViewController::reset();
+    std::vector<std::string> ended;
+    auto makeSheet = [&](const std::string& name) {
+        auto sheet = std::make_shared<UIActivityViewController>(std::vector<ActivityItem>{{false, name}});
+        sheet->setCompletionWithItemsHandler([&ended, name](bool completed) {
+            ended.push_back(name + (completed ? " done" : " cancelled"));
+        });
+        return sheet;
+    };
+    EXPECT_EQ(makeSheet("a")->popoverPresentationController(), nullptr) << "no popover on a phone";
+    UIActivityViewController::present(makeSheet("a"), nullptr, true);
+    auto second = makeSheet("b");
+    second->setCompletionWithItemsHandler([&](bool) {
+        ended.push_back("b done");
+        UIActivityViewController::present(makeSheet("c"), nullptr, false);
+    });
+    UIActivityViewController::present(second, nullptr, true);
+    UIActivityViewController::present(nullptr, nullptr, true);
+    EXPECT_EQ(UIActivityViewController::presentedCount(), 2u);
+    EXPECT_TRUE(UIActivityViewController::finishOldest(false));
+    EXPECT_TRUE(UIActivityViewController::finishOldest(true));
+    EXPECT_EQ(ended, (std::vector<std::string>{"a cancelled", "b done"}));
+    EXPECT_EQ(UIActivityViewController::presentations().size(), 3u);
+    UIActivityViewController::reset();
+    EXPECT_FALSE(UIActivityViewController::finishOldest(true));
+    EXPECT_EQ(ended.size(), 2u);
+
+    DeviceProfile::current().mIdiom = kIdiomPad;
+    EXPECT_NE(makeSheet("d")->popoverPresentationController(), nullptr);
+    DeviceProfile::current().reset();
+}
+
+// The form with options records the address like the plain one and tells
+// its completion whether it opened; registration requests are counted.
+TEST(UIApplication, OpenWithCompletionAndRemoteRegistration)
+{
+    UIApplication& application = UIApplication::sharedApplication();
+    application.reset();
+    std::vector<bool> answers;
+    application.openURL("https://example.invalid/c", {{"universal", "0"}}, [&](bool ok) { answers.push_back(ok); });
+    application.openURL("", {}, [&](bool ok) { answers.push_back(ok); });
+    application.openURL("https://example.invalid/d", {}, nullptr);
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    EXPECT_EQ(application.openedUrls(),
+              (std::vector<std::string>{"https://example.invalid/c", "https://example.invalid/d"}));
+    application.registerForRemoteNotifications();
+    application.registerForRemoteNotifications();
+    EXPECT_EQ(application.remoteRegistrationCount(), 2u);
+    application.reset();
+    EXPECT_EQ(application.remoteRegistrationCount(), 0u);
 }
 
 TEST(DataDescription, GroupsOfFourBytes)

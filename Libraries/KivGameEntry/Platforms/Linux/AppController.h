@@ -16,6 +16,7 @@ namespace Kiv::GameEntry {
 class ApplicationPlatform;
 class DisplayLink;
 class MetalView;
+class Window;
 
 // Engine orientation bits.
 enum : int32_t {
@@ -51,6 +52,12 @@ public:
     // The view, loaded on first use.
     MetalView* view();
     MetalView* getGameView() { return mpView; }
+    // The window the view was put in (Window::addRootView), or null; the
+    // window stands for its window scene, which the system review prompt is
+    // shown in.
+    Window* viewWindow() const { return mpWindow; }
+    const void* windowScene() const { return mpWindow; }
+    void setViewWindow(Window* window) { mpWindow = window; }
     // Stores the view's size and safe area (pixels) and marks the layout changed.
     void viewDidLayoutSubviews();
 
@@ -113,6 +120,7 @@ private:
     static void displayLinkFired(void* controller);
 
     MetalView* mpView = nullptr;
+    Window* mpWindow = nullptr;
     DisplayLink* mpDisplayLink = nullptr;
     bool mbIsAnimating = false;
     ApplicationPlatform* mpAppImp = nullptr;

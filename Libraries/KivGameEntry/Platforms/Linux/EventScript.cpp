@@ -110,6 +110,7 @@ constexpr EventName kEventNames[] = {
     {"text", HostEventKind::Text},
     {"keyboard-will-show", HostEventKind::KeyboardWillShow},
     {"pad", HostEventKind::Pad},
+    {"share-done", HostEventKind::ShareDone},
 };
 
 constexpr uint32_t kMaxHidUsage = 0xFFFF;
@@ -264,6 +265,7 @@ bool parseArguments(HostEvent& event, const std::string& name, const std::vector
     case HostEventKind::Foreground:
     case HostEventKind::Expire:
     case HostEventKind::Terminate:
+    case HostEventKind::ShareDone:
         return args.empty() || wrongCount(name, "no arguments", error);
     case HostEventKind::MemoryWarning:
         if (args.size() > 1)

@@ -29,6 +29,8 @@
 //       dpadRight, dpadDown, dpadLeft
 //   pad stick ID left|right X Y             -1..1 each, y up
 //   pad trigger ID left|right VALUE         0..1
+//   share-done                              the user is done with the oldest
+//                                           share sheet on screen
 // Frame 0 runs during launch, before the application becomes active; frame
 // N >= 1 runs before the tick of display refresh N. Events of one frame run
 // in file order.

@@ -14,6 +14,8 @@
 #include "Platform/FMOD/FMODHost.h"
 #include "Platform/GameController/ControllerList.h"
 #include "Platform/Metal/MetalHost.h"
+#include "Platform/StoreKit/StoreReview.h"
+#include "Platform/UIKit/ActivityViewController.h"
 #include "Platform/UIKit/CallKit.h"
 #include "Platform/UIKit/DeviceProfile.h"
 #include "Platform/UIKit/HardwareKeyboard.h"
@@ -68,6 +70,11 @@ void traceOpenedUrl(const std::string& url)
             c = '?';
     }
     hostTrace("opened url %s", shown.c_str());
+}
+
+void traceReviewRequest(const Kiv::Platform::ReviewRequest& request)
+{
+    hostTrace("review requested%s", request.mbInScene ? " in scene" : "");
 }
 
 // The clock of an unpaced run. Its refreshes come back to back but are
@@ -246,6 +253,7 @@ int HeadlessHost::run()
     Kiv::Platform::setAVPlayerClock(displayLinkTime);
     Kiv::Platform::FMODHost::setHostClock(displayLinkTime);
     Kiv::Platform::UIApplication::sharedApplication().setUrlOpener(traceOpenedUrl);
+    Kiv::Platform::SKStoreReviewController::setTracer(traceReviewRequest);
     mbTerminated = false;
     mFrame = 0;
     mNextEvent = 0;
@@ -307,6 +315,7 @@ int HeadlessHost::run()
     Kiv::Platform::setAVPlayerClock(nullptr);
     Kiv::Platform::FMODHost::setHostClock(nullptr);
     Kiv::Platform::UIApplication::sharedApplication().setUrlOpener(nullptr);
+    Kiv::Platform::SKStoreReviewController::setTracer(nullptr);
     mSignals.close();
     hostTrace("exit");
     return mExitCode;
@@ -518,6 +527,13 @@ void HeadlessHost::playEvent(const HostEvent& event)
         Kiv::Platform::injectKeyboardWillShow(frame);
         break;
     }
+    case HostEventKind::ShareDone:
+        if (Kiv::Platform::UIActivityViewController::finishOldest(true))
+            hostTrace("share done");
+        else
+            KIV_LOG(Kiv::Base::kLogWarning, "Host: script line %u: share-done with no share sheet on screen",
+                    event.mLine);
+        break;
     case HostEventKind::Pad:
         if (!playPadAction(event))
             KIV_LOG(Kiv::Base::kLogWarning, "Host: script line %u: pad %u %s", event.mLine, event.mPadId,

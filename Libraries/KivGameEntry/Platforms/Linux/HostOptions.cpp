@@ -139,6 +139,7 @@ const char* hostUsage()
            "  gc_state signed-out           signed-in or signed-out: the Game Center player\n"
            "  gc_player local-player        text, not empty: the player's id\n"
            "  gc_alias Player               text: the player's alias\n"
+           "  storekit 1                    0 or 1: the system has a review prompt\n"
            "signals: SIGTERM/SIGINT terminate, SIGUSR1 background, SIGUSR2 foreground\n"
            "event script lines (\"frame 0\" runs during launch, \"frame N\" before tick N):\n"
            "  frame N: background | foreground | expire | terminate\n"
@@ -157,6 +158,7 @@ const char* hostUsage()
            "  frame N: pad connect ID CATEGORY VENDOR | pad disconnect ID\n"
            "  frame N: pad press ID ELEMENT 0|1   (buttonA, leftShoulder, dpadUp, ...)\n"
            "  frame N: pad stick ID left|right X Y | pad trigger ID left|right VALUE\n"
+           "  frame N: share-done   the user is done with the oldest share sheet\n"
            "  a double-quoted argument may hold blanks (\\\" and \\\\ inside)\n";
 }
 

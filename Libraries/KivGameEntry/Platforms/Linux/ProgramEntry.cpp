@@ -12,6 +12,7 @@
 #include "KivGameEntry/Platforms/Linux/HostOptions.h"
 #include "KivGameEntry/Platforms/Linux/HostTrace.h"
 #include "Platform/Foundation/HostProfile.h"
+#include "Platform/StoreKit/StoreReview.h"
 #include "Platform/GameKit/GameKitHost.h"
 #include "Platform/AVFoundation/AVAudioSession.h"
 #include "Platform/FMOD/FMODHost.h"
@@ -73,6 +74,12 @@ int runProgram(int argc, char** argv)
         // The Game Center stand-in's local player.
         if (key.rfind("gc_", 0) == 0) {
             if (!Kiv::Platform::GameKitHost::setValue(key, value))
+                return badInput("--set " + key + "=" + value + ": unknown key or bad value");
+            continue;
+        }
+        // The review prompt's controller.
+        if (key == "storekit") {
+            if (!Kiv::Platform::SKStoreReviewController::setValue(key, value))
                 return badInput("--set " + key + "=" + value + ": unknown key or bad value");
             continue;
         }

@@ -5,10 +5,19 @@
 
 namespace Kiv::GameEntry {
 
+Window::~Window()
+{
+    // The controller may have gone first (the delegate releases it before
+    // the window): only a live one is told.
+    if (mpRootController && AppController::live() == mpRootController && mpRootController->viewWindow() == this)
+        mpRootController->setViewWindow(nullptr);
+}
+
 void Window::addRootView()
 {
     if (!mpRootController)
         return;
+    mpRootController->setViewWindow(this);
     if (MetalView* view = mpRootController->view())
         view->setBounds(mBounds);
 }

@@ -11,6 +11,8 @@ class AppController;
 class Window {
 public:
     explicit Window(ViewSize bounds) : mBounds(bounds) {}
+    // The live root controller forgets the window.
+    ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 

@@ -40,6 +40,23 @@ TEST_F(AppControllerTest, LiveControllerClearedOnDestruction)
     EXPECT_EQ(AppController::live(), nullptr);
 }
 
+// The window the view is put in stands for the view's window scene; a
+// controller whose view is in no window has none, and the live controller
+// forgets a window that goes.
+TEST_F(AppControllerTest, TheViewsWindowIsItsScene)
+{
+    EXPECT_EQ(mpController->windowScene(), mpWindow.get());
+    AppController fresh;
+    EXPECT_EQ(fresh.windowScene(), nullptr);
+    {
+        Window window(ViewSize{320, 200});
+        window.setRootViewController(&fresh);
+        window.addRootView();
+        EXPECT_EQ(fresh.viewWindow(), &window);
+    }
+    EXPECT_EQ(fresh.windowScene(), nullptr);
+}
+
 TEST_F(AppControllerTest, TwoStartTicksMakeOneLink)
 {
     RunLoop& loop = RunLoop::main();

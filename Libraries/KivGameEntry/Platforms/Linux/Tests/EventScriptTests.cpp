@@ -35,6 +35,7 @@ TEST(EventScript, ReadsEveryEvent)
         {"frame 1: local-notification reminder-1", HostEventKind::LocalNotification, 1},
         {"frame 1: touch began 1 2 3", HostEventKind::Touch, 1},
         {"frame 1: layout 800 400", HostEventKind::Layout, 1},
+        {"frame 5: share-done", HostEventKind::ShareDone, 5},
     };
     for (const Case& entry : cases) {
         HostEvent event = parseOne(entry.mpLine);
@@ -130,6 +131,7 @@ TEST(EventScript, RefusesBadLines)
         "frame 1: layout 0 400",
         "frame 1: layout 800",
         "frame 1: push-failed \"unterminated",
+        "frame 1: share-done now",
     };
     for (const char* line : cases) {
         HostEvent event;

@@ -4,8 +4,10 @@
 #include "KivGameEntry/Platforms/Linux/DisplayLink.h"
 #include "KivGameEntry/Platforms/Linux/EventScript.h"
 #include "KivGameEntry/Platforms/Linux/HeadlessHost.h"
+#include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
 #include "Platform/FMOD/FMODHost.h"
 #include "Platform/Metal/MetalHost.h"
+#include "Platform/UIKit/ActivityViewController.h"
 #include "ShellTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +291,35 @@ TEST_F(HostTest, PlatformEventsReachTheShell)
     EXPECT_EQ(messages[0].mText, "solvane://x");
     EXPECT_EQ(messages[1].mCode, kMessageCallConnected);
     EXPECT_EQ(messages[2].mCode, kMessageBattery);
+}
+
+// "share-done" ends the oldest share sheet on screen: its completion runs
+// once, on the main thread, before the tick of the line's frame; a second
+// line with no sheet left does nothing.
+TEST_F(HostTest, ShareDoneEndsTheSheetOnScreen)
+{
+    Kiv::Platform::UIActivityViewController::reset();
+    std::vector<uint64_t> finishedBefore;
+    uint64_t lastTick = 0;
+    bool onMainThread = false;
+    mOnTick = [&](uint64_t tick) {
+        lastTick = tick;
+        if (tick != 1)
+            return;
+        auto sheet = std::make_shared<Kiv::Platform::UIActivityViewController>(
+            std::vector<Kiv::Platform::ActivityItem>{{true, "https://example.test/a"}});
+        sheet->setCompletionWithItemsHandler([&](bool completed) {
+            EXPECT_TRUE(completed);
+            onMainThread = MainThreadQueue::main().isMainThread();
+            finishedBefore.push_back(lastTick + 1);
+        });
+        Kiv::Platform::UIActivityViewController::present(sheet, nullptr, true);
+    };
+    EXPECT_EQ(run(settings(4, 0, "frame 3: share-done\nframe 4: share-done\n")), 0);
+    EXPECT_EQ(finishedBefore, (std::vector<uint64_t>{3}));
+    EXPECT_TRUE(onMainThread);
+    EXPECT_EQ(Kiv::Platform::UIActivityViewController::presentedCount(), 0u);
+    Kiv::Platform::UIActivityViewController::reset();
 }
 
 // Run by hand: the tick's pacing over 600 refreshes at 60 Hz.
