@@ -1,11 +1,9 @@
 #include "KivServices/Services.h"
 
-#include "KivBase/Dispatch/DispatchQueue.h"
 #include "KivBase/Log/Log.h"
-#include "KivGameEntry/Application/MainQueue.h"
-#include "KivGameEntry/Application/PlatformMainQueue.h"
 #include "KivServices/CloudStorageManager.h"
 #include "KivServices/GameConnectManager.h"
+#include "KivServices/MainQueueJob.h"
 #include "KivServices/Platforms/Apple/CloudStorageApple.h"
 #include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
 #include "Platform/UIKit/ShareSheet.h"
@@ -24,28 +22,11 @@ bool gbStarted = false;
 bool gbAnalyticsSwitch = false;
 bool gbShowingDashboard = false;
 
-using MainJob = std::function<void()>;
-
-void runMainJob(void* argument)
-{
-    std::unique_ptr<MainJob> job(static_cast<MainJob*>(argument));
-    (*job)();
-}
-
 // Any thread: queues the job for the main thread.
-void postToMainQueue(MainJob job, const char* what)
+void postToMainQueue(std::function<void()> job, const char* what)
 {
-    auto* copy = new MainJob(std::move(job));
-    Kiv::GameEntry::PlatformMainQueue platform;
-    if (Kiv::GameEntry::getPlatformMainQueue(platform)) {
-        if (platform.mpPostAsync(&runMainJob, copy))
-            return;
-    } else if (Kiv::Base::DispatchQueue* engine = Kiv::GameEntry::getMainQueue()) {
-        if (engine->async(&runMainJob, copy))
-            return;
-    }
-    delete copy;
-    KIV_LOG(Kiv::Base::kLogWarning, "services: no main queue took the %s answer; it is dropped", what);
+    if (!postMainQueueJob(std::move(job)))
+        KIV_LOG(Kiv::Base::kLogWarning, "services: no main queue took the %s answer; it is dropped", what);
 }
 
 int32_t permissionStatus(Kiv::Platform::UNAuthorizationStatus status)
@@ -84,7 +65,7 @@ void servicesStart(uint32_t flags)
 void servicesTick()
 {
     if (gGameConnect)
-        gGameConnect->dispatch();
+        gGameConnect->dispatchEvents();
     if (gCloudStorage && gCloudStorage->isSupported())
         gCloudStorage->dispatch();
 }

@@ -29,6 +29,7 @@ enum class HostEventKind : uint32_t {
     Text,               // the user acts on the focused text field: mTextAction (mText for Type)
     KeyboardWillShow,   // the on-screen keyboard's final frame mX, mY, mWidth, mHeight (points)
     Pad,                // a game controller: mPadAction, mPadId and the action's fields
+    GameCenterLogin,    // the player answers Game Center's sign-in screen: mText ok, cancel or offline
 };
 
 enum class HostTextAction : uint32_t {

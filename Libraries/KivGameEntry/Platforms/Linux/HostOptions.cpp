@@ -136,9 +136,18 @@ const char* hostUsage()
            "  audio_out null                where the sound mix goes: null or wav:PATH\n"
            "  audio_latency_ms 10           the audio output's latency; above 60: long buffers\n"
            "  fmod_load_updates 1           mixer updates a non-blocking load takes, >= 1\n"
-           "  gc_state signed-out           signed-in or signed-out: the Game Center player\n"
-           "  gc_player local-player        text, not empty: the player's id\n"
+           "  gc_state signed-out           signed-in, signed-out, offline, underage or\n"
+           "                                restricted: the Game Center player's sign-in\n"
+           "  gc_player local-player        text, not empty: the player's team-scoped id\n"
            "  gc_alias Player               text: the player's alias\n"
+           "  gc_friends (none)             ID:NAME[:transient] items joined by ','\n"
+           "  gc_friends_auth 0             0 to 3: the friends authorization status\n"
+           "  gc_login none                 screen: a sign-in waits for gamecenter-login\n"
+           "  gc_key (none)                 PEM file of the RSA key signing the identity\n"
+           "  gc_public_key_url (none)      the signing key's URL in the identity token\n"
+           "  gc_signature ok               fail: identity-verification requests fail\n"
+           "  device_root (state folder)    absolute: where the device's stores live\n"
+           "  cloud_root (state folder)     absolute: where the account's cloud records live\n"
            "signals: SIGTERM/SIGINT terminate, SIGUSR1 background, SIGUSR2 foreground\n"
            "event script lines (\"frame 0\" runs during launch, \"frame N\" before tick N):\n"
            "  frame N: background | foreground | expire | terminate\n"
@@ -157,6 +166,7 @@ const char* hostUsage()
            "  frame N: pad connect ID CATEGORY VENDOR | pad disconnect ID\n"
            "  frame N: pad press ID ELEMENT 0|1   (buttonA, leftShoulder, dpadUp, ...)\n"
            "  frame N: pad stick ID left|right X Y | pad trigger ID left|right VALUE\n"
+           "  frame N: gamecenter-login ok|cancel|offline   (the Game Center sign-in screen)\n"
            "  a double-quoted argument may hold blanks (\\\" and \\\\ inside)\n";
 }
 

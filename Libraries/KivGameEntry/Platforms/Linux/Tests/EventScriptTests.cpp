@@ -35,6 +35,7 @@ TEST(EventScript, ReadsEveryEvent)
         {"frame 1: local-notification reminder-1", HostEventKind::LocalNotification, 1},
         {"frame 1: touch began 1 2 3", HostEventKind::Touch, 1},
         {"frame 1: layout 800 400", HostEventKind::Layout, 1},
+        {"frame 6: gamecenter-login cancel", HostEventKind::GameCenterLogin, 6},
     };
     for (const Case& entry : cases) {
         HostEvent event = parseOne(entry.mpLine);
@@ -47,6 +48,9 @@ TEST(EventScript, ReadsArguments)
 {
     HostEvent warnings = parseOne("frame 2: memory-warning 601");
     EXPECT_EQ(warnings.mCount, 601u);
+
+    for (const char* answer : {"ok", "cancel", "offline"})
+        EXPECT_EQ(parseOne(std::string("frame 2: gamecenter-login ") + answer).mText, answer);
 
     HostEvent url = parseOne("frame 2: open-url https://a.b/c?d=e:f");
     EXPECT_EQ(url.mText, "https://a.b/c?d=e:f");
@@ -130,6 +134,9 @@ TEST(EventScript, RefusesBadLines)
         "frame 1: layout 0 400",
         "frame 1: layout 800",
         "frame 1: push-failed \"unterminated",
+        "frame 1: gamecenter-login",
+        "frame 1: gamecenter-login yes",
+        "frame 1: gamecenter-login ok ok",
     };
     for (const char* line : cases) {
         HostEvent event;
