@@ -47,7 +47,7 @@ struct PlainQueue {
     void tick()
     {
         for (int i = 0; i < kEvents; ++i) {
-            auto* event = new GameConnectEvent(kGameConnectNotifyA, i & 1);
+            auto* event = new GameConnectEvent(kGameConnectCrossPlayPrivileges, i & 1);
             std::lock_guard<std::mutex> lock(mMutex);
             mEvents.push_back(event);
         }

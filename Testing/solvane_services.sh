@@ -33,11 +33,14 @@ in_services_step() { # file event-prefix
 }
 
 scenario="signed in"
-run_with in --set gc_state=signed-in --set gc_player=P1 --set gc_alias=Ada
+# The sign-in screen's answer with no screen up is only a warning.
+printf 'frame 1: gamecenter-login ok\n' >"$work/login.events"
+run_with in --events "$work/login.events" --set gc_state=signed-in --set gc_player=P1 --set gc_alias=Ada --set cloud_root="$work/cloud" --set gc_login=screen
 t="$work/in.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(count "$t" '^services signed ')" -eq 0 ] || fail "the start signed the player in or out"
 [ "$(count "$t" '^services storage ready frame [1-3]$')" -eq 1 ] || fail "not one storage ready in frames 1-3"
+grep -q -F -e "no Game Center sign-in screen waits for ok" "$work/in.out" || fail "the unanswered login line was not reported"
 in_services_step "$t" "services storage ready " || fail "storage ready is not delivered before its frame's input"
 # The start-up's status notifications reach the hub's services: 4, then 9 "$Startup".
 [ "$(grep -e '^services status ' "$t" | head -2 | tr '\n' '|')" = 'services status 4|services status 9 $Startup|' ] ||

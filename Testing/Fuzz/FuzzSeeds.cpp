@@ -962,6 +962,8 @@ Seeds eventScriptSeeds()
                            "frame 8: pad stick p1 left -0.5 1\n"
                            "frame 8: pad trigger p1 right 0.25\n"
                            "frame 9: pad disconnect p1\n"
+                           "frame 9: gamecenter-login cancel\n"
+                           "frame 9: gamecenter-login ok\n"
                            "frame 10: terminate\n"}};
 }
 
