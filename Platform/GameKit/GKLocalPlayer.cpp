@@ -144,7 +144,8 @@ bool GKLocalPlayer::answerLoginScreen(const std::string& reply)
         return false;
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        if (!mbScreenWaiting || !mpHandler)
+        // The player answers only a screen that is up.
+        if (!mbScreenWaiting || !mpHandler || GameKitHost::topScreen() != "sign-in")
             return false;
         mbScreenWaiting = false;
     }

@@ -62,8 +62,8 @@ public:
                                                    const GKError* error)>;
     void setAuthenticateHandler(AuthenticateHandler handler);
     // Main thread: the player answers the sign-in screen ("ok", "cancel"
-    // or "offline"); the handler hears it. False (nothing happens) when no
-    // screen waits or the answer is unknown.
+    // or "offline"), which goes; the handler hears it. False (nothing
+    // happens) when the screen is not up or the answer is unknown.
     bool answerLoginScreen(const std::string& answer);
 
     // The signature of player id (team-scoped), bundle identifier,

@@ -182,6 +182,18 @@ std::vector<std::string> screens()
     return s.screens;
 }
 
+std::string topScreen()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (auto it = s.screens.rbegin(); it != s.screens.rend(); ++it) {
+        if (it->rfind("banner ", 0) == 0)
+            continue;
+        return *it == "dismissed" ? std::string() : *it;
+    }
+    return std::string();
+}
+
 bool isSystemVersionAtLeast(const char* version)
 {
     const std::string current = DeviceProfile::current().mSystemVersion;

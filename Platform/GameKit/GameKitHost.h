@@ -67,6 +67,8 @@ bool runOnMain(std::function<void()> job, const char* what);
 // "dismissed". Banners as "banner TITLE|MESSAGE".
 void recordScreen(const std::string& line);
 std::vector<std::string> screens();
+// The screen shown last and not dismissed since (banners aside), or empty.
+std::string topScreen();
 
 // "major.minor[.patch]" texts compared number by number: true when the
 // device profile's system version is not lower than `version`.

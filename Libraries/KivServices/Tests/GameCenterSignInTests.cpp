@@ -205,9 +205,14 @@ TEST_F(GameCenterSignIn, TheSignInScreenAnswersCancelOkAndOffline)
     ASSERT_TRUE(answerLogin("cancel"));
     EXPECT_EQ(tick(), CallLog{"G: onAuthenticationFailed"});
     EXPECT_TRUE(manager.isUserCancelled());
-    // A cancelled player's silent request fails at once and stays cancelled.
+    // A silent request needing the screen shows nothing, so nothing can
+    // answer it; a later request that may show it presents the one kept.
     manager.authenticate(true, false);
     EXPECT_FALSE(manager.isUserCancelled()) << "a new request clears the flag before it starts";
+    EXPECT_EQ(tick(), CallLog{"G: onAuthenticationFailed"});
+    EXPECT_FALSE(answerLogin("ok"));
+    // Another silent request fails on the kept screen without asking GameKit.
+    manager.authenticate(true, false);
     EXPECT_EQ(tick(), CallLog{"G: onAuthenticationFailed"});
 
     // Offline on the screen: nothing while not authenticated.
