@@ -127,7 +127,7 @@ void GKLocalPlayer::setAuthenticateHandler(AuthenticateHandler handler)
             std::lock_guard<std::mutex> lock(mMutex);
             mbScreenWaiting = true;
         }
-        answer(std::make_shared<GKViewController>(GKViewController{"sign-in"}), nullptr, false);
+        answer(std::make_shared<GKViewController>(GKViewController{"sign-in", 0}), nullptr, false);
         return;
     }
     if (!signsIn(settings.mState)) {

@@ -27,9 +27,11 @@ struct GKError {
     int32_t mUnderlyingCode = 0;
 };
 
-// A screen GameKit hands the application to present.
+// A screen GameKit hands the application to present: its sign-in screen,
+// or Game Center's own view in a state (-1 the dashboard, 1 achievements).
 struct GKViewController {
     std::string mName;
+    int32_t mState = 0;
 };
 
 struct GKPlayer {

@@ -228,7 +228,7 @@ void GameCenterHelper::showDashboard()
 {
     if (!GameKitHost::isSystemVersionAtLeast("14.0") || !GKLocalPlayer::local().isAuthenticated())
         return;
-    present(std::make_shared<GKViewController>(GKViewController{"dashboard"}));
+    present(std::make_shared<GKViewController>(GKViewController{"dashboard", -1}));
 }
 
 void GameCenterHelper::showAchievements()
@@ -236,7 +236,7 @@ void GameCenterHelper::showAchievements()
     if (!GameKitHost::isSystemVersionAtLeast("14.0") || !GKLocalPlayer::local().isAuthenticated())
         return;
     onMain([](GameCenterHelper& helper) {
-        helper.present(std::make_shared<GKViewController>(GKViewController{"achievements"}));
+        helper.present(std::make_shared<GKViewController>(GKViewController{"achievements", 1}));
     }, "achievements screen");
 }
 

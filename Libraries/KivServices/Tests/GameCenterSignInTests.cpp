@@ -5,6 +5,7 @@
 #include "GameKitRig.h"
 #include "KivBase/Codec/Base64.h"
 #include "Platform/Foundation/HostProfile.h"
+#include "Testing/LogCapture.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -111,6 +112,7 @@ TEST_F(GameCenterSignIn, ASignedInPlayerGetsAFiveFieldTokenThePlayFabSideAccepts
     set("gc_key", makeKey("device"));
     set("gc_public_key_url", "https://127.0.0.1:9/playfab/gc-key");
     makeKey("other");
+    Kiv::Testing::LogCapture logged(Kiv::Testing::LogCapture::kAllLevels);
     GameConnectManagerApple& manager = start();
     EXPECT_EQ(tick(), CallLog{}) << "initialize signs nobody in";
 
@@ -136,6 +138,13 @@ TEST_F(GameCenterSignIn, ASignedInPlayerGetsAFiveFieldTokenThePlayFabSideAccepts
                              tampered[0] + "," + tampered[1] + "," + tampered[2] + "," + tampered[3] + ","
                                  + tampered[4]))
         << "a tampered salt";
+
+    // No log line holds the signature, the salt or the key file's contents.
+    for (const Kiv::Testing::LoggedMessage& message : logged.messages()) {
+        EXPECT_EQ(message.text.find(fields[1]), std::string::npos) << message.text;
+        EXPECT_EQ(message.text.find(fields[2]), std::string::npos) << message.text;
+        EXPECT_EQ(message.text.find("PRIVATE KEY"), std::string::npos) << message.text;
+    }
 
     // Each sign-in signs anew.
     manager.authenticate(true, true);
