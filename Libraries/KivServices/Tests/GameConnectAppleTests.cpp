@@ -6,6 +6,9 @@
 #include "Platform/UIKit/UIApplication.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -83,6 +86,46 @@ TEST_F(GameConnectApple, AchievementsReportedBeforeAreLoadedAfterARestartOnTheSa
     ASSERT_TRUE(mDir.write("cloud/gamekit/P1/achievements.json", "[1"));
     later.loadAchievements();
     EXPECT_EQ(tick(), CallLog{"G: onAchievementsLoadFailed"});
+}
+
+// The writing side of the two-process case: runs only when that case starts
+// this program again with the shared cloud root in the environment.
+TEST_F(GameConnectApple, WriterProcessOfTheSharedCloudRoot)
+{
+    const char* root = std::getenv("KIV_TEST_SHARED_CLOUD_ROOT");
+    if (!root)
+        GTEST_SKIP() << "started by AnotherProcessOfTheAccountLoadsWhatOneReported";
+    ASSERT_TRUE(Kiv::Platform::HostProfile::current().setCloudRoot(root));
+    GameConnectManagerApple& manager = signedIn();
+    manager.submitAchievements({{"a", 0.25f, false}, {"b", 1.0f, true}}, false);
+    settle();
+}
+
+TEST_F(GameConnectApple, AnotherProcessOfTheAccountLoadsWhatOneReported)
+{
+    const std::string root = mDir.file("shared");
+    // Made before the fork: the child only execs.
+    const std::string shared = "KIV_TEST_SHARED_CLOUD_ROOT=" + root;
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry)
+        environment.push_back(*entry);
+    environment.push_back(const_cast<char*>(shared.c_str()));
+    environment.push_back(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execle("/proc/self/exe", "KivServicesTests", "--gtest_filter=GameConnectApple.WriterProcessOfTheSharedCloudRoot",
+               static_cast<char*>(nullptr), environment.data());
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer process failed";
+
+    ASSERT_TRUE(Kiv::Platform::HostProfile::current().setCloudRoot(root));
+    GameConnectManagerApple& manager = signedIn();
+    manager.loadAchievements();
+    EXPECT_EQ(tick(), CallLog{"G: onAchievementsLoaded [a:0.25:0,b:1:1]"});
 }
 
 TEST_F(GameConnectApple, AccessPointRectangleAndPosition)
