@@ -165,6 +165,7 @@ TEST_F(GameCenterSignIn, SignatureFailuresAndOutcomesOfTheSignInSequence)
         CallLog mLog;
         std::vector<std::string> mScreens;
         const char* mpPlayerAfter; // the manager's stored id
+        const char* mpVersion = "17.0";
     };
     const Case cases[] = {
         {"signature failing, token not required: signed in without a token", "signed-in", false, true, false, false,
@@ -178,6 +179,10 @@ TEST_F(GameCenterSignIn, SignatureFailuresAndOutcomesOfTheSignInSequence)
         {"offline reports nothing before a sign-in", "offline", false, false, false, true, {}, {}, ""},
         {"a player without an account fails", "signed-out", false, false, false, true, {"G: onAuthenticationFailed"},
          {}, ""},
+        {"before 13.5 no signature is asked for: required, a failure", "signed-in", false, false, false, true,
+         {"G: onAuthenticationFailed"}, {}, "P1", "13.4"},
+        {"before 13.5, not required: signed in without a token", "signed-in", false, false, false, false,
+         {"G: onAuthenticated P1 Ada ''"}, {}, "P1", "13.4.1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpName);
@@ -190,6 +195,7 @@ TEST_F(GameCenterSignIn, SignatureFailuresAndOutcomesOfTheSignInSequence)
             set("gc_login", "screen");
         if (c.mbSignatureFails)
             set("gc_signature", "fail");
+        Kiv::Platform::DeviceProfile::current().mSystemVersion = c.mpVersion;
         GameConnectManagerApple& manager = start();
         manager.authenticate(c.mbSilent, c.mbRequireToken);
         EXPECT_EQ(tick(), c.mLog);
