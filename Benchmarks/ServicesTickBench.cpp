@@ -18,8 +18,8 @@ constexpr int kListeners = 4;
 
 class CountingListener : public GameConnectListener {
 public:
-    void onNotifyA() override { ++mCalls; }
-    void onNotifyAFailed() override { ++mCalls; }
+    void onCrossPlayPrivilegesSuccess() override { ++mCalls; }
+    void onCrossPlayPrivilegesFailure() override { ++mCalls; }
     uint64_t mCalls = 0;
 };
 
@@ -34,8 +34,8 @@ uint64_t totalCalls(const CountingListener* listeners)
 void managerTick(GameConnectManager& manager)
 {
     for (int i = 0; i < kEvents; ++i)
-        manager.postNotifyA(i & 1);
-    manager.dispatch();
+        manager.reportCrossPlayPrivileges((i & 1) != 0);
+    manager.dispatchEvents();
 }
 
 // The baseline: the same records and listener calls, a vector and a mutex.
@@ -47,7 +47,7 @@ struct PlainQueue {
     void tick()
     {
         for (int i = 0; i < kEvents; ++i) {
-            auto* event = new GameConnectEvent(kGameConnectNotifyA, i & 1);
+            auto* event = new GameConnectEvent(kGameConnectCrossPlayPrivileges, i & 1);
             std::lock_guard<std::mutex> lock(mMutex);
             mEvents.push_back(event);
         }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the headless host as a player would, with the Game Center stand-in's
 # player set on the command line, and checks what the services deliver to
-# the game: the sign-in of the set player and the cloud record zone's ready,
-# each once, in a frame's services step; no sign-in for a signed-out player;
-# no cloud storage in kiosk mode; bad settings refused before anything runs.
+# the game: the cloud record zone's ready, once, in a frame's services step;
+# no sign-in at the start for any player (a sign-in comes when the game asks
+# for one); no cloud storage in kiosk mode; bad settings refused before
+# anything runs.
 # Usage: solvane_services.sh SOLVANE WORK_FOLDER
 set -u
 solvane="$1"
@@ -32,13 +33,14 @@ in_services_step() { # file event-prefix
 }
 
 scenario="signed in"
-run_with in --set gc_state=signed-in --set gc_player=P1 --set gc_alias=Ada
+# The sign-in screen's answer with no screen up is only a warning.
+printf 'frame 1: gamecenter-login ok\n' >"$work/login.events"
+run_with in --events "$work/login.events" --set gc_state=signed-in --set gc_player=P1 --set gc_alias=Ada --set cloud_root="$work/cloud" --set gc_login=screen
 t="$work/in.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
-[ "$(count "$t" '^services signed in ')" -eq 1 ] || fail "not one sign-in"
-[ "$(count "$t" '^services signed in P1 Ada frame [1-3]$')" -eq 1 ] || fail "no sign-in of P1 Ada in frames 1-3"
+[ "$(count "$t" '^services signed ')" -eq 0 ] || fail "the start signed the player in or out"
 [ "$(count "$t" '^services storage ready frame [1-3]$')" -eq 1 ] || fail "not one storage ready in frames 1-3"
-in_services_step "$t" "services signed in " || fail "the sign-in is not delivered before its frame's input"
+grep -q -F -e "no Game Center sign-in screen waits for ok" "$work/in.out" || fail "the unanswered login line was not reported"
 in_services_step "$t" "services storage ready " || fail "storage ready is not delivered before its frame's input"
 # The start-up's status notifications reach the hub's services: 4, then 9 "$Startup".
 [ "$(grep -e '^services status ' "$t" | head -2 | tr '\n' '|')" = 'services status 4|services status 9 $Startup|' ] ||
@@ -61,10 +63,10 @@ scenario="kiosk"
 run_with kiosk --kiosk --set gc_state=signed-in --set gc_player=P2 --set gc_alias=Kim
 t="$work/kiosk.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
-[ "$(count "$t" '^services signed in P2 Kim frame ')" -eq 1 ] || fail "no sign-in of P2 Kim"
+[ "$(count "$t" '^services signed ')" -eq 0 ] || fail "the start signed the player in or out"
 [ "$(count "$t" '^services storage ')" -eq 0 ] || fail "cloud storage in kiosk mode"
 
-for bad in gc_state=maybe gc_state= gc_player= gc_unknown=1; do
+for bad in gc_state=maybe gc_state= gc_player= gc_unknown=1 gc_login=always gc_friends_auth=9 cloud_root=relative; do
   scenario="--set $bad"
   run_with bad --set "$bad"
   [ "$rc" -eq 2 ] || fail "exit code $rc, not 2"

@@ -143,6 +143,7 @@ endfunction()
 # concurrency-only build). CONCURRENT: the program holds concurrency suites.
 function(kiv_register_tests target labels env concurrent)
   kiv_test_code(${target})
+  target_link_libraries(${target} PRIVATE KivTestProcessState)
   target_precompile_headers(${target} REUSE_FROM KivTestHeaders)
   if(concurrent)
     add_dependencies(concurrency_tests ${target})

@@ -21,14 +21,14 @@ void ServicesTrace::detach()
         hub->removeStatusService(this);
 }
 
-void ServicesTrace::onSignedIn(const Kiv::Base::String& playerId, const Kiv::Base::WString& alias,
-                               const Kiv::Base::String&, const Kiv::Services::GameConnectExtras&)
+void ServicesTrace::onAuthenticated(const Kiv::Base::String& playerId, const Kiv::Base::WString& displayName,
+                                    const Kiv::Base::String&, const Kiv::Services::GameConnectExtras&)
 {
-    traceLine("services signed in %s %s frame %llu", playerId.c_str(), alias.str().c_str(),
+    traceLine("services signed in %s %s frame %llu", playerId.c_str(), displayName.str().c_str(),
               (unsigned long long)mFrames.load());
 }
 
-void ServicesTrace::onSignedOut() { traceLine("services signed out frame %llu", (unsigned long long)mFrames.load()); }
+void ServicesTrace::onAuthenticationFailed() { traceLine("services signed out frame %llu", (unsigned long long)mFrames.load()); }
 
 void ServicesTrace::onStorageReady()
 {

@@ -1,6 +1,6 @@
 #pragma once
 // A listener of both service managers that writes what reaches the game into
-// the host trace: "services signed in ID ALIAS", "services signed out" and
+// the host trace: "services signed in ID NAME", "services signed out" and
 // "services storage ready", each with the frame it arrived in; and, as a
 // service of the hub, the client's status notifications: "services status
 // CODE[ TEXT]".
@@ -25,9 +25,9 @@ public:
     void attach();
     void detach();
 
-    void onSignedIn(const Kiv::Base::String& playerId, const Kiv::Base::WString& alias,
-                    const Kiv::Base::String& secondaryText, const Kiv::Services::GameConnectExtras& extras) override;
-    void onSignedOut() override;
+    void onAuthenticated(const Kiv::Base::String& playerId, const Kiv::Base::WString& displayName,
+                         const Kiv::Base::String& token, const Kiv::Services::GameConnectExtras& extras) override;
+    void onAuthenticationFailed() override;
     void onStorageReady() override;
     void onStatus(uint32_t code, const char* text) override;
 

@@ -39,6 +39,7 @@
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/PlaqueBarElement.h"
 #include "KivUIML/Registration/CoreRegistration.h"
+#include "Platform/GameKit/GameCenterHelper.h"
 #include "Platform/UIKit/UserNotifications.h"
 
 #include <cstring>
@@ -108,7 +109,12 @@ bool bundleDiffers(const char* running, const char* release)
 
 bool isAlternateBundle() { return gbAlternateBundle; }
 
-void setAlternateBundle(bool alternate) { gbAlternateBundle = alternate; }
+void setAlternateBundle(bool alternate)
+{
+    gbAlternateBundle = alternate;
+    // Game Center names the player by the game-scoped id in another bundle.
+    Kiv::Platform::GameCenterHelper::setUseGamePlayerId(alternate);
+}
 
 int32_t clampIdiom(int32_t index) { return index > 3 ? 2 : index; }
 

@@ -3,7 +3,7 @@
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Log/Log.h"
 #include "KivGameEntry/Platforms/Linux/AppController.h"
-#include "KivServices/MainJob.h"
+#include "KivServices/MainQueueJob.h"
 #include "KivServices/Platforms/Apple/ReviewRequest.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/ActivityViewController.h"
@@ -126,7 +126,7 @@ void serviceShare(ShareListener* listener, const char* url, const Kiv::Base::WSt
         if (!text.isEmpty())
             items.push_back({false, utf8Of(text)});
     }
-    if (!postMainJob([items = std::move(items)]() mutable { presentShareSheet(std::move(items)); }, "share sheet"))
+    if (!postMainQueueJob([items = std::move(items)]() mutable { presentShareSheet(std::move(items)); }, "share sheet"))
         abandonShare();
 }
 

@@ -5,23 +5,23 @@ namespace Kiv::Services {
 void GameConnectEvent::deliver(GameConnectListener& listener) const
 {
     switch (mType) {
-    case kGameConnectSignedOut:
-        listener.onSignedOut();
+    case kGameConnectAuthenticationFailed:
+        listener.onAuthenticationFailed();
         break;
     case kGameConnectFriendsAuthorization:
-        listener.onFriendsAuthorization(uint8_t(mValue));
+        listener.onFriendsAuthorizationChanged(mValue != 0);
         break;
-    case kGameConnectNotifyA:
+    case kGameConnectCrossPlayPrivileges:
         if (mValue)
-            listener.onNotifyA();
+            listener.onCrossPlayPrivilegesSuccess();
         else
-            listener.onNotifyAFailed();
+            listener.onCrossPlayPrivilegesFailure();
         break;
-    case kGameConnectNotifyB:
+    case kGameConnectMultiplayerPermission:
         if (mValue)
-            listener.onNotifyB();
+            listener.onMultiplayerAllowed();
         else
-            listener.onNotifyBFailed();
+            listener.onMultiplayerRestricted();
         break;
     default:
         // The kinds with a payload deliver through their own records.
@@ -34,7 +34,7 @@ void GameConnectFriendsEvent::deliver(GameConnectListener& listener) const
     if (mValue)
         listener.onFriendsLoaded(mFriends);
     else
-        listener.onFriendsFailed();
+        listener.onFriendsLoadFailed();
 }
 
 void GameConnectAchievementsEvent::deliver(GameConnectListener& listener) const
@@ -42,7 +42,7 @@ void GameConnectAchievementsEvent::deliver(GameConnectListener& listener) const
     if (mValue)
         listener.onAchievementsLoaded(mAchievements);
     else
-        listener.onAchievementsFailed();
+        listener.onAchievementsLoadFailed();
 }
 
 } // namespace Kiv::Services

@@ -1,7 +1,7 @@
 #pragma once
-// The records the player network's callbacks post: a value field (a status,
-// a success byte or a flag) and the type; lists and texts in the kinds that
-// carry them. Allocated when posted, deleted once delivered.
+// The records the player network's reports queue: a value field (a success
+// or permission flag) and the kind; lists and texts in the kinds that carry
+// them. Allocated when reported, deleted once delivered.
 #include "KivServices/GameConnectListener.h"
 
 #include <cstdint>
@@ -9,44 +9,44 @@
 namespace Kiv::Services {
 
 enum GameConnectEventType : uint32_t {
-    kGameConnectSignedIn = 0,
-    kGameConnectSignedOut = 1,
+    kGameConnectAuthenticated = 0,
+    kGameConnectAuthenticationFailed = 1,
     kGameConnectFriendsAuthorization = 2,
     kGameConnectFriends = 3,
     kGameConnectAchievements = 4,
-    kGameConnectNotifyA = 5,
-    kGameConnectNotifyB = 6,
+    kGameConnectCrossPlayPrivileges = 5,
+    kGameConnectMultiplayerPermission = 6,
 };
 
-// Types 1, 2, 5 and 6 carry the value alone.
+// Kinds 1, 2, 5 and 6 carry the value alone.
 class GameConnectEvent {
 public:
     GameConnectEvent(GameConnectEventType type, int32_t value) : mValue(value), mType(type) {}
     virtual ~GameConnectEvent() = default;
-    // Hands the event to the listener operation its type and value choose.
+    // Hands the event to the listener operation its kind and value choose.
     virtual void deliver(GameConnectListener& listener) const;
 
     int32_t mValue;
     GameConnectEventType mType;
 };
 
-class GameConnectSignInEvent final : public GameConnectEvent {
+class GameConnectAuthenticatedEvent final : public GameConnectEvent {
 public:
-    GameConnectSignInEvent(const Kiv::Base::WString& alias, const Kiv::Base::String& playerId,
-                           const Kiv::Base::String& secondaryText, const GameConnectExtras& extras)
-        : GameConnectEvent(kGameConnectSignedIn, 0), mAlias(alias), mPlayerId(playerId),
-          mSecondaryText(secondaryText), mExtras(extras)
+    GameConnectAuthenticatedEvent(const Kiv::Base::WString& displayName, const Kiv::Base::String& playerId,
+                                  const Kiv::Base::String& token, const GameConnectExtras& extras)
+        : GameConnectEvent(kGameConnectAuthenticated, 0), mDisplayName(displayName), mPlayerId(playerId),
+          mToken(token), mExtras(extras)
     {
     }
     void deliver(GameConnectListener& listener) const override
     {
-        listener.onSignedIn(mPlayerId, mAlias, mSecondaryText, mExtras);
+        listener.onAuthenticated(mPlayerId, mDisplayName, mToken, mExtras);
     }
 
 private:
-    Kiv::Base::WString mAlias;
+    Kiv::Base::WString mDisplayName;
     Kiv::Base::String mPlayerId;
-    Kiv::Base::String mSecondaryText;
+    Kiv::Base::String mToken;
     GameConnectExtras mExtras;
 };
 

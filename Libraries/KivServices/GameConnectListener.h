@@ -17,31 +17,38 @@ struct GameConnectFriend {
     Kiv::Base::String mName;
 };
 
+struct GameConnectAchievement {
+    Kiv::Base::String mIdentifier;
+    // 0 to 1.
+    float mProgress = 0.0f;
+    bool mbCompleted = false;
+};
+
 using GameConnectFriends = std::vector<GameConnectFriend>;
-using GameConnectAchievements = std::vector<Kiv::Base::String>;
-// Identity-verification items of a sign-in, by name.
+using GameConnectAchievements = std::vector<GameConnectAchievement>;
+// Further identity items of a sign-in, by name.
 using GameConnectExtras = std::map<Kiv::Base::String, Kiv::Base::String>;
 
 class GameConnectListener {
 public:
-    virtual void onSignedIn(const Kiv::Base::String& playerId, const Kiv::Base::WString& alias,
-                            const Kiv::Base::String& secondaryText, const GameConnectExtras& extras)
+    virtual void onAuthenticated(const Kiv::Base::String& playerId, const Kiv::Base::WString& displayName,
+                                 const Kiv::Base::String& token, const GameConnectExtras& extras)
     {
         (void)playerId;
-        (void)alias;
-        (void)secondaryText;
+        (void)displayName;
+        (void)token;
         (void)extras;
     }
-    virtual void onSignedOut() {}
-    virtual void onFriendsAuthorization(uint8_t status) { (void)status; }
+    virtual void onAuthenticationFailed() {}
+    virtual void onFriendsAuthorizationChanged(bool authorized) { (void)authorized; }
     virtual void onFriendsLoaded(const GameConnectFriends& friends) { (void)friends; }
-    virtual void onFriendsFailed() {}
+    virtual void onFriendsLoadFailed() {}
     virtual void onAchievementsLoaded(const GameConnectAchievements& achievements) { (void)achievements; }
-    virtual void onAchievementsFailed() {}
-    virtual void onNotifyA() {}
-    virtual void onNotifyAFailed() {}
-    virtual void onNotifyB() {}
-    virtual void onNotifyBFailed() {}
+    virtual void onAchievementsLoadFailed() {}
+    virtual void onCrossPlayPrivilegesSuccess() {}
+    virtual void onCrossPlayPrivilegesFailure() {}
+    virtual void onMultiplayerAllowed() {}
+    virtual void onMultiplayerRestricted() {}
 
 protected:
     ~GameConnectListener() = default;

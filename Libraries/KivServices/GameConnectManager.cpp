@@ -6,105 +6,107 @@
 
 namespace Kiv::Services {
 
-GameConnectManager::GameConnectManager() { mDataMutex.init(); }
+GameConnectManager::GameConnectManager() { mStateMutex.init(); }
 
-GameConnectManager::~GameConnectManager() { mDataMutex.destroy(); }
+GameConnectManager::~GameConnectManager() { mStateMutex.destroy(); }
 
-void GameConnectManager::signIn(const Kiv::Base::WString& alias, const Kiv::Base::String& playerId,
-                                const Kiv::Base::String& secondaryText, const GameConnectExtras& extras)
+void GameConnectManager::reportAuthenticated(const Kiv::Base::WString& displayName, const Kiv::Base::String& playerId,
+                                             const Kiv::Base::String& token, const GameConnectExtras& extras)
 {
     {
-        Kiv::Base::ScopedLock lock(mDataMutex);
-        mPlayerAlias = alias;
+        Kiv::Base::ScopedLock lock(mStateMutex);
+        mDisplayName = displayName;
         mPlayerId = playerId;
-        mSecondaryText = secondaryText;
-        mSignInExtras = extras;
+        mToken = token;
+        mExtras = extras;
     }
-    post(new GameConnectSignInEvent(alias, playerId, secondaryText, extras));
-    mSignedIn.store(1);
+    queue(new GameConnectAuthenticatedEvent(displayName, playerId, token, extras));
+    mbAuthenticated.store(true);
 }
 
-void GameConnectManager::signOut(const Kiv::Base::WString& alias, const Kiv::Base::String& playerId)
+void GameConnectManager::reportAuthenticationFailed(const Kiv::Base::WString& displayName,
+                                                    const Kiv::Base::String& playerId)
 {
     {
-        Kiv::Base::ScopedLock lock(mDataMutex);
-        mPlayerAlias = alias;
+        Kiv::Base::ScopedLock lock(mStateMutex);
+        mDisplayName = displayName;
         mPlayerId = playerId;
     }
-    post(new GameConnectEvent(kGameConnectSignedOut, 0));
-    mSignedIn.store(0);
+    queue(new GameConnectEvent(kGameConnectAuthenticationFailed, 0));
+    mbAuthenticated.store(false);
 }
 
-void GameConnectManager::setFriendsAuthorization(uint8_t status)
+void GameConnectManager::reportFriendsAuthorization(bool authorized)
 {
-    {
-        Kiv::Base::ScopedLock lock(mDataMutex);
-        mFriendsAuthorization.store(status);
-    }
-    post(new GameConnectEvent(kGameConnectFriendsAuthorization, status));
+    queue(new GameConnectEvent(kGameConnectFriendsAuthorization, authorized ? 1 : 0));
 }
 
-void GameConnectManager::setFriends(bool success, const GameConnectFriends& friends)
+void GameConnectManager::reportFriends(bool ok, const GameConnectFriends& friends)
 {
     {
-        Kiv::Base::ScopedLock lock(mDataMutex);
+        Kiv::Base::ScopedLock lock(mStateMutex);
         mFriends = friends;
     }
-    post(new GameConnectFriendsEvent(success, friends));
+    queue(new GameConnectFriendsEvent(ok, friends));
 }
 
-void GameConnectManager::clearFriends() { setFriends(false, {}); }
-
-void GameConnectManager::setAchievements(bool success, const GameConnectAchievements& achievements)
+void GameConnectManager::reportAchievements(bool ok, const GameConnectAchievements& achievements)
 {
     {
-        Kiv::Base::ScopedLock lock(mDataMutex);
+        Kiv::Base::ScopedLock lock(mStateMutex);
         mAchievements = achievements;
     }
-    post(new GameConnectAchievementsEvent(success, achievements));
+    queue(new GameConnectAchievementsEvent(ok, achievements));
 }
 
-void GameConnectManager::clearAchievements() { setAchievements(false, {}); }
-
-void GameConnectManager::postNotifyA(int32_t flag) { post(new GameConnectEvent(kGameConnectNotifyA, flag)); }
-
-void GameConnectManager::postNotifyB()
+void GameConnectManager::reportCrossPlayPrivileges(bool granted)
 {
-    post(new GameConnectEvent(kGameConnectNotifyB, isNotifyBBlocked() ? 0 : 1));
+    queue(new GameConnectEvent(kGameConnectCrossPlayPrivileges, granted ? 1 : 0));
 }
 
-void GameConnectManager::getPlayer(Kiv::Base::String& playerId, Kiv::Base::String& secondaryText)
+void GameConnectManager::reportMultiplayerPermission(bool allowed)
 {
-    Kiv::Base::ScopedLock lock(mDataMutex);
+    queue(new GameConnectEvent(kGameConnectMultiplayerPermission, allowed ? 1 : 0));
+}
+
+bool GameConnectManager::hasPlatformToken()
+{
+    Kiv::Base::ScopedLock lock(mStateMutex);
+    return !mToken.empty();
+}
+
+Kiv::Base::String GameConnectManager::getPlayerId()
+{
+    Kiv::Base::ScopedLock lock(mStateMutex);
+    return mPlayerId;
+}
+
+Kiv::Base::WString GameConnectManager::getPlayerDisplayName()
+{
+    Kiv::Base::ScopedLock lock(mStateMutex);
+    return mDisplayName;
+}
+
+void GameConnectManager::getPlayerIdAndToken(Kiv::Base::String& playerId, Kiv::Base::String& token)
+{
+    Kiv::Base::ScopedLock lock(mStateMutex);
     playerId = mPlayerId;
-    secondaryText = mSecondaryText;
-}
-
-Kiv::Base::WString GameConnectManager::playerAlias()
-{
-    Kiv::Base::ScopedLock lock(mDataMutex);
-    return mPlayerAlias;
+    token = mToken;
 }
 
 GameConnectFriends GameConnectManager::friends()
 {
-    Kiv::Base::ScopedLock lock(mDataMutex);
+    Kiv::Base::ScopedLock lock(mStateMutex);
     return mFriends;
 }
 
 GameConnectAchievements GameConnectManager::achievements()
 {
-    Kiv::Base::ScopedLock lock(mDataMutex);
+    Kiv::Base::ScopedLock lock(mStateMutex);
     return mAchievements;
 }
 
-bool GameConnectManager::hasSecondaryText()
-{
-    Kiv::Base::ScopedLock lock(mDataMutex);
-    return mSecondaryText != Kiv::Base::emptyString;
-}
-
-void GameConnectManager::dispatch() { mEvents.dispatch(); }
+void GameConnectManager::dispatchEvents() { mEvents.dispatch(); }
 
 void GameConnectManager::notifyStatus(uint32_t code, const char* text)
 {

@@ -1,12 +1,12 @@
 #include "KivServices/Services.h"
 
-#include "KivBase/Dispatch/DispatchQueue.h"
 #include "KivBase/Log/Log.h"
 #include "KivGameEntry/Application/MainQueue.h"
 #include "KivGameEntry/Application/PlatformMainQueue.h"
 #include "KivServices/AnalyticsSwitch.h"
 #include "KivServices/CloudStorageManager.h"
 #include "KivServices/GameConnectManager.h"
+#include "KivServices/MainQueueJob.h"
 #include "KivServices/Platforms/Apple/CloudStorageApple.h"
 #include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
 #include "Platform/UIKit/ShareSheet.h"
@@ -24,28 +24,10 @@ CloudStorageManager* gCloudStorage = nullptr;
 bool gbStarted = false;
 bool gbShowingDashboard = false;
 
-using MainJob = std::function<void()>;
-
-void runMainJob(void* argument)
-{
-    std::unique_ptr<MainJob> job(static_cast<MainJob*>(argument));
-    (*job)();
-}
-
 // Any thread: queues the job for the main thread.
-void postToMainQueue(MainJob job, const char* what)
+void postToMainQueue(std::function<void()> job, const char* what)
 {
-    auto* copy = new MainJob(std::move(job));
-    Kiv::GameEntry::PlatformMainQueue platform;
-    if (Kiv::GameEntry::getPlatformMainQueue(platform)) {
-        if (platform.mpPostAsync(&runMainJob, copy))
-            return;
-    } else if (Kiv::Base::DispatchQueue* engine = Kiv::GameEntry::getMainQueue()) {
-        if (engine->async(&runMainJob, copy))
-            return;
-    }
-    delete copy;
-    KIV_LOG(Kiv::Base::kLogWarning, "services: no main queue took the %s answer; it is dropped", what);
+    postMainQueueJob(std::move(job), what);
 }
 
 int32_t permissionStatus(Kiv::Platform::UNAuthorizationStatus status)
@@ -84,7 +66,7 @@ void servicesStart(uint32_t flags)
 void servicesTick()
 {
     if (gGameConnect)
-        gGameConnect->dispatch();
+        gGameConnect->dispatchEvents();
     if (gCloudStorage && gCloudStorage->isSupported())
         gCloudStorage->dispatch();
 }
@@ -158,21 +140,13 @@ void serviceCloudStorageRemoveListener(CloudStorageListener* listener)
         gCloudStorage->removeListener(listener);
 }
 
-bool openUrl(const char* url)
-{
-    if (!url || !url[0])
-        return false;
-    KIV_LOG(Kiv::Base::kLogInfo, "services: open url %s", url);
-    return Kiv::Platform::UIApplication::sharedApplication().openURL(url);
-}
-
 void notificationPermissionStatus(NotificationStatusCallback callback)
 {
     if (!callback)
         return;
     auto answer = [callback = std::move(callback)](const Kiv::Platform::UNNotificationSettings& settings) {
         const int32_t status = permissionStatus(settings.mAuthorizationStatus);
-        postToMainQueue([callback, status] { callback(status); }, "notification status");
+        postToMainQueue([callback, status] { callback(status); }, "notification status answer");
     };
     Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().getNotificationSettings(std::move(answer));
 }
@@ -182,7 +156,7 @@ void requestNotificationPermission(NotificationGrantCallback callback)
     if (!callback)
         return;
     auto answer = [callback = std::move(callback)](bool granted) {
-        postToMainQueue([callback, granted] { callback(granted); }, "notification permission");
+        postToMainQueue([callback, granted] { callback(granted); }, "notification permission answer");
     };
     Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().requestAuthorization(std::move(answer));
 }

@@ -62,10 +62,6 @@ CloudStorageManager* serviceCloudStorage();
 void serviceCloudStorageAddListener(CloudStorageListener* listener);
 void serviceCloudStorageRemoveListener(CloudStorageListener* listener);
 
-// Opens a web address with the system's handler (logged at Info); an
-// empty text opens nothing and answers false. Frame thread.
-bool openUrl(const char* url);
-
 // Notification permission. The system answers on a thread of its own; the
 // answer is handed on to the main queue (the platform's, else the engine's)
 // and the callback runs there, later, once: keep what it touches alive

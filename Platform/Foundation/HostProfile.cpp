@@ -144,6 +144,7 @@ void HostProfile::reset()
     mPlatformCode = kDefaultPlatformCode;
     mVendor = "Apple";
     mDeviceRoot.clear();
+    mCloudRoot.clear();
     mExecutableFolder.clear();
 }
 
@@ -214,17 +215,47 @@ std::string HostProfile::folderPath(int kind) const
     }
 }
 
+namespace {
+
+// The state folder: $XDG_STATE_HOME, else $HOME/.local/state; empty when
+// neither can be had.
+std::string stateFolder()
+{
+    std::string state = absoluteEnv("XDG_STATE_HOME");
+    if (!state.empty())
+        return state;
+    std::string home = homeFolder();
+    return home.empty() ? home : withSlash(home) + ".local/state";
+}
+
+// An absolute path without ".." parts, with a trailing slash; false for any
+// other path.
+bool takeRoot(const std::string& path, std::string& out)
+{
+    if (path[0] != '/' || path.find('\0') != std::string::npos)
+        return false;
+    size_t begin = 0;
+    while (begin <= path.size()) {
+        size_t end = path.find('/', begin);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(begin, end - begin, "..") == 0 && end - begin == 2)
+            return false;
+        begin = end + 1;
+    }
+    out = withSlash(path);
+    return true;
+}
+
+} // namespace
+
 std::string HostProfile::deviceRoot() const
 {
     if (!mDeviceRoot.empty())
         return mDeviceRoot;
-    std::string state = absoluteEnv("XDG_STATE_HOME");
-    if (state.empty()) {
-        std::string home = homeFolder();
-        if (home.empty())
-            return home;
-        state = withSlash(home) + ".local/state";
-    }
+    std::string state = stateFolder();
+    if (state.empty())
+        return state;
     std::string name = mDeviceName.empty() ? std::string("device") : mDeviceName;
     for (char& c : name)
         if (c == '/' || c == '\0')
@@ -240,19 +271,24 @@ bool HostProfile::setDeviceRoot(const std::string& path)
         mDeviceRoot.clear();
         return true;
     }
-    if (path[0] != '/' || path.find('\0') != std::string::npos)
-        return false;
-    size_t begin = 0;
-    while (begin <= path.size()) {
-        size_t end = path.find('/', begin);
-        if (end == std::string::npos)
-            end = path.size();
-        if (path.compare(begin, end - begin, "..") == 0 && end - begin == 2)
-            return false;
-        begin = end + 1;
+    return takeRoot(path, mDeviceRoot);
+}
+
+std::string HostProfile::cloudRoot() const
+{
+    if (!mCloudRoot.empty())
+        return mCloudRoot;
+    std::string state = stateFolder();
+    return state.empty() ? state : withSlash(state) + "kiv-cloud/";
+}
+
+bool HostProfile::setCloudRoot(const std::string& path)
+{
+    if (path.empty()) {
+        mCloudRoot.clear();
+        return true;
     }
-    mDeviceRoot = withSlash(path);
-    return true;
+    return takeRoot(path, mCloudRoot);
 }
 
 } // namespace Kiv::Platform

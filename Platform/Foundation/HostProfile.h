@@ -97,6 +97,14 @@ public:
     std::string deviceRoot() const;
     bool setDeviceRoot(const std::string& path);
 
+    // What the player's account keeps in the platform's cloud, shared by
+    // every process of one account (the player network's achievements live
+    // under it), ending in "/": the folder set here, else $XDG_STATE_HOME
+    // (else $HOME/.local/state) /kiv-cloud/; empty when neither can be had.
+    // Taken and refused as the device root is. Nothing is created here.
+    std::string cloudRoot() const;
+    bool setCloudRoot(const std::string& path);
+
     // The executable's folder (kinds 0 and 3) answered instead of the real
     // one while set; empty puts the real one back. Tests place the files the
     // game looks for beside the executable in a folder of their own.
@@ -115,6 +123,7 @@ private:
     int32_t mPlatformCode = 0;
     std::string mVendor;
     std::string mDeviceRoot;
+    std::string mCloudRoot;
     std::string mExecutableFolder;
 };
 

@@ -963,6 +963,8 @@ Seeds eventScriptSeeds()
                            "frame 8: pad trigger p1 right 0.25\n"
                            "frame 9: pad disconnect p1\n"
                            "frame 9: share-done\n"
+                           "frame 9: gamecenter-login cancel\n"
+                           "frame 9: gamecenter-login ok\n"
                            "frame 10: terminate\n"}};
 }
 

@@ -231,10 +231,11 @@ TEST_F(GameTest, InitStartsTheServicesEveryFrameTicksThemShutdownStopsThem)
     static_cast<Kiv::Services::CloudStorageApple*>(Kiv::Services::serviceCloudStorage())->helper().waitForCallbacks();
     game->tick();
     TraceSink::instance().waitForPrefix("input frame 1 ");
-    // The start-up's status notifications reach the hub first.
+    // The start-up's status notifications reach the hub first. The start
+    // signs nobody in: a sign-in comes when the game asks for one.
     EXPECT_EQ(TraceSink::instance().withPrefix("services "),
               (std::vector<std::string>{"services status 4", "services status 9 $Startup",
-                                        "services signed in P1 Ada frame 1", "services storage ready frame 1"}));
+                                        "services storage ready frame 1"}));
     Kiv::GameEntry::destroyApplication();
     EXPECT_FALSE(Kiv::Services::serviceGameConnectExists());
     EXPECT_EQ(Kiv::Services::serviceCloudStorage(), nullptr);

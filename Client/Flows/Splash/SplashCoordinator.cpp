@@ -23,6 +23,7 @@
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivRTTI/Reflection/TypeOf.h"
+#include "KivServices/ServiceOpenProductPage.h"
 #include "KivServices/Services.h"
 #include "KivGameEntry/Application/AppLifecycle.h"
 #include "KivGameEntry/Application/ApplicationPlatform.h"
@@ -450,11 +451,11 @@ bool AuthenticateSplashStage::onFailurePopupButton()
     switch (mFailureCode) {
     case 403:
     case 503:
-        Kiv::Services::openUrl(supportUrl().c_str());
+        Kiv::Services::serviceOpenURL(supportUrl().c_str());
         return false;
     case 426:
         if (isWebAddress(mFailureText))
-            Kiv::Services::openUrl(mFailureText.c_str());
+            Kiv::Services::serviceOpenURL(mFailureText.c_str());
         else if (!mFailureText.empty())
             KIV_LOG(Kiv::Base::kLogWarning, "[SPLASH] status 426 names no web address; nothing opened");
         return false;

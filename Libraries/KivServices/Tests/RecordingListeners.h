@@ -5,6 +5,7 @@
 #include "KivServices/CloudStorageListener.h"
 #include "KivServices/GameConnectListener.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,16 +27,19 @@ public:
     RecordingGameConnectListener(const char* name, CallLog& log) : mName(name), mLog(log) {}
     ~RecordingGameConnectListener() = default;
 
-    void onSignedIn(const Kiv::Base::String& playerId, const Kiv::Base::WString& alias,
-                    const Kiv::Base::String& secondaryText, const GameConnectExtras& extras) override
+    void onAuthenticated(const Kiv::Base::String& playerId, const Kiv::Base::WString& displayName,
+                         const Kiv::Base::String& token, const GameConnectExtras& extras) override
     {
-        std::string line = "onSignedIn " + playerId + " " + alias.str() + " '" + secondaryText + "'";
+        std::string line = "onAuthenticated " + playerId + " " + displayName.str() + " '" + token + "'";
         for (const auto& [key, value] : extras)
             line += " " + key + "=" + value;
         record(line);
     }
-    void onSignedOut() override { record("onSignedOut"); }
-    void onFriendsAuthorization(uint8_t status) override { record("onFriendsAuthorization " + std::to_string(status)); }
+    void onAuthenticationFailed() override { record("onAuthenticationFailed"); }
+    void onFriendsAuthorizationChanged(bool authorized) override
+    {
+        record(std::string("onFriendsAuthorizationChanged ") + (authorized ? "1" : "0"));
+    }
     void onFriendsLoaded(const GameConnectFriends& friends) override
     {
         std::string line = "onFriendsLoaded";
@@ -43,16 +47,24 @@ public:
             line += " " + entry.mId + "/" + entry.mName;
         record(line);
     }
-    void onFriendsFailed() override { record("onFriendsFailed"); }
+    void onFriendsLoadFailed() override { record("onFriendsLoadFailed"); }
+    // Each achievement as identifier:progress:completed.
     void onAchievementsLoaded(const GameConnectAchievements& achievements) override
     {
-        record("onAchievementsLoaded " + joined(achievements));
+        std::string line = "onAchievementsLoaded [";
+        for (size_t i = 0; i < achievements.size(); ++i) {
+            char progress[32];
+            std::snprintf(progress, sizeof(progress), "%g", double(achievements[i].mProgress));
+            line += (i ? "," : "") + achievements[i].mIdentifier + ":" + progress + ":"
+                    + (achievements[i].mbCompleted ? "1" : "0");
+        }
+        record(line + "]");
     }
-    void onAchievementsFailed() override { record("onAchievementsFailed"); }
-    void onNotifyA() override { record("onNotifyA"); }
-    void onNotifyAFailed() override { record("onNotifyAFailed"); }
-    void onNotifyB() override { record("onNotifyB"); }
-    void onNotifyBFailed() override { record("onNotifyBFailed"); }
+    void onAchievementsLoadFailed() override { record("onAchievementsLoadFailed"); }
+    void onCrossPlayPrivilegesSuccess() override { record("onCrossPlayPrivilegesSuccess"); }
+    void onCrossPlayPrivilegesFailure() override { record("onCrossPlayPrivilegesFailure"); }
+    void onMultiplayerAllowed() override { record("onMultiplayerAllowed"); }
+    void onMultiplayerRestricted() override { record("onMultiplayerRestricted"); }
 
     // Runs after an operation whose line starts with `operation` is logged.
     void hookOn(const std::string& operation, std::function<void()> hook)

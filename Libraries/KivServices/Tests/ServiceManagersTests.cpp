@@ -19,10 +19,10 @@ using Kiv::Services::Testing::RecordingGameConnectListener;
 
 namespace {
 
-// The base manager with a notify-B query the test chooses.
+// The base manager with a multiplayer restriction the test chooses.
 class TestGameConnectManager : public GameConnectManager {
 public:
-    bool isNotifyBBlocked() const override { return mbBlocked; }
+    bool isMultiplayerRestricted() override { return mbBlocked; }
     bool mbBlocked = false;
 };
 
@@ -50,7 +50,7 @@ struct GameConnectRig {
     CallLog dispatch()
     {
         mLog.clear();
-        mManager.dispatch();
+        mManager.dispatchEvents();
         return mLog;
     }
 };
@@ -87,71 +87,78 @@ TEST(GameConnectManagerTest, EventsReachTheirListenerOperationsAtTheNextDispatch
         CallLog mSecond; // the one after it
     };
     const Case cases[] = {
-        {"a listener removing itself inside onSignedIn gets that event only",
+        {"a listener removing itself inside onAuthenticated gets that event only",
          [](GameConnectRig& rig) {
-             rig.mA.hookOn("onSignedIn", [&rig] { rig.mManager.removeListener(&rig.mA); });
-             rig.mManager.signIn(wide("Ada"), "P1", "", {});
-             rig.mManager.signOut(wide("Ada"), "P1");
+             rig.mA.hookOn("onAuthenticated", [&rig] { rig.mManager.removeListener(&rig.mA); });
+             rig.mManager.reportAuthenticated(wide("Ada"), "P1", "", {});
+             rig.mManager.reportAuthenticationFailed(wide("Ada"), "P1");
          },
-         {"A: onSignedIn P1 Ada ''", "B: onSignedIn P1 Ada ''", "B: onSignedOut"},
+         {"A: onAuthenticated P1 Ada ''", "B: onAuthenticated P1 Ada ''", "B: onAuthenticationFailed"},
          {}},
-        {"signOut after signIn within one tick delivers both, in order",
+        {"a failure after a success within one tick delivers both, in order",
          [](GameConnectRig& rig) {
-             rig.mManager.signIn(wide("Ada"), "P1", "sub", {{"salt", "s1"}, {"signature", "x"}});
-             rig.mManager.signOut(wide("Ada"), "P1");
+             rig.mManager.reportAuthenticated(wide("Ada"), "P1", "sub", {{"salt", "s1"}, {"signature", "x"}});
+             rig.mManager.reportAuthenticationFailed(wide("Ada"), "P1");
          },
-         {"A: onSignedIn P1 Ada 'sub' salt=s1 signature=x", "B: onSignedIn P1 Ada 'sub' salt=s1 signature=x",
-          "A: onSignedOut", "B: onSignedOut"},
+         {"A: onAuthenticated P1 Ada 'sub' salt=s1 signature=x", "B: onAuthenticated P1 Ada 'sub' salt=s1 signature=x",
+          "A: onAuthenticationFailed", "B: onAuthenticationFailed"},
          {}},
-        {"clearFriends outside dispatch fails at the next dispatch",
-         [](GameConnectRig& rig) { rig.mManager.clearFriends(); },
-         {"A: onFriendsFailed", "B: onFriendsFailed"},
-         {}},
-        {"setFriends success and setAchievements failure",
+        {"the base loadFriends, loadAchievements and refreshFriendsAuthorization fail at the next dispatch",
          [](GameConnectRig& rig) {
-             rig.mManager.setFriends(true, {{"F1", "Bo"}, {"F2", "Cy"}});
-             rig.mManager.setAchievements(false, {"ach.1"});
-             rig.mManager.setAchievements(true, {"ach.1", "ach.2"});
-             rig.mManager.clearAchievements();
+             rig.mManager.loadFriends();
+             rig.mManager.loadAchievements();
+             rig.mManager.refreshFriendsAuthorization();
          },
-         {"A: onFriendsLoaded F1/Bo F2/Cy", "B: onFriendsLoaded F1/Bo F2/Cy", "A: onAchievementsFailed",
-          "B: onAchievementsFailed", "A: onAchievementsLoaded [ach.1,ach.2]", "B: onAchievementsLoaded [ach.1,ach.2]",
-          "A: onAchievementsFailed", "B: onAchievementsFailed"},
+         {"A: onFriendsLoadFailed", "B: onFriendsLoadFailed", "A: onAchievementsLoadFailed",
+          "B: onAchievementsLoadFailed", "A: onFriendsAuthorizationChanged 0", "B: onFriendsAuthorizationChanged 0"},
          {}},
-        {"events 5 and 6 choose their operation by the flag",
+        {"friends success, achievements failure, then success with their records",
+         [](GameConnectRig& rig) {
+             rig.mManager.reportFriends(true, {{"F1", "Bo"}, {"F2", "Cy"}});
+             rig.mManager.reportAchievements(false, {{"ach.1", 0.5f, false}});
+             rig.mManager.reportAchievements(true, {{"ach.1", 0.25f, false}, {"ach.2", 1.0f, true}});
+             rig.mManager.loadAchievements();
+         },
+         {"A: onFriendsLoaded F1/Bo F2/Cy", "B: onFriendsLoaded F1/Bo F2/Cy", "A: onAchievementsLoadFailed",
+          "B: onAchievementsLoadFailed", "A: onAchievementsLoaded [ach.1:0.25:0,ach.2:1:1]",
+          "B: onAchievementsLoaded [ach.1:0.25:0,ach.2:1:1]",
+          "A: onAchievementsLoadFailed", "B: onAchievementsLoadFailed"},
+         {}},
+        {"cross-play and multiplayer events choose their operation by the flag",
          [](GameConnectRig& rig) {
              rig.mManager.removeListener(&rig.mB);
-             rig.mManager.postNotifyA(1);
-             rig.mManager.postNotifyA(0);
-             rig.mManager.postNotifyA(-7);
-             rig.mManager.postNotifyB();
+             rig.mManager.reportCrossPlayPrivileges(true);
+             rig.mManager.reportCrossPlayPrivileges(false);
+             rig.mManager.requestCrossPlayPrivileges();
+             rig.mManager.checkMultiplayerPermission();
              rig.mManager.mbBlocked = true;
-             rig.mManager.postNotifyB();
+             rig.mManager.checkMultiplayerPermission();
          },
-         {"A: onNotifyA", "A: onNotifyAFailed", "A: onNotifyA", "A: onNotifyB", "A: onNotifyBFailed"},
+         {"A: onCrossPlayPrivilegesSuccess", "A: onCrossPlayPrivilegesFailure", "A: onCrossPlayPrivilegesSuccess",
+          "A: onMultiplayerAllowed", "A: onMultiplayerRestricted"},
          {}},
-        {"friends authorisation carries its status; reset posts 0",
+        {"friends authorization carries its flag",
          [](GameConnectRig& rig) {
              rig.mManager.removeListener(&rig.mB);
-             rig.mManager.setFriendsAuthorization(3);
-             rig.mManager.resetFriendsAuthorization();
+             rig.mManager.reportFriendsAuthorization(true);
+             rig.mManager.reportFriendsAuthorization(false);
          },
-         {"A: onFriendsAuthorization 3", "A: onFriendsAuthorization 0"},
+         {"A: onFriendsAuthorizationChanged 1", "A: onFriendsAuthorizationChanged 0"},
          {}},
         {"a listener posting during delivery is heard at the next dispatch",
          [](GameConnectRig& rig) {
-             rig.mA.hookOn("onSignedOut", [&rig] { rig.mManager.postNotifyA(1); });
-             rig.mManager.signOut(wide(""), "");
+             rig.mA.hookOn("onAuthenticationFailed", [&rig] { rig.mManager.reportCrossPlayPrivileges(true); });
+             rig.mManager.reportAuthenticationFailed(wide(""), "");
          },
-         {"A: onSignedOut", "B: onSignedOut"},
-         {"A: onNotifyA", "B: onNotifyA"}},
+         {"A: onAuthenticationFailed", "B: onAuthenticationFailed"},
+         {"A: onCrossPlayPrivilegesSuccess", "B: onCrossPlayPrivilegesSuccess"}},
         {"a listener removing the other during delivery: the other still gets the current event",
          [](GameConnectRig& rig) {
-             rig.mA.hookOn("onNotifyA", [&rig] { rig.mManager.removeListener(&rig.mB); });
-             rig.mManager.postNotifyA(1);
-             rig.mManager.postNotifyA(0);
+             rig.mA.hookOn("onCrossPlayPrivilegesSuccess", [&rig] { rig.mManager.removeListener(&rig.mB); });
+             rig.mManager.reportCrossPlayPrivileges(true);
+             rig.mManager.reportCrossPlayPrivileges(false);
          },
-         {"A: onNotifyA", "B: onNotifyA", "A: onNotifyAFailed"},
+         {"A: onCrossPlayPrivilegesSuccess", "B: onCrossPlayPrivilegesSuccess", "A: onCrossPlayPrivilegesFailure"},
          {}},
     };
     for (const Case& c : cases) {
@@ -163,44 +170,62 @@ TEST(GameConnectManagerTest, EventsReachTheirListenerOperationsAtTheNextDispatch
     }
 }
 
-TEST(GameConnectManagerTest, ReportsStoreThePlayerAndFlags)
+TEST(GameConnectManagerTest, ReportsStoreThePlayerAndItsLists)
 {
     TestGameConnectManager manager;
-    EXPECT_FALSE(manager.isSignedIn());
-    EXPECT_FALSE(manager.hasSecondaryText());
+    EXPECT_FALSE(manager.isAuthenticated());
+    EXPECT_FALSE(manager.hasPlatformToken());
 
-    manager.signIn(wide("Ada"), "P1", "team-1", {{"salt", "s"}});
-    EXPECT_TRUE(manager.isSignedIn()) << "signed in before any dispatch";
-    Kiv::Base::String id, secondary;
-    manager.getPlayer(id, secondary);
+    manager.reportAuthenticated(wide("Ada"), "P1", "token-1", {{"salt", "s"}});
+    EXPECT_TRUE(manager.isAuthenticated()) << "authenticated before any dispatch";
+    Kiv::Base::String id, token;
+    manager.getPlayerIdAndToken(id, token);
     EXPECT_EQ(id, "P1");
-    EXPECT_EQ(secondary, "team-1");
-    EXPECT_EQ(manager.playerAlias().str(), "Ada");
-    EXPECT_TRUE(manager.hasSecondaryText());
+    EXPECT_EQ(token, "token-1");
+    EXPECT_EQ(manager.getPlayerId(), "P1");
+    EXPECT_EQ(manager.getPlayerDisplayName().str(), "Ada");
+    EXPECT_TRUE(manager.hasPlatformToken());
 
-    // Sign-out replaces alias and id and keeps the secondary text.
-    manager.signOut(wide("Bea"), "P2");
-    EXPECT_FALSE(manager.isSignedIn());
-    manager.getPlayer(id, secondary);
+    // A failure replaces name and id and keeps the earlier token.
+    manager.reportAuthenticationFailed(wide("Bea"), "P2");
+    EXPECT_FALSE(manager.isAuthenticated());
+    manager.getPlayerIdAndToken(id, token);
     EXPECT_EQ(id, "P2");
-    EXPECT_EQ(secondary, "team-1");
-    EXPECT_EQ(manager.playerAlias().str(), "Bea");
-    manager.signIn(wide("Bea"), "P2", "", {});
-    EXPECT_FALSE(manager.hasSecondaryText()) << "the empty text is the default";
+    EXPECT_EQ(token, "token-1");
+    EXPECT_EQ(manager.getPlayerDisplayName().str(), "Bea");
+    EXPECT_TRUE(manager.hasPlatformToken());
+    manager.reportAuthenticated(wide("Bea"), "P2", "", {});
+    EXPECT_FALSE(manager.hasPlatformToken());
 
-    manager.setFriendsAuthorization(2);
-    EXPECT_EQ(manager.friendsAuthorization(), 2);
-    manager.resetFriendsAuthorization();
-    EXPECT_EQ(manager.friendsAuthorization(), 0);
-
-    manager.setFriends(true, {{"F1", "Bo"}});
+    manager.reportFriends(true, {{"F1", "Bo"}});
     ASSERT_EQ(manager.friends().size(), 1u);
     EXPECT_EQ(manager.friends()[0].mName, "Bo");
-    manager.clearFriends();
-    EXPECT_TRUE(manager.friends().empty());
-    manager.setAchievements(true, {"a", "b"});
-    EXPECT_EQ(manager.achievements(), (GameConnectAchievements{"a", "b"}));
-    EXPECT_EQ(manager.queuedCount(), 8u);
+    manager.loadFriends();
+    EXPECT_TRUE(manager.friends().empty()) << "a failure stores the empty list";
+    manager.reportAchievements(true, {{"a", 0.5f, false}, {"b", 1.0f, true}});
+    ASSERT_EQ(manager.achievements().size(), 2u);
+    EXPECT_EQ(manager.achievements()[1].mIdentifier, "b");
+    EXPECT_TRUE(manager.achievements()[1].mbCompleted);
+    manager.loadAchievements();
+    EXPECT_TRUE(manager.achievements().empty());
+    EXPECT_EQ(manager.queuedCount(), 7u);
+}
+
+TEST(GameConnectManagerTest, TheBaseAnswersNeutralValues)
+{
+    TestGameConnectManager manager;
+    int32_t x = 7, y = 7, width = 7, height = 7;
+    EXPECT_FALSE(manager.getAccessPointRect(x, y, width, height));
+    EXPECT_FALSE(manager.isAccessPointAvailable());
+    EXPECT_FALSE(manager.isCrossPlayAvailable());
+    EXPECT_TRUE(manager.hasCrossPlayPrivileges());
+    EXPECT_FALSE(manager.isPlayerUnderAge());
+    EXPECT_FALSE(manager.isUserCancelled());
+    EXPECT_EQ(manager.getProviderId(), "");
+    EXPECT_EQ(manager.getServiceName(), "");
+    manager.authenticate(false, true);
+    manager.activateAccessPoint();
+    EXPECT_EQ(manager.queuedCount(), 0u);
 }
 
 TEST(CloudStorageManagerTest, EventsReachTheirListenerOperationsAtTheNextDispatch)
@@ -267,11 +292,11 @@ TEST(ServiceManagersTest, ADestroyedManagerFreesItsQueuedEventsWithoutCalls)
     {
         TestGameConnectManager manager;
         manager.addListener(&gameListener);
-        manager.signIn(wide("Ada"), "P1", "", {{"k", "v"}});
-        manager.setFriends(true, {{"F1", "Bo"}});
-        manager.setAchievements(true, {"a"});
-        manager.postNotifyB();
-        manager.signOut(wide("Ada"), "P1");
+        manager.reportAuthenticated(wide("Ada"), "P1", "", {{"k", "v"}});
+        manager.reportFriends(true, {{"F1", "Bo"}});
+        manager.reportAchievements(true, {{"a", 1.0f, true}});
+        manager.checkMultiplayerPermission();
+        manager.reportAuthenticationFailed(wide("Ada"), "P1");
         EXPECT_EQ(manager.queuedCount(), 5u);
     }
     {
@@ -296,12 +321,12 @@ TEST(ServiceManagersTest, NullAndUnknownListenersAreIgnored)
     game.mManager.removeListener(&stranger);
     game.mManager.addListener(&game.mA); // already there: still called once
     // Inside a dispatch the same calls are deferred and then do nothing.
-    game.mA.hookOn("onSignedOut", [&] {
+    game.mA.hookOn("onAuthenticationFailed", [&] {
         game.mManager.removeListener(nullptr);
         game.mManager.removeListener(&stranger);
     });
-    game.mManager.signOut(wide(""), "");
-    EXPECT_EQ(game.dispatch(), (CallLog{"A: onSignedOut", "B: onSignedOut"}));
+    game.mManager.reportAuthenticationFailed(wide(""), "");
+    EXPECT_EQ(game.dispatch(), (CallLog{"A: onAuthenticationFailed", "B: onAuthenticationFailed"}));
     EXPECT_TRUE(game.mManager.hasListener(&game.mA));
     EXPECT_TRUE(game.mManager.hasListener(&game.mB));
     EXPECT_FALSE(game.mManager.hasListener(nullptr));

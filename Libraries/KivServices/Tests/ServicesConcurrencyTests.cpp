@@ -4,12 +4,10 @@
 #include "KivServices/CloudStorageManager.h"
 #include "KivServices/GameConnectManager.h"
 #include "KivServices/Services.h"
-#include "Platform/GameKit/GameKitHost.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,7 +52,7 @@ public:
     {
         mTally.see(parse(friends.at(0).mId), mTally.mLastGame);
     }
-    void onFriendsAuthorization(uint8_t) override { ++mAuthorizations; }
+    void onFriendsAuthorizationChanged(bool) override { ++mAuthorizations; }
     void onRecordStored(const Kiv::Base::String&, int32_t result) override { mTally.see(result, mTally.mLastCloud); }
     void onKeysChanged(const CloudTextList& keys) override { mTally.see(parse(keys.at(0)), mTally.mLastCloud); }
 
@@ -88,7 +86,7 @@ TEST(ServicesConcurrency, EventsPostedFromManyThreadsArriveOnceInEachThreadsOrde
                 // both kinds of cloud record.
                 switch (sequence % 4) {
                 case 0:
-                    game.setFriends(true, {{std::to_string(identity), "friend"}});
+                    game.reportFriends(true, {{std::to_string(identity), "friend"}});
                     break;
                 case 1:
                     cloud.postRecordStored("save", identity);
@@ -97,8 +95,8 @@ TEST(ServicesConcurrency, EventsPostedFromManyThreadsArriveOnceInEachThreadsOrde
                     cloud.postKeysChanged({std::to_string(identity)});
                     break;
                 default:
-                    game.setFriends(true, {{std::to_string(identity), ""}});
-                    game.setFriendsAuthorization(uint8_t(sequence & 0xff));
+                    game.reportFriends(true, {{std::to_string(identity), ""}});
+                    game.reportFriendsAuthorization((sequence & 1) != 0);
                     break;
                 }
             }
@@ -108,12 +106,12 @@ TEST(ServicesConcurrency, EventsPostedFromManyThreadsArriveOnceInEachThreadsOrde
     // The tick: both managers' dispatch until every poster is done, then
     // once more for what came last.
     while (finished.load() < kThreads) {
-        game.dispatch();
+        game.dispatchEvents();
         cloud.dispatch();
     }
     for (std::thread& poster : posters)
         poster.join();
-    game.dispatch();
+    game.dispatchEvents();
     cloud.dispatch();
 
     for (const CountingListener& listener : listeners) {
@@ -131,52 +129,84 @@ TEST(ServicesConcurrency, EventsPostedFromManyThreadsArriveOnceInEachThreadsOrde
 
 namespace {
 
-class StartListener : public GameConnectListener, public CloudStorageListener {
+// Counts the sign-ins by the thread and sequence in the player id, and the
+// achievement lists by their first identifier.
+class ReportListener : public GameConnectListener {
 public:
-    void onSignedIn(const Kiv::Base::String& playerId, const Kiv::Base::WString& alias, const Kiv::Base::String&,
-                    const GameConnectExtras&) override
+    void onAuthenticated(const Kiv::Base::String& playerId, const Kiv::Base::WString&, const Kiv::Base::String&,
+                         const GameConnectExtras&) override
     {
-        mPlayer = playerId + " " + alias.str();
-        ++mSignIns;
+        mTally.see(parse(playerId), mTally.mLastGame);
     }
-    void onFriendsLoaded(const GameConnectFriends&) override { ++mFriendLoads; }
-    void onStorageReady() override { ++mReadies; }
+    void onAuthenticationFailed() override { ++mFailures; }
+    void onAchievementsLoaded(const GameConnectAchievements& achievements) override
+    {
+        mTally.see(parse(achievements.at(0).mIdentifier), mTally.mLastGame);
+    }
+    void onMultiplayerAllowed() override { ++mPermissions; }
 
-    std::string mPlayer;
-    int mSignIns = 0;
-    int mFriendLoads = 0;
-    int mReadies = 0;
+    Tally mTally;
+    int mFailures = 0;
+    int mPermissions = 0;
 };
 
 } // namespace
 
-TEST(ServicesConcurrency, StandInCallbacksReachListenersOnTheTickThread)
+// Four platform threads report to the game connect manager (the sign-in's
+// state lock, the lists, the queue alone) while the frame thread dispatches.
+TEST(GameConnectConcurrency, FourReportingThreadsEachEventDeliveredOnceInItsThreadsOrder)
 {
-    Kiv::Platform::GameKitHost::setValue("gc_state", "signed-in");
-    Kiv::Platform::GameKitHost::setValue("gc_player", "P1");
-    Kiv::Platform::GameKitHost::setValue("gc_alias", "Ada");
-    servicesStart(kServiceGameConnect | kServiceCloudStorage);
-    StartListener listener;
-    serviceGameConnectAddListener(&listener);
-    serviceCloudStorageAddListener(&listener);
-    // Ticks while the stand-ins' callback threads answer; once signed in,
-    // another thread asks for friends, whose answer comes from the callback
-    // thread again.
-    std::thread asker;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while ((listener.mFriendLoads == 0 || listener.mReadies == 0) && std::chrono::steady_clock::now() < deadline) {
-        servicesTick();
-        if (listener.mSignIns == 1 && !asker.joinable())
-            asker = std::thread([] { serviceGameConnect()->clearFriends(); });
-        std::this_thread::yield();
+    constexpr int kReporters = 4;
+    GameConnectManager game;
+    ReportListener listeners[2];
+    for (ReportListener& listener : listeners)
+        game.addListener(&listener);
+    std::atomic<int> finished{0};
+    std::vector<std::thread> reporters;
+    for (int thread = 0; thread < kReporters; ++thread) {
+        reporters.emplace_back([&, thread] {
+            for (int sequence = 0; sequence < kEventsPerThread; ++sequence) {
+                const std::string identity = std::to_string(encode(thread, sequence));
+                switch (sequence % 4) {
+                case 0:
+                    game.reportAuthenticated(Kiv::Base::WString("Ada"), identity, "token", {{"k", identity}});
+                    break;
+                case 1:
+                    game.reportAchievements(true, {{identity, 0.5f, false}});
+                    break;
+                case 2:
+                    game.reportAuthenticationFailed(Kiv::Base::WString(""), identity);
+                    game.reportAuthenticated(Kiv::Base::WString("Bo"), identity, "", {});
+                    break;
+                default:
+                    game.reportMultiplayerPermission(true);
+                    game.reportAchievements(true, {{identity, 1.0f, true}});
+                    break;
+                }
+            }
+            ++finished;
+        });
     }
-    if (asker.joinable())
-        asker.join();
-    servicesTick();
-    EXPECT_EQ(listener.mPlayer, "P1 Ada");
-    EXPECT_EQ(listener.mSignIns, 1);
-    EXPECT_EQ(listener.mFriendLoads, 1);
-    EXPECT_EQ(listener.mReadies, 1);
-    servicesStop();
-    Kiv::Platform::GameKitHost::reset();
+    while (finished.load() < kReporters) {
+        game.dispatchEvents();
+        (void)game.isAuthenticated();
+        Kiv::Base::String id, token;
+        game.getPlayerIdAndToken(id, token);
+    }
+    for (std::thread& reporter : reporters)
+        reporter.join();
+    game.dispatchEvents();
+
+    for (const ReportListener& listener : listeners) {
+        EXPECT_EQ(listener.mTally.mOutOfOrder, 0);
+        EXPECT_EQ(listener.mTally.mDelivered, kReporters * kEventsPerThread);
+        int missingOrTwice = 0;
+        for (int i = 0; i < kReporters * kEventsPerThread; ++i)
+            missingOrTwice += listener.mTally.mSeen[size_t(i)] == 1 ? 0 : 1;
+        EXPECT_EQ(missingOrTwice, 0);
+        EXPECT_EQ(listener.mFailures, kReporters * kEventsPerThread / 4);
+        EXPECT_EQ(listener.mPermissions, kReporters * kEventsPerThread / 4);
+    }
+    EXPECT_TRUE(game.isAuthenticated()) << "every thread's last sign-in report succeeded";
+    EXPECT_EQ(game.queuedCount(), 0u);
 }

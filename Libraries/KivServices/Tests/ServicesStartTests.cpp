@@ -1,8 +1,8 @@
 // The services start, tick and stop: which flag bits create which manager,
-// the Apple managers' answers from the platform stand-ins (the player of the
-// host's settings, the record zone's ready, empty friends and achievements)
-// reaching listeners on the tick after their callback, and the forwarders'
-// neutral answers without a manager.
+// the Apple managers' answers from the platform stand-ins (no sign-in at the
+// start, the record zone's ready, loads failing before a sign-in) reaching
+// listeners on the tick after their callback, the stand-in's settings, and
+// the forwarders' neutral answers without a manager.
 #include "KivServices/CloudStorageManager.h"
 #include "KivServices/GameConnectManager.h"
 #include "KivServices/Platforms/Apple/CloudStorageApple.h"
@@ -60,17 +60,10 @@ protected:
 
 TEST_F(ServicesStartTest, TheClientsFlagsCreateBothManagersAndTheirAnswersArriveOnTheNextTick)
 {
-    struct Case {
-        const char* mpState;
-        CallLog mAnswers;
-    };
-    const Case cases[] = {
-        {"signed-in", {"G: onSignedIn P1 Ada ''", "C: onStorageReady"}},
-        {"signed-out", {"C: onStorageReady"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mpState);
-        ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue("gc_state", c.mpState));
+    // The start signs nobody in: a sign-in comes when the game asks for one.
+    for (const char* state : {"signed-in", "signed-out"}) {
+        SCOPED_TRACE(state);
+        ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue("gc_state", state));
         ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue("gc_player", "P1"));
         ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue("gc_alias", "Ada"));
         servicesStart(kClientFlags);
@@ -79,58 +72,39 @@ TEST_F(ServicesStartTest, TheClientsFlagsCreateBothManagersAndTheirAnswersArrive
         serviceGameConnectAddListener(&mGame);
         serviceCloudStorageAddListener(&mCloud);
         waitForCallbacks();
-        EXPECT_EQ(tick(), c.mAnswers);
+        EXPECT_EQ(tick(), CallLog{"C: onStorageReady"});
         EXPECT_TRUE(tick().empty()) << "each answer once";
         serviceCloudStorage()->initialize();
         waitForCallbacks();
         EXPECT_TRUE(tick().empty()) << "the record zone reports ready once";
-        EXPECT_EQ(serviceGameConnect()->isSignedIn(), c.mAnswers.size() == 2);
+        EXPECT_FALSE(serviceGameConnect()->isAuthenticated());
         servicesStop();
         EXPECT_FALSE(serviceGameConnectExists());
         EXPECT_EQ(serviceCloudStorage(), nullptr);
     }
 }
 
-TEST_F(ServicesStartTest, CallbacksRunOnTheStandInsThread)
+TEST_F(ServicesStartTest, LoadsAnswerOnGameKitsThreadAndFailAtOnceBeforeSignIn)
 {
-    ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue("gc_state", "signed-in"));
     servicesStart(kServiceGameConnect);
     auto* game = static_cast<GameConnectManagerApple*>(serviceGameConnect());
     ASSERT_NE(game, nullptr);
-    bool onCallbackThread = false;
+    serviceGameConnectAddListener(&mGame);
+    game->loadFriends();
+    game->loadAchievements();
+    game->refreshFriendsAuthorization();
+    EXPECT_EQ(tick(), (CallLog{"G: onFriendsLoadFailed", "G: onAchievementsLoadFailed",
+                               "G: onFriendsAuthorizationChanged 0"}));
+    // A GameKit answer comes on the helper's GameKit thread.
     std::thread::id thread;
-    game->helper().loadFriends([&](bool, const std::vector<Kiv::Platform::GameCenterFriend>&) {
-        onCallbackThread = game->helper().isCallbackThread();
+    bool onQueue = false;
+    game->helper().gameKitQueue().addOperation([&] {
         thread = std::this_thread::get_id();
+        onQueue = game->helper().gameKitQueue().isCurrent();
     });
     game->helper().waitForCallbacks();
-    EXPECT_TRUE(onCallbackThread);
+    EXPECT_TRUE(onQueue);
     EXPECT_NE(thread, std::this_thread::get_id());
-    EXPECT_FALSE(game->helper().isCallbackThread());
-}
-
-TEST_F(ServicesStartTest, AppleFriendsAndAchievementsFailBeforeSignInAndLoadEmptyAfter)
-{
-    ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue("gc_state", "signed-in"));
-    ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue("gc_player", "P9"));
-    servicesStart(kServiceGameConnect);
-    GameConnectManager* game = serviceGameConnect();
-    ASSERT_NE(game, nullptr);
-    serviceGameConnectAddListener(&mGame);
-    static_cast<GameConnectManagerApple*>(game)->helper().waitForCallbacks();
-    ASSERT_TRUE(game->isSignedIn());
-    // Notify B is posted at once; the loads answer from the callback thread.
-    game->postNotifyB();
-    game->clearFriends();
-    game->clearAchievements();
-    static_cast<GameConnectManagerApple*>(game)->helper().waitForCallbacks();
-    EXPECT_EQ(tick(), (CallLog{"G: onSignedIn P9 Player ''", "G: onNotifyB", "G: onFriendsLoaded",
-                               "G: onAchievementsLoaded []"}));
-
-    game->signOut(Kiv::Base::WString("Player"), "P9");
-    game->clearFriends();
-    game->clearAchievements();
-    EXPECT_EQ(tick(), (CallLog{"G: onSignedOut", "G: onFriendsFailed", "G: onAchievementsFailed"}));
 }
 
 TEST_F(ServicesStartTest, FlagBitsChooseTheServices)
@@ -192,22 +166,38 @@ TEST(GameKitHostTest, SettingsAreCheckedAndKept)
         bool mbAccepted;
     };
     const Case cases[] = {
-        {"gc_state", "signed-in", true},  {"gc_state", "signed-out", true}, {"gc_state", "yes", false},
-        {"gc_state", "", false},          {"gc_player", "G:123", true},     {"gc_player", "", false},
-        {"gc_alias", "", true},           {"gc_alias", "Zoë", true},        {"gc_other", "1", false},
+        {"gc_state", "signed-in", true},    {"gc_state", "offline", true},        {"gc_state", "underage", true},
+        {"gc_state", "restricted", true},   {"gc_state", "signed-out", true},     {"gc_state", "yes", false},
+        {"gc_state", "", false},            {"gc_player", "G:123", true},         {"gc_player", "", false},
+        {"gc_alias", "", true},             {"gc_alias", "Zoë", true},            {"gc_other", "1", false},
+        {"gc_friends", "F1:Bo,F2:Cy:transient", true}, {"gc_friends", "F1", false}, {"gc_friends", ":Bo", false},
+        {"gc_friends", "F1:B:o", false},    {"gc_friends_auth", "3", true},       {"gc_friends_auth", "4", false},
+        {"gc_friends_auth", "", false},     {"gc_login", "screen", true},         {"gc_login", "always", false},
+        {"gc_key", "", false},              {"gc_key", "/k.pem", true},           {"gc_signature", "fail", true},
+        {"gc_signature", "no", false},      {"gc_public_key_url", "https://k.test/key", true},
         {"", "", false},
     };
     Kiv::Platform::GameKitHost::reset();
-    const Kiv::Platform::GameKitHost::LocalPlayer defaults = Kiv::Platform::GameKitHost::localPlayer();
-    EXPECT_FALSE(defaults.mbSignedIn);
+    const Kiv::Platform::GameKitHost::Settings defaults = Kiv::Platform::GameKitHost::settings();
+    EXPECT_EQ(defaults.mState, Kiv::Platform::GameKitHost::PlayerState::SignedOut);
     EXPECT_EQ(defaults.mPlayerId, "local-player");
     EXPECT_EQ(defaults.mAlias, "Player");
+    EXPECT_FALSE(defaults.mbLoginScreen);
     for (const Case& c : cases)
         EXPECT_EQ(Kiv::Platform::GameKitHost::setValue(c.mpKey, c.mpValue), c.mbAccepted) << c.mpKey << "=" << c.mpValue;
-    const Kiv::Platform::GameKitHost::LocalPlayer player = Kiv::Platform::GameKitHost::localPlayer();
-    EXPECT_FALSE(player.mbSignedIn);
-    EXPECT_EQ(player.mPlayerId, "G:123");
-    EXPECT_EQ(player.mAlias, "Zoë");
+    const Kiv::Platform::GameKitHost::Settings settings = Kiv::Platform::GameKitHost::settings();
+    EXPECT_EQ(settings.mState, Kiv::Platform::GameKitHost::PlayerState::SignedOut);
+    EXPECT_EQ(settings.mPlayerId, "G:123");
+    EXPECT_EQ(settings.mAlias, "Zoë");
+    ASSERT_EQ(settings.mFriends.size(), 2u);
+    EXPECT_TRUE(settings.mFriends[0].mbPersistent);
+    EXPECT_EQ(settings.mFriends[1].mName, "Cy");
+    EXPECT_FALSE(settings.mFriends[1].mbPersistent);
+    EXPECT_EQ(settings.mFriendsAuthorization, 3);
+    EXPECT_TRUE(settings.mbLoginScreen);
+    EXPECT_EQ(settings.mKeyPath, "/k.pem");
+    EXPECT_TRUE(settings.mbSignatureFails);
+    EXPECT_EQ(settings.mPublicKeyUrl, "https://k.test/key");
     Kiv::Platform::GameKitHost::reset();
 }
 

@@ -210,6 +210,23 @@ TEST_F(HostFolders, TheDeviceRootAndItsSetting)
     EXPECT_NE(mProfile.folderPath(kFolderExecutable), mHome + "/");
 }
 
+TEST_F(HostFolders, TheCloudRootIsSharedByTheDevicesOfOneAccount)
+{
+    mEnv.set("XDG_STATE_HOME", nullptr);
+    mProfile.setDeviceName("Kim's pad");
+    EXPECT_EQ(mProfile.cloudRoot(), mHome + "/.local/state/kiv-cloud/");
+    mEnv.set("XDG_STATE_HOME", mDir.file("state").c_str());
+    EXPECT_EQ(mProfile.cloudRoot(), mDir.file("state") + "/kiv-cloud/") << "no device name in it";
+    for (const char* refused : {"relative/root", "/a/../b", "/.."})
+        EXPECT_FALSE(mProfile.setCloudRoot(refused)) << refused;
+    EXPECT_TRUE(mProfile.setCloudRoot("/shared/cloud"));
+    EXPECT_EQ(mProfile.cloudRoot(), "/shared/cloud/");
+    EXPECT_EQ(mProfile.deviceRoot(), mDir.file("state") + "/kiv-device/Kim's pad/") << "the device root stays";
+    mProfile.reset();
+    EXPECT_EQ(mProfile.cloudRoot(), mDir.file("state") + "/kiv-cloud/");
+    EXPECT_FALSE(S_ISDIR(modeOf(mDir.file("state")))) << "nothing is made";
+}
+
 TEST_F(HostFolders, TemporaryFallsBackToAPerUserFolder)
 {
     mEnv.set("XDG_RUNTIME_DIR", nullptr);

@@ -111,6 +111,7 @@ constexpr EventName kEventNames[] = {
     {"keyboard-will-show", HostEventKind::KeyboardWillShow},
     {"pad", HostEventKind::Pad},
     {"share-done", HostEventKind::ShareDone},
+    {"gamecenter-login", HostEventKind::GameCenterLogin},
 };
 
 constexpr uint32_t kMaxHidUsage = 0xFFFF;
@@ -403,6 +404,11 @@ bool parseArguments(HostEvent& event, const std::string& name, const std::vector
             && parseRange(args[3], 0.0f, 16384.0f, "keyboard height", event.mHeight, error);
     case HostEventKind::Pad:
         return parsePad(event, args, error);
+    case HostEventKind::GameCenterLogin:
+        if (args.size() != 1 || (args[0] != "ok" && args[0] != "cancel" && args[0] != "offline"))
+            return wrongCount(name, "ok, cancel or offline", error);
+        event.mText = args[0];
+        return true;
     }
     error = "unknown event";
     return false;

@@ -13,6 +13,7 @@
 #include "Platform/AVFoundation/AVPlayer.h"
 #include "Platform/FMOD/FMODHost.h"
 #include "Platform/GameController/ControllerList.h"
+#include "Platform/GameKit/GKLocalPlayer.h"
 #include "Platform/Metal/MetalHost.h"
 #include "Platform/StoreKit/StoreReview.h"
 #include "Platform/UIKit/ActivityViewController.h"
@@ -538,6 +539,11 @@ void HeadlessHost::playEvent(const HostEvent& event)
         if (!playPadAction(event))
             KIV_LOG(Kiv::Base::kLogWarning, "Host: script line %u: pad %u %s", event.mLine, event.mPadId,
                     event.mPadAction == HostPadAction::Connect ? "is connected already" : "is not connected");
+        break;
+    case HostEventKind::GameCenterLogin:
+        if (!Kiv::Platform::GKLocalPlayer::local().answerLoginScreen(event.mText))
+            KIV_LOG(Kiv::Base::kLogWarning, "Host: script line %u: no Game Center sign-in screen waits for %s",
+                    event.mLine, event.mText.c_str());
         break;
     }
 }

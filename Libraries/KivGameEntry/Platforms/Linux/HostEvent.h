@@ -30,6 +30,7 @@ enum class HostEventKind : uint32_t {
     KeyboardWillShow,   // the on-screen keyboard's final frame mX, mY, mWidth, mHeight (points)
     Pad,                // a game controller: mPadAction, mPadId and the action's fields
     ShareDone,          // the user is done with the share sheet on screen (the oldest one)
+    GameCenterLogin,    // the player answers Game Center's sign-in screen: mText ok, cancel or offline
 };
 
 enum class HostTextAction : uint32_t {

@@ -98,6 +98,13 @@ int runProgram(int argc, char** argv)
                 return badInput("--set " + key + "=" + value + ": unknown key or bad value");
             continue;
         }
+        // Where the account's cloud records live (the player network's
+        // achievements), shared by the processes of one account.
+        if (key == "cloud_root") {
+            if (!Kiv::Platform::HostProfile::current().setCloudRoot(value))
+                return badInput("--set " + key + "=" + value + ": unknown key or bad value");
+            continue;
+        }
         if (!profile.setValue(key, value))
             return badInput("--set " + key + "=" + value + ": unknown key or bad value");
         // The device record's machine name comes from the host profile.

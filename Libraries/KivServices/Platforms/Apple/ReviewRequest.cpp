@@ -2,7 +2,7 @@
 
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivGameEntry/Platforms/Linux/AppController.h"
-#include "KivServices/MainJob.h"
+#include "KivServices/MainQueueJob.h"
 #include "Platform/StoreKit/StoreReview.h"
 
 namespace Kiv::Services {
@@ -13,7 +13,7 @@ bool requestSystemReview()
     if (!SKStoreReviewController::isAvailable())
         return false;
     if (Kiv::Base::gDeviceInfo.isOsVersionAtLeast(14, 0, 0)) {
-        postMainJob(
+        postMainQueueJob(
             [] {
                 const Kiv::GameEntry::AppController* controller = Kiv::GameEntry::AppController::live();
                 if (const void* scene = controller ? controller->windowScene() : nullptr)

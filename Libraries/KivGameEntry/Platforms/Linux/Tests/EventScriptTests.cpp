@@ -36,6 +36,7 @@ TEST(EventScript, ReadsEveryEvent)
         {"frame 1: touch began 1 2 3", HostEventKind::Touch, 1},
         {"frame 1: layout 800 400", HostEventKind::Layout, 1},
         {"frame 5: share-done", HostEventKind::ShareDone, 5},
+        {"frame 6: gamecenter-login cancel", HostEventKind::GameCenterLogin, 6},
     };
     for (const Case& entry : cases) {
         HostEvent event = parseOne(entry.mpLine);
@@ -48,6 +49,9 @@ TEST(EventScript, ReadsArguments)
 {
     HostEvent warnings = parseOne("frame 2: memory-warning 601");
     EXPECT_EQ(warnings.mCount, 601u);
+
+    for (const char* answer : {"ok", "cancel", "offline"})
+        EXPECT_EQ(parseOne(std::string("frame 2: gamecenter-login ") + answer).mText, answer);
 
     HostEvent url = parseOne("frame 2: open-url https://a.b/c?d=e:f");
     EXPECT_EQ(url.mText, "https://a.b/c?d=e:f");
@@ -132,6 +136,9 @@ TEST(EventScript, RefusesBadLines)
         "frame 1: layout 800",
         "frame 1: push-failed \"unterminated",
         "frame 1: share-done now",
+        "frame 1: gamecenter-login",
+        "frame 1: gamecenter-login yes",
+        "frame 1: gamecenter-login ok ok",
     };
     for (const char* line : cases) {
         HostEvent event;

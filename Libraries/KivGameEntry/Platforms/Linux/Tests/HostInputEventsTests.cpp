@@ -23,6 +23,8 @@
 #include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
 #include "Platform/CoreHaptics/HapticRecorder.h"
 #include "Platform/GameController/ControllerList.h"
+#include "Platform/GameKit/GKLocalPlayer.h"
+#include "Platform/GameKit/GameKitHost.h"
 #include "Platform/UIKit/HardwareKeyboard.h"
 #include "Platform/UIKit/RootView.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -420,6 +422,40 @@ TEST_F(HostInputTest, PadLinesForUnknownControllersAreReportedAndSkipped)
     EXPECT_TRUE(capture.contains("line 2: pad 1 is connected already"));
     EXPECT_TRUE(capture.contains("line 3: pad 7 is not connected"));
     EXPECT_TRUE(capture.contains("line 4: pad 7 is not connected"));
+}
+
+// --- Game Center ------------------------------------------------------------
+
+TEST_F(HostInputTest, GameCenterLoginLinesAnswerTheSignInScreenThatIsUp)
+{
+    namespace GameKitHost = Kiv::Platform::GameKitHost;
+    Kiv::Testing::LogCapture capture;
+    GameKitHost::reset();
+    Kiv::Platform::GKLocalPlayer::local().reset();
+    ASSERT_TRUE(GameKitHost::setValue("gc_state", "signed-in"));
+    ASSERT_TRUE(GameKitHost::setValue("gc_login", "screen"));
+    // GameKit's main-queue work runs where it is handed over: the host's
+    // main thread here.
+    GameKitHost::setMainQueue([](std::function<void()> job) {
+        job();
+        return true;
+    });
+    std::vector<std::string> answers;
+    Kiv::Platform::GKLocalPlayer::local().setAuthenticateHandler(
+        [&](std::shared_ptr<Kiv::Platform::GKViewController> screen, const Kiv::Platform::GKError* error) {
+            answers.push_back(error ? std::to_string(error->mCode) : screen ? screen->mName : "signed in");
+            if (screen)
+                GameKitHost::recordScreen(screen->mName);
+        });
+    run("frame 1: gamecenter-login ok\n"
+        "frame 2: gamecenter-login cancel\n",
+        3);
+    EXPECT_EQ(answers, (std::vector<std::string>{"sign-in", "signed in"}));
+    EXPECT_TRUE(Kiv::Platform::GKLocalPlayer::local().isAuthenticated());
+    EXPECT_TRUE(capture.contains("line 2: no Game Center sign-in screen waits for cancel"));
+    GameKitHost::setMainQueue(nullptr);
+    Kiv::Platform::GKLocalPlayer::local().reset();
+    GameKitHost::reset();
 }
 
 // --- Text -------------------------------------------------------------------

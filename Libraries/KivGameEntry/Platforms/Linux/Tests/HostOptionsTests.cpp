@@ -99,7 +99,9 @@ TEST(HostOptions, HelpListsTheSetKeysTheHostTakes)
         {"safe_right", "1"},       {"battery_state", "2"},   {"battery_level", "-1"}, {"suspend_delay", "5"},
         {"notification_permission", "denied"},
         {"metal_capture_frames", "999999999999"}, {"metal_capture_dir", "."}, {"metal_drawable_wait", "1"},
-        {"gc_state", "signed-in"}, {"gc_player", "P1"}, {"gc_alias", "Ada"},
+        {"gc_state", "signed-in"}, {"gc_player", "P1"}, {"gc_alias", "Ada"}, {"gc_friends", "F1:Bo,F2:Cy:transient"},
+        {"gc_friends_auth", "3"}, {"gc_login", "screen"}, {"gc_key", "/k.pem"}, {"gc_public_key_url", "https://k.test/k"},
+        {"gc_signature", "fail"},
         {"audio_out", "wav:out.wav"}, {"fmod_load_updates", "2"}, {"audio_latency_ms", "61"},
     };
     const std::string usage = hostUsage();

@@ -1,4 +1,4 @@
-#include "KivServices/MainJob.h"
+#include "KivServices/MainQueueJob.h"
 
 #include "KivBase/Dispatch/DispatchQueue.h"
 #include "KivBase/Log/Log.h"
@@ -11,29 +11,30 @@ namespace Kiv::Services {
 
 namespace {
 
-using Job = std::function<void()>;
+using MainJob = std::function<void()>;
 
-void runJob(void* argument)
+void runMainJob(void* argument)
 {
-    std::unique_ptr<Job> job(static_cast<Job*>(argument));
+    std::unique_ptr<MainJob> job(static_cast<MainJob*>(argument));
     (*job)();
 }
 
 } // namespace
 
-bool postMainJob(std::function<void()> job, const char* what)
+bool postMainQueueJob(std::function<void()> job, const char* what)
 {
-    auto* copy = new Job(std::move(job));
+    auto* copy = new MainJob(std::move(job));
     Kiv::GameEntry::PlatformMainQueue platform;
     if (Kiv::GameEntry::getPlatformMainQueue(platform)) {
-        if (platform.mpPostAsync(&runJob, copy))
+        if (platform.mpPostAsync(&runMainJob, copy))
             return true;
     } else if (Kiv::Base::DispatchQueue* engine = Kiv::GameEntry::getMainQueue()) {
-        if (engine->async(&runJob, copy))
+        if (engine->async(&runMainJob, copy))
             return true;
     }
     delete copy;
-    KIV_LOG(Kiv::Base::kLogWarning, "services: no main queue took the %s; it is dropped", what);
+    if (what)
+        KIV_LOG(Kiv::Base::kLogWarning, "services: no main queue took the %s; it is dropped", what);
     return false;
 }
 
