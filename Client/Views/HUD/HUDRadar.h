@@ -8,7 +8,9 @@
 // is none. Other heroes' icons sit on a pulsing glow of the hero's colour.
 // The radar writes its sprites straight into the composite's batch of the
 // HUD atlas: no child nodes, nothing allocated per frame (the actor buffer
-// grows only when the number of actors does). Frame thread only.
+// grows only when the number of actors does). The radar hears the input
+// device's changes as an action-binding list of its own. Frame thread only.
+#include "Client/Helpers/ActionBindingList.h"
 #include "Client/Views/HUD/HUDWidget.h"
 #include "KivBase/Math/Vector.h"
 #include "KivComposite/Image/TextureRef.h"
@@ -24,7 +26,7 @@ class GameWorldView;
 
 namespace Kiv::Solvane {
 
-class HUDRadar : public HUDWidget {
+class HUDRadar : public HUDWidget, public Kiv::UI::ActionBindingList {
 public:
     static constexpr const char* kAtlasPath = "build://HudImages.atlas";
     static constexpr uint16_t kLayoutFlags = 0x1855;
@@ -83,7 +85,7 @@ public:
     Kiv::Composite::TextureRef& atlasTexture() { return mAtlas; }
 
     // The input device's notification (device mask; bit 8 the pointer).
-    void onInputDeviceChanged(uint32_t mask);
+    void onInputDeviceChanged(uint32_t mask) override;
 
     // The boundary distance along d from the centre of a w x h node with
     // the shape and inset; the placement of a projection (false: no icon).

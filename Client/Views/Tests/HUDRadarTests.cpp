@@ -376,6 +376,12 @@ TEST_F(RadarTest, TheInputDeviceSetsTheShape)
         EXPECT_FLOAT_EQ(mpRadar->mInset, 0.2f);
         EXPECT_FLOAT_EQ(mpRadar->mBand, 0.2f);
     }
+    // Through the binding list, as the input system tells it: a controller
+    // and then touch.
+    mpRadar->deviceKindsChanged(Kiv::UI::ActionBindingList::kGamepad);
+    EXPECT_FLOAT_EQ(mpRadar->mShape, 0.25f);
+    mpRadar->deviceKindsChanged(Kiv::UI::ActionBindingList::kTouch);
+    EXPECT_FLOAT_EQ(mpRadar->mShape, -0.6f);
 }
 
 TEST_F(RadarTest, NothingIsDrawnWithoutAWorldViewOrOnAZeroSizedNode)
