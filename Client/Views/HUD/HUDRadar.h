@@ -47,6 +47,8 @@ public:
     // whether it turns toward the actor.
     struct Icon {
         const char* mpFrame;
+        // The frame's place in the radar's frame table.
+        uint32_t mFrameIndex;
         float mSize;
         bool mbGlow;
         uint32_t mGlowColor;
@@ -122,7 +124,29 @@ public:
     float mInset = kDefaultInset;
     float mBand = kDefaultBand;
 
+    // The atlas frames the radar draws: the icons, the heroes' icons and
+    // the glow, last.
+    static constexpr uint32_t kFrameCount = 17;
+    static constexpr uint32_t kGlowFrame = kFrameCount - 1;
+
 private:
+    // What every sprite of a frame shares, read once per frame: the
+    // atlas's size and frames (null: not in the atlas), the margin, the
+    // view's shift of the icons and the glow's side.
+    struct FrameState {
+        const Kiv::Composite::AtlasEntry* mpFrames[kFrameCount];
+        float mTextureWidth;
+        float mTextureHeight;
+        float mMargin;
+        Kiv::Math::Vector2 mShift;
+        float mGlowSide;
+    };
+    // False while the atlas is not ready.
+    bool beginFrame(FrameState& state) const;
+    void drawActor(Kiv::Composite::VertexWriter& batch, const FrameState& state, uint64_t worldFlags,
+                   const Kiv::Math::Vector2& projected, const Kiv::Math::Vector2& size,
+                   const Kiv::Math::Vector2& scale) const;
+
     Kiv::Composite::TextureRef mAtlas;
     Kiv::Gameplay::GameWorldView* mpWorldView = nullptr;
     float mClock = 0.0f;
