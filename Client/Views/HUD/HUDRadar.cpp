@@ -1,5 +1,7 @@
 #include "Client/Views/HUD/HUDRadar.h"
 
+#include "Client/App/HostHooks.h"
+
 #include "KivBase/Components/ComponentTable.h"
 #include "KivComposite/Layout/SafeArea.h"
 #include "KivGameplay/Client/Camera/Camera.h"
@@ -76,6 +78,10 @@ void putVertex(C::CompositeVertex& vertex, float x, float y, uint32_t color, flo
 HUDRadar::HUDRadar() : HUDWidget(0x00000000u, 256, 256)
 {
     setLayoutFlags(kLayoutFlags);
+    // The radar measures the screen by its own size: a layout that fills
+    // the node gives it the whole of its parent, not the widget's size.
+    setMinSize({0, 0});
+    setMaxSize({C::kLayoutMaxLength, C::kLayoutMaxLength});
     mAtlas.load(kAtlasPath);
 }
 
@@ -256,6 +262,7 @@ void HUDRadar::draw(C::VertexWriter& batch)
     FrameState state;
     if (!count || !beginFrame(state))
         return;
+    const C::CompositeVertex* first = batch.mpNext;
 
     const Vector3 eye = [&] {
         const Kiv::Math::Matrix4 toWorld = camera->getCameraToWorldMatrix();
@@ -279,6 +286,40 @@ void HUDRadar::draw(C::VertexWriter& batch)
             }
         }
         drawActor(batch, state, G::getWorldFlags(actor), {screen.x, screen.y}, size, scale);
+    }
+    if (getHostHooks().mpTrace)
+        traceSprites(first, batch.mpNext, state);
+}
+
+void HUDRadar::traceSprites(const C::CompositeVertex* first, const C::CompositeVertex* end,
+                            const FrameState& state)
+{
+    // A line for every sprite, whenever the frame's sprites differ from
+    // the last traced ones.
+    uint64_t signature = 1469598103934665603ull;
+    for (const auto* byte = reinterpret_cast<const uint8_t*>(first); byte < reinterpret_cast<const uint8_t*>(end);
+         ++byte)
+        signature = (signature ^ *byte) * 1099511628211ull;
+    if (signature == mTracedSignature)
+        return;
+    mTracedSignature = signature;
+    const uint32_t sprites = uint32_t(end - first) / C::kQuadVertices;
+    traceLine("radar sprites %u", unsigned(sprites));
+    for (const C::CompositeVertex* v = first; v + C::kQuadVertices <= end; v += C::kQuadVertices) {
+        const char* name = "?";
+        for (uint32_t i = 0; i < kFrameCount; ++i)
+            if (const C::AtlasEntry* entry = state.mpFrames[i])
+                if (v[0].mU == float(entry->x()) / state.mTextureWidth &&
+                    v[0].mV == 1.0f - float(entry->y()) / state.mTextureHeight)
+                    name = kFrameNames[i];
+        const float side = std::sqrt((v[2].mX - v[0].mX) * (v[2].mX - v[0].mX) + (v[2].mY - v[0].mY) * (v[2].mY - v[0].mY));
+        float degrees = std::atan2(v[2].mY - v[0].mY, v[2].mX - v[0].mX) * 180.0f / kPi;
+        if (degrees < -0.05f)
+            degrees += 360.0f;
+        traceLine("radar sprite %s at %.1f %.1f side %.1f turned %.1f colour %02x%02x%02x%02x", name,
+                  double((v[0].mX + v[4].mX) / 2.0f), double((v[0].mY + v[4].mY) / 2.0f), double(side),
+                  double(std::fabs(degrees) < 0.05f ? 0.0f : degrees), v[0].mRed, v[0].mGreen, v[0].mBlue,
+                  v[0].mAlpha);
     }
 }
 

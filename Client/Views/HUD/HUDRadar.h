@@ -147,11 +147,16 @@ private:
                    const Kiv::Math::Vector2& projected, const Kiv::Math::Vector2& size,
                    const Kiv::Math::Vector2& scale) const;
 
+    // With the host's trace: the frame's sprites, when they changed.
+    void traceSprites(const Kiv::Composite::CompositeVertex* first, const Kiv::Composite::CompositeVertex* end,
+                      const FrameState& state);
+
     Kiv::Composite::TextureRef mAtlas;
     Kiv::Gameplay::GameWorldView* mpWorldView = nullptr;
     float mClock = 0.0f;
     // The query's result buffer, kept across frames.
     std::vector<Kiv::Gameplay::CActor*> mActors;
+    uint64_t mTracedSignature = 0;
 };
 
 } // namespace Kiv::Solvane
