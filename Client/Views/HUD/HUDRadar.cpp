@@ -127,10 +127,12 @@ float HUDRadar::rectangleEdgeDistance(const Vector2& d, const Vector2& centre, c
     const float w = size.x;
     const float h = size.y;
     // The segment runs along d, scaled by (1 + inset), and at least as far
-    // as the node's diagonal: a shorter one would stop short of the edge
-    // for a point inside the rectangle and miss it.
-    const float length = std::sqrt(d.x * d.x + d.y * d.y);
-    const float reach = std::max(1.0f, std::sqrt(w * w + h * h) / std::max(length, kEpsilon));
+    // as the node's half diagonal: a shorter one would stop short of the
+    // edge for a point inside the rectangle and miss it. |d.x| + |d.y| is
+    // at most sqrt(2) |d|, so (w + h) / (|d.x| + |d.y|) times d reaches
+    // (w + h) / sqrt(2), beyond the half diagonal, without a square root.
+    const float sum = std::fabs(d.x) + std::fabs(d.y);
+    const float reach = std::max(1.0f, (w + h) / std::max(sum, kEpsilon));
     const Vector2 end{centre.x + d.x * (1.0f + inset) * reach, centre.y + d.y * (1.0f + inset) * reach};
     const float ratio = std::fabs(d.y) < kEpsilon ? kSteepRatio : std::fabs(d.x / d.y);
     Vector2 q0, q1;
@@ -181,7 +183,8 @@ bool HUDRadar::place(const Vector2& projected, float width, float height, Placem
     const float limit = boundaryDistance(d, width, height, mShape, mInset);
     out.mDirection = d;
     if (r > limit) {
-        out.mAt = {centre.x + d.x * limit / r, centre.y + d.y * limit / r};
+        const float k = limit / r;
+        out.mAt = {centre.x + d.x * k, centre.y + d.y * k};
         out.mbPinned = true;
     } else if (r > limit * (1.0f - mBand)) {
         out.mAt = projected;
