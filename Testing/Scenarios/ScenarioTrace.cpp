@@ -439,6 +439,11 @@ const std::vector<Scenario>& allScenarios()
          "and restore (the tray's alpha, the boss column's alpha and position), a second open, the waiting "
          "overlays shown and hidden, the respawn grading's weights over the blend-in and the reset, the death fade",
          &runHudEffects, nullptr},
+        {"hud-radar",
+         "the radar over a camera looking down on the local hero: markers tagged by the game's radar buffs and the "
+         "peer's hero walking out around it, the camera tilting and turning away, a controller then touch, the "
+         "shop's buff ending; every frame each sprite the radar writes with its frame, place, side, turn and colour",
+         &runHudRadar, nullptr},
         {"hud-buttons",
          "the in-game HUD's context buttons on a host with two local heroes and a remote peer: marker buffs put "
          "on, each press with its screen requests, element changes and packets; its frames replay in the peer's "

@@ -1,5 +1,7 @@
 #include "Client/Views/HUD/HUDRadar.h"
 
+#include "Client/App/HostHooks.h"
+
 #include "KivBase/Components/ComponentTable.h"
 #include "KivComposite/Layout/SafeArea.h"
 #include "KivGameplay/Client/Camera/Camera.h"
@@ -41,20 +43,22 @@ constexpr float kGlowSide = 140.0f;
 constexpr float kGlowPulse = 50.0f;
 constexpr float kGlowRate = 1.4f;
 
-struct HeroIcon {
-    const char* mpFrame;
-    uint32_t mGlow;
-};
 // RGBA bytes, red in the low byte.
 constexpr uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
-const HeroIcon kHeroes[] = {
-    {"Radar_Jexamunde", rgba(176, 38, 255, 255)}, {"Radar_Zevrakin", rgba(11, 130, 255, 255)},
-    {"Radar_Yuskavarin", rgba(255, 142, 66, 255)}, {"Radar_Praxton", rgba(227, 0, 0, 255)},
-    {"Radar_Ulvey", rgba(200, 200, 200, 255)},     {"Radar_Kettlejaw", rgba(200, 200, 200, 255)},
+// The frames by their place in the table: the plain tag, bits 34 to 42,
+// the heroes of bits 43 to 48, the glow.
+const char* const kFrameNames[HUDRadar::kFrameCount] = {
+    "plaque_elite1",   "plaque_elite3",  "hud_interact",    "Radar_Shop",       "Radar_Dreamer",  "Radar_Dragon",
+    "Radar_Artifact",  "Radar_Shimmering", "Radar_Gauntlet", "Radar_SwapChar",  "Radar_Jexamunde", "Radar_Zevrakin",
+    "Radar_Yuskavarin", "Radar_Praxton",  "Radar_Ulvey",     "Radar_Kettlejaw", "Radar_Glow"};
+constexpr uint32_t kFirstMarkerFrame = 1;
+constexpr uint32_t kGauntletFrame = 8;
+constexpr uint32_t kSwapFrame = 9;
+constexpr uint32_t kFirstHeroFrame = 10;
+const uint32_t kHeroGlows[] = {
+    rgba(176, 38, 255, 255), rgba(11, 130, 255, 255),  rgba(255, 142, 66, 255),
+    rgba(227, 0, 0, 255),    rgba(200, 200, 200, 255), rgba(200, 200, 200, 255),
 };
-// Bits 34 to 40, in the order they are tried.
-const char* const kMarkerFrames[] = {"plaque_elite3",  "hud_interact",   "Radar_Shop",      "Radar_Dreamer",
-                                     "Radar_Dragon",   "Radar_Artifact", "Radar_Shimmering"};
 
 void putVertex(C::CompositeVertex& vertex, float x, float y, uint32_t color, float u, float v)
 {
@@ -74,6 +78,10 @@ void putVertex(C::CompositeVertex& vertex, float x, float y, uint32_t color, flo
 HUDRadar::HUDRadar() : HUDWidget(0x00000000u, 256, 256)
 {
     setLayoutFlags(kLayoutFlags);
+    // The radar measures the screen by its own size: a layout that fills
+    // the node gives it the whole of its parent, not the widget's size.
+    setMinSize({0, 0});
+    setMaxSize({C::kLayoutMaxLength, C::kLayoutMaxLength});
     mAtlas.load(kAtlasPath);
 }
 
@@ -84,25 +92,27 @@ HUDRadar::~HUDRadar()
 
 HUDRadar::Icon HUDRadar::chooseIcon(uint64_t flags)
 {
-    Icon icon{"plaque_elite1", 80.0f, false, kWhite, (flags & bit(35)) == 0};
+    uint32_t frame = 0;
+    uint32_t glow = kWhite;
     if (flags & kMarkerBits) {
         // Bits 34 to 39 in order; bit 40 is what is left.
         uint32_t i = 0;
         while (i < 6 && !(flags & bit(34 + i)))
             ++i;
-        icon.mpFrame = kMarkerFrames[i];
+        frame = kFirstMarkerFrame + i;
     } else if (flags & bit(41)) {
-        icon.mpFrame = "Radar_Gauntlet";
+        frame = kGauntletFrame;
     } else if (flags & bit(42)) {
-        icon.mpFrame = "Radar_SwapChar";
+        frame = kSwapFrame;
     } else {
         for (uint32_t b = kFirstHeroBit; b <= kLastHeroBit; ++b)
             if (flags & bit(b)) {
-                icon.mpFrame = kHeroes[b - kFirstHeroBit].mpFrame;
-                icon.mGlowColor = kHeroes[b - kFirstHeroBit].mGlow;
+                frame = kFirstHeroFrame + (b - kFirstHeroBit);
+                glow = kHeroGlows[b - kFirstHeroBit];
                 break;
             }
     }
+    Icon icon{kFrameNames[frame], frame, 80.0f, false, glow, (flags & bit(35)) == 0};
     if (flags & bit(34))
         icon.mSize = 100.0f;
     if (flags & kHeroBits) {
@@ -117,10 +127,12 @@ float HUDRadar::rectangleEdgeDistance(const Vector2& d, const Vector2& centre, c
     const float w = size.x;
     const float h = size.y;
     // The segment runs along d, scaled by (1 + inset), and at least as far
-    // as the node's diagonal: a shorter one would stop short of the edge
-    // for a point inside the rectangle and miss it.
-    const float length = std::hypot(d.x, d.y);
-    const float reach = std::max(1.0f, std::hypot(w, h) / std::max(length, kEpsilon));
+    // as the node's half diagonal: a shorter one would stop short of the
+    // edge for a point inside the rectangle and miss it. |d.x| + |d.y| is
+    // at most sqrt(2) |d|, so (w + h) / (|d.x| + |d.y|) times d reaches
+    // (w + h) / sqrt(2), beyond the half diagonal, without a square root.
+    const float sum = std::fabs(d.x) + std::fabs(d.y);
+    const float reach = std::max(1.0f, (w + h) / std::max(sum, kEpsilon));
     const Vector2 end{centre.x + d.x * (1.0f + inset) * reach, centre.y + d.y * (1.0f + inset) * reach};
     const float ratio = std::fabs(d.y) < kEpsilon ? kSteepRatio : std::fabs(d.x / d.y);
     Vector2 q0, q1;
@@ -135,14 +147,15 @@ float HUDRadar::rectangleEdgeDistance(const Vector2& d, const Vector2& centre, c
     }
     Vector2 point;
     Kiv::Math::intersectSegments(centre, end, q0, q1, point);
-    return std::hypot(point.x - centre.x, point.y - centre.y);
+    const Vector2 along{point.x - centre.x, point.y - centre.y};
+    return std::sqrt(along.x * along.x + along.y * along.y);
 }
 
 float HUDRadar::boundaryDistance(const Vector2& d, float width, float height, float shape, float inset)
 {
     const float cx = width / 2.0f;
     const float cy = height / 2.0f;
-    const float r = std::hypot(d.x, d.y);
+    const float r = std::sqrt(d.x * d.x + d.y * d.y);
     const float circle = (0.5f - 0.5f * inset) * std::min(width, height);
     const float ellipse = (1.0f - inset) * r / std::sqrt((d.x / cx) * (d.x / cx) + (d.y / cy) * (d.y / cy));
     if (shape == -1.0f)
@@ -164,13 +177,14 @@ bool HUDRadar::place(const Vector2& projected, float width, float height, Placem
         return false;
     const Vector2 centre{width / 2.0f, height / 2.0f};
     const Vector2 d{projected.x - centre.x, projected.y - centre.y};
-    const float r = std::hypot(d.x, d.y);
+    const float r = std::sqrt(d.x * d.x + d.y * d.y);
     if (!(r >= kMinimumDistance))
         return false;
     const float limit = boundaryDistance(d, width, height, mShape, mInset);
     out.mDirection = d;
     if (r > limit) {
-        out.mAt = {centre.x + d.x * limit / r, centre.y + d.y * limit / r};
+        const float k = limit / r;
+        out.mAt = {centre.x + d.x * k, centre.y + d.y * k};
         out.mbPinned = true;
     } else if (r > limit * (1.0f - mBand)) {
         out.mAt = projected;
@@ -181,8 +195,33 @@ bool HUDRadar::place(const Vector2& projected, float width, float height, Placem
     return !(out.mAt.x == centre.x && out.mAt.y == centre.y);
 }
 
+bool HUDRadar::beginFrame(FrameState& state) const
+{
+    const Kiv::Rasterizer::Texture* texture = mAtlas.readyTexture();
+    if (!texture || texture->mWidth == 0 || texture->mHeight == 0)
+        return false;
+    for (uint32_t i = 0; i < kFrameCount; ++i)
+        state.mpFrames[i] = mAtlas.findEntry(kFrameNames[i]);
+    state.mTextureWidth = float(texture->mWidth);
+    state.mTextureHeight = float(texture->mHeight);
+    const C::ScreenInsets insets = C::getSafeAreaInsets();
+    state.mMargin = std::max({float(insets.mLeft), float(insets.mRight), kMinimumMargin});
+    const C::ViewOffset view = C::getViewOffset();
+    state.mShift = {float(view.mMargins.mLeft), float(view.mMargins.mTop)};
+    state.mGlowSide = kGlowSide - kGlowPulse * std::fabs(std::sin(kGlowRate * mClock));
+    return true;
+}
+
 void HUDRadar::drawActor(C::VertexWriter& batch, uint64_t flags, const Vector2& projected, const Vector2& size,
                          const Vector2& scale)
+{
+    FrameState state;
+    if (beginFrame(state))
+        drawActor(batch, state, flags, projected, size, scale);
+}
+
+void HUDRadar::drawActor(C::VertexWriter& batch, const FrameState& state, uint64_t flags, const Vector2& projected,
+                         const Vector2& size, const Vector2& scale) const
 {
     Placement placement;
     if (!place(projected, size.x, size.y, placement))
@@ -190,19 +229,18 @@ void HUDRadar::drawActor(C::VertexWriter& batch, uint64_t flags, const Vector2& 
     const Icon icon = chooseIcon(flags);
     const float rotation =
         icon.mbRotates ? kPi / 2.0f + std::atan2(placement.mDirection.y, placement.mDirection.x) : 0.0f;
-    const C::ScreenInsets insets = C::getSafeAreaInsets();
-    const float margin = std::max({float(insets.mLeft), float(insets.mRight), kMinimumMargin});
+    const float margin = state.mMargin;
     Vector2 at{std::clamp(placement.mAt.x, margin, std::max(margin, size.x - margin)),
                std::clamp(placement.mAt.y, margin, std::max(margin, size.y - margin))};
     at = {at.x * scale.x, at.y * scale.y};
-    if (icon.mbGlow) {
-        const float side = kGlowSide - kGlowPulse * std::fabs(std::sin(kGlowRate * mClock));
-        emitSprite(batch, icon.mGlowColor, "Radar_Glow", mAtlas, false, false, at.x, at.y, side, side, scale.x,
-                   scale.y, 0.5f, 0.5f, rotation);
-    }
-    const C::ViewOffset view = C::getViewOffset();
-    emitSprite(batch, kWhite, icon.mpFrame, mAtlas, false, false, at.x + float(view.mMargins.mLeft),
-               at.y + float(view.mMargins.mTop), icon.mSize, icon.mSize, scale.x, scale.y, 0.5f, 0.5f, rotation);
+    if (icon.mbGlow && state.mpFrames[kGlowFrame])
+        emitSprite(batch, icon.mGlowColor, *state.mpFrames[kGlowFrame], state.mTextureWidth, state.mTextureHeight,
+                   false, false, at.x, at.y, state.mGlowSide, state.mGlowSide, scale.x, scale.y, 0.5f, 0.5f,
+                   rotation);
+    if (const C::AtlasEntry* frame = state.mpFrames[icon.mFrameIndex])
+        emitSprite(batch, kWhite, *frame, state.mTextureWidth, state.mTextureHeight, false, false,
+                   at.x + state.mShift.x, at.y + state.mShift.y, icon.mSize, icon.mSize, scale.x, scale.y, 0.5f,
+                   0.5f, rotation);
 }
 
 void HUDRadar::draw(C::VertexWriter& batch)
@@ -224,6 +262,10 @@ void HUDRadar::draw(C::VertexWriter& batch)
     if (mActors.size() < room)
         mActors.resize(room);
     const uint32_t count = room ? G::collectActorsMatching(query, mActors.data(), room, nullptr) : 0;
+    FrameState state;
+    if (!count || !beginFrame(state))
+        return;
+    const C::CompositeVertex* first = batch.mpNext;
 
     const Vector3 eye = [&] {
         const Kiv::Math::Matrix4 toWorld = camera->getCameraToWorldMatrix();
@@ -246,7 +288,41 @@ void HUDRadar::draw(C::VertexWriter& batch)
                     continue;
             }
         }
-        drawActor(batch, G::getWorldFlags(actor), {screen.x, screen.y}, size, scale);
+        drawActor(batch, state, G::getWorldFlags(actor), {screen.x, screen.y}, size, scale);
+    }
+    if (getHostHooks().mpTrace)
+        traceSprites(first, batch.mpNext, state);
+}
+
+void HUDRadar::traceSprites(const C::CompositeVertex* first, const C::CompositeVertex* end,
+                            const FrameState& state)
+{
+    // A line for every sprite, whenever the frame's sprites differ from
+    // the last traced ones.
+    uint64_t signature = 1469598103934665603ull;
+    for (const auto* byte = reinterpret_cast<const uint8_t*>(first); byte < reinterpret_cast<const uint8_t*>(end);
+         ++byte)
+        signature = (signature ^ *byte) * 1099511628211ull;
+    if (signature == mTracedSignature)
+        return;
+    mTracedSignature = signature;
+    const uint32_t sprites = uint32_t(end - first) / C::kQuadVertices;
+    traceLine("radar sprites %u", unsigned(sprites));
+    for (const C::CompositeVertex* v = first; v + C::kQuadVertices <= end; v += C::kQuadVertices) {
+        const char* name = "?";
+        for (uint32_t i = 0; i < kFrameCount; ++i)
+            if (const C::AtlasEntry* entry = state.mpFrames[i])
+                if (v[0].mU == float(entry->x()) / state.mTextureWidth &&
+                    v[0].mV == 1.0f - float(entry->y()) / state.mTextureHeight)
+                    name = kFrameNames[i];
+        const float side = std::sqrt((v[2].mX - v[0].mX) * (v[2].mX - v[0].mX) + (v[2].mY - v[0].mY) * (v[2].mY - v[0].mY));
+        float degrees = std::atan2(v[2].mY - v[0].mY, v[2].mX - v[0].mX) * 180.0f / kPi;
+        if (degrees < -0.05f)
+            degrees += 360.0f;
+        traceLine("radar sprite %s at %.1f %.1f side %.1f turned %.1f colour %02x%02x%02x%02x", name,
+                  double((v[0].mX + v[4].mX) / 2.0f), double((v[0].mY + v[4].mY) / 2.0f), double(side),
+                  double(std::fabs(degrees) < 0.05f ? 0.0f : degrees), v[0].mRed, v[0].mGreen, v[0].mBlue,
+                  v[0].mAlpha);
     }
 }
 

@@ -8,7 +8,9 @@
 // is none. Other heroes' icons sit on a pulsing glow of the hero's colour.
 // The radar writes its sprites straight into the composite's batch of the
 // HUD atlas: no child nodes, nothing allocated per frame (the actor buffer
-// grows only when the number of actors does). Frame thread only.
+// grows only when the number of actors does). The radar hears the input
+// device's changes as an action-binding list of its own. Frame thread only.
+#include "Client/Helpers/ActionBindingList.h"
 #include "Client/Views/HUD/HUDWidget.h"
 #include "KivBase/Math/Vector.h"
 #include "KivComposite/Image/TextureRef.h"
@@ -24,7 +26,7 @@ class GameWorldView;
 
 namespace Kiv::Solvane {
 
-class HUDRadar : public HUDWidget {
+class HUDRadar : public HUDWidget, public Kiv::UI::ActionBindingList {
 public:
     static constexpr const char* kAtlasPath = "build://HudImages.atlas";
     static constexpr uint16_t kLayoutFlags = 0x1855;
@@ -45,6 +47,8 @@ public:
     // whether it turns toward the actor.
     struct Icon {
         const char* mpFrame;
+        // The frame's place in the radar's frame table.
+        uint32_t mFrameIndex;
         float mSize;
         bool mbGlow;
         uint32_t mGlowColor;
@@ -83,7 +87,7 @@ public:
     Kiv::Composite::TextureRef& atlasTexture() { return mAtlas; }
 
     // The input device's notification (device mask; bit 8 the pointer).
-    void onInputDeviceChanged(uint32_t mask);
+    void onInputDeviceChanged(uint32_t mask) override;
 
     // The boundary distance along d from the centre of a w x h node with
     // the shape and inset; the placement of a projection (false: no icon).
@@ -120,12 +124,39 @@ public:
     float mInset = kDefaultInset;
     float mBand = kDefaultBand;
 
+    // The atlas frames the radar draws: the icons, the heroes' icons and
+    // the glow, last.
+    static constexpr uint32_t kFrameCount = 17;
+    static constexpr uint32_t kGlowFrame = kFrameCount - 1;
+
 private:
+    // What every sprite of a frame shares, read once per frame: the
+    // atlas's size and frames (null: not in the atlas), the margin, the
+    // view's shift of the icons and the glow's side.
+    struct FrameState {
+        const Kiv::Composite::AtlasEntry* mpFrames[kFrameCount];
+        float mTextureWidth;
+        float mTextureHeight;
+        float mMargin;
+        Kiv::Math::Vector2 mShift;
+        float mGlowSide;
+    };
+    // False while the atlas is not ready.
+    bool beginFrame(FrameState& state) const;
+    void drawActor(Kiv::Composite::VertexWriter& batch, const FrameState& state, uint64_t worldFlags,
+                   const Kiv::Math::Vector2& projected, const Kiv::Math::Vector2& size,
+                   const Kiv::Math::Vector2& scale) const;
+
+    // With the host's trace: the frame's sprites, when they changed.
+    void traceSprites(const Kiv::Composite::CompositeVertex* first, const Kiv::Composite::CompositeVertex* end,
+                      const FrameState& state);
+
     Kiv::Composite::TextureRef mAtlas;
     Kiv::Gameplay::GameWorldView* mpWorldView = nullptr;
     float mClock = 0.0f;
     // The query's result buffer, kept across frames.
     std::vector<Kiv::Gameplay::CActor*> mActors;
+    uint64_t mTracedSignature = 0;
 };
 
 } // namespace Kiv::Solvane

@@ -4,6 +4,8 @@
 // glow and rotation of the tag bits, the glow's pulse, the full batch, the
 // input device's shapes and the cases that draw nothing.
 #include "Client/Views/HUD/HUDRadar.h"
+#include "Client/App/HostHooks.h"
+#include "KivComposite/Layout/LayoutStacked.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/Presentation/CCamera3D.h"
@@ -376,6 +378,12 @@ TEST_F(RadarTest, TheInputDeviceSetsTheShape)
         EXPECT_FLOAT_EQ(mpRadar->mInset, 0.2f);
         EXPECT_FLOAT_EQ(mpRadar->mBand, 0.2f);
     }
+    // Through the binding list, as the input system tells it: a controller
+    // and then touch.
+    mpRadar->deviceKindsChanged(Kiv::UI::ActionBindingList::kGamepad);
+    EXPECT_FLOAT_EQ(mpRadar->mShape, 0.25f);
+    mpRadar->deviceKindsChanged(Kiv::UI::ActionBindingList::kTouch);
+    EXPECT_FLOAT_EQ(mpRadar->mShape, -0.6f);
 }
 
 TEST_F(RadarTest, NothingIsDrawnWithoutAWorldViewOrOnAZeroSizedNode)
@@ -394,6 +402,23 @@ TEST_F(RadarTest, NothingIsDrawnWithoutAWorldViewOrOnAZeroSizedNode)
     EXPECT_EQ(textures[0], mpRadar->atlasTexture().readyTexture());
 }
 
+TEST_F(RadarTest, ALayoutThatFillsTheRadarGivesItTheWholeParent)
+{
+    // The screen the radar measures is its own size: placed in a filling
+    // stack it takes the parent's, not the widget's own 256 x 256.
+    C::LayoutNode parent;
+    parent.setSize(1600.0f, 900.0f);
+    C::LayoutStacked* stack = C::LayoutStacked::create();
+    ASSERT_NE(stack, nullptr);
+    parent.setLayout(stack);
+    mpRadar->setSize(256.0f, 256.0f);
+    stack->addNode(mpRadar.get(), C::ALIGN_NONE, 0, 0, 0, 0, true, false);
+    parent.runLayoutPass(0.016f);
+    EXPECT_FLOAT_EQ(mpRadar->getSize().x, 1600.0f);
+    EXPECT_FLOAT_EQ(mpRadar->getSize().y, 900.0f);
+    parent.setLayout(nullptr);
+    mpRadar->removeFromParent(false);
+}
 
 // The whole frame in a headless world: a camera above the ground looking
 // down, the local player, and tagged actors around it.
@@ -500,6 +525,29 @@ TEST_F(RadarWorldTest, AnActorBehindTheCameraIsProjectedFromInFront)
     EXPECT_EQ(frameSprites(), 0u);
     tagged(kTagged, {-300.0f, 0.0f, -500.0f});
     EXPECT_EQ(frameSprites(), 1u);
+}
+
+std::vector<std::string> gTraced;
+
+TEST_F(RadarWorldTest, TheHostTraceHearsTheSpritesWhenTheyChange)
+{
+    const HostHooks saved = getHostHooks();
+    HostHooks hooks;
+    hooks.mpTrace = [](const char* line) { gTraced.emplace_back(line); };
+    setHostHooks(hooks);
+    gTraced.clear();
+    G::CActor* shop = tagged(kTagged | bit(36), {400.0f, 0.0f, 0.0f});
+    frameSprites();
+    frameSprites();
+    ASSERT_EQ(gTraced.size(), 2u) << "the same sprites are traced once";
+    EXPECT_EQ(gTraced[0], "radar sprites 1");
+    EXPECT_EQ(gTraced[1].rfind("radar sprite Radar_Shop at 1728.0 540.0 side 80.0 turned 90.0 colour ffffffff", 0), 0u)
+        << gTraced[1];
+    shop->setTransformFromFacing({0.0f, 0.0f, -400.0f}, {1.0f, 0.0f, 0.0f});
+    frameSprites();
+    setHostHooks(saved);
+    ASSERT_EQ(gTraced.size(), 4u);
+    EXPECT_EQ(gTraced[3], "radar sprite Radar_Shop at 960.0 108.0 side 80.0 turned 0.0 colour ffffffff");
 }
 
 TEST_F(RadarWorldTest, AThousandsStrongCrowdDrawsWithoutOverflow)
