@@ -10,7 +10,6 @@
 #include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
 #include "Platform/UIKit/ShareSheet.h"
 #include "Platform/UIKit/UIApplication.h"
-#include "Platform/UIKit/UserNotifications.h"
 
 #include <memory>
 
@@ -23,44 +22,6 @@ CloudStorageManager* gCloudStorage = nullptr;
 bool gbStarted = false;
 bool gbAnalyticsSwitch = false;
 bool gbShowingDashboard = false;
-
-using MainJob = std::function<void()>;
-
-void runMainJob(void* argument)
-{
-    std::unique_ptr<MainJob> job(static_cast<MainJob*>(argument));
-    (*job)();
-}
-
-// Any thread: queues the job for the main thread.
-void postToMainQueue(MainJob job, const char* what)
-{
-    auto* copy = new MainJob(std::move(job));
-    Kiv::GameEntry::PlatformMainQueue platform;
-    if (Kiv::GameEntry::getPlatformMainQueue(platform)) {
-        if (platform.mpPostAsync(&runMainJob, copy))
-            return;
-    } else if (Kiv::Base::DispatchQueue* engine = Kiv::GameEntry::getMainQueue()) {
-        if (engine->async(&runMainJob, copy))
-            return;
-    }
-    delete copy;
-    KIV_LOG(Kiv::Base::kLogWarning, "services: no main queue took the %s answer; it is dropped", what);
-}
-
-int32_t permissionStatus(Kiv::Platform::UNAuthorizationStatus status)
-{
-    switch (status) {
-    case Kiv::Platform::kUNAuthorizationNotDetermined:
-        return kNotificationPermissionNotDetermined;
-    case Kiv::Platform::kUNAuthorizationAuthorized:
-        return kNotificationPermissionAuthorized;
-    case Kiv::Platform::kUNAuthorizationDenied:
-        return kNotificationPermissionDenied;
-    default:
-        return kNotificationPermissionOther;
-    }
-}
 
 } // namespace
 
@@ -157,33 +118,6 @@ bool openUrl(const char* url)
         return false;
     KIV_LOG(Kiv::Base::kLogInfo, "services: open url %s", url);
     return Kiv::Platform::UIApplication::sharedApplication().openURL(url);
-}
-
-void notificationPermissionStatus(NotificationStatusCallback callback)
-{
-    if (!callback)
-        return;
-    auto answer = [callback = std::move(callback)](const Kiv::Platform::UNNotificationSettings& settings) {
-        const int32_t status = permissionStatus(settings.mAuthorizationStatus);
-        postToMainQueue([callback, status] { callback(status); }, "notification status");
-    };
-    Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().getNotificationSettings(std::move(answer));
-}
-
-void requestNotificationPermission(NotificationGrantCallback callback)
-{
-    if (!callback)
-        return;
-    auto answer = [callback = std::move(callback)](bool granted) {
-        postToMainQueue([callback, granted] { callback(granted); }, "notification permission");
-    };
-    Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().requestAuthorization(std::move(answer));
-}
-
-void openNotificationSettings()
-{
-    KIV_LOG(Kiv::Base::kLogInfo, "services: open the notification settings");
-    Kiv::Platform::UIApplication::sharedApplication().openURL(Kiv::Platform::kUIApplicationOpenSettingsURLString);
 }
 
 bool isShareAvailable() { return Kiv::Platform::ShareSheet::isAvailable(); }
