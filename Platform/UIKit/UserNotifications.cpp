@@ -187,7 +187,7 @@ std::string UNUserNotificationCenter::storePath()
 
 void UNUserNotificationCenter::loadLocked()
 {
-    if (mbLoaded)
+    if (mbLoaded || !mbFileBacked)
         return;
     mbLoaded = true;
     mPending.clear();
@@ -204,7 +204,7 @@ void UNUserNotificationCenter::loadLocked()
 
 void UNUserNotificationCenter::saveLocked()
 {
-    const std::string path = storePath();
+    const std::string path = mbFileBacked ? storePath() : std::string();
     if (path.empty())
         return;
     const std::string root = HostProfile::current().deviceRoot();
@@ -216,6 +216,7 @@ void UNUserNotificationCenter::reload()
 {
     std::lock_guard<std::mutex> lock(mLock);
     mbLoaded = false;
+    mbFileBacked = true;
     loadLocked();
 }
 
@@ -417,7 +418,7 @@ void UNUserNotificationCenter::reset()
     waitForAnswers();
     mpDelegate = nullptr;
     std::lock_guard<std::mutex> lock(mLock);
-    mbLoaded = true;
+    mbFileBacked = false;
     mClockOffset = 0.0;
     mDelivered.clear();
     mPending.clear();

@@ -187,9 +187,9 @@ public:
     uint32_t completionCount() const { return mCompletions; }
 
     // No delegate, nothing delivered or pending, no categories, counts 0,
-    // the clock back on the host's; the file is left as it is and not read
-    // again until reload. The answers still due run first. Not from an
-    // answer.
+    // the clock back on the host's; the file is left as it is, neither read
+    // nor written until reload (tests keep to memory unless they ask for
+    // the file). The answers still due run first. Not from an answer.
     void reset();
 
 private:
@@ -203,6 +203,7 @@ private:
     UNUserNotificationCenterDelegate* mpDelegate = nullptr;
     std::mutex mLock; // the fields below, and the file
     bool mbLoaded = false;
+    bool mbFileBacked = true;
     double mClockOffset = 0.0;
     std::vector<UNNotification> mDelivered;
     std::vector<UNNotificationRequest> mPending;

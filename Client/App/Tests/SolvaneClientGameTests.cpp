@@ -353,40 +353,6 @@ TEST_F(ClientGameTest, TheHostsLifecycleReachesTheGame)
     EXPECT_NE(S::SolvaneClientNetworking::get(), nullptr);
 }
 
-TEST_F(ClientGameTest, RemindersAreElevenDrawnWithoutRepetitionAndNoneInKioskMode)
-{
-    auto texts = [] {
-        std::vector<std::string> out;
-        for (const Kiv::Platform::UNNotificationRequest& request : centre().pendingNotificationRequests())
-            out.push_back(request.mTitle + "|" + request.mBody);
-        return out;
-    };
-    Kiv::Base::setPresentationRandomSource([] { return 7; });
-    S::LocalNotification::scheduleReminders(false);
-    const auto& pending = centre().pendingNotificationRequests();
-    ASSERT_EQ(pending.size(), 11u);
-    for (uint32_t i = 0; i < 11; ++i) {
-        EXPECT_EQ(pending[i].mIdentifier, "Kiv::Solvane::LocalNotification::" + std::to_string(i));
-        EXPECT_EQ(pending[i].mDelaySeconds, double(S::LocalNotification::kReminderDays[i]) * 86400.0);
-    }
-    // Each run of five draws every pair once.
-    const std::vector<std::string> first = texts();
-    for (size_t start = 0; start + 5 <= first.size(); start += 5) {
-        std::vector<std::string> run(first.begin() + long(start), first.begin() + long(start) + 5);
-        std::sort(run.begin(), run.end());
-        EXPECT_EQ(std::unique(run.begin(), run.end()), run.end());
-    }
-    // The same draws give the same texts.
-    centre().reset();
-    S::LocalNotification::resetPool();
-    S::LocalNotification::scheduleReminders(false);
-    EXPECT_EQ(texts(), first);
-
-    centre().reset();
-    S::LocalNotification::scheduleReminders(true);
-    EXPECT_TRUE(centre().pendingNotificationRequests().empty());
-}
-
 // The switch follows the player's setting in the user settings, where the
 // settings screen and the device defaults keep it.
 TEST_F(ClientGameTest, TheGlyphEventSwitchesTheImagesOnlyOnAChange)

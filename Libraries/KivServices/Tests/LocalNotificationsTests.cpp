@@ -47,6 +47,7 @@ protected:
     {
         ASSERT_TRUE(Kiv::Platform::HostProfile::current().setDeviceRoot(mRoot.path()));
         centre().reset();
+        centre().reload();
         Kiv::Platform::UIApplication::sharedApplication().reset();
         Kiv::Platform::DeviceProfile::current().reset();
         mObserversBefore = Kiv::Platform::NSNotificationCenter::defaultCenter().observerCount();

@@ -40,6 +40,7 @@ protected:
     {
         ASSERT_TRUE(HostProfile::current().setDeviceRoot(mRoot.path()));
         centre().reset();
+        centre().reload();
         UIApplication::sharedApplication().reset();
     }
     void TearDown() override
@@ -85,7 +86,7 @@ TEST_F(UserNotificationsFile, TriggersThePlatformRefusesAreAnsweredWithAnError)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mInterval) + (c.mbRepeats ? " repeating" : ""));
-        centre().reset();
+        centre().removeAllPendingNotificationRequests();
         const std::string error = add(makeRequest("r", c.mInterval, c.mbRepeats));
         EXPECT_EQ(error.empty(), c.mbTaken) << error;
         EXPECT_EQ(centre().pendingNotificationRequests().size(), c.mbTaken ? 1u : 0u);
@@ -131,6 +132,8 @@ TEST_F(UserNotificationsFile, RequestsOutliveTheProcess)
 
     centre().reset();
     EXPECT_TRUE(centre().pendingNotificationRequests().empty());
+    // After a reset the centre keeps to memory: the file still holds them.
+    centre().removeAllDeliveredNotifications();
     centre().reload();
     const std::vector<UNNotificationRequest> after = centre().pendingNotificationRequests();
     ASSERT_EQ(after.size(), 2u);
