@@ -26,6 +26,10 @@ constexpr char kStoreName[] = "notifications.json";
 // More deliveries than this in one advance of a repeating request are not
 // listed one by one: the clock skips to the last one due.
 constexpr uint32_t kMaxDeliveriesPerAdvance = 1000;
+// What a file may hold: dates from the epoch to well past any clock here,
+// intervals up to a few centuries; others are not this centre's.
+constexpr double kLatestDate = 1e12;
+constexpr double kLongestInterval = 1e10;
 
 void countCompletion(void* center, int32_t) { ++*static_cast<uint32_t*>(center); }
 
@@ -46,13 +50,13 @@ bool readText(const rapidjson::Value& object, const char* key, std::string& out)
     return true;
 }
 
-bool readNumber(const rapidjson::Value& object, const char* key, double& out)
+bool readNumber(const rapidjson::Value& object, const char* key, double low, double high, double& out)
 {
     const auto member = object.FindMember(key);
     if (member == object.MemberEnd() || !member->value.IsNumber())
         return false;
     out = member->value.GetDouble();
-    return std::isfinite(out);
+    return out >= low && out <= high;
 }
 
 bool readBool(const rapidjson::Value& object, const char* key, bool& out)
@@ -130,10 +134,11 @@ bool readPendingNotifications(const std::string& text, std::vector<UNNotificatio
         double badge = 0.0;
         good = good && item.IsObject() && readText(item, "identifier", request.mIdentifier)
             && readText(item, "title", request.mContent.mTitle) && readText(item, "body", request.mContent.mBody)
-            && readNumber(item, "badge", badge) && badge >= -1.0 && badge <= 2147483647.0
+            && readNumber(item, "badge", -1.0, 2147483647.0, badge) && badge == std::floor(badge)
             && readBool(item, "sound", request.mContent.mbDefaultSound)
-            && readNumber(item, "interval", request.mTrigger.mTimeInterval) && request.mTrigger.mTimeInterval > 0.0
-            && readBool(item, "repeats", request.mTrigger.mbRepeats) && readNumber(item, "fire", request.mFireDate)
+            && readNumber(item, "interval", 0.0, kLongestInterval, request.mTrigger.mTimeInterval)
+            && request.mTrigger.mTimeInterval > 0.0 && readBool(item, "repeats", request.mTrigger.mbRepeats)
+            && readNumber(item, "fire", 0.0, kLatestDate, request.mFireDate)
             && (!request.mTrigger.mbRepeats || request.mTrigger.mTimeInterval >= kUNMinimumRepeatInterval);
         if (!good)
             break;
@@ -146,7 +151,8 @@ bool readPendingNotifications(const std::string& text, std::vector<UNNotificatio
         UNNotification notification;
         good = item.IsObject() && readText(item, "identifier", notification.mIdentifier)
             && readText(item, "title", notification.mTitle) && readText(item, "body", notification.mBody)
-            && readBool(item, "push", notification.mbPushTrigger) && readNumber(item, "date", notification.mDate);
+            && readBool(item, "push", notification.mbPushTrigger)
+            && readNumber(item, "date", 0.0, kLatestDate, notification.mDate);
         if (good)
             delivered.push_back(std::move(notification));
     }
@@ -262,8 +268,10 @@ bool UNUserNotificationCenter::addNotificationRequest(const UNNotificationReques
     // answer comes later.
     std::string error;
     const UNTimeIntervalNotificationTrigger& trigger = request.mTrigger;
-    if (!(trigger.mTimeInterval > 0.0) || !std::isfinite(trigger.mTimeInterval)) {
+    if (!(trigger.mTimeInterval > 0.0)) {
         error = "Error Domain=UNErrorDomain Code=1 \"time interval must be greater than 0\"";
+    } else if (!(trigger.mTimeInterval <= kLongestInterval)) {
+        error = "Error Domain=UNErrorDomain Code=1 \"time interval is too long\"";
     } else if (trigger.mbRepeats && trigger.mTimeInterval < kUNMinimumRepeatInterval) {
         error = "Error Domain=UNErrorDomain Code=1 \"time interval must be at least 60 if repeating\"";
     } else {

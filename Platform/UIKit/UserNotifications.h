@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Platform {
@@ -26,6 +27,12 @@ namespace Kiv::Platform {
 class OperationQueue;
 
 struct UNNotification {
+    UNNotification() = default;
+    UNNotification(std::string identifier, bool pushTrigger)
+        : mIdentifier(std::move(identifier)), mbPushTrigger(pushTrigger)
+    {
+    }
+
     std::string mIdentifier;  // the request's identifier
     bool mbPushTrigger = false; // true for a remote notification's trigger
     std::string mTitle;       // a local request's content

@@ -110,6 +110,7 @@ constexpr EventName kEventNames[] = {
     {"text", HostEventKind::Text},
     {"keyboard-will-show", HostEventKind::KeyboardWillShow},
     {"pad", HostEventKind::Pad},
+    {"advance-clock", HostEventKind::AdvanceClock},
 };
 
 constexpr uint32_t kMaxHidUsage = 0xFFFF;
@@ -401,6 +402,14 @@ bool parseArguments(HostEvent& event, const std::string& name, const std::vector
             && parseRange(args[3], 0.0f, 16384.0f, "keyboard height", event.mHeight, error);
     case HostEventKind::Pad:
         return parsePad(event, args, error);
+    case HostEventKind::AdvanceClock:
+        if (args.size() != 1)
+            return wrongCount(name, "a number of seconds", error);
+        if (!parseUnsigned(args[0], event.mSeconds)) {
+            error = "advance-clock seconds \"" + args[0] + "\" is not 0 to 4294967295";
+            return false;
+        }
+        return true;
     }
     error = "unknown event";
     return false;

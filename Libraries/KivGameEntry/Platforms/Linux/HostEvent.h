@@ -29,6 +29,7 @@ enum class HostEventKind : uint32_t {
     Text,               // the user acts on the focused text field: mTextAction (mText for Type)
     KeyboardWillShow,   // the on-screen keyboard's final frame mX, mY, mWidth, mHeight (points)
     Pad,                // a game controller: mPadAction, mPadId and the action's fields
+    AdvanceClock,       // the notification centre's clock moves mSeconds on; what falls due is delivered
 };
 
 enum class HostTextAction : uint32_t {
@@ -53,6 +54,7 @@ struct HostEvent {
 
     std::string mText;
     uint32_t mCount = 1;
+    uint32_t mSeconds = 0;
 
     bool mbOutgoing = false;
     bool mbConnected = false;
