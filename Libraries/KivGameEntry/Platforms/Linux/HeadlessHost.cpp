@@ -470,7 +470,7 @@ void HeadlessHost::playEvent(const HostEvent& event)
         for (const Kiv::Platform::UNNotification& notification : delivered)
             hostTrace("notification delivered %s badge %d", notification.mIdentifier.c_str(),
                       int(Kiv::Platform::UIApplication::sharedApplication().applicationIconBadgeNumber()));
-        hostTrace("clock advanced %u s, %zu delivered", event.mSeconds, delivered.size());
+        hostTrace("notification clock on %u s, %zu delivered", event.mSeconds, delivered.size());
         break;
     }
     case HostEventKind::LocalNotification: {
