@@ -82,7 +82,12 @@ UNUserNotificationCenter& centre() { return UNUserNotificationCenter::currentNot
 // notification and a badge.
 void leaveNotifications()
 {
-    centre().addNotificationRequest({"old", "t", "b", 5.0});
+    Kiv::Platform::UNNotificationRequest old;
+    old.mIdentifier = "old";
+    old.mContent.mTitle = "t";
+    old.mContent.mBody = "b";
+    old.mTrigger.mTimeInterval = 5.0;
+    centre().addNotificationRequest(old, {});
     centre().injectDelivered({"delivered", false});
     UIApplication::sharedApplication().setApplicationIconBadgeNumber(3);
 }
