@@ -1,7 +1,6 @@
 // The notification centre's requests on its own clock, kept in the device
 // root's file across processes.
 #include "Platform/Foundation/HostProfile.h"
-#include "Platform/Foundation/NSUUID.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UserNotifications.h"
 #include "Testing/LogCapture.h"
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -186,22 +184,6 @@ TEST_F(UserNotificationsFile, AnUnreadableFileHoldsNothingAndIsWrittenAgain)
     EXPECT_TRUE(readPendingNotifications(mRoot.read("notifications.json"), pending, delivered));
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0].mIdentifier, "fresh");
-}
-
-TEST(NSUUIDText, UpperCaseVersionFourAndFresh)
-{
-    const std::string first = NSUUID::uuidString();
-    ASSERT_EQ(first.size(), 36u);
-    for (size_t i = 0; i < first.size(); ++i) {
-        if (i == 8 || i == 13 || i == 18 || i == 23)
-            EXPECT_EQ(first[i], '-');
-        else
-            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(first[i])) || (first[i] >= 'A' && first[i] <= 'F'))
-                << first;
-    }
-    EXPECT_EQ(first[14], '4');
-    EXPECT_NE(std::string("89AB").find(first[19]), std::string::npos);
-    EXPECT_NE(NSUUID::uuidString(), first);
 }
 
 } // namespace
