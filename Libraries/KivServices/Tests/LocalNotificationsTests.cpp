@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Kiv::Services;
@@ -215,6 +217,48 @@ TEST_F(LocalNotifications, CancellingClearsPendingDeliveredAndTheBadge)
         centre().reload();
         EXPECT_TRUE(centre().pendingNotificationRequests().empty()) << "the file is emptied too";
     }
+}
+
+using LocalNotificationsConcurrency = LocalNotifications;
+
+// Four threads schedule while the main thread moves the clock, reads the
+// requests and cancels once midway: every request made after the cancel is
+// pending once at the end, and the file holds them too.
+TEST_F(LocalNotificationsConcurrency, SchedulingFromManyThreads)
+{
+    serviceLocalNotificationsStart();
+    constexpr int kThreads = 4;
+    constexpr int kEach = 60;
+    std::atomic<int> phase{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &phase] {
+            for (int i = 0; i < kEach; ++i) {
+                if (i == kEach / 2) {
+                    ++phase;
+                    while (phase.load() < kThreads + 1)
+                        std::this_thread::yield();
+                }
+                const std::string id = "t" + std::to_string(t) + "-" + std::to_string(i);
+                serviceScheduleLocalNotification(reminder(id.c_str(), 86400 * (1 + uint32_t(i)), false));
+            }
+        });
+    }
+    while (phase.load() < kThreads) {
+        centre().advanceClock(1.0);
+        (void)centre().pendingNotificationRequests();
+    }
+    serviceCancelAllLocalNotifications();
+    ++phase;
+    for (int i = 0; i < 100; ++i)
+        centre().advanceClock(1.0);
+    for (std::thread& thread : threads)
+        thread.join();
+    settle();
+    const size_t expected = size_t(kThreads) * (kEach - kEach / 2);
+    EXPECT_EQ(centre().pendingNotificationRequests().size(), expected);
+    centre().reload();
+    EXPECT_EQ(centre().pendingNotificationRequests().size(), expected);
 }
 
 } // namespace
