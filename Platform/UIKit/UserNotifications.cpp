@@ -214,7 +214,8 @@ void UNUserNotificationCenter::saveLocked()
     if (path.empty())
         return;
     const std::string root = HostProfile::current().deviceRoot();
-    if (!createFolderWithParents(root) || !Kiv::Base::writeFileAtomically(path, writePendingNotifications(mPending, mDelivered)))
+    if (!createFolderWithParents(root)
+        || !Kiv::Base::writeFileAtomically(path, writePendingNotifications(mPending, mDelivered)))
         KIV_LOG(Kiv::Base::kLogWarning, "UserNotifications: %s was not written", path.c_str());
 }
 

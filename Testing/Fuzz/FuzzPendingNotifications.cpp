@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Kiv::Platform::UNUserNotificationCenter& centre = Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter();
+    Kiv::Platform::UNUserNotificationCenter& centre =
+        Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter();
     centre.reset();
     if (!gRoot->write("notifications.json", Kiv::Fuzz::asString(data, size)))
         return 0;

@@ -384,10 +384,11 @@ TEST(UserNotifications, AuthorizationAnswersComeOnTheAnswerThread)
             offThread = offThread && center.isAnswerThread();
             settingsStatus = settings.mAuthorizationStatus;
         }));
-        ASSERT_TRUE(center.requestAuthorizationWithOptions(kUNAuthorizationOptionAlert, [&](bool allowed, const std::string& error) {
-            offThread = offThread && center.isAnswerThread() && error.empty();
-            granted = allowed ? 1 : 0;
-        }));
+        ASSERT_TRUE(center.requestAuthorizationWithOptions(
+            kUNAuthorizationOptionAlert, [&](bool allowed, const std::string& error) {
+                offThread = offThread && center.isAnswerThread() && error.empty();
+                granted = allowed ? 1 : 0;
+            }));
         center.waitForAnswers();
         EXPECT_EQ(settingsStatus.load(), int(c.mBefore));
         EXPECT_EQ(granted.load(), c.mbGranted ? 1 : 0);

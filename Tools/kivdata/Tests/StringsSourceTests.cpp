@@ -136,7 +136,8 @@ TEST_F(StringsSourceTest, TheShippedEnglishTableHoldsTheStartUpTexts)
     for (int pair = 0; pair < 5; ++pair) {
         SCOPED_TRACE(pair);
         for (const char* kind : {"TITLE", "MESSAGE"}) {
-            const std::string key = std::string("LOCAL_NOTIFICATIONS_NOTIFICATION_") + kind + "_" + std::to_string(pair);
+            const std::string key =
+                std::string("LOCAL_NOTIFICATIONS_NOTIFICATION_") + kind + "_" + std::to_string(pair);
             EXPECT_FALSE(text(Kiv::Base::hashFnv1a(key.c_str())).empty()) << key;
         }
     }

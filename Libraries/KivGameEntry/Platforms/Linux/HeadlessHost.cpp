@@ -465,7 +465,8 @@ void HeadlessHost::playEvent(const HostEvent& event)
         break;
     }
     case HostEventKind::AdvanceClock: {
-        Kiv::Platform::UNUserNotificationCenter& centre = Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter();
+        Kiv::Platform::UNUserNotificationCenter& centre =
+            Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter();
         const std::vector<Kiv::Platform::UNNotification> delivered = centre.advanceClock(double(event.mSeconds));
         for (const Kiv::Platform::UNNotification& notification : delivered)
             hostTrace("notification delivered %s badge %d", notification.mIdentifier.c_str(),

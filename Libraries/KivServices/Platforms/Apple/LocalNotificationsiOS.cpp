@@ -51,7 +51,8 @@ void serviceScheduleLocalNotification(const LocalNotificationRequest& request)
 
 void serviceCancelAllLocalNotifications()
 {
-    Kiv::Platform::UNUserNotificationCenter& centre = Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter();
+    Kiv::Platform::UNUserNotificationCenter& centre =
+        Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter();
     centre.removeAllPendingNotificationRequests();
     centre.removeAllDeliveredNotifications();
     Kiv::Platform::UIApplication::sharedApplication().setApplicationIconBadgeNumber(0);

@@ -118,7 +118,8 @@ void servicePushNotificationsStop()
 
 void serviceRequestNotificationPermission(NotificationCallback callback)
 {
-    Kiv::Platform::UNUserNotificationCenter& centre = Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter();
+    Kiv::Platform::UNUserNotificationCenter& centre =
+        Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter();
     centre.setNotificationCategories({});
     const uint32_t options = Kiv::Platform::kUNAuthorizationOptionBadge | Kiv::Platform::kUNAuthorizationOptionSound
         | Kiv::Platform::kUNAuthorizationOptionAlert;
