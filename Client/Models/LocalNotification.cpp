@@ -4,78 +4,64 @@
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/Text/WString.h"
-#include "Platform/UIKit/UIApplication.h"
-#include "Platform/UIKit/UserNotifications.h"
+#include "KivServices/Notifications.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace Kiv::Solvane::LocalNotification {
 
 namespace {
 
-bool gbInitialized = false;
-// The message pairs not drawn yet.
+// The pairs not drawn yet; process-wide, so a scheduling after a suspend
+// goes on where the last one stopped.
 std::vector<uint32_t> gPool;
 
 uint32_t drawPair()
 {
     if (gPool.empty()) {
+        gPool.reserve(kMessagePoolSize);
         for (uint32_t pair = 0; pair < kMessagePoolSize; ++pair)
             gPool.push_back(pair);
     }
     const uint32_t at = uint32_t(Kiv::Base::drawPresentationRandom()) % uint32_t(gPool.size());
     const uint32_t pair = gPool[at];
     gPool.erase(gPool.begin() + at);
+    if (gPool.empty())
+        gPool.shrink_to_fit();
     return pair;
 }
 
-std::string localised(const std::string& id)
+const Kiv::Base::WString& localised(const std::string& key)
 {
-    const Kiv::Base::WString& text = Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(id.c_str()));
-    if (text.isEmpty())
-        return id;
-    std::string out(size_t(text.length()) * 4 + 1, '\0');
-    out.resize(text.toUtf8(out.data(), int32_t(out.size())));
-    return out;
+    return Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(key.c_str()));
 }
 
 } // namespace
 
-void initialize()
-{
-    if (gbInitialized)
-        return;
-    gbInitialized = true;
-    Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().requestAuthorization();
-}
+void initialize() { Kiv::Services::serviceLocalNotificationsStart(); }
 
-bool isInitialized() { return gbInitialized; }
+bool isInitialized() { return Kiv::Services::servicePushNotificationsStarted(); }
 
-void clearAll()
-{
-    Kiv::Platform::UNUserNotificationCenter& centre = Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter();
-    centre.removeAllPendingNotificationRequests();
-    centre.removeAllDeliveredNotifications();
-    Kiv::Platform::UIApplication::sharedApplication().setApplicationIconBadgeNumber(0);
-}
+void clearAll() { Kiv::Services::serviceCancelAllLocalNotifications(); }
 
-std::string titleId(uint32_t pair) { return "notification_return_title_" + std::to_string(pair); }
+std::string titleId(uint32_t pair) { return "LOCAL_NOTIFICATIONS_NOTIFICATION_TITLE_" + std::to_string(pair); }
 
-std::string bodyId(uint32_t pair) { return "notification_return_body_" + std::to_string(pair); }
+std::string bodyId(uint32_t pair) { return "LOCAL_NOTIFICATIONS_NOTIFICATION_MESSAGE_" + std::to_string(pair); }
 
 void scheduleReminders(bool kiosk)
 {
     if (kiosk)
         return;
-    Kiv::Platform::UNUserNotificationCenter& centre = Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter();
-    for (uint32_t index = 0; index < kReminderCount; ++index) {
+    for (size_t index = 0; index < kReminderCount; ++index) {
+        char identifier[64];
+        std::snprintf(identifier, sizeof(identifier), "%s%zu", kIdentifierPrefix, index);
+        Kiv::Services::LocalNotificationRequest request(identifier);
+        request.mDelay = uint32_t(kReminderDelays[index]);
         const uint32_t pair = drawPair();
-        Kiv::Platform::UNNotificationRequest request;
-        request.mIdentifier = kIdentifierPrefix + std::to_string(index);
         request.mTitle = localised(titleId(pair));
         request.mBody = localised(bodyId(pair));
-        request.mDelaySeconds = double(kReminderDays[index]) * kSecondsPerDay;
-        centre.addNotificationRequest(request);
+        Kiv::Services::serviceScheduleLocalNotification(request);
     }
 }
 

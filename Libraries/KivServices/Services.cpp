@@ -11,7 +11,6 @@
 #include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
 #include "Platform/UIKit/ShareSheet.h"
 #include "Platform/UIKit/UIApplication.h"
-#include "Platform/UIKit/UserNotifications.h"
 
 #include <memory>
 
@@ -23,26 +22,6 @@ GameConnectManager* gGameConnect = nullptr;
 CloudStorageManager* gCloudStorage = nullptr;
 bool gbStarted = false;
 bool gbShowingDashboard = false;
-
-// Any thread: queues the job for the main thread.
-void postToMainQueue(std::function<void()> job, const char* what)
-{
-    postMainQueueJob(std::move(job), what);
-}
-
-int32_t permissionStatus(Kiv::Platform::UNAuthorizationStatus status)
-{
-    switch (status) {
-    case Kiv::Platform::kUNAuthorizationNotDetermined:
-        return kNotificationPermissionNotDetermined;
-    case Kiv::Platform::kUNAuthorizationAuthorized:
-        return kNotificationPermissionAuthorized;
-    case Kiv::Platform::kUNAuthorizationDenied:
-        return kNotificationPermissionDenied;
-    default:
-        return kNotificationPermissionOther;
-    }
-}
 
 } // namespace
 
@@ -140,31 +119,6 @@ void serviceCloudStorageRemoveListener(CloudStorageListener* listener)
         gCloudStorage->removeListener(listener);
 }
 
-void notificationPermissionStatus(NotificationStatusCallback callback)
-{
-    if (!callback)
-        return;
-    auto answer = [callback = std::move(callback)](const Kiv::Platform::UNNotificationSettings& settings) {
-        const int32_t status = permissionStatus(settings.mAuthorizationStatus);
-        postToMainQueue([callback, status] { callback(status); }, "notification status answer");
-    };
-    Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().getNotificationSettings(std::move(answer));
-}
-
-void requestNotificationPermission(NotificationGrantCallback callback)
-{
-    if (!callback)
-        return;
-    auto answer = [callback = std::move(callback)](bool granted) {
-        postToMainQueue([callback, granted] { callback(granted); }, "notification permission answer");
-    };
-    Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().requestAuthorization(std::move(answer));
-}
-
-void openNotificationSettings()
-{
-    KIV_LOG(Kiv::Base::kLogInfo, "services: open the notification settings");
-    Kiv::Platform::UIApplication::sharedApplication().openURL(Kiv::Platform::kUIApplicationOpenSettingsURLString);
 }
 
 bool isShareAvailable() { return Kiv::Platform::ShareSheet::isAvailable(); }

@@ -7,7 +7,6 @@
 // and shuts the client down, the tick and the listener calls on the frame
 // thread; the service pointers are written only by start and stop.
 #include <cstdint>
-#include <functional>
 
 namespace Kiv::Services {
 
@@ -62,24 +61,8 @@ CloudStorageManager* serviceCloudStorage();
 void serviceCloudStorageAddListener(CloudStorageListener* listener);
 void serviceCloudStorageRemoveListener(CloudStorageListener* listener);
 
-// Notification permission. The system answers on a thread of its own; the
-// answer is handed on to the main queue (the platform's, else the engine's)
-// and the callback runs there, later, once: keep what it touches alive
-// (share it) and let it only store what it was told. With no main queue the
-// answer is dropped with a Warning line. An empty callback asks nothing.
-constexpr int32_t kNotificationPermissionOther = 0;
-constexpr int32_t kNotificationPermissionNotDetermined = 1;
-constexpr int32_t kNotificationPermissionAuthorized = 2;
-constexpr int32_t kNotificationPermissionDenied = 3;
-using NotificationStatusCallback = std::function<void(int32_t status)>;
-using NotificationGrantCallback = std::function<void(bool granted)>;
-// The callback gets one of the four values above.
-void notificationPermissionStatus(NotificationStatusCallback callback);
-// Asks the user (the system prompts once); the callback gets whether
-// notifications are allowed.
-void requestNotificationPermission(NotificationGrantCallback callback);
-// Opens the system's settings page of the application. Frame thread.
-void openNotificationSettings();
+// Notification permission, the settings page and the reminders:
+// KivServices/Notifications.h.
 
 // The platform can share a text with other applications.
 bool isShareAvailable();

@@ -97,6 +97,7 @@ void DeviceProfile::reset()
     mAdvertisingId.clear();
     mSuspendDelaySeconds = 30.0;
     mNotificationPermission = kUNAuthorizationNotDetermined;
+    mbNotificationAnswerAllows = true;
 }
 
 void DeviceProfile::localeFromEnvironment(const char* lang, const char* language, std::string& country,
@@ -217,7 +218,13 @@ bool DeviceProfile::setValue(const std::string& key, const std::string& value)
         mSuspendDelaySeconds = number;
         return true;
     }
-    if (key == "notification_permission") {
+    if (key == "notify_answer") {
+        if (value != "allow" && value != "deny")
+            return false;
+        mbNotificationAnswerAllows = value == "allow";
+        return true;
+    }
+    if (key == "notify_auth") {
         static const struct {
             const char* mpName;
             UNAuthorizationStatus mStatus;

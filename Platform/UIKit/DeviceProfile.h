@@ -59,7 +59,7 @@ struct DeviceProfile {
     // country and preferred languages from LANGUAGE and LANG (below);
     // battery unplugged at 0.75; advertising tracking off (empty identifier);
     // background tasks expire 30 seconds after they begin; notifications not
-    // determined yet.
+    // determined yet, and the user allows them when asked.
     void reset();
 
     // Sets one value from text; false (and nothing changed) for an unknown
@@ -73,8 +73,9 @@ struct DeviceProfile {
     //   battery_state    0 to 3;   battery_level   0 to 1, or -1 (unknown)
     //   tracking         0 or 1
     //   suspend_delay    seconds >= 0
-    //   notification_permission   "not-determined", "denied", "authorized",
+    //   notify_auth      "not-determined", "denied", "authorized",
     //                    "provisional" or "ephemeral"
+    //   notify_answer    "allow" or "deny": the user's answer to the prompt
     bool setValue(const std::string& key, const std::string& value);
 
     // Country and preferred languages from the locale variables: LANGUAGE
@@ -103,6 +104,7 @@ struct DeviceProfile {
     std::string mAdvertisingId;
     double mSuspendDelaySeconds;
     UNAuthorizationStatus mNotificationPermission;
+    bool mbNotificationAnswerAllows;
 };
 
 } // namespace Kiv::Platform

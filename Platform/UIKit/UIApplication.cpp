@@ -125,6 +125,7 @@ void UIApplication::reset()
     mbStatusBarHidden = false;
     mSnapshotIgnores = 0;
     mLocalNotificationCancels = 0;
+    mRemoteRegistrations = 0;
     mBadgeNumber = 0;
     mBadgeWrites = 0;
     mOpenedUrls.clear();

@@ -4,6 +4,7 @@
 // addresses opened, and runs
 // background tasks that expire after the profile's delay or when the host
 // injects "expire". Main thread only.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,8 +18,10 @@ constexpr UIBackgroundTaskIdentifier kUIBackgroundTaskInvalid = 0;
 
 using ExpirationHandler = void (*)(void* user);
 
-// The address that opens the system's settings page of the application.
+// The address that opens the system's settings page of the application, and
+// the one of its notification settings (iOS 15.4 on).
 inline constexpr const char kUIApplicationOpenSettingsURLString[] = "app-settings:";
+inline constexpr const char kUIApplicationOpenNotificationSettingsURLString[] = "app-settings:notifications";
 
 // What handles an opened address in place of the system: the host traces
 // it. Called on the main thread, after the address was recorded.
@@ -41,6 +44,11 @@ public:
 
     void cancelAllLocalNotifications() { ++mLocalNotificationCancels; }
     uint32_t localNotificationCancelCount() const { return mLocalNotificationCancels; }
+
+    // Asks the system for a device token (counted); the host answers with
+    // its "push-token" event. Any thread.
+    void registerForRemoteNotifications() { ++mRemoteRegistrations; }
+    uint32_t remoteRegistrationCount() const { return mRemoteRegistrations; }
 
     void setApplicationIconBadgeNumber(int32_t number) { mBadgeNumber = number; ++mBadgeWrites; }
     int32_t applicationIconBadgeNumber() const { return mBadgeNumber; }
@@ -106,6 +114,7 @@ private:
     bool mbStatusBarHidden = false;
     uint32_t mSnapshotIgnores = 0;
     uint32_t mLocalNotificationCancels = 0;
+    std::atomic<uint32_t> mRemoteRegistrations{0};
     int32_t mBadgeNumber = 0;
     uint32_t mBadgeWrites = 0;
     std::vector<std::string> mOpenedUrls;

@@ -15,6 +15,7 @@
 #include "KivGameplay/Common/Networking/FrameCodec.h"
 #include "KivGameplay/Common/Networking/SessionKeys.h"
 #include "Platform/Metal/MTLLibrary.h"
+#include "Platform/UIKit/UserNotifications.h"
 #include "Testing/EffectWriter.h"
 #include "Testing/TempDir.h"
 #include "KivBase/Zip/Zip.h"
@@ -938,6 +939,30 @@ Seeds metalLibrarySeeds()
     return {{"two-functions", std::string(bytes.begin(), bytes.end())}};
 }
 
+// The notification centre's file: reminders waiting, a repeating one and
+// what was delivered.
+Seeds pendingNotificationSeeds()
+{
+    std::vector<Kiv::Platform::UNNotificationRequest> pending;
+    for (int i = 0; i < 3; ++i) {
+        Kiv::Platform::UNNotificationRequest request;
+        request.mIdentifier = "Kiv::Solvane::LocalNotification::" + std::to_string(i);
+        request.mContent.mTitle = "The hex misses you";
+        request.mContent.mBody = "Caf\xC3\xA9 \"quoted\"";
+        request.mContent.mBadge = 1;
+        request.mTrigger.mTimeInterval = 86400.0 * (1 + 2 * i);
+        request.mTrigger.mbRepeats = i == 2;
+        request.mFireDate = 1'800'000'000.0 + request.mTrigger.mTimeInterval;
+        pending.push_back(request);
+    }
+    Kiv::Platform::UNNotification shown;
+    shown.mIdentifier = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
+    shown.mTitle = "Back";
+    shown.mDate = 1'799'990'000.0;
+    return {{"reminders.json", Kiv::Platform::writePendingNotifications(pending, {shown})},
+            {"empty.json", Kiv::Platform::writePendingNotifications({}, {})}};
+}
+
 Seeds eventScriptSeeds()
 {
     return {{"script.txt", "# a comment\n"
@@ -965,6 +990,7 @@ Seeds eventScriptSeeds()
                            "frame 9: share-done\n"
                            "frame 9: gamecenter-login cancel\n"
                            "frame 9: gamecenter-login ok\n"
+                           "frame 9: advance-clock 86400\n"
                            "frame 10: terminate\n"}};
 }
 
@@ -1834,6 +1860,7 @@ int main(int argc, char** argv)
           {"flags", "{\"flag\": true, \"b\": false, \"s\": \"text\", \"flag\": 0}"},
           {"nested", "{\"a\": [1, {\"b\": [true]}], \"n\": {\"x\": null}, \"review_count\": 1}"},
           {"broken", "[1"}}},
+        {"pendingnotifications", pendingNotificationSeeds()},
         {"hostoptions", hostOptionSeeds()},
         {"text", textSeeds()},
         {"uimlvalues", uimlValueSeeds()},

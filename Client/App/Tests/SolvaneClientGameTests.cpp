@@ -82,7 +82,12 @@ UNUserNotificationCenter& centre() { return UNUserNotificationCenter::currentNot
 // notification and a badge.
 void leaveNotifications()
 {
-    centre().addNotificationRequest({"old", "t", "b", 5.0});
+    Kiv::Platform::UNNotificationRequest old;
+    old.mIdentifier = "old";
+    old.mContent.mTitle = "t";
+    old.mContent.mBody = "b";
+    old.mTrigger.mTimeInterval = 5.0;
+    centre().addNotificationRequest(old, {});
     centre().injectDelivered({"delivered", false});
     UIApplication::sharedApplication().setApplicationIconBadgeNumber(3);
 }
@@ -351,40 +356,6 @@ TEST_F(ClientGameTest, TheHostsLifecycleReachesTheGame)
     Kiv::GameEntry::resumeApplicationFromHard();
     EXPECT_FALSE(game->isInBackground());
     EXPECT_NE(S::SolvaneClientNetworking::get(), nullptr);
-}
-
-TEST_F(ClientGameTest, RemindersAreElevenDrawnWithoutRepetitionAndNoneInKioskMode)
-{
-    auto texts = [] {
-        std::vector<std::string> out;
-        for (const Kiv::Platform::UNNotificationRequest& request : centre().pendingNotificationRequests())
-            out.push_back(request.mTitle + "|" + request.mBody);
-        return out;
-    };
-    Kiv::Base::setPresentationRandomSource([] { return 7; });
-    S::LocalNotification::scheduleReminders(false);
-    const auto& pending = centre().pendingNotificationRequests();
-    ASSERT_EQ(pending.size(), 11u);
-    for (uint32_t i = 0; i < 11; ++i) {
-        EXPECT_EQ(pending[i].mIdentifier, "Kiv::Solvane::LocalNotification::" + std::to_string(i));
-        EXPECT_EQ(pending[i].mDelaySeconds, double(S::LocalNotification::kReminderDays[i]) * 86400.0);
-    }
-    // Each run of five draws every pair once.
-    const std::vector<std::string> first = texts();
-    for (size_t start = 0; start + 5 <= first.size(); start += 5) {
-        std::vector<std::string> run(first.begin() + long(start), first.begin() + long(start) + 5);
-        std::sort(run.begin(), run.end());
-        EXPECT_EQ(std::unique(run.begin(), run.end()), run.end());
-    }
-    // The same draws give the same texts.
-    centre().reset();
-    S::LocalNotification::resetPool();
-    S::LocalNotification::scheduleReminders(false);
-    EXPECT_EQ(texts(), first);
-
-    centre().reset();
-    S::LocalNotification::scheduleReminders(true);
-    EXPECT_TRUE(centre().pendingNotificationRequests().empty());
 }
 
 // The switch follows the player's setting in the user settings, where the

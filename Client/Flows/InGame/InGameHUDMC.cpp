@@ -43,6 +43,7 @@
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivServices/Notifications.h"
 #include "KivServices/Services.h"
 #include "KivUI/Popups/PopupManager.h"
 
@@ -226,12 +227,13 @@ InGameHUDMC::InGameHUDMC() : mpNotifications(std::make_shared<NotificationFlags>
     // The answer comes later on the main queue: it only writes the shared
     // record, which outlives this controller while the answer is pending.
     std::weak_ptr<NotificationFlags> flags = mpNotifications;
-    Kiv::Services::notificationPermissionStatus([flags](int32_t status) {
+    Kiv::Services::serviceQueryNotificationPermission(Kiv::Services::NotificationCallback{[flags](const void* value) {
+        const int32_t status = *static_cast<const int32_t*>(value);
         if (std::shared_ptr<NotificationFlags> record = flags.lock()) {
             record->mbAuthorized = status == Kiv::Services::kNotificationPermissionAuthorized;
             record->mbDecided = status != Kiv::Services::kNotificationPermissionNotDetermined;
         }
-    });
+    }});
     Kiv::Base::gClientEventBus.publish(kAnalyticsScreenEnter, kAnalyticsScreen);
 }
 
@@ -556,16 +558,16 @@ bool InGameHUDMC::runNotificationPrompt()
 void InGameHUDMC::onNotificationPromptAccepted()
 {
     if (mpNotifications->mbDecided) {
-        Kiv::Services::openNotificationSettings();
+        Kiv::Services::serviceOpenNotificationSettings();
         return;
     }
     std::weak_ptr<NotificationFlags> flags = mpNotifications;
-    Kiv::Services::requestNotificationPermission([flags](bool granted) {
+    Kiv::Services::serviceRequestNotificationPermission(Kiv::Services::NotificationCallback{[flags](const void* value) {
         if (std::shared_ptr<NotificationFlags> record = flags.lock()) {
-            record->mbAuthorized = granted;
+            record->mbAuthorized = *static_cast<const uint8_t*>(value) != 0;
             record->mbDecided = true;
         }
-    });
+    }});
 }
 
 void InGameHUDMC::refreshPinBanner()

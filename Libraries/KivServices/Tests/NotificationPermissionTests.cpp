@@ -3,6 +3,7 @@
 // Also the settings page and the share sheet.
 #include "KivGameEntry/Application/PlatformMainQueue.h"
 #include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
+#include "KivServices/Notifications.h"
 #include "KivServices/Services.h"
 #include "Platform/UIKit/DeviceProfile.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -37,6 +38,15 @@ void noteThread(PermissionFlags& flags)
         flags.mbOffMainThread = true;
 }
 
+NotificationCallback stateCallback(const std::shared_ptr<PermissionFlags>& flags)
+{
+    return NotificationCallback{[flags](const void* value) {
+        noteThread(*flags);
+        flags->mStatus = *static_cast<const int32_t*>(value);
+        ++flags->mAnswers;
+    }};
+}
+
 // The test thread is the main thread, and the host's queue is the
 // platform's main queue.
 class MainQueueFixture : public ::testing::Test {
@@ -59,16 +69,12 @@ protected:
 
     void ask(const std::shared_ptr<PermissionFlags>& flags)
     {
-        notificationPermissionStatus([flags](int32_t status) {
+        serviceQueryNotificationPermission(stateCallback(flags));
+        serviceRequestNotificationPermission(NotificationCallback{[flags](const void* value) {
             noteThread(*flags);
-            flags->mStatus = status;
+            flags->mGranted = *static_cast<const uint8_t*>(value);
             ++flags->mAnswers;
-        });
-        requestNotificationPermission([flags](bool granted) {
-            noteThread(*flags);
-            flags->mGranted = granted ? 1 : 0;
-            ++flags->mAnswers;
-        });
+        }});
     }
 };
 
@@ -95,7 +101,7 @@ TEST_F(NotificationPermission, AnswersArriveThroughTheMainQueue)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpProfile);
-        ASSERT_TRUE(DeviceProfile::current().setValue("notification_permission", c.mpProfile));
+        ASSERT_TRUE(DeviceProfile::current().setValue("notify_auth", c.mpProfile));
         auto flags = std::make_shared<PermissionFlags>();
         ask(flags);
         UNUserNotificationCenter::currentNotificationCenter().waitForAnswers();
@@ -107,7 +113,7 @@ TEST_F(NotificationPermission, AnswersArriveThroughTheMainQueue)
         EXPECT_FALSE(flags->mbOffMainThread);
 
         auto after = std::make_shared<PermissionFlags>();
-        notificationPermissionStatus([after](int32_t status) { after->mStatus = status; });
+        serviceQueryNotificationPermission(stateCallback(after));
         UNUserNotificationCenter::currentNotificationCenter().waitForAnswers();
         MainThreadQueue::main().drain();
         EXPECT_EQ(after->mStatus, c.mStatusAfter);
@@ -128,16 +134,28 @@ TEST_F(NotificationPermission, ALateAnswerKeepsItsRecordAlive)
     EXPECT_TRUE(watch.expired());
 }
 
-// An empty callback asks the system nothing.
-TEST_F(NotificationPermission, AnEmptyCallbackAsksNothing)
+// An empty callback to the state query reads no settings; the permission
+// request asks all the same (the start asks so), tells nobody, and
+// registers for remote notifications.
+TEST_F(NotificationPermission, EmptyCallbacks)
 {
-    notificationPermissionStatus(nullptr);
-    requestNotificationPermission(nullptr);
     UNUserNotificationCenter& center = UNUserNotificationCenter::currentNotificationCenter();
+    serviceQueryNotificationPermission(NotificationCallback{});
     center.waitForAnswers();
-    EXPECT_EQ(center.authorizationRequestCount(), 0u);
+    EXPECT_EQ(center.settingsRequestCount(), 0u);
     EXPECT_EQ(MainThreadQueue::main().drain(), 0u);
-    EXPECT_EQ(DeviceProfile::current().mNotificationPermission, Kiv::Platform::kUNAuthorizationNotDetermined);
+
+    Kiv::Platform::UIApplication::sharedApplication().reset();
+    center.setNotificationCategories({"stale"});
+    serviceRequestNotificationPermission(NotificationCallback{});
+    EXPECT_EQ(center.authorizationRequestCount(), 1u);
+    EXPECT_EQ(center.lastAuthorizationOptions(), 7u);
+    EXPECT_TRUE(center.notificationCategories().empty());
+    EXPECT_EQ(center.categoryWriteCount(), 2u);
+    EXPECT_EQ(Kiv::Platform::UIApplication::sharedApplication().remoteRegistrationCount(), 1u);
+    center.waitForAnswers();
+    EXPECT_EQ(MainThreadQueue::main().drain(), 1u);
+    Kiv::Platform::UIApplication::sharedApplication().reset();
 }
 
 // With no main queue at all an answer cannot reach the main thread: it is
@@ -146,7 +164,7 @@ TEST(NotificationPermissionWithoutMainQueue, TheAnswerIsDroppedWithAWarning)
 {
     Kiv::Testing::LogCapture log;
     auto flags = std::make_shared<PermissionFlags>();
-    notificationPermissionStatus([flags](int32_t status) { flags->mStatus = status; });
+    serviceQueryNotificationPermission(stateCallback(flags));
     UNUserNotificationCenter::currentNotificationCenter().waitForAnswers();
     EXPECT_EQ(flags->mStatus, -1);
     EXPECT_EQ(flags.use_count(), 1);
@@ -156,13 +174,29 @@ TEST(NotificationPermissionWithoutMainQueue, TheAnswerIsDroppedWithAWarning)
     UNUserNotificationCenter::currentNotificationCenter().reset();
 }
 
-TEST(NotificationSettings, OpeningThemIsRecorded)
+// The notification settings page came with 15.4; before it, the
+// application's settings page.
+TEST(NotificationSettings, ThePageDependsOnTheSystemVersion)
 {
+    const std::pair<const char*, const char*> cases[] = {
+        {"15.4", Kiv::Platform::kUIApplicationOpenNotificationSettingsURLString},
+        {"17.0", Kiv::Platform::kUIApplicationOpenNotificationSettingsURLString},
+        {"16", Kiv::Platform::kUIApplicationOpenNotificationSettingsURLString},
+        {"15.3", Kiv::Platform::kUIApplicationOpenSettingsURLString},
+        {"15.3.9", Kiv::Platform::kUIApplicationOpenSettingsURLString},
+        {"9.9", Kiv::Platform::kUIApplicationOpenSettingsURLString},
+        {"", Kiv::Platform::kUIApplicationOpenSettingsURLString},
+    };
     Kiv::Platform::UIApplication& application = Kiv::Platform::UIApplication::sharedApplication();
+    for (const auto& [version, url] : cases) {
+        SCOPED_TRACE(version);
+        application.reset();
+        ASSERT_TRUE(DeviceProfile::current().setValue("version", version));
+        serviceOpenNotificationSettings();
+        EXPECT_EQ(application.openedUrls(), (std::vector<std::string>{url}));
+    }
     application.reset();
-    openNotificationSettings();
-    EXPECT_EQ(application.openedUrls(), (std::vector<std::string>{"app-settings:"}));
-    application.reset();
+    DeviceProfile::current().reset();
 }
 
 TEST(Share, TheShareSheetIsAvailable) { EXPECT_TRUE(isShareAvailable()); }

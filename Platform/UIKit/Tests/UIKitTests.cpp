@@ -61,10 +61,12 @@ TEST(DeviceProfile, SetValue)
         {"languages", "fr-FR,en-GB", true},
         {"suspend_delay", "0", true},
         {"suspend_delay", "nan", false},
-        {"notification_permission", "denied", true},
-        {"notification_permission", "ephemeral", true},
-        {"notification_permission", "Denied", false},
-        {"notification_permission", "", false},
+        {"notify_auth", "denied", true},
+        {"notify_auth", "ephemeral", true},
+        {"notify_auth", "Denied", false},
+        {"notify_auth", "", false},
+        {"notify_answer", "deny", true},
+        {"notify_answer", "no", false},
         {"unknown_key", "1", false},
     };
     for (const Case& c : cases) {
@@ -330,14 +332,18 @@ TEST(UserNotifications, DeliveredResponsesAndPresentation)
 {
     UNUserNotificationCenter& center = UNUserNotificationCenter::currentNotificationCenter();
     center.reset();
-    UNNotification local{"daily-reward", false};
+    UNNotification local;
+    local.mIdentifier = "daily-reward";
     EXPECT_FALSE(center.injectResponse(local));
     EXPECT_EQ(center.injectPresentation(local), 0u);
 
     RecordingNotificationDelegate delegate;
     center.setDelegate(&delegate);
     center.injectDelivered(local);
-    center.injectDelivered(UNNotification{"push", true});
+    UNNotification push;
+    push.mIdentifier = "push";
+    push.mbPushTrigger = true;
+    center.injectDelivered(push);
     EXPECT_EQ(center.deliveredNotifications().size(), 2u);
     EXPECT_TRUE(center.injectResponse(local));
     EXPECT_EQ(center.completionCount(), 1u);
@@ -349,20 +355,22 @@ TEST(UserNotifications, DeliveredResponsesAndPresentation)
 }
 
 // The answers come on the centre's own thread, with the profile's status as
-// it was when asked; a request from "not determined" is allowed and stays
-// allowed, a denial stays denied.
+// it was when asked; a request from "not determined" takes the profile's
+// answer and keeps it, an earlier answer stays.
 TEST(UserNotifications, AuthorizationAnswersComeOnTheAnswerThread)
 {
     struct Case {
         UNAuthorizationStatus mBefore;
+        bool mbAnswerAllows;
         bool mbGranted;
         UNAuthorizationStatus mAfter;
     };
     const Case cases[] = {
-        {kUNAuthorizationNotDetermined, true, kUNAuthorizationAuthorized},
-        {kUNAuthorizationAuthorized, true, kUNAuthorizationAuthorized},
-        {kUNAuthorizationDenied, false, kUNAuthorizationDenied},
-        {kUNAuthorizationProvisional, true, kUNAuthorizationProvisional},
+        {kUNAuthorizationNotDetermined, true, true, kUNAuthorizationAuthorized},
+        {kUNAuthorizationNotDetermined, false, false, kUNAuthorizationDenied},
+        {kUNAuthorizationAuthorized, false, true, kUNAuthorizationAuthorized},
+        {kUNAuthorizationDenied, true, false, kUNAuthorizationDenied},
+        {kUNAuthorizationProvisional, true, true, kUNAuthorizationProvisional},
     };
     UNUserNotificationCenter& center = UNUserNotificationCenter::currentNotificationCenter();
     DeviceProfile& profile = DeviceProfile::current();
@@ -370,6 +378,7 @@ TEST(UserNotifications, AuthorizationAnswersComeOnTheAnswerThread)
         SCOPED_TRACE(int(c.mBefore));
         center.reset();
         profile.mNotificationPermission = c.mBefore;
+        profile.mbNotificationAnswerAllows = c.mbAnswerAllows;
         std::atomic<int> settingsStatus{-1};
         std::atomic<int> granted{-1};
         std::atomic<bool> offThread{true};
@@ -377,10 +386,11 @@ TEST(UserNotifications, AuthorizationAnswersComeOnTheAnswerThread)
             offThread = offThread && center.isAnswerThread();
             settingsStatus = settings.mAuthorizationStatus;
         }));
-        ASSERT_TRUE(center.requestAuthorization([&](bool allowed) {
-            offThread = offThread && center.isAnswerThread();
-            granted = allowed ? 1 : 0;
-        }));
+        ASSERT_TRUE(center.requestAuthorizationWithOptions(
+            kUNAuthorizationOptionAlert, [&](bool allowed, const std::string& error) {
+                offThread = offThread && center.isAnswerThread() && error.empty();
+                granted = allowed ? 1 : 0;
+            }));
         center.waitForAnswers();
         EXPECT_EQ(settingsStatus.load(), int(c.mBefore));
         EXPECT_EQ(granted.load(), c.mbGranted ? 1 : 0);
@@ -388,11 +398,14 @@ TEST(UserNotifications, AuthorizationAnswersComeOnTheAnswerThread)
         EXPECT_FALSE(center.isAnswerThread());
         EXPECT_EQ(profile.mNotificationPermission, c.mAfter);
         EXPECT_EQ(center.authorizationRequestCount(), 1u);
+        EXPECT_EQ(center.lastAuthorizationOptions(), kUNAuthorizationOptionAlert);
+        EXPECT_EQ(center.settingsRequestCount(), 1u);
     }
     // Nothing to answer to: nothing asked.
     EXPECT_FALSE(center.getNotificationSettings(nullptr));
-    EXPECT_FALSE(center.requestAuthorization(UNUserNotificationCenter::AuthorizationHandler{}));
+    EXPECT_FALSE(center.requestAuthorizationWithOptions(7, UNUserNotificationCenter::AuthorizationHandler{}));
     EXPECT_EQ(center.authorizationRequestCount(), 1u);
+    EXPECT_EQ(center.settingsRequestCount(), 1u);
     center.reset();
     profile.reset();
 }

@@ -126,13 +126,21 @@ TEST_F(StringsSourceTest, TheShippedEnglishTableHoldsTheStartUpTexts)
     std::string error;
     ASSERT_TRUE(compileStrings(source, "english.strings", bytes, error)) << error;
     load(bytes);
-    // The failure popup's messages and buttons, the hints and a reminder.
+    // The failure popup's messages and buttons, the hints and the reminders.
     for (uint32_t id : {0xCC638F66u, 0x1ADA8578u, 0x19E27558u, 0x4DA06FE1u, 0xFFE986CDu, 0x923B623Fu, 0x2D357EE7u,
                         0x2E35807Au, 0x2F35820Du}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(text(id).empty());
     }
-    EXPECT_EQ(text(Kiv::Base::hashFnv1a("notification_return_title_0")), "Come back!");
+    EXPECT_EQ(text(Kiv::Base::hashFnv1a("LOCAL_NOTIFICATIONS_NOTIFICATION_TITLE_0")), "Come back!");
+    for (int pair = 0; pair < 5; ++pair) {
+        SCOPED_TRACE(pair);
+        for (const char* kind : {"TITLE", "MESSAGE"}) {
+            const std::string key =
+                std::string("LOCAL_NOTIFICATIONS_NOTIFICATION_") + kind + "_" + std::to_string(pair);
+            EXPECT_FALSE(text(Kiv::Base::hashFnv1a(key.c_str())).empty()) << key;
+        }
+    }
 }
 
 } // namespace

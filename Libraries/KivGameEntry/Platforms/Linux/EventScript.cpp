@@ -112,6 +112,7 @@ constexpr EventName kEventNames[] = {
     {"pad", HostEventKind::Pad},
     {"share-done", HostEventKind::ShareDone},
     {"gamecenter-login", HostEventKind::GameCenterLogin},
+    {"advance-clock", HostEventKind::AdvanceClock},
 };
 
 constexpr uint32_t kMaxHidUsage = 0xFFFF;
@@ -408,6 +409,14 @@ bool parseArguments(HostEvent& event, const std::string& name, const std::vector
         if (args.size() != 1 || (args[0] != "ok" && args[0] != "cancel" && args[0] != "offline"))
             return wrongCount(name, "ok, cancel or offline", error);
         event.mText = args[0];
+        return true;
+    case HostEventKind::AdvanceClock:
+        if (args.size() != 1)
+            return wrongCount(name, "a number of seconds", error);
+        if (!parseUnsigned(args[0], event.mSeconds)) {
+            error = "advance-clock seconds \"" + args[0] + "\" is not 0 to 4294967295";
+            return false;
+        }
         return true;
     }
     error = "unknown event";

@@ -10,6 +10,8 @@
 //   push-token TEXT         push-failed TEXT
 //   remote-notification [alert=TEXT | alert-body=TEXT] [m=TEXT] [u=TEXT]
 //   local-notification ID
+//   advance-clock SECONDS   the notification centre's clock moves on (whole
+//                           seconds); the reminders due are delivered
 //   touch began|moved|stationary|ended|cancelled ID X Y [TAPS]
 //   layout WIDTH HEIGHT
 //   key down|up USAGE [began|changed|stationary|ended|cancelled]

@@ -474,6 +474,16 @@ void HeadlessHost::playEvent(const HostEvent& event)
         delegate.didReceiveRemoteNotification(payload, Kiv::Platform::CompletionHandler{});
         break;
     }
+    case HostEventKind::AdvanceClock: {
+        Kiv::Platform::UNUserNotificationCenter& centre =
+            Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter();
+        const std::vector<Kiv::Platform::UNNotification> delivered = centre.advanceClock(double(event.mSeconds));
+        for (const Kiv::Platform::UNNotification& notification : delivered)
+            hostTrace("notification delivered %s badge %d", notification.mIdentifier.c_str(),
+                      int(Kiv::Platform::UIApplication::sharedApplication().applicationIconBadgeNumber()));
+        hostTrace("notification clock on %u s, %zu delivered", event.mSeconds, delivered.size());
+        break;
+    }
     case HostEventKind::LocalNotification: {
         Kiv::Platform::UNNotification notification;
         notification.mIdentifier = event.mText;

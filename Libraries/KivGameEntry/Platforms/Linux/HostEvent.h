@@ -31,6 +31,7 @@ enum class HostEventKind : uint32_t {
     Pad,                // a game controller: mPadAction, mPadId and the action's fields
     ShareDone,          // the user is done with the share sheet on screen (the oldest one)
     GameCenterLogin,    // the player answers Game Center's sign-in screen: mText ok, cancel or offline
+    AdvanceClock,       // the notification centre's clock moves mSeconds on; what falls due is delivered
 };
 
 enum class HostTextAction : uint32_t {
@@ -55,6 +56,7 @@ struct HostEvent {
 
     std::string mText;
     uint32_t mCount = 1;
+    uint32_t mSeconds = 0;
 
     bool mbOutgoing = false;
     bool mbConnected = false;

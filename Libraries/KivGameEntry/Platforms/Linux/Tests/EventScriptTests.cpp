@@ -37,6 +37,7 @@ TEST(EventScript, ReadsEveryEvent)
         {"frame 1: layout 800 400", HostEventKind::Layout, 1},
         {"frame 5: share-done", HostEventKind::ShareDone, 5},
         {"frame 6: gamecenter-login cancel", HostEventKind::GameCenterLogin, 6},
+        {"frame 5: advance-clock 86400", HostEventKind::AdvanceClock, 5},
     };
     for (const Case& entry : cases) {
         HostEvent event = parseOne(entry.mpLine);
@@ -85,6 +86,9 @@ TEST(EventScript, ReadsArguments)
     EXPECT_FLOAT_EQ(touch.mX, 10.5f);
     EXPECT_FLOAT_EQ(touch.mY, -3.0f);
     EXPECT_EQ(touch.mTapCount, 2u);
+
+    EXPECT_EQ(parseOne("frame 2: advance-clock 2505600").mSeconds, 2505600u);
+    EXPECT_EQ(parseOne("frame 2: advance-clock 0").mSeconds, 0u);
 
     HostEvent layout = parseOne("frame 2: layout 390 844");
     EXPECT_FLOAT_EQ(layout.mWidth, 390.0f);
@@ -139,6 +143,11 @@ TEST(EventScript, RefusesBadLines)
         "frame 1: gamecenter-login",
         "frame 1: gamecenter-login yes",
         "frame 1: gamecenter-login ok ok",
+        "frame 1: advance-clock",
+        "frame 1: advance-clock -60",
+        "frame 1: advance-clock 1.5",
+        "frame 1: advance-clock 4294967296",
+        "frame 1: advance-clock 60 60",
     };
     for (const char* line : cases) {
         HostEvent event;
@@ -190,6 +199,7 @@ TEST(EventScript, NamesOfKinds)
 {
     EXPECT_STREQ(hostEventName(HostEventKind::MemoryWarning), "memory-warning");
     EXPECT_STREQ(hostEventName(HostEventKind::RemoteNotification), "remote-notification");
+    EXPECT_STREQ(hostEventName(HostEventKind::AdvanceClock), "advance-clock");
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST(HostOptions, HelpListsTheSetKeysTheHostTakes)
         {"version", "15.4"},       {"country", "FR"},        {"languages", "fr-FR"}, {"advertising_id", "x"},
         {"tracking", "1"},         {"safe_top", "1"},        {"safe_left", "1"},    {"safe_bottom", "1"},
         {"safe_right", "1"},       {"battery_state", "2"},   {"battery_level", "-1"}, {"suspend_delay", "5"},
-        {"notification_permission", "denied"},
+        {"notify_auth", "denied"}, {"notify_answer", "deny"},
         {"metal_capture_frames", "999999999999"}, {"metal_capture_dir", "."}, {"metal_drawable_wait", "1"},
         {"gc_state", "signed-in"}, {"gc_player", "P1"}, {"gc_alias", "Ada"}, {"gc_friends", "F1:Bo,F2:Cy:transient"},
         {"gc_friends_auth", "3"}, {"gc_login", "screen"}, {"gc_key", "/k.pem"}, {"gc_public_key_url", "https://k.test/k"},
