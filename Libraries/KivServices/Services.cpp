@@ -119,8 +119,6 @@ void serviceCloudStorageRemoveListener(CloudStorageListener* listener)
         gCloudStorage->removeListener(listener);
 }
 
-}
-
 bool isShareAvailable() { return Kiv::Platform::ShareSheet::isAvailable(); }
 
 } // namespace Kiv::Services

@@ -129,7 +129,6 @@ void UIApplication::reset()
     mBadgeNumber = 0;
     mBadgeWrites = 0;
     mOpenedUrls.clear();
-    mRemoteRegistrations = 0;
     mTasks.clear();
     mNextTaskId = 1;
 }

@@ -45,8 +45,8 @@ public:
     void cancelAllLocalNotifications() { ++mLocalNotificationCancels; }
     uint32_t localNotificationCancelCount() const { return mLocalNotificationCancels; }
 
-    // Asks the system for a device token (counted); the host answers with
-    // its "push-token" event. Any thread.
+    // Asks the system for a device token (counted); the host's "push-token"
+    // and "push-failed" lines answer it. Any thread.
     void registerForRemoteNotifications() { ++mRemoteRegistrations; }
     uint32_t remoteRegistrationCount() const { return mRemoteRegistrations; }
 
@@ -65,10 +65,6 @@ public:
     using OpenCompletion = std::function<void(bool success)>;
     void openURL(const std::string& url, const std::map<std::string, std::string>& options, OpenCompletion completion);
 
-    // Asks the system for a push token: recorded; the host's "push-token"
-    // and "push-failed" lines answer it.
-    void registerForRemoteNotifications() { ++mRemoteRegistrations; }
-    uint32_t remoteRegistrationCount() const { return mRemoteRegistrations; }
     // Null takes the opener away; reset keeps it (it is the host's).
     void setUrlOpener(UrlOpener opener) { mpUrlOpener = opener; }
 
@@ -118,7 +114,6 @@ private:
     int32_t mBadgeNumber = 0;
     uint32_t mBadgeWrites = 0;
     std::vector<std::string> mOpenedUrls;
-    uint32_t mRemoteRegistrations = 0;
     UrlOpener mpUrlOpener = nullptr;
     std::vector<BackgroundTask> mTasks;
     UIBackgroundTaskIdentifier mNextTaskId = 1;
