@@ -37,9 +37,9 @@ t="$work/in.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(count "$t" '^services signed in ')" -eq 1 ] || fail "not one sign-in"
 [ "$(count "$t" '^services signed in P1 Ada frame [1-3]$')" -eq 1 ] || fail "no sign-in of P1 Ada in frames 1-3"
-[ "$(count "$t" '^services storage ready frame [1-3]$')" -eq 1 ] || fail "not one storage ready in frames 1-3"
+# One device alone: no other device changed the records.
+[ "$(count "$t" '^services data changed ')" -eq 0 ] || fail "a record change reached a device alone on its cloud"
 in_services_step "$t" "services signed in " || fail "the sign-in is not delivered before its frame's input"
-in_services_step "$t" "services storage ready " || fail "storage ready is not delivered before its frame's input"
 # The start-up's status notifications reach the hub's services: 4, then 9 "$Startup".
 [ "$(grep -e '^services status ' "$t" | head -2 | tr '\n' '|')" = 'services status 4|services status 9 $Startup|' ] ||
   fail "the start-up status notifications did not reach the hub as 4 then 9 \$Startup"
@@ -49,7 +49,7 @@ run_with out --set gc_state=signed-out --set gc_player=P1 --set gc_alias=Ada
 t="$work/out.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(count "$t" '^services signed ')" -eq 0 ] || fail "a sign-in or sign-out reached the game"
-[ "$(count "$t" '^services storage ready ')" -eq 1 ] || fail "not one storage ready"
+[ "$(count "$t" '^services data changed ')" -eq 0 ] || fail "a record change reached a device alone on its cloud"
 
 scenario="default player"
 run_with default

@@ -4,7 +4,7 @@
 #include "KivBase/Log/Log.h"
 #include "KivGameEntry/Application/MainQueue.h"
 #include "KivGameEntry/Application/PlatformMainQueue.h"
-#include "KivServices/CloudStorageManager.h"
+#include "KivServices/CloudStorage.h"
 #include "KivServices/GameConnectManager.h"
 #include "KivServices/Platforms/Apple/CloudStorageApple.h"
 #include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
@@ -19,7 +19,7 @@ namespace Kiv::Services {
 namespace {
 
 GameConnectManager* gGameConnect = nullptr;
-CloudStorageManager* gCloudStorage = nullptr;
+CloudStorage* gCloudStorage = nullptr;
 bool gbStarted = false;
 bool gbAnalyticsSwitch = false;
 bool gbShowingDashboard = false;
@@ -86,7 +86,7 @@ void servicesTick()
     if (gGameConnect)
         gGameConnect->dispatch();
     if (gCloudStorage && gCloudStorage->isSupported())
-        gCloudStorage->dispatch();
+        gCloudStorage->dispatchEvents();
 }
 
 void servicesStop()
@@ -137,7 +137,7 @@ void serviceGameConnectRemoveListener(GameConnectListener* listener)
         gGameConnect->removeListener(listener);
 }
 
-CloudStorageManager* serviceCloudStorage() { return gCloudStorage; }
+CloudStorage* serviceCloudStorage() { return gCloudStorage; }
 
 void serviceCloudStorageAddListener(CloudStorageListener* listener)
 {

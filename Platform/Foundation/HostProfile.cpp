@@ -144,6 +144,7 @@ void HostProfile::reset()
     mPlatformCode = kDefaultPlatformCode;
     mVendor = "Apple";
     mDeviceRoot.clear();
+    mCloudRoot.clear();
     mExecutableFolder.clear();
 }
 
@@ -234,10 +235,13 @@ std::string HostProfile::deviceRoot() const
     return withSlash(state) + "kiv-device/" + name + "/";
 }
 
-bool HostProfile::setDeviceRoot(const std::string& path)
+namespace {
+
+// An absolute path without ".." parts, ending in "/"; empty when refused.
+bool takeRootPath(const std::string& path, std::string& root)
 {
     if (path.empty()) {
-        mDeviceRoot.clear();
+        root.clear();
         return true;
     }
     if (path[0] != '/' || path.find('\0') != std::string::npos)
@@ -251,8 +255,28 @@ bool HostProfile::setDeviceRoot(const std::string& path)
             return false;
         begin = end + 1;
     }
-    mDeviceRoot = withSlash(path);
+    root = withSlash(path);
     return true;
 }
+
+} // namespace
+
+bool HostProfile::setDeviceRoot(const std::string& path) { return takeRootPath(path, mDeviceRoot); }
+
+std::string HostProfile::cloudRoot() const
+{
+    if (!mCloudRoot.empty())
+        return mCloudRoot;
+    std::string data = absoluteEnv("XDG_DATA_HOME");
+    if (data.empty()) {
+        std::string home = homeFolder();
+        if (home.empty())
+            return home;
+        data = withSlash(home) + ".local/share";
+    }
+    return withSlash(data) + "kiv-cloud/";
+}
+
+bool HostProfile::setCloudRoot(const std::string& path) { return takeRootPath(path, mCloudRoot); }
 
 } // namespace Kiv::Platform

@@ -97,6 +97,13 @@ public:
     std::string deviceRoot() const;
     bool setDeviceRoot(const std::string& path);
 
+    // The cloud shared by every device of the player (each account's store
+    // lives under it), ending in "/": the folder set here, else
+    // $XDG_DATA_HOME (else $HOME/.local/share) /kiv-cloud/; empty when
+    // neither can be had. Taken as the device root is. Nothing is created.
+    std::string cloudRoot() const;
+    bool setCloudRoot(const std::string& path);
+
     // The executable's folder (kinds 0 and 3) answered instead of the real
     // one while set; empty puts the real one back. Tests place the files the
     // game looks for beside the executable in a folder of their own.
@@ -115,6 +122,7 @@ private:
     int32_t mPlatformCode = 0;
     std::string mVendor;
     std::string mDeviceRoot;
+    std::string mCloudRoot;
     std::string mExecutableFolder;
 };
 

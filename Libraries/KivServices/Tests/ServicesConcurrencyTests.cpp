@@ -1,10 +1,12 @@
 // Platform callbacks posting from many threads while the tick dispatches:
 // every event reaches every listener exactly once, and each posting thread's
 // events arrive in the order it posted them.
-#include "KivServices/CloudStorageManager.h"
+#include "KivServices/CloudStorage.h"
 #include "KivServices/GameConnectManager.h"
 #include "KivServices/Services.h"
 #include "Platform/GameKit/GameKitHost.h"
+#include "RecordingListeners.h"
+#include "Testing/CloudSandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +57,11 @@ public:
         mTally.see(parse(friends.at(0).mId), mTally.mLastGame);
     }
     void onFriendsAuthorization(uint8_t) override { ++mAuthorizations; }
-    void onRecordStored(const Kiv::Base::String&, int32_t result) override { mTally.see(result, mTally.mLastCloud); }
-    void onKeysChanged(const CloudTextList& keys) override { mTally.see(parse(keys.at(0)), mTally.mLastCloud); }
+    void onDataLoaded(const Kiv::Base::String&, const Kiv::Base::String& contents, bool) override
+    {
+        mTally.see(parse(contents), mTally.mLastCloud);
+    }
+    void onKeyValuesChanged(const CloudTextList& keys) override { mTally.see(parse(keys.at(0)), mTally.mLastCloud); }
 
     Tally mTally;
     int mAuthorizations = 0;
@@ -67,11 +72,7 @@ public:
 TEST(ServicesConcurrency, EventsPostedFromManyThreadsArriveOnceInEachThreadsOrder)
 {
     GameConnectManager game;
-    struct Cloud : CloudStorageManager {
-        void initialize() override {}
-        bool isSupported() const override { return true; }
-        void shutdown() override {}
-    } cloud;
+    Kiv::Services::Testing::NeutralCloudStorage cloud;
     CountingListener listeners[kListeners];
     for (CountingListener& listener : listeners) {
         game.addListener(&listener);
@@ -91,10 +92,10 @@ TEST(ServicesConcurrency, EventsPostedFromManyThreadsArriveOnceInEachThreadsOrde
                     game.setFriends(true, {{std::to_string(identity), "friend"}});
                     break;
                 case 1:
-                    cloud.postRecordStored("save", identity);
+                    cloud.postDataLoaded("save", std::to_string(identity), true);
                     break;
                 case 2:
-                    cloud.postKeysChanged({std::to_string(identity)});
+                    cloud.postKeyValuesChanged({std::to_string(identity)});
                     break;
                 default:
                     game.setFriends(true, {{std::to_string(identity), ""}});
@@ -109,12 +110,12 @@ TEST(ServicesConcurrency, EventsPostedFromManyThreadsArriveOnceInEachThreadsOrde
     // once more for what came last.
     while (finished.load() < kThreads) {
         game.dispatch();
-        cloud.dispatch();
+        cloud.dispatchEvents();
     }
     for (std::thread& poster : posters)
         poster.join();
     game.dispatch();
-    cloud.dispatch();
+    cloud.dispatchEvents();
 
     for (const CountingListener& listener : listeners) {
         EXPECT_EQ(listener.mTally.mOutOfOrder, 0);
@@ -140,12 +141,12 @@ public:
         ++mSignIns;
     }
     void onFriendsLoaded(const GameConnectFriends&) override { ++mFriendLoads; }
-    void onStorageReady() override { ++mReadies; }
+    void onDataStored(const Kiv::Base::String&, bool ok) override { mStores += ok ? 1 : 0; }
 
     std::string mPlayer;
     int mSignIns = 0;
     int mFriendLoads = 0;
-    int mReadies = 0;
+    int mStores = 0;
 };
 
 } // namespace
@@ -155,6 +156,7 @@ TEST(ServicesConcurrency, StandInCallbacksReachListenersOnTheTickThread)
     Kiv::Platform::GameKitHost::setValue("gc_state", "signed-in");
     Kiv::Platform::GameKitHost::setValue("gc_player", "P1");
     Kiv::Platform::GameKitHost::setValue("gc_alias", "Ada");
+    Kiv::Testing::CloudSandbox cloud;
     servicesStart(kServiceGameConnect | kServiceCloudStorage);
     StartListener listener;
     serviceGameConnectAddListener(&listener);
@@ -162,9 +164,11 @@ TEST(ServicesConcurrency, StandInCallbacksReachListenersOnTheTickThread)
     // Ticks while the stand-ins' callback threads answer; once signed in,
     // another thread asks for friends, whose answer comes from the callback
     // thread again.
+    // A store from a thread of its own answers through the CloudKit worker.
+    std::thread storer([] { serviceCloudStorage()->storeData("GameState0", "{}", true); });
     std::thread asker;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while ((listener.mFriendLoads == 0 || listener.mReadies == 0) && std::chrono::steady_clock::now() < deadline) {
+    while ((listener.mFriendLoads == 0 || listener.mStores == 0) && std::chrono::steady_clock::now() < deadline) {
         servicesTick();
         if (listener.mSignIns == 1 && !asker.joinable())
             asker = std::thread([] { serviceGameConnect()->clearFriends(); });
@@ -172,11 +176,12 @@ TEST(ServicesConcurrency, StandInCallbacksReachListenersOnTheTickThread)
     }
     if (asker.joinable())
         asker.join();
+    storer.join();
     servicesTick();
     EXPECT_EQ(listener.mPlayer, "P1 Ada");
     EXPECT_EQ(listener.mSignIns, 1);
     EXPECT_EQ(listener.mFriendLoads, 1);
-    EXPECT_EQ(listener.mReadies, 1);
+    EXPECT_EQ(listener.mStores, 1);
     servicesStop();
     Kiv::Platform::GameKitHost::reset();
 }

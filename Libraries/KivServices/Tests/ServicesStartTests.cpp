@@ -1,15 +1,16 @@
 // The services start, tick and stop: which flag bits create which manager,
 // the Apple managers' answers from the platform stand-ins (the player of the
-// host's settings, the record zone's ready, empty friends and achievements)
+// host's settings, empty friends and achievements, the record zone made once)
 // reaching listeners on the tick after their callback, and the forwarders'
 // neutral answers without a manager.
-#include "KivServices/CloudStorageManager.h"
+#include "KivServices/CloudStorage.h"
 #include "KivServices/GameConnectManager.h"
 #include "KivServices/Platforms/Apple/CloudStorageApple.h"
 #include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
 #include "KivServices/Services.h"
 #include "Platform/GameKit/GameKitHost.h"
 #include "RecordingListeners.h"
+#include "Testing/CloudSandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,8 @@ protected:
         if (auto* game = static_cast<GameConnectManagerApple*>(serviceGameConnect()))
             game->helper().waitForCallbacks();
         if (auto* cloud = static_cast<CloudStorageApple*>(serviceCloudStorage()))
-            cloud->helper().waitForCallbacks();
+            if (cloud->helper())
+                cloud->helper()->waitForOperations();
     }
     CallLog tick()
     {
@@ -51,6 +53,7 @@ protected:
         return mLog;
     }
 
+    Kiv::Testing::CloudSandbox mCloudSandbox;
     CallLog mLog;
     RecordingGameConnectListener mGame{"G", mLog};
     RecordingCloudListener mCloud{"C", mLog};
@@ -65,8 +68,8 @@ TEST_F(ServicesStartTest, TheClientsFlagsCreateBothManagersAndTheirAnswersArrive
         CallLog mAnswers;
     };
     const Case cases[] = {
-        {"signed-in", {"G: onSignedIn P1 Ada ''", "C: onStorageReady"}},
-        {"signed-out", {"C: onStorageReady"}},
+        {"signed-in", {"G: onSignedIn P1 Ada ''"}},
+        {"signed-out", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpState);
@@ -83,8 +86,8 @@ TEST_F(ServicesStartTest, TheClientsFlagsCreateBothManagersAndTheirAnswersArrive
         EXPECT_TRUE(tick().empty()) << "each answer once";
         serviceCloudStorage()->initialize();
         waitForCallbacks();
-        EXPECT_TRUE(tick().empty()) << "the record zone reports ready once";
-        EXPECT_EQ(serviceGameConnect()->isSignedIn(), c.mAnswers.size() == 2);
+        EXPECT_TRUE(tick().empty()) << "a second initialize posts nothing";
+        EXPECT_EQ(serviceGameConnect()->isSignedIn(), c.mAnswers.size() == 1);
         servicesStop();
         EXPECT_FALSE(serviceGameConnectExists());
         EXPECT_EQ(serviceCloudStorage(), nullptr);

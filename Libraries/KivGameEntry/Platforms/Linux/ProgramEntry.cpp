@@ -11,6 +11,7 @@
 #include "KivGameEntry/Platforms/Linux/HeadlessHost.h"
 #include "KivGameEntry/Platforms/Linux/HostOptions.h"
 #include "KivGameEntry/Platforms/Linux/HostTrace.h"
+#include "Platform/CloudKit/CloudHost.h"
 #include "Platform/Foundation/HostProfile.h"
 #include "Platform/GameKit/GameKitHost.h"
 #include "Platform/AVFoundation/AVAudioSession.h"
@@ -88,6 +89,18 @@ int runProgram(int argc, char** argv)
         // Where the device's own stores live (the keychain stand-in).
         if (key == "device_root") {
             if (!Kiv::Platform::HostProfile::current().setDeviceRoot(value))
+                return badInput("--set " + key + "=" + value + ": unknown key or bad value");
+            continue;
+        }
+        // The cloud every device of the player shares, and the iCloud
+        // stand-in's account, device name, fault and documents container.
+        if (key == "cloud_root") {
+            if (!Kiv::Platform::HostProfile::current().setCloudRoot(value))
+                return badInput("--set " + key + "=" + value + ": unknown key or bad value");
+            continue;
+        }
+        if (key.rfind("cloud_", 0) == 0 || key == "icloud_container") {
+            if (!Kiv::Platform::CloudHost::setValue(key, value))
                 return badInput("--set " + key + "=" + value + ": unknown key or bad value");
             continue;
         }

@@ -1,0 +1,273 @@
+#include "Platform/CloudKit/CloudKit.h"
+
+#include "KivBase/Log/Log.h"
+#include "Platform/CloudKit/CloudHost.h"
+#include "Platform/Foundation/FileManager.h"
+
+#include <atomic>
+#include <cinttypes>
+#include <cstdio>
+#include <fcntl.h>
+#include <set>
+#include <unistd.h>
+
+namespace Kiv::Platform {
+
+namespace {
+
+constexpr const char kTokenArchivePrefix[] = "bplist-kiv:CKServerChangeToken:";
+
+NSError cloudError(int code, const char* description) { return NSError{kCKErrorDomain, code, description}; }
+
+bool readFile(const std::string& path, std::string& bytes) { return readTextFile(path, bytes); }
+
+} // namespace
+
+struct CKAsset::File {
+    std::string mPath;
+    bool mbOwned = false;
+    ~File()
+    {
+        if (mbOwned)
+            ::unlink(mPath.c_str());
+    }
+};
+
+CKAsset::CKAsset(const std::string& fileURL) : mpFile(std::make_shared<File>())
+{
+    mpFile->mPath = fileURL;
+}
+
+const std::string& CKAsset::fileURL() const
+{
+    static const std::string kNone;
+    return mpFile ? mpFile->mPath : kNone;
+}
+
+CKAsset CKAsset::downloaded(const std::string& bytes)
+{
+    static std::atomic<uint64_t> sNext{0};
+    const std::string caches = CloudHost::cachesFolder();
+    if (caches.empty())
+        return CKAsset();
+    const std::string folder = caches + "CloudKit/";
+    if (!createFolderWithParents(folder))
+        return CKAsset();
+    char name[64];
+    std::snprintf(name, sizeof(name), "asset-%d-%" PRIu64, int(::getpid()), sNext.fetch_add(1));
+    const std::string path = folder + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return CKAsset();
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += size_t(n);
+    }
+    ::close(fd);
+    CKAsset asset(path);
+    asset.mpFile->mbOwned = true;
+    if (written != bytes.size())
+        return CKAsset();
+    return asset;
+}
+
+std::string archiveChangeToken(const CKServerChangeToken& token)
+{
+    return kTokenArchivePrefix + std::to_string(token.mSequence);
+}
+
+bool unarchiveChangeToken(const std::string& archive, CKServerChangeToken& token)
+{
+    const std::string prefix = kTokenArchivePrefix;
+    if (archive.compare(0, prefix.size(), prefix) != 0 || archive.size() == prefix.size()
+        || archive.size() > prefix.size() + 19)
+        return false;
+    int64_t sequence = 0;
+    for (size_t i = prefix.size(); i < archive.size(); ++i) {
+        const char c = archive[i];
+        if (c < '0' || c > '9')
+            return false;
+        sequence = sequence * 10 + (c - '0');
+    }
+    token.mSequence = sequence;
+    return true;
+}
+
+CKContainer::CKContainer() : mWorker("CloudKit") {}
+
+CKContainer::~CKContainer() { mWorker.stop(); }
+
+CloudDatabase* CKContainer::database()
+{
+    if (mDatabase.isOpen() || mDatabase.open(CloudHost::accountFolder(), CloudHost::deviceName()))
+        return &mDatabase;
+    return nullptr;
+}
+
+CKErrorResult CKContainer::faultError(bool save) const
+{
+    switch (CloudHost::settings().mFault) {
+    case CloudHost::kFaultNetwork:
+        return cloudError(kCKErrorNetworkUnavailable, "The Internet connection appears to be offline.");
+    case CloudHost::kFaultNoAccount:
+        return cloudError(kCKErrorNotAuthenticated, "No iCloud account is configured.");
+    case CloudHost::kFaultQuota:
+        if (save)
+            return cloudError(kCKErrorQuotaExceeded, "The user's iCloud storage is full.");
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+void CKContainer::accountStatus(AccountStatusHandler completion)
+{
+    if (!completion)
+        return;
+    mWorker.addOperation([this, completion = std::move(completion)] {
+        const CloudHost::Fault fault = CloudHost::settings().mFault;
+        if (fault == CloudHost::kFaultNetwork) {
+            completion(kCKAccountStatusCouldNotDetermine, faultError(false));
+            return;
+        }
+        completion(fault == CloudHost::kFaultNoAccount ? kCKAccountStatusNoAccount : kCKAccountStatusAvailable,
+                   std::nullopt);
+    });
+}
+
+void CKContainer::fetchRecord(const std::string& zone, const std::string& recordName, FetchRecordHandler completion)
+{
+    if (!completion)
+        return;
+    mWorker.addOperation([this, zone, recordName, completion = std::move(completion)] {
+        if (CKErrorResult error = faultError(false)) {
+            completion(std::nullopt, error);
+            return;
+        }
+        CloudDatabase* db = database();
+        CloudDatabase::Record stored;
+        const CloudDatabase::FetchResult result =
+            db ? db->fetchRecord(zone, recordName, stored) : CloudDatabase::kFetchFailed;
+        if (result == CloudDatabase::kFetchFailed) {
+            completion(std::nullopt, cloudError(kCKErrorNetworkUnavailable, "The cloud store cannot be read."));
+            return;
+        }
+        if (result == CloudDatabase::kFetchMissing) {
+            completion(std::nullopt, cloudError(kCKErrorUnknownItem, "Record not found"));
+            return;
+        }
+        CKRecord record;
+        record.mRecordType = stored.mType;
+        record.mRecordName = recordName;
+        record.mZoneName = zone;
+        record.mName = stored.mNameField;
+        record.mContents = CKAsset::downloaded(stored.mContents);
+        if (!record.mContents.isValid()) {
+            completion(std::nullopt, cloudError(kCKErrorAssetNotAvailable, "The asset could not be downloaded."));
+            return;
+        }
+        completion(record, std::nullopt);
+    });
+}
+
+void CKContainer::modifyRecords(const std::vector<CKRecord>& save, const std::string& zone,
+                                const std::vector<std::string>& deleteNames, ModifyRecordsHandler completion)
+{
+    mWorker.addOperation([this, save, zone, deleteNames, completion = std::move(completion)] {
+        CKErrorResult error = faultError(!save.empty());
+        CloudDatabase* db = error ? nullptr : database();
+        if (!error && !db)
+            error = cloudError(kCKErrorNetworkUnavailable, "The cloud store cannot be opened.");
+        for (size_t i = 0; !error && i < save.size(); ++i) {
+            const CKRecord& record = save[i];
+            CloudDatabase::Record stored{record.mRecordType, record.mRecordName, record.mName, {}};
+            if (!record.mContents.isValid() || !readFile(record.mContents.fileURL(), stored.mContents))
+                error = cloudError(kCKErrorAssetFileNotFound, "The asset's file was not found.");
+            else if (!db->hasZone(zone))
+                error = cloudError(26, "Zone does not exist");
+            else if (!db->saveRecord(zone, stored))
+                error = cloudError(kCKErrorNetworkUnavailable, "The record could not be written.");
+        }
+        for (size_t i = 0; !error && i < deleteNames.size(); ++i)
+            if (!db->deleteRecord(zone, deleteNames[i]))
+                error = cloudError(kCKErrorNetworkUnavailable, "The record could not be removed.");
+        if (completion)
+            completion(error);
+    });
+}
+
+void CKContainer::modifyRecordZones(const std::vector<std::string>& zones, SavedListHandler completion)
+{
+    mWorker.addOperation([this, zones, completion = std::move(completion)] {
+        std::vector<std::string> saved;
+        CKErrorResult error = faultError(false);
+        CloudDatabase* db = error ? nullptr : database();
+        if (!error && !db)
+            error = cloudError(kCKErrorNetworkUnavailable, "The cloud store cannot be opened.");
+        for (size_t i = 0; !error && i < zones.size(); ++i) {
+            if (db->saveZone(zones[i]))
+                saved.push_back(zones[i]);
+            else
+                error = cloudError(kCKErrorNetworkUnavailable, "The zone could not be written.");
+        }
+        if (completion)
+            completion(error ? std::vector<std::string>() : saved, error);
+    });
+}
+
+void CKContainer::fetchSubscription(const std::string& id, FetchSubscriptionHandler completion)
+{
+    mWorker.addOperation([this, id, completion = std::move(completion)] {
+        CKErrorResult error = faultError(false);
+        CloudDatabase* db = error ? nullptr : database();
+        bool exists = false;
+        if (!error && db)
+            exists = db->hasSubscription(id);
+        if (!error && !exists)
+            error = cloudError(kCKErrorUnknownItem, "Subscription not found");
+        if (completion)
+            completion(exists, error);
+    });
+}
+
+void CKContainer::modifySubscriptions(const std::string& id, const std::string& zone, SavedListHandler completion)
+{
+    mWorker.addOperation([this, id, zone, completion = std::move(completion)] {
+        CKErrorResult error = faultError(false);
+        CloudDatabase* db = error ? nullptr : database();
+        if (!error && (!db || !db->saveSubscription(id, zone)))
+            error = cloudError(kCKErrorNetworkUnavailable, "The subscription could not be written.");
+        if (completion)
+            completion(error ? std::vector<std::string>() : std::vector<std::string>{id}, error);
+    });
+}
+
+void CKContainer::fetchDatabaseChanges(const std::optional<CKServerChangeToken>& token, TokenHandler tokenUpdated,
+                                       ZoneChangedHandler zoneChanged)
+{
+    mWorker.addOperation([this, token, tokenUpdated = std::move(tokenUpdated), zoneChanged = std::move(zoneChanged)] {
+        if (faultError(false))
+            return;
+        CloudDatabase* db = database();
+        std::vector<CloudDatabase::Change> changes;
+        if (!db || !db->changesSince(token ? token->mSequence : 0, changes))
+            return;
+        std::set<std::string> zones;
+        int64_t newest = token ? token->mSequence : 0;
+        for (const CloudDatabase::Change& change : changes) {
+            newest = change.mSequence;
+            if (change.mKind == CloudDatabase::kChangeRecord && change.mDevice != db->device())
+                zones.insert(change.mZone);
+        }
+        if (tokenUpdated && (!token || newest != token->mSequence))
+            tokenUpdated(CKServerChangeToken{newest});
+        if (zoneChanged)
+            for (const std::string& zone : zones)
+                zoneChanged(zone);
+    });
+}
+
+} // namespace Kiv::Platform
