@@ -204,6 +204,20 @@ TEST_F(HostFolders, TheDeviceRootAndItsSetting)
     mProfile.reset();
     EXPECT_NE(mProfile.deviceRoot(), "/a/..b/c/");
 
+    // The cloud root beside it: under the data home, taken as the device root is.
+    mEnv.set("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(mProfile.cloudRoot(), mHome + "/.local/share/kiv-cloud/");
+    mEnv.set("XDG_DATA_HOME", mDir.file("data").c_str());
+    EXPECT_EQ(mProfile.cloudRoot(), mDir.file("data") + "/kiv-cloud/");
+    for (const char* refused : {"relative/cloud", "/a/../b", "/.."})
+        EXPECT_FALSE(mProfile.setCloudRoot(refused)) << refused;
+    EXPECT_EQ(mProfile.cloudRoot(), mDir.file("data") + "/kiv-cloud/");
+    EXPECT_TRUE(mProfile.setCloudRoot("/shared/cloud"));
+    EXPECT_EQ(mProfile.cloudRoot(), "/shared/cloud/");
+    EXPECT_NE(mProfile.deviceRoot(), "/shared/cloud/") << "the two roots are apart";
+    mProfile.reset();
+    EXPECT_EQ(mProfile.cloudRoot(), mDir.file("data") + "/kiv-cloud/");
+
     mProfile.setExecutableFolder(mHome);
     EXPECT_EQ(mProfile.folderPath(kFolderExecutable), mHome + "/");
     mProfile.setExecutableFolder("");
