@@ -325,8 +325,9 @@ TEST_F(CloudStorageAppleTest, AnotherDevicesRecordChangeArrivesAtTheNextDispatch
     EXPECT_EQ(dispatch(), (CallLog{"C: onDataChanged"}));
 }
 
-// The second process of the two-device case: stores one record as device B
-// on the cloud root it is given, then exits.
+// The second process of the two-device cases: stores a record as device B on
+// the cloud root it is given (KIV_CLOUD_SECOND_COUNT times, once by
+// default), then exits.
 TEST(CloudStorageSecondProcess, StoresARecord)
 {
     const char* root = std::getenv("KIV_CLOUD_SECOND_ROOT");
@@ -337,7 +338,10 @@ TEST(CloudStorageSecondProcess, StoresARecord)
     ASSERT_TRUE(setValue("cloud_device", "device-b"));
     CloudStorageApple cloud;
     cloud.initialize();
-    EXPECT_TRUE(cloud.storeData(std::getenv("KIV_CLOUD_SECOND_KEY"), "from B", false));
+    const char* count = std::getenv("KIV_CLOUD_SECOND_COUNT");
+    const int stores = count ? std::atoi(count) : 1;
+    for (int i = 0; i < stores; ++i)
+        EXPECT_TRUE(cloud.storeData(std::getenv("KIV_CLOUD_SECOND_KEY"), "from B", false));
 }
 
 TEST_F(CloudStorageAppleTest, TwoProcessesOnOneCloudRootSeeEachOthersRecords)
