@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the headless host as a player would, with the Game Center stand-in's
 # player set on the command line, and checks what the services deliver to
-# the game: the sign-in of the set player and the cloud record zone's ready,
-# each once, in a frame's services step; no sign-in for a signed-out player;
-# no cloud storage in kiosk mode; bad settings refused before anything runs.
+# the game: the sign-in of the set player once, in a frame's services step;
+# no sign-in for a signed-out player; the cloud account's store with its
+# record zone and subscription under the cloud root, none in kiosk mode; bad
+# settings refused before anything runs.
 # Usage: solvane_services.sh SOLVANE WORK_FOLDER
 set -u
 solvane="$1"
@@ -52,19 +53,26 @@ t="$work/out.trace"
 [ "$(count "$t" '^services data changed ')" -eq 0 ] || fail "a record change reached a device alone on its cloud"
 
 scenario="default player"
-run_with default
+run_with default --set cloud_root="$work/cloud" --set cloud_account=player-1
 t="$work/default.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(count "$t" '^services signed ')" -eq 0 ] || fail "signed in without gc_state"
+store="$work/cloud/player-1/cloud.sqlite"
+[ -f "$store" ] || fail "no account store under the cloud root"
+[ "$(sqlite3 "$store" "SELECT name FROM zones")" = "DataStore" ] || fail "the record zone is not DataStore alone"
+[ "$(sqlite3 "$store" "SELECT id || ' ' || zone FROM subscriptions")" = "data-subscription-id DataStore" ] ||
+  fail "the subscription is not data-subscription-id on DataStore alone"
+[ -d "$work/cloud/player-1/Documents" ] || fail "no documents folder in the account"
 
 scenario="kiosk"
-run_with kiosk --kiosk --set gc_state=signed-in --set gc_player=P2 --set gc_alias=Kim
+run_with kiosk --kiosk --set gc_state=signed-in --set gc_player=P2 --set gc_alias=Kim --set cloud_root="$work/kiosk-cloud"
 t="$work/kiosk.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(count "$t" '^services signed in P2 Kim frame ')" -eq 1 ] || fail "no sign-in of P2 Kim"
-[ "$(count "$t" '^services storage ')" -eq 0 ] || fail "cloud storage in kiosk mode"
+[ ! -e "$work/kiosk-cloud" ] || fail "cloud storage in kiosk mode"
 
-for bad in gc_state=maybe gc_state= gc_player= gc_unknown=1; do
+for bad in gc_state=maybe gc_state= gc_player= gc_unknown=1 cloud_root=relative/cloud cloud_account=../x \
+  cloud_fault=flaky icloud_container=2 cloud_unknown=1; do
   scenario="--set $bad"
   run_with bad --set "$bad"
   [ "$rc" -eq 2 ] || fail "exit code $rc, not 2"

@@ -14,7 +14,8 @@ constexpr int kBusyTimeoutMs = 10000;
 const char kSchema[] = "CREATE TABLE IF NOT EXISTS zones (name TEXT PRIMARY KEY);"
                        "CREATE TABLE IF NOT EXISTS subscriptions (id TEXT PRIMARY KEY, zone TEXT NOT NULL);"
                        "CREATE TABLE IF NOT EXISTS records (zone TEXT NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL,"
-                       " name_field TEXT NOT NULL, contents BLOB NOT NULL, PRIMARY KEY (zone, name));"
+                       " name_field TEXT NOT NULL, contents BLOB NOT NULL, version INTEGER NOT NULL,"
+                       " PRIMARY KEY (zone, name));"
                        "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, is_text INTEGER NOT NULL,"
                        " number REAL NOT NULL, text TEXT NOT NULL);"
                        "CREATE TABLE IF NOT EXISTS feed (seq INTEGER PRIMARY KEY AUTOINCREMENT, device TEXT NOT NULL,"
@@ -220,12 +221,12 @@ bool CloudDatabase::hasSubscription(const std::string& id)
 }
 
 CloudDatabase::FetchResult CloudDatabase::fetchRecord(const std::string& zone, const std::string& name,
-                                                      Record& record)
+                                                      Record& record, int64_t* version)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDb)
         return kFetchFailed;
-    Statement select(mpDb, "SELECT type, name_field, contents FROM records WHERE zone = ? AND name = ?");
+    Statement select(mpDb, "SELECT type, name_field, contents, version FROM records WHERE zone = ? AND name = ?");
     if (!select.ok())
         return kFetchFailed;
     select.bind(1, zone);
@@ -241,6 +242,34 @@ CloudDatabase::FetchResult CloudDatabase::fetchRecord(const std::string& zone, c
     record.mName = name;
     record.mNameField = select.text(1);
     record.mContents = select.text(2);
+    if (version)
+        *version = select.integer(3);
+    return kFetchFound;
+}
+
+CloudDatabase::FetchResult CloudDatabase::fetchRecordHeader(const std::string& zone, const std::string& name,
+                                                            Record& record, int64_t& version)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDb)
+        return kFetchFailed;
+    Statement select(mpDb, "SELECT type, name_field, version FROM records WHERE zone = ? AND name = ?");
+    if (!select.ok())
+        return kFetchFailed;
+    select.bind(1, zone);
+    select.bind(2, name);
+    const int result = select.step();
+    if (result == SQLITE_DONE)
+        return kFetchMissing;
+    if (result != SQLITE_ROW) {
+        logFailure("fetching a record");
+        return kFetchFailed;
+    }
+    record.mType = select.text(0);
+    record.mName = name;
+    record.mNameField = select.text(1);
+    record.mContents.clear();
+    version = select.integer(2);
     return kFetchFound;
 }
 
@@ -254,8 +283,13 @@ bool CloudDatabase::saveRecord(const std::string& zone, const Record& record)
         logFailure("starting a record save");
         return false;
     }
-    Statement insert(mpDb, "INSERT OR REPLACE INTO records (zone, name, type, name_field, contents)"
-                           " VALUES (?, ?, ?, ?, ?)");
+    if (!appendChange(kChangeRecord, zone, record.mName)) {
+        logFailure("noting a record save");
+        return false;
+    }
+    const int64_t version = sqlite3_last_insert_rowid(mpDb);
+    Statement insert(mpDb, "INSERT OR REPLACE INTO records (zone, name, type, name_field, contents, version)"
+                           " VALUES (?, ?, ?, ?, ?, ?)");
     if (!insert.ok())
         return false;
     insert.bind(1, zone);
@@ -263,7 +297,8 @@ bool CloudDatabase::saveRecord(const std::string& zone, const Record& record)
     insert.bind(3, record.mType);
     insert.bind(4, record.mNameField);
     insert.bindBlob(5, record.mContents);
-    if (insert.step() != SQLITE_DONE || !appendChange(kChangeRecord, zone, record.mName) || !transaction.commit()) {
+    insert.bind(6, version);
+    if (insert.step() != SQLITE_DONE || !transaction.commit()) {
         logFailure("saving a record");
         return false;
     }

@@ -58,7 +58,12 @@ public:
     bool saveSubscription(const std::string& id, const std::string& zone);
     bool hasSubscription(const std::string& id);
 
-    FetchResult fetchRecord(const std::string& zone, const std::string& name, Record& record);
+    // `version`, when given, gets the feed sequence of the record's last
+    // save: the same version always holds the same contents.
+    FetchResult fetchRecord(const std::string& zone, const std::string& name, Record& record,
+                            int64_t* version = nullptr);
+    // The record without its contents (left empty).
+    FetchResult fetchRecordHeader(const std::string& zone, const std::string& name, Record& record, int64_t& version);
     bool saveRecord(const std::string& zone, const Record& record);
     // True also when there was no such record (nothing changes then).
     bool deleteRecord(const std::string& zone, const std::string& name);

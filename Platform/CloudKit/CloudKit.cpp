@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Kiv::Platform {
@@ -44,7 +45,7 @@ const std::string& CKAsset::fileURL() const
     return mpFile ? mpFile->mPath : kNone;
 }
 
-CKAsset CKAsset::downloaded(const std::string& bytes)
+CKAsset CKAsset::downloaded(const std::string& record, int64_t version, const std::string& bytes)
 {
     static std::atomic<uint64_t> sNext{0};
     const std::string caches = CloudHost::cachesFolder();
@@ -53,8 +54,13 @@ CKAsset CKAsset::downloaded(const std::string& bytes)
     const std::string folder = caches + "CloudKit/";
     if (!createFolderWithParents(folder))
         return CKAsset();
-    char name[64];
-    std::snprintf(name, sizeof(name), "asset-%d-%" PRIu64, int(::getpid()), sNext.fetch_add(1));
+    // FNV-1a of the record's zone and name keeps any name inside the folder.
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : record)
+        hash = (hash ^ c) * 1099511628211ull;
+    char name[96];
+    std::snprintf(name, sizeof(name), "r%016" PRIx64 "-%" PRId64 "-%d-%" PRIu64, hash, version, int(::getpid()),
+                  sNext.fetch_add(1));
     const std::string path = folder + name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -149,8 +155,19 @@ void CKContainer::fetchRecord(const std::string& zone, const std::string& record
         }
         CloudDatabase* db = database();
         CloudDatabase::Record stored;
-        const CloudDatabase::FetchResult result =
-            db ? db->fetchRecord(zone, recordName, stored) : CloudDatabase::kFetchFailed;
+        int64_t version = 0;
+        // The contents are read only when this process has no file of the
+        // record's current version.
+        CloudDatabase::FetchResult result =
+            db ? db->fetchRecordHeader(zone, recordName, stored, version) : CloudDatabase::kFetchFailed;
+        const std::string assetKey = zone + "/" + recordName;
+        auto cached = mAssets.find(assetKey);
+        struct stat info {};
+        const bool reuse = result == CloudDatabase::kFetchFound && cached != mAssets.end()
+                           && cached->second.first == version
+                           && ::stat(cached->second.second.fileURL().c_str(), &info) == 0;
+        if (result == CloudDatabase::kFetchFound && !reuse)
+            result = db->fetchRecord(zone, recordName, stored, &version);
         if (result == CloudDatabase::kFetchFailed) {
             completion(std::nullopt, cloudError(kCKErrorNetworkUnavailable, "The cloud store cannot be read."));
             return;
@@ -164,7 +181,15 @@ void CKContainer::fetchRecord(const std::string& zone, const std::string& record
         record.mRecordName = recordName;
         record.mZoneName = zone;
         record.mName = stored.mNameField;
-        record.mContents = CKAsset::downloaded(stored.mContents);
+        if (reuse) {
+            record.mContents = cached->second.second;
+        } else {
+            record.mContents = CKAsset::downloaded(assetKey, version, stored.mContents);
+            if (record.mContents.isValid())
+                mAssets[assetKey] = {version, record.mContents};
+            else
+                mAssets.erase(assetKey);
+        }
         if (!record.mContents.isValid()) {
             completion(std::nullopt, cloudError(kCKErrorAssetNotAvailable, "The asset could not be downloaded."));
             return;

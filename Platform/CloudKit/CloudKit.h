@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,9 +53,10 @@ public:
     const std::string& fileURL() const;
     bool isValid() const { return mpFile != nullptr; }
 
-    // A cache file in <caches>/CloudKit/ made from `bytes`; invalid when it
-    // cannot be written.
-    static CKAsset downloaded(const std::string& bytes);
+    // The cache file in <caches>/CloudKit/ of one version of a record's
+    // asset: written from `bytes` unless this process has it already, and
+    // removed when its last copy goes. Invalid when it cannot be written.
+    static CKAsset downloaded(const std::string& record, int64_t version, const std::string& bytes);
 
 private:
     struct File;
@@ -119,6 +122,9 @@ private:
     // The error every operation gets under the current fault, if any.
     CKErrorResult faultError(bool save) const;
 
+    // The newest downloaded asset of each record (the worker's): a fetch of
+    // an unchanged record shares its file.
+    std::map<std::string, std::pair<int64_t, CKAsset>> mAssets;
     CloudDatabase mDatabase;
     OperationQueue mWorker;
 };
