@@ -325,25 +325,8 @@ TEST_F(CloudStorageAppleTest, AnotherDevicesRecordChangeArrivesAtTheNextDispatch
     EXPECT_EQ(dispatch(), (CallLog{"C: onDataChanged"}));
 }
 
-// The second process of the two-device cases: stores a record as device B on
-// the cloud root it is given (KIV_CLOUD_SECOND_COUNT times, once by
-// default), then exits.
-TEST(CloudStorageSecondProcess, StoresARecord)
-{
-    const char* root = std::getenv("KIV_CLOUD_SECOND_ROOT");
-    if (!root)
-        GTEST_SKIP() << "run by the two-process case";
-    Kiv::Testing::CloudSandbox sandbox;
-    Kiv::Platform::HostProfile::current().setCloudRoot(root);
-    ASSERT_TRUE(setValue("cloud_device", "device-b"));
-    CloudStorageApple cloud;
-    cloud.initialize();
-    const char* count = std::getenv("KIV_CLOUD_SECOND_COUNT");
-    const int stores = count ? std::atoi(count) : 1;
-    for (int i = 0; i < stores; ++i)
-        EXPECT_TRUE(cloud.storeData(std::getenv("KIV_CLOUD_SECOND_KEY"), "from B", false));
-}
-
+// The second process is CloudStorageSecondProcess.StoresARecord (with the
+// concurrency cases, so that their program holds it too).
 TEST_F(CloudStorageAppleTest, TwoProcessesOnOneCloudRootSeeEachOthersRecords)
 {
     ASSERT_TRUE(mpCloud->storeData("GameState0", "from A", false));

@@ -4,11 +4,14 @@
 // one event, and the account's store stays readable.
 #include "KivServices/Platforms/Apple/CloudStorageApple.h"
 #include "Platform/CloudKit/CloudDatabase.h"
+#include "Platform/CloudKit/CloudHost.h"
+#include "Platform/Foundation/HostProfile.h"
 #include "Testing/CloudSandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <spawn.h>
@@ -64,6 +67,25 @@ pid_t spawnWriter(const std::string& cloudRoot, int stores)
 }
 
 } // namespace
+
+// The second process of the two-device cases: stores a record as device B on
+// the cloud root it is given (KIV_CLOUD_SECOND_COUNT times, once by
+// default), then exits.
+TEST(CloudStorageSecondProcess, StoresARecord)
+{
+    const char* root = std::getenv("KIV_CLOUD_SECOND_ROOT");
+    if (!root)
+        GTEST_SKIP() << "run by the two-process case";
+    Kiv::Testing::CloudSandbox sandbox;
+    Kiv::Platform::HostProfile::current().setCloudRoot(root);
+    ASSERT_TRUE(Kiv::Platform::CloudHost::setValue("cloud_device", "device-b"));
+    CloudStorageApple cloud;
+    cloud.initialize();
+    const char* count = std::getenv("KIV_CLOUD_SECOND_COUNT");
+    const int stores = count ? std::atoi(count) : 1;
+    for (int i = 0; i < stores; ++i)
+        EXPECT_TRUE(cloud.storeData(std::getenv("KIV_CLOUD_SECOND_KEY"), "from B", false));
+}
 
 TEST(CloudStorageConcurrency, ThreadsAndASecondProcessCallWhileTheFrameThreadDispatches)
 {
@@ -138,4 +160,14 @@ TEST(CloudStorageConcurrency, ThreadsAndASecondProcessCallWhileTheFrameThreadDis
         &check, nullptr);
     sqlite3_close(raw);
     EXPECT_EQ(check, "ok");
+
+    // Every one of the second process's stores is in the account's feed.
+    Kiv::Platform::CloudDatabase db;
+    ASSERT_TRUE(db.open(sandbox.accountFolder(), "reader"));
+    std::vector<Kiv::Platform::CloudDatabase::Change> changes;
+    ASSERT_TRUE(db.changesSince(0, changes));
+    int fromB = 0;
+    for (const auto& change : changes)
+        fromB += change.mDevice == "device-b" && change.mName == "Shared" ? 1 : 0;
+    EXPECT_EQ(fromB, 40);
 }
