@@ -64,6 +64,31 @@ store="$work/cloud/player-1/cloud.sqlite"
   fail "the subscription is not data-subscription-id on DataStore alone"
 [ -d "$work/cloud/player-1/Documents" ] || fail "no documents folder in the account"
 
+scenario="another device's record"
+# The player's other phone writes a record into the shared account while
+# this one runs: it reaches the game once as a record change.
+cloud="$work/shared-cloud"
+"$solvane" --frames 240 --fps 30 --trace "$work/shared.trace" --set cloud_root="$cloud" \
+  >"$work/shared.out" 2>&1 &
+pid=$!
+store="$cloud/local/cloud.sqlite"
+for _ in $(seq 1 600); do
+  [ -f "$store" ] && [ "$(sqlite3 -cmd ".timeout 5000" "$store" "SELECT COUNT(*) FROM subscriptions" 2>/dev/null)" = 1 ] &&
+    break
+  sleep 0.1
+done
+sqlite3 -cmd ".timeout 5000" "$store" "BEGIN IMMEDIATE;
+  INSERT INTO feed (device, kind, zone, name) VALUES ('other-phone', 0, 'DataStore', 'GameState0');
+  INSERT OR REPLACE INTO records (zone, name, type, name_field, contents, version)
+    VALUES ('DataStore', 'GameState0', 'Data', 'GameState0', CAST('{}' AS BLOB), last_insert_rowid());
+  COMMIT;" || fail "the other device's write failed"
+wait "$pid"
+rc=$?
+t="$work/shared.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+[ "$(count "$t" '^services data changed frame ')" -eq 1 ] || fail "not one record change from the other device"
+in_services_step "$t" "services data changed " || fail "the record change is not delivered before its frame's input"
+
 scenario="kiosk"
 run_with kiosk --kiosk --set gc_state=signed-in --set gc_player=P2 --set gc_alias=Kim --set cloud_root="$work/kiosk-cloud"
 t="$work/kiosk.trace"
