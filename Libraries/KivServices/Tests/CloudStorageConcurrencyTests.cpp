@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -40,9 +41,11 @@ public:
         mFailedStores += ok ? 0 : 1;
     }
     void onDataLoaded(const Kiv::Base::String& key, const Kiv::Base::String&, bool) override { ++mEvents[key]; }
+    void onDataChanged() override { ++mChanges; }
 
     std::map<std::string, int> mEvents; // frame thread only
     int mFailedStores = 0;
+    int mChanges = 0;
 };
 
 pid_t spawnWriter(const std::string& cloudRoot, int stores)
@@ -89,7 +92,9 @@ TEST(CloudStorageSecondProcess, StoresARecord)
 
 TEST(CloudStorageConcurrency, ThreadsAndASecondProcessCallWhileTheFrameThreadDispatches)
 {
-    Kiv::Testing::CloudSandbox sandbox;
+    // The change poller runs too: the second process's stores come back as
+    // record changes meanwhile.
+    Kiv::Testing::CloudSandbox sandbox(true);
     CloudStorageApple cloud;
     cloud.initialize();
     CountingCloudListener listener;
@@ -140,6 +145,13 @@ TEST(CloudStorageConcurrency, ThreadsAndASecondProcessCallWhileTheFrameThreadDis
     cloud.helper()->waitForOperations();
     cloud.helper()->waitForOperations();
     cloud.dispatchEvents();
+    // The poller's last round may still be on its way.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (listener.mChanges == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        cloud.helper()->waitForOperations();
+        cloud.dispatchEvents();
+    }
 
     EXPECT_EQ(syncFailures.load(), 0);
     EXPECT_EQ(listener.mFailedStores, 0);
@@ -160,6 +172,8 @@ TEST(CloudStorageConcurrency, ThreadsAndASecondProcessCallWhileTheFrameThreadDis
         &check, nullptr);
     sqlite3_close(raw);
     EXPECT_EQ(check, "ok");
+
+    EXPECT_GE(listener.mChanges, 1) << "the second process's stores were seen";
 
     // Every one of the second process's stores is in the account's feed.
     Kiv::Platform::CloudDatabase db;
