@@ -20,6 +20,9 @@ constexpr const char kTokenArchivePrefix[] = "bplist-kiv:CKServerChangeToken:";
 
 NSError cloudError(int code, const char* description) { return NSError{kCKErrorDomain, code, description}; }
 
+// A container that is going away answers at once, on the caller's thread.
+NSError cancelledError() { return cloudError(20, "The operation was cancelled."); }
+
 bool readFile(const std::string& path, std::string& bytes) { return readTextFile(path, bytes); }
 
 } // namespace
@@ -133,7 +136,9 @@ void CKContainer::accountStatus(AccountStatusHandler completion)
 {
     if (!completion)
         return;
-    mWorker.addOperation([this, completion = std::move(completion)] {
+    auto done = std::make_shared<AccountStatusHandler>(std::move(completion));
+    const bool queued = mWorker.addOperation([this, done] {
+        const AccountStatusHandler& completion = *done;
         const CloudHost::Fault fault = CloudHost::settings().mFault;
         if (fault == CloudHost::kFaultNetwork) {
             completion(kCKAccountStatusCouldNotDetermine, faultError(false));
@@ -142,13 +147,17 @@ void CKContainer::accountStatus(AccountStatusHandler completion)
         completion(fault == CloudHost::kFaultNoAccount ? kCKAccountStatusNoAccount : kCKAccountStatusAvailable,
                    std::nullopt);
     });
+    if (!queued)
+        (*done)(kCKAccountStatusCouldNotDetermine, cancelledError());
 }
 
 void CKContainer::fetchRecord(const std::string& zone, const std::string& recordName, FetchRecordHandler completion)
 {
     if (!completion)
         return;
-    mWorker.addOperation([this, zone, recordName, completion = std::move(completion)] {
+    auto done = std::make_shared<FetchRecordHandler>(std::move(completion));
+    const bool queued = mWorker.addOperation([this, zone, recordName, done] {
+        const FetchRecordHandler& completion = *done;
         if (CKErrorResult error = faultError(false)) {
             completion(std::nullopt, error);
             return;
@@ -196,12 +205,16 @@ void CKContainer::fetchRecord(const std::string& zone, const std::string& record
         }
         completion(record, std::nullopt);
     });
+    if (!queued)
+        (*done)(std::nullopt, cancelledError());
 }
 
 void CKContainer::modifyRecords(const std::vector<CKRecord>& save, const std::string& zone,
                                 const std::vector<std::string>& deleteNames, ModifyRecordsHandler completion)
 {
-    mWorker.addOperation([this, save, zone, deleteNames, completion = std::move(completion)] {
+    auto done = std::make_shared<ModifyRecordsHandler>(std::move(completion));
+    const bool queued = mWorker.addOperation([this, save, zone, deleteNames, done] {
+        const ModifyRecordsHandler& completion = *done;
         CKErrorResult error = faultError(!save.empty());
         CloudDatabase* db = error ? nullptr : database();
         if (!error && !db)
@@ -222,11 +235,15 @@ void CKContainer::modifyRecords(const std::vector<CKRecord>& save, const std::st
         if (completion)
             completion(error);
     });
+    if (!queued && *done)
+        (*done)(cancelledError());
 }
 
 void CKContainer::modifyRecordZones(const std::vector<std::string>& zones, SavedListHandler completion)
 {
-    mWorker.addOperation([this, zones, completion = std::move(completion)] {
+    auto done = std::make_shared<SavedListHandler>(std::move(completion));
+    const bool queued = mWorker.addOperation([this, zones, done] {
+        const SavedListHandler& completion = *done;
         std::vector<std::string> saved;
         CKErrorResult error = faultError(false);
         CloudDatabase* db = error ? nullptr : database();
@@ -241,11 +258,15 @@ void CKContainer::modifyRecordZones(const std::vector<std::string>& zones, Saved
         if (completion)
             completion(error ? std::vector<std::string>() : saved, error);
     });
+    if (!queued && *done)
+        (*done)({}, cancelledError());
 }
 
 void CKContainer::fetchSubscription(const std::string& id, FetchSubscriptionHandler completion)
 {
-    mWorker.addOperation([this, id, completion = std::move(completion)] {
+    auto done = std::make_shared<FetchSubscriptionHandler>(std::move(completion));
+    const bool queued = mWorker.addOperation([this, id, done] {
+        const FetchSubscriptionHandler& completion = *done;
         CKErrorResult error = faultError(false);
         CloudDatabase* db = error ? nullptr : database();
         bool exists = false;
@@ -256,11 +277,15 @@ void CKContainer::fetchSubscription(const std::string& id, FetchSubscriptionHand
         if (completion)
             completion(exists, error);
     });
+    if (!queued && *done)
+        (*done)(false, cancelledError());
 }
 
 void CKContainer::modifySubscriptions(const std::string& id, const std::string& zone, SavedListHandler completion)
 {
-    mWorker.addOperation([this, id, zone, completion = std::move(completion)] {
+    auto done = std::make_shared<SavedListHandler>(std::move(completion));
+    const bool queued = mWorker.addOperation([this, id, zone, done] {
+        const SavedListHandler& completion = *done;
         CKErrorResult error = faultError(false);
         CloudDatabase* db = error ? nullptr : database();
         if (!error && (!db || !db->saveSubscription(id, zone)))
@@ -268,6 +293,8 @@ void CKContainer::modifySubscriptions(const std::string& id, const std::string& 
         if (completion)
             completion(error ? std::vector<std::string>() : std::vector<std::string>{id}, error);
     });
+    if (!queued && *done)
+        (*done)({}, cancelledError());
 }
 
 void CKContainer::fetchDatabaseChanges(const std::optional<CKServerChangeToken>& token, TokenHandler tokenUpdated,

@@ -3,7 +3,8 @@
 // database and the operations the cloud storage helper runs, over the
 // account's SQLite store (CloudDatabase). Every operation runs on the
 // container's one worker thread ("CloudKit") and calls its completion
-// there. The host's cloud_fault setting makes operations fail as they do on
+// there; once the container is going away an operation is answered at once
+// on the caller's thread with code 20 (cancelled), so no waiter is left. The host's cloud_fault setting makes operations fail as they do on
 // a phone without network (code 3), over quota (25, saves only) or without
 // an account (9).
 #include "Platform/CloudKit/CloudDatabase.h"
