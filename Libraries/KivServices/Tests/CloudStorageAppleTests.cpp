@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <spawn.h>
@@ -227,6 +228,14 @@ TEST_F(CloudStorageAppleTest, KeyValuesReadBackAndOtherDevicesChangesArriveOnce)
     EXPECT_EQ(mpCloud->getInt("level", 0), 9);
     poll();
     EXPECT_TRUE(dispatch().empty());
+
+    // Numbers another device wrote that no int holds saturate.
+    other().setValue("huge", CloudDatabase::Value{false, 1e12, {}});
+    other().setValue("tiny", CloudDatabase::Value{false, -1e12, {}});
+    EXPECT_EQ(mpCloud->getInt("huge", 0), INT32_MAX);
+    EXPECT_EQ(mpCloud->getInt("tiny", 0), INT32_MIN);
+    poll();
+    EXPECT_EQ(dispatch(), (CallLog{"C: onKeyValuesChanged [huge,tiny]"}));
 
     // Over quota the write is refused and the change of reason 2 posts nothing.
     ASSERT_TRUE(setValue("cloud_fault", "quota"));
