@@ -66,7 +66,8 @@ store="$work/cloud/player-1/cloud.sqlite"
 
 scenario="another device's record"
 # The player's other phone writes a record into the shared account while
-# this one runs: it reaches the game once as a record change.
+# this one runs: it reaches the application as one remote notification and
+# the game as one record change.
 cloud="$work/shared-cloud"
 "$solvane" --frames 240 --fps 30 --trace "$work/shared.trace" --set cloud_root="$cloud" \
   >"$work/shared.out" 2>&1 &
@@ -86,6 +87,8 @@ wait "$pid"
 rc=$?
 t="$work/shared.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
+# The push comes as a remote notification (message 3), then the change.
+[ "$(count "$t" '^message 3$')" -eq 1 ] || fail "not one remote notification for the other device's record"
 [ "$(count "$t" '^services data changed frame ')" -eq 1 ] || fail "not one record change from the other device"
 in_services_step "$t" "services data changed " || fail "the record change is not delivered before its frame's input"
 

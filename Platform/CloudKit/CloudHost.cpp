@@ -15,6 +15,7 @@ struct State {
     std::mutex mutex;
     Settings settings{kDefaultAccount, "", kFaultNone, true, 100};
     std::function<bool()> remoteCheck;
+    RemoteNotificationPoster poster;
 };
 
 State& state()
@@ -144,12 +145,34 @@ bool remoteNotificationsRegistered()
     return !check || check();
 }
 
+void setRemoteNotificationPoster(RemoteNotificationPoster poster)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.poster = std::move(poster);
+}
+
+bool postRemoteNotification(const RemoteNotificationPayload& payload)
+{
+    RemoteNotificationPoster poster;
+    {
+        State& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        poster = s.poster;
+    }
+    if (!poster)
+        return false;
+    poster(payload);
+    return true;
+}
+
 void reset()
 {
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.settings = Settings{kDefaultAccount, "", kFaultNone, true, 100};
     s.remoteCheck = nullptr;
+    s.poster = nullptr;
 }
 
 } // namespace Kiv::Platform::CloudHost

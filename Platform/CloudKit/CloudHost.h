@@ -13,6 +13,8 @@
 //   cloud_poll_ms     how often the stand-in looks for other devices'
 //                     changes (default 100; 0: only when asked, for tests)
 // The cloud root itself is the host profile's (cloud_root).
+#include "Platform/UIKit/UserNotifications.h"
+
 #include <functional>
 #include <string>
 
@@ -45,6 +47,13 @@ std::string cachesFolder();
 // the application counts as registered.
 void setRemoteNotificationsCheck(std::function<bool()> check);
 bool remoteNotificationsRegistered();
+
+// Where the record change poller's pushes go: the host sets a poster that
+// hands them to the application delegate on the main thread. Without one
+// (false) the poller posts the delegate's broadcast itself.
+using RemoteNotificationPoster = std::function<void(const RemoteNotificationPayload& payload)>;
+void setRemoteNotificationPoster(RemoteNotificationPoster poster);
+bool postRemoteNotification(const RemoteNotificationPayload& payload);
 
 // Back to the defaults (tests).
 void reset();

@@ -561,6 +561,8 @@ void CloudStorageHelper::pollNow()
         return;
     RemoteNotificationPayload payload;
     payload.mCloudKitSubscriptionId = kCloudStorageSubscriptionId;
+    if (CloudHost::postRemoteNotification(payload))
+        return;
     NSNotification notification;
     notification.mName = kRemoteNotificationBroadcast;
     notification.mUserInfo = {{"userInfo", &payload}};
