@@ -1,6 +1,6 @@
 #pragma once
-// The iCloud stand-in of one test in a private folder: the cloud root, the
-// caches folder ($XDG_CACHE_HOME) and the home folder lie in it; the
+// The iCloud stand-in of one test in a private folder: the cloud root and
+// the caches folder ($XDG_CACHE_HOME) lie in it; the
 // stand-in's settings and the user defaults start from their defaults, with
 // the change poller off (tests poll by hand) unless asked for. Everything
 // goes back when the object dies.
@@ -18,9 +18,7 @@ class CloudSandbox {
 public:
     explicit CloudSandbox(bool poller = false)
     {
-        mEnv.set("HOME", mDir.file("home").c_str());
         mEnv.set("XDG_CACHE_HOME", mDir.file("cache").c_str());
-        mEnv.set("XDG_DATA_HOME", mDir.file("data").c_str());
         Kiv::Platform::CloudHost::reset();
         Kiv::Platform::CloudHost::setValue("cloud_poll_ms", poller ? "10" : "0");
         Kiv::Platform::CloudHost::setValue("cloud_device", "device-a");
