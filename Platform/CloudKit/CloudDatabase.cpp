@@ -134,7 +134,11 @@ void CloudDatabase::close()
     mpDb = nullptr;
 }
 
-bool CloudDatabase::isOpen() const { return mpDb != nullptr; }
+bool CloudDatabase::isOpen() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mpDb != nullptr;
+}
 
 bool CloudDatabase::execute(const char* sql)
 {

@@ -86,7 +86,7 @@ private:
     bool appendChange(ChangeKind kind, const std::string& zone, const std::string& name);
     void logFailure(const char* what);
 
-    std::mutex mMutex;
+    mutable std::mutex mMutex;
     sqlite3* mpDb = nullptr;
     std::string mDevice;
 };
