@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the headless host as a player would, with the Game Center stand-in's
 # player set on the command line, and checks what the services deliver to
-# the game: the cloud record zone's ready, once, in a frame's services step;
-# no sign-in at the start for any player (a sign-in comes when the game asks
-# for one); no cloud storage in kiosk mode; bad settings refused before
-# anything runs.
+# the game: no sign-in at the start for any player (a sign-in comes when the
+# game asks for one); the cloud account's store with its record zone and
+# subscription under the cloud root, a record another device writes reaching
+# the game once, none in kiosk mode; bad settings refused before anything
+# runs.
 # Usage: solvane_services.sh SOLVANE WORK_FOLDER
 set -u
 solvane="$1"
@@ -39,9 +40,9 @@ run_with in --events "$work/login.events" --set gc_state=signed-in --set gc_play
 t="$work/in.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(count "$t" '^services signed ')" -eq 0 ] || fail "the start signed the player in or out"
-[ "$(count "$t" '^services storage ready frame [1-3]$')" -eq 1 ] || fail "not one storage ready in frames 1-3"
+# One device alone: no other device changed the records.
+[ "$(count "$t" '^services data changed ')" -eq 0 ] || fail "a record change reached a device alone on its cloud"
 grep -q -F -e "no Game Center sign-in screen waits for ok" "$work/in.out" || fail "the unanswered login line was not reported"
-in_services_step "$t" "services storage ready " || fail "storage ready is not delivered before its frame's input"
 # The start-up's status notifications reach the hub's services: 4, then 9 "$Startup".
 [ "$(grep -e '^services status ' "$t" | head -2 | tr '\n' '|')" = 'services status 4|services status 9 $Startup|' ] ||
   fail "the start-up status notifications did not reach the hub as 4 then 9 \$Startup"
@@ -51,22 +52,57 @@ run_with out --set gc_state=signed-out --set gc_player=P1 --set gc_alias=Ada
 t="$work/out.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(count "$t" '^services signed ')" -eq 0 ] || fail "a sign-in or sign-out reached the game"
-[ "$(count "$t" '^services storage ready ')" -eq 1 ] || fail "not one storage ready"
+[ "$(count "$t" '^services data changed ')" -eq 0 ] || fail "a record change reached a device alone on its cloud"
 
 scenario="default player"
-run_with default
+run_with default --set cloud_root="$work/default-cloud" --set cloud_account=player-1
 t="$work/default.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(count "$t" '^services signed ')" -eq 0 ] || fail "signed in without gc_state"
+store="$work/default-cloud/player-1/cloud.sqlite"
+[ -f "$store" ] || fail "no account store under the cloud root"
+[ "$(sqlite3 "$store" "SELECT name FROM zones")" = "DataStore" ] || fail "the record zone is not DataStore alone"
+[ "$(sqlite3 "$store" "SELECT id || ' ' || zone FROM subscriptions")" = "data-subscription-id DataStore" ] ||
+  fail "the subscription is not data-subscription-id on DataStore alone"
+[ -d "$work/default-cloud/player-1/Documents" ] || fail "no documents folder in the account"
+
+scenario="another device's record"
+# The player's other phone writes a record into the shared account while
+# this one runs: it reaches the application as one remote notification and
+# the game as one record change.
+cloud="$work/shared-cloud"
+"$solvane" --frames 240 --fps 30 --trace "$work/shared.trace" --set cloud_root="$cloud" \
+  >"$work/shared.out" 2>&1 &
+pid=$!
+store="$cloud/local/cloud.sqlite"
+for _ in $(seq 1 600); do
+  [ -f "$store" ] && [ "$(sqlite3 -cmd ".timeout 5000" "$store" "SELECT COUNT(*) FROM subscriptions" 2>/dev/null)" = 1 ] &&
+    break
+  sleep 0.1
+done
+sqlite3 -cmd ".timeout 5000" "$store" "BEGIN IMMEDIATE;
+  INSERT INTO feed (device, kind, zone, name) VALUES ('other-phone', 0, 'DataStore', 'GameState0');
+  INSERT OR REPLACE INTO records (zone, name, type, name_field, contents, version)
+    VALUES ('DataStore', 'GameState0', 'Data', 'GameState0', CAST('{}' AS BLOB), last_insert_rowid());
+  COMMIT;" || fail "the other device's write failed"
+wait "$pid"
+rc=$?
+t="$work/shared.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+# The push comes as a remote notification (message 3), then the change.
+[ "$(count "$t" '^message 3$')" -eq 1 ] || fail "not one remote notification for the other device's record"
+[ "$(count "$t" '^services data changed frame ')" -eq 1 ] || fail "not one record change from the other device"
+in_services_step "$t" "services data changed " || fail "the record change is not delivered before its frame's input"
 
 scenario="kiosk"
-run_with kiosk --kiosk --set gc_state=signed-in --set gc_player=P2 --set gc_alias=Kim
+run_with kiosk --kiosk --set gc_state=signed-in --set gc_player=P2 --set gc_alias=Kim --set cloud_root="$work/kiosk-cloud"
 t="$work/kiosk.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(count "$t" '^services signed ')" -eq 0 ] || fail "the start signed the player in or out"
-[ "$(count "$t" '^services storage ')" -eq 0 ] || fail "cloud storage in kiosk mode"
+[ ! -e "$work/kiosk-cloud" ] || fail "cloud storage in kiosk mode"
 
-for bad in gc_state=maybe gc_state= gc_player= gc_unknown=1 gc_login=always gc_friends_auth=9 cloud_root=relative; do
+for bad in gc_state=maybe gc_state= gc_player= gc_unknown=1 gc_login=always gc_friends_auth=9 cloud_root=relative \
+  cloud_account=../x cloud_fault=flaky icloud_container=2 cloud_unknown=1; do
   scenario="--set $bad"
   run_with bad --set "$bad"
   [ "$rc" -eq 2 ] || fail "exit code $rc, not 2"

@@ -14,6 +14,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libcpp-httplib-dev libxml2-dev
   libsndfile1-dev libsamplerate0-dev
+  libsqlite3-dev sqlite3
 )
 
 missing=()

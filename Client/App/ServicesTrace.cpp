@@ -30,9 +30,9 @@ void ServicesTrace::onAuthenticated(const Kiv::Base::String& playerId, const Kiv
 
 void ServicesTrace::onAuthenticationFailed() { traceLine("services signed out frame %llu", (unsigned long long)mFrames.load()); }
 
-void ServicesTrace::onStorageReady()
+void ServicesTrace::onDataChanged()
 {
-    traceLine("services storage ready frame %llu", (unsigned long long)mFrames.load());
+    traceLine("services data changed frame %llu", (unsigned long long)mFrames.load());
 }
 
 void ServicesTrace::onStatus(uint32_t code, const char* text)

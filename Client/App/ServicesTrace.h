@@ -1,7 +1,8 @@
 #pragma once
 // A listener of both service managers that writes what reaches the game into
 // the host trace: "services signed in ID NAME", "services signed out" and
-// "services storage ready", each with the frame it arrived in; and, as a
+// "services data changed" (another device changed the records), each with
+// the frame it arrived in; and, as a
 // service of the hub, the client's status notifications: "services status
 // CODE[ TEXT]".
 #include "KivServices/CloudStorageListener.h"
@@ -28,7 +29,7 @@ public:
     void onAuthenticated(const Kiv::Base::String& playerId, const Kiv::Base::WString& displayName,
                          const Kiv::Base::String& token, const Kiv::Services::GameConnectExtras& extras) override;
     void onAuthenticationFailed() override;
-    void onStorageReady() override;
+    void onDataChanged() override;
     void onStatus(uint32_t code, const char* text) override;
 
 private:

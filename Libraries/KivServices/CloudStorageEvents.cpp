@@ -2,20 +2,12 @@
 
 namespace Kiv::Services {
 
-void CloudListEvent::deliver(CloudStorageListener& listener) const
+void CloudDataResultEvent::deliver(CloudStorageListener& listener) const
 {
-    if (mType == kCloudKeysChanged)
-        listener.onKeysChanged(mTexts);
+    if (mKind == kCloudDataExists)
+        listener.onDataExists(mKey, mbResult);
     else
-        listener.onDocumentsChanged(mTexts);
-}
-
-void CloudRecordResultEvent::deliver(CloudStorageListener& listener) const
-{
-    if (mType == kCloudRecordChecked)
-        listener.onRecordChecked(mName, mResult);
-    else
-        listener.onRecordStored(mName, mResult);
+        listener.onDataStored(mKey, mbResult);
 }
 
 } // namespace Kiv::Services

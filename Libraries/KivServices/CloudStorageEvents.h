@@ -1,81 +1,89 @@
 #pragma once
-// The records a cloud platform callback posts, one kind per listener
-// operation. Allocated when posted, deleted once delivered.
+// The records cloud storage posts, one kind per listener operation.
+// Allocated with copies of their payload when posted, owned by the queue,
+// deleted once delivered.
 #include "KivServices/CloudStorageListener.h"
 
 #include <cstdint>
 
 namespace Kiv::Services {
 
-enum CloudEventType : uint32_t {
-    kCloudKeysChanged = 0,
-    kCloudDocumentsChanged = 1,
-    kCloudStorageReady = 2,
-    kCloudRecordChecked = 3,
-    kCloudRecordStored = 4,
-    kCloudRecordLoaded = 5,
+enum CloudEventKind : uint32_t {
+    kCloudKeyValuesChanged = 0,
+    kCloudDocumentsUpdated = 1,
+    kCloudDataChanged = 2,
+    kCloudDataExists = 3,
+    kCloudDataStored = 4,
+    kCloudDataLoaded = 5,
 };
 
 class CloudEvent {
 public:
     virtual ~CloudEvent() = default;
-    virtual CloudEventType type() const = 0;
-    // Hands the event to the listener operation of its type.
+    virtual CloudEventKind kind() const = 0;
+    // Hands the event to the listener operation of its kind.
     virtual void deliver(CloudStorageListener& listener) const = 0;
 };
 
-// Types 0 and 1: a list of keys or names.
-class CloudListEvent final : public CloudEvent {
+// Kind 0.
+class CloudKeyValuesChangedEvent final : public CloudEvent {
 public:
-    CloudListEvent(CloudEventType type, const CloudTextList& texts) : mType(type), mTexts(texts) {}
-    CloudEventType type() const override { return mType; }
+    explicit CloudKeyValuesChangedEvent(const CloudTextList& keys) : mKeys(keys) {}
+    CloudEventKind kind() const override { return kCloudKeyValuesChanged; }
+    void deliver(CloudStorageListener& listener) const override { listener.onKeyValuesChanged(mKeys); }
+
+private:
+    CloudTextList mKeys;
+};
+
+// Kind 1.
+class CloudDocumentsUpdatedEvent final : public CloudEvent {
+public:
+    explicit CloudDocumentsUpdatedEvent(const CloudTextList& names) : mNames(names) {}
+    CloudEventKind kind() const override { return kCloudDocumentsUpdated; }
+    void deliver(CloudStorageListener& listener) const override { listener.onDocumentsUpdated(mNames); }
+
+private:
+    CloudTextList mNames;
+};
+
+// Kind 2.
+class CloudDataChangedEvent final : public CloudEvent {
+public:
+    CloudEventKind kind() const override { return kCloudDataChanged; }
+    void deliver(CloudStorageListener& listener) const override { listener.onDataChanged(); }
+};
+
+// Kinds 3 and 4: a key and the call's result.
+class CloudDataResultEvent final : public CloudEvent {
+public:
+    CloudDataResultEvent(CloudEventKind kind, const Kiv::Base::String& key, bool result)
+        : mKind(kind), mKey(key), mbResult(result)
+    {
+    }
+    CloudEventKind kind() const override { return mKind; }
     void deliver(CloudStorageListener& listener) const override;
 
 private:
-    CloudEventType mType;
-    CloudTextList mTexts;
+    CloudEventKind mKind;
+    Kiv::Base::String mKey;
+    bool mbResult;
 };
 
-// Type 2.
-class CloudReadyEvent final : public CloudEvent {
+// Kind 5.
+class CloudDataLoadedEvent final : public CloudEvent {
 public:
-    CloudEventType type() const override { return kCloudStorageReady; }
-    void deliver(CloudStorageListener& listener) const override { listener.onStorageReady(); }
-};
-
-// Types 3 and 4: a record name and the operation's result.
-class CloudRecordResultEvent final : public CloudEvent {
-public:
-    CloudRecordResultEvent(CloudEventType type, const Kiv::Base::String& name, int32_t result)
-        : mType(type), mName(name), mResult(result)
+    CloudDataLoadedEvent(const Kiv::Base::String& key, const Kiv::Base::String& contents, bool ok)
+        : mKey(key), mContents(contents), mbOk(ok)
     {
     }
-    CloudEventType type() const override { return mType; }
-    void deliver(CloudStorageListener& listener) const override;
+    CloudEventKind kind() const override { return kCloudDataLoaded; }
+    void deliver(CloudStorageListener& listener) const override { listener.onDataLoaded(mKey, mContents, mbOk); }
 
 private:
-    CloudEventType mType;
-    Kiv::Base::String mName;
-    int32_t mResult;
-};
-
-// Type 5.
-class CloudRecordLoadedEvent final : public CloudEvent {
-public:
-    CloudRecordLoadedEvent(const Kiv::Base::String& name, const Kiv::Base::String& contents, bool success)
-        : mName(name), mContents(contents), mbSuccess(success)
-    {
-    }
-    CloudEventType type() const override { return kCloudRecordLoaded; }
-    void deliver(CloudStorageListener& listener) const override
-    {
-        listener.onRecordLoaded(mName, mContents, mbSuccess);
-    }
-
-private:
-    Kiv::Base::String mName;
+    Kiv::Base::String mKey;
     Kiv::Base::String mContents;
-    bool mbSuccess;
+    bool mbOk;
 };
 
 } // namespace Kiv::Services

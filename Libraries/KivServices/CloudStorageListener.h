@@ -1,10 +1,9 @@
 #pragma once
 // What a part of the game that follows cloud storage hears. Every operation
-// runs on the thread of the services tick; texts and lists live only during
-// the call. The defaults do nothing.
+// runs on the frame thread, in the services tick; texts and lists live only
+// during the call. The defaults do nothing.
 #include "KivBase/Strings/String.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace Kiv::Services {
@@ -15,27 +14,29 @@ class CloudStorageListener {
 public:
     virtual ~CloudStorageListener() = default;
 
-    // Keys the key-value store changed from outside this device.
-    virtual void onKeysChanged(const CloudTextList& keys) { (void)keys; }
-    // The names the cloud document query found.
-    virtual void onDocumentsChanged(const CloudTextList& names) { (void)names; }
-    // The record zone can be used.
-    virtual void onStorageReady() {}
-    virtual void onRecordChecked(const Kiv::Base::String& name, int32_t result)
+    // Keys of the key-value store that changed from outside this device.
+    virtual void onKeyValuesChanged(const CloudTextList& keys) { (void)keys; }
+    // Documents another device changed, now current here, by their names
+    // without ".data".
+    virtual void onDocumentsUpdated(const CloudTextList& names) { (void)names; }
+    // Another device changed the records.
+    virtual void onDataChanged() {}
+    // The answers of asynchronous record calls.
+    virtual void onDataExists(const Kiv::Base::String& key, bool exists)
     {
-        (void)name;
-        (void)result;
+        (void)key;
+        (void)exists;
     }
-    virtual void onRecordStored(const Kiv::Base::String& name, int32_t result)
+    virtual void onDataStored(const Kiv::Base::String& key, bool ok)
     {
-        (void)name;
-        (void)result;
+        (void)key;
+        (void)ok;
     }
-    virtual void onRecordLoaded(const Kiv::Base::String& name, const Kiv::Base::String& contents, bool success)
+    virtual void onDataLoaded(const Kiv::Base::String& key, const Kiv::Base::String& contents, bool ok)
     {
-        (void)name;
+        (void)key;
         (void)contents;
-        (void)success;
+        (void)ok;
     }
 };
 

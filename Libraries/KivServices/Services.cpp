@@ -4,7 +4,7 @@
 #include "KivGameEntry/Application/MainQueue.h"
 #include "KivGameEntry/Application/PlatformMainQueue.h"
 #include "KivServices/AnalyticsSwitch.h"
-#include "KivServices/CloudStorageManager.h"
+#include "KivServices/CloudStorage.h"
 #include "KivServices/GameConnectManager.h"
 #include "KivServices/MainQueueJob.h"
 #include "KivServices/Platforms/Apple/CloudStorageApple.h"
@@ -19,7 +19,7 @@ namespace Kiv::Services {
 namespace {
 
 GameConnectManager* gGameConnect = nullptr;
-CloudStorageManager* gCloudStorage = nullptr;
+CloudStorage* gCloudStorage = nullptr;
 bool gbStarted = false;
 bool gbShowingDashboard = false;
 
@@ -47,7 +47,7 @@ void servicesTick()
     if (gGameConnect)
         gGameConnect->dispatchEvents();
     if (gCloudStorage && gCloudStorage->isSupported())
-        gCloudStorage->dispatch();
+        gCloudStorage->dispatchEvents();
 }
 
 void servicesStop()
@@ -105,7 +105,7 @@ void serviceGameConnectRemoveListener(GameConnectListener* listener)
         gGameConnect->removeListener(listener);
 }
 
-CloudStorageManager* serviceCloudStorage() { return gCloudStorage; }
+CloudStorage* serviceCloudStorage() { return gCloudStorage; }
 
 void serviceCloudStorageAddListener(CloudStorageListener* listener)
 {

@@ -11,7 +11,7 @@
 namespace Kiv::Services {
 
 class CloudStorageListener;
-class CloudStorageManager;
+class CloudStorage;
 class GameConnectListener;
 class GameConnectManager;
 
@@ -57,7 +57,7 @@ void hubNotifyStatus(uint32_t code, const char* text);
 void hubNotifyStatusCode(uint32_t code);
 
 // Cloud storage, or null.
-CloudStorageManager* serviceCloudStorage();
+CloudStorage* serviceCloudStorage();
 void serviceCloudStorageAddListener(CloudStorageListener* listener);
 void serviceCloudStorageRemoveListener(CloudStorageListener* listener);
 

@@ -198,6 +198,32 @@ bool NSUserDefaults::synchronize()
     return !mLoadedPath.empty() && access(mLoadedPath.c_str(), R_OK) == 0;
 }
 
+void NSUserDefaults::setString(const char* key, const std::string& value)
+{
+    // The file is JSON: a text that is not UTF-8 would make it unreadable.
+    rapidjson::StringBuffer check;
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
+                      rapidjson::kWriteValidateEncodingFlag>
+        validating(check);
+    if (!validating.String(value.data(), rapidjson::SizeType(value.size()))) {
+        KIV_LOG(Kiv::Base::kLogWarning, "UserDefaults: a text that is not UTF-8 is not stored");
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mMutex);
+    rapidjson::Value stored(value.data(), rapidjson::SizeType(value.size()), mValues.GetAllocator());
+    setLocked(key, stored);
+}
+
+bool NSUserDefaults::stringForKey(const char* key, std::string& value)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    const rapidjson::Value* stored = findLocked(key);
+    if (!stored || !stored->IsString())
+        return false;
+    value.assign(stored->GetString(), stored->GetStringLength());
+    return true;
+}
+
 void NSUserDefaults::reset()
 {
     std::lock_guard<std::mutex> lock(mMutex);

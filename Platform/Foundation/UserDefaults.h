@@ -36,6 +36,11 @@ public:
     // stored under the key or the object is a text.
     bool unsignedLongLongForKey(const char* key, uint64_t& out);
 
+    // A text, kept as it is; one that is not UTF-8 is refused (Warning).
+    void setString(const char* key, const std::string& value);
+    // False, `value` untouched, when no text is stored under the key.
+    bool stringForKey(const char* key, std::string& value);
+
     // Some object is stored under the key.
     bool hasKey(const char* key);
     void removeObjectForKey(const char* key);

@@ -238,6 +238,8 @@ struct RemoteNotificationPayload {
     std::optional<std::string> mAlertBody; // its "body"
     std::optional<std::string> mMessage;   // "m"
     std::optional<std::string> mUserData;  // "u"
+    // "ck" "sid": the CloudKit subscription a content-available push is for.
+    std::optional<std::string> mCloudKitSubscriptionId;
 };
 
 } // namespace Kiv::Platform

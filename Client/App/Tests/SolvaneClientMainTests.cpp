@@ -27,6 +27,7 @@
 #include "Client/Analytics/Analytics.h"
 #include "Client/Analytics/AnalyticsEvents.h"
 #include "Client/Models/RewardEntry.h"
+#include "Testing/CloudSandbox.h"
 #include "Testing/SourceTree.h"
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
@@ -166,6 +167,9 @@ protected:
 
     void setArguments(std::vector<std::string> words) { mArguments.set(std::move(words)); }
 
+    // The cloud storage the start creates keeps its account in a folder of the test's.
+    Kiv::Testing::CloudSandbox mCloud;
+
     SolvaneClientMain* start(const char* launchUrl = nullptr)
     {
         mpPlatform = new FakePlatform();
@@ -228,14 +232,13 @@ TEST_F(GameTest, InitStartsTheServicesEveryFrameTicksThemShutdownStopsThem)
     ASSERT_TRUE(Kiv::Services::serviceGameConnectExists());
     ASSERT_NE(Kiv::Services::serviceCloudStorage(), nullptr);
     static_cast<Kiv::Services::GameConnectManagerApple*>(Kiv::Services::serviceGameConnect())->helper().waitForCallbacks();
-    static_cast<Kiv::Services::CloudStorageApple*>(Kiv::Services::serviceCloudStorage())->helper().waitForCallbacks();
+    static_cast<Kiv::Services::CloudStorageApple*>(Kiv::Services::serviceCloudStorage())->helper()->waitForOperations();
     game->tick();
     TraceSink::instance().waitForPrefix("input frame 1 ");
     // The start-up's status notifications reach the hub first. The start
     // signs nobody in: a sign-in comes when the game asks for one.
     EXPECT_EQ(TraceSink::instance().withPrefix("services "),
-              (std::vector<std::string>{"services status 4", "services status 9 $Startup",
-                                        "services storage ready frame 1"}));
+              (std::vector<std::string>{"services status 4", "services status 9 $Startup"}));
     Kiv::GameEntry::destroyApplication();
     EXPECT_FALSE(Kiv::Services::serviceGameConnectExists());
     EXPECT_EQ(Kiv::Services::serviceCloudStorage(), nullptr);

@@ -2,6 +2,7 @@
 // Listeners of both managers that write each call they get as one line,
 // "name: operation arguments", into a shared log; a hook may run inside a
 // chosen operation.
+#include "KivServices/CloudStorage.h"
 #include "KivServices/CloudStorageListener.h"
 #include "KivServices/GameConnectListener.h"
 
@@ -91,20 +92,20 @@ class RecordingCloudListener : public CloudStorageListener {
 public:
     RecordingCloudListener(const char* name, CallLog& log) : mName(name), mLog(log) {}
 
-    void onKeysChanged(const CloudTextList& keys) override { record("onKeysChanged " + joined(keys)); }
-    void onDocumentsChanged(const CloudTextList& names) override { record("onDocumentsChanged " + joined(names)); }
-    void onStorageReady() override { record("onStorageReady"); }
-    void onRecordChecked(const Kiv::Base::String& name, int32_t result) override
+    void onKeyValuesChanged(const CloudTextList& keys) override { record("onKeyValuesChanged " + joined(keys)); }
+    void onDocumentsUpdated(const CloudTextList& names) override { record("onDocumentsUpdated " + joined(names)); }
+    void onDataChanged() override { record("onDataChanged"); }
+    void onDataExists(const Kiv::Base::String& key, bool exists) override
     {
-        record("onRecordChecked " + name + " " + std::to_string(result));
+        record("onDataExists " + key + " " + (exists ? "1" : "0"));
     }
-    void onRecordStored(const Kiv::Base::String& name, int32_t result) override
+    void onDataStored(const Kiv::Base::String& key, bool ok) override
     {
-        record("onRecordStored " + name + " " + std::to_string(result));
+        record("onDataStored " + key + " " + (ok ? "1" : "0"));
     }
-    void onRecordLoaded(const Kiv::Base::String& name, const Kiv::Base::String& contents, bool success) override
+    void onDataLoaded(const Kiv::Base::String& key, const Kiv::Base::String& contents, bool ok) override
     {
-        record("onRecordLoaded " + name + " '" + contents + "' " + (success ? "1" : "0"));
+        record("onDataLoaded " + key + " '" + contents + "' " + (ok ? "1" : "0"));
     }
 
     void hookOn(const std::string& operation, std::function<void()> hook)
@@ -125,6 +126,35 @@ private:
     CallLog& mLog;
     std::string mHookOperation;
     std::function<void()> mHook;
+};
+
+// The cloud storage base with neutral answers everywhere: its queue and
+// listener set alone.
+class NeutralCloudStorage : public CloudStorage {
+public:
+    bool isSupported() const override { return true; }
+    bool isAccountAvailable() override { return false; }
+    bool getBool(const Kiv::Base::String&, bool fallback) override { return fallback; }
+    int32_t getInt(const Kiv::Base::String&, int32_t fallback) override { return fallback; }
+    float getFloat(const Kiv::Base::String&, float fallback) override { return fallback; }
+    Kiv::Base::String getString(const Kiv::Base::String&, const Kiv::Base::String& fallback) override
+    {
+        return fallback;
+    }
+    void setBool(const Kiv::Base::String&, bool) override {}
+    void setInt(const Kiv::Base::String&, int32_t) override {}
+    void setFloat(const Kiv::Base::String&, float) override {}
+    void setString(const Kiv::Base::String&, const Kiv::Base::String&) override {}
+    bool hasKey(const Kiv::Base::String&) override { return false; }
+    void removeKey(const Kiv::Base::String&) override {}
+    bool documentExists(const Kiv::Base::String&) override { return false; }
+    Kiv::Base::String loadDocument(const Kiv::Base::String&) override { return {}; }
+    bool storeDocument(const Kiv::Base::String&, const Kiv::Base::String&) override { return false; }
+    bool removeDocument(const Kiv::Base::String&) override { return false; }
+    bool dataExists(const Kiv::Base::String&, bool) override { return false; }
+    Kiv::Base::String loadData(const Kiv::Base::String&, bool) override { return {}; }
+    bool storeData(const Kiv::Base::String&, const Kiv::Base::String&, bool) override { return false; }
+    bool removeData(const Kiv::Base::String&, bool) override { return false; }
 };
 
 } // namespace Kiv::Services::Testing

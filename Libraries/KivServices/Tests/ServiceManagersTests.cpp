@@ -2,7 +2,7 @@
 // operation, in which order and at which dispatch; listeners that remove
 // themselves or post while being called; and queued events that a
 // destroyed manager frees without calls.
-#include "KivServices/CloudStorageManager.h"
+#include "KivServices/CloudStorage.h"
 #include "KivServices/GameConnectManager.h"
 #include "RecordingListeners.h"
 
@@ -26,12 +26,7 @@ public:
     bool mbBlocked = false;
 };
 
-class TestCloudStorage : public CloudStorageManager {
-public:
-    void initialize() override {}
-    bool isSupported() const override { return true; }
-    void shutdown() override {}
-};
+using TestCloudStorage = Kiv::Services::Testing::NeutralCloudStorage;
 
 // Two listeners, A before B in the managers' sets (members are laid out in
 // declaration order, and the sets order by address).
@@ -69,7 +64,7 @@ struct CloudRig {
     CallLog dispatch()
     {
         mLog.clear();
-        mManager.dispatch();
+        mManager.dispatchEvents();
         return mLog;
     }
 };
@@ -228,7 +223,7 @@ TEST(GameConnectManagerTest, TheBaseAnswersNeutralValues)
     EXPECT_EQ(manager.queuedCount(), 0u);
 }
 
-TEST(CloudStorageManagerTest, EventsReachTheirListenerOperationsAtTheNextDispatch)
+TEST(CloudStorageTest, EventsReachTheirListenerOperationsAtTheNextDispatch)
 {
     struct Case {
         const char* mpName;
@@ -237,42 +232,59 @@ TEST(CloudStorageManagerTest, EventsReachTheirListenerOperationsAtTheNextDispatc
         CallLog mSecond;
     };
     const Case cases[] = {
-        {"events 0 to 5 with their payloads",
+        {"kinds 0 to 5 with their payloads",
          [](CloudRig& rig) {
              rig.mManager.removeListener(&rig.mB);
-             rig.mManager.postKeysChanged({"volume", "hero"});
-             rig.mManager.postDocumentsChanged({"save-1.json"});
-             rig.mManager.postStorageReady();
-             rig.mManager.postRecordChecked("profile", 0);
-             rig.mManager.postRecordStored("profile", -3);
-             rig.mManager.postRecordLoaded("profile", "{\"gold\":5}", true);
+             rig.mManager.postKeyValuesChanged({"volume", "hero"});
+             rig.mManager.postDocumentsUpdated({"save-1"});
+             rig.mManager.postDataChanged();
+             rig.mManager.postDataExists("profile", false);
+             rig.mManager.postDataStored("profile", true);
+             rig.mManager.postDataLoaded("profile", "{\"gold\":5}", true);
          },
-         {"A: onKeysChanged [volume,hero]", "A: onDocumentsChanged [save-1.json]", "A: onStorageReady",
-          "A: onRecordChecked profile 0", "A: onRecordStored profile -3", "A: onRecordLoaded profile '{\"gold\":5}' 1"},
+         {"A: onKeyValuesChanged [volume,hero]", "A: onDocumentsUpdated [save-1]", "A: onDataChanged",
+          "A: onDataExists profile 0", "A: onDataStored profile 1", "A: onDataLoaded profile '{\"gold\":5}' 1"},
          {}},
         {"empty lists and texts",
          [](CloudRig& rig) {
              rig.mManager.removeListener(&rig.mB);
-             rig.mManager.postKeysChanged({});
-             rig.mManager.postDocumentsChanged({});
-             rig.mManager.postRecordLoaded("", "", false);
+             rig.mManager.postKeyValuesChanged({});
+             rig.mManager.postDocumentsUpdated({});
+             rig.mManager.postDataLoaded("", "", false);
          },
-         {"A: onKeysChanged []", "A: onDocumentsChanged []", "A: onRecordLoaded  '' 0"},
+         {"A: onKeyValuesChanged []", "A: onDocumentsUpdated []", "A: onDataLoaded  '' 0"},
          {}},
         {"a listener posting during delivery neither deadlocks nor loses its event",
          [](CloudRig& rig) {
-             rig.mA.hookOn("onStorageReady", [&rig] { rig.mManager.postRecordStored("again", 1); });
-             rig.mManager.postStorageReady();
+             rig.mA.hookOn("onDataChanged", [&rig] { rig.mManager.postDataStored("again", true); });
+             rig.mManager.postDataChanged();
          },
-         {"A: onStorageReady", "B: onStorageReady"},
-         {"A: onRecordStored again 1", "B: onRecordStored again 1"}},
+         {"A: onDataChanged", "B: onDataChanged"},
+         {"A: onDataStored again 1", "B: onDataStored again 1"}},
         {"a listener removing itself gets the current event only",
          [](CloudRig& rig) {
-             rig.mA.hookOn("onStorageReady", [&rig] { rig.mManager.removeListener(&rig.mA); });
-             rig.mManager.postStorageReady();
-             rig.mManager.postRecordChecked("n", 2);
+             rig.mA.hookOn("onDataChanged", [&rig] { rig.mManager.removeListener(&rig.mA); });
+             rig.mManager.postDataChanged();
+             rig.mManager.postDataExists("n", true);
          },
-         {"A: onStorageReady", "B: onStorageReady", "B: onRecordChecked n 2"},
+         {"A: onDataChanged", "B: onDataChanged", "B: onDataExists n 1"},
+         {}},
+        {"a listener removed by another during delivery is not called again in the dispatch",
+         [](CloudRig& rig) {
+             rig.mA.hookOn("onDataChanged", [&rig] { rig.mManager.removeListener(&rig.mB); });
+             rig.mManager.postDataChanged();
+             rig.mManager.postDataExists("n", true);
+         },
+         {"A: onDataChanged", "A: onDataExists n 1"},
+         {}},
+        {"a listener added during delivery hears the next event",
+         [](CloudRig& rig) {
+             rig.mManager.removeListener(&rig.mB);
+             rig.mA.hookOn("onDataChanged", [&rig] { rig.mManager.addListener(&rig.mB); });
+             rig.mManager.postDataChanged();
+             rig.mManager.postDataStored("n", false);
+         },
+         {"A: onDataChanged", "A: onDataStored n 0", "B: onDataStored n 0"},
          {}},
     };
     for (const Case& c : cases) {
@@ -302,9 +314,9 @@ TEST(ServiceManagersTest, ADestroyedManagerFreesItsQueuedEventsWithoutCalls)
     {
         TestCloudStorage manager;
         manager.addListener(&cloudListener);
-        manager.postKeysChanged({"k"});
-        manager.postRecordLoaded("n", "c", true);
-        manager.postStorageReady();
+        manager.postKeyValuesChanged({"k"});
+        manager.postDataLoaded("n", "c", true);
+        manager.postDataChanged();
         EXPECT_EQ(manager.queuedCount(), 3u);
     }
     EXPECT_TRUE(log.empty());
@@ -337,7 +349,7 @@ TEST(ServiceManagersTest, NullAndUnknownListenersAreIgnored)
     cloud.mManager.removeListener(nullptr);
     cloud.mManager.removeListener(&cloudStranger);
     cloud.mManager.addListener(&cloud.mB);
-    cloud.mManager.postStorageReady();
-    EXPECT_EQ(cloud.dispatch(), (CallLog{"A: onStorageReady", "B: onStorageReady"}));
+    cloud.mManager.postDataChanged();
+    EXPECT_EQ(cloud.dispatch(), (CallLog{"A: onDataChanged", "B: onDataChanged"}));
     EXPECT_TRUE(log.empty());
 }

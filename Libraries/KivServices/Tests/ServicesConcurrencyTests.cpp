@@ -1,9 +1,10 @@
 // Platform callbacks posting from many threads while the tick dispatches:
 // every event reaches every listener exactly once, and each posting thread's
 // events arrive in the order it posted them.
-#include "KivServices/CloudStorageManager.h"
+#include "KivServices/CloudStorage.h"
 #include "KivServices/GameConnectManager.h"
 #include "KivServices/Services.h"
+#include "RecordingListeners.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,11 @@ public:
         mTally.see(parse(friends.at(0).mId), mTally.mLastGame);
     }
     void onFriendsAuthorizationChanged(bool) override { ++mAuthorizations; }
-    void onRecordStored(const Kiv::Base::String&, int32_t result) override { mTally.see(result, mTally.mLastCloud); }
-    void onKeysChanged(const CloudTextList& keys) override { mTally.see(parse(keys.at(0)), mTally.mLastCloud); }
+    void onDataLoaded(const Kiv::Base::String&, const Kiv::Base::String& contents, bool) override
+    {
+        mTally.see(parse(contents), mTally.mLastCloud);
+    }
+    void onKeyValuesChanged(const CloudTextList& keys) override { mTally.see(parse(keys.at(0)), mTally.mLastCloud); }
 
     Tally mTally;
     int mAuthorizations = 0;
@@ -65,11 +69,7 @@ public:
 TEST(ServicesConcurrency, EventsPostedFromManyThreadsArriveOnceInEachThreadsOrder)
 {
     GameConnectManager game;
-    struct Cloud : CloudStorageManager {
-        void initialize() override {}
-        bool isSupported() const override { return true; }
-        void shutdown() override {}
-    } cloud;
+    Kiv::Services::Testing::NeutralCloudStorage cloud;
     CountingListener listeners[kListeners];
     for (CountingListener& listener : listeners) {
         game.addListener(&listener);
@@ -89,10 +89,10 @@ TEST(ServicesConcurrency, EventsPostedFromManyThreadsArriveOnceInEachThreadsOrde
                     game.reportFriends(true, {{std::to_string(identity), "friend"}});
                     break;
                 case 1:
-                    cloud.postRecordStored("save", identity);
+                    cloud.postDataLoaded("save", std::to_string(identity), true);
                     break;
                 case 2:
-                    cloud.postKeysChanged({std::to_string(identity)});
+                    cloud.postKeyValuesChanged({std::to_string(identity)});
                     break;
                 default:
                     game.reportFriends(true, {{std::to_string(identity), ""}});
@@ -107,12 +107,12 @@ TEST(ServicesConcurrency, EventsPostedFromManyThreadsArriveOnceInEachThreadsOrde
     // once more for what came last.
     while (finished.load() < kThreads) {
         game.dispatchEvents();
-        cloud.dispatch();
+        cloud.dispatchEvents();
     }
     for (std::thread& poster : posters)
         poster.join();
     game.dispatchEvents();
-    cloud.dispatch();
+    cloud.dispatchEvents();
 
     for (const CountingListener& listener : listeners) {
         EXPECT_EQ(listener.mTally.mOutOfOrder, 0);

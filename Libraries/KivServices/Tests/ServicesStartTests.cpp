@@ -1,15 +1,16 @@
 // The services start, tick and stop: which flag bits create which manager,
 // the Apple managers' answers from the platform stand-ins (no sign-in at the
-// start, the record zone's ready, loads failing before a sign-in) reaching
+// start, the record zone made once, loads failing before a sign-in) reaching
 // listeners on the tick after their callback, the stand-in's settings, and
 // the forwarders' neutral answers without a manager.
-#include "KivServices/CloudStorageManager.h"
+#include "KivServices/CloudStorage.h"
 #include "KivServices/GameConnectManager.h"
 #include "KivServices/Platforms/Apple/CloudStorageApple.h"
 #include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
 #include "KivServices/Services.h"
 #include "Platform/GameKit/GameKitHost.h"
 #include "RecordingListeners.h"
+#include "Testing/CloudSandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,8 @@ protected:
         if (auto* game = static_cast<GameConnectManagerApple*>(serviceGameConnect()))
             game->helper().waitForCallbacks();
         if (auto* cloud = static_cast<CloudStorageApple*>(serviceCloudStorage()))
-            cloud->helper().waitForCallbacks();
+            if (cloud->helper())
+                cloud->helper()->waitForOperations();
     }
     CallLog tick()
     {
@@ -51,6 +53,7 @@ protected:
         return mLog;
     }
 
+    Kiv::Testing::CloudSandbox mCloudSandbox;
     CallLog mLog;
     RecordingGameConnectListener mGame{"G", mLog};
     RecordingCloudListener mCloud{"C", mLog};
@@ -72,11 +75,10 @@ TEST_F(ServicesStartTest, TheClientsFlagsCreateBothManagersAndTheirAnswersArrive
         serviceGameConnectAddListener(&mGame);
         serviceCloudStorageAddListener(&mCloud);
         waitForCallbacks();
-        EXPECT_EQ(tick(), CallLog{"C: onStorageReady"});
-        EXPECT_TRUE(tick().empty()) << "each answer once";
+        EXPECT_TRUE(tick().empty()) << "nothing answers a start";
         serviceCloudStorage()->initialize();
         waitForCallbacks();
-        EXPECT_TRUE(tick().empty()) << "the record zone reports ready once";
+        EXPECT_TRUE(tick().empty()) << "a second initialize posts nothing";
         EXPECT_FALSE(serviceGameConnect()->isAuthenticated());
         servicesStop();
         EXPECT_FALSE(serviceGameConnectExists());

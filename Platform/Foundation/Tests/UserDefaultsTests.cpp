@@ -165,3 +165,26 @@ TEST_F(UserDefaults, EachDeviceRootHasItsOwnValues)
     EXPECT_FALSE(mDefaults.synchronize());
     EXPECT_FALSE(mDefaults.hasKey("n"));
 }
+
+// Texts (archived objects among them) reach the file as they are; one that
+// is not UTF-8 would leave the file unreadable and is refused.
+TEST_F(UserDefaults, TextsAreKeptExactlyAndOnlyAsUtf8)
+{
+    std::string text = "left";
+    EXPECT_FALSE(mDefaults.stringForKey("token", text));
+    EXPECT_EQ(text, "left");
+    mDefaults.setString("token", std::string("Token:42 \xc3\xa9", 11));
+    NSUserDefaults other;
+    ASSERT_TRUE(other.stringForKey("token", text));
+    EXPECT_EQ(text, std::string("Token:42 \xc3\xa9", 11));
+    {
+        LogCapture log;
+        mDefaults.setString("token", std::string("\xff\xfe", 2));
+        EXPECT_TRUE(log.contains("not UTF-8"));
+    }
+    ASSERT_TRUE(other.synchronize());
+    ASSERT_TRUE(other.stringForKey("token", text));
+    EXPECT_EQ(text, std::string("Token:42 \xc3\xa9", 11)) << "the refused text changed nothing";
+    mDefaults.setBool("flag", true);
+    EXPECT_FALSE(mDefaults.stringForKey("flag", text)) << "a flag is no text";
+}

@@ -11,6 +11,7 @@
 #include "KivGameEntry/Platforms/Linux/MetalView.h"
 #include "KivGameEntry/Platforms/Linux/Window.h"
 #include "Platform/AVFoundation/AVPlayer.h"
+#include "Platform/CloudKit/CloudHost.h"
 #include "Platform/FMOD/FMODHost.h"
 #include "Platform/GameController/ControllerList.h"
 #include "Platform/GameKit/GKLocalPlayer.h"
@@ -308,6 +309,7 @@ int HeadlessHost::run()
         terminate.mKind = HostEventKind::Terminate;
         playEvent(terminate);
     }
+    Kiv::Platform::CloudHost::setRemoteNotificationPoster(nullptr);
     mainQueue.drain();
     mpDelegate.reset();
     mainQueue.close();
@@ -322,9 +324,32 @@ int HeadlessHost::run()
     return mExitCode;
 }
 
+namespace {
+
+struct CloudPush {
+    HeadlessHost* mpHost;
+    Kiv::Platform::RemoteNotificationPayload mPayload;
+};
+
+// Main thread: the iCloud stand-in's push reaches the application as a
+// remote notification does.
+void deliverCloudPush(void* argument)
+{
+    std::unique_ptr<CloudPush> push(static_cast<CloudPush*>(argument));
+    if (AppDelegate* delegate = push->mpHost->delegate())
+        delegate->didReceiveRemoteNotification(push->mPayload, Kiv::Platform::CompletionHandler{});
+}
+
+} // namespace
+
 void HeadlessHost::launch()
 {
     mpDelegate = std::make_unique<AppDelegate>();
+    Kiv::Platform::CloudHost::setRemoteNotificationPoster([this](const Kiv::Platform::RemoteNotificationPayload& payload) {
+        auto* push = new CloudPush{this, payload};
+        if (!MainThreadQueue::main().async(&deliverCloudPush, push))
+            delete push;
+    });
     LaunchOptions options;
     options.mpUrl = mSettings.mbHasLaunchUrl ? mSettings.mLaunchUrl.c_str() : nullptr;
     mpDelegate->didFinishLaunchingWithOptions(options);

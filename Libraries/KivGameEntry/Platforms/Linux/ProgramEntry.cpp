@@ -11,6 +11,7 @@
 #include "KivGameEntry/Platforms/Linux/HeadlessHost.h"
 #include "KivGameEntry/Platforms/Linux/HostOptions.h"
 #include "KivGameEntry/Platforms/Linux/HostTrace.h"
+#include "Platform/CloudKit/CloudHost.h"
 #include "Platform/Foundation/HostProfile.h"
 #include "Platform/StoreKit/StoreReview.h"
 #include "Platform/GameKit/GameKitHost.h"
@@ -99,9 +100,15 @@ int runProgram(int argc, char** argv)
             continue;
         }
         // Where the account's cloud records live (the player network's
-        // achievements), shared by the processes of one account.
+        // achievements, the iCloud stand-in's stores), shared by every
+        // device of the player.
         if (key == "cloud_root") {
             if (!Kiv::Platform::HostProfile::current().setCloudRoot(value))
+                return badInput("--set " + key + "=" + value + ": unknown key or bad value");
+            continue;
+        }
+        if (key.rfind("cloud_", 0) == 0 || key == "icloud_container") {
+            if (!Kiv::Platform::CloudHost::setValue(key, value))
                 return badInput("--set " + key + "=" + value + ": unknown key or bad value");
             continue;
         }
