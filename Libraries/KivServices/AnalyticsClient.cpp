@@ -1,16 +1,22 @@
 #include "KivServices/AnalyticsClient.h"
 
 #include "KivBase/Codec/Uuid.h"
+#include "KivBase/Device/DeviceInfo.h"
+#include "KivServices/AnalyticsEventCache.h"
+#include "KivServices/GameAnalyticsHTTPClient.h"
 #include "KivBase/Text/Utf8Dfa.h"
 #include "KivBase/Time/Clock.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <memory>
+#include <random>
+#include <set>
 
 namespace Kiv::Services {
 
@@ -19,6 +25,8 @@ namespace {
 constexpr char kEventVersion[] = "1.0";
 constexpr char kDefaultAppVersion[] = "1.0.0";
 
+// The session: what the client was made with, the session id and its
+// start, and the upload mode.
 struct Client {
     AnalyticsEndpoint mEndpoint;
     std::string mSessionId;
@@ -26,12 +34,19 @@ struct Client {
     uint32_t mMode = kAnalyticsUndecided;
 };
 
+// What the record views read: the cache files this process opened, oldest
+// first, and the events of the batches flushes handed to the upload.
 struct Records {
+    std::string mFolder;
+    std::vector<std::string> mFiles;
+    std::set<std::string> mHandedOver;
     std::vector<std::string> mCached;
     std::vector<std::string> mUploaded;
 };
 
 std::unique_ptr<Client> gpClient;
+std::unique_ptr<AnalyticsEventCache> gpCache;
+std::unique_ptr<GameAnalyticsHTTPClient> gpUploader;
 Records gRecords;
 uint32_t gClientsCreated = 0;
 std::string gAppVersion = kDefaultAppVersion;
@@ -46,11 +61,50 @@ uint64_t nowTicks()
     return ticks;
 }
 
-void append(std::vector<std::string>& list, std::string record)
+std::string cacheFolder()
 {
-    if (list.size() >= kAnalyticsRecordLimit)
-        list.erase(list.begin());
-    list.push_back(std::move(record));
+    char folder[1024];
+    if (!Kiv::Base::gDeviceInfo.getPath(4, folder, sizeof folder))
+        return std::string();
+    return folder;
+}
+
+void noteOpenedFiles()
+{
+    if (!gpCache)
+        return;
+    for (std::string& name : gpCache->takeOpenedNames())
+        gRecords.mFiles.push_back(std::move(name));
+}
+
+bool isOwnFile(const std::string& name)
+{
+    for (const std::string& file : gRecords.mFiles) {
+        if (file == name)
+            return true;
+    }
+    return false;
+}
+
+std::string filePath(const std::string& name) { return gRecords.mFolder + kAnalyticsFilePrefix + name; }
+
+// The view of what a flush hands over: each batch of this process once, its
+// events read from its file before the upload may delete it.
+void noteHandedOver(const std::vector<AnalyticsUpload>& uploads)
+{
+    noteOpenedFiles();
+    for (const AnalyticsUpload& upload : uploads) {
+        if (!isOwnFile(upload.mName) || !gRecords.mHandedOver.insert(upload.mName).second)
+            continue;
+        uint64_t created = 0;
+        std::vector<std::string> events;
+        readAnalyticsCacheFile(filePath(upload.mName), created, events);
+        for (std::string& event : events) {
+            if (gRecords.mUploaded.size() >= kAnalyticsRecordLimit)
+                gRecords.mUploaded.erase(gRecords.mUploaded.begin());
+            gRecords.mUploaded.push_back(std::move(event));
+        }
+    }
 }
 
 // The text as valid UTF-8: each broken or cut-off sequence becomes one
@@ -122,12 +176,15 @@ void writeValue(Writer& writer, const AnalyticsValue& value)
 
 void flush(Client& client)
 {
-    if (client.mMode == kAnalyticsSend) {
-        for (std::string& record : gRecords.mCached)
-            append(gRecords.mUploaded, std::move(record));
-        gRecords.mCached.clear();
-    } else if (client.mMode == kAnalyticsDrop) {
-        gRecords.mCached.clear();
+    if (gpCache) {
+        if (client.mMode == kAnalyticsSend) {
+            std::vector<AnalyticsUpload> uploads = gpCache->collect();
+            noteHandedOver(uploads);
+            if (gpUploader)
+                gpUploader->queue(std::move(uploads));
+        } else {
+            gpCache->clear(client.mMode == kAnalyticsDrop);
+        }
     }
     client.mSessionId.clear();
 }
@@ -187,7 +244,8 @@ void finishRecord(Writer& writer, rapidjson::StringBuffer& buffer)
 {
     writer.EndObject();
     writer.EndObject();
-    append(gRecords.mCached, std::string(buffer.GetString(), buffer.GetSize()));
+    if (gpCache)
+        gpCache->append(std::string(buffer.GetString(), buffer.GetSize()));
 }
 
 } // namespace
@@ -210,11 +268,32 @@ void serviceAnalyticsCreate(const char* baseUrl, const char* appId, const char* 
     endpoint.mUploadUrl = endpoint.mBaseUrl + "/applications/" + endpoint.mAppId + "/events";
     gpClient->mSessionStart = nowTicks();
     ++gClientsCreated;
+    if (!gpCache) {
+        gRecords.mFolder = cacheFolder();
+        gpCache = std::make_unique<AnalyticsEventCache>(gRecords.mFolder);
+    }
+    if (!gpUploader) {
+        gpUploader = std::make_unique<GameAnalyticsHTTPClient>(endpoint.mUploadUrl, endpoint.mKey, gpCache.get());
+        gpUploader->start();
+    }
 }
 
-void serviceAnalyticsDestroy() { gpClient.reset(); }
+void serviceAnalyticsDestroy()
+{
+    if (gpUploader)
+        gpUploader->requestStop();
+    gpClient.reset();
+}
 
-void serviceAnalyticsShutdownUploader() {}
+void serviceAnalyticsShutdownUploader()
+{
+    if (gpUploader) {
+        gpUploader->stopAndJoin();
+        gpUploader.reset();
+    }
+    noteOpenedFiles();
+    gpCache.reset();
+}
 
 void serviceAnalyticsFlush()
 {
@@ -281,12 +360,34 @@ const std::string& serviceAnalyticsSessionId()
     return gpClient ? gpClient->mSessionId : none;
 }
 
-const std::vector<std::string>& serviceAnalyticsCachedEvents() { return gRecords.mCached; }
+std::string serviceAnalyticsCacheFolder() { return gpCache ? gpCache->folder() : std::string(); }
+
+const std::vector<std::string>& serviceAnalyticsCachedEvents()
+{
+    gRecords.mCached.clear();
+    if (gpCache)
+        gpCache->flushWriter();
+    noteOpenedFiles();
+    for (const std::string& name : gRecords.mFiles) {
+        if (gRecords.mHandedOver.count(name) != 0)
+            continue;
+        uint64_t created = 0;
+        readAnalyticsCacheFile(filePath(name), created, gRecords.mCached);
+    }
+    return gRecords.mCached;
+}
 
 const std::vector<std::string>& serviceAnalyticsUploadedEvents() { return gRecords.mUploaded; }
 
 void serviceAnalyticsClearRecords()
 {
+    if (gpCache)
+        gpCache->clear(false);
+    noteOpenedFiles();
+    for (const std::string& name : gRecords.mFiles)
+        ::unlink(filePath(name).c_str());
+    gRecords.mFiles.clear();
+    gRecords.mHandedOver.clear();
     gRecords.mCached.clear();
     gRecords.mUploaded.clear();
 }
