@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -98,7 +99,7 @@ void noteHandedOver(const std::vector<AnalyticsUpload>& uploads)
             continue;
         uint64_t created = 0;
         std::vector<std::string> events;
-        readAnalyticsCacheFile(filePath(upload.mName), created, events);
+        readAnalyticsCacheFile(filePath(upload.mName), created, events, SIZE_MAX);
         for (std::string& event : events) {
             if (gRecords.mUploaded.size() >= kAnalyticsRecordLimit)
                 gRecords.mUploaded.erase(gRecords.mUploaded.begin());
@@ -372,7 +373,7 @@ const std::vector<std::string>& serviceAnalyticsCachedEvents()
         if (gRecords.mHandedOver.count(name) != 0)
             continue;
         uint64_t created = 0;
-        readAnalyticsCacheFile(filePath(name), created, gRecords.mCached);
+        readAnalyticsCacheFile(filePath(name), created, gRecords.mCached, SIZE_MAX);
     }
     return gRecords.mCached;
 }

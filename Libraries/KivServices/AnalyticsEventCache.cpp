@@ -17,8 +17,6 @@ namespace {
 
 // The name's length in a file name: "gec." and 36 characters.
 constexpr size_t kFileNameSize = sizeof(kAnalyticsFilePrefix) - 1 + 36;
-// What one event line may hold besides its "\n" and the buffer's NUL.
-constexpr size_t kLongestLine = kAnalyticsLineBuffer - 2;
 
 uint64_t nowSeconds()
 {
@@ -59,7 +57,8 @@ bool isDirectory(const std::string& path, const dirent& entry)
 
 } // namespace
 
-bool readAnalyticsCacheText(const std::string& text, uint64_t& creationTime, std::vector<std::string>& events)
+bool readAnalyticsCacheText(const std::string& text, uint64_t& creationTime, std::vector<std::string>& events,
+                            size_t longestLine)
 {
     creationTime = 0;
     size_t end = text.find('\n');
@@ -88,7 +87,7 @@ bool readAnalyticsCacheText(const std::string& text, uint64_t& creationTime, std
         const size_t size = end - start;
         // A line longer than the buffer would come apart into pieces that
         // are not JSON; it is left out whole.
-        if (size > 0 && size <= kLongestLine && std::memchr(text.data() + start, '\0', size) == nullptr)
+        if (size > 0 && size <= longestLine && std::memchr(text.data() + start, '\0', size) == nullptr)
             events.emplace_back(text, start, size);
         start = end + 1;
     }
@@ -348,10 +347,11 @@ std::vector<std::string> AnalyticsEventCache::takeOpenedNames()
     return std::exchange(mOpened, {});
 }
 
-bool readAnalyticsCacheFile(const std::string& path, uint64_t& creationTime, std::vector<std::string>& events)
+bool readAnalyticsCacheFile(const std::string& path, uint64_t& creationTime, std::vector<std::string>& events,
+                            size_t longestLine)
 {
     std::string text;
-    return readWholeFile(path, text) && readAnalyticsCacheText(text, creationTime, events);
+    return readWholeFile(path, text) && readAnalyticsCacheText(text, creationTime, events, longestLine);
 }
 
 } // namespace Kiv::Services

@@ -88,10 +88,13 @@ struct AnalyticsUpload {
 // The event lines of a cache file's text after its first line, as the
 // recovery takes them: empty lines, lines holding a NUL, lines longer than
 // the line buffer and an unfinished last line are left out. False when the
-// first line is not a creation time.
-bool readAnalyticsCacheText(const std::string& text, uint64_t& creationTime, std::vector<std::string>& events);
+// first line is not a creation time. longestLine replaces the buffer's
+// limit for readers that want every line.
+bool readAnalyticsCacheText(const std::string& text, uint64_t& creationTime, std::vector<std::string>& events,
+                            size_t longestLine = kAnalyticsLineBuffer - 2);
 // The same for the file at the path; false as well when it cannot be read.
-bool readAnalyticsCacheFile(const std::string& path, uint64_t& creationTime, std::vector<std::string>& events);
+bool readAnalyticsCacheFile(const std::string& path, uint64_t& creationTime, std::vector<std::string>& events,
+                            size_t longestLine = kAnalyticsLineBuffer - 2);
 
 class AnalyticsEventCache {
 public:

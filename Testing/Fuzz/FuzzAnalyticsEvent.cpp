@@ -11,11 +11,13 @@
 #include "Client/Analytics/AnalyticsEvents.h"
 #include "KivBase/Text/Utf8Dfa.h"
 #include "KivServices/AnalyticsClient.h"
+#include "Testing/TempDir.h"
 #include "Testing/TimeHooks.h"
 
 #include <rapidjson/document.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -101,6 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             texts.back().push_back(char(data[i]));
     }
 
+    // The client's cache files go to a folder of the run's own.
+    static const Kiv::Testing::TempDir sCacheHome;
+    static const bool sbHome = setenv("XDG_DATA_HOME", sCacheHome.path().c_str(), 1) == 0;
+    (void)sbHome;
     Kiv::Testing::ScopedWallClock wall{double(now)};
     Kiv::Services::serviceAnalyticsClearRecords();
     Kiv::Solvane::Analytics::start(Kiv::Solvane::Analytics::kProviderUploader);
