@@ -1,6 +1,5 @@
 #include "KivServices/AnalyticsClient.h"
 
-#include "KivBase/Codec/Uuid.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivServices/AnalyticsEventCache.h"
 #include "KivServices/GameAnalyticsHTTPClient.h"
@@ -28,7 +27,7 @@ constexpr char kDefaultAppVersion[] = "1.0.0";
 
 // The session: what the client was made with, the session id and its
 // start, and the upload mode.
-struct Client {
+struct AnalyticsSession {
     AnalyticsEndpoint mEndpoint;
     std::string mSessionId;
     uint64_t mSessionStart = 0;
@@ -45,7 +44,7 @@ struct Records {
     std::vector<std::string> mUploaded;
 };
 
-std::unique_ptr<Client> gpClient;
+std::unique_ptr<AnalyticsSession> gpClient;
 std::unique_ptr<AnalyticsEventCache> gpCache;
 std::unique_ptr<GameAnalyticsHTTPClient> gpUploader;
 Records gRecords;
@@ -137,14 +136,32 @@ std::string validUtf8(const char* text, size_t size)
     return out;
 }
 
+// Most texts are plain ASCII and are written as they are.
+bool isAscii(const char* text, size_t size)
+{
+    for (size_t i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 void writeText(Writer& writer, const std::string& text)
 {
+    if (isAscii(text.data(), text.size())) {
+        writer.String(text.data(), rapidjson::SizeType(text.size()));
+        return;
+    }
     const std::string valid = validUtf8(text.data(), text.size());
     writer.String(valid.data(), rapidjson::SizeType(valid.size()));
 }
 
 void writeKey(Writer& writer, const char* key, size_t size)
 {
+    if (isAscii(key, size)) {
+        writer.Key(key, rapidjson::SizeType(size));
+        return;
+    }
     const std::string valid = validUtf8(key, size);
     writer.Key(valid.data(), rapidjson::SizeType(valid.size()));
 }
@@ -175,7 +192,7 @@ void writeValue(Writer& writer, const AnalyticsValue& value)
     }
 }
 
-void flush(Client& client)
+void flush(AnalyticsSession& client)
 {
     if (gpCache) {
         if (client.mMode == kAnalyticsSend) {
@@ -190,10 +207,44 @@ void flush(Client& client)
     client.mSessionId.clear();
 }
 
-// Event and session ids, drawn apart from the game's random sequence.
-Kiv::Base::UuidSource& analyticsIds()
+// Event and session ids (version-4 UUID texts), drawn apart from the game's
+// random sequence: 122 random bits from two draws, as every event needs one.
+class AnalyticsIds {
+public:
+    AnalyticsIds() : mGenerator((uint64_t(std::random_device{}()) << 32) ^ std::random_device{}()) {}
+
+    void write(char out[36])
+    {
+        static constexpr char kHex[] = "0123456789abcdef";
+        uint64_t bits[2] = {mGenerator(), mGenerator()};
+        int next = 0;
+        for (int i = 0; i < 36; ++i) {
+            if (i == 8 || i == 13 || i == 18 || i == 23) {
+                out[i] = '-';
+                continue;
+            }
+            uint64_t& word = bits[next / 16];
+            out[i] = kHex[word & 15];
+            word >>= 4;
+            ++next;
+        }
+        out[14] = '4';
+        out[19] = kHex[8 + (out[19] <= '9' ? out[19] - '0' : out[19] - 'a' + 10) % 4];
+    }
+    std::string next()
+    {
+        char text[36];
+        write(text);
+        return std::string(text, sizeof text);
+    }
+
+private:
+    std::mt19937_64 mGenerator;
+};
+
+AnalyticsIds& analyticsIds()
 {
-    static Kiv::Base::UuidSource sIds(std::random_device{}());
+    static AnalyticsIds sIds;
     return sIds;
 }
 
@@ -201,7 +252,7 @@ Kiv::Base::UuidSource& analyticsIds()
 // then closes it with finishRecord. False when the event is dropped.
 bool beginRecord(Writer& writer, const char* name)
 {
-    Client* client = gpClient.get();
+    AnalyticsSession* client = gpClient.get();
     if (!client || client->mMode == kAnalyticsDrop)
         return false;
     const uint64_t now = nowTicks();
@@ -217,7 +268,10 @@ bool beginRecord(Writer& writer, const char* name)
     const uint64_t seconds = wall > 0 ? uint64_t(wall) : 0;
     writer.StartObject();
     writer.Key("event_id");
-    writeText(writer, analyticsIds().next());
+    // Ids and the stored version are valid UTF-8 already.
+    char eventId[36];
+    analyticsIds().write(eventId);
+    writer.String(eventId, rapidjson::SizeType(sizeof eventId));
     writer.Key("event_type");
     writeText(writer, eventName);
     writer.Key("event_name");
@@ -227,13 +281,13 @@ bool beginRecord(Writer& writer, const char* name)
     writer.Key("event_version");
     writer.String(kEventVersion);
     writer.Key("app_version");
-    writeText(writer, gAppVersion);
+    writer.String(gAppVersion.data(), rapidjson::SizeType(gAppVersion.size()));
     writer.Key("event_data");
     writer.StartObject();
     writer.Key("timestamp");
     writer.Uint64(seconds);
     writer.Key("session_id");
-    writeText(writer, client->mSessionId);
+    writer.String(client->mSessionId.data(), rapidjson::SizeType(client->mSessionId.size()));
     writer.Key("event_version");
     writer.String(kEventVersion);
     writer.Key("app_revision");
@@ -241,19 +295,29 @@ bool beginRecord(Writer& writer, const char* name)
     return true;
 }
 
+// The event text's buffer, kept between events of the thread so that a
+// record takes no allocation once it has grown.
+rapidjson::StringBuffer& eventBuffer()
+{
+    thread_local rapidjson::StringBuffer tBuffer;
+    tBuffer.Clear();
+    return tBuffer;
+}
+
 void finishRecord(Writer& writer, rapidjson::StringBuffer& buffer)
 {
     writer.EndObject();
     writer.EndObject();
     if (gpCache)
-        gpCache->append(std::string(buffer.GetString(), buffer.GetSize()));
+        gpCache->append(std::string_view(buffer.GetString(), buffer.GetSize()));
 }
 
 } // namespace
 
 void serviceAnalyticsSetBuildIdentity(const char* appVersion, int32_t revision)
 {
-    gAppVersion = appVersion && *appVersion ? appVersion : kDefaultAppVersion;
+    const char* version = appVersion && *appVersion ? appVersion : kDefaultAppVersion;
+    gAppVersion = validUtf8(version, std::strlen(version));
     gRevision = revision;
 }
 
@@ -261,7 +325,7 @@ void serviceAnalyticsCreate(const char* baseUrl, const char* appId, const char* 
 {
     if (gpClient)
         return;
-    gpClient = std::make_unique<Client>();
+    gpClient = std::make_unique<AnalyticsSession>();
     AnalyticsEndpoint& endpoint = gpClient->mEndpoint;
     endpoint.mBaseUrl = baseUrl ? baseUrl : "";
     endpoint.mAppId = appId ? appId : "";
@@ -315,7 +379,7 @@ void serviceAnalyticsSetUploadConsent(bool enabled)
 
 void serviceAnalyticsRecordEvent(const char* name)
 {
-    rapidjson::StringBuffer buffer;
+    rapidjson::StringBuffer& buffer = eventBuffer();
     Writer writer(buffer);
     if (beginRecord(writer, name))
         finishRecord(writer, buffer);
@@ -323,7 +387,7 @@ void serviceAnalyticsRecordEvent(const char* name)
 
 void serviceAnalyticsRecordEventParams(const char* name, const AnalyticsLiteralParams& params)
 {
-    rapidjson::StringBuffer buffer;
+    rapidjson::StringBuffer& buffer = eventBuffer();
     Writer writer(buffer);
     if (!beginRecord(writer, name))
         return;
@@ -336,7 +400,7 @@ void serviceAnalyticsRecordEventParams(const char* name, const AnalyticsLiteralP
 
 void serviceAnalyticsRecordEventNamedParams(const char* name, const AnalyticsParams& params)
 {
-    rapidjson::StringBuffer buffer;
+    rapidjson::StringBuffer& buffer = eventBuffer();
     Writer writer(buffer);
     if (!beginRecord(writer, name))
         return;

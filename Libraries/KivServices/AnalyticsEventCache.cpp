@@ -137,12 +137,14 @@ void AnalyticsCacheWriter::removeFile()
     AnalyticsCacheFile::removeFile();
 }
 
-bool AnalyticsCacheWriter::append(const std::string& eventText)
+bool AnalyticsCacheWriter::append(std::string_view eventText)
 {
     if (mEventCount >= kAnalyticsBatchEvents)
         return false;
     if (mEventCount > 0)
         mBatchText += ',';
+    else // room for a full batch of events like the first
+        mBatchText.reserve((eventText.size() + 1) * kAnalyticsBatchEvents);
     mBatchText += eventText;
     if (mpFile) {
         std::fwrite(eventText.data(), 1, eventText.size(), mpFile);
@@ -222,7 +224,7 @@ void AnalyticsEventCache::recover()
     ::closedir(folder);
 }
 
-bool AnalyticsEventCache::append(const std::string& eventText)
+bool AnalyticsEventCache::append(std::string_view eventText)
 {
     Kiv::Base::ScopedLock writerLock(mWriterLock);
     if (!mpWriter) {

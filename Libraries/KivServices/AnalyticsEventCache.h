@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kiv::Services {
@@ -58,7 +59,7 @@ public:
 
     void removeFile() override;
     // False once the writer holds a full batch.
-    bool append(const std::string& eventText);
+    bool append(std::string_view eventText);
     // Writes out what the stream buffers.
     void flushStream();
 
@@ -108,7 +109,7 @@ public:
 
     // Appends one event line; a full writer becomes a batch. False when the
     // event was refused.
-    bool append(const std::string& eventText);
+    bool append(std::string_view eventText);
     // Closes the open writer into a batch (an empty one is deleted), marks
     // every batch not in flight as in flight and answers their bodies.
     std::vector<AnalyticsUpload> collect();
