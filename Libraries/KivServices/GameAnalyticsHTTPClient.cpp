@@ -4,6 +4,7 @@
 #include "KivBase/Time/Clock.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <utility>
@@ -44,6 +45,11 @@ GameAnalyticsHTTPClient::~GameAnalyticsHTTPClient()
 
 bool GameAnalyticsHTTPClient::start()
 {
+    // libcurl's global set-up is only safe on one thread at a time: the
+    // starting thread takes a reference first, so the uploader's own
+    // (counted) set-up finds the work done.
+    curl_global_init(CURL_GLOBAL_ALL);
+    mbGlobalHeld = true;
     mState = kRunning;
     if (Kiv::Base::Thread::create(&mThread, &GameAnalyticsHTTPClient::threadEntry, this, Kiv::Base::kThreadClassLow,
                                   0) != 0) {
@@ -76,10 +82,20 @@ void GameAnalyticsHTTPClient::requestStop()
 void GameAnalyticsHTTPClient::stopAndJoin()
 {
     requestStop();
-    if (!mbThreadStarted)
+    if (!mbThreadStarted) {
+        releaseGlobal();
         return;
+    }
     Kiv::Base::Thread::join(mThread);
     mbThreadStarted = false;
+    releaseGlobal();
+}
+
+void GameAnalyticsHTTPClient::releaseGlobal()
+{
+    if (mbGlobalHeld)
+        curl_global_cleanup();
+    mbGlobalHeld = false;
 }
 
 void* GameAnalyticsHTTPClient::threadEntry(void* argument)
@@ -135,6 +151,9 @@ void GameAnalyticsHTTPClient::run()
     if (multi)
         curl_multi_cleanup(multi);
     curl_global_cleanup();
+    // The TLS library keeps per-thread state that it does not free by itself
+    // when the thread ends.
+    OPENSSL_thread_stop();
 }
 
 void GameAnalyticsHTTPClient::startTransfers(void* pMulti, void* pHeaders)

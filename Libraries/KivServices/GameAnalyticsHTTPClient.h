@@ -51,9 +51,11 @@ private:
     bool shouldStop();
     void startTransfers(void* pMulti, void* pHeaders);
     void finishTransfers(void* pMulti);
+    void releaseGlobal();
 
     Kiv::Base::Thread mThread;
     bool mbThreadStarted = false;
+    bool mbGlobalHeld = false; // the starting thread's libcurl reference
     uint32_t mPeriodMs = 200;
     std::atomic<uint32_t> mState{kCreated};
     std::atomic<uint64_t> mStopRequestTicks{0};

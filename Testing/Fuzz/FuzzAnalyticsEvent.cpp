@@ -35,6 +35,14 @@ int64_t readI64(const uint8_t* data)
     return int64_t(value);
 }
 
+// The client lives across inputs; its uploader thread is stopped at exit.
+void stopClient()
+{
+    Kiv::Services::serviceAnalyticsDestroy();
+    Kiv::Services::serviceAnalyticsShutdownUploader();
+    Kiv::Services::serviceAnalyticsClearRecords();
+}
+
 rapidjson::Document lastRecord()
 {
     const std::vector<std::string>& records = Kiv::Services::serviceAnalyticsCachedEvents();
@@ -105,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The client's cache files go to a folder of the run's own.
     static const Kiv::Testing::TempDir sCacheHome;
-    static const bool sbHome = setenv("XDG_DATA_HOME", sCacheHome.path().c_str(), 1) == 0;
+    static const bool sbHome = setenv("XDG_DATA_HOME", sCacheHome.path().c_str(), 1) == 0
+                               && std::atexit(&stopClient) == 0;
     (void)sbHome;
     Kiv::Testing::ScopedWallClock wall{double(now)};
     Kiv::Services::serviceAnalyticsClearRecords();
