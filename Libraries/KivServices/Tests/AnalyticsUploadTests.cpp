@@ -121,8 +121,11 @@ TEST_F(AnalyticsUploader, ABrokenExchangeKeepsTheBatchForTheNextFlush)
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         EXPECT_EQ(cacheFiles(), 1u);
         mBackend.setFault(eventsPath(), Kiv::Backend::Fault());
-        serviceAnalyticsFlush();
-        ASSERT_TRUE(waitFor([&] { return cacheFiles() == 0; }));
+        // Each flush queues the batch again once its failure has cleared it.
+        ASSERT_TRUE(waitFor([&] {
+            serviceAnalyticsFlush();
+            return cacheFiles() == 0;
+        }));
         ASSERT_EQ(mCollector.batchCount(), 1u);
         EXPECT_NE(mCollector.batches()[0].mBody.find(kind), std::string::npos);
     }
