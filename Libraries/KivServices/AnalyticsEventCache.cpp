@@ -143,8 +143,9 @@ bool AnalyticsCacheWriter::append(std::string_view eventText)
         return false;
     if (mEventCount > 0)
         mBatchText += ',';
-    else // room for a full batch of events like the first
-        mBatchText.reserve((eventText.size() + 1) * kAnalyticsBatchEvents);
+    else // room for a full batch of events like the first, and the body's ends
+        mBatchText.reserve((eventText.size() + 1) * kAnalyticsBatchEvents + sizeof(kAnalyticsBodyHead) +
+                           sizeof(kAnalyticsBodyTail));
     mBatchText += eventText;
     if (mpFile) {
         std::fwrite(eventText.data(), 1, eventText.size(), mpFile);
@@ -244,9 +245,9 @@ void AnalyticsEventCache::rotateLocked()
     auto batch = std::make_unique<AnalyticsBatch>(mpWriter->mName, mFolder);
     batch->mCreationTime = mpWriter->mCreationTime;
     batch->mEventCount = mpWriter->mEventCount;
-    batch->mBatchText.reserve(mpWriter->mBatchText.size() + sizeof(kAnalyticsBodyHead) + sizeof(kAnalyticsBodyTail));
-    batch->mBatchText = kAnalyticsBodyHead;
-    batch->mBatchText += mpWriter->mBatchText;
+    // The writer's text becomes the body in place: its room was reserved.
+    batch->mBatchText = std::move(mpWriter->mBatchText);
+    batch->mBatchText.insert(0, kAnalyticsBodyHead);
     batch->mBatchText += kAnalyticsBodyTail;
     mBatches[batch->mName] = std::move(batch);
     mpWriter.reset();
