@@ -1,16 +1,22 @@
 #include "KivServices/AnalyticsClient.h"
 
-#include "KivBase/Codec/Uuid.h"
+#include "KivBase/Device/DeviceInfo.h"
+#include "KivServices/AnalyticsEventCache.h"
+#include "KivServices/GameAnalyticsHTTPClient.h"
 #include "KivBase/Text/Utf8Dfa.h"
 #include "KivBase/Time/Clock.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <random>
 #include <memory>
+#include <random>
+#include <set>
 
 namespace Kiv::Services {
 
@@ -19,19 +25,28 @@ namespace {
 constexpr char kEventVersion[] = "1.0";
 constexpr char kDefaultAppVersion[] = "1.0.0";
 
-struct Client {
+// The session: what the client was made with, the session id and its
+// start, and the upload mode.
+struct AnalyticsSession {
     AnalyticsEndpoint mEndpoint;
     std::string mSessionId;
     uint64_t mSessionStart = 0;
     uint32_t mMode = kAnalyticsUndecided;
 };
 
+// What the record views read: the cache files this process opened, oldest
+// first, and the events of the batches flushes handed to the upload.
 struct Records {
+    std::string mFolder;
+    std::vector<std::string> mFiles;
+    std::set<std::string> mHandedOver;
     std::vector<std::string> mCached;
     std::vector<std::string> mUploaded;
 };
 
-std::unique_ptr<Client> gpClient;
+std::unique_ptr<AnalyticsSession> gpClient;
+std::unique_ptr<AnalyticsEventCache> gpCache;
+std::unique_ptr<GameAnalyticsHTTPClient> gpUploader;
 Records gRecords;
 uint32_t gClientsCreated = 0;
 std::string gAppVersion = kDefaultAppVersion;
@@ -46,11 +61,50 @@ uint64_t nowTicks()
     return ticks;
 }
 
-void append(std::vector<std::string>& list, std::string record)
+std::string cacheFolder()
 {
-    if (list.size() >= kAnalyticsRecordLimit)
-        list.erase(list.begin());
-    list.push_back(std::move(record));
+    char folder[1024];
+    if (!Kiv::Base::gDeviceInfo.getPath(4, folder, sizeof folder))
+        return std::string();
+    return folder;
+}
+
+void noteOpenedFiles()
+{
+    if (!gpCache)
+        return;
+    for (std::string& name : gpCache->takeOpenedNames())
+        gRecords.mFiles.push_back(std::move(name));
+}
+
+bool isOwnFile(const std::string& name)
+{
+    for (const std::string& file : gRecords.mFiles) {
+        if (file == name)
+            return true;
+    }
+    return false;
+}
+
+std::string filePath(const std::string& name) { return gRecords.mFolder + kAnalyticsFilePrefix + name; }
+
+// The view of what a flush hands over: each batch of this process once, its
+// events read from its file before the upload may delete it.
+void noteHandedOver(const std::vector<AnalyticsUpload>& uploads)
+{
+    noteOpenedFiles();
+    for (const AnalyticsUpload& upload : uploads) {
+        if (!isOwnFile(upload.mName) || !gRecords.mHandedOver.insert(upload.mName).second)
+            continue;
+        uint64_t created = 0;
+        std::vector<std::string> events;
+        readAnalyticsCacheFile(filePath(upload.mName), created, events, SIZE_MAX);
+        for (std::string& event : events) {
+            if (gRecords.mUploaded.size() >= kAnalyticsRecordLimit)
+                gRecords.mUploaded.erase(gRecords.mUploaded.begin());
+            gRecords.mUploaded.push_back(std::move(event));
+        }
+    }
 }
 
 // The text as valid UTF-8: each broken or cut-off sequence becomes one
@@ -82,14 +136,32 @@ std::string validUtf8(const char* text, size_t size)
     return out;
 }
 
+// Most texts are plain ASCII and are written as they are.
+bool isAscii(const char* text, size_t size)
+{
+    for (size_t i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 void writeText(Writer& writer, const std::string& text)
 {
+    if (isAscii(text.data(), text.size())) {
+        writer.String(text.data(), rapidjson::SizeType(text.size()));
+        return;
+    }
     const std::string valid = validUtf8(text.data(), text.size());
     writer.String(valid.data(), rapidjson::SizeType(valid.size()));
 }
 
 void writeKey(Writer& writer, const char* key, size_t size)
 {
+    if (isAscii(key, size)) {
+        writer.Key(key, rapidjson::SizeType(size));
+        return;
+    }
     const std::string valid = validUtf8(key, size);
     writer.Key(valid.data(), rapidjson::SizeType(valid.size()));
 }
@@ -120,22 +192,59 @@ void writeValue(Writer& writer, const AnalyticsValue& value)
     }
 }
 
-void flush(Client& client)
+void flush(AnalyticsSession& client)
 {
-    if (client.mMode == kAnalyticsSend) {
-        for (std::string& record : gRecords.mCached)
-            append(gRecords.mUploaded, std::move(record));
-        gRecords.mCached.clear();
-    } else if (client.mMode == kAnalyticsDrop) {
-        gRecords.mCached.clear();
+    if (gpCache) {
+        if (client.mMode == kAnalyticsSend) {
+            std::vector<AnalyticsUpload> uploads = gpCache->collect();
+            noteHandedOver(uploads);
+            if (gpUploader)
+                gpUploader->queue(std::move(uploads));
+        } else {
+            gpCache->clear(client.mMode == kAnalyticsDrop);
+        }
     }
     client.mSessionId.clear();
 }
 
-// Event and session ids, drawn apart from the game's random sequence.
-Kiv::Base::UuidSource& analyticsIds()
+// Event and session ids (version-4 UUID texts), drawn apart from the game's
+// random sequence: 122 random bits from two draws, as every event needs one.
+class AnalyticsIds {
+public:
+    AnalyticsIds() : mGenerator((uint64_t(std::random_device{}()) << 32) ^ std::random_device{}()) {}
+
+    void write(char out[36])
+    {
+        static constexpr char kHex[] = "0123456789abcdef";
+        uint64_t bits[2] = {mGenerator(), mGenerator()};
+        int next = 0;
+        for (int i = 0; i < 36; ++i) {
+            if (i == 8 || i == 13 || i == 18 || i == 23) {
+                out[i] = '-';
+                continue;
+            }
+            uint64_t& word = bits[next / 16];
+            out[i] = kHex[word & 15];
+            word >>= 4;
+            ++next;
+        }
+        out[14] = '4';
+        out[19] = kHex[8 + (out[19] <= '9' ? out[19] - '0' : out[19] - 'a' + 10) % 4];
+    }
+    std::string next()
+    {
+        char text[36];
+        write(text);
+        return std::string(text, sizeof text);
+    }
+
+private:
+    std::mt19937_64 mGenerator;
+};
+
+AnalyticsIds& analyticsIds()
 {
-    static Kiv::Base::UuidSource sIds(std::random_device{}());
+    static AnalyticsIds sIds;
     return sIds;
 }
 
@@ -143,7 +252,7 @@ Kiv::Base::UuidSource& analyticsIds()
 // then closes it with finishRecord. False when the event is dropped.
 bool beginRecord(Writer& writer, const char* name)
 {
-    Client* client = gpClient.get();
+    AnalyticsSession* client = gpClient.get();
     if (!client || client->mMode == kAnalyticsDrop)
         return false;
     const uint64_t now = nowTicks();
@@ -159,7 +268,10 @@ bool beginRecord(Writer& writer, const char* name)
     const uint64_t seconds = wall > 0 ? uint64_t(wall) : 0;
     writer.StartObject();
     writer.Key("event_id");
-    writeText(writer, analyticsIds().next());
+    // Ids and the stored version are valid UTF-8 already.
+    char eventId[36];
+    analyticsIds().write(eventId);
+    writer.String(eventId, rapidjson::SizeType(sizeof eventId));
     writer.Key("event_type");
     writeText(writer, eventName);
     writer.Key("event_name");
@@ -169,13 +281,13 @@ bool beginRecord(Writer& writer, const char* name)
     writer.Key("event_version");
     writer.String(kEventVersion);
     writer.Key("app_version");
-    writeText(writer, gAppVersion);
+    writer.String(gAppVersion.data(), rapidjson::SizeType(gAppVersion.size()));
     writer.Key("event_data");
     writer.StartObject();
     writer.Key("timestamp");
     writer.Uint64(seconds);
     writer.Key("session_id");
-    writeText(writer, client->mSessionId);
+    writer.String(client->mSessionId.data(), rapidjson::SizeType(client->mSessionId.size()));
     writer.Key("event_version");
     writer.String(kEventVersion);
     writer.Key("app_revision");
@@ -183,18 +295,29 @@ bool beginRecord(Writer& writer, const char* name)
     return true;
 }
 
+// The event text's buffer, kept between events of the thread so that a
+// record takes no allocation once it has grown.
+rapidjson::StringBuffer& eventBuffer()
+{
+    thread_local rapidjson::StringBuffer tBuffer;
+    tBuffer.Clear();
+    return tBuffer;
+}
+
 void finishRecord(Writer& writer, rapidjson::StringBuffer& buffer)
 {
     writer.EndObject();
     writer.EndObject();
-    append(gRecords.mCached, std::string(buffer.GetString(), buffer.GetSize()));
+    if (gpCache)
+        gpCache->append(std::string_view(buffer.GetString(), buffer.GetSize()));
 }
 
 } // namespace
 
 void serviceAnalyticsSetBuildIdentity(const char* appVersion, int32_t revision)
 {
-    gAppVersion = appVersion && *appVersion ? appVersion : kDefaultAppVersion;
+    const char* version = appVersion && *appVersion ? appVersion : kDefaultAppVersion;
+    gAppVersion = validUtf8(version, std::strlen(version));
     gRevision = revision;
 }
 
@@ -202,7 +325,7 @@ void serviceAnalyticsCreate(const char* baseUrl, const char* appId, const char* 
 {
     if (gpClient)
         return;
-    gpClient = std::make_unique<Client>();
+    gpClient = std::make_unique<AnalyticsSession>();
     AnalyticsEndpoint& endpoint = gpClient->mEndpoint;
     endpoint.mBaseUrl = baseUrl ? baseUrl : "";
     endpoint.mAppId = appId ? appId : "";
@@ -210,11 +333,32 @@ void serviceAnalyticsCreate(const char* baseUrl, const char* appId, const char* 
     endpoint.mUploadUrl = endpoint.mBaseUrl + "/applications/" + endpoint.mAppId + "/events";
     gpClient->mSessionStart = nowTicks();
     ++gClientsCreated;
+    if (!gpCache) {
+        gRecords.mFolder = cacheFolder();
+        gpCache = std::make_unique<AnalyticsEventCache>(gRecords.mFolder);
+    }
+    if (!gpUploader) {
+        gpUploader = std::make_unique<GameAnalyticsHTTPClient>(endpoint.mUploadUrl, endpoint.mKey, gpCache.get());
+        gpUploader->start();
+    }
 }
 
-void serviceAnalyticsDestroy() { gpClient.reset(); }
+void serviceAnalyticsDestroy()
+{
+    if (gpUploader)
+        gpUploader->requestStop();
+    gpClient.reset();
+}
 
-void serviceAnalyticsShutdownUploader() {}
+void serviceAnalyticsShutdownUploader()
+{
+    if (gpUploader) {
+        gpUploader->stopAndJoin();
+        gpUploader.reset();
+    }
+    noteOpenedFiles();
+    gpCache.reset();
+}
 
 void serviceAnalyticsFlush()
 {
@@ -235,7 +379,7 @@ void serviceAnalyticsSetUploadConsent(bool enabled)
 
 void serviceAnalyticsRecordEvent(const char* name)
 {
-    rapidjson::StringBuffer buffer;
+    rapidjson::StringBuffer& buffer = eventBuffer();
     Writer writer(buffer);
     if (beginRecord(writer, name))
         finishRecord(writer, buffer);
@@ -243,7 +387,7 @@ void serviceAnalyticsRecordEvent(const char* name)
 
 void serviceAnalyticsRecordEventParams(const char* name, const AnalyticsLiteralParams& params)
 {
-    rapidjson::StringBuffer buffer;
+    rapidjson::StringBuffer& buffer = eventBuffer();
     Writer writer(buffer);
     if (!beginRecord(writer, name))
         return;
@@ -256,7 +400,7 @@ void serviceAnalyticsRecordEventParams(const char* name, const AnalyticsLiteralP
 
 void serviceAnalyticsRecordEventNamedParams(const char* name, const AnalyticsParams& params)
 {
-    rapidjson::StringBuffer buffer;
+    rapidjson::StringBuffer& buffer = eventBuffer();
     Writer writer(buffer);
     if (!beginRecord(writer, name))
         return;
@@ -281,12 +425,34 @@ const std::string& serviceAnalyticsSessionId()
     return gpClient ? gpClient->mSessionId : none;
 }
 
-const std::vector<std::string>& serviceAnalyticsCachedEvents() { return gRecords.mCached; }
+std::string serviceAnalyticsCacheFolder() { return gpCache ? gpCache->folder() : std::string(); }
+
+const std::vector<std::string>& serviceAnalyticsCachedEvents()
+{
+    gRecords.mCached.clear();
+    if (gpCache)
+        gpCache->flushWriter();
+    noteOpenedFiles();
+    for (const std::string& name : gRecords.mFiles) {
+        if (gRecords.mHandedOver.count(name) != 0)
+            continue;
+        uint64_t created = 0;
+        readAnalyticsCacheFile(filePath(name), created, gRecords.mCached, SIZE_MAX);
+    }
+    return gRecords.mCached;
+}
 
 const std::vector<std::string>& serviceAnalyticsUploadedEvents() { return gRecords.mUploaded; }
 
 void serviceAnalyticsClearRecords()
 {
+    if (gpCache)
+        gpCache->clear(false);
+    noteOpenedFiles();
+    for (const std::string& name : gRecords.mFiles)
+        ::unlink(filePath(name).c_str());
+    gRecords.mFiles.clear();
+    gRecords.mHandedOver.clear();
     gRecords.mCached.clear();
     gRecords.mUploaded.clear();
 }

@@ -1,14 +1,14 @@
 #pragma once
-// The analytics upload client: one process-wide client that turns each
-// event into one JSON record and keeps it in an event cache until a flush in
-// the "send" collection mode hands the cache to the upload. This form keeps
-// the cache in memory and hands records to an in-memory upload list; nothing
-// leaves the process. Every function does nothing while the client does not
-// exist (before create, after destroy).
+// The analytics upload client: one process-wide session that turns each
+// event into one line of JSON in the disk cache of the application-support
+// folder (AnalyticsEventCache.h) until a flush in the "send" collection mode
+// hands the cache's batches to the uploader thread
+// (GameAnalyticsHTTPClient.h). Every function does nothing while the session
+// does not exist (before create, after destroy).
 //
 // Callers (the analytics facade) run on the main thread during start-up,
 // suspend, resume and shutdown and on the frame thread otherwise, never
-// both at once; nothing here takes a lock.
+// both at once; only the cache and the uploader take locks.
 #include "KivServices/AnalyticsValue.h"
 
 #include <cstdint>
@@ -24,8 +24,7 @@ constexpr uint32_t kAnalyticsDrop = 2;
 
 // A session id older than this is ended at the next event.
 constexpr uint32_t kAnalyticsSessionSeconds = 86400;
-// At most this many records wait in the cache, and as many stay in the
-// upload list; the oldest go first.
+// The view of uploaded records keeps at most this many; the oldest go first.
 constexpr size_t kAnalyticsRecordLimit = 5000;
 
 // The build identity every record carries: the application version text
@@ -34,12 +33,16 @@ void serviceAnalyticsSetBuildIdentity(const char* appVersion, int32_t revision);
 
 // Builds the client (null texts read as "") unless one exists; the upload
 // address is the base URL, "/applications/", the application id and
-// "/events". A new client starts undecided and without a session.
+// "/events". A new client starts undecided and without a session. The
+// first create also makes the cache (which takes up the files an earlier
+// process left, unless a day old) and starts the uploader; one left by an
+// earlier client is kept.
 void serviceAnalyticsCreate(const char* baseUrl, const char* appId, const char* key);
-// Destroys the client; later events are dropped until the next create.
+// Destroys the client and asks the uploader to drain; later events are
+// dropped until the next create.
 void serviceAnalyticsDestroy();
-// Stops the upload. The cache's records stay for the next client, as they
-// would on disk.
+// Stops the uploader (at most 4 s after the drain was asked for) and frees
+// the cache; its files stay on disk for the next create.
 void serviceAnalyticsShutdownUploader();
 // Ends the session: in "send" the cache goes to the upload, in "drop" it is
 // discarded, undecided it stays; the next event opens a new session id.
@@ -66,11 +69,16 @@ uint32_t serviceAnalyticsClientsCreated();
 uint32_t serviceAnalyticsUploadMode();
 const std::string& serviceAnalyticsSessionId();
 
-// The records waiting in the cache, and the records flushes handed to the
-// upload, oldest first.
+// The cache's folder (ending in "/"); empty without a cache.
+std::string serviceAnalyticsCacheFolder();
+
+// Views of this process's cache files, oldest first: the event lines of
+// the files not yet handed to the upload, read from disk, and the events of
+// the batches flushes handed to the upload (each batch once).
 const std::vector<std::string>& serviceAnalyticsCachedEvents();
 const std::vector<std::string>& serviceAnalyticsUploadedEvents();
-// Forgets both lists (the records have been taken).
+// Deletes this process's cache files and forgets both views (the records
+// have been taken).
 void serviceAnalyticsClearRecords();
 
 } // namespace Kiv::Services

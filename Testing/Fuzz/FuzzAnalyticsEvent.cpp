@@ -11,11 +11,13 @@
 #include "Client/Analytics/AnalyticsEvents.h"
 #include "KivBase/Text/Utf8Dfa.h"
 #include "KivServices/AnalyticsClient.h"
+#include "Testing/TempDir.h"
 #include "Testing/TimeHooks.h"
 
 #include <rapidjson/document.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,6 +33,14 @@ int64_t readI64(const uint8_t* data)
     uint64_t value = 0;
     std::memcpy(&value, data, sizeof value);
     return int64_t(value);
+}
+
+// The client lives across inputs; its uploader thread is stopped at exit.
+void stopClient()
+{
+    Kiv::Services::serviceAnalyticsDestroy();
+    Kiv::Services::serviceAnalyticsShutdownUploader();
+    Kiv::Services::serviceAnalyticsClearRecords();
 }
 
 rapidjson::Document lastRecord()
@@ -101,6 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             texts.back().push_back(char(data[i]));
     }
 
+    // The client's cache files go to a folder of the run's own.
+    static const Kiv::Testing::TempDir sCacheHome;
+    static const bool sbHome = setenv("XDG_DATA_HOME", sCacheHome.path().c_str(), 1) == 0
+                               && std::atexit(&stopClient) == 0;
+    (void)sbHome;
     Kiv::Testing::ScopedWallClock wall{double(now)};
     Kiv::Services::serviceAnalyticsClearRecords();
     Kiv::Solvane::Analytics::start(Kiv::Solvane::Analytics::kProviderUploader);

@@ -6,6 +6,8 @@
 #include "Client/Analytics/AnalyticsNotificationsListener.h"
 #include "Client/App/SolvaneClientGame.h"
 #include "KivServices/AnalyticsClient.h"
+#include "Testing/ScopedEnv.h"
+#include "Testing/TempDir.h"
 #include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +75,9 @@ protected:
     // A client that takes every event into its cache.
     void startClient() { Analytics::start(Analytics::kProviderUploader); }
 
+    // The upload client's cache files go to a folder of the test's own.
+    Kiv::Testing::TempDir mCacheHome;
+    Kiv::Testing::ScopedEnv mDataHome{"XDG_DATA_HOME", mCacheHome.path().c_str()};
     Kiv::Testing::ScopedTimebase mTicks{1, 1};
     Kiv::Testing::ScopedWallClock mWall{1700000000.0};
 };

@@ -9,6 +9,8 @@
 #include "KivBase/DataMgr/JobQueue.h"
 #include "KivBase/DataMgr/Scheduler.h"
 #include "KivBase/Device/DeviceInfo.h"
+#include "Testing/TempDir.h"
+#include "Testing/ScopedEnv.h"
 #include "Testing/ProbedDevice.h"
 #include "KivBase/Dispatch/Dispatch.h"
 #include "KivBase/Dispatch/DispatchQueue.h"
@@ -636,8 +638,20 @@ TEST_F(GameTest, KioskResumesAreHardResumes)
     EXPECT_TRUE(game->isFrameThreadRunning());
 }
 
+namespace {
+
+// The analytics cache files of a test in a folder of its own: the upload
+// client takes up every file younger than a day that it finds.
+struct AnalyticsCacheHome {
+    Kiv::Testing::TempDir mDir;
+    Kiv::Testing::ScopedEnv mDataHome{"XDG_DATA_HOME", mDir.path().c_str()};
+};
+
+} // namespace
+
 TEST_F(GameTest, AnalyticsSessionsFollowTheLifecycle)
 {
+    const AnalyticsCacheHome cacheHome;
     start();
     EXPECT_TRUE(TraceSink::instance().has("startup 20 analytics on"));
     EXPECT_EQ(TraceSink::instance().withPrefix("analytics "),
@@ -719,6 +733,7 @@ std::string analyticsRunListing()
 
 TEST_F(GameTest, AnAnalyticsRunMatchesItsGolden)
 {
+    const AnalyticsCacheHome cacheHome;
     Kiv::Testing::ScopedWallClock wall(1700000000.0);
     start();
     Kiv::Services::serviceAnalyticsClearRecords();
@@ -755,6 +770,7 @@ TEST_F(GameTest, AnAnalyticsRunMatchesItsGolden)
 
 TEST_F(GameTest, EveryStartUpRunsAnalyticsAndTheServicesStopEndsIt)
 {
+    const AnalyticsCacheHome cacheHome;
     // The services' start flags carry the analytics bit in kiosk mode too;
     // the listener follows the client events while the game runs.
     for (bool kiosk : {false, true}) {

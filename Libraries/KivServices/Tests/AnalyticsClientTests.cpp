@@ -1,14 +1,19 @@
 // The analytics upload client: its life, its collection modes, the session
-// ids it draws and the JSON of the records it keeps.
+// ids it draws and the JSON of the records it keeps in its cache files.
 #include "KivServices/AnalyticsClient.h"
+#include "KivServices/AnalyticsEventCache.h"
 #include "KivServices/Services.h"
+#include "Testing/ScopedEnv.h"
+#include "Testing/TempDir.h"
 #include "Testing/TimeHooks.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 using namespace Kiv::Services;
@@ -16,6 +21,17 @@ using namespace Kiv::Services;
 namespace {
 
 constexpr uint64_t kSecond = 1000000000ull;
+
+// The names in a folder, sorted.
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class AnalyticsClient : public ::testing::Test {
 protected:
@@ -39,6 +55,9 @@ protected:
     }
     static std::string sessionOf(size_t index) { return record(index)["event_data"]["session_id"].GetString(); }
 
+    // The cache files go to a folder of the test's own.
+    Kiv::Testing::TempDir mDir;
+    Kiv::Testing::ScopedEnv mDataHome{"XDG_DATA_HOME", mDir.path().c_str()};
     Kiv::Testing::ScopedTimebase mTicks{1, 1};
     Kiv::Testing::ScopedWallClock mWall{1700000000.0};
 };
@@ -79,22 +98,51 @@ TEST_F(AnalyticsClient, ConsentChangesFlushAndARepeatedAnswerDoesNothing)
     EXPECT_EQ(serviceAnalyticsUploadMode(), kAnalyticsUndecided);
     serviceAnalyticsRecordEvent("one");
     const std::string first = sessionOf(0);
-    serviceAnalyticsFlush(); // undecided: the record stays, the session ends
+    // Undecided: the session ends and the cache lets go of its file, which
+    // stays on disk for the next client.
+    serviceAnalyticsFlush();
     serviceAnalyticsRecordEvent("two");
     EXPECT_NE(sessionOf(1), first);
     serviceAnalyticsSetUploadConsent(true);
-    EXPECT_EQ(serviceAnalyticsUploadedEvents().size(), 2u);
+    ASSERT_EQ(serviceAnalyticsUploadedEvents().size(), 1u);
+    EXPECT_NE(serviceAnalyticsUploadedEvents()[0].find("\"event_name\":\"two\""), std::string::npos);
     serviceAnalyticsRecordEvent("three");
-    const std::string third = sessionOf(0);
+    const std::string third = sessionOf(1);
     serviceAnalyticsSetUploadConsent(true);
     serviceAnalyticsRecordEvent("four");
-    EXPECT_EQ(sessionOf(1), third) << "the same answer keeps the session";
-    EXPECT_EQ(serviceAnalyticsUploadedEvents().size(), 2u);
+    ASSERT_EQ(serviceAnalyticsCachedEvents().size(), 3u) << "one, three, four";
+    EXPECT_EQ(sessionOf(2), third) << "the same answer keeps the session";
+    EXPECT_EQ(serviceAnalyticsUploadedEvents().size(), 1u);
+    // Refused: every cache file goes, the one let go of included.
     serviceAnalyticsSetUploadConsent(false);
     EXPECT_TRUE(serviceAnalyticsCachedEvents().empty());
     serviceAnalyticsRecordEvent("dropped");
     EXPECT_TRUE(serviceAnalyticsCachedEvents().empty());
-    EXPECT_EQ(serviceAnalyticsUploadedEvents().size(), 2u);
+    EXPECT_EQ(serviceAnalyticsUploadedEvents().size(), 1u);
+    std::vector<std::string> files;
+    for (const std::string& name : filesIn(serviceAnalyticsCacheFolder()))
+        files.push_back(name);
+    EXPECT_TRUE(files.empty());
+}
+
+TEST_F(AnalyticsClient, ANewClientTakesUpTheFilesTheLastOneLeft)
+{
+    serviceAnalyticsCreate("u", "i", "k");
+    serviceAnalyticsRecordEvent("one");
+    serviceAnalyticsFlush();
+    serviceAnalyticsRecordEvent("two");
+    serviceAnalyticsDestroy();
+    serviceAnalyticsShutdownUploader();
+    serviceAnalyticsCreate("u", "i", "k");
+    serviceAnalyticsSetUploadConsent(true);
+    std::vector<std::string> names;
+    for (const std::string& text : serviceAnalyticsUploadedEvents()) {
+        rapidjson::Document document;
+        document.Parse(text.c_str(), text.size());
+        names.emplace_back(document["event_name"].GetString());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"one", "two"}));
 }
 
 TEST_F(AnalyticsClient, ASessionOlderThanADayEndsAtTheNextEvent)
@@ -151,16 +199,31 @@ TEST_F(AnalyticsClient, ValuesAreWrittenByKindAndUnwritableOnesAsNull)
     EXPECT_EQ(keys, (std::vector<std::string>{"text", "int", "float", "bool", "none", "nan", "inf", ""}));
 }
 
-TEST_F(AnalyticsClient, TheCacheKeepsTheNewestRecordsUpToItsLimit)
+TEST_F(AnalyticsClient, EachEventIsOneLineOfItsCacheFile)
 {
     serviceAnalyticsCreate("u", "i", "k");
     AnalyticsParams params;
-    for (size_t i = 0; i < kAnalyticsRecordLimit + 3; ++i) {
-        params["n"] = AnalyticsValue(int32_t(i));
+    for (int32_t i = 0; i < 7; ++i) {
+        params["n"] = AnalyticsValue(i);
         serviceAnalyticsRecordEventNamedParams("n", params);
     }
-    ASSERT_EQ(serviceAnalyticsCachedEvents().size(), kAnalyticsRecordLimit);
-    EXPECT_EQ(record(0)["event_data"]["n"].GetInt(), 3);
+    const std::vector<std::string> files = filesIn(serviceAnalyticsCacheFolder());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].size(), 40u);
+    EXPECT_EQ(files[0].compare(0, 4, "gec."), 0);
+    // Five events are written out; the sixth and seventh wait in the stream
+    // (the record view writes them out before it reads).
+    const std::string path = serviceAnalyticsCacheFolder() + files[0];
+    uint64_t created = 0;
+    std::vector<std::string> lines;
+    ASSERT_TRUE(readAnalyticsCacheFile(path, created, lines));
+    EXPECT_EQ(created, 1700000000u);
+    EXPECT_EQ(lines.size(), 5u);
+    ASSERT_EQ(serviceAnalyticsCachedEvents().size(), 7u);
+    EXPECT_EQ(record(6)["event_data"]["n"].GetInt(), 6);
+    lines.clear();
+    ASSERT_TRUE(readAnalyticsCacheFile(path, created, lines));
+    EXPECT_EQ(lines, serviceAnalyticsCachedEvents());
 }
 
 TEST_F(AnalyticsClient, TextsAndKeysWithBrokenUtf8AreWrittenAsValidUtf8)
