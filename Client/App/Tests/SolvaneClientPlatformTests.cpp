@@ -6,6 +6,7 @@
 #include "Client/App/BootConfig.h"
 #include "Client/App/Platform/SolvaneClientPlatform.h"
 #include "KivPlatform2/Modules.h"
+#include "KivPlatform2/Modules/PlayFab/PlatformModule_PlayFab.h"
 #include "KivPlatform2/PlatformConnection.h"
 #include "KivPlatform2/PlatformEndpoint.h"
 #include "KivPlatform2/PlatformKernel.h"
@@ -83,10 +84,11 @@ TEST_F(SolvaneClientPlatformTest, ABaseUrlAndTitleIdRegisterTheFourModulesInOrde
     SolvaneClientPlatform::setupPlatform(); // a second call does nothing
     EXPECT_EQ(moduleNames(), (std::vector<std::string>{"PlatformModule_Auth", "PlatformModule_PlayFab",
                                                        "PlatformModule_Zendesk", "PlatformModule_Multiplayer"}));
-    auto* playFab = static_cast<Kiv::Platform::PlayFabModule*>(Kiv::Platform::findModule("PlatformModule_PlayFab"));
+    auto* playFab = Kiv::Platform::PlatformModule_PlayFab::instance();
     ASSERT_NE(playFab, nullptr);
     EXPECT_EQ(playFab->titleId(), "1A2B3");
-    EXPECT_EQ(playFab->text(), "");
+    EXPECT_EQ(playFab->secretKey(), "");
+    EXPECT_EQ(playFab->baseUrl(), "https://1A2B3.playfabapi.com/");
     EXPECT_EQ(static_cast<Kiv::Platform::ZendeskModule*>(Kiv::Platform::findModule("PlatformModule_Zendesk"))
                   ->ticketLabel(),
               "KRVO: AX");
