@@ -168,6 +168,7 @@ TEST_F(PlatformPlayFab, ScriptedLoginAnswers)
         {"a success without the result", 200, R"({"code": 200, "status": "OK"})",
          "login failed 'Invalid response data' 'bad_data' 900"},
         {"a body that is not an object", 200, R"([1, 2])", "login failed 'Invalid response data' 'bad_data' 900"},
+        {"a body that is not JSON", 200, "<html>", "login failed 'Invalid response data' 'bad_data' 900"},
         {"a login time before 1970", 200,
          R"({"data": {"PlayFabId": "P", "SessionTicket": "t", "LastLoginTime": "1969-12-31T23:59:59Z", )" + token +
              "}}",
@@ -237,6 +238,7 @@ TEST_F(PlatformPlayFab, QosAnswers)
              {"Region": "C", "ServerUrl": 3}, {"Region": "A", "ServerUrl": "4"}]}})",
          "qos A=4"},
         {"no list", 200, R"({"data": {}})", "qos"},
+        {"a body that is not JSON", 200, "{\"data\": ", "qos failed 'Invalid response data' 'bad_data' 900"},
         {"an error", 401,
          R"({"code": 401, "status": "Unauthorized", "error": "NotAuthenticated", "errorCode": 1074, "errorMessage": "no"})",
          "qos failed 'no' 'NotAuthenticated' 1074"},

@@ -44,6 +44,30 @@ PlatformProperty* customTags()
     return tags;
 }
 
+// A success without a usable result: no result object, or a 2xx body that
+// is not JSON at all (the connection reports that as a protocol failure).
+PlatformError invalidData(const PlatformReply& reply)
+{
+    PlatformError error;
+    error.mUrl = reply.stringOf("url");
+    error.mMessage = "Invalid response data";
+    error.mCode = "bad_data";
+    error.mErrorCode = 900;
+    return error;
+}
+
+bool isMalformedSuccess(const PlatformReply& reply)
+{
+    int64_t status = 0;
+    return reply.mStatus == kStatusProtocol && PlatformProperty::getInt(reply.mpRoot, "http_code", status) &&
+           status >= 200 && status <= 299;
+}
+
+PlatformError failureOf(const PlatformReply& reply)
+{
+    return isMalformedSuccess(reply) ? invalidData(reply) : PlayFab::errorOf(reply);
+}
+
 // Cuts the next comma-ended field off the credentials; false when no comma
 // follows.
 bool takeField(const Kiv::Base::String& text, size_t& from, Kiv::Base::String& field)
@@ -275,11 +299,7 @@ void PlatformModule_PlayFab::login(const Kiv::Base::String& playerId, const Kiv:
         .onComplete(PlatformDelegate::forReply([this](PlatformReply& reply) {
             const PlatformProperty* result = PlayFab::resultOf(reply);
             if (!result) {
-                PlatformError error;
-                error.mUrl = reply.stringOf("url");
-                error.mMessage = "Invalid response data";
-                error.mCode = "bad_data";
-                error.mErrorCode = 900;
+                const PlatformError error = invalidData(reply);
                 notify([&error](PlayFab::Listener& listener) { listener.onLoginFailed(error); });
                 return;
             }
@@ -291,7 +311,7 @@ void PlatformModule_PlayFab::login(const Kiv::Base::String& playerId, const Kiv:
             notify([&login](PlayFab::Listener& listener) { listener.onLoginSucceeded(login); });
         }))
         .onError(PlatformDelegate::forReply([this](PlatformReply& reply) {
-            const PlatformError error = PlayFab::errorOf(reply);
+            const PlatformError error = failureOf(reply);
             notify([&error](PlayFab::Listener& listener) { listener.onLoginFailed(error); });
         }))
         .send();
@@ -305,11 +325,7 @@ void PlatformModule_PlayFab::listQosServers()
         .onComplete(PlatformDelegate::forReply([this](PlatformReply& reply) {
             const PlatformProperty* result = PlayFab::resultOf(reply);
             if (!result) {
-                PlatformError error;
-                error.mUrl = reply.stringOf("url");
-                error.mMessage = "Invalid response data";
-                error.mCode = "bad_data";
-                error.mErrorCode = 900;
+                const PlatformError error = invalidData(reply);
                 notify([&error](PlayFab::Listener& listener) { listener.onQosServersFailed(error); });
                 return;
             }
@@ -317,7 +333,7 @@ void PlatformModule_PlayFab::listQosServers()
             notify([&servers](PlayFab::Listener& listener) { listener.onQosServers(servers); });
         }))
         .onError(PlatformDelegate::forReply([this](PlatformReply& reply) {
-            const PlatformError error = PlayFab::errorOf(reply);
+            const PlatformError error = failureOf(reply);
             notify([&error](PlayFab::Listener& listener) { listener.onQosServersFailed(error); });
         }))
         .send();
