@@ -16,14 +16,14 @@ int run(const std::string& command)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace
-
-std::string base64Text(const std::string& bytes)
+std::string base64Of(const std::string& bytes)
 {
     Kiv::Base::String text;
     Kiv::Base::base64EncodeString(text, bytes.data(), uint32_t(bytes.size()));
     return text;
 }
+
+} // namespace
 
 bool GameCenterIdentity::make()
 {
@@ -55,7 +55,7 @@ std::string GameCenterIdentity::credentials(const std::string& keyUrl, const std
                                             const std::string& bundleId, uint64_t timestampMs,
                                             const std::string& salt) const
 {
-    return keyUrl + "," + base64Text(sign(playerId, bundleId, timestampMs, salt)) + "," + base64Text(salt) + "," +
+    return keyUrl + "," + base64Of(sign(playerId, bundleId, timestampMs, salt)) + "," + base64Of(salt) + "," +
            std::to_string(timestampMs) + ",";
 }
 

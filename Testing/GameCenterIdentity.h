@@ -35,6 +35,4 @@ private:
     std::string mName;
 };
 
-std::string base64Text(const std::string& bytes);
-
 } // namespace Kiv::Testing
