@@ -84,7 +84,9 @@ void SolvaneClientPlatform::setupPlatform()
         Kiv::Platform::Auth::registerModule();
         // The client configures no secret key.
         const std::string apiUrl = getPlayFabApiUrl();
-        Kiv::Platform::PlayFab::setApiUrlPattern(apiUrl.c_str());
+        // A pattern of another shape leaves the service's own address.
+        if (!Kiv::Platform::PlayFab::setApiUrlPattern(apiUrl.c_str()))
+            Kiv::Platform::PlayFab::setApiUrlPattern(nullptr);
         Kiv::Platform::PlayFab::registerModule(titleId, "");
         new Kiv::Platform::ZendeskModule(kTicketLabel);
         new Kiv::Platform::MultiplayerModule();

@@ -110,6 +110,30 @@ TEST_F(SolvaneClientPlatformTest, ABaseUrlAndTitleIdRegisterTheFourModulesInOrde
     EXPECT_TRUE(Kiv::Platform::modules().empty());
 }
 
+TEST_F(SolvaneClientPlatformTest, ThePlayFabAddressComesFromTheStartupSettings)
+{
+    struct Case {
+        const char* section;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"", "https://1A2B3.playfabapi.com/"},
+        {"[PlayFab]\napi_url=https://pf.test/%s\n", "https://pf.test/1A2B3/"},
+        // Another shape is refused: the service's own address applies.
+        {"[PlayFab]\napi_url=https://pf.test/%d/%s\n", "https://1A2B3.playfabapi.com/"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.section);
+        useStartup((std::string("[Backend]\nbase_url=https://backend.test/api/\nplayfab_title_id=1A2B3\n") +
+                    entry.section)
+                       .c_str());
+        SolvaneClientPlatform::setupPlatform();
+        ASSERT_NE(Kiv::Platform::PlatformModule_PlayFab::instance(), nullptr);
+        EXPECT_EQ(Kiv::Platform::PlatformModule_PlayFab::instance()->baseUrl(), entry.url);
+        SolvaneClientPlatform::shutdownPlatform();
+    }
+}
+
 TEST_F(SolvaneClientPlatformTest, EveryPlatformErrorIsOneLineAndOneRecoverableErrorRecord)
 {
     startClient();
