@@ -423,9 +423,22 @@ TEST_F(PlatformAuthFlowEndToEnd, Failures)
         }
         std::string credentials = this->credentials(row.forged ? "G:8" : "G:7");
         std::unique_ptr<RecordingFlow> flow = makeFlow(credentials);
+        Kiv::Testing::LogCapture capture(Kiv::Testing::LogCapture::kAllLevels);
         runToEnd(*flow);
         EXPECT_EQ(mLog.back(), row.failed);
         EXPECT_EQ(serverPaths(), row.paths);
+        // Neither the signature nor the salt nor a token reached the log.
+        const size_t signature = credentials.find(',') + 1;
+        const size_t salt = credentials.find(',', signature) + 1;
+        const std::string secrets[] = {credentials.substr(signature, salt - 1 - signature),
+                                       credentials.substr(salt, credentials.find(',', salt) - salt),
+                                       workingText(*flow, "provider_token")};
+        for (const std::string& secret : secrets) {
+            if (secret.empty())
+                continue;
+            for (const Kiv::Testing::LoggedMessage& message : capture.messages())
+                EXPECT_EQ(message.text.find(secret), std::string::npos) << message.text;
+        }
         if (row.faultPath)
             mBackend.setFault(row.faultPath, Kiv::Backend::Fault());
         // Destroyed mid-step: no listener stays behind.

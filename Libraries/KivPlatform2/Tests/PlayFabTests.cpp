@@ -9,9 +9,16 @@
 #include "Libraries/KivPlatform2/Tests/PlatformFixture.h"
 #include "Libraries/KivPlatform2/Tests/PlayFabFixture.h"
 #include "Testing/LogCapture.h"
+#include "Tools/kivbackend/QosBeacon.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -346,6 +353,42 @@ TEST_F(PlatformPlayFab, SecretKeyHeaderAndAddressPattern)
         EXPECT_EQ(log.contains("API address pattern"), !row.accepted);
         EXPECT_EQ(PlayFab::apiUrl("T1"), row.url);
     }
+}
+
+// One echo from the beacon at the address and port, or -1.
+int echoFrom(const char* address, uint16_t port)
+{
+    const int descriptor = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(port);
+    ::inet_pton(AF_INET, address, &target.sin_addr);
+    const uint8_t request[4] = {0xFF, 0xFF, 0x12, 0x34};
+    ::sendto(descriptor, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
+    pollfd waiting{descriptor, POLLIN, 0};
+    uint8_t reply[4] = {};
+    int result = -1;
+    if (::poll(&waiting, 1, 2000) == 1 && ::recv(descriptor, reply, sizeof reply, 0) == 4)
+        result = (reply[0] << 24) | (reply[1] << 16) | (reply[2] << 8) | reply[3];
+    ::close(descriptor);
+    return result;
+}
+
+TEST(PlatformPlayFabQos, RegionsShareOnePortOnTheirOwnAddresses)
+{
+    Kiv::Backend::QosBeacon east;
+    ASSERT_TRUE(east.start("127.0.0.2", 0));
+    const uint16_t port = east.port();
+    Kiv::Backend::QosBeacon west;
+    ASSERT_TRUE(west.start("127.0.0.3", port));
+    EXPECT_EQ(west.port(), port);
+    Kiv::Backend::QosBeacon taken;
+    EXPECT_FALSE(taken.start("127.0.0.2", port));
+    EXPECT_FALSE(taken.start("not an address", 0));
+    EXPECT_EQ(echoFrom("127.0.0.2", port), 0x1234);
+    EXPECT_EQ(echoFrom("127.0.0.3", port), 0x1234);
+    EXPECT_EQ(east.requestCount(), 1u);
+    EXPECT_EQ(west.requestCount(), 1u);
 }
 
 class PlatformPlayFabScripted : public Kiv::PlatformTesting::ScriptedPlatform {};
