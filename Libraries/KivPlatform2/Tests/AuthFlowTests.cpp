@@ -2,6 +2,7 @@
 // the working properties, progress reports, failure, a missing step or
 // module), and the platform's steps end to end against the test server's
 // PlayFab side and session service.
+#include "KivBase/Device/DeviceInfo.h"
 #include "KivPlatform2/Modules/Auth/AuthSessionInfo.h"
 #include "KivPlatform2/Modules/AuthCommon/AuthFlow.h"
 #include "KivPlatform2/Modules/AuthCommon/ClientConnStep.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -270,10 +273,18 @@ class PlatformAuthFlowEndToEnd : public Kiv::PlatformTesting::PlayFabPlatform {
 protected:
     void SetUp() override
     {
+        // The device record's install id is what the login step fills in.
+        std::memcpy(mSavedInstallId, Kiv::Base::gDeviceInfo.mInstallId, sizeof mSavedInstallId);
+        std::snprintf(Kiv::Base::gDeviceInfo.mInstallId, sizeof Kiv::Base::gDeviceInfo.mInstallId, "install-1");
         PlayFabPlatform::SetUp();
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(Auth::registerModule());
+    }
+    void TearDown() override
+    {
+        PlayFabPlatform::TearDown();
+        std::memcpy(Kiv::Base::gDeviceInfo.mInstallId, mSavedInstallId, sizeof mSavedInstallId);
     }
 
     std::unique_ptr<RecordingFlow> makeFlow(const std::string& credentials)
@@ -314,6 +325,7 @@ protected:
     }
 
     Log mLog;
+    char mSavedInstallId[sizeof Kiv::Base::gDeviceInfo.mInstallId] = {};
 };
 
 TEST_F(PlatformAuthFlowEndToEnd, SignsInAndTheBearerIsAccepted)
@@ -339,7 +351,8 @@ TEST_F(PlatformAuthFlowEndToEnd, SignsInAndTheBearerIsAccepted)
     EXPECT_EQ(workingText(*flow, "provider"), "playfab");
     EXPECT_EQ(workingText(*flow, "provider_id"), mRecorder.mPlayFabId);
     EXPECT_EQ(workingText(*flow, "provider_token"), mRecorder.mEntityToken);
-    EXPECT_EQ(workingText(*flow, "device_id"), deviceIdentifier());
+    EXPECT_EQ(workingText(*flow, "device_id"), "install-1");
+    EXPECT_EQ(deviceIdentifier(), "install-1");
     const std::string entityId = mRecorder.mLines[0].substr(mRecorder.mLines[0].find("entity '") + 8, 16);
     EXPECT_EQ(workingText(*flow, "provider_entity"), R"({"id":")" + entityId + R"(","type":"title_player_account"})");
     int64_t lastLogin = -1;
