@@ -50,7 +50,8 @@ public:
     // False (with the reason) when the key file cannot be read as a PEM public
     // key; logins then fail their signature check.
     bool isReady(std::string& reason) const;
-    // The key route's addresses on both listeners (after the backend started).
+    // The key route on the HTTPS listener (after the backend started); logins
+    // name it, or the same route on the HTTP listener.
     std::string keyUrl() const;
     // A profile display name for the player's later logins.
     void setDisplayName(const std::string& playerId, const std::string& name);
@@ -76,7 +77,6 @@ private:
     // (title, Game Center player id) -> PlayFab id and last login time.
     std::map<std::pair<std::string, std::string>, std::pair<std::string, int64_t>> mAccounts;
     std::map<std::string, std::string> mDisplayNames;
-    uint64_t mNextAccount = 1;
 };
 
 } // namespace Kiv::Backend
