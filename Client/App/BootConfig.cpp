@@ -72,6 +72,14 @@ std::string environmentSection() { return "environment: " + backendValue("base_u
 
 std::string getPlayFabTitleId() { return backendValue("playfab_title_id"); }
 
+std::string getPlayFabApiUrl()
+{
+    const std::string path = startupIniPath();
+    if (path.empty())
+        return std::string();
+    return Kiv::Base::IniSettings::getString(path.c_str(), "PlayFab", "api_url", "");
+}
+
 std::string startupIniPath()
 {
     BootPaths& kept = paths();

@@ -30,6 +30,9 @@ bool isOffline();
 // "environment: " followed by the back end's base URL.
 std::string environmentSection();
 std::string getPlayFabTitleId();
+// Startup.ini's [PlayFab] api_url: the API address with one "%s" for the
+// title id; empty when none is configured.
+std::string getPlayFabApiUrl();
 // The player support page; empty when none is configured.
 std::string supportUrl();
 

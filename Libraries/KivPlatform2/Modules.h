@@ -1,27 +1,13 @@
 #pragma once
-// The game's web-service modules besides authentication, registered by name
-// when made. Their requests come with the services they talk to; here they
-// keep what they were given.
+// The game's web-service modules besides authentication and PlayFab,
+// registered by name when made. Their requests come with the services they
+// talk to; here they keep what they were given.
 #include "KivPlatform2/Modules/TovanMultiplayer/PlatformModule_Multiplayer.h"
 #include "KivPlatform2/PlatformModule.h"
 
 #include <string>
 
 namespace Kiv::Platform {
-
-class PlayFabModule : public PlatformModule {
-public:
-    PlayFabModule(const char* titleId, const char* text)
-        : PlatformModule("PlatformModule_PlayFab"), mTitleId(titleId ? titleId : ""), mText(text ? text : "")
-    {
-    }
-    const std::string& titleId() const { return mTitleId; }
-    const std::string& text() const { return mText; }
-
-private:
-    std::string mTitleId;
-    std::string mText;
-};
 
 class ZendeskModule : public PlatformModule {
 public:

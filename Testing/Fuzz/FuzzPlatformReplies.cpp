@@ -1,13 +1,16 @@
-// Bytes as each reply the authentication module reads: the session record's
-// parse, its messaging connection settings and its token (as the token
-// text itself, and as a token's payload). Then as every reply the
-// multiplayer module hands its listeners, as the reply's body and as a
-// failure's text: the listener checks what the module promises of them.
+// Bytes as each reply the authentication, multiplayer and PlayFab modules
+// read: the session record's parse, its messaging connection settings and
+// its token (as the token text itself, and as a token's payload); every reply
+// the multiplayer module hands its listeners, as the reply's body and as a
+// failure's text (the listener checks what the module promises of them);
+// PlayFab's login result, its QoS server map and its error record (from the
+// reply's members and from the bytes as the error text).
 #include "FuzzSupport.h"
 
 #include "KivBase/Codec/Base64.h"
 #include "KivPlatform2/Modules/Auth/AuthSessionInfo.h"
 #include "KivPlatform2/Modules/TovanMultiplayer/PlatformModule_Multiplayer.h"
+#include "KivPlatform2/Modules/PlayFab/PlayFabLoginResult.h"
 #include "KivPlatform2/PlatformProperty.h"
 
 #include <vector>
@@ -133,6 +136,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     record.parseConnectionConfigs(root, "multiplayer_clients");
     const PlatformProperty* data0 = PlatformProperty::findMember(static_cast<const PlatformProperty*>(root), "data");
     record.parse(data0);
+
+    PlayFabLoginResult login;
+    PlayFab::readLoginResult(root, login);
+    PlayFab::readLoginResult(data0, login);
+    PlayFab::readQosServers(root);
+    PlayFab::readQosServers(data0);
+    PlatformReply reply;
+    reply.mpRoot = root;
+    reply.mErrorCode = 400;
+    PlayFab::resultOf(reply);
+    PlayFab::errorOf(reply);
+    PlatformProperty* described = pool().take();
+    PlatformProperty::setString(described, "error_desc", Kiv::Base::String(reinterpret_cast<const char*>(data), size));
+    reply.mpRoot = described;
+    PlayFab::errorOf(reply);
+    pool().releaseTree(described);
     pool().releaseTree(root);
 
     const Kiv::Base::String bytes(reinterpret_cast<const char*>(data), size);

@@ -138,6 +138,12 @@ std::string GameApiAuth::issueProviderToken(const std::string& playerId)
     return token;
 }
 
+void GameApiAuth::setProviderTokenCheck(ProviderTokenCheck check)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mProviderTokenCheck = std::move(check);
+}
+
 int64_t GameApiAuth::lastIssuedAt() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
@@ -239,7 +245,9 @@ void GameApiAuth::startSession(const Exchange& exchange, Answer& answer)
         member(document, "gameID", hasGame);
         if (hasDevice && hasProvider && hasToken && hasUid && hasGame) {
             std::lock_guard<std::mutex> lock(mMutex);
-            if (provider != "playfab" || !mProviderTokens.count(token)) {
+            const bool known =
+                mProviderTokens.count(token) != 0 || (mProviderTokenCheck && mProviderTokenCheck(token, uid));
+            if (provider != "playfab" || !known) {
                 unauthorized(answer);
                 return;
             }

@@ -28,8 +28,12 @@ public:
     explicit GameApiAuth(FakeBackend& backend) : GameApiAuth(backend, Settings()) {}
 
     // A provider token that session start accepts with provider "playfab"
-    // (the test issuer, until the server's own PlayFab side issues them).
+    // (the test issuer, for tests without the PlayFab side).
     std::string issueProviderToken(const std::string& playerId);
+    // Session start also accepts the provider tokens (with the provider user
+    // id) this check passes: the PlayFab side's entity tokens. Empty removes it.
+    using ProviderTokenCheck = std::function<bool(const std::string& token, const std::string& providerUserId)>;
+    void setProviderTokenCheck(ProviderTokenCheck check);
     // True when the request carries "Authorization: Bearer <token>" with a
     // token of this server that has not expired; else the answer is 401
     // {"error": {"message", "code": "unauthorized"}}.
@@ -53,6 +57,7 @@ private:
     std::string mSecret;
     mutable std::mutex mMutex;
     std::set<std::string> mProviderTokens;
+    ProviderTokenCheck mProviderTokenCheck;
     std::map<std::string, std::string> mSessions; // session id -> player id
     uint64_t mNextSession = 1;
     int64_t mLastIssuedAt = 0;

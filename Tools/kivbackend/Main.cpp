@@ -2,14 +2,21 @@
 //   kivbackend [--max-seconds N] [--fault-script FILE] [--cert FILE --key FILE]
 //              [--token-lifetime SECONDS] [--expire-at]
 //              [--game-server HOST:PORT] [--lower-case-ids] [--match-after-polls N]
+//              [--playfab-key PEM] [--bundle-id ID] [--title-data FILE]
+//              [--qos-region NAME]... [--qos-port PORT]
 // Prints "LISTEN http 127.0.0.1:<port>" and "LISTEN https 127.0.0.1:<port>",
-// then one JSON line per exchange as it happens; serves until SIGTERM or SIGINT (or N seconds), then exits 0. Without a
+// "KEYURL <url>" (the PlayFab side's public-key route), then one JSON line
+// per exchange as it happens; serves until SIGTERM or SIGINT (or N seconds),
+// then exits 0. Each QoS region N (from 1) answers on 127.0.0.N at the QoS
+// port (3075 unless given). Without a
 // certificate it makes a self-signed one for "localhost" in a folder of its
 // own and names it ("CERT <file>", for KIV_CA_FILE). Exit 2: bad options, a
 // fault script that is not JSON, or a listener that could not start.
 #include "Tools/kivbackend/FakeBackend.h"
 #include "Tools/kivbackend/GameApiAuth.h"
 #include "Tools/kivbackend/GameApiMultiplayer.h"
+#include "Tools/kivbackend/PlayFab.h"
+#include "Tools/kivbackend/QosBeacon.h"
 
 #include <openssl/crypto.h>
 
@@ -23,9 +30,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -74,6 +83,10 @@ int serve(int argc, char** argv)
     std::string faultScript, certificate, key;
     Kiv::Backend::GameApiAuth::Settings settings;
     Kiv::Backend::GameApiMultiplayer::Settings multiplayer;
+    Kiv::Backend::PlayFabSide::Settings playFab;
+    std::string titleDataFile;
+    std::vector<std::string> regions;
+    long qosPort = 3075;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -112,6 +125,21 @@ int serve(int argc, char** argv)
             if (polls < 0)
                 return usage("--match-after-polls takes a count");
             multiplayer.mPollsUntilMatch = uint32_t(polls);
+        } else if (option == "--playfab-key" && hasValue) {
+            playFab.mPublicKeyFile = argv[++i];
+        } else if (option == "--bundle-id" && hasValue) {
+            playFab.mBundleId = argv[++i];
+        } else if (option == "--title-data" && hasValue) {
+            titleDataFile = argv[++i];
+        } else if (option == "--qos-region" && hasValue) {
+            regions.push_back(argv[++i]);
+            if (regions.size() > 254)
+                return usage("at most 254 QoS regions");
+        } else if (option == "--qos-port" && hasValue) {
+            char* end = nullptr;
+            qosPort = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || qosPort <= 0 || qosPort > 65535)
+                return usage("--qos-port takes a port number");
         } else {
             return usage(("unknown option " + option).c_str());
         }
@@ -130,6 +158,23 @@ int serve(int argc, char** argv)
         if (!backend.loadFaultScript(text.str(), error))
             return usage((faultScript + ": " + error).c_str());
     }
+    if (!titleDataFile.empty()) {
+        std::ifstream file(titleDataFile);
+        if (!file)
+            return usage(("cannot read the title data " + titleDataFile).c_str());
+        std::stringstream text;
+        text << file.rdbuf();
+        playFab.mTitleDataJson = text.str();
+    }
+    std::vector<std::unique_ptr<Kiv::Backend::QosBeacon>> beacons;
+    for (size_t index = 0; index < regions.size(); ++index) {
+        const std::string address = "127.0.0." + std::to_string(index + 1);
+        auto beacon = std::make_unique<Kiv::Backend::QosBeacon>();
+        if (!beacon->start(address.c_str(), uint16_t(qosPort)))
+            return usage(("the QoS beacon could not bind " + address).c_str());
+        playFab.mQosRegions.emplace_back(regions[index], address);
+        beacons.push_back(std::move(beacon));
+    }
     std::string folder;
     if (certificate.empty()) {
         if (!makeCertificate(folder, certificate, key))
@@ -137,6 +182,10 @@ int serve(int argc, char** argv)
     }
     Kiv::Backend::GameApiAuth auth(backend, settings);
     Kiv::Backend::GameApiMultiplayer matchmaking(backend, auth, multiplayer);
+    Kiv::Backend::PlayFabSide playFabSide(backend, playFab, &auth);
+    std::string keyProblem;
+    if (!playFab.mPublicKeyFile.empty() && !playFabSide.isReady(keyProblem))
+        return usage((playFab.mPublicKeyFile + ": " + keyProblem).c_str());
     backend.setTlsFiles(certificate, key);
     backend.setLogListener([](const std::string& line) {
         std::printf("%s\n", line.c_str());
@@ -148,6 +197,7 @@ int serve(int argc, char** argv)
         return usage("a listener could not start");
     std::printf("LISTEN http 127.0.0.1:%u\nLISTEN https 127.0.0.1:%u\n", unsigned(backend.port()),
                 unsigned(backend.httpsPort()));
+    std::printf("KEYURL %s\n", playFabSide.keyUrl().c_str());
     if (!folder.empty())
         std::printf("CERT %s\n", certificate.c_str());
     std::fflush(stdout);

@@ -15,17 +15,20 @@ QosBeacon::~QosBeacon() { stop(); }
 
 void QosBeacon::setBeforeAnswer(std::function<void()> hook) { mBeforeAnswer = std::move(hook); }
 
-bool QosBeacon::start()
+bool QosBeacon::start() { return start("127.0.0.1", 0); }
+
+bool QosBeacon::start(const char* host, uint16_t port)
 {
     if (mDescriptor != -1)
         return true;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    if (!host || ::inet_pton(AF_INET, host, &address.sin_addr) != 1)
+        return false;
     const int descriptor = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (descriptor < 0)
         return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
     socklen_t length = sizeof(address);
     if (::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
         ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0) {

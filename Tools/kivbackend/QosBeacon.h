@@ -1,6 +1,8 @@
 #pragma once
-// A quality-of-service beacon on 127.0.0.1: a UDP echo that answers each
-// four-byte request with its first two bytes zeroed, on a port of its own.
+// A quality-of-service beacon: a UDP echo that answers each four-byte
+// request with its first two bytes zeroed, on 127.0.0.1 and a port of its
+// own, or on a given loopback address and port (so that several regions
+// share one port on distinct addresses).
 // It can also answer wrong bytes, answer short, stay silent or answer late,
 // and it counts the requests it got.
 #include <atomic>
@@ -22,6 +24,8 @@ public:
     // Binds 127.0.0.1 on a free port and starts answering; false (nothing
     // running) when the socket cannot be made.
     bool start();
+    // Binds the IPv4 address (dotted text) and port (0: a free one).
+    bool start(const char* address, uint16_t port);
     void stop();
     uint16_t port() const { return mPort; }
 

@@ -9,6 +9,7 @@
 #include "KivPlatform2/Kernels/Kernel_cURL/PlatformKernel_cURL.h"
 #include "KivPlatform2/Modules.h"
 #include "KivPlatform2/Modules/Auth/PlatformModule_Auth.h"
+#include "KivPlatform2/Modules/PlayFab/PlatformModule_PlayFab.h"
 #include "KivPlatform2/PlatformConnection.h"
 #include "KivServices/Services.h"
 
@@ -81,7 +82,12 @@ void SolvaneClientPlatform::setupPlatform()
     if (!url.empty() && port != 0 && !titleId.empty()) {
         // Each registers itself with the layer, which owns it from here on.
         Kiv::Platform::Auth::registerModule();
-        new Kiv::Platform::PlayFabModule(titleId.c_str(), "");
+        // The client configures no secret key.
+        const std::string apiUrl = getPlayFabApiUrl();
+        // A pattern of another shape leaves the service's own address.
+        if (!Kiv::Platform::PlayFab::setApiUrlPattern(apiUrl.c_str()))
+            Kiv::Platform::PlayFab::setApiUrlPattern(nullptr);
+        Kiv::Platform::PlayFab::registerModule(titleId, "");
         new Kiv::Platform::ZendeskModule(kTicketLabel);
         Kiv::Platform::TovanMultiplayer::registerModule();
     }

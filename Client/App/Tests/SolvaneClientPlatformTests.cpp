@@ -6,6 +6,7 @@
 #include "Client/App/BootConfig.h"
 #include "Client/App/Platform/SolvaneClientPlatform.h"
 #include "KivPlatform2/Modules.h"
+#include "KivPlatform2/Modules/PlayFab/PlatformModule_PlayFab.h"
 #include "KivPlatform2/PlatformConnection.h"
 #include "KivPlatform2/PlatformEndpoint.h"
 #include "KivPlatform2/PlatformKernel.h"
@@ -83,10 +84,11 @@ TEST_F(SolvaneClientPlatformTest, ABaseUrlAndTitleIdRegisterTheFourModulesInOrde
     SolvaneClientPlatform::setupPlatform(); // a second call does nothing
     EXPECT_EQ(moduleNames(), (std::vector<std::string>{"PlatformModule_Auth", "PlatformModule_PlayFab",
                                                        "PlatformModule_Zendesk", "PlatformModule_Multiplayer"}));
-    auto* playFab = static_cast<Kiv::Platform::PlayFabModule*>(Kiv::Platform::findModule("PlatformModule_PlayFab"));
+    auto* playFab = Kiv::Platform::PlatformModule_PlayFab::instance();
     ASSERT_NE(playFab, nullptr);
     EXPECT_EQ(playFab->titleId(), "1A2B3");
-    EXPECT_EQ(playFab->text(), "");
+    EXPECT_EQ(playFab->secretKey(), "");
+    EXPECT_EQ(playFab->baseUrl(), "https://1A2B3.playfabapi.com/");
     EXPECT_EQ(static_cast<Kiv::Platform::ZendeskModule*>(Kiv::Platform::findModule("PlatformModule_Zendesk"))
                   ->ticketLabel(),
               "KRVO: AX");
@@ -106,6 +108,30 @@ TEST_F(SolvaneClientPlatformTest, ABaseUrlAndTitleIdRegisterTheFourModulesInOrde
     useStartup("[Backend]\nbase_url=https://backend.test/api/\n");
     SolvaneClientPlatform::setupPlatform();
     EXPECT_TRUE(Kiv::Platform::modules().empty());
+}
+
+TEST_F(SolvaneClientPlatformTest, ThePlayFabAddressComesFromTheStartupSettings)
+{
+    struct Case {
+        const char* section;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"", "https://1A2B3.playfabapi.com/"},
+        {"[PlayFab]\napi_url=https://pf.test/%s\n", "https://pf.test/1A2B3/"},
+        // Another shape is refused: the service's own address applies.
+        {"[PlayFab]\napi_url=https://pf.test/%d/%s\n", "https://1A2B3.playfabapi.com/"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.section);
+        useStartup((std::string("[Backend]\nbase_url=https://backend.test/api/\nplayfab_title_id=1A2B3\n") +
+                    entry.section)
+                       .c_str());
+        SolvaneClientPlatform::setupPlatform();
+        ASSERT_NE(Kiv::Platform::PlatformModule_PlayFab::instance(), nullptr);
+        EXPECT_EQ(Kiv::Platform::PlatformModule_PlayFab::instance()->baseUrl(), entry.url);
+        SolvaneClientPlatform::shutdownPlatform();
+    }
 }
 
 TEST_F(SolvaneClientPlatformTest, EveryPlatformErrorIsOneLineAndOneRecoverableErrorRecord)

@@ -3,6 +3,7 @@
 // endpoints, request handles and the pools, and shutdown.
 #include "KivBase/Strings/BoundedCopy.h"
 #include "KivPlatform2/Modules.h"
+#include "KivPlatform2/Modules/PlayFab/PlatformModule_PlayFab.h"
 #include "Libraries/KivPlatform2/Tests/PlatformFixture.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TimeHooks.h"
@@ -313,10 +314,10 @@ TEST(PlatformLifecycle, SetUpOnceModulesByNameAndShutdownBounded)
     auto* kernel = new Kiv::Testing::ScriptedPlatformKernel();
     ASSERT_TRUE(registerKernel(kernel));
     ASSERT_TRUE(registerConnection(new JsonRestConnection()));
-    new PlayFabModule("A1B2C", "");
+    ASSERT_TRUE(PlayFab::registerModule("A1B2C", ""));
     new MultiplayerModule();
     EXPECT_TRUE(hasMultiplayerModule());
-    EXPECT_EQ(static_cast<PlayFabModule*>(findModule("PlatformModule_PlayFab"))->titleId(), "A1B2C");
+    EXPECT_EQ(static_cast<PlatformModule_PlayFab*>(findModule("PlatformModule_PlayFab"))->titleId(), "A1B2C");
     EXPECT_EQ(findModule("PlatformModule_Missing"), nullptr);
 
     // Two requests that never finish: shutdown gives up after about 2-3 s.
