@@ -55,7 +55,10 @@ t="$work/out.trace"
 [ "$(count "$t" '^services data changed ')" -eq 0 ] || fail "a record change reached a device alone on its cloud"
 
 scenario="default player"
-run_with default --set cloud_root="$work/default-cloud" --set cloud_account=player-1
+# A phone of its own: the device keeps in its user defaults that it made the
+# account's zone and subscription, so a device that ran before makes none.
+run_with default --set cloud_root="$work/default-cloud" --set cloud_account=player-1 \
+  --set device_root="$work/default-device"
 t="$work/default.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(count "$t" '^services signed ')" -eq 0 ] || fail "signed in without gc_state"
@@ -72,7 +75,7 @@ scenario="another device's record"
 # the game as one record change.
 cloud="$work/shared-cloud"
 "$solvane" --frames 240 --fps 30 --trace "$work/shared.trace" --set cloud_root="$cloud" \
-  >"$work/shared.out" 2>&1 &
+  --set device_root="$work/shared-device" >"$work/shared.out" 2>&1 &
 pid=$!
 store="$cloud/local/cloud.sqlite"
 for _ in $(seq 1 600); do
