@@ -100,16 +100,8 @@ std::string GameApiAuth::makeToken(const std::string& sessionId, int64_t issuedA
 
 bool GameApiAuth::verify(const std::string& token) const
 {
-    const size_t first = token.find('.');
-    const size_t last = token.rfind('.');
-    if (first == std::string::npos || first == last)
-        return false;
-    const std::string expected = base64Url(hmacSha256(mSecret, token.substr(0, last)));
-    const std::string given = token.substr(last + 1);
-    if (expected.size() != given.size() || CRYPTO_memcmp(expected.data(), given.data(), given.size()) != 0)
-        return false;
     std::string payload;
-    if (!fromBase64(token.substr(first + 1, last - first - 1), payload, Base64Alphabet::kUrlOnly))
+    if (!signedPayload(token, mSecret, Base64Alphabet::kUrlOnly, payload))
         return false;
     rapidjson::Document document;
     document.Parse(payload.c_str(), payload.size());
@@ -142,12 +134,8 @@ bool GameApiAuth::checkBearer(const Exchange& exchange, Answer& answer) const
 
 std::string GameApiAuth::sessionOf(const std::string& token) const
 {
-    if (!verify(token))
-        return {};
-    const size_t first = token.find('.');
-    const size_t last = token.rfind('.');
     std::string payload;
-    if (!fromBase64(token.substr(first + 1, last - first - 1), payload, Base64Alphabet::kUrlOnly))
+    if (!verify(token) || !signedPayload(token, mSecret, Base64Alphabet::kUrlOnly, payload))
         return {};
     rapidjson::Document document;
     document.Parse(payload.c_str(), payload.size());

@@ -206,16 +206,8 @@ std::string PlayFabSide::makeEntityToken(const std::string& playFabId, int64_t e
 
 bool PlayFabSide::verifyEntityToken(const std::string& token, const std::string& playFabId) const
 {
-    const size_t first = token.find('.');
-    const size_t last = token.rfind('.');
-    if (token.compare(0, 4, "pfe.") != 0 || first == last)
-        return false;
-    const std::string expected = base64Url(hmacSha256(mSecret, token.substr(0, last)));
-    const std::string given = token.substr(last + 1);
-    if (expected.size() != given.size() || CRYPTO_memcmp(expected.data(), given.data(), given.size()) != 0)
-        return false;
     std::string payload;
-    if (!fromBase64(token.substr(first + 1, last - first - 1), payload, Base64Alphabet::kEither))
+    if (token.compare(0, 4, "pfe.") != 0 || !signedPayload(token, mSecret, Base64Alphabet::kEither, payload))
         return false;
     rapidjson::Document document;
     document.Parse(payload.c_str(), payload.size());

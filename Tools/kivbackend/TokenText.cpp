@@ -1,5 +1,6 @@
 #include "Tools/kivbackend/TokenText.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
@@ -67,6 +68,20 @@ std::string hmacSha256(const std::string& key, const std::string& text)
     HMAC(EVP_sha256(), key.data(), int(key.size()), reinterpret_cast<const unsigned char*>(text.data()), text.size(),
          digest, &length);
     return std::string(reinterpret_cast<const char*>(digest), length);
+}
+
+bool signedPayload(const std::string& token, const std::string& secret, Base64Alphabet alphabet,
+                   std::string& payload)
+{
+    const size_t first = token.find('.');
+    const size_t last = token.rfind('.');
+    if (first == std::string::npos || first == last)
+        return false;
+    const std::string expected = base64Url(hmacSha256(secret, token.substr(0, last)));
+    const std::string given = token.substr(last + 1);
+    if (expected.size() != given.size() || CRYPTO_memcmp(expected.data(), given.data(), given.size()) != 0)
+        return false;
+    return fromBase64(token.substr(first + 1, last - first - 1), payload, alphabet);
 }
 
 std::string isoUtc(int64_t seconds)

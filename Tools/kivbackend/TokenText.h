@@ -13,6 +13,11 @@ enum class Base64Alphabet { kUrlOnly, kEither };
 bool fromBase64(const std::string& text, std::string& out, Base64Alphabet alphabet);
 // The raw 32-byte digest.
 std::string hmacSha256(const std::string& key, const std::string& text);
+// A token "HEAD.PAYLOAD.SIGNATURE" whose signature is the URL base64 of the
+// HMAC over "HEAD.PAYLOAD" with the secret: the decoded payload, or false
+// (a wrong signature is compared in constant time).
+bool signedPayload(const std::string& token, const std::string& secret, Base64Alphabet alphabet,
+                   std::string& payload);
 // "YYYY-MM-DDTHH:MM:SSZ".
 std::string isoUtc(int64_t seconds);
 
