@@ -797,9 +797,12 @@ TEST_F(PlatformNativeSignIn, Failures)
         if (row.faultPath)
             mBackend.setFault(row.faultPath, Kiv::Backend::Fault());
         // Destroyed mid-step: no listener stays behind.
-        const Kiv::Services::GameConnectListener* native = static_cast<NativeGameConnectStep*>(flow->findStep(0));
+        Kiv::Services::GameConnectListener* native = static_cast<NativeGameConnectStep*>(flow->findStep(0));
+        Kiv::Services::GameConnectManager* manager = Kiv::Services::serviceGameConnect();
+        // Still current after its own failure, so still listening.
+        EXPECT_EQ(manager->hasListener(native), flow->currentIndex() == 0);
         flow.reset();
-        EXPECT_FALSE(Kiv::Services::serviceGameConnect()->hasListener(const_cast<Kiv::Services::GameConnectListener*>(native)));
+        EXPECT_FALSE(manager->hasListener(native));
         EXPECT_EQ(PlatformModule_PlayFab::instance()->listenerCount(), 1u); // the fixture's recorder
         EXPECT_EQ(PlatformModule_Auth::instance()->listenerCount(), 0u);
     }
