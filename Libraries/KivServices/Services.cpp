@@ -105,6 +105,12 @@ void serviceGameConnectRemoveListener(GameConnectListener* listener)
         gGameConnect->removeListener(listener);
 }
 
+void serviceGameConnectForgetListener(GameConnectListener* listener)
+{
+    if (gGameConnect)
+        gGameConnect->forgetListener(listener);
+}
+
 CloudStorage* serviceCloudStorage() { return gCloudStorage; }
 
 void serviceCloudStorageAddListener(CloudStorageListener* listener)

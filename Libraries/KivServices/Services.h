@@ -49,6 +49,9 @@ bool serviceGameConnectExists();
 // effect after the current event.
 void serviceGameConnectAddListener(GameConnectListener* listener);
 void serviceGameConnectRemoveListener(GameConnectListener* listener);
+// For a listener being destroyed: never called again, not even for the
+// event being handed out (a plain removal still gets that event).
+void serviceGameConnectForgetListener(GameConnectListener* listener);
 
 // The client's status notifications, forwarded to the hub (its handler,
 // then the services registered with it); nothing without a hub. The code-only

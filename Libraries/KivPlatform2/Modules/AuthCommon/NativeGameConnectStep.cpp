@@ -7,7 +7,7 @@
 
 namespace Kiv::Platform {
 
-NativeGameConnectStep::~NativeGameConnectStep() { Kiv::Services::serviceGameConnectRemoveListener(this); }
+NativeGameConnectStep::~NativeGameConnectStep() { Kiv::Services::serviceGameConnectForgetListener(this); }
 
 bool NativeGameConnectStep::needAuthToken(const PlatformProperty* properties)
 {
