@@ -21,9 +21,12 @@
 #include "Testing/FontDocumentWriter.h"
 #include "Testing/ImageGolden.h"
 #include "Testing/RecordingAudioSink.h"
+#include "Testing/ScopedEnv.h"
 #include "Testing/SourceTree.h"
+#include "Testing/TestCertificates.h"
 #include "Testing/TempDir.h"
 #include "Testing/VideoWriter.h"
+#include "Tools/kivbackend/FakeBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -647,6 +650,62 @@ TEST(MovieURLSession, InvalidateAndCancelMidTransferDeliversNothingMore)
     EXPECT_FALSE(delegate.mbDone);
     EXPECT_LT(delegate.mData.size(), size_t(8 << 20));
     EXPECT_FALSE(session->dataTaskWithURL("file://" + dir.file("big.bin")));
+}
+
+// Waits for the delegate's completion, running nothing else.
+bool untilComplete(RecordingSessionDelegate& delegate, OperationQueue& queue)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        queue.waitUntilAllOperationsAreFinished();
+        {
+            std::lock_guard<std::mutex> lock(delegate.mMutex);
+            if (delegate.mbDone)
+                return true;
+        }
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TEST(MovieURLSession, AnHttpsTaskToTheTestServerSucceedsWithItsCa)
+{
+    Kiv::Testing::TempDir dir;
+    Kiv::Testing::TestCertificates certificates(dir);
+    ASSERT_TRUE(certificates.make());
+    Kiv::Testing::ScopedEnv ca("KIV_CA_FILE", certificates.caFile().c_str());
+    Kiv::Backend::FakeBackend backend;
+    backend.setTlsFiles(certificates.serverCertificate(), certificates.serverKey());
+    const std::string body(70000, 'm');
+    backend.addPage("/Videos/intro.mp4", body, "video/mp4");
+    ASSERT_TRUE(backend.start());
+
+    RecordingSessionDelegate delegate;
+    OperationQueue queue("SessionTest");
+    std::shared_ptr<NSURLSession> session = NSURLSession::sessionWithDelegate(&delegate, &queue);
+    session->dataTaskWithURL(backend.httpsUrl("/Videos/intro.mp4"))->resume();
+    ASSERT_TRUE(untilComplete(delegate, queue));
+    {
+        std::lock_guard<std::mutex> lock(delegate.mMutex);
+        EXPECT_TRUE(delegate.mError.empty()) << delegate.mError;
+        EXPECT_EQ(delegate.mResponse.mStatusCode, 200);
+        EXPECT_EQ(delegate.mResponse.mMIMEType, "video/mp4");
+        EXPECT_EQ(delegate.mData, body);
+    }
+    session->invalidateAndCancel();
+
+    // A CA the server's certificate does not chain to: the transfer fails.
+    Kiv::Testing::ScopedEnv other("KIV_CA_FILE", certificates.otherCaFile().c_str());
+    RecordingSessionDelegate refused;
+    session = NSURLSession::sessionWithDelegate(&refused, &queue);
+    session->dataTaskWithURL(backend.httpsUrl("/Videos/intro.mp4"))->resume();
+    ASSERT_TRUE(untilComplete(refused, queue));
+    std::lock_guard<std::mutex> lock(refused.mMutex);
+    EXPECT_FALSE(refused.mError.empty());
+    EXPECT_TRUE(refused.mData.empty());
+    session->invalidateAndCancel();
+    backend.stop();
 }
 
 TEST(MovieURLSession, MimeTypesFollowTheExtension)
