@@ -410,6 +410,46 @@ TEST_F(MovieTest, AUrlWithoutAFileFailsTheItemAndTellsNoOne)
     EXPECT_EQ(delegate.mCalls.load(), 0);
 }
 
+// Plays and stops in quick turns: the loader's requests come from the media
+// stand-in's loads on the main queue while the session's callbacks arrive on
+// the loader's queue; another thread asks whether a movie plays and unsets
+// delegates meanwhile.
+using MovieConcurrency = MovieTest;
+
+TEST_F(MovieConcurrency, FiftyPlaysAndStopsWhileLoaderAndSessionWork)
+{
+    CountingDelegate delegate;
+    std::atomic<bool> done{false};
+    std::atomic<int> plays{0};
+    std::thread asker([&] {
+        CountingDelegate other;
+        while (!done.load()) {
+            plays += mpPlayer->isPlaying() ? 1 : 0;
+            mpPlayer->unsetDelegate(&other);
+            std::this_thread::yield();
+        }
+    });
+    for (int round = 0; round < 50; ++round) {
+        mpPlayer->play(kMovieUrl, false, true, &delegate);
+        // Some rounds stop before the item is ready, some after.
+        for (int step = 0; step < round % 5; ++step) {
+            MainThreadQueue::main().drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::vector<uint8_t> bgra;
+        uint32_t width = 0, height = 0;
+        controller().playerLayer()->copyCurrentFrame(bgra, width, height);
+        mpPlayer->stop();
+    }
+    done = true;
+    asker.join();
+    settle();
+    EXPECT_FALSE(mpPlayer->isPlaying());
+    EXPECT_EQ(delegate.mCalls.load(), 0);
+    EXPECT_EQ(controller().loaderDelegate()->pendingRequestCount(), 0u);
+    EXPECT_EQ(RootView::shared().views().size(), 1u);
+}
+
 // The loader on its own, fed by a session over the packed file.
 class MovieLoaderTest : public MovieTest {
 protected:
