@@ -508,6 +508,33 @@ TEST_F(MovieLoaderTest, AnswersInformationRangesAndWholeFileRequests)
     EXPECT_EQ(whole.mResponses.size(), 1u);
 }
 
+// The first request starts the transfer: it is answered chunk by chunk as
+// the session delivers them and finished once the whole file is in.
+TEST_F(MovieLoaderTest, AWholeFileRequestIsAnsweredInPiecesAndFinishedOnce)
+{
+    // More than one of the transfer's 16 KiB chunks.
+    ASSERT_GT(sVideo.size(), size_t(16384));
+    MovieViewResourceLoaderDelegate loader(kMovieUrl);
+    AVAssetResourceLoadingDataRequest whole;
+    whole.mRequestedLength = int64_t(sVideo.size());
+    AVAssetResourceLoadingContentInformationRequest info;
+    AVAssetResourceLoadingRequest request;
+    request.mpInfo = &info;
+    request.mpData = &whole;
+    ASSERT_TRUE(loader.resourceLoaderShouldWaitForLoadingOfRequestedResource(nullptr, &request));
+    ASSERT_TRUE(untilFinished(request));
+    EXPECT_TRUE(request.error().empty());
+    EXPECT_EQ(info.mContentType, "video/mp4");
+    EXPECT_EQ(info.mContentLength, int64_t(sVideo.size()));
+    EXPECT_GT(whole.mResponses.size(), 1u);
+    EXPECT_EQ(std::string(whole.mReceived.begin(), whole.mReceived.end()), sVideo);
+    EXPECT_EQ(loader.pendingRequestCount(), 0u);
+    // Finished and gone from the list: more processing answers nothing more.
+    const size_t responses = whole.mResponses.size();
+    loader.processRequests();
+    EXPECT_EQ(whole.mResponses.size(), responses);
+}
+
 // Data arrives in pieces: a request is answered piece by piece, a range
 // beyond the received bytes waits, and each finishes once the file is in.
 TEST_F(MovieLoaderTest, RequestsAreAnsweredAsDataArrives)

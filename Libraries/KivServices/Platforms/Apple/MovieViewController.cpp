@@ -100,6 +100,10 @@ void MovieViewController::prepareMovie(const std::string& url, bool)
     std::shared_ptr<AVPlayer> player = avPlayer();
     if (player) {
         stopObservingEnd();
+        // The item that goes keeps its asset, which must not reach the
+        // loader any more: the loader serves the new one.
+        if (const std::shared_ptr<AVPlayerItem>& previous = player->currentItem())
+            previous->asset()->resourceLoader()->setDelegate(nullptr);
         player->replaceCurrentItemWithPlayerItem(item);
         if (mpNSViewVideo)
             mpNSViewVideo->setHidden(false);
