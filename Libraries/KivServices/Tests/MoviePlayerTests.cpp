@@ -395,6 +395,15 @@ TEST_F(MovieTest, ReportsAfterTheServiceIsGoneTouchNothingFreed)
     setAVMainThreadPoster(nullptr);
 }
 
+// The player sends media reports through the main queue while it lives and
+// leaves no hook of its own behind.
+TEST_F(MovieTest, TheMediaReportsGoThroughTheMainQueueWhileThePlayerLives)
+{
+    EXPECT_NE(getAVMainThreadPoster(), nullptr);
+    mpPlayer.reset();
+    EXPECT_EQ(getAVMainThreadPoster(), nullptr);
+}
+
 TEST_F(MovieTest, AUrlWithoutAFileFailsTheItemAndTellsNoOne)
 {
     CountingDelegate delegate;

@@ -9,6 +9,7 @@
 #include "Platform/UIKit/UIApplication.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Kiv::Services {
@@ -34,8 +35,14 @@ void onMainThread(std::function<void()> job)
 }
 
 // Status changes and ends of media items reach the main thread through its
-// queue, after the call that caused them has returned.
-void postMediaJob(std::function<void()> job) { postMainQueueJob(std::move(job), "media status"); }
+// queue, after the call that caused them has returned; without a main queue
+// they run at once, as before the player was made.
+void postMediaJob(std::function<void()> job)
+{
+    auto shared = std::make_shared<std::function<void()>>(std::move(job));
+    if (!postMainQueueJob([shared] { (*shared)(); }))
+        (*shared)();
+}
 
 void enterBackground(void* observer, const NSNotification&)
 {
@@ -68,6 +75,8 @@ MoviePlayerApple::~MoviePlayerApple()
 {
     NSNotificationCenter::defaultCenter().removeObserver(this);
     onMainThread([this] { mpController.reset(); });
+    if (Kiv::Platform::getAVMainThreadPoster() == &postMediaJob)
+        Kiv::Platform::setAVMainThreadPoster(nullptr);
 }
 
 void MoviePlayerApple::play(const char* path, bool showControls, bool streaming, VideoPlaybackDelegate* delegate)
