@@ -557,13 +557,9 @@ TEST_F(MovieLoaderTest, RequestsAreAnsweredAsDataArrives)
     infoRequest.mpInfo = &info;
     AVAssetResourceLoadingDataRequest whole;
     whole.mRequestedLength = int64_t(file.size());
-    AVAssetResourceLoadingRequest wholeRequest;
-    wholeRequest.mpData = &whole;
     AVAssetResourceLoadingDataRequest beyond;
     beyond.mRequestedOffset = 60000;
     beyond.mRequestedLength = 100;
-    AVAssetResourceLoadingRequest beyondRequest;
-    beyondRequest.mpData = &beyond;
 
     NSURLResponse response;
     response.mMIMEType = "video/mp4";
@@ -590,8 +586,14 @@ TEST_F(MovieLoaderTest, RequestsAreAnsweredAsDataArrives)
     EXPECT_EQ(std::string(whole.mReceived.begin(), whole.mReceived.end()), file);
     EXPECT_EQ(whole.mResponses, (std::vector<size_t>{30000, 40000, 30000}));
     EXPECT_EQ(beyond.mReceived.size(), 100u);
-    (void)wholeRequest;
-    (void)beyondRequest;
+
+    // Past the end of the file, also asking for the file's length: finished
+    // without bytes, never with those from offset 0.
+    AVAssetResourceLoadingDataRequest pastEnd;
+    pastEnd.mRequestedOffset = int64_t(file.size()) + 1;
+    pastEnd.mRequestedLength = int64_t(file.size());
+    EXPECT_TRUE(loader.checkAndRespond(&pastEnd));
+    EXPECT_TRUE(pastEnd.mReceived.empty());
 }
 
 TEST_F(MovieLoaderTest, CancelFinishesEveryPendingRequest)

@@ -330,11 +330,9 @@ bool MovieViewResourceLoaderDelegate::checkAndRespondLocked(AVAssetResourceLoadi
         NSLog("AV not ready %lu == %lu, %lu == %lld", static_cast<unsigned long>(mContentLength),
               static_cast<unsigned long>(received), static_cast<unsigned long>(received),
               static_cast<long long>(length));
-        if (received == mContentLength && received == uint64_t(length)) {
-            dataRequest->respondWithData(mpMediaData->data(), size_t(received));
-            return true;
-        }
-        return false;
+        // Past the end of a file that is all here: nothing more will come,
+        // and the bytes from 0 are not the ones at the request's offsets.
+        return received == mContentLength && mContentLength != 0;
     }
     // The end asked for, without overflow.
     const uint64_t wanted =
