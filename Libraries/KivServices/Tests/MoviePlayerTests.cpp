@@ -544,6 +544,34 @@ TEST_F(MovieLoaderTest, AWholeFileRequestIsAnsweredInPiecesAndFinishedOnce)
     EXPECT_EQ(whole.mResponses.size(), responses);
 }
 
+// A web address is fetched from the test server over HTTPS.
+TEST_F(MovieLoaderTest, AnHttpsMovieComesFromTheTestServer)
+{
+    Kiv::Testing::TempDir dir;
+    Kiv::Testing::TestCertificates certificates(dir);
+    ASSERT_TRUE(certificates.make());
+    Kiv::Testing::ScopedEnv ca("KIV_CA_FILE", certificates.caFile().c_str());
+    Kiv::Backend::FakeBackend backend;
+    backend.setTlsFiles(certificates.serverCertificate(), certificates.serverKey());
+    backend.addPage("/Videos/t.mp4", sVideo, "video/mp4");
+    ASSERT_TRUE(backend.start());
+    {
+        MovieViewResourceLoaderDelegate loader(backend.httpsUrl("/Videos/t.mp4"));
+        AVAssetResourceLoadingContentInformationRequest info;
+        AVAssetResourceLoadingDataRequest whole;
+        whole.mRequestedLength = int64_t(sVideo.size());
+        AVAssetResourceLoadingRequest request;
+        request.mpInfo = &info;
+        request.mpData = &whole;
+        ASSERT_TRUE(loader.resourceLoaderShouldWaitForLoadingOfRequestedResource(nullptr, &request));
+        ASSERT_TRUE(untilFinished(request));
+        EXPECT_EQ(info.mContentType, "video/mp4");
+        EXPECT_EQ(info.mContentLength, int64_t(sVideo.size()));
+        EXPECT_EQ(std::string(whole.mReceived.begin(), whole.mReceived.end()), sVideo);
+    }
+    backend.stop();
+}
+
 // Data arrives in pieces: a request is answered piece by piece, a range
 // beyond the received bytes waits, and each finishes once the file is in.
 TEST_F(MovieLoaderTest, RequestsAreAnsweredAsDataArrives)

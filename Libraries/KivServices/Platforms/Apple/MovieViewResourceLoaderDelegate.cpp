@@ -218,6 +218,11 @@ std::string MovieViewResourceLoaderDelegate::nativeURL() const
         if (mpURL)
             url = *mpURL;
     }
+    // A web address is fetched as it is, as the platform would open it.
+    if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) {
+        NSLog("Resolving asset URL: %s -> %s", url.c_str(), url.c_str());
+        return url;
+    }
     std::string path;
     if (url.rfind("file://", 0) == 0) {
         path = url.substr(7);

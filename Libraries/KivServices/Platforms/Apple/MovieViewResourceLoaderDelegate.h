@@ -51,8 +51,8 @@ public:
     void receiveResponse(const Kiv::Platform::NSURLResponse& response);
     void receiveData(const uint8_t* bytes, size_t length);
 
-    // The file URL of the native file behind the asset's URL; empty when
-    // there is none.
+    // The file URL of the native file behind the asset's URL (a web
+    // address as it is); empty when there is none.
     std::string nativeURL() const;
     static bool isRequestInfo(Kiv::Platform::AVAssetResourceLoadingRequest* request);
     void fillInfoRequest(Kiv::Platform::AVAssetResourceLoadingRequest* request,
