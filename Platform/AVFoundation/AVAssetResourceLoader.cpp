@@ -1,7 +1,31 @@
 #include "Platform/AVFoundation/AVAssetResourceLoader.h"
 
+#include <chrono>
 
 namespace Kiv::Platform {
+
+void AVAssetResourceLoadingRequest::finish(const char* error)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mbFinished)
+        return;
+    mbFinished = true;
+    if (error)
+        mError = error;
+    mFinishedChanged.notify_all();
+}
+
+bool AVAssetResourceLoadingRequest::isFinished() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mbFinished;
+}
+
+std::string AVAssetResourceLoadingRequest::error() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mError;
+}
 
 void AVAssetResourceLoadingDataRequest::respondWithData(const void* bytes, size_t length)
 {
@@ -61,7 +85,17 @@ bool AVAssetResourceLoader::load(AVAssetResourceLoadingRequest& request)
     mWake.notify_all();
     mWake.wait(queue, [this] { return mbJobDone; });
     mJob = nullptr;
-    return accepted && request.isFinished() && request.error().empty();
+    queue.unlock();
+    if (!accepted)
+        return false;
+    std::unique_lock<std::mutex> own(request.mMutex);
+    if (!request.mFinishedChanged.wait_for(own, std::chrono::seconds(kLoadingTimeoutSeconds),
+                                           [&request] { return request.mbFinished; })) {
+        own.unlock();
+        delegate->resourceLoaderDidCancelLoadingRequest(this, &request);
+        return false;
+    }
+    return request.mError.empty();
 }
 
 } // namespace Kiv::Platform

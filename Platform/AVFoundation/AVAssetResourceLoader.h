@@ -32,23 +32,28 @@ struct AVAssetResourceLoadingDataRequest {
     std::vector<size_t> mResponses;
 };
 
+class AVAssetResourceLoader;
+
+// A delegate may finish a request it accepted later, from any thread; the
+// loader waits for that.
 class AVAssetResourceLoadingRequest {
 public:
     AVAssetResourceLoadingContentInformationRequest* contentInformationRequest() { return mpInfo; }
     AVAssetResourceLoadingDataRequest* dataRequest() { return mpData; }
-    void finishLoading() { mbFinished = true; }
-    void finishLoadingWithError(const char* text)
-    {
-        mbFinished = true;
-        mError = text ? text : "error";
-    }
-    bool isFinished() const { return mbFinished; }
-    const std::string& error() const { return mError; }
+    void finishLoading() { finish(nullptr); }
+    void finishLoadingWithError(const char* text) { finish(text ? text : "error"); }
+    bool isFinished() const;
+    std::string error() const;
 
     AVAssetResourceLoadingContentInformationRequest* mpInfo = nullptr;
     AVAssetResourceLoadingDataRequest* mpData = nullptr;
 
 private:
+    friend class AVAssetResourceLoader;
+    void finish(const char* error);
+
+    mutable std::mutex mMutex;
+    std::condition_variable mFinishedChanged;
     bool mbFinished = false;
     std::string mError;
 };
@@ -60,6 +65,9 @@ public:
     virtual ~AVAssetResourceLoaderDelegate() = default;
     virtual bool resourceLoaderShouldWaitForLoadingOfRequestedResource(AVAssetResourceLoader* loader,
                                                                       AVAssetResourceLoadingRequest* request) = 0;
+    // The loader gave up waiting for an accepted request: the delegate drops
+    // it and does not touch it again.
+    virtual void resourceLoaderDidCancelLoadingRequest(AVAssetResourceLoader*, AVAssetResourceLoadingRequest*) {}
 };
 
 class AVAssetResourceLoader {
@@ -73,9 +81,11 @@ public:
     // The delegate is not owned; null removes it.
     void setDelegate(AVAssetResourceLoaderDelegate* delegate);
     // Runs the request through the delegate on a worker thread and waits for
-    // it; false without a delegate, when the delegate declines, or when the
-    // request finished with an error or not at all.
+    // it to be finished (at most kLoadingTimeoutSeconds); false without a
+    // delegate, when the delegate declines, or when the request finished
+    // with an error or not in time.
     bool load(AVAssetResourceLoadingRequest& request);
+    static constexpr int kLoadingTimeoutSeconds = 10;
 
 private:
     void serve();

@@ -33,6 +33,7 @@ void postToMain(std::function<void()> job)
 void setAVPlayerClock(AVPlayerClock clock) { gClock.store(clock ? clock : &steadySeconds); }
 double getAVPlayerClockTime() { return gClock.load()(); }
 void setAVMainThreadPoster(AVMainThreadPoster poster) { gPoster.store(poster); }
+AVMainThreadPoster getAVMainThreadPoster() { return gPoster.load(); }
 
 void setAVAudioSink(AVAudioSink sink, void* context)
 {
@@ -271,27 +272,109 @@ void AVPlayerItem::checkEnd(double t)
     });
 }
 
+const char* const AVPlayerWaitingWhileEvaluatingBufferingRateReason =
+    "AVPlayerWaitingWhileEvaluatingBufferingRateReason";
+
+AVPlayer::AVPlayer(const std::shared_ptr<AVPlayerItem>& item) { replaceCurrentItemWithPlayerItem(item); }
+
 AVPlayer::~AVPlayer()
 {
-    if (mpItem)
-        mpItem->attach(nullptr);
+    std::shared_ptr<AVPlayerItem> item;
+    uint32_t token;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        item = mpItem;
+        token = mItemStatusToken;
+        mItemWatchers.clear();
+    }
+    if (item) {
+        item->removeObserver(token);
+        item->attach(nullptr);
+    }
 }
 
 void AVPlayer::replaceCurrentItemWithPlayerItem(const std::shared_ptr<AVPlayerItem>& item)
 {
     std::shared_ptr<AVPlayerItem> previous;
+    uint32_t previousToken;
     {
         std::lock_guard<std::mutex> lock(mMutex);
         previous = mpItem;
+        previousToken = mItemStatusToken;
+        mItemStatusToken = 0;
         mpItem = item;
         mbPlaying = false;
         mBaseItemTime = 0.0;
         mBaseClock = getAVPlayerClockTime();
     }
-    if (previous && previous != item)
-        previous->attach(nullptr);
+    if (previous) {
+        previous->removeObserver(previousToken);
+        if (previous != item)
+            previous->attach(nullptr);
+    }
+    if (item) {
+        const uint32_t token = item->addStatusObserver([this](AVPlayerItem*) { notifyCurrentItemStatus(); }, false);
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mItemStatusToken = token;
+        }
+    }
+    if (previous != item)
+        notifyCurrentItemStatus();
     if (item)
         item->attach(this);
+}
+
+AVPlayerTimeControlStatus AVPlayer::timeControlStatus() const
+{
+    std::shared_ptr<AVPlayerItem> item;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (!mbPlaying)
+            return AVPlayerTimeControlStatusPaused;
+        item = mpItem;
+    }
+    return item && item->status() == AVPlayerItemStatusReadyToPlay ? AVPlayerTimeControlStatusPlaying
+                                                                   : AVPlayerTimeControlStatusWaitingToPlayAtSpecifiedRate;
+}
+
+const char* AVPlayer::reasonForWaitingToPlay() const
+{
+    return timeControlStatus() == AVPlayerTimeControlStatusWaitingToPlayAtSpecifiedRate
+               ? AVPlayerWaitingWhileEvaluatingBufferingRateReason
+               : nullptr;
+}
+
+uint32_t AVPlayer::addCurrentItemStatusObserver(CurrentItemObserver observer)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    const uint32_t token = mNextItemToken++;
+    mItemWatchers.push_back({token, std::move(observer)});
+    return token;
+}
+
+void AVPlayer::removeCurrentItemStatusObserver(uint32_t token)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (auto it = mItemWatchers.begin(); it != mItemWatchers.end(); ++it) {
+        if (it->mToken == token) {
+            mItemWatchers.erase(it);
+            return;
+        }
+    }
+}
+
+void AVPlayer::notifyCurrentItemStatus()
+{
+    std::vector<CurrentItemObserver> observers;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (const ItemWatcher& watcher : mItemWatchers)
+            if (watcher.mObserver)
+                observers.push_back(watcher.mObserver);
+    }
+    for (const CurrentItemObserver& observer : observers)
+        observer(this);
 }
 
 void AVPlayer::play()

@@ -24,6 +24,8 @@ double getAVPlayerClockTime();
 // Hands a job to the main thread.
 using AVMainThreadPoster = void (*)(std::function<void()> job);
 void setAVMainThreadPoster(AVMainThreadPoster poster);
+// The poster installed, or null.
+AVMainThreadPoster getAVMainThreadPoster();
 
 // Receives the sound of every playing item: interleaved stereo float frames
 // at 48 kHz. Null discards it.
@@ -138,10 +140,24 @@ enum AVPlayerActionAtItemEnd : int32_t {
     AVPlayerActionAtItemEndNone = 2,
 };
 
+enum AVPlayerTimeControlStatus : int32_t {
+    AVPlayerTimeControlStatusPaused = 0,
+    AVPlayerTimeControlStatusWaitingToPlayAtSpecifiedRate = 1,
+    AVPlayerTimeControlStatusPlaying = 2,
+};
+
+extern const char* const AVPlayerWaitingWhileEvaluatingBufferingRateReason;
+
 class AVPlayer {
 public:
+    using CurrentItemObserver = std::function<void(AVPlayer* player)>;
+
     AVPlayer() = default;
+    // playerWithPlayerItem:
+    explicit AVPlayer(const std::shared_ptr<AVPlayerItem>& item);
     ~AVPlayer();
+    AVPlayer(const AVPlayer&) = delete;
+    AVPlayer& operator=(const AVPlayer&) = delete;
 
     void replaceCurrentItemWithPlayerItem(const std::shared_ptr<AVPlayerItem>& item);
     const std::shared_ptr<AVPlayerItem>& currentItem() const { return mpItem; }
@@ -155,9 +171,31 @@ public:
     // The item's time on the player clock, held at the item's end.
     CMTime currentTime();
 
+    // Playing once asked to play and the item is ready; waiting (while
+    // evaluating the buffering rate) while it is not; paused otherwise,
+    // also after an item's end.
+    AVPlayerTimeControlStatus timeControlStatus() const;
+    // The reason while waiting, else null.
+    const char* reasonForWaitingToPlay() const;
+
+    // Key-value observation of "currentItem.status": told when the current
+    // item is replaced and when its status changes, on the thread that
+    // changed it. Returns a token for removal.
+    uint32_t addCurrentItemStatusObserver(CurrentItemObserver observer);
+    void removeCurrentItemStatusObserver(uint32_t token);
+
 private:
     friend class AVPlayerItem;
     void reachedEnd(double duration);
+    void notifyCurrentItemStatus();
+
+    struct ItemWatcher {
+        uint32_t mToken;
+        CurrentItemObserver mObserver;
+    };
+    std::vector<ItemWatcher> mItemWatchers;
+    uint32_t mNextItemToken = 1;
+    uint32_t mItemStatusToken = 0;
 
     mutable std::mutex mMutex;
     std::shared_ptr<AVPlayerItem> mpItem;

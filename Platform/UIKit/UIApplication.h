@@ -23,6 +23,11 @@ using ExpirationHandler = void (*)(void* user);
 inline constexpr const char kUIApplicationOpenSettingsURLString[] = "app-settings:";
 inline constexpr const char kUIApplicationOpenNotificationSettingsURLString[] = "app-settings:notifications";
 
+// Posted on the default notification centre by the application delegate's
+// handlers of the same transitions.
+inline constexpr const char kUIApplicationDidEnterBackgroundNotification[] = "UIApplicationDidEnterBackgroundNotification";
+inline constexpr const char kUIApplicationWillTerminateNotification[] = "UIApplicationWillTerminateNotification";
+
 // What handles an opened address in place of the system: the host traces
 // it. Called on the main thread, after the address was recorded.
 using UrlOpener = void (*)(const std::string& url);

@@ -186,6 +186,8 @@ void AppDelegate::applicationWillTerminate()
 {
     logTransition("applicationWillTerminate");
     hostTrace("applicationWillTerminate");
+    NSNotificationCenter::defaultCenter().postNotificationName(Kiv::Platform::kUIApplicationWillTerminateNotification,
+                                                               nullptr);
     destroyApplication();
     Kiv::Base::deleteMemoryReport();
 }
@@ -217,6 +219,8 @@ void AppDelegate::applicationDidEnterBackground()
         Kiv::Base::deleteMemoryReport();
         mAppSuspensionState = kSuspensionSuspended;
     }
+    NSNotificationCenter::defaultCenter().postNotificationName(
+        Kiv::Platform::kUIApplicationDidEnterBackgroundNotification, nullptr);
     hostTrace("applicationDidEnterBackground state %d", mAppSuspensionState);
 }
 
