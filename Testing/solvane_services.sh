@@ -99,17 +99,16 @@ in_services_step "$t" "services data changed " || fail "the record change is not
 
 scenario="service starts and stops"
 # The start makes the services in its table's order within start-up step 19,
-# the stop ends them in its own order within shutdown step 7.
+# the stop ends them in its own order in shutdown step 7, before its line.
 run_with steps --set cloud_root="$work/steps-cloud"
 t="$work/steps.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(grep -e '^startup 19 ' "$t" | tr '\n' '|')" = "startup 19 services 0x8993e|startup 19 service started game connect manager|\
 startup 19 service started analytics switch|startup 19 service started local notifications|\
 startup 19 service started share service|startup 19 service started cloud storage|" ] || fail "service starts"
-[ "$(grep -e '^shutdown 7 ' "$t" | tr '\n' '|')" = "shutdown 7 service stopped notification observers|\
-shutdown 7 service stopped analytics switch|shutdown 7 service stopped game connect manager|\
-shutdown 7 service stopped share service|shutdown 7 service stopped cloud storage|shutdown 7 services|" ] \
-  || fail "service stops"
+[ "$(grep -e '^service stopped ' -e '^shutdown [78] ' "$t" | tr '\n' '|')" = "service stopped notification observers|\
+service stopped analytics switch|service stopped game connect manager|service stopped share service|\
+service stopped cloud storage|shutdown 7 services|shutdown 8 analytics listener destroy|" ] || fail "service stops"
 
 scenario="kiosk"
 run_with kiosk --kiosk --set gc_state=signed-in --set gc_player=P2 --set gc_alias=Kim --set cloud_root="$work/kiosk-cloud"

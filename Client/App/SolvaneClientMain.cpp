@@ -84,13 +84,14 @@ namespace {
 constexpr char kAppDataScheme[] = "appdata";
 constexpr char kBuildScheme[] = "build";
 
-// Each service the start made (step 19) and the stop ended (step 7).
+// Each service the start made, among the lines of start-up step 19, and
+// each the stop ended, before shutdown step 7's own line.
 void traceServiceStep(bool start, const char* service)
 {
     if (start)
         traceLine("startup 19 service started %s", service);
     else
-        traceLine("shutdown 7 service stopped %s", service);
+        traceLine("service stopped %s", service);
 }
 
 // The phase callbacks that ran in the current frame, as index digits. Only
