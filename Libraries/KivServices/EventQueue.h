@@ -3,7 +3,9 @@
 // threads and the services tick: events are posted under a mutex from any
 // thread; the tick takes the whole queue and hands each event to every
 // listener. A listener removed while events are being handed out is removed
-// once the current event has reached every listener.
+// once the current event has reached every listener; one that is going away
+// (its destructor forgets it) is never called again, not even for the
+// current event.
 #include "KivBase/Containers/Array.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Threads/Mutex.h"
@@ -62,6 +64,19 @@ public:
         if (!mDeferredRemovals.add(listener))
             KIV_LOG(Kiv::Base::kLogError, "%s: no memory to defer a listener's removal", mpName);
     }
+    // For a listener that is going away: removed at once, and skipped by the
+    // event being handed out.
+    void forgetListener(Listener* listener)
+    {
+        if (!listener)
+            return;
+        if (!mbDispatching) {
+            mListeners.erase(listener);
+            return;
+        }
+        mGone.insert(listener);
+        removeListener(listener);
+    }
     bool hasListener(Listener* listener) const { return mListeners.count(listener) != 0; }
 
     uint32_t queuedCount()
@@ -82,12 +97,14 @@ public:
         mbDispatching = true;
         for (Event* event : taken) {
             for (Listener* listener : mListeners)
-                event->deliver(*listener);
+                if (!mGone.count(listener))
+                    event->deliver(*listener);
             delete event;
             for (Listener* removed : mDeferredRemovals)
                 mListeners.erase(removed);
             mDeferredRemovals.clear();
         }
+        mGone.clear();
         mbDispatching = false;
     }
 
@@ -98,6 +115,7 @@ private:
     std::set<Listener*> mListeners;
     bool mbDispatching = false;
     Kiv::Base::Array<Listener*> mDeferredRemovals;
+    std::set<Listener*> mGone;
 };
 
 } // namespace Kiv::Services

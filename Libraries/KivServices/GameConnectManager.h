@@ -140,6 +140,9 @@ public:
     // reached every listener.
     void addListener(GameConnectListener* listener) { mEvents.addListener(listener); }
     void removeListener(GameConnectListener* listener) { mEvents.removeListener(listener); }
+    // For a listener being destroyed: never called again, not even for the
+    // event being handed out.
+    void forgetListener(GameConnectListener* listener) { mEvents.forgetListener(listener); }
     bool hasListener(GameConnectListener* listener) const { return mEvents.hasListener(listener); }
 
     // Status notifications from the client (its thread): the hub's own

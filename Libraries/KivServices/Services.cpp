@@ -144,6 +144,12 @@ void serviceGameConnectRemoveListener(GameConnectListener* listener)
         gpGameConnect->removeListener(listener);
 }
 
+void serviceGameConnectForgetListener(GameConnectListener* listener)
+{
+    if (gpGameConnect && listener)
+        gpGameConnect->forgetListener(listener);
+}
+
 bool serviceGameConnectAuthenticate(bool silent, bool requirePlatformAuthToken)
 {
     if (!gpGameConnect)

@@ -68,6 +68,9 @@ CloudStorage* serviceCloudStorage();
 bool serviceGameConnectExists();
 void serviceGameConnectAddListener(GameConnectListener* listener);
 void serviceGameConnectRemoveListener(GameConnectListener* listener);
+// For a listener being destroyed: never called again, not even for the
+// event being handed out (a plain removal still gets that event).
+void serviceGameConnectForgetListener(GameConnectListener* listener);
 // True when the manager was asked for the sign-in; its outcome is an event.
 bool serviceGameConnectAuthenticate(bool silent, bool requirePlatformAuthToken);
 bool serviceGameConnectIsAuthenticated();

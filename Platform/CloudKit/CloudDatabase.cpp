@@ -227,37 +227,28 @@ bool CloudDatabase::hasSubscription(const std::string& id)
 CloudDatabase::FetchResult CloudDatabase::fetchRecord(const std::string& zone, const std::string& name,
                                                       Record& record, int64_t* version)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDb)
-        return kFetchFailed;
-    Statement select(mpDb, "SELECT type, name_field, contents, version FROM records WHERE zone = ? AND name = ?");
-    if (!select.ok())
-        return kFetchFailed;
-    select.bind(1, zone);
-    select.bind(2, name);
-    const int result = select.step();
-    if (result == SQLITE_DONE)
-        return kFetchMissing;
-    if (result != SQLITE_ROW) {
-        logFailure("fetching a record");
-        return kFetchFailed;
-    }
-    record.mType = select.text(0);
-    record.mName = name;
-    record.mNameField = select.text(1);
-    record.mContents = select.text(2);
-    if (version)
-        *version = select.integer(3);
-    return kFetchFound;
+    int64_t found = 0;
+    const FetchResult result = fetch(zone, name, true, record, found);
+    if (version && result == kFetchFound)
+        *version = found;
+    return result;
 }
 
 CloudDatabase::FetchResult CloudDatabase::fetchRecordHeader(const std::string& zone, const std::string& name,
                                                             Record& record, int64_t& version)
 {
+    return fetch(zone, name, false, record, version);
+}
+
+CloudDatabase::FetchResult CloudDatabase::fetch(const std::string& zone, const std::string& name, bool withContents,
+                                                Record& record, int64_t& version)
+{
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDb)
         return kFetchFailed;
-    Statement select(mpDb, "SELECT type, name_field, version FROM records WHERE zone = ? AND name = ?");
+    Statement select(mpDb, withContents
+                               ? "SELECT type, name_field, version, contents FROM records WHERE zone = ? AND name = ?"
+                               : "SELECT type, name_field, version FROM records WHERE zone = ? AND name = ?");
     if (!select.ok())
         return kFetchFailed;
     select.bind(1, zone);
@@ -272,8 +263,11 @@ CloudDatabase::FetchResult CloudDatabase::fetchRecordHeader(const std::string& z
     record.mType = select.text(0);
     record.mName = name;
     record.mNameField = select.text(1);
-    record.mContents.clear();
     version = select.integer(2);
+    if (withContents)
+        record.mContents = select.text(3);
+    else
+        record.mContents.clear();
     return kFetchFound;
 }
 

@@ -82,6 +82,10 @@ public:
     int64_t rowCount(const char* table);
 
 private:
+    // Both fetches: the record's fields, its version and, when asked, its
+    // contents.
+    FetchResult fetch(const std::string& zone, const std::string& name, bool withContents, Record& record,
+                      int64_t& version);
     bool execute(const char* sql);
     bool appendChange(ChangeKind kind, const std::string& zone, const std::string& name);
     void logFailure(const char* what);

@@ -1,6 +1,7 @@
 #include "Platform/GameKit/GKLocalPlayer.h"
 
 #include "KivBase/Log/Log.h"
+#include "KivBase/Time/Clock.h"
 #include "Platform/Foundation/HostProfile.h"
 #include "Platform/GameKit/GameKitHost.h"
 #include "Platform/UIKit/NotificationCenter.h"
@@ -9,7 +10,7 @@
 #include <openssl/pem.h>
 #include <openssl/rand.h>
 
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace Kiv::Platform {
@@ -199,9 +200,9 @@ void GKLocalPlayer::fetchItemsForIdentityVerificationSignature(OperationQueue& q
             return;
         }
         std::vector<uint8_t> salt(kSaltBytes);
-        const uint64_t timestamp = uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                std::chrono::system_clock::now().time_since_epoch())
-                                                .count());
+        // Milliseconds of the program's wall clock, the unit the verifying
+        // side reads.
+        const uint64_t timestamp = uint64_t(std::llround(Kiv::Base::wallClockSeconds() * 1000.0));
         std::vector<uint8_t> message(settings.mPlayerId.begin(), settings.mPlayerId.end());
         const std::string& bundle = HostProfile::current().bundleId();
         message.insert(message.end(), bundle.begin(), bundle.end());

@@ -69,7 +69,7 @@ public:
     bool answerLoginScreen(const std::string& answer);
 
     // The signature of player id (team-scoped), bundle identifier,
-    // timestamp (milliseconds, big-endian u64) and a fresh 32-byte salt,
+    // timestamp (wall-clock milliseconds, big-endian u64) and a fresh 32-byte salt,
     // RSA with SHA-256 under the gc_key key; the completion runs on `queue`.
     using SignatureCompletion =
         std::function<void(const std::string& publicKeyUrl, const std::vector<uint8_t>& signature,

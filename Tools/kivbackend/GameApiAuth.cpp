@@ -1,5 +1,7 @@
 #include "Tools/kivbackend/GameApiAuth.h"
 
+#include "Tools/kivbackend/TokenText.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -14,73 +16,6 @@
 namespace Kiv::Backend {
 
 namespace {
-
-std::string base64Url(const std::string& bytes)
-{
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string out;
-    uint32_t buffer = 0;
-    int bits = 0;
-    for (unsigned char c : bytes) {
-        buffer = (buffer << 8) | c;
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            out += kAlphabet[(buffer >> bits) & 0x3F];
-        }
-    }
-    if (bits > 0)
-        out += kAlphabet[(buffer << (6 - bits)) & 0x3F];
-    return out;
-}
-
-bool fromBase64Url(const std::string& text, std::string& out)
-{
-    uint32_t buffer = 0;
-    int bits = 0;
-    out.clear();
-    for (char c : text) {
-        int value;
-        if (c >= 'A' && c <= 'Z')
-            value = c - 'A';
-        else if (c >= 'a' && c <= 'z')
-            value = c - 'a' + 26;
-        else if (c >= '0' && c <= '9')
-            value = c - '0' + 52;
-        else if (c == '-')
-            value = 62;
-        else if (c == '_')
-            value = 63;
-        else
-            return false;
-        buffer = (buffer << 6) | uint32_t(value);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += char((buffer >> bits) & 0xFF);
-        }
-    }
-    return true;
-}
-
-std::string hmac(const std::string& key, const std::string& text)
-{
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), key.data(), int(key.size()), reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-         digest, &length);
-    return std::string(reinterpret_cast<const char*>(digest), length);
-}
-
-std::string isoUtc(int64_t seconds)
-{
-    const std::time_t value = std::time_t(seconds);
-    std::tm fields{};
-    gmtime_r(&value, &fields);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &fields);
-    return text;
-}
 
 void unauthorized(Answer& answer)
 {
@@ -104,7 +39,7 @@ GameApiAuth::GameApiAuth(FakeBackend& backend, Settings settings) : mSettings(st
         // Without the system's generator the server still must not sign
         // with a guessable key: take the clock's noise through a digest.
         const auto noise = std::chrono::steady_clock::now().time_since_epoch().count();
-        mSecret = hmac(std::to_string(noise), "kivbackend");
+        mSecret = hmacSha256(std::to_string(noise), "kivbackend");
     } else {
         mSecret.assign(reinterpret_cast<const char*>(secret), sizeof secret);
     }
@@ -160,21 +95,13 @@ std::string GameApiAuth::makeToken(const std::string& sessionId, int64_t issuedA
     else
         payload += ",\"exp\":" + std::to_string(expiry) + "}";
     const std::string signedPart = header + "." + base64Url(payload);
-    return signedPart + "." + base64Url(hmac(mSecret, signedPart));
+    return signedPart + "." + base64Url(hmacSha256(mSecret, signedPart));
 }
 
 bool GameApiAuth::verify(const std::string& token) const
 {
-    const size_t first = token.find('.');
-    const size_t last = token.rfind('.');
-    if (first == std::string::npos || first == last)
-        return false;
-    const std::string expected = base64Url(hmac(mSecret, token.substr(0, last)));
-    const std::string given = token.substr(last + 1);
-    if (expected.size() != given.size() || CRYPTO_memcmp(expected.data(), given.data(), given.size()) != 0)
-        return false;
     std::string payload;
-    if (!fromBase64Url(token.substr(first + 1, last - first - 1), payload))
+    if (!signedPayload(token, mSecret, Base64Alphabet::kUrlOnly, payload))
         return false;
     rapidjson::Document document;
     document.Parse(payload.c_str(), payload.size());
@@ -207,12 +134,8 @@ bool GameApiAuth::checkBearer(const Exchange& exchange, Answer& answer) const
 
 std::string GameApiAuth::sessionOf(const std::string& token) const
 {
-    if (!verify(token))
-        return {};
-    const size_t first = token.find('.');
-    const size_t last = token.rfind('.');
     std::string payload;
-    if (!fromBase64Url(token.substr(first + 1, last - first - 1), payload))
+    if (!verify(token) || !signedPayload(token, mSecret, Base64Alphabet::kUrlOnly, payload))
         return {};
     rapidjson::Document document;
     document.Parse(payload.c_str(), payload.size());

@@ -1,5 +1,7 @@
 #include "Tools/kivbackend/PlayFab.h"
 
+#include "Tools/kivbackend/TokenText.h"
+
 #include "Tools/kivbackend/GameApiAuth.h"
 
 #include <openssl/bio.h>
@@ -24,68 +26,6 @@ namespace {
 
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
-std::string base64Url(const std::string& bytes)
-{
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string out;
-    uint32_t buffer = 0;
-    int bits = 0;
-    for (unsigned char c : bytes) {
-        buffer = (buffer << 8) | c;
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            out += kAlphabet[(buffer >> bits) & 0x3F];
-        }
-    }
-    if (bits > 0)
-        out += kAlphabet[(buffer << (6 - bits)) & 0x3F];
-    return out;
-}
-
-// Standard or URL-safe base64, padding optional; false on any other byte.
-bool fromBase64(const std::string& text, std::string& out)
-{
-    uint32_t buffer = 0;
-    int bits = 0;
-    out.clear();
-    size_t end = text.size();
-    while (end > 0 && text[end - 1] == '=')
-        --end;
-    for (size_t i = 0; i < end; ++i) {
-        const char c = text[i];
-        int value;
-        if (c >= 'A' && c <= 'Z')
-            value = c - 'A';
-        else if (c >= 'a' && c <= 'z')
-            value = c - 'a' + 26;
-        else if (c >= '0' && c <= '9')
-            value = c - '0' + 52;
-        else if (c == '+' || c == '-')
-            value = 62;
-        else if (c == '/' || c == '_')
-            value = 63;
-        else
-            return false;
-        buffer = (buffer << 6) | uint32_t(value);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += char((buffer >> bits) & 0xFF);
-        }
-    }
-    return true;
-}
-
-std::string hmac(const std::string& key, const std::string& text)
-{
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), key.data(), int(key.size()), reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-         digest, &length);
-    return std::string(reinterpret_cast<const char*>(digest), length);
-}
-
 // Sixteen upper-case hex digits of the text's SHA-256: ids that stay the
 // same for the same player across runs.
 std::string stableId(const std::string& text)
@@ -99,16 +39,6 @@ std::string stableId(const std::string& text)
         id += kHex[digest[i] & 0xF];
     }
     return id;
-}
-
-std::string isoUtc(int64_t seconds)
-{
-    const std::time_t value = std::time_t(seconds);
-    std::tm fields{};
-    gmtime_r(&value, &fields);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &fields);
-    return text;
 }
 
 // Decimal digits only, within 64 bits.
@@ -167,7 +97,7 @@ PlayFabSide::PlayFabSide(FakeBackend& backend, Settings settings, GameApiAuth* a
     unsigned char secret[32];
     if (RAND_bytes(secret, sizeof secret) != 1) {
         const auto noise = std::chrono::steady_clock::now().time_since_epoch().count();
-        mSecret = hmac(std::to_string(noise), "kivbackend-playfab");
+        mSecret = hmacSha256(std::to_string(noise), "kivbackend-playfab");
     } else {
         mSecret.assign(reinterpret_cast<const char*>(secret), sizeof secret);
     }
@@ -239,7 +169,8 @@ bool PlayFabSide::verifySignature(const std::string& playerId, const std::string
 {
     uint64_t stamp = 0;
     std::string saltBytes, signatureBytes;
-    if (!readUnsigned(timestamp, stamp) || !fromBase64(salt, saltBytes) || !fromBase64(signature, signatureBytes) ||
+    if (!readUnsigned(timestamp, stamp) || !fromBase64(salt, saltBytes, Base64Alphabet::kEither) ||
+        !fromBase64(signature, signatureBytes, Base64Alphabet::kEither) ||
         signatureBytes.empty())
         return false;
     std::string payload = playerId + mSettings.mBundleId;
@@ -270,21 +201,13 @@ std::string PlayFabSide::makeEntityToken(const std::string& playFabId, int64_t e
     const std::string payload = "{\"pid\":\"" + playFabId + "\",\"exp\":" + std::to_string(expiry) + ",\"n\":\"" +
                                 base64Url(std::string(reinterpret_cast<char*>(nonce), sizeof nonce)) + "\"}";
     const std::string signedPart = "pfe." + base64Url(payload);
-    return signedPart + "." + base64Url(hmac(mSecret, signedPart));
+    return signedPart + "." + base64Url(hmacSha256(mSecret, signedPart));
 }
 
 bool PlayFabSide::verifyEntityToken(const std::string& token, const std::string& playFabId) const
 {
-    const size_t first = token.find('.');
-    const size_t last = token.rfind('.');
-    if (token.compare(0, 4, "pfe.") != 0 || first == last)
-        return false;
-    const std::string expected = base64Url(hmac(mSecret, token.substr(0, last)));
-    const std::string given = token.substr(last + 1);
-    if (expected.size() != given.size() || CRYPTO_memcmp(expected.data(), given.data(), given.size()) != 0)
-        return false;
     std::string payload;
-    if (!fromBase64(token.substr(first + 1, last - first - 1), payload))
+    if (token.compare(0, 4, "pfe.") != 0 || !signedPayload(token, mSecret, Base64Alphabet::kEither, payload))
         return false;
     rapidjson::Document document;
     document.Parse(payload.c_str(), payload.size());

@@ -1,20 +1,31 @@
 // The sign-in flow: its chain machinery with scripted steps (finish, restart,
 // the working properties, progress reports, failure, a missing step or
 // module), and the platform's steps end to end against the test server's
-// PlayFab side and session service.
+// PlayFab side and session service, from the native Game Center sign-in of
+// the GameKit stand-in on.
 #include "KivBase/Device/DeviceInfo.h"
+#include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
 #include "KivPlatform2/Modules/Auth/AuthSessionInfo.h"
 #include "KivPlatform2/Modules/AuthCommon/AuthFlow.h"
 #include "KivPlatform2/Modules/AuthCommon/ClientConnStep.h"
 #include "KivPlatform2/Modules/AuthCommon/DeviceIdentifier.h"
+#include "KivPlatform2/Modules/AuthCommon/NativeGameConnectStep.h"
 #include "KivPlatform2/Modules/AuthCommon/PlayFabLoginStep.h"
 #include "KivPlatform2/Modules/AuthCommon/SetAuthenticatedStep.h"
 #include "KivPlatform2/Modules/AuthCommon/StartSessionStep.h"
+#include "KivPlatform2/Modules/TovanMultiplayer/PlatformModule_Multiplayer.h"
 #include "KivPlatform2/PlatformEndpoint.h"
 #include "Libraries/KivPlatform2/Tests/PlatformFixture.h"
+#include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
+#include "KivServices/Services.h"
 #include "Libraries/KivPlatform2/Tests/PlayFabFixture.h"
+#include "Platform/Foundation/HostProfile.h"
+#include "Platform/GameKit/GKLocalPlayer.h"
+#include "Platform/GameKit/GameKitHost.h"
 #include "Testing/LogCapture.h"
 #include "Testing/SourceTree.h"
+#include "Testing/TimeHooks.h"
+#include "Tools/kivbackend/GameApiMultiplayer.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -459,6 +470,417 @@ TEST_F(PlatformAuthFlowEndToEnd, Failures)
         EXPECT_EQ(PlatformModule_PlayFab::instance()->listenerCount(), 1u); // the fixture's recorder
         EXPECT_EQ(PlatformModule_Auth::instance()->listenerCount(), 0u);
     }
+}
+
+TEST_F(PlatformAuthFlow, NeedAuthTokenReadsABoolAnIntegerOrAbsentAsTrue)
+{
+    struct Row {
+        const char* name;
+        std::function<void(PlatformProperty*)> fill;
+        bool expected;
+    };
+    const Row rows[] = {
+        {"absent", [](PlatformProperty*) {}, true},
+        {"bool true", [](PlatformProperty* p) { PlatformProperty::setBool(p, "need_auth_token", true); }, true},
+        {"bool false", [](PlatformProperty* p) { PlatformProperty::setBool(p, "need_auth_token", false); }, false},
+        {"i32 0", [](PlatformProperty* p) { PlatformProperty::setInt32(p, "need_auth_token", 0); }, false},
+        {"i32 1", [](PlatformProperty* p) { PlatformProperty::setInt32(p, "need_auth_token", 1); }, true},
+        {"i32 -3", [](PlatformProperty* p) { PlatformProperty::setInt32(p, "need_auth_token", -3); }, true},
+        {"i64 0", [](PlatformProperty* p) { PlatformProperty::setInt64(p, "need_auth_token", 0); }, false},
+        {"text \"0\" is no flag", [](PlatformProperty* p) { PlatformProperty::setString(p, "need_auth_token", "0"); },
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PlatformProperty* properties = takeProperty();
+        ASSERT_NE(properties, nullptr);
+        PlatformProperty::makeObject(properties);
+        row.fill(properties);
+        EXPECT_EQ(NativeGameConnectStep::needAuthToken(properties), row.expected);
+        releaseProperty(properties);
+    }
+}
+
+// The whole chain from the GameKit stand-in on: 0 native sign-in, 3 PlayFab
+// login, 4 "create_client_conn", 6 session start, 9 "SetAuthenticated". The
+// stand-in signs with the key the PlayFab side checks; the wall clock and the
+// server's clock agree, so the signature's timestamp is fresh. The test
+// thread is the main thread, the frame thread and the services tick.
+class PlatformNativeSignIn : public Kiv::PlatformTesting::PlayFabPlatform {
+protected:
+    virtual bool registerAuthModule() const { return true; }
+
+    void addRoutes() override
+    {
+        PlayFabPlatform::addRoutes();
+        Kiv::Backend::GameApiMultiplayer::Settings settings;
+        settings.mClock = [this] { return mServerNow.load(); };
+        settings.mHost = "127.0.0.1";
+        settings.mPort = 7777;
+        mpMultiplayer = std::make_unique<Kiv::Backend::GameApiMultiplayer>(mBackend, *mpAuth, settings);
+    }
+    void SetUp() override
+    {
+        std::memcpy(mSavedInstallId, Kiv::Base::gDeviceInfo.mInstallId, sizeof mSavedInstallId);
+        std::snprintf(Kiv::Base::gDeviceInfo.mInstallId, sizeof Kiv::Base::gDeviceInfo.mInstallId, "install-1");
+        PlayFabPlatform::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (registerAuthModule()) {
+            ASSERT_TRUE(Auth::registerModule());
+        }
+        ASSERT_TRUE(TovanMultiplayer::registerModule());
+        ASSERT_TRUE(Kiv::GameEntry::MainThreadQueue::main().open());
+        Kiv::GameEntry::installPlatformMainQueue();
+        resetStandIns();
+        Kiv::Platform::HostProfile& host = Kiv::Platform::HostProfile::current();
+        ASSERT_TRUE(host.setCloudRoot(mDir.file("cloud")));
+        ASSERT_TRUE(host.setBundleId(kBundle));
+        set("gc_state", "signed-in");
+        set("gc_player", "P1");
+        set("gc_alias", "Ada");
+        set("gc_key", mIdentity.privateKeyFile());
+        set("gc_public_key_url", mpPlayFab->keyUrl());
+        Kiv::Services::servicesStart({Kiv::Services::kServiceGameConnect});
+        ASSERT_TRUE(Kiv::Services::serviceGameConnectExists());
+        mBackend.clearLog();
+    }
+    void TearDown() override
+    {
+        Kiv::Services::servicesStop();
+        Kiv::GameEntry::MainThreadQueue::main().drain();
+        Kiv::GameEntry::MainThreadQueue::main().close();
+        Kiv::GameEntry::removePlatformMainQueue();
+        resetStandIns();
+        Kiv::Platform::HostProfile::current().reset();
+        PlayFabPlatform::TearDown();
+        std::memcpy(Kiv::Base::gDeviceInfo.mInstallId, mSavedInstallId, sizeof mSavedInstallId);
+    }
+    static void resetStandIns()
+    {
+        Kiv::Platform::GameKitHost::reset();
+        Kiv::Platform::GKLocalPlayer::local().reset();
+    }
+    static void set(const char* key, const std::string& value)
+    {
+        ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue(key, value)) << key << "=" << value;
+    }
+
+    // The full chain, or the native-only one (0, then 9).
+    std::unique_ptr<RecordingFlow> makeFlow(bool full = true)
+    {
+        auto flow = std::make_unique<RecordingFlow>(mLog);
+        flow->add<NativeGameConnectStep>(0, full ? 3 : 9)->markFirst();
+        if (full) {
+            flow->add<GameCenterIdLoginStep>(3, 4);
+            flow->add<ClientConnStep>(4, 6);
+            flow->add<StartSessionStep>(6, 9);
+        }
+        flow->add<SetAuthenticatedStep>(9, -1)->markFinal();
+        flow->setHost("https://localhost");
+        flow->setPort(mBackend.httpsPort());
+        flow->setGameId("krvo");
+        flow->setInitialText("device_id", "");
+        return flow;
+    }
+    // GameKit's thread and the main queue until idle, then one services
+    // tick and one platform tick.
+    void pump()
+    {
+        auto* manager = static_cast<Kiv::Services::GameConnectManagerApple*>(Kiv::Services::serviceGameConnect());
+        for (int round = 0; round < 2; ++round) {
+            if (manager)
+                manager->helper().waitForCallbacks();
+            Kiv::GameEntry::MainThreadQueue::main().drain();
+        }
+        Kiv::Services::servicesTick();
+    }
+    bool ended() const
+    {
+        return !mLog.empty() && (mLog.back() == "finished callback" || mLog.back().rfind("failed callback", 0) == 0);
+    }
+    void waitForEnd()
+    {
+        ASSERT_TRUE(tickUntil(
+            [&] {
+                pump();
+                return ended();
+            },
+            20000));
+        tickUntil([&] {
+            pump();
+            return false;
+        }, 30);
+    }
+    void runToEnd(RecordingFlow& flow)
+    {
+        flow.start();
+        waitForEnd();
+    }
+    std::vector<std::string> serverPaths()
+    {
+        std::vector<std::string> paths;
+        for (const std::string& line : mBackend.requestLog()) {
+            rapidjson::Document document;
+            document.Parse(line.c_str());
+            paths.push_back(std::string(document["method"].GetString()) + " " + document["path"].GetString());
+        }
+        return paths;
+    }
+    // The signature and the salt of a Game Center token.
+    static std::vector<std::string> tokenSecrets(const std::string& token)
+    {
+        std::vector<std::string> fields;
+        size_t from = 0;
+        for (size_t comma = token.find(','); comma != std::string::npos; comma = token.find(',', from)) {
+            fields.push_back(token.substr(from, comma - from));
+            from = comma + 1;
+        }
+        fields.push_back(token.substr(from));
+        if (fields.size() != 5)
+            return {};
+        return {fields[1], fields[2]};
+    }
+    // No secret in the log, the progress reports or the server's lines.
+    void expectNoSecrets(const Kiv::Testing::LogCapture& capture, const RecordingFlow& flow,
+                         const std::vector<std::string>& secrets)
+    {
+        for (const std::string& secret : secrets) {
+            if (secret.empty())
+                continue;
+            ASSERT_GT(secret.size(), 8u);
+            for (const Kiv::Testing::LoggedMessage& message : capture.messages())
+                EXPECT_EQ(message.text.find(secret), std::string::npos) << message.text;
+            for (const std::string& progress : flow.mProgress)
+                EXPECT_EQ(progress.find(secret), std::string::npos) << progress;
+            for (const std::string& line : mBackend.requestLog())
+                EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        }
+    }
+
+    // The wall clock at the server's time, so that a fresh signature is fresh
+    // to the server and the golden's timestamp stays the same.
+    Kiv::Testing::ScopedWallClock mWallClock{double(mServerNow.load())};
+    std::unique_ptr<Kiv::Backend::GameApiMultiplayer> mpMultiplayer;
+    Log mLog;
+    char mSavedInstallId[sizeof Kiv::Base::gDeviceInfo.mInstallId] = {};
+};
+
+TEST_F(PlatformNativeSignIn, SignsInEndToEndAndTheBearerIsAccepted)
+{
+    Kiv::Testing::LogCapture capture(Kiv::Testing::LogCapture::kAllLevels);
+    std::unique_ptr<RecordingFlow> flow = makeFlow();
+    runToEnd(*flow);
+    ASSERT_EQ(mLog.back(), "finished callback");
+    EXPECT_EQ(mLog, (Log{"onStart", "progress AuthenticateNativeGameConnect", "progress AuthenticateWithGameCenterId",
+                         "progress create_client_conn", "progress StartSessionWithPlatform", "progress SetAuthenticated",
+                         "onFinished 255", "finished callback"}));
+
+    // What the native sign-in left for the login.
+    EXPECT_EQ(workingText(*flow, "custom_id"), "P1");
+    EXPECT_EQ(workingText(*flow, "handle"), "Ada");
+    EXPECT_EQ(workingText(*flow, "device_id"), "install-1");
+    const std::string token = workingText(*flow, "custom_credentials");
+    const std::vector<std::string> tokenParts = tokenSecrets(token);
+    ASSERT_EQ(tokenParts.size(), 2u) << "five fields";
+    EXPECT_EQ(token.rfind(mpPlayFab->keyUrl() + ",", 0), 0u);
+    EXPECT_EQ(token.substr(token.size() - std::strlen(kBundle) - 1), std::string(",") + kBundle);
+
+    const AuthSessionInfo& record = flow->mRecord;
+    EXPECT_EQ(record.mHandle.str(), "Ada");
+    EXPECT_EQ(record.mSessionId, "s-1");
+    EXPECT_EQ(record.mPlayerId, mRecorder.mPlayFabId);
+    ASSERT_FALSE(record.mToken.empty());
+    // The session token's "exp" (an hour) is earlier than the entity token's
+    // expiration (a day).
+    EXPECT_EQ(record.mTokenExpiry, uint64_t(mpAuth->lastIssuedAt() + mpAuth->lifetime()));
+    ASSERT_FALSE(mRecorder.mLines.empty());
+    const std::string entityId = mRecorder.mLines[0].substr(mRecorder.mLines[0].find("entity '") + 8, 16);
+    EXPECT_EQ(workingText(*flow, "provider_entity"), R"({"id":")" + entityId + R"(","type":"title_player_account"})");
+    EXPECT_EQ(workingText(*flow, "provider_id"), mRecorder.mPlayFabId);
+
+    // The login, the status and the session start, in order.
+    std::string lines;
+    for (const std::string& line : mBackend.requestLog())
+        lines += Kiv::PlatformTesting::goldenLine(line, mBackend.httpsPort()) + "\n";
+    EXPECT_EQ(Kiv::Testing::matchTextGolden("Libraries/KivPlatform2/Tests/Golden/auth_flow_native_sign_in.txt", lines),
+              "");
+
+    // A following multiplayer request carries the session's bearer and is
+    // accepted.
+    struct Allocated : TovanMultiplayerListener {
+        void onAllocateSuccess(const Kiv::Base::String& host, uint32_t port, const Kiv::Base::String&,
+                               const Kiv::Base::String&, const Kiv::Base::String&, const Kiv::Base::String&) override
+        {
+            mLines.push_back("allocated " + host + ":" + std::to_string(port));
+        }
+        void onAllocateFailure(const PlatformError& error) override
+        {
+            mLines.push_back("failed " + Kiv::PlatformTesting::PlayFabRecorder::describe(error));
+        }
+        std::vector<std::string> mLines;
+    } allocated;
+    TovanMultiplayer::addListener(&allocated);
+    mBackend.clearLog();
+    TovanMultiplayer::allocate("1", true, "arena", {}, false);
+    waitFor(allocated.mLines, 1);
+    TovanMultiplayer::removeListener(&allocated);
+    EXPECT_EQ(allocated.mLines, (std::vector<std::string>{"allocated 127.0.0.1:7777"}));
+    ASSERT_EQ(mBackend.requestLog().size(), 1u);
+    rapidjson::Document request;
+    request.Parse(mBackend.requestLog()[0].c_str());
+    ASSERT_TRUE(request.IsObject());
+    EXPECT_STREQ(request["path"].GetString(), "/multiplayer/0/allocate");
+    EXPECT_EQ(request["status"].GetInt(), 200);
+    ASSERT_TRUE(request["headers"].HasMember("Authorization"));
+    EXPECT_STREQ(request["headers"]["Authorization"].GetString(), "(redacted)");
+
+    // No token, ticket, signature or salt reached the log, a progress report
+    // or the server's lines.
+    EXPECT_NE(flow->mProgress.back().find("session_id=s-1"), std::string::npos) << flow->mProgress.back();
+    std::vector<std::string> secrets = {token, mRecorder.mTicket, mRecorder.mEntityToken, record.mToken};
+    secrets.insert(secrets.end(), tokenParts.begin(), tokenParts.end());
+    expectNoSecrets(capture, *flow, secrets);
+}
+
+TEST_F(PlatformNativeSignIn, Failures)
+{
+    const std::string login = "POST /KIVT/Client/LoginWithGameCenter";
+    Kiv::Testing::GameCenterIdentity stranger(mDir, "stranger");
+    ASSERT_TRUE(stranger.make());
+    struct Row {
+        const char* name;
+        const char* faultPath;
+        int status;
+        const char* body;
+        std::function<void()> prepare;
+        const char* failed;
+        std::vector<std::string> paths;
+    };
+    const Row rows[] = {
+        {"the service is down", "/auth/0/status", 503, "{}", {},
+         "failed callback 'Service Unavailable' 'service_unavailable' -1", {login, "GET /auth/0/status"}},
+        {"a signature from another key", nullptr, 0, nullptr, [&] { set("gc_key", stranger.privateKeyFile()); },
+         "failed callback 'The identity verification signature does not match' 'InvalidGameCenterSignature' 1382",
+         {login}},
+        {"the session start refused", "/auth/0/session", 401,
+         R"({"error": {"message": "the provider token was refused", "code": "unauthorized"}})", {},
+         "failed callback 'the provider token was refused' 'unauthorized' 401",
+         {login, "GET /auth/0/status", "POST /auth/0/session"}},
+        {"no signature while the token is needed", nullptr, 0, nullptr, [] { set("gc_signature", "fail"); },
+         "failed callback 'Native Auth Failed' 'Not Implemented' 10000", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        mBackend.clearLog();
+        mLog.clear();
+        set("gc_key", mIdentity.privateKeyFile());
+        set("gc_signature", "ok");
+        if (row.prepare)
+            row.prepare();
+        if (row.faultPath) {
+            Kiv::Backend::Fault fault;
+            fault.mStatus = row.status;
+            fault.mBody = row.body;
+            fault.mbHasBody = true;
+            mBackend.setFault(row.faultPath, fault);
+        }
+        Kiv::Testing::LogCapture capture(Kiv::Testing::LogCapture::kAllLevels);
+        std::unique_ptr<RecordingFlow> flow = makeFlow();
+        runToEnd(*flow);
+        EXPECT_EQ(mLog.back(), row.failed);
+        EXPECT_EQ(serverPaths(), row.paths);
+        const std::string token = workingText(*flow, "custom_credentials");
+        std::vector<std::string> secrets = tokenSecrets(token);
+        secrets.push_back(workingText(*flow, "provider_token"));
+        expectNoSecrets(capture, *flow, secrets);
+        if (row.faultPath)
+            mBackend.setFault(row.faultPath, Kiv::Backend::Fault());
+        // Destroyed mid-step: no listener stays behind.
+        Kiv::Services::GameConnectListener* native = static_cast<NativeGameConnectStep*>(flow->findStep(0));
+        Kiv::Services::GameConnectManager* manager = Kiv::Services::serviceGameConnect();
+        // Still current after its own failure, so still listening.
+        EXPECT_EQ(manager->hasListener(native), flow->currentIndex() == 0);
+        flow.reset();
+        EXPECT_FALSE(manager->hasListener(native));
+        EXPECT_EQ(PlatformModule_PlayFab::instance()->listenerCount(), 1u); // the fixture's recorder
+        EXPECT_EQ(PlatformModule_Auth::instance()->listenerCount(), 0u);
+    }
+}
+
+TEST_F(PlatformNativeSignIn, ACancelledSignInScreenFailsTheFlow)
+{
+    set("gc_login", "screen");
+    std::unique_ptr<RecordingFlow> flow = makeFlow();
+    flow->start();
+    ASSERT_TRUE(tickUntil([&] {
+        pump();
+        return !Kiv::Platform::GameKitHost::screens().empty();
+    }));
+    EXPECT_EQ(Kiv::Platform::GameKitHost::screens(), (std::vector<std::string>{"sign-in"}))
+        << "the step's sign-in may show the screen";
+    ASSERT_TRUE(Kiv::Platform::GKLocalPlayer::local().answerLoginScreen("cancel"));
+    waitForEnd();
+    EXPECT_EQ(mLog.back(), "failed callback 'Native Auth Failed' 'Not Implemented' 10000");
+    EXPECT_EQ(flow->currentIndex(), 0);
+    EXPECT_TRUE(Kiv::Services::serviceGameConnect()->isUserCancelled());
+    EXPECT_TRUE(mBackend.requestLog().empty());
+}
+
+TEST_F(PlatformNativeSignIn, TheNativeOnlyChainWithoutAToken)
+{
+    // "need_auth_token" 0 with the signature failing: signed in natively
+    // with an empty token, and nothing sent.
+    set("gc_signature", "fail");
+    std::unique_ptr<RecordingFlow> flow = makeFlow(false);
+    flow->setInitialInt("need_auth_token", 0);
+    runToEnd(*flow);
+    EXPECT_EQ(mLog, (Log{"onStart", "progress AuthenticateNativeGameConnect", "progress SetAuthenticated",
+                         "onFinished 255", "finished callback"}));
+    EXPECT_EQ(workingText(*flow, "custom_id"), "P1");
+    EXPECT_EQ(PlatformProperty::findMember(flow->workingProperties(), "custom_credentials")->mKind, kPropertyString);
+    EXPECT_EQ(workingText(*flow, "custom_credentials"), "");
+    EXPECT_TRUE(mBackend.requestLog().empty());
+
+    // Without a display name "handle" stays unset and the record's handle
+    // as it was.
+    mLog.clear();
+    set("gc_alias", "");
+    Kiv::Platform::GKLocalPlayer::local().reset();
+    std::unique_ptr<RecordingFlow> unnamed = makeFlow(false);
+    unnamed->setInitialInt("need_auth_token", 0);
+    unnamed->mRecord.mHandle = Kiv::Base::WString("Kept");
+    runToEnd(*unnamed);
+    ASSERT_EQ(mLog.back(), "finished callback");
+    EXPECT_EQ(PlatformProperty::findMember(unnamed->workingProperties(), "handle"), nullptr);
+    EXPECT_EQ(unnamed->mRecord.mHandle.str(), "Kept");
+}
+
+TEST_F(PlatformNativeSignIn, WithoutAGameConnectManagerTheStepMovesOn)
+{
+    Kiv::Services::servicesStop();
+    ASSERT_FALSE(Kiv::Services::serviceGameConnectExists());
+    std::unique_ptr<RecordingFlow> flow = makeFlow(false);
+    runToEnd(*flow);
+    EXPECT_EQ(mLog, (Log{"onStart", "progress AuthenticateNativeGameConnect", "progress SetAuthenticated",
+                         "onFinished 255", "finished callback"}));
+    EXPECT_EQ(PlatformProperty::findMember(flow->workingProperties(), "custom_id"), nullptr);
+}
+
+// The authentication module missing: the chain fails at the session step
+// as the service being unavailable and that module sends nothing.
+class PlatformNativeSignInNoAuthModule : public PlatformNativeSignIn {
+protected:
+    bool registerAuthModule() const override { return false; }
+};
+
+TEST_F(PlatformNativeSignInNoAuthModule, FailsAtTheSessionStepAndSendsNothing)
+{
+    std::unique_ptr<RecordingFlow> flow = makeFlow();
+    runToEnd(*flow);
+    EXPECT_EQ(mLog.back(), "failed callback 'Service Unavailable' 'service_unavailable' -1");
+    EXPECT_EQ(flow->currentIndex(), 6);
+    EXPECT_EQ(serverPaths(), (std::vector<std::string>{"POST /KIVT/Client/LoginWithGameCenter"}));
 }
 
 } // namespace

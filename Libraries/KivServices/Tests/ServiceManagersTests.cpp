@@ -90,6 +90,22 @@ TEST(GameConnectManagerTest, EventsReachTheirListenerOperationsAtTheNextDispatch
          },
          {"A: onAuthenticated P1 Ada ''", "B: onAuthenticated P1 Ada ''", "B: onAuthenticationFailed"},
          {}},
+        {"a listener another one removes still gets the event being handed out, then none",
+         [](GameConnectRig& rig) {
+             rig.mA.hookOn("onAuthenticated", [&rig] { rig.mManager.removeListener(&rig.mB); });
+             rig.mManager.reportAuthenticated(wide("Ada"), "P1", "", {});
+             rig.mManager.reportAuthenticationFailed(wide("Ada"), "P1");
+         },
+         {"A: onAuthenticated P1 Ada ''", "B: onAuthenticated P1 Ada ''", "A: onAuthenticationFailed"},
+         {}},
+        {"a listener another one destroys (forgets) is never called again, not even for that event",
+         [](GameConnectRig& rig) {
+             rig.mA.hookOn("onAuthenticated", [&rig] { rig.mManager.forgetListener(&rig.mB); });
+             rig.mManager.reportAuthenticated(wide("Ada"), "P1", "", {});
+             rig.mManager.reportAuthenticationFailed(wide("Ada"), "P1");
+         },
+         {"A: onAuthenticated P1 Ada ''", "A: onAuthenticationFailed"},
+         {}},
         {"a failure after a success within one tick delivers both, in order",
          [](GameConnectRig& rig) {
              rig.mManager.reportAuthenticated(wide("Ada"), "P1", "sub", {{"salt", "s1"}, {"signature", "x"}});

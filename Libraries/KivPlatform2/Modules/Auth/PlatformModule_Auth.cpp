@@ -94,7 +94,6 @@ void deletePlayerData()
 
 PlatformModule_Auth::PlatformModule_Auth() : PlatformModule(kName)
 {
-    mListenerLock.init(true);
     gpAuth.store(this);
 }
 
@@ -102,59 +101,22 @@ PlatformModule_Auth::~PlatformModule_Auth()
 {
     PlatformModule_Auth* self = this;
     gpAuth.compare_exchange_strong(self, nullptr);
-    {
-        Kiv::Base::ScopedLock lock(mListenerLock);
-        // Not notified; their destructors must not reach a module that is gone.
-        for (Auth::Listener* listener : mListeners)
-            listener->mpModule = nullptr;
-        mListeners.clear();
-        mListeners.shrink_to_fit();
-    }
-    mListenerLock.destroy();
+    // The listener list clears its listeners' links as it ends, calling
+    // nobody: their destructors must not reach a module that is gone.
 }
 
 PlatformModule_Auth* PlatformModule_Auth::instance() { return gpAuth.load(); }
 
-void PlatformModule_Auth::addListener(Auth::Listener* listener)
-{
-    if (!listener)
-        return;
-    Kiv::Base::ScopedLock lock(mListenerLock);
-    if (std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
-        mListeners.push_back(listener);
-    listener->mpModule = this;
-}
+void PlatformModule_Auth::addListener(Auth::Listener* listener) { mListeners.add(listener, this); }
 
-void PlatformModule_Auth::removeListener(Auth::Listener* listener)
-{
-    if (!listener)
-        return;
-    Kiv::Base::ScopedLock lock(mListenerLock);
-    const auto at = std::find(mListeners.begin(), mListeners.end(), listener);
-    if (at == mListeners.end())
-        return;
-    mListeners.erase(at);
-    listener->mpModule = nullptr;
-    if (mListeners.empty())
-        mListeners.shrink_to_fit();
-}
+void PlatformModule_Auth::removeListener(Auth::Listener* listener) { mListeners.remove(listener); }
 
-uint32_t PlatformModule_Auth::listenerCount()
-{
-    Kiv::Base::ScopedLock lock(mListenerLock);
-    return uint32_t(mListeners.size());
-}
+uint32_t PlatformModule_Auth::listenerCount() { return mListeners.count(); }
 
 template <class Call>
 void PlatformModule_Auth::notify(Call call)
 {
-    Kiv::Base::ScopedLock lock(mListenerLock);
-    // Over a copy: a listener may remove itself (or another) while called.
-    const std::vector<Auth::Listener*> listeners = mListeners;
-    for (Auth::Listener* listener : listeners) {
-        if (std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end())
-            call(*listener);
-    }
+    mListeners.notify(call);
 }
 
 PlatformRequestHandle PlatformModule_Auth::request(const char* method, const char* path)

@@ -5,6 +5,7 @@
 // order, under a recursive lock (a listener may call the module).
 #include "KivBase/Strings/String.h"
 #include "KivBase/Threads/Mutex.h"
+#include "KivPlatform2/ModuleListeners.h"
 #include "KivPlatform2/PlatformModule.h"
 #include "KivPlatform2/PlatformRequest.h"
 
@@ -29,6 +30,8 @@ public:
 
 private:
     friend class Kiv::Platform::PlatformModule_Auth;
+    template <class, class>
+    friend class Kiv::Platform::ModuleListeners;
     PlatformModule_Auth* mpModule = nullptr;
 };
 
@@ -71,8 +74,7 @@ private:
     void notify(Call call);
     PlatformRequestHandle request(const char* method, const char* path);
 
-    Kiv::Base::Mutex mListenerLock;
-    std::vector<Auth::Listener*> mListeners;
+    ModuleListeners<Auth::Listener, PlatformModule_Auth> mListeners;
 };
 
 } // namespace Kiv::Platform

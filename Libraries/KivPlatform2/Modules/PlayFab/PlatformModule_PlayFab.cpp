@@ -168,7 +168,6 @@ void listQosServers()
 PlatformModule_PlayFab::PlatformModule_PlayFab(const Kiv::Base::String& titleId, const Kiv::Base::String& secretKey)
     : PlatformModule(kName), mTitleId(titleId), mBaseUrl(PlayFab::apiUrl(titleId)), mSecretKey(secretKey)
 {
-    mListenerLock.init(true);
     gpPlayFab.store(this);
     recreateEndpoint();
 }
@@ -177,59 +176,22 @@ PlatformModule_PlayFab::~PlatformModule_PlayFab()
 {
     PlatformModule_PlayFab* self = this;
     gpPlayFab.compare_exchange_strong(self, nullptr);
-    {
-        Kiv::Base::ScopedLock lock(mListenerLock);
-        // Not notified; their destructors must not reach a module that is gone.
-        for (PlayFab::Listener* listener : mListeners)
-            listener->mpModule = nullptr;
-        mListeners.clear();
-        mListeners.shrink_to_fit();
-    }
-    mListenerLock.destroy();
+    // The listener list clears its listeners' links as it ends, calling
+    // nobody: their destructors must not reach a module that is gone.
 }
 
 PlatformModule_PlayFab* PlatformModule_PlayFab::instance() { return gpPlayFab.load(); }
 
-void PlatformModule_PlayFab::addListener(PlayFab::Listener* listener)
-{
-    if (!listener)
-        return;
-    Kiv::Base::ScopedLock lock(mListenerLock);
-    if (std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
-        mListeners.push_back(listener);
-    listener->mpModule = this;
-}
+void PlatformModule_PlayFab::addListener(PlayFab::Listener* listener) { mListeners.add(listener, this); }
 
-void PlatformModule_PlayFab::removeListener(PlayFab::Listener* listener)
-{
-    if (!listener)
-        return;
-    Kiv::Base::ScopedLock lock(mListenerLock);
-    const auto at = std::find(mListeners.begin(), mListeners.end(), listener);
-    if (at == mListeners.end())
-        return;
-    mListeners.erase(at);
-    listener->mpModule = nullptr;
-    if (mListeners.empty())
-        mListeners.shrink_to_fit();
-}
+void PlatformModule_PlayFab::removeListener(PlayFab::Listener* listener) { mListeners.remove(listener); }
 
-uint32_t PlatformModule_PlayFab::listenerCount()
-{
-    Kiv::Base::ScopedLock lock(mListenerLock);
-    return uint32_t(mListeners.size());
-}
+uint32_t PlatformModule_PlayFab::listenerCount() { return mListeners.count(); }
 
 template <class Call>
 void PlatformModule_PlayFab::notify(Call call)
 {
-    Kiv::Base::ScopedLock lock(mListenerLock);
-    // Over a copy: a listener may remove itself (or another) while called.
-    const std::vector<PlayFab::Listener*> listeners = mListeners;
-    for (PlayFab::Listener* listener : listeners) {
-        if (std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end())
-            call(*listener);
-    }
+    mListeners.notify(call);
 }
 
 void PlatformModule_PlayFab::recreateEndpoint()

@@ -7,6 +7,7 @@
 #include "KivBase/Strings/String.h"
 #include "KivBase/Threads/Mutex.h"
 #include "KivPlatform2/Modules/PlayFab/PlayFabLoginResult.h"
+#include "KivPlatform2/ModuleListeners.h"
 #include "KivPlatform2/PlatformModule.h"
 #include "KivPlatform2/PlatformRequest.h"
 
@@ -28,6 +29,8 @@ public:
 
 private:
     friend class Kiv::Platform::PlatformModule_PlayFab;
+    template <class, class>
+    friend class Kiv::Platform::ModuleListeners;
     PlatformModule_PlayFab* mpModule = nullptr;
 };
 
@@ -85,8 +88,7 @@ private:
     void recreateEndpoint();
     PlatformRequestHandle request(const char* path);
 
-    Kiv::Base::Mutex mListenerLock;
-    std::vector<PlayFab::Listener*> mListeners;
+    ModuleListeners<PlayFab::Listener, PlatformModule_PlayFab> mListeners;
     Kiv::Base::String mTitleId;
     Kiv::Base::String mBaseUrl;
     Kiv::Base::String mSecretKey;

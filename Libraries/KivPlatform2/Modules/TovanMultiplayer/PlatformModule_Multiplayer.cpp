@@ -151,7 +151,6 @@ void getLockedResources(const Kiv::Base::String& gameSessionId)
 
 PlatformModule_Multiplayer::PlatformModule_Multiplayer() : PlatformModule(kName)
 {
-    mListenerLock.init(true);
     gpMultiplayer.store(this);
 }
 
@@ -159,59 +158,22 @@ PlatformModule_Multiplayer::~PlatformModule_Multiplayer()
 {
     PlatformModule_Multiplayer* self = this;
     gpMultiplayer.compare_exchange_strong(self, nullptr);
-    {
-        Kiv::Base::ScopedLock lock(mListenerLock);
-        // Not notified; their destructors must not reach a module that is gone.
-        for (TovanMultiplayerListener* listener : mListeners)
-            listener->mpModule = nullptr;
-        mListeners.clear();
-        mListeners.shrink_to_fit();
-    }
-    mListenerLock.destroy();
+    // The listener list clears its listeners' links as it ends, calling
+    // nobody: their destructors must not reach a module that is gone.
 }
 
 PlatformModule_Multiplayer* PlatformModule_Multiplayer::instance() { return gpMultiplayer.load(); }
 
-void PlatformModule_Multiplayer::addListener(TovanMultiplayerListener* listener)
-{
-    if (!listener)
-        return;
-    Kiv::Base::ScopedLock lock(mListenerLock);
-    if (std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
-        mListeners.push_back(listener);
-    listener->mpModule = this;
-}
+void PlatformModule_Multiplayer::addListener(TovanMultiplayerListener* listener) { mListeners.add(listener, this); }
 
-void PlatformModule_Multiplayer::removeListener(TovanMultiplayerListener* listener)
-{
-    if (!listener)
-        return;
-    Kiv::Base::ScopedLock lock(mListenerLock);
-    const auto at = std::find(mListeners.begin(), mListeners.end(), listener);
-    if (at == mListeners.end())
-        return;
-    mListeners.erase(at);
-    listener->mpModule = nullptr;
-    if (mListeners.empty())
-        mListeners.shrink_to_fit();
-}
+void PlatformModule_Multiplayer::removeListener(TovanMultiplayerListener* listener) { mListeners.remove(listener); }
 
-uint32_t PlatformModule_Multiplayer::listenerCount()
-{
-    Kiv::Base::ScopedLock lock(mListenerLock);
-    return uint32_t(mListeners.size());
-}
+uint32_t PlatformModule_Multiplayer::listenerCount() { return mListeners.count(); }
 
 template <class Call>
 void PlatformModule_Multiplayer::notify(Call call)
 {
-    Kiv::Base::ScopedLock lock(mListenerLock);
-    // Over a copy: a listener may remove itself (or another) while called.
-    const std::vector<TovanMultiplayerListener*> listeners = mListeners;
-    for (TovanMultiplayerListener* listener : listeners) {
-        if (std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end())
-            call(*listener);
-    }
+    mListeners.notify(call);
 }
 
 PlatformRequestHandle PlatformModule_Multiplayer::request(const char* method, const char* path, const char* endpoint)

@@ -7,6 +7,7 @@
 #include "KivBase/Strings/String.h"
 #include "KivBase/Threads/Mutex.h"
 #include "KivPlatform2/Modules/TovanMultiplayer/TovanMultiplayerListener.h"
+#include "KivPlatform2/ModuleListeners.h"
 #include "KivPlatform2/PlatformModule.h"
 #include "KivPlatform2/PlatformRequest.h"
 
@@ -85,8 +86,7 @@ private:
     void notify(Call call);
     PlatformRequestHandle request(const char* method, const char* path, const char* endpoint);
 
-    Kiv::Base::Mutex mListenerLock;
-    std::vector<TovanMultiplayerListener*> mListeners;
+    ModuleListeners<TovanMultiplayerListener, PlatformModule_Multiplayer> mListeners;
     int32_t mDefaultTicketTimeout = kDefaultTicketTimeoutSeconds;
 };
 

@@ -11,6 +11,8 @@
 namespace Kiv::Platform {
 
 class PlatformModule_Multiplayer;
+template <class Listener, class Module>
+class ModuleListeners;
 
 // A matchmaking ticket's state while it has no game server. A ticket that
 // found one is reported as an allocation instead.
@@ -66,6 +68,8 @@ public:
 
 private:
     friend class PlatformModule_Multiplayer;
+    template <class, class>
+    friend class Kiv::Platform::ModuleListeners;
     PlatformModule_Multiplayer* mpModule = nullptr;
 };
 
