@@ -84,6 +84,16 @@ namespace {
 constexpr char kAppDataScheme[] = "appdata";
 constexpr char kBuildScheme[] = "build";
 
+// Each service the start made, among the lines of start-up step 19, and
+// each the stop ended, before shutdown step 7's own line.
+void traceServiceStep(bool start, const char* service)
+{
+    if (start)
+        traceLine("startup 19 service started %s", service);
+    else
+        traceLine("service stopped %s", service);
+}
+
 // The phase callbacks that ran in the current frame, as index digits. Only
 // the thread running the frame touches it.
 char gCallbacksRun[Kiv::Gameplay::kPhaseCallbackCount + 1];
@@ -225,9 +235,10 @@ void SolvaneClientMain::init(const char* launchUrl)
     waitForDefinitions();
     // 19: the services; no cloud storage in kiosk mode.
     const uint32_t serviceFlags = mbKiosk ? kServiceFlagsKiosk : kServiceFlags;
-    Kiv::Services::servicesStart(serviceFlags);
-    mServicesTrace.attach();
     traceLine("startup 19 services 0x%x", serviceFlags);
+    Kiv::Services::setServicesStepReport(&traceServiceStep);
+    Kiv::Services::servicesStart({serviceFlags});
+    mServicesTrace.attach();
     // 20: analytics, only when enabled.
     mbAnalytics = Kiv::Services::serviceAnalyticsSwitchIsStarted();
     if (mbAnalytics) {
@@ -324,6 +335,7 @@ void SolvaneClientMain::shutdown()
     // 7: the services.
     mServicesTrace.detach();
     Kiv::Services::servicesStop();
+    Kiv::Services::setServicesStepReport(nullptr);
     traceLine("shutdown 7 services");
     // 8: the analytics listener.
     if (mbAnalytics) {

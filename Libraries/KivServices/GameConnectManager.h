@@ -64,12 +64,10 @@ public:
         (void)achievements;
         (void)showBanner;
     }
-    virtual void post(uint32_t code, const char* text)
-    {
-        (void)code;
-        (void)text;
-    }
-    virtual void postCode(uint32_t code) { (void)code; }
+    // The client's status reports; the platform adds nothing of its own, so
+    // they reach the status services alone (notifyStatus).
+    virtual void post(uint32_t code, const char* text) { notifyStatus(code, text); }
+    virtual void postCode(uint32_t code) { notifyStatus(code, nullptr); }
     virtual bool isAccessPointAvailable() { return false; }
     virtual bool isShowingAccessPoint() { return false; }
     virtual bool isShowingDashboard() { return false; }

@@ -1,130 +1,322 @@
 #include "KivServices/Services.h"
 
 #include "KivBase/Log/Log.h"
-#include "KivGameEntry/Application/MainQueue.h"
-#include "KivGameEntry/Application/PlatformMainQueue.h"
 #include "KivServices/AnalyticsSwitch.h"
 #include "KivServices/CloudStorage.h"
+#include "KivServices/DeviceServices.h"
 #include "KivServices/GameConnectManager.h"
-#include "KivServices/MainQueueJob.h"
-#include "KivServices/Platforms/Apple/CloudStorageApple.h"
-#include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
-#include "Platform/UIKit/ShareSheet.h"
-#include "Platform/UIKit/UIApplication.h"
-
-#include <memory>
+#include "KivServices/Notifications.h"
+#include "KivServices/ServicesFactory.h"
 
 namespace Kiv::Services {
 
 namespace {
 
-GameConnectManager* gGameConnect = nullptr;
-CloudStorage* gCloudStorage = nullptr;
-bool gbStarted = false;
-bool gbShowingDashboard = false;
+// Written only by the start and the stop (main thread).
+GameConnectManager* gpGameConnect = nullptr;
+CloudStorage* gpCloudStorage = nullptr;
+// The movie player service has no instance yet: bit 2 creates nothing until
+// it exists (see servicesStart and servicesStop).
+
+ServicesStepReport gpReport = nullptr;
+
+void report(bool start, const char* service)
+{
+    if (gpReport)
+        gpReport(start, service);
+}
+
+bool anyServiceExists()
+{
+    return gpGameConnect || gpCloudStorage || serviceShareAvailable() || servicePushNotificationsStarted()
+           || AnalyticsSwitch::isStarted();
+}
 
 } // namespace
 
-void servicesStart(uint32_t flags)
+void servicesStart(const ServicesStartConfig& config)
 {
-    if ((flags & kServiceGameConnect) && !gGameConnect) {
-        gGameConnect = new GameConnectManagerApple();
-        gGameConnect->initialize();
+    const uint32_t flags = config.mFlags;
+    if (anyServiceExists()) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Services: already started, flags 0x%x ignored", unsigned(flags));
+        return;
     }
-    if (flags & kServiceAnalyticsSwitch)
-        AnalyticsSwitch::start();
-    if ((flags & kServiceCloudStorage) && !gCloudStorage) {
-        gCloudStorage = new CloudStorageApple();
-        gCloudStorage->initialize();
+    ServicesFactory& factory = ServicesFactory::current();
+    if (flags & kServicePushNotifications) {
+        factory.startPushNotifications();
+        report(true, "notification observers");
     }
-    gbStarted = true;
-    KIV_LOG(Kiv::Base::kLogInfo, "Services: started with flags 0x%x (game connect %d, analytics %d, cloud storage %d)",
-            unsigned(flags), gGameConnect ? 1 : 0, AnalyticsSwitch::isStarted() ? 1 : 0, gCloudStorage ? 1 : 0);
+    if (flags & kServiceGameConnect) {
+        gpGameConnect = factory.createGameConnectManager();
+        if (gpGameConnect)
+            gpGameConnect->initialize();
+        report(true, "game connect manager");
+    }
+    if (flags & kServiceMoviePlayer) {
+        // MOVIE PLAYER: the movie player service is created here once it
+        // exists (and destroyed in servicesStop, after the analytics switch).
+    }
+    if (flags & kServiceAnalyticsSwitch) {
+        factory.startAnalyticsSwitch();
+        report(true, "analytics switch");
+    }
+    if (flags & kServiceLocalNotifications) {
+        factory.startLocalNotifications();
+        report(true, "local notifications");
+    }
+    if (flags & kServiceShare) {
+        factory.createShareService();
+        report(true, "share service");
+    }
+    if (flags & kServiceCloudStorage) {
+        gpCloudStorage = factory.createCloudStorage();
+        if (gpCloudStorage)
+            gpCloudStorage->initialize();
+        report(true, "cloud storage");
+    }
+    KIV_LOG(Kiv::Base::kLogInfo,
+            "Services: started with flags 0x%x (notifications %d, game connect %d, analytics %d, share %d, cloud "
+            "storage %d)",
+            unsigned(flags), servicePushNotificationsStarted() ? 1 : 0, gpGameConnect ? 1 : 0,
+            AnalyticsSwitch::isStarted() ? 1 : 0, serviceShareAvailable() ? 1 : 0, gpCloudStorage ? 1 : 0);
 }
 
 void servicesTick()
 {
-    if (gGameConnect)
-        gGameConnect->dispatchEvents();
-    if (gCloudStorage && gCloudStorage->isSupported())
-        gCloudStorage->dispatchEvents();
+    if (gpGameConnect)
+        gpGameConnect->dispatchEvents();
+    if (gpCloudStorage && gpCloudStorage->isSupported())
+        gpCloudStorage->dispatchEvents();
 }
 
 void servicesStop()
 {
-    gbStarted = false;
-    if (AnalyticsSwitch::isStarted())
-        AnalyticsSwitch::stop();
-    delete gGameConnect;
-    gGameConnect = nullptr;
-    if (gCloudStorage) {
-        if (gCloudStorage->isSupported())
-            gCloudStorage->shutdown();
-        delete gCloudStorage;
-        gCloudStorage = nullptr;
+    ServicesFactory& factory = ServicesFactory::current();
+    if (servicePushNotificationsStarted()) {
+        factory.stopPushNotifications();
+        report(false, "notification observers");
+    }
+    if (AnalyticsSwitch::isStarted()) {
+        factory.stopAnalyticsSwitch();
+        report(false, "analytics switch");
+    }
+    // MOVIE PLAYER: the movie player service is destroyed here once it
+    // exists, and its pointer cleared.
+    if (gpGameConnect) {
+        delete gpGameConnect;
+        gpGameConnect = nullptr;
+        report(false, "game connect manager");
+    }
+    if (serviceShareAvailable()) {
+        factory.destroyShareService();
+        report(false, "share service");
+    }
+    if (gpCloudStorage) {
+        // An unsupported storage has nothing to shut down, and is destroyed
+        // all the same so that nothing outlives the stop.
+        if (gpCloudStorage->isSupported())
+            gpCloudStorage->shutdown();
+        delete gpCloudStorage;
+        gpCloudStorage = nullptr;
+        report(false, "cloud storage");
     }
 }
 
-bool servicesStarted() { return gbStarted; }
+void setServicesStepReport(ServicesStepReport report) { gpReport = report; }
 
-bool serviceAnalyticsSwitchIsStarted() { return gbStarted && AnalyticsSwitch::isStarted(); }
+GameConnectManager* serviceGameConnect() { return gpGameConnect; }
 
-void serviceAnalyticsSetSwitch(bool on)
-{
-    if (on)
-        AnalyticsSwitch::start();
-    else
-        AnalyticsSwitch::stop();
-}
+CloudStorage* serviceCloudStorage() { return gpCloudStorage; }
 
-bool serviceGameConnectIsShowingDashboard() { return gbShowingDashboard; }
+// The game connect manager.
 
-void serviceGameConnectSetShowingDashboard(bool showing) { gbShowingDashboard = showing; }
-
-GameConnectManager* serviceGameConnect() { return gGameConnect; }
-
-bool serviceGameConnectExists() { return gGameConnect != nullptr; }
-
-void hubNotifyStatus(uint32_t code, const char* text)
-{
-    if (gGameConnect)
-        gGameConnect->notifyStatus(code, text);
-}
-
-void hubNotifyStatusCode(uint32_t code) { hubNotifyStatus(code, nullptr); }
+bool serviceGameConnectExists() { return gpGameConnect != nullptr; }
 
 void serviceGameConnectAddListener(GameConnectListener* listener)
 {
-    if (gGameConnect)
-        gGameConnect->addListener(listener);
+    if (gpGameConnect && listener)
+        gpGameConnect->addListener(listener);
 }
 
 void serviceGameConnectRemoveListener(GameConnectListener* listener)
 {
-    if (gGameConnect)
-        gGameConnect->removeListener(listener);
+    if (gpGameConnect && listener)
+        gpGameConnect->removeListener(listener);
 }
 
 void serviceGameConnectForgetListener(GameConnectListener* listener)
 {
-    if (gGameConnect)
-        gGameConnect->forgetListener(listener);
+    if (gpGameConnect && listener)
+        gpGameConnect->forgetListener(listener);
 }
 
-CloudStorage* serviceCloudStorage() { return gCloudStorage; }
+bool serviceGameConnectAuthenticate(bool silent, bool requirePlatformAuthToken)
+{
+    if (!gpGameConnect)
+        return false;
+    gpGameConnect->authenticate(silent, requirePlatformAuthToken);
+    return true;
+}
+
+bool serviceGameConnectIsAuthenticated() { return gpGameConnect && gpGameConnect->isAuthenticated(); }
+
+void serviceGameConnectLoadAchievements()
+{
+    if (gpGameConnect)
+        gpGameConnect->loadAchievements();
+}
+
+void serviceGameConnectSubmitAchievements(const GameConnectAchievements& achievements, bool showBanner)
+{
+    if (gpGameConnect)
+        gpGameConnect->submitAchievements(achievements, showBanner);
+}
+
+void serviceGameConnectPost(uint32_t code, const char* text)
+{
+    if (gpGameConnect)
+        gpGameConnect->post(code, text);
+}
+
+void serviceGameConnectPostCode(uint32_t code)
+{
+    if (gpGameConnect)
+        gpGameConnect->postCode(code);
+}
+
+bool serviceGameConnectIsAccessPointAvailable() { return gpGameConnect && gpGameConnect->isAccessPointAvailable(); }
+
+bool serviceGameConnectIsShowingAccessPoint() { return gpGameConnect && gpGameConnect->isShowingAccessPoint(); }
+
+bool serviceGameConnectIsShowingDashboard() { return gpGameConnect && gpGameConnect->isShowingDashboard(); }
+
+void serviceGameConnectSetAccessPointVisible(bool visible, AccessPointPosition position)
+{
+    if (gpGameConnect)
+        gpGameConnect->setAccessPointVisible(visible, position);
+}
+
+void serviceGameConnectActivateAccessPoint()
+{
+    if (gpGameConnect)
+        gpGameConnect->activateAccessPoint();
+}
+
+void serviceGameConnectFocusAccessPoint(bool focus)
+{
+    if (gpGameConnect)
+        gpGameConnect->focusAccessPoint(focus);
+}
+
+void serviceGameConnectGetAccessPointRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height)
+{
+    if (gpGameConnect)
+        gpGameConnect->getAccessPointRect(x, y, width, height);
+}
+
+void serviceGameConnectShowDashboard()
+{
+    if (gpGameConnect)
+        gpGameConnect->showDashboard();
+}
+
+void serviceGameConnectMetPlayer(const char* platformPlayerId, bool flag)
+{
+    if (gpGameConnect)
+        gpGameConnect->metPlayer(platformPlayerId, flag);
+}
+
+void serviceGameConnectViewPlayer(const char* platformPlayerId)
+{
+    if (gpGameConnect)
+        gpGameConnect->viewPlayer(platformPlayerId);
+}
+
+Kiv::Base::String serviceGameConnectPlayerId()
+{
+    return gpGameConnect ? gpGameConnect->getPlayerId() : Kiv::Base::String();
+}
+
+Kiv::Base::WString serviceGameConnectDisplayName()
+{
+    return gpGameConnect ? gpGameConnect->getPlayerDisplayName() : Kiv::Base::WString();
+}
+
+bool serviceGameConnectGetPlayerIdAndToken(Kiv::Base::String& playerId, Kiv::Base::String& token)
+{
+    if (!gpGameConnect)
+        return false;
+    gpGameConnect->getPlayerIdAndToken(playerId, token);
+    return true;
+}
+
+bool serviceGameConnectIsCrossPlayAvailable() { return gpGameConnect && gpGameConnect->isCrossPlayAvailable(); }
+
+bool serviceGameConnectHasCrossPlayPrivileges() { return !gpGameConnect || gpGameConnect->hasCrossPlayPrivileges(); }
+
+void serviceGameConnectRequestCrossPlayPrivileges()
+{
+    if (gpGameConnect)
+        gpGameConnect->requestCrossPlayPrivileges();
+}
+
+bool serviceGameConnectIsPlayerUnderAge() { return gpGameConnect && gpGameConnect->isPlayerUnderAge(); }
+
+bool serviceGameConnectIsMultiplayerRestricted() { return gpGameConnect && gpGameConnect->isMultiplayerRestricted(); }
+
+void serviceGameConnectCheckMultiplayerPermission()
+{
+    if (gpGameConnect)
+        gpGameConnect->checkMultiplayerPermission();
+}
+
+// Cloud storage.
+
+bool serviceCloudStorageIsAccountAvailable() { return gpCloudStorage && gpCloudStorage->isAccountAvailable(); }
 
 void serviceCloudStorageAddListener(CloudStorageListener* listener)
 {
-    if (gCloudStorage)
-        gCloudStorage->addListener(listener);
+    if (gpCloudStorage && listener)
+        gpCloudStorage->addListener(listener);
 }
 
 void serviceCloudStorageRemoveListener(CloudStorageListener* listener)
 {
-    if (gCloudStorage)
-        gCloudStorage->removeListener(listener);
+    if (gpCloudStorage && listener)
+        gpCloudStorage->removeListener(listener);
 }
 
-bool isShareAvailable() { return Kiv::Platform::ShareSheet::isAvailable(); }
+Kiv::Base::String serviceCloudStorageLoadData(const Kiv::Base::String& key)
+{
+    return gpCloudStorage ? gpCloudStorage->loadData(key, false) : Kiv::Base::String();
+}
+
+void serviceCloudStorageLoadDataAsync(const Kiv::Base::String& key)
+{
+    if (gpCloudStorage)
+        (void)gpCloudStorage->loadData(key, true);
+}
+
+void serviceCloudStorageStoreDataAsync(const Kiv::Base::String& key, const Kiv::Base::String& text)
+{
+    if (gpCloudStorage)
+        gpCloudStorage->storeData(key, text, true);
+}
+
+void serviceCloudStorageRemoveData(const Kiv::Base::String& key)
+{
+    if (gpCloudStorage)
+        gpCloudStorage->removeData(key, false);
+}
+
+// The analytics switch.
+
+bool serviceAnalyticsSwitchIsStarted() { return AnalyticsSwitch::isStarted(); }
+
+bool serviceAnalyticsSwitchEndProvider1() { return AnalyticsSwitch::endProvider1(); }
+
+bool serviceAnalyticsSwitchEndProvider2() { return AnalyticsSwitch::endProvider2(); }
+
+bool serviceAnalyticsSwitchProviderQuery() { return AnalyticsSwitch::providerQuery(); }
 
 } // namespace Kiv::Services

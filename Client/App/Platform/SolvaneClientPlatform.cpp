@@ -153,10 +153,10 @@ void SolvaneClientPlatform::onRequestFinished(const Kiv::Platform::PlatformReque
 
 void SolvaneClientPlatform::notifyStatus(uint32_t code, const char* text)
 {
-    Kiv::Services::hubNotifyStatus(code, text);
+    Kiv::Services::serviceGameConnectPost(code, text);
 }
 
-void SolvaneClientPlatform::notifyStatusCode(uint32_t code) { Kiv::Services::hubNotifyStatusCode(code); }
+void SolvaneClientPlatform::notifyStatusCode(uint32_t code) { Kiv::Services::serviceGameConnectPostCode(code); }
 
 SolvaneClientPlatform::FrameHook* SolvaneClientPlatform::frameHook() { return new FrameHook(); }
 

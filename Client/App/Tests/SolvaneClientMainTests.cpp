@@ -37,12 +37,16 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include "KivServices/DeviceServices.h"
+#include "KivServices/Notifications.h"
 #include "KivServices/Services.h"
 #include "Client/Analytics/AnalyticsNotificationsListener.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivSound/MusicPlayer.h"
 #include "KivSound/SoundLayer.h"
 #include "Common/Actions/PingPetActions.h"
+#include "Platform/GameKit/GKAccessPoint.h"
+#include "Platform/GameKit/GKLocalPlayer.h"
 #include "Platform/GameKit/GameKitHost.h"
 #include "KivVFS/FileSystem.h"
 #include "KivGameEntry/Application/AppLifecycle.h"
@@ -233,6 +237,8 @@ TEST_F(GameTest, InitStartsTheServicesEveryFrameTicksThemShutdownStopsThem)
     SolvaneClientMain* game = start();
     ASSERT_TRUE(Kiv::Services::serviceGameConnectExists());
     ASSERT_NE(Kiv::Services::serviceCloudStorage(), nullptr);
+    EXPECT_TRUE(Kiv::Services::serviceShareAvailable());
+    EXPECT_TRUE(Kiv::Services::servicePushNotificationsStarted());
     static_cast<Kiv::Services::GameConnectManagerApple*>(Kiv::Services::serviceGameConnect())->helper().waitForCallbacks();
     static_cast<Kiv::Services::CloudStorageApple*>(Kiv::Services::serviceCloudStorage())->helper()->waitForOperations();
     game->tick();
@@ -244,6 +250,8 @@ TEST_F(GameTest, InitStartsTheServicesEveryFrameTicksThemShutdownStopsThem)
     Kiv::GameEntry::destroyApplication();
     EXPECT_FALSE(Kiv::Services::serviceGameConnectExists());
     EXPECT_EQ(Kiv::Services::serviceCloudStorage(), nullptr);
+    EXPECT_FALSE(Kiv::Services::serviceShareAvailable());
+    EXPECT_FALSE(Kiv::Services::servicePushNotificationsStarted());
 
     // Kiosk mode starts no cloud storage.
     setArguments({"--kiosk"});
@@ -493,16 +501,33 @@ TEST_F(GameTest, AnUnterminatedUrlFieldReadsAsAtMost511Characters)
 
 TEST_F(GameTest, TheDashboardHoldsTheInputBack)
 {
+    // The player signs in to the GameKit stand-in, then opens its dashboard
+    // from the access point.
+    Kiv::Platform::GameKitHost::setValue("gc_state", "signed-in");
     SolvaneClientMain* game = start();
     Kiv::GameEntry::suspendApplication();
-    Kiv::Services::serviceGameConnectSetShowingDashboard(true);
+    auto* manager = static_cast<Kiv::Services::GameConnectManagerApple*>(Kiv::Services::serviceGameConnect());
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(Kiv::Services::serviceGameConnectAuthenticate(true, false));
+    for (int i = 0; i < 20 && !Kiv::Platform::GKLocalPlayer::local().isAuthenticated(); ++i) {
+        manager->helper().waitForCallbacks();
+        game->runFrame();
+    }
+    ASSERT_TRUE(Kiv::Platform::GKLocalPlayer::local().isAuthenticated());
+    Kiv::Platform::GKAccessPoint::shared().setPresentingGameCenter(true);
+    ASSERT_TRUE(Kiv::Services::serviceGameConnectIsShowingDashboard());
     TraceSink::instance().clear();
     game->runFrame();
     EXPECT_FALSE(TraceSink::instance().has("step 9 input"));
     EXPECT_TRUE(TraceSink::instance().has("step 10 composite update"));
-    Kiv::Services::serviceGameConnectSetShowingDashboard(false);
+    manager->helper().gameCenterViewControllerDidFinish();
+    EXPECT_FALSE(Kiv::Services::serviceGameConnectIsShowingDashboard());
     game->runFrame();
     EXPECT_TRUE(TraceSink::instance().has("step 9 input"));
+    Kiv::GameEntry::destroyApplication();
+    Kiv::Platform::GKAccessPoint::shared().reset();
+    Kiv::Platform::GKLocalPlayer::local().reset();
+    Kiv::Platform::GameKitHost::reset();
 }
 
 TEST_F(GameTest, AStallGivesAClampedGameDeltaAndTheFullRawDelta)

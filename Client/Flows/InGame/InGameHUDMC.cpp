@@ -43,6 +43,7 @@
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivServices/DeviceServices.h"
 #include "KivServices/Notifications.h"
 #include "KivServices/Services.h"
 #include "KivUI/Popups/PopupManager.h"
@@ -841,7 +842,7 @@ void InGameHUDMC::onArenaSewersButtonPressed(CActor* playerActor)
 
 void InGameHUDMC::onEmptyPortraitPressed()
 {
-    if (mAuthority != kAuthorityRemote || !SessionHelpers::isLocalPlayerHost() || !Kiv::Services::isShareAvailable())
+    if (mAuthority != kAuthorityRemote || !SessionHelpers::isLocalPlayerHost() || !Kiv::Services::serviceShareAvailable())
         return;
     std::string base;
     int32_t port = 0;

@@ -29,6 +29,7 @@
 #include "KivComposite/Actions/ActionPool.h"
 #include "KivComposite/Layout/LayoutPool.h"
 #include "KivComposite/Scheduler/Scheduler.h"
+#include "KivServices/DeviceServices.h"
 #include "KivVFS/UrlText.h"
 #include "KivVFS/FileSystem.h"
 #include "KivRasterizer/FrontEnd/TextureManager.h"
@@ -1157,9 +1158,14 @@ TEST_F(HudControllerTest, EmptyPortraitSharesTheInvitationOnlyAsTheRemoteHost)
     // As the remembered host: the link holds the service base, the PIN and
     // the time of the press.
     mWorld.makeHost(player, "local-uuid");
+    // The host shares only while the services run a share service.
+    hud.onEmptyPortraitPressed();
+    EXPECT_TRUE(shared.empty());
+    Kiv::Services::createShareService();
     const long long before = Kiv::Base::timeNow();
     hud.onEmptyPortraitPressed();
     const long long after = Kiv::Base::timeNow();
+    Kiv::Services::destroyShareService();
     ASSERT_EQ(shared.size(), 1u);
     std::string base;
     int32_t port = 0;

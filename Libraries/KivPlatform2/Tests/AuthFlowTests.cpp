@@ -541,7 +541,7 @@ protected:
         set("gc_alias", "Ada");
         set("gc_key", mIdentity.privateKeyFile());
         set("gc_public_key_url", mpPlayFab->keyUrl());
-        Kiv::Services::servicesStart(Kiv::Services::kServiceGameConnect);
+        Kiv::Services::servicesStart({Kiv::Services::kServiceGameConnect});
         ASSERT_TRUE(Kiv::Services::serviceGameConnectExists());
         mBackend.clearLog();
     }

@@ -66,14 +66,14 @@ protected:
 
 TEST(AnalyticsSwitch, TheServicesStartTurnsItOnForItsBitAndTheStopOff)
 {
-    servicesStart(0);
+    servicesStart({0});
     EXPECT_FALSE(serviceAnalyticsSwitchIsStarted());
     servicesStop();
-    servicesStart(kServiceAnalyticsSwitch);
+    servicesStart({kServiceAnalyticsSwitch});
     EXPECT_TRUE(serviceAnalyticsSwitchIsStarted());
     servicesStop();
     EXPECT_FALSE(serviceAnalyticsSwitchIsStarted());
-    servicesStart(0);
+    servicesStart({0});
     EXPECT_FALSE(serviceAnalyticsSwitchIsStarted()) << "a stop leaves the switch off";
     servicesStop();
 }

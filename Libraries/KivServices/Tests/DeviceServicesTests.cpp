@@ -389,7 +389,7 @@ TEST_F(DeviceServices, AnalyticsSwitchFollowsTheServices)
     EXPECT_FALSE(serviceAnalyticsSwitchIsStarted());
     EXPECT_FALSE(AnalyticsSwitch::endProvider1());
     EXPECT_FALSE(AnalyticsSwitch::providerQuery());
-    servicesStart(kServiceAnalyticsSwitch);
+    servicesStart({kServiceAnalyticsSwitch});
     EXPECT_TRUE(AnalyticsSwitch::isStarted());
     EXPECT_TRUE(serviceAnalyticsSwitchIsStarted());
     EXPECT_TRUE(AnalyticsSwitch::endProvider1());

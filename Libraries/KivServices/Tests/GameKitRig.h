@@ -58,7 +58,7 @@ protected:
     // Starts the game connect manager with the rig's listener.
     GameConnectManagerApple& start()
     {
-        servicesStart(kServiceGameConnect);
+        servicesStart({kServiceGameConnect});
         auto* manager = static_cast<GameConnectManagerApple*>(serviceGameConnect());
         EXPECT_NE(manager, nullptr);
         serviceGameConnectAddListener(&mListener);

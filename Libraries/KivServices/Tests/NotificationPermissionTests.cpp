@@ -199,8 +199,6 @@ TEST(NotificationSettings, ThePageDependsOnTheSystemVersion)
     DeviceProfile::current().reset();
 }
 
-TEST(Share, TheShareSheetIsAvailable) { EXPECT_TRUE(isShareAvailable()); }
-
 // The system thread posts its answers into the main queue while the main
 // thread drains it and reads the flags between drains: the callbacks only
 // ever run, and write, on the main thread.

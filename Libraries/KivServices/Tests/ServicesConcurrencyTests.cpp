@@ -4,6 +4,7 @@
 #include "KivServices/CloudStorage.h"
 #include "KivServices/GameConnectManager.h"
 #include "KivServices/Services.h"
+#include "KivServices/ServicesFactory.h"
 #include "RecordingListeners.h"
 
 #include <gtest/gtest.h>
@@ -209,4 +210,63 @@ TEST(GameConnectConcurrency, FourReportingThreadsEachEventDeliveredOnceInItsThre
     }
     EXPECT_TRUE(game.isAuthenticated()) << "every thread's last sign-in report succeeded";
     EXPECT_EQ(game.queuedCount(), 0u);
+}
+
+namespace {
+
+// The platform-neutral managers, so that nothing but the registry and the
+// queues runs.
+struct NeutralServices : ServicesFactory {
+    GameConnectManager* createGameConnectManager() override { return new GameConnectManager(); }
+    CloudStorage* createCloudStorage() override { return new Kiv::Services::Testing::NeutralCloudStorage(); }
+};
+
+struct AnswerCounter : GameConnectListener {
+    void onAchievementsLoadFailed() override { ++mFailed; }
+    void onCrossPlayPrivilegesSuccess() override { ++mGranted; }
+    int mFailed = 0;
+    int mGranted = 0;
+};
+
+} // namespace
+
+TEST(ServicesConcurrency, ForwardersFromFourThreadsWhileTheFrameThreadTicks)
+{
+    constexpr int kCallers = 4;
+    constexpr int kCalls = 2000;
+    NeutralServices factory;
+    ServicesFactory::install(&factory);
+    servicesStart({kServiceGameConnect | kServiceCloudStorage});
+    AnswerCounter listener;
+    serviceGameConnectAddListener(&listener);
+
+    std::atomic<int> running{kCallers};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < kCallers; ++t)
+        callers.emplace_back([&] {
+            for (int i = 0; i < kCalls; ++i) {
+                serviceGameConnectLoadAchievements();
+                serviceGameConnectRequestCrossPlayPrivileges();
+                if (!serviceGameConnectExists() || serviceGameConnectIsAuthenticated()
+                    || !serviceGameConnectHasCrossPlayPrivileges() || !serviceGameConnectPlayerId().empty()
+                    || serviceCloudStorageIsAccountAvailable() || !serviceCloudStorageLoadData("K").empty())
+                    ++wrong;
+                serviceCloudStorageLoadDataAsync("K");
+                serviceCloudStorageStoreDataAsync("K", "v");
+            }
+            --running;
+        });
+    // The frame thread ticks while they call, then until nothing is queued.
+    while (running.load() > 0)
+        servicesTick();
+    for (std::thread& caller : callers)
+        caller.join();
+    servicesTick();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(listener.mFailed, kCallers * kCalls) << "each load answered once";
+    EXPECT_EQ(listener.mGranted, kCallers * kCalls);
+    servicesStop();
+    ServicesFactory::install(nullptr);
+    EXPECT_EQ(serviceGameConnect(), nullptr);
 }

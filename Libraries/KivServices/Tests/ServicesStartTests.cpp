@@ -69,7 +69,7 @@ TEST_F(ServicesStartTest, TheClientsFlagsCreateBothManagersAndTheirAnswersArrive
         ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue("gc_state", state));
         ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue("gc_player", "P1"));
         ASSERT_TRUE(Kiv::Platform::GameKitHost::setValue("gc_alias", "Ada"));
-        servicesStart(kClientFlags);
+        servicesStart({kClientFlags});
         ASSERT_TRUE(serviceGameConnectExists());
         ASSERT_NE(serviceCloudStorage(), nullptr);
         serviceGameConnectAddListener(&mGame);
@@ -88,7 +88,7 @@ TEST_F(ServicesStartTest, TheClientsFlagsCreateBothManagersAndTheirAnswersArrive
 
 TEST_F(ServicesStartTest, LoadsAnswerOnGameKitsThreadAndFailAtOnceBeforeSignIn)
 {
-    servicesStart(kServiceGameConnect);
+    servicesStart({kServiceGameConnect});
     auto* game = static_cast<GameConnectManagerApple*>(serviceGameConnect());
     ASSERT_NE(game, nullptr);
     serviceGameConnectAddListener(&mGame);
@@ -125,7 +125,7 @@ TEST_F(ServicesStartTest, FlagBitsChooseTheServices)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mFlags);
-        servicesStart(c.mFlags);
+        servicesStart({c.mFlags});
         EXPECT_EQ(serviceGameConnectExists(), c.mbGameConnect);
         EXPECT_EQ(serviceCloudStorage() != nullptr, c.mbCloud);
         waitForCallbacks();
@@ -146,12 +146,12 @@ TEST_F(ServicesStartTest, WithoutServicesEveryCallDoesNothing)
     serviceCloudStorageAddListener(&mCloud);
     serviceCloudStorageRemoveListener(nullptr);
 
-    // A second start keeps the services it made.
-    servicesStart(kServiceGameConnect);
+    // A second start while services exist changes nothing.
+    servicesStart({kServiceGameConnect});
     GameConnectManager* first = serviceGameConnect();
-    servicesStart(kClientFlags);
+    servicesStart({kClientFlags});
     EXPECT_EQ(serviceGameConnect(), first);
-    EXPECT_NE(serviceCloudStorage(), nullptr);
+    EXPECT_EQ(serviceCloudStorage(), nullptr);
     serviceGameConnectAddListener(nullptr);
     serviceCloudStorageAddListener(nullptr);
     serviceGameConnectRemoveListener(&mGame);
@@ -203,21 +203,6 @@ TEST(GameKitHostTest, SettingsAreCheckedAndKept)
     Kiv::Platform::GameKitHost::reset();
 }
 
-TEST(ServicesSwitches, AnalyticsRunsOnlyWhileTheServicesRun)
-{
-    serviceAnalyticsSetSwitch(true);
-    EXPECT_FALSE(servicesStarted());
-    EXPECT_FALSE(serviceAnalyticsSwitchIsStarted());
-    servicesStart(0);
-    EXPECT_TRUE(servicesStarted());
-    EXPECT_TRUE(serviceAnalyticsSwitchIsStarted());
-    serviceAnalyticsSetSwitch(false);
-    EXPECT_FALSE(serviceAnalyticsSwitchIsStarted());
-    servicesStop();
-    EXPECT_FALSE(servicesStarted());
-    EXPECT_FALSE(serviceGameConnectIsShowingDashboard());
-}
-
 namespace {
 
 struct RecordingStatusService : Kiv::Services::StatusService {
@@ -237,20 +222,20 @@ TEST(HubStatus, NotificationsReachTheRegisteredServicesInOrderAndNothingWithoutA
     std::vector<std::string> heard;
     RecordingStatusService first(heard, "first");
     RecordingStatusService second(heard, "second");
-    hubNotifyStatus(9, "$Startup"); // no hub: nothing, no crash
-    servicesStart(kServiceGameConnect);
+    serviceGameConnectPost(9, "$Startup"); // no hub: nothing, no crash
+    servicesStart({kServiceGameConnect});
     ASSERT_NE(serviceGameConnect(), nullptr);
     serviceGameConnect()->addStatusService(&first);
     serviceGameConnect()->addStatusService(&second);
     serviceGameConnect()->addStatusService(&first); // held once
     serviceGameConnect()->addStatusService(nullptr);
-    hubNotifyStatusCode(4);
-    hubNotifyStatus(9, "$Startup");
+    serviceGameConnectPostCode(4);
+    serviceGameConnectPost(9, "$Startup");
     serviceGameConnect()->removeStatusService(&first);
-    hubNotifyStatus(3, "$StatusSolo");
+    serviceGameConnectPost(3, "$StatusSolo");
     EXPECT_EQ(heard, (std::vector<std::string>{"first 4 (none)", "second 4 (none)", "first 9 $Startup",
                                                "second 9 $Startup", "second 3 $StatusSolo"}));
     servicesStop();
-    hubNotifyStatusCode(4);
+    serviceGameConnectPostCode(4);
     EXPECT_EQ(heard.size(), 5u);
 }

@@ -3,7 +3,6 @@
 #include "Platform/UIKit/DataDescription.h"
 #include "Platform/UIKit/DeviceProfile.h"
 #include "Platform/UIKit/NotificationCenter.h"
-#include "Platform/UIKit/ShareSheet.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UserNotifications.h"
@@ -432,17 +431,6 @@ TEST(UIApplication, OpenedAddressesReachTheOpener)
     EXPECT_EQ(application.openedUrls(), (std::vector<std::string>{"https://example.invalid/b"}));
     application.reset();
     gOpenerLog = nullptr;
-}
-
-TEST(ShareSheet, RecordsTheSharedTexts)
-{
-    ShareSheet::reset();
-    EXPECT_TRUE(ShareSheet::isAvailable());
-    EXPECT_FALSE(ShareSheet::share(""));
-    EXPECT_TRUE(ShareSheet::share("join me"));
-    EXPECT_EQ(ShareSheet::sharedTexts(), (std::vector<std::string>{"join me"}));
-    ShareSheet::reset();
-    EXPECT_TRUE(ShareSheet::sharedTexts().empty());
 }
 
 // Sheets stay on screen in the order presented; each end calls one
