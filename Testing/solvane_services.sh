@@ -104,10 +104,10 @@ run_with steps --set cloud_root="$work/steps-cloud"
 t="$work/steps.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(grep -e '^startup 19 ' "$t" | tr '\n' '|')" = "startup 19 services 0x8993e|startup 19 service started game connect manager|\
-startup 19 service started analytics switch|startup 19 service started local notifications|\
+startup 19 service started movie player|startup 19 service started analytics switch|startup 19 service started local notifications|\
 startup 19 service started share service|startup 19 service started cloud storage|" ] || fail "service starts"
 [ "$(grep -e '^service stopped ' -e '^shutdown [78] ' "$t" | tr '\n' '|')" = "service stopped notification observers|\
-service stopped analytics switch|service stopped game connect manager|service stopped share service|\
+service stopped analytics switch|service stopped movie player|service stopped game connect manager|service stopped share service|\
 service stopped cloud storage|shutdown 7 services|shutdown 8 analytics listener destroy|" ] || fail "service stops"
 
 scenario="kiosk"
@@ -116,7 +116,7 @@ t="$work/kiosk.trace"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 [ "$(count "$t" '^services signed ')" -eq 0 ] || fail "the start signed the player in or out"
 [ ! -e "$work/kiosk-cloud" ] || fail "cloud storage in kiosk mode"
-[ "$(count "$t" '^startup 19 service started ')" -eq 4 ] || fail "not four services started in kiosk mode"
+[ "$(count "$t" '^startup 19 service started ')" -eq 5 ] || fail "not five services started in kiosk mode"
 [ "$(count "$t" 'service started cloud storage$')" -eq 0 ] || fail "cloud storage started in kiosk mode"
 
 for bad in gc_state=maybe gc_state= gc_player= gc_unknown=1 gc_login=always gc_friends_auth=9 cloud_root=relative \

@@ -5,6 +5,7 @@
 #include "KivServices/CloudStorage.h"
 #include "KivServices/DeviceServices.h"
 #include "KivServices/GameConnectManager.h"
+#include "KivServices/MoviePlayer.h"
 #include "KivServices/Notifications.h"
 #include "KivServices/ServicesFactory.h"
 
@@ -15,8 +16,7 @@ namespace {
 // Written only by the start and the stop (main thread).
 GameConnectManager* gpGameConnect = nullptr;
 CloudStorage* gpCloudStorage = nullptr;
-// The movie player service has no instance yet: bit 2 creates nothing until
-// it exists (see servicesStart and servicesStop).
+MoviePlayer* gpMoviePlayer = nullptr;
 
 ServicesStepReport gpReport = nullptr;
 
@@ -28,8 +28,8 @@ void report(bool start, const char* service)
 
 bool anyServiceExists()
 {
-    return gpGameConnect || gpCloudStorage || serviceShareAvailable() || servicePushNotificationsStarted()
-           || AnalyticsSwitch::isStarted();
+    return gpGameConnect || gpMoviePlayer || gpCloudStorage || serviceShareAvailable()
+           || servicePushNotificationsStarted() || AnalyticsSwitch::isStarted();
 }
 
 } // namespace
@@ -53,8 +53,8 @@ void servicesStart(const ServicesStartConfig& config)
         report(true, "game connect manager");
     }
     if (flags & kServiceMoviePlayer) {
-        // MOVIE PLAYER: the movie player service is created here once it
-        // exists (and destroyed in servicesStop, after the analytics switch).
+        gpMoviePlayer = factory.createMoviePlayer();
+        report(true, "movie player");
     }
     if (flags & kServiceAnalyticsSwitch) {
         factory.startAnalyticsSwitch();
@@ -75,9 +75,9 @@ void servicesStart(const ServicesStartConfig& config)
         report(true, "cloud storage");
     }
     KIV_LOG(Kiv::Base::kLogInfo,
-            "Services: started with flags 0x%x (notifications %d, game connect %d, analytics %d, share %d, cloud "
-            "storage %d)",
-            unsigned(flags), servicePushNotificationsStarted() ? 1 : 0, gpGameConnect ? 1 : 0,
+            "Services: started with flags 0x%x (notifications %d, game connect %d, movie player %d, analytics %d, "
+            "share %d, cloud storage %d)",
+            unsigned(flags), servicePushNotificationsStarted() ? 1 : 0, gpGameConnect ? 1 : 0, gpMoviePlayer ? 1 : 0,
             AnalyticsSwitch::isStarted() ? 1 : 0, serviceShareAvailable() ? 1 : 0, gpCloudStorage ? 1 : 0);
 }
 
@@ -100,8 +100,11 @@ void servicesStop()
         factory.stopAnalyticsSwitch();
         report(false, "analytics switch");
     }
-    // MOVIE PLAYER: the movie player service is destroyed here once it
-    // exists, and its pointer cleared.
+    if (gpMoviePlayer) {
+        delete gpMoviePlayer;
+        gpMoviePlayer = nullptr;
+        report(false, "movie player");
+    }
     if (gpGameConnect) {
         delete gpGameConnect;
         gpGameConnect = nullptr;
@@ -127,6 +130,8 @@ void setServicesStepReport(ServicesStepReport report) { gpReport = report; }
 GameConnectManager* serviceGameConnect() { return gpGameConnect; }
 
 CloudStorage* serviceCloudStorage() { return gpCloudStorage; }
+
+MoviePlayer* serviceMoviePlayer() { return gpMoviePlayer; }
 
 // The game connect manager.
 

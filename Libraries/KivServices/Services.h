@@ -21,6 +21,7 @@ class CloudStorageListener;
 class CloudStorage;
 class GameConnectListener;
 class GameConnectManager;
+class MoviePlayer;
 
 // Start flag bits, in the order the start creates their services; the other
 // bits create nothing.
@@ -60,6 +61,8 @@ void setServicesStepReport(ServicesStepReport report);
 // The process-wide instances, or null.
 GameConnectManager* serviceGameConnect();
 CloudStorage* serviceCloudStorage();
+// The movie player (start bit 2), or null.
+MoviePlayer* serviceMoviePlayer();
 
 // The game connect manager. Without it the queries answer false or an empty
 // text (cross-play privileges: true) and the requests do nothing. Null

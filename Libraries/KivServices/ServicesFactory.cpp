@@ -1,5 +1,7 @@
 #include "KivServices/ServicesFactory.h"
 
+#include "KivServices/Platforms/Apple/MoviePlayerApple.h"
+
 #include "KivServices/AnalyticsSwitch.h"
 #include "KivServices/DeviceServices.h"
 #include "KivServices/Notifications.h"
@@ -17,6 +19,8 @@ ServicesFactory* gpInstalled = nullptr;
 void ServicesFactory::startPushNotifications() { servicePushNotificationsStart(); }
 
 GameConnectManager* ServicesFactory::createGameConnectManager() { return new GameConnectManagerApple(); }
+
+MoviePlayer* ServicesFactory::createMoviePlayer() { return new MoviePlayerApple(); }
 
 void ServicesFactory::startAnalyticsSwitch() { AnalyticsSwitch::start(); }
 

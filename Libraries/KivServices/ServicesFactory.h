@@ -7,6 +7,7 @@ namespace Kiv::Services {
 
 class CloudStorage;
 class GameConnectManager;
+class MoviePlayer;
 
 class ServicesFactory {
 public:
@@ -15,6 +16,7 @@ public:
     // The start's steps, in its order.
     virtual void startPushNotifications();
     virtual GameConnectManager* createGameConnectManager();
+    virtual MoviePlayer* createMoviePlayer();
     virtual void startAnalyticsSwitch();
     virtual void startLocalNotifications();
     virtual void createShareService();

@@ -4,6 +4,7 @@
 // services factory; the last cases run the Apple services over the stand-ins.
 #include "KivServices/AnalyticsSwitch.h"
 #include "KivServices/DeviceServices.h"
+#include "KivServices/MoviePlayer.h"
 #include "KivServices/Notifications.h"
 #include "KivServices/Platforms/Apple/CloudStorageApple.h"
 #include "KivServices/Services.h"
@@ -137,6 +138,20 @@ private:
     bool mbSupported;
 };
 
+// A player that only records its life.
+class RecordingMoviePlayer : public MoviePlayer {
+public:
+    explicit RecordingMoviePlayer(CallLog& log) : mLog(log) { mLog.push_back("movie player created"); }
+    ~RecordingMoviePlayer() override { mLog.push_back("movie player destroyed"); }
+    void play(const char*, bool, bool, VideoPlaybackDelegate*) override {}
+    void close() override {}
+    bool isPlaying() override { return false; }
+    void unsetDelegate(VideoPlaybackDelegate*) override {}
+
+private:
+    CallLog& mLog;
+};
+
 // Records each step of the start and the stop, then takes it as the
 // default factory would (the managers being the recording doubles).
 class RecordingFactory : public ServicesFactory {
@@ -149,6 +164,7 @@ public:
         mLog.push_back("push notifications, observers " + std::to_string(observerCount() - mObserversBefore));
     }
     GameConnectManager* createGameConnectManager() override { return new RecordingGameConnect(mLog); }
+    MoviePlayer* createMoviePlayer() override { return new RecordingMoviePlayer(mLog); }
     void startAnalyticsSwitch() override
     {
         ServicesFactory::startAnalyticsSwitch();
@@ -214,7 +230,7 @@ void recordStep(bool start, const char* service) { gSteps.push_back((start ? "st
 
 bool nothingExists()
 {
-    return !serviceGameConnect() && !serviceCloudStorage() && !serviceShareAvailable()
+    return !serviceGameConnect() && !serviceMoviePlayer() && !serviceCloudStorage() && !serviceShareAvailable()
            && !servicePushNotificationsStarted() && !AnalyticsSwitch::isStarted();
 }
 
@@ -223,11 +239,12 @@ bool nothingExists()
 TEST_F(ServicesRegistry, TheClientsFlagsCreateEveryServiceInTableOrderAndTheStopEndsThemInItsOwn)
 {
     EXPECT_EQ(run([] { servicesStart({kClientFlags}); }),
-              (CallLog{"game connect created", "game connect initialize", "analytics switch on",
-                       "local notifications, observers 3", "share service created", "cloud storage created",
-                       "cloud storage initialize"}))
+              (CallLog{"game connect created", "game connect initialize", "movie player created",
+                       "analytics switch on", "local notifications, observers 3", "share service created",
+                       "cloud storage created", "cloud storage initialize"}))
         << "bit 10 is clear: the local notifications install the observers";
     EXPECT_NE(serviceGameConnect(), nullptr);
+    EXPECT_NE(serviceMoviePlayer(), nullptr);
     EXPECT_NE(serviceCloudStorage(), nullptr);
     EXPECT_TRUE(serviceShareAvailable());
     EXPECT_TRUE(servicePushNotificationsStarted());
@@ -240,9 +257,9 @@ TEST_F(ServicesRegistry, TheClientsFlagsCreateEveryServiceInTableOrderAndTheStop
     EXPECT_EQ(run([] { servicesStart({kServicePushNotifications}); }), CallLog{});
     EXPECT_EQ(run(servicesTick), (CallLog{"game connect dispatch", "cloud storage dispatch"}));
 
-    EXPECT_EQ(run(servicesStop), (CallLog{"observers removed, left 0", "analytics switch off", "game connect destroyed",
-                                          "share service destroyed", "cloud storage shutdown",
-                                          "cloud storage destroyed"}));
+    EXPECT_EQ(run(servicesStop), (CallLog{"observers removed, left 0", "analytics switch off", "movie player destroyed",
+                                          "game connect destroyed", "share service destroyed",
+                                          "cloud storage shutdown", "cloud storage destroyed"}));
     EXPECT_TRUE(nothingExists());
     EXPECT_FALSE(serviceAnalyticsSwitchIsStarted());
     EXPECT_FALSE(serviceAnalyticsSwitchProviderQuery());
@@ -261,9 +278,10 @@ TEST_F(ServicesRegistry, TheStepReportNamesEachStepDone)
     servicesStart({kServiceShare});
     servicesStop();
     EXPECT_EQ(gSteps, (CallLog{"started notification observers", "started game connect manager",
-                               "started analytics switch", "started local notifications", "started share service",
-                               "started cloud storage", "stopped notification observers", "stopped analytics switch",
-                               "stopped game connect manager", "stopped share service", "stopped cloud storage"}));
+                               "started movie player", "started analytics switch", "started local notifications",
+                               "started share service", "started cloud storage", "stopped notification observers",
+                               "stopped analytics switch", "stopped movie player", "stopped game connect manager",
+                               "stopped share service", "stopped cloud storage"}));
 }
 
 TEST_F(ServicesRegistry, FlagWordsTable)
@@ -276,9 +294,11 @@ TEST_F(ServicesRegistry, FlagWordsTable)
     };
     const Case cases[] = {
         {"kiosk: all but cloud storage", kKioskFlags,
-         {"game connect created", "game connect initialize", "analytics switch on", "local notifications, observers 3",
-          "share service created"},
-         {"observers removed, left 0", "analytics switch off", "game connect destroyed", "share service destroyed"}},
+         {"game connect created", "game connect initialize", "movie player created", "analytics switch on",
+          "local notifications, observers 3", "share service created"},
+         {"observers removed, left 0", "analytics switch off", "movie player destroyed", "game connect destroyed",
+          "share service destroyed"}},
+        {"the movie player alone", kServiceMoviePlayer, {"movie player created"}, {"movie player destroyed"}},
         {"both notification bits install the observers once", 0xC00,
          {"push notifications, observers 3", "local notifications, observers 3"},
          {"observers removed, left 0"}},
