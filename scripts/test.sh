@@ -27,6 +27,6 @@ cmake --build "$build" -j "$jobs" --target "$target"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/Testing/tsan-libraries.supp"
 cd "$build"
 ctest --output-on-failure -j "$jobs" "${label[@]}"
