@@ -20,7 +20,7 @@ using namespace Kiv::Services;
 
 TEST(AnalyticsConcurrency, EveryEventArrivesOnceWhileTheUploaderPosts)
 {
-    constexpr int kEvents = 3000;
+    constexpr int kEvents = 20000;
     Kiv::Testing::TempDir dir;
     Kiv::Testing::ScopedEnv home("XDG_DATA_HOME", dir.path().c_str());
     Kiv::Backend::FakeBackend backend;
@@ -36,7 +36,7 @@ TEST(AnalyticsConcurrency, EveryEventArrivesOnceWhileTheUploaderPosts)
         serviceAnalyticsRecordEventParams("tick", params);
         if (i % 137 == 0)
             serviceAnalyticsFlush();
-        if (i % 50 == 0)
+        if (i % 400 == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     serviceAnalyticsFlush();
