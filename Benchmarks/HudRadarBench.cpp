@@ -30,6 +30,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -69,15 +70,10 @@ struct Planned {
 struct Scene {
     Scene()
     {
-        std::vector<Kiv::Testing::AtlasRegion> regions;
-        uint16_t x = 0;
-        for (const char* frame : kFrames) {
-            regions.push_back({frame, x, 0, 32, 32});
-            x = uint16_t(x + 32);
-        }
         Kiv::Base::String hashed;
         if (Kiv::VFS::hashedPath(HUDRadar::kAtlasPath, hashed))
-            mHarness.textures()->mFiles[hashed.c_str()] = Kiv::Testing::atlasTexture(512, 32, regions);
+            mHarness.textures()->mFiles[hashed.c_str()] = Kiv::Testing::atlasTexture(
+                512, 32, Kiv::Testing::stripRegions({std::begin(kFrames), std::end(kFrames)}, 32));
         C::setSafeAreaInsets(0, 0, 0, 0);
         C::setViewOffset({0.0f, 0.0f, {0, 0, 0, 0}});
         mpRadar = std::make_unique<HUDRadar>();

@@ -44,6 +44,17 @@ std::string prefixedLevel(const std::string& bytes)
     return out + bytes;
 }
 
+std::vector<AtlasRegion> stripRegions(const std::vector<const char*>& names, uint16_t side)
+{
+    std::vector<AtlasRegion> regions;
+    uint16_t x = 0;
+    for (const char* name : names) {
+        regions.push_back({name, x, 0, side, side});
+        x = uint16_t(x + side);
+    }
+    return regions;
+}
+
 std::string atlasTexture(uint32_t width, uint32_t height, const std::vector<AtlasRegion>& regions,
                          std::vector<uint8_t> rgba)
 {

@@ -25,6 +25,10 @@ std::string textureData(uint32_t levelCount, uint32_t format, uint32_t width, ui
 // One level of a size-prefixed format: its u32 size, then its bytes.
 std::string prefixedLevel(const std::string& bytes);
 
+// Squares of `side` pixels, one per name, side by side along the top row
+// in the names' order.
+std::vector<AtlasRegion> stripRegions(const std::vector<const char*>& names, uint16_t side);
+
 // One RGBA level with the regions. rgba: width x height pixels of four
 // bytes, row by row from the top; a shorter vector is padded with opaque
 // white.

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <iterator>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -61,15 +62,10 @@ class RadarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::vector<Kiv::Testing::AtlasRegion> regions;
-        uint16_t x = 0;
-        for (const char* frame : kFrames) {
-            regions.push_back({frame, x, 0, 16, 16});
-            x = uint16_t(x + 16);
-        }
         Kiv::Base::String hashed;
         ASSERT_TRUE(Kiv::VFS::hashedPath(HUDRadar::kAtlasPath, hashed));
-        mHarness.textures()->mFiles[hashed.c_str()] = Kiv::Testing::atlasTexture(512, 16, regions);
+        mHarness.textures()->mFiles[hashed.c_str()] = Kiv::Testing::atlasTexture(
+            512, 16, Kiv::Testing::stripRegions({std::begin(kFrames), std::end(kFrames)}, 16));
         mpRadar = std::make_unique<HUDRadar>();
         mpRadar->setSize(kNode.x, kNode.y);
         mHarness.step();

@@ -31,14 +31,6 @@ bool gbObserversInstalled = false;
 // delegate completes the notification response itself.
 void ignoreNotification(void*, const Kiv::Platform::NSNotification&) {}
 
-// Any thread: queues the answer for the main thread; with no main queue it
-// is dropped with a warning.
-void postToMainQueue(std::function<void()> job, const char* what)
-{
-    const std::string name = std::string(what) + " answer";
-    postMainQueueJob(std::move(job), name.c_str());
-}
-
 } // namespace
 
 int32_t notificationPermissionState(Kiv::Platform::UNAuthorizationStatus status)
@@ -107,7 +99,7 @@ void serviceRequestNotificationPermission(NotificationCallback callback)
         | Kiv::Platform::kUNAuthorizationOptionAlert;
     centre.requestAuthorizationWithOptions(
         options, [callback = std::move(callback)](bool granted, const std::string& error) {
-            postToMainQueue(
+            postMainQueueJob(
                 [callback, granted, error] {
                     if (!callback.isEmpty()) {
                         const uint8_t value = granted ? 1 : 0;
@@ -116,7 +108,7 @@ void serviceRequestNotificationPermission(NotificationCallback callback)
                     if (!error.empty())
                         KIV_LOG(Kiv::Base::kLogNotice, "Notification authorization request Error: %s", error.c_str());
                 },
-                "notification permission");
+                "notification permission answer");
         });
     Kiv::Platform::UIApplication::sharedApplication().registerForRemoteNotifications();
 }
@@ -128,7 +120,7 @@ void serviceQueryNotificationPermission(NotificationCallback callback)
     Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().getNotificationSettings(
         [callback = std::move(callback)](const Kiv::Platform::UNNotificationSettings& settings) {
             const int32_t state = notificationPermissionState(settings.mAuthorizationStatus);
-            postToMainQueue([callback, state] { callback.mInvoke(&state); }, "notification status");
+            postMainQueueJob([callback, state] { callback.mInvoke(&state); }, "notification status answer");
         });
 }
 
