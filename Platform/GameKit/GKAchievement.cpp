@@ -65,22 +65,7 @@ bool readRecords(const std::string& path, std::vector<GKAchievement>& out)
         return true;
     std::stringstream bytes;
     bytes << file.rdbuf();
-    rapidjson::Document document;
-    document.Parse(bytes.str().c_str(), bytes.str().size());
-    if (document.HasParseError() || !document.IsObject() || !document.HasMember("achievements")
-        || !document["achievements"].IsArray())
-        return false;
-    for (const rapidjson::Value& entry : document["achievements"].GetArray()) {
-        if (!entry.IsObject() || !entry.HasMember("identifier") || !entry["identifier"].IsString()
-            || !entry.HasMember("percentComplete") || !entry["percentComplete"].IsNumber())
-            continue;
-        GKAchievement record;
-        record.mIdentifier = entry["identifier"].GetString();
-        record.mPercentComplete = std::fmin(100.0, std::fmax(0.0, entry["percentComplete"].GetDouble()));
-        record.mbCompleted = record.mPercentComplete >= 100.0;
-        out.push_back(record);
-    }
-    return true;
+    return GKAchievements::parseFile(bytes.str(), out);
 }
 
 bool writeRecords(const std::string& path, const std::vector<GKAchievement>& records)
@@ -104,6 +89,27 @@ bool writeRecords(const std::string& path, const std::vector<GKAchievement>& rec
 }
 
 } // namespace
+
+bool GKAchievements::parseFile(const std::string& bytes, std::vector<GKAchievement>& out)
+{
+    out.clear();
+    rapidjson::Document document;
+    document.Parse(bytes.c_str(), bytes.size());
+    if (document.HasParseError() || !document.IsObject() || !document.HasMember("achievements")
+        || !document["achievements"].IsArray())
+        return false;
+    for (const rapidjson::Value& entry : document["achievements"].GetArray()) {
+        if (!entry.IsObject() || !entry.HasMember("identifier") || !entry["identifier"].IsString()
+            || !entry.HasMember("percentComplete") || !entry["percentComplete"].IsNumber())
+            continue;
+        GKAchievement record;
+        record.mIdentifier.assign(entry["identifier"].GetString(), entry["identifier"].GetStringLength());
+        record.mPercentComplete = std::fmin(100.0, std::fmax(0.0, entry["percentComplete"].GetDouble()));
+        record.mbCompleted = record.mPercentComplete >= 100.0;
+        out.push_back(record);
+    }
+    return true;
+}
 
 std::string GKAchievements::filePath()
 {

@@ -33,6 +33,11 @@ public:
     static void report(OperationQueue& queue, const std::vector<GKAchievement>& achievements, Completion completion);
     static void reset(OperationQueue& queue, Completion completion);
 
+    // A file's bytes as records: false when they are not a list of
+    // achievement records; entries without an identifier text or a percent
+    // are left out, percents are taken within 0..100.
+    static bool parseFile(const std::string& bytes, std::vector<GKAchievement>& out);
+
     // The file of the local player; empty without a cloud root or player.
     static std::string filePath();
 };

@@ -1863,6 +1863,12 @@ int main(int argc, char** argv)
           {"flags", "{\"flag\": true, \"b\": false, \"s\": \"text\", \"flag\": 0}"},
           {"nested", "{\"a\": [1, {\"b\": [true]}], \"n\": {\"x\": null}, \"review_count\": 1}"},
           {"broken", "[1"}}},
+        {"gamekitachievements",
+         {{"two", "{\"achievements\": [{\"identifier\": \"ach.1\", \"percentComplete\": 50}, "
+                  "{\"identifier\": \"ach.2\", \"percentComplete\": 100}]}"},
+          {"odd", "{\"achievements\": [{\"identifier\": 3}, {\"identifier\": \"x\", \"percentComplete\": 1e300}, "
+                  "{\"identifier\": \"y\", \"percentComplete\": -4}]}"},
+          {"broken", "{\"achievements\": {}}"}}},
         {"pendingnotifications", pendingNotificationSeeds()},
         {"hostoptions", hostOptionSeeds()},
         {"text", textSeeds()},
