@@ -1,9 +1,10 @@
 // Every test process keeps the device state the platform layers write (user
-// defaults, pending notifications, the cloud's records) in a folder of its
-// own, made when the process starts and removed when it ends. Tests run side
-// by side as separate processes, and the state folder otherwise falls back to
-// the user's own ~/.local/state, which they would share (and which no test
-// may write).
+// defaults, pending notifications, the cloud's records) and the user data the
+// game writes (settings, the analytics cache) in a folder of its own, made
+// when the process starts and removed when it ends. Tests run side by side as
+// separate processes, and both folders otherwise fall back to the user's own
+// ~/.local/state and ~/.local/share, which they would share (one process's
+// analytics cache taking up another's files) and which no test may write.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,12 @@ public:
         }
         mPath = pattern;
         setenv("XDG_STATE_HOME", mPath.c_str(), 1);
+        const std::string data = mPath + "/share";
+        std::error_code error;
+        if (std::filesystem::create_directory(data, error))
+            setenv("XDG_DATA_HOME", data.c_str(), 1);
+        else
+            std::fprintf(stderr, "kiv tests: no private data folder: %s\n", error.message().c_str());
     }
     ~PrivateStateFolder()
     {

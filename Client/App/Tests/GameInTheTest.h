@@ -82,8 +82,7 @@ protected:
     // made (nothing else is started then).
     SolvaneClientMain* startRunningFramesHere()
     {
-        setenv("XDG_DATA_HOME",
-               mDataHome.empty() ? Kiv::Testing::buildPath("test-home/share").c_str() : mDataHome.c_str(), 1);
+        setenv("XDG_DATA_HOME", mDataHome.empty() ? mOwnData.path().c_str() : mDataHome.c_str(), 1);
         Kiv::Platform::UNUserNotificationCenter::currentNotificationCenter().reset();
         Kiv::Platform::UIApplication::sharedApplication().reset();
         Kiv::Platform::NSUserDefaults::standardUserDefaults().reset();
@@ -109,8 +108,9 @@ protected:
     Kiv::Testing::ProgramArguments mArguments;
     // The device record as the program has it, for the test's length.
     std::unique_ptr<Kiv::Testing::ProbedDevice> mpDevice;
-    // The user data folder the game starts on; the build folder's when empty.
+    // The user data folder the game starts on; the test's own when empty.
     std::string mDataHome;
+    Kiv::Testing::TempDir mOwnData;
 };
 
 // The game started afresh in the set-up, its frames run on this thread.
