@@ -2,9 +2,10 @@
 // The keys of client events that other parts of the client subscribe with,
 // and the game's own user-interface event ids.
 //
-// Five client-bus keys are fixed numbers rather than hashes of names: three
-// events are known only by their keys, and two keys do not hash from the
-// names they are labelled with. Subscribers use the numbers.
+// Some client-bus keys are fixed numbers rather than hashes of names: a few
+// events are known only by their keys, and the session, progression and
+// connectivity keys do not hash from the names they are labelled with.
+// Publishers and subscribers use the numbers.
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Events/EventId.h"
 
@@ -24,13 +25,20 @@ inline constexpr uint32_t kEventPhoneCallStarted = 0xfc8fca82;
 inline constexpr uint32_t kEventControllerCountRequestResult = 0xf1e05b06;
 
 // The session and progression events, shared by their keys.
-// "clientevent_onSessionStart": no arguments.
+// "clientevent_onSessionStarted": the driver's session record after a full
+// sign-in, null after a light one (or no argument).
 inline constexpr uint32_t kEventSessionStart = 0x0759C858;
 // "clientevent_onSessionFailed": the status code (uint32_t), the reply's
 // error text (const char*).
 inline constexpr uint32_t kEventSessionFailed = 0x4168FA0E;
+// "clientevent_onSignInEnded": no arguments, after every end of a sign-in.
+inline constexpr uint32_t kEventSignInEnded = 0x9CE4D4D5;
+// "clientevent_onSlotConflict": the save slot (int32_t).
+inline constexpr uint32_t kEventSlotConflict = 0xD2C799B1;
 // "clientevent_onProgressionReady": no arguments.
 inline constexpr uint32_t kEventProgressionReady = 0x60B96BBE;
+// "clientevent_onConnectivityUpdated": reachable (bool).
+inline constexpr uint32_t kEventConnectivityUpdated = 0xF6F3573C;
 
 // Client events keyed by the hash of their names.
 inline constexpr uint32_t kEventInGameFlowStarted = Kiv::Base::hashFnv1a("clientevent_inGameFlowStarted");

@@ -5,7 +5,7 @@
 #include "Client/App/SolvaneClientNetworkingPing.h"
 #include "Client/Helpers/ControllerCountModel.h"
 #include "Client/Models/AuthenticatorStartListener.h"
-#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/SessionDriver.h"
 #include "Client/Models/ClientIdentityModel.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/DifficultyModel.h"
@@ -48,7 +48,7 @@ const Step kMake[] = {
     {"consent AnalyticsConsent", &createAnalyticsConsent},
     {"consent DataCollectionConsent", &createDataCollectionConsent},
     {"multiplayer helpers", &MultiplayerHelpers::create},
-    {"client authenticator", &ClientAuthenticator::create},
+    {"session driver", &SessionDriver::create},
     {"QueueingModel", &QueueingModel::create},
     {"DifficultyModel", &createDifficulty},
     {"client identity model", &ClientIdentityModel::create},
@@ -74,7 +74,7 @@ const Step kDestroy[] = {
     {"DifficultyModel", &DifficultyModel::destroy},
     {"QueueingModel", &QueueingModel::destroy},
     {"authenticator start listener", &AuthenticatorStartListener::destroy},
-    {"client authenticator", &ClientAuthenticator::destroy},
+    {"session driver", &SessionDriver::destroy},
     {"consent AnalyticsConsent", &destroyAnalyticsConsent},
     {"consent DataCollectionConsent", &destroyDataCollectionConsent},
     {"progression model", &ProgressionModel::destroy},

@@ -3,7 +3,7 @@
 #include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/Helpers/InputMap.h"
-#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/SessionDriver.h"
 #include "Client/Models/PlayerNames.h"
 #include "Common/Actions/MatchActions.h"
 #include "Common/Helpers/ActorSetup.h"
@@ -210,7 +210,7 @@ void SolvaneClientGameSessionDelegateMP::startConnection()
 
 std::string SolvaneClientGameSessionDelegateMP::displayName() const
 {
-    return ClientAuthenticator::displayName(mParams.mPlayerName);
+    return SessionDriver::displayName(mParams.mPlayerName);
 }
 
 bool SolvaneClientGameSessionDelegateMP::initialisePlayers(uint8_t&)

@@ -1,7 +1,7 @@
 #include "Client/App/SolvaneClientNetworking.h"
 
 #include "Client/App/OnlineSessionRecord.h"
-#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/SessionDriver.h"
 #include "Client/Models/OnlineActivity.h"
 #include "KivBase/Codec/Uuid.h"
 #include "KivBase/Events/EventBus.h"
@@ -91,7 +91,7 @@ void SolvaneClientDelegate::fillHello(ClientConnection&, Kiv::Gameplay::HelloCon
     mpOwner->writeSessionRecord();
     // Without a signed-in player every client would present the same empty
     // identity, which servers refuse: the process UUID stands in.
-    std::string playerId = ClientAuthenticator::signedInPlayerId();
+    std::string playerId = SessionDriver::getPlayerId();
     if (playerId.empty())
         playerId = SolvaneClientNetworking::processUuid();
     mpOwner->setPlayerId(playerId);

@@ -1,13 +1,13 @@
 #include "Client/Models/AuthenticatorStartListener.h"
 
-#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/SessionDriver.h"
 
 namespace Kiv::Solvane::AuthenticatorStartListener {
 
 namespace {
 
 struct StartListener {
-    ClientAuthenticator::Listener mRecord;
+    SessionDriver::Listener mRecord;
 };
 
 StartListener* gpListener = nullptr;
@@ -21,8 +21,8 @@ void create()
     if (gpListener)
         return;
     gpListener = new StartListener();
-    gpListener->mRecord = ClientAuthenticator::Listener::fromFunction(&onSignInStarted, gpListener);
-    if (ClientAuthenticator* authenticator = ClientAuthenticator::get())
+    gpListener->mRecord = SessionDriver::Listener::fromFunction(&onSignInStarted, gpListener);
+    if (SessionDriver* authenticator = SessionDriver::get())
         authenticator->addListener(gpListener->mRecord);
 }
 
@@ -30,7 +30,7 @@ void destroy()
 {
     if (!gpListener)
         return;
-    if (ClientAuthenticator* authenticator = ClientAuthenticator::get())
+    if (SessionDriver* authenticator = SessionDriver::get())
         authenticator->removeListener(gpListener->mRecord);
     delete gpListener;
     gpListener = nullptr;

@@ -1,4 +1,4 @@
-#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/SessionDriver.h"
 
 #include "Client/App/ClientEventKeys.h"
 #include "Client/Models/ConsentModel.h"
@@ -12,38 +12,45 @@ namespace Kiv::Solvane {
 
 namespace {
 
-ClientAuthenticator* gpAuthenticator = nullptr;
+SessionDriver* gpDriver = nullptr;
 
 void answerOffline(void* target, void*)
 {
-    static_cast<ClientAuthenticator*>(target)->reportSessionFailed(0, "offline");
+    static_cast<SessionDriver*>(target)->reportSessionFailed(0, "offline");
 }
 
-// The default answer, posted with the authenticator as its target.
-void postOfflineAnswer(ClientAuthenticator* authenticator, void*)
+// The default answer, posted with the driver as its target.
+void postOfflineAnswer(SessionDriver* driver, void*)
 {
     Kiv::Composite::postTask(
-        new Kiv::Composite::CallableTask(Kiv::Composite::Callable::fromFunction(&answerOffline, authenticator)));
+        new Kiv::Composite::CallableTask(Kiv::Composite::Callable::fromFunction(&answerOffline, driver)));
 }
 
 } // namespace
 
-void ClientAuthenticator::create()
+void SessionDriver::create()
 {
-    if (!gpAuthenticator)
-        gpAuthenticator = new ClientAuthenticator();
+    if (!gpDriver)
+        gpDriver = new SessionDriver();
 }
 
-void ClientAuthenticator::destroy()
+void SessionDriver::destroy()
 {
-    Kiv::Composite::cancelUpdatersFor(gpAuthenticator);
-    delete gpAuthenticator;
-    gpAuthenticator = nullptr;
+    Kiv::Composite::cancelUpdatersFor(gpDriver);
+    delete gpDriver;
+    gpDriver = nullptr;
 }
 
-ClientAuthenticator* ClientAuthenticator::get() { return gpAuthenticator; }
+SessionDriver* SessionDriver::get() { return gpDriver; }
 
-void ClientAuthenticator::startSession()
+bool SessionDriver::hasPlatformIdentity()
+{
+    return gpDriver && (gpDriver->mState == kPlatformIdentity || gpDriver->mState == kBackendSession);
+}
+
+bool SessionDriver::hasBackendSession() { return gpDriver && gpDriver->mState == kBackendSession; }
+
+void SessionDriver::startSession()
 {
     Kiv::Composite::cancelUpdatersFor(this);
     ++mSessionRequests;
@@ -51,15 +58,15 @@ void ClientAuthenticator::startSession()
     answerer(this, mpAnswererUser);
 }
 
-void ClientAuthenticator::setSessionAnswerer(SessionAnswerer answerer, void* user)
+void SessionDriver::setSessionAnswerer(SessionAnswerer answerer, void* user)
 {
     mpAnswerer = answerer;
     mpAnswererUser = answerer ? user : nullptr;
 }
 
-void ClientAuthenticator::reportSessionStarted() { Kiv::Base::gClientEventBus.publish(kEventSessionStart); }
+void SessionDriver::reportSessionStarted() { Kiv::Base::gClientEventBus.publish(kEventSessionStart); }
 
-void ClientAuthenticator::reportSessionFailed(uint32_t code, const char* text)
+void SessionDriver::reportSessionFailed(uint32_t code, const char* text)
 {
     const ConsentModel* consent = ConsentModel::get(ConsentModel::DataCollection);
     if (consent && consent->isGranted())
@@ -68,13 +75,13 @@ void ClientAuthenticator::reportSessionFailed(uint32_t code, const char* text)
         Kiv::Base::gClientEventBus.publish(kEventSplashExit);
 }
 
-void ClientAuthenticator::addListener(const Listener& listener)
+void SessionDriver::addListener(const Listener& listener)
 {
     if (std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
         mListeners.push_back(listener);
 }
 
-bool ClientAuthenticator::removeListener(const Listener& listener)
+bool SessionDriver::removeListener(const Listener& listener)
 {
     const auto found = std::find(mListeners.begin(), mListeners.end(), listener);
     if (found == mListeners.end())
@@ -83,14 +90,14 @@ bool ClientAuthenticator::removeListener(const Listener& listener)
     return true;
 }
 
-std::string ClientAuthenticator::signedInPlayerId() { return gpAuthenticator ? gpAuthenticator->mPlayerId : std::string(); }
+std::string SessionDriver::getPlayerId() { return gpDriver ? gpDriver->mPlayerId : std::string(); }
 
-std::string ClientAuthenticator::displayName(const std::string& storedName)
+std::string SessionDriver::displayName(const std::string& storedName)
 {
-    if (!gpAuthenticator)
+    if (!gpDriver)
         return choosePlayerDisplayName(std::string(), storedName);
-    return choosePlayerDisplayName(gpAuthenticator->mGameCenterAlias,
-                                   storedName.empty() ? gpAuthenticator->mStoredPlayerName : storedName);
+    return choosePlayerDisplayName(gpDriver->mGameCenterAlias,
+                                   storedName.empty() ? gpDriver->mStoredPlayerName : storedName);
 }
 
 } // namespace Kiv::Solvane

@@ -1,9 +1,10 @@
 #pragma once
-// The client's authenticator: who the player is signed in as. This is its
-// least form: between create and destroy it keeps the signed-in player's
+// The session driver: how far and as whom the player is signed in. Between
+// create and destroy it keeps the sign-in state, the signed-in player's
 // identifier, the player's Game Center alias and the player's stored name,
-// and the listeners told when a sign-in starts; signing in comes later and
-// fills them. Frame thread only.
+// and the listeners told when a sign-in starts; the sign-in flows change
+// them. The models read the state through the two queries. Frame thread
+// only.
 #include "KivComposite/Scheduler/Callable.h"
 
 #include <cstdint>
@@ -12,17 +13,31 @@
 
 namespace Kiv::Solvane {
 
-class ClientAuthenticator {
+class SessionDriver {
 public:
-    // Called with the authenticator (a ClientAuthenticator*) as the argument.
+    // The sign-in state.
+    enum State : int32_t {
+        kNotSignedIn = 0, // not signed in to the device's game service
+        kPlatformIdentity = 1, // signed in there only, no backend session
+        kBackendSession = 2, // a session on the game's backend exists
+    };
+
+    // Called with the driver (a SessionDriver*) as the argument.
     using Listener = Kiv::Composite::Callable;
 
-    // A second create keeps the first authenticator and what it knows.
+    // A second create keeps the first driver and what it knows.
     static void create();
     // Drops a pending session answer.
     static void destroy();
     // Null outside create .. destroy.
-    static ClientAuthenticator* get();
+    static SessionDriver* get();
+
+    // The state is 1 or 2; false without a driver.
+    static bool hasPlatformIdentity();
+    // The state is 2; false without a driver.
+    static bool hasBackendSession();
+    int32_t state() const { return mState; }
+    void setState(int32_t state) { mState = state; }
 
     // The signed-in player's identifier; "" while nobody is signed in.
     const std::string& playerId() const { return mPlayerId; }
@@ -46,7 +61,7 @@ public:
     // reportSessionStarted or reportSessionFailed, at once or later. The
     // default answerer has no platform to ask: on the next pass of posted
     // tasks it reports the failure 0 "offline".
-    using SessionAnswerer = void (*)(ClientAuthenticator* authenticator, void* user);
+    using SessionAnswerer = void (*)(SessionDriver* driver, void* user);
     void startSession();
     // Null restores the default answerer.
     void setSessionAnswerer(SessionAnswerer answerer, void* user);
@@ -58,14 +73,15 @@ public:
     void reportSessionFailed(uint32_t code, const char* text);
     uint32_t sessionRequests() const { return mSessionRequests; }
 
-    // The signed-in player's identifier; "" without an authenticator.
-    static std::string signedInPlayerId();
+    // The signed-in player's identifier; "" without a driver.
+    static std::string getPlayerId();
     // The name other players see (choosePlayerDisplayName): the Game Center
-    // alias, else storedName when not empty, else the authenticator's
+    // alias, else storedName when not empty, else the driver's
     // stored player name, else "Anonymous#0000".
     static std::string displayName(const std::string& storedName = std::string());
 
 private:
+    int32_t mState = kNotSignedIn;
     std::string mPlayerId;
     std::string mGameCenterAlias;
     std::string mStoredPlayerName;

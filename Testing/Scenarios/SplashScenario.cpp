@@ -10,7 +10,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Helpers/InputMap.h"
-#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/SessionDriver.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/ProgressionModel.h"
 #include "KivBase/Events/EventBus.h"
@@ -170,7 +170,7 @@ public:
         Kiv::UI::createPopupManager(&mPopupHost);
         Kiv::UI::PopupManager::get()->setTemplateFactory(RecordingPopup::factory());
         S::InputMap::create();
-        S::ClientAuthenticator::create();
+        S::SessionDriver::create();
         S::ConsentModel::create(S::ConsentModel::DataCollection);
         S::ProgressionModel::create();
         Kiv::Platform::UIApplication::sharedApplication().reset();
@@ -184,7 +184,7 @@ public:
         Kiv::Base::gClientEventBus.unsubscribeAll(&mBench);
         S::ProgressionModel::destroy();
         S::ConsentModel::destroy(S::ConsentModel::DataCollection);
-        S::ClientAuthenticator::destroy();
+        S::SessionDriver::destroy();
         S::InputMap::destroy();
         Kiv::UI::destroyPopupManager();
         Kiv::Platform::UIApplication::sharedApplication().reset();
@@ -227,7 +227,7 @@ void runSplash(Bench& bench, bool resumed, uint32_t frames)
 struct Answerer {
     uint32_t mAsked = 0;
     Bench* mpBench = nullptr;
-    static void answer(S::ClientAuthenticator*, void* self)
+    static void answer(S::SessionDriver*, void* self)
     {
         auto* answerer = static_cast<Answerer*>(self);
         ++answerer->mAsked;
@@ -334,7 +334,7 @@ void runSplashServices(ScenarioTrace& trace)
         Answerer answerer;
         answerer.mpBench = &bench;
         useBackEnd(user, c.mbOnline);
-        S::ClientAuthenticator::get()->setSessionAnswerer(&Answerer::answer, &answerer);
+        S::SessionDriver::get()->setSessionAnswerer(&Answerer::answer, &answerer);
         if (c.mbNoConsent)
             S::ConsentModel::get(S::ConsentModel::DataCollection)->setGranted(false);
         Kiv::Composite::LayoutNode layer;
@@ -350,13 +350,13 @@ void runSplashServices(ScenarioTrace& trace)
         step(bench, kToSessionFrames);
         if (answerer.mAsked > 0 && c.mAnswer == 1) {
             trace.line("frame %u answer session started", frameOf(bench));
-            S::ClientAuthenticator::get()->reportSessionStarted();
+            S::SessionDriver::get()->reportSessionStarted();
         } else if (answerer.mAsked > 0 && c.mAnswer > 1) {
             trace.line("frame %u answer failure %u \"%s\"", frameOf(bench), c.mAnswer, c.mpText);
-            S::ClientAuthenticator::get()->reportSessionFailed(c.mAnswer, c.mpText);
+            S::SessionDriver::get()->reportSessionFailed(c.mAnswer, c.mpText);
             if (c.mbSecondFailure) {
                 trace.line("frame %u answer failure 503 \"again\"", frameOf(bench));
-                S::ClientAuthenticator::get()->reportSessionFailed(503, "again");
+                S::SessionDriver::get()->reportSessionFailed(503, "again");
             }
         }
         look(bench);

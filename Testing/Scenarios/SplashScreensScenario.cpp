@@ -10,7 +10,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Helpers/InputMap.h"
-#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/SessionDriver.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/ProgressionModel.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -219,7 +219,7 @@ void runSplashScreens(ScenarioTrace& trace)
     Kiv::UI::createPopupManager(&popupHost);
     Kiv::UI::PopupManager::get()->setTemplateFactory(RecordingPopup::factory());
     S::InputMap::create();
-    S::ClientAuthenticator::create();
+    S::SessionDriver::create();
     S::ConsentModel::create(S::ConsentModel::DataCollection);
     S::ProgressionModel::create();
     user.use({});
@@ -277,7 +277,7 @@ void runSplashScreens(ScenarioTrace& trace)
     harness.unhost(layer);
     S::ProgressionModel::destroy();
     S::ConsentModel::destroy(S::ConsentModel::DataCollection);
-    S::ClientAuthenticator::destroy();
+    S::SessionDriver::destroy();
     S::InputMap::destroy();
     Kiv::UI::destroyPopupManager();
     Kiv::Base::setRandomSource(nullptr);

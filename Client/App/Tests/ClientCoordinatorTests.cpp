@@ -15,7 +15,7 @@
 #include "Client/Helpers/ControllerCountModel.h"
 #include "Client/Helpers/InputMap.h"
 #include "Client/Models/AuthenticatorStartListener.h"
-#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/SessionDriver.h"
 #include "Client/Models/ClientIdentityModel.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/DifficultyModel.h"
@@ -582,7 +582,7 @@ TEST_F(ClientCoordinatorTest, EveryModelLivesWhileTheCoordinatorRuns)
         {"consent AnalyticsConsent", [] { return ConsentModel::get(ConsentModel::Analytics) != nullptr; }},
         {"consent DataCollectionConsent", [] { return ConsentModel::get(ConsentModel::DataCollection) != nullptr; }},
         {"multiplayer helpers", &MultiplayerHelpers::exists},
-        {"client authenticator", [] { return ClientAuthenticator::get() != nullptr; }},
+        {"session driver", [] { return SessionDriver::get() != nullptr; }},
         {"QueueingModel", &QueueingModel::exists},
         {"DifficultyModel", [] { return DifficultyModel::get() != nullptr; }},
         {"client identity model", [] { return ClientIdentityModel::get() != nullptr; }},
@@ -600,13 +600,13 @@ TEST_F(ClientCoordinatorTest, EveryModelLivesWhileTheCoordinatorRuns)
     };
     SolvaneClientCoordinator& coordinator = started();
     expectAll(true, "after start");
-    EXPECT_EQ(ClientAuthenticator::get()->listenerCount(), 1u) << "the start listener";
+    EXPECT_EQ(SessionDriver::get()->listenerCount(), 1u) << "the start listener";
     coordinator.onHardSuspend();
     EXPECT_FALSE(coordinator.modelsCreated());
     expectAll(false, "after a hard suspend");
     coordinator.resume();
     expectAll(true, "after the resume");
-    EXPECT_EQ(ClientAuthenticator::get()->listenerCount(), 1u);
+    EXPECT_EQ(SessionDriver::get()->listenerCount(), 1u);
     mpCoordinator.reset();
     expectAll(false, "after the coordinator");
 }

@@ -1,8 +1,8 @@
 // The game sessions read the client models: an online player is shown by
-// the authenticator's choice of name, and a local run plays the difficulty
+// the session driver's choice of name, and a local run plays the difficulty
 // the player chose.
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
-#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/SessionDriver.h"
 #include "Client/Models/DifficultyModel.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Models/GameStateRecord.h"
@@ -33,10 +33,10 @@ TEST(ClientModelReaders, TheOnlinePlayerIsShownByTheAuthenticatorsChoice)
 {
     SolvaneClientGameSessionDelegateMP online{OnlineMatchParams()};
     EXPECT_EQ(online.displayName(), "Anonymous#0000");
-    ClientAuthenticator::create();
-    ClientAuthenticator::get()->setStoredPlayerName("Tobin");
+    SessionDriver::create();
+    SessionDriver::get()->setStoredPlayerName("Tobin");
     EXPECT_EQ(online.displayName(), "Tobin");
-    ClientAuthenticator::get()->setGameCenterAlias("Ash");
+    SessionDriver::get()->setGameCenterAlias("Ash");
     EXPECT_EQ(online.displayName(), "Ash");
 
     // The player's initialisation carries the name.
@@ -48,7 +48,7 @@ TEST(ClientModelReaders, TheOnlinePlayerIsShownByTheAuthenticatorsChoice)
     const std::string bytes(packets[0].bytes.begin(), packets[0].bytes.end());
     EXPECT_NE(bytes.find("Ash"), std::string::npos);
     EXPECT_EQ(bytes.find("Anonymous#0000"), std::string::npos);
-    ClientAuthenticator::destroy();
+    SessionDriver::destroy();
 }
 
 // A changed difficulty hands the run's rules the model's choice: story

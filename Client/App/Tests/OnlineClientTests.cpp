@@ -3,7 +3,7 @@
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/GamePackets.h"
 #include "Client/App/StartWorldSyncPacket.h"
-#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/SessionDriver.h"
 #include "Common/Helpers/Archetypes.h"
 #include "KivBase/Codec/LittleEndian.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -605,12 +605,12 @@ TEST_F(NetworkingTest, TheHelloCarriesItsValuesInOrderAndNoLogLineHoldsTheSecret
     ::close(server);
 }
 
-// A signed-in player presents the authenticator's identifier, not the
+// A signed-in player presents the session driver's identifier, not the
 // process UUID.
 TEST_F(NetworkingTest, TheHelloCarriesTheSignedInPlayer)
 {
-    ClientAuthenticator::create();
-    ClientAuthenticator::get()->setPlayerId("P-4711");
+    SessionDriver::create();
+    SessionDriver::get()->setPlayerId("P-4711");
     Kiv::Testing::RecordingPacketSink sink;
     Listener listener;
     const int server = connectUntilTheHello(listener, sink);
@@ -620,7 +620,7 @@ TEST_F(NetworkingTest, TheHelloCarriesTheSignedInPlayer)
     EXPECT_EQ(packets[0].name, "PktHello");
     EXPECT_EQ(fieldText(packets[0].bytes, 2, 37), "P-4711");
     EXPECT_EQ(SolvaneClientNetworking::getPlayerId(), "P-4711");
-    ClientAuthenticator::destroy();
+    SessionDriver::destroy();
     ::close(server);
 }
 

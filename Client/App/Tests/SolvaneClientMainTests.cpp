@@ -762,7 +762,7 @@ TEST_F(GameTest, AnAnalyticsRunMatchesItsGolden)
     Kiv::Testing::ScopedWallClock wall(1700000000.0);
     start();
     Kiv::Services::serviceAnalyticsClearRecords();
-    // Sign-in with consent, as the client authenticator reports it.
+    // Sign-in with consent, as the session driver reports it.
     Kiv::Solvane::Analytics::setCollectionEnabled(true, Kiv::Solvane::Analytics::kProviderUploader);
     Kiv::Solvane::AnalyticsEvents::sessionStart(true, 1699990000, 1699900000);
     wall.advance(60.0);

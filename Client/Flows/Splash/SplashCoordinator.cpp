@@ -5,7 +5,7 @@
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Helpers/InputMap.h"
-#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/SessionDriver.h"
 #include "Client/Models/PlatformErrorText.h"
 #include "Client/Models/ProgressionModel.h"
 #include "KivBase/Events/EventBus.h"
@@ -389,7 +389,7 @@ void AuthenticateSplashStage::start()
     bus.unsubscribeAll(this);
     bus.subscribe(this, kEventSessionStart, &onSessionStart, 0, kSubscriber, "onSessionStart");
     bus.subscribe(this, kEventSessionFailed, &onSessionFailed, 0, kSubscriber, "onSessionFailed");
-    ClientAuthenticator* authenticator = ClientAuthenticator::get();
+    SessionDriver* authenticator = SessionDriver::get();
     if (isOnline() && authenticator) {
         authenticator->startSession();
         return;

@@ -7,7 +7,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Helpers/InputMap.h"
-#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/SessionDriver.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/ProgressionModel.h"
 #include "KivBase/Events/EventBus.h"
@@ -81,7 +81,7 @@ struct Heard {
 // A scripted session answerer: it only counts; the test answers.
 struct Answerer {
     uint32_t mAsked = 0;
-    static void answer(ClientAuthenticator*, void* self) { ++static_cast<Answerer*>(self)->mAsked; }
+    static void answer(SessionDriver*, void* self) { ++static_cast<Answerer*>(self)->mAsked; }
 };
 
 class SplashTest : public ::testing::Test {
@@ -103,7 +103,7 @@ protected:
         Kiv::UI::createPopupManager(mpPopupHost);
         Kiv::UI::PopupManager::get()->setTemplateFactory(Kiv::Testing::RecordingPopup::factory());
         InputMap::create();
-        ClientAuthenticator::create();
+        SessionDriver::create();
         ConsentModel::create(ConsentModel::DataCollection);
         ProgressionModel::create();
         Kiv::Platform::UIApplication::sharedApplication().reset();
@@ -117,7 +117,7 @@ protected:
         Kiv::Base::gClientEventBus.unsubscribeAll(&mHeard);
         ProgressionModel::destroy();
         ConsentModel::destroy(ConsentModel::DataCollection);
-        ClientAuthenticator::destroy();
+        SessionDriver::destroy();
         InputMap::destroy();
         Kiv::UI::destroyPopupManager();
         C::deleteNode(mpPopupHost);
@@ -133,7 +133,7 @@ protected:
         ASSERT_TRUE(mUser.writeBeside("Startup.ini", std::string("[Backend]\nbase_url=https://api.example/\n") +
                                                          extra));
         mUser.use({"--config", mUser.fileBeside("Startup.ini")});
-        ClientAuthenticator::get()->setSessionAnswerer(&Answerer::answer, &mAnswerer);
+        SessionDriver::get()->setSessionAnswerer(&Answerer::answer, &mAnswerer);
     }
 
     SplashCoordinator* make(bool resumed)
@@ -465,7 +465,7 @@ TEST_F(SplashTest, SessionFailuresShowThePopupAndItsButtonActsByStatus)
         SplashCoordinator* splash = make(true);
         splash->start();
         runToAuthentication();
-        ClientAuthenticator::get()->reportSessionFailed(c.mCode, c.mpText);
+        SessionDriver::get()->reportSessionFailed(c.mCode, c.mpText);
         Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
         ASSERT_EQ(popups->popupCount(), 1u);
         Kiv::UI::Popup* popup = popups->topPopupObject();
@@ -483,7 +483,7 @@ TEST_F(SplashTest, SessionFailuresShowThePopupAndItsButtonActsByStatus)
         ASSERT_NE(stage, nullptr);
         EXPECT_EQ(stage->failureCode(), c.mCode);
         // A second failure finds the stage unsubscribed.
-        ClientAuthenticator::get()->reportSessionFailed(999, "again");
+        SessionDriver::get()->reportSessionFailed(999, "again");
         EXPECT_EQ(stage->failureCode(), c.mCode);
         EXPECT_EQ(mHeard.mAnalytics.size(), 1u);
 
@@ -515,7 +515,7 @@ TEST_F(SplashTest, SessionStartGoesOnAndNoBackEndMakesNoRequest)
             online();
         } else {
             mUser.use({});
-            ClientAuthenticator::get()->setSessionAnswerer(&Answerer::answer, &mAnswerer);
+            SessionDriver::get()->setSessionAnswerer(&Answerer::answer, &mAnswerer);
         }
         SplashCoordinator* splash = make(true);
         splash->start();
@@ -523,7 +523,7 @@ TEST_F(SplashTest, SessionStartGoesOnAndNoBackEndMakesNoRequest)
         if (withBackEnd) {
             EXPECT_EQ(mAnswerer.mAsked, 1u);
             EXPECT_EQ(mFinished, 0u);
-            ClientAuthenticator::get()->reportSessionStarted();
+            SessionDriver::get()->reportSessionStarted();
             frames(2);
         }
         EXPECT_EQ(mAnswerer.mAsked, withBackEnd ? 1u : 0u);
@@ -542,7 +542,7 @@ TEST_F(SplashTest, AFailureWithoutConsentExitsTheSplashWithoutAPopup)
     SplashCoordinator* splash = make(true);
     splash->start();
     runToAuthentication();
-    ClientAuthenticator::get()->reportSessionFailed(500, "nope");
+    SessionDriver::get()->reportSessionFailed(500, "nope");
     EXPECT_EQ(mHeard.mSplashExits, 1u);
     EXPECT_EQ(Kiv::UI::PopupManager::get()->popupCount(), 0u);
     EXPECT_EQ(splash->progress(), 0.0f);
@@ -599,7 +599,7 @@ TEST_F(SplashTest, ALongErrorTextIsCutInTheAnalyticsText)
     make(true)->start();
     runToAuthentication();
     const std::string text(300, 'x');
-    ClientAuthenticator::get()->reportSessionFailed(500, text.c_str());
+    SessionDriver::get()->reportSessionFailed(500, text.c_str());
     ASSERT_EQ(mHeard.mAnalytics.size(), 1u);
     EXPECT_EQ(mHeard.mAnalytics[0].size(), 255u);
     EXPECT_EQ(mHeard.mAnalytics[0].rfind("platform_splash_session_failed_xxx", 0), 0u);

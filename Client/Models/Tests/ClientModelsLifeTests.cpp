@@ -3,7 +3,7 @@
 // a second allocation would leak), each destroy clears its global, and the
 // readers answer their neutral values without the model.
 #include "Client/Models/AuthenticatorStartListener.h"
-#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/SessionDriver.h"
 #include "Client/Models/ClientIdentityModel.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/DifficultyModel.h"
@@ -37,7 +37,7 @@ bool analyticsExists() { return ConsentModel::get(ConsentModel::Analytics) != nu
 void createDataCollection() { ConsentModel::create(ConsentModel::DataCollection); }
 void destroyDataCollection() { ConsentModel::destroy(ConsentModel::DataCollection); }
 bool dataCollectionExists() { return ConsentModel::get(ConsentModel::DataCollection) != nullptr; }
-bool authenticatorExists() { return ClientAuthenticator::get() != nullptr; }
+bool driverExists() { return SessionDriver::get() != nullptr; }
 bool difficultyExists() { return DifficultyModel::get() != nullptr; }
 bool identityExists() { return ClientIdentityModel::get() != nullptr; }
 
@@ -45,7 +45,7 @@ const Life kLives[] = {
     {"consent AnalyticsConsent", &createAnalytics, &destroyAnalytics, &analyticsExists},
     {"consent DataCollectionConsent", &createDataCollection, &destroyDataCollection, &dataCollectionExists},
     {"multiplayer helpers", &MultiplayerHelpers::create, &MultiplayerHelpers::destroy, &MultiplayerHelpers::exists},
-    {"client authenticator", &ClientAuthenticator::create, &ClientAuthenticator::destroy, &authenticatorExists},
+    {"session driver", &SessionDriver::create, &SessionDriver::destroy, &driverExists},
     {"DifficultyModel", &DifficultyModel::create, &DifficultyModel::destroy, &difficultyExists},
     {"client identity model", &ClientIdentityModel::create, &ClientIdentityModel::destroy, &identityExists},
     {"NewsModel", &NewsModel::create, &NewsModel::destroy, &NewsModel::exists},
@@ -71,17 +71,17 @@ TEST(ClientModelsLife, EachCreateMakesOneModelAndEachDestroyClearsIt)
 // What a model holds survives a second create.
 TEST(ClientModelsLife, ASecondCreateKeepsTheModelAndWhatItHolds)
 {
-    ClientAuthenticator::create();
-    ClientAuthenticator* authenticator = ClientAuthenticator::get();
-    authenticator->setPlayerId("P-17");
-    ClientAuthenticator::create();
-    EXPECT_EQ(ClientAuthenticator::get(), authenticator);
-    EXPECT_EQ(ClientAuthenticator::signedInPlayerId(), "P-17");
-    ClientAuthenticator::destroy();
-    EXPECT_EQ(ClientAuthenticator::signedInPlayerId(), "");
-    ClientAuthenticator::create();
-    EXPECT_EQ(ClientAuthenticator::signedInPlayerId(), "") << "a new authenticator knows nobody";
-    ClientAuthenticator::destroy();
+    SessionDriver::create();
+    SessionDriver* driver = SessionDriver::get();
+    driver->setPlayerId("P-17");
+    SessionDriver::create();
+    EXPECT_EQ(SessionDriver::get(), driver);
+    EXPECT_EQ(SessionDriver::getPlayerId(), "P-17");
+    SessionDriver::destroy();
+    EXPECT_EQ(SessionDriver::getPlayerId(), "");
+    SessionDriver::create();
+    EXPECT_EQ(SessionDriver::getPlayerId(), "") << "a new driver knows nobody";
+    SessionDriver::destroy();
 
     DifficultyModel::create();
     DifficultyModel::get()->setChosenMode(2);
@@ -119,55 +119,55 @@ TEST(ClientModelsLife, TheConsentModelsAreApartAndKnowTheirDocuments)
     ConsentModel::destroy(outside);
 }
 
-// The start listener sits once in the authenticator's listeners while it
-// lives; made without an authenticator it is in no list, and it outlives an
-// authenticator destroyed before it without harm.
+// The start listener sits once in the session driver's listeners while it
+// lives; made without a session driver it is in no list, and it outlives a
+// session driver destroyed before it without harm.
 TEST(ClientModelsLife, TheStartListenerJoinsTheAuthenticatorOnce)
 {
-    ClientAuthenticator::create();
+    SessionDriver::create();
     AuthenticatorStartListener::create();
     AuthenticatorStartListener::create();
-    EXPECT_EQ(ClientAuthenticator::get()->listenerCount(), 1u);
+    EXPECT_EQ(SessionDriver::get()->listenerCount(), 1u);
     AuthenticatorStartListener::destroy();
-    EXPECT_EQ(ClientAuthenticator::get()->listenerCount(), 0u);
+    EXPECT_EQ(SessionDriver::get()->listenerCount(), 0u);
     AuthenticatorStartListener::destroy();
 
-    ClientAuthenticator::destroy();
+    SessionDriver::destroy();
     AuthenticatorStartListener::create();
     EXPECT_TRUE(AuthenticatorStartListener::exists());
-    ClientAuthenticator::create();
-    EXPECT_EQ(ClientAuthenticator::get()->listenerCount(), 0u);
+    SessionDriver::create();
+    EXPECT_EQ(SessionDriver::get()->listenerCount(), 0u);
     AuthenticatorStartListener::destroy();
-    ClientAuthenticator::destroy();
+    SessionDriver::destroy();
 
-    ClientAuthenticator::create();
+    SessionDriver::create();
     AuthenticatorStartListener::create();
-    ClientAuthenticator::destroy();
+    SessionDriver::destroy();
     AuthenticatorStartListener::destroy();
     EXPECT_FALSE(AuthenticatorStartListener::exists());
 }
 
 TEST(ClientModelsLife, AListenerIsKeptOnceAndRemovedOnce)
 {
-    ClientAuthenticator::create();
-    ClientAuthenticator* authenticator = ClientAuthenticator::get();
+    SessionDriver::create();
+    SessionDriver* driver = SessionDriver::get();
     int first = 0;
     int second = 0;
     auto noop = [](void*, void*) {};
-    const auto a = ClientAuthenticator::Listener::fromFunction(noop, &first);
-    const auto b = ClientAuthenticator::Listener::fromFunction(noop, &second);
-    authenticator->addListener(a);
-    authenticator->addListener(b);
-    authenticator->addListener(a);
-    EXPECT_EQ(authenticator->listenerCount(), 2u);
-    EXPECT_TRUE(authenticator->removeListener(a));
-    EXPECT_FALSE(authenticator->removeListener(a));
-    EXPECT_EQ(authenticator->listenerCount(), 1u);
-    ClientAuthenticator::destroy();
+    const auto a = SessionDriver::Listener::fromFunction(noop, &first);
+    const auto b = SessionDriver::Listener::fromFunction(noop, &second);
+    driver->addListener(a);
+    driver->addListener(b);
+    driver->addListener(a);
+    EXPECT_EQ(driver->listenerCount(), 2u);
+    EXPECT_TRUE(driver->removeListener(a));
+    EXPECT_FALSE(driver->removeListener(a));
+    EXPECT_EQ(driver->listenerCount(), 1u);
+    SessionDriver::destroy();
 }
 
 // Others see the Game Center alias, else the stored name (the one given
-// first, else the authenticator's), else "Anonymous#0000".
+// first, else the session driver's), else "Anonymous#0000".
 TEST(ClientModelsNames, TheDisplayNameIsTheAliasElseTheStoredNameElseAnonymous)
 {
     struct Case {
@@ -180,7 +180,7 @@ TEST(ClientModelsNames, TheDisplayNameIsTheAliasElseTheStoredNameElseAnonymous)
     };
     const Case cases[] = {
         {"nobody", false, "", "", "", "Anonymous#0000"},
-        {"given without authenticator", false, "", "", "Mira", "Mira"},
+        {"given without a driver", false, "", "", "Mira", "Mira"},
         {"signed out", true, "", "", "", "Anonymous#0000"},
         {"stored", true, "", "Tobin", "", "Tobin"},
         {"given over stored", true, "", "Tobin", "Mira", "Mira"},
@@ -189,12 +189,12 @@ TEST(ClientModelsNames, TheDisplayNameIsTheAliasElseTheStoredNameElseAnonymous)
     };
     for (const Case& c : cases) {
         if (c.mbAuthenticator) {
-            ClientAuthenticator::create();
-            ClientAuthenticator::get()->setGameCenterAlias(c.mpAlias);
-            ClientAuthenticator::get()->setStoredPlayerName(c.mpStored);
+            SessionDriver::create();
+            SessionDriver::get()->setGameCenterAlias(c.mpAlias);
+            SessionDriver::get()->setStoredPlayerName(c.mpStored);
         }
-        EXPECT_EQ(ClientAuthenticator::displayName(c.mpGiven), c.mpExpected) << c.mpName;
-        ClientAuthenticator::destroy();
+        EXPECT_EQ(SessionDriver::displayName(c.mpGiven), c.mpExpected) << c.mpName;
+        SessionDriver::destroy();
     }
     EXPECT_EQ(choosePlayerDisplayName("", ""), "Anonymous#0000");
 }

@@ -1,9 +1,9 @@
-// What the splash waits on: the authenticator's session request with its
+// What the splash waits on: the session driver's session request with its
 // default offline answer (a failure, or the splash exit without consent),
 // the progression model's readiness with its event, and the platform error
 // texts.
 #include "Client/App/ClientEventKeys.h"
-#include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/SessionDriver.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/PlatformErrorText.h"
 #include "Client/Models/ProgressionModel.h"
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         Kiv::Composite::initialize(nullptr);
-        ClientAuthenticator::create();
+        SessionDriver::create();
         Kiv::Base::EventBus& bus = Kiv::Base::gClientEventBus;
         bus.subscribe(&mHeard, kEventSessionStart, &Heard::started);
         bus.subscribe(&mHeard, kEventSessionFailed, &Heard::failed);
@@ -48,7 +49,7 @@ protected:
     {
         Kiv::Base::gClientEventBus.unsubscribeAll(&mHeard);
         ConsentModel::destroy(ConsentModel::DataCollection);
-        ClientAuthenticator::destroy();
+        SessionDriver::destroy();
         ProgressionModel::destroy();
         Kiv::Composite::shutdown();
     }
@@ -57,7 +58,7 @@ protected:
 
 // The default answer comes on the next pass of posted tasks; a second
 // request drops the pending one; the consent decides between the failure
-// and the splash exit; a destroyed authenticator answers nothing.
+// and the splash exit; a destroyed driver answers nothing.
 TEST_F(SessionModels, TheOfflineSessionFailsOnTheNextPassOrExitsWithoutConsent)
 {
     struct Case {
@@ -79,19 +80,52 @@ TEST_F(SessionModels, TheOfflineSessionFailsOnTheNextPassOrExitsWithoutConsent)
             ConsentModel::create(ConsentModel::DataCollection);
             ConsentModel::get(ConsentModel::DataCollection)->setGranted(c.mbGranted);
         }
-        ClientAuthenticator* authenticator = ClientAuthenticator::get();
-        authenticator->startSession();
-        authenticator->startSession();
+        SessionDriver* driver = SessionDriver::get();
+        driver->startSession();
+        driver->startSession();
         EXPECT_TRUE(mHeard.mEvents.empty());
         EXPECT_EQ(Kiv::Composite::getPostedTaskCount(), 1u);
         Kiv::Composite::update(0.016f);
         EXPECT_EQ(mHeard.mEvents, (std::vector<std::string>{c.mpHeard}));
     }
     mHeard.mEvents.clear();
-    ClientAuthenticator::get()->startSession();
-    ClientAuthenticator::destroy();
+    SessionDriver::get()->startSession();
+    SessionDriver::destroy();
     Kiv::Composite::update(0.016f);
     EXPECT_TRUE(mHeard.mEvents.empty());
+}
+
+// The two queries over the sign-in state, and the keys the driver and the
+// models share: fixed numbers, not the hashes of the names they carry.
+TEST_F(SessionModels, TheSignInStateAnswersBothQueriesAndTheSessionKeysAreTheSharedNumbers)
+{
+    struct Case {
+        int32_t mState;
+        bool mbIdentity;
+        bool mbSession;
+    };
+    const Case cases[] = {{0, false, false}, {1, true, false}, {2, true, true}, {3, false, false}, {-1, false, false}};
+    for (const Case& c : cases) {
+        SessionDriver::get()->setState(c.mState);
+        EXPECT_EQ(SessionDriver::hasPlatformIdentity(), c.mbIdentity) << c.mState;
+        EXPECT_EQ(SessionDriver::hasBackendSession(), c.mbSession) << c.mState;
+    }
+    SessionDriver::get()->setState(SessionDriver::kBackendSession);
+    SessionDriver::destroy();
+    EXPECT_FALSE(SessionDriver::hasPlatformIdentity()) << "no driver";
+    EXPECT_FALSE(SessionDriver::hasBackendSession()) << "no driver";
+    SessionDriver::create();
+    EXPECT_EQ(SessionDriver::get()->state(), SessionDriver::kNotSignedIn) << "a new driver starts signed out";
+
+    const std::pair<uint32_t, uint32_t> keys[] = {
+        {kEventSessionStart, 0x0759c858u},     {kEventSessionFailed, 0x4168fa0eu},
+        {kEventSignInEnded, 0x9ce4d4d5u},      {kEventSlotConflict, 0xd2c799b1u},
+        {kEventProgressionReady, 0x60b96bbeu}, {kEventConnectivityUpdated, 0xf6f3573cu},
+    };
+    for (const auto& [key, number] : keys)
+        EXPECT_EQ(key, number);
+    EXPECT_NE(kEventSessionStart, Kiv::Base::hashFnv1a("clientevent_onSessionStarted"));
+    EXPECT_EQ(kEventSaveGameState, 0xbda9e97eu) << "a key that is the hash of its name";
 }
 
 TEST_F(SessionModels, TheProgressionIsReadyAboveLoadStateThreeAndSaysSoOnce)
