@@ -404,17 +404,53 @@ float Emitter::step(ParticleStore& store, bool spawningAllowed, EffectInstance& 
                     store.mVelocity[list[i]][c] += scratch[i * 3 + c] * delta;
         }
     }
-    if (dragDue && accelerationDue) {
-        for (uint32_t i = 0; i < count; ++i)
+    // A uniform drag or acceleration and the integration share one pass
+    // when no attractor comes between them.
+    auto integrate = [&](uint16_t index) {
+        if (store.mFlags[index] & ParticleStore::kFrozen)
+            return;
+        for (int c = 0; c < 3; ++c)
+            store.mPosition[index][c] += store.mVelocity[index][c] * delta;
+    };
+    auto velocityPass = [&](bool withIntegration, auto&& change) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint16_t index = list[i];
+            // Changed in registers and stored once; the integration reads
+            // the registers, not the store just made.
+            float v[3] = {store.mVelocity[index][0], store.mVelocity[index][1], store.mVelocity[index][2]};
+            change(v);
             for (int c = 0; c < 3; ++c)
-                store.mVelocity[list[i]][c] = store.mVelocity[list[i]][c] * dragFactor + step[c];
-    } else if (dragDue) {
-        scaleVelocities(dragFactor);
-    } else if (accelerationDue) {
-        for (uint32_t i = 0; i < count; ++i)
-            for (int c = 0; c < 3; ++c)
-                store.mVelocity[list[i]][c] += step[c];
-    }
+                store.mVelocity[index][c] = v[c];
+            if (withIntegration && !(store.mFlags[index] & ParticleStore::kFrozen))
+                for (int c = 0; c < 3; ++c)
+                    store.mPosition[index][c] += v[c] * delta;
+        }
+    };
+    auto uniformVelocity = [&](bool withIntegration) {
+        if (dragDue && accelerationDue)
+            velocityPass(withIntegration, [&](float* v) {
+                for (int c = 0; c < 3; ++c)
+                    v[c] = v[c] * dragFactor + step[c];
+            });
+        else if (dragDue)
+            velocityPass(withIntegration, [&](float* v) {
+                for (int c = 0; c < 3; ++c)
+                    v[c] *= dragFactor;
+            });
+        else if (accelerationDue)
+            velocityPass(withIntegration, [&](float* v) {
+                for (int c = 0; c < 3; ++c)
+                    v[c] += step[c];
+            });
+        else
+            return false;
+        return true;
+    };
+    bool integrated = false;
+    if (!mpFirstAttractor)
+        integrated = uniformVelocity(true);
+    else
+        uniformVelocity(false);
     for (Attractor* attractor = mpFirstAttractor; attractor; attractor = attractor->mpNext) {
         std::memcpy(attractor->mMatrix, kIdentity, sizeof attractor->mMatrix);
         std::memcpy(attractor->mMatrix + 12, attractor->mPosition, 3 * sizeof(float));
@@ -439,13 +475,9 @@ float Emitter::step(ParticleStore& store, bool spawningAllowed, EffectInstance& 
         }
     }
     // 13. Integration.
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint16_t index = list[i];
-        if (store.mFlags[index] & ParticleStore::kFrozen)
-            continue;
-        for (int c = 0; c < 3; ++c)
-            store.mPosition[index][c] += store.mVelocity[index][c] * delta;
-    }
+    if (!integrated)
+        for (uint32_t i = 0; i < count; ++i)
+            integrate(list[i]);
     // 14. Growth, spin and colour. Uniform growth and spin share one pass; a
     // uniform colour is written with the render copies below.
     float growth = 0.0f, spin = 0.0f;
@@ -473,22 +505,6 @@ float Emitter::step(ParticleStore& store, bool spawningAllowed, EffectInstance& 
                 store.mRotation[list[i]] += scratch[i] * delta;
         }
     }
-    auto grow = [&](uint16_t index) {
-        store.mSize[index][0] = std::max(store.mSize[index][0] + growth, 0.0f);
-        store.mSize[index][1] = std::max(store.mSize[index][1] + growth, 0.0f);
-    };
-    if (growthDue && spinDue) {
-        for (uint32_t i = 0; i < count; ++i) {
-            grow(list[i]);
-            store.mRotation[list[i]] += spin;
-        }
-    } else if (growthDue) {
-        for (uint32_t i = 0; i < count; ++i)
-            grow(list[i]);
-    } else if (spinDue) {
-        for (uint32_t i = 0; i < count; ++i)
-            store.mRotation[list[i]] += spin;
-    }
     const float* uniformColour = nullptr;
     if (ParticleKernel kernel = mStageKernels[kColour]) {
         const bool uniform = runStage(kernel, scratch, *this, store, block, context, systemTime, emitterTime, delta);
@@ -498,7 +514,8 @@ float Emitter::step(ParticleStore& store, bool spawningAllowed, EffectInstance& 
             for (uint32_t i = 0; i < count; ++i)
                 std::memcpy(store.mColour[list[i]], scratch + i * 4, 4 * sizeof(float));
     }
-    // 15. Facing 2: a particle at rest keeps its last direction.
+    // 15. Facing 2: a particle at rest keeps its last direction (velocities
+    // and flags only, so the pass below may come after it).
     if (facingMode == 2)
         for (uint32_t i = 0; i < count; ++i) {
             const uint16_t index = list[i];
@@ -510,22 +527,33 @@ float Emitter::step(ParticleStore& store, bool spawningAllowed, EffectInstance& 
                 std::memcpy(velocity, saved[i], sizeof saved[i]);
             }
         }
-    // 16. Render copies (and a uniform colour).
-    auto copyForRender = [&](uint16_t index) {
-        std::memcpy(store.mRenderPosition[index], store.mPosition[index], sizeof store.mRenderPosition[index]);
-        std::memcpy(store.mRenderSize[index], store.mSize[index], sizeof store.mRenderSize[index]);
-    };
-    if (uniformColour) {
-        float colour[4];
+    // 16. A uniform growth, spin and colour, then the render copies, in one
+    // pass.
+    float colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (uniformColour)
         std::memcpy(colour, uniformColour, sizeof colour);
+    auto finish = [&](bool withGrowth, bool withSpin, bool withColour) {
         for (uint32_t i = 0; i < count; ++i) {
-            copyForRender(list[i]);
-            std::memcpy(store.mColour[list[i]], colour, sizeof colour);
+            const uint16_t index = list[i];
+            // The size is carried in registers: reading back what was just
+            // stored would stall on the store.
+            float size[2] = {store.mSize[index][0], store.mSize[index][1]};
+            if (withGrowth) {
+                size[0] = std::max(size[0] + growth, 0.0f);
+                size[1] = std::max(size[1] + growth, 0.0f);
+                store.mSize[index][0] = size[0];
+                store.mSize[index][1] = size[1];
+            }
+            if (withSpin)
+                store.mRotation[index] += spin;
+            if (withColour)
+                std::memcpy(store.mColour[index], colour, sizeof colour);
+            std::memcpy(store.mRenderPosition[index], store.mPosition[index], sizeof store.mRenderPosition[index]);
+            store.mRenderSize[index][0] = size[0];
+            store.mRenderSize[index][1] = size[1];
         }
-    } else {
-        for (uint32_t i = 0; i < count; ++i)
-            copyForRender(list[i]);
-    }
+    };
+    finish(growthDue, spinDue, uniformColour != nullptr);
     // 17. Render offset and scale.
     if (ParticleKernel kernel = mStageKernels[kRenderOffset]) {
         const bool uniform = runStage(kernel, scratch, *this, store, block, context, systemTime, emitterTime, delta);
