@@ -4,7 +4,7 @@
 # script that is not JSON is refused, and so are multiplayer options out of
 # range; solvane, configured by a Startup.ini
 # whose [Backend] names the running kivbackend, starts and joins its
-# platform kernel thread and exits 0.
+# platform kernel thread, asks the connectivity page once and exits 0.
 # Usage: solvane_backend.sh SOLVANE KIVBACKEND WORK_FOLDER
 set -u
 solvane="$1"
@@ -57,7 +57,8 @@ for _ in $(seq 1 100); do
 done
 port=$(sed -n 's/^LISTEN http 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/backend.out")
 [ -n "$port" ] || fail "the backend did not start"
-printf '[Backend]\nbase_url=http://127.0.0.1:%s\nplayfab_title_id=1A2B3\n' "$port" >"$work/Startup.ini"
+printf '[Backend]\nbase_url=http://127.0.0.1:%s\nplayfab_title_id=1A2B3\n[Connectivity]\nurl=http://127.0.0.1:%s/connectivity\n' \
+  "$port" "$port" >"$work/Startup.ini"
 "$solvane" --frames 60 --config "$work/Startup.ini" --trace "$work/game.trace" >"$work/game.out" 2>&1
 rc=$?
 kill "$server" 2>/dev/null
@@ -68,6 +69,11 @@ server_rc=$?
 expect_line "$work/game.trace" "platform kernel PlatformKernel_cURLPost thread started"
 expect_line "$work/game.trace" "platform kernel thread joined"
 grep -q '^startup 21 platform modules$' "$work/game.trace" || fail "no platform step"
+# The simple HTTP client is made at start-up and the connectivity check asks
+# its page once.
+expect_line "$work/game.trace" "startup 12 simple http client made"
+[ "$(grep -c '"method":"GET","path":"/connectivity",.*"status":200' "$work/backend.out")" -eq 1 ] \
+  || fail "not one connectivity probe answered 200"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures backend check(s) failed"

@@ -7,6 +7,7 @@
 #include "Client/Models/AuthenticatorStartListener.h"
 #include "Client/Models/SessionDriver.h"
 #include "Client/Models/ClientIdentityModel.h"
+#include "Client/Models/ConnectivityCheck.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/DifficultyModel.h"
 #include "Client/Models/MultiPlayerModel.h"
@@ -47,6 +48,7 @@ const Step kMake[] = {
     {"progression model", &ProgressionModel::create},
     {"consent AnalyticsConsent", &createAnalyticsConsent},
     {"consent DataCollectionConsent", &createDataCollectionConsent},
+    {"connectivity check", &ConnectivityCheck::create},
     {"multiplayer helpers", &MultiplayerHelpers::create},
     {"session driver", &SessionDriver::create},
     {"QueueingModel", &QueueingModel::create},
@@ -75,6 +77,7 @@ const Step kDestroy[] = {
     {"QueueingModel", &QueueingModel::destroy},
     {"authenticator start listener", &AuthenticatorStartListener::destroy},
     {"session driver", &SessionDriver::destroy},
+    {"connectivity check", &ConnectivityCheck::destroy},
     {"consent AnalyticsConsent", &destroyAnalyticsConsent},
     {"consent DataCollectionConsent", &destroyDataCollectionConsent},
     {"progression model", &ProgressionModel::destroy},

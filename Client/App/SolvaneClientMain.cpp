@@ -36,6 +36,7 @@
 #include "KivComposite/Root/CompositeQueue.h"
 #include "KivParticles/ParticleGeometryEngine.h"
 #include "KivParticles/ParticleSystem.h"
+#include "KivPlatform2/SimpleHttpClient.h"
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivComposite/Scheduler/Scheduler.h"
@@ -323,8 +324,10 @@ void SolvaneClientMain::shutdown()
     // 4: the client's preload sets let their assets go.
     Kiv::Gameplay::PreloadSets::clear();
     traceLine("shutdown 4 preloads");
-    // 5: platform modules, last run, start-up settings, kiosk record.
+    // 5: platform modules, the simple HTTP client, last run, start-up
+    // settings, kiosk record.
     SolvaneClientPlatform::shutdownPlatform();
+    Kiv::Platform::SimpleHttpClient::destroy();
     ClientSettings::recordLastRunTime();
     StartupSettings::reset();
     ClientSettings::releaseKiosk();
@@ -424,7 +427,10 @@ void SolvaneClientMain::startEngineModules()
     Kiv::Gameplay::initSockets();
     mbSocketsStarted = true;
     traceLine("startup 11 sockets");
-    // 12: nothing: the platform's kernel starts with the platform (21).
+    // 12: the simple HTTP client (the platform's kernel starts with the
+    // platform, 21).
+    const bool simpleHttp = Kiv::Platform::SimpleHttpClient::create();
+    traceLine("startup 12 simple http client %s", simpleHttp ? "made" : "none");
     // 13: every module's start, then every module's second step.
     Kiv::Base::startModules();
     traceRendererServices("started");

@@ -13,6 +13,7 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/SessionKeys.h"
 #include "KivPlatform2/BuildInfo.h"
+#include "KivPlatform2/SimpleHttpClient.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -283,6 +284,8 @@ bool SolvaneClientNetworking::connect(const char* host, uint32_t port, const std
 
 void SolvaneClientNetworking::updateConnection(float rawDeltaSeconds)
 {
+    // The simple HTTP client's answers (the connectivity probe) arrive here.
+    Kiv::Platform::SimpleHttpClient::poll();
     if (!mbLostNotified && mRetryTimer > 0.0f) {
         mRetryTimer -= rawDeltaSeconds;
         if (mRetryTimer <= 0.0f) {

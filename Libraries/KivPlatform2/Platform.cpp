@@ -51,6 +51,12 @@ void PlatformDelegate::invokeReply(PlatformReply& reply)
         reinterpret_cast<ReplyInvoker>(mpInvoker)(mState, reply);
 }
 
+void PlatformDelegate::invokeResult(SimpleHttpResult& result)
+{
+    if (mpInvoker)
+        reinterpret_cast<ResultInvoker>(mpInvoker)(mState, result);
+}
+
 void PlatformDelegate::invokeCompletion(PlatformRequest& request, PlatformReply& reply, const double* duration,
                                         const double* runTime)
 {

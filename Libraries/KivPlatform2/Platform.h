@@ -18,6 +18,7 @@ class PlatformKernel;
 class PlatformConnection;
 class PlatformModule;
 struct PlatformRequest;
+struct SimpleHttpResult;
 
 // The layer that failed a reply.
 enum : uint32_t {
@@ -53,6 +54,7 @@ public:
     using ReplyInvoker = void (*)(void* state, PlatformReply& reply);
     using CompletionInvoker = void (*)(void* state, PlatformRequest& request, PlatformReply& reply,
                                        const double* duration, const double* runTime);
+    using ResultInvoker = void (*)(void* state, SimpleHttpResult& result);
 
     PlatformDelegate() = default;
 
@@ -77,6 +79,16 @@ public:
                const double* runTime) { (*static_cast<F*>(state))(request, reply, duration, runTime); }));
         return delegate;
     }
+    // (result): the simple HTTP client's callbacks.
+    template <class F>
+    static PlatformDelegate forResult(F function)
+    {
+        PlatformDelegate delegate;
+        delegate.store(function);
+        delegate.mpInvoker = reinterpret_cast<void (*)()>(static_cast<ResultInvoker>(
+            [](void* state, SimpleHttpResult& result) { (*static_cast<F*>(state))(result); }));
+        return delegate;
+    }
     // A delegate that does nothing (what a new request carries).
     static PlatformDelegate nothing();
 
@@ -85,6 +97,7 @@ public:
     void invokeReply(PlatformReply& reply);
     void invokeCompletion(PlatformRequest& request, PlatformReply& reply, const double* duration,
                           const double* runTime);
+    void invokeResult(SimpleHttpResult& result);
 
 private:
     template <class F>

@@ -12,6 +12,9 @@
 // certificate it makes a self-signed one for "localhost" in a folder of its
 // own and names it ("CERT <file>", for KIV_CA_FILE). Exit 2: bad options, a
 // fault script that is not JSON, or a listener that could not start.
+// "/connectivity" is the page the client's connectivity check may be
+// pointed at (Startup.ini [Connectivity] url): 200 with "Success", or what
+// the fault script makes of that path (a status, a delay, a cut body).
 #include "Tools/kivbackend/FakeBackend.h"
 #include "Tools/kivbackend/GameApiAuth.h"
 #include "Tools/kivbackend/GameApiMultiplayer.h"
@@ -148,6 +151,7 @@ int serve(int argc, char** argv)
         return usage("--cert and --key go together");
 
     Kiv::Backend::FakeBackend backend;
+    backend.addPage("/connectivity", "Success");
     if (!faultScript.empty()) {
         std::ifstream file(faultScript);
         if (!file)

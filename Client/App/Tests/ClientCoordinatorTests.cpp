@@ -17,6 +17,7 @@
 #include "Client/Models/AuthenticatorStartListener.h"
 #include "Client/Models/SessionDriver.h"
 #include "Client/Models/ClientIdentityModel.h"
+#include "Client/Models/ConnectivityCheck.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/DifficultyModel.h"
 #include "Client/Models/MultiPlayerModel.h"
@@ -551,7 +552,7 @@ TEST_F(ClientCoordinatorTest, ModelsAreMadeAndDestroyedInTheirOrders)
     SolvaneClientCoordinator& coordinator = started();
     EXPECT_TRUE(QueueingModel::exists());
     coordinator.createClientModels();
-    EXPECT_EQ(traceOf("models make").size(), 15u) << "made once";
+    EXPECT_EQ(traceOf("models make").size(), 16u) << "made once";
     mpCoordinator.reset();
     EXPECT_FALSE(QueueingModel::exists());
     EXPECT_FALSE(StoreClientBus::exists());
@@ -581,6 +582,7 @@ TEST_F(ClientCoordinatorTest, EveryModelLivesWhileTheCoordinatorRuns)
         {"progression model", &ProgressionModel::exists},
         {"consent AnalyticsConsent", [] { return ConsentModel::get(ConsentModel::Analytics) != nullptr; }},
         {"consent DataCollectionConsent", [] { return ConsentModel::get(ConsentModel::DataCollection) != nullptr; }},
+        {"connectivity check", [] { return ConnectivityCheck::get() != nullptr; }},
         {"multiplayer helpers", &MultiplayerHelpers::exists},
         {"session driver", [] { return SessionDriver::get() != nullptr; }},
         {"QueueingModel", &QueueingModel::exists},

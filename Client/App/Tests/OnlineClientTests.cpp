@@ -19,12 +19,14 @@
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/AttributeSchema.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "KivPlatform2/SimpleHttpClient.h"
 #include "KivRasterizer/Animation/AnimationManager.h"
 #include "Testing/LogCapture.h"
 #include "Testing/RecordingPacketSink.h"
 #include "Testing/TimeHooks.h"
 #include "Common/Tests/RoleScene.h"
 #include "Testing/Scenarios/ActorScene.h"
+#include "Tools/kivbackend/FakeBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +241,28 @@ TEST_F(NetworkingTest, TheObjectIsTheProcesssOneWithTheRoutersCodec)
     EXPECT_EQ(SolvaneClientNetworking::kEventMatchDisconnectTimeOut, 0xd4481fcdu);
     EXPECT_EQ(SolvaneClientNetworking::kEventDisconnected, 0x77730a7au);
     EXPECT_EQ(SolvaneClientNetworking::kEventSessionStart, 0x53506a50u);
+}
+
+// The client game's network update is where the simple HTTP client's
+// answers arrive.
+TEST_F(NetworkingTest, TheNetworkUpdatePollsTheSimpleHttpClient)
+{
+    Kiv::Backend::FakeBackend backend;
+    backend.addPage("/page", "hello");
+    ASSERT_TRUE(backend.start());
+    ASSERT_TRUE(Kiv::Platform::SimpleHttpClient::create());
+    Kiv::Platform::SimpleHttpRequest request;
+    request.setUrl(backend.url("/page").c_str());
+    int64_t code = -1;
+    ASSERT_TRUE(request.send(Kiv::Platform::PlatformDelegate::forResult(
+        [&code](Kiv::Platform::SimpleHttpResult& result) { code = result.mCode; })));
+    for (int i = 0; i < 5000 && code == -1; ++i) {
+        frame(0.001);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(code, 200);
+    Kiv::Platform::SimpleHttpClient::destroy();
+    backend.stop();
 }
 
 TEST_F(NetworkingTest, WithoutTheObjectTheOperationsDoNothing)

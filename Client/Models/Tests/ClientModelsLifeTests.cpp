@@ -5,6 +5,7 @@
 #include "Client/Models/AuthenticatorStartListener.h"
 #include "Client/Models/SessionDriver.h"
 #include "Client/Models/ClientIdentityModel.h"
+#include "Client/Models/ConnectivityCheck.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/DifficultyModel.h"
 #include "Client/Models/MultiplayerHelpers.h"
@@ -40,10 +41,12 @@ bool dataCollectionExists() { return ConsentModel::get(ConsentModel::DataCollect
 bool driverExists() { return SessionDriver::get() != nullptr; }
 bool difficultyExists() { return DifficultyModel::get() != nullptr; }
 bool identityExists() { return ClientIdentityModel::get() != nullptr; }
+bool connectivityExists() { return ConnectivityCheck::get() != nullptr; }
 
 const Life kLives[] = {
     {"consent AnalyticsConsent", &createAnalytics, &destroyAnalytics, &analyticsExists},
     {"consent DataCollectionConsent", &createDataCollection, &destroyDataCollection, &dataCollectionExists},
+    {"connectivity check", &ConnectivityCheck::create, &ConnectivityCheck::destroy, &connectivityExists},
     {"multiplayer helpers", &MultiplayerHelpers::create, &MultiplayerHelpers::destroy, &MultiplayerHelpers::exists},
     {"session driver", &SessionDriver::create, &SessionDriver::destroy, &driverExists},
     {"DifficultyModel", &DifficultyModel::create, &DifficultyModel::destroy, &difficultyExists},
