@@ -130,8 +130,6 @@ const char* elementTypeName(const Kiv::UI::BaseElement* element)
 
 void BadgeElement::setNodeHooks(const NodeHooks& hooks) { gBadgeHooks = hooks; }
 
-const BadgeElement::NodeHooks& BadgeElement::nodeHooks() { return gBadgeHooks; }
-
 void BadgeElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     using E = BadgeElement;

@@ -95,7 +95,6 @@ public:
         bool (*mpAddTopic)(Kiv::Composite::Node* badge, const Kiv::Base::String& topic);
     };
     static void setNodeHooks(const NodeHooks& hooks);
-    static const NodeHooks& nodeHooks();
 
     BadgeElement();
 
