@@ -1,8 +1,9 @@
 // The "Badge" and "BadgeTopic" tags once the game's markup types are
 // registered: a badge on its parent following its own topic and those of
 // its topic children, each counted, placed by its alignment members; topic
-// elements outside a badge or without a name are logged and add nothing;
-// a released document leaves no subscriber behind.
+// elements outside a badge or without a name are logged and add nothing; a
+// refused badge is logged and deleted; a released document leaves no
+// subscriber behind.
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/UI/Kit/BadgeTopicRegistry.h"
 #include "Client/UI/Kit/WidgetElements.h"
@@ -138,6 +139,19 @@ TEST_F(BadgeMarkupTest, ATopicOutsideABadgeOrWithoutANameIsLoggedAndAddsNothing)
         }
         mView.instantiate(nullptr);
     }
+}
+
+TEST_F(BadgeMarkupTest, ABadgeItsParentRefusesIsLoggedAndDeleted)
+{
+    // A badge takes no child node: the inner badge is refused, and the
+    // topic it had followed keeps no subscriber (ASan: nothing leaks).
+    Kiv::Testing::LogCapture log;
+    open("<Badge Name=\"Badge\" Topic=\"outer\"><Badge Name=\"Inner\" Topic=\"inner\"/></Badge>");
+    EXPECT_TRUE(log.contains("Failed to add Kiv::Solvane::BadgeElement to parent Kiv::Solvane::BadgeElement"));
+    EXPECT_EQ(badge("Inner"), nullptr);
+    EXPECT_TRUE(S::BadgeTopicRegistry::subscribersOf("inner").empty());
+    EXPECT_EQ(S::BadgeTopicRegistry::subscribersOf("outer").size(), 1u);
+    S::BadgeTopicRegistry::setCount("inner", 2);
 }
 
 TEST_F(BadgeMarkupTest, AReleasedDocumentLeavesNoSubscriber)
