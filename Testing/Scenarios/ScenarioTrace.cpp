@@ -1071,6 +1071,13 @@ const std::vector<Scenario>& allScenarios()
          "local mode switch through the chapter loader, the close before and after the post state and the end "
          "events",
          &runInGameCoordinator, nullptr},
+        {"widgets-currency",
+         "the store screens' currency row from the shipped layouts over the local hero while the statistic "
+         "actions give and spend its coins and currencies and a fixture screen announces its model change, once "
+         "or three times in a frame; the row hidden and one kind asked for; a markup button's badge over two "
+         "topics whose counts change; every changed frame with the row's refreshes, each currency view's "
+         "visibility, amount, animation, scale and alpha, and the badge's text",
+         &runWidgetsCurrency, nullptr},
     };
     return scenarios;
 }

@@ -7,6 +7,7 @@
 #include "KivRTTI/Reflection/ClassDescriptor.h"
 #include "KivUI/Controls/Control.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
+#include "KivUIML/Core/UIMLLog.h"
 #include "KivUIML/Elements/ElementRecord.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
@@ -24,8 +25,21 @@ namespace {
 Kiv::UI::ElementRecord<PortraitCoinsElement, Kiv::UI::LayoutNodeElement> sPortraitCoinsElementType("Kiv::Solvane::PortraitCoinsElement");
 Kiv::UI::ElementRecord<ArtifactsElement, Kiv::UI::LayoutNodeElement> sArtifactsElementType("Kiv::Solvane::ArtifactsElement");
 Kiv::UI::ElementRecord<BasicPageElement, Kiv::UI::ContentPageElement> sBasicPageElementType("Kiv::Solvane::BasicPageElement");
-Kiv::UI::ElementRecord<BadgeElement, Kiv::UI::LayoutItemElement> sBadgeElementType("Kiv::Solvane::BadgeElement");
-Kiv::UI::ElementRecord<BadgeTopicElement, Kiv::UI::BaseElement> sBadgeTopicElementType("Kiv::Solvane::BadgeTopicElement");
+// The badge's records declare their members too.
+template <class Element, class Base>
+class BadgeElementRecord : public Kiv::RTTI::ClassDescriptor<Element> {
+public:
+    explicit BadgeElementRecord(const char* name) : Kiv::RTTI::ClassDescriptor<Element>(name, &setup) {}
+
+private:
+    static void setup(Kiv::RTTI::TypeDescriptor* descriptor)
+    {
+        descriptor->addBaseType(Kiv::RTTI::typeOf<Base>(), Kiv::UI::elementBaseOffset<Element, Base>());
+        Element::declareMembers(descriptor);
+    }
+};
+BadgeElementRecord<BadgeElement, Kiv::UI::LayoutItemElement> sBadgeElementType("Kiv::Solvane::BadgeElement");
+BadgeElementRecord<BadgeTopicElement, Kiv::UI::BaseElement> sBadgeTopicElementType("Kiv::Solvane::BadgeTopicElement");
 Kiv::UI::ElementRecord<EndRunVictoryElement, Kiv::UI::LayoutNodeElement> sEndRunVictoryElementType("Kiv::Solvane::EndRunVictoryElement");
 Kiv::UI::ElementRecord<PlatformFamilyIconElement, Kiv::UI::ImageElement> sPlatformFamilyIconElementType("Kiv::Solvane::PlatformFamilyIconElement");
 Kiv::UI::ElementRecord<RunDetailsElement, Kiv::UI::ExternalElement> sRunDetailsElementType("Kiv::Solvane::RunDetailsElement");
@@ -72,7 +86,8 @@ Kiv::UI::ElementRecord<CurrentPlayerWidgetElement, Kiv::UI::LayoutNodeElement> s
 
 } // namespace
 
-BadgeElement::BadgeElement() = default;
+// The badge puts its centre on its parent's point.
+BadgeElement::BadgeElement() { mAlignment.mValue = int32_t(Kiv::Composite::ALIGN_CENTER); }
 
 const Kiv::RTTI::ITypeInfo* PortraitCoinsElement::getTypeInfo() const { return &sPortraitCoinsElementType; }
 const Kiv::RTTI::ITypeInfo* ArtifactsElement::getTypeInfo() const { return &sArtifactsElementType; }
@@ -96,6 +111,90 @@ const Kiv::RTTI::ITypeInfo* StatsItemSubUndiscoveredElement::getTypeInfo() const
 const Kiv::RTTI::ITypeInfo* HoldButtonElement::getTypeInfo() const { return &sHoldButtonElementType; }
 const Kiv::RTTI::ITypeInfo* ConsoleBarElement::getTypeInfo() const { return &sConsoleBarElementType; }
 const Kiv::RTTI::ITypeInfo* CurrentPlayerWidgetElement::getTypeInfo() const { return &sCurrentPlayerWidgetElementType; }
+
+// --- badge ------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kBadgeSource = "Client/UI/Kit/WidgetElements";
+
+BadgeElement::NodeHooks gBadgeHooks{nullptr, nullptr};
+
+const char* elementTypeName(const Kiv::UI::BaseElement* element)
+{
+    const Kiv::RTTI::ITypeInfo* type = element ? element->getTypeInfo() : nullptr;
+    return type ? type->getName() : "(none)";
+}
+
+} // namespace
+
+void BadgeElement::setNodeHooks(const NodeHooks& hooks) { gBadgeHooks = hooks; }
+
+void BadgeElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    using E = BadgeElement;
+    namespace UI = Kiv::UI;
+    UI::addMember<UI::UIMLProperty<Kiv::Base::String>>(descriptor, UI::elementMemberOffset(&E::mTopic), "mTopic");
+    UI::addMember<UI::UIMLProperty<Kiv::Math::Vector2>>(descriptor, UI::elementMemberOffset(&E::mOffset), "mOffset");
+    UI::addMember<UI::UIMLProperty<Kiv::Composite::Alignment>>(descriptor, UI::elementMemberOffset(&E::mRefAlignment),
+                                                               "mRefAlignment");
+}
+
+Kiv::Composite::LayoutItem* BadgeElement::createLayoutItem(Kiv::UI::ViewController* view, Kiv::UI::BaseElement* parent,
+                                                           Kiv::Composite::LayoutItem* parentItem)
+{
+    namespace UI = Kiv::UI;
+    if (!gBadgeHooks.mpCreate || !gBadgeHooks.mpAddTopic) {
+        UI::logChildNotAdded(this, parent);
+        return nullptr;
+    }
+    const Kiv::Math::Vector2 offset = UI::effectiveValue(mOffset, view, Kiv::RTTI::typeOf<Kiv::Math::Vector2>());
+    const uint32_t own = uint32_t(UI::effectiveAlignment(mAlignment, view));
+    const uint32_t reference =
+        uint32_t(UI::effectiveValue(mRefAlignment, view, Kiv::RTTI::typeOf<Kiv::Composite::Alignment>()));
+    Kiv::Composite::LayoutNode* badge = gBadgeHooks.mpCreate(own, reference, offset.x, offset.y);
+    if (!badge) {
+        UI::logChildNotAdded(this, parent);
+        return nullptr;
+    }
+    badge->setFlag(Kiv::Composite::kNodeOwnedByParent, true);
+    Kiv::Base::String topic;
+    if (UI::givenValue(mTopic, view, Kiv::RTTI::typeOf<Kiv::Base::String>(), topic))
+        gBadgeHooks.mpAddTopic(badge, topic);
+    Kiv::Composite::LayoutItem* item = parent ? parent->addChildItem(view, parentItem, badge, this) : nullptr;
+    if (!item) {
+        UI::logChildNotAdded(this, parent);
+        Kiv::Composite::deleteNode(badge);
+        return nullptr;
+    }
+    setupLayoutItem(view, badge);
+    return item;
+}
+
+void BadgeTopicElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    using E = BadgeTopicElement;
+    namespace UI = Kiv::UI;
+    UI::addMember<UI::UIMLProperty<Kiv::Base::String>>(descriptor, UI::elementMemberOffset(&E::mName), "mName");
+}
+
+Kiv::Composite::LayoutItem* BadgeTopicElement::createLayoutItem(Kiv::UI::ViewController* view,
+                                                                Kiv::UI::BaseElement* parent,
+                                                                Kiv::Composite::LayoutItem* parentItem)
+{
+    namespace UI = Kiv::UI;
+    const bool badgeParent = dynamic_cast<BadgeElement*>(parent) != nullptr;
+    Kiv::Base::String topic;
+    if (!badgeParent || !UI::givenValue(mName, view, Kiv::RTTI::typeOf<Kiv::Base::String>(), topic)) {
+        UI::uimlLog(Kiv::Base::kLogError, kBadgeSource, 0, "Failed to add BadgeTopicElement to parent %s",
+                    elementTypeName(parent));
+        UI::uimlLog(Kiv::Base::kLogError, kBadgeSource, 0, badgeParent ? "Invalid topic name." : "Invalid parent.");
+        return nullptr;
+    }
+    if (gBadgeHooks.mpAddTopic && parentItem && parentItem->getNode())
+        gBadgeHooks.mpAddTopic(parentItem->getNode(), topic);
+    return nullptr;
+}
 
 // --- console bar ------------------------------------------------------------
 

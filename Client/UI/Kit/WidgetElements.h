@@ -9,6 +9,7 @@
 #include "Client/UI/Kit/MarkupProperty.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"
+#include "KivComposite/Layout/LayoutItem.h"
 #include "KivGameplay/Client/ClientPlatformFamily.h"
 #include "KivServices/AccessPointPosition.h"
 #include "KivUIML/Elements/LayoutElements.h"
@@ -76,20 +77,52 @@ public:
     Kiv::Base::String mBackgroundLayout;
 };
 
-// A badge on another element.
+// A badge on another element: a notice badge placed with its own point
+// "mAlignment" (the centre unless given) on its parent's point
+// "mRefAlignment" (top right unless given), moved by "mOffset", following
+// the topic "mTopic" when one is given. Each BadgeTopic child adds a
+// topic. The values are read once, when the badge is made. The kit does not
+// link the HUD's views, so the game registers the badge's node hooks with
+// its markup types; without them a badge is refused with a log line.
 class BadgeElement : public Kiv::UI::LayoutItemElement {
 public:
+    struct NodeHooks {
+        // A new hidden badge placed with its own point on its parent's
+        // point, moved by the offset.
+        Kiv::Composite::LayoutNode* (*mpCreate)(uint32_t own, uint32_t reference, float offsetX, float offsetY);
+        // Adds a further topic to a badge mpCreate made; false for another
+        // node.
+        bool (*mpAddTopic)(Kiv::Composite::Node* badge, const Kiv::Base::String& topic);
+    };
+    static void setNodeHooks(const NodeHooks& hooks);
+
     BadgeElement();
 
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // The item members, then the badge's own in registration order.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+    // Makes the badge and has the parent place it; a parent that refuses it
+    // is logged and the badge deleted.
+    Kiv::Composite::LayoutItem* createLayoutItem(Kiv::UI::ViewController* view, Kiv::UI::BaseElement* parent,
+                                                 Kiv::Composite::LayoutItem* parentItem) override;
+
+    MarkupProperty<Kiv::Base::String> mTopic;
+    MarkupProperty<Kiv::Math::Vector2> mOffset{Kiv::Math::Vector2{0.0f, 0.0f}};
+    MarkupProperty<Kiv::Composite::Alignment> mRefAlignment{Kiv::Composite::Alignment(10)};
 };
 
-// A badge topic: the image shown while the topic is new.
+// A further topic of the badge it is written in; it makes no node of its
+// own. A parent other than a badge, or a topic without a name, is logged
+// and adds nothing.
 class BadgeTopicElement : public Kiv::UI::BaseElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
+    // Adds the topic to the parent badge; always null.
+    Kiv::Composite::LayoutItem* createLayoutItem(Kiv::UI::ViewController* view, Kiv::UI::BaseElement* parent,
+                                                 Kiv::Composite::LayoutItem* parentItem) override;
 
     MarkupProperty<BadgeWidget::BadgeImage> mImage{BadgeWidget::RED_DIAMOND};
     MarkupProperty<Kiv::Base::String> mName;

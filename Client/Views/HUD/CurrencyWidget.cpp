@@ -121,9 +121,9 @@ void CurrencyWidget::refresh()
         view->setFlag(C::kNodeVisible, entry.mbVisible);
         if (child && child->document())
             child->setValue("CurrencyTextValue", &entry.mAmount, Kiv::RTTI::typeOf<int32_t>());
-        if (entry.mAmount == entry.mShown)
-            continue;
-        if (entry.mbShownOnce && child) {
+        // The first refresh after the kind was set shows its amount as it
+        // is, 0 included, so that the next change animates.
+        if (entry.mAmount != entry.mShown && entry.mbShownOnce && child) {
             const uint32_t animation =
                 Kiv::Base::hashFnv1a(entry.mShown < entry.mAmount ? kGainAnimation : kLoseAnimation);
             child->playAction(view, &animation, false);

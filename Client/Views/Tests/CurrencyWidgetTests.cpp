@@ -173,6 +173,26 @@ TEST_F(CurrencyWidgetTest, ChangesAnimateAfterTheFirstRefresh)
     unhost(widget);
 }
 
+TEST_F(CurrencyWidgetTest, AKindSetAtZeroAnimatesItsFirstChange)
+{
+    // A fresh entry shows 0 at its first refresh without animating; the
+    // first coins it gains afterwards are a later change and animate.
+    CurrencyWidget widget;
+    host(widget);
+    Heard heard;
+    heard.listen(widget.currencyView(3));
+    widget.setCurrency(3, true);
+    mHarness.step(2);
+    EXPECT_EQ(amount(widget, 3), "0");
+    EXPECT_TRUE(widget.entries().at(3).mbShownOnce);
+    EXPECT_TRUE(heard.mEvents.empty());
+    setBlades(120.0f);
+    widget.onModelUpdated();
+    mHarness.step(2);
+    EXPECT_EQ(heard.mEvents, std::vector<std::string>{"gain"});
+    unhost(widget);
+}
+
 TEST_F(CurrencyWidgetTest, ChangesInOneFrameMakeOneRefresh)
 {
     CurrencyWidget widget;

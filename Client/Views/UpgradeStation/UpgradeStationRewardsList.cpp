@@ -39,6 +39,7 @@ void UpgradeStationRewardsList::addItem(const Kiv::Base::WString& title, const K
     auto* box = dynamic_cast<C::LayoutBox*>(mpLayout);
     for (const Kiv::Base::WString* text : {&title, &description}) {
         auto* label = new Kiv::UI::Label();
+        label->setFont(text == &title ? kTitleFont : kDescriptionFont, 0xFFFFFFFFu);
         label->setText(*text, false);
         mLabels.push_back(label);
         if (box)

@@ -1,8 +1,8 @@
 #pragma once
 // The upgrade station's list of an upgrade's details, in its least form: a
 // node with a focus engine of its own whose rows (a title and a
-// description label each) stand in a vertical box. The station screen owns
-// it. Frame thread only.
+// description label each, white in the game's bold and plain faces) stand
+// in a vertical box. The station screen owns it. Frame thread only.
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Layout/LayoutNode.h"
 
@@ -17,6 +17,9 @@ namespace Kiv::Solvane {
 
 class UpgradeStationRewardsList : public Kiv::Composite::LayoutNode {
 public:
+    static constexpr const char* kTitleFont = "build://UI/ThemeSolvane/Fonts2/QuasimodaB4.font";
+    static constexpr const char* kDescriptionFont = "build://UI/ThemeSolvane/Fonts2/QuasimodaP5.font";
+
     struct Item {
         Kiv::Base::WString mTitle;
         Kiv::Base::WString mDescription;
