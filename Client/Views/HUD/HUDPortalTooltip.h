@@ -4,7 +4,11 @@
 // a header that shows only when it has text, one row per reward icon in
 // the layout's list "RewardIconsList" and an info button that sends
 // "onInfoButtonClicked". The tooltip owns and deletes its rows. Nothing is
-// pushed while the view has no loaded document. Frame thread only.
+// pushed while the view has no loaded document. Its binding list keeps the
+// layout's input-device visibility values ("Gamepad_Visible" ...) current;
+// the tooltip itself does nothing more on a device change. Frame thread
+// only.
+#include "Client/Helpers/ActionBindingList.h"
 #include "Client/Views/HUD/InputDevicePushButton.h"
 #include "KivBase/Containers/Array.h"
 #include "KivBase/Strings/String.h"
@@ -25,14 +29,17 @@ public:
     static constexpr const char* kIconValue = "IconImage";
 };
 
-class HUDPortalTooltip : public InputDevicePushButton {
+class HUDPortalTooltip : public InputDevicePushButton, public Kiv::UI::ActionBindingList {
 public:
     static constexpr const char* kLayoutPath = "build://UI/Layouts/HUD/HUDPortalTooltip.xaml";
     static constexpr const char* kInfoButtonEvent = "onInfoButtonClicked";
     static constexpr const char* kRewardListName = "RewardIconsList";
 
+    // The button with the tooltip's layout, its binding list activated on
+    // the tooltip's view.
     HUDPortalTooltip();
-    // Deletes the rows, then the button.
+    // Deletes the rows, then the binding list leaves the input system, then
+    // the button goes.
     ~HUDPortalTooltip() override;
     HUDPortalTooltip(const HUDPortalTooltip&) = delete;
     HUDPortalTooltip& operator=(const HUDPortalTooltip&) = delete;
