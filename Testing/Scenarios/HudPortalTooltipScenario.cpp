@@ -6,7 +6,8 @@
 // tooltip from the portal's modifier record (a fixture: its title, body and
 // three rewards, each with its currency's icon). The HUD gives the tooltip
 // the pad's bottom face as its button; a pad is connected and the button
-// pressed. Every frame of 0.1 s lists what changed: the tooltip's shown and
+// pressed, then a finger taps the tooltip. Every frame of 0.1 s lists what
+// changed: the tooltip's shown and
 // active bits, the values its layout shows (label, header and its
 // visibility, the reward row's visibility, the glyph's visibility), its rows
 // with their icons, the click values its parents hear, and the sound layer's
@@ -356,6 +357,15 @@ void runHudPortalTooltip(ScenarioTrace& trace)
             frames(1, [](int) {});
             frames(1, [&](int) { harness.pad(1, "buttonA", true); });
             frames(1, [&](int) { harness.pad(1, "buttonA", false); });
+            frames(3, [](int) {});
+
+            // The middle of the tooltip on the bench.
+            const Kiv::Math::Vector2 size = tooltip.getSize();
+            const Kiv::Math::Vector2 middle = tooltip.localToWorld({size.x * 0.5f, size.y * 0.5f});
+            trace.line("a finger taps the middle of the tooltip at (%.1f, %.1f)", double(middle.x), double(middle.y));
+            static const int kFinger = 0;
+            frames(1, [&](int) { harness.touch(&kFinger, 0, middle.x, middle.y); });
+            frames(1, [&](int) { harness.touch(&kFinger, 3, middle.x, middle.y); });
             frames(3, [](int) {});
 
             Kiv::Base::gGameEventBus.unsubscribeAll(&elements);
