@@ -7,13 +7,15 @@
 // three rewards, each with its currency's icon). The HUD gives the tooltip
 // the pad's bottom face as its button; a pad is connected and the button
 // pressed, then a finger taps the tooltip. Every frame of 0.1 s lists what
-// changed: the tooltip's shown and
-// active bits, the values its layout shows (label, header and its
-// visibility, the reward row's visibility, the glyph's visibility), its rows
-// with their icons, the click values its parents hear, and the sound layer's
-// calls (the portal's own opening sound from the packed data among them).
-// The click's sound is a fixture event with a tone, so the run's mix, whose
-// digest the check compares, has it from the click on.
+// changed: the tooltip's shown and active bits, the values its layout shows
+// (label, header and its visibility, the visibility of the reward row, the
+// glyph and the info button), its rows with their icons, the click values
+// its parents hear, and the sound layer's calls (the portal's own opening
+// sound from the packed data among them). The click's sound is a fixture
+// event with a tone, so the run's mix, whose digest the check compares, has
+// it from the click on: the button's actions run before its children, so a
+// click that the face or the glyph sends in one frame starts its sound in
+// the next.
 #include "Client/Flows/InGame/InGameHUDMC.h"
 #include "Client/Flows/InGame/InGameHUDVC.h"
 #include "Client/Helpers/TextTokens.h"
@@ -21,9 +23,9 @@
 #include "Common/Behaviors/GameBlocks.h"
 #include "Common/Behaviors/LevelLogic/PortalActor.h"
 #include "Common/Behaviors/LevelLogic/RoomChallenge.h"
-#include "Common/Statics/GameStatics.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
@@ -140,8 +142,7 @@ std::string utf8(const Kiv::Base::WString& text) { return text.str().c_str(); }
 // changed since the last frame.
 class TooltipWatch {
 public:
-    TooltipWatch(ScenarioTrace& trace, UiHarness& harness, S::HUDPortalTooltip& tooltip)
-        : mTrace(trace), mHarness(harness), mTooltip(tooltip)
+    TooltipWatch(ScenarioTrace& trace, S::HUDPortalTooltip& tooltip) : mTrace(trace), mTooltip(tooltip)
     {
         mpHeard = tooltip.mpParent;
         if (mpHeard)
@@ -224,7 +225,6 @@ private:
     }
 
     ScenarioTrace& mTrace;
-    UiHarness& mHarness;
     S::HUDPortalTooltip& mTooltip;
     C::Node* mpHeard = nullptr;
     std::vector<std::string> mShown;
@@ -298,7 +298,7 @@ void runHudPortalTooltip(ScenarioTrace& trace)
             S::HUDPortalTooltip& tooltip = node.getPortalTooltip();
             // The HUD's prompt for a portal: the pad's bottom face.
             tooltip.setGamepadButton(Kiv::Input::GAMEPAD_BUTTON_BOTTOM);
-            TooltipWatch watch(trace, harness, tooltip);
+            TooltipWatch watch(trace, tooltip);
             // The elements the game's blocks show and hide.
             struct Elements {
                 TooltipWatch* mpWatch;
