@@ -6,7 +6,8 @@
 // tooltip from the portal's modifier record (a fixture: its title, body and
 // three rewards, each with its currency's icon). The HUD gives the tooltip
 // the pad's bottom face as its button; a pad is connected and the button
-// pressed, then a finger taps the tooltip. Every frame of 0.1 s lists what
+// pressed, then the third of three pads presses it, then a finger taps the
+// tooltip. Every frame of 0.1 s lists what
 // changed: the tooltip's shown and active bits, the values its layout shows
 // (label, header and its visibility, the visibility of the reward row, the
 // glyph and the info button), its rows with their icons, the click values
@@ -357,6 +358,14 @@ void runHudPortalTooltip(ScenarioTrace& trace)
             frames(1, [](int) {});
             frames(1, [&](int) { harness.pad(1, "buttonA", true); });
             frames(1, [&](int) { harness.pad(1, "buttonA", false); });
+            frames(3, [](int) {});
+
+            trace.line("two more pads are connected; the third presses the bottom face and lets go");
+            if (!harness.connectPad(2) || !harness.connectPad(3))
+                trace.line("  no pads");
+            frames(1, [](int) {});
+            frames(1, [&](int) { harness.pad(3, "buttonA", true); });
+            frames(1, [&](int) { harness.pad(3, "buttonA", false); });
             frames(3, [](int) {});
 
             // The middle of the tooltip on the bench.
