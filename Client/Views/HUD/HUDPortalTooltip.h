@@ -47,8 +47,6 @@ public:
     // "Header", then "HeaderVisible" = the text is not empty (a single space
     // counts as text).
     void setHeader(const Kiv::Base::WString& text);
-    // "HeaderVisible" alone.
-    void setHeaderVisible(bool on);
     // Without the list element nothing changes at all. Otherwise the list
     // is emptied and every row deleted, "RewardsNotEmpty" pushed, and one
     // row per url made, in order: its layout loaded, its "IconImage" pushed
@@ -76,6 +74,8 @@ public:
 
 private:
     void deleteRows();
+    // "HeaderVisible" alone: only setHeader pushes it, with its text.
+    void setHeaderVisible(bool on);
 
     Kiv::Base::Array<HUDPortalTooltipReward*> mRewardRows;
 };
