@@ -129,7 +129,11 @@ uint16_t FixtureSoundBank::setEvent(
     files->putFile(bankPath, bank);
     if (loadState != 3) {
         const uint32_t frames = event.loop ? kLoopFrames : uint32_t(std::lround(double(length) * kRate));
-        files->putFile(soundPath, silentWav(kRate, 1, 2, frames));
+        if (mToneFrequency > 0.0 && !event.loop)
+            files->putFile(soundPath, encodeSound(sineSamples(mToneFrequency, mToneAmplitude, kRate, 1, frames), kRate,
+                                                  1, SoundFileFormat::WavPcm16));
+        else
+            files->putFile(soundPath, silentWav(kRate, 1, 2, frames));
     }
     if (loadState == 0 && !mbHeld) {
         mHeldFrom = Kiv::Platform::FMODHost::loadUpdates();
@@ -144,6 +148,16 @@ uint16_t FixtureSoundBank::setEvent(
         mBanks.push_back(id);
         mSoundInit = Kiv::Sound::soundCalls().mInits;
     }
+    return id;
+}
+
+uint16_t FixtureSoundBank::setAudibleEvent(const std::string& path, float length, double frequency, float amplitude)
+{
+    mToneFrequency = frequency;
+    mToneAmplitude = amplitude;
+    const uint16_t id = setEvent(path, length);
+    mToneFrequency = 0.0;
+    mToneAmplitude = 0.0f;
     return id;
 }
 

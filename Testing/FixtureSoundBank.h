@@ -58,6 +58,11 @@ public:
     // that changes no bus.
     void setLoops(const std::vector<std::string>& paths);
 
+    // An event of the given length whose sound is a sine of `frequency` Hz
+    // and peak `amplitude` instead of silence, so that the mix shows when
+    // it plays. As setEvent otherwise.
+    uint16_t setAudibleEvent(const std::string& path, float length, double frequency, float amplitude);
+
 private:
     MemoryFileDevice* device();
 
@@ -72,6 +77,8 @@ private:
     bool mbMadeSystem = false; // shut down again at the end
     std::unique_ptr<LayerMixClock> mpClock;
     uint32_t mHeldFrom = 1; // the pacing before the hold
+    double mToneFrequency = 0.0; // the next event's sine; 0: silence
+    float mToneAmplitude = 0.0f;
 };
 
 } // namespace Kiv::Testing

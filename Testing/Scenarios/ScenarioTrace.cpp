@@ -444,6 +444,12 @@ const std::vector<Scenario>& allScenarios()
          "peer's hero walking out around it, the camera tilting and turning away, a controller then touch, the "
          "shop's buff ending; every frame each sprite the radar writes with its frame, place, side, turn and colour",
          &runHudRadar, nullptr},
+        {"hud-portal-tooltip",
+         "the in-game HUD's portal tooltip on the UI bench: a hard portal opens and the local hero walks up to it, "
+         "its panel shows the tooltip filled from the portal's modifier record, then a pad's press on the "
+         "tooltip's glyph; per frame the tooltip's bits, the values its layout shows, its reward rows with their "
+         "icons, the click values its parents hear and the sound layer's calls",
+         &runHudPortalTooltip, nullptr},
         {"hud-buttons",
          "the in-game HUD's context buttons on a host with two local heroes and a remote peer: marker buffs put "
          "on, each press with its screen requests, element changes and packets; its frames replay in the peer's "

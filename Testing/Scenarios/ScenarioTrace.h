@@ -146,6 +146,7 @@ void runHudJoystick(ScenarioTrace& trace);
 void runHudEffects(ScenarioTrace& trace);
 void runHudRadar(ScenarioTrace& trace);
 void runWidgetsCurrency(ScenarioTrace& trace);
+void runHudPortalTooltip(ScenarioTrace& trace);
 void runHudButtons(ScenarioTrace& trace);
 void replayHudButtons(ScenarioTrace& trace, const std::string& recorded);
 void runHudAbilities(ScenarioTrace& trace);

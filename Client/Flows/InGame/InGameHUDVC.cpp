@@ -1180,7 +1180,6 @@ void InGameHUDVC::setPortalTooltip(const Kiv::Base::WString& label, const Kiv::B
 {
     mPortalTooltip.setLabel(label);
     mPortalTooltip.setHeader(header);
-    mPortalTooltip.setHeaderVisible(!header.isEmpty());
     mPortalTooltip.setRewards(rewards);
 }
 

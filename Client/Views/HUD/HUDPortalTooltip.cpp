@@ -8,7 +8,10 @@ namespace Kiv::Solvane {
 
 namespace C = Kiv::Composite;
 
-HUDPortalTooltip::HUDPortalTooltip() : InputDevicePushButton(kLayoutPath, 0xFF40A0FFu, 420, 160) {}
+HUDPortalTooltip::HUDPortalTooltip() : InputDevicePushButton(kLayoutPath, 0xFF40A0FFu, 420, 160)
+{
+    activate(&mController);
+}
 
 HUDPortalTooltip::~HUDPortalTooltip() { releaseRows(); }
 

@@ -4,7 +4,11 @@
 // a header that shows only when it has text, one row per reward icon in
 // the layout's list "RewardIconsList" and an info button that sends
 // "onInfoButtonClicked". The tooltip owns and deletes its rows. Nothing is
-// pushed while the view has no loaded document. Frame thread only.
+// pushed while the view has no loaded document. Its binding list keeps the
+// layout's input-device visibility values ("Gamepad_Visible" ...) current;
+// the tooltip itself does nothing more on a device change. Frame thread
+// only.
+#include "Client/Helpers/ActionBindingList.h"
 #include "Client/Views/HUD/InputDevicePushButton.h"
 #include "KivBase/Containers/Array.h"
 #include "KivBase/Strings/String.h"
@@ -25,14 +29,17 @@ public:
     static constexpr const char* kIconValue = "IconImage";
 };
 
-class HUDPortalTooltip : public InputDevicePushButton {
+class HUDPortalTooltip : public InputDevicePushButton, public Kiv::UI::ActionBindingList {
 public:
     static constexpr const char* kLayoutPath = "build://UI/Layouts/HUD/HUDPortalTooltip.xaml";
     static constexpr const char* kInfoButtonEvent = "onInfoButtonClicked";
     static constexpr const char* kRewardListName = "RewardIconsList";
 
+    // The button with the tooltip's layout, its binding list activated on
+    // the tooltip's view.
     HUDPortalTooltip();
-    // Deletes the rows, then the button.
+    // Deletes the rows, then the binding list leaves the input system, then
+    // the button goes.
     ~HUDPortalTooltip() override;
     HUDPortalTooltip(const HUDPortalTooltip&) = delete;
     HUDPortalTooltip& operator=(const HUDPortalTooltip&) = delete;
@@ -40,8 +47,6 @@ public:
     // "Header", then "HeaderVisible" = the text is not empty (a single space
     // counts as text).
     void setHeader(const Kiv::Base::WString& text);
-    // "HeaderVisible" alone.
-    void setHeaderVisible(bool on);
     // Without the list element nothing changes at all. Otherwise the list
     // is emptied and every row deleted, "RewardsNotEmpty" pushed, and one
     // row per url made, in order: its layout loaded, its "IconImage" pushed
@@ -69,6 +74,8 @@ public:
 
 private:
     void deleteRows();
+    // "HeaderVisible" alone: only setHeader pushes it, with its text.
+    void setHeaderVisible(bool on);
 
     Kiv::Base::Array<HUDPortalTooltipReward*> mRewardRows;
 };

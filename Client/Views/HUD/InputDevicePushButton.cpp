@@ -25,6 +25,12 @@ InputDevicePushButton::InputDevicePushButton(const char* layout, uint32_t rgba, 
             view->addListener(C::eventIdFromName(name), C::EventHandler::member<&InputDevicePushButton::onClicked>(this));
     }
     loadLayout(layout);
+    // With its layout the button shows through the view alone, sized to
+    // the view's content; without one it keeps its own plain rectangle.
+    if (mController.document()) {
+        mColor = 0;
+        fitView(mController.getView());
+    }
     Kiv::Base::gClientEventBus.subscribe(this, kKeyMapChangedKey, &onUpdateKeyMap, 0, "InputDevicePushButton",
                                          "onUpdateKeyMap");
 }

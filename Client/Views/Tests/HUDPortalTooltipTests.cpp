@@ -1,8 +1,10 @@
 // The portal tooltip over its shipped layouts: the header's visibility,
 // the reward rows replaced by every list (in order, deleted by the tooltip),
 // a layout without the reward list left alone, and the click of the
-// tooltip as a prompt button.
+// tooltip as a prompt button and the layout's input-device values kept by
+// its binding list as the player moves from touch to a pad.
 #include "Client/Views/HUD/HUDPortalTooltip.h"
+#include "KivGameEntry/Input/Input.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Layout/Layout.h"
@@ -33,6 +35,7 @@ namespace {
 
 namespace C = Kiv::Composite;
 using Kiv::Base::hashFnv1a;
+using Kiv::UI::ActionBindingList;
 
 class PortalTooltipTest : public ::testing::Test {
 protected:
@@ -194,6 +197,64 @@ TEST_F(PortalTooltipTest, TheTooltipClicksAsAPromptButton)
     member(tooltip, "Face")->sendEvent(event, true);
     EXPECT_EQ(values, (std::vector<int32_t>{0}));
     tooltip.removeFromParent(false);
+}
+
+TEST_F(PortalTooltipTest, ADeviceChangeUpdatesTheLayoutsDeviceValues)
+{
+    HUDPortalTooltip tooltip;
+    mHarness.add(tooltip);
+    C::Node* glyph = member(tooltip, "InputImage");
+    C::Node* info = member(tooltip, "InfoButton");
+    ASSERT_NE(glyph, nullptr);
+    ASSERT_NE(info, nullptr);
+    const auto state = [&](const char* name) {
+        bool value = false;
+        EXPECT_TRUE(tooltip.getState(name, value)) << name;
+        return value;
+    };
+
+    // A touch: the info button shows, the pad's glyph does not.
+    static const int kFinger = 0;
+    mHarness.touch(&kFinger, 0, 600.0f, 300.0f);
+    mHarness.step();
+    mHarness.touch(&kFinger, 3, 600.0f, 300.0f);
+    mHarness.step();
+    ASSERT_NE(Kiv::Input::getLastInputKinds() & ActionBindingList::kTouch, 0u);
+    EXPECT_TRUE(state("Touch_Visible"));
+    EXPECT_FALSE(state("Gamepad_Visible"));
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_FALSE(glyph->isVisible());
+
+    // Then a pad: the values turn over in the layout.
+    ASSERT_TRUE(mHarness.connectPad(1));
+    ASSERT_TRUE(mHarness.pad(1, "dpadUp", true));
+    mHarness.step();
+    ASSERT_TRUE(mHarness.pad(1, "dpadUp", false));
+    mHarness.step();
+    ASSERT_EQ(Kiv::Input::getLastInputKinds() & ActionBindingList::kTouch, 0u);
+    EXPECT_TRUE(state("Gamepad_Visible"));
+    EXPECT_TRUE(state("Touch_Hidden"));
+    EXPECT_FALSE(state("Touch_Visible"));
+    EXPECT_TRUE(glyph->isVisible());
+    EXPECT_FALSE(info->isVisible());
+    tooltip.removeFromParent(false);
+}
+
+TEST_F(PortalTooltipTest, AGoneTooltipHasLeftTheInputSystem)
+{
+    {
+        HUDPortalTooltip tooltip;
+        mHarness.add(tooltip);
+        tooltip.setRewards(urls({"build://HudImages.atlas:reward_gold"}));
+        tooltip.removeFromParent(false);
+    }
+    // A device change after the tooltip went reaches no freed list (ASan).
+    static const int kFinger = 0;
+    mHarness.touch(&kFinger, 0, 10.0f, 10.0f);
+    mHarness.step();
+    ASSERT_TRUE(mHarness.connectPad(1));
+    ASSERT_TRUE(mHarness.pad(1, "dpadUp", true));
+    mHarness.step();
 }
 
 } // namespace

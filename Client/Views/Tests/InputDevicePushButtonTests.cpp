@@ -201,7 +201,23 @@ TEST_F(PushButtonTest, TheKeyMapChangeRefreshesAnExistingGlyphOnly)
     auto* glyph = dynamic_cast<Kiv::UI::InputDeviceButtonImage*>(
         with.controller().getView()->existingMember(hashFnv1a(InputDevicePushButton::kInputImageName)));
     ASSERT_NE(glyph, nullptr);
+    // The keyboard's prompt looks its key up again for the intent: the
+    // binding changed from key 4 to key 9.
+    struct Keys : Kiv::UI::KeyboardIntentProvider {
+        int32_t mKey = 4;
+        int32_t keyForIntent(uint32_t) override { return mKey; }
+    } keys;
+    Kiv::UI::InputDeviceButtonImage::setKeyboardBindingProvider(&keys);
+    glyph->mbShowGamepad = 0;
+    glyph->mbShowKeyboard = 1;
+    glyph->mbKeyboardKeySet = 0;
+    glyph->mIntent = 77;
+    glyph->refreshImages();
+    ASSERT_EQ(glyph->mKeyboardKey, 4);
+    keys.mKey = 9;
     Kiv::Base::gClientEventBus.publish(InputDevicePushButton::kKeyMapChangedKey);
+    EXPECT_EQ(glyph->mKeyboardKey, 9);
+    Kiv::UI::InputDeviceButtonImage::setKeyboardBindingProvider(nullptr);
     // No glyph is made where the layout has none.
     EXPECT_EQ(without.controller().getView()->existingMember(hashFnv1a(InputDevicePushButton::kInputImageName)),
               nullptr);
