@@ -577,8 +577,7 @@ void InGameHUDMC::refreshPinBanner()
         mpViewController->hideMatchPin();
         return;
     }
-    const MultiPlayerModel* model = MultiPlayerModel::get();
-    mpViewController->showMatchPin(model ? model->matchPin().c_str() : "");
+    mpViewController->showMatchPin(MultiPlayerModel::getMatchPin().c_str());
 }
 
 void InGameHUDMC::onModelChanged(void* self, void*) { as(self)->onHudModelChanged(); }
@@ -844,11 +843,7 @@ void InGameHUDMC::onEmptyPortraitPressed()
 {
     if (mAuthority != kAuthorityRemote || !SessionHelpers::isLocalPlayerHost() || !Kiv::Services::serviceShareAvailable())
         return;
-    std::string base;
-    int32_t port = 0;
-    getBackendAddress(base, port);
-    if (const MultiPlayerModel* model = MultiPlayerModel::get())
-        model->shareInvitation(base, static_cast<unsigned long long>(Kiv::Base::timeNow()));
+    MultiPlayerModel::shareDropInLink();
 }
 
 bool InGameHUDMC::isInteractionAvailable() { return Rules::playerZeroCarries(Rules::kInteraction); }
