@@ -1,6 +1,5 @@
 #include "Client/Flows/InGame/InGameHUDMC.h"
 
-#include "Client/App/BootConfig.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/HudButtonRules.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
@@ -29,7 +28,6 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Log/Log.h"
-#include "KivBase/Time/Clock.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivGameplay/Client/Presentation/CSound2D.h"

@@ -3,7 +3,6 @@
 // banner, the HUD model's answers and the flex-hex vote, read back through a
 // recording in-game view, the node it owns and the packets sent.
 #include "Client/Flows/InGame/InGameHUDMC.h"
-#include "Client/App/BootConfig.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/HudButtonRules.h"
 #include "Client/Helpers/InputMap.h"
