@@ -79,11 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!document.HasParseError() && document.IsObject()) {
             bool found = false;
             int32_t last = 0;
-            for (auto member = document.MemberBegin(); member != document.MemberEnd(); ++member) {
-                if (std::string(member->name.GetString(), member->name.GetStringLength()) == "ticketTimeout"
-                    && member->value.IsInt()) {
+            const rapidjson::Value& root = document;
+            for (const auto& member : root.GetObject()) {
+                if (std::string(member.name.GetString(), member.name.GetStringLength()) == "ticketTimeout"
+                    && member.value.IsInt()) {
                     found = true;
-                    last = member->value.GetInt();
+                    last = member.value.GetInt();
                 }
             }
             if (found)
