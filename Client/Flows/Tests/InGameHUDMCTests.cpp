@@ -1134,6 +1134,7 @@ TEST_F(HudControllerTest, EmptyPortraitSharesTheInvitationOnlyAsTheRemoteHost)
 {
     // Without authority 2 nothing is shared (the remembered host and the
     // share service are asked only then).
+    const std::string keptBase = Kiv::Base::gDeviceInfo.mDeepLinkUrl;
     std::snprintf(Kiv::Base::gDeviceInfo.mDeepLinkUrl, sizeof(Kiv::Base::gDeviceInfo.mDeepLinkUrl), "solvane://");
     Kiv::Testing::ShareSheetStage stage;
     ASSERT_TRUE(stage.isReady());
@@ -1177,7 +1178,8 @@ TEST_F(HudControllerTest, EmptyPortraitSharesTheInvitationOnlyAsTheRemoteHost)
     EXPECT_GE(stamp, before);
     EXPECT_LE(stamp, after);
     MultiPlayerModel::destroy();
-    Kiv::Base::gDeviceInfo.mDeepLinkUrl[0] = 0;
+    std::snprintf(Kiv::Base::gDeviceInfo.mDeepLinkUrl, sizeof(Kiv::Base::gDeviceInfo.mDeepLinkUrl), "%s",
+                  keptBase.c_str());
 }
 
 } // namespace

@@ -185,15 +185,19 @@ protected:
         Kiv::Base::Localization::init();
         const std::string table = Kiv::Testing::stringsRecord("#840027E9", "Join my run!");
         ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false));
+        mKeptBase = Kiv::Base::gDeviceInfo.mDeepLinkUrl;
         Kiv::Base::strCopy(Kiv::Base::gDeviceInfo.mDeepLinkUrl, sizeof(Kiv::Base::gDeviceInfo.mDeepLinkUrl),
                            "solvane://");
     }
     void TearDown() override
     {
         MultiPlayerModel::destroy();
-        Kiv::Base::gDeviceInfo.mDeepLinkUrl[0] = 0;
+        Kiv::Base::strCopy(Kiv::Base::gDeviceInfo.mDeepLinkUrl, sizeof(Kiv::Base::gDeviceInfo.mDeepLinkUrl),
+                           mKeptBase.c_str());
         Kiv::Base::Localization::shutdown();
     }
+
+    std::string mKeptBase;
 
     Kiv::Testing::UserSettingsFile mUser;
     Kiv::Testing::ScopedWallClock mClock{1700000000.0};
