@@ -16,6 +16,7 @@
 #include "Client/Models/ProgressionModel.h"
 #include "Client/Models/PromptForReviewManager.h"
 #include "Client/Models/QueueingModel.h"
+#include "Client/Models/TitleConfig.h"
 #include "Client/UI/Kit/BadgeTopicRegistry.h"
 #include "Client/UI/Kit/ThemeStyleCache.h"
 #include "Client/Views/Store/StoreClientBus.h"
@@ -44,6 +45,8 @@ void createDifficulty()
 }
 
 const Step kMake[] = {
+    {"title configuration", &TitleConfig::create},
+    {"region latency map", &RegionLatencyMap::create},
     {"game elements registry", &BadgeTopicRegistry::create},
     {"progression model", &ProgressionModel::create},
     {"consent AnalyticsConsent", &createAnalyticsConsent},
@@ -82,6 +85,8 @@ const Step kDestroy[] = {
     {"consent DataCollectionConsent", &destroyDataCollectionConsent},
     {"progression model", &ProgressionModel::destroy},
     {"game elements registry", &BadgeTopicRegistry::destroy},
+    {"region latency map", &RegionLatencyMap::destroy},
+    {"title configuration", &TitleConfig::destroy},
 };
 
 template <size_t N>

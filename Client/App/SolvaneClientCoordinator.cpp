@@ -41,7 +41,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace Kiv::Solvane {
 
@@ -467,8 +466,7 @@ void SolvaneClientCoordinator::enterOutOfGame()
             popups->dismissTemplate("");
         mLastModeName.clear();
     }
-    if (MultiPlayerModel* model = MultiPlayerModel::get())
-        model->clearMatchPin();
+    MultiPlayerModel::clearMatchPin();
 }
 
 void SolvaneClientCoordinator::enterInGame()
@@ -488,11 +486,10 @@ void SolvaneClientCoordinator::enterInGame()
         }
         game->setUpOnline(mSessionText, mMatchPin, mModeName, mServerHost, mServerPort, false, mMatchOption,
                           localInputDevices().front());
-        if (MultiPlayerModel* model = MultiPlayerModel::get()) {
+        if (MultiPlayerModel* model = MultiPlayerModel::get())
             model->setSessionText(mSessionText);
-            model->setMatchPin(mMatchPin);
-        }
-        ClientSettings::setStoredPin(mMatchPin.c_str(), int64_t(std::time(nullptr)));
+        MultiPlayerModel::setMatchPin(mMatchPin);
+        MultiPlayerModel::setOnlineRunFlag(true);
         game->start();
         return;
     }
@@ -603,8 +600,7 @@ void SolvaneClientCoordinator::onInGameFinished(void* self, void* report)
     auto* coordinator = static_cast<SolvaneClientCoordinator*>(self);
     const bool flag1 = report && static_cast<InGameResult*>(report)->mFlag1;
     coordinator->mbWaitForPostGameExit = false;
-    if (MultiPlayerModel* model = MultiPlayerModel::get())
-        model->resetMatch();
+    MultiPlayerModel::setOnlineRunFlag(false);
     if (coordinator->mbLocalGameRequested) {
         coordinator->mbLocalGameRequested = false;
         coordinator->mLastModeName = flag1 ? std::string() : coordinator->mModeName;

@@ -1,25 +1,19 @@
 #include "Client/Models/ClientIdentityModel.h"
-#include "Client/Models/MultiPlayerModel.h"
 #include "Client/Models/OnlineActivity.h"
 #include "Client/Models/QueueingModel.h"
 #include "Common/Models/ProgressionRecords.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivBase/Loc/Localization.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/Text/WString.h"
-
-#include <cstdio>
 
 namespace Kiv::Solvane {
 
 namespace {
 
-MultiPlayerModel* gpMultiPlayer = nullptr;
 ClientIdentityModel* gpIdentity = nullptr;
 StateCounterRecord* gpIdentityConsent = nullptr;
 bool gbQueueing = false;
-MultiPlayerModel::ShareHandler gpShareHandler = nullptr;
 
 struct Queue {
     MatchRequest mRequest;
@@ -35,57 +29,6 @@ std::string levelOrDefault(const std::string& level)
 }
 
 } // namespace
-
-void MultiPlayerModel::create()
-{
-    if (!gpMultiPlayer)
-        gpMultiPlayer = new MultiPlayerModel();
-}
-
-void MultiPlayerModel::destroy()
-{
-    delete gpMultiPlayer;
-    gpMultiPlayer = nullptr;
-}
-
-MultiPlayerModel* MultiPlayerModel::get() { return gpMultiPlayer; }
-
-bool MultiPlayerModel::setOutOfGameState(uint32_t state)
-{
-    if (mOutOfGameState == state)
-        return false;
-    mOutOfGameState = state;
-    return true;
-}
-
-std::string MultiPlayerModel::invitationLink(const std::string& baseUrl, unsigned long long timestamp) const
-{
-    if (mMatchPin.empty())
-        return {};
-    const int size = std::snprintf(nullptr, 0, "%sdropin/?matchPIN=%s&timestamp=%llu", baseUrl.c_str(),
-                                   mMatchPin.c_str(), timestamp);
-    if (size <= 0)
-        return {};
-    std::string link(size_t(size) + 1, '\0');
-    std::snprintf(link.data(), link.size(), "%sdropin/?matchPIN=%s&timestamp=%llu", baseUrl.c_str(),
-                  mMatchPin.c_str(), timestamp);
-    link.resize(size_t(size));
-    return link;
-}
-
-void MultiPlayerModel::setShareHandler(ShareHandler handler) { gpShareHandler = handler; }
-
-bool MultiPlayerModel::shareInvitation(const std::string& baseUrl, unsigned long long timestamp) const
-{
-    const std::string link = invitationLink(baseUrl, timestamp);
-    if (link.empty() || !gpShareHandler) {
-        KIV_LOG(Kiv::Base::kLogWarning, "MultiPlayerModel: no invitation to share (%s)",
-                        link.empty() ? "no match PIN" : "no share service");
-        return false;
-    }
-    gpShareHandler(Kiv::Base::getLocalizedText(kInvitationText).str(), link);
-    return true;
-}
 
 void ClientIdentityModel::create()
 {

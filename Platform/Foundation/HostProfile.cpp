@@ -130,7 +130,7 @@ void HostProfile::reset()
 {
     mBundleId = "com.kiv.solvane";
     mInfo.clear();
-    mInfo["KIVDeepLinkURL"] = "";
+    mInfo["KIVDeepLinkURL"] = "solvane://";
     mDeviceName = hostName();
     mMachine = unameMachine();
     mModel = mMachine;

@@ -36,7 +36,7 @@ public:
     const std::string& bundleId() const { return mBundleId; }
     bool setBundleId(const std::string& bundleId);
 
-    // Bundle information values ("KIVDeepLinkURL" is empty by default); a
+    // Bundle information values ("KIVDeepLinkURL" is "solvane://" by default); a
     // missing key answers the empty text.
     std::string infoValue(const std::string& key) const;
     void setInfoValue(const std::string& key, const std::string& value);

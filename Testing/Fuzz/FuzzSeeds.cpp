@@ -1869,6 +1869,13 @@ int main(int argc, char** argv)
           {"odd", "{\"achievements\": [{\"identifier\": 3}, {\"identifier\": \"x\", \"percentComplete\": 1e300}, "
                   "{\"identifier\": \"y\", \"percentComplete\": -4}]}"},
           {"broken", "{\"achievements\": {}}"}}},
+        {"titleconfig",
+         {{"versioned", "\x07{\"default\": {\"ticketTimeout\": 45, \"queueName\": \"q\"}, \"1\": {\"ticketTimeout\": 10}, "
+                        "\"1.11.1\": 3, \"ticketTimeout\": 20}"},
+          {"kinds", "\x06{\"ticketPollingFrequencyMs\": 2.5, \"queueName\": 7, \"xPlay\": true, \"n\": null, "
+                    "\"ticketTimeout\": 2147483648, \"ticketTimeout\": -2147483648, \"e\": \"a\", \"t\": \"b\"}"},
+          {"nested", "\x02{\"deep\": [[[[[[[[{\"a\": [1]}]]]]]]]], \"ticketTimeout\": 4}"},
+          {"broken", "\x0f{\"default\": {\"ticketTimeout\": 45}"}}},
         {"pendingnotifications", pendingNotificationSeeds()},
         {"hostoptions", hostOptionSeeds()},
         {"text", textSeeds()},

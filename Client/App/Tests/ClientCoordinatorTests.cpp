@@ -26,6 +26,7 @@
 #include "Client/Models/ProgressionModel.h"
 #include "Client/Models/PromptForReviewManager.h"
 #include "Client/Models/QueueingModel.h"
+#include "Client/Models/TitleConfig.h"
 #include "Client/UI/Kit/BadgeTopicRegistry.h"
 #include "Common/Helpers/RunCounter.h"
 #include "Client/Views/Popups/SimplePopupVC.h"
@@ -552,7 +553,7 @@ TEST_F(ClientCoordinatorTest, ModelsAreMadeAndDestroyedInTheirOrders)
     SolvaneClientCoordinator& coordinator = started();
     EXPECT_TRUE(QueueingModel::exists());
     coordinator.createClientModels();
-    EXPECT_EQ(traceOf("models make").size(), 16u) << "made once";
+    EXPECT_EQ(traceOf("models make").size(), 18u) << "made once";
     mpCoordinator.reset();
     EXPECT_FALSE(QueueingModel::exists());
     EXPECT_FALSE(StoreClientBus::exists());
@@ -578,6 +579,8 @@ TEST_F(ClientCoordinatorTest, EveryModelLivesWhileTheCoordinatorRuns)
         bool (*mpExists)();
     };
     const Model models[] = {
+        {"title configuration", [] { return TitleConfig::get() != nullptr; }},
+        {"region latency map", [] { return RegionLatencyMap::get() != nullptr; }},
         {"game elements registry", [] { return BadgeTopicRegistry::get() != nullptr; }},
         {"progression model", &ProgressionModel::exists},
         {"consent AnalyticsConsent", [] { return ConsentModel::get(ConsentModel::Analytics) != nullptr; }},

@@ -15,6 +15,7 @@
 #include "Client/Helpers/InputMap.h"
 #include "Client/Helpers/SolvaneFocusEngine.h"
 #include "Client/Models/LocalNotification.h"
+#include "Client/Models/MultiPlayerModel.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Common/Components/CFlexHexManager.h"
 #include "Common/Components/FlexHexVotes.h"
@@ -33,6 +34,7 @@
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/ActionElements.h"
 #include "KivUIML/Registration/ElementRegistration.h"
+#include "Platform/Foundation/HostProfile.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UserNotifications.h"
@@ -510,6 +512,25 @@ TEST(DeepLinkFactory, PathsAndKeysMakeTheGamesTwoRequests)
             EXPECT_EQ(join->mMatchPin, entry.mpValue) << entry.mpUrl;
             EXPECT_EQ(join->mTimestamp, entry.mTimestamp) << entry.mpUrl;
         }
+    }
+}
+
+// The drop-in link a player shares, made from the bundle's deep-link base,
+// is what the game's factory reads back as a match to join.
+TEST(DeepLinkFactory, ASharedDropInLinkComesBackAsAJoinRecord)
+{
+    const Kiv::Platform::HostProfile host;
+    const std::string base = host.infoValue("KIVDeepLinkURL");
+    EXPECT_EQ(base, "solvane://");
+    for (const char* pin : {"AB12", ""}) {
+        const std::string url = S::MultiPlayerModel::dropInLink(base.c_str(), pin, 1700000000ull);
+        std::unique_ptr<Kiv::Composite::DeepLink> link(
+            Kiv::Composite::createDeepLink(&S::SolvaneDeepLinkFactory::instance(), url));
+        ASSERT_NE(link, nullptr) << url;
+        ASSERT_TRUE(link->isType(S::DeepLinkJoinMatch::KIND)) << url;
+        const auto* join = static_cast<const S::DeepLinkJoinMatch*>(link.get());
+        EXPECT_EQ(join->mMatchPin, pin);
+        EXPECT_EQ(join->mTimestamp, 1700000000);
     }
 }
 

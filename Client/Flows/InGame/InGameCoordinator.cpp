@@ -575,8 +575,7 @@ void InGameCoordinator::showKickPopup(uint32_t body)
             mpKickPopup->setId(hashFnv1a(kKickedPopupId));
     }
     traceLine("in-game popup %s %s", kKickedPopupId, mpKickPopup ? "shown" : "not shown");
-    if (MultiPlayerModel* model = MultiPlayerModel::get())
-        model->clearMatchPin();
+    MultiPlayerModel::clearMatchPin();
     mbKicked = true;
     B::gClientEventBus.publish(kWaitForUserToExit);
 }

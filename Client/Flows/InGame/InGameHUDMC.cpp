@@ -1,6 +1,5 @@
 #include "Client/Flows/InGame/InGameHUDMC.h"
 
-#include "Client/App/BootConfig.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/HudButtonRules.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
@@ -29,7 +28,6 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Log/Log.h"
-#include "KivBase/Time/Clock.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivComposite/Scheduler/Scheduler.h"
 #include "KivGameplay/Client/Presentation/CSound2D.h"
@@ -577,8 +575,7 @@ void InGameHUDMC::refreshPinBanner()
         mpViewController->hideMatchPin();
         return;
     }
-    const MultiPlayerModel* model = MultiPlayerModel::get();
-    mpViewController->showMatchPin(model ? model->matchPin().c_str() : "");
+    mpViewController->showMatchPin(MultiPlayerModel::getMatchPin().c_str());
 }
 
 void InGameHUDMC::onModelChanged(void* self, void*) { as(self)->onHudModelChanged(); }
@@ -844,11 +841,7 @@ void InGameHUDMC::onEmptyPortraitPressed()
 {
     if (mAuthority != kAuthorityRemote || !SessionHelpers::isLocalPlayerHost() || !Kiv::Services::serviceShareAvailable())
         return;
-    std::string base;
-    int32_t port = 0;
-    getBackendAddress(base, port);
-    if (const MultiPlayerModel* model = MultiPlayerModel::get())
-        model->shareInvitation(base, static_cast<unsigned long long>(Kiv::Base::timeNow()));
+    MultiPlayerModel::shareDropInLink();
 }
 
 bool InGameHUDMC::isInteractionAvailable() { return Rules::playerZeroCarries(Rules::kInteraction); }

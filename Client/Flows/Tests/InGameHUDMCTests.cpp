@@ -3,7 +3,6 @@
 // banner, the HUD model's answers and the flex-hex vote, read back through a
 // recording in-game view, the node it owns and the packets sent.
 #include "Client/Flows/InGame/InGameHUDMC.h"
-#include "Client/App/BootConfig.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/HudButtonRules.h"
 #include "Client/Helpers/InputMap.h"
@@ -21,6 +20,7 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Codec/LittleEndian.h"
+#include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Components/GameplayWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Loc/Localization.h"
@@ -53,6 +53,7 @@
 #include "Testing/ShippedData.h"
 #include "Testing/RecordingBackend.h"
 #include "Testing/RecordingPacketSink.h"
+#include "Testing/ShareSheetStage.h"
 #include "Testing/StringsWriter.h"
 #include "Testing/UserSettingsFile.h"
 
@@ -904,7 +905,7 @@ TEST_F(HudControllerTest, PinBannerRefresh)
         mWorld.mbAuthority = row.mbAuthority;
         mWorld.setModeI32(GameModeLayout::kModeKind, row.mKind);
         ClientSettings::setShowRunCode(row.mbSetting);
-        MultiPlayerModel::get()->setMatchPin(row.mpPin);
+        MultiPlayerModel::setMatchPin(row.mpPin);
         InGameHUDMC hud;
         InGameHUDVC& node = hud.getViewController();
         node.buildLayout(false, InGameHUDVC::InputFacts{});
@@ -918,7 +919,7 @@ TEST_F(HudControllerTest, PinBannerRefresh)
     // The setting's change event refreshes the banner.
     mWorld.mbAuthority = false;
     mWorld.setModeI32(GameModeLayout::kModeKind, 0);
-    MultiPlayerModel::get()->setMatchPin("AB12");
+    MultiPlayerModel::setMatchPin("AB12");
     InGameHUDMC hud;
     InGameHUDVC& node = hud.getViewController();
     node.buildLayout(false, InGameHUDVC::InputFacts{});
@@ -1133,15 +1134,17 @@ TEST_F(HudControllerTest, EmptyPortraitSharesTheInvitationOnlyAsTheRemoteHost)
 {
     // Without authority 2 nothing is shared (the remembered host and the
     // share service are asked only then).
-    static std::vector<std::string> shared;
-    shared.clear();
+    const std::string keptBase = Kiv::Base::gDeviceInfo.mDeepLinkUrl;
+    std::snprintf(Kiv::Base::gDeviceInfo.mDeepLinkUrl, sizeof(Kiv::Base::gDeviceInfo.mDeepLinkUrl), "solvane://");
+    Kiv::Testing::ShareSheetStage stage;
+    ASSERT_TRUE(stage.isReady());
+    Kiv::Services::destroyShareService();
     MultiPlayerModel::create();
-    MultiPlayerModel::setShareHandler([](const std::string&, const std::string& link) { shared.push_back(link); });
-    MultiPlayerModel::get()->setMatchPin("AB12");
+    MultiPlayerModel::setMatchPin("AB12");
     {
         InGameHUDMC hud;
         hud.onEmptyPortraitPressed();
-        EXPECT_TRUE(shared.empty());
+        EXPECT_TRUE(stage.presented().empty());
     }
     // An online client (authority 2) that is not the remembered host
     // shares nothing either.
@@ -1154,29 +1157,29 @@ TEST_F(HudControllerTest, EmptyPortraitSharesTheInvitationOnlyAsTheRemoteHost)
     hud.setAuthority(false);
     ASSERT_EQ(hud.getAuthority(), InGameHUDMC::kAuthorityRemote);
     hud.onEmptyPortraitPressed();
-    EXPECT_TRUE(shared.empty());
-    // As the remembered host: the link holds the service base, the PIN and
-    // the time of the press.
+    EXPECT_TRUE(stage.presented().empty());
+    // As the remembered host: the drop-in link holds the deep-link base, the
+    // PIN and the time of the press.
     mWorld.makeHost(player, "local-uuid");
     // The host shares only while the services run a share service.
     hud.onEmptyPortraitPressed();
-    EXPECT_TRUE(shared.empty());
+    EXPECT_TRUE(stage.presented().empty());
     Kiv::Services::createShareService();
     const long long before = Kiv::Base::timeNow();
     hud.onEmptyPortraitPressed();
     const long long after = Kiv::Base::timeNow();
-    Kiv::Services::destroyShareService();
-    ASSERT_EQ(shared.size(), 1u);
-    std::string base;
-    int32_t port = 0;
-    getBackendAddress(base, port);
-    const std::string prefix = base + "dropin/?matchPIN=AB12&timestamp=";
-    ASSERT_EQ(shared[0].rfind(prefix, 0), 0u) << shared[0];
-    const long long stamp = std::stoll(shared[0].substr(prefix.size()));
+    const auto presented = stage.presented();
+    ASSERT_EQ(presented.size(), 1u);
+    ASSERT_FALSE(presented[0].empty());
+    const std::string link = presented[0][0].mText;
+    const std::string prefix = "solvane://dropin/?matchPIN=AB12&timestamp=";
+    ASSERT_EQ(link.rfind(prefix, 0), 0u) << link;
+    const long long stamp = std::stoll(link.substr(prefix.size()));
     EXPECT_GE(stamp, before);
     EXPECT_LE(stamp, after);
-    MultiPlayerModel::setShareHandler(nullptr);
     MultiPlayerModel::destroy();
+    std::snprintf(Kiv::Base::gDeviceInfo.mDeepLinkUrl, sizeof(Kiv::Base::gDeviceInfo.mDeepLinkUrl), "%s",
+                  keptBase.c_str());
 }
 
 } // namespace

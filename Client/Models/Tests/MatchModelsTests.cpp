@@ -11,35 +11,15 @@
 namespace Kiv::Solvane {
 namespace {
 
-TEST(MatchModels, TheInvitationLinkCarriesThePinAndTheTimestampAndNeedsAPin)
+TEST(MatchModels, TheOutOfGameStateChangesOnlyWhenItDiffers)
 {
     MultiPlayerModel::create();
     MultiPlayerModel* model = MultiPlayerModel::get();
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->invitationLink("https://play.example/", 99), "");
-    EXPECT_FALSE(model->shareInvitation("https://play.example/", 99)) << "no PIN, no share";
-    model->setMatchPin("1234");
-    EXPECT_EQ(model->invitationLink("https://play.example/", 18446744073709551615ull),
-              "https://play.example/dropin/?matchPIN=1234&timestamp=18446744073709551615");
-    EXPECT_FALSE(model->shareInvitation("https://play.example/", 1)) << "no share service";
     EXPECT_TRUE(model->setOutOfGameState(1));
     EXPECT_FALSE(model->setOutOfGameState(1)) << "an equal state changes nothing";
     EXPECT_EQ(model->outOfGameState(), 1u);
     MultiPlayerModel::destroy();
-}
-
-TEST(MatchModels, TheMatchFlagNeedsTheModel)
-{
-    EXPECT_FALSE(MultiPlayerModel::matchFlag()) << "no model";
-    MultiPlayerModel::create();
-    EXPECT_FALSE(MultiPlayerModel::matchFlag());
-    MultiPlayerModel::get()->setInMatch(true);
-    EXPECT_TRUE(MultiPlayerModel::matchFlag());
-    MultiPlayerModel::get()->resetMatch();
-    EXPECT_FALSE(MultiPlayerModel::matchFlag());
-    MultiPlayerModel::get()->setInMatch(true);
-    MultiPlayerModel::destroy();
-    EXPECT_FALSE(MultiPlayerModel::matchFlag()) << "gone with the model";
 }
 
 TEST(MatchModels, AQueueSetsTheOnlineFlagUntilItIsLeftAndRequeuesOnlyWhenActive)

@@ -117,7 +117,7 @@ void NarrativeDialogMC::playScene(uint32_t sceneId)
     if (!scene.isValid())
         return;
     mbSkippable = scene.readBool(NarrativeSceneLayout::kSkippable) &&
-                  (MultiPlayerModel::matchFlag() || SessionHelpers::isLocalPlayerHost());
+                  (MultiPlayerModel::getOnlineRunFlag() || SessionHelpers::isLocalPlayerHost());
     mpView->setHoldToSkipVisible(mbSkippable);
     const void* const* lines = listField(scene, NarrativeSceneLayout::kLines);
     if (!lines || !lines[0])

@@ -307,7 +307,7 @@ TEST_F(NarrativeDialogTest, HoldToSkipIsOfferedToTheHostOfASkippableSceneAndClos
         SCOPED_TRACE(c.mpName);
         beHost(c.mbHost);
         MultiPlayerModel::create();
-        MultiPlayerModel::get()->setInMatch(c.mbMatch);
+        MultiPlayerModel::setOnlineRunFlag(c.mbMatch);
         restart();
         mEvents.mLines.clear();
         mpController->playScene(key(c.mpScene));

@@ -39,7 +39,7 @@ TEST(HostProfile, Defaults)
 {
     HostProfile profile;
     EXPECT_EQ(profile.bundleId(), "com.kiv.solvane");
-    EXPECT_EQ(profile.infoValue("KIVDeepLinkURL"), "");
+    EXPECT_EQ(profile.infoValue("KIVDeepLinkURL"), "solvane://");
     EXPECT_EQ(profile.infoValue("NoSuchKey"), "");
     EXPECT_EQ(profile.memoryBudget(), 268435456u);
     EXPECT_EQ(profile.platformCode(), 4);
@@ -80,7 +80,7 @@ TEST(HostProfile, SettersOverrideAndResetRestores)
     EXPECT_EQ(profile.vendor(), "Other");
     profile.reset();
     EXPECT_EQ(profile.bundleId(), "com.kiv.solvane");
-    EXPECT_EQ(profile.infoValue("KIVDeepLinkURL"), "");
+    EXPECT_EQ(profile.infoValue("KIVDeepLinkURL"), "solvane://");
     EXPECT_EQ(profile.platformCode(), 4);
     EXPECT_EQ(profile.memoryBudget(), 268435456u);
 }

@@ -133,6 +133,8 @@ TEST_F(StringsSourceTest, TheShippedEnglishTableHoldsTheStartUpTexts)
         EXPECT_FALSE(text(id).empty());
     }
     EXPECT_EQ(text(Kiv::Base::hashFnv1a("LOCAL_NOTIFICATIONS_NOTIFICATION_TITLE_0")), "Come back!");
+    // The text a match's drop-in and invitation links are shared with.
+    EXPECT_EQ(text(0x840027E9u), "Join my run in Solvane!");
     for (int pair = 0; pair < 5; ++pair) {
         SCOPED_TRACE(pair);
         for (const char* kind : {"TITLE", "MESSAGE"}) {
