@@ -1,6 +1,7 @@
 #include "Client/Models/SessionDriver.h"
 
 #include "Client/App/ClientEventKeys.h"
+#include "Client/Models/ClientSessionInfo.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/PlayerNames.h"
 #include "KivBase/Events/EventBus.h"
@@ -64,7 +65,10 @@ void SessionDriver::setSessionAnswerer(SessionAnswerer answerer, void* user)
     mpAnswererUser = answerer ? user : nullptr;
 }
 
-void SessionDriver::reportSessionStarted() { Kiv::Base::gClientEventBus.publish(kEventSessionStart); }
+void SessionDriver::reportSessionStarted()
+{
+    Kiv::Base::gClientEventBus.publish(kEventSessionStart, static_cast<const ClientSessionInfo*>(nullptr));
+}
 
 void SessionDriver::reportSessionFailed(uint32_t code, const char* text)
 {

@@ -65,7 +65,8 @@ public:
     void startSession();
     // Null restores the default answerer.
     void setSessionAnswerer(SessionAnswerer answerer, void* user);
-    // Sends "clientevent_onSessionStart".
+    // Sends "clientevent_onSessionStarted" with the session record (null
+    // until full sign-ins keep one).
     void reportSessionStarted();
     // Sends "clientevent_onSessionFailed" (code, text) while the data
     // collection consent model exists and is granted, otherwise

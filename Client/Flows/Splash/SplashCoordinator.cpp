@@ -398,7 +398,7 @@ void AuthenticateSplashStage::start()
     finish();
 }
 
-void AuthenticateSplashStage::onSessionStart(void* self)
+void AuthenticateSplashStage::onSessionStart(void* self, const ClientSessionInfo*)
 {
     auto* stage = static_cast<AuthenticateSplashStage*>(self);
     Kiv::Base::gClientEventBus.unsubscribeAll(stage);

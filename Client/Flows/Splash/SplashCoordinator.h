@@ -26,6 +26,7 @@ class PostedTask;
 
 namespace Kiv::Solvane {
 
+class ClientSessionInfo;
 class SplashCoordinator;
 
 class SplashStage {
@@ -219,7 +220,7 @@ public:
     void start() override;
     const char* name() const override { return "AuthenticateSplashStage"; }
 
-    static void onSessionStart(void* self);
+    static void onSessionStart(void* self, const ClientSessionInfo* session);
     static void onSessionFailed(void* self, uint32_t code, const char* text);
     // The popup button's action: true when the stage goes on (the popup
     // then closes), false when the splash stays stopped behind the popup.

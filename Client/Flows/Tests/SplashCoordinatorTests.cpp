@@ -7,6 +7,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Helpers/InputMap.h"
+#include "Client/Models/ClientSessionInfo.h"
 #include "Client/Models/SessionDriver.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/ProgressionModel.h"
@@ -550,7 +551,7 @@ TEST_F(SplashTest, AFailureWithoutConsentExitsTheSplashWithoutAPopup)
     mpSplash = nullptr;
     // Events after the splash went reach nobody of it (ASan would see a
     // handler left behind).
-    Kiv::Base::gClientEventBus.publish(kEventSessionStart);
+    Kiv::Base::gClientEventBus.publish(kEventSessionStart, static_cast<const ClientSessionInfo*>(nullptr));
     Kiv::Base::gClientEventBus.publish(kEventSessionFailed, uint32_t(500), "late");
     Kiv::Base::gClientEventBus.publish(kEventProgressionReady);
     EXPECT_EQ(mHeard.mAnalytics, (std::vector<std::string>{}));

@@ -3,6 +3,7 @@
 // the progression model's readiness with its event, and the platform error
 // texts.
 #include "Client/App/ClientEventKeys.h"
+#include "Client/Models/ClientSessionInfo.h"
 #include "Client/Models/SessionDriver.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/PlatformErrorText.h"
@@ -24,7 +25,7 @@ namespace {
 
 struct Heard {
     std::vector<std::string> mEvents;
-    static void started(void* self) { static_cast<Heard*>(self)->mEvents.push_back("started"); }
+    static void started(void* self, const ClientSessionInfo*) { static_cast<Heard*>(self)->mEvents.push_back("started"); }
     static void failed(void* self, uint32_t code, const char* text)
     {
         static_cast<Heard*>(self)->mEvents.push_back("failed " + std::to_string(code) + " " + text);
