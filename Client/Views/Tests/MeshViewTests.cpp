@@ -1,0 +1,589 @@
+// The mesh view without a device: its camera and projections, the light
+// mask bits, dragging and the swing back, the pivot turn, the empty-frame
+// skip, its lights and effects, the ambient-occlusion textures and the
+// global parameters its render context sets, on the recording back end.
+#include "Client/Views/HUD/MeshView.h"
+
+#include "Client/UI/Kit/MeshViewElements.h"
+#include "Client/Views/HUD/MeshViewMarkup.h"
+
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Node/ScreenNode.h"
+#include "KivComposite/Root/RootServices.h"
+#include "KivParticles/Emitter.h"
+#include "KivParticles/ParticleSystem.h"
+#include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/Lighting/Light.h"
+#include "KivRasterizer/Lighting/LightManager.h"
+#include "Testing/CompositeFrame.h"
+#include "Testing/FakeEffectCatalogue.h"
+#include "Testing/LogCapture.h"
+#include "Testing/MeshEngineFixture.h"
+#include "Testing/RecordingBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+namespace C = Kiv::Composite;
+namespace M = Kiv::Math;
+namespace P = Kiv::Particles;
+namespace R = Kiv::Rasterizer;
+using Kiv::Solvane::MeshView;
+
+// The point moved by the matrix (translation in 12..14).
+M::Vector3 apply(const M::Matrix4& m, const M::Vector3& p)
+{
+    return {m.m[0] * p.x + m.m[4] * p.y + m.m[8] * p.z + m.m[12], m.m[1] * p.x + m.m[5] * p.y + m.m[9] * p.z + m.m[13],
+            m.m[2] * p.x + m.m[6] * p.y + m.m[10] * p.z + m.m[14]};
+}
+
+void expectNear(const M::Vector3& a, const M::Vector3& b, const char* what)
+{
+    EXPECT_NEAR(a.x, b.x, 1e-5f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-5f) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-5f) << what;
+}
+
+class MeshViewTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        C::registerUIEvents();
+        R::initFrontEnd(0);
+        R::initGlobalShaderParams();
+        R::createLightManager();
+        C::setScreenSize(512, 256);
+        mScreen.setSize(512, 256);
+    }
+    void TearDown() override
+    {
+        mViews.clear();
+        P::ParticleSystem::shutdown();
+        R::destroyLightManager();
+        R::releaseGlobalShaderParams();
+        R::shutdownFrontEnd();
+        C::setScreenSize(C::kDefaultScreenWidth, C::kDefaultScreenHeight);
+    }
+
+    // A view on the screen of the size.
+    MeshView& placedView(float width = 256.0f, float height = 128.0f)
+    {
+        mViews.push_back(std::make_unique<MeshView>());
+        MeshView& view = *mViews.back();
+        view.attachTo(&mScreen, true);
+        view.setSize(width, height);
+        return view;
+    }
+    void frame(float dt = 1.0f / 60.0f)
+    {
+        mScreen.runLayoutPass(dt);
+        mScreen.update(dt);
+        mFrame.recordScreen(mScreen);
+    }
+    void startParticles() { P::ParticleSystem::init(R::getRenderFrame()->arenas(), nullptr, true); }
+    void sendPointer(MeshView& view, uint32_t id, float x, float y)
+    {
+        C::PointerEvent event(id, 0, true, false, false, &mTouch, false, x, y, 0.0f, 0.0f, false, false);
+        view.sendEvent(event, false);
+    }
+
+    Kiv::Testing::RecordingBackend mBackend;
+    Kiv::Testing::CompositeFrame mFrame;
+    C::ScreenNode mScreen;
+    std::vector<std::unique_ptr<MeshView>> mViews;
+    int mTouch = 0;
+};
+
+} // namespace
+
+TEST_F(MeshViewTest, TheDefaultCameraLooksFromAboveAndInFrontAtTheOrigin)
+{
+    MeshView view;
+    EXPECT_EQ(view.projection(), MeshView::Projection::Perspective);
+    EXPECT_FLOAT_EQ(view.fieldOfView(), 40.0f);
+    EXPECT_FLOAT_EQ(view.nearPlane(), 0.1f);
+    EXPECT_FLOAT_EQ(view.farPlane(), 1000.0f);
+    // The eye goes to the origin of view space, the target 5 units ahead
+    // (down -Z), and a point above the target stays above it.
+    expectNear(apply(view.viewMatrix(), {0, 3, 4}), {0, 0, 0}, "eye");
+    expectNear(apply(view.viewMatrix(), {0, 0, 0}), {0, 0, -5}, "target");
+    EXPECT_GT(apply(view.viewMatrix(), {0, 1, 0}).y, 0.0f);
+    // The camera's world matrix undoes the view.
+    expectNear(apply(view.cameraWorld(), {0, 0, -5}), {0, 0, 0}, "inverse");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(view.clearColor()[i], 0.0f);
+}
+
+TEST_F(MeshViewTest, ProjectionsFollowTheirFormulas)
+{
+    MeshView view;
+    const M::Matrix4 perspective = view.projectionMatrix(2.0f);
+    const float y = 1.0f / std::tan(20.0f * 3.14159265f / 180.0f);
+    EXPECT_NEAR(perspective.m[5], y, 1e-5f);
+    EXPECT_NEAR(perspective.m[0], y / 2.0f, 1e-5f);
+    EXPECT_NEAR(perspective.m[10], 1000.1f / (0.1f - 1000.0f), 1e-6f);
+    EXPECT_EQ(perspective.m[11], -1.0f);
+    EXPECT_NEAR(perspective.m[14], 2.0f * 0.1f * 1000.0f / (0.1f - 1000.0f), 1e-6f);
+    EXPECT_EQ(perspective.m[15], 0.0f);
+
+    view.setOrthographic(-1.0f, 1.0f, 1.0f, -1.0f, 0.1f, 1000.0f);
+    const M::Matrix4 ortho = view.projectionMatrix(2.0f);
+    EXPECT_FLOAT_EQ(ortho.m[0], 1.0f) << "the aspect does not enter";
+    EXPECT_FLOAT_EQ(ortho.m[5], 1.0f);
+    EXPECT_FLOAT_EQ(ortho.m[10], -2.0f / 999.9f);
+    EXPECT_FLOAT_EQ(ortho.m[12], 0.0f);
+    EXPECT_FLOAT_EQ(ortho.m[13], 0.0f);
+    EXPECT_FLOAT_EQ(ortho.m[14], -1000.1f / 999.9f);
+    EXPECT_EQ(ortho.m[11], 0.0f);
+    EXPECT_EQ(ortho.m[15], 1.0f);
+
+    // An off-centre box moves its centre to the middle.
+    view.setOrthographic(0.0f, 4.0f, 2.0f, 0.0f, 1.0f, 3.0f);
+    const M::Matrix4 shifted = view.projectionMatrix(1.0f);
+    EXPECT_FLOAT_EQ(shifted.m[0], 0.5f);
+    EXPECT_FLOAT_EQ(shifted.m[12], -1.0f);
+    EXPECT_FLOAT_EQ(shifted.m[13], -1.0f);
+}
+
+TEST_F(MeshViewTest, ADegenerateCameraIsRefusedWithOneWarningAndTheLastCameraStays)
+{
+    MeshView view;
+    ASSERT_TRUE(view.setCamera({2, 0, 0}, {0, 0, 0}, {0, 1, 0}));
+    const M::Matrix4 kept = view.viewMatrix();
+    struct Case {
+        const char* name;
+        M::Vector3 eye, target, up;
+    };
+    const Case cases[] = {
+        {"eye on the target", {1, 1, 1}, {1, 1, 1}, {0, 1, 0}},
+        {"up along the view", {0, 5, 0}, {0, 0, 0}, {0, 1, 0}},
+        {"up against the view", {0, 0, 3}, {0, 0, 0}, {0, 0, -2}},
+        {"no up", {0, 0, 3}, {0, 0, 0}, {0, 0, 0}},
+        {"not finite", {NAN, 0, 3}, {0, 0, 0}, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kiv::Testing::LogCapture log;
+        EXPECT_FALSE(view.setCamera(c.eye, c.target, c.up));
+        EXPECT_EQ(log.count(), 1u);
+        for (int i = 0; i < 16; ++i)
+            ASSERT_EQ(view.viewMatrix().m[i], kept.m[i]);
+        for (float v : view.viewMatrix().m)
+            ASSERT_TRUE(std::isfinite(v));
+        EXPECT_EQ(view.eye().x, 2.0f);
+    }
+}
+
+TEST_F(MeshViewTest, TheClearColourIsPremultipliedAndPackedRoundingDown)
+{
+    MeshView view;
+    view.setClearColor(1.0f, 0.5f, 0.25f, 0.5f);
+    EXPECT_FLOAT_EQ(view.clearColor()[0], 0.5f);
+    EXPECT_FLOAT_EQ(view.clearColor()[1], 0.25f);
+    EXPECT_FLOAT_EQ(view.clearColor()[2], 0.125f);
+    EXPECT_FLOAT_EQ(view.clearColor()[3], 0.5f);
+    uint8_t packed[4];
+    view.packedClearColor(packed);
+    // 0.5 x 255.999 = 127.9995; 0.125 x 255.999 = 31.99...
+    EXPECT_EQ(packed[0], 127);
+    EXPECT_EQ(packed[1], 63);
+    EXPECT_EQ(packed[2], 31);
+    EXPECT_EQ(packed[3], 127);
+    view.setClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    view.packedClearColor(packed);
+    EXPECT_EQ(packed[0], 255) << "1.0 reaches 255";
+}
+
+TEST_F(MeshViewTest, TheSixteenthLiveViewGetsNoLightMaskUntilAnotherGoes)
+{
+    const uint16_t before = MeshView::freeLightMasks();
+    ASSERT_EQ(before, MeshView::kInitialFreeLightMasks) << "no view is alive between tests";
+    std::vector<std::unique_ptr<MeshView>> views;
+    for (int i = 0; i < 15; ++i) {
+        views.push_back(std::make_unique<MeshView>());
+        EXPECT_EQ(views.back()->lightMask(), uint16_t(2u << i)) << "the lowest free bit, never bit 0";
+    }
+    EXPECT_EQ(MeshView::freeLightMasks(), 0);
+    auto sixteenth = std::make_unique<MeshView>();
+    EXPECT_EQ(sixteenth->lightMask(), 0);
+    sixteenth.reset();
+    EXPECT_EQ(MeshView::freeLightMasks(), 0) << "a view without a bit returns none";
+
+    views[2].reset();
+    EXPECT_EQ(MeshView::freeLightMasks(), 8);
+    auto again = std::make_unique<MeshView>();
+    EXPECT_EQ(again->lightMask(), 8);
+    again.reset();
+    views.clear();
+    EXPECT_EQ(MeshView::freeLightMasks(), before);
+}
+
+TEST_F(MeshViewTest, DraggingTurnsByATenthOfThePointsClampedAndSwingsBackOnceReleased)
+{
+    MeshView& view = placedView();
+    frame();
+    sendPointer(view, Kiv::UI::EVENT_TOUCH_TRIGGERED, 100.4f, 50.0f);
+    sendPointer(view, Kiv::UI::EVENT_TOUCH_DOWN, 700.4f, 50.0f);
+    EXPECT_TRUE(view.isDragging());
+    EXPECT_FLOAT_EQ(view.rotation()[0], 45.0f) << "600 points give 60, clamped to 45";
+    EXPECT_FLOAT_EQ(view.rotation()[1], 0.0f);
+    // The clamp applies to the angle, so moving back turns at once.
+    sendPointer(view, Kiv::UI::EVENT_TOUCH_DOWN, 400.4f, 80.0f);
+    EXPECT_FLOAT_EQ(view.rotation()[0], 15.0f);
+    EXPECT_FLOAT_EQ(view.rotation()[1], 3.0f);
+    // While dragging the angle holds over frames.
+    frame();
+    EXPECT_FLOAT_EQ(view.rotation()[0], 15.0f);
+
+    sendPointer(view, Kiv::UI::EVENT_TOUCH_RELEASED, 400.4f, 80.0f);
+    EXPECT_FALSE(view.isDragging());
+    frame();
+    EXPECT_FLOAT_EQ(view.rotation()[0], 13.5f);
+    EXPECT_FLOAT_EQ(view.rotation()[1], 2.7f);
+    frame();
+    EXPECT_FLOAT_EQ(view.rotation()[0], 12.15f);
+
+    // The mouse drags the same way; the press position is rounded.
+    sendPointer(view, Kiv::UI::EVENT_MOUSE_LEFT_TRIGGERED, 10.6f, 0.0f);
+    sendPointer(view, Kiv::UI::EVENT_MOUSE_LEFT_DOWN, 1.0f, 0.0f);
+    EXPECT_FLOAT_EQ(view.rotation()[0], 12.15f - 1.0f);
+    sendPointer(view, Kiv::UI::EVENT_MOUSE_LEFT_RELEASED, 1.0f, 0.0f);
+}
+
+TEST_F(MeshViewTest, RootMeshesTurnAboutThePivotAndAttachedOnesFollowTheirParent)
+{
+    MeshView& view = placedView();
+    Kiv::Solvane::MeshViewMesh* root = view.addStaticMesh(nullptr);
+    Kiv::Solvane::MeshViewMesh* child = view.addStaticMesh(nullptr);
+    view.attachMesh(child, root, Kiv::Solvane::kMeshViewNoBone);
+    view.setMeshTransform(child, {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 2, 0, 1}});
+    view.setPivotOffset({1, 0, 0});
+    frame();
+    sendPointer(view, Kiv::UI::EVENT_TOUCH_TRIGGERED, 0.0f, 0.0f);
+    sendPointer(view, Kiv::UI::EVENT_TOUCH_DOWN, 300.0f, 0.0f);
+    frame();
+    const M::Matrix4& world = root->mWorld;
+    const float c = std::cos(30.0f * 3.14159265f / 180.0f);
+    const float s = 0.5f;
+    expectNear(apply(world, {1, 0, 0}), {1, 0, 0}, "the pivot stays");
+    expectNear(apply(world, {2, 0, 0}), {1 + c, 0, -s}, "a point beside it turns by 30 degrees");
+    // The child: its own offset, then its parent's world.
+    expectNear(apply(child->mWorld, {2, 0, 0}), apply(world, {2, 2, 0}), "the child follows");
+    sendPointer(view, Kiv::UI::EVENT_TOUCH_RELEASED, 300.0f, 0.0f);
+}
+
+TEST_F(MeshViewTest, AnEmptyViewRendersOnceThenSkipsUntilContentAppears)
+{
+    startParticles();
+    MeshView& view = placedView();
+    frame();
+    frame();
+    ASSERT_TRUE(view.areResourcesReady());
+    const uint32_t first = view.renderedFrames();
+    EXPECT_EQ(first, 1u) << "the cleared frame is drawn once";
+    EXPECT_TRUE(view.emptyFrameDrawn());
+    frame();
+    frame();
+    EXPECT_EQ(view.renderedFrames(), first);
+
+    // An effect whose particles are not alive yet changes nothing.
+    ASSERT_TRUE(Kiv::Testing::registerFakeEffectSource(
+        "burst", R"({"emitters": [{"render": 1, "spawners": [{"shape": "cone", "burst": 4, "rate": 0,
+                    "lifetime": 10, "speed": 1, "size": [0.2, 0.2]}]}]})"));
+    Kiv::Solvane::MeshViewEffect* effect = view.addParticleEffect("burst");
+    ASSERT_NE(effect, nullptr);
+    frame();
+    EXPECT_EQ(view.renderedFrames(), first);
+    effect->mpInstance->start();
+    P::ParticleSystem* system = P::ParticleSystem::getInstance();
+    for (int i = 0; i < 3 && view.liveParticles() == 0; ++i)
+        system->update(nullptr, 0.1f, 0.1f);
+    ASSERT_GT(view.liveParticles(), 0u);
+    frame();
+    EXPECT_EQ(view.renderedFrames(), first + 1) << "a live particle draws";
+    EXPECT_FALSE(view.emptyFrameDrawn());
+    view.removeEffect(effect);
+    system->update(nullptr, 0.1f, 0.1f);
+    frame();
+    EXPECT_EQ(view.renderedFrames(), first + 2) << "the frame after the content went is drawn empty";
+    frame();
+    EXPECT_EQ(view.renderedFrames(), first + 2);
+
+    view.addStaticMesh(nullptr);
+    frame();
+    frame();
+    EXPECT_EQ(view.renderedFrames(), first + 4) << "a mesh draws every frame";
+}
+
+// The target tasks recorded for the target, nested lists walked in order.
+void collectTargetTasks(R::RenderCommand* first, const R::RenderTarget* target, std::vector<R::TargetTask*>& out)
+{
+    for (R::RenderCommand* c = first; c; c = c->next()) {
+        if (R::CommandList* list = c->asCommandList())
+            collectTargetTasks(list->children().mpHead, target, out);
+        else if (R::TargetTask* task = c->asTargetTask(); task && task->mpTarget && task->mpTarget->mpTarget == target)
+            out.push_back(task);
+    }
+}
+
+TEST_F(MeshViewTest, ASkippedFrameStillShowsTheClearColour)
+{
+    MeshView& view = placedView();
+    view.setClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    frame();
+    frame();
+    ASSERT_TRUE(view.emptyFrameDrawn());
+    const uint32_t drawn = view.renderedFrames();
+    mScreen.runLayoutPass(0.0f);
+    mScreen.update(0.0f);
+    mScreen.recordRenderTasks(&mFrame.frame());
+    std::vector<R::TargetTask*> tasks;
+    collectTargetTasks(mFrame.frame().commandLists().mpHead, view.getRenderTarget(), tasks);
+    ASSERT_FALSE(tasks.empty());
+    const R::TargetTask* last = tasks.back();
+    EXPECT_NE(last->mClearFlags & R::TargetTask::kClearColor, 0u);
+    EXPECT_EQ(last->mClearColor[2], 1.0f) << "the view's own colour, not the node's transparent clear";
+    EXPECT_EQ(last->mClearColor[3], 1.0f);
+    mFrame.prepareAndRun();
+    EXPECT_EQ(view.renderedFrames(), drawn) << "no pipeline frame";
+}
+
+TEST_F(MeshViewTest, TheSceneQueryGivesMeshesForBitZeroAndEffectsAfterThemForBitOne)
+{
+    startParticles();
+    MeshView view;
+    ASSERT_TRUE(Kiv::Testing::registerFakeEffectSource("still", R"({"emitters": [{"render": 1}]})"));
+    Kiv::Solvane::MeshViewEffect* effect = view.addParticleEffect("still");
+    Kiv::Solvane::MeshViewMesh* a = view.addStaticMesh(nullptr);
+    Kiv::Solvane::MeshViewMesh* b = view.addStaticMesh(nullptr);
+    Kiv::Solvane::MeshViewMesh* undrawn = view.addStaticMesh(nullptr);
+    ASSERT_NE(effect, nullptr);
+    // Without the renderer's mesh engines a mesh has none and is not asked for.
+    Kiv::Testing::EmptyMeshEngine engine;
+    a->mpEngine = &engine;
+    b->mpEngine = &engine;
+    EXPECT_EQ(undrawn->mpEngine, nullptr);
+    R::GeometryItem* out[8] = {};
+    struct Case {
+        uint32_t kind;
+        std::vector<R::GeometryItem*> expected;
+    };
+    const Case cases[] = {
+        {1, {a, b}},
+        {2, {effect}},
+        {3, {a, b, effect}},
+        {4, {}},
+        {32, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const uint32_t count = MeshView::queryScene(out, 8, c.kind, nullptr, 0, &view);
+        ASSERT_EQ(count, c.expected.size());
+        for (uint32_t i = 0; i < count; ++i)
+            EXPECT_EQ(out[i], c.expected[i]);
+    }
+    EXPECT_EQ(MeshView::queryScene(out, 2, 3, nullptr, 0, &view), 2u) << "the capacity holds";
+    view.setShadows(true);
+    EXPECT_EQ(MeshView::queryScene(out, 8, 4, nullptr, 0, &view), 2u) << "with shadows the meshes cast";
+}
+
+TEST_F(MeshViewTest, LightsCarryOnlyTheViewsMaskSoTheyLightOnlyItsScene)
+{
+    MeshView first;
+    MeshView second;
+    R::Light* sun = first.addDirectionalLight({0, -2, 0}, {1, 0.5f, 0.25f}, 0.75f);
+    R::Light* lamp = first.addOmniLight({1, 2, 3}, {0, 1, 0});
+    R::Light* other = second.addOmniLight({0, 0, 0}, {1, 1, 1});
+    ASSERT_NE(sun, nullptr);
+    ASSERT_NE(lamp, nullptr);
+    ASSERT_NE(other, nullptr);
+    auto* dir = static_cast<R::DirLight*>(sun);
+    EXPECT_FLOAT_EQ(dir->mDirection[1], -1.0f) << "normalised";
+    EXPECT_FLOAT_EQ(dir->mIntensity, 0.75f);
+    EXPECT_FLOAT_EQ(dir->mColour.g, 0.5f);
+    EXPECT_FLOAT_EQ(static_cast<R::PointLight*>(lamp)->mPosition[2], 3.0f);
+
+    const auto lit = [](uint16_t layers) {
+        R::LightList list;
+        R::queryLights(list, 0xff, 0xffff, 2, layers, nullptr, 128);
+        std::vector<const R::Light*> out;
+        for (uint32_t i = 0; i < list.mCount; ++i)
+            out.push_back(list.mLights[i]);
+        return out;
+    };
+    EXPECT_EQ(lit(first.lightMask()).size(), 2u);
+    EXPECT_EQ(lit(second.lightMask()).size(), 1u);
+    EXPECT_TRUE(lit(1).empty()) << "the game world's bit lights nothing of theirs";
+
+    // Directions too short keep the renderer's default.
+    R::DirLight fresh;
+    for (const M::Vector3& d : {M::Vector3{0, 0, 0}, M::Vector3{0.005f, 0, 0}, M::Vector3{1e-8f, 0, 0}}) {
+        auto* kept = static_cast<R::DirLight*>(first.addDirectionalLight(d, {1, 1, 1}, 1));
+        ASSERT_NE(kept, nullptr);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(kept->mDirection[i], fresh.mDirection[i]);
+    }
+    auto* justLongEnough = static_cast<R::DirLight*>(first.addDirectionalLight({0, 0, 0.011f}, {1, 1, 1}, 1));
+    EXPECT_FLOAT_EQ(justLongEnough->mDirection[2], 1.0f);
+}
+
+TEST_F(MeshViewTest, EffectsAreNeverCulledCarryTheMaskAndFinishOnStopOnlyWhenEveryEmitterKills)
+{
+    startParticles();
+    MeshView view;
+    struct Case {
+        const char* name;
+        const char* source;
+        bool finishOnStop;
+    };
+    const Case cases[] = {
+        {"all kill", R"({"emitters": [{"render": 1, "killOnStop": true}, {"render": 1, "killOnStop": true}]})", true},
+        {"one keeps", R"({"emitters": [{"render": 1, "killOnStop": true}, {"render": 1}]})", false},
+        {"none kills", R"({"emitters": [{"render": 1}]})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Kiv::Testing::registerFakeEffectSource(c.name, c.source));
+        Kiv::Solvane::MeshViewEffect* effect = view.addParticleEffect(c.name);
+        ASSERT_NE(effect, nullptr);
+        const uint32_t flags = effect->mpInstance->mFlags;
+        EXPECT_NE(flags & P::EffectInstance::kNeverCull, 0u);
+        EXPECT_EQ((flags & P::EffectInstance::kFinishOnStop) != 0, c.finishOnStop);
+        EXPECT_EQ(effect->mpInstance->mLightMask, view.lightMask());
+    }
+    EXPECT_EQ(view.addParticleEffect("no such effect"), nullptr);
+
+    Kiv::Solvane::MeshViewEffect* effect = view.effects().front().get();
+    P::EffectInstance* instance = effect->mpInstance;
+    view.setEffectTimer(effect, true);
+    EXPECT_NE(instance->mFlags & P::EffectInstance::kUnscaledDelta, 0u);
+    view.setEffectTimer(effect, false);
+    EXPECT_EQ(instance->mFlags & P::EffectInstance::kUnscaledDelta, 0u);
+    view.removeEffect(effect);
+    EXPECT_TRUE(instance->isReleased());
+    EXPECT_EQ(view.effects().size(), 2u);
+}
+
+TEST_F(MeshViewTest, AResizeWithAmbientOcclusionRemakesTheQuarterSizeTextures)
+{
+    MeshView& view = placedView(256.0f, 128.0f);
+    view.setAmbientOcclusion(true, 0xff102030u, 0.5f);
+    const auto occlusionTextures = [this] {
+        std::vector<std::vector<float>> sizes;
+        for (const Kiv::Testing::BackendCall& call : mBackend.callsNamed("textureCreate"))
+            if (call.mValues.size() == 4 && call.mValues[1] == float(MeshView::kAmbientOcclusionFormat))
+                sizes.push_back({call.mValues[2], call.mValues[3]});
+        return sizes;
+    };
+    frame();
+    frame();
+    ASSERT_TRUE(view.areResourcesReady());
+    EXPECT_EQ(occlusionTextures(), (std::vector<std::vector<float>>{{64, 32}, {64, 32}}));
+    EXPECT_EQ(view.renderContext().ambientOcclusionWidth(), 64u);
+    EXPECT_EQ(view.renderContext().ambientOcclusionHeight(), 32u);
+    ASSERT_NE(view.ambientOcclusionTexture(0), nullptr);
+    EXPECT_TRUE(view.emptyFrameDrawn());
+
+    struct Case {
+        float width, height;
+        float w, h;
+    };
+    for (const Case& c : {Case{102, 50, 25, 12}, Case{3, 2, 1, 1}}) {
+        mBackend.clear();
+        view.setSize(c.width, c.height);
+        frame();
+        frame();
+        EXPECT_EQ(occlusionTextures(), (std::vector<std::vector<float>>{{c.w, c.h}, {c.w, c.h}}));
+        EXPECT_EQ(view.renderContext().ambientOcclusionWidth(), uint32_t(c.w));
+        EXPECT_EQ(mBackend.callsNamed("textureDestroy").empty(), false) << "the old pair goes";
+    }
+    EXPECT_EQ(view.pipeline()->mViewWidth, 3u) << "the pipeline took the new size";
+
+    // Without ambient occlusion a resize makes none.
+    view.setAmbientOcclusion(false, 0, 0);
+    mBackend.clear();
+    view.setSize(200, 100);
+    frame();
+    frame();
+    EXPECT_TRUE(occlusionTextures().empty());
+}
+
+TEST_F(MeshViewTest, TheContextSetsNoProbeLightBeforeTheViewDrawsAndTheDestructorResetsTheDepthMap)
+{
+    R::GlobalShaderParams* params = R::getGlobalShaderParams();
+    ASSERT_NE(params, nullptr);
+    const float lit[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    for (uint32_t i = 0; i < 6; ++i)
+        params->setVec4("Probe.Samples", i, lit);
+    params->setVec3("Probe.FallbackColor", 0, lit);
+    MeshView& view = placedView();
+    frame();
+    frame();
+    ASSERT_EQ(view.renderedFrames(), 1u);
+    for (uint32_t i = 0; i < 6; ++i) {
+        const float* sample = params->floatPointer("Probe.Samples", i);
+        ASSERT_NE(sample, nullptr);
+        EXPECT_EQ(sample[0], 0.0f);
+        EXPECT_EQ(sample[2], 0.0f);
+        EXPECT_EQ(sample[3], 1.0f);
+    }
+    EXPECT_EQ(params->floatPointer("Probe.FallbackColor", 0)[0], 0.0f);
+
+    ASSERT_TRUE(params->setResource(MeshView::kDepthBufferParam, 0, R::getDefaultMaskBindings()));
+    view.detach(false, false);
+    mViews.clear();
+    EXPECT_EQ(*params->resourceSlot(params->indexOf(MeshView::kDepthBufferParam), 0), R::getDefaultTextureBinding());
+}
+
+TEST_F(MeshViewTest, TheElementsValuesReachTheView)
+{
+    Kiv::Solvane::MeshViewElement element;
+    element.mClearColor.mValue = 0x80FF0000u; // full blue at alpha 128
+    element.mCameraPosition.mValue = {0, 0, 6};
+    element.mIsPerspective.mValue = false;
+    element.mOrtho.mValue = {-2, 2, 1, -1};
+    element.mNear.mValue = 0.5f;
+    element.mFar.mValue = 50.0f;
+    element.mSSAOEnabled.mValue = true;
+    element.mSSAOColor.mValue = 0xFF112233u;
+    element.mSSAOKernel.mValue = 0.4f;
+    element.mPivot.mValue = {0, 1, 0};
+    element.mPivotBone.mValue = 3;
+    element.mShadows.mValue = true;
+    element.mMask.mValue = "build://MenuImages.atlas#Frame";
+    element.mColorLUT.mValue = "build://Lut.tga";
+    element.mTint.mValue = 0x80FFFFFFu;
+    MeshView view;
+    Kiv::Solvane::applyMeshViewElement(view, element, nullptr);
+    EXPECT_NEAR(view.clearColor()[2], 128.0f / 255.0f, 1e-6f) << "full blue times alpha";
+    EXPECT_NEAR(view.clearColor()[3], 128.0f / 255.0f, 1e-6f);
+    expectNear(apply(view.viewMatrix(), {0, 0, 0}), {0, 0, -6}, "the camera");
+    EXPECT_EQ(view.projection(), MeshView::Projection::Orthographic);
+    EXPECT_FLOAT_EQ(view.projectionMatrix(1.0f).m[0], 0.5f) << "left and right";
+    EXPECT_FLOAT_EQ(view.projectionMatrix(1.0f).m[5], 1.0f) << "top and bottom";
+    EXPECT_FLOAT_EQ(view.nearPlane(), 0.5f);
+    EXPECT_TRUE(view.isAmbientOcclusionEnabled());
+    EXPECT_EQ(view.ambientOcclusionColor(), 0xFF112233u);
+    EXPECT_FLOAT_EQ(view.ambientOcclusionKernel(), 0.4f);
+    EXPECT_FLOAT_EQ(view.pivotOffset().y, 1.0f);
+    EXPECT_EQ(view.pivotBone(), 3);
+    EXPECT_TRUE(view.hasShadows());
+    EXPECT_EQ(view.colorLut(), "build://Lut.tga");
+    EXPECT_EQ(view.getTintColor(), 0x80FFFFFFu);
+
+    // The element's default camera and "no bone" pass through unchanged.
+    Kiv::Solvane::MeshViewElement defaults;
+    MeshView plain;
+    plain.setPivotBone(5);
+    Kiv::Solvane::applyMeshViewElement(plain, defaults, nullptr);
+    EXPECT_EQ(plain.pivotBone(), Kiv::Solvane::kMeshViewNoBone);
+    EXPECT_EQ(plain.projection(), MeshView::Projection::Perspective);
+    EXPECT_EQ(plain.clearColor()[3], 1.0f) << "opaque black";
+}
