@@ -557,7 +557,7 @@ TEST_F(MeshViewTest, TheElementsValuesReachTheView)
     element.mPivot.mValue = {0, 1, 0};
     element.mPivotBone.mValue = 3;
     element.mShadows.mValue = true;
-    element.mMask.mValue = "build://MenuImages.atlas#Frame";
+    element.mMask.mValue = "build://MenuImages:Frame";
     element.mColorLUT.mValue = "build://Lut.tga";
     element.mTint.mValue = 0x80FFFFFFu;
     MeshView view;
@@ -575,6 +575,8 @@ TEST_F(MeshViewTest, TheElementsValuesReachTheView)
     EXPECT_FLOAT_EQ(view.pivotOffset().y, 1.0f);
     EXPECT_EQ(view.pivotBone(), 3);
     EXPECT_TRUE(view.hasShadows());
+    EXPECT_EQ(view.maskAtlas(), "build://MenuImages.atlas");
+    EXPECT_EQ(view.maskImage(), "Frame");
     EXPECT_EQ(view.colorLut(), "build://Lut.tga");
     EXPECT_EQ(view.getTintColor(), 0x80FFFFFFu);
 
