@@ -22,10 +22,14 @@
 #include "Testing/LogCapture.h"
 #include "Testing/MeshEngineFixture.h"
 #include "Testing/RecordingBackend.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -294,9 +298,9 @@ TEST_F(MeshViewTest, AnEmptyViewRendersOnceThenSkipsUntilContentAppears)
     EXPECT_EQ(view.renderedFrames(), first);
 
     // An effect whose particles are not alive yet changes nothing.
+    std::ifstream in(Kiv::Testing::sourcePath("Testing/Effects/MeshViewSparks.fx.json"), std::ios::binary);
     ASSERT_TRUE(Kiv::Testing::registerFakeEffectSource(
-        "burst", R"({"emitters": [{"render": 1, "spawners": [{"shape": "cone", "burst": 4, "rate": 0,
-                    "lifetime": 10, "speed": 1, "size": [0.2, 0.2]}]}]})"));
+        "burst", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())));
     Kiv::Solvane::MeshViewEffect* effect = view.addParticleEffect("burst");
     ASSERT_NE(effect, nullptr);
     frame();
