@@ -5,7 +5,10 @@
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivRasterizer/FrontEnd/TextureManager.h"
 #include "KivParticles/EffectInstance.h"
+#include "KivRasterizer/Backend/Backend.h"
+#include "KivRasterizer/Metal/MetalTextures.h"
 #include "KivParticles/Emitter.h"
 #include "KivParticles/ParticleSystem.h"
 #include "KivRasterizer/Animation/AnimationManager.h"
@@ -39,6 +42,8 @@ constexpr float kPi = 3.14159265358979f;
 constexpr uint16_t kViewLightGroups = 2;
 constexpr float kTinyLength = 1.0f / 8388608.0f; // 2^-23
 constexpr float kTinySquaredLength = 1e-4f;
+// The built-in program that draws texture 0 through the alpha of texture 1.
+constexpr uint32_t kMaskShader = 18;
 
 // The bits no live view holds; bit 0 stays with the game world.
 uint16_t gFreeLightMasks = MeshView::kInitialFreeLightMasks;
@@ -170,6 +175,7 @@ MeshView::~MeshView()
         R::destroyLight(light);
     mLights.clear();
     releaseAmbientOcclusion();
+    mMask.clear();
     mMaskAtlas.clear();
     mMaskImage.clear();
     mColorLut.clear();
@@ -291,8 +297,65 @@ void MeshView::setAmbientOcclusion(bool enabled, uint32_t rgba, float kernel)
 
 void MeshView::setMaskImage(const char* atlas, const char* image)
 {
+    mMask.clear();
     mMaskAtlas = atlas ? atlas : "";
     mMaskImage = image ? image : "";
+    if (!mMaskAtlas.empty() && !mMaskImage.empty())
+        mMask.load(mMaskAtlas.c_str());
+}
+
+bool MeshView::isMasked() const
+{
+    return !mMaskImage.empty() && mMask.readyTexture() && mMask.findEntry(mMaskImage.c_str());
+}
+
+void MeshView::maskRectangle(float x, float y, float width, float height, float textureWidth, float textureHeight,
+                             float renderScale, int32_t backendKind, float out[4])
+{
+    const float s = renderScale > 0.0f ? renderScale : 1.0f;
+    out[0] = x / textureWidth;
+    out[2] = width / (textureWidth * s);
+    const float top = 1.0f - y / textureHeight;
+    const float bottom = 1.0f - (y + height) / textureHeight;
+    if (backendKind == 1 || backendKind == 3 || backendKind == 5) {
+        // The view's texture coordinates run from v = 1 at its top to
+        // 1 - s at its bottom.
+        out[3] = (top - bottom) / s;
+        out[1] = bottom - (1.0f - s) * out[3];
+    } else {
+        // From v = 0 at its top to s at its bottom.
+        out[1] = top;
+        out[3] = (bottom - top) / s;
+    }
+}
+
+uint32_t MeshView::getTextures(R::Texture** out)
+{
+    const uint32_t count = ViewRTNode::getTextures(out);
+    if (count == 0 || !isMasked())
+        return count;
+    out[1] = mMask.readyTexture();
+    return 2;
+}
+
+const R::Program* MeshView::getShader()
+{
+    if (!isMasked() || !getColorTexture())
+        return ViewRTNode::getShader();
+    return R::Backend::getBuiltinProgram(kMaskShader);
+}
+
+uint32_t MeshView::getShaderParams(float* out)
+{
+    if (!out || !isMasked() || !getColorTexture())
+        return ViewRTNode::getShaderParams(out);
+    const R::Texture* texture = mMask.readyTexture();
+    const C::AtlasEntry* entry = mMask.findEntry(mMaskImage.c_str());
+    if (!texture || !entry || texture->mWidth == 0 || texture->mHeight == 0)
+        return ViewRTNode::getShaderParams(out);
+    maskRectangle(float(entry->x()), float(entry->y()), float(entry->width()), float(entry->height()),
+                  float(texture->mWidth), float(texture->mHeight), getRenderScale(), R::getBackendKind(), out);
+    return 4;
 }
 
 void MeshView::setColorLut(const char* texture) { mColorLut = texture ? texture : ""; }

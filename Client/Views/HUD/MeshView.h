@@ -20,6 +20,7 @@
 #include "KivBase/Math/Frustum.h"
 #include "KivBase/Math/Vector.h"
 #include "KivBase/Strings/String.h"
+#include "KivComposite/Image/TextureRef.h"
 #include "KivComposite/Render/ViewRTNode.h"
 #include "KivGameplay/Client/Rendering/RenderPipelineDeferred.h"
 #include "KivParticles/ParticleGeometryEngine.h"
@@ -136,6 +137,8 @@ public:
     void setPivotOffset(const Kiv::Math::Vector3& offset) { mPivotOffset = offset; }
     void setPivotBone(uint16_t bone) { mPivotBone = bone; }
     void setShadows(bool on) { mbShadows = on; }
+    // The view is drawn through the atlas image (its alpha); an empty
+    // atlas or image draws the view unmasked.
     void setMaskImage(const char* atlas, const char* image);
     void setColorLut(const char* texture);
     // The base view's content scale (resolution factor), dynamic scale
@@ -173,6 +176,22 @@ public:
     void setEffectTimer(MeshViewEffect* effect, bool globalTime);
     // Asks the particle system to release the instance and forgets it.
     void removeEffect(MeshViewEffect* effect);
+
+    // Through the mask once its texture is ready: the view's texture and
+    // the mask's, the built-in two-texture mask shader and the mask's
+    // rectangle; else as the base view.
+    uint32_t getTextures(Kiv::Rasterizer::Texture** out) override;
+    const Kiv::Rasterizer::Program* getShader() override;
+    uint32_t getShaderParams(float* out) override;
+    // The mask shader's rectangle (u, v, width, height in image
+    // coordinates, the atlas's first row at v = 1) for an atlas image of
+    // the texture, so that the image spans the drawn part of the view's
+    // texture (the render scale); the vertical direction follows how the
+    // back-end kind keeps targets (kinds 1, 3 and 5 have them the other
+    // way up from the rest).
+    static void maskRectangle(float x, float y, float width, float height, float textureWidth, float textureHeight,
+                              float renderScale, int32_t backendKind, float out[4]);
+    bool isMasked() const;
 
     // Animations, pivot turn, bone attachments, the base view, then the
     // swing back while not dragging.
@@ -283,6 +302,7 @@ private:
     bool mbShadows = false;
     Kiv::Base::String mMaskAtlas;
     Kiv::Base::String mMaskImage;
+    Kiv::Composite::TextureRef mMask;
     Kiv::Base::String mColorLut;
     Kiv::Math::Vector3 mPivotOffset{0.0f, 0.0f, 0.0f};
     uint16_t mPivotBone = kMeshViewNoBone;

@@ -593,3 +593,37 @@ TEST_F(MeshViewTest, TheElementsValuesReachTheView)
     EXPECT_EQ(plain.projection(), MeshView::Projection::Perspective);
     EXPECT_EQ(plain.clearColor()[3], 1.0f) << "opaque black";
 }
+
+TEST_F(MeshViewTest, TheMaskImageSpansTheDrawnPartOfTheViewOnEveryBackEndKind)
+{
+    // An image at (16, 8) of 32 x 64 in a 128 x 256 atlas; the view's
+    // texture coordinates at its top-left and bottom-right corners as the
+    // base view emits them: kinds 1, 3 and 5 from v = 1 down to 1 - s,
+    // the others from v = 0 down to s.
+    struct Case {
+        int32_t kind;
+        float scale;
+    };
+    for (const Case& c : {Case{1, 1.0f}, Case{1, 0.5f}, Case{3, 0.75f}, Case{5, 1.0f}, Case{0, 1.0f}, Case{2, 0.5f}}) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " scale " << c.scale);
+        float rect[4];
+        MeshView::maskRectangle(16, 8, 32, 64, 128, 256, c.scale, c.kind, rect);
+        const bool flipped = c.kind == 1 || c.kind == 3 || c.kind == 5;
+        const float topV = flipped ? 1.0f : 0.0f;
+        const float bottomV = flipped ? 1.0f - c.scale : c.scale;
+        const auto at = [&rect](float u, float v) { return std::pair{rect[0] + u * rect[2], rect[1] + v * rect[3]}; };
+        const auto [u0, v0] = at(0.0f, topV);
+        const auto [u1, v1] = at(c.scale, bottomV);
+        EXPECT_FLOAT_EQ(u0, 16.0f / 128.0f);
+        EXPECT_FLOAT_EQ(v0, 1.0f - 8.0f / 256.0f) << "the image's top row at the view's top";
+        EXPECT_FLOAT_EQ(u1, 48.0f / 128.0f);
+        EXPECT_FLOAT_EQ(v1, 1.0f - 72.0f / 256.0f);
+    }
+    // Without a mask (or before its texture is ready) the view draws as the
+    // base view does.
+    MeshView view;
+    view.setMaskImage("build://NoSuchAtlas.atlas", "Frame");
+    EXPECT_FALSE(view.isMasked());
+    float params[4] = {};
+    EXPECT_EQ(view.getShaderParams(params), 0u);
+}
