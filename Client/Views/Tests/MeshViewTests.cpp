@@ -17,16 +17,26 @@
 #include "KivRasterizer/FrontEnd/RenderPasses.h"
 #include "KivRasterizer/Lighting/Light.h"
 #include "KivRasterizer/Lighting/LightManager.h"
+#include "KivRasterizer/Animation/AnimClip.h"
+#include "KivRasterizer/Animation/AnimClipLoader.h"
+#include "KivRasterizer/Animation/AnimSkeleton.h"
+#include "KivRasterizer/Animation/AnimationManager.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/AnimClipWriter.h"
 #include "Testing/CompositeFrame.h"
 #include "Testing/FakeEffectCatalogue.h"
 #include "Testing/LogCapture.h"
+#include "Testing/MemoryFileDevice.h"
 #include "Testing/MeshEngineFixture.h"
 #include "Testing/RecordingBackend.h"
+#include "Testing/SkeletonWriter.h"
 #include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -626,4 +636,94 @@ TEST_F(MeshViewTest, TheMaskImageSpansTheDrawnPartOfTheViewOnEveryBackEndKind)
     EXPECT_FALSE(view.isMasked());
     float params[4] = {};
     EXPECT_EQ(view.getShaderParams(params), 0u);
+}
+
+namespace {
+
+// Binds every clip asked for to the one motion at once.
+class MotionLoader : public R::AnimClipLoader {
+public:
+    bool request(const char*, R::AnimClipResource* resource) override
+    {
+        void* data = R::AnimationManager::getInstance()->allocate(uint32_t(mData.size()), resource);
+        if (!data)
+            return false;
+        std::memcpy(data, mData.data(), mData.size());
+        R::AnimClipResource::bind(resource, data, uint32_t(mData.size()), 0, mDuration);
+        return true;
+    }
+    std::string mData;
+    float mDuration = 1.0f;
+};
+
+} // namespace
+
+TEST_F(MeshViewTest, SkinnedMeshesAnimateAndTurnAboutThePivotBoneAndAttachmentsFollowTheirBone)
+{
+    // A two-bone rig (the second bone one unit above the root) whose clip
+    // slides the second bone from x = 0 to x = 2 over one second.
+    Kiv::VFS::createFileSystem(false);
+    auto* device = new Kiv::Testing::MemoryFileDevice("build");
+    ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(device));
+    const std::string rig = Kiv::Testing::skeletonFile(Kiv::Testing::skeletonChain({{0, 0, 0}, {0, 1, 0}}));
+    Kiv::Base::String hashed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath("build://Rig.skel", hashed));
+    const std::string path = hashed.c_str();
+    device->putFile(path.substr(path.find("://") + 3), std::vector<uint8_t>(rig.begin(), rig.end()));
+    R::AnimationManager::create();
+    MotionLoader loader;
+    Kiv::Testing::AnimMotion motion;
+    motion.mRate = 10.0f;
+    motion.mKeyCount = 11;
+    motion.mTrackCount = 2;
+    for (uint32_t k = 0; k < motion.mKeyCount; ++k) {
+        motion.mKeys.push_back(R::AnimTransform::identity());
+        R::AnimTransform second = R::AnimTransform::identity();
+        second.mTranslation[0] = 0.2f * float(k);
+        second.mTranslation[1] = 1.0f;
+        motion.mKeys.push_back(second);
+        motion.mRoot.push_back(R::AnimTransform::identity());
+    }
+    loader.mData = Kiv::Testing::animClipData(motion, 0);
+    R::AnimationManager::getInstance()->setLoader(&loader);
+    {
+        MeshView view;
+        Kiv::Solvane::MeshViewMesh* rigged = view.addSkinnedMesh(nullptr, "build://Rig.skel");
+        ASSERT_NE(rigged->mpSkeleton, nullptr);
+        ASSERT_EQ(rigged->mpSkeleton->mBoneCount, 2);
+        EXPECT_EQ(rigged->mBinding.mpPose, &rigged->mPose) << "the skinned engine reads the pose";
+        R::AnimClipInstance* clip = view.addAnimation(rigged, "slide", 1.0f);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_FLOAT_EQ(clip->mSpeed, 1.0f);
+        Kiv::Solvane::MeshViewMesh* prop = view.addStaticMesh(nullptr);
+        EXPECT_EQ(view.addAnimation(prop, "slide", 1.0f), nullptr) << "a static mesh has no pose";
+        view.attachMesh(prop, rigged, 1);
+        view.setPivotBone(1);
+        view.setPivotOffset({0, 0, 1});
+
+        // Held at 45 degrees while the clip runs half a second.
+        view.onPress(nullptr, 0, 0);
+        view.onMove(900, 0);
+        view.onFrame(0.5f);
+        float position[3];
+        float rotation[4];
+        ASSERT_TRUE(rigged->boneTransform(1, position, rotation));
+        EXPECT_NEAR(position[0], 1.0f, 1e-3f) << "half way through the slide";
+        EXPECT_NEAR(position[1], 1.0f, 1e-5f);
+        // The pivot: the bone in the current pose plus the offset.
+        const M::Vector3 pivot{position[0], position[1], position[2] + 1.0f};
+        expectNear(apply(rigged->mWorld, pivot), pivot, "the pivot stays");
+        const float s = std::sqrt(0.5f);
+        expectNear(apply(rigged->mWorld, {pivot.x + 1, pivot.y, pivot.z}), {pivot.x + s, pivot.y, pivot.z - s},
+                   "the rest turns about it");
+        // The prop sits on the bone, carried by its parent's turn.
+        expectNear(apply(prop->mWorld, {0, 0, 0}), apply(rigged->mWorld, {position[0], position[1], position[2]}),
+                   "the attached mesh follows its bone");
+        EXPECT_EQ(view.addSkinnedMesh(nullptr, "build://Rig.skel")->mpSkeleton, rigged->mpSkeleton)
+            << "one cached skeleton";
+    }
+    EXPECT_EQ(R::AnimationManager::getInstance()->liveInstances(), 0u) << "the view gave its instances back";
+    R::AnimationManager::getInstance()->clearLoader();
+    R::AnimationManager::destroy();
+    Kiv::VFS::destroyFileSystem();
 }
