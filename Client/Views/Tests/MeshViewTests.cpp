@@ -474,6 +474,17 @@ TEST_F(MeshViewTest, EffectsAreNeverCulledCarryTheMaskAndFinishOnStopOnlyWhenEve
     }
     EXPECT_EQ(view.addParticleEffect("no such effect"), nullptr);
 
+    // Stopping: an effect that finishes on stop is done at once, another
+    // lets its particles run out.
+    for (const auto& held : view.effects())
+        held->mpInstance->start();
+    view.stopEffect(view.effects()[0].get());
+    view.stopEffect(view.effects()[1].get());
+    EXPECT_EQ(view.effects()[0]->mpInstance->requestedState(), P::RequestedState::Killed);
+    EXPECT_EQ(view.effects()[1]->mpInstance->requestedState(), P::RequestedState::Stopping);
+    view.restartEffect(view.effects()[1].get());
+    EXPECT_EQ(view.effects()[1]->mpInstance->requestedState(), P::RequestedState::Playing);
+
     Kiv::Solvane::MeshViewEffect* effect = view.effects().front().get();
     P::EffectInstance* instance = effect->mpInstance;
     view.setEffectTimer(effect, true);
@@ -662,6 +673,7 @@ TEST_F(MeshViewTest, SkinnedMeshesAnimateAndTurnAboutThePivotBoneAndAttachmentsF
 {
     // A two-bone rig (the second bone one unit above the root) whose clip
     // slides the second bone from x = 0 to x = 2 over one second.
+    startParticles();
     Kiv::VFS::createFileSystem(false);
     auto* device = new Kiv::Testing::MemoryFileDevice("build");
     ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(device));
@@ -719,6 +731,18 @@ TEST_F(MeshViewTest, SkinnedMeshesAnimateAndTurnAboutThePivotBoneAndAttachmentsF
         // The prop sits on the bone, carried by its parent's turn.
         expectNear(apply(prop->mWorld, {0, 0, 0}), apply(rigged->mWorld, {position[0], position[1], position[2]}),
                    "the attached mesh follows its bone");
+        // An effect on the bone, one unit above it, rides it the same way.
+        ASSERT_TRUE(Kiv::Testing::registerFakeEffectSource("glow", R"({"emitters": [{"render": 1}]})"));
+        Kiv::Solvane::MeshViewEffect* glow = view.addParticleEffect("glow");
+        ASSERT_NE(glow, nullptr);
+        view.attachEffect(glow, rigged, 1);
+        view.setEffectTransform(glow, {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1}});
+        view.onFrame(0.0f);
+        const float* placed = glow->mpInstance->mTransform;
+        const M::Vector3 expected = apply(rigged->mWorld, {position[0], position[1] + 1.0f, position[2]});
+        EXPECT_NEAR(placed[12], expected.x, 1e-4f);
+        EXPECT_NEAR(placed[13], expected.y, 1e-4f);
+        EXPECT_NEAR(placed[14], expected.z, 1e-4f);
         EXPECT_EQ(view.addSkinnedMesh(nullptr, "build://Rig.skel")->mpSkeleton, rigged->mpSkeleton)
             << "one cached skeleton";
     }
