@@ -1,6 +1,7 @@
 #include "Client/UI/GameMarkupTypes.h"
 
 #include "Client/UI/HudWidgetMarkup.h"
+#include "Client/Views/HUD/MeshViewMarkup.h"
 #include "Client/UI/Kit/GamertagElement.h"
 #include "Client/UI/Kit/MeshViewElements.h"
 #include "Client/UI/Kit/PlaqueBarMarkup.h"
@@ -93,6 +94,7 @@ void registerGameMarkupTypes()
     }
     registerPlaqueBarMarkup();
     registerHudWidgetMarkup();
+    registerMeshViewMarkup();
 }
 
 } // namespace Kiv::Solvane

@@ -18,6 +18,8 @@ class MeshViewElement : public Kiv::UI::LayoutNodeElement {
 public:
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // Declares the members below, in order, so that markup can set them.
+    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
 
     MarkupProperty<uint32_t> mClearColor{0xFF000000u};
     MarkupProperty<Kiv::Math::Vector3> mCameraPosition{Kiv::Math::Vector3{0.0f, 3.0f, 4.0f}};
