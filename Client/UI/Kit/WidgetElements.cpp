@@ -367,6 +367,39 @@ void ConsoleBarElement::setTopIconSource(C::Node* bar, const String& source)
 void ConsoleBarElement::setOkayEnabled(C::Node* bar, bool on) { setPromptState(bar, kOkayButton, on); }
 void ConsoleBarElement::setTopButtonEnabled(C::Node* bar, bool on) { setPromptState(bar, kTopButton, on); }
 
+// --- current player ---------------------------------------------------------
+
+namespace {
+
+CurrentPlayerWidgetElement::WidgetMaker sCurrentPlayerMaker = nullptr;
+
+} // namespace
+
+void CurrentPlayerWidgetElement::setWidgetMaker(WidgetMaker maker) { sCurrentPlayerMaker = maker; }
+
+CurrentPlayerWidgetElement::WidgetMaker CurrentPlayerWidgetElement::widgetMaker() { return sCurrentPlayerMaker; }
+
+C::LayoutItem* CurrentPlayerWidgetElement::createOwnLayoutItem(UI::ViewController* view, UI::BaseElement* parent,
+                                                               C::LayoutItem* parentItem)
+{
+    UI::ViewController* card = sCurrentPlayerMaker ? sCurrentPlayerMaker() : nullptr;
+    if (!card)
+        return nullptr;
+    UI::ControllerView* node = card->getView();
+    node->setFlag(C::kNodeOwnedByParent, true);
+    // The view frees the card once it belongs to the tree.
+    card->giveToView();
+    C::LayoutItem* item = parent ? parent->addChildItem(view, parentItem, node, this) : nullptr;
+    if (!item) {
+        UI::logChildNotAdded(this, parent);
+        C::deleteNode(node);
+        return nullptr;
+    }
+    setupLayoutItem(view, node);
+    node->setLayoutOption(true);
+    return item;
+}
+
 } // namespace Kiv::Solvane
 
 namespace Kiv::RTTI {
