@@ -34,13 +34,6 @@ const char* recordText(const void* record, uint32_t offset)
     return text;
 }
 
-// The hide animation's end: the card stops being updated.
-void deactivate(void*, void*, C::Node* node, C::CallbackAction*)
-{
-    if (node)
-        node->setFlag(C::kNodeActive, false);
-}
-
 } // namespace
 
 // The pending refresh: one step, then it is done.
@@ -99,7 +92,14 @@ void CurrentPlayerWidget::cancelRefresh()
         C::unregisterUpdater(pending);
 }
 
-bool CurrentPlayerWidget::isShown() const { return getView() && getView()->isActive(); }
+bool CurrentPlayerWidget::isShown() const { return !mbHiding && getView() && getView()->isActive(); }
+
+void CurrentPlayerWidget::onHideDone(void* self, void*, C::Node* node, C::CallbackAction*)
+{
+    static_cast<CurrentPlayerWidget*>(self)->mbHiding = false;
+    if (node)
+        node->setFlag(C::kNodeActive, false);
+}
 
 template <class T>
 void CurrentPlayerWidget::push(const char* name, const T& value)
@@ -177,6 +177,7 @@ void CurrentPlayerWidget::show()
 {
     C::LayoutNode* card = getView();
     card->stopAllActions();
+    mbHiding = false;
     card->setFlag(C::kNodeActive, true);
     card->invalidateLayout(false);
     playOnCard(kShowAnimation);
@@ -188,8 +189,9 @@ void CurrentPlayerWidget::hide()
     card->stopAllActions();
     card->setFlag(C::kNodeActive, true);
     card->invalidateLayout(false);
+    mbHiding = true;
     playOnCard(kHideAnimation);
-    card->runAction(C::CallbackAction::create(nullptr, &deactivate, nullptr));
+    card->runAction(C::CallbackAction::create(this, &onHideDone, nullptr));
     Kiv::Base::gClientEventBus.publish(kHiddenEvent);
 }
 

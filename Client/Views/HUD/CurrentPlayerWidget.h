@@ -13,6 +13,11 @@
 
 #include <cstdint>
 
+namespace Kiv::Composite {
+class CallbackAction;
+class Node;
+} // namespace Kiv::Composite
+
 namespace Kiv::Solvane {
 
 class CurrentPlayerWidget : public Kiv::UI::ViewController, public Kiv::UI::ActionBindingList {
@@ -62,6 +67,9 @@ public:
     void onSkinChanged(int32_t player, uint32_t skin);
     void onForcedBackToMainMenu();
 
+    // Active and not on its way out: a card still playing its hide
+    // animation counts as hidden, so a player who takes control meanwhile
+    // shows it again.
     bool isShown() const;
     int32_t shownPlayer() const { return mShownPlayer; }
     uint32_t shownSkin() const { return mShownSkin; }
@@ -79,6 +87,8 @@ private:
     template <class T>
     void push(const char* name, const T& value);
 
+    // The end of the hide animation: the card stops being updated.
+    static void onHideDone(void* self, void* data, Kiv::Composite::Node* node, Kiv::Composite::CallbackAction* action);
     static void onCurrentPlayer(void* self, uint8_t slot);
     static void onSkinChangedEvent(void* self, int32_t player, uint32_t skin);
     static void onForcedBackEvent(void* self);
@@ -86,6 +96,8 @@ private:
     int32_t mShownPlayer = 0;
     uint32_t mShownSkin = 0;
     RefreshUpdater* mpPendingRefresh = nullptr;
+    // Between a hide and the end of its animation.
+    bool mbHiding = false;
     uint32_t mRefreshes = 0;
 };
 

@@ -329,6 +329,36 @@ TEST_F(CurrentPlayerWidgetTest, WithTheShowFlagOffAShownCardHidesAndAHiddenOneSt
     EXPECT_EQ(card.shownPlayer(), 1) << "the player shown last";
 }
 
+TEST_F(CurrentPlayerWidgetTest, APlayerTakingControlWhileTheCardHidesShowsItAgain)
+{
+    // A hide that takes a second.
+    std::string slow = kCard;
+    const std::string hide = "<AlphaTo Alpha=\"0.251\" Duration=\"0\"/>";
+    slow.replace(slow.find(hide), hide.size(), "<AlphaTo Alpha=\"0\" Duration=\"1\"/>");
+    serve(CurrentPlayerWidget::kLayoutPath, slow);
+    CurrentPlayerWidget& card = makeCard();
+    mHarness.step(70);
+    ASSERT_FALSE(card.getView()->isActive());
+    mpMap->pushContext(1);
+    mHarness.step(1);
+    ASSERT_TRUE(card.isShown());
+    mpMap->setShowCurrentPlayer(false);
+    mHarness.step(2);
+    EXPECT_FALSE(card.isShown()) << "on its way out";
+    EXPECT_TRUE(card.getView()->isActive()) << "still fading";
+    // The same player again before the fade ends: shown, not left to fade.
+    mpMap->setShowCurrentPlayer(true);
+    mHarness.step(70);
+    EXPECT_TRUE(card.isShown());
+    EXPECT_TRUE(card.getView()->isActive());
+    EXPECT_EQ(card.getView()->getAlpha(), 192);
+    // A hide that runs to its end leaves the card inactive.
+    mpMap->setShowCurrentPlayer(false);
+    mHarness.step(70);
+    EXPECT_FALSE(card.getView()->isActive());
+    EXPECT_FALSE(card.isShown());
+}
+
 TEST_F(CurrentPlayerWidgetTest, APlayerWithoutALabelGetsAnEmptyName)
 {
     CurrentPlayerWidget& card = makeCard();
