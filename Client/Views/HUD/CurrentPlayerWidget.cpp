@@ -61,6 +61,9 @@ private:
 CurrentPlayerWidget::CurrentPlayerWidget()
 {
     setLayout(kLayoutPath);
+    // Transparent until it shows: the hide that the first refresh plays
+    // must not fade a card in the players' view that never showed.
+    getView()->setAlpha(0);
     postRefresh(kNoPlayerSlot, 0);
     if (InputMap* map = InputMap::get())
         map->addContextListener(this, &onCurrentPlayer);

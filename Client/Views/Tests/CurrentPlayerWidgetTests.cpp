@@ -192,8 +192,13 @@ TEST_F(CurrentPlayerWidgetTest, ACardStartsHiddenAndShowsThePlayerInControl)
 {
     hero(1, kPraxton);
     Published events;
-    CurrentPlayerWidget& card = makeCard();
+    mpCard = std::make_unique<CurrentPlayerWidget>();
+    EXPECT_EQ(mpCard->getView()->getAlpha(), 0) << "transparent until it shows";
+    mHarness.add(*mpCard->getView());
+    mHarness.step(2);
+    CurrentPlayerWidget& card = *mpCard;
     EXPECT_FALSE(card.isShown()) << "the first refresh has no player";
+    EXPECT_FALSE(card.getView()->isActive());
     EXPECT_EQ(events.mLines, std::vector<std::string>{"hidden"});
     EXPECT_EQ(card.getView()->getAlpha(), 64);
 
