@@ -10,7 +10,8 @@
 // calls the bar's setters (texts, an icon, visibilities, OK disabled and
 // enabled again). Every frame prints what the bar's prompts show (shown,
 // state, dimmed, icon, texts), what the card shows (active, alpha, scale,
-// text, portrait) and the client events the card published.
+// text, portrait), how many refreshes it ran and the client events it
+// published.
 #include "Client/Helpers/InputMap.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/HUD/CurrentPlayerWidget.h"
@@ -137,10 +138,10 @@ struct PromptsScreen {
         if (!mpCard)
             return;
         const Kiv::UI::ControllerView* card = mpCard->getView();
-        mTrace.line("  card %s alpha %u scale %.3f player %d skin %08x text \"%s\" portrait %s",
+        mTrace.line("  card %s alpha %u scale %.3f player %d skin %08x text \"%s\" portrait %s, %u refreshes",
                     card->isActive() ? "active" : "inactive", unsigned(card->getAlpha()), double(card->mScale.x),
                     mpCard->shownPlayer(), mpCard->shownSkin(), label(mpCard, "Message").c_str(),
-                    image(mpCard, "Portrait").c_str());
+                    image(mpCard, "Portrait").c_str(), mpCard->refreshes());
     }
 
     ScenarioTrace& mTrace;
