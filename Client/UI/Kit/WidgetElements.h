@@ -395,4 +395,6 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubUndiscoveredElemen
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HoldButtonElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::CurrentPlayerWidgetElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement*>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::CurrentPlayerWidgetElement*>();
 } // namespace Kiv::RTTI

@@ -11,6 +11,7 @@
 #include "KivUI/Controls/Control.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/Label.h"
+#include "KivRTTI/Reflection/Registry.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
@@ -321,6 +322,35 @@ TEST_F(ConsoleBarTest, TheMembersAreRegisteredInOrderWithTheirAccessors)
         SCOPED_TRACE(expected[i]);
         EXPECT_STREQ(type->getProperties()[i].mName, expected[i]);
         EXPECT_NE(UI::findMemberSetter(type, hashFnv1a(expected[i])), nullptr);
+    }
+}
+
+// The console bar's and the current player's elements under their names,
+// and their pointer types, each with a factory.
+TEST(WidgetElementTypes, TheBarAndTheCardAreRegisteredWithTheirPointerTypes)
+{
+    const struct {
+        const char* mpName;
+        const Kiv::RTTI::ITypeInfo* mpType;
+    } rows[] = {
+        {"Kiv::Solvane::ConsoleBarElement", Kiv::RTTI::typeOf<ConsoleBarElement>()},
+        {"Kiv::Solvane::CurrentPlayerWidgetElement", Kiv::RTTI::typeOf<CurrentPlayerWidgetElement>()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mpName);
+        EXPECT_EQ(Kiv::RTTI::findDescriptorByName(row.mpName), row.mpType);
+        EXPECT_TRUE(row.mpType->isKindOf(Kiv::RTTI::typeOf<UI::LayoutNodeElement>()));
+        const std::string pointerName = std::string(row.mpName) + "*";
+        const Kiv::RTTI::ITypeInfo* pointer = Kiv::RTTI::findDescriptorByName(pointerName.c_str());
+        ASSERT_NE(pointer, nullptr);
+        EXPECT_EQ(pointer->getPointeeType(), row.mpType);
+        ASSERT_NE(Kiv::RTTI::findFactoryByName(row.mpName), nullptr);
+        ASSERT_NE(Kiv::RTTI::findFactoryByName(pointerName.c_str()), nullptr);
+        auto* element = static_cast<UI::BaseElement*>(Kiv::RTTI::findFactoryByName(row.mpName)());
+        EXPECT_EQ(element->getTypeInfo(), row.mpType);
+        delete element;
+        auto* slot = static_cast<UI::BaseElement**>(Kiv::RTTI::findFactoryByName(pointerName.c_str())());
+        delete slot;
     }
 }
 
