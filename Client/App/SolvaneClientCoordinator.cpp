@@ -160,7 +160,7 @@ SolvaneClientCoordinator::SolvaneClientCoordinator(C::LayoutNode* root) : Coordi
     if (C::LayoutStacked* stack = C::LayoutStacked::create()) {
         stack->setSafeArea(true, true);
         mPlayerLayer.setLayout(stack);
-        stack->addNode(&mCurrentPlayer, C::ALIGN_BOTTOM_LEFT, 0, 0, 0, 0, true, false);
+        stack->addNode(mCurrentPlayer.getView(), C::ALIGN_BOTTOM_LEFT, 0, 0, 0, 0, true, false);
     }
     mFlowLayer.setNameHash(C::hashNodeName(kFlowLayerName));
     if (C::LayoutStacked* stack = stackOf(root)) {

@@ -1,6 +1,7 @@
 #include "Client/UI/HudWidgetMarkup.h"
 
 #include "Client/UI/Kit/WidgetElements.h"
+#include "Client/Views/HUD/CurrentPlayerWidget.h"
 #include "Client/Views/HUD/HUDCoins.h"
 #include "Client/Views/HUD/HUDPortraitElement.h"
 #include "Client/Views/HUD/NoticeBadge.h"
@@ -25,12 +26,14 @@ bool addBadgeTopic(Kiv::Composite::Node* node, const Kiv::Base::String& topic)
     badge->addTopic(int32_t(badge->topicCount()), std::string(topic.c_str()));
     return true;
 }
+Kiv::UI::ViewController* makeCurrentPlayerWidget() { return new CurrentPlayerWidget(); }
 
 } // namespace
 
 bool registerHudWidgetMarkup()
 {
     BadgeElement::setNodeHooks({&createBadge, &addBadgeTopic});
+    CurrentPlayerWidgetElement::setWidgetMaker(&makeCurrentPlayerWidget);
     const Kiv::RTTI::ITypeInfo* coins = Kiv::RTTI::typeOf<PortraitCoinsElement>();
     const Kiv::RTTI::ITypeInfo* portrait = Kiv::RTTI::typeOf<HUDPortraitMarkupElement>();
     if (!Kiv::UI::findLayoutItemCreator(coins))

@@ -1084,6 +1084,12 @@ const std::vector<Scenario>& allScenarios()
          "topics whose counts change; every changed frame with the row's refreshes, each currency view's "
          "visibility, amount, animation, scale and alpha, and the badge's text",
          &runWidgetsCurrency, nullptr},
+        {"widgets-prompts",
+         "a screen with a console bar and the current player's card while two local players on pads 0 and 1 take "
+         "control in turn, a skin changes, the show flag goes off and on and the screen calls the bar's setters: "
+         "every frame each prompt's visibility, state, dimming, icon and texts, the card's activity, alpha, scale, "
+         "text and portrait, and the card's client events",
+         &runWidgetsPrompts, nullptr},
     };
     return scenarios;
 }

@@ -401,6 +401,7 @@ void replayInGameScreens(ScenarioTrace& trace, const std::string& recorded);
 void runRewardQueue(ScenarioTrace& trace);
 void runInGameView(ScenarioTrace& trace);
 void runInGameCoordinator(ScenarioTrace& trace);
+void runWidgetsPrompts(ScenarioTrace& trace);
 void replayRewardQueue(ScenarioTrace& trace, const std::string& recorded);
 
 } // namespace Kiv::Testing

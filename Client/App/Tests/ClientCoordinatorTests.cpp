@@ -534,7 +534,7 @@ TEST_F(ClientCoordinatorTest, TheLayersInDrawingOrder)
     }
     EXPECT_EQ(coordinator.saveIcon().layoutPath(), SolvaneClientCoordinator::kSaveIconLayout);
     EXPECT_EQ(coordinator.saveIcon().getView()->mpParent, &coordinator.saveIconLayer());
-    EXPECT_EQ(coordinator.currentPlayer().mpParent, &coordinator.playerLayer());
+    EXPECT_EQ(coordinator.currentPlayer().getView()->mpParent, &coordinator.playerLayer());
     EXPECT_TRUE(SolvaneClientGamepadControllerTrackerGeneric::exists());
     EXPECT_EQ(coordinator.flowState(), State::None);
     EXPECT_FALSE(coordinator.modelsCreated());

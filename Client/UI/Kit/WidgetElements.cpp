@@ -5,6 +5,8 @@
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivRTTI/Reflection/ClassDescriptor.h"
+#include "KivRTTI/Reflection/PointerDescriptor.h"
+#include "KivRTTI/Reflection/Registry.h"
 #include "KivUI/Controls/Control.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/UIMLLog.h"
@@ -68,6 +70,13 @@ private:
     }
 };
 HoldButtonElementRecord sHoldButtonElementType("Kiv::Solvane::HoldButtonElement");
+// A type registered under its name with the factory of a new one (a null
+// pointer for a pointer type).
+template <class T>
+void registerWithFactory(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    Kiv::RTTI::registerDescriptor(descriptor, &Kiv::RTTI::createInstance<T>);
+}
 // The console bar's record declares its members too.
 class ConsoleBarElementRecord : public Kiv::RTTI::ClassDescriptor<ConsoleBarElement> {
 public:
@@ -79,10 +88,31 @@ private:
         descriptor->addBaseType(Kiv::RTTI::typeOf<Kiv::UI::LayoutNodeElement>(),
                                 Kiv::UI::elementBaseOffset<ConsoleBarElement, Kiv::UI::LayoutNodeElement>());
         ConsoleBarElement::declareMembers(descriptor);
+        registerWithFactory<ConsoleBarElement>(descriptor);
     }
 };
 ConsoleBarElementRecord sConsoleBarElementType("Kiv::Solvane::ConsoleBarElement");
-Kiv::UI::ElementRecord<CurrentPlayerWidgetElement, Kiv::UI::LayoutNodeElement> sCurrentPlayerWidgetElementType("Kiv::Solvane::CurrentPlayerWidgetElement");
+Kiv::RTTI::PointerDescriptor<ConsoleBarElement*> sConsoleBarElementPointerType(
+    "Kiv::Solvane::ConsoleBarElement*", &registerWithFactory<ConsoleBarElement*>);
+// The current player's record: no members of its own.
+class CurrentPlayerWidgetElementRecord : public Kiv::RTTI::ClassDescriptor<CurrentPlayerWidgetElement> {
+public:
+    explicit CurrentPlayerWidgetElementRecord(const char* name)
+        : Kiv::RTTI::ClassDescriptor<CurrentPlayerWidgetElement>(name, &setup)
+    {
+    }
+
+private:
+    static void setup(Kiv::RTTI::TypeDescriptor* descriptor)
+    {
+        descriptor->addBaseType(Kiv::RTTI::typeOf<Kiv::UI::LayoutNodeElement>(),
+                                Kiv::UI::elementBaseOffset<CurrentPlayerWidgetElement, Kiv::UI::LayoutNodeElement>());
+        registerWithFactory<CurrentPlayerWidgetElement>(descriptor);
+    }
+};
+CurrentPlayerWidgetElementRecord sCurrentPlayerWidgetElementType("Kiv::Solvane::CurrentPlayerWidgetElement");
+Kiv::RTTI::PointerDescriptor<CurrentPlayerWidgetElement*> sCurrentPlayerWidgetElementPointerType(
+    "Kiv::Solvane::CurrentPlayerWidgetElement*", &registerWithFactory<CurrentPlayerWidgetElement*>);
 
 } // namespace
 
@@ -466,6 +496,39 @@ void ConsoleBarElement::setTopIconSource(C::Node* bar, const String& source)
 void ConsoleBarElement::setOkayEnabled(C::Node* bar, bool on) { setPromptState(bar, kOkayButton, on); }
 void ConsoleBarElement::setTopButtonEnabled(C::Node* bar, bool on) { setPromptState(bar, kTopButton, on); }
 
+// --- current player ---------------------------------------------------------
+
+namespace {
+
+CurrentPlayerWidgetElement::WidgetMaker sCurrentPlayerMaker = nullptr;
+
+} // namespace
+
+void CurrentPlayerWidgetElement::setWidgetMaker(WidgetMaker maker) { sCurrentPlayerMaker = maker; }
+
+CurrentPlayerWidgetElement::WidgetMaker CurrentPlayerWidgetElement::widgetMaker() { return sCurrentPlayerMaker; }
+
+C::LayoutItem* CurrentPlayerWidgetElement::createOwnLayoutItem(UI::ViewController* view, UI::BaseElement* parent,
+                                                               C::LayoutItem* parentItem)
+{
+    UI::ViewController* card = sCurrentPlayerMaker ? sCurrentPlayerMaker() : nullptr;
+    if (!card)
+        return nullptr;
+    UI::ControllerView* node = card->getView();
+    node->setFlag(C::kNodeOwnedByParent, true);
+    // The view frees the card once it belongs to the tree.
+    card->giveToView();
+    C::LayoutItem* item = parent ? parent->addChildItem(view, parentItem, node, this) : nullptr;
+    if (!item) {
+        UI::logChildNotAdded(this, parent);
+        C::deleteNode(node);
+        return nullptr;
+    }
+    setupLayoutItem(view, node);
+    node->setLayoutOption(true);
+    return item;
+}
+
 } // namespace Kiv::Solvane
 
 namespace Kiv::RTTI {
@@ -491,4 +554,6 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubUndiscoveredElemen
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HoldButtonElement>() { return &Kiv::Solvane::sHoldButtonElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement>() { return &Kiv::Solvane::sConsoleBarElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::CurrentPlayerWidgetElement>() { return &Kiv::Solvane::sCurrentPlayerWidgetElementType; }
+template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement*>() { return &Kiv::Solvane::sConsoleBarElementPointerType; }
+template <> const ITypeInfo* typeOf<Kiv::Solvane::CurrentPlayerWidgetElement*>() { return &Kiv::Solvane::sCurrentPlayerWidgetElementPointerType; }
 } // namespace Kiv::RTTI

@@ -385,11 +385,22 @@ public:
     MarkupProperty<Kiv::Base::WString> mLeftButtonSecondText;
 };
 
-// The current player's card.
+// The current player's card. The card is a view controller of the HUD's
+// views, which the markup kit does not link: the game gives the element
+// the card's maker at start-up, and without one the element makes nothing.
 class CurrentPlayerWidgetElement : public Kiv::UI::LayoutNodeElement {
 public:
+    using WidgetMaker = Kiv::UI::ViewController* (*)();
+    static void setWidgetMaker(WidgetMaker maker);
+    static WidgetMaker widgetMaker();
+
     using Kiv::RTTI::RTTIObject::getTypeInfo;
     const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
+    // The card's view, flagged owned by its parent and added to the parent;
+    // when the parent refuses it the add-child error is logged and the card
+    // deleted. Set up, its node lays out even while hidden.
+    Kiv::Composite::LayoutItem* createOwnLayoutItem(Kiv::UI::ViewController* view, Kiv::UI::BaseElement* parent,
+                                                    Kiv::Composite::LayoutItem* parentItem) override;
 };
 
 } // namespace Kiv::Solvane
@@ -417,4 +428,6 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubUndiscoveredElemen
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HoldButtonElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::CurrentPlayerWidgetElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement*>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::CurrentPlayerWidgetElement*>();
 } // namespace Kiv::RTTI

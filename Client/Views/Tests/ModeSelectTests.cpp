@@ -43,8 +43,7 @@ class ModeSelectTest : public Testing::HudMarkupTest {
 protected:
     ModeSelectTest()
         : HudMarkupTest({"UI/Layouts/ModeSelect/ModeSelect.xaml", "UI/Layouts/ModeSelect/ModeSelectButton.xaml",
-                         "UI/Layouts/ModeSelect/ModeSelectButtonLabel.xaml", "UI/Layouts/Core/ConsoleBar.xaml",
-                         "UI/Layouts/Core/ConsoleBarPrompt.xaml"},
+                         "UI/Layouts/ModeSelect/ModeSelectButtonLabel.xaml", "UI/Layouts/Core/ConsoleBar.xaml"},
                         {{"#0EBD0CE9", "Story"},
                          {"#B8E13405", "Story text"},
                          {"#7DC102FB", "Challenge"},
@@ -83,6 +82,11 @@ protected:
     }
     void settle() { mHarness.step(40); }
     static int32_t mode() { return DifficultyModel::get()->record().mDifficultyMode; }
+    // A prompt of the console bar (its node, which the bar's values show).
+    static C::Node* prompt(C::Node* bar, const char* name)
+    {
+        return static_cast<Kiv::UI::ControllerView*>(bar)->existingMember(hashFnv1a(name));
+    }
     static bool shown(ModeSelectMC* mc, const char* name)
     {
         C::Node* node = mc->view()->findInstanceNode(name);
@@ -117,10 +121,10 @@ TEST_F(ModeSelectTest, ShowsTheTextsTheConsoleBarAndTheActiveMode)
         EXPECT_EQ(text(mc, "ChallengeModeDescription"), "Challenge text");
         C::Node* bar = mc->view()->consoleBar();
         ASSERT_NE(bar, nullptr);
-        EXPECT_TRUE(ConsoleBarElement::promptView(bar, ConsoleBarElement::kOkayButton)->getView()->isVisible());
-        EXPECT_FALSE(ConsoleBarElement::promptView(bar, ConsoleBarElement::kTopButton)->getView()->isVisible());
-        EXPECT_FALSE(ConsoleBarElement::promptView(bar, ConsoleBarElement::kLeftButton)->getView()->isVisible());
-        EXPECT_TRUE(ConsoleBarElement::promptView(bar, ConsoleBarElement::kBackButton)->getView()->isVisible());
+        EXPECT_TRUE(prompt(bar, ConsoleBarElement::kOkayButton)->isVisible());
+        EXPECT_FALSE(prompt(bar, ConsoleBarElement::kTopButton)->isVisible());
+        EXPECT_FALSE(prompt(bar, ConsoleBarElement::kLeftButton)->isVisible());
+        EXPECT_TRUE(prompt(bar, ConsoleBarElement::kBackButton)->isVisible());
         // A reload binds the document again and shows the mode as it is now.
         DifficultyModel::get()->setChosenMode(row.mbStoryActive ? 2 : 0);
         mc->view()->reload();

@@ -11,6 +11,8 @@
 #include "KivUI/Controls/Control.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/Label.h"
+#include "KivRTTI/Reflection/Registry.h"
+#include "KivUI/Theme.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 #include "KivUIML/Elements/MemberSetters.h"
@@ -60,6 +62,8 @@ constexpr const char kBar[] =
     "<External Name=\"LeftButton\" Source=\"build://Prompt\"/>"
     "<External Name=\"ContinueButton\" Source=\"build://Prompt\"/>"
     "</StackLayout></ContentPage>";
+
+constexpr uint32_t kTheme = 0x5b41;
 
 class ConsoleBarTest : public ::testing::Test {
 protected:
@@ -265,29 +269,42 @@ TEST_F(ConsoleBarTest, AParentThatRefusesTheBarLogsAndDeletesIt)
     // ASan: the refused view and its controller are gone.
 }
 
-TEST_F(ConsoleBarTest, TheShippedBarHasItsFivePrompts)
+TEST_F(ConsoleBarTest, TheShippedBarHasItsFivePanelPrompts)
 {
-    for (const char* layout : {"UI/Layouts/Core/ConsoleBar.xaml", "UI/Layouts/Core/ConsoleBarPrompt.xaml"}) {
-        std::ifstream file(Kiv::Testing::sourcePath(std::string("Data/") + layout));
-        ASSERT_TRUE(file.good()) << layout;
-        std::stringstream source;
-        source << file.rdbuf();
-        serve((std::string("build://") + layout).c_str(), source.str());
-    }
-    C::Node* bar = open("OkVisible=\"true\" BackVisible=\"false\" OkayButtonText=\"Accept\"");
+    // The prompts' faces dim by their style's states, read from the current
+    // theme's tables.
+    Kiv::UI::createThemeRegistry();
+    Kiv::UI::registerTheme(kTheme);
+    Kiv::UI::UIMLDocumentManager::get()->setTheme(kTheme);
+    std::ifstream file(Kiv::Testing::sourcePath("Data/UI/Layouts/Core/ConsoleBar.xaml"));
+    ASSERT_TRUE(file.good());
+    std::stringstream source;
+    source << file.rdbuf();
+    serve(ConsoleBarElement::kLayoutPath, source.str());
+    C::Node* bar = open("OkVisible=\"true\" BackVisible=\"false\" OkayButtonText=\"Accept\" OkaySecondText=\"hold\"");
     ASSERT_NE(bar, nullptr);
     for (const char* prompt : {ConsoleBarElement::kOkayButton, ConsoleBarElement::kBackButton,
                                ConsoleBarElement::kTopButton, ConsoleBarElement::kLeftButton,
                                ConsoleBarElement::kContinueButton}) {
         SCOPED_TRACE(prompt);
-        ASSERT_NE(ConsoleBarElement::promptView(bar, prompt), nullptr);
+        ASSERT_NE(dynamic_cast<UI::Control*>(node(bar, prompt)), nullptr) << "a control";
+        ASSERT_NE(ConsoleBarElement::promptView(bar, prompt), nullptr) << "with a face";
         EXPECT_NE(promptPart(bar, prompt, "Icon"), nullptr);
+        EXPECT_FALSE(promptPart(bar, prompt, "Dim")->isVisible());
     }
     EXPECT_TRUE(node(bar, ConsoleBarElement::kOkayButton)->isVisible());
     EXPECT_FALSE(node(bar, ConsoleBarElement::kBackButton)->isVisible());
     EXPECT_EQ(text(bar, ConsoleBarElement::kOkayButton, "Text"), "Accept");
+    EXPECT_EQ(text(bar, ConsoleBarElement::kOkayButton, "Second"), "hold");
     ConsoleBarElement::setContinueButtonText(bar, WString("Go on"));
     EXPECT_EQ(text(bar, ConsoleBarElement::kContinueButton, "Text"), "Go on");
+    // A disabled prompt is dimmed, an enabled one not.
+    ConsoleBarElement::setOkayEnabled(bar, false);
+    EXPECT_TRUE(promptPart(bar, ConsoleBarElement::kOkayButton, "Dim")->isVisible());
+    EXPECT_FALSE(promptPart(bar, ConsoleBarElement::kTopButton, "Dim")->isVisible());
+    ConsoleBarElement::setOkayEnabled(bar, true);
+    EXPECT_FALSE(promptPart(bar, ConsoleBarElement::kOkayButton, "Dim")->isVisible());
+    Kiv::UI::destroyThemeRegistry();
 }
 
 TEST_F(ConsoleBarTest, TheMembersAreRegisteredInOrderWithTheirAccessors)
@@ -305,6 +322,35 @@ TEST_F(ConsoleBarTest, TheMembersAreRegisteredInOrderWithTheirAccessors)
         SCOPED_TRACE(expected[i]);
         EXPECT_STREQ(type->getProperties()[i].mName, expected[i]);
         EXPECT_NE(UI::findMemberSetter(type, hashFnv1a(expected[i])), nullptr);
+    }
+}
+
+// The console bar's and the current player's elements under their names,
+// and their pointer types, each with a factory.
+TEST(WidgetElementTypes, TheBarAndTheCardAreRegisteredWithTheirPointerTypes)
+{
+    const struct {
+        const char* mpName;
+        const Kiv::RTTI::ITypeInfo* mpType;
+    } rows[] = {
+        {"Kiv::Solvane::ConsoleBarElement", Kiv::RTTI::typeOf<ConsoleBarElement>()},
+        {"Kiv::Solvane::CurrentPlayerWidgetElement", Kiv::RTTI::typeOf<CurrentPlayerWidgetElement>()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mpName);
+        EXPECT_EQ(Kiv::RTTI::findDescriptorByName(row.mpName), row.mpType);
+        EXPECT_TRUE(row.mpType->isKindOf(Kiv::RTTI::typeOf<UI::LayoutNodeElement>()));
+        const std::string pointerName = std::string(row.mpName) + "*";
+        const Kiv::RTTI::ITypeInfo* pointer = Kiv::RTTI::findDescriptorByName(pointerName.c_str());
+        ASSERT_NE(pointer, nullptr);
+        EXPECT_EQ(pointer->getPointeeType(), row.mpType);
+        ASSERT_NE(Kiv::RTTI::findFactoryByName(row.mpName), nullptr);
+        ASSERT_NE(Kiv::RTTI::findFactoryByName(pointerName.c_str()), nullptr);
+        auto* element = static_cast<UI::BaseElement*>(Kiv::RTTI::findFactoryByName(row.mpName)());
+        EXPECT_EQ(element->getTypeInfo(), row.mpType);
+        delete element;
+        auto* slot = static_cast<UI::BaseElement**>(Kiv::RTTI::findFactoryByName(pointerName.c_str())());
+        delete slot;
     }
 }
 
