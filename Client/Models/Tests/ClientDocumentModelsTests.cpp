@@ -159,6 +159,12 @@ protected:
         ASSERT_TRUE(mOther.saveRecord("DataStore", {"Data", name, name, text}));
         pollCloud();
     }
+    void removeFromOtherDevice(const std::string& name)
+    {
+        ASSERT_TRUE(mOther.isOpen());
+        ASSERT_TRUE(mOther.deleteRecord("DataStore", name));
+        pollCloud();
+    }
     void pollCloud()
     {
         if (auto* apple = static_cast<Kiv::Services::CloudStorageApple*>(Kiv::Services::serviceCloudStorage()))
@@ -532,6 +538,10 @@ TEST_F(ClientDocumentModels, TheDifficultyModelReloadsOnceAtEachTriggerAndNotAft
     EXPECT_EQ(difficultyMode(), 2) << "the cloud change";
     EXPECT_EQ(stores(), 0);
     EXPECT_EQ(local("DifficultySelection", "G_1234").mbValid, false) << "a lone cloud copy is not written";
+    // Its removal leaves neither copy: the one reload writes one default.
+    removeFromOtherDevice("DifficultySelection");
+    EXPECT_EQ(stores(), 1) << "the cloud change";
+    EXPECT_EQ(difficultyMode(), 0);
 
     DifficultyModel::destroy();
     Kiv::Base::gClientEventBus.publish(kEventSessionStart);
