@@ -277,6 +277,25 @@ TEST_F(ClientDocumentModels, TheConsentConflictRuleKeepsOneCopyAndWritesItOverTh
     }
 }
 
+// A stored time no clock gives (below 0, beyond what 64 bits hold, not a
+// number) reads as 0: such a copy is never the later one.
+TEST_F(ClientDocumentModels, AStoredTimeOutOfRangeReadsAsZero)
+{
+    ConsentModel::create(ConsentModel::Analytics);
+    for (const char* time : {"-5000", "1e30", "\"soon\""}) {
+        SCOPED_TRACE(time);
+        std::string text = consentText({"L", 1, 0, 0});
+        const std::string zero = "\"timestamp\":0";
+        text.replace(text.find(zero), zero.size(), std::string("\"timestamp\":") + time);
+        writeLocal("AnalyticsConsent", text);
+        storeCloud("AnalyticsConsent", consentText({"C", 2, 0, kT}));
+        stores();
+        ConsentModel::reload(ConsentModel::Analytics);
+        EXPECT_EQ(consentState("analytics").mState, 2) << "the cloud copy is the later one";
+        EXPECT_EQ(ConsentModel::get(ConsentModel::Analytics)->copies().local().mTimestamp, kT) << "as written over";
+    }
+}
+
 TEST_F(ClientDocumentModels, EqualRevisionsAreNoConflictAndALoneCopyIsTakenAsItIs)
 {
     struct Case {
