@@ -21,7 +21,11 @@ host() { # name args...
   "$solvane" --fps 0 --trace "$work/$name.trace" "$@" >"$work/$name.out" 2>&1
   rc=$?
   [ "$rc" -eq 0 ] || fail "exit code $rc"
-  ! grep -q -e "Error:" "$work/$name.out" || fail "an Error line: $(grep -m1 -e 'Error:' "$work/$name.out")"
+  # Lines the game's log writes at error level; the system log's texts
+  # (the cloud's "... Error: 'Record not found'" on a record's first store)
+  # are not the game's errors.
+  ! grep -q -E '^\[[^]]*\] Error:' "$work/$name.out" \
+    || fail "an Error line: $(grep -m1 -E '^\[[^]]*\] Error:' "$work/$name.out")"
 }
 
 scenario="start-up steps"
