@@ -10,16 +10,24 @@
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Models/SaveFile.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivBase/Math/Random.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace Kiv::Solvane {
 namespace {
@@ -508,6 +516,82 @@ TEST_F(ProgressionSlots, ReadyAtTheFourthCloudAnswerAndSaidOnce)
     Kiv::Services::serviceCloudStorageLoadDataAsync("GameState1");
     settleCloud();
     EXPECT_EQ(mHeard.mEvents, std::vector<std::string>{"ready"});
+}
+
+// Two devices on one cloud: this process is device B; a second process of
+// this program (ProgressionOtherDevice.SavesSlotOne, another installation)
+// saves slot 1 to the cloud. B's next load of slot 1 finds both copies from
+// different installations, tells the screens, and keeping the cloud's copy
+// makes B's file hold A's state.
+TEST_F(ProgressionSlots, ASaveOnAnotherDeviceIsAConflictHereUntilThePlayerChooses)
+{
+    freshModel();
+    ProgressionModel::loadSlot(1, false);
+    settleCloud();
+    ProgressionDocument mine;
+    ASSERT_TRUE(readLocal(1, mine));
+    ASSERT_EQ(mine.mInstallation, ClientSettings::installationId());
+    mHeard.mEvents.clear();
+
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    env.push_back("KIV_PROGRESSION_SECOND_ROOT=" + mDir.file("cloud"));
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=ProgressionOtherDevice.SavesSlotOne";
+    char* argv[] = {self, filter.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, self, nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    ProgressionModel::loadSlot(1, true);
+    EXPECT_TRUE(ProgressionModel::hasConflict());
+    EXPECT_EQ(mHeard.mEvents, std::vector<std::string>{"conflict 1"});
+    SlotSummary summary = ProgressionModel::slotSummary(1);
+    EXPECT_TRUE(summary.mbConflict);
+    EXPECT_FLOAT_EQ(earned(summary.mCloud), 42.0f);
+    EXPECT_NE(summary.mCloud.mInstallation, mine.mInstallation);
+
+    ProgressionModel::resolveConflict(false);
+    EXPECT_FALSE(ProgressionModel::hasConflict());
+    ProgressionDocument local;
+    ASSERT_TRUE(readLocal(1, local));
+    EXPECT_FLOAT_EQ(earned(local), 42.0f);
+    EXPECT_FLOAT_EQ(local.mState.getStat(16, 1, 0), 500.0f);
+    EXPECT_EQ(local.mRev, summary.mCloud.mRev);
+    EXPECT_EQ(local.mInstallation, summary.mCloud.mInstallation);
+}
+
+class ProgressionOtherDevice : public ProgressionSlots {};
+
+// The other device of the case above: on the cloud root it is given, loads
+// slot 1 (the cloud's copy alone) and saves a state to the cloud.
+TEST_F(ProgressionOtherDevice, SavesSlotOne)
+{
+    const char* root = std::getenv("KIV_PROGRESSION_SECOND_ROOT");
+    if (!root)
+        GTEST_SKIP() << "run by the two-device case";
+    // Its own generator, as a device seeds it when the game starts: the
+    // revisions it makes are not this program's first ones.
+    Kiv::Base::seedRandom(true);
+    Kiv::Services::servicesStop();
+    ASSERT_TRUE(Kiv::Platform::HostProfile::current().setCloudRoot(root));
+    ASSERT_TRUE(Kiv::Platform::CloudHost::setValue("cloud_device", "device-b"));
+    Kiv::Services::servicesStart({Kiv::Services::kServiceGameConnect | Kiv::Services::kServiceCloudStorage});
+    ProgressionModel::create();
+    settleCloud();
+    ProgressionModel::loadSlot(1, false);
+    EXPECT_FALSE(ProgressionModel::hasConflict());
+    EXPECT_TRUE(ProgressionModel::saveGameState(stateWith(42, 0, 500), true));
+    settleCloud();
+    ProgressionModel::destroy();
 }
 
 // Every function answers its neutral value without the model.
