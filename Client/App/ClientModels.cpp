@@ -42,9 +42,16 @@ void createDifficulty()
     DifficultyModel::reload();
 }
 
+// The slot the player played last, loaded as a sign-in's end loads it.
+void createProgression()
+{
+    ProgressionModel::create();
+    ProgressionModel::loadActiveSlot();
+}
+
 const Step kMake[] = {
     {"game elements registry", &BadgeTopicRegistry::create},
-    {"progression model", &ProgressionModel::create},
+    {"progression model", &createProgression},
     {"consent AnalyticsConsent", &createAnalyticsConsent},
     {"consent DataCollectionConsent", &createDataCollectionConsent},
     {"multiplayer helpers", &MultiplayerHelpers::create},

@@ -1,6 +1,7 @@
 #include "Client/Models/ProgressionModel.h"
 
 #include "Client/App/ClientEventKeys.h"
+#include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Models/CloudDocuments.h"
 #include "Client/Models/SessionDriver.h"
@@ -243,12 +244,11 @@ uint32_t activeSlotToLoad()
         return uint32_t(stored);
     const uint32_t slot = chooseMostRecentSlot();
     ClientSettings::setActiveSlot(int32_t(slot));
+    traceLine("progression most recent slot %u chosen", slot);
     return slot;
 }
 
-void selectActiveSlot() { loadSlot(activeSlotToLoad(), false); }
-
-void onSessionEvent(void*) { selectActiveSlot(); }
+void onSessionEvent(void*) { loadActiveSlot(); }
 
 void Model::onDataChanged()
 {
@@ -294,6 +294,8 @@ bool Model::save(const GameStateRecord& record, bool toCloud, bool force)
             mCloud = mLocal;
         updateAchievements(record);
     }
+    traceLine("progression slot %u saved: taken %d to-cloud %d rev %s", mSlot, taken ? 1 : 0, toCloud ? 1 : 0,
+              mCurrent.mRev.c_str());
     return taken;
 }
 
@@ -402,6 +404,14 @@ void loadSlot(uint32_t slot, bool notify)
     }
     // Guests never survive a load.
     current->mCurrent.mState.mGuests.clear();
+    traceLine("progression slot %u loaded: file %d cloud %d conflict %d rev %s", slot, local ? 1 : 0, cloud ? 1 : 0,
+              current->mbConflict[slot] ? 1 : 0, current->mCurrent.mRev.c_str());
+}
+
+void loadActiveSlot()
+{
+    if (model())
+        loadSlot(activeSlotToLoad(), false);
 }
 
 uint32_t chooseMostRecentSlot()
@@ -480,6 +490,7 @@ void syncToCloud()
     current->mCloud = current->mLocal;
     current->mCurrent = current->mCloud;
     current->mbSynced = true;
+    traceLine("progression slot %u uploaded: rev %s", current->mSlot, current->mLocal.mRev.c_str());
 }
 
 const GameStateRecord& currentGameState()
@@ -489,7 +500,7 @@ const GameStateRecord& currentGameState()
     if (!current)
         return sEmpty;
     if (!current->slotSelected())
-        selectActiveSlot();
+        loadActiveSlot();
     return current->mCurrent.mState;
 }
 
@@ -501,7 +512,7 @@ bool saveGameState(const GameStateRecord& record, bool toCloud)
     if (!current)
         return false;
     if (!current->slotSelected())
-        selectActiveSlot();
+        loadActiveSlot();
     const bool taken = current->save(record, toCloud, false);
     if (taken)
         ++current->mSaves;

@@ -79,6 +79,9 @@ uint32_t currentSlot();
 // "clientevent_onSlotConflict" with the slot); none starts a new state and
 // saves it to both stores. Guests never survive a load.
 void loadSlot(uint32_t slot, bool notify);
+// What a finished or failed sign-in does: loads the "active_slot" setting's
+// slot, or (when that holds none) the most recent slot, stored as active.
+void loadActiveSlot();
 // The slot whose cloud copy is newest, else whose file is; ties keep the
 // lower slot; 0 when nothing is stored or without the model.
 uint32_t chooseMostRecentSlot();

@@ -436,6 +436,29 @@ TEST_F(ProgressionSlots, TheActiveSlotChoosesAndASlotAboveTheLastIsRefused)
     }
 }
 
+// A sign-in's end, finished or failed, loads the active slot again (a
+// conflict found then waits quietly for the screens); a destroyed model
+// hears nothing.
+TEST_F(ProgressionSlots, TheSessionEventsLoadTheActiveSlot)
+{
+    for (uint32_t key : {kEventSessionStart, kEventSessionFailed}) {
+        SCOPED_TRACE(key);
+        freshModel();
+        ClientSettings::setActiveSlot(2);
+        writeLocal(2, document("r1", "a", kT, 5));
+        storeCloud(2, document("r2", "b", kT, 7));
+        Kiv::Base::gClientEventBus.publish(key);
+        EXPECT_EQ(ProgressionModel::currentSlot(), 2u);
+        EXPECT_TRUE(ProgressionModel::hasConflict());
+        EXPECT_TRUE(mHeard.mEvents.empty());
+    }
+    ProgressionModel::destroy();
+    ClientSettings::setActiveSlot(1);
+    Kiv::Base::gClientEventBus.publish(kEventSessionStart);
+    settleCloud();
+    EXPECT_TRUE(cloudText("GameState1").empty());
+}
+
 // A save before any slot is chosen chooses one as a first read does.
 TEST_F(ProgressionSlots, ASaveWithoutASlotChoosesOneFirst)
 {
