@@ -115,7 +115,10 @@ public:
     ProgressionDocument mCurrent;
     ProgressionDocument mLocal;
     ProgressionDocument mCloud;
+    // The cloud's answers to the start's loads, by key: only counted.
     std::map<std::string, std::string> mLoadedDocuments;
+    // Achievement progress by the FNV-1a hash of the achievement's name,
+    // kept by the achievement scoring after each save.
     struct AchievementState {
         std::string mName;
         float mProgress = 0.0f;
