@@ -21,11 +21,12 @@ host() { # name args...
   "$solvane" --fps 0 --trace "$work/$name.trace" "$@" >"$work/$name.out" 2>&1
   rc=$?
   [ "$rc" -eq 0 ] || fail "exit code $rc"
-  # A first store of a record looks for the record first and says so when
-  # there is none yet; that line is no error.
+  # Any Error line fails the run, but for the one the cloud writes when a
+  # record's first store (or fetch) finds no record yet.
   local errors
-  errors=$(grep -e "Error:" "$work/$name.out" | grep -v -e "preparing to store data. Error: 'Record not found'")
-  [ -z "$errors" ] || fail "an Error line: $(printf '%s\n' "$errors" | head -1)"
+  errors=$(grep -e "Error:" "$work/$name.out" | grep -v -e "Error: 'Record not found'")
+  [ -z "$errors" ] || fail "an Error line: $(printf '%s
+' "$errors" | head -1)"
 }
 
 scenario="start-up steps"

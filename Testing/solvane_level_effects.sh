@@ -34,12 +34,13 @@ frame_name=$(printf 'frame-%06d.png' "$frames")
 
 # One run of the installed folder; its frames go to $work/<name>/frames.
 # Each run is a new player's first session, so no notification prompt
-# (every third session) stands over the level.
+# (every third session) stands over the level, and its save slots (with the
+# save icon a first start's new slot shows) are its own.
 run_level() { # name threads
-  mkdir -p "$work/$1/frames"
+  mkdir -p "$work/$1/frames" "$work/$1/data" "$work/$1/cloud"
   : >"$work/$1/User.ini"
-  LP_NUM_THREADS=$2 "$work/$1/solvane" --frames $frames --fps 0 --set scale=1 --set native_scale=1 \
-    --userdata "$work/$1/User.ini" --trace "$work/$1.trace" \
+  XDG_DATA_HOME="$work/$1/data" LP_NUM_THREADS=$2 "$work/$1/solvane" --frames $frames --fps 0 --set scale=1 \
+    --set native_scale=1 --set cloud_root="$work/$1/cloud" --userdata "$work/$1/User.ini" --trace "$work/$1.trace" \
     --set metal_capture_frames=$frames --set metal_capture_dir="$work/$1/frames" >"$work/$1.out" 2>&1
   rc=$?
 }

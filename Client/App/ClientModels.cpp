@@ -53,11 +53,18 @@ void createDifficulty()
     DifficultyModel::reload();
 }
 
+// The slot the player played last, loaded as a sign-in's end loads it.
+void createProgression()
+{
+    ProgressionModel::create();
+    ProgressionModel::loadActiveSlot();
+}
+
 const Step kMake[] = {
     {"title configuration", &TitleConfig::create},
     {"region latency map", &RegionLatencyMap::create},
     {"game elements registry", &BadgeTopicRegistry::create},
-    {"progression model", &ProgressionModel::create},
+    {"progression model", &createProgression},
     {"consent AnalyticsConsent", &createAnalyticsConsent},
     {"consent DataCollectionConsent", &createDataCollectionConsent},
     {"connectivity check", &ConnectivityCheck::create},

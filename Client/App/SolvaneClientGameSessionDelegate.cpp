@@ -1,5 +1,7 @@
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 
+#include "Client/App/HostHooks.h"
+
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Common/Actions/MatchActions.h"
@@ -125,6 +127,7 @@ void SolvaneClientGameSessionDelegate::onSaveGameState(void* self, GameStateReco
 {
     if (!state)
         return;
+    traceLine("session save request received %d to-cloud %d", received != 0 ? 1 : 0, argument != 0 ? 1 : 0);
     if (received == 0 || ProgressionModel::acceptsState(*state)) {
         ProgressionModel::saveGameState(*state, argument != 0);
         return;

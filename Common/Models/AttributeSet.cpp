@@ -601,6 +601,13 @@ float AttributeValues::value(uint32_t context) const
     return found ? mValues[index].mValue : 0.0f;
 }
 
+bool AttributeValues::has(uint32_t context) const
+{
+    bool found = false;
+    sortedKeyIndex(mContextKeys.data(), mContextKeys.count(), context, found);
+    return found;
+}
+
 void AttributeValues::setValue(uint32_t context, float value)
 {
     bool found = false;

@@ -58,6 +58,7 @@ public:
 
     // 0 when the context is missing.
     float value(uint32_t context) const;
+    bool has(uint32_t context) const;
     void setValue(uint32_t context, float value);
     bool hasNonZero() const;
     uint32_t count() const { return mContextKeys.count(); }

@@ -451,10 +451,13 @@ void GameStateRecord::setStat(uint32_t id, int32_t scope, float value)
         mLifetime.mStats.setValue(id, 0, value);
 }
 
-float GameStateRecord::getStat(uint32_t id, int32_t scope, uint32_t context) const
+float GameStateRecord::getStat(uint32_t id, int32_t scope, uint32_t context, float absent) const
 {
     const AttributeSet* stats = statsOf(scope);
-    return stats ? stats->getValue(id, context) : 0.0f;
+    if (!stats)
+        return 0.0f;
+    const AttributeValues* entry = stats->findEntry(id);
+    return entry && entry->has(context) ? entry->value(context) : absent;
 }
 
 float GameStateRecord::sumStat(uint32_t id, int32_t scope, uint32_t flags) const

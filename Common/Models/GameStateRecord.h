@@ -218,9 +218,10 @@ public:
     void mergeArtifactInventories();
 
     // Scope 0 is the host's run statistics, 1 its lifetime statistics; any
-    // other scope sets nothing and reads 0.
+    // other scope sets nothing and reads 0. An attribute the set does not
+    // hold in that context reads as `absent`.
     void setStat(uint32_t id, int32_t scope, float value);
-    float getStat(uint32_t id, int32_t scope, uint32_t context) const;
+    float getStat(uint32_t id, int32_t scope, uint32_t context, float absent = 0.0f) const;
     float sumStat(uint32_t id, int32_t scope, uint32_t flags) const;
 
     int32_t mVersion = kCurrentVersion;

@@ -343,6 +343,11 @@ void runSplashServices(ScenarioTrace& trace)
         bench.mProgress = -1.0f;
         bench.mbHandedOver = false;
         bench.mPopups = 0;
+        // The models' own handlers (the progression model reloads on the
+        // session events) are there before the splash and stay after it.
+        const uint32_t modelHandlers = clientBusSubscribers(S::kEventSessionFailed) +
+                                       clientBusSubscribers(S::kEventSessionStart) +
+                                       clientBusSubscribers(S::kEventProgressionReady);
         bench.mpSplash = new S::SplashCoordinator(&layer, Kiv::Composite::Callable::fromFunction(&onFinished, &bench),
                                                   true);
         bench.mpSplash->start();
@@ -373,7 +378,7 @@ void runSplashServices(ScenarioTrace& trace)
             bench.mpSplash = nullptr;
             trace.line("frame %u splash left; session handlers on the bus %u", frameOf(bench),
                        clientBusSubscribers(S::kEventSessionFailed) + clientBusSubscribers(S::kEventSessionStart) +
-                           clientBusSubscribers(S::kEventProgressionReady));
+                           clientBusSubscribers(S::kEventProgressionReady) - modelHandlers);
         }
         delete bench.mpSplash;
         bench.mpSplash = nullptr;

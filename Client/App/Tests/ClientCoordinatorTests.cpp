@@ -324,7 +324,10 @@ TEST_F(ClientCoordinatorTest, TheSaveIconClearsTheHudOfCrowdedGames)
     C::Node* view = coordinator.saveIcon().getView();
     C::Node* root = Kiv::UI::findMemberByHash(view, SolvaneClientCoordinator::kSaveIconRoot);
     ASSERT_NE(root, nullptr);
-    EXPECT_FALSE(root->isActive());
+    // The first start saved its new save slot, which showed the icon; it is
+    // hidden again to see the next save show it.
+    EXPECT_TRUE(root->isActive());
+    root->setFlag(C::kNodeActive, false);
     Kiv::Base::gClientEventBus.publish(kEventSaveGameState);
     EXPECT_TRUE(root->isActive());
     EXPECT_EQ(Kiv::UI::findMemberByHash(nullptr, SolvaneClientCoordinator::kSaveIconRoot), nullptr);

@@ -42,10 +42,14 @@
 #include "Testing/RecordingPacketSink.h"
 #include "Client/App/Tests/SessionlessWorld.h"
 #include "Testing/Scenarios/RoleWorld.h"
+#include "Testing/ScopedEnv.h"
+#include "Testing/TempDir.h"
 
 #include "OpenArenaTest.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <optional>
@@ -431,10 +435,15 @@ void publishSave(GameStateRecord* state, int32_t received, uint32_t argument)
     Kiv::Base::gGameEventBus.publish(ProgressionStore::kSaveGameState, state, received, argument);
 }
 
-// The running game's state and the progression model, as a test found them.
+// The running game's state and the progression model, as a test found them;
+// the saved slots in between are the test's own.
 class KeptProgression {
 public:
-    KeptProgression() : mRunning(*GameStateRecord::instance()) { ProgressionModel::destroy(); }
+    KeptProgression() : mRunning(*GameStateRecord::instance())
+    {
+        ProgressionModel::destroy();
+        std::filesystem::create_directories(mData.path() + "/com.kiv.solvane");
+    }
     ~KeptProgression()
     {
         ProgressionModel::destroy();
@@ -445,6 +454,8 @@ public:
 
 private:
     GameStateRecord mRunning;
+    Kiv::Testing::TempDir mData;
+    Kiv::Testing::ScopedEnv mDataHome{"XDG_DATA_HOME", mData.path().c_str()};
 };
 
 } // namespace
@@ -485,6 +496,8 @@ TEST(SessionSaves, EachRequestSavesOnceOrIsRefused)
         else
             delegate = std::make_unique<SolvaneClientGameSessionDelegateLocalCoop>();
         ProgressionModel::create();
+        // The slot is chosen (and a new one saved) before play, as at start.
+        ProgressionModel::currentGameState();
         SaveAndLeaveCounts counts;
         Kiv::Testing::RecordingPacketSink sink;
         GameStateRecord state = stateWith(c.mEarned, c.mSpent);
@@ -545,8 +558,9 @@ TEST(SessionDelegateFrames, AFailedInitialisationMakesTheLocalPlayerLeaveHereWit
 }
 
 // The progression model takes a save unless it loses progress, and a load
-// puts its state into the running game's; before any save a load leaves the
-// running state as it is. Without the model nothing is saved.
+// puts its state into the running game's; before any save a load puts the
+// slot's state there (a new slot's on a first start). Without the model
+// nothing is saved.
 TEST(SessionSaves, LoadAppliesTheSavedStateToTheRunningGame)
 {
     KeptProgression kept;
@@ -563,7 +577,9 @@ TEST(SessionSaves, LoadAppliesTheSavedStateToTheRunningGame)
         ProgressionModel::create();
         *GameStateRecord::instance() = stateWith(1, 0, 5);
         Kiv::Base::gGameEventBus.publish(Delegate::kLoadGameState);
-        EXPECT_FLOAT_EQ(GameStateRecord::instance()->getStat(2, 1, 0), 1.0f);
+        EXPECT_FLOAT_EQ(GameStateRecord::instance()->getStat(2, 1, 0), 0.0f);
+        EXPECT_FLOAT_EQ(GameStateRecord::instance()->getStat(16, 1, 0), 0.0f);
+        EXPECT_TRUE(ProgressionModel::hasGameState());
 
         publishSave(&state, 0, 0);
         EXPECT_EQ(ProgressionModel::saveCount(), 1u);
@@ -571,7 +587,8 @@ TEST(SessionSaves, LoadAppliesTheSavedStateToTheRunningGame)
         // not taken.
         GameStateRecord behind = stateWith(9, 0, 50);
         publishSave(&behind, 0, 0);
-        EXPECT_EQ(counts.mSaveIcons, 2);
+        // The first load's new slot was saved too.
+        EXPECT_EQ(counts.mSaveIcons, 3);
         EXPECT_EQ(ProgressionModel::saveCount(), 1u);
 
         Kiv::Base::gGameEventBus.publish(Delegate::kLoadGameState);

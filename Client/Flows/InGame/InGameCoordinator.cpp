@@ -119,7 +119,8 @@ void scheduleHomeError(uint32_t body)
     HomeScreenMC::scheduleForNextHome(std::make_unique<HomeScreenMC::OpenMPScreenTask>());
 }
 
-void saveGameState() { ProgressionModel::saveCurrentSlot(); }
+// Every way out of a game uploads a save that reached only the local file.
+void uploadSave() { ProgressionModel::syncToCloud(); }
 
 bool delegateHasAuthority(G::GameSessionDelegate* delegate)
 {
@@ -518,7 +519,7 @@ void InGameCoordinator::endFlow(bool interrupted, bool signedInElsewhere)
 
 void InGameCoordinator::saveEndAndFinish(bool interrupted)
 {
-    saveGameState();
+    uploadSave();
     endMatch();
     endFlow(interrupted, mbSignedInElsewhere);
 }

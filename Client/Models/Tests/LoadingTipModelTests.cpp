@@ -6,7 +6,9 @@
 #include "Client/Models/ProgressionModel.h"
 #include "Common/Models/GameStateRecord.h"
 #include "KivBase/Loc/Localization.h"
+#include "Testing/ScopedEnv.h"
 #include "Testing/StringsWriter.h"
+#include "Testing/TempDir.h"
 #include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,9 @@ protected:
     }
 
     Kiv::Testing::UserSettingsFile mUser;
+    // The saved progression of this test alone.
+    Kiv::Testing::TempDir mData;
+    Kiv::Testing::ScopedEnv mDataHome{"XDG_DATA_HOME", mData.path().c_str()};
 };
 
 // A first launch starts at the first tip; the waiting tip is skipped until
