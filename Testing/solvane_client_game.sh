@@ -25,8 +25,7 @@ host() { # name args...
   # record's first store (or fetch) finds no record yet.
   local errors
   errors=$(grep -e "Error:" "$work/$name.out" | grep -v -e "Error: 'Record not found'")
-  [ -z "$errors" ] || fail "an Error line: $(printf '%s
-' "$errors" | head -1)"
+  [ -z "$errors" ] || fail "an Error line: $(printf '%s\n' "$errors" | head -1)"
 }
 
 scenario="start-up steps"
