@@ -42,7 +42,9 @@ fi
 if command -v sqlite3 >/dev/null; then
   database="$(find "$work/cloud" -name cloud.sqlite | head -1)"
   [ -n "$database" ] || fail "no cloud database"
-  [ -z "$database" ] || [ "$(sqlite3 "$database" "select name from records")" = "GameState0" ] \
+  # Slot 0 is the only save slot in the cloud; the consent and difficulty
+  # documents are the player's other records.
+  [ -z "$database" ] || [ "$(sqlite3 "$database" "select name from records where name like 'GameState%'")" = "GameState0" ] \
     || fail "the cloud's records are \"$(sqlite3 "$database" "select name from records" | tr '\n' ' ')\""
   [ -z "$database" ] || sqlite3 "$database" "select contents from records where name = 'GameState0'" \
     | grep -q -F -e "\"rev\":\"$uploaded\"" || fail "the cloud record is not at revision $uploaded"
