@@ -57,7 +57,7 @@ void DifficultyModel::onAuthenticated(const Kiv::Base::String&, const Kiv::Base:
     mCopies.reload();
 }
 
-void DifficultyModel::onSessionStart(void* self) { static_cast<DifficultyModel*>(self)->mCopies.reload(); }
+void DifficultyModel::onSessionStart(void* self, const ClientSessionInfo*) { static_cast<DifficultyModel*>(self)->mCopies.reload(); }
 
 bool DifficultyModel::keepLocal(const Copies::Document& local, const Copies::Document& cloud)
 {

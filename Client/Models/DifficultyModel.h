@@ -22,6 +22,8 @@
 
 namespace Kiv::Solvane {
 
+class ClientSessionInfo;
+
 // The difficulty a run plays: the chosen mode, at least 1 (story); a choice
 // not made yet (0) plays as story.
 DifficultyRecord playDifficulty(int32_t chosenMode);
@@ -86,7 +88,7 @@ private:
     DifficultyModel();
     ~DifficultyModel() override = default;
 
-    static void onSessionStart(void* self);
+    static void onSessionStart(void* self, const ClientSessionInfo* session);
 
     Copies mCopies;
 };

@@ -3,6 +3,7 @@
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
+#include "Client/Models/ClientSessionInfo.h"
 #include "Client/Models/CloudDocuments.h"
 #include "Client/Models/SessionDriver.h"
 #include "Common/Models/SaveFile.h"
@@ -251,7 +252,8 @@ uint32_t activeSlotToLoad()
     return slot;
 }
 
-void onSessionEvent(void*) { loadActiveSlot(); }
+void onSessionStarted(void*, const ClientSessionInfo*) { loadActiveSlot(); }
+void onSessionFailed(void*, uint32_t, const char*) { loadActiveSlot(); }
 
 void Model::onDataChanged()
 {
@@ -317,8 +319,8 @@ void create()
     Kiv::Services::serviceCloudStorageAddListener(&current);
     Kiv::Services::serviceGameConnectAddListener(&current);
     Kiv::Base::EventBus& bus = Kiv::Base::gClientEventBus;
-    bus.subscribe(&current, kEventSessionStart, &onSessionEvent, 0, kSubscriber, "onSessionStart");
-    bus.subscribe(&current, kEventSessionFailed, &onSessionEvent, 0, kSubscriber, "onSessionFailed");
+    bus.subscribe(&current, kEventSessionStart, &onSessionStarted, 0, kSubscriber, "onSessionStart");
+    bus.subscribe(&current, kEventSessionFailed, &onSessionFailed, 0, kSubscriber, "onSessionFailed");
     if (ClientSettings::isKioskMode()) {
         // Every kiosk session starts with empty slots.
         for (uint32_t slot = 0; slot < kSlotCount; ++slot)
