@@ -15,12 +15,17 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 
 namespace Kiv::Services {
 
 namespace {
+
+// Guards the session: the main thread may end it (at shutdown or a hard
+// suspend) while the frame thread still records its last events.
+std::mutex gSessionMutex;
 
 constexpr char kEventVersion[] = "1.0";
 constexpr char kDefaultAppVersion[] = "1.0.0";
@@ -323,6 +328,7 @@ void serviceAnalyticsSetBuildIdentity(const char* appVersion, int32_t revision)
 
 void serviceAnalyticsCreate(const char* baseUrl, const char* appId, const char* key)
 {
+    std::lock_guard<std::mutex> hold(gSessionMutex);
     if (gpClient)
         return;
     gpClient = std::make_unique<AnalyticsSession>();
@@ -345,6 +351,7 @@ void serviceAnalyticsCreate(const char* baseUrl, const char* appId, const char* 
 
 void serviceAnalyticsDestroy()
 {
+    std::lock_guard<std::mutex> hold(gSessionMutex);
     if (gpUploader)
         gpUploader->requestStop();
     gpClient.reset();
@@ -362,12 +369,14 @@ void serviceAnalyticsShutdownUploader()
 
 void serviceAnalyticsFlush()
 {
+    std::lock_guard<std::mutex> hold(gSessionMutex);
     if (gpClient)
         flush(*gpClient);
 }
 
 void serviceAnalyticsSetUploadConsent(bool enabled)
 {
+    std::lock_guard<std::mutex> hold(gSessionMutex);
     if (!gpClient)
         return;
     const uint32_t mode = enabled ? kAnalyticsSend : kAnalyticsDrop;
@@ -379,6 +388,7 @@ void serviceAnalyticsSetUploadConsent(bool enabled)
 
 void serviceAnalyticsRecordEvent(const char* name)
 {
+    std::lock_guard<std::mutex> hold(gSessionMutex);
     rapidjson::StringBuffer& buffer = eventBuffer();
     Writer writer(buffer);
     if (beginRecord(writer, name))
@@ -387,6 +397,7 @@ void serviceAnalyticsRecordEvent(const char* name)
 
 void serviceAnalyticsRecordEventParams(const char* name, const AnalyticsLiteralParams& params)
 {
+    std::lock_guard<std::mutex> hold(gSessionMutex);
     rapidjson::StringBuffer& buffer = eventBuffer();
     Writer writer(buffer);
     if (!beginRecord(writer, name))
@@ -400,6 +411,7 @@ void serviceAnalyticsRecordEventParams(const char* name, const AnalyticsLiteralP
 
 void serviceAnalyticsRecordEventNamedParams(const char* name, const AnalyticsParams& params)
 {
+    std::lock_guard<std::mutex> hold(gSessionMutex);
     rapidjson::StringBuffer& buffer = eventBuffer();
     Writer writer(buffer);
     if (!beginRecord(writer, name))

@@ -7,8 +7,10 @@
 // does not exist (before create, after destroy).
 //
 // Callers (the analytics facade) run on the main thread during start-up,
-// suspend, resume and shutdown and on the frame thread otherwise, never
-// both at once; only the cache and the uploader take locks.
+// suspend, resume and shutdown and on the frame thread otherwise. The
+// session's own calls (create, destroy, flush, consent and the records) take
+// one lock, as the main thread may end the session while the frame thread
+// records its last events; the cache and the uploader take their own.
 #include "KivServices/AnalyticsValue.h"
 
 #include <cstdint>

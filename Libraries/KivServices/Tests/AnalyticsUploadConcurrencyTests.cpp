@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -68,4 +69,35 @@ TEST(AnalyticsConcurrency, EveryEventArrivesOnceWhileTheUploaderPosts)
         ASSERT_EQ(count, 1) << index;
     serviceAnalyticsClearRecords();
     backend.stop();
+}
+
+// The shutdown's order: the main thread ends the session while the frame
+// thread still records. Each record either lands in the session or finds
+// none; none touches a session being destroyed.
+TEST(AnalyticsConcurrency, TheSessionEndsSafelyWhileAnotherThreadRecords)
+{
+    Kiv::Testing::TempDir dir;
+    Kiv::Testing::ScopedEnv home("XDG_DATA_HOME", dir.path().c_str());
+    serviceAnalyticsClearRecords();
+    for (int round = 0; round < 20; ++round) {
+        serviceAnalyticsCreate("http://127.0.0.1:9", "app", "key");
+        std::atomic<bool> started{false};
+        std::thread frame([&] {
+            AnalyticsLiteralParams params;
+            for (int i = 0; i < 2000; ++i) {
+                params.set("n", AnalyticsValue(int32_t(i)));
+                serviceAnalyticsRecordEventParams("tick", params);
+                serviceAnalyticsRecordEvent("tock");
+                started = true;
+            }
+        });
+        while (!started)
+            std::this_thread::yield();
+        serviceAnalyticsFlush();
+        serviceAnalyticsDestroy();
+        frame.join();
+        EXPECT_FALSE(serviceAnalyticsExists());
+    }
+    serviceAnalyticsShutdownUploader();
+    serviceAnalyticsClearRecords();
 }
