@@ -21,15 +21,32 @@ const char kSchema[] = "CREATE TABLE IF NOT EXISTS zones (name TEXT PRIMARY KEY)
                        "CREATE TABLE IF NOT EXISTS feed (seq INTEGER PRIMARY KEY AUTOINCREMENT, device TEXT NOT NULL,"
                        " kind INTEGER NOT NULL, zone TEXT NOT NULL, name TEXT NOT NULL);";
 
-// A prepared statement that is finalised when it goes.
+using StatementCache = std::unordered_map<std::string, sqlite3_stmt*>;
+
+// A prepared statement of the connection's cache, prepared on first use;
+// reset with its bindings cleared when it goes.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql)
+    Statement(StatementCache& cache, sqlite3* db, const char* sql)
     {
-        if (sqlite3_prepare_v2(db, sql, -1, &mpStatement, nullptr) != SQLITE_OK)
+        auto found = cache.find(sql);
+        if (found != cache.end()) {
+            mpStatement = found->second;
+            return;
+        }
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &mpStatement, nullptr) != SQLITE_OK) {
             mpStatement = nullptr;
+            return;
+        }
+        cache.emplace(sql, mpStatement);
     }
-    ~Statement() { sqlite3_finalize(mpStatement); }
+    ~Statement()
+    {
+        if (!mpStatement)
+            return;
+        sqlite3_reset(mpStatement);
+        sqlite3_clear_bindings(mpStatement);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -129,6 +146,9 @@ bool CloudDatabase::open(const std::string& accountFolder, const std::string& de
 void CloudDatabase::close()
 {
     std::lock_guard<std::mutex> lock(mMutex);
+    for (auto& [sql, statement] : mStatements)
+        sqlite3_finalize(statement);
+    mStatements.clear();
     if (mpDb)
         sqlite3_close(mpDb);
     mpDb = nullptr;
@@ -157,7 +177,7 @@ void CloudDatabase::logFailure(const char* what)
 
 bool CloudDatabase::appendChange(ChangeKind kind, const std::string& zone, const std::string& name)
 {
-    Statement insert(mpDb, "INSERT INTO feed (device, kind, zone, name) VALUES (?, ?, ?, ?)");
+    Statement insert(mStatements, mpDb, "INSERT INTO feed (device, kind, zone, name) VALUES (?, ?, ?, ?)");
     if (!insert.ok())
         return false;
     insert.bind(1, mDevice);
@@ -172,7 +192,7 @@ bool CloudDatabase::saveZone(const std::string& zone)
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDb)
         return false;
-    Statement insert(mpDb, "INSERT OR IGNORE INTO zones (name) VALUES (?)");
+    Statement insert(mStatements, mpDb, "INSERT OR IGNORE INTO zones (name) VALUES (?)");
     if (!insert.ok())
         return false;
     insert.bind(1, zone);
@@ -188,7 +208,7 @@ bool CloudDatabase::hasZone(const std::string& zone)
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDb)
         return false;
-    Statement select(mpDb, "SELECT 1 FROM zones WHERE name = ?");
+    Statement select(mStatements, mpDb, "SELECT 1 FROM zones WHERE name = ?");
     if (!select.ok())
         return false;
     select.bind(1, zone);
@@ -200,7 +220,7 @@ bool CloudDatabase::saveSubscription(const std::string& id, const std::string& z
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDb)
         return false;
-    Statement insert(mpDb, "INSERT OR REPLACE INTO subscriptions (id, zone) VALUES (?, ?)");
+    Statement insert(mStatements, mpDb, "INSERT OR REPLACE INTO subscriptions (id, zone) VALUES (?, ?)");
     if (!insert.ok())
         return false;
     insert.bind(1, id);
@@ -217,7 +237,7 @@ bool CloudDatabase::hasSubscription(const std::string& id)
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDb)
         return false;
-    Statement select(mpDb, "SELECT 1 FROM subscriptions WHERE id = ?");
+    Statement select(mStatements, mpDb, "SELECT 1 FROM subscriptions WHERE id = ?");
     if (!select.ok())
         return false;
     select.bind(1, id);
@@ -246,7 +266,7 @@ CloudDatabase::FetchResult CloudDatabase::fetch(const std::string& zone, const s
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDb)
         return kFetchFailed;
-    Statement select(mpDb, withContents
+    Statement select(mStatements, mpDb, withContents
                                ? "SELECT type, name_field, version, contents FROM records WHERE zone = ? AND name = ?"
                                : "SELECT type, name_field, version FROM records WHERE zone = ? AND name = ?");
     if (!select.ok())
@@ -286,7 +306,7 @@ bool CloudDatabase::saveRecord(const std::string& zone, const Record& record)
         return false;
     }
     const int64_t version = sqlite3_last_insert_rowid(mpDb);
-    Statement insert(mpDb, "INSERT OR REPLACE INTO records (zone, name, type, name_field, contents, version)"
+    Statement insert(mStatements, mpDb, "INSERT OR REPLACE INTO records (zone, name, type, name_field, contents, version)"
                            " VALUES (?, ?, ?, ?, ?, ?)");
     if (!insert.ok())
         return false;
@@ -313,7 +333,7 @@ bool CloudDatabase::deleteRecord(const std::string& zone, const std::string& nam
         logFailure("starting a record removal");
         return false;
     }
-    Statement remove(mpDb, "DELETE FROM records WHERE zone = ? AND name = ?");
+    Statement remove(mStatements, mpDb, "DELETE FROM records WHERE zone = ? AND name = ?");
     if (!remove.ok())
         return false;
     remove.bind(1, zone);
@@ -334,7 +354,7 @@ CloudDatabase::FetchResult CloudDatabase::value(const std::string& key, Value& v
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDb)
         return kFetchFailed;
-    Statement select(mpDb, "SELECT is_text, number, text FROM kv WHERE key = ?");
+    Statement select(mStatements, mpDb, "SELECT is_text, number, text FROM kv WHERE key = ?");
     if (!select.ok())
         return kFetchFailed;
     select.bind(1, key);
@@ -357,7 +377,7 @@ bool CloudDatabase::setValue(const std::string& key, const Value& value)
     Transaction transaction(mpDb);
     if (!transaction.ok())
         return false;
-    Statement insert(mpDb, "INSERT OR REPLACE INTO kv (key, is_text, number, text) VALUES (?, ?, ?, ?)");
+    Statement insert(mStatements, mpDb, "INSERT OR REPLACE INTO kv (key, is_text, number, text) VALUES (?, ?, ?, ?)");
     if (!insert.ok())
         return false;
     insert.bind(1, key);
@@ -379,7 +399,7 @@ bool CloudDatabase::removeValue(const std::string& key)
     Transaction transaction(mpDb);
     if (!transaction.ok())
         return false;
-    Statement remove(mpDb, "DELETE FROM kv WHERE key = ?");
+    Statement remove(mStatements, mpDb, "DELETE FROM kv WHERE key = ?");
     if (!remove.ok())
         return false;
     remove.bind(1, key);
@@ -396,7 +416,7 @@ bool CloudDatabase::changesSince(int64_t sequence, std::vector<Change>& changes)
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDb)
         return false;
-    Statement select(mpDb, "SELECT seq, device, kind, zone, name FROM feed WHERE seq > ? ORDER BY seq");
+    Statement select(mStatements, mpDb, "SELECT seq, device, kind, zone, name FROM feed WHERE seq > ? ORDER BY seq");
     if (!select.ok())
         return false;
     select.bind(1, sequence);
@@ -418,7 +438,7 @@ int64_t CloudDatabase::latestSequence()
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDb)
         return 0;
-    Statement select(mpDb, "SELECT COALESCE(MAX(seq), 0) FROM feed");
+    Statement select(mStatements, mpDb, "SELECT COALESCE(MAX(seq), 0) FROM feed");
     return select.ok() && select.step() == SQLITE_ROW ? select.integer(0) : 0;
 }
 
@@ -431,7 +451,7 @@ int64_t CloudDatabase::rowCount(const char* table)
     for (const char* known : kTables) {
         if (std::string(known) != table)
             continue;
-        Statement select(mpDb, (std::string("SELECT COUNT(*) FROM ") + known).c_str());
+        Statement select(mStatements, mpDb, (std::string("SELECT COUNT(*) FROM ") + known).c_str());
         return select.ok() && select.step() == SQLITE_ROW ? select.integer(0) : -1;
     }
     return -1;

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Kiv::Platform {
 
@@ -93,6 +95,9 @@ private:
     mutable std::mutex mMutex;
     sqlite3* mpDb = nullptr;
     std::string mDevice;
+    // The connection's prepared statements by their text, made on first use
+    // and finalised at close (calls hold the mutex while they use one).
+    std::unordered_map<std::string, sqlite3_stmt*> mStatements;
 };
 
 } // namespace Kiv::Platform

@@ -259,7 +259,9 @@ bool CloudStorageHelper::dataExists(const std::string& key, bool async)
                            });
     if (!async)
         state->mSignal.wait();
-    return state->mbResult;
+    // An asynchronous call answers false at once, however soon its
+    // operation finishes.
+    return !async && state->mbResult;
 }
 
 bool CloudStorageHelper::storeData(const std::string& text, const std::string& key, bool async)
@@ -322,7 +324,7 @@ bool CloudStorageHelper::storeData(const std::string& text, const std::string& k
         });
     if (!async)
         state->mSignal.wait();
-    return state->mbResult;
+    return !async && state->mbResult;
 }
 
 bool CloudStorageHelper::loadData(const std::string& key, std::string& output, bool async)
@@ -358,7 +360,7 @@ bool CloudStorageHelper::loadData(const std::string& key, std::string& output, b
         });
     if (!async)
         state->mSignal.wait();
-    return state->mbResult;
+    return !async && state->mbResult;
 }
 
 bool CloudStorageHelper::removeData(const std::string& key, bool async)
@@ -376,7 +378,7 @@ bool CloudStorageHelper::removeData(const std::string& key, bool async)
     });
     if (!async)
         state->mSignal.wait();
-    return state->mbResult;
+    return !async && state->mbResult;
 }
 
 bool CloudStorageHelper::isAccountAvailable()
