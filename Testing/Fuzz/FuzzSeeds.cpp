@@ -1869,6 +1869,15 @@ int main(int argc, char** argv)
           {"odd", "{\"achievements\": [{\"identifier\": 3}, {\"identifier\": \"x\", \"percentComplete\": 1e300}, "
                   "{\"identifier\": \"y\", \"percentComplete\": -4}]}"},
           {"broken", "{\"achievements\": {}}"}}},
+        {"clientdocument",
+         {{"consent", std::string("\x05{\"version\": 1, \"player_id\": \"G:1234\", \"handle\": \"Ada\", \"rev\": "
+                                  "\"3f2a\", \"device\": \"d\", \"timestamp\": 1700000000, \"state\": {\"version\": 1, "
+                                  "\"counter\": 1, \"state\": 1}}")},
+          {"difficulty", std::string("\x07{\"version\": 1, \"player_id\": \"\", \"rev\": \"a\", \"device\": \"d\", "
+                                     "\"timestamp\": -5, \"state\": {\"version\": 1, \"difficultyMode\": 2}}")},
+          {"slot", std::string("\x03{\"version\": 2, \"fullVersion\": 65793, \"rev\": \"r\", \"installation\": \"i\", "
+                               "\"timestamp\": 1e30, \"state\": {\"version\": 1, \"guests\": {\"g\": {}}}}")},
+          {"broken", std::string("\x06{\"state\": [1, 2")}}},
         {"titleconfig",
          {{"versioned", "\x07{\"default\": {\"ticketTimeout\": 45, \"queueName\": \"q\"}, \"1\": {\"ticketTimeout\": 10}, "
                         "\"1.11.1\": 3, \"ticketTimeout\": 20}"},

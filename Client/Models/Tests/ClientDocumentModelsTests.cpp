@@ -19,10 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <spawn.h>
 #include <string>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -179,8 +181,15 @@ protected:
         set("gc_player", player);
         set("gc_alias", alias);
         ASSERT_TRUE(Kiv::Services::serviceGameConnectAuthenticate(false, false));
-        settle();
-        Kiv::Services::servicesTick();
+        // The sign-in's answer comes from GameKit's thread; the tick that
+        // hands it to the listeners follows it.
+        for (int i = 0; i < 500 && !Kiv::Services::serviceGameConnectIsAuthenticated(); ++i) {
+            settle();
+            Kiv::Services::servicesTick();
+            if (!Kiv::Services::serviceGameConnectIsAuthenticated())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(Kiv::Services::serviceGameConnectIsAuthenticated());
     }
 
     Kiv::Testing::UserSettingsFile mSettings;
