@@ -15,6 +15,7 @@
 #include "KivBase/Math/Random.h"
 #include "Platform/CloudKit/CloudDatabase.h"
 #include "Platform/Foundation/FileManager.h"
+#include "Testing/TestCaseProcess.h"
 #include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +23,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <spawn.h>
 #include <string>
 #include <thread>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
 
 namespace Kiv::Solvane {
 namespace {
@@ -623,24 +621,9 @@ TEST_F(ClientDocumentModels, TwoDevicesOfOneAccountSeeEachOthersConsentAndDiffic
     DifficultyModel::reload();
     EXPECT_EQ(stores(), 2) << "the defaults";
 
-    char self[4096] = {};
-    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
     // The child's fixture gives it a data folder of its own.
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    env.push_back("KIV_DOCUMENTS_SECOND_ROOT=" + mDir.file("cloud"));
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string filter = "--gtest_filter=ClientDocumentModels.SecondDeviceAnswersAndChooses";
-    char* argv[] = {self, filter.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, self, nullptr, nullptr, argv, envp.data()), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(Kiv::Testing::runTestCase("ClientDocumentModels.SecondDeviceAnswersAndChooses",
+                                          {"KIV_DOCUMENTS_SECOND_ROOT=" + mDir.file("cloud")}));
 
     EXPECT_EQ(consentState("data").mState, 0) << "not before the change is heard";
     pollCloud();

@@ -12,6 +12,7 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Math/Random.h"
 #include "Platform/Foundation/FileManager.h"
+#include "Testing/TestCaseProcess.h"
 #include "Testing/UserSettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,8 @@
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace Kiv::Solvane {
 namespace {
@@ -556,23 +554,8 @@ TEST_F(ProgressionSlots, ASaveOnAnotherDeviceIsAConflictHereUntilThePlayerChoose
     ASSERT_EQ(mine.mInstallation, ClientSettings::installationId());
     mHeard.mEvents.clear();
 
-    char self[4096] = {};
-    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    env.push_back("KIV_PROGRESSION_SECOND_ROOT=" + mDir.file("cloud"));
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string filter = "--gtest_filter=ProgressionOtherDevice.SavesSlotOne";
-    char* argv[] = {self, filter.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, self, nullptr, nullptr, argv, envp.data()), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(Kiv::Testing::runTestCase("ProgressionOtherDevice.SavesSlotOne",
+                                          {"KIV_PROGRESSION_SECOND_ROOT=" + mDir.file("cloud")}));
 
     ProgressionModel::loadSlot(1, true);
     EXPECT_TRUE(ProgressionModel::hasConflict());

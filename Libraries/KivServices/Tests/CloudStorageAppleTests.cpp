@@ -9,6 +9,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "RecordingListeners.h"
+#include "Testing/TestCaseProcess.h"
 #include "Testing/CloudSandbox.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 using namespace Kiv::Services;
 using Kiv::Platform::CloudDatabase;
@@ -339,26 +337,9 @@ TEST_F(CloudStorageAppleTest, AnotherDevicesRecordChangeArrivesAtTheNextDispatch
 TEST_F(CloudStorageAppleTest, TwoProcessesOnOneCloudRootSeeEachOthersRecords)
 {
     ASSERT_TRUE(mpCloud->storeData("GameState0", "from A", false));
-    const std::string root = "KIV_CLOUD_SECOND_ROOT=" + mSandbox.cloudRoot();
-    const std::string key = "KIV_CLOUD_SECOND_KEY=GameState1";
-    std::string filter = "--gtest_filter=CloudStorageSecondProcess.StoresARecord";
-    char self[4096] = {};
-    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    env.push_back(root);
-    env.push_back(key);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char* argv[] = {self, filter.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, self, nullptr, nullptr, argv, envp.data()), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(Kiv::Testing::runTestCase("CloudStorageSecondProcess.StoresARecord",
+                                          {"KIV_CLOUD_SECOND_ROOT=" + mSandbox.cloudRoot(),
+                                           "KIV_CLOUD_SECOND_KEY=GameState1"}));
 
     poll();
     EXPECT_EQ(dispatch(), (CallLog{"C: onDataChanged"}));

@@ -6,6 +6,7 @@
 #include "Platform/CloudKit/CloudDatabase.h"
 #include "Platform/CloudKit/CloudHost.h"
 #include "Platform/Foundation/HostProfile.h"
+#include "Testing/TestCaseProcess.h"
 #include "Testing/CloudSandbox.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
@@ -23,7 +23,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
 
 using namespace Kiv::Services;
 
@@ -50,23 +49,9 @@ public:
 
 pid_t spawnWriter(const std::string& cloudRoot, int stores)
 {
-    char self[4096] = {};
-    if (::readlink("/proc/self/exe", self, sizeof(self) - 1) <= 0)
-        return -1;
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    env.push_back("KIV_CLOUD_SECOND_ROOT=" + cloudRoot);
-    env.push_back("KIV_CLOUD_SECOND_KEY=Shared");
-    env.push_back("KIV_CLOUD_SECOND_COUNT=" + std::to_string(stores));
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string filter = "--gtest_filter=CloudStorageSecondProcess.StoresARecord";
-    char* argv[] = {self, filter.data(), nullptr};
-    pid_t child = -1;
-    return ::posix_spawn(&child, self, nullptr, nullptr, argv, envp.data()) == 0 ? child : -1;
+    return Kiv::Testing::spawnTestCase("CloudStorageSecondProcess.StoresARecord",
+                                       {"KIV_CLOUD_SECOND_ROOT=" + cloudRoot, "KIV_CLOUD_SECOND_KEY=Shared",
+                                        "KIV_CLOUD_SECOND_COUNT=" + std::to_string(stores)});
 }
 
 } // namespace
