@@ -12,11 +12,7 @@
 #include "Client/Models/DifficultyModel.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Common/Models/SaveFile.h"
-#include "KivServices/Platforms/Apple/CloudStorageApple.h"
-#include "KivServices/Services.h"
-#include "Platform/CloudKit/CloudHost.h"
-#include "Platform/CloudKit/CloudStorageHelper.h"
-#include "Platform/Foundation/HostProfile.h"
+#include "FuzzCloud.h"
 #include "Testing/TempDir.h"
 
 #include <cstdint>
@@ -48,31 +44,18 @@ void writeLocal(const std::string& path, const std::string& text, bool compresse
     }
 }
 
-void settleCloud()
-{
-    auto* cloud = static_cast<Kiv::Services::CloudStorageApple*>(Kiv::Services::serviceCloudStorage());
-    if (cloud && cloud->helper())
-        cloud->helper()->waitForOperations();
-    Kiv::Services::servicesTick();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Kiv::Fuzz::quietLogs();
     gpFolder = new Kiv::Testing::TempDir();
-    setenv("XDG_CACHE_HOME", gpFolder->file("cache").c_str(), 1);
-    setenv("XDG_DATA_HOME", gpFolder->file("data").c_str(), 1);
-    Kiv::Platform::HostProfile::current().setCloudRoot(gpFolder->file("cloud"));
-    Kiv::Platform::CloudHost::setValue("cloud_poll_ms", "0");
-    Kiv::Platform::CloudHost::setValue("cloud_device", "fuzz");
-    Kiv::Services::servicesStart({Kiv::Services::kServiceCloudStorage});
+    Kiv::Fuzz::startCloudStandIn(*gpFolder);
     S::ConsentModel::create(S::ConsentModel::Analytics);
     S::ConsentModel::create(S::ConsentModel::DataCollection);
     S::DifficultyModel::create();
     S::ProgressionModel::create();
-    settleCloud();
+    Kiv::Fuzz::settleCloud();
     return 0;
 }
 
@@ -86,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string names[] = {S::ConsentModel::documentName(S::ConsentModel::Analytics),
                                  S::ConsentModel::documentName(S::ConsentModel::DataCollection),
                                  S::DifficultyModel::kDocumentName, S::ProgressionModel::documentName(0)};
-    auto* cloud = static_cast<Kiv::Services::CloudStorageApple*>(Kiv::Services::serviceCloudStorage());
+    Kiv::Services::CloudStorageApple* cloud = Kiv::Fuzz::cloudStandIn();
     for (const std::string& name : names) {
         const std::string path =
             name == names[3] ? S::ProgressionModel::localPath(0) : S::ClientDocuments::localPath(name);
@@ -113,6 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const S::SlotSummary summary = S::ProgressionModel::slotSummary(0);
     (void)summary;
     S::ProgressionModel::currentGameState();
-    settleCloud();
+    Kiv::Fuzz::settleCloud();
     return 0;
 }

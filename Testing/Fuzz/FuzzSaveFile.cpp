@@ -8,12 +8,7 @@
 #include "Client/Models/CloudDocuments.h"
 #include "Common/Models/SaveFile.h"
 #include "KivBase/Memory/Memory.h"
-#include "KivServices/CloudStorage.h"
-#include "KivServices/Platforms/Apple/CloudStorageApple.h"
-#include "KivServices/Services.h"
-#include "Platform/CloudKit/CloudHost.h"
-#include "Platform/CloudKit/CloudStorageHelper.h"
-#include "Platform/Foundation/HostProfile.h"
+#include "FuzzCloud.h"
 #include "Testing/TempDir.h"
 
 #include <cstdlib>
@@ -45,12 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Kiv::Fuzz::quietLogs();
     gpFolder = new Kiv::Testing::TempDir();
-    setenv("XDG_CACHE_HOME", gpFolder->file("cache").c_str(), 1);
-    setenv("XDG_DATA_HOME", gpFolder->file("data").c_str(), 1);
-    Kiv::Platform::HostProfile::current().setCloudRoot(gpFolder->file("cloud"));
-    Kiv::Platform::CloudHost::setValue("cloud_poll_ms", "0");
-    Kiv::Platform::CloudHost::setValue("cloud_device", "fuzz");
-    Kiv::Services::servicesStart({Kiv::Services::kServiceCloudStorage});
+    Kiv::Fuzz::startCloudStandIn(*gpFolder);
     return 0;
 }
 
@@ -81,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CloudDocumentReader reader("FuzzDocument", bytes);
         readDocument(reader);
     }
-    auto* cloud = static_cast<Kiv::Services::CloudStorageApple*>(Kiv::Services::serviceCloudStorage());
+    auto* cloud = Kiv::Fuzz::cloudStandIn();
     if (cloud && cloud->storeData("FuzzDocument", bytes, false)) {
         {
             CloudDocumentWriter writer("FuzzDocument", true);
@@ -90,9 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             writer.toJsonText();
         }
         // The writer's store finishes and its answer is handed out.
-        if (cloud->helper())
-            cloud->helper()->waitForOperations();
-        Kiv::Services::servicesTick();
+        Kiv::Fuzz::settleCloud();
     }
     return 0;
 }
