@@ -21,7 +21,11 @@ host() { # name args...
   "$solvane" --fps 0 --trace "$work/$name.trace" "$@" >"$work/$name.out" 2>&1
   rc=$?
   [ "$rc" -eq 0 ] || fail "exit code $rc"
-  ! grep -q -e "Error:" "$work/$name.out" || fail "an Error line: $(grep -m1 -e 'Error:' "$work/$name.out")"
+  # A first store of a record looks for the record first and says so when
+  # there is none yet; that line is no error.
+  local errors
+  errors=$(grep -e "Error:" "$work/$name.out" | grep -v -e "preparing to store data. Error: 'Record not found'")
+  [ -z "$errors" ] || fail "an Error line: $(printf '%s\n' "$errors" | head -1)"
 }
 
 scenario="start-up steps"

@@ -6,9 +6,10 @@
 # difficulty mode 1 and the player's local file "<current_player>
 # .DifficultySelection.json" is written; the next run of the same player
 # reads the choice and never opens the popup; and a player whose local file
-# already holds challenge (a plain-text document) keeps it without the
-# popup, as does a player named in its own settings file ("--userdata")
-# whose local file holds story. No run logs an Error.
+# already holds challenge (a plain-text document written after the cloud's
+# copy, so the merge keeps it) keeps it without the popup, as does a player
+# named in its own settings file ("--userdata") whose local file holds a
+# later story. No run logs an Error.
 # Usage: solvane_mode_select.sh SOLVANE WORK_FOLDER
 set -u
 solvane="$1"
@@ -56,7 +57,10 @@ expect_line "$work/second.trace" "difficulty mode 1"
 ! grep -q '^in-game mode selection open$' "$work/second.trace" || fail "the mode selection opened again"
 
 scenario="challenge chosen in the local file"
-printf '{"version":1,"state":{"version":1,"difficultyMode":2}}' >"$support/$player.DifficultySelection.json"
+# The cloud holds the first run's story; a later local choice wins the merge.
+later=$(($(date +%s) + 1000))
+printf '{"version":1,"rev":"challenge","timestamp":%s,"state":{"version":1,"difficultyMode":2}}' "$later" \
+  >"$support/$player.DifficultySelection.json"
 play_run challenge ""
 expect_line "$work/challenge.trace" "difficulty mode 2"
 ! grep -q '^in-game mode selection open$' "$work/challenge.trace" || fail "the mode selection opened"
@@ -67,7 +71,9 @@ scenario="a player named in its own settings file with story chosen"
 user="$work/preset/User.ini"
 mkdir -p "$work/preset"
 printf '[environment:]\ncurrent_player=mode-select-player\n' >"$user"
-printf '{"version":1,"state":{"version":1,"difficultyMode":1}}' >"$support/mode-select-player.DifficultySelection.json"
+later=$(($(date +%s) + 2000))
+printf '{"version":1,"rev":"preset","timestamp":%s,"state":{"version":1,"difficultyMode":1}}' "$later" \
+  >"$support/mode-select-player.DifficultySelection.json"
 printf "" >"$work/preset.events"
 "$work/modes/solvane" --frames 80 --fps 0 --config "$startup" --set scale=1 --set native_scale=1 --userdata "$user" \
   --events "$work/preset.events" --trace "$work/preset.trace" >"$work/preset.out" 2>&1 || fail "exit code $?"

@@ -33,11 +33,20 @@ struct Step {
 
 void destroyStyleCache() { ThemeStyleCache::destroy(ThemeStyleCache::kAll); }
 void destroyStoreListener() { StoreClientBus::destroy(); }
-void createAnalyticsConsent() { ConsentModel::create(ConsentModel::Analytics); }
-void createDataCollectionConsent() { ConsentModel::create(ConsentModel::DataCollection); }
+// Each consent answer as its documents hold it.
+void createAnalyticsConsent()
+{
+    ConsentModel::create(ConsentModel::Analytics);
+    ConsentModel::reload(ConsentModel::Analytics);
+}
+void createDataCollectionConsent()
+{
+    ConsentModel::create(ConsentModel::DataCollection);
+    ConsentModel::reload(ConsentModel::DataCollection);
+}
 void destroyAnalyticsConsent() { ConsentModel::destroy(ConsentModel::Analytics); }
 void destroyDataCollectionConsent() { ConsentModel::destroy(ConsentModel::DataCollection); }
-// The player's choice as the local file holds it.
+// The player's choice as its documents hold it.
 void createDifficulty()
 {
     DifficultyModel::create();

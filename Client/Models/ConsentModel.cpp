@@ -1,5 +1,7 @@
 #include "Client/Models/ConsentModel.h"
 
+#include "KivServices/Services.h"
+
 namespace Kiv::Solvane {
 
 namespace {
@@ -10,18 +12,32 @@ bool inRange(ConsentModel::Kind kind) { return kind >= 0 && kind < ConsentModel:
 
 } // namespace
 
+ConsentModel::ConsentModel(Kind kind)
+    : mKind(kind)
+    , mCopies(documentName(kind), true, &ConsentModel::keepLocal)
+{
+}
+
 void ConsentModel::create(Kind kind)
 {
-    if (inRange(kind) && !gpModels[kind])
-        gpModels[kind] = new ConsentModel(kind);
+    if (!inRange(kind) || gpModels[kind])
+        return;
+    auto* model = new ConsentModel(kind);
+    Kiv::Services::serviceCloudStorageAddListener(model);
+    Kiv::Services::serviceGameConnectAddListener(model);
+    gpModels[kind] = model;
 }
 
 void ConsentModel::destroy(Kind kind)
 {
-    if (!inRange(kind))
+    if (!inRange(kind) || !gpModels[kind])
         return;
-    delete gpModels[kind];
+    ConsentModel* model = gpModels[kind];
+    model->mCopies.saveIfUnsynced();
+    Kiv::Services::serviceCloudStorageRemoveListener(model);
+    Kiv::Services::serviceGameConnectForgetListener(model);
     gpModels[kind] = nullptr;
+    delete model;
 }
 
 ConsentModel* ConsentModel::get(Kind kind) { return inRange(kind) ? gpModels[kind] : nullptr; }
@@ -36,6 +52,52 @@ const char* ConsentModel::documentName(Kind kind)
     default:
         return nullptr;
     }
+}
+
+void ConsentModel::reload(Kind kind)
+{
+    if (ConsentModel* model = get(kind))
+        model->reload();
+}
+
+void ConsentModel::getState(Kind kind, StateCounterRecord& record)
+{
+    if (const ConsentModel* model = get(kind))
+        record.assign(model->mCopies.current().mState);
+}
+
+void ConsentModel::setState(Kind kind, const StateCounterRecord& record, bool toCloud)
+{
+    ConsentModel* model = get(kind);
+    if (!model)
+        return;
+    model->mCopies.current().mState.assign(record);
+    model->mCopies.writeCurrent(toCloud);
+}
+
+void ConsentModel::saveIfUnsynced(Kind kind)
+{
+    if (ConsentModel* model = get(kind))
+        model->mCopies.saveIfUnsynced();
+}
+
+void ConsentModel::reload() { mCopies.reload(); }
+
+void ConsentModel::onDataChanged() { reload(); }
+
+void ConsentModel::onAuthenticated(const Kiv::Base::String&, const Kiv::Base::WString&, const Kiv::Base::String&,
+                                   const Kiv::Services::GameConnectExtras&)
+{
+    reload();
+}
+
+bool ConsentModel::keepLocal(const Copies::Document& local, const Copies::Document& cloud)
+{
+    if (local.mState.mState != 0)
+        return cloud.mState.mState == 0 || cloud.mTimestamp < local.mTimestamp;
+    if (cloud.mState.mState != 0)
+        return false;
+    return local.mState.mCounter >= cloud.mState.mCounter;
 }
 
 } // namespace Kiv::Solvane

@@ -1,10 +1,8 @@
 #include "Client/Models/DifficultyModel.h"
 
-#include "Client/App/Settings/ClientSettings.h"
-#include "Common/Models/SaveFile.h"
-#include "KivBase/Device/DeviceInfo.h"
-#include "KivBase/Log/Log.h"
-#include "Platform/Foundation/FileManager.h"
+#include "Client/App/ClientEventKeys.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivServices/Services.h"
 
 namespace Kiv::Solvane {
 
@@ -12,73 +10,60 @@ namespace {
 
 DifficultyModel* gpModel = nullptr;
 
-constexpr int32_t kApplicationSupport = 4;
-
-// The folder of the local file, made when missing; empty when unavailable.
-std::string documentFolder()
-{
-    char folder[1024];
-    if (!Kiv::Base::gDeviceInfo.getPath(kApplicationSupport, folder, sizeof(folder)))
-        return std::string();
-    if (!Kiv::Platform::createFolderWithParents(folder)) {
-        KIV_LOG(Kiv::Base::kLogWarning, "DifficultyModel: cannot make the folder \"%s\"", folder);
-        return std::string();
-    }
-    return folder;
-}
-
-void save(const std::string& path, const DifficultyRecord& record)
-{
-    if (path.empty())
-        return;
-    SaveFile file(path, true, false);
-    file.writeInt("version", DifficultyModel::kDocumentVersion);
-    file.writeRecord("state", record);
-    file.write();
-}
-
 } // namespace
 
-std::string DifficultyModel::localFilePath()
+DifficultyModel::DifficultyModel()
+    : mCopies(kDocumentName, false, &DifficultyModel::keepLocal)
 {
-    const std::string player = ClientSettings::currentPlayer();
-    if (player.empty())
-        return std::string();
-    const std::string folder = documentFolder();
-    if (folder.empty())
-        return std::string();
-    const std::string document = SavePaths::documentPath(folder, player, kDocumentName);
-    return document.empty() ? document : SavePaths::filePath(document);
 }
+
+std::string DifficultyModel::localFilePath() { return ClientDocuments::localPath(kDocumentName); }
 
 void DifficultyModel::getState(DifficultyRecord& record)
 {
-    if (gpModel)
-        record.mDifficultyMode = gpModel->mRecord.mDifficultyMode;
+    if (gpModel) {
+        record.mVersion = gpModel->record().mVersion;
+        record.assign(gpModel->record());
+    }
 }
 
-void DifficultyModel::setState(const DifficultyRecord& record)
+void DifficultyModel::setState(const DifficultyRecord& record, bool toCloud)
 {
     if (!gpModel)
         return;
-    gpModel->mRecord.mDifficultyMode = record.mDifficultyMode;
-    if (gpModel->mbReloaded)
-        save(localFilePath(), gpModel->mRecord);
+    DifficultyRecord& state = gpModel->mCopies.current().mState;
+    state.mVersion = record.mVersion;
+    state.assign(record);
+    gpModel->mCopies.writeCurrent(toCloud);
+}
+
+void DifficultyModel::saveIfUnsynced()
+{
+    if (gpModel)
+        gpModel->mCopies.saveIfUnsynced();
 }
 
 void DifficultyModel::reload()
 {
-    if (!gpModel)
-        return;
-    gpModel->mbReloaded = true;
-    const std::string path = localFilePath();
-    DifficultyRecord record;
-    if (!path.empty()) {
-        SaveFileReader reader(path, true);
-        if (reader.isValid())
-            reader.readRecord("state", record);
-    }
-    gpModel->mRecord.mDifficultyMode = record.mDifficultyMode;
+    if (gpModel)
+        gpModel->mCopies.reload();
+}
+
+void DifficultyModel::onDataChanged() { mCopies.reload(); }
+
+void DifficultyModel::onAuthenticated(const Kiv::Base::String&, const Kiv::Base::WString&, const Kiv::Base::String&,
+                                      const Kiv::Services::GameConnectExtras&)
+{
+    mCopies.reload();
+}
+
+void DifficultyModel::onSessionStart(void* self) { static_cast<DifficultyModel*>(self)->mCopies.reload(); }
+
+bool DifficultyModel::keepLocal(const Copies::Document& local, const Copies::Document& cloud)
+{
+    if (local.mState.mDifficultyMode != 0)
+        return cloud.mState.mDifficultyMode == 0 || cloud.mTimestamp < local.mTimestamp;
+    return cloud.mState.mDifficultyMode == 0;
 }
 
 DifficultyRecord playDifficulty(int32_t chosenMode)
@@ -90,24 +75,37 @@ DifficultyRecord playDifficulty(int32_t chosenMode)
 
 void DifficultyModel::create()
 {
-    if (!gpModel)
-        gpModel = new DifficultyModel();
+    if (gpModel)
+        return;
+    auto* model = new DifficultyModel();
+    Kiv::Services::serviceCloudStorageAddListener(model);
+    Kiv::Services::serviceGameConnectAddListener(model);
+    Kiv::Base::gClientEventBus.subscribe(model, kEventSessionStart, &DifficultyModel::onSessionStart, 0,
+                                         "DifficultyModel", "onSessionStart");
+    gpModel = model;
 }
 
 void DifficultyModel::destroy()
 {
-    delete gpModel;
+    if (!gpModel)
+        return;
+    DifficultyModel* model = gpModel;
+    model->mCopies.saveIfUnsynced();
+    Kiv::Base::gClientEventBus.unsubscribeAll(model);
+    Kiv::Services::serviceCloudStorageRemoveListener(model);
+    Kiv::Services::serviceGameConnectForgetListener(model);
     gpModel = nullptr;
+    delete model;
 }
 
 DifficultyModel* DifficultyModel::get() { return gpModel; }
 
-DifficultyRecord DifficultyModel::playRecord() { return playDifficulty(gpModel ? gpModel->mRecord.mDifficultyMode : 0); }
+DifficultyRecord DifficultyModel::playRecord() { return playDifficulty(gpModel ? gpModel->record().mDifficultyMode : 0); }
 
 void DifficultyModel::query(DifficultyQuery& answer)
 {
     const DifficultyModel* model = get();
-    answer.mMode = model ? model->mRecord.mDifficultyMode : 0;
+    answer.mMode = model ? model->record().mDifficultyMode : 0;
     answer.mbModeChosen = answer.mMode != 0;
 }
 

@@ -1,11 +1,21 @@
 #pragma once
 // The player's choice between the difficulty modes of a run (0 not chosen
 // yet, 1 story, 2 challenge) and the record a run plays by. The choice is
-// the client document "DifficultySelection" in the local file of the
-// current player (localFilePath): reload reads it, and from then on every
-// store writes it; before a reload the choice lives in memory only. The document's cloud copy and its merge come with the cloud
-// storage. Frame thread only.
+// the client document "DifficultySelection" (ClientDocument.h, without a
+// handle), kept in the player's local file and in the cloud record of that
+// name and merged when read: a chosen mode beats none, and between two
+// choices the later one wins (a tie keeps the cloud's).
+//
+// The model reads nothing until the first reload; reloads follow the
+// session start, every cloud change from another device and every
+// game-connect sign-in. Destroying the model first sends a local-only change
+// to the cloud and ends its subscriptions. The static operations do nothing
+// (or leave the caller's record as it was) without the model. Frame thread
+// only.
+#include "Client/Models/ClientDocument.h"
 #include "Common/Models/ProgressionRecords.h"
+#include "KivServices/CloudStorageListener.h"
+#include "KivServices/GameConnectListener.h"
 
 #include <cstdint>
 #include <string>
@@ -22,17 +32,18 @@ struct DifficultyQuery {
     int32_t mMode = 0;
 };
 
-class DifficultyModel {
+class DifficultyModel final : public Kiv::Services::CloudStorageListener, public Kiv::Services::GameConnectListener {
 public:
     static constexpr const char* kDocumentName = "DifficultySelection";
     static constexpr int32_t kDocumentVersion = 1;
+    using Copies = ClientDocumentCopies<DifficultyRecord>;
 
-    // Nothing chosen yet. A second create keeps the first model and its
-    // choice.
+    // Nothing chosen yet; registers with cloud storage and the game connect
+    // manager and subscribes to the session start. A second create keeps the
+    // first model and its choice.
     static void create();
-    // Takes the choice from the current player's local file (nothing chosen
-    // when it is missing or unreadable); later stores write that player's
-    // file. Nothing without the model.
+    // Reads the local and the cloud copy again and merges them; with
+    // neither, mode 0 is written to both.
     static void reload();
     static void destroy();
     // Null outside create .. destroy.
@@ -48,22 +59,36 @@ public:
     // Copies the model's record into the record; unchanged without the
     // model.
     static void getState(DifficultyRecord& record);
-    // Takes the record and, once reloaded, saves it to the current player's
-    // local file; nothing without the model.
-    static void setState(const DifficultyRecord& record);
+    // Takes the record and writes the document: always to the local file,
+    // with a new revision to the cloud when asked.
+    static void setState(const DifficultyRecord& record, bool toCloud = true);
+    // Sends a local-only change to the cloud, unless a conflict waits.
+    static void saveIfUnsynced();
 
-    // "<application support>/<player>.DifficultySelection.json", the player
-    // being the user settings' "current_player"; empty while there is no
-    // folder or no current player.
+    // The document's local file for the current player
+    // ("<application support>/<player>.DifficultySelection.json"); empty
+    // while there is no folder.
     static std::string localFilePath();
 
-    const DifficultyRecord& record() const { return mRecord; }
+    void onDataChanged() override;
+    void onAuthenticated(const Kiv::Base::String& playerId, const Kiv::Base::WString& displayName,
+                         const Kiv::Base::String& token, const Kiv::Services::GameConnectExtras& extras) override;
+
+    const DifficultyRecord& record() const { return mCopies.current().mState; }
     // Changes the choice in memory only.
-    void setChosenMode(int32_t mode) { mRecord.mDifficultyMode = mode; }
+    void setChosenMode(int32_t mode) { mCopies.current().mState.mDifficultyMode = mode; }
+    const Copies& copies() const { return mCopies; }
+
+    // The conflict rule: true keeps the local copy.
+    static bool keepLocal(const Copies::Document& local, const Copies::Document& cloud);
 
 private:
-    DifficultyRecord mRecord;
-    bool mbReloaded = false;
+    DifficultyModel();
+    ~DifficultyModel() override = default;
+
+    static void onSessionStart(void* self);
+
+    Copies mCopies;
 };
 
 } // namespace Kiv::Solvane

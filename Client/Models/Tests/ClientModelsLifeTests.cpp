@@ -221,10 +221,10 @@ TEST(ClientModelsDifficulty, ARunPlaysTheChoiceAndStoryWithoutOne)
     EXPECT_EQ(DifficultyModel::playRecord().mDifficultyMode, 1);
 }
 
-// The choice lives in the current player's local file from the first
-// reload on: a store writes it, a later model reads it back, a plain-text
-// document gives the choice too, and a damaged or missing file none. Before
-// a reload nothing is written.
+// The choice lives in the current player's local file: a first reload
+// without one writes "nothing chosen", a store writes the choice, a later
+// model reads it back, a plain-text document gives the choice too, and a
+// damaged or missing file none.
 TEST(ClientModelsDifficulty, TheChoiceLivesInThePlayersLocalFile)
 {
     Kiv::Testing::TempDir data;
@@ -237,10 +237,10 @@ TEST(ClientModelsDifficulty, TheChoiceLivesInThePlayersLocalFile)
     DifficultyRecord chosen;
     chosen.mDifficultyMode = 2;
     DifficultyModel::create();
-    DifficultyModel::setState(chosen);
-    EXPECT_TRUE(data.read("com.kiv.solvane/G_1234.DifficultySelection.json").empty()) << "not reloaded yet";
+    EXPECT_TRUE(data.read("com.kiv.solvane/G_1234.DifficultySelection.json").empty()) << "nothing read yet";
     DifficultyModel::reload();
     EXPECT_EQ(DifficultyModel::get()->record().mDifficultyMode, 0) << "no file: nothing chosen";
+    EXPECT_FALSE(data.read("com.kiv.solvane/G_1234.DifficultySelection.json").empty()) << "the default";
     DifficultyModel::setState(chosen);
     DifficultyModel::destroy();
     EXPECT_FALSE(data.read("com.kiv.solvane/G_1234.DifficultySelection.json").empty());
