@@ -139,6 +139,14 @@ protected:
         }
         return reached;
     }
+    // Pumps for a while, for what must not happen.
+    void pumpFor(int milliseconds)
+    {
+        for (int waited = 0; waited < milliseconds; waited += 5) {
+            pump();
+            Kiv::Base::sleepMs(5);
+        }
+    }
     // "METHOD path" of every exchange the server logged.
     std::vector<std::string> serverPaths() const
     {
