@@ -19,7 +19,6 @@
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
-#include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
 #include "KivServices/Services.h"
 #include "Platform/GameKit/GKLocalPlayer.h"
 #include "Platform/GameKit/GameKitHost.h"
@@ -241,14 +240,13 @@ struct Answerer {
     }
 };
 
-// A signed-in Game Center player whose sign-in waits for GameKit's sign-in
-// screen, so that the splash's light sign-in runs until the bench answers.
+// A Game Center sign-in that waits for GameKit's sign-in screen, so that the
+// splash's light sign-in runs until the bench ends it.
 class WaitingGameCenter {
 public:
+    // The splash screens' main queue serves GameKit.
     WaitingGameCenter()
     {
-        Kiv::GameEntry::MainThreadQueue::main().open();
-        Kiv::GameEntry::installPlatformMainQueue();
         reset();
         Kiv::Platform::GameKitHost::setValue("gc_state", "signed-in");
         Kiv::Platform::GameKitHost::setValue("gc_login", "screen");
@@ -258,36 +256,16 @@ public:
     {
         Kiv::Services::servicesStop();
         Kiv::GameEntry::MainThreadQueue::main().drain();
-        Kiv::GameEntry::MainThreadQueue::main().close();
-        Kiv::GameEntry::removePlatformMainQueue();
         reset();
     }
     WaitingGameCenter(const WaitingGameCenter&) = delete;
     WaitingGameCenter& operator=(const WaitingGameCenter&) = delete;
-
-    // The player signs in on the screen; the sign-in ends.
-    void signIn()
-    {
-        settle();
-        Kiv::Platform::GKLocalPlayer::local().answerLoginScreen("ok");
-        settle();
-    }
 
 private:
     static void reset()
     {
         Kiv::Platform::GameKitHost::reset();
         Kiv::Platform::GKLocalPlayer::local().reset();
-    }
-    static void settle()
-    {
-        auto* manager = static_cast<Kiv::Services::GameConnectManagerApple*>(Kiv::Services::serviceGameConnect());
-        for (int round = 0; round < 4; ++round) {
-            if (manager)
-                manager->helper().waitForCallbacks();
-            Kiv::GameEntry::MainThreadQueue::main().drain();
-            Kiv::Services::servicesTick();
-        }
     }
 };
 
@@ -408,7 +386,7 @@ void runSplashServices(ScenarioTrace& trace)
         Kiv::Base::EventBus& bus = Kiv::Base::gClientEventBus;
         if (answerer.mAsked > 0 && c.mAnswer == 1) {
             trace.line("frame %u answer session started", frameOf(bench));
-            gameCenter.signIn();
+            S::SessionDriver::onLightSignInFinished();
         } else if (answerer.mAsked > 0 && c.mAnswer > 1 && c.mbOffline) {
             trace.line("frame %u answer failure offline", frameOf(bench));
             bus.publish(S::kEventSplashExit);
