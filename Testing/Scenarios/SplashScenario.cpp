@@ -18,10 +18,6 @@
 #include "KivBase/Math/Random.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Root/PostedTasks.h"
-#include "KivGameEntry/Platforms/Linux/MainThreadQueue.h"
-#include "KivServices/Services.h"
-#include "Platform/GameKit/GKLocalPlayer.h"
-#include "Platform/GameKit/GameKitHost.h"
 #include "KivUI/Popups/PopupManager.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Testing/LogCapture.h"
@@ -32,6 +28,7 @@
 #include "Testing/Scenarios/ScenarioTexts.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UserSettingsFile.h"
+#include "Testing/WaitingGameCenter.h"
 
 #include <cstdint>
 #include <string>
@@ -237,35 +234,6 @@ struct Answerer {
         auto* answerer = static_cast<Answerer*>(self);
         ++answerer->mAsked;
         answerer->mpBench->mpTrace->line("frame %u session asked for", frameOf(*answerer->mpBench));
-    }
-};
-
-// A Game Center sign-in that waits for GameKit's sign-in screen, so that the
-// splash's light sign-in runs until the bench ends it.
-class WaitingGameCenter {
-public:
-    // The splash screens' main queue serves GameKit.
-    WaitingGameCenter()
-    {
-        reset();
-        Kiv::Platform::GameKitHost::setValue("gc_state", "signed-in");
-        Kiv::Platform::GameKitHost::setValue("gc_login", "screen");
-        Kiv::Services::servicesStart({Kiv::Services::kServiceGameConnect});
-    }
-    ~WaitingGameCenter()
-    {
-        Kiv::Services::servicesStop();
-        Kiv::GameEntry::MainThreadQueue::main().drain();
-        reset();
-    }
-    WaitingGameCenter(const WaitingGameCenter&) = delete;
-    WaitingGameCenter& operator=(const WaitingGameCenter&) = delete;
-
-private:
-    static void reset()
-    {
-        Kiv::Platform::GameKitHost::reset();
-        Kiv::Platform::GKLocalPlayer::local().reset();
     }
 };
 
