@@ -1,6 +1,7 @@
 #include "Client/Models/SessionDriver.h"
 
 #include "Client/App/ClientEventKeys.h"
+#include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/App/SolvaneClientNetworkingPing.h"
 #include "Client/Models/ClientAuthenticator.h"
@@ -113,6 +114,7 @@ void SessionDriver::startFlow(bool full)
     flow->setOnProgress({this, [](const Kiv::Platform::AuthFlow::ProgressCallback&, const char*,
                                   const Kiv::Platform::AuthFlow::ProgressMap&) {}});
     mpFlow = flow;
+    traceLine("session %s sign-in starts", full ? "full" : "light");
     tellStartListeners();
     // It may end (and be retired) before start returns.
     flow->start();
@@ -163,6 +165,7 @@ void SessionDriver::onFullSignInFinished()
     } else {
         driver->mState = kNotSignedIn;
     }
+    traceLine("session full sign-in finished, state %d", int(driver->mState));
     const ClientSessionInfo& record = driver->mSessionInfo;
     // The session token stays in the record: the settings get none.
     ClientSettings::setPlayerIdentity(playerKey, record.mPlayerId, std::string(), record.mExtra);
@@ -190,6 +193,7 @@ void SessionDriver::onLightSignInFinished()
         driver->mState = kNotSignedIn;
     }
     driver->mGameCenterAlias = name;
+    traceLine("session light sign-in finished, state %d", int(driver->mState));
     // The game connect token is not stored.
     ClientSettings::setPlayerIdentity(playerKey, playerKey, std::string(), name);
     if (!name.empty())
@@ -200,6 +204,7 @@ void SessionDriver::onLightSignInFinished()
     ConsentModel::reload(ConsentModel::DataCollection);
     ConsentModel::reload(ConsentModel::Analytics);
     DifficultyModel::reload();
+    traceLine("session reloaded DataCollectionConsent, AnalyticsConsent and DifficultySelection");
 
     StateCounterRecord consent;
     ConsentModel::getState(ConsentModel::Analytics, consent);
@@ -224,6 +229,7 @@ void SessionDriver::updateAnalyticsConsentFor(int32_t consentState)
         gAnalyticsHooks.mpSetUploadConsent(false);
         return;
     }
+    traceLine("session analytics upload consent from state %d", int(consentState));
     if (consentState == 1)
         gAnalyticsHooks.mpSetUploadConsent(true);
     else if (consentState != 0)
@@ -240,6 +246,7 @@ void SessionDriver::onSignInFailed(const Kiv::Platform::AuthFlow::Failure& failu
     const uint32_t code = uint32_t(failure.mErrorCode);
     const std::string text = failure.mCode;
     driver->retireFlow();
+    traceLine("session sign-in failed, code %d", int(code));
     if (ConnectivityCheck::isReachable())
         Kiv::Base::gClientEventBus.publish(kEventSessionFailed, code, text.c_str());
     else
@@ -259,6 +266,7 @@ void SessionDriver::endSession()
         mState = kPlatformIdentity;
         Scheduler::cancel(expiryCall());
     }
+    traceLine("session signs out, state %d", int(mState));
     ClientNetworkPing::setPaused(true);
     // Not waited for: the answer changes nothing here.
     Kiv::Platform::Auth::endSession(mSessionInfo.mSessionId);
