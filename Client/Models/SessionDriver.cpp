@@ -247,6 +247,8 @@ void SessionDriver::onSignInFailed(const Kiv::Platform::AuthFlow::Failure& failu
     const std::string text = failure.mCode;
     driver->retireFlow();
     traceLine("session sign-in failed, code %d", int(code));
+    KIV_LOG(Kiv::Base::kLogInfo, "[SessionDriver] Sign-in failed: '%s' (%s, %d)", failure.mMessage.c_str(),
+            text.c_str(), int(code));
     if (ConnectivityCheck::isReachable())
         Kiv::Base::gClientEventBus.publish(kEventSessionFailed, code, text.c_str());
     else
