@@ -3,6 +3,7 @@
 // consent gate, the PlayFab title reset, the QoS registration (its limit and
 // its failure) and the light graph.
 #include "Client/Models/ClientAuthenticator.h"
+#include "Client/Models/TitleConfig.h"
 #include "Client/Models/Tests/SignInRig.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "KivPlatform2/Modules/AuthCommon/SetAuthenticatedStep.h"
@@ -101,10 +102,17 @@ TEST_F(ClientAuthenticatorFlow, WithConsentTheFullGraphSignsInAndRegistersTheReg
     setConsent(1);
     mBackend.clearLog();
     Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+    TitleConfig::create();
     FlowRun flow(ClientAuthenticator::kFull);
     run(flow);
     ASSERT_EQ(flow.mEnd, "finished");
     EXPECT_EQ(flow.mSteps, kFullSteps);
+    // The help-desk secrets reached the title configuration and no log line.
+    EXPECT_EQ(TitleConfig::getHelpDeskAccount(), kDeskAccount);
+    EXPECT_EQ(TitleConfig::getHelpDeskToken(), kDeskToken);
+    EXPECT_FALSE(log.contains(kDeskToken));
+    EXPECT_FALSE(log.contains(kDeskAccount));
+    TitleConfig::destroy();
     EXPECT_EQ(serviceCalls(), (Lines{"POST /KIVT/Client/LoginWithGameCenter",
                                      "POST /KIVT/MultiplayerServer/ListQosServersForTitle", "GET /auth/0/status",
                                      "POST /auth/0/session"}));

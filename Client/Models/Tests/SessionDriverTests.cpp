@@ -193,8 +193,11 @@ TEST_F(SessionDriverFlows, AFullSignInWithTheGameServiceGivesABackendSession)
     EXPECT_EQ(userValue("linked_principal"), record.mExtra);
     ASSERT_GT(record.mToken.size(), 16u);
     EXPECT_EQ(filesHolding(record.mToken), std::vector<std::string>{}) << "User.ini, the keychain, every file";
-    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+    EXPECT_EQ(filesHolding(kDeskToken), std::vector<std::string>{}) << "the title data's help-desk token";
+    for (const Kiv::Testing::LoggedMessage& message : log.messages()) {
         EXPECT_EQ(message.text.find(record.mToken), std::string::npos) << message.text;
+        EXPECT_EQ(message.text.find(kDeskToken), std::string::npos) << message.text;
+    }
 
     // The expiry check is scheduled; the flow goes with the next tick.
     EXPECT_TRUE(Scheduler::isScheduled(driver));

@@ -45,6 +45,9 @@ protected:
     // The regions the server lists, before SetUp.
     std::vector<std::pair<std::string, std::string>> mRegions = {{"WestEurope", "127.0.0.3"},
                                                                  {"EastUs", "127.0.0.2"}};
+    // The help-desk account and token the title data hands out (test values).
+    static constexpr const char* kDeskAccount = "desk-account@example.test";
+    static constexpr const char* kDeskToken = "desk-token-5c1e77a9";
     // The session token's lifetime, before SetUp.
     int64_t mTokenLifetime = 3600;
 
@@ -65,6 +68,8 @@ protected:
         settings.mBundleId = kBundle;
         settings.mPublicKeyFile = mIdentity.publicKeyFile();
         settings.mQosRegions = mRegions;
+        settings.mTitleDataJson = std::string(R"({"reportConfig": "{\"e\": \")") + kDeskAccount + R"(\", \"t\": \")" +
+                                  kDeskToken + R"(\"}"})";
         settings.mClock = [this] { return mServerNow; };
         mpPlayFab = std::make_unique<Kiv::Backend::PlayFabSide>(mBackend, settings, mpAuth.get());
         std::string reason;
