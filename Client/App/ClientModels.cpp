@@ -1,5 +1,8 @@
 #include "Client/App/ClientModels.h"
 
+#include "Client/Analytics/Analytics.h"
+#include "Client/Analytics/AnalyticsEvents.h"
+
 #include "Client/App/HostHooks.h"
 #include "Client/App/Platform/SolvaneClientPlatform.h"
 #include "Client/App/SolvaneClientNetworkingPing.h"
@@ -46,6 +49,17 @@ void createDataCollectionConsent()
 }
 void destroyAnalyticsConsent() { ConsentModel::destroy(ConsentModel::Analytics); }
 void destroyDataCollectionConsent() { ConsentModel::destroy(ConsentModel::DataCollection); }
+// The light sign-in's analytics go to the uploader.
+void setUploadConsent(bool allowed) { Analytics::setCollectionEnabled(allowed, Analytics::kProviderUploader); }
+void sendSessionStart(bool hasCompletedFtux, int64_t firstRunTime, int64_t lastRunTime)
+{
+    AnalyticsEvents::sessionStart(hasCompletedFtux, firstRunTime, lastRunTime);
+}
+void createSessionDriver()
+{
+    SessionDriver::setAnalyticsHooks({&setUploadConsent, &sendSessionStart});
+    SessionDriver::create();
+}
 // The player's choice as its documents hold it.
 void createDifficulty()
 {
@@ -68,8 +82,8 @@ const Step kMake[] = {
     {"consent AnalyticsConsent", &createAnalyticsConsent},
     {"consent DataCollectionConsent", &createDataCollectionConsent},
     {"connectivity check", &ConnectivityCheck::create},
+    {"session driver", &createSessionDriver},
     {"multiplayer helpers", &MultiplayerHelpers::create},
-    {"session driver", &SessionDriver::create},
     {"QueueingModel", &QueueingModel::create},
     {"DifficultyModel", &createDifficulty},
     {"client identity model", &ClientIdentityModel::create},

@@ -28,6 +28,7 @@
 #include "Testing/Scenarios/ScenarioTexts.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UserSettingsFile.h"
+#include "Testing/WaitingGameCenter.h"
 
 #include <cstdint>
 #include <string>
@@ -224,10 +225,11 @@ void runSplash(Bench& bench, bool resumed, uint32_t frames)
     bench.mpHarness->unhost(layer);
 }
 
+// Told when the splash starts a sign-in (a start listener of the driver).
 struct Answerer {
     uint32_t mAsked = 0;
     Bench* mpBench = nullptr;
-    static void answer(S::SessionDriver*, void* self)
+    static void told(void* self, void*)
     {
         auto* answerer = static_cast<Answerer*>(self);
         ++answerer->mAsked;
@@ -316,7 +318,7 @@ void runSplashServices(ScenarioTrace& trace)
         const char* mpText;
         uint32_t mPresses;
         bool mbSecondFailure;
-        bool mbNoConsent;
+        bool mbOffline;
     };
     const Case cases[] = {
         {"without a base URL", false, 0, "", 0, false, false},
@@ -326,17 +328,16 @@ void runSplashServices(ScenarioTrace& trace)
         {"426 with a file address", true, 426, "file:///x", 1, false, false},
         {"403", true, 403, "forbidden", 1, false, false},
         {"500 with nope, then a second failure", true, 500, "nope", 1, true, false},
-        {"consent flag clear", true, 500, "nope", 0, false, true},
+        {"failure without the network", true, 500, "nope", 0, false, true},
     };
     for (const Case& c : cases) {
         trace.line("case %s", c.mpWhat);
         Services services(bench);
+        WaitingGameCenter gameCenter;
         Answerer answerer;
         answerer.mpBench = &bench;
         useBackEnd(user, c.mbOnline);
-        S::SessionDriver::get()->setSessionAnswerer(&Answerer::answer, &answerer);
-        if (c.mbNoConsent)
-            S::ConsentModel::get(S::ConsentModel::DataCollection)->setGranted(false);
+        S::SessionDriver::get()->addListener(Kiv::Composite::Callable::fromFunction(&Answerer::told, &answerer));
         Kiv::Composite::LayoutNode layer;
         harness.host(layer);
         bench.mStage = -2;
@@ -353,15 +354,21 @@ void runSplashServices(ScenarioTrace& trace)
         bench.mpSplash->start();
         look(bench);
         step(bench, kToSessionFrames);
+        // A failure is told as the driver tells a failed flow: with its code
+        // and text while the network answers, else as the splash's exit.
+        Kiv::Base::EventBus& bus = Kiv::Base::gClientEventBus;
         if (answerer.mAsked > 0 && c.mAnswer == 1) {
             trace.line("frame %u answer session started", frameOf(bench));
-            S::SessionDriver::get()->reportSessionStarted();
+            S::SessionDriver::onLightSignInFinished();
+        } else if (answerer.mAsked > 0 && c.mAnswer > 1 && c.mbOffline) {
+            trace.line("frame %u answer failure offline", frameOf(bench));
+            bus.publish(S::kEventSplashExit);
         } else if (answerer.mAsked > 0 && c.mAnswer > 1) {
             trace.line("frame %u answer failure %u \"%s\"", frameOf(bench), c.mAnswer, c.mpText);
-            S::SessionDriver::get()->reportSessionFailed(c.mAnswer, c.mpText);
+            bus.publish(S::kEventSessionFailed, c.mAnswer, c.mpText);
             if (c.mbSecondFailure) {
                 trace.line("frame %u answer failure 503 \"again\"", frameOf(bench));
-                S::SessionDriver::get()->reportSessionFailed(503, "again");
+                bus.publish(S::kEventSessionFailed, uint32_t(503), "again");
             }
         }
         look(bench);
@@ -372,7 +379,7 @@ void runSplashServices(ScenarioTrace& trace)
         }
         // The hand-over waits for the loading screen's bar.
         step(bench, kBarFrames);
-        if (c.mbNoConsent) {
+        if (c.mbOffline) {
             // The root leaves the splash when it hears the exit.
             delete bench.mpSplash;
             bench.mpSplash = nullptr;

@@ -389,9 +389,9 @@ void AuthenticateSplashStage::start()
     bus.unsubscribeAll(this);
     bus.subscribe(this, kEventSessionStart, &onSessionStart, 0, kSubscriber, "onSessionStart");
     bus.subscribe(this, kEventSessionFailed, &onSessionFailed, 0, kSubscriber, "onSessionFailed");
-    SessionDriver* authenticator = SessionDriver::get();
-    if (isOnline() && authenticator) {
-        authenticator->startSession();
+    if (isOnline() && SessionDriver::get()) {
+        // The light sign-in; its end may arrive before this returns.
+        SessionDriver::startLightSignIn();
         return;
     }
     bus.unsubscribeAll(this);

@@ -9,6 +9,7 @@
 #include "Client/Helpers/InputMap.h"
 #include "Client/Models/ClientSessionInfo.h"
 #include "Client/Models/SessionDriver.h"
+#include "Testing/WaitingGameCenter.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/ProgressionModel.h"
 #include "KivBase/Events/EventBus.h"
@@ -43,6 +44,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,10 +81,11 @@ struct Heard {
     static void onSplashExit(void* self) { ++static_cast<Heard*>(self)->mSplashExits; }
 };
 
-// A scripted session answerer: it only counts; the test answers.
+// Told when a sign-in starts (a start listener of the driver): it only
+// counts; the test answers.
 struct Answerer {
     uint32_t mAsked = 0;
-    static void answer(SessionDriver*, void* self) { ++static_cast<Answerer*>(self)->mAsked; }
+    static void answer(void* self, void*) { ++static_cast<Answerer*>(self)->mAsked; }
 };
 
 class SplashTest : public ::testing::Test {
@@ -119,6 +122,7 @@ protected:
         ProgressionModel::destroy();
         ConsentModel::destroy(ConsentModel::DataCollection);
         SessionDriver::destroy();
+        mGameCenter.reset();
         InputMap::destroy();
         Kiv::UI::destroyPopupManager();
         C::deleteNode(mpPopupHost);
@@ -134,7 +138,15 @@ protected:
         ASSERT_TRUE(mUser.writeBeside("Startup.ini", std::string("[Backend]\nbase_url=https://api.example/\n") +
                                                          extra));
         mUser.use({"--config", mUser.fileBeside("Startup.ini")});
-        SessionDriver::get()->setSessionAnswerer(&Answerer::answer, &mAnswerer);
+        // The light sign-in waits at the Game Center screen.
+        mGameCenter.emplace();
+        listen();
+    }
+    void listen() { SessionDriver::get()->addListener(C::Callable::fromFunction(&Answerer::answer, &mAnswerer)); }
+    // A failed sign-in as the driver reports it while the network answers.
+    static void failSession(uint32_t code, const char* text)
+    {
+        Kiv::Base::gClientEventBus.publish(kEventSessionFailed, code, text);
     }
 
     SplashCoordinator* make(bool resumed)
@@ -201,6 +213,7 @@ protected:
     std::vector<float> mProgress;
     Heard mHeard;
     Answerer mAnswerer;
+    std::optional<Kiv::Testing::WaitingGameCenter> mGameCenter;
 };
 
 const std::vector<std::string> kFullRun = {
@@ -466,7 +479,7 @@ TEST_F(SplashTest, SessionFailuresShowThePopupAndItsButtonActsByStatus)
         SplashCoordinator* splash = make(true);
         splash->start();
         runToAuthentication();
-        SessionDriver::get()->reportSessionFailed(c.mCode, c.mpText);
+        failSession(c.mCode, c.mpText);
         Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get();
         ASSERT_EQ(popups->popupCount(), 1u);
         Kiv::UI::Popup* popup = popups->topPopupObject();
@@ -484,7 +497,7 @@ TEST_F(SplashTest, SessionFailuresShowThePopupAndItsButtonActsByStatus)
         ASSERT_NE(stage, nullptr);
         EXPECT_EQ(stage->failureCode(), c.mCode);
         // A second failure finds the stage unsubscribed.
-        SessionDriver::get()->reportSessionFailed(999, "again");
+        failSession(999, "again");
         EXPECT_EQ(stage->failureCode(), c.mCode);
         EXPECT_EQ(mHeard.mAnalytics.size(), 1u);
 
@@ -516,7 +529,7 @@ TEST_F(SplashTest, SessionStartGoesOnAndNoBackEndMakesNoRequest)
             online();
         } else {
             mUser.use({});
-            SessionDriver::get()->setSessionAnswerer(&Answerer::answer, &mAnswerer);
+            listen();
         }
         SplashCoordinator* splash = make(true);
         splash->start();
@@ -524,7 +537,7 @@ TEST_F(SplashTest, SessionStartGoesOnAndNoBackEndMakesNoRequest)
         if (withBackEnd) {
             EXPECT_EQ(mAnswerer.mAsked, 1u);
             EXPECT_EQ(mFinished, 0u);
-            SessionDriver::get()->reportSessionStarted();
+            SessionDriver::onLightSignInFinished();
             frames(2);
         }
         EXPECT_EQ(mAnswerer.mAsked, withBackEnd ? 1u : 0u);
@@ -534,16 +547,21 @@ TEST_F(SplashTest, SessionStartGoesOnAndNoBackEndMakesNoRequest)
     }
 }
 
-// With the consent flag clear a failure becomes the splash exit: no popup,
-// and once the splash is gone no handler of it remains on the bus.
-TEST_F(SplashTest, AFailureWithoutConsentExitsTheSplashWithoutAPopup)
+// Without the network the driver reports a failed sign-in as the splash
+// exit: no popup, and once the splash is gone no handler of it remains on
+// the bus.
+TEST_F(SplashTest, AFailureWithoutTheNetworkExitsTheSplashWithoutAPopup)
 {
     online();
-    ConsentModel::get(ConsentModel::DataCollection)->setGranted(false);
     SplashCoordinator* splash = make(true);
     splash->start();
     runToAuthentication();
-    SessionDriver::get()->reportSessionFailed(500, "nope");
+    ASSERT_NE(SessionDriver::get()->flow(), nullptr) << "the light sign-in runs";
+    Kiv::Platform::AuthFlow::Failure failure;
+    failure.mMessage = "Native Auth Failed";
+    failure.mCode = "nope";
+    failure.mErrorCode = 500;
+    SessionDriver::onSignInFailed(failure);
     EXPECT_EQ(mHeard.mSplashExits, 1u);
     EXPECT_EQ(Kiv::UI::PopupManager::get()->popupCount(), 0u);
     EXPECT_EQ(splash->progress(), 0.0f);
@@ -600,7 +618,7 @@ TEST_F(SplashTest, ALongErrorTextIsCutInTheAnalyticsText)
     make(true)->start();
     runToAuthentication();
     const std::string text(300, 'x');
-    SessionDriver::get()->reportSessionFailed(500, text.c_str());
+    failSession(500, text.c_str());
     ASSERT_EQ(mHeard.mAnalytics.size(), 1u);
     EXPECT_EQ(mHeard.mAnalytics[0].size(), 255u);
     EXPECT_EQ(mHeard.mAnalytics[0].rfind("platform_splash_session_failed_xxx", 0), 0u);

@@ -1,7 +1,6 @@
-// What the splash waits on: the session driver's session request with its
-// default offline answer (a failure, or the splash exit without consent),
-// the progression model's readiness with its event, and the platform error
-// texts.
+// What the splash waits on: the session driver's sign-in end without the
+// game service, consent or network, the progression model's readiness with
+// its event, and the platform error texts.
 #include "Client/App/ClientEventKeys.h"
 #include "Client/Models/ClientSessionInfo.h"
 #include "Client/Models/SessionDriver.h"
@@ -32,6 +31,7 @@ struct Heard {
     }
     static void exited(void* self) { static_cast<Heard*>(self)->mEvents.push_back("splash exit"); }
     static void ready(void* self) { static_cast<Heard*>(self)->mEvents.push_back("progression ready"); }
+    static void ended(void* self) { static_cast<Heard*>(self)->mEvents.push_back("ended"); }
 };
 
 class SessionModels : public ::testing::Test {
@@ -45,6 +45,7 @@ protected:
         bus.subscribe(&mHeard, kEventSessionFailed, &Heard::failed);
         bus.subscribe(&mHeard, kEventSplashExit, &Heard::exited);
         bus.subscribe(&mHeard, kEventProgressionReady, &Heard::ready);
+        bus.subscribe(&mHeard, kEventSignInEnded, &Heard::ended);
     }
     void TearDown() override
     {
@@ -57,43 +58,20 @@ protected:
     Heard mHeard;
 };
 
-// The default answer comes on the next pass of posted tasks; a second
-// request drops the pending one; the consent decides between the failure
-// and the splash exit; a destroyed driver answers nothing.
-TEST_F(SessionModels, TheOfflineSessionFailsOnTheNextPassOrExitsWithoutConsent)
+// Without the game service, the consent or the network the full flow fails
+// at the consent gate at once, and the splash exits; the state stays.
+// Without a scheduler the ended flow waits for the driver's end.
+TEST_F(SessionModels, AFullSignInWithoutConsentOrNetworkExitsTheSplash)
 {
-    struct Case {
-        const char* mpWhat;
-        bool mbConsentModel;
-        bool mbGranted;
-        const char* mpHeard;
-    };
-    const Case cases[] = {
-        {"granted", true, true, "failed 0 offline"},
-        {"refused", true, false, "splash exit"},
-        {"no consent model", false, false, "splash exit"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mpWhat);
-        mHeard.mEvents.clear();
-        ConsentModel::destroy(ConsentModel::DataCollection);
-        if (c.mbConsentModel) {
-            ConsentModel::create(ConsentModel::DataCollection);
-            ConsentModel::get(ConsentModel::DataCollection)->setGranted(c.mbGranted);
-        }
-        SessionDriver* driver = SessionDriver::get();
-        driver->startSession();
-        driver->startSession();
-        EXPECT_TRUE(mHeard.mEvents.empty());
-        EXPECT_EQ(Kiv::Composite::getPostedTaskCount(), 1u);
-        Kiv::Composite::update(0.016f);
-        EXPECT_EQ(mHeard.mEvents, (std::vector<std::string>{c.mpHeard}));
-    }
     mHeard.mEvents.clear();
-    SessionDriver::get()->startSession();
+    SessionDriver::get()->setState(SessionDriver::kPlatformIdentity);
+    SessionDriver::startFullSignIn();
+    EXPECT_EQ(mHeard.mEvents, (std::vector<std::string>{"splash exit", "ended"}));
+    EXPECT_EQ(SessionDriver::get()->state(), SessionDriver::kPlatformIdentity);
+    EXPECT_EQ(SessionDriver::get()->flow(), nullptr);
+    EXPECT_EQ(SessionDriver::get()->retiredFlowCount(), 1u);
     SessionDriver::destroy();
-    Kiv::Composite::update(0.016f);
-    EXPECT_TRUE(mHeard.mEvents.empty());
+    EXPECT_EQ(SessionDriver::get(), nullptr);
 }
 
 // The two queries over the sign-in state, and the keys the driver and the
