@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Runs the headless host's engine start-up and world frame: once with only
 # Data/ beside the executable, once with only Pack/, once with neither.
-# Usage: solvane_startup_scenarios.sh SOLVANE DATA_SOURCES WORK_FOLDER [IMAGEGOLDEN]
+# Usage: solvane_startup_scenarios.sh SOLVANE DATA_SOURCES WORK_FOLDER [IMAGEGOLDEN [KIVBACKEND]]
 # SOLVANE's folder holds the Data/ and Pack/ the build made; DATA_SOURCES is
 # the source folder they were made from; IMAGEGOLDEN, when given, compares
-# the start-up popup's frame with its golden. HOME and the XDG folders
+# the start-up popup's frame with its golden; KIVBACKEND, when given, serves
+# that run's connectivity page. HOME and the XDG folders
 # should point into the build folder (CTest does).
 set -u
 solvane="$1"
 sources="$2"
 work="$3"
 imagegolden="${4:-}"
+kivbackend="${5:-}"
 rm -rf "$work"
 mkdir -p "$work"
 . "$(dirname "$0")/solvane_startup_helpers.sh"
@@ -244,11 +246,22 @@ scenario="online start-up failure popup"
 # so nothing is presented, until the splash's first screen in frame 60 (no
 # local session runs, so no start-up save shows its icon), and presented
 # frames 310 and 412 are the host's frames 368 and 470.
-if [ -x "$work/Data/solvane" ]; then
+if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
   online="$work/online"
   mkdir -p "$online"
-  # Port 9 (discard) on loopback: nothing listens there.
-  printf '[Backend]\nbase_url=http://127.0.0.1:9/\n' >"$online/Startup.ini"
+  # The network is reachable (kivbackend answers the connectivity page), so
+  # the failed sign-in is the session failure the popup shows. Port 9
+  # (discard) on loopback: nothing listens there.
+  "$kivbackend" --max-seconds 280 >"$online/backend.out" 2>&1 &
+  server=$!
+  for _ in $(seq 1 100); do
+    grep -q '^LISTEN http ' "$online/backend.out" 2>/dev/null && break
+    sleep 0.1
+  done
+  port=$(sed -n 's/^LISTEN http 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$online/backend.out")
+  [ -n "$port" ] || fail "the backend did not start"
+  printf '[Backend]\nbase_url=http://127.0.0.1:9/\n[Connectivity]\nurl=http://127.0.0.1:%s/connectivity\n' "$port" \
+    >"$online/Startup.ini"
   # The button's centre, then a corner of the panel, in the view's points.
   printf 'frame 475: touch began 1 250 120\nframe 476: touch ended 1 250 120 1\n' >"$online/events.txt"
   printf 'frame 480: touch began 2 422 256\nframe 481: touch ended 2 422 256 1\n' >>"$online/events.txt"
@@ -273,8 +286,9 @@ if [ -x "$work/Data/solvane" ]; then
     # shape).
     expect_line "$t" "[SPLASH] VideoSplashStage build://Videos/KIV_AnimatedLogo_Final_Apr_2024.mp4, starts"
     expect_line "$t" "[SPLASH] VideoSplashStage build://Videos/v2_-ka_krvo.mp4, starts"
-    # The least session fails offline; the failure is recorded once.
-    [ "$(grep -c -x 'analytics recoverable_error platform_splash_session_failed_offline_0' "$t")" -eq 1 ] \
+    # The light sign-in fails (Game Center has no signed-in player) while the
+    # network is reachable; the failure is recorded once.
+    [ "$(grep -c -x 'analytics recoverable_error platform_splash_session_failed_Not Implemented_10000' "$t")" -eq 1 ] \
       || fail "$threads threads: the session failure was not recorded once"
     expect_line "$t" "music track_menu_main_full volume -1"
     # The flow changes once, right after the button's tap, to the menus.
@@ -282,7 +296,7 @@ if [ -x "$work/Data/solvane" ]; then
     awk '
       /^input frame 476 / { beside = NR }
       /^input frame 481 / { tapped = NR }
-      /^analytics recoverable_error platform_splash_session_failed_offline_0$/ { failed = NR }
+      /^analytics recoverable_error platform_splash_session_failed_Not Implemented_10000$/ { failed = NR }
       /^\[SPLASH\] CheckProgressionSplashStage starts$/ { progression = NR }
       /^coordinator flow 2 out-of-game$/ { menus = NR }
       END { exit !(failed && beside && tapped && progression && menus && failed < beside && beside < tapped \
@@ -311,6 +325,8 @@ if [ -x "$work/Data/solvane" ]; then
       fi
     done
   done
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
 fi
 
 scenario="the menu"

@@ -23,9 +23,9 @@ bool OperationQueue::addOperation(std::function<void()> operation)
 
 void OperationQueue::waitUntilAllOperationsAreFinished()
 {
+    // Operations that the running ones add are waited for too.
     std::unique_lock<std::mutex> lock(mMutex);
-    const uint64_t target = mAdded;
-    mChanged.wait(lock, [&] { return mFinished >= target; });
+    mChanged.wait(lock, [&] { return mFinished >= mAdded; });
 }
 
 void OperationQueue::stop()

@@ -25,8 +25,8 @@ public:
     // Appends an operation; false (nothing queued) for an empty one or once
     // the queue is stopping.
     bool addOperation(std::function<void()> operation);
-    // Returns once every operation added before the call has run. Not from
-    // an operation of this queue.
+    // Returns once every operation added before the call has run, and every
+    // one those operations add in turn. Not from an operation of this queue.
     void waitUntilAllOperationsAreFinished();
     // Runs the operations already queued, refuses new ones and joins the
     // thread. Not from an operation of this queue; a second call does nothing.

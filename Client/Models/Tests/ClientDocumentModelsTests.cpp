@@ -141,13 +141,15 @@ protected:
         settleCloud();
     }
     // The records this device stored since the last call.
+    // The cloud's store answers since the last count, wherever they were
+    // handed out (a sign-in's own ticks may hand its write's answer out).
     int stores()
     {
-        mLog.clear();
         settleCloud();
         int count = 0;
         for (const std::string& line : mLog)
             count += line.find("onDataStored") != std::string::npos ? 1 : 0;
+        mLog.clear();
         return count;
     }
     // A write of another device of the account, seen here at the next poll.
@@ -188,6 +190,13 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_TRUE(Kiv::Services::serviceGameConnectIsAuthenticated());
+        // Every Game Center event reaches the models here, so the writes
+        // they start are answered at the next settle.
+        Kiv::Services::GameConnectManager* games = Kiv::Services::serviceGameConnect();
+        for (int i = 0; i < 50 && games && games->queuedCount() != 0; ++i) {
+            settle();
+            Kiv::Services::servicesTick();
+        }
     }
 
     Kiv::Testing::UserSettingsFile mSettings;
