@@ -49,13 +49,7 @@ rc=$?
 [ "$rc" -eq 0 ] || fail "good options: exit code $rc"
 
 scenario="solvane against kivbackend"
-LSAN_OPTIONS="$backend_lsan" "$kivbackend" --max-seconds 120 >"$work/backend.out" 2>&1 &
-server=$!
-for _ in $(seq 1 100); do
-  grep -q '^LISTEN http ' "$work/backend.out" 2>/dev/null && break
-  sleep 0.1
-done
-port=$(sed -n 's/^LISTEN http 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/backend.out")
+start_backend "$kivbackend" "$work/backend.out" 120
 [ -n "$port" ] || fail "the backend did not start"
 printf '[Backend]\nbase_url=http://127.0.0.1:%s\nplayfab_title_id=1A2B3\n[Connectivity]\nurl=http://127.0.0.1:%s/connectivity\n' \
   "$port" "$port" >"$work/Startup.ini"

@@ -252,13 +252,7 @@ if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
   # The network is reachable (kivbackend answers the connectivity page), so
   # the failed sign-in is the session failure the popup shows. Port 9
   # (discard) on loopback: nothing listens there.
-  "$kivbackend" --max-seconds 280 >"$online/backend.out" 2>&1 &
-  server=$!
-  for _ in $(seq 1 100); do
-    grep -q '^LISTEN http ' "$online/backend.out" 2>/dev/null && break
-    sleep 0.1
-  done
-  port=$(sed -n 's/^LISTEN http 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$online/backend.out")
+  start_backend "$kivbackend" "$online/backend.out" 280
   [ -n "$port" ] || fail "the backend did not start"
   printf '[Backend]\nbase_url=http://127.0.0.1:9/\n[Connectivity]\nurl=http://127.0.0.1:%s/connectivity\n' "$port" \
     >"$online/Startup.ini"
