@@ -599,11 +599,7 @@ TEST_F(ClientDocumentModels, SecondDeviceAnswersAndChooses)
     const char* root = std::getenv("KIV_DOCUMENTS_SECOND_ROOT");
     if (!root)
         GTEST_SKIP() << "run by the two-device case";
-    Kiv::Base::seedRandom(true);
-    Kiv::Services::servicesStop();
-    ASSERT_TRUE(Kiv::Platform::HostProfile::current().setCloudRoot(root));
-    ASSERT_TRUE(Kiv::Platform::CloudHost::setValue("cloud_device", "device-b"));
-    Kiv::Services::servicesStart({Kiv::Services::kServiceGameConnect | Kiv::Services::kServiceCloudStorage});
+    becomeSecondDevice(root);
     ClientSettings::setInstallationId("installation-b");
 
     ConsentModel::create(ConsentModel::DataCollection);

@@ -8,6 +8,7 @@
 #include "Libraries/KivServices/Tests/GameKitRig.h"
 #include "KivServices/Platforms/Apple/CloudStorageApple.h"
 #include "Platform/CloudKit/CloudHost.h"
+#include "KivBase/Math/Random.h"
 #include "Platform/CloudKit/CloudStorageHelper.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Testing/ScopedEnv.h"
@@ -66,6 +67,17 @@ protected:
     {
         waitForCloud();
         return Kiv::Services::serviceCloudStorageLoadData(key);
+    }
+    // The second device of a two-device case, started on the first one's
+    // cloud root as "device-b" with a generator of its own (as a device seeds
+    // it when the game starts), so its revisions differ from the first's.
+    void becomeSecondDevice(const char* cloudRoot)
+    {
+        Kiv::Base::seedRandom(true);
+        Kiv::Services::servicesStop();
+        ASSERT_TRUE(Kiv::Platform::HostProfile::current().setCloudRoot(cloudRoot));
+        ASSERT_TRUE(Kiv::Platform::CloudHost::setValue("cloud_device", "device-b"));
+        Kiv::Services::servicesStart({Kiv::Services::kServiceGameConnect | Kiv::Services::kServiceCloudStorage});
     }
     // The application-support folder the game's local documents go to.
     std::string dataFolder() const { return mDir.file("data"); }

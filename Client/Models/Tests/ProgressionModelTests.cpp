@@ -584,13 +584,7 @@ TEST_F(ProgressionOtherDevice, SavesSlotOne)
     const char* root = std::getenv("KIV_PROGRESSION_SECOND_ROOT");
     if (!root)
         GTEST_SKIP() << "run by the two-device case";
-    // Its own generator, as a device seeds it when the game starts: the
-    // revisions it makes are not this program's first ones.
-    Kiv::Base::seedRandom(true);
-    Kiv::Services::servicesStop();
-    ASSERT_TRUE(Kiv::Platform::HostProfile::current().setCloudRoot(root));
-    ASSERT_TRUE(Kiv::Platform::CloudHost::setValue("cloud_device", "device-b"));
-    Kiv::Services::servicesStart({Kiv::Services::kServiceGameConnect | Kiv::Services::kServiceCloudStorage});
+    becomeSecondDevice(root);
     ProgressionModel::create();
     settleCloud();
     ProgressionModel::loadSlot(1, false);
