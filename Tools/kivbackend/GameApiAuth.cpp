@@ -90,7 +90,9 @@ std::string GameApiAuth::makeToken(const std::string& sessionId, int64_t issuedA
     const std::string header = base64Url(R"({"alg":"HS256","typ":"JWT"})");
     std::string payload = "{\"sid\":\"" + sessionId + "\",\"iat\":" + std::to_string(issuedAt);
     const int64_t expiry = issuedAt + mSettings.mTokenLifetimeSeconds;
-    if (mSettings.mbExpireAtText)
+    if (mSettings.mbWithoutExpiry)
+        payload += "}";
+    else if (mSettings.mbExpireAtText)
         payload += ",\"expireAt\":\"" + isoUtc(expiry) + "\"}";
     else
         payload += ",\"exp\":" + std::to_string(expiry) + "}";
@@ -116,7 +118,7 @@ bool GameApiAuth::verify(const std::string& token) const
             return false;
         expiry = int64_t(timegm(&fields));
     } else {
-        return false;
+        return mSettings.mbWithoutExpiry;
     }
     return now() < expiry;
 }

@@ -20,6 +20,8 @@ public:
     struct Settings {
         int64_t mTokenLifetimeSeconds = 3600;
         bool mbExpireAtText = false;
+        // Tokens carry no expiry at all (and are accepted without one).
+        bool mbWithoutExpiry = false;
         // The server's clock (Unix seconds); the system clock when empty.
         std::function<int64_t()> mClock;
     };

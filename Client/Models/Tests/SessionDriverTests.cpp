@@ -402,6 +402,38 @@ TEST_F(SessionDriverExpiry, AnExpiredTokenIsSignedOutByTheNextCheck)
     EXPECT_EQ(serviceCalls(), (Lines{"DELETE /auth/0/session/" + sessionId}));
 }
 
+class SessionDriverWithoutExpiry : public SessionDriverFlows {
+protected:
+    void SetUp() override
+    {
+        mbTokenWithoutExpiry = true;
+        SessionDriverFlows::SetUp();
+    }
+};
+
+TEST_F(SessionDriverWithoutExpiry, ASessionTokenWithoutExpiryIsNeverSignedOutByTheChecks)
+{
+    setConsent(1);
+    fullSignIn();
+    SessionDriver* driver = SessionDriver::get();
+    ASSERT_EQ(driver->state(), SessionDriver::kBackendSession);
+    // Only the provider's entity token bounds the session now.
+    const uint64_t expiry = driver->sessionInfo().mTokenExpiry;
+    EXPECT_GT(expiry, uint64_t(kServerNow + 3600));
+    mBackend.clearLog();
+
+    // Twelve hours of checks, one a minute, with the clocks moving along.
+    for (int minute = 1; minute <= 12 * 60; ++minute) {
+        mWall.set(double(kServerNow + 60 * minute));
+        Scheduler::tick(60.0);
+    }
+    EXPECT_EQ(driver->state(), SessionDriver::kBackendSession);
+    EXPECT_FALSE(driver->sessionInfo().mSessionId.empty());
+    EXPECT_TRUE(Scheduler::isScheduled(driver)) << "the check keeps running";
+    pumpFor(300);
+    EXPECT_EQ(serviceCalls(), Lines{}) << "no sign-out reached the server";
+}
+
 TEST_F(SessionDriverFlows, SignOutInStateZeroResetsTheRecordAndSendsNothing)
 {
     SessionDriver* driver = SessionDriver::get();

@@ -50,6 +50,8 @@ protected:
     static constexpr const char* kDeskToken = "desk-token-5c1e77a9";
     // The session token's lifetime, before SetUp.
     int64_t mTokenLifetime = 3600;
+    // The session token carries no expiry, before SetUp.
+    bool mbTokenWithoutExpiry = false;
 
     void SetUp() override
     {
@@ -62,6 +64,7 @@ protected:
         ASSERT_TRUE(mIdentity.make());
         Kiv::Backend::GameApiAuth::Settings authSettings;
         authSettings.mTokenLifetimeSeconds = mTokenLifetime;
+        authSettings.mbWithoutExpiry = mbTokenWithoutExpiry;
         authSettings.mClock = [this] { return mServerNow; };
         mpAuth = std::make_unique<Kiv::Backend::GameApiAuth>(mBackend, authSettings);
         Kiv::Backend::PlayFabSide::Settings settings;
