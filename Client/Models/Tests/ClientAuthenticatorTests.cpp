@@ -9,11 +9,13 @@
 #include "KivPlatform2/Modules/AuthCommon/SetAuthenticatedStep.h"
 #include "KivPlatform2/PlatformEndpoint.h"
 #include "Testing/LogCapture.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,17 @@ TEST_F(ClientAuthenticatorFlow, WithConsentTheFullGraphSignsInAndRegistersTheReg
     EXPECT_EQ(serviceCalls(), (Lines{"POST /KIVT/Client/LoginWithGameCenter",
                                      "POST /KIVT/MultiplayerServer/ListQosServersForTitle", "GET /auth/0/status",
                                      "POST /auth/0/session"}));
+    // The lines themselves, with what changes between runs (the test server's
+    // port, the lengths it changes, the installation's device id) made fixed.
+    std::string lines;
+    for (std::string line : mBackend.requestLog()) {
+        line = std::regex_replace(line, std::regex(R"(localhost:[0-9]+)"), "localhost:PORT");
+        line = std::regex_replace(line, std::regex(R"("Content-Length":"[0-9]+",?)"), "");
+        line = std::regex_replace(line, std::regex(R"(\\"deviceID\\":\\"[0-9a-f-]+\\")"),
+                                  "\\\"deviceID\\\":\\\"DEVICE\\\"");
+        lines += line + "\n";
+    }
+    EXPECT_EQ(Kiv::Testing::matchTextGolden("Client/Models/Tests/Golden/full_sign_in_server_lines.jsonl", lines), "");
 
     const ClientSessionInfo& record = flow.mpFlow->clientSessionInfo();
     EXPECT_FALSE(record.mSessionId.empty());
