@@ -323,6 +323,35 @@ if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
   wait "$server" 2>/dev/null
 fi
 
+scenario="online start-up light sign-in"
+# With Game Center signed in and the backend reachable, the splash's sign-in
+# stage signs in with the light flow: the platform identity alone, no request
+# to the backend (its log holds the connectivity page only), the consent and
+# difficulty records reloaded, and the splash goes on to its progression check.
+if [ -x "$work/Data/solvane" ] && [ -x "$kivbackend" ]; then
+  light="$work/light"
+  mkdir -p "$light"
+  start_backend "$kivbackend" "$light/backend.out" 120
+  [ -n "$port" ] || fail "the backend did not start"
+  printf '[Backend]\nbase_url=http://127.0.0.1:%s/\n[Connectivity]\nurl=http://127.0.0.1:%s/connectivity\n' \
+    "$port" "$port" >"$light/Startup.ini"
+  : >"$light/User.ini"
+  "$work/Data/solvane" --frames 450 --fps 0 --config "$light/Startup.ini" --userdata "$light/User.ini" \
+    --set gc_state=signed-in --set gc_player=P1 --set gc_alias=Ada --set cloud_root="$light/cloud" \
+    --trace "$light/run.trace" >"$light/run.out" 2>&1 || fail "exit code $?"
+  t="$light/run.trace"
+  [ "$(lines_of "$t" 'session ')" = "session light sign-in starts|session light sign-in finished, state 1|session reloaded DataCollectionConsent, AnalyticsConsent and DifficultySelection|$(grep -e '^session analytics upload consent' "$t" | head -1)|" ] \
+    || fail "the sign-in lines are \"$(lines_of "$t" 'session ')\""
+  awk '/^session light sign-in finished, state 1$/ { signed = NR }
+       /^\[SPLASH\] CheckProgressionSplashStage starts$/ { progression = NR }
+       END { exit !(signed && progression && signed < progression) }' "$t" \
+    || fail "the progression check did not follow the sign-in"
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  requests="$(grep -e '^{"seq"' "$light/backend.out" | grep -v -F '"path":"/connectivity"')"
+  [ -z "$requests" ] || fail "the light sign-in sent requests: $requests"
+fi
+
 scenario="the menu"
 # With [Debug] start_in_menu=1 and without a backend address the host
 # starts on the menus: the menu view with its music, and a tap on "Play"
