@@ -9,7 +9,14 @@ namespace Kiv::Testing {
 
 class ProbedDevice {
 public:
-    ProbedDevice() : mBefore(Kiv::Base::gDeviceInfo) { Kiv::GameEntry::probeDevice(); }
+    ProbedDevice() : mBefore(Kiv::Base::gDeviceInfo)
+    {
+        // The program's entry fills the record from the host profile (bundle,
+        // install id, the command line it has), then probes the machine.
+        Kiv::Base::DeviceInfo& device = Kiv::Base::gDeviceInfo;
+        device.init(device.mArgumentCount, device.mppArguments);
+        Kiv::GameEntry::probeDevice();
+    }
     ~ProbedDevice() { Kiv::Base::gDeviceInfo = mBefore; }
     ProbedDevice(const ProbedDevice&) = delete;
     ProbedDevice& operator=(const ProbedDevice&) = delete;
