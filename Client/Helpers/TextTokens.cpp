@@ -2,13 +2,16 @@
 
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
-#include "Client/Helpers/FormatValue.h"
+#include "Client/Helpers/NumberFormat.h"
+#include "Client/Models/DescriptionValues.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,10 +40,26 @@ uint32_t wordOf(const void* record, uint32_t offset)
     return word;
 }
 
+float floatOf(const void* record, uint32_t offset)
+{
+    float value = 0.0f;
+    std::memcpy(&value, static_cast<const uint8_t*>(record) + offset, sizeof value);
+    return value;
+}
+
+// Decimal text as atoi reads it (leading blanks, a sign, digits; garbage
+// reads 0), kept within the int range where atoi would overflow.
 int32_t levelOf(const void* variable)
 {
     const char* level = textOf(variable, TextVariableLayout::kLevel);
-    return level ? std::atoi(level) : 0;
+    if (!level)
+        return 0;
+    const long value = std::strtol(level, nullptr, 10);
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return int32_t(value);
 }
 
 // "[", capital letters, then a number.
@@ -52,29 +71,43 @@ bool isNumberedToken(const char* token)
 
 float valueOf(const void* variable, int32_t definitionPool)
 {
-    if (wordOf(variable, TextVariableLayout::kSource) != 0)
+    const uint32_t source = wordOf(variable, TextVariableLayout::kSource);
+    if (source == 1) {
+        const uint32_t selector = wordOf(variable, TextVariableLayout::kStatSelector);
+        if (selector >= uint32_t(DescriptionValues::kValueCount))
+            return -1.0f;
+        return DescriptionValues::evaluate(int32_t(selector), Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0),
+                                           definitionPool);
+    }
+    if (source != 0)
         return 0.0f;
+    const uint32_t key = wordOf(variable, TextVariableLayout::kDefinitionKey);
     const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
-    const void* record =
-        pools ? pools->find(definitionPool, wordOf(variable, TextVariableLayout::kDefinitionKey), nullptr) : nullptr;
-    if (!record)
+    const void* record = pools ? pools->find(definitionPool, key, nullptr) : nullptr;
+    if (!record) {
+        KIV_LOG(Kiv::Base::kLogWarning, "TextTokens: no definition %08x in pool %d for a display variable", key,
+                definitionPool);
         return 0.0f;
+    }
     const uint32_t field = Kiv::Base::hashFnv1a(textOf(variable, TextVariableLayout::kFieldName));
     for (uint32_t i = 0; i < 28; ++i) {
         if (kTextVariableFields[i] == field) {
-            float value = 0.0f;
-            std::memcpy(&value, static_cast<const uint8_t*>(record) + i * sizeof(float), sizeof value);
-            return value;
+            return floatOf(record, i * uint32_t(sizeof(float)));
         }
     }
     return -1.0f;
 }
 
-Kiv::Base::WString formatted(const void* variable, int32_t definitionPool)
+Kiv::Base::WString formatted(uint32_t format, float value)
 {
     Kiv::Base::WString text;
-    formatValue(wordOf(variable, TextVariableLayout::kFormatType), text, valueOf(variable, definitionPool));
+    formatValue(format, text, value);
     return text;
+}
+
+Kiv::Base::WString formatted(const void* variable, int32_t definitionPool)
+{
+    return formatted(wordOf(variable, TextVariableLayout::kFormatType), valueOf(variable, definitionPool));
 }
 
 } // namespace
@@ -147,12 +180,16 @@ Kiv::Base::WString expandTextTokens(const Kiv::Base::WString& text, const void* 
         if (!result.find(0, tokenText, position))
             continue;
         const void* next = variables[i + 1];
-        if (!progressionTemplate.isEmpty() && next &&
-            std::fabs(valueOf(variable, definitionPool) - valueOf(next, definitionPool)) >= kValueEpsilon) {
-            result.replaceFirst(position, tokenText, progressionTemplate);
-            result.replaceFirst(position, Kiv::Base::WString("[PRV]"), formatted(variable, definitionPool));
-            result.replaceFirst(position, Kiv::Base::WString("[NXT]"), formatNextValue(next, true, definitionPool));
-            continue;
+        if (!progressionTemplate.isEmpty() && next) {
+            const float value = valueOf(variable, definitionPool);
+            if (std::fabs(value - valueOf(next, definitionPool)) >= kValueEpsilon) {
+                result.replaceFirst(position, tokenText, progressionTemplate);
+                result.replaceFirst(position, Kiv::Base::WString("[PRV]"),
+                                    formatted(wordOf(variable, TextVariableLayout::kFormatType), value));
+                result.replaceFirst(position, Kiv::Base::WString("[NXT]"),
+                                    formatNextValue(next, true, definitionPool));
+                continue;
+            }
         }
         const void* shown = variable;
         if (minimumLevel >= 2) {
@@ -167,6 +204,38 @@ Kiv::Base::WString expandTextTokens(const Kiv::Base::WString& text, const void* 
         result.replaceFirst(position, tokenText, formatted(shown, definitionPool));
     }
     return result;
+}
+
+void expandUpgradeVariables(Kiv::Base::WString& text, const void* upgradeRecord, int32_t level)
+{
+    if (!upgradeRecord)
+        return;
+    const uint32_t format = wordOf(upgradeRecord, PermaUpgradeLayout::kFormatType);
+    uint8_t perLevel = 0;
+    std::memcpy(&perLevel, static_cast<const uint8_t*>(upgradeRecord) + PermaUpgradeLayout::kPerLevel,
+                sizeof perLevel);
+    if (perLevel) {
+        const uint32_t index = level >= 1 && level <= 3 ? uint32_t(level - 1) : 3u;
+        text.replaceFirst(0, Kiv::Base::WString("[VAR1]"),
+                          formatted(format, floatOf(upgradeRecord, PermaUpgradeLayout::kBonus + 4 * index)));
+        return;
+    }
+    for (uint32_t i = 0; i < 4; ++i) {
+        char token[16];
+        std::snprintf(token, sizeof token, "[VAR%u]", i + 1);
+        const float value = floatOf(upgradeRecord, PermaUpgradeLayout::kBonus + 4 * i) * float(level);
+        text.replaceFirst(0, Kiv::Base::WString(token), formatted(format, value));
+    }
+}
+
+void expandArtifactVariable(Kiv::Base::WString& text, const void* artifactRecord, int32_t level)
+{
+    if (!artifactRecord)
+        return;
+    const float value = floatOf(artifactRecord, ArtifactLayout::kBaseValue) +
+                        floatOf(artifactRecord, ArtifactLayout::kIncrement) * float(level - 1);
+    text.replaceFirst(0, Kiv::Base::WString("[VAR1]"),
+                      formatted(wordOf(artifactRecord, ArtifactLayout::kFormatType), value));
 }
 
 } // namespace Kiv::Solvane

@@ -171,6 +171,8 @@ constexpr uint32_t kBonus = 72; // the per-level bonus, first of four floats
 constexpr uint32_t kValue2 = 76;
 constexpr uint32_t kValue3 = 80;
 constexpr uint32_t kValue4 = 84;
+constexpr uint32_t kPerLevel = 88; // bool: the four floats are the levels' own values
+constexpr uint32_t kFormatType = 92; // enumeration: number format of the values
 } // namespace PermaUpgradeLayout
 
 namespace RewardLayout {
@@ -278,6 +280,9 @@ constexpr uint32_t kBossNameTableSymbol = 0xECB216AFu;
 namespace ArtifactLayout {
 constexpr uint32_t kSize = 112;
 constexpr uint32_t kBuffName = 8; // text: the buff the artifact grants
+constexpr uint32_t kFormatType = 76; // enumeration: number format of its value
+constexpr uint32_t kBaseValue = 80; // float: the value at level 1
+constexpr uint32_t kIncrement = 84; // float: added per level above 1
 } // namespace ArtifactLayout
 
 namespace ProgressGateLayout {

@@ -1,4 +1,4 @@
-#include "Client/Helpers/FormatValue.h"
+#include "Client/Helpers/NumberFormat.h"
 
 #include "KivBase/Loc/Localization.h"
 
