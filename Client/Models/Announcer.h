@@ -12,6 +12,7 @@
 // ceremony runs the HUD holds it and tells its clear listeners to take the
 // banner down. Frame thread only; no lock.
 #include "Client/Models/CallbackList.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Text/WString.h"
 
 #include <cstdint>
@@ -50,22 +51,6 @@ struct AnnouncementRecord {
     int32_t mValues[3] = {0, 0, 0};
     uint8_t mbCountdown = 0;
 };
-
-// The announcement definitions the announcer reads (pool 0): an
-// AnnouncementSet under this key, listing Announcement records.
-inline constexpr uint32_t kAnnouncementSetKey = 0xecb216afu;
-
-namespace AnnouncementLayout {
-constexpr uint32_t kName = 0; // text: its FNV-1a is the key events carry
-constexpr uint32_t kSkin = 8; // enumeration
-constexpr uint32_t kGlyph = 16; // text: input action shown as a glyph
-constexpr uint32_t kSound = 24; // text
-constexpr uint32_t kText = 32; // text: localisation key of the main line
-constexpr uint32_t kSubtext = 40; // text: of the second line
-constexpr uint32_t kDuration = 48; // float seconds on screen
-constexpr uint32_t kGap = 52; // float seconds before the next queued one
-constexpr uint32_t kCountdown = 56; // bool: VAR1 is duration and gap
-} // namespace AnnouncementLayout
 
 class Announcer {
 public:

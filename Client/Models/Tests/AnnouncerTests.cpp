@@ -1,4 +1,5 @@
 #include "Client/Models/Announcer.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Actions/HudActions.h"
 #include "Common/Actions/NarrativeActions.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -295,6 +296,58 @@ TEST(AnnouncerWithoutData, NoSetDropsEveryAnnouncement)
                                      uint32_t(0), uint8_t(0));
     EXPECT_EQ(announcer->queuedCount(), 0u);
     Announcer::destroy();
+}
+
+} // namespace
+
+#include "KivBase/Loc/Localization.h"
+#include "KivRTTI/Data/DefinitionPool.h"
+#include "Testing/ShippedData.h"
+
+#include <set>
+
+namespace {
+
+// The packed data's announcement set: every entry has a distinct name and
+// an English main line, and leaves the screen before its gap runs out; the
+// unit of decimal values reads "s".
+TEST(ShippedAnnouncements, EveryEntryHasItsEnglishTextAndFitsItsGap)
+{
+    Kiv::Solvane::Testing::DesignWorld world(&Kiv::Solvane::Testing::setTestCapacities,
+                                             Kiv::Solvane::GameRole::kHost, true);
+    ASSERT_TRUE(world.ready());
+    std::string hashed;
+    std::string strings;
+    ASSERT_TRUE(Kiv::Testing::readShippedFile("build://Localization/english.strings", hashed, strings));
+    Kiv::Base::Localization::init();
+    ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, strings.data(), uint32_t(strings.size()), true));
+    EXPECT_EQ(Kiv::Base::getLocalizedText(0xa1220115u).str(), "s");
+
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* set = G::getDefinitionPools()->find(0, kAnnouncementSetKey, &type);
+    const DesignRecord record = DesignRecord::ofType(set, type, DesignTypes::gAnnouncementSet.value);
+    ASSERT_TRUE(record.isValid());
+    const uint32_t count = record.listCount(AnnouncementSetLayout::kList);
+    EXPECT_GT(count, 0u);
+    std::set<std::string> names;
+    for (uint32_t i = 0; i < count; ++i) {
+        const DesignRecord entry(record.listAt(AnnouncementSetLayout::kList, i), AnnouncementLayout::kSize);
+        ASSERT_TRUE(entry.isValid());
+        const char* name = entry.readText(AnnouncementLayout::kName);
+        ASSERT_TRUE(name && *name) << i;
+        EXPECT_TRUE(names.insert(name).second) << name;
+        const char* text = entry.readText(AnnouncementLayout::kText);
+        ASSERT_TRUE(text && *text) << name;
+        EXPECT_FALSE(Kiv::Base::getLocalizedText(hashFnv1a(text)).isEmpty()) << name;
+        if (const char* subtext = entry.readText(AnnouncementLayout::kSubtext); subtext && *subtext) {
+            EXPECT_FALSE(Kiv::Base::getLocalizedText(hashFnv1a(subtext)).isEmpty()) << name;
+        }
+        if (!entry.readBool(AnnouncementLayout::kCountdown)) {
+            EXPECT_GT(entry.readF32(AnnouncementLayout::kDuration), 0.0f) << name;
+            EXPECT_LE(entry.readF32(AnnouncementLayout::kDuration), entry.readF32(AnnouncementLayout::kGap)) << name;
+        }
+    }
+    Kiv::Base::Localization::shutdown();
 }
 
 } // namespace
