@@ -2,8 +2,8 @@
 
 #include "KivBase/Loc/Localization.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace Kiv::Solvane {
 
@@ -26,6 +26,32 @@ int32_t truncated(double value)
 // To the nearest integer, halves away from zero.
 int32_t rounded(double value) { return truncated(std::round(value)); }
 
+// The printed text, as printf writes "%d" and "%.<precision>g" in the C
+// locale (std::to_chars gives the same characters, without the locale and
+// format parsing).
+struct Text {
+    char mUnits[64];
+    uint32_t mLength = 0;
+
+    Text& append(char unit)
+    {
+        mUnits[mLength++] = unit;
+        return *this;
+    }
+    Text& integer(int32_t value)
+    {
+        mLength = uint32_t(std::to_chars(mUnits + mLength, mUnits + sizeof mUnits, value).ptr - mUnits);
+        return *this;
+    }
+    Text& general(double value, int precision)
+    {
+        mLength = uint32_t(
+            std::to_chars(mUnits + mLength, mUnits + sizeof mUnits, value, std::chars_format::general, precision).ptr -
+            mUnits);
+        return *this;
+    }
+};
+
 } // namespace
 
 void formatValue(uint32_t format, Kiv::Base::WString& out, float value)
@@ -34,50 +60,51 @@ void formatValue(uint32_t format, Kiv::Base::WString& out, float value)
         value = 0.0f;
     const double percent = double(value) * 100.0;
     const bool fractional = std::fabs(percent - std::trunc(percent)) >= 0.01;
-    char text[64];
+    Text text;
     switch (format) {
     case 1:
-        std::snprintf(text, sizeof text, "%d", truncated(value));
+        text.integer(truncated(value));
         break;
     case 2:
         if (value < 0.1f)
-            std::snprintf(text, sizeof text, "%.2g%%", percent);
+            text.general(percent, 2).append('%');
         else if (fractional)
-            std::snprintf(text, sizeof text, "%.4g%%", percent);
+            text.general(percent, 4).append('%');
         else
-            std::snprintf(text, sizeof text, "%d%%", rounded(percent));
+            text.integer(rounded(percent)).append('%');
         break;
     case 3:
     case 4:
-        std::snprintf(text, sizeof text, "%.3g", double(value));
+        text.general(double(value), 3);
         break;
     case 5: {
         const double change = (double(value) - 1.0) * 100.0;
-        const char* sign = double(value) - 1.0 >= 0.0 ? "+" : "";
+        if (double(value) - 1.0 >= 0.0)
+            text.append('+');
         if (fractional)
-            std::snprintf(text, sizeof text, "%s%.3g%%", sign, change);
+            text.general(change, 3).append('%');
         else
-            std::snprintf(text, sizeof text, "%s%d%%", sign, rounded(change));
+            text.integer(rounded(change)).append('%');
         break;
     }
-    case 6: {
-        const char* sign = value >= 0.0f ? "+" : "";
+    case 6:
+        if (value >= 0.0f)
+            text.append('+');
         if (fractional)
-            std::snprintf(text, sizeof text, "%s%.3g%%", sign, percent);
+            text.general(percent, 3).append('%');
         else
-            std::snprintf(text, sizeof text, "%s%d%%", sign, rounded(percent));
+            text.integer(rounded(percent)).append('%');
         break;
-    }
     case 7:
-        std::snprintf(text, sizeof text, "%d%%", truncated(value));
+        text.integer(truncated(value)).append('%');
         break;
     case 8:
-        std::snprintf(text, sizeof text, "%d", truncated(percent));
+        text.integer(truncated(percent));
         break;
     default:
         return;
     }
-    out = Kiv::Base::WString(text);
+    out.assignUtf8(text.mUnits, text.mLength);
     if (format == 4)
         out.append(Kiv::Base::getLocalizedText(kValueUnitTextId));
 }

@@ -11,6 +11,7 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -62,11 +63,24 @@ int32_t levelOf(const void* variable)
     return int32_t(value);
 }
 
-// "[", capital letters, then a number.
+// "[", capital letters, then a number, as the scan "[%*[A-Z]%d]" takes
+// them: blanks may come before the number, and a sign; what follows the
+// digits does not matter.
 bool isNumberedToken(const char* token)
 {
-    int number = 0;
-    return std::sscanf(token, "[%*[A-Z]%d]", &number) == 1;
+    if (*token != '[')
+        return false;
+    const char* at = token + 1;
+    const char* letters = at;
+    while (*at >= 'A' && *at <= 'Z')
+        ++at;
+    if (at == letters)
+        return false;
+    while (std::isspace(static_cast<unsigned char>(*at)))
+        ++at;
+    if (*at == '+' || *at == '-')
+        ++at;
+    return *at >= '0' && *at <= '9';
 }
 
 float valueOf(const void* variable, int32_t definitionPool)
@@ -161,7 +175,7 @@ Kiv::Base::WString expandTextTokens(const Kiv::Base::WString& text, const void* 
     }
     if (category == 10 || category == 13 || category == 14)
         level = 0;
-    std::vector<std::string> handled;
+    std::vector<const char*> handled;
     for (uint32_t i = 0; variables[i]; ++i) {
         const void* variable = variables[i];
         const char* token = textOf(variable, TextVariableLayout::kToken);
@@ -170,11 +184,11 @@ Kiv::Base::WString expandTextTokens(const Kiv::Base::WString& text, const void* 
         if (!isNumberedToken(token) && level != 0 && level != levelOf(variable))
             continue;
         bool seen = false;
-        for (const std::string& done : handled)
-            seen = seen || done == token;
+        for (const char* done : handled)
+            seen = seen || std::strcmp(done, token) == 0;
         if (seen)
             continue;
-        handled.emplace_back(token);
+        handled.push_back(token);
         const Kiv::Base::WString tokenText(token);
         uint32_t position = 0;
         if (!result.find(0, tokenText, position))

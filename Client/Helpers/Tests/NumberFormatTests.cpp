@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -65,6 +66,27 @@ TEST(NumberFormat, TheDecimalWithUnitAppendsTheUnitText)
     EXPECT_EQ(shown(4, 12.345f, "before"), "12.3s");
     EXPECT_EQ(shown(3, 2.5f), "2.5");
     Kiv::Base::Localization::shutdown();
+}
+
+// The decimal formats print as printf's "%.3g" does, over values of every
+// size and sign.
+TEST(NumberFormat, DecimalsMatchPrintf)
+{
+    uint32_t state = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 1103515245u + 12345u;
+        const float magnitude = std::ldexp(float(state >> 8) / float(1u << 24), int(state % 40) - 20);
+        const float value = (state & 1) ? -magnitude : magnitude;
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.3g", double(std::fabs(value) < 1.1920929e-7f ? 0.0f : value));
+        EXPECT_EQ(shown(3, value), expected) << value;
+    }
+    for (float value : {0.001f, 999.5f, 1000.0f, 12345.0f, 0.5f, 99.95f, 2.5e-5f})
+        EXPECT_EQ(shown(3, value), [&] {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%.3g", double(value));
+            return std::string(expected);
+        }()) << value;
 }
 
 } // namespace

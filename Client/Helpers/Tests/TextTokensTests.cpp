@@ -372,4 +372,32 @@ TEST(TextTokensLevel, TheBuffsStacksPickThePlainTokensVariable)
     EXPECT_EQ(shown(hero, 0), "[DMG] more") << "three stacks: no variable of level 3";
 }
 
+// A numbered token applies at any level; the number may follow blanks and a
+// sign, as the token scan reads it.
+TEST(TextTokensLevel, NumberedTokensApplyAtEveryLevel)
+{
+    Kiv::Solvane::Testing::ContentWorld world;
+    Kiv::Gameplay::CActor* hero = world.addActor();
+    ASSERT_NE(hero, nullptr);
+    world.grant(hero, "Buff_TextTokensLevel", 3);
+    struct Case {
+        const char* mpToken;
+        bool mbNumbered;
+    };
+    const Case cases[] = {
+        {"[VAR1]", true}, {"[VAR 2]", true}, {"[X-1]", true},  {"[AB+7x", true}, {"[VAR]", false},
+        {"[var1]", false}, {"[1]", false},    {"VAR1", false},  {"[VAR x1]", false},
+    };
+    for (const Case& c : cases) {
+        Variable levelOne{c.mpToken, "1", 2, 0, nullptr, 7, 0};
+        const void* variables[] = {&levelOne, nullptr};
+        const std::string text = std::string("<") + c.mpToken + ">";
+        const std::string shown(expandTextTokens(WString(text.c_str()), variables, hero, "Buff_TextTokensLevel", 0, 0,
+                                                 WString(), 0)
+                                    .str()
+                                    .c_str());
+        EXPECT_EQ(shown, c.mbNumbered ? "<0%>" : text) << c.mpToken;
+    }
+}
+
 } // namespace
