@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace Kiv::Solvane {
 
@@ -54,7 +55,7 @@ struct Text {
 
 } // namespace
 
-void formatValue(uint32_t format, Kiv::Base::WString& out, float value)
+uint32_t printValue(uint32_t format, float value, char (&units)[64])
 {
     if (std::fabs(value) < kEpsilon)
         value = 0.0f;
@@ -102,9 +103,19 @@ void formatValue(uint32_t format, Kiv::Base::WString& out, float value)
         text.integer(truncated(percent));
         break;
     default:
-        return;
+        return 0;
     }
-    out.assignUtf8(text.mUnits, text.mLength);
+    std::memcpy(units, text.mUnits, text.mLength);
+    return text.mLength;
+}
+
+void formatValue(uint32_t format, Kiv::Base::WString& out, float value)
+{
+    char text[64];
+    const uint32_t length = printValue(format, value, text);
+    if (length == 0)
+        return;
+    out.assignUtf8(text, length);
     if (format == 4)
         out.append(Kiv::Base::getLocalizedText(kValueUnitTextId));
 }

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -124,6 +125,49 @@ Kiv::Base::WString formatted(const void* variable, int32_t definitionPool)
     return formatted(wordOf(variable, TextVariableLayout::kFormatType), valueOf(variable, definitionPool));
 }
 
+void appendUnits(std::u16string& out, const Kiv::Base::WString& text)
+{
+    static_assert(sizeof(char16_t) == sizeof(Kiv::Base::WUnit));
+    const auto* units = reinterpret_cast<const char16_t*>(text.units());
+    if (units)
+        out.append(units, text.length());
+}
+
+// UTF-8 text as units: ASCII widened as it is, anything else decoded.
+void appendUtf8(std::u16string& out, const char* text)
+{
+    const char* end = text;
+    while (*end && static_cast<unsigned char>(*end) < 0x80)
+        ++end;
+    if (*end == 0) {
+        out.append(text, end);
+        return;
+    }
+    appendUnits(out, Kiv::Base::WString(text));
+}
+
+// A value in its format as formatValue writes it into an empty text.
+void appendValue(std::u16string& out, uint32_t format, float value)
+{
+    if (format == 4) {
+        appendUnits(out, formatted(format, value));
+        return;
+    }
+    char text[64];
+    const uint32_t length = printValue(format, value, text);
+    out.append(text, text + length);
+}
+
+// The first occurrence of `what` at or after `start` replaced by `with`.
+void replaceFrom(std::u16string& text, size_t start, std::u16string_view what, const std::u16string& with)
+{
+    if (start >= text.size())
+        return;
+    const size_t found = text.find(what, start);
+    if (found != std::u16string::npos)
+        text.replace(found, what.size(), with);
+}
+
 } // namespace
 
 bool formatSymbolPair(uint32_t currency, std::string& out)
@@ -165,9 +209,8 @@ Kiv::Base::WString expandTextTokens(const Kiv::Base::WString& text, const void* 
                                     int32_t definitionPool, const Kiv::Base::WString& progressionTemplate,
                                     uint32_t minimumLevel)
 {
-    Kiv::Base::WString result = text;
     if (!variables)
-        return result;
+        return text;
     int32_t level = 0;
     if (actor && buffName) {
         const Kiv::Gameplay::CBuffSet* buffs = Kiv::Gameplay::findBuffSet(const_cast<Kiv::Gameplay::CActor*>(actor));
@@ -175,33 +218,44 @@ Kiv::Base::WString expandTextTokens(const Kiv::Base::WString& text, const void* 
     }
     if (category == 10 || category == 13 || category == 14)
         level = 0;
+    // The text is edited as units in place; each replacement goes where the
+    // token was found, which is its first occurrence from the start.
+    std::u16string result;
+    appendUnits(result, text);
+    std::u16string token;
+    std::u16string value;
     std::vector<const char*> handled;
     for (uint32_t i = 0; variables[i]; ++i) {
         const void* variable = variables[i];
-        const char* token = textOf(variable, TextVariableLayout::kToken);
-        if (!token || !token[0])
+        const char* name = textOf(variable, TextVariableLayout::kToken);
+        if (!name || !name[0])
             continue;
-        if (!isNumberedToken(token) && level != 0 && level != levelOf(variable))
+        if (!isNumberedToken(name) && level != 0 && level != levelOf(variable))
             continue;
         bool seen = false;
         for (const char* done : handled)
-            seen = seen || std::strcmp(done, token) == 0;
+            seen = seen || std::strcmp(done, name) == 0;
         if (seen)
             continue;
-        handled.push_back(token);
-        const Kiv::Base::WString tokenText(token);
-        uint32_t position = 0;
-        if (!result.find(0, tokenText, position))
+        handled.push_back(name);
+        token.clear();
+        appendUtf8(token, name);
+        const size_t position = result.find(token);
+        if (position == std::u16string::npos || token.empty())
             continue;
         const void* next = variables[i + 1];
         if (!progressionTemplate.isEmpty() && next) {
-            const float value = valueOf(variable, definitionPool);
-            if (std::fabs(value - valueOf(next, definitionPool)) >= kValueEpsilon) {
-                result.replaceFirst(position, tokenText, progressionTemplate);
-                result.replaceFirst(position, Kiv::Base::WString("[PRV]"),
-                                    formatted(wordOf(variable, TextVariableLayout::kFormatType), value));
-                result.replaceFirst(position, Kiv::Base::WString("[NXT]"),
-                                    formatNextValue(next, true, definitionPool));
+            const float current = valueOf(variable, definitionPool);
+            if (std::fabs(current - valueOf(next, definitionPool)) >= kValueEpsilon) {
+                value.clear();
+                appendUnits(value, progressionTemplate);
+                result.replace(position, token.size(), value);
+                value.clear();
+                appendValue(value, wordOf(variable, TextVariableLayout::kFormatType), current);
+                replaceFrom(result, position, u"[PRV]", value);
+                value.clear();
+                appendUnits(value, formatNextValue(next, true, definitionPool));
+                replaceFrom(result, position, u"[NXT]", value);
                 continue;
             }
         }
@@ -215,9 +269,14 @@ Kiv::Base::WString expandTextTokens(const Kiv::Base::WString& text, const void* 
             if (!shown)
                 continue;
         }
-        result.replaceFirst(position, tokenText, formatted(shown, definitionPool));
+        value.clear();
+        appendValue(value, wordOf(shown, TextVariableLayout::kFormatType), valueOf(shown, definitionPool));
+        result.replace(position, token.size(), value);
     }
-    return result;
+    Kiv::Base::WString out;
+    const auto* units = reinterpret_cast<const Kiv::Base::WUnit*>(result.data());
+    out.insertRange(0, units, units + result.size());
+    return out;
 }
 
 void expandUpgradeVariables(Kiv::Base::WString& text, const void* upgradeRecord, int32_t level)
