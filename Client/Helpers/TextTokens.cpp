@@ -2,18 +2,23 @@
 
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
-#include "Client/Helpers/FormatValue.h"
+#include "Client/Helpers/NumberFormat.h"
+#include "Client/Models/DescriptionValues.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
 #include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
+#include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -37,44 +42,130 @@ uint32_t wordOf(const void* record, uint32_t offset)
     return word;
 }
 
+float floatOf(const void* record, uint32_t offset)
+{
+    float value = 0.0f;
+    std::memcpy(&value, static_cast<const uint8_t*>(record) + offset, sizeof value);
+    return value;
+}
+
+// Decimal text as atoi reads it (leading blanks, a sign, digits; garbage
+// reads 0), kept within the int range where atoi would overflow.
 int32_t levelOf(const void* variable)
 {
     const char* level = textOf(variable, TextVariableLayout::kLevel);
-    return level ? std::atoi(level) : 0;
+    if (!level)
+        return 0;
+    const long value = std::strtol(level, nullptr, 10);
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return int32_t(value);
 }
 
-// "[", capital letters, then a number.
+// "[", capital letters, then a number, as the scan "[%*[A-Z]%d]" takes
+// them: blanks may come before the number, and a sign; what follows the
+// digits does not matter.
 bool isNumberedToken(const char* token)
 {
-    int number = 0;
-    return std::sscanf(token, "[%*[A-Z]%d]", &number) == 1;
+    if (*token != '[')
+        return false;
+    const char* at = token + 1;
+    const char* letters = at;
+    while (*at >= 'A' && *at <= 'Z')
+        ++at;
+    if (at == letters)
+        return false;
+    while (std::isspace(static_cast<unsigned char>(*at)))
+        ++at;
+    if (*at == '+' || *at == '-')
+        ++at;
+    return *at >= '0' && *at <= '9';
 }
 
 float valueOf(const void* variable, int32_t definitionPool)
 {
-    if (wordOf(variable, TextVariableLayout::kSource) != 0)
+    const uint32_t source = wordOf(variable, TextVariableLayout::kSource);
+    if (source == 1) {
+        const uint32_t selector = wordOf(variable, TextVariableLayout::kStatSelector);
+        if (selector >= uint32_t(DescriptionValues::kValueCount))
+            return -1.0f;
+        return DescriptionValues::evaluate(int32_t(selector), Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0),
+                                           definitionPool);
+    }
+    if (source != 0)
         return 0.0f;
+    const uint32_t key = wordOf(variable, TextVariableLayout::kDefinitionKey);
     const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
-    const void* record =
-        pools ? pools->find(definitionPool, wordOf(variable, TextVariableLayout::kDefinitionKey), nullptr) : nullptr;
-    if (!record)
+    const void* record = pools ? pools->find(definitionPool, key, nullptr) : nullptr;
+    if (!record) {
+        KIV_LOG(Kiv::Base::kLogWarning, "TextTokens: no definition %08x in pool %d for a display variable", key,
+                definitionPool);
         return 0.0f;
+    }
     const uint32_t field = Kiv::Base::hashFnv1a(textOf(variable, TextVariableLayout::kFieldName));
     for (uint32_t i = 0; i < 28; ++i) {
         if (kTextVariableFields[i] == field) {
-            float value = 0.0f;
-            std::memcpy(&value, static_cast<const uint8_t*>(record) + i * sizeof(float), sizeof value);
-            return value;
+            return floatOf(record, i * uint32_t(sizeof(float)));
         }
     }
     return -1.0f;
 }
 
-Kiv::Base::WString formatted(const void* variable, int32_t definitionPool)
+Kiv::Base::WString formatted(uint32_t format, float value)
 {
     Kiv::Base::WString text;
-    formatValue(wordOf(variable, TextVariableLayout::kFormatType), text, valueOf(variable, definitionPool));
+    formatValue(format, text, value);
     return text;
+}
+
+Kiv::Base::WString formatted(const void* variable, int32_t definitionPool)
+{
+    return formatted(wordOf(variable, TextVariableLayout::kFormatType), valueOf(variable, definitionPool));
+}
+
+void appendUnits(std::u16string& out, const Kiv::Base::WString& text)
+{
+    static_assert(sizeof(char16_t) == sizeof(Kiv::Base::WUnit));
+    const auto* units = reinterpret_cast<const char16_t*>(text.units());
+    if (units)
+        out.append(units, text.length());
+}
+
+// UTF-8 text as units: ASCII widened as it is, anything else decoded.
+void appendUtf8(std::u16string& out, const char* text)
+{
+    const char* end = text;
+    while (*end && static_cast<unsigned char>(*end) < 0x80)
+        ++end;
+    if (*end == 0) {
+        out.append(text, end);
+        return;
+    }
+    appendUnits(out, Kiv::Base::WString(text));
+}
+
+// A value in its format as formatValue writes it into an empty text.
+void appendValue(std::u16string& out, uint32_t format, float value)
+{
+    if (format == 4) {
+        appendUnits(out, formatted(format, value));
+        return;
+    }
+    char text[64];
+    const uint32_t length = printValue(format, value, text);
+    out.append(text, text + length);
+}
+
+// The first occurrence of `what` at or after `start` replaced by `with`.
+void replaceFrom(std::u16string& text, size_t start, std::u16string_view what, const std::u16string& with)
+{
+    if (start >= text.size())
+        return;
+    const size_t found = text.find(what, start);
+    if (found != std::u16string::npos)
+        text.replace(found, what.size(), with);
 }
 
 } // namespace
@@ -118,9 +209,8 @@ Kiv::Base::WString expandTextTokens(const Kiv::Base::WString& text, const void* 
                                     int32_t definitionPool, const Kiv::Base::WString& progressionTemplate,
                                     uint32_t minimumLevel)
 {
-    Kiv::Base::WString result = text;
     if (!variables)
-        return result;
+        return text;
     int32_t level = 0;
     if (actor && buffName) {
         const Kiv::Gameplay::CBuffSet* buffs = Kiv::Gameplay::findBuffSet(const_cast<Kiv::Gameplay::CActor*>(actor));
@@ -128,31 +218,46 @@ Kiv::Base::WString expandTextTokens(const Kiv::Base::WString& text, const void* 
     }
     if (category == 10 || category == 13 || category == 14)
         level = 0;
-    std::vector<std::string> handled;
+    // The text is edited as units in place; each replacement goes where the
+    // token was found, which is its first occurrence from the start.
+    std::u16string result;
+    appendUnits(result, text);
+    std::u16string token;
+    std::u16string value;
+    std::vector<const char*> handled;
     for (uint32_t i = 0; variables[i]; ++i) {
         const void* variable = variables[i];
-        const char* token = textOf(variable, TextVariableLayout::kToken);
-        if (!token || !token[0])
+        const char* name = textOf(variable, TextVariableLayout::kToken);
+        if (!name || !name[0])
             continue;
-        if (!isNumberedToken(token) && level != 0 && level != levelOf(variable))
+        if (!isNumberedToken(name) && level != 0 && level != levelOf(variable))
             continue;
         bool seen = false;
-        for (const std::string& done : handled)
-            seen = seen || done == token;
+        for (const char* done : handled)
+            seen = seen || std::strcmp(done, name) == 0;
         if (seen)
             continue;
-        handled.emplace_back(token);
-        const Kiv::Base::WString tokenText(token);
-        uint32_t position = 0;
-        if (!result.find(0, tokenText, position))
+        handled.push_back(name);
+        token.clear();
+        appendUtf8(token, name);
+        const size_t position = result.find(token);
+        if (position == std::u16string::npos || token.empty())
             continue;
         const void* next = variables[i + 1];
-        if (!progressionTemplate.isEmpty() && next &&
-            std::fabs(valueOf(variable, definitionPool) - valueOf(next, definitionPool)) >= kValueEpsilon) {
-            result.replaceFirst(position, tokenText, progressionTemplate);
-            result.replaceFirst(position, Kiv::Base::WString("[PRV]"), formatted(variable, definitionPool));
-            result.replaceFirst(position, Kiv::Base::WString("[NXT]"), formatNextValue(next, true, definitionPool));
-            continue;
+        if (!progressionTemplate.isEmpty() && next) {
+            const float current = valueOf(variable, definitionPool);
+            if (std::fabs(current - valueOf(next, definitionPool)) >= kValueEpsilon) {
+                value.clear();
+                appendUnits(value, progressionTemplate);
+                result.replace(position, token.size(), value);
+                value.clear();
+                appendValue(value, wordOf(variable, TextVariableLayout::kFormatType), current);
+                replaceFrom(result, position, u"[PRV]", value);
+                value.clear();
+                appendUnits(value, formatNextValue(next, true, definitionPool));
+                replaceFrom(result, position, u"[NXT]", value);
+                continue;
+            }
         }
         const void* shown = variable;
         if (minimumLevel >= 2) {
@@ -164,9 +269,46 @@ Kiv::Base::WString expandTextTokens(const Kiv::Base::WString& text, const void* 
             if (!shown)
                 continue;
         }
-        result.replaceFirst(position, tokenText, formatted(shown, definitionPool));
+        value.clear();
+        appendValue(value, wordOf(shown, TextVariableLayout::kFormatType), valueOf(shown, definitionPool));
+        result.replace(position, token.size(), value);
     }
-    return result;
+    Kiv::Base::WString out;
+    const auto* units = reinterpret_cast<const Kiv::Base::WUnit*>(result.data());
+    out.insertRange(0, units, units + result.size());
+    return out;
+}
+
+void expandUpgradeVariables(Kiv::Base::WString& text, const void* upgradeRecord, int32_t level)
+{
+    if (!upgradeRecord)
+        return;
+    const uint32_t format = wordOf(upgradeRecord, PermaUpgradeLayout::kFormatType);
+    uint8_t perLevel = 0;
+    std::memcpy(&perLevel, static_cast<const uint8_t*>(upgradeRecord) + PermaUpgradeLayout::kPerLevel,
+                sizeof perLevel);
+    if (perLevel) {
+        const uint32_t index = level >= 1 && level <= 3 ? uint32_t(level - 1) : 3u;
+        text.replaceFirst(0, Kiv::Base::WString("[VAR1]"),
+                          formatted(format, floatOf(upgradeRecord, PermaUpgradeLayout::kBonus + 4 * index)));
+        return;
+    }
+    for (uint32_t i = 0; i < 4; ++i) {
+        char token[16];
+        std::snprintf(token, sizeof token, "[VAR%u]", i + 1);
+        const float value = floatOf(upgradeRecord, PermaUpgradeLayout::kBonus + 4 * i) * float(level);
+        text.replaceFirst(0, Kiv::Base::WString(token), formatted(format, value));
+    }
+}
+
+void expandArtifactVariable(Kiv::Base::WString& text, const void* artifactRecord, int32_t level)
+{
+    if (!artifactRecord)
+        return;
+    const float value = floatOf(artifactRecord, ArtifactLayout::kBaseValue) +
+                        floatOf(artifactRecord, ArtifactLayout::kIncrement) * float(level - 1);
+    text.replaceFirst(0, Kiv::Base::WString("[VAR1]"),
+                      formatted(wordOf(artifactRecord, ArtifactLayout::kFormatType), value));
 }
 
 } // namespace Kiv::Solvane

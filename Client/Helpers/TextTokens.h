@@ -4,6 +4,7 @@
 // player.
 #include "KivBase/Text/WString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -46,6 +47,24 @@ constexpr uint32_t kStatSelector = 36; // u32
 constexpr uint32_t kSize = 40;
 } // namespace TextVariableLayout
 
+// A display variable as the definition loader lays it out.
+struct TextVariable {
+    const char* mpToken;
+    const char* mpLevel;
+    uint32_t mSource;
+    uint32_t mDefinitionKey;
+    const char* mpFieldName;
+    uint32_t mFormatType;
+    uint32_t mStatSelector;
+};
+static_assert(sizeof(TextVariable) == TextVariableLayout::kSize);
+static_assert(offsetof(TextVariable, mpLevel) == TextVariableLayout::kLevel);
+static_assert(offsetof(TextVariable, mSource) == TextVariableLayout::kSource);
+static_assert(offsetof(TextVariable, mDefinitionKey) == TextVariableLayout::kDefinitionKey);
+static_assert(offsetof(TextVariable, mpFieldName) == TextVariableLayout::kFieldName);
+static_assert(offsetof(TextVariable, mFormatType) == TextVariableLayout::kFormatType);
+static_assert(offsetof(TextVariable, mStatSelector) == TextVariableLayout::kStatSelector);
+
 // The 28 float fields a source-0 variable may name, by the FNV-1a of their
 // names: seven quantities at four levels.
 inline constexpr uint32_t kTextVariableFields[28] = {
@@ -63,7 +82,9 @@ inline constexpr uint32_t kTextVariableFields[28] = {
 // template shows a token whose value changes at the next variable as the
 // template with "[PRV]" the value and "[NXT]" the next one highlighted; a
 // minimum level of 2 or more shows the first variable of at least that
-// level. Upgrade values (source 1) read 0 for now.
+// level. A source-1 variable shows the local player's permanent-upgrade
+// value of its selector (-1 for a selector outside the table); a source-0
+// variable whose record is missing shows 0, with a warning.
 Kiv::Base::WString expandTextTokens(const Kiv::Base::WString& text, const void* const* variables,
                                     const Kiv::Gameplay::CActor* actor, const char* buffName, uint32_t category,
                                     int32_t definitionPool, const Kiv::Base::WString& progressionTemplate,
@@ -72,5 +93,15 @@ Kiv::Base::WString expandTextTokens(const Kiv::Base::WString& text, const void* 
 // A variable's value formatted by its format; highlighted it is wrapped in
 // the colour markup "{ 255, 214, 113, 255}" ... "{\}".
 Kiv::Base::WString formatNextValue(const void* variable, bool highlight, int32_t definitionPool);
+
+// The "[VAR1]" to "[VAR4]" of an upgrade-station text from its PermaUpgrade
+// record at the level shown: with the per-level flag the level's own value
+// (levels 1 to 3, the fourth above) in "[VAR1]", else each of the four
+// values times the level in its token. Only first occurrences change.
+void expandUpgradeVariables(Kiv::Base::WString& text, const void* upgradeRecord, int32_t level);
+
+// The "[VAR1]" of an artifact's text from its Artifact record: the base
+// value plus the increment for each level above 1.
+void expandArtifactVariable(Kiv::Base::WString& text, const void* artifactRecord, int32_t level);
 
 } // namespace Kiv::Solvane

@@ -152,6 +152,16 @@ const FieldName kOutpost[] = {
     NAMED(OutpostLayout, SecondDisplayText),
 };
 
+const FieldName kAnnouncement[] = {
+    NAMED(AnnouncementLayout, Name),     NAMED(AnnouncementLayout, Skin),     NAMED(AnnouncementLayout, Glyph),
+    NAMED(AnnouncementLayout, Sound),    NAMED(AnnouncementLayout, Text),     NAMED(AnnouncementLayout, Subtext),
+    NAMED(AnnouncementLayout, Duration), NAMED(AnnouncementLayout, Gap),      NAMED(AnnouncementLayout, Countdown),
+};
+
+const FieldName kAnnouncementSet[] = {
+    NAMED(AnnouncementSetLayout, List),
+};
+
 const FieldName kSpawnCamp[] = {
     NAMED(SpawnCampLayout, LocatorName),     NAMED(SpawnCampLayout, Kind),
     NAMED(SpawnCampLayout, InitialDelayMin), NAMED(SpawnCampLayout, InitialDelayMax),
@@ -541,6 +551,8 @@ constexpr RecordFieldNames table(const char* typeName, const FieldName (&fields)
 
 const RecordFieldNames kTables[] = {
     table("Actor", kActor),
+    table("Announcement", kAnnouncement),
+    table("AnnouncementSet", kAnnouncementSet),
     table("Attributes", kAttributes),
     table("Attribute", kAttribute),
     table("ActorTagEntry", kActorTagEntry),

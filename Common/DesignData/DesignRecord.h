@@ -171,6 +171,8 @@ constexpr uint32_t kBonus = 72; // the per-level bonus, first of four floats
 constexpr uint32_t kValue2 = 76;
 constexpr uint32_t kValue3 = 80;
 constexpr uint32_t kValue4 = 84;
+constexpr uint32_t kPerLevel = 88; // bool: the four floats are the levels' own values
+constexpr uint32_t kFormatType = 92; // enumeration: number format of the values
 } // namespace PermaUpgradeLayout
 
 namespace RewardLayout {
@@ -271,6 +273,28 @@ constexpr uint32_t kRequired = 4; // u32, 0 to 2
 constexpr uint32_t kCurrency = 8; // u32, 0 to 21
 } // namespace PortalRewardLayout
 
+// The HUD's announcements (pool 0): an AnnouncementSet under this key,
+// whose list holds the Announcement records.
+constexpr uint32_t kAnnouncementSetKey = 0xECB216AFu;
+
+namespace AnnouncementSetLayout {
+constexpr uint32_t kSize = 8;
+constexpr uint32_t kList = 0; // list of Announcement
+} // namespace AnnouncementSetLayout
+
+namespace AnnouncementLayout {
+constexpr uint32_t kSize = 64;
+constexpr uint32_t kName = 0; // text: its FNV-1a is the key announcements carry
+constexpr uint32_t kSkin = 8; // enumeration: the banner's style
+constexpr uint32_t kGlyph = 16; // text: input action shown as a glyph, empty for none
+constexpr uint32_t kSound = 24; // text: empty for none
+constexpr uint32_t kText = 32; // text: localisation key of the main line
+constexpr uint32_t kSubtext = 40; // text: of the second line, empty for none
+constexpr uint32_t kDuration = 48; // float seconds on screen
+constexpr uint32_t kGap = 52; // float seconds before the next queued one
+constexpr uint32_t kCountdown = 56; // bool: the first number is duration and gap
+} // namespace AnnouncementLayout
+
 // The boss names the reward ceremony titles a boss reward with: a
 // FixedRewardCeremony record under this definition id.
 constexpr uint32_t kBossNameTableSymbol = 0xECB216AFu;
@@ -278,6 +302,9 @@ constexpr uint32_t kBossNameTableSymbol = 0xECB216AFu;
 namespace ArtifactLayout {
 constexpr uint32_t kSize = 112;
 constexpr uint32_t kBuffName = 8; // text: the buff the artifact grants
+constexpr uint32_t kFormatType = 76; // enumeration: number format of its value
+constexpr uint32_t kBaseValue = 80; // float: the value at level 1
+constexpr uint32_t kIncrement = 84; // float: added per level above 1
 } // namespace ArtifactLayout
 
 namespace ProgressGateLayout {

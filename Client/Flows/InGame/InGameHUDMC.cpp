@@ -354,9 +354,9 @@ void InGameHUDMC::update(float dt)
         }
     }
     if (HUDModel* model = HUDModel::get())
-        model->update();
+        model->tick();
     if (Announcer* announcer = Announcer::get())
-        announcer->update();
+        announcer->tick();
     mpViewController->update(dt);
     if (mbResponsePlaying) {
         auto* sound = static_cast<G::CSound2D*>(mResponseSound.resolve());

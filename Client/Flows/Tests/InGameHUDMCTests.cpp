@@ -763,15 +763,15 @@ TEST_F(HudControllerTest, HudModelAnswers)
     const Kiv::Composite::RectNode& fade = hud.getViewController().getDeathFade();
     // Every hero down ends the run; the match is not over: no death fade.
     model->setHeroesDown(true, true);
-    model->update();
+    model->tick();
     EXPECT_EQ(mScreens.mCalls, (std::vector<std::string>{"runEnded"}));
     EXPECT_FALSE(fade.isVisible());
     model->setHeroesDown(false, false);
-    model->update();
+    model->tick();
     EXPECT_EQ(mScreens.mCalls.size(), 1u);
     // The match is over: the death fade, whatever the heroes.
     Kiv::Base::gGameEventBus.publish(Kiv::Base::hashFnv1a("gameEvent_onMatchStatePost"));
-    model->update();
+    model->tick();
     EXPECT_TRUE(model->isMatchOver());
     EXPECT_TRUE(fade.isVisible());
     EXPECT_TRUE(fade.hasActions());
@@ -816,11 +816,11 @@ TEST_F(HudControllerTest, HudModelAnswersWithTheRespawnGrading)
             };
             EXPECT_EQ(graded.getWeight(InGameHUDVC::kRespawnLutLayer), 0.0f);
             model->setHeroesDown(true, false);
-            model->update();
+            model->tick();
             EXPECT_GT(weightAfter(1.5f), 0.2f);
             EXPECT_EQ(weightAfter(1.6f), 1.0f);
             model->setHeroesDown(false, false);
-            model->update();
+            model->tick();
             EXPECT_EQ(weightAfter(0.05f), 0.0f);
             node.setGameWorldView(nullptr);
             HUDModel::destroy();

@@ -1,11 +1,14 @@
 #include "Client/Helpers/TextTokens.h"
 #include "Common/Tests/ContentWorld.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -118,18 +121,15 @@ namespace {
 
 using Kiv::Base::WString;
 
-// A display variable as the definition loader lays it out.
-struct Variable {
-    const char* mpToken;
-    const char* mpLevel;
-    uint32_t mSource;
-    uint32_t mDefinitionKey;
-    const char* mpFieldName;
-    uint32_t mFormatType;
-    uint32_t mStatSelector;
-};
-static_assert(sizeof(Variable) == TextVariableLayout::kSize);
-static_assert(offsetof(Variable, mpFieldName) == TextVariableLayout::kFieldName);
+using Variable = TextVariable;
+
+// Names whose hashes pick fields 0, 1 and 27 of a definition record.
+constexpr const char* kField0 = "Tuningoopc9s5";
+constexpr const char* kField1 = "Tuningoopc9s4";
+constexpr const char* kField27 = "Tuningjm0c3jg";
+static_assert(Kiv::Base::hashFnv1a(kField0) == kTextVariableFields[0]);
+static_assert(Kiv::Base::hashFnv1a(kField1) == kTextVariableFields[1]);
+static_assert(Kiv::Base::hashFnv1a(kField27) == kTextVariableFields[27]);
 
 // A definition record of the 28 fields; field i holds 10 x (i + 1), field 0
 // 25.
@@ -241,6 +241,108 @@ TEST_F(TextTokens, AProgressionShowsTheCurrentAndTheNextValue)
     EXPECT_EQ(expand("Heal [VAR1].", equal, 0, "[PRV] -> [NXT]"), "Heal -1.") << "equal values: the plain form";
 }
 
+// The fields by their names' hashes; a missing record reads 0 and says so
+// once; selectors outside the upgrade table read -1.
+TEST_F(TextTokens, FieldsRecordsAndSelectors)
+{
+    Variable field0{"[VAR1]", "1", 0, kTuningKey, kField0, 1, 0};
+    Variable field1{"[VAR1]", "1", 0, kTuningKey, kField1, 1, 0};
+    Variable field27{"[VAR1]", "1", 0, kTuningKey, kField27, 1, 0};
+    Variable noName{"[VAR1]", "1", 0, kTuningKey, nullptr, 1, 0};
+    Variable selector40{"[VAR1]", "1", 1, 0, nullptr, 1, 40};
+    Variable selector27{"[VAR1]", "1", 1, 0, nullptr, 1, 27};
+    Variable missingAsPercent{"[VAR1]", "1", 0, 0x0BADu, kField0, 2, 0};
+    struct Case {
+        const char* mWhat;
+        const Variable* mpVariable;
+        const char* mpShown;
+    };
+    const Case cases[] = {
+        {"field 0", &field0, "Deal 25 damage"},
+        {"field 1", &field1, "Deal 20 damage"},
+        {"field 27", &field27, "Deal 280 damage"},
+        {"no field name", &noName, "Deal -1 damage"},
+        {"selector 40", &selector40, "Deal -1 damage"},
+        {"selector 27", &selector27, "Deal -1 damage"},
+        {"a missing record in its format", &missingAsPercent, "Deal 0% damage"},
+    };
+    for (const Case& c : cases) {
+        const void* variables[] = {c.mpVariable, nullptr};
+        EXPECT_EQ(expand("Deal [VAR1] damage", variables), c.mpShown) << c.mWhat;
+    }
+
+    Variable missing{"[VAR1]", "1", 0, 0x0BADu, kField0, 1, 0};
+    const void* variables[] = {&missing, nullptr};
+    Kiv::Testing::LogCapture log;
+    EXPECT_EQ(expand("[VAR1]", variables), "0");
+    ASSERT_EQ(log.count(), 1u);
+    EXPECT_TRUE(log.contains("00000bad"));
+}
+
+// A level text is read as atoi would, but a number past the int range
+// reads the largest int rather than a wrapped value.
+TEST_F(TextTokens, LevelTextsReadAsDecimalsWithinTheIntRange)
+{
+    Variable huge{"[VAR1]", "99999999999", 0, kTuningKey, kField0, 1, 0};
+    Variable garbage{"[VAR1]", "x", 0, kTuningKey, kField1, 1, 0};
+    Variable level3{"[VAR1]", "3", 0, kTuningKey, kField27, 1, 0};
+    const void* hugeOnly[] = {&huge, nullptr};
+    const void* garbageFirst[] = {&garbage, &level3, nullptr};
+    EXPECT_EQ(expand("[VAR1]", hugeOnly, 2000000000), "25");
+    EXPECT_EQ(expand("[VAR1]", hugeOnly, 2147483647), "25");
+    EXPECT_EQ(expand("[VAR1]", garbageFirst, 2), "280") << "\"x\" reads level 0";
+    EXPECT_EQ(expand("[VAR1]", garbageFirst, 0), "20");
+}
+
+TEST_F(TextTokens, TheProgressionHighlightsTheNextValue)
+{
+    Variable ten{"[VAR1]", "1", 0, kTuningKey, kField0, 1, 0};
+    Variable fifteen{"[VAR1]", "2", 0, kTuningKey, kField1, 1, 0};
+    Variable alsoTen{"[VAR2]", "2", 0, kTuningKey, kField0, 1, 0};
+    const void* changing[] = {&fifteen, &ten, nullptr};
+    const void* equal[] = {&ten, &alsoTen, nullptr};
+    EXPECT_EQ(expand("Hit [VAR1]!", changing, 0, "[PRV] -> [NXT]"), "Hit 20 -> { 255, 214, 113, 255}25{\\}!");
+    EXPECT_EQ(expand("Hit [VAR1]!", equal, 0, "[PRV] -> [NXT]"), "Hit 25!")
+        << "the next entry, whatever its token, is compared";
+    EXPECT_EQ(std::string(formatNextValue(&ten, false, 0).str().c_str()), "25");
+}
+
+// Upgrade-station and artifact texts: the fixed tokens from their records.
+TEST_F(TextTokens, UpgradeAndArtifactRecordsFillTheirFixedTokens)
+{
+    alignas(8) uint8_t upgrade[PermaUpgradeLayout::kSize] = {};
+    const float levels[4] = {1.5f, 2.0f, 3.0f, 4.25f};
+    std::memcpy(upgrade + PermaUpgradeLayout::kBonus, levels, sizeof levels);
+    const uint32_t decimal = 3;
+    std::memcpy(upgrade + PermaUpgradeLayout::kFormatType, &decimal, sizeof decimal);
+    const auto upgraded = [&](const char* text, int32_t level) {
+        WString out(text);
+        expandUpgradeVariables(out, upgrade, level);
+        return std::string(out.str().c_str());
+    };
+    EXPECT_EQ(upgraded("[VAR1] [VAR2] [VAR3] [VAR4] [VAR1]", 2), "3 4 6 8.5 [VAR1]");
+    upgrade[PermaUpgradeLayout::kPerLevel] = 1;
+    EXPECT_EQ(upgraded("[VAR1] [VAR2]", 1), "1.5 [VAR2]");
+    EXPECT_EQ(upgraded("[VAR1]", 3), "3");
+    EXPECT_EQ(upgraded("[VAR1]", 4), "4.25");
+    EXPECT_EQ(upgraded("[VAR1]", 9), "4.25") << "past the third level: the fourth value";
+
+    alignas(8) uint8_t artifact[ArtifactLayout::kSize] = {};
+    const float base = 0.1f;
+    const float increment = 0.05f;
+    const uint32_t percent = 2;
+    std::memcpy(artifact + ArtifactLayout::kBaseValue, &base, sizeof base);
+    std::memcpy(artifact + ArtifactLayout::kIncrement, &increment, sizeof increment);
+    std::memcpy(artifact + ArtifactLayout::kFormatType, &percent, sizeof percent);
+    const auto artifactText = [&](int32_t level) {
+        WString out("+[VAR1] luck [VAR1]");
+        expandArtifactVariable(out, artifact, level);
+        return std::string(out.str().c_str());
+    };
+    EXPECT_EQ(artifactText(1), "+10% luck [VAR1]");
+    EXPECT_EQ(artifactText(3), "+20% luck [VAR1]");
+}
+
 } // namespace
 
 namespace {
@@ -268,6 +370,34 @@ TEST(TextTokensLevel, TheBuffsStacksPickThePlainTokensVariable)
     EXPECT_EQ(shown(hero, 13), "0 more") << "category 13 ignores the stacks";
     world.grant(hero, "Buff_TextTokensLevel", 1);
     EXPECT_EQ(shown(hero, 0), "[DMG] more") << "three stacks: no variable of level 3";
+}
+
+// A numbered token applies at any level; the number may follow blanks and a
+// sign, as the token scan reads it.
+TEST(TextTokensLevel, NumberedTokensApplyAtEveryLevel)
+{
+    Kiv::Solvane::Testing::ContentWorld world;
+    Kiv::Gameplay::CActor* hero = world.addActor();
+    ASSERT_NE(hero, nullptr);
+    world.grant(hero, "Buff_TextTokensLevel", 3);
+    struct Case {
+        const char* mpToken;
+        bool mbNumbered;
+    };
+    const Case cases[] = {
+        {"[VAR1]", true}, {"[VAR 2]", true}, {"[X-1]", true},  {"[AB+7x", true}, {"[VAR]", false},
+        {"[var1]", false}, {"[1]", false},    {"VAR1", false},  {"[VAR x1]", false},
+    };
+    for (const Case& c : cases) {
+        Variable levelOne{c.mpToken, "1", 2, 0, nullptr, 7, 0};
+        const void* variables[] = {&levelOne, nullptr};
+        const std::string text = std::string("<") + c.mpToken + ">";
+        const std::string shown(expandTextTokens(WString(text.c_str()), variables, hero, "Buff_TextTokensLevel", 0, 0,
+                                                 WString(), 0)
+                                    .str()
+                                    .c_str());
+        EXPECT_EQ(shown, c.mbNumbered ? "<0%>" : text) << c.mpToken;
+    }
 }
 
 } // namespace

@@ -13,6 +13,11 @@ TEST(FormatDuration, PiecesByTheSizeOfTheDuration)
     const Case cases[] = {
         {0, "0s"},
         {45, "45s"},
+        {59, "59s"},
+        {61, "1m 1s"},
+        {3725, "1h 02m "},
+        {90061, "1d 01h 01m "},
+        {172860, "2d 1m "},
         {60, "1m 0s"},
         {723, "12m 3s"},
         {3600, "1h 00m "},

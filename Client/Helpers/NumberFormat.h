@@ -16,4 +16,8 @@ inline constexpr uint32_t kValueUnitTextId = 0xA1220115u;
 // another format leaves out as it was.
 void formatValue(uint32_t format, Kiv::Base::WString& out, float value);
 
+// The value's text as formatValue writes it, without format 4's unit, as
+// ASCII into text (not terminated); its length, or 0 for another format.
+uint32_t printValue(uint32_t format, float value, char (&text)[64]);
+
 } // namespace Kiv::Solvane
