@@ -120,7 +120,7 @@ public:
         int32_t polling = TitleConfig::getTicketPollingFrequencyMs();
         if (polling < 0)
             polling = QueueingModel::kDefaultPollingMs;
-        mTicket.mPollInterval = float(polling) * 0.001f;
+        mTicket.mPollInterval = float(double(polling) * 0.001);
         const Kiv::Base::String queue = TitleConfig::getQueueName();
         mQueueName = queue.empty() ? std::string(QueueingModel::kDefaultQueueName) : queue;
         const int32_t timeout = TitleConfig::getTicketTimeout();

@@ -274,7 +274,9 @@ TEST_F(QueueingOnline, APolledTicketOnTheSchedulersClock)
     const std::string poll = "GET " + std::string(kTicketRoute) + "/" + id;
     for (int i = 0; i < 6; ++i)
         tick(0.25);
+    pumpFor(200);
     EXPECT_TRUE(multiplayerCalls().empty());
+    EXPECT_FLOAT_EQ(QueueingModel::getTicket()->mElapsed, 1.5f);
     tick(0.25);
     EXPECT_TRUE(pumpUntil([&] { return multiplayerCalls() == Lines{poll}; }));
     EXPECT_TRUE(heard("ticket status " + id + " state 1"));
@@ -297,7 +299,9 @@ TEST_F(QueueingOnline, APolledTicketOnTheSchedulersClock)
     mBackend.clearLog();
     for (int i = 0; i < 6; ++i)
         tick(0.5);
+    pumpFor(200);
     EXPECT_TRUE(multiplayerCalls().empty());
+    EXPECT_FLOAT_EQ(QueueingModel::getTicket()->mElapsed, 3.0f);
     tick(0.5);
     EXPECT_TRUE(pumpUntil([&] { return multiplayerCalls() == Lines{poll}; }));
 }
