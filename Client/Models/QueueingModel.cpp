@@ -191,7 +191,8 @@ public:
     {
         for (uint32_t held : mLocked) {
             if (held == resourceId) {
-                KIV_LOG(Kiv::Base::kLogError, "[QueueingModel::attemptLockResource] Attempted to lock a locked resource!");
+                KIV_LOG(Kiv::Base::kLogError,
+                        "[QueueingModel::attemptLockResource] Attempted to lock a locked resource!");
                 return;
             }
         }

@@ -336,7 +336,8 @@ TEST_F(QueueingOnline, CancellingSendsOnlyWhileQueued)
 TEST_F(QueueingOnline, ATicketTimeoutOfZeroLetsTheModuleChoose)
 {
     ASSERT_NE(TitleConfig::get(), nullptr);
-    TitleConfig::get()->readTitleData({{"matchmakingConfig", R"({"default": {"ticketTimeout": 0, "queueName": "q2"}})"}});
+    TitleConfig::get()->readTitleData(
+        {{"matchmakingConfig", R"({"default": {"ticketTimeout": 0, "queueName": "q2"}})"}});
     QueueingModel::refreshConfig();
     EXPECT_EQ(QueueingModel::getTicketTimeout(), 0);
     queued();
