@@ -40,6 +40,26 @@ inline constexpr uint32_t kEventProgressionReady = 0x60B96BBE;
 // "clientevent_onConnectivityUpdated": reachable (bool).
 inline constexpr uint32_t kEventConnectivityUpdated = 0xF6F3573C;
 
+// The queueing model's events, fixed keys. Arguments: the ticket id (const
+// char*), an error code (int32_t), the PlatformError (const
+// Kiv::Platform::PlatformError*), the ticket (const MatchTicket*) or the
+// locked-resource ids (const Kiv::Base::Array<uint32_t>*); none otherwise.
+inline constexpr uint32_t kEventMatchAllocated = 0x2b99afc7;
+inline constexpr uint32_t kEventMatchAllocateFailed = 0xf56a2ad0;
+inline constexpr uint32_t kEventMatchStateUpdated = 0xd0120dce;
+inline constexpr uint32_t kEventMatchStateFailed = 0xa1d0c37a;
+inline constexpr uint32_t kEventMatchTicketCreated = 0x0a84f48e;
+inline constexpr uint32_t kEventMatchTicketCreateFailed = 0x80070605;
+inline constexpr uint32_t kEventMatchTicketDeleted = 0x0f585f58;
+inline constexpr uint32_t kEventMatchTicketDeleteFailed = 0xab9c716c;
+inline constexpr uint32_t kEventMatchTicketStatus = 0x4d3424fb;
+inline constexpr uint32_t kEventMatchTicketPollFailed = 0xfd72f8dd;
+inline constexpr uint32_t kEventLockResourceSuccess = 0xff0c8489;
+inline constexpr uint32_t kEventLockResourceFailure = 0xade1a304;
+inline constexpr uint32_t kEventResourceAlreadyLocked = 0x2db4b149;
+inline constexpr uint32_t kEventGetLockedResourcesSuccess = 0x798282c6;
+inline constexpr uint32_t kEventGetLockedResourcesFailure = 0x9ea5da9b;
+
 // Client events keyed by the hash of their names.
 inline constexpr uint32_t kEventInGameFlowStarted = Kiv::Base::hashFnv1a("clientevent_inGameFlowStarted");
 inline constexpr uint32_t kEventAnalyticsRecoverableError =
@@ -48,6 +68,7 @@ inline constexpr uint32_t kEventWaitForUserToExitPostGame =
     Kiv::Base::hashFnv1a("clientevent_onWaitForUserToExitPostGame");
 inline constexpr uint32_t kEventSplashExit = Kiv::Base::hashFnv1a("clientevent_onSplashExit");
 inline constexpr uint32_t kEventSaveGameState = Kiv::Base::hashFnv1a("clientevent_onSaveGameState");
+// The MatchInfo (const MatchInfo*) of a match ready to be joined.
 inline constexpr uint32_t kEventStartOnlineGameRequested = Kiv::Base::hashFnv1a("clientevent_startMPGameRequested");
 inline constexpr uint32_t kEventChangeVonnelSkin = Kiv::Base::hashFnv1a("clientEvent_change_vonnel_skin");
 // Game bus.

@@ -323,11 +323,11 @@ public:
 
         // The root enters the in-game flow with the server's match: its
         // coordinator makes the session and connects.
-        QueueingMatchRecord match;
-        match.mServerHost = options.mHost;
-        match.mServerPort = options.mPort;
-        match.mSessionText = session;
-        match.mHeroId = LocalSessionStart::localHero();
+        MatchInfo match;
+        match.mHost = options.mHost;
+        match.mPort = options.mPort;
+        match.mGameSessionId = session;
+        match.mHeroHash = LocalSessionStart::localHero();
         clientCoordinator()->onStartOnlineGame(match);
         return true;
     }

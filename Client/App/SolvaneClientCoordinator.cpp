@@ -348,15 +348,16 @@ void SolvaneClientCoordinator::showSaveIcon()
     }
 }
 
-void SolvaneClientCoordinator::onStartOnlineGame(const QueueingMatchRecord& record)
+void SolvaneClientCoordinator::onStartOnlineGame(const MatchInfo& record)
 {
-    mModeName = record.mModeName;
-    mServerHost = record.mServerHost;
-    mServerPort = record.mServerPort;
-    mSessionText = record.mSessionText;
-    mMatchPin = record.mMatchPin;
-    mMatchOption = record.mOption;
-    mHeroIds = {record.mHeroId};
+    mOnlineMatch = record;
+    mModeName = record.mGameMode;
+    mServerHost = record.mHost;
+    mServerPort = record.mPort;
+    mSessionText = record.mGameSessionId;
+    mMatchPin = record.mGameSessionPin;
+    mMatchOption = record.mMatchVisible;
+    mHeroIds = {record.mHeroHash};
     mbOnlineGameRequested = true;
     evaluateFlow();
 }
@@ -647,7 +648,7 @@ void SolvaneClientCoordinator::handleSaveGameState(void* self)
     static_cast<SolvaneClientCoordinator*>(self)->showSaveIcon();
 }
 
-void SolvaneClientCoordinator::handleStartOnlineGame(void* self, const QueueingMatchRecord* record)
+void SolvaneClientCoordinator::handleStartOnlineGame(void* self, const MatchInfo* record)
 {
     if (record)
         static_cast<SolvaneClientCoordinator*>(self)->onStartOnlineGame(*record);

@@ -18,6 +18,7 @@
 //
 // Its start, the requests it is handed, the hard suspend and the resume
 // are also recorded in call order. Frame thread only.
+#include "Client/Models/QueueingModel.h"
 #include "Client/Views/HUD/CurrentPlayerWidget.h"
 #include "Client/Views/OutOfGame/OutOfGameEvents.h"
 #include "KivComposite/Flow/Coordinator.h"
@@ -43,7 +44,6 @@ namespace Kiv::Solvane {
 
 class SimplePopupVC;
 class SolvaneClientGamepadControllerTrackerGeneric;
-struct QueueingMatchRecord;
 
 enum class ClientFlowState : uint32_t {
     None = 0,
@@ -139,7 +139,11 @@ public:
     void resume();
     void onConnectionError() override;
     void showSaveIcon();
-    void onStartOnlineGame(const QueueingMatchRecord& record);
+    // The match of "clientevent_startMPGameRequested": its game mode,
+    // server, session id, PIN, hero, visibility and cross-play flag start
+    // the online session; the whole record is kept.
+    void onStartOnlineGame(const MatchInfo& record);
+    const MatchInfo& onlineMatch() const { return mOnlineMatch; }
     // A local game in the mode for the hero: the request the menu's play
     // choice makes.
     void startLocalGame(const std::string& mode, uint32_t heroId);
@@ -182,7 +186,7 @@ private:
     static void handleWaitForPostGameExit(void* self);
     static void handleSplashExit(void* self);
     static void handleSaveGameState(void* self);
-    static void handleStartOnlineGame(void* self, const QueueingMatchRecord* record);
+    static void handleStartOnlineGame(void* self, const MatchInfo* record);
     static void handleChangeSkin(void* self, uint32_t player, uint32_t heroId);
     // The menus' play request, traced as it is asked for.
     static void handleClickPlayGameMode(void* self, uint32_t mode, uint32_t online, uint32_t players,
@@ -225,6 +229,7 @@ private:
     int32_t mServerPort = 0;
     std::vector<uint32_t> mHeroIds;
     uint8_t mMatchOption = 0;
+    MatchInfo mOnlineMatch;
     bool mbReturnToMenu = true;
     bool mbWaitForPostGameExit = false;
     bool mbLocalGameRequested = false;

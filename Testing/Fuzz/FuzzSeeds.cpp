@@ -1885,6 +1885,13 @@ int main(int argc, char** argv)
                     "\"ticketTimeout\": 2147483648, \"ticketTimeout\": -2147483648, \"e\": \"a\", \"t\": \"b\"}"},
           {"nested", "\x02{\"deep\": [[[[[[[[{\"a\": [1]}]]]]]]]], \"ticketTimeout\": 4}"},
           {"broken", "\x0f{\"default\": {\"ticketTimeout\": 45}"}}},
+        {"sessionstate",
+         {{"players", "[{\"HeroSymbol\": 17, \"Health\": 80, \"MaxHealth\": 100, \"PlayerAlias\": \"Ada\"}, "
+                      "{\"HeroSymbol\": 23, \"Health\": 12.5, \"MaxHealth\": 90, \"PlayerAlias\": \"Bo\"}]"},
+          {"kinds", "[{\"HeroSymbol\": -1}, {\"HeroSymbol\": 4294967296, \"Health\": 1e300}, "
+                    "{\"HeroSymbol\": 2.5, \"PlayerAlias\": 4}, 3, null, {\"HeroSymbol\": 17}]"},
+          {"nested", "[[[[[[[[{\"HeroSymbol\": [1]}]]]]]]]]"},
+          {"broken", "[{\"HeroSymbol\": 3"}}},
         {"pendingnotifications", pendingNotificationSeeds()},
         {"hostoptions", hostOptionSeeds()},
         {"text", textSeeds()},

@@ -4,6 +4,7 @@
 // co-op with and without every skin's record, matchmaking with a test
 // multiplayer module, the restart request, the back input, deep links and
 // the order of the teardown.
+#include "Client/App/ClientEventKeys.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Helpers/InputMap.h"
@@ -76,9 +77,11 @@ void onBackEvent(void* tag, int32_t flag)
     gpBench->mpTrace->line("frame %u event %s flag %d", gpBench->mFrame, static_cast<const char*>(tag), int(flag));
 }
 
-void onRequeued(void*, uint32_t heroId)
+void onStartOnline(void*, const S::MatchInfo* match)
 {
-    gpBench->mpTrace->line("frame %u event requeued hero %08x", gpBench->mFrame, unsigned(heroId));
+    gpBench->mpTrace->line("frame %u event start online \"%s\" %s:%d hero %08x visible %u", gpBench->mFrame,
+                           match->mGameMode.c_str(), match->mHost.c_str(), int(match->mPort),
+                           unsigned(match->mHeroHash), unsigned(match->mMatchVisible));
 }
 
 void look(Bench& bench)
@@ -208,12 +211,11 @@ void traceInput(Bench& bench)
 
 void traceQueue(Bench& bench)
 {
-    const S::MatchRequest& request = S::QueueingModel::currentRequest();
-    bench.mpTrace->line("frame %u queue queueing %u active %u level \"%s\" hero %08x option flag %u flag %u online %u",
-                        bench.mFrame, unsigned(S::QueueingModel::isQueueing()),
-                        unsigned(S::QueueingModel::hasActiveQueue()), request.mLevelName.c_str(),
-                        unsigned(request.mHeroId), unsigned(request.mbOptionFlag), unsigned(request.mbFlag),
-                        unsigned(S::OnlineActivity::isActive()));
+    const S::MatchInfo* match = S::QueueingModel::getMatchInfo();
+    bench.mpTrace->line("frame %u queue state %u ticket \"%s\" server %u hero %08x visible %u online %u", bench.mFrame,
+                        unsigned(S::QueueingModel::getTicket()->mState), S::QueueingModel::getTicket()->mId.c_str(),
+                        unsigned(S::QueueingModel::hasGameServer()), unsigned(match->mHeroHash),
+                        unsigned(match->mMatchVisible), unsigned(S::OnlineActivity::isActive()));
 }
 
 // A popup the back input may close.
@@ -269,8 +271,7 @@ void runOutOfGame(ScenarioTrace& trace)
     Kiv::Base::gClientEventBus.subscribe(const_cast<char*>("pre-back"), S::kEventPreGlobalBackClicked, &onBackEvent);
     Kiv::Base::gClientEventBus.subscribe(const_cast<char*>("post-back"), S::kEventPostGlobalBackClicked,
                                          &onBackEvent);
-    Kiv::Base::gClientEventBus.subscribe(&bench, Kiv::Base::hashFnv1a(S::QueueingModel::kRequeuedEvent),
-                                         &onRequeued);
+    Kiv::Base::gClientEventBus.subscribe(&bench, S::kEventStartOnlineGameRequested, &onStartOnline);
 
     {
         input->setLocalCoopInput(true);
@@ -370,13 +371,18 @@ void runOutOfGame(ScenarioTrace& trace)
         click(bench, 0, 0, 1, {"Skin_Hero_Praxton"}, 2);
         step(bench, 2);
         traceQueue(bench);
-        trace.line("frame %u the service answers queue q-1 with 3", bench.mFrame);
-        S::QueueingModel::setQueue("q-1", 3);
+        trace.line("frame %u the service creates ticket mt-1", bench.mFrame);
+        S::QueueingModel::listener()->onCreateMatchTicketSuccess("mt-1");
+        traceQueue(bench);
+        S::QueueingModel::cancelTicket();
+        trace.line("frame %u left the queue", bench.mFrame);
+        traceQueue(bench);
+        trace.line("frame %u a server is held for a hero to come", bench.mFrame);
+        S::QueueingModel::reset();
+        S::QueueingModel::listener()->onAllocateSuccess("10.0.0.9", 7777, "gs-1", "PIN1", "SX1", "ext-1");
+        traceQueue(bench);
         click(bench, 0, 1, 1, {"Skin_Hero_Zevrakin"}, 4);
         step(bench, 2);
-        traceQueue(bench);
-        S::QueueingModel::leaveQueue();
-        trace.line("frame %u left the queue", bench.mFrame);
         traceQueue(bench);
         menus.end();
         Kiv::Platform::shutdown();

@@ -171,9 +171,9 @@ TEST_F(ClientCoordinatorTest, WithABackEndTheSplashComesFirstAndAlwaysLeadsToThe
     ASSERT_NE(splash, nullptr);
     EXPECT_FALSE(splash->isResume());
     // A game asked for during the splash waits for the menus.
-    QueueingMatchRecord match;
-    match.mServerHost = "10.0.0.2";
-    match.mHeroId = 5;
+    MatchInfo match;
+    match.mHost = "10.0.0.2";
+    match.mHeroHash = 5;
     Kiv::Base::gClientEventBus.publish(kEventStartOnlineGameRequested, &match);
     EXPECT_EQ(coordinator.flowState(), State::Splash);
     splash->endFlow();
@@ -259,14 +259,17 @@ TEST_F(ClientCoordinatorTest, OnlineGamesNeedAHero)
 {
     SolvaneClientCoordinator& coordinator = started();
     ASSERT_NE(MultiPlayerModel::get(), nullptr);
-    QueueingMatchRecord match;
-    match.mModeName = "*GameMode_Rogue_Streets*";
-    match.mServerHost = "10.0.0.2";
-    match.mServerPort = 7777;
-    match.mSessionText = "session";
-    match.mMatchPin = "4321";
-    match.mOption = 3;
-    match.mHeroId = 0;
+    MatchInfo match;
+    match.mGameMode = "*GameMode_Rogue_Streets*";
+    match.mHost = "10.0.0.2";
+    match.mPort = 7777;
+    match.mGameSessionId = "session";
+    match.mGameSessionPin = "4321";
+    match.mShortExternalId = "SX1";
+    match.mExternalId = "ext-1";
+    match.mMatchVisible = 3;
+    match.mCrossPlay = 0;
+    match.mHeroHash = 0;
     Kiv::Base::gClientEventBus.publish(kEventStartOnlineGameRequested, &match);
     EXPECT_EQ(coordinator.flowState(), State::InGame);
     EXPECT_EQ(mPublished.mDuplicated, 1u);
@@ -282,7 +285,7 @@ TEST_F(ClientCoordinatorTest, OnlineGamesNeedAHero)
     coordinator.onHardSuspend();
     coordinator.resume();
     ASSERT_EQ(coordinator.flowState(), State::OutOfGame);
-    match.mHeroId = 0xabcd;
+    match.mHeroHash = 0xabcd;
     const int64_t before = int64_t(std::time(nullptr));
     Kiv::Base::gClientEventBus.publish(kEventStartOnlineGameRequested, &match);
     auto* game = running<InGameCoordinator>();
@@ -296,6 +299,9 @@ TEST_F(ClientCoordinatorTest, OnlineGamesNeedAHero)
     EXPECT_EQ(setUp.mServerPort, 7777);
     EXPECT_FALSE(setUp.mbRejoin);
     EXPECT_EQ(setUp.mOption, 3);
+    EXPECT_EQ(coordinator.onlineMatch().mShortExternalId, "SX1");
+    EXPECT_EQ(coordinator.onlineMatch().mExternalId, "ext-1");
+    EXPECT_EQ(coordinator.onlineMatch().mCrossPlay, 0);
     EXPECT_EQ(setUp.mInputDevices, (std::vector<uint32_t>{InputMap::kKeyboardDevice}));
     EXPECT_EQ(MultiPlayerModel::get()->sessionText(), "session");
     EXPECT_EQ(ClientSettings::userText("pin_ip"), "4321");

@@ -219,17 +219,19 @@ void OutOfGameCoordinator::launchGameMode()
     if (isOnline() || mLocalPlayerCount < 2) {
         if (Kiv::Platform::hasMultiplayerModule()) {
             setLocalCoopInput(false);
-            MatchRequest request;
-            request.mHeroId = heroId;
-            request.mbOptionFlag = mMatchOption != 2;
-            request.mbFlag = true;
-            if (QueueingModel::hasActiveQueue()) {
-                KIV_LOG(Kiv::Base::kLogInfo, "[OUTOFGAME] launch mode %u: requeue", unsigned(mGameMode));
-                QueueingModel::requeue(request);
+            const uint8_t visible = mMatchOption != 2 ? 1 : 0;
+            if (QueueingModel::hasGameServer()) {
+                // The server found earlier waits for this hero.
+                MatchInfo match;
+                match.mHeroHash = heroId;
+                match.mGameMode = QueueingModel::kChapterLoaderMode;
+                match.mMatchVisible = visible;
+                KIV_LOG(Kiv::Base::kLogInfo, "[OUTOFGAME] launch mode %u: start on the held server",
+                        unsigned(mGameMode));
+                QueueingModel::startMatch(match);
             } else {
-                request.mLevelName = QueueingModel::kDefaultLevel;
                 KIV_LOG(Kiv::Base::kLogInfo, "[OUTOFGAME] launch mode %u: matchmaking", unsigned(mGameMode));
-                QueueingModel::startMatchmaking(request);
+                QueueingModel::findRun(heroId, visible);
             }
             return;
         }

@@ -1,7 +1,5 @@
 #include "Client/Models/MultiPlayerModel.h"
-#include "Client/Models/OnlineActivity.h"
 #include "Client/Models/PlayModes.h"
-#include "Client/Models/QueueingModel.h"
 #include "Common/Helpers/DataSymbols.h"
 
 #include <gtest/gtest.h>
@@ -20,31 +18,6 @@ TEST(MatchModels, TheOutOfGameStateChangesOnlyWhenItDiffers)
     EXPECT_FALSE(model->setOutOfGameState(1)) << "an equal state changes nothing";
     EXPECT_EQ(model->outOfGameState(), 1u);
     MultiPlayerModel::destroy();
-}
-
-TEST(MatchModels, AQueueSetsTheOnlineFlagUntilItIsLeftAndRequeuesOnlyWhenActive)
-{
-    OnlineActivity::clear();
-    MatchRequest request;
-    request.mHeroId = 7;
-    EXPECT_FALSE(QueueingModel::startMatchmaking(request)) << "no model";
-    EXPECT_FALSE(OnlineActivity::isActive());
-    QueueingModel::create();
-    ASSERT_TRUE(QueueingModel::startMatchmaking(request));
-    EXPECT_EQ(QueueingModel::currentRequest().mLevelName, "*GameMode_Rogue_ChapterLoader*");
-    EXPECT_TRUE(OnlineActivity::isActive());
-    EXPECT_FALSE(QueueingModel::requeue(request)) << "no queue id yet";
-    QueueingModel::setQueue("q", 0);
-    EXPECT_FALSE(QueueingModel::hasActiveQueue()) << "a count of 0";
-    QueueingModel::setQueue("q", 2);
-    request.mHeroId = 9;
-    request.mLevelName = "*GameMode_Rogue_Sewers*";
-    ASSERT_TRUE(QueueingModel::requeue(request));
-    EXPECT_EQ(QueueingModel::currentRequest().mHeroId, 9u);
-    EXPECT_EQ(QueueingModel::currentRequest().mLevelName, "*GameMode_Rogue_Sewers*");
-    QueueingModel::destroy();
-    EXPECT_FALSE(QueueingModel::hasActiveQueue());
-    EXPECT_FALSE(OnlineActivity::isActive()) << "leaving the queue ends the activity";
 }
 
 TEST(MatchModels, EveryModeIdAnswersTheDefaultDefinitionAndTheSixSkinsResolve)
