@@ -22,6 +22,7 @@
 #include "Client/Models/DifficultyModel.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Models/MultiplayerHelpers.h"
+#include "Client/Models/LoadingTips.h"
 #include "Client/Models/NewsModel.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Client/Models/PromptForReviewManager.h"
@@ -597,6 +598,7 @@ TEST_F(ClientCoordinatorTest, EveryModelLivesWhileTheCoordinatorRuns)
         {"identity consent record", [] { return ClientIdentityModel::consentRecord() != nullptr; }},
         {"MultiPlayerModel", [] { return MultiPlayerModel::get() != nullptr; }},
         {"NewsModel", &NewsModel::exists},
+        {"LoadingTips", &LoadingTips::exists},
         {"run counter", [] { return RunCounter::get() != nullptr; }},
         {"PromptForReviewManager", &PromptForReviewManager::exists},
         {"controller count model", &ControllerCountModel::exists},
