@@ -557,7 +557,7 @@ TEST_F(ClientCoordinatorTest, ModelsAreMadeAndDestroyedInTheirOrders)
     SolvaneClientCoordinator& coordinator = started();
     EXPECT_TRUE(QueueingModel::exists());
     coordinator.createClientModels();
-    EXPECT_EQ(traceOf("models make").size(), 18u) << "made once";
+    EXPECT_EQ(traceOf("models make").size(), 19u) << "made once";
     mpCoordinator.reset();
     EXPECT_FALSE(QueueingModel::exists());
     EXPECT_FALSE(StoreClientBus::exists());
