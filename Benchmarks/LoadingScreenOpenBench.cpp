@@ -13,7 +13,7 @@
 // work, the settings file rewritten included.
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/LoadingScreenVC.h"
-#include "Client/Models/LoadingTipModel.h"
+#include "Client/Models/LoadingTips.h"
 #include "Client/Models/ProgressionModel.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -22,6 +22,8 @@
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUIML/Elements/ViewController.h"
+#include "Testing/DesignPoolScope.h"
+#include "Testing/LoadingTipsImage.h"
 #include "Testing/Scenarios/SplashScreens.h"
 #include "Testing/StringsWriter.h"
 #include "Testing/UiHarness.h"
@@ -34,13 +36,14 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
 namespace S = Kiv::Solvane;
 namespace R = Kiv::RTTI;
 
-const S::LoadingTip kTips[] = {{"bench_tip_a", false, 0, 0.0f, false, 0}, {"bench_tip_b", false, 0, 0.0f, false, 0}};
+const std::vector<Kiv::Testing::TipRow> kTips = {{"bench_tip_a"}, {"bench_tip_b"}};
 
 // Points the temporary area at memory while it lives, when the system has
 // a memory file system there.
@@ -123,10 +126,15 @@ void BM_LoadingScreenOpen(benchmark::State& state)
     Kiv::Base::Localization::loadTable("bench", texts.data(), uint32_t(texts.size()), false);
     Kiv::Base::Localization::setDefaultTable("bench");
     S::ProgressionModel::create();
-    std::string error = screens.ok() ? "" : "the shipped screens do not load";
+    Kiv::Testing::DesignPoolScope pools;
+    Kiv::Testing::DesignImage tips;
+    Kiv::Testing::addLoadingTips(tips, kTips);
+    std::string error = !screens.ok()                      ? "the shipped screens do not load"
+                        : !pools.ready() || !tips.load() ? "the tips do not load"
+                                                           : "";
     if (error.empty()) {
         // Both show the same texts, the first tip after a fresh start.
-        S::LoadingTipModel::create(kTips, 2);
+        S::LoadingTips::create();
         S::LoadingScreenVC screen;
         screen.refresh(true);
         Kiv::UI::ViewController bare;
@@ -135,7 +143,7 @@ void BM_LoadingScreenOpen(benchmark::State& state)
             if (label(screen, name) != label(bare, name) || label(bare, name) == "-")
                 error = std::string("the two views show different ") + name;
         }
-        S::LoadingTipModel::destroy();
+        S::LoadingTips::destroy();
     }
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
@@ -145,7 +153,7 @@ void BM_LoadingScreenOpen(benchmark::State& state)
         for (auto _ : state) {
             state.PauseTiming();
             S::ClientSettings::setLastShownLoadingTip(-1);
-            S::LoadingTipModel::create(kTips, 2);
+            S::LoadingTips::create();
             state.ResumeTiming();
             double start = seconds();
             {
@@ -154,7 +162,7 @@ void BM_LoadingScreenOpen(benchmark::State& state)
                 screenSeconds += seconds() - start;
                 state.PauseTiming();
                 screen.reset();
-                S::LoadingTipModel::destroy();
+                S::LoadingTips::destroy();
                 state.ResumeTiming();
             }
             start = seconds();

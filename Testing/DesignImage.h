@@ -47,6 +47,17 @@ public:
             mPatches.push_back({at + uint32_t(8 * i), elements[i]});
         mPatches.push_back({slot, at});
     }
+    // A null-terminated array of pointers to the records, as a named list
+    // of the definitions source lays it out; its offset.
+    uint32_t array(const std::vector<uint32_t>& elements)
+    {
+        align(8);
+        const auto at = uint32_t(mImage.size());
+        mImage.append(8 * (elements.size() + 1), '\0');
+        for (size_t i = 0; i < elements.size(); ++i)
+            mPatches.push_back({at + uint32_t(8 * i), elements[i]});
+        return at;
+    }
     // A list of text entries, each naming one of `names`.
     void names(uint32_t slot, const std::vector<std::string>& names)
     {

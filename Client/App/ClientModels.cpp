@@ -13,6 +13,7 @@
 #include "Client/Models/ConnectivityCheck.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/DifficultyModel.h"
+#include "Client/Models/LoadingTips.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Models/MultiplayerHelpers.h"
 #include "Client/Models/NewsModel.h"
@@ -89,6 +90,7 @@ const Step kMake[] = {
     {"client identity model", &ClientIdentityModel::create},
     {"MultiPlayerModel", &MultiPlayerModel::create},
     {"NewsModel", &NewsModel::create},
+    {"LoadingTips", &LoadingTips::create},
     {"run counter", &RunCounter::create},
     {"PromptForReviewManager", &PromptForReviewManager::create},
     {"controller count model", &ControllerCountModel::create},
@@ -103,6 +105,7 @@ const Step kDestroy[] = {
     {"multiplayer helpers", &MultiplayerHelpers::destroy},
     {"controller count model", &ControllerCountModel::destroy},
     {"run counter", &RunCounter::destroy},
+    {"LoadingTips", &LoadingTips::destroy},
     {"NewsModel", &NewsModel::destroy},
     {"MultiPlayerModel", &MultiPlayerModel::destroy},
     {"client identity model", &ClientIdentityModel::destroy},

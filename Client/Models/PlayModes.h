@@ -1,7 +1,8 @@
 #pragma once
 // The game modes a play choice can start, by their ids (0 to 33): the level
-// each one loads and whether it starts directly on that level. Until the
-// full table is loaded every id answers the default definition.
+// each one loads and whether it starts directly on that level, read from
+// the mode the game-mode lookup finds. A mode without a level loads the
+// chapter loader.
 #include <cstdint>
 #include <string>
 
@@ -18,7 +19,7 @@ struct PlayModeDefinition {
 inline constexpr const char* kDefaultModeLevel = "*GameMode_Rogue_ChapterLoader*";
 
 // The definition of the id, or the default one (the chapter loader, no
-// direct start) for an id the table does not hold.
-const PlayModeDefinition& modeDefinition(uint32_t id);
+// direct start) for an id the design data does not hold.
+PlayModeDefinition modeDefinition(uint32_t id);
 
 } // namespace Kiv::Solvane::GameModeHelpers

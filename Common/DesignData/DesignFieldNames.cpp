@@ -103,7 +103,17 @@ const FieldName kBotPersonality[] = {
     NAMED(BotPersonalityLayout, SurroundSpacing), NAMED(BotPersonalityLayout, SurroundMinStep),
 };
 
+const FieldName kGameModes[] = {NAMED(GameModesLayout, Modes)};
+
+const FieldName kLoadingTips[] = {NAMED(LoadingTipsLayout, Tips)};
+
+const FieldName kLoadingTip[] = {
+    NAMED(LoadingTipLayout, TextKey),   NAMED(LoadingTipLayout, Conditional),   NAMED(LoadingTipLayout, Attribute),
+    NAMED(LoadingTipLayout, Threshold), NAMED(LoadingTipLayout, ShowsCurrency), NAMED(LoadingTipLayout, Currency),
+};
+
 const FieldName kGameMode[] = {
+    NAMED(GameModeLayout, ModeId),
     NAMED(GameModeLayout, Name),
     NAMED(GameModeLayout, LevelName),
     NAMED(GameModeLayout, SaveLevelName),
@@ -562,6 +572,9 @@ const RecordFieldNames kTables[] = {
     table("MobilityVariables", kMobilityVariables),
     table("BotPersonality", kBotPersonality),
     table("GameMode", kGameMode),
+    table("GameModes", kGameModes),
+    table("LoadingTips", kLoadingTips),
+    table("LoadingTip", kLoadingTip),
     table("Outpost", kOutpost),
     table("SpawnCamp", kSpawnCamp),
     table("SpawnCampGroup", kSpawnCampGroup),

@@ -54,6 +54,34 @@ namespace OutpostLayout {
 constexpr uint32_t kSize = 80;
 }
 
+// The game-mode list (key 0xeb664fda) and a mode's id, the first of the
+// i32 run at 44 that no other field of the mode names.
+namespace GameModesLayout {
+constexpr uint32_t kSize = 8;
+constexpr uint32_t kModes = 0; // list of GameMode
+} // namespace GameModesLayout
+
+namespace GameModeLayout {
+constexpr uint32_t kModeId = 52; // i32
+} // namespace GameModeLayout
+
+// The loading screen's tips (key 0x2b6dcff1): a list of LoadingTip.
+namespace LoadingTipsLayout {
+constexpr uint32_t kSize = 8;
+constexpr uint32_t kTips = 0; // list of LoadingTip
+} // namespace LoadingTipsLayout
+
+namespace LoadingTipLayout {
+constexpr uint32_t kSize = 32;
+constexpr uint32_t kTextKey = 0; // text: its FNV-1a is the tip's text id
+constexpr uint32_t kConditional = 8; // bool
+constexpr uint32_t kAttribute = 12; // enumeration: the progression attribute tested
+constexpr uint32_t kThreshold = 16; // float: its least value
+constexpr uint32_t kShowsCurrency = 20; // bool
+constexpr uint32_t kCurrency = 24; // enumeration: the currency whose icon is shown
+} // namespace LoadingTipLayout
+
+
 namespace SpawnCampLayout {
 constexpr uint32_t kSize = 152;
 }

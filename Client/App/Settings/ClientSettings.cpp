@@ -3,6 +3,7 @@
 #include "Client/App/BootConfig.h"
 #include "Client/App/Settings/DisplayConfig.h"
 #include "Client/App/StartupSettings.h"
+#include "Client/Helpers/CommaList.h"
 #include "KivBase/Codec/Uuid.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Events/EventBus.h"
@@ -222,15 +223,6 @@ int64_t defaultsVersion()
 {
     const char* path = defaultsIniPath();
     return path && *path ? Ini::getLong(path, kDefaultsSection, kRestoreDefaults, 0) : 0;
-}
-
-std::string trimBlanks(const std::string& text)
-{
-    const size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos)
-        return std::string();
-    const size_t end = text.find_last_not_of(' ');
-    return text.substr(begin, end - begin + 1);
 }
 
 bool parseInteger(const std::string& text, int64_t& out)
@@ -637,19 +629,8 @@ void setMaxChangeItem(int32_t item) { setPlayerInt("max_change_item", item); }
 
 std::set<std::string> unreadItems()
 {
-    std::set<std::string> items;
-    const std::string text = playerText("unread_items", "");
-    size_t begin = 0;
-    while (begin <= text.size()) {
-        size_t end = text.find(',', begin);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string item = trimBlanks(text.substr(begin, end - begin));
-        if (!item.empty())
-            items.insert(std::move(item));
-        begin = end + 1;
-    }
-    return items;
+    const std::vector<std::string> items = splitCommaList(playerText("unread_items", ""));
+    return std::set<std::string>(items.begin(), items.end());
 }
 
 void setUnreadItems(const std::set<std::string>& items)

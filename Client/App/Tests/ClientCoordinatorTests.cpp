@@ -22,6 +22,7 @@
 #include "Client/Models/DifficultyModel.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Models/MultiplayerHelpers.h"
+#include "Client/Models/LoadingTips.h"
 #include "Client/Models/NewsModel.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Client/Models/PromptForReviewManager.h"
@@ -562,7 +563,7 @@ TEST_F(ClientCoordinatorTest, ModelsAreMadeAndDestroyedInTheirOrders)
     SolvaneClientCoordinator& coordinator = started();
     EXPECT_TRUE(QueueingModel::exists());
     coordinator.createClientModels();
-    EXPECT_EQ(traceOf("models make").size(), 18u) << "made once";
+    EXPECT_EQ(traceOf("models make").size(), 19u) << "made once";
     mpCoordinator.reset();
     EXPECT_FALSE(QueueingModel::exists());
     EXPECT_FALSE(StoreClientBus::exists());
@@ -603,6 +604,7 @@ TEST_F(ClientCoordinatorTest, EveryModelLivesWhileTheCoordinatorRuns)
         {"identity consent record", [] { return ClientIdentityModel::consentRecord() != nullptr; }},
         {"MultiPlayerModel", [] { return MultiPlayerModel::get() != nullptr; }},
         {"NewsModel", &NewsModel::exists},
+        {"LoadingTips", &LoadingTips::exists},
         {"run counter", [] { return RunCounter::get() != nullptr; }},
         {"PromptForReviewManager", &PromptForReviewManager::exists},
         {"controller count model", &ControllerCountModel::exists},

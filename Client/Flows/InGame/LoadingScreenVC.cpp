@@ -2,7 +2,7 @@
 
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Helpers/TextTokens.h"
-#include "Client/Models/LoadingTipModel.h"
+#include "Client/Models/LoadingTips.h"
 #include "KivBase/Loc/Localization.h"
 #include "KivBase/Math/Random.h"
 #include "KivBase/Strings/String.h"
@@ -54,14 +54,14 @@ LoadingScreenVC::~LoadingScreenVC() = default;
 void LoadingScreenVC::refresh(bool visible)
 {
     if (visible)
-        LoadingTipModel::advance();
-    const Kiv::Base::WString hint = LoadingTipModel::currentTipText();
+        LoadingTips::advance();
+    const Kiv::Base::WString hint = LoadingTips::currentText();
     if (document()) {
         const bool off = false;
         setValue("CurrencyIconVisible", &off, R::typeOf<bool>());
         std::string icon;
-        if (LoadingTipModel::showsCurrencyIcon() &&
-            formatSymbolPair(uint32_t(LoadingTipModel::currencyIndex()), icon)) {
+        if (LoadingTips::currentShowsCurrency() &&
+            formatSymbolPair(uint32_t(LoadingTips::currentCurrencyType()), icon)) {
             const Kiv::Base::String reference(icon.c_str());
             setValue("CurrencyIcon", &reference, R::typeOf<Kiv::Base::String>());
             const bool on = true;

@@ -4,7 +4,7 @@
 // so that start and fill end at the full bar.
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/LoadingScreenVC.h"
-#include "Client/Models/LoadingTipModel.h"
+#include "Client/Models/LoadingTips.h"
 #include "Client/Models/ProgressionModel.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -14,6 +14,8 @@
 #include "KivComposite/Root/RootServices.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUI/Controls/ProgressBar.h"
+#include "Testing/DesignPoolScope.h"
+#include "Testing/LoadingTipsImage.h"
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/SplashScreens.h"
 #include "Testing/StringsWriter.h"
@@ -30,11 +32,20 @@ namespace {
 
 namespace C = Kiv::Composite;
 
-const LoadingTip kTips[] = {
-    {"tip_a", false, 0, 0.0f, false, 0},
+const std::vector<Kiv::Testing::TipRow> kTips = {
+    {"tip_a"},
     {"tip_b", false, 0, 0.0f, true, 3},
-    {"tip_c", false, 0, 0.0f, false, 0},
+    {"tip_c"},
 };
+
+// The tips as the design data of the scope's pool.
+void loadTips(const Kiv::Testing::DesignPoolScope& pools)
+{
+    ASSERT_TRUE(pools.ready());
+    Kiv::Testing::DesignImage image;
+    Kiv::Testing::addLoadingTips(image, kTips);
+    ASSERT_TRUE(image.load());
+}
 
 int gDraw = 0;
 int fixedDraw() { return gDraw; }
@@ -54,13 +65,14 @@ protected:
         Kiv::Base::Localization::loadTable("t", data.data(), uint32_t(data.size()), false);
         Kiv::Base::Localization::setDefaultTable("t");
         ProgressionModel::create();
-        LoadingTipModel::create(kTips, 3);
+        loadTips(mPools);
+        LoadingTips::create();
         Kiv::Base::setRandomSource(&fixedDraw);
     }
     void TearDown() override
     {
         Kiv::Base::setRandomSource(nullptr);
-        LoadingTipModel::destroy();
+        LoadingTips::destroy();
         ProgressionModel::destroy();
         Kiv::Base::Localization::shutdown();
         C::shutdown();
@@ -89,6 +101,7 @@ protected:
         }
     }
 
+    Kiv::Testing::DesignPoolScope mPools;
     std::unique_ptr<Kiv::Testing::SplashScreens> mpScreens;
     Kiv::Testing::UserSettingsFile mUser;
 };
@@ -124,9 +137,9 @@ TEST_F(LoadingScreenTest, ShowingRefreshesShowConsecutiveTipsAndHidingOnesDoNotA
             screen.refresh(true);
             EXPECT_TRUE(visible(screen, "KioskText"));
         }
-        LoadingTipModel::destroy();
+        LoadingTips::destroy();
         ClientSettings::setLastShownLoadingTip(-1);
-        LoadingTipModel::create(kTips, 3);
+        LoadingTips::create();
     }
 }
 
@@ -194,16 +207,18 @@ TEST(LoadingScreenWithoutLayout, NothingIsPushedAndNothingFails)
 {
     Kiv::Testing::UserSettingsFile user;
     Kiv::Testing::LogCapture log{Kiv::Testing::LogCapture::kAllLevels};
-    LoadingTipModel::create(kTips, 3);
+    Kiv::Testing::DesignPoolScope pools;
+    loadTips(pools);
+    LoadingTips::create();
     {
         LoadingScreenVC screen;
         EXPECT_EQ(screen.document(), nullptr);
         screen.refresh(true);
         screen.refresh(false);
         EXPECT_FALSE(screen.isSlowProgressStarted());
-        EXPECT_EQ(LoadingTipModel::currentIndex(), 0);
+        EXPECT_EQ(LoadingTips::currentIndex(), 0);
     }
-    LoadingTipModel::destroy();
+    LoadingTips::destroy();
 }
 
 } // namespace

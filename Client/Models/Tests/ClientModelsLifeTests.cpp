@@ -9,6 +9,7 @@
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/DifficultyModel.h"
 #include "Client/Models/MultiplayerHelpers.h"
+#include "Client/Models/LoadingTips.h"
 #include "Client/Models/NewsModel.h"
 #include "Client/Models/PlayerNames.h"
 #include "Client/Models/PromptForReviewManager.h"
@@ -52,6 +53,7 @@ const Life kLives[] = {
     {"DifficultyModel", &DifficultyModel::create, &DifficultyModel::destroy, &difficultyExists},
     {"client identity model", &ClientIdentityModel::create, &ClientIdentityModel::destroy, &identityExists},
     {"NewsModel", &NewsModel::create, &NewsModel::destroy, &NewsModel::exists},
+    {"LoadingTips", &LoadingTips::create, &LoadingTips::destroy, &LoadingTips::exists},
     {"PromptForReviewManager", &PromptForReviewManager::create, &PromptForReviewManager::destroy,
      &PromptForReviewManager::exists},
     {"authenticator start listener", &AuthenticatorStartListener::create, &AuthenticatorStartListener::destroy,

@@ -1,6 +1,7 @@
 #include "Client/UI/Kit/BadgeTopicRegistry.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Kiv::Solvane {
 
@@ -100,22 +101,29 @@ void unsubscribe(NoticeTopicSubscriber* subscriber)
         list.erase(std::remove(list.begin(), list.end(), subscriber), list.end());
 }
 
-bool setCount(const std::string& path, int32_t count)
+bool set(const std::string& path, int32_t count)
 {
     if (!gpTopics)
         return false;
-    topicOf(path).mOwn = count;
-    // The totals from the topic up, then the subscribers in the same order.
-    std::vector<std::string> along;
+    BadgeTopic& topic = topicOf(path);
+    if (topic.mOwn == count)
+        return true;
+    topic.mOwn = count;
+    // The totals from the topic up, then the subscribers of the changed
+    // ones in the same order.
+    std::vector<std::pair<std::string, int32_t>> changed;
     for (std::string at = path;; at = parentOf(at)) {
-        BadgeTopic& topic = topicOf(at);
-        topic.mTotal = topic.mOwn + childTotals(at);
-        along.push_back(at);
-        if (at.empty() || topic.mParent.empty())
+        BadgeTopic& along = topicOf(at);
+        const int32_t total = along.mOwn + childTotals(at);
+        if (total != along.mTotal) {
+            along.mTotal = total;
+            changed.emplace_back(at, total);
+        }
+        if (at.empty() || along.mParent.empty())
             break;
     }
-    for (const std::string& at : along)
-        tell(at, (*gpTopics)[at].mTotal);
+    for (const auto& [at, total] : changed)
+        tell(at, total);
     return true;
 }
 

@@ -51,9 +51,11 @@ bool subscribe(NoticeTopicSubscriber* subscriber, const std::string& path);
 // Takes the subscriber off every topic.
 void unsubscribe(NoticeTopicSubscriber* subscriber);
 // Stores the topic's own count (the topic is made when missing), updates
-// the totals up the path and tells the subscribers of every topic along it,
-// the topic first. False without a map.
-bool setCount(const std::string& path, int32_t count);
+// the totals up the path (each ancestor's total is its own count plus its
+// children's totals) and tells the subscribers of every topic whose total
+// changed, the topic first. A count equal to the stored one changes
+// nothing and tells nobody. False without a map.
+bool set(const std::string& path, int32_t count);
 // The subscribers of a topic, in subscription order.
 std::vector<NoticeTopicSubscriber*> subscribersOf(const std::string& path);
 

@@ -191,12 +191,8 @@ void HUDCoins::onDidReloadLayout()
         mCountDuration = number;
     if (numberResource(mController, kCurrencyPerSecondName, number))
         mCurrencyPerSecond = number;
-    Kiv::Base::WString text;
-    if (Kiv::UI::ViewController::getLabelText(mController.getView(), &kGainSfx, text))
-        mGainSound = text.str();
-    text.clear();
-    if (Kiv::UI::ViewController::getLabelText(mController.getView(), &kLoseSfx, text))
-        mLoseSound = text.str();
+    Kiv::UI::ViewController::getLabelText(mController.getView(), &kGainSfx, mGainSound);
+    Kiv::UI::ViewController::getLabelText(mController.getView(), &kLoseSfx, mLoseSound);
 }
 
 bool HUDCoins::removeCurrency(int32_t currency)

@@ -335,22 +335,45 @@ Control* ViewController::triggerNamed(C::Node* view, const char* name)
     return dynamic_cast<Control*>(controller->findNamedNode(Kiv::Base::hashFnv1a(name)));
 }
 
-bool ViewController::getLabelText(C::Node* view, const uint32_t* nameHash, Kiv::Base::WString& text)
+namespace {
+
+// The value element of the name hash whose value is a text (wide or plain);
+// null for anything else.
+const ValueElement* labelResource(C::Node* view, const uint32_t* nameHash)
 {
     auto* controllerView = dynamic_cast<ControllerView*>(view);
     const ViewController* controller = controllerView ? controllerView->controller() : nullptr;
     BaseElement* resource = controller && nameHash ? controller->findResource(*nameHash) : nullptr;
+    const auto* value = dynamic_cast<const ValueElement*>(resource);
+    if (!value || (!dynamic_cast<const WStringValueElement*>(value) && !dynamic_cast<const StringValueElement*>(value)))
+        return nullptr;
+    return value;
+}
+
+} // namespace
+
+bool ViewController::getLabelText(C::Node* view, const uint32_t* nameHash, std::string& text)
+{
+    const ValueElement* resource = labelResource(view, nameHash);
     if (!resource)
         return false;
-    if (const auto* wide = dynamic_cast<const WStringValueElement*>(resource)) {
+    if (const auto* wide = dynamic_cast<const WStringValueElement*>(resource))
+        text = wide->mValue.str();
+    else
+        text = static_cast<const StringValueElement*>(resource)->mValue.c_str();
+    return true;
+}
+
+bool ViewController::getLabelWideText(C::Node* view, const uint32_t* nameHash, Kiv::Base::WString& text)
+{
+    const ValueElement* resource = labelResource(view, nameHash);
+    if (!resource)
+        return false;
+    if (const auto* wide = dynamic_cast<const WStringValueElement*>(resource))
         text = wide->mValue;
-        return true;
-    }
-    if (const auto* plain = dynamic_cast<const StringValueElement*>(resource)) {
-        text.assign(plain->mValue.c_str());
-        return true;
-    }
-    return false;
+    else
+        text.assign(static_cast<const StringValueElement*>(resource)->mValue.c_str());
+    return true;
 }
 
 void ViewController::registerItem(C::LayoutItem* item, BaseElement* element)

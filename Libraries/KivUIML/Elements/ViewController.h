@@ -221,10 +221,12 @@ public:
     // made for a name the document lacks.
     static Kiv::UI::Control* triggerNamed(Kiv::Composite::Node* view, const char* name);
     // The text of the view's text value resource of the name hash (a wide or
-    // a plain text value) copied into text; false, text as it was, for a
-    // null view, a node that is no view controller's view, a null hash or a
-    // resource that is missing or holds no text.
-    static bool getLabelText(Kiv::Composite::Node* view, const uint32_t* nameHash, Kiv::Base::WString& text);
+    // a plain text value) copied into text, as UTF-8 or wide; false, text as
+    // it was, for a null view, a node that is no view controller's view, a
+    // null hash, a missing resource, one that is no value element or one
+    // whose value is no text.
+    static bool getLabelText(Kiv::Composite::Node* view, const uint32_t* nameHash, std::string& text);
+    static bool getLabelWideText(Kiv::Composite::Node* view, const uint32_t* nameHash, Kiv::Base::WString& text);
 
     // The handler of an event bound to an action element: the action made
     // for the event's target node (with the element's owner and the event)

@@ -8,7 +8,7 @@
 // - the video screen playing the maker's logo clip at its frame 12, the
 //   picture's colour within 3 levels of the clip's source.
 #include "Client/Flows/InGame/LoadingScreenVC.h"
-#include "Client/Models/LoadingTipModel.h"
+#include "Client/Models/LoadingTips.h"
 #include "Client/Models/ProgressionModel.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -20,6 +20,8 @@
 #include "KivUI/Controls/VideoPlaybackNode.h"
 #include "KivUIML/Elements/FindMember.h"
 #include "KivVFS/FileSystem.h"
+#include "Testing/DesignPoolScope.h"
+#include "Testing/LoadingTipsImage.h"
 #include "Testing/RenderHarness.h"
 #include "Testing/Scenarios/SplashScreens.h"
 #include "Testing/StringsWriter.h"
@@ -36,7 +38,6 @@ namespace {
 
 namespace C = Kiv::Composite;
 
-const LoadingTip kTip[] = {{"tip_golden", false, 0, 0.0f, false, 0}};
 
 // A draw whose share is 0.45: the bar starts at 0.5.
 int halfDraw() { return int(7549747u << 8); }
@@ -61,7 +62,12 @@ TEST(SplashLoadingGoldenTest, TheShippedLoadingScreenWithItsBarHalfFilled)
             Kiv::Base::Localization::loadTable("golden", texts.data(), uint32_t(texts.size()), false);
             Kiv::Base::Localization::setDefaultTable("golden");
             ProgressionModel::create();
-            LoadingTipModel::create(kTip, 1);
+            Kiv::Testing::DesignPoolScope pools;
+            ASSERT_TRUE(pools.ready());
+            Kiv::Testing::DesignImage tips;
+            Kiv::Testing::addLoadingTips(tips, {{"tip_golden"}});
+            ASSERT_TRUE(tips.load());
+            LoadingTips::create();
             Kiv::Base::setRandomSource(&halfDraw);
             {
                 LoadingScreenVC screen;
@@ -79,7 +85,7 @@ TEST(SplashLoadingGoldenTest, TheShippedLoadingScreenWithItsBarHalfFilled)
                 harness.unhost(*screen.getView());
             }
             Kiv::Base::setRandomSource(nullptr);
-            LoadingTipModel::destroy();
+            LoadingTips::destroy();
             ProgressionModel::destroy();
             Kiv::Base::Localization::shutdown();
         }

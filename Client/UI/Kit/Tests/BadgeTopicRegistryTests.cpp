@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -42,7 +43,7 @@ public:
 TEST(BadgeTopicRegistry, SubscribersFollowTheTotalsAlongThePath)
 {
     BadgeTopicRegistry::create();
-    ASSERT_TRUE(BadgeTopicRegistry::setCount("news/unread", 3));
+    ASSERT_TRUE(BadgeTopicRegistry::set("news/unread", 3));
     CountingSubscriber leaf;
     CountingSubscriber top;
     ASSERT_TRUE(BadgeTopicRegistry::subscribe(&leaf, "news/unread"));
@@ -54,10 +55,10 @@ TEST(BadgeTopicRegistry, SubscribersFollowTheTotalsAlongThePath)
     EXPECT_EQ(leaf.mHeard.size(), 1u);
     EXPECT_TRUE(BadgeTopicRegistry::subscribersOf("store").empty());
 
-    BadgeTopicRegistry::setCount("news/sale", 2);
+    BadgeTopicRegistry::set("news/sale", 2);
     EXPECT_EQ(top.mHeard, (std::vector<int32_t>{3, 5}));
     EXPECT_EQ(leaf.mHeard.size(), 1u) << "a sibling's subscribers are not told";
-    BadgeTopicRegistry::setCount("news/unread", 0);
+    BadgeTopicRegistry::set("news/unread", 0);
     EXPECT_EQ(leaf.mHeard, (std::vector<int32_t>{3, 0}));
     EXPECT_EQ(top.mHeard, (std::vector<int32_t>{3, 5, 2}));
     EXPECT_EQ(BadgeTopicRegistry::get()->at("news").mTotal, 2);
@@ -70,7 +71,57 @@ TEST(BadgeTopicRegistry, SubscribersFollowTheTotalsAlongThePath)
     BadgeTopicRegistry::unsubscribe(&leaf);
     BadgeTopicRegistry::unsubscribe(&top);
     BadgeTopicRegistry::destroy();
-    EXPECT_FALSE(BadgeTopicRegistry::setCount("news", 1));
+    EXPECT_FALSE(BadgeTopicRegistry::set("news", 1));
+}
+
+// Ancestors count their children; only the topics whose totals change are
+// told, and a count set again tells nobody.
+TEST(BadgeTopicRegistry, SetSumsTheChildrenAndTellsOnlyChangedTopics)
+{
+    BadgeTopicRegistry::create();
+    CountingSubscriber unread;
+    CountingSubscriber news;
+    CountingSubscriber sale;
+    ASSERT_TRUE(BadgeTopicRegistry::subscribe(&unread, "news/unread"));
+    ASSERT_TRUE(BadgeTopicRegistry::subscribe(&news, "news"));
+    ASSERT_TRUE(BadgeTopicRegistry::subscribe(&sale, "news/sale"));
+    const auto heardSince = [](CountingSubscriber& subscriber) {
+        std::vector<int32_t> heard;
+        heard.swap(subscriber.mHeard);
+        return heard;
+    };
+    for (CountingSubscriber* subscriber : {&unread, &news, &sale})
+        ASSERT_EQ(heardSince(*subscriber), (std::vector<int32_t>{0}));
+
+    struct Step {
+        const char* mpPath;
+        int32_t mCount;
+        int32_t mNews;
+        std::vector<int32_t> mUnreadHeard;
+        std::vector<int32_t> mNewsHeard;
+        std::vector<int32_t> mSaleHeard;
+    };
+    const Step steps[] = {
+        {"news/unread", 3, 3, {3}, {3}, {}},
+        {"news/sale", 2, 5, {}, {5}, {2}},
+        {"news/unread", 3, 5, {}, {}, {}},
+        {"news/sale", 2, 5, {}, {}, {}},
+        {"news/unread", 0, 2, {0}, {2}, {}},
+        {"news/unread/old", 4, 6, {4}, {6}, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.mpPath) + " " + std::to_string(step.mCount));
+        ASSERT_TRUE(BadgeTopicRegistry::set(step.mpPath, step.mCount));
+        EXPECT_EQ(BadgeTopicRegistry::get()->at("news").mTotal, step.mNews);
+        EXPECT_EQ(heardSince(unread), step.mUnreadHeard);
+        EXPECT_EQ(heardSince(news), step.mNewsHeard);
+        EXPECT_EQ(heardSince(sale), step.mSaleHeard);
+    }
+    // A new topic set to 0 changes nothing.
+    ASSERT_TRUE(BadgeTopicRegistry::set("news/empty", 0));
+    EXPECT_TRUE(heardSince(news).empty());
+    EXPECT_EQ(BadgeTopicRegistry::get()->at("news/empty").mTotal, 0);
+    BadgeTopicRegistry::destroy();
 }
 
 } // namespace

@@ -423,6 +423,7 @@ TEST_F(ViewInstantiation, NamedActionsPlayASequenceResourceOnTheNamedElementsNod
     sequence->addChild(move);
     UIMLDocumentManager::get()->setGlobalResource(hashOf("Pop"), sequence);
     UIMLDocumentManager::get()->setGlobalResource(hashOf("Number"), new IntValueElement(4));
+    UIMLDocumentManager::get()->setGlobalResource(hashOf("Layout"), new LayoutNodeElement());
     {
         auto* root = new LayoutNodeElement();
         auto* a = new Placing("A");
@@ -476,6 +477,7 @@ TEST_F(ViewInstantiation, PlayAnimationAppendsAfterAnOptionalStop)
     sequence->addChild(move);
     UIMLDocumentManager::get()->setGlobalResource(hashOf("Pop"), sequence);
     UIMLDocumentManager::get()->setGlobalResource(hashOf("Number"), new IntValueElement(4));
+    UIMLDocumentManager::get()->setGlobalResource(hashOf("Layout"), new LayoutNodeElement());
     {
         Document document(new LayoutNodeElement());
         ViewController view;
@@ -525,6 +527,7 @@ TEST_F(ViewInstantiation, GetLabelTextCopiesATextValueAndLeavesTheStringWithoutO
     plain->mValue = "Plain text";
     UIMLDocumentManager::get()->setGlobalResource(hashOf("PlainText"), plain);
     UIMLDocumentManager::get()->setGlobalResource(hashOf("Number"), new IntValueElement(4));
+    UIMLDocumentManager::get()->setGlobalResource(hashOf("Layout"), new LayoutNodeElement());
     {
         Document document(new LayoutNodeElement());
         ViewController view;
@@ -541,16 +544,22 @@ TEST_F(ViewInstantiation, GetLabelTextCopiesATextValueAndLeavesTheStringWithoutO
             {"wide text", view.getView(), "WideText", true, "Wide text"},
             {"plain text", view.getView(), "PlainText", true, "Plain text"},
             {"no text", view.getView(), "Number", false, "kept"},
+            {"no value", view.getView(), "Layout", false, "kept"},
             {"missing", view.getView(), "Missing", false, "kept"},
             {"null hash", view.getView(), nullptr, false, "kept"},
             {"null view", nullptr, "WideText", false, "kept"},
             {"not a view", &notAView, "WideText", false, "kept"},
         };
         for (const Case& c : cases) {
-            Kiv::Base::WString text("kept");
             const uint32_t hash = c.mpName ? hashOf(c.mpName) : 0;
-            EXPECT_EQ(ViewController::getLabelText(c.mpView, c.mpName ? &hash : nullptr, text), c.mbFound) << c.mWhat;
-            EXPECT_EQ(text.str(), c.mText) << c.mWhat;
+            Kiv::Base::WString wide("kept");
+            EXPECT_EQ(ViewController::getLabelWideText(c.mpView, c.mpName ? &hash : nullptr, wide), c.mbFound)
+                << c.mWhat;
+            EXPECT_EQ(wide.str(), c.mText) << c.mWhat;
+            std::string narrow = "kept";
+            EXPECT_EQ(ViewController::getLabelText(c.mpView, c.mpName ? &hash : nullptr, narrow), c.mbFound)
+                << c.mWhat;
+            EXPECT_EQ(narrow, c.mText) << c.mWhat;
         }
     }
     UIMLDocumentManager::destroy();
