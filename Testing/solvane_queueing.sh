@@ -38,7 +38,9 @@ openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$work/gc.pem"
   finish "queueing"
 }
 
-"$solvane" --server 0 --frames 0 --fps 60 >"$work/server.out" 2>&1 &
+# kivbackend numbers its game sessions from "gs-1"; the one match of this run
+# is the first, and the game server serves that session.
+"$solvane" --server 0 --session gs-1 --frames 0 --fps 60 >"$work/server.out" 2>&1 &
 pids+=($!)
 wait_for "grep -q '^server: listening' '$work/server.out'" || fail "the game server printed no port"
 game_port=$(grep -m1 '^server: listening' "$work/server.out" | sed 's/.*[: ]\([0-9]*\)$/\1/')
@@ -59,7 +61,10 @@ if [ "$failures" -eq 0 ]; then
   for player in P1 P2; do
     mkdir -p "$work/$player"
     {
+      # OpenSSL keeps per-thread state in thread-local storage, which the
+      # leak checker must scan.
       (cd "$work/$player" && HOME="$work/$player" XDG_DATA_HOME="$work/$player/share" KIV_CA_FILE="$cert" \
+        LSAN_OPTIONS="${lsan//use_tls=0/use_tls=1}" \
         KIV_QUEUE_BACKEND_URL="https://localhost:$https_port/" KIV_QUEUE_PLAYER="$player" \
         KIV_QUEUE_GC_KEY="$work/gc.pem" KIV_QUEUE_KEY_URL="$key_url" \
         "$tests" --gtest_filter='QueueingFromOutside.*' >"$work/$player.out" 2>&1)

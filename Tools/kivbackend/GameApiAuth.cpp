@@ -30,6 +30,23 @@ std::string member(const rapidjson::Document& document, const char* name, bool& 
     return present ? std::string(found->value.GetString(), found->value.GetStringLength()) : std::string();
 }
 
+// The game's player id for a provider's user: a UUID text, the same for the
+// same user on every run (the game servers take only UUIDs as player ids).
+std::string playerUuid(const std::string& providerUser)
+{
+    const std::string digest = hmacSha256("kivbackend player", providerUser);
+    static const char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (size_t i = 0; i < 16 && i < digest.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += '-';
+        const unsigned char byte = static_cast<unsigned char>(digest[i]);
+        text += kHex[byte >> 4];
+        text += kHex[byte & 15];
+    }
+    return text;
+}
+
 } // namespace
 
 GameApiAuth::GameApiAuth(FakeBackend& backend, Settings settings) : mSettings(std::move(settings))
@@ -187,7 +204,7 @@ void GameApiAuth::startSession(const Exchange& exchange, Answer& answer)
             writer.Key("sessionID");
             writer.String(sessionId.c_str());
             writer.Key("vrelID");
-            writer.String(uid.c_str());
+            writer.String(playerUuid(uid).c_str());
             writer.EndObject();
             answer.mBody.assign(buffer.GetString(), buffer.GetSize());
             return;

@@ -73,7 +73,7 @@ protected:
         for (int waited = 0; waited < seconds * 1000; waited += 5) {
             if (done())
                 return true;
-            mpApplication->runFrame();
+            mpApplication->tick();
             Kiv::Base::sleepMs(5);
         }
         return done();
@@ -104,15 +104,18 @@ protected:
 TEST_F(QueueingFromOutside, APlayerFindsARunAndTheOnlineSessionStarts)
 {
     ASSERT_TRUE(QueueingModel::exists());
-    // The release bundle, as the shipped program runs (the test program's
-    // device record names none): Game Center names the player by the
-    // team-scoped id its signature covers.
-    setAlternateBundle(false);
-    // The full sign-in with the player's consent, at once.
+    const SolvaneClientGame* game = SolvaneClientGame::current();
+    ASSERT_NE(game, nullptr);
+    SolvaneClientCoordinator* coordinator = game->coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    // The splash plays and signs in lightly, then the menus come, where the
+    // player agrees to data collection and signs in fully.
+    ASSERT_TRUE(framesUntil([&] { return coordinator->flowState() == ClientFlowState::OutOfGame; }, 60))
+        << "the splash never ended:\n" << logTail();
     StateCounterRecord consent;
     consent.mState = 1;
     ConsentModel::setState(ConsentModel::DataCollection, consent, true);
-    mpApplication->runFrame();
+    mpApplication->tick();
     SessionDriver::startFullSignIn();
     ASSERT_TRUE(framesUntil([] { return SessionDriver::hasBackendSession(); }, 30))
         << "the sign-in never finished:\n" << logTail();
@@ -130,10 +133,6 @@ TEST_F(QueueingFromOutside, APlayerFindsARunAndTheOnlineSessionStarts)
     std::fflush(stdout);
 
     // The coordinator took the match and runs the online game on it.
-    const SolvaneClientGame* game = SolvaneClientGame::current();
-    ASSERT_NE(game, nullptr);
-    SolvaneClientCoordinator* coordinator = game->coordinator();
-    ASSERT_NE(coordinator, nullptr);
     ASSERT_TRUE(framesUntil([&] { return coordinator->flowState() == ClientFlowState::InGame; }, 10));
     EXPECT_EQ(coordinator->onlineMatch().mGameSessionPin, mStarted.mGameSessionPin);
     EXPECT_EQ(coordinator->onlineMatch().mHost, mStarted.mHost);
