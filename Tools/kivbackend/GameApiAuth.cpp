@@ -30,9 +30,9 @@ std::string member(const rapidjson::Document& document, const char* name, bool& 
     return present ? std::string(found->value.GetString(), found->value.GetStringLength()) : std::string();
 }
 
-// The game's player id for a provider's user: a UUID text, the same for the
-// same user on every run (the game servers take only UUIDs as player ids).
-std::string playerUuid(const std::string& providerUser)
+} // namespace
+
+std::string GameApiAuth::playerIdFor(const std::string& providerUser)
 {
     const std::string digest = hmacSha256("kivbackend player", providerUser);
     static const char kHex[] = "0123456789abcdef";
@@ -46,8 +46,6 @@ std::string playerUuid(const std::string& providerUser)
     }
     return text;
 }
-
-} // namespace
 
 GameApiAuth::GameApiAuth(FakeBackend& backend, Settings settings) : mSettings(std::move(settings))
 {
@@ -204,7 +202,7 @@ void GameApiAuth::startSession(const Exchange& exchange, Answer& answer)
             writer.Key("sessionID");
             writer.String(sessionId.c_str());
             writer.Key("vrelID");
-            writer.String(playerUuid(uid).c_str());
+            writer.String(playerIdFor(uid).c_str());
             writer.EndObject();
             answer.mBody.assign(buffer.GetString(), buffer.GetSize());
             return;

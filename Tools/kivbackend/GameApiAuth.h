@@ -29,6 +29,10 @@ public:
     GameApiAuth(FakeBackend& backend, Settings settings);
     explicit GameApiAuth(FakeBackend& backend) : GameApiAuth(backend, Settings()) {}
 
+    // The game's player id a session start answers for a provider's user: a
+    // UUID text, the same for the same user on every run (game servers take
+    // only UUIDs as player ids).
+    static std::string playerIdFor(const std::string& providerUser);
     // A provider token that session start accepts with provider "playfab"
     // (the test issuer, for tests without the PlayFab side).
     std::string issueProviderToken(const std::string& playerId);

@@ -25,6 +25,7 @@
 #include "Testing/LogCapture.h"
 #include "Testing/SourceTree.h"
 #include "Testing/TimeHooks.h"
+#include "Tools/kivbackend/GameApiAuth.h"
 #include "Tools/kivbackend/GameApiMultiplayer.h"
 
 #include <gtest/gtest.h>
@@ -352,13 +353,13 @@ TEST_F(PlatformAuthFlowEndToEnd, SignsInAndTheBearerIsAccepted)
 
     const AuthSessionInfo& record = flow->mRecord;
     EXPECT_EQ(record.mSessionId, "s-1");
-    EXPECT_EQ(record.mPlayerId, mRecorder.mPlayFabId);
+    EXPECT_EQ(record.mPlayerId, Kiv::Backend::GameApiAuth::playerIdFor(mRecorder.mPlayFabId));
     ASSERT_FALSE(record.mToken.empty());
     // The session token's "exp" (an hour) comes before the entity token's
     // expiration (a day).
     EXPECT_EQ(record.mTokenExpiry, uint64_t(mpAuth->lastIssuedAt() + mpAuth->lifetime()));
     EXPECT_EQ(workingText(*flow, "session_id"), "s-1");
-    EXPECT_EQ(workingText(*flow, "player_id"), mRecorder.mPlayFabId);
+    EXPECT_EQ(workingText(*flow, "player_id"), Kiv::Backend::GameApiAuth::playerIdFor(mRecorder.mPlayFabId));
     EXPECT_EQ(workingText(*flow, "provider"), "playfab");
     EXPECT_EQ(workingText(*flow, "provider_id"), mRecorder.mPlayFabId);
     EXPECT_EQ(workingText(*flow, "provider_token"), mRecorder.mEntityToken);
@@ -689,7 +690,7 @@ TEST_F(PlatformNativeSignIn, SignsInEndToEndAndTheBearerIsAccepted)
     const AuthSessionInfo& record = flow->mRecord;
     EXPECT_EQ(record.mHandle.str(), "Ada");
     EXPECT_EQ(record.mSessionId, "s-1");
-    EXPECT_EQ(record.mPlayerId, mRecorder.mPlayFabId);
+    EXPECT_EQ(record.mPlayerId, Kiv::Backend::GameApiAuth::playerIdFor(mRecorder.mPlayFabId));
     ASSERT_FALSE(record.mToken.empty());
     // The session token's "exp" (an hour) is earlier than the entity token's
     // expiration (a day).

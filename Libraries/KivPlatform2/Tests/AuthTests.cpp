@@ -116,7 +116,7 @@ TEST_F(PlatformAuth, RequestsOnTheWire)
     EXPECT_STREQ(headers["Accept-Encoding"].GetString(), "*");
     EXPECT_STREQ(start["body"].GetString(),
                  R"x({"deviceID":"dev","provider":"playfab","providerToken":"(redacted)","providerUID":"pf1","gameID":"krvo"})x");
-    EXPECT_EQ(mListener.mLines[1], "started 's-1' 'pf1' token");
+    EXPECT_EQ(mListener.mLines[1], "started 's-1' '" + Kiv::Backend::GameApiAuth::playerIdFor("pf1") + "' token");
 
     Auth::setGameApiToken(mGameApi, mListener.mToken);
     Auth::endSession("s1");

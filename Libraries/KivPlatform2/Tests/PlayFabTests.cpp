@@ -9,6 +9,7 @@
 #include "Libraries/KivPlatform2/Tests/PlatformFixture.h"
 #include "Libraries/KivPlatform2/Tests/PlayFabFixture.h"
 #include "Testing/LogCapture.h"
+#include "Tools/kivbackend/GameApiAuth.h"
 #include "Tools/kivbackend/QosBeacon.h"
 
 #include <gtest/gtest.h>
@@ -319,7 +320,8 @@ TEST_F(PlatformPlayFab, TheEntityTokenStartsABackendSession)
     waitFor(sessions.mLines, 4);
     const std::string refused = "failed 'the session token is missing, invalid or expired' 'unauthorized' 401";
     EXPECT_EQ(sessions.mLines,
-              (std::vector<std::string>{"started s-1 " + mRecorder.mPlayFabId, refused, refused, refused}));
+              (std::vector<std::string>{"started s-1 " + Kiv::Backend::GameApiAuth::playerIdFor(mRecorder.mPlayFabId), refused,
+                                        refused, refused}));
     Auth::removeListener(&sessions);
 }
 
