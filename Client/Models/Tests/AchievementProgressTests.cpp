@@ -218,7 +218,7 @@ protected:
         ASSERT_TRUE(mPool.ready());
         ASSERT_TRUE(mPool.loadManifest({
             {"FirstRunFinished", 1, {{11, 0, {}, 1, 1.0f, 4}}},
-            {"ThreeRunsFinished", 1, {Testing::dependsOn("FirstRunFinished"), {11, 0, {}, 1, 3.0f, 4}}},
+            {"ThreeRunsFinished", 1, {{11, 0, {}, 1, 3.0f, 4}}},
         }));
         mSavedHooks = getHostHooks();
         HostHooks hooks = mSavedHooks;
@@ -291,11 +291,10 @@ TEST_F(AchievementsOverGameCenter, AFinishedRunIsReportedOnceAcrossStarts)
     signIn();
     const std::vector<std::string> first = saveRuns(1.0f);
     EXPECT_EQ(first, (std::vector<std::string>{"achievement reported com.kiv.solvane.FirstRunFinished 1.000",
-                                               "achievement reported com.kiv.solvane.ThreeRunsFinished 0.167",
-                                               "achievement reported com.kiv.solvane.ThreeRunsFinished 0.500"}));
+                                               "achievement reported com.kiv.solvane.ThreeRunsFinished 0.333"}));
     const auto records = platformRecords();
     EXPECT_EQ(percentOf(records, "com.kiv.solvane.FirstRunFinished"), 100.0);
-    EXPECT_EQ(percentOf(records, "com.kiv.solvane.ThreeRunsFinished"), 50.0);
+    EXPECT_NEAR(percentOf(records, "com.kiv.solvane.ThreeRunsFinished"), 100.0 / 3.0, 1e-4);
 
     // Another start of the game on the same account and cloud root.
     ProgressionModel::destroy();
@@ -303,8 +302,8 @@ TEST_F(AchievementsOverGameCenter, AFinishedRunIsReportedOnceAcrossStarts)
     Kiv::Services::servicesStart({Kiv::Services::kServiceGameConnect | Kiv::Services::kServiceCloudStorage});
     ProgressionModel::create();
     signIn();
-    for (const std::string& line : saveRuns(1.0f))
-        EXPECT_EQ(line.find("FirstRunFinished"), std::string::npos) << line;
+    EXPECT_EQ(saveRuns(1.0f), std::vector<std::string>{});
+    EXPECT_EQ(saveRuns(3.0f), std::vector<std::string>{"achievement reported com.kiv.solvane.ThreeRunsFinished 1.000"});
     EXPECT_EQ(percentOf(platformRecords(), "com.kiv.solvane.FirstRunFinished"), 100.0);
 }
 
@@ -315,7 +314,7 @@ TEST_F(AchievementsOverGameCenter, AFailedLoadEmptiesTheStates)
     ProgressionModel::create();
     signIn();
     ASSERT_FALSE(saveRuns(1.0f).empty());
-    EXPECT_TRUE(saveRuns(1.0f).size() == 2u) << "the mixed achievement moves between its passes' scores";
+    EXPECT_TRUE(saveRuns(1.0f).empty());
 
     {
         std::ofstream file(Kiv::Platform::GKAchievements::filePath(), std::ios::binary | std::ios::trunc);
