@@ -1,6 +1,7 @@
 // Client data the game ships: the achievement manifest, found under its key
 // as the manifest type and scored as the game scores it after a save; the
-// English messages of the service error codes.
+// English messages of the service error codes; the licence notice.
+#include "Client/Helpers/LegalLinks.h"
 #include "Client/Models/AchievementProgress.h"
 #include "Client/Models/ServiceErrorMessages.h"
 #include "Common/DesignData/DesignRecord.h"
@@ -10,9 +11,12 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
 #include "Testing/ShippedData.h"
+#include "Testing/SourceTree.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +81,35 @@ TEST(ShippedClientTexts, EveryServiceErrorCodeHasAnEnglishMessage)
     for (const char* code : codes)
         EXPECT_GT(serviceErrorMessage(code, Kiv::Base::WString()).length(), 0u) << code;
     Kiv::Base::Localization::shutdown();
+}
+
+// The notice names every package of the build's set-up that the program
+// links or carries, and splits into label pieces as the licence screen
+// splits it.
+TEST(ShippedClientTexts, TheLicenceNoticeNamesTheLinkedPackagesAndSplits)
+{
+    std::ifstream setupFile(Kiv::Testing::sourcePath("scripts/setup.sh"));
+    std::stringstream setup;
+    setup << setupFile.rdbuf();
+    ASSERT_TRUE(Kiv::Testing::mountShippedData());
+    std::string url;
+    std::string notice;
+    ASSERT_TRUE(Kiv::Testing::readShippedFile("build://Text/Licences.txt", url, notice));
+    Kiv::Testing::unmountShippedData();
+    const char* linked[] = {
+        "zlib1g-dev",      "libcurl4-openssl-dev", "libssl-dev",      "libtinyxml-dev",    "librecast-dev",
+        "libvulkan-dev",   "libpng-dev",           "libwebp-dev",     "libavformat-dev",   "libavcodec-dev",
+        "libswscale-dev",  "libswresample-dev",    "libavutil-dev",   "libxml2-dev",       "libsndfile1-dev",
+        "libsamplerate0-dev", "libsqlite3-dev",    "rapidjson-dev",   "libstb-dev",        "fonts-dejavu-core",
+    };
+    for (const char* package : linked) {
+        EXPECT_NE(setup.str().find(std::string(" ") + package), std::string::npos) << package << " left setup.sh";
+        EXPECT_NE(notice.find(package), std::string::npos) << package;
+    }
+    Kiv::Base::Array<Kiv::Base::WString> pieces;
+    ASSERT_TRUE(splitTextAtSeparators(pieces, notice.c_str(), '\n', 1024));
+    EXPECT_GT(pieces.count(), 100u);
+    EXPECT_EQ(pieces[0].str().rfind("Open-source software\n", 0), 0u);
 }
 
 } // namespace
