@@ -90,7 +90,7 @@ TEST_F(SolvaneClientPlatformTest, ABaseUrlAndTitleIdRegisterTheFourModulesInOrde
     EXPECT_EQ(playFab->secretKey(), "");
     EXPECT_EQ(playFab->baseUrl(), "https://1A2B3.playfabapi.com/");
     EXPECT_EQ(static_cast<Kiv::Platform::ZendeskModule*>(Kiv::Platform::findModule("PlatformModule_Zendesk"))
-                  ->ticketLabel(),
+                  ->productName(),
               "KRVO: AX");
     // With a URL the application's background and foreground reach every
     // kernel.
