@@ -315,9 +315,14 @@ void Model::onAuthenticated(const Kiv::Base::String&, const Kiv::Base::WString&,
 void Model::onAchievementsLoaded(const Kiv::Services::GameConnectAchievements& achievements)
 {
     AchievementProgress::takeLoaded(mAchievements, achievements);
+    traceLine("achievements loaded %u", uint32_t(achievements.size()));
 }
 
-void Model::onAchievementsLoadFailed() { mAchievements.clear(); }
+void Model::onAchievementsLoadFailed()
+{
+    mAchievements.clear();
+    traceLine("achievements load failed");
+}
 
 void Model::updateAchievements(const GameStateRecord& record) { AchievementProgress::update(mAchievements, record); }
 
