@@ -52,7 +52,7 @@ Kiv::Base::WString serviceErrorMessage(const char* code, const Kiv::Base::WStrin
         if (found != table.end())
             return Kiv::Base::getLocalizedText(found->second);
     }
-    if (fallback.length() == 0)
+    if (fallback.isEmpty())
         return Kiv::Base::getLocalizedText(kUnknownErrorText);
     return fallback;
 }
