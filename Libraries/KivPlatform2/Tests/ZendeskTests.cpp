@@ -136,13 +136,10 @@ TEST_F(ZendeskReports, NothingIsSentBeforeCredentialsAndTheLatestCredentialsHold
     EXPECT_TRUE(serverLines().empty());
     EXPECT_FALSE(Kiv::Platform::hasEndpoint(PlatformModule_Zendesk::kEndpoint));
 
+    const uint32_t endpoints = Kiv::Platform::endpointCount();
     Zendesk::setCredentials("old@b.test", "stale");
     Zendesk::setCredentials(kEmail, kToken);
-    uint32_t endpoints = 0;
-    while (Kiv::Platform::removeEndpoint(PlatformModule_Zendesk::kEndpoint))
-        ++endpoints;
-    EXPECT_EQ(endpoints, 1u);
-    Zendesk::setCredentials(kEmail, kToken);
+    EXPECT_EQ(Kiv::Platform::endpointCount(), endpoints + 1);
     Zendesk::reportPlayer("Ann", "Bob", "Offensive Name", "fr");
     settle();
     EXPECT_EQ(serverLines().size(), 1u);

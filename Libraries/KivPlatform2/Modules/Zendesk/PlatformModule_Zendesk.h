@@ -61,6 +61,7 @@ public:
     const Kiv::Base::String& productName() const { return mProductName; }
     const Kiv::Base::String& baseUrl() const { return mBaseUrl; }
     const Kiv::Base::String& platformText() const { return mPlatformText; }
+    const Zendesk::TicketFields& fields() const { return mFields; }
 
 private:
     void recreateEndpoint();
