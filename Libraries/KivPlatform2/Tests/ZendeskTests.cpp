@@ -140,6 +140,8 @@ TEST_F(ZendeskReports, NothingIsSentBeforeCredentialsAndTheLatestCredentialsHold
     Zendesk::setCredentials("old@b.test", "stale");
     Zendesk::setCredentials(kEmail, kToken);
     EXPECT_EQ(Kiv::Platform::endpointCount(), endpoints + 1);
+    // The endpoint takes no timeout of its own.
+    EXPECT_EQ(Kiv::Platform::findEndpoint(PlatformModule_Zendesk::kEndpoint).timeout(), -1);
     Zendesk::reportPlayer("Ann", "Bob", "Offensive Name", "fr");
     settle();
     EXPECT_EQ(serverLines().size(), 1u);
