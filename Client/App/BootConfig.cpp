@@ -68,6 +68,18 @@ bool isOffline() { return !isOnline(); }
 
 std::string supportUrl() { return backendValue("support_url"); }
 
+std::string termsOfUseUrl() { return backendValue("terms_url"); }
+
+std::string privacyPolicyUrl() { return backendValue("privacy_url"); }
+
+std::string helpDeskValue(const char* key)
+{
+    const std::string path = startupIniPath();
+    if (path.empty())
+        return std::string();
+    return Kiv::Base::IniSettings::getString(path.c_str(), "HelpDesk", key, "");
+}
+
 std::string environmentSection() { return "environment: " + backendValue("base_url"); }
 
 std::string getPlayFabTitleId() { return backendValue("playfab_title_id"); }

@@ -6,9 +6,10 @@
 // device's sections in "Defaults.ini".
 //
 // The back end is configured per environment in the start-up settings:
-// [Backend] "base_url" (ending in "/"), "playfab_title_id" and
-// "support_url" (the player support page). All are empty by default, which
-// is the offline build.
+// [Backend] "base_url" (ending in "/"), "playfab_title_id", "support_url"
+// (the player support page), "terms_url" and "privacy_url" (the publisher's
+// terms of use and privacy policy). All are empty by default, which is the
+// offline build.
 //
 // Paths found once are kept for the process (releaseBootConfigPaths drops
 // them); the C forms are 256-byte buffers, longer paths cut to 255 bytes.
@@ -35,6 +36,14 @@ std::string getPlayFabTitleId();
 std::string getPlayFabApiUrl();
 // The player support page; empty when none is configured.
 std::string supportUrl();
+// The publisher's terms of use and privacy policy; empty when none is
+// configured.
+std::string termsOfUseUrl();
+std::string privacyPolicyUrl();
+// A value of the start-up settings' [HelpDesk] section (the help desk the
+// player reports go to: "base_url", and the ticket fields' settings); empty
+// when none is configured.
+std::string helpDeskValue(const char* key);
 
 // "--config" naming an existing file, else "appdata://Startup.ini" (its real
 // path), both kept; else "Startup.ini" beside the executable (looked for on

@@ -21,6 +21,7 @@
 #include "Client/Models/PromptForReviewManager.h"
 #include "Client/Models/QueueingModel.h"
 #include "Client/Models/TitleConfig.h"
+#include "Client/Models/HelpDeskSetup.h"
 #include "Client/UI/Kit/BadgeTopicRegistry.h"
 #include "Client/UI/Kit/ThemeStyleCache.h"
 #include "Client/Views/Store/StoreClientBus.h"
@@ -68,6 +69,18 @@ void createDifficulty()
     DifficultyModel::reload();
 }
 
+// The title configuration, with the help desk's hook on its loads.
+void createTitleConfig()
+{
+    TitleConfig::create();
+    registerHelpDeskSetup();
+}
+void destroyTitleConfig()
+{
+    unregisterHelpDeskSetup();
+    TitleConfig::destroy();
+}
+
 // The slot the player played last, loaded as a sign-in's end loads it.
 void createProgression()
 {
@@ -76,7 +89,7 @@ void createProgression()
 }
 
 const Step kMake[] = {
-    {"title configuration", &TitleConfig::create},
+    {"title configuration", &createTitleConfig},
     {"region latency map", &RegionLatencyMap::create},
     {"game elements registry", &BadgeTopicRegistry::create},
     {"progression model", &createProgression},
@@ -119,7 +132,7 @@ const Step kDestroy[] = {
     {"progression model", &ProgressionModel::destroy},
     {"game elements registry", &BadgeTopicRegistry::destroy},
     {"region latency map", &RegionLatencyMap::destroy},
-    {"title configuration", &TitleConfig::destroy},
+    {"title configuration", &destroyTitleConfig},
 };
 
 template <size_t N>

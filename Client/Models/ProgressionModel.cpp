@@ -3,6 +3,7 @@
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
+#include "Client/Models/AchievementProgress.h"
 #include "Client/Models/ClientSessionInfo.h"
 #include "Client/Models/CloudDocuments.h"
 #include "Client/Models/SessionDriver.h"
@@ -118,14 +119,9 @@ public:
     ProgressionDocument mCloud;
     // The cloud's answers to the start's loads, by key: only counted.
     std::map<std::string, std::string> mLoadedDocuments;
-    // Achievement progress by the FNV-1a hash of the achievement's name,
-    // kept by the achievement scoring after each save.
-    struct AchievementState {
-        std::string mName;
-        float mProgress = 0.0f;
-        bool mbCompleted = false;
-    };
-    std::map<uint32_t, AchievementState> mAchievements;
+    // Achievement progress, replaced after each sign-in and advanced by
+    // each save.
+    AchievementStates mAchievements;
     uint32_t mLoadState = 0;
     uint32_t mSaves = 0;
 
@@ -134,6 +130,10 @@ public:
 
     void onDataChanged() override;
     void onDataLoaded(const Kiv::Base::String& key, const Kiv::Base::String& contents, bool ok) override;
+    void onAuthenticated(const Kiv::Base::String& playerId, const Kiv::Base::WString& displayName,
+                         const Kiv::Base::String& token, const Kiv::Services::GameConnectExtras& extras) override;
+    void onAchievementsLoaded(const Kiv::Services::GameConnectAchievements& achievements) override;
+    void onAchievementsLoadFailed() override;
 
     bool save(const GameStateRecord& record, bool toCloud, bool force);
     void updateAchievements(const GameStateRecord& record);
@@ -304,8 +304,27 @@ bool Model::save(const GameStateRecord& record, bool toCloud, bool force)
     return taken;
 }
 
-// Achievement progress after a save.
-void Model::updateAchievements(const GameStateRecord&) {}
+// What the platform holds is learnt at every sign-in, so that saves report
+// only changes.
+void Model::onAuthenticated(const Kiv::Base::String&, const Kiv::Base::WString&, const Kiv::Base::String&,
+                            const Kiv::Services::GameConnectExtras&)
+{
+    Kiv::Services::serviceGameConnectLoadAchievements();
+}
+
+void Model::onAchievementsLoaded(const Kiv::Services::GameConnectAchievements& achievements)
+{
+    AchievementProgress::takeLoaded(mAchievements, achievements);
+    traceLine("achievements loaded %u", uint32_t(achievements.size()));
+}
+
+void Model::onAchievementsLoadFailed()
+{
+    mAchievements.clear();
+    traceLine("achievements load failed");
+}
+
+void Model::updateAchievements(const GameStateRecord& record) { AchievementProgress::update(mAchievements, record); }
 
 } // namespace
 

@@ -376,6 +376,19 @@ const FieldName kLevelPreloadGroup[] = {NAMED(LevelPreloadGroupLayout, ModeHash)
 const FieldName kAllLevelPreloadGroups[] = {NAMED(AllLevelPreloadGroupsLayout, Entries)};
 const FieldName kLoadoutDef[] = {NAMED_RUN(LoadoutDefLayout, GearIds, LoadoutDefLayout::kGearCount, 4)};
 
+const FieldName kAchievementManifest[] = {NAMED(AchievementManifestLayout, Achievements)};
+const FieldName kAchievement[] = {
+    NAMED(AchievementLayout, Name),
+    NAMED(AchievementLayout, AttributeSet),
+    NAMED(AchievementLayout, Conditions),
+};
+const FieldName kAchievementCondition[] = {
+    NAMED(AchievementConditionLayout, Key),    NAMED(AchievementConditionLayout, Keys),
+    NAMED(AchievementConditionLayout, Attribute), NAMED(AchievementConditionLayout, Weight),
+    NAMED(AchievementConditionLayout, Target), NAMED(AchievementConditionLayout, Comparison),
+};
+const FieldName kHashEntry[] = {NAMED(HashEntryLayout, Hash)};
+
 const FieldName kSkinGearDef[] = {
     NAMED(SkinGearDefLayout, Hero),          NAMED(SkinGearDefLayout, Name),          NAMED(SkinGearDefLayout, Id),
     NAMED(SkinGearDefLayout, PortraitAtlas), NAMED(SkinGearDefLayout, PortraitImage), NAMED(SkinGearDefLayout, Pickable),
@@ -609,6 +622,10 @@ const RecordFieldNames kTables[] = {
     table("AllLevelPreloadGroups", kAllLevelPreloadGroups),
     table("LoadoutDef", kLoadoutDef),
     table("SkinGearDef", kSkinGearDef),
+    table("AchievementManifest", kAchievementManifest),
+    table("Achievement", kAchievement),
+    table("AchievementCondition", kAchievementCondition),
+    table("HashEntry", kHashEntry),
     table("Level", kLevel),
     table("CapturePoint", kCapturePoint),
     table("PermanentUpgradeLevel", kPermanentUpgradeLevel),

@@ -424,6 +424,36 @@ constexpr uint32_t kFactors = 0; // three floats
 constexpr uint32_t kBuff = 16; // text
 } // namespace ActorGradeLayout
 
+// The achievement manifest (key kAchievementManifestSymbol): its
+// achievements, each with the conditions that complete it.
+constexpr uint32_t kAchievementManifestSymbol = 0x6EA7EEF9u;
+namespace AchievementManifestLayout {
+constexpr uint32_t kSize = 8;
+constexpr uint32_t kAchievements = 0; // list of Achievement
+} // namespace AchievementManifestLayout
+
+namespace AchievementLayout {
+constexpr uint32_t kSize = 40;
+constexpr uint32_t kName = 0; // text: the name without the identifier prefix
+constexpr uint32_t kAttributeSet = 24; // enumeration: 0 the run statistics, 1 the lifetime ones
+constexpr uint32_t kConditions = 32; // list of AchievementCondition
+} // namespace AchievementLayout
+
+namespace AchievementConditionLayout {
+constexpr uint32_t kSize = 32;
+constexpr uint32_t kKey = 0; // u32: the value's context key, or a required achievement's name hash
+constexpr uint32_t kKeys = 8; // list of HashEntry: context keys whose values are summed
+constexpr uint32_t kAttribute = 16; // enumeration: attribute id, 354 none
+constexpr uint32_t kWeight = 20; // i32
+constexpr uint32_t kTarget = 24; // f32
+constexpr uint32_t kComparison = 28; // enumeration 0..4
+} // namespace AchievementConditionLayout
+
+namespace HashEntryLayout {
+constexpr uint32_t kSize = 4;
+constexpr uint32_t kHash = 0; // u32
+} // namespace HashEntryLayout
+
 class DesignRecord {
 public:
     DesignRecord() = default;

@@ -163,6 +163,19 @@ inline constexpr uint32_t kPortalModifierHashes[kPortalModifierCount] = {
     Kiv::Base::hashFnv1a("*ModifierInfo_Portal_StolenSlices*"),
 };
 
+// The two portal-modifier patterns of the presentation, each with a counter
+// that starts at zero: the scarcity modifier, and the six modifiers of the
+// combined pattern (their names one after another, in this order).
+struct PortalModifierPattern {
+    uint32_t mHash;
+    uint32_t mCount;
+};
+inline constexpr char kPortalCombinedPatternText[] =
+    "*ModifierInfo_Portal_Coffers**ModifierInfo_Portal_Pockets**ModifierInfo_Portal_Utility*"
+    "*ModifierInfo_Portal_Specials**ModifierInfo_Portal_Dashes**ModifierInfo_Portal_StolenSlices*";
+inline PortalModifierPattern gPortalScarcityPattern{Kiv::Base::hashFnv1a("*ModifierInfo_Portal_Scarcity*"), 0};
+inline PortalModifierPattern gPortalCombinedPattern{Kiv::Base::hashFnv1a(kPortalCombinedPatternText), 0};
+
 // Eleven more name keys every content unit carries; the third to the eighth
 // are the heroes' symbols, from the hero table, in the order of the hero list.
 inline constexpr uint32_t kFurtherNameHashes[11] = {

@@ -1,11 +1,16 @@
 #include "Common/Models/AttributeSet.h"
 #include "Common/Statics/GameStatics.h"
+#include "Common/Statics/Palette.h"
 #include "Common/Statics/SessionGlobals.h"
 #include "Common/Tests/SolvaneWorld.h"
 
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivBase/Hash/Lookup2.h"
+#include "KivBase/Text/WString.h"
+#include "KivComposite/Navigation/NavigationEvents.h"
+#include "KivUI/Events/UIEventIds.h"
 
 #include <gtest/gtest.h>
 
@@ -175,4 +180,58 @@ TEST(GameStatics, NamedHashesEqualTheHashOfTheirFullSymbols)
     // The shimmering table keeps its order with the named entries in it.
     EXPECT_EQ(SharedHeaderConstants::kPortalModifierHashes[0], kModifierInfo_Portal_Storms);
     EXPECT_EQ(SharedHeaderConstants::kPortalModifierHashes[11], kModifierInfo_Portal_Protection);
+}
+
+// The value highlight of the upgrade texts is the 47th colour, the second
+// of the two "{ 255, 214, 113, 255}".
+TEST(GameStatics, TheFortySeventhColourIsTheSecondGold)
+{
+    const Kiv::Base::WString& text = Palette::colorText(46);
+    EXPECT_EQ(text.str(), "{ 255, 214, 113, 255}");
+    EXPECT_EQ(Palette::kColors[46], 0xFF71D6FFu);
+    EXPECT_EQ(Palette::colorText(30).str(), text.str());
+}
+
+// The two portal-modifier patterns are the hashes of their texts, the
+// combined one of the six names in their order, each counter at zero.
+TEST(GameStatics, PortalPatternsAreTheHashesOfTheirTexts)
+{
+    EXPECT_EQ(SharedHeaderConstants::gPortalScarcityPattern.mHash, referenceFnv1a("*ModifierInfo_Portal_Scarcity*"));
+    EXPECT_EQ(SharedHeaderConstants::gPortalScarcityPattern.mCount, 0u);
+    std::string combined;
+    for (const char* name : {"Coffers", "Pockets", "Utility", "Specials", "Dashes", "StolenSlices"})
+        combined += std::string("*ModifierInfo_Portal_") + name + "*";
+    EXPECT_EQ(std::string(SharedHeaderConstants::kPortalCombinedPatternText), combined);
+    EXPECT_EQ(SharedHeaderConstants::gPortalCombinedPattern.mHash, referenceFnv1a(combined));
+    EXPECT_EQ(SharedHeaderConstants::gPortalCombinedPattern.mCount, 0u);
+    EXPECT_EQ(SharedHeaderConstants::kPortalModifierHashes[12], SharedHeaderConstants::gPortalScarcityPattern.mHash);
+}
+
+// The navigation and popup events: lookup2 of the name with 0x12345678,
+// masked to 24 bits, plus 128; the composite layer's ids and the UI's agree.
+TEST(GameStatics, NavigationAndPopupEventIdsFollowTheEventIdRule)
+{
+    const auto rule = [](const std::string& name) {
+        return (Kiv::Base::hashLookup2(name.data(), uint32_t(name.size()), 0x12345678u) & 0xFFFFFFu) + 128u;
+    };
+    struct Case {
+        const char* mpName;
+        uint32_t mUi;
+        uint32_t mComposite;
+    };
+    const Case cases[] = {
+        {"EVENT_NAVIGATION_WAS_POPPED", Kiv::UI::EVENT_NAVIGATION_WAS_POPPED, Kiv::Composite::EVENT_NAVIGATION_WAS_POPPED},
+        {"EVENT_NAVIGATION_WAS_PUSHED", Kiv::UI::EVENT_NAVIGATION_WAS_PUSHED, Kiv::Composite::EVENT_NAVIGATION_WAS_PUSHED},
+        {"EVENT_NAVIGATION_WILL_POP", Kiv::UI::EVENT_NAVIGATION_WILL_POP, Kiv::Composite::EVENT_NAVIGATION_WILL_POP},
+        {"EVENT_DISMISS_NAVIGATION", Kiv::UI::EVENT_DISMISS_NAVIGATION, Kiv::Composite::EVENT_DISMISS_NAVIGATION},
+        {"EVENT_DISMISS_ALL_NAVIGATION", Kiv::UI::EVENT_DISMISS_ALL_NAVIGATION,
+         Kiv::Composite::EVENT_DISMISS_ALL_NAVIGATION},
+        {"EVENT_VISIBILITY_CHANGED", Kiv::UI::EVENT_VISIBILITY_CHANGED, Kiv::Composite::EVENT_VISIBILITY_CHANGED},
+        {"UI::EVENT_REQUEST_DISMISS_POPUP", Kiv::UI::EVENT_REQUEST_DISMISS_POPUP, Kiv::UI::EVENT_REQUEST_DISMISS_POPUP},
+        {"UI::EVENT_POPUP_CLOSED", Kiv::UI::EVENT_POPUP_CLOSED, Kiv::UI::EVENT_POPUP_CLOSED},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.mUi, rule(c.mpName)) << c.mpName;
+        EXPECT_EQ(c.mComposite, c.mUi) << c.mpName;
+    }
 }

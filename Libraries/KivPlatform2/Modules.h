@@ -3,23 +3,15 @@
 // registered by name when made. Their requests come with the services they
 // talk to; here they keep what they were given.
 #include "KivPlatform2/Modules/TovanMultiplayer/PlatformModule_Multiplayer.h"
+#include "KivPlatform2/Modules/Zendesk/PlatformModule_Zendesk.h"
 #include "KivPlatform2/PlatformModule.h"
 
 #include <string>
 
 namespace Kiv::Platform {
 
-class ZendeskModule : public PlatformModule {
-public:
-    explicit ZendeskModule(const char* ticketLabel)
-        : PlatformModule("PlatformModule_Zendesk"), mTicketLabel(ticketLabel ? ticketLabel : "")
-    {
-    }
-    const std::string& ticketLabel() const { return mTicketLabel; }
-
-private:
-    std::string mTicketLabel;
-};
+// The player-report module lives with its tickets.
+using ZendeskModule = PlatformModule_Zendesk;
 
 // The multiplayer module lives with its requests and listeners.
 using MultiplayerModule = PlatformModule_Multiplayer;

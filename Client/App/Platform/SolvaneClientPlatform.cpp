@@ -3,6 +3,7 @@
 #include "Client/Analytics/Analytics.h"
 #include "Client/App/BootConfig.h"
 #include "Client/App/HostHooks.h"
+#include "Client/App/Settings/ClientSettings.h"
 #include "KivBase/Log/Log.h"
 #include "KivPlatform2/Connections/JsonRestConnection.h"
 #include "KivPlatform2/Connections/OctetStreamConnection.h"
@@ -13,6 +14,7 @@
 #include "KivPlatform2/PlatformConnection.h"
 #include "KivServices/Services.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -33,6 +35,29 @@ std::string reportableUrl(const std::string& url)
     if (at != std::string::npos && at >= hostStart && (hostEnd == std::string::npos || at < hostEnd))
         shown.erase(hostStart, at + 1 - hostStart);
     return shown;
+}
+
+// The ticket fields of the help desk: its field ids and the first two
+// values, each overridable in [HelpDesk]; an id that is no whole number
+// keeps its default.
+Kiv::Platform::Zendesk::TicketFields helpDeskFields()
+{
+    Kiv::Platform::Zendesk::TicketFields fields;
+    fields.mProductTitle = ClientSettings::kProductTitle;
+    static constexpr const char* kIdKeys[Kiv::Platform::Zendesk::TicketFields::kCount] = {
+        "product_field_id", "source_field_id", "reporter_field_id", "language_field_id", "platform_field_id"};
+    for (uint32_t i = 0; i < Kiv::Platform::Zendesk::TicketFields::kCount; ++i) {
+        const std::string text = helpDeskValue(kIdKeys[i]);
+        char* end = nullptr;
+        const unsigned long long id = text.empty() ? 0 : std::strtoull(text.c_str(), &end, 10);
+        if (id != 0 && end && *end == '\0' && text[0] != '-')
+            fields.mIds[i] = id;
+    }
+    if (const std::string title = helpDeskValue("product_title"); !title.empty())
+        fields.mProductTitle = title;
+    if (const std::string source = helpDeskValue("source"); !source.empty())
+        fields.mSource = source;
+    return fields;
 }
 
 bool hasBaseUrl()
@@ -88,7 +113,7 @@ void SolvaneClientPlatform::setupPlatform()
         if (!Kiv::Platform::PlayFab::setApiUrlPattern(apiUrl.c_str()))
             Kiv::Platform::PlayFab::setApiUrlPattern(nullptr);
         Kiv::Platform::PlayFab::registerModule(titleId, "");
-        new Kiv::Platform::ZendeskModule(kTicketLabel);
+        Kiv::Platform::Zendesk::registerModule(kTicketLabel, helpDeskValue("base_url"), helpDeskFields());
         Kiv::Platform::TovanMultiplayer::registerModule();
     }
     traceLine("platform modules start");

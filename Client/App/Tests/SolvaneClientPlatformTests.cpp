@@ -77,6 +77,26 @@ TEST_F(SolvaneClientPlatformTest, WithoutABaseUrlTheLayerRunsWithoutModulesAndSu
     EXPECT_EQ(kernel->resumeCount(), 0u);
 }
 
+// The help desk's address and ticket fields come from [HelpDesk]; an id
+// that is no whole number keeps its default, and the product title defaults
+// to the game's.
+TEST_F(SolvaneClientPlatformTest, TheHelpDeskSettingsReachThePlayerReportModule)
+{
+    useStartup("[Backend]\nbase_url=https://backend.test/api/\nplayfab_title_id=1A2B3\n"
+               "[HelpDesk]\nbase_url=https://desk.test/\nreporter_field_id=77\nlanguage_field_id=x1\n"
+               "source=Game\n");
+    SolvaneClientPlatform::setupPlatform();
+    const auto* module = Kiv::Platform::PlatformModule_Zendesk::instance();
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->baseUrl(), "https://desk.test/");
+    const Kiv::Platform::Zendesk::TicketFields& fields = module->fields();
+    EXPECT_EQ(fields.mIds[0], 28442993505179ull);
+    EXPECT_EQ(fields.mIds[2], 77u);
+    EXPECT_EQ(fields.mIds[3], 6130382378011ull);
+    EXPECT_EQ(fields.mProductTitle, "Ashveil");
+    EXPECT_EQ(fields.mSource, "Game");
+}
+
 TEST_F(SolvaneClientPlatformTest, ABaseUrlAndTitleIdRegisterTheFourModulesInOrderOnce)
 {
     useStartup("[Backend]\nbase_url=https://backend.test/api/\nplayfab_title_id=1A2B3\n");
@@ -90,7 +110,7 @@ TEST_F(SolvaneClientPlatformTest, ABaseUrlAndTitleIdRegisterTheFourModulesInOrde
     EXPECT_EQ(playFab->secretKey(), "");
     EXPECT_EQ(playFab->baseUrl(), "https://1A2B3.playfabapi.com/");
     EXPECT_EQ(static_cast<Kiv::Platform::ZendeskModule*>(Kiv::Platform::findModule("PlatformModule_Zendesk"))
-                  ->ticketLabel(),
+                  ->productName(),
               "KRVO: AX");
     // With a URL the application's background and foreground reach every
     // kernel.

@@ -6,7 +6,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Helpers/InputMap.h"
 #include "Client/Models/SessionDriver.h"
-#include "Client/Models/PlatformErrorText.h"
+#include "Client/Models/ServiceErrorMessages.h"
 #include "Client/Models/ProgressionModel.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -427,7 +427,7 @@ void AuthenticateSplashStage::onSessionFailed(void* self, uint32_t code, const c
         label = kSupportLabel;
         break;
     default:
-        message = platformErrorText(text, Kiv::Base::getLocalizedText(kGenericText)).str();
+        message = serviceErrorMessage(text, Kiv::Base::getLocalizedText(kGenericText)).str();
         break;
     }
     if (Kiv::UI::PopupManager* popups = Kiv::UI::PopupManager::get()) {

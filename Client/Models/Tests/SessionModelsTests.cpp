@@ -5,13 +5,10 @@
 #include "Client/Models/ClientSessionInfo.h"
 #include "Client/Models/SessionDriver.h"
 #include "Client/Models/ConsentModel.h"
-#include "Client/Models/PlatformErrorText.h"
 #include "Client/Models/ProgressionModel.h"
 #include "KivBase/Events/EventBus.h"
-#include "KivBase/Loc/Localization.h"
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/PostedTasks.h"
-#include "Testing/StringsWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -122,27 +119,6 @@ TEST_F(SessionModels, TheProgressionIsReadyAboveLoadStateThreeAndSaysSoOnce)
     ProgressionModel::setLoadState(5);
     EXPECT_TRUE(ProgressionModel::isReady());
     EXPECT_EQ(mHeard.mEvents, (std::vector<std::string>{"progression ready"}));
-}
-
-TEST_F(SessionModels, PlatformErrorTextsMapTheKnownNamesAndFallBackOtherwise)
-{
-    Kiv::Base::Localization::init();
-    const std::string data = Kiv::Testing::stringsRecord("#CC638F66", "Maintenance") +
-                             Kiv::Testing::stringsRecord("#19E27558", "Forbidden");
-    ASSERT_TRUE(Kiv::Base::Localization::loadTable("errors", data.data(), uint32_t(data.size()), false));
-    Kiv::Base::Localization::setDefaultTable("errors");
-    const Kiv::Base::WString fallback("Other");
-    struct Case {
-        const char* mpName;
-        const char* mpText;
-    };
-    const Case cases[] = {
-        {"maintenance", "Maintenance"}, {"forbidden", "Forbidden"}, {"Maintenance", "Other"},
-        {"nope", "Other"},              {"", "Other"},              {nullptr, "Other"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(platformErrorText(c.mpName, fallback).str(), c.mpText) << (c.mpName ? c.mpName : "(null)");
-    Kiv::Base::Localization::shutdown();
 }
 
 } // namespace

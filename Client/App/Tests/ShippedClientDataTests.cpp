@@ -1,0 +1,116 @@
+// Client data the game ships: the achievement manifest, found under its key
+// as the manifest type and scored as the game scores it after a save; the
+// English messages of the service error codes; the licence notice.
+#include "Client/Helpers/LegalLinks.h"
+#include "Client/Models/AchievementProgress.h"
+#include "Client/Models/ServiceErrorMessages.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/DesignData/StartupTypes.h"
+#include "Common/Models/GameStateRecord.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
+#include "Testing/ShippedData.h"
+#include "Testing/SourceTree.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Kiv::Solvane {
+namespace {
+
+TEST(ShippedAchievements, TheManifestHoldsTheRunAchievementsAndAFinishedRunCompletesTheFirst)
+{
+    registerStartupTypes();
+    Kiv::Testing::PrivateDefinitionPool held(64 * 1024);
+    ASSERT_TRUE(Kiv::Testing::loadShippedDocument("build://Definitions/Run/Achievements.def", held.pool));
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* data = held.pool.find(kAchievementManifestSymbol, &type);
+    const DesignRecord manifest = DesignRecord::ofType(data, type, DesignTypes::gAchievementManifest.value);
+    ASSERT_TRUE(manifest.isValid());
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < manifest.listCount(AchievementManifestLayout::kAchievements); ++i) {
+        const DesignRecord achievement(manifest.listAt(AchievementManifestLayout::kAchievements, i),
+                                       AchievementLayout::kSize);
+        names.push_back(achievement.readText(AchievementLayout::kName));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"FirstRunFinished", "ThreeRunsFinished"}));
+
+    AchievementStates states;
+    std::vector<std::string> reported;
+    const auto record = [&](const Kiv::Services::GameConnectAchievements& reports) {
+        for (const auto& report : reports)
+            reported.push_back(std::string(report.mIdentifier.c_str()) + " " + std::to_string(report.mProgress));
+    };
+    GameStateRecord state;
+    AchievementProgress::update(states, manifest, state, "b", record);
+    EXPECT_TRUE(reported.empty()) << "nothing done yet";
+    state.setStat(11, 1, 1.0f);
+    AchievementProgress::update(states, manifest, state, "b", record);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported, (std::vector<std::string>{"b.FirstRunFinished 1.000000", "b.ThreeRunsFinished 0.333333"}));
+    state.setStat(11, 1, 3.0f);
+    AchievementProgress::update(states, manifest, state, "b", record);
+    EXPECT_EQ(reported.back(), "b.ThreeRunsFinished 1.000000");
+    EXPECT_TRUE(states[Kiv::Base::hashFnv1a("ThreeRunsFinished")].mbCompleted);
+}
+
+// Every code of the message table, and an unknown one without a fallback,
+// finds a non-empty English text.
+TEST(ShippedClientTexts, EveryServiceErrorCodeHasAnEnglishMessage)
+{
+    ASSERT_TRUE(Kiv::Testing::mountShippedData());
+    std::string url;
+    std::string bytes;
+    ASSERT_TRUE(Kiv::Testing::readShippedFile("build://Localization/english.strings", url, bytes));
+    Kiv::Testing::unmountShippedData();
+    Kiv::Base::Localization::init();
+    ASSERT_TRUE(Kiv::Base::Localization::loadTable(nullptr, bytes.data(), uint32_t(bytes.size()), true));
+    const char* codes[] = {
+        "unauthorized", "maintenance", "forbidden", "invalid", "method_not_allowed", "command_not_supported",
+        "object_exists", "too_many_requests", "client_version_denied", "update_required", "incompatible_version",
+        "max_tries_exceeded", "player_account_banned", "authentication_failure", "already_registered",
+        "player_binding_exists", "player_not_found", "location_not_available", "unexpected_match_origin",
+        "target_player_match_is_full", "match_no_longer_exists", "player_not_in_match", "hero_already_in_match",
+        "no such code",
+    };
+    for (const char* code : codes)
+        EXPECT_GT(serviceErrorMessage(code, Kiv::Base::WString()).length(), 0u) << code;
+    Kiv::Base::Localization::shutdown();
+}
+
+// The notice names every package of the build's set-up that the program
+// links or carries, and splits into label pieces as the licence screen
+// splits it.
+TEST(ShippedClientTexts, TheLicenceNoticeNamesTheLinkedPackagesAndSplits)
+{
+    std::ifstream setupFile(Kiv::Testing::sourcePath("scripts/setup.sh"));
+    std::stringstream setup;
+    setup << setupFile.rdbuf();
+    ASSERT_TRUE(Kiv::Testing::mountShippedData());
+    std::string url;
+    std::string notice;
+    ASSERT_TRUE(Kiv::Testing::readShippedFile("build://Text/Licences.txt", url, notice));
+    Kiv::Testing::unmountShippedData();
+    const char* linked[] = {
+        "zlib1g-dev",      "libcurl4-openssl-dev", "libssl-dev",      "libtinyxml-dev",    "librecast-dev",
+        "libvulkan-dev",   "libpng-dev",           "libwebp-dev",     "libavformat-dev",   "libavcodec-dev",
+        "libswscale-dev",  "libswresample-dev",    "libavutil-dev",   "libxml2-dev",       "libsndfile1-dev",
+        "libsamplerate0-dev", "libsqlite3-dev",    "rapidjson-dev",   "libstb-dev",        "fonts-dejavu-core",
+    };
+    for (const char* package : linked) {
+        EXPECT_NE(setup.str().find(std::string(" ") + package), std::string::npos) << package << " left setup.sh";
+        EXPECT_NE(notice.find(package), std::string::npos) << package;
+    }
+    Kiv::Base::Array<Kiv::Base::WString> pieces;
+    ASSERT_TRUE(splitTextAtSeparators(pieces, notice.c_str(), '\n', 1024));
+    EXPECT_GT(pieces.count(), 100u);
+    EXPECT_EQ(pieces[0].str().rfind("Open-source software\n", 0), 0u);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
