@@ -40,8 +40,8 @@ uint64_t atlasCoverage()
 
 TEST_F(ShippedFontsTest, TheThemesFontsLoadFromTheShippedData)
 {
-    ASSERT_NE(S::GameTheme::themeId(), 0u);
-    const Kiv::UI::Theme* theme = Kiv::UI::findTheme(S::GameTheme::themeId());
+    ASSERT_NE(S::GameTheme::themeId, 0u);
+    const Kiv::UI::Theme* theme = Kiv::UI::findTheme(S::GameTheme::themeId);
     ASSERT_NE(theme, nullptr);
     ASSERT_NE(C::getFontManager(), nullptr) << "the scene graph's start makes the font manager";
 
@@ -94,7 +94,7 @@ TEST_F(ShippedFontsTest, TheBusyOverlaysMessageIsDrawnInTheRegularFont)
     Kiv::UI::Label* label = overlay->label();
     C::FontSet* set = C::getFontSet(label->mTextNode.getFont());
     ASSERT_NE(set, nullptr) << "the waiting label has no font";
-    const Kiv::UI::Theme* theme = Kiv::UI::findTheme(S::GameTheme::themeId());
+    const Kiv::UI::Theme* theme = Kiv::UI::findTheme(S::GameTheme::themeId);
     ASSERT_NE(theme, nullptr);
     EXPECT_STREQ(set->mName.c_str(), theme->resource("font_regular"));
     EXPECT_GT(label->mTextNode.getTextSize().x, 0.0f);
