@@ -28,7 +28,10 @@
 #include "KivUI/ScreenTransitions.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/MarkupPanelButton.h"
 #include "KivVFS/FileSystem.h"
+#include "KivComposite/Node/Node.h"
+#include "Testing/ActionPoolTest.h"
 #include "Testing/FontDocumentWriter.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TempDir.h"
@@ -233,6 +236,49 @@ TEST_F(GameThemeBuildTest, TheGamesPanelButtonReplacesTheBuiltInOne)
         EXPECT_EQ(dataOf<U::ButtonStyleStates>(button).mStates[state].mSoundOnTrigger, "event:/UI/UI_Pause_Minor");
 }
 
+// Layouts make markup panel buttons; the markup layer's own "panelbutton"
+// (registered when it gets the theme) gives them their state blocks only.
+TEST_F(GameThemeBuildTest, AMarkupPanelButtonTakesTheGamesPanelButtonLook)
+{
+    U::UIMLDocumentManager* documents = U::UIMLDocumentManager::create();
+    ASSERT_NE(documents, nullptr);
+    S::GameTheme::build();
+    ASSERT_NE(U::MarkupPanelButton::styles().findTable(S::GameTheme::themeId), nullptr);
+    {
+        U::MarkupPanelButton button;
+        button.setStyleName("panelbutton");
+        ASSERT_NE(button.lookStyle(), nullptr);
+        EXPECT_EQ(button.lookStyle()->mId, hashFnv1a("panelbutton"));
+        for (uint8_t state = 0; state < 4; ++state) {
+            const U::ButtonStyle* look = button.stateStyle(state);
+            ASSERT_NE(look, nullptr);
+            EXPECT_EQ(look->mpPressed, &U::pressBounce);
+            EXPECT_EQ(look->mpReleased, &U::releaseBounce);
+            EXPECT_EQ(look->mSoundOnTrigger, "event:/UI/UI_Pause_Minor");
+        }
+        // Its state blocks are still the markup record's.
+        ASSERT_NE(button.mpStyle, nullptr);
+        EXPECT_NE(button.mpStyle, button.lookStyle());
+    }
+    {
+        // No panel-button default is set by these registrations: an unknown
+        // name keeps the markup record's own look.
+        U::MarkupPanelButton button;
+        button.setStyleName("no-such-style");
+        EXPECT_EQ(button.lookStyle(), nullptr);
+        ASSERT_NE(button.mpStyle, nullptr);
+        EXPECT_EQ(button.mpStyle->mId, hashFnv1a("panelbutton"));
+    }
+    // A game panel style of its own name.
+    U::MarkupPanelButton reward;
+    reward.setStyleName("rewardpanel");
+    ASSERT_NE(reward.lookStyle(), nullptr);
+    EXPECT_EQ(reward.lookStyle()->mId, hashFnv1a("rewardpanel"));
+    EXPECT_EQ(reward.stateStyle(0)->mMaxWidth, 250u);
+    U::MarkupPanelButton::styles().clear();
+    U::UIMLDocumentManager::destroy();
+}
+
 // What the common registration leaves: per registry and theme table, each
 // record's head, and the theme's resources.
 struct ThemeSnapshot {
@@ -422,6 +468,36 @@ TEST_F(GameThemeBuildTest, MainScreenNavigationIsThreeRecordsInThreeTables)
     EXPECT_EQ(enabled.mTabBarStyle, "mainscreennavigation");
     EXPECT_NE(enabled.mTransition.mpInvoke, nullptr);
     EXPECT_EQ(dataOf<U::PushButtonStyleStates>(toggle).mStates[0].mMinWidth, 200u);
+}
+
+TEST_F(GameThemeBuildTest, TheMainScreenNavigatorCrossFadesItsPages)
+{
+    Kiv::Testing::ScopedActionPool pool;
+    S::GameTheme::build();
+    U::TabNavigator navigator;
+    navigator.setStyleName("mainscreennavigation");
+    ASSERT_NE(navigator.mpStyle, nullptr);
+    const U::ScreenTransition& fade = dataOf<U::TabNavigatorStyleStates>(navigator).mStates[0].mTransition;
+    ASSERT_NE(fade.mpInvoke, nullptr);
+    C::Node outgoing, incoming;
+    fade.mpInvoke(fade, &outgoing, &incoming);
+    struct Step {
+        float mDt;
+        uint8_t mOutAlpha, mInAlpha;
+        bool mbOutActive;
+    };
+    // At 0, 0.125 and 0.25 s, then the outgoing page is hidden.
+    const Step steps[] = {{0.0f, 255, 0, true}, {0.125f, 127, 127, true}, {0.125f, 0, 255, true}, {0.0f, 0, 255, false}};
+    for (const Step& step : steps) {
+        outgoing.update(step.mDt);
+        incoming.update(step.mDt);
+        EXPECT_EQ(outgoing.getAlpha(), step.mOutAlpha);
+        EXPECT_EQ(incoming.getAlpha(), step.mInAlpha);
+        EXPECT_EQ(outgoing.isActive(), step.mbOutActive);
+    }
+    EXPECT_TRUE(incoming.isActive());
+    outgoing.stopAllActions();
+    incoming.stopAllActions();
 }
 
 TEST_F(GameThemeBuildTest, MissingResourcesLeaveTheRecordDefaultsAndLogNothing)
