@@ -82,7 +82,7 @@ TEST_F(ShippedFontsTest, TheThemesFontsLoadFromTheShippedData)
     EXPECT_GT(regularWidth, 0.0f);
 }
 
-TEST_F(ShippedFontsTest, TheBusyOverlaysMessageIsDrawnInTheRegularFont)
+TEST_F(ShippedFontsTest, TheBusyOverlaysMessageIsDrawnInTheMenuFont)
 {
     Kiv::UI::BusyOverlay* overlay = Kiv::UI::getBusyOverlay();
     ASSERT_NE(overlay, nullptr) << "the client models make the popup manager and its overlay";
@@ -96,7 +96,8 @@ TEST_F(ShippedFontsTest, TheBusyOverlaysMessageIsDrawnInTheRegularFont)
     ASSERT_NE(set, nullptr) << "the waiting label has no font";
     const Kiv::UI::Theme* theme = Kiv::UI::findTheme(S::GameTheme::themeId);
     ASSERT_NE(theme, nullptr);
-    EXPECT_STREQ(set->mName.c_str(), theme->resource("font_regular"));
+    // "label_waiting" is the game's own style over the menu font.
+    EXPECT_STREQ(set->mName.c_str(), theme->resource("Font_MenuH3"));
     EXPECT_GT(label->mTextNode.getTextSize().x, 0.0f);
     // It wraps, so it asks for no width of its own, only the line's height.
     EXPECT_GT(label->preferredSize().y, 0.0f);
