@@ -500,6 +500,69 @@ TEST_F(GameThemeBuildTest, TheMainScreenNavigatorCrossFadesItsPages)
     incoming.stopAllActions();
 }
 
+TEST_F(GameThemeBuildTest, TheHoldButtonHasItsOwnTableAndNoPressBounce)
+{
+    S::GameTheme::build();
+    const uint32_t id = S::GameTheme::themeId;
+    EXPECT_EQ(U::Button::styles().findTable(id)->find(hashFnv1a("holdbutton")), nullptr);
+    S::HoldButton button;
+    button.setStyleName(nullptr);
+    ASSERT_NE(button.mpStyle, nullptr);
+    EXPECT_EQ(button.mpStyle->mId, hashFnv1a("holdbutton"));
+    EXPECT_EQ(button.mpStyle, S::HoldButton::styles().findTable(id)->find(hashFnv1a("holdbutton")));
+    for (uint8_t state = 0; state < 4; ++state) {
+        ASSERT_NE(button.stateStyle(state), nullptr);
+        EXPECT_EQ(button.stateStyle(state)->mpPressed, nullptr);
+    }
+    EXPECT_TRUE(button.hasStyle("holdbutton"));
+    EXPECT_FALSE(button.hasStyle("abstractpushbutton_solvane"));
+}
+
+TEST_F(GameThemeBuildTest, UnknownNullEmptyAndZeroStylesFallBackToTheClassDefault)
+{
+    S::GameTheme::build();
+    struct Case {
+        const char* mpName;
+        bool mbById;
+        uint32_t mId;
+    };
+    const Case cases[] = {{"no-such-style", false, 0}, {nullptr, false, 0}, {"", false, 0}, {nullptr, true, 0},
+                          {nullptr, true, 0x12345678u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName ? c.mpName : (c.mbById ? "by id" : "(null)"));
+        U::PushButton button;
+        U::Label label;
+        U::ToggleButton toggle;
+        U::Slider slider;
+        if (c.mbById) {
+            button.setStyleId(c.mId);
+            label.setStyleId(c.mId);
+            toggle.setStyleId(c.mId);
+            slider.setStyleId(c.mId);
+        } else {
+            button.setStyleName(c.mpName);
+            label.setStyleName(c.mpName);
+            toggle.setStyleName(c.mpName);
+            slider.setStyleName(c.mpName);
+        }
+        ASSERT_NE(button.mpStyle, nullptr);
+        ASSERT_NE(label.mpStyle, nullptr);
+        ASSERT_NE(toggle.mpStyle, nullptr);
+        ASSERT_NE(slider.mpStyle, nullptr);
+        EXPECT_EQ(button.mpStyle->mId, hashFnv1a("pushbutton_minimal"));
+        EXPECT_EQ(label.mpStyle->mId, hashFnv1a("label_solvane"));
+        EXPECT_EQ(toggle.mpStyle->mId, hashFnv1a("togglebutton_solvane"));
+        EXPECT_EQ(slider.mpStyle->mId, hashFnv1a("slider_solvane"));
+    }
+    // A style name of another class's table is unknown to this one.
+    U::PushButton button;
+    button.setStyleName("label_solvane");
+    ASSERT_NE(button.mpStyle, nullptr);
+    EXPECT_EQ(button.mpStyle->mId, hashFnv1a("pushbutton_minimal"));
+    EXPECT_FALSE(button.hasStyle("label_solvane"));
+    EXPECT_TRUE(button.hasStyle("pushbutton_solvane"));
+}
+
 TEST_F(GameThemeBuildTest, MissingResourcesLeaveTheRecordDefaultsAndLogNothing)
 {
     // A theme that holds none of the game's resources.
