@@ -48,7 +48,10 @@ TEST_F(ShippedFontsTest, TheThemesFontsLoadFromTheShippedData)
     // Every font the theme names, by resource, and the key-cap fonts of the
     // built-in input-device buttons.
     std::vector<std::string> fonts;
-    for (const char* name : {"font_regular", "font_heading", "font_detail", "font_bold", "Font_CommonH2"}) {
+    for (const char* name : {"font_regular", "font_heading", "font_detail", "font_bold", "Font_CommonH2",
+                             "Font_CommonH3", "Font_CommonH4", "Font_CommonP2", "Font_CommonP3", "Font_HeaderH4",
+                             "Font_HudNarrowBold", "Font_HudNarrowRegular", "Font_MenuH2", "Font_MenuH3",
+                             "Font_MenuH4"}) {
         const char* value = theme->resource(name);
         ASSERT_NE(value, nullptr) << name;
         fonts.push_back(value);
