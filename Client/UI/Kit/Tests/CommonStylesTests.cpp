@@ -354,7 +354,8 @@ TEST_F(GameThemeBuildTest, DerivedPushButtonsRunTheirBasesFirst)
         EXPECT_EQ(look.mPaddingBottom, 18u);
     }
     // The base's own record was not built by this.
-    EXPECT_FALSE(U::PushButton::styles().findTable(S::GameTheme::themeId)->find(hashFnv1a("pushbutton_solvane"))->mbBuilt);
+    const U::StyleTable* pushButtons = U::PushButton::styles().findTable(S::GameTheme::themeId);
+    EXPECT_FALSE(pushButtons->find(hashFnv1a("pushbutton_solvane"))->mbBuilt);
 
     // 0xb023b31e over 0x1b466463 over "pushbutton_minimal": no minimum left,
     // the minimal style's bounces and padding kept.
@@ -487,7 +488,8 @@ TEST_F(GameThemeBuildTest, TheMainScreenNavigatorCrossFadesItsPages)
         bool mbOutActive;
     };
     // At 0, 0.125 and 0.25 s, then the outgoing page is hidden.
-    const Step steps[] = {{0.0f, 255, 0, true}, {0.125f, 127, 127, true}, {0.125f, 0, 255, true}, {0.0f, 0, 255, false}};
+    const Step steps[] = {
+        {0.0f, 255, 0, true}, {0.125f, 127, 127, true}, {0.125f, 0, 255, true}, {0.0f, 0, 255, false}};
     for (const Step& step : steps) {
         outgoing.update(step.mDt);
         incoming.update(step.mDt);
