@@ -184,8 +184,8 @@ void SolvaneClientGame::init(SolvaneClientMain* application, const char* launchU
               unsigned(SolvaneBlockFocusEngine::TYPE));
     Kiv::UI::UIMLDocumentManager* documents = Kiv::UI::UIMLDocumentManager::create();
     traceLine("game 9 document manager");
-    const uint32_t theme = applyGameTheme();
-    traceLine("game 10 theme %s %08x", GameTheme::kThemeName, unsigned(theme));
+    GameTheme::build();
+    traceLine("game 10 theme %s %08x", GameTheme::kThemeName, unsigned(GameTheme::themeId));
     Kiv::UI::registerUIMLCoreTypes();
     registerGameMarkupTypes();
     traceMarkupTypes();

@@ -168,6 +168,24 @@ StyleRecord* ClassStyleRegistry::registerStyle(Theme* theme, const char* name, S
     return registerStyle(theme, Kiv::Base::hashFnv1a(name), builder, Kiv::Base::hashFnv1a(parentName));
 }
 
+bool ClassStyleRegistry::setDefaultStyle(Theme* theme, uint32_t id)
+{
+    if (!theme) {
+        KIV_LOG(Kiv::Base::kLogError, "Style: default style %08x set without a theme", id);
+        return false;
+    }
+    StyleTable* table = tableForTheme(theme->getId());
+    if (!table)
+        return false;
+    table->setDefaultStyle(id);
+    return true;
+}
+
+bool ClassStyleRegistry::setDefaultStyle(Theme* theme, const char* name)
+{
+    return setDefaultStyle(theme, Kiv::Base::hashFnv1a(name));
+}
+
 void ClassStyleRegistry::clear()
 {
     mTables.release();

@@ -89,6 +89,9 @@ public:
     static void buildChain(const StyleTable& table, const StyleRecord& record, Control& control);
 
     uint32_t count() const { return mStyleIds.count(); }
+    // The class default of this theme: stored whether or not a style of
+    // that id exists yet (it is looked up when a control applies it).
+    void setDefaultStyle(uint32_t id) { mDefaultStyleId = id; }
 
     Kiv::Base::Array<uint32_t> mStyleIds;
     Kiv::Base::Array<StyleRecord*> mStyles;
@@ -122,6 +125,12 @@ public:
     // The same with FNV-1a hashes of the names; a null or empty parent
     // name gives parent id 0.
     StyleRecord* registerStyle(Theme* theme, const char* name, StyleBuilder builder, const char* parentName);
+    // Sets the class default of the theme's table (made when missing) to
+    // the id, or to the FNV-1a hash of the name (null or empty: none).
+    // False, with a log line, for a null theme; false when no table could
+    // be made.
+    bool setDefaultStyle(Theme* theme, uint32_t id);
+    bool setDefaultStyle(Theme* theme, const char* name);
     // Drops every table and record.
     void clear();
 

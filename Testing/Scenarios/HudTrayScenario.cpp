@@ -250,8 +250,6 @@ void runHudTray(ScenarioTrace& trace)
     std::srand(kSeed);
     MainQueueScope mainQueue;
     {
-        // The HUD's respawn grading table is not among the bench's pictures.
-        trace.expectError("Rasterizer: no file data for texture");
         Scene world(true, false);
         trace.line("host world");
         if (!world.mbReady) {
@@ -324,7 +322,6 @@ void replayHudTray(ScenarioTrace& trace, const std::string& recorded)
     std::srand(kSeed);
     MainQueueScope mainQueue;
     {
-        trace.expectError("Rasterizer: no file data for texture");
         Scene world(false, false);
         trace.line("client world of Zevrakin");
         if (!world.mbReady) {

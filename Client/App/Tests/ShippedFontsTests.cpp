@@ -40,15 +40,18 @@ uint64_t atlasCoverage()
 
 TEST_F(ShippedFontsTest, TheThemesFontsLoadFromTheShippedData)
 {
-    ASSERT_NE(S::GameTheme::themeId(), 0u);
-    const Kiv::UI::Theme* theme = Kiv::UI::findTheme(S::GameTheme::themeId());
+    ASSERT_NE(S::GameTheme::themeId, 0u);
+    const Kiv::UI::Theme* theme = Kiv::UI::findTheme(S::GameTheme::themeId);
     ASSERT_NE(theme, nullptr);
     ASSERT_NE(C::getFontManager(), nullptr) << "the scene graph's start makes the font manager";
 
     // Every font the theme names, by resource, and the key-cap fonts of the
     // built-in input-device buttons.
     std::vector<std::string> fonts;
-    for (const char* name : {"font_regular", "font_heading", "font_detail", "font_bold", "Font_CommonH2"}) {
+    for (const char* name : {"font_regular", "font_heading", "font_detail", "font_bold", "Font_CommonH2",
+                             "Font_CommonH3", "Font_CommonH4", "Font_CommonP2", "Font_CommonP3", "Font_HeaderH4",
+                             "Font_HudNarrowBold", "Font_HudNarrowRegular", "Font_MenuH2", "Font_MenuH3",
+                             "Font_MenuH4"}) {
         const char* value = theme->resource(name);
         ASSERT_NE(value, nullptr) << name;
         fonts.push_back(value);
@@ -82,7 +85,7 @@ TEST_F(ShippedFontsTest, TheThemesFontsLoadFromTheShippedData)
     EXPECT_GT(regularWidth, 0.0f);
 }
 
-TEST_F(ShippedFontsTest, TheBusyOverlaysMessageIsDrawnInTheRegularFont)
+TEST_F(ShippedFontsTest, TheBusyOverlaysMessageIsDrawnInTheMenuFont)
 {
     Kiv::UI::BusyOverlay* overlay = Kiv::UI::getBusyOverlay();
     ASSERT_NE(overlay, nullptr) << "the client models make the popup manager and its overlay";
@@ -94,9 +97,10 @@ TEST_F(ShippedFontsTest, TheBusyOverlaysMessageIsDrawnInTheRegularFont)
     Kiv::UI::Label* label = overlay->label();
     C::FontSet* set = C::getFontSet(label->mTextNode.getFont());
     ASSERT_NE(set, nullptr) << "the waiting label has no font";
-    const Kiv::UI::Theme* theme = Kiv::UI::findTheme(S::GameTheme::themeId());
+    const Kiv::UI::Theme* theme = Kiv::UI::findTheme(S::GameTheme::themeId);
     ASSERT_NE(theme, nullptr);
-    EXPECT_STREQ(set->mName.c_str(), theme->resource("font_regular"));
+    // "label_waiting" is the game's own style over the menu font.
+    EXPECT_STREQ(set->mName.c_str(), theme->resource("Font_MenuH3"));
     EXPECT_GT(label->mTextNode.getTextSize().x, 0.0f);
     // It wraps, so it asks for no width of its own, only the line's height.
     EXPECT_GT(label->preferredSize().y, 0.0f);

@@ -2,22 +2,24 @@
 
 #include "Client/UI/Kit/AbilityButtonStyle.h"
 #include "Client/UI/Kit/HudBarStyle.h"
-#include "KivUI/BusyOverlay.h"
-#include "KivUI/Controls/Label.h"
+#include "KivBase/Log/Log.h"
 #include "KivUI/DefaultTheme.h"
-#include "KivUI/StyleTable.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
 
 namespace Kiv::Solvane {
 
-namespace {
+uint32_t GameTheme::themeId = 0;
 
-uint32_t gThemeId = 0;
+void GameTheme::registerMenuStyles(Kiv::UI::Theme*) {}
 
-} // namespace
-
-uint32_t GameTheme::themeId() { return gThemeId; }
+void GameTheme::registerHudStyles(Kiv::UI::Theme* theme)
+{
+    // The ability buttons' plain styles.
+    AbilityButtonStyle::registerStyles(theme);
+    // The HUD's bars.
+    HudBarStyle::registerStyle(theme);
+}
 
 uint32_t registerTheme()
 {
@@ -30,25 +32,26 @@ uint32_t registerTheme()
     Kiv::UI::Theme* theme = Kiv::UI::findTheme(id);
     if (!theme)
         return 0;
-    for (const GameTheme::BaseResource& resource : GameTheme::kGameResources)
-        theme->setResource(resource.mpName, resource.mpValue);
-    // The busy overlay's label, in the look of "label".
-    Kiv::UI::Label::styles().registerStyle(theme, Kiv::UI::BusyOverlay::kLabelStyle, Kiv::UI::StyleBuilder{},
-                                           "label");
-    // The ability buttons' plain styles.
-    AbilityButtonStyle::registerStyles(theme);
-    // The HUD's bars.
-    HudBarStyle::registerStyle(theme);
+    GameTheme::registerCommonStyles(theme);
+    GameTheme::registerRootStyles(theme);
     return id;
+}
+
+void GameTheme::build()
+{
+    themeId = registerTheme();
+    if (themeId == 0) {
+        KIV_LOG(Kiv::Base::kLogError, "Theme: the game theme '%s' could not be built", kThemeName);
+        return;
+    }
+    if (Kiv::UI::UIMLDocumentManager* manager = Kiv::UI::UIMLDocumentManager::get())
+        manager->setTheme(themeId);
 }
 
 uint32_t applyGameTheme()
 {
-    const uint32_t id = registerTheme();
-    gThemeId = id;
-    if (Kiv::UI::UIMLDocumentManager* manager = Kiv::UI::UIMLDocumentManager::get())
-        manager->setTheme(id);
-    return id;
+    GameTheme::build();
+    return GameTheme::themeId;
 }
 
 } // namespace Kiv::Solvane

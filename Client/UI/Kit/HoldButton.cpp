@@ -9,6 +9,12 @@ namespace Kiv::Solvane {
 
 namespace C = Kiv::Composite;
 
+HoldButton::Styles& HoldButton::styles()
+{
+    static Styles sStyles;
+    return sStyles;
+}
+
 HoldButton::HoldButton()
 {
     mHoldRing.setWinding(true);

@@ -4,14 +4,24 @@
 // 0) once while a ring over it fills up. Releasing it empties the ring and
 // arms it again. Enabled it takes its normal colour, disabled its disabled
 // colour. Frame thread only.
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Color.h"
 #include "KivUI/Controls/Button.h"
 #include "KivUI/Controls/Image.h"
 
 namespace Kiv::Solvane {
 
+// The hold button's looks: the abstract button's four state blocks, kept in
+// the hold button's own registry.
+using HoldButtonStyle = Kiv::UI::ButtonStyleStates;
+
 class HoldButton : public Kiv::UI::Button {
 public:
+    using Styles = Kiv::UI::ClassStyles<HoldButtonStyle>;
+    // Made on first use, gone at exit.
+    static Styles& styles();
+    static constexpr uint32_t kDefaultStyleId = Kiv::Base::hashFnv1a("holdbutton");
+    static_assert(kDefaultStyleId == 0xc331468cu);
     static constexpr float kDefaultHoldTime = 2.0f;
 
     // Enabled, not pressed, not held, the ring wound from 0 to 0 (empty).
@@ -27,6 +37,10 @@ public:
     // the ring; crossing the hold time sends the held event once. A held
     // button hides its ring until released; a release clears the hold.
     void onUpdate(float dt) override;
+
+    void applyStyle() override { styles().applyTo(*this); }
+    bool hasStyle(const char* name) const override { return styles().hasStyle(name); }
+    uint32_t defaultStyleId() const override { return kDefaultStyleId; }
 
     bool isHeld() const { return mbHeld; }
     float elapsed() const { return mElapsed; }

@@ -206,6 +206,44 @@ TEST_F(RegistryTest, ReRegisteringResetsDataAndBuiltFlagWithoutLeaks)
     EXPECT_EQ(control.data()->mBuilt, "y");
 }
 
+TEST_F(RegistryTest, AClassDefaultSetBeforeItsStyleExistsTakesEffectOnceRegistered)
+{
+    Theme* theme = registerTheme(hashFnv1a("theme"));
+    auto& styles = TestControl::styles();
+    // Stored as an id: no table or record is needed yet.
+    ASSERT_TRUE(styles.setDefaultStyle(theme, "later"));
+    StyleTable* table = styles.findTable(theme->getId());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->mDefaultStyleId, hashFnv1a("later"));
+    EXPECT_EQ(table->count(), 0u);
+    {
+        // Nothing of that id yet: the control keeps no style.
+        TestControl control;
+        control.setStyleName(nullptr);
+        EXPECT_EQ(control.mpStyle, nullptr);
+    }
+    styles.registerStyle(theme, "later", builder('l'), nullptr);
+    styles.registerStyle(theme, "other", builder('o'), nullptr);
+    {
+        TestControl control;
+        control.setStyleName("unknown");
+        ASSERT_NE(control.data(), nullptr);
+        EXPECT_EQ(control.mpStyle->mId, hashFnv1a("later"));
+        EXPECT_EQ(control.data()->mBuilt, "l");
+    }
+    // Set after the style exists; a null name clears the default.
+    ASSERT_TRUE(styles.setDefaultStyle(theme, hashFnv1a("other")));
+    {
+        TestControl control;
+        control.setStyleName(nullptr);
+        ASSERT_NE(control.data(), nullptr);
+        EXPECT_EQ(control.data()->mBuilt, "o");
+    }
+    ASSERT_TRUE(styles.setDefaultStyle(theme, static_cast<const char*>(nullptr)));
+    EXPECT_EQ(table->mDefaultStyleId, 0u);
+    EXPECT_FALSE(styles.setDefaultStyle(nullptr, "later"));
+}
+
 TEST_F(RegistryTest, BadInputFallsBack)
 {
     auto& styles = TestControl::styles();

@@ -256,9 +256,33 @@ bool MarkupPanelButton::hasStyle(const char* name) const
     return table && table->contains(name && *name ? Kiv::Base::hashFnv1a(name) : 0);
 }
 
+void MarkupPanelButton::applyStyle()
+{
+    mpLookStyle = nullptr;
+    if (StyleTable* looks = PanelButton::styles().findTable(currentThemeId())) {
+        uint32_t id = 0;
+        if (mStyleId != 0 && looks->contains(mStyleId))
+            id = mStyleId;
+        else if (looks->mDefaultStyleId != 0 && looks->contains(looks->mDefaultStyleId))
+            id = looks->mDefaultStyleId;
+        if (id != 0) {
+            // The look's builders write into the control's current record.
+            StyleRecord* own = mpStyle;
+            StyleTable::apply(*looks, *this, id);
+            mpLookStyle = mpStyle;
+            mpStyle = own;
+        }
+    }
+    styles().applyTo(*this);
+}
+
 const ButtonStyle* MarkupPanelButton::stateStyle(uint8_t state) const
 {
-    if (!mpStyle || !mbStyleEnabled)
+    if (!mbStyleEnabled)
+        return nullptr;
+    if (mpLookStyle)
+        return &PanelButton::Styles::of(mpLookStyle)->mData.mStates[state & kStateMask];
+    if (!mpStyle)
         return nullptr;
     return &Styles::of(mpStyle)->mData.mStates[state & kStateMask];
 }

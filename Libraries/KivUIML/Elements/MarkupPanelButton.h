@@ -34,7 +34,11 @@ public:
 
     // The current theme's table applies the style id, then the state is
     // refreshed; with theme id 0 or no table for it only the refresh runs.
-    void applyStyle() override { styles().applyTo(*this); }
+    // The look (pictures, sizes, sounds, bounces) comes from the plain panel
+    // button's table of the current theme when that table holds the style
+    // id, or has a default style it holds; only the state blocks then come
+    // from this class's own record.
+    void applyStyle() override;
     // Whether the current theme's table holds the FNV-1a of the name (0 for
     // an empty or null name).
     bool hasStyle(const char* name) const override;
@@ -55,8 +59,13 @@ public:
     ViewController* contentView() const { return mpContentView; }
     void setContentView(ViewController* view) { mpContentView = view; }
 
+    // The plain panel button's record the look comes from; null when the
+    // look is this class's own record's.
+    const StyleRecord* lookStyle() const { return mpLookStyle; }
+
 private:
     ViewController* mpContentView = nullptr;
+    StyleRecord* mpLookStyle = nullptr;
 };
 
 } // namespace Kiv::UI

@@ -55,13 +55,13 @@ TEST_F(GameThemeTest, TheGameRegistersTheBuiltInThemeWithItsOwnResourcesAndStyle
     for (const Resource& resource : resources)
         EXPECT_STREQ(theme->resource(resource.mName), resource.mValue) << resource.mName;
 
-    // The built-in styles are there, and the busy overlay's label derives
-    // from "label".
+    // The built-in styles are there, and the busy overlay's label is the
+    // game's own, without a base.
     Kiv::UI::StyleTable* labels = Kiv::UI::Label::styles().findTable(id);
     ASSERT_NE(labels, nullptr);
     const Kiv::UI::StyleRecord* waiting = labels->find(Kiv::Base::hashFnv1a("label_waiting"));
     ASSERT_NE(waiting, nullptr);
-    EXPECT_EQ(waiting->mParentId, Kiv::Base::hashFnv1a("label"));
+    EXPECT_EQ(waiting->mParentId, 0u);
     EXPECT_NE(labels->find(Kiv::Base::hashFnv1a("label-heading")), nullptr);
     ASSERT_NE(Kiv::UI::PushButton::styles().findTable(id), nullptr);
     EXPECT_NE(Kiv::UI::PushButton::styles().findTable(id)->find(0xeee74ae9u), nullptr);
@@ -77,7 +77,7 @@ TEST_F(GameThemeTest, ApplyingTheThemeHandsItToTheMarkupLayer)
     Kiv::UI::UIMLDocumentManager* documents = Kiv::UI::UIMLDocumentManager::create();
     ASSERT_NE(documents, nullptr);
     const uint32_t id = Kiv::Solvane::applyGameTheme();
-    EXPECT_EQ(Kiv::Solvane::GameTheme::themeId(), id);
+    EXPECT_EQ(Kiv::Solvane::GameTheme::themeId, id);
     EXPECT_EQ(documents->theme(), id);
     Kiv::UI::UIMLDocumentManager::destroy();
 }
