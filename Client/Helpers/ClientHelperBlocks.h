@@ -1,10 +1,11 @@
 #pragma once
 // The client's music, buff-counter, HUD highlight and tutorial analytics
 // blocks. The music blocks run the game's music control on this machine
-// only; the buff counter stands on the bearer's plaque; the HUD highlight
-// notes its call in the presentation log for now, and the tutorial
-// analytics block hands its record to the sender the analytics code
-// installs (nothing is sent without one). Client only; frame thread.
+// only, and only for a local player's actor; the buff counter stands on the
+// bearer's plaque; the HUD highlight tells the HUD of this machine's player
+// (gameEvent_onHighlightHUDElement), and the tutorial analytics block hands
+// its record to the sender the analytics code installs (nothing is sent
+// without one). Client only; frame thread.
 #include "Common/Blocks/BlockParams.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -16,21 +17,37 @@
 
 namespace Kiv::Solvane {
 
-// Changes the run music with the record (the game's music control, local).
+// Changes the music with the record for each local player's actor among
+// the record's targets (1 the ability's selection, 2 its owner, 3 its
+// target), while this machine has a local player.
 class AB_ControlMusic : public Kiv::Gameplay::TimelineElement {
 public:
     static constexpr uint32_t kHash = Kiv::Base::hashFnv1a("AB_ControlMusic");
     void update(Kiv::Gameplay::TimelineContext& context) override;
+    // The run: the number of targets collected (local players or not).
+    uint32_t run(Kiv::Gameplay::TimelineContext& context);
 
     MusicControlParams mParams;
 };
 
+// On a local player's bearer: the record's music command when the buff
+// starts, fires or fires again, and at its end the closing command of one
+// that opened something: a track played (3) is stopped (4, intensity 6), a
+// pushed intensity (5) is popped (6, with the byte value as it is then).
 class BB_ControlMusic : public Kiv::Gameplay::BuildingBlock {
 public:
     static constexpr uint32_t kHash = Kiv::Base::hashFnv1a("BB_ControlMusic");
     int32_t execute(Kiv::Gameplay::EvalContext& context) override;
+    void apply(Kiv::Gameplay::EvalContext& context) override;
+    void remove(Kiv::Gameplay::EvalContext& context) override;
+    void update(Kiv::Gameplay::EvalContext& context) override;
 
     MusicControlParams mParams;
+    // Set once the command went out for this bearer; the end closes only then.
+    bool mbStarted = false;
+
+private:
+    void begin(Kiv::Gameplay::EvalContext& context);
 };
 
 // While it runs, a counter of the owning buff stands on the bearer's plaque
@@ -61,7 +78,8 @@ public:
 };
 
 // Mode 0: one tutorial step complete (the four texts); mode 1: tutorial
-// started; mode 2: tutorial ended.
+// started; mode 2: tutorial ended. Other modes send nothing. The run always
+// goes on.
 class LB_TutorialAnalytics : public Kiv::Gameplay::LevelLogicBlock {
 public:
     static constexpr uint32_t kHash = Kiv::Base::hashFnv1a("LB_TutorialAnalytics");

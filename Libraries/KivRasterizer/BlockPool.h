@@ -3,7 +3,8 @@
 // its free slots through their first 32-bit word; the pool keeps all its
 // blocks, a stack of the blocks that still have a free slot and the block
 // it served last (tried first when a slot comes back). Blocks are only freed
-// with the pool. Not locked: the owner serialises.
+// with the pool. A slot that is already free is never given back twice.
+// Not locked: the owner serialises.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -63,14 +64,15 @@ public:
 
     // Destroys the object and gives its slot back; a block that was full
     // returns to the stack. False, touching nothing, for an address that is
-    // not a slot of this pool.
+    // not a slot of this pool or a slot that is free already.
     bool destroy(T* object)
     {
         Block* block = owner(object);
         if (!block)
             return false;
-        const auto slot = static_cast<uint32_t>((reinterpret_cast<uintptr_t>(object) -
-                                                 reinterpret_cast<uintptr_t>(block->mSlots[0])) / sizeof(T));
+        const uint32_t slot = slotOf(*block, reinterpret_cast<uintptr_t>(object));
+        if (isFree(*block, slot))
+            return false;
         object->T::~T();
         writeNext(*block, slot, block->mFirstFree);
         block->mFirstFree = slot;
@@ -90,6 +92,20 @@ public:
         mpLastUsed = nullptr;
     }
 
+    // The live object at the address: null for an address that is not the
+    // start of a slot of this pool, or a free slot. Reads no object.
+    T* liveAt(const void* address) const
+    {
+        Block* block = owner(address);
+        if (!block)
+            return nullptr;
+        const uint32_t slot = slotOf(*block, reinterpret_cast<uintptr_t>(address));
+        return isFree(*block, slot) ? nullptr : std::launder(reinterpret_cast<T*>(block->mSlots[slot]));
+    }
+
+    // Whether the address is the start of a slot of this pool, free or not.
+    bool holdsSlot(const void* address) const { return owner(address) != nullptr; }
+
     uint32_t blockCount() const { return static_cast<uint32_t>(mBlocks.size()); }
     uint32_t freeBlockCount() const { return static_cast<uint32_t>(mFreeBlocks.size()); }
     const Block* block(uint32_t index) const { return mBlocks[index]; }
@@ -102,7 +118,22 @@ private:
         return address >= first && address <= reinterpret_cast<uintptr_t>(block.mSlots[kSlots - 1]) &&
                (address - first) % sizeof(T) == 0;
     }
-    Block* owner(const T* object) const
+    static uint32_t slotOf(const Block& block, uintptr_t address)
+    {
+        return static_cast<uint32_t>((address - reinterpret_cast<uintptr_t>(block.mSlots[0])) / sizeof(T));
+    }
+    // Whether the slot is on the block's free chain (at most kSlots links).
+    static bool isFree(const Block& block, uint32_t slot)
+    {
+        uint32_t next = block.mFirstFree;
+        for (uint32_t links = block.mUsed; links < kSlots && next < kSlots; ++links) {
+            if (next == slot)
+                return true;
+            next = readNext(block, next);
+        }
+        return false;
+    }
+    Block* owner(const void* object) const
     {
         const auto address = reinterpret_cast<uintptr_t>(object);
         if (mpLastUsed && holds(*mpLastUsed, address))

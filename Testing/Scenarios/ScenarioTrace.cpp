@@ -656,6 +656,15 @@ const std::vector<Scenario>& allScenarios()
          "the replay feeds the packets to a client world at their frames, which prints the same frame lines and "
          "sends nothing",
          &runClientBlocks, &replayClientBlocks},
+        {"presentation-blocks",
+         "the client's presentation blocks on a host with one remote peer on the fake clock, each made from the "
+         "client's block table by its key: a lasting buff list on the local hero and on the remote guest (a track "
+         "played, an intensity pushed, a HUD element highlighted, a buff counter with an icon by owner) begun, "
+         "fired again and ended, a one-shot shader flash, and an enemy's death timeline that flashes and sinks it, "
+         "later reset; the music commands, the highlight events and every frame's music engine state, flash "
+         "values, sink offset and fade and the counters; no packet is sent; the replay runs the same blocks in a "
+         "client world, which prints the same lines",
+         &runPresentationBlocks, &replayPresentationBlocks},
         {"effects-and-sounds",
          "the effect, sound, plaque and fog blocks on a host with one remote peer on the fake clock with a fixed "
          "draw sequence, each made from its kind's registry by its key: an ability (remembered effect, 3D sound, "

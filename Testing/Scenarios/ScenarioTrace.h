@@ -113,6 +113,8 @@ void runParticlesInstance(ScenarioTrace& trace);
 void runParticlesSim(ScenarioTrace& trace);
 void replayEffectsAndSounds(ScenarioTrace& trace, const std::string& frames);
 void replayClientBlocks(ScenarioTrace& trace, const std::string& frames);
+void runPresentationBlocks(ScenarioTrace& trace);
+void replayPresentationBlocks(ScenarioTrace& trace, const std::string& frames);
 void runFogAndSound(ScenarioTrace& trace);
 void runMusicCommands(ScenarioTrace& trace);
 void replayMusicCommands(ScenarioTrace& trace, const std::string& frames);

@@ -109,6 +109,11 @@ TEST_F(DeathSinkTest, ASecondSinkReplacesTheRunningOne)
     sink(2.0f, 1.0f);
     EXPECT_EQ(sinkers(), 1u);
     EXPECT_EQ(mpRep->mHeightOffset, 0.0f);
+    const auto* running = findChild<CActorRepDeathSinker>(mpRep);
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->mElapsed, 0.0f) << "restarted";
+    EXPECT_EQ(running->mDepth, 2.0f);
+    EXPECT_EQ(running->mDuration, 1.0f);
     frame(0.5f);
     frame(0.6f);
     EXPECT_EQ(mpRep->mHeightOffset, -2.0f);

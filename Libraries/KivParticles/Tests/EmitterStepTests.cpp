@@ -372,11 +372,11 @@ TEST_F(EmitterStepTest, LightEmittersGiveEachParticleALightThatGoesWithIt)
     auto query = [] {
         Kiv::Rasterizer::LightList list;
         Kiv::Rasterizer::queryLights(list, Kiv::Rasterizer::kLightPoint, 0xffff, 4, 1, nullptr, 128);
-        return list;
+        return list.count();
     };
     step(0.0f, 0.1f);
     ASSERT_EQ(mpEmitter->mParticleCount, 2u);
-    EXPECT_EQ(query().mCount, 2u) << "one light per particle, with the instance's mask";
+    EXPECT_EQ(query(), 2u) << "one light per particle, with the instance's mask";
     auto* light = static_cast<Kiv::Rasterizer::PointLight*>(mpEmitter->mpLightSlots->mLights[0]);
     ASSERT_NE(light, nullptr);
     EXPECT_FLOAT_EQ(light->mColour.r, 0.5f);
@@ -388,7 +388,7 @@ TEST_F(EmitterStepTest, LightEmittersGiveEachParticleALightThatGoesWithIt)
     expectVec3(light->mPosition, at[0], at[1], at[2], "at the particle");
     step(2.0f, 0.1f, false);
     EXPECT_EQ(mpEmitter->mParticleCount, 0u);
-    EXPECT_EQ(query().mCount, 0u) << "the lights died with their particles";
+    EXPECT_EQ(query(), 0u) << "the lights died with their particles";
     Kiv::Rasterizer::destroyLightManager();
 }
 

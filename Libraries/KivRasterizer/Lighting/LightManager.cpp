@@ -10,10 +10,47 @@ namespace {
 
 std::unique_ptr<LightManager> gLightManager;
 
+// The pool's live light at the address, as a light; null when the address
+// is no live slot of the pool. The light classes start at their slot.
 template <typename Kind>
-bool destroyFrom(LightPool<Kind>& pool, Light* light)
+Light* liveIn(const LightPool<Kind>& pool, const Light* light)
 {
-    return pool.destroy(static_cast<Kind*>(light));
+    Kind* live = pool.liveAt(light);
+    return live && static_cast<Light*>(live) == light ? live : nullptr;
+}
+
+template <typename Kind>
+bool destroyIn(LightPool<Kind>& pool, Light* light)
+{
+    Kind* live = pool.liveAt(light);
+    return live && pool.destroy(live);
+}
+
+// The kind of the pool whose slot the address is, found by the address alone
+// (a freed or foreign object is never asked anything), and whether that slot
+// is live. Kind 0 for an address in no pool.
+struct PoolSlot {
+    int mKind = 0;
+    bool mbLive = false;
+};
+
+template <typename Kind>
+bool findIn(const LightPool<Kind>& pool, int kind, const Light* light, PoolSlot& out)
+{
+    if (!pool.holdsSlot(light))
+        return false;
+    out.mKind = kind;
+    out.mbLive = liveIn(pool, light) != nullptr;
+    return true;
+}
+
+PoolSlot findSlot(const LightSets& sets, const Light* light)
+{
+    PoolSlot slot;
+    if (!findIn(sets.mAmbient, kLightAmbient, light, slot) && !findIn(sets.mPoint, kLightPoint, light, slot) &&
+        !findIn(sets.mSpot, kLightSpot, light, slot) && !findIn(sets.mDirectional, kLightDirectional, light, slot))
+        findIn(sets.mLocalDirectional, kLightLocalDirectional, light, slot);
+    return slot;
 }
 
 } // namespace
@@ -74,31 +111,34 @@ void destroyLight(Light* light)
     if (!manager || !light)
         return;
     SpinLockScope hold(manager->mLock);
+    LightSets& sets = manager->mSets;
+    // A light given back twice, or one that never came from the pools, is
+    // refused before anything of it is read.
+    const PoolSlot slot = findSlot(sets, light);
+    if (!slot.mbLive) {
+        KIV_LOG(Kiv::Base::kLogWarning, "Lights: a light of kind %d is not from the pools", slot.mKind);
+        return;
+    }
+    const int kind = slot.mKind;
     if (manager->mRegistry.isRegistered(*light))
         manager->mRegistry.unregisterLight(*light, LightRegistry::kAllGroups);
-    LightSets& sets = manager->mSets;
-    bool returned = false;
-    switch (light->kind()) {
+    switch (kind) {
     case kLightAmbient:
-        returned = destroyFrom(sets.mAmbient, light);
+        destroyIn(sets.mAmbient, light);
         break;
     case kLightPoint:
-        returned = destroyFrom(sets.mPoint, light);
+        destroyIn(sets.mPoint, light);
         break;
     case kLightSpot:
-        returned = destroyFrom(sets.mSpot, light);
+        destroyIn(sets.mSpot, light);
         break;
     case kLightDirectional:
-        returned = destroyFrom(sets.mDirectional, light);
-        break;
-    case kLightLocalDirectional:
-        returned = destroyFrom(sets.mLocalDirectional, light);
+        destroyIn(sets.mDirectional, light);
         break;
     default:
+        destroyIn(sets.mLocalDirectional, light);
         break;
     }
-    if (!returned)
-        KIV_LOG(Kiv::Base::kLogWarning, "Lights: a light of kind %d is not from the pools", light->kind());
 }
 
 bool registerLight(Light* light, uint16_t groups, uint16_t layers, int32_t row)

@@ -36,6 +36,8 @@ LightSets* getLightSets();
 // (and a Warning) for any other kind or without a manager.
 Light* createLight(int kind);
 // Unregisters the light from every group, then gives it back to its pool.
+// A pointer that is no live light of the pools (one given back already, or
+// one that never came from them) is refused with a Warning, changing nothing.
 void destroyLight(Light* light);
 // Row 0 or 1; groups and layers are ORed into the light. False for another
 // row, a null light or without a manager.
@@ -45,7 +47,8 @@ void unregisterLight(Light* light, uint16_t groups);
 // shares a group and a layer, has a flag of the filter (0xffff: any), is
 // active and passes the test (when given), row 0 first, up to 128 or
 // maxCount. A light the list held before the call is not added again.
-// Empty the list with clear() to start a fresh query.
+// Empty the list with clear() to start a fresh query. Each entry is written
+// before the count that includes it is published (LightList.h).
 void queryLights(LightList& list, int kindMask, uint16_t filter, uint16_t groups, uint16_t layers,
                  LightVisibilityTest* test, uint32_t maxCount);
 // The binder's bindLights and bindProbe; with a null table the global

@@ -214,7 +214,7 @@ void LightParamBinder::bindLights(uint16_t groups, GlobalShaderParams* table, co
         queryLights(lights, kLightDirectional, 0xffff, groups, 0xffff, nullptr, directionalSlots);
     }
     uint32_t slot = 0;
-    for (uint32_t index = 0; index < lights.mCount && slot < directionalSlots; ++index) {
+    for (uint32_t index = 0; index < lights.count() && slot < directionalSlots; ++index) {
         if (lights.mLights[index]->kind() != kLightDirectional)
             continue;
         const auto& light = static_cast<const DirLight&>(*lights.mLights[index]);
@@ -234,7 +234,7 @@ void LightParamBinder::bindLights(uint16_t groups, GlobalShaderParams* table, co
     if (omniSlots)
         queryLights(lights, kLightPoint, 0xffff, groups, 0xffff, nullptr, omniSlots);
     slot = 0;
-    for (uint32_t index = 0; index < lights.mCount && slot < omniSlots; ++index) {
+    for (uint32_t index = 0; index < lights.count() && slot < omniSlots; ++index) {
         const auto& light = static_cast<const PointLight&>(*lights.mLights[index]);
         float position[3];
         float colour[3];

@@ -77,10 +77,14 @@ void LightRegistry::queryLights(LightList& list, int kindMask, uint16_t filter, 
                                 LightVisibilityTest* test, uint32_t maxCount) const
 {
     const uint32_t limit = std::min(maxCount, LightList::kCapacity);
-    const uint32_t before = list.mCount;
+    // Only this call writes the list: its own count needs no ordering.
+    const uint32_t before = list.mCount.load(std::memory_order_relaxed);
+    if (before >= limit)
+        return;
+    uint32_t count = before;
     for (const Row& row : mRows) {
         for (Light* light : row.mSlots) {
-            if (list.mCount >= limit)
+            if (count >= limit)
                 return;
             if (!light || !light->isKind(kindMask) || (groups & light->mGroups) == 0 ||
                 (layers & light->mLayers) == 0 || (filter != kAnyFlags && (filter & light->mFlags) == 0) ||
@@ -90,7 +94,8 @@ void LightRegistry::queryLights(LightList& list, int kindMask, uint16_t filter, 
                 continue;
             if (before != 0 && alreadyListed(list, before, *light))
                 continue;
-            list.mLights[list.mCount++] = list.mpArenas ? light->clone(*list.mpArenas) : light;
+            list.mLights[count] = list.mpArenas ? light->clone(*list.mpArenas) : light;
+            list.mCount.store(++count, std::memory_order_release);
         }
     }
 }

@@ -194,7 +194,7 @@ void RenderPipelineDeferred::processShadowLights(R::CommandList& list, const Vie
         }
     }
 
-    for (uint32_t i = 0; i < mLights.mCount; ++i) {
+    for (uint32_t i = 0; i < mLights.count(); ++i) {
         const R::Light* light = mLights.mLights[i];
         if (!light || (light->mFlags & R::kLightCastsShadows) == 0)
             continue;
@@ -266,7 +266,7 @@ void RenderPipelineDeferred::processShadowLights(R::CommandList& list, const Vie
     if (mFullLightQuery) {
         Kiv::Base::logMessage(Kiv::Base::kLogInfo, "Libraries/KivGameplay/Client/Rendering/RenderPipelineDeferred",
                               1117, "First frame lights query: queried %u from which %u are shadowCasting",
-                              mLights.mCount, mShadowCastingCount);
+                              mLights.count(), mShadowCastingCount);
     }
     mFullLightQuery = 0;
 }

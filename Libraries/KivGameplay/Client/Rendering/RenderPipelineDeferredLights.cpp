@@ -205,7 +205,7 @@ void RenderPipelineDeferred::addLightTasks(R::CommandList& list, R::RenderCamera
     const float* p = view.mProjection.m;
     view.mNear = frustum ? frustum->mNear : (p[10] != 1.0f ? p[14] / (p[10] - 1.0f) : 0.0f);
 
-    for (uint32_t i = 0; i < mLights.mCount; ++i) {
+    for (uint32_t i = 0; i < mLights.count(); ++i) {
         const R::Light* light = mLights.mLights[i];
         if (!light)
             continue;

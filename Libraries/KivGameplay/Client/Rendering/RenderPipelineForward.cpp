@@ -43,7 +43,7 @@ void RenderPipelineForward::render(R::CommandList& list, const ViewRenderSetting
                       queryContext, ssaoSplit ? kSceneFlagSsao : 0);
 
     bool drawn = false;
-    if (mLights.mCount > 0) {
+    if (mLights.count() > 0) {
         addDrawPass(list, "Draw scene main pass", settings, R::kRenderPassForward, &output, &camera, mSceneItems,
                     mainCount, true, !depthNeeded, 0, false);
         drawn = mainCount > 0;
@@ -80,7 +80,7 @@ void RenderPipelineForward::render(R::CommandList& list, const ViewRenderSetting
     }
 
     // Without the depth stages the effects came with the main pass.
-    if (mLights.mCount == 0 || depthNeeded) {
+    if (mLights.count() == 0 || depthNeeded) {
         const uint32_t effectCount =
             runSceneQuery(settings, mSceneItems, kSceneCapacity, kScenePassEffects, queryContext, 0);
         addDrawPass(list, "Draw effects", settings, R::kRenderPassForward, &output, &camera, mSceneItems, effectCount,
