@@ -13,6 +13,7 @@
 // handled in the next posted-task pass of the frame).
 #include "Client/App/StartupSettings.h"
 #include "Client/Helpers/SolvaneIntentProvider.h"
+#include "Client/Modules/SolvaneKeyboardIntentProvider.h"
 
 #include <atomic>
 #include <cstdint>
