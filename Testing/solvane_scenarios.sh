@@ -468,6 +468,34 @@ expect_line "$p" "present pad 0 family 4 buttons 0x100 changed 0x0 axes 0 0 0 -1
 expect_line "$p" "present pad 0 family 4 buttons 0x100 changed 0x0 axes 0 0 0 -1 0.5 0 0 0"
 expect_line "$p" "present kinds 1 keys - modifiers 0"
 
+scenario="input map lists"
+script back <<'EOF'
+frame 5: key down 41
+frame 6: key up 41
+EOF
+run back --frames 20 --fps 0 --events "$work/back.events" --trace "$work/back.trace"
+b="$work/back.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+# Escape released: the opening flow has the menu set on, the gameplay set off.
+[ "$(count_lines "$b" 'input mOnBack 1')" -eq 1 ] || fail "Escape did not raise mOnBack 1 once"
+expect_order "$b" "input frame 5 kinds 2 touches 0" "input mOnBack 1"
+expect_order "$b" "input mOnBack 1" "input frame 6 kinds 0 touches 0"
+script padback <<'EOF'
+frame 2: pad connect 0 "DualShock 4" "Any Vendor"
+frame 5: pad press 0 buttonB 1
+frame 7: pad press 0 buttonB 0
+EOF
+run padback --frames 12 --fps 0 --events "$work/padback.events" --trace "$work/padback.trace"
+b="$work/padback.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+# Button B is the BACK button of slot 0 here.
+expect_line "$b" "input mOnGamepadButtonBACKTriggered 0"
+expect_line "$b" "input mOnGamepadButtonBACKHeld 0"
+expect_line "$b" "input mOnGamepadButtonBACKReleased 0"
+expect_line "$b" "input mOnBack 0"
+expect_order "$b" "input mOnGamepadButtonBACKTriggered 0" "input mOnGamepadButtonBACKReleased 0"
+[ "$(count_lines "$b" 'input mOnGamepad.* [1-7]')" -eq 0 ] || fail "a slot other than 0 raised"
+
 scenario="pad slots"
 script slots <<'EOF'
 frame 2: pad connect 1 "Xbox One" Microsoft

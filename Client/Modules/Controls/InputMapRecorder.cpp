@@ -28,6 +28,9 @@ InputMapRecorder::InputMapRecorder(InputMap& map, Sink sink, void* owner)
 
 InputMapRecorder::~InputMapRecorder()
 {
+    // A map gone before its recorder took its lists with it.
+    if (InputMap::instance() != &mMap)
+        return;
     uint32_t count = 0;
     const InputMap::ListInfo* infos = InputMap::listInfos(count);
     for (uint32_t i = 0; i < count; ++i)
