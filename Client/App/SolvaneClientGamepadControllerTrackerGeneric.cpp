@@ -197,7 +197,8 @@ void SolvaneClientGamepadControllerTrackerGeneric::onProcessDeepLinkCompleted(vo
 }
 
 void SolvaneClientGamepadControllerTrackerGeneric::onConnectionChanged(const Kiv::Input::Callback* callback,
-                                                                       const void*, const void*, const void*, const void*)
+                                                                       const void*, const void*, const void*,
+                                                                       const void*)
 {
     if (callback && callback->mpObject)
         static_cast<SolvaneClientGamepadControllerTrackerGeneric*>(callback->mpObject)->mbDirty = true;

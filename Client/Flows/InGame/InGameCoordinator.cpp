@@ -244,7 +244,7 @@ void InGameCoordinator::start()
     }
     if (InputMap* input = InputMap::get()) {
         input->clearContexts();
-        input->setLocalMultiplayer(localPlayers() > 1);
+        input->setMultiplePlayers(localPlayers() > 1);
     }
     Kiv::Services::AnalyticsParams params;
     if (mbOnline) {

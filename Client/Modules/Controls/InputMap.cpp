@@ -507,8 +507,8 @@ void InputMap::notifyAbilityPress(AbilityPress kind, uint32_t slotHash, void* co
 
 bool InputMap::addContextListener(void* owner, ContextListener listener)
 {
-    return listener &&
-           mOnContextChanged.add(Delegate{owner, wordOf(reinterpret_cast<const void*>(listener)), &callContextListener});
+    const Delegate delegate{owner, wordOf(reinterpret_cast<const void*>(listener)), &callContextListener};
+    return listener && mOnContextChanged.add(delegate);
 }
 
 bool InputMap::removeContextListener(void* owner, ContextListener listener)

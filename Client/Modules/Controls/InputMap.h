@@ -249,13 +249,12 @@ public:
     void addListener(const Listener& listener) { mAssignmentListeners.add(listener); }
     bool removeListener(const Listener& listener);
 
-    // The splash flow's input state, the local-multiplayer flag, the
-    // controller the menus act for, and the pending-input reset.
+    // The splash flow's input state (the mouse lock released while it
+    // runs), the controller the HUD's menus act for, and the pending-input
+    // reset.
     void enterSplashInput();
     void leaveSplashInput();
     bool isSplashInputOn() const { return mbSplashInput; }
-    void setLocalMultiplayer(bool on) { mbLocalMultiplayer = on; }
-    bool isLocalMultiplayer() const { return mbLocalMultiplayer; }
     void setCurrentController(uint8_t controller) { mCurrentController = controller; }
     uint8_t currentController() const { return mCurrentController; }
     void resetPendingInput();
@@ -285,7 +284,6 @@ private:
 
     Kiv::Base::Array<Listener> mAssignmentListeners;
     bool mbSplashInput = false;
-    bool mbLocalMultiplayer = false;
     uint8_t mCurrentController = LocalPlayerSlots::kKeyboardAndTouch;
     uint8_t mDeviceKind = kNoDeviceKind;
 };

@@ -40,7 +40,10 @@ protected:
         Kiv::Gameplay::resetWorldFrame();
     }
 
-    static void heard(void* self, const std::string& line) { static_cast<InputMapFixture*>(self)->mLines.push_back(line); }
+    static void heard(void* self, const std::string& line)
+    {
+        static_cast<InputMapFixture*>(self)->mLines.push_back(line);
+    }
     Lines take()
     {
         Lines lines;
