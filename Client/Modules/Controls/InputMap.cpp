@@ -22,10 +22,6 @@ using Kiv::Base::DelegateList;
 
 InputMap* gpInputMap = nullptr;
 
-constexpr float kAnalogShare = 0.95f;
-// The analog inputs whose thresholds follow the dead zone, in this order.
-constexpr uint32_t kDeadZoneAnalogs[] = {2, 3, 0, 1};
-
 // The overflow line's source, as the log shows it.
 constexpr const char* kOverflowSource = "Client/Modules/Controls/InputMap";
 constexpr int kOverflowLine = 560;
@@ -89,22 +85,12 @@ InputMap::~InputMap() = default;
 
 InputMap* InputMap::instance() { return gpInputMap; }
 
-void InputMap::applyDeadZones()
-{
-    for (uint32_t slot = 0; slot < kGamepadCount; ++slot) {
-        In::setStickDeadZone(0, slot, ClientSettings::deadZone());
-        In::setStickDeadZone(1, slot, ClientSettings::deadZone());
-        for (uint32_t analog : kDeadZoneAnalogs)
-            In::setAxisThreshold(analog, slot, kAnalogShare * ClientSettings::deadZone());
-    }
-}
-
 InputMap* InputMap::create()
 {
     if (gpInputMap)
         return gpInputMap;
     Kiv::Gameplay::ClientHaptics::setEnabled(ClientSettings::hapticsUi());
-    applyDeadZones();
+    ClientSettings::applyDeadZone();
     gpInputMap = new InputMap();
     gpInputMap->buildActionTable();
     registerMenuBindings();

@@ -108,11 +108,6 @@ public:
     InputMap(const InputMap&) = delete;
     InputMap& operator=(const InputMap&) = delete;
 
-    // The dead zones of every pad slot from the "dead_zone" setting: both
-    // sticks at the setting, analog inputs 2, 3, 0, 1 at 0.95 times it, the
-    // setting read afresh for each.
-    static void applyDeadZones();
-
     // The input context stack.
     // With unlessTop (the default) an id equal to a non-empty stack's top is
     // not pushed again.

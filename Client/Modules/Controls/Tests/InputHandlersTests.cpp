@@ -290,5 +290,25 @@ TEST_F(InputHandlers, TheDpadRaisesItsListThenStepsTheRepeater)
     EXPECT_EQ(In::activeControllerHook(), 2u);
 }
 
+TEST_F(InputHandlers, TheDeadZoneSettingGatesTheSticksAndEmptySlotsNeverMatch)
+{
+    gameplayOnly();
+    mpPads->connect(0);
+    ClientSettings::setDeadZone(0.5f);
+    mpPads->setAxis(0, In::GAMEPAD_AXIS_LTHUMB_X, 0.45f);
+    poll();
+    EXPECT_TRUE(only(take(), "StickLeft").empty()) << "inside the dead zone";
+    mpPads->setAxis(0, In::GAMEPAD_AXIS_LTHUMB_X, 0.55f);
+    poll();
+    EXPECT_FALSE(only(take(), "StickLeftTriggered").empty());
+
+    // Slot 4 holds no pad: its bindings never match.
+    mpPads->setButtons(4, bit(In::GAMEPAD_BUTTON_BOTTOM));
+    mpPads->setAxis(4, In::GAMEPAD_AXIS_RTHUMB_X, 1.0f);
+    poll();
+    poll();
+    EXPECT_TRUE(only(take(), " 4").empty());
+}
+
 } // namespace
 } // namespace Kiv::Solvane::Testing
