@@ -1,6 +1,7 @@
 #include "Client/Modules/Controls/InputMap.h"
 
 #include "Client/App/Settings/ClientSettings.h"
+#include "Client/Modules/Controls/InputHandlers.h"
 #include "KivBase/Log/Log.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivComposite/Root/RootServices.h"
@@ -102,7 +103,8 @@ void InputMap::destroy()
 {
     In::clearBindingSet(kGameplayBindingSet);
     In::clearBindingSet(kMenuBindingSet);
-    if (In::activeControllerHook && gpInputMap)
+    // The UI controls' device hook goes with the map that installed it.
+    if (In::activeControllerHook == &InputHandlers::focusedDeviceProvider)
         In::activeControllerHook = nullptr;
     delete gpInputMap;
     gpInputMap = nullptr;
