@@ -468,6 +468,38 @@ expect_line "$p" "present pad 0 family 4 buttons 0x100 changed 0x0 axes 0 0 0 -1
 expect_line "$p" "present pad 0 family 4 buttons 0x100 changed 0x0 axes 0 0 0 -1 0.5 0 0 0"
 expect_line "$p" "present kinds 1 keys - modifiers 0"
 
+scenario="input map lists"
+script back <<'EOF'
+frame 5: key down 41
+frame 6: key up 41
+EOF
+run back --frames 20 --fps 0 --events "$work/back.events" --trace "$work/back.trace"
+b="$work/back.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+# Escape released: the opening flow has the menu set on, the gameplay set off.
+[ "$(count_lines "$b" 'input mOnBack 1')" -eq 1 ] || fail "Escape did not raise mOnBack 1 once"
+expect_order "$b" "input frame 5 kinds 2 touches 0" "input mOnBack 1"
+expect_order "$b" "input mOnBack 1" "input frame 6 kinds 0 touches 0"
+script padback <<'EOF'
+frame 2: pad connect 0 "DualShock 4" "Any Vendor"
+frame 5: pad press 0 buttonB 1
+frame 7: pad press 0 buttonB 0
+EOF
+run padback --frames 12 --fps 0 --events "$work/padback.events" --trace "$work/padback.trace"
+b="$work/padback.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+# Button B on slot 0: the BACK family in the menu set, face B in the gameplay
+# set (which one is on depends on where the flows stand).
+family='input mOnGamepad\(ButtonBACK\|FaceB\)'
+expect_line "$b" "${family}Triggered 0"
+expect_line "$b" "${family}Held 0"
+expect_line "$b" "${family}Released 0"
+expect_order "$b" "${family}Triggered 0" "${family}Released 0"
+if grep -q -x -e "input mOnGamepadButtonBACKReleased 0" "$b"; then
+  expect_line "$b" "input mOnBack 0"
+fi
+[ "$(count_lines "$b" 'input mOnGamepad.* [1-7]')" -eq 0 ] || fail "a slot other than 0 raised"
+
 scenario="pad slots"
 script slots <<'EOF'
 frame 2: pad connect 1 "Xbox One" Microsoft

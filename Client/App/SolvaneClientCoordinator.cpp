@@ -11,7 +11,7 @@
 #include "Client/App/SolvaneClientGamepadControllerTrackerGeneric.h"
 #include "Client/App/SolvaneClientNetworkingPing.h"
 #include "Client/App/SolvaneDeepLinks.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Flows/InGame/InGameCoordinator.h"
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"

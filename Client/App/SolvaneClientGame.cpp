@@ -13,7 +13,7 @@
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Helpers/GamePingController.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Helpers/SolvaneFocusEngine.h"
 #include "Client/Models/LocalNotification.h"
 #include "Client/UI/GameMarkupTypes.h"
@@ -71,6 +71,8 @@ private:
 
 // Each of the game's tags and converters as the markup registry now holds
 // it: the tag's factory (or "missing"), and how many converters the name has.
+void traceInput(void*, const std::string& line) { traceLine("%s", line.c_str()); }
+
 void traceMarkupTypes()
 {
     const Kiv::UI::UIMLTypeRegistry& registry = Kiv::UI::UIMLTypeRegistry::get();
@@ -177,7 +179,9 @@ void SolvaneClientGame::init(SolvaneClientMain* application, const char* launchU
     traceLine("game 5 client networking");
     SolvaneCompositeAudioEngine::create();
     traceLine("game 6 music engine");
-    InputMap::create();
+    InputMap* inputMap = InputMap::create();
+    if (inputMap && getHostHooks().mpTrace && !mpInputTrace)
+        mpInputTrace = std::make_unique<InputMapRecorder>(*inputMap, &traceInput, nullptr);
     traceLine("game 7 input map");
     registerSolvaneFocusEngines();
     traceLine("game 8 focus factories %08x %08x", unsigned(SolvaneFocusEngine::TYPE),
@@ -388,6 +392,7 @@ void SolvaneClientGame::shutdown()
         mpRootNode = nullptr;
     }
     Kiv::UI::UIMLDocumentManager::destroy();
+    mpInputTrace.reset();
     InputMap::destroy();
     if (!mbInBackground) {
         SolvaneCompositeAudioEngine::destroy();

@@ -13,8 +13,11 @@
 // handled in the next posted-task pass of the frame).
 #include "Client/App/StartupSettings.h"
 #include "Client/Helpers/SolvaneIntentProvider.h"
+#include "Client/Modules/Controls/InputMapRecorder.h"
+#include "Client/Modules/SolvaneKeyboardIntentProvider.h"
 
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -99,6 +102,8 @@ private:
     bool onFrameThread() const;
 
     SolvaneKeyboardIntentProvider mKeyboardIntentProvider;
+    // While the host traces: one line per raise of the input map's lists.
+    std::unique_ptr<InputMapRecorder> mpInputTrace;
     SolvaneClientMain* mpApplication = nullptr;
     SolvaneClientCoordinator* mpCoordinator = nullptr;
     ClientDisplayController* mpDisplay = nullptr;

@@ -2,7 +2,7 @@
 
 #include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientNetworking.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/SessionDriver.h"
 #include "Client/Models/PlayerNames.h"
 #include "Common/Actions/MatchActions.h"
@@ -69,7 +69,7 @@ SolvaneClientGameSessionDelegateLocalCoop::SolvaneClientGameSessionDelegateLocal
     bus.subscribe(this, kOnDifficultyChanged, &onDifficultyChanged, 0, label, "gameEvent_onDifficultychanged");
     // Keyboard and touch input plays for the keyboard's slot.
     const InputMap* input = InputMap::get();
-    if (input && input->assignment().hasSlot(kKeyboardDevice))
+    if (input && input->playerDevices().hasSlot(kKeyboardDevice))
         G::ActorHelpers::setCurrentPlayerIndex(kKeyboardDevice);
 }
 

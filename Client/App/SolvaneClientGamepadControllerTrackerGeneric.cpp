@@ -2,7 +2,7 @@
 
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/LocalPlayerSlots.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -101,8 +101,8 @@ SolvaneClientGamepadControllerTrackerGeneric::SolvaneClientGamepadControllerTrac
     bus.subscribe(this, kEventHomeScreenVisibilityChanged, &onHomeScreenVisibilityChanged);
     bus.subscribe(this, kEventMinimumControllerCountRequest, &onMinimumControllerCountRequest);
     bus.subscribe(this, kEventProcessDeepLinkCompleted, &onProcessDeepLinkCompleted);
-    mConnectionCallback.mpData0 = this;
-    mConnectionCallback.mpFunction = &onConnectionChanged;
+    mConnectionCallback.mpObject = this;
+    mConnectionCallback.mpInvoke = &onConnectionChanged;
     Kiv::Input::addConnectionListener(mConnectionCallback);
     applyAssignment();
 }
@@ -197,10 +197,11 @@ void SolvaneClientGamepadControllerTrackerGeneric::onProcessDeepLinkCompleted(vo
 }
 
 void SolvaneClientGamepadControllerTrackerGeneric::onConnectionChanged(const Kiv::Input::Callback* callback,
-                                                                       const void*, const void*)
+                                                                       const void*, const void*, const void*,
+                                                                       const void*)
 {
-    if (callback && callback->mpData0)
-        static_cast<SolvaneClientGamepadControllerTrackerGeneric*>(callback->mpData0)->mbDirty = true;
+    if (callback && callback->mpObject)
+        static_cast<SolvaneClientGamepadControllerTrackerGeneric*>(callback->mpObject)->mbDirty = true;
 }
 
 // Steps.
@@ -213,7 +214,7 @@ void SolvaneClientGamepadControllerTrackerGeneric::applyAssignment()
     LocalPlayerSlots assignment;
     if (mRequiredControllers == 1)
         assignment.assign(kAnyGamepad, 0);
-    map->applyAssignment(assignment);
+    map->setPlayerDevices(assignment);
 }
 
 void SolvaneClientGamepadControllerTrackerGeneric::resetForHomeScreen()

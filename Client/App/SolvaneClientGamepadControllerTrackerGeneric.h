@@ -98,7 +98,8 @@ private:
     static void onHomeScreenVisibilityChanged(void* self, bool visible);
     static void onMinimumControllerCountRequest(void* self, uint32_t count);
     static void onProcessDeepLinkCompleted(void* self);
-    static void onConnectionChanged(const Kiv::Input::Callback* callback, const void* slot, const void* state);
+    static void onConnectionChanged(const Kiv::Input::Callback* callback, const void* slot, const void* state,
+                                    const void*, const void*);
 
     void enterInGameFlow();
     void applyAssignment();

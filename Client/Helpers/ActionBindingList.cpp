@@ -1,6 +1,6 @@
 #include "Client/Helpers/ActionBindingList.h"
 
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "KivComposite/Node/Node.h"
 #include "KivGameEntry/Input/Input.h"
 #include "KivRTTI/Reflection/TypeOf.h"
@@ -34,15 +34,15 @@ ActionBindingList::~ActionBindingList()
 Kiv::Input::Callback ActionBindingList::callback() const
 {
     Kiv::Input::Callback entry;
-    entry.mpData0 = const_cast<ActionBindingList*>(this);
-    entry.mpFunction = &ActionBindingList::onKindsChanged;
+    entry.mpObject = const_cast<ActionBindingList*>(this);
+    entry.mpInvoke = &ActionBindingList::onKindsChanged;
     return entry;
 }
 
 uint16_t ActionBindingList::effectiveKinds(uint16_t kinds)
 {
     const Kiv::Solvane::InputMap* map = Kiv::Solvane::InputMap::get();
-    const uint8_t top = map ? map->topInputContext() : Kiv::Solvane::InputMap::kNoContext;
+    const uint8_t top = map ? map->topContext() : Kiv::Solvane::InputMap::kNoContext;
     if (top == kKeyboardContext)
         return kKeyboard;
     if (top == Kiv::Solvane::InputMap::kNoContext)
@@ -96,9 +96,9 @@ void ActionBindingList::deviceKindsChanged(uint16_t kinds)
     onInputDeviceChanged(effective);
 }
 
-void ActionBindingList::onKindsChanged(const Kiv::Input::Callback* self, const void* kinds, const void*)
+void ActionBindingList::onKindsChanged(const Kiv::Input::Callback* self, const void* kinds, const void*, const void*, const void*)
 {
-    static_cast<ActionBindingList*>(self->mpData0)->deviceKindsChanged(kinds ? *static_cast<const uint16_t*>(kinds)
+    static_cast<ActionBindingList*>(self->mpObject)->deviceKindsChanged(kinds ? *static_cast<const uint16_t*>(kinds)
                                                                              : 0);
 }
 

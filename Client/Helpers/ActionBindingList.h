@@ -62,7 +62,7 @@ public:
     virtual void onInputDeviceChanged(uint32_t mask);
 
 private:
-    static void onKindsChanged(const Kiv::Input::Callback* self, const void* kinds, const void* unused);
+    static void onKindsChanged(const Kiv::Input::Callback* self, const void* kinds, const void* unused, const void*, const void*);
     Kiv::Input::Callback callback() const;
 
     ViewController* mpOwner = nullptr;

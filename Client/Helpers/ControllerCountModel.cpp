@@ -1,6 +1,6 @@
 #include "Client/Helpers/ControllerCountModel.h"
 
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 
 namespace Kiv::Solvane::ControllerCountModel {
 
@@ -17,7 +17,7 @@ uint32_t countConfiguredControllers()
         return 0;
     uint32_t controllers = 0;
     for (uint8_t device = 0; device <= LocalPlayerSlots::kLastController; ++device)
-        if (input->assignment().hasSlot(device))
+        if (input->playerDevices().hasSlot(device))
             ++controllers;
     return controllers;
 }

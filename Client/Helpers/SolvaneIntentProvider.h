@@ -3,9 +3,8 @@
 // the gamepad-binding provider (a table from input-action hash to intent,
 // whose value the prompts read as the bound button, and the kind of the
 // input device used last, which stands for the active controller; kind 7 is
-// the keyboard), and the keyboard provider follows the key map
-// ("onUpdateKeyMap" on the client bus) while it lives. Until the input map
-// binds keys, no intent has a key. Frame thread only.
+// the keyboard). The keyboard's provider is
+// Client/Modules/SolvaneKeyboardIntentProvider.h. Frame thread only.
 #include "KivUI/Controls/InputDeviceButtonImage.h"
 
 #include <cstdint>
@@ -44,33 +43,6 @@ public:
 private:
     std::map<uint32_t, int32_t> mIntents;
     uint8_t mDeviceKind = kNoController;
-};
-
-class SolvaneKeyboardIntentProvider : public Kiv::UI::KeyboardIntentProvider {
-public:
-    // The handler name of its key-map subscription (the input map's
-    // key-map changed event).
-    static constexpr const char* kEventUpdateKeyMap = "onUpdateKeyMap";
-
-    SolvaneKeyboardIntentProvider();
-    ~SolvaneKeyboardIntentProvider() override;
-    SolvaneKeyboardIntentProvider(const SolvaneKeyboardIntentProvider&) = delete;
-    SolvaneKeyboardIntentProvider& operator=(const SolvaneKeyboardIntentProvider&) = delete;
-
-    int32_t keyForIntent(uint32_t intent) override
-    {
-        (void)intent;
-        return Kiv::UI::InputDeviceButtonImage::kNoKey;
-    }
-    void setCurrent(bool current) override { mbCurrent = current; }
-    bool isCurrent() const { return mbCurrent; }
-    uint32_t keyMapUpdates() const { return mKeyMapUpdates; }
-
-private:
-    static void onUpdateKeyMap(void* self);
-
-    uint32_t mKeyMapUpdates = 0;
-    bool mbCurrent = false;
 };
 
 } // namespace Kiv::Solvane

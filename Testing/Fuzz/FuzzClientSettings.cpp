@@ -1,13 +1,17 @@
 // The preference store over outside files: the input split at NUL bytes
 // into "User.ini", "Defaults.ini" and "Startup.ini", then the start-up
 // settings, the store's start and every getter, with a few setters whose
-// results are checked.
+// results are checked; then the input map's action table over the same
+// "User.ini", with every key, name and keyboard intent asked.
 #include "FuzzSupport.h"
 
 #include "Client/App/BootConfig.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/App/Settings/DisplayConfig.h"
 #include "Client/App/StartupSettings.h"
+#include "Client/Modules/Controls/InputActions.h"
+#include "Client/Modules/Controls/InputMap.h"
+#include "Client/Modules/SolvaneKeyboardIntentProvider.h"
 #include "Platform/Foundation/HostProfile.h"
 #include "Platform/Security/Keychain.h"
 #include "Testing/ProgramArguments.h"
@@ -119,6 +123,27 @@ void readEverything()
     check(config.title == ClientSettings::kProductTitle);
 }
 
+// Stored keys are returned as stored; only the fixed intents are fixed.
+void askTheActionTable()
+{
+    using namespace Kiv::Solvane;
+    InputMap* map = InputMap::create();
+    check(map != nullptr);
+    SolvaneKeyboardIntentProvider keyboard;
+    for (const InputActions::Row& row : InputActions::kRows) {
+        const int32_t key = map->getActionKey(row.mId);
+        check(key == ClientSettings::getInt((std::string(row.mpName) + "_key").c_str(), row.mDefaultKey));
+        map->getActionName(row.mId);
+        check(keyboard.keyForIntent(row.mId) == key);
+    }
+    check(keyboard.keyForIntent(InputActions::kMove) == map->getActionKey(InputActions::kNavigateRight));
+    check(keyboard.keyForIntent(InputActions::kBack) == 61 && keyboard.keyForIntent(InputActions::kPause) == 61);
+    check(keyboard.keyForIntent(InputActions::kSelect) == 74 && keyboard.keyForIntent(InputActions::kNews) == 13);
+    check(map->getActionKey(0) == -1 && map->getActionName(0).isEmpty());
+    map->allActionsBound();
+    InputMap::destroy();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -167,6 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(!Kiv::Platform::Keychain::find(ClientSettings::kAuthService, ClientSettings::playerSectionName("fuzz.player"),
                                          secret));
     readEverything();
+    askTheActionTable();
     // Every device section of the defaults file, as a device of that name.
     ClientSettings::applyDeviceGraphicsDefaultsFrom(folder.file("Defaults.ini").c_str(), "HW_ID_IPHONE_1");
     ClientSettings::applyDeviceGlyphDefaultsFrom(folder.file("Defaults.ini").c_str(), "HW_ID_IPHONE_1");

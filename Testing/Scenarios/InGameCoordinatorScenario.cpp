@@ -14,7 +14,7 @@
 // of the destructor.
 #include "Client/Flows/InGame/InGameCoordinator.h"
 #include "Client/Flows/InGame/InGameView.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
@@ -363,7 +363,7 @@ void runInGameCoordinator(ScenarioTrace& trace)
     bench.soundLines();
     bench.describeView();
     trace.line("  input map: %u input contexts, local multiplayer %d", unsigned(world.input()->inputContextCount()),
-               int(world.input()->isLocalMultiplayer()));
+               int(world.input()->multiplePlayers()));
     bench.frame();
     trace.line("  set up at frame %llu: delegate start frame %llu, guard %s, preloadDone %d, preload groups requested:",
                static_cast<unsigned long long>(world.frameNumber()),
@@ -418,7 +418,7 @@ void runInGameCoordinator(ScenarioTrace& trace)
     flow->start();
     bench.soundLines();
     bench.describeView();
-    trace.line("  input map: local multiplayer %d", int(world.input()->isLocalMultiplayer()));
+    trace.line("  input map: local multiplayer %d", int(world.input()->multiplePlayers()));
     for (int i = 0; i < 120 && (!flow->gameSession() || flow->delegateStartFrame() != 0 || !flow->isPreloadDone());
          ++i)
         bench.frame();

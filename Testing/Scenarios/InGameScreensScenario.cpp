@@ -12,7 +12,7 @@
 #include "Client/App/GamePackets.h"
 #include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/ArenaMode/ArenaModeEndRunMC.h"
 #include "Client/Views/ArenaMode/ArenaModeSelectorMC.h"
 #include "Client/Views/Artifacts/ArtifactsMC.h"
@@ -85,7 +85,7 @@ public:
         mTrace.line("%s: stack [%s] leaving %u popups %u contexts %u top %u screen-context %s hud %s pause %s", what,
                     stack.c_str(), nav ? unsigned(nav->getPendingPopCount()) : 0u,
                     unsigned(mWorld.popups()->popupCount()), unsigned(input->inputContextCount()),
-                    unsigned(input->topInputContext()),
+                    unsigned(input->topContext()),
                     input->isContextActive(InGameView::kInputContextInGameScreen) ? "on" : "off",
                     mView.isHudMenuOpen() ? "collapsed" : "shown", MenuPause::isActive() ? "on" : "off");
     }

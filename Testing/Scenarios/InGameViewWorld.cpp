@@ -2,7 +2,7 @@
 
 #include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/Views/ArenaMode/ArenaModeEndRunMC.h"
 #include "Client/Views/ArenaMode/ArenaModeSelectorMC.h"

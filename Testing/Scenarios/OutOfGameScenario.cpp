@@ -7,7 +7,7 @@
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Models/OnlineActivity.h"
 #include "Client/Models/QueueingModel.h"
@@ -205,7 +205,7 @@ void traceInput(Bench& bench)
 {
     const S::InputMap* input = S::InputMap::get();
     bench.mpTrace->line("frame %u input local co-op %u contexts %u back listeners %u", bench.mFrame,
-                        unsigned(input->isLocalCoopInput()), unsigned(input->inputContextCount()),
+                        unsigned(input->multiplePlayers()), unsigned(input->inputContextCount()),
                         unsigned(input->inputListenerCount(S::InputMap::kListBack)));
 }
 
@@ -274,7 +274,7 @@ void runOutOfGame(ScenarioTrace& trace)
     Kiv::Base::gClientEventBus.subscribe(&bench, S::kEventStartOnlineGameRequested, &onStartOnline);
 
     {
-        input->setLocalCoopInput(true);
+        input->setMultiplePlayers(true);
         input->pushContext(1);
         input->pushContext(2);
         traceInput(bench);

@@ -352,6 +352,16 @@ const std::vector<Scenario>& allScenarios()
          "a release outside, a release by another touch, focus kills and a button disabled while pressed, with "
          "the visual states, the sounds asked for and the content's scale during the bounces",
          &runButtonPress, nullptr},
+        {"input-map",
+         "the input map at 60 fps: context pushes and pops with the focus answers, UI context activations switching "
+         "the binding sets, the several-players flag and a held menu direction through the navigation repeater, "
+         "one line per raise of its lists",
+         &runInputMap, nullptr},
+        {"input-bindings",
+         "both binding sets on with two pads at 60 fps: keys with and without Shift, a held movement key, pad "
+         "buttons, sticks, a trigger, a held D-pad and a pad's BACK from a host event script, one line per raise "
+         "of the input map's lists and per navigation step",
+         &runInputBindings, nullptr},
         {"screen-stack",
          "the match's screen stack at 60 fps: a screen over the HUD fading in before the HUD hides, a kind third "
          "from the top brought back, the embedded store pushed again after a pop, a back press swallowed by the "

@@ -130,6 +130,8 @@ void replayRepresentation(ScenarioTrace& trace, const std::string& frames);
 void runControlStates(ScenarioTrace& trace);
 void runPopups(ScenarioTrace& trace);
 void runButtonPress(ScenarioTrace& trace);
+void runInputMap(ScenarioTrace& trace);
+void runInputBindings(ScenarioTrace& trace);
 void runScreenStack(ScenarioTrace& trace);
 void runSplashFlow(ScenarioTrace& trace);
 void runOutOfGame(ScenarioTrace& trace);

@@ -9,7 +9,7 @@
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/SessionDriver.h"
 #include "Client/Models/ConsentModel.h"
 #include "Client/Models/ProgressionModel.h"

@@ -12,7 +12,7 @@
 // state, dimmed, icon, texts), what the card shows (active, alpha, scale,
 // text, portrait), how many refreshes it ran and the client events it
 // published.
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/HUD/CurrentPlayerWidget.h"
 #include "KivBase/Events/EventBus.h"
@@ -167,8 +167,8 @@ void runWidgetsPrompts(ScenarioTrace& trace)
     S::LocalPlayerSlots slots;
     slots.assign(0, 0);
     slots.assign(1, 1);
-    map->applyAssignment(slots);
-    map->setShowCurrentPlayer(true);
+    map->setPlayerDevices(slots);
+    map->setMultiplePlayers(true);
     {
         Events events(trace);
         PromptsScreen screen(trace, room);
@@ -194,10 +194,10 @@ void runWidgetsPrompts(ScenarioTrace& trace)
         Kiv::Base::gClientEventBus.publish(S::CurrentPlayerWidget::kSkinChangedEvent, int32_t(0),
                                            hashFnv1a("*Yuskavarin*"));
         step("player 0's skin changes, not shown");
-        map->setShowCurrentPlayer(false);
+        map->setMultiplePlayers(false);
         step("the show flag goes off");
         room.frames(trace, 1);
-        map->setShowCurrentPlayer(true);
+        map->setMultiplePlayers(true);
         step("the show flag comes back");
         room.frames(trace, 1);
         ConsoleBarElement::setButtonText(screen.mpBar, WString("Buy"));

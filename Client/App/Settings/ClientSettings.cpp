@@ -479,12 +479,16 @@ float deadZone() { return playerFloat("dead_zone", 0.1f); }
 void setDeadZone(float value)
 {
     setPlayerFloat("dead_zone", std::clamp(value, 0.0f, 1.0f));
-    const float axes = kAxisShare * deadZone();
+    applyDeadZone();
+}
+
+void applyDeadZone()
+{
     for (uint32_t slot = 0; slot < kPadSlots; ++slot) {
-        Kiv::Input::setStickDeadZone(0, slot, value);
-        Kiv::Input::setStickDeadZone(1, slot, value);
-        for (uint32_t axis = 0; axis < 4; ++axis)
-            Kiv::Input::setAxisThreshold(axis, slot, axes);
+        Kiv::Input::setStickDeadZone(0, slot, deadZone());
+        Kiv::Input::setStickDeadZone(1, slot, deadZone());
+        for (uint32_t axis : {2u, 3u, 0u, 1u})
+            Kiv::Input::setAxisThreshold(axis, slot, kAxisShare * deadZone());
     }
 }
 

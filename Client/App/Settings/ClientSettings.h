@@ -108,9 +108,11 @@ void setMonoSound(bool on);
 
 // Controls.
 float deadZone();
-// Stored clamped to 0..1; both sticks of every pad get the value, the axes
-// 0-3 0.95 x the stored one.
+// Stored clamped to 0..1, then applied.
 void setDeadZone(float value);
+// Every pad slot in turn: both sticks at the stored dead zone, then the
+// analog inputs 2, 3, 0 and 1 at 0.95 x it, the setting read afresh for each.
+void applyDeadZone();
 // {0.95 x deadZone, 0.95}.
 std::pair<float, float> triggerThreshold();
 int32_t aimAssistLevel();

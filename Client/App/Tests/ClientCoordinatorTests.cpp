@@ -13,7 +13,7 @@
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Helpers/ControllerCountModel.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/AuthenticatorStartListener.h"
 #include "Client/Models/SessionDriver.h"
 #include "Client/Models/ClientIdentityModel.h"

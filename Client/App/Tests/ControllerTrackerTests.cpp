@@ -1,6 +1,6 @@
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/SolvaneClientGamepadControllerTrackerGeneric.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -147,7 +147,7 @@ TEST_F(ControllerTrackerTest, InGameWithoutPadOrPointerTheLeavePopupShowsOnceUnt
     ASSERT_EQ(popups(), 1u);
     EXPECT_TRUE(tracker->isPopupShown());
     EXPECT_EQ(InputMap::get()->inputContextCount(), 1u);
-    EXPECT_EQ(InputMap::get()->topInputContext(), Tracker::kAnyGamepad);
+    EXPECT_EQ(InputMap::get()->topContext(), Tracker::kAnyGamepad);
     const ControllerPopupTexts texts = chooseControllerPopup(Tracker::kScreenInGame, false, 0);
     EXPECT_FALSE(texts.mbChoice);
     EXPECT_EQ(texts.mTitle, 0x5395c620u);

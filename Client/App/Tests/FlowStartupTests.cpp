@@ -19,7 +19,7 @@
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Common/Helpers/MenuPause.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "Testing/ProbedDevice.h"

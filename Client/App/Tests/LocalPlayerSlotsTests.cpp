@@ -1,5 +1,5 @@
 #include "Client/App/LocalPlayerSlots.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 
 #include <gtest/gtest.h>
 
@@ -263,11 +263,11 @@ TEST(InputMap, KeepsACopyOfTheAssignmentAndTellsOnlyOfChanges)
     map->addListener(InputMap::Listener::fromFunction(&MapCalls::heard, &calls));
 
     LocalPlayerSlots live;
-    EXPECT_FALSE(map->applyAssignment(live));
+    EXPECT_FALSE(map->setPlayerDevices(live));
     live.assign(3, 0);
     live.assign(kKeyboard, 1);
-    EXPECT_TRUE(map->applyAssignment(live));
-    EXPECT_FALSE(map->applyAssignment(live));
+    EXPECT_TRUE(map->setPlayerDevices(live));
+    EXPECT_FALSE(map->setPlayerDevices(live));
     EXPECT_EQ(calls.mCalls, 1);
     EXPECT_EQ(map->deviceOfSlot(0), 3);
     EXPECT_EQ(map->deviceOfSlot(1), kKeyboard);
@@ -277,7 +277,7 @@ TEST(InputMap, KeepsACopyOfTheAssignmentAndTellsOnlyOfChanges)
     // the next apply.
     live.release(3);
     EXPECT_EQ(map->deviceOfSlot(0), 3);
-    EXPECT_TRUE(map->applyAssignment(live));
+    EXPECT_TRUE(map->setPlayerDevices(live));
     EXPECT_EQ(calls.mCalls, 2);
     EXPECT_EQ(map->deviceOfSlot(0), kFree);
 

@@ -1,7 +1,7 @@
 #include "Client/App/ClientBlocks.h"
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Common/Actions/MatchActions.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -622,7 +622,7 @@ TEST(LocalSessionKeyboard, TheKeyboardPlaysForItsSlot)
         ASSERT_NE(input, nullptr);
         LocalPlayerSlots slots;
         slots.assign(c.mDevice, c.mSlot);
-        input->applyAssignment(slots);
+        input->setPlayerDevices(slots);
         G::ActorHelpers::setCurrentPlayerIndex(G::ActorHelpers::kNoPlayerIndex);
         {
             SolvaneClientGameSessionDelegateLocalCoop delegate;

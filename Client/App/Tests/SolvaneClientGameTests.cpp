@@ -12,7 +12,7 @@
 #include "KivComposite/Root/AudioEngine.h"
 #include "Client/App/SolvaneDeepLinks.h"
 #include "Client/Helpers/GamePingController.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Helpers/SolvaneFocusEngine.h"
 #include "Client/Models/LocalNotification.h"
 #include "Client/Models/MultiPlayerModel.h"

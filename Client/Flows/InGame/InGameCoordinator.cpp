@@ -3,7 +3,7 @@
 #include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/InGameView.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
@@ -244,7 +244,7 @@ void InGameCoordinator::start()
     }
     if (InputMap* input = InputMap::get()) {
         input->clearContexts();
-        input->setLocalMultiplayer(localPlayers() > 1);
+        input->setMultiplePlayers(localPlayers() > 1);
     }
     Kiv::Services::AnalyticsParams params;
     if (mbOnline) {
@@ -326,7 +326,7 @@ bool InGameCoordinator::setUpMatch()
                       C::EventHandler::memberForwarder(&onLeaveRequestEvent, this));
     setLoading(true);
     if (InputMap* input = InputMap::get())
-        input->enterGameplayInput();
+        input->enableGameplayInput();
     mDelegateStartFrame = G::getFrameNumber() + 2;
     return true;
 }
@@ -488,7 +488,7 @@ void InGameCoordinator::endMatch()
     mbTornDown = true;
     gSetUpGuard = G::getFrameNumber() + 3;
     if (InputMap* input = InputMap::get())
-        input->leaveGameplayInput();
+        input->disableGameplayInput();
     auto loaderOrEmpty = [](const std::string& name) { return name.empty() || name == kChapterLoaderMode; };
     const bool keep = loaderOrEmpty(mLocalModeName) && loaderOrEmpty(mOnlineModeName);
     B::gClientEventBus.publish(kBeforeDestroyGameViews);

@@ -3,7 +3,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/HudButtonRules.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/Announcer.h"
 #include "Client/Models/HUDModel.h"
 #include "Client/Models/MultiPlayerModel.h"
@@ -182,7 +182,7 @@ void onPortraitSelection(void* self, int32_t controller)
 void onNumberedSelection(void* self, int32_t number)
 {
     const InputMap* map = InputMap::get();
-    const uint32_t controller = map && map->hasDeviceInSlot() ? InputMap::kKeyboardDevice : 0;
+    const uint32_t controller = map && map->isKeyboardAssigned() ? InputMap::kKeyboardDevice : 0;
     if (number >= 1)
         as(self)->selectPortraitByInput(uint32_t(number - 1), controller);
 }

@@ -2,7 +2,7 @@
 
 #include "Client/Flows/InGame/SpeakerTags.h"
 #include "Client/App/Settings/ClientSettings.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/Announcer.h"
 #include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -668,7 +668,7 @@ void InGameHUDVC::onPortraitPressed(HUDPortraitBase* pressed)
     // The pressing player: the one of input slot 7 when a device plays
     // there, else the one of input slot 0.
     const InputMap* map = InputMap::get();
-    const uint32_t input = map && map->hasDeviceInSlot() ? kPressInputSlot : 0;
+    const uint32_t input = map && map->isKeyboardAssigned() ? kPressInputSlot : 0;
     mpListener->onPortraitPressed(actor, Helpers::getLocalPlayerActorForInput(input));
 }
 

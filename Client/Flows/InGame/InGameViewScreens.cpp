@@ -5,7 +5,7 @@
 
 #include "Client/Flows/InGame/LoadingScreenVC.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/ArenaMode/ArenaModeEndRunMC.h"
 #include "Client/Views/ArenaMode/ArenaModeSelectorMC.h"
 #include "Client/Views/Artifacts/ArtifactsMC.h"
@@ -147,13 +147,14 @@ int32_t InGameView::openScreen(uint32_t kind, G::CActor* actor, const void* payl
     bool pushed = false;
     if (input && !reusesEntry) {
         if (!actor) {
-            pushed = input->pushContext(kAnyDeviceContext, false);
+            input->pushContext(kAnyDeviceContext, false);
         } else {
             uint8_t slot = G::ActorHelpers::getLocalSlotOfActor(actor);
             if (slot == 255)
                 slot = 0;
-            pushed = input->pushContext(slot, false);
+            input->pushContext(slot, false);
         }
+        pushed = true;
     }
     if (!openOnStack(kind, actor, payload, authority)) {
         // Nothing opened: the context pushed above goes again.
@@ -364,7 +365,7 @@ void InGameView::onGlobalBackClicked(bool fromDevice)
 {
     InputMap* input = InputMap::get();
     if (fromDevice && input && input->deviceOfSlot(7) < 4) {
-        const uint8_t top = input->topInputContext();
+        const uint8_t top = input->topContext();
         if (input->inputContextCount() != 0 && top != 7 && top != kAnyDeviceContext)
             return;
     }
@@ -444,7 +445,7 @@ void InGameView::onPopupPresented()
     if (!mbPopupOpenedByView)
         if (InputMap* input = InputMap::get()) {
             // The popup's closing pop restores the current top.
-            input->pushContext(input->topInputContext(), false);
+            input->pushContext(input->topContext(), false);
         }
     mbPopupOpenedByView = false;
     onScreenOpened(true);
@@ -467,7 +468,7 @@ void InGameView::onPopupDismissedCall(void* self, void*) { static_cast<InGameVie
 void InGameView::onPlayMenuDetails(void* self, void*)
 {
     InputMap* input = InputMap::get();
-    const uint8_t top = input ? input->topInputContext() : 0;
+    const uint8_t top = input ? input->topContext() : 0;
     static_cast<InGameView*>(self)->onInventoryClicked(G::ActorHelpers::getLocalPlayerActor(top < 4 ? top : 0, false));
 }
 

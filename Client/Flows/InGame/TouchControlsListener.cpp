@@ -1,7 +1,7 @@
 #include "Client/Flows/InGame/TouchControlsListener.h"
 
 #include "Client/App/HostHooks.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Common/Actions/AbilitySlots.h"
 
 namespace Kiv::Solvane {

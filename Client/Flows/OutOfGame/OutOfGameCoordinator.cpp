@@ -1,7 +1,7 @@
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 
 #include "Client/Flows/NavigationPush.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Models/OnlineActivity.h"
 #include "Client/Models/PlayModes.h"
@@ -41,10 +41,10 @@ InputMap::InputListener backListener(OutOfGameCoordinator* coordinator)
     return InputMap::InputListener{coordinator, nullptr, &OutOfGameCoordinator::onGlobalBack};
 }
 
-void setLocalCoopInput(bool on)
+void setMultiplePlayers(bool on)
 {
     if (InputMap* input = InputMap::get())
-        input->setLocalCoopInput(on);
+        input->setMultiplePlayers(on);
 }
 
 // The hero id of a skin: the hash of its symbol record's symbol name; 0
@@ -88,7 +88,7 @@ OutOfGameCoordinator::~OutOfGameCoordinator()
     if (MultiPlayerModel* model = MultiPlayerModel::get())
         model->setOutOfGameState(0);
     if (InputMap* input = InputMap::get())
-        input->disableMenuBindings();
+        input->disableMenuInput();
     mHeroSkins.clear();
     // The menu view lies in the navigation's root entry: the stack goes
     // before the model controller deletes the view.
@@ -107,7 +107,7 @@ void OutOfGameCoordinator::start()
         return;
     const bool wasOnline = OnlineActivity::isActive();
     if (InputMap* input = InputMap::get())
-        input->enableMenuBindings();
+        input->enableMenuInput();
     OutOfGameVC* view = mOutOfGameMC.view();
     if (view && view->getView() && mpNavigation->getEntryCount() == 0) {
         ScreenHooks hooks;
@@ -124,7 +124,7 @@ void OutOfGameCoordinator::start()
         KIV_LOG(Kiv::Base::kLogInfo, "[OUTOFGAME] menu music %s", track);
     }
     if (InputMap* input = InputMap::get()) {
-        input->setLocalCoopInput(false);
+        input->setMultiplePlayers(false);
         input->clearContexts();
     }
     if (wasOnline)
@@ -210,7 +210,7 @@ void OutOfGameCoordinator::launchGameMode()
         return;
     }
     if (mode.mbDirectStart) {
-        setLocalCoopInput(false);
+        setMultiplePlayers(false);
         KIV_LOG(Kiv::Base::kLogInfo, "[OUTOFGAME] launch mode %u on %s", unsigned(mGameMode),
                 mode.mLevelName.c_str());
         startModeWithHero(mode.mLevelName, heroId);
@@ -218,7 +218,7 @@ void OutOfGameCoordinator::launchGameMode()
     }
     if (isOnline() || mLocalPlayerCount < 2) {
         if (Kiv::Platform::hasMultiplayerModule()) {
-            setLocalCoopInput(false);
+            setMultiplePlayers(false);
             const uint8_t visible = mMatchOption != 2 ? 1 : 0;
             if (QueueingModel::hasGameServer()) {
                 // The server found earlier waits for this hero.
@@ -251,7 +251,7 @@ void OutOfGameCoordinator::launchGameMode()
     }
     if (InputMap* input = InputMap::get()) {
         input->clearContexts();
-        input->setLocalCoopInput(true);
+        input->setMultiplePlayers(true);
     }
     KIV_LOG(Kiv::Base::kLogInfo, "[OUTOFGAME] launch mode %u local co-op with %u heroes", unsigned(mGameMode),
             unsigned(heroIds.size()));

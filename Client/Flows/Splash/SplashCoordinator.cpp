@@ -4,7 +4,7 @@
 #include "Client/App/HostHooks.h"
 #include "Client/App/ClientEventKeys.h"
 #include "Client/App/Settings/ClientSettings.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/SessionDriver.h"
 #include "Client/Models/ServiceErrorMessages.h"
 #include "Client/Models/ProgressionModel.h"
@@ -523,7 +523,7 @@ SplashCoordinator::~SplashCoordinator()
 {
     if (InputMap* input = InputMap::get()) {
         input->leaveSplashInput();
-        input->disableMenuBindings();
+        input->disableMenuInput();
     }
     Kiv::Base::gClientEventBus.unsubscribeAll(this);
     C::Scheduler::cancelAllFor(this);
@@ -554,7 +554,7 @@ void SplashCoordinator::start()
     // the pads' releases) while the splash runs.
     if (InputMap* input = InputMap::get()) {
         input->enterSplashInput();
-        input->enableMenuBindings();
+        input->enableMenuInput();
     }
     C::LayoutNode* view = mView.getView();
     if (mpLayer && view && !view->hasParent()) {

@@ -6,7 +6,7 @@
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Flows/OutOfGame/OutOfGameCoordinator.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "KivGameEntry/Input/BindingSet.h"
 #include "KivGameEntry/Input/Bindings.h"
 #include "KivGameEntry/Input/Input.h"

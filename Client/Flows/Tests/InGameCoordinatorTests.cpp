@@ -5,7 +5,7 @@
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/InGameCoordinator.h"
 #include "Client/Flows/InGame/InGameView.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/HomeScreen/HomeScreenMC.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Events/EventBus.h"
@@ -193,7 +193,7 @@ TEST_F(InGameCoordinatorTest, StartPublishesLoadingBeforeTheViewAndMutesTheSound
     EXPECT_FLOAT_EQ(Kiv::Sound::masterRampTarget(), 0.0f);
     EXPECT_FLOAT_EQ(Kiv::Sound::masterRampSeconds(), 0.5f);
     EXPECT_EQ(mRecord.mAnalytics, (std::vector<std::string>{"singleplayer_game_start"}));
-    EXPECT_FALSE(mpInput->isLocalMultiplayer());
+    EXPECT_FALSE(mpInput->multiplePlayers());
 }
 
 TEST_F(InGameCoordinatorTest, AnalyticsAndCouchCoopFollowThePlayers)
@@ -212,7 +212,7 @@ TEST_F(InGameCoordinatorTest, AnalyticsAndCouchCoopFollowThePlayers)
         mRecord.mAnalytics.clear();
         InGameCoordinator::resetSetUpGuardForTests();
         startLocal(c.mDevices);
-        EXPECT_EQ(mpInput->isLocalMultiplayer(), c.mbMultiplayer);
+        EXPECT_EQ(mpInput->multiplePlayers(), c.mbMultiplayer);
         delete mpFlow;
         mpFlow = nullptr;
         EXPECT_EQ(mRecord.mAnalytics, (std::vector<std::string>{c.mStart, c.mEnd}));

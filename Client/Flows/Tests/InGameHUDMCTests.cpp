@@ -5,7 +5,7 @@
 #include "Client/Flows/InGame/InGameHUDMC.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/HudButtonRules.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Helpers/TextTokens.h"
 #include "Client/Models/HUDModel.h"
 #include "Client/Models/MultiPlayerModel.h"
@@ -424,7 +424,7 @@ TEST_F(HudControllerTest, MenuPress)
     EXPECT_TRUE(mScreens.mCalls.empty());
     LocalPlayerSlots slots;
     slots.assign(5, 0);
-    InputMap::get()->applyAssignment(slots);
+    InputMap::get()->setPlayerDevices(slots);
     hud.onMenuButtonPressed(player);
     EXPECT_EQ(mScreens.mCalls, (std::vector<std::string>{"open 0"}));
     // Busy with the play menu open: it closes.

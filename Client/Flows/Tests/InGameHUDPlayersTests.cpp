@@ -3,7 +3,7 @@
 // the menu collapse, the respawn grading, the death fade, the waiting
 // overlays and the PIN banner.
 #include "Client/Flows/InGame/InGameHUDVC.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/Announcer.h"
 #include "Common/Actions/RewardArtifactActions.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -286,8 +286,8 @@ TEST_F(HudPlayersTest, SelectionAndPressReportThePortraitAndThePressingPlayer)
     EXPECT_EQ(owner.mpSelecting, G::ActorHelpers::getLocalPlayerActorForInput(0));
     LocalPlayerSlots slots;
     slots.assign(InputMap::kKeyboardDevice, 1);
-    InputMap::get()->applyAssignment(slots);
-    ASSERT_TRUE(InputMap::get()->hasDeviceInSlot());
+    InputMap::get()->setPlayerDevices(slots);
+    ASSERT_TRUE(InputMap::get()->isKeyboardAssigned());
     hud.getTouchPortrait(1)->press();
     EXPECT_EQ(owner.mpSelecting, G::ActorHelpers::getLocalPlayerActorForInput(7));
     hud.getTouchPortrait(3)->press();

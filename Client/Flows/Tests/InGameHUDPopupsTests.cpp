@@ -3,7 +3,7 @@
 // own and the pressing device made the current controller; and the host's
 // story or challenge choice.
 #include "Client/Flows/InGame/InGameHUDMC.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
 #include "Client/Models/DifficultyModel.h"
 #include "Client/Views/ModeSelect/ModeSelectMC.h"

@@ -5,7 +5,7 @@
 #include "Client/App/HostHooks.h"
 #include "Client/Flows/InGame/InGameHUDVC.h"
 #include "Client/Flows/InGame/SpeakerTags.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"

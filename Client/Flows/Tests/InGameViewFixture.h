@@ -3,7 +3,7 @@
 // and the popup manager started, the view on the root with its loading
 // screen gone and two frames run, so the warm-up is over.
 #include "Client/Flows/InGame/InGameView.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "KivComposite/Navigation/NavigationNode.h"
 #include "KivComposite/Root/Library.h"
 #include "KivComposite/Root/Root.h"

@@ -6,7 +6,7 @@
 #include "Client/App/HostHooks.h"
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/Splash/SplashCoordinator.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/ClientSessionInfo.h"
 #include "Client/Models/SessionDriver.h"
 #include "Testing/WaitingGameCenter.h"

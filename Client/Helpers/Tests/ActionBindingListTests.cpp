@@ -2,7 +2,7 @@
 // context, the eight visibility values, and the device changes of the input
 // system reaching a list (scripted pads and keyboard).
 #include "Client/Helpers/ActionBindingList.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "KivGameEntry/Input/Input.h"
 #include "KivGameEntry/Input/Keys.h"
 #include "KivGameEntry/Tests/ScriptedDevices.h"

@@ -1,7 +1,7 @@
 // The controller-count model counts, when made, the controllers that hold a
 // slot in the input map's assignment, and keeps that count while it lives.
 #include "Client/Helpers/ControllerCountModel.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(ControllerCountModel, CountsTheAssignedControllersWhenMade)
     slots.assign(LocalPlayerSlots::kKeyboardAndTouch, 1); // not a controller
     slots.assign(7, 2);
     slots.assign(8, 3); // beyond the controllers
-    input->applyAssignment(slots);
+    input->setPlayerDevices(slots);
     EXPECT_EQ(ControllerCountModel::countConfiguredControllers(), 2u);
 
     ControllerCountModel::create();
@@ -30,7 +30,7 @@ TEST(ControllerCountModel, CountsTheAssignedControllersWhenMade)
 
     // The count is the one made at create.
     slots.release(7);
-    input->applyAssignment(slots);
+    input->setPlayerDevices(slots);
     ControllerCountModel::create();
     EXPECT_EQ(ControllerCountModel::count(), 2u);
 

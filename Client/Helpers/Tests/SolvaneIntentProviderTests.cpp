@@ -1,11 +1,7 @@
-// The game's binding providers as the input prompts see them, and the
-// keyboard provider's life: the key-map notice while it lives, its
-// listeners while it is installed, and no dangling slot once it is gone.
+// The gamepad binding provider as the input prompts see it, and no dangling
+// slot once it is gone.
 #include "Client/Helpers/SolvaneIntentProvider.h"
 
-#include "Client/Helpers/InputMap.h"
-#include "KivBase/Events/EventBus.h"
-#include "KivBase/Hash/Fnv1a.h"
 #include "KivUI/Controls/InputDeviceButtonImage.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +11,6 @@
 namespace {
 
 using Kiv::Solvane::SolvaneIntentProvider;
-using Kiv::Solvane::SolvaneKeyboardIntentProvider;
 using Kiv::UI::InputDeviceButtonImage;
 
 TEST(SolvaneIntentProvider, AnswersThePromptsFromItsTableAndDeviceKind)
@@ -32,25 +27,8 @@ TEST(SolvaneIntentProvider, AnswersThePromptsFromItsTableAndDeviceKind)
     EXPECT_FALSE(provider.usesAssignedController(15));
 }
 
-TEST(SolvaneIntentProvider, TheKeyboardProviderHearsTheKeyMapAndLeavesNoDanglingSlot)
+TEST(SolvaneIntentProvider, AProviderGoneLeavesNoDanglingSlot)
 {
-    auto keyboard = std::make_unique<SolvaneKeyboardIntentProvider>();
-    EXPECT_EQ(keyboard->keyForIntent(7), InputDeviceButtonImage::kNoKey);
-    // It hears the input map's key-map change, not an event named after its
-    // handler.
-    Kiv::Solvane::InputMap::publishKeyMapChange(7);
-    EXPECT_EQ(keyboard->keyMapUpdates(), 1u);
-    Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a(SolvaneKeyboardIntentProvider::kEventUpdateKeyMap));
-    EXPECT_EQ(keyboard->keyMapUpdates(), 1u);
-
-    InputDeviceButtonImage::setKeyboardBindingProvider(keyboard.get());
-    EXPECT_TRUE(keyboard->isCurrent());
-    keyboard.reset();
-    EXPECT_EQ(InputDeviceButtonImage::keyboardBindingProvider(), nullptr);
-    // A prompt made now registers with nothing.
-    InputDeviceButtonImage prompt;
-    Kiv::Solvane::InputMap::publishKeyMapChange(7);
-
     SolvaneIntentProvider pads;
     InputDeviceButtonImage::setGamepadBindingProvider(&pads);
     {

@@ -1,7 +1,7 @@
 #include "Client/Views/HUD/AbilityButtonMC.h"
 
 #include "Client/App/Settings/ClientSettings.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/HUD/VirtualJoystick.h"
 #include "Common/Actions/AbilitySlots.h"
 #include "Common/Helpers/DesignHelpers.h"

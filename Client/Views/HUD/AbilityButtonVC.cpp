@@ -1,7 +1,7 @@
 #include "Client/Views/HUD/AbilityButtonVC.h"
 
 #include "Client/App/Settings/ClientSettings.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/HUD/VirtualJoystickVC.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Math/Easing.h"
@@ -485,10 +485,10 @@ void AbilityButtonVC::onJoystickCancelledEvent(C::Event&, uint64_t)
         mpListener->onJoystickCancelled();
 }
 
-void AbilityButtonVC::onKeyMapChanged(void* subscriber, uint32_t actionId)
+void AbilityButtonVC::onKeyMapChanged(void* subscriber, const uint32_t* actionId)
 {
     auto* self = static_cast<AbilityButtonVC*>(subscriber);
-    if (actionId != self->mpGlyph->mIntent)
+    if (!actionId || *actionId != self->mpGlyph->mIntent)
         return;
     ++self->mGlyphRefreshes;
     self->mpGlyph->refreshState();

@@ -160,7 +160,7 @@ private:
     void onJoystickDragging(Kiv::Composite::Event& event, uint64_t);
     void onJoystickReleasedEvent(Kiv::Composite::Event& event, uint64_t);
     void onJoystickCancelledEvent(Kiv::Composite::Event& event, uint64_t);
-    static void onKeyMapChanged(void* subscriber, uint32_t actionId);
+    static void onKeyMapChanged(void* subscriber, const uint32_t* actionId);
     void refreshStyle();
     void runHighlight();
 

@@ -1,6 +1,6 @@
 #include "Client/Views/HUD/CurrentPlayerWidget.h"
 
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Common/Models/HeroList.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -126,13 +126,13 @@ void CurrentPlayerWidget::refresh(uint32_t slot, uint32_t skin)
         return;
     }
     const InputMap* map = InputMap::get();
-    const bool showPlayer = map && map->showsCurrentPlayer();
+    const bool showPlayer = map && map->multiplePlayers();
     if (!showPlayer) {
         if (isShown())
             hide();
         return;
     }
-    const int32_t player = map->playerNumberOfSlot(uint8_t(slot));
+    const int32_t player = map->playerDevices().slotOfDevice(uint8_t(slot));
     const int32_t previous = mShownPlayer;
     mShownPlayer = player;
 

@@ -1,7 +1,7 @@
 #include "Client/Views/HUD/HUDNarrativeDialog.h"
 
 #include "Client/App/Settings/ClientSettings.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/HUD/NarrativeDialogMC.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Language.h"

@@ -9,7 +9,7 @@
 // A key-map change on the client bus refreshes the glyph "InputImage".
 // The button also keeps what the HUD last asked of it, so the HUD's
 // behaviour can be read back. Frame thread only.
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/HUD/HUDWidget.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"

@@ -3,7 +3,7 @@
 // press forwarding to the input map, the glyph's game-mode rule and the
 // aim joystick's demonstration.
 #include "Client/App/Settings/ClientSettings.h"
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/UI/Kit/GameTheme.h"
 #include "Client/Views/HUD/AbilityButtonMC.h"
 #include "Client/Views/HUD/VirtualJoystick.h"

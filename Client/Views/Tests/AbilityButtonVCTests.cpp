@@ -2,7 +2,7 @@
 // NaN or out of range), its round hit area, its listener calls, the
 // key-binding refresh, the style's icons, glyph and flash, the tutorial
 // highlight's stickiness and the charge-gained timeline on the fake clock.
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/UI/Kit/AbilityButtonStyle.h"
 #include "Client/UI/Kit/GameTheme.h"
 #include "Client/Views/HUD/AbilityButtonVC.h"

@@ -6,7 +6,7 @@
 // deferred refresh that a new one replaces and the forced return drops, the
 // client events, the reload, the input map's listener and the markup
 // element that makes the card.
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/UI/HudWidgetMarkup.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/HUD/CurrentPlayerWidget.h"
@@ -92,8 +92,8 @@ protected:
         slots.assign(0, 0);
         slots.assign(1, 1);
         slots.assign(5, 3);
-        mpMap->applyAssignment(slots);
-        mpMap->setShowCurrentPlayer(true);
+        mpMap->setPlayerDevices(slots);
+        mpMap->setMultiplePlayers(true);
     }
     void TearDown() override
     {
@@ -317,7 +317,7 @@ TEST_F(CurrentPlayerWidgetTest, WithTheShowFlagOffAShownCardHidesAndAHiddenOneSt
     CurrentPlayerWidget& card = shownCard(1);
     mark();
     events.mLines.clear();
-    mpMap->setShowCurrentPlayer(false);
+    mpMap->setMultiplePlayers(false);
     mHarness.step(2);
     EXPECT_FALSE(card.isShown());
     EXPECT_EQ(events.mLines, std::vector<std::string>{"hidden"});
@@ -347,18 +347,18 @@ TEST_F(CurrentPlayerWidgetTest, APlayerTakingControlWhileTheCardHidesShowsItAgai
     mpMap->pushContext(1);
     mHarness.step(1);
     ASSERT_TRUE(card.isShown());
-    mpMap->setShowCurrentPlayer(false);
+    mpMap->setMultiplePlayers(false);
     mHarness.step(2);
     EXPECT_FALSE(card.isShown()) << "on its way out";
     EXPECT_TRUE(card.getView()->isActive()) << "still fading";
     // The same player again before the fade ends: shown, not left to fade.
-    mpMap->setShowCurrentPlayer(true);
+    mpMap->setMultiplePlayers(true);
     mHarness.step(70);
     EXPECT_TRUE(card.isShown());
     EXPECT_TRUE(card.getView()->isActive());
     EXPECT_EQ(card.getView()->getAlpha(), 192);
     // A hide that runs to its end leaves the card inactive.
-    mpMap->setShowCurrentPlayer(false);
+    mpMap->setMultiplePlayers(false);
     mHarness.step(70);
     EXPECT_FALSE(card.getView()->isActive());
     EXPECT_FALSE(card.isShown());

@@ -3,7 +3,7 @@
 // language choice, hold-to-skip, hidden and out-of-range poses, the
 // closing and the replay of a reloaded layout. Time runs on the UI bench's
 // fake clock, in 10 ms frames.
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/Views/HUD/HUDNarrativeDialog.h"
 #include "Client/Views/HUD/NarrativeDialogMC.h"

@@ -24,15 +24,11 @@ void fire(BindingSet& set, uint32_t table, uint32_t groupIndex, const Binding& b
             break;
         }
         const Callback callback = map.groupAt(groupIndex).mCallbacks[i];
-        if (callback.mpFunction != nullptr) {
-            callback.mpFunction(&callback, &binding, &event);
-        }
+        callback(&binding, &event);
     }
     for (std::size_t i = 0; i < set.getSetCallbacks().size(); ++i) {
         const Callback callback = set.getSetCallbacks()[i];
-        if (callback.mpFunction != nullptr) {
-            callback.mpFunction(&callback, &binding, &event);
-        }
+        callback(&binding, &event);
     }
 }
 

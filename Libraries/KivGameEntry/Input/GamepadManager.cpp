@@ -36,7 +36,7 @@ bool GamepadManager::update() {
         if (connected != wasConnected && !mConnectionListeners.isEmpty()) {
             const uint8_t slotByte = static_cast<uint8_t>(slot);
             const uint8_t stateByte = connected ? 1 : 0;
-            mConnectionListeners.callAll(&slotByte, &stateByte);
+            mConnectionListeners.raise(&slotByte, &stateByte);
         }
         const bool used = mPads[slot].mButtons != 0 || sticksActivated || axesActivated;
         if ((connected && used) || (connected && !wasConnected)) {

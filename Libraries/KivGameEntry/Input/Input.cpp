@@ -116,7 +116,7 @@ void updateInput() {
     const uint16_t frameKinds = kinds & 0xF;
     gKindsThisFrame = frameKinds;
     if (frameKinds != 0 && frameKinds != gLastKinds) {
-        kindListeners().callAll(&frameKinds, nullptr);
+        kindListeners().raise(&frameKinds);
         gLastKinds = frameKinds;
     }
 }

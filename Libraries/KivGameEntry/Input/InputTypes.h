@@ -1,6 +1,8 @@
 #pragma once
 // The input system's shared numbers: buttons, axes, sticks, mouse buttons,
-// icon sources, the input kinds, and the three-word listener record.
+// icon sources, the input kinds, and the listener record.
+#include "KivBase/Events/Delegate.h"
+
 #include <cstdint>
 
 namespace Kiv::Input {
@@ -78,21 +80,8 @@ constexpr uint32_t kPadSlotCount = 8;
 constexpr uint32_t kAnyPad = 254;
 constexpr uint32_t kNoPad = 255;
 
-// A listener: two words of captured data and the function to call. The
-// function receives the record's own address, then the operation's
-// arguments (unused ones are null). Two callbacks are the same when all
-// three words are equal.
-struct Callback {
-    using Function = void (*)(const Callback* self, const void* arg0, const void* arg1);
-
-    void* mpData0 = nullptr;
-    void* mpData1 = nullptr;
-    Function mpFunction = nullptr;
-
-    bool operator==(const Callback& other) const {
-        return mpData0 == other.mpData0 && mpData1 == other.mpData1 &&
-               mpFunction == other.mpFunction;
-    }
-};
+// A listener: the engine's three-word delegate. The input system calls it
+// with its own address, then the operation's arguments (unused ones null).
+using Callback = Kiv::Base::Delegate;
 
 } // namespace Kiv::Input

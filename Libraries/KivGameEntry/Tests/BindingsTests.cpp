@@ -42,9 +42,9 @@ struct Call {
 struct Recorder {
     std::vector<Call> mCalls;
 
-    static void record(const Callback* self, const void* binding, const void* event) {
-        auto* recorder = static_cast<Recorder*>(self->mpData0);
-        recorder->mCalls.push_back(Call{static_cast<const char*>(self->mpData1),
+    static void record(const Callback* self, const void* binding, const void* event, const void*, const void*) {
+        auto* recorder = static_cast<Recorder*>(self->mpObject);
+        recorder->mCalls.push_back(Call{static_cast<const char*>(self->mpContext),
                                         *static_cast<const Binding*>(binding),
                                         *static_cast<const InputEvent*>(event)});
     }
@@ -429,8 +429,8 @@ TEST_F(BindingSets, InactiveAndClearedSets) {
 
 struct Activator {
     uint32_t mId;
-    static void activate(const Callback* self, const void*, const void*) {
-        setBindingSetActive(static_cast<Activator*>(self->mpData0)->mId, true);
+    static void activate(const Callback* self, const void*, const void*, const void*, const void*) {
+        setBindingSetActive(static_cast<Activator*>(self->mpObject)->mId, true);
     }
 };
 
@@ -498,8 +498,8 @@ TEST(BindingRegistryAbsent, OperationsDoNothing) {
 struct SelfClearer {
     uint32_t mId;
     int mCalls = 0;
-    static void clear(const Callback* self, const void*, const void*) {
-        auto* clearer = static_cast<SelfClearer*>(self->mpData0);
+    static void clear(const Callback* self, const void*, const void*, const void*, const void*) {
+        auto* clearer = static_cast<SelfClearer*>(self->mpObject);
         ++clearer->mCalls;
         clearBindingSet(clearer->mId);
     }

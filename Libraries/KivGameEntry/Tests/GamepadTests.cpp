@@ -319,9 +319,9 @@ namespace {
 struct Fired {
     std::vector<uint32_t> mBindings;
 
-    static void onFire(const Callback* self, const void* binding, const void*)
+    static void onFire(const Callback* self, const void* binding, const void*, const void*, const void*)
     {
-        static_cast<Fired*>(self->mpData0)->mBindings.push_back(static_cast<const Binding*>(binding)->mId);
+        static_cast<Fired*>(self->mpObject)->mBindings.push_back(static_cast<const Binding*>(binding)->mId);
     }
 };
 

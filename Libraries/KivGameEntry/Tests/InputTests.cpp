@@ -29,11 +29,11 @@ struct ListenerLog {
     std::vector<uint16_t> mKinds;
     std::vector<std::pair<uint8_t, uint8_t>> mConnections;
 
-    static void onKinds(const Callback* self, const void* kinds, const void*) {
-        static_cast<ListenerLog*>(self->mpData0)->mKinds.push_back(*static_cast<const uint16_t*>(kinds));
+    static void onKinds(const Callback* self, const void* kinds, const void*, const void*, const void*) {
+        static_cast<ListenerLog*>(self->mpObject)->mKinds.push_back(*static_cast<const uint16_t*>(kinds));
     }
-    static void onConnection(const Callback* self, const void* slot, const void* connected) {
-        static_cast<ListenerLog*>(self->mpData0)
+    static void onConnection(const Callback* self, const void* slot, const void* connected, const void*, const void*) {
+        static_cast<ListenerLog*>(self->mpObject)
             ->mConnections.emplace_back(*static_cast<const uint8_t*>(slot),
                                         *static_cast<const uint8_t*>(connected));
     }
@@ -527,8 +527,8 @@ namespace {
 // A listener that removes itself while the list is being called.
 struct SelfRemover {
     int mCalls = 0;
-    static void onConnection(const Callback* self, const void*, const void*) {
-        auto* me = static_cast<SelfRemover*>(self->mpData0);
+    static void onConnection(const Callback* self, const void*, const void*, const void*, const void*) {
+        auto* me = static_cast<SelfRemover*>(self->mpObject);
         ++me->mCalls;
         removeConnectionListener(*self);
     }

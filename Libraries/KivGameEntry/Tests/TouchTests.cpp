@@ -255,8 +255,8 @@ TEST_F(Touch, ResetClearsCurrentAndPending) {
 TEST_F(Touch, KindListenersRunOncePerChange) {
     struct Counter {
         std::vector<uint16_t> mKinds;
-        static void onKinds(const Callback* self, const void* kinds, const void*) {
-            static_cast<Counter*>(self->mpData0)->mKinds.push_back(*static_cast<const uint16_t*>(kinds));
+        static void onKinds(const Callback* self, const void* kinds, const void*, const void*, const void*) {
+            static_cast<Counter*>(self->mpObject)->mKinds.push_back(*static_cast<const uint16_t*>(kinds));
         }
     } counter;
     // A keyboard frame first, so touch is a change.

@@ -7,7 +7,7 @@
 // the card reads "Player 2 is in control" beside Zevrakin's portrait; the
 // bar shows Back with its icon (bound in the screen's markup), Top with its
 // icon and text, and OK with its icon and two texts, disabled and so dimmed.
-#include "Client/Helpers/InputMap.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/Views/HUD/CurrentPlayerWidget.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -63,8 +63,8 @@ TEST(WidgetPromptsGoldenTest, TheBarWithOkDisabledAndTheCardNamingPlayerTwo)
     S::LocalPlayerSlots slots;
     slots.assign(0, 0);
     slots.assign(1, 1);
-    map->applyAssignment(slots);
-    map->setShowCurrentPlayer(true);
+    map->setPlayerDevices(slots);
+    map->setMultiplePlayers(true);
     std::string result;
     {
         Kiv::UI::UIMLTextDataLoader reader;

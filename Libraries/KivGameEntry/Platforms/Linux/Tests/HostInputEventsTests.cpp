@@ -123,9 +123,9 @@ struct FiringLog {
     std::vector<uint32_t> mPending;
     std::vector<std::string> mFired;
 
-    static void fired(const Callback* self, const void* binding, const void*)
+    static void fired(const Callback* self, const void* binding, const void*, const void*, const void*)
     {
-        static_cast<FiringLog*>(self->mpData0)->mPending.push_back(static_cast<const Binding*>(binding)->mId);
+        static_cast<FiringLog*>(self->mpObject)->mPending.push_back(static_cast<const Binding*>(binding)->mId);
     }
     Callback callback() { return Callback{this, nullptr, &FiringLog::fired}; }
     void endFrame(uint64_t tick)
@@ -288,7 +288,7 @@ TEST_F(HostInputTest, TouchAndKeyInOneFrameGiveKinds10)
     announced.clear();
     std::vector<uint16_t> kinds;
     InputApplication::mOnInit = [] {
-        addInputKindListener(Callback{nullptr, nullptr, [](const Callback*, const void* newKinds, const void*) {
+        addInputKindListener(Callback{nullptr, nullptr, [](const Callback*, const void* newKinds, const void*, const void*, const void*) {
                                           announced.push_back(*static_cast<const uint16_t*>(newKinds));
                                       }});
     };
