@@ -168,6 +168,35 @@ void replaceFrom(std::u16string& text, size_t start, std::u16string_view what, c
         text.replace(found, what.size(), with);
 }
 
+// The token names a description has replaced so far: a screen's lists name
+// a few, kept on the stack; longer lists go on to the heap.
+class HandledNames {
+public:
+    // False when the name was handled already.
+    bool add(const char* name)
+    {
+        for (uint32_t i = 0; i < mCount; ++i) {
+            if (std::strcmp(mNames[i], name) == 0)
+                return false;
+        }
+        for (const char* done : mMore) {
+            if (std::strcmp(done, name) == 0)
+                return false;
+        }
+        if (mCount < kInline)
+            mNames[mCount++] = name;
+        else
+            mMore.push_back(name);
+        return true;
+    }
+
+private:
+    static constexpr uint32_t kInline = 16;
+    const char* mNames[kInline] = {};
+    uint32_t mCount = 0;
+    std::vector<const char*> mMore;
+};
+
 } // namespace
 
 bool formatSymbolPair(uint32_t currency, std::string& out)
@@ -221,10 +250,11 @@ Kiv::Base::WString expandTextTokens(const Kiv::Base::WString& text, const void* 
     // The text is edited as units in place; each replacement goes where the
     // token was found, which is its first occurrence from the start.
     std::u16string result;
+    result.reserve(text.length() + 32);
     appendUnits(result, text);
     std::u16string token;
     std::u16string value;
-    std::vector<const char*> handled;
+    HandledNames handled;
     for (uint32_t i = 0; variables[i]; ++i) {
         const void* variable = variables[i];
         const char* name = textOf(variable, TextVariableLayout::kToken);
@@ -232,12 +262,8 @@ Kiv::Base::WString expandTextTokens(const Kiv::Base::WString& text, const void* 
             continue;
         if (!isNumberedToken(name) && level != 0 && level != levelOf(variable))
             continue;
-        bool seen = false;
-        for (const char* done : handled)
-            seen = seen || std::strcmp(done, name) == 0;
-        if (seen)
+        if (!handled.add(name))
             continue;
-        handled.push_back(name);
         token.clear();
         appendUtf8(token, name);
         const size_t position = result.find(token);

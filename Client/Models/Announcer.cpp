@@ -131,17 +131,16 @@ void Announcer::onLocalPlayerSpawn(void* self, G::CActor*)
 
 void Announcer::onNarrativePause(void* self, uint8_t paused) { static_cast<Announcer*>(self)->mbPaused = paused != 0; }
 
-const void* Announcer::announcementSet()
+// Looked up at each announcement: the announcer outlives the worlds and
+// their design data, so a set kept from an earlier world would be freed.
+const void* Announcer::announcementSet() const
 {
-    if (!mpSet) {
-        const G::DefinitionPools* pools = G::getDefinitionPools();
-        const Kiv::RTTI::TypeInfo* type = nullptr;
-        const void* found = pools ? pools->find(kAnnouncementPool, kAnnouncementSetKey, &type) : nullptr;
-        // Another record under the key is no set: its bytes would be read as
-        // the list.
-        mpSet = DesignRecord::ofType(found, type, DesignTypes::gAnnouncementSet.value).data();
-    }
-    return mpSet;
+    const G::DefinitionPools* pools = G::getDefinitionPools();
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* found = pools ? pools->find(kAnnouncementPool, kAnnouncementSetKey, &type) : nullptr;
+    // Another record under the key is no set: its bytes would be read as
+    // the list.
+    return DesignRecord::ofType(found, type, DesignTypes::gAnnouncementSet.value).data();
 }
 
 void Announcer::fill(AnnouncementRecord& record, const void* set, uint32_t key, G::CActor* first,

@@ -125,14 +125,13 @@ private:
     static void onLocalPlayerSpawn(void* self, Kiv::Gameplay::CActor* actor);
     static void onNarrativePause(void* self, uint8_t paused);
 
-    const void* announcementSet();
+    const void* announcementSet() const;
     void fill(AnnouncementRecord& record, const void* set, uint32_t key, Kiv::Gameplay::CActor* first,
               Kiv::Gameplay::CActor* second, int32_t var1, int32_t var2, int32_t var3) const;
     void startTimers(const AnnouncementRecord& record);
 
     CallbackList mClearListeners;
     CallbackList mShowHandlers;
-    const void* mpSet = nullptr;
     AnnouncementRecord mQueue[kQueueSize];
     uint32_t mStart = 0;
     uint32_t mCount = 0;

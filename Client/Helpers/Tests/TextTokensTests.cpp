@@ -219,6 +219,25 @@ TEST_F(TextTokens, TokensTakeTheirVariablesValues)
         EXPECT_EQ(expand(c.mpText, c.mpVariables), c.mpShown) << c.mWhat;
 }
 
+TEST_F(TextTokens, ATokenIsReplacedOnceHoweverLongTheList)
+{
+    // Twenty tokens, then the first and the last named again: the second
+    // variable of each name is not used, on either side of the sixteenth.
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < 20; ++i)
+        names.push_back("[T" + std::to_string(i) + "]");
+    std::vector<Variable> variables;
+    for (const std::string& name : names)
+        variables.push_back({name.c_str(), "1", 0, kTuningKey, kField1, 1, 0});
+    variables.push_back({names[0].c_str(), "1", 0, kTuningKey, kField0, 1, 0});
+    variables.push_back({names[19].c_str(), "1", 0, kTuningKey, kField0, 1, 0});
+    std::vector<const void*> list;
+    for (const Variable& variable : variables)
+        list.push_back(&variable);
+    list.push_back(nullptr);
+    EXPECT_EQ(expand("[T0] [T19] [T0] [T19]", list.data()), "20 20 [T0] [T19]");
+}
+
 TEST_F(TextTokens, LevelsPickTheVariableOfAToken)
 {
     Variable first{"[VAR1]", "1", 2, 0, nullptr, 1, 0};

@@ -38,6 +38,37 @@ const Definition kDefinitions[] = {
 };
 constexpr uint32_t kRatDefinition = 0x0000DA7Au;
 
+// Loads the fixture's announcement set and the rat's definition into the
+// current world's design data.
+bool loadAnnouncements()
+{
+    Kiv::Testing::DesignImage image;
+    std::vector<uint32_t> entries;
+    for (const Definition& definition : kDefinitions) {
+        const uint32_t at = image.record(64);
+        const std::string name = definition.mpName;
+        image.text(at + AnnouncementLayout::kName, name);
+        image.i32(at + AnnouncementLayout::kSkin, 2);
+        image.text(at + AnnouncementLayout::kGlyph, name == "Ann_Now" ? "ATTACK" : "");
+        image.text(at + AnnouncementLayout::kSound, name == "Ann_Now" ? "event:/UI/Now" : "");
+        image.text(at + AnnouncementLayout::kText, "TEXT_" + name);
+        image.text(at + AnnouncementLayout::kSubtext, "SUB_" + name);
+        image.f32(at + AnnouncementLayout::kDuration, definition.mDuration);
+        image.f32(at + AnnouncementLayout::kGap, definition.mGap);
+        if (definition.mbCountdown)
+            image.i32(at + AnnouncementLayout::kCountdown, 1);
+        image.symbol(at, "Announcement", name);
+        entries.push_back(at);
+    }
+    const uint32_t set = image.record(8);
+    image.list(set, entries);
+    image.keyed(set, "AnnouncementSet", kAnnouncementSetKey);
+    const uint32_t rat = image.record(ActorLayout::kSize);
+    image.text(rat + ActorLayout::kPlaqueText, "NAME_RAT");
+    image.keyed(rat, "Actor", kRatDefinition);
+    return image.load(0);
+}
+
 // A design world with the announcement set and an actor definition, the
 // announcer with a show and a clear listener, and a frame clock of quarter
 // seconds; every show and clear is logged with the time it happened.
@@ -46,31 +77,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mWorld.ready());
-        Kiv::Testing::DesignImage image;
-        std::vector<uint32_t> entries;
-        for (const Definition& definition : kDefinitions) {
-            const uint32_t at = image.record(64);
-            const std::string name = definition.mpName;
-            image.text(at + AnnouncementLayout::kName, name);
-            image.i32(at + AnnouncementLayout::kSkin, 2);
-            image.text(at + AnnouncementLayout::kGlyph, name == "Ann_Now" ? "ATTACK" : "");
-            image.text(at + AnnouncementLayout::kSound, name == "Ann_Now" ? "event:/UI/Now" : "");
-            image.text(at + AnnouncementLayout::kText, "TEXT_" + name);
-            image.text(at + AnnouncementLayout::kSubtext, "SUB_" + name);
-            image.f32(at + AnnouncementLayout::kDuration, definition.mDuration);
-            image.f32(at + AnnouncementLayout::kGap, definition.mGap);
-            if (definition.mbCountdown)
-                image.i32(at + AnnouncementLayout::kCountdown, 1);
-            image.symbol(at, "Announcement", name);
-            entries.push_back(at);
-        }
-        const uint32_t set = image.record(8);
-        image.list(set, entries);
-        image.keyed(set, "AnnouncementSet", kAnnouncementSetKey);
-        const uint32_t rat = image.record(ActorLayout::kSize);
-        image.text(rat + ActorLayout::kPlaqueText, "NAME_RAT");
-        image.keyed(rat, "Actor", kRatDefinition);
-        ASSERT_TRUE(image.load(0));
+        ASSERT_TRUE(loadAnnouncements());
         Kiv::Gameplay::resetWorldFrame();
 
         mpAnnouncer = Announcer::instance();
@@ -283,6 +290,26 @@ TEST_F(AnnouncerTest, TheMatchEndDropsNewOnesAndAnUnknownKeyShowsEmpty)
     ASSERT_FALSE(mShown.empty());
     EXPECT_TRUE(mShown[0].mTitleKey.empty());
     EXPECT_FLOAT_EQ(mShown[0].mGap, 0.0f);
+}
+
+// The announcer outlives a run's world: the next world's design data gives
+// the next announcements their records (the queue is kept).
+TEST(AnnouncerAcrossWorlds, TheNextWorldsSetNamesTheAnnouncements)
+{
+    std::vector<std::string> names;
+    for (int run = 0; run < 2; ++run) {
+        Kiv::Solvane::Testing::DesignWorld world;
+        ASSERT_TRUE(world.ready());
+        ASSERT_TRUE(loadAnnouncements());
+        Announcer* announcer = Announcer::instance();
+        Kiv::Base::gGameEventBus.publish(G::ActorLifecycle::kOnLocalPlayerActorSpawn,
+                                         static_cast<G::CActor*>(nullptr));
+        Kiv::Base::gGameEventBus.publish(kOnAnnouncement, hashFnv1a("Ann_Now"), static_cast<G::CActor*>(nullptr),
+                                         static_cast<G::CActor*>(nullptr), int8_t(0), uint32_t(run), uint32_t(0),
+                                         uint32_t(0), uint8_t(0));
+        EXPECT_EQ(announcer->queuedCount(), uint32_t(run + 1)) << "run " << run;
+    }
+    Announcer::destroy();
 }
 
 TEST(AnnouncerWithoutData, NoSetDropsEveryAnnouncement)
