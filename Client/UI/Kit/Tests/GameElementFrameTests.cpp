@@ -1,11 +1,12 @@
-// The game element frame over a test element, TestGaugeElement, whose
-// widget records every setter call: what instantiation pushes (constructor
-// defaults, literals, bindings that yield nothing), what the member setters
-// do with converted and unconvertible values, the "Set" aliases, setters
+// The game element frame over the test element TestGaugeElement
+// (Testing/Scenarios/GaugeElement.h), whose widget records every setter
+// call: what instantiation pushes (constructor defaults, literals, bindings
+// that yield nothing), what the member setters do with converted and
+// unconvertible values, the "Set" aliases, setters
 // inherited by a derived element, a parent that refuses the widget and an
 // element without a creator; and the frame's descriptors (tag, base, pointer
 // type, members, registration) with the enumeration helper.
-#include "Client/UI/Kit/UIMLSupport/GameElement.h"
+#include "Testing/Scenarios/GaugeElement.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Vector.h"
 #include "KivBase/Text/WString.h"
@@ -33,123 +34,6 @@
 #include <vector>
 
 namespace Kiv::Solvane {
-
-// The widget: records each setter call as "<setter> <value>".
-class RecordingGauge : public Kiv::Composite::LayoutNode {
-public:
-    static std::vector<std::string>& calls()
-    {
-        static std::vector<std::string> sCalls;
-        return sCalls;
-    }
-    static int& alive()
-    {
-        static int sAlive = 0;
-        return sAlive;
-    }
-    RecordingGauge() { ++alive(); }
-    ~RecordingGauge() override { --alive(); }
-
-    void setLevel(int32_t level)
-    {
-        mLevel = level;
-        calls().push_back("setLevel " + std::to_string(level));
-    }
-    void setCaption(const Kiv::Base::WString& caption)
-    {
-        mCaption = caption.str().c_str();
-        calls().push_back("setCaption " + mCaption);
-    }
-    void setLit(bool lit)
-    {
-        mbLit = lit;
-        calls().push_back(std::string("setLit ") + (lit ? "1" : "0"));
-    }
-
-    int32_t mLevel = -1;
-    std::string mCaption;
-    bool mbLit = false;
-};
-
-// The test element: a level (with a setter), a caption and a flag (with a
-// setter), pushed in that order after the inherited members.
-class TestGaugeElement : public Kiv::UI::LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
-    void setupLayoutItem(Kiv::UI::ViewController* view, Kiv::Composite::LayoutNode* node) override
-    {
-        LayoutNodeElement::setupLayoutItem(view, node);
-        auto* gauge = dynamic_cast<RecordingGauge*>(node);
-        if (!gauge)
-            return;
-        gauge->setLevel(readMember(mLevel, view));
-        gauge->setCaption(readMember(mCaption, view));
-        gauge->setLit(readMember(mLit, view));
-    }
-
-    Kiv::UI::UIMLProperty<int32_t> mLevel{5};
-    Kiv::UI::UIMLProperty<Kiv::Base::WString> mCaption{Kiv::Base::WString("gauge")};
-    Kiv::UI::UIMLProperty<bool> mLit{true};
-};
-
-// A derived element with no members of its own.
-class TestDialElement : public TestGaugeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
-    {
-        registerGameNodeCreator<RecordingGauge>(descriptor);
-    }
-};
-
-// An element with no creator and no own node.
-class TestBareElement : public Kiv::UI::LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-};
-
-// A plain element without members.
-class TestMarkElement : public Kiv::UI::BaseElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-};
-
-// A parent that places no child.
-class TestRefusingElement : public Kiv::UI::LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
-    {
-        registerGameNodeCreator<Kiv::Composite::LayoutNode>(descriptor);
-    }
-    Kiv::Composite::LayoutItem* addChildItem(Kiv::UI::ViewController*, Kiv::Composite::LayoutItem*,
-                                             Kiv::Composite::LayoutNode*, Kiv::UI::BaseElement*) override
-    {
-        return nullptr;
-    }
-};
-
-enum class TestNeedle : int32_t { LEFT = 0, UP = 1, RIGHT = 4 };
-
-} // namespace Kiv::Solvane
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::Solvane::TestGaugeElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::TestDialElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::TestBareElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::TestRefusingElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::TestMarkElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::TestNeedle>();
-template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::TestNeedle>>();
-} // namespace Kiv::RTTI
-
-namespace Kiv::Solvane {
 namespace {
 
 namespace C = Kiv::Composite;
@@ -157,72 +41,13 @@ namespace R = Kiv::RTTI;
 namespace UI = Kiv::UI;
 using Kiv::Base::hashFnv1a;
 
-void applyLevel(RecordingGauge& gauge, const int32_t& level) { gauge.setLevel(level); }
-void applyLit(RecordingGauge& gauge, const bool& lit) { gauge.setLit(lit); }
-
-constexpr GameEnumerator kNeedles[] = {{"LEFT", 0}, {"UP", 1}, {"RIGHT", 4}};
-
-GameElementPointerType<TestGaugeElement> sGaugePointerType("Kiv::Solvane::TestGaugeElement*");
-GameElementType<TestGaugeElement, UI::LayoutNodeElement, &TestGaugeElement::declareMembers> sGaugeType(
-    "Kiv::Solvane::TestGaugeElement");
-GameElementPointerType<TestDialElement> sDialPointerType("Kiv::Solvane::TestDialElement*");
-GameElementType<TestDialElement, TestGaugeElement, &TestDialElement::declareMembers> sDialType(
-    "Kiv::Solvane::TestDialElement");
-GameElementPointerType<TestBareElement> sBarePointerType("Kiv::Solvane::TestBareElement*");
-GameElementType<TestBareElement, UI::LayoutNodeElement> sBareType("Kiv::Solvane::TestBareElement");
-GameElementPointerType<TestMarkElement> sMarkPointerType("Kiv::Solvane::TestMarkElement*");
-GameElementType<TestMarkElement, UI::BaseElement> sMarkType("Kiv::Solvane::TestMarkElement");
-GameElementPointerType<TestRefusingElement> sRefusingPointerType("Kiv::Solvane::TestRefusingElement*");
-GameElementType<TestRefusingElement, UI::LayoutNodeElement, &TestRefusingElement::declareMembers> sRefusingType(
-    "Kiv::Solvane::TestRefusingElement");
-GameEnumType<TestNeedle, kNeedles> sNeedleType("Kiv::Solvane::TestNeedle");
-GameEnumHolderType<TestNeedle> sNeedleHolderType("Kiv::UI::UIMLProperty<Kiv::Solvane::TestNeedle>");
-
-} // namespace
-
-void TestGaugeElement::declareMembers(R::TypeDescriptor* descriptor)
-{
-    using E = TestGaugeElement;
-    registerGameNodeCreator<RecordingGauge>(descriptor);
-    registerGameMember(descriptor, &E::mLevel, "mLevel", &UI::setMember<RecordingGauge, int32_t, &applyLevel>);
-    registerGameMember(descriptor, &E::mCaption, "mCaption");
-    registerGameMember(descriptor, &E::mLit, "mLit", &UI::setMember<RecordingGauge, bool, &applyLit>);
-}
-
-const R::ITypeInfo* TestGaugeElement::getTypeInfo() const { return &sGaugeType; }
-const R::ITypeInfo* TestDialElement::getTypeInfo() const { return &sDialType; }
-const R::ITypeInfo* TestBareElement::getTypeInfo() const { return &sBareType; }
-const R::ITypeInfo* TestRefusingElement::getTypeInfo() const { return &sRefusingType; }
-const R::ITypeInfo* TestMarkElement::getTypeInfo() const { return &sMarkType; }
-
-} // namespace Kiv::Solvane
-
-namespace Kiv::RTTI {
-template <> const ITypeInfo* typeOf<Kiv::Solvane::TestGaugeElement>() { return &Kiv::Solvane::sGaugeType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::TestDialElement>() { return &Kiv::Solvane::sDialType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::TestBareElement>() { return &Kiv::Solvane::sBareType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::TestRefusingElement>() { return &Kiv::Solvane::sRefusingType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::TestMarkElement>() { return &Kiv::Solvane::sMarkType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::TestNeedle>() { return &Kiv::Solvane::sNeedleType; }
-template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::TestNeedle>>()
-{
-    return &Kiv::Solvane::sNeedleHolderType;
-}
-} // namespace Kiv::RTTI
-
-namespace Kiv::Solvane {
-namespace {
-
 class GameElementFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         C::LayoutPool::create();
         UI::registerUIMLCoreTypes();
-        UI::registerElementType<TestGaugeElement>(hashFnv1a("TestGauge"));
-        UI::registerElementType<TestDialElement>(hashFnv1a("TestDial"));
-        UI::registerElementType<TestBareElement>(hashFnv1a("TestBare"));
-        UI::registerElementType<TestRefusingElement>(hashFnv1a("TestRefusing"));
+        registerGaugeTags();
         Kiv::VFS::createFileSystem(false);
         mpDevice = new Kiv::Testing::MemoryFileDevice("build");
         ASSERT_TRUE(Kiv::VFS::getFileSystem()->addDevice(mpDevice));
