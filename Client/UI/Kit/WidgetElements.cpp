@@ -25,9 +25,6 @@ namespace Kiv::Solvane {
 namespace {
 
 namespace R = Kiv::RTTI;
-using Kiv::Base::String;
-using Kiv::Base::WString;
-using Kiv::UI::UIMLProperty;
 
 // The enumerations the tiles' members hold.
 constexpr GameEnumerator kArtifactPriceStates[] = {{"AFFORDABLE", 0}, {"NOT_AFFORDABLE", 1}, {"MAX", 2}};
