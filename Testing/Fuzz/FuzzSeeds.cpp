@@ -1851,6 +1851,24 @@ int main(int argc, char** argv)
         {"uimlproperty", uimlPropertySeeds()},
         {"uimldocument", uimlDocumentSeeds()},
         {"uimltext", uimlTexts},
+        {"gamemarkup",
+         {{"tiles.xml", "<ContentPage><StackLayout><ArtifactsWidget Name=\"A\" Level=\"3\" Price=\"-1\" "
+                        "PriceState=\"MAX\" Locked=\"false\" UpgradeName=\"Up\"/>"
+                        "<UpgradeStationWidget State=\"LIT_UP\" CurrencyState=\"DREAMER_COIN\" Level=\"x\"/>"
+                        "<StoreItemWidgetV2 ItemName=\"{Binding Path=Name}\" Locked=\"1\"/>"
+                        "</StackLayout></ContentPage>"},
+          {"badge.xml", "<ContentPage><StackLayout><LayoutNode><Badge Topic=\"news\" Offset=\"1,2\" "
+                        "RefAlignment=\"ALIGN_TOP\"><BadgeTopic Name=\"other\"/></Badge></LayoutNode>"
+                        "<BadgeTopic Name=\"loose\"/></StackLayout></ContentPage>"},
+          {"mesh.xml", "<ContentPage><MeshView CameraPosition=\"0,1,2\" FOV=\"-5\" ContentScale=\"9\">"
+                       "<DirLight Direction=\"0,0,0\" Intensity=\"2\"/><Mesh Name=\"m\" Source=\"none\">"
+                       "<Anim Source=\"a\" Weight=\"0\"/></Mesh><ParticleEffect Timer=\"TIMER_GLOBAL_TIME\"/>"
+                       "<Transform><Translate Value=\"1,2,3\"/><RotateAxis Value=\"90\"/><Scale Value=\"0,0,0\"/>"
+                       "</Transform></MeshView></ContentPage>"},
+          {"hold.xml", "<ContentPage><StackLayout><HoldButton HoldTime=\"0\" Enabled=\"false\" "
+                       "DisabledTint=\"4294967295\"/><Gamertag PlayerHandle=\"\"/><StatsItem Value=\"7\"/>"
+                       "<BasicPage/><GameCenterWidget Padding=\"-3\"/><HUDPortrait/><PortraitCoins/>"
+                       "</StackLayout></ContentPage>"}}},
         {"uimlbinary", uimlBinarySeeds(uimlTexts)},
         {"ini", iniSeeds()},
         {"localization", localizationSeeds()},

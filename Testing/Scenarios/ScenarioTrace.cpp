@@ -597,6 +597,13 @@ const std::vector<Scenario>& allScenarios()
          "d-pad moving the focus along the links over six frames: per frame the label's text, the tint, the "
          "visibility, the focused node and each unknown attribute's evaluated text",
          &runMarkupBindings, nullptr},
+        {"kit-elements",
+         "four game element test gauges of a layout, their members given as literals, localized texts, bindings "
+         "and not at all (a derived dial), instantiated into a view on the UI bench; values pushed by name (an "
+         "int, texts, a flag, a member without a setter) and each gauge's setters called with a converting "
+         "text, a value of the member's type and one that does not convert: one line per widget setter call "
+         "and per setter result, then each gauge's widget and stored members",
+         &runKitElements, nullptr},
         {"markup-tabs",
          "a markup tab navigator of three pages (a member title, an attribute title and an external page with "
          "its view's title) lent a separate named tab bar, on the UI bench at 60 fps: tabs tapped with the "

@@ -183,6 +183,7 @@ void runMarkupTemplate(ScenarioTrace& trace);
 void runMarkupPrompts(ScenarioTrace& trace);
 void runMarkupPanelButton(ScenarioTrace& trace);
 void runMarkupBindings(ScenarioTrace& trace);
+void runKitElements(ScenarioTrace& trace);
 void runMarkupTabs(ScenarioTrace& trace);
 void runMarkupLists(ScenarioTrace& trace);
 void runMarkupScrollSlider(ScenarioTrace& trace);

@@ -1,14 +1,22 @@
 #include "Client/UI/Kit/GamertagElement.h"
 
+#include "Client/UI/Kit/UIMLSupport/GameElement.h"
+
 #include "KivComposite/Node/Node.h"
 #include "KivGameplay/Client/UI/GamertagLabel.h"
-#include "KivUIML/Elements/ElementRecord.h"
 
 namespace Kiv::Solvane {
 
 namespace {
 
-Kiv::UI::ElementRecord<GamertagElement, Kiv::UI::LabelElement> sGamertagElementType("Kiv::Solvane::GamertagElement");
+void declareGamertagMembers(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    registerGameMember(descriptor, &GamertagElement::mPlayerHandle, "mPlayerHandle");
+}
+
+GameElementPointerType<GamertagElement> sGamertagElementPointerType("Kiv::Solvane::GamertagElement*");
+GameElementType<GamertagElement, Kiv::UI::LabelElement, &declareGamertagMembers> sGamertagElementType(
+    "Kiv::Solvane::GamertagElement");
 
 } // namespace
 

@@ -1,39 +1,107 @@
 #include "Client/UI/Kit/MeshViewElements.h"
 
+#include "Client/UI/Kit/UIMLSupport/GameElement.h"
+
 #include "KivRTTI/Reflection/ClassDescriptor.h"
 #include "KivUIML/Core/CoreTypes.h"
-#include "KivUIML/Elements/ElementRecord.h"
 #include "KivUIML/Elements/MemberSetters.h"
 
 namespace Kiv::Solvane {
 
 namespace {
 
-// The mesh view's record declares its members too.
-class MeshViewElementRecord : public Kiv::RTTI::ClassDescriptor<MeshViewElement> {
-public:
-    explicit MeshViewElementRecord(const char* name) : Kiv::RTTI::ClassDescriptor<MeshViewElement>(name, &setup) {}
+namespace R = Kiv::RTTI;
+using Kiv::UI::BaseElement;
 
-private:
-    static void setup(Kiv::RTTI::TypeDescriptor* descriptor)
-    {
-        descriptor->addBaseType(Kiv::RTTI::typeOf<Kiv::UI::LayoutNodeElement>(),
-                                Kiv::UI::elementBaseOffset<MeshViewElement, Kiv::UI::LayoutNodeElement>());
-        MeshViewElement::declareMembers(descriptor);
-    }
-};
-MeshViewElementRecord sMeshViewElementType("Kiv::Solvane::MeshViewElement");
-Kiv::UI::ElementRecord<LightElement, Kiv::UI::BaseElement> sLightElementType("Kiv::Solvane::LightElement");
-Kiv::UI::ElementRecord<DirLightElement, LightElement> sDirLightElementType("Kiv::Solvane::DirLightElement");
-Kiv::UI::ElementRecord<OmniLightElement, LightElement> sOmniLightElementType("Kiv::Solvane::OmniLightElement");
-Kiv::UI::ElementRecord<MeshElement, Kiv::UI::BaseElement> sMeshElementType("Kiv::Solvane::MeshElement");
-Kiv::UI::ElementRecord<ParticleEffectElement, Kiv::UI::BaseElement> sParticleEffectElementType("Kiv::Solvane::ParticleEffectElement");
-Kiv::UI::ElementRecord<MeshAnimationElement, Kiv::UI::BaseElement> sMeshAnimationElementType("Kiv::Solvane::MeshAnimationElement");
-Kiv::UI::ElementRecord<TransformElement, Kiv::UI::BaseElement> sTransformElementType("Kiv::Solvane::TransformElement");
-Kiv::UI::ElementRecord<TransformComponentElement, Kiv::UI::BaseElement> sTransformComponentElementType("Kiv::Solvane::TransformComponentElement");
-Kiv::UI::ElementRecord<TranslateElement, TransformComponentElement> sTranslateElementType("Kiv::Solvane::TranslateElement");
-Kiv::UI::ElementRecord<AxisRotationElement, TransformComponentElement> sAxisRotationElementType("Kiv::Solvane::AxisRotationElement");
-Kiv::UI::ElementRecord<ScaleElement, TransformComponentElement> sScaleElementType("Kiv::Solvane::ScaleElement");
+constexpr GameEnumerator kTimerModes[] = {{"TIMER_GAME_TIME", 0}, {"TIMER_GLOBAL_TIME", 1}};
+
+GameEnumType<ParticleEffectElement::TimerMode, kTimerModes> sTimerModeType(
+    "Kiv::Solvane::ParticleEffectElement::TimerMode");
+GameEnumHolderType<ParticleEffectElement::TimerMode> sTimerModeHolderType(
+    "Kiv::UI::UIMLProperty<Kiv::Solvane::ParticleEffectElement::TimerMode>");
+
+// The members of each class, in registration order. The axis of a rotation
+// has no descriptor yet and is left to its element.
+void declareLightMembers(R::TypeDescriptor* d)
+{
+    registerGameMember(d, &LightElement::mIntensity, "mIntensity");
+    registerGameMember(d, &LightElement::mColor, "mColor");
+}
+void declareDirLightMembers(R::TypeDescriptor* d)
+{
+    registerGameMember(d, &DirLightElement::mDirection, "mDirection");
+}
+void declareOmniLightMembers(R::TypeDescriptor* d)
+{
+    registerGameMember(d, &OmniLightElement::mPosition, "mPosition");
+}
+void declareMeshMembers(R::TypeDescriptor* d)
+{
+    using E = MeshElement;
+    registerGameMember(d, &E::mName, "mName");
+    registerGameMember(d, &E::mSource, "mSource");
+    registerGameMember(d, &E::mSkeleton, "mSkeleton");
+    registerGameMember(d, &E::mTransform, "mTransform");
+    registerGameMember(d, &E::mAttachMesh, "mAttachMesh");
+    registerGameMember(d, &E::mBoneIndex, "mBoneIndex");
+}
+void declareParticleEffectMembers(R::TypeDescriptor* d)
+{
+    using E = ParticleEffectElement;
+    registerGameMember(d, &E::mStarted, "mStarted");
+    registerGameMember(d, &E::mAttachMesh, "mAttachMesh");
+    registerGameMember(d, &E::mBoneIndex, "mBoneIndex");
+    registerGameMember(d, &E::mTimer, "mTimer");
+}
+void declareMeshAnimationMembers(R::TypeDescriptor* d)
+{
+    using E = MeshAnimationElement;
+    registerGameMember(d, &E::mSource, "mSource");
+    registerGameMember(d, &E::mWeight, "mWeight");
+    registerGameMember(d, &E::mSpeed, "mSpeed");
+}
+void declareTranslateMembers(R::TypeDescriptor* d) { registerGameMember(d, &TranslateElement::mValue, "mValue"); }
+void declareAxisRotationMembers(R::TypeDescriptor* d)
+{
+    registerGameMember(d, &AxisRotationElement::mValue, "mValue");
+}
+void declareScaleMembers(R::TypeDescriptor* d) { registerGameMember(d, &ScaleElement::mValue, "mValue"); }
+
+GameElementPointerType<MeshViewElement> sMeshViewElementPointerType("Kiv::Solvane::MeshViewElement*");
+GameElementType<MeshViewElement, Kiv::UI::LayoutNodeElement, &MeshViewElement::declareMembers> sMeshViewElementType(
+    "Kiv::Solvane::MeshViewElement");
+GameElementPointerType<LightElement> sLightElementPointerType("Kiv::Solvane::LightElement*");
+GameElementType<LightElement, BaseElement, &declareLightMembers> sLightElementType("Kiv::Solvane::LightElement");
+GameElementPointerType<DirLightElement> sDirLightElementPointerType("Kiv::Solvane::DirLightElement*");
+GameElementType<DirLightElement, LightElement, &declareDirLightMembers> sDirLightElementType(
+    "Kiv::Solvane::DirLightElement");
+GameElementPointerType<OmniLightElement> sOmniLightElementPointerType("Kiv::Solvane::OmniLightElement*");
+GameElementType<OmniLightElement, LightElement, &declareOmniLightMembers> sOmniLightElementType(
+    "Kiv::Solvane::OmniLightElement");
+GameElementPointerType<MeshElement> sMeshElementPointerType("Kiv::Solvane::MeshElement*");
+GameElementType<MeshElement, BaseElement, &declareMeshMembers> sMeshElementType("Kiv::Solvane::MeshElement");
+GameElementPointerType<ParticleEffectElement> sParticleEffectElementPointerType(
+    "Kiv::Solvane::ParticleEffectElement*");
+GameElementType<ParticleEffectElement, BaseElement, &declareParticleEffectMembers> sParticleEffectElementType(
+    "Kiv::Solvane::ParticleEffectElement");
+GameElementPointerType<MeshAnimationElement> sMeshAnimationElementPointerType("Kiv::Solvane::MeshAnimationElement*");
+GameElementType<MeshAnimationElement, BaseElement, &declareMeshAnimationMembers> sMeshAnimationElementType(
+    "Kiv::Solvane::MeshAnimationElement");
+GameElementPointerType<TransformElement> sTransformElementPointerType("Kiv::Solvane::TransformElement*");
+GameElementType<TransformElement, BaseElement> sTransformElementType("Kiv::Solvane::TransformElement");
+GameElementPointerType<TransformComponentElement> sTransformComponentElementPointerType(
+    "Kiv::Solvane::TransformComponentElement*");
+GameElementType<TransformComponentElement, BaseElement> sTransformComponentElementType(
+    "Kiv::Solvane::TransformComponentElement");
+GameElementPointerType<TranslateElement> sTranslateElementPointerType("Kiv::Solvane::TranslateElement*");
+GameElementType<TranslateElement, TransformComponentElement, &declareTranslateMembers> sTranslateElementType(
+    "Kiv::Solvane::TranslateElement");
+GameElementPointerType<AxisRotationElement> sAxisRotationElementPointerType("Kiv::Solvane::AxisRotationElement*");
+GameElementType<AxisRotationElement, TransformComponentElement, &declareAxisRotationMembers>
+    sAxisRotationElementType("Kiv::Solvane::AxisRotationElement");
+GameElementPointerType<ScaleElement> sScaleElementPointerType("Kiv::Solvane::ScaleElement*");
+GameElementType<ScaleElement, TransformComponentElement, &declareScaleMembers> sScaleElementType(
+    "Kiv::Solvane::ScaleElement");
 
 } // namespace
 
@@ -95,4 +163,12 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::TransformComponentElement>() {
 template <> const ITypeInfo* typeOf<Kiv::Solvane::TranslateElement>() { return &Kiv::Solvane::sTranslateElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::AxisRotationElement>() { return &Kiv::Solvane::sAxisRotationElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ScaleElement>() { return &Kiv::Solvane::sScaleElementType; }
+template <> const ITypeInfo* typeOf<Kiv::Solvane::ParticleEffectElement::TimerMode>()
+{
+    return &Kiv::Solvane::sTimerModeType;
+}
+template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::ParticleEffectElement::TimerMode>>()
+{
+    return &Kiv::Solvane::sTimerModeHolderType;
+}
 } // namespace Kiv::RTTI

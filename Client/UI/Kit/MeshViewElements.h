@@ -166,4 +166,6 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::TransformComponentElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::TranslateElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::AxisRotationElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ScaleElement>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::ParticleEffectElement::TimerMode>();
+template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::ParticleEffectElement::TimerMode>>();
 } // namespace Kiv::RTTI

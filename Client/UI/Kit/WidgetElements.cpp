@@ -1,6 +1,7 @@
 #include "Client/UI/Kit/WidgetElements.h"
 
 #include "Client/UI/Kit/HoldButton.h"
+#include "Client/UI/Kit/UIMLSupport/GameElement.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Layout/LayoutNode.h"
@@ -10,7 +11,6 @@
 #include "KivUI/Controls/Control.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 #include "KivUIML/Core/UIMLLog.h"
-#include "KivUIML/Elements/ElementRecord.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MarkupPanelButton.h"
@@ -24,95 +24,194 @@ namespace Kiv::Solvane {
 
 namespace {
 
-Kiv::UI::ElementRecord<PortraitCoinsElement, Kiv::UI::LayoutNodeElement> sPortraitCoinsElementType("Kiv::Solvane::PortraitCoinsElement");
-Kiv::UI::ElementRecord<ArtifactsElement, Kiv::UI::LayoutNodeElement> sArtifactsElementType("Kiv::Solvane::ArtifactsElement");
-Kiv::UI::ElementRecord<BasicPageElement, Kiv::UI::ContentPageElement> sBasicPageElementType("Kiv::Solvane::BasicPageElement");
-// The badge's records declare their members too.
-template <class Element, class Base>
-class BadgeElementRecord : public Kiv::RTTI::ClassDescriptor<Element> {
-public:
-    explicit BadgeElementRecord(const char* name) : Kiv::RTTI::ClassDescriptor<Element>(name, &setup) {}
+namespace R = Kiv::RTTI;
 
-private:
-    static void setup(Kiv::RTTI::TypeDescriptor* descriptor)
-    {
-        descriptor->addBaseType(Kiv::RTTI::typeOf<Base>(), Kiv::UI::elementBaseOffset<Element, Base>());
-        Element::declareMembers(descriptor);
-    }
-};
-BadgeElementRecord<BadgeElement, Kiv::UI::LayoutItemElement> sBadgeElementType("Kiv::Solvane::BadgeElement");
-BadgeElementRecord<BadgeTopicElement, Kiv::UI::BaseElement> sBadgeTopicElementType("Kiv::Solvane::BadgeTopicElement");
-Kiv::UI::ElementRecord<EndRunVictoryElement, Kiv::UI::LayoutNodeElement> sEndRunVictoryElementType("Kiv::Solvane::EndRunVictoryElement");
-Kiv::UI::ElementRecord<PlatformFamilyIconElement, Kiv::UI::ImageElement> sPlatformFamilyIconElementType("Kiv::Solvane::PlatformFamilyIconElement");
-Kiv::UI::ElementRecord<RunDetailsElement, Kiv::UI::ExternalElement> sRunDetailsElementType("Kiv::Solvane::RunDetailsElement");
-Kiv::UI::ElementRecord<StoreItemV2Element, Kiv::UI::LayoutNodeElement> sStoreItemV2ElementType("Kiv::Solvane::StoreItemV2Element");
-Kiv::UI::ElementRecord<HUDPortraitMarkupElement, Kiv::UI::LayoutNodeElement> sHUDPortraitElementType("Kiv::Solvane::HUDPortraitElement");
-Kiv::UI::ElementRecord<MultiplayerMatchElement, Kiv::UI::LayoutNodeElement> sMultiplayerMatchElementType("Kiv::Solvane::MultiplayerMatchElement");
-Kiv::UI::ElementRecord<UpgradeStationElement, Kiv::UI::LayoutNodeElement> sUpgradeStationElementType("Kiv::Solvane::UpgradeStationElement");
-Kiv::UI::ElementRecord<RewardsDetailWidgetElement, Kiv::UI::LayoutNodeElement> sRewardsDetailWidgetElementType("Kiv::Solvane::RewardsDetailWidgetElement");
-Kiv::UI::ElementRecord<TooltipWidgetElement, Kiv::UI::LayoutNodeElement> sTooltipWidgetElementType("Kiv::Solvane::TooltipWidgetElement");
-Kiv::UI::ElementRecord<GameCenterWidgetElement, Kiv::UI::LayoutNodeElement> sGameCenterWidgetElementType("Kiv::Solvane::GameCenterWidgetElement");
-Kiv::UI::ElementRecord<StatsItemElement, Kiv::UI::LayoutNodeElement> sStatsItemElementType("Kiv::Solvane::StatsItemElement");
-Kiv::UI::ElementRecord<StatsItemUndiscoveredElement, Kiv::UI::LayoutNodeElement> sStatsItemUndiscoveredElementType("Kiv::Solvane::StatsItemUndiscoveredElement");
-Kiv::UI::ElementRecord<StatsItemSubElement, Kiv::UI::LayoutNodeElement> sStatsItemSubElementType("Kiv::Solvane::StatsItemSubElement");
-Kiv::UI::ElementRecord<StatsItemSubUndiscoveredElement, Kiv::UI::LayoutNodeElement> sStatsItemSubUndiscoveredElementType("Kiv::Solvane::StatsItemSubUndiscoveredElement");
-// The hold button's record declares its members too.
-class HoldButtonElementRecord : public Kiv::RTTI::ClassDescriptor<HoldButtonElement> {
-public:
-    explicit HoldButtonElementRecord(const char* name) : Kiv::RTTI::ClassDescriptor<HoldButtonElement>(name, &setup) {}
+// The enumerations the tiles' members hold.
+constexpr GameEnumerator kArtifactPriceStates[] = {{"AFFORDABLE", 0}, {"NOT_AFFORDABLE", 1}, {"MAX", 2}};
+constexpr GameEnumerator kUpgradeStationStates[] = {{"MAX_LEVEL_REACHED", 0}, {"LIT_UP", 1}, {"LOCKED", 2}};
+constexpr GameEnumerator kUpgradeStationCurrencies[] = {{"DRAGON_COIN", 0}, {"DREAMER_COIN", 1}};
 
-private:
-    static void setup(Kiv::RTTI::TypeDescriptor* descriptor)
-    {
-        descriptor->addBaseType(Kiv::RTTI::typeOf<Kiv::UI::ImageElement>(),
-                                Kiv::UI::elementBaseOffset<HoldButtonElement, Kiv::UI::ImageElement>());
-        HoldButtonElement::declareMembers(descriptor);
-    }
-};
-HoldButtonElementRecord sHoldButtonElementType("Kiv::Solvane::HoldButtonElement");
-// A type registered under its name with the factory of a new one (a null
-// pointer for a pointer type).
-template <class T>
-void registerWithFactory(Kiv::RTTI::TypeDescriptor* descriptor)
+GameEnumType<ArtifactWidgetPriceState, kArtifactPriceStates> sArtifactPriceStateType(
+    "Kiv::Solvane::ArtifactWidgetPriceState");
+GameEnumHolderType<ArtifactWidgetPriceState> sArtifactPriceStateHolderType(
+    "Kiv::UI::UIMLProperty<Kiv::Solvane::ArtifactWidgetPriceState>");
+GameEnumType<UpgradeStationWidgetState, kUpgradeStationStates> sUpgradeStationStateType(
+    "Kiv::Solvane::UpgradeStationWidgetState");
+GameEnumHolderType<UpgradeStationWidgetState> sUpgradeStationStateHolderType(
+    "Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetState>");
+GameEnumType<UpgradeStationWidgetCurrencyState, kUpgradeStationCurrencies> sUpgradeStationCurrencyType(
+    "Kiv::Solvane::UpgradeStationWidgetCurrencyState");
+GameEnumHolderType<UpgradeStationWidgetCurrencyState> sUpgradeStationCurrencyHolderType(
+    "Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetCurrencyState>");
+
+// The members each element class registers, in registration order. Those
+// whose types have no descriptor yet (the platform family, the access
+// point's corner) are left to their elements.
+void declareArtifactsMembers(R::TypeDescriptor* d)
 {
-    Kiv::RTTI::registerDescriptor(descriptor, &Kiv::RTTI::createInstance<T>);
+    using E = ArtifactsElement;
+    registerGameMember(d, &E::mLevel, "mLevel");
+    registerGameMember(d, &E::mPrice, "mPrice");
+    registerGameMember(d, &E::mLocked, "mLocked");
+    registerGameMember(d, &E::mEquipButton, "mEquipButton");
+    registerGameMember(d, &E::mArtifactSelected, "mArtifactSelected");
+    registerGameMember(d, &E::mShowBadge, "mShowBadge");
+    registerGameMember(d, &E::mEnabled, "mEnabled");
+    registerGameMember(d, &E::mNewArtifact, "mNewArtifact");
+    registerGameMember(d, &E::mPreviouslyEquipped, "mPreviouslyEquipped");
+    registerGameMember(d, &E::mUpgradeName, "mUpgradeName");
+    registerGameMember(d, &E::mEquipText, "mEquipText");
+    registerGameMember(d, &E::mUpgradeIcon, "mUpgradeIcon");
+    registerGameMember(d, &E::mBadge, "mBadge");
+    registerGameMember(d, &E::mPriceState, "mPriceState");
+    registerGameMember(d, &E::mTag, "mTag");
 }
-// The console bar's record declares its members too.
-class ConsoleBarElementRecord : public Kiv::RTTI::ClassDescriptor<ConsoleBarElement> {
-public:
-    explicit ConsoleBarElementRecord(const char* name) : Kiv::RTTI::ClassDescriptor<ConsoleBarElement>(name, &setup) {}
 
-private:
-    static void setup(Kiv::RTTI::TypeDescriptor* descriptor)
-    {
-        descriptor->addBaseType(Kiv::RTTI::typeOf<Kiv::UI::LayoutNodeElement>(),
-                                Kiv::UI::elementBaseOffset<ConsoleBarElement, Kiv::UI::LayoutNodeElement>());
-        ConsoleBarElement::declareMembers(descriptor);
-        registerWithFactory<ConsoleBarElement>(descriptor);
-    }
-};
-ConsoleBarElementRecord sConsoleBarElementType("Kiv::Solvane::ConsoleBarElement");
-Kiv::RTTI::PointerDescriptor<ConsoleBarElement*> sConsoleBarElementPointerType(
-    "Kiv::Solvane::ConsoleBarElement*", &registerWithFactory<ConsoleBarElement*>);
-// The current player's record: no members of its own.
-class CurrentPlayerWidgetElementRecord : public Kiv::RTTI::ClassDescriptor<CurrentPlayerWidgetElement> {
-public:
-    explicit CurrentPlayerWidgetElementRecord(const char* name)
-        : Kiv::RTTI::ClassDescriptor<CurrentPlayerWidgetElement>(name, &setup)
-    {
-    }
+void declareBasicPageMembers(R::TypeDescriptor* d)
+{
+    using E = BasicPageElement;
+    registerGameMember(d, &E::mBackgroundSource, "mBackgroundSource");
+    registerGameMember(d, &E::mBackgroundLayout, "mBackgroundLayout");
+    registerGameMember(d, &E::mCurrencyVisible, "mCurrencyVisible");
+    registerGameMember(d, &E::mRerollVisible, "mRerollVisible");
+    registerGameMember(d, &E::mBackButtonVisible, "mBackButtonVisible");
+    registerGameMember(d, &E::mHealthBarVisible, "mHealthBarVisible");
+    registerGameMember(d, &E::mConsoleBarVisible, "mConsoleBarVisible");
+}
 
-private:
-    static void setup(Kiv::RTTI::TypeDescriptor* descriptor)
-    {
-        descriptor->addBaseType(Kiv::RTTI::typeOf<Kiv::UI::LayoutNodeElement>(),
-                                Kiv::UI::elementBaseOffset<CurrentPlayerWidgetElement, Kiv::UI::LayoutNodeElement>());
-        registerWithFactory<CurrentPlayerWidgetElement>(descriptor);
-    }
-};
-CurrentPlayerWidgetElementRecord sCurrentPlayerWidgetElementType("Kiv::Solvane::CurrentPlayerWidgetElement");
-Kiv::RTTI::PointerDescriptor<CurrentPlayerWidgetElement*> sCurrentPlayerWidgetElementPointerType(
-    "Kiv::Solvane::CurrentPlayerWidgetElement*", &registerWithFactory<CurrentPlayerWidgetElement*>);
+// The end-of-run item and the run details' item have the same members.
+template <class E>
+void declareItemIconMembers(R::TypeDescriptor* d)
+{
+    registerGameMember(d, &E::mIconKey, "mIconKey");
+    registerGameMember(d, &E::mAtlasKey, "mAtlasKey");
+    registerGameMember(d, &E::mItemName, "mItemName");
+    registerGameMember(d, &E::mIconHeight, "mIconHeight");
+    registerGameMember(d, &E::mIconWidth, "mIconWidth");
+}
+
+void declareStoreItemMembers(R::TypeDescriptor* d)
+{
+    using E = StoreItemV2Element;
+    registerGameMember(d, &E::mItemName, "mItemName");
+    registerGameMember(d, &E::mItemDescription, "mItemDescription");
+    registerGameMember(d, &E::mItemCategory, "mItemCategory");
+    registerGameMember(d, &E::mIconSource, "mIconSource");
+    registerGameMember(d, &E::mLocked, "mLocked");
+    registerGameMember(d, &E::mTag, "mTag");
+}
+
+void declareUpgradeStationMembers(R::TypeDescriptor* d)
+{
+    using E = UpgradeStationElement;
+    registerGameMember(d, &E::mState, "mState");
+    registerGameMember(d, &E::mCurrencyState, "mCurrencyState");
+    registerGameMember(d, &E::mLevel, "mLevel");
+    registerGameMember(d, &E::mPrice, "mPrice");
+    registerGameMember(d, &E::mShowBadge, "mShowBadge");
+    registerGameMember(d, &E::mUpgradeIcon, "mUpgradeIcon");
+    registerGameMember(d, &E::mBadge, "mBadge");
+    registerGameMember(d, &E::mPriceState, "mPriceState");
+    registerGameMember(d, &E::mTag, "mTag");
+}
+
+void declareGameCenterMembers(R::TypeDescriptor* d)
+{
+    using E = GameCenterWidgetElement;
+    registerGameMember(d, &E::mBackgroundImage, "mBackgroundImage");
+    registerGameMember(d, &E::mUseCorner, "mUseCorner");
+    registerGameMember(d, &E::mPadding, "mPadding");
+}
+
+// The four statistics lines have the same members.
+template <class E>
+void declareStatsMembers(R::TypeDescriptor* d)
+{
+    registerGameMember(d, &E::mLabel, "mLabel");
+    registerGameMember(d, &E::mValue, "mValue");
+}
+
+using Kiv::UI::ContentPageElement;
+using Kiv::UI::ExternalElement;
+using Kiv::UI::ImageElement;
+using Kiv::UI::LayoutItemElement;
+using Kiv::UI::LayoutNodeElement;
+
+GameElementPointerType<PortraitCoinsElement> sPortraitCoinsElementPointerType("Kiv::Solvane::PortraitCoinsElement*");
+GameElementType<PortraitCoinsElement, LayoutNodeElement> sPortraitCoinsElementType(
+    "Kiv::Solvane::PortraitCoinsElement");
+GameElementPointerType<ArtifactsElement> sArtifactsElementPointerType("Kiv::Solvane::ArtifactsElement*");
+GameElementType<ArtifactsElement, LayoutNodeElement, &declareArtifactsMembers> sArtifactsElementType(
+    "Kiv::Solvane::ArtifactsElement");
+GameElementPointerType<BasicPageElement> sBasicPageElementPointerType("Kiv::Solvane::BasicPageElement*");
+GameElementType<BasicPageElement, ContentPageElement, &declareBasicPageMembers> sBasicPageElementType(
+    "Kiv::Solvane::BasicPageElement");
+GameElementPointerType<BadgeElement> sBadgeElementPointerType("Kiv::Solvane::BadgeElement*");
+GameElementType<BadgeElement, LayoutItemElement, &BadgeElement::declareMembers, kBadgeElementTag> sBadgeElementType(
+    "Kiv::Solvane::BadgeElement");
+GameElementPointerType<BadgeTopicElement> sBadgeTopicElementPointerType("Kiv::Solvane::BadgeTopicElement*");
+GameElementType<BadgeTopicElement, Kiv::UI::BaseElement, &BadgeTopicElement::declareMembers> sBadgeTopicElementType(
+    "Kiv::Solvane::BadgeTopicElement");
+GameElementPointerType<EndRunVictoryElement> sEndRunVictoryElementPointerType("Kiv::Solvane::EndRunVictoryElement*");
+GameElementType<EndRunVictoryElement, LayoutNodeElement, &declareItemIconMembers<EndRunVictoryElement>>
+    sEndRunVictoryElementType("Kiv::Solvane::EndRunVictoryElement");
+GameElementPointerType<PlatformFamilyIconElement> sPlatformFamilyIconElementPointerType(
+    "Kiv::Solvane::PlatformFamilyIconElement*");
+GameElementType<PlatformFamilyIconElement, ImageElement> sPlatformFamilyIconElementType(
+    "Kiv::Solvane::PlatformFamilyIconElement");
+GameElementPointerType<RunDetailsElement> sRunDetailsElementPointerType("Kiv::Solvane::RunDetailsElement*");
+GameElementType<RunDetailsElement, ExternalElement, &declareItemIconMembers<RunDetailsElement>>
+    sRunDetailsElementType("Kiv::Solvane::RunDetailsElement");
+GameElementPointerType<StoreItemV2Element> sStoreItemV2ElementPointerType("Kiv::Solvane::StoreItemV2Element*");
+GameElementType<StoreItemV2Element, LayoutNodeElement, &declareStoreItemMembers> sStoreItemV2ElementType(
+    "Kiv::Solvane::StoreItemV2Element");
+GameElementPointerType<HUDPortraitMarkupElement> sHUDPortraitElementPointerType("Kiv::Solvane::HUDPortraitElement*");
+GameElementType<HUDPortraitMarkupElement, LayoutNodeElement> sHUDPortraitElementType(
+    "Kiv::Solvane::HUDPortraitElement");
+GameElementPointerType<MultiplayerMatchElement> sMultiplayerMatchElementPointerType(
+    "Kiv::Solvane::MultiplayerMatchElement*");
+GameElementType<MultiplayerMatchElement, LayoutNodeElement> sMultiplayerMatchElementType(
+    "Kiv::Solvane::MultiplayerMatchElement");
+GameElementPointerType<UpgradeStationElement> sUpgradeStationElementPointerType(
+    "Kiv::Solvane::UpgradeStationElement*");
+GameElementType<UpgradeStationElement, LayoutNodeElement, &declareUpgradeStationMembers> sUpgradeStationElementType(
+    "Kiv::Solvane::UpgradeStationElement");
+GameElementPointerType<RewardsDetailWidgetElement> sRewardsDetailWidgetElementPointerType(
+    "Kiv::Solvane::RewardsDetailWidgetElement*");
+GameElementType<RewardsDetailWidgetElement, LayoutNodeElement> sRewardsDetailWidgetElementType(
+    "Kiv::Solvane::RewardsDetailWidgetElement");
+GameElementPointerType<TooltipWidgetElement> sTooltipWidgetElementPointerType("Kiv::Solvane::TooltipWidgetElement*");
+GameElementType<TooltipWidgetElement, LayoutNodeElement> sTooltipWidgetElementType(
+    "Kiv::Solvane::TooltipWidgetElement");
+GameElementPointerType<GameCenterWidgetElement> sGameCenterWidgetElementPointerType(
+    "Kiv::Solvane::GameCenterWidgetElement*");
+GameElementType<GameCenterWidgetElement, LayoutNodeElement, &declareGameCenterMembers> sGameCenterWidgetElementType(
+    "Kiv::Solvane::GameCenterWidgetElement");
+GameElementPointerType<StatsItemElement> sStatsItemElementPointerType("Kiv::Solvane::StatsItemElement*");
+GameElementType<StatsItemElement, LayoutNodeElement, &declareStatsMembers<StatsItemElement>> sStatsItemElementType(
+    "Kiv::Solvane::StatsItemElement");
+GameElementPointerType<StatsItemUndiscoveredElement> sStatsItemUndiscoveredElementPointerType(
+    "Kiv::Solvane::StatsItemUndiscoveredElement*");
+GameElementType<StatsItemUndiscoveredElement, LayoutNodeElement, &declareStatsMembers<StatsItemUndiscoveredElement>>
+    sStatsItemUndiscoveredElementType("Kiv::Solvane::StatsItemUndiscoveredElement");
+GameElementPointerType<StatsItemSubElement> sStatsItemSubElementPointerType("Kiv::Solvane::StatsItemSubElement*");
+GameElementType<StatsItemSubElement, LayoutNodeElement, &declareStatsMembers<StatsItemSubElement>>
+    sStatsItemSubElementType("Kiv::Solvane::StatsItemSubElement");
+GameElementPointerType<StatsItemSubUndiscoveredElement> sStatsItemSubUndiscoveredElementPointerType(
+    "Kiv::Solvane::StatsItemSubUndiscoveredElement*");
+GameElementType<StatsItemSubUndiscoveredElement, LayoutNodeElement,
+                &declareStatsMembers<StatsItemSubUndiscoveredElement>>
+    sStatsItemSubUndiscoveredElementType("Kiv::Solvane::StatsItemSubUndiscoveredElement");
+GameElementPointerType<HoldButtonElement> sHoldButtonElementPointerType("Kiv::Solvane::HoldButtonElement*");
+GameElementType<HoldButtonElement, ImageElement, &HoldButtonElement::declareMembers> sHoldButtonElementType(
+    "Kiv::Solvane::HoldButtonElement");
+GameElementPointerType<ConsoleBarElement> sConsoleBarElementPointerType("Kiv::Solvane::ConsoleBarElement*");
+GameElementType<ConsoleBarElement, LayoutNodeElement, &ConsoleBarElement::declareMembers> sConsoleBarElementType(
+    "Kiv::Solvane::ConsoleBarElement");
+GameElementPointerType<CurrentPlayerWidgetElement> sCurrentPlayerWidgetElementPointerType(
+    "Kiv::Solvane::CurrentPlayerWidgetElement*");
+GameElementType<CurrentPlayerWidgetElement, LayoutNodeElement> sCurrentPlayerWidgetElementType(
+    "Kiv::Solvane::CurrentPlayerWidgetElement");
 
 } // namespace
 
@@ -556,4 +655,22 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement>() { return 
 template <> const ITypeInfo* typeOf<Kiv::Solvane::CurrentPlayerWidgetElement>() { return &Kiv::Solvane::sCurrentPlayerWidgetElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement*>() { return &Kiv::Solvane::sConsoleBarElementPointerType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::CurrentPlayerWidgetElement*>() { return &Kiv::Solvane::sCurrentPlayerWidgetElementPointerType; }
+template <> const ITypeInfo* typeOf<Kiv::Solvane::ArtifactWidgetPriceState>() { return &Kiv::Solvane::sArtifactPriceStateType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::ArtifactWidgetPriceState>>()
+{
+    return &Kiv::Solvane::sArtifactPriceStateHolderType;
+}
+template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationWidgetState>() { return &Kiv::Solvane::sUpgradeStationStateType; }
+template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetState>>()
+{
+    return &Kiv::Solvane::sUpgradeStationStateHolderType;
+}
+template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationWidgetCurrencyState>()
+{
+    return &Kiv::Solvane::sUpgradeStationCurrencyType;
+}
+template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetCurrencyState>>()
+{
+    return &Kiv::Solvane::sUpgradeStationCurrencyHolderType;
+}
 } // namespace Kiv::RTTI

@@ -18,7 +18,8 @@
 
 namespace Kiv::Solvane {
 
-// The price state of an artifact tile; 1 until set.
+// The price state of an artifact tile, named in markup "AFFORDABLE" 0,
+// "NOT_AFFORDABLE" 1 and "MAX" 2; 1 until set.
 enum ArtifactWidgetPriceState : int32_t {};
 
 enum class UpgradeStationWidgetState : int32_t {
@@ -430,4 +431,10 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::CurrentPlayerWidgetElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement*>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::CurrentPlayerWidgetElement*>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::ArtifactWidgetPriceState>();
+template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::ArtifactWidgetPriceState>>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationWidgetState>();
+template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetState>>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationWidgetCurrencyState>();
+template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetCurrencyState>>();
 } // namespace Kiv::RTTI

@@ -8,6 +8,7 @@
 
 #include "KivBase/Text/WString.h"
 #include "KivRTTI/Reflection/ITypeInfo.h"
+#include "KivRTTI/Reflection/Registry.h"
 #include "KivUIML/Core/AssignPropertyValue.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,24 @@ TEST_F(GameMarkupTypesTest, TagsRegisterInOrderUnderTheHashesOfTheirNames)
     }
     EXPECT_EQ(registry.findFactory(referenceFnv1a("MeshViews")), nullptr);
     EXPECT_EQ(registry.findFactory(0), nullptr);
+}
+
+TEST_F(GameMarkupTypesTest, EveryTagsClassIsAGameElementWithItsPointerTypeAndFactory)
+{
+    const GameMarkupTag* tags = gameMarkupTags();
+    for (uint32_t i = 0; i < kGameMarkupTagCount; ++i) {
+        SCOPED_TRACE(tags[i].mpName);
+        const R::ITypeInfo* type = tags[i].mpType;
+        ASSERT_NE(type, nullptr);
+        // Tag 1 for every game element class, 2 for the badge.
+        EXPECT_EQ(type->getClassTag(), std::string(tags[i].mpName) == "Badge" ? 2 : 1);
+        EXPECT_EQ(R::findDescriptorByName(type->getName()), type);
+        EXPECT_NE(R::findFactoryByName(type->getName()), nullptr);
+        const std::string pointerName = std::string(type->getName()) + "*";
+        const R::ITypeInfo* pointer = R::findDescriptorByName(pointerName.c_str());
+        ASSERT_NE(pointer, nullptr);
+        EXPECT_EQ(pointer->getPointeeType(), type);
+    }
 }
 
 TEST_F(GameMarkupTypesTest, ConvertersRegisterAfterTheTagsUnderTheHashesOfTheirNames)

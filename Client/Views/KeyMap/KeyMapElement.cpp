@@ -1,7 +1,8 @@
 #include "Client/Views/KeyMap/KeyMapElement.h"
 
+#include "Client/UI/Kit/UIMLSupport/GameElement.h"
+
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivUIML/Elements/ElementRecord.h"
 
 #include <map>
 #include <memory>
@@ -10,7 +11,8 @@ namespace Kiv::Solvane {
 
 namespace {
 
-Kiv::UI::ElementRecord<KeyMapElement, Kiv::UI::PanelButtonElement> sKeyMapElementType("Kiv::Solvane::KeyMapElement");
+GameElementPointerType<KeyMapElement> sKeyMapElementPointerType("Kiv::Solvane::KeyMapElement*");
+GameElementType<KeyMapElement, Kiv::UI::PanelButtonElement> sKeyMapElementType("Kiv::Solvane::KeyMapElement");
 
 using EntryTable = std::map<uint32_t, std::unique_ptr<KeyMapElement::Entry>>;
 

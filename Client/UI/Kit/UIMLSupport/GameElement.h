@@ -1,0 +1,144 @@
+#pragma once
+// The frame every game markup element follows. Each element source file
+// declares, at namespace scope and in this order, per element class:
+//
+//   GameElementPointerType<ArtifactsElement> sArtifactsPointerType("Kiv::Solvane::ArtifactsElement*");
+//   GameElementType<ArtifactsElement, Kiv::UI::LayoutNodeElement, &ArtifactsElement::declareMembers>
+//       sArtifactsType("Kiv::Solvane::ArtifactsElement");
+//
+// and, for an enumeration a member holds, its two descriptors:
+//
+//   constexpr GameEnumerator kPriceStates[] = {{"AFFORDABLE", 0}, {"NOT_AFFORDABLE", 1}};
+//   GameEnumType<PriceState, kPriceStates> sPriceStateType("Kiv::Solvane::PriceState");
+//   GameEnumHolderType<PriceState> sPriceStateHolderType("Kiv::UI::UIMLProperty<Kiv::Solvane::PriceState>");
+//
+// The class descriptor's set-up sets the class tag (1; the badge has 2),
+// adds the markup base at offset 0, runs the class's declareMembers (the
+// node creator first, when the element makes its widget through the frame,
+// then each member: its setter, when it has one, before the member itself)
+// and registers the class with a factory of a zero-filled, constructed
+// element. A second registration of the same type id keeps the first
+// factory. Descriptors are built during static initialisation, in
+// declaration order, and destroyed at exit in reverse order.
+//
+// Include only in element source files and their tests.
+#include "KivBase/Strings/String.h"
+#include "KivRTTI/Reflection/ClassDescriptor.h"
+#include "KivRTTI/Reflection/EnumDescriptor.h"
+#include "KivRTTI/Reflection/Registry.h"
+#include "KivRTTI/Reflection/TypeDescriptor.h"
+#include "KivRTTI/Reflection/TypeOf.h"
+#include "KivUIML/Core/BaseProperty.h"
+#include "KivUIML/Core/CoreTypes.h"
+#include "KivUIML/Elements/LayoutItemValues.h"
+#include "KivUIML/Elements/LayoutNodeElement_inl.h"
+#include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Reflection/MarkupDescriptor.h"
+
+#include <cstdint>
+#include <type_traits>
+
+namespace Kiv::Solvane {
+
+// The class tags of game element types.
+inline constexpr int32_t kGameElementTag = 1;
+inline constexpr int32_t kBadgeElementTag = 2;
+
+// The class descriptor of a game element class X over its markup base.
+// Members, when given, registers the node creator and the members.
+template <class X, class Base, Kiv::RTTI::TypeDescriptor::SetupCallback Members = nullptr,
+          int32_t Tag = kGameElementTag>
+class GameElementType : public Kiv::RTTI::ClassDescriptor<X> {
+public:
+    explicit GameElementType(const char* name) : Kiv::RTTI::ClassDescriptor<X>(name, &declare) {}
+
+private:
+    static void declare(Kiv::RTTI::TypeDescriptor* descriptor)
+    {
+        descriptor->setClassTag(Tag);
+        descriptor->addBaseType(Kiv::RTTI::typeOf<Base>(), Kiv::UI::elementBaseOffset<X, Base>());
+        if constexpr (Kiv::UI::kHasMembers<Members>)
+            Members(descriptor);
+        Kiv::RTTI::registerDescriptor(descriptor, &Kiv::UI::createMarkupElement<X>);
+    }
+};
+
+// The pointer descriptor of a game element class: its pointee is X's class
+// descriptor and its factory gives one null pointer.
+template <class X>
+using GameElementPointerType = Kiv::UI::ElementPointerDescriptor<X>;
+
+// One enumerator of a game enumeration, as markup writes it.
+struct GameEnumerator {
+    const char* mpName;
+    int32_t mValue;
+};
+
+// The descriptor of a game enumeration: its enumerators in declaration
+// order, and a factory of one zeroed 32-bit value.
+template <class E, const auto& Enumerators>
+class GameEnumType : public Kiv::RTTI::EnumDescriptor<E> {
+public:
+    explicit GameEnumType(const char* name) : Kiv::RTTI::EnumDescriptor<E>(name, &declare) {}
+
+private:
+    static void declare(Kiv::RTTI::TypeDescriptor* descriptor)
+    {
+        for (const GameEnumerator& enumerator : Enumerators)
+            descriptor->addEnumValue(enumerator.mpName, uint32_t(enumerator.mValue));
+        Kiv::RTTI::registerDescriptor(descriptor, &Kiv::UI::createZeroed<E>);
+    }
+};
+
+// The descriptor of the property holder of a game enumeration: class tag
+// 1, base BaseProperty, a factory of an unset holder whose value is 0.
+template <class E>
+class GameEnumHolderType : public Kiv::RTTI::ClassDescriptor<Kiv::UI::UIMLProperty<E>> {
+public:
+    explicit GameEnumHolderType(const char* name)
+        : Kiv::RTTI::ClassDescriptor<Kiv::UI::UIMLProperty<E>>(name, &Kiv::UI::setupPropertyHolder<E>)
+    {
+    }
+};
+
+// Registers the node creator of an element whose widget W the frame makes:
+// W is allocated, flagged owned-by-parent and offered to the parent; once
+// placed the element sets it up, refused it is logged and deleted.
+template <class W>
+void registerGameNodeCreator(Kiv::RTTI::TypeDescriptor* descriptor)
+{
+    Kiv::UI::registerLayoutItemCreator(descriptor, &Kiv::UI::addChildLayoutItem<W>);
+}
+
+// Registers one member of type M at `offset` under `name`: its setter first
+// (when it has one, with the "Set" alias of the name), then the property
+// record {name, offset, type of M, flags 1}.
+template <class M>
+void registerGameMember(Kiv::RTTI::TypeDescriptor* descriptor, uint32_t offset, const char* name,
+                        Kiv::UI::MemberSetter setter = nullptr)
+{
+    if (setter)
+        Kiv::UI::registerMemberAccessor(descriptor, Kiv::Base::String(name), setter);
+    Kiv::UI::addMember<M>(descriptor, offset, name);
+}
+
+// The same for a member given as a pointer to member of the element.
+template <class X, class M>
+void registerGameMember(Kiv::RTTI::TypeDescriptor* descriptor, M X::*member, const char* name,
+                        Kiv::UI::MemberSetter setter = nullptr)
+{
+    registerGameMember<M>(descriptor, Kiv::UI::elementMemberOffset(member), name, setter);
+}
+
+// The value an element pushes into its widget for a member: the stored
+// value, replaced by what its markup expression yields in the view's
+// binding context when the member is set (no context without a view). An
+// expression that yields nothing, or does not convert, leaves the stored
+// value. The result is a copy: the member itself never changes.
+template <class T>
+T readMember(const Kiv::UI::UIMLProperty<T>& member, const Kiv::UI::EvaluationContext* view)
+{
+    return Kiv::UI::effectiveValue(member, view, Kiv::RTTI::typeOf<T>());
+}
+
+} // namespace Kiv::Solvane
