@@ -299,6 +299,38 @@ TEST_F(AbilityInputTest, TheQueueKeepsTheNewerRequestAndOneAbility)
     abilityIn(0)->addDisable(false);
 }
 
+TEST_F(AbilityInputTest, NoActorAGoneAbilityOrAGoneHeroPlaysNothing)
+{
+    useRoles(true);
+    InputMap& m = *mpMap;
+    // Before the hero is set, inputs find no actor.
+    {
+        PlayerAbilityController early;
+        m.mOnAttackTriggered.raise();
+        early.update(0.0f);
+        EXPECT_EQ(early.mpRequestBuffer->count(), 0u);
+    }
+    EXPECT_TRUE(takePlays().empty());
+    // A request waits; its ability goes: the next update drops it.
+    PlayerAbilityController& controller = make();
+    abilityIn(2)->addDisable(true);
+    m.mOnToolTriggered.raise();
+    ASSERT_EQ(controller.mpRequestBuffer->count(), 1u);
+    freeComponentNow(abilityIn(2));
+    controller.update(0.0f);
+    EXPECT_EQ(controller.mpRequestBuffer->count(), 0u);
+    EXPECT_TRUE(takePlays().empty());
+    // A request waits; the hero goes: nothing is played, nothing breaks.
+    abilityIn(0)->addDisable(true);
+    m.mOnAttackTriggered.raise();
+    ASSERT_EQ(controller.mpRequestBuffer->count(), 1u);
+    freeComponentNow(mpHero);
+    mpHero = nullptr;
+    controller.update(0.0f);
+    m.mOnAttackTriggered.raise();
+    EXPECT_TRUE(takePlays().empty());
+}
+
 TEST_F(AbilityInputTest, ANetworkedClientNamesTheRequesterWhole)
 {
     Kiv::Gameplay::setServer(false);
