@@ -58,6 +58,12 @@ CAbilitySet* CTransformation::inactiveSet()
     return componentAs<CAbilitySet>(mInactiveSet.resolve());
 }
 
+bool CTransformation::isTransformed()
+{
+    CActor* actor = findActor(this);
+    return actor && (getWorldFlags(actor) & kFlagTransformed) != 0;
+}
+
 void CTransformation::toggle()
 {
     CActor* actor = findActor(this);

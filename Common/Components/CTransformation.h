@@ -48,6 +48,8 @@ public:
 
     // Switches the actor to its other form.
     void toggle();
+    // Whether the actor wears its second form (false without an actor).
+    bool isTransformed();
     // Phase 4, server only, while armed: plays the revert ability of a
     // transformed actor whose health is below 100.
     void revertCheck();

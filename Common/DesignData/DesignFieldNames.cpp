@@ -61,7 +61,11 @@ const FieldName kAbilitySet[] = {NAMED(AbilitySetLayout, List)};
 const FieldName kAbility[] = {
     NAMED(AbilityLayout, Name), NAMED(AbilityLayout, Key), NAMED(AbilityLayout, DataName),
     NAMED(AbilityLayout, Charge), NAMED(AbilityLayout, UsableWhileDisabled), NAMED(AbilityLayout, PlayOnSpawn),
-    NAMED(AbilityLayout, PlayOnDeath)};
+    NAMED(AbilityLayout, PlayOnDeath), NAMED(AbilityLayout, InputBufferTime), NAMED(AbilityLayout, AimMode),
+    NAMED(AbilityLayout, AimConeAngle), NAMED(AbilityLayout, AimPriorityConeAngle),
+    NAMED(AbilityLayout, AimIndicatorShape), NAMED(AbilityLayout, AimIndicatorWidth),
+    NAMED(AbilityLayout, AimIndicatorAngle), NAMED(AbilityLayout, AimIndicatorRadius),
+    NAMED(AbilityLayout, RepeatWhileHeld), NAMED(AbilityLayout, ChainDash)};
 
 // The dash's data record: its length and time, its sounds and their volumes.
 const FieldName kMobilityVariables[] = {

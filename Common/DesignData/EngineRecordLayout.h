@@ -200,6 +200,16 @@ constexpr uint32_t kCharge = offsetof(AbilityDefinition, mCharge); // AbilityCha
 constexpr uint32_t kUsableWhileDisabled = offsetof(AbilityDefinition, mbUsableWhileDisabled); // bool
 constexpr uint32_t kPlayOnSpawn = offsetof(AbilityDefinition, mbPlayOnSpawn); // bool
 constexpr uint32_t kPlayOnDeath = offsetof(AbilityDefinition, mbPlayOnDeath); // bool
+constexpr uint32_t kInputBufferTime = offsetof(AbilityDefinition, mInputBufferTime); // f32 seconds
+constexpr uint32_t kAimMode = offsetof(AbilityDefinition, mAimMode); // i32
+constexpr uint32_t kAimConeAngle = offsetof(AbilityDefinition, mAimConeAngle); // f32 degrees
+constexpr uint32_t kAimPriorityConeAngle = offsetof(AbilityDefinition, mAimPriorityConeAngle); // f32 degrees
+constexpr uint32_t kAimIndicatorShape = offsetof(AbilityDefinition, mAimIndicatorShape); // 0 to 3
+constexpr uint32_t kAimIndicatorWidth = offsetof(AbilityDefinition, mAimIndicatorWidth); // f32
+constexpr uint32_t kAimIndicatorAngle = offsetof(AbilityDefinition, mAimIndicatorAngle); // f32 degrees
+constexpr uint32_t kAimIndicatorRadius = offsetof(AbilityDefinition, mAimIndicatorRadius); // f32
+constexpr uint32_t kRepeatWhileHeld = offsetof(AbilityDefinition, mbRepeatWhileHeld); // bool
+constexpr uint32_t kChainDash = offsetof(AbilityDefinition, mbChainDash); // bool
 } // namespace AbilityLayout
 
 namespace AbilityChargeLayout {

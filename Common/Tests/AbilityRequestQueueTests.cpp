@@ -35,7 +35,9 @@ void onActivate(void*, CActor*, CAbility* ability) { gActivated.push_back(abilit
 // What the handler was given.
 struct HandlerCall {
     uint32_t abilityId;
-    uint32_t mode, extra, extra2;
+    uint32_t mode;
+    uint64_t extra;
+    uint32_t extra2;
     Vector3 point;
     CActor* target;
 };
@@ -47,7 +49,7 @@ struct HandlerLog {
     AbilityRequestQueue* removeFrom = nullptr; // takes the oldest record out during the play
 };
 
-bool recordingHandler(void* context, CActor*, CActor* target, uint32_t abilityId, uint32_t mode, uint32_t extra,
+bool recordingHandler(void* context, CActor*, CActor* target, uint32_t abilityId, uint32_t mode, uint64_t extra,
                       uint32_t extra2, const Vector3& point)
 {
     auto* log = static_cast<HandlerLog*>(context);
@@ -61,6 +63,7 @@ bool recordingHandler(void* context, CActor*, CActor* target, uint32_t abilityId
 
 class AbilityRequestQueueTest : public ::testing::Test {
 protected:
+    static constexpr uint64_t kRequester = 0x0000a1b2c3d4e5f6ull;
     AbilityRequestQueueTest() : mScene({hero()}) {}
     static Kiv::Testing::TestActor hero()
     {
@@ -72,6 +75,10 @@ protected:
             ability.baseRange = 4.0f;
             actor.abilities.push_back(ability);
         }
+        Kiv::Testing::TestAbility patient("Patient");
+        patient.maxCharges = 100.0f;
+        patient.inputBufferTime = 0.5f;
+        actor.abilities.push_back(patient);
         return actor;
     }
     void SetUp() override
@@ -97,7 +104,7 @@ protected:
     }
     void press(const char* ability, uint32_t mode = 3, bool immediate = false, Vector3 point = Vector3::kZero)
     {
-        mQueue.request(hashFnv1a(ability), nullptr, point, mode, 7, 0, immediate);
+        mQueue.request(hashFnv1a(ability), nullptr, point, mode, kRequester, 0, immediate);
     }
     std::vector<uint32_t> held() const
     {
@@ -171,6 +178,23 @@ TEST_F(AbilityRequestQueueTest, TimeOutsDropUntriedRecordsOnlyOnceExceeded)
     EXPECT_EQ(mQueue.count(), 0u);
     EXPECT_EQ(log.calls.size(), 1u);
     EXPECT_EQ(mQueue.records(), nullptr);
+}
+
+TEST_F(AbilityRequestQueueTest, AnAbilityWithItsOwnWaitKeepsItsRecordForThatLong)
+{
+    HandlerLog log;
+    useHandler(log);
+    log.answer = false;
+    mQueue.mDefaultTimeout = 0.2f;
+    press("Patient");
+    ASSERT_EQ(mQueue.count(), 1u);
+    EXPECT_FLOAT_EQ(mQueue.records()[0].mTimeout, 0.5f);
+    mScene.advance(0.4f); // past the queue's window, within the ability's
+    mQueue.update();
+    EXPECT_EQ(mQueue.count(), 1u);
+    mScene.advance(0.2f);
+    mQueue.update();
+    EXPECT_EQ(mQueue.count(), 0u);
 }
 
 TEST_F(AbilityRequestQueueTest, APlayRemovesTheRecordAndEveryOlderOne)
@@ -277,7 +301,8 @@ TEST_F(AbilityRequestQueueTest, PointsArePulledInToTheAbilitysRange)
         EXPECT_NEAR(log.calls[0].point.y, c.expected.y, 1e-5f);
         EXPECT_NEAR(log.calls[0].point.z, c.expected.z, 1e-5f);
         EXPECT_EQ(log.calls[0].mode, c.mode);
-        EXPECT_EQ(log.calls[0].extra, 7u);
+        // A 48-bit world id above 2^32 reaches the handler whole.
+        EXPECT_EQ(log.calls[0].extra, kRequester);
         ability->mRangeMultiplier = 1.0f;
     }
     // The handler replaced the play: nothing was activated.

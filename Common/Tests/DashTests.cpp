@@ -2,6 +2,7 @@
 // in a host world (protection by artifact, markers, the attack swap and its
 // undo, the start and end positions it records).
 #include "Common/Behaviors/Dash.h"
+#include "Common/Helpers/AbilityAimRange.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/MovableActor.h"
@@ -219,6 +220,27 @@ TEST_F(DashTest, WithoutDataTheDashBuildsWithZeroValues)
     EXPECT_EQ(other.mDistance, 0.0f);
     EXPECT_EQ(other.mpStartSound, nullptr);
     EXPECT_EQ(other.mpEndSound, nullptr);
+    mpDash->mpDataRecord = nullptr;
+    mpDash->mpDataAux = nullptr;
+}
+
+TEST_F(DashTest, TheAimReachesTheDashsDataDistanceElseTheAbilitysRange)
+{
+    EXPECT_EQ(getAbilityAimRange(nullptr), 0.0f);
+    const float own = mpDash->getRange();
+    EXPECT_EQ(getAbilityAimRange(mpDash), own); // no data record
+    alignas(8) uint8_t record[144] = {};
+    const float distance = 6.5f;
+    std::memcpy(record + Dash::DataLayout::kDistance, &distance, 4);
+    mpDash->mpDataRecord = record;
+    mpDash->mpDataAux = &DesignTypes::gMobilityVariables.value;
+    EXPECT_EQ(getAbilityAimRange(mpDash), distance);
+    // A record of another type has no distance there.
+    alignas(8) uint8_t weapon[536] = {};
+    std::memcpy(weapon + Dash::DataLayout::kDistance, &distance, 4);
+    mpDash->mpDataRecord = weapon;
+    mpDash->mpDataAux = &DesignTypes::gWeaponVariables.value;
+    EXPECT_EQ(getAbilityAimRange(mpDash), own);
     mpDash->mpDataRecord = nullptr;
     mpDash->mpDataAux = nullptr;
 }

@@ -233,8 +233,10 @@ TEST_F(TransformationTest, TwoTogglesRestoreTheFormsAndTheValue)
     auto* buffs = findChild<CBuffSet>(mpActor);
     ASSERT_NE(createComponent(mpActor, CQueuedAbility::sTypeIndex), nullptr);
     const uint64_t stampBefore = mpForm->mTickStampA;
+    EXPECT_FALSE(mpForm->isTransformed());
 
     mpForm->toggle();
+    EXPECT_TRUE(mpForm->isTransformed());
     EXPECT_TRUE(getWorldFlags(mpActor) & CTransformation::kFlagTransformed);
     EXPECT_TRUE(getWorldFlags(mpActor) & CTransformation::kFlagTransformedForm);
     EXPECT_TRUE(linked(mpBeast));
@@ -250,6 +252,7 @@ TEST_F(TransformationTest, TwoTogglesRestoreTheFormsAndTheValue)
     EXPECT_NE(mpOwn->findAbility(hashFnv1a("Ability_Claw")), nullptr);
 
     mpForm->toggle();
+    EXPECT_FALSE(mpForm->isTransformed());
     EXPECT_FALSE(getWorldFlags(mpActor) & (CTransformation::kFlagTransformed | CTransformation::kFlagTransformedForm));
     EXPECT_TRUE(linked(mpNormal));
     EXPECT_FALSE(linked(mpBeast));

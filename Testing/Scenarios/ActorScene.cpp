@@ -113,6 +113,12 @@ std::string actorDefinitionBlob(const std::vector<TestActor>& actors)
             image.putByte(ability + offsetof(AbilityDefinition, mbUsableWhileDisabled),
                           entry.usableWhileDisabled ? 1 : 0);
             image.putFloat(ability + offsetof(AbilityDefinition, mBaseRange), entry.baseRange);
+            std::memcpy(&image.mBytes[ability + offsetof(AbilityDefinition, mAimMode)], &entry.aimMode, 4);
+            image.putFloat(ability + offsetof(AbilityDefinition, mAimConeAngle), entry.aimConeAngle);
+            image.putFloat(ability + offsetof(AbilityDefinition, mAimPriorityConeAngle), entry.aimPriorityConeAngle);
+            image.putFloat(ability + offsetof(AbilityDefinition, mInputBufferTime), entry.inputBufferTime);
+            image.putByte(ability + offsetof(AbilityDefinition, mbRepeatWhileHeld), entry.repeatWhileHeld ? 1 : 0);
+            image.putByte(ability + offsetof(AbilityDefinition, mbChainDash), entry.chainDash ? 1 : 0);
         }
         if (!actor.abilities.empty())
             image.putList(at + 144, abilities);

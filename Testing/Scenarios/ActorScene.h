@@ -51,6 +51,13 @@ struct TestAbility {
     bool ignoresSetBlock = false;
     bool usableWhileDisabled = false;
     float baseRange = 0.0f;
+    // The player's aim and input settings.
+    int32_t aimMode = 0;
+    float aimConeAngle = 0.0f;
+    float aimPriorityConeAngle = 0.0f;
+    float inputBufferTime = 0.0f;
+    bool repeatWhileHeld = false;
+    bool chainDash = false;
 };
 
 struct TestActor {

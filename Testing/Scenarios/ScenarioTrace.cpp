@@ -357,6 +357,11 @@ const std::vector<Scenario>& allScenarios()
          "the binding sets, the several-players flag and a held menu direction through the navigation repeater, "
          "one line per raise of its lists",
          &runInputMap, nullptr},
+        {"player-abilities",
+         "the local player's ability controller on a host at 60 fps: J pressed, held 30 frames and released on a "
+         "hero whose primary repeats while held, then a pad's X and left trigger; the raises, the request queue, "
+         "the activations and each play packet in hex; its frames replay in a client world",
+         &runPlayerAbilities, &replayPlayerAbilities},
         {"input-bindings",
          "both binding sets on with two pads at 60 fps: keys with and without Shift, a held movement key, pad "
          "buttons, sticks, a trigger, a held D-pad and a pad's BACK from a host event script, one line per raise "

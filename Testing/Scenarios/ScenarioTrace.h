@@ -131,6 +131,8 @@ void runControlStates(ScenarioTrace& trace);
 void runPopups(ScenarioTrace& trace);
 void runButtonPress(ScenarioTrace& trace);
 void runInputMap(ScenarioTrace& trace);
+void runPlayerAbilities(ScenarioTrace& trace);
+void replayPlayerAbilities(ScenarioTrace& trace, const std::string& frames);
 void runInputBindings(ScenarioTrace& trace);
 void runScreenStack(ScenarioTrace& trace);
 void runSplashFlow(ScenarioTrace& trace);

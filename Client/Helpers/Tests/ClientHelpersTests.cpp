@@ -1,8 +1,7 @@
-// The client's helpers: the actor facing update over facing overrides, the
-// player's ability controller and the client player controller.
+// The client's helpers: the actor facing update over facing overrides and the
+// client player controller.
 #include "Client/Helpers/ActorFacing.h"
 #include "Client/Helpers/CClientPlayerController.h"
-#include "Client/Helpers/PlayerAbilityController.h"
 
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -188,74 +187,6 @@ TEST_F(ClientHelpersTest, FacingTheCameraNeedsACameraDirection)
     frame(0.1f);
     EXPECT_NEAR(yawOf(mpActor), kQuarter, 1e-4f);
     CFacingOverride::setCameraDirection(Vector3::kZero);
-}
-
-TEST_F(ClientHelpersTest, TheAbilityControllerMarksWhereThePlayWasIssued)
-{
-    struct Case {
-        const char* name;
-        bool networkedClient;
-        bool played;
-        size_t packets;
-    };
-    const Case cases[] = {{"host", false, true, 1}, {"networked client", true, true, 1}};
-    // The controller plays for the local player's actor.
-    ActorHelpers::setLocalPlayerActor(mpActor, 0, ActorHelpers::kNoPlayerIndex);
-    for (const Case& c : cases) {
-        CAbilitySet* set = findChild<CAbilitySet>(mpActor);
-        CAbility* skill = set->findChildAbility(Kiv::Base::hashFnv1a("Skill"));
-        skill->resetToReady();
-        mSink.clear();
-        setServer(!c.networkedClient);
-        setClient(true);
-        setNetworkedSession(c.networkedClient);
-        PlayerAbilityController controller;
-        const bool played = controller.playAbility(WeakHandle(mpActor), WeakHandle(), int32_t(skill->getId()),
-                                                   {2.0f, 0.0f, 2.0f}, 1, 0x11);
-        EXPECT_EQ(played, c.played) << c.name;
-        const auto packets = mSink.packets();
-        ASSERT_EQ(packets.size(), c.packets) << c.name;
-        const std::vector<uint8_t>& bytes = packets[0].bytes;
-        EXPECT_EQ(bytes[28], 1) << c.name; // no target actor: at the position
-        EXPECT_EQ(bytes[29], 1) << c.name;
-        EXPECT_EQ(bytes[30], 0x11) << c.name;
-        EXPECT_EQ(bytes[31], c.networkedClient ? 0 : 1) << c.name;
-        EXPECT_EQ(bytes[32], c.networkedClient ? uint8_t(getWorldId(mpActor)) : 0) << c.name;
-    }
-}
-
-TEST_F(ClientHelpersTest, TheAbilityControllerRefusesADeadOrHeldCaster)
-{
-    CAbilitySet* set = findChild<CAbilitySet>(mpActor);
-    CAbility* skill = set->findChildAbility(Kiv::Base::hashFnv1a("Skill"));
-    setServer(true);
-    setClient(true);
-    PlayerAbilityController controller;
-    auto play = [&] {
-        skill->resetToReady();
-        mSink.clear();
-        const bool played = controller.playAbility(WeakHandle(mpActor), WeakHandle(), int32_t(skill->getId()),
-                                                   {2.0f, 0.0f, 2.0f}, 1, 0);
-        return played || !mSink.packets().empty();
-    };
-    changeWorldFlags(mpActor, kActorFlagDead, true);
-    EXPECT_FALSE(play());
-    changeWorldFlags(mpActor, kActorFlagDead, false);
-    EXPECT_TRUE(play());
-    // The trapper's stack holds the caster.
-    auto* buffs = findChild<CBuffSet>(mpActor);
-    if (!buffs)
-        buffs = static_cast<CBuffSet*>(createComponent(mpActor, CBuffSet::sTypeIndex));
-    ASSERT_NE(buffs, nullptr);
-    static const BuffDescriptor kTrapper{"Buff_RogueChapter_Trapper", 0, 1, 0, 0, {}, 0};
-    static BuffDefinitionLink sTrapperLink("Buff_RogueChapter_Trapper", [](CBuff*) {});
-    foldBuffDefinitions();
-    BuffApplyArgs args;
-    args.mpDescriptor = &kTrapper;
-    args.mStacks = 1;
-    bool created = false;
-    ASSERT_NE(buffs->applyBuff(created, args), nullptr);
-    EXPECT_FALSE(play());
 }
 
 TEST_F(ClientHelpersTest, TheClientPlayerControllerKeepsTheVisibilityItWasTold)

@@ -523,4 +523,13 @@ void InputMap::leaveSplashInput()
     mbSplashInput = false;
 }
 
+uint8_t getKeyboardPlayerSlot()
+{
+    const InputMap* map = InputMap::instance();
+    if (!map)
+        return 0;
+    const uint8_t slot = map->playerDevices().slotOfDevice(InputMap::kKeyboardDevice);
+    return slot < LocalPlayerSlots::kSlotCount ? slot : 0;
+}
+
 } // namespace Kiv::Solvane

@@ -283,4 +283,8 @@ private:
     uint8_t mDeviceKind = kNoDeviceKind;
 };
 
+// The local player slot (0 to 3) the input map's player devices give the
+// keyboard; 0 when it holds none, and without the input map.
+uint8_t getKeyboardPlayerSlot();
+
 } // namespace Kiv::Solvane

@@ -3,6 +3,7 @@
 #include "KivBase/Memory/Memory.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
@@ -91,7 +92,7 @@ bool AbilityRequestQueue::append(const Record& record)
 }
 
 void AbilityRequestQueue::request(uint32_t abilityHash, CActor* target, const Vector3& point, uint32_t mode,
-                                  uint32_t extra, uint32_t extra2, bool immediate)
+                                  uint64_t extra, uint32_t extra2, bool immediate)
 {
     // A play of our own that comes back as a request is not queued again.
     if (!mpActor || mbPlaying || isDead(mpActor))
@@ -108,7 +109,7 @@ void AbilityRequestQueue::request(uint32_t abilityHash, CActor* target, const Ve
     record.mPoint = point;
     record.mMode = mode;
     record.mExtra = extra;
-    record.mTimeout = 0.0f; // ability definitions carry no wait of their own
+    record.mTimeout = ability->mpDefinition->mInputBufferTime;
     record.mExtra2 = extra2;
 
     if (immediate) {

@@ -12,6 +12,7 @@
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Vector.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Kiv::Gameplay {
@@ -28,14 +29,14 @@ public:
         Kiv::Gameplay::WeakHandle mTarget;
         Kiv::Math::Vector3 mPoint = Kiv::Math::Vector3::kZero;
         uint32_t mMode = 0;
-        uint32_t mExtra = 0;     // for the handler only
+        uint64_t mExtra = 0;     // for the handler only (a requester's 48-bit world id)
         float mTimeout = 0.0f;   // the ability's own wait; 0 or less: the queue's default
         uint32_t mExtra2 = 0;    // for the handler and the play action
     };
 
     // Plays in place of the action; answers whether it played.
     using HandlerFn = bool (*)(void* context, Kiv::Gameplay::CActor* actor, Kiv::Gameplay::CActor* target,
-                               uint32_t abilityId, uint32_t mode, uint32_t extra, uint32_t extra2,
+                               uint32_t abilityId, uint32_t mode, uint64_t extra, uint32_t extra2,
                                const Kiv::Math::Vector3& point);
     struct Handler {
         HandlerFn mpFunction = nullptr;
@@ -57,7 +58,7 @@ public:
     // Otherwise it replaces the held request of the same ability, or is
     // appended after an update (the oldest dropped when the queue is full).
     void request(uint32_t abilityHash, Kiv::Gameplay::CActor* target, const Kiv::Math::Vector3& point,
-                 uint32_t mode, uint32_t extra, uint32_t extra2, bool immediate);
+                 uint32_t mode, uint64_t extra, uint32_t extra2, bool immediate);
     // Retries the held requests, oldest first: a played one goes with every
     // older one, a dropped one goes alone. Nothing is tried while a queued
     // ability of the actor still counts down; a dead actor drops them all.
@@ -89,6 +90,6 @@ private:
     uint8_t mbPlaying = 0;
 };
 
-static_assert(sizeof(AbilityRequestQueue::Record) == 56);
+static_assert(sizeof(AbilityRequestQueue::Record) == 56 && offsetof(AbilityRequestQueue::Record, mExtra) == 40);
 
 } // namespace Kiv::Solvane

@@ -881,6 +881,34 @@ TEST(KivdataDefinitions, AnAbilityEntryMarkedToPlayOnSpawnOrDeathSetsTheByteTheA
     EXPECT_EQ(uint8_t(both[Kiv::Solvane::CActorDelegate::kDefinitionPlayOnDeath - base]), 1);
 }
 
+TEST(KivdataDefinitions, AnAbilityEntryNamesItsAimAndRepeatSettings)
+{
+    const std::string source = "object Ability Entry\nName Hero_Swing\n"
+                               "AimMode 3\nAimConeAngle 30\nAimPriorityConeAngle 10.5\nInputBufferTime 0.25\n"
+                               "AimIndicatorShape 2\nAimIndicatorWidth 1.5\nAimIndicatorAngle 45\n"
+                               "AimIndicatorRadius 2.5\nRepeatWhileHeld true\nChainDash true\nend\n";
+    std::string blob;
+    std::string error;
+    ASSERT_TRUE(compileDefinitions(source, "d", 0, blob, error)) << error;
+    TestPool held(2048);
+    ASSERT_TRUE(held.pool.loadBlob(blob.data(), blob.size()));
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const auto* entry = static_cast<const Kiv::Gameplay::AbilityDefinition*>(held.pool.findByName("Entry", &type));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->mAimMode, 3);
+    EXPECT_FLOAT_EQ(entry->mAimConeAngle, 30.0f);
+    EXPECT_FLOAT_EQ(entry->mAimPriorityConeAngle, 10.5f);
+    EXPECT_FLOAT_EQ(entry->mInputBufferTime, 0.25f);
+    EXPECT_EQ(entry->mAimIndicatorShape, 2);
+    EXPECT_FLOAT_EQ(entry->mAimIndicatorWidth, 1.5f);
+    EXPECT_FLOAT_EQ(entry->mAimIndicatorAngle, 45.0f);
+    EXPECT_FLOAT_EQ(entry->mAimIndicatorRadius, 2.5f);
+    EXPECT_EQ(entry->mbRepeatWhileHeld, 1);
+    EXPECT_EQ(entry->mbChainDash, 1);
+    // A shape beyond the four is refused.
+    EXPECT_FALSE(compileDefinitions("object Ability E\nName X\nAimIndicatorShape 4\nend\n", "d", 0, blob, error));
+}
+
 TEST(KivdataDefinitions, ListsOfObjects)
 {
     // A mode's scripted rooms in order, an empty room-id list, a list field

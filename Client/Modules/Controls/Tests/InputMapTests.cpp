@@ -226,6 +226,30 @@ TEST_F(InputMapStack, PlayerDevicesAreCopiedAndTellTheAssignmentListeners)
     mpMap->removeListener(listener);
 }
 
+TEST_F(InputMapStack, TheKeyboardsPlayerSlotIsItsAssignedSlotElse0)
+{
+    struct Case {
+        const char* mpWhat;
+        int32_t mSlot; // -1: the keyboard has none
+        uint8_t mExpected;
+    };
+    const Case cases[] = {{"slot 2", 2, 2}, {"slot 3", 3, 3}, {"slot 0", 0, 0}, {"no slot", -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        LocalPlayerSlots devices;
+        devices.assign(0, 1); // a pad elsewhere changes nothing
+        if (c.mSlot >= 0)
+            devices.assign(InputMap::kKeyboardDevice, uint8_t(c.mSlot));
+        mpMap->setPlayerDevices(devices);
+        EXPECT_EQ(getKeyboardPlayerSlot(), c.mExpected);
+    }
+    // Without the map: slot 0.
+    mpRecorder.reset();
+    InputMap::destroy();
+    EXPECT_EQ(getKeyboardPlayerSlot(), 0);
+    mpMap = InputMap::create();
+}
+
 // The flows' numbered lists are views of the named lists.
 TEST_F(InputMapStack, NumberedListsFollowTheNamedLists)
 {

@@ -51,13 +51,33 @@ struct AbilityDefinition {
     AbilityChargeDefinition mCharge;
     uint8_t mUnnamed[4]; // not read
     float mBaseRange;
-    uint8_t mSettings[28];
+    uint8_t mSettings[8];
+    // How long the player's request waits for the ability to be ready
+    // (seconds); 0 or less: the waiting queue's own window.
+    float mInputBufferTime;
+    // How the player's aim point is formed: 0 and 2 at the chosen target,
+    // 1 toward it at the range, 3 along the movement or facing, 4 at the
+    // caster; any other value along the aim direction.
+    int32_t mAimMode;
+    float mAimConeAngle; // degrees: half-angle of the wide aim-assist cone
+    float mAimPriorityConeAngle; // degrees: the preferred cone; outside (0, 180) the wide one
+    uint8_t mSettingsMid[4];
     uint8_t mbExclusive; // running exclusive abilities end when another one starts
     uint8_t mbIgnoresSetBlock;
     uint8_t mbUsableWhileDisabled; // also while its actor is dead or disabled
     uint8_t mbPlayOnSpawn; // the actor plays the ability each time it is spawned
     uint8_t mbPlayOnDeath; // the actor plays the ability when it dies, once per life
-    uint8_t mSettingsTail[127];
+    uint8_t mSettingsTail[55];
+    // The aim indicator drawn while the player aims: 0 none, 1 circle, 2
+    // line, 3 cone; the line's width, the cone's opening (degrees) and the
+    // circle's radius.
+    int32_t mAimIndicatorShape;
+    float mAimIndicatorWidth;
+    float mAimIndicatorAngle;
+    float mAimIndicatorRadius;
+    uint8_t mbRepeatWhileHeld; // a held input plays the ability again
+    uint8_t mbChainDash; // such a replay also needs the player's chain-dash preference
+    uint8_t mSettingsEnd[54];
 };
 
 // "AbilitySet": the abilities of an actor.
@@ -84,6 +104,14 @@ static_assert(sizeof(AbilityDefinition) == 272 && offsetof(AbilityDefinition, mC
               offsetof(AbilityDefinition, mBaseRange) == 108 && offsetof(AbilityDefinition, mbExclusive) == 140 &&
               offsetof(AbilityDefinition, mbUsableWhileDisabled) == 142 &&
               offsetof(AbilityDefinition, mbPlayOnSpawn) == 143 && offsetof(AbilityDefinition, mbPlayOnDeath) == 144);
+static_assert(offsetof(AbilityDefinition, mInputBufferTime) == 120 && offsetof(AbilityDefinition, mAimMode) == 124 &&
+              offsetof(AbilityDefinition, mAimConeAngle) == 128 &&
+              offsetof(AbilityDefinition, mAimPriorityConeAngle) == 132 &&
+              offsetof(AbilityDefinition, mAimIndicatorShape) == 200 &&
+              offsetof(AbilityDefinition, mAimIndicatorWidth) == 204 &&
+              offsetof(AbilityDefinition, mAimIndicatorAngle) == 208 &&
+              offsetof(AbilityDefinition, mAimIndicatorRadius) == 212 &&
+              offsetof(AbilityDefinition, mbRepeatWhileHeld) == 216 && offsetof(AbilityDefinition, mbChainDash) == 217);
 static_assert(sizeof(ActorDefinition) == 152 && offsetof(ActorDefinition, mRepresentation) == 8 &&
               offsetof(ActorDefinition, mppLocators) == 88 && offsetof(ActorDefinition, mNavAgent) == 96 &&
               offsetof(ActorDefinition, mAbilitySet) == 144);

@@ -1,0 +1,293 @@
+// The local player's ability controller on a host at 60 frames a second on
+// the fake clock: J (the attack key) pressed, held 30 frames and released on
+// a hero whose primary repeats while held, then a pad's X three times (the
+// second and third while the swing still runs: queued, then replaced) and
+// its left trigger.
+// Each frame shows the input map's raises of the ability lists, the request
+// queue (what it holds after the input), each activation and each packet a
+// recording connection receives, in hex. The replay runs in a second process
+// as the client would: the recorded frames play the same abilities there,
+// and the client sends nothing back.
+#include "Client/Components/PlayerAbilityController.h"
+#include "Client/Modules/Controls/InputMap.h"
+#include "Client/Modules/Controls/InputMapRecorder.h"
+#include "Common/Actions/AbilitySlots.h"
+#include "Common/Behaviors/AI/AbilityRequestQueue.h"
+#include "KivBase/Device/DeviceInfo.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameEntry/Input/Input.h"
+#include "KivGameplay/Common/Abilities/Timeline.h"
+#include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/TypedValue.h"
+#include "KivGameplay/Common/World/ValueSource.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Platform/UIKit/HardwareKeyboard.h"
+#include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/ScenarioProbe.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/ScriptedInput/ScriptedInput.h"
+#include "Testing/TimeHooks.h"
+#include "Testing/UserSettingsFile.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kiv::Testing {
+
+namespace {
+
+using namespace Kiv::Gameplay;
+using Kiv::Solvane::InputMap;
+using Kiv::Solvane::InputMapRecorder;
+
+constexpr float kDelta = 1.0f / 60.0f;
+
+// The swing takes 0.1 s, so held frames find it running and wait.
+void buildSwing(CAbility* ability)
+{
+    ValueSource duration;
+    duration.setValue(makeFloatValue(0.1f));
+    ability->mTimeline.append(createTimelineElement(Kiv::Base::hashFnv1a("AB_Time"), &duration));
+}
+
+void registerBuilders()
+{
+    static AbilityDefinitionRecord records[] = {
+        {"PlayerSwing", &buildSwing, nullptr},
+        {"PlayerBlast", &buildSwing, nullptr},
+    };
+    static bool linked = false;
+    if (!linked) {
+        for (AbilityDefinitionRecord& record : records)
+            linkAbilityDefinition(&record);
+        linked = true;
+    }
+    foldAbilityDefinitions();
+    registerTimelineElement(Kiv::Base::hashFnv1a("AB_Time"), &createTimeElement);
+}
+
+TestActor heroDefinition()
+{
+    TestAbility swing("PlayerSwing", "primary");
+    swing.maxCharges = 100.0f;
+    swing.baseRange = 4.0f;
+    swing.repeatWhileHeld = true;
+    TestAbility blast("PlayerBlast", "special");
+    blast.maxCharges = 100.0f;
+    blast.baseRange = 6.0f;
+    TestActor actor;
+    actor.name = "PlayerHero";
+    actor.abilities = {swing, blast};
+    return actor;
+}
+
+struct Watched {
+    ScenarioTrace* mpTrace = nullptr;
+    RecordingConnection* mpConnection = nullptr;
+    size_t mPackets = 0;
+    uint32_t mFrame = 0;
+};
+Watched gWatched;
+
+void checkpoint()
+{
+    if (!gWatched.mpConnection)
+        return;
+    const std::vector<SentPacket> packets = gWatched.mpConnection->packets();
+    for (size_t i = gWatched.mPackets; i < packets.size(); ++i)
+        gWatched.mpTrace->line("  %s connection %d received packet %s: %s", ScenarioWatch::phase(),
+                               int(gWatched.mpConnection->id()), packets[i].name.c_str(),
+                               hexPacked(packets[i].bytes).c_str());
+    gWatched.mPackets = packets.size();
+}
+
+void onAbilityActivate(void*, CActor* actor, CAbility* ability)
+{
+    ScenarioTrace& trace = *gWatched.mpTrace;
+    trace.line("  %s gameEvent_onAbilityActivate %s %s", ScenarioWatch::phase(),
+               actor ? trace.nameOf(actor).c_str() : "-", trace.nameOf(ability).c_str());
+}
+
+// Only the ability lists the controller hears.
+void heard(void*, const std::string& line)
+{
+    static const char* const kShown[] = {"mOnAttack", "mOnSpecial", "mOnGamepadFaceX", "mOnGamepadTriggerLeft"};
+    for (const char* shown : kShown) {
+        if (line.find(shown) != std::string::npos) {
+            gWatched.mpTrace->line("frame %u %s", gWatched.mFrame, line.c_str());
+            return;
+        }
+    }
+}
+
+struct PlayerScene {
+    ActorScene scene{{heroDefinition()}, Kiv::Testing::SceneRole{&registerScenarioProbe}};
+    CActor* hero = nullptr;
+
+    bool build(ScenarioTrace& trace)
+    {
+        if (!scene.loaded()) {
+            trace.line("world not loaded");
+            return false;
+        }
+        registerBuilders();
+        hero = scene.spawnStandard("PlayerHero");
+        auto* set = hero ? findChild<CAbilitySet>(hero) : nullptr;
+        if (!set) {
+            trace.line("spawn failed");
+            return false;
+        }
+        trace.setName(hero, "hero");
+        for (const char* name : {"PlayerSwing", "PlayerBlast"})
+            trace.setName(set->findChildAbility(Kiv::Base::hashFnv1a(name)), name);
+        trace.line("hero %012llx", static_cast<unsigned long long>(getWorldId(hero)));
+        return true;
+    }
+    ~PlayerScene()
+    {
+        ScenarioWatch::setCheckpoint(nullptr);
+        clearAbilityDefinitions();
+        clearTimelineElementFactories();
+        gWatched = Watched{};
+    }
+};
+
+// The queue after the frame's input.
+void traceQueue(ScenarioTrace& trace, const PlayerAbilityController& controller, std::string& last)
+{
+    std::string held = "empty";
+    if (controller.mpRequestBuffer && controller.mpRequestBuffer->count() > 0) {
+        const auto& record = controller.mpRequestBuffer->records()[0];
+        char text[128];
+        std::snprintf(text, sizeof text, "%08x kind %u requester %012llx time %.3f", record.mAbilityId, record.mMode,
+                      static_cast<unsigned long long>(record.mExtra), double(record.mTime));
+        held = text;
+    }
+    if (held != last)
+        trace.line("frame %u queue %s", gWatched.mFrame, held.c_str());
+    last = held;
+}
+
+} // namespace
+
+void runPlayerAbilities(ScenarioTrace& trace)
+{
+    ScopedTimebase timebase(1, 1, true);
+    UserSettingsFile settings;
+    gWatched = Watched{};
+    gWatched.mpTrace = &trace;
+    const bool keyboardWas = Kiv::Platform::isHardwareKeyboardAttached();
+    const uint8_t osWas = Kiv::Base::gDeviceInfo.mOsVersion[0];
+    Kiv::Platform::setHardwareKeyboardAttached(true);
+    Kiv::Base::gDeviceInfo.mOsVersion[0] = 17;
+    {
+        PlayerScene world;
+        // A host: client and server in one process, one remote peer.
+        setServer(true);
+        setClient(true);
+        RecordingConnection peer;
+        peer.recordFramesOf(trace, "player-abilities");
+        ScenarioWatch watch(trace);
+        watch.followClock(timebase);
+        int subscriber = 0;
+        Kiv::Base::gGameEventBus.subscribe(&subscriber, CAbility::kEventOnAbilityActivate, &onAbilityActivate);
+        trace.line("setup");
+        if (world.build(trace)) {
+            Kiv::Input::initInput(Kiv::Input::kDefaultInputFlags);
+            InputMap* map = InputMap::create();
+            map->enableGameplayInput();
+            auto recorder = std::make_unique<InputMapRecorder>(*map, &heard, nullptr);
+            ActorHelpers::setLocalPlayerActor(world.hero, 0, ActorHelpers::kNoPlayerIndex);
+            auto controller = std::make_unique<PlayerAbilityController>();
+            controller->setActor(world.hero);
+            controller->setGamepadInputEnabled(1);
+            trace.line("controller queue %s", controller->mpRequestBuffer ? "yes" : "no");
+            gWatched.mpConnection = &peer;
+            ScenarioWatch::setCheckpoint(&checkpoint);
+
+            ScriptedInput script;
+            std::string error;
+            // HID usage 13 is J, the attack key.
+            const bool loaded = script.load(R"(frame 2: key down 13
+frame 32: key up 13
+frame 36: pad connect 1 "Xbox One" Microsoft
+frame 38: pad press 1 buttonX 1
+frame 39: pad press 1 buttonX 0
+frame 40: pad press 1 buttonX 1
+frame 41: pad press 1 buttonX 0
+frame 42: pad press 1 buttonX 1
+frame 43: pad press 1 buttonX 0
+frame 50: pad trigger 1 left 1
+frame 51: pad trigger 1 left 0
+)",
+                                            error);
+            trace.line("script %s%s", loaded ? "loaded" : "refused: ", error.c_str());
+            std::string lastQueue = "empty";
+            for (uint32_t frame = 1; frame <= 58; ++frame) {
+                gWatched.mFrame = frame;
+                watch.runFrame(world.scene, frame, kDelta);
+                std::vector<std::string> refused;
+                script.play(frame, &refused);
+                for (const std::string& why : refused)
+                    trace.line("frame %u script %s", frame, why.c_str());
+                Kiv::Input::updateInput();
+                traceQueue(trace, *controller, lastQueue);
+                controller->update(kDelta);
+                checkpoint();
+            }
+            controller.reset();
+            recorder.reset();
+            InputMap::destroy();
+            Kiv::Input::shutdownInput();
+            ActorHelpers::clearLocalPlayers();
+            trace.line("peer received %zu packets", peer.count());
+        }
+        trace.line("end");
+        Kiv::Base::gGameEventBus.unsubscribeAll(&subscriber);
+    }
+    Kiv::Base::gDeviceInfo.mOsVersion[0] = osWas;
+    Kiv::Platform::setHardwareKeyboardAttached(keyboardWas);
+}
+
+void replayPlayerAbilities(ScenarioTrace& trace, const std::string& frames)
+{
+    ScopedTimebase timebase(1, 1, true);
+    gWatched = Watched{};
+    gWatched.mpTrace = &trace;
+    {
+        PlayerScene world;
+        becomeReplayClient();
+        RecordingConnection own;
+        ScenarioWatch watch(trace);
+        int subscriber = 0;
+        Kiv::Base::gGameEventBus.subscribe(&subscriber, CAbility::kEventOnAbilityActivate, &onAbilityActivate);
+        trace.line("client world");
+        if (world.build(trace)) {
+            gWatched.mpConnection = &own;
+            checkpoint();
+            uint32_t frame = 0;
+            own.feedWithHostClock(trace, frames, kDelta, [&] { watch.runFrame(world.scene, ++frame, kDelta); },
+                                  checkpoint);
+            ActionQueue::flush();
+            checkpoint();
+            trace.line("own connection received %zu packets", own.count());
+        }
+        Kiv::Base::gGameEventBus.unsubscribeAll(&subscriber);
+    }
+    PacketRouter::instance().unregisterAll();
+}
+
+} // namespace Kiv::Testing
