@@ -1,7 +1,8 @@
 // A description's tokens filled in as a hero's permanent upgrade grows, on
-// a host with one remote peer and the shipped data ("text-tokens"): the
-// hero carries the health upgrade's buff, and each apply raises its stacks
-// by one, from 1 to 3. The description's plain token has one variable per
+// a host with one remote peer and the shipped data ("text-tokens"): a level
+// logic of the game's blocks (select every hero, apply the health upgrade's
+// buff, clear the selection) runs at each purchase event, raising the
+// hero's stacks by one, from 1 to 3. The description's plain token has one variable per
 // level, reading the upgrade's bonus at that level from a tuning record,
 // and shows the progression form toward the next level's value (the last
 // level shows its value alone); a second text shows the local player's
@@ -14,7 +15,16 @@
 #include "Common/Components/CPlayerInfo.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -69,6 +79,47 @@ const void* const kDescriptionVariables[] = {&kLevels[0], &kLevels[1], &kLevels[
 const S::TextVariable kHealth = {"[VAR1]", "1", 1, 0, nullptr, 1, 18};
 const void* const kHealthVariables[] = {&kHealth, nullptr};
 
+// The purchase's level logic: at each purchase event every hero gets one
+// more stack of the upgrade's buff.
+constexpr const char* kGrantLogic = "TextTokens_GrantHealthUpgrade";
+constexpr uint32_t kPurchaseEvent = hashFnv1a("TextTokens_OnHealthUpgradeBought");
+
+Kiv::Gameplay::LevelLogicBlock* block(const char* name, const void* params)
+{
+    return Kiv::Gameplay::LevelLogicBlockRegistry::create(hashFnv1a(name), name, params);
+}
+
+void buildGrant(Kiv::Gameplay::CLevelLogic* logic)
+{
+    namespace G = Kiv::Gameplay;
+    G::ScratchArena scope;
+    G::ScratchArena::open(&scope, &logic->mArena);
+    auto* node = G::createCallback<G::LevelLogicCallback_Custom>(logic, kPurchaseEvent);
+    G::SelectActorsParams heroes;
+    heroes.setCircleFilter(&S::ActorQueryPresets::allHeroes, 0);
+    G::ApplyBuffParams upgrade(kUpgradeBuff);
+    upgrade.mTarget = G::kLevelTargetSelection;
+    for (G::LevelLogicBlock* step : {block("LB_SelectActorsFromFilter", &heroes), block("LB_ApplyBuff", &upgrade),
+                                     block("LB_ClearSelection", nullptr)})
+        if (node && step)
+            node->mBlocks.append(step);
+    G::ScratchArena::close(&scope);
+}
+
+bool startGrant()
+{
+    namespace G = Kiv::Gameplay;
+    G::LevelLogicDefinitionRegistry::registerDefinition(hashFnv1a(kGrantLogic), &buildGrant);
+    G::Component* level = G::CLevel::findLive();
+    if (!level)
+        level = G::spawnComponent(G::CLevel::sTypeIndex, nullptr);
+    auto* logic = level ? G::componentAs<G::CLevelLogic>(G::createComponent(level, G::CLevelLogic::sTypeIndex)) : nullptr;
+    if (!logic)
+        return false;
+    logic->start(nullptr, hashFnv1a(kGrantLogic));
+    return true;
+}
+
 Kiv::Testing::TestActor plain(const char* name)
 {
     Kiv::Testing::TestActor actor;
@@ -95,6 +146,8 @@ struct TokenWorld {
     {
         hero = world.ready() ? world.spawn("Hero", {0.0f, 0.0f, 0.0f}, 1) : nullptr;
         ready = hero && Kiv::Gameplay::createComponent(hero, S::CPlayerInfo::sTypeIndex) && loadTuning();
+        if (ready)
+            Kiv::Gameplay::changeWorldFlags(hero, 0x1 | 0x20 | Kiv::Gameplay::kActorFlagSpawned, true);
     }
 
     void makeLocal() const
@@ -126,7 +179,7 @@ struct TokenWorld {
 void runTextTokens(ScenarioTrace& trace)
 {
     TokenWorld scene(true);
-    if (!scene.ready) {
+    if (!scene.ready || !startGrant()) {
         trace.line("world not ready");
         return;
     }
@@ -136,24 +189,31 @@ void runTextTokens(ScenarioTrace& trace)
     Kiv::Gameplay::PeerInfo remote;
     remote.mActor = Kiv::Gameplay::getWorldId(scene.hero);
     Kiv::Gameplay::PeerInfoManager::addPeer(peer.id(), remote);
+    // The hero's own buff makes it one of the heroes the selection finds.
+    Kiv::Gameplay::ActionApplyBuff(Kiv::Gameplay::ActorReference(), Kiv::Gameplay::ActorReference(scene.hero),
+                                   hashFnv1a("Buff_Vonnel"), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+        .execute(false);
+    Kiv::Gameplay::ActionQueue::flush();
     trace.line("host world, the hero without the upgrade");
-    scene.world.frame(kFrame);
-    scene.print(trace);
     size_t seen = 0;
-    for (int level = 1; level <= 3; ++level) {
-        trace.line("the upgrade's buff applied: level %d", level);
-        Kiv::Gameplay::ActionApplyBuff(Kiv::Gameplay::ActorReference(), Kiv::Gameplay::ActorReference(scene.hero),
-                                       hashFnv1a(kUpgradeBuff), 0, 0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
-            .execute(false);
-        Kiv::Gameplay::ActionQueue::flush();
-        scene.world.frame(kFrame);
-        scene.print(trace);
+    const auto listSent = [&] {
         const std::vector<SentPacket> packets = peer.packets();
-        for (; seen < packets.size(); ++seen)
-        {
+        for (; seen < packets.size(); ++seen) {
             const char* name = enginePacketName(packets[seen].bytes);
             trace.line("  sent %s: %s", name ? name : packets[seen].name.c_str(), hexPacked(packets[seen].bytes).c_str());
         }
+    };
+    scene.world.frame(kFrame);
+    scene.print(trace);
+    listSent();
+    for (int level = 1; level <= 3; ++level) {
+        trace.line("level %d of the upgrade is bought: the purchase event reaches the level logic", level);
+        Kiv::Gameplay::LevelEventArgs arguments;
+        Kiv::Gameplay::CLevelLogic::fireOnAll(kPurchaseEvent, &arguments);
+        Kiv::Gameplay::ActionQueue::flush();
+        scene.world.frame(kFrame);
+        scene.print(trace);
+        listSent();
     }
     trace.line("connection received %zu packets", peer.count());
     Kiv::Gameplay::PeerInfoManager::removeAll();
