@@ -1,18 +1,21 @@
 // The HUD model and the announcer in a running match ("hud-announcer"): a
 // host with its own hero and one remote player, on the shipped data, whose
-// session creates a fixture game mode with two teams. The host's hero and
-// the guest spawn; the weather's two announcement logics raise the storm's
-// start and end (their shipped banners, queued); the hero is killed and
-// revived; team 1's first counter is set twice, the second time to the value
-// it holds; at the end the announcements are cancelled. Both models are
-// created as the in-game view creates them and ticked once per frame of
-// 0.25 s: every banner shown (its name, skin, texts as keys and as shown,
+// session creates a fixture game mode with two teams and two spawn camps.
+// The heroes spawn; each camp's single wave raises its shipped banner (a
+// zone entry, a miniboss: queued); the weather's two announcement logics
+// raise the storm's start and end (shown at once); the host's hero is
+// killed, then the guest, and both are revived; team 1's first counter is
+// set twice, the second time to the value it holds; at the end the
+// announcements are cancelled. Both models are created as the in-game view
+// creates them and ticked once per frame of 0.25 s, after the world's
+// frame: every banner shown (its name, skin, texts as keys and as shown,
 // duration, gap and values) and every clear with its time, the state and
 // team-group listeners' calls, and per frame the HUD's flags, local team
-// slot and counters. The replay is the remote player's client: the game
-// mode, the spawns, the announcements, the death, the revival and the
-// team variable arrive from the host's frames and the same banners and
-// flags follow on its own clock; nothing is sent back.
+// slot and counters with the announcer's queue and timers. The replay is
+// the remote player's client: the game mode, the spawns, the banners, the
+// deaths, the revivals and the team variable arrive in the host's frames
+// and the same banners, counters and flags (as the guest sees them) follow
+// on its clock; nothing is sent back.
 //
 // The counter event is raised by the content that owns a counter; no
 // content owning one of the seven keys exists yet, so this scene's counter
@@ -338,7 +341,9 @@ enum : int {
     kStormStart,
     kStormEnd,
     kHeroDies,
+    kGuestDies,
     kHeroRevives,
+    kGuestRevives,
     kCounterSet,
     kCounterSame,
     kCancel,
@@ -349,7 +354,9 @@ const Step kSteps[] = {
     {0.75f, "the weather's storm-start announcement logic starts", kStormStart},
     {1.75f, "the weather's storm-end announcement logic starts", kStormEnd},
     {2.5f, "the host's hero is killed by the guest", kHeroDies},
+    {3.0f, "the guest is killed too", kGuestDies},
     {3.5f, "the host's hero is revived", kHeroRevives},
+    {3.75f, "the guest is revived", kGuestRevives},
     {4.0f, "team 1's first counter is set to 3", kCounterSet},
     {4.5f, "team 1's first counter is set to 3 again", kCounterSame},
     {9.5f, "the announcements are cancelled", kCancel},
@@ -382,8 +389,15 @@ void runStep(ScenarioTrace& trace, MatchWorld& match, const WatchedModels& model
         G::ActionActorDie(G::ActorReference(match.hero), G::ActorReference(match.guest), 0, {0.0f, 0.0f, 1.0f}, 1.0f)
             .execute(false);
         break;
+    case kGuestDies:
+        G::ActionActorDie(G::ActorReference(match.guest), G::ActorReference(), 0, {0.0f, 0.0f, 1.0f}, 1.0f)
+            .execute(false);
+        break;
     case kHeroRevives:
         G::ActionActorRevive(G::ActorReference(match.hero), 0).execute(false);
+        break;
+    case kGuestRevives:
+        G::ActionActorRevive(G::ActorReference(match.guest), 0).execute(false);
         break;
     case kCounterSet:
     case kCounterSame:
