@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +107,21 @@ void BM_ExpandTextTokens(benchmark::State& state)
     for (const std::string& text : descriptions())
         texts.emplace_back(text.c_str());
     const Kiv::Base::WString noProgression;
+    // Checked once before timing: the expansion gives the texts the
+    // baseline's replacements give.
+    for (const Kiv::Base::WString& text : texts) {
+        const std::string shown = Kiv::Solvane::expandTextTokens(text, list, nullptr, nullptr, 0, 0, noProgression, 0)
+                                      .str()
+                                      .c_str();
+        std::string expected = text.str().c_str();
+        const char* values[4] = {"25", "12.5%", "1.75", "+33.3%"};
+        for (uint32_t i = 0; i < 4; ++i)
+            expected.replace(expected.find(kTokens[i]), std::strlen(kTokens[i]), values[i]);
+        if (shown != expected) {
+            state.SkipWithError("the expansion differs from the replaced text");
+            return;
+        }
+    }
     uint64_t units = 0;
     for (auto _ : state) {
         for (const Kiv::Base::WString& text : texts) {

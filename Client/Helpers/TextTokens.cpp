@@ -11,6 +11,7 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
+#include <bit>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -158,12 +159,42 @@ void appendValue(std::u16string& out, uint32_t format, float value)
     out.append(text, text + length);
 }
 
+// The first occurrence of `what` in `text` at or after `start`, or npos.
+// Tokens open with an ASCII unit, so the candidates are found by the C
+// library's byte scan for that unit's low byte, checked for an even offset
+// and a zero high byte (little-endian units).
+size_t findUnits(const std::u16string& text, std::u16string_view what, size_t start = 0)
+{
+    static_assert(std::endian::native == std::endian::little);
+    if (what.empty() || what[0] >= 0x80)
+        return text.find(what, start);
+    if (start > text.size() || what.size() > text.size() - start)
+        return std::u16string::npos;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t lastStart = text.size() - what.size();
+    size_t at = start * 2;
+    const size_t end = (lastStart + 1) * 2;
+    while (at < end) {
+        const void* hit = std::memchr(bytes + at, int(what[0]), end - at);
+        if (!hit)
+            return std::u16string::npos;
+        const size_t offset = size_t(static_cast<const unsigned char*>(hit) - bytes);
+        if (offset % 2 == 0) {
+            const size_t unit = offset / 2;
+            if (std::char_traits<char16_t>::compare(text.data() + unit, what.data(), what.size()) == 0)
+                return unit;
+        }
+        at = offset + 1;
+    }
+    return std::u16string::npos;
+}
+
 // The first occurrence of `what` at or after `start` replaced by `with`.
 void replaceFrom(std::u16string& text, size_t start, std::u16string_view what, const std::u16string& with)
 {
     if (start >= text.size())
         return;
-    const size_t found = text.find(what, start);
+    const size_t found = findUnits(text, what, start);
     if (found != std::u16string::npos)
         text.replace(found, what.size(), with);
 }
@@ -266,7 +297,7 @@ Kiv::Base::WString expandTextTokens(const Kiv::Base::WString& text, const void* 
             continue;
         token.clear();
         appendUtf8(token, name);
-        const size_t position = result.find(token);
+        const size_t position = findUnits(result, token);
         if (position == std::u16string::npos || token.empty())
             continue;
         const void* next = variables[i + 1];

@@ -399,13 +399,7 @@ void replayEffectsAndSounds(ScenarioTrace& trace, const std::string& frames)
         RecordingConnection own;
         own.takeStateAtClose(trace);
         ScenarioTrace received;
-        size_t offset = 0;
-        while (offset < frames.size()) {
-            const size_t next = own.receiveOne(received, frames, offset, "effects");
-            if (next == offset)
-                break;
-            offset = next;
-        }
+        own.receiveAll(received, frames, "effects");
         for (int frame = 1; frame <= kFrames; ++frame) {
             world.drive(trace, frame);
             world.step(trace, frame);

@@ -366,13 +366,7 @@ void replayPresentationBlocks(ScenarioTrace& trace, const std::string& frames)
         RecordingConnection own;
         own.takeStateAtClose(trace);
         ScenarioTrace received;
-        size_t offset = 0;
-        while (offset < frames.size()) {
-            const size_t next = own.receiveOne(received, frames, offset, "presentation");
-            if (next == offset)
-                break;
-            offset = next;
-        }
+        own.receiveAll(received, frames, "presentation");
         for (int frame = 1; frame <= kFrames; ++frame) {
             world.drive(trace, frame);
             world.step(trace, timebase, music.mEngine, frame);

@@ -146,6 +146,17 @@ size_t RecordingConnection::receiveOne(ScenarioTrace& trace, const std::string& 
     return offset + size;
 }
 
+void RecordingConnection::receiveAll(ScenarioTrace& trace, const std::string& frames, const char* what) const
+{
+    size_t offset = 0;
+    while (offset < frames.size()) {
+        const size_t next = receiveOne(trace, frames, offset, what);
+        if (next == offset)
+            break;
+        offset = next;
+    }
+}
+
 void RecordingConnection::traceSentPackets(ScenarioTrace& trace)
 {
     setObserver([&trace](const RecordingConnection&, const SentPacket& packet) {

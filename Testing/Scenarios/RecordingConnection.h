@@ -71,6 +71,8 @@ public:
     // received, N bytes", or "no recorded frame for the <what>" when none is
     // left. Answers the offset after the frame.
     size_t receiveOne(ScenarioTrace& trace, const std::string& frames, size_t offset, const char* what) const;
+    // Hands every recorded frame over in order, as receiveOne does.
+    void receiveAll(ScenarioTrace& trace, const std::string& frames, const char* what) const;
     // When this connection closes, the trace takes the peer-visible state
     // of the world (PeerState.h): the connection that records a host's
     // frames and the one a replay feeds them through both do, so each run

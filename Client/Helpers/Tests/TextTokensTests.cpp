@@ -214,6 +214,10 @@ TEST_F(TextTokens, TokensTakeTheirVariablesValues)
         {"an upgrade value", "+[VAR2]", fromUpgrade, "+0"},
         {"a variable without a token", "[VAR1]", withoutToken, "[VAR1]"},
         {"another source reads 0", "[VAR1]", otherSource, "0"},
+        {"units whose bytes hold the bracket", "\u015b\u5b00[\u015b[VAR1]", otherSource,
+         "\u015b\u5b00[\u015b0"},
+        {"a token at the very end", "x[VAR1]", otherSource, "x0"},
+        {"a text shorter than the token", "[VAR", otherSource, "[VAR"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(expand(c.mpText, c.mpVariables), c.mpShown) << c.mWhat;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace Kiv::Input {
 
@@ -39,16 +40,22 @@ template <typename Check>
 void runSet(BindingSet& set, Check&& check) {
     for (uint32_t table : {1u, 0u}) {
         for (uint32_t group = 0; group < set.getTable(table).count(); ++group) {
-            for (std::size_t index = 0;; ++index) {
+            const std::vector<Binding>* bindings = &set.getTable(table).groupAt(group).mBindings;
+            for (std::size_t index = 0; index < bindings->size(); ++index) {
+                // The check only reads; the record is copied for the
+                // callbacks, which may change the set: after them the group
+                // is looked up again.
+                InputEvent event;
+                if (!check((*bindings)[index], event)) {
+                    continue;
+                }
+                const Binding binding = (*bindings)[index];
+                fire(set, table, group, binding, event);
                 BindingIdMap& map = set.getTable(table);
-                if (group >= map.count() || index >= map.groupAt(group).mBindings.size()) {
+                if (group >= map.count()) {
                     break;
                 }
-                const Binding binding = map.groupAt(group).mBindings[index];
-                InputEvent event;
-                if (check(binding, event)) {
-                    fire(set, table, group, binding, event);
-                }
+                bindings = &map.groupAt(group).mBindings;
             }
         }
     }
