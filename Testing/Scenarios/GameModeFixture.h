@@ -32,6 +32,11 @@ struct GameModeFixture {
     // One camp (placed at its locator) per name, waiting this long first.
     std::vector<std::string> camps = {"Camp_A", "Camp_B"};
     float campDelay = 2.0f;
+    // Per camp, in the order of `camps`: the announcement its wave raises
+    // (none when missing or empty); and the waves a camp spawns (below 1
+    // unlimited).
+    std::vector<std::string> campAnnouncements;
+    int32_t campMaxWaves = 0;
 };
 
 inline void writeGameMode(DesignImage& image, const GameModeFixture& fixture)
@@ -72,6 +77,10 @@ inline void writeGameMode(DesignImage& image, const GameModeFixture& fixture)
         image.text(camps.back() + SpawnCampLayout::kLocatorName, name);
         image.f32(camps.back() + SpawnCampLayout::kInitialDelayMin, fixture.campDelay);
         image.f32(camps.back() + SpawnCampLayout::kInitialDelayMax, fixture.campDelay);
+        const size_t index = camps.size() - 1;
+        if (index < fixture.campAnnouncements.size() && !fixture.campAnnouncements[index].empty())
+            image.text(camps.back() + SpawnCampLayout::kAnnouncement, fixture.campAnnouncements[index]);
+        image.i32(camps.back() + SpawnCampLayout::kMaxWaves, fixture.campMaxWaves);
     }
     image.list(mode + GameModeLayout::kSpawnCamps, camps);
     image.symbol(mode, "GameMode", fixture.mode);

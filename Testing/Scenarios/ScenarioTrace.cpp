@@ -226,6 +226,17 @@ const std::vector<Scenario>& allScenarios()
          "its arguments, every frame against its layout and the peers reached; its frames replay in the remote "
          "player's client, whose world packets wait for the world sync",
          &runHud, &replayHud},
+        {"hud-announcer",
+         "a host with its own hero and a remote player on the shipped data: the game mode's level, teams and camps, "
+         "the camps' and the storm's announcements, both heroes' deaths and revivals and a team counter, seen by the "
+         "HUD model and the announcer ticked each frame (every banner shown with its texts and time, every clear, "
+         "the flags and counters); its frames replay in the remote player's client, which shows the same",
+         &runHudAnnouncer, &replayHudAnnouncer},
+        {"text-tokens",
+         "a level logic of the game's blocks raises a hero's health upgrade buff from 1 to 3 stacks: each frame the "
+         "description's level token in its progression form and the health the upgrade gives; its frames replay in "
+         "the peer's client",
+         &runTextTokens, &replayTextTokens},
         {"narrative",
          "the story side on a host with one remote peer: scenes shown and closed with the level logics paused and "
          "resumed, a reward dialog, a talk to the nearest character starting its interaction's scene, a sound "
