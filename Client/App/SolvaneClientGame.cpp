@@ -12,7 +12,7 @@
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Client/App/SolvaneDeepLinks.h"
-#include "Client/Helpers/GamePingController.h"
+#include "Client/Modules/GamePingController.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Helpers/SolvaneFocusEngine.h"
 #include "Client/Modules/DefaultFocusEngine.h"

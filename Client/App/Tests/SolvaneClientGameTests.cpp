@@ -11,7 +11,7 @@
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "KivComposite/Root/AudioEngine.h"
 #include "Client/App/SolvaneDeepLinks.h"
-#include "Client/Helpers/GamePingController.h"
+#include "Client/Modules/GamePingController.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Helpers/SolvaneFocusEngine.h"
 #include "Client/Modules/DefaultFocusEngine.h"
@@ -154,7 +154,7 @@ TEST_F(ClientGameTest, InitBuildsTheClientAndShutdownTakesItDown)
     EXPECT_NE(S::SolvaneClientNetworking::get(), nullptr);
     EXPECT_NE(S::SolvaneCompositeAudioEngine::get(), nullptr);
     EXPECT_NE(S::InputMap::get(), nullptr);
-    EXPECT_TRUE(S::GamePingController::exists());
+    EXPECT_NE(S::GamePingController::instance(), nullptr);
     EXPECT_NE(S::FlexHex::manager(), nullptr);
     EXPECT_TRUE(game->startedWorld());
     EXPECT_TRUE(Kiv::Gameplay::hasPipeline(Kiv::Gameplay::DamagePipeline::kDamageKind));
@@ -186,7 +186,7 @@ TEST_F(ClientGameTest, InitBuildsTheClientAndShutdownTakesItDown)
     EXPECT_EQ(S::SolvaneClientNetworking::get(), nullptr);
     EXPECT_EQ(S::SolvaneCompositeAudioEngine::get(), nullptr);
     EXPECT_EQ(S::InputMap::get(), nullptr);
-    EXPECT_FALSE(S::GamePingController::exists());
+    EXPECT_EQ(S::GamePingController::instance(), nullptr);
     EXPECT_EQ(S::FlexHex::manager(), nullptr);
     EXPECT_EQ(Kiv::UI::UIMLDocumentManager::get(), nullptr);
     EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::gamepadBindingProvider(), nullptr);
