@@ -132,6 +132,7 @@ void runPopups(ScenarioTrace& trace);
 void runButtonPress(ScenarioTrace& trace);
 void runInputMap(ScenarioTrace& trace);
 void runInputBindings(ScenarioTrace& trace);
+void runMenuFocus(ScenarioTrace& trace);
 void runScreenStack(ScenarioTrace& trace);
 void runSplashFlow(ScenarioTrace& trace);
 void runOutOfGame(ScenarioTrace& trace);
