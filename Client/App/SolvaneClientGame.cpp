@@ -12,9 +12,10 @@
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Client/App/SolvaneDeepLinks.h"
-#include "Client/Helpers/GamePingController.h"
+#include "Client/Modules/GamePingController.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Helpers/SolvaneFocusEngine.h"
+#include "Client/Modules/DefaultFocusEngine.h"
 #include "Client/Models/LocalNotification.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/UI/Kit/GameTheme.h"
@@ -184,7 +185,7 @@ void SolvaneClientGame::init(SolvaneClientMain* application, const char* launchU
         mpInputTrace = std::make_unique<InputMapRecorder>(*inputMap, &traceInput, nullptr);
     traceLine("game 7 input map");
     registerSolvaneFocusEngines();
-    traceLine("game 8 focus factories %08x %08x", unsigned(SolvaneFocusEngine::TYPE),
+    traceLine("game 8 focus factories %08x %08x", unsigned(Kiv::Composite::DefaultFocusEngine::TYPE),
               unsigned(SolvaneBlockFocusEngine::TYPE));
     Kiv::UI::UIMLDocumentManager* documents = Kiv::UI::UIMLDocumentManager::create();
     traceLine("game 9 document manager");

@@ -12,7 +12,7 @@
 // thread (from a thread other than the one driving frames the URL is
 // handled in the next posted-task pass of the frame).
 #include "Client/App/StartupSettings.h"
-#include "Client/Helpers/SolvaneIntentProvider.h"
+#include "Client/Modules/SolvaneGamepadIntentProvider.h"
 #include "Client/Modules/Controls/InputMapRecorder.h"
 #include "Client/Modules/SolvaneKeyboardIntentProvider.h"
 
@@ -44,7 +44,7 @@ void setAlternateBundle(bool alternate);
 // An idiom index (idiomIndexOfFamily) above 3 is used as 2.
 int32_t clampIdiom(int32_t index);
 
-class SolvaneClientGame : public SolvaneIntentProvider {
+class SolvaneClientGame : public SolvaneGamepadIntentProvider {
 public:
     static constexpr const char* kProjectName = "Solvane";
     static constexpr const char* kApplicationDocument = "build://UI/App.xaml";

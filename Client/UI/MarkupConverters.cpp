@@ -1,6 +1,6 @@
 #include "Client/UI/MarkupConverters.h"
 
-#include "Client/Helpers/ColourMarkup.h"
+#include "Client/Modules/ColourMarkup.h"
 #include "Client/Models/FormatDuration.h"
 #include "KivBase/Strings/String.h"
 #include "KivBase/Text/WString.h"

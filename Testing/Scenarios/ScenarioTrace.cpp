@@ -378,6 +378,11 @@ const std::vector<Scenario>& allScenarios()
          "buttons, sticks, a trigger, a held D-pad and a pad's BACK from a host event script, one line per raise "
          "of the input map's lists and per navigation step",
          &runInputBindings, nullptr},
+        {"menu-focus",
+         "six buttons under the game's default focus engine at 60 fps with the menu bindings on: W, S and D, "
+         "Return, a held D-pad, the pad's OK, a stick sweep and Space, with the focus, the presses, the "
+         "navigation raises and the tab scrolls",
+         &runMenuFocus, nullptr},
         {"screen-stack",
          "the match's screen stack at 60 fps: a screen over the HUD fading in before the HUD hides, a kind third "
          "from the top brought back, the embedded store pushed again after a pop, a back press swallowed by the "

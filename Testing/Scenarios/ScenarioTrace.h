@@ -134,6 +134,7 @@ void runInputMap(ScenarioTrace& trace);
 void runPlayerAbilities(ScenarioTrace& trace);
 void replayPlayerAbilities(ScenarioTrace& trace, const std::string& frames);
 void runInputBindings(ScenarioTrace& trace);
+void runMenuFocus(ScenarioTrace& trace);
 void runScreenStack(ScenarioTrace& trace);
 void runSplashFlow(ScenarioTrace& trace);
 void runOutOfGame(ScenarioTrace& trace);

@@ -11,9 +11,10 @@
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "KivComposite/Root/AudioEngine.h"
 #include "Client/App/SolvaneDeepLinks.h"
-#include "Client/Helpers/GamePingController.h"
+#include "Client/Modules/GamePingController.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Helpers/SolvaneFocusEngine.h"
+#include "Client/Modules/DefaultFocusEngine.h"
 #include "Client/Models/LocalNotification.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/UI/GameMarkupTypes.h"
@@ -153,7 +154,7 @@ TEST_F(ClientGameTest, InitBuildsTheClientAndShutdownTakesItDown)
     EXPECT_NE(S::SolvaneClientNetworking::get(), nullptr);
     EXPECT_NE(S::SolvaneCompositeAudioEngine::get(), nullptr);
     EXPECT_NE(S::InputMap::get(), nullptr);
-    EXPECT_TRUE(S::GamePingController::exists());
+    EXPECT_NE(S::GamePingController::instance(), nullptr);
     EXPECT_NE(S::FlexHex::manager(), nullptr);
     EXPECT_TRUE(game->startedWorld());
     EXPECT_TRUE(Kiv::Gameplay::hasPipeline(Kiv::Gameplay::DamagePipeline::kDamageKind));
@@ -167,7 +168,7 @@ TEST_F(ClientGameTest, InitBuildsTheClientAndShutdownTakesItDown)
     // Both focus factories make the game's kinds.
     std::unique_ptr<Kiv::Composite::FocusEngine> plain(Kiv::Composite::createFocusEngine(0x19DC307E));
     std::unique_ptr<Kiv::Composite::FocusEngine> block(Kiv::Composite::createFocusEngine(0xBD074002));
-    EXPECT_NE(dynamic_cast<S::SolvaneFocusEngine*>(plain.get()), nullptr);
+    EXPECT_NE(dynamic_cast<Kiv::Composite::DefaultFocusEngine*>(plain.get()), nullptr);
     auto* blocking = dynamic_cast<S::SolvaneBlockFocusEngine*>(block.get());
     ASSERT_NE(blocking, nullptr);
     EXPECT_EQ(blocking->readDirection(), Kiv::Composite::kFocusNone);
@@ -185,7 +186,7 @@ TEST_F(ClientGameTest, InitBuildsTheClientAndShutdownTakesItDown)
     EXPECT_EQ(S::SolvaneClientNetworking::get(), nullptr);
     EXPECT_EQ(S::SolvaneCompositeAudioEngine::get(), nullptr);
     EXPECT_EQ(S::InputMap::get(), nullptr);
-    EXPECT_FALSE(S::GamePingController::exists());
+    EXPECT_EQ(S::GamePingController::instance(), nullptr);
     EXPECT_EQ(S::FlexHex::manager(), nullptr);
     EXPECT_EQ(Kiv::UI::UIMLDocumentManager::get(), nullptr);
     EXPECT_EQ(Kiv::UI::InputDeviceButtonImage::gamepadBindingProvider(), nullptr);

@@ -119,6 +119,9 @@ public:
 
     void setId(uint32_t id) { mId = id; }
     uint32_t id() const { return mId; }
+    // A name the game gives the popup ("Popup_No_Internet"); empty by default.
+    void setIdentifier(const std::string& identifier) { mIdentifier = identifier; }
+    const std::string& identifier() const { return mIdentifier; }
     // Made by the manager's message or choice through the template factory.
     bool fromTemplate() const { return mbFromTemplate; }
     void setFromTemplate(bool fromTemplate) { mbFromTemplate = fromTemplate; }
@@ -136,6 +139,7 @@ private:
     std::string mStyleName;
     uint32_t mCloseEvent = 0;
     uint32_t mId = 0;
+    std::string mIdentifier;
     bool mbFromTemplate = false;
 };
 
