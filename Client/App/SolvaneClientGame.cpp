@@ -15,6 +15,7 @@
 #include "Client/Helpers/GamePingController.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Helpers/SolvaneFocusEngine.h"
+#include "Client/Modules/InputContextFocusEngine.h"
 #include "Client/Models/LocalNotification.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/UI/Kit/GameTheme.h"
@@ -185,7 +186,7 @@ void SolvaneClientGame::init(SolvaneClientMain* application, const char* launchU
     traceLine("game 7 input map");
     registerSolvaneFocusEngines();
     traceLine("game 8 focus factories %08x %08x", unsigned(SolvaneFocusEngine::TYPE),
-              unsigned(SolvaneBlockFocusEngine::TYPE));
+              unsigned(Kiv::Composite::InputContextFocusEngine::TYPE));
     Kiv::UI::UIMLDocumentManager* documents = Kiv::UI::UIMLDocumentManager::create();
     traceLine("game 9 document manager");
     GameTheme::build();

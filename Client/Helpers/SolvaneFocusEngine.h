@@ -17,16 +17,6 @@ public:
     static Kiv::Composite::FocusEngine* make();
 };
 
-class SolvaneBlockFocusEngine : public Kiv::Composite::DirectionalFocusEngine {
-public:
-    static constexpr uint32_t TYPE = 0xBD074002; // FNV-1a of "Block"
-    static Kiv::Composite::FocusEngine* make();
-
-    uint32_t readDirection() override { return Kiv::Composite::kFocusNone; }
-    bool readActivate() override { return false; }
-    void onMoved(uint32_t) override {}
-};
-
 // Registers both factories with the composite layer.
 void registerSolvaneFocusEngines();
 
