@@ -16,6 +16,7 @@
 #include "KivGameplay/Common/Components/CFacingOverride.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivRasterizer/Animation/AnimGraph.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -219,7 +220,7 @@ void CHeroAnimGraphController::onAnimRequested(uint32_t key, bool loop, bool hol
     Kiv::Rasterizer::AnimNode* node = mpGraph->findNode(key);
     if (!node)
         return;
-    mpScriptedAnimSlot = node;
+    mpScriptedAnimSlot->setTarget(node);
     setParameter(Keys::kPlayScriptedAnim, 1.0f);
     setParameter(Keys::kLoopScriptedAnim, loop ? 1.0f : 0.0f);
     setParameter(Keys::kHoldScriptedAnim, hold ? 1.0f : 0.0f);

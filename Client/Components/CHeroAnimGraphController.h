@@ -16,7 +16,7 @@
 #include <cstdint>
 
 namespace Kiv::Rasterizer {
-class AnimNode;
+class AnimReferenceNode;
 }
 
 namespace Kiv::Gameplay {
@@ -98,7 +98,7 @@ public:
     Kiv::Base::Delegate mGetMoveDirection;
     Kiv::Base::Delegate mGetMoveSpeed;
     Kiv::Base::Delegate mGetBaseMoveSpeed;
-    Kiv::Rasterizer::AnimNode* mpScriptedAnimSlot = nullptr;
+    Kiv::Rasterizer::AnimReferenceNode* mpScriptedAnimSlot = nullptr;
     WeakHandle mFacingOverride;
     float mAnimSpeedScale = 1.0f;
     float mLockedUntil = 0.0f;

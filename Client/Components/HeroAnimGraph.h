@@ -1,12 +1,20 @@
 #pragma once
-// The hero animation graph's keys: the graph parameters the controller
-// writes and the tuning values the hero's animation data supplies, and the
-// graph operations the controller calls.
+// The one hero animation graph, built in code onto a hero's CAnimGraph:
+// four state machines ("Idle", "Run", "Movement" and the root
+// "TopLevelStates") over the clips every hero's animation data names, a
+// "no_op" node and the "ScriptedAnim" reference node through which the
+// controller plays requested clips. Conditions read only graph parameters
+// and tuning values. Frame thread only.
 #include <cstdint>
 
 namespace Kiv::Gameplay {
 class CAnimGraph;
 class CHeroAnimGraphController;
+}
+
+namespace Kiv::Rasterizer {
+struct AnimTransition;
+struct AnimTransitionContext;
 }
 
 namespace Kiv::Solvane::HeroAnimGraph {
@@ -28,15 +36,45 @@ inline constexpr uint32_t kLoopScriptedAnim = 0x99983592u;
 inline constexpr uint32_t kHoldScriptedAnim = 0xaa50364fu;
 inline constexpr uint32_t kInBrush = 0x95a91291u;
 
-// The graph's reference node of scripted animations.
+// Tuning values: key and default.
+struct Tuning {
+    const char* mpName;
+    uint32_t mKey;
+    float mDefault;
+};
+inline constexpr Tuning kBlendTime{"blend_time", 0xcf92feaau, 0.1f};
+inline constexpr Tuning kRunBrushBlendTime{"run_brush_blend_time", 0xa4eca017u, 0.1f};
+inline constexpr Tuning kMovementBlendTime{"movement_blend_time", 0xd156e48eu, 0.0f};
+inline constexpr Tuning kRunBlendTime{"run_blend_time", 0x80672e92u, 0.0f};
+inline constexpr Tuning kRunTurnBlendTime{"run_turn_blend_time", 0x2ded9f08u, 0.0f};
+// Read once per process, from the first hero built.
+inline constexpr Tuning kStopMoveTime{"stop_move_time", 0xed57248du, 0.1f};
+inline constexpr Tuning kStartMoveTime{"start_move_time", 0x97f732b3u, 0.15f};
+inline constexpr Tuning kTurnLeftAngle{"turn_left_angle", 0xbb6e932cu, -45.0f};
+inline constexpr Tuning kTurnBackLeftAngle{"turn_back_left_angle", 0x6a78530cu, -100.0f};
+inline constexpr Tuning kTurnRightAngle{"turn_right_angle", 0xe153299au, 45.0f};
+inline constexpr Tuning kTurnBackRightAngle{"turn_back_right_angle", 0x919ffdfau, 100.0f};
+inline constexpr Tuning kFastTurnMinTime{"fast_turn_min_time", 0xd261fa41u, 1.0f};
+
+// Node names.
 inline constexpr const char* kScriptedAnimNode = "ScriptedAnim";
+inline constexpr const char* kNoOpNode = "no_op";
+inline constexpr const char* kDummyClip = "dummy";
+inline constexpr const char* kRootMachine = "TopLevelStates";
 
 // The tuning value under the key, or the default when the graph lacks it
 // (or there is no graph).
 float getTuning(const Kiv::Gameplay::CAnimGraph* graph, uint32_t key, float defaultValue);
 
-// Gives the controller the graph's scripted-animation node (null when the
-// graph has none). Nothing without a graph.
+// Builds the whole graph onto the CAnimGraph, makes "TopLevelStates" its
+// root and enters it, and gives the controller the "ScriptedAnim" node.
+// Nothing without a controller or a graph.
 void build(Kiv::Gameplay::CHeroAnimGraphController* controller, Kiv::Gameplay::CAnimGraph* graph);
+
+// Conditions, as the machines' transitions call them.
+bool clipEnding(const Kiv::Rasterizer::AnimTransition* transition,
+                const Kiv::Rasterizer::AnimTransitionContext& context);
+bool scriptedAnimDone(const Kiv::Rasterizer::AnimTransition* transition,
+                      const Kiv::Rasterizer::AnimTransitionContext& context);
 
 } // namespace Kiv::Solvane::HeroAnimGraph

@@ -12,8 +12,6 @@ bool gWeaponTypeRegistered = false;
 // No value names: the table is empty.
 const uint32_t kWeaponTypeNameCount = 0;
 
-const bool kRegisteredAtStart = (registerWeaponType(), true);
-
 } // namespace
 
 void registerWeaponType()

@@ -23,7 +23,8 @@ enum class WeaponType : uint32_t {
 constexpr uint32_t kWeaponTypeCount = 9;
 static_assert(sizeof(WeaponType) == 4);
 
-// The type record; registered once, before main and on first call.
+// The type record; registered once, on the first call (the hero
+// animation records make it before main in the client).
 extern Kiv::RTTI::TypeInfo gWeaponType;
 void registerWeaponType();
 

@@ -3,6 +3,7 @@
 #include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientGame.h"
 #include "Client/App/SolvaneClientMain.h"
+#include "Client/Components/HeroAnimTypes.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/MenuPause.h"
 #include "FakePlatform.h"
@@ -876,8 +877,12 @@ TEST_F(GameTest, InitStartsTheEngineModulesShutdownEndsThemBackwards)
 TEST_F(GameTest, StartUpRegistersTheGamesTypesAheadOfTheEngines)
 {
     start();
-    // The definitions have loaded by now; the game's types lead the registry.
-    EXPECT_EQ(Kiv::RTTI::firstType(), &Kiv::Solvane::DesignTypes::gAOE.value);
+    // The definitions have loaded by now. The hero animation records,
+    // registered before main with the weapon type they name, open the
+    // registry; the game's design types follow them, the engine's those.
+    EXPECT_EQ(Kiv::RTTI::firstType(), &Kiv::Solvane::gWeaponType);
+    EXPECT_EQ(Kiv::Solvane::gWeaponType.next, &Kiv::Solvane::gAnimAliasType.value);
+    EXPECT_EQ(Kiv::Solvane::gHeroAnimGraphTuningType.list.next, &Kiv::Solvane::DesignTypes::gAOE.value);
     EXPECT_EQ(Kiv::Solvane::DesignTypes::gGameModes.list.next, &Kiv::RTTI::Engine::gAbilityFloatVariable.value);
     Kiv::GameEntry::destroyApplication();
 }
