@@ -239,6 +239,8 @@ void CHeroAnimGraphController::onWeaponTypeChanged(uint32_t definitionKey)
     std::memcpy(&type, record + kWeaponTypeOffset, sizeof(type));
     mWeaponType = type;
     setParameter(Keys::kHoldingWeapon, float(type));
+    if (mbInitialized)
+        Kiv::Solvane::HeroAnimGraph::applyWeaponAliases(this, mpGraph);
 }
 
 void CHeroAnimGraphController::onTransformation(bool transformed)

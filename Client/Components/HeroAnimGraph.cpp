@@ -2,6 +2,8 @@
 
 #include "Client/Components/AnimGraphBuilder.h"
 #include "Client/Components/CHeroAnimGraphController.h"
+#include "Client/Components/HeroAnimTypes.h"
+#include "KivBase/World/DefinitionPools.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Client/Presentation/CAnimGraph.h"
 #include "KivRasterizer/Animation/AnimClip.h"
@@ -268,6 +270,39 @@ float getTuning(const Kiv::Gameplay::CAnimGraph* graph, uint32_t key, float defa
     return graph->mPlayer.graphParameters().get(key, defaultValue);
 }
 
+void applyWeaponAliases(Kiv::Gameplay::CAnimGraph* graph, const HeroAnimGraphTuning* record, uint32_t weaponType)
+{
+    if (!graph || !record || !record->mWeaponAliases)
+        return;
+    const WeaponAlias* chosen = nullptr;
+    for (const WeaponAlias* const* at = record->mWeaponAliases; *at; ++at) {
+        if (uint32_t((*at)->mWeaponType) == weaponType) {
+            chosen = *at;
+            break;
+        }
+    }
+    if (!chosen || !chosen->mpAliases)
+        return;
+    const Kiv::Rasterizer::AnimNodeContext context = graph->mPlayer.makeContext();
+    // A missing or empty name is key 0.
+    auto key = [](const char* name) { return name && *name ? Kiv::Base::hashFnv1a(name) : 0u; };
+    for (const AnimAlias* const* at = chosen->mpAliases; *at; ++at)
+        graph->setAlias(key((*at)->mpAliasName), key((*at)->mpClipName), context, true);
+}
+
+void applyWeaponAliases(Kiv::Gameplay::CHeroAnimGraphController* controller, Kiv::Gameplay::CAnimGraph* graph)
+{
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    if (!controller || !graph || !pools)
+        return;
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* record = pools->find(0, graph->getNameHash(), &type);
+    // Only a record of the tuning type is read as one.
+    if (!record || type != &gHeroAnimGraphTuningType.value)
+        return;
+    applyWeaponAliases(graph, static_cast<const HeroAnimGraphTuning*>(record), controller->mWeaponType);
+}
+
 bool clipEnding(const AnimTransition* transition, const AnimTransitionContext& context)
 {
     float remaining = 0.0f;
@@ -293,6 +328,8 @@ void build(Kiv::Gameplay::CHeroAnimGraphController* controller, Kiv::Gameplay::C
     if (!controller || !graph)
         return;
     B::setCurrentGraph(graph);
+    // Before any machine: states naming an alias bind to the alias node.
+    applyWeaponAliases(controller, graph);
     BlendTimes blends;
     blends.mValues[kZero] = 0.0f;
     blends.mValues[kBlend] = getTuning(graph, kBlendTime.mKey, kBlendTime.mDefault);

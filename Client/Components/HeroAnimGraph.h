@@ -17,6 +17,10 @@ struct AnimTransition;
 struct AnimTransitionContext;
 }
 
+namespace Kiv::Solvane {
+struct HeroAnimGraphTuning;
+}
+
 namespace Kiv::Solvane::HeroAnimGraph {
 
 // Graph parameters (FNV-1a of their names).
@@ -70,6 +74,14 @@ float getTuning(const Kiv::Gameplay::CAnimGraph* graph, uint32_t key, float defa
 // root and enters it, and gives the controller the "ScriptedAnim" node.
 // Nothing without a controller or a graph.
 void build(Kiv::Gameplay::CHeroAnimGraphController* controller, Kiv::Gameplay::CAnimGraph* graph);
+
+// Points the graph's alias nodes at the clips of the controller's weapon
+// type, from the hero's tuning record in definition pool 0 (under the
+// graph's definition key). Nothing without the record.
+void applyWeaponAliases(Kiv::Gameplay::CHeroAnimGraphController* controller, Kiv::Gameplay::CAnimGraph* graph);
+// The same from a record at hand: the first WeaponAlias of the type sets
+// its aliases in order; aliases it does not list keep their targets.
+void applyWeaponAliases(Kiv::Gameplay::CAnimGraph* graph, const HeroAnimGraphTuning* record, uint32_t weaponType);
 
 // Conditions, as the machines' transitions call them.
 bool clipEnding(const Kiv::Rasterizer::AnimTransition* transition,

@@ -6,6 +6,7 @@
 #include "Client/Components/HeroAnimGraph.h"
 
 #include "Client/Components/CHeroAnimGraphController.h"
+#include "Client/Components/HeroAnimTypes.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Client/Presentation/CAnimGraph.h"
 #include "KivRasterizer/Animation/AnimClipInstance.h"
@@ -364,4 +365,48 @@ TEST_F(HeroAnimGraphTest, MendedRows)
         const float* speeds = graph.mpGraph->mPlayer.speedScales();
         EXPECT_TRUE(std::isfinite(speeds[0]));
     }
+}
+
+TEST_F(HeroAnimGraphTest, WeaponAliasesPointTheGraphsClipsAndKeepWhatTheyDoNotList)
+{
+    using Kiv::Solvane::AnimAlias;
+    using Kiv::Solvane::HeroAnimGraphTuning;
+    using Kiv::Solvane::WeaponAlias;
+    using Kiv::Solvane::WeaponType;
+    const AnimAlias swordRun{"run", "brush_run"};
+    const AnimAlias swordIdle{"idle", "brush_idle"};
+    const AnimAlias bowRun{"run", "run_start"};
+    const AnimAlias nameless{nullptr, ""};
+    const AnimAlias* swordAliases[] = {&swordRun, &swordIdle, nullptr};
+    const AnimAlias* otherSword[] = {&bowRun, nullptr};
+    const AnimAlias* bowAliases[] = {&bowRun, &nameless, nullptr};
+    const AnimAlias* empty[] = {nullptr};
+    const WeaponAlias sword{WeaponType::kType0, swordAliases};
+    const WeaponAlias duplicate{WeaponType::kType0, otherSword};
+    const WeaponAlias bow{WeaponType::kType3, bowAliases};
+    const WeaponAlias bare{WeaponType::kType5, empty};
+    const WeaponAlias* weapons[] = {&sword, &duplicate, &bow, &bare, nullptr};
+    const HeroAnimGraphTuning record{nullptr, nullptr, weapons};
+
+    HeroGraph& graph = hero();
+    CAnimGraph* g = graph.mpGraph.get();
+    auto target = [&](const char* name) { return graph.clipOf(name); };
+    H::applyWeaponAliases(g, &record, 0);
+    EXPECT_EQ(target("run"), graph.clipOf("brush_run")) << "only the first entry of type 0";
+    EXPECT_EQ(target("idle"), graph.clipOf("brush_idle"));
+    H::applyWeaponAliases(g, &record, 3);
+    EXPECT_EQ(target("run"), graph.clipOf("run_start"));
+    EXPECT_EQ(target("idle"), graph.clipOf("brush_idle")) << "not listed: kept";
+    // No entry for the type, an empty array and no record change nothing.
+    for (uint32_t type : {5u, 8u}) {
+        H::applyWeaponAliases(g, &record, type);
+        EXPECT_EQ(target("run"), graph.clipOf("run_start"));
+    }
+    H::applyWeaponAliases(g, nullptr, 0);
+    const HeroAnimGraphTuning noWeapons{nullptr, nullptr, nullptr};
+    H::applyWeaponAliases(g, &noWeapons, 0);
+    EXPECT_EQ(target("run"), graph.clipOf("run_start"));
+    // Without a record in pool 0 the controller's call does nothing.
+    H::applyWeaponAliases(&graph.mController, g);
+    EXPECT_EQ(target("run"), graph.clipOf("run_start"));
 }
