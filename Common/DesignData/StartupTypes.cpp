@@ -8,8 +8,9 @@ namespace Kiv::Solvane {
 void registerStartupTypes()
 {
     Kiv::RTTI::ProgramTypeSteps steps;
-    // The presentation types (anim and weapon aliases) join here once the
-    // client's presentation layer registers them.
+    // The presentation types (the hero animation records and the weapon
+    // type) register before main wherever the client's presentation is
+    // linked, so they lead the list without a step here.
     steps.mpPresentationTypes = nullptr;
     steps.mpDesignTypes = &DesignTypes::registerAll;
     Kiv::RTTI::registerStartupTypes(steps);

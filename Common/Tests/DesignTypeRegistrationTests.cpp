@@ -167,9 +167,28 @@ TEST(DesignTypes, KindsAndPlaceInTheList)
     EXPECT_EQ(kinds[kTypePointer], 286);
     EXPECT_EQ(kinds[kTypeEnum], 78);
 
-    // No presentation types yet: the game's types open the list, and the
+    // Only the presentation types, registered before main where the
+    // client's presentation is linked (the weapon type, then the hero
+    // animation records), may come ahead of the game's design types; the
     // engine's follow the last of them.
-    EXPECT_EQ(firstType(), &DesignTypes::gAOE.value);
+    const std::set<uint32_t> presentation = {
+        kEmptyNameHash,
+        referenceLookup2("AnimAlias"),
+        referenceLookup2("AnimAlias*"),
+        referenceLookup2("AnimAlias**"),
+        referenceLookup2("WeaponAlias"),
+        referenceLookup2("WeaponAlias*"),
+        referenceLookup2("WeaponAlias**"),
+        referenceLookup2("HeroAnimGraphTuning"),
+        referenceLookup2("HeroAnimGraphTuning*"),
+        referenceLookup2("HeroAnimGraphTuning**"),
+    };
+    uint32_t ahead = 0;
+    const TypeInfo* t = firstType();
+    for (; t && t != &DesignTypes::gAOE.value; t = t->next, ++ahead)
+        EXPECT_EQ(presentation.count(t->nameHash), 1u) << "ahead of the design types: " << std::hex << t->nameHash;
+    EXPECT_EQ(t, &DesignTypes::gAOE.value);
+    EXPECT_TRUE(ahead == 0 || ahead == presentation.size()) << ahead;
     EXPECT_EQ(DesignTypes::gGameModes.list.next, &Engine::gAbilityFloatVariable.value);
 }
 
@@ -343,8 +362,16 @@ TEST(DesignTypes, FindTypeByName)
     EXPECT_EQ(DesignTypes::gGameModes.list.pointee(), &DesignTypes::gGameModes.pointer);
     EXPECT_EQ(findType(referenceLookup2("NoSuchDesignRecord")), nullptr);
     // Every enumeration and base type shares the empty name; the first of
-    // them answers.
-    EXPECT_EQ(findType(kEmptyNameHash), &DesignTypes::gDesignEnum01);
+    // them answers (the weapon type where the presentation types lead).
+    const TypeInfo* firstNameless = firstType();
+    while (firstNameless && firstNameless->nameHash != kEmptyNameHash)
+        firstNameless = firstNameless->next;
+    EXPECT_EQ(findType(kEmptyNameHash), firstNameless);
+    ASSERT_NE(firstNameless, nullptr);
+    EXPECT_EQ(firstNameless->kind(), kTypeEnum);
+    if (firstNameless != &DesignTypes::gDesignEnum01) {
+        EXPECT_EQ(firstNameless->next->nameHash, referenceLookup2("AnimAlias"));
+    }
 }
 
 TEST(DesignTypes, SecondStartUpRegistersNothing)

@@ -21,6 +21,8 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivRasterizer/Animation/AnimStateMachine.h"
+#include "Testing/AnimGraphFixture.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
+#include <vector>
 
 using namespace Kiv::Gameplay;
 using Kiv::Math::Vector3;
@@ -384,4 +388,84 @@ TEST_F(HeroAnimControllerTest, OpenPointsAndBadInput)
     sendToChildren(mpActor, CHeroAnimGraphController::kMsgWeaponTypeChanged, 0xdeadbeefu);
     EXPECT_EQ(mpController->mWeaponType, 0u);
     EXPECT_FALSE(has(Keys::kHoldingWeapon));
+}
+
+namespace {
+
+// The graph's clips for a hero whose controller builds the real graph.
+class HeroAnimControllerGraphTest : public HeroAnimControllerTest {
+protected:
+    void SetUp() override
+    {
+        HeroAnimControllerTest::SetUp();
+        for (const char* name : {"dummy", "idle", "run", "spawn", "death", "emote"}) {
+            mFixture.addClip(name, 0.5f, 0.0f);
+            Kiv::Gameplay::AnimGraphClip entry{};
+            entry.mpName = name;
+            entry.mpClip = name;
+            entry.mPlayMode = std::string(name) == "idle" || std::string(name) == "run" ? 1 : 0;
+            entry.mSyncGroup = -1;
+            entry.mSpeedGroup = -1;
+            entry.mSpeed = 1.0f;
+            entry.mWeight = 1.0f;
+            mEntries.push_back(entry);
+        }
+        for (const Kiv::Gameplay::AnimGraphClip& entry : mEntries)
+            mNodes.push_back(&entry);
+        mNodes.push_back(nullptr);
+        mTuning = {mParams, mNodes.data()};
+        mpGraph->build(nullptr, &mTuning, Kiv::Base::hashFnv1a("controller_hero"), 0);
+    }
+    std::string top() const
+    {
+        auto* machine = static_cast<Kiv::Rasterizer::AnimStateMachineNode*>(
+            mpGraph->findNode(Kiv::Base::hashFnv1a("TopLevelStates")));
+        if (!machine || machine->currentState() < 0)
+            return "<none>";
+        const uint32_t hash = machine->states()[size_t(machine->currentState())].mNameHash;
+        for (const char* name : {"START", "SPAWN", "MOVEMENT", "SCRIPTED_ANIM", "DEAD"})
+            if (Kiv::Base::hashFnv1a(name) == hash)
+                return name;
+        return "<unknown>";
+    }
+
+    Kiv::Testing::AnimGraphFixture mFixture;
+    std::vector<Kiv::Gameplay::AnimGraphClip> mEntries;
+    std::vector<const Kiv::Gameplay::AnimGraphClip*> mNodes;
+    const Kiv::Gameplay::AnimGraphParam* mParams[1] = {nullptr};
+    Kiv::Gameplay::AnimGraphTuning mTuning{};
+};
+
+} // namespace
+
+TEST_F(HeroAnimControllerGraphTest, DeathRespawnAndALoopingRequestDriveTheGraph)
+{
+    ready();
+    ASSERT_NE(mpController->mpScriptedAnimSlot, nullptr);
+    frame(1.0f / 60.0f);
+    EXPECT_EQ(top(), "MOVEMENT");
+    sendToChildren(mpActor, CHeroAnimGraphController::kMsgActorDeath);
+    frame(1.0f / 60.0f);
+    EXPECT_EQ(top(), "DEAD");
+    sendToChildren(mpActor, CHeroAnimGraphController::kMsgAnimRequested, CHeroAnimGraphController::kRespawnKey, 0u,
+                   1.0, 0u, 0u);
+    frame(1.0f / 60.0f);
+    EXPECT_EQ(top(), "SPAWN");
+    for (int i = 0; i < 60 && top() == "SPAWN"; ++i)
+        frame(1.0f / 60.0f);
+    EXPECT_EQ(top(), "MOVEMENT") << "the spawn clip ended";
+
+    // Loop set, hold clear: it loops until the hero moves.
+    sendToChildren(mpActor, CHeroAnimGraphController::kMsgAnimRequested, Kiv::Base::hashFnv1a("emote"), 1u, 1.0, 0u,
+                   0u);
+    EXPECT_EQ(mpController->mpScriptedAnimSlot->target(), mpGraph->findNode(Kiv::Base::hashFnv1a("emote")));
+    frame(1.0f / 60.0f);
+    EXPECT_EQ(top(), "SCRIPTED_ANIM");
+    for (int i = 0; i < 60; ++i)
+        frame(1.0f / 60.0f);
+    EXPECT_EQ(top(), "SCRIPTED_ANIM") << "a second past its 0.5 s clip";
+    mMovement.mbMoving = 1;
+    frame(1.0f / 60.0f);
+    frame(1.0f / 60.0f);
+    EXPECT_EQ(top(), "MOVEMENT");
 }
