@@ -102,6 +102,7 @@ const Scenario* findScenario(const std::string& name);
 void runActorLifecycle(ScenarioTrace& trace);
 void runAnimGraph(ScenarioTrace& trace);
 void runFacing(ScenarioTrace& trace);
+void runHeroAnimGraph(ScenarioTrace& trace);
 void runFogOfWar(ScenarioTrace& trace);
 void runCameraAndEffects(ScenarioTrace& trace);
 void replayCameraAndEffects(ScenarioTrace& trace, const std::string& frames);
