@@ -133,15 +133,14 @@ void Announcer::onNarrativePause(void* self, uint8_t paused) { static_cast<Annou
 
 const void* Announcer::announcementSet()
 {
-    if (!mpSet) {
-        const G::DefinitionPools* pools = G::getDefinitionPools();
-        const Kiv::RTTI::TypeInfo* type = nullptr;
-        const void* found = pools ? pools->find(kAnnouncementPool, kAnnouncementSetKey, &type) : nullptr;
-        // Another record under the key is no set: its bytes would be read as
-        // the list.
-        mpSet = DesignRecord::ofType(found, type, DesignTypes::gAnnouncementSet.value).data();
-    }
-    return mpSet;
+    // Looked up at each use: the announcer outlives a world, and with it the
+    // definitions a kept pointer would point into.
+    const G::DefinitionPools* pools = G::getDefinitionPools();
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* found = pools ? pools->find(kAnnouncementPool, kAnnouncementSetKey, &type) : nullptr;
+    // Another record under the key is no set: its bytes would be read as
+    // the list.
+    return DesignRecord::ofType(found, type, DesignTypes::gAnnouncementSet.value).data();
 }
 
 void Announcer::fill(AnnouncementRecord& record, const void* set, uint32_t key, G::CActor* first,

@@ -132,7 +132,6 @@ private:
 
     CallbackList mClearListeners;
     CallbackList mShowHandlers;
-    const void* mpSet = nullptr;
     AnnouncementRecord mQueue[kQueueSize];
     uint32_t mStart = 0;
     uint32_t mCount = 0;
