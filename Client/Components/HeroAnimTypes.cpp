@@ -53,7 +53,8 @@ void fillWeaponAliasFields()
     if (gWeaponAliasFieldsDone)
         return;
     gWeaponAliasFieldsDone = true;
-    registerWeaponType();
+    // The weapon type registers with the design types at start-up; the
+    // field names it through its record now.
     gWeaponAliasFields[0] = field(offsetof(WeaponAlias, mWeaponType), &gWeaponType);
     gWeaponAliasFields[1] = field(offsetof(WeaponAlias, mpAliases), &gAnimAliasType.list);
     gWeaponAliasFieldCount += 2;
@@ -104,7 +105,6 @@ const bool kRegisteredAtStart = (registerHeroAnimTypes(), true);
 
 void registerHeroAnimTypes()
 {
-    registerWeaponType();
     registerAnimAlias();
     registerWeaponAlias();
     registerTuning();

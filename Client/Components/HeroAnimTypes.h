@@ -50,9 +50,9 @@ extern Kiv::RTTI::StructType gAnimAliasType;
 extern Kiv::RTTI::StructType gWeaponAliasType;
 extern Kiv::RTTI::StructType gHeroAnimGraphTuningType;
 
-// Registers the weapon type and then the nine records (AnimAlias,
-// WeaponAlias, HeroAnimGraphTuning, each with its pointer and list) once;
-// later calls add nothing.
+// Registers the nine records (AnimAlias, WeaponAlias, HeroAnimGraphTuning,
+// each with its pointer and list) once; later calls add nothing. The
+// weapon type they name registers with the design types.
 void registerHeroAnimTypes();
 
 } // namespace Kiv::Solvane

@@ -23,8 +23,8 @@ enum class WeaponType : uint32_t {
 constexpr uint32_t kWeaponTypeCount = 9;
 static_assert(sizeof(WeaponType) == 4);
 
-// The type record; registered once, on the first call (the hero
-// animation records make it before main in the client).
+// The type record; registered once, by the start-up registration right
+// after the design types (later calls add nothing).
 extern Kiv::RTTI::TypeInfo gWeaponType;
 void registerWeaponType();
 

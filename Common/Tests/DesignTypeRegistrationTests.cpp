@@ -1,4 +1,5 @@
 #include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/DesignData/WeaponType.h"
 #include "Common/Tests/DesignTypesFixture.h"
 #include "KivRTTI/Schema/Engine/EngineTypes.h"
 #include "KivRTTI/Schema/PrimitiveTypes.h"
@@ -168,11 +169,10 @@ TEST(DesignTypes, KindsAndPlaceInTheList)
     EXPECT_EQ(kinds[kTypeEnum], 78);
 
     // Only the presentation types, registered before main where the
-    // client's presentation is linked (the weapon type, then the hero
-    // animation records), may come ahead of the game's design types; the
-    // engine's follow the last of them.
+    // client's presentation is linked (the hero animation records), may
+    // come ahead of the game's design types; the weapon type follows the
+    // last of them, and the engine's types follow it.
     const std::set<uint32_t> presentation = {
-        kEmptyNameHash,
         referenceLookup2("AnimAlias"),
         referenceLookup2("AnimAlias*"),
         referenceLookup2("AnimAlias**"),
@@ -189,7 +189,8 @@ TEST(DesignTypes, KindsAndPlaceInTheList)
         EXPECT_EQ(presentation.count(t->nameHash), 1u) << "ahead of the design types: " << std::hex << t->nameHash;
     EXPECT_EQ(t, &DesignTypes::gAOE.value);
     EXPECT_TRUE(ahead == 0 || ahead == presentation.size()) << ahead;
-    EXPECT_EQ(DesignTypes::gGameModes.list.next, &Engine::gAbilityFloatVariable.value);
+    EXPECT_EQ(DesignTypes::gGameModes.list.next, &Kiv::Solvane::gWeaponType);
+    EXPECT_EQ(Kiv::Solvane::gWeaponType.next, &Engine::gAbilityFloatVariable.value);
 }
 
 TEST(DesignTypes, KnownRecords)
@@ -362,16 +363,8 @@ TEST(DesignTypes, FindTypeByName)
     EXPECT_EQ(DesignTypes::gGameModes.list.pointee(), &DesignTypes::gGameModes.pointer);
     EXPECT_EQ(findType(referenceLookup2("NoSuchDesignRecord")), nullptr);
     // Every enumeration and base type shares the empty name; the first of
-    // them answers (the weapon type where the presentation types lead).
-    const TypeInfo* firstNameless = firstType();
-    while (firstNameless && firstNameless->nameHash != kEmptyNameHash)
-        firstNameless = firstNameless->next;
-    EXPECT_EQ(findType(kEmptyNameHash), firstNameless);
-    ASSERT_NE(firstNameless, nullptr);
-    EXPECT_EQ(firstNameless->kind(), kTypeEnum);
-    if (firstNameless != &DesignTypes::gDesignEnum01) {
-        EXPECT_EQ(firstNameless->next->nameHash, referenceLookup2("AnimAlias"));
-    }
+    // them answers.
+    EXPECT_EQ(findType(kEmptyNameHash), &DesignTypes::gDesignEnum01);
 }
 
 TEST(DesignTypes, SecondStartUpRegistersNothing)

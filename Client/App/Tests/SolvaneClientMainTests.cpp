@@ -878,12 +878,12 @@ TEST_F(GameTest, StartUpRegistersTheGamesTypesAheadOfTheEngines)
 {
     start();
     // The definitions have loaded by now. The hero animation records,
-    // registered before main with the weapon type they name, open the
-    // registry; the game's design types follow them, the engine's those.
-    EXPECT_EQ(Kiv::RTTI::firstType(), &Kiv::Solvane::gWeaponType);
-    EXPECT_EQ(Kiv::Solvane::gWeaponType.next, &Kiv::Solvane::gAnimAliasType.value);
+    // registered before main, open the registry; the game's design types
+    // follow them, then the weapon type, then the engine's types.
+    EXPECT_EQ(Kiv::RTTI::firstType(), &Kiv::Solvane::gAnimAliasType.value);
     EXPECT_EQ(Kiv::Solvane::gHeroAnimGraphTuningType.list.next, &Kiv::Solvane::DesignTypes::gAOE.value);
-    EXPECT_EQ(Kiv::Solvane::DesignTypes::gGameModes.list.next, &Kiv::RTTI::Engine::gAbilityFloatVariable.value);
+    EXPECT_EQ(Kiv::Solvane::DesignTypes::gGameModes.list.next, &Kiv::Solvane::gWeaponType);
+    EXPECT_EQ(Kiv::Solvane::gWeaponType.next, &Kiv::RTTI::Engine::gAbilityFloatVariable.value);
     Kiv::GameEntry::destroyApplication();
 }
 

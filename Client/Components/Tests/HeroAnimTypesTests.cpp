@@ -25,6 +25,8 @@ uint32_t typeCount()
 
 TEST(HeroAnimTypesTest, TheNineRecordsInOrder)
 {
+    // The start-up registration's part, as the game runs it.
+    registerWeaponType();
     struct Row {
         const char* name;
         uint32_t kind;
@@ -91,6 +93,7 @@ TEST(HeroAnimTypesTest, TheNineRecordsInOrder)
 
 TEST(HeroAnimTypesTest, RegisteringAgainAddsNothing)
 {
+    registerWeaponType();
     const uint32_t before = typeCount();
     registerHeroAnimTypes();
     registerWeaponType();
