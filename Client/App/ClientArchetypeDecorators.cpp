@@ -1,5 +1,6 @@
 #include "Client/App/ClientArchetypeDecorators.h"
 
+#include "Client/Components/CHeroAnimGraphController.h"
 #include "Client/Helpers/ClientPresentationParts.h"
 #include "Common/Components/CCapturePoint.h"
 #include "Common/Components/CGameMode.h"

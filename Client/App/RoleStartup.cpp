@@ -3,7 +3,7 @@
 #include "Client/App/ClientArchetypeDecorators.h"
 #include "Client/App/ClientBlocks.h"
 #include "Client/Components/ClientComponentCapacities.h"
-#include "Client/Helpers/ActorFacing.h"
+#include "Client/Components/ActorFacing.h"
 #include "Client/Helpers/BuffCounterAttachment.h"
 #include "Client/Helpers/CClientPlayerController.h"
 #include "Client/Helpers/ClientPresentationParts.h"

@@ -16,6 +16,7 @@
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Helpers/SolvaneFocusEngine.h"
 #include "Client/Modules/DefaultFocusEngine.h"
+#include "Client/Modules/InputContextFocusEngine.h"
 #include "Client/Models/LocalNotification.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/UI/Kit/GameTheme.h"
@@ -186,7 +187,7 @@ void SolvaneClientGame::init(SolvaneClientMain* application, const char* launchU
     traceLine("game 7 input map");
     registerSolvaneFocusEngines();
     traceLine("game 8 focus factories %08x %08x", unsigned(Kiv::Composite::DefaultFocusEngine::TYPE),
-              unsigned(SolvaneBlockFocusEngine::TYPE));
+              unsigned(Kiv::Composite::InputContextFocusEngine::TYPE));
     Kiv::UI::UIMLDocumentManager* documents = Kiv::UI::UIMLDocumentManager::create();
     traceLine("game 9 document manager");
     GameTheme::build();

@@ -1,5 +1,6 @@
 #include "Client/Helpers/ClientPresentationParts.h"
 
+#include "Client/Components/CHeroAnimGraphController.h"
 #include "KivBase/Components/ComponentClass.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
@@ -7,7 +8,6 @@ namespace Kiv::Gameplay {
 
 uint32_t CFenActorRepDelegate::sTypeIndex = kNoTypeIndex;
 uint32_t CClientTransformation::sTypeIndex = kNoTypeIndex;
-uint32_t CHeroAnimGraphController::sTypeIndex = kNoTypeIndex;
 uint32_t CPlatformFamilyPlaqueIcon::sTypeIndex = kNoTypeIndex;
 uint32_t CCapturePointRep::sTypeIndex = kNoTypeIndex;
 uint32_t CFlexHexChoiceClient::sTypeIndex = kNoTypeIndex;
@@ -24,7 +24,7 @@ void registerClientPresentationParts(ComponentRegistry& registry)
     // One delegate per representation; the others are few per room.
     registerComponentClass<CFenActorRepDelegate>(registry, "CFenActorRepDelegate", 576);
     registerComponentClass<CClientTransformation>(registry, "CClientTransformation", 64);
-    registerComponentClass<CHeroAnimGraphController>(registry, "CHeroAnimGraphController", 16);
+    CHeroAnimGraphController::registerComponent(registry);
     registerComponentClass<CPlatformFamilyPlaqueIcon>(registry, "CPlatformFamilyPlaqueIcon", 16);
     registerComponentClass<CCapturePointRep>(registry, "CCapturePointRep", 32);
     registerComponentClass<CFlexHexChoiceClient>(registry, "CFlexHexChoiceClient", 16);

@@ -28,15 +28,6 @@ public:
     static uint32_t sTypeIndex;
 };
 
-// The heroes' animation-graph controller: drives the graph of the hero's
-// representation (null: none).
-class CHeroAnimGraphController : public Component {
-public:
-    static uint32_t sTypeIndex;
-    void setGraph(CAnimGraph* graph) { mpGraph = graph; }
-    CAnimGraph* mpGraph = nullptr;
-};
-
 // The platform-family icon of a plaque.
 class CPlatformFamilyPlaqueIcon : public Component {
 public:

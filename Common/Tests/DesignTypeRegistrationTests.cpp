@@ -1,4 +1,5 @@
 #include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/DesignData/WeaponType.h"
 #include "Common/Tests/DesignTypesFixture.h"
 #include "KivRTTI/Schema/Engine/EngineTypes.h"
 #include "KivRTTI/Schema/PrimitiveTypes.h"
@@ -167,10 +168,29 @@ TEST(DesignTypes, KindsAndPlaceInTheList)
     EXPECT_EQ(kinds[kTypePointer], 286);
     EXPECT_EQ(kinds[kTypeEnum], 78);
 
-    // No presentation types yet: the game's types open the list, and the
-    // engine's follow the last of them.
-    EXPECT_EQ(firstType(), &DesignTypes::gAOE.value);
-    EXPECT_EQ(DesignTypes::gGameModes.list.next, &Engine::gAbilityFloatVariable.value);
+    // Only the presentation types, registered before main where the
+    // client's presentation is linked (the hero animation records), may
+    // come ahead of the game's design types; the weapon type follows the
+    // last of them, and the engine's types follow it.
+    const std::set<uint32_t> presentation = {
+        referenceLookup2("AnimAlias"),
+        referenceLookup2("AnimAlias*"),
+        referenceLookup2("AnimAlias**"),
+        referenceLookup2("WeaponAlias"),
+        referenceLookup2("WeaponAlias*"),
+        referenceLookup2("WeaponAlias**"),
+        referenceLookup2("HeroAnimGraphTuning"),
+        referenceLookup2("HeroAnimGraphTuning*"),
+        referenceLookup2("HeroAnimGraphTuning**"),
+    };
+    uint32_t ahead = 0;
+    const TypeInfo* t = firstType();
+    for (; t && t != &DesignTypes::gAOE.value; t = t->next, ++ahead)
+        EXPECT_EQ(presentation.count(t->nameHash), 1u) << "ahead of the design types: " << std::hex << t->nameHash;
+    EXPECT_EQ(t, &DesignTypes::gAOE.value);
+    EXPECT_TRUE(ahead == 0 || ahead == presentation.size()) << ahead;
+    EXPECT_EQ(DesignTypes::gGameModes.list.next, &Kiv::Solvane::gWeaponType);
+    EXPECT_EQ(Kiv::Solvane::gWeaponType.next, &Engine::gAbilityFloatVariable.value);
 }
 
 TEST(DesignTypes, KnownRecords)

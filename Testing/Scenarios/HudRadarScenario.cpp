@@ -222,9 +222,9 @@ void runSteps(ScenarioTrace& trace, HudStatusRoom& room, RadarView& view)
 
     trace.line("-- the camera looks down again; a controller, then touch");
     view.mpCamera->setRotationDegrees({90.0f, 0.0f, 0.0f});
-    view.mpRadar->deviceKindsChanged(Kiv::UI::ActionBindingList::kGamepad);
+    view.mpRadar->onInputDeviceChanged(Kiv::UI::ActionBindingList::kGamepad);
     room.frames(trace, 1);
-    view.mpRadar->deviceKindsChanged(Kiv::UI::ActionBindingList::kTouch);
+    view.mpRadar->onInputDeviceChanged(Kiv::UI::ActionBindingList::kTouch);
     room.frames(trace, 1);
 
     trace.line("-- the shop's radar buff ends");

@@ -646,6 +646,15 @@ const std::vector<Scenario>& allScenarios()
          "fake clock for 120 frames with a fixed draw sequence: every frame's clip list with each instance's clip, "
          "weight, time and blend mode, and the state switches",
          &runAnimGraph, nullptr},
+        {"facing",
+         "actor facing on a host on the fake clock at 60 fps: one hero with a priority-40 snapping override and a "
+         "priority-60 smoothing override added and removed, then the low one turned; the hero's yaw per frame",
+         &runFacing, nullptr},
+        {"hero-animation-graph",
+         "the hero animation graph over fixture clips on the fake clock at 60 fps: spawn, idle, run start, run, a "
+         "fast turn left, a looping scripted clip, stop, death and respawn; per frame each machine's state and the "
+         "clip played, and each cross-fade that starts",
+         &runHeroAnimGraph, nullptr},
         {"fog-of-war",
          "the client's fog of war on a host on the fake clock: the level fog from fixture settings with two "
          "occluders, two revealing actors moving (one by its attribute range, one by its own radius) and one "

@@ -101,6 +101,8 @@ const Scenario* findScenario(const std::string& name);
 // The scenarios.
 void runActorLifecycle(ScenarioTrace& trace);
 void runAnimGraph(ScenarioTrace& trace);
+void runFacing(ScenarioTrace& trace);
+void runHeroAnimGraph(ScenarioTrace& trace);
 void runFogOfWar(ScenarioTrace& trace);
 void runCameraAndEffects(ScenarioTrace& trace);
 void replayCameraAndEffects(ScenarioTrace& trace, const std::string& frames);

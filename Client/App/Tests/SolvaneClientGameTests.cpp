@@ -15,6 +15,7 @@
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Helpers/SolvaneFocusEngine.h"
 #include "Client/Modules/DefaultFocusEngine.h"
+#include "Client/Modules/InputContextFocusEngine.h"
 #include "Client/Models/LocalNotification.h"
 #include "Client/Models/MultiPlayerModel.h"
 #include "Client/UI/GameMarkupTypes.h"
@@ -169,7 +170,7 @@ TEST_F(ClientGameTest, InitBuildsTheClientAndShutdownTakesItDown)
     std::unique_ptr<Kiv::Composite::FocusEngine> plain(Kiv::Composite::createFocusEngine(0x19DC307E));
     std::unique_ptr<Kiv::Composite::FocusEngine> block(Kiv::Composite::createFocusEngine(0xBD074002));
     EXPECT_NE(dynamic_cast<Kiv::Composite::DefaultFocusEngine*>(plain.get()), nullptr);
-    auto* blocking = dynamic_cast<S::SolvaneBlockFocusEngine*>(block.get());
+    auto* blocking = dynamic_cast<Kiv::Composite::InputContextFocusEngine*>(block.get());
     ASSERT_NE(blocking, nullptr);
     EXPECT_EQ(blocking->readDirection(), Kiv::Composite::kFocusNone);
     EXPECT_FALSE(blocking->readActivate());

@@ -3,6 +3,7 @@
 #include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientGame.h"
 #include "Client/App/SolvaneClientMain.h"
+#include "Client/Components/HeroAnimTypes.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/MenuPause.h"
 #include "FakePlatform.h"
@@ -876,9 +877,13 @@ TEST_F(GameTest, InitStartsTheEngineModulesShutdownEndsThemBackwards)
 TEST_F(GameTest, StartUpRegistersTheGamesTypesAheadOfTheEngines)
 {
     start();
-    // The definitions have loaded by now; the game's types lead the registry.
-    EXPECT_EQ(Kiv::RTTI::firstType(), &Kiv::Solvane::DesignTypes::gAOE.value);
-    EXPECT_EQ(Kiv::Solvane::DesignTypes::gGameModes.list.next, &Kiv::RTTI::Engine::gAbilityFloatVariable.value);
+    // The definitions have loaded by now. The hero animation records,
+    // registered before main, open the registry; the game's design types
+    // follow them, then the weapon type, then the engine's types.
+    EXPECT_EQ(Kiv::RTTI::firstType(), &Kiv::Solvane::gAnimAliasType.value);
+    EXPECT_EQ(Kiv::Solvane::gHeroAnimGraphTuningType.list.next, &Kiv::Solvane::DesignTypes::gAOE.value);
+    EXPECT_EQ(Kiv::Solvane::DesignTypes::gGameModes.list.next, &Kiv::Solvane::gWeaponType);
+    EXPECT_EQ(Kiv::Solvane::gWeaponType.next, &Kiv::RTTI::Engine::gAbilityFloatVariable.value);
     Kiv::GameEntry::destroyApplication();
 }
 

@@ -1,6 +1,4 @@
-// The client's helpers: the actor facing update over facing overrides and the
-// client player controller.
-#include "Client/Helpers/ActorFacing.h"
+// The client's helpers: the client player controller.
 #include "Client/Helpers/CClientPlayerController.h"
 
 #include "KivBase/Components/ComponentPool.h"
@@ -50,12 +48,6 @@ Kiv::Testing::TestActor walker()
     return actor;
 }
 
-float yawOf(CActor* actor)
-{
-    const Vector3 forward = actor->getForward();
-    return std::atan2(forward.z, forward.x);
-}
-
 class ClientHelpersTest : public ::testing::Test {
 protected:
     // The host presents: its start-up installs the actor facing update.
@@ -75,13 +67,6 @@ protected:
         ASSERT_NE(mpActor, nullptr);
     }
 
-    CFacingOverride* addOverride(float x, float z, int32_t priority = 0)
-    {
-        auto* facing = static_cast<CFacingOverride*>(createComponent(mpActor, CFacingOverride::sTypeIndex));
-        facing->setDirection(x, z);
-        facing->mPriority = priority;
-        return facing;
-    }
     void frame(float delta)
     {
         mScene.advance(delta);
@@ -94,99 +79,8 @@ protected:
     CActor* mpActor = nullptr;
 };
 
-constexpr float kQuarter = std::numbers::pi_v<float> / 2.0f;
-
 } // namespace
 
-TEST_F(ClientHelpersTest, TheOverrideOfTheHighestPriorityDecides)
-{
-    addOverride(0.0f, 1.0f, 1);  // +Z, yaw pi/2
-    addOverride(-1.0f, 0.0f, 5); // -X, yaw pi
-    addOverride(0.0f, -1.0f, 2);
-    frame(0.1f);
-    EXPECT_NEAR(std::fabs(yawOf(mpActor)), std::numbers::pi_v<float>, 1e-4f);
-}
-
-TEST_F(ClientHelpersTest, TurnRatesSnapEaseAndSpin)
-{
-    struct Case {
-        const char* name;
-        bool snap;
-        bool spin;
-        bool invert;
-        float turnRate;
-        float expectedYaw;
-    };
-    const Case cases[] = {
-        {"snap", true, false, false, -1.0f, kQuarter},
-        {"ease 10 x dt", false, false, false, -1.0f, kQuarter * 0.5f},
-        {"turn rate 90 deg/s", true, false, false, 90.0f, kQuarter * 0.05f},
-        {"spin 180 deg/s", false, true, false, 180.0f, kQuarter * 0.1f},
-        {"invert", true, false, true, -1.0f, -kQuarter},
-    };
-    for (const Case& c : cases) {
-        mpActor->setTransformFromFacing(mpActor->getPosition(), {1, 0, 0});
-        CFacingOverride* facing = addOverride(0.0f, 1.0f);
-        facing->mbSnap = c.snap;
-        facing->mbSpin = c.spin;
-        facing->mbInvert = c.invert;
-        facing->mTurnRate = c.turnRate;
-        frame(0.05f);
-        EXPECT_NEAR(yawOf(mpActor), c.expectedYaw, 1e-4f) << c.name;
-        freeComponentNow(facing);
-    }
-}
-
-TEST_F(ClientHelpersTest, AnOverrideIsReadOncePerFrameAndDisabledOnesNotAtAll)
-{
-    CFacingOverride* first = addOverride(0.0f, 1.0f);
-    CFacingOverride* second = addOverride(0.0f, 1.0f);
-    first->mbSnap = 0;
-    second->mbSnap = 0;
-    frame(0.05f);
-    // Two overrides, one update: half the angle, not three quarters.
-    EXPECT_NEAR(yawOf(mpActor), kQuarter * 0.5f, 1e-4f);
-    EXPECT_EQ(first->mLastFrame, getFrameNumber());
-    EXPECT_EQ(second->mLastFrame, getFrameNumber());
-
-    first->mbEnabled = 0;
-    second->mbEnabled = 0;
-    const float before = yawOf(mpActor);
-    frame(0.05f);
-    EXPECT_FLOAT_EQ(yawOf(mpActor), before);
-    EXPECT_NE(first->mLastFrame, getFrameNumber());
-}
-
-TEST_F(ClientHelpersTest, AnOverrideWithALifetimeGoesAndTheActorKeepsItsFacing)
-{
-    CFacingOverride* facing = addOverride(0.0f, 1.0f);
-    facing->mLifetime = 2.0f;
-    WeakHandle handle(facing);
-    for (int i = 0; i < 7; ++i)
-        frame(0.25f);
-    EXPECT_NE(handle.resolve(), nullptr);
-    frame(0.25f);
-    frame(0.25f); // the deferred destroy has run
-    EXPECT_EQ(handle.resolve(), nullptr);
-    // The actor turned while the override lived; nothing turns it back.
-    mpActor->setTransformFromFacing(mpActor->getPosition(), {1, 0, 0});
-    frame(0.25f);
-    EXPECT_NEAR(yawOf(mpActor), 0.0f, 1e-5f);
-}
-
-TEST_F(ClientHelpersTest, FacingTheCameraNeedsACameraDirection)
-{
-    CFacingOverride* facing = addOverride(1.0f, 0.0f);
-    facing->faceCamera();
-    Vector3 out;
-    CFacingOverride::setCameraDirection(Vector3::kZero);
-    EXPECT_FALSE(facing->getFacing(mpActor->getPosition(), out));
-    CFacingOverride::setCameraDirection({0.0f, -1.0f, -1.0f});
-    ASSERT_TRUE(facing->getFacing(mpActor->getPosition(), out));
-    EXPECT_FLOAT_EQ(out.z, 1.0f);
-    frame(0.1f);
-    EXPECT_NEAR(yawOf(mpActor), kQuarter, 1e-4f);
-    CFacingOverride::setCameraDirection(Vector3::kZero);
 }
 
 TEST_F(ClientHelpersTest, TheClientPlayerControllerKeepsTheVisibilityItWasTold)

@@ -325,6 +325,41 @@ TEST(AnnouncerWithoutData, NoSetDropsEveryAnnouncement)
     Announcer::destroy();
 }
 
+// The announcer outlives a world: the next world's definitions are read,
+// never the freed ones of the last (the address sanitizer would report it).
+TEST(AnnouncerAcrossWorlds, EachWorldsOwnSetIsRead)
+{
+    Announcer* announcer = nullptr;
+    {
+        Kiv::Solvane::Testing::DesignWorld world;
+        ASSERT_TRUE(world.ready());
+        Kiv::Testing::DesignImage image;
+        const uint32_t at = image.record(64);
+        image.text(at + AnnouncementLayout::kName, "Ann_Quick");
+        image.text(at + AnnouncementLayout::kText, "TEXT_Ann_Quick");
+        image.f32(at + AnnouncementLayout::kDuration, 1.0f);
+        image.f32(at + AnnouncementLayout::kGap, 1.0f);
+        image.symbol(at, "Announcement", "Ann_Quick");
+        const uint32_t set = image.record(8);
+        image.list(set, {at});
+        image.keyed(set, "AnnouncementSet", kAnnouncementSetKey);
+        ASSERT_TRUE(image.load(0));
+        announcer = Announcer::instance();
+        Kiv::Base::gGameEventBus.publish(kOnAnnouncement, hashFnv1a("Ann_Quick"), static_cast<G::CActor*>(nullptr),
+                                         static_cast<G::CActor*>(nullptr), int8_t(0), uint32_t(0), uint32_t(0),
+                                         uint32_t(0), uint8_t(0));
+        EXPECT_EQ(announcer->queuedCount(), 1u);
+    }
+    Kiv::Solvane::Testing::DesignWorld next;
+    ASSERT_TRUE(next.ready());
+    ASSERT_EQ(Announcer::instance(), announcer);
+    Kiv::Base::gGameEventBus.publish(kOnAnnouncement, hashFnv1a("Ann_Quick"), static_cast<G::CActor*>(nullptr),
+                                     static_cast<G::CActor*>(nullptr), int8_t(0), uint32_t(0), uint32_t(0),
+                                     uint32_t(0), uint8_t(0));
+    EXPECT_EQ(announcer->queuedCount(), 1u) << "the new world has no set";
+    Announcer::destroy();
+}
+
 } // namespace
 
 #include "KivBase/Loc/Localization.h"

@@ -2,6 +2,7 @@
 
 #include "Client/UI/Kit/AbilityButtonStyle.h"
 #include "Client/UI/Kit/HudBarStyle.h"
+#include "Client/UI/Kit/PlaqueStyles.h"
 #include "KivBase/Log/Log.h"
 #include "KivUI/DefaultTheme.h"
 #include "KivUI/Theme.h"
@@ -34,6 +35,7 @@ uint32_t registerTheme()
         return 0;
     GameTheme::registerCommonStyles(theme);
     GameTheme::registerRootStyles(theme);
+    registerPlaqueStyles(theme);
     return id;
 }
 

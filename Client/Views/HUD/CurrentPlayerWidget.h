@@ -8,7 +8,7 @@
 // card by the input map's show flag. A refresh runs from the scene graph's
 // updaters at its next update; a new one replaces the one pending, so
 // several changes in a frame cost one refresh. Frame thread only.
-#include "Client/Helpers/ActionBindingList.h"
+#include "Client/Modules/Controls/ActionBindingList.h"
 #include "KivUIML/Elements/ViewController.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 // layout's input-device visibility values ("Gamepad_Visible" ...) current;
 // the tooltip itself does nothing more on a device change. Frame thread
 // only.
-#include "Client/Helpers/ActionBindingList.h"
+#include "Client/Modules/Controls/ActionBindingList.h"
 #include "Client/Views/HUD/InputDevicePushButton.h"
 #include "KivBase/Containers/Array.h"
 #include "KivBase/Strings/String.h"

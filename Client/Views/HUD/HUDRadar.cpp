@@ -326,7 +326,7 @@ void HUDRadar::traceSprites(const C::CompositeVertex* first, const C::CompositeV
     }
 }
 
-void HUDRadar::onInputDeviceChanged(uint32_t mask)
+void HUDRadar::onDeviceKindChanged(uint16_t mask)
 {
     mShape = (mask & kPointerDeviceMask) ? kPointerShape : kOtherShape;
     mInset = kDefaultInset;

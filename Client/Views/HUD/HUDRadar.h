@@ -10,7 +10,7 @@
 // HUD atlas: no child nodes, nothing allocated per frame (the actor buffer
 // grows only when the number of actors does). The radar hears the input
 // device's changes as an action-binding list of its own. Frame thread only.
-#include "Client/Helpers/ActionBindingList.h"
+#include "Client/Modules/Controls/ActionBindingList.h"
 #include "Client/Views/HUD/HUDWidget.h"
 #include "KivBase/Math/Vector.h"
 #include "KivComposite/Image/TextureRef.h"
@@ -87,7 +87,7 @@ public:
     Kiv::Composite::TextureRef& atlasTexture() { return mAtlas; }
 
     // The input device's notification (device mask; bit 8 the pointer).
-    void onInputDeviceChanged(uint32_t mask) override;
+    void onDeviceKindChanged(uint16_t mask) override;
 
     // The boundary distance along d from the centre of a w x h node with
     // the shape and inset; the placement of a projection (false: no icon).

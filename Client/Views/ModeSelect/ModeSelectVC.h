@@ -4,7 +4,7 @@
 // three markup handlers go to the listener; the texts of the buttons are
 // pushed whenever the document is bound, and after every reload the
 // listener refreshes its values. Frame thread only.
-#include "Client/Helpers/ActionBindingList.h"
+#include "Client/Modules/Controls/ActionBindingList.h"
 #include "KivUIML/Elements/ViewController.h"
 
 #include <cstdint>

@@ -369,16 +369,16 @@ TEST_F(RadarTest, TheInputDeviceSetsTheShape)
         SCOPED_TRACE(c.mask);
         mpRadar->mInset = 0.7f;
         mpRadar->mBand = 0.7f;
-        mpRadar->onInputDeviceChanged(c.mask);
+        mpRadar->onDeviceKindChanged(uint16_t(c.mask));
         EXPECT_FLOAT_EQ(mpRadar->mShape, c.shape);
         EXPECT_FLOAT_EQ(mpRadar->mInset, 0.2f);
         EXPECT_FLOAT_EQ(mpRadar->mBand, 0.2f);
     }
     // Through the binding list, as the input system tells it: a controller
     // and then touch.
-    mpRadar->deviceKindsChanged(Kiv::UI::ActionBindingList::kGamepad);
+    mpRadar->onInputDeviceChanged(Kiv::UI::ActionBindingList::kGamepad);
     EXPECT_FLOAT_EQ(mpRadar->mShape, 0.25f);
-    mpRadar->deviceKindsChanged(Kiv::UI::ActionBindingList::kTouch);
+    mpRadar->onInputDeviceChanged(Kiv::UI::ActionBindingList::kTouch);
     EXPECT_FLOAT_EQ(mpRadar->mShape, -0.6f);
 }
 

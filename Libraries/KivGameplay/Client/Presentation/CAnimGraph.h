@@ -80,6 +80,14 @@ public:
     // unknown child connects nothing.
     void connect(uint32_t slotHash, uint32_t childHash, const Kiv::Rasterizer::AnimNodeContext& context,
                  bool catchUp);
+    // Points the alias (a slot, made on first use) at the node of the clip
+    // key; synchronise lets the newly pointed node catch up with the alias's
+    // time. Names resolve to an alias before a node of the same name.
+    void setAlias(uint32_t aliasHash, uint32_t clipHash, const Kiv::Rasterizer::AnimNodeContext& context,
+                  bool synchronise)
+    {
+        connect(aliasHash, clipHash, context, synchronise);
+    }
     // The slot of the hash, else the node, else null.
     Kiv::Rasterizer::AnimNode* findNode(uint32_t nameHash) const;
     // Storage for a node of the graph from its arena (8-byte aligned at

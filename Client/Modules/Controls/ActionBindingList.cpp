@@ -1,6 +1,7 @@
-#include "Client/Helpers/ActionBindingList.h"
+#include "Client/Modules/Controls/ActionBindingList.h"
 
 #include "Client/Modules/Controls/InputMap.h"
+#include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Node/Node.h"
 #include "KivGameEntry/Input/Input.h"
 #include "KivRTTI/Reflection/TypeOf.h"
@@ -16,11 +17,11 @@ constexpr int32_t kEditingMode = 3;
 
 } // namespace
 
-const ActionBindingList::Visibility ActionBindingList::kVisibilities[kVisibilityCount] = {
-    {"Gamepad_Visible", kGamepad, true}, {"Gamepad_Hidden", kGamepad, false},
-    {"Keyboard_Visible", kKeyboard, true}, {"Keyboard_Hidden", kKeyboard, false},
-    {"Touch_Visible", kTouch, true},     {"Touch_Hidden", kTouch, false},
-    {"Mouse_Visible", kMouse, true},     {"Mouse_Hidden", kMouse, false},
+const InputDeviceVisibility kInputDeviceVisibilities[kInputDeviceVisibilityCount] = {
+    {"Gamepad_Visible", ActionBindingList::kGamepad, true},   {"Gamepad_Hidden", ActionBindingList::kGamepad, false},
+    {"Keyboard_Visible", ActionBindingList::kKeyboard, true}, {"Keyboard_Hidden", ActionBindingList::kKeyboard, false},
+    {"Touch_Visible", ActionBindingList::kTouch, true},       {"Touch_Hidden", ActionBindingList::kTouch, false},
+    {"Mouse_Visible", ActionBindingList::kMouse, true},       {"Mouse_Hidden", ActionBindingList::kMouse, false},
 };
 
 ActionBindingList::ActionBindingList() { Kiv::Input::addInputKindListener(callback()); }
@@ -29,6 +30,7 @@ ActionBindingList::~ActionBindingList()
 {
     Kiv::Input::removeInputKindListener(callback());
     mpOwner = nullptr;
+    mEntries.clear();
 }
 
 Kiv::Input::Callback ActionBindingList::callback() const
@@ -60,15 +62,40 @@ void ActionBindingList::apply(uint16_t kinds)
 {
     const uint16_t effective = effectiveKinds(kinds);
     const bool editing = UIMLDocumentManager::mode() == kEditingMode;
-    for (const Visibility& entry : kVisibilities) {
+    for (const Entry& entry : mEntries) {
+        if (!entry.mpNode)
+            continue;
+        const bool enabled = editing ? entry.mbFlag : (effective & entry.mMask) != 0 && entry.mbFlag;
+        entry.mpNode->setFlag(kEntryShownBit, enabled);
+        if (Kiv::Composite::FocusEngine* engine = entry.mpNode->getFocusEngine())
+            Kiv::Composite::registerFocusEngine(engine, enabled);
+        entry.mpNode->setFlag(kEntryActiveBit, enabled);
+    }
+    for (const InputDeviceVisibility& entry : kInputDeviceVisibilities) {
         const bool used = (effective & entry.mMask) != 0;
         mStates[entry.mpName] = editing ? entry.mbVisible : used == entry.mbVisible;
     }
-    if (!mpOwner || !mpOwner->document())
+    writeStates(mpOwner);
+}
+
+void ActionBindingList::pushStates(ViewController* view)
+{
+    if (!view)
         return;
-    for (const Visibility& entry : kVisibilities) {
+    for (const InputDeviceVisibility& entry : kInputDeviceVisibilities)
+        mStates.try_emplace(entry.mpName, false);
+    writeStates(view);
+}
+
+void ActionBindingList::writeStates(ViewController* view)
+{
+    // A view whose layout does not exist yet takes the values at the next
+    // apply.
+    if (!view || !view->document())
+        return;
+    for (const InputDeviceVisibility& entry : kInputDeviceVisibilities) {
         const bool value = mStates[entry.mpName];
-        mpOwner->setValue(entry.mpName, &value, Kiv::RTTI::typeOf<bool>());
+        view->setValue(entry.mpName, &value, Kiv::RTTI::typeOf<bool>());
     }
 }
 
@@ -81,9 +108,9 @@ bool ActionBindingList::getState(const std::string& name, bool& out) const
     return true;
 }
 
-void ActionBindingList::onInputDeviceChanged(uint32_t) {}
+void ActionBindingList::onDeviceKindChanged(uint16_t) {}
 
-void ActionBindingList::deviceKindsChanged(uint16_t kinds)
+void ActionBindingList::onInputDeviceChanged(uint16_t kinds)
 {
     const uint16_t effective = effectiveKinds(kinds);
     // A screen that is not shown takes no change until it is.
@@ -93,13 +120,13 @@ void ActionBindingList::deviceKindsChanged(uint16_t kinds)
             return;
     }
     apply(effective);
-    onInputDeviceChanged(effective);
+    onDeviceKindChanged(effective);
 }
 
 void ActionBindingList::onKindsChanged(const Kiv::Input::Callback* self, const void* kinds, const void*, const void*, const void*)
 {
-    static_cast<ActionBindingList*>(self->mpObject)->deviceKindsChanged(kinds ? *static_cast<const uint16_t*>(kinds)
-                                                                             : 0);
+    static_cast<ActionBindingList*>(self->mpObject)->onInputDeviceChanged(kinds ? *static_cast<const uint16_t*>(kinds)
+                                                                                : 0);
 }
 
 } // namespace Kiv::UI

@@ -1,4 +1,4 @@
-#include "Client/App/AnimGraphBuilder.h"
+#include "Client/Components/AnimGraphBuilder.h"
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Hash/HashRegistry.h"

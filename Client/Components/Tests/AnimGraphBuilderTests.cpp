@@ -1,4 +1,4 @@
-#include "Client/App/AnimGraphBuilder.h"
+#include "Client/Components/AnimGraphBuilder.h"
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Client/Presentation/CAnimGraph.h"
@@ -343,5 +343,5 @@ TEST_F(AnimGraphBuilderTest, TheHeroGraphShapeMatchesItsListing)
             listing += std::string(name) + (node ? " clip\n" : " missing\n");
         }
     }
-    EXPECT_EQ(Kiv::Testing::matchTextGolden("Client/App/Tests/Golden/hero_graph.txt", listing), "");
+    EXPECT_EQ(Kiv::Testing::matchTextGolden("Client/Components/Tests/Golden/hero_graph.txt", listing), "");
 }

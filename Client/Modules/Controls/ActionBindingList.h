@@ -3,17 +3,36 @@
 // system's device-kind changes, works out which kinds count for the screen
 // (the input map's newest context decides over the device used), keeps the
 // eight visibility values "Gamepad_Visible" ... "Mouse_Hidden" and pushes
-// them into its owner's layout. A screen derives from it, or keeps one, and
-// may override onInputDeviceChanged. Frame thread only.
+// them into its owner's layout. It also switches listed nodes, and their
+// focus engines, on and off by device kind. A screen derives from it, or
+// keeps one, and may override onDeviceKindChanged. Frame thread only.
 #include "KivGameEntry/Input/InputTypes.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
+
+namespace Kiv::Composite {
+class Node;
+}
 
 namespace Kiv::UI {
 
 class ViewController;
+
+// One of the eight visibility values: its name, the device kinds it
+// follows, and whether it is true (visible) or false (hidden) while one of
+// them is in use.
+struct InputDeviceVisibility {
+    const char* mpName;
+    uint16_t mMask;
+    bool mbVisible;
+};
+constexpr uint32_t kInputDeviceVisibilityCount = 8;
+// In publishing order: Gamepad, Keyboard, Touch, Mouse, each Visible then
+// Hidden.
+extern const InputDeviceVisibility kInputDeviceVisibilities[kInputDeviceVisibilityCount];
 
 class ActionBindingList {
 public:
@@ -24,18 +43,23 @@ public:
     static constexpr uint16_t kTouch = 8;
     // The context of the keyboard, which then owns the user interface.
     static constexpr uint8_t kKeyboardContext = 7;
+    // The node bits an entry switches: shown, then active.
+    static constexpr uint32_t kEntryShownBit = 0x4000000u;
+    static constexpr uint32_t kEntryActiveBit = 0x8000000u;
 
-    struct Visibility {
-        const char* mpName;
-        uint16_t mMask;
-        bool mbVisible;
+    // A node that is enabled while one of the mask's kinds counts (or
+    // always, with the flag, while every prompt shows); the list never owns
+    // the node.
+    struct Entry {
+        Kiv::Composite::Node* mpNode = nullptr;
+        uint16_t mMask = 0;
+        bool mbFlag = false;
     };
-    static constexpr uint32_t kVisibilityCount = 8;
-    static const Visibility kVisibilities[kVisibilityCount];
 
     // Registers with the input system.
     ActionBindingList();
-    // Leaves the input system.
+    // Leaves the input system and drops the entries (their nodes are left
+    // alone).
     virtual ~ActionBindingList();
     ActionBindingList(const ActionBindingList&) = delete;
     ActionBindingList& operator=(const ActionBindingList&) = delete;
@@ -43,10 +67,17 @@ public:
     // Keeps the owner and pushes the values for the kinds used last.
     void activate(ViewController* owner);
     ViewController* owner() const { return mpOwner; }
-    // Recomputes the values from the kinds and pushes them into the owner.
+    // Recomputes the entries and the values from the kinds and pushes the
+    // values into the owner once its layout exists.
     void apply(uint16_t kinds);
+    // Writes the eight values into another view (a child or popup showing
+    // the same prompts); a name not computed yet is written false.
+    void pushStates(ViewController* view);
     // False (out unchanged) for a name that was never computed.
     bool getState(const std::string& name, bool& out) const;
+
+    // The owner appends the nodes it wants switched.
+    std::vector<Entry>& entries() { return mEntries; }
 
     // The kinds that count for the screen: 2 while the keyboard's context
     // is the newest, the kinds themselves without a context (or the
@@ -54,18 +85,20 @@ public:
     static uint16_t effectiveKinds(uint16_t kinds);
 
     // What a change of the kinds in use runs: ignored while the owner's
-    // view is not attached; else apply and onInputDeviceChanged with the
+    // view is not attached; else apply and onDeviceKindChanged with the
     // effective kinds.
-    void deviceKindsChanged(uint16_t kinds);
+    void onInputDeviceChanged(uint16_t kinds);
     // Told after every device change the list took, with the effective
     // kinds. Nothing here.
-    virtual void onInputDeviceChanged(uint32_t mask);
+    virtual void onDeviceKindChanged(uint16_t kind);
 
 private:
     static void onKindsChanged(const Kiv::Input::Callback* self, const void* kinds, const void* unused, const void*, const void*);
     Kiv::Input::Callback callback() const;
+    void writeStates(ViewController* view);
 
     ViewController* mpOwner = nullptr;
+    std::vector<Entry> mEntries;
     std::map<std::string, bool> mStates;
 };
 

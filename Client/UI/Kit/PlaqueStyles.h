@@ -1,0 +1,20 @@
+#pragma once
+// The game's plaque attachment styles: the buff counter's table with its
+// default "plaqueattachment_solvane_buffcounter_default", a tinted square of
+// the HUD atlas with the count over it. Registered by the theme set-up.
+namespace Kiv::UI {
+class Theme;
+}
+
+namespace Kiv::Solvane {
+
+inline constexpr const char* kHudAtlasResource = "Atlas_HudImages";
+inline constexpr const char* kHudAtlasPath = "build://HudImages.atlas";
+inline constexpr const char* kBuffCounterDefaultStyle = "plaqueattachment_solvane_buffcounter_default";
+inline constexpr const char* kBuffCounterLabelStyle = "plaqueattachment_solvane_buffcounter_label_default";
+
+// Sets the HUD atlas resource when the theme lacks it, then registers the
+// styles and the table's default. Null does nothing.
+void registerPlaqueStyles(Kiv::UI::Theme* theme);
+
+} // namespace Kiv::Solvane
