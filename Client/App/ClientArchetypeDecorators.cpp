@@ -1,5 +1,9 @@
 #include "Client/App/ClientArchetypeDecorators.h"
 
+#include "Client/Components/CCapturePointRep.h"
+#include "Client/Components/CFenActorRepDelegate.h"
+#include "Client/Components/CFlexHexChoiceClient.h"
+#include "Client/Components/CPlatformFamilyPlaqueIcon.h"
 #include "Client/Helpers/ClientPresentationParts.h"
 #include "Common/Components/CCapturePoint.h"
 #include "Common/Components/CGameMode.h"

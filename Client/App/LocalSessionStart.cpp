@@ -1,6 +1,6 @@
 #include "Client/App/LocalSessionStart.h"
 
-#include "Client/Helpers/CClientPlayerController.h"
+#include "Client/Components/CClientPlayerController.h"
 
 #include "Common/Actions/MatchActions.h"
 #include "Common/Components/CAuthoritativePlayerController.h"

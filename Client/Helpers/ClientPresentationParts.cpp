@@ -1,33 +1,41 @@
 #include "Client/Helpers/ClientPresentationParts.h"
 
+#include "Client/Components/ClientComponentRegistry.h"
+#include "Common/Components/CTransformation.h"
+
 #include "KivBase/Components/ComponentClass.h"
+#include "KivBase/Components/ComponentRegistry.h"
+#include "KivGameplay/Client/ClientMessages.h"
+#include "KivGameplay/Client/Presentation/CAnimController.h"
+#include "KivGameplay/Common/Actions/ActionEnterVisibilityVolume.h"
+#include "KivGameplay/Common/Actions/ActionLeaveVisibilityVolume.h"
+#include "KivGameplay/Common/Actions/ActorLifecycleEvents.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAimHandler.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
 namespace Kiv::Gameplay {
 
-uint32_t CFenActorRepDelegate::sTypeIndex = kNoTypeIndex;
-uint32_t CClientTransformation::sTypeIndex = kNoTypeIndex;
 uint32_t CHeroAnimGraphController::sTypeIndex = kNoTypeIndex;
-uint32_t CPlatformFamilyPlaqueIcon::sTypeIndex = kNoTypeIndex;
-uint32_t CCapturePointRep::sTypeIndex = kNoTypeIndex;
-uint32_t CFlexHexChoiceClient::sTypeIndex = kNoTypeIndex;
 
-void CCapturePointRep::setUp(const void* definition, GameWorldView* view, Kiv::Composite::Node* layer)
+void CHeroAnimGraphController::registerComponent()
 {
-    mpDefinition = definition;
-    mpView = view;
-    mpLayer = layer;
+    ComponentRegistry* registry = Kiv::Solvane::clientRegistrationTarget();
+    if (!registry)
+        return;
+    registerComponentClass<CHeroAnimGraphController>(*registry, "CHeroAnimGraphController", 32);
+    registry->setHandler(5, &CHeroAnimGraphController::update, false);
+    for (uint32_t key : {ActorLifecycle::kMsgForceDeath, MsgPlayAnimation, ActorLifecycle::kMsgHeroReady,
+                         kMsgWeaponTypeChanged, Kiv::Solvane::CTransformation::kMsgFormChanged,
+                         ActionEnterVisibilityVolume::kMessage, ActionLeaveVisibilityVolume::kMessage,
+                         CActor::kMsgActorScaleChanged, CAimHandler::kMsgAbilityAimAt, CAimHandler::kMsgAimCancel,
+                         CAbility::kMsgAbilityCancel, CAnimController::kMsgFreezeAnimation})
+        registry->addMessageHandler(key, &CHeroAnimGraphController::onMessage);
 }
 
-void registerClientPresentationParts(ComponentRegistry& registry)
-{
-    // One delegate per representation; the others are few per room.
-    registerComponentClass<CFenActorRepDelegate>(registry, "CFenActorRepDelegate", 576);
-    registerComponentClass<CClientTransformation>(registry, "CClientTransformation", 64);
-    registerComponentClass<CHeroAnimGraphController>(registry, "CHeroAnimGraphController", 16);
-    registerComponentClass<CPlatformFamilyPlaqueIcon>(registry, "CPlatformFamilyPlaqueIcon", 16);
-    registerComponentClass<CCapturePointRep>(registry, "CCapturePointRep", 32);
-    registerComponentClass<CFlexHexChoiceClient>(registry, "CFlexHexChoiceClient", 16);
-}
+void CHeroAnimGraphController::update(Component*) {}
+
+void CHeroAnimGraphController::onMessage(Component*, uint32_t, ...) {}
 
 } // namespace Kiv::Gameplay

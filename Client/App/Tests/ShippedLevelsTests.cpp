@@ -5,7 +5,7 @@
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "Client/App/LocalSessionStart.h"
 #include "Common/Actions/MatchActions.h"
-#include "Client/Helpers/CClientPlayerController.h"
+#include "Client/Components/CClientPlayerController.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Helpers/ChapterPlan.h"

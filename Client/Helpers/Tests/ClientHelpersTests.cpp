@@ -1,7 +1,7 @@
 // The client's helpers: the actor facing update over facing overrides, the
 // player's ability controller and the client player controller.
 #include "Client/Helpers/ActorFacing.h"
-#include "Client/Helpers/CClientPlayerController.h"
+#include "Client/Components/CClientPlayerController.h"
 #include "Client/Helpers/PlayerAbilityController.h"
 
 #include "KivBase/Components/ComponentPool.h"

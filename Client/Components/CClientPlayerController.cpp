@@ -1,12 +1,14 @@
-#include "Client/Helpers/CClientPlayerController.h"
+#include "Client/Components/CClientPlayerController.h"
 
-#include "Client/Helpers/CInMatchAnalytics.h"
+#include "Client/Components/ClientComponentRegistry.h"
 
 #include "KivBase/Components/ComponentClass.h"
 #include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentRegistry.h"
 #include "KivGameplay/Client/ClientMessages.h"
 #include "KivGameplay/Client/Presentation/CClientVisibility.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAimHandler.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 
@@ -15,7 +17,6 @@
 namespace Kiv::Gameplay {
 
 uint32_t CClientPlayerController::sTypeIndex = kNoTypeIndex;
-uint32_t CInMatchAnalytics::sTypeIndex = kNoTypeIndex;
 
 namespace {
 
@@ -60,11 +61,18 @@ CClientPlayerController* CClientPlayerController::attach(CActor* actor)
     return controller;
 }
 
-void registerClientHelperComponents(ComponentRegistry& registry)
+void CClientPlayerController::registerComponent()
 {
-    registerComponentClass<CClientPlayerController>(registry, "CClientPlayerController", 8);
-    registry.addMessageHandler(CClientPlayerController::kMsgModifyVisibility, &CClientPlayerController::onMessage);
-    registerComponentClass<CInMatchAnalytics>(registry, "CInMatchAnalytics", 8);
+    ComponentRegistry* registry = Kiv::Solvane::clientRegistrationTarget();
+    if (!registry)
+        return;
+    registerComponentClass<CClientPlayerController>(*registry, "CClientPlayerController", 4);
+    registry->setHandler(4, &CClientPlayerController::update, false);
+    for (uint32_t key : {kMsgEquipAimIndicators, kMsgModifyVisibility, CAimHandler::kMsgAbilityAimAt,
+                         CAimHandler::kMsgAimCancel})
+        registry->addMessageHandler(key, &CClientPlayerController::onMessage);
 }
+
+void CClientPlayerController::update(Component*) {}
 
 } // namespace Kiv::Gameplay

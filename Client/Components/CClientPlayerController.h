@@ -10,13 +10,18 @@
 namespace Kiv::Gameplay {
 
 class CActor;
-class ComponentRegistry;
 
 class CClientPlayerController : public Component {
 public:
     static uint32_t sTypeIndex;
     static constexpr uint32_t kMsgModifyVisibility = 0x4afa074c;
+    // Equips the controlled hero's abilities with their aim indicators.
+    static constexpr uint32_t kMsgEquipAimIndicators = 0x443006e8;
 
+    // Registers the class with the registry being built (see
+    // ClientComponentRegistry.h).
+    static void registerComponent();
+    static void update(Component* component);
     static void onMessage(Component* component, uint32_t hash, ...);
     // Gives the local player's actor its controller, once, and tells it that
     // it sees itself, as every observer does. A change announced before the
@@ -29,9 +34,5 @@ public:
     int32_t mLastVisibility = 0;
     uint32_t mVisibilityMessages = 0;
 };
-
-// Registers the client's gameplay components (after the engine's): this
-// controller and the in-match analytics component.
-void registerClientHelperComponents(ComponentRegistry& registry);
 
 } // namespace Kiv::Gameplay
