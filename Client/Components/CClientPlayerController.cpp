@@ -116,6 +116,7 @@ CClientPlayerController::~CClientPlayerController()
         map->mOnGamepadButtonOptionRightTriggered.remove(Kiv::Base::Delegate{this, nullptr, &pauseThunk});
     }
     Kiv::Base::gClientEventBus.unsubscribeAll(this);
+    checkPlayCameraView();
     if (mpWorldView)
         detachFromGameView();
     delete mpMovementController;
@@ -186,8 +187,10 @@ void CClientPlayerController::attachToActor(CActor* actor, uint32_t playerSlot)
     mpCameraController->attachToActor(actor);
     // Until the in-game view hands over its world view, the controllers see
     // through the play camera's view.
-    if (!mpWorldView)
+    if (!mpWorldView) {
         attachToWorldView(ClientWorld::gameWorldView());
+        mbPlayCameraView = mpWorldView ? 1 : 0;
+    }
     const int32_t team = actor->getTeam();
     if (team >= 0) {
         sendToSubtree(actor, SubtreeDepth{}, ActionSetTeam::kMsgTeamSet, int(team));
@@ -195,8 +198,24 @@ void CClientPlayerController::attachToActor(CActor* actor, uint32_t playerSlot)
     }
 }
 
+void CClientPlayerController::checkPlayCameraView()
+{
+    if (!mbPlayCameraView || ClientWorld::gameWorldView() == mpWorldView)
+        return;
+    mpMovementController->clearWorldView();
+    mpCameraController->forgetWorldView();
+    mpWorldView = nullptr;
+    mbPlayCameraView = 0;
+    if (GameWorldView* next = ClientWorld::gameWorldView()) {
+        attachToWorldView(next);
+        mbPlayCameraView = 1;
+    }
+}
+
 void CClientPlayerController::attachToWorldView(GameWorldView* view)
 {
+    checkPlayCameraView();
+    mbPlayCameraView = 0;
     mpWorldView = view;
     if (!view) {
         mpMovementController->clearWorldView();
@@ -209,6 +228,8 @@ void CClientPlayerController::attachToWorldView(GameWorldView* view)
 
 void CClientPlayerController::detachFromGameView()
 {
+    checkPlayCameraView();
+    mbPlayCameraView = 0;
     mpMovementController->clearWorldView();
     mpCameraController->detachFromWorldView();
     mpWorldView = nullptr;
@@ -224,6 +245,7 @@ void CClientPlayerController::setInputDevice(uint8_t device)
 void CClientPlayerController::update(Component* component)
 {
     auto* controller = static_cast<CClientPlayerController*>(component);
+    controller->checkPlayCameraView();
     controller->mpMovementController->update();
     controller->mpCameraController->update();
 }

@@ -79,12 +79,17 @@ public:
     Kiv::Solvane::PlayerCameraController* mpCameraController = nullptr;
     GameWorldView* mpWorldView = nullptr;
     uint8_t mInputDevice = kAnyDevice;
+    // The world view is the play camera's (ClientWorld::gameWorldView),
+    // which the world's stop destroys before the actors go.
+    uint8_t mbPlayCameraView = 0;
 
     CActor* mpLastVisibilityTarget = nullptr;
     int32_t mLastVisibility = 0;
     uint32_t mVisibilityMessages = 0;
 
 private:
+    // Drops (or replaces) a play camera view that is gone.
+    void checkPlayCameraView();
     bool acceptsButton(uint8_t device) const { return device == mInputDevice || mInputDevice == kAnyDevice; }
 };
 

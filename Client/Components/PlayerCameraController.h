@@ -43,6 +43,8 @@ public:
     // Places the base offset, or waits for the view's camera.
     void attachToWorldView(Kiv::Gameplay::GameWorldView* view);
     void detachFromWorldView();
+    // Forgets a world view that is gone, without reaching into it.
+    void forgetWorldView() { mpWorldView = nullptr; }
     // The base offset on the view's camera; false without a camera.
     bool applyBaseOffset();
     // The world view's camera arrived.
