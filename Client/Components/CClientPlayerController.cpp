@@ -185,12 +185,11 @@ void CClientPlayerController::attachToActor(CActor* actor, uint32_t playerSlot)
     }
     mpMovementController->attachToActor(actor);
     mpCameraController->attachToActor(actor);
-    // Until the in-game view hands over its world view, the controllers see
-    // through the play camera's view.
-    if (!mpWorldView) {
-        attachToWorldView(ClientWorld::gameWorldView());
-        mbPlayCameraView = mpWorldView ? 1 : 0;
-    }
+    // Until a game view hands over its world view, the movement input turns
+    // by the play camera's yaw. The camera controller waits for the game
+    // view: the play camera keeps its own framing until then.
+    if (!mpWorldView)
+        usePlayCameraView(ClientWorld::gameWorldView());
     const int32_t team = actor->getTeam();
     if (team >= 0) {
         sendToSubtree(actor, SubtreeDepth{}, ActionSetTeam::kMsgTeamSet, int(team));
@@ -206,10 +205,16 @@ void CClientPlayerController::checkPlayCameraView()
     mpCameraController->forgetWorldView();
     mpWorldView = nullptr;
     mbPlayCameraView = 0;
-    if (GameWorldView* next = ClientWorld::gameWorldView()) {
-        attachToWorldView(next);
-        mbPlayCameraView = 1;
-    }
+    usePlayCameraView(ClientWorld::gameWorldView());
+}
+
+void CClientPlayerController::usePlayCameraView(GameWorldView* view)
+{
+    if (!view)
+        return;
+    mpWorldView = view;
+    mbPlayCameraView = 1;
+    mpMovementController->setWorldView(view);
 }
 
 void CClientPlayerController::attachToWorldView(GameWorldView* view)

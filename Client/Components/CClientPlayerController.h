@@ -80,7 +80,8 @@ public:
     GameWorldView* mpWorldView = nullptr;
     uint8_t mInputDevice = kAnyDevice;
     // The world view is the play camera's (ClientWorld::gameWorldView),
-    // which the world's stop destroys before the actors go.
+    // which the world's stop destroys before the actors go; only the
+    // movement controller sees through it.
     uint8_t mbPlayCameraView = 0;
 
     CActor* mpLastVisibilityTarget = nullptr;
@@ -90,6 +91,8 @@ public:
 private:
     // Drops (or replaces) a play camera view that is gone.
     void checkPlayCameraView();
+    // The movement controller sees through the play camera's view.
+    void usePlayCameraView(GameWorldView* view);
     bool acceptsButton(uint8_t device) const { return device == mInputDevice || mInputDevice == kAnyDevice; }
 };
 
