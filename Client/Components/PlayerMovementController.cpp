@@ -1,5 +1,6 @@
 #include "Client/Components/PlayerMovementController.h"
 
+#include "Client/Helpers/SharedHelpers.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Models/ActorDefinition.h"
@@ -34,12 +35,7 @@ constexpr uint64_t kDeadFlag = 0x800;
 // The fan of turns tried when the way ahead is blocked, in order.
 constexpr float kFanDegrees[] = {15.0f, -15.0f, 30.0f, -30.0f, 45.0f, -45.0f, 60.0f, -60.0f, 75.0f, -75.0f};
 
-Vector3 turnAboutVertical(const Vector3& d, float degrees)
-{
-    const float c = std::cos(degrees * kDegreesToRadians);
-    const float s = std::sin(degrees * kDegreesToRadians);
-    return {d.x * c - d.z * s, 0.0f, d.z * c + d.x * s};
-}
+Vector3 turnAboutVertical(const Vector3& d, float degrees) { return rotateXZ(d, degrees * kDegreesToRadians); }
 
 uint64_t now()
 {
