@@ -9,7 +9,7 @@
 // before timing: every actor of both rooms holds the same component types
 // in the same order and stands at the same place after a first second.
 #include "Client/App/ClientArchetypeDecorators.h"
-#include "Client/Helpers/ClientPresentationParts.h"
+#include "Client/Components/CFenActorRepDelegate.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/Archetypes.h"

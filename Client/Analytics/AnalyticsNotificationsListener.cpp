@@ -2,7 +2,7 @@
 
 #include "Client/Analytics/AnalyticsEvents.h"
 #include "Client/App/HostHooks.h"
-#include "Client/Helpers/CInMatchAnalytics.h"
+#include "Client/Components/CInMatchAnalytics.h"
 #include "Client/Models/RewardEntry.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"

@@ -1,6 +1,6 @@
 #include "Client/App/LocalSessionStart.h"
 
-#include "Client/Helpers/CClientPlayerController.h"
+#include "Client/Components/CClientPlayerController.h"
 
 #include "Common/Actions/MatchActions.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
@@ -59,8 +59,9 @@ void setUpLocalPlayerActor(G::CActor* actor)
     G::ActorHelpers::setLocalPlayerActor(actor, 0, 0);
     if (!G::findChildOfType(actor, CAuthoritativePlayerController::sTypeIndex))
         G::createComponent(actor, CAuthoritativePlayerController::sTypeIndex);
-    // What this player may see reaches the presentation through it.
-    G::CClientPlayerController::attach(actor);
+    // What this player may see reaches the presentation through it, and
+    // the player's input reaches the actor (slot 0 with its device).
+    G::CClientPlayerController::attach(actor, 0);
     G::changeWorldFlags(actor, G::kActorFlagLocalPlayer, true);
     // The play camera follows the local player from where it stands.
     if (G::CCamera* camera = G::CCamera::first())

@@ -2,12 +2,9 @@
 
 #include "Client/App/ClientArchetypeDecorators.h"
 #include "Client/App/ClientBlocks.h"
-#include "Client/Components/ClientComponentCapacities.h"
 #include "Client/Components/ActorFacing.h"
+#include "Client/Components/ClientComponentRegistry.h"
 #include "Client/Helpers/BuffCounterAttachment.h"
-#include "Client/Helpers/CClientPlayerController.h"
-#include "Client/Helpers/ClientPresentationParts.h"
-#include "Client/Helpers/DeathSink.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Components/ComponentCapacities.h"
@@ -112,16 +109,17 @@ G::WorldConfig roleWorldConfig()
 
 void registerComponentTypes(G::ComponentRegistry& registry)
 {
+    // Overrides first (the first one set for a name wins), then the engine's
+    // simulation and client classes, the game's simulation classes and the
+    // game's client classes: type-index order is the order phases run in.
     setCommonComponentCapacities(registry);
-    setClientComponentCapacities(registry);
+    setClientPoolCapacities(registry);
     G::registerGameplayComponents(registry);
     G::registerClientComponents(registry);
     // The buff-counter plaques show their number through the game's setter.
     G::CBuffCounterPlaque::setCountSetter(&Kiv::Client::setBuffCounterCount);
     registerCommonComponentTypes(registry);
-    G::registerClientHelperComponents(registry);
-    registerDeathSinker(registry);
-    G::registerClientPresentationParts(registry);
+    Kiv::Solvane::registerClientComponents(registry);
 }
 
 void applyRoleFlags(GameRole role)

@@ -1,5 +1,7 @@
 #include "Client/App/SolvaneClientGameSessionDelegate.h"
 
+#include "Client/Components/CClientPlayerController.h"
+
 #include "Client/App/HostHooks.h"
 
 #include "Client/App/SolvaneClientNetworking.h"
@@ -154,6 +156,9 @@ void SolvaneClientGameSessionDelegate::setUpPlayerActor(G::CActor* actor, uint32
     if (!actor)
         return;
     G::ActorHelpers::setLocalPlayerActor(actor, slot, uint8_t(slot));
+    // The player's input reaches the actor through its controller, with the
+    // device the input map gives the slot.
+    G::CClientPlayerController::attach(actor, slot);
     // A further player knows the first one.
     G::CActor* first = nullptr;
     for (G::WeakHandle& player : mPlayers)

@@ -1,5 +1,7 @@
 #include "Client/Components/CHeroAnimGraphController.h"
 
+#include "Client/Components/ClientComponentRegistry.h"
+
 #include "Client/Components/ActorFacing.h"
 #include "Client/Components/HeroAnimGraph.h"
 #include "Client/Components/HeroAnimTypes.h"
@@ -129,13 +131,16 @@ float signedAngle(const Vector3& f, const Vector3& v)
 
 } // namespace
 
-void CHeroAnimGraphController::registerComponent(ComponentRegistry& registry)
+void CHeroAnimGraphController::registerComponent()
 {
+    ComponentRegistry* registry = Kiv::Solvane::clientRegistrationTarget();
+    if (!registry)
+        return;
     Kiv::Solvane::registerHeroAnimTypes();
-    registerComponentClass<CHeroAnimGraphController>(registry, "CHeroAnimGraphController", kDefaultCapacity);
-    registry.setHandler(5, &CHeroAnimGraphController::update, false);
+    registerComponentClass<CHeroAnimGraphController>(*registry, "CHeroAnimGraphController", kDefaultCapacity);
+    registry->setHandler(5, &CHeroAnimGraphController::update, false);
     for (uint32_t key : kMessageKeys)
-        registry.addMessageHandler(key, &CHeroAnimGraphController::onMessage);
+        registry->addMessageHandler(key, &CHeroAnimGraphController::onMessage);
 }
 
 CActor* CHeroAnimGraphController::actor() { return findActor(this); }

@@ -56,7 +56,7 @@ public:
 
     // Registers the class (capacity 32, phase 5, the twelve messages) and
     // keeps its type index.
-    static void registerComponent(ComponentRegistry& registry);
+    static void registerComponent();
 
     // The decorator hands over the representation's graph.
     void setGraph(CAnimGraph* graph) { mpGraph = graph; }

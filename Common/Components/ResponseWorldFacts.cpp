@@ -223,3 +223,15 @@ namespace Kiv::Solvane::RoomResponseCriteria {
 void fill(void*, Kiv::Gameplay::CResponseManager& manager, uint64_t) { WorldFacts::write(manager); }
 
 } // namespace Kiv::Solvane::RoomResponseCriteria
+
+namespace Kiv::Solvane {
+
+namespace {
+float gCameraYaw = 0.0f;
+} // namespace
+
+void setCameraYaw(float degrees) { gCameraYaw = degrees; }
+
+float getCameraYaw() { return gCameraYaw; }
+
+} // namespace Kiv::Solvane

@@ -72,6 +72,12 @@ void write(Kiv::Gameplay::CResponseManager& manager);
 
 } // namespace WorldFacts
 
+// The camera's yaw in degrees, in [0, 360), as the local player's camera
+// controller publishes it each frame for the game's scripts and facts; 0
+// until the first publication.
+void setCameraYaw(float degrees);
+float getCameraYaw();
+
 // The criteria callback of the room's voice responses: the run's and the
 // current room's facts (the world facts) written into the manager before it
 // selects a response.

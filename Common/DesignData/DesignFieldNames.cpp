@@ -42,6 +42,7 @@ const FieldName kActor[] = {
     NAMED(ActorLayout, BuffValue),      NAMED(ActorLayout, PlaqueText),    NAMED(ActorLayout, SpawnBuffA),
     NAMED(ActorLayout, SpawnBuffB),     NAMED(ActorLayout, CurrencyAmount), NAMED(ActorLayout, CurrencyChance),
     NAMED_RUN(ActorLayout, Statistics, ActorLayout::kStatisticCount, 4),
+    NAMED_AS(ActorLayout, FacingMode, Kiv::RTTI::gTypeBool),
 };
 
 const FieldName kAttributes[] = {

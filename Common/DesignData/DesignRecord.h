@@ -511,6 +511,9 @@ constexpr uint32_t kTypeIndex = 392; // enumeration 0..3
 constexpr uint32_t kResponderName = 400; // text
 constexpr uint32_t kBuffName = 464; // text: the buff a buff carrier applies to itself
 constexpr uint32_t kBuffValue = 480; // float: its duration
+// A byte in the padding after kHasAttributes: how the movement input turns
+// the actor (non-zero at once, 0 eased by the facing update).
+constexpr uint32_t kFacingMode = 105;
 } // namespace ActorLayout
 
 // The actor's own tuning: the statistics its defeat counts, the plaque

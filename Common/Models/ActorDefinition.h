@@ -72,6 +72,8 @@ public:
     float bodyScale() const { return mRecord.readF32(ActorLayout::kBodyScale); }
     bool hasAttributes() const { return mRecord.readBool(ActorLayout::kHasAttributes); }
     float moveSpeed() const { return mRecord.readF32(ActorLayout::kMoveSpeed); }
+    // The facing byte the movement input hands its facing override.
+    uint8_t facingMode() const { return mRecord.readBool(ActorLayout::kFacingMode) ? 1 : 0; }
     uint32_t typeIndex() const { return mRecord.readU32(ActorLayout::kTypeIndex); }
     uint32_t visionMode() const { return mRecord.readU32(ActorLayout::kVisionMode); }
     const char* visionName() const { return mRecord.readText(ActorLayout::kVisionName); }

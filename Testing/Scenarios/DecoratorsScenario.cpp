@@ -9,7 +9,12 @@
 // client world, which decorates the actors it creates from them the same way
 // and sends nothing back.
 #include "Client/App/ClientArchetypeDecorators.h"
-#include "Client/Helpers/ClientPresentationParts.h"
+#include "Client/Components/CCapturePointRep.h"
+#include "Client/Components/CClientTransformation.h"
+#include "Client/Components/CFenActorRepDelegate.h"
+#include "Client/Components/CFlexHexChoiceClient.h"
+#include "Client/Components/CPlatformFamilyPlaqueIcon.h"
+#include "Client/Components/CHeroAnimGraphController.h"
 #include "Common/Components/CCapturePoint.h"
 #include "Common/Components/CGameMode.h"
 #include "Common/DesignData/DesignTypeRegistration.h"

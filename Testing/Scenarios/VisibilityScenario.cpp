@@ -5,7 +5,7 @@
 // (monsters have no peer: nothing of theirs is sent). The replay feeds the
 // hero's frames to a client world, where they reach the hero's client
 // player controller, and the client sends nothing back.
-#include "Client/Helpers/CClientPlayerController.h"
+#include "Client/Components/CClientPlayerController.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Actions/ActionModifyVisibility.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"

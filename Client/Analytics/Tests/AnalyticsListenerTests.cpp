@@ -3,7 +3,7 @@
 #include "AnalyticsRecords.h"
 
 #include "Client/App/HostHooks.h"
-#include "Client/Helpers/CInMatchAnalytics.h"
+#include "Client/Components/CInMatchAnalytics.h"
 #include "Client/Models/RewardEntry.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Events/EventBus.h"

@@ -1,7 +1,9 @@
 // The client's actor decorators in a host world started like the game's:
 // what each kind of spawn gets of its presentation, from its definition.
 #include "Client/App/ClientArchetypeDecorators.h"
-#include "Client/Helpers/ClientPresentationParts.h"
+#include "Client/Components/CCapturePointRep.h"
+#include "Client/Components/CFenActorRepDelegate.h"
+#include "Client/Components/CFlexHexChoiceClient.h"
 #include "Common/Components/CCapturePoint.h"
 #include "Common/Helpers/ArchetypeParts.h"
 #include "Common/Helpers/Archetypes.h"

@@ -2,7 +2,7 @@
 // them (after the engine's simulation types, before the game's, with the
 // client's capacities), and the decorators through which the host's spawns
 // get their presentation.
-#include "Client/Components/ClientComponentCapacities.h"
+#include "Client/Components/ClientComponentRegistry.h"
 #include "Common/Helpers/ChapterPlanPortals.h"
 #include "Common/Statics/ComponentTypeSlots.h"
 #include "KivBase/Components/ComponentClass.h"
@@ -156,6 +156,25 @@ TEST(ClientComponentTypes, RegistrationMatchesTheGoldenListing)
             name = kNames[i];
         std::snprintf(line, sizeof line, "%2u %-29s %08x game %5u default %5u slots", first + i, name ? name : "?",
                       type.mNameHash, type.capacity(), defaults[i]);
+        listing += line + slotList(type, false) + " parallel" + parallelList(type) + " batch" + slotList(type, true) +
+                   " messages";
+        for (uint32_t m = 0; m < type.mMessageHandlerCount; ++m) {
+            std::snprintf(line, sizeof line, " %08x", type.mMessageHandlers[m].mHash);
+            listing += line;
+        }
+        listing += "\n";
+    }
+    // The game's client classes come last, each with its own default (no
+    // override but the death sinker's, which equals its default).
+    uint32_t gameCount = 0;
+    const Kiv::Solvane::ClientComponentRow* game = Kiv::Solvane::clientComponentRows(gameCount);
+    const uint32_t firstGame = table.mCount - gameCount;
+    for (uint32_t i = 0; i < gameCount; ++i) {
+        const ComponentType& type = table.mpTypes[firstGame + i];
+        char line[160];
+        const bool named = type.mNameHash == Kiv::Base::hashFnv1a(game[i].mpName);
+        std::snprintf(line, sizeof line, "%2u %-29s %08x game %5u default %5u slots", firstGame + i,
+                      named ? game[i].mpName : "?", type.mNameHash, type.capacity(), game[i].mDefaultCapacity);
         listing += line + slotList(type, false) + " parallel" + parallelList(type) + " batch" + slotList(type, true) +
                    " messages";
         for (uint32_t m = 0; m < type.mMessageHandlerCount; ++m) {

@@ -5,7 +5,9 @@
 #include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "Client/App/LocalSessionStart.h"
 #include "Common/Actions/MatchActions.h"
-#include "Client/Helpers/CClientPlayerController.h"
+#include "Client/Components/CClientPlayerController.h"
+#include "Client/Components/PlayerMovementController.h"
+#include "Client/Modules/Controls/InputMap.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Helpers/ChapterPlan.h"
@@ -330,8 +332,19 @@ TEST(ShippedLevels, TheLocalSessionStartJoinsLocalPlayerZeroAndFollowsSwitches)
         EXPECT_NE(flags & 0x40000u, 0u);
         EXPECT_NE(flags & G::kActorFlagLocalPlayer, 0u);
         EXPECT_NE(G::findChildOfType(player, Kiv::Solvane::CAuthoritativePlayerController::sTypeIndex), nullptr);
-        EXPECT_NE(G::findChildOfType(player, G::CClientPlayerController::sTypeIndex), nullptr)
-            << "the visibility changes this player is told reach its presentation";
+        auto* controller = static_cast<G::CClientPlayerController*>(
+            G::findChildOfType(player, G::CClientPlayerController::sTypeIndex));
+        ASSERT_NE(controller, nullptr) << "the visibility changes this player is told reach its presentation";
+        // The player's input reaches the hero: the controller is attached to
+        // it as slot 0, with the device the input map gives the slot (any
+        // device while the slot has none).
+        EXPECT_EQ(controller->mpActor.resolve(), player);
+        EXPECT_EQ(controller->mPlayerSlot, 0u);
+        const Kiv::Solvane::InputMap* input = Kiv::Solvane::InputMap::instance();
+        const uint8_t device = input ? input->deviceOfSlot(0) : Kiv::Solvane::LocalPlayerSlots::kNoDevice;
+        EXPECT_EQ(controller->mInputDevice,
+                  device == Kiv::Solvane::LocalPlayerSlots::kNoDevice ? G::CClientPlayerController::kAnyDevice : device);
+        EXPECT_EQ(controller->getMovementController()->mpActor.resolve(), player);
         // The level's presentation holds the play camera, which follows the
         // player, and the listener that hears from it.
         G::CCamera* camera = G::CCamera::first();

@@ -3,6 +3,7 @@
 // order, and the game's own types come after them.
 #include "Client/App/RoleStartup.h"
 #include "Client/App/SolvaneClientMain.h"
+#include "Client/Components/ClientComponentRegistry.h"
 #include "Common/Components/ComponentCapacities.h"
 #include "Common/Components/SolvaneComponents.h"
 #include "KivBase/Components/ComponentTable.h"
@@ -189,7 +190,7 @@ TEST(ComponentCapacitiesTable, FirstSettingWinsAndTableIsComplete)
 }
 
 // The type table as the game's world has it, from the first engine type to
-// the last of the game's common types: {index, name, FNV-1a key, capacity,
+// the last of the game's client types: {index, name, FNV-1a key, capacity,
 // world slots, hooked phases, message ids}, against the golden listing.
 TEST_F(StartupOrder, TheTypeTableMatchesTheGoldenListing)
 {
@@ -203,6 +204,11 @@ TEST_F(StartupOrder, TheTypeTableMatchesTheGoldenListing)
     const Kiv::Solvane::CommonComponentRow* rows = Kiv::Solvane::commonComponentRows(gameCount);
     for (uint32_t i = 0; i < gameCount; ++i)
         names[Kiv::Base::hashFnv1a(rows[i].mpName)] = rows[i].mpName;
+    uint32_t clientCount = 0;
+    const Kiv::Solvane::ClientComponentRow* clientRows = Kiv::Solvane::clientComponentRows(clientCount);
+    // The game's buff counter shares the engine's name and key.
+    for (uint32_t i = 0; i < clientCount; ++i)
+        names.emplace(Kiv::Base::hashFnv1a(clientRows[i].mpName), clientRows[i].mpName);
 
     const Kiv::Gameplay::ComponentTypeTable table = Kiv::Gameplay::getComponentTypes();
     std::string listing;
@@ -223,8 +229,6 @@ TEST_F(StartupOrder, TheTypeTableMatchesTheGoldenListing)
             listing += line;
         }
         listing += "\n";
-        if (name && std::string(name) == rows[gameCount - 1].mpName)
-            break; // the game's client types follow
     }
     const std::string path = Kiv::Testing::sourcePath("Client/App/Tests/Golden/component_types.txt");
     std::ifstream file(path);

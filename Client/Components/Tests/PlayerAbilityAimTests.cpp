@@ -96,8 +96,10 @@ protected:
     }
     void move(const Vector3& direction)
     {
+        // The camera has no yaw, so the steering input is the ground direction.
+        mMovement.setWorldView(&mView);
         mMovement.mbInputLastFrame = 1;
-        mMovement.mWorldInputDirection = direction;
+        mMovement.mLastInput = {direction.x, direction.z};
     }
     Vector3 aimPoint(CActor*& target)
     {

@@ -1,5 +1,5 @@
 // The client's helpers: the client player controller.
-#include "Client/Helpers/CClientPlayerController.h"
+#include "Client/Components/CClientPlayerController.h"
 
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"

@@ -222,6 +222,22 @@ void GameWorldView::attachCamera(CCamera* camera)
             callback.mpCallback(callback.mpObject, callback.mUserWord, this);
 }
 
+bool GameWorldView::hasCameraCallback(const CameraCallback& callback) const
+{
+    for (const CameraCallback& pending : mPendingCameraCallbacks) {
+        if (pending.mpObject == callback.mpObject && pending.mUserWord == callback.mUserWord &&
+            pending.mpCallback == callback.mpCallback)
+            return true;
+    }
+    return false;
+}
+
+void GameWorldView::removeCameraCallbacks(const void* object)
+{
+    std::erase_if(mPendingCameraCallbacks,
+                  [object](const CameraCallback& pending) { return pending.mpObject == object; });
+}
+
 void GameWorldView::setPipelineKind(int32_t kind)
 {
     // Kept: the frame asks for it again until the resources are ready.

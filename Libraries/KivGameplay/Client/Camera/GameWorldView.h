@@ -99,6 +99,10 @@ public:
     // The camera the world is seen through, then the pending callbacks.
     void attachCamera(CCamera* camera);
     void addCameraCallback(const CameraCallback& callback) { mPendingCameraCallbacks.push_back(callback); }
+    // Whether a pending callback has the same object, word and function.
+    bool hasCameraCallback(const CameraCallback& callback) const;
+    // Drops every pending callback of the object (one going away).
+    void removeCameraCallbacks(const void* object);
     void setCameraOverride(Camera* camera) { mpCameraOverride = camera; }
 
     // The kind is kept as the request; nothing more before the inner node

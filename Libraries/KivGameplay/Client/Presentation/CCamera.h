@@ -127,6 +127,8 @@ public:
     // played, then unlinks and destroys it.
     void releaseOverride(CCameraOverride* cameraOverride);
     void setTransitionKinds(uint8_t kind);
+    // The kind of the next transition only.
+    void setNextBlendMode(uint8_t kind) { mTransitionKind = kind; }
     void setRestoreKind(uint8_t kind) { mRestoreKind = kind; }
 
 

@@ -414,6 +414,18 @@ bool isMoving(Component* actor)
     return controller && controller->isMoving();
 }
 
+int32_t isMoveInProgress(Component* actor)
+{
+    MovementController* controller = actor ? findMovementController(actor) : nullptr;
+    return controller && controller->hasMovingOrder() ? 1 : 0;
+}
+
+bool isMovementTimerRunning(Component* actor)
+{
+    MovementController* controller = actor ? findMovementController(actor) : nullptr;
+    return controller && controller->mSuspendCount > 0;
+}
+
 float getMoveSpeed(Component* actor)
 {
     MovementController* controller = actor ? findMovementController(actor) : nullptr;

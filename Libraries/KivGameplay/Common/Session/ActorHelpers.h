@@ -136,6 +136,13 @@ uint8_t getCurrentPlayerIndex();
 // Whether the actor has an active move: its authoritative movement
 // controller's answer, else its predictive controller's, else false.
 bool isMoving(Component* actor);
+// 1 while the actor's movement controller (authoritative first) has a move
+// order running, held by a suspension or not; 0 without a controller.
+int32_t isMoveInProgress(Component* actor);
+// Whether the actor's movement controller is held by a movement lock (an
+// ability's suspension, counted down as the ability runs); false without a
+// controller.
+bool isMovementTimerRunning(Component* actor);
 // The movement controller's current speed (its definition's speed through
 // the speed modifier); 0 without a controller.
 float getMoveSpeed(Component* actor);

@@ -176,6 +176,19 @@ bool NavigationManager::isOnNavMesh(int32_t slot, const Math::Vector3& point)
     return findNearest(slot, point, nullptr, nullptr, &straightUp);
 }
 
+bool NavigationManager::getHeight(int32_t slot, const Math::Vector3& point, float* outHeight,
+                                  Math::Vector3* outNearest, const Math::Vector3* halfExtents)
+{
+    Math::Vector3 nearest;
+    if (!findNearest(slot, point, nullptr, &nearest, halfExtents))
+        return false;
+    if (outHeight)
+        *outHeight = nearest.y;
+    if (outNearest)
+        *outNearest = nearest;
+    return true;
+}
+
 bool NavigationManager::projectToNavMesh(int32_t slot, const Math::Vector3& point,
                                          Math::Vector3* out, float radius)
 {

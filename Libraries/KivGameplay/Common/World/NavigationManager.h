@@ -49,6 +49,11 @@ public:
                      Math::Vector3* outPoint, const Math::Vector3* halfExtents);
     // Whether a polygon lies straight above or below the point.
     bool isOnNavMesh(int32_t slot, const Math::Vector3& point);
+    // The mesh height at the nearest polygon within the half-extents
+    // (default kDefaultHalfExtents): writes the height and, when asked, the
+    // nearest point. False, nothing written, without a polygon there.
+    bool getHeight(int32_t slot, const Math::Vector3& point, float* outHeight, Math::Vector3* outNearest,
+                   const Math::Vector3* halfExtents);
     // The nearest point of a polygon within radius sideways, at any height.
     bool projectToNavMesh(int32_t slot, const Math::Vector3& point, Math::Vector3* out, float radius);
     // A point on the mesh near the centre: up to three random points of the

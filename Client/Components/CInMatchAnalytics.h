@@ -11,6 +11,11 @@ class CInMatchAnalytics : public Component {
 public:
     static uint32_t sTypeIndex;
 
+    // Registers the class with the registry being built (see
+    // ClientComponentRegistry.h).
+    static void registerType();
+    static void onMessage(Component* component, uint32_t key, ...);
+
     uint32_t mChapterId = 0;
     uint32_t mChapterPhase = 0;
 };

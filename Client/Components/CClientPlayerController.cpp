@@ -1,0 +1,286 @@
+#include "Client/Components/CClientPlayerController.h"
+
+#include "Client/Components/CInMatchAnalytics.h"
+#include "Client/Components/ClientComponentRegistry.h"
+#include "Client/Components/PlayerCameraController.h"
+#include "Client/Components/PlayerMovementController.h"
+#include "Client/Components/PlayerAbilityController.h"
+#include "Client/Modules/Controls/InputMap.h"
+
+#include "KivBase/Components/ComponentClass.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentRegistry.h"
+#include "KivBase/Components/ComponentType.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
+#include "KivGameplay/Client/ClientGameplay.h"
+#include "KivGameplay/Client/ClientMessages.h"
+#include "KivGameplay/Client/Presentation/CActorRep.h"
+#include "KivGameplay/Client/Presentation/CClientVisibility.h"
+#include "KivGameplay/Common/Actions/ActionSetTeam.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CAimHandler.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+
+#include <cstdarg>
+#include <vector>
+
+namespace Kiv::Gameplay {
+
+uint32_t CClientPlayerController::sTypeIndex = kNoTypeIndex;
+
+namespace {
+
+using Kiv::Solvane::InputMap;
+
+constexpr uint32_t kBeforeDestroyGameViews = Kiv::Base::hashFnv1a("clientevent_onBeforeDestroyGameViews");
+constexpr uint32_t kOnInventoryClicked = Kiv::Base::hashFnv1a("gameEvent_onInventoryClicked");
+// The pause-menu toggle the in-game HUD handles.
+constexpr uint32_t kOnPauseClicked = 0x924e5350u;
+static_assert(kOnPauseClicked == Kiv::Base::hashFnv1a("gameEvent_onPauseClicked"));
+
+// What this player may see: the observed actor's client visibility takes
+// the flag, then everything under the actor shows or hides.
+void showAsSeen(CActor* observed, int32_t visibility)
+{
+    if (!observed)
+        return;
+    if (auto* client = findChild<CClientVisibility>(observed))
+        CClientVisibility::setVisible(*client, uint8_t(visibility));
+    sendToSubtree(observed, SubtreeDepth{}, MsgSetVisible, int(visibility != 0 ? 1 : 0));
+}
+
+CClientPlayerController* self(const Kiv::Base::Delegate* delegate)
+{
+    return static_cast<CClientPlayerController*>(delegate->mpObject);
+}
+
+uint8_t readByte(const void* value) { return value ? *static_cast<const uint8_t*>(value) : uint8_t(255); }
+
+void inventoryThunk(const Kiv::Base::Delegate* d, const void* device, const void*, const void*, const void*)
+{
+    self(d)->onInventoryButton(readByte(device));
+}
+
+void pauseThunk(const Kiv::Base::Delegate* d, const void* device, const void*, const void*, const void*)
+{
+    self(d)->onPauseButton(readByte(device));
+}
+
+void onBeforeDestroyGameViews(void* subscriber) { static_cast<CClientPlayerController*>(subscriber)->detachFromGameView(); }
+
+// The ally or enemy tint of every representation whose actor has a team of
+// at least 1, against the first local player's team.
+void refreshTeamTints()
+{
+    const ComponentType* type = getComponentType(CActorRep::sTypeIndex);
+    if (!type)
+        return;
+    std::vector<Component*> reps(type->capacity());
+    const uint32_t count = enumerateComponents(reps.data(), uint32_t(reps.size()), CActorRep::sTypeIndex, false);
+    CActor* local = ActorHelpers::getLocalPlayerActor(0);
+    const int32_t localTeam = local ? local->getTeam() : -1;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* rep = componentAs<CActorRep>(reps[i]);
+        CActor* owner = rep ? findActor(rep) : nullptr;
+        if (!owner || owner->getTeam() < 1)
+            continue;
+        rep->setTeamTint(localTeam >= 0 && owner->getTeam() == localTeam);
+    }
+}
+
+} // namespace
+
+CClientPlayerController::CClientPlayerController()
+{
+    mpMovementController = new Kiv::Solvane::PlayerMovementController();
+    mpAbilityController = new PlayerAbilityController();
+    mpCameraController = new Kiv::Solvane::PlayerCameraController();
+    mpCameraController->setMovementController(mpMovementController);
+    if (InputMap* map = InputMap::instance()) {
+        map->mOnGamepadButtonOptionLeftTriggered.add(Kiv::Base::Delegate{this, nullptr, &inventoryThunk});
+        map->mOnGamepadButtonOptionRightTriggered.add(Kiv::Base::Delegate{this, nullptr, &pauseThunk});
+    }
+    Kiv::Base::gClientEventBus.subscribe(static_cast<void*>(this), kBeforeDestroyGameViews, &onBeforeDestroyGameViews,
+                                         0, "CClientPlayerController", "clientevent_onBeforeDestroyGameViews");
+}
+
+CClientPlayerController::~CClientPlayerController()
+{
+    if (InputMap* map = InputMap::instance()) {
+        map->mOnGamepadButtonOptionLeftTriggered.remove(Kiv::Base::Delegate{this, nullptr, &inventoryThunk});
+        map->mOnGamepadButtonOptionRightTriggered.remove(Kiv::Base::Delegate{this, nullptr, &pauseThunk});
+    }
+    Kiv::Base::gClientEventBus.unsubscribeAll(this);
+    checkPlayCameraView();
+    if (mpWorldView)
+        detachFromGameView();
+    delete mpMovementController;
+    delete mpCameraController;
+    delete mpAbilityController;
+}
+
+void CClientPlayerController::onMessage(Component* component, uint32_t hash, ...)
+{
+    auto* controller = static_cast<CClientPlayerController*>(component);
+    va_list arguments;
+    va_start(arguments, hash);
+    if (hash == kMsgModifyVisibility) {
+        CActor* observed = va_arg(arguments, CActor*);
+        const int32_t visibility = va_arg(arguments, int32_t);
+        controller->mpLastVisibilityTarget = observed;
+        controller->mLastVisibility = visibility;
+        ++controller->mVisibilityMessages;
+        showAsSeen(observed, visibility);
+    } else if (hash == CAimHandler::kMsgAbilityAimAt) {
+        const auto* aim = va_arg(arguments, const Kiv::Math::Vector3*);
+        (void)va_arg(arguments, int);
+        const int flag = va_arg(arguments, int);
+        if (aim && uint8_t(flag) == 0)
+            controller->mpCameraController->onAimAt(*aim);
+    } else if (hash == CAimHandler::kMsgAimCancel) {
+        controller->mpCameraController->onAimCancel();
+    }
+    va_end(arguments);
+}
+
+CClientPlayerController* CClientPlayerController::attach(CActor* actor, uint32_t slot)
+{
+    if (!actor)
+        return nullptr;
+    if (auto* present = static_cast<CClientPlayerController*>(findChildOfType(actor, sTypeIndex)))
+        return present;
+    auto* controller = static_cast<CClientPlayerController*>(createComponent(actor, sTypeIndex));
+    if (!controller) {
+        Kiv::Base::setErrorText("Inconsistency");
+        KIV_LOG(Kiv::Base::kLogError, "Inconsistency. No client player controller for local slot %u", slot);
+        return nullptr;
+    }
+    controller->attachToActor(actor, slot);
+    InputMap* map = InputMap::instance();
+    const uint8_t device = map ? map->deviceOfSlot(uint8_t(slot)) : Kiv::Solvane::LocalPlayerSlots::kNoDevice;
+    controller->setInputDevice(device == Kiv::Solvane::LocalPlayerSlots::kNoDevice ? kAnyDevice : device);
+    showAsSeen(actor, 1);
+    return controller;
+}
+
+void CClientPlayerController::attachToActor(CActor* actor, uint32_t playerSlot)
+{
+    if (!actor)
+        return;
+    mpActor.set(actor);
+    mPlayerSlot = playerSlot;
+    // The slot's record; the session start has usually made it already, and
+    // a second record would announce the player again.
+    if (ActorHelpers::getLocalPlayerActor(playerSlot) != actor)
+        ActorHelpers::setLocalPlayerActor(actor, playerSlot, uint8_t(playerSlot));
+    if (playerSlot == 0 && !findChildOfType(actor, CInMatchAnalytics::sTypeIndex) &&
+        !createComponent(actor, CInMatchAnalytics::sTypeIndex)) {
+        Kiv::Base::setErrorText("Inconsistency");
+        KIV_LOG(Kiv::Base::kLogError, "Inconsistency. No in-match analytics for the first local player");
+    }
+    mpMovementController->attachToActor(actor);
+    mpCameraController->attachToActor(actor);
+    // Until a game view hands over its world view, the movement input turns
+    // by the play camera's yaw. The camera controller waits for the game
+    // view: the play camera keeps its own framing until then.
+    if (!mpWorldView)
+        usePlayCameraView(ClientWorld::gameWorldView());
+    const int32_t team = actor->getTeam();
+    if (team >= 0) {
+        sendToSubtree(actor, SubtreeDepth{}, ActionSetTeam::kMsgTeamSet, int(team));
+        refreshTeamTints();
+    }
+}
+
+void CClientPlayerController::checkPlayCameraView()
+{
+    if (!mbPlayCameraView || ClientWorld::gameWorldView() == mpWorldView)
+        return;
+    mpMovementController->clearWorldView();
+    mpCameraController->forgetWorldView();
+    mpWorldView = nullptr;
+    mbPlayCameraView = 0;
+    usePlayCameraView(ClientWorld::gameWorldView());
+}
+
+void CClientPlayerController::usePlayCameraView(GameWorldView* view)
+{
+    if (!view)
+        return;
+    mpWorldView = view;
+    mbPlayCameraView = 1;
+    mpMovementController->setWorldView(view);
+}
+
+void CClientPlayerController::attachToWorldView(GameWorldView* view)
+{
+    checkPlayCameraView();
+    mbPlayCameraView = 0;
+    mpWorldView = view;
+    if (!view) {
+        mpMovementController->clearWorldView();
+        mpCameraController->detachFromWorldView();
+        return;
+    }
+    mpMovementController->setWorldView(view);
+    mpCameraController->attachToWorldView(view);
+}
+
+void CClientPlayerController::detachFromGameView()
+{
+    checkPlayCameraView();
+    mbPlayCameraView = 0;
+    mpMovementController->clearWorldView();
+    mpCameraController->detachFromWorldView();
+    mpWorldView = nullptr;
+}
+
+void CClientPlayerController::setInputDevice(uint8_t device)
+{
+    mInputDevice = device;
+    mpMovementController->setDeviceId(device);
+    mpCameraController->setDeviceId(device);
+}
+
+void CClientPlayerController::update(Component* component)
+{
+    auto* controller = static_cast<CClientPlayerController*>(component);
+    controller->checkPlayCameraView();
+    controller->mpMovementController->update();
+    controller->mpCameraController->update();
+}
+
+void CClientPlayerController::onInventoryButton(uint8_t device)
+{
+    if (!acceptsButton(device))
+        return;
+    if (CActor* actor = ActorHelpers::getLocalPlayerActorForInput(device))
+        Kiv::Base::gGameEventBus.publish(kOnInventoryClicked, actor);
+}
+
+void CClientPlayerController::onPauseButton(uint8_t device)
+{
+    if (!acceptsButton(device))
+        return;
+    if (CActor* actor = ActorHelpers::getLocalPlayerActorForInput(device))
+        Kiv::Base::gGameEventBus.publish(kOnPauseClicked, actor);
+}
+
+void CClientPlayerController::registerComponent()
+{
+    ComponentRegistry* registry = Kiv::Solvane::clientRegistrationTarget();
+    if (!registry)
+        return;
+    registerComponentClass<CClientPlayerController>(*registry, "CClientPlayerController", 4);
+    registry->setHandler(4, &CClientPlayerController::update, false);
+    for (uint32_t key : {kMsgEquipAimIndicators, kMsgModifyVisibility, CAimHandler::kMsgAbilityAimAt,
+                         CAimHandler::kMsgAimCancel})
+        registry->addMessageHandler(key, &CClientPlayerController::onMessage);
+}
+
+} // namespace Kiv::Gameplay
