@@ -21,6 +21,7 @@ class Event;
 }
 namespace Kiv::Solvane {
 class AbilityRequestQueue;
+class PlayerMovementController;
 }
 
 namespace Kiv::Gameplay {
@@ -28,7 +29,6 @@ namespace Kiv::Gameplay {
 class CAbility;
 class CActor;
 class GameWorldView;
-class PlayerMovementController;
 
 class PlayerAbilityController : public Kiv::Solvane::JoystickInputListener {
 public:
@@ -157,7 +157,7 @@ public:
     CActor* actor();
 
     GameWorldView* mpGameView = nullptr;
-    PlayerMovementController* mpMovementController = nullptr; // stored by the owner
+    Kiv::Solvane::PlayerMovementController* mpMovementController = nullptr; // stored by the owner
     WeakHandle mActor;
     Kiv::Solvane::AbilityRequestQueue* mpRequestBuffer = nullptr;
     uint64_t mLastRepeatTicks = 0;

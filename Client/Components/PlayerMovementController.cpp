@@ -108,15 +108,6 @@ Kiv::Base::DelegateList* listOf(InputMap& map, uint32_t which)
 
 } // namespace
 
-uint8_t getKeyboardPlayerSlot()
-{
-    InputMap* map = InputMap::instance();
-    if (!map)
-        return 0;
-    const uint8_t slot = map->playerDevices().slotOfDevice(InputMap::kKeyboardDevice);
-    return slot > 3 ? 0 : slot;
-}
-
 Vector3 cameraToWorld(float yawDegrees, float a, float b)
 {
     return turnAboutVertical({a, 0.0f, b}, yawDegrees);

@@ -23,10 +23,6 @@ class GameWorldView;
 
 namespace Kiv::Solvane {
 
-// The local player slot the input map's player devices give the keyboard
-// (device 7); 0 when it has none of the four.
-uint8_t getKeyboardPlayerSlot();
-
 // The ground direction of a screen direction (a, b) under a camera yaw in
 // degrees: (a cos y - b sin y, 0, b cos y + a sin y).
 Kiv::Math::Vector3 cameraToWorld(float yawDegrees, float a, float b);

@@ -168,7 +168,7 @@ protected:
     Kiv::Testing::RecordingPacketSink mSink;
     InputMap* mpMap = nullptr;
     Kiv::Gameplay::CActor* mpHero = nullptr;
-    Kiv::Gameplay::PlayerMovementController mMovement;
+    Kiv::Solvane::PlayerMovementController mMovement;
     std::unique_ptr<Kiv::Gameplay::PlayerAbilityController> mpController;
 };
 

@@ -81,8 +81,6 @@ protected:
 
 } // namespace
 
-}
-
 TEST_F(ClientHelpersTest, TheClientPlayerControllerKeepsTheVisibilityItWasTold)
 {
     auto* controller =
