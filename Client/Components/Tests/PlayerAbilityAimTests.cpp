@@ -7,6 +7,7 @@
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CCamera3D.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
@@ -53,6 +54,10 @@ protected:
         mView.setPosition({30.0f, 40.0f});
         mView.setSize(200.0f, 100.0f);
         mView.mCamera.set(mpCamera);
+        // The movement input turns under a play camera of its own, without yaw.
+        mpPlayCamera = componentAs<CCamera>(spawnComponent(CCamera::sTypeIndex, nullptr));
+        ASSERT_NE(mpPlayCamera, nullptr);
+        mMoveView.mCamera.set(mpPlayCamera);
         make();
     }
     void TearDown() override
@@ -96,10 +101,19 @@ protected:
     }
     void move(const Vector3& direction)
     {
-        // The camera has no yaw, so the steering input is the ground direction.
-        mMovement.setWorldView(&mView);
+        // The steering input whose ground direction under the view's camera
+        // is `direction`: the controller's own turn of the two screen axes,
+        // inverted.
+        mMovement.setWorldView(&mMoveView);
         mMovement.mbInputLastFrame = 1;
-        mMovement.mLastInput = {direction.x, direction.z};
+        mMovement.mLastInput = {1.0f, 0.0f};
+        const Vector3 alongA = mMovement.getWorldInputDirection();
+        mMovement.mLastInput = {0.0f, 1.0f};
+        const Vector3 alongB = mMovement.getWorldInputDirection();
+        const float determinant = alongA.x * alongB.z - alongB.x * alongA.z;
+        ASSERT_NE(determinant, 0.0f);
+        mMovement.mLastInput = {(direction.x * alongB.z - alongB.x * direction.z) / determinant,
+                                (alongA.x * direction.z - direction.x * alongA.z) / determinant};
     }
     Vector3 aimPoint(CActor*& target)
     {
@@ -109,6 +123,8 @@ protected:
 
     GameWorldView mView;
     CCamera3D* mpCamera = nullptr;
+    GameWorldView mMoveView;
+    CCamera* mpPlayCamera = nullptr;
 };
 
 TEST_F(AbilityAimTest, TheViewsCentreLiesOnTheGroundAheadOfTheHero)

@@ -280,7 +280,9 @@ void InputMap::NavigationRepeater::hold(uint8_t direction)
         return;
     }
     mDelay -= Kiv::Gameplay::getRawFrameDelta();
-    if (mDelay > 0.0f)
+    // Frames of 1/60 s add up to a hair under 0.2 s in floats: a delay left
+    // within a microsecond counts as run out, so the steps keep their beat.
+    if (mDelay > kDelayTolerance)
         return;
     mDelay = kRepeatDelay;
     step(direction);

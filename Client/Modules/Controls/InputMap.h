@@ -61,6 +61,7 @@ public:
     public:
         static constexpr float kFirstDelay = 0.35f;
         static constexpr float kRepeatDelay = 0.2f;
+        static constexpr float kDelayTolerance = 1e-6f;
         static constexpr uint32_t kSlotCount = 8;
 
         void press(uint8_t direction);

@@ -5,7 +5,9 @@
 #include "KivGameEntry/Input/PointerCapture.h"
 #include "Testing/LogCapture.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace Kiv::Solvane::Testing {
 namespace {
@@ -183,6 +185,31 @@ TEST_F(Repeater, StepsAtOnceAfterTheFirstDelayAndThenEveryRepeat)
             steps.push_back(std::to_string(i * 25) + " " + line);
     }
     EXPECT_EQ(steps, (Lines{"350 input mOnNavigateUp", "550 input mOnNavigateUp", "750 input mOnNavigateUp"}));
+}
+
+TEST_F(Repeater, StepsKeepTheirBeatAtTheGamesFrameRates)
+{
+    struct Case {
+        int mFramesPerSecond;
+        std::vector<int> mStepFrames;
+    };
+    const Case cases[] = {
+        {60, {21, 33, 45}},
+        {30, {11, 17, 23}},
+    };
+    for (const Case& c : cases) {
+        mpMap->mNavRepeat.press(InputMap::kUp);
+        take();
+        std::vector<int> steps;
+        for (int i = 1; i <= 46; ++i) {
+            hold(InputMap::kUp, 1.0f / float(c.mFramesPerSecond));
+            if (!take().empty())
+                steps.push_back(i);
+        }
+        steps.resize(std::min<size_t>(steps.size(), 3));
+        EXPECT_EQ(steps, c.mStepFrames) << c.mFramesPerSecond << " frames a second";
+        mpMap->mNavRepeat.release(InputMap::kUp);
+    }
 }
 
 TEST_F(Repeater, TheOppositeDirectionResetsAndAPerpendicularOneKeepsTheTimer)
