@@ -1,8 +1,7 @@
 #include "Client/Components/CHeroAnimGraphController.h"
 
-#include "Client/Components/ClientComponentRegistry.h"
-
 #include "Client/Components/ActorFacing.h"
+#include "Client/Components/ClientComponentRegistry.h"
 #include "Client/Components/HeroAnimGraph.h"
 #include "Client/Components/HeroAnimTypes.h"
 #include "KivBase/Components/ComponentClass.h"

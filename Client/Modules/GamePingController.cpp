@@ -25,26 +25,15 @@ namespace {
 
 GamePingController* gpInstance = nullptr;
 
-// The keyboard's player slot, 0 when it has none.
-uint32_t keyboardSlot()
-{
-    const InputMap* map = InputMap::instance();
-    if (!map || !map->isKeyboardAssigned())
-        return 0;
-    return map->playerDevices().slotOfDevice(InputMap::kKeyboardDevice);
-}
-
 // The height of the nearest point of navigation mesh 0 within the default
 // half-extents; the point's own height when there is none.
 float groundHeight(const Kiv::Math::Vector3& point)
 {
     Kiv::Gameplay::NavigationManager* navigation = Kiv::Gameplay::NavigationManager::current();
-    uint32_t polygon = 0;
-    Kiv::Math::Vector3 nearest = point;
-    if (navigation && navigation->findNearest(0, point, &polygon, &nearest,
-                                              &Kiv::Gameplay::NavigationManager::kDefaultHalfExtents))
-        return nearest.y;
-    return point.y;
+    float height = point.y;
+    if (navigation)
+        navigation->getHeight(0, point, &height, nullptr, &Kiv::Gameplay::NavigationManager::kDefaultHalfExtents);
+    return height;
 }
 
 } // namespace
@@ -87,7 +76,7 @@ bool GamePingController::requestPing(uint8_t kind, const Kiv::Math::Vector3& poi
     if (mNextFreeTime - now > 0.0f)
         return false;
     mNextFreeTime += kPingCost;
-    Kiv::Gameplay::CActor* actor = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(keyboardSlot());
+    Kiv::Gameplay::CActor* actor = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(getKeyboardPlayerSlot());
     if (!actor)
         return false;
     Kiv::Math::Vector3 placed = point;
