@@ -21,6 +21,12 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(kiv_options INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
 endif()
+# RapidJSON's member iterators compare only against their const form, so in
+# C++20 a comparison of two non-const iterators also matches the reversed
+# candidate, and clang warns at every such comparison in our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_compile_options(kiv_options INTERFACE -Wno-ambiguous-reversed-operator)
+endif()
 if(KIV_SANITIZE)
   target_compile_options(kiv_options INTERFACE
     -fsanitize=${KIV_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all
