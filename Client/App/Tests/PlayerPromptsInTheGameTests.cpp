@@ -163,7 +163,8 @@ TEST_F(PlayerPromptsInTheGame, ASignedInPlayersFinishedRunIsReportedToGameCenter
 
     GameStateRecord finished;
     finished.assign(ProgressionModel::currentGameState());
-    finished.setStat(11, 1, 1.0f);
+    // The clears (attribute 11) of the run's last chapter, the Rooftops (5).
+    finished.mLifetime.mStats.setValue(11, 5, 1.0f);
     ProgressionModel::saveGameState(finished, false);
     frames(3);
     const std::vector<std::string> reported = tracedWith("achievement reported ");
