@@ -502,7 +502,14 @@ TEST_F(QueueingOnline, AnAnswerPastTheTimeoutIsTheRequestsFailure)
     ASSERT_TRUE(gameApi);
     EXPECT_EQ(gameApi.timeout(), Kiv::Platform::Auth::kGameApiTimeoutSeconds);
     EXPECT_EQ(gameApi.timeout(), 30);
-    gameApi.setTimeout(1);
+    struct ShortTimeout {
+        explicit ShortTimeout(const Kiv::Platform::PlatformEndpointRef& endpoint) : mEndpoint(endpoint)
+        {
+            mEndpoint.setTimeout(1);
+        }
+        ~ShortTimeout() { mEndpoint.setTimeout(Kiv::Platform::Auth::kGameApiTimeoutSeconds); }
+        Kiv::Platform::PlatformEndpointRef mEndpoint;
+    } shortTimeout(gameApi);
 
     // A hosted session, so its PIN can be looked up.
     QueueingModel::requestAllocation(MatchInfo());
@@ -527,12 +534,10 @@ TEST_F(QueueingOnline, AnAnswerPastTheTimeoutIsTheRequestsFailure)
         info.mPort = 1;
         QueueingModel::requestAllocation(info);
     };
-    const auto withMatch = [] {
+    // A hero chosen before the lookup, which its failure forgets.
+    const auto withHero = [] {
         MatchInfo info;
         info.mHeroHash = 5;
-        info.mGameSessionPin = "OLD";
-        info.mHost = "old-host";
-        info.mPort = 1;
         QueueingModel::startMatch(info);
     };
     // A transfer that timed out carries no service code, and the transfer's
@@ -551,8 +556,8 @@ TEST_F(QueueingOnline, AnAnswerPastTheTimeoutIsTheRequestsFailure)
          },
          {"ticket poll failed 28", "analytics platform_get_matchticket_failed_" + timedOut}, true, false},
         {"a late session lookup",
-         [&pin, &withMatch] {
-             withMatch();
+         [&pin, &withHero] {
+             withHero();
              return "/multiplayer/0/game-sessions/pin/" + pin;
          },
          [&pin] { QueueingModel::requestMatchInfoByPin(pin); },
