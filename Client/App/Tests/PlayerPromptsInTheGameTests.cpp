@@ -4,12 +4,16 @@
 // but in kiosk mode touches none; a player signed in to Game Center has the
 // platform's achievements loaded after the sign-in (asked for here as the
 // splash's light flow asks), and a save that finished a run reports the
-// first achievement into the GameKit stand-in's file.
+// first achievement into the GameKit stand-in's file; a run played to the
+// Rooftops' completion saves a finished run and reports it.
 #include "Client/App/HostHooks.h"
 #include "Client/App/Tests/GameInTheTest.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Client/Models/PromptForReviewManager.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterController.h"
 #include "Common/Models/GameStateRecord.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
+#include "KivUI/Popups/PopupManager.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivServices/DeviceServices.h"
 #include "KivServices/Platforms/Apple/GameConnectManagerApple.h"
@@ -163,7 +167,8 @@ TEST_F(PlayerPromptsInTheGame, ASignedInPlayersFinishedRunIsReportedToGameCenter
 
     GameStateRecord finished;
     finished.assign(ProgressionModel::currentGameState());
-    finished.setStat(11, 1, 1.0f);
+    // The clears (attribute 11) of the run's last chapter, the Rooftops (5).
+    finished.mLifetime.mStats.setValue(11, 5, 1.0f);
     ProgressionModel::saveGameState(finished, false);
     frames(3);
     const std::vector<std::string> reported = tracedWith("achievement reported ");
@@ -177,6 +182,41 @@ TEST_F(PlayerPromptsInTheGame, ASignedInPlayersFinishedRunIsReportedToGameCenter
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records[0].mIdentifier, "com.kiv.solvane.FirstRunFinished");
     EXPECT_EQ(records[0].mPercentComplete, 100.0);
+}
+
+// A run played to its end: in the Rooftops, the run's last chapter, the
+// chapter's completion (the chapter flow's event, raised here as its last
+// room's finale raises it) counts the chapter's clears and ends the run as
+// won with its saves, and the save reports the finished run.
+TEST_F(PlayerPromptsInTheGame, TheRooftopsCompletedInARunReportTheFinishedRun)
+{
+    Kiv::Testing::TempDir startup;
+    ASSERT_TRUE(startup.write("Startup.ini", "[Debug]\ngame_mode=*GameMode_Rogue_Rooftops*\n"));
+    start({"--config", startup.file("Startup.ini")});
+    ASSERT_TRUE(framesUntil([] { return traced("in-game local player spawned"); }, 3000))
+        << "the run never started";
+    // A new player's first run asks for the mode; whichever the player
+    // chooses, the run goes on once the selection is closed.
+    Kiv::UI::PopupManager::get()->dismissAll();
+    frames(30);
+    EXPECT_TRUE(tracedWith("achievement reported ").empty()) << "no run finished yet";
+
+    Kiv::Gameplay::LevelEventArgs arguments;
+    Kiv::Gameplay::CLevelLogic::fireOnAll(ChapterController::kChapterCompleteEvent, &arguments);
+    ASSERT_TRUE(framesUntil([] { return traced("achievement reported "); }, 600))
+        << "the chapter's completion reported nothing: " << [] {
+               std::string text;
+               for (const std::string& line : tracedWith(""))
+                   for (const char* prefix : {"session", "progression", "in-game", "achiev", "menu"})
+                       if (line.rfind(prefix, 0) == 0)
+                           text += line + "\n";
+               return text;
+           }();
+    frames(10);
+    const std::vector<std::string> reported = tracedWith("achievement reported ");
+    EXPECT_EQ(reported, (std::vector<std::string>{"achievement reported com.kiv.solvane.FirstRunFinished 1.000",
+                                                  "achievement reported com.kiv.solvane.ThreeRunsFinished 0.333"}));
+    EXPECT_FLOAT_EQ(ProgressionModel::currentGameState().getStat(11, 1, 5), 1.0f);
 }
 
 } // namespace

@@ -23,7 +23,7 @@
 namespace Kiv::Solvane {
 namespace {
 
-TEST(ShippedAchievements, TheManifestHoldsTheRunAchievementsAndAFinishedRunCompletesTheFirst)
+TEST(ShippedAchievements, TheManifestHoldsTheRunAchievementsAndACompletedRooftopsCompletesTheFirst)
 {
     registerStartupTypes();
     Kiv::Testing::PrivateDefinitionPool held(64 * 1024);
@@ -46,14 +46,25 @@ TEST(ShippedAchievements, TheManifestHoldsTheRunAchievementsAndAFinishedRunCompl
         for (const auto& report : reports)
             reported.push_back(std::string(report.mIdentifier.c_str()) + " " + std::to_string(report.mProgress));
     };
+    // The lifetime clears (attribute 11) a completed chapter counts under its
+    // number: a run is finished with the Rooftops (5).
+    constexpr uint32_t kClears = 11;
+    constexpr uint32_t kRooftops = 5;
     GameStateRecord state;
     AchievementProgress::update(states, manifest, state, "b", record);
     EXPECT_TRUE(reported.empty()) << "nothing done yet";
-    state.setStat(11, 1, 1.0f);
+    // Other chapters, the tutorial lair and the context 0 finish no run.
+    state.mLifetime.mStats.setValue(kClears, 1, 1.0f);
+    state.mLifetime.mStats.setValue(kClears, 4, 1.0f);
+    state.mLifetime.mStats.setValue(kClears, kTutorialLairContext, 1.0f);
+    state.setStat(kClears, 1, 1.0f);
+    AchievementProgress::update(states, manifest, state, "b", record);
+    EXPECT_TRUE(reported.empty()) << "no run finished";
+    state.mLifetime.mStats.setValue(kClears, kRooftops, 1.0f);
     AchievementProgress::update(states, manifest, state, "b", record);
     ASSERT_FALSE(reported.empty());
     EXPECT_EQ(reported, (std::vector<std::string>{"b.FirstRunFinished 1.000000", "b.ThreeRunsFinished 0.333333"}));
-    state.setStat(11, 1, 3.0f);
+    state.mLifetime.mStats.setValue(kClears, kRooftops, 3.0f);
     AchievementProgress::update(states, manifest, state, "b", record);
     EXPECT_EQ(reported.back(), "b.ThreeRunsFinished 1.000000");
     EXPECT_TRUE(states[Kiv::Base::hashFnv1a("ThreeRunsFinished")].mbCompleted);

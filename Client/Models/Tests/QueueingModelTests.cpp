@@ -491,6 +491,110 @@ TEST_F(QueueingOnline, ADroppedOrTruncatedReplyIsTheRequestsFailure)
     }
 }
 
+// Answers that come after the request's time-out reach the model as the
+// request's failure: its screen event, then its analytics key, and the match
+// emptied where a failure empties it. The requests travel on "game_api",
+// whose 30 s are shortened here to 1 s against a server that answers after
+// 2 s (the same path through the transfer's time-out).
+TEST_F(QueueingOnline, AnAnswerPastTheTimeoutIsTheRequestsFailure)
+{
+    const Kiv::Platform::PlatformEndpointRef gameApi = Kiv::Platform::findEndpoint("game_api");
+    ASSERT_TRUE(gameApi);
+    EXPECT_EQ(gameApi.timeout(), Kiv::Platform::Auth::kGameApiTimeoutSeconds);
+    EXPECT_EQ(gameApi.timeout(), 30);
+    struct ShortTimeout {
+        explicit ShortTimeout(const Kiv::Platform::PlatformEndpointRef& endpoint) : mEndpoint(endpoint)
+        {
+            mEndpoint.setTimeout(1);
+        }
+        ~ShortTimeout() { mEndpoint.setTimeout(Kiv::Platform::Auth::kGameApiTimeoutSeconds); }
+        Kiv::Platform::PlatformEndpointRef mEndpoint;
+    } shortTimeout(gameApi);
+
+    // A hosted session, so its PIN can be looked up.
+    QueueingModel::requestAllocation(MatchInfo());
+    ASSERT_TRUE(heard("allocated"));
+    const std::string pin = QueueingModel::getMatchInfo()->mGameSessionPin;
+    ASSERT_FALSE(pin.empty());
+
+    struct Row {
+        const char* mpName;
+        // Prepares the model; answers the path whose answer comes late.
+        std::function<std::string()> mSetUp;
+        std::function<void()> mCall;
+        Lines mHeard;
+        bool mbTicketRow;
+        bool mbMatchEmptied;
+    };
+    const auto allocate = [] {
+        MatchInfo info;
+        info.mHeroHash = 5;
+        info.mGameSessionPin = "OLD";
+        info.mHost = "old-host";
+        info.mPort = 1;
+        QueueingModel::requestAllocation(info);
+    };
+    // A hero chosen before the lookup, which its failure forgets.
+    const auto withHero = [] {
+        MatchInfo info;
+        info.mHeroHash = 5;
+        QueueingModel::startMatch(info);
+    };
+    // A transfer that timed out carries no service code, and the transfer's
+    // own error (28) as its number.
+    const std::string timedOut = "_28";
+    const Row rows[] = {
+        {"a late allocation", [] { return std::string("/multiplayer/0/allocate"); }, allocate,
+         {"allocate failed  28", "analytics platform_allocate_failed_" + timedOut}, false, true},
+        {"a late ticket", [] { return std::string(kTicketRoute); }, [] { QueueingModel::findRun(0); },
+         {"ticket create failed 28", "analytics platform_create_matchticket_failed_" + timedOut}, true, false},
+        {"a late poll",
+         [this] { return std::string(kTicketRoute) + "/" + queued(); },
+         [this] {
+             for (int i = 0; i < 7; ++i)
+                 tick(0.25);
+         },
+         {"ticket poll failed 28", "analytics platform_get_matchticket_failed_" + timedOut}, true, false},
+        {"a late session lookup",
+         [&pin, &withHero] {
+             withHero();
+             return "/multiplayer/0/game-sessions/pin/" + pin;
+         },
+         [&pin] { QueueingModel::requestMatchInfoByPin(pin); },
+         {"state failed 28", "analytics platform_sessioninfo_failed_" + timedOut}, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mpName);
+        QueueingModel::reset();
+        const std::string path = row.mSetUp();
+        mpHeard->take();
+        Kiv::Backend::Fault late;
+        late.mDelayMs = 2000;
+        mBackend.setFault(path, late);
+        row.mCall();
+        ASSERT_TRUE(pumpUntil([&] { return mpHeard->mLines.size() >= row.mHeard.size(); }));
+        const Lines lines = mpHeard->take();
+        ASSERT_GE(lines.size(), row.mHeard.size());
+        EXPECT_EQ(Lines(lines.begin(), lines.begin() + std::ptrdiff_t(row.mHeard.size())), row.mHeard);
+        if (row.mbTicketRow) {
+            EXPECT_EQ(QueueingModel::getTicket()->mState, uint32_t(MatchTicket::kIdle));
+            EXPECT_TRUE(QueueingModel::getTicket()->mId.empty());
+        }
+        if (row.mbMatchEmptied) {
+            const MatchInfo* match = QueueingModel::getMatchInfo();
+            EXPECT_TRUE(match->mHost.empty());
+            EXPECT_EQ(match->mPort, 0);
+            EXPECT_TRUE(match->mGameSessionPin.empty());
+            EXPECT_EQ(match->mHeroHash, 0u);
+        }
+        mBackend.setFault(path, Kiv::Backend::Fault());
+        // The late answers (and a deleted ticket's) are over before the next row.
+        pumpFor(2500);
+        mpHeard->take();
+    }
+    EXPECT_FALSE(OnlineActivity::isActive());
+}
+
 // Drop-in by PIN and the session's locks, with a second player's bearer.
 TEST_F(QueueingOnline, SessionAndLocks)
 {
