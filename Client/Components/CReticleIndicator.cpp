@@ -56,7 +56,8 @@ void CReticleIndicator::registerComponent()
 CReticleIndicator::CReticleIndicator()
 {
     Kiv::Gameplay::createComponent(this, CMesh::sTypeIndex);
-    if (auto* clip = Kiv::Gameplay::componentAs<CAnimation>(Kiv::Gameplay::createComponent(this, CAnimation::sTypeIndex)))
+    Kiv::Gameplay::Component* made = Kiv::Gameplay::createComponent(this, CAnimation::sTypeIndex);
+    if (auto* clip = Kiv::Gameplay::componentAs<CAnimation>(made))
         clip->attach();
     for (uint32_t i = 0; i < kTintCount; ++i)
         mpTints[i] = buildTint(kTints[i]);

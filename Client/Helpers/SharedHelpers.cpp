@@ -175,7 +175,8 @@ bool setUpAbilityIndicators(Kiv::Gameplay::CActor* hero)
         Kiv::Gameplay::CAbility* ability = set->findOwnAbility(abilitySlotHash(slot));
         if (!ability || !ability->mpDefinition || ability->mpDefinition->mAimIndicatorShape == kAimIndicatorNone)
             continue;
-        auto* indicator = static_cast<CAimIndicator*>(Kiv::Gameplay::createComponent(ability, CAimIndicator::sTypeIndex));
+        auto* indicator =
+            static_cast<CAimIndicator*>(Kiv::Gameplay::createComponent(ability, CAimIndicator::sTypeIndex));
         if (!indicator) {
             Kiv::Base::setErrorText("Inconsistency");
             KIV_LOG(Kiv::Base::kLogError, "Inconsistency. No aim indicator for ability slot %u", slot);

@@ -101,8 +101,8 @@ TEST_F(AimReticleData, EveryShippedHerosReticleFilesArePacked)
         Kiv::Gameplay::freeComponentNow(hero);
     }
     // A size no clip was authored for is not in the data.
-    const Kiv::DataMgr::FileBytes none =
-        Kiv::DataMgr::readWholeHashedFile("build://UI/AimReticle/ReticleCircle/circleJoystickIndicator.R_200_T_200.anim");
+    const Kiv::DataMgr::FileBytes none = Kiv::DataMgr::readWholeHashedFile(
+        "build://UI/AimReticle/ReticleCircle/circleJoystickIndicator.R_200_T_200.anim");
     EXPECT_EQ(none.mpAddress, nullptr);
     if (none.mpAddress)
         Kiv::VFS::freeBuffer(none.mpAddress);

@@ -380,7 +380,8 @@ TEST_F(AimIndicators, ARingCarriesItsMeshOnLayer11)
 {
     CActor* hero = spawn("MixedHero");
     ASSERT_NE(hero, nullptr);
-    auto* ring = static_cast<Kiv::Solvane::CRingIndicator*>(createComponent(hero, Kiv::Solvane::CRingIndicator::sTypeIndex));
+    auto* ring = static_cast<Kiv::Solvane::CRingIndicator*>(
+        createComponent(hero, Kiv::Solvane::CRingIndicator::sTypeIndex));
     ASSERT_NE(ring, nullptr);
     ASSERT_NE(ring->mesh(), nullptr);
     EXPECT_EQ(findChild<CMesh>(ring), ring->mesh());
@@ -443,7 +444,8 @@ TEST_F(AimIndicatorEquip, TheLoadoutMessageEquipsTheControlledHeroOnceAMessage)
     // The controller attaching to an actor whose loadout is set (the game's
     // actor delegate keeps it in a CLoadout) equips it.
     ASSERT_NE(createComponent(other, Kiv::Solvane::CLoadout::sTypeIndex), nullptr);
-    auto* controller = componentAs<CClientPlayerController>(createComponent(other, CClientPlayerController::sTypeIndex));
+    auto* controller =
+        componentAs<CClientPlayerController>(createComponent(other, CClientPlayerController::sTypeIndex));
     ASSERT_NE(controller, nullptr);
     controller->attachToActor(other, 1);
     EXPECT_EQ(indicatorsOn(other), 4u);
