@@ -5,7 +5,9 @@
 #include "Client/Components/PlayerCameraController.h"
 #include "Client/Components/PlayerMovementController.h"
 #include "Client/Components/PlayerAbilityController.h"
+#include "Client/Helpers/SharedHelpers.h"
 #include "Client/Modules/Controls/InputMap.h"
+#include "Common/Components/CLoadout.h"
 
 #include "KivBase/Components/ComponentClass.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -129,7 +131,11 @@ void CClientPlayerController::onMessage(Component* component, uint32_t hash, ...
     auto* controller = static_cast<CClientPlayerController*>(component);
     va_list arguments;
     va_start(arguments, hash);
-    if (hash == kMsgModifyVisibility) {
+    if (hash == kMsgEquipAimIndicators) {
+        // The loadout is set (its payload is not read): the actor this
+        // controller hangs under equips its abilities.
+        Kiv::Solvane::setUpAbilityIndicators(findActor(controller));
+    } else if (hash == kMsgModifyVisibility) {
         CActor* observed = va_arg(arguments, CActor*);
         const int32_t visibility = va_arg(arguments, int32_t);
         controller->mpLastVisibilityTarget = observed;
@@ -190,6 +196,10 @@ void CClientPlayerController::attachToActor(CActor* actor, uint32_t playerSlot)
     // view: the play camera keeps its own framing until then.
     if (!mpWorldView)
         usePlayCameraView(ClientWorld::gameWorldView());
+    // A hero whose loadout is already set equips its aim indicators now;
+    // otherwise the loadout's message does.
+    if (findChildOfType(actor, Kiv::Solvane::CLoadout::sTypeIndex))
+        Kiv::Solvane::setUpAbilityIndicators(actor);
     const int32_t team = actor->getTeam();
     if (team >= 0) {
         sendToSubtree(actor, SubtreeDepth{}, ActionSetTeam::kMsgTeamSet, int(team));

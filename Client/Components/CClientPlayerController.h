@@ -6,9 +6,12 @@
 // visibility change (MsgModifyVisibility: the actor seen and the value)
 // sets the seen actor's CClientVisibility and shows or hides everything
 // under that actor (MsgSetVisible); an applied aim of the player's own
-// (flag byte 0) leans the camera, an aim cancel lets it ease back. The
-// gamepad's two option buttons of the player's device open the inventory or
-// toggle the pause menu. Frame thread only.
+// (flag byte 0) leans the camera, an aim cancel lets it ease back; the
+// loadout's controller message (MsgEquipAimIndicators) equips the actor's
+// abilities with their (hidden) aim indicators, as the attach does for an
+// actor whose loadout is already set. The gamepad's two option buttons of
+// the player's device open the inventory or toggle the pause menu. Frame
+// thread only.
 #include "KivBase/Components/Component.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Vector.h"

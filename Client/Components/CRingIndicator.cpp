@@ -1,9 +1,12 @@
 #include "Client/Components/CRingIndicator.h"
 
+#include "Client/Components/CReticleIndicator.h"
 #include "Client/Components/ClientComponentRegistry.h"
 
 #include "KivBase/Components/ComponentClass.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
+#include "KivGameplay/Client/Presentation/CMesh.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 
 namespace Kiv::Solvane {
@@ -17,5 +20,17 @@ void CRingIndicator::registerComponent()
         return;
     Kiv::Gameplay::registerComponentClass<CRingIndicator>(*registry, "CRingIndicator", 4);
 }
+
+CRingIndicator::CRingIndicator()
+{
+    auto* drawn = Kiv::Gameplay::componentAs<Kiv::Gameplay::CMesh>(
+        Kiv::Gameplay::createComponent(this, Kiv::Gameplay::CMesh::sTypeIndex));
+    if (!drawn)
+        return;
+    drawn->setMesh(kMeshName);
+    setMeshRenderLayer(*drawn, kRenderLayer);
+}
+
+Kiv::Gameplay::CMesh* CRingIndicator::mesh() const { return Kiv::Gameplay::findChild<Kiv::Gameplay::CMesh>(this); }
 
 } // namespace Kiv::Solvane

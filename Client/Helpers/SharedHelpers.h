@@ -22,8 +22,6 @@ struct CameraState;
 
 namespace Kiv::Solvane {
 
-class CClientPlayerController;
-
 // The stick input (x, z) turned by the camera's heading (its yaw, in
 // degrees): (x cos h - z sin h, 0, z cos h + x sin h).
 Kiv::Math::Vector3 rotateByCameraHeading(const Kiv::Gameplay::CameraState& camera, float x, float z);
@@ -109,5 +107,13 @@ std::string controllerName(int32_t index);
 
 // A copy of the title id the client set at start-up.
 std::string getTitleId();
+
+// Equips the hero's abilities in the slots "primary", "special", "tool" and
+// "dash", in this order, with aim indicators: each one whose definition
+// names an aim shape (not 0) gets a new CAimIndicator, set up with the hero
+// and hidden at once. Every call makes new indicators; a full pool skips
+// that ability (reported). Answers whether the dash got one and it was
+// hidden; false without a hero or an ability set.
+bool setUpAbilityIndicators(Kiv::Gameplay::CActor* hero);
 
 } // namespace Kiv::Solvane

@@ -119,6 +119,11 @@ std::string actorDefinitionBlob(const std::vector<TestActor>& actors)
             image.putFloat(ability + offsetof(AbilityDefinition, mInputBufferTime), entry.inputBufferTime);
             image.putByte(ability + offsetof(AbilityDefinition, mbRepeatWhileHeld), entry.repeatWhileHeld ? 1 : 0);
             image.putByte(ability + offsetof(AbilityDefinition, mbChainDash), entry.chainDash ? 1 : 0);
+            std::memcpy(&image.mBytes[ability + offsetof(AbilityDefinition, mAimIndicatorShape)],
+                        &entry.aimIndicatorShape, 4);
+            image.putFloat(ability + offsetof(AbilityDefinition, mAimIndicatorWidth), entry.aimIndicatorWidth);
+            image.putFloat(ability + offsetof(AbilityDefinition, mAimIndicatorAngle), entry.aimIndicatorAngle);
+            image.putFloat(ability + offsetof(AbilityDefinition, mAimIndicatorRadius), entry.aimIndicatorRadius);
         }
         if (!actor.abilities.empty())
             image.putList(at + 144, abilities);

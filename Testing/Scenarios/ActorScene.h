@@ -58,6 +58,12 @@ struct TestAbility {
     float inputBufferTime = 0.0f;
     bool repeatWhileHeld = false;
     bool chainDash = false;
+    // The aim indicator: 0 none, 1 circle, 2 line, 3 cone; the line's
+    // width, the cone's opening (degrees) and the circle's radius.
+    int32_t aimIndicatorShape = 0;
+    float aimIndicatorWidth = 0.0f;
+    float aimIndicatorAngle = 0.0f;
+    float aimIndicatorRadius = 0.0f;
 };
 
 struct TestActor {

@@ -1146,6 +1146,12 @@ const std::vector<Scenario>& allScenarios()
          "every frame each prompt's visibility, state, dimming, icon and texts, the card's activity, alpha, scale, "
          "text and portrait, and the card's client events",
          &runWidgetsPrompts, nullptr},
+        {"aim-indicators",
+         "the local player's aim indicators on a host at 60 fps: the client player controller attached before the "
+         "loadout, two loadouts whose controller message equips a circle, a line and a cone reticle (hidden, layer "
+         "15), three teleports the reticles follow 0.6 above the hero; the clips asked for and each packet in hex; "
+         "its frames replay in a client world whose own hero it is",
+         &runAimIndicators, &replayAimIndicators},
     };
     return scenarios;
 }

@@ -417,5 +417,7 @@ void runInGameView(ScenarioTrace& trace);
 void runInGameCoordinator(ScenarioTrace& trace);
 void runWidgetsPrompts(ScenarioTrace& trace);
 void replayRewardQueue(ScenarioTrace& trace, const std::string& recorded);
+void runAimIndicators(ScenarioTrace& trace);
+void replayAimIndicators(ScenarioTrace& trace, const std::string& frames);
 
 } // namespace Kiv::Testing
