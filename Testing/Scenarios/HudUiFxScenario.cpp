@@ -39,7 +39,6 @@ namespace Kiv::Testing {
 namespace {
 
 using namespace Kiv::Gameplay;
-using Kiv::Solvane::DamageTextRecord;
 using Kiv::Solvane::FlyoutNode;
 using Kiv::Solvane::InGameViewUIFX;
 using Kiv::Solvane::PingNameLabel;
@@ -89,9 +88,8 @@ struct UiFxView {
         CActor* victim = hit ? componentAs<CActor>(hit->mTarget.resolve()) : nullptr;
         if (!victim)
             return;
-        const DamageTextRecord record{hit->amount(), hit->mFlags};
         Kiv::Base::gGameEventBus.publish(Kiv::Solvane::kEventOnShowDamageText, victim,
-                                         static_cast<const DamageTextRecord*>(&record));
+                                         static_cast<const DamageRecord*>(hit));
     }
 
     void report()
