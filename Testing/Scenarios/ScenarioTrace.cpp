@@ -1146,6 +1146,14 @@ const std::vector<Scenario>& allScenarios()
          "every frame each prompt's visibility, state, dimming, icon and texts, the card's activity, alpha, scale, "
          "text and portrait, and the card's client events",
          &runWidgetsPrompts, nullptr},
+        {"rep-delegate",
+         "the representation delegate on a host with one remote peer: the two heroes spawn, take two teams, "
+         "become ready, trade three hits (0.5 on the host's hero, 12 and 0.5 by it on the peer's), the host's "
+         "hero walks into a brush, transforms, leaves and changes back, the peer's hero's script shows a meter "
+         "and the peer's hero dies, all by the replicated actions; every 5th frame each hero's plaque kind, "
+         "style, alphas, height offset and meter, its model's visibility and flash value, and each damage-text "
+         "event; the replay feeds the frames to the peer, whose hero is the local one",
+         &runRepDelegate, &replayRepDelegate},
     };
     return scenarios;
 }

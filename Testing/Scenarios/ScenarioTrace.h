@@ -417,5 +417,7 @@ void runInGameView(ScenarioTrace& trace);
 void runInGameCoordinator(ScenarioTrace& trace);
 void runWidgetsPrompts(ScenarioTrace& trace);
 void replayRewardQueue(ScenarioTrace& trace, const std::string& recorded);
+void runRepDelegate(ScenarioTrace& trace);
+void replayRepDelegate(ScenarioTrace& trace, const std::string& recorded);
 
 } // namespace Kiv::Testing

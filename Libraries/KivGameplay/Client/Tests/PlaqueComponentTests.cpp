@@ -913,7 +913,8 @@ TEST_F(PlaqueComponentTest, TheCounterBlockCountsWhatItsRecordSays)
     }
     EvalContext context;
     context.init(buff);
-    const uint32_t plainStyle = BuffCounterControl().mStyleId;
+    // Without an icon the counter keeps the style its set-up applies.
+    const uint32_t plainStyle = Kiv::Base::hashFnv1a("plaqueattachment_solvane_buffcounter_default");
     const uint32_t mine = Kiv::Base::hashFnv1a("counter_mine");
     const uint32_t theirs = Kiv::Base::hashFnv1a("counter_theirs");
     struct Case {
