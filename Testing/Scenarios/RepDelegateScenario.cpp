@@ -1,6 +1,6 @@
 // The representation delegate on a host with one remote peer ("rep-delegate"):
-// "Praxton", the host's hero, and "Kettlejaw", the peer's, spawn and turn
-// out to be on two teams, become ready, trade three hits (0.5 on Praxton,
+// "Praxton", the host's hero, and "Kettlejaw", the peer's, join two teams,
+// become ready and spawn, trade three hits (0.5 on Praxton,
 // 12 and 0.5 by Praxton on Kettlejaw), Praxton walks into a brush and out,
 // transforms and changes back, Kettlejaw's script shows a meter for a while
 // and Kettlejaw dies, all through the replicated actions. Every 5th frame
@@ -16,6 +16,7 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Math/Random.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
+#include "KivGameplay/Client/Presentation/CClientVisibility.h"
 #include "KivGameplay/Client/Presentation/CPlaque.h"
 #include "KivGameplay/Common/Actions/ActionActorDie.h"
 #include "KivGameplay/Common/Actions/ActionActorSpawn.h"
@@ -62,8 +63,10 @@ std::string plaqueLine(CActor* actor)
         line = text;
     }
     if (rep) {
-        std::snprintf(text, sizeof text, " | model %s flash %.3f", rep->isHidden() ? "hidden" : "shown",
-                      double(rep->mFlashValue));
+        const CClientVisibility* visibility = findChild<CClientVisibility>(actor);
+        std::snprintf(text, sizeof text, " | model %s flash %.3f | seen %s", rep->isHidden() ? "hidden" : "shown",
+                      double(rep->mFlashValue),
+                      !visibility ? "always" : CClientVisibility::isVisible(*visibility) ? "yes" : "no");
         line += text;
     } else {
         line += " | no representation";
@@ -74,11 +77,17 @@ std::string plaqueLine(CActor* actor)
 struct DelegateView {
     DelegateView(ScenarioTrace& trace, HudStatusRoom& room) : mTrace(trace), mRoom(room)
     {
-        // The heroes can change form.
-        for (const char* name : kHeroes)
-            if (CActor* hero = room.cast.find(name))
-                if (!findChild<Kiv::Solvane::CTransformation>(hero))
-                    createComponent(hero, Kiv::Solvane::CTransformation::sTypeIndex);
+        // The heroes can change form, and see each other (this room has no
+        // player controller to take the visibility packets).
+        for (const char* name : kHeroes) {
+            CActor* hero = room.cast.find(name);
+            if (!hero)
+                continue;
+            if (!findChild<Kiv::Solvane::CTransformation>(hero))
+                createComponent(hero, Kiv::Solvane::CTransformation::sTypeIndex);
+            if (auto* visibility = findChild<CClientVisibility>(hero))
+                CClientVisibility::setVisible(*visibility, 1);
+        }
         Kiv::Base::gGameEventBus.subscribe(this, Kiv::Solvane::kEventOnShowDamageText, &DelegateView::onDamageText, 0,
                                            "rep-delegate", "gameEvent_onShowDamageText");
         room.setReport([this] { report(); });
@@ -104,6 +113,11 @@ struct DelegateView {
 
     void report()
     {
+        // The plaques stand in no layer of this room: their fades run as the
+        // in-game view's plaque layer would run them, once a frame.
+        for (const char* name : kHeroes)
+            if (CPlaque* plaque = CPlaque::of(mRoom.cast.find(name)))
+                plaque->mWidget.update(HudStatusRoom::kDelta);
         if (mRoom.frameNumber() % 5 != 0)
             return;
         mTrace.line("frame %3u", mRoom.frameNumber());
@@ -122,9 +136,13 @@ void hit(ScenarioTrace& trace, CActor* victim, CActor* attacker, float amount, c
     record.mTarget = WeakHandle(victim);
     record.mSource = WeakHandle(attacker);
     record.mInstigator = WeakHandle(attacker);
+    // Both lanes, as the damage pipeline leaves them; the wire carries lane B.
     record.mResult[0] = amount;
+    record.mResult[1] = amount;
     record.mReportedResult[0] = amount;
     ActionPostReceiveDamage(record).execute(false);
+    const CActorRep* rep = CActorRep::of(victim);
+    trace.line("  the victim's flash %.3f", double(rep ? rep->mFlashValue : -1.0f));
 }
 
 void setMeter(CActor* actor, int32_t on, float fill)
@@ -147,12 +165,6 @@ void runSteps(ScenarioTrace& trace, HudStatusRoom& room)
         return;
     }
     room.frames(trace, 5);
-    trace.line("-- both heroes spawn");
-    for (CActor* actor : {hero, peer})
-        ActionActorSpawn(ActorReference(actor), actor->getPosition(), actor->getForward(),
-                         ActionActorSpawn::kSpawnFlagNotify)
-            .execute(false);
-    room.frames(trace, 5);
     trace.line("-- Praxton joins team 1, Kettlejaw team 2");
     ActionSetTeam(ActorReference(hero), 1).execute(false);
     ActionSetTeam(ActorReference(peer), 2).execute(false);
@@ -160,6 +172,12 @@ void runSteps(ScenarioTrace& trace, HudStatusRoom& room)
     trace.line("-- both heroes are ready");
     for (CActor* actor : {hero, peer})
         ActionHeroReady(ActorReference(actor)).execute(false);
+    room.frames(trace, 5);
+    trace.line("-- both heroes spawn");
+    for (CActor* actor : {hero, peer})
+        ActionActorSpawn(ActorReference(actor), actor->getPosition(), actor->getForward(),
+                         ActionActorSpawn::kSpawnFlagNotify)
+            .execute(false);
     room.frames(trace, 10);
     hit(trace, hero, peer, 0.5f, "Kettlejaw hits Praxton");
     room.frames(trace, 5);

@@ -1147,8 +1147,8 @@ const std::vector<Scenario>& allScenarios()
          "text and portrait, and the card's client events",
          &runWidgetsPrompts, nullptr},
         {"rep-delegate",
-         "the representation delegate on a host with one remote peer: the two heroes spawn, take two teams, "
-         "become ready, trade three hits (0.5 on the host's hero, 12 and 0.5 by it on the peer's), the host's "
+         "the representation delegate on a host with one remote peer: the two heroes take two teams, become "
+         "ready and spawn, trade three hits (0.5 on the host's hero, 12 and 0.5 by it on the peer's), the host's "
          "hero walks into a brush, transforms, leaves and changes back, the peer's hero's script shows a meter "
          "and the peer's hero dies, all by the replicated actions; every 5th frame each hero's plaque kind, "
          "style, alphas, height offset and meter, its model's visibility and flash value, and each damage-text "
