@@ -136,9 +136,12 @@ void CFenActorRepDelegate::updateMeter()
     CPlaque* plaque = owner ? CPlaque::of(owner) : nullptr;
     if (!plaque)
         return;
-    BehaviorMemory* memory = getOrAddScriptMemory(owner);
+    // The variables of the actor's script memory, as its scripts left them.
+    // None is made here: a script memory is a networked component, and one
+    // made by the presentation would take a world id from the simulation.
+    // Without a store there is no meter.
+    BehaviorMemory* memory = findScriptMemory(owner);
     if (!memory) {
-        // No store can be made (the pool is full): no meter.
         plaque->hideRowIndicator();
         return;
     }

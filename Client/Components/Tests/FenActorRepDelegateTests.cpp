@@ -242,9 +242,10 @@ TEST_F(DelegateTest, TheMeterFollowsTheScriptVariables)
     ASSERT_NE(plaque, nullptr);
     ASSERT_NE(plaque->mWidget.row(1), nullptr);
     const auto& meter = [&]() -> const Kiv::UI::PlaqueBar::Slot& { return plaque->mWidget.row(1)->slot(0); };
+    // The enemy's script makes its variables.
+    BehaviorMemory* memory = getOrAddScriptMemory(mpEnemy);
+    ASSERT_NE(memory, nullptr);
     frame();
-    BehaviorMemory* memory = findScriptMemory(mpEnemy);
-    ASSERT_NE(memory, nullptr) << "made by the first phase-4 frame";
     EXPECT_EQ(meter().mbIndicatorShown, 0);
     const auto set = [&](uint32_t key, auto value) { *static_cast<decltype(value)*>(memory->find(key, true)) = value; };
     set(CFenActorRepDelegate::kVarMeterSwitch, int32_t(1));
@@ -259,15 +260,20 @@ TEST_F(DelegateTest, TheMeterFollowsTheScriptVariables)
     EXPECT_EQ(meter().mbIndicatorShown, 0) << "switch 2 hides it";
 }
 
-TEST_F(DelegateTest, ScriptMemoryIsMadeOnlyForAnActorWithAPlaque)
+// The presentation makes no script memory (a networked component): without
+// one the meter stays hidden, with or without a plaque.
+TEST_F(DelegateTest, TheMeterMakesNoScriptMemory)
 {
     CPlaque* plaque = CPlaque::of(mpHero);
     ASSERT_NE(plaque, nullptr);
+    plaque->showRowIndicator(0.5f);
+    frame();
+    EXPECT_EQ(findScriptMemory(mpHero), nullptr);
+    EXPECT_EQ(plaque->mWidget.row(1)->slot(0).mbIndicatorShown, 0);
     plaque->destroy(0);
     frame();
     frame();
     EXPECT_EQ(findScriptMemory(mpHero), nullptr);
-    EXPECT_NE(findScriptMemory(mpEnemy), nullptr);
 }
 
 TEST_F(DelegateTest, BrushDimsThePlaqueUnlessARevealHoldsAndATransformationInsideDims)
