@@ -11,6 +11,7 @@
 #include "KivBase/World/WorldFrame.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace Kiv::Solvane {
@@ -34,27 +35,28 @@ void CActorRepDeathSinker::start(float depth, float duration)
     mDuration = duration;
     mElapsed = 0.0f;
     if (CActorRep* rep = representationOf(this)) {
-        rep->mHeightOffset = 0.0f;
-        rep->mFactor = 1.0f;
+        rep->setHeightOffset(0.0f);
+        rep->setScale(1.0f);
     }
 }
 
 bool CActorRepDeathSinker::advance(float seconds)
 {
-    CActorRep* rep = representationOf(this);
     mElapsed += seconds;
-    if (!(mElapsed < mDuration)) {
-        if (rep) {
-            rep->mHeightOffset = -mDepth;
-            rep->mFactor = 0.0f;
-        }
+    CActorRep* rep = representationOf(this);
+    if (!rep)
+        return false;
+    // A duration that is not a positive number (NaN included) or not finite
+    // would never end or bring NaN into the transform: the final pose.
+    const bool ended = !(mDuration > 0.0f) || !std::isfinite(mDuration) || !(mElapsed < mDuration);
+    if (ended) {
+        rep->setHeightOffset(-mDepth);
+        rep->setScale(0.0f);
         return true;
     }
-    if (rep) {
-        const float ratio = mElapsed / mDuration;
-        rep->mHeightOffset = mDepth * std::cos(mElapsed * std::numbers::pi_v<float> / (2.0f * mDuration)) - mDepth;
-        rep->mFactor = std::fabs(ratio - 1.0f) <= 1.2e-7f ? 0.0f : std::sqrt(1.0f - ratio * ratio);
-    }
+    const float t = mElapsed / mDuration;
+    rep->setHeightOffset(mDepth * std::cos(std::numbers::pi_v<float> * t / 2.0f) - mDepth);
+    rep->setScale(std::fabs(t - 1.0f) < std::numeric_limits<float>::epsilon() ? 0.0f : std::sqrt(1.0f - t * t));
     return false;
 }
 
@@ -65,7 +67,17 @@ void CActorRepDeathSinker::update(Kiv::Gameplay::Component* component)
         Kiv::Gameplay::markForDestroy(sinker);
 }
 
-void CActorRepDeathSinker::onMessage(Kiv::Gameplay::Component*, uint32_t, ...) {}
+void CActorRepDeathSinker::onMessage(Kiv::Gameplay::Component* component, uint32_t key, ...)
+{
+    if (key != CActorDelegate::kMsgCombatStateReset)
+        return;
+    if (CActorRep* rep = representationOf(component)) {
+        rep->setHeightOffset(0.0f);
+        rep->setScale(1.0f);
+    }
+    if (!component->isPendingDestroy())
+        Kiv::Gameplay::markForDestroy(component);
+}
 
 void CActorRepDeathSinker::registerComponent()
 {

@@ -28,7 +28,7 @@ void watchBuff(Kiv::Gameplay::CBuffCounterPlaque& counter, uint32_t buffId, uint
     counter.mbFirstCounter = firstCounter ? 1 : 0;
     counter.mbSecondCounter = secondCounter ? 1 : 0;
     if (Kiv::Gameplay::CPlaque* plaque = Kiv::Gameplay::CPlaque::ofOwner(&counter))
-        plaque->addAttachment(&counter.mControl);
+        plaque->addAttachment(&counter.mControl, counter.mControl.placement());
 }
 
 void setBuffCounterIcon(Kiv::Gameplay::CBuffCounterPlaque& counter, const char* styleName)

@@ -1,5 +1,6 @@
 #include "Client/Helpers/ClientHelperBlocks.h"
 
+#include "Client/Components/GameBuffCounterPlaque.h"
 #include "Client/Helpers/BuffCounterAttachment.h"
 #include "Common/Actions/GameActionFrame.h"
 #include "Common/Actions/HudActions.h"
@@ -110,23 +111,28 @@ void BB_DisplayBuffCounter::apply(Kiv::Gameplay::EvalContext& context)
     // One counter per bearer: the one there goes in the next sweep, and
     // takes its control off the plaque as it goes.
     G::Component* old[8];
-    const uint32_t count =
-        G::childrenOfType(bearer, G::CBuffCounterPlaque::sTypeIndex, old, uint32_t(std::size(old)));
+    const uint32_t count = G::childrenOfType(bearer, CBuffCounterPlaque::sTypeIndex, old, uint32_t(std::size(old)));
     for (uint32_t i = 0; i < std::min(count, uint32_t(std::size(old))); ++i)
         if (!old[i]->isPendingDestroy())
             old[i]->destroy(0);
-    auto* counter = G::componentAs<G::CBuffCounterPlaque>(G::createComponent(bearer, G::CBuffCounterPlaque::sTypeIndex));
+    auto* counter = G::componentAs<CBuffCounterPlaque>(G::createComponent(bearer, CBuffCounterPlaque::sTypeIndex));
     if (!counter)
         return; // the pool is full
     mCounter.set(counter);
     const G::CBuff* owner = context.getOwnerBuff();
     const uint32_t buffId = owner ? nameHash(owner->getName()) : 0;
     const uint32_t paired = nameHash(mParams.mpPairedName);
-    Kiv::Client::watchBuff(*counter, buffId, paired, paired == 0 && mParams.mbFirstCounter,
-                           paired == 0 && !mParams.mbFirstCounter && mParams.mbSecondCounter);
+    if (paired != 0)
+        counter->setUpVariable(buffId, paired);
+    else if (mParams.mbFirstCounter)
+        counter->setUpFirstCounter(buffId);
+    else if (mParams.mbSecondCounter)
+        counter->setUpSecondCounter(buffId);
+    else
+        counter->setUpStacks(buffId);
     if (mParams.mpIcon) {
         const bool own = !mParams.mbIconByOwner || G::ActorHelpers::isLocalPlayerActor(bearer);
-        Kiv::Client::setBuffCounterIcon(*counter, own ? mParams.mpIcon : mParams.mpOtherIcon);
+        counter->setStyle(own ? mParams.mpIcon : mParams.mpOtherIcon);
     }
 }
 
@@ -141,7 +147,7 @@ void BB_DisplayBuffCounter::remove(Kiv::Gameplay::EvalContext& context)
     // Only while it is still the bearer's one counter: a later block's
     // counter that replaced it stays.
     G::Component* only = nullptr;
-    if (G::childrenOfType(bearer, G::CBuffCounterPlaque::sTypeIndex, &only, 1) == 1 && only == mine)
+    if (G::childrenOfType(bearer, CBuffCounterPlaque::sTypeIndex, &only, 1) == 1 && only == mine)
         mine->destroy(0);
 }
 

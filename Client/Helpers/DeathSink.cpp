@@ -41,8 +41,8 @@ void AB_ResetDeathSink::update(Kiv::Gameplay::TimelineContext& context)
         return;
     if (auto* running = Kiv::Gameplay::findChild<CActorRepDeathSinker>(rep))
         Kiv::Gameplay::detachAndFree(running);
-    rep->mHeightOffset = 0.0f;
-    rep->mFactor = 1.0f;
+    rep->setHeightOffset(0.0f);
+    rep->setScale(1.0f);
 }
 
 int32_t BB_ShaderFlash::execute(Kiv::Gameplay::EvalContext& context)

@@ -2,7 +2,7 @@
 // The timeline elements of the death sink, and the shader flash of a buff:
 // AB_DeathSink starts a CActorRepDeathSinker under the owner's
 // representation (replacing one already running). AB_ResetDeathSink ends a
-// running sink and shows the representation at offset 0 and factor 1 again
+// running sink and shows the representation at offset 0 and scale 1 again
 // (an actor that comes back after a death sink). "BB_ShaderFlash" flashes the bearer's representation.
 // Client only.
 #include "Client/Components/CActorRepDeathSinker.h"

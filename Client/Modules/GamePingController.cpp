@@ -1,5 +1,6 @@
 #include "Client/Modules/GamePingController.h"
 
+#include "Client/Components/CPingPlaqueAttachment.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Common/Actions/PingKinds.h"
 #include "Common/Actions/PingPetActions.h"
@@ -96,10 +97,16 @@ void GamePingController::onPing(void* self, Kiv::Gameplay::CActor* actor, uint8_
 void GamePingController::showPing(Kiv::Gameplay::CActor* actor, uint8_t kind, const Kiv::Math::Vector3& point,
                                   bool playSound, float lifetime)
 {
-    (void)actor;
     const PingKindInfo& info = pingKindInfo(kind);
     if (info.mpEffect)
         spawnPingEffect(info.mpEffect, point, lifetime);
+    // A second ping of an actor whose marker lives does not restart it; a
+    // full pool shows no marker.
+    if (actor && info.mbMarker && !Kiv::Gameplay::findChild<CPingPlaqueAttachment>(actor)) {
+        if (auto* marker = Kiv::Gameplay::componentAs<CPingPlaqueAttachment>(
+                Kiv::Gameplay::createComponent(actor, CPingPlaqueAttachment::sTypeIndex)))
+            marker->setUp();
+    }
     if (playSound && info.mpSound)
         Kiv::Gameplay::playSound2D(info.mpSound, false, 1.0f);
 }

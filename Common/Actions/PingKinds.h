@@ -11,6 +11,8 @@ struct PingKindInfo {
     const char* mpEffect = nullptr; // null: none
     const char* mpSound = nullptr;
     float mLifetime = 0.0f;
+    // Set: a marker stands under the pinging actor's plaque.
+    uint8_t mbMarker = 0;
     uint32_t mCategory = 0;
 };
 

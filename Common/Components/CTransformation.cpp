@@ -107,7 +107,7 @@ void CTransformation::toggle()
         std::memcpy(&value, mpFormDef, sizeof(value));
     actor->mDefinitionId = value;
 
-    sendToChildren(actor, kMsgFormChanging);
+    sendToChildren(actor, kMsgFormChanging, int32_t(nowTransformed ? 1 : 0));
     sendToChildren(actor, kMsgFormChanged, value, int32_t(nowTransformed ? 1 : 0));
     Kiv::Base::gGameEventBus.publish(kOnTransformation, value, actor, uint8_t(nowTransformed ? 1 : 0));
 

@@ -32,8 +32,8 @@ public:
     // now transformed).
     static constexpr uint32_t kOnTransformation = 0x072f3812;
     // Messages to the actor's direct children: the aim is cancelled (); the
-    // form changes (), then has changed (uint32_t value, int now
-    // transformed).
+    // form changes (int now transformed), then has changed (uint32_t value,
+    // int now transformed).
     static constexpr uint32_t kMsgCancelAim = 0x1d71043b;
     static constexpr uint32_t kMsgFormChanging = 0x555f07dc;
     static constexpr uint32_t kMsgFormChanged = 0x3f4306b5;

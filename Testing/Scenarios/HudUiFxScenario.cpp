@@ -2,9 +2,8 @@
 // camera a component of a holder actor, placed 12 units in front of the
 // heroes and looking at them: "Praxton",
 // the local hero, is hit three times through the damage report (a plain
-// hit, a critical one and a weak one); the report's "gameEvent_ReceiveDamage"
-// is turned into the damage-text event as the game's representation
-// delegate will publish it. The flyout action shows a coin flyout over
+// hit, a critical one and a weak one), which the hero's representation
+// delegate turns into damage-text events. The flyout action shows a coin flyout over
 // Praxton and a level-up flyout over "Kettlejaw", and the ping action shows
 // Kettlejaw's name over a spot for two seconds. Every 5th frame prints each
 // text on the layer with its string, colour, position, scale and alpha. The
@@ -12,7 +11,6 @@
 // the ping from the replicated actions (the damage report names a victim the
 // peer does not control).
 #include "Client/App/GamePackets.h"
-#include "Client/Views/HUD/DamageTextRecord.h"
 #include "Client/Views/HUD/InGameViewUIFX.h"
 #include "Common/Actions/PingPetActions.h"
 #include "Common/Helpers/Archetypes.h"
@@ -39,7 +37,6 @@ namespace Kiv::Testing {
 namespace {
 
 using namespace Kiv::Gameplay;
-using Kiv::Solvane::DamageTextRecord;
 using Kiv::Solvane::FlyoutNode;
 using Kiv::Solvane::InGameViewUIFX;
 using Kiv::Solvane::PingNameLabel;
@@ -70,8 +67,6 @@ struct UiFxView {
         mpLayer = std::make_unique<InGameViewUIFX>();
         room.harness.host(*mpLayer);
         mpLayer->setCamera(mpCamera);
-        Kiv::Base::gGameEventBus.subscribe(this, ActionPostReceiveDamage::kEventReceiveDamage, &UiFxView::onDamage, 0,
-                                           "hud-uifx", "gameEvent_ReceiveDamage");
         room.setReport([this] { report(); });
     }
     ~UiFxView()
@@ -82,17 +77,6 @@ struct UiFxView {
     }
     UiFxView(const UiFxView&) = delete;
     UiFxView& operator=(const UiFxView&) = delete;
-
-    // The representation's damage text: the hit's final amount and flags.
-    static void onDamage(void*, DamageRecord* hit)
-    {
-        CActor* victim = hit ? componentAs<CActor>(hit->mTarget.resolve()) : nullptr;
-        if (!victim)
-            return;
-        const DamageTextRecord record{hit->amount(), hit->mFlags};
-        Kiv::Base::gGameEventBus.publish(Kiv::Solvane::kEventOnShowDamageText, victim,
-                                         static_cast<const DamageTextRecord*>(&record));
-    }
 
     void report()
     {

@@ -23,7 +23,7 @@
 #include "KivComposite/Navigation/NavigationNode.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
-#include "KivGameplay/Client/Presentation/CBuffCounterPlaque.h"
+#include "Client/Components/GameBuffCounterPlaque.h"
 #include "KivGameplay/Client/Presentation/CCamera3D.h"
 #include "KivGameplay/Client/Presentation/CPlaque.h"
 #include "KivGameplay/Client/ClientGameplay.h"
@@ -274,8 +274,8 @@ void traceBuffCounter(ScenarioTrace& trace, InGameView& view, G::CActor& hero)
         .execute(false);
     worldTick();
     G::Component* found = nullptr;
-    const uint32_t counters = G::childrenOfType(&hero, G::CBuffCounterPlaque::sTypeIndex, &found, 1);
-    auto* counter = counters ? G::componentAs<G::CBuffCounterPlaque>(found) : nullptr;
+    const uint32_t counters = G::childrenOfType(&hero, Kiv::Solvane::CBuffCounterPlaque::sTypeIndex, &found, 1);
+    auto* counter = counters ? G::componentAs<Kiv::Solvane::CBuffCounterPlaque>(found) : nullptr;
     if (!counter) {
         trace.line("%s on the hero: no buff-counter plaque", kCountingBuff);
         return;

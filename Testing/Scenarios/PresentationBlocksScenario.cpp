@@ -24,7 +24,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
-#include "KivGameplay/Client/Presentation/CBuffCounterPlaque.h"
+#include "Client/Components/GameBuffCounterPlaque.h"
 #include "KivGameplay/Client/Presentation/PresentationBlocks.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
@@ -105,11 +105,11 @@ std::string stackText(const std::vector<int8_t>& stack)
 std::string countersOf(G::CActor* actor)
 {
     G::Component* found[4] = {};
-    const uint32_t count = G::childrenOfType(actor, G::CBuffCounterPlaque::sTypeIndex, found, 4);
+    const uint32_t count = G::childrenOfType(actor, S::CBuffCounterPlaque::sTypeIndex, found, 4);
     std::string text;
     uint32_t standing = 0;
     for (uint32_t i = 0; i < std::min(count, 4u); ++i) {
-        auto* counter = G::componentAs<G::CBuffCounterPlaque>(found[i]);
+        auto* counter = G::componentAs<S::CBuffCounterPlaque>(found[i]);
         if (!counter || counter->isPendingDestroy())
             continue;
         char style[32];
@@ -233,11 +233,11 @@ public:
         timebase.advance(kFrameTicks);
         const bool sinking = G::findChild<S::CActorRepDeathSinker>(mpEnemyRep) != nullptr;
         trace.line("frame %d: music \"%s\" group \"%s\" stack %s | flash hero %.3f guest %.3f enemy %.3f | enemy "
-                   "offset %.3f fade %.3f%s | counters hero %s, guest %s",
+                   "offset %.3f scale %.3f%s | counters hero %s, guest %s",
                    frame, engine.playingTrack().c_str(), engine.section().c_str(),
                    stackText(engine.intensityStack()).c_str(), double(mpHeroRep->mFlashValue),
                    double(mpGuestRep->mFlashValue), double(mpEnemyRep->mFlashValue),
-                   double(mpEnemyRep->mHeightOffset), double(mpEnemyRep->mFactor), sinking ? " sinking" : "",
+                   double(mpEnemyRep->mHeightOffset), double(mpEnemyRep->mScale), sinking ? " sinking" : "",
                    countersOf(mpHero).c_str(), countersOf(mpGuest).c_str());
     }
 

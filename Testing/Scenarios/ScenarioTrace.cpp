@@ -1152,6 +1152,14 @@ const std::vector<Scenario>& allScenarios()
          "15), three teleports the reticles follow 0.6 above the hero; the clips asked for and each packet in hex; "
          "its frames replay in a client world whose own hero it is",
          &runAimIndicators, &replayAimIndicators},
+        {"rep-delegate",
+         "the representation delegate on a host with one remote peer: the two heroes take two teams, become "
+         "ready and spawn, trade three hits (0.5 on the host's hero, 12 and 0.5 by it on the peer's), the host's "
+         "hero walks into a brush, transforms, leaves and changes back, the peer's hero's script shows a meter "
+         "and the peer's hero dies, all by the replicated actions; every 5th frame each hero's plaque kind, "
+         "style, alphas, height offset and meter, its model's visibility and flash value, and each damage-text "
+         "event; the replay feeds the frames to the peer, whose hero is the local one",
+         &runRepDelegate, &replayRepDelegate},
     };
     return scenarios;
 }

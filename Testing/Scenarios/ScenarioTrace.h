@@ -419,5 +419,7 @@ void runWidgetsPrompts(ScenarioTrace& trace);
 void replayRewardQueue(ScenarioTrace& trace, const std::string& recorded);
 void runAimIndicators(ScenarioTrace& trace);
 void replayAimIndicators(ScenarioTrace& trace, const std::string& frames);
+void runRepDelegate(ScenarioTrace& trace);
+void replayRepDelegate(ScenarioTrace& trace, const std::string& recorded);
 
 } // namespace Kiv::Testing

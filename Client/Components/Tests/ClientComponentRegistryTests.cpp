@@ -4,7 +4,7 @@
 // keys' derivation from their names.
 #include "Client/Components/CActorRepDeathSinker.h"
 #include "Client/Components/CAimIndicator.h"
-#include "Client/Components/CBuffCounterPlaque.h"
+#include "Client/Components/GameBuffCounterPlaque.h"
 #include "Client/Components/CCapturePointRep.h"
 #include "Client/Components/CClientPlayerController.h"
 #include "Client/Components/CClientTransformation.h"

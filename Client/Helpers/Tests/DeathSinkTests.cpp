@@ -86,19 +86,19 @@ protected:
 TEST_F(DeathSinkTest, SinksAlongAQuarterCosineAndEndsAtTheDepth)
 {
     mpRep->mHeightOffset = 2.0f;
-    mpRep->mFactor = 0.5f;
+    mpRep->mScale = 0.5f;
     sink(5.0f, 3.0f);
     EXPECT_EQ(mpRep->mHeightOffset, 0.0f);
-    EXPECT_EQ(mpRep->mFactor, 1.0f);
+    EXPECT_EQ(mpRep->mScale, 1.0f);
     ASSERT_EQ(sinkers(), 1u);
     for (int i = 0; i < 15; ++i)
         frame(0.1f);
     EXPECT_NEAR(mpRep->mHeightOffset, 5.0f * std::cos(std::numbers::pi_v<float> / 4.0f) - 5.0f, 1e-3f);
-    EXPECT_NEAR(mpRep->mFactor, std::sqrt(0.75f), 1e-3f);
+    EXPECT_NEAR(mpRep->mScale, std::sqrt(0.75f), 1e-3f);
     for (int i = 0; i < 20; ++i)
         frame(0.1f);
     EXPECT_EQ(mpRep->mHeightOffset, -5.0f);
-    EXPECT_EQ(mpRep->mFactor, 0.0f);
+    EXPECT_EQ(mpRep->mScale, 0.0f);
     EXPECT_EQ(sinkers(), 0u) << "the sink removes itself";
 }
 
@@ -121,7 +121,7 @@ TEST_F(DeathSinkTest, ASecondSinkReplacesTheRunningOne)
     sink(1.0f, 0.0f);
     frame(0.1f);
     EXPECT_EQ(mpRep->mHeightOffset, -1.0f);
-    EXPECT_EQ(mpRep->mFactor, 0.0f);
+    EXPECT_EQ(mpRep->mScale, 0.0f);
 }
 
 TEST_F(DeathSinkTest, WithoutARepresentationNothingStarts)
@@ -145,16 +145,16 @@ TEST_F(DeathSinkTest, AResetEndsTheSinkAndShowsTheRepresentationAgain)
     reset();
     EXPECT_EQ(sinkers(), 0u);
     EXPECT_EQ(mpRep->mHeightOffset, 0.0f);
-    EXPECT_EQ(mpRep->mFactor, 1.0f);
+    EXPECT_EQ(mpRep->mScale, 1.0f);
     frame(1.0f);
     EXPECT_EQ(mpRep->mHeightOffset, 0.0f) << "no sink runs on";
 
     sink(1.0f, 0.0f);
     frame(0.1f);
-    ASSERT_EQ(mpRep->mFactor, 0.0f);
+    ASSERT_EQ(mpRep->mScale, 0.0f);
     reset();
     EXPECT_EQ(mpRep->mHeightOffset, 0.0f);
-    EXPECT_EQ(mpRep->mFactor, 1.0f);
+    EXPECT_EQ(mpRep->mScale, 1.0f);
 
     // Without a representation it does nothing.
     freeComponentNow(mpRep);

@@ -290,9 +290,10 @@ void InGameViewUIFX::placeNode(FlyoutNode* node, Vector2 screen)
     node->setPosition(toLayer({screen.x + inset.x, screen.y + inset.y}));
 }
 
-void InGameViewUIFX::onShowDamageText(void* self, G::CActor* actor, const DamageTextRecord* record)
+void InGameViewUIFX::onShowDamageText(void* self, G::CActor* actor, const G::DamageRecord* hit)
 {
-    static_cast<InGameViewUIFX*>(self)->showDamageText(actor, record);
+    const DamageTextRecord record = hit ? DamageTextRecord::of(*hit) : DamageTextRecord{};
+    static_cast<InGameViewUIFX*>(self)->showDamageText(actor, hit ? &record : nullptr);
 }
 
 void InGameViewUIFX::onShowFlyoutText(void* self, G::CActor* actor, int32_t type, int32_t value)

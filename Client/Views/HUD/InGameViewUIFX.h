@@ -19,6 +19,7 @@
 namespace Kiv::Gameplay {
 class CActor;
 class CCamera3D;
+struct DamageRecord;
 }
 
 namespace Kiv::Solvane {
@@ -81,7 +82,7 @@ public:
     Kiv::Gameplay::CCamera3D* resolveCamera();
 
     // The game bus's handlers.
-    static void onShowDamageText(void* self, Kiv::Gameplay::CActor* actor, const DamageTextRecord* record);
+    static void onShowDamageText(void* self, Kiv::Gameplay::CActor* actor, const Kiv::Gameplay::DamageRecord* hit);
     static void onShowFlyoutText(void* self, Kiv::Gameplay::CActor* actor, int32_t type, int32_t value);
     static void onPing(void* self, Kiv::Gameplay::CActor* actor, uint8_t kind, uint8_t team,
                        const Kiv::Math::Vector3* position, float seconds, uint8_t extra);

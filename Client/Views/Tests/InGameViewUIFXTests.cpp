@@ -85,8 +85,10 @@ protected:
     }
     void damage(G::CActor* actor, float amount, uint64_t flags)
     {
-        DamageTextRecord record{amount, flags};
-        Kiv::Base::gGameEventBus.publish(kEventOnShowDamageText, actor, static_cast<const DamageTextRecord*>(&record));
+        G::DamageRecord hit;
+        hit.mResult[0] = amount;
+        hit.mFlags = flags;
+        Kiv::Base::gGameEventBus.publish(kEventOnShowDamageText, actor, static_cast<const G::DamageRecord*>(&hit));
     }
     void flyout(G::CActor* actor, int32_t type, int32_t value)
     {
@@ -370,7 +372,7 @@ TEST_F(InGameViewUIFXTest, PingsNeedAPlayerActor)
 TEST_F(InGameViewUIFXTest, AMissingRecordIsAnInconsistency)
 {
     Kiv::Base::setErrorText("");
-    Kiv::Base::gGameEventBus.publish(kEventOnShowDamageText, mpTarget, static_cast<const DamageTextRecord*>(nullptr));
+    Kiv::Base::gGameEventBus.publish(kEventOnShowDamageText, mpTarget, static_cast<const G::DamageRecord*>(nullptr));
     EXPECT_STREQ(Kiv::Base::getErrorText(), "Inconsistency");
     EXPECT_EQ(mpLayer->inUse(), 0u);
     EXPECT_FALSE(mpLayer->nextSideLeft());

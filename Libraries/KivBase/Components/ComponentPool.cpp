@@ -173,6 +173,14 @@ void addChild(Component* parent, Component* child)
     recordWorldParent(child, parent);
 }
 
+void detachFromParent(Component* component)
+{
+    if (!component)
+        return;
+    ComponentLinks::unlink(component);
+    recordWorldParent(component, nullptr);
+}
+
 void detachAndFree(Component* component)
 {
     if (!component)

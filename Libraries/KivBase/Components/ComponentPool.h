@@ -32,6 +32,9 @@ void destroyAllOfType(uint32_t typeIndex);
 // Puts the child at the front of the parent's children (unlinking it from a
 // previous parent first) and records the parent in the world tables.
 void addChild(Component* parent, Component* child);
+// Unlinks the component from its parent and records that it has none; the
+// component lives on outside any tree.
+void detachFromParent(Component* component);
 // Unlinks the component from its parent, then frees it now.
 void detachAndFree(Component* component);
 

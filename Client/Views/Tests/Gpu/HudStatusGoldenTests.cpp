@@ -269,9 +269,11 @@ TEST_F(HudStatusGoldenTest, DamageNumbersFlyoutsAndAPingName)
         uint64_t mFlags;
     } hits[] = {{"Left", 12.5f, 0}, {"Praxton", 250.0f, 1ull << 8}, {"Right", 30.0f, 1ull << 11}};
     for (const auto& hit : hits) {
-        const S::DamageTextRecord record{hit.mAmount, hit.mFlags};
+        Kiv::Gameplay::DamageRecord record;
+        record.mResult[0] = hit.mAmount;
+        record.mFlags = hit.mFlags;
         Kiv::Base::gGameEventBus.publish(S::kEventOnShowDamageText, actor(hit.mpVictim),
-                                         static_cast<const S::DamageTextRecord*>(&record));
+                                         static_cast<const Kiv::Gameplay::DamageRecord*>(&record));
     }
     room.frames(mTrace, 4);
     // A coin flyout of 25 and a level-up flyout; a ping by Kettlejaw.

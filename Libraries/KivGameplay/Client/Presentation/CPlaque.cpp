@@ -29,9 +29,25 @@ namespace {
 using Kiv::Math::Vector2;
 using Kiv::Math::Vector3;
 
-// The attachment's bottom centre on the widget's top centre.
-constexpr uint32_t kAttachmentCode = Kiv::Composite::kAnchorBottom | Kiv::Composite::kAnchorCentre;
-constexpr uint32_t kWidgetCode = Kiv::Composite::kAnchorTop | Kiv::Composite::kAnchorCentre;
+// Per placement, the attachment's point laid on the widget's point: left
+// of it, on its top edge (the attachment's bottom centre on the widget's top
+// centre), right of it, below it, centred on it.
+struct AttachmentCodes {
+    uint32_t mSelf;
+    uint32_t mWidget;
+};
+constexpr AttachmentCodes kAttachmentCodes[] = {
+    {Kiv::Composite::kAnchorRight | Kiv::Composite::kAnchorMiddle,
+     Kiv::Composite::kAnchorLeft | Kiv::Composite::kAnchorMiddle},
+    {Kiv::Composite::kAnchorBottom | Kiv::Composite::kAnchorCentre,
+     Kiv::Composite::kAnchorTop | Kiv::Composite::kAnchorCentre},
+    {Kiv::Composite::kAnchorLeft | Kiv::Composite::kAnchorMiddle,
+     Kiv::Composite::kAnchorRight | Kiv::Composite::kAnchorMiddle},
+    {Kiv::Composite::kAnchorTop | Kiv::Composite::kAnchorCentre,
+     Kiv::Composite::kAnchorBottom | Kiv::Composite::kAnchorCentre},
+    {Kiv::Composite::kAnchorMiddle | Kiv::Composite::kAnchorCentre,
+     Kiv::Composite::kAnchorMiddle | Kiv::Composite::kAnchorCentre},
+};
 
 bool isEmpty(const char* text) { return !text || !*text; }
 
@@ -302,19 +318,28 @@ void CPlaque::showRowIndicator(float position)
 
 void CPlaque::hideRowIndicator() { mWidget.setSlotIndicatorShown(1, 0, false); }
 
-void CPlaque::addAttachment(Kiv::Composite::Node* node)
+void CPlaque::addAttachment(Kiv::Composite::Node* node, uint32_t placement)
 {
     if (!node)
         return;
-    for (Kiv::Composite::Node*& slot : mpAttachments) {
-        if (slot == node)
+    for (uint32_t i = 0; i < kAttachmentSlots; ++i) {
+        if (mpAttachments[i] == node)
             return;
-        if (!slot) {
-            slot = node;
+        if (!mpAttachments[i]) {
+            mpAttachments[i] = node;
+            mPlacements[i] = uint8_t(placement <= kPlaceCentre ? placement : kPlaceAbove);
             mWidget.mAttachments.addChild(node, true);
             return;
         }
     }
+}
+
+uint32_t CPlaque::placementOf(const Kiv::Composite::Node* node) const
+{
+    for (uint32_t i = 0; i < kAttachmentSlots; ++i)
+        if (node && mpAttachments[i] == node)
+            return mPlacements[i];
+    return kPlaceAbove;
 }
 
 void CPlaque::removeAttachment(Kiv::Composite::Node* node)
@@ -324,9 +349,12 @@ void CPlaque::removeAttachment(Kiv::Composite::Node* node)
     for (uint32_t i = 0; i < kAttachmentSlots; ++i) {
         if (mpAttachments[i] != node)
             continue;
-        for (uint32_t j = i; j + 1 < kAttachmentSlots; ++j)
+        for (uint32_t j = i; j + 1 < kAttachmentSlots; ++j) {
             mpAttachments[j] = mpAttachments[j + 1];
+            mPlacements[j] = mPlacements[j + 1];
+        }
         mpAttachments[kAttachmentSlots - 1] = nullptr;
+        mPlacements[kAttachmentSlots - 1] = kPlaceAbove;
         if (node->hasParent())
             node->removeFromParent(false);
         return;
@@ -335,13 +363,15 @@ void CPlaque::removeAttachment(Kiv::Composite::Node* node)
 
 void CPlaque::showAttachments(bool shown)
 {
-    for (Kiv::Composite::Node* node : mpAttachments) {
+    for (uint32_t i = 0; i < kAttachmentSlots; ++i) {
+        Kiv::Composite::Node* node = mpAttachments[i];
         if (!node)
             continue;
         // Controls take their preferred size before they are placed.
         if (auto* control = dynamic_cast<Kiv::Composite::LayoutNode*>(node))
             control->setSizePair2(control->sizeHint());
-        node->alignTo(kAttachmentCode, &mWidget, kWidgetCode, 0.0f, 0.0f);
+        const AttachmentCodes& codes = kAttachmentCodes[mPlacements[i]];
+        node->alignTo(codes.mSelf, &mWidget, codes.mWidget, 0.0f, 0.0f);
         Kiv::UI::setNodeVisible(node, shown);
     }
 }

@@ -111,9 +111,19 @@ public:
     void setSideLabelVisible(bool visible) { mWidget.setSideLabelVisible(visible); }
     void setIconVisible(bool visible) { mWidget.setIconVisible(visible); }
     void setCaptionShown(bool shown) { mWidget.setCaptionShown(shown); }
-    // The first free slot; nothing when all four are taken (or the node is
-    // null or held already).
-    void addAttachment(Kiv::Composite::Node* node);
+    // Where an attachment stands around the widget: left of it, above it
+    // (the default), right of it, below it, or centred on it; each
+    // vertically or horizontally centred on the widget.
+    static constexpr uint32_t kPlaceLeft = 0;
+    static constexpr uint32_t kPlaceAbove = 1;
+    static constexpr uint32_t kPlaceRight = 2;
+    static constexpr uint32_t kPlaceBelow = 3;
+    static constexpr uint32_t kPlaceCentre = 4;
+    // The first free slot at the placement; nothing when all four are taken
+    // (or the node is null or held already).
+    void addAttachment(Kiv::Composite::Node* node, uint32_t placement = kPlaceAbove);
+    // The placement of an attached node; kPlaceAbove when not attached.
+    uint32_t placementOf(const Kiv::Composite::Node* node) const;
     // The later slots move up; the node leaves its parent.
     void removeAttachment(Kiv::Composite::Node* node);
     // Each in slot order takes its preferred size (a layout node), stands
@@ -148,6 +158,7 @@ public:
     uint32_t mReserved = 0;
     uint32_t mHealthMaxIndex = kAttrHealthMax;
     Kiv::Composite::Node* mpAttachments[kAttachmentSlots] = {};
+    uint8_t mPlacements[kAttachmentSlots] = {kPlaceAbove, kPlaceAbove, kPlaceAbove, kPlaceAbove};
     Kiv::Base::WString mNameText;
     // FNV-1a of the text between the first "[" and "]" of the name; 0: none.
     uint32_t mScriptVariableHash = 0;

@@ -3,6 +3,7 @@
 // from the attributes, its messages, name and script variables, its
 // attachment slots; the text overlay and the buff counter hung on it; and
 // the scene blocks that drive them.
+#include "Client/Components/GameBuffCounterPlaque.h"
 #include "Client/Helpers/BuffCounterAttachment.h"
 #include "Client/Helpers/ClientHelperBlocks.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
@@ -854,7 +855,7 @@ TEST_F(PlaqueComponentTest, TheGamesMarkerBuffPutsItsCounterOnTheBearersPlaque)
     ASSERT_NE(give(mpActor, kMarkerBuff, 1), nullptr);
     for (int i = 0; i < 3; ++i)
         frame();
-    CBuffCounterPlaque* counter = findChild<CBuffCounterPlaque>(mpActor);
+    Kiv::Solvane::CBuffCounterPlaque* counter = findChild<Kiv::Solvane::CBuffCounterPlaque>(mpActor);
     ASSERT_NE(counter, nullptr) << "the buff's counter block made it";
     EXPECT_EQ(counter->mBuffId, Kiv::Base::hashFnv1a(kMarkerBuff));
     EXPECT_EQ(counter->mVariableHash, 0u);
@@ -867,7 +868,7 @@ TEST_F(PlaqueComponentTest, TheGamesMarkerBuffPutsItsCounterOnTheBearersPlaque)
     findChild<CBuffSet>(mpActor)->cancelByTag(Kiv::Base::hashFnv1a(kMarkerBuff));
     for (int i = 0; i < 3; ++i)
         frame();
-    EXPECT_EQ(findChild<CBuffCounterPlaque>(mpActor), nullptr) << "gone with the buff";
+    EXPECT_EQ(findChild<Kiv::Solvane::CBuffCounterPlaque>(mpActor), nullptr) << "gone with the buff";
     EXPECT_EQ(mpPlaque->attachmentCount(), 0u);
 }
 
@@ -886,7 +887,7 @@ TEST_F(PlaqueComponentTest, TheDialogMarkerShowsItsCounterForTheKeptPlayerOnly)
         ASSERT_NE(give(mpActor, kDialog, 1), nullptr);
         for (int i = 0; i < 3; ++i)
             frame();
-        CBuffCounterPlaque* counter = findChild<CBuffCounterPlaque>(mpActor);
+        Kiv::Solvane::CBuffCounterPlaque* counter = findChild<Kiv::Solvane::CBuffCounterPlaque>(mpActor);
         EXPECT_EQ(counter != nullptr, kept);
         EXPECT_EQ(mpPlaque->attachmentCount(), kept ? 1u : 0u);
         if (counter) {
@@ -895,7 +896,7 @@ TEST_F(PlaqueComponentTest, TheDialogMarkerShowsItsCounterForTheKeptPlayerOnly)
         findChild<CBuffSet>(mpActor)->cancelByTag(Kiv::Base::hashFnv1a(kDialog));
         for (int i = 0; i < 3; ++i)
             frame();
-        EXPECT_EQ(findChild<CBuffCounterPlaque>(mpActor), nullptr);
+        EXPECT_EQ(findChild<Kiv::Solvane::CBuffCounterPlaque>(mpActor), nullptr);
         EXPECT_EQ(mpPlaque->attachmentCount(), 0u);
     }
     Kiv::Solvane::SessionGlobals::instance().reset();
@@ -912,7 +913,8 @@ TEST_F(PlaqueComponentTest, TheCounterBlockCountsWhatItsRecordSays)
     }
     EvalContext context;
     context.init(buff);
-    const uint32_t plainStyle = BuffCounterControl().mStyleId;
+    // Without an icon the counter keeps the style its set-up applies.
+    const uint32_t plainStyle = Kiv::Base::hashFnv1a("plaqueattachment_solvane_buffcounter_default");
     const uint32_t mine = Kiv::Base::hashFnv1a("counter_mine");
     const uint32_t theirs = Kiv::Base::hashFnv1a("counter_theirs");
     struct Case {
@@ -949,7 +951,7 @@ TEST_F(PlaqueComponentTest, TheCounterBlockCountsWhatItsRecordSays)
         block.mParams = c.mRecord;
         block.apply(context);
         frame();
-        CBuffCounterPlaque* counter = findChild<CBuffCounterPlaque>(mpActor);
+        Kiv::Solvane::CBuffCounterPlaque* counter = findChild<Kiv::Solvane::CBuffCounterPlaque>(mpActor);
         ASSERT_NE(counter, nullptr);
         EXPECT_EQ(counter->mBuffId, Kiv::Base::hashFnv1a(kCountedBuff)) << "the owning buff";
         EXPECT_EQ(counter->mVariableHash, c.mVariable);
@@ -960,7 +962,7 @@ TEST_F(PlaqueComponentTest, TheCounterBlockCountsWhatItsRecordSays)
         EXPECT_EQ(mpPlaque->attachment(0), &counter->mControl);
         block.remove(context);
         frame();
-        EXPECT_EQ(findChild<CBuffCounterPlaque>(mpActor), nullptr);
+        EXPECT_EQ(findChild<Kiv::Solvane::CBuffCounterPlaque>(mpActor), nullptr);
         EXPECT_EQ(mpPlaque->attachmentCount(), 0u);
     }
 }
@@ -977,24 +979,24 @@ TEST_F(PlaqueComponentTest, ACounterBlockEndsOnlyTheCounterItMade)
     first.apply(context);
     frame();
     second.apply(context);
-    EXPECT_EQ(childrenOfType(mpActor, CBuffCounterPlaque::sTypeIndex, nullptr, 0), 2u) << "until the sweep";
+    EXPECT_EQ(childrenOfType(mpActor, Kiv::Solvane::CBuffCounterPlaque::sTypeIndex, nullptr, 0), 2u) << "until the sweep";
     frame();
-    ASSERT_EQ(childrenOfType(mpActor, CBuffCounterPlaque::sTypeIndex, nullptr, 0), 1u) << "one per bearer";
+    ASSERT_EQ(childrenOfType(mpActor, Kiv::Solvane::CBuffCounterPlaque::sTypeIndex, nullptr, 0), 1u) << "one per bearer";
     EXPECT_EQ(mpPlaque->attachmentCount(), 1u) << "the replaced one took its control away";
     // A third replaces the second; its instance may stand where the first's
     // stood.
     third.apply(context);
     frame();
-    CBuffCounterPlaque* last = findChild<CBuffCounterPlaque>(mpActor);
+    Kiv::Solvane::CBuffCounterPlaque* last = findChild<Kiv::Solvane::CBuffCounterPlaque>(mpActor);
     ASSERT_NE(last, nullptr);
     first.remove(context);
     second.remove(context);
     frame();
-    EXPECT_EQ(findChild<CBuffCounterPlaque>(mpActor), last) << "the earlier blocks leave the last counter";
+    EXPECT_EQ(findChild<Kiv::Solvane::CBuffCounterPlaque>(mpActor), last) << "the earlier blocks leave the last counter";
     EXPECT_EQ(mpPlaque->attachment(0), &last->mControl);
     third.remove(context);
     frame();
-    EXPECT_EQ(findChild<CBuffCounterPlaque>(mpActor), nullptr);
+    EXPECT_EQ(findChild<Kiv::Solvane::CBuffCounterPlaque>(mpActor), nullptr);
     EXPECT_EQ(mpPlaque->attachmentCount(), 0u);
     // Ended twice, or without a begin: nothing.
     third.remove(context);
@@ -1022,12 +1024,12 @@ TEST_F(PlaqueComponentTest, ACounterBlockWithoutABearerOrPlaqueShowsNothing)
     context.init(bare);
     block.apply(context);
     frame();
-    CBuffCounterPlaque* counter = findChild<CBuffCounterPlaque>(bare);
+    Kiv::Solvane::CBuffCounterPlaque* counter = findChild<Kiv::Solvane::CBuffCounterPlaque>(bare);
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->mBuffId, 0u) << "no owning buff";
     EXPECT_FALSE(counter->mControl.hasParent());
     EXPECT_EQ(counter->currentNumber(), 0);
     block.remove(context);
     frame();
-    EXPECT_EQ(findChild<CBuffCounterPlaque>(bare), nullptr);
+    EXPECT_EQ(findChild<Kiv::Solvane::CBuffCounterPlaque>(bare), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "KivGameplay/Client/UI/BuffCounterControl.h"
 
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Text/WString.h"
 #include "KivComposite/Render/DrawableRecording.h"
 #include "KivComposite/Render/EmitQuad.h"
 #include "KivUI/SkinDrawing.h"
@@ -24,6 +25,19 @@ BuffCounterControl::BuffCounterControl()
 }
 
 BuffCounterControl::~BuffCounterControl() { countLabel.detach(false, false); }
+
+void BuffCounterControl::setUp(uint32_t placement, const char* styleName)
+{
+    setFlag(Kiv::Composite::kNodePositionByAnchor, true);
+    invalidateWorldTransform();
+    setAnchor({0.5f, 0.5f});
+    setStyleName(styleName);
+    countLabel.setAnchor({0.5f, 0.5f}); // invalidates on a change only
+    countLabel.setText(Kiv::Base::WString(), true);
+    if (!countLabel.hasParent())
+        addChild(&countLabel, true);
+    mPlacement = placement;
+}
 
 void BuffCounterControl::applyTheme() { styles().applyTo(*this); }
 

@@ -50,6 +50,12 @@ public:
     BuffCounterControl();
     ~BuffCounterControl() override;
 
+    // Placed by its centre (anchor (0.5, 0.5), positioned by the anchor),
+    // with the style by name, the label centred and empty; the placement
+    // tells the plaque where the control stands (CPlaque::kPlace...).
+    void setUp(uint32_t placement, const char* styleName);
+    uint32_t placement() const { return mPlacement; }
+
     // The current theme's table applies the control's style id, then the
     // state is refreshed.
     void applyStyle() override { applyTheme(); }
@@ -94,6 +100,9 @@ public:
 
     Kiv::UI::Label countLabel;
     int32_t count = 0;
+
+private:
+    uint32_t mPlacement = 1; // above the plaque
 };
 
 } // namespace Kiv::Gameplay
