@@ -35,7 +35,8 @@ public:
     // Return or numpad enter, or the controller's confirm button.
     virtual bool readActivate();
     // Sends the left-button triggered, down and released events (pointer
-    // kind 4, left held) at (x, y), each bubbling.
+    // kind 4, left held) at (x, y), each bubbling, with the engine as their
+    // pointer.
     virtual void click(Node* node, float x, float y);
 
     // A node's focus neighbour in the direction: the first focusable node
