@@ -98,7 +98,9 @@ uint8_t CCapturePointRep::alphaOf(float fraction)
 void CCapturePointRep::setUp(const void* definition, GameWorldView* view, Kiv::Composite::Node* layer)
 {
     const DesignRecord record(definition, CapturePointLayout::kSize);
+    mpDefinition = definition;
     mpView = view;
+    mpLayer = layer;
     mOffset = {0.0f, 4.0f, 0.0f};
     const char* title = record.isValid() ? record.readText(CapturePointLayout::kTitleText) : nullptr;
     // A missing text reads as the empty text.

@@ -58,7 +58,10 @@ public:
     CParticleFX* regionEffect() const;
 
     PlaqueWidget mPlaque;
+    // What set-up was given: the record, the view and the layer.
+    const void* mpDefinition = nullptr;
     GameWorldView* mpView = nullptr;
+    Kiv::Composite::Node* mpLayer = nullptr;
     WeakHandle mRegionEffect;
     Kiv::Math::Vector3 mOffset{0.0f, 0.0f, 0.0f};
     uint8_t mbShown = 1;
