@@ -162,7 +162,7 @@ TEST_F(CapturePlaque, ARecordWithoutARegionEffectSpawnsNoneAndStillUpdates)
     capture(2, 1.0f);
     CCapturePointRep::update(rep);
     EXPECT_EQ(rep->mPlaque.getState(), 5);
-    EXPECT_EQ(rep->mPlaque.row(0)->slot(0).mValue, 1.0f);
+    EXPECT_FALSE(rep->mPlaque.hasFlag(Kiv::Composite::kNodeActive)) << "no camera in the view";
 }
 
 TEST_F(CapturePlaque, WithoutSetUpOrCameraThePlaqueIsNotOnScreen)

@@ -7,9 +7,11 @@
 #include "Common/Components/CFlexHexManager.h"
 #include "Common/Components/FlexHexVotes.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Models/ValueArray.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/DefinitionPools.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/Library.h"
@@ -58,6 +60,8 @@ protected:
         ASSERT_TRUE(mWorld.ready());
         if (G::CFlexHexChoiceClient::sTypeIndex == G::kNoTypeIndex)
             GTEST_SKIP() << "no client classes in this world";
+        // The game's record types, so the pool takes the rewards below.
+        S::DesignTypes::registerAll();
         Kiv::Testing::DesignImage image;
         const struct {
             const char* mName;
@@ -75,6 +79,9 @@ protected:
             image.symbol(record, "Reward", reward.mName);
         }
         ASSERT_TRUE(image.load());
+        const G::DefinitionPools* pools = G::getDefinitionPools();
+        ASSERT_NE(pools, nullptr);
+        ASSERT_NE(pools->find(0, Kiv::Base::hashFnv1a("FlexA"), nullptr), nullptr);
         mbOwnComposite = !Kiv::Composite::isRunning();
         if (mbOwnComposite)
             Kiv::Composite::initialize(nullptr);
