@@ -303,6 +303,43 @@ TEST_F(DefaultFocus, ReturnClicksAMarkupButtonOnceAndLeavesNoPointerBound)
     owner.removeFromParent(false);
 }
 
+// During play the menus' input is off and the game's controls own Return,
+// Space and the pad's OK (Space dashes): the screen's focused button hears
+// nothing of them, and confirms again once the menus' input is back.
+TEST_F(DefaultFocus, WithTheMenusInputOffNoKeyConfirms)
+{
+    LayoutNode owner;
+    Kiv::UI::PanelButton play;
+    mpHarness->add(owner);
+    owner.addChild(&play, true);
+    play.setPosition({20.0f, 10.0f});
+    play.setSize(80, 30);
+    owner.setFocusEngine(DefaultFocusEngine::make());
+    frame();
+    mpHarness->record(owner, "screen", {Kiv::UI::EVENT_COMMAND_CLICK});
+    auto* engine = static_cast<DefaultFocusEngine*>(owner.getFocusEngine());
+    mpMap->disableMenuInput();
+    for (uint32_t usage : {kUsageReturn, kUsageSpace, kUsageNumEnter}) {
+        SCOPED_TRACE(usage);
+        mpHarness->key(usage, true);
+        frame();
+        EXPECT_FALSE(engine->readActivate());
+        mpHarness->key(usage, false);
+        frame();
+    }
+    EXPECT_TRUE(mpHarness->lines().empty()) << ::testing::PrintToString(mpHarness->lines());
+    mpMap->enableMenuInput();
+    mpHarness->key(kUsageSpace, true);
+    frame();
+    mpHarness->key(kUsageSpace, false);
+    frame();
+    EXPECT_EQ(mpHarness->lines().size(), 1u) << ::testing::PrintToString(mpHarness->lines());
+
+    owner.setFocusEngine(nullptr);
+    play.removeFromParent(false);
+    owner.removeFromParent(false);
+}
+
 TEST_F(DefaultFocus, EveryEngineHearsTheRaisesAndAnInactiveOneKeepsItsStep)
 {
     Screen first(*mpHarness, DefaultFocusEngine::make(), 3, 10.0f);
