@@ -340,6 +340,28 @@ TEST_F(DefaultFocus, WithTheMenusInputOffNoKeyConfirms)
     owner.removeFromParent(false);
 }
 
+// A screen whose controls answer the confirm keys themselves (the HUD's
+// prompts) turns the engine's confirmation off: the engine still steps,
+// and Return presses nothing through it.
+TEST_F(DefaultFocus, AnEngineThatDoesNotConfirmStillSteps)
+{
+    Screen screen(*mpHarness, DefaultFocusEngine::make(), 3);
+    auto* engine = static_cast<DefaultFocusEngine*>(screen.mOwner.getFocusEngine());
+    ASSERT_TRUE(engine->confirms());
+    engine->setConfirms(false);
+    frame();
+    mpHarness->record(*screen.mButtons[0], "b0", {Kiv::UI::EVENT_MOUSE_LEFT_TRIGGERED});
+    mpHarness->key(kUsageReturn, true);
+    frame();
+    mpHarness->key(kUsageReturn, false);
+    frame();
+    EXPECT_TRUE(mpHarness->lines().empty()) << ::testing::PrintToString(mpHarness->lines());
+    mpMap->mOnNavigateDown.raise();
+    frame();
+    EXPECT_NE(screen.focused(), "-") << "the step still highlights";
+    EXPECT_TRUE(takeScrolls() == std::vector<int32_t>{1});
+}
+
 TEST_F(DefaultFocus, EveryEngineHearsTheRaisesAndAnInactiveOneKeepsItsStep)
 {
     Screen first(*mpHarness, DefaultFocusEngine::make(), 3, 10.0f);

@@ -338,7 +338,7 @@ void DirectionalFocusEngine::update(float)
     if (!active)
         return;
     const uint32_t direction = readDirection();
-    const bool activate = readActivate();
+    const bool activate = mbConfirms && readActivate();
     if (direction == kFocusNone && !activate)
         return;
     collectCandidates();
