@@ -503,4 +503,27 @@ if [ -x "$work/Data/solvane" ]; then
     || fail "the join-match link was not taken by the menus: $(grep -m4 '^coordinator' "$t" | tr '\n' '|')"
 fi
 
+scenario="Return presses Play"
+# The menu's page names the game's default focus engine, so Return on the
+# menus presses the focused "Play" (the only button) once: one play request,
+# then the solo run's in-game flow, as the tap on it does.
+if [ -x "$work/Data/solvane" ]; then
+  focus="$work/menufocus"
+  mkdir -p "$focus"
+  printf '[Debug]\nstart_in_menu=1\n' >"$focus/Startup.ini"
+  : >"$focus/User.ini"
+  printf 'frame 20: key down 40\nframe 21: key up 40\n' >"$focus/events.txt"
+  "$work/Data/solvane" --frames 120 --fps 0 --config "$focus/Startup.ini" --userdata "$focus/User.ini" \
+    --events "$focus/events.txt" --trace "$focus/run.trace" >"$focus/run.out" 2>&1 || fail "exit code $?"
+  t="$focus/run.trace"
+  grep -q 'LeakSanitizer' "$focus/run.out" && fail "a leak was reported"
+  expect_line "$t" "coordinator flow 2 out-of-game"
+  awk '
+    /^input frame 20 / { pressed = NR }
+    /^coordinator play request mode 0 online 0 players 1 heroes 1 option 4$/ { asked = NR; ++requests }
+    /^coordinator flow 3 in-game$/ { game = NR }
+    END { exit !(pressed && asked && game && requests == 1 && pressed < asked && asked < game) }' "$t" \
+    || fail "Return on the menus did not press \"Play\" once: $(grep -e '^input frame 2[01] ' -e '^coordinator' "$t" | tr '\n' '|')"
+fi
+
 finish start-up

@@ -2,6 +2,8 @@
 
 #include "Client/Modules/Controls/InputMap.h"
 #include "KivBase/Events/Delegate.h"
+#include "KivGameEntry/Input/BindingSet.h"
+#include "KivGameEntry/Input/Bindings.h"
 #include "KivGameEntry/Input/GamepadQueries.h"
 #include "KivGameEntry/Input/InputTypes.h"
 #include "KivGameEntry/Input/KeyboardQueries.h"
@@ -75,6 +77,13 @@ uint32_t DefaultFocusEngine::readDirection()
 bool DefaultFocusEngine::readActivate()
 {
     using namespace Kiv::Input;
+    // Screens confirm through the menus' input, as they step: during play
+    // the same keys and buttons belong to the game's own controls (Space
+    // dashes, the pad's OK acts on the HUD), which must not also press
+    // the screen's focused button.
+    const BindingSet* menus = findBindingSet(InputMap::kMenuBindingSet);
+    if (!menus || !menus->isActive())
+        return false;
     const int32_t owner = controllerSlot();
     const InputMap* map = InputMap::instance();
     const bool keyboardAssigned = map && map->isKeyboardAssigned();

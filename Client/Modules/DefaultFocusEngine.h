@@ -7,6 +7,7 @@
 // follows the input context stack, so on a shared screen only the owning
 // device confirms, and Space confirms as well as Return and numpad Enter.
 // Every step is reported with its direction on the map's tab-scroll list.
+// Steps and confirmations both come only while the map's menu input is on.
 // Frame thread only.
 #include "KivBase/Events/Delegate.h"
 #include "KivComposite/Focus/DirectionalFocusEngine.h"
@@ -34,8 +35,9 @@ public:
     void onMoved(uint32_t direction) override;
     // The pending direction, which is cleared (4 none).
     uint32_t readDirection() override;
-    // The keyboard when it has no player slot or owns the top context; the
-    // logical OK of the owning pad (any pad with 254 on top).
+    // Only while the input map's menu input is on: the keyboard when it has
+    // no player slot or owns the top context; the logical OK of the owning
+    // pad (any pad with 254 on top).
     bool readActivate() override;
 
     uint32_t pendingDirection() const { return mPendingDirection; }

@@ -709,6 +709,11 @@ constexpr uint32_t kAmountToCapture = 4; // f32: the progress a capture needs
 constexpr uint32_t kRemoveAfterCapture = 12; // bool
 constexpr uint32_t kAnnouncement = 24; // text
 constexpr uint32_t kCaptureAbility = 32; // text
+// The client's presentation of the point: the region effect's size (< 0:
+// the effect's own), a point without a region effect, the plaque's title.
+constexpr uint32_t kRegionSize = 8; // f32
+constexpr uint32_t kNoRegionEffect = 13; // bool
+constexpr uint32_t kTitleText = 40; // text: the title's localisation id
 constexpr uint32_t kAbilities = 128; // engine AbilitySet by value
 constexpr uint32_t kFirstSpawn = 136; // text
 constexpr uint32_t kSecondSpawn = 144; // text: spawns the point's defender

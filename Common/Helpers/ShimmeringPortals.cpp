@@ -108,6 +108,18 @@ const char* modifierName(int32_t code) { return inCodes(code) ? kModifierNames[c
 
 } // namespace ShimmeringPortals
 
+namespace RunRules {
+
+int32_t countActivatedShimmering()
+{
+    int32_t count = 0;
+    for (int32_t code = 0; code < static_cast<int32_t>(ShimmeringPortals::kCodeCount); ++code)
+        count += ShimmeringPortals::isActive(code) ? 1 : 0;
+    return count;
+}
+
+} // namespace RunRules
+
 namespace PortalNames {
 
 const char* destinationTitle(int32_t code) { return destination(code).title; }

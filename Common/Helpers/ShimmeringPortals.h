@@ -68,6 +68,12 @@ const char* modifierName(int32_t code);
 
 } // namespace ShimmeringPortals
 
+namespace RunRules {
+// The shimmering challenges the run has activated: those of the 19 codes
+// whose activated flag holds exactly 1. Read only.
+int32_t countActivatedShimmering();
+} // namespace RunRules
+
 namespace PortalNames {
 // The title key of a portal destination (13 to 25); "UNKNOWN_ERROR" for
 // any other code.

@@ -21,6 +21,7 @@
 #include "KivComposite/Events/EventHandler.h"
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Focus/DirectionalFocusEngine.h"
 #include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutStacked.h"
@@ -503,8 +504,13 @@ void InGameHUDVC::buildLayout(bool cornerPortraits, const InputFacts& facts)
     setLayout(root);
     showWaitingOverlay(0, isElementVisible(kWaitingForPlayersElement), 0.0f);
     showWaitingOverlay(1, isElementVisible(kWaitingForHostElement), 0.0f);
-    if (FocusEngine* engine = createFocusEngine(hashFnv1a("Default")))
+    if (FocusEngine* engine = createFocusEngine(hashFnv1a("Default"))) {
+        // The HUD's prompts and buttons answer the confirm keys and the
+        // pads' buttons themselves: its engine highlights, it does not press.
+        if (auto* directional = dynamic_cast<DirectionalFocusEngine*>(engine))
+            directional->setConfirms(false);
         setFocusEngine(engine);
+    }
     updateControlMode(facts);
 }
 

@@ -8,9 +8,11 @@
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/RootServices.h"
 #include "Platform/UIKit/HardwareKeyboard.h"
+#include "KivUI/Controls/PanelButton.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UserSettingsFile.h"
 
@@ -249,6 +251,115 @@ TEST_F(DefaultFocus, AConfirmationPressesTheFocusedButton)
     ASSERT_EQ(mpHarness->lines().size(), 1u);
     EXPECT_NE(mpHarness->lines()[0].find("b1"), std::string::npos) << mpHarness->lines()[0];
     EXPECT_TRUE(takeScrolls() == std::vector<int32_t>{1}) << "a confirmation is no step";
+}
+
+// A markup button ends a press only for the pointer that began it: the
+// engine's click is one pointer from press to release, so Return presses
+// the focused button once, the screen above it hears one click, and the
+// pointer is unbound again afterwards.
+TEST_F(DefaultFocus, ReturnClicksAMarkupButtonOnceAndLeavesNoPointerBound)
+{
+    LayoutNode owner;
+    Kiv::UI::PanelButton play;
+    Kiv::UI::PanelButton quit;
+    mpHarness->add(owner);
+    owner.addChild(&play, true);
+    owner.addChild(&quit, true);
+    play.setPosition({20.0f, 10.0f});
+    play.setSize(80, 30);
+    quit.setPosition({20.0f, 60.0f});
+    quit.setSize(80, 30);
+    owner.setFocusEngine(DefaultFocusEngine::make());
+    frame();
+    mpHarness->record(owner, "screen", {Kiv::UI::EVENT_COMMAND_CLICK});
+
+    mpHarness->key(kUsageReturn, true);
+    frame();
+    mpHarness->key(kUsageReturn, false);
+    frame();
+    frame();
+    const std::vector<std::string> once = mpHarness->lines();
+    uint32_t clicks = 0;
+    for (const std::string& line : once)
+        clicks += line.find("screen") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(clicks, 1u) << ::testing::PrintToString(once);
+    EXPECT_FALSE(play.isPressed());
+    EXPECT_EQ(getPointerOfNode(&play), nullptr) << "the release frees the engine's pointer";
+    EXPECT_EQ(getPointerOfNode(&quit), nullptr);
+
+    // A second Return is a second click, on the same button.
+    mpHarness->key(kUsageReturn, true);
+    frame();
+    mpHarness->key(kUsageReturn, false);
+    frame();
+    clicks = 0;
+    for (const std::string& line : mpHarness->lines())
+        clicks += line.find("screen") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(clicks, 2u) << ::testing::PrintToString(mpHarness->lines());
+
+    owner.setFocusEngine(nullptr);
+    play.removeFromParent(false);
+    quit.removeFromParent(false);
+    owner.removeFromParent(false);
+}
+
+// During play the menus' input is off and the game's controls own Return,
+// Space and the pad's OK (Space dashes): the screen's focused button hears
+// nothing of them, and confirms again once the menus' input is back.
+TEST_F(DefaultFocus, WithTheMenusInputOffNoKeyConfirms)
+{
+    LayoutNode owner;
+    Kiv::UI::PanelButton play;
+    mpHarness->add(owner);
+    owner.addChild(&play, true);
+    play.setPosition({20.0f, 10.0f});
+    play.setSize(80, 30);
+    owner.setFocusEngine(DefaultFocusEngine::make());
+    frame();
+    mpHarness->record(owner, "screen", {Kiv::UI::EVENT_COMMAND_CLICK});
+    auto* engine = static_cast<DefaultFocusEngine*>(owner.getFocusEngine());
+    mpMap->disableMenuInput();
+    for (uint32_t usage : {kUsageReturn, kUsageSpace, kUsageNumEnter}) {
+        SCOPED_TRACE(usage);
+        mpHarness->key(usage, true);
+        frame();
+        EXPECT_FALSE(engine->readActivate());
+        mpHarness->key(usage, false);
+        frame();
+    }
+    EXPECT_TRUE(mpHarness->lines().empty()) << ::testing::PrintToString(mpHarness->lines());
+    mpMap->enableMenuInput();
+    mpHarness->key(kUsageSpace, true);
+    frame();
+    mpHarness->key(kUsageSpace, false);
+    frame();
+    EXPECT_EQ(mpHarness->lines().size(), 1u) << ::testing::PrintToString(mpHarness->lines());
+
+    owner.setFocusEngine(nullptr);
+    play.removeFromParent(false);
+    owner.removeFromParent(false);
+}
+
+// A screen whose controls answer the confirm keys themselves (the HUD's
+// prompts) turns the engine's confirmation off: the engine still steps,
+// and Return presses nothing through it.
+TEST_F(DefaultFocus, AnEngineThatDoesNotConfirmStillSteps)
+{
+    Screen screen(*mpHarness, DefaultFocusEngine::make(), 3);
+    auto* engine = static_cast<DefaultFocusEngine*>(screen.mOwner.getFocusEngine());
+    ASSERT_TRUE(engine->confirms());
+    engine->setConfirms(false);
+    frame();
+    mpHarness->record(*screen.mButtons[0], "b0", {Kiv::UI::EVENT_MOUSE_LEFT_TRIGGERED});
+    mpHarness->key(kUsageReturn, true);
+    frame();
+    mpHarness->key(kUsageReturn, false);
+    frame();
+    EXPECT_TRUE(mpHarness->lines().empty()) << ::testing::PrintToString(mpHarness->lines());
+    mpMap->mOnNavigateDown.raise();
+    frame();
+    EXPECT_NE(screen.focused(), "-") << "the step still highlights";
+    EXPECT_TRUE(takeScrolls() == std::vector<int32_t>{1});
 }
 
 TEST_F(DefaultFocus, EveryEngineHearsTheRaisesAndAnInactiveOneKeepsItsStep)

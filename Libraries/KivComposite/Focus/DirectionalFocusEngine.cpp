@@ -338,7 +338,7 @@ void DirectionalFocusEngine::update(float)
     if (!active)
         return;
     const uint32_t direction = readDirection();
-    const bool activate = readActivate();
+    const bool activate = mbConfirms && readActivate();
     if (direction == kFocusNone && !activate)
         return;
     collectCandidates();
@@ -450,8 +450,11 @@ void DirectionalFocusEngine::click(Node* node, float x, float y)
     const uint32_t ids[] = {Kiv::UI::EVENT_MOUSE_LEFT_TRIGGERED, Kiv::UI::EVENT_MOUSE_LEFT_DOWN,
                             Kiv::UI::EVENT_MOUSE_LEFT_RELEASED};
     for (uint32_t id : ids) {
-        // The root's pointer record is the source; none exists yet.
-        PointerEvent event(id, kPointerFocusClick, true, false, false, nullptr, false, x, y, 0.0f, 0.0f, false,
+        // The engine is the pointer of its own clicks: a control that binds
+        // the pointer pressing it and ends the press only for that pointer
+        // sees one press and its release, and the root's slot the press
+        // takes is freed again by the release.
+        PointerEvent event(id, kPointerFocusClick, true, false, false, this, false, x, y, 0.0f, 0.0f, false,
                            false);
         node->sendEvent(event, true);
     }

@@ -34,8 +34,14 @@ public:
     virtual uint32_t readDirection();
     // Return or numpad enter, or the controller's confirm button.
     virtual bool readActivate();
+    // Whether a confirmation clicks the highlighted node (on by default). A
+    // screen whose controls answer the confirm keys and pad buttons
+    // themselves turns it off, so one press is not also a second click.
+    void setConfirms(bool on) { mbConfirms = on; }
+    bool confirms() const { return mbConfirms; }
     // Sends the left-button triggered, down and released events (pointer
-    // kind 4, left held) at (x, y), each bubbling.
+    // kind 4, left held) at (x, y), each bubbling, with the engine as their
+    // pointer.
     virtual void click(Node* node, float x, float y);
 
     // A node's focus neighbour in the direction: the first focusable node
@@ -78,6 +84,7 @@ protected:
     float mOverlapFactor = 0.9f;
     PostedTask* mpInitialTask = nullptr;
     uint8_t mWasActive = 0;
+    bool mbConfirms = true;
 
 private:
     static void runInitialTask(void* engine, void* argument);
