@@ -417,5 +417,12 @@ void runInGameView(ScenarioTrace& trace);
 void runInGameCoordinator(ScenarioTrace& trace);
 void runWidgetsPrompts(ScenarioTrace& trace);
 void replayRewardQueue(ScenarioTrace& trace, const std::string& recorded);
+void runClientRegistry(ScenarioTrace& trace);
+void replayClientRegistry(ScenarioTrace& trace, const std::string& frames);
+void runPlayerMove(ScenarioTrace& trace);
+void replayPlayerMove(ScenarioTrace& trace, const std::string& frames);
+void runPlayerMoveClient(ScenarioTrace& trace);
+void replayPlayerMoveClient(ScenarioTrace& trace, const std::string& frames);
+void runPlayerController(ScenarioTrace& trace);
 
 } // namespace Kiv::Testing
