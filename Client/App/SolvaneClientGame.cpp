@@ -184,6 +184,8 @@ void SolvaneClientGame::init(SolvaneClientMain* application, const char* launchU
     InputMap* inputMap = InputMap::create();
     if (inputMap && getHostHooks().mpTrace && !mpInputTrace)
         mpInputTrace = std::make_unique<InputMapRecorder>(*inputMap, &traceInput, nullptr);
+    if (getHostHooks().mpTrace && !mpPlayerTrace)
+        mpPlayerTrace = std::make_unique<PlayerTrace>();
     traceLine("game 7 input map");
     registerSolvaneFocusEngines();
     traceLine("game 8 focus factories %08x %08x", unsigned(Kiv::Composite::DefaultFocusEngine::TYPE),
@@ -305,6 +307,8 @@ void SolvaneClientGame::update(float rawDelta, float gameDelta)
     SolvaneCompositeAudioEngine::update(rawDelta);
     if (mbWorldStarted)
         Kiv::Gameplay::ClientWorld::tick();
+    if (mpPlayerTrace)
+        mpPlayerTrace->frame();
     traceLine("game update networking view coordinator music world-tick");
 }
 
@@ -395,6 +399,7 @@ void SolvaneClientGame::shutdown()
     }
     Kiv::UI::UIMLDocumentManager::destroy();
     mpInputTrace.reset();
+    mpPlayerTrace.reset();
     InputMap::destroy();
     if (!mbInBackground) {
         SolvaneCompositeAudioEngine::destroy();

@@ -11,6 +11,7 @@
 // the glyph handler on the thread that drives frames; openUrl from any
 // thread (from a thread other than the one driving frames the URL is
 // handled in the next posted-task pass of the frame).
+#include "Client/App/PlayerTrace.h"
 #include "Client/App/StartupSettings.h"
 #include "Client/Modules/SolvaneGamepadIntentProvider.h"
 #include "Client/Modules/Controls/InputMapRecorder.h"
@@ -104,6 +105,8 @@ private:
     SolvaneKeyboardIntentProvider mKeyboardIntentProvider;
     // While the host traces: one line per raise of the input map's lists.
     std::unique_ptr<InputMapRecorder> mpInputTrace;
+    // While the host traces: the local players' moves and plays.
+    std::unique_ptr<PlayerTrace> mpPlayerTrace;
     SolvaneClientMain* mpApplication = nullptr;
     SolvaneClientCoordinator* mpCoordinator = nullptr;
     ClientDisplayController* mpDisplay = nullptr;

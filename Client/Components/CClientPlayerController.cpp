@@ -101,6 +101,8 @@ CClientPlayerController::CClientPlayerController()
 {
     mpMovementController = new Kiv::Solvane::PlayerMovementController();
     mpAbilityController = new PlayerAbilityController();
+    // The ability aim follows the movement input.
+    mpAbilityController->mpMovementController = mpMovementController;
     mpCameraController = new Kiv::Solvane::PlayerCameraController();
     mpCameraController->setMovementController(mpMovementController);
     if (InputMap* map = InputMap::instance()) {
@@ -190,6 +192,7 @@ void CClientPlayerController::attachToActor(CActor* actor, uint32_t playerSlot)
         KIV_LOG(Kiv::Base::kLogError, "Inconsistency. No in-match analytics for the first local player");
     }
     mpMovementController->attachToActor(actor);
+    mpAbilityController->setActor(actor);
     mpCameraController->attachToActor(actor);
     // Until a game view hands over its world view, the movement input turns
     // by the play camera's yaw. The camera controller waits for the game

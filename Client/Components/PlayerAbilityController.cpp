@@ -16,6 +16,7 @@
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -175,7 +176,22 @@ void PlayerAbilityController::update(float)
         return;
     // The owner may have gone since the last frame.
     mpRequestBuffer->mpActor = actor();
+    dropBusyRequests();
     mpRequestBuffer->update();
+}
+
+void PlayerAbilityController::dropBusyRequests()
+{
+    if (!mpRequestBuffer || !mpRequestBuffer->mpActor)
+        return;
+    auto* set = findChild<CAbilitySet>(mpRequestBuffer->mpActor);
+    for (uint32_t i = 0; i < mpRequestBuffer->count();) {
+        const CAbility* ability = set ? set->findAbility(mpRequestBuffer->records()[i].mAbilityId) : nullptr;
+        if (!ability || ability->isBusy())
+            mpRequestBuffer->remove(i);
+        else
+            ++i;
+    }
 }
 
 void PlayerAbilityController::onHover(Kiv::Composite::Event& event, uint64_t)
@@ -236,6 +252,7 @@ void PlayerAbilityController::requestAbility(CActor* target, uint32_t slot, uint
     if (mpRequestBuffer) {
         mpRequestBuffer->mpActor = player;
         mpRequestBuffer->request(slot, target, position, uint32_t(targetKind), requester, requestFlag, held != 0);
+        dropBusyRequests();
         return;
     }
     playAbility(player, target, slot, targetKind, requester, requestFlag, held, position);

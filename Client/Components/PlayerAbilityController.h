@@ -89,6 +89,9 @@ public:
     void setGamepadInputEnabled(uint8_t enabled) { mbGamepadInputEnabled = enabled; }
     // Retries the queued request; the delta is not read.
     void update(float delta);
+    // Gives up the queued requests whose ability is busy (or gone from the
+    // actor's set); the others keep waiting.
+    void dropBusyRequests();
     // The hover listener: the pointer's position (truncated) and time.
     void onHover(Kiv::Composite::Event& event, uint64_t userValue);
 

@@ -1160,6 +1160,25 @@ const std::vector<Scenario>& allScenarios()
          "style, alphas, height offset and meter, its model's visibility and flash value, and each damage-text "
          "event; the replay feeds the frames to the peer, whose hero is the local one",
          &runRepDelegate, &replayRepDelegate},
+        {"client-registry",
+         "the game's fourteen client component classes on one hero of a host world, their handlers stood in for "
+         "by recorders: the phases of one frame in type order, then the senders' replicated actions one a frame "
+         "(spawn, team, visibility, aim at and cancel, visibility volumes, hero ready, death) with the classes "
+         "that hear each key and each packet in hex; its frames replay in a client world",
+         &runClientRegistry, &replayClientRegistry},
+        {"player-move",
+         "the local player's movement controller on a host at 60 fps: W, W and D, release, a pad's stick swept "
+         "and let go; per frame the hero's position and facing, the facing override, and each move and stop "
+         "packet with its sequence; its frames replay in a client world",
+         &runPlayerMove, &replayPlayerMove},
+        {"player-move-client",
+         "the movement controller of player-move on a networked client predicting its hero: the requests it "
+         "sends, each in hex; they replay in a host world that moves the hero",
+         &runPlayerMoveClient, &replayPlayerMoveClient},
+        {"player-controller",
+         "the local session start on a host with the shipped hero: the client player controller's attach, the "
+         "team tints, then W, D and J at 60 fps with the camera offset and yaw, each move and play",
+         &runPlayerController, nullptr},
     };
     return scenarios;
 }

@@ -421,5 +421,12 @@ void runAimIndicators(ScenarioTrace& trace);
 void replayAimIndicators(ScenarioTrace& trace, const std::string& frames);
 void runRepDelegate(ScenarioTrace& trace);
 void replayRepDelegate(ScenarioTrace& trace, const std::string& recorded);
+void runClientRegistry(ScenarioTrace& trace);
+void replayClientRegistry(ScenarioTrace& trace, const std::string& frames);
+void runPlayerMove(ScenarioTrace& trace);
+void replayPlayerMove(ScenarioTrace& trace, const std::string& frames);
+void runPlayerMoveClient(ScenarioTrace& trace);
+void replayPlayerMoveClient(ScenarioTrace& trace, const std::string& frames);
+void runPlayerController(ScenarioTrace& trace);
 
 } // namespace Kiv::Testing

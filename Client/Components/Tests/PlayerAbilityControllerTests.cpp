@@ -260,8 +260,8 @@ TEST_F(AbilityInputTest, TheQueueKeepsTheNewerRequestAndOneAbility)
     EXPECT_EQ(controller.mpRequestBuffer->mMaxCount, 1u);
     EXPECT_FLOAT_EQ(controller.mpRequestBuffer->mDefaultTimeout, 0.2f);
     InputMap& m = *mpMap;
-    // The swing cannot start yet: its requests wait.
-    abilityIn(0)->addDisable(true);
+    // The swing cannot start yet (another state holds it): its requests wait.
+    abilityIn(0)->block();
     m.mOnAttackTriggered.raise();
     ASSERT_EQ(controller.mpRequestBuffer->count(), 1u);
     const float firstTime = controller.mpRequestBuffer->records()[0].mTime;
@@ -274,13 +274,13 @@ TEST_F(AbilityInputTest, TheQueueKeepsTheNewerRequestAndOneAbility)
     EXPECT_NEAR(kept.mPoint.z, 5.0f, 1e-4f);
     EXPECT_EQ(kept.mExtra, getWorldId(mpHero)); // the requester travels whole
     // Another ability pushes the swing out; it waits too.
-    abilityIn(2)->addDisable(true);
+    abilityIn(2)->block();
     m.mOnToolTriggered.raise();
     ASSERT_EQ(controller.mpRequestBuffer->count(), 1u);
     EXPECT_EQ(controller.mpRequestBuffer->records()[0].mAbilityId, idOf(2));
     EXPECT_TRUE(takePlays().empty());
     // Once it may start, the next update plays it, held flag 0.
-    abilityIn(2)->addDisable(false);
+    abilityIn(2)->resetToReady();
     controller.update(0.0f);
     const std::vector<SentPlay> plays = takePlays();
     ASSERT_EQ(plays.size(), 1u);
@@ -296,6 +296,51 @@ TEST_F(AbilityInputTest, TheQueueKeepsTheNewerRequestAndOneAbility)
     ASSERT_EQ(held.size(), 1u);
     EXPECT_EQ(held[0].mHeld, 0);
     EXPECT_EQ(controller.mpRequestBuffer->count(), 0u);
+    abilityIn(0)->resetToReady();
+}
+
+TEST_F(AbilityInputTest, ABusyAbilityGivesUpItsQueuedRequest)
+{
+    useRoles(true);
+    PlayerAbilityController& controller = make();
+    ASSERT_NE(controller.mpRequestBuffer, nullptr);
+    InputMap& m = *mpMap;
+    // A waiting request whose ability turns busy is dropped on the next
+    // update and does not come back once the ability is free again.
+    abilityIn(0)->block();
+    m.mOnAttackTriggered.raise();
+    ASSERT_EQ(controller.mpRequestBuffer->count(), 1u);
+    abilityIn(0)->addDisable(true);
+    EXPECT_TRUE(abilityIn(0)->isBusy());
+    controller.update(0.0f);
+    EXPECT_EQ(controller.mpRequestBuffer->count(), 0u);
+    abilityIn(0)->addDisable(false);
+    EXPECT_FALSE(abilityIn(0)->isBusy());
+    abilityIn(0)->resetToReady();
+    controller.update(0.0f);
+    EXPECT_TRUE(takePlays().empty());
+    // A press on a busy ability is not kept either (arriving, it still
+    // pushed out the one request the queue holds).
+    abilityIn(2)->block();
+    m.mOnToolTriggered.raise();
+    ASSERT_EQ(controller.mpRequestBuffer->count(), 1u);
+    abilityIn(0)->addDisable(true);
+    abilityIn(0)->addDisable(true);
+    m.mOnAttackTriggered.raise();
+    EXPECT_EQ(controller.mpRequestBuffer->count(), 0u);
+    abilityIn(0)->addDisable(false);
+    EXPECT_TRUE(abilityIn(0)->isBusy()); // one hold is still on
+    // A request of another ability waits beside the busy one.
+    abilityIn(2)->block();
+    m.mOnToolTriggered.raise();
+    ASSERT_EQ(controller.mpRequestBuffer->count(), 1u);
+    controller.update(0.0f);
+    ASSERT_EQ(controller.mpRequestBuffer->count(), 1u);
+    abilityIn(2)->resetToReady();
+    controller.update(0.0f);
+    const std::vector<SentPlay> plays = takePlays();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].mAbilityId, idOf(2));
     abilityIn(0)->addDisable(false);
 }
 
@@ -313,7 +358,7 @@ TEST_F(AbilityInputTest, NoActorAGoneAbilityOrAGoneHeroPlaysNothing)
     EXPECT_TRUE(takePlays().empty());
     // A request waits; its ability goes: the next update drops it.
     PlayerAbilityController& controller = make();
-    abilityIn(2)->addDisable(true);
+    abilityIn(2)->block();
     m.mOnToolTriggered.raise();
     ASSERT_EQ(controller.mpRequestBuffer->count(), 1u);
     freeComponentNow(abilityIn(2));
@@ -321,7 +366,7 @@ TEST_F(AbilityInputTest, NoActorAGoneAbilityOrAGoneHeroPlaysNothing)
     EXPECT_EQ(controller.mpRequestBuffer->count(), 0u);
     EXPECT_TRUE(takePlays().empty());
     // A request waits; the hero goes: nothing is played, nothing breaks.
-    abilityIn(0)->addDisable(true);
+    abilityIn(0)->block();
     m.mOnAttackTriggered.raise();
     ASSERT_EQ(controller.mpRequestBuffer->count(), 1u);
     freeComponentNow(mpHero);

@@ -136,6 +136,9 @@ public:
     // is taken away when it is not 0.
     void addDisable(bool up);
     bool isDisabled() const { return counter(kDisableShift) != 0; }
+    // Busy while anything holds the disable counter: a request waiting for
+    // such an ability is given up rather than kept.
+    bool isBusy() const { return isDisabled(); }
 
     // The state change rule of the table above; exits and enters run.
     void changeState(uint32_t stateId);

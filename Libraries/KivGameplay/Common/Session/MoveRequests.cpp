@@ -16,10 +16,9 @@ namespace {
 constexpr uint64_t kStateDead = 1ull << 11;        // 0x800
 constexpr uint64_t kStateMovable = 1ull << 17;     // 0x20000
 
-bool acceptsOrders(const MovementController* controller)
-{
-    return controller && controller->mbEnabled && controller->mSuspendCount <= 0;
-}
+// Enabled, not suspended, and no move order holds the actor (a jump in
+// flight): a walking actor takes a new order.
+bool acceptsOrders(const MovementController* controller) { return controller && controller->canAcceptOrders(); }
 
 // Raised in unsigned arithmetic: it runs through the negative numbers.
 uint32_t gMoveSequence = 0;
@@ -51,8 +50,7 @@ bool canRequestMove(CActor* actor)
 {
     if (!actorMayMove(actor))
         return false;
-    const MovementController* controller = findMovementController(actor);
-    return acceptsOrders(controller) && !controller->mbMoving;
+    return acceptsOrders(findMovementController(actor));
 }
 
 bool requestMoveTo(CActor* actor, const Kiv::Math::Vector3& request)

@@ -25,7 +25,8 @@ bool requestMoveToPoint(CActor* actor, const Kiv::Math::Vector3& start, const Ki
 
 // Whether a move request would be taken: the actor is alive (state bit 11
 // clear), accepts move requests (bit 17 set) and its movement controller
-// (authoritative first) is enabled, not suspended and not busy with a move.
+// (authoritative first) is enabled, not suspended and not held by its move
+// order (a jump in flight); an actor that walks takes a new request.
 bool canRequestMove(CActor* actor);
 // When canRequestMove: executes the move-request action toward `request`
 // with the next move sequence number (a client replicates it as

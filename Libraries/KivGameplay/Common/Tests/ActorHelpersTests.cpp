@@ -366,7 +366,8 @@ TEST_F(ActorHelpersTest, MoveRequestsNeedALiveMovableActorWithAFreeController)
         {"not movable", 0, 1, 0, 0, false},
         {"disabled", kMovable, 0, 0, 0, false},
         {"suspended", kMovable, 1, 1, 0, false},
-        {"busy", kMovable, 1, 0, 1, false},
+        // Walking: the player steers on while the actor moves.
+        {"walking", kMovable, 1, 0, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,98 @@
+#include "Client/App/PlayerTrace.h"
+
+#include "Client/App/HostHooks.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivGameplay/Common/Actions/ActionMoveToRequest.h"
+#include "KivGameplay/Common/Actions/ActionStopAtRequest.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+
+#include <cstdio>
+
+namespace Kiv::Solvane {
+
+namespace G = Kiv::Gameplay;
+
+namespace {
+
+// "hero" for local player 0's actor, "player N" for another local
+// player's; false for any other actor, whose play is not written.
+bool nameActor(G::CActor* actor, char* text, size_t size)
+{
+    if (!actor)
+        return false;
+    const uint8_t slot = G::ActorHelpers::getLocalSlotOfActor(actor);
+    if (slot == G::ActorHelpers::kNoSlot)
+        return false;
+    if (slot == 0)
+        std::snprintf(text, size, "hero");
+    else
+        std::snprintf(text, size, "player %u", unsigned(slot));
+    return true;
+}
+
+} // namespace
+
+PlayerTrace::PlayerTrace()
+{
+    G::ActionQueue::setDispatchObserver(this);
+    Kiv::Base::gGameEventBus.subscribe(this, G::CAbility::kEventOnAbilityActivate, &onAbilityActivate);
+}
+
+PlayerTrace::~PlayerTrace()
+{
+    Kiv::Base::gGameEventBus.unsubscribeAll(this);
+    G::ActionQueue::setDispatchObserver(nullptr);
+}
+
+void PlayerTrace::frame()
+{
+    G::CActor* hero = G::ActorHelpers::getLocalPlayerActor(0);
+    if (!hero) {
+        mpLastHero = nullptr;
+        return;
+    }
+    // A hero seen for the first time is only noted: the trace shows moves.
+    const Kiv::Math::Vector3 at = hero->getPosition();
+    const bool seen = hero == mpLastHero;
+    if (seen && at.x == mLastPosition.x && at.y == mLastPosition.y && at.z == mLastPosition.z)
+        return;
+    mpLastHero = hero;
+    mLastPosition = at;
+    if (seen)
+        traceLine("player hero at %.3f %.3f %.3f", double(at.x), double(at.y), double(at.z));
+}
+
+void PlayerTrace::onApplied(const G::GameplayAction& action)
+{
+    char name[24];
+    if (const auto* move = dynamic_cast<const G::ActionMoveToRequest*>(&action)) {
+        G::ActorReference actor = move->mpActor;
+        if (!nameActor(actor.resolve(), name, sizeof name))
+            return;
+        traceLine("player PktMoveTo %s to %.3f %.3f %.3f sequence %d", name, double(move->mDestination.x),
+                  double(move->mDestination.y), double(move->mDestination.z), int(move->mMoveSequence));
+    } else if (const auto* stop = dynamic_cast<const G::ActionStopAtRequest*>(&action)) {
+        G::ActorReference actor = stop->mpActor;
+        if (!nameActor(actor.resolve(), name, sizeof name))
+            return;
+        traceLine("player PktStopAt %s at %.3f %.3f %.3f facing %.3f %.3f sequence %d", name, double(stop->mStart.x),
+                  double(stop->mStart.y), double(stop->mStart.z), double(stop->mFacing.x), double(stop->mFacing.z),
+                  int(stop->mMoveSequence));
+    }
+}
+
+void PlayerTrace::onAbilityActivate(void*, G::CActor* actor, G::CAbility* ability)
+{
+    char name[24];
+    if (!nameActor(actor, name, sizeof name))
+        return;
+    const char* abilityName =
+        ability && ability->mpDefinition && ability->mpDefinition->mpName ? ability->mpDefinition->mpName : "?";
+    traceLine("player gameEvent_onAbilityActivate %s %s", name, abilityName);
+}
+
+} // namespace Kiv::Solvane

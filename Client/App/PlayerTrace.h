@@ -1,0 +1,38 @@
+#pragma once
+// The host trace's lines about the local player's play, written while a
+// trace is open: each move and stop request the world applies (with the
+// packet that carries it, "PktMoveTo" or "PktStopAt", the actor, the point
+// and its sequence number) and each ability activation of a local player's
+// actor, and once a frame the position of local player 0's actor when it
+// moved since the frame before. Frame thread only.
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivBase/Math/Vector.h"
+
+namespace Kiv::Gameplay {
+class CAbility;
+class CActor;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane {
+
+class PlayerTrace : public Kiv::Gameplay::ActionDispatchObserver {
+public:
+    // Observes the action queue's dispatches and the ability events.
+    PlayerTrace();
+    ~PlayerTrace() override;
+    PlayerTrace(const PlayerTrace&) = delete;
+    PlayerTrace& operator=(const PlayerTrace&) = delete;
+
+    // After the world's tick: the hero's position, when it changed.
+    void frame();
+
+    void onApplied(const Kiv::Gameplay::GameplayAction& action) override;
+
+private:
+    static void onAbilityActivate(void* self, Kiv::Gameplay::CActor* actor, Kiv::Gameplay::CAbility* ability);
+
+    Kiv::Gameplay::CActor* mpLastHero = nullptr;
+    Kiv::Math::Vector3 mLastPosition{0.0f, 0.0f, 0.0f};
+};
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,298 @@
+// The local player's controllers as the game's own start makes them: a host
+// world on the shipped data whose local session (the game's local co-op
+// delegate, slot 0) puts the shipped hero into its level, which gives the
+// hero its client player controller. Once the match runs, the keyboard
+// holds W for 30 frames, then D for 20, then presses J once (60 frames a
+// second, fake clocks, seeded draws). Each frame shows what changed: the
+// controller's attachment (slot, device, world view, the player's
+// analytics), the hero's team and the team tints of the actor reps, the
+// play camera's follow offset and the published camera yaw, the hero's
+// position, each move, stop and play packet a remote peer receives and the
+// hero's ability activations.
+#include "Client/App/SolvaneClientGameSessionDelegates.h"
+#include "Client/Components/CClientPlayerController.h"
+#include "Client/Components/CInMatchAnalytics.h"
+#include "Client/Components/PlayerCameraController.h"
+#include "Client/Components/PlayerMovementController.h"
+#include "Client/Modules/Controls/InputMap.h"
+#include "Client/Modules/Controls/InputMapRecorder.h"
+#include "Common/Components/ResponseWorldFacts.h"
+#include "Common/Models/GameStateRecord.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Components/ComponentTable.h"
+#include "KivBase/Components/ComponentType.h"
+#include "KivBase/Device/DeviceInfo.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/World/WorldFrame.h"
+#include "KivGameEntry/Input/Input.h"
+#include "KivGameplay/Client/Presentation/CActorRep.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Components/ActorDefinition.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/NavigationManager.h"
+#include "KivGameplay/Common/World/WorldSession.h"
+#include "Platform/UIKit/HardwareKeyboard.h"
+#include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/PacketNames.h"
+#include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/RoleWorld.h"
+#include "Testing/Scenarios/RunSeeds.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/ScriptedInput/ScriptedInput.h"
+#include "Testing/TimeHooks.h"
+#include "Testing/UserSettingsFile.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kiv::Testing {
+
+namespace {
+
+namespace G = Kiv::Gameplay;
+namespace S = Kiv::Solvane;
+
+constexpr int kFramesPerSecond = 60;
+constexpr float kDelta = 1.0f / float(kFramesPerSecond);
+constexpr double kStartSecond = 1700000000.0;
+constexpr uint64_t kFrames = 110;
+
+// W (usage 26) held 30 frames, D (usage 7) 20, J (usage 13) one frame.
+const char* const kScript = R"(frame 20: key down 26
+frame 50: key up 26
+frame 55: key down 7
+frame 75: key up 7
+frame 85: key down 13
+frame 86: key up 13
+)";
+
+std::string text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string text(const char* format, ...)
+{
+    char buffer[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    return buffer;
+}
+
+struct Watched {
+    ScenarioTrace* mpTrace = nullptr;
+    uint64_t mFrame = 0;
+};
+Watched gWatched;
+
+void heard(void*, const std::string& line)
+{
+    static const char* const kShown[] = {"mOnMoveKey", "mOnAttack"};
+    for (const char* shown : kShown) {
+        if (line.find(shown) != std::string::npos) {
+            gWatched.mpTrace->line("frame %llu %s", static_cast<unsigned long long>(gWatched.mFrame), line.c_str());
+            return;
+        }
+    }
+}
+
+void onAbilityActivate(void*, G::CActor* actor, G::CAbility* ability)
+{
+    const char* name = ability && ability->mpDefinition && ability->mpDefinition->mpName
+                           ? ability->mpDefinition->mpName
+                           : "?";
+    gWatched.mpTrace->line("frame %llu gameEvent_onAbilityActivate %s %s",
+                           static_cast<unsigned long long>(gWatched.mFrame),
+                           actor == G::ActorHelpers::getLocalPlayerActor(0) ? "hero" : "other", name);
+}
+
+// The controller of the slot-0 hero and what it was handed.
+std::string controllerLine()
+{
+    G::CActor* hero = G::ActorHelpers::getLocalPlayerActor(0);
+    auto* controller =
+        hero ? static_cast<G::CClientPlayerController*>(G::findChildOfType(hero, G::CClientPlayerController::sTypeIndex))
+             : nullptr;
+    if (!controller)
+        return hero ? "controller none" : "no hero";
+    const bool analytics = G::findChildOfType(hero, G::CInMatchAnalytics::sTypeIndex) != nullptr;
+    return text("controller slot %u device %u world view %s (play camera %u) movement %s analytics %s",
+                controller->mPlayerSlot, unsigned(controller->mInputDevice), controller->mpWorldView ? "set" : "none",
+                unsigned(controller->mbPlayCameraView),
+                controller->getMovementController() && controller->getMovementController()->worldView() ? "sees"
+                                                                                                          : "blind",
+                analytics ? "yes" : "no");
+}
+
+// Each actor rep's team and tint: the team tint colours allies blue and
+// enemies red; a rep without a mesh or shader values stays untinted.
+std::string tintLine()
+{
+    const G::ComponentType* type = G::getComponentType(G::CActorRep::sTypeIndex);
+    if (!type || !type->hasPool())
+        return "reps none";
+    std::vector<std::string> reps;
+    for (uint32_t position = type->firstUsedPosition(); position < type->capacity(); ++position) {
+        auto* rep = static_cast<G::CActorRep*>(type->instanceAt(type->mpSlotList[position]));
+        if (!rep || rep->isPendingDestroy())
+            continue;
+        G::CActor* actor = G::findActor(rep);
+        float tint[3] = {0.0f, 0.0f, 0.0f};
+        const char* shade = rep->getShaderParam("u_tint_color", 3, tint) != 3 ? "untinted"
+                            : tint[0] > tint[2]                               ? "enemy"
+                                                                              : "ally";
+        reps.push_back(text("%s team %d %s", actor == G::ActorHelpers::getLocalPlayerActor(0) ? "hero" : "actor",
+                            actor ? int(actor->getTeam()) : -1, shade));
+    }
+    std::sort(reps.begin(), reps.end());
+    std::string line = text("reps %zu:", reps.size());
+    for (const std::string& rep : reps)
+        line += " [" + rep + "]";
+    return line;
+}
+
+std::string cameraLine()
+{
+    const G::CCamera* camera = G::CCamera::first();
+    if (!camera)
+        return text("camera none yaw %.2f", double(S::getCameraYaw()));
+    return text("camera offset %.3f %.3f %.3f yaw %.2f published yaw %.2f", double(camera->mFollowOffset.x),
+                double(camera->mFollowOffset.y), double(camera->mFollowOffset.z), double(camera->getAngles().y),
+                double(S::getCameraYaw()));
+}
+
+const char* stateName(uint32_t state)
+{
+    switch (state) {
+    case G::CGameSession::kMatchStatePre:
+        return "waiting";
+    case G::CGameSession::kMatchStateInProgress:
+        return "in-progress";
+    case G::CGameSession::kMatchStatePost:
+        return "ended";
+    default:
+        return "?";
+    }
+}
+
+std::string heroLine()
+{
+    G::CActor* hero = G::ActorHelpers::getLocalPlayerActor(0);
+    if (!hero)
+        return "hero none";
+    const Kiv::Math::Vector3 at = hero->getPosition();
+    const Kiv::Math::Vector3 facing = hero->getForward();
+    return text("hero at %.2f %.2f %.2f facing %.2f %.2f", double(at.x), double(at.y), double(at.z), double(facing.x),
+                double(facing.z));
+}
+
+} // namespace
+
+void runPlayerController(ScenarioTrace& trace)
+{
+    ScopedTimebase timebase(1, 1, true);
+    ScopedWallClock clock(kStartSecond);
+    UserSettingsFile settings;
+    gWatched = Watched{};
+    gWatched.mpTrace = &trace;
+    const bool keyboardWas = Kiv::Platform::isHardwareKeyboardAttached();
+    const uint8_t osWas = Kiv::Base::gDeviceInfo.mOsVersion[0];
+    Kiv::Platform::setHardwareKeyboardAttached(true);
+    Kiv::Base::gDeviceInfo.mOsVersion[0] = 17;
+    {
+        RoleWorldOptions options;
+        options.mbShippedData = true;
+        options.mbSession = false;
+        RoleWorld world(S::GameRole::kHost, options);
+        G::NavigationManager* navigation = world.ready() ? G::NavigationManager::create() : nullptr;
+        auto* session = navigation
+                            ? G::componentAs<G::CGameSession>(G::spawnComponent(G::CGameSession::sTypeIndex, nullptr))
+                            : nullptr;
+        if (!session) {
+            trace.line("the host world did not start");
+            G::NavigationManager::destroy();
+        } else {
+            S::GameStateRecord::instance()->resetRun();
+            S::GameStateRecord::instance()->mLevel.mCurrentChapter = 1;
+            seedRunDraws(1);
+            // The input the application starts before any session.
+            Kiv::Input::initInput(Kiv::Input::kDefaultInputFlags);
+            S::InputMap* map = S::InputMap::create();
+            map->enableGameplayInput();
+            auto recorder = std::make_unique<S::InputMapRecorder>(*map, &heard, nullptr);
+            RecordingConnection peer;
+            size_t seen = 0;
+            const auto packets = [&] {
+                const std::vector<SentPacket> sent = peer.packets();
+                for (; seen < sent.size(); ++seen) {
+                    const char* name = enginePacketName(sent[seen].bytes);
+                    if (!name || (std::strcmp(name, "PktMoveTo") != 0 && std::strcmp(name, "PktStopAt") != 0 &&
+                                  std::strcmp(name, "PktPlayAbility") != 0))
+                        continue;
+                    trace.line("frame %llu peer received %s: %s", static_cast<unsigned long long>(gWatched.mFrame),
+                               name, hexPacked(sent[seen].bytes).c_str());
+                }
+            };
+            int subscriber = 0;
+            Kiv::Base::gGameEventBus.subscribe(&subscriber, G::CAbility::kEventOnAbilityActivate, &onAbilityActivate);
+            ScriptedInput script;
+            std::string error;
+            const bool loaded = script.load(kScript, error);
+            trace.line("script %s%s", loaded ? "loaded" : "refused: ", error.c_str());
+
+            G::beginWorldFrame(0, 0, 0, 0.0f, 0.0f);
+            session->start(new S::SolvaneClientGameSessionDelegateLocalCoop({0}), "*GameMode_Rogue_Sewers*", "");
+            G::ActionQueue::flush();
+            std::vector<std::string> last(5);
+            const auto show = [&](uint64_t frame) {
+                const std::string now[5] = {controllerLine(), tintLine(), cameraLine(), heroLine(),
+                                            std::string("match ") + stateName(session->getMatchState())};
+                for (size_t i = 0; i < 5; ++i) {
+                    if (now[i] != last[i])
+                        trace.line("frame %llu %s", static_cast<unsigned long long>(frame), now[i].c_str());
+                    last[i] = now[i];
+                }
+                packets();
+            };
+            show(0);
+            for (uint64_t number = 1; number <= kFrames; ++number) {
+                gWatched.mFrame = number;
+                std::vector<std::string> refused;
+                script.play(uint32_t(number), &refused);
+                for (const std::string& why : refused)
+                    trace.line("frame %llu script %s", static_cast<unsigned long long>(number), why.c_str());
+                Kiv::Input::updateInput();
+                const auto milliseconds = static_cast<uint64_t>(kDelta * 1000.0f);
+                G::beginWorldFrame(milliseconds, milliseconds, number, kDelta, kDelta);
+                clock.set(kStartSecond + double(number) * double(kDelta));
+                timebase.setTicks(number * 1000000000ull / kFramesPerSecond);
+                G::WorldFrameHooks hooks;
+                hooks.beforeLate = [](void*) { G::ActionQueue::flush(); };
+                G::runWorldFrame(hooks);
+                show(number);
+            }
+            trace.line("peer received %zu packets", peer.count());
+            Kiv::Base::gGameEventBus.unsubscribeAll(&subscriber);
+            session->destroy(0);
+            G::processPendingDestroys(G::getComponentType(G::CGameSession::sTypeIndex));
+            recorder.reset();
+            S::InputMap::destroy();
+            Kiv::Input::shutdownInput();
+            G::NavigationManager::destroy();
+        }
+        trace.line("end");
+    }
+    Kiv::Base::gDeviceInfo.mOsVersion[0] = osWas;
+    Kiv::Platform::setHardwareKeyboardAttached(keyboardWas);
+    gWatched = Watched{};
+}
+
+} // namespace Kiv::Testing
