@@ -1146,6 +1146,12 @@ const std::vector<Scenario>& allScenarios()
          "every frame each prompt's visibility, state, dimming, icon and texts, the card's activity, alpha, scale, "
          "text and portrait, and the card's client events",
          &runWidgetsPrompts, nullptr},
+        {"device-prompts",
+         "a hosted screen with the keyboard's and the pad's prompts bound to its action binding list, at 60 fps on "
+         "the fake clock: a pad connects, a key, a pad button and a key again from a host event script, then the "
+         "keyboard's input context on top and a pad button; each change of the eight values and of each prompt's "
+         "visibility",
+         &runDevicePrompts, nullptr},
     };
     return scenarios;
 }

@@ -416,6 +416,7 @@ void runRewardQueue(ScenarioTrace& trace);
 void runInGameView(ScenarioTrace& trace);
 void runInGameCoordinator(ScenarioTrace& trace);
 void runWidgetsPrompts(ScenarioTrace& trace);
+void runDevicePrompts(ScenarioTrace& trace);
 void replayRewardQueue(ScenarioTrace& trace, const std::string& recorded);
 
 } // namespace Kiv::Testing
