@@ -1,13 +1,17 @@
 // The shipped hero animation definition read back through the game's
 // definition loader: the tuning record under its name with its three lists
 // and their terminators, the tuning values under the keys the hero graph
-// reads, every entry the graph's states name with its clip, and the weapon
+// reads, every entry the graph's states name with its clip, the weapon
 // aliases (type 0 with the armed idle and run, type 3 with no aliases, a
-// second type 0 entry that the graph never reaches).
+// second type 0 entry that the graph never reaches), and a hero graph built
+// from the record.
 #include "Client/Components/HeroAnimGraph.h"
 #include "Client/Components/HeroAnimTypes.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Client/Presentation/CAnimGraph.h"
+#include "KivRasterizer/Animation/AnimClipInstance.h"
+#include "KivRasterizer/Animation/AnimGraph.h"
+#include "Testing/AnimGraphFixture.h"
 #include "Testing/ShippedData.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +71,7 @@ TEST_F(HeroAnimationDataTest, TheTuningValuesLieUnderTheKeysTheGraphReads)
     }
 }
 
-TEST_F(HeroAnimationDataTest, EveryClipTheGraphNamesHasAnEntryWithItsOwnLength)
+TEST_F(HeroAnimationDataTest, EveryClipTheGraphNamesHasAnEntryWithItsOwnClip)
 {
     std::map<std::string, const Kiv::Gameplay::AnimGraphClip*> byName;
     for (const Kiv::Gameplay::AnimGraphClip* entry : entries(mpRecord->mAnimations))
@@ -117,6 +121,45 @@ TEST_F(HeroAnimationDataTest, TheWeaponAliasesKeepTheirOrderDuplicateAndEmptyLis
     const auto unused = entries(weapons[2]->mpAliases);
     ASSERT_EQ(unused.size(), 1u);
     EXPECT_STREQ(unused[0]->mpClipName, "brush_idle");
+}
+
+TEST_F(HeroAnimationDataTest, AGraphBuiltFromTheRecordReadsItsTuningAndPlaysTheArmedClips)
+{
+    // Every entry's clip, served under its URL.
+    Kiv::Testing::AnimGraphFixture clips;
+    float seed = 0.0f;
+    for (const Kiv::Gameplay::AnimGraphClip* entry : entries(mpRecord->mAnimations))
+        clips.addClip(entry->mpClip, 1.0f, seed += 0.1f);
+    Kiv::Gameplay::CAnimGraph graph;
+    // The engine reads the record's head as its own.
+    graph.build(nullptr, reinterpret_cast<const Kiv::Gameplay::AnimGraphTuning*>(mpRecord), hashFnv1a("HeroAnimation"),
+                0);
+    EXPECT_FLOAT_EQ(H::getTuning(&graph, H::kBlendTime.mKey, -1.0f), 0.15f);
+    EXPECT_FLOAT_EQ(H::getTuning(&graph, H::kMovementBlendTime.mKey, -1.0f), 0.1f);
+    EXPECT_FLOAT_EQ(H::getTuning(&graph, H::kRunBlendTime.mKey, -1.0f), 0.05f);
+    EXPECT_FLOAT_EQ(H::getTuning(&graph, H::kStartMoveTime.mKey, -1.0f), -1.0f) << "left at the graph's default";
+    // The clip a node plays now.
+    auto clipOf = [&](const char* name) -> const void* {
+        Kiv::Rasterizer::AnimNode* node = graph.findNode(hashFnv1a(name));
+        const Kiv::Rasterizer::AnimClipInstance* clip = node ? node->currentInstance() : nullptr;
+        return clip ? clip->mpResource : nullptr;
+    };
+    const void* idle = clipOf("idle");
+    const void* run = clipOf("run");
+    ASSERT_NE(idle, nullptr);
+    ASSERT_NE(clipOf("idle_armed"), nullptr);
+    ASSERT_NE(idle, clipOf("idle_armed"));
+
+    // Weapon type 3 lists no aliases: the graph's own clips stay.
+    H::applyWeaponAliases(&graph, mpRecord, 3);
+    EXPECT_EQ(clipOf("idle"), idle);
+    EXPECT_EQ(clipOf("run"), run);
+    // Type 0: the first entry's armed idle and run, not the second entry's
+    // brush idle.
+    H::applyWeaponAliases(&graph, mpRecord, 0);
+    EXPECT_EQ(clipOf("idle"), clipOf("idle_armed"));
+    EXPECT_EQ(clipOf("run"), clipOf("run_armed"));
+    EXPECT_NE(clipOf("idle"), clipOf("brush_idle"));
 }
 
 } // namespace
