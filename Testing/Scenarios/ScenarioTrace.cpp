@@ -1152,6 +1152,13 @@ const std::vector<Scenario>& allScenarios()
          "keyboard's input context on top and a pad button; each change of the eight values and of each prompt's "
          "visibility",
          &runDevicePrompts, nullptr},
+        {"hero-animation",
+         "the hero animation graph controller on a host with one remote peer, on the fake clock at 60 fps with a "
+         "fixed draw sequence, over the shipped hero animation definition: hero ready, a walk, aim and aim cancel "
+         "while running, a stop, brush in and out, death and the respawn request; per frame the parameters "
+         "written, each machine's state, the layer speed and the hero's yaw; its frames replay in a client world, "
+         "which reaches the same states and sends nothing",
+         &runHeroAnimation, &replayHeroAnimation},
     };
     return scenarios;
 }

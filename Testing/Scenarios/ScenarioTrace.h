@@ -417,6 +417,8 @@ void runInGameView(ScenarioTrace& trace);
 void runInGameCoordinator(ScenarioTrace& trace);
 void runWidgetsPrompts(ScenarioTrace& trace);
 void runDevicePrompts(ScenarioTrace& trace);
+void runHeroAnimation(ScenarioTrace& trace);
+void replayHeroAnimation(ScenarioTrace& trace, const std::string& frames);
 void replayRewardQueue(ScenarioTrace& trace, const std::string& recorded);
 
 } // namespace Kiv::Testing
