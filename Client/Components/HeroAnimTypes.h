@@ -4,6 +4,7 @@
 // alias records through which one hero graph plays weapon-specific clips.
 // Their type records (each type, its pointer and its list) register before
 // main and on the first call of registerHeroAnimTypes.
+#include "Common/DesignData/HeroAnimationLayout.h"
 #include "Common/DesignData/WeaponType.h"
 #include "KivGameplay/Client/Presentation/CAnimGraph.h"
 #include "KivRTTI/Schema/TypeRegistration.h"
@@ -41,6 +42,25 @@ static_assert(offsetof(WeaponAlias, mWeaponType) == 0 && offsetof(WeaponAlias, m
 static_assert(sizeof(HeroAnimGraphTuning) == 24 && alignof(HeroAnimGraphTuning) == 8);
 static_assert(offsetof(HeroAnimGraphTuning, mTuningValues) == 0 && offsetof(HeroAnimGraphTuning, mAnimations) == 8 &&
               offsetof(HeroAnimGraphTuning, mWeaponAliases) == 16);
+// The definitions sources write the records through these offsets.
+static_assert(offsetof(HeroAnimGraphTuning, mTuningValues) == HeroAnimGraphTuningLayout::kTuningValues &&
+              offsetof(HeroAnimGraphTuning, mAnimations) == HeroAnimGraphTuningLayout::kAnimations &&
+              offsetof(HeroAnimGraphTuning, mWeaponAliases) == HeroAnimGraphTuningLayout::kWeaponAliases);
+static_assert(offsetof(WeaponAlias, mWeaponType) == WeaponAliasLayout::kWeaponType &&
+              offsetof(WeaponAlias, mpAliases) == WeaponAliasLayout::kAliases);
+static_assert(offsetof(AnimAlias, mpAliasName) == AnimAliasLayout::kAliasName &&
+              offsetof(AnimAlias, mpClipName) == AnimAliasLayout::kClipName);
+static_assert(offsetof(Kiv::Gameplay::AnimGraphParam, mpName) == AnimGraphParamLayout::kName &&
+              offsetof(Kiv::Gameplay::AnimGraphParam, mValue) == AnimGraphParamLayout::kValue);
+static_assert(offsetof(Kiv::Gameplay::AnimGraphClip, mpName) == AnimClipLayout::kName &&
+              offsetof(Kiv::Gameplay::AnimGraphClip, mPlayMode) == AnimClipLayout::kLoops &&
+              offsetof(Kiv::Gameplay::AnimGraphClip, mSyncGroup) == AnimClipLayout::kSyncGroup &&
+              offsetof(Kiv::Gameplay::AnimGraphClip, mSpeedGroup) == AnimClipLayout::kSpeedGroup &&
+              offsetof(Kiv::Gameplay::AnimGraphClip, mpClip) == AnimClipLayout::kClip &&
+              offsetof(Kiv::Gameplay::AnimGraphClip, mSpeed) == AnimClipLayout::kSpeed &&
+              offsetof(Kiv::Gameplay::AnimGraphClip, mStartTrim) == AnimClipLayout::kStartTrim &&
+              offsetof(Kiv::Gameplay::AnimGraphClip, mEndTrim) == AnimClipLayout::kEndTrim &&
+              offsetof(Kiv::Gameplay::AnimGraphClip, mWeight) == AnimClipLayout::kWeight);
 // The head of the tuning record is the engine's record.
 static_assert(sizeof(Kiv::Gameplay::AnimGraphTuning) == 16 &&
               offsetof(Kiv::Gameplay::AnimGraphTuning, mpParameters) == offsetof(HeroAnimGraphTuning, mTuningValues) &&

@@ -11,9 +11,11 @@
 #include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/DesignData/EngineRecordLayout.h"
+#include "Common/DesignData/HeroAnimationLayout.h"
 #include "Common/DesignData/RewardSelectorLayout.h"
 #include "Common/DesignData/StoreDefinitionLayout.h"
 #include "KivBase/Hash/Lookup2.h"
+#include "KivRTTI/Schema/Engine/EngineTypes.h"
 #include "KivRTTI/Schema/PrimitiveTypes.h"
 #include "KivRTTI/Schema/TypeInfo.h"
 
@@ -109,6 +111,22 @@ const FieldName kBotPersonality[] = {
 };
 
 const FieldName kGameModes[] = {NAMED(GameModesLayout, Modes)};
+
+// A hero's animation definition: the engine reads its first two lists by
+// offset (only the weapon aliases are registered fields).
+const FieldName kHeroAnimGraphTuning[] = {
+    NAMED_AS(HeroAnimGraphTuningLayout, TuningValues, Kiv::RTTI::Engine::gAnimGraphParam.list),
+    NAMED_AS(HeroAnimGraphTuningLayout, Animations, Kiv::RTTI::Engine::gAnimClip.list),
+    NAMED(HeroAnimGraphTuningLayout, WeaponAliases)};
+// The weapon type's enumeration names no values: sources write its number.
+const FieldName kWeaponAlias[] = {NAMED_AS(WeaponAliasLayout, WeaponType, Kiv::RTTI::gTypeUnsignedInt),
+                                  NAMED(WeaponAliasLayout, Aliases)};
+const FieldName kAnimAlias[] = {NAMED(AnimAliasLayout, AliasName), NAMED(AnimAliasLayout, ClipName)};
+const FieldName kAnimGraphParam[] = {NAMED(AnimGraphParamLayout, Name), NAMED(AnimGraphParamLayout, Value)};
+const FieldName kAnimClip[] = {
+    NAMED(AnimClipLayout, Name),      NAMED(AnimClipLayout, Loops),     NAMED(AnimClipLayout, SyncGroup),
+    NAMED(AnimClipLayout, SpeedGroup), NAMED(AnimClipLayout, Clip),     NAMED(AnimClipLayout, Speed),
+    NAMED(AnimClipLayout, StartTrim), NAMED(AnimClipLayout, EndTrim),   NAMED(AnimClipLayout, Weight)};
 
 const FieldName kLoadingTips[] = {NAMED(LoadingTipsLayout, Tips)};
 
@@ -593,6 +611,11 @@ const RecordFieldNames kTables[] = {
     table("GameModes", kGameModes),
     table("LoadingTips", kLoadingTips),
     table("LoadingTip", kLoadingTip),
+    table("HeroAnimGraphTuning", kHeroAnimGraphTuning),
+    table("WeaponAlias", kWeaponAlias),
+    table("AnimAlias", kAnimAlias),
+    table("AnimGraphParam", kAnimGraphParam),
+    table("AnimClip", kAnimClip),
     table("Outpost", kOutpost),
     table("SpawnCamp", kSpawnCamp),
     table("SpawnCampGroup", kSpawnCampGroup),

@@ -1334,14 +1334,57 @@ Seeds webTitleSeeds()
 } // namespace
 
 // Definitions sources: objects with fields of every kind by name, a field
-// of an embedded record, list fields, and a named list fed by two blocks.
+// of an embedded record, list fields, a named list fed by two blocks, and a
+// hero animation definition.
 Seeds definitionSourceSeeds()
 {
     return {{"objects", "# kinds\nobject Collider A\nTransform.Scale.X 1\nName Wall\nKind 0x1\nend\n"
                         "object Vector2 B\nX -1.5\nend\n"},
             {"named-list", "list Buff *AllBuffs*\nA\nend\nobject Buff A\nName A\nMaxStacks 1\nPersistent true\nend\n"
                            "object Buff B\nName B\nend\nlist Buff *AllBuffs*\nB A\nend\n"},
-            {"list-field", "object GameMode M\nLevelLogicLists[0] S\nModeKind 2\nend\nobject StringEntry S\nText X\nend\n"}};
+            {"list-field", "object GameMode M\nLevelLogicLists[0] S\nModeKind 2\nend\nobject StringEntry S\nText X\nend\n"},
+            // A hero animation definition: the engine's lists by offset, the
+            // weapon aliases with an empty list and a repeated weapon type.
+            {"hero-animation",
+                               "object AnimGraphParam T local\n"
+                               "Name blend_time_oi01dsy\n"
+                               "Value 0.15\n"
+                               "end\n"
+                               "object AnimClip I local\n"
+                               "Name idle\n"
+                               "Loops true\n"
+                               "SyncGroup -1\n"
+                               "SpeedGroup -1\n"
+                               "Clip build://Animations/Hero_Idle.clip\n"
+                               "Speed 1.0\n"
+                               "Weight 1.0\n"
+                               "end\n"
+                               "object AnimClip R local\n"
+                               "Name idle_armed\n"
+                               "Loops false\n"
+                               "Clip build://Animations/Hero_IdleArmed.clip\n"
+                               "end\n"
+                               "object AnimAlias A local\n"
+                               "AliasName idle\n"
+                               "ClipName idle_armed\n"
+                               "end\n"
+                               "object WeaponAlias W0 local\n"
+                               "WeaponType 0\n"
+                               "Aliases A\n"
+                               "end\n"
+                               "object WeaponAlias W3 local\n"
+                               "WeaponType 3\n"
+                               "Aliases\n"
+                               "end\n"
+                               "object WeaponAlias W0b local\n"
+                               "WeaponType 0\n"
+                               "Aliases A A\n"
+                               "end\n"
+                               "object HeroAnimGraphTuning HeroAnimation\n"
+                               "TuningValues T\n"
+                               "Animations I R\n"
+                               "WeaponAliases W0 W3 W0b\n"
+                               "end\n"}};
 }
 
 Seeds stringsSourceSeeds()

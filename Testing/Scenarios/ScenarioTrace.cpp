@@ -1179,6 +1179,19 @@ const std::vector<Scenario>& allScenarios()
          "the local session start on a host with the shipped hero: the client player controller's attach, the "
          "team tints, then W, D and J at 60 fps with the camera offset and yaw, each move and play",
          &runPlayerController, nullptr},
+        {"device-prompts",
+         "a hosted screen with the keyboard's and the pad's prompts bound to its action binding list, at 60 fps on "
+         "the fake clock: a pad connects, a key, a pad button and a key again from a host event script, then the "
+         "keyboard's input context on top and a pad button; each change of the eight values and of each prompt's "
+         "visibility",
+         &runDevicePrompts, nullptr},
+        {"hero-animation",
+         "the hero animation graph controller on a host with one remote peer, on the fake clock at 60 fps with a "
+         "fixed draw sequence, over the shipped hero animation definition: hero ready, a walk, aim and aim cancel "
+         "while running, a stop, brush in and out, death and the respawn request; per frame the parameters "
+         "written, each machine's state, the layer speed and the hero's yaw; its frames replay in a client world, "
+         "which reaches the same states and sends nothing",
+         &runHeroAnimation, &replayHeroAnimation},
     };
     return scenarios;
 }

@@ -1,5 +1,6 @@
 #include "Tools/kivdata/DefinitionSource.h"
 
+#include "Client/Components/HeroAnimTypes.h"
 #include "Common/DesignData/CompanionValues.h"
 #include "Common/DesignData/DesignFieldNames.h"
 #include "Common/DesignData/StartupTypes.h"
@@ -535,6 +536,9 @@ bool addCompanion(const Object& object, const Field& field, Kiv::Solvane::Compan
 bool compileDefinitions(const std::string& text, const std::string& name, uint8_t keyChoice, std::string& blob,
                         std::string& error, Kiv::Solvane::CompanionValues* companions)
 {
+    // The hero animation records register before main wherever they are
+    // linked, ahead of the start-up types, as in the game.
+    Kiv::Solvane::registerHeroAnimTypes();
     Kiv::Solvane::registerStartupTypes();
     Source source;
     if (!parseObjects(text, name, source, error))
