@@ -4,7 +4,8 @@
 # the host plays its first run at once in the in-game view, so frame 60
 # shows the first level drawn by the deferred pipeline, with the sun's
 # shadows and the ambient occlusion, the hero standing on it in its idle
-# pose with its plaque, seen by the play camera through the level's
+# pose with its plaque (the host's trace names the plaques on the view's
+# "plaques-top" layer), seen by the play camera through the level's
 # vignette, and the HUD over it. A second case turns the shadows, the
 # ambient occlusion and the reflections off in its user settings and
 # compares with first-level-plain.png. The host runs unpaced, so its
@@ -55,6 +56,8 @@ for look in full plain; do
     grep -q '^coordinator flow 3 in-game$' "$run_dir/run.trace" || fail "the host started no run"
     grep -q '^in-game view pipeline kind 1$' "$run_dir/run.trace" || fail "the in-game view runs no deferred pipeline"
     grep -q '^shadow views started live$' "$run_dir/run.trace" || fail "no live shadow views"
+    plaques=$(grep -E '^in-game plaques-top holds [0-9]+ plaque\(s\)$' "$run_dir/run.trace" | tail -1 | cut -d' ' -f4)
+    [ "${plaques:-0}" -ge 1 ] || fail "no plaque on the view's top plaque layer"
     while IFS= read -r line; do
       fail "logged: $line"
     done < <(grep -E -e '\] (Error|Critical|Alert|Emergency): ' "$run_dir/run.out")

@@ -26,6 +26,7 @@
 #include "KivUI/Popups/PopupManager.h"
 #include "Common/Helpers/MenuPause.h"
 #include "KivComposite/Navigation/NavigationNode.h"
+#include "KivComposite/Root/RootServices.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/Rendering/RenderPipeline.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -158,8 +159,8 @@ public:
 private:
     // The status lines of the match: the in-game view's pipeline kind, the
     // depth of its screen stack (the HUD at its bottom), whether the play
-    // menu is open, the menu pause, whether the mode selection is shown and
-    // the player's difficulty mode.
+    // menu is open, the menu pause, whether the mode selection is shown, the
+    // player's difficulty mode and the plaques on the top plaque layer.
     void traceMatchChanges()
     {
         const SolvaneClientGame* game = SolvaneClientGame::current();
@@ -190,6 +191,12 @@ private:
         if (view && mode != mDifficultyMode)
             traceLine("difficulty mode %d", int(mode));
         mDifficultyMode = view ? mode : -1;
+        // The plaques the decorators put on the view's top plaque layer.
+        const Kiv::Composite::Node* plaques = view ? Kiv::Composite::findNodeByName(Kiv::Gameplay::ClientWorld::kPlaqueLayer) : nullptr;
+        const int32_t plaqueCount = plaques ? int32_t(plaques->getChildCount()) : -1;
+        if (plaques && plaqueCount != mPlaqueCount)
+            traceLine("in-game %s holds %d plaque(s)", Kiv::Gameplay::ClientWorld::kPlaqueLayer, int(plaqueCount));
+        mPlaqueCount = plaqueCount;
         mDepth = depth;
         mbPlayMenu = playMenu;
         mbPaused = paused;
@@ -197,6 +204,7 @@ private:
 
     uint32_t mDepth = 0;
     int32_t mPipelineKind = -1;
+    int32_t mPlaqueCount = -1;
     bool mbPlayMenu = false;
     bool mbPaused = false;
     bool mbModeSelect = false;
