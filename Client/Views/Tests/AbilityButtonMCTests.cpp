@@ -8,6 +8,8 @@
 #include "Client/Views/HUD/AbilityButtonMC.h"
 #include "Client/Views/HUD/VirtualJoystick.h"
 #include "Common/Actions/AbilitySlots.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/Tests/DesignWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Image/ImageNode.h"
 #include "KivComposite/Nodes/HitTrapNode.h"
@@ -414,6 +416,24 @@ TEST_F(AbilityButtonMCTest, TheDemonstrationReplacesARunningOneAndTakesTheLastPr
     EXPECT_FALSE(view.isTouching());
     mHarness.touch(&finger, 3, centre.x, centre.y);
     mHarness.step();
+}
+
+// The hero's source tells the game mode's variant: 1 and 2 are the values
+// that always show the glyph.
+TEST(ActorAbilitySourceTest, TheGameModeIsTheModesVariant)
+{
+    Kiv::Solvane::Testing::DesignWorld world;
+    ASSERT_TRUE(world.ready());
+    ActorAbilitySource source(nullptr);
+    EXPECT_EQ(source.gameMode(), -1);
+    ASSERT_NE(world.addMode(), nullptr);
+    for (int32_t variant : {0, 1, 2}) {
+        world.setModeI32(GameModeLayout::kModeVariant, variant);
+        EXPECT_EQ(source.gameMode(), variant);
+    }
+    EXPECT_FALSE(source.ownerAlive());
+    AbilitySlotReading reading;
+    EXPECT_FALSE(source.read(abilitySlotHash(0), reading));
 }
 
 TEST(HUDDoubleRingTest, TwoRingsInactiveAtConstruction)
