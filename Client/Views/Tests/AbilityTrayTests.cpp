@@ -151,8 +151,13 @@ TEST_F(AbilityTrayTest, ButtonsTakeTheirSizeAndPlaceOnPhoneAndTablet)
             EXPECT_EQ(tray.getButton(slot)->getView()->mWidth, sides[slot]) << slot;
             EXPECT_EQ(tray.getContainer(slot)->mWidth, sides[slot]) << slot;
         }
-        for (uint32_t slot : {AbilityTray::kPrimary, AbilityTray::kSpecial})
-            EXPECT_EQ(tray.getButton(slot)->getJoystick()->getView()->getContainer()->minimumSize().mWidth, c.mAim);
+        for (uint32_t slot : {AbilityTray::kPrimary, AbilityTray::kSpecial}) {
+            VirtualJoystickVC* aim = tray.getButton(slot)->getJoystick()->getView();
+            EXPECT_EQ(aim->getContainer()->minimumSize().mWidth, c.mAim) << slot;
+            EXPECT_EQ(aim->getContainer()->minimumSize().mHeight, c.mAim) << slot;
+            EXPECT_EQ(aim->getRingSize(), c.mAim) << slot;
+            EXPECT_EQ(aim->getMaxRadius(), 250u) << slot;
+        }
         EXPECT_EQ(tray.getButton(AbilityTray::kPrimary)->getView()->mpHitArea->mColor, 0x64646464u);
         EXPECT_EQ(tray.getButton(AbilityTray::kDash)->getView()->mpHitArea->mColor, 0x32323232u);
 
@@ -169,6 +174,18 @@ TEST_F(AbilityTrayTest, ButtonsTakeTheirSizeAndPlaceOnPhoneAndTablet)
             rectOf(tray.getContainer(slot), topLeft, size);
             EXPECT_NEAR(topLeft.x + size.x, corners[slot].x, 0.01f) << slot;
             EXPECT_NEAR(topLeft.y + size.y, corners[slot].y, 0.01f) << slot;
+        }
+        // The aim sticks' cancel zones: 150 x 150, their middle-left 30 to
+        // the right of the tool button's middle-right.
+        Vector2 toolTopLeft, toolSize;
+        rectOf(tray.getButton(AbilityTray::kTool)->getView(), toolTopLeft, toolSize);
+        for (uint32_t slot : {AbilityTray::kPrimary, AbilityTray::kSpecial, AbilityTray::kTool}) {
+            C::ImageNode* zone = tray.getButton(slot)->getJoystick()->getView()->getCancelZone();
+            rectOf(zone, topLeft, size);
+            EXPECT_EQ(zone->getSize().x, 150.0f) << slot;
+            EXPECT_EQ(zone->getSize().y, 150.0f) << slot;
+            EXPECT_NEAR(topLeft.x, toolTopLeft.x + toolSize.x + 30.0f, 0.01f) << slot;
+            EXPECT_NEAR(topLeft.y + size.y / 2, toolTopLeft.y + toolSize.y / 2, 0.01f) << slot;
         }
         EXPECT_GT(tray.getSize().x, 0.0f);
         EXPECT_GT(tray.getSize().y, 0.0f);
