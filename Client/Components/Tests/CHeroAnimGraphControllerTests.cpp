@@ -4,13 +4,17 @@
 // messages that change parameters, overrides and locks, and the guards
 // against paused frames, zero speeds and scales and stale components.
 #include "Client/Components/CHeroAnimGraphController.h"
+#include "Client/Components/CClientPlayerController.h"
+#include "Client/Components/PlayerMovementController.h"
 
 #include "Client/Components/HeroAnimGraph.h"
 #include "Common/Tests/RoleScene.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/Presentation/CAnimGraph.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -274,6 +278,56 @@ TEST_F(HeroAnimControllerTest, ParametersFromMovement)
     frame(0.0f);
     EXPECT_EQ(param(Keys::kActualSpeed), 0.0f);
     EXPECT_TRUE(std::isfinite(param(Keys::kMoveSpeed)) || std::isinf(param(Keys::kMoveSpeed)));
+}
+
+// A local player's hero runs toward where the player steers it, turned by
+// the camera's yaw; other heroes, and a local hero without a direction
+// from its player (moved by a tap, or its player controller gone), toward
+// where their movement component takes them.
+TEST_F(HeroAnimControllerTest, ALocalHeroTakesItsPlayersDirection)
+{
+    ready();
+    mMovement.mbMoving = 1;
+    mMovement.mDirection = {0.0f, 0.0f, 1.0f}; // +90 degrees from the facing +X
+    auto* camera = componentAs<CCamera>(spawnComponent(CCamera::sTypeIndex, nullptr));
+    ASSERT_NE(camera, nullptr);
+    GameWorldView view;
+    view.mCamera.set(camera);
+    auto* player = componentAs<CClientPlayerController>(createComponent(mpActor, CClientPlayerController::sTypeIndex));
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(player->getMovementController(), nullptr);
+    player->getMovementController()->setWorldView(&view);
+
+    struct Case {
+        const char* name;
+        bool local;
+        float yaw;
+        Kiv::Math::Vector2 input; // the player's screen direction
+        bool playerGone;
+        float offset;
+    };
+    const Case cases[] = {
+        {"another peer's hero: its movement", false, 0.0f, {0.0f, -1.0f}, false, 90.0f},
+        {"the local hero: screen up is -z at yaw 0", true, 0.0f, {0.0f, -1.0f}, false, -90.0f},
+        {"turned by the camera's yaw", true, 90.0f, {0.0f, -1.0f}, false, 0.0f},
+        {"no direction from the player: its movement", true, 0.0f, {0.0f, 0.0f}, false, 90.0f},
+        {"the player controller gone: its movement", true, 0.0f, {0.0f, -1.0f}, true, 90.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        changeWorldFlags(mpActor, kActorFlagLocalPlayer, c.local);
+        camera->mCurrent.mAngles = {45.0f, c.yaw};
+        if (c.playerGone && player) {
+            freeComponentNow(player);
+            player = nullptr;
+        }
+        if (player)
+            player->getMovementController()->mLastInput = c.input;
+        mpController->updateMovementParams(mpActor, 0.1f);
+        EXPECT_NEAR(param(Keys::kMoveOffset), c.offset, 1e-3f);
+    }
+    changeWorldFlags(mpActor, kActorFlagLocalPlayer, false);
+    freeComponentNow(camera);
 }
 
 TEST_F(HeroAnimControllerTest, ALockHoldsTheControllerForItsTime)
