@@ -19,6 +19,7 @@
 #include "KivGameplay/Common/Components/CFacingOverride.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivRTTI/Schema/TypeInfo.h"
 #include "KivRasterizer/Animation/AnimGraph.h"
 
 #include <cmath>
@@ -237,14 +238,17 @@ void CHeroAnimGraphController::onWeaponTypeChanged(uint32_t definitionKey)
     const DefinitionPools* pools = getDefinitionPools();
     if (!pools)
         return;
-    const auto* record = static_cast<const uint8_t*>(pools->find(0, definitionKey, nullptr));
-    if (!record)
+    // The key comes with the message: a record too small to be a weapon's
+    // is not read past its end.
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const auto* record = static_cast<const uint8_t*>(pools->find(0, definitionKey, &type));
+    if (!record || !type || type->size() < kWeaponRecordSize)
         return;
     static_assert(kWeaponTypeOffset + sizeof(uint32_t) <= kWeaponRecordSize);
-    uint32_t type = 0;
-    std::memcpy(&type, record + kWeaponTypeOffset, sizeof(type));
-    mWeaponType = type;
-    setParameter(Keys::kHoldingWeapon, float(type));
+    uint32_t weaponType = 0;
+    std::memcpy(&weaponType, record + kWeaponTypeOffset, sizeof(weaponType));
+    mWeaponType = weaponType;
+    setParameter(Keys::kHoldingWeapon, float(weaponType));
     if (mbInitialized)
         Kiv::Solvane::HeroAnimGraph::applyWeaponAliases(this, mpGraph);
 }

@@ -12,6 +12,9 @@
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivRTTI/Schema/TypeInfo.h"
+#include "KivRTTI/Data/DefinitionPool.h"
+#include "KivBase/World/DefinitionPools.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/Presentation/CAnimGraph.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
@@ -32,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -442,6 +446,51 @@ TEST_F(HeroAnimControllerTest, OpenPointsAndBadInput)
     sendToChildren(mpActor, CHeroAnimGraphController::kMsgWeaponTypeChanged, 0xdeadbeefu);
     EXPECT_EQ(mpController->mWeaponType, 0u);
     EXPECT_FALSE(has(Keys::kHoldingWeapon));
+}
+
+// A weapon definition in pool 0 sets the weapon type and holding_weapon;
+// a key of a record too small to be a weapon's, or of none, changes
+// nothing (a record is never read past its end).
+TEST_F(HeroAnimControllerTest, AWeaponDefinitionSetsTheWeaponType)
+{
+    ready();
+    DefinitionPools* pools = getDefinitionPools();
+    ASSERT_NE(pools, nullptr);
+    DefinitionPool* pool = pools->pool(0);
+    ASSERT_NE(pool, nullptr);
+    // Plain records of 96 and of 16 bytes, the sizes in their type words.
+    Kiv::RTTI::TypeInfo weaponType{};
+    weaponType.word = (96u << 3) | (8u << 17);
+    Kiv::RTTI::TypeInfo smallType{};
+    smallType.word = (16u << 3) | (8u << 17);
+    auto* weapon = static_cast<uint8_t*>(pool->allocate(96, 8));
+    auto* small = static_cast<uint8_t*>(pool->allocate(16, 8));
+    ASSERT_NE(weapon, nullptr);
+    ASSERT_NE(small, nullptr);
+    std::memset(weapon, 0, 96);
+    const uint32_t three = 3;
+    std::memcpy(weapon + 88, &three, sizeof three);
+    const uint32_t weaponKey = Kiv::Base::hashFnv1a("TestWeaponThree");
+    const uint32_t smallKey = Kiv::Base::hashFnv1a("TestNotAWeapon");
+    ASSERT_NE(pool->registerSymbolHash(weaponKey, weapon, &weaponType), DefinitionPool::kNoIndex);
+    ASSERT_NE(pool->registerSymbolHash(smallKey, small, &smallType), DefinitionPool::kNoIndex);
+
+    struct Case {
+        const char* name;
+        uint32_t key;
+        uint32_t type; // mWeaponType afterwards
+    };
+    const Case cases[] = {
+        {"a weapon of type 3", weaponKey, 3},
+        {"a record of 16 bytes", smallKey, 3},
+        {"a key pool 0 lacks", 0xdeadbeefu, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sendToChildren(mpActor, CHeroAnimGraphController::kMsgWeaponTypeChanged, c.key);
+        EXPECT_EQ(mpController->mWeaponType, c.type);
+        EXPECT_EQ(param(Keys::kHoldingWeapon), float(c.type));
+    }
 }
 
 namespace {
