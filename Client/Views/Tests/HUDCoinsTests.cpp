@@ -127,7 +127,7 @@ TEST_F(HUDCoinsTest, ARiseCountsAtTheCountSpeedWithGainAndTheKindsEffect)
     run(coins, 1);
     EXPECT_TRUE(coins.counter(15)->mbAnimating);
     EXPECT_TRUE(coins.controller().getView()->hasActions()) << "the kind's pickup effect";
-    EXPECT_EQ(audio.mRequests, (std::vector<std::string>{"sound event:/UI/HUD/CoinGain looping=0 streamed=0"}));
+    EXPECT_EQ(audio.mRequests, (std::vector<std::string>{"event event:/UI/HUD/CoinGain looping=0"}));
     run(coins, 5);
     EXPECT_GT(amountLabel(coins, 15)->mScale.x, 1.0f) << "Gain grows the amount";
     run(coins, 168); // 2.9 s in
@@ -151,7 +151,7 @@ TEST_F(HUDCoinsTest, AFallCountsAtMostTheLongestCountWithLoseAndNoEffect)
     run(coins, 6);
     EXPECT_FALSE(coins.controller().getView()->hasActions()) << "no pickup effect";
     EXPECT_LT(amountLabel(coins, 15)->mScale.x, 1.0f) << "Lose shrinks the amount";
-    EXPECT_EQ(audio.mRequests, (std::vector<std::string>{"sound event:/UI/HUD/CoinLose looping=0 streamed=0"}));
+    EXPECT_EQ(audio.mRequests, (std::vector<std::string>{"event event:/UI/HUD/CoinLose looping=0"}));
     run(coins, 288); // 4.9 s in
     EXPECT_TRUE(coins.counter(15)->mbAnimating);
     run(coins, 12);
