@@ -266,9 +266,19 @@ void InGameViewUIFX::returnToPool(uint16_t index)
     --mInUse;
 }
 
-void InGameViewUIFX::setCamera(G::WeakTarget* camera) { mCamera.set(camera); }
+void InGameViewUIFX::setCamera(G::WeakTarget* camera)
+{
+    mCamera.set(camera);
+    // Found once: the texts ask for the camera many times a frame.
+    mpCameraView = dynamic_cast<G::Camera*>(camera);
+}
 
-G::Camera* InGameViewUIFX::resolveCamera() { return dynamic_cast<G::Camera*>(mCamera.resolve()); }
+G::Camera* InGameViewUIFX::resolveCamera()
+{
+    if (!mCamera.resolve())
+        mpCameraView = nullptr;
+    return mpCameraView;
+}
 
 bool InGameViewUIFX::project(const Vector3& world, Vector2& screen)
 {

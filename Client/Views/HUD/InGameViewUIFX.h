@@ -134,6 +134,8 @@ private:
     uint16_t mFreeTail = kPoolSize - 1;
     uint32_t mInUse = 0;
     Kiv::Gameplay::WeakHandle mCamera;
+    // The camera component's camera interface, valid while mCamera resolves.
+    Kiv::Gameplay::Camera* mpCameraView = nullptr;
     uint8_t mNextSideLeft = 0;
     // The number text, reused.
     Kiv::Base::WString mNumberText;
