@@ -422,6 +422,8 @@ void replayHeroAnimation(ScenarioTrace& trace, const std::string& frames);
 void replayRewardQueue(ScenarioTrace& trace, const std::string& recorded);
 void runAimIndicators(ScenarioTrace& trace);
 void replayAimIndicators(ScenarioTrace& trace, const std::string& frames);
+void runPings(ScenarioTrace& trace);
+void replayPings(ScenarioTrace& trace, const std::string& frames);
 void runRepDelegate(ScenarioTrace& trace);
 void replayRepDelegate(ScenarioTrace& trace, const std::string& recorded);
 void runClientRegistry(ScenarioTrace& trace);
