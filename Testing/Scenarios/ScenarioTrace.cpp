@@ -793,6 +793,11 @@ const std::vector<Scenario>& allScenarios()
          "the shipped run of seeds 2 to 5, each to its end or its stall: per seed where it ended, the save's "
          "digest and the player's statistics",
          &runShippedRunSeeds, nullptr},
+        {"shipped-run-analytics",
+         "the shipped run of seed 1 to its end or its stall with the analytics uploader started as the client's "
+         "start-up starts it: where the run ended, then every analytics record the run cached (the first local "
+         "player's chapter, phase, challenge, death and chapter-end events among them) with its data",
+         &runShippedRunAnalytics, nullptr},
         {"shipped-run-peer",
          "the shipped run of seed 1 with a second peer joined before the session starts, the frames the host "
          "sends it recorded; at the end the host's room, heroes, health, coins and save digest. The replay feeds "

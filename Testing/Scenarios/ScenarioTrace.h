@@ -423,6 +423,7 @@ void replayRewardQueue(ScenarioTrace& trace, const std::string& recorded);
 void runAimIndicators(ScenarioTrace& trace);
 void replayAimIndicators(ScenarioTrace& trace, const std::string& frames);
 void runPings(ScenarioTrace& trace);
+void runShippedRunAnalytics(ScenarioTrace& trace);
 void replayPings(ScenarioTrace& trace, const std::string& frames);
 void runRepDelegate(ScenarioTrace& trace);
 void replayRepDelegate(ScenarioTrace& trace, const std::string& recorded);
