@@ -18,7 +18,6 @@
 // nothing back.
 #include "Client/Components/CActorRepDeathSinker.h"
 #include "Client/Components/CAimIndicator.h"
-#include "Client/Components/CBuffCounterPlaque.h"
 #include "Client/Components/CCapturePointRep.h"
 #include "Client/Components/CClientPlayerController.h"
 #include "Client/Components/CClientTransformation.h"
@@ -30,6 +29,7 @@
 #include "Client/Components/CPlatformFamilyPlaqueIcon.h"
 #include "Client/Components/CReticleIndicator.h"
 #include "Client/Components/CRingIndicator.h"
+#include "Client/Components/GameBuffCounterPlaque.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/ComponentType.h"
