@@ -37,9 +37,9 @@ void TestGaugeElement::declareMembers(R::TypeDescriptor* descriptor)
 {
     using E = TestGaugeElement;
     registerGameNodeCreator<RecordingGauge>(descriptor);
-    registerGameMember(descriptor, &E::mLevel, "mLevel", &UI::setMember<RecordingGauge, int32_t, &applyLevel>);
+    registerGameMember(descriptor, &E::mLevel, "mLevel", &setGameMember<RecordingGauge, int32_t, &applyLevel>);
     registerGameMember(descriptor, &E::mCaption, "mCaption");
-    registerGameMember(descriptor, &E::mLit, "mLit", &UI::setMember<RecordingGauge, bool, &applyLit>);
+    registerGameMember(descriptor, &E::mLit, "mLit", &setGameMember<RecordingGauge, bool, &applyLit>);
 }
 
 void TestGaugeElement::setupLayoutItem(UI::ViewController* view, Kiv::Composite::LayoutNode* node)

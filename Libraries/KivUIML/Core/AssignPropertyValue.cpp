@@ -7,6 +7,7 @@
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -114,8 +115,12 @@ bool parseNumber(const String& text, Number kind, Wide& out)
             return false;
         return true;
     }
-    if (first != last && *first == '+')
+    if (first != last && *first == '+') {
         ++first;
+        // One sign only: "+-7" is no number.
+        if (first != last && *first == '-')
+            return false;
+    }
     if (isIntegral(kind)) {
         const auto result = std::from_chars(first, last, out.mInteger);
         return result.ec == std::errc() && result.ptr == last && first != last;
@@ -190,7 +195,45 @@ bool assignBuiltIn(const R::ITypeInfo* sourceType, const void* source, const R::
     return false;
 }
 
+// A flag's words, each with the value it reads as.
+bool parseFlag(const String& text, bool& out)
+{
+    static constexpr struct {
+        const char* mpWord;
+        bool mbValue;
+    } kWords[] = {{"true", true}, {"yes", true}, {"1", true}, {"false", false}, {"no", false}, {"0", false}};
+    for (const auto& word : kWords) {
+        if (strcasecmp(text.c_str(), word.mpWord) == 0) {
+            out = word.mbValue;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+bool textReadsWhole(const String& text, const R::ITypeInfo* type)
+{
+    const Number kind = numberKind(type);
+    if (kind == Number::None)
+        return true;
+    if (kind == Number::Bool) {
+        bool flag = false;
+        return parseFlag(text, flag);
+    }
+    Wide value;
+    if (!parseNumber(text, kind, value))
+        return false;
+    if (kind == Number::Float)
+        // A finite text beyond the float range would read as infinity.
+        return !std::isfinite(value.mReal) || std::isfinite(float(value.mReal));
+    if (kind == Number::Double)
+        return true;
+    // Within the integer type's range.
+    long long scratch = 0;
+    return writeNumber(kind, value, &scratch);
+}
 
 bool assignPropertyValue(const R::ITypeInfo* sourceType, const void* source, const R::ITypeInfo* targetType,
                          void* target, uint32_t converterHash)

@@ -121,7 +121,7 @@ bool BaseProperty::assign(const BaseProperty& other)
     return true;
 }
 
-bool BaseProperty::isEmpty() const { return !mpExpression || mpExpression->isEmpty(); }
+bool BaseProperty::expressionIsEmpty() const { return mpExpression->isEmpty(); }
 
 bool BaseProperty::resolve(const EvaluationContext* context, void* destination,
                            const Kiv::RTTI::ITypeInfo* type) const

@@ -51,8 +51,9 @@ public:
     // value when the other is a holder of the same value type, and answers
     // false (its value kept) when it is not; a plain property answers true.
     virtual bool assign(const BaseProperty& other);
-    // No expression, or an empty one.
-    bool isEmpty() const;
+    // No expression, or an empty one. Asked for every member of every
+    // element a page makes, most of which have no expression.
+    bool isEmpty() const { return !mpExpression || expressionIsEmpty(); }
     // False without an expression; true, with the destination untouched,
     // for an empty one; otherwise the expression's evaluate.
     bool resolve(const EvaluationContext* context, void* destination, const Kiv::RTTI::ITypeInfo* type) const;
@@ -67,6 +68,7 @@ public:
 
 private:
     void reset();
+    bool expressionIsEmpty() const;
 
     Kiv::Base::String mText;
     MarkupExtension* mpExpression = nullptr;

@@ -12,6 +12,7 @@
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Core/UIMLLog.h"
 
+#include <cstring>
 #include <strings.h>
 
 namespace Kiv::UI {
@@ -69,13 +70,83 @@ int32_t idiomOfKey(const String& key)
 
 // --- Literal ---
 
-bool LiteralExtension::evaluate(const EvaluationContext*, void* destination, const R::ITypeInfo* type) const
+namespace {
+
+bool refuseLiteral(const String& text, const R::ITypeInfo* type)
 {
-    if (assignText(mText, destination, type))
-        return true;
-    uimlLog(Kiv::Base::kLogError, kValueSource, kLiteralLine, "Failed to convert value for %s to %s", mText.c_str(),
+    uimlLog(Kiv::Base::kLogError, kValueSource, kLiteralLine, "Failed to convert value for %s to %s", text.c_str(),
             typeName(type));
     return false;
+}
+
+} // namespace
+
+namespace {
+
+// The types whose conversion from a text depends on nothing but the text
+// and the converter table, kept as their bytes. An enumeration reads its
+// names, which only grow with the first match winning, so a kept value
+// stays what a new reading would give.
+bool keptAsBytes(const R::ITypeInfo* type)
+{
+    if (type->isEnum())
+        return true;
+    return type == R::typeOf<bool>() || type == R::typeOf<char>() || type == R::typeOf<unsigned char>() ||
+           type == R::typeOf<short>() || type == R::typeOf<unsigned short>() || type == R::typeOf<int>() ||
+           type == R::typeOf<unsigned int>() || type == R::typeOf<float>() || type == R::typeOf<double>();
+}
+
+// Enumerations are written as 32-bit values.
+uint32_t keptSize(const R::ITypeInfo* type) { return type->isEnum() ? uint32_t(sizeof(uint32_t)) : type->getSize(); }
+
+} // namespace
+
+bool LiteralExtension::takeConverted(void* destination, const R::ITypeInfo* type) const
+{
+    if (!type || type != mpConvertedType || mConvertedRevision != UIMLTypeRegistry::get().converterRevision())
+        return false;
+    if (type == R::typeOf<Kiv::Base::WString>())
+        *static_cast<Kiv::Base::WString*>(destination) = mConvertedWide;
+    else
+        std::memcpy(destination, mConvertedBytes, keptSize(type));
+    return true;
+}
+
+bool LiteralExtension::convertAndKeep(void* destination, const R::ITypeInfo* type) const
+{
+    if (!assignText(mText, destination, type))
+        return false;
+    const bool wide = type == R::typeOf<Kiv::Base::WString>();
+    if (!wide && (!keptAsBytes(type) || keptSize(type) > sizeof mConvertedBytes))
+        return true;
+    if (wide)
+        mConvertedWide = *static_cast<const Kiv::Base::WString*>(destination);
+    else
+        std::memcpy(mConvertedBytes, destination, keptSize(type));
+    mpConvertedType = type;
+    mConvertedRevision = UIMLTypeRegistry::get().converterRevision();
+    mbConvertedWhole = textReadsWhole(mText, type);
+    return true;
+}
+
+bool LiteralExtension::evaluate(const EvaluationContext*, void* destination, const R::ITypeInfo* type) const
+{
+    if (destination && takeConverted(destination, type))
+        return true;
+    if (convertAndKeep(destination, type))
+        return true;
+    return refuseLiteral(mText, type);
+}
+
+bool LiteralExtension::evaluateWhole(const EvaluationContext* context, void* destination,
+                                     const R::ITypeInfo* type) const
+{
+    if (!type)
+        return evaluate(context, destination, type);
+    const bool kept = type == mpConvertedType && mConvertedRevision == UIMLTypeRegistry::get().converterRevision();
+    if (kept ? mbConvertedWhole : textReadsWhole(mText, type))
+        return evaluate(context, destination, type);
+    return refuseLiteral(mText, type);
 }
 
 bool LiteralExtension::apply(const EvaluationContext* context, BaseElement* element,

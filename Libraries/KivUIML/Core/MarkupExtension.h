@@ -5,6 +5,7 @@
 // markup errors (UIMLLog.h).
 #include "KivBase/Hash/HashRegistry.h"
 #include "KivBase/Strings/String.h"
+#include "KivBase/Text/WString.h"
 #include "KivUIML/Core/BaseProperty.h"
 #include "KivUIML/Core/UIMLTypeRegistry.h"
 
@@ -37,18 +38,43 @@ public:
     virtual bool isEmpty() const = 0;
 };
 
-// Plain text.
+// Plain text. The text never changes, so a literal keeps what it last
+// converted to a number, a flag, an enumeration or a wide text, and hands
+// that out again for the same type while the converter table stands as it
+// was (a page instantiated again converts nothing). Like the rest of the
+// markup layer, used from the frame thread only.
 class LiteralExtension : public MarkupExtension {
 public:
     explicit LiteralExtension(const char* text) : mText(text ? text : "") {}
     bool evaluate(const EvaluationContext* context, void* destination, const Kiv::RTTI::ITypeInfo* type) const override;
+    // evaluate, except that a number or flag takes only a text that reads
+    // whole (textReadsWhole, AssignPropertyValue.h): "12x" or "x" for an
+    // int is refused and logged as a text that does not convert, with the
+    // destination untouched.
+    bool evaluateWhole(const EvaluationContext* context, void* destination, const Kiv::RTTI::ITypeInfo* type) const;
     bool apply(const EvaluationContext* context, BaseElement* element,
                const Kiv::RTTI::PropertyAccessor* member) const override;
     bool isEmpty() const override { return mText.empty(); }
     const Kiv::Base::String& text() const { return mText; }
 
 private:
+    // The kept value of the type, written into the destination; false when
+    // there is none (another type, a changed converter table, nothing kept).
+    bool takeConverted(void* destination, const Kiv::RTTI::ITypeInfo* type) const;
+    // Converts into the destination and keeps the value when its type can
+    // be kept; the conversion's answer.
+    bool convertAndKeep(void* destination, const Kiv::RTTI::ITypeInfo* type) const;
+
     Kiv::Base::String mText;
+    // The kept conversion: its type (null for none), the converter table's
+    // revision then, whether the whole text read as the value
+    // (textReadsWhole), and the value: a wide text in mConvertedWide, any
+    // other as its bytes.
+    mutable const Kiv::RTTI::ITypeInfo* mpConvertedType = nullptr;
+    mutable uint32_t mConvertedRevision = 0;
+    mutable bool mbConvertedWhole = false;
+    alignas(8) mutable unsigned char mConvertedBytes[8] = {};
+    mutable Kiv::Base::WString mConvertedWide;
 };
 
 // "{resource name}": a resource of the view by name; the name is itself a

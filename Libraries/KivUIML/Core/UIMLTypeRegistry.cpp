@@ -99,6 +99,7 @@ void UIMLTypeRegistry::registerConverter(const R::ITypeInfo* source, const R::IT
     if (!source || !destination || !convert)
         return;
     mConverters.at(typeKey(source)).at(typeKey(destination)) = ConverterEntry{convert, setFromText};
+    ++mConverterRevision;
 }
 
 void UIMLTypeRegistry::registerKeyedConverter(uint32_t nameHash, Converter converter)
@@ -215,6 +216,7 @@ void UIMLTypeRegistry::clear()
     mCreatorsByType.clear();
     mConverters.clear();
     mProperties.clear();
+    ++mConverterRevision;
 }
 
 void registerElementType(uint32_t tagHash, const R::ITypeInfo* type, ElementFactory factory, AttachHook styleReader,

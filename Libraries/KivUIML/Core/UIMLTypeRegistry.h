@@ -123,6 +123,10 @@ public:
     const std::vector<uint32_t>& converterHashes() const { return mKeyedConverterHashes; }
     // Number of typed converter pairs.
     uint32_t converterCount() const;
+    // Counts the changes of the typed converter table (an entered pair, a
+    // clear): a value converted while it had one number was converted by
+    // the converters that still stand while it has it.
+    uint32_t converterRevision() const { return mConverterRevision; }
 
     // Empties every table (tests and the end of the process).
     void clear();
@@ -138,6 +142,7 @@ private:
     SortedKeyMap<FactoryEntry> mCreatorsByType;
     SortedKeyMap<SortedKeyMap<ConverterEntry>> mConverters;
     SortedKeyMap<SortedKeyMap<const Kiv::RTTI::PropertyAccessor*>> mProperties;
+    uint32_t mConverterRevision = 1;
 };
 
 // The registration calls of the element types and keyed converters.

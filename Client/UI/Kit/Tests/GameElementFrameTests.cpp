@@ -8,6 +8,7 @@
 // type, members, registration) with the enumeration helper.
 #include "Testing/Scenarios/GaugeElement.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
 #include "KivBase/Math/Vector.h"
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Layout/LayoutNode.h"
@@ -26,6 +27,7 @@
 #include "KivVFS/UrlText.h"
 #include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
+#include "Testing/StringsWriter.h"
 #include "Testing/UimlWriter.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +140,7 @@ TEST_F(GameElementFrameTest, SettersConvertOrRefuseAndLeaveTheStoredMember)
     const Kiv::Base::String three("3");
     const Kiv::Base::String off("0");
     const Kiv::Base::String minusSeven("-7");
+    const Kiv::Base::String letter("x");
     const int32_t eleven = 11;
     const Kiv::Math::Vector2 point{1.0f, 2.0f};
     struct Case {
@@ -155,6 +158,8 @@ TEST_F(GameElementFrameTest, SettersConvertOrRefuseAndLeaveTheStoredMember)
         {"Gauge", "mLevel", R::typeOf<int32_t>(), &eleven, true, 11, true},
         {"Gauge", "mLit", R::typeOf<Kiv::Base::String>(), &off, true, 5, false},
         // A value that does not convert is refused and the widget kept.
+        {"Gauge", "mLevel", R::typeOf<Kiv::Base::String>(), &letter, false, 5, true},
+        {"Gauge", "mLit", R::typeOf<Kiv::Base::String>(), &letter, false, 5, true},
         {"Gauge", "mLevel", UI::markupTypeNamed("Kiv::Math::Vector2"), &point, false, 5, true},
         {"Gauge", "mLit", UI::markupTypeNamed("Kiv::Math::Vector2"), &point, false, 5, true},
         // The derived element finds its base's setter.
@@ -180,6 +185,165 @@ TEST_F(GameElementFrameTest, SettersConvertOrRefuseAndLeaveTheStoredMember)
     // A member without a setter has none, on the class and on the derived one.
     EXPECT_EQ(UI::findMemberSetter(R::typeOf<TestGaugeElement>(), hashFnv1a("mCaption")), nullptr);
     EXPECT_EQ(UI::findMemberSetter(R::typeOf<TestDialElement>(), hashFnv1a("mCaption")), nullptr);
+}
+
+void pushLevel(RecordingGauge& gauge, const int32_t& level) { gauge.setLevel(level); }
+void pushRatio(RecordingGauge& gauge, const float& ratio) { gauge.record("ratio " + std::to_string(ratio)); }
+void pushLit(RecordingGauge& gauge, const bool& lit) { gauge.setLit(lit); }
+
+// The value of a member of type T after a push, as the gauge recorded it.
+std::string pushedText(const R::ITypeInfo* type, double value)
+{
+    if (type == R::typeOf<float>())
+        return "ratio " + std::to_string(float(value));
+    if (type == R::typeOf<bool>())
+        return std::string("setLit ") + (value != 0.0 ? "1" : "0");
+    return "setLevel " + std::to_string(int32_t(value));
+}
+
+// A literal attribute and a pushed text for a number or flag member take
+// only a text that reads whole; the registered converters alone would read
+// "x" as 0 and "12x" as 12.
+TEST_F(GameElementFrameTest, TextsForNumbersAndFlagsConvertOnlyWhenTheyReadWhole)
+{
+    open("<TestGauge Name=\"Gauge\"/>");
+    const UI::NamedItem* item = named("Gauge");
+    ASSERT_NE(item, nullptr);
+    const R::ITypeInfo* intType = R::typeOf<int32_t>();
+    const R::ITypeInfo* floatType = R::typeOf<float>();
+    const R::ITypeInfo* boolType = R::typeOf<bool>();
+    struct Case {
+        const R::ITypeInfo* mpType;
+        const char* mpText;
+        bool mbConverts;
+        double mValue; // when it converts
+    };
+    const Case cases[] = {
+        {intType, "7", true, 7},
+        {intType, "+7", true, 7},
+        {intType, "-2147483648", true, -2147483648.0},
+        {intType, "x", false, 0},
+        {intType, "", false, 0},
+        {intType, "12x", false, 0},
+        {intType, " 7", false, 0},
+        {intType, "7 ", false, 0},
+        {intType, "0x10", false, 0},
+        {intType, "+-7", false, 0},
+        {intType, "2147483648", false, 0},
+        {intType, "99999999999999999999", false, 0},
+        {floatType, "2.5", true, 2.5},
+        {floatType, "-1.5e3", true, -1500},
+        {floatType, "x", false, 0},
+        {floatType, "", false, 0},
+        {floatType, "12x", false, 0},
+        {floatType, " 7", false, 0},
+        {floatType, "1e39", false, 0},
+        {floatType, "1e400", false, 0},
+        {boolType, "true", true, 1},
+        {boolType, "YES", true, 1},
+        {boolType, "no", true, 0},
+        {boolType, "0", true, 0},
+        {boolType, "x", false, 0},
+        {boolType, "", false, 0},
+        {boolType, "12x", false, 0},
+        {boolType, " 1", false, 0},
+        {boolType, "2", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mpType->getName()) + " \"" + c.mpText + "\"");
+        // The attribute: the stored default stays unless the text converts;
+        // a text that does not is logged once, the empty text is unset.
+        Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+        double attribute = 0;
+        if (c.mpType == intType) {
+            UI::UIMLProperty<int32_t> member(5);
+            member.parse(c.mpText);
+            attribute = readMember(member, nullptr);
+            EXPECT_EQ(member.mValue, 5);
+        } else if (c.mpType == floatType) {
+            UI::UIMLProperty<float> member(0.25f);
+            member.parse(c.mpText);
+            attribute = readMember(member, nullptr);
+        } else {
+            UI::UIMLProperty<bool> member(true);
+            member.parse(c.mpText);
+            attribute = readMember(member, nullptr) ? 1 : 0;
+            // "true" is the default, so a refused text shows as true too.
+        }
+        const double stored = c.mpType == intType ? 5 : c.mpType == floatType ? 0.25 : 1;
+        EXPECT_EQ(attribute, c.mbConverts ? (c.mpType == floatType ? double(float(c.mValue)) : c.mValue) : stored);
+        const size_t refusals = log.countExact(Kiv::Base::kLogError, std::string("[UIML] ERROR Failed to convert value for ") +
+                                                                         c.mpText + " to " + c.mpType->getName());
+        EXPECT_EQ(refusals, !c.mbConverts && *c.mpText ? 1u : 0u);
+        EXPECT_EQ(log.count(), refusals);
+
+        // The setter, narrow and wide: one push when it converts, else false
+        // and no call.
+        UI::MemberSetter setter = nullptr;
+        if (c.mpType == intType)
+            setter = &setGameMember<RecordingGauge, int32_t, &pushLevel>;
+        else if (c.mpType == floatType)
+            setter = &setGameMember<RecordingGauge, float, &pushRatio>;
+        else
+            setter = &setGameMember<RecordingGauge, bool, &pushLit>;
+        const Kiv::Base::String narrow(c.mpText);
+        const Kiv::Base::WString wide(c.mpText);
+        const std::vector<std::string> pushed =
+            c.mbConverts ? std::vector<std::string>{pushedText(c.mpType, c.mValue)} : std::vector<std::string>{};
+        RecordingGauge::calls().clear();
+        EXPECT_EQ(setter(item->mpElement, item->mpItem, R::typeOf<Kiv::Base::String>(), &narrow, 0), c.mbConverts);
+        EXPECT_EQ(RecordingGauge::calls(), pushed);
+        RecordingGauge::calls().clear();
+        EXPECT_EQ(setter(item->mpElement, item->mpItem, R::typeOf<Kiv::Base::WString>(), &wide, 0), c.mbConverts);
+        EXPECT_EQ(RecordingGauge::calls(), pushed);
+    }
+}
+
+// A page shown again reuses its elements, and with them what their
+// literals kept of their conversions; localized and bound members still
+// read what stands behind them at that time.
+TEST_F(GameElementFrameTest, APageShownAgainReadsTodaysLocalizedAndBoundValues)
+{
+    Kiv::Base::Localization::init();
+    const auto loadStrings = [](const char* level, const char* title) {
+        const std::string table = Kiv::Testing::stringsRecord("gauge_level", level) +
+                                  Kiv::Testing::stringsRecord("gauge_title", title);
+        return Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false);
+    };
+    ASSERT_TRUE(loadStrings("7", "Reserve"));
+    open("<TestGauge Name=\"Plain\" Level=\"3\" Lit=\"false\"/>"
+         "<TestGauge Name=\"Local\" Level=\"{localize gauge_level}\" Caption=\"{localize gauge_title}\"/>"
+         "<TestGauge Name=\"Bound\" Level=\"{Binding Path=Fuel default=4}\"/>");
+    const std::string url = "build://Screen" + std::to_string(mOpened) + ".xaml";
+    struct Showing {
+        const char* mpLevel;
+        const char* mpTitle;
+        std::vector<std::string> mCalls;
+    };
+    const Showing showings[] = {
+        {"7", "Reserve",
+         {"setLevel 3", "setCaption gauge", "setLit 0", "setLevel 7", "setCaption Reserve", "setLit 1", "setLevel 4",
+          "setCaption gauge", "setLit 1"}},
+        {"8", "Spare",
+         {"setLevel 3", "setCaption gauge", "setLit 0", "setLevel 8", "setCaption Spare", "setLit 1", "setLevel 4",
+          "setCaption gauge", "setLit 1"}},
+    };
+    int32_t fuel = 9;
+    for (const Showing& showing : showings) {
+        SCOPED_TRACE(showing.mpTitle);
+        ASSERT_TRUE(loadStrings(showing.mpLevel, showing.mpTitle));
+        mScreen.setLayout(nullptr);
+        RecordingGauge::calls().clear();
+        mScreen.setLayout(url.c_str());
+        EXPECT_EQ(RecordingGauge::calls(), showing.mCalls);
+        // The binding then takes the view's value, a new one each time.
+        RecordingGauge::calls().clear();
+        mScreen.setValue(Kiv::Base::String("Fuel"), &fuel, R::typeOf<int32_t>());
+        EXPECT_EQ(RecordingGauge::calls(), std::vector<std::string>{"setLevel " + std::to_string(fuel)});
+        ++fuel;
+    }
+    mScreen.setLayout(nullptr);
+    Kiv::Base::Localization::shutdown();
 }
 
 TEST_F(GameElementFrameTest, TheSetAliasReachesTheMembersSetter)

@@ -23,6 +23,7 @@
 //
 // Include only in element source files and their tests.
 #include "KivBase/Strings/String.h"
+#include "KivBase/Text/WString.h"
 #include "KivRTTI/Reflection/ClassDescriptor.h"
 #include "KivRTTI/Reflection/EnumDescriptor.h"
 #include "KivRTTI/Reflection/Registry.h"
@@ -30,6 +31,7 @@
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivUIML/Core/BaseProperty.h"
 #include "KivUIML/Core/CoreTypes.h"
+#include "KivUIML/Core/MarkupExtension.h"
 #include "KivUIML/Elements/LayoutItemValues.h"
 #include "KivUIML/Elements/LayoutNodeElement_inl.h"
 #include "KivUIML/Elements/MemberSetters.h"
@@ -134,11 +136,49 @@ void registerGameMember(Kiv::RTTI::TypeDescriptor* descriptor, M X::*member, con
 // value, replaced by what its markup expression yields in the view's
 // binding context when the member is set (no context without a view). An
 // expression that yields nothing, or does not convert, leaves the stored
-// value. The result is a copy: the member itself never changes.
+// value; a literal text for a number or flag member converts only when
+// all of it reads as one ("12x" or "x" for an int is logged as a text that
+// does not convert). The result is a copy: the member itself never changes.
 template <class T>
 T readMember(const Kiv::UI::UIMLProperty<T>& member, const Kiv::UI::EvaluationContext* view)
 {
-    return Kiv::UI::effectiveValue(member, view, Kiv::RTTI::typeOf<T>());
+    const auto* literal = dynamic_cast<const Kiv::UI::LiteralExtension*>(member.expression());
+    if (!literal)
+        return Kiv::UI::effectiveValue(member, view, Kiv::RTTI::typeOf<T>());
+    if (literal->isEmpty())
+        return member.mValue;
+    if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, Kiv::Base::WString>) {
+        // The conversion writes all of such a value: no copy of the stored
+        // one to start from.
+        T value{};
+        if (literal->evaluateWhole(view, &value, Kiv::RTTI::typeOf<T>()))
+            return value;
+        return member.mValue;
+    } else {
+        T value = member.mValue;
+        literal->evaluateWhole(view, &value, Kiv::RTTI::typeOf<T>());
+        return value;
+    }
+}
+
+// Whether a value pushed into a number or flag member through a game
+// element's setter may convert: a text (narrow or wide) must read whole
+// (textReadsWhole), unless the binding names a converter of the
+// application's, which then decides. Values of other types always may.
+bool mayConvertIntoMember(const Kiv::RTTI::ITypeInfo* valueType, const void* value,
+                          const Kiv::RTTI::ITypeInfo* memberType, uint32_t converterKey);
+
+// The member setter of a game element: Kiv::UI::setMember, except that a
+// text that does not read whole into a number or flag member is refused:
+// false, and the widget keeps its value. Every game element registers its
+// setters as this.
+template <class Target, class Value, void (*Apply)(Target& target, const Value& value)>
+bool setGameMember(Kiv::UI::BaseElement* element, Kiv::Composite::LayoutItem* item,
+                   const Kiv::RTTI::ITypeInfo* valueType, const void* value, uint32_t converterKey)
+{
+    if (!mayConvertIntoMember(valueType, value, Kiv::RTTI::typeOf<Value>(), converterKey))
+        return false;
+    return Kiv::UI::setMember<Target, Value, Apply>(element, item, valueType, value, converterKey);
 }
 
 } // namespace Kiv::Solvane

@@ -396,4 +396,132 @@ TEST(AssignPropertyValue, BadInputFails)
     EXPECT_FALSE(assignPropertyValue(R::typeOf<String>(), &maybe, R::typeOf<bool>(), &flag));
 }
 
+// The strict reading of numbers and flags, per type: the whole text, in
+// the type's range; every other type leaves the decision to its converter.
+TEST(AssignPropertyValue, TextsReadWholeAsNumbersAndFlags)
+{
+    struct Case {
+        const R::ITypeInfo* mpType;
+        const char* mpText;
+        bool mbReads;
+    };
+    const Case cases[] = {
+        {R::typeOf<int>(), "-12", true},        {R::typeOf<int>(), "+12", true},
+        {R::typeOf<int>(), "", false},          {R::typeOf<int>(), "-", false},
+        {R::typeOf<int>(), "1.5", false},       {R::typeOf<int>(), "+-1", false},
+        {R::typeOf<unsigned int>(), "4294967295", true},
+        {R::typeOf<unsigned int>(), "4294967296", false},
+        {R::typeOf<unsigned int>(), "-1", false},
+        {R::typeOf<short>(), "-32768", true},   {R::typeOf<short>(), "32768", false},
+        {R::typeOf<unsigned short>(), "65535", true},
+        {R::typeOf<unsigned char>(), "255", true}, {R::typeOf<unsigned char>(), "256", false},
+        {R::typeOf<char>(), "65", true},        {R::typeOf<char>(), "A", false},
+        {R::typeOf<float>(), "3.4e38", true},   {R::typeOf<float>(), "3.5e38", false},
+        {R::typeOf<float>(), "inf", true},      {R::typeOf<float>(), ".5", true},
+        {R::typeOf<double>(), "1e300", true},   {R::typeOf<double>(), "1e400", false},
+        {R::typeOf<double>(), "1,5", false},
+        {R::typeOf<bool>(), "False", true},     {R::typeOf<bool>(), "Yes", true},
+        {R::typeOf<bool>(), "on", false},       {R::typeOf<bool>(), "true ", false},
+        {R::typeOf<String>(), "", true},        {R::typeOf<String>(), "12x", true},
+        {R::typeOf<TestAxis>(), "x", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(textReadsWhole(String(c.mpText), c.mpType), c.mbReads)
+            << c.mpType->getName() << " \"" << c.mpText << "\"";
+}
+
+TEST(LiteralExtension, EvaluateWholeRefusesWhatTheConverterWouldCut)
+{
+    Kiv::Testing::LogCapture log;
+    int number = 5;
+    EXPECT_TRUE(LiteralExtension("-3").evaluateWhole(nullptr, &number, R::typeOf<int>()));
+    EXPECT_EQ(number, -3);
+    EXPECT_FALSE(LiteralExtension(" 7").evaluateWhole(nullptr, &number, R::typeOf<int>()));
+    EXPECT_EQ(number, -3);
+    String text;
+    EXPECT_TRUE(LiteralExtension("12x").evaluateWhole(nullptr, &text, R::typeOf<String>()));
+    EXPECT_EQ(text, "12x");
+    ASSERT_EQ(log.count(), 1u);
+    expectValueSource(log, "Failed to convert value for  7 to int", 99);
+}
+
 } // namespace
+
+// What a literal keeps of its last conversion is handed out again only for
+// the same type and while the converter table stands as it was: a pair
+// entered again, or a cleared table, converts anew.
+int32_t gConvertedTo = 0;
+bool convertToFixed(const R::ITypeInfo*, const void*, const R::ITypeInfo*, void* target)
+{
+    *static_cast<int*>(target) = gConvertedTo;
+    return true;
+}
+
+TEST_F(PropertyEvaluate, KeptLiteralsFollowTheTypeAndTheConverterTable)
+{
+    auto& registry = UIMLTypeRegistry::get();
+    const LiteralExtension literal("7");
+    int number = 0;
+    float real = 0.0f;
+    WString wide;
+    struct Step {
+        const char* mpWhat;
+        int32_t mConverter; // 0: none entered at this step
+        bool mbClear;
+        int mNumber;
+    };
+    const Step steps[] = {
+        {"the built-in reading", 0, false, 7},
+        {"kept", 0, false, 7},
+        {"a converter entered", 42, false, 42},
+        {"kept under the converter", 0, false, 42},
+        {"the pair entered again", 43, false, 43},
+        {"the table cleared", 0, true, 7},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.mpWhat);
+        if (step.mConverter != 0) {
+            gConvertedTo = step.mConverter;
+            registry.registerConverter(R::typeOf<String>(), R::typeOf<int>(), &convertToFixed);
+        }
+        if (step.mbClear)
+            registry.clear();
+        number = -1;
+        ASSERT_TRUE(literal.evaluate(nullptr, &number, R::typeOf<int>()));
+        EXPECT_EQ(number, step.mNumber);
+    }
+    registry.clear();
+    MarkupTest::registerTestTypes();
+    // Another type never takes the kept bytes; a text that does not convert
+    // keeps nothing: refused and logged each time.
+    Kiv::Testing::LogCapture log;
+    const LiteralExtension half("2.5");
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(half.evaluate(nullptr, &real, R::typeOf<float>()));
+        EXPECT_EQ(real, 2.5f);
+        wide = WString("old");
+        ASSERT_TRUE(half.evaluate(nullptr, &wide, R::typeOf<WString>()));
+        EXPECT_EQ(wide, WString("2.5"));
+        double precise = 0.0;
+        ASSERT_TRUE(half.evaluate(nullptr, &precise, R::typeOf<double>()));
+        EXPECT_EQ(precise, 2.5);
+        number = 5;
+        EXPECT_FALSE(half.evaluate(nullptr, &number, R::typeOf<int>()));
+        EXPECT_EQ(number, 5);
+    }
+
+    const LiteralExtension letter("x");
+    for (int i = 0; i < 2; ++i) {
+        number = 5;
+        EXPECT_FALSE(letter.evaluate(nullptr, &number, R::typeOf<int>()));
+        EXPECT_EQ(number, 5);
+    }
+    EXPECT_EQ(log.count(), 4u);
+    // An enumeration keeps its value as well.
+    TestAxis axis{};
+    const LiteralExtension named("roll");
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(named.evaluate(nullptr, &axis, R::typeOf<TestAxis>()));
+        EXPECT_EQ(axis, TestAxis::Roll);
+    }
+}
