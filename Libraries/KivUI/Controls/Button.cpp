@@ -104,16 +104,27 @@ void Button::refreshState()
     Image::refreshState();
     if (const ButtonStyle* style = currentButtonStyle()) {
         if (style->mMinWidth != 0)
-            mMinWidth = style->mMinWidth;
+            applyStyleLimit(mMinWidth, mStyleLimits[0], style->mMinWidth);
         if (style->mMinHeight != 0)
-            mMinHeight = style->mMinHeight;
+            applyStyleLimit(mMinHeight, mStyleLimits[1], style->mMinHeight);
         if (style->mMaxWidth < 0xffff)
-            mMaxWidth = style->mMaxWidth;
+            applyStyleLimit(mMaxWidth, mStyleLimits[2], style->mMaxWidth);
         if (style->mMaxHeight < 0xffff)
-            mMaxHeight = style->mMaxHeight;
+            applyStyleLimit(mMaxHeight, mStyleLimits[3], style->mMaxHeight);
     }
     if (mStateListener.mpInvoke)
         mStateListener.mpInvoke(mStateListener.mpData, getState());
+}
+
+void Button::applyStyleLimit(uint32_t& limit, uint32_t& written, uint32_t value)
+{
+    // A limit set since the style last wrote it (a fixed width from the
+    // markup, the owner's code) is not the style's: a new state's look
+    // keeps it, so hovering or pressing never resizes the button.
+    if (written != kNoStyleLimit && limit != written)
+        return;
+    limit = value;
+    written = value;
 }
 
 void Button::setEnabled(bool on)

@@ -71,7 +71,8 @@ public:
     const ImageStyle* imageStyle() const override { return nullptr; }
     const ButtonStyle* currentButtonStyle() const { return stateStyle(getState()); }
     // The image's look, then the current record's size limits, then the
-    // state listener.
+    // state listener. A limit set on the node after the style last wrote it
+    // stays as it was set.
     void refreshState() override;
 
     bool isEnabled() const { return (mButtonFlags & kFlagEnabled) != 0; }
@@ -101,6 +102,16 @@ public:
     const void* mpPressPointer = nullptr;
 
 protected:
+    static constexpr uint32_t kNoStyleLimit = 0xffffffffu;
+    // Writes a style's limit unless the node's limit was set elsewhere
+    // since the style last wrote it (written: that value, kNoStyleLimit
+    // while the style never wrote this limit).
+    static void applyStyleLimit(uint32_t& limit, uint32_t& written, uint32_t value);
+
+    // The minimum width and height, maximum width and height the style
+    // wrote last.
+    uint32_t mStyleLimits[4] = {kNoStyleLimit, kNoStyleLimit, kNoStyleLimit, kNoStyleLimit};
+
     // Clears the pressed bit and forgets the pointer.
     void endPress();
     // A play-sound action of the name (through the style's theme) on the

@@ -309,6 +309,54 @@ TEST_F(ButtonTest, StyleSizeLimitsKeepTheNodesAtTheirNeutralValues)
     EXPECT_EQ(button.mMaxHeight, 91u);
 }
 
+// A size fixed on the button after its style was applied (as the markup's
+// "Width" and "Height" do) holds in every state: the focus engine's
+// highlight, a press or a disabling never hands the width back to the
+// style's minimum. Limits nobody set elsewhere still follow each state.
+TEST_F(ButtonTest, StateChangesKeepASizeSetAfterTheStyle)
+{
+    auto& style = addStyle(PushButton::styles(), "minimum");
+    for (PushButtonStyle& state : style.mStates) {
+        state.mMinWidth = 180;
+        state.mMinHeight = 0;
+    }
+    style.mStates[kStateDown].mMinHeight = 40;
+    PushButton button;
+    harness().add(button);
+    button.setStyleName("minimum");
+    ASSERT_EQ(button.getState(), kStateUp);
+    ASSERT_EQ(button.mMinWidth, 180u);
+    button.setFixedWidth(420);
+
+    struct Case {
+        const char* mWhat;
+        uint8_t mState;
+        uint32_t mMinHeight;
+    };
+    const Case cases[] = {
+        {"highlighted", kStateFocused, 0},
+        {"pressed", kStateDown, 40},
+        {"disabled", kStateDisabled, 40},
+        {"up again", kStateUp, 40},
+    };
+    for (const Case& c : cases) {
+        button.setState(c.mState, 0);
+        EXPECT_EQ(button.mMinWidth, 420u) << c.mWhat;
+        EXPECT_EQ(button.mMaxWidth, 420u) << c.mWhat;
+        // The style alone owns the height limit: the pressed record's
+        // minimum arrives and, unset by the others, stays.
+        EXPECT_EQ(button.mMinHeight, c.mMinHeight) << c.mWhat;
+    }
+
+    // The way the focus engine highlights it.
+    button.setState(kStateUp, 0);
+    Kiv::Composite::setHoverNode(&button, Kiv::Composite::kPointerFocusClick);
+    EXPECT_EQ(button.getState(), kStateFocused);
+    EXPECT_EQ(button.mMinWidth, 420u);
+    Kiv::Composite::clearHoverNode(&button, Kiv::Composite::kPointerFocusClick);
+    button.removeFromParent(false);
+}
+
 // The push button in a 200 x 100 box with a 20 x 20 icon and the caption
 // "abcdef" (60 wide in the fixed font, no caption style).
 class PushButtonTest : public ButtonTest {
