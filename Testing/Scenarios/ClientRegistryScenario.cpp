@@ -18,7 +18,7 @@
 // nothing back.
 #include "Client/Components/CActorRepDeathSinker.h"
 #include "Client/Components/CAimIndicator.h"
-#include "Client/Components/CBuffCounterPlaque.h"
+#include "Client/Components/GameBuffCounterPlaque.h"
 #include "Client/Components/CCapturePointRep.h"
 #include "Client/Components/CClientPlayerController.h"
 #include "Client/Components/CClientTransformation.h"
