@@ -1,13 +1,15 @@
 // The ability aim's target choice among 384 hostile actors around the
-// player (chooseAimTarget: the hostile query within range + 2, the
-// visibility test, the distances and the two cones), against a plain loop
-// doing the same flag, distance and cone tests over the same actors
-// (expected within 1.5x). Both must choose the same actor, checked once
-// before timing.
+// player (chooseAimTarget: the hostile query within range + 2 that the
+// player can see, then the candidate flags, the visibility test, the
+// distances and the two cones), against a plain loop over the same actors
+// doing the same work: the query's team, circle and visibility tests, then
+// the candidate's (expected within 1.5x). Both must choose the same actor,
+// checked once before timing.
 #include "Client/Components/PlayerAbilityController.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Session/Visibility.h"
 
 #include "Benchmarks/BenchWorld.h"
 #include "Testing/UserSettingsFile.h"
@@ -65,27 +67,36 @@ public:
     PlayerAbilityController mController;
 };
 
-// The same choice over the same actors: the candidate flags, the distance,
-// the priority cone, then the wide cone, the nearest of the first slot that
-// has one.
+// The same choice over the same actors: the query's tests (another team
+// than the player's, within range + 2, seen by the player), then the
+// candidate's (its flags, seen by the player), the distance, the priority
+// cone, then the wide cone, the nearest of the first slot that has one.
 CActor* plainLoop(const Crowd& crowd)
 {
-    const Vector3 from = crowd.mpPlayer->getPosition();
+    CActor* player = crowd.mpPlayer;
+    const Vector3 from = player->getPosition();
     const float reach = kRange + 2.0f;
     const float cosWide = std::cos(kCone * 0.017453292f);
     const float cosPriority = std::cos(kPriorityCone * 0.017453292f);
     CActor* best[2] = {nullptr, nullptr};
     float bestDistance[2] = {FLT_MAX, FLT_MAX};
     for (CActor* actor : crowd.mHostiles) {
-        const uint64_t flags = getWorldFlags(actor);
-        if ((flags & (kActorFlagDead | 0x4000)) != 0 || (flags & kTargetable) != kTargetable)
+        if (actor->mTeam == player->mTeam)
             continue;
         const Vector3 at = actor->getPosition();
         const float dx = at.x - from.x;
         const float dy = at.y - from.y;
         const float dz = at.z - from.z;
-        const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-        if (distance > reach || distance <= 0.0f)
+        const float distanceSq = dx * dx + dy * dy + dz * dz;
+        if (distanceSq > reach * reach || !canSee(player, actor))
+            continue;
+        const uint64_t flags = getWorldFlags(actor);
+        if ((flags & (kActorFlagDead | 0x4000)) != 0 || (flags & kTargetable) != kTargetable)
+            continue;
+        if (!canSee(player, actor))
+            continue;
+        const float distance = std::sqrt(distanceSq);
+        if (distance <= 0.0f)
             continue;
         const float cosine = (kAim.x * dx + kAim.y * dy + kAim.z * dz) / distance;
         const int slot = cosine > cosPriority ? 0 : (cosine > cosWide ? 1 : -1);

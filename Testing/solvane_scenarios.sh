@@ -874,6 +874,49 @@ client-bad-secret|1|solvane: online play did not start: the start-up settings ar
 EOF
 stop_bg "$holder_pid"
 
+# --- Local play: once the host's local session runs in the sewers (where
+# the hero spawns standing), Escape dismisses the mode selection (story),
+# then W held for 30 frames walks the hero up the screen (move requests,
+# each frame's position, a stop once W is let go) and J pressed once plays
+# the first swing of the attack chain; the input map's movement and attack
+# lists hear them one raise a frame. The number of move requests follows the
+# clock (one each quarter second of a steady direction), so only their
+# order is checked.
+scenario="local play"
+script play <<'EOF'
+frame 60: key down 41
+frame 61: key up 41
+frame 100: key down 26
+frame 130: key up 26
+frame 160: key down 13
+frame 161: key up 13
+EOF
+# Its own home: what earlier runs saved (a run under way, a difficulty
+# chosen) would decide where the game starts and which screens open.
+mkdir -p "$work/play-home"
+printf '[Debug]\ngame_mode=*GameMode_Rogue_Sewers*\n' >"$work/play.ini"
+HOME="$work/play-home" XDG_DATA_HOME="$work/play-home/.local/share" \
+  run play --config "$work/play.ini" --frames 300 --fps 0 --events "$work/play.events" --trace "$work/play.trace"
+t="$work/play.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_order "$t" "in-game local player spawned" "in-game mode selection open"
+expect_order "$t" "in-game mode selection open" "input mOnBack 1"
+expect_order "$t" "input mOnBack 1" "in-game mode selection closed"
+expect_order "$t" "in-game mode selection closed" "input mOnMoveKeyHeld 0 -1"
+[ "$(count_lines "$t" 'input mOnMoveKeyHeld 0 -1')" -eq 30 ] || fail "W not held for 30 frames"
+expect_order "$t" "input mOnMoveKeyHeld 0 -1" "player PktMoveTo hero to .*"
+expect_order "$t" "player PktMoveTo hero to .*" "player PktStopAt hero at .*"
+# Up the screen is -z under the sewers' camera: the hero walks at least one
+# unit that way, and no further once it stopped.
+awk '
+  /^player hero at / { if (!seen) first = $6; last = $6; seen = 1 }
+  /^player PktStopAt / { stopped = NR }
+  /^player hero at / && stopped { after++ }
+  END { exit !(seen && last <= first - 1.0 && after <= 2) }' "$t" || fail "the hero did not walk up the screen"
+[ "$(count_lines "$t" 'input mOnAttackTriggered')" -eq 1 ] || fail "J not pressed once"
+expect_order "$t" "player PktStopAt hero at .*" "input mOnAttackHeld"
+expect_order "$t" "input mOnAttackHeld" "player gameEvent_onAbilityActivate hero .*_Attack_Chain1"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures scenario check(s) failed"
   exit 1

@@ -5,8 +5,11 @@
 #include "Client/Components/PlayerCameraController.h"
 #include "Client/Components/PlayerMovementController.h"
 #include "Client/Components/PlayerAbilityController.h"
+#include "Client/Flows/InGame/InGameScreens.h"
 #include "Client/Helpers/SharedHelpers.h"
 #include "Client/Modules/Controls/InputMap.h"
+#include "Client/Modules/GamePingController.h"
+#include "Common/Actions/NarrativeActions.h"
 #include "Common/Components/CLoadout.h"
 
 #include "KivBase/Components/ComponentClass.h"
@@ -17,16 +20,22 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/EventHandler.h"
+#include "KivComposite/Events/UIEvents.h"
+#include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/ClientMessages.h"
 #include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CClientVisibility.h"
 #include "KivGameplay/Common/Actions/ActionSetTeam.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAimHandler.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/MoveRequests.h"
 
 #include <cstdarg>
 #include <vector>
@@ -73,6 +82,35 @@ void pauseThunk(const Kiv::Base::Delegate* d, const void* device, const void*, c
     self(d)->onPauseButton(readByte(device));
 }
 
+// The input map's pointer action: x, y, the modifier byte and the view.
+void pointerThunk(const Kiv::Base::Delegate* d, const void* x, const void* y, const void* modifiers,
+                  const void* view)
+{
+    if (!x || !y)
+        return;
+    self(d)->onPointerAction(*static_cast<const float*>(x), *static_cast<const float*>(y),
+                             modifiers ? *static_cast<const uint8_t*>(modifiers) : uint8_t(0),
+                             view ? *static_cast<GameWorldView* const*>(view) : nullptr);
+}
+
+// The touch listener on the game view: only pointer events are taps.
+void dispatchTouch(uint64_t stored, Kiv::Composite::Event& event, uint64_t)
+{
+    if (!event.isType(Kiv::Composite::PointerEvent::sClassId))
+        return;
+    auto* controller = reinterpret_cast<CClientPlayerController*>(uintptr_t(stored));
+    controller->onTouchTriggered(event, controller->touchView());
+}
+
+// The match's screens of the view: the first node above it that holds them.
+const Kiv::Solvane::InGameScreens* screensOf(GameWorldView* view)
+{
+    for (Kiv::Composite::Node* node = view ? view->mpParent : nullptr; node; node = node->mpParent)
+        if (const auto* screens = dynamic_cast<const Kiv::Solvane::InGameScreens*>(node))
+            return screens;
+    return nullptr;
+}
+
 void onBeforeDestroyGameViews(void* subscriber) { static_cast<CClientPlayerController*>(subscriber)->detachFromGameView(); }
 
 // The ally or enemy tint of every representation whose actor has a team of
@@ -108,6 +146,7 @@ CClientPlayerController::CClientPlayerController()
     if (InputMap* map = InputMap::instance()) {
         map->mOnGamepadButtonOptionLeftTriggered.add(Kiv::Base::Delegate{this, nullptr, &inventoryThunk});
         map->mOnGamepadButtonOptionRightTriggered.add(Kiv::Base::Delegate{this, nullptr, &pauseThunk});
+        map->mOnPointerAction.add(Kiv::Base::Delegate{this, nullptr, &pointerThunk});
     }
     Kiv::Base::gClientEventBus.subscribe(static_cast<void*>(this), kBeforeDestroyGameViews, &onBeforeDestroyGameViews,
                                          0, "CClientPlayerController", "clientevent_onBeforeDestroyGameViews");
@@ -118,6 +157,7 @@ CClientPlayerController::~CClientPlayerController()
     if (InputMap* map = InputMap::instance()) {
         map->mOnGamepadButtonOptionLeftTriggered.remove(Kiv::Base::Delegate{this, nullptr, &inventoryThunk});
         map->mOnGamepadButtonOptionRightTriggered.remove(Kiv::Base::Delegate{this, nullptr, &pauseThunk});
+        map->mOnPointerAction.remove(Kiv::Base::Delegate{this, nullptr, &pointerThunk});
     }
     Kiv::Base::gClientEventBus.unsubscribeAll(this);
     checkPlayCameraView();
@@ -214,6 +254,9 @@ void CClientPlayerController::checkPlayCameraView()
 {
     if (!mbPlayCameraView || ClientWorld::gameWorldView() == mpWorldView)
         return;
+    // The view is gone, and its listeners with it.
+    if (mpTouchView == mpWorldView)
+        mpTouchView = nullptr;
     mpMovementController->clearWorldView();
     mpCameraController->forgetWorldView();
     mpWorldView = nullptr;
@@ -228,6 +271,7 @@ void CClientPlayerController::usePlayCameraView(GameWorldView* view)
     mpWorldView = view;
     mbPlayCameraView = 1;
     mpMovementController->setWorldView(view);
+    bindTouch(view);
 }
 
 void CClientPlayerController::attachToWorldView(GameWorldView* view)
@@ -236,21 +280,89 @@ void CClientPlayerController::attachToWorldView(GameWorldView* view)
     mbPlayCameraView = 0;
     mpWorldView = view;
     if (!view) {
+        unbindTouch();
         mpMovementController->clearWorldView();
         mpCameraController->detachFromWorldView();
         return;
     }
     mpMovementController->setWorldView(view);
     mpCameraController->attachToWorldView(view);
+    bindTouch(view);
 }
 
 void CClientPlayerController::detachFromGameView()
 {
     checkPlayCameraView();
+    unbindTouch();
     mbPlayCameraView = 0;
     mpMovementController->clearWorldView();
     mpCameraController->detachFromWorldView();
     mpWorldView = nullptr;
+}
+
+void CClientPlayerController::bindTouch(GameWorldView* view)
+{
+    if (mpTouchView == view)
+        return;
+    unbindTouch();
+    if (!view)
+        return;
+    view->setFlag(Kiv::Composite::kNodeHittable, true);
+    view->addListener(Kiv::UI::EVENT_TOUCH_TRIGGERED, Kiv::Composite::EventHandler::memberForwarder(&dispatchTouch, this));
+    mpTouchView = view;
+}
+
+void CClientPlayerController::unbindTouch()
+{
+    if (mpTouchView)
+        mpTouchView->removeListeners(Kiv::UI::EVENT_TOUCH_TRIGGERED, this);
+    mpTouchView = nullptr;
+}
+
+CClientPlayerController::Tap CClientPlayerController::handleTap(GameWorldView* view, float x, float y,
+                                                                Kiv::Math::Vector3& ground, bool& projected)
+{
+    projected = view && Kiv::Solvane::projectScreenPointToGround(ground, *view, x, y);
+    if (!projected)
+        return Tap::kIgnored;
+    Kiv::Solvane::GamePingController* pings = Kiv::Solvane::GamePingController::instance();
+    if (pings && pings->hasPendingPing()) {
+        pings->placePendingPing(ground);
+        return Tap::kPingPlaced;
+    }
+    const Kiv::Solvane::InGameScreens* screens = screensOf(view);
+    if (screens && screens->isScreenOpen(Kiv::Solvane::SCREEN_NARRATIVE_DIALOG)) {
+        // Neither a scene nor the sequence's end: the dialog closes.
+        Kiv::Solvane::ActionNarrativeDialog(0, Kiv::Solvane::ActorRef(), -1, 0).execute(false);
+        return Tap::kDialogClosed;
+    }
+    return Tap::kIgnored;
+}
+
+CClientPlayerController::Tap CClientPlayerController::onTouchTriggered(Kiv::Composite::Event& event,
+                                                                       GameWorldView* view)
+{
+    if (!event.isType(Kiv::Composite::PointerEvent::sClassId))
+        return Tap::kIgnored;
+    const auto& pointer = static_cast<const Kiv::Composite::PointerEvent&>(event);
+    Kiv::Math::Vector3 ground{};
+    bool projected = false;
+    return handleTap(view, float(int32_t(pointer.mX)), float(int32_t(pointer.mY)), ground, projected);
+}
+
+CClientPlayerController::Tap CClientPlayerController::onPointerAction(float x, float y, uint8_t modifiers,
+                                                                      GameWorldView* view)
+{
+    Kiv::Math::Vector3 ground{};
+    bool projected = false;
+    const Tap tap = handleTap(view, x, y, ground, projected);
+    if (!projected || (modifiers & kControlModifier) == 0)
+        return tap;
+    // resolve() clears a stale handle.
+    auto* actor = static_cast<CActor*>(mpActor.resolve());
+    if (actor && (getWorldFlags(actor) & kActorFlagDead) == 0)
+        requestMoveTo(actor, ground);
+    return tap;
 }
 
 void CClientPlayerController::setInputDevice(uint8_t device)

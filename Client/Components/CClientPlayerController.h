@@ -10,13 +10,19 @@
 // loadout's controller message (MsgEquipAimIndicators) equips the actor's
 // abilities with their (hidden) aim indicators, as the attach does for an
 // actor whose loadout is already set. The gamepad's two option buttons of
-// the player's device open the inventory or toggle the pause menu. Frame
+// the player's device open the inventory or toggle the pause menu. A tap on
+// the game view it sees through (and the input map's pointer action) places
+// an armed ping or closes the narrative dialog; it never attacks. Frame
 // thread only.
 #include "KivBase/Components/Component.h"
 #include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Math/Vector.h"
 
 #include <cstdint>
+
+namespace Kiv::Composite {
+class Event;
+}
 
 namespace Kiv::Solvane {
 class PlayerCameraController;
@@ -75,6 +81,23 @@ public:
     void onInventoryButton(uint8_t device);
     void onPauseButton(uint8_t device);
 
+    // What a tap on a game view did.
+    enum class Tap : uint8_t { kIgnored, kPingPlaced, kDialogClosed };
+    // The modifier bit of the pointer action that also walks the actor to
+    // the ground point.
+    static constexpr uint8_t kControlModifier = 4;
+    // The touch listener bound to the game view: the tap's screen point,
+    // truncated toward zero, projected onto the ground through the view's
+    // camera places the armed ping there, else closes the narrative dialog
+    // the view's screen stack shows. Ignored when the point misses the
+    // ground.
+    Tap onTouchTriggered(Kiv::Composite::Event& event, GameWorldView* view);
+    // The same for a pointer action at (x, y); with the control modifier the
+    // living actor is also ordered to the ground point.
+    Tap onPointerAction(float x, float y, uint8_t modifiers, GameWorldView* view);
+    // The view the touch listener is bound to, or null.
+    GameWorldView* touchView() const { return mpTouchView; }
+
     WeakHandle mpActor;
     uint32_t mPlayerSlot = 0;
     Kiv::Solvane::PlayerMovementController* mpMovementController = nullptr;
@@ -92,6 +115,17 @@ public:
     uint32_t mVisibilityMessages = 0;
 
 private:
+    // Projects and applies a tap; writes the ground point and whether the
+    // point reached the ground.
+    Tap handleTap(GameWorldView* view, float x, float y, Kiv::Math::Vector3& ground, bool& projected);
+    // Binds the touch listener to the view (made hittable, so a tap that no
+    // control above it takes lands on it); unbinding leaves a view that is
+    // already gone untouched.
+    void bindTouch(GameWorldView* view);
+    void unbindTouch();
+
+    GameWorldView* mpTouchView = nullptr;
+
     // Drops (or replaces) a play camera view that is gone.
     void checkPlayCameraView();
     // The movement controller sees through the play camera's view.

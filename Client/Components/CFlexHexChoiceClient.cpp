@@ -206,7 +206,7 @@ void CFlexHexChoiceClient::updateVoters()
         if (portrait)
             Kiv::UI::setNodeVisible(portrait, false);
     S::ValueArray<uint64_t> voters;
-    manager->votersForChoice(getWorldId(choice), voters);
+    manager->getVoters(getWorldId(choice), voters);
     uint32_t slot = 0;
     for (uint32_t i = 0; i < voters.count() && slot < kPortraits; ++i) {
         // A voter whose actor is gone takes no slot.

@@ -1,9 +1,11 @@
 #include "Client/Components/CHeroAnimGraphController.h"
 
 #include "Client/Components/ActorFacing.h"
+#include "Client/Components/CClientPlayerController.h"
 #include "Client/Components/ClientComponentRegistry.h"
 #include "Client/Components/HeroAnimGraph.h"
 #include "Client/Components/HeroAnimTypes.h"
+#include "Client/Components/PlayerMovementController.h"
 #include "KivBase/Components/ComponentClass.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
@@ -17,6 +19,7 @@
 #include "KivGameplay/Common/Components/CFacingOverride.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
+#include "KivRTTI/Schema/TypeInfo.h"
 #include "KivRasterizer/Animation/AnimGraph.h"
 
 #include <cmath>
@@ -235,14 +238,17 @@ void CHeroAnimGraphController::onWeaponTypeChanged(uint32_t definitionKey)
     const DefinitionPools* pools = getDefinitionPools();
     if (!pools)
         return;
-    const auto* record = static_cast<const uint8_t*>(pools->find(0, definitionKey, nullptr));
-    if (!record)
+    // The key comes with the message: a record too small to be a weapon's
+    // is not read past its end.
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const auto* record = static_cast<const uint8_t*>(pools->find(0, definitionKey, &type));
+    if (!record || !type || type->size() < kWeaponRecordSize)
         return;
     static_assert(kWeaponTypeOffset + sizeof(uint32_t) <= kWeaponRecordSize);
-    uint32_t type = 0;
-    std::memcpy(&type, record + kWeaponTypeOffset, sizeof(type));
-    mWeaponType = type;
-    setParameter(Keys::kHoldingWeapon, float(type));
+    uint32_t weaponType = 0;
+    std::memcpy(&weaponType, record + kWeaponTypeOffset, sizeof(weaponType));
+    mWeaponType = weaponType;
+    setParameter(Keys::kHoldingWeapon, float(weaponType));
     if (mbInitialized)
         Kiv::Solvane::HeroAnimGraph::applyWeaponAliases(this, mpGraph);
 }
@@ -359,11 +365,12 @@ void CHeroAnimGraphController::updateMovementParams(CActor* owner, float dt)
         if (!finite(aim))
             aim = facing;
     }
-    // A local player's hero would take its stick direction; until the
-    // player's movement controller answers it, the movement component's
-    // direction stands for it.
+    // A local player's hero goes where the player steers it; a hero moved
+    // otherwise (a tap's move, no stick or key held), and every other
+    // hero, where its movement component takes it.
     Vector3 direction = mMoveDirection;
-    mGetMoveDirection(&direction);
+    if (!(getWorldFlags(owner) & kActorFlagLocalPlayer) || !playerDirection(owner, direction))
+        mGetMoveDirection(&direction);
     if (finite(direction))
         mMoveDirection = direction;
     const Vector3 move = ground(mMoveDirection, kUsableLengthSq, Vector3::kUnitZ);
@@ -400,6 +407,20 @@ void CHeroAnimGraphController::updateMovementParams(CActor* owner, float dt)
             layerSpeed = scaled;
     }
     mpGraph->setSpeedGroupScale(0, layerSpeed);
+}
+
+bool CHeroAnimGraphController::playerDirection(CActor* owner, Vector3& direction)
+{
+    const auto* player = findChild<CClientPlayerController>(owner);
+    Kiv::Solvane::PlayerMovementController* movement = player ? player->getMovementController() : nullptr;
+    if (!movement)
+        return false;
+    const Vector3 input = movement->getWorldInputDirection();
+    const float lengthSq = input.x * input.x + input.z * input.z;
+    if (!std::isfinite(lengthSq) || lengthSq < kUsableLengthSq)
+        return false;
+    direction = input;
+    return true;
 }
 
 void CHeroAnimGraphController::update(Component* component)

@@ -106,6 +106,12 @@ public:
 private:
     CActor* actor();
     void bindMovement(CActor* actor);
+    // The direction a local player's hero is steered in: the player's
+    // camera-relative stick or key direction; false when the hero has no
+    // player controller or the player gives no direction this frame. The
+    // player controller can go while the hero lives, so it is looked up
+    // each time rather than kept.
+    bool playerDirection(CActor* actor, Kiv::Math::Vector3& direction);
 };
 
 } // namespace Kiv::Gameplay

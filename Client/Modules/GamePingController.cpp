@@ -9,7 +9,6 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Matrix4.h"
 #include "KivBase/World/WorldFrame.h"
-#include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Client/Presentation/SoundBlocks.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -114,10 +113,7 @@ void GamePingController::showPing(Kiv::Gameplay::CActor* actor, uint8_t kind, co
 void GamePingController::spawnPingEffect(const char* path, const Kiv::Math::Vector3& point, float lifetime)
 {
     using namespace Kiv::Gameplay;
-    Component* level = nullptr;
-    if (enumerateComponents(&level, 1, CLevelRep::sTypeIndex, false) == 0 || !level)
-        return;
-    auto* effect = componentAs<CParticleFX>(createComponent(level, CParticleFX::sTypeIndex));
+    CParticleFX* effect = CParticleFX::spawnInLevel();
     if (!effect)
         return;
     effect->setEffect(path, 0);

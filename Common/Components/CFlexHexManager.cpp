@@ -324,7 +324,7 @@ void CFlexHexManager::createShopPortal()
     startUnder(level, "Arena_Create_Portal_From_Shop");
 }
 
-void CFlexHexManager::votersForChoice(uint64_t choiceId, ValueArray<uint64_t>& out) const
+void CFlexHexManager::getVoters(uint64_t choiceId, ValueArray<uint64_t>& out) const
 {
     out.clear();
     constexpr uint32_t kMaxActors = 1024;

@@ -64,7 +64,7 @@ public:
     static void createShopPortal();
 
     // The world ids of the players whose vote names the choice.
-    void votersForChoice(uint64_t choiceId, ValueArray<uint64_t>& out) const;
+    void getVoters(uint64_t choiceId, ValueArray<uint64_t>& out) const;
 
     // Empties both maps and closes the vote.
     void resetVotes();

@@ -130,7 +130,7 @@ TEST(FlexHexVotes, VotersForChoiceListsThePlayersWhoChoseIt)
     world.manager().castVote(world.playerId(2), world.choiceId(1));
     world.manager().castVote(world.playerId(1), world.choiceId(0));
     ValueArray<uint64_t> voters;
-    world.manager().votersForChoice(world.choiceId(1), voters);
+    world.manager().getVoters(world.choiceId(1), voters);
     std::set<uint64_t> found(voters.begin(), voters.end());
     EXPECT_EQ(found, (std::set<uint64_t>{world.playerId(0), world.playerId(2)}));
 }

@@ -1,7 +1,8 @@
 // The game's fourteen client component classes in a host world started as
 // the game starts: one hero carries one instance of each (the match
 // analytics below the actor-rep delegate, to show the walk going down, the
-// others directly below the actor), and the message and phase handlers the classes
+// others directly below the actor; the aim indicator makes its own reticle
+// below it), and the message and phase handlers the classes
 // registered are stood in for by recorders that write (class, key) or
 // (class, phase) with the running phase, so the trace shows what reaches
 // which class and when, without the classes' own behaviour. The actor's own
@@ -18,7 +19,6 @@
 // nothing back.
 #include "Client/Components/CActorRepDeathSinker.h"
 #include "Client/Components/CAimIndicator.h"
-#include "Client/Components/GameBuffCounterPlaque.h"
 #include "Client/Components/CCapturePointRep.h"
 #include "Client/Components/CClientPlayerController.h"
 #include "Client/Components/CClientTransformation.h"
@@ -30,6 +30,7 @@
 #include "Client/Components/CPlatformFamilyPlaqueIcon.h"
 #include "Client/Components/CReticleIndicator.h"
 #include "Client/Components/CRingIndicator.h"
+#include "Client/Components/GameBuffCounterPlaque.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/ComponentType.h"

@@ -119,7 +119,7 @@ void traceVotes(ScenarioTrace& trace, FlexHexWorld& world)
     CFlexHexManager& manager = world.manager();
     for (size_t c = 0; c < world.mChoices.size(); ++c) {
         ValueArray<uint64_t> voters;
-        manager.votersForChoice(world.choiceId(c), voters);
+        manager.getVoters(world.choiceId(c), voters);
         std::string list;
         for (uint64_t id : voters)
             list += " " + std::to_string(id);
@@ -258,7 +258,7 @@ void replayFlexHex(ScenarioTrace& trace, const std::string& frames)
             trace.line("  votes %u counts %u", manager->mVotes.count(), manager->mVoteCounts.count());
             for (size_t c = 0; c < world.mChoices.size(); ++c) {
                 ValueArray<uint64_t> voters;
-                manager->votersForChoice(world.choiceId(c), voters);
+                manager->getVoters(world.choiceId(c), voters);
                 for (uint64_t id : voters)
                     trace.line("  choice %zu voter %llu", c, static_cast<unsigned long long>(id));
             }

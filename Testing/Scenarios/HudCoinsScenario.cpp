@@ -8,6 +8,12 @@
 // statistics and every currency-seen mark) are printed in hex. The replay
 // feeds the frames to the peer, whose counters follow the host's hero from
 // the replicated statistics.
+//
+// On the host the counters' gain and lose sounds are fixture events with
+// tones (660 Hz and 440 Hz, long enough to outlast the run), so the run's
+// mix, whose digest the check compares, holds the gain tone from the frame a
+// rising count starts to the frame no counter counts any more, and the lose
+// tone over the spend. The frames also list the sound layer's calls.
 #include "Client/App/GamePackets.h"
 #include "Client/Views/HUD/HUDCoins.h"
 #include "Common/Actions/PlayerInfoActions.h"
@@ -16,7 +22,10 @@
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivSound/SoundLayer.h"
 #include "KivUI/Controls/Control.h"
+#include "Testing/FixtureSoundBank.h"
+#include "Testing/Scenarios/MusicEngineScope.h"
 #include "Testing/Scenarios/HudStatusRoom.h"
 #include "Testing/Scenarios/RoomReplay.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -51,11 +60,32 @@ std::string countersOf(const HUDCoins& coins)
     return line;
 }
 
+// The counters' sounds as the shipped layouts name them.
+constexpr const char* kGainSound = "event:/UI/HUD/CoinGain";
+constexpr const char* kLoseSound = "event:/UI/HUD/CoinLose";
+
+// The sound layer's calls since the last frame, without the volume a
+// playing event is held at each frame.
+std::string soundCalls()
+{
+    std::string line;
+    for (const std::string& call : Kiv::Sound::callRecord())
+        if (call.rfind("setEventVolume", 0) != 0)
+            line += " | sound: " + call;
+    Kiv::Sound::clearCallRecord();
+    return line;
+}
+
 // The HUD's two counters over the room's hero, updated every frame as the
 // HUD does.
 struct CoinsView {
-    CoinsView(ScenarioTrace& trace, HudStatusRoom& room) : mTrace(trace), mRoom(room)
+    CoinsView(ScenarioTrace& trace, HudStatusRoom& room, bool audible = false)
+        : mTrace(trace), mRoom(room), mbAudible(audible)
     {
+        if (audible) {
+            Kiv::Sound::setCallRecording(true);
+            Kiv::Sound::clearCallRecord();
+        }
         mpBar = std::make_unique<HUDCoins>();
         mpPortrait = std::make_unique<PortraitCoins>();
         mpBar->setPosition({20.0f, 20.0f});
@@ -70,6 +100,8 @@ struct CoinsView {
     ~CoinsView()
     {
         mRoom.setReport(nullptr);
+        if (mbAudible)
+            Kiv::Sound::setCallRecording(false);
         for (HUDCoins* coins : {mpBar.get(), static_cast<HUDCoins*>(mpPortrait.get())})
             if (coins->hasParent())
                 coins->removeFromParent(false);
@@ -81,12 +113,20 @@ struct CoinsView {
     {
         mpBar->update();
         mpPortrait->update();
-        mTrace.line("frame %3u bar%s | portrait%s", mRoom.frameNumber(), countersOf(*mpBar).c_str(),
-                    countersOf(*mpPortrait).c_str());
+        std::string sounds;
+        if (mbAudible) {
+            Kiv::Sound::update(HudStatusRoom::kDelta);
+            Kiv::Solvane::SolvaneCompositeAudioEngine::update(HudStatusRoom::kDelta);
+            sounds = soundCalls();
+        }
+        mTrace.line("frame %3u bar%s | portrait%s%s", mRoom.frameNumber(), countersOf(*mpBar).c_str(),
+                    countersOf(*mpPortrait).c_str(), sounds.c_str());
     }
 
     ScenarioTrace& mTrace;
     HudStatusRoom& mRoom;
+    // The host's run hears the counters' sounds.
+    bool mbAudible;
     std::unique_ptr<HUDCoins> mpBar;
     std::unique_ptr<PortraitCoins> mpPortrait;
 };
@@ -126,7 +166,11 @@ void runHudCoins(ScenarioTrace& trace)
 {
     HudStatusRoom room(trace, true);
     hostStatusRoom(trace, room, "hud-coins", [&] {
-        CoinsView view(trace, room);
+        MusicEngineScope music;
+        FixtureSoundBank sounds;
+        sounds.setAudibleEvent(kGainSound, 30.0f, 660.0, 0.5f);
+        sounds.setAudibleEvent(kLoseSound, 30.0f, 440.0, 0.5f);
+        CoinsView view(trace, room, true);
         trace.line("host world");
         runSteps(trace, room);
     });

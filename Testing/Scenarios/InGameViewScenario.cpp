@@ -22,6 +22,7 @@
 #include "KivComposite/Events/EventId.h"
 #include "KivComposite/Navigation/NavigationNode.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivGameplay/Client/Camera/Camera.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "Client/Components/GameBuffCounterPlaque.h"
 #include "KivGameplay/Client/Presentation/CCamera3D.h"
@@ -231,8 +232,18 @@ void worldTick()
 }
 
 // The world view follows a camera that is then destroyed: the view's target
-// check finds the handle stale, resets it and hands the actor effects no
-// camera.
+// check finds the handle stale, resets it and hands the actor effects the
+// camera the world is drawn with, the level's play camera attached to the
+// view (none without one).
+// Which camera the actor effects place their texts through.
+const char* actorEffectsCamera(InGameView& view, G::GameWorldView& world)
+{
+    const G::Camera* camera = view.getActorEffects()->resolveCamera();
+    if (!camera)
+        return "none";
+    return camera == dynamic_cast<G::Camera*>(world.mCamera.resolve()) ? "the attached one" : "another";
+}
+
 void traceStaleTarget(ScenarioTrace& trace, InGameView& view)
 {
     G::GameWorldView* world = view.getWorldView();
@@ -251,7 +262,7 @@ void traceStaleTarget(ScenarioTrace& trace, InGameView& view)
     trace.line("  the camera destroyed, the target checked: tracked %s, serial %s, the actor effects' camera %s",
                world->mTrackedActor.target() ? "kept" : "reset",
                world->mTrackedActor.serial() == G::kInvalidSerial ? "invalid" : "still set",
-               view.getActorEffects()->resolveCamera() ? "set" : "none");
+               actorEffectsCamera(view, *world));
 }
 
 bool isUnder(const C::Node* node, const C::Node& layer)

@@ -5,7 +5,7 @@
 // holds W for 30 frames, then D for 20, then presses J once (60 frames a
 // second, fake clocks, seeded draws). Each frame shows what changed: the
 // controller's attachment (slot, device, world view, the player's
-// analytics), the hero's team and the team tints of the actor reps, the
+// analytics, the view its tap listener is on), the hero's team and the team tints of the actor reps, the
 // play camera's follow offset and the published camera yaw, the hero's
 // position, each move, stop and play packet a remote peer receives and the
 // hero's ability activations.
@@ -124,12 +124,15 @@ std::string controllerLine()
     if (!controller)
         return hero ? "controller none" : "no hero";
     const bool analytics = G::findChildOfType(hero, G::CInMatchAnalytics::sTypeIndex) != nullptr;
-    return text("controller slot %u device %u world view %s (play camera %u) movement %s analytics %s",
+    return text("controller slot %u device %u world view %s (play camera %u) movement %s analytics %s taps %s",
                 controller->mPlayerSlot, unsigned(controller->mInputDevice), controller->mpWorldView ? "set" : "none",
                 unsigned(controller->mbPlayCameraView),
                 controller->getMovementController() && controller->getMovementController()->worldView() ? "sees"
                                                                                                           : "blind",
-                analytics ? "yes" : "no");
+                analytics ? "yes" : "no",
+                !controller->touchView()                          ? "unheard"
+                : controller->touchView() == controller->mpWorldView ? "heard on the world view"
+                                                                     : "heard on another view");
 }
 
 // Each actor rep's team and tint: the team tint colours allies blue and

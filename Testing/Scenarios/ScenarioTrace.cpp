@@ -793,6 +793,11 @@ const std::vector<Scenario>& allScenarios()
          "the shipped run of seeds 2 to 5, each to its end or its stall: per seed where it ended, the save's "
          "digest and the player's statistics",
          &runShippedRunSeeds, nullptr},
+        {"shipped-run-analytics",
+         "the shipped run of seed 1 to its end or its stall with the analytics uploader started as the client's "
+         "start-up starts it: where the run ended, then every analytics record the run cached (the first local "
+         "player's chapter, phase, challenge, death and chapter-end events among them) with its data",
+         &runShippedRunAnalytics, nullptr},
         {"shipped-run-peer",
          "the shipped run of seed 1 with a second peer joined before the session starts, the frames the host "
          "sends it recorded; at the end the host's room, heroes, health, coins and save digest. The replay feeds "
@@ -1152,6 +1157,14 @@ const std::vector<Scenario>& allScenarios()
          "15), three teleports the reticles follow 0.6 above the hero; the clips asked for and each packet in hex; "
          "its frames replay in a client world whose own hero it is",
          &runAimIndicators, &replayAimIndicators},
+        {"pings",
+         "player pings on a host at 10 fps: taps on the game view with nothing armed, with a kind armed early in "
+         "the world (one admitted, one refused by the rate limit) and at 23 s (two admitted, one refused), one "
+         "while the narrative dialog is open, which closes it, and one at 30 s; each ping raised on the game bus, "
+         "the armed kind, the limiter's time and the effects under the level, and each packet in hex; its frames "
+         "replay in a client world whose own hero it is, which shows the same pings and sends its own ping as a "
+         "request",
+         &runPings, &replayPings},
         {"rep-delegate",
          "the representation delegate on a host with one remote peer: the two heroes take two teams, become "
          "ready and spawn, trade three hits (0.5 on the host's hero, 12 and 0.5 by it on the peer's), the host's "

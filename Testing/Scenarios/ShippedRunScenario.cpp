@@ -29,6 +29,7 @@
 // connection without lag would. Both sides print the state of each second
 // that changed it and their end state (room, heroes, health, coins, living
 // actors), which Testing/Scenarios/two_process_run.sh compares.
+#include "Client/Analytics/Analytics.h"
 #include "Client/App/SolvaneClientCoordinator.h"
 #include "Client/App/SolvaneCompositeAudioEngine.h"
 #include "Testing/Scenarios/MusicEngineScope.h"
@@ -89,7 +90,11 @@
 #include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivBase/Events/EventBus.h"
+#include "KivServices/AnalyticsClient.h"
+#include "Testing/ScopedEnv.h"
+#include "Testing/TempDir.h"
 #include <cmath>
+#include <rapidjson/document.h>
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
@@ -632,6 +637,76 @@ void runShippedRunSeeds(ScenarioTrace& trace)
             }
         }
     }
+}
+
+namespace {
+
+// A cached analytics record as lines: its name, then the members of its
+// data after the four every record carries, in record order, four a line.
+std::vector<std::string> analyticsLines(const std::string& text)
+{
+    rapidjson::Document record;
+    record.Parse(text.c_str(), text.size());
+    if (record.HasParseError() || !record.IsObject() || !record.HasMember("event_name") ||
+        !record["event_name"].IsString())
+        return {"unreadable record"};
+    std::vector<std::string> lines{record["event_name"].GetString()};
+    if (!record.HasMember("event_data") || !record["event_data"].IsObject())
+        return lines;
+    int index = 0;
+    std::string line;
+    for (auto it = record["event_data"].MemberBegin(); it != record["event_data"].MemberEnd(); ++it, ++index) {
+        if (index < 4)
+            continue;
+        const rapidjson::Value& member = it->value;
+        char value[160];
+        if (member.IsString())
+            std::snprintf(value, sizeof value, "%s=\"%s\"", it->name.GetString(), member.GetString());
+        else if (member.IsInt64())
+            std::snprintf(value, sizeof value, "%s=%lld", it->name.GetString(), static_cast<long long>(member.GetInt64()));
+        else if (member.IsNumber())
+            std::snprintf(value, sizeof value, "%s=%.3f", it->name.GetString(), member.GetDouble());
+        else if (member.IsBool())
+            std::snprintf(value, sizeof value, "%s=%s", it->name.GetString(), member.GetBool() ? "true" : "false");
+        else
+            std::snprintf(value, sizeof value, "%s=?", it->name.GetString());
+        line += line.empty() ? value : std::string(" ") + value;
+        if ((index - 3) % 4 == 0) {
+            lines.push_back("  " + line);
+            line.clear();
+        }
+    }
+    if (!line.empty())
+        lines.push_back("  " + line);
+    return lines;
+}
+
+} // namespace
+
+void runShippedRunAnalytics(ScenarioTrace& trace)
+{
+    // The analytics cache in a folder of this run's own; the client's
+    // start-up with analytics on starts the uploader's provider (step 20).
+    Kiv::Testing::TempDir home;
+    Kiv::Testing::ScopedEnv data("XDG_DATA_HOME", home.path().c_str());
+    Kiv::Services::serviceAnalyticsClearRecords();
+    S::Analytics::start(S::Analytics::kProviderUploader);
+    ScenarioTrace run;
+    playRun(run, 1, 0);
+    for (const std::string& line : run.lines())
+        for (const char* prefix : {"seed ", "stall:", "no end"})
+            if (line.rfind(prefix, 0) == 0)
+                trace.line("%s", line.c_str());
+    for (const std::string& text : Kiv::Services::serviceAnalyticsCachedEvents()) {
+        const std::vector<std::string> lines = analyticsLines(text);
+        trace.line("analytics %s", lines.front().c_str());
+        for (size_t i = 1; i < lines.size(); ++i)
+            trace.line("%s", lines[i].c_str());
+    }
+    Kiv::Services::serviceAnalyticsDestroy();
+    Kiv::Services::serviceAnalyticsShutdownUploader();
+    Kiv::Services::serviceAnalyticsClearRecords();
+    trace.line("end");
 }
 
 void replayShippedRunPeer(ScenarioTrace& trace, const std::string& frames)

@@ -4,13 +4,20 @@
 // messages that change parameters, overrides and locks, and the guards
 // against paused frames, zero speeds and scales and stale components.
 #include "Client/Components/CHeroAnimGraphController.h"
+#include "Client/Components/CClientPlayerController.h"
+#include "Client/Components/PlayerMovementController.h"
 
 #include "Client/Components/HeroAnimGraph.h"
 #include "Common/Tests/RoleScene.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivRTTI/Schema/TypeInfo.h"
+#include "KivRTTI/Data/DefinitionPool.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/Presentation/CAnimGraph.h"
+#include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -28,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -276,6 +284,56 @@ TEST_F(HeroAnimControllerTest, ParametersFromMovement)
     EXPECT_TRUE(std::isfinite(param(Keys::kMoveSpeed)) || std::isinf(param(Keys::kMoveSpeed)));
 }
 
+// A local player's hero runs toward where the player steers it, turned by
+// the camera's yaw; other heroes, and a local hero without a direction
+// from its player (moved by a tap, or its player controller gone), toward
+// where their movement component takes them.
+TEST_F(HeroAnimControllerTest, ALocalHeroTakesItsPlayersDirection)
+{
+    ready();
+    mMovement.mbMoving = 1;
+    mMovement.mDirection = {0.0f, 0.0f, 1.0f}; // +90 degrees from the facing +X
+    auto* camera = componentAs<CCamera>(spawnComponent(CCamera::sTypeIndex, nullptr));
+    ASSERT_NE(camera, nullptr);
+    GameWorldView view;
+    view.mCamera.set(camera);
+    auto* player = componentAs<CClientPlayerController>(createComponent(mpActor, CClientPlayerController::sTypeIndex));
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(player->getMovementController(), nullptr);
+    player->getMovementController()->setWorldView(&view);
+
+    struct Case {
+        const char* name;
+        bool local;
+        float yaw;
+        Kiv::Math::Vector2 input; // the player's screen direction
+        bool playerGone;
+        float offset;
+    };
+    const Case cases[] = {
+        {"another peer's hero: its movement", false, 0.0f, {0.0f, -1.0f}, false, 90.0f},
+        {"the local hero: screen up is -z at yaw 0", true, 0.0f, {0.0f, -1.0f}, false, -90.0f},
+        {"turned by the camera's yaw", true, 90.0f, {0.0f, -1.0f}, false, 0.0f},
+        {"no direction from the player: its movement", true, 0.0f, {0.0f, 0.0f}, false, 90.0f},
+        {"the player controller gone: its movement", true, 0.0f, {0.0f, -1.0f}, true, 90.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        changeWorldFlags(mpActor, kActorFlagLocalPlayer, c.local);
+        camera->mCurrent.mAngles = {45.0f, c.yaw};
+        if (c.playerGone && player) {
+            freeComponentNow(player);
+            player = nullptr;
+        }
+        if (player)
+            player->getMovementController()->mLastInput = c.input;
+        mpController->updateMovementParams(mpActor, 0.1f);
+        EXPECT_NEAR(param(Keys::kMoveOffset), c.offset, 1e-3f);
+    }
+    changeWorldFlags(mpActor, kActorFlagLocalPlayer, false);
+    freeComponentNow(camera);
+}
+
 TEST_F(HeroAnimControllerTest, ALockHoldsTheControllerForItsTime)
 {
     ready();
@@ -388,6 +446,51 @@ TEST_F(HeroAnimControllerTest, OpenPointsAndBadInput)
     sendToChildren(mpActor, CHeroAnimGraphController::kMsgWeaponTypeChanged, 0xdeadbeefu);
     EXPECT_EQ(mpController->mWeaponType, 0u);
     EXPECT_FALSE(has(Keys::kHoldingWeapon));
+}
+
+// A weapon definition in pool 0 sets the weapon type and holding_weapon;
+// a key of a record too small to be a weapon's, or of none, changes
+// nothing (a record is never read past its end).
+TEST_F(HeroAnimControllerTest, AWeaponDefinitionSetsTheWeaponType)
+{
+    ready();
+    DefinitionPools* pools = getDefinitionPools();
+    ASSERT_NE(pools, nullptr);
+    DefinitionPool* pool = pools->pool(0);
+    ASSERT_NE(pool, nullptr);
+    // Plain records of 96 and of 16 bytes, the sizes in their type words.
+    Kiv::RTTI::TypeInfo weaponType{};
+    weaponType.word = (96u << 3) | (8u << 17);
+    Kiv::RTTI::TypeInfo smallType{};
+    smallType.word = (16u << 3) | (8u << 17);
+    auto* weapon = static_cast<uint8_t*>(pool->allocate(96, 8));
+    auto* small = static_cast<uint8_t*>(pool->allocate(16, 8));
+    ASSERT_NE(weapon, nullptr);
+    ASSERT_NE(small, nullptr);
+    std::memset(weapon, 0, 96);
+    const uint32_t three = 3;
+    std::memcpy(weapon + 88, &three, sizeof three);
+    const uint32_t weaponKey = Kiv::Base::hashFnv1a("TestWeaponThree");
+    const uint32_t smallKey = Kiv::Base::hashFnv1a("TestNotAWeapon");
+    ASSERT_NE(pool->registerSymbolHash(weaponKey, weapon, &weaponType), DefinitionPool::kNoIndex);
+    ASSERT_NE(pool->registerSymbolHash(smallKey, small, &smallType), DefinitionPool::kNoIndex);
+
+    struct Case {
+        const char* name;
+        uint32_t key;
+        uint32_t type; // mWeaponType afterwards
+    };
+    const Case cases[] = {
+        {"a weapon of type 3", weaponKey, 3},
+        {"a record of 16 bytes", smallKey, 3},
+        {"a key pool 0 lacks", 0xdeadbeefu, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sendToChildren(mpActor, CHeroAnimGraphController::kMsgWeaponTypeChanged, c.key);
+        EXPECT_EQ(mpController->mWeaponType, c.type);
+        EXPECT_EQ(param(Keys::kHoldingWeapon), float(c.type));
+    }
 }
 
 namespace {

@@ -1,27 +1,39 @@
 // The client player controller on a local player's actor: the controllers
 // it owns and runs, its attach to the actor (the analytics of the first
 // player, the team message), the input device it hands on, the option
-// buttons of that device, the aim messages that reach the camera, and the
-// teardown of the game views.
+// buttons of that device, the aim messages that reach the camera, the
+// teardown of the game views, and taps on the game view (an armed ping, the
+// narrative dialog, the pointer action's walk).
 #include "Client/Components/CClientPlayerController.h"
 
 #include "Client/Components/CInMatchAnalytics.h"
 #include "Client/Components/PlayerCameraController.h"
 #include "Client/Components/PlayerMovementController.h"
+#include "Client/Flows/InGame/InGameScreens.h"
+#include "Client/Helpers/SharedHelpers.h"
 #include "Client/Modules/Controls/InputMap.h"
+#include "Client/Modules/GamePingController.h"
+#include "Common/Actions/NarrativeActions.h"
+#include "Common/Actions/PingPetActions.h"
 #include "Common/Components/ResponseWorldFacts.h"
 #include "KivBase/Components/ComponentClass.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Node/Node.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
+#include "KivGameplay/Client/Presentation/CCamera3D.h"
 #include "KivGameplay/Common/Actions/ActionSetTeam.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAimHandler.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
+#include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "Testing/Scenarios/ActorScene.h"
 
@@ -54,10 +66,31 @@ void TeamProbe::onMessage(Component*, uint32_t key, ...)
     va_end(arguments);
 }
 
+// The move requests that reached a probe below the actor.
+std::vector<Vector3> gMoves;
+
+class MoveProbe : public Component {
+public:
+    static uint32_t sTypeIndex;
+    static void onMessage(Component*, uint32_t, ...);
+};
+uint32_t MoveProbe::sTypeIndex = kNoTypeIndex;
+
+void MoveProbe::onMessage(Component*, uint32_t key, ...)
+{
+    va_list arguments;
+    va_start(arguments, key);
+    if (const auto* point = va_arg(arguments, const Vector3*))
+        gMoves.push_back(*point);
+    va_end(arguments);
+}
+
 void registerProbe(ComponentRegistry& registry)
 {
     registerComponentClass<TeamProbe>(registry, "TeamProbe", 8);
     registry.addMessageHandler(ActionSetTeam::kMsgTeamSet, &TeamProbe::onMessage);
+    registerComponentClass<MoveProbe>(registry, "MoveProbe", 8);
+    registry.addMessageHandler(kMsgMoveToRequest, &MoveProbe::onMessage);
 }
 
 std::vector<CActor*> gPublished;
@@ -275,4 +308,225 @@ TEST_F(ClientController, ASetTeamGoesBelowTheActorAndNoTeamSendsNothing)
         mActors.clear();
         ActorHelpers::clearLocalPlayers();
     }
+}
+
+namespace {
+
+// The match's screens above the game view: only whether the narrative
+// dialog is open is asked.
+class ScreensNode : public Kiv::Composite::Node, public Kiv::Solvane::InGameScreens {
+public:
+    int32_t openScreen(uint32_t, CActor*, const void*) override { return 0; }
+    void closeScreen(uint32_t) override {}
+    void closeAllScreens() override {}
+    bool isScreenOpen(uint32_t kind) const override
+    {
+        return mbDialog && kind == Kiv::Solvane::SCREEN_NARRATIVE_DIALOG;
+    }
+    bool isScreenStackBusy() const override { return false; }
+    bool isBlocked() const override { return false; }
+    bool hasBlockFlags(uint32_t) const override { return false; }
+    void setBlockFlags(uint32_t) override {}
+    void clearBlockFlags(uint32_t) override {}
+    bool advanceNarrativeDialog(uint32_t*) override { return false; }
+    void onRunEnded() override {}
+    bool isShuttingDown() const override { return false; }
+    GameWorldView* getWorldView() const override { return nullptr; }
+
+    bool mbDialog = false;
+};
+
+uint32_t gClosed = 0;
+void heardClose(void*) { ++gClosed; }
+std::vector<Vector3> gPings;
+void heardPing(void*, CActor*, uint8_t, uint8_t, const Vector3* point, float, uint8_t) { gPings.push_back(*point); }
+
+// A hero that takes move requests under a game view whose camera looks down
+// on the ground at 45 degrees, the view inside the match's screens, and the
+// ping controller.
+class GameViewTaps : public ClientController {
+protected:
+    static constexpr float kCentreX = 130.0f;
+    static constexpr float kCentreY = 90.0f;
+
+    void SetUp() override
+    {
+        ClientController::SetUp();
+        if (HasFatalFailure())
+            return;
+        mpCamera3D = componentAs<CCamera3D>(spawnComponent(CCamera3D::sTypeIndex, nullptr));
+        ASSERT_NE(mpCamera3D, nullptr);
+        mpCamera3D->setPosition({0.0f, 10.0f, 10.0f});
+        mpCamera3D->setAspectRatio(2.0f);
+        mpCamera3D->setRotationDegrees({45.0f, 0.0f, 0.0f});
+        mTapView.setPosition({30.0f, 40.0f});
+        mTapView.setSize(200.0f, 100.0f);
+        mTapView.mCamera.set(mpCamera3D);
+        mScreens.addChild(&mTapView, true);
+
+        mpHero = hero();
+        ASSERT_NE(mpHero, nullptr);
+        changeWorldFlags(mpHero, 0x20000, true);
+        ASSERT_NE(createComponent(mpHero, CMovementControllerPredictive::sTypeIndex), nullptr);
+        ASSERT_NE(createComponent(mpHero, MoveProbe::sTypeIndex), nullptr);
+        mpController = CClientPlayerController::attach(mpHero, 0);
+        ASSERT_NE(mpController, nullptr);
+        mpController->attachToWorldView(&mTapView);
+        mpPings = Kiv::Solvane::GamePingController::create();
+        ASSERT_NE(mpPings, nullptr);
+        Kiv::Base::gGameEventBus.subscribe(&gClosed, Kiv::Solvane::kOnCloseNarrativeDialog, &heardClose);
+        Kiv::Base::gGameEventBus.subscribe(&gPings, Kiv::Solvane::kOnPing, &heardPing);
+        gClosed = 0;
+        gPings.clear();
+        gMoves.clear();
+    }
+    void TearDown() override
+    {
+        Kiv::Base::gGameEventBus.unsubscribeAll(&gClosed);
+        Kiv::Base::gGameEventBus.unsubscribeAll(&gPings);
+        Kiv::Solvane::GamePingController::destroy();
+        if (mpController)
+            mpController->detachFromGameView();
+        mTapView.removeFromParent(false);
+        if (mpCamera3D)
+            freeComponentNow(mpCamera3D);
+        ClientController::TearDown();
+    }
+    Vector3 groundAt(float x, float y)
+    {
+        Vector3 point{};
+        EXPECT_TRUE(Kiv::Solvane::projectScreenPointToGround(point, mTapView, x, y));
+        return point;
+    }
+    // A touch that begins at the screen point, delivered as the scene graph
+    // delivers it.
+    void tap(float x, float y)
+    {
+        Kiv::Composite::PointerEvent event(Kiv::UI::EVENT_TOUCH_TRIGGERED, 0, false, false, false, nullptr, false, x,
+                                           y, 0.0f, 0.0f, false, false);
+        mTapView.sendEvent(event, true);
+    }
+
+    ScreensNode mScreens;
+    GameWorldView mTapView;
+    CCamera3D* mpCamera3D = nullptr;
+    CActor* mpHero = nullptr;
+    CClientPlayerController* mpController = nullptr;
+    Kiv::Solvane::GamePingController* mpPings = nullptr;
+};
+
+} // namespace
+
+// A tap is never an attack: it places an armed ping (and does nothing else),
+// else closes the narrative dialog, else does nothing; a pointer action does
+// the same and, with the control modifier, walks the living actor there.
+TEST_F(GameViewTaps, ATapPlacesTheArmedPingOrClosesTheDialogAndNothingElse)
+{
+    using Tap = CClientPlayerController::Tap;
+    struct Case {
+        const char* mpWhat;
+        uint8_t mArmedKind;
+        bool mbDialog;
+        uint8_t mModifiers;
+        bool mbDead;
+        Tap mTap;
+        bool mbPing;
+        bool mbClosed;
+        bool mbMoved;
+    };
+    constexpr uint8_t kControl = CClientPlayerController::kControlModifier;
+    const Case cases[] = {
+        {"armed ping, dialog open", 2, true, 0, false, Tap::kPingPlaced, true, false, false},
+        {"dialog open", 0, true, 0, false, Tap::kDialogClosed, false, true, false},
+        {"neither", 0, false, 0, false, Tap::kIgnored, false, false, false},
+        {"armed ping, control", 1, false, kControl, false, Tap::kPingPlaced, true, false, true},
+        {"dialog open, control", 0, true, kControl, false, Tap::kDialogClosed, false, true, true},
+        {"control alone walks", 0, false, kControl, false, Tap::kIgnored, false, false, true},
+        {"another modifier", 0, false, 1, false, Tap::kIgnored, false, false, false},
+        {"a dead actor stays", 0, false, kControl, true, Tap::kIgnored, false, false, false},
+    };
+    const Vector3 ground = groundAt(kCentreX + 20.7f, kCentreY);
+    for (const bool pointer : {false, true}) {
+        for (const Case& c : cases) {
+            if (!pointer && c.mModifiers != 0)
+                continue;
+            SCOPED_TRACE(std::string(pointer ? "pointer: " : "touch: ") + c.mpWhat);
+            mpPings->setPendingKind(c.mArmedKind);
+            mScreens.mbDialog = c.mbDialog;
+            changeWorldFlags(mpHero, kActorFlagDead, c.mbDead);
+            gClosed = 0;
+            gPings.clear();
+            gMoves.clear();
+            // Enough world time for a ping of credit each time.
+            mScene.advance(30.0f);
+            if (pointer) {
+                EXPECT_EQ(mpController->onPointerAction(kCentreX + 20.7f, kCentreY, c.mModifiers, &mTapView), c.mTap);
+            } else {
+                tap(kCentreX + 20.7f, kCentreY);
+            }
+            EXPECT_FALSE(mpPings->hasPendingPing()) << "a placement disarms";
+            ASSERT_EQ(gPings.size(), c.mbPing ? 1u : 0u);
+            if (c.mbPing) {
+                // The touch's point is truncated toward zero first.
+                const Vector3 expected = pointer ? ground : groundAt(kCentreX + 20.0f, kCentreY);
+                EXPECT_NEAR(gPings[0].x, expected.x, 1e-4f);
+                EXPECT_NEAR(gPings[0].z, expected.z, 1e-4f);
+            }
+            EXPECT_EQ(gClosed, c.mbClosed ? 1u : 0u);
+            ASSERT_EQ(gMoves.size(), c.mbMoved ? 1u : 0u);
+            if (c.mbMoved) {
+                EXPECT_NEAR(gMoves[0].x, ground.x, 1e-4f);
+                EXPECT_NEAR(gMoves[0].z, ground.z, 1e-4f);
+            }
+        }
+    }
+    changeWorldFlags(mpHero, kActorFlagDead, false);
+}
+
+TEST_F(GameViewTaps, APointMissingTheGroundIsIgnoredAndTheArmedPingWaits)
+{
+    mpPings->setPendingKind(3);
+    mScreens.mbDialog = true;
+    // The camera looks up: every ray leaves the ground behind.
+    mpCamera3D->setRotationDegrees({-45.0f, 0.0f, 0.0f});
+    mScene.advance(30.0f);
+    tap(kCentreX, kCentreY);
+    EXPECT_EQ(mpController->onPointerAction(kCentreX, kCentreY, CClientPlayerController::kControlModifier, &mTapView),
+              CClientPlayerController::Tap::kIgnored);
+    EXPECT_EQ(mpController->onPointerAction(kCentreX, kCentreY, 0, nullptr), CClientPlayerController::Tap::kIgnored)
+        << "no view";
+    EXPECT_TRUE(mpPings->hasPendingPing());
+    EXPECT_TRUE(gPings.empty());
+    EXPECT_EQ(gClosed, 0u);
+    EXPECT_TRUE(gMoves.empty());
+}
+
+// The touch listener follows the game view: the teardown of the game views
+// takes it off the old view, and a later view gets it.
+TEST_F(GameViewTaps, TheTouchListenerLeavesWithTheGameViewAndALaterViewGetsIt)
+{
+    mScreens.mbDialog = true;
+    EXPECT_EQ(mpController->touchView(), &mTapView);
+    EXPECT_TRUE(mTapView.hasFlag(Kiv::Composite::kNodeHittable)) << "a tap no control takes lands on the view";
+    Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a("clientevent_onBeforeDestroyGameViews"));
+    EXPECT_EQ(mpController->touchView(), nullptr);
+    tap(kCentreX, kCentreY);
+    EXPECT_EQ(gClosed, 0u) << "the old view no longer reaches the controller";
+    mpController->attachToWorldView(&mTapView);
+    tap(kCentreX, kCentreY);
+    EXPECT_EQ(gClosed, 1u);
+}
+
+// Nothing raises the input map's pointer action on this platform; raised,
+// it reaches the controller with its four values.
+TEST_F(GameViewTaps, ThePointerActionListReachesTheController)
+{
+    mScreens.mbDialog = true;
+    const float x = kCentreX;
+    const float y = kCentreY;
+    const uint8_t modifiers = CClientPlayerController::kControlModifier;
+    GameWorldView* view = &mTapView;
+    InputMap::instance()->mOnPointerAction.raise(&x, &y, &modifiers, &view);
+    EXPECT_EQ(gClosed, 1u);
+    EXPECT_EQ(gMoves.size(), 1u);
 }

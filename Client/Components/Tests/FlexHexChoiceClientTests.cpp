@@ -219,7 +219,7 @@ TEST_F(FlexHexChoice, VotersFillTheSlotsInTheManagersOrderWithoutGaps)
     manager->castVote(G::getWorldId(elsewhere), choiceId + 1000);
 
     S::ValueArray<uint64_t> order;
-    manager->votersForChoice(choiceId, order);
+    manager->getVoters(choiceId, order);
     ASSERT_EQ(order.count(), 6u);
     // The manager's second voter is gone: the third takes its slot.
     G::CActor* gone = G::findByWorldId<G::CActor>(order[1]);

@@ -1,5 +1,4 @@
 #include "Client/Flows/InGame/InGameView.h"
-#include "KivGameplay/Client/Presentation/CCamera3D.h"
 
 #include "Client/App/Settings/ClientSettings.h"
 #include "Client/Flows/InGame/LoadingScreenVC.h"
@@ -24,6 +23,7 @@
 #include "KivComposite/Root/PostedTasks.h"
 #include "KivComposite/Root/RootServices.h"
 #include "KivComposite/Scheduler/Scheduler.h"
+#include "KivGameplay/Client/Camera/Camera.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/ClientGameplay.h"
 #include "KivGameplay/Client/Rendering/RenderPipeline.h"
@@ -207,6 +207,8 @@ InGameView::InGameView()
 
     if (mpWorldView) {
         mpWorldView->addTrackedActorListener({this, &InGameView::onTrackedActorChanged});
+        mpWorldView->addCameraCallback({this, 0, &InGameView::onCameraAttached});
+        onWorldViewTargetChanged();
         mpWorldView->setFrameRateTarget(std::clamp(kAdaptiveFrameRate, kMinAdaptiveRate, kMaxAdaptiveRate),
                                         std::clamp(kAdaptiveMinScale, kMinAdaptiveScale, kMaxAdaptiveScale));
     }
@@ -278,6 +280,7 @@ InGameView::~InGameView()
     Kiv::Base::gClientEventBus.unsubscribeAll(this);
     if (mpWorldView) {
         mpWorldView->removeTrackedActorListener({this, &InGameView::onTrackedActorChanged});
+        mpWorldView->removeCameraCallbacks(this);
         mpWorldView->setPreRenderCallback(nullptr);
         if (mbWorldViewAdded && mpWorldView->mpParent == this)
             mpWorldView->removeFromParent(false);
@@ -500,14 +503,25 @@ void InGameView::onTrackedActorChanged(void* self, G::GameWorldView*)
     static_cast<InGameView*>(self)->onWorldViewTargetChanged();
 }
 
+void InGameView::onCameraAttached(void* self, uintptr_t, G::GameWorldView* view)
+{
+    auto* inGame = static_cast<InGameView*>(self);
+    if (view && !view->hasCameraCallback({self, 0, &InGameView::onCameraAttached}))
+        view->addCameraCallback({self, 0, &InGameView::onCameraAttached});
+    inGame->onWorldViewTargetChanged();
+}
+
 void InGameView::onWorldViewTargetChanged()
 {
     if (!mpWorldView || !mpActorEffects)
         return;
-    // A stale handle resolves to none and is reset.
+    // The effects project through the camera the world is drawn with: the
+    // actor the view tracks when it is a camera, else the camera attached to
+    // the view (the level's play camera). Stale handles resolve to none and
+    // are reset.
     G::Component* tracked = mpWorldView->trackedActor();
-    // The effects project through the camera the view follows.
-    mpActorEffects->setCamera(tracked ? dynamic_cast<G::CCamera3D*>(tracked) : nullptr);
+    G::Component* camera = dynamic_cast<G::Camera*>(tracked) ? tracked : mpWorldView->mCamera.resolve();
+    mpActorEffects->setCamera(dynamic_cast<G::Camera*>(camera) ? dynamic_cast<G::WeakTarget*>(camera) : nullptr);
 }
 
 void InGameView::onGameShutdown()

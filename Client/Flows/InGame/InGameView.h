@@ -233,6 +233,9 @@ private:
     static void onCinematicEvent(void* self, bool on);
     static void onRenderRateEvent(void* self, double rate);
     static void onTrackedActorChanged(void* self, Kiv::Gameplay::GameWorldView* view);
+    // Each camera the world view attaches (a level's play camera): handed
+    // on, and the view listens for the next one.
+    static void onCameraAttached(void* self, uintptr_t userWord, Kiv::Gameplay::GameWorldView* view);
     static void runForcedReturn(void* self, void* argument);
 
     void onFadeInHeroSpawn(Kiv::Composite::Event& event, uint64_t userValue);

@@ -4,7 +4,9 @@
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Views/HUD/VirtualJoystick.h"
 #include "Common/Actions/AbilitySlots.h"
+#include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Models/GameModeDefinition.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Time/Clock.h"
@@ -125,7 +127,11 @@ bool ActorAbilitySource::read(uint32_t slotHash, AbilitySlotReading& out)
     return true;
 }
 
-int32_t ActorAbilitySource::gameMode() { return GameModeHelpers::currentModeOrNull() ? 0 : -1; }
+int32_t ActorAbilitySource::gameMode()
+{
+    const GameModeDefinition* mode = GameModeHelpers::currentModeOrNull();
+    return mode ? mode->record().readI32(GameModeLayout::kModeVariant) : -1;
+}
 
 // ---- The controller ------------------------------------------------------
 

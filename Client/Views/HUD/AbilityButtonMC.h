@@ -57,7 +57,8 @@ public:
     virtual uint32_t ownerSymbolHash() = 0;
     // False when the owner has no ability in the slot.
     virtual bool read(uint32_t slotHash, AbilitySlotReading& out) = 0;
-    // The game mode's value; -1 without a game mode.
+    // The game mode's variant (0 to 2; 1 and 2 always show the glyph); -1
+    // without a game mode.
     virtual int32_t gameMode() = 0;
 };
 

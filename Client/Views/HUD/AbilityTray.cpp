@@ -124,6 +124,10 @@ void AbilityTray::layoutButtons()
     mContainers[kSpecial]->alignTo(kBottomRight, mContainers[kPrimary], kMiddleLeft, -50.0f, -40.0f);
     mContainers[kTool]->alignTo(kBottomRight, mContainers[kDash], kMiddleLeft, -50.0f, 90.0f);
 
+    // The zones are placed by world positions: the buttons first put their
+    // aim sticks (the zones' parents) where they keep them.
+    for (AbilityButtonMC* button : mButtons)
+        button->getView()->arrangeChildren();
     AbilityButtonVC* toolView = mButtons[kTool]->getView();
     for (uint32_t slot : {kPrimary, kSpecial, kTool}) {
         C::ImageNode* zone = mButtons[slot]->getJoystick()->getView()->getCancelZone();

@@ -314,7 +314,7 @@ void HUDCoins::update()
         for (uint16_t* handle : {&mGainSoundHandle, &mLoseSoundHandle}) {
             if (*handle != kNoSound && Kiv::Sound::isEventPlaying(*handle)) {
                 if (engine)
-                    engine->stopSound(*handle, 0.0f);
+                    engine->stopEvent(*handle);
                 *handle = kNoSound;
             }
         }
@@ -360,7 +360,9 @@ void HUDCoins::startCountTween(uint32_t kind, bool withSound)
     C::AudioEngine* engine = C::getAudioEngine();
     if (sound.empty() || !engine || (handle != kNoSound && Kiv::Sound::isEventPlaying(handle)))
         return;
-    handle = engine->playSound(sound.c_str(), false, false, 1.0f);
+    // The resources name sound events: their handles are what the playing
+    // check and the stop above take.
+    handle = engine->playEvent(sound.c_str(), false, 1.0f);
 }
 
 void HUDCoins::onCountFinished(uint32_t kind)

@@ -14,7 +14,7 @@
 #include "KivComposite/Actions/NodeActions.h"
 #include "KivComposite/Actions/TimedCallbackAction.h"
 #include "KivComposite/Layout/SafeArea.h"
-#include "KivGameplay/Client/Presentation/CCamera3D.h"
+#include "KivGameplay/Client/Camera/Camera.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -176,7 +176,7 @@ void FlyoutNode::release()
 
 void PingNameLabel::updatePosition()
 {
-    G::CCamera3D* camera = mpOwner ? mpOwner->resolveCamera() : nullptr;
+    G::Camera* camera = mpOwner ? mpOwner->resolveCamera() : nullptr;
     if (!camera) {
         setPosition({0.0f, 0.0f});
         return;
@@ -266,13 +266,23 @@ void InGameViewUIFX::returnToPool(uint16_t index)
     --mInUse;
 }
 
-void InGameViewUIFX::setCamera(G::CCamera3D* camera) { mCamera.set(camera); }
+void InGameViewUIFX::setCamera(G::WeakTarget* camera)
+{
+    mCamera.set(camera);
+    // Found once: the texts ask for the camera many times a frame.
+    mpCameraView = dynamic_cast<G::Camera*>(camera);
+}
 
-G::CCamera3D* InGameViewUIFX::resolveCamera() { return G::componentAs<G::CCamera3D>(mCamera.resolve()); }
+G::Camera* InGameViewUIFX::resolveCamera()
+{
+    if (!mCamera.resolve())
+        mpCameraView = nullptr;
+    return mpCameraView;
+}
 
 bool InGameViewUIFX::project(const Vector3& world, Vector2& screen)
 {
-    G::CCamera3D* camera = resolveCamera();
+    G::Camera* camera = resolveCamera();
     if (!camera)
         return false;
     const Vector2 size = getSize();

@@ -18,7 +18,7 @@
 
 namespace Kiv::Gameplay {
 class CActor;
-class CCamera3D;
+class Camera;
 struct DamageRecord;
 }
 
@@ -77,9 +77,11 @@ public:
     InGameViewUIFX(const InGameViewUIFX&) = delete;
     InGameViewUIFX& operator=(const InGameViewUIFX&) = delete;
 
-    void setCamera(Kiv::Gameplay::CCamera3D* camera);
+    // The camera component the texts are placed through: the game's play
+    // camera or a 3D camera, any component that is a camera.
+    void setCamera(Kiv::Gameplay::WeakTarget* camera);
     // The camera while its handle resolves; a stale handle is cleared.
-    Kiv::Gameplay::CCamera3D* resolveCamera();
+    Kiv::Gameplay::Camera* resolveCamera();
 
     // The game bus's handlers.
     static void onShowDamageText(void* self, Kiv::Gameplay::CActor* actor, const Kiv::Gameplay::DamageRecord* hit);
@@ -132,6 +134,8 @@ private:
     uint16_t mFreeTail = kPoolSize - 1;
     uint32_t mInUse = 0;
     Kiv::Gameplay::WeakHandle mCamera;
+    // The camera component's camera interface, valid while mCamera resolves.
+    Kiv::Gameplay::Camera* mpCameraView = nullptr;
     uint8_t mNextSideLeft = 0;
     // The number text, reused.
     Kiv::Base::WString mNumberText;

@@ -8,8 +8,13 @@
 #include "Client/Views/HUD/AbilityButtonMC.h"
 #include "Client/Views/HUD/VirtualJoystick.h"
 #include "Common/Actions/AbilitySlots.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/Tests/DesignWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Image/ImageNode.h"
+#include "KivComposite/Nodes/HitTrapNode.h"
+#include "KivGameEntry/Input/InputDevices.h"
+#include "KivGameEntry/Input/PointerManager.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Theme.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
@@ -20,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -292,6 +298,64 @@ TEST_F(AbilityButtonMCTest, PressesReachTheInputMapUnlessDisabledOrInDocumentMod
     InputMap::destroy();
 }
 
+// Listeners that note their calls; the one marked to leave removes itself
+// from the pressed list on its first call.
+struct LeavingListener {
+    const char* mpName = "";
+    bool mbLeaves = false;
+    std::vector<std::string>* mpCalls = nullptr;
+    static void pressed(void* self, uint32_t, void*)
+    {
+        auto* listener = static_cast<LeavingListener*>(self);
+        listener->mpCalls->push_back(listener->mpName);
+        if (listener->mbLeaves)
+            InputMap::get()->removeAbilityPressListener(InputMap::kAbilityPressed, {self, &LeavingListener::pressed});
+    }
+};
+
+TEST_F(AbilityButtonMCTest, AListenerLeavingDuringThePressLeavesTheOthersCalled)
+{
+    InputMap* map = InputMap::create();
+    ASSERT_NE(map, nullptr);
+    std::vector<std::string> calls;
+    LeavingListener listeners[] = {{"first", true, &calls}, {"second", false, &calls}, {"third", false, &calls}};
+    for (LeavingListener& listener : listeners)
+        ASSERT_TRUE(map->addAbilityPressListener(InputMap::kAbilityPressed, {&listener, &LeavingListener::pressed}));
+    mButton.onPressed();
+    // Removing itself moved the last listener into the first's place: the
+    // press still reaches each listener once, in the order they were added.
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(map->abilityPressListenerCount(InputMap::kAbilityPressed), 2u);
+    calls.clear();
+    mButton.onPressed();
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "first"), 0);
+    // The held and released lists stay apart from the pressed one.
+    calls.clear();
+    mButton.onHeld();
+    mButton.onReleased();
+    EXPECT_TRUE(calls.empty());
+    InputMap::destroy();
+}
+
+TEST(AbilityButtonPointerTest, WithoutAPointerDeviceTheHitAreaTakesNoTouches)
+{
+    Kiv::Testing::UiHarness harness;
+    ASSERT_TRUE(addTextures(harness));
+    ASSERT_TRUE(makeTheme());
+    Kiv::Input::PointerManager* const installed = Kiv::Input::gInputDevices.mpPointer;
+    ASSERT_NE(installed, nullptr);
+    for (bool pointer : {true, false}) {
+        Kiv::Input::gInputDevices.mpPointer = pointer ? installed : nullptr;
+        {
+            AbilityButtonMC button;
+            EXPECT_EQ(button.getView()->mpHitArea->hasFlag(Kiv::Composite::kNodeHittable), pointer) << pointer;
+        }
+        Kiv::Input::gInputDevices.mpPointer = installed;
+    }
+    Kiv::UI::destroyThemeRegistry();
+}
+
 TEST_F(AbilityButtonMCTest, TheJoystickDemonstrationSwitchesTheAimStickOnAndOff)
 {
     VirtualJoystick& stick = *mButton.getJoystick();
@@ -312,6 +376,64 @@ TEST_F(AbilityButtonMCTest, TheJoystickDemonstrationSwitchesTheAimStickOnAndOff)
     // A release of the stick while it is off changes nothing.
     mButton.onJoystickReleased();
     EXPECT_FALSE(stick.isEnabled());
+}
+
+TEST_F(AbilityButtonMCTest, TheDemonstrationReplacesARunningOneAndTakesTheLastPress)
+{
+    VirtualJoystick& stick = *mButton.getJoystick();
+    VirtualJoystickVC& view = *stick.getView();
+    mButton.getView()->setFixedSize({200, 200});
+    mButton.getView()->setSize(200.0f, 200.0f);
+    mButton.getView()->setPosition({156.0f, 28.0f});
+    mHarness.step();
+    // The swipe, then the circle: the swipe stops where it was.
+    mButton.setJoystickDemo(true, true);
+    mHarness.step(10);
+    const float phase = view.getSwipePhase();
+    EXPECT_GT(phase, 0.0f);
+    mButton.setJoystickDemo(true, false);
+    mHarness.step(10);
+    EXPECT_TRUE(view.isDemoRunning());
+    EXPECT_EQ(view.getSwipePhase(), phase);
+    EXPECT_GT(view.getCircleAngle(), 0.0f);
+    mButton.setJoystickDemo(false, false);
+    EXPECT_FALSE(view.isDemoRunning());
+
+    // A finger down on the button: the demonstration starts the stick
+    // under that finger, and switching it off lets go of it.
+    const int finger = 0;
+    const Kiv::Composite::WorldTransform& world = mButton.getView()->getWorldTransform();
+    const Kiv::Math::Vector2 centre{world.mTopLeft.x + 100.0f * world.mScale.x,
+                                    world.mTopLeft.y + 100.0f * world.mScale.y};
+    mHarness.touch(&finger, 0, centre.x, centre.y);
+    mHarness.step();
+    ASSERT_EQ(mButton.getView()->getPressPointer(), &finger);
+    mButton.setJoystickDemo(true, true);
+    EXPECT_TRUE(view.isTouching());
+    EXPECT_EQ(view.getOwnedTouch(), &finger);
+    mButton.setJoystickDemo(false, true);
+    EXPECT_FALSE(stick.isEnabled());
+    EXPECT_FALSE(view.isTouching());
+    mHarness.touch(&finger, 3, centre.x, centre.y);
+    mHarness.step();
+}
+
+// The hero's source tells the game mode's variant: 1 and 2 are the values
+// that always show the glyph.
+TEST(ActorAbilitySourceTest, TheGameModeIsTheModesVariant)
+{
+    Kiv::Solvane::Testing::DesignWorld world;
+    ASSERT_TRUE(world.ready());
+    ActorAbilitySource source(nullptr);
+    EXPECT_EQ(source.gameMode(), -1);
+    ASSERT_NE(world.addMode(), nullptr);
+    for (int32_t variant : {0, 1, 2}) {
+        world.setModeI32(GameModeLayout::kModeVariant, variant);
+        EXPECT_EQ(source.gameMode(), variant);
+    }
+    EXPECT_FALSE(source.ownerAlive());
+    AbilitySlotReading reading;
+    EXPECT_FALSE(source.read(abilitySlotHash(0), reading));
 }
 
 TEST(HUDDoubleRingTest, TwoRingsInactiveAtConstruction)

@@ -7,6 +7,7 @@
 #include "Client/UI/Kit/GameTheme.h"
 #include "Client/Views/HUD/AbilityTray.h"
 #include "Client/Views/HUD/VirtualJoystick.h"
+#include "Common/Actions/AbilitySlots.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Device/DeviceInfo.h"
@@ -49,6 +50,36 @@ public:
         return true;
     }
     int32_t gameMode() override { return -1; }
+};
+
+// A hero's kit: every slot holds an ability of the hero it is switched to,
+// and the tool slot's ability differs between the two heroes.
+class HeroSource : public AbilitySlotSource {
+public:
+    bool ownerAlive() override { return true; }
+    uint32_t ownerSymbolHash() override { return Kiv::Base::hashFnv1a(mbSecond ? "*Praxton*" : "*Zevrakin_Tutorial*"); }
+    bool read(uint32_t slotHash, AbilitySlotReading& out) override
+    {
+        out = {};
+        uint32_t slot = 0;
+        while (slot < AbilityTray::kButtons && abilitySlotHash(slot) != slotHash)
+            ++slot;
+        if (slot == AbilityTray::kButtons)
+            return false;
+        out.mpIdentity = &mAbilities[mbSecond ? 1 : 0][slot];
+        out.mSerial = 1;
+        out.mCharges = 1;
+        out.mMaxCharges = 1;
+        if (slot == AbilityTray::kTool)
+            out.mName = mbSecond ? "Ability_Flame_001_Fireball" : "Ability_Common_002_Hook";
+        return true;
+    }
+    int32_t gameMode() override { return -1; }
+
+    bool mbSecond = false;
+
+private:
+    char mAbilities[2][AbilityTray::kButtons] = {};
 };
 
 class AbilityTrayTest : public ::testing::Test {
@@ -120,8 +151,13 @@ TEST_F(AbilityTrayTest, ButtonsTakeTheirSizeAndPlaceOnPhoneAndTablet)
             EXPECT_EQ(tray.getButton(slot)->getView()->mWidth, sides[slot]) << slot;
             EXPECT_EQ(tray.getContainer(slot)->mWidth, sides[slot]) << slot;
         }
-        for (uint32_t slot : {AbilityTray::kPrimary, AbilityTray::kSpecial})
-            EXPECT_EQ(tray.getButton(slot)->getJoystick()->getView()->getContainer()->minimumSize().mWidth, c.mAim);
+        for (uint32_t slot : {AbilityTray::kPrimary, AbilityTray::kSpecial}) {
+            VirtualJoystickVC* aim = tray.getButton(slot)->getJoystick()->getView();
+            EXPECT_EQ(aim->getContainer()->minimumSize().mWidth, c.mAim) << slot;
+            EXPECT_EQ(aim->getContainer()->minimumSize().mHeight, c.mAim) << slot;
+            EXPECT_EQ(aim->getRingSize(), c.mAim) << slot;
+            EXPECT_EQ(aim->getMaxRadius(), 250u) << slot;
+        }
         EXPECT_EQ(tray.getButton(AbilityTray::kPrimary)->getView()->mpHitArea->mColor, 0x64646464u);
         EXPECT_EQ(tray.getButton(AbilityTray::kDash)->getView()->mpHitArea->mColor, 0x32323232u);
 
@@ -138,6 +174,18 @@ TEST_F(AbilityTrayTest, ButtonsTakeTheirSizeAndPlaceOnPhoneAndTablet)
             rectOf(tray.getContainer(slot), topLeft, size);
             EXPECT_NEAR(topLeft.x + size.x, corners[slot].x, 0.01f) << slot;
             EXPECT_NEAR(topLeft.y + size.y, corners[slot].y, 0.01f) << slot;
+        }
+        // The aim sticks' cancel zones: 150 x 150, their middle-left 30 to
+        // the right of the tool button's middle-right.
+        Vector2 toolTopLeft, toolSize;
+        rectOf(tray.getButton(AbilityTray::kTool)->getView(), toolTopLeft, toolSize);
+        for (uint32_t slot : {AbilityTray::kPrimary, AbilityTray::kSpecial, AbilityTray::kTool}) {
+            C::ImageNode* zone = tray.getButton(slot)->getJoystick()->getView()->getCancelZone();
+            rectOf(zone, topLeft, size);
+            EXPECT_EQ(zone->getSize().x, 150.0f) << slot;
+            EXPECT_EQ(zone->getSize().y, 150.0f) << slot;
+            EXPECT_NEAR(topLeft.x, toolTopLeft.x + toolSize.x + 30.0f, 0.01f) << slot;
+            EXPECT_NEAR(topLeft.y + size.y / 2, toolTopLeft.y + toolSize.y / 2, 0.01f) << slot;
         }
         EXPECT_GT(tray.getSize().x, 0.0f);
         EXPECT_GT(tray.getSize().y, 0.0f);
@@ -248,6 +296,37 @@ TEST_F(AbilityTrayTest, TheHudsCommandsReachTheRightButton)
     mHarness.step();
     EXPECT_EQ(tray.getButton(AbilityTray::kSpecial)->getShownState(), 7u);
     EXPECT_EQ(tray.getButton(AbilityTray::kTool)->getShownState(), 2u);
+}
+
+TEST_F(AbilityTrayTest, AHeroSwitchRestylesAllFourButtonsOnTheNextFrame)
+{
+    AbilityTray& tray = makeTray();
+    HeroSource source;
+    for (uint32_t slot = 0; slot < AbilityTray::kButtons; ++slot)
+        tray.getButton(slot)->setSource(&source);
+    const struct {
+        bool mbSecond;
+        const char* mpStyles[AbilityTray::kButtons];
+    } heroes[] = {
+        {false,
+         {"abilitybutton_solvane_primary_zev", "abilitybutton_solvane_heavy_zev",
+          "abilitybutton_solvane_skill_common_002", "abilitybutton_solvane_dash_zev"}},
+        {true,
+         {"abilitybutton_solvane_primary_prax", "abilitybutton_solvane_heavy_prax",
+          "abilitybutton_solvane_skill_flame_001", "abilitybutton_solvane_dash_prax"}},
+        {false,
+         {"abilitybutton_solvane_primary_zev", "abilitybutton_solvane_heavy_zev",
+          "abilitybutton_solvane_skill_common_002", "abilitybutton_solvane_dash_zev"}},
+    };
+    for (const auto& hero : heroes) {
+        source.mbSecond = hero.mbSecond;
+        mHarness.step();
+        for (uint32_t slot = 0; slot < AbilityTray::kButtons; ++slot)
+            EXPECT_EQ(tray.getButton(slot)->getView()->mStyleId, Kiv::Base::hashFnv1a(hero.mpStyles[slot]))
+                << hero.mbSecond << " slot " << slot;
+    }
+    for (uint32_t slot = 0; slot < AbilityTray::kButtons; ++slot)
+        tray.getButton(slot)->setSource(nullptr);
 }
 
 TEST_F(AbilityTrayTest, TheTraceGetsALineWhenWhatTheButtonsShowChanges)

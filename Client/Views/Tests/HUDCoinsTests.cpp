@@ -6,6 +6,8 @@
 #include "Client/Views/HUD/HUDCoins.h"
 #include "Client/Views/Tests/HudMarkupFixture.h"
 #include "Common/Components/CPlayerInfo.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/DesignHelpers.h"
 #include "Common/Models/ProgressionFlags.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Log/Log.h"
@@ -127,7 +129,7 @@ TEST_F(HUDCoinsTest, ARiseCountsAtTheCountSpeedWithGainAndTheKindsEffect)
     run(coins, 1);
     EXPECT_TRUE(coins.counter(15)->mbAnimating);
     EXPECT_TRUE(coins.controller().getView()->hasActions()) << "the kind's pickup effect";
-    EXPECT_EQ(audio.mRequests, (std::vector<std::string>{"sound event:/UI/HUD/CoinGain looping=0 streamed=0"}));
+    EXPECT_EQ(audio.mRequests, (std::vector<std::string>{"event event:/UI/HUD/CoinGain looping=0"}));
     run(coins, 5);
     EXPECT_GT(amountLabel(coins, 15)->mScale.x, 1.0f) << "Gain grows the amount";
     run(coins, 168); // 2.9 s in
@@ -151,7 +153,7 @@ TEST_F(HUDCoinsTest, AFallCountsAtMostTheLongestCountWithLoseAndNoEffect)
     run(coins, 6);
     EXPECT_FALSE(coins.controller().getView()->hasActions()) << "no pickup effect";
     EXPECT_LT(amountLabel(coins, 15)->mScale.x, 1.0f) << "Lose shrinks the amount";
-    EXPECT_EQ(audio.mRequests, (std::vector<std::string>{"sound event:/UI/HUD/CoinLose looping=0 streamed=0"}));
+    EXPECT_EQ(audio.mRequests, (std::vector<std::string>{"event event:/UI/HUD/CoinLose looping=0"}));
     run(coins, 288); // 4.9 s in
     EXPECT_TRUE(coins.counter(15)->mbAnimating);
     run(coins, 12);
@@ -209,6 +211,35 @@ TEST_F(HUDCoinsTest, ANeverSeenCurrencyShowsOnceItRisesAndStaysSeen)
     EXPECT_EQ(coins.counter(16)->mShown, 0);
     EXPECT_TRUE(coins.counter(16)->mbVisible) << "seen before";
     coins.removeFromParent(false);
+}
+
+// The run's coins hide whenever a mode of kind 0 is running, owned and seen
+// or not; the other kinds, and other modes, are left to the seen rule.
+TEST_F(HUDCoinsTest, TheRunsCoinsHideInAModeOfKindZero)
+{
+    struct Case {
+        int32_t mModeKind; // -1: no mode
+        bool mbCoinsShown;
+    };
+    for (const Case& c : {Case{-1, true}, Case{2, true}, Case{0, false}}) {
+        if (c.mModeKind >= 0) {
+            mWorld->setModeI32(GameModeLayout::kModeKind, c.mModeKind);
+            if (!GameModeHelpers::currentModeOrNull()) {
+                ASSERT_NE(mWorld->addMode(), nullptr);
+            }
+        }
+        ASSERT_EQ(GameModeHelpers::currentModeKind(), c.mModeKind);
+        HUDCoins coins;
+        mHarness.add(coins);
+        setCoins(12.0f);
+        setTokens(1.0f);
+        coins.bindPlayer(mpPlayer);
+        run(coins, 2);
+        EXPECT_EQ(coins.counter(15)->mbVisible, c.mbCoinsShown) << "mode kind " << c.mModeKind;
+        EXPECT_TRUE(PlayerInfo::hasSeenCurrency(mpPlayer, 15)) << "owned coins are marked seen all the same";
+        EXPECT_TRUE(coins.counter(16)->mbVisible) << "mode kind " << c.mModeKind;
+        coins.removeFromParent(false);
+    }
 }
 
 TEST_F(HUDCoinsTest, WhileHiddenTargetsFollowButShownAmountsStay)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -72,14 +73,15 @@ TEST_F(HUDPortraitElementTest, HealthShowsRoundedUpAndBadValuesReadZero)
         const char* mWhat;
         float mHealth;
         const char* mText;
+        float mBar; // the bar's value: the health rounded up, which the bar keeps within 0 and its maximum
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"37.2 of 120", 37.2f, "38/120"},
-        {"above the maximum", 150.0f, "120/120"},
-        {"NaN", nan, "0/120"},
-        {"1e20", 1e20f, "120/120"},
-        {"-1e20", -1e20f, "-2147483648/120"},
+        {"37.2 of 120", 37.2f, "38/120", 38.0f},
+        {"above the maximum", 150.0f, "120/120", 120.0f},
+        {"NaN", nan, "0/120", 0.0f},
+        {"1e20", 1e20f, "120/120", 120.0f},
+        {"-1e20", -1e20f, "-2147483648/120", 0.0f},
     };
     for (const Case& c : cases) {
         std::unique_ptr<HUDPortraitElement> portrait = makePortrait(HUDPortraitElement::kStyleFull);
@@ -87,6 +89,7 @@ TEST_F(HUDPortraitElementTest, HealthShowsRoundedUpAndBadValuesReadZero)
         portrait->setActor(addHero(c.mHealth, 120.0f));
         EXPECT_EQ(portrait->healthText(), c.mText) << c.mWhat;
         EXPECT_FLOAT_EQ(portrait->healthBar()->slot(0).mMaximum, 120.0f) << c.mWhat;
+        EXPECT_FLOAT_EQ(portrait->healthBar()->slot(0).mValue, c.mBar) << c.mWhat;
     }
 }
 
@@ -148,10 +151,24 @@ TEST_F(HUDPortraitElementTest, StateAnimationsPlayOnThePortraitUpToModeThree)
     std::unique_ptr<HUDPortraitElement> portrait = makePortrait(HUDPortraitElement::kStyleFull);
     C::Node* face = member(*portrait, "Portrait");
     ASSERT_NE(face, nullptr);
-    for (uint32_t mode : {0u, 1u, 2u, 3u, 4u, 99u}) {
+    // The shipped animations tell themselves apart by their peak scale:
+    // "Reward" 1.2, "Boss" 1.15, "Narrative" 1.1.
+    struct Case {
+        uint32_t mMode;
+        float mPeak; // 1: nothing played
+    };
+    const Case cases[] = {{0, 1.2f}, {1, 1.15f}, {2, 1.1f}, {3, 1.2f}, {4, 1.0f}, {99, 1.0f}};
+    for (const Case& c : cases) {
         face->stopAllActions();
-        portrait->playPortraitAnimation(mode);
-        EXPECT_EQ(face->hasActions(), mode <= 3) << mode;
+        face->mScale = {1.0f, 1.0f};
+        portrait->playPortraitAnimation(c.mMode);
+        EXPECT_EQ(face->hasActions(), c.mMode <= 3) << c.mMode;
+        float peak = face->mScale.x;
+        for (int frame = 0; frame < 60; ++frame) {
+            face->update(0.01f);
+            peak = std::max(peak, face->mScale.x);
+        }
+        EXPECT_NEAR(peak, c.mPeak, 0.01f) << "mode " << c.mMode;
     }
     face->stopAllActions();
 }

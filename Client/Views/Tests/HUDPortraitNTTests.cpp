@@ -11,6 +11,7 @@
 #include "KivBase/Events/EventBus.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/EventId.h"
+#include "KivComposite/Focus/FocusEngine.h"
 #include "KivComposite/Layout/LayoutBox.h"
 #include "KivComposite/Layout/LayoutItem.h"
 #include "KivComposite/Scheduler/Scheduler.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace Kiv::Solvane {
 namespace {
@@ -163,6 +165,74 @@ TEST_F(HUDPortraitNTTest, APauseNeedsAPlayerAndDropsOutAfterItsAnimation)
     EXPECT_TRUE(portrait->isActive());
 }
 
+TEST_F(HUDPortraitNTTest, FourPortraitsComeBackOneTenthOfASecondApart)
+{
+    std::vector<std::unique_ptr<HUDPortraitNT>> portraits;
+    std::vector<C::Node*> mains;
+    for (uint32_t i = 0; i < 4; ++i) {
+        portraits.push_back(makePortrait());
+        follow(*portraits.back(), mWorld->addActor());
+        mains.push_back(portraits.back()->controller().getView()->existingMember(hashFnv1a("MainNode")));
+        ASSERT_NE(mains.back(), nullptr);
+        portraits.back()->setPaused(true, i);
+    }
+    for (int frame = 0; frame < 30; ++frame)
+        for (C::Node* main : mains)
+            main->update(0.01f);
+    for (uint32_t i = 0; i < 4; ++i) {
+        ASSERT_NEAR(mains[i]->mScale.x, 0.0f, 1e-4f) << "paused " << i;
+        EXPECT_FALSE(portraits[i]->isActive()) << "out of the layout " << i;
+        portraits[i]->setPaused(false, i);
+        EXPECT_TRUE(portraits[i]->isActive()) << "back in the layout at once " << i;
+    }
+    std::vector<float> started(4, -1.0f);
+    for (int frame = 1; frame <= 60; ++frame)
+        for (uint32_t i = 0; i < 4; ++i) {
+            mains[i]->update(0.01f);
+            if (started[i] < 0.0f && mains[i]->mScale.x > 1e-4f)
+                started[i] = frame * 0.01f;
+        }
+    for (uint32_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(started[i], 0.1f * float(i), 0.025f) << "portrait " << i;
+}
+
+TEST_F(HUDPortraitNTTest, EnablingASlotMovesThePortraitsWorldTransform)
+{
+    auto portrait = makePortrait();
+    C::Node* main = portrait->controller().getView()->existingMember(hashFnv1a("MainNode"));
+    ASSERT_NE(main, nullptr);
+    for (uint32_t slot : {0u, 1u, 2u, 3u, 5u}) {
+        main->getWorldTransform();
+        ASSERT_FALSE(main->isWorldDirty());
+        portrait->setAbilitySlotEnabled(slot, false);
+        EXPECT_EQ(main->isWorldDirty(), slot >= 1 && slot <= 3) << "slot " << slot;
+    }
+}
+
+TEST_F(HUDPortraitNTTest, TheCoinCountersFocusFollowsBit18)
+{
+    auto portrait = makePortrait();
+    PortraitCoins* coins = portrait->coinCounter();
+    ASSERT_NE(coins, nullptr);
+    auto* engine = new C::FocusEngine();
+    coins->setFocusEngine(engine);
+    const uint32_t before = C::getFocusEngineCount();
+    const uint8_t off[6] = {0, 0, 0, 0, 0, 0};
+    const uint8_t on[6] = {0, 0, 0x04, 0, 0, 0};
+    portrait->applyHudVisibility(off);
+    EXPECT_FALSE(coins->isVisible());
+    const uint32_t without = C::getFocusEngineCount();
+    EXPECT_LE(without, before);
+    portrait->applyHudVisibility(on);
+    EXPECT_TRUE(coins->isVisible());
+    EXPECT_EQ(C::getFocusEngineCount(), without + 1);
+    EXPECT_TRUE(C::isTopFocusEngine(engine));
+    portrait->applyHudVisibility(on);
+    EXPECT_EQ(C::getFocusEngineCount(), without + 1) << "registered once";
+    portrait->applyHudVisibility(off);
+    EXPECT_EQ(C::getFocusEngineCount(), without);
+}
+
 TEST_F(HUDPortraitNTTest, TheElementBitsShowTheSlotsAndTheCoinCounter)
 {
     struct Case {
@@ -279,6 +349,37 @@ TEST_F(HUDPortraitNTBareTest, ALayoutWithoutAbilityLayoutOrButtonSizeStillOwnsIt
     bare->controller().reload();
     EXPECT_TRUE(bare->hasSlot(1));
     // The unplaced buttons go with the portrait (ASan watches).
+}
+
+// The tint and saturation resources of a kind other than colour and float.
+class HUDPortraitNTWrongKindsTest : public HUDPortraitNTTest {
+protected:
+    void SetUp() override
+    {
+        HUDPortraitNTTest::SetUp();
+        serve("build://UI/Layouts/HUD/HUDPortraitNT.xaml",
+              "<ContentPage><ContentPage.Resources>"
+              "<Float Key=\"DefaultPortraitTint\" Value=\"1\"/>"
+              "<Color Key=\"DefaultPortraitSaturation\" Value=\"#FF0000FF\"/>"
+              "<Color Key=\"DeadPortraitTint\" Value=\"#404040FF\"/>"
+              "</ContentPage.Resources>"
+              "<StackLayout><LayoutNode Name=\"MainNode\" Width=\"10\" Height=\"10\"/></StackLayout>"
+              "</ContentPage>");
+    }
+};
+
+TEST_F(HUDPortraitNTWrongKindsTest, ResourcesOfAnotherKindOrMissingGiveOpaqueBlackAndNeutralSaturation)
+{
+    auto portrait = makePortrait();
+    ASSERT_NE(portrait->controller().document(), nullptr);
+    G::CActor* hero = mWorld->addActor();
+    follow(*portrait, hero);
+    EXPECT_EQ(portrait->tint().mValue, 0xFF000000u) << "a float is no tint";
+    EXPECT_EQ(portrait->saturation(), 1.0f) << "a colour is no saturation";
+    G::Component::setFlags(hero, G::kActorFlagDead, true);
+    publishDeath(hero);
+    EXPECT_NE(portrait->tint().mValue, 0xFF000000u) << "the dead tint exists";
+    EXPECT_EQ(portrait->saturation(), 1.0f) << "no dead saturation: neutral";
 }
 
 TEST_F(HUDPortraitNTTest, OnlyALocalHeroShowsItsAbilities)

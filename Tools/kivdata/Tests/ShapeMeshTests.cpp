@@ -333,7 +333,13 @@ TEST(ShippedActorMeshes, EveryBodyNamesAShippedMesh)
     }
     EXPECT_GE(actors, 76u); // the shipped actors were all found
     Kiv::Testing::unmountShippedData();
-    EXPECT_EQ(drawnBy.size(), meshes.size()); // and every shipped mesh is drawn by one
+    // Every shipped body mesh is drawn by one; the meshes under UI/ (the aim
+    // reticles) are drawn by the local hero's indicators instead.
+    size_t bodyMeshes = 0;
+    for (const std::string& mesh : meshes)
+        if (mesh.rfind("build://UI/", 0) != 0)
+            ++bodyMeshes;
+    EXPECT_EQ(drawnBy.size(), bodyMeshes);
 }
 
 } // namespace

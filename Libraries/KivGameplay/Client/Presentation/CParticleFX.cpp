@@ -1,9 +1,11 @@
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
 
 #include "KivBase/Components/ComponentClass.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Components/VolumeHandlePool.h"
 #include "KivBase/World/WorldFrame.h"
+#include "KivGameplay/Client/Presentation/CLevelRep.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivParticles/EffectInstance.h"
 #include "KivParticles/ParticleSystem.h"
@@ -94,6 +96,14 @@ void CParticleFX::onDestroy(Component* component)
     if (VolumeHandlePool* scene = getVolumeHandlePool())
         scene->remove(fx->mSceneEntry);
     fx->mSceneEntry = kNoEntry;
+}
+
+CParticleFX* CParticleFX::spawnInLevel()
+{
+    Component* level = nullptr;
+    if (enumerateComponents(&level, 1, CLevelRep::sTypeIndex, false) == 0 || !level)
+        return nullptr;
+    return componentAs<CParticleFX>(createComponent(level, sTypeIndex));
 }
 
 void CParticleFX::update(Component* component)

@@ -118,6 +118,10 @@ public:
     using LocatorSource = const ActorLocator* (*)(const CActorRep* rep, uint32_t id);
     static void setLocatorSource(LocatorSource source);
 
+    // A new effect under the first level presentation (CLevelRep); null
+    // without one or with the pool full.
+    static CParticleFX* spawnInLevel();
+
     const Component* getObject() const override { return this; }
     Component* getObject() override { return this; }
 

@@ -1,0 +1,320 @@
+// Player pings on a host with one remote peer at 10 frames a second on the
+// fake clock ("pings"; the rate limit counts world seconds, so the frames
+// are long). The local hero (team 2) has its client player controller on a
+// game view whose camera looks down on the ground at 45 degrees; the ping
+// controller lives from the start. Taps reach the view as the scene graph
+// delivers them: one with nothing armed (no ping); early in the world a
+// first kind is admitted and a second refused (one ping of credit); at 23 s
+// two are admitted and a third refused (the credit of twenty seconds is
+// spent); a tap while the narrative dialog is open closes it; at 30 s a
+// ping of credit is back. Each ping the game bus raises is a line as it
+// comes; each changed frame shows the armed kind, the rate limiter's time
+// and the ping effects under the level's representation (place,
+// duration, whether the effect loaded: this world has no effect files, so
+// each stays unloaded under the level, which would otherwise destroy it once
+// finished); each packet the peer receives is printed in hex. The replay runs in a second
+// process as the client whose own hero it is: the broadcast pings show
+// there with the same effects, and a kind armed and tapped on the client
+// sends the request to the host and shows nothing until the host answers.
+#include "Client/App/GamePackets.h"
+#include "Client/Components/CClientPlayerController.h"
+#include "Client/Flows/InGame/InGameScreens.h"
+#include "Client/Modules/Controls/InputMap.h"
+#include "Client/Modules/GamePingController.h"
+#include "Common/Actions/NarrativeActions.h"
+#include "Common/Actions/PingPetActions.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivComposite/Events/Event.h"
+#include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Node/Node.h"
+#include "KivGameplay/Client/Camera/GameWorldView.h"
+#include "KivGameplay/Client/Presentation/CCamera3D.h"
+#include "KivGameplay/Client/Presentation/CLevelRep.h"
+#include "KivGameplay/Client/Presentation/CParticleFX.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/ActorScene.h"
+#include "Testing/Scenarios/ChangedLines.h"
+#include "Testing/Scenarios/HexText.h"
+#include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/ScenarioProbe.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/TimeHooks.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Kiv::Testing {
+
+namespace {
+
+using namespace Kiv::Gameplay;
+using Kiv::Solvane::GamePingController;
+
+constexpr float kDelta = 0.1f;
+constexpr uint32_t kFrames = 320;
+constexpr uint8_t kTeam = 2;
+// The view's centre, and a point right of it.
+constexpr float kCentreX = 130.0f;
+constexpr float kCentreY = 90.0f;
+
+// The host's script: what is armed before the frame's tap (0: nothing), and
+// whether the narrative dialog is open for it.
+struct Tap {
+    uint32_t mFrame;
+    uint8_t mArmed;
+    bool mbDialog;
+    float mX;
+};
+const Tap kHostTaps[] = {
+    {3, 0, false, kCentreX},          {5, 1, false, kCentreX},          {8, 2, false, kCentreX},
+    {230, 2, false, kCentreX + 40.5f}, {232, 4, false, kCentreX - 40.0f}, {234, 3, false, kCentreX},
+    {250, 0, true, kCentreX},         {301, 3, false, kCentreX + 20.0f},
+};
+
+TestActor heroDefinition()
+{
+    TestActor actor;
+    actor.name = "PingingHero";
+    return actor;
+}
+
+// The match's screens above the game view; only the narrative dialog's
+// presence is asked by a tap.
+class MatchScreens : public Kiv::Composite::Node, public Kiv::Solvane::InGameScreens {
+public:
+    int32_t openScreen(uint32_t, CActor*, const void*) override { return 0; }
+    void closeScreen(uint32_t) override {}
+    void closeAllScreens() override {}
+    bool isScreenOpen(uint32_t kind) const override
+    {
+        return mbDialog && kind == Kiv::Solvane::SCREEN_NARRATIVE_DIALOG;
+    }
+    bool isScreenStackBusy() const override { return false; }
+    bool isBlocked() const override { return false; }
+    bool hasBlockFlags(uint32_t) const override { return false; }
+    void setBlockFlags(uint32_t) override {}
+    void clearBlockFlags(uint32_t) override {}
+    bool advanceNarrativeDialog(uint32_t*) override { return false; }
+    void onRunEnded() override {}
+    bool isShuttingDown() const override { return false; }
+    GameWorldView* getWorldView() const override { return nullptr; }
+
+    bool mbDialog = false;
+};
+
+struct Watched {
+    ScenarioTrace* mpTrace = nullptr;
+    RecordingConnection* mpConnection = nullptr;
+    size_t mPackets = 0;
+};
+Watched gWatched;
+
+void checkpoint()
+{
+    if (!gWatched.mpConnection)
+        return;
+    const std::vector<SentPacket> packets = gWatched.mpConnection->packets();
+    for (size_t i = gWatched.mPackets; i < packets.size(); ++i)
+        gWatched.mpTrace->line("  %s connection %d received packet %s: %s", ScenarioWatch::phase(),
+                               int(gWatched.mpConnection->id()), packets[i].name.c_str(),
+                               hexPacked(packets[i].bytes).c_str());
+    gWatched.mPackets = packets.size();
+}
+
+void heardPing(void* trace, CActor* actor, uint8_t kind, uint8_t team, const Kiv::Math::Vector3* point,
+               float lifetime, uint8_t extra)
+{
+    static_cast<ScenarioTrace*>(trace)->line("  ping heard: kind %u team %u by %s at (%.3f, %.3f, %.3f) for %.2f s, "
+                                             "extra %u",
+                                             unsigned(kind), unsigned(team), actor ? "the hero" : "nobody",
+                                             double(point ? point->x : 0.0f), double(point ? point->y : 0.0f),
+                                             double(point ? point->z : 0.0f), double(lifetime), unsigned(extra));
+}
+
+void heardClose(void* trace) { static_cast<ScenarioTrace*>(trace)->line("  narrative dialog closed"); }
+
+struct PingScene {
+    ActorScene scene{{heroDefinition()}, SceneRole{&registerScenarioProbe}};
+    CActor* hero = nullptr;
+    Component* level = nullptr;
+    CCamera3D* camera = nullptr;
+    MatchScreens screens;
+    GameWorldView view;
+    CClientPlayerController* controller = nullptr;
+
+    bool build(ScenarioTrace& trace)
+    {
+        if (!scene.loaded()) {
+            trace.line("world not loaded");
+            return false;
+        }
+        hero = scene.spawnStandard("PingingHero");
+        level = CLevelRep::sTypeIndex != kNoTypeIndex ? spawnComponent(CLevelRep::sTypeIndex, nullptr) : nullptr;
+        camera = componentAs<CCamera3D>(spawnComponent(CCamera3D::sTypeIndex, nullptr));
+        if (!hero || !level || !camera) {
+            trace.line("spawn failed");
+            return false;
+        }
+        hero->mTeam = kTeam;
+        trace.setName(hero, "hero");
+        trace.line("hero %012llx team %u", static_cast<unsigned long long>(getWorldId(hero)), unsigned(kTeam));
+        camera->setPosition({0.0f, 10.0f, 10.0f});
+        camera->setAspectRatio(2.0f);
+        camera->setRotationDegrees({45.0f, 0.0f, 0.0f});
+        view.setPosition({30.0f, 40.0f});
+        view.setSize(200.0f, 100.0f);
+        view.mCamera.set(camera);
+        screens.addChild(&view, true);
+        return true;
+    }
+    // The session's start for this process's own hero: the slot's actor and
+    // team, the input map, the ping controller and the player controller on
+    // the game view.
+    void startPlayer(ScenarioTrace& trace)
+    {
+        ActorHelpers::setLocalPlayerActor(hero, 0, 0);
+        ActorHelpers::setLocalPlayerTeam(0, kTeam);
+        Kiv::Solvane::InputMap::create();
+        GamePingController::create();
+        controller = CClientPlayerController::attach(hero, 0);
+        if (controller)
+            controller->attachToWorldView(&view);
+        trace.line("controller %s", controller && controller->touchView() == &view ? "on the game view" : "MISSING");
+        Kiv::Base::gGameEventBus.subscribe(&trace, Kiv::Solvane::kOnPing, &heardPing);
+        Kiv::Base::gGameEventBus.subscribe(&trace, Kiv::Solvane::kOnCloseNarrativeDialog, &heardClose);
+    }
+    void stopPlayer(ScenarioTrace& trace)
+    {
+        Kiv::Base::gGameEventBus.unsubscribeAll(&trace);
+        if (controller)
+            controller->detachFromGameView();
+        GamePingController::destroy();
+        ActorHelpers::clearLocalPlayers();
+        Kiv::Solvane::InputMap::destroy();
+    }
+    // A touch beginning at the screen point, delivered to the view and up
+    // its parents.
+    void tap(ScenarioTrace& trace, uint32_t frame, uint8_t armed, bool dialog, float x)
+    {
+        if (GamePingController* pings = GamePingController::instance())
+            pings->setPendingKind(armed);
+        screens.mbDialog = dialog;
+        trace.line("frame %u tap at (%.1f, %.1f), armed %u, dialog %s", frame, double(x), double(kCentreY),
+                   unsigned(armed), dialog ? "open" : "closed");
+        Kiv::Composite::PointerEvent event(Kiv::UI::EVENT_TOUCH_TRIGGERED, 0, false, false, false, nullptr, false, x,
+                                           kCentreY, 0.0f, 0.0f, false, false);
+        view.sendEvent(event, true);
+        screens.mbDialog = false;
+    }
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> out;
+        char text[200];
+        const GamePingController* pings = GamePingController::instance();
+        std::snprintf(text, sizeof text, "armed %u, next free at %.3f", pings ? unsigned(pings->pendingKind()) : 0u,
+                      double(pings ? pings->nextFreeTime() : 0.0f));
+        out.push_back(text);
+        Component* found[32] = {};
+        const uint32_t count = childrenOfType(level, CParticleFX::sTypeIndex, found, 32);
+        for (uint32_t i = 0; i < count && i < 32; ++i) {
+            const auto* effect = componentAs<CParticleFX>(found[i]);
+            if (!effect)
+                continue;
+            const float* m = effect->getTransform();
+            std::snprintf(text, sizeof text, "  effect at (%.3f, %.3f, %.3f) for %.2f s, %s", double(m[12]),
+                          double(m[13]), double(m[14]), double(effect->mDuration),
+                          effect->mpInstance ? "loaded" : "not loaded");
+            out.push_back(text);
+        }
+        return out;
+    }
+    ~PingScene()
+    {
+        view.removeFromParent(false);
+        ScenarioWatch::setCheckpoint(nullptr);
+        gWatched = Watched{};
+    }
+};
+
+} // namespace
+
+void runPings(ScenarioTrace& trace)
+{
+    ScopedTimebase timebase(1, 1, true);
+    gWatched = Watched{};
+    gWatched.mpTrace = &trace;
+    {
+        PingScene world;
+        setServer(true);
+        setClient(true);
+        RecordingConnection peer;
+        peer.recordFramesOf(trace, "pings");
+        ScenarioWatch watch(trace);
+        watch.followClock(timebase);
+        trace.line("setup");
+        if (world.build(trace)) {
+            world.startPlayer(trace);
+            gWatched.mpConnection = &peer;
+            ScenarioWatch::setCheckpoint(&checkpoint);
+            ChangedLines state(trace);
+            for (uint32_t frame = 1; frame <= kFrames; ++frame) {
+                for (const Tap& tap : kHostTaps)
+                    if (tap.mFrame == frame)
+                        world.tap(trace, frame, tap.mArmed, tap.mbDialog, tap.mX);
+                watch.runFrame(world.scene, frame, kDelta);
+                checkpoint();
+                state.write(world.lines());
+            }
+            world.stopPlayer(trace);
+            trace.line("peer received %zu packets", peer.count());
+        }
+        trace.line("end");
+    }
+}
+
+void replayPings(ScenarioTrace& trace, const std::string& frames)
+{
+    ScopedTimebase timebase(1, 1, true);
+    gWatched = Watched{};
+    gWatched.mpTrace = &trace;
+    {
+        PingScene world;
+        becomeReplayClient();
+        Kiv::Solvane::registerGamePackets();
+        RecordingConnection own;
+        ScenarioWatch watch(trace);
+        trace.line("client world");
+        if (world.build(trace)) {
+            // The replicated hero is this client's own.
+            world.startPlayer(trace);
+            gWatched.mpConnection = &own;
+            ChangedLines state(trace);
+            checkpoint();
+            uint32_t frame = 0;
+            own.feedWithHostClock(
+                trace, frames, kDelta, [&] { watch.runFrame(world.scene, ++frame, kDelta); },
+                [&] {
+                    ActionQueue::flush();
+                    checkpoint();
+                    state.write(world.lines());
+                });
+            // The client's own ping: a request to the host, nothing shown.
+            world.tap(trace, frame + 1, 1, false, kCentreX);
+            ActionQueue::flush();
+            checkpoint();
+            state.write(world.lines());
+            world.stopPlayer(trace);
+            trace.line("own connection received %zu packets", own.count());
+        }
+    }
+    PacketRouter::instance().unregisterAll();
+}
+
+} // namespace Kiv::Testing
