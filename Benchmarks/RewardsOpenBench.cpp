@@ -6,6 +6,11 @@
 // before timing: both openings put the Rewards screen on top with the
 // offer's roll id. Counters "first_ms", "second_ms" and "first_over_second";
 // the warm-up is what keeps the first opening as quick as the second.
+// In a match, many frames of the world pass before each opening; untimed,
+// a walk over more memory than the processor's caches hold stands in for
+// them before both openings, so that neither starts with the screen's nodes
+// still cached from the moment before (the second would, from the first's
+// closing fade), and the ratio measures the work each opening does.
 #include "Client/Flows/InGame/InGameView.h"
 #include "KivComposite/Navigation/NavigationEntry.h"
 #include "KivComposite/Navigation/NavigationNode.h"
@@ -17,8 +22,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +37,25 @@ double seconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// Touches every cache line of a buffer twice the size of a large last-level
+// cache; the sum keeps the walk from being optimised away.
+class CacheSweep {
+public:
+    CacheSweep() : mBytes(64u << 20, 1) {}
+    void run()
+    {
+        uint64_t sum = 0;
+        for (size_t i = 0; i < mBytes.size(); i += 64) {
+            mBytes[i] = uint8_t(mBytes[i] + 1);
+            sum += mBytes[i];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+
+private:
+    std::vector<uint8_t> mBytes;
+};
 
 // The view hosted and warmed up, as the match shows it once loading ends.
 class WarmView {
@@ -98,15 +124,18 @@ void BM_RewardsOpen(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
+    CacheSweep sweep;
     double firstSeconds = 0.0, secondSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         {
             WarmView view(harness);
+            sweep.run();
             state.ResumeTiming();
             firstSeconds += view.open();
             state.PauseTiming();
             view.close();
+            sweep.run();
             state.ResumeTiming();
             secondSeconds += view.open();
             state.PauseTiming();
@@ -122,4 +151,6 @@ void BM_RewardsOpen(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RewardsOpen)->Unit(benchmark::kMicrosecond);
+// The sweeps take milliseconds each, outside the timing: a fixed count keeps
+// the run short.
+BENCHMARK(BM_RewardsOpen)->Unit(benchmark::kMicrosecond)->Iterations(300);

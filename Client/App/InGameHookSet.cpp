@@ -4,6 +4,10 @@
 #include "Client/App/HostHooks.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/App/SolvaneClientNetworking.h"
+#include "Client/Components/CClientPlayerController.h"
+#include "Client/Flows/InGame/InGameView.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 
 #include <cstdio>
@@ -38,6 +42,21 @@ Kiv::Gameplay::GameSessionDelegate* makeOnline(const InGameOnlineMatch& match)
 void bindView(Kiv::Gameplay::GameSessionDelegate* delegate, InGameView* view)
 {
     traceLine("in-game view bound %s", delegate && view ? "yes" : "no");
+}
+
+// The spawned local player's controller moves and frames the hero through
+// the view's world view (its camera controller keeps the play camera's own
+// framing until then).
+void attachPlayer(Kiv::Gameplay::CActor* actor, InGameView* view)
+{
+    auto* controller = actor ? Kiv::Gameplay::findChild<Kiv::Gameplay::CClientPlayerController>(actor) : nullptr;
+    Kiv::Gameplay::GameWorldView* world = view ? view->getWorldView() : nullptr;
+    if (!controller || !world)
+        return;
+    const bool first = controller->mpWorldView != world || controller->mbPlayCameraView != 0;
+    controller->attachToWorldView(world);
+    if (first)
+        traceLine("in-game player controller %u sees through the view's world view", unsigned(controller->mPlayerSlot));
 }
 
 void leave(Kiv::Gameplay::GameSessionDelegate* delegate)
@@ -94,6 +113,7 @@ InGameHooks gameInGameHooks()
     hooks.mpMakeOnline = &makeOnline;
     hooks.mpBindView = &bindView;
     hooks.mpLeave = &leave;
+    hooks.mpAttachPlayer = &attachPlayer;
     hooks.mpAnalytics = &sendAnalytics;
     return hooks;
 }

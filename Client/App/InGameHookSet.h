@@ -2,7 +2,8 @@
 // The game's side of the in-game flow: what the root hands every in-game
 // coordinator it makes. The local factory makes the co-op delegate for the
 // match's input devices, the online factory the delegate of a remote
-// server's match, the view hand-over and the leave reach the delegate, and
+// server's match, the view hand-over and the leave reach the delegate, a
+// spawned local player's controller is attached to the view's world view, and
 // the analytics sender records the flow's start and end events (each also
 // a trace line "analytics event NAME", its parameters after it).
 #include "Client/Flows/InGame/InGameCoordinator.h"

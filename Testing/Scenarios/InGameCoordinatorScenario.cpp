@@ -8,7 +8,8 @@
 // exists), the view on the flow layer, the input map's controller reset and
 // local-multiplayer flag, the analytics events with their parameters, the
 // preload groups requested and released with the queue, the delegate's
-// begin, the sound's mute and ramps, a local mode switch through the
+// begin, the spawned local player handed to the root with the flow's view,
+// the sound's mute and ramps, a local mode switch through the
 // chapter loader (the set-up refused for three frames after each
 // teardown), the close before and after the post state, and the end events
 // of the destructor.
@@ -189,6 +190,15 @@ struct Bench {
     {
         gBench->mTrace.line("  delegate: the view %s handed over", view ? "is" : "is NOT");
     }
+    static void attachPlayer(G::CActor* actor, InGameView* view)
+    {
+        gBench->mTrace.line("  root: local player %u attached to the view (%s)",
+                            unsigned(G::ActorHelpers::getLocalSlotOfActor(actor)),
+                            view && gBench->mpFlow && !gBench->mpFlow->views().empty() &&
+                                    view == gBench->mpFlow->views().front()
+                                ? "the flow's"
+                                : "another");
+    }
 
     // Client events the flow publishes.
     static void onLoadingState(void* self, int32_t state)
@@ -221,6 +231,7 @@ struct Bench {
         hooks.mpMakeLocal = &makeLocal;
         hooks.mpMakeOnline = &makeOnline;
         hooks.mpBindView = &bindView;
+        hooks.mpAttachPlayer = &attachPlayer;
         hooks.mpAnalytics = &onAnalytics;
         mpFlow = new InGameCoordinator(mpLayer, C::Callable::fromFunction(&onFinished, nullptr), hooks);
         mpFlow->setUpLocal(mode, devices);

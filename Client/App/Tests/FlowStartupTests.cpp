@@ -7,6 +7,7 @@
 // a request stays with the coordinator, and a screen standing in for the
 // menus shows where one would take it.
 #include "Client/App/HostHooks.h"
+#include "Client/App/InGameHookSet.h"
 #include "Client/App/SolvaneClientCoordinator.h"
 #include "Client/App/SolvaneClientGame.h"
 #include "Client/App/SolvaneClientMain.h"
@@ -14,6 +15,7 @@
 #include "Client/App/StartupSettings.h"
 #include "Client/App/Tests/FakePlatform.h"
 #include "Client/App/Tests/InlineFrames.h"
+#include "Client/Components/CClientPlayerController.h"
 #include "Client/Flows/InGame/InGameCoordinator.h"
 #include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
@@ -21,6 +23,7 @@
 #include "Client/Flows/Splash/SplashCoordinator.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Common/Helpers/MenuPause.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "Testing/ProbedDevice.h"
 #include "KivComposite/Flow/DeepLink.h"
@@ -30,6 +33,8 @@
 #include "KivComposite/Node/Node.h"
 #include "KivComposite/Root/Root.h"
 #include "KivComposite/Root/RootServices.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameEntry/Application/AppLifecycle.h"
 #include "KivGameEntry/Application/GameFactory.h"
@@ -385,7 +390,35 @@ TEST_F(FlowStartupTest, APlainStartPlaysItsMatchThroughTheInGameView)
     EXPECT_EQ(traced("in-game match set up local in *GameMode_Rogue_ChapterLoader*"), 1u);
     EXPECT_EQ(traced(lair), 1u);
     EXPECT_EQ(game->loading(), 0) << "the hero never spawned";
-    EXPECT_NE(Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0), nullptr);
+    Kiv::Gameplay::CActor* hero = Kiv::Gameplay::ActorHelpers::getLocalPlayerActor(0);
+    ASSERT_NE(hero, nullptr);
+    // The hero's controller moves and frames it through the view's world
+    // view (not the play camera's borrowed one), attached at each level's
+    // spawn.
+    namespace G = Kiv::Gameplay;
+    auto* controller = G::findChild<G::CClientPlayerController>(hero);
+    ASSERT_NE(controller, nullptr);
+    InGameView* view = game->views().front();
+    ASSERT_NE(view->getWorldView(), nullptr);
+    EXPECT_EQ(controller->mpWorldView, view->getWorldView());
+    EXPECT_EQ(controller->mbPlayCameraView, 0);
+    EXPECT_GE(traced("in-game player controller 0 sees through the view's world view"), 1u);
+    // The hand-over is harmless without a controller or a view, and leaves
+    // the hero's controller as it was.
+    const InGameHooks hooks = gameInGameHooks();
+    ASSERT_NE(hooks.mpAttachPlayer, nullptr);
+    auto* bare = G::componentAs<G::CActor>(G::spawnComponent(G::CActor::sTypeIndex, nullptr));
+    ASSERT_NE(bare, nullptr);
+    const size_t lines = gTrace.size();
+    hooks.mpAttachPlayer(bare, view);
+    hooks.mpAttachPlayer(nullptr, view);
+    hooks.mpAttachPlayer(hero, nullptr);
+    EXPECT_EQ(G::findChild<G::CClientPlayerController>(bare), nullptr);
+    EXPECT_EQ(controller->mpWorldView, view->getWorldView());
+    // A second hand-over of the attached hero says nothing new.
+    hooks.mpAttachPlayer(hero, view);
+    EXPECT_EQ(gTrace.size(), lines);
+    G::freeComponentNow(bare);
     // One match, started once; each level preloads its own groups.
     EXPECT_EQ(traced("analytics event singleplayer_game_start"), 1u);
     EXPECT_EQ(traced("in-game preload done"), 2u);

@@ -472,8 +472,11 @@ void InGameCoordinator::onLoadingEnd(G::CActor* actor)
         mLocalInputDevices[slot] = int32_t(AH::getLocalPlayerIndexOfActor(actor));
     // The HUD's coin bar, tray and portraits of that slot follow the hero.
     if (slot != kNoSlot)
-        for (InGameView* view : mViews)
+        for (InGameView* view : mViews) {
             view->setPlayerActor(actor, slot);
+            if (mHooks.mpAttachPlayer)
+                mHooks.mpAttachPlayer(actor, view);
+        }
     setLoading(false);
     B::gClientEventBus.publish(kLoadingStateChanged, int32_t(0));
 }

@@ -79,6 +79,9 @@ struct InGameHooks {
     void (*mpBindView)(Kiv::Gameplay::GameSessionDelegate* delegate, InGameView* view) = nullptr;
     // The local player leaves the match.
     void (*mpLeave)(Kiv::Gameplay::GameSessionDelegate* delegate) = nullptr;
+    // A local player's actor has spawned: its controller sees through the
+    // view's world view.
+    void (*mpAttachPlayer)(Kiv::Gameplay::CActor* actor, InGameView* view) = nullptr;
     void (*mpAnalytics)(const char* name, const Kiv::Services::AnalyticsParams& params) = nullptr;
 };
 

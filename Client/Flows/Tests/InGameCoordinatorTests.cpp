@@ -35,6 +35,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -52,6 +53,8 @@ struct Record {
     std::vector<std::string> mCalls;
     std::vector<std::string> mAnalytics;
     std::vector<std::string> mFinished;
+    // Each attach of a spawned local player: the actor and the view.
+    std::vector<std::pair<G::CActor*, InGameView*>> mAttached;
     bool mbAuthority = true;
 };
 Record* gRecord = nullptr;
@@ -74,6 +77,7 @@ G::GameSessionDelegate* makeOnline(const InGameOnlineMatch& match)
     return new Delegate();
 }
 void leave(G::GameSessionDelegate*) { gRecord->mCalls.push_back("leave"); }
+void attachPlayer(G::CActor* actor, InGameView* view) { gRecord->mAttached.emplace_back(actor, view); }
 void analytics(const char* name, const Kiv::Services::AnalyticsParams& params)
 {
     std::string line = name;
@@ -124,6 +128,7 @@ protected:
         hooks.mpMakeLocal = &makeLocal;
         hooks.mpMakeOnline = &makeOnline;
         hooks.mpLeave = &leave;
+        hooks.mpAttachPlayer = &attachPlayer;
         hooks.mpAnalytics = &analytics;
         return new InGameCoordinator(mpLayer, C::Callable::fromFunction(&onFinished, nullptr), hooks);
     }
@@ -251,6 +256,35 @@ TEST_F(InGameCoordinatorTest, TheDelegateBeginsAtTheThirdFrameAndTheSpawnEndsLoa
     EXPECT_FALSE(Kiv::Sound::isMuted());
     EXPECT_FLOAT_EQ(Kiv::Sound::masterRampTarget(), ClientSettings::soundVolume());
     EXPECT_FLOAT_EQ(Kiv::Sound::masterRampSeconds(), 1.0f);
+}
+
+// The spawned local player is handed to the game's side with each view, so
+// its controller sees through the view's world view: only at the spawn, only
+// for an actor that is a local player, and not again after the match's views
+// are gone.
+TEST_F(InGameCoordinatorTest, TheSpawnAttachesTheLocalPlayerToTheView)
+{
+    startLocal();
+    frames(4);
+    ASSERT_EQ(mpFlow->views().size(), 1u);
+    InGameView* view = mpFlow->views().front();
+    EXPECT_TRUE(mRecord.mAttached.empty()) << "attached before the spawn";
+    auto* stranger = G::componentAs<G::CActor>(G::spawnComponent(G::CActor::sTypeIndex, nullptr));
+    ASSERT_NE(stranger, nullptr);
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onLocalPlayerActorSpawn"), static_cast<G::CActor*>(nullptr));
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onLocalPlayerActorSpawn"), stranger);
+    EXPECT_TRUE(mRecord.mAttached.empty()) << "no local player: nothing to attach";
+    auto* hero = G::componentAs<G::CActor>(G::spawnComponent(G::CActor::sTypeIndex, nullptr));
+    ASSERT_NE(hero, nullptr);
+    G::ActorHelpers::setLocalPlayerActor(hero, 0, 0);
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onLocalPlayerActorSpawn"), hero);
+    EXPECT_EQ(mRecord.mAttached, (std::vector<std::pair<G::CActor*, InGameView*>>{{hero, view}}));
+    // The match closed: its views are gone and a late spawn reaches no one.
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onCloseGame"));
+    frames(2);
+    B::gGameEventBus.publish(hashFnv1a("gameEvent_onLocalPlayerActorSpawn"), hero);
+    EXPECT_EQ(mRecord.mAttached.size(), 1u);
+    G::ActorHelpers::clearLocalPlayers();
 }
 
 TEST_F(InGameCoordinatorTest, ASetUpWithinThreeFramesOfATeardownIsRefusedThenRetried)
