@@ -40,7 +40,6 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/ChangedLines.h"
-#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -112,20 +111,13 @@ public:
 struct Watched {
     ScenarioTrace* mpTrace = nullptr;
     RecordingConnection* mpConnection = nullptr;
-    size_t mPackets = 0;
 };
 Watched gWatched;
 
 void checkpoint()
 {
-    if (!gWatched.mpConnection)
-        return;
-    const std::vector<SentPacket> packets = gWatched.mpConnection->packets();
-    for (size_t i = gWatched.mPackets; i < packets.size(); ++i)
-        gWatched.mpTrace->line("  %s connection %d received packet %s: %s", ScenarioWatch::phase(),
-                               int(gWatched.mpConnection->id()), packets[i].name.c_str(),
-                               hexPacked(packets[i].bytes).c_str());
-    gWatched.mPackets = packets.size();
+    if (gWatched.mpConnection)
+        gWatched.mpConnection->traceNewPackets(*gWatched.mpTrace, ScenarioWatch::phase());
 }
 
 void heardPing(void* trace, CActor* actor, uint8_t kind, uint8_t team, const Kiv::Math::Vector3* point,

@@ -32,7 +32,6 @@
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Platform/UIKit/HardwareKeyboard.h"
 #include "Testing/Scenarios/ActorScene.h"
-#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioProbe.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -97,21 +96,14 @@ TestActor heroDefinition()
 struct Watched {
     ScenarioTrace* mpTrace = nullptr;
     RecordingConnection* mpConnection = nullptr;
-    size_t mPackets = 0;
     uint32_t mFrame = 0;
 };
 Watched gWatched;
 
 void checkpoint()
 {
-    if (!gWatched.mpConnection)
-        return;
-    const std::vector<SentPacket> packets = gWatched.mpConnection->packets();
-    for (size_t i = gWatched.mPackets; i < packets.size(); ++i)
-        gWatched.mpTrace->line("  %s connection %d received packet %s: %s", ScenarioWatch::phase(),
-                               int(gWatched.mpConnection->id()), packets[i].name.c_str(),
-                               hexPacked(packets[i].bytes).c_str());
-    gWatched.mPackets = packets.size();
+    if (gWatched.mpConnection)
+        gWatched.mpConnection->traceNewPackets(*gWatched.mpTrace, ScenarioWatch::phase());
 }
 
 void onAbilityActivate(void*, CActor* actor, CAbility* ability)

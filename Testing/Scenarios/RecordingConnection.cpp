@@ -9,6 +9,7 @@
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/PeerState.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -163,6 +164,15 @@ void RecordingConnection::traceSentPackets(ScenarioTrace& trace)
         const char* name = enginePacketName(packet.bytes);
         trace.line("  sent %s, %zu bytes", name ? name : packet.name.c_str(), packet.bytes.size());
     });
+}
+
+void RecordingConnection::traceNewPackets(ScenarioTrace& trace, const char* phase)
+{
+    const std::vector<SentPacket> received = packets();
+    for (size_t i = mTracedPackets; i < received.size(); ++i)
+        trace.line("  %s connection %d received packet %s: %s", phase, int(mId), received[i].name.c_str(),
+                   hexPacked(received[i].bytes).c_str());
+    mTracedPackets = received.size();
 }
 
 bool RecordingConnection::addGuestPeer(ScenarioTrace& trace, uint64_t guestActor)

@@ -31,6 +31,9 @@ public:
     void setObserver(Observer observer) { mObserver = std::move(observer); }
     // An observer that traces every packet sent ("  sent NAME, N bytes").
     void traceSentPackets(ScenarioTrace& trace);
+    // Traces each packet received since the last call, one line
+    // "  PHASE connection N received packet NAME: HEX".
+    void traceNewPackets(ScenarioTrace& trace, const char* phase);
     // A guest controlling the actor joins on this connection: networking is
     // started when no peer table stands, and the trace says "the guest's
     // peer on connection N: added" (or "NOT ADDED"). False when not added.
@@ -90,6 +93,7 @@ private:
 
     int32_t mId;
     Observer mObserver;
+    size_t mTracedPackets = 0;
     std::string mFrames;
     std::FILE* mpFile = nullptr;
     std::vector<float> mFrameTimes; // the world time of each frame written to the file
