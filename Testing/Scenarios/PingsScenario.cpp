@@ -38,6 +38,7 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/RecordingInGameScreens.h"
 #include "Testing/Scenarios/ActorScene.h"
 #include "Testing/Scenarios/ChangedLines.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -86,26 +87,15 @@ TestActor heroDefinition()
 
 // The match's screens above the game view; only the narrative dialog's
 // presence is asked by a tap.
-class MatchScreens : public Kiv::Composite::Node, public Kiv::Solvane::InGameScreens {
+class MatchScreens : public Kiv::Composite::Node, public Kiv::Testing::RecordingInGameScreens {
 public:
-    int32_t openScreen(uint32_t, CActor*, const void*) override { return 0; }
-    void closeScreen(uint32_t) override {}
-    void closeAllScreens() override {}
-    bool isScreenOpen(uint32_t kind) const override
+    void setDialogOpen(bool open)
     {
-        return mbDialog && kind == Kiv::Solvane::SCREEN_NARRATIVE_DIALOG;
+        if (open)
+            mOpen.insert(Kiv::Solvane::SCREEN_NARRATIVE_DIALOG);
+        else
+            mOpen.erase(Kiv::Solvane::SCREEN_NARRATIVE_DIALOG);
     }
-    bool isScreenStackBusy() const override { return false; }
-    bool isBlocked() const override { return false; }
-    bool hasBlockFlags(uint32_t) const override { return false; }
-    void setBlockFlags(uint32_t) override {}
-    void clearBlockFlags(uint32_t) override {}
-    bool advanceNarrativeDialog(uint32_t*) override { return false; }
-    void onRunEnded() override {}
-    bool isShuttingDown() const override { return false; }
-    GameWorldView* getWorldView() const override { return nullptr; }
-
-    bool mbDialog = false;
 };
 
 struct Watched {
@@ -197,13 +187,13 @@ struct PingScene {
     {
         if (GamePingController* pings = GamePingController::instance())
             pings->setPendingKind(armed);
-        screens.mbDialog = dialog;
+        screens.setDialogOpen(dialog);
         trace.line("frame %u tap at (%.1f, %.1f), armed %u, dialog %s", frame, double(x), double(kCentreY),
                    unsigned(armed), dialog ? "open" : "closed");
         Kiv::Composite::PointerEvent event(Kiv::UI::EVENT_TOUCH_TRIGGERED, 0, false, false, false, nullptr, false, x,
                                            kCentreY, 0.0f, 0.0f, false, false);
         view.sendEvent(event, true);
-        screens.mbDialog = false;
+        screens.setDialogOpen(false);
     }
     std::vector<std::string> lines() const
     {

@@ -35,6 +35,7 @@
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "Testing/RecordingInGameScreens.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -314,26 +315,15 @@ namespace {
 
 // The match's screens above the game view: only whether the narrative
 // dialog is open is asked.
-class ScreensNode : public Kiv::Composite::Node, public Kiv::Solvane::InGameScreens {
+class ScreensNode : public Kiv::Composite::Node, public Kiv::Testing::RecordingInGameScreens {
 public:
-    int32_t openScreen(uint32_t, CActor*, const void*) override { return 0; }
-    void closeScreen(uint32_t) override {}
-    void closeAllScreens() override {}
-    bool isScreenOpen(uint32_t kind) const override
+    void setDialogOpen(bool open)
     {
-        return mbDialog && kind == Kiv::Solvane::SCREEN_NARRATIVE_DIALOG;
+        if (open)
+            mOpen.insert(Kiv::Solvane::SCREEN_NARRATIVE_DIALOG);
+        else
+            mOpen.erase(Kiv::Solvane::SCREEN_NARRATIVE_DIALOG);
     }
-    bool isScreenStackBusy() const override { return false; }
-    bool isBlocked() const override { return false; }
-    bool hasBlockFlags(uint32_t) const override { return false; }
-    void setBlockFlags(uint32_t) override {}
-    void clearBlockFlags(uint32_t) override {}
-    bool advanceNarrativeDialog(uint32_t*) override { return false; }
-    void onRunEnded() override {}
-    bool isShuttingDown() const override { return false; }
-    GameWorldView* getWorldView() const override { return nullptr; }
-
-    bool mbDialog = false;
 };
 
 uint32_t gClosed = 0;
@@ -452,7 +442,7 @@ TEST_F(GameViewTaps, ATapPlacesTheArmedPingOrClosesTheDialogAndNothingElse)
                 continue;
             SCOPED_TRACE(std::string(pointer ? "pointer: " : "touch: ") + c.mpWhat);
             mpPings->setPendingKind(c.mArmedKind);
-            mScreens.mbDialog = c.mbDialog;
+            mScreens.setDialogOpen(c.mbDialog);
             changeWorldFlags(mpHero, kActorFlagDead, c.mbDead);
             gClosed = 0;
             gPings.clear();
@@ -486,7 +476,7 @@ TEST_F(GameViewTaps, ATapPlacesTheArmedPingOrClosesTheDialogAndNothingElse)
 TEST_F(GameViewTaps, APointMissingTheGroundIsIgnoredAndTheArmedPingWaits)
 {
     mpPings->setPendingKind(3);
-    mScreens.mbDialog = true;
+    mScreens.setDialogOpen(true);
     // The camera looks up: every ray leaves the ground behind.
     mpCamera3D->setRotationDegrees({-45.0f, 0.0f, 0.0f});
     mScene.advance(30.0f);
@@ -505,7 +495,7 @@ TEST_F(GameViewTaps, APointMissingTheGroundIsIgnoredAndTheArmedPingWaits)
 // takes it off the old view, and a later view gets it.
 TEST_F(GameViewTaps, TheTouchListenerLeavesWithTheGameViewAndALaterViewGetsIt)
 {
-    mScreens.mbDialog = true;
+    mScreens.setDialogOpen(true);
     EXPECT_EQ(mpController->touchView(), &mTapView);
     EXPECT_TRUE(mTapView.hasFlag(Kiv::Composite::kNodeHittable)) << "a tap no control takes lands on the view";
     Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a("clientevent_onBeforeDestroyGameViews"));
@@ -521,7 +511,7 @@ TEST_F(GameViewTaps, TheTouchListenerLeavesWithTheGameViewAndALaterViewGetsIt)
 // it reaches the controller with its four values.
 TEST_F(GameViewTaps, ThePointerActionListReachesTheController)
 {
-    mScreens.mbDialog = true;
+    mScreens.setDialogOpen(true);
     const float x = kCentreX;
     const float y = kCentreY;
     const uint8_t modifiers = CClientPlayerController::kControlModifier;
