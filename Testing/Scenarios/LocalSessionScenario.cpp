@@ -28,6 +28,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/World/WorldSession.h"
+#include "Testing/Scenarios/MatchStateName.h"
 #include "Testing/Scenarios/RoleWorld.h"
 #include "Testing/Scenarios/RunSeeds.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
@@ -123,20 +124,6 @@ private:
     std::vector<std::string> mNotes;
 };
 
-const char* stateName(uint32_t state)
-{
-    switch (state) {
-    case G::CGameSession::kMatchStatePre:
-        return "waiting";
-    case G::CGameSession::kMatchStateInProgress:
-        return "in-progress";
-    case G::CGameSession::kMatchStatePost:
-        return "ended";
-    default:
-        return "?";
-    }
-}
-
 // The local slots' players: slot, name, the player flag.
 std::string playersText()
 {
@@ -181,7 +168,7 @@ void playSession(ScenarioTrace& trace, const char* title, const char* mode, std:
     auto line = [&](uint64_t frame) {
         const G::CCamera* camera = G::CCamera::first();
         trace.line("frame %llu: %s camera=%d players:%s%s", static_cast<unsigned long long>(frame),
-                   stateName(session->getMatchState()), camera ? int(camera->getZoomMode()) : -1,
+                   matchStateName(session->getMatchState()), camera ? int(camera->getZoomMode()) : -1,
                    playersText().c_str(), notes.take().c_str());
     };
     line(0);

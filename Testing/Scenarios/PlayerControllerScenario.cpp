@@ -37,6 +37,7 @@
 #include "KivGameplay/Common/World/NavigationManager.h"
 #include "KivGameplay/Common/World/WorldSession.h"
 #include "Platform/UIKit/HardwareKeyboard.h"
+#include "Testing/Scenarios/MatchStateName.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/PacketNames.h"
 #include "Testing/Scenarios/RecordingConnection.h"
@@ -172,20 +173,6 @@ std::string cameraLine()
                 double(S::getCameraYaw()));
 }
 
-const char* stateName(uint32_t state)
-{
-    switch (state) {
-    case G::CGameSession::kMatchStatePre:
-        return "waiting";
-    case G::CGameSession::kMatchStateInProgress:
-        return "in-progress";
-    case G::CGameSession::kMatchStatePost:
-        return "ended";
-    default:
-        return "?";
-    }
-}
-
 std::string heroLine()
 {
     G::CActor* hero = G::ActorHelpers::getLocalPlayerActor(0);
@@ -257,7 +244,7 @@ void runPlayerController(ScenarioTrace& trace)
             std::vector<std::string> last(5);
             const auto show = [&](uint64_t frame) {
                 const std::string now[5] = {controllerLine(), tintLine(), cameraLine(), heroLine(),
-                                            std::string("match ") + stateName(session->getMatchState())};
+                                            std::string("match ") + matchStateName(session->getMatchState())};
                 for (size_t i = 0; i < 5; ++i) {
                     if (now[i] != last[i])
                         trace.line("frame %llu %s", static_cast<unsigned long long>(frame), now[i].c_str());
