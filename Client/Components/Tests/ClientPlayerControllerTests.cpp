@@ -7,14 +7,17 @@
 #include "Client/Components/CClientPlayerController.h"
 
 #include "Client/Components/CInMatchAnalytics.h"
+#include "Client/Components/PlayerAbilityController.h"
 #include "Client/Components/PlayerCameraController.h"
 #include "Client/Components/PlayerMovementController.h"
 #include "Client/Flows/InGame/InGameScreens.h"
 #include "Client/Helpers/SharedHelpers.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Modules/GamePingController.h"
+#include "Common/Actions/AbilitySlots.h"
 #include "Common/Actions/NarrativeActions.h"
 #include "Common/Actions/PingPetActions.h"
+#include "Common/Behaviors/AI/AbilityRequestQueue.h"
 #include "Common/Components/ResponseWorldFacts.h"
 #include "KivBase/Components/ComponentClass.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -27,14 +30,17 @@
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CCamera3D.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActionSetTeam.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAimHandler.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/Scenarios/ActorScene.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +106,20 @@ Kiv::Testing::TestActor controlledHero(const char* name)
 {
     Kiv::Testing::TestActor hero;
     hero.name = name;
+    Kiv::Testing::TestAbility swing("Swing", "primary");
+    swing.maxCharges = 1000.0f;
+    hero.abilities = {swing};
     return hero;
+}
+
+// The listeners of the event that are still live on the node.
+uint32_t liveListeners(const Kiv::Composite::EventTarget& node, uint32_t eventId)
+{
+    uint32_t count = 0;
+    for (const Kiv::Composite::ListenerEntry& entry : node.getListeners())
+        if (entry.mEventId == eventId && entry.mHandler)
+            ++count;
+    return count;
 }
 
 class ClientController : public ::testing::Test {
@@ -236,23 +255,38 @@ TEST_F(ClientController, TheGameViewsTeardownDetachesAndALaterAttachWorks)
     ASSERT_NE(actor, nullptr);
     CClientPlayerController* controller = CClientPlayerController::attach(actor, 0);
     ASSERT_NE(controller, nullptr);
+    PlayerAbilityController* abilities = controller->getAbilityController();
+    EXPECT_EQ(abilities->mbGamepadInputEnabled, 0) << "no game view yet";
     controller->attachToWorldView(&mView);
     EXPECT_EQ(controller->getMovementController()->worldView(), &mView);
+    EXPECT_EQ(abilities->mpGameView, &mView);
+    EXPECT_EQ(abilities->mbGamepadInputEnabled, 1);
+    EXPECT_EQ(liveListeners(mView, Kiv::UI::EVENT_TOUCH_TRIGGERED), 1u);
+    EXPECT_EQ(liveListeners(mView, Kiv::UI::EVENT_HOVER), 1u);
     Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a("clientevent_onBeforeDestroyGameViews"));
     EXPECT_EQ(controller->mpWorldView, nullptr);
     EXPECT_EQ(controller->getMovementController()->worldView(), nullptr);
     EXPECT_EQ(controller->getCameraController()->mpWorldView, nullptr);
+    EXPECT_EQ(abilities->mpGameView, nullptr);
+    EXPECT_EQ(liveListeners(mView, Kiv::UI::EVENT_TOUCH_TRIGGERED), 0u) << "the touch listener left the old view";
+    EXPECT_EQ(liveListeners(mView, Kiv::UI::EVENT_HOVER), 0u) << "the hover listener left the old view";
 
     GameWorldView next;
     next.mCamera.set(mpCamera);
     controller->attachToWorldView(&next);
     EXPECT_EQ(controller->getMovementController()->worldView(), &next);
     EXPECT_EQ(controller->getCameraController()->mpWorldView, &next);
+    EXPECT_EQ(abilities->mpGameView, &next);
+    EXPECT_EQ(liveListeners(next, Kiv::UI::EVENT_TOUCH_TRIGGERED), 1u);
+    EXPECT_EQ(liveListeners(next, Kiv::UI::EVENT_HOVER), 1u);
     controller->detachFromGameView();
+    EXPECT_EQ(liveListeners(next, Kiv::UI::EVENT_TOUCH_TRIGGERED), 0u);
+    EXPECT_EQ(liveListeners(next, Kiv::UI::EVENT_HOVER), 0u);
 }
 
-// Phase 4 runs the movement controller (the keyboard's frame) and then the
-// camera controller (the yaw) of each controller.
+// Phase 4 runs the ability controller (its queued request is retried), the
+// movement controller (the keyboard's frame) and then the camera controller
+// (the yaw) of each controller.
 TEST_F(ClientController, ThePhaseHandlerRunsTheControllers)
 {
     CActor* actor = hero();
@@ -260,11 +294,23 @@ TEST_F(ClientController, ThePhaseHandlerRunsTheControllers)
     CClientPlayerController* controller = CClientPlayerController::attach(actor, 0);
     ASSERT_NE(controller, nullptr);
     controller->attachToWorldView(&mView);
+    // The swing cannot start yet: the press waits in the request queue.
+    PlayerAbilityController* abilities = controller->getAbilityController();
+    ASSERT_NE(abilities->mpRequestBuffer, nullptr) << "the host queues its requests";
+    CAbility* swing = findAbilityOfActor(Kiv::Solvane::abilitySlotHash(0), actor);
+    ASSERT_NE(swing, nullptr);
+    swing->block();
+    InputMap::instance()->mOnAttackTriggered.raise();
+    ASSERT_EQ(abilities->mpRequestBuffer->count(), 1u);
+    swing->resetToReady();
     Kiv::Solvane::PlayerMovementController* movement = controller->getMovementController();
     movement->mbInputThisFrame = 1;
     mpCamera->mCurrent.mAngles.y = -90.0f;
     Kiv::Solvane::setCameraYaw(0.0f);
     CClientPlayerController::update(controller);
+    EXPECT_EQ(abilities->mpRequestBuffer->count(), 0u) << "the ability controller's frame played the request";
+    ActionQueue::flush();
+    EXPECT_TRUE(swing->isRunning());
     EXPECT_TRUE(movement->hadInputLastFrame()) << "the movement controller's frame ran";
     EXPECT_EQ(Kiv::Solvane::getCameraYaw(), 270.0f) << "the camera controller's frame ran";
 }
