@@ -28,6 +28,7 @@
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Node/Node.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
+#include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CCamera3D.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -351,6 +352,55 @@ TEST_F(ClientController, ASetTeamGoesBelowTheActorAndNoTeamSendsNothing)
         ASSERT_NE(CClientPlayerController::attach(actor, 0), nullptr);
         EXPECT_EQ(gTeams, c.mHeard);
         freeComponentNow(actor);
+        mActors.clear();
+        ActorHelpers::clearLocalPlayers();
+    }
+}
+
+// The attach tints every representation whose actor has a team of at least
+// 1: as an ally on the first local player's team, else as an enemy. A
+// player without a team refreshes nothing.
+TEST_F(ClientController, TheAttachTintsEveryTeamedRepresentationAsAllyOrEnemy)
+{
+    ActorRep look{};
+    look.mpMeshName = "tinttest://box.mesh";
+    look.mState = -1.0f;
+    constexpr float kGrey = 155.0f; // untinted
+    constexpr float kAlly = 38.0f;
+    constexpr float kEnemy = 255.0f;
+    struct Case {
+        uint8_t mPlayerTeam;
+        std::vector<uint8_t> mOthers;
+        std::vector<float> mTintRed; // of each other actor's representation
+    };
+    const Case cases[] = {
+        {CActor::kNoTeam, {3, 2}, {kGrey, kGrey}},
+        {3, {3, 2, 0, CActor::kNoTeam}, {kAlly, kEnemy, kGrey, kGrey}},
+        {0, {1, 0}, {kEnemy, kGrey}}, // team 0 is set: others are its enemies
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mPlayerTeam));
+        std::vector<CActorRep*> reps;
+        for (size_t i = 0; i < c.mOthers.size(); ++i) {
+            CActor* other = hero({float(i + 2), 0.0f, 0.0f});
+            ASSERT_NE(other, nullptr);
+            other->mTeam = c.mOthers[i];
+            auto* rep = componentAs<CActorRep>(createComponent(other, CActorRep::sTypeIndex));
+            ASSERT_NE(rep, nullptr);
+            rep->init(&look);
+            reps.push_back(rep);
+        }
+        CActor* player = hero();
+        ASSERT_NE(player, nullptr);
+        player->mTeam = c.mPlayerTeam;
+        ASSERT_NE(CClientPlayerController::attach(player, 0), nullptr);
+        for (size_t i = 0; i < reps.size(); ++i) {
+            float tint[3] = {-1.0f, -1.0f, -1.0f};
+            ASSERT_EQ(reps[i]->getShaderParam("u_tint_color", 3, tint), 3u);
+            EXPECT_EQ(tint[0], c.mTintRed[i]) << "actor " << i << " of team " << int(c.mOthers[i]);
+        }
+        for (CActor* actor : mActors)
+            freeComponentNow(actor);
         mActors.clear();
         ActorHelpers::clearLocalPlayers();
     }
