@@ -374,6 +374,7 @@ void CClientPlayerController::setInputDevice(uint8_t device)
 {
     mInputDevice = device;
     mpMovementController->setDeviceId(device);
+    mpAbilityController->setDeviceId(device);
     mpCameraController->setDeviceId(device);
 }
 

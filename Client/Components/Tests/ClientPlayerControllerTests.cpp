@@ -193,6 +193,7 @@ TEST_F(ClientController, AttachMakesOneControllerWithTheSlotsDeviceAndTheFirstPl
     EXPECT_EQ(two->mInputDevice, 3) << "the slot's device";
     EXPECT_EQ(two->getMovementController()->getDeviceId(), 3);
     EXPECT_EQ(two->getCameraController()->getDeviceId(), 3);
+    EXPECT_EQ(two->getAbilityController()->getDeviceId(), 3);
     EXPECT_EQ(one->mInputDevice, CClientPlayerController::kAnyDevice) << "a slot without a device takes any";
     EXPECT_EQ(one->getMovementController()->mpActor.resolve(), first);
     EXPECT_EQ(one->getCameraController()->mpActor.resolve(), first);
