@@ -24,6 +24,7 @@
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Node/Node.h"
@@ -199,6 +200,34 @@ TEST_F(ClientController, AttachMakesOneControllerWithTheSlotsDeviceAndTheFirstPl
     EXPECT_EQ(one->getCameraController()->mpActor.resolve(), first);
     EXPECT_EQ(one->getCameraController()->mpMovementController, one->getMovementController());
     EXPECT_EQ(CClientPlayerController::attach(nullptr), nullptr);
+}
+
+// A full pool gives null: a fifth local player gets no controller, and a
+// first player whose analytics pool is full is still attached.
+TEST_F(ClientController, FullPoolsGiveNullAndTheAttachGoesOn)
+{
+    CActor* holder = hero({-2.0f, 0.0f, 0.0f});
+    ASSERT_NE(holder, nullptr);
+    while (createComponent(holder, CInMatchAnalytics::sTypeIndex)) {
+    }
+    std::vector<CActor*> heroes;
+    for (uint32_t i = 0; i < 5; ++i) {
+        heroes.push_back(hero({float(i) * 2.0f, 0.0f, 0.0f}));
+        ASSERT_NE(heroes.back(), nullptr);
+    }
+    Kiv::Base::setErrorText("");
+    CClientPlayerController* first = CClientPlayerController::attach(heroes[0], 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(Kiv::Base::getErrorText(), "Inconsistency") << "the analytics pool is full";
+    EXPECT_EQ(findChildOfType(heroes[0], CInMatchAnalytics::sTypeIndex), nullptr);
+    EXPECT_EQ(first->getMovementController()->mpActor.resolve(), heroes[0]) << "the attach went on";
+    EXPECT_EQ(ActorHelpers::getLocalPlayerActor(0), heroes[0]);
+    for (uint32_t slot = 1; slot < 4; ++slot)
+        ASSERT_NE(CClientPlayerController::attach(heroes[slot], slot), nullptr);
+    Kiv::Base::setErrorText("");
+    EXPECT_EQ(CClientPlayerController::attach(heroes[4], 3), nullptr) << "four controllers at most";
+    EXPECT_STREQ(Kiv::Base::getErrorText(), "Inconsistency");
+    EXPECT_EQ(ActorHelpers::getLocalPlayerActor(3), heroes[3]);
 }
 
 TEST_F(ClientController, TheOptionButtonsAnswerOnlyThePlayersDeviceOrAny)
