@@ -230,6 +230,35 @@ TEST_F(ClientController, FullPoolsGiveNullAndTheAttachGoesOn)
     EXPECT_EQ(ActorHelpers::getLocalPlayerActor(3), heroes[3]);
 }
 
+// A controller made by its pool but not yet attached hears its messages,
+// frames and input without a command sent or anything broken.
+TEST_F(ClientController, BeforeTheAttachMessagesFramesAndInputDoNothing)
+{
+    CActor* actor = hero();
+    ASSERT_NE(actor, nullptr);
+    ASSERT_NE(createComponent(actor, MoveProbe::sTypeIndex), nullptr);
+    auto* controller = static_cast<CClientPlayerController*>(createComponent(actor, CClientPlayerController::sTypeIndex));
+    ASSERT_NE(controller, nullptr);
+    gMoves.clear();
+    const Vector3 aim{0.0f, 0.0f, 100.0f};
+    sendToChildren(actor, CAimHandler::kMsgAbilityAimAt, &aim, 0, 0);
+    sendToChildren(actor, CAimHandler::kMsgAimCancel);
+    InputMap* map = InputMap::instance();
+    const Kiv::Math::Vector2 up{0.0f, -1.0f};
+    const uint8_t pad = 0;
+    map->mOnMoveKeyHeld.raise(&up);
+    map->mOnGamepadStickLeftHeld.raise(&pad, &up);
+    map->mOnAttackTriggered.raise();
+    map->mOnGamepadButtonOptionLeftTriggered.raise(&pad);
+    CClientPlayerController::update(controller);
+    CClientPlayerController::update(controller);
+    EXPECT_TRUE(gMoves.empty());
+    EXPECT_EQ(controller->getAbilityController()->mpRequestBuffer->count(), 0u);
+    EXPECT_EQ(controller->getCameraController()->mOffset.z, 0.0f);
+    // An attach of the actor finds this controller rather than making one.
+    EXPECT_EQ(CClientPlayerController::attach(actor, 0), controller);
+}
+
 TEST_F(ClientController, TheOptionButtonsAnswerOnlyThePlayersDeviceOrAny)
 {
     CActor* actor = hero();
