@@ -4,25 +4,49 @@
 // and the move request it sends, against the same navigation mesh queries
 // made directly over the same points (expected within 1.5x). The clock runs
 // a quarter second on between steers, so that every steer is due.
+//
+// A frame of four local players on the shipped data's sewers mode, started
+// as the game starts a local co-op session (each hero with its client player
+// controller on its own pad): each pad steers its hero with a turning stick
+// and holds the repeating attack every other second, and each camera
+// controller eases the look toward the input; against the same frames (the
+// same input raised, the same session) with the controllers taken off the
+// heroes (expected within 1.1x).
+#include "Client/App/LocalPlayerSlots.h"
+#include "Client/App/SolvaneClientGameSessionDelegates.h"
+#include "Client/Components/CClientPlayerController.h"
 #include "Client/Components/PlayerMovementController.h"
 #include "Client/Modules/Controls/InputMap.h"
+#include "Common/DesignData/StartupTypes.h"
+#include "Common/Models/GameStateRecord.h"
+#include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Common/Actions/ActionMoveToRequest.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CGameSession.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/Components/CNavMesh.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/World/NavigationManager.h"
+#include "KivGameplay/Common/World/WorldSession.h"
 #include "Testing/NavMeshBuilder.h"
+#include "Testing/Scenarios/RunSeeds.h"
 #include "Testing/TimeHooks.h"
 
 #include "Benchmarks/BenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -48,10 +72,14 @@ public:
         if (const auto* move = dynamic_cast<const ActionMoveToRequest*>(&action)) {
             mDestination = move->mDestination;
             ++mCount;
+            CActor* actor = const_cast<ActionMoveToRequest*>(move)->mpActor.resolve();
+            if (actor && std::find(mActors.begin(), mActors.end(), actor) == mActors.end())
+                mActors.push_back(actor);
         }
     }
     Vector3 mDestination{0.0f, 0.0f, 0.0f};
     uint32_t mCount = 0;
+    std::vector<CActor*> mActors; // each actor that requested, once
 };
 
 // A hero at the origin on a floor 20 x 20 with a wall from z = -1 to -6
@@ -190,5 +218,199 @@ void BM_SteerAlongWallDirectQueries(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SteerAlongWallDirectQueries);
+
+// Four local players of a co-op session on the shipped sewers mode, each on
+// its own pad (devices 0 to 3), the heroes' client player controllers under
+// the play camera's look (a world view each). Without controllers, they are
+// taken off the heroes once the match runs.
+class FourPlayerRoom {
+public:
+    static constexpr uint32_t kPlayers = 4;
+    static constexpr uint32_t kFramesPerSecond = 60;
+
+    explicit FourPlayerRoom(bool controllers) : mTimebase(1, 1, true)
+    {
+        Kiv::Solvane::registerStartupTypes();
+        Kiv::Testing::RoleWorldOptions options;
+        options.mbShippedData = true;
+        options.mbSession = false;
+        mpWorld = std::make_unique<Kiv::Testing::RoleWorld>(Kiv::Solvane::GameRole::kHost, options);
+        if (!mpWorld->ready() || !NavigationManager::create())
+            return;
+        if (!Kiv::Solvane::InputMap::instance()) {
+            mbOwnInputMap = Kiv::Solvane::InputMap::create() != nullptr;
+            if (!mbOwnInputMap)
+                return;
+        }
+        Kiv::Solvane::LocalPlayerSlots devices;
+        for (uint8_t slot = 0; slot < kPlayers; ++slot)
+            devices.assign(slot, slot);
+        Kiv::Solvane::InputMap::instance()->setPlayerDevices(devices);
+        mpSession = componentAs<CGameSession>(spawnComponent(CGameSession::sTypeIndex, nullptr));
+        if (!mpSession)
+            return;
+        Kiv::Solvane::GameStateRecord::instance()->resetRun();
+        Kiv::Solvane::GameStateRecord::instance()->mLevel.mCurrentChapter = 1;
+        Kiv::Testing::seedRunDraws(1);
+        beginWorldFrame(0, 0, 0, 0.0f, 0.0f);
+        mpSession->start(new Kiv::Solvane::SolvaneClientGameSessionDelegateLocalCoop({0, 1, 2, 3}),
+                         "*GameMode_Rogue_Sewers*", "");
+        ActionQueue::flush();
+        for (int n = 0; n < 15; ++n)
+            frame();
+        if (!playing())
+            return;
+        CCamera* camera = CCamera::first();
+        for (uint32_t slot = 0; slot < kPlayers; ++slot) {
+            CActor* hero = ActorHelpers::getLocalPlayerActor(slot);
+            auto* controller = static_cast<CClientPlayerController*>(
+                findChildOfType(hero, CClientPlayerController::sTypeIndex));
+            if (!controller || controller->mInputDevice != slot || !camera)
+                return;
+            mStarts[slot] = hero->getPosition();
+            if (controllers) {
+                mViews[slot].mCamera.set(camera);
+                controller->attachToWorldView(&mViews[slot]);
+            } else {
+                freeComponentNow(controller);
+            }
+        }
+        mbReady = true;
+    }
+    ~FourPlayerRoom()
+    {
+        for (uint32_t slot = 0; slot < kPlayers; ++slot)
+            if (CActor* hero = ActorHelpers::getLocalPlayerActor(slot))
+                if (auto* controller = static_cast<CClientPlayerController*>(
+                        findChildOfType(hero, CClientPlayerController::sTypeIndex)))
+                    controller->detachFromGameView();
+        if (mpSession) {
+            mpSession->destroy(0);
+            processPendingDestroys(getComponentType(CGameSession::sTypeIndex));
+        }
+        mpWorld.reset();
+        NavigationManager::destroy();
+        if (mbOwnInputMap)
+            Kiv::Solvane::InputMap::destroy();
+    }
+    FourPlayerRoom(const FourPlayerRoom&) = delete;
+    FourPlayerRoom& operator=(const FourPlayerRoom&) = delete;
+
+    // Once the room is ready, the pads' input of the frame (each stick a
+    // quarter turn further every second, each attack button held every
+    // other second), then the world's frame.
+    void frame()
+    {
+        ++mNumber;
+        Kiv::Solvane::InputMap* map = mbReady ? Kiv::Solvane::InputMap::instance() : nullptr;
+        if (map) {
+            for (uint8_t device = 0; device < kPlayers; ++device) {
+                const float turn = (float(mNumber) / float(kFramesPerSecond) + float(device)) * 1.5707964f;
+                const Kiv::Math::Vector2 stick{std::cos(turn), std::sin(turn)};
+                map->mOnGamepadStickLeftHeld.raise(&device, &stick);
+                if ((mNumber / kFramesPerSecond) % 2 == 1)
+                    map->mOnGamepadFaceXHeld.raise(&device);
+            }
+        }
+        const float frameTime = 1.0f / float(kFramesPerSecond);
+        const auto milliseconds = static_cast<uint64_t>(frameTime * 1000.0f);
+        beginWorldFrame(milliseconds, milliseconds, mNumber, frameTime, frameTime);
+        mTimebase.setTicks(mNumber * 1000000000ull / kFramesPerSecond);
+        WorldFrameHooks hooks;
+        hooks.beforeLate = [](void*) { ActionQueue::flush(); };
+        runWorldFrame(hooks);
+    }
+
+    bool playing() const
+    {
+        if (!mpSession || mpSession->getMatchState() != CGameSession::kMatchStateInProgress)
+            return false;
+        for (uint32_t slot = 0; slot < kPlayers; ++slot)
+            if (!ActorHelpers::getLocalPlayerActor(slot))
+                return false;
+        return true;
+    }
+    // How many heroes stand more than half a unit from where they stood.
+    uint32_t heroesMoved() const
+    {
+        uint32_t moved = 0;
+        for (uint32_t slot = 0; slot < kPlayers; ++slot) {
+            const CActor* hero = ActorHelpers::getLocalPlayerActor(slot);
+            if (!hero)
+                continue;
+            const Vector3 at = hero->getPosition();
+            const float dx = at.x - mStarts[slot].x;
+            const float dz = at.z - mStarts[slot].z;
+            if (dx * dx + dz * dz > 0.25f)
+                ++moved;
+        }
+        return moved;
+    }
+
+    bool mbReady = false;
+
+private:
+    Kiv::Testing::ScopedTimebase mTimebase;
+    std::unique_ptr<Kiv::Testing::RoleWorld> mpWorld;
+    CGameSession* mpSession = nullptr;
+    bool mbOwnInputMap = false;
+    uint64_t mNumber = 0;
+    GameWorldView mViews[kPlayers];
+    Vector3 mStarts[kPlayers] = {};
+};
+
+uint32_t gActivations = 0;
+void countActivation(void*, CActor*, CAbility*) { ++gActivations; }
+
+constexpr uint32_t kRoomFrames = 10 * FourPlayerRoom::kFramesPerSecond;
+
+// Checked once before timing, over the first two seconds: with controllers
+// every player's steering requests moves, a hero walks and an attack
+// starts; without them no move is requested and nothing attacks. (Of the
+// four co-op heroes only the first walks on the host today: the others'
+// requests reach them and are not followed.)
+void runFourPlayerFrames(benchmark::State& state, bool controllers)
+{
+    FourPlayerRoom room(controllers);
+    if (!room.mbReady) {
+        state.SkipWithError("the four players' match did not start with their controllers");
+        return;
+    }
+    int subscriber = 0;
+    Kiv::Base::gGameEventBus.subscribe(&subscriber, CAbility::kEventOnAbilityActivate, &countActivation);
+    gActivations = 0;
+    size_t requesters = 0;
+    {
+        RequestWatch watch;
+        for (uint32_t n = 0; n < 2 * FourPlayerRoom::kFramesPerSecond; ++n)
+            room.frame();
+        requesters = watch.mActors.size();
+    }
+    const bool acted = requesters == FourPlayerRoom::kPlayers && room.heroesMoved() >= 1 && gActivations >= 1;
+    const bool still = requesters == 0 && gActivations == 0;
+    if (controllers ? !acted : !still) {
+        Kiv::Base::gGameEventBus.unsubscribeAll(&subscriber);
+        static char why[256];
+        std::snprintf(why, sizeof(why), "%s (%u walked, %zu requested moves, %u activations)",
+                      controllers ? "the players did not all steer, walk and attack" : "a player acted without controllers",
+                      room.heroesMoved(), requesters, gActivations);
+        state.SkipWithError(why);
+        return;
+    }
+    gActivations = 0;
+    for (auto _ : state) {
+        for (uint32_t n = 0; n < kRoomFrames; ++n)
+            room.frame();
+        benchmark::DoNotOptimize(room.heroesMoved());
+    }
+    state.counters["activations"] = double(gActivations);
+    Kiv::Base::gGameEventBus.unsubscribeAll(&subscriber);
+}
+
+void BM_FourPlayersWithControllers(benchmark::State& state) { runFourPlayerFrames(state, true); }
+BENCHMARK(BM_FourPlayersWithControllers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_FourPlayersWithoutControllers(benchmark::State& state) { runFourPlayerFrames(state, false); }
+BENCHMARK(BM_FourPlayersWithoutControllers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

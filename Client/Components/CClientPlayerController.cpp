@@ -282,10 +282,14 @@ void CClientPlayerController::attachToWorldView(GameWorldView* view)
     if (!view) {
         unbindTouch();
         mpMovementController->clearWorldView();
+        mpAbilityController->detachGameView();
         mpCameraController->detachFromWorldView();
         return;
     }
     mpMovementController->setWorldView(view);
+    // The pointer hovering over the game view aims, and the pads play.
+    mpAbilityController->attachGameView(view);
+    mpAbilityController->setGamepadInputEnabled(1);
     mpCameraController->attachToWorldView(view);
     bindTouch(view);
 }
@@ -296,6 +300,7 @@ void CClientPlayerController::detachFromGameView()
     unbindTouch();
     mbPlayCameraView = 0;
     mpMovementController->clearWorldView();
+    mpAbilityController->detachGameView();
     mpCameraController->detachFromWorldView();
     mpWorldView = nullptr;
 }
@@ -369,6 +374,7 @@ void CClientPlayerController::setInputDevice(uint8_t device)
 {
     mInputDevice = device;
     mpMovementController->setDeviceId(device);
+    mpAbilityController->setDeviceId(device);
     mpCameraController->setDeviceId(device);
 }
 
@@ -376,6 +382,8 @@ void CClientPlayerController::update(Component* component)
 {
     auto* controller = static_cast<CClientPlayerController*>(component);
     controller->checkPlayCameraView();
+    // The queued ability request is retried before this frame's movement.
+    controller->mpAbilityController->update(0.0f);
     controller->mpMovementController->update();
     controller->mpCameraController->update();
 }

@@ -69,8 +69,9 @@ public:
     // The actor becomes this controller's and the slot's local player (see
     // the source for the steps).
     void attachToActor(CActor* actor, uint32_t playerSlot);
-    // The world view the movement and camera controllers see through; null
-    // forgets it.
+    // The game view's world view: the movement and camera controllers see
+    // through it, the ability controller hears the pointer hovering over it
+    // and takes the pads' buttons from then on; null forgets it.
     void attachToWorldView(GameWorldView* view);
     void detachFromGameView();
     void setInputDevice(uint8_t device);

@@ -8,11 +8,17 @@
 // recording connection receives, in hex. The replay runs in a second process
 // as the client would: the recorded frames play the same abilities there,
 // and the client sends nothing back.
+//
+// The second case, player-abilities-client, runs the same input through the
+// controller of a networked client whose hero's world id lies above 2^32:
+// its requests leave on the connection to the server naming the requester's
+// whole 48-bit id, and replay in a host world that plays them.
 #include "Client/Components/PlayerAbilityController.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Modules/Controls/InputMapRecorder.h"
 #include "Common/Actions/AbilitySlots.h"
 #include "Common/Behaviors/AI/AbilityRequestQueue.h"
+#include "KivBase/Components/GameplayWorld.h"
 #include "KivBase/Device/DeviceInfo.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -125,17 +131,28 @@ void heard(void*, const std::string& line)
     }
 }
 
+// The hero's world id in the networked-client case and its replay: above
+// 2^32, so a requester cut to 32 bits would name another actor.
+constexpr uint64_t kWideHeroId = 0x00012345678aull;
+
 struct PlayerScene {
-    ActorScene scene{{heroDefinition()}, Kiv::Testing::SceneRole{&registerScenarioProbe}};
+    explicit PlayerScene(Kiv::Solvane::GameRole role = sceneRole())
+        : scene{{heroDefinition()}, SceneRole{&registerScenarioProbe, role}}
+    {
+    }
+    ActorScene scene;
     CActor* hero = nullptr;
 
-    bool build(ScenarioTrace& trace)
+    // With a first id, the hero takes it.
+    bool build(ScenarioTrace& trace, uint64_t firstId = 0)
     {
         if (!scene.loaded()) {
             trace.line("world not loaded");
             return false;
         }
         registerBuilders();
+        if (firstId != 0)
+            setNextWorldId(firstId);
         hero = scene.spawnStandard("PlayerHero");
         auto* set = hero ? findChild<CAbilitySet>(hero) : nullptr;
         if (!set) {
@@ -175,7 +192,10 @@ void traceQueue(ScenarioTrace& trace, const PlayerAbilityController& controller,
 
 } // namespace
 
-void runPlayerAbilities(ScenarioTrace& trace)
+namespace {
+
+// The host with one remote peer, or the networked client of one server.
+void runAbilities(ScenarioTrace& trace, const char* name, bool host)
 {
     ScopedTimebase timebase(1, 1, true);
     UserSettingsFile settings;
@@ -186,18 +206,25 @@ void runPlayerAbilities(ScenarioTrace& trace)
     Kiv::Platform::setHardwareKeyboardAttached(true);
     Kiv::Base::gDeviceInfo.mOsVersion[0] = 17;
     {
-        PlayerScene world;
+        PlayerScene world(host ? sceneRole() : Kiv::Solvane::GameRole::kClient);
         // A host: client and server in one process, one remote peer.
-        setServer(true);
+        setServer(host);
         setClient(true);
         RecordingConnection peer;
-        peer.recordFramesOf(trace, "player-abilities");
+        peer.recordFramesOf(trace, name);
         ScenarioWatch watch(trace);
         watch.followClock(timebase);
         int subscriber = 0;
         Kiv::Base::gGameEventBus.subscribe(&subscriber, CAbility::kEventOnAbilityActivate, &onAbilityActivate);
-        trace.line("setup");
-        if (world.build(trace)) {
+        trace.line("%s", host ? "setup" : "setup: networked client of one server");
+        if (world.build(trace, host ? 0 : kWideHeroId)) {
+            if (!host) {
+                // This process's peer record controls the hero, as the
+                // server's join answer leaves it.
+                setNetworkedSession(true);
+                if (!peer.addOwnPeer(trace, getWorldId(world.hero)))
+                    trace.line("the client has no server");
+            }
             Kiv::Input::initInput(Kiv::Input::kDefaultInputFlags);
             InputMap* map = InputMap::create();
             map->enableGameplayInput();
@@ -254,20 +281,25 @@ frame 51: pad trigger 1 left 0
     Kiv::Platform::setHardwareKeyboardAttached(keyboardWas);
 }
 
-void replayPlayerAbilities(ScenarioTrace& trace, const std::string& frames)
+// The recorded frames fed to the other side: a client world, or the host
+// of the networked client's requests.
+void replayAbilities(ScenarioTrace& trace, const std::string& frames, bool asHost)
 {
     ScopedTimebase timebase(1, 1, true);
     gWatched = Watched{};
     gWatched.mpTrace = &trace;
     {
-        PlayerScene world;
-        becomeReplayClient();
+        PlayerScene world(asHost ? Kiv::Solvane::GameRole::kHost : sceneRole());
+        if (!asHost)
+            becomeReplayClient();
         RecordingConnection own;
         ScenarioWatch watch(trace);
         int subscriber = 0;
         Kiv::Base::gGameEventBus.subscribe(&subscriber, CAbility::kEventOnAbilityActivate, &onAbilityActivate);
-        trace.line("client world");
-        if (world.build(trace)) {
+        trace.line(asHost ? "host world" : "client world");
+        if (world.build(trace, asHost ? kWideHeroId : 0)) {
+            if (asHost && !own.addGuestPeer(trace, getWorldId(world.hero)))
+                trace.line("the host has no guest");
             gWatched.mpConnection = &own;
             checkpoint();
             uint32_t frame = 0;
@@ -280,6 +312,16 @@ void replayPlayerAbilities(ScenarioTrace& trace, const std::string& frames)
         Kiv::Base::gGameEventBus.unsubscribeAll(&subscriber);
     }
     PacketRouter::instance().unregisterAll();
+}
+
+} // namespace
+
+void runPlayerAbilities(ScenarioTrace& trace) { runAbilities(trace, "player-abilities", true); }
+void replayPlayerAbilities(ScenarioTrace& trace, const std::string& frames) { replayAbilities(trace, frames, false); }
+void runPlayerAbilitiesClient(ScenarioTrace& trace) { runAbilities(trace, "player-abilities-client", false); }
+void replayPlayerAbilitiesClient(ScenarioTrace& trace, const std::string& frames)
+{
+    replayAbilities(trace, frames, true);
 }
 
 } // namespace Kiv::Testing

@@ -373,6 +373,11 @@ const std::vector<Scenario>& allScenarios()
          "hero whose primary repeats while held, then a pad's X and left trigger; the raises, the request queue, "
          "the activations and each play packet in hex; its frames replay in a client world",
          &runPlayerAbilities, &replayPlayerAbilities},
+        {"player-abilities-client",
+         "the input of player-abilities through the ability controller of a networked client whose hero's world id "
+         "lies above 2^32: each request it sends in hex, naming the requester whole; they replay in a host world "
+         "that plays them",
+         &runPlayerAbilitiesClient, &replayPlayerAbilitiesClient},
         {"input-bindings",
          "both binding sets on with two pads at 60 fps: keys with and without Shift, a held movement key, pad "
          "buttons, sticks, a trigger, a held D-pad and a pad's BACK from a host event script, one line per raise "

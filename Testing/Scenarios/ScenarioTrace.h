@@ -135,6 +135,8 @@ void runButtonPress(ScenarioTrace& trace);
 void runInputMap(ScenarioTrace& trace);
 void runPlayerAbilities(ScenarioTrace& trace);
 void replayPlayerAbilities(ScenarioTrace& trace, const std::string& frames);
+void runPlayerAbilitiesClient(ScenarioTrace& trace);
+void replayPlayerAbilitiesClient(ScenarioTrace& trace, const std::string& frames);
 void runInputBindings(ScenarioTrace& trace);
 void runMenuFocus(ScenarioTrace& trace);
 void runScreenStack(ScenarioTrace& trace);

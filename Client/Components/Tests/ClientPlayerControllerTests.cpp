@@ -7,34 +7,42 @@
 #include "Client/Components/CClientPlayerController.h"
 
 #include "Client/Components/CInMatchAnalytics.h"
+#include "Client/Components/PlayerAbilityController.h"
 #include "Client/Components/PlayerCameraController.h"
 #include "Client/Components/PlayerMovementController.h"
 #include "Client/Flows/InGame/InGameScreens.h"
 #include "Client/Helpers/SharedHelpers.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Modules/GamePingController.h"
+#include "Common/Actions/AbilitySlots.h"
 #include "Common/Actions/NarrativeActions.h"
 #include "Common/Actions/PingPetActions.h"
+#include "Common/Behaviors/AI/AbilityRequestQueue.h"
 #include "Common/Components/ResponseWorldFacts.h"
 #include "KivBase/Components/ComponentClass.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Components/ComponentRegistry.h"
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/UIEvents.h"
 #include "KivComposite/Node/Node.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
+#include "KivGameplay/Client/Presentation/CActorRep.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Client/Presentation/CCamera3D.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Actions/ActionSetTeam.h"
 #include "KivGameplay/Common/Components/ActorFlags.h"
+#include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAimHandler.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/RecordingInGameScreens.h"
 #include "Testing/Scenarios/ActorScene.h"
 
@@ -101,7 +109,20 @@ Kiv::Testing::TestActor controlledHero(const char* name)
 {
     Kiv::Testing::TestActor hero;
     hero.name = name;
+    Kiv::Testing::TestAbility swing("Swing", "primary");
+    swing.maxCharges = 1000.0f;
+    hero.abilities = {swing};
     return hero;
+}
+
+// The listeners of the event that are still live on the node.
+uint32_t liveListeners(const Kiv::Composite::EventTarget& node, uint32_t eventId)
+{
+    uint32_t count = 0;
+    for (const Kiv::Composite::ListenerEntry& entry : node.getListeners())
+        if (entry.mEventId == eventId && entry.mHandler)
+            ++count;
+    return count;
 }
 
 class ClientController : public ::testing::Test {
@@ -174,11 +195,69 @@ TEST_F(ClientController, AttachMakesOneControllerWithTheSlotsDeviceAndTheFirstPl
     EXPECT_EQ(two->mInputDevice, 3) << "the slot's device";
     EXPECT_EQ(two->getMovementController()->getDeviceId(), 3);
     EXPECT_EQ(two->getCameraController()->getDeviceId(), 3);
+    EXPECT_EQ(two->getAbilityController()->getDeviceId(), 3);
     EXPECT_EQ(one->mInputDevice, CClientPlayerController::kAnyDevice) << "a slot without a device takes any";
     EXPECT_EQ(one->getMovementController()->mpActor.resolve(), first);
     EXPECT_EQ(one->getCameraController()->mpActor.resolve(), first);
     EXPECT_EQ(one->getCameraController()->mpMovementController, one->getMovementController());
     EXPECT_EQ(CClientPlayerController::attach(nullptr), nullptr);
+}
+
+// A full pool gives null: a fifth local player gets no controller, and a
+// first player whose analytics pool is full is still attached.
+TEST_F(ClientController, FullPoolsGiveNullAndTheAttachGoesOn)
+{
+    CActor* holder = hero({-2.0f, 0.0f, 0.0f});
+    ASSERT_NE(holder, nullptr);
+    while (createComponent(holder, CInMatchAnalytics::sTypeIndex)) {
+    }
+    std::vector<CActor*> heroes;
+    for (uint32_t i = 0; i < 5; ++i) {
+        heroes.push_back(hero({float(i) * 2.0f, 0.0f, 0.0f}));
+        ASSERT_NE(heroes.back(), nullptr);
+    }
+    Kiv::Base::setErrorText("");
+    CClientPlayerController* first = CClientPlayerController::attach(heroes[0], 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(Kiv::Base::getErrorText(), "Inconsistency") << "the analytics pool is full";
+    EXPECT_EQ(findChildOfType(heroes[0], CInMatchAnalytics::sTypeIndex), nullptr);
+    EXPECT_EQ(first->getMovementController()->mpActor.resolve(), heroes[0]) << "the attach went on";
+    EXPECT_EQ(ActorHelpers::getLocalPlayerActor(0), heroes[0]);
+    for (uint32_t slot = 1; slot < 4; ++slot)
+        ASSERT_NE(CClientPlayerController::attach(heroes[slot], slot), nullptr);
+    Kiv::Base::setErrorText("");
+    EXPECT_EQ(CClientPlayerController::attach(heroes[4], 3), nullptr) << "four controllers at most";
+    EXPECT_STREQ(Kiv::Base::getErrorText(), "Inconsistency");
+    EXPECT_EQ(ActorHelpers::getLocalPlayerActor(3), heroes[3]);
+}
+
+// A controller made by its pool but not yet attached hears its messages,
+// frames and input without a command sent or anything broken.
+TEST_F(ClientController, BeforeTheAttachMessagesFramesAndInputDoNothing)
+{
+    CActor* actor = hero();
+    ASSERT_NE(actor, nullptr);
+    ASSERT_NE(createComponent(actor, MoveProbe::sTypeIndex), nullptr);
+    auto* controller = static_cast<CClientPlayerController*>(createComponent(actor, CClientPlayerController::sTypeIndex));
+    ASSERT_NE(controller, nullptr);
+    gMoves.clear();
+    const Vector3 aim{0.0f, 0.0f, 100.0f};
+    sendToChildren(actor, CAimHandler::kMsgAbilityAimAt, &aim, 0, 0);
+    sendToChildren(actor, CAimHandler::kMsgAimCancel);
+    InputMap* map = InputMap::instance();
+    const Kiv::Math::Vector2 up{0.0f, -1.0f};
+    const uint8_t pad = 0;
+    map->mOnMoveKeyHeld.raise(&up);
+    map->mOnGamepadStickLeftHeld.raise(&pad, &up);
+    map->mOnAttackTriggered.raise();
+    map->mOnGamepadButtonOptionLeftTriggered.raise(&pad);
+    CClientPlayerController::update(controller);
+    CClientPlayerController::update(controller);
+    EXPECT_TRUE(gMoves.empty());
+    EXPECT_EQ(controller->getAbilityController()->mpRequestBuffer->count(), 0u);
+    EXPECT_EQ(controller->getCameraController()->mOffset.z, 0.0f);
+    // An attach of the actor finds this controller rather than making one.
+    EXPECT_EQ(CClientPlayerController::attach(actor, 0), controller);
 }
 
 TEST_F(ClientController, TheOptionButtonsAnswerOnlyThePlayersDeviceOrAny)
@@ -237,23 +316,38 @@ TEST_F(ClientController, TheGameViewsTeardownDetachesAndALaterAttachWorks)
     ASSERT_NE(actor, nullptr);
     CClientPlayerController* controller = CClientPlayerController::attach(actor, 0);
     ASSERT_NE(controller, nullptr);
+    PlayerAbilityController* abilities = controller->getAbilityController();
+    EXPECT_EQ(abilities->mbGamepadInputEnabled, 0) << "no game view yet";
     controller->attachToWorldView(&mView);
     EXPECT_EQ(controller->getMovementController()->worldView(), &mView);
+    EXPECT_EQ(abilities->mpGameView, &mView);
+    EXPECT_EQ(abilities->mbGamepadInputEnabled, 1);
+    EXPECT_EQ(liveListeners(mView, Kiv::UI::EVENT_TOUCH_TRIGGERED), 1u);
+    EXPECT_EQ(liveListeners(mView, Kiv::UI::EVENT_HOVER), 1u);
     Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a("clientevent_onBeforeDestroyGameViews"));
     EXPECT_EQ(controller->mpWorldView, nullptr);
     EXPECT_EQ(controller->getMovementController()->worldView(), nullptr);
     EXPECT_EQ(controller->getCameraController()->mpWorldView, nullptr);
+    EXPECT_EQ(abilities->mpGameView, nullptr);
+    EXPECT_EQ(liveListeners(mView, Kiv::UI::EVENT_TOUCH_TRIGGERED), 0u) << "the touch listener left the old view";
+    EXPECT_EQ(liveListeners(mView, Kiv::UI::EVENT_HOVER), 0u) << "the hover listener left the old view";
 
     GameWorldView next;
     next.mCamera.set(mpCamera);
     controller->attachToWorldView(&next);
     EXPECT_EQ(controller->getMovementController()->worldView(), &next);
     EXPECT_EQ(controller->getCameraController()->mpWorldView, &next);
+    EXPECT_EQ(abilities->mpGameView, &next);
+    EXPECT_EQ(liveListeners(next, Kiv::UI::EVENT_TOUCH_TRIGGERED), 1u);
+    EXPECT_EQ(liveListeners(next, Kiv::UI::EVENT_HOVER), 1u);
     controller->detachFromGameView();
+    EXPECT_EQ(liveListeners(next, Kiv::UI::EVENT_TOUCH_TRIGGERED), 0u);
+    EXPECT_EQ(liveListeners(next, Kiv::UI::EVENT_HOVER), 0u);
 }
 
-// Phase 4 runs the movement controller (the keyboard's frame) and then the
-// camera controller (the yaw) of each controller.
+// Phase 4 runs the ability controller (its queued request is retried), the
+// movement controller (the keyboard's frame) and then the camera controller
+// (the yaw) of each controller.
 TEST_F(ClientController, ThePhaseHandlerRunsTheControllers)
 {
     CActor* actor = hero();
@@ -261,11 +355,23 @@ TEST_F(ClientController, ThePhaseHandlerRunsTheControllers)
     CClientPlayerController* controller = CClientPlayerController::attach(actor, 0);
     ASSERT_NE(controller, nullptr);
     controller->attachToWorldView(&mView);
+    // The swing cannot start yet: the press waits in the request queue.
+    PlayerAbilityController* abilities = controller->getAbilityController();
+    ASSERT_NE(abilities->mpRequestBuffer, nullptr) << "the host queues its requests";
+    CAbility* swing = findAbilityOfActor(Kiv::Solvane::abilitySlotHash(0), actor);
+    ASSERT_NE(swing, nullptr);
+    swing->block();
+    InputMap::instance()->mOnAttackTriggered.raise();
+    ASSERT_EQ(abilities->mpRequestBuffer->count(), 1u);
+    swing->resetToReady();
     Kiv::Solvane::PlayerMovementController* movement = controller->getMovementController();
     movement->mbInputThisFrame = 1;
     mpCamera->mCurrent.mAngles.y = -90.0f;
     Kiv::Solvane::setCameraYaw(0.0f);
     CClientPlayerController::update(controller);
+    EXPECT_EQ(abilities->mpRequestBuffer->count(), 0u) << "the ability controller's frame played the request";
+    ActionQueue::flush();
+    EXPECT_TRUE(swing->isRunning());
     EXPECT_TRUE(movement->hadInputLastFrame()) << "the movement controller's frame ran";
     EXPECT_EQ(Kiv::Solvane::getCameraYaw(), 270.0f) << "the camera controller's frame ran";
 }
@@ -306,6 +412,55 @@ TEST_F(ClientController, ASetTeamGoesBelowTheActorAndNoTeamSendsNothing)
         ASSERT_NE(CClientPlayerController::attach(actor, 0), nullptr);
         EXPECT_EQ(gTeams, c.mHeard);
         freeComponentNow(actor);
+        mActors.clear();
+        ActorHelpers::clearLocalPlayers();
+    }
+}
+
+// The attach tints every representation whose actor has a team of at least
+// 1: as an ally on the first local player's team, else as an enemy. A
+// player without a team refreshes nothing.
+TEST_F(ClientController, TheAttachTintsEveryTeamedRepresentationAsAllyOrEnemy)
+{
+    ActorRep look{};
+    look.mpMeshName = "tinttest://box.mesh";
+    look.mState = -1.0f;
+    constexpr float kGrey = 155.0f; // untinted
+    constexpr float kAlly = 38.0f;
+    constexpr float kEnemy = 255.0f;
+    struct Case {
+        uint8_t mPlayerTeam;
+        std::vector<uint8_t> mOthers;
+        std::vector<float> mTintRed; // of each other actor's representation
+    };
+    const Case cases[] = {
+        {CActor::kNoTeam, {3, 2}, {kGrey, kGrey}},
+        {3, {3, 2, 0, CActor::kNoTeam}, {kAlly, kEnemy, kGrey, kGrey}},
+        {0, {1, 0}, {kEnemy, kGrey}}, // team 0 is set: others are its enemies
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mPlayerTeam));
+        std::vector<CActorRep*> reps;
+        for (size_t i = 0; i < c.mOthers.size(); ++i) {
+            CActor* other = hero({float(i + 2), 0.0f, 0.0f});
+            ASSERT_NE(other, nullptr);
+            other->mTeam = c.mOthers[i];
+            auto* rep = componentAs<CActorRep>(createComponent(other, CActorRep::sTypeIndex));
+            ASSERT_NE(rep, nullptr);
+            rep->init(&look);
+            reps.push_back(rep);
+        }
+        CActor* player = hero();
+        ASSERT_NE(player, nullptr);
+        player->mTeam = c.mPlayerTeam;
+        ASSERT_NE(CClientPlayerController::attach(player, 0), nullptr);
+        for (size_t i = 0; i < reps.size(); ++i) {
+            float tint[3] = {-1.0f, -1.0f, -1.0f};
+            ASSERT_EQ(reps[i]->getShaderParam("u_tint_color", 3, tint), 3u);
+            EXPECT_EQ(tint[0], c.mTintRed[i]) << "actor " << i << " of team " << int(c.mOthers[i]);
+        }
+        for (CActor* actor : mActors)
+            freeComponentNow(actor);
         mActors.clear();
         ActorHelpers::clearLocalPlayers();
     }

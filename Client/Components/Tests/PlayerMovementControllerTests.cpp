@@ -454,6 +454,31 @@ TEST_F(Movement, TheInputMapListsCarryTheirListenersOnceUntilTheControllerGoes)
     EXPECT_EQ(gRequests.size(), 2u) << "nothing after destruction";
 }
 
+// The camera goes while the stick steers: the next inputs send nothing; a
+// camera that comes back steers again.
+TEST_F(Movement, ACameraGoneMidMoveSendsNothing)
+{
+    build({});
+    mpController->onStickHeld(0, {1.0f, 0.0f});
+    ASSERT_EQ(gRequests.size(), 1u);
+    freeComponentNow(mpCamera);
+    mpCamera = nullptr;
+    for (int frame = 0; frame < 20; ++frame) {
+        mClock.advance(kFrame);
+        mpController->onStickHeld(0, {0.0f, 1.0f});
+        mpController->onMoveKeyHeld({0.0f, 1.0f});
+        mpController->update();
+    }
+    EXPECT_EQ(gRequests.size(), 1u) << "no camera, no command";
+    EXPECT_EQ(mView.mCamera.resolve(), nullptr);
+    mpCamera = componentAs<CCamera>(spawnComponent(CCamera::sTypeIndex, nullptr));
+    ASSERT_NE(mpCamera, nullptr);
+    mpCamera->mCurrent.mAngles = {45.0f, 0.0f};
+    mView.mCamera.set(mpCamera);
+    mpController->onStickHeld(0, {0.0f, 1.0f});
+    EXPECT_EQ(gRequests.size(), 2u);
+}
+
 TEST_F(Movement, WithoutAWorldViewOrWithAStaleActorNothingIsSent)
 {
     build({});
