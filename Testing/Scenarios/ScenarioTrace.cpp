@@ -630,6 +630,10 @@ const std::vector<Scenario>& allScenarios()
          "text, a value of the member's type and one that does not convert: one line per widget setter call "
          "and per setter result, then each gauge's widget and stored members",
          &runKitElements, nullptr},
+        {"kit-theme",
+         "the game theme built as start-up builds it, nothing applied: the three resource tables read back, then per "
+         "control class its table of the theme: the class default and each style with its base, in id order",
+         &runKitTheme, nullptr},
         {"markup-tabs",
          "a markup tab navigator of three pages (a member title, an attribute title and an external page with "
          "its view's title) lent a separate named tab bar, on the UI bench at 60 fps: tabs tapped with the "

@@ -191,6 +191,7 @@ void runMarkupPrompts(ScenarioTrace& trace);
 void runMarkupPanelButton(ScenarioTrace& trace);
 void runMarkupBindings(ScenarioTrace& trace);
 void runKitElements(ScenarioTrace& trace);
+void runKitTheme(ScenarioTrace& trace);
 void runMarkupTabs(ScenarioTrace& trace);
 void runMarkupLists(ScenarioTrace& trace);
 void runMarkupScrollSlider(ScenarioTrace& trace);

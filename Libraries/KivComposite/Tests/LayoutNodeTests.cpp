@@ -248,6 +248,40 @@ TEST_F(LayoutNodeTest, LayoutPassArrangesRequestedNodesOncePerFrameDepthFirst)
     left.detachChildren(false, false);
 }
 
+// Notes the two layout hooks and whether the request is still pending when
+// the end hook runs.
+class HookedNode : public TracedNode {
+public:
+    using TracedNode::TracedNode;
+    void onLayoutBegin() override { note("begin"); }
+    void onLayoutEnd() override { note(isLayoutRequested() ? "end, still requested" : "end, cleared"); }
+};
+
+TEST_F(LayoutNodeTest, TheEndHookRunsAfterTheLayoutPlacedTheChildrenThenTheRequestClears)
+{
+    // Through the node's own arrangement and through its item in a parent's
+    // layout.
+    for (bool throughItem : {false, true}) {
+        SCOPED_TRACE(throughItem ? "item" : "node");
+        mTrace.clear();
+        HookedNode node(&mTrace, "n");
+        node.setLayout(RecordingLayout::create(&mTrace));
+        node.invalidateLayout(true);
+        mTrace.clear();
+        if (throughItem) {
+            LayoutNodeItem* item = LayoutNodeItem::create(&node, 0, ALIGN_LEFT);
+            item->setGeometry(0.0f, 0.0f, 10.0f, 10.0f);
+            // The item clears the request before its layout runs.
+            EXPECT_EQ(mTrace, (std::vector<std::string>{"n begin", "n layout", "n end, cleared"}));
+            LayoutPool::release(item);
+        } else {
+            node.arrangeChildren();
+            EXPECT_EQ(mTrace, (std::vector<std::string>{"n arrange", "n begin", "n layout", "n end, still requested"}));
+        }
+        EXPECT_FALSE(node.isLayoutRequested());
+    }
+}
+
 TEST_F(LayoutNodeTest, BadInputDoesNothing)
 {
     LayoutNode node;

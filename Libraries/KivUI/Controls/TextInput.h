@@ -115,7 +115,8 @@ private:
 // colour, the cursor's colour.
 struct TextInputStateStyle : ImageStyleState {
     TextStyle mText;
-    uint32_t mCursorColor = 0xffffffffu;
+    // Opaque black until a style gives it.
+    uint32_t mCursorColor = 0xff000000u;
 };
 
 struct TextInputStyle {

@@ -306,6 +306,12 @@ bool PopupManager::isShowing(uint32_t typeId) const
 
 bool PopupManager::isOnTop(uint32_t typeId) const { return !mStack.empty() && mStack.back()->matchesId(typeId); }
 
+bool PopupManager::topPopupIsKind(uint32_t kind)
+{
+    const PopupManager* manager = get();
+    return manager && manager->isOnTop(kind);
+}
+
 // Dims.
 
 void PopupManager::refreshDims()

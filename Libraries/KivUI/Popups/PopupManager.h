@@ -61,6 +61,9 @@ public:
     Popup* popupAt(uint32_t index) const { return index < mStack.size() ? mStack[index] : nullptr; }
     bool isShowing(uint32_t typeId) const;
     bool isOnTop(uint32_t typeId) const;
+    // Whether there is a manager with a popup and the top popup is of the
+    // kind (a popup made without a kind answers true).
+    static bool topPopupIsKind(uint32_t kind);
 
     // Replaces (and deletes) the previous default.
     void setDefaultTransition(PopupTransition* transition);

@@ -400,6 +400,49 @@ TEST_F(ImageTest, TheStyleGivesAPicturePerState)
     destroyThemeRegistry();
 }
 
+// The tint in force (getColor): the explicit one, else the own picture's,
+// else the style block's, else the image's own white.
+TEST_F(ImageTest, TheTintInForceTakesTheFirstOfItsFourSources)
+{
+    createThemeRegistry();
+    Theme* theme = registerTheme(0x52u);
+    StyleBuilder builder{[](Control& control, uint64_t) {
+                             Image::Styles::of(control.mpStyle)->mData.mStates[0].mAsset.mColor = 0x11223344u;
+                         },
+                         0};
+    Image::styles().registerStyle(theme, "image", builder, nullptr);
+    struct Case {
+        const char* mpName;
+        bool mbStyled;
+        bool mbOwnPicture;
+        bool mbExplicit;
+        uint32_t mExpected;
+    };
+    const Case cases[] = {
+        {"nothing", false, false, false, 0xffffffffu},
+        {"the style block", true, false, false, 0x11223344u},
+        {"the own picture over the style", true, true, false, 0x55667788u},
+        {"the own picture alone", false, true, false, 0x55667788u},
+        {"explicit over everything", true, true, true, 0x99aabbccu},
+        {"explicit over the style", true, false, true, 0x99aabbccu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        Image image;
+        if (c.mbStyled)
+            image.setStyleName("image");
+        if (c.mbOwnPicture) {
+            image.setImage(kUiAtlas, "fill");
+            image.mpAsset->mColor = 0x55667788u;
+        }
+        if (c.mbExplicit)
+            image.setColor(0x99aabbccu);
+        EXPECT_EQ(image.getColor(), c.mExpected);
+    }
+    Image::styles().clear();
+    destroyThemeRegistry();
+}
+
 TEST_F(ImageTest, CoverCropsByTheAnchorAndFlipsMirror)
 {
     // "plaque" (0, 16, 32, 32) is square: a 100 x 50 rectangle shows half of it.

@@ -70,7 +70,10 @@ public:
         mbClosesOnOutsideTap = closesOnOutsideTap;
         mbSticky = isSticky;
     }
-    bool matchesId(uint32_t typeId) const override { return typeId == mTypeId; }
+    bool matchesId(uint32_t typeId) const override
+    {
+        return mbHasKind ? typeId == mTypeId : Popup::matchesId(typeId);
+    }
     Kiv::UI::ViewController* viewController() const override { return nullptr; }
     C::Node* contentNode() const override { return mpView; }
     bool canDismiss() const override { return mbCanDismiss; }
@@ -86,6 +89,7 @@ public:
     std::string mName;
     C::LayoutNode* mpView;
     uint32_t mTypeId = 0;
+    bool mbHasKind = true;
     bool mbCanDismiss = true;
     bool mbClosesOnOutsideTap = true;
     bool mbSticky = false;
@@ -380,6 +384,37 @@ TEST_F(PopupManagerTest, TheTypeQueries)
     EXPECT_FALSE(mpManager->isOnTop(7));
     EXPECT_TRUE(mpManager->isOnTop(9));
     EXPECT_FALSE(mpManager->isShowing(8));
+}
+
+TEST_F(PopupManagerTest, TheTopPopupsKindWithAndWithoutAManager)
+{
+    auto* kinded = new TestPopup("kinded");
+    kinded->mTypeId = 7;
+    auto* above = new TestPopup("above");
+    above->mTypeId = 9;
+    auto* kindless = new TestPopup("kindless");
+    kindless->mbHasKind = false;
+    struct Case {
+        const char* mpName;
+        Popup* mpPresent; // presented before the queries; null: none
+        bool mbKind7;
+        bool mbKind9;
+    };
+    const Case cases[] = {
+        {"no popup", nullptr, false, false},
+        {"a popup of kind 7", kinded, true, false},
+        {"one of kind 9 above it", above, false, true},
+        {"a popup without a kind on top", kindless, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        if (c.mpPresent)
+            mpManager->presentPopup(c.mpPresent);
+        EXPECT_EQ(PopupManager::topPopupIsKind(7), c.mbKind7);
+        EXPECT_EQ(PopupManager::topPopupIsKind(9), c.mbKind9);
+    }
+    Kiv::UI::destroyPopupManager();
+    EXPECT_FALSE(PopupManager::topPopupIsKind(7)) << "no manager";
 }
 
 // The shown kind's engine, told apart from the hidden kind's.

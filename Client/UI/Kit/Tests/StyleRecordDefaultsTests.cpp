@@ -4,6 +4,7 @@
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Controls/Switch.h"
+#include "KivUI/Controls/TextInput.h"
 #include "KivUI/ImageAsset.h"
 #include "KivUI/TextStyle.h"
 
@@ -53,6 +54,10 @@ TEST(StyleRecordDefaults, EveryBlockTheGameFillsStartsFromTheStatedValues)
     const U::SwitchStyle toggle;
     EXPECT_FLOAT_EQ(toggle.mAnimationDuration, 1.0f);
     EXPECT_EQ(toggle.mpEasing, nullptr);
+
+    const U::TextInputStateStyle editable;
+    EXPECT_EQ(editable.mCursorColor, 0xff000000u);
+    EXPECT_EQ(editable.mText.mTextColour, 0xffffffffu);
 }
 
 } // namespace

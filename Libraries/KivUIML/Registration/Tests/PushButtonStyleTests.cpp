@@ -276,4 +276,132 @@ TEST_F(PushButtonStyles, ARegisteredStyleFillsTheFourStatesAndADuplicateKeyIsRef
     EXPECT_FALSE(PushButtonElement::registerStyle(nullptr, shop.get()));
 }
 
+// The same values given by a markup style and by a style callback give equal
+// records in every state: the reader and the game's callbacks fill one
+// layout.
+void expectSameRecord(const PushButtonStyle& a, const PushButtonStyle& b)
+{
+    auto sameAsset = [](const ImageAsset& x, const ImageAsset& y) {
+        EXPECT_EQ(x.mMode, y.mMode);
+        EXPECT_EQ(x.mColor, y.mColor);
+        EXPECT_EQ(x.mResizeMode, y.mResizeMode);
+        EXPECT_EQ(x.mMinWidth, y.mMinWidth);
+        EXPECT_EQ(x.mMinHeight, y.mMinHeight);
+        EXPECT_EQ(x.mRegionCount, y.mRegionCount);
+        for (uint32_t i = 0; i < SkinRegions::kMaxRegions; ++i)
+            EXPECT_EQ(x.mRegionHashes[i], y.mRegionHashes[i]) << i;
+    };
+    sameAsset(a.mAsset, b.mAsset);
+    EXPECT_EQ(a.mMinWidth, b.mMinWidth);
+    EXPECT_EQ(a.mMinHeight, b.mMinHeight);
+    EXPECT_EQ(a.mMaxWidth, b.mMaxWidth);
+    EXPECT_EQ(a.mMaxHeight, b.mMaxHeight);
+    EXPECT_EQ(a.mSoundOnDown, b.mSoundOnDown);
+    EXPECT_EQ(a.mSoundOnUp, b.mSoundOnUp);
+    EXPECT_EQ(a.mSoundOnTrigger, b.mSoundOnTrigger);
+    EXPECT_EQ(a.mpPressed, b.mpPressed);
+    EXPECT_EQ(a.mpReleased, b.mpReleased);
+    EXPECT_EQ(a.mUseContentHint, b.mUseContentHint);
+    EXPECT_EQ(a.mLabel.mFont, b.mLabel.mFont);
+    EXPECT_EQ(a.mLabel.mTextColour, b.mLabel.mTextColour);
+    EXPECT_EQ(a.mLabel.mShadowColour, b.mLabel.mShadowColour);
+    EXPECT_EQ(a.mLabel.mShadowOption, b.mLabel.mShadowOption);
+    EXPECT_EQ(a.mLabel.mShadowOffsetX, b.mLabel.mShadowOffsetX);
+    EXPECT_EQ(a.mLabel.mShadowOffsetY, b.mLabel.mShadowOffsetY);
+    const uint32_t PushButtonStyle::*const sizes[] = {
+        &PushButtonStyle::mPadding,        &PushButtonStyle::mPaddingLeft,     &PushButtonStyle::mPaddingTop,
+        &PushButtonStyle::mPaddingRight,   &PushButtonStyle::mPaddingBottom,   &PushButtonStyle::mHitMarginLeft,
+        &PushButtonStyle::mHitMarginTop,   &PushButtonStyle::mHitMarginRight,  &PushButtonStyle::mHitMarginBottom,
+        &PushButtonStyle::mIconTint,       &PushButtonStyle::mIconMinWidth,    &PushButtonStyle::mIconMinHeight,
+        &PushButtonStyle::mIconMaxWidth,   &PushButtonStyle::mIconMaxHeight,   &PushButtonStyle::mIconPosition,
+        &PushButtonStyle::mIconGap,
+    };
+    for (const auto field : sizes)
+        EXPECT_EQ(a.*field, b.*field);
+    sameAsset(a.mIcon, b.mIcon);
+    EXPECT_EQ(a.mIconScale.x, b.mIconScale.x);
+    EXPECT_EQ(a.mIconScale.y, b.mIconScale.y);
+    EXPECT_EQ(a.mIconAnchor.x, b.mIconAnchor.x);
+    EXPECT_EQ(a.mIconAnchor.y, b.mIconAnchor.y);
+}
+
+void fillLikeTheMarkup(Control& control, uint64_t)
+{
+    for (uint32_t state = 0; state < 4; ++state) {
+        PushButtonStyle& r = PushButton::Styles::of(control.mpStyle)->mData.mStates[state];
+        r.mAsset.mColor = 0xff0000ffu;
+        r.mAsset.mResizeMode = 3;
+        r.mMinWidth = 12;
+        r.mMinHeight = 34;
+        r.mMaxWidth = 300;
+        r.mMaxHeight = 40;
+        r.mSoundOnDown = "ui/click.wav";
+        r.mSoundOnUp = "plain.wav";
+        r.mSoundOnTrigger = "ui/click.wav";
+        r.mpPressed = &pressBounce;
+        r.mpReleased = &releaseBounce;
+        r.mUseContentHint = true;
+        r.mPadding = 3;
+        r.mPaddingLeft = 4;
+        r.mPaddingTop = 5;
+        r.mPaddingRight = 6;
+        r.mPaddingBottom = 7;
+        r.mHitMarginLeft = 8;
+        r.mHitMarginTop = 9;
+        r.mHitMarginRight = 10;
+        r.mHitMarginBottom = 11;
+        r.mIconMinWidth = 16;
+        r.mIconMinHeight = 18;
+        r.mIconMaxWidth = 20;
+        r.mIconMaxHeight = 22;
+        r.mIconPosition = PushButtonStyle::ICON_BOTTOM;
+        r.mIconScale = {2.0f, 3.0f};
+        r.mIconAnchor = {0.25f, 0.75f};
+        r.mIconGap = 13;
+    }
+}
+
+TEST_F(PushButtonStyles, AMarkupStyleAndACallbackWithTheSameValuesGiveEqualRecords)
+{
+    auto markup = style("markup", {{"Tint", "#FF0000FF"},
+                                   {"ResizeMode", "STRETCH"},
+                                   {"Min", "12,34"},
+                                   {"Max", "300,40"},
+                                   {"SoundOnDown", "Click"},
+                                   {"SoundOnUp", "plain.wav"},
+                                   {"SoundOnTrigger", "Click"},
+                                   {"TriggeredBounce", "true"},
+                                   {"ReleasedBounce", "true"},
+                                   {"UseContentHint", "true"},
+                                   {"Padding", "3"},
+                                   {"PaddingLeft", "4"},
+                                   {"PaddingTop", "5"},
+                                   {"PaddingRight", "6"},
+                                   {"PaddingBottom", "7"},
+                                   {"HitMarginLeft", "8"},
+                                   {"HitMarginTop", "9"},
+                                   {"HitMarginRight", "10"},
+                                   {"HitMarginBottom", "11"},
+                                   {"IconMin", "16,18"},
+                                   {"IconMax", "20,22"},
+                                   {"IconPos", "ICON_BOTTOM"},
+                                   {"IconScale", "2,3"},
+                                   {"IconAnchor", "0.25,0.75"},
+                                   {"IconGap", "13"}});
+    ASSERT_TRUE(PushButtonElement::registerStyle(mpTheme, markup.get()));
+    PushButton::styles().registerStyle(mpTheme, "code", StyleBuilder{&fillLikeTheMarkup, 0}, nullptr);
+
+    PushButton fromMarkup;
+    fromMarkup.setStyleName("markup");
+    PushButton fromCode;
+    fromCode.setStyleName("code");
+    for (uint8_t state = 0; state < 4; ++state) {
+        SCOPED_TRACE(int(state));
+        ASSERT_NE(fromMarkup.stateStyle(state), nullptr);
+        ASSERT_NE(fromCode.stateStyle(state), nullptr);
+        expectSameRecord(*fromMarkup.stateStyle(state), *fromCode.stateStyle(state));
+    }
+    PushButtonElement::unregisterStyle(mpTheme, "markup");
+}
+
 } // namespace
