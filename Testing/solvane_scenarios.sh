@@ -917,6 +917,35 @@ awk '
 expect_order "$t" "player PktStopAt hero at .*" "input mOnAttackHeld"
 expect_order "$t" "input mOnAttackHeld" "player gameEvent_onAbilityActivate hero .*_Attack_Chain1"
 
+# --- Local play in the default start, the home lair: the player arrives
+# dead, the lair brings the hero into play, W walks it up the screen and J
+# attacks. The lair asks for no mode, so nothing needs closing first.
+scenario="local play in the home lair"
+script lair <<'EOF'
+frame 100: key down 26
+frame 130: key up 26
+frame 160: key down 13
+frame 161: key up 13
+EOF
+mkdir -p "$work/lair-home"
+HOME="$work/lair-home" XDG_DATA_HOME="$work/lair-home/.local/share" \
+  run lair --frames 300 --fps 0 --events "$work/lair.events" --trace "$work/lair.trace"
+t="$work/lair.trace"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_order "$t" "in-game match set up local in \*GameMode_HomeLair_0\*" "player gameEvent_onAbilityActivate hero Hero_Spawn"
+expect_order "$t" "player gameEvent_onAbilityActivate hero Hero_Spawn" "input mOnMoveKeyHeld 0 -1"
+[ "$(count_lines "$t" 'input mOnMoveKeyHeld 0 -1')" -eq 30 ] || fail "W not held for 30 frames"
+expect_order "$t" "input mOnMoveKeyHeld 0 -1" "player PktMoveTo hero to .*"
+expect_order "$t" "player PktMoveTo hero to .*" "player PktStopAt hero at .*"
+# The hero comes into play on the lair's spawn, (0, 0), and walks up the
+# screen (-z under the lair's camera) at least one unit.
+awk '
+  /^player hero at / { if (!seen) { x = $4; first = $6 }; last = $6; seen = 1 }
+  END { exit !(seen && x == 0 && first > -0.5 && last <= first - 1.0) }' "$t" || fail "the hero did not walk up the screen from the spawn"
+[ "$(count_lines "$t" 'input mOnAttackTriggered')" -eq 1 ] || fail "J not pressed once"
+expect_order "$t" "player PktStopAt hero at .*" "input mOnAttackHeld"
+expect_order "$t" "input mOnAttackHeld" "player gameEvent_onAbilityActivate hero .*_Attack_Chain1"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures scenario check(s) failed"
   exit 1

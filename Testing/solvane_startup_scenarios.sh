@@ -380,13 +380,14 @@ if [ -x "$work/Data/solvane" ]; then
     expect_line "$t" "local session waits for the menu"
     expect_line "$t" "music track_menu_main_full volume -1"
     # The request at the tap, then the solo start, then the in-game flow,
-    # which plays the local match to its spawn.
+    # which plays the local match to its spawn (the first one: the hero
+    # coming into play in the level reports its spawn again).
     awk '
       /^input frame 21 / { tapped = NR }
       /^coordinator play request mode 0 online 0 players 1 heroes 1 option 4$/ { asked = NR }
       /^coordinator start hero [0-9a-f]+$/ { if (!started) started = NR }
       /^coordinator flow 3 in-game$/ { game = NR }
-      /^in-game local player spawned$/ { spawned = NR }
+      /^in-game local player spawned$/ { if (!spawned) spawned = NR }
       /^in-game loading off$/ { loaded = NR }
       END { exit !(tapped && asked && started && game && spawned && loaded && tapped < asked && asked < started \
                    && started < game && game < spawned && spawned < loaded) }' "$t" \
