@@ -3,26 +3,29 @@
 // renderer recorded (UiSceneRun.h: "frame_over_raw", goal at most 1.3, and
 // the scene's own CPU time per frame, "scene_cpu_ms" and "cpu_over_raw"):
 // - 32 repeat buff counters showing five icons each,
-// - 32 plaques with a bar at 50 of 100 in the other team's colour (the capture
-//   plaque's widget),
+// - 32 capture plaques (the game's "plaque_solvane_capturepoint" over the
+//   HUD atlas) at half progress in the other team's state,
 // - 8 choices of two 96 x 96 icons at (-56, 0) and (56, 0) about their
 //   centre, anchored at their middle, with two voter portraits above at
 //   (-120, -100) and (0, -100).
-// The styles are the UI fixture's (Testing/BuffCounterStyleFixtures.h,
-// Testing/PlaqueStyleFixtures.h) over its atlas.
+// The counters' and choices' looks are the UI fixture's
+// (Testing/BuffCounterStyleFixtures.h) over its atlas.
 #include "Benchmarks/UiSceneRun.h"
+#include "Client/Components/CCapturePointRep.h"
 #include "Client/Helpers/BuffCounterAttachment.h"
+#include "Client/UI/Kit/PlaqueStyles.h"
 #include "KivGameplay/Client/UI/BuffCounterControl.h"
 #include "KivGameplay/Client/UI/PlaqueWidget.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Theme.h"
 #include "Testing/BuffCounterStyleFixtures.h"
-#include "Testing/PlaqueStyleFixtures.h"
+#include "Testing/Scenarios/HudTextures.h"
 #include "Testing/UiStyleFixtures.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -39,16 +42,15 @@ public:
     {
         Kiv::UI::Theme* theme = Kiv::UI::findTheme(Kiv::UI::currentThemeId());
         Kiv::Testing::registerBuffCounterStyles(theme);
-        Kiv::Testing::registerPlaqueBarStyles(theme);
-        Kiv::Testing::registerPlaqueWidgetStyles(theme);
+        Kiv::Solvane::registerPlaqueStyles(theme);
         for (uint32_t i = 0; i < kPlaques; ++i) {
             auto plaque = std::make_unique<Kiv::Gameplay::PlaqueWidget>("capture");
             plaque->setPosition({68.0f + float(i % 8) * 126.0f, 8.0f + float(i / 8) * 40.0f});
             harness.add(*plaque);
-            plaque->setStyleName("plaque");
-            plaque->setColourIndex(1);
-            plaque->setSlotMaximum(0, 0, 100.0f);
-            plaque->setSlotValue(0, 0, 50.0f, false);
+            plaque->setStyleName(Kiv::Gameplay::CCapturePointRep::kPlaqueStyle);
+            plaque->setSlotMaximum(0, 0, 4.0f);
+            plaque->setSlotValue(0, 0, 2.0f, false);
+            plaque->setState(uint8_t(Kiv::Gameplay::CCapturePointRep::kKindOtherTeam), 0);
             mPlaques.push_back(std::move(plaque));
         }
         for (uint32_t i = 0; i < kCounters; ++i) {
@@ -100,9 +102,12 @@ public:
             plaque->layoutRows();
     }
 
-    // Every counter draws its five icons.
+    // Every counter draws its five icons; every plaque has its style.
     bool ok() const
     {
+        for (const auto& plaque : mPlaques)
+            if (!plaque->widgetStyle())
+                return false;
         for (const auto& counter : mCounters) {
             const Kiv::Gameplay::BuffCounterStyle* style = counter->counterStyle();
             if (!style || counter->pictureCount(*style) != 5)
@@ -131,6 +136,9 @@ private:
 
 std::shared_ptr<void> buildPlaqueAttachments(UiHarness& harness)
 {
+    std::string error;
+    if (!Kiv::Testing::addHudTextures(*harness.textures(), error))
+        return nullptr;
     auto scene = std::make_shared<PlaqueAttachmentsScene>(harness);
     harness.step(2, 30.0f);
     scene->layoutRows();
