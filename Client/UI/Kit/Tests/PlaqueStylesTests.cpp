@@ -1,11 +1,14 @@
 // The game theme's plaque styles: a buff counter attached under the built
-// theme, asking for no style, resolves to the table's default and its look.
+// theme, asking for no style, resolves to the table's default and its look;
+// the capture point's plaque resolves to its plate with one bar row.
 #include "Client/UI/Kit/GameTheme.h"
 #include "Client/UI/Kit/PlaqueStyles.h"
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Node/Node.h"
 #include "KivGameplay/Client/UI/BuffCounterControl.h"
+#include "KivGameplay/Client/UI/PlaqueBar.h"
+#include "KivGameplay/Client/UI/PlaqueWidget.h"
 #include "KivRasterizer/FrontEnd/TextureManager.h"
 #include "KivUI/Theme.h"
 #include "Testing/UiScenes.h"
@@ -21,6 +24,8 @@ protected:
     void TearDown() override
     {
         BuffCounterControl::styles().clear();
+        Kiv::UI::PlaqueBar::styles().clear();
+        Kiv::Gameplay::PlaqueWidget::styles().clear();
         Kiv::Testing::clearThemeStyles();
         Kiv::UI::destroyThemeRegistry();
     }
@@ -70,6 +75,40 @@ TEST_F(PlaqueStylesTest, AnAtlasTheThemeAlreadyNamesIsKept)
     ASSERT_NE(control.counterStyle(), nullptr);
     EXPECT_EQ(control.counterStyle()->mImage.mAtlasPath, "build://Other.atlas");
     control.removeFromParent(false);
+}
+
+// The capture point's plaque (the name its component asks for) is a plate
+// of the HUD atlas with the progress bar as its only row, the bar filling
+// from the left over its background.
+TEST_F(PlaqueStylesTest, TheCapturePlaqueIsAPlateWithOneBarRow)
+{
+    const uint32_t id = Kiv::Solvane::registerTheme();
+    ASSERT_NE(id, 0u);
+    Kiv::Composite::Node holder;
+    Kiv::Gameplay::PlaqueWidget plaque;
+    holder.addChild(&plaque, true);
+    plaque.setStyleName("plaque_solvane_capturepoint");
+    const Kiv::Gameplay::PlaqueWidgetStyle* style = plaque.widgetStyle();
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->mBackground.mAtlasPath, "build://HudImages.atlas");
+    EXPECT_EQ(style->mBackground.mEntryHash, Kiv::Rasterizer::ResourceManager::regionNameHash("whiteSquare"));
+    EXPECT_GT(style->mMinimumWidth, 0u);
+    EXPECT_EQ(style->mRows[0].mbEnabled, 1);
+    EXPECT_GT(style->mRows[0].mHeight, 0u);
+    for (uint32_t row = 1; row < Kiv::Gameplay::kPlaqueRows; ++row)
+        EXPECT_EQ(style->mRows[row].mbEnabled, 0) << row;
+
+    plaque.setSlotMaximum(0, 0, 4.0f);
+    plaque.setSlotValue(0, 0, 2.0f, false);
+    const Kiv::UI::PlaqueBarStyle* bar = plaque.row(0)->barStyle();
+    ASSERT_NE(bar, nullptr) << "the row's bar style " << style->mRows[0].mBarStyle << " is registered";
+    EXPECT_EQ(bar->mKind, 0) << "one bar over the plate's width";
+    EXPECT_EQ(bar->mReversed, 0);
+    const uint32_t fill = Kiv::Rasterizer::ResourceManager::regionNameHash("bar_fill");
+    for (const Kiv::UI::StyleImage& variant : bar->mSlots[0].mFill)
+        EXPECT_EQ(variant.mEntryHash, fill);
+    EXPECT_EQ(bar->mSlots[0].mBackground.mEntryHash, Kiv::Rasterizer::ResourceManager::regionNameHash("bar_background"));
+    plaque.removeFromParent(false);
 }
 
 } // namespace
