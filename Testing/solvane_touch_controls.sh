@@ -8,13 +8,15 @@
 #    finger held at the drag's end) shows the ring pulled towards the finger
 #    and the knob under it, against the golden crop of the joystick's
 #    corner; at one and at sixteen rasteriser threads;
-#  - a pad connected, then taps on the special and the primary button: the
-#    presses reach the input map's pressed, held and released lists in
-#    order, the tray line shows the four buttons ready, and frame 200 shows
-#    the tray against its golden crops;
-#  - user settings holding an x offset for the dash button: frame 60 shows
-#    the dash button moved inside its container (the other buttons stay),
-#    against its golden crop and against the same run without the offset.
+#  - a pad connected, then taps on the special and the primary button once
+#    the hero's spawn has left them ready: the presses reach the input
+#    map's pressed, held and released lists in order, the tray line shows
+#    the four buttons ready, and frame 200 shows the tray (the special
+#    button charging after its use) against its golden crops;
+#  - user settings holding an x offset for the dash button: frame 60 (the
+#    buttons still unavailable during the hero's spawn) shows the dash
+#    button moved inside its container (the other buttons stay), against
+#    its golden crop and against the same run without the offset.
 # Each run logs no Warning or Error beyond the host's start and exit lines
 # (the shipped atlases and fonts load cleanly). The crops leave out the
 # lair's embers, which are drawn from random numbers.
@@ -32,8 +34,8 @@ mkdir -p "$work"
 # 300), and the tray's buttons: tool, dash and primary, then special, as
 # x y width height of the frame.
 joystick_crop="90 200 240 190"
-tray_crop="618 160 160 185"
-special_crop="556 228 66 70"
+tray_crop="640 195 160 185"
+special_crop="583 255 66 70"
 
 # One run of the host with a trace and a captured frame in $work/<name>,
 # in a home of its own: each run starts as a new player's first.
@@ -99,15 +101,16 @@ for threads in 1 16; do
   match_crop "$work/drag$threads/frame-000100.png" "$joystick_crop" solvane/touch-joystick
 done
 
-# A pad connects; the special button is tapped for four frames, the
-# primary one held for eleven.
+# A pad connects; once the hero's spawn has left the buttons ready
+# (frame 88), the special button is tapped for four frames, the primary
+# one held for eleven.
 abilities="$work/abilities.events"
 {
   echo 'frame 20: pad connect 1 "Xbox Wireless Controller" Microsoft'
-  echo "frame 40: touch began 1 590 263"
-  echo "frame 44: touch ended 1 590 263 1"
-  echo "frame 60: touch began 2 659 294"
-  echo "frame 71: touch ended 2 659 294 1"
+  echo "frame 100: touch began 1 617 290"
+  echo "frame 104: touch ended 1 617 290 1"
+  echo "frame 120: touch began 2 694 329"
+  echo "frame 131: touch ended 2 694 329 1"
 } >"$abilities"
 # The user settings of a player who asked for the ability glyphs.
 player=577d2b10-8ddd-45ab-95c1-b0b08e6d5ea7
@@ -125,11 +128,11 @@ grep -q '^present pad 0 ' "$work/abilities.trace" || fail "the pad never reached
 ready='tray primary 2 "" "" special 2 "" "" tool 2 "" "" dash 2 "" ""'
 grep -q -x -F -e "$ready" "$work/abilities.trace" || fail "no line \"$ready\""
 presses=$(by_frame "$work/abilities.trace" ability | tr '\n' '|')
-expected="40: ability pressed slot special|"
-for frame in 41 42 43; do expected+="$frame: ability held slot special|"; done
-expected+="44: ability released slot special|60: ability pressed slot primary|"
-for frame in $(seq 61 70); do expected+="$frame: ability held slot primary|"; done
-expected+="71: ability released slot primary|"
+expected="100: ability pressed slot special|"
+for frame in 101 102 103; do expected+="$frame: ability held slot special|"; done
+expected+="104: ability released slot special|120: ability pressed slot primary|"
+for frame in $(seq 121 130); do expected+="$frame: ability held slot primary|"; done
+expected+="131: ability released slot primary|"
 [ "$presses" = "$expected" ] || fail "the presses reached the lists as $presses"
 match_crop "$work/abilities/frame-000200.png" "$tray_crop" solvane/touch-tray
 match_crop "$work/abilities/frame-000200.png" "$special_crop" solvane/touch-tray-special
@@ -141,9 +144,9 @@ settings "$work/Dash.ini" touchControlPosition_dash_x=-60.000000
 play plain 60 60 --userdata "$work/Plain.ini"
 play dash 60 60 --userdata "$work/Dash.ini"
 grep -q -x -e 'touchControlPosition_dash_x=-60.000*' "$work/Dash.ini" || fail "the run lost the dash offset"
-match_crop "$work/plain/frame-000060.png" "$tray_crop" solvane/touch-tray
+match_crop "$work/plain/frame-000060.png" "$tray_crop" solvane/touch-tray-spawning
 match_crop "$work/dash/frame-000060.png" "$tray_crop" solvane/touch-tray-dash-moved
-match_crop "$work/dash/frame-000060.png" "$special_crop" solvane/touch-tray-special
+match_crop "$work/dash/frame-000060.png" "$special_crop" solvane/touch-tray-special-spawning
 if [ -f "$work/plain/frame-000060.png" ] && [ -f "$work/dash/frame-000060.png" ]; then
   # Only the dash button's corner of the tray changes: it moves left over
   # the tool button and leaves the primary one where it was.

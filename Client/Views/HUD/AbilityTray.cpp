@@ -42,6 +42,10 @@ AbilityTray::AbilityTray()
         auto* container = new Kiv::UI::DraggableNode();
         C::Node* node = container;
         node->setFlag(C::kNodeOwnedByParent, true);
+        // A button view stays hidden until its first state, and a container
+        // skips hidden content when it arranges: the view is placed while
+        // hidden as well, so that it shows where its container is.
+        mButtons[slot]->getView()->setLayoutOption(true);
         container->setContent(mButtons[slot]->getView());
         addChild(container, true);
         const std::pair<float, float> saved = ClientSettings::touchControlPosition(kSlotNames[slot]);

@@ -206,6 +206,36 @@ TEST_F(AbilityTrayTest, SavedOffsetsPlaceTheButtonsAtConstruction)
     EXPECT_EQ(moved.getContainer(AbilityTray::kDash)->offset().x, 0.0f);
 }
 
+TEST_F(AbilityTrayTest, EachButtonCoversItsContainerHiddenAndOnceShown)
+{
+    // The views start hidden (no owner yet) and turn visible on their first
+    // state without a new layout of the tray: they must already sit in
+    // their containers, moved by the saved offset.
+    ClientSettings::setTouchControlPosition("tool", {12.5f, -40.0f});
+    AbilityTray& tray = makeTray();
+    const Vector2 offsets[] = {{0, 0}, {0, 0}, {12.5f, -40.0f}, {0, 0}};
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        for (uint32_t slot = 0; slot < AbilityTray::kButtons; ++slot) {
+            AbilityButtonVC* view = tray.getButton(slot)->getView();
+            EXPECT_EQ(view->isVisible(), shown) << slot;
+            Vector2 boxTopLeft, boxSize, viewTopLeft, viewSize;
+            rectOf(tray.getContainer(slot), boxTopLeft, boxSize);
+            rectOf(view, viewTopLeft, viewSize);
+            const Vector2 scale = tray.getContainer(slot)->getWorldTransform().mScale;
+            EXPECT_NEAR(viewTopLeft.x, boxTopLeft.x + offsets[slot].x * scale.x, 0.01f) << slot;
+            EXPECT_NEAR(viewTopLeft.y, boxTopLeft.y + offsets[slot].y * scale.y, 0.01f) << slot;
+            EXPECT_NEAR(viewSize.x, boxSize.x, 0.01f) << slot;
+            EXPECT_NEAR(viewSize.y, boxSize.y, 0.01f) << slot;
+        }
+        for (uint32_t slot = 0; slot < AbilityTray::kButtons; ++slot) {
+            C::Node* view = tray.getButton(slot)->getView();
+            view->setFlag(C::kNodeVisible, true);
+        }
+        mHarness.step();
+    }
+}
+
 TEST_F(AbilityTrayTest, LeavingTheEditModeWritesAllEightKeys)
 {
     ClientSettings::setTouchControlPosition("tool", {12.5f, -40.0f});
