@@ -28,6 +28,7 @@
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivSound/SoundLayer.h"
 #include "Testing/RecordingSessionDelegate.h"
+#include "Testing/Scenarios/ScenarioClock.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Common/Components/CGameMode.h"
 #include "Common/Helpers/Archetypes.h"
@@ -369,6 +370,10 @@ void runInGameCoordinator(ScenarioTrace& trace)
 
     trace.line("--- couch co-op in the tutorial: the keyboard and pad 0");
     InGameCoordinator* flow = bench.make("*GameMode_Rogue_Tutorial*", {InputMap::kKeyboardDevice, 0});
+    // Loading a preload entry takes 40 ms (the queue reads the clock once
+    // per entry), so the queue outlasts the set-up's budget and the frames'
+    // budgets work it off.
+    Kiv::Testing::setTickReadCharge(40'000'000);
     trace.line("start");
     flow->start();
     bench.soundLines();
@@ -391,6 +396,7 @@ void runInGameCoordinator(ScenarioTrace& trace)
     }
     for (int i = 0; i < 120 && (flow->delegateStartFrame() != 0 || !flow->isPreloadDone()); ++i)
         bench.frame();
+    Kiv::Testing::setTickReadCharge(0);
     bench.frames(2);
     trace.line("  after the spawn: loading %u, local input devices %zu", unsigned(flow->loading()),
                flow->localInputDevices().size());

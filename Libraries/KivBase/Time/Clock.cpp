@@ -70,6 +70,8 @@ bool setTickSource(TickSource source, Timebase timebase)
 
 void resetTickSource() { setTickSource(nullptr, {1, 1}); }
 
+TickSource currentTickSource() { return gTickSource.load(std::memory_order_relaxed); }
+
 void highResTicks(uint64_t& ticks)
 {
     TickSource source = gTickSource.load(std::memory_order_relaxed);

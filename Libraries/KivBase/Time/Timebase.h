@@ -26,6 +26,9 @@ bool setTickSource(TickSource source, Timebase timebase);
 // The platform counter and its timebase again.
 void resetTickSource();
 
+// The tick source in use (null: the platform counter).
+TickSource currentTickSource();
+
 // Where the wall clock comes from: seconds since the epoch (timeNow keeps
 // the whole seconds, wallClockSeconds whole milliseconds). Null: the system
 // clock. Meant for start-up or tests (Testing/TimeHooks.h).
