@@ -365,10 +365,8 @@ void countActivation(void*, CActor*, CAbility*) { ++gActivations; }
 constexpr uint32_t kRoomFrames = 10 * FourPlayerRoom::kFramesPerSecond;
 
 // Checked once before timing, over the first two seconds: with controllers
-// every player's steering requests moves, a hero walks and an attack
-// starts; without them no move is requested and nothing attacks. (Of the
-// four co-op heroes only the first walks on the host today: the others'
-// requests reach them and are not followed.)
+// every player's steering requests moves, every hero walks and an attack
+// starts; without them no move is requested and nothing attacks.
 void runFourPlayerFrames(benchmark::State& state, bool controllers)
 {
     FourPlayerRoom room(controllers);
@@ -386,7 +384,7 @@ void runFourPlayerFrames(benchmark::State& state, bool controllers)
             room.frame();
         requesters = watch.mActors.size();
     }
-    const bool acted = requesters == FourPlayerRoom::kPlayers && room.heroesMoved() >= 1 && gActivations >= 1;
+    const bool acted = requesters == FourPlayerRoom::kPlayers && room.heroesMoved() == FourPlayerRoom::kPlayers && gActivations >= 1;
     const bool still = requesters == 0 && gActivations == 0;
     if (controllers ? !acted : !still) {
         Kiv::Base::gGameEventBus.unsubscribeAll(&subscriber);

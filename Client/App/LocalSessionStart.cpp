@@ -50,6 +50,15 @@ uint8_t playersTeam()
 
 void onLoadedGameState(void* loaded) { *static_cast<bool*>(loaded) = true; }
 
+// A local player's actor takes its player's movement and ability requests
+// on this side, whichever slot it plays.
+void takeLocalRequests(G::CActor* actor)
+{
+    if (!G::findChildOfType(actor, CAuthoritativePlayerController::sTypeIndex))
+        G::createComponent(actor, CAuthoritativePlayerController::sTypeIndex);
+    G::changeWorldFlags(actor, G::kActorFlagLocalPlayer, true);
+}
+
 } // namespace
 
 void setUpLocalPlayerActor(G::CActor* actor)
@@ -57,12 +66,10 @@ void setUpLocalPlayerActor(G::CActor* actor)
     if (!actor)
         return;
     G::ActorHelpers::setLocalPlayerActor(actor, 0, 0);
-    if (!G::findChildOfType(actor, CAuthoritativePlayerController::sTypeIndex))
-        G::createComponent(actor, CAuthoritativePlayerController::sTypeIndex);
+    takeLocalRequests(actor);
     // What this player may see reaches the presentation through it, and
     // the player's input reaches the actor (slot 0 with its device).
     G::CClientPlayerController::attach(actor, 0);
-    G::changeWorldFlags(actor, G::kActorFlagLocalPlayer, true);
     // The play camera follows the local player from where it stands.
     if (G::CCamera* camera = G::CCamera::first())
         camera->followActor(actor, true);
@@ -89,10 +96,12 @@ G::CActor* LocalSessionStart::joinLocalPlayer(uint32_t heroId, uint32_t slot, co
         KIV_LOG(Kiv::Base::kLogWarning, "Solvane: local player %u has no actor (hero %08x)", slot, heroId);
         return nullptr;
     }
-    if (slot == 0)
+    if (slot == 0) {
         setUpLocalPlayerActor(actor);
-    else
+    } else {
         G::ActorHelpers::setLocalPlayerActor(actor, slot, uint8_t(slot));
+        takeLocalRequests(actor);
+    }
     LoadoutRecord loadout;
     PlayerSpawn::pickRandomLoadout(heroId, loadout, true);
     PlayerSpawn::initialisePlayer(actor, name, loadout, PlayerSpawn::kLocalPlayerFlags);

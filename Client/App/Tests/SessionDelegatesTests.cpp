@@ -4,6 +4,7 @@
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Models/ProgressionModel.h"
 #include "Common/Actions/MatchActions.h"
+#include "Common/Components/CAuthoritativePlayerController.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Helpers/ActorSetup.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -27,12 +28,14 @@
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/LevelLogicBlock.h"
 #include "KivGameplay/Common/Blocks/ShotBlock.h"
+#include "KivGameplay/Common/Components/ActorFlags.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CVisibility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnOne.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/MoveRequests.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
@@ -339,6 +342,16 @@ TEST(LocalSessionDelegate, TwoLocalSlotsPlayOnceTheMatchIsInProgress)
         EXPECT_EQ(delegate->playerCount(), 2u);
         EXPECT_NE(G::getWorldFlags(first) & Delegate::kPlayerActorFlag, 0u);
         EXPECT_NE(G::getWorldFlags(second) & Delegate::kPlayerActorFlag, 0u);
+        // Every local player's hero, not only the first one's, takes its
+        // player's move requests on this side and starts walking.
+        for (G::CActor* hero : {first, second}) {
+            EXPECT_NE(G::findChildOfType(hero, CAuthoritativePlayerController::sTypeIndex), nullptr);
+            EXPECT_NE(G::getWorldFlags(hero) & G::kActorFlagLocalPlayer, 0u);
+            const Kiv::Math::Vector3 at = hero->getPosition();
+            EXPECT_TRUE(G::requestMoveTo(hero, {at.x + 2.0f, at.y, at.z}));
+            G::ActionQueue::flush();
+            EXPECT_EQ(G::ActorHelpers::isMoveInProgress(hero), 1) << (hero == first ? "first" : "second");
+        }
         if (G::CCamera* camera = G::CCamera::first()) {
             EXPECT_EQ(camera->getFollowedActor(), first);
             EXPECT_EQ(camera->getZoomMode(), 2);
