@@ -7,6 +7,7 @@
 #include "Client/Components/PlayerAbilityController.h"
 #include "Client/Flows/InGame/InGameScreens.h"
 #include "Client/Helpers/SharedHelpers.h"
+#include "Client/Modules/Controls/InputBindings.h"
 #include "Client/Modules/Controls/InputMap.h"
 #include "Client/Modules/GamePingController.h"
 #include "Common/Actions/NarrativeActions.h"
@@ -286,6 +287,9 @@ void CClientPlayerController::attachToWorldView(GameWorldView* view)
         mpCameraController->detachFromWorldView();
         return;
     }
+    // The pointer's hover and buttons over the game view reach the input
+    // map's gameplay bindings of the game view's region.
+    view->bindInputEvents(Kiv::Solvane::InputBindings::kGameViewRegion);
     mpMovementController->setWorldView(view);
     // The pointer hovering over the game view aims, and the pads play.
     mpAbilityController->attachGameView(view);

@@ -324,6 +324,12 @@ TEST_F(ClientController, TheGameViewsTeardownDetachesAndALaterAttachWorks)
     EXPECT_EQ(abilities->mbGamepadInputEnabled, 1);
     EXPECT_EQ(liveListeners(mView, Kiv::UI::EVENT_TOUCH_TRIGGERED), 1u);
     EXPECT_EQ(liveListeners(mView, Kiv::UI::EVENT_HOVER), 1u);
+    // The view forwards the pointer's hover and buttons to the input map's
+    // game-view bindings, once however often it is attached.
+    controller->attachToWorldView(&mView);
+    EXPECT_EQ(liveListeners(mView, Kiv::UI::EVENT_HOVER_KEY), 1u);
+    EXPECT_EQ(liveListeners(mView, Kiv::UI::EVENT_MOUSE_LEFT_TRIGGERED), 1u);
+    EXPECT_EQ(liveListeners(mView, Kiv::UI::EVENT_MOUSE_RIGHT_RELEASED), 1u);
     Kiv::Base::gClientEventBus.publish(Kiv::Base::hashFnv1a("clientevent_onBeforeDestroyGameViews"));
     EXPECT_EQ(controller->mpWorldView, nullptr);
     EXPECT_EQ(controller->getMovementController()->worldView(), nullptr);

@@ -59,6 +59,11 @@ public:
     void operator()(Event& event, uint64_t userValue) const { mpCall(mStored, event, userValue); }
     // 1 for the plain-function form, 0 for the member form.
     uint8_t kind() const { return mKind; }
+    // The plain-function form of that function with that stored value.
+    bool callsFunction(Function function, uint64_t stored) const
+    {
+        return mKind == kKindFunction && mpCall == function && mStored == stored;
+    }
     // The object of the member form (null for the plain-function form).
     const void* object() const
     {

@@ -67,6 +67,11 @@ void Node::bindInputEvents(const char* name)
         return;
     }
     const uint32_t hash = Kiv::Base::hashFnv1a(name);
+    // A node forwards once under a name, however often it is bound.
+    for (const ListenerEntry& entry : getListeners())
+        if (entry.mEventId == Kiv::UI::EVENT_HOVER_KEY &&
+            entry.mHandler.callsFunction(&forwardPointer, uint64_t(hash) | kHoverKeyForm))
+            return;
     addListener(Kiv::UI::EVENT_HOVER_KEY, EventHandler::function(&forwardPointer, uint64_t(hash) | kHoverKeyForm),
                 user);
     for (const auto& entry : buttons)

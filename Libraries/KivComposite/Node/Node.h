@@ -182,6 +182,7 @@ public:
     FocusEngine* getFocusEngine() const { return mpFocusEngine; }
     // Forwards the node's hover-key and nine mouse-button events to the
     // input bindings under the FNV-1a hash of name; null forwards nothing.
+    // A node already forwarding under the name is left as it is.
     void bindInputEvents(const char* name);
 
     // The three passes.

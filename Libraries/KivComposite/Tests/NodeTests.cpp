@@ -762,6 +762,14 @@ TEST(Node, BindInputEventsTakesTheTenEvents)
         Node node;
         node.bindInputEvents(name);
         EXPECT_EQ(node.getListeners().count(), 10u);
+        // Bound again under the same name it still forwards each event once;
+        // another name forwards as well.
+        if (name) {
+            node.bindInputEvents(name);
+            EXPECT_EQ(node.getListeners().count(), 10u);
+            node.bindInputEvents("hover_gameview");
+            EXPECT_EQ(node.getListeners().count(), 20u);
+        }
         // Without the binding registry nothing runs, but the events stop
         // here.
         PointerEvent event(Kiv::UI::EVENT_MOUSE_RIGHT_RELEASED, kPointerMouse, false, false, false, nullptr, false,
