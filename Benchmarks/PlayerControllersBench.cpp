@@ -11,7 +11,10 @@
 // and holds the repeating attack every other second, and each camera
 // controller eases the look toward the input; against the same frames (the
 // same input raised, the same session) with the controllers taken off the
-// heroes (expected within 1.1x).
+// heroes and the move and ability requests they made in the first run
+// issued again, frame by frame, straight to the heroes (expected within
+// 1.1x): both runs play the same game, the first with the controllers' own
+// work on top.
 #include "Client/App/LocalPlayerSlots.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Client/Components/CClientPlayerController.h"
@@ -25,6 +28,7 @@
 #include "KivGameplay/Client/Camera/GameWorldView.h"
 #include "KivGameplay/Client/Presentation/CCamera.h"
 #include "KivGameplay/Common/Actions/ActionMoveToRequest.h"
+#include "KivGameplay/Common/Actions/ActionPlayAbility.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Components/ActorDefinition.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -80,6 +84,75 @@ public:
     Vector3 mDestination{0.0f, 0.0f, 0.0f};
     uint32_t mCount = 0;
     std::vector<CActor*> mActors; // each actor that requested, once
+};
+
+// A local player's move or ability request as the controllers issued it,
+// with the frame it was applied in and the player's slot.
+struct PlayerRequest {
+    uint64_t mFrame = 0;
+    uint8_t mSlot = 0;
+    bool mbAbility = false;
+    Vector3 mPoint{0.0f, 0.0f, 0.0f}; // the destination or the aim point
+    int32_t mSequence = -1;
+    uint64_t mTarget = 0; // the ability's target actor's world id, 0 for none
+    int32_t mAbilityId = 0;
+    int8_t mTargetType = 0;
+    uint8_t mPositionFlag = 0;
+    uint8_t mExtraFlag = 0;
+};
+
+// Records the local players' move requests and the ability plays issued
+// for them on this side, as the world applies them.
+class RequestRecorder : public ActionDispatchObserver {
+public:
+    RequestRecorder(std::vector<PlayerRequest>& requests, const uint64_t& frame)
+        : mRequests(requests), mFrame(frame)
+    {
+        ActionQueue::setDispatchObserver(this);
+    }
+    ~RequestRecorder() override { ActionQueue::setDispatchObserver(nullptr); }
+    RequestRecorder(const RequestRecorder&) = delete;
+    RequestRecorder& operator=(const RequestRecorder&) = delete;
+    void onApplied(const GameplayAction& action) override
+    {
+        PlayerRequest request;
+        request.mFrame = mFrame;
+        CActor* actor = nullptr;
+        if (const auto* move = dynamic_cast<const ActionMoveToRequest*>(&action)) {
+            actor = const_cast<ActionMoveToRequest*>(move)->mpActor.resolve();
+            request.mPoint = move->mDestination;
+            request.mSequence = move->mMoveSequence;
+        } else if (const auto* play = dynamic_cast<const ActionPlayAbility*>(&action)) {
+            if (!play->mbIssuedLocally)
+                return;
+            auto* mutablePlay = const_cast<ActionPlayAbility*>(play);
+            actor = mutablePlay->mpActor.resolve();
+            CActor* target = mutablePlay->mpTargetActor.resolve();
+            request.mbAbility = true;
+            request.mPoint = play->mTargetPosition;
+            request.mTarget = target ? getWorldId(target) : 0;
+            request.mAbilityId = play->mAbilityId;
+            request.mTargetType = play->mTargetType;
+            request.mPositionFlag = play->mbPositionFlag;
+            request.mExtraFlag = play->mExtraFlag;
+        } else {
+            return;
+        }
+        const uint8_t slot = actor ? ActorHelpers::getLocalSlotOfActor(actor) : ActorHelpers::kLocalPlayerSlots;
+        if (slot >= ActorHelpers::kLocalPlayerSlots)
+            return;
+        request.mSlot = slot;
+        mRequests.push_back(request);
+        if (!request.mbAbility)
+            mMovers |= 1u << slot;
+    }
+    // How many slots requested a move so far.
+    uint32_t movers() const { return uint32_t(__builtin_popcount(mMovers)); }
+
+private:
+    std::vector<PlayerRequest>& mRequests;
+    const uint64_t& mFrame;
+    uint32_t mMovers = 0;
 };
 
 // A hero at the origin on a floor 20 x 20 with a wall from z = -1 to -6
@@ -302,6 +375,7 @@ public:
     void frame()
     {
         ++mNumber;
+        replayRequests();
         Kiv::Solvane::InputMap* map = mbReady ? Kiv::Solvane::InputMap::instance() : nullptr;
         if (map) {
             for (uint8_t device = 0; device < kPlayers; ++device) {
@@ -320,6 +394,42 @@ public:
         hooks.beforeLate = [](void*) { ActionQueue::flush(); };
         runWorldFrame(hooks);
     }
+
+    // Without controllers: the recorded requests of this frame, issued as
+    // the controllers issue them (the move request action; the play with
+    // the issued-locally flag of this side).
+    void replayRequests()
+    {
+        if (!mpReplay)
+            return;
+        while (mReplayNext < mpReplay->size() && (*mpReplay)[mReplayNext].mFrame <= mNumber) {
+            const PlayerRequest& request = (*mpReplay)[mReplayNext++];
+            if (request.mFrame != mNumber)
+                continue;
+            CActor* hero = ActorHelpers::getLocalPlayerActor(request.mSlot);
+            if (!hero)
+                continue;
+            if (!request.mbAbility) {
+                ActionMoveToRequest(hero, request.mPoint, request.mSequence).execute(false);
+                continue;
+            }
+            ActionPlayAbility play(ActorReference(hero),
+                                   request.mTarget ? ActorReference::fromGuid(request.mTarget)
+                                                   : ActorReference::fromGuid(0),
+                                   request.mPoint, request.mAbilityId, request.mTargetType);
+            play.mbIssuedLocally = 1;
+            play.mbPositionFlag = request.mPositionFlag;
+            play.mExtraFlag = request.mExtraFlag;
+            play.execute(false);
+        }
+    }
+    // The requests to issue again, from frame 1 of the room's own count.
+    void replay(const std::vector<PlayerRequest>* requests)
+    {
+        mpReplay = requests;
+        mReplayNext = 0;
+    }
+    const uint64_t& frameNumber() const { return mNumber; }
 
     bool playing() const
     {
@@ -355,6 +465,8 @@ private:
     CGameSession* mpSession = nullptr;
     bool mbOwnInputMap = false;
     uint64_t mNumber = 0;
+    const std::vector<PlayerRequest>* mpReplay = nullptr;
+    size_t mReplayNext = 0;
     GameWorldView mViews[kPlayers];
     Vector3 mStarts[kPlayers] = {};
 };
@@ -364,37 +476,51 @@ void countActivation(void*, CActor*, CAbility*) { ++gActivations; }
 
 constexpr uint32_t kRoomFrames = 10 * FourPlayerRoom::kFramesPerSecond;
 
-// Checked once before timing, over the first two seconds: with controllers
-// every player's steering requests moves, every hero walks and an attack
-// starts; without them no move is requested and nothing attacks.
+// The requests the controllers made in their run, and the activations of
+// its first two seconds: what the run without controllers issues again.
+std::vector<PlayerRequest> gControllerRequests;
+uint32_t gControllerActivations = 0;
+
+// Checked once before timing, over the first two seconds: every player's
+// steering requests moves, every hero walks and an attack starts; without
+// controllers the same happens from the issued-again requests, with as many
+// activations. Both runs record what is requested (the second into a list
+// it drops), so the recording costs both the same.
 void runFourPlayerFrames(benchmark::State& state, bool controllers)
 {
+    if (!controllers && gControllerRequests.empty()) {
+        state.SkipWithError("the run without controllers issues the requests of the run with them: run that first");
+        return;
+    }
     FourPlayerRoom room(controllers);
     if (!room.mbReady) {
         state.SkipWithError("the four players' match did not start with their controllers");
         return;
     }
+    std::vector<PlayerRequest> recorded;
+    if (!controllers)
+        room.replay(&gControllerRequests);
+    RequestRecorder recorder(recorded, room.frameNumber());
     int subscriber = 0;
     Kiv::Base::gGameEventBus.subscribe(&subscriber, CAbility::kEventOnAbilityActivate, &countActivation);
     gActivations = 0;
-    size_t requesters = 0;
-    {
-        RequestWatch watch;
-        for (uint32_t n = 0; n < 2 * FourPlayerRoom::kFramesPerSecond; ++n)
-            room.frame();
-        requesters = watch.mActors.size();
-    }
-    const bool acted = requesters == FourPlayerRoom::kPlayers && room.heroesMoved() == FourPlayerRoom::kPlayers && gActivations >= 1;
-    const bool still = requesters == 0 && gActivations == 0;
-    if (controllers ? !acted : !still) {
+    for (uint32_t n = 0; n < 2 * FourPlayerRoom::kFramesPerSecond; ++n)
+        room.frame();
+    const uint32_t movers = recorder.movers();
+    const bool acted = movers == FourPlayerRoom::kPlayers && room.heroesMoved() == FourPlayerRoom::kPlayers &&
+                       gActivations >= 1 && (controllers || gActivations == gControllerActivations);
+    if (!acted) {
         Kiv::Base::gGameEventBus.unsubscribeAll(&subscriber);
         static char why[256];
-        std::snprintf(why, sizeof(why), "%s (%u walked, %zu requested moves, %u activations)",
-                      controllers ? "the players did not all steer, walk and attack" : "a player acted without controllers",
-                      room.heroesMoved(), requesters, gActivations);
+        std::snprintf(why, sizeof(why), "%s (%u walked, %u requested moves, %u activations, %u with controllers)",
+                      controllers ? "the players did not all steer, walk and attack"
+                                  : "the issued-again requests did not play the same game",
+                      room.heroesMoved(), movers, gActivations, gControllerActivations);
         state.SkipWithError(why);
         return;
     }
+    if (controllers)
+        gControllerActivations = gActivations;
     gActivations = 0;
     for (auto _ : state) {
         for (uint32_t n = 0; n < kRoomFrames; ++n)
@@ -402,7 +528,10 @@ void runFourPlayerFrames(benchmark::State& state, bool controllers)
         benchmark::DoNotOptimize(room.heroesMoved());
     }
     state.counters["activations"] = double(gActivations);
+    state.counters["requests"] = double(recorded.size());
     Kiv::Base::gGameEventBus.unsubscribeAll(&subscriber);
+    if (controllers)
+        gControllerRequests = std::move(recorded);
 }
 
 void BM_FourPlayersWithControllers(benchmark::State& state) { runFourPlayerFrames(state, true); }
