@@ -1182,6 +1182,13 @@ const std::vector<Scenario>& allScenarios()
          "style, alphas, height offset and meter, its model's visibility and flash value, and each damage-text "
          "event; the replay feeds the frames to the peer, whose hero is the local one",
          &runRepDelegate, &replayRepDelegate},
+        {"world-choices",
+         "the world's choices and changes on a host with one remote peer: a run choice and a capture point "
+         "decorated by the client, a flex-hex offer and the heroes' votes, a death sink and a revive mid-sink, a "
+         "transformation and back, captures by both teams; each changed frame the choice's icons and portraits, "
+         "the sinking hero's offset and scale, the transformed hero's looks and the capture plaque's kind, "
+         "visibility and region tint; the replay feeds the frames to the peer, whose hero is the local one",
+         &runWorldChoices, &replayWorldChoices},
         {"client-registry",
          "the game's fourteen client component classes on one hero of a host world, their handlers stood in for "
          "by recorders: the phases of one frame in type order, then the senders' replicated actions one a frame "

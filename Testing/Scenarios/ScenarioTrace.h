@@ -430,6 +430,8 @@ void runShippedRunAnalytics(ScenarioTrace& trace);
 void replayPings(ScenarioTrace& trace, const std::string& frames);
 void runRepDelegate(ScenarioTrace& trace);
 void replayRepDelegate(ScenarioTrace& trace, const std::string& recorded);
+void runWorldChoices(ScenarioTrace& trace);
+void replayWorldChoices(ScenarioTrace& trace, const std::string& recorded);
 void runClientRegistry(ScenarioTrace& trace);
 void replayClientRegistry(ScenarioTrace& trace, const std::string& frames);
 void runPlayerMove(ScenarioTrace& trace);
