@@ -1189,6 +1189,14 @@ const std::vector<Scenario>& allScenarios()
          "the sinking hero's offset and scale, the transformed hero's looks and the capture plaque's kind, "
          "visibility and region tint; the replay feeds the frames to the peer, whose hero is the local one",
          &runWorldChoices, &replayWorldChoices},
+        {"match-analytics",
+         "the first local player's in-match analytics on a host with one remote peer: the analytics uploader and "
+         "the local player's controller started as the game starts them, the host's saves of a chapter's rooms "
+         "for both players (two rooms, a miniboss room, a shimmering portal, the boss room and its clearing, "
+         "each twice, and one past the rooms), a death of each hero, an arena's analytics actions; after each "
+         "step the records the analytics cache gained; the replay feeds the frames to the peer, whose hero "
+         "records its own events",
+         &runMatchAnalytics, &replayMatchAnalytics},
         {"client-registry",
          "the game's fourteen client component classes on one hero of a host world, their handlers stood in for "
          "by recorders: the phases of one frame in type order, then the senders' replicated actions one a frame "

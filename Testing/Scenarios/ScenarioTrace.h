@@ -432,6 +432,8 @@ void runRepDelegate(ScenarioTrace& trace);
 void replayRepDelegate(ScenarioTrace& trace, const std::string& recorded);
 void runWorldChoices(ScenarioTrace& trace);
 void replayWorldChoices(ScenarioTrace& trace, const std::string& recorded);
+void runMatchAnalytics(ScenarioTrace& trace);
+void replayMatchAnalytics(ScenarioTrace& trace, const std::string& recorded);
 void runClientRegistry(ScenarioTrace& trace);
 void replayClientRegistry(ScenarioTrace& trace, const std::string& frames);
 void runPlayerMove(ScenarioTrace& trace);
