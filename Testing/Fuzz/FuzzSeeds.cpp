@@ -45,6 +45,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 using namespace Kiv::Testing;
@@ -1224,6 +1225,20 @@ Seeds gamePacketSeeds()
     std::string stranger = requests[0];
     stranger[2] = 3;
     requests.push_back(stranger);
+    // Run-choice offers: for actor 2 with flex id 0, with ids no definition
+    // has, and for an actor nobody has.
+    std::vector<std::string> offers;
+    for (const auto& [actor, flex, hex] : std::vector<std::tuple<char, uint32_t, uint32_t>>{
+             {2, 0, 0x11}, {2, 0xdeadbeef, 0xfeedface}, {char(0x77), 0x21, 0x22}}) {
+        std::string bytes = packet(228, 18, 20);
+        bytes.replace(2, 8, std::string(8, '\0'));
+        bytes[2] = actor;
+        for (int i = 0; i < 4; ++i) {
+            bytes[10 + i] = char(flex >> (8 * i));
+            bytes[14 + i] = char(hex >> (8 * i));
+        }
+        offers.push_back(bytes);
+    }
     const std::string closed("\0", 1);
     const std::string open("\x01", 1);
     const std::string server("\x03", 1);
@@ -1236,6 +1251,7 @@ Seeds gamePacketSeeds()
             {"ping-music", open + frames({ping, teamPing, request, music, ping.substr(0, 22), music.substr(0, 39)},
                                          false, "")},
             {"server-requests", server + frames(requests, false, "")},
+            {"flexhex-offers", open + frames(offers, false, "")},
             {"server-table", server + frames(whole, false, "")}};
 }
 
