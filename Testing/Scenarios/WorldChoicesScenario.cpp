@@ -51,11 +51,11 @@
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "KivUI/Controls/Image.h"
-#include "Testing/DesignImage.h"
 #include "Testing/Scenarios/ChangedLines.h"
 #include "Testing/Scenarios/HudStatusRoom.h"
 #include "Testing/Scenarios/RoomReplay.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/WorldChoiceRecords.h"
 
 #include <cstdio>
 #include <string>
@@ -72,34 +72,12 @@ namespace S = Kiv::Solvane;
 // (the world gives the one after the id set).
 constexpr uint64_t kChoiceId = 0x9101;
 constexpr uint64_t kPointId = 0x9201;
-constexpr const char* kChoice = "WcChoice";
-constexpr const char* kFlex = "WcFlexSwift";
-constexpr const char* kHex = "WcHexFrail";
-constexpr const char* kPoint = "WcPoint";
+using WorldChoiceRecords::kChoice;
+using WorldChoiceRecords::kFlex;
+using WorldChoiceRecords::kHex;
+using WorldChoiceRecords::kPoint;
 // The capture point belongs to Praxton's team.
 constexpr uint8_t kPointTeam = 1;
-
-// The room's records the shipped data has not: the offer's flex and hex with
-// their icons, the choice actor and the capture point (a capture time of 4).
-bool loadRecords()
-{
-    DesignImage image;
-    const uint32_t choice = image.record(S::ActorLayout::kSize);
-    image.f32(choice + S::ActorLayout::kBodyScale, 1.0f);
-    image.symbol(choice, "Actor", kChoice);
-    for (const auto& [name, frame] : {std::pair{kFlex, "reward_gold"}, {kHex, "reward_gem"}}) {
-        const uint32_t record = image.record(S::RewardLayout::kSize);
-        image.text(record + S::RewardLayout::kIconAtlas, CFlexHexChoiceClient::kHudAtlas);
-        image.text(record + S::RewardLayout::kIconFrame, frame);
-        image.symbol(record, "Reward", name);
-    }
-    const uint32_t point = image.record(S::CapturePointLayout::kSize);
-    image.f32(point + S::CapturePointLayout::kRadius, 3.0f);
-    image.f32(point + S::CapturePointLayout::kAmountToCapture, 4.0f);
-    image.f32(point + S::CapturePointLayout::kRegionSize, 3.0f);
-    image.symbol(point, "CapturePoint", kPoint);
-    return image.load();
-}
 
 Kiv::Math::Matrix4 raised(float height)
 {
@@ -134,7 +112,7 @@ struct ChoicesView {
             view->mCamera.set(mpCamera);
         }
         S::CFlexHexManager::create();
-        const bool records = loadRecords();
+        const bool records = WorldChoiceRecords::load();
         ArchetypeRegistry* registry = getArchetypeRegistry();
         const struct {
             uint32_t mArchetype;
