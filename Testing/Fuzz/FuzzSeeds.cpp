@@ -872,12 +872,37 @@ Seeds saveFileSeeds()
             {"nested", std::string(200, '[') + std::string(200, ']')}};
 }
 
+// A run of chapter 2 in its main-boss challenge with the room cleared and
+// `elements` rooms, the last the chapter's end, at the sequence index.
+std::string runAt(int32_t index, int32_t elements)
+{
+    Kiv::Solvane::GameStateRecord record;
+    record.mLevel.mCurrentChapter = 2;
+    record.mLevel.mCurrentRoomSequenceIndex = index;
+    record.mLevel.mRoomState = 3;
+    record.mLevel.mCurrentRoomChallenge = 2;
+    for (int32_t i = 0; i < elements; ++i) {
+        Kiv::Solvane::RoomRecord* room = record.mLevel.mRoomSequenceElements.add();
+        room->mRoomId = 100 + i;
+        room->mRoomType = i == elements - 1 ? 6 : 0;
+        room->mChapterState = i;
+    }
+    Kiv::Solvane::SaveFile file;
+    record.toJson(file);
+    return file.toJsonText();
+}
+
+// A fresh state, and runs whose room index is the last room, the room count
+// and below 0 (the analytics read the room list only inside it).
 Seeds gameStateSeeds()
 {
     Kiv::Solvane::GameStateRecord record;
     Kiv::Solvane::SaveFile file;
     record.toJson(file);
-    return {{"fresh", file.toJsonText()}};
+    return {{"fresh", file.toJsonText()},
+            {"run-last-room-cleared", runAt(2, 3)},
+            {"run-index-at-count", runAt(3, 3)},
+            {"run-index-negative", runAt(-2, 3)}};
 }
 
 Seeds gearItemSeeds()
