@@ -550,7 +550,7 @@ TEST_F(MarkerWorld, BadInputsCrashNothingAndWarnAtMostOnce)
     BehaviorMarkers::buildGracefulDespawn(nullptr);
     BehaviorMarkers::buildPlaqueController(nullptr);
     // A despawn asked for an actor already destroyed.
-    const G::WeakHandle stale(bare);
+    G::WeakHandle stale(bare);
     G::ActionActorDestroy(G::getWorldId(bare), false).execute(false);
     mWorld.frame();
     G::ActionApplyBuff(G::ActorReference(), G::ActorReference(stale), hashFnv1a(kDespawn), 0, 0, 0, 0, -1.0f, 1,
