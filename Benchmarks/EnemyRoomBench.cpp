@@ -963,6 +963,8 @@ public:
         mStage.applyTiers();
         const auto& enemies = mStage.enemies();
         for (size_t i = 0; i < enemies.size(); ++i) {
+            // The enemies' team, which the walls spare.
+            enemies[i]->mTeam = 0;
             if (auto* set = findChild<CAttributeSet>(enemies[i]))
                 set->setBase(24, kDamage);
             if (plain) {
@@ -996,10 +998,11 @@ public:
         for (uint32_t frame = 0; frame < kFrames; ++frame) {
             if (!mbPlain && frame % kWallFrames == 0)
                 raiseWalls();
-            for (size_t i = kWallCarriers; i < enemies.size(); ++i) {
-                CAbility* attack = Stage::ability(enemies[i], Fixture::kAttack);
+            for (uint32_t i = kWallCarriers; i < enemies.size(); ++i) {
+                CActor* enemy = mStage.enemy(i / kEnemiesPerTier, i % kEnemiesPerTier);
+                CAbility* attack = enemy ? Stage::ability(enemy, Fixture::kAttack) : nullptr;
                 if (attack && !attack->isRunning())
-                    Stage::play(enemies[i], Fixture::kAttack, heroes[i % heroes.size()]);
+                    Stage::play(enemy, Fixture::kAttack, heroes[i % heroes.size()]);
             }
             mStage.frame(kFrame);
         }
@@ -1007,7 +1010,7 @@ public:
     }
 
 private:
-    static constexpr size_t kWallCarriers = 6;
+    static constexpr uint32_t kWallCarriers = 6;
     // A wall lasts 7.8 s; it is raised again every 8 s.
     static constexpr uint32_t kWallFrames = 8 * 60;
 
@@ -1033,11 +1036,11 @@ private:
     // removal a wall's end asks for is called off, so the carriers stay.
     void raiseWalls()
     {
-        const auto& enemies = mStage.enemies();
-        for (size_t i = 0; i < kWallCarriers && i < enemies.size(); ++i) {
-            CActor* carrier = enemies[i];
+        for (uint32_t i = 0; i < kWallCarriers; ++i) {
+            CActor* carrier = mStage.enemy(i / kEnemiesPerTier, i % kEnemiesPerTier);
+            if (!carrier)
+                continue;
             ActionCancelBuff(ActorReference(carrier), Kiv::Base::hashFnv1a("Buff_DestroyBearerOnEnd")).execute(false);
-            carrier->mTeam = 0;
             Stage::place(carrier, {-8.0f, 0.0f, -1.0f + 0.4f * float(i)}, {1.0f, 0.0f, 0.0f});
             apply(carrier, "Buff_Boss_TW_HardMode_ElectricWall", 0);
             apply(carrier, "Buff_Boss_TW_HardMode_ElectricWall_Segment", 0);
