@@ -649,3 +649,42 @@ TEST(TWBossfightConditions, TheFightAndMechMarkersCountWithAnyStacksAndTheChaseF
 
 } // namespace
 } // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+TEST_F(FightWorld, BadInputsCrashNothingAndWarnAtMostOnce)
+{
+    Kiv::Testing::LogCapture log;
+    // A bearer without attributes or abilities, in a world without a level.
+    CActor* bare = post();
+    ASSERT_NE(bare, nullptr);
+    for (const G::BuffDefinitionRecord& record : TWBossfight::links().mBuffs)
+        mWorld.apply(bare, record.mpName);
+    mWorld.run(0.5f);
+    // A wall whose carrier goes while it burns.
+    CActor* wall = post();
+    ASSERT_NE(wall, nullptr);
+    mWorld.apply(wall, kWall);
+    mWorld.run(2.5f);
+    G::ActionActorDestroy(G::getWorldId(wall), false).execute(false);
+    mWorld.run(1.0f);
+    // Callbacks without a bearer or a buff.
+    G::EvalContext nobody;
+    nobody.init(nullptr);
+    Vector3 point{1.0f, 1.0f, 1.0f};
+    EXPECT_FALSE(TWBossfight::portalLocatorPoint(nobody, point));
+    G::ActorQuery base;
+    G::ActorCapsuleQuery query(base);
+    TWBossfight::wallDamageQuery(G::BlockContextRef(nobody), query);
+    TWBossfight::buildPortalOut(nullptr);
+    uint32_t warnings = 0;
+    for (const Kiv::Testing::LoggedMessage& message : log.messages()) {
+        EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
+        warnings += message.level == Kiv::Base::kLogWarning ? 1 : 0;
+    }
+    EXPECT_LE(warnings, 1u);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
