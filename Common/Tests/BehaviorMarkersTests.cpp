@@ -2,6 +2,7 @@
 // despawn's gate, first try and retries, its two triggers, the plaque
 // controller by role, the untargetable bit, the dash marker's reapplication
 // and the empty markers; with their bad inputs.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_TandW_Bossfight.h"
 #include "Common/Behaviors/MonsterBehaviors/BehaviorMarkers.h"
 #include "Common/Behaviors/MonsterBehaviors/PatrolMarkers.h"
 #include "Common/Behaviors/DefinitionThunks.h"
@@ -563,6 +564,21 @@ TEST_F(MarkerWorld, BadInputsCrashNothingAndWarnAtMostOnce)
         warnings += message.level == Kiv::Base::kLogWarning ? 1 : 0;
     }
     EXPECT_LE(warnings, 1u);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// After the start-up folds every row of the three units is the one its name
+// finds: no other unit links the name again.
+TEST_F(MarkerWorld, EachRowIsTheDefinitionItsNameFindsAfterTheFolds)
+{
+    for (const auto& table : {BehaviorMarkers::links(), PatrolMarkers::links(), TWBossfight::links().mBuffs})
+        for (const G::BuffDefinitionRecord& record : table)
+            EXPECT_EQ(G::findBuffBuilder(hashFnv1a(record.mpName)), record.mpBuilder) << record.mpName;
 }
 
 } // namespace
