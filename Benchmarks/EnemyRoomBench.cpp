@@ -40,14 +40,24 @@
 // "peak_trail_shots", "mean_trail_shots"): a full vortex volley of the 12
 // throwers is 144 stars, and each spear fighter has at most its pair of
 // trail shots out, so at most 8.
+//
+// The markers and walls room: the fixture room's 24 enemies with their
+// plaque controllers and 12 of them retrying a graceful despawn they hold no
+// ability for, 6 electric walls with their strips (raised again each time
+// they end), 4 heroes; against the same room with empty markers and no
+// walls, both measured in the same run. Checked once that the walls hurt
+// the heroes and that the controllers hid the plaques; at least 100 times
+// faster than real time and at most 1.2 times the plain room.
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -939,5 +949,180 @@ void BM_DaggerRoomHandWritten(benchmark::State& state)
         benchmark::DoNotOptimize(handWrittenKunai(gDaggerLaunched, heroes, 0.5f));
 }
 BENCHMARK(BM_DaggerRoomHandWritten)->Unit(benchmark::kMillisecond);
+
+// The fixture room's fighters with the markers' behaviour and six walls,
+// or (plain) with empty markers and no walls.
+class MarkerRoom {
+public:
+    explicit MarkerRoom(bool plain)
+        : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
+          mStage(options()), mbPlain(plain)
+    {
+        if (!mStage.ready())
+            return;
+        mStage.applyTiers();
+        const auto& enemies = mStage.enemies();
+        for (size_t i = 0; i < enemies.size(); ++i) {
+            // The enemies' team, which the walls spare.
+            enemies[i]->mTeam = 0;
+            if (auto* set = findChild<CAttributeSet>(enemies[i]))
+                set->setBase(24, kDamage);
+            if (plain) {
+                apply(enemies[i], "Buff_NPC_Combat", 0);
+                continue;
+            }
+            apply(enemies[i], "Buff_PlaqueController_StandardEnemy", 0);
+            if (i % 2 == 0)
+                apply(enemies[i], "Buff_GracefulDespawn", 1);
+        }
+        for (CActor* hero : mStage.heroes())
+            if (auto* set = findChild<CAttributeSet>(hero)) {
+                set->setBase(1, kHeroHealth);
+                set->setBase(0, kHeroHealth);
+            }
+    }
+    ~MarkerRoom()
+    {
+        Kiv::Gameplay::ActorHelpers::clearLocalPlayers();
+        setServer(false);
+    }
+    bool ready() const { return mStage.ready(); }
+    Stage& stage() { return mStage; }
+
+    // 60 s; the heroes' total damage taken.
+    float run()
+    {
+        const auto& enemies = mStage.enemies();
+        const auto& heroes = mStage.heroes();
+        const float before = totalHealth();
+        for (uint32_t frame = 0; frame < kFrames; ++frame) {
+            if (!mbPlain && frame % kWallFrames == 0)
+                raiseWalls();
+            for (uint32_t i = kWallCarriers; i < enemies.size(); ++i) {
+                CActor* enemy = mStage.enemy(i / kEnemiesPerTier, i % kEnemiesPerTier);
+                CAbility* attack = enemy ? Stage::ability(enemy, Fixture::kAttack) : nullptr;
+                if (attack && !attack->isRunning())
+                    Stage::play(enemy, Fixture::kAttack, heroes[i % heroes.size()]);
+            }
+            mStage.frame(kFrame);
+        }
+        return before - totalHealth();
+    }
+
+private:
+    static constexpr uint32_t kWallCarriers = 6;
+    // A wall lasts 7.8 s; it is raised again every 8 s.
+    static constexpr uint32_t kWallFrames = 8 * 60;
+
+    static StageOptions options()
+    {
+        StageOptions options;
+        options.mAbilities = {Fixture::kAttack};
+        options.mBuffs = {"Buff_PlaqueController_StandardEnemy", "Buff_HidePlaque", "Buff_HidePlaque_Internal",
+                          "Buff_GracefulDespawn", "Buff_NPC_Combat", "Buff_Boss_TW_HardMode_ElectricWall",
+                          "Buff_Boss_TW_HardMode_ElectricWall_Segment", "Buff_AbilityWarningIndicator_Line",
+                          "Buff_DestroyBearerOnEnd"};
+        options.mHeroes = kHeroes;
+        options.mEnemiesPerTier = kEnemiesPerTier;
+        return options;
+    }
+    static void apply(CActor* actor, const char* buff, int32_t b)
+    {
+        ActionApplyBuff(ActorReference(), ActorReference(actor), Kiv::Base::hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1,
+                        0.0f, 0.0f, 0.0f, 0, b)
+            .execute(false);
+    }
+    // The first six enemies carry the walls across the heroes' row; the
+    // removal a wall's end asks for is called off, so the carriers stay.
+    void raiseWalls()
+    {
+        for (uint32_t i = 0; i < kWallCarriers; ++i) {
+            CActor* carrier = mStage.enemy(i / kEnemiesPerTier, i % kEnemiesPerTier);
+            if (!carrier)
+                continue;
+            ActionCancelBuff(ActorReference(carrier), Kiv::Base::hashFnv1a("Buff_DestroyBearerOnEnd")).execute(false);
+            Stage::place(carrier, {-8.0f, 0.0f, -1.0f + 0.4f * float(i)}, {1.0f, 0.0f, 0.0f});
+            apply(carrier, "Buff_Boss_TW_HardMode_ElectricWall", 0);
+            apply(carrier, "Buff_Boss_TW_HardMode_ElectricWall_Segment", 0);
+        }
+    }
+    float totalHealth() const
+    {
+        float total = 0.0f;
+        for (CActor* hero : mStage.heroes())
+            total += getAttributeVector(hero, 0).x;
+        return total;
+    }
+
+    Kiv::Testing::ScopedTimebase mTimebase;
+    bool mbRoles;
+    Stage mStage;
+    bool mbPlain;
+};
+
+// Once: the walls hurt the heroes beyond the plain room, and the enemies'
+// plaques are hidden while the plain room's are not.
+bool checkMarkerRoom()
+{
+    static int checked = -1;
+    if (checked >= 0)
+        return checked == 1;
+    float marked = 0.0f;
+    float plain = 0.0f;
+    bool hidden = false;
+    {
+        MarkerRoom room(false);
+        if (room.ready()) {
+            CActor* fighter = room.stage().enemies().back();
+            room.stage().frame(kFrame);
+            const auto* set = fighter ? findBuffSet(fighter) : nullptr;
+            hidden = set && set->hasBuff(Kiv::Base::hashFnv1a("Buff_HidePlaque"));
+            marked = room.run();
+        }
+    }
+    {
+        MarkerRoom room(true);
+        if (room.ready())
+            plain = room.run();
+    }
+    checked = hidden && marked > plain && plain > 0.0f ? 1 : 0;
+    if (!checked)
+        std::fprintf(stderr, "markers room: hidden %d, damage %.1f against %.1f\n", int(hidden), double(marked),
+                     double(plain));
+    return checked == 1;
+}
+
+void runMarkerRoom(benchmark::State& state, bool plain)
+{
+    if (!checkMarkerRoom()) {
+        state.SkipWithError("the markers room's walls or plaques did not act");
+        return;
+    }
+    double seconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            MarkerRoom room(plain);
+            if (!room.ready()) {
+                state.SkipWithError("the markers room could not be built");
+                return;
+            }
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(room.run());
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    const double realTime = seconds / double(state.iterations());
+    state.counters["times_real_time"] = realTime > 0.0 ? double(kFrames) * double(kFrame) / realTime : 0.0;
+}
+
+void BM_MarkersAndWallsRoom(benchmark::State& state) { runMarkerRoom(state, false); }
+BENCHMARK(BM_MarkersAndWallsRoom)->Unit(benchmark::kMillisecond);
+
+void BM_MarkersAndWallsRoomPlain(benchmark::State& state) { runMarkerRoom(state, true); }
+BENCHMARK(BM_MarkersAndWallsRoomPlain)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -316,3 +316,21 @@ ElementList sweepCones(WarningIndicatorDef& def, int32_t count, bool showIndicat
 }
 
 } // namespace Kiv::Solvane::WarningIndicators
+
+namespace Kiv::Solvane::ShimmeringModifiers {
+
+using Kiv::Gameplay::ValueWord;
+
+ValueWord powerDamageFactor(Kiv::Gameplay::EvalContext&)
+{
+    return ValueWord::ofFloat(RunModifiers::heroDamageFactor(false));
+}
+ValueWord powerDamageFactor(Kiv::Gameplay::ShotContext&)
+{
+    return ValueWord::ofFloat(RunModifiers::heroDamageFactor(false));
+}
+ValueWord damageFactor(Kiv::Gameplay::EvalContext&) { return ValueWord::ofFloat(RunModifiers::heroDamageFactor(true)); }
+ValueWord damageFactor(Kiv::Gameplay::ShotContext&) { return ValueWord::ofFloat(RunModifiers::heroDamageFactor(true)); }
+ValueWord difficultyDamageScaleForShots(Kiv::Gameplay::ShotContext& context) { return damageFactor(context); }
+
+} // namespace Kiv::Solvane::ShimmeringModifiers

@@ -10,7 +10,9 @@ namespace Kiv::Gameplay {
 class ActorCapsuleQuery;
 class ActorQuery;
 class BlockContextRef;
+class EvalContext;
 class TimelineContext;
+struct ShotContext;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::TargetQuery {
@@ -60,6 +62,20 @@ ElementList buildLine(const WarningIndicatorDef& def, bool withThorn, const Kiv:
 ElementList buildCone(const WarningIndicatorDef& def, bool withThorn, RadiusScaleFn scale = &radiusScale);
 
 } // namespace Kiv::Solvane::TargetQuery
+
+// The same two scales as value callbacks of buff and shot records: the
+// power factor (1 + 0.15 per active Power tier) and the damage factor (the
+// power factor, times 1.35 under Thorn).
+namespace Kiv::Solvane::ShimmeringModifiers {
+
+Kiv::Gameplay::ValueWord powerDamageFactor(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord powerDamageFactor(Kiv::Gameplay::ShotContext& context);
+Kiv::Gameplay::ValueWord damageFactor(Kiv::Gameplay::EvalContext& context);
+Kiv::Gameplay::ValueWord damageFactor(Kiv::Gameplay::ShotContext& context);
+// The damage factor of shot damage records.
+Kiv::Gameplay::ValueWord difficultyDamageScaleForShots(Kiv::Gameplay::ShotContext& context);
+
+} // namespace Kiv::Solvane::ShimmeringModifiers
 
 namespace Kiv::Solvane::WarningIndicators {
 

@@ -6,6 +6,9 @@
 #include "Common/Behaviors/AI/BotPersonality.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueChapterRooms.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_TandW_Bossfight.h"
+#include "Common/Behaviors/MonsterBehaviors/BehaviorMarkers.h"
+#include "Common/Behaviors/MonsterBehaviors/PatrolMarkers.h"
 #include "Common/Components/CActorDelegate.h"
 #include "Common/Components/DidoBotStrategy.h"
 #include "Common/DesignData/DesignRecord.h"
@@ -270,6 +273,34 @@ TEST_F(ShippedEnemies, SpawnBuffsHaveDescriptors)
         EXPECT_TRUE(hasBuffDefinition(Kiv::Base::hashFnv1a(buff))) << name << ": " << buff << " has no builder";
         EXPECT_NE(findNamedDefinition(Kiv::Base::hashFnv1a(buff), "*AllBuffs*"), nullptr) << name << ": " << buff;
     }
+}
+
+// The markers and the two-boss fight's buffs have shipped descriptors, and
+// every shipped enemy whose family has a despawn of its own answers to the
+// key the graceful despawn queues.
+TEST_F(ShippedEnemies, MarkersHaveDescriptorsAndFamilyDespawnsAnswerTheDespawnKey)
+{
+    ASSERT_TRUE(mWorld.ready());
+    for (const auto& table : {BehaviorMarkers::links(), PatrolMarkers::links(), TWBossfight::links().mBuffs})
+        for (const BuffDefinitionRecord& record : table)
+            EXPECT_NE(findNamedDefinition(Kiv::Base::hashFnv1a(record.mpName), "*AllBuffs*"), nullptr)
+                << record.mpName;
+    uint32_t bound = 0;
+    for (const char* name : kEnemies) {
+        const ActorDefinition definition = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(name));
+        bool hasDespawn = false;
+        for (uint32_t i = 0; i < definition.abilityCount(); ++i)
+            hasDespawn |= std::string(definition.ability(i)->mpName).rfind("GracefulDespawn_", 0) == 0;
+        if (!hasDespawn)
+            continue;
+        CActor* actor = spawn(name);
+        ASSERT_NE(actor, nullptr) << name;
+        auto* abilities = findChild<CAbilitySet>(actor);
+        EXPECT_TRUE(abilities && abilities->findAbility(Kiv::Base::hashFnv1a(BehaviorMarkers::kDespawnAbility)))
+            << name << " holds a despawn that the graceful despawn cannot queue";
+        ++bound;
+    }
+    EXPECT_GT(bound, 0u) << "no shipped family despawn";
 }
 
 // Each AB_ApplyBuff of the enemies' abilities, with the buff's name and the

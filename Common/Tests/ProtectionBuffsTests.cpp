@@ -10,6 +10,9 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_SwordBreaker.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Spear.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_TrainingDummy.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_TandW_Bossfight.h"
+#include "Common/Behaviors/MonsterBehaviors/BehaviorMarkers.h"
+#include "Common/Behaviors/MonsterBehaviors/PatrolMarkers.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
 #include "Common/Behaviors/SharedBuffs/SharedBuffs.h"
@@ -169,6 +172,25 @@ const UnitLinks kUnits[] = {
      [] {
          std::vector<std::string> lines;
          addTable(lines, "ability", Kiv::Solvane::ThornKeep::links());
+         return lines;
+     }},
+    {"PatrolMarkers",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::PatrolMarkers::links());
+         return lines;
+     }},
+    {"BehaviorMarkers",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::BehaviorMarkers::links());
+         return lines;
+     }},
+    {"Boss_TandW_Bossfight",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "ability", Kiv::Solvane::TWBossfight::links().mAbilities);
+         addTable(lines, "buff", Kiv::Solvane::TWBossfight::links().mBuffs);
          return lines;
      }},
 };

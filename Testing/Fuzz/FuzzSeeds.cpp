@@ -1425,7 +1425,25 @@ Seeds definitionSourceSeeds()
                                "TuningValues T\n"
                                "Animations I R\n"
                                "WeaponAliases W0 W3 W0b\n"
-                               "end\n"}};
+                               "end\n"},
+            {"marker-buffs",
+             "# marker descriptors and a despawn bound to its key\n"
+             "object Buff Buff_GracefulDespawn\n"
+             "Name Buff_GracefulDespawn\n"
+             "MaxStacks 1\n"
+             "end\n"
+             "object Buff Buff_Boss_TW_HardMode_ElectricWall\n"
+             "Name Buff_Boss_TW_HardMode_ElectricWall\n"
+             "MaxStacks 1\n"
+             "end\n"
+             "object Ability GracefulDespawn_ThornKeep_Spear\n"
+             "Name GracefulDespawn_ThornKeep_Spear\n"
+             "Key GracefulDespawn\n"
+             "Charge.MaxCharges 1\n"
+             "end\n"
+             "list Buff *AllBuffs*\n"
+             "Buff_GracefulDespawn Buff_Boss_TW_HardMode_ElectricWall\n"
+             "end\n"}};
 }
 
 Seeds stringsSourceSeeds()

@@ -130,6 +130,11 @@ std::vector<TestActor> stageActors(const StageOptions& options)
                 ability.maxCharges = 1000.0f;
                 actor.abilities.push_back(ability);
             }
+            for (const StageOptions::KeyedAbility& keyed : options.mKeyedAbilities) {
+                TestAbility ability(keyed.mName, keyed.mKey);
+                ability.maxCharges = 1000.0f;
+                actor.abilities.push_back(ability);
+            }
             actors.push_back(actor);
         }
     for (uint32_t i = 0; i < options.mHeroes; ++i) {

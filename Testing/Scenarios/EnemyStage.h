@@ -65,6 +65,13 @@ struct StageOptions {
     // Further shipped documents (build:// paths) whose records join the
     // stage's definitions, e.g. the area records of the content's zones.
     std::vector<std::string> mShippedDocuments = {};
+    // Abilities each enemy holds under a key of their own (name, key), as
+    // the shipped records bind them.
+    struct KeyedAbility {
+        std::string mName;
+        std::string mKey;
+    };
+    std::vector<KeyedAbility> mKeyedAbilities = {};
     // Walls of the level, from (x0, z0) to (x1, z1), 0.4 thick: bodies
     // without an owner that shots strike.
     struct Wall {

@@ -897,6 +897,18 @@ const std::vector<Scenario>& allScenarios()
          "effects locators they stand on and the live actors, and once the walls are out the actors left, which "
          "stay as many as before the first round",
          &runSpearWalls, nullptr},
+        {"markers",
+         "the behaviour markers on a host with one remote peer on a flat floor: plaques hidden until each enemy's "
+         "first hit, a forced end's graceful despawns through the despawn bound to their key, a despawn after its "
+         "duration and a hero's untargetable bit; every frame the peer receives in hex; its frames replay in a "
+         "client world",
+         &runMarkers, &replayMarkers},
+        {"tw-buffs",
+         "the two-boss fight's buffs on a host with one remote peer on a flat floor, applied by a stand-in for its "
+         "level logic: two electric walls with their strips and ticks, hard mode and friend-dead in a boss's "
+         "damage, the locks, the forward markers and the portal out; every frame the peer receives in hex; its "
+         "frames replay in a client world",
+         &runTWBuffs, &replayTWBuffs},
         {"glintcrown",
          "the GlintCrown robot on a host with one remote peer on a flat floor: its timelines as built, the barrier "
          "emptied into a reboot and a hit during it, the swipe, the dash attack, the barrage, a robot without "

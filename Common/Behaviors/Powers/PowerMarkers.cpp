@@ -1,4 +1,4 @@
-// Marker definitions of the power, upgrade and enemy buffs that hero content
+// Marker definitions of the power and upgrade buffs that hero content
 // applies, tests or counts by name before their own content exists: each
 // is carried and tested by name and builds nothing. Their own files replace
 // these rows as they land (a name is linked once).
@@ -36,11 +36,6 @@ constexpr const char* kMarkers[] = {
     "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance",
     "Buff_Ninja_002_ShinobiSupremacy",
     "Buff_PermaUpgrade_Vonnel_007_Hammertime",
-    // The ranked enemies' narrative markers and the untargetable marker.
-    "Buff_NarrativeMarker_CommonEnemy",
-    "Buff_NarrativeMarker_VeteranEnemy",
-    "Buff_NarrativeMarker_ChampionEnemy",
-    "Buff_Marker_DoNotTarget",
 };
 constexpr size_t kMarkerCount = sizeof(kMarkers) / sizeof(kMarkers[0]);
 

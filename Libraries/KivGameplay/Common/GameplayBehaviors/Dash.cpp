@@ -696,4 +696,52 @@ void SB_Knockback::cancel(ShotContext& context)
         placeOnNavMesh(context.mpShot->getOwner());
 }
 
+namespace AbilityDirections {
+
+namespace {
+
+constexpr float kShortest = 0.01f;
+
+// The ground pair of the vector over its full length; (1, 0) when short.
+void groundPair(const Kiv::Math::Vector3& v, Kiv::Math::Vector2& out)
+{
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (!(length >= kShortest)) {
+        out = {1.0f, 0.0f};
+        return;
+    }
+    out = {v.x / length, v.z / length};
+}
+
+CActor* ownerOf(BlockContextRef context, CActor* actor)
+{
+    if (TimelineContext* ability = context.ability())
+        if (CActor* owner = ability->getOwnerActor())
+            return owner;
+    return actor;
+}
+
+} // namespace
+
+void ownerGroundFacing(BlockContextRef context, CActor* actor, Kiv::Math::Vector2& out)
+{
+    const CActor* owner = ownerOf(context, actor);
+    groundPair(owner ? owner->getForward() : Kiv::Math::Vector3::kZero, out);
+}
+
+void towardTargetPoint(BlockContextRef context, CActor* actor, Kiv::Math::Vector2& out)
+{
+    const CActor* owner = ownerOf(context, actor);
+    TimelineContext* timeline = context.ability();
+    if (!owner || !timeline || !timeline->mpAbility) {
+        out = {1.0f, 0.0f};
+        return;
+    }
+    const Kiv::Math::Vector3 from = owner->getPosition();
+    const Kiv::Math::Vector3 to = timeline->mpAbility->getTargetPosition();
+    groundPair({to.x - from.x, 0.0f, to.z - from.z}, out);
+}
+
+} // namespace AbilityDirections
+
 } // namespace Kiv::Gameplay

@@ -202,4 +202,12 @@ public:
     KnockbackParams mParams;
 };
 
+// Direction callbacks of dash records, as ground-plane pairs (x, z): the
+// running ability's owner's facing, or the way from the owner to the
+// ability's target point; (1, 0) when shorter than 0.01 or without an owner.
+namespace AbilityDirections {
+void ownerGroundFacing(BlockContextRef context, CActor* actor, Kiv::Math::Vector2& out);
+void towardTargetPoint(BlockContextRef context, CActor* actor, Kiv::Math::Vector2& out);
+} // namespace AbilityDirections
+
 } // namespace Kiv::Gameplay

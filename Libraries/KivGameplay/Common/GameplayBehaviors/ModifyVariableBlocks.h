@@ -199,6 +199,13 @@ public:
     using Params = std::conditional_t<std::is_same_v<T, Kiv::Math::Vector3>, BuffModifyVectorVariableParams,
                                       BuffModifyVariableParams>;
     ~BB_ModifyVariable() override { clearValueKinds(mParams.mValue, mParams.mMinimum, mParams.mMaximum); }
+    // The change, in a one-shot run (an event, a timer, a branch) as at the
+    // start of a lasting one; the end undoes nothing.
+    int32_t execute(EvalContext& context) override
+    {
+        apply(context);
+        return 1;
+    }
     void apply(EvalContext& context) override;
     Params mParams;
 };

@@ -438,5 +438,45 @@ TEST_F(DashTest, ABuffDashMovesTheBearerAndWritesTheBuffsVariables)
     block->~BuildingBlock();
 }
 
+TEST_F(DashTest, TheDashDirectionsFaceTheOwnersWayOrItsTargetPointOrFallBack)
+{
+    using Kiv::Math::Vector2;
+    CActor* owner = mTimeline.getOwnerActor();
+    ASSERT_NE(owner, nullptr);
+    struct Case {
+        const char* name;
+        Vector3 facing;
+        Vector3 target; // relative to the owner
+        Vector2 ground;
+        Vector2 toward;
+    };
+    const Case cases[] = {
+        {"along +z, target along +x", {0.0f, 0.0f, 1.0f}, {3.0f, 0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}},
+        {"diagonal, target behind", {1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -4.0f}, {0.70710678f, 0.70710678f}, {0.0f, -1.0f}},
+        {"target on the owner: (1, 0)", {0.0f, 0.0f, -1.0f}, {0.001f, 0.0f, 0.0f}, {0.0f, -1.0f}, {1.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner->setTransformFromFacing(owner->getPosition(), c.facing);
+        const Vector3 at = owner->getPosition();
+        mpStrike->setTargetPosition({at.x + c.target.x, at.y + c.target.y, at.z + c.target.z});
+        Vector2 out{9.0f, 9.0f};
+        AbilityDirections::ownerGroundFacing(BlockContextRef(mTimeline), nullptr, out);
+        EXPECT_NEAR(out.x, c.ground.x, 1e-4f);
+        EXPECT_NEAR(out.y, c.ground.y, 1e-4f);
+        AbilityDirections::towardTargetPoint(BlockContextRef(mTimeline), nullptr, out);
+        EXPECT_NEAR(out.x, c.toward.x, 1e-4f);
+        EXPECT_NEAR(out.y, c.toward.y, 1e-4f);
+    }
+    // Without an owner: (1, 0).
+    TimelineContext nobody;
+    Vector2 out{9.0f, 9.0f};
+    AbilityDirections::ownerGroundFacing(BlockContextRef(nobody), nullptr, out);
+    EXPECT_FLOAT_EQ(out.x, 1.0f);
+    EXPECT_FLOAT_EQ(out.y, 0.0f);
+    AbilityDirections::towardTargetPoint(BlockContextRef(nobody), nullptr, out);
+    EXPECT_FLOAT_EQ(out.x, 1.0f);
+}
+
 } // namespace
 } // namespace Kiv::Gameplay

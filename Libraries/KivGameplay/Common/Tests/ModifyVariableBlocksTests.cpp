@@ -145,6 +145,19 @@ TEST_F(ModifyTest, ARemovalNeverEvaluatesTheValue)
     EXPECT_EQ(gCalls, 1);
 }
 
+// Buff scripts run one-shot operations (events, timers, branches) through
+// execute: the block changes its variable there as at a lasting start.
+TEST_F(ModifyTest, ABuffBlockChangesItsVariableInAOneShotRunToo)
+{
+    BB_ModifyInt block;
+    block.mParams = BuffModifyVariableParams(kScore);
+    block.mParams.targetLevel().set(makeIntValue(4));
+    EXPECT_EQ(block.execute(mBuff), 1);
+    block.apply(mBuff);
+    block.remove(mBuff);
+    EXPECT_EQ(actions(), (Lines{"level-var 1 4", "level-var 1 4"})) << "the end undoes nothing";
+}
+
 TEST_F(ModifyTest, OnlyLevelBlocksActOnANetworkedPeerWithoutAuthority)
 {
     setNetworkedSession(true);

@@ -19,6 +19,7 @@
 #include "KivGameplay/Common/Shots/ReturningShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/Shots/ShotMotion.h"
+#include "KivGameplay/Common/Shots/WaveShotMotion.h"
 #include "KivGameplay/Common/Tests/FloorNavMesh.h"
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
@@ -1411,4 +1412,42 @@ TEST_F(TimeoutTest, AMeshWithoutASlotIsNeverAskedAbout)
     Kiv::Testing::LogCapture log; // a query of slot -1 would log a Warning
     EXPECT_EQ(stepsUntilOver(shot, motion), 3);
     EXPECT_EQ(log.count(), 0u);
+}
+
+TEST_F(ShotTest, TheWaveMotionFliesItsKeptDistanceAtItsSpeedThenCompletes)
+{
+    struct Case {
+        const char* name;
+        float angle;
+        Vector3 heading; // of the flight
+    };
+    const Case cases[] = {
+        {"straight toward the target", 0.0f, {1.0f, 0.0f, 0.0f}},
+        {"turned a quarter", 90.0f, {0.0f, 0.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActor* thrower = spawnActor("Thrower", {0.0f, 0.0f, 0.0f});
+        CShot* shot = shotTo({0.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}, thrower);
+        ASSERT_NE(shot, nullptr);
+        auto* wave = createShotMotion<WaveShotMotion>(shot);
+        ASSERT_NE(wave, nullptr);
+        EXPECT_EQ(wave->mModeBits, WaveShotMotion::kModeBase);
+        wave->setFloatParameter(30.0f);
+        wave->place(shot, 12.0f);
+        expectNear(*shot->getTargetPosition(), {12.0f, 0.0f, 0.0f});
+        wave->setFlag3();
+        EXPECT_EQ(wave->mModeBits, WaveShotMotion::kModeBase | WaveShotMotion::kModeFlag3);
+        wave->configure(shot, true, 20.0f, 10.0f, c.angle);
+        EXPECT_FLOAT_EQ(wave->mSpeed, 20.0f);
+        EXPECT_FLOAT_EQ(wave->mTime, 0.5f);
+        wave->setMode(0, 1.0f);
+        // 2 per step of 0.1 s: six steps cover the 12, the sixth completes.
+        for (int step = 1; step <= 6; ++step) {
+            const int32_t result = wave->update(shot, 0.1f);
+            expectNear(shot->getPosition(), {c.heading.x * 2.0f * step, 0.0f, c.heading.z * 2.0f * step}, 1e-3f);
+            EXPECT_EQ(result, step < 6 ? kShotKeepFlying : kShotFlightCompleted) << step;
+        }
+        EXPECT_FLOAT_EQ(wave->mFloatParameter, 30.0f) << "kept, the path does not bend";
+    }
 }
