@@ -7,6 +7,7 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_GlintCrown.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
 #include "Common/Blocks/TargetQueries.h"
@@ -212,16 +213,12 @@ void coneHitWithOoze(G::Timeline& list, Strike strike)
 }
 
 // The boss turned around: the negated unit forward vector on the ground
-// plane, as a point one unit behind him (mode 4 turns toward a point).
-Kiv::Math::Vector3 behindOwner(G::TimelineContext& context)
+// plane (the caster's facing, (1, 0) without one), as mode 4's direction.
+Kiv::Math::Vector3 oppositeFacing(G::TimelineContext& context)
 {
-    G::CActor* owner = context.getOwnerActor();
-    if (!owner)
-        return {0.0f, 0.0f, 0.0f};
     Kiv::Math::Vector2 forward{1.0f, 0.0f};
-    EnemyAbilities::ownerFacingDirection(G::BlockContextRef(context), owner, forward);
-    const Kiv::Math::Vector3 at = owner->getPosition();
-    return {at.x - forward.x, at.y, at.z - forward.y};
+    EnemyAbilities::ownerFacingDirection(G::BlockContextRef(context), context.getOwnerActor(), forward);
+    return {-forward.x, 0.0f, -forward.y};
 }
 
 // ---- definitions that build nothing yet -----------------------------------------
@@ -425,9 +422,12 @@ void buildHitReactionBuff(G::CBuff* buff)
 
     G::BuildingBlockList dead;
     G::BuildingBlockList root;
-    Steps::ifBlock(root,
-                   AttributeCompareCondition::create(kHealth, AttributeCompareCondition::kAbove, G::makeFloatValue(0.0f)),
-                   alive, dead);
+    // Damage is written off after the hit's triggers have run: the health
+    // this hit leaves is above 0 when the health is above the damage.
+    G::TypedValue32 taken;
+    taken.setCallback(&GlintCrown::damageToBeTaken);
+    Steps::ifBlock(root, AttributeCompareCondition::create(kHealth, AttributeCompareCondition::kAbove, taken), alive,
+                   dead);
     hit->addBlocks(std::move(root));
 }
 
@@ -570,7 +570,7 @@ void buildBackAttack(G::CAbility* ability)
     {
         G::FacingParams around;
         G::TypedVec3 direction;
-        direction.setCallback(&behindOwner);
+        direction.setCallback(&oppositeFacing);
         around.initWithPoint(direction);
         around.setOptionB();
         around.clearOptionD();
