@@ -13,6 +13,9 @@
 #include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
+#include "KivGameplay/Common/Actions/ActionPlayAbility.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -27,6 +30,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Kiv::Solvane {
 namespace {
@@ -49,7 +54,7 @@ StageOptions bossStage()
     options.mAbilities = {"Boss_Morthane_Lunge",  "Boss_Morthane_BackAttack",   "Boss_Morthane_Slash",
                           "Boss_Morthane_SpinKick", "Boss_Morthane_DoubleStrike", "Boss_Morthane_Death",
                           "Boss_Morthane_Spawn",   "Boss_Morthane_Meditate",     "Morthane_Leap_Attack_Phase3",
-                          "Morthane_Leap_Attack"};
+                          "Morthane_Leap_Attack", "Boss_Morthane_Arena_Spawn"};
     options.mBuffs = {"Buff_Boss_Morthane_Persistent",
                       "Buff_Boss_Morthane_Hit_Reaction",
                       "Buff_Boss_Morthane_P3",
@@ -58,6 +63,7 @@ StageOptions bossStage()
                       "Buff_Increase_AttackSpeed",
                       "Buff_Engaged",
                       "Buff_Stagger_Power",
+                      "Buff_Marker_DoNotTarget",
                       "Buff_Boss_Narrative_TeleportOut",
                       "Buff_Intangibility",
                       "Buff_HidePlaque",
@@ -371,6 +377,88 @@ TEST_F(MorthaneBoss, MeditationAppliesTheThirdPhaseAtFourteenAndAHalfAndEndsAtEi
     EXPECT_FALSE(meditation->isRunning());
     EXPECT_FALSE(holds(mpBoss, "Buff_Invulnerability"));
     EXPECT_TRUE(holds(mpBoss, MorthaneFight::kPhase3)) << "the phase stays after the meditation";
+}
+
+void collectLine(void* user, const char* line) { static_cast<std::vector<std::string>*>(user)->push_back(line); }
+
+TEST_F(MorthaneBoss, TheOozeAttunementSplashesOnlyForItsFourStrikes)
+{
+    give(mpBoss, Morthane::kOozeAttunement);
+    run(1);
+    const struct {
+        const char* strike;
+        bool splashes;
+    } cases[] = {{"Boss_Morthane_Slash", true},
+                 {"Boss_Morthane_DoubleStrike", true},
+                 {"Boss_Morthane_BackAttack", true},
+                 {"Boss_Morthane_Lunge", true},
+                 {"Boss_Morthane_SpinKick", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strike);
+        Stage::place(mpBoss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        std::vector<std::string> lines;
+        PresentationLog::setSink(&collectLine, &lines);
+        Stage::play(mpBoss, c.strike, mpHero);
+        run(1);
+        PresentationLog::setSink(nullptr, nullptr);
+        size_t splashes = 0;
+        size_t sounds = 0;
+        for (const std::string& line : lines) {
+            splashes += line.find("Water_Attack.pfx") != std::string::npos ? 1 : 0;
+            sounds += line.find("DEBUG_PARAMETER_GLOBAL") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(splashes, c.splashes ? 2u : 0u);
+        EXPECT_EQ(sounds, c.splashes ? 1u : 0u);
+        run(300);
+    }
+}
+
+// The plays the queue makes, as the world applies them.
+struct PlayWatch : ActionDispatchObserver {
+    PlayWatch() { ActionQueue::setDispatchObserver(this); }
+    ~PlayWatch() override { ActionQueue::setDispatchObserver(nullptr); }
+    void onApplied(const GameplayAction& action) override
+    {
+        if (const auto* play = dynamic_cast<const ActionPlayAbility*>(&action))
+            mPlays.push_back(*play);
+    }
+    std::vector<ActionPlayAbility> mPlays;
+};
+
+TEST_F(MorthaneBoss, TheArenaSpawnQueuesTheLeapAtTheNearestHostileOrWhereTheBossStands)
+{
+    const auto leap = static_cast<int32_t>(hashFnv1a(Morthane::kLeapPhase3));
+    struct Case {
+        const char* name;
+        float heroDistance;
+        bool marked;
+        float leapZ;
+    };
+    const Case cases[] = {{"a hero 5 away", 5.0f, false, 5.0f},
+                          {"a hero 70 away: where the boss stands", 70.0f, false, 0.0f},
+                          {"a marked hero: where the boss stands", 5.0f, true, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage::place(mpBoss, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        for (CActor* hero : mpStage->heroes())
+            Stage::place(hero, {0.0f, 0.0f, c.heroDistance}, {0.0f, 0.0f, -1.0f});
+        if (c.marked)
+            give(mpHero, "Buff_Marker_DoNotTarget");
+        run(1);
+        PlayWatch watch;
+        Stage::play(mpBoss, "Boss_Morthane_Arena_Spawn", mpHero);
+        run(3);
+        const ActionPlayAbility* queued = nullptr;
+        for (const ActionPlayAbility& play : watch.mPlays)
+            if (play.mAbilityId == leap)
+                queued = &play;
+        ASSERT_NE(queued, nullptr) << "the leap is played from the queue";
+        EXPECT_EQ(queued->mbForce, 1) << "forced";
+        EXPECT_NEAR(queued->mTargetPosition.z, c.leapZ, 1e-3f);
+        take(mpHero, "Buff_Marker_DoNotTarget");
+        run(60);
+    }
 }
 
 TEST_F(MorthaneBoss, ABossDestroyedMidStrikeLeavesNothingBehind)
