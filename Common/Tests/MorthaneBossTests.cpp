@@ -19,6 +19,8 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -458,6 +460,69 @@ TEST_F(MorthaneBoss, TheArenaSpawnQueuesTheLeapAtTheNearestHostileOrWhereTheBoss
         EXPECT_NEAR(queued->mTargetPosition.z, c.leapZ, 1e-3f);
         take(mpHero, "Buff_Marker_DoNotTarget");
         run(60);
+    }
+}
+
+TEST_F(MorthaneBoss, TheMeditationLeapsAtAHostileWithinTwentyAndTeleportsToItsPoint)
+{
+    struct Case {
+        const char* name;
+        bool locator;
+        float heroFromPoint; // along z from the meditation point
+        bool dropPhase3;     // the third phase is taken before the leap
+        const char* leap;    // null: none
+    };
+    const Case cases[] = {
+        // The level has no such locator until the last case.
+        {"without the point he stays, and leaps at the hero", false, 5.0f, false, Morthane::kLeapPhase3},
+        {"the plain leap once the phase is gone", false, 5.0f, true, Morthane::kLeap},
+        {"no hostile within 20: no leap", false, 25.0f, false, nullptr},
+        {"with the point he meditates there", true, 5.0f, false, nullptr},
+    };
+    const Vector3 point{6.0f, 0.0f, 8.0f};
+    CLevel* level = CLevel::findLive();
+    CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
+    ASSERT_NE(locators, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kiv::Math::Matrix4 at{};
+        at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
+        at.m[12] = point.x;
+        at.m[14] = point.z;
+        if (c.locator)
+            locators->setLocator(MorthaneFight::kMeditationLocator, at, 0, true);
+        const Vector3 start{0.0f, 0.0f, 3.0f};
+        Stage::place(mpBoss, start, {0.0f, 0.0f, -1.0f});
+        for (CActor* hero : mpStage->heroes())
+            Stage::place(hero, {point.x, 0.0f, point.z + c.heroFromPoint}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        PlayWatch watch;
+        Stage::play(mpBoss, MorthaneFight::kMeditate, mpHero);
+        runFor(2.0f);
+        const Vector3 where = mpBoss->getPosition();
+        const Vector3 expected = c.locator ? point : start;
+        EXPECT_NEAR(where.x, expected.x, 1e-3f);
+        EXPECT_NEAR(where.z, expected.z, 1e-3f);
+        runFor(14.0f);
+        if (c.dropPhase3)
+            take(mpBoss, MorthaneFight::kPhase3);
+        runFor(3.0f);
+        std::vector<int32_t> leaps;
+        for (const ActionPlayAbility& play : watch.mPlays)
+            if (play.mAbilityId == int32_t(hashFnv1a(Morthane::kLeap)) ||
+                play.mAbilityId == int32_t(hashFnv1a(Morthane::kLeapPhase3)))
+                leaps.push_back(play.mAbilityId);
+        if (c.locator) {
+            // The leap from the point is the engine's visibility rule's.
+        } else if (c.leap) {
+            ASSERT_EQ(leaps.size(), 1u);
+            EXPECT_EQ(leaps.front(), int32_t(hashFnv1a(c.leap)));
+        } else {
+            EXPECT_TRUE(leaps.empty());
+        }
+        EXPECT_TRUE(holds(mpBoss, MorthaneFight::kPhase3) != c.dropPhase3);
+        take(mpBoss, MorthaneFight::kPhase3);
+        run(10);
     }
 }
 
