@@ -11,6 +11,7 @@
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/BossRoomHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/ShotHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/RogueFlowWorld.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
@@ -211,6 +212,7 @@ TEST_F(BossEncounterTest, GrowlsSpawnThreeLaunchersWithTheirLeadTimeAndTheBossAs
     ASSERT_TRUE(logic.resolve());
     mFlow.frame(0.05f);
     EXPECT_EQ(mFlow.levelInt(LevelVariables::kMirefangFlagVariable, -1), 0) << "allies are hurt from the start";
+    EXPECT_TRUE(ShotHelpers::allyDamageEnabled());
     auto* boss = G::componentAs<CActor>(G::spawnComponent(CActor::sTypeIndex, nullptr));
     ASSERT_NE(boss, nullptr);
     boss->mTeam = 2;
@@ -251,6 +253,20 @@ TEST_F(BossEncounterTest, TheAmbushSetUpQueuesTheAmbushOnTheBossWhoRaisedIt)
     G::CLevelLogic::fireOnAll(MirefangEncounter::kAmbushSetup, &arguments);
     EXPECT_TRUE(G::CQueuedAbility::isQueuedOrRunning(boss, ambush));
     EXPECT_FALSE(G::CQueuedAbility::isQueuedOrRunning(bystander, ambush));
+}
+
+TEST_F(BossEncounterTest, AllyDamageFollowsTheSwitchAndHoldsWithoutIt)
+{
+    EXPECT_TRUE(ShotHelpers::allyDamageEnabled()) << "no switch";
+    const struct {
+        int32_t value;
+        bool enabled;
+    } cases[] = {{0, true}, {1, false}, {-1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        mFlow.world().setLevelInt(LevelVariables::kMirefangFlagVariable, c.value);
+        EXPECT_EQ(ShotHelpers::allyDamageEnabled(), c.enabled);
+    }
 }
 
 TEST_F(BossEncounterTest, TheLogicAnswersOnlyItsOwnEvents)
