@@ -18,6 +18,7 @@
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +237,70 @@ TEST_F(MorthaneBoss, StrikesDealTheirDamageAndTheOozeHitOnlyWhileAttuned)
             EXPECT_NEAR(before - health(mpHero), c.damage + (ooze ? 15.0f * c.oozeHits : 0.0f), 0.01f);
         }
     }
+}
+
+// The warning buffs applied while it lives: name and duration, in order.
+struct WarningWatch : ActionDispatchObserver {
+    WarningWatch() { ActionQueue::setDispatchObserver(this); }
+    ~WarningWatch() override { ActionQueue::setDispatchObserver(nullptr); }
+    void onApplied(const GameplayAction& action) override
+    {
+        const auto* apply = dynamic_cast<const ActionApplyBuff*>(&action);
+        if (!apply)
+            return;
+        for (const char* name : {"Buff_AbilityWarningIndicator", "Buff_AbilityWarningIndicator_Line",
+                                 "Buff_AbilityWarningIndicator_Cone60", "Buff_AbilityWarningIndicator_Cone150"})
+            if (apply->mBuffHash == hashFnv1a(name)) {
+                char line[96];
+                std::snprintf(line, sizeof line, "%s %.2f", name, double(apply->mDuration));
+                mLines.push_back(line);
+            }
+    }
+    std::vector<std::string> mLines;
+};
+
+TEST_F(MorthaneBoss, StrikesShowTheirWarningsForTheirTempoScaledDurations)
+{
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* strike;
+        float waitBefore; // flat wait before the warnings
+        Lines plain;      // T 1
+        Lines quick;      // T 0.7
+    };
+    const Case cases[] = {
+        {"Boss_Morthane_Lunge", 0.0f, {"Buff_AbilityWarningIndicator_Line 0.60"}, {"Buff_AbilityWarningIndicator_Line 0.42"}},
+        {"Boss_Morthane_BackAttack", 0.0f,
+         {"Buff_AbilityWarningIndicator_Cone150 0.60", "Buff_AbilityWarningIndicator_Cone150 0.60"},
+         {"Buff_AbilityWarningIndicator_Cone150 0.42", "Buff_AbilityWarningIndicator_Cone150 0.42"}},
+        {"Boss_Morthane_Slash", 0.2f,
+         {"Buff_AbilityWarningIndicator_Cone150 0.90", "Buff_AbilityWarningIndicator_Cone150 0.90"},
+         {"Buff_AbilityWarningIndicator_Cone150 0.63", "Buff_AbilityWarningIndicator_Cone150 0.63"}},
+        {"Boss_Morthane_SpinKick", 0.0f,
+         {"Buff_AbilityWarningIndicator 0.70", "Buff_AbilityWarningIndicator 0.70"},
+         {"Buff_AbilityWarningIndicator 0.49", "Buff_AbilityWarningIndicator 0.49"}},
+        {"Boss_Morthane_DoubleStrike", 0.2f,
+         {"Buff_AbilityWarningIndicator_Cone60 0.60", "Buff_AbilityWarningIndicator_Cone60 0.60"},
+         {"Buff_AbilityWarningIndicator_Cone60 0.42", "Buff_AbilityWarningIndicator_Cone60 0.42"}},
+    };
+    for (const bool quick : {false, true}) {
+        SCOPED_TRACE(quick ? "T 0.7" : "T 1");
+        if (quick)
+            give(mpBoss, "Buff_Increase_AttackSpeed", 3);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.strike);
+            Stage::place(mpBoss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+            run(1);
+            {
+                WarningWatch watch;
+                Stage::play(mpBoss, c.strike, mpHero);
+                run(1 + uint32_t(std::lround(c.waitBefore / kDelta)));
+                EXPECT_EQ(watch.mLines, quick ? c.quick : c.plain);
+            }
+            run(300);
+        }
+    }
+    take(mpBoss, "Buff_Increase_AttackSpeed");
 }
 
 TEST_F(MorthaneBoss, TheLungeStopsShortOfItsPointAtMostSevenAndAHalfAway)
