@@ -406,5 +406,34 @@ TEST_F(ShippedEnemies, TheDefaultBotPersonalityIsShipped)
     EXPECT_LT(Personality::preferredDistanceMin(neutral), Personality::preferredDistanceMax(neutral));
 }
 
+// Morthane's record carries his frame: the persistent buff and his hit
+// feedback as spawn buffs (both with builders and descriptors), his spawn,
+// death, hit reaction, taunt and arena spawn, and the meditation and the
+// leaps bound by the key of their name, which is how the queues of his
+// abilities and of his encounter find them.
+TEST_F(ShippedEnemies, MorthanesRecordCarriesHisFrameAndTheKeysHisQueuesUse)
+{
+    ASSERT_TRUE(mWorld.ready());
+    const ActorDefinition morthane = ArchetypeParts::findActorDefinition(Kiv::Base::hashFnv1a(BossActors::kMorthane));
+    ASSERT_TRUE(morthane.isValid());
+    for (const uint32_t field : {CActorDelegate::kRecordSpawnBuffA, CActorDelegate::kRecordSpawnBuffB}) {
+        const char* buff = morthane.record().readText(field);
+        ASSERT_NE(buff, nullptr);
+        EXPECT_TRUE(hasBuffDefinition(Kiv::Base::hashFnv1a(buff))) << buff;
+        EXPECT_NE(findNamedDefinition(Kiv::Base::hashFnv1a(buff), "*AllBuffs*"), nullptr) << buff;
+    }
+    std::map<std::string, std::string> keys;
+    for (uint32_t i = 0; i < morthane.abilityCount(); ++i)
+        if (const Kiv::Gameplay::AbilityDefinition* ability = morthane.ability(i))
+            keys[ability->mpName ? ability->mpName : ""] = ability->mpDefaultKeyName ? ability->mpDefaultKeyName : "";
+    for (const char* frame : {"Boss_Morthane_Spawn", "Boss_Morthane_Death", "Boss_Morthane_Hit_Reaction",
+                              "Boss_Morthane_Taunt", "Boss_Morthane_Arena_Spawn"})
+        EXPECT_EQ(keys.count(frame), 1u) << frame;
+    for (const char* queued : {"Boss_Morthane_Meditate", "Morthane_Leap_Attack", "Morthane_Leap_Attack_Phase3"}) {
+        ASSERT_EQ(keys.count(queued), 1u) << queued;
+        EXPECT_EQ(Kiv::Base::hashFnv1a(keys[queued].c_str()), Kiv::Base::hashFnv1a(queued)) << queued;
+    }
+}
+
 } // namespace
 } // namespace Kiv::Solvane

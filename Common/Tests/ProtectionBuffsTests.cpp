@@ -1,5 +1,7 @@
 // The shared-buff unit's start-up links and the protection buffs' builders
 // and callbacks, including their bad inputs.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Shuriken.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Common_GrimVelks.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Common_ThornKeep.h"
@@ -191,6 +193,19 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "ability", Kiv::Solvane::TWBossfight::links().mAbilities);
          addTable(lines, "buff", Kiv::Solvane::TWBossfight::links().mBuffs);
+    {"Boss_Morthane",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "ability", Kiv::Solvane::Morthane::links().mAbilities);
+         addTable(lines, "buff", Kiv::Solvane::Morthane::links().mBuffs);
+         addTable(lines, "shot", Kiv::Solvane::Morthane::links().mShots);
+         return lines;
+     }},
+    {"Boss_Morthane_Bossfight",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::MorthaneFight::links().mBuffs);
+         addTable(lines, "ability", Kiv::Solvane::MorthaneFight::links().mAbilities);
          return lines;
      }},
 };

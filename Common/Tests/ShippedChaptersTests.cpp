@@ -5,7 +5,10 @@
 // encounters and a boss-room encounter that resolve, and the mini-boss sets
 // find their profiles; every chapter's level holds the spots its break
 // room's shop spawns its actors at.
+#include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/BreakRoomShop.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
 #include "Common/Behaviors/LevelLogic/MinibossSets.h"
 #include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
 #include "Common/Components/CGameMode.h"
@@ -22,6 +25,7 @@
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "Testing/LogCapture.h"
+#include "Testing/SourceTree.h"
 #include "Testing/ShippedData.h"
 #include "Testing/Scenarios/RoleWorld.h"
 
@@ -29,6 +33,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <set>
 #include <string>
@@ -372,4 +378,57 @@ TEST_F(ShippedChapters, BreakRoomsHoldTheShopSpots)
         for (const BreakRoomShop::SpawnRow& row : BreakRoomShop::kSpawnRows)
             EXPECT_EQ(spots[row.mLocator], 1) << "the spot of " << row.mpSymbol;
     }
+}
+
+// The Rooftops' boss room starts Morthane's encounter by the name its
+// definition is linked under, and the chapter's level holds his arena: the
+// start the encounter spawns him at and the meditation point his third
+// phase teleports him to, each once.
+TEST_F(ShippedChapters, TheRooftopsBossRoomIsMorthanesArena)
+{
+    const GameModeDefinition* mode = useMode("*GameMode_Rogue_Rooftops*");
+    ASSERT_NE(mode, nullptr);
+    const DesignRecord map = chapterMap(*mode);
+    ASSERT_TRUE(map.isValid());
+    const std::vector<DesignRecord> bosses =
+        listOf(map, EncounterChapterMapLayout::kBossRoomEncounters, BossEncounterLayout::kSize);
+    ASSERT_EQ(bosses.size(), 1u);
+    const char* logic = bosses[0].readText(BossEncounterLayout::kLogicName);
+    ASSERT_NE(logic, nullptr);
+    EXPECT_STREQ(logic, MorthaneEncounter::kName);
+    EXPECT_NE(levelLogicDefinitionName(Kiv::Base::hashFnv1a(logic)), nullptr);
+
+    const char* levelName = mode->record().readText(GameModeLayout::kLevelName);
+    ASSERT_TRUE(levelName && *levelName);
+    Kiv::Testing::PrivateDefinitionPool held(1024 * 1024);
+    ASSERT_TRUE(Kiv::Testing::loadShippedDocument("build://Levels/Rooftops.level", held.pool));
+    const DesignRecord level(held.pool.findByName(levelName, nullptr), LevelLayout::kSize);
+    ASSERT_TRUE(level.isValid());
+    std::map<uint32_t, int> locators;
+    for (const DesignRecord& locator : listOf(level, LevelLayout::kLocators, LocatorLayout::kSize))
+        if (const char* name = locator.readText(LocatorLayout::kName))
+            ++locators[Kiv::Base::hashFnv1a(name)];
+    EXPECT_EQ(locators[MorthaneEncounter::kStartLocator], 1);
+    EXPECT_EQ(locators[MorthaneFight::kMeditationLocator], 1);
+}
+
+// Every locator name the levels carry for an id the code knows alone
+// hashes to that id.
+TEST(ShippedLevelNames, EachNameHashesToItsId)
+{
+    std::ifstream file(Kiv::Testing::sourcePath("Data/Levels/HashNames.txt"));
+    ASSERT_TRUE(file.good());
+    std::string line;
+    int names = 0;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string name;
+        std::string hex;
+        ASSERT_TRUE(fields >> name >> hex) << line;
+        EXPECT_EQ(Kiv::Base::hashFnv1a(name.c_str()), uint32_t(std::stoul(hex, nullptr, 16))) << name;
+        ++names;
+    }
+    EXPECT_GT(names, 0);
 }

@@ -337,6 +337,12 @@ void AiTreeScene::prepareAbilities(CActor* actor, bool switches)
         CAbility* ability = set->findAbility(Kiv::Base::hashFnv1a(name.c_str()));
         if (!ability)
             continue;
+        // A played ability with a timeline is cancelled (the timeline lets
+        // go of what it holds, such as its locks) and ready again.
+        if (!switches && ability->isRunning() && ability->mTimeline.mpFirst) {
+            ability->resetToReady();
+            continue;
+        }
         auto found = mMayPlay.find(name);
         const bool mayPlay = !switches || found == mMayPlay.end() || found->second;
         ability->changeState(mayPlay ? CAbility::kStateReady : CAbility::kStateBlocked);

@@ -19,7 +19,6 @@ Kiv::Gameplay::BuffDefinitionLink gPhase3(kNames[3], &buildPlain);
 
 // The markers the cases put on in the middle of a fight, as the encounters'
 // content does (their descriptors are the game's own).
-Kiv::Gameplay::BuffDefinitionLink gMorthanePhase1("Buff_Boss_Morthane_P1", &buildPlain);
 Kiv::Gameplay::BuffDefinitionLink gZorvaHardMode("Buff_Zorva_HardMode_Marker", &buildPlain);
 Kiv::Gameplay::BuffDefinitionLink gMirefangEnrage("Buff_Boss_Mirefang_Enrage", &buildPlain);
 

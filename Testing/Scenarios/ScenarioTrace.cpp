@@ -853,6 +853,18 @@ const std::vector<Scenario>& allScenarios()
          "without Projection, a hero directly behind and a missing target; every frame the peer receives in hex; "
          "its frames replay in a client world",
          &runSwordSoldier, &replaySwordSoldier},
+        {"morthane-frame",
+         "Morthane on a host with one remote peer on a flat floor: his frame's timelines as built, the persistent "
+         "buff and what it holds, the spawn, hits with and without the stagger buff, the taunt, the meditation into "
+         "the third phase and the death held until the teleport-out marker; presentation lines and every frame the "
+         "peer receives in hex; its frames replay in a client world",
+         &runMorthaneFrame, &replayMorthaneFrame},
+        {"morthane-melee",
+         "Morthane's five strikes on two heroes on a host with one remote peer: as built, then played plain, with the "
+         "ooze attunement, with hard mode and with three attack-speed stacks, and without a target or with the "
+         "target destroyed mid-strike; presentation lines and every frame the peer receives in hex; its frames "
+         "replay in a client world",
+         &runMorthaneMelee, &replayMorthaneMelee},
         {"dagger-stabs",
          "the dagger fighter's tiered stabs on a host with one remote peer on a flat floor: the stabs as built with "
          "their effects, the first elite's Shadow quick stab, the plain tier of a fighter without a scaling buff, "

@@ -1,0 +1,66 @@
+#pragma once
+// Morthane, the final boss: the frame of his fight (the persistent buff that
+// makes him a boss, his hit feedback, spawn, arena spawn, taunt and death)
+// and his melee strikes (lunge, back attack, slash, spin kick, double
+// strike). The unit links all 55 definitions of the boss at start-up, in its
+// table order; the shadow families and the leap and blink families are
+// linked here with builders that build nothing yet.
+//
+// Every strike follows one frame: both locks, a turn, a warning of the area
+// for a wind-up that shrinks with the attack tempo, the hit, and with
+// "Buff_SpiritualAttunement_Ooze" a second ooze hit on the same area.
+#include "Common/Blocks/WarningIndicators.h"
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/World/Definitions.h"
+
+#include <cstdint>
+#include <span>
+
+namespace Kiv::Gameplay {
+class CAbility;
+class CBuff;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane::Morthane {
+
+constexpr const char* kPersistent = "Buff_Boss_Morthane_Persistent";
+constexpr const char* kHitReactionBuff = "Buff_Boss_Morthane_Hit_Reaction";
+constexpr const char* kOozeAttunement = "Buff_SpiritualAttunement_Ooze";
+constexpr const char* kLeapPhase3 = "Morthane_Leap_Attack_Phase3";
+constexpr const char* kLeap = "Morthane_Leap_Attack";
+// The boss-death level event, and the one the spin kick raises.
+constexpr uint32_t kDeathEvent = 0x9d40fb07;
+constexpr uint32_t kSpinKickStarted = 0xf79c2c7f; // "MorthaneSpinKick_Started"
+// The tag the death's intangibility carries (no other application uses it).
+extern const uint32_t kDeathIntangibilityTag;
+// The packed effect colour (191, 127, 255) and "Color2" (51, 76, 204, 255).
+constexpr uint32_t kShadowColour = 0xffff7fbf;
+constexpr uint32_t kShadowSecondColour = 0xffcc4c33;
+
+// The strike shapes (indicator duration times the tempo, attached to the
+// boss) and their ooze copies: damage 15 with flags 0x4000000.
+enum class Strike : uint32_t { kLunge, kBackAttack, kSlash, kSpinKick, kDoubleStrike, kCount };
+WarningIndicatorDef strikeShape(Strike strike);
+WarningIndicatorDef oozeShape(Strike strike);
+
+void buildPersistent(Kiv::Gameplay::CBuff* buff);
+void buildHitReactionBuff(Kiv::Gameplay::CBuff* buff);
+void buildHitReaction(Kiv::Gameplay::CAbility* ability);
+void buildSpawn(Kiv::Gameplay::CAbility* ability);
+void buildArenaSpawn(Kiv::Gameplay::CAbility* ability);
+void buildTaunt(Kiv::Gameplay::CAbility* ability);
+void buildDeath(Kiv::Gameplay::CAbility* ability);
+void buildLunge(Kiv::Gameplay::CAbility* ability);
+void buildBackAttack(Kiv::Gameplay::CAbility* ability);
+void buildSlash(Kiv::Gameplay::CAbility* ability);
+void buildSpinKick(Kiv::Gameplay::CAbility* ability);
+void buildDoubleStrike(Kiv::Gameplay::CAbility* ability);
+
+struct UnitLinks {
+    std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
+    std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
+    std::span<const Kiv::Gameplay::ShotDefinitionRecord> mShots;
+};
+UnitLinks links();
+
+} // namespace Kiv::Solvane::Morthane
