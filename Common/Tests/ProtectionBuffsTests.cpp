@@ -193,6 +193,8 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "ability", Kiv::Solvane::TWBossfight::links().mAbilities);
          addTable(lines, "buff", Kiv::Solvane::TWBossfight::links().mBuffs);
+         return lines;
+     }},
     {"Boss_Morthane",
      [] {
          std::vector<std::string> lines;
