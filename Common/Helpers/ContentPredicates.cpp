@@ -345,6 +345,18 @@ Kiv::Gameplay::ValueWord shotOwnerStat(Kiv::Gameplay::ShotContext& context)
     return Kiv::Gameplay::ValueWord::ofFloat(value);
 }
 
+Kiv::Gameplay::ValueWord ownerAttackPrimary(Kiv::Gameplay::TimelineContext& context)
+{
+    CActor* owner = context.getOwnerActor();
+    return Kiv::Gameplay::ValueWord::ofFloat(owner ? Kiv::Gameplay::getAttributeVector(owner, 24).x : 0.0f);
+}
+
+Kiv::Gameplay::ValueWord ownerAttackSpecial(Kiv::Gameplay::TimelineContext& context)
+{
+    CActor* owner = context.getOwnerActor();
+    return Kiv::Gameplay::ValueWord::ofFloat(owner ? Kiv::Gameplay::getAttributeVector(owner, 26).x : 0.0f);
+}
+
 Vector3 shotTargetVector(Kiv::Gameplay::ShotContext& context)
 {
     CActor* target = context.mpShot ? context.mpShot->getTarget() : nullptr;

@@ -12,6 +12,8 @@
 namespace Kiv::Gameplay {
 class BlockContextRef;
 class CActor;
+class CShot;
+class ShotTrigger;
 class TimelineContext;
 } // namespace Kiv::Gameplay
 
@@ -63,4 +65,20 @@ ElementList spawnAtStoredPoint(bool snap, float yaw);
 
 } // namespace EffectsLocator
 
+namespace EnemyShots {
+
+// A trigger of the kind made in the shot's arena and added to the shot;
+// null without a shot or memory.
+template <class Trigger>
+Trigger* addTrigger(Kiv::Gameplay::CShot* shot);
+// A shot block created by its registered name from the record and appended
+// to the trigger's list (nothing for an unregistered name or no trigger).
+void appendBlock(Kiv::Gameplay::ShotTrigger* trigger, const char* name, const void* record);
+// "SB_Detonate" without a condition, its force flag set.
+void appendDetonate(Kiv::Gameplay::ShotTrigger* trigger);
+
+} // namespace EnemyShots
+
 } // namespace Kiv::Solvane
+
+#include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.inl"
