@@ -128,6 +128,7 @@ bool bearerIsElite2(EvalContext& context) { return carries(context.getBearer(), 
 bool ownerIsNonElite(Kiv::Gameplay::TimelineContext& context) { return actorIsNonElite(context.getOwnerActor()); }
 bool ownerIsElite1(Kiv::Gameplay::TimelineContext& context) { return actorIsElite1(context.getOwnerActor()); }
 bool ownerIsElite2(Kiv::Gameplay::TimelineContext& context) { return actorIsElite2(context.getOwnerActor()); }
+bool ownerIsElite(Kiv::Gameplay::TimelineContext& context) { return actorIsElite(context.getOwnerActor()); }
 
 } // namespace ActorPredicates
 

@@ -63,6 +63,8 @@ bool isElite2(EvalContext& context);
 bool ownerIsNonElite(Kiv::Gameplay::TimelineContext& context);
 bool ownerIsElite1(Kiv::Gameplay::TimelineContext& context);
 bool ownerIsElite2(Kiv::Gameplay::TimelineContext& context);
+// Either elite tier of the owner (isElite's rule).
+bool ownerIsElite(Kiv::Gameplay::TimelineContext& context);
 bool bearerIsElite2(EvalContext& context);
 } // namespace ActorPredicates
 

@@ -1,6 +1,5 @@
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 
-#include "Common/Blocks/ShotBlocks.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Components/Component.h"
@@ -9,8 +8,6 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
-#include "KivGameplay/Common/Blocks/BlockRegistries.h"
-#include "KivGameplay/Common/Shots/ShotTriggers.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
@@ -99,27 +96,11 @@ ElementList spawnAtTargetSnapped(bool snap, float distance)
     return spawnAtPoint(&abilityTargetPosition, snap, distance, 0.0f);
 }
 
-ElementList spawnAtStoredPoint(bool snap, float yaw) { return spawnAtPoint(&storedPoint, snap, 1.0f, yaw); }
+ElementList spawnAtLandingPoint(uint32_t placement, float distance, float yaw)
+{
+    return spawnAtPoint(&storedPoint, placement == 1, distance, yaw);
+}
 
 } // namespace EffectsLocator
-
-namespace EnemyShots {
-
-void appendBlock(G::ShotTrigger* trigger, const char* name, const void* record)
-{
-    if (!trigger || !name)
-        return;
-    if (G::ShotBlock* block = G::ShotBlockRegistry::create(Kiv::Base::hashFnv1a(name), name, record))
-        trigger->mBlocks.append(block);
-}
-
-void appendDetonate(G::ShotTrigger* trigger)
-{
-    ShotDetonateParams detonate;
-    detonate.mForceFlag = 1;
-    appendBlock(trigger, "SB_Detonate", &detonate);
-}
-
-} // namespace EnemyShots
 
 } // namespace Kiv::Solvane

@@ -12,8 +12,6 @@
 namespace Kiv::Gameplay {
 class BlockContextRef;
 class CActor;
-class CShot;
-class ShotTrigger;
 class TimelineContext;
 } // namespace Kiv::Gameplay
 
@@ -59,26 +57,13 @@ ElementList spawnAtPoint(PointFn point, bool snap, float distance, float yaw);
 // at the ability's target position; with `snap`, only on the navigation
 // mesh, moved to its nearest point within `distance`.
 ElementList spawnAtTargetSnapped(bool snap, float distance);
-// At the point stored under kStoredPointKey (the caster's position when
-// none is stored), turned by `yaw` degrees from the caster's facing.
-ElementList spawnAtStoredPoint(bool snap, float yaw);
+// At the landing point: the point stored under kStoredPointKey (the
+// caster's position when none is stored). With `placement` 1 the spawn
+// happens only on the navigation mesh, moved to its nearest point within
+// `distance`; `yaw` turns the locator by that many degrees from the
+// caster's facing.
+ElementList spawnAtLandingPoint(uint32_t placement, float distance, float yaw);
 
 } // namespace EffectsLocator
 
-namespace EnemyShots {
-
-// A trigger of the kind made in the shot's arena and added to the shot;
-// null without a shot or memory.
-template <class Trigger>
-Trigger* addTrigger(Kiv::Gameplay::CShot* shot);
-// A shot block created by its registered name from the record and appended
-// to the trigger's list (nothing for an unregistered name or no trigger).
-void appendBlock(Kiv::Gameplay::ShotTrigger* trigger, const char* name, const void* record);
-// "SB_Detonate" without a condition, its force flag set.
-void appendDetonate(Kiv::Gameplay::ShotTrigger* trigger);
-
-} // namespace EnemyShots
-
 } // namespace Kiv::Solvane
-
-#include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.inl"

@@ -7,6 +7,8 @@
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
 #include "Common/Blocks/BlockParams.h"
 #include "Common/Helpers/ContentPredicates.h"
+#include "Common/Helpers/ShotArena.h"
+#include "Common/Blocks/ShotBlocks.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -96,18 +98,22 @@ void buildSelfProjectile(G::CShot* shot, void* presentation)
     shot->setRadius(storedFloat(shot, Values::kShotOwnerStat28));
     shot->setLifetime(kHitboxLifetime);
 
-    if (auto* hit = EnemyShots::addTrigger<G::ShotTrigger_Hit>(shot)) {
+    if (auto* hit = addShotTrigger<G::ShotTrigger_Hit>(shot)) {
         G::ShotTrigger::bindComponent(hit, shot, 0);
         const G::SoundParams beep = ThornKeep::sound(kDebugEvent);
-        EnemyShots::appendBlock(hit, "SB_Sound3D", &beep);
+        appendShotBlock(hit->mBlocks, "SB_Sound3D", &beep);
         DealDamageParams damage;
         damage.initClearingTargetChoice();
         G::TypedValue32 amount;
         amount.setCallback(&Values::shotOwnerStat);
         damage.setAmount(amount).setDamageFlags(0x2000);
-        EnemyShots::appendBlock(hit, "SB_DealDamage", &damage);
+        appendShotBlock(hit->mBlocks, "SB_DealDamage", &damage);
     }
-    EnemyShots::appendDetonate(EnemyShots::addTrigger<G::ShotTrigger_Expire>(shot));
+    if (auto* expiry = addShotTrigger<G::ShotTrigger_Expire>(shot)) {
+        ShotDetonateParams detonate;
+        detonate.mForceFlag = 1;
+        appendShotBlock(expiry->mBlocks, "SB_Detonate", &detonate);
+    }
     shot->setMarked(1);
 }
 
