@@ -79,6 +79,35 @@ StageOptions familiesOptions()
     return options;
 }
 
+constexpr uint32_t kRatSeed = 0x2a75;
+constexpr uint32_t kNibbotSeed = 0x1b07;
+
+StageOptions ratOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"Rat_Spawn", "GracefulDespawn_Rat", "Rat_Death", "Rat_Attack_Melee_Feral",
+                          "Rat_Attack_Melee_Rabid", "Rat_Attack_Melee_Carrier"};
+    options.mBuffs = {"Buff_Intangibility", "Buff_HidePlaque", "Buff_Engaged", "Buff_Increase_AttackSpeed"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+StageOptions nibbotOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"Nibbots_Spawn",          "Nibbots_Spawn_Shielded",       "Nibbots_Spawn_Artillery",
+                          "Nibbots_Spawn_MiniMine", "Nibbots_Spawn_MegaMine",       "GracefulDespawn_Nibbot",
+                          "Nibbots_Attack_Default", "Nibbots_Death",                "Nibbot_SelfDestruct_NotReally",
+                          "Nibbot_SelfDestruct_MiniMine"};
+    options.mBuffs = {"Buff_IncreaseStance",         "Buff_Intangibility",       "Buff_HidePlaque",
+                      "Buff_Quellsyn_ShieldForward", "Buff_Quellsyn_Artillery",  "Buff_Quellsyn_Mine",
+                      "Buff_Engaged",                "Buff_Quellsyn_SelfDestructWarning", "Buff_Immovable"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
 void tracePlace(ScenarioTrace& trace, const char* label, CActor* actor)
 {
     const Kiv::Math::Vector3 p = actor ? actor->getPosition() : Kiv::Math::Vector3{0.0f, 0.0f, 0.0f};
@@ -464,6 +493,168 @@ void runGrimVelkDummyRat(ScenarioTrace& trace)
 void replayGrimVelkDummyRat(ScenarioTrace& trace, const std::string& frames)
 {
     replayStage(trace, frames, familiesOptions(), kFamiliesSeed, kDelta, kRunOnFrames);
+}
+
+void runRatBasics(ScenarioTrace& trace)
+{
+    runScene(trace, ratOptions(), "rat-basics", kRatSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero();
+        CActor* rat = stage.enemy(kPlain);
+        for (const char* name : {"Rat_Spawn", "GracefulDespawn_Rat", "Rat_Death", "Rat_Attack_Melee_Feral"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(rat, name), true);
+        }
+
+        trace.line("the spawn: locked, then free after 1.0 s");
+        Stage::play(rat, "Rat_Spawn", nullptr);
+        for (uint32_t frames : {1u, 18u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceState(trace, stage);
+        }
+
+        // Each tier hops its distance and bites its damage in a 60-degree
+        // cone of its range; a fighter of the rat's own team in the cone is
+        // never hit.
+        const struct {
+            const char* mpBite;
+            float mReach;
+        } bites[] = {{"Rat_Attack_Melee_Feral", 2.2f}, {"Rat_Attack_Melee_Rabid", 3.2f},
+                     {"Rat_Attack_Melee_Carrier", 4.2f}};
+        CActor* friendOfRat = stage.enemy(kElite2);
+        for (const auto& bite : bites) {
+            trace.line("%s at the hero %.1f ahead (just inside its reach after the hop), a fellow rat beside it",
+                       bite.mpBite, double(bite.mReach));
+            setBase(hero, 0, 100.0f);
+            setBase(friendOfRat, 0, 100.0f);
+            Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(hero, {0.0f, 0.0f, bite.mReach}, {0.0f, 0.0f, -1.0f});
+            Stage::place(friendOfRat, {0.3f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f});
+            scene.play(rat, bite.mpBite, hero, 17);
+            tracePlace(trace, "rat", rat);
+            traceAttributes(trace, "hero", hero, {0});
+            scene.run(1);
+            traceAttributes(trace, "hero", hero, {0});
+            traceAttributes(trace, "fellow rat", friendOfRat, {0});
+            scene.run(12);
+            tracePlace(trace, "rat", rat);
+        }
+        trace.line("the feral bite at a hero 4.0 ahead: out of reach, no damage");
+        setBase(hero, 0, 100.0f);
+        Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
+        scene.play(rat, "Rat_Attack_Melee_Feral", hero, 30);
+        traceAttributes(trace, "hero", hero, {0});
+
+        trace.line("the despawn: the rat's buffs hear it, the rat is destroyed at 1.65 s");
+        CActor* leaver = stage.enemy(kNonElite);
+        Stage::play(leaver, "GracefulDespawn_Rat", nullptr);
+        for (uint32_t frames : {1u, 31u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: non-elite %s", scene.frame, stage.enemy(kNonElite) ? "stays" : "is gone");
+        }
+
+        trace.line("the death: intangible, lying, sinking, then destroyed");
+        CActor* dying = stage.enemy(kElite1);
+        Stage::play(dying, "Rat_Death", nullptr);
+        scene.run(1);
+        traceState(trace, stage);
+        for (uint32_t frames : {40u, 20u, 20u, 20u, 20u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: first elite %s", scene.frame, stage.enemy(kElite1) ? "stays" : "is gone");
+        }
+
+        trace.line("bad input: a bite without a target");
+        scene.play(rat, "Rat_Attack_Melee_Rabid", nullptr, 30);
+        traceState(trace, stage);
+    });
+}
+
+void replayRatBasics(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, ratOptions(), kRatSeed, kDelta, kRunOnFrames);
+}
+
+void runNibbotBasics(ScenarioTrace& trace)
+{
+    runScene(trace, nibbotOptions(), "nibbot-basics", kNibbotSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero();
+        CActor* nibbot = stage.enemy(kPlain);
+        for (const char* name : {"Nibbots_Spawn", "GracefulDespawn_Nibbot", "Nibbots_Attack_Default", "Nibbots_Death"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(nibbot, name), true);
+        }
+
+        trace.line("the burrow: its three buffs go at release, 1.3 s in");
+        Stage::play(nibbot, "Nibbots_Spawn", nullptr);
+        for (uint32_t frames : {1u, 24u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceState(trace, stage);
+        }
+        trace.line("the shielded burrow of the enemy team keeps the forward shield");
+        scene.play(stage.enemy(kNonElite), "Nibbots_Spawn_Shielded", nullptr, 30);
+        traceState(trace, stage);
+        trace.line("the artillery burrow ends at 1.8 s with the artillery buff");
+        scene.play(stage.enemy(kElite1), "Nibbots_Spawn_Artillery", nullptr, 38);
+        traceState(trace, stage);
+        trace.line("the mini mine's burrow");
+        scene.play(stage.enemy(kElite2), "Nibbots_Spawn_MiniMine", nullptr, 32);
+        traceState(trace, stage);
+
+        trace.line("the hop: attack 4, hitbox radius 0.6; the hero 5 ahead on the hop's line");
+        setBase(nibbot, 24, 4.0f);
+        setBase(nibbot, 28, 0.6f);
+        setBase(nibbot, 26, 5.0f);
+        setBase(nibbot, 29, 2.5f);
+        setBase(hero, 0, 100.0f);
+        Stage::place(nibbot, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(nibbot, "Nibbots_Attack_Default", hero);
+        for (uint32_t frames : {10u, 2u, 2u, 2u, 2u, 2u, 2u, 4u, 10u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            tracePlace(trace, "nibbot", nibbot);
+            traceAttributes(trace, "hero", hero, {0});
+        }
+        traceState(trace, stage);
+
+        trace.line("the artillery Nibbot burrows away: its buff goes first, it is destroyed at 2.65 s");
+        Stage::play(stage.enemy(kElite1), "GracefulDespawn_Nibbot", nullptr);
+        for (uint32_t frames : {1u, 28u, 2u, 22u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: first elite %s", scene.frame, stage.enemy(kElite1) ? "stays" : "is gone");
+        }
+
+        trace.line("the death: special attack 5 within 2.5; the hero 1.5 away");
+        setBase(hero, 0, 100.0f);
+        Stage::place(nibbot, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 1.5f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(nibbot, "Nibbots_Death", nullptr);
+        for (uint32_t frames : {1u, 20u, 8u, 4u, 4u, 6u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: plain %s", scene.frame, stage.enemy(kPlain) ? "stays" : "is gone");
+            traceAttributes(trace, "hero", hero, {0});
+        }
+
+        trace.line("the harmless self-destruct without the Mice portal");
+        CActor* shielded = stage.enemy(kNonElite);
+        setBase(hero, 0, 100.0f);
+        Stage::place(shielded, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::play(shielded, "Nibbot_SelfDestruct_NotReally", nullptr);
+        for (uint32_t frames : {1u, 16u, 2u, 6u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: non-elite %s", scene.frame, stage.enemy(kNonElite) ? "stays" : "is gone");
+            traceAttributes(trace, "hero", hero, {0});
+        }
+    });
+}
+
+void replayNibbotBasics(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, nibbotOptions(), kNibbotSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

@@ -909,6 +909,18 @@ const std::vector<Scenario>& allScenarios()
          "protection, the rat's bite, pursuit and headbutt; presentation lines and every frame the peer receives "
          "in hex; its frames replay in a client world",
          &runGrimVelkDummyRat, &replayGrimVelkDummyRat},
+        {"rat-basics",
+         "the rats' arrival, exit, death and the three tiers' bites on a host with one remote peer on a flat floor: "
+         "the timelines as built, the spawn's lock, each bite's hop and damage beside a fellow rat, a bite out of "
+         "reach, the despawn, the death to its end and a bite without a target; presentation lines and every frame "
+         "the peer receives in hex; its frames replay in a client world",
+         &runRatBasics, &replayRatBasics},
+        {"nibbot-basics",
+         "the Nibbots' burrows, hop, exit and deaths on a host with one remote peer on a flat floor: the timelines "
+         "as built, the plain, shielded, artillery and mine burrows, the hop with its body hitbox, the artillery "
+         "Nibbot's despawn, the death's blast and the harmless self-destruct; presentation lines and every frame "
+         "the peer receives in hex; its frames replay in a client world",
+         &runNibbotBasics, &replayNibbotBasics},
         {"thornkeep-spawn",
          "the ThornKeep spawns and despawns on a host with one remote peer on a flat floor: each spawn as built and "
          "played with the soldier's scale and buffs every 0.2 s, both despawns to their end, a spawn without a target "
