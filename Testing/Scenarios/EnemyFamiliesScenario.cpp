@@ -108,6 +108,33 @@ StageOptions nibbotOptions()
     return options;
 }
 
+constexpr uint32_t kAxeSeed = 0x4a8e;
+constexpr uint32_t kSoldierSeed = 0x55c1;
+
+StageOptions axeOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"Axe_Boomeraxe"};
+    options.mBuffs = {"Buff_Increase_AttackSpeed"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    // A wall across the throw's line, 6 ahead of the second row.
+    options.mWalls = {{-20.0f, 10.0f, 20.0f, 10.0f}};
+    return options;
+}
+
+StageOptions soldierOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"Quellsyn_Spawn_SuperSoldier", "GracefulDespawn_SuperSoldier"};
+    options.mBuffs = {"Buff_HideMesh",   "Buff_Intangibility_Duration", "Buff_HidePlaque_Duration",
+                      "Buff_Intangibility", "Buff_HidePlaque",          "Buff_Spawn_Quellsyn_Warning"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    options.mTuningScale = 1.3f;
+    return options;
+}
+
 void tracePlace(ScenarioTrace& trace, const char* label, CActor* actor)
 {
     const Kiv::Math::Vector3 p = actor ? actor->getPosition() : Kiv::Math::Vector3{0.0f, 0.0f, 0.0f};
@@ -655,6 +682,173 @@ void runNibbotBasics(ScenarioTrace& trace)
 void replayNibbotBasics(ScenarioTrace& trace, const std::string& frames)
 {
     replayStage(trace, frames, nibbotOptions(), kNibbotSeed, kDelta, kRunOnFrames);
+}
+
+namespace {
+
+void traceShots(ScenarioTrace& trace)
+{
+    // Every live shot, in pool order.
+    findLiveInstance<CShot>([&](const CShot& shot) {
+        const Kiv::Math::Vector3 p = shot.getPosition();
+        trace.line("  shot %08x at (%.2f %.2f) radius %.2f", getSlotTag(&shot), double(p.x), double(p.z),
+                   double(shot.getRadius()));
+        return false;
+    });
+}
+
+// The owner fires the bolt toward the point through the game's fire action.
+void fireAt(CActor* owner, const char* shot, const Kiv::Math::Vector3& at)
+{
+    ActionFireProjectile fire(getWorldId(owner), getWorldId(owner), hashFnv1a(shot), 0, 0, 0, nullptr, 0, 0.0f, 0.0f);
+    fire.setTargetLocation(at);
+    fire.execute(false);
+}
+
+} // namespace
+
+void runGrimVelkAxeBolts(ScenarioTrace& trace)
+{
+    runScene(trace, axeOptions(), "grimvelk-axe-bolts", kAxeSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero();
+        CActor* fighter = stage.enemy(kPlain);
+        trace.line("Axe_Boomeraxe as built");
+        Stage::traceTimeline(trace, Stage::ability(fighter, "Axe_Boomeraxe"), true);
+
+        trace.line("two axes at the hero 5 ahead on their line: out 10, back at 22, each hits it going and coming");
+        setBase(hero, 0, 100.0f);
+        Stage::place(fighter, {0.0f, 0.0f, -12.0f}, {-1.0f, 0.0f, 0.0f});
+        Stage::place(hero, {-5.0f, 0.0f, -12.0f}, {1.0f, 0.0f, 0.0f});
+        Stage::play(fighter, "Axe_Boomeraxe", hero);
+        for (uint32_t frames : {16u, 2u, 5u, 5u, 5u, 5u, 5u, 5u, 5u, 5u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceShots(trace);
+            traceAttributes(trace, "hero", hero, {0});
+        }
+
+        trace.line("an axe thrown at the wall 4 ahead turns at its next update");
+        Stage::place(fighter, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {-8.0f, 0.0f, -12.0f}, {1.0f, 0.0f, 0.0f});
+        Stage::play(fighter, "Axe_Boomeraxe", nullptr);
+        for (uint32_t frames : {17u, 2u, 2u, 2u, 4u, 4u, 4u, 5u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceShots(trace);
+        }
+        scene.run(40);
+
+        trace.line("the fighter killed mid-flight: its axes detonate where they turn");
+        CActor* doomed = stage.enemy(kNonElite);
+        Stage::place(doomed, {0.0f, 0.0f, -4.0f}, {-1.0f, 0.0f, 0.0f});
+        Stage::play(doomed, "Axe_Boomeraxe", nullptr);
+        scene.run(20);
+        traceShots(trace);
+        ActionActorDestroy(getWorldId(doomed), true).execute(false);
+        for (uint32_t frames : {5u, 5u, 5u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceShots(trace);
+        }
+
+        trace.line("three attack-speed stacks: the wind-up lasts 0.56 s");
+        CActor* quick = stage.enemy(kElite1);
+        for (int i = 0; i < 3; ++i)
+            ActionApplyBuff(ActorReference(), ActorReference(quick), hashFnv1a("Buff_Increase_AttackSpeed"), 0, 0, 0,
+                            0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+                .execute(false);
+        Stage::place(quick, {0.0f, 0.0f, -8.0f}, {-1.0f, 0.0f, 0.0f});
+        Stage::play(quick, "Axe_Boomeraxe", nullptr);
+        for (uint32_t frames : {10u, 1u, 1u, 1u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceShots(trace);
+        }
+        scene.run(90);
+
+        // Bolts fired by name toward a point far ahead: each hits the first
+        // actor of another team it touches, or ends by its lifetime or its
+        // reach.
+        trace.line("the nine bolts, each fired at the hero 6 ahead");
+        CActor* archer = stage.enemy(kElite2);
+        Stage::place(archer, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        for (const char* bolt :
+             {"Crossbow_AimedShot_Shot_Common", "Crossbow_AimedShot_Shot_Veteran", "Crossbow_AimedShot_Shot_Champion",
+              "Crossbow_SplitShot_Shot_Common", "Crossbow_SplitShot_Shot_Veteran", "Crossbow_SplitShot_Shot_Champion",
+              "Crossbow_RapidFire_Shot_Common", "Crossbow_RapidFire_Shot_Veteran",
+              "Crossbow_RapidFire_Shot_Champion"}) {
+            setBase(hero, 0, 100.0f);
+            trace.line("  %s", bolt);
+            fireAt(archer, bolt, {0.0f, 0.0f, 6.0f});
+            scene.run(1);
+            traceShots(trace);
+            scene.run(5);
+            traceShots(trace);
+            traceAttributes(trace, "hero", hero, {0});
+        }
+        trace.line("two bolts touching the hero in one tick both deal their damage");
+        setBase(hero, 0, 100.0f);
+        fireAt(archer, "Crossbow_AimedShot_Shot_Common", {0.0f, 0.0f, 6.0f});
+        fireAt(archer, "Crossbow_AimedShot_Shot_Common", {0.0f, 0.0f, 6.0f});
+        scene.run(6);
+        traceAttributes(trace, "hero", hero, {0});
+        trace.line("missed bolts: speed 35 ends by its lifetime after 70, speed 45 at its 75 reach");
+        Stage::place(hero, {-8.0f, 0.0f, -12.0f}, {1.0f, 0.0f, 0.0f});
+        Stage::place(archer, {0.0f, 0.0f, -20.0f}, {1.0f, 0.0f, 0.0f});
+        for (const char* bolt : {"Crossbow_SplitShot_Shot_Common", "Crossbow_AimedShot_Shot_Common"}) {
+            trace.line("  %s", bolt);
+            fireAt(archer, bolt, {10.0f, 0.0f, -20.0f});
+            for (uint32_t frames : {1u, 20u, 13u, 4u, 2u, 2u}) {
+                scene.run(frames);
+                trace.line("  at frame %u", scene.frame);
+                traceShots(trace);
+            }
+        }
+    });
+}
+
+void replayGrimVelkAxeBolts(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, axeOptions(), kAxeSeed, kDelta, kRunOnFrames);
+}
+
+void runSuperSoldierArrival(ScenarioTrace& trace)
+{
+    runScene(trace, soldierOptions(), "supersoldier-arrival", kSoldierSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* soldier = stage.enemy(kPlain);
+        // The arrival reads its full scale when it builds: anew, now that
+        // the fighters' tuning row is the fixture's.
+        Stage::rebuild(soldier, "Quellsyn_Spawn_SuperSoldier");
+        for (const char* name : {"Quellsyn_Spawn_SuperSoldier", "GracefulDespawn_SuperSoldier"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(soldier, name), true);
+        }
+        trace.line("the arrival: scale 0, the row's 1.3 at 1.0 s, hidden until 1.2 s, intangible until 2.6 s, free at "
+                   "3.0 s; the marker warns until 3.2 s");
+        Stage::play(soldier, "Quellsyn_Spawn_SuperSoldier", nullptr);
+        for (uint32_t frames : {1u, 19u, 2u, 3u, 27u, 2u, 7u, 2u, 3u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            tracePlace(trace, "soldier", soldier);
+            traceState(trace, stage);
+        }
+        trace.line("the departure: hidden from 5.0 s, destroyed at 8.0 s");
+        Stage::play(soldier, "GracefulDespawn_SuperSoldier", nullptr);
+        for (uint32_t frames : {1u, 99u, 2u, 56u, 2u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: plain %s", scene.frame, stage.enemy(kPlain) ? "stays" : "is gone");
+            if (stage.enemy(kPlain))
+                trace.line("%s", Stage::actorLine("  soldier", stage.enemy(kPlain)).c_str());
+        }
+    });
+}
+
+void replaySuperSoldierArrival(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, soldierOptions(), kSoldierSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

@@ -921,6 +921,18 @@ const std::vector<Scenario>& allScenarios()
          "Nibbot's despawn, the death's blast and the harmless self-destruct; presentation lines and every frame "
          "the peer receives in hex; its frames replay in a client world",
          &runNibbotBasics, &replayNibbotBasics},
+        {"grimvelk-axe-bolts",
+         "the GrimVelk axe fighter's boomerang axes and the crossbow's nine bolts on a host with one remote peer on a "
+         "flat floor with a wall: the throw as built, axes passing the hero out and back, an axe turned by the wall, "
+         "a fighter gone mid-flight, a quicker wind-up, each bolt fired by name, two bolts in one tick and missed "
+         "bolts to their end; presentation lines and every frame the peer receives in hex; its frames replay in a "
+         "client world",
+         &runGrimVelkAxeBolts, &replayGrimVelkAxeBolts},
+        {"supersoldier-arrival",
+         "the super soldier's arrival and departure on a host with one remote peer on a flat floor: both as built, "
+         "the arrival's scale, buffs and marker step by step and the departure to its end; presentation lines and "
+         "every frame the peer receives in hex; its frames replay in a client world",
+         &runSuperSoldierArrival, &replaySuperSoldierArrival},
         {"thornkeep-spawn",
          "the ThornKeep spawns and despawns on a host with one remote peer on a flat floor: each spawn as built and "
          "played with the soldier's scale and buffs every 0.2 s, both despawns to their end, a spawn without a target "
