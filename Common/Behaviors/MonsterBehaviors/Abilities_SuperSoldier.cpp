@@ -3,6 +3,7 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_SuperSoldier.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Blocks/DamageBlocks.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivGameplay/Common/Components/CShot.h"
@@ -63,8 +64,10 @@ void buildRocketPunchShot(G::CShot* shot, void* presentation)
 {
     // The hitbox rides on the soldier's body: radius 1.0 for 0.3 s (times
     // its attack-time factor), 10 damage times the enemies' damage factor.
-    ShotList::appendDealDamage(shot, static_cast<G::ShotVisuals*>(presentation), true, false, "CenterBody", "", 1.0f,
-                               0.3f, 10.0f);
+    G::ShotBlock* block = ShotList::appendDealDamage(shot, static_cast<G::ShotVisuals*>(presentation), true, false,
+                                                     "CenterBody", "", 1.0f, 0.3f, 10.0f);
+    if (auto* damage = dynamic_cast<SB_DealDamage*>(block))
+        damage->mParams.setDamageFlags(0x2000);
 }
 
 UnitLinks links() { return {gAbilities, gShots}; }
