@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <span>
@@ -174,6 +175,52 @@ TEST_F(EnemyUnitTimelinesTest, EveryScriptedDefinitionBuildsItsTimelineInOrder)
     std::stringstream golden;
     golden << in.rdbuf();
     EXPECT_EQ(out.str(), golden.str());
+}
+
+// In a process without the client the presentation elements are not made:
+// the rest keep their order.
+TEST_F(EnemyUnitTimelinesTest, WithoutThePresentationElementsTheRestKeepTheirOrder)
+{
+    constexpr const char* kPresentation[] = {"PlayAnimation", "PlayPfx",   "Sound3D",     "ShaderFlash",
+                                             "HideMesh",      "ShakeCamera", "DeathSink", "ResetDeathSink"};
+    const auto isPresentation = [&](const std::string& kind) {
+        return std::find(std::begin(kPresentation), std::end(kPresentation), kind) != std::end(kPresentation);
+    };
+    const struct {
+        std::span<const G::AbilityDefinitionRecord> mTable;
+        const char* mpName;
+    } cases[] = {
+        {NibbotAbilities::links().mAbilities, "Nibbots_Spawn"},
+        {NibbotAbilities::links().mAbilities, "GracefulDespawn_Nibbot"},
+        {NibbotAbilities::links().mAbilities, "Nibbots_Attack_Default"},
+        {NibbotAbilities::links().mAbilities, "Nibbots_Death"},
+        {RatAbilities::links().mAbilities, "Rat_Death"},
+        {RatAbilities::links().mAbilities, "Rat_Attack_Melee_Rabid"},
+        {GrimVelkAxe::links().mAbilities, "Axe_Boomeraxe"},
+        {SuperSoldier::links().mAbilities, "Quellsyn_Spawn_SuperSoldier"},
+    };
+    std::vector<std::vector<std::string>> expected;
+    for (const auto& c : cases) {
+        const G::AbilityDefinitionRecord* record = find(c.mTable, c.mpName);
+        ASSERT_NE(record, nullptr) << c.mpName;
+        G::CAbility* built = mWorld.addAbility(mpCaster, hashFnv1a(c.mpName));
+        ASSERT_NE(built, nullptr);
+        record->mpBuilder(built);
+        std::vector<std::string> kinds = Kinds::kinds(built->mTimeline);
+        std::erase_if(kinds, isPresentation);
+        expected.push_back(kinds);
+    }
+    for (const char* kind : kPresentation)
+        G::registerTimelineElement(hashFnv1a((std::string("AB_") + kind).c_str()), nullptr);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].mpName);
+        const G::AbilityDefinitionRecord* record = find(cases[i].mTable, cases[i].mpName);
+        G::CAbility* built = mWorld.addAbility(mpCaster, hashFnv1a(cases[i].mpName));
+        ASSERT_NE(built, nullptr);
+        record->mpBuilder(built);
+        EXPECT_EQ(Kinds::kinds(built->mTimeline), expected[i]);
+        EXPECT_FALSE(expected[i].empty());
+    }
 }
 
 TEST_F(EnemyUnitTimelinesTest, VariantsBuildAlikeOrDifferOnlyInTheirArgument)
