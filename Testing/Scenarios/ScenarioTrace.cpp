@@ -785,6 +785,18 @@ const std::vector<Scenario>& allScenarios()
          "the choices, the switches and saves; it stops at the run's end or at a stall, then the save's digest "
          "and the player's statistics",
          &runShippedRun, nullptr},
+        {"shipped-run-docks", "the shipped run started in the Docks, before its first room, to its boss room",
+         [](ScenarioTrace& trace) { runShippedRunChapter(trace, 2); }, nullptr},
+        {"shipped-run-streets", "the shipped run started in the Streets, before its first room, to its boss room",
+         [](ScenarioTrace& trace) { runShippedRunChapter(trace, 3); }, nullptr},
+        {"shipped-run-junkyard", "the shipped run started in the Junkyard, before its first room, to its boss room",
+         [](ScenarioTrace& trace) { runShippedRunChapter(trace, 4); }, nullptr},
+        {"shipped-run-rooftops", "the shipped run started in the Rooftops, before its first room, to its boss room",
+         [](ScenarioTrace& trace) { runShippedRunChapter(trace, 5); }, nullptr},
+        {"shipped-run-chapter-seeds",
+         "seeds 2 to 5 of the shipped run started in each of the Docks, the Streets, the Junkyard and the Rooftops: "
+         "where each ends, its save and its statistics",
+         &runShippedRunChapterSeeds, nullptr},
         {"local-session",
          "local sessions on the shipped data through the game's local co-op session delegate, frame by frame: "
          "alone, with the local slots 0 and 2, and without a level name; each frame the match state, the "

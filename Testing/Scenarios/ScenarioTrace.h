@@ -273,6 +273,10 @@ void replayWeather(ScenarioTrace& trace, const std::string& frames);
 void runBossAndWipe(ScenarioTrace& trace);
 void runDefeat(ScenarioTrace& trace);
 void runSewersWalk(ScenarioTrace& trace);
+// The shipped run started in another chapter, before its first room.
+void runShippedRunChapter(ScenarioTrace& trace, int32_t chapter);
+// Seeds 2 to 5 of the chapter starts (the Docks to the Rooftops).
+void runShippedRunChapterSeeds(ScenarioTrace& trace);
 void runShippedRun(ScenarioTrace& trace);
 void runShippedRunSeeds(ScenarioTrace& trace);
 void runShippedRunPeer(ScenarioTrace& trace);
