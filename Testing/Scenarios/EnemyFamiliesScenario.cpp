@@ -574,6 +574,56 @@ void runRatBasics(ScenarioTrace& trace)
         scene.play(rat, "Rat_Attack_Melee_Feral", hero, 30);
         traceAttributes(trace, "hero", hero, {0});
 
+        const auto setRun = [](const char* name, int32_t value) {
+            Kiv::Solvane::LevelVariables::setInt(hashFnv1a(name), value);
+        };
+        trace.line("four attack-speed stacks under Pacing (scale 0.48): the rabid bite lands 0.432 s in, during the "
+                   "0.625 s hop");
+        for (int i = 0; i < 4; ++i)
+            applyLasting(rat, "Buff_Increase_AttackSpeed");
+        setRun("kRogueVar_HasActivated_Shimmering_Pacing", 1);
+        scene.run(1);
+        setBase(hero, 0, 100.0f);
+        Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 3.2f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(rat, "Rat_Attack_Melee_Rabid", hero);
+        for (uint32_t frames : {8u, 1u, 1u, 4u, 4u, 4u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            tracePlace(trace, "rat", rat);
+            traceAttributes(trace, "hero", hero, {0});
+        }
+        scene.run(20);
+        setRun("kRogueVar_HasActivated_Shimmering_Pacing", 0);
+        ActionCancelBuff(ActorReference(rat), hashFnv1a("Buff_Increase_AttackSpeed")).execute(false);
+        scene.run(1);
+
+        trace.line("the feral bite at the hero 3.8 ahead: out of its 2.2 reach, inside it under Projection (2.86)");
+        for (int32_t projection : {0, 1}) {
+            setRun("kRogueVar_HasActivated_Shimmering_Projection", projection);
+            setBase(hero, 0, 100.0f);
+            Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(hero, {0.0f, 0.0f, 3.8f}, {0.0f, 0.0f, -1.0f});
+            scene.play(rat, "Rat_Attack_Melee_Feral", hero, 30);
+            trace.line("  Projection %d", int(projection));
+            traceAttributes(trace, "hero", hero, {0});
+        }
+        setRun("kRogueVar_HasActivated_Shimmering_Projection", 0);
+
+        trace.line("all four Power variables: the rabid bite deals 4 x 1.6");
+        for (const char* power : {"kRogueVar_HasActivated_Shimmering_Power1", "kRogueVar_HasActivated_Shimmering_Power2",
+                                  "kRogueVar_HasActivated_Shimmering_Power3", "kRogueVar_HasActivated_Shimmering_Power4"})
+            setRun(power, 1);
+        setBase(hero, 0, 100.0f);
+        Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
+        scene.play(rat, "Rat_Attack_Melee_Rabid", hero, 30);
+        traceAttributes(trace, "hero", hero, {0});
+        for (const char* power : {"kRogueVar_HasActivated_Shimmering_Power1", "kRogueVar_HasActivated_Shimmering_Power2",
+                                  "kRogueVar_HasActivated_Shimmering_Power3", "kRogueVar_HasActivated_Shimmering_Power4"})
+            setRun(power, 0);
+        scene.run(1);
+
         trace.line("the despawn: the rat's buffs hear it, the rat is destroyed at 1.65 s");
         CActor* leaver = stage.enemy(kNonElite);
         Stage::play(leaver, "GracefulDespawn_Rat", nullptr);
