@@ -31,6 +31,12 @@
 // GrimVelks spawning, 12 feral rats biting and headbutting and 2 training
 // dummies on movable bodies against 4 heroes, the same way.
 //
+// The Nibbot and rat room: 12 Nibbots burrowing out and hopping (four of
+// them blowing up as mini mines), 8 rats biting, 2 axe and 2 crossbow
+// fighters, on movable bodies against 4 heroes, the same way; as many
+// fighters and heroes as the fixture room, its time at most 3 times the
+// fixture room's, both measured in the same run.
+//
 // The throwing room: 12 shuriken fighters cycling the throw, the fire throw,
 // the searing winds and the infernal vortex, and 4 spear fighters (one per
 // tier) cycling the shadow fracture and the flame wall with the jump attacks
@@ -594,6 +600,63 @@ void BM_FamiliesRoom(benchmark::State& state)
     measureRoom(state, [] { return AttackRoom(familiesRoom(), &familyAttack, &prepareFamilies); }, "families");
 }
 BENCHMARK(BM_FamiliesRoom)->Unit(benchmark::kMillisecond);
+
+// ---- the Nibbot and rat room -------------------------------------------------
+// 24 fighters, six per tier: 12 Nibbots burrowing out, then hopping at their
+// heroes (four of them blow themselves up as mini mines after a few hops),
+// 8 rats biting in the three tiers, 2 axe fighters throwing their axes and 2
+// crossbow fighters firing aimed shots, against the 4 heroes. As many
+// fighters and heroes as the fixture room, whose time it is compared with.
+
+constexpr uint32_t kBurrowersPerTier = 6;
+constexpr const char* kRatBites[3] = {"Rat_Attack_Melee_Feral", "Rat_Attack_Melee_Rabid", "Rat_Attack_Melee_Carrier"};
+
+StageOptions burrowersRoom()
+{
+    StageOptions options;
+    options.mAbilities = {"Nibbots_Spawn",          "Nibbots_Attack_Default", "Nibbot_SelfDestruct_MiniMine",
+                          kRatBites[0],             kRatBites[1],             kRatBites[2],
+                          "Axe_Boomeraxe",          "Crossbow_AimedShot"};
+    options.mBuffs = {"Buff_IncreaseStance", "Buff_Immovable", "Buff_Intangibility", "Buff_HidePlaque", "Buff_Engaged",
+                      "Buff_AbilityWarningIndicator_Line"};
+    options.mHeroes = kHeroes;
+    options.mEnemiesPerTier = kBurrowersPerTier;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+const char* burrowerAttack(size_t enemy, uint32_t turn)
+{
+    if (enemy < 12) {
+        if (turn == 0)
+            return "Nibbots_Spawn";
+        return enemy < 4 && turn == 6 ? "Nibbot_SelfDestruct_MiniMine" : "Nibbots_Attack_Default";
+    }
+    if (enemy < 20)
+        return kRatBites[(enemy + turn) % 3];
+    return enemy < 22 ? "Axe_Boomeraxe" : "Crossbow_AimedShot";
+}
+
+void prepareBurrowers(Stage& stage)
+{
+    for (uint32_t i = 0; i < 12; ++i) {
+        CActor* nibbot = stage.enemy(i / kBurrowersPerTier, i % kBurrowersPerTier);
+        if (auto* set = nibbot ? findChild<CAttributeSet>(nibbot) : nullptr) {
+            set->setBase(24, 4.0f);
+            set->setBase(26, 5.0f);
+            set->setBase(28, 0.6f);
+            set->setBase(29, 2.5f);
+        }
+    }
+}
+
+void BM_BurrowersRoom(benchmark::State& state)
+{
+    measureRoom(state, [] { return AttackRoom(burrowersRoom(), &burrowerAttack, &prepareBurrowers); },
+                "Nibbot and rat");
+}
+BENCHMARK(BM_BurrowersRoom)->Unit(benchmark::kMillisecond);
 
 // ---- the throwing room -------------------------------------------------------
 // 16 fighters, four per tier: the fourth of each tier lays trails, the

@@ -134,4 +134,12 @@ void markerBuffThunk(Kiv::Gameplay::CBuff* buff)
                           &buffDefinitionName);
 }
 
+void unscriptedAbilityThunk(Kiv::Gameplay::CAbility* ability) { static_cast<void>(ability); }
+
+void unscriptedShotThunk(Kiv::Gameplay::CShot* shot, void* presentation)
+{
+    static_cast<void>(shot);
+    static_cast<void>(presentation);
+}
+
 } // namespace Kiv::Solvane

@@ -73,6 +73,11 @@ void buffThunk(Kiv::Gameplay::CBuff* buff)
 // A definition with nothing of its own: a marker that is only carried and
 // tested by name.
 void markerBuffThunk(Kiv::Gameplay::CBuff* buff);
+// An ability or shot that is linked under its name but scripts nothing yet:
+// it is found, builds an empty timeline (or a shot without triggers) and
+// ends at once.
+void unscriptedAbilityThunk(Kiv::Gameplay::CAbility* ability);
+void unscriptedShotThunk(Kiv::Gameplay::CShot* shot, void* presentation);
 
 template <void (*Build)(Kiv::Gameplay::CAbility*)>
 void abilityThunk(Kiv::Gameplay::CAbility* ability)

@@ -128,6 +128,7 @@ bool bearerIsElite2(EvalContext& context) { return carries(context.getBearer(), 
 bool ownerIsNonElite(Kiv::Gameplay::TimelineContext& context) { return actorIsNonElite(context.getOwnerActor()); }
 bool ownerIsElite1(Kiv::Gameplay::TimelineContext& context) { return actorIsElite1(context.getOwnerActor()); }
 bool ownerIsElite2(Kiv::Gameplay::TimelineContext& context) { return actorIsElite2(context.getOwnerActor()); }
+bool ownerIsElite(Kiv::Gameplay::TimelineContext& context) { return actorIsElite(context.getOwnerActor()); }
 
 } // namespace ActorPredicates
 
@@ -343,6 +344,18 @@ Kiv::Gameplay::ValueWord shotOwnerStat(Kiv::Gameplay::ShotContext& context)
             std::memcpy(&value, slot, sizeof value);
     }
     return Kiv::Gameplay::ValueWord::ofFloat(value);
+}
+
+Kiv::Gameplay::ValueWord ownerAttackPrimary(Kiv::Gameplay::TimelineContext& context)
+{
+    CActor* owner = context.getOwnerActor();
+    return Kiv::Gameplay::ValueWord::ofFloat(owner ? Kiv::Gameplay::getAttributeVector(owner, 24).x : 0.0f);
+}
+
+Kiv::Gameplay::ValueWord ownerAttackSpecial(Kiv::Gameplay::TimelineContext& context)
+{
+    CActor* owner = context.getOwnerActor();
+    return Kiv::Gameplay::ValueWord::ofFloat(owner ? Kiv::Gameplay::getAttributeVector(owner, 26).x : 0.0f);
 }
 
 Vector3 shotTargetVector(Kiv::Gameplay::ShotContext& context)

@@ -63,6 +63,8 @@ bool isElite2(EvalContext& context);
 bool ownerIsNonElite(Kiv::Gameplay::TimelineContext& context);
 bool ownerIsElite1(Kiv::Gameplay::TimelineContext& context);
 bool ownerIsElite2(Kiv::Gameplay::TimelineContext& context);
+// Either elite tier of the owner (isElite's rule).
+bool ownerIsElite(Kiv::Gameplay::TimelineContext& context);
 bool bearerIsElite2(EvalContext& context);
 } // namespace ActorPredicates
 
@@ -209,6 +211,11 @@ Kiv::Math::Vector3 actorAttributeVector25(EvalContext& context);
 Kiv::Math::Vector3 actorAttributeVector26(EvalContext& context);
 // The shot's kShotOwnerStat24 as a float; 0 when missing.
 Kiv::Gameplay::ValueWord shotOwnerStat(Kiv::Gameplay::ShotContext& context);
+// The running ability owner's attribute 24 (attack) and 26 (special
+// attack) as floats, read when the value is; 0 without an owner or an
+// attribute set.
+Kiv::Gameplay::ValueWord ownerAttackPrimary(Kiv::Gameplay::TimelineContext& context);
+Kiv::Gameplay::ValueWord ownerAttackSpecial(Kiv::Gameplay::TimelineContext& context);
 // The kTargetMemoryVector of the shot target's script memory (made when
 // missing); the zero vector without a target or the variable.
 Kiv::Math::Vector3 shotTargetVector(Kiv::Gameplay::ShotContext& context);

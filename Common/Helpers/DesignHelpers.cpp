@@ -193,6 +193,11 @@ bool hasActivatedShimmeringPower4() { return isModifierActive(kRogueVar_HasActiv
 bool hasActivatedShimmeringStorms() { return isModifierActive(kRogueVar_HasActivated_Shimmering_Storms); }
 bool hasActivatedShimmeringPacing() { return isModifierActive(kRogueVar_HasActivated_Shimmering_Pacing); }
 bool hasActivatedShimmeringProjection() { return isModifierActive(kRogueVar_HasActivated_Shimmering_Projection); }
+bool hasActivatedShimmeringMice()
+{
+    return isModifierActive(kRogueVar_HasActivated_Shimmering_Mice) ||
+           isModifierActive(kRogueVar_HasActivated_Shimmering_Mice_Fake);
+}
 bool hasActivatedShimmeringPlunderedPizza()
 {
     return isModifierActive(kRogueVar_HasActivated_Shimmering_PlunderedPizza);

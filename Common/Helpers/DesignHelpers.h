@@ -75,6 +75,8 @@ bool hasActivatedShimmeringPacing();
 bool hasActivatedShimmeringProjection();
 bool hasActivatedShimmeringPlunderedPizza();
 bool hasActivatedShimmeringCoffers();
+// The Mice portal: its own variable or its stand-in "_Fake" holds 1.
+bool hasActivatedShimmeringMice();
 // How many of the nineteen shimmering modifiers the run has activated.
 int32_t activatedShimmeringCount();
 // The Mirefang flag is missing or 0 (also without a CLevel).

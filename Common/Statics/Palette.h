@@ -82,6 +82,15 @@ constexpr uint32_t kArrowUlveyDorsk = 42;
 constexpr uint32_t kArrowKettlejaw = 43;
 static_assert(kColors[kTeamRingOwn] == pack(38, 50, 255, 255) && kColors[kTeamRingOther] == pack(255, 0, 0, 255));
 
+// Packed effect tints content reads by name (red in the low byte): the
+// energy green of explosions, bites and streamers, the pulse yellow, the
+// beam red, the toxin green and the ooze pink.
+constexpr uint32_t kEnergyTint = 0xffccff00;
+constexpr uint32_t kPulseTint = 0xffffff19;
+constexpr uint32_t kBeamTint = 0xff5959ff;
+constexpr uint32_t kToxinTint = 0xff009966;
+constexpr uint32_t kOozeTint = 0xff6600ff;
+
 // Text i: 0 is "{\}", i >= 1 is the text of colour i - 1. Created together on
 // first use (the game's statics make that use at start-up) and destroyed at
 // exit. An index past the end answers the span end.

@@ -7,6 +7,11 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Common_ThornKeep.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_FeralRat.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GlintCrown.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Axe.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_GrimVelk_Crossbow.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Nibbots.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Rats.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_SuperSoldier.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Daggers.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Sword.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_SwordBreaker.h"
@@ -208,6 +213,42 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::MorthaneFight::links().mBuffs);
          addTable(lines, "ability", Kiv::Solvane::MorthaneFight::links().mAbilities);
+         return lines;
+     }},
+    {"Nibbots",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "ability", Kiv::Solvane::NibbotAbilities::links().mAbilities);
+         addTable(lines, "shot", Kiv::Solvane::NibbotAbilities::links().mShots);
+         return lines;
+     }},
+    {"Rats",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "ability", Kiv::Solvane::RatAbilities::links().mAbilities);
+         addTable(lines, "shot", Kiv::Solvane::RatAbilities::links().mShots);
+         return lines;
+     }},
+    {"GrimVelk_Axe",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "shot", Kiv::Solvane::GrimVelkAxe::links().mShots);
+         addTable(lines, "ability", Kiv::Solvane::GrimVelkAxe::links().mAbilities);
+         addTable(lines, "buff", Kiv::Solvane::GrimVelkAxe::links().mBuffs);
+         return lines;
+     }},
+    {"GrimVelk_Crossbow",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "shot", Kiv::Solvane::GrimVelkCrossbow::links().mShots);
+         addTable(lines, "ability", Kiv::Solvane::GrimVelkCrossbow::links().mAbilities);
+         return lines;
+     }},
+    {"SuperSoldier",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "ability", Kiv::Solvane::SuperSoldier::links().mAbilities);
+         addTable(lines, "shot", Kiv::Solvane::SuperSoldier::links().mShots);
          return lines;
      }},
 };

@@ -474,11 +474,21 @@ struct ShippedEnemy {
     bool mbFlinches; // an ordinary enemy; a mini-boss is never interrupted
 };
 
-// When a death removes its actor: the family waits 2.3 to 2.7 s and sinks
-// for 3 s; the soldiers' death shows its arm effects for 1.9 s first.
-float earliestGone(const char* death)
+// When a death removes its actor, earliest and latest: the family waits 2.3
+// to 2.7 s and sinks for 3 s; the soldiers' death shows its arm effects for
+// 1.9 s first; a Nibbot flashes for 1.1 to 1.7 s, blows up and goes 0.3 s
+// later.
+struct DeathTimes {
+    float mEarliest;
+    float mLatest;
+};
+DeathTimes deathTimes(const char* death)
 {
-    return std::string(death) == "Quellsyn_Death_Standard" ? 7.2f : 5.3f;
+    if (std::string(death) == "Quellsyn_Death_Standard")
+        return {7.2f, 7.6f};
+    if (std::string(death) == "Nibbots_Death")
+        return {1.4f, 2.0f};
+    return {5.3f, 5.7f};
 }
 
 const ShippedEnemy kShippedEnemies[] = {
@@ -491,9 +501,9 @@ const ShippedEnemy kShippedEnemies[] = {
     {"*Miniboss_SuperSoldier_Mark2*", "Quellsyn_Death_Standard", false},
     {"*AstralWraith*", "AstralWraith_Death_Standard", true},
     {"*Miniboss_AstralWraith*", "AstralWraith_Death_Standard", false},
-    {"*FeralRat*", "Generic_Death_Standard", true},
-    {"*Miniboss_RabidRat*", "Generic_Death_Standard", false},
-    {"*Nibbots*", "Generic_Death_Standard", true},
+    {"*FeralRat*", "Rat_Death", true},
+    {"*Miniboss_RabidRat*", "Rat_Death", false},
+    {"*Nibbots*", "Nibbots_Death", true},
     {"*Miniboss_Nibbots*", "Generic_Death_Standard", false},
 };
 
@@ -514,7 +524,7 @@ protected:
             return nullptr;
         enemy->mTeam = 2;
         place(enemy, Kiv::Gameplay::ActionActorSpawn::kSpawnFlagRevive);
-        run(1.0f); // past the spawn abilities
+        run(3.1f); // past the spawn abilities (the super soldier's arrival takes 3.0 s)
         return enemy;
     }
     // A melee hit of the amount from an attacker of the heroes' team,
@@ -602,7 +612,7 @@ TEST_F(ShippedEnemyLives, AnOrdinaryEnemyFlinchesWhenAHitLeavesItStandingAMinibo
 // A killing blow plays no flinch; the enemy plays its faction's death once:
 // intangible and without its plaque at once, still there while it sinks,
 // gone when its sink ends (5.3 to 5.7 s after it died; 7.2 to 7.6 s for a
-// super soldier).
+// super soldier; 1.4 to 2.0 s for a Nibbot, which blows up).
 TEST_F(ShippedEnemyLives, AKilledEnemyPlaysItsFactionsDeathOnceAndGoes)
 {
     for (const ShippedEnemy& row : kShippedEnemies) {
@@ -622,13 +632,13 @@ TEST_F(ShippedEnemyLives, AKilledEnemyPlaysItsFactionsDeathOnceAndGoes)
         EXPECT_EQ(stacks(enemy, "Buff_HidePlaque"), 1);
         EXPECT_TRUE(movementLocked(enemy));
         hit(enemy, 10.0f); // struck again while dying
-        const float gone = earliestGone(row.mpDeath);
-        run(gone - 0.1f);
+        const DeathTimes gone = deathTimes(row.mpDeath);
+        run(gone.mEarliest - 0.1f);
         ASSERT_NE(Kiv::Gameplay::findActorByGuid(id), nullptr) << "still sinking";
         EXPECT_EQ(started(enemy, row.mpDeath), 1u) << "one death";
         EXPECT_EQ(started(enemy, "Standard_HitReaction"), 0u);
-        run(0.6f);
-        EXPECT_EQ(Kiv::Gameplay::findActorByGuid(id), nullptr) << "gone 0.4 s after the earliest";
+        run(gone.mLatest - gone.mEarliest + 0.2f);
+        EXPECT_EQ(Kiv::Gameplay::findActorByGuid(id), nullptr) << "gone by the latest";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Common/Tests/TimelineKindRecorder.h"
 
 #include "Common/Behaviors/ValueConditions.h"
+#include "Common/Blocks/BlockParams.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/TimelineElement.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
@@ -38,6 +39,7 @@ constexpr const char* kKindNames[] = {
     "AB_If",            "AB_BehaviorList",  "AB_SpawnActor",         "AB_ShootProjectile", "AB_ClearSelection",
     "AB_SelectActorsFromFilter", "AB_QueueAbility", "AB_Teleport", "AB_Dash", "AB_ResetDeathSink",
     "AB_HideMesh", "AB_ScaleActor", "AB_ShakeCamera", "AB_CustomBuffEvent", "AB_DestroyActor",
+    "AB_CancelBuff", "AB_DealDamage", "AB_DeathSink",
 };
 constexpr uint32_t kAddTargetKey = 0x54948bc0;
 constexpr uint32_t kAddOwnerKey = 0x4a8c68cf;
@@ -167,9 +169,25 @@ std::string describe(uint32_t key, const void* record)
                       p.mLaunchLocator.kind() == G::kValueConstant ? p.mLaunchLocator.constant() : 0u,
                       int(p.mAimMode), number(p.mRadius).c_str(), number(p.mHeight).c_str());
     }
+    if (key == hashFnv1a("AB_CancelBuff")) {
+        const auto& p = *static_cast<const G::CancelBuffParams*>(record);
+        return format("buff 0x%08x mode %d target %d", p.mBuff, int(p.mMode), int(p.mTarget));
+    }
+    if (key == hashFnv1a("AB_DealDamage")) {
+        const auto& p = *static_cast<const Kiv::Solvane::DealDamageParams*>(record);
+        return format("amount %s multiplier %s flags 0x%llx targets %d", number(p.mAmount).c_str(),
+                      number(p.mMultiplier).c_str(), static_cast<unsigned long long>(p.mDamageFlags),
+                      int(p.mTargetChoice));
+    }
+    if (key == hashFnv1a("AB_DeathSink")) {
+        const auto& p = *static_cast<const G::DeathSinkParams*>(record);
+        return format("depth %g seconds %g", double(p.mDepth), double(p.mDuration));
+    }
     if (key == hashFnv1a("AB_If")) {
         const auto& p = *static_cast<const G::AbilityIfParams*>(record);
         std::string out = "then" + nested(p.mThen);
+        if (p.mElse.mpFirst)
+            out += " else" + nested(p.mElse);
         if (const auto* compare = dynamic_cast<const G::CompareCondition*>(p.mpCondition))
             out += format(" when %s op %d %s", number(compare->mValue, true).c_str(), int(compare->mOp),
                           number(compare->mReference, true).c_str());

@@ -79,6 +79,62 @@ StageOptions familiesOptions()
     return options;
 }
 
+constexpr uint32_t kRatSeed = 0x2a75;
+constexpr uint32_t kNibbotSeed = 0x1b07;
+
+StageOptions ratOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"Rat_Spawn", "GracefulDespawn_Rat", "Rat_Death", "Rat_Attack_Melee_Feral",
+                          "Rat_Attack_Melee_Rabid", "Rat_Attack_Melee_Carrier"};
+    options.mBuffs = {"Buff_Intangibility", "Buff_HidePlaque", "Buff_Engaged", "Buff_Increase_AttackSpeed"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+StageOptions nibbotOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"Nibbots_Spawn",          "Nibbots_Spawn_Shielded",       "Nibbots_Spawn_Artillery",
+                          "Nibbots_Spawn_MiniMine", "Nibbots_Spawn_MegaMine",       "GracefulDespawn_Nibbot",
+                          "Nibbots_Attack_Default", "Nibbots_Death",                "Nibbot_SelfDestruct_NotReally",
+                          "Nibbot_SelfDestruct_MiniMine"};
+    options.mBuffs = {"Buff_IncreaseStance",         "Buff_Intangibility",       "Buff_HidePlaque",
+                      "Buff_Quellsyn_ShieldForward", "Buff_Quellsyn_Artillery",  "Buff_Quellsyn_Mine",
+                      "Buff_Engaged",                "Buff_Quellsyn_SelfDestructWarning", "Buff_Immovable"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+constexpr uint32_t kAxeSeed = 0x4a8e;
+constexpr uint32_t kSoldierSeed = 0x55c1;
+
+StageOptions axeOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"Axe_Boomeraxe"};
+    options.mBuffs = {"Buff_Increase_AttackSpeed"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    // A wall across the throw's line, 6 ahead of the second row.
+    options.mWalls = {{-20.0f, 10.0f, 20.0f, 10.0f}};
+    return options;
+}
+
+StageOptions soldierOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"Quellsyn_Spawn_SuperSoldier", "GracefulDespawn_SuperSoldier"};
+    options.mBuffs = {"Buff_HideMesh",   "Buff_Intangibility_Duration", "Buff_HidePlaque_Duration",
+                      "Buff_Intangibility", "Buff_HidePlaque",          "Buff_Spawn_Quellsyn_Warning"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    options.mTuningScale = 1.3f;
+    return options;
+}
+
 void tracePlace(ScenarioTrace& trace, const char* label, CActor* actor)
 {
     const Kiv::Math::Vector3 p = actor ? actor->getPosition() : Kiv::Math::Vector3{0.0f, 0.0f, 0.0f};
@@ -464,6 +520,385 @@ void runGrimVelkDummyRat(ScenarioTrace& trace)
 void replayGrimVelkDummyRat(ScenarioTrace& trace, const std::string& frames)
 {
     replayStage(trace, frames, familiesOptions(), kFamiliesSeed, kDelta, kRunOnFrames);
+}
+
+void runRatBasics(ScenarioTrace& trace)
+{
+    runScene(trace, ratOptions(), "rat-basics", kRatSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero();
+        CActor* rat = stage.enemy(kPlain);
+        for (const char* name : {"Rat_Spawn", "GracefulDespawn_Rat", "Rat_Death", "Rat_Attack_Melee_Feral"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(rat, name), true);
+        }
+
+        trace.line("the spawn: locked, then free after 1.0 s");
+        Stage::play(rat, "Rat_Spawn", nullptr);
+        for (uint32_t frames : {1u, 18u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceState(trace, stage);
+        }
+
+        // Each tier hops its distance and bites its damage in a 60-degree
+        // cone of its range; a fighter of the rat's own team in the cone is
+        // never hit.
+        const struct {
+            const char* mpBite;
+            float mReach;
+        } bites[] = {{"Rat_Attack_Melee_Feral", 2.2f}, {"Rat_Attack_Melee_Rabid", 3.2f},
+                     {"Rat_Attack_Melee_Carrier", 4.2f}};
+        CActor* friendOfRat = stage.enemy(kElite2);
+        for (const auto& bite : bites) {
+            trace.line("%s at the hero %.1f ahead (just inside its reach after the hop), a fellow rat beside it",
+                       bite.mpBite, double(bite.mReach));
+            setBase(hero, 0, 100.0f);
+            setBase(friendOfRat, 0, 100.0f);
+            Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(hero, {0.0f, 0.0f, bite.mReach}, {0.0f, 0.0f, -1.0f});
+            Stage::place(friendOfRat, {0.3f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f});
+            scene.play(rat, bite.mpBite, hero, 17);
+            tracePlace(trace, "rat", rat);
+            traceAttributes(trace, "hero", hero, {0});
+            scene.run(1);
+            traceAttributes(trace, "hero", hero, {0});
+            traceAttributes(trace, "fellow rat", friendOfRat, {0});
+            scene.run(12);
+            tracePlace(trace, "rat", rat);
+        }
+        trace.line("the feral bite at a hero 4.0 ahead: out of reach, no damage");
+        setBase(hero, 0, 100.0f);
+        Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -1.0f});
+        scene.play(rat, "Rat_Attack_Melee_Feral", hero, 30);
+        traceAttributes(trace, "hero", hero, {0});
+
+        const auto setRun = [](const char* name, int32_t value) {
+            Kiv::Solvane::LevelVariables::setInt(hashFnv1a(name), value);
+        };
+        trace.line("four attack-speed stacks under Pacing (scale 0.48): the rabid bite lands 0.432 s in, during the "
+                   "0.625 s hop");
+        for (int i = 0; i < 4; ++i)
+            applyLasting(rat, "Buff_Increase_AttackSpeed");
+        setRun("kRogueVar_HasActivated_Shimmering_Pacing", 1);
+        scene.run(1);
+        setBase(hero, 0, 100.0f);
+        Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 3.2f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(rat, "Rat_Attack_Melee_Rabid", hero);
+        for (uint32_t frames : {8u, 1u, 1u, 4u, 4u, 4u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            tracePlace(trace, "rat", rat);
+            traceAttributes(trace, "hero", hero, {0});
+        }
+        scene.run(20);
+        setRun("kRogueVar_HasActivated_Shimmering_Pacing", 0);
+        ActionCancelBuff(ActorReference(rat), hashFnv1a("Buff_Increase_AttackSpeed")).execute(false);
+        scene.run(1);
+
+        trace.line("the feral bite at the hero 3.8 ahead: out of its 2.2 reach, inside it under Projection (2.86)");
+        for (int32_t projection : {0, 1}) {
+            setRun("kRogueVar_HasActivated_Shimmering_Projection", projection);
+            setBase(hero, 0, 100.0f);
+            Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(hero, {0.0f, 0.0f, 3.8f}, {0.0f, 0.0f, -1.0f});
+            scene.play(rat, "Rat_Attack_Melee_Feral", hero, 30);
+            trace.line("  Projection %d", int(projection));
+            traceAttributes(trace, "hero", hero, {0});
+        }
+        setRun("kRogueVar_HasActivated_Shimmering_Projection", 0);
+
+        trace.line("all four Power variables: the rabid bite deals 4 x 1.6");
+        for (const char* power : {"kRogueVar_HasActivated_Shimmering_Power1", "kRogueVar_HasActivated_Shimmering_Power2",
+                                  "kRogueVar_HasActivated_Shimmering_Power3", "kRogueVar_HasActivated_Shimmering_Power4"})
+            setRun(power, 1);
+        setBase(hero, 0, 100.0f);
+        Stage::place(rat, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
+        scene.play(rat, "Rat_Attack_Melee_Rabid", hero, 30);
+        traceAttributes(trace, "hero", hero, {0});
+        for (const char* power : {"kRogueVar_HasActivated_Shimmering_Power1", "kRogueVar_HasActivated_Shimmering_Power2",
+                                  "kRogueVar_HasActivated_Shimmering_Power3", "kRogueVar_HasActivated_Shimmering_Power4"})
+            setRun(power, 0);
+        scene.run(1);
+
+        trace.line("the despawn: the rat's buffs hear it, the rat is destroyed at 1.65 s");
+        CActor* leaver = stage.enemy(kNonElite);
+        Stage::play(leaver, "GracefulDespawn_Rat", nullptr);
+        for (uint32_t frames : {1u, 31u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: non-elite %s", scene.frame, stage.enemy(kNonElite) ? "stays" : "is gone");
+        }
+
+        trace.line("the death: intangible, lying, sinking, then destroyed");
+        CActor* dying = stage.enemy(kElite1);
+        Stage::play(dying, "Rat_Death", nullptr);
+        scene.run(1);
+        traceState(trace, stage);
+        for (uint32_t frames : {40u, 20u, 20u, 20u, 20u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: first elite %s", scene.frame, stage.enemy(kElite1) ? "stays" : "is gone");
+        }
+
+        trace.line("bad input: a bite without a target");
+        scene.play(rat, "Rat_Attack_Melee_Rabid", nullptr, 30);
+        traceState(trace, stage);
+    });
+}
+
+void replayRatBasics(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, ratOptions(), kRatSeed, kDelta, kRunOnFrames);
+}
+
+void runNibbotBasics(ScenarioTrace& trace)
+{
+    runScene(trace, nibbotOptions(), "nibbot-basics", kNibbotSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero();
+        CActor* nibbot = stage.enemy(kPlain);
+        for (const char* name : {"Nibbots_Spawn", "GracefulDespawn_Nibbot", "Nibbots_Attack_Default", "Nibbots_Death"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(nibbot, name), true);
+        }
+
+        trace.line("the burrow: its three buffs go at release, 1.3 s in");
+        Stage::play(nibbot, "Nibbots_Spawn", nullptr);
+        for (uint32_t frames : {1u, 24u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceState(trace, stage);
+        }
+        trace.line("the shielded burrow of the enemy team keeps the forward shield");
+        scene.play(stage.enemy(kNonElite), "Nibbots_Spawn_Shielded", nullptr, 30);
+        traceState(trace, stage);
+        trace.line("the artillery burrow ends at 1.8 s with the artillery buff");
+        scene.play(stage.enemy(kElite1), "Nibbots_Spawn_Artillery", nullptr, 38);
+        traceState(trace, stage);
+        trace.line("the mini mine's burrow");
+        scene.play(stage.enemy(kElite2), "Nibbots_Spawn_MiniMine", nullptr, 32);
+        traceState(trace, stage);
+
+        trace.line("the hop: attack 4, hitbox radius 0.6; the hero 5 ahead on the hop's line");
+        setBase(nibbot, 24, 4.0f);
+        setBase(nibbot, 28, 0.6f);
+        setBase(nibbot, 26, 5.0f);
+        setBase(nibbot, 29, 2.5f);
+        setBase(hero, 0, 100.0f);
+        Stage::place(nibbot, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(nibbot, "Nibbots_Attack_Default", hero);
+        for (uint32_t frames : {10u, 2u, 2u, 2u, 2u, 2u, 2u, 4u, 10u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            tracePlace(trace, "nibbot", nibbot);
+            traceAttributes(trace, "hero", hero, {0});
+        }
+        traceState(trace, stage);
+
+        trace.line("the artillery Nibbot burrows away: its buff goes first, it is destroyed at 2.65 s");
+        Stage::play(stage.enemy(kElite1), "GracefulDespawn_Nibbot", nullptr);
+        for (uint32_t frames : {1u, 28u, 2u, 22u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: first elite %s", scene.frame, stage.enemy(kElite1) ? "stays" : "is gone");
+        }
+
+        trace.line("the death: special attack 5 within 2.5; the hero 1.5 away");
+        setBase(hero, 0, 100.0f);
+        Stage::place(nibbot, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 1.5f}, {0.0f, 0.0f, -1.0f});
+        Stage::play(nibbot, "Nibbots_Death", nullptr);
+        for (uint32_t frames : {1u, 20u, 8u, 4u, 4u, 6u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: plain %s", scene.frame, stage.enemy(kPlain) ? "stays" : "is gone");
+            traceAttributes(trace, "hero", hero, {0});
+        }
+
+        trace.line("the harmless self-destruct without the Mice portal");
+        CActor* shielded = stage.enemy(kNonElite);
+        setBase(hero, 0, 100.0f);
+        Stage::place(shielded, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::play(shielded, "Nibbot_SelfDestruct_NotReally", nullptr);
+        for (uint32_t frames : {1u, 16u, 2u, 6u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: non-elite %s", scene.frame, stage.enemy(kNonElite) ? "stays" : "is gone");
+            traceAttributes(trace, "hero", hero, {0});
+        }
+    });
+}
+
+void replayNibbotBasics(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, nibbotOptions(), kNibbotSeed, kDelta, kRunOnFrames);
+}
+
+namespace {
+
+void traceShots(ScenarioTrace& trace)
+{
+    // Every live shot, in pool order.
+    findLiveInstance<CShot>([&](const CShot& shot) {
+        const Kiv::Math::Vector3 p = shot.getPosition();
+        trace.line("  shot %08x at (%.2f %.2f) radius %.2f", getSlotTag(&shot), double(p.x), double(p.z),
+                   double(shot.getRadius()));
+        return false;
+    });
+}
+
+// The owner fires the bolt toward the point through the game's fire action.
+void fireAt(CActor* owner, const char* shot, const Kiv::Math::Vector3& at)
+{
+    ActionFireProjectile fire(getWorldId(owner), getWorldId(owner), hashFnv1a(shot), 0, 0, 0, nullptr, 0, 0.0f, 0.0f);
+    fire.setTargetLocation(at);
+    fire.execute(false);
+}
+
+} // namespace
+
+void runGrimVelkAxeBolts(ScenarioTrace& trace)
+{
+    runScene(trace, axeOptions(), "grimvelk-axe-bolts", kAxeSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero();
+        CActor* fighter = stage.enemy(kPlain);
+        trace.line("Axe_Boomeraxe as built");
+        Stage::traceTimeline(trace, Stage::ability(fighter, "Axe_Boomeraxe"), true);
+
+        trace.line("two axes at the hero 5 ahead on their line: out 10, back at 22, each hits it going and coming");
+        setBase(hero, 0, 100.0f);
+        Stage::place(fighter, {0.0f, 0.0f, -12.0f}, {-1.0f, 0.0f, 0.0f});
+        Stage::place(hero, {-5.0f, 0.0f, -12.0f}, {1.0f, 0.0f, 0.0f});
+        Stage::play(fighter, "Axe_Boomeraxe", hero);
+        for (uint32_t frames : {16u, 2u, 5u, 5u, 5u, 5u, 5u, 5u, 5u, 5u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceShots(trace);
+            traceAttributes(trace, "hero", hero, {0});
+        }
+
+        trace.line("an axe thrown at the wall 4 ahead turns at its next update");
+        Stage::place(fighter, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {-8.0f, 0.0f, -12.0f}, {1.0f, 0.0f, 0.0f});
+        Stage::play(fighter, "Axe_Boomeraxe", nullptr);
+        for (uint32_t frames : {17u, 2u, 2u, 2u, 4u, 4u, 4u, 5u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceShots(trace);
+        }
+        scene.run(40);
+
+        trace.line("the fighter killed mid-flight: its axes detonate where they turn");
+        CActor* doomed = stage.enemy(kNonElite);
+        Stage::place(doomed, {0.0f, 0.0f, -4.0f}, {-1.0f, 0.0f, 0.0f});
+        Stage::play(doomed, "Axe_Boomeraxe", nullptr);
+        scene.run(20);
+        traceShots(trace);
+        ActionActorDestroy(getWorldId(doomed), true).execute(false);
+        for (uint32_t frames : {5u, 5u, 5u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceShots(trace);
+        }
+
+        trace.line("three attack-speed stacks: the wind-up lasts 0.56 s");
+        CActor* quick = stage.enemy(kElite1);
+        for (int i = 0; i < 3; ++i)
+            ActionApplyBuff(ActorReference(), ActorReference(quick), hashFnv1a("Buff_Increase_AttackSpeed"), 0, 0, 0,
+                            0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+                .execute(false);
+        Stage::place(quick, {0.0f, 0.0f, -8.0f}, {-1.0f, 0.0f, 0.0f});
+        Stage::play(quick, "Axe_Boomeraxe", nullptr);
+        for (uint32_t frames : {10u, 1u, 1u, 1u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceShots(trace);
+        }
+        scene.run(90);
+
+        // Bolts fired by name toward a point far ahead: each hits the first
+        // actor of another team it touches, or ends by its lifetime or its
+        // reach.
+        trace.line("the nine bolts, each fired at the hero 6 ahead");
+        CActor* archer = stage.enemy(kElite2);
+        Stage::place(archer, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        for (const char* bolt :
+             {"Crossbow_AimedShot_Shot_Common", "Crossbow_AimedShot_Shot_Veteran", "Crossbow_AimedShot_Shot_Champion",
+              "Crossbow_SplitShot_Shot_Common", "Crossbow_SplitShot_Shot_Veteran", "Crossbow_SplitShot_Shot_Champion",
+              "Crossbow_RapidFire_Shot_Common", "Crossbow_RapidFire_Shot_Veteran",
+              "Crossbow_RapidFire_Shot_Champion"}) {
+            setBase(hero, 0, 100.0f);
+            trace.line("  %s", bolt);
+            fireAt(archer, bolt, {0.0f, 0.0f, 6.0f});
+            scene.run(1);
+            traceShots(trace);
+            scene.run(5);
+            traceShots(trace);
+            traceAttributes(trace, "hero", hero, {0});
+        }
+        trace.line("two bolts touching the hero in one tick both deal their damage");
+        setBase(hero, 0, 100.0f);
+        fireAt(archer, "Crossbow_AimedShot_Shot_Common", {0.0f, 0.0f, 6.0f});
+        fireAt(archer, "Crossbow_AimedShot_Shot_Common", {0.0f, 0.0f, 6.0f});
+        scene.run(6);
+        traceAttributes(trace, "hero", hero, {0});
+        trace.line("missed bolts: speed 35 ends by its lifetime after 70, speed 45 at its 75 reach");
+        Stage::place(hero, {-8.0f, 0.0f, -12.0f}, {1.0f, 0.0f, 0.0f});
+        Stage::place(archer, {0.0f, 0.0f, -20.0f}, {1.0f, 0.0f, 0.0f});
+        for (const char* bolt : {"Crossbow_SplitShot_Shot_Common", "Crossbow_AimedShot_Shot_Common"}) {
+            trace.line("  %s", bolt);
+            fireAt(archer, bolt, {10.0f, 0.0f, -20.0f});
+            for (uint32_t frames : {1u, 20u, 13u, 4u, 2u, 2u}) {
+                scene.run(frames);
+                trace.line("  at frame %u", scene.frame);
+                traceShots(trace);
+            }
+        }
+    });
+}
+
+void replayGrimVelkAxeBolts(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, axeOptions(), kAxeSeed, kDelta, kRunOnFrames);
+}
+
+void runSuperSoldierArrival(ScenarioTrace& trace)
+{
+    runScene(trace, soldierOptions(), "supersoldier-arrival", kSoldierSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* soldier = stage.enemy(kPlain);
+        // The arrival reads its full scale when it builds: anew, now that
+        // the fighters' tuning row is the fixture's.
+        Stage::rebuild(soldier, "Quellsyn_Spawn_SuperSoldier");
+        for (const char* name : {"Quellsyn_Spawn_SuperSoldier", "GracefulDespawn_SuperSoldier"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(soldier, name), true);
+        }
+        trace.line("the arrival: scale 0, the row's 1.3 at 1.0 s, hidden until 1.2 s, intangible until 2.6 s, free at "
+                   "3.0 s; the marker warns until 3.2 s");
+        Stage::play(soldier, "Quellsyn_Spawn_SuperSoldier", nullptr);
+        for (uint32_t frames : {1u, 19u, 2u, 3u, 27u, 2u, 7u, 2u, 3u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            tracePlace(trace, "soldier", soldier);
+            traceState(trace, stage);
+        }
+        trace.line("the departure: hidden from 5.0 s, destroyed at 8.0 s");
+        Stage::play(soldier, "GracefulDespawn_SuperSoldier", nullptr);
+        for (uint32_t frames : {1u, 99u, 2u, 56u, 2u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: plain %s", scene.frame, stage.enemy(kPlain) ? "stays" : "is gone");
+            if (stage.enemy(kPlain))
+                trace.line("%s", Stage::actorLine("  soldier", stage.enemy(kPlain)).c_str());
+        }
+    });
+}
+
+void replaySuperSoldierArrival(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, soldierOptions(), kSoldierSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

@@ -21,14 +21,6 @@ using Kiv::Base::hashFnv1a;
 
 namespace {
 
-constexpr uint32_t kAttackPrimary = 24;
-
-G::ValueWord ownerAttackPrimary(G::TimelineContext& context)
-{
-    G::CActor* owner = context.getOwnerActor();
-    return G::ValueWord::ofFloat(owner ? G::getAttributeVector(owner, kAttackPrimary).x : 0.0f);
-}
-
 // The wind-up wait times the attack-time scale, read when the wait starts.
 G::ValueWord windupSeconds(G::TimelineContext& context)
 {
@@ -61,7 +53,7 @@ void buildAttack(G::CAbility* ability)
     Steps::waitFor(timeline, windup);
     Kiv::Solvane::WarningIndicatorDef strike;
     strike.mRadius = G::makeFloatValue(kRadius);
-    strike.mDamage.setCallback(&ownerAttackPrimary);
+    strike.mDamage.setCallback(&Kiv::Solvane::Values::ownerAttackPrimary);
     strike.mDamageOptions = Kiv::Solvane::TargetQuery::kShapeDamageFlags;
     appendAll(timeline, Kiv::Solvane::TargetQuery::fromDefinitionCircle(strike, true,
                                                                           &Kiv::Solvane::EnemyScaling::projectionScale));

@@ -785,6 +785,18 @@ const std::vector<Scenario>& allScenarios()
          "the choices, the switches and saves; it stops at the run's end or at a stall, then the save's digest "
          "and the player's statistics",
          &runShippedRun, nullptr},
+        {"shipped-run-docks", "the shipped run started in the Docks, before its first room, to its boss room",
+         [](ScenarioTrace& trace) { runShippedRunChapter(trace, 2); }, nullptr},
+        {"shipped-run-streets", "the shipped run started in the Streets, before its first room, to its boss room",
+         [](ScenarioTrace& trace) { runShippedRunChapter(trace, 3); }, nullptr},
+        {"shipped-run-junkyard", "the shipped run started in the Junkyard, before its first room, to its boss room",
+         [](ScenarioTrace& trace) { runShippedRunChapter(trace, 4); }, nullptr},
+        {"shipped-run-rooftops", "the shipped run started in the Rooftops, before its first room, to its boss room",
+         [](ScenarioTrace& trace) { runShippedRunChapter(trace, 5); }, nullptr},
+        {"shipped-run-chapter-seeds",
+         "seeds 2 to 5 of the shipped run started in each of the Docks, the Streets, the Junkyard and the Rooftops: "
+         "where each ends, its save and its statistics",
+         &runShippedRunChapterSeeds, nullptr},
         {"local-session",
          "local sessions on the shipped data through the game's local co-op session delegate, frame by frame: "
          "alone, with the local slots 0 and 2, and without a level name; each frame the match state, the "
@@ -933,6 +945,30 @@ const std::vector<Scenario>& allScenarios()
          "protection, the rat's bite, pursuit and headbutt; presentation lines and every frame the peer receives "
          "in hex; its frames replay in a client world",
          &runGrimVelkDummyRat, &replayGrimVelkDummyRat},
+        {"rat-basics",
+         "the rats' arrival, exit, death and the three tiers' bites on a host with one remote peer on a flat floor: "
+         "the timelines as built, the spawn's lock, each bite's hop and damage beside a fellow rat, a bite out of "
+         "reach, the despawn, the death to its end and a bite without a target; presentation lines and every frame "
+         "the peer receives in hex; its frames replay in a client world",
+         &runRatBasics, &replayRatBasics},
+        {"nibbot-basics",
+         "the Nibbots' burrows, hop, exit and deaths on a host with one remote peer on a flat floor: the timelines "
+         "as built, the plain, shielded, artillery and mine burrows, the hop with its body hitbox, the artillery "
+         "Nibbot's despawn, the death's blast and the harmless self-destruct; presentation lines and every frame "
+         "the peer receives in hex; its frames replay in a client world",
+         &runNibbotBasics, &replayNibbotBasics},
+        {"grimvelk-axe-bolts",
+         "the GrimVelk axe fighter's boomerang axes and the crossbow's nine bolts on a host with one remote peer on a "
+         "flat floor with a wall: the throw as built, axes passing the hero out and back, an axe turned by the wall, "
+         "a fighter gone mid-flight, a quicker wind-up, each bolt fired by name, two bolts in one tick and missed "
+         "bolts to their end; presentation lines and every frame the peer receives in hex; its frames replay in a "
+         "client world",
+         &runGrimVelkAxeBolts, &replayGrimVelkAxeBolts},
+        {"supersoldier-arrival",
+         "the super soldier's arrival and departure on a host with one remote peer on a flat floor: both as built, "
+         "the arrival's scale, buffs and marker step by step and the departure to its end; presentation lines and "
+         "every frame the peer receives in hex; its frames replay in a client world",
+         &runSuperSoldierArrival, &replaySuperSoldierArrival},
         {"thornkeep-spawn",
          "the ThornKeep spawns and despawns on a host with one remote peer on a flat floor: each spawn as built and "
          "played with the soldier's scale and buffs every 0.2 s, both despawns to their end, a spawn without a target "

@@ -273,6 +273,10 @@ void replayWeather(ScenarioTrace& trace, const std::string& frames);
 void runBossAndWipe(ScenarioTrace& trace);
 void runDefeat(ScenarioTrace& trace);
 void runSewersWalk(ScenarioTrace& trace);
+// The shipped run started in another chapter, before its first room.
+void runShippedRunChapter(ScenarioTrace& trace, int32_t chapter);
+// Seeds 2 to 5 of the chapter starts (the Docks to the Rooftops).
+void runShippedRunChapterSeeds(ScenarioTrace& trace);
 void runShippedRun(ScenarioTrace& trace);
 void runShippedRunSeeds(ScenarioTrace& trace);
 void runShippedRunPeer(ScenarioTrace& trace);
@@ -321,6 +325,14 @@ void replayTWBuffs(ScenarioTrace& trace, const std::string& frames);
 void replayGlintCrown(ScenarioTrace& trace, const std::string& frames);
 void runGrimVelkDummyRat(ScenarioTrace& trace);
 void replayGrimVelkDummyRat(ScenarioTrace& trace, const std::string& frames);
+void runRatBasics(ScenarioTrace& trace);
+void replayRatBasics(ScenarioTrace& trace, const std::string& frames);
+void runNibbotBasics(ScenarioTrace& trace);
+void replayNibbotBasics(ScenarioTrace& trace, const std::string& frames);
+void runGrimVelkAxeBolts(ScenarioTrace& trace);
+void replayGrimVelkAxeBolts(ScenarioTrace& trace, const std::string& frames);
+void runSuperSoldierArrival(ScenarioTrace& trace);
+void replaySuperSoldierArrival(ScenarioTrace& trace, const std::string& frames);
 void runThornKeepSpawn(ScenarioTrace& trace);
 void replayThornKeepSpawn(ScenarioTrace& trace, const std::string& frames);
 void runSpearBombs(ScenarioTrace& trace);

@@ -503,7 +503,7 @@ struct TimedFrames {
 // and the run stops at its end or a stall; unwatched (the benchmark) it
 // runs the given seconds with no per-second watch. Answers the seconds
 // simulated.
-int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool withPeer = false)
+int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool withPeer = false, int32_t chapter = 1)
 {
     const bool watched = unwatchedSeconds <= 0;
     ScopedTimebase timebase(1, 1, true);
@@ -526,7 +526,7 @@ int playRun(ScenarioTrace& trace, unsigned seed, int unwatchedSeconds, bool with
     // The device's save: a run begun in the first chapter, before its
     // first room.
     S::GameStateRecord::instance()->resetRun();
-    S::GameStateRecord::instance()->mLevel.mCurrentChapter = 1;
+    S::GameStateRecord::instance()->mLevel.mCurrentChapter = chapter;
     S::GameStateRecord::instance()->mLevel.mCurrentRoomSequenceIndex = 0;
     // The world's start seeds the generators from the clock; the run's draws
     // come from the seed.
@@ -620,14 +620,16 @@ int playShippedRunUnwatched(ScenarioTrace& trace, unsigned seed, int seconds)
     return playRun(trace, seed, seconds > 0 ? seconds : 1);
 }
 
-void runShippedRunSeeds(ScenarioTrace& trace)
+namespace {
+
+// Each seed's run of the chapter in a trace of its own; its start, where it
+// ended and the save and statistics lines come over (logged lines reach
+// this trace directly).
+void writeSeedRuns(ScenarioTrace& trace, int32_t chapter)
 {
-    // Each seed's run in a trace of its own; its start, where it ended and
-    // the save and statistics lines come over (logged lines reach this
-    // trace directly).
     for (unsigned seed = 2; seed <= 5; ++seed) {
         ScenarioTrace run;
-        playRun(run, seed, 0);
+        playRun(run, seed, 0, false, chapter);
         for (const std::string& line : run.lines()) {
             for (const char* prefix : {"seed ", "stall:", "  a level logic without", "no end", "save:", "statistics:"}) {
                 if (line.rfind(prefix, 0) == 0) {
@@ -639,6 +641,17 @@ void runShippedRunSeeds(ScenarioTrace& trace)
     }
 }
 
+} // namespace
+
+void runShippedRunSeeds(ScenarioTrace& trace) { writeSeedRuns(trace, 1); }
+
+void runShippedRunChapterSeeds(ScenarioTrace& trace)
+{
+    for (int32_t chapter = 2; chapter <= 5; ++chapter) {
+        trace.line("chapter %d", int(chapter));
+        writeSeedRuns(trace, chapter);
+    }
+}
 
 void runShippedRunAnalytics(ScenarioTrace& trace)
 {
@@ -761,6 +774,12 @@ void runShippedRunPeer(ScenarioTrace& trace)
 void runShippedRun(ScenarioTrace& trace)
 {
     playRun(trace, 1, 0);
+    trace.line("end");
+}
+
+void runShippedRunChapter(ScenarioTrace& trace, int32_t chapter)
+{
+    playRun(trace, 1, 0, false, chapter);
     trace.line("end");
 }
 

@@ -52,11 +52,7 @@ float perLevelBonus()
 
 namespace {
 
-bool miceRoom()
-{
-    return LevelVariables::getInt(kRogueVar_HasActivated_Shimmering_Mice, 0) == 1 ||
-           LevelVariables::getInt(kRogueVar_HasActivated_Shimmering_Mice_Fake, 0) == 1;
-}
+bool miceRoom() { return LevelVariables::hasActivatedShimmeringMice(); }
 
 } // namespace
 

@@ -578,7 +578,7 @@ void buildSwordBreakerLeapAttack(G::CAbility* ability)
         ElementRecord{AttackStep::kPlayPfx, &streamer}, ElementRecord{AttackStep::kSound3D, &leapSound},
         ElementRecord{AttackStep::kSound3D, &prep}, ElementRecord{AttackStep::kDash, &leap},
         ElementRecord{AttackStep::kCallback, &advance});
-    list.append(nested(EffectsLocator::spawnAtStoredPoint(false, 0.0f)));
+    list.append(nested(EffectsLocator::spawnAtLandingPoint(0, 0.0f, 0.0f)));
     G::AbilityIfParams warnings[kTierCount];
     perTier(warnings, kDownward, [&](Tier tier, G::Timeline& then) {
         WarningIndicatorDef def = record(tier);

@@ -96,7 +96,10 @@ ElementList spawnAtTargetSnapped(bool snap, float distance)
     return spawnAtPoint(&abilityTargetPosition, snap, distance, 0.0f);
 }
 
-ElementList spawnAtStoredPoint(bool snap, float yaw) { return spawnAtPoint(&storedPoint, snap, 1.0f, yaw); }
+ElementList spawnAtLandingPoint(uint32_t placement, float distance, float yaw)
+{
+    return spawnAtPoint(&storedPoint, placement == 1, distance, yaw);
+}
 
 } // namespace EffectsLocator
 

@@ -57,9 +57,12 @@ ElementList spawnAtPoint(PointFn point, bool snap, float distance, float yaw);
 // at the ability's target position; with `snap`, only on the navigation
 // mesh, moved to its nearest point within `distance`.
 ElementList spawnAtTargetSnapped(bool snap, float distance);
-// At the point stored under kStoredPointKey (the caster's position when
-// none is stored), turned by `yaw` degrees from the caster's facing.
-ElementList spawnAtStoredPoint(bool snap, float yaw);
+// At the landing point: the point stored under kStoredPointKey (the
+// caster's position when none is stored). With `placement` 1 the spawn
+// happens only on the navigation mesh, moved to its nearest point within
+// `distance`; `yaw` turns the locator by that many degrees from the
+// caster's facing.
+ElementList spawnAtLandingPoint(uint32_t placement, float distance, float yaw);
 
 } // namespace EffectsLocator
 

@@ -2,6 +2,7 @@
 
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
+#include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
@@ -9,6 +10,8 @@
 #include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/World/ValueSource.h"
+
+#include <iterator>
 
 namespace Kiv::Solvane::EnemyTimeline {
 
@@ -73,3 +76,21 @@ uint32_t appendBehaviorLists5(Kiv::Gameplay::Timeline& list, Kiv::Gameplay::Time
 }
 
 } // namespace Kiv::Solvane::AbilityTimeline
+
+namespace Kiv::Solvane::SpawnNodes {
+
+namespace {
+constexpr uint32_t kResetDeathSink = 0xababed37;
+constexpr uint32_t kStandardSpawnKinds[] = {
+    AttackStep::kLockMovement, AttackStep::kLockAbilities, kResetDeathSink,          AttackStep::kApplyBuff,
+    AttackStep::kApplyBuff,    AttackStep::kApplyBuff,     AttackStep::kPlayAnimation, AttackStep::kPlayPfx,
+    AttackStep::kSound3D,      AttackStep::kTime,          AttackStep::kLockMovement, AttackStep::kLockAbilities};
+static_assert(std::size(kStandardSpawnKinds) == kStandardSpawnCount);
+} // namespace
+
+uint32_t appendStandardSpawn(Kiv::Gameplay::Timeline& list, std::span<const void* const> records)
+{
+    return ThornKeep::appendShape(list, "standard spawn", kStandardSpawnKinds, records);
+}
+
+} // namespace Kiv::Solvane::SpawnNodes

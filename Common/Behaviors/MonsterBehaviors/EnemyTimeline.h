@@ -8,6 +8,9 @@
 #include "KivGameplay/Common/Abilities/Timeline.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorLists.h"
 
+#include <cstdint>
+#include <span>
+
 namespace Kiv::Gameplay {
 class ValueSource;
 struct AbilityIfParams;
@@ -62,3 +65,15 @@ uint32_t appendBehaviorLists5(Kiv::Gameplay::Timeline& list, Kiv::Gameplay::Time
                               Kiv::Gameplay::TimelineElementList fourth, Kiv::Gameplay::TimelineElementList fifth);
 
 } // namespace Kiv::Solvane::AbilityTimeline
+
+namespace Kiv::Solvane::SpawnNodes {
+
+// The burrowing arrival: AB_LockMovement, AB_LockAbilities,
+// AB_ResetDeathSink, three AB_ApplyBuff, AB_PlayAnimation, AB_PlayPfx,
+// AB_Sound3D, AB_Time, AB_LockMovement, AB_LockAbilities, one record each
+// in that order (a null record gives its element the defaults). Answers the
+// number appended; a record count other than 12 appends nothing.
+constexpr uint32_t kStandardSpawnCount = 12;
+uint32_t appendStandardSpawn(Kiv::Gameplay::Timeline& list, std::span<const void* const> records);
+
+} // namespace Kiv::Solvane::SpawnNodes

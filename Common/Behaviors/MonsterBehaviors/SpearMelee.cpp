@@ -326,7 +326,7 @@ void buildSpearJumpAttack(G::CAbility* ability, Variant variant)
     G::DashParams leap;
     leap.setDestinationCallback(&EnemyQueries::abilityTargetPoint, -2.5f, false).setDuration(0.7f).setMaximumDistance(8.5f);
     leap.setFollowNavMesh(true).setSkipWallCheck(false).setPositionVariable(EffectsLocator::kStoredPointKey);
-    G::TimelineElementList locator = EffectsLocator::spawnAtStoredPoint(false, 0.0f);
+    G::TimelineElementList locator = EffectsLocator::spawnAtLandingPoint(0, 0.0f, 0.0f);
     G::AbilityIfParams warnings[kTierCount];
     tierLineWarnings(warnings, record);
     const G::ValueSource landWait = scaledWait(0.7f);

@@ -1,0 +1,46 @@
+#pragma once
+// The GrimVelk axe fighter: its two boomerang axes, thrown together from
+// both arms behind two line warnings, and the further axe attacks. Five
+// abilities, two buffs and three shots, linked at start-up in the unit's
+// table order; the definitions this unit does not script yet are linked
+// with empty builders, so every name the data uses is found.
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/World/Definitions.h"
+
+#include <cstdint>
+#include <span>
+
+namespace Kiv::Gameplay {
+class CAbility;
+class CShot;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane::GrimVelkAxe {
+
+constexpr const char* kBoomeraxe = "Axe_Boomeraxe";
+constexpr const char* kBoomeraxeShot = "Axe_Boomeraxe_Shot";
+constexpr const char* kBoomeraxeShotElite = "Axe_Boomeraxe_Shot_Elite";
+
+// One axe's flight: out at kOutSpeed for kOutDistance, easing to a stop
+// over kEaseTime, back at kReturnSpeed; 6.0 to each actor of another team
+// once each way.
+constexpr float kOutSpeed = 20.0f;
+constexpr float kOutDistance = 10.0f;
+constexpr float kEaseTime = 0.5f;
+constexpr float kReturnSpeed = 22.0f;
+constexpr float kAxeRadius = 0.35f;
+constexpr float kAxeLifetime = 4.0f;
+constexpr float kAxeDamage = 6.0f;
+constexpr uint64_t kAxeDamageFlags = 0xc000;
+
+void buildBoomeraxe(Kiv::Gameplay::CAbility* ability);
+void buildBoomeraxeShot(Kiv::Gameplay::CShot* shot, void* presentation);
+
+struct UnitLinks {
+    std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
+    std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
+    std::span<const Kiv::Gameplay::ShotDefinitionRecord> mShots;
+};
+UnitLinks links();
+
+} // namespace Kiv::Solvane::GrimVelkAxe

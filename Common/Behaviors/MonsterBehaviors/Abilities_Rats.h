@@ -1,0 +1,60 @@
+#pragma once
+// The rats in their three tiers (Feral, Rabid, Carrier): how they come up
+// out of the ground, leave play and die, and their bite. Fourteen
+// abilities and five shots, linked at start-up in the unit's table order;
+// the definitions this unit does not script yet are linked with empty
+// builders, so every name the data uses is found.
+#include "KivGameplay/Common/Abilities/Timeline.h"
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/World/Definitions.h"
+
+#include <cstdint>
+#include <span>
+
+namespace Kiv::Gameplay {
+class CAbility;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane::RatAbilities {
+
+constexpr const char* kSpawn = "Rat_Spawn";
+constexpr const char* kDespawn = "GracefulDespawn_Rat";
+constexpr const char* kDeath = "Rat_Death";
+constexpr const char* kBiteFeral = "Rat_Attack_Melee_Feral";
+constexpr const char* kBiteRabid = "Rat_Attack_Melee_Rabid";
+constexpr const char* kBiteCarrier = "Rat_Attack_Melee_Carrier";
+
+// The unit's shared effects.
+constexpr const char* kSummonEffect = "build://Effects/Characters/Enemies/RabidRat/Rat_Call/Rat_Call.pfx";
+constexpr const char* kSpitCoreEffect =
+    "build://Effects/Characters/Enemies/RabidRat/Rat_Projectile_Core_Toxic/Rat_Projectile_Core_Toxic.pfx";
+constexpr const char* kSpitTrailEffect =
+    "build://Effects/Characters/Enemies/RabidRat/Rat_Projectile_Trail_Toxic/Rat_Projectile_Trail_Toxic.pfx";
+constexpr const char* kVolleyChargeEffect = "build://Effects/Prototyping/FromEmberwake/EnergyCharge/EnergyCharge.pfx";
+constexpr const char* kVolleyMuzzleEffect = "build://Effects/Common/Fire/Muzzle_Flash/MuzzleFlash_02.pfx";
+
+// The bite of one tier: damage, cone range and hop distance (the hop runs
+// at distance x 10/3 per second, times the attack-time scale).
+struct Bite {
+    float mDamage;
+    float mRange;
+    float mHop;
+};
+constexpr Bite kFeralBite{2.0f, 2.2f, 1.0f};
+constexpr Bite kRabidBite{4.0f, 3.2f, 1.5f};
+constexpr Bite kCarrierBite{8.0f, 4.2f, 2.5f};
+constexpr float kBiteConeAngle = 60.0f;
+
+void buildSpawn(Kiv::Gameplay::CAbility* ability);
+void buildDespawn(Kiv::Gameplay::CAbility* ability);
+// The death's wait is drawn once per build: 2.3 + 0.4 x U(0, 1).
+void buildDeath(Kiv::Gameplay::CAbility* ability);
+void buildBite(Kiv::Gameplay::CAbility* ability, const Bite& bite);
+
+struct UnitLinks {
+    std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
+    std::span<const Kiv::Gameplay::ShotDefinitionRecord> mShots;
+};
+UnitLinks links();
+
+} // namespace Kiv::Solvane::RatAbilities

@@ -1,0 +1,75 @@
+// The super soldier unit: its records in link order and the rocket punch's
+// hitbox.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_SuperSoldier.h"
+
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Blocks/DamageBlocks.h"
+#include "Common/Helpers/BlockListBuilders.h"
+#include "Common/Statics/GameStatics.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
+
+#include <iterator>
+
+namespace Kiv::Solvane::SuperSoldier {
+
+namespace G = Kiv::Gameplay;
+
+namespace {
+
+constexpr auto kUnscripted = &unscriptedAbilityThunk;
+constexpr auto kUnscriptedShot = &unscriptedShotThunk;
+
+G::AbilityDefinitionRecord gAbilities[] = {
+    {kSpawn, &abilityThunk<&buildSpawn>, nullptr},
+    {kDespawn, &abilityThunk<&buildDespawn>, nullptr},
+    {"SuperSoldier_Slam", kUnscripted, nullptr},
+    {"SuperSoldier_Stomp", kUnscripted, nullptr},
+    {"SuperSoldier_Jump", kUnscripted, nullptr},
+    {"SuperSoldier_Leap", kUnscripted, nullptr},
+    {"SuperSoldier_LeapDischarge", kUnscripted, nullptr},
+    {"SuperSoldier_RocketPunch", kUnscripted, nullptr},
+    {"SuperSoldier_Beam", kUnscripted, nullptr},
+    {"SuperSoldier_TriBeam", kUnscripted, nullptr},
+    {"SuperSoldier_Barrage", kUnscripted, nullptr},
+    {"SuperSoldier_RocketArray", kUnscripted, nullptr},
+    {"SuperSoldier_RocketSalvo", kUnscripted, nullptr},
+};
+G::ShotDefinitionRecord gShots[] = {
+    {kRocketPunchShot, &shotThunk<&buildRocketPunchShot>, nullptr},
+    {"SuperSoldier_RocketSalvo_Shot1", kUnscriptedShot, nullptr},
+    {"SuperSoldier_RocketSalvo_Shot2", kUnscriptedShot, nullptr},
+    {"SuperSoldier_RocketSalvo_Shot3", kUnscriptedShot, nullptr},
+    {"SuperSoldier_RocketSalvo_Shot4", kUnscriptedShot, nullptr},
+    {"SuperSoldier_RocketSalvo_Shot1_Champion", kUnscriptedShot, nullptr},
+    {"SuperSoldier_RocketSalvo_Shot2_Champion", kUnscriptedShot, nullptr},
+    {"SuperSoldier_RocketSalvo_Shot3_Champion", kUnscriptedShot, nullptr},
+    {"SuperSoldier_RocketSalvo_Shot4_Champion", kUnscriptedShot, nullptr},
+};
+static_assert(std::size(gAbilities) == 13 && std::size(gShots) == 9);
+
+struct Linker {
+    Linker()
+    {
+        GameStatics::initialize();
+        linkDefinitions(std::span<G::AbilityDefinitionRecord>(gAbilities));
+        linkDefinitions(std::span<G::ShotDefinitionRecord>(gShots));
+    }
+};
+const Linker gLinker;
+
+} // namespace
+
+void buildRocketPunchShot(G::CShot* shot, void* presentation)
+{
+    // The hitbox rides on the soldier's body: radius 1.0 for 0.3 s (times
+    // its attack-time factor), 10 damage times the enemies' damage factor.
+    G::ShotBlock* block = ShotList::appendDealDamage(shot, static_cast<G::ShotVisuals*>(presentation), true, false,
+                                                     "CenterBody", "", 1.0f, 0.3f, 10.0f);
+    if (auto* damage = dynamic_cast<SB_DealDamage*>(block))
+        damage->mParams.setDamageFlags(0x2000);
+}
+
+UnitLinks links() { return {gAbilities, gShots}; }
+
+} // namespace Kiv::Solvane::SuperSoldier

@@ -1,0 +1,56 @@
+#pragma once
+// The super soldier: how it arrives behind a ground marker and leaves
+// play, its rocket punch hitbox, and its further attacks. Thirteen
+// abilities and nine shots, linked at start-up in the unit's table order;
+// the definitions this unit does not script yet are linked with empty
+// builders, so every name the data uses is found.
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/World/Definitions.h"
+
+#include <cstdint>
+#include <span>
+
+namespace Kiv::Gameplay {
+class CAbility;
+class CShot;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane::SuperSoldier {
+
+constexpr const char* kSpawn = "Quellsyn_Spawn_SuperSoldier";
+constexpr const char* kDespawn = "GracefulDespawn_SuperSoldier";
+constexpr const char* kRocketPunchShot = "SuperSoldier_RocketPunch_SelfProjectile";
+
+// The unit's effect constants.
+constexpr const char* kChargeLong = "build://Effects/Common/Energy/Energy_Charging_Long/Energy_Charging_Long.pfx";
+constexpr const char* kChargeShort = "build://Effects/Common/Energy/Energy_Charging_Short/Energy_Charging_Short.pfx";
+constexpr const char* kGroundImpact = "build://Effects/Common/Energy/Energy_Impact_Ground/Energy_Impact_Ground.pfx";
+constexpr const char* kStreamer = "build://Effects/Common/Energy/Energy_Streamer/Energy_Streamer.pfx";
+constexpr const char* kExplosion = "build://Effects/Common/Energy/Energy_Explosion/Energy_Explosion.pfx";
+constexpr const char* kMuzzleForward =
+    "build://Effects/Common/Energy/Energy_Muzzle_Forward/Energy_Muzzle_Forward.pfx";
+constexpr const char* kMuzzleToSky = "build://Effects/Common/Energy/Energy_Muzzle_ToSky/Energy_Muzzle_ToSky.pfx";
+constexpr const char* kRocketCore =
+    "build://Effects/Common/Energy/Energy_Shot_Directional_Piercing/Energy_Shot_Directional_Piercing.pfx";
+constexpr const char* kOrbFizzle = "build://Effects/Common/Energy/Energy_Shot_OrbFizzle/Energy_Shot_OrbFizzle.pfx";
+constexpr const char* kDebugEvent = "event:/DEBUG/BEEPS/DEBUG_EVENT";
+
+// The arrival: hidden until kShownAt, intangible and without plaque until
+// kSolidAt, free at kFreeAt; the ground marker warns for kWarningSeconds.
+constexpr float kGrowAt = 1.0f;
+constexpr float kShownAt = 1.2f;
+constexpr float kSolidAt = 2.6f;
+constexpr float kFreeAt = 3.0f;
+constexpr float kWarningSeconds = 3.1999998f;
+
+void buildSpawn(Kiv::Gameplay::CAbility* ability);
+void buildDespawn(Kiv::Gameplay::CAbility* ability);
+void buildRocketPunchShot(Kiv::Gameplay::CShot* shot, void* presentation);
+
+struct UnitLinks {
+    std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
+    std::span<const Kiv::Gameplay::ShotDefinitionRecord> mShots;
+};
+UnitLinks links();
+
+} // namespace Kiv::Solvane::SuperSoldier
