@@ -4,12 +4,15 @@
 // logic. Everything runs on the simulation thread while a buff builds or
 // while its blocks run.
 #include "Common/Behaviors/Powers/ChanceCondition.h"
+#include "KivGameplay/Common/World/TypedValue.h"
 
 #include <cstdint>
 
 namespace Kiv::Gameplay {
 class BuffScript;
 class AbilityActivateTrigger;
+class ActorQuery;
+class BlockContextRef;
 class EvalContext;
 }
 
@@ -32,6 +35,19 @@ void markChainEnd(Kiv::Gameplay::EvalContext& context);
 void markFlameDamage(Kiv::Gameplay::EvalContext& context);
 void markWaterDamage(Kiv::Gameplay::EvalContext& context);
 void markElectricDamage(Kiv::Gameplay::EvalContext& context);
+
+// "BB_Callback": the bearer's position written into the first level's
+// arena ally (enemy) spawn location; nothing without a level or a bearer.
+void storeAllySpawnLocation(Kiv::Gameplay::EvalContext& context);
+void storeEnemySpawnLocation(Kiv::Gameplay::EvalContext& context);
+
+// The flame strike's query: the bearer's team mates (not the bearer) within
+// the strike radius (slot 4 of the flame strike's stats row; a missing row
+// reads radius 0) around the bearer.
+void flameStrikeQuery(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
+// The photon lance value (slots 9, 10, 11 of its stats row) for 1, 2 or 3
+// stacks of the evaluating buff; 0 for any other count.
+Kiv::Gameplay::ValueWord photonLanceValue(Kiv::Gameplay::EvalContext& context);
 
 // Copies both ability triggers into the open scratch arena and attaches
 // them, in order, to the operation (each bound to the operation's buff), so
