@@ -19,11 +19,15 @@
 #include "Common/Components/CPickup.h"
 #include "Common/Components/CSolvaneResponderDelegate.h"
 #include "Common/Helpers/BuffDefinition.h"
+#include "Common/Helpers/RogueHelpers.h"
 #include "Common/Tests/DesignWorld.h"
 #include "KivBase/Components/ComponentTable.h"
 #include "KivBase/Components/ComponentType.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CScriptMemory.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
@@ -33,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -171,3 +176,43 @@ TEST(UpgradeUnits, EachFamilyOpensWithItsKindBitsAndCategory)
 }
 
 } // namespace
+
+namespace {
+
+int32_t variableOf(Kiv::Gameplay::BehaviorMemory* table, uint32_t key)
+{
+    const void* slot = table ? table->find(key, false) : nullptr;
+    int32_t value = -1;
+    if (slot)
+        std::memcpy(&value, slot, sizeof value);
+    return value;
+}
+
+} // namespace
+
+TEST(UpgradeUnits, TheRunResetClearsTheCounterOfEveryArtifactBuffOnly)
+{
+    Kiv::Solvane::Testing::DesignWorld world;
+    ASSERT_TRUE(world.ready());
+    Kiv::Gameplay::CActor* hero = world.addPlayer();
+    ASSERT_NE(hero, nullptr);
+    Kiv::Gameplay::BehaviorMemory* memory = Kiv::Gameplay::getOrAddScriptMemory(hero);
+    ASSERT_NE(memory, nullptr);
+    const char* const names[] = {"Buff_PermaUpgrade_Artifact_014_UntunedGuitar", "Buff_Flex_012"};
+    Kiv::Gameplay::CBuff* buffs[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const Kiv::Gameplay::BuffDescriptor descriptor{names[i], 0, 1, 0, 0, {}, 0};
+        world.addBuff(hero, descriptor, 1);
+        Kiv::Gameplay::CBuffSet* set = Kiv::Gameplay::findBuffSet(hero);
+        const uint64_t id = set ? set->getNetId(hashFnv1a(names[i])) : 0;
+        buffs[i] = id ? set->findByNetId(id) : nullptr;
+        ASSERT_NE(buffs[i], nullptr) << names[i];
+        Kiv::Gameplay::ScriptVariables::applyToTable(&buffs[i]->mVariables, 1, RunHelpers::kRunEndMarker, int32_t(5));
+    }
+    Kiv::Gameplay::ScriptVariables::applyToTable(memory, 1, RunHelpers::kRunEndMarker, int32_t(7));
+    Kiv::Gameplay::LevelLogicRunContext context{};
+    EXPECT_EQ(RunHelpers::clearRunEndMarkers(context), 1u);
+    EXPECT_EQ(variableOf(memory, RunHelpers::kRunEndMarker), 0);
+    EXPECT_EQ(variableOf(&buffs[0]->mVariables, RunHelpers::kRunEndMarker), 0) << "the artifact's counter";
+    EXPECT_EQ(variableOf(&buffs[1]->mVariables, RunHelpers::kRunEndMarker), 5) << "a flex keeps its own";
+}
