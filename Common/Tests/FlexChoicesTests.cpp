@@ -28,7 +28,10 @@
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "Testing/LogCapture.h"
+#include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/RoleWorld.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
 
 #include <gtest/gtest.h>
 
@@ -411,4 +414,55 @@ TEST(FlexChoicesData, TheShippedRewardsDescriptorsAndRowsResolve)
     CFlexHexManager::destroy();
     for (const Kiv::Testing::LoggedMessage& message : log.messages())
         EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
+}
+
+// ---- on a hero in a running world
+
+namespace {
+
+std::vector<Kiv::Testing::TestActor> limitCast()
+{
+    Kiv::Testing::TestActor hero;
+    hero.name = "FlexHero";
+    const auto ability = [](const char* name, const char* key) {
+        Kiv::Testing::TestAbility made(name, key);
+        made.maxCharges = 3.0f;
+        return made;
+    };
+    hero.abilities = {ability("Ability_Common_000_Empty", "special"), ability("Ability_Common_001_Shuriken", "dash"),
+                      ability("Ability_Common_002_Hook", "tool_ninja_2")};
+    return {hero};
+}
+
+} // namespace
+
+TEST(FlexChoicesOnAHero, LimitChoicesRaiseTheirSlotsAndTakeItBackAtTheEnd)
+{
+    using Kiv::Solvane::Testing::LifeCycleWorld;
+    const std::vector<std::string> flexes = {"Buff_Flex_003", "Buff_Flex_004", "Buff_Flex_019"};
+    LifeCycleWorld world(limitCast(), flexes);
+    ASSERT_TRUE(world.ready());
+    struct Case {
+        const char* flex;
+        const char* raised;
+    };
+    for (const Case& c : {Case{"Buff_Flex_003", "special"}, Case{"Buff_Flex_004", "tool_ninja_2"},
+                          Case{"Buff_Flex_019", "dash"}}) {
+        SCOPED_TRACE(c.flex);
+        G::CActor* hero = world.spawn("FlexHero");
+        ASSERT_NE(hero, nullptr);
+        G::CAbilitySet* set = LifeCycleWorld::abilitiesOf(hero);
+        ASSERT_NE(set, nullptr);
+        ASSERT_NE(LifeCycleWorld::apply(hero, c.flex, 0.5f), nullptr);
+        world.frame();
+        for (const char* slot : {"special", "dash", "tool_ninja_2"}) {
+            G::CAbility* ability = set->findAbility(hashFnv1a(slot));
+            ASSERT_NE(ability, nullptr) << slot;
+            EXPECT_FLOAT_EQ(ability->getMaxCharges(), std::string(slot) == c.raised ? 5.0f : 3.0f) << slot;
+        }
+        world.run(1.0f);
+        EXPECT_EQ(LifeCycleWorld::stacks(hero, c.flex), 0);
+        for (const char* slot : {"special", "dash", "tool_ninja_2"})
+            EXPECT_FLOAT_EQ(set->findAbility(hashFnv1a(slot))->getMaxCharges(), 3.0f) << slot << " after the end";
+    }
 }
