@@ -27,6 +27,9 @@
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
 #include "Testing/Scenarios/RoleWorld.h"
@@ -465,4 +468,65 @@ TEST(FlexChoicesOnAHero, LimitChoicesRaiseTheirSlotsAndTakeItBackAtTheEnd)
         for (const char* slot : {"special", "dash", "tool_ninja_2"})
             EXPECT_FLOAT_EQ(set->findAbility(hashFnv1a(slot))->getMaxCharges(), 3.0f) << slot << " after the end";
     }
+}
+
+TEST(FlexChoicesBadInput, EveryFlexBuildsOnABareBearerWithoutData)
+{
+    // The session's own blocks, an empty definition pool, a bearer with no
+    // ability set and no attributes.
+    Kiv::Solvane::Testing::DesignWorld world;
+    ASSERT_TRUE(world.ready());
+    ASSERT_NE(world.addLevel(), nullptr);
+    G::CActor* bearer = world.addPlayer();
+    ASSERT_NE(bearer, nullptr);
+    Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+    for (const auto& record : RunChoices::links().mBuffs) {
+        const std::string name = record.mpName;
+        if (name.rfind("Buff_Flex_", 0) != 0)
+            continue;
+        SCOPED_TRACE(name);
+        const G::BuffDescriptor descriptor{record.mpName, 0, 1, 0, 0, {}, 0};
+        world.addBuff(bearer, descriptor, 1);
+        EXPECT_NE(G::findBuffSet(bearer)->getNetId(hashFnv1a(record.mpName)), 0u);
+    }
+    // Each missing row is named once, by its key.
+    size_t missing = 0;
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        if (message.level >= Kiv::Base::kLogError)
+            ++missing;
+    EXPECT_TRUE(log.contains(hex(hashFnv1a("*Buff_Metal_003_Overdrive*"))));
+    EXPECT_TRUE(log.contains(hex(hashFnv1a("*Buff_Flame_002_FlameStrike*"))));
+    // The photon lance row is read when the period buff's first pulse is
+    // applied.
+    EXPECT_TRUE(log.contains(hex(hashFnv1a("*Buff_Metal_020_PhotonLance*"))));
+    EXPECT_EQ(missing, 3u);
+
+    // Unknown and empty names apply nothing.
+    for (const char* name : {"Buff_Flex_026", "Buff_Flex_", ""}) {
+        G::BuffApplication application;
+        EXPECT_EQ(G::applyBuffByName(bearer, name, application), nullptr) << "\"" << name << "\"";
+    }
+}
+
+TEST(FlexChoicesBadInput, TheCallbacksWithoutALevelARecordOrABearerChangeNothing)
+{
+    Kiv::Solvane::Testing::DesignWorld world;
+    ASSERT_TRUE(world.ready());
+    G::CActor* hero = world.addPlayer();
+    ASSERT_NE(hero, nullptr);
+    G::EvalContext context;
+    context.init(hero);
+    // No level: the spawn locations are not stored anywhere, and nothing
+    // breaks.
+    RunChoices::storeAllySpawnLocation(context);
+    RunChoices::storeEnemySpawnLocation(context);
+    G::CLevel* level = world.addLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->mVariables.find(kScriptVar_Arena_AllySpawnLocation, false), nullptr);
+    // With a level, the bearer-less context stores nothing either.
+    G::EvalContext empty;
+    RunChoices::storeAllySpawnLocation(empty);
+    EXPECT_EQ(level->mVariables.find(kScriptVar_Arena_AllySpawnLocation, false), nullptr);
+    // The photon lance outside a buff is 0.
+    EXPECT_EQ(RunChoices::photonLanceValue(empty).asFloat(), 0.0f);
 }
