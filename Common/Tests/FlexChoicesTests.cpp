@@ -397,6 +397,10 @@ TEST(FlexChoicesData, TheShippedRewardsDescriptorsAndRowsResolve)
         EXPECT_EQ(descriptor->mMaxStacks, 1) << name;
         EXPECT_EQ(descriptor->mStackingMode, 0) << name;
     }
+    // And the other units' buffs that only their opening steps build yet.
+    for (const char* name : {"Buff_Hex_001", "Buff_Hex_005_Lockout", "Buff_Mastery_Common_001", "Buff_Mastery_Praxton_008_Payload",
+                             "Buff_Reward_Boost_013_BonusToolCharge", "Buff_PickupFX_Health"})
+        EXPECT_NE(G::findNamedDefinition(hashFnv1a(name), "*AllBuffs*"), nullptr) << name;
     struct Row {
         const char* symbol;
         uint32_t entry;

@@ -19,10 +19,15 @@
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Common/DesignData/DesignRecord.h"
+#include "Common/Tests/ContentWorld.h"
+#include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -386,3 +391,70 @@ TEST(RunChoiceCallbacks, EachAbilityOfThePairFiresTheOneOperationOnce)
 }
 
 } // namespace
+
+// ---- the flame strike query and the photon lance value
+
+namespace {
+
+std::string powerRow(std::initializer_list<std::pair<uint32_t, float>> entries)
+{
+    std::string bytes(Kiv::Solvane::PowerStatsLayout::kSize, '\0');
+    for (const auto& [entry, value] : entries)
+        std::memcpy(bytes.data() + Kiv::Solvane::PowerStatsLayout::entryOffset(entry), &value, sizeof value);
+    return bytes;
+}
+
+} // namespace
+
+TEST(RunChoiceCallbacks, TheFlameStrikeQuerySelectsTheBearersMatesWithinTheRadius)
+{
+    struct Case {
+        float radius;
+        bool centre, near, far, enemy, bearer;
+    };
+    for (const Case& c : {Case{0.0f, true, false, false, false, false}, Case{3.0f, true, true, false, false, false}}) {
+        SCOPED_TRACE(c.radius);
+        Kiv::Solvane::Testing::ContentWorld world;
+        ASSERT_TRUE(world.ready());
+        ASSERT_TRUE(world.loadRecords({{"*Buff_Flame_002_FlameStrike*", "PowerStats", powerRow({{4, c.radius}})}}));
+        G::CActor* bearer = world.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
+        G::CActor* centre = world.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
+        G::CActor* near = world.addActor(0, {2.0f, 0.0f, 0.0f}, 2);
+        G::CActor* far = world.addActor(0, {5.0f, 0.0f, 0.0f}, 2);
+        G::CActor* enemy = world.addActor(0, {1.0f, 0.0f, 0.0f}, 1);
+        G::CBuff* payload = world.grant(bearer, "Test_RunChoices_FlameHost");
+        ASSERT_TRUE(bearer && centre && near && far && enemy && payload);
+        G::EvalContext context;
+        context.init(payload);
+        G::ActorQuery query;
+        RunChoices::flameStrikeQuery(G::BlockContextRef(context), query);
+        EXPECT_EQ(query.matches(centre), c.centre);
+        EXPECT_EQ(query.matches(near), c.near);
+        EXPECT_EQ(query.matches(far), c.far);
+        EXPECT_EQ(query.matches(enemy), c.enemy);
+        EXPECT_EQ(query.matches(bearer), c.bearer);
+    }
+}
+
+TEST(RunChoiceCallbacks, ThePhotonLanceValueFollowsTheEvaluatingBuffsStacks)
+{
+    Kiv::Solvane::Testing::ContentWorld world;
+    ASSERT_TRUE(world.ready());
+    ASSERT_TRUE(world.loadRecords(
+        {{"*Buff_Metal_020_PhotonLance*", "PowerStats", powerRow({{8, 1.0f}, {9, 10.0f}, {10, 15.0f}, {11, 20.0f}})}}));
+    G::CActor* hero = world.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
+    ASSERT_NE(hero, nullptr);
+    const struct {
+        int32_t stacks;
+        float value;
+    } cases[] = {{1, 10.0f}, {2, 15.0f}, {3, 20.0f}, {4, 0.0f}, {9, 0.0f}};
+    for (const auto& c : cases) {
+        const std::string name = "Test_RunChoices_Lance" + std::to_string(c.stacks);
+        G::CBuff* buff = world.grant(hero, name.c_str(), c.stacks);
+        ASSERT_NE(buff, nullptr);
+        ASSERT_EQ(buff->getStackCount(), c.stacks);
+        G::EvalContext context;
+        context.init(buff);
+        EXPECT_FLOAT_EQ(RunChoices::photonLanceValue(context).asFloat(), c.value) << c.stacks << " stacks";
+    }
+}
