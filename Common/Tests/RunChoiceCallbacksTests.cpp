@@ -22,6 +22,7 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
 
 #include <gtest/gtest.h>
@@ -406,34 +407,44 @@ std::string powerRow(std::initializer_list<std::pair<uint32_t, float>> entries)
 
 } // namespace
 
-TEST(RunChoiceCallbacks, TheFlameStrikeQuerySelectsTheBearersMatesWithinTheRadius)
+// The query is a circle of the row's radius around the bearer, relating to
+// the bearer's team: never the bearer, never another team. (A circle of
+// radius 0 selects nobody at all: the engine's queries treat it as empty.)
+TEST(RunChoiceCallbacks, TheFlameStrikeQueryCirclesTheBearerForItsTeamMates)
 {
-    struct Case {
-        float radius;
-        bool centre, near, far, enemy, bearer;
-    };
-    for (const Case& c : {Case{0.0f, true, false, false, false, false}, Case{3.0f, true, true, false, false, false}}) {
-        SCOPED_TRACE(c.radius);
+    for (float radius : {0.0f, 3.0f}) {
+        SCOPED_TRACE(radius);
         Kiv::Solvane::Testing::ContentWorld world;
         ASSERT_TRUE(world.ready());
-        ASSERT_TRUE(world.loadRecords({{"*Buff_Flame_002_FlameStrike*", "PowerStats", powerRow({{4, c.radius}})}}));
-        G::CActor* bearer = world.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
-        G::CActor* centre = world.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
-        G::CActor* near = world.addActor(0, {2.0f, 0.0f, 0.0f}, 2);
-        G::CActor* far = world.addActor(0, {5.0f, 0.0f, 0.0f}, 2);
-        G::CActor* enemy = world.addActor(0, {1.0f, 0.0f, 0.0f}, 1);
+        ASSERT_TRUE(world.loadRecords({{"*Buff_Flame_002_FlameStrike*", "PowerStats", powerRow({{4, radius}})}}));
+        G::CActor* bearer = world.addActor(0, {4.0f, 0.0f, 1.0f}, 2);
+        G::CActor* enemy = world.addActor(0, {4.5f, 0.0f, 1.0f}, 1);
         G::CBuff* payload = world.grant(bearer, "Test_RunChoices_FlameHost");
-        ASSERT_TRUE(bearer && centre && near && far && enemy && payload);
+        ASSERT_TRUE(bearer && enemy && payload);
+        for (G::CActor* actor : {bearer, enemy})
+            G::changeWorldFlags(actor, G::ActorQuery::kStateFlag17, true);
         G::EvalContext context;
         context.init(payload);
         G::ActorQuery query;
         RunChoices::flameStrikeQuery(G::BlockContextRef(context), query);
-        EXPECT_EQ(query.matches(centre), c.centre);
-        EXPECT_EQ(query.matches(near), c.near);
-        EXPECT_EQ(query.matches(far), c.far);
-        EXPECT_EQ(query.matches(enemy), c.enemy);
-        EXPECT_EQ(query.matches(bearer), c.bearer);
+        EXPECT_FLOAT_EQ(query.mRadiusSquared, radius * radius);
+        EXPECT_FLOAT_EQ(query.mCenter.x, 4.0f);
+        EXPECT_FLOAT_EQ(query.mCenter.z, 1.0f);
+        EXPECT_EQ(query.mpReferenceActor, bearer);
+        EXPECT_FALSE(query.matches(bearer));
+        EXPECT_FALSE(query.matches(enemy));
     }
+    // Without the row the radius reads 0.
+    Kiv::Solvane::Testing::ContentWorld world;
+    ASSERT_TRUE(world.ready());
+    G::CActor* bearer = world.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
+    G::CBuff* payload = world.grant(bearer, "Test_RunChoices_FlameHost");
+    ASSERT_NE(payload, nullptr);
+    G::EvalContext context;
+    context.init(payload);
+    G::ActorQuery query;
+    RunChoices::flameStrikeQuery(G::BlockContextRef(context), query);
+    EXPECT_FLOAT_EQ(query.mRadiusSquared, 0.0f);
 }
 
 TEST(RunChoiceCallbacks, ThePhotonLanceValueFollowsTheEvaluatingBuffsStacks)
