@@ -51,8 +51,9 @@ TEST(ArenaChallengeHooks, EachNodeAnswersItsEventWithItsBlocks)
     ASSERT_NE(level, nullptr);
     Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
     const std::string hooks = built(level, ArenaChallengeHooks::kHooksName);
-    // Without the tuning record the ally node spawns nothing and says so.
-    const std::string allies = "Custom " + hex(RunChoices::kFlexAllySpawnEvent) + "\n";
+    // Without the tuning record the ally node spawns nothing and says so
+    // when it runs (building it is quiet).
+    const std::string allies = "Custom " + hex(RunChoices::kFlexAllySpawnEvent) + "\n  LB_Callback\n";
     const std::string feed = "Timer start 0x00000000 every 0..0 limit - delay 0\n"
                              "  LB_ClearSelection\n"
                              "  LB_SelectActorsFromFilter other\n"
@@ -67,7 +68,8 @@ TEST(ArenaChallengeHooks, EachNodeAnswersItsEventWithItsBlocks)
     EXPECT_NE(hooks.find(lockout), std::string::npos) << hooks;
     // The rats come through the profile spawner, around the dying enemy.
     EXPECT_NE(hooks.find(rats + "  LB_BehaviorList\n"), std::string::npos) << hooks;
-    EXPECT_TRUE(log.contains(hex(ArenaChallengeHooks::kAllyProfileRecord).substr(2)));
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
 
     const std::string check = built(level, ArenaChallengeHooks::kArtifactCheckName);
     EXPECT_NE(check.find("LB_SelectActorsFromFilter"), std::string::npos) << check;

@@ -10,7 +10,10 @@
 #include "Common/Components/FlexHexVotes.h"
 #include "Common/Helpers/RewardHelpers.h"
 #include "Common/Helpers/UpgradeValues.h"
+#include "Common/Tests/ContentWorld.h"
 #include "Common/Tests/DesignWorld.h"
+#include "KivGameplay/Common/Buffs/BuffEvents.h"
+#include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/BlockFactories.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
@@ -533,4 +536,55 @@ TEST(FlexChoicesBadInput, TheCallbacksWithoutALevelARecordOrABearerChangeNothing
     EXPECT_EQ(level->mVariables.find(kScriptVar_Arena_AllySpawnLocation, false), nullptr);
     // The photon lance outside a buff is 0.
     EXPECT_EQ(RunChoices::photonLanceValue(empty).asFloat(), 0.0f);
+}
+
+TEST(FlexChoicesOnAHero, DamageMarksAndBonusesActInTheOrderTheBuffsSeeTheHit)
+{
+    struct Case {
+        const char* label;
+        std::vector<const char*> flexes; // applied, and seeing the hit, in this order
+        uint64_t flags;
+        bool byBearer;
+        uint64_t flagsAfter;
+        float bonus;
+    };
+    const std::vector<const char*> all = {"Buff_Flex_001", "Buff_Flex_007", "Buff_Flex_005", "Buff_Flex_006",
+                                          "Buff_Flex_008", "Buff_Flex_010", "Buff_Flex_009"};
+    const Case cases[] = {
+        {"primary hit", all, 0x1, true, 0x1 | 0x80 | 0x400000 | 0x1000000 | 0x2000000 | 0x40000, 0.8f},
+        {"special hit", all, 0x4, true, 0x4, 0.3f},
+        {"tool hit", all, 0x8, true, 0x8, 0.3f},
+        {"another's primary hit", all, 0x1, false, 0x1, 0.0f},
+        {"the bonus before the mark", {"Buff_Flex_007", "Buff_Flex_001"}, 0x1, true, 0x81, 0.0f},
+        {"an element before its bonus", {"Buff_Flex_008", "Buff_Flex_010"}, 0x1, true, 0x2040001, 0.3f},
+        {"the bonus before the element", {"Buff_Flex_010", "Buff_Flex_008"}, 0x1, true, 0x2040001, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Kiv::Solvane::Testing::ContentWorld world;
+        ASSERT_TRUE(world.ready());
+        G::CActor* hero = world.addActor(0, {0.0f, 0.0f, 0.0f}, 1);
+        G::CActor* other = world.addActor(0, {1.0f, 0.0f, 0.0f}, 1);
+        ASSERT_TRUE(hero && other);
+        std::vector<G::CBuff*> buffs;
+        for (const char* name : c.flexes) {
+            const G::BuffDescriptor descriptor{name, 0, 1, 0, 0, {}, 0};
+            world.addBuff(hero, descriptor, 1);
+            G::CBuffSet* set = G::findBuffSet(hero);
+            const uint64_t id = set->getNetId(hashFnv1a(name));
+            buffs.push_back(id ? set->findByNetId(id) : nullptr);
+            ASSERT_NE(buffs.back(), nullptr) << name;
+        }
+        G::DamageRecord damage;
+        damage.mFlags = c.flags;
+        damage.mSource.set(c.byBearer ? hero : other);
+        damage.mSourceGuid = G::getWorldId(c.byBearer ? hero : other);
+        damage.mbSimulated = 1;
+        for (G::CBuff* buff : buffs)
+            buff->raiseEvent(G::BuffEvents::kOnPreCalculateDamage, reinterpret_cast<uintptr_t>(&damage), true);
+        EXPECT_EQ(damage.mFlags, c.flagsAfter) << std::hex << damage.mFlags;
+        // Operation 2 raises the multiplier (0.5: half as much again).
+        EXPECT_NEAR(damage.mPower, c.bonus, 1e-6f);
+        EXPECT_EQ(damage.mBonus, 0.0f);
+    }
 }

@@ -7,6 +7,9 @@
 #include "Common/Behaviors/Upgrades/RunChoices.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "KivBase/Log/Log.h"
+#include "KivBase/World/DefinitionPools.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
+#include "KivRTTI/Schema/TypeInfo.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/World/ActorQuery.h"
@@ -28,16 +31,23 @@ constexpr uint32_t kRatLockout = hashFnv1a("Buff_Hex_005_Lockout");
 constexpr uint32_t kCheckArtifacts = hashFnv1a("BuffEvent_CheckArtifacts");
 
 // The profile's name, read from the tuning record's text; null when
-// missing.
+// missing (quietly: the hooks are built for every arena start, and only a
+// call for allies finds the record missing).
 const char* allyProfileName()
 {
-    const DesignRecord record = DesignRows::anyRecord(0, kAllyProfileRecord);
+    const Kiv::Gameplay::DefinitionPools* pools = Kiv::Gameplay::getDefinitionPools();
+    const Kiv::RTTI::TypeInfo* type = nullptr;
+    const void* data = pools ? pools->find(0, kAllyProfileRecord, &type) : nullptr;
+    const DesignRecord record(data, data && type ? type->size() : 0);
     const char* name = record.isValid() ? record.readText(0) : nullptr;
-    if (!name || !*name) {
-        KIV_LOG(Kiv::Base::kLogError, "Arena hooks: no allied profile in record %08x", kAllyProfileRecord);
-        return nullptr;
-    }
-    return name;
+    return name && *name ? name : nullptr;
+}
+
+// The call for allies without a profile to spawn them from.
+uint32_t reportMissingProfile(G::LevelLogicRunContext&)
+{
+    KIV_LOG(Kiv::Base::kLogError, "Arena hooks: no allied profile in record %08x", kAllyProfileRecord);
+    return 1;
 }
 
 void strikeHexBearers(G::BlockContextRef, G::ActorQuery& query)
@@ -70,6 +80,10 @@ const Linker gLinker;
 uint32_t allyProfile()
 {
     const char* name = allyProfileName();
+    if (!name) {
+        G::LevelLogicRunContext context{};
+        reportMissingProfile(context);
+    }
     return name ? hashFnv1a(name) : 0;
 }
 
@@ -81,6 +95,8 @@ void buildHooks(G::CLevelLogic* logic)
         if (const char* profile = allyProfileName())
             append(allies, behaviorList(EncounterHelpers::spawnProfileNearActorOfInterest(profile, 1, kAlliesSet, 0.0f,
                                                                                      0.5f, 360.0f, 0.0f, 0.0f)));
+        else
+            append(allies, RogueSteps::callback(&reportMissingProfile));
     }
     // The strike feed.
     if (auto* feed = G::createCallback<G::LevelLogicCallback_Timer>(logic, G::makeFloatValue(kStrikeFeedPeriod), 0u, 0u,

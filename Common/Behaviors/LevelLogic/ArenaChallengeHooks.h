@@ -29,7 +29,8 @@ constexpr float kStrikeFeedPeriod = 6.0f;
 constexpr float kStrikePayloadSeconds = 1.0f;
 
 // The allied profile's name hash from the tuning record; 0 with an Error
-// line when the record or its text is missing.
+// line when the record or its text is missing (the hooks log the same line
+// when allies are called without it).
 uint32_t allyProfile();
 
 void buildHooks(Kiv::Gameplay::CLevelLogic* logic);
