@@ -12,6 +12,8 @@
 #include "Common/Helpers/UpgradeValues.h"
 #include "Common/Tests/ContentWorld.h"
 #include "Common/Tests/DesignWorld.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivBase/Hash/Fnv1a.h"
@@ -31,7 +33,9 @@
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/LogCapture.h"
 #include "Testing/Scenarios/LifeCycleWorld.h"
@@ -41,7 +45,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -586,5 +592,95 @@ TEST(FlexChoicesOnAHero, DamageMarksAndBonusesActInTheOrderTheBuffsSeeTheHit)
         // Operation 2 raises the multiplier (0.5: half as much again).
         EXPECT_NEAR(damage.mPower, c.bonus, 1e-6f);
         EXPECT_EQ(damage.mBonus, 0.0f);
+    }
+}
+
+namespace {
+
+// The world times at which the buff was applied.
+class AppliedTimes : public G::ActionDispatchObserver {
+public:
+    explicit AppliedTimes(const char* buff) : mBuff(hashFnv1a(buff)) { G::ActionQueue::setDispatchObserver(this); }
+    ~AppliedTimes() override { G::ActionQueue::setDispatchObserver(nullptr); }
+    AppliedTimes(const AppliedTimes&) = delete;
+    AppliedTimes& operator=(const AppliedTimes&) = delete;
+    void onApplied(const G::GameplayAction& action) override
+    {
+        if (const auto* apply = dynamic_cast<const G::ActionApplyBuff*>(&action); apply && apply->mBuffHash == mBuff)
+            mTimes.push_back(G::getWorldTime());
+    }
+    uint32_t mBuff;
+    std::vector<float> mTimes;
+};
+
+} // namespace
+
+TEST(FlexChoicesOnAHero, ThePhotonLancePeriodPulsesAtOnceAndEveryHalfSecond)
+{
+    using Kiv::Solvane::Testing::LifeCycleWorld;
+    LifeCycleWorld world(limitCast(), {"Buff_Flex_025_Period", "Buff_Metal_020_PhotonLance_Payload"});
+    ASSERT_TRUE(world.ready());
+    G::CActor* hero = world.spawn("FlexHero");
+    ASSERT_NE(hero, nullptr);
+    AppliedTimes pulses("Buff_Metal_020_PhotonLance_Payload");
+    const float start = G::getWorldTime();
+    ASSERT_NE(LifeCycleWorld::apply(hero, "Buff_Flex_025_Period", 1.3f), nullptr);
+    world.run(2.0f);
+    std::vector<float> at;
+    for (float time : pulses.mTimes)
+        at.push_back(std::round((time - start) * 20.0f) / 20.0f);
+    // Three pulses in 1.3 s, then the period buff is gone.
+    EXPECT_EQ(at, (std::vector<float>{0.0f, 0.5f, 1.0f}));
+    EXPECT_EQ(LifeCycleWorld::stacks(hero, "Buff_Flex_025_Period"), 0);
+
+    // A second special within the period pulses once more and runs 1.3 s
+    // from then.
+    pulses.mTimes.clear();
+    ASSERT_NE(LifeCycleWorld::apply(hero, "Buff_Flex_025_Period", 1.3f), nullptr);
+    world.run(1.0f);
+    ASSERT_NE(LifeCycleWorld::apply(hero, "Buff_Flex_025_Period", 1.3f), nullptr);
+    world.frame();
+    const size_t before = pulses.mTimes.size();
+    EXPECT_EQ(before, 4u) << "0, 0.5, 1.0 and the reapplied pulse";
+    world.run(1.0f);
+    EXPECT_GT(LifeCycleWorld::stacks(hero, "Buff_Flex_025_Period"), 0) << "still on 2.0 s after the first special";
+    world.run(1.0f);
+    EXPECT_EQ(LifeCycleWorld::stacks(hero, "Buff_Flex_025_Period"), 0);
+}
+
+TEST(FlexChoicesOnAHero, TheAllyFlexStoresTheHerosPlaceOnSpecialAndTool)
+{
+    using Kiv::Solvane::Testing::LifeCycleWorld;
+    std::vector<Kiv::Testing::TestActor> cast = limitCast();
+    cast[0].abilities.push_back(Kiv::Testing::TestAbility("Ability_Common_003_Invulnerability", "tool"));
+    LifeCycleWorld world(cast, {"Buff_Flex_023"});
+    ASSERT_TRUE(world.ready());
+    G::Component* found = nullptr;
+    if (G::enumerateComponents(&found, 1, G::CLevel::sTypeIndex, false) == 0)
+        found = G::spawnComponent(G::CLevel::sTypeIndex, nullptr);
+    auto* level = G::componentAs<G::CLevel>(found);
+    ASSERT_NE(level, nullptr);
+    G::CActor* hero = world.spawn("FlexHero", {3.0f, 0.0f, -2.0f});
+    ASSERT_NE(hero, nullptr);
+    G::CBuff* flex = LifeCycleWorld::apply(hero, "Buff_Flex_023");
+    ASSERT_NE(flex, nullptr);
+    G::CAbilitySet* set = LifeCycleWorld::abilitiesOf(hero);
+    const struct {
+        const char* slot;
+        bool stores;
+    } cases[] = {{"dash", false}, {"special", true}, {"tool", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        G::ScriptVariables::applyToTable(&level->mVariables, 1, kScriptVar_Arena_AllySpawnLocation,
+                                         Kiv::Math::Vector3{0.0f, 0.0f, 0.0f});
+        G::CAbility* ability = set ? set->findAbility(hashFnv1a(c.slot)) : nullptr;
+        ASSERT_NE(ability, nullptr);
+        flex->raiseEvent(G::BuffEvents::kOnAbilityActivate, reinterpret_cast<uintptr_t>(ability), true);
+        const void* slot = level->mVariables.find(kScriptVar_Arena_AllySpawnLocation, false);
+        ASSERT_NE(slot, nullptr);
+        Kiv::Math::Vector3 stored{};
+        std::memcpy(&stored, slot, sizeof stored);
+        EXPECT_FLOAT_EQ(stored.x, c.stores ? 3.0f : 0.0f);
+        EXPECT_FLOAT_EQ(stored.z, c.stores ? -2.0f : 0.0f);
     }
 }
