@@ -53,14 +53,14 @@ TEST(ArenaChallengeHooks, EachNodeAnswersItsEventWithItsBlocks)
     const std::string hooks = built(level, ArenaChallengeHooks::kHooksName);
     // Without the tuning record the ally node spawns nothing and says so
     // when it runs (building it is quiet).
-    const std::string allies = "Custom " + hex(RunChoices::kFlexAllySpawnEvent) + "\n  LB_Callback\n";
+    const std::string allies = "Custom " + hex(RunChoices::FlexAllySpawnEvent) + "\n  LB_Callback\n";
     const std::string feed = "Timer start 0x00000000 every 0..0 limit - delay 0\n"
                              "  LB_ClearSelection\n"
                              "  LB_SelectActorsFromFilter other\n"
                              "  LB_ApplyBuff " + hex(hashFnv1a("Buff_Hex_002_Payload")) +
                              " dur 1 scale 1 stacks 1 overrides 0 0 0 0 0 0 0\n"
                              "  LB_ClearSelection\n";
-    const std::string rats = "Custom " + hex(RunChoices::kHexRatSpawnEvent) + "\n";
+    const std::string rats = "Custom " + hex(RunChoices::HexRatSpawnEvent) + "\n";
     const std::string lockout = "  LB_SelectTrackedActors " + hex(ArenaChallengeHooks::kRatsSet) + "\n  LB_ApplyBuff " +
                                 hex(hashFnv1a("Buff_Hex_005_Lockout")) +
                                 " dur -1 scale 1 stacks 1 overrides 0 0 0 0 0 0 0\n  LB_ClearSelection\n";

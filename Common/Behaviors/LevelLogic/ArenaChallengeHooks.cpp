@@ -91,7 +91,7 @@ void buildHooks(G::CLevelLogic* logic)
 {
     // The ally flex stored the hero's position and names the hero as the
     // event's first actor: the allies come in around that spot.
-    if (auto* allies = G::createCallback<G::LevelLogicCallback_Custom>(logic, RunChoices::kFlexAllySpawnEvent)) {
+    if (auto* allies = G::createCallback<G::LevelLogicCallback_Custom>(logic, RunChoices::FlexAllySpawnEvent)) {
         if (const char* profile = allyProfileName())
             append(allies, behaviorList(EncounterHelpers::spawnProfileNearActorOfInterest(profile, 1, kAlliesSet, 0.0f,
                                                                                      0.5f, 360.0f, 0.0f, 0.0f)));
@@ -108,7 +108,7 @@ void buildHooks(G::CLevelLogic* logic)
     }
     // A hexed enemy's death stored its position: a feral rat comes in there,
     // locked out of the hex itself.
-    if (auto* rats = G::createCallback<G::LevelLogicCallback_Custom>(logic, RunChoices::kHexRatSpawnEvent)) {
+    if (auto* rats = G::createCallback<G::LevelLogicCallback_Custom>(logic, RunChoices::HexRatSpawnEvent)) {
         append(rats, behaviorList(EncounterHelpers::spawnProfileNearActorOfInterest(kRatProfile, 1, kRatsSet, 0.0f, 0.5f,
                                                                                360.0f, 0.0f, 0.0f)));
         append(rats, RogueSteps::clearSelection());

@@ -419,7 +419,7 @@ void buildFlex023(G::CBuff* buff)
     G::CallbackBlockParams store{&storeAllySpawnLocation};
     add(script, "BB_Callback", &store);
     G::CustomLevelEventParams event;
-    event.mEvent = G::makeIntValue(int32_t(kFlexAllySpawnEvent));
+    event.mEvent = G::makeIntValue(int32_t(FlexAllySpawnEvent));
     event.mActorAKind = 1;
     event.mActorBKind = 0;
     add(script, "BB_TriggerCustomLevelEvent", &event);

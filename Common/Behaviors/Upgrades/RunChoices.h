@@ -8,8 +8,8 @@ namespace Kiv::Solvane::RunChoices {
 
 // The custom level events the flexes and hexes raise and the arena logic
 // answers.
-constexpr uint32_t kFlexAllySpawnEvent = 0xbe05b456;
-constexpr uint32_t kHexRatSpawnEvent = 0x3b17c40e;
+constexpr uint32_t FlexAllySpawnEvent = 0xbe05b456;
+constexpr uint32_t HexRatSpawnEvent = 0x3b17c40e;
 
 // The unit's records by kind, in link order.
 UpgradeOpenings::UnitLinks links();
