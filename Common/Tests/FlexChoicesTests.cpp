@@ -29,6 +29,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -152,6 +153,11 @@ std::string levelEventText(const void* record)
     const auto* p = static_cast<const G::CustomLevelEventParams*>(record);
     return hex(p->mEvent.constant()) + " a" + std::to_string(p->mActorAKind);
 }
+std::string spawnText(const void* record)
+{
+    const auto* p = static_cast<const G::SpawnActorParams*>(record);
+    return hex(p->mArchetype) + " " + hex(p->mActor.constant()) + (p->mSpawnedCallback ? " joins" : "");
+}
 std::string ifText(const void* record)
 {
     const auto* p = static_cast<const G::IfParams*>(record);
@@ -166,7 +172,7 @@ constexpr Named kNamed[] = {
     {"BB_ApplyBuff", &applyText},
     {"BB_PlayPfx", &none},
     {"BB_If", &ifText},
-    {"BB_SpawnActor", &none},
+    {"BB_SpawnActor", &spawnText},
     {"BB_IncPlayerStat", &none},
     {"BB_SelectActorOfInterest", &none},
     {"BB_DealDamage", &damageText},
@@ -322,7 +328,9 @@ TEST_F(FlexChoicesTest, EachFlexAssemblesItsOperationsInOrder)
         {"Buff_Flex_010", 2, {"pre all 0 any 40000 by bearer: [BB_ModifyDamageInstance 0.3 op2]"}},
         {"Buff_Flex_011", 2, repeatedBlocks("active restart", crit5)},
         {"Buff_Flex_012", 2, {"active restart: [BB_ModifyAttribute 38 t2 0.25]"}},
-        {"Buff_Flex_013", 2, {"event " + h("RogueEvent_OnShopEntered") + ": [BB_SpawnActor]"}},
+        // The pickup archetype's slice, joining the room's actors.
+        {"Buff_Flex_013", 2,
+         {"event " + h("RogueEvent_OnShopEntered") + ": [BB_SpawnActor 1bf227d1 " + h("*PizzaSliceActor*") + " joins]"}},
         {"Buff_Flex_014", 2,
          {"apply: [BB_ApplyBuff " + h("Buff_Currency_Gained_FromMisc") + " t2 d0.1 i800] [BB_PlayPfx]"}},
         {"Buff_Flex_015", 2, {"apply: [BB_IncPlayerStat] [BB_PlayPfx]"}},

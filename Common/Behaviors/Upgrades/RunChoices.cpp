@@ -20,6 +20,7 @@
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/TimerTriggers.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/PfxParams.h"
@@ -250,6 +251,13 @@ void buildFlex012(G::CBuff* buff)
     }
 }
 
+// The spawned slice joins the room's tracked actors (cleared with the room).
+void joinRoomActors(G::CActor* actor, float, float, float, float, float, float)
+{
+    if (G::CActorSet* set = actor ? G::findTrackedSet(RoomTransitions::kGroupRoomActors) : nullptr)
+        set->add(actor);
+}
+
 // A pizza slice joins the room's actors when the shop is entered.
 void buildFlex013(G::CBuff* buff)
 {
@@ -257,8 +265,7 @@ void buildFlex013(G::CBuff* buff)
     if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("RogueEvent_OnShopEntered"))) {
         G::BuffSpawnActorParams spawn;
         spawn.setActor(Archetype::kPickupActor, "*PizzaSliceActor*");
-        spawn.setHashedName(G::makeIntValue(int32_t(RoomTransitions::kGroupRoomActors)));
-        spawn.addToActorSet();
+        spawn.setSpawnedCallback(&joinRoomActors);
         add(script, "BB_SpawnActor", &spawn);
     }
 }
