@@ -2,6 +2,7 @@
 // stage list, and the picks of encounters and rooms.
 #include "Common/Components/CArenaManager.h"
 
+#include "Common/Behaviors/LevelLogic/ArenaChallengeHooks.h"
 #include "Common/Components/ArenaManagerSupport.h"
 #include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
@@ -179,7 +180,7 @@ void CArenaManager::buildStageSequence(const DesignRecord& roomSet)
 void CArenaManager::startArenaLogics()
 {
     for (const char* name : {"Arena_Room_Management", "ArenaMode_RoomInitializer",
-                             "Arena_OnRoundCompleteForceTransition", "Arena_Debug"})
+                             "Arena_OnRoundCompleteForceTransition", "Arena_Debug", ArenaChallengeHooks::kHooksName})
         startLevelLogic(name);
 }
 

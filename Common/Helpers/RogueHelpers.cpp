@@ -6,6 +6,7 @@
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Models/ActorDefinition.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/RoomQueries.h"
@@ -29,6 +30,8 @@
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/GameSessionDelegate.h"
 #include "KivGameplay/Common/Components/CLevel.h"
@@ -275,6 +278,11 @@ uint32_t clearRunEndMarkers(Kiv::Gameplay::LevelLogicRunContext&)
         if (Kiv::Gameplay::BehaviorMemory* memory = owner ? Kiv::Gameplay::findScriptMemory(owner) : nullptr) {
             Kiv::Gameplay::ScriptVariables::applyToTable(memory, 1, kRunEndMarker, int32_t(0));
         }
+        // The same key counts on each artifact buff (equipping writes it).
+        Kiv::Gameplay::CBuffSet* buffs = owner ? Kiv::Gameplay::findChild<Kiv::Gameplay::CBuffSet>(owner) : nullptr;
+        for (Kiv::Gameplay::CBuff* buff = buffs ? buffs->mpFirst : nullptr; buff; buff = buff->mpNext)
+            if ((Kiv::Gameplay::getWorldFlags(buff) & kEquippedArtifactFlag) != 0)
+                Kiv::Gameplay::ScriptVariables::applyToTable(&buff->mVariables, 1, kRunEndMarker, int32_t(0));
     }
     return 1;
 }

@@ -106,7 +106,8 @@ bool contains(uint32_t key);
 
 namespace RunHelpers {
 // "LB_Callback" function: every player's script memory (at most four)
-// forgets the run-end marker.
+// forgets the run-end marker, and so does each of the player's artifact
+// buffs (the counter an equipped artifact keeps under the same key).
 uint32_t clearRunEndMarkers(Kiv::Gameplay::LevelLogicRunContext& context);
 // The marker a run's end leaves in a player's script memory.
 constexpr uint32_t kRunEndMarker = 0x1263f12d;

@@ -2,6 +2,21 @@
 // and callbacks, including their bad inputs.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
+#include "Common/Behaviors/Upgrades/ArtifactBuffs.h"
+#include "Common/Behaviors/Upgrades/CombatUpgrades.h"
+#include "Common/Behaviors/Upgrades/CommonMasteries.h"
+#include "Common/Behaviors/Upgrades/FortuneUpgrades.h"
+#include "Common/Behaviors/Upgrades/HealthPickups.h"
+#include "Common/Behaviors/Upgrades/HeroUpgrades.h"
+#include "Common/Behaviors/Upgrades/Powers_Jexamunde.h"
+#include "Common/Behaviors/Upgrades/Powers_Kettlejaw.h"
+#include "Common/Behaviors/Upgrades/Powers_Praxton.h"
+#include "Common/Behaviors/Upgrades/Powers_UlveyDorsk.h"
+#include "Common/Behaviors/Upgrades/Powers_Yuskavarin.h"
+#include "Common/Behaviors/Upgrades/Powers_Zevrakin.h"
+#include "Common/Behaviors/Upgrades/RewardBoosts.h"
+#include "Common/Behaviors/Upgrades/RoomRewards.h"
+#include "Common/Behaviors/Upgrades/RunChoices.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Shuriken.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Common_GrimVelks.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Common_ThornKeep.h"
@@ -87,6 +102,7 @@ std::vector<std::string> linkedDefinitions()
     addLinked(lines, "ability", Kiv::Gameplay::getAbilityDefinitionList());
     addLinked(lines, "buff", Kiv::Gameplay::getBuffDefinitionList());
     addLinked(lines, "shot", Kiv::Gameplay::getShotDefinitionList());
+    addLinked(lines, "level", Kiv::Gameplay::LevelLogicDefinitionRegistry::list());
     return lines;
 }
 
@@ -95,6 +111,16 @@ void addTable(std::vector<std::string>& lines, const char* kind, std::span<const
 {
     for (const Record& record : records)
         lines.push_back(std::string(kind) + " " + record.mpName);
+}
+
+// An upgrade unit's tables: buffs, level logic, shots.
+std::vector<std::string> upgradeLines(const Kiv::Solvane::UpgradeOpenings::UnitLinks& links)
+{
+    std::vector<std::string> lines;
+    addTable(lines, "buff", links.mBuffs);
+    addTable(lines, "level", links.mLevelLogic);
+    addTable(lines, "shot", links.mShots);
+    return lines;
 }
 
 // Each unit's table as the golden file writes it: the unit's links()
@@ -251,6 +277,21 @@ const UnitLinks kUnits[] = {
          addTable(lines, "shot", Kiv::Solvane::SuperSoldier::links().mShots);
          return lines;
      }},
+    {"RunChoices", [] { return upgradeLines(Kiv::Solvane::RunChoices::links()); }},
+    {"Powers_UlveyDorsk", [] { return upgradeLines(Kiv::Solvane::UlveyDorskPowers::links()); }},
+    {"CommonMasteries", [] { return upgradeLines(Kiv::Solvane::CommonMastery::links()); }},
+    {"Powers_Jexamunde", [] { return upgradeLines(Kiv::Solvane::JexamundePowers::links()); }},
+    {"Powers_Zevrakin", [] { return upgradeLines(Kiv::Solvane::ZevrakinPowers::links()); }},
+    {"Powers_Kettlejaw", [] { return upgradeLines(Kiv::Solvane::KettlejawPowers::links()); }},
+    {"Powers_Yuskavarin", [] { return upgradeLines(Kiv::Solvane::YuskavarinPowers::links()); }},
+    {"Powers_Praxton", [] { return upgradeLines(Kiv::Solvane::PraxtonPowers::links()); }},
+    {"ArtifactBuffs", [] { return upgradeLines(Kiv::Solvane::ArtifactBuffs::links()); }},
+    {"CombatUpgrades", [] { return upgradeLines(Kiv::Solvane::CombatUpgrades::links()); }},
+    {"FortuneUpgrades", [] { return upgradeLines(Kiv::Solvane::FortuneUpgrades::links()); }},
+    {"HeroUpgrades", [] { return upgradeLines(Kiv::Solvane::HeroUpgrades::links()); }},
+    {"HealthPickups", [] { return upgradeLines(Kiv::Solvane::HealthPickups::links()); }},
+    {"RewardBoosts", [] { return upgradeLines(Kiv::Solvane::RewardBoosts::links()); }},
+    {"RoomRewards", [] { return upgradeLines(Kiv::Solvane::RoomRewardBuffs::links()); }},
 };
 
 std::string describeTriggers(const Kiv::Gameplay::BuffScript* script)

@@ -41,12 +41,10 @@ constexpr uint32_t kGuitarArtifact = 0x00a10014u;
 constexpr uint32_t kManholeArtifact = 0x00a10001u;
 constexpr uint32_t kDefinitionlessArtifact = 0x00a10099u;
 
-// Artifact buffs carry the equipped-artifact flag from their definition.
-void buildArtifactBuff(CBuff* buff) { buff->setFlags(kEquippedArtifactFlag, true); }
+// The two artifacts are the game's own definitions, which carry the
+// equipped-artifact flag.
 void buildPlainBuff(CBuff*) {}
 
-Kiv::Gameplay::BuffDefinitionLink gGuitarLink{kGuitar, &buildArtifactBuff};
-Kiv::Gameplay::BuffDefinitionLink gManholeLink{kManhole, &buildArtifactBuff};
 // The lock buff's definition is the game's own (a plain marker).
 Kiv::Gameplay::BuffDefinitionLink gOtherLink{kOtherBuff, &buildPlainBuff};
 

@@ -42,12 +42,8 @@ const BuffDescriptor kScrappy{"Buff_PermaUpgrade_Fortune_011_ScrappyBosses", 0, 
 const BuffDescriptor kZevrakin{"Buff_Zevrakin_LifetimeBuff", 0, 1, 0, 0, {}, 0};
 const BuffDescriptor kKettlejaw{"Buff_Kettlejaw_LifetimeBuff", 0, 1, 0, 0, {}, 0};
 
-// The artifact buffs carry nothing but their stacks here.
-void buildNothing(Kiv::Gameplay::CBuff*) {}
-Kiv::Gameplay::BuffDefinitionLink gWarStaffLink(kWarStaff.mpName, &buildNothing);
-Kiv::Gameplay::BuffDefinitionLink gBeaconLink(kBeacon.mpName, &buildNothing);
-Kiv::Gameplay::BuffDefinitionLink gPedalLink(kPedal.mpName, &buildNothing);
-Kiv::Gameplay::BuffDefinitionLink gScrappyLink(kScrappy.mpName, &buildNothing);
+// The artifact and upgrade buffs are the game's own definitions (their
+// opening steps).
 
 using Pairs = std::vector<std::pair<uint32_t, int32_t>>; // kind, amount
 

@@ -70,8 +70,6 @@ constexpr const char* kTessen = "Buff_PermaUpgrade_Artifact_005_Tessen";
 constexpr const char* kTusk = "Buff_PermaUpgrade_Artifact_031_GiantTuskFragment";
 constexpr const char* kNoArtifact = "Buff_PermaUpgrade_Artifact_025_Missing";
 void buildPlain(G::CBuff*) {}
-G::BuffDefinitionLink gTessenLink{kTessen, &buildPlain};
-G::BuffDefinitionLink gTuskLink{kTusk, &buildPlain};
 G::BuffDefinitionLink gNoArtifactLink{kNoArtifact, &buildPlain};
 const G::BuffDescriptor kArtifactBuffs[] = {
     {kTessen, 0, 1, 0, 1, {}, 0}, {kTusk, 0, 1, 0, 1, {}, 0}, {kNoArtifact, 0, 1, 0, 1, {}, 0}};

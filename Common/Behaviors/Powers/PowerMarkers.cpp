@@ -16,26 +16,11 @@ constexpr const char* kMarkers[] = {
     "Buff_Flame_OnHit_Effect_Control",
     "Buff_Zhelk_OnHit_Effect_Control",
     "Buff_Ooze_OnHit_Effect_Control",
-    // The heroes' power buffs, kept by their lifetime buffs.
-    "Buff_BroPower_Yuskavarin_001",
-    "Buff_BroPower_Yuskavarin_002",
-    "Buff_BroPower_Jexamunde_001",
-    "Buff_BroPower_Jexamunde_002",
-    "Buff_BroPower_Praxton_001",
-    "Buff_BroPower_Praxton_002",
-    "Buff_BroPower_Zevrakin_001",
-    "Buff_BroPower_Zevrakin_002",
-    "Buff_BroPower_UlveyDorsk_001",
-    "Buff_BroPower_UlveyDorsk_002",
-    "Buff_BroPower_Kettlejaw_001",
-    "Buff_BroPower_Kettlejaw_002",
-    // The dodge perks and artifacts.
-    "Buff_PermaUpgrade_Artifact_011_HeartOfOskel",
+    // The dodge perks.
     "Buff_Astral_026_Flashbang",
     "BuffMarker_Ability_Ninja_001_SmokeBomb",
     "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance",
     "Buff_Ninja_002_ShinobiSupremacy",
-    "Buff_PermaUpgrade_Vonnel_007_Hammertime",
 };
 constexpr size_t kMarkerCount = sizeof(kMarkers) / sizeof(kMarkers[0]);
 

@@ -246,19 +246,23 @@ void BB_ModifyAbilityLimit::apply(EvalContext& context)
     CActor* bearer = context.getBearer();
     if (!mayAct(context) || !bearer)
         return;
-    modify(bearer, mParams.mMode, evaluateFloat(mParams.mAmount, context, bearer), sourceGuidOf(context));
+    mBearer.set(bearer);
+    mApplied = evaluateFloat(mParams.mAmount, context, bearer);
+    modify(bearer, mParams.mMode, mApplied, sourceGuidOf(context));
 }
 
 void BB_ModifyAbilityLimit::remove(EvalContext& context)
 {
-    CActor* bearer = context.getBearer();
-    if (!mayAct(context) || !bearer)
+    if (!mayAct(context))
         return;
-    const float value = evaluateFloat(mParams.mAmount, context, bearer);
+    CActor* bearer = componentAs<CActor>(mBearer.resolve());
+    mBearer.reset();
+    if (!bearer)
+        return;
     if (mParams.mMode == AbilityModifier::kSetOverride)
-        modify(bearer, AbilityModifier::kClearOverride, value, sourceGuidOf(context));
+        modify(bearer, AbilityModifier::kClearOverride, mApplied, sourceGuidOf(context));
     else
-        modify(bearer, mParams.mMode, -value, sourceGuidOf(context));
+        modify(bearer, mParams.mMode, -mApplied, sourceGuidOf(context));
 }
 
 void BB_ModifyAbilityMaxCharges::modify(CActor* bearer, uint8_t kind, float value, uint64_t sourceGuid)

@@ -183,8 +183,11 @@ public:
 
 // ---- limits for as long as the buff lasts --------------------------------
 
-// start applies the modification to the bearer, stop undoes it: an override
-// set is cleared, any other kind is applied again with the negated value.
+// start applies the modification to the bearer, stop undoes it on that
+// same bearer: an override set is cleared, any other kind is applied again
+// with the negated value that start applied (the amount is not evaluated
+// again, so a changed amount cannot leave the limit drifted). A bearer that
+// is gone by then is forgotten.
 class BB_ModifyAbilityLimit : public BuffBlock {
 public:
     ~BB_ModifyAbilityLimit() override;
@@ -192,6 +195,8 @@ public:
     void remove(EvalContext& context) override;
 
     ModifyAbilityLimitParams mParams;
+    WeakHandle mBearer;
+    float mApplied = 0.0f;
 
 protected:
     virtual void modify(CActor* bearer, uint8_t kind, float value, uint64_t sourceGuid) = 0;

@@ -230,6 +230,46 @@ TEST_F(AbilityBehaviorTest, MaximumChargesForEveryAbilityWhenFlagged)
     block->~BuildingBlock();
 }
 
+namespace {
+float gLimitAmount = 0.0f;
+ValueWord limitAmount(EvalContext&) { return ValueWord::ofFloat(gLimitAmount); }
+} // namespace
+
+TEST_F(AbilityBehaviorTest, AnAmountChangedBeforeTheEndTakesBackWhatWasApplied)
+{
+    struct Case {
+        const char* name;
+        bool cooldowns;
+    };
+    for (const Case& c : {Case{"maximum charges", false}, Case{"cooldowns", true}}) {
+        SCOPED_TRACE(c.name);
+        ModifyAbilityLimitParams record = c.cooldowns ? ModifyAbilityLimitParams::cooldowns() : ModifyAbilityLimitParams();
+        record.setAbilityName("Bolt");
+        TypedValue32 amount;
+        amount.setCallback(&limitAmount);
+        record.setAdd(amount);
+        BuildingBlock* block =
+            c.cooldowns ? makeBuffBlock<BB_ModifyAbilityMaxCooldowns, ModifyAbilityLimitParams>(&record)
+                        : makeBuffBlock<BB_ModifyAbilityMaxCharges, ModifyAbilityLimitParams>(&record);
+        const float chargesBefore = mpBolt->getMaxCharges();
+        const float rechargeBefore = mpBolt->getRechargeDuration();
+        const float refillBefore = mpBolt->getRefillCooldown();
+        EvalContext context = heroBuffContext();
+        gLimitAmount = 1.0f;
+        block->apply(context);
+        gLimitAmount = 4.0f; // the callback's value moves while the buff lasts
+        block->remove(context);
+        EXPECT_FLOAT_EQ(mpBolt->getMaxCharges(), chargesBefore);
+        EXPECT_FLOAT_EQ(mpBolt->getRechargeDuration(), rechargeBefore);
+        EXPECT_FLOAT_EQ(mpBolt->getRefillCooldown(), refillBefore);
+        // A second end takes nothing back.
+        block->remove(context);
+        EXPECT_FLOAT_EQ(mpBolt->getMaxCharges(), chargesBefore);
+        EXPECT_FLOAT_EQ(mpBolt->getRechargeDuration(), rechargeBefore);
+        block->~BuildingBlock();
+    }
+}
+
 TEST_F(AbilityBehaviorTest, KeySwapsAreLocalAndStopSwapsBack)
 {
     AbilityKeyPairParams record("Primary", "Secondary");

@@ -1,0 +1,13 @@
+#pragma once
+// The combat upgrades of the home hub and the pizza slice actors.
+// Each definition starts with its family's opening steps.
+#include "Common/Behaviors/Upgrades/UpgradeOpenings.h"
+
+namespace Kiv::Solvane::CombatUpgrades {
+
+// The unit's records by kind, in link order.
+UpgradeOpenings::UnitLinks links();
+// Links the unit's definitions, once (the static initialiser does).
+void linkDefinitions();
+
+} // namespace Kiv::Solvane::CombatUpgrades

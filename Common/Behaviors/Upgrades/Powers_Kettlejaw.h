@@ -1,0 +1,13 @@
+#pragma once
+// Kettlejaw's masteries, affinities and partner powers.
+// Each definition starts with its family's opening steps.
+#include "Common/Behaviors/Upgrades/UpgradeOpenings.h"
+
+namespace Kiv::Solvane::KettlejawPowers {
+
+// The unit's records by kind, in link order.
+UpgradeOpenings::UnitLinks links();
+// Links the unit's definitions, once (the static initialiser does).
+void linkDefinitions();
+
+} // namespace Kiv::Solvane::KettlejawPowers
