@@ -47,6 +47,16 @@ protected:
         addChild(&view, true);
         mColor = 0;
     }
+
+    // The same for a widget placed by its centre (a banner zooms about it):
+    // the view, a page placed by its centre, covers the widget.
+    void hostCentredView(Kiv::Composite::LayoutNode& view)
+    {
+        hostView(view);
+        const Kiv::Math::Vector2 size = getSize();
+        setAnchor({0.5f, 0.5f});
+        view.setPosition({size.x * 0.5f, size.y * 0.5f});
+    }
 };
 
 } // namespace Kiv::Solvane
