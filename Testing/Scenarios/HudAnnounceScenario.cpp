@@ -8,7 +8,10 @@
 // cancelled before its end, without a done event. Every 0.125 s a line
 // gives what each banner shows (the pushed texts and switches, alpha and
 // scale, the reminder's label and icon); the done events, the sounds and
-// the frames the peer gets (in hex) are lines of their own. The replay
+// the frames the peer gets (in hex) are lines of their own. The banner's
+// sound is a fixture event with a tone (880 Hz for 0.5 s) through the
+// client's composite audio engine, so the run's mix, whose digest the check
+// compares, holds it from the frame the zoom-in ends. The replay
 // feeds the frames to the peer's client, which raises the same reminders
 // at the same points: the same banners follow from the replicated actions,
 // and nothing is sent back.
@@ -32,12 +35,14 @@
 #include "KivGameplay/Common/Networking/PacketRouter.h"
 #include "KivGameplay/Common/Networking/PacketsClient.h"
 #include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "KivSound/SoundLayer.h"
 #include "Testing/DesignImage.h"
-#include "Testing/RecordingAudioEngine.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/ShippedData.h"
 #include "Testing/Scenarios/HexText.h"
 #include "Testing/Scenarios/HudMarkupScope.h"
 #include "Testing/Scenarios/InGameViewWorld.h"
+#include "Testing/Scenarios/MusicEngineScope.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/StringsWriter.h"
@@ -59,6 +64,8 @@ namespace S = Kiv::Solvane;
 
 constexpr const char* kDoors = "Scene_Doors";
 constexpr const char* kStorm = "Scene_Storm";
+constexpr const char* kBannerSound = "event:/UI/HUD/Announcement";
+constexpr float kFrameSeconds = 0.0125f;
 
 // The two banners, their texts and the reminder texts, the same on the
 // host and the client.
@@ -72,7 +79,7 @@ bool loadBanners()
         const char* mpSound;
         float mDuration;
         bool mbCountdown;
-    } banners[] = {{kDoors, "B_DOORS", "B_HOLD", "event:/UI/HUD/Announcement", 0.0f, true},
+    } banners[] = {{kDoors, "B_DOORS", "B_HOLD", kBannerSound, 0.0f, true},
                    {kStorm, "B_STORM", "", "", 3.0f, false}};
     std::vector<uint32_t> entries;
     for (const auto& banner : banners) {
@@ -118,12 +125,15 @@ public:
     {
         mHarness.add(mBanner);
         mHarness.add(mReminder);
+        Kiv::Sound::setCallRecording(true);
+        Kiv::Sound::clearCallRecord();
         Kiv::Base::gGameEventBus.subscribe(this, hashFnv1a("clientevent_OnRemindingPlayers"), &onReminding);
         Kiv::Base::gGameEventBus.subscribe(this, hashFnv1a("gameEvent_onDoneAnnouncement"), &onDone);
         Kiv::Base::gGameEventBus.subscribe(this, S::kOnAnnouncement, &onAnnouncement);
     }
     ~BannerDriver()
     {
+        Kiv::Sound::setCallRecording(false);
         Kiv::Base::gGameEventBus.unsubscribeAll(this);
         mBanner.removeFromParent(false);
         mReminder.removeFromParent(false);
@@ -137,8 +147,10 @@ public:
         const int reports = int(std::lround(seconds * 8.0));
         for (int i = 0; i < reports; ++i) {
             for (int frame = 0; frame < 10; ++frame) {
-                mHarness.step(1, 80.0f);
+                mHarness.step(1, 1.0f / kFrameSeconds);
                 ActionQueue::flush();
+                Kiv::Sound::update(kFrameSeconds);
+                S::SolvaneCompositeAudioEngine::update(kFrameSeconds);
             }
             mTime += 0.125;
             report();
@@ -155,10 +167,14 @@ public:
                     mReminder.shownLabel().str().c_str(), mReminder.shownIconType());
         traceSounds();
     }
+    // The sound layer's calls since the last look, but for the volume a
+    // playing event is held at each frame.
     void traceSounds()
     {
-        for (; mSounds < mAudio.mRequests.size(); ++mSounds)
-            mTrace.line("  audio %s", mAudio.mRequests[mSounds].c_str());
+        for (const std::string& call : Kiv::Sound::callRecord())
+            if (call.rfind("setEventVolume", 0) != 0)
+                mTrace.line("  sound: %s", call.c_str());
+        Kiv::Sound::clearCallRecord();
     }
     // The local player's hero comes into play: the announcer holds its
     // banners until then.
@@ -195,10 +211,8 @@ private:
 
     ScenarioTrace& mTrace;
     UiHarness& mHarness;
-    RecordingAudioEngine mAudio;
     S::HUDAnnouncement mBanner;
     S::HUDPlayerReminder mReminder;
-    size_t mSounds = 0;
     double mTime = 0.0;
 };
 
@@ -209,9 +223,12 @@ struct BannerStage {
     bool mounted = mountShippedData();
     bool served = (serveShippedPictures(*harness.textures()), true);
     HudMarkupScope markup;
+    MusicEngineScope music;
+    FixtureSoundBank sounds;
+    bool audible = sounds.setAudibleEvent(kBannerSound, 0.5f, 880.0, 0.5f) != Kiv::Sound::kNoBank;
     Kiv::Solvane::Testing::NarrativeWorld world;
 
-    bool ready() const { return served && mounted && markup.ok() && world.ready(); }
+    bool ready() const { return served && mounted && markup.ok() && audible && world.ready(); }
 };
 
 // What the host does before each of its frames to the peer, and how long
