@@ -158,16 +158,16 @@ int findSound(char** argv)
     std::vector<float> mix, sound;
     if (!readMix(argv[0], mix) || !readPart(argv[1], argv[2], sound))
         return 2;
-    const size_t first = size_t(from * kRate);
-    const size_t last = std::min(size_t(to * kRate), mix.size());
-    if (sound.empty() || first >= last || first + sound.size() > mix.size()) {
-        std::fprintf(stderr, "musicprobe: the mix does not hold the sound's length after %.3f s\n", from);
-        return 2;
-    }
-    double fit = 0.0;
     // The sound's first tenth of a second, where it rings loudest over
     // whatever plays under it.
     const size_t length = std::min(sound.size(), kWindow);
+    const size_t first = size_t(from * kRate);
+    const size_t last = std::min(size_t(to * kRate), mix.size());
+    if (length == 0 || first >= last || first + length > mix.size()) {
+        std::fprintf(stderr, "musicprobe: the mix holds no 0.1 s after %.3f s\n", from);
+        return 2;
+    }
+    double fit = 0.0;
     const size_t at = bestOffset(mix, sound, length, first, last, fit);
     std::printf("sound at %.3f s (fit %.3f)\n", double(at) / kRate, fit);
     return fit >= 0.5 ? 0 : 1;
