@@ -249,6 +249,12 @@ const std::vector<Scenario>& allScenarios()
          "animations and sounds, and the frames in hex; its frames replay in the peer's client, whose box opens "
          "and closes with them",
          &runHudDialogue, &replayHudDialogue},
+        {"hud-announce",
+         "the announcement and reminder banners on a host with one remote peer: a reminder, a countdown banner "
+         "with its sound that the reminder steps aside for, a reminder under it, a cancelled banner; every 0.125 s "
+         "what both show, the done events and the frames in hex; its frames replay in the peer's client, whose "
+         "banners follow them",
+         &runHudAnnounce, &replayHudAnnounce},
         {"dropin",
          "drop-in bots on an online host: one human, then three bots join one by one with their team, name, "
          "loadout, flags, start buffs and hero-ready; a second human trims the next bot of the largest team and "

@@ -391,6 +391,9 @@ void InGameHUDVC::buildLayout(bool cornerPortraits, const InputFacts& facts)
         mpPadContainer->setLayout(padStack);
     }
 
+    // The ceremony's overlay covers the screen.
+    mpRewardCeremony->setLayoutFlags(kFullScreenFlags);
+    mpRewardCeremony->setMaxSize({kUnboundedLength, kUnboundedLength});
     add(mpRewardCeremony, ALIGN_NONE, 0, 0, 0, 0);
     mpReminder->setFlag(kNodeVisible | kNodeActive, false);
     add(mpReminder, ALIGN_TOP_CENTER, 0, 0, 0, 0);

@@ -229,6 +229,24 @@ TEST_F(ShippedBannerLayoutTest, TheAnnouncementShowsItsTextsGlyphAndHints)
     }
 }
 
+// A banner without an input intent shows no glyph and none of the hints,
+// though the hints have no value of their own until a banner pushes one.
+TEST_F(ShippedBannerLayoutTest, ABannerWithoutAnIntentHidesTheGlyphAndEveryHint)
+{
+    open(mpAnnouncement, "Data/UI/Layouts/HUD/HUDAnnouncement.xaml");
+    Kiv::Solvane::AnnouncementRecord record;
+    record.mTitleKey = "ANY_TITLE";
+    record.mDuration = 3.0f;
+    Kiv::Solvane::Announcer::instance()->show(record);
+    ASSERT_TRUE(mpAnnouncement->isVisible());
+    for (const char* name : {"Glyph", "WASKeyRow", "LeftMouseButtonGlyph", "RightMouseButtonGlyph"}) {
+        SCOPED_TRACE(name);
+        C::Node* element = mpAnnouncement->findNamedNode(hashFnv1a(name));
+        ASSERT_NE(element, nullptr);
+        EXPECT_FALSE(element->isVisible());
+    }
+}
+
 TEST_F(ShippedBannerLayoutTest, TheReminderShowsItsLabel)
 {
     open(mpReminder, "Data/UI/Layouts/HUD/HUDPlayerReminder.xaml");

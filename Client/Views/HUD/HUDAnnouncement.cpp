@@ -1,5 +1,7 @@
 #include "Client/Views/HUD/HUDAnnouncement.h"
 
+#include "Client/App/HostHooks.h"
+
 #include "KivBase/Events/EventBus.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Loc/Localization.h"
@@ -76,7 +78,7 @@ HUDAnnouncement::HUDAnnouncement() : HUDWidget(0xFF80E0E0u, 800, 100)
         Kiv::UI::ViewController::setLayout(kLayout);
     if (C::LayoutNode* view = getView()) {
         view->setSize(800.0f, 100.0f);
-        hostView(*view);
+        hostCentredView(*view);
     }
     Announcer* announcer = Announcer::instance();
     announcer->addShowHandler(showHandler());
@@ -134,12 +136,17 @@ void HUDAnnouncement::showAnnouncement(const AnnouncementRecord& record)
     C::Scheduler::cancelAllFor(this);
     if (mCurrent.mbCountdown)
         C::Scheduler::schedule(C::Callable::fromFunction(&onTick, this), nullptr, true, 1.0f);
+    if (getHostHooks().mpTrace)
+        traceLine("announcement show skin %d text \"%s\" subtext \"%s\" glyph %d sound \"%s\" duration %.2f", mShown.mSkin,
+                  mShown.mText.str().c_str(), mShown.mSubText.str().c_str(), int(mShown.mbHasGlyph),
+                  mCurrent.mSound.c_str(), double(mCurrent.mDuration));
 }
 
 void HUDAnnouncement::onDone(void* self, void*)
 {
     auto* banner = static_cast<HUDAnnouncement*>(self);
     banner->setFlag(C::kNodeActive, false);
+    traceLine("announcement done");
     Kiv::Base::gGameEventBus.publish(hashFnv1a(kDoneEvent));
 }
 
@@ -221,17 +228,21 @@ void HUDAnnouncement::refresh()
         !mCurrent.mIntent.empty() && (Kiv::Input::isAnyGamepadConnected() || Kiv::Input::hasKeyboard());
     shown.mbHasGlyph = glyph;
     pushBool("HasGlyph", glyph);
+    // Without a glyph the hints are pushed off too: a banner without an
+    // intent would otherwise show the markup's default (visible) hints, or
+    // an earlier banner's.
+    bool kbm = false;
     if (glyph) {
         const uint16_t kinds = Kiv::Input::getLastInputKinds();
-        const bool kbm = Kiv::Input::isActiveDevice(kinds, kKeyboardKinds[0]) ||
-                         Kiv::Input::isActiveDevice(kinds, kKeyboardKinds[1]);
-        shown.mbShowWASKeyRow = kbm && mCurrent.mIntent == "MOVE";
-        shown.mbShowLeftMouseButtonGlyph = kbm && mCurrent.mIntent == "ATTACK";
-        shown.mbShowRightMouseButtonGlyph = kbm && mCurrent.mIntent == "SPECIAL";
-        pushBool("ShowWASKeyRow", shown.mbShowWASKeyRow);
-        pushBool("ShowLeftMouseButtonGlyph", shown.mbShowLeftMouseButtonGlyph);
-        pushBool("ShowRightMouseButtonGlyph", shown.mbShowRightMouseButtonGlyph);
+        kbm = Kiv::Input::isActiveDevice(kinds, kKeyboardKinds[0]) ||
+              Kiv::Input::isActiveDevice(kinds, kKeyboardKinds[1]);
     }
+    shown.mbShowWASKeyRow = kbm && mCurrent.mIntent == "MOVE";
+    shown.mbShowLeftMouseButtonGlyph = kbm && mCurrent.mIntent == "ATTACK";
+    shown.mbShowRightMouseButtonGlyph = kbm && mCurrent.mIntent == "SPECIAL";
+    pushBool("ShowWASKeyRow", shown.mbShowWASKeyRow);
+    pushBool("ShowLeftMouseButtonGlyph", shown.mbShowLeftMouseButtonGlyph);
+    pushBool("ShowRightMouseButtonGlyph", shown.mbShowRightMouseButtonGlyph);
     if (!mCurrent.mIntent.empty()) {
         shown.mIntent = mCurrent.mIntent;
         if (document())

@@ -68,7 +68,7 @@ HUDFlexHexPopup::HUDFlexHexPopup() : HUDWidget(0xFFC040C0u, 900, 300)
     C::LayoutNode* view = getView();
     if (view) {
         view->setSize(900.0f, 300.0f);
-        hostView(*view);
+        hostCentredView(*view);
         mpRoot = view->mpFirstChild ? view->mpFirstChild : view;
         view->addListener(C::eventIdFromName(kPrevClicked), C::EventHandler::member<&HUDFlexHexPopup::onPrevClicked>(this));
         view->addListener(C::eventIdFromName(kNextClicked), C::EventHandler::member<&HUDFlexHexPopup::onNextClicked>(this));

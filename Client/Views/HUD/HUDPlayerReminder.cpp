@@ -22,7 +22,7 @@ HUDPlayerReminder::HUDPlayerReminder() : HUDWidget(0xFFE0A040u, 500, 80)
     }
     if (C::LayoutNode* view = getView()) {
         view->setSize(500.0f, 80.0f);
-        hostView(*view);
+        hostCentredView(*view);
     }
     Kiv::Base::gGameEventBus.subscribe(this, hashFnv1a(kDoneAnnouncementEvent), &handleDoneAnnouncement, 0,
                                        kSubscriberName, kDoneAnnouncementEvent);

@@ -47,6 +47,36 @@ protected:
         addChild(&view, true);
         mColor = 0;
     }
+
+    // The same for a widget placed by its centre (a banner zooms about it):
+    // the view, a page placed by its centre, covers the widget, also when
+    // the widget is given another size (a layout stretching it).
+    void hostCentredView(Kiv::Composite::LayoutNode& view)
+    {
+        hostView(view);
+        mpCoveringView = &view;
+        setAnchor({0.5f, 0.5f});
+        coverWithView();
+    }
+
+    void onSizeChanged(float width, float height) override
+    {
+        Kiv::Composite::RectNode::onSizeChanged(width, height);
+        coverWithView();
+    }
+
+private:
+    void coverWithView()
+    {
+        if (!mpCoveringView)
+            return;
+        const Kiv::Math::Vector2 size = getSize();
+        mpCoveringView->setSize(size.x, size.y);
+        mpCoveringView->setPosition({size.x * 0.5f, size.y * 0.5f});
+    }
+
+    // The hosted view kept covering the widget; a child, released with it.
+    Kiv::Composite::LayoutNode* mpCoveringView = nullptr;
 };
 
 } // namespace Kiv::Solvane

@@ -103,7 +103,8 @@ RewardCeremonyVC::RewardCeremonyVC() : HUDWidget(0x40FFD040u, 64, 64)
         Kiv::UI::ViewController::setLayout(kLayout);
     C::LayoutNode* view = getView();
     if (view) {
-        hostView(*view);
+        // The overlay covers whatever size the HUD gives the ceremony.
+        hostCentredView(*view);
         view->setFlag(C::kNodeVisible, false);
         view->setFlag(C::kNodeActive, false);
         view->addListener(C::eventIdFromName(kEventFadeInEntries),

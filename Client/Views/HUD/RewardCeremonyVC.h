@@ -10,8 +10,9 @@
 // "OnRewardCeremonyDone" on this node.
 //
 // The ceremony is the HUD's node (the HUD's element mask shows and hides
-// it); the overlay is its markup view, made visible by a show and hidden by
-// the close. The layout's elements, animations and tuning values are read
+// it), placed by its centre; the overlay is its markup view, covering the
+// node at whatever size the HUD gives it, made visible by a show and hidden
+// by the close. The layout's elements, animations and tuning values are read
 // when they exist and skipped when they do not. Frame thread only.
 #include "Client/Views/HUD/HUDWidget.h"
 #include "KivBase/Containers/Array.h"

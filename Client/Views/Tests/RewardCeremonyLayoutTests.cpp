@@ -1,7 +1,9 @@
 // The reward ceremony over its shipped layouts: the ten entries and anchors
 // and the tuning values it reads, the pushed icon and caption inside each
 // entry, the entries transparent until their turn, and a whole
-// ceremony run by the layout's own opening and closing animations.
+// ceremony run by the layout's own opening and closing animations, and the
+// overlay as the in-game HUD places it.
+#include "Client/Flows/InGame/InGameHUDVC.h"
 #include "Client/Views/HUD/RewardCeremonyVC.h"
 #include "Client/Views/Tests/HudMarkupFixture.h"
 #include "Common/Actions/HudActions.h"
@@ -36,10 +38,11 @@ struct PortraitLog {
 
 class RewardCeremonyLayoutTest : public Testing::HudMarkupTest {
 protected:
-    RewardCeremonyLayoutTest()
+    // The root is width x height design points.
+    explicit RewardCeremonyLayoutTest(uint32_t width = 256, uint32_t height = 128)
         : HudMarkupTest({"UI/Layouts/RewardCeremony/RewardCeremony.xaml",
                          "UI/Layouts/RewardCeremony/RewardCeremonyEntry.xaml"},
-                        {})
+                        {}, width, height)
     {
     }
     void SetUp() override
@@ -149,6 +152,60 @@ TEST_F(RewardCeremonyLayoutTest, ARunOpensFadesFliesAndClosesThroughTheLayoutsAn
     EXPECT_EQ(gClosed, (std::vector<uint32_t>{30}));
     EXPECT_EQ(mPortraits.mSlots, (std::vector<int32_t>{0, 0, 0}));
     EXPECT_EQ(audio.mRequests, (std::vector<std::string>{"event event:/UI/HUD/RewardCeremony looping=0"}));
+}
+
+// The in-game HUD lays the ceremony out with its other widgets: the overlay
+// (its backdrop over everything, the header and the entries in the middle)
+// covers the HUD, so that nothing of it is drawn off screen. The root is
+// the HUD's design size.
+class RewardCeremonyInHudTest : public RewardCeremonyLayoutTest {
+protected:
+    RewardCeremonyInHudTest() : RewardCeremonyLayoutTest(2048, 1024) {}
+};
+
+TEST_F(RewardCeremonyInHudTest, TheOverlayCoversTheScreen)
+{
+    mpCeremony->removeFromParent(false);
+    mpCeremony.reset();
+    struct Row {
+        const char* mpName;
+        InGameHUDVC::InputFacts mFacts;
+        bool mbCorners;
+    };
+    const Row rows[] = {{"touch", {8, false, true, 1, false}, false}, {"pad, corners", {1, true, false, 5, false}, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mpName);
+        InGameHUDVC hud;
+        hud.buildLayout(row.mbCorners, row.mFacts);
+        mHarness.host(hud);
+        RewardCeremonyVC& ceremony = *hud.getRewardCeremony();
+        ASSERT_EQ(ceremony.entryElements().count(), RewardCeremonyVC::kMaxEntries) << "the layout was not read";
+        ASSERT_TRUE(ceremony.showRewards(entries(2)));
+        mHarness.step(1, 60.0f);
+
+        Kiv::Math::Vector2 screenMin, screenMax;
+        hud.getPixelRect(screenMin, screenMax);
+        ASSERT_GT(screenMax.x - screenMin.x, 64.0f);
+        const auto expectCovers = [&](C::LayoutNode* node, const char* what) {
+            ASSERT_NE(node, nullptr) << what;
+            Kiv::Math::Vector2 min, max;
+            node->getPixelRect(min, max);
+            EXPECT_NEAR(min.x, screenMin.x, 0.5f) << what;
+            EXPECT_NEAR(min.y, screenMin.y, 0.5f) << what;
+            EXPECT_NEAR(max.x, screenMax.x, 0.5f) << what;
+            EXPECT_NEAR(max.y, screenMax.y, 0.5f) << what;
+        };
+        expectCovers(ceremony.getView(), "view");
+        expectCovers(ceremony.getView()->existingMember(hashFnv1a("Backdrop")), "backdrop");
+        // The first entry's anchor sits inside the screen.
+        Kiv::Math::Vector2 anchorMin, anchorMax;
+        ceremony.anchorElements()[0]->getPixelRect(anchorMin, anchorMax);
+        EXPECT_GE(anchorMin.x, screenMin.x);
+        EXPECT_GE(anchorMin.y, screenMin.y);
+        EXPECT_LE(anchorMax.x, screenMax.x);
+        EXPECT_LE(anchorMax.y, screenMax.y);
+        mHarness.unhost(hud);
+    }
 }
 
 } // namespace

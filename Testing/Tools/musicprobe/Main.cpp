@@ -13,9 +13,16 @@
 // printed but not held to that. Prints the intro's and the loop's start in
 // seconds and the windows checked. Exit 0 when all holds, 1 when not, 2 on bad arguments or
 // an unreadable file.
+//
+// musicprobe --sound MIX.wav DATA SOUND FROM TO: where in the mix between FROM
+// and TO seconds a sound (a "build://" URL, decoded as the mixer decodes it)
+// starts: where its first 0.1 s fits best, whatever else plays under it. Prints
+// "sound at S s (fit F)"; exit 0 when the best fit reaches 0.5, 1 when not,
+// 2 as above.
 #include "Platform/FMOD/SoundDecoder.h"
 #include "KivVFS/UrlText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -137,10 +144,41 @@ size_t bestOffset(const std::vector<float>& mix, const std::vector<float>& patte
     return at;
 }
 
+// The --sound form: argv holds MIX DATA SOUND FROM TO.
+int findSound(char** argv)
+{
+    char* end = nullptr;
+    const double from = std::strtod(argv[3], &end);
+    const bool fromOk = !*end;
+    const double to = std::strtod(argv[4], &end);
+    if (!fromOk || *end || !(from >= 0.0 && to > from && to < 3600.0)) {
+        std::fprintf(stderr, "musicprobe: --sound takes FROM < TO in seconds, not \"%s\" \"%s\"\n", argv[3], argv[4]);
+        return 2;
+    }
+    std::vector<float> mix, sound;
+    if (!readMix(argv[0], mix) || !readPart(argv[1], argv[2], sound))
+        return 2;
+    // The sound's first tenth of a second, where it rings loudest over
+    // whatever plays under it.
+    const size_t length = std::min(sound.size(), kWindow);
+    const size_t first = size_t(from * kRate);
+    const size_t last = std::min(size_t(to * kRate), mix.size());
+    if (length == 0 || first >= last || first + length > mix.size()) {
+        std::fprintf(stderr, "musicprobe: the mix holds no 0.1 s after %.3f s\n", from);
+        return 2;
+    }
+    double fit = 0.0;
+    const size_t at = bestOffset(mix, sound, length, first, last, fit);
+    std::printf("sound at %.3f s (fit %.3f)\n", double(at) / kRate, fit);
+    return fit >= 0.5 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 7 && !std::strcmp(argv[1], "--sound"))
+        return findSound(argv + 2);
     double fading = 0.0;
     if (argc == 8 && !std::strcmp(argv[1], "--fading")) {
         char* end = nullptr;
@@ -153,7 +191,8 @@ int main(int argc, char** argv)
         argc -= 2;
     }
     if (argc != 6) {
-        std::fprintf(stderr, "usage: musicprobe [--fading SECONDS] MIX.wav DATA INTRO LOOP TAIL\n");
+        std::fprintf(stderr, "usage: musicprobe [--fading SECONDS] MIX.wav DATA INTRO LOOP TAIL\n"
+                             "       musicprobe --sound MIX.wav DATA SOUND FROM TO\n");
         return 2;
     }
     std::vector<float> mix, intro, loop, tail;

@@ -132,6 +132,16 @@ protected:
         view.setPosition({kWidth / kScale / 2.0f, kHeight / kScale / 2.0f});
         mpHarness->add(widget);
     }
+    // A widget placed by its centre, scaled onto the root at the HUD's
+    // design size and over the whole root as the HUD stretches it (its view
+    // covers it).
+    void stretch(C::LayoutNode& widget)
+    {
+        widget.setScale({kScale, kScale});
+        widget.setSize(kWidth / kScale, kHeight / kScale);
+        widget.setPosition({kWidth / 2.0f, kHeight / 2.0f});
+        mpHarness->add(widget);
+    }
 
     // A node over the whole root at the HUD's design scale times the zoom:
     // widgets put on it are placed by their centre in its points.
@@ -311,7 +321,10 @@ TEST_F(HudWidgetGoldenTest, TheCeremonyFadesInFiveEntriesUnderTheBossHeader)
     ASSERT_EQ(mpCeremony->entryElements().count(), S::RewardCeremonyVC::kMaxEntries) << "the layout was not read";
     C::LayoutNode* view = mpCeremony->getView();
     ASSERT_NE(view, nullptr);
-    place(*mpCeremony, *view);
+    stretch(*mpCeremony);
+    Kiv::Math::Vector2 viewMin, viewMax;
+    view->getPixelRect(viewMin, viewMax);
+    EXPECT_NEAR(viewMax.x - viewMin.x, kWidth, 0.5f) << "the overlay covers the root";
     ASSERT_TRUE(mpCeremony->showNarrativeRewards(S::DesignRecord(&reward, sizeof reward)));
     EXPECT_EQ(mpCeremony->headerImage(), "HudImages:HUD_BannerZone_Boss");
     EXPECT_EQ(mpCeremony->headerText().str(), "The Warden's hoard");
