@@ -31,7 +31,6 @@ constexpr const char* kMarkers[] = {
     "Buff_BroPower_Kettlejaw_002",
     // The dodge perks and artifacts.
     "Buff_PermaUpgrade_Artifact_011_HeartOfOskel",
-    "Buff_Astral_026_Flashbang",
     "BuffMarker_Ability_Ninja_001_SmokeBomb",
     "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance",
     "Buff_Ninja_002_ShinobiSupremacy",
