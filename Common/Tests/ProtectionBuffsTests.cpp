@@ -11,6 +11,8 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Spear.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_TrainingDummy.h"
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/Powers/Powers_AstralDark.h"
+#include "Common/Behaviors/Powers/Powers_AstralLight.h"
 #include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
 #include "Common/Behaviors/SharedBuffs/SharedBuffs.h"
 #include "Common/Tests/ContentWorld.h"
@@ -169,6 +171,20 @@ const UnitLinks kUnits[] = {
      [] {
          std::vector<std::string> lines;
          addTable(lines, "ability", Kiv::Solvane::ThornKeep::links());
+         return lines;
+     }},
+    {"Powers_AstralDark",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::AstralDark::links().mBuffs);
+         addTable(lines, "shot", Kiv::Solvane::AstralDark::links().mShots);
+         addTable(lines, "ability", Kiv::Solvane::AstralDark::links().mAbilities);
+         return lines;
+     }},
+    {"Powers_AstralLight",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::AstralLight::links().mBuffs);
          return lines;
      }},
 };
