@@ -236,4 +236,45 @@ CompareCondition* CompareCondition::create()
     return memory ? new (memory) CompareCondition() : nullptr;
 }
 
+CompareFloatCondition::~CompareFloatCondition()
+{
+    mRight.setKind(kValueNone);
+    mUpper.setKind(kValueNone);
+    mLeft.setKind(kValueNone);
+}
+
+namespace {
+
+template <class Context>
+bool compareFloatIn(const CompareFloatCondition& condition, Context& context)
+{
+    if (condition.mComparison < 0 || condition.mComparison > 7)
+        return false;
+    const float left = evaluateFloat(condition.mLeft, context, nullptr);
+    const float right = evaluateFloat(condition.mRight, context, nullptr);
+    const float upper = condition.mUpper.kind() != kValueNone ? evaluateFloat(condition.mUpper, context, nullptr) : 0.0f;
+    return compareFloat(static_cast<uint8_t>(condition.mComparison), left, right, upper);
+}
+
+} // namespace
+
+bool CompareFloatCondition::evaluate(TimelineContext& context) { return compareFloatIn(*this, context); }
+bool CompareFloatCondition::evaluate(EvalContext& context) { return compareFloatIn(*this, context); }
+bool CompareFloatCondition::evaluate(LevelLogicRunContext& context) { return compareFloatIn(*this, context); }
+bool CompareFloatCondition::evaluate(ShotContext& context) { return compareFloatIn(*this, context); }
+
+CompareFloatCondition* CompareFloatCondition::create(int32_t comparison, const TypedValue32& left,
+                                                     const TypedValue32& right)
+{
+    void* memory = ScratchArena::allocate(ScratchArena::current(), sizeof(CompareFloatCondition),
+                                          alignof(CompareFloatCondition));
+    if (!memory)
+        return nullptr;
+    auto* condition = new (memory) CompareFloatCondition();
+    condition->mComparison = comparison;
+    left.copyTo(condition->mLeft);
+    right.copyTo(condition->mRight);
+    return condition;
+}
+
 } // namespace Kiv::Gameplay

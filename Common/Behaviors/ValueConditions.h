@@ -159,4 +159,28 @@ public:
     TypedValue32 mValue;
 };
 
+// Left against right (and upper), all read as floats in the context (upper
+// reads 0 when not given), decided by compareFloat: 0 left > right; 1 left
+// >= right; 2 left < right; 3 left <= right; 4 equal within 1e-4; 5 not; 6
+// right <= left <= upper; 7 left < right or left > upper; any other code
+// never. Destroying it marks the three values not given.
+class CompareFloatCondition : public BlockCondition {
+public:
+    ~CompareFloatCondition() override;
+    bool evaluate(TimelineContext& context) override;
+    bool evaluate(EvalContext& context) override;
+    bool evaluate(LevelLogicRunContext& context) override;
+    bool evaluate(ShotContext& context) override;
+    using BlockCondition::evaluate;
+
+    // In the open scratch scope, the comparison and its values (upper not
+    // given); null without a scope.
+    static CompareFloatCondition* create(int32_t comparison, const TypedValue32& left, const TypedValue32& right);
+
+    TypedValue32 mRight;
+    TypedValue32 mUpper;
+    int32_t mComparison = 0;
+    TypedValue32 mLeft;
+};
+
 } // namespace Kiv::Gameplay

@@ -2,6 +2,7 @@
 #include "Common/Helpers/BlockListBuilders.h"
 
 #include "Common/Behaviors/GameBlockRecords.h"
+#include "Common/Behaviors/HeroBlockLists.h"
 #include "Common/Blocks/ShotBlocks.h"
 #include "Common/Components/CSolvaneInteractionManagerDelegate.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -216,6 +217,79 @@ void appendSelectApplyClear(BuildingBlockList& list, const Kiv::Gameplay::Select
                                   createBuffBlocks("BB_ClearSelection", nullptr)};
     for (BuildingBlockList& created : blocks)
         list.appendList(created);
+}
+
+uint32_t appendMaxCharges19(BuildingBlockList& list, const void* const (&c)[19])
+{
+    constexpr const char* kName = "BB_ModifyAbilityMaxCharges";
+    return HeroBlockLists::appendNamedBlocks(
+        list, {{kName, c[0]},  {kName, c[1]},  {kName, c[2]},  {kName, c[3]},  {kName, c[4]},
+               {kName, c[5]},  {kName, c[6]},  {kName, c[7]},  {kName, c[8]},  {kName, c[9]},
+               {kName, c[10]}, {kName, c[11]}, {kName, c[12]}, {kName, c[13]}, {kName, c[14]},
+               {kName, c[15]}, {kName, c[16]}, {kName, c[17]}, {kName, c[18]}});
+}
+
+uint32_t appendAttributes5(BuildingBlockList& list, const void* const (&a)[5])
+{
+    constexpr const char* kName = "BB_ModifyAttribute";
+    return HeroBlockLists::appendNamedBlocks(
+        list, {{kName, a[0]}, {kName, a[1]}, {kName, a[2]}, {kName, a[3]}, {kName, a[4]}});
+}
+
+uint32_t appendAttributes6(BuildingBlockList& list, const void* const (&a)[6])
+{
+    constexpr const char* kName = "BB_ModifyAttribute";
+    return HeroBlockLists::appendNamedBlocks(
+        list, {{kName, a[0]}, {kName, a[1]}, {kName, a[2]}, {kName, a[3]}, {kName, a[4]}, {kName, a[5]}});
+}
+
+uint32_t appendSoundPfxSelectIfClear(BuildingBlockList& list, const void* sound, const void* pfx, const void* select,
+                                     const void* branch, const void* clear)
+{
+    return HeroBlockLists::appendNamedBlocks(list, {{"BB_Sound3D", sound},
+                                                    {"BB_PlayPfx", pfx},
+                                                    {"BB_SelectActorsFromFilter", select},
+                                                    {"BB_If", branch},
+                                                    {"BB_ClearSelection", clear}});
+}
+
+uint32_t appendSelectDamagePfxClearDestroy(BuildingBlockList& list, const void* select, const void* damage,
+                                           const void* pfx, const void* clear, const void* destroy)
+{
+    return HeroBlockLists::appendNamedBlocks(list, {{"BB_SelectActorsFromFilter", select},
+                                                    {"BB_DealDamage", damage},
+                                                    {"BB_PlayPfx", pfx},
+                                                    {"BB_ClearSelection", clear},
+                                                    {"BB_DestroyActor", destroy}});
+}
+
+uint32_t appendSpawnApplyShoot(BuildingBlockList& list, const void* spawn, const void* apply, const void* shoot)
+{
+    return HeroBlockLists::appendNamedBlocks(
+        list, {{"BB_SpawnActor", spawn}, {"BB_ApplyBuff", apply}, {"BB_ShootProjectile", shoot}});
+}
+
+uint32_t appendTagsAndStat(BuildingBlockList& list, const void* firstTag, const void* secondTag, const void* stat)
+{
+    return HeroBlockLists::appendNamedBlocks(
+        list, {{"BB_ModifySolvaneTag", firstTag}, {"BB_ModifySolvaneTag", secondTag}, {"BB_SetPlayerStat", stat}});
+}
+
+uint32_t appendCallbackFloatIfs(BuildingBlockList& list, const void* callback, const void* modify,
+                                const void* const (&i)[18])
+{
+    constexpr const char* kIf = "BB_If";
+    return HeroBlockLists::appendNamedBlocks(
+        list, {{"BB_Callback", callback}, {"BB_ModifyFloat", modify}, {kIf, i[0]},  {kIf, i[1]},  {kIf, i[2]},
+               {kIf, i[3]},  {kIf, i[4]},  {kIf, i[5]},  {kIf, i[6]},  {kIf, i[7]},  {kIf, i[8]},  {kIf, i[9]},
+               {kIf, i[10]}, {kIf, i[11]}, {kIf, i[12]}, {kIf, i[13]}, {kIf, i[14]}, {kIf, i[15]}, {kIf, i[16]},
+               {kIf, i[17]}});
+}
+
+uint32_t appendInterestIfClear(BuildingBlockList& list, const void* interest, const void* branch, const void* clear)
+{
+    return HeroBlockLists::appendNamedBlocks(
+        list, {{"BB_SelectActorOfInterest", interest}, {"BB_If", branch}, {"BB_ClearSelection", clear}});
 }
 
 void appendLevelSelectApplyClear(Kiv::Gameplay::LevelLogicCallback* node,

@@ -93,6 +93,32 @@ void appendSelectDamageIfIf(BuildingBlockList& list, const Kiv::Gameplay::Select
 void appendLevelSelectApplyClear(Kiv::Gameplay::LevelLogicCallback* node,
                                  const Kiv::Gameplay::SelectActorsParams& select,
                                  const Kiv::Gameplay::ApplyBuffParams& apply, const void* clear);
+
+// Fixed sequences of the run choices, the hero powers and the boosts: one
+// record per block, in block order (null: the factory's defaults). Each
+// answers the number of blocks appended.
+// Nineteen "BB_ModifyAbilityMaxCharges".
+uint32_t appendMaxCharges19(BuildingBlockList& list, const void* const (&charges)[19]);
+// Five (six) "BB_ModifyAttribute".
+uint32_t appendAttributes5(BuildingBlockList& list, const void* const (&attributes)[5]);
+uint32_t appendAttributes6(BuildingBlockList& list, const void* const (&attributes)[6]);
+// "BB_Sound3D", "BB_PlayPfx", "BB_SelectActorsFromFilter", "BB_If",
+// "BB_ClearSelection".
+uint32_t appendSoundPfxSelectIfClear(BuildingBlockList& list, const void* sound, const void* pfx, const void* select,
+                                     const void* branch, const void* clear);
+// "BB_SelectActorsFromFilter", "BB_DealDamage", "BB_PlayPfx",
+// "BB_ClearSelection", "BB_DestroyActor".
+uint32_t appendSelectDamagePfxClearDestroy(BuildingBlockList& list, const void* select, const void* damage,
+                                           const void* pfx, const void* clear, const void* destroy);
+// "BB_SpawnActor", "BB_ApplyBuff", "BB_ShootProjectile".
+uint32_t appendSpawnApplyShoot(BuildingBlockList& list, const void* spawn, const void* apply, const void* shoot);
+// "BB_ModifySolvaneTag" twice, "BB_SetPlayerStat".
+uint32_t appendTagsAndStat(BuildingBlockList& list, const void* firstTag, const void* secondTag, const void* stat);
+// "BB_Callback", "BB_ModifyFloat", then eighteen "BB_If".
+uint32_t appendCallbackFloatIfs(BuildingBlockList& list, const void* callback, const void* modify,
+                                const void* const (&ifs)[18]);
+// "BB_SelectActorOfInterest", "BB_If", "BB_ClearSelection".
+uint32_t appendInterestIfClear(BuildingBlockList& list, const void* interest, const void* branch, const void* clear);
 } // namespace BehaviorList
 
 // Each takes one parameter record per block, in block order (null for a
