@@ -558,6 +558,23 @@ struct Linker {
 };
 const Linker gLinker;
 
+constexpr const char* kRecordNames[] = {
+    "*Buff_Astral_013_DarkAttacks*",
+    "*Buff_Astral_014_DarkStrike*",
+    "*Buff_Astral_015_DarkDash*",
+    "*Buff_Astral_016_DarkAbilities*",
+    "*Buff_Astral_017_DragonsClaw*",
+    "*Buff_Astral_018_GiftOfTheDragon*",
+    "*Buff_Astral_019_DarkEmbrace*",
+    "*Buff_Astral_020_DarkStar*",
+    "*Buff_Astral_021_EternalDarkness*",
+    "*Buff_Astral_022_CoreCollapse*",
+    "*Buff_Astral_024_CallOfTheVoid*",
+    "*Buff_Astral_025_Eclipse*",
+    "*Buff_Astral_009_EternalLight*",
+    "*PermaUpgrade_Combat_015_StickySubstances*",
+};
+
 } // namespace
 
 ValueWord darknessStacks(EvalContext& context)
@@ -617,6 +634,8 @@ ValueWord darkStarBonus(EvalContext& context)
 {
     return ValueWord::ofFloat(float(PowerShapes::powerCounterOrZero(context)) * 0.01f);
 }
+
+std::span<const char* const> recordNames() { return kRecordNames; }
 
 UnitLinks links() { return {gBuffs, gShots, gAbilities}; }
 

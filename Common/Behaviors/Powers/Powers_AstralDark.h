@@ -34,6 +34,9 @@ Kiv::Gameplay::ValueWord dragonsClawBonus(Kiv::Gameplay::EvalContext& context);
 Kiv::Gameplay::ValueWord darkStarCounter(Kiv::Gameplay::EvalContext& context);
 Kiv::Gameplay::ValueWord darkStarBonus(Kiv::Gameplay::EvalContext& context);
 
+// The design records the definitions read by symbol.
+std::span<const char* const> recordNames();
+
 struct UnitLinks {
     std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
     std::span<const Kiv::Gameplay::ShotDefinitionRecord> mShots;

@@ -350,6 +350,19 @@ struct Linker {
 };
 const Linker gLinker;
 
+constexpr const char* kRecordNames[] = {
+    "*Buff_Astral_001_LightAttacks*",
+    "*Buff_Astral_002_LightStrike*",
+    "*Buff_Astral_003_LightDash*",
+    "*Buff_Astral_004_LightAbilities*",
+    "*Buff_Astral_006_Daydreamer*",
+    "*Buff_Astral_007_GiftOfTheDreamer*",
+    "*Buff_Astral_008_LightEmbrace*",
+    "*Buff_Astral_009_EternalLight*",
+    "*Buff_Astral_010_Revival*",
+    "*Buff_Astral_021_EternalDarkness*",
+};
+
 } // namespace
 
 ValueWord daydreamerBonus(EvalContext& context)
@@ -358,6 +371,8 @@ ValueWord daydreamerBonus(EvalContext& context)
     return ValueWord::ofFloat(base + PowerValues::group4ByLevel(context, kDaydreamerRecord, 0)
                                          * float(PowerShapes::powerCounterOrZero(context)));
 }
+
+std::span<const char* const> recordNames() { return kRecordNames; }
 
 UnitLinks links() { return {gBuffs}; }
 

@@ -17,6 +17,9 @@ namespace Kiv::Solvane::AstralLight {
 // counter (0 when missing).
 Kiv::Gameplay::ValueWord daydreamerBonus(Kiv::Gameplay::EvalContext& context);
 
+// The design records the definitions read by symbol.
+std::span<const char* const> recordNames();
+
 struct UnitLinks {
     std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
 };
