@@ -15,6 +15,7 @@
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CShot.h"
@@ -82,7 +83,7 @@ const char* const kPowers[] = {
     "Buff_Astral_015_DarkDash",        "Buff_Astral_016_DarkAbilities",     "Buff_Astral_017_DragonsClaw",
     "Buff_Astral_018_GiftOfTheDragon", "Buff_Astral_019_DarkEmbrace",       "Buff_Astral_020_DarkStar",
     "Buff_Astral_021_EternalDarkness", "Buff_Astral_022_CoreCollapse",      "Buff_Astral_023_LingeringDarkness",
-    "Buff_Astral_024_CallOfTheVoid",   "Buff_Astral_025_Eclipse",           "Buff_PermaUpgrade_Combat_015_StickySubstances",
+    "Buff_Astral_024_CallOfTheVoid",   "Buff_Astral_025_Eclipse",
 };
 const char* const kHeld[] = {
     "Buff_PowerCountTracker_Astral", "Buff_PowerCountTracker_Dark", "Buff_PowerCountTracker_Light",
@@ -127,7 +128,8 @@ protected:
         Kiv::Gameplay::BuffApplyArgs args;
         args.mpDescriptor = descriptor;
         args.mStacks = stacks;
-        args.mInstigatorId = source ? Kiv::Gameplay::getWorldId(source) : 0;
+        // The hero bestows its own powers.
+        args.mInstigatorId = Kiv::Gameplay::getWorldId(source ? source : target);
         bool created = false;
         set->applyBuff(created, args);
         return present(target, name);
@@ -220,8 +222,9 @@ TEST(PowerValues, GuardedQuotientIsZeroWithOneErrorForABadDivisor)
         Kiv::Testing::LogCapture log;
         EXPECT_EQ(PowerValues::guardedQuotient(c.numerator, c.divisor, "*Row*"), c.expected);
         EXPECT_EQ(log.count(), c.errors);
-        if (c.errors)
+        if (c.errors) {
             EXPECT_TRUE(log.contains("*Row*"));
+        }
     }
 }
 
@@ -229,6 +232,18 @@ TEST_F(AstralPowersTest, HasBuffConditionsTestTheirOwnActorAndAMissingOneIsFalse
 {
     CBuff* carrier = apply(mpHero, "Buff_PlayerFacing_OffensiveBuff", 1, mpEnemy);
     ASSERT_NE(carrier, nullptr);
+    // Applied by an actor that no longer exists: the bestower tests nobody.
+    CBuff* unsourced = nullptr;
+    {
+        Kiv::Gameplay::BuffApplyArgs args;
+        args.mpDescriptor = static_cast<const Kiv::Gameplay::BuffDescriptor*>(
+            Kiv::Gameplay::findNamedDefinition(hashFnv1a("Buff_PlayerFacing_DefensiveDebuff"), "*AllBuffs*"));
+        args.mInstigatorId = 0x7fff0001;
+        bool created = false;
+        ASSERT_NE(args.mpDescriptor, nullptr);
+        unsourced = Kiv::Gameplay::findBuffSet(mpHero)->applyBuff(created, args);
+    }
+    ASSERT_NE(unsourced, nullptr);
     auto* shot = Kiv::Gameplay::componentAs<Kiv::Gameplay::CShot>(
         Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CShot::sTypeIndex, nullptr));
     ASSERT_NE(shot, nullptr);
@@ -250,7 +265,6 @@ TEST_F(AstralPowersTest, HasBuffConditionsTestTheirOwnActorAndAMissingOneIsFalse
             BestowerHasBuffCondition condition(mark, minimum, negate);
             if (actor)
                 return condition.evaluate(context);
-            CBuff* unsourced = apply(mpEnemy, "Buff_PlayerFacing_DefensiveBuff");
             Kiv::Gameplay::EvalContext alone;
             alone.init(unsourced);
             return condition.evaluate(alone);
@@ -295,8 +309,9 @@ TEST_F(AstralPowersTest, HasBuffConditionsTestTheirOwnActorAndAMissingOneIsFalse
         for (const auto& level : levels) {
             SCOPED_TRACE("held " + std::to_string(level.held) + ", minimum " + std::to_string(level.minimum));
             Kiv::Gameplay::findBuffSet(c.tested)->cancelByTag(mark);
-            if (level.held > 0)
+            if (level.held > 0) {
                 ASSERT_NE(apply(c.tested, "Test_PowerMark", level.held), nullptr);
+            }
             EXPECT_EQ(evaluate(c.kind, c.tested, level.minimum, 0), level.carries);
             EXPECT_EQ(evaluate(c.kind, c.tested, level.minimum, 1), !level.carries);
             EXPECT_FALSE(evaluate(c.kind, nullptr, level.minimum, 0));
@@ -389,7 +404,7 @@ TEST_F(AstralPowersTest, DarknessOfTheStrikeFollowsEclipseEternalDarknessAndTheS
         if (c.eternal)
             apply(mpHero, "Buff_Astral_021_EternalDarkness", c.eternal);
         if (c.sticky)
-            apply(mpHero, "Buff_PermaUpgrade_Combat_015_StickySubstances", c.sticky);
+            mWorld.grant(mpHero, "Buff_PermaUpgrade_Combat_015_StickySubstances", c.sticky);
         EXPECT_EQ(AstralDark::darknessStacks(context).asInt(), c.stacks);
         EXPECT_FLOAT_EQ(AstralDark::darknessDuration(context).asFloat(), c.duration);
     }

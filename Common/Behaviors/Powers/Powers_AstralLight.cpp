@@ -241,9 +241,10 @@ void buildDaydreamer(G::CBuff* buff)
         const G::ModifyAttributeParams health = maximumHealthBy(&daydreamerBonus);
         add(script, "BB_ModifyAttribute", &health);
     }
-    const G::ApplyBuffParams refresh = reapplySelf();
+    // Each block takes its record over: one record per block.
     if (G::BuffScript* script = handler(buff, G::RepeatingTimerTrigger(G::makeFloatValue(0.1f), 0))) {
         const G::BuffModifyVariableParams touch = counterAdd(0);
+        const G::ApplyBuffParams refresh = reapplySelf();
         HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_ModifyInt", &touch}, {"BB_ApplyBuff", &refresh}});
     }
     if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("Buff_Currency_Gained_LightCoins_FromRewards"))) {
@@ -258,6 +259,7 @@ void buildDaydreamer(G::CBuff* buff)
         flyout.mAmountValue.setCallback(&counterOrZero);
         flyout.mbUseValue = 1;
         flyout.mbLocalPlayerOnly = 1;
+        const G::ApplyBuffParams refresh = reapplySelf();
         HeroBlockLists::appendNamedBlocks(script->mBlocks, {{"BB_SelectBearer", nullptr},
                                                             {"BB_ModifyResource", &heal},
                                                             {"BB_ModifyInt", &count},

@@ -199,6 +199,13 @@ public:
     using Params = std::conditional_t<std::is_same_v<T, Kiv::Math::Vector3>, BuffModifyVectorVariableParams,
                                       BuffModifyVariableParams>;
     ~BB_ModifyVariable() override { clearValueKinds(mParams.mValue, mParams.mMinimum, mParams.mMaximum); }
+    // The change, made once when the block's operation fires and when a
+    // lasting operation begins (nothing is taken back at its end).
+    int32_t execute(EvalContext& context) override
+    {
+        apply(context);
+        return 1;
+    }
     void apply(EvalContext& context) override;
     Params mParams;
 };
