@@ -13,6 +13,7 @@
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
+#include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
@@ -22,6 +23,7 @@
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ScriptVariables.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 #include "Testing/LogCapture.h"
@@ -111,9 +113,12 @@ protected:
         mpHero = withAttributes(mWorld.addActor(0, {0.0f, 0.0f, 0.0f}, 1));
         mpEnemy = withAttributes(mWorld.addActor(0, {2.0f, 0.0f, 0.0f}, 2));
     }
+    // A live actor the selections may find.
     CActor* withAttributes(CActor* actor)
     {
         Kiv::Testing::giveAttributes(actor, {{kHealth, 50.0f}, {kHealthMax, 200.0f}, {kMoveSpeed, 10.0f}});
+        Kiv::Gameplay::changeWorldFlags(
+            actor, Kiv::Gameplay::ActorQuery::kStateFlag5 | Kiv::Gameplay::ActorQuery::kStateFlag17, true);
         return actor;
     }
 
@@ -171,6 +176,11 @@ protected:
             {"*PermaUpgrade_Combat_015_StickySubstances*", "PowerStats", row({{18, 0.1f}})},
             {"*Buff_Astral_006_Daydreamer*", "PowerStats", row({{16, 2.9f}, {17, 0.5f}, {18, 0.75f}, {19, 1.0f}})},
             {"*Buff_Astral_010_Revival*", "PowerStats", row({{17, 25.0f}, {18, 40.0f}, {19, 60.0f}, integer(20, 2)})},
+            {"*Buff_Astral_013_DarkAttacks*", "PowerStats", row({{9, 0.1f}, {10, 0.2f}, {11, 0.3f}})},
+            {"*Buff_Astral_001_LightAttacks*", "PowerStats", row({{9, 0.01f}, {10, 0.02f}, {11, 0.03f}})},
+            {"*Buff_Astral_002_LightStrike*", "PowerStats",
+             row({{13, 2.0f}, {14, 2.5f}, {15, 3.0f}, integer(21, 1), integer(22, 1), integer(23, 2)})},
+            {"*Buff_Astral_008_LightEmbrace*", "PowerStats", row({{17, 0.03f}, {18, 0.04f}, {19, 0.05f}})},
         });
     }
 
@@ -513,4 +523,112 @@ TEST_F(AstralPowersTest, DaydreamersGainHealsTheBonusAsItStoodAndKeepsTheLevel)
     EXPECT_FLOAT_EQ(attribute(mpHero, kHealthMax), 203.0f) << "the modifier began again with the new bonus";
     EXPECT_EQ(dreamer->getStackCount(), 3u) << "the refresh keeps the level";
     EXPECT_EQ(present(mpHero, "Buff_Astral_006_Daydreamer"), dreamer);
+}
+
+namespace {
+
+// A hit of the attacker on the victim as the damage events carry it.
+Kiv::Gameplay::DamageRecord hit(CActor* attacker, CActor* victim, uint64_t flags, float amount = 100.0f)
+{
+    Kiv::Gameplay::DamageRecord damage;
+    damage.mSource.set(attacker);
+    damage.mTarget.set(victim);
+    damage.mBaseAmount[0] = damage.mBaseAmount[1] = amount;
+    damage.mResult[0] = damage.mResult[1] = amount;
+    damage.mFlags = flags;
+    damage.mSourceGuid = Kiv::Gameplay::getWorldId(attacker);
+    return damage;
+}
+
+void raise(CBuff* buff, uint32_t event, Kiv::Gameplay::DamageRecord& damage)
+{
+    buff->raiseEvent(event, reinterpret_cast<uint64_t>(&damage), true);
+}
+
+} // namespace
+
+TEST_F(AstralPowersTest, TheAttackPowersChangeOnlyTheDamageTheirFiltersPass)
+{
+    ASSERT_TRUE(loadRecords());
+    CBuff* dark = apply(mpHero, "Buff_Astral_013_DarkAttacks");
+    CBuff* light = apply(mpHero, "Buff_Astral_001_LightAttacks", 2);
+    ASSERT_NE(dark, nullptr);
+    ASSERT_NE(light, nullptr);
+    CActor* dim = withAttributes(mWorld.addActor(0, {9.0f, 0.0f, 0.0f}, 2));
+    ASSERT_NE(apply(mpEnemy, "Buff_PlayerFacing_Darkness", 1, mpHero), nullptr);
+    const struct {
+        const char* name;
+        bool heroAttacks;
+        CActor* other;
+        uint64_t flags;
+        float power;
+        float bonus;
+    } cases[] = {
+        {"a primary hit on a darkened enemy", true, mpEnemy, 0x1, 0.1f, 0.02f * 200.0f},
+        {"a primary hit on an enemy without darkness", true, dim, 0x1, 0.0f, 0.02f * 200.0f},
+        {"a primary hit with 0x800", true, mpEnemy, 0x801, 0.0f, 0.0f},
+        {"not a primary hit", true, mpEnemy, 0x8, 0.0f, 0.0f},
+        {"the hero hit by the darkened enemy", false, mpEnemy, 0x1, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kiv::Gameplay::DamageRecord damage =
+            c.heroAttacks ? hit(mpHero, c.other, c.flags) : hit(c.other, mpHero, c.flags);
+        raise(dark, Kiv::Gameplay::BuffEvents::kOnPreCalculateDamage, damage);
+        raise(light, Kiv::Gameplay::BuffEvents::kOnPreCalculateDamage, damage);
+        EXPECT_FLOAT_EQ(damage.mPower, c.power);
+        EXPECT_FLOAT_EQ(damage.mBonus, c.bonus);
+    }
+}
+
+TEST_F(AstralPowersTest, LightEmbraceReducesTheHerosDamageByTheLightPowersHeld)
+{
+    ASSERT_TRUE(loadRecords());
+    CBuff* embrace = apply(mpHero, "Buff_Astral_008_LightEmbrace");
+    ASSERT_NE(embrace, nullptr);
+    for (const char* power : {"Buff_Astral_011_AncestralGuardian", "Buff_Astral_012_Illumination"})
+        ASSERT_NE(apply(mpHero, power), nullptr);
+    ASSERT_EQ(stacks(mpHero, "Buff_PowerCountTracker_Light"), 3);
+    Kiv::Gameplay::DamageRecord taken = hit(mpEnemy, mpHero, 0x1);
+    raise(embrace, Kiv::Gameplay::BuffEvents::kOnPreCalculateDamage, taken);
+    EXPECT_FLOAT_EQ(taken.mReduction, 3 * 0.03f);
+    Kiv::Gameplay::DamageRecord dealt = hit(mpHero, mpEnemy, 0x1);
+    raise(embrace, Kiv::Gameplay::BuffEvents::kOnPreCalculateDamage, dealt);
+    EXPECT_FLOAT_EQ(dealt.mReduction, 0.0f);
+}
+
+TEST_F(AstralPowersTest, TheStrikesMarkOnlyTheHitsTheirFiltersPass)
+{
+    ASSERT_TRUE(loadRecords());
+    CBuff* dark = apply(mpHero, "Buff_Astral_014_DarkStrike", 2);
+    CBuff* light = apply(mpHero, "Buff_Astral_002_LightStrike", 3);
+    ASSERT_NE(dark, nullptr);
+    ASSERT_NE(light, nullptr);
+    CActor* far = withAttributes(mWorld.addActor(0, {9.0f, 0.0f, 0.0f}, 2));
+    const struct {
+        const char* name;
+        uint64_t flags;
+        float amount;
+        int32_t darkness; // on the enemy within 4 of the hero
+        int32_t blinded;  // on the enemy hit
+    } cases[] = {
+        {"a strike hit", 0x81, 10.0f, 2, 2},
+        {"a primary hit", 0x1, 10.0f, 0, 2},
+        {"a strike hit with 0x800", 0x881, 10.0f, 0, 2},
+        {"power damage", 0x40000081, 10.0f, 0, 0},
+        {"a chain link", 0x10000001, 10.0f, 0, 0},
+        {"nothing dealt", 0x81, 0.0f, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (CActor* enemy : {mpEnemy, far})
+            for (const char* status : {"Buff_PlayerFacing_Darkness", "Buff_PlayerFacing_BlindingLight"})
+                Kiv::Gameplay::findBuffSet(enemy)->cancelByTag(hashFnv1a(status));
+        Kiv::Gameplay::DamageRecord damage = hit(mpHero, mpEnemy, c.flags, c.amount);
+        raise(dark, Kiv::Gameplay::BuffEvents::kOnDealDamage, damage);
+        raise(light, Kiv::Gameplay::BuffEvents::kOnDealDamage, damage);
+        EXPECT_EQ(stacks(mpEnemy, "Buff_PlayerFacing_Darkness"), c.darkness);
+        EXPECT_EQ(stacks(far, "Buff_PlayerFacing_Darkness"), 0) << "beyond the strike's radius";
+        EXPECT_EQ(stacks(mpEnemy, "Buff_PlayerFacing_BlindingLight"), c.blinded);
+    }
 }
