@@ -8,6 +8,8 @@
 #include "Common/Behaviors/Powers/Powers_AstralDark.h"
 #include "Common/Behaviors/Powers/Powers_AstralLight.h"
 #include "Common/Behaviors/StatusEffects.h"
+#include "Common/Helpers/HeroAbilities.h"
+#include "Common/Helpers/PowerSelections.h"
 #include "Common/Helpers/PowerValues.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Tests/ContentWorld.h"
@@ -631,4 +633,59 @@ TEST_F(AstralPowersTest, TheStrikesMarkOnlyTheHitsTheirFiltersPass)
         EXPECT_EQ(stacks(far, "Buff_PlayerFacing_Darkness"), 0) << "beyond the strike's radius";
         EXPECT_EQ(stacks(mpEnemy, "Buff_PlayerFacing_BlindingLight"), c.blinded);
     }
+}
+
+TEST_F(AstralPowersTest, TheSharedSelectionShapesAndTheKnockBackDirection)
+{
+    ASSERT_TRUE(loadRecords());
+    mpHero->setTransformFromFacing({1.0f, 0.5f, 2.0f}, {0.0f, 0.0f, 1.0f});
+    CBuff* held = apply(mpHero, "Buff_Astral_005_AstralInsight");
+    ASSERT_NE(held, nullptr);
+    Kiv::Gameplay::EvalContext context;
+    context.init(held);
+
+    Kiv::Math::Vector3 point{};
+    negatedBearerPosition(context, point);
+    EXPECT_FLOAT_EQ(point.x, -1.0f);
+    EXPECT_FLOAT_EQ(point.y, -0.5f);
+    EXPECT_FLOAT_EQ(point.z, -2.0f);
+    bearerPosition(context, point);
+    EXPECT_FLOAT_EQ(point.z, 2.0f);
+
+    // Other teams only, never the bearer, bodies reaching in by 0.35.
+    CActor* ally = withAttributes(mWorld.addActor(0, {2.0f, 0.0f, 2.0f}, 1));
+    mpEnemy->setTransformFromFacing({2.0f, 0.0f, 2.0f}, {1.0f, 0.0f, 0.0f});
+    Kiv::Gameplay::ActorQuery query;
+    enemiesAroundBearer(context, query);
+    query.setRadius(3.0f);
+    EXPECT_TRUE(query.matches(mpEnemy));
+    EXPECT_FALSE(query.matches(ally));
+    EXPECT_FALSE(query.matches(mpHero));
+
+    const struct {
+        const char* name;
+        Kiv::Math::Vector3 target;
+        float x;
+        float z;
+    } cases[] = {
+        {"ahead and to the side", {4.0f, 7.0f, 6.0f}, 0.6f, 0.8f},
+        {"behind", {1.0f, 0.0f, -3.0f}, 0.0f, -1.0f},
+        {"on the owner", {1.005f, 3.0f, 2.0f}, Knockback::kDefaultDirectionX, Knockback::kDefaultDirectionZ},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mpEnemy->setTransformFromFacing(c.target, {1.0f, 0.0f, 0.0f});
+        float floats[3] = {9.0f, 9.0f, 9.0f};
+        int32_t integers[2] = {};
+        uint32_t words[2] = {};
+        Knockback::directionFromOwner(context, mpEnemy, floats, integers, words);
+        EXPECT_NEAR(floats[0], c.x, 1e-6f);
+        EXPECT_NEAR(floats[1], c.z, 1e-6f);
+        EXPECT_EQ(floats[2], 9.0f);
+    }
+    float floats[3] = {};
+    int32_t integers[2] = {};
+    uint32_t words[2] = {};
+    Knockback::directionFromOwner(context, nullptr, floats, integers, words);
+    EXPECT_EQ(floats[1], Knockback::kDefaultDirectionZ);
 }
