@@ -2,6 +2,7 @@
 // content world with the game's blocks: the has-buff conditions by the
 // actor they test, the guarded quotient, the event keys, the trackers and
 // second picks, and the astral value callbacks over their design records.
+#include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/BlockRegistration.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/Powers/PowerShapes.h"
@@ -688,4 +689,32 @@ TEST_F(AstralPowersTest, TheSharedSelectionShapesAndTheKnockBackDirection)
     uint32_t words[2] = {};
     Knockback::directionFromOwner(context, nullptr, floats, integers, words);
     EXPECT_EQ(floats[1], Knockback::kDefaultDirectionZ);
+}
+
+namespace {
+bool shotHasOwner(Kiv::Gameplay::ShotContext& context) { return context.mpShot && context.mpShot->getOwner(); }
+bool buffHasBearer(Kiv::Gameplay::EvalContext& context) { return context.getBearer() != nullptr; }
+} // namespace
+
+TEST_F(AstralPowersTest, TheFunctionConditionAnswersOnlyInTheFormsItHas)
+{
+    auto* shot = Kiv::Gameplay::componentAs<Kiv::Gameplay::CShot>(
+        Kiv::Gameplay::spawnComponent(Kiv::Gameplay::CShot::sTypeIndex, nullptr));
+    ASSERT_NE(shot, nullptr);
+    shot->mOwner.set(mpHero);
+    Kiv::Gameplay::ShotContext shotContext;
+    shotContext.init(shot, 0.0f);
+    CBuff* held = apply(mpHero, "Buff_Astral_005_AstralInsight");
+    ASSERT_NE(held, nullptr);
+    Kiv::Gameplay::EvalContext buffContext;
+    buffContext.init(held);
+
+    FunctionCondition shotForm(&shotHasOwner);
+    FunctionCondition buffForm(&buffHasBearer);
+    EXPECT_TRUE(shotForm.evaluate(shotContext));
+    EXPECT_FALSE(shotForm.evaluate(buffContext));
+    EXPECT_TRUE(buffForm.evaluate(buffContext));
+    EXPECT_FALSE(buffForm.evaluate(shotContext));
+    shot->mOwner.set(nullptr);
+    EXPECT_FALSE(shotForm.evaluate(shotContext));
 }
