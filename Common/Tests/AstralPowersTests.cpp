@@ -180,6 +180,8 @@ protected:
             {"*Buff_Astral_006_Daydreamer*", "PowerStats", row({{16, 2.9f}, {17, 0.5f}, {18, 0.75f}, {19, 1.0f}})},
             {"*Buff_Astral_010_Revival*", "PowerStats", row({{17, 25.0f}, {18, 40.0f}, {19, 60.0f}, integer(20, 2)})},
             {"*Buff_Astral_013_DarkAttacks*", "PowerStats", row({{9, 0.1f}, {10, 0.2f}, {11, 0.3f}})},
+            {"*Buff_Astral_022_CoreCollapse*", "PowerStats", row({{4, 3.0f}, {13, 0.5f}, {14, 0.75f}, {15, 1.0f}})},
+            {"*Buff_Astral_024_CallOfTheVoid*", "PowerStats", row({{9, 3.0f}, {10, 5.0f}, {11, 7.0f}, {16, 12.0f}})},
             {"*Buff_Astral_001_LightAttacks*", "PowerStats", row({{9, 0.01f}, {10, 0.02f}, {11, 0.03f}})},
             {"*Buff_Astral_002_LightStrike*", "PowerStats",
              row({{13, 2.0f}, {14, 2.5f}, {15, 3.0f}, integer(21, 1), integer(22, 1), integer(23, 2)})},
@@ -717,4 +719,34 @@ TEST_F(AstralPowersTest, TheFunctionConditionAnswersOnlyInTheFormsItHas)
     EXPECT_FALSE(buffForm.evaluate(shotContext));
     shot->mOwner.set(nullptr);
     EXPECT_FALSE(shotForm.evaluate(shotContext));
+}
+
+TEST_F(AstralPowersTest, TheCoreCollapseMarkStunsByTheLevelOfItsBestower)
+{
+    ASSERT_TRUE(loadRecords());
+    const struct {
+        int32_t level;
+        float stun; // 0: none
+    } cases[] = {{0, 0.0f}, {1, 0.5f}, {2, 0.75f}, {3, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        for (const char* power : {"Buff_Astral_022_CoreCollapse", "Buff_Astral_024_CallOfTheVoid"}) {
+            Kiv::Gameplay::findBuffSet(mpHero)->cancelByTag(hashFnv1a(power));
+            if (c.level) {
+                ASSERT_NE(apply(mpHero, power, c.level), nullptr);
+            }
+        }
+        Kiv::Gameplay::findBuffSet(mpEnemy)->cancelByTag(hashFnv1a("Buff_PlayerFacing_Stun"));
+        // The darkness left on the hero's side, 1 from the enemy.
+        CActor* darkness = withAttributes(mWorld.addActor(0, {3.0f, 0.0f, 0.0f}, 1));
+        ASSERT_NE(apply(darkness, "Buff_Astral_022_CoreCollapse_Marker", 1, mpHero), nullptr);
+        CBuff* stun = present(mpEnemy, "Buff_PlayerFacing_Stun");
+        if (c.stun > 0.0f) {
+            ASSERT_NE(stun, nullptr);
+            EXPECT_FLOAT_EQ(stun->getRemaining(), c.stun);
+        } else {
+            EXPECT_EQ(stun, nullptr);
+        }
+        EXPECT_EQ(present(mpHero, "Buff_PlayerFacing_Stun"), nullptr) << "the hero is on the darkness's side";
+    }
 }
