@@ -15,6 +15,7 @@
 #include "Common/Statics/GameStatics.h"
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Blocks/ShotContext.h"
 #include "KivGameplay/Common/Buffs/BuffEvents.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
@@ -749,4 +750,23 @@ TEST_F(AstralPowersTest, TheCoreCollapseMarkStunsByTheLevelOfItsBestower)
         }
         EXPECT_EQ(present(mpHero, "Buff_PlayerFacing_Stun"), nullptr) << "the hero is on the darkness's side";
     }
+}
+
+TEST_F(AstralPowersTest, TheRunResetZeroesEveryKeptPowerCounterAndCreatesNone)
+{
+    ASSERT_TRUE(loadRecords());
+    CBuff* claw = apply(mpHero, "Buff_Astral_017_DragonsClaw");
+    CBuff* insight = apply(mpHero, "Buff_Astral_005_AstralInsight");
+    CBuff* dreamer = apply(mpEnemy, "Buff_Astral_006_Daydreamer");
+    ASSERT_NE(claw, nullptr);
+    ASSERT_NE(insight, nullptr);
+    ASSERT_NE(dreamer, nullptr);
+    setCounter(claw, 4);
+    setCounter(dreamer, 7);
+    ASSERT_FALSE(PowerShapes::powerCounter(insight).has_value());
+    Kiv::Gameplay::LevelLogicRunContext run;
+    EXPECT_EQ(PowerValues::resetPowerCounters(run), 1u);
+    EXPECT_EQ(PowerShapes::powerCounter(claw), std::optional<int32_t>(0));
+    EXPECT_EQ(PowerShapes::powerCounter(dreamer), std::optional<int32_t>(0));
+    EXPECT_FALSE(PowerShapes::powerCounter(insight).has_value()) << "a missing counter stays missing";
 }
