@@ -11,6 +11,7 @@
 namespace Kiv::Gameplay {
 class CActor;
 class EvalContext;
+struct ShotContext;
 class TimelineContext;
 }
 
@@ -89,6 +90,55 @@ public:
     int32_t mMinimumStacks;
     uint8_t mInvert;
     uint8_t mbSecondActor = 0;
+};
+
+// The has-buff conditions of the hero powers, by the actor they test: the
+// buff's bearer and the timeline's owner (the stack condition above), the
+// buff's bestower (the engine's source test), and below the context's first
+// actor of interest, the shot's owner and the actor the shot touched. Each
+// is true when the actor carries the buff with at least the minimum stacks
+// (0: at all; -1: at its maximum), negated by negate; a missing actor gives
+// false whatever negate says.
+using BearerHasBuffCondition = BuffStackCondition;
+using OwnerHasBuffCondition = BuffStackCondition;
+using BestowerHasBuffCondition = Kiv::Gameplay::SourceHasBuffCondition;
+
+class HasBuffTest : public Kiv::Gameplay::BlockCondition {
+public:
+    HasBuffTest(uint32_t buff, int32_t minimumStacks, uint8_t negate)
+        : mBuff(buff), mMinimumStacks(minimumStacks), mNegate(negate)
+    {
+    }
+    bool testActor(Kiv::Gameplay::CActor* actor) const;
+
+    uint32_t mBuff;
+    int32_t mMinimumStacks;
+    uint8_t mNegate;
+};
+
+class OtherActorHasBuffCondition : public HasBuffTest {
+public:
+    using HasBuffTest::HasBuffTest;
+    // In the open scratch scope; null without one.
+    static OtherActorHasBuffCondition* create(uint32_t buff, int32_t minimumStacks, uint8_t negate);
+    using BlockCondition::evaluate;
+    bool evaluate(Kiv::Gameplay::EvalContext& context) override;
+};
+
+class ShotOwnerHasBuffCondition : public HasBuffTest {
+public:
+    using HasBuffTest::HasBuffTest;
+    static ShotOwnerHasBuffCondition* create(uint32_t buff, int32_t minimumStacks, uint8_t negate);
+    using BlockCondition::evaluate;
+    bool evaluate(Kiv::Gameplay::ShotContext& context) override;
+};
+
+class TouchedActorHasBuffCondition : public HasBuffTest {
+public:
+    using HasBuffTest::HasBuffTest;
+    static TouchedActorHasBuffCondition* create(uint32_t buff, int32_t minimumStacks, uint8_t negate);
+    using BlockCondition::evaluate;
+    bool evaluate(Kiv::Gameplay::ShotContext& context) override;
 };
 
 } // namespace Kiv::Solvane

@@ -175,8 +175,10 @@ void CSolvaneRoomRewardsManager::populatePowerChoices(Kiv::Gameplay::CActor* pla
             continue;
         if (!tagsAccept(reward, active) || !reward.conditionsAccept())
             continue;
+        // A choice names its reward, which the claim, the reroll and the
+        // double chance read back; the claim names the reward's buff.
         if (element >= 0 && element < kElementBuckets && reward.name())
-            buckets[element].push_back(reward.nameHash());
+            buckets[element].push_back(Kiv::Base::hashFnv1a(name));
     }
 
     std::vector<int32_t> elements;

@@ -306,6 +306,7 @@ const FieldName kStoreNameEntry[] = {NAMED(StoreNameEntryLayout, NameKey)};
 const FieldName kArtifact[] = {NAMED(ArtifactLayout, BuffName)};
 
 const FieldName kRewardSlotCandidates[] = {NAMED(RewardSlotCandidatesLayout, Selectors)};
+const FieldName kNameSet[] = {NAMED(NameSetLayout, Entries)};
 
 const FieldName kRewardSelector[] = {
     NAMED(RewardSelectorLayout, Entries),
@@ -632,6 +633,7 @@ const RecordFieldNames kTables[] = {
     table("EnhancementCategoryInfo", kStoreNameEntry),
     table("Artifact", kArtifact),
     table("RewardSlotSelector", kRewardSlotCandidates),
+    table("PermaUpgradeSet", kNameSet),
     table("RewardBucket", kRewardSelector),
     table("RewardBucketEntry", kRewardSelectorEntry),
     table("RewardSlotUnlockGroup", kRewardSlotUnlockGroup),

@@ -13,6 +13,13 @@ constexpr uint32_t kSize = 8;
 constexpr uint32_t kSelectors = 0; // list of StringEntry
 } // namespace RewardSlotCandidatesLayout
 
+// "PermaUpgradeSet": a list of text entries, each naming a record (the list
+// of every reward names the rewards' symbols).
+namespace NameSetLayout {
+constexpr uint32_t kSize = 8;
+constexpr uint32_t kEntries = 0; // list of StringEntry
+} // namespace NameSetLayout
+
 // "RewardBucketEntry": one weighted reward of a selector.
 namespace RewardSelectorEntryLayout {
 constexpr uint32_t kSize = 16;

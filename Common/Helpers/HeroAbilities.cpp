@@ -316,3 +316,31 @@ void pushDirectionFromMemory(Kiv::Gameplay::BlockContextRef context, CActor*, Ve
 }
 
 } // namespace Kiv::Solvane::HeroAbilities
+
+namespace Kiv::Solvane::Knockback {
+
+void directionFromOwner(const Kiv::Gameplay::BlockContextRef& context, Kiv::Gameplay::CActor* target,
+                        float (&floats)[3], int32_t (&)[2], uint32_t (&)[2])
+{
+    Kiv::Gameplay::CActor* owner = nullptr;
+    if (Kiv::Gameplay::EvalContext* buff = context.buff())
+        owner = buff->getBearer();
+    else if (Kiv::Gameplay::TimelineContext* ability = context.ability())
+        owner = ability->getOwnerActor();
+    floats[0] = kDefaultDirectionX;
+    floats[1] = kDefaultDirectionZ;
+    if (!owner || !target)
+        return;
+    const float dx = target->getPosition().x - owner->getPosition().x;
+    const float dz = target->getPosition().z - owner->getPosition().z;
+    const float squared = dx * dx + dz * dz;
+    if (squared < 0.0001f)
+        return;
+    const float length = std::sqrt(squared);
+    if (length < HeroAbilities::kEpsilon)
+        return;
+    floats[0] = dx / length;
+    floats[1] = dz / length;
+}
+
+} // namespace Kiv::Solvane::Knockback

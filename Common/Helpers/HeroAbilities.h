@@ -100,3 +100,20 @@ void pushDirectionFromMemory(Kiv::Gameplay::BlockContextRef context, Kiv::Gamepl
                              Kiv::Math::Vector2& out);
 
 } // namespace Kiv::Solvane::HeroAbilities
+
+namespace Kiv::Solvane::Knockback {
+
+// The direction a knock-back is applied with when the target stands on
+// the owner (the engine's forward).
+constexpr float kDefaultDirectionX = 0.0f;
+constexpr float kDefaultDirectionZ = 1.0f;
+
+// The value override of an apply-buff record: the first two floats become
+// the ground-plane unit direction (x, z) from the context's owner actor
+// (a buff's bearer, an ability's owner) to the target; the default
+// direction when the squared distance is below 0.0001, the length below
+// HeroAbilities::kEpsilon, or either actor is missing.
+void directionFromOwner(const Kiv::Gameplay::BlockContextRef& context, Kiv::Gameplay::CActor* target,
+                        float (&floats)[3], int32_t (&integers)[2], uint32_t (&words)[2]);
+
+} // namespace Kiv::Solvane::Knockback

@@ -8,7 +8,11 @@
 #include "Common/Helpers/GameRandom.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
 #include "KivBase/World/DefinitionPools.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "Common/Statics/GameStatics.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "KivGameplay/Common/Actions/ActionCancelBuff.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
@@ -20,6 +24,7 @@
 #include "KivRTTI/Schema/TypeInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Kiv::Solvane {
@@ -191,6 +196,36 @@ MetalValue metalScaledValue(EvalContext& context, uint32_t rowKey)
     const float missing = std::min(1.1f - health, 1.0f);
     const float value = (base + base * (bonus + last * missing)) * scale;
     return {value, base, bonus};
+}
+
+float guardedQuotient(float numerator, float divisor, const char* recordName)
+{
+    const float quotient = divisor > 0.0f ? numerator / divisor : 0.0f;
+    if (!(divisor > 0.0f) || !std::isfinite(quotient)) {
+        KIV_LOG(Kiv::Base::kLogError, "Power values: %s divides by %g", recordName ? recordName : "(no record)",
+                double(divisor));
+        return 0.0f;
+    }
+    return quotient;
+}
+
+uint32_t resetPowerCounters(Kiv::Gameplay::LevelLogicRunContext&)
+{
+    std::vector<Kiv::Gameplay::Component*> buffs(256);
+    uint32_t count = 0;
+    for (;;) {
+        count = Kiv::Gameplay::enumerateComponents(buffs.data(), uint32_t(buffs.size()),
+                                                   Kiv::Gameplay::CBuff::sTypeIndex, false);
+        if (count < buffs.size())
+            break;
+        buffs.resize(buffs.size() * 2);
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* buff = static_cast<Kiv::Gameplay::CBuff*>(buffs[i]);
+        if (buff && buff->mVariables.find(kBuffVar_Aux, false))
+            Kiv::Gameplay::ScriptVariables::applyToTable(&buff->mVariables, 1, kBuffVar_Aux, int32_t(0));
+    }
+    return 1;
 }
 
 } // namespace PowerValues

@@ -15,6 +15,7 @@
 namespace Kiv::Gameplay {
 class CActor;
 class EvalContext;
+struct LevelLogicRunContext;
 }
 
 namespace Kiv::Solvane {
@@ -50,6 +51,15 @@ struct MetalValue {
 // last-stand buffs (the last by missing health) and scaled by the ancient
 // scroll's payload.
 MetalValue metalScaledValue(Kiv::Gameplay::EvalContext& context, uint32_t rowKey);
+
+// A value divided by a word of the named record: 0, with one Error line
+// naming the record, when the divisor is at most 0 or the quotient is not
+// finite.
+float guardedQuotient(float numerator, float divisor, const char* recordName);
+
+// The level-logic callback that sets the power counter (kBuffVar_Aux) to 0
+// on every buff of the world that keeps one; answers 1 (go on).
+uint32_t resetPowerCounters(Kiv::Gameplay::LevelLogicRunContext& context);
 
 } // namespace PowerValues
 

@@ -399,12 +399,12 @@ uint32_t definitionSymbol(Kiv::Gameplay::EvalContext&, Kiv::Gameplay::CActor* ac
 
 namespace PetHelpers {
 
-int32_t deployDrone(Kiv::Gameplay::CActor* owner, uint32_t definitionSymbol)
+int32_t deployDrone(Kiv::Gameplay::CActor* owner, uint32_t definitionSymbol, uint32_t archetype)
 {
     if (!Kiv::Gameplay::isServer())
         return 0;
     const Kiv::Math::Vector3 facing{0.0f, 0.0f, 1.0f};
-    Kiv::Gameplay::ActionActorCreate create(kDroneArchetype, definitionSymbol, 0, 0, Kiv::Math::Vector3::kZero,
+    Kiv::Gameplay::ActionActorCreate create(archetype, definitionSymbol, 0, 0, Kiv::Math::Vector3::kZero,
                                             facing, 0);
     create.execute(false);
     Kiv::Gameplay::CActor* drone = create.mActor.resolve();
@@ -425,6 +425,8 @@ int32_t deployDrone(Kiv::Gameplay::CActor* owner, uint32_t definitionSymbol)
 
 void dismissPet(Kiv::Gameplay::CActor* owner)
 {
+    if (!Kiv::Gameplay::isServer())
+        return;
     CPet* link = owner ? Kiv::Gameplay::findChild<CPet>(owner) : nullptr;
     Kiv::Gameplay::CActor* pet = link ? link->pet() : nullptr;
     if (!pet)

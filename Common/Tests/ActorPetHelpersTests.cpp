@@ -255,6 +255,20 @@ TEST(PetHelpers, DeployDroneOnTheServerRunsFiveActionsInOrder)
     EXPECT_TRUE(log.contains("Pet already initialized for player actor"));
 }
 
+TEST(PetHelpers, DeployDroneMakesTheDroneOfTheGivenArchetype)
+{
+    PetWorld pets;
+    ASSERT_TRUE(pets.mReady);
+    constexpr uint32_t kOtherArchetype = 0x5e00d0e1;
+    Kiv::Gameplay::getArchetypeRegistry()->registerFactory(kOtherArchetype, &createDrone);
+    Kiv::Gameplay::setServer(true);
+    EXPECT_EQ(PetHelpers::deployDrone(pets.owner, hashFnv1a("Drone_Definition"), kOtherArchetype), 1);
+    CPet* link = Kiv::Gameplay::findChild<CPet>(pets.owner);
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(link->pet(), nullptr);
+    EXPECT_EQ(link->pet()->mArchetypeId, kOtherArchetype);
+}
+
 TEST(PetHelpers, DeployDroneOffTheServerDoesNothing)
 {
     PetWorld pets;
@@ -284,6 +298,7 @@ TEST(PetHelpers, DismissPet)
     ASSERT_TRUE(world.ready());
     CActor* owner = world.addPlayer();
     CActor* pet = world.addPlayer();
+    Kiv::Gameplay::setServer(true);
     Kiv::Testing::RecordingPacketSink sink;
 
     PetHelpers::dismissPet(owner); // no CPet
@@ -306,6 +321,28 @@ TEST(PetHelpers, DismissPet)
     ASSERT_EQ(packets[0].bytes.size(), 10u);
     EXPECT_EQ(Kiv::Base::readU16(packets[0].bytes.data()), 9);
     EXPECT_EQ(Kiv::Base::readU64(packets[0].bytes.data() + 2), petId);
+}
+
+TEST(PetHelpers, DismissPetOffTheServerDoesNothing)
+{
+    DesignWorld world;
+    ASSERT_TRUE(world.ready());
+    CActor* owner = world.addPlayer();
+    CActor* pet = world.addPlayer();
+    auto* link = Kiv::Gameplay::componentAs<CPet>(Kiv::Gameplay::createComponent(owner, CPet::sTypeIndex));
+    ASSERT_NE(link, nullptr);
+    Kiv::Gameplay::setServer(true);
+    ActionInitializePet(owner, pet).execute(true);
+    ASSERT_EQ(link->pet(), pet);
+    Kiv::Gameplay::setServer(false);
+    Kiv::Gameplay::setClient(true);
+    Kiv::Testing::RecordingPacketSink sink;
+    PetHelpers::dismissPet(owner);
+    EXPECT_EQ(link->pet(), pet);
+    EXPECT_FALSE(pet->isPendingDestroy());
+    EXPECT_EQ(sink.count(), 0u);
+    Kiv::Gameplay::setClient(false);
+    Kiv::Gameplay::setServer(true);
 }
 
 // --------------------------------------------------------------- requests

@@ -36,6 +36,8 @@
 #include "Common/Behaviors/MonsterBehaviors/BehaviorMarkers.h"
 #include "Common/Behaviors/MonsterBehaviors/PatrolMarkers.h"
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/Powers/Powers_AstralDark.h"
+#include "Common/Behaviors/Powers/Powers_AstralLight.h"
 #include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
 #include "Common/Behaviors/SharedBuffs/SharedBuffs.h"
 #include "Common/Tests/ContentWorld.h"
@@ -292,6 +294,20 @@ const UnitLinks kUnits[] = {
     {"HealthPickups", [] { return upgradeLines(Kiv::Solvane::HealthPickups::links()); }},
     {"RewardBoosts", [] { return upgradeLines(Kiv::Solvane::RewardBoosts::links()); }},
     {"RoomRewards", [] { return upgradeLines(Kiv::Solvane::RoomRewardBuffs::links()); }},
+    {"Powers_AstralDark",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::AstralDark::links().mBuffs);
+         addTable(lines, "shot", Kiv::Solvane::AstralDark::links().mShots);
+         addTable(lines, "ability", Kiv::Solvane::AstralDark::links().mAbilities);
+         return lines;
+     }},
+    {"Powers_AstralLight",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::AstralLight::links().mBuffs);
+         return lines;
+     }},
 };
 
 std::string describeTriggers(const Kiv::Gameplay::BuffScript* script)

@@ -940,7 +940,7 @@ TEST_F(RoomRewardsTest, ShopOffersNeverDoubleThePowerChoiceButRollTwoLevels)
         bool hasPack = false;
         mpManager->filterUpgradePacks(player, record, hasPowerChoice, hasPack);
         EXPECT_TRUE(hasPowerChoice);
-        EXPECT_EQ(record.mPowerChoices.at(0), hashFnv1a("Buff_Spark"));
+        EXPECT_EQ(record.mPowerChoices.at(0), hashFnv1a("Power_Spark")) << "the choice names its reward";
         EXPECT_EQ(record.mDoubledSlots, c.doubled);
         EXPECT_EQ(record.mTwoLevels, c.twoLevels);
     }

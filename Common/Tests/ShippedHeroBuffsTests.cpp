@@ -2,6 +2,10 @@
 // encounters and the portals apply hold what that content relies on: what a
 // downed hero keeps or may still receive, and how many stacks the counters
 // and the wave members carry.
+#include "Common/Behaviors/Powers/Powers_AstralDark.h"
+#include "Common/Behaviors/Powers/Powers_AstralLight.h"
+#include "Common/Helpers/RewardHelpers.h"
+#include "Common/Helpers/UpgradeValues.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/World/Definitions.h"
@@ -9,6 +13,9 @@
 #include "Testing/Scenarios/RoleWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 namespace Kiv::Solvane {
 namespace {
@@ -104,6 +111,38 @@ TEST_F(ShippedHeroBuffs, StacksHoldWhatTheContentCounts)
         if (c.removeAtZero) {
             EXPECT_TRUE(buff->mbRemoveAtZero) << "the last stack taken back ends it";
         }
+    }
+}
+
+// The power choices draw from the list of every reward: each astral power
+// is there once, as a power reward of the astral element whose buff is a
+// three-level power the run keeps.
+TEST_F(ShippedHeroBuffs, TheListOfEveryRewardOffersEachAstralPowerOnce)
+{
+    std::set<std::string> listed;
+    for (const char* symbol : DesignRows::listedNames(0, RewardHelpers::kAllRewardsList)) {
+        const RewardDefinitionView reward = RewardDefinitionView::find(Kiv::Base::hashFnv1a(symbol));
+        ASSERT_TRUE(reward.isValid()) << symbol;
+        ASSERT_NE(reward.name(), nullptr) << symbol;
+        EXPECT_TRUE(listed.insert(reward.name()).second) << reward.name() << " listed twice";
+    }
+    std::set<std::string> powers;
+    for (const auto& link : {AstralDark::links().mBuffs, AstralLight::links().mBuffs})
+        for (const auto& record : link)
+            if (std::string(record.mpName).rfind("Buff_Astral_", 0) == 0 && !std::string(record.mpName).ends_with("_Marker"))
+                powers.insert(record.mpName);
+    ASSERT_EQ(powers.size(), 26u);
+    for (const std::string& power : powers) {
+        SCOPED_TRACE(power);
+        EXPECT_EQ(listed.count(power), 1u);
+        const RewardDefinitionView reward =
+            RewardDefinitionView::find(Kiv::Base::hashFnv1a(("*Reward_Astral_" + power.substr(12) + "*").c_str()));
+        ASSERT_TRUE(reward.isValid());
+        EXPECT_EQ(reward.element(), 1);
+        const BuffDescriptor* buff = descriptor(power.c_str());
+        ASSERT_NE(buff, nullptr);
+        EXPECT_EQ(buff->mMaxStacks, 3u);
+        EXPECT_TRUE(buff->mbPersistent);
     }
 }
 

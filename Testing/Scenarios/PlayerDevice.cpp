@@ -1,5 +1,7 @@
 #include "Testing/Scenarios/PlayerDevice.h"
 
+#include "Common/Helpers/RewardHelpers.h"
+
 #include "Common/Actions/RewardStoreActions.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -32,6 +34,7 @@ namespace G = Kiv::Gameplay;
 namespace S = Kiv::Solvane;
 
 constexpr uint8_t kChooseReward = 7;
+constexpr uint8_t kChoosePower = 3;
 constexpr float kAttackReach = 2.5f;
 constexpr int kFramesPerPress = 12;
 constexpr uint32_t kPrimary = Kiv::Base::hashFnv1a("primary");
@@ -95,6 +98,18 @@ void PlayerDevice::frame()
     G::CActor* hero = G::componentAs<G::CActor>(S::LocalActorHandle::resolve());
     if (!hero || (G::getWorldFlags(hero) & G::kActorFlagDead))
         return;
+    // An offer with a power choice: the player picks its first power.
+    if (mPowerChoice) {
+        const uint32_t power = mPowerChoice;
+        mPowerChoice = 0;
+        mOffer = 0;
+        // The choice names its reward; the claim names the reward's buff.
+        const uint32_t buff = S::RewardDefinitionView::find(power).nameHash();
+        mTrace.line("  device: picks the power %08x (%08x)", power, buff);
+        S::ActionClaimReward(S::ActorRef(hero), kChoosePower, 0, int32_t(buff)).execute(false);
+        S::ActionRewardObtained(S::ActorRef(hero)).execute(false);
+        return;
+    }
     if (mOffer) {
         const uint32_t reward = mOffer;
         mOffer = 0;
@@ -143,6 +158,7 @@ void PlayerDevice::onRewards(void* self, const S::RewardsNotice* notice)
     G::WeakHandle player = notice ? notice->mPlayer : G::WeakHandle();
     if (!notice || player.resolve() != S::LocalActorHandle::resolve())
         return;
+    device->mPowerChoice = notice->mPowerChoices[0];
     for (uint32_t reward : notice->mRewards)
         if (reward) {
             device->mOffer = reward;

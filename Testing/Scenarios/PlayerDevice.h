@@ -36,6 +36,9 @@ private:
     const void* mpLastGoal = nullptr;
     const char mExitMark = 0;
     uint32_t mOffer = 0;
+    // The first power the offer's power choice holds, picked once the
+    // reward that opens it is taken.
+    uint32_t mPowerChoice = 0;
     int mAttackFrames = 0;
 };
 

@@ -38,6 +38,9 @@
 #include "Client/App/SolvaneClientGame.h"
 #include "Client/App/SolvaneClientGameSessionDelegates.h"
 #include "Common/Actions/MatchActions.h"
+#include "Common/Helpers/BuffDefinition.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "Common/Actions/RewardStoreActions.h"
 #include "Common/Behaviors/AI/DefaultAttributeSchema.h"
 #include "Common/Components/CPlayerInfo.h"
@@ -153,6 +156,8 @@ struct ActorView {
     int32_t mLight = 0;
     int32_t mDark = 0;
     int32_t mDice = 0;
+    // The power buffs the hero holds, each with its level.
+    std::string mPowers;
     float mX = 0.0f;
     float mZ = 0.0f;
     float mHealth = 0.0f;
@@ -194,6 +199,8 @@ public:
                                   int(view.mDice));
                     heroes += text;
                 }
+                if (!view.mPowers.empty())
+                    heroes += " powers" + view.mPowers;
                 std::snprintf(text, sizeof text, " at (%.0f, %.0f)", double(view.mX), double(view.mZ));
                 heroes += text;
             } else if (!view.mbDead) {
@@ -285,6 +292,16 @@ private:
                 view.mLight = S::PlayerInfo::runLightCoins(*info);
                 view.mDark = S::PlayerInfo::runDarkCoins(*info);
                 view.mDice = S::PlayerInfo::luckyDice(*info);
+            }
+            if (view.mbPlayer) {
+                if (const auto* set = G::findChild<G::CBuffSet>(actor)) {
+                    for (G::CBuff* buff : set->listBuffs()) {
+                        const char* buffName = buff ? buff->getName() : nullptr;
+                        if (!buffName || !(G::getWorldFlags(buff) & S::BuffKind::kPowerBuff))
+                            continue;
+                        view.mPowers += std::string(" ") + buffName + " " + std::to_string(buff->getStackCount());
+                    }
+                }
             }
             char name[48];
             std::snprintf(name, sizeof name, "%s(%08x)", mTrace.nameOf(actor).c_str(), actor->mDefinitionId);

@@ -36,6 +36,8 @@
 #include "Common/Behaviors/LevelLogic/RogueSpawns.h"
 #include "Common/Behaviors/LevelLogic/RoomChallenge.h"
 #include "Common/Behaviors/StatusEffects.h"
+#include "Common/Behaviors/Powers/Powers_AstralDark.h"
+#include "Common/Behaviors/Powers/Powers_AstralLight.h"
 #include "Common/Components/CCombatManager.h"
 #include "Common/DesignData/EngineRecordLayout.h"
 #include "Common/Behaviors/Tools/Tools.h"
@@ -595,6 +597,8 @@ void DataCompleteness::walkEverything(Gaps& gaps)
         {"the status effects", StatusEffects::designRecordNames()},
         {"Kettlejaw's masteries", Kettlejaw::masteryRecordNames()},
         {"Ulvey Dorsk's mastery", UlveyDorsk::masteryRecordNames()},
+        {"the astral dark powers", AstralDark::recordNames()},
+        {"the astral light powers", AstralLight::recordNames()},
     };
     for (const UnitNames& reader : readers)
         for (const char* record : reader.mNames)
@@ -612,6 +616,14 @@ void DataCompleteness::walkEverything(Gaps& gaps)
     walk.any(kDesignList, HeroList::kHeroListSymbol, hexKey(HeroList::kHeroListSymbol), "the hero list");
     walk.any(kDesignList, kArtifactListSymbol, hexKey(kArtifactListSymbol), "the artifact records");
     walk.any(kDesignList, kEquippedArtifactDefinition, hexKey(kEquippedArtifactDefinition), "the player statistics");
+    walk.any(kDesignList, RewardHelpers::kAllRewardsList, hexKey(RewardHelpers::kAllRewardsList),
+             "the power choices");
+    for (const char* reward : DesignRows::listedNames(0, RewardHelpers::kAllRewardsList)) {
+        const DesignRecord record =
+            walk.typed(kValueRecord, hashFnv1a(reward), DT::gReward, reward, "the list of every reward");
+        if (const char* granted = record.readText(RewardLayout::kName))
+            walk.buff(granted, std::string("reward ") + reward);
+    }
     walk.botPersonality(DidoBotStrategy::kDefaultPersonality, "the bots' default");
     for (const RoguePortals::ShimmeringRow& row : RoguePortals::kShimmering) {
         walk.any(kModifierInfo, hashFnv1a(row.mpModifierInfo), row.mpModifierInfo, row.mpLogName);

@@ -26,6 +26,8 @@ bool FunctionCondition::evaluate(G::TimelineContext& context) { return mpfnTimel
 
 bool FunctionCondition::evaluate(G::EvalContext& context) { return mpfnBuff && mpfnBuff(context); }
 
+bool FunctionCondition::evaluate(G::ShotContext& context) { return mpfnShot && mpfnShot(context); }
+
 namespace {
 FunctionCondition* allocateCondition()
 {
@@ -48,6 +50,14 @@ FunctionCondition* FunctionCondition::create(BuffTest test)
     FunctionCondition* condition = allocateCondition();
     if (condition)
         condition->mpfnBuff = test;
+    return condition;
+}
+
+FunctionCondition* FunctionCondition::create(ShotTest test)
+{
+    FunctionCondition* condition = allocateCondition();
+    if (condition)
+        condition->mpfnShot = test;
     return condition;
 }
 

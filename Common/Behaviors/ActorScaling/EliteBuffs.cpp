@@ -83,7 +83,7 @@ void appendSwap(CBuff* buff, uint32_t request, void (*change)(EvalContext&), con
     Blocks::append(then, "BB_CustomBuffEvent", &raise);
     auto* changed = Blocks::makeCondition<Blocks::FunctionCondition>();
     if (changed)
-        changed->mpFunction = &elitenessChanged;
+        changed->mpfnBuff = &elitenessChanged;
     BuildingBlockList list;
     Blocks::appendIf(list, changed, std::move(then), BuildingBlockList());
     operation->addBlocks(std::move(list));

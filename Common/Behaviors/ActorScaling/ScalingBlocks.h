@@ -2,6 +2,7 @@
 // Small helpers the scaling unit's builders share: blocks created by name
 // and appended to an operation or a list, the bearer-targeted records, and
 // conditions placed in the open scratch scope.
+#include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Buffs/BuffScript.h"
@@ -62,17 +63,9 @@ Condition* makeCondition(Args&&... args)
     return memory ? new (memory) Condition(std::forward<Args>(args)...) : nullptr;
 }
 
-// The answer of a buff-context function as a block condition.
-class FunctionCondition : public Kiv::Gameplay::BlockCondition {
-public:
-    using Function = bool (*)(Kiv::Gameplay::EvalContext& context);
-    FunctionCondition() = default;
-    explicit FunctionCondition(Function function) : mpFunction(function) {}
-    using Kiv::Gameplay::BlockCondition::evaluate;
-    bool evaluate(Kiv::Gameplay::EvalContext& context) override { return mpFunction && mpFunction(context); }
-
-    Function mpFunction = nullptr;
-};
+// The answer of a buff-context function as a block condition: the shared
+// function condition.
+using FunctionCondition = Kiv::Solvane::FunctionCondition;
 
 // "BB_If" with the condition and the two lists (moved in).
 inline void appendIf(Kiv::Gameplay::BuildingBlockList& list, Kiv::Gameplay::BlockCondition* condition,

@@ -288,7 +288,7 @@ void buildBase(CBuff* buff)
         Blocks::append(otherwise, "BB_ApplyBuff", &radar);
         auto* team1 = Blocks::makeCondition<Blocks::FunctionCondition>();
         if (team1)
-            team1->mpFunction = &bearerIsTeam1;
+            team1->mpfnBuff = &bearerIsTeam1;
         Blocks::appendIf(list, team1, BuildingBlockList(), std::move(otherwise));
 
         ApplyBuffParams health = Blocks::applyOnBearer("Buff_ActorScaling_HealthCalculator");

@@ -3,6 +3,7 @@
 // scratch arena open): a handler with one trigger, the blocks of a name,
 // conditions on a callback, on a carried buff, on the actor flags and on a
 // level variable, and the common records.
+#include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/HeroBlockLists.h"
 #include "Common/Behaviors/ValueConditions.h"
@@ -57,16 +58,9 @@ inline void add(Kiv::Gameplay::BuffScript* script, const char* name, const void*
         script->addBlocks(blocks(name, params));
 }
 
-// True when the function answers true for the context.
-class CallbackTest : public Kiv::Gameplay::BlockCondition {
-public:
-    using Function = bool (*)(Kiv::Gameplay::EvalContext& context);
-    explicit CallbackTest(Function function) : mpFunction(function) {}
-    using BlockCondition::evaluate;
-    bool evaluate(Kiv::Gameplay::EvalContext& context) override { return mpFunction && mpFunction(context); }
-
-    Function mpFunction;
-};
+// True when the function answers true for the context (the shared
+// function condition, built with its buff form).
+using CallbackTest = FunctionCondition;
 
 // True when the bearer carries the buff.
 inline Kiv::Gameplay::BlockCondition* carries(const char* buff)

@@ -9,6 +9,7 @@
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
 #include "Common/Helpers/ChapterPlanPortals.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/PowerValues.h"
 #include "Common/Helpers/RogueHelpers.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
@@ -93,6 +94,7 @@ void buildVictory(G::CLevelLogic* logic, int32_t screen, TextFn destination)
     append(start, callback(&clearModeChoiceFlag));
     append(start, selectFiltered(&ActorQueryPresets::allHeroes));
     append(start, callback(&RunHelpers::clearRunEndMarkers));
+    append(start, callback(&PowerValues::resetPowerCounters));
     append(start, clearSelection());
     append(start, callback(&saveGameStateCallback));
     append(start, clearSelection());

@@ -17,7 +17,6 @@ constexpr const char* kMarkers[] = {
     "Buff_Zhelk_OnHit_Effect_Control",
     "Buff_Ooze_OnHit_Effect_Control",
     // The dodge perks.
-    "Buff_Astral_026_Flashbang",
     "BuffMarker_Ability_Ninja_001_SmokeBomb",
     "BuffMarker_Ability_Ninja_001_SmokeBomb_DodgeChance",
     "Buff_Ninja_002_ShinobiSupremacy",

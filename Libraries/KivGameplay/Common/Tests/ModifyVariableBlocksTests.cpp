@@ -247,6 +247,26 @@ TEST_F(ModifyTest, ScopesEachContextReaches)
     }
 }
 
+// A buff block changes its variable when its operation fires (execute)
+// as when a lasting operation begins (apply); the end takes nothing back.
+TEST_F(ModifyTest, ABuffBlockChangesWhenFiredAndWhenBegun)
+{
+    for (const bool fired : {true, false}) {
+        SCOPED_TRACE(fired ? "fired" : "begun");
+        EvalContext context;
+        context.init(mpHero);
+        BB_ModifyInt block;
+        block.mParams = BuffModifyVariableParams(kScore);
+        block.mParams.targetBearer().set(makeIntValue(4));
+        if (fired)
+            EXPECT_EQ(block.execute(context), 1);
+        else
+            block.apply(context);
+        block.remove(context);
+        EXPECT_EQ(actions(), (Lines{"actor-var 1 4"}));
+    }
+}
+
 TEST_F(ModifyTest, TheLogicsOwnVariablesChangeDirectly)
 {
     auto* logic = static_cast<CLevelLogic*>(spawnComponent(CLevelLogic::sTypeIndex, mpLevel));
