@@ -3,7 +3,7 @@
 // key-binding refresh, the style's icons, glyph and flash, the tutorial
 // highlight's stickiness and the charge-gained timeline on the fake clock.
 #include "Client/Modules/Controls/InputMap.h"
-#include "Client/UI/Kit/AbilityButtonStyle.h"
+#include "Client/UI/Kit/AbilityButtonStyles.h"
 #include "Client/UI/Kit/GameTheme.h"
 #include "Client/Views/HUD/AbilityButtonVC.h"
 #include "KivBase/Events/EventBus.h"

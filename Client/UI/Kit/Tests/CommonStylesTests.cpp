@@ -33,6 +33,7 @@
 #include "KivComposite/Node/Node.h"
 #include "Testing/ActionPoolTest.h"
 #include "Testing/FontDocumentWriter.h"
+#include "Testing/GameThemeFonts.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TempDir.h"
 #include "Testing/UiScenes.h"
@@ -47,6 +48,7 @@
 namespace {
 
 namespace S = Kiv::Solvane;
+using Kiv::Testing::GameThemeFonts;
 namespace U = Kiv::UI;
 namespace C = Kiv::Composite;
 using Kiv::Base::hashFnv1a;
@@ -60,51 +62,6 @@ std::vector<U::ClassStyleRegistry*> gameRegistries()
             &U::TabBar::styles(),       &U::TextInput::styles(),   &U::TextField::styles(),
             &S::HoldButton::styles()};
 }
-
-// The "build" scheme over a folder holding DejaVuSans as every font the
-// game theme names, and the font manager.
-class GameThemeFonts {
-public:
-    GameThemeFonts()
-    {
-        static constexpr const char* kSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        static constexpr const char* kSansUrl = "build://Fonts/DejaVuSans.ttf";
-        std::ifstream file(kSansPath, std::ios::binary);
-        const std::string sans((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        Kiv::VFS::createFileSystem(false);
-        C::createFontManager();
-        using W = Kiv::Testing::FontDocumentWriter;
-        mbOk = !sans.empty() && Kiv::VFS::mount("build", mDir.path().c_str(), false) &&
-               W::putHashed(mDir.path(), kSansUrl, sans);
-        const std::string document = W::sansDocument(12, W::hashedName(kSansUrl));
-        auto put = [&](const char* url) {
-            if (std::string(url).find(".font") != std::string::npos)
-                mbOk = mbOk && W::putHashed(mDir.path(), url, document);
-        };
-        for (const auto& resource : S::GameTheme::kBaseResources)
-            put(resource.mpValue);
-        for (const auto& resource : S::GameTheme::kCommonResources)
-            put(resource.mpValue);
-        for (const auto& resource : S::GameTheme::kRootResources)
-            put(resource.mpValue);
-    }
-    ~GameThemeFonts()
-    {
-        C::GlyphAtlas::destroy();
-        C::destroyFontManager();
-        Kiv::VFS::destroyFileSystem();
-    }
-    GameThemeFonts(const GameThemeFonts&) = delete;
-    GameThemeFonts& operator=(const GameThemeFonts&) = delete;
-    bool ok() const { return mbOk; }
-
-    // The font set of the URL, as the styles load it.
-    static uint8_t fontOf(const char* url) { return C::getFontManager()->loadFontSet(url); }
-
-private:
-    Kiv::Testing::TempDir mDir;
-    bool mbOk = false;
-};
 
 class GameThemeBuildTest : public ::testing::Test {
 protected:

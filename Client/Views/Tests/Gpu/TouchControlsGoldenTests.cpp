@@ -8,7 +8,7 @@
 // regular font face (DejaVu Sans at 28, as the shipped font source gives
 // it); the pad glyphs come from the prompt fixture's controller atlas.
 #include "Client/App/StartupSettings.h"
-#include "Client/UI/Kit/AbilityButtonStyle.h"
+#include "Client/UI/Kit/AbilityButtonStyles.h"
 #include "Client/UI/Kit/GameTheme.h"
 #include "Client/Views/HUD/AbilityButtonMC.h"
 #include "Client/Views/HUD/AbilityButtonVC.h"
