@@ -4,6 +4,7 @@
 // atlas (pictures keep their atlas path and regions but no texture).
 #include "Client/UI/Kit/GameTheme.h"
 #include "Client/UI/Kit/HoldButton.h"
+#include "Client/UI/Kit/MenuStyles.h"
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Text/FontManager.h"
@@ -112,7 +113,17 @@ TEST_F(GameThemeBuildTest, TheBuildMakesTheGameThemeCurrentWithItsResourcesAndCl
     };
     expectAll(S::GameTheme::kBaseResources);
     expectAll(S::GameTheme::kCommonResources);
-    expectAll(S::GameTheme::kRootResources);
+    // The menus' values replace the root registration's of the same names.
+    for (const auto& resource : S::GameTheme::kRootResources) {
+        bool replaced = false;
+        for (const auto& menu : S::GameTheme::kMenuResources)
+            replaced = replaced || std::string(menu.mpName) == resource.mpName;
+        if (!replaced) {
+            EXPECT_STREQ(theme->resource(resource.mpName), resource.mpValue) << resource.mpName;
+        }
+    }
+    expectAll(S::GameTheme::kMenuResources);
+    expectAll(S::GameTheme::kHudResources);
     EXPECT_STREQ(theme->resource("Font_CommonH4"), "build://UI/ThemeSolvane/Fonts2/QuasimodaP5.font");
     EXPECT_STREQ(theme->resource("Sound_Button_Trigger_Major"), "event:/UI/UI_Pause_Major");
 
@@ -360,7 +371,9 @@ TEST_F(GameThemeBuildTest, TheTabBarTogglesDifferOnlyInTheirMinimumHeight)
 TEST_F(GameThemeBuildTest, TheWaitingLabelReadsItsFontWhenFirstApplied)
 {
     // Only the built-in theme and the common registration: "Font_MenuH3" is
-    // a root resource and does not exist yet.
+    // a root resource and does not exist yet. The root registration writes
+    // it, then the menus' registration replaces it with the P3 font, which
+    // the style reads when first applied.
     U::createThemeRegistry();
     const uint32_t id = U::registerDefaultTheme("theme-01", "a", "b", "c", "d", "e", "f");
     U::Theme* theme = U::findTheme(id);
@@ -371,7 +384,7 @@ TEST_F(GameThemeBuildTest, TheWaitingLabelReadsItsFontWhenFirstApplied)
     label.setStyleName("label_waiting");
     ASSERT_NE(label.mpStyle, nullptr);
     for (const U::LabelStateStyle& look : dataOf<U::LabelStyle>(label).mStates)
-        EXPECT_EQ(look.mText.mFont, GameThemeFonts::fontOf("build://UI/ThemeSolvane/Fonts2/QuasimodaP5.font"));
+        EXPECT_EQ(look.mText.mFont, GameThemeFonts::fontOf("build://UI/ThemeSolvane/Fonts2/QuasimodaP3.font"));
 }
 
 TEST_F(GameThemeBuildTest, TheRootButtonsAndTheMainScreenTabsDrawOpaqueBlackText)
