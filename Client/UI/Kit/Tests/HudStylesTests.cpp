@@ -417,6 +417,25 @@ TEST_F(HudStylesTest, TheBossSecondBarClosesItsDrainWithinOneFrame)
     bar.removeFromParent(false);
 }
 
+TEST_F(HudStylesTest, TheBossHealthBarWaitsThreeQuartersOfASecondThenDrains)
+{
+    Kiv::Composite::Node holder;
+    U::PlaqueBar bar;
+    holder.addChild(&bar, true);
+    bar.setStyleName("plaquebar_boss_portrait_health");
+    bar.setMaximum(0, 400.0f);
+    bar.setValue(0, 400.0f, false);
+    constexpr float kDt = 0.05f;
+    frame(holder, kDt);
+    bar.setValue(0, 310.0f, true);
+    for (int i = 0; i < 15; ++i)
+        frame(holder, kDt);
+    EXPECT_FLOAT_EQ(bar.slot(0).mTrail, 400.0f) << "waiting at 0.75 s";
+    frame(holder, kDt);
+    EXPECT_NEAR(bar.slot(0).mTrail, 400.0f - 200.0f * kDt, 1e-3f);
+    bar.removeFromParent(false);
+}
+
 TEST(NeutralMinorBarSizeTest, TheRuleFollowsTheLevelAndTheMaximum)
 {
     const float inf = std::numeric_limits<float>::infinity();
