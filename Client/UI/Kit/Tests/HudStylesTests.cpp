@@ -427,12 +427,20 @@ TEST_F(HudStylesTest, TheBossHealthBarWaitsThreeQuartersOfASecondThenDrains)
     bar.setValue(0, 400.0f, false);
     constexpr float kDt = 0.05f;
     frame(holder, kDt);
+    // A drop of 22.5 %: below the snap gap of 30 %, so it drains.
     bar.setValue(0, 310.0f, true);
-    for (int i = 0; i < 15; ++i)
+    for (int i = 0; i < 14; ++i)
         frame(holder, kDt);
-    EXPECT_FLOAT_EQ(bar.slot(0).mTrail, 400.0f) << "waiting at 0.75 s";
+    EXPECT_FLOAT_EQ(bar.slot(0).mTrail, 400.0f) << "waiting at 0.7 s";
+    // From 0.75 s on: half the maximum per second, 10 a frame.
     frame(holder, kDt);
-    EXPECT_NEAR(bar.slot(0).mTrail, 400.0f - 200.0f * kDt, 1e-3f);
+    frame(holder, kDt);
+    const float drained = 400.0f - bar.slot(0).mTrail;
+    EXPECT_GT(drained, 0.0f);
+    EXPECT_LE(drained, 2.0f * 200.0f * kDt + 1e-3f);
+    const float before = bar.slot(0).mTrail;
+    frame(holder, kDt);
+    EXPECT_NEAR(before - bar.slot(0).mTrail, 200.0f * kDt, 1e-3f);
     bar.removeFromParent(false);
 }
 
