@@ -13,9 +13,11 @@
 #include "Client/UI/Kit/PlatformFamilyIcon.h"
 #include "Client/UI/Kit/StyleHelpers.h"
 
+#include "Client/Helpers/BuffCounterAttachment.h"
 #include "Client/Modules/Controls/InputActions.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Node/Node.h"
+#include "KivComposite/Render/VertexWriter.h"
 #include "KivGameplay/Client/ClientPlatform.h"
 #include "KivGameplay/Client/UI/BuffCounterControl.h"
 #include "KivGameplay/Client/UI/GamertagLabel.h"
@@ -630,6 +632,47 @@ TEST_F(HudStylesTest, EachCounterStyleGivesItsImageVariantsLabelAndRepeat)
         EXPECT_EQ(style->mMaxRepeat, c.mLimit);
         counter.removeFromParent(false);
     }
+}
+
+// What the counters draw from these styles: one picture at the threshold
+// side's opacity, or one per stack up to the limit with the label hidden.
+TEST_F(HudStylesTest, TheCountersDrawTheirPicturesByCountThresholdAndLimit)
+{
+    struct Case {
+        uint32_t mId;
+        int32_t mCount;
+        size_t mPictures;
+        // Of the first picture; floor(255.999 x opacity).
+        uint8_t mAlpha;
+        bool mbLabelShown;
+    } cases[] = {
+        {0xe95e0247u, 2, 1, 179, true},
+        {0xe95e0247u, 3, 1, 255, true},
+        {0xe95e0247u, 9, 1, 255, true},
+        {0x4693e186u, 3, 3, 255, false},
+        {0x4693e186u, 8, 5, 255, false},
+        {hashFnv1a("plaqueattachment_solvane_hasdialog"), 4, 1, 255, false},
+    };
+    Kiv::Composite::Node holder;
+    mHarness.add(holder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.mId << std::dec << " count " << c.mCount);
+        G::BuffCounterControl counter;
+        holder.addChild(&counter, true);
+        counter.setStyleId(c.mId);
+        ASSERT_NE(counter.counterStyle(), nullptr);
+        Kiv::Client::setBuffCounterCount(counter, c.mCount);
+        mHarness.step();
+        ASSERT_TRUE(counter.counterStyle()->mImage.hasContent()) << "the shipped atlas holds the picture";
+        std::vector<Kiv::Composite::CompositeVertex> vertices(600);
+        Kiv::Composite::VertexWriter writer{vertices.data(), 0, 600};
+        counter.emitVertices(writer);
+        ASSERT_EQ(writer.mWritten, c.mPictures * 6);
+        EXPECT_EQ(vertices[0].mAlpha, c.mAlpha);
+        EXPECT_EQ(counter.countLabel.isVisible(), c.mbLabelShown);
+        counter.removeFromParent(false);
+    }
+    holder.removeFromParent(false);
 }
 
 TEST_F(HudStylesTest, UnstyledPlaquesLabelsAndCountersTakeTheirDefaultsWhileABarKeepsItsRecord)
