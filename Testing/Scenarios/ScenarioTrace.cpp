@@ -631,7 +631,7 @@ const std::vector<Scenario>& allScenarios()
          "and per setter result, then each gauge's widget and stored members",
          &runKitElements, nullptr},
         {"kit-theme",
-         "the game theme built as start-up builds it, nothing applied: the three resource tables read back, then per "
+         "the game theme built as start-up builds it, nothing applied: the five resource tables read back, then per "
          "control class its table of the theme: the class default and each style with its base, in id order",
          &runKitTheme, nullptr},
         {"kit-ability-buttons",

@@ -179,7 +179,8 @@ void buildGameModeMessageCheckBox(Control& control, uint64_t)
         return;
     for (uint32_t index = 0; index < PushButtonStyleStates::kStateCount; ++index) {
         PushButtonStyle& button = record->mData.mStates[index];
-        setQuad(button.mAsset, control, kCommonAtlas, index < kStateSelectedUp ? "settingsRadioOff" : "settingsSwitchOn");
+        const char* picture = index < kStateSelectedUp ? "settingsRadioOff" : "settingsSwitchOn";
+        setQuad(button.mAsset, control, kCommonAtlas, picture);
         button.mHitMarginLeft = button.mHitMarginTop = button.mHitMarginRight = button.mHitMarginBottom = 50;
         setSound(button, control, kTriggerSound);
     }

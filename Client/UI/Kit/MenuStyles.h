@@ -1,7 +1,9 @@
 #pragma once
-// The out-of-game menus' theme resources: their atlases, fonts and tab-bar
-// and equip sounds. Frame thread only.
+// The out-of-game menus' theme resources (their atlases, fonts and tab-bar
+// and equip sounds) and label styles. Frame thread only.
 #include "Client/UI/Kit/GameTheme.h"
+
+#include <cstdint>
 
 namespace Kiv::Solvane::GameTheme {
 
@@ -49,5 +51,98 @@ inline constexpr BaseResource kMenuResources[] = {
     {"Sound_StandardTabBar_Trigger", "build://Sounds/MenuSounds/UI_Select_LoadOut_Category.mp3"},
     {"Sound_Default_Equip", "build://Sounds/MenuSounds/UI_Equip_Item.mp3"},
 };
+
+// One menu label style, both blocks alike. Colours are {R, G, B, A} packed
+// red lowest.
+struct MenuLabelRow {
+    const char* mpName;
+    // A name no registration defines gives no base; null: none.
+    const char* mpBase;
+    // A font resource, or with mbFontPath the font's path itself.
+    const char* mpFont;
+    bool mbFontPath;
+    uint32_t mColour;
+    // On: "Shadow" 1 in mShadowColour at the offsets.
+    bool mbShadow;
+    uint32_t mShadowColour;
+    int8_t mShadowX;
+    int8_t mShadowY;
+};
+
+inline constexpr uint32_t kMenuWhite = 0xffffffffu;
+// The menus' labels, rows 1 to 67 at indices 0 to 66.
+inline constexpr MenuLabelRow kMenuLabels[] = {
+    {"label_popup_header", nullptr, "Font_MenuH3", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_dialog_heading", nullptr, "Font_MenuH4", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_bold", nullptr, "Font_MenuP2_Bold", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_playButton", nullptr, "Font_MenuH2", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_playButtonMatching", nullptr, "Font_MenuH3", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_widget_playerHandle", nullptr, "Font_MenuH3", false, 0xfffbf4c8u, false, 0u, 2, 2},
+    {"label_widget_playerLevel", nullptr, "Font_MenuH4", false, 0xffebb48eu, false, 0u, 2, 2},
+    {"label_questWidgetTitle", nullptr, "Font_MenuH3", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_loadout_slot_label", nullptr, "Font_MenuH4", false, kMenuWhite, true, 0xff8e4c18u, 2, 2},
+    {"label_loadout_slot_level_label", nullptr, "Font_MenuH4", false, kMenuWhite, true, 0xff8e4c18u, 2, 2},
+    {"label_inventory_smallheader", nullptr, "Font_MenuH3", false, kMenuWhite, true, 0xff000000u, 2, 2},
+    {"label_inventory_smallerheader", nullptr, "Font_MenuH5", false, kMenuWhite, true, 0xff000000u, 2, 2},
+    {"label_inventory_itemheader", nullptr, "Font_MenuH3", false, 0xff4ec4ffu, false, 0u, 2, 2},
+    {"label_inventory_itemheader2", nullptr, "Font_MenuH4", false, 0xff4ec4ffu, false, 0u, 2, 2},
+    {"label_inventory_itemheader2_white", nullptr, "Font_MenuH4", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_inventory_itemheader_smaller", nullptr, "Font_MenuH4", false, 0xff4ec4ffu, false, 0u, 2, 2},
+    {"label_inventory_archetype", nullptr, "Font_MenuP1", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_inventory_description", nullptr, "Font_MenuP2", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_inventory_description_italic", nullptr, "Font_MenuP2_Italic", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_inventory_modheader", nullptr, "Font_MenuP1", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_inventory_itemattribute", nullptr, "Font_MenuP2_Bold", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_inventory_banner_tip", nullptr, "Font_MenuP2", false, 0xff4ec4ffu, false, 0u, 2, 2},
+    {"loadout_playerLevel", nullptr, "Font_MenuH3", false, 0xff00b7ffu, true, 0x80000000u, 2, 2},
+    {"loadout_playerLevelNum", nullptr, "Font_MenuH2", false, kMenuWhite, true, 0x80000000u, 2, 2},
+    {"label_inventory_stattitle", nullptr, "Font_MenuP2_Bold", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_inventory_statvalue", nullptr, "Font_MenuP1", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_inventory_stattitle_next", nullptr, "Font_MenuP2_Bold", false, 0xff4ec4ffu, false, 0u, 2, 2},
+    {"label_inventory_statvalue_next", nullptr, "Font_MenuP1", false, 0xff4ec4ffu, false, 0u, 2, 2},
+    {"label_genericpopups_description", nullptr, "Font_MenuP1", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_genericpopups_description_large", nullptr, "Font_MenuP1_Large", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_splash_loadingText", nullptr, "Font_MenuH5", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_misc_purgatory", nullptr, "Font_MenuH2", false, kMenuWhite, false, 0u, 2, 2},
+    {"image_loading_loadingText", nullptr, "Font_HeaderH1", false, kMenuWhite, true, 0xc8000000u, 4, 4},
+    {"label_rewards_title", nullptr, "Font_MenuH2", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_rewards_sectiontitle", nullptr, "Font_MenuH2", false, 0xff61cbffu, true, 0xff8a7779u, 2, 2},
+    {"label_rewards_headerfooter", nullptr, "Font_MenuH4", false, 0xff61cbffu, true, 0xff8a7779u, 2, 2},
+    {"progressbar_label_rewards_itemxp", nullptr, "Font_MenuH5", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_modreward_geartitle", nullptr, "Font_MenuH3", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_offerTileItem_quantity", nullptr, "Font_MenuH2", false, kMenuWhite, true, 0x80000000u, 2, 2},
+    {"label_offerTileItem_header", nullptr, "Font_MenuH3", false, kMenuWhite, true, 0xff000000u, 2, 2},
+    {"label_offerTileItem_header2", nullptr, "Font_MenuH4", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_offerTileItem_quantity_small", nullptr, "Font_MenuH3", false, kMenuWhite, true, 0x80000000u, 2, 2},
+    {"label_offerTileItem_header_small", nullptr, "Font_MenuH4", false, kMenuWhite, true, 0xff000000u, 2, 2},
+    {"label_offerTileItem_header2_small", nullptr, "Font_MenuH5", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_offerTileItem_footer2", "label_offerTileItem_headerFooter", "Font_MenuH5", false, 0xff803946u, false, 0u,
+     2, 2},
+    {"label_offerTileBoost_timer", nullptr, "Font_MenuH3", false, 0xff9df0ffu, false, 0u, 2, 2},
+    {"label_offerTileBoost_title", nullptr, "Font_MenuH3", false, 0xffa3784cu, false, 0u, 2, 2},
+    {"label_offerTileBoost_price", nullptr, "Font_MenuH4", false, 0xffde8c4bu, false, 0u, 2, 2},
+    {"label_offerTileBoost_days", nullptr, "Font_MenuH4", false, 0xffa3784cu, false, 0u, 2, 2},
+    {"label_offerTileBoost_desc", nullptr, "Font_MenuP1", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_offerTileTopup_amount", nullptr, "Font_MenuH3", false, 0xff7e470fu, false, 0u, 2, 2},
+    {"label_offerTileTopup_extraamount", nullptr, "Font_MenuH4", false, 0xff7e470fu, false, 0u, 2, 2},
+    {"label_offerTileTopup_price", nullptr, "Font_MenuPrice", false, 0xff7e470fu, false, 0u, 2, 2},
+    {"label_shopScreenChests_title", nullptr, "Font_MenuH2", false, kMenuWhite, true, 0x80000000u, 3, 3},
+    {"label_shopScreenChests_text", nullptr, "Font_MenuP1", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_shopScreenChests_perkTitle", nullptr, "Font_MenuH3", false, 0xff803946u, false, 0u, 2, 2},
+    {"label_shopScreenChests_amount", nullptr, "Font_MenuH4", false, 0xff803946u, false, 0u, 2, 2},
+    {"label_shopScreenAncients_title", nullptr, "Font_MenuH3", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_shopScreenAncients_name", nullptr, "Font_MenuH4", false, kMenuWhite, true, 0x80000000u, 2, 2},
+    {"label_shopScreenAncients_desc", nullptr, "Font_MenuH5", false, kMenuWhite, false, 0u, 2, 2},
+    {"label_friendslist_name", nullptr, "Font_MenuH4", false, kMenuWhite, true, 0x80000000u, 2, 2},
+    {"label_friendslist_value", nullptr, "Font_MenuH4", false, 0x80ffffffu, false, 0u, 2, 2},
+    {"label_friendslist_value_small", nullptr, "Font_MenuH5", false, 0x80ffffffu, false, 0u, 2, 2},
+    {"label_friendslist_friendcount", nullptr, "Font_MenuH3", false, kMenuWhite, true, 0x80000000u, 2, 2},
+    {"label_bulletlist_travelerschest", nullptr, "build://UI/ThemeSolvane/Fonts2/QuasimodaP5.font", true, kMenuWhite,
+     false, 0u, 2, 2},
+    {"label_tutorial_big", nullptr, "Font_HeaderH1", false, 0xff62ccfeu, true, 0x80000000u, 2, 2},
+    {"label_tutorial_earned", nullptr, "Font_MenuH3", false, 0xffce9d95u, true, 0x80000000u, 2, 2},
+};
+inline constexpr uint32_t kMenuLabelCount = sizeof(kMenuLabels) / sizeof(kMenuLabels[0]);
+static_assert(kMenuLabelCount == 67);
 
 } // namespace Kiv::Solvane::GameTheme

@@ -822,6 +822,60 @@ TEST_F(HudStylesTest, EachHudLabelGivesItsFontColourAndShadow)
     }
 }
 
+// The menus' labels: both blocks alike, the font with its colour (white
+// unless given), a shadow given as a colour at offsets 2, 2 unless others
+// are given; none runs another style's callback first.
+TEST_F(HudStylesTest, EachMenuLabelGivesItsFontColourAndShadow)
+{
+    struct Case {
+        const char* mpName;
+        const char* mpFont;
+        uint32_t mColour;
+        uint8_t mShadow;
+        uint32_t mShadowColour;
+        int8_t mX, mY;
+    } cases[] = {
+        {"label_popup_header", "Font_MenuH3", 0xffffffffu, 0, 0xff000000u, 2, 2},
+        {"label_widget_playerHandle", "Font_MenuH3", rgba(200, 244, 251, 255), 0, 0xff000000u, 2, 2},
+        {"label_loadout_slot_label", "Font_MenuH4", 0xffffffffu, 1, rgba(24, 76, 142, 255), 2, 2},
+        {"loadout_playerLevel", "Font_MenuH3", rgba(255, 183, 0, 255), 1, rgba(0, 0, 0, 128), 2, 2},
+        {"image_loading_loadingText", "Font_HeaderH1", 0xffffffffu, 1, rgba(0, 0, 0, 200), 4, 4},
+        {"label_rewards_sectiontitle", "Font_MenuH2", rgba(255, 203, 97, 255), 1, rgba(121, 119, 138, 255), 2, 2},
+        {"label_offerTileItem_footer2", "Font_MenuH5", rgba(70, 57, 128, 255), 0, 0xff000000u, 2, 2},
+        {"label_shopScreenChests_title", "Font_MenuH2", 0xffffffffu, 1, rgba(0, 0, 0, 128), 3, 3},
+        {"label_friendslist_value", "Font_MenuH4", rgba(255, 255, 255, 128), 0, 0xff000000u, 2, 2},
+        {"label_tutorial_big", "Font_HeaderH1", rgba(254, 204, 98, 255), 1, rgba(0, 0, 0, 128), 2, 2},
+        {"label_tutorial_earned", "Font_MenuH3", rgba(149, 157, 206, 255), 1, rgba(0, 0, 0, 128), 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        U::Label label;
+        label.setStyleName(c.mpName);
+        ASSERT_NE(label.mpStyle, nullptr);
+        ASSERT_EQ(label.mpStyle->mId, hashFnv1a(c.mpName));
+        for (const U::LabelStateStyle& state : dataOf<U::LabelStyle>(label).mStates) {
+            EXPECT_EQ(state.mText.mFont, font(c.mpFont));
+            EXPECT_EQ(state.mText.mTextColour, c.mColour);
+            EXPECT_EQ(state.mText.mShadowOption, c.mShadow);
+            EXPECT_EQ(state.mText.mShadowColour, c.mShadowColour);
+            EXPECT_EQ(state.mText.mShadowOffsetX, c.mX);
+            EXPECT_EQ(state.mText.mShadowOffsetY, c.mY);
+        }
+    }
+    // The font given as a path.
+    U::Label bullets;
+    bullets.setStyleName("label_bulletlist_travelerschest");
+    EXPECT_EQ(dataOf<U::LabelStyle>(bullets).mStates[0].mText.mFont,
+              Kiv::Testing::GameThemeFonts::fontOf("build://UI/ThemeSolvane/Fonts2/QuasimodaP5.font"));
+    // Every row is registered, the footer with a base no registration
+    // defines.
+    const U::StyleTable* labels = U::Label::styles().findTable(mThemeId);
+    ASSERT_NE(labels, nullptr);
+    for (const auto& row : S::GameTheme::kMenuLabels)
+        EXPECT_TRUE(labels->contains(hashFnv1a(row.mpName))) << row.mpName;
+    EXPECT_FALSE(labels->contains(hashFnv1a("label_offerTileItem_headerFooter")));
+}
+
 TEST_F(HudStylesTest, TheHudButtonsToggleIconsGamertagAndCheckBoxGiveTheirLooks)
 {
     const uint32_t pressed = rgba(70, 57, 128, 255);
