@@ -1,7 +1,9 @@
 #pragma once
 // The out-of-game menus' theme resources (their atlases, fonts and tab-bar
-// and equip sounds) and label styles. Frame thread only.
+// and equip sounds) and their label, push-button, panel-button and image
+// styles. Frame thread only.
 #include "Client/UI/Kit/GameTheme.h"
+#include "KivBase/Hash/Fnv1a.h"
 
 #include <cstdint>
 
@@ -144,5 +146,57 @@ inline constexpr MenuLabelRow kMenuLabels[] = {
 };
 inline constexpr uint32_t kMenuLabelCount = sizeof(kMenuLabels) / sizeof(kMenuLabels[0]);
 static_assert(kMenuLabelCount == 67);
+
+// The menus' push buttons, in their order: by name or by id, based on
+// "pushbutton_minimal", on another id, or on nothing.
+struct MenuPushButton {
+    enum Base : uint8_t { kNone, kMinimal, kId };
+    // Null: known by mId only.
+    const char* mpName;
+    uint32_t mId;
+    Base mBase;
+    uint32_t mBaseId;
+};
+inline constexpr uint32_t kSolvanePushButton = Kiv::Base::hashFnv1a("pushbutton_solvane");
+inline constexpr MenuPushButton kMenuPushButtons[] = {
+    {nullptr, 0x22ddd69eu, MenuPushButton::kNone, 0},
+    {nullptr, 0x2be000ccu, MenuPushButton::kNone, 0},
+    {nullptr, 0xa61cc224u, MenuPushButton::kMinimal, 0},
+    {nullptr, 0x37fce739u, MenuPushButton::kMinimal, 0},
+    {"pushbutton_gold", 0, MenuPushButton::kMinimal, 0},
+    {nullptr, 0x735c7798u, MenuPushButton::kNone, 0},
+    {nullptr, 0xefeb293du, MenuPushButton::kMinimal, 0},
+    {nullptr, 0x54cddf3au, MenuPushButton::kNone, 0},
+    {nullptr, 0x4b05a5bfu, MenuPushButton::kNone, 0},
+    {nullptr, 0xe0058677u, MenuPushButton::kNone, 0},
+    {nullptr, 0x63e6e0e9u, MenuPushButton::kMinimal, 0},
+    {nullptr, 0xeebef1cau, MenuPushButton::kNone, 0},
+    {nullptr, 0xb3a342a3u, MenuPushButton::kId, kSolvanePushButton},
+    {nullptr, 0xa814cbacu, MenuPushButton::kId, 0xb3a342a3u},
+    {nullptr, 0x457d7ad8u, MenuPushButton::kMinimal, 0},
+    {nullptr, 0x902958f0u, MenuPushButton::kNone, 0},
+    {nullptr, 0x84952ad3u, MenuPushButton::kNone, 0},
+    {nullptr, 0x2ed90655u, MenuPushButton::kNone, 0},
+    {nullptr, 0xf00d4aa2u, MenuPushButton::kNone, 0},
+    {nullptr, 0x4e15465eu, MenuPushButton::kNone, 0},
+    {nullptr, 0xb705f9aau, MenuPushButton::kMinimal, 0},
+    {nullptr, 0x7e76bc9eu, MenuPushButton::kMinimal, 0},
+};
+inline constexpr uint32_t kMenuPushButtonCount = sizeof(kMenuPushButtons) / sizeof(kMenuPushButtons[0]);
+static_assert(kMenuPushButtonCount == 22);
+
+struct MenuPanelButton {
+    const char* mpName;
+    // Null: none.
+    const char* mpBase;
+};
+inline constexpr MenuPanelButton kMenuPanelButtons[] = {
+    {"panelbutton_solvane", nullptr},
+    {"panelbutton_playmenu_tile", "panelbutton_solvane"},
+    {"panelbutton_playmenu_tile_large", "panelbutton_playmenu_tile"},
+    {"panelbutton_widget_profilePicture", "panelbutton_solvane"},
+    {"pannelbutton_home_announcementTile", nullptr},
+};
+inline constexpr uint32_t kMenuPanelButtonCount = sizeof(kMenuPanelButtons) / sizeof(kMenuPanelButtons[0]);
 
 } // namespace Kiv::Solvane::GameTheme

@@ -28,6 +28,7 @@
 #include "KivUI/Controls/CheckBox.h"
 #include "KivUI/Controls/Image.h"
 #include "KivUI/Controls/Label.h"
+#include "KivUI/Controls/PanelButton.h"
 #include "KivUI/Controls/PushButton.h"
 #include "KivUI/Controls/ToggleButton.h"
 #include "KivUI/Theme.h"
@@ -874,6 +875,86 @@ TEST_F(HudStylesTest, EachMenuLabelGivesItsFontColourAndShadow)
     for (const auto& row : S::GameTheme::kMenuLabels)
         EXPECT_TRUE(labels->contains(hashFnv1a(row.mpName))) << row.mpName;
     EXPECT_FALSE(labels->contains(hashFnv1a("label_offerTileItem_headerFooter")));
+}
+
+// The menus' buttons and images: the cases whose chains or states differ.
+TEST_F(HudStylesTest, TheMenuButtonsPanelsAndImagesGiveTheirLooks)
+{
+    // 0xa814cbac: "pushbutton_solvane", then 0xb3a342a3 (font and padding),
+    // then its own fixed height over the gold nine-slice.
+    U::PushButton gold;
+    gold.setStyleId(0xa814cbacu);
+    ASSERT_NE(gold.mpStyle, nullptr);
+    for (uint32_t state = 0; state < 4; ++state) {
+        SCOPED_TRACE(state);
+        const U::PushButtonStyle& look = dataOf<U::PushButtonStyleStates>(gold).mStates[state];
+        EXPECT_EQ(look.mLabel.mFont, font("Font_MenuH5"));
+        EXPECT_EQ(look.mPaddingLeft, 30u);
+        EXPECT_EQ(look.mPaddingTop, 12u);
+        EXPECT_EQ(look.mAsset.mMode, U::ImageAsset::kSlice9);
+        EXPECT_EQ(look.mMinHeight, 87u);
+        EXPECT_EQ(look.mMaxHeight, 87u);
+        EXPECT_EQ(look.mMinWidth, 0u) << "its own minimum over the base's 180";
+        EXPECT_EQ(look.mMaxWidth, 65535u);
+    }
+    // 0x735c7798: no base; grey when disabled.
+    U::PushButton blue;
+    blue.setStyleId(0x735c7798u);
+    const auto& blues = dataOf<U::PushButtonStyleStates>(blue).mStates;
+    EXPECT_EQ(blues[0].mAsset.mColor, 0xffffffffu);
+    EXPECT_EQ(blues[2].mAsset.mColor, rgba(92, 92, 92, 255));
+    EXPECT_EQ(blues[2].mLabel.mTextColour, rgba(92, 92, 92, 255));
+    EXPECT_TRUE(blues[0].mUseContentHint);
+    EXPECT_EQ(blues[0].mPaddingLeft, 48u);
+    // 0xb705f9aa: the gold picture whole, the tints by state.
+    U::PushButton whole;
+    whole.setStyleId(0xb705f9aau);
+    const auto& wholes = dataOf<U::PushButtonStyleStates>(whole).mStates;
+    const uint32_t tints[] = {0xffffffffu, rgba(255, 255, 255, 128), rgba(255, 255, 255, 50), 0xffffffffu};
+    for (uint32_t state = 0; state < 4; ++state) {
+        EXPECT_EQ(wholes[state].mAsset.mMode, U::ImageAsset::kQuad);
+        EXPECT_EQ(wholes[state].mAsset.mColor, tints[state]) << state;
+        EXPECT_EQ(wholes[state].mLabel.mShadowColour, rgba(0, 0, 0, 192));
+    }
+    EXPECT_EQ(wholes[2].mLabel.mTextColour, rgba(160, 160, 160, 255));
+
+    // The large tile: the tile's picture and tints, then its own size.
+    U::PanelButton tile;
+    tile.setStyleName("panelbutton_playmenu_tile_large");
+    ASSERT_NE(tile.mpStyle, nullptr);
+    const auto& tiles = dataOf<U::ButtonStyleStates>(tile).mStates;
+    const uint32_t tileTints[] = {rgba(6, 112, 164, 255), rgba(52, 137, 180, 255), rgba(128, 128, 128, 255),
+                                  rgba(26, 155, 255, 255)};
+    for (uint32_t state = 0; state < 4; ++state) {
+        SCOPED_TRACE(state);
+        EXPECT_EQ(tiles[state].mAsset.mEntryHash, regionHash("tileBg"));
+        EXPECT_EQ(tiles[state].mAsset.mColor, tileTints[state]);
+        EXPECT_EQ(tiles[state].mMinWidth, 480u);
+        EXPECT_EQ(tiles[state].mMaxHeight, 264u);
+        EXPECT_EQ(tiles[state].mpPressed, nullptr);
+        EXPECT_EQ(tiles[state].mSoundOnTrigger, "event:/UI/UI_Pause_Minor");
+    }
+    // The images.
+    U::Image hero;
+    hero.setStyleName("image_mainMenu_heroMale");
+    ASSERT_NE(hero.mpStyle, nullptr);
+    EXPECT_EQ(dataOf<U::ImageStyle>(hero).mStates[0].mAsset.mAtlasPath, "build://MenuHeroMaleHalfCrop.atlas");
+    EXPECT_EQ(dataOf<U::ImageStyle>(hero).mStates[0].mAsset.mResizeMode, 1);
+    U::Image pip;
+    pip.setStyleName("image_bulletlist_travelerschest");
+    EXPECT_EQ(dataOf<U::ImageStyle>(pip).mStates[0].mAsset.mAtlasPath, "build://MenuImages.atlas");
+    EXPECT_EQ(dataOf<U::ImageStyle>(pip).mStates[0].mAsset.mEntryHash, regionHash("bannerPipFilled"));
+    // Every push button is registered under its id with its base.
+    const U::StyleTable* pushes = U::PushButton::styles().findTable(mThemeId);
+    ASSERT_NE(pushes, nullptr);
+    for (const auto& row : S::GameTheme::kMenuPushButtons) {
+        const uint32_t id = row.mpName ? hashFnv1a(row.mpName) : row.mId;
+        const U::StyleRecord* record = pushes->find(id);
+        ASSERT_NE(record, nullptr) << std::hex << id;
+        const uint32_t base = row.mBase == S::GameTheme::MenuPushButton::kMinimal ? hashFnv1a("pushbutton_minimal")
+                                                                                   : row.mBaseId;
+        EXPECT_EQ(record->mParentId, base) << std::hex << id;
+    }
 }
 
 TEST_F(HudStylesTest, TheHudButtonsToggleIconsGamertagAndCheckBoxGiveTheirLooks)
