@@ -638,6 +638,10 @@ const std::vector<Scenario>& allScenarios()
          "the theme's ability disks as the HUD picks them: per hero and slot kind the model's style name, then a "
          "100-unit ready button with it: the style it got, its pictures, glyph, tints and child sizes",
          &runKitAbilityButtons, nullptr},
+        {"kit-plaque-bars",
+         "the theme's health bar and boss health bar over 90 frames: a 10 % hit, a 40 % hit and a run of 0.5 % "
+         "hits; per frame each bar's value, drain and the two drain timers",
+         &runKitPlaqueBars, nullptr},
         {"markup-tabs",
          "a markup tab navigator of three pages (a member title, an attribute title and an external page with "
          "its view's title) lent a separate named tab bar, on the UI bench at 60 fps: tabs tapped with the "
