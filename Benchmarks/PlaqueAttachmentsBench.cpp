@@ -42,7 +42,7 @@ public:
     {
         Kiv::UI::Theme* theme = Kiv::UI::findTheme(Kiv::UI::currentThemeId());
         Kiv::Testing::registerBuffCounterStyles(theme);
-        Kiv::Solvane::registerPlaqueStyles(theme);
+        Kiv::Solvane::GameTheme::registerPlaqueStyles(theme);
         for (uint32_t i = 0; i < kPlaques; ++i) {
             auto plaque = std::make_unique<Kiv::Gameplay::PlaqueWidget>("capture");
             plaque->setPosition({68.0f + float(i % 8) * 126.0f, 8.0f + float(i / 8) * 40.0f});

@@ -30,6 +30,9 @@ bool addHudTextures(UiAtlasTextures& textures, std::string& error)
         {"Data/FogVignette.tga", Kiv::Gameplay::GameWorldView::kVignetteImage, &Kiv::Tools::compileTexture},
         {"Data/FogVignette_Flash.tga", Kiv::Solvane::HUDVignetteFlash::kTexture, &Kiv::Tools::compileTexture},
         {"Data/DialogueImages_Bosses.atlas", "build://DialogueImages_Bosses.atlas", &Kiv::Tools::compileAtlas},
+        // The ability buttons' tool icons and the plaques' dialogue mark.
+        {"Data/Tools.atlas", "build://Tools.atlas", &Kiv::Tools::compileAtlas},
+        {"Data/DialogueImages.atlas", "build://DialogueImages.atlas", &Kiv::Tools::compileAtlas},
     };
     for (const auto& entry : shipped) {
         std::ifstream in(sourcePath(entry.mpSource), std::ios::binary);

@@ -4,7 +4,7 @@
 // HUD atlas, the tutorial atlas, the menu atlas of the PIN banner and the
 // input glyphs' key caps, the respawn grading table, the fog vignette of the
 // world view the HUD grades, the damage flash's vignette and the boss
-// portraits' atlas.
+// portraits' atlas, the tools' icons and the dialogue images.
 #include <string>
 
 namespace Kiv::Testing {

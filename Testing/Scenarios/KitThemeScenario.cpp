@@ -1,11 +1,19 @@
 // The game theme as start-up builds it ("kit-theme"): GameTheme::build on a
-// fresh theme registry, then the theme's resources (the three tables in order, each read back) and, per
+// fresh theme registry, then the theme's resources (the five tables in order,
+// each read back after the whole build) and, per
 // control class, its table of the theme: the class default and each style
 // with its base, in the table's id order. Nothing is applied, so no record
 // is built and no font or atlas is loaded.
+#include "Client/UI/Kit/AbilityButtonStyles.h"
 #include "Client/UI/Kit/GameTheme.h"
 #include "Client/UI/Kit/HoldButton.h"
+#include "Client/UI/Kit/HudStyles.h"
+#include "Client/UI/Kit/MenuStyles.h"
 #include "Client/UI/Kit/PlatformFamilyIcon.h"
+#include "KivGameplay/Client/UI/BuffCounterControl.h"
+#include "KivGameplay/Client/UI/GamertagLabel.h"
+#include "KivGameplay/Client/UI/PlaqueBar.h"
+#include "KivGameplay/Client/UI/PlaqueWidget.h"
 #include "KivUI/Controls/Button.h"
 #include "KivUI/Controls/CheckBox.h"
 #include "KivUI/Controls/Image.h"
@@ -63,6 +71,8 @@ void runKitTheme(ScenarioTrace& trace)
         {"base", S::GameTheme::kBaseResources, std::size(S::GameTheme::kBaseResources)},
         {"common", S::GameTheme::kCommonResources, std::size(S::GameTheme::kCommonResources)},
         {"root", S::GameTheme::kRootResources, std::size(S::GameTheme::kRootResources)},
+        {"menu", S::GameTheme::kMenuResources, std::size(S::GameTheme::kMenuResources)},
+        {"hud", S::GameTheme::kHudResources, std::size(S::GameTheme::kHudResources)},
     };
     for (const ResourceTable& table : tables) {
         trace.line("resources %s %u", table.mpName, unsigned(table.mCount));
@@ -91,6 +101,12 @@ void runKitTheme(ScenarioTrace& trace)
         {"TextField", U::TextField::styles()},
         {"HoldButton", S::HoldButton::styles()},
         {"PlatformFamilyIcon", S::PlatformFamilyIcon::styles()},
+        {"AbilityButton", S::AbilityButtonStyle::styles()},
+        {"Gamertag", Kiv::Gameplay::GamertagLabel::styles()},
+        {"Plaque", Kiv::Gameplay::PlaqueWidget::styles()},
+        {"PlaqueLabel", Kiv::Gameplay::PlaqueLabel::styles()},
+        {"PlaqueBar", U::PlaqueBar::styles()},
+        {"BuffCounter", Kiv::Gameplay::BuffCounterControl::styles()},
     };
     for (const ClassRow& row : classes) {
         const U::StyleTable* table = row.mRegistry.findTable(id);

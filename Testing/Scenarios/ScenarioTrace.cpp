@@ -637,9 +637,17 @@ const std::vector<Scenario>& allScenarios()
          "and per setter result, then each gauge's widget and stored members",
          &runKitElements, nullptr},
         {"kit-theme",
-         "the game theme built as start-up builds it, nothing applied: the three resource tables read back, then per "
+         "the game theme built as start-up builds it, nothing applied: the five resource tables read back, then per "
          "control class its table of the theme: the class default and each style with its base, in id order",
          &runKitTheme, nullptr},
+        {"kit-ability-buttons",
+         "the theme's ability disks as the HUD picks them: per hero and slot kind the model's style name, then a "
+         "100-unit ready button with it: the style it got, its pictures, glyph, tints and child sizes",
+         &runKitAbilityButtons, nullptr},
+        {"kit-plaque-bars",
+         "the theme's health bar and boss health bar over 90 frames: a 10 % hit, a 40 % hit and a run of 0.5 % "
+         "hits; per frame each bar's value, drain and the two drain timers",
+         &runKitPlaqueBars, nullptr},
         {"markup-tabs",
          "a markup tab navigator of three pages (a member title, an attribute title and an external page with "
          "its view's title) lent a separate named tab bar, on the UI bench at 60 fps: tabs tapped with the "

@@ -192,6 +192,8 @@ void runMarkupPanelButton(ScenarioTrace& trace);
 void runMarkupBindings(ScenarioTrace& trace);
 void runKitElements(ScenarioTrace& trace);
 void runKitTheme(ScenarioTrace& trace);
+void runKitAbilityButtons(ScenarioTrace& trace);
+void runKitPlaqueBars(ScenarioTrace& trace);
 void runMarkupTabs(ScenarioTrace& trace);
 void runMarkupLists(ScenarioTrace& trace);
 void runMarkupScrollSlider(ScenarioTrace& trace);

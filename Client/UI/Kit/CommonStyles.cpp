@@ -4,6 +4,7 @@
 // default and logs nothing.
 #include "Client/UI/Kit/GameTheme.h"
 #include "Client/UI/Kit/HoldButton.h"
+#include "Client/UI/Kit/StyleHelpers.h"
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivUI/Controls/Button.h"
@@ -32,6 +33,7 @@ namespace Kiv::Solvane::GameTheme {
 namespace {
 
 using namespace Kiv::UI;
+using namespace Kiv::Solvane::StyleHelpers;
 
 constexpr const char* kCommonAtlas = "Atlas_CommonWidgets";
 constexpr const char* kTriggerSound = "Sound_Button_Trigger";
@@ -42,57 +44,6 @@ constexpr uint32_t kRootTextColour = 0xff000000u;
 constexpr uint32_t kOffStates[] = {kStateUp, kStateDown, kStateDisabled, kStateFocused};
 constexpr uint32_t kOnStates[] = {kStateSelectedUp, kStateSelectedDown, kStateSelectedDisabled,
                                   kStateSelectedFocused};
-
-const char* resourceOf(const Control& control, const char* name)
-{
-    const Theme* theme = control.mpStyle ? control.mpStyle->mpTheme : nullptr;
-    return theme ? theme->resource(name) : nullptr;
-}
-
-template <class Data> Data& dataOf(Control& control) { return ClassStyles<Data>::of(control.mpStyle)->mData; }
-
-// Loads nothing when the atlas resource is missing, so the asset keeps its
-// defaults.
-void setNine(ImageAsset& asset, const Control& control, const char* atlas, const char* base)
-{
-    if (const char* path = resourceOf(control, atlas))
-        asset.loadSliced(path, base, ImageAsset::kSlice9);
-}
-
-void setQuad(ImageAsset& asset, const Control& control, const char* atlas, const char* region)
-{
-    if (const char* path = resourceOf(control, atlas))
-        asset.loadQuad(path, region);
-}
-
-// The font of the resource with the colour; a missing resource leaves the
-// font unset and the colour as it was.
-void setFont(TextStyle& text, const Control& control, const char* font, uint32_t colour = 0xffffffffu)
-{
-    if (const char* path = resourceOf(control, font))
-        text.setFont(path, colour);
-}
-
-// The resource's value; a missing one is silence.
-void setSound(ButtonStyle& button, const Control& control, const char* sound)
-{
-    const char* value = resourceOf(control, sound);
-    button.mSoundOnTrigger = value ? value : "";
-}
-
-void setBounces(ButtonStyle& button)
-{
-    button.mpPressed = &pressBounce;
-    button.mpReleased = &releaseBounce;
-}
-
-void setPadding(PushButtonStyle& button, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
-{
-    button.mPaddingLeft = left;
-    button.mPaddingTop = top;
-    button.mPaddingRight = right;
-    button.mPaddingBottom = bottom;
-}
 
 // The four blocks of the abstract, panel, image and push buttons.
 constexpr uint32_t kButtonStates = 4;
@@ -452,8 +403,6 @@ void buildHoldButton(Control& control, uint64_t)
     for (ButtonStyle& button : dataOf<HoldButtonStyle>(control).mStates)
         button.mpPressed = nullptr;
 }
-
-StyleBuilder builder(StyleBuilder::Function function, uint64_t state = 0) { return {function, state}; }
 
 Kiv::UI::ClassStyleRegistry& registryOf(DefaultClass which)
 {

@@ -1,8 +1,5 @@
 #include "Client/UI/Kit/GameTheme.h"
 
-#include "Client/UI/Kit/AbilityButtonStyle.h"
-#include "Client/UI/Kit/HudBarStyle.h"
-#include "Client/UI/Kit/PlaqueStyles.h"
 #include "KivBase/Log/Log.h"
 #include "KivUI/DefaultTheme.h"
 #include "KivUI/Theme.h"
@@ -12,15 +9,7 @@ namespace Kiv::Solvane {
 
 uint32_t GameTheme::themeId = 0;
 
-void GameTheme::registerMenuStyles(Kiv::UI::Theme*) {}
 
-void GameTheme::registerHudStyles(Kiv::UI::Theme* theme)
-{
-    // The ability buttons' plain styles.
-    AbilityButtonStyle::registerStyles(theme);
-    // The HUD's bars.
-    HudBarStyle::registerStyle(theme);
-}
 
 uint32_t registerTheme()
 {
@@ -35,7 +24,6 @@ uint32_t registerTheme()
         return 0;
     GameTheme::registerCommonStyles(theme);
     GameTheme::registerRootStyles(theme);
-    registerPlaqueStyles(theme);
     return id;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The game's plaque attachment styles: the buff counter's table with its
-// default "plaqueattachment_solvane_buffcounter_default", a tinted square of
-// the HUD atlas with the count over it; and the capture point's plaque
-// "plaque_solvane_capturepoint", a dark plate holding one progress bar of
-// the HUD atlas's bar images. Registered by the theme set-up.
+// The theme's plaque styles: the plates above actors with their bar rows
+// and name labels, the name labels, the counters' texts and the buff
+// counters (counted flags, bounties, the dialogue mark), with the plaque
+// classes' defaults, and between them the plaque-bar styles. Frame thread
+// only.
 namespace Kiv::UI {
 class Theme;
 }
@@ -12,13 +12,21 @@ namespace Kiv::Solvane {
 
 inline constexpr const char* kHudAtlasResource = "Atlas_HudImages";
 inline constexpr const char* kHudAtlasPath = "build://HudImages.atlas";
+inline constexpr const char* kPlaqueDefaultStyle = "plaque_solvane";
+inline constexpr const char* kPlaqueLabelDefaultStyle = "plaquelabel_solvane";
 inline constexpr const char* kBuffCounterDefaultStyle = "plaqueattachment_solvane_buffcounter_default";
 inline constexpr const char* kBuffCounterLabelStyle = "plaqueattachment_solvane_buffcounter_label_default";
 inline constexpr const char* kCapturePlaqueStyle = "plaque_solvane_capturepoint";
 inline constexpr const char* kCaptureBarStyle = "plaquebar_solvane_capturepoint";
 
-// Sets the HUD atlas resource when the theme lacks it, then registers the
-// styles and the table's default. Null does nothing.
+namespace GameTheme {
+
+// The plaque, plaque-label, bar, counter-text and buff-counter styles in
+// their order, with the class defaults of the plaque, its label, its bar
+// and the buff counter. Reads the theme's resources when a style is first
+// applied; writes none. Null does nothing.
 void registerPlaqueStyles(Kiv::UI::Theme* theme);
+
+} // namespace GameTheme
 
 } // namespace Kiv::Solvane

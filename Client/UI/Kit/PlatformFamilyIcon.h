@@ -4,6 +4,7 @@
 // image per platform family (XBOX, PLAYSTATION, OTHER, in the order of
 // Kiv::Gameplay::ClientPlatformFamily). Frame thread only.
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Client/ClientPlatform.h"
 #include "KivUI/Controls/Image.h"
 
 #include <cstdint>
@@ -12,11 +13,7 @@ namespace Kiv::Solvane {
 
 // One visual state's look: the image's picture, then the family pictures.
 // The texts are constant strings the style callback gives (null: none).
-struct PlatformFamilyIconStyleState : Kiv::UI::ImageStyleState {
-    static constexpr uint32_t kFamilyCount = 3;
-    const char* mAtlases[kFamilyCount] = {};
-    const char* mImages[kFamilyCount] = {};
-};
+struct PlatformFamilyIconStyleState : Kiv::UI::ImageStyleState, Kiv::Gameplay::PlatformFamilyIconBlock {};
 
 // The icon's record in its own registry: a block per visual state.
 struct PlatformFamilyIconStyle {

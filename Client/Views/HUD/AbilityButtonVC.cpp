@@ -336,10 +336,11 @@ void AbilityButtonVC::refreshStyle()
 {
     const AbilityButtonStateStyle* style = buttonStyle();
     if (style) {
-        if (!style->mFirstImage.mName.empty())
-            mpBackground->setImage(style->mFirstImage.mPath.c_str(), style->mFirstImage.mName.c_str());
-        if (!style->mSecondImage.mName.empty())
-            mpFrame->setImage(style->mSecondImage.mPath.c_str(), style->mSecondImage.mName.c_str());
+        // A look the style leaves unset keeps the child's picture.
+        if (style->mBackground.mMode != Kiv::UI::ImageAsset::kNone)
+            mpBackground->setImageFrom(style->mBackground);
+        if (style->mIcon.mMode != Kiv::UI::ImageAsset::kNone)
+            mpIcon->setImageFrom(style->mIcon);
         if (style->mActionId == 0) {
             mpGlyph->setKeyboardKey(style->mGlyphKey);
             mpGlyph->setGamepadButton(uint32_t(style->mGlyphButton));
@@ -350,10 +351,10 @@ void AbilityButtonVC::refreshStyle()
                 mpGlyph->setGamepadButton(uint32_t(style->mGlyphButton));
             mpGlyph->setIntent(style->mActionId);
         }
-        mpBackground->setColor(style->mColours[AbilityButtonStateStyle::kBackgroundColour]);
-        mpIcon->setColor(style->mColours[AbilityButtonStateStyle::kIconColour]);
-        mpFrame->setColor(style->mColours[AbilityButtonStateStyle::kFrameColour]);
-        mpGlyph->setColor(style->mColours[AbilityButtonStateStyle::kGlyphTint]);
+        mpBackground->setColor(style->mTints[AbilityButtonStateStyle::kBackgroundTint]);
+        mpIcon->setColor(style->mTints[AbilityButtonStateStyle::kIconTint]);
+        mpFrame->setColor(style->mTints[AbilityButtonStateStyle::kOverlayTint]);
+        mpGlyph->setColor(style->mTints[AbilityButtonStateStyle::kGlyphTint]);
         if (!style->mCooldownTextStyle.empty())
             mpCooldownText->setStyleName(style->mCooldownTextStyle.c_str());
     }
@@ -392,7 +393,7 @@ void AbilityButtonVC::arrangeChildren()
 
     setSquare(mpHitArea, s);
     setSquare(mpBackground, s * factor(S::kBackground));
-    setSquare(mpFrame, s * factor(S::kFrame));
+    setSquare(mpFrame, s * factor(S::kOverlay));
     setSquare(mpGlyph, s * factor(S::kGlyph));
     setSquare(mpIcon, s * factor(S::kIcon));
     setSquare(mpCooldownRing, s);

@@ -7,7 +7,7 @@
 // visual state (0 hidden, 2 ready, 4 in use, 5 charging, 7 unavailable)
 // comes from the theme under the style name its controller sets. Frame
 // thread only.
-#include "Client/UI/Kit/AbilityButtonStyle.h"
+#include "Client/UI/Kit/AbilityButtonStyles.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Nodes/SpriteSheet.h"
 #include "KivUI/Controls/Image.h"

@@ -2,8 +2,9 @@
 // NaN or out of range), its round hit area, its listener calls, the
 // key-binding refresh, the style's icons, glyph and flash, the tutorial
 // highlight's stickiness and the charge-gained timeline on the fake clock.
+#include "Client/Modules/Controls/InputActions.h"
 #include "Client/Modules/Controls/InputMap.h"
-#include "Client/UI/Kit/AbilityButtonStyle.h"
+#include "Client/UI/Kit/AbilityButtonStyles.h"
 #include "Client/UI/Kit/GameTheme.h"
 #include "Client/Views/HUD/AbilityButtonVC.h"
 #include "KivBase/Events/EventBus.h"
@@ -13,6 +14,7 @@
 #include "KivComposite/Nodes/SpriteSheetNode.h"
 #include "KivUI/Controls/InputDeviceButtonImage.h"
 #include "KivUI/Controls/Label.h"
+#include "KivRasterizer/FrontEnd/TextureManager.h"
 #include "KivUI/Theme.h"
 #include "Testing/Scenarios/HudTextures.h"
 #include "Testing/UiHarness.h"
@@ -176,8 +178,10 @@ protected:
 TEST_F(AbilityButtonTest, TheStyleIsTheButtonsOwnAndTheChildrenAreCentred)
 {
     ASSERT_NE(mButton.buttonStyle(), nullptr);
-    EXPECT_TRUE(mButton.hasStyle(AbilityButtonStyle::kDash));
-    EXPECT_FALSE(mButton.hasStyle("abilitybutton_solvane_primary_yuski"));
+    // Dash disks exist per hero only.
+    EXPECT_FALSE(mButton.hasStyle(AbilityButtonStyle::kDash));
+    EXPECT_TRUE(mButton.hasStyle("abilitybutton_solvane_dash_zev"));
+    EXPECT_TRUE(mButton.hasStyle("abilitybutton_solvane_primary_yuski"));
     EXPECT_EQ(mButton.defaultStyleId(), 0xd7476fe5u);
     EXPECT_TRUE(mButton.isVisible());
     EXPECT_EQ(mButton.mpHitArea->mWidth, kSide);
@@ -279,6 +283,53 @@ TEST_F(AbilityButtonTest, TheGlyphTakesTheStylesKeyAndButtonUnlessAnActionNamesT
     show(2);
     EXPECT_EQ(mButton.mpGlyph->mKeyboardKey, 16);
     EXPECT_EQ(mButton.mpGlyph->mGamepadButton, 0xffffffffu);
+}
+
+// A hero's and a tool's disks on the button: the children's tints by
+// state, the sizes the style's factors give a 100-unit button, and the
+// glyph of the tool's action.
+TEST_F(AbilityButtonTest, TheThemesDisksTintSizeAndLabelTheChildren)
+{
+    struct Case {
+        const char* mpStyle;
+        float mBackground;
+        float mIcon;
+        int32_t mKey;
+        uint32_t mAction;
+    } cases[] = {
+        {"abilitybutton_solvane_primary_zev", 136.0f, 100.0f, 0, InputActions::kAttack},
+        {"abilitybutton_solvane_heavy_prax", 120.0f, 100.0f, 1, InputActions::kSpecial},
+        {"abilitybutton_solvane_dash_jexie", 120.0f, 100.0f, 3, InputActions::kDash},
+        {"abilitybutton_solvane_skill", 120.0f, 100.0f, 2, InputActions::kTool},
+        {"abilitybutton_solvane_skill_flame_001", 120.0f, 125.0f, 2, InputActions::kTool},
+    };
+    constexpr uint32_t kDark = 0xff202020u;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpStyle);
+        mButton.setStyleName(c.mpStyle);
+        ASSERT_NE(mButton.mpStyle, nullptr);
+        for (uint32_t state : {2u, 4u, 5u, 7u, 2u}) {
+            SCOPED_TRACE(state);
+            show(state);
+            mHarness.step();
+            // Visual state 2 is the block DISABLED, which keeps white.
+            const uint32_t tint = state == 2 ? 0xffffffffu : kDark;
+            EXPECT_EQ(mButton.mpBackground->getColor(), tint);
+            EXPECT_EQ(mButton.mpIcon->getColor(), tint);
+            EXPECT_EQ(mButton.mpFrame->getColor(), tint);
+            EXPECT_EQ(mButton.mpGlyph->getColor(), 0xffffffffu);
+            EXPECT_FLOAT_EQ(mButton.mpBackground->mWidth, c.mBackground);
+            EXPECT_FLOAT_EQ(mButton.mpIcon->mWidth, c.mIcon);
+            EXPECT_FLOAT_EQ(mButton.mpGlyph->mWidth, 40.0f);
+            EXPECT_FLOAT_EQ(mButton.mpTutorialRings->mWidth, 167.0f);
+            EXPECT_EQ(mButton.mpGlyph->mKeyboardKey, c.mKey);
+            EXPECT_EQ(mButton.mpGlyph->mIntent, c.mAction);
+            ASSERT_NE(mButton.mpBackground->asset(), nullptr);
+            EXPECT_EQ(mButton.mpBackground->asset()->mEntryHash,
+                      Kiv::Rasterizer::ResourceManager::regionNameHash("disk_small"));
+            EXPECT_EQ(mButton.mpCooldownText->mpStyle->mId, Kiv::Base::hashFnv1a("label_abilityCooldown"));
+        }
+    }
 }
 
 TEST_F(AbilityButtonTest, ANonStickyHighlightCannotChangeAStickyOne)

@@ -81,6 +81,14 @@ void Image::setImage(const char* path, const char* name)
     pictureSet();
 }
 
+void Image::setImageFrom(const ImageAsset& look)
+{
+    mImagePath.clear();
+    mImageName.clear();
+    newAsset().copyFrom(look);
+    pictureSet();
+}
+
 void Image::setThreeSliceImage(const char* path, const char* baseName, bool horizontal)
 {
     newAsset().loadSliced(path, baseName, horizontal ? ImageAsset::kSlice3H : ImageAsset::kSlice3V);

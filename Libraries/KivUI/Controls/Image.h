@@ -76,6 +76,9 @@ public:
     void setThreeSliceImage(const char* path, const char* baseName, bool horizontal);
     void setNineSliceImage(const char* path, const char* baseName, bool stretchSides);
     void setSeventeenSliceImage(const char* path, const char* baseName);
+    // A new owned copy of the look (its picture, colour, resize mode and
+    // minimum size); runs the aspect fit and asks for a new layout.
+    void setImageFrom(const ImageAsset& look);
     // Uses the asset without owning it, then applies the style.
     void setAsset(ImageAsset* asset);
     // Frees an owned picture, forgets a borrowed one; the style's picture

@@ -26,7 +26,7 @@ TEST(CapturePlaqueGoldenTest, HalfProgressInTheOtherTeamsStateBesideAnEmptyOne)
 {
     ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
     {
-        Kiv::Testing::UiHarness harness(256, 64, true);
+        Kiv::Testing::UiHarness harness(512, 64, true);
         ASSERT_TRUE(harness.ok());
         std::string error;
         ASSERT_TRUE(Kiv::Testing::addHudTextures(*harness.textures(), error)) << error;
@@ -40,8 +40,8 @@ TEST(CapturePlaqueGoldenTest, HalfProgressInTheOtherTeamsStateBesideAnEmptyOne)
             float mProgress;
             uint32_t mKind;
         };
-        const Shown shown[] = {{&half, 72.0f, 2.0f, CCapturePointRep::kKindOtherTeam},
-                               {&empty, 184.0f, 0.0f, CCapturePointRep::kKindLocalTeam}};
+        const Shown shown[] = {{&half, 128.0f, 2.0f, CCapturePointRep::kKindOtherTeam},
+                               {&empty, 384.0f, 0.0f, CCapturePointRep::kKindLocalTeam}};
         for (const Shown& entry : shown) {
             Kiv::Gameplay::PlaqueWidget& plaque = *entry.mpPlaque;
             plaque.setPosition({entry.mX, 32.0f});

@@ -4,6 +4,7 @@
 // atlas (pictures keep their atlas path and regions but no texture).
 #include "Client/UI/Kit/GameTheme.h"
 #include "Client/UI/Kit/HoldButton.h"
+#include "Client/UI/Kit/MenuStyles.h"
 
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Text/FontManager.h"
@@ -33,6 +34,7 @@
 #include "KivComposite/Node/Node.h"
 #include "Testing/ActionPoolTest.h"
 #include "Testing/FontDocumentWriter.h"
+#include "Testing/GameThemeFonts.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TempDir.h"
 #include "Testing/UiScenes.h"
@@ -47,6 +49,7 @@
 namespace {
 
 namespace S = Kiv::Solvane;
+using Kiv::Testing::GameThemeFonts;
 namespace U = Kiv::UI;
 namespace C = Kiv::Composite;
 using Kiv::Base::hashFnv1a;
@@ -60,51 +63,6 @@ std::vector<U::ClassStyleRegistry*> gameRegistries()
             &U::TabBar::styles(),       &U::TextInput::styles(),   &U::TextField::styles(),
             &S::HoldButton::styles()};
 }
-
-// The "build" scheme over a folder holding DejaVuSans as every font the
-// game theme names, and the font manager.
-class GameThemeFonts {
-public:
-    GameThemeFonts()
-    {
-        static constexpr const char* kSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        static constexpr const char* kSansUrl = "build://Fonts/DejaVuSans.ttf";
-        std::ifstream file(kSansPath, std::ios::binary);
-        const std::string sans((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        Kiv::VFS::createFileSystem(false);
-        C::createFontManager();
-        using W = Kiv::Testing::FontDocumentWriter;
-        mbOk = !sans.empty() && Kiv::VFS::mount("build", mDir.path().c_str(), false) &&
-               W::putHashed(mDir.path(), kSansUrl, sans);
-        const std::string document = W::sansDocument(12, W::hashedName(kSansUrl));
-        auto put = [&](const char* url) {
-            if (std::string(url).find(".font") != std::string::npos)
-                mbOk = mbOk && W::putHashed(mDir.path(), url, document);
-        };
-        for (const auto& resource : S::GameTheme::kBaseResources)
-            put(resource.mpValue);
-        for (const auto& resource : S::GameTheme::kCommonResources)
-            put(resource.mpValue);
-        for (const auto& resource : S::GameTheme::kRootResources)
-            put(resource.mpValue);
-    }
-    ~GameThemeFonts()
-    {
-        C::GlyphAtlas::destroy();
-        C::destroyFontManager();
-        Kiv::VFS::destroyFileSystem();
-    }
-    GameThemeFonts(const GameThemeFonts&) = delete;
-    GameThemeFonts& operator=(const GameThemeFonts&) = delete;
-    bool ok() const { return mbOk; }
-
-    // The font set of the URL, as the styles load it.
-    static uint8_t fontOf(const char* url) { return C::getFontManager()->loadFontSet(url); }
-
-private:
-    Kiv::Testing::TempDir mDir;
-    bool mbOk = false;
-};
 
 class GameThemeBuildTest : public ::testing::Test {
 protected:
@@ -155,7 +113,17 @@ TEST_F(GameThemeBuildTest, TheBuildMakesTheGameThemeCurrentWithItsResourcesAndCl
     };
     expectAll(S::GameTheme::kBaseResources);
     expectAll(S::GameTheme::kCommonResources);
-    expectAll(S::GameTheme::kRootResources);
+    // The menus' values replace the root registration's of the same names.
+    for (const auto& resource : S::GameTheme::kRootResources) {
+        bool replaced = false;
+        for (const auto& menu : S::GameTheme::kMenuResources)
+            replaced = replaced || std::string(menu.mpName) == resource.mpName;
+        if (!replaced) {
+            EXPECT_STREQ(theme->resource(resource.mpName), resource.mpValue) << resource.mpName;
+        }
+    }
+    expectAll(S::GameTheme::kMenuResources);
+    expectAll(S::GameTheme::kHudResources);
     EXPECT_STREQ(theme->resource("Font_CommonH4"), "build://UI/ThemeSolvane/Fonts2/QuasimodaP5.font");
     EXPECT_STREQ(theme->resource("Sound_Button_Trigger_Major"), "event:/UI/UI_Pause_Major");
 
@@ -403,7 +371,9 @@ TEST_F(GameThemeBuildTest, TheTabBarTogglesDifferOnlyInTheirMinimumHeight)
 TEST_F(GameThemeBuildTest, TheWaitingLabelReadsItsFontWhenFirstApplied)
 {
     // Only the built-in theme and the common registration: "Font_MenuH3" is
-    // a root resource and does not exist yet.
+    // a root resource and does not exist yet. The root registration writes
+    // it, then the menus' registration replaces it with the P3 font, which
+    // the style reads when first applied.
     U::createThemeRegistry();
     const uint32_t id = U::registerDefaultTheme("theme-01", "a", "b", "c", "d", "e", "f");
     U::Theme* theme = U::findTheme(id);
@@ -414,7 +384,7 @@ TEST_F(GameThemeBuildTest, TheWaitingLabelReadsItsFontWhenFirstApplied)
     label.setStyleName("label_waiting");
     ASSERT_NE(label.mpStyle, nullptr);
     for (const U::LabelStateStyle& look : dataOf<U::LabelStyle>(label).mStates)
-        EXPECT_EQ(look.mText.mFont, GameThemeFonts::fontOf("build://UI/ThemeSolvane/Fonts2/QuasimodaP5.font"));
+        EXPECT_EQ(look.mText.mFont, GameThemeFonts::fontOf("build://UI/ThemeSolvane/Fonts2/QuasimodaP3.font"));
 }
 
 TEST_F(GameThemeBuildTest, TheRootButtonsAndTheMainScreenTabsDrawOpaqueBlackText)

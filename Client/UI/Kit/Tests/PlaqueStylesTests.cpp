@@ -62,12 +62,12 @@ TEST_F(PlaqueStylesTest, ABuffCounterUnderTheGameThemeTakesTheDefaultStyle)
 
 TEST_F(PlaqueStylesTest, AnAtlasTheThemeAlreadyNamesIsKept)
 {
-    Kiv::Solvane::registerPlaqueStyles(nullptr);
+    Kiv::Solvane::GameTheme::registerPlaqueStyles(nullptr);
     Kiv::UI::createThemeRegistry();
     Kiv::UI::Theme* theme = Kiv::UI::registerTheme(Kiv::Base::hashFnv1a("plaque-theme"));
     ASSERT_NE(theme, nullptr);
     theme->setResource("Atlas_HudImages", "build://Other.atlas");
-    Kiv::Solvane::registerPlaqueStyles(theme);
+    Kiv::Solvane::GameTheme::registerPlaqueStyles(theme);
     EXPECT_STREQ(theme->resource("Atlas_HudImages"), "build://Other.atlas");
     Kiv::Composite::Node holder;
     BuffCounterControl control;
@@ -77,10 +77,10 @@ TEST_F(PlaqueStylesTest, AnAtlasTheThemeAlreadyNamesIsKept)
     control.removeFromParent(false);
 }
 
-// The capture point's plaque (the name its component asks for) is a plate
-// of the HUD atlas with the progress bar as its only row, the bar filling
-// from the left over its background.
-TEST_F(PlaqueStylesTest, TheCapturePlaqueIsAPlateWithOneBarRow)
+// The capture point's plaque (the name its component asks for) holds the
+// capture bar in slot 0 over the plaque's width and keeps the ammunition
+// row of the game's plain plaque.
+TEST_F(PlaqueStylesTest, TheCapturePlaqueHoldsTheCaptureBar)
 {
     const uint32_t id = Kiv::Solvane::registerTheme();
     ASSERT_NE(id, 0u);
@@ -90,24 +90,22 @@ TEST_F(PlaqueStylesTest, TheCapturePlaqueIsAPlateWithOneBarRow)
     plaque.setStyleName("plaque_solvane_capturepoint");
     const Kiv::Gameplay::PlaqueWidgetStyle* style = plaque.widgetStyle();
     ASSERT_NE(style, nullptr);
-    EXPECT_EQ(style->mBackground.mAtlasPath, "build://HudImages.atlas");
-    EXPECT_EQ(style->mBackground.mEntryHash, Kiv::Rasterizer::ResourceManager::regionNameHash("whiteSquare"));
-    EXPECT_GT(style->mMinimumWidth, 0u);
+    EXPECT_EQ(style->mMinimumWidth, 226u);
     EXPECT_EQ(style->mRows[0].mbEnabled, 1);
-    EXPECT_GT(style->mRows[0].mHeight, 0u);
-    for (uint32_t row = 1; row < Kiv::Gameplay::kPlaqueRows; ++row)
-        EXPECT_EQ(style->mRows[row].mbEnabled, 0) << row;
+    EXPECT_EQ(style->mRows[0].mBarStyle, "plaquebar_solvane_capturepoint");
+    EXPECT_EQ(style->mRows[0].mHeight, 36u);
+    EXPECT_EQ(style->mRows[1].mBarStyle, "plaquebar_solvane_secondary_ammo");
 
     plaque.setSlotMaximum(0, 0, 4.0f);
     plaque.setSlotValue(0, 0, 2.0f, false);
     const Kiv::UI::PlaqueBarStyle* bar = plaque.row(0)->barStyle();
     ASSERT_NE(bar, nullptr) << "the row's bar style " << style->mRows[0].mBarStyle << " is registered";
-    EXPECT_EQ(bar->mKind, 0) << "one bar over the plate's width";
-    EXPECT_EQ(bar->mReversed, 0);
-    const uint32_t fill = Kiv::Rasterizer::ResourceManager::regionNameHash("bar_fill");
-    for (const Kiv::UI::StyleImage& variant : bar->mSlots[0].mFill)
-        EXPECT_EQ(variant.mEntryHash, fill);
-    EXPECT_EQ(bar->mSlots[0].mBackground.mEntryHash, Kiv::Rasterizer::ResourceManager::regionNameHash("bar_background"));
+    EXPECT_EQ(bar->mKind, 1);
+    EXPECT_EQ(bar->mTickSpacing, 0.0f) << "no ticks";
+    const uint32_t fill = Kiv::Rasterizer::ResourceManager::regionNameHash("plaque_primary_angle_fill");
+    EXPECT_EQ(bar->mSlots[0].mFill[0].mEntryHash, fill);
+    EXPECT_EQ(bar->mSlots[0].mBackground.mEntryHash,
+              Kiv::Rasterizer::ResourceManager::regionNameHash("plaque_primary_angle_base"));
     plaque.removeFromParent(false);
 }
 

@@ -4,11 +4,10 @@
 // the lit cancel zone, in the demonstration's tint), the ability button in
 // its states with its countdown, charge count and pad glyph, and the
 // phone's tray of four buttons at half size. The images come from the
-// shipped HUD, tutorial and menu atlases; the labels use the theme's
-// regular font face (DejaVu Sans at 28, as the shipped font source gives
-// it); the pad glyphs come from the prompt fixture's controller atlas.
+// shipped HUD, tutorial and menu atlases; the labels use DejaVu Sans at the
+// shipped sizes of the fonts the theme gives them; the pad glyphs come from the prompt fixture's controller atlas.
 #include "Client/App/StartupSettings.h"
-#include "Client/UI/Kit/AbilityButtonStyle.h"
+#include "Client/UI/Kit/AbilityButtonStyles.h"
 #include "Client/UI/Kit/GameTheme.h"
 #include "Client/Views/HUD/AbilityButtonMC.h"
 #include "Client/Views/HUD/AbilityButtonVC.h"
@@ -41,6 +40,8 @@ namespace {
 namespace C = Kiv::Composite;
 
 constexpr const char* kRegularFont = "build://UI/ThemeSolvane/Fonts2/QuasimodaP1.font";
+constexpr const char* kChargeFont = "build://UI/ThemeSolvane/Fonts2/UppercutH3.font";
+constexpr const char* kCooldownFont = "build://UI/ThemeSolvane/Fonts2/QuasimodaB4.font";
 constexpr int kBegan = 0;
 constexpr int kMoved = 1;
 
@@ -51,6 +52,9 @@ protected:
         ASSERT_TRUE(Kiv::Base::TaskSystem::create(1 << 20));
         TextTest::SetUp();
         ASSERT_NE(sansSet(28, kRegularFont), Kiv::Composite::kNoFontSet);
+        // The theme's charge and cooldown labels, at their shipped sizes.
+        ASSERT_NE(sansSet(44, kChargeFont), Kiv::Composite::kNoFontSet);
+        ASSERT_NE(sansSet(22, kCooldownFont), Kiv::Composite::kNoFontSet);
         mpHarness = std::make_unique<Kiv::Testing::UiHarness>(512, 256, true);
         ASSERT_TRUE(mpHarness->ok());
         Kiv::Testing::addPromptAtlases(*mpHarness->textures());

@@ -26,6 +26,11 @@ struct PlaqueBarSlotStyle {
     uint32_t mEdgeColour = 0xFFFFFFFFu;
     StyleImage mIndicator;
     float mIndicatorWidth = 0.0f;
+    // Kept for styles that give them; the bar does not draw them. Opaque
+    // black, red in the lowest byte.
+    uint32_t mVariantColours[kPlaqueBarFillVariants] = {0xFF000000u, 0xFF000000u, 0xFF000000u,
+                                                        0xFF000000u, 0xFF000000u, 0xFF000000u,
+                                                        0xFF000000u, 0xFF000000u, 0xFF000000u};
 };
 
 struct PlaqueBarStyle {
@@ -37,6 +42,11 @@ struct PlaqueBarStyle {
     int32_t mKind = 1;
     // Separate bars fill from the right.
     int32_t mReversed = 0;
+    // The frame picture, its colour (red lowest) and opacity: kept for
+    // styles that give them; the bar does not draw them.
+    StyleImage mFrame;
+    uint32_t mFrameColour = 0xFF000000u;
+    float mFrameAlpha = 1.0f;
     // Left, top, right, bottom; times the node's vertical scale.
     uint32_t mInsets[4] = {0, 0, 0, 0};
     StyleImage mTick;
@@ -50,7 +60,9 @@ struct PlaqueBarStyle {
     StyleImage mTrail;
     uint32_t mTrailColour = 0xFFFFFFu;
     float mTrailDelay = 0.0f;
-    float mTrailWait = 0.0f;
+    // The drain moves after this long even while new drops keep restarting
+    // the delay.
+    float mTrailWait = 3.0f;
     // Fraction of the slot maximum per second.
     float mTrailDrainRate = 0.0f;
     // Drops between these fractions of the maximum leave a trail.

@@ -56,6 +56,9 @@ struct PlaqueWidgetStyle {
     float mBackgroundAlpha = 1.0f;
     uint32_t mCaptionBackdropStyleId = 0;
     uint32_t mMinimumWidth = 0;
+    // Kept for styles that give them; the widget measures its own height.
+    uint32_t mHeight = 0;
+    uint32_t mReservedWord = 3;
     // Left, top, right, bottom.
     uint32_t mPadding[4] = {0, 0, 0, 0};
     std::string mNameLabelStyle;
