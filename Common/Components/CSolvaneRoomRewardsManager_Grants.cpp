@@ -49,7 +49,7 @@ std::vector<Power> powersOf(CActor* player)
     for (CBuff* buff = buffs ? buffs->mpFirst : nullptr; buff; buff = buff->mpNext) {
         if (!buff->isActive())
             continue;
-        const RewardDefinitionView reward = RewardHelpers::rewardOfControlBuff(buff);
+        const RewardDefinitionView reward = RewardHelpers::findRewardOfBuff(buff);
         if (reward.isValid())
             powers.push_back({buff, reward});
     }

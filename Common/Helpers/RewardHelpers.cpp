@@ -208,6 +208,29 @@ bool isChapterRoomType2InKind5()
     return LevelVariables::currentRoomSequenceEntry() == 2 && GameModeHelpers::modeKind() == 5;
 }
 
+namespace {
+
+RewardDefinitionView listedRewardOfTag(uint32_t tag)
+{
+    for (const char* rewardName : DesignRows::listedNames(kDesignPool, kAllRewardsList)) {
+        const RewardDefinitionView reward = RewardDefinitionView::find(Kiv::Base::hashFnv1a(rewardName));
+        if (reward.isValid() && reward.nameHash() == tag)
+            return reward;
+    }
+    return {};
+}
+
+} // namespace
+
+RewardDefinitionView findRewardOfBuff(const Kiv::Gameplay::CBuff* buff)
+{
+    if (!buff)
+        return {};
+    const RewardDefinitionView backReference =
+        RewardDefinitionView::ofType(buff->mpDataRecord, static_cast<const Kiv::RTTI::TypeInfo*>(buff->mpDataAux));
+    return backReference.isValid() ? backReference : listedRewardOfTag(Kiv::Gameplay::getSlotTag(buff));
+}
+
 RewardDefinitionView rewardOfControlBuff(const Kiv::Gameplay::CBuff* buff)
 {
     if (!buff)
@@ -221,11 +244,8 @@ RewardDefinitionView rewardOfControlBuff(const Kiv::Gameplay::CBuff* buff)
     const uint32_t tag = Kiv::Gameplay::getSlotTag(buff);
     KIV_LOG(Kiv::Base::kLogWarning, "[Reward] Reward back-ref missing from a control buff %s (%s [%d])", name, "",
             static_cast<int32_t>(tag));
-    for (const char* rewardName : DesignRows::listedNames(kDesignPool, kAllRewardsList)) {
-        const RewardDefinitionView reward = RewardDefinitionView::find(Kiv::Base::hashFnv1a(rewardName));
-        if (reward.isValid() && reward.nameHash() == tag)
-            return reward;
-    }
+    if (const RewardDefinitionView reward = listedRewardOfTag(tag); reward.isValid())
+        return reward;
     KIV_LOG(Kiv::Base::kLogWarning, "[Reward] Attempted to get a Reward from a control buff %s (%s [%d]) with no back-link",
             name, "", static_cast<int32_t>(tag));
     return {};

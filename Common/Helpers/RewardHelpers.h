@@ -110,6 +110,9 @@ bool isChapterRoomType2InKind5();
 // Warning line) the first reward of the all-rewards list whose name hashes
 // to the buff's tag, else (with a second Warning line) none.
 RewardDefinitionView rewardOfControlBuff(const Kiv::Gameplay::CBuff* buff);
+// The same without the Warning lines, for walks over all of an actor's
+// buffs, most of which no reward granted.
+RewardDefinitionView findRewardOfBuff(const Kiv::Gameplay::CBuff* buff);
 // A pickup's dragon coins: an amount above 0 goes to the player's dark-coin
 // statistic under the key, in the run's and the lifetime's sets, through the
 // replicated statistic action; nothing for 0 or less or without an actor.

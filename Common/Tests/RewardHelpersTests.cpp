@@ -269,6 +269,10 @@ TEST_F(RewardHelpersTest, RewardOfControlBuffFollowsBackReferenceThenTheList)
         Kiv::Gameplay::CBuff* buff = giveKeyed(c.buff, c.key ? hashFnv1a(c.key) : 0);
         ASSERT_NE(buff, nullptr);
         LogCapture log(LogCapture::kAllLevels);
+        // The quiet form finds the same reward and logs nothing.
+        EXPECT_EQ(RewardHelpers::findRewardOfBuff(buff).data(),
+                  (c.reward ? RewardDefinitionView::find(hashFnv1a(c.reward)) : RewardDefinitionView()).data());
+        EXPECT_EQ(log.count(), 0u);
         const RewardDefinitionView reward = RewardHelpers::rewardOfControlBuff(buff);
         const RewardDefinitionView expected =
             c.reward ? RewardDefinitionView::find(hashFnv1a(c.reward)) : RewardDefinitionView();
