@@ -22,6 +22,8 @@
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/TimeHooks.h"
 
+#include "Benchmarks/RoomTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -204,25 +206,10 @@ void runRoom(benchmark::State& state, bool boss)
         state.SkipWithError("the room does not hurt every hero");
         return;
     }
-    double seconds = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            Room room(boss);
-            if (!room.ready()) {
-                state.SkipWithError("the room could not be built");
-                return;
-            }
-            state.ResumeTiming();
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(room.run());
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
-    const double realTime = seconds / double(state.iterations());
-    state.counters["times_real_time"] = realTime > 0.0 ? double(kFrames) * double(kFrame) / realTime : 0.0;
+    Kiv::Bench::timeRoomRuns(state, double(kFrames) * double(kFrame), "room", [boss] { return Room(boss); }, [](Room& room) -> const char* {
+        benchmark::DoNotOptimize(room.run());
+        return nullptr;
+    });
 }
 
 void BM_BossRoomMorthane(benchmark::State& state) { runRoom(state, true); }

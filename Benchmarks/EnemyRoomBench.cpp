@@ -72,6 +72,8 @@
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/TimeHooks.h"
 
+#include "Benchmarks/RoomTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -288,25 +290,10 @@ void BM_EnemyRoom(benchmark::State& state)
         state.SkipWithError("the room and the hand-written loop disagree");
         return;
     }
-    double seconds = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            Room room;
-            if (!room.ready()) {
-                state.SkipWithError("the room could not be built");
-                return;
-            }
-            state.ResumeTiming();
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(room.run());
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
-    const double realTime = seconds / double(state.iterations());
-    state.counters["times_real_time"] = realTime > 0.0 ? double(kFrames) * double(kFrame) / realTime : 0.0;
+    Kiv::Bench::timeRoomRuns(state, double(kFrames) * double(kFrame), "room", [] { return Room(); }, [](Room& room) -> const char* {
+        benchmark::DoNotOptimize(room.run());
+        return nullptr;
+    });
 }
 BENCHMARK(BM_EnemyRoom)->Unit(benchmark::kMillisecond);
 
@@ -457,29 +444,11 @@ private:
 template <class MakeRoom>
 void measureRoom(benchmark::State& state, MakeRoom makeRoom, const char* name)
 {
-    double seconds = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            AttackRoom room = makeRoom();
-            if (!room.ready()) {
-                state.SkipWithError((std::string("the ") + name + " room could not be built").c_str());
-                return;
-            }
-            state.ResumeTiming();
-            const auto start = std::chrono::steady_clock::now();
-            const float damage = room.run();
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.PauseTiming();
-            if (!(damage > 0.0f)) {
-                state.SkipWithError((std::string("the ") + name + " room hurt no hero").c_str());
-                return;
-            }
-        }
-        state.ResumeTiming();
-    }
-    const double realTime = seconds / double(state.iterations());
-    state.counters["times_real_time"] = realTime > 0.0 ? double(kFrames) * double(kFrame) / realTime : 0.0;
+    static std::string failure;
+    failure = std::string("the ") + name + " room hurt no hero";
+    Kiv::Bench::timeRoomRuns(state, double(kFrames) * double(kFrame), std::string(name) + " room", makeRoom, [](AttackRoom& room) -> const char* {
+        return room.run() > 0.0f ? nullptr : failure.c_str();
+    });
 }
 
 void BM_SpearRoom(benchmark::State& state)
@@ -979,25 +948,10 @@ void BM_DaggerRoom(benchmark::State& state)
         state.SkipWithError("the dagger room threw too few kunai or hurt no hero");
         return;
     }
-    double seconds = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            DaggerRoom room;
-            if (!room.ready()) {
-                state.SkipWithError("the dagger room could not be built");
-                return;
-            }
-            state.ResumeTiming();
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(room.run(false));
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
-    const double realTime = seconds / double(state.iterations());
-    state.counters["times_real_time"] = realTime > 0.0 ? double(kFrames) * double(kFrame) / realTime : 0.0;
+    Kiv::Bench::timeRoomRuns(state, double(kFrames) * double(kFrame), "dagger room", [] { return DaggerRoom(); }, [](DaggerRoom& room) -> const char* {
+        benchmark::DoNotOptimize(room.run(false));
+        return nullptr;
+    });
 }
 BENCHMARK(BM_DaggerRoom)->Unit(benchmark::kMillisecond);
 
@@ -1161,25 +1115,11 @@ void runMarkerRoom(benchmark::State& state, bool plain)
         state.SkipWithError("the markers room's walls or plaques did not act");
         return;
     }
-    double seconds = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            MarkerRoom room(plain);
-            if (!room.ready()) {
-                state.SkipWithError("the markers room could not be built");
-                return;
-            }
-            state.ResumeTiming();
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(room.run());
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
-    const double realTime = seconds / double(state.iterations());
-    state.counters["times_real_time"] = realTime > 0.0 ? double(kFrames) * double(kFrame) / realTime : 0.0;
+    Kiv::Bench::timeRoomRuns(state, double(kFrames) * double(kFrame), "markers room", [plain] { return MarkerRoom(plain); },
+                             [](MarkerRoom& room) -> const char* {
+                                 benchmark::DoNotOptimize(room.run());
+                                 return nullptr;
+                             });
 }
 
 void BM_MarkersAndWallsRoom(benchmark::State& state) { runMarkerRoom(state, false); }

@@ -52,6 +52,8 @@ LayoutNode* mirrorNode(Node& source, Mirrors& mirrors)
     const Kiv::Math::Vector2 size = source.getSize();
     node->setFixedSize({uint32_t(std::lround(size.x)), uint32_t(std::lround(size.y))});
     node->setSize(size.x, size.y);
+    // A node placed by its centre stays so.
+    node->setAnchor(source.mAnchor);
     mirrors[&source] = node;
     for (Node* child = source.mpFirstChild; child; child = child->mpNextSibling)
         mirrorNode(*child, mirrors);

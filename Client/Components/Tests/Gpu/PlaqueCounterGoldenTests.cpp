@@ -6,8 +6,9 @@
 // stack), applied with 3 as its first counter, which the counter is then
 // set to count, under a camera looking down on the hero; the plaque and its
 // counter showing 3 drawn on the device (256 x 128) in the game's theme,
-// which styles the counter but no character plaque (the plaque itself
-// draws nothing), against one golden
+// which draws the hero's health bar; the counter's quad comes from the HUD
+// atlas, which this room's stand-in atlas does not hold, so the counter
+// draws nothing here; against one golden
 // (Testing/Golden/ui/plaque-counter.png), byte for byte whatever the number
 // of rasteriser threads.
 #include "Client/Components/GameBuffCounterPlaque.h"
