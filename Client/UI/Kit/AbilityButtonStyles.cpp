@@ -1,4 +1,5 @@
 #include "Client/UI/Kit/AbilityButtonStyles.h"
+#include "Client/UI/Kit/PlaqueStyles.h"
 
 #include "Client/Modules/Controls/InputActions.h"
 #include "Client/UI/Kit/GameTheme.h"

@@ -65,8 +65,8 @@ constexpr const char* kMask = "abilitybutton_solvane_mask";
 constexpr const char* kChargeLabel = "label_hud_abilityCharge";
 constexpr const char* kChargePortraitLabel = "label_hud_abilityChargePortrait";
 constexpr const char* kCooldownLabel = "label_abilityCooldown";
-// Theme resources of the disks' and the tools' pictures.
-constexpr const char* kHudAtlasResource = "Atlas_HudImages";
+// Theme resource of the tools' pictures (the disks' is the HUD atlas,
+// kHudAtlasResource).
 constexpr const char* kToolsAtlasResource = "Atlas_Tools";
 
 using Styles = Kiv::UI::ClassStyles<AbilityButtonStyleStates>;

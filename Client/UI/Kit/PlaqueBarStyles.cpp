@@ -1,4 +1,5 @@
 #include "Client/UI/Kit/PlaqueBarStyles.h"
+#include "Client/UI/Kit/PlaqueStyles.h"
 
 #include "Client/UI/Kit/StyleHelpers.h"
 #include "Common/DesignData/DesignRecord.h"
@@ -17,7 +18,7 @@ using namespace StyleHelpers;
 using Kiv::UI::PlaqueBarSlotStyle;
 using Kiv::UI::PlaqueBarStyle;
 
-constexpr const char* kAtlas = "Atlas_HudImages";
+constexpr const char* kAtlas = kHudAtlasResource;
 constexpr uint32_t kBlack = 0x000000u;
 
 PlaqueBarStyle& barOf(Kiv::UI::Control& control) { return dataOf<PlaqueBarStyle>(control); }

@@ -51,6 +51,8 @@ constexpr uint32_t kPausePfx = 0x85a02bab;
 constexpr uint32_t kCallback = 0x43f5a878;
 constexpr uint32_t kCustomBuffEvent = 0x909dd4df;
 constexpr uint32_t kShootProjectile = 0x39c73ba1;
+constexpr uint32_t kResetDeathSink = 0xababed37; // "AB_ResetDeathSink"
+constexpr uint32_t kDestroyActor = 0xa77ac54c;    // "AB_DestroyActor"
 
 // Creates each element from its key and record and appends it to the list
 // in argument order; a key without a registered element is left out.

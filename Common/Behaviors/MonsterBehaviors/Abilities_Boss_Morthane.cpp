@@ -74,7 +74,6 @@ constexpr uint32_t kAnimSlash = 0x712f5a8a;
 constexpr uint32_t kAnimSpinKick = 0xfb270c13;
 constexpr uint32_t kAnimDoubleStrike = 0x01eb2a02;
 
-constexpr uint32_t kResetDeathSink = hashFnv1a("AB_ResetDeathSink");
 constexpr uint32_t kDelayUntil = hashFnv1a("AB_DelayUntil");
 constexpr uint8_t kHealth = 0;
 // Angles at or below this take the record's own rotation.
@@ -443,7 +442,7 @@ void buildSpawn(G::CAbility* ability)
         return;
     G::Timeline& list = ability->mTimeline;
     opening(list);
-    Steps::add(list, kResetDeathSink, nullptr);
+    Steps::add(list, K::kResetDeathSink, nullptr);
     Steps::playAnimation(list, kAnimSpawn);
     Steps::sound3D(list, kDebugEvent);
     G::PfxParams effect;
@@ -462,7 +461,7 @@ void buildArenaSpawn(G::CAbility* ability)
     if (!ability)
         return;
     G::Timeline& list = ability->mTimeline;
-    Steps::add(list, kResetDeathSink, nullptr);
+    Steps::add(list, K::kResetDeathSink, nullptr);
     G::QueueAbilityBlockParams queue;
     queue.mAbility = hashFnv1a(kLeapPhase3);
     queue.mFlags[1] = 1; // forced

@@ -37,11 +37,9 @@ namespace ThornKeep {
 namespace {
 
 
-constexpr uint32_t kResetDeathSink = 0xababed37;
 constexpr uint32_t kSelectCaster = 0x4a8c68cf; // AB_AddOwnerToSelection
 constexpr uint32_t kScaleActor = G::AB_ScaleActor::kHash;
 constexpr uint32_t kSpawnActor = hashFnv1a("AB_SpawnActor");
-constexpr uint32_t kDestroyActor = hashFnv1a("AB_DestroyActor");
 constexpr uint32_t kGenericActor = 0x4e71799a; // "*GenericActor*"
 constexpr const char* kSmokeSound = "event:/Combat/ENEMIES/THORNKEEP/Combat_TK_Magic_Shadow_Smoke";
 constexpr uint32_t kSpawnAnimation = hashFnv1a("spawn");
@@ -110,7 +108,7 @@ uint32_t appendSpawnHead(Timeline& list, float a, float b, const char* arrivalSo
 {
     uint32_t n = append(list, AttackStep::kLockMovement, &ThornKeep::kLockMovement);
     n += append(list, AttackStep::kLockAbilities, &ThornKeep::kLockAbilities);
-    n += append(list, kResetDeathSink, nullptr);
+    n += append(list, AttackStep::kResetDeathSink, nullptr);
     G::HideMeshParams hide;
     hide.init();
     n += append(list, PresentationKind::kHideMesh, &hide);
@@ -214,7 +212,7 @@ uint32_t appendDespawnElements(Timeline& list, const char* firstSound, bool stat
     const G::ValueSource gone = fixedWait(3.0f);
     n += append(list, AttackStep::kTime, &gone);
     const int32_t owner = 0;
-    n += append(list, kDestroyActor, &owner);
+    n += append(list, AttackStep::kDestroyActor, &owner);
     const uint32_t before = count(list);
     appendWaitUnlock(list, nullptr, &kUnlockMovement, &kReleaseAbilities);
     return n + (count(list) - before);

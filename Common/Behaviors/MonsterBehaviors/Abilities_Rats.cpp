@@ -27,8 +27,6 @@ using ThornKeep::fixedWait;
 namespace {
 
 namespace K = AttackStep;
-constexpr uint32_t kResetDeathSink = 0xababed37;
-constexpr uint32_t kDestroyActor = hashFnv1a("AB_DestroyActor");
 constexpr uint32_t kSpawnAnimation = 0x3a224d98; // "spawn"
 constexpr uint32_t kDespawnAnimation = 0x8458bbb5;
 constexpr uint32_t kDeathAnimation = 0xbd28bd4d; // "death"
@@ -113,7 +111,7 @@ void buildSpawn(G::CAbility* ability)
     const G::ValueSource wait = fixedWait(1.0f);
     appendTimelineElements(ability->mTimeline, K::ElementRecord{K::kLockMovement, &ThornKeep::kLockMovement},
                            K::ElementRecord{K::kLockAbilities, &ThornKeep::kLockAbilities},
-                           K::ElementRecord{kResetDeathSink, nullptr}, K::ElementRecord{K::kPlayAnimation, &arrive},
+                           K::ElementRecord{K::kResetDeathSink, nullptr}, K::ElementRecord{K::kPlayAnimation, &arrive},
                            K::ElementRecord{K::kPlayPfx, &burrow}, K::ElementRecord{K::kSound3D, &sound},
                            K::ElementRecord{K::kTime, &wait},
                            K::ElementRecord{K::kLockMovement, &ThornKeep::kUnlockMovement},
@@ -146,7 +144,7 @@ void buildDespawn(G::CAbility* ability)
         K::ElementRecord{K::kApplyBuff, &noPlaque}, K::ElementRecord{K::kPlayAnimation, &burrowIn},
         K::ElementRecord{K::kTime, &dig}, K::ElementRecord{K::kPlayPfx, &burrow}, K::ElementRecord{K::kSound3D, &sound},
         K::ElementRecord{K::kTime, &under}, K::ElementRecord{PresentationKind::kHideMesh, &hide},
-        K::ElementRecord{K::kTime, &gone}, K::ElementRecord{kDestroyActor, &owner},
+        K::ElementRecord{K::kTime, &gone}, K::ElementRecord{K::kDestroyActor, &owner},
         K::ElementRecord{K::kLockMovement, &ThornKeep::kUnlockMovement},
         K::ElementRecord{K::kLockAbilities, &ThornKeep::kReleaseAbilities});
 }
@@ -182,7 +180,7 @@ void buildDeath(G::CAbility* ability)
         K::ElementRecord{K::kSound3D, &beep}, K::ElementRecord{K::kSound3D, &cry}, K::ElementRecord{K::kTime, &wait},
         K::ElementRecord{K::kPlayPfx, &remains}, K::ElementRecord{PresentationKind::kShaderFlash, &fade},
         K::ElementRecord{PresentationKind::kDeathSink, &sink}, K::ElementRecord{K::kTime, &sinking},
-        K::ElementRecord{kDestroyActor, &owner}, K::ElementRecord{K::kLockMovement, &ThornKeep::kUnlockMovement},
+        K::ElementRecord{K::kDestroyActor, &owner}, K::ElementRecord{K::kLockMovement, &ThornKeep::kUnlockMovement},
         K::ElementRecord{K::kLockAbilities, &ThornKeep::kReleaseAbilities});
 }
 

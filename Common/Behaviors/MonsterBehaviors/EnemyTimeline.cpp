@@ -80,9 +80,8 @@ uint32_t appendBehaviorLists5(Kiv::Gameplay::Timeline& list, Kiv::Gameplay::Time
 namespace Kiv::Solvane::SpawnNodes {
 
 namespace {
-constexpr uint32_t kResetDeathSink = 0xababed37;
 constexpr uint32_t kStandardSpawnKinds[] = {
-    AttackStep::kLockMovement, AttackStep::kLockAbilities, kResetDeathSink,          AttackStep::kApplyBuff,
+    AttackStep::kLockMovement, AttackStep::kLockAbilities, AttackStep::kResetDeathSink,          AttackStep::kApplyBuff,
     AttackStep::kApplyBuff,    AttackStep::kApplyBuff,     AttackStep::kPlayAnimation, AttackStep::kPlayPfx,
     AttackStep::kSound3D,      AttackStep::kTime,          AttackStep::kLockMovement, AttackStep::kLockAbilities};
 static_assert(std::size(kStandardSpawnKinds) == kStandardSpawnCount);

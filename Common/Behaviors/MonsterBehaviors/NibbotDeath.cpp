@@ -36,7 +36,6 @@ namespace {
 namespace K = AttackStep;
 constexpr uint32_t kSpawnActor = hashFnv1a("AB_SpawnActor");
 constexpr uint32_t kBehaviorList = hashFnv1a("AB_BehaviorList");
-constexpr uint32_t kDestroyActor = hashFnv1a("AB_DestroyActor");
 constexpr uint32_t kDeathAnimation = 0xbd28bd4d;        // "death"
 constexpr uint32_t kSelfDestructAnimation = 0x0518634a; // "self_destruct"
 constexpr const char* kExplosion = "build://Effects/Common/Energy/Energy_Explosion/Energy_Explosion.pfx";
@@ -159,7 +158,7 @@ void buildDeath(G::CAbility* ability)
                  {PresentationKind::kShaderFlash, &flash}, {K::kTime, &last}, {K::kSound3D, &detonate},
                  {K::kPlayPfx, &explosion}, {K::kSelectActorsFromFilter, &around}, {K::kSound3D, &impact},
                  {K::kDealDamage, &blast}, {PresentationKind::kHideMesh, &hide}, {K::kTime, &gone},
-                 {kDestroyActor, &owner}, {K::kLockMovement, &ThornKeep::kUnlockMovement},
+                 {K::kDestroyActor, &owner}, {K::kLockMovement, &ThornKeep::kUnlockMovement},
                  {K::kLockAbilities, &ThornKeep::kReleaseAbilities}});
 }
 
@@ -233,7 +232,7 @@ void buildSelfDestruct(G::CAbility* ability, uint32_t variant)
     }
     const G::ValueSource gone = fixedWait(0.3f);
     const int32_t owner = 0;
-    appendNodes(list, {{K::kTime, &gone}, {kDestroyActor, &owner}, {K::kLockMovement, &ThornKeep::kUnlockMovement},
+    appendNodes(list, {{K::kTime, &gone}, {K::kDestroyActor, &owner}, {K::kLockMovement, &ThornKeep::kUnlockMovement},
                        {K::kLockAbilities, &ThornKeep::kReleaseAbilities}});
 }
 

@@ -22,8 +22,6 @@ using ThornKeep::fixedWait;
 namespace {
 
 namespace K = AttackStep;
-constexpr uint32_t kResetDeathSink = 0xababed37;
-constexpr uint32_t kDestroyActor = hashFnv1a("AB_DestroyActor");
 constexpr uint32_t kSpawnAnimation = 0x3a224d98; // "spawn"
 constexpr uint32_t kDespawnAnimation = 0x8458bbb5;
 constexpr uint32_t kArtilleryRaiseAnimation = 0xb9e54a33;
@@ -95,7 +93,7 @@ void buildSpawnShielded(G::CAbility* ability)
     appendNodes(shield.mElse, {{K::kApplyBuff, &forward}});
     appendNodes(ability->mTimeline,
                 {{K::kLockMovement, &ThornKeep::kLockMovement}, {K::kLockAbilities, &ThornKeep::kLockAbilities},
-                 {kResetDeathSink, nullptr}, {K::kApplyBuff, &r.mStance}, {K::kApplyBuff, &r.mIntangible},
+                 {K::kResetDeathSink, nullptr}, {K::kApplyBuff, &r.mStance}, {K::kApplyBuff, &r.mIntangible},
                  {K::kApplyBuff, &r.mNoPlaque}, {K::kPlayAnimation, &r.mAnimation}, {K::kPlayPfx, &r.mEffect},
                  {K::kSound3D, &r.mSound}, {K::kTime, &r.mWait}, {K::kIf, &shield},
                  {K::kLockMovement, &ThornKeep::kUnlockMovement}, {K::kLockAbilities, &ThornKeep::kReleaseAbilities}});
@@ -115,7 +113,7 @@ void buildSpawnArtillery(G::CAbility* ability)
     appendNodes(ability->mTimeline,
                 {{K::kLockMovement, &ThornKeep::kLockMovement}, {K::kLockAbilities, &ThornKeep::kLockAbilities},
                  {K::kApplyBuff, &r.mStance}, {K::kApplyBuff, &r.mIntangible}, {K::kApplyBuff, &r.mNoPlaque},
-                 {kResetDeathSink, nullptr}, {K::kPlayAnimation, &r.mAnimation}, {K::kPlayPfx, &effect},
+                 {K::kResetDeathSink, nullptr}, {K::kPlayAnimation, &r.mAnimation}, {K::kPlayPfx, &effect},
                  {K::kSound3D, &r.mSound}, {K::kTime, &burrow}, {K::kPlayAnimation, &raise}, {K::kTime, &settle},
                  {K::kApplyBuff, &artillery}, {K::kLockMovement, &ThornKeep::kUnlockMovement},
                  {K::kLockAbilities, &ThornKeep::kReleaseAbilities}});
@@ -133,7 +131,7 @@ void buildSpawnMine(G::CAbility* ability, int32_t mineSize)
     const G::ValueSource wait = fixedWait(1.5f);
     appendNodes(ability->mTimeline,
                 {{K::kLockMovement, &ThornKeep::kLockMovement}, {K::kLockAbilities, &ThornKeep::kLockAbilities},
-                 {kResetDeathSink, nullptr}, {K::kPlayAnimation, &animation}, {K::kPlayPfx, &effect},
+                 {K::kResetDeathSink, nullptr}, {K::kPlayAnimation, &animation}, {K::kPlayPfx, &effect},
                  {K::kSound3D, &sound}, {K::kApplyBuff, &mine}, {K::kTime, &wait},
                  {K::kLockMovement, &ThornKeep::kUnlockMovement}, {K::kLockAbilities, &ThornKeep::kReleaseAbilities}});
 }
@@ -167,7 +165,7 @@ void buildDespawn(G::CAbility* ability)
                  {K::kApplyBuff, &noPlaque}, {hashFnv1a("AB_CancelBuff"), &dropArtillery},
                  {K::kPlayAnimation, &burrowIn}, {K::kTime, &dig}, {K::kPlayPfx, &effect}, {K::kSound3D, &sound},
                  {K::kTime, &sink}, {PresentationKind::kHideMesh, &hide}, {K::kTime, &gone},
-                 {kDestroyActor, &owner}, {K::kLockMovement, &ThornKeep::kUnlockMovement},
+                 {K::kDestroyActor, &owner}, {K::kLockMovement, &ThornKeep::kUnlockMovement},
                  {K::kLockAbilities, &ThornKeep::kReleaseAbilities}});
 }
 
