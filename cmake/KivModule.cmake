@@ -35,6 +35,27 @@ if(KIV_SANITIZE)
     -Wno-maybe-uninitialized)
   target_link_options(kiv_options INTERFACE -fsanitize=${KIV_SANITIZE})
 endif()
+# Every test program links nearly the whole engine, and sanitizer builds
+# carry a relocation per instrumented global and check site: packed relative
+# relocations and compressed debug sections keep a full build's programs at
+# about half their size on disk. Only where the linker knows the options.
+include(CheckLinkerFlag)
+foreach(flag -Wl,-z,pack-relative-relocs -Wl,--compress-debug-sections=zlib)
+  string(MAKE_C_IDENTIFIER "KIV_LINKER_HAS${flag}" known)
+  check_linker_flag(CXX "${flag}" ${known})
+  if(${known})
+    target_link_options(kiv_options INTERFACE ${flag})
+  endif()
+endforeach()
+# A test program's link takes up to about 3 GB of memory: links run at most
+# as many at once as the machine has room for, whatever the build's -j.
+cmake_host_system_information(RESULT kiv_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR kiv_links "${kiv_memory_mb} / 3000")
+if(kiv_links LESS 1)
+  set(kiv_links 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS kiv_link=${kiv_links})
+set(CMAKE_JOB_POOL_LINK kiv_link)
 find_package(Threads REQUIRED)
 target_link_libraries(kiv_options INTERFACE Threads::Threads)
 
