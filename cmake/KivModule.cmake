@@ -48,13 +48,15 @@ foreach(flag -Wl,-z,pack-relative-relocs -Wl,--compress-debug-sections=zlib)
   endif()
 endforeach()
 # A test program's link takes up to about 3 GB of memory: links run at most
-# as many at once as the machine has room for, whatever the build's -j.
+# as many at once as the machine has room for, whatever the build's -j
+# (KIV_LINK_JOBS sets another number, for builds that share the machine).
 cmake_host_system_information(RESULT kiv_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
 math(EXPR kiv_links "${kiv_memory_mb} / 3000")
 if(kiv_links LESS 1)
   set(kiv_links 1)
 endif()
-set_property(GLOBAL APPEND PROPERTY JOB_POOLS kiv_link=${kiv_links})
+set(KIV_LINK_JOBS "${kiv_links}" CACHE STRING "Links that run at once")
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS kiv_link=${KIV_LINK_JOBS})
 set(CMAKE_JOB_POOL_LINK kiv_link)
 find_package(Threads REQUIRED)
 target_link_libraries(kiv_options INTERFACE Threads::Threads)
