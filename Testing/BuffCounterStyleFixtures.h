@@ -8,6 +8,8 @@
 // "pips": "icon0" (16 x 16) repeated up to 5 times in white at scale 1;
 //   threshold 3 with (48, 48, 255) at scale 1.5.
 // "pips-plain": as "pips" without a threshold.
+// "counter-sized-by-region": "counter" with no size in the record, so the
+//   picture's region gives it.
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Client/UI/BuffCounterControl.h"
 #include "KivUI/Theme.h"
@@ -19,15 +21,18 @@ enum BuffCounterFixture : uint64_t {
     kCounterSingle,
     kCounterPips,
     kCounterPipsPlain,
+    kCounterSizedByRegion,
 };
 
 inline void buildBuffCounterStyle(Kiv::UI::Control& control, uint64_t which)
 {
     Kiv::Gameplay::BuffCounterStyle& style = Kiv::Gameplay::BuffCounterControl::Styles::of(control.mpStyle)->mData;
-    if (which == kCounterSingle) {
+    if (which == kCounterSingle || which == kCounterSizedByRegion) {
         style.mImage.loadQuad(kUiAtlas, "plaque");
-        style.mImageWidth = 32;
-        style.mImageHeight = 32;
+        if (which == kCounterSingle) {
+            style.mImageWidth = 32;
+            style.mImageHeight = 32;
+        }
         style.mLabelStyle = "label-plain";
         style.mThreshold = 3;
         style.mThresholdVariant = {0x3030ffu, 0.5f, 2.0f};
@@ -44,7 +49,7 @@ inline void buildBuffCounterStyle(Kiv::UI::Control& control, uint64_t which)
     }
 }
 
-// Registers the three styles into the theme's buff-counter table.
+// Registers the four styles into the theme's buff-counter table.
 inline void registerBuffCounterStyles(Kiv::UI::Theme* theme)
 {
     if (!theme)
@@ -53,6 +58,7 @@ inline void registerBuffCounterStyles(Kiv::UI::Theme* theme)
     styles.registerStyle(theme, "counter", {&buildBuffCounterStyle, kCounterSingle}, nullptr);
     styles.registerStyle(theme, "pips", {&buildBuffCounterStyle, kCounterPips}, nullptr);
     styles.registerStyle(theme, "pips-plain", {&buildBuffCounterStyle, kCounterPipsPlain}, nullptr);
+    styles.registerStyle(theme, "counter-sized-by-region", {&buildBuffCounterStyle, kCounterSizedByRegion}, nullptr);
 }
 
 } // namespace Kiv::Testing

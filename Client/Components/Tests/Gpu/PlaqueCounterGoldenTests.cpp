@@ -5,10 +5,10 @@
 // block puts the game's counter on its bearer's plaque (counting its one
 // stack), applied with 3 as its first counter, which the counter is then
 // set to count, under a camera looking down on the hero; the plaque and its
-// counter showing 3 drawn on the device (256 x 128) in the game's theme,
-// which draws the hero's health bar; the counter's quad comes from the HUD
-// atlas, which this room's stand-in atlas does not hold, so the counter
-// draws nothing here; against one golden
+// counter at 3 drawn on the device (256 x 128) in the game's theme: the
+// hero's health bar and, above it, the counter in the station's style, the
+// dialogue mark (one picture of the dialogue atlas, whatever the count, its
+// size the picture's own); against one golden
 // (Testing/Golden/ui/plaque-counter.png), byte for byte whatever the number
 // of rasteriser threads.
 #include "Client/Components/GameBuffCounterPlaque.h"

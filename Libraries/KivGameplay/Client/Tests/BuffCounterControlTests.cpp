@@ -111,6 +111,9 @@ TEST_F(BuffCounterTest, CountsMeasureAndDrawByModeAndThreshold)
         {"counter", 1, 32, 32, {"21,10-38,26 " + std::string(kPlaqueUv) + " " + white}},
         {"counter", 2, 32, 32, {"21,10-38,26 " + std::string(kPlaqueUv) + " " + white}},
         {"counter", 9, 64, 64, {"21,10-38,26 " + std::string(kPlaqueUv) + " rgba 127,24,24,127"}},
+        // A record without the picture's size measures by its region.
+        {"counter-sized-by-region", 2, 32, 32, {"21,10-38,26 " + std::string(kPlaqueUv) + " " + white}},
+        {"counter-sized-by-region", 9, 64, 64, {"21,10-38,26 " + std::string(kPlaqueUv) + " rgba 127,24,24,127"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mStyle) + " count " + std::to_string(c.mCount));
@@ -121,7 +124,7 @@ TEST_F(BuffCounterTest, CountsMeasureAndDrawByModeAndThreshold)
         EXPECT_EQ(size.x, c.mMeasureWidth);
         EXPECT_EQ(size.y, c.mMeasureHeight);
         const std::vector<std::string> drawn = quads(control);
-        if (c.mCount >= 5 && std::string(c.mStyle) != "counter") {
+        if (c.mCount >= 5 && std::string(c.mStyle).rfind("pips", 0) == 0) {
             ASSERT_EQ(drawn.size(), 5u); // capped at five
             EXPECT_EQ(drawn[4].substr(0, drawn[4].find(' ')),
                       c.mStyle == std::string("pips") ? "117,10-141,26" : "85,10-101,26");

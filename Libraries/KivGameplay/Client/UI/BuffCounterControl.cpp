@@ -12,6 +12,23 @@
 
 namespace Kiv::Gameplay {
 
+namespace {
+
+// The picture's size: the record's, or, where the theme left it 0 (the
+// theme's styles are built before their atlas arrives), the picture's own
+// region's.
+uint32_t imageWidth(const BuffCounterStyle& style)
+{
+    return style.mImageWidth ? style.mImageWidth : style.mImage.naturalWidth();
+}
+
+uint32_t imageHeight(const BuffCounterStyle& style)
+{
+    return style.mImageHeight ? style.mImageHeight : style.mImage.naturalHeight();
+}
+
+} // namespace
+
 BuffCounterControl::Styles& BuffCounterControl::styles()
 {
     static Styles sStyles;
@@ -87,7 +104,7 @@ Kiv::Math::Vector2 BuffCounterControl::measure() const
     if (!style)
         return {0.0f, 0.0f};
     const float scale = variant(*style).mScale;
-    return {scale * float(style->mImageWidth) * float(pictureCount(*style)), scale * float(style->mImageHeight)};
+    return {scale * float(imageWidth(*style)) * float(pictureCount(*style)), scale * float(imageHeight(*style))};
 }
 
 Kiv::Composite::LayoutSize BuffCounterControl::preferredSize() const
@@ -96,7 +113,7 @@ Kiv::Composite::LayoutSize BuffCounterControl::preferredSize() const
     if (!style || !style->mImage.hasContent())
         return Control::sizeHint();
     const uint32_t repeat = style->mbRepeat ? uint32_t(pictureCount(*style)) : 1u;
-    return {style->mImageWidth * repeat, style->mImageHeight};
+    return {imageWidth(*style) * repeat, imageHeight(*style)};
 }
 
 bool BuffCounterControl::getImage(Kiv::Rasterizer::Texture*& out) const
@@ -149,7 +166,7 @@ void BuffCounterControl::emitVertices(Kiv::Composite::VertexWriter& writer)
         Kiv::UI::drawAssetQuad(writer, regions, place);
         return;
     }
-    const float step = chosen.mScale * world.mScale.x * float(style->mImageWidth);
+    const float step = chosen.mScale * world.mScale.x * float(imageWidth(*style));
     const int32_t pictures = pictureCount(*style);
     for (int32_t i = 0; i < pictures; ++i) {
         place.mX = x + float(i) * step;

@@ -24,7 +24,7 @@ struct BuffCounterVariant {
 
 struct BuffCounterStyle {
     Kiv::UI::ImageAsset mImage;
-    // The picture's size in pixels.
+    // The picture's size in pixels; 0: the picture's region's.
     uint32_t mImageWidth = 0;
     uint32_t mImageHeight = 0;
     BuffCounterVariant mNormal;
