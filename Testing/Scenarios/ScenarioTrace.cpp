@@ -249,6 +249,13 @@ const std::vector<Scenario>& allScenarios()
          "animations and sounds, and the frames in hex; its frames replay in the peer's client, whose box opens "
          "and closes with them",
          &runHudDialogue, &replayHudDialogue},
+        {"hud-ceremony",
+         "the in-game HUD's reward ceremony and run-choice popup on a host with two local heroes and a remote one: "
+         "a Rewards screen's items, a boss's queued rewards and a narrative reward each play a ceremony (every 0.1 s "
+         "the entries' alpha and place, the portrait events and the close), a second ceremony while one plays is "
+         "refused, and the run-choice offer's Confirm counts for local player 0 only; its frames replay in the "
+         "remote hero's client, which plays its own boss ceremony",
+         &runHudCeremony, &replayHudCeremony},
         {"hud-announce",
          "the announcement and reminder banners on a host with one remote peer: a reminder, a countdown banner "
          "with its sound that the reminder steps aside for, a reminder under it, a cancelled banner; every 0.125 s "

@@ -239,6 +239,8 @@ void runNarrative(ScenarioTrace& trace);
 void replayNarrative(ScenarioTrace& trace, const std::string& frames);
 void runHudDialogue(ScenarioTrace& trace);
 void replayHudDialogue(ScenarioTrace& trace, const std::string& frames);
+void runHudCeremony(ScenarioTrace& trace);
+void replayHudCeremony(ScenarioTrace& trace, const std::string& frames);
 void runHudAnnounce(ScenarioTrace& trace);
 void replayHudAnnounce(ScenarioTrace& trace, const std::string& frames);
 void runVisibility(ScenarioTrace& trace);

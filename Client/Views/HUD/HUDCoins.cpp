@@ -20,6 +20,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
 #include "KivRTTI/Reflection/TypeOf.h"
 #include "KivSound/SoundLayer.h"
 #include "KivUI/Controls/Control.h"
@@ -269,7 +270,12 @@ void HUDCoins::updateVisibility(uint32_t kind)
     bool visible = false;
     if (state.mTarget > 0 || state.mShown > 0) {
         visible = true;
-        ActionMarkCurrencySeen(ActorRef(actor), int32_t(kind)).execute(false);
+        // The mark is a request to the server, and a count runs this rule
+        // every frame: a currency already seen is not marked again, and a
+        // client asks only for its own players.
+        const bool mayMark = Kiv::Gameplay::isServer() || G::ActorHelpers::isLocallyControlled(actor);
+        if (mayMark && !PlayerInfo::hasSeenCurrency(actor, int32_t(kind)))
+            ActionMarkCurrencySeen(ActorRef(actor), int32_t(kind)).execute(false);
     } else {
         visible = PlayerInfo::hasSeenCurrency(actor, int32_t(kind));
     }

@@ -5,6 +5,7 @@
 // reload.
 #include "Client/Views/HUD/HUDCoins.h"
 #include "Client/Views/Tests/HudMarkupFixture.h"
+#include "Common/Actions/RewardStoreActions.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -12,6 +13,7 @@
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Log/Log.h"
 #include "KivComposite/Actions/Action.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivUI/Controls/Label.h"
 #include "KivUIML/Elements/FindMember.h"
 #include "Testing/LogCapture.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 
 #include <string>
+#include <vector>
 
 namespace Kiv::Solvane {
 namespace {
@@ -210,6 +213,32 @@ TEST_F(HUDCoinsTest, ANeverSeenCurrencyShowsOnceItRisesAndStaysSeen)
     coins.snapToPlayer();
     EXPECT_EQ(coins.counter(16)->mShown, 0);
     EXPECT_TRUE(coins.counter(16)->mbVisible) << "seen before";
+    coins.removeFromParent(false);
+}
+
+// A count of an owned currency marks it seen once: the mark is a request to
+// the server, and a count runs the seen rule every frame.
+TEST_F(HUDCoinsTest, ACountMarksItsCurrencySeenOnce)
+{
+    struct Marks : Kiv::Gameplay::ActionDispatchObserver {
+        Marks() { Kiv::Gameplay::ActionQueue::setDispatchObserver(this); }
+        ~Marks() override { Kiv::Gameplay::ActionQueue::setDispatchObserver(nullptr); }
+        void onApplied(const Kiv::Gameplay::GameplayAction& action) override
+        {
+            if (const auto* mark = dynamic_cast<const ActionMarkCurrencySeen*>(&action))
+                mCurrencies.push_back(mark->mCurrencyId);
+        }
+        std::vector<int32_t> mCurrencies;
+    } marks;
+    HUDCoins coins;
+    mHarness.add(coins);
+    coins.bindPlayer(mpPlayer);
+    setTokens(20.0f);
+    run(coins, 2);
+    ASSERT_TRUE(coins.counter(16)->mbAnimating) << "a count of two seconds";
+    run(coins, 60);
+    EXPECT_EQ(marks.mCurrencies, (std::vector<int32_t>{16}));
+    EXPECT_TRUE(PlayerInfo::hasSeenCurrency(mpPlayer, 16));
     coins.removeFromParent(false);
 }
 
