@@ -16,6 +16,7 @@
 #include "KivGameplay/Client/Presentation/CParticleFX.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Client/UI/PlaqueBar.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivRasterizer/Frame/GeometryEngine.h"
 
@@ -95,6 +96,14 @@ uint8_t CCapturePointRep::alphaOf(float fraction)
     return static_cast<uint8_t>(std::floor(clamped * 255.999f));
 }
 
+void CCapturePointRep::setUpBar(PlaqueWidget& plaque, float captureTime)
+{
+    plaque.setSlotMaximum(0, 0, captureTime);
+    for (uint32_t slot = 1; slot < Kiv::UI::kPlaqueBarSlots; ++slot)
+        plaque.setSlotMaximum(0, slot, 0.0f);
+    plaque.setSlotValue(0, 0, 0.0f, false);
+}
+
 void CCapturePointRep::setUp(const void* definition, GameWorldView* view, Kiv::Composite::Node* layer)
 {
     const DesignRecord record(definition, CapturePointLayout::kSize);
@@ -105,8 +114,7 @@ void CCapturePointRep::setUp(const void* definition, GameWorldView* view, Kiv::C
     const char* title = record.isValid() ? record.readText(CapturePointLayout::kTitleText) : nullptr;
     // A missing text reads as the empty text.
     mPlaque.setNameText(Kiv::Base::getLocalizedText(Kiv::Base::hashFnv1a(title ? title : "")), false);
-    mPlaque.setSlotMaximum(0, 0, record.isValid() ? record.readF32(CapturePointLayout::kAmountToCapture) : 0.0f);
-    mPlaque.setSlotValue(0, 0, 0.0f, false);
+    setUpBar(mPlaque, record.isValid() ? record.readF32(CapturePointLayout::kAmountToCapture) : 0.0f);
     if (layer)
         layer->addChild(&mPlaque, true);
     if (!record.isValid() || record.readBool(CapturePointLayout::kNoRegionEffect))

@@ -52,6 +52,12 @@ public:
     void setUp(const void* definition, GameWorldView* view, Kiv::Composite::Node* layer);
     void updateFrame();
 
+    // The plaque's bar as the point shows it: slot 0 from 0 to the capture
+    // time, the other slots empty (the theme's capture bar carries the
+    // armour layer of its base, which would otherwise stand for 100 more
+    // in the bar's stacked total).
+    static void setUpBar(PlaqueWidget& plaque, float captureTime);
+
     // floor(fraction x 255.999) of the fraction clamped to 0..1 (NaN as 0).
     static uint8_t alphaOf(float fraction);
 

@@ -3,6 +3,7 @@
 // the projection through the view's camera, the region effect (none with
 // the record's flag) and its destruction with the plaque.
 #include "Client/Components/CCapturePointRep.h"
+#include "KivGameplay/Client/UI/PlaqueBar.h"
 #include "Common/Components/CCapturePoint.h"
 #include "Common/DesignData/DesignRecord.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -148,6 +149,19 @@ TEST_F(CapturePlaque, TheTeamsChooseKindAndTintAndTheLocalHoldHidesThePlaque)
     mScene.advance(0.1f);
     EXPECT_EQ(liveEffects(), before);
     EXPECT_EQ(mLayer.mpFirstChild, nullptr) << "the plaque has left the layer";
+}
+
+// The bar's full width stands for the capture time alone, whatever other
+// layers the bar's style has (the drawn half is the capture-plaques golden).
+TEST_F(CapturePlaque, TheBarsTotalIsTheCaptureTime)
+{
+    CCapturePointRep* rep = addRep();
+    ASSERT_NE(rep, nullptr);
+    rep->setUp(mRecord, &mView, &mLayer);
+    const Kiv::UI::PlaqueBar* bar = rep->mPlaque.row(0);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->total(), 4.0f);
+    freeComponentNow(rep);
 }
 
 TEST_F(CapturePlaque, ARecordWithoutARegionEffectSpawnsNoneAndStillUpdates)

@@ -1,7 +1,9 @@
 // The capture point's plaque in the game theme, drawn on the device from the
 // HUD atlas compiled from its source: the point's plate at half progress
 // (2 of a capture time of 4) in the other team's state, beside one still
-// empty in the local team's, against one golden
+// empty in the local team's, whose drain stands at the maximum the set-up
+// raised it to (the world's frames, which run none here, drain it after
+// its delay), against one golden
 // (Testing/Golden/ui/capture-plaques.png), byte for byte whatever the
 // number of rasteriser threads.
 #include "Client/Components/CCapturePointRep.h"
@@ -48,7 +50,7 @@ TEST(CapturePlaqueGoldenTest, HalfProgressInTheOtherTeamsStateBesideAnEmptyOne)
             harness.add(plaque);
             plaque.setStyleName(CCapturePointRep::kPlaqueStyle);
             ASSERT_NE(plaque.widgetStyle(), nullptr) << "the game theme has the capture plaque's style";
-            plaque.setSlotMaximum(0, 0, 4.0f);
+            CCapturePointRep::setUpBar(plaque, 4.0f);
             plaque.setSlotValue(0, 0, entry.mProgress, false);
             plaque.setState(uint8_t(entry.mKind), 0);
         }
