@@ -6,13 +6,14 @@
 // stack), applied with 3 as its first counter, which the counter is then
 // set to count, under a camera looking down on the hero; the plaque and its
 // counter at 3 drawn on the device (256 x 128) in the game's theme: the
-// hero's health bar and, above it, the counter in the station's style, the
-// dialogue mark (one picture of the dialogue atlas, whatever the count, its
-// size the picture's own); against one golden
+// hero's health bar and, above it, the counter in the game's default look
+// (the station's dialogue-mark style, which hides the number, switched for
+// it), the gold picture with its number; against one golden
 // (Testing/Golden/ui/plaque-counter.png), byte for byte whatever the number
 // of rasteriser threads.
 #include "Client/Components/GameBuffCounterPlaque.h"
 #include "Client/UI/Kit/GameTheme.h"
+#include "Client/UI/Kit/PlaqueStyles.h"
 #include "KivBase/Components/ComponentPool.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Client/Camera/GameWorldView.h"
@@ -75,6 +76,8 @@ TEST(PlaqueCounterGoldenTest, AHerosPlaqueWithTheGamesCounterShowingThree)
         ASSERT_NE(counter, nullptr);
         EXPECT_EQ(counter->currentNumber(), 1) << "the buff's one stack";
         counter->mbFirstCounter = true;
+        // The game's own counter look: the picture with its number.
+        counter->setStyle(Kiv::Solvane::kBuffCounterDefaultStyle);
         room.frames(trace, 3);
         EXPECT_EQ(counter->currentNumber(), 3);
         bool attached = false;

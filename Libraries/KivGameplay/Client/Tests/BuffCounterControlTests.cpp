@@ -155,9 +155,13 @@ TEST_F(BuffCounterTest, TheLabelFollowsTheModeAndTheCount)
     EXPECT_FALSE(control.countLabel.isWorldDirty());
     mControl.removeFromParent(false);
 
-    // Repeated pictures hide the label.
+    // Repeated pictures hide the label; a single picture after them shows
+    // it again.
     attach("pips");
     EXPECT_FALSE(mControl.countLabel.hasFlag(Kiv::Composite::kNodeVisible));
+    mControl.removeFromParent(false);
+    attach("counter");
+    EXPECT_TRUE(mControl.countLabel.hasFlag(Kiv::Composite::kNodeVisible));
 }
 
 TEST_F(BuffCounterTest, OpacityAndRoundingOfTheDrawing)

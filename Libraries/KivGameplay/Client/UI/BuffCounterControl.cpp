@@ -80,6 +80,8 @@ void BuffCounterControl::refreshState()
         return;
     if (!style->mbRepeat) {
         countLabel.setStyleName(style->mLabelStyle.c_str());
+        // A repeating style before this one hid the label.
+        Kiv::UI::setNodeVisible(&countLabel, true);
     } else {
         // Clearing the visible bit also unregisters the label's focus engine.
         Kiv::UI::setNodeVisible(&countLabel, false);
