@@ -13,9 +13,13 @@
 // entry's alpha, position and scale; what the ceremony was given (header,
 // entries with icon, caption and slot), the portrait events, the done
 // event, the HUD element closes and the popup's choices are lines of their
-// own, and the frames the peer gets in hex. The replay feeds the frames to
-// the peer's client, whose own hero Yuskavarin gets its boss ceremony from
-// the replicated action and sends nothing back.
+// own, and the frames the peer gets in hex. The ceremony's sound is a
+// fixture event with a tone (660 Hz for 0.5 s) through the client's
+// composite audio engine, so the run's mix, whose digest the check
+// compares, holds it from each ceremony's first flight on. The replay feeds the
+// frames to the peer's client, whose own hero Yuskavarin gets its boss
+// ceremony from the replicated action; it sends only its own close and
+// requests.
 #include "Client/App/GamePackets.h"
 #include "Client/Flows/InGame/InGameView.h"
 #include "Client/Flows/InGame/ScreenEntries.h"
@@ -45,10 +49,13 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivSound/SoundLayer.h"
 #include "Testing/DesignImage.h"
+#include "Testing/FixtureSoundBank.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 #include "Testing/Scenarios/InGameViewWorld.h"
 #include "Testing/Scenarios/MainQueueScope.h"
+#include "Testing/Scenarios/MusicEngineScope.h"
 #include "Testing/Scenarios/RecordingConnection.h"
 #include "Testing/Scenarios/ScenarioTrace.h"
 #include "Testing/StringsWriter.h"
@@ -77,6 +84,7 @@ constexpr const char* kHex = "Reward_Hex_Brittle";
 constexpr uint32_t kBossKey = 0x28f17d17u;
 // Six frames of 1/60 s between the lines.
 constexpr uint32_t kFramesPerLine = 6;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 std::string hexId(uint32_t id)
 {
@@ -137,12 +145,19 @@ bool loadCeremonyData()
     return true;
 }
 
-// The localisation the texts load into, for the run.
-struct TextsScope {
-    TextsScope() { Kiv::Base::Localization::init(); }
-    ~TextsScope() { Kiv::Base::Localization::shutdown(); }
-    TextsScope(const TextsScope&) = delete;
-    TextsScope& operator=(const TextsScope&) = delete;
+// The localisation the texts load into and the ceremony's sound, heard
+// through the client's audio engine, for the run.
+struct TextsAndSound {
+    TextsAndSound() { Kiv::Base::Localization::init(); }
+    ~TextsAndSound() { Kiv::Base::Localization::shutdown(); }
+    TextsAndSound(const TextsAndSound&) = delete;
+    TextsAndSound& operator=(const TextsAndSound&) = delete;
+
+    bool ready() const { return mbAudible; }
+
+    MusicEngineScope mMusic;
+    FixtureSoundBank mSounds;
+    bool mbAudible = mSounds.setAudibleEvent("event:/UI/HUD/RewardCeremony", 0.5f, 660.0, 0.5f) != Kiv::Sound::kNoBank;
 };
 
 // The portrait events and the done event, by their index as user value.
@@ -167,9 +182,12 @@ public:
                                     C::EventHandler::member<&CeremonyWatch::onCeremonyEvent>(this), i);
         Kiv::Base::gGameEventBus.subscribe(this, kOnCloseHUDElement, &onCloseElement, 0, "HudCeremonyScenario",
                                            "onCloseHUDElement");
+        Kiv::Sound::setCallRecording(true);
+        Kiv::Sound::clearCallRecord();
     }
     ~CeremonyWatch()
     {
+        Kiv::Sound::setCallRecording(false);
         for (const char* name : kCeremonyEvents)
             mpCeremony->removeListeners(C::eventIdFromName(name), this);
         Kiv::Base::gGameEventBus.unsubscribeAll(this);
@@ -186,7 +204,7 @@ public:
         const int lines = int(seconds * 10.0 + 0.5);
         bool ran = mpCeremony->isRunning();
         for (int i = 0; i < lines; ++i) {
-            mWorld.step(kFramesPerLine);
+            step(kFramesPerLine);
             mTime += 0.1;
             report();
             ran = ran || mpCeremony->isRunning();
@@ -197,7 +215,7 @@ public:
     // Frames without a line each, but the changes.
     void frames(uint32_t count)
     {
-        mWorld.step(count);
+        step(count);
         mTime += double(count) / 60.0;
         traceChanges();
     }
@@ -219,9 +237,24 @@ public:
         }
         mTrace.line("%s", line.c_str());
     }
-    // What the ceremony was given and the popup's offer, when they change.
+    // The world's, the bench's and the sound's frames.
+    void step(uint32_t count)
+    {
+        for (uint32_t i = 0; i < count; ++i) {
+            mWorld.step(1);
+            Kiv::Sound::update(kFrameSeconds);
+            SolvaneCompositeAudioEngine::update(kFrameSeconds);
+        }
+    }
+    // What the ceremony was given, the popup's offer and the sound layer's
+    // calls (but the volume a playing event is held at each frame), when
+    // they change.
     void traceChanges()
     {
+        for (const std::string& call : Kiv::Sound::callRecord())
+            if (call.rfind("setEventVolume", 0) != 0)
+                mTrace.line("  sound: %s", call.c_str());
+        Kiv::Sound::clearCallRecord();
         const bool running = mpCeremony->isRunning();
         if (running && !mbRunning) {
             const char* kinds[] = {"reward", "boss", "narrative", "portal"};
@@ -398,10 +431,10 @@ void runHudCeremony(ScenarioTrace& trace)
 {
     registerStartupTypes();
     MainQueueScope mainQueue;
-    TextsScope texts;
+    TextsAndSound texts;
     {
         InGameViewWorld world(trace, true);
-        if (!world.ready() || !loadBuffDescriptors({{"Buff_Rogue_FlexHex_ShowButton", 0, 1u, false}}) ||
+        if (!world.ready() || !texts.ready() || !loadBuffDescriptors({{"Buff_Rogue_FlexHex_ShowButton", 0, 1u, false}}) ||
             !loadCeremonyData()) {
             trace.line("world not loaded");
             trace.line("end");
@@ -438,12 +471,12 @@ void replayHudCeremony(ScenarioTrace& trace, const std::string& recorded)
 {
     registerStartupTypes();
     MainQueueScope mainQueue;
-    TextsScope texts;
+    TextsAndSound texts;
     {
         InGameViewWorld world(trace, false);
         becomeReplayClient();
         registerGamePackets();
-        if (world.ready() && loadBuffDescriptors({{"Buff_Rogue_FlexHex_ShowButton", 0, 1u, false}}) &&
+        if (world.ready() && texts.ready() && loadBuffDescriptors({{"Buff_Rogue_FlexHex_ShowButton", 0, 1u, false}}) &&
             loadCeremonyData()) {
             G::foldBuffDefinitions();
             world.makeLocal("Yuskavarin", 0);

@@ -252,7 +252,8 @@ const std::vector<Scenario>& allScenarios()
         {"hud-ceremony",
          "the in-game HUD's reward ceremony and run-choice popup on a host with two local heroes and a remote one: "
          "a Rewards screen's items, a boss's queued rewards and a narrative reward each play a ceremony (every 0.1 s "
-         "the entries' alpha and place, the portrait events and the close), a second ceremony while one plays is "
+         "the entries' alpha and place, the portrait events, the close and the ceremony's sound in the mix), a "
+         "second ceremony while one plays is "
          "refused, and the run-choice offer's Confirm counts for local player 0 only; its frames replay in the "
          "remote hero's client, which plays its own boss ceremony",
          &runHudCeremony, &replayHudCeremony},
