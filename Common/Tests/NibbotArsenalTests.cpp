@@ -562,3 +562,40 @@ TEST_F(NibbotArsenalTest, ALeapWithoutOneSelectedActorStaysInPlace)
 
 } // namespace
 } // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// Without the zone records (a data set that lacks them) each step keeps its
+// locator and its shell; the zone's list is empty and says so once per step.
+TEST(NibbotArsenalBareTest, AMissingZoneRecordLeavesTheShellFlying)
+{
+    Testing::ContentWorld world;
+    ASSERT_TRUE(world.ready());
+    Kinds::registerRecorders();
+    G::CActor* caster = world.addActor(0, {0.0f, 0.0f, 0.0f}, 2);
+    ASSERT_NE(caster, nullptr);
+    const G::AbilityDefinitionRecord* record = nullptr;
+    for (const G::AbilityDefinitionRecord& r : NibbotAbilities::links().mAbilities)
+        if (std::string(r.mpName) == "Nibbot_ArtilleryPulseHeavy_Miniboss")
+            record = &r;
+    ASSERT_NE(record, nullptr);
+    G::CAbility* ability = world.addAbility(caster, hashFnv1a(record->mpName));
+    ASSERT_NE(ability, nullptr);
+    record->mpBuilder(ability);
+    const std::vector<std::string> lines = Kinds::lines(ability->mTimeline);
+    ASSERT_EQ(lines.size(), 26u);
+    size_t shells = 0;
+    size_t emptyZones = 0;
+    for (const std::string& line : lines) {
+        shells += line.rfind("ShootProjectile", 0) == 0;
+        emptyZones += line == "BehaviorList list";
+    }
+    EXPECT_EQ(shells, 3u);
+    EXPECT_EQ(emptyZones, 3u);
+    Testing::clearRegistries();
+    Kinds::forget();
+}
+
+} // namespace
+} // namespace Kiv::Solvane
