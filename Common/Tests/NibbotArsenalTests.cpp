@@ -7,6 +7,7 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Nibbots.h"
 #include "Common/Behaviors/MonsterBehaviors/NibbotArtillery.h"
 #include "Common/Behaviors/MonsterBehaviors/NibbotBeams.h"
+#include "Common/Blocks/DamageBlocks.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
@@ -490,6 +491,29 @@ TEST_F(NibbotArsenalTest, TheChargeHitboxesRideOnTheNibbot)
             EXPECT_EQ(countTriggers<G::ShotTrigger_Expire>(hitbox), 1u);
             EXPECT_EQ(countTriggers<G::ShotTrigger_MotionStopped>(hitbox), 1u);
         }
+}
+
+// The hitbox's lifetime shrinks with attack speed like the charge (three
+// stacks: 0.7 s becomes 0.49 s) and its damage rises with the Power portal
+// (4 becomes 4.6 with the first).
+TEST_F(NibbotArsenalTest, AHitboxFollowsAttackSpeedAndThePowerPortal)
+{
+    ASSERT_NE(mWorld.addLevel(), nullptr);
+    ASSERT_NE(mWorld.grant(mpCaster, "Buff_Increase_AttackSpeed", 3), nullptr);
+    mWorld.setLevelInt(kRogueVar_HasActivated_Shimmering_Power1, 1);
+    G::CShot* hitbox = shot("Nibbot_Lunge_SelfProjectile", true);
+    ASSERT_NE(hitbox, nullptr);
+    EXPECT_NEAR(hitbox->mLifetime, 0.49f, 1e-5f);
+    float amount = -1.0f;
+    for (const G::ShotTrigger* t = hitbox->getFirstTrigger(); t; t = t->mpNext)
+        if (dynamic_cast<const G::ShotTrigger_Hit*>(t))
+            for (G::BuildingBlock* b = t->mBlocks.mpFirst; b; b = b->mpNext)
+                if (auto* deal = dynamic_cast<SB_DealDamage*>(b)) {
+                    amount = floatOf(deal->mParams.mAmount);
+                    EXPECT_EQ(deal->mParams.mDamageFlags, 0x2000u);
+                }
+    EXPECT_NEAR(amount, 4.6f, 1e-4f);
+    mWorld.setLevelInt(kRogueVar_HasActivated_Shimmering_Power1, 0);
 }
 
 TEST_F(NibbotArsenalTest, TheOrbsBurnEveryFifthOfASecondAndEndWithTheirFlight)
