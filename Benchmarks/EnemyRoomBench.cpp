@@ -406,7 +406,7 @@ public:
         for (uint32_t frame = 0; frame < kFrames; ++frame) {
             for (size_t i = 0; i < enemies.size(); ++i) {
                 CActor* enemy = mStage.enemy(uint32_t(i / mStage.enemiesPerTier()), uint32_t(i % mStage.enemiesPerTier()));
-                if (!enemy || isBusy(enemy))
+                if (!enemy || isBusy(i))
                     continue;
                 if (const char* attack = mpfnAttack(i, next[i]++))
                     Stage::play(enemy, attack, mStage.hero(uint32_t(i % kHeroes)));
@@ -422,11 +422,22 @@ public:
     }
 
 private:
-    // Any of the stage's abilities still runs on the fighter.
-    bool isBusy(CActor* enemy) const
+    // Any of the stage's abilities still runs on the fighter (looked up once
+    // per fighter, while it lives; the room skips the fighters that are
+    // gone).
+    bool isBusy(size_t enemy)
     {
-        for (const std::string& name : mAbilities)
-            if (CAbility* ability = Stage::ability(enemy, name.c_str()); ability && ability->isRunning())
+        if (mHeld.size() <= enemy)
+            mHeld.resize(enemy + 1);
+        std::vector<CAbility*>& held = mHeld[enemy];
+        if (held.empty()) {
+            CActor* actor = mStage.enemies()[enemy];
+            for (const std::string& name : mAbilities)
+                if (CAbility* ability = Stage::ability(actor, name.c_str()))
+                    held.push_back(ability);
+        }
+        for (CAbility* ability : held)
+            if (ability->isRunning())
                 return true;
         return false;
     }
@@ -435,6 +446,7 @@ private:
     bool mbRoles;
     Stage mStage;
     std::vector<std::string> mAbilities;
+    std::vector<std::vector<CAbility*>> mHeld;
     AttackFn mpfnAttack;
     std::vector<float> mHealth;
 };
