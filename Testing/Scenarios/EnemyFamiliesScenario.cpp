@@ -1160,6 +1160,17 @@ void runNibbotBeams(ScenarioTrace& trace)
         }
         setRun("kRogueVar_HasActivated_Shimmering_Pacing", 0);
         ActionCancelBuff(ActorReference(nibbot), hashFnv1a("Buff_Increase_AttackSpeed")).execute(false);
+        trace.line("an orb whose Nibbot is gone flies and burns on");
+        CActor* shooter = stage.enemy(kElite2);
+        face(shooter, hero, 2.0f);
+        Stage::play(shooter, "Nibbot_Pulse", hero);
+        scene.run(16);
+        ActionActorDestroy(getWorldId(shooter), true).execute(false);
+        for (uint32_t frames : {2u, 8u, 30u}) {
+            scene.run(frames);
+            traceShots(trace);
+            traceAttributes(trace, "hero", hero, {0});
+        }
         trace.line("a beam cut short by its Nibbot's death: its beams go with it");
         CActor* cut = stage.enemy(kElite1);
         face(cut, hero, 6.0f);
@@ -1271,6 +1282,34 @@ void runNibbotArtillery(ScenarioTrace& trace)
             scene.run(100);
             traceLocators(trace);
         }
+        trace.line("ten attack-speed stacks: both waits end at once, the flight stays 1.4 s");
+        CActor* quick = stage.enemy(kElite1, 1);
+        for (int i = 0; i < 10; ++i)
+            applyLasting(quick, "Buff_Increase_AttackSpeed");
+        Stage::place(quick, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::play(quick, "Nibbot_ArtilleryPulse", hero);
+        for (uint32_t frames : {1u, 1u, 26u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceShots(trace);
+            trace.line("%s", Stage::actorLine("  gunner", quick).c_str());
+        }
+        scene.run(60);
+        trace.line("Pacing when the light pulse is built and cast: warning 0.96 s, flight 1.16 s, wind-up 0.48 s");
+        setRun("kRogueVar_HasActivated_Shimmering_Pacing", 1);
+        CActor* paced = stage.enemy(kElite2, 1);
+        Stage::rebuild(paced, "Nibbot_ArtilleryPulseLight");
+        ActionCancelBuff(ActorReference(paced), hashFnv1a("Buff_ActorScaling_Elite2")).execute(false);
+        Stage::place(paced, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::play(paced, "Nibbot_ArtilleryPulseLight", hero);
+        for (uint32_t frames : {1u, 9u, 1u, 22u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceShots(trace);
+            traceLocators(trace);
+        }
+        setRun("kRogueVar_HasActivated_Shimmering_Pacing", 0);
+        scene.run(60);
         trace.line("a cast interrupted in its wind-up fires nothing");
         CActor* gunner = stage.enemy(kPlain);
         Stage::play(gunner, "Nibbot_ArtilleryPulseLight", hero);
