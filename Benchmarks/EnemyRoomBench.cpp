@@ -406,7 +406,7 @@ public:
         for (uint32_t frame = 0; frame < kFrames; ++frame) {
             for (size_t i = 0; i < enemies.size(); ++i) {
                 CActor* enemy = mStage.enemy(uint32_t(i / mStage.enemiesPerTier()), uint32_t(i % mStage.enemiesPerTier()));
-                if (!enemy || isBusy(enemy))
+                if (!enemy || isBusy(i))
                     continue;
                 if (const char* attack = mpfnAttack(i, next[i]++))
                     Stage::play(enemy, attack, mStage.hero(uint32_t(i % kHeroes)));
@@ -422,11 +422,22 @@ public:
     }
 
 private:
-    // Any of the stage's abilities still runs on the fighter.
-    bool isBusy(CActor* enemy) const
+    // Any of the stage's abilities still runs on the fighter (looked up once
+    // per fighter, while it lives; the room skips the fighters that are
+    // gone).
+    bool isBusy(size_t enemy)
     {
-        for (const std::string& name : mAbilities)
-            if (CAbility* ability = Stage::ability(enemy, name.c_str()); ability && ability->isRunning())
+        if (mHeld.size() <= enemy)
+            mHeld.resize(enemy + 1);
+        std::vector<CAbility*>& held = mHeld[enemy];
+        if (held.empty()) {
+            CActor* actor = mStage.enemies()[enemy];
+            for (const std::string& name : mAbilities)
+                if (CAbility* ability = Stage::ability(actor, name.c_str()))
+                    held.push_back(ability);
+        }
+        for (CAbility* ability : held)
+            if (ability->isRunning())
                 return true;
         return false;
     }
@@ -435,6 +446,7 @@ private:
     bool mbRoles;
     Stage mStage;
     std::vector<std::string> mAbilities;
+    std::vector<std::vector<CAbility*>> mHeld;
     AttackFn mpfnAttack;
     std::vector<float> mHealth;
 };
@@ -626,6 +638,71 @@ void BM_BurrowersRoom(benchmark::State& state)
                 "Nibbot and rat");
 }
 BENCHMARK(BM_BurrowersRoom)->Unit(benchmark::kMillisecond);
+
+// ---- the Nibbot arsenal room ----------------------------------------------------
+// 24 Nibbots, six per tier, of every kind: bites, charges, orbs, beams of all
+// six shapes, the four artillery pulses with their shells and zones, and
+// three shield generators standing with their beams, against the 4 heroes.
+// As many fighters and heroes as the fixture room, whose time it is
+// compared with.
+
+constexpr const char* kArsenalAttacks[7][3] = {
+    {"Nibbot_Nibble", "Nibbot_Bite", "Nibbot_Jawbreaker"},
+    {"Nibbot_Lunge", "Nibbot_Dash_Headbutt", "Nibbot_Lunge"},
+    {"Nibbot_Pulse", "Nibbot_PulseHeavy", "Nibbot_Pulse"},
+    {"Nibbot_Beam", "Nibbot_UberBeam", "Nibbot_UberBeam_Supreme"},
+    {"Nibbot_SuppressionBeam", "Nibbot_SuppressionBeam_Supremer", "Nibbot_FlowerBeam"},
+    {"Nibbot_ArtilleryPulseLight", "Nibbot_ArtilleryPulse", "Nibbot_ArtilleryPulseLight"},
+    {"Nibbot_ArtilleryPulseHeavy", "Nibbot_ArtilleryPulseHeavy_Miniboss", "Nibbot_ArtilleryPulse"},
+};
+constexpr const char* kShieldGeneratorSpawn = "Nibbots_Spawn_ShieldGenerator";
+
+StageOptions arsenalRoom()
+{
+    StageOptions options;
+    for (const auto& kind : kArsenalAttacks)
+        for (const char* attack : kind)
+            if (std::find(options.mAbilities.begin(), options.mAbilities.end(), attack) == options.mAbilities.end())
+                options.mAbilities.push_back(attack);
+    options.mAbilities.push_back(kShieldGeneratorSpawn);
+    options.mBuffs = {"Buff_IncreaseStance",
+                      "Buff_Engaged",
+                      "Buff_Immovable",
+                      "Buff_Intangibility",
+                      "Buff_HidePlaque",
+                      "Buff_Intangibility_Duration",
+                      "Buff_HidePlaque_Duration",
+                      "Buff_BeamStandard",
+                      "Buff_BeamStandard_OriginFX",
+                      "Buff_BeamStandard_OriginFX_Warning",
+                      "Buff_Nibbot_ShieldGenerator_BlockingWall",
+                      "Buff_AreaEffect_PreSpawn",
+                      "Buff_AOE_Quellsyn_Strike_Default",
+                      "Buff_AOE_Quellsyn_Mortar_Zone",
+                      "Buff_AbilityWarningIndicator_Cone150",
+                      "Buff_AbilityWarningIndicator_Line"};
+    options.mAreas = {{"*AOE_Quellsyn_Strike_Default*", "Buff_AOE_Quellsyn_Strike_Default"},
+                      {"*AOE_Quellsyn_Nibbot_Artillery_Zone*", "Buff_AOE_Quellsyn_Mortar_Zone"}};
+    options.mHeroes = kHeroes;
+    options.mEnemiesPerTier = kEnemiesPerTier;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+// Every eighth Nibbot is a shield generator: it arrives and then stands.
+const char* arsenalAttack(size_t enemy, uint32_t turn)
+{
+    if (enemy % 8 == 7)
+        return turn == 0 ? kShieldGeneratorSpawn : nullptr;
+    return kArsenalAttacks[enemy % 8][turn % 3];
+}
+
+void BM_ArsenalRoom(benchmark::State& state)
+{
+    measureRoom(state, [] { return AttackRoom(arsenalRoom(), &arsenalAttack); }, "Nibbot arsenal");
+}
+BENCHMARK(BM_ArsenalRoom)->Unit(benchmark::kMillisecond);
 
 // ---- the throwing room -------------------------------------------------------
 // 16 fighters, four per tier: the fourth of each tier lays trails, the

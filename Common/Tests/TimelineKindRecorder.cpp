@@ -39,7 +39,7 @@ constexpr const char* kKindNames[] = {
     "AB_If",            "AB_BehaviorList",  "AB_SpawnActor",         "AB_ShootProjectile", "AB_ClearSelection",
     "AB_SelectActorsFromFilter", "AB_QueueAbility", "AB_Teleport", "AB_Dash", "AB_ResetDeathSink",
     "AB_HideMesh", "AB_ScaleActor", "AB_ShakeCamera", "AB_CustomBuffEvent", "AB_DestroyActor",
-    "AB_CancelBuff", "AB_DealDamage", "AB_DeathSink",
+    "AB_CancelBuff", "AB_DealDamage", "AB_DeathSink", "AB_SelectMyself", "AB_ShakeMesh",
 };
 constexpr uint32_t kAddTargetKey = 0x54948bc0;
 constexpr uint32_t kAddOwnerKey = 0x4a8c68cf;
@@ -138,7 +138,8 @@ std::string describe(uint32_t key, const void* record)
     }
     if (key == hashFnv1a("AB_Sound3D")) {
         const auto& p = *static_cast<const G::SoundParams*>(record);
-        return format("%s flags 0x%02x", p.mpEventPaths[0] ? p.mpEventPaths[0] : "-", int(p.mFlags));
+        return format("%s flags 0x%02x%s", p.mpEventPaths[0] ? p.mpEventPaths[0] : "-", int(p.mFlags),
+                      p.mbStopAtFinish ? " stop" : "");
     }
     if (key == hashFnv1a("AB_PlayPfx")) {
         const auto& p = *static_cast<const G::PfxParams*>(record);
@@ -178,6 +179,10 @@ std::string describe(uint32_t key, const void* record)
         return format("amount %s multiplier %s flags 0x%llx targets %d", number(p.mAmount).c_str(),
                       number(p.mMultiplier).c_str(), static_cast<unsigned long long>(p.mDamageFlags),
                       int(p.mTargetChoice));
+    }
+    if (key == hashFnv1a("AB_ShakeMesh")) {
+        const auto& p = *static_cast<const G::ShakeMeshParams*>(record);
+        return format("shake %g %g %g", double(p.mValues[0]), double(p.mValues[1]), double(p.mValues[2]));
     }
     if (key == hashFnv1a("AB_DeathSink")) {
         const auto& p = *static_cast<const G::DeathSinkParams*>(record);

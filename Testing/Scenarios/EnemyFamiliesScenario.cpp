@@ -4,6 +4,7 @@
 // buffs, the presentation lines and every frame the peer receives are
 // printed. The replays feed those frames to the peer's client world and
 // send nothing back.
+#include "Common/Behaviors/SharedBuffs/BeamShieldBuffs.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
@@ -15,6 +16,8 @@
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CShot.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/LiveInstances.h"
@@ -899,6 +902,428 @@ void runSuperSoldierArrival(ScenarioTrace& trace)
 void replaySuperSoldierArrival(ScenarioTrace& trace, const std::string& frames)
 {
     replayStage(trace, frames, soldierOptions(), kSoldierSeed, kDelta, kRunOnFrames);
+}
+
+
+namespace {
+
+constexpr uint32_t kArsenalSeed = 0x2b60;
+
+StageOptions arsenalOptions()
+{
+    StageOptions options;
+    options.mAbilities = {"Nibbot_Nibble",
+                          "Nibbot_Bite",
+                          "Nibbot_Jawbreaker",
+                          "Nibbot_Lunge",
+                          "Nibbot_Dash_Headbutt",
+                          "Nibbot_Leap_Lateral",
+                          "Nibbot_LeapHeavy",
+                          "Nibbot_Pulse",
+                          "Nibbot_PulseHeavy",
+                          "Nibbot_Beam",
+                          "Nibbot_UberBeam",
+                          "Nibbot_UberBeam_Supreme",
+                          "Nibbot_SuppressionBeam",
+                          "Nibbot_SuppressionBeam_Supremer",
+                          "Nibbot_FlowerBeam",
+                          "Nibbots_Spawn_ShieldGenerator",
+                          "Nibbot_HitReaction_ShieldGenerator",
+                          "Nibbot_Death_ShieldGenerator",
+                          "Nibbot_ArtilleryPulseLight",
+                          "Nibbot_ArtilleryPulse",
+                          "Nibbot_ArtilleryPulseHeavy",
+                          "Nibbot_ArtilleryPulseHeavy_Miniboss"};
+    options.mBuffs = {"Buff_IncreaseStance",
+                      "Buff_Engaged",
+                      "Buff_Increase_AttackSpeed",
+                      "Buff_Intangibility",
+                      "Buff_HidePlaque",
+                      "Buff_Intangibility_Duration",
+                      "Buff_HidePlaque_Duration",
+                      "Buff_BeamStandard",
+                      "Buff_BeamStandard_OriginFX",
+                      "Buff_BeamStandard_OriginFX_Warning",
+                      "Buff_Nibbot_ShieldGenerator_BlockingWall",
+                      "Buff_Nibbot_ShieldGenerator_Indestructible",
+                      "Buff_AreaEffect_PreSpawn",
+                      "Buff_AOE_Quellsyn_Strike_Default",
+                      "Buff_AOE_Quellsyn_Mortar_Zone",
+                      "Buff_AbilityWarningIndicator_Cone150",
+                      "Buff_AbilityWarningIndicator_Line",
+                      "Buff_Immovable"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    // The artillery's zones, as records loaded before the abilities build
+    // (the pulses give their own amounts).
+    options.mAreas = {{"*AOE_Quellsyn_Strike_Default*", "Buff_AOE_Quellsyn_Strike_Default"},
+                      {"*AOE_Quellsyn_Nibbot_Artillery_Zone*", "Buff_AOE_Quellsyn_Mortar_Zone"}};
+    return options;
+}
+
+// Two rows: a second plain Nibbot for the generator killed in its spawn.
+StageOptions artilleryOptions()
+{
+    StageOptions options = arsenalOptions();
+    options.mEnemiesPerTier = 2;
+    return options;
+}
+
+// Every beam the actor bears: damage per second, length, style, and its
+// angle from the facing now.
+void traceBeams(ScenarioTrace& trace, CActor* actor)
+{
+    CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
+    uint32_t n = 0;
+    for (CBuff* buff = set ? set->mpFirst : nullptr; buff; buff = buff->mpNext) {
+        if (!buff->isActive() || !buff->getName() || std::string(buff->getName()) != "Buff_BeamStandard")
+            continue;
+        const float angle = Kiv::Solvane::BeamShieldBuffs::sweepAngle(
+            buff->getIntParam1(), float(buff->getIntParam2()), buff->getFloatParam3(), buff->getElapsed(),
+            buff->getDuration());
+        trace.line("  beam damage %.2f length %.2f style %d angle %.2f", double(buff->getFloatParam1()),
+                   double(buff->getFloatParam2()), int(buff->getIntParam1()), double(angle));
+        ++n;
+    }
+    trace.line("  %u beams", n);
+}
+
+// The live locator actors ("*GenericEffectsLocator*") with their buffs.
+void traceLocators(ScenarioTrace& trace)
+{
+    uint32_t n = 0;
+    findLiveInstance<CActor>([&](CActor& actor) {
+        if (actor.mDefinitionId == hashFnv1a("*GenericEffectsLocator*")) {
+            const Kiv::Math::Vector3 p = actor.getPosition();
+            trace.line("%s at (%.2f %.2f)", Stage::actorLine("  locator", &actor).c_str(), double(p.x), double(p.z));
+            ++n;
+        }
+        return false;
+    });
+    trace.line("  %u locators", n);
+}
+
+void watchFrames(ScenarioTrace& trace, Scene& scene, CActor* attacker, CActor* hero,
+                 std::initializer_list<uint32_t> steps, bool shots)
+{
+    for (uint32_t frames : steps) {
+        scene.run(frames);
+        trace.line("  at frame %u", scene.frame);
+        tracePlace(trace, "attacker", attacker);
+        traceAttributes(trace, "hero", hero, {0});
+        if (shots)
+            traceShots(trace);
+    }
+}
+
+void setRun(const char* name, int32_t value) { Kiv::Solvane::LevelVariables::setInt(hashFnv1a(name), value); }
+
+void face(CActor* attacker, CActor* hero, float distance)
+{
+    Stage::place(attacker, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    Stage::place(hero, {0.0f, 0.0f, distance}, {0.0f, 0.0f, -1.0f});
+    setBase(hero, 0, 100.0f);
+}
+
+} // namespace
+
+void runNibbotMelee(ScenarioTrace& trace)
+{
+    runScene(trace, arsenalOptions(), "nibbot-melee", kArsenalSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero();
+        CActor* nibbot = stage.enemy(kPlain);
+        for (const char* name : {"Nibbot_Nibble", "Nibbot_Lunge", "Nibbot_Leap_Lateral"}) {
+            trace.line("%s as built", name);
+            Stage::traceTimeline(trace, Stage::ability(nibbot, name), true);
+        }
+        const struct {
+            const char* name;
+            float distance;
+            std::initializer_list<uint32_t> steps;
+        } bites[] = {{"Nibbot_Nibble", 2.0f, {1u, 10u, 1u, 1u, 15u}},
+                     {"Nibbot_Bite", 3.4f, {1u, 12u, 1u, 1u, 32u}},
+                     {"Nibbot_Jawbreaker", 4.2f, {1u, 18u, 1u, 1u, 50u}}};
+        for (const auto& bite : bites) {
+            trace.line("%s at the hero %.1f ahead: the cone warns until the bite", bite.name, double(bite.distance));
+            face(nibbot, hero, bite.distance);
+            Stage::play(nibbot, bite.name, hero);
+            watchFrames(trace, scene, nibbot, hero, bite.steps, false);
+            traceState(trace, stage);
+        }
+        trace.line("three attack-speed stacks: the nibble lands at 0.42 s and ends at 0.98 s");
+        for (int i = 0; i < 3; ++i)
+            applyLasting(nibbot, "Buff_Increase_AttackSpeed");
+        face(nibbot, hero, 2.0f);
+        Stage::play(nibbot, "Nibbot_Nibble", hero);
+        watchFrames(trace, scene, nibbot, hero, {1u, 7u, 1u, 1u, 10u}, false);
+        ActionCancelBuff(ActorReference(nibbot), hashFnv1a("Buff_Increase_AttackSpeed")).execute(false);
+        scene.run(20);
+        traceState(trace, stage);
+
+        trace.line("the lunge: 9.5 units in 0.7 s after 0.5 s; the hitbox hits the hero 5 ahead once for 4");
+        face(nibbot, hero, 5.0f);
+        Stage::play(nibbot, "Nibbot_Lunge", hero);
+        watchFrames(trace, scene, nibbot, hero, {1u, 9u, 1u, 3u, 4u, 4u, 2u, 6u}, true);
+        trace.line("the headbutt: 11 units at 36.67 after 0.7 s; 14 to the hero 6 ahead");
+        face(nibbot, hero, 6.0f);
+        Stage::play(nibbot, "Nibbot_Dash_Headbutt", hero);
+        watchFrames(trace, scene, nibbot, hero, {1u, 13u, 1u, 2u, 3u, 30u}, true);
+        trace.line("the leaps: 1.5 s and 2.4 s; in target mode 0 without one selected actor in place");
+        for (const char* leap : {"Nibbot_Leap_Lateral", "Nibbot_LeapHeavy"}) {
+            face(nibbot, hero, 6.0f);
+            Stage::play(nibbot, leap, hero);
+            watchFrames(trace, scene, nibbot, hero, {1u, 12u, 8u, 10u, 20u}, false);
+        }
+        trace.line("bad input: a bite and a lunge without a target");
+        scene.play(nibbot, "Nibbot_Bite", nullptr, 50);
+        scene.play(nibbot, "Nibbot_Lunge", nullptr, 30);
+        traceState(trace, stage);
+        trace.line("a lunge whose Nibbot dies mid-charge: the hitbox ends with its rider");
+        CActor* doomed = stage.enemy(kElite2);
+        face(doomed, hero, 5.0f);
+        Stage::play(doomed, "Nibbot_Lunge", hero);
+        scene.run(11);
+        traceShots(trace);
+        ActionActorDestroy(getWorldId(doomed), true).execute(false);
+        scene.run(2);
+        traceShots(trace);
+    });
+}
+
+void replayNibbotMelee(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, arsenalOptions(), kArsenalSeed, kDelta, kRunOnFrames);
+}
+
+void runNibbotBeams(ScenarioTrace& trace)
+{
+    runScene(trace, arsenalOptions(), "nibbot-beams", kArsenalSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero();
+        CActor* nibbot = stage.enemy(kPlain);
+        trace.line("Nibbot_Beam as built");
+        Stage::traceTimeline(trace, Stage::ability(nibbot, "Nibbot_Beam"), true);
+
+        trace.line("the pulse: the orb leaves at 0.7 s; the hero inside it takes 1.6 every 0.2 s");
+        face(nibbot, hero, 1.0f);
+        Stage::play(nibbot, "Nibbot_Pulse", hero);
+        watchFrames(trace, scene, nibbot, hero, {1u, 13u, 1u, 4u, 4u, 4u, 4u, 20u}, true);
+        trace.line("the heavy orb flies 19.2 units in its 8 s, the hero away");
+        face(nibbot, hero, 30.0f);
+        Stage::play(nibbot, "Nibbot_PulseHeavy", hero);
+        watchFrames(trace, scene, nibbot, hero, {21u, 80u, 79u, 2u}, true);
+
+        trace.line("the standard beam, the hero 3 ahead: warning 0.6 s, 4 s at 10 per second, recovery 0.5 s");
+        face(nibbot, hero, 3.0f);
+        Stage::play(nibbot, "Nibbot_Beam", hero);
+        for (uint32_t frames : {1u, 10u, 2u, 20u, 40u, 20u, 10u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceBeams(trace, nibbot);
+            tracePlace(trace, "attacker", nibbot);
+            traceAttributes(trace, "hero", hero, {0});
+            traceState(trace, stage);
+        }
+        const struct {
+            const char* name;
+            std::initializer_list<uint32_t> steps;
+        } beams[] = {{"Nibbot_SuppressionBeam", {1u, 11u, 40u, 41u}},
+                     {"Nibbot_SuppressionBeam_Supremer", {1u, 11u, 40u, 39u, 2u}},
+                     {"Nibbot_FlowerBeam", {1u, 11u, 20u, 59u, 2u}},
+                     {"Nibbot_UberBeam_Supreme", {1u, 12u, 40u, 39u}},
+                     {"Nibbot_UberBeam", {1u, 12u, 40u, 39u}}};
+        for (const auto& beam : beams) {
+            trace.line("%s: the beams' angles", beam.name);
+            face(nibbot, hero, 6.0f);
+            Stage::play(nibbot, beam.name, hero);
+            for (uint32_t frames : beam.steps) {
+                scene.run(frames);
+                trace.line("  at frame %u", scene.frame);
+                traceBeams(trace, nibbot);
+                tracePlace(trace, "attacker", nibbot);
+                traceAttributes(trace, "hero", hero, {0});
+            }
+            scene.run(20);
+        }
+        trace.line("three stacks under Pacing: warning 0.336 s, the damaging beam still 4 s, recovery 0.28 s");
+        setRun("kRogueVar_HasActivated_Shimmering_Pacing", 1);
+        for (int i = 0; i < 3; ++i)
+            applyLasting(nibbot, "Buff_Increase_AttackSpeed");
+        face(nibbot, hero, 6.0f);
+        Stage::play(nibbot, "Nibbot_Beam", hero);
+        for (uint32_t frames : {1u, 6u, 1u, 73u, 6u, 1u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceBeams(trace, nibbot);
+            traceState(trace, stage);
+        }
+        setRun("kRogueVar_HasActivated_Shimmering_Pacing", 0);
+        ActionCancelBuff(ActorReference(nibbot), hashFnv1a("Buff_Increase_AttackSpeed")).execute(false);
+        trace.line("an orb whose Nibbot is gone flies and burns on");
+        CActor* shooter = stage.enemy(kElite2);
+        face(shooter, hero, 2.0f);
+        Stage::play(shooter, "Nibbot_Pulse", hero);
+        scene.run(16);
+        ActionActorDestroy(getWorldId(shooter), true).execute(false);
+        for (uint32_t frames : {2u, 8u, 30u}) {
+            scene.run(frames);
+            traceShots(trace);
+            traceAttributes(trace, "hero", hero, {0});
+        }
+        trace.line("a beam cut short by its Nibbot's death: its beams go with it");
+        CActor* cut = stage.enemy(kElite1);
+        face(cut, hero, 6.0f);
+        Stage::play(cut, "Nibbot_Beam", hero);
+        scene.run(30);
+        traceBeams(trace, cut);
+        ActionActorDestroy(getWorldId(cut), true).execute(false);
+        scene.run(2);
+        traceState(trace, stage);
+    });
+}
+
+void replayNibbotBeams(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, arsenalOptions(), kArsenalSeed, kDelta, kRunOnFrames);
+}
+
+void runNibbotArtillery(ScenarioTrace& trace)
+{
+    runScene(trace, artilleryOptions(), "nibbot-artillery", kArsenalSeed, [&](Scene& scene) {
+        Stage& stage = scene.stage;
+        CActor* hero = stage.hero();
+        trace.line("Nibbot_ArtilleryPulseLight as built");
+        Stage::traceTimeline(trace, Stage::ability(stage.enemy(kPlain), "Nibbot_ArtilleryPulseLight"), true);
+
+        trace.line("the shield generator with the indestructible buff, then one without");
+        CActor* generator = stage.enemy(kElite1);
+        CActor* breakable = stage.enemy(kNonElite);
+        applyLasting(generator, "Buff_Nibbot_ShieldGenerator_Indestructible");
+        Stage::place(generator, {-6.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(breakable, {6.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(hero, {0.0f, 0.0f, -8.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::play(generator, "Nibbots_Spawn_ShieldGenerator", nullptr);
+        Stage::play(breakable, "Nibbots_Spawn_ShieldGenerator", nullptr);
+        for (uint32_t frames : {1u, 20u, 20u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceState(trace, stage);
+        }
+        traceBeams(trace, generator);
+        trace.line("a hero 3 ahead of the generator stands in its centre beam: 10 per second");
+        Stage::place(hero, {-6.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        setBase(hero, 0, 100.0f);
+        for (uint32_t frames : {1u, 10u, 10u}) {
+            scene.run(frames);
+            traceAttributes(trace, "hero", hero, {0});
+        }
+        Stage::place(hero, {0.0f, 0.0f, -8.0f}, {0.0f, 0.0f, 1.0f});
+        trace.line("the hit reaction holds it 0.5 s");
+        Stage::play(breakable, "Nibbot_HitReaction_ShieldGenerator", nullptr);
+        for (uint32_t frames : {1u, 9u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceState(trace, stage);
+        }
+        trace.line("the death: the wall goes first, the beams end, the body lies 30 s, sinks, is destroyed at 38 s");
+        hit(trace, hero, breakable, 1000.0f);
+        Stage::play(breakable, "Nibbot_Death_ShieldGenerator", nullptr);
+        scene.run(1);
+        traceState(trace, stage);
+        for (uint32_t frames : {2u, 597u, 2u, 157u, 4u}) {
+            scene.run(frames);
+            trace.line("  at frame %u: non-elite %s", scene.frame, stage.enemy(kNonElite) ? "stays" : "is gone");
+            if (stage.enemy(kNonElite)) {
+                traceState(trace, stage);
+                traceBeams(trace, stage.enemy(kNonElite));
+            }
+        }
+        trace.line("killed during its spawn, a generator still loses its wall");
+        CActor* early = stage.enemy(kPlain, 1);
+        Stage::play(early, "Nibbots_Spawn_ShieldGenerator", nullptr);
+        scene.run(10);
+        setBase(early, 0, 0.0f);
+        Stage::play(early, "Nibbot_Death_ShieldGenerator", nullptr);
+        for (uint32_t frames : {1u, 20u}) {
+            scene.run(frames);
+            traceState(trace, stage);
+        }
+        trace.line("the indestructible generator's beams end when it dies");
+        setBase(generator, 0, 0.0f);
+        scene.run(2);
+        traceState(trace, stage);
+        traceBeams(trace, generator);
+
+        const struct {
+            const char* name;
+            uint32_t tier;
+            const char* what;
+        } casts[] = {{"Nibbot_ArtilleryPulseLight", kPlain, "light, Common: one light shell lands 1.4 s after the launch"},
+                     {"Nibbot_ArtilleryPulseHeavy", kElite2, "heavy, Champion: six shells in one tick at 2.0 and 4.0"},
+                     {"Nibbot_ArtilleryPulse", kElite2, "normal, Champion: the lingering zone, impact at 95 %"},
+                     {"Nibbot_ArtilleryPulseHeavy_Miniboss", kPlain, "the miniboss: the triple on ring 2.2"}};
+        for (const auto& cast : casts) {
+            trace.line("%s", cast.what);
+            CActor* gunner = stage.enemy(cast.tier);
+            if (!gunner)
+                continue;
+            Stage::place(gunner, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+            Stage::place(hero, {0.0f, 0.0f, 8.0f}, {0.0f, 0.0f, -1.0f});
+            setBase(hero, 0, 100.0f);
+            Stage::play(gunner, cast.name, hero);
+            for (uint32_t frames : {1u, 11u, 1u, 1u, 12u, 6u, 4u, 4u, 40u}) {
+                scene.run(frames);
+                trace.line("  at frame %u", scene.frame);
+                traceShots(trace);
+                traceLocators(trace);
+                traceAttributes(trace, "hero", hero, {0});
+            }
+            scene.run(100);
+            traceLocators(trace);
+        }
+        trace.line("ten attack-speed stacks: both waits end at once, the flight stays 1.4 s");
+        CActor* quick = stage.enemy(kElite1, 1);
+        for (int i = 0; i < 10; ++i)
+            applyLasting(quick, "Buff_Increase_AttackSpeed");
+        Stage::place(quick, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::play(quick, "Nibbot_ArtilleryPulse", hero);
+        for (uint32_t frames : {1u, 1u, 26u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceShots(trace);
+            trace.line("%s", Stage::actorLine("  gunner", quick).c_str());
+        }
+        scene.run(60);
+        trace.line("Pacing when the light pulse is built and cast: warning 0.96 s, flight 1.16 s, wind-up 0.48 s");
+        setRun("kRogueVar_HasActivated_Shimmering_Pacing", 1);
+        CActor* paced = stage.enemy(kElite2, 1);
+        Stage::rebuild(paced, "Nibbot_ArtilleryPulseLight");
+        ActionCancelBuff(ActorReference(paced), hashFnv1a("Buff_ActorScaling_Elite2")).execute(false);
+        Stage::place(paced, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::play(paced, "Nibbot_ArtilleryPulseLight", hero);
+        for (uint32_t frames : {1u, 9u, 1u, 22u, 2u}) {
+            scene.run(frames);
+            trace.line("  at frame %u", scene.frame);
+            traceShots(trace);
+            traceLocators(trace);
+        }
+        setRun("kRogueVar_HasActivated_Shimmering_Pacing", 0);
+        scene.run(60);
+        trace.line("a cast interrupted in its wind-up fires nothing");
+        CActor* gunner = stage.enemy(kPlain);
+        Stage::play(gunner, "Nibbot_ArtilleryPulseLight", hero);
+        scene.run(5);
+        ActionActorDestroy(getWorldId(gunner), true).execute(false);
+        scene.run(40);
+        traceShots(trace);
+        traceLocators(trace);
+    });
+}
+
+void replayNibbotArtillery(ScenarioTrace& trace, const std::string& frames)
+{
+    replayStage(trace, frames, artilleryOptions(), kArsenalSeed, kDelta, kRunOnFrames);
 }
 
 } // namespace Kiv::Testing

@@ -979,6 +979,24 @@ const std::vector<Scenario>& allScenarios()
          "Nibbot's despawn, the death's blast and the harmless self-destruct; presentation lines and every frame "
          "the peer receives in hex; its frames replay in a client world",
          &runNibbotBasics, &replayNibbotBasics},
+        {"nibbot-melee",
+         "the Nibbots' bites, charges and leaps on a host with one remote peer on a flat floor: the timelines as "
+         "built, each bite's cone and damage at its time, a nibble under three attack-speed stacks, the lunge and "
+         "headbutt with their riding hitboxes, both leaps, attacks without a target and a rider gone mid-charge; "
+         "presentation lines and every frame the peer receives in hex; its frames replay in a client world",
+         &runNibbotMelee, &replayNibbotMelee},
+        {"nibbot-beams",
+         "the Nibbots' energy orbs and beams on a host with one remote peer on a flat floor: the standard beam as "
+         "built, the small orb's ticks, the heavy orb's flight, the standard beam's phases and damage, the "
+         "angles of the suppression, supremer, flower and uber beams, the beam under Pacing and a beam cut short; "
+         "presentation lines and every frame the peer receives in hex; its frames replay in a client world",
+         &runNibbotBeams, &replayNibbotBeams},
+        {"nibbot-artillery",
+         "the shield generator and the Nibbot artillery on a host with one remote peer on a flat floor: both "
+         "generator arrivals with wall and beams, a hero in a beam, the hit reaction, the collapse to its end, the "
+         "light, heavy, normal and miniboss casts with their shells, locators and zones, and a cast cut short; "
+         "presentation lines and every frame the peer receives in hex; its frames replay in a client world",
+         &runNibbotArtillery, &replayNibbotArtillery},
         {"grimvelk-axe-bolts",
          "the GrimVelk axe fighter's boomerang axes and the crossbow's nine bolts on a host with one remote peer on a "
          "flat floor with a wall: the throw as built, axes passing the hero out and back, an axe turned by the wall, "

@@ -3,6 +3,8 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Nibbots.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/MonsterBehaviors/NibbotArtillery.h"
+#include "Common/Behaviors/MonsterBehaviors/NibbotBeams.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/World/EvalContext.h"
@@ -37,16 +39,41 @@ void selfDestruct(G::CAbility* ability)
     buildSelfDestruct(ability, Variant);
 }
 
-constexpr auto kUnscripted = &unscriptedAbilityThunk;
-constexpr auto kUnscriptedShot = &unscriptedShotThunk;
+template <const Bite* Variant>
+void bite(G::CAbility* ability)
+{
+    buildBite(ability, *Variant);
+}
+
+template <const Leap* Variant>
+void leap(G::CAbility* ability)
+{
+    buildLeap(ability, *Variant);
+}
+
+template <const Pulse* Variant>
+void pulse(G::CAbility* ability)
+{
+    buildPulse(ability, *Variant);
+}
+
+void lungeHitbox(G::CShot* shot, void* presentation) { buildHitbox(shot, presentation, 0.3f, 0.7f, 4.0f); }
+void headbuttHitbox(G::CShot* shot, void* presentation) { buildHitbox(shot, presentation, 0.5f, 0.3f, 14.0f); }
+void pulseOrb(G::CShot* shot, void* presentation) { buildPulseShot(shot, presentation, false); }
+void heavyPulseOrb(G::CShot* shot, void* presentation) { buildPulseShot(shot, presentation, true); }
+void artilleryShell(G::CShot* shot, void* presentation) { NibbotArtillery::buildShell(shot, presentation, 0.4f); }
+void lightArtilleryShell(G::CShot* shot, void* presentation)
+{
+    NibbotArtillery::buildShell(shot, presentation, 0.25f);
+}
 
 G::AbilityDefinitionRecord gAbilities[] = {
     {kSpawn, &abilityThunk<&buildSpawn>, nullptr},
     {kSpawnShielded, &abilityThunk<&buildSpawnShielded>, nullptr},
-    {"Nibbots_Spawn_ShieldGenerator", kUnscripted, nullptr},
+    {"Nibbots_Spawn_ShieldGenerator", &abilityThunk<&buildSpawnShieldGenerator>, nullptr},
     {kDespawn, &abilityThunk<&buildDespawn>, nullptr},
-    {"Nibbot_HitReaction_ShieldGenerator", kUnscripted, nullptr},
-    {"Nibbot_Death_ShieldGenerator", kUnscripted, nullptr},
+    {"Nibbot_HitReaction_ShieldGenerator", &abilityThunk<&buildHitReactionShieldGenerator>, nullptr},
+    {"Nibbot_Death_ShieldGenerator", &abilityThunk<&buildDeathShieldGenerator>, nullptr},
     {kSpawnArtillery, &abilityThunk<&buildSpawnArtillery>, nullptr},
     {kSpawnArtilleryLight, &abilityThunk<&buildSpawnArtillery>, nullptr},
     {kSpawnMiniMine, &abilityThunk<&spawnMine<1>>, nullptr},
@@ -58,34 +85,34 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Nibbot_SelfDestruct_Large", &abilityThunk<&selfDestruct<4>>, nullptr},
     {"Nibbot_SelfDestruct_Ultimate", &abilityThunk<&selfDestruct<5>>, nullptr},
     {kAttack, &abilityThunk<&buildAttack>, nullptr},
-    {"Nibbot_Nibble", kUnscripted, nullptr},
-    {"Nibbot_Bite", kUnscripted, nullptr},
-    {"Nibbot_Jawbreaker", kUnscripted, nullptr},
-    {"Nibbot_Lunge", kUnscripted, nullptr},
-    {"Nibbot_Dash_Headbutt", kUnscripted, nullptr},
-    {"Nibbot_Leap_Lateral", kUnscripted, nullptr},
-    {"Nibbot_LeapHeavy", kUnscripted, nullptr},
-    {"Nibbot_Pulse", kUnscripted, nullptr},
-    {"Nibbot_PulseHeavy", kUnscripted, nullptr},
-    {"Nibbot_Beam", kUnscripted, nullptr},
-    {"Nibbot_UberBeam", kUnscripted, nullptr},
-    {"Nibbot_UberBeam_Supreme", kUnscripted, nullptr},
-    {"Nibbot_SuppressionBeam_Supremer", kUnscripted, nullptr},
-    {"Nibbot_SuppressionBeam", kUnscripted, nullptr},
-    {"Nibbot_FlowerBeam", kUnscripted, nullptr},
-    {"Nibbot_ArtilleryPulseLight", kUnscripted, nullptr},
-    {"Nibbot_ArtilleryPulse", kUnscripted, nullptr},
-    {"Nibbot_ArtilleryPulseHeavy", kUnscripted, nullptr},
-    {"Nibbot_ArtilleryPulseHeavy_Miniboss", kUnscripted, nullptr},
+    {"Nibbot_Nibble", &abilityThunk<&bite<&kNibbleBite>>, nullptr},
+    {"Nibbot_Bite", &abilityThunk<&bite<&kPlainBite>>, nullptr},
+    {"Nibbot_Jawbreaker", &abilityThunk<&bite<&kJawbreakerBite>>, nullptr},
+    {"Nibbot_Lunge", &abilityThunk<&buildLunge>, nullptr},
+    {"Nibbot_Dash_Headbutt", &abilityThunk<&buildHeadbutt>, nullptr},
+    {"Nibbot_Leap_Lateral", &abilityThunk<&leap<&kLeapLateral>>, nullptr},
+    {"Nibbot_LeapHeavy", &abilityThunk<&leap<&kLeapHeavy>>, nullptr},
+    {"Nibbot_Pulse", &abilityThunk<&pulse<&kPulse>>, nullptr},
+    {"Nibbot_PulseHeavy", &abilityThunk<&pulse<&kPulseHeavy>>, nullptr},
+    {"Nibbot_Beam", &abilityThunk<&NibbotBeams::buildBeam>, nullptr},
+    {"Nibbot_UberBeam", &abilityThunk<&NibbotBeams::buildUberBeam>, nullptr},
+    {"Nibbot_UberBeam_Supreme", &abilityThunk<&NibbotBeams::buildUberBeamSupreme>, nullptr},
+    {"Nibbot_SuppressionBeam_Supremer", &abilityThunk<&NibbotBeams::buildSuppressionBeamSupremer>, nullptr},
+    {"Nibbot_SuppressionBeam", &abilityThunk<&NibbotBeams::buildSuppressionBeam>, nullptr},
+    {"Nibbot_FlowerBeam", &abilityThunk<&NibbotBeams::buildFlowerBeam>, nullptr},
+    {"Nibbot_ArtilleryPulseLight", &abilityThunk<&NibbotArtillery::buildPulseLight>, nullptr},
+    {"Nibbot_ArtilleryPulse", &abilityThunk<&NibbotArtillery::buildPulse>, nullptr},
+    {"Nibbot_ArtilleryPulseHeavy", &abilityThunk<&NibbotArtillery::buildPulseHeavy>, nullptr},
+    {"Nibbot_ArtilleryPulseHeavy_Miniboss", &abilityThunk<&NibbotArtillery::buildPulseMiniboss>, nullptr},
 };
 G::ShotDefinitionRecord gShots[] = {
     {kSelfProjectile, &shotThunk<&buildSelfProjectile>, nullptr},
-    {"Nibbot_Lunge_SelfProjectile", kUnscriptedShot, nullptr},
-    {"Nibbot_Headbutt_SelfProjectile", kUnscriptedShot, nullptr},
-    {"Nibbot_Pulse_Shot", kUnscriptedShot, nullptr},
-    {"Nibbot_PulseHeavy_Shot", kUnscriptedShot, nullptr},
-    {"Nibbot_ArtilleryShot", kUnscriptedShot, nullptr},
-    {"Nibbot_ArtilleryShotLight", kUnscriptedShot, nullptr},
+    {"Nibbot_Lunge_SelfProjectile", &shotThunk<&lungeHitbox>, nullptr},
+    {"Nibbot_Headbutt_SelfProjectile", &shotThunk<&headbuttHitbox>, nullptr},
+    {"Nibbot_Pulse_Shot", &shotThunk<&pulseOrb>, nullptr},
+    {"Nibbot_PulseHeavy_Shot", &shotThunk<&heavyPulseOrb>, nullptr},
+    {"Nibbot_ArtilleryShot", &shotThunk<&artilleryShell>, nullptr},
+    {"Nibbot_ArtilleryShotLight", &shotThunk<&lightArtilleryShell>, nullptr},
 };
 static_assert(std::size(gAbilities) == 36 && std::size(gShots) == 7);
 

@@ -1,10 +1,10 @@
 #pragma once
 // The Nibbots: robot mice that burrow out in packs (plain, shielded,
 // artillery and mine variants), hop at their target with a hitbox on their
-// body, and blow up when they die. Thirty-six abilities and seven shots,
-// linked at start-up in the unit's table order; the definitions this unit
-// does not script yet are linked with empty builders, so every name the
-// data uses is found.
+// body, and blow up when they die; their arsenal: cone bites, charges with
+// a hitbox riding on the body, leaps, energy orbs, beams, the shield
+// generator and the artillery. Thirty-six abilities and seven shots, linked
+// at start-up in the unit's table order.
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
 #include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Abilities/Timeline.h"
@@ -80,6 +80,84 @@ Kiv::Math::Vector3 ownerPosition(Kiv::Gameplay::TimelineContext& context);
 // radius the first component of its ATTR_AREA_SPECIAL, bodies reaching in
 // at 0.5 of their radius. Without an owner the query reaches nobody.
 void deathFilter(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
+
+// ---- the arsenal ---------------------------------------------------------------
+
+// One cone bite: the warning record's range, damage, time and opacity, the
+// first turn's rate, the flash, the animation, the three waits (scaled by
+// the attack-time scale), the bite effect's "Angle" and whether the snap's
+// sound stops with the ability.
+struct Bite {
+    float mRange;
+    float mDamage;
+    float mWarning;
+    float mOpacity;
+    float mTurnRate;
+    float mFlash;
+    uint32_t mAnimation;
+    float mWindup1;
+    float mWindup2;
+    float mRecovery;
+    float mAngle;
+    bool mbStopSound;
+};
+extern const Bite kNibbleBite;
+extern const Bite kPlainBite;
+extern const Bite kJawbreakerBite;
+void buildBite(Kiv::Gameplay::CAbility* ability, const Bite& bite);
+
+// The lunge (9.5 units in 0.7 s) and the headbutt (11 units at 36.6667).
+void buildLunge(Kiv::Gameplay::CAbility* ability);
+void buildHeadbutt(Kiv::Gameplay::CAbility* ability);
+// The hitboxes that ride on the charging body: radius, lifetime (times the
+// owner's attack-time factor) and damage (times the run's damage factor,
+// without Thorn), each actor hit once.
+void buildHitbox(Kiv::Gameplay::CShot* shot, void* presentation, float radius, float lifetime, float damage);
+
+// The two leaps to the ability's target point.
+struct Leap {
+    uint32_t mAnimation;
+    float mWindup;
+    float mFlight;
+    float mRecovery;
+    float mStreamerLength;
+    float mStreamerSize;
+};
+extern const Leap kLeapLateral;
+extern const Leap kLeapHeavy;
+// The leap's destination: with target mode 0 the one selected actor (the
+// owner's own position unless exactly one is selected), else the ability's
+// target position.
+void leapDestination(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::CActor* actor, Kiv::Math::Vector3& out);
+void buildLeap(Kiv::Gameplay::CAbility* ability, const Leap& leap);
+
+// The two energy pulses and their orbs.
+struct Pulse {
+    uint32_t mAnimation;
+    const char* mpChargeSound;
+    const char* mpChargeEffect;
+    float mChargeLength;
+    float mChargeSize;
+    float mCharge;
+    bool mbMuzzleOnHead; // else at the "Muzzle_Default" joint by hash
+    float mMuzzleSize;
+    const char* mpFireSound;
+    const char* mpShot;
+};
+extern const Pulse kPulse;
+extern const Pulse kPulseHeavy;
+void buildPulse(Kiv::Gameplay::CAbility* ability, const Pulse& pulse);
+// An orb hurts every actor inside its radius `damage` every 0.2 s; the
+// small one homes at speed 3, the heavy one flies 19.2 units at 2.4.
+void buildPulseShot(Kiv::Gameplay::CShot* shot, void* presentation, bool heavy);
+
+// The shield generator: its arrival (wall and three beams), its shake when
+// hit, and its collapse.
+constexpr const char* kIndestructibleBuff = "Buff_Nibbot_ShieldGenerator_Indestructible";
+constexpr const char* kBlockingWallBuff = "Buff_Nibbot_ShieldGenerator_BlockingWall";
+void buildSpawnShieldGenerator(Kiv::Gameplay::CAbility* ability);
+void buildHitReactionShieldGenerator(Kiv::Gameplay::CAbility* ability);
+void buildDeathShieldGenerator(Kiv::Gameplay::CAbility* ability);
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
