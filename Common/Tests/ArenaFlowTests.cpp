@@ -10,6 +10,8 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
+
+#include <cstring>
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
@@ -107,9 +109,10 @@ TEST(ArenaFlowValues, EveryNamedValueHasItsStatedHash)
         {nullptr, 0x594e8c01, ArenaChallenges::ArenaChallengeArt_Sewer},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(row.mConstant, row.mValue) << (row.mpName ? row.mpName : "") << " " << Testing::hex(row.mValue);
-        if (row.mpName)
+        EXPECT_EQ(row.mConstant, row.mValue) << (row.mpName ? row.mpName : "") << " " << row.mValue;
+        if (row.mpName) {
             EXPECT_EQ(hashFnv1a(row.mpName), row.mValue) << row.mpName;
+        }
     }
 }
 
@@ -120,10 +123,13 @@ constexpr uint32_t kListener = hashFnv1a("Test_ArenaEventListener");
 constexpr uint32_t kChallenge = 77;
 
 int gTransitionOutStarts = 0;
+int gGoToNextStageStarts = 0;
 void countStarts(G::CLevelLogic* logic)
 {
     if (G::getSlotTag(logic) == hashFnv1a("OnTransitionOut"))
         ++gTransitionOutStarts;
+    if (G::getSlotTag(logic) == hashFnv1a(ArenaFlow::kGoToNextStageName))
+        ++gGoToNextStageStarts;
 }
 
 void buildListener(G::CLevelLogic* logic)
@@ -142,6 +148,7 @@ protected:
         mpArena = mFlow.world().addArena();
         heardEvents().clear();
         gTransitionOutStarts = 0;
+        gGoToNextStageStarts = 0;
         G::CLevelLogic::setStartObserver(&countStarts);
         G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
         mFlow.instantiate("Test_ArenaEventListener");
@@ -242,15 +249,25 @@ TEST_F(ArenaFlowTest, AllPlayersDeadEndsTheFlow)
     EXPECT_EQ(gTransitionOutStarts, 0);
 }
 
-TEST_F(ArenaFlowTest, EachClearAdvancesOnceAndTheLastReportsTheVictoryWithoutACountdown)
+TEST_F(ArenaFlowTest, AfterADoubleStartEachClearAdvancesOnce)
 {
     ASSERT_TRUE(mFlow.ready());
-    // Started twice: the second start's logics are the only ones.
+    // Started twice (the set-up's InitRun and the art set-up's InitChallenge):
+    // the second start's room logics are the only ones that hear the clear.
     ASSERT_TRUE(startChallenge({2, 3}));
     mpArena->startChallenge(kChallenge);
-    Kiv::Testing::ArenaLogicLog log;
+    mFlow.frame(0.05f);
     mFlow.raiseOnAll(ArenaFlow::RoomClear);
     EXPECT_EQ(mpArena->mCurrentStageIndex, 1u);
+    EXPECT_EQ(heard(ArenaFlow::Arena_Combat_Complete_StartNextStageCountdown), 1);
+}
+
+TEST_F(ArenaFlowTest, TheLastClearReportsTheVictoryWithoutACountdown)
+{
+    ASSERT_TRUE(mFlow.ready());
+    ASSERT_TRUE(startChallenge({2, 3}));
+    Kiv::Testing::ArenaLogicLog log;
+    mFlow.raiseOnAll(ArenaFlow::RoomClear);
     EXPECT_EQ(heard(ArenaFlow::Arena_Combat_Complete_StartNextStageCountdown), 1);
     mFlow.raiseOnAll(ArenaFlow::RoomClear);
     EXPECT_TRUE(mpArena->isCurrentStageOfType(6));
@@ -258,6 +275,8 @@ TEST_F(ArenaFlowTest, EachClearAdvancesOnceAndTheLastReportsTheVictoryWithoutACo
     const std::vector<std::string>& starts = log.starts();
     EXPECT_EQ(std::count(starts.begin(), starts.end(), "ArenaMode_EndChallenge"), 1) << ::testing::PrintToString(starts);
     EXPECT_EQ(std::count(starts.begin(), starts.end(), "Arena_Update_Respawn_Point"), 2);
+    // The combat stage's income only: the last stage has no next one.
+    EXPECT_EQ(std::count(starts.begin(), starts.end(), "Arena_StageComplete_Income_Common"), 1);
 }
 
 TEST_F(ArenaFlowTest, ARewardPickedOutsideTheShopChangesNothing)
@@ -273,7 +292,7 @@ TEST_F(ArenaFlowTest, TheDefeatIsReportedThreeSecondsAfterAllPlayersDead)
     ASSERT_TRUE(mFlow.ready());
     ASSERT_TRUE(startChallenge({2, 2}));
     Kiv::Testing::ArenaLogicLog log;
-    mFlow.world().clearLog();
+    mFlow.clearRecords();
     mFlow.raiseOnAll(ArenaFlow::AllPlayersDead);
     frames(2.9f);
     const auto hasLine = [&](const char* text) {
@@ -298,14 +317,14 @@ TEST_F(ArenaFlowTest, TheCountdownStepsRevivesLocksAndMovesOnAfterFourSeconds)
     for (int32_t value : expected) {
         frames(1.0f);
         EXPECT_EQ(level(kScriptVar_Arena_Transition_ForceNextStageTimer), value);
-        EXPECT_EQ(heard(ArenaFlow::Arena_Combat_Complete_GoToNextStage), 0);
+        EXPECT_EQ(gGoToNextStageStarts, 0);
     }
     frames(1.0f);
-    EXPECT_EQ(heard(ArenaFlow::Arena_Combat_Complete_GoToNextStage), 1);
+    EXPECT_EQ(gGoToNextStageStarts, 1);
     EXPECT_EQ(heard(ArenaFlow::LogicEvent_Arena_ActivateTransition_ExitAndEntry), 1);
     // The timer stopped: nothing more.
     frames(2.0f);
-    EXPECT_EQ(heard(ArenaFlow::Arena_Combat_Complete_GoToNextStage), 1);
+    EXPECT_EQ(gGoToNextStageStarts, 1);
     // A restart sets 3 again.
     mFlow.raiseOnAll(ArenaFlow::Arena_Combat_Complete_StartNextStageCountdown);
     EXPECT_EQ(level(kScriptVar_Arena_Transition_ForceNextStageTimer), 3);

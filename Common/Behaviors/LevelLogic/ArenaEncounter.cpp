@@ -392,6 +392,11 @@ void addTimedSpawner(G::CLevelLogic* logic, uint32_t startEvent, uint32_t endEve
     append(begin, RogueSteps::raise(endEvent, true));
     auto* tick =
         G::createCallback<G::LevelLogicCallback_Timer>(logic, G::makeFloatValue(interval), startEvent, endEvent, true);
+    // The end event comes (count + 1) intervals after the start; the limit
+    // keeps the ticks at count when the last tick and the end fall into one
+    // frame in either order.
+    if (tick)
+        tick->setLimit(G::makeIntValue(count));
     append(tick, addOwnInt(kScriptVar_Arena_EnemySetsSpawned, 1));
     if (name)
         append(tick, RogueSteps::behaviorList(makeSetMemberSpawn(name, profile, setName, eliteness, false)));
