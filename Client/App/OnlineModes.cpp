@@ -14,6 +14,7 @@
 #include "Client/App/SolvaneClientGame.h"
 #include "Common/Actions/MatchActions.h"
 #include "Common/Actions/SessionActions.h"
+#include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Behaviors/Destructibles.h"
@@ -149,6 +150,8 @@ public:
         const std::string debugMode = debugGameMode();
         const std::string mode = coordinator->startMode(debugMode.empty() ? nullptr : debugMode.c_str());
         traceLine("local session starts in %s", mode.c_str());
+        if (getHostHooks().mpTrace)
+            Kiv::Gameplay::CLevelLogic::setStartObserver(&traceLevelLogicStart);
         selectDebugArenaChallenge();
         if (startsInMenu() || coordinator->flowState() != ClientFlowState::OutOfGame) {
             traceLine("local session waits for the menu");
@@ -218,6 +221,17 @@ private:
     {
         const std::string startup = startupIniPath();
         return !startup.empty() && Kiv::Base::IniSettings::getBool(startup.c_str(), "Debug", "start_in_menu", false);
+    }
+
+    // With a host trace, every level logic's start as one line: "level logic
+    // <definition name>" (its hash when the name is unknown).
+    static void traceLevelLogicStart(Kiv::Gameplay::CLevelLogic* logic)
+    {
+        const uint32_t key = Kiv::Gameplay::getSlotTag(logic);
+        if (const char* name = levelLogicDefinitionName(key))
+            traceLine("level logic %s", name);
+        else
+            traceLine("level logic %08x", key);
     }
 
     // Startup.ini [Debug] "arena_challenge": an arena challenge id (decimal
