@@ -56,4 +56,6 @@ void buildMiniboss001(G::CLevelLogic* logic)
     buildPrimaryMiniboss(logic, kPrimary, countOf(kPrimary));
 }
 
+std::span<const Kiv::Gameplay::DefinitionListNode> links() { return gLinks; }
+
 } // namespace Kiv::Solvane::ArenaChallenges::City

@@ -53,4 +53,6 @@ void buildCombat002(G::CLevelLogic* logic) { buildMineStream(logic); }
 
 void buildMiniboss001(G::CLevelLogic* logic) { buildGrimVelkMinibossWithMines(logic); }
 
+std::span<const Kiv::Gameplay::DefinitionListNode> links() { return gLinks; }
+
 } // namespace Kiv::Solvane::ArenaChallenges::Sewer

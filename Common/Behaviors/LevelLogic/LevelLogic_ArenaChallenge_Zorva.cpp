@@ -106,4 +106,6 @@ void buildMiniboss005(G::CLevelLogic* logic)
     buildPrimaryMiniboss(logic, kPrimary, countOf(kPrimary));
 }
 
+std::span<const Kiv::Gameplay::DefinitionListNode> links() { return gLinks; }
+
 } // namespace Kiv::Solvane::ArenaChallenges::Zorva

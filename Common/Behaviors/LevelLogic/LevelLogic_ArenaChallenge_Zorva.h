@@ -1,7 +1,10 @@
 #pragma once
 // The Zorva challenge: its set-up and art set-up, and the stage set "001"
 // (four combat and five miniboss stages).
+#include <span>
+
 namespace Kiv::Gameplay {
+struct DefinitionListNode;
 class CLevelLogic;
 }
 
@@ -18,5 +21,9 @@ void buildMiniboss002(Kiv::Gameplay::CLevelLogic* logic);
 void buildMiniboss003(Kiv::Gameplay::CLevelLogic* logic);
 void buildMiniboss004(Kiv::Gameplay::CLevelLogic* logic);
 void buildMiniboss005(Kiv::Gameplay::CLevelLogic* logic);
+
+
+// The unit's link table, in link order.
+std::span<const Kiv::Gameplay::DefinitionListNode> links();
 
 } // namespace Kiv::Solvane::ArenaChallenges::Zorva

@@ -226,4 +226,6 @@ void buildIncome(G::CBuff* buff, const Income& row)
         Steps::block(pay, hashFnv1a("BB_CancelThisBuff"), nullptr);
 }
 
+std::span<const Kiv::Gameplay::BuffDefinitionRecord> links() { return gRecords; }
+
 } // namespace Kiv::Solvane::ArenaCore

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
+#include <span>
+
 namespace Kiv::Gameplay {
+struct BuffDefinitionRecord;
 class CBuff;
 }
 
@@ -61,5 +64,9 @@ void buildPlayerLevelInvisible(Kiv::Gameplay::CBuff* buff);
 void buildPlayerLevelTempMovementSpeed(Kiv::Gameplay::CBuff* buff);
 // Builds the income buff of the table row.
 void buildIncome(Kiv::Gameplay::CBuff* buff, const Income& row);
+
+
+// The unit's link table, in link order.
+std::span<const Kiv::Gameplay::BuffDefinitionRecord> links();
 
 } // namespace Kiv::Solvane::ArenaCore

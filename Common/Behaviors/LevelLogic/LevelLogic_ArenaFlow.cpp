@@ -382,4 +382,6 @@ void buildFlow(G::CLevelLogic* logic)
     append(reward, RogueSteps::raise(EndOfWaveRewardFinished, true));
 }
 
+std::span<const Kiv::Gameplay::DefinitionListNode> links() { return gLinks; }
+
 } // namespace Kiv::Solvane::ArenaFlow

@@ -23,7 +23,10 @@
 
 #include <cstdint>
 
+#include <span>
+
 namespace Kiv::Gameplay {
+struct DefinitionListNode;
 class CLevelLogic;
 struct LevelLogicRunContext;
 } // namespace Kiv::Gameplay
@@ -167,5 +170,9 @@ void buildRoomInitializer(Kiv::Gameplay::CLevelLogic* logic);
 void buildRoomManagement(Kiv::Gameplay::CLevelLogic* logic);
 void buildEnterFallback(Kiv::Gameplay::CLevelLogic* logic);
 void buildCleanup(Kiv::Gameplay::CLevelLogic* logic);
+
+
+// The unit's link table, in link order.
+std::span<const Kiv::Gameplay::DefinitionListNode> links();
 
 } // namespace Kiv::Solvane::ArenaFlow
