@@ -8,6 +8,7 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaCore.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "Common/Statics/SessionGlobals.h"
 #include "Common/Tests/EventListener.h"
 #include "Common/Tests/RogueFlowWorld.h"
 
@@ -124,8 +125,11 @@ constexpr uint32_t kChallenge = 77;
 
 int gTransitionOutStarts = 0;
 int gGoToNextStageStarts = 0;
+int gRegenerateStarts = 0;
 void countStarts(G::CLevelLogic* logic)
 {
+    if (G::getSlotTag(logic) == hashFnv1a(ArenaFlow::kRegenerateName))
+        ++gRegenerateStarts;
     if (G::getSlotTag(logic) == hashFnv1a("OnTransitionOut"))
         ++gTransitionOutStarts;
     if (G::getSlotTag(logic) == hashFnv1a(ArenaFlow::kGoToNextStageName))
@@ -149,6 +153,7 @@ protected:
         heardEvents().clear();
         gTransitionOutStarts = 0;
         gGoToNextStageStarts = 0;
+        gRegenerateStarts = 0;
         G::CLevelLogic::setStartObserver(&countStarts);
         G::LevelLogicDefinitionRegistry::registerDefinition(kListener, &buildListener);
         mFlow.instantiate("Test_ArenaEventListener");
@@ -328,6 +333,90 @@ TEST_F(ArenaFlowTest, TheCountdownStepsRevivesLocksAndMovesOnAfterFourSeconds)
     // A restart sets 3 again.
     mFlow.raiseOnAll(ArenaFlow::Arena_Combat_Complete_StartNextStageCountdown);
     EXPECT_EQ(level(kScriptVar_Arena_Transition_ForceNextStageTimer), 3);
+}
+
+// -- the regeneration tree -----------------------------------------------------
+
+TEST_F(ArenaFlowTest, TheSetUpRegeneratesTheRunByItsTree)
+{
+    ASSERT_TRUE(mFlow.ready());
+    struct Row {
+        const char* mpName;
+        int32_t mRunStart;     // the mode's run-start value
+        int32_t mStoredStart;  // kRogueVar_RunStartKind
+        int32_t mStoredKind;   // kRogueVar_RunGameModeKind
+        int32_t mChapter;      // RogueVar_CurrentChapter
+        bool mbNewRun;
+        bool mbRegenerates;
+    };
+    const Row rows[] = {
+        {"a fresh start (run-start 0)", 0, 0, 12, 12, false, true},
+        {"a resumed save of another chapter", 1, 1, 12, 3, false, true},
+        {"another run-start value", 2, 1, 12, 12, false, true},
+        {"a new run requested", 2, 2, 12, 12, true, true},
+        {"the same mode again", 2, 2, 12, 12, false, false},
+        {"the same resumed save", 1, 1, 12, 12, false, false},
+        {"another game mode (a hub kind)", 2, 2, 11, 12, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mpName);
+        mFlow.world().setModeI32(GameModeLayout::kSaveCompatibility, row.mRunStart);
+        mFlow.world().setLevelInt(ArenaFlow::kRogueVar_RunStartKind, row.mStoredStart);
+        mFlow.world().setLevelInt(ArenaFlow::kRogueVar_RunGameModeKind, row.mStoredKind);
+        mFlow.world().setLevelInt(RogueVar_CurrentChapter, row.mChapter);
+        SessionGlobals::instance().mNewRunRequested = row.mbNewRun ? 1 : 0;
+        gRegenerateStarts = 0;
+        mFlow.instantiate(ArenaFlow::kSetupName);
+        EXPECT_EQ(gRegenerateStarts, row.mbRegenerates ? 1 : 0);
+        if (row.mbRegenerates) {
+            // The run variables now name this mode and its run-start value.
+            EXPECT_EQ(level(ArenaFlow::kRogueVar_RunGameModeKind), 12);
+            EXPECT_EQ(level(ArenaFlow::kRogueVar_RunStartKind), row.mRunStart);
+            EXPECT_EQ(level(kRogueVar_CurrentRoomSequenceIndex), 0);
+        }
+    }
+    SessionGlobals::instance().mNewRunRequested = 0;
+}
+
+// -- portals and room logics by name --------------------------------------------
+
+TEST_F(ArenaFlowTest, APortalSetsTheExitFlagsAndEndsItself)
+{
+    ASSERT_TRUE(mFlow.ready());
+    for (const char* portal : {ArenaFlow::kPortalToShopName, ArenaFlow::kNextStagePortalName,
+                               ArenaFlow::kForcedNextStagePortalName, ArenaFlow::kPortalFromShopName}) {
+        SCOPED_TRACE(portal);
+        mFlow.world().setLevelInt(ArenaFlow::kRogueVar_ExitPortalOpen, 0);
+        mFlow.world().setLevelInt(ArenaFlow::kRogueVar_BossRoom_CanOpenExitPortal, 0);
+        G::WeakHandle logic = mFlow.instantiate(portal);
+        mFlow.frame(0.05f);
+        EXPECT_EQ(level(ArenaFlow::kRogueVar_ExitPortalOpen), 1);
+        EXPECT_EQ(level(ArenaFlow::kRogueVar_BossRoom_CanOpenExitPortal), 1);
+        EXPECT_EQ(logic.resolve(), nullptr);
+    }
+}
+
+TEST_F(ArenaFlowTest, TheForcedPortalMovesTheGroupOnAfterExactlyTwoPointEightSeconds)
+{
+    ASSERT_TRUE(mFlow.ready());
+    ASSERT_TRUE(startChallenge({2, 2}));
+    mFlow.instantiate(ArenaFlow::kForcePortalName);
+    frames(2.75f);
+    EXPECT_EQ(gGoToNextStageStarts, 0);
+    frames(0.1f);
+    EXPECT_EQ(gGoToNextStageStarts, 1);
+}
+
+TEST_F(ArenaFlowTest, TheFallBacksAndAnEmptyCleanUpEndAtOnce)
+{
+    ASSERT_TRUE(mFlow.ready());
+    for (const char* name : {ArenaFlow::kEnterCombatName, ArenaFlow::kEnterMinibossName, ArenaFlow::kEnterBossName,
+                             ArenaFlow::kCleanupName, ArenaFlow::kCompleteSequenceStageName}) {
+        SCOPED_TRACE(name);
+        G::WeakHandle logic = mFlow.instantiate(name);
+        mFlow.frame(0.05f);
+        EXPECT_EQ(logic.resolve(), nullptr);
+    }
 }
 
 // -- the helpers' counting -------------------------------------------------------
