@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "Testing/Scenarios/ArenaSetup.h"
@@ -333,6 +334,35 @@ TEST_F(ArenaFlowTest, TheCountdownStepsRevivesLocksAndMovesOnAfterFourSeconds)
     // A restart sets 3 again.
     mFlow.raiseOnAll(ArenaFlow::Arena_Combat_Complete_StartNextStageCountdown);
     EXPECT_EQ(level(kScriptVar_Arena_Transition_ForceNextStageTimer), 3);
+}
+
+// -- the cleared room's buff event, by its text, in both flows ------------------
+
+int gRoomEndHeard = 0;
+void onRoomEnd(G::LocalEventHandler*, G::Component*, uint32_t*, void*) { ++gRoomEndHeard; }
+void buildRoomEndEar(G::CBuff* buff)
+{
+    buff->mEvents.subscribe(EncounterIds::LevelLogic_RoomEncounter_End, G::LocalEventHandler::make(nullptr, 0, &onRoomEnd));
+}
+G::BuffDefinitionLink gRoomEndEar("Test_ArenaRoomEndEar", &buildRoomEndEar);
+const G::BuffDescriptor kRoomEndEar{"Test_ArenaRoomEndEar", 0, 1, 0, 1, {}, 0};
+
+TEST_F(ArenaFlowTest, TheClearedRoomsBuffEventIsHeardByItsTextInBothFlows)
+{
+    ASSERT_TRUE(mFlow.ready());
+    mFlow.world().addBuff(mpHero, kRoomEndEar, 1);
+    gRoomEndHeard = 0;
+    G::WeakHandle arena = mFlow.instantiate(ArenaFlow::kFlowName);
+    mFlow.raiseOnAll(ArenaFlow::LogicEvent_AllEnemiesDefeated);
+    EXPECT_EQ(gRoomEndHeard, 1);
+    // The chapter flow's encounter end (the same event) sends it too.
+    if (auto* logic = G::componentAs<G::CLevelLogic>(arena.resolve()))
+        logic->stop();
+    mFlow.frame(0.05f);
+    gRoomEndHeard = 0;
+    mFlow.instantiate("Rogue_ChapterFlow");
+    mFlow.raiseOnAll(EncounterIds::RogueEvent_OnEncounterComplete);
+    EXPECT_EQ(gRoomEndHeard, 1);
 }
 
 // -- the regeneration tree -----------------------------------------------------
