@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Components/ComponentPool.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
@@ -447,6 +448,51 @@ TEST_F(ArenaFlowTest, TheFallBacksAndAnEmptyCleanUpEndAtOnce)
         mFlow.frame(0.05f);
         EXPECT_EQ(logic.resolve(), nullptr);
     }
+}
+
+// -- bad input -------------------------------------------------------------------
+
+TEST_F(ArenaFlowTest, AMissingArtSymbolStartsNothing)
+{
+    ASSERT_TRUE(mFlow.ready());
+    mFlow.instantiate(ArenaFlow::kFlowName);
+    mFlow.clearRecords();
+    mFlow.raiseOnAll(ArenaFlow::InitChallenge);
+    EXPECT_FALSE(mpArena->isChallengeActive());
+    EXPECT_EQ(mpArena->mStages.count(), 0u);
+}
+
+TEST_F(ArenaFlowTest, AStageNamingAnUnregisteredDefinitionStartsAnEmptyLogic)
+{
+    ASSERT_TRUE(mFlow.ready());
+    mDesign.room("Arena_Combat", "Arena_Combat_Portal", {}, {"Arena_Combat_Spawn"});
+    Kiv::Testing::ArenaRoomSetDesc set;
+    set.combats = {"Arena_Combat"};
+    set.sequence = {{2, "Arena_Combat", "No_Such_Stage_Logic"}, {2, "Arena_Combat", ""}};
+    mDesign.roomSet("Set", set);
+    mDesign.challenge(kChallenge, {"Set"}, "");
+    ASSERT_TRUE(mDesign.load());
+    mpArena->startChallenge(kChallenge);
+    mpArena->enterCurrentStage();
+    frames(1.0f);
+    EXPECT_EQ(mpArena->mCurrentStageIndex, 0u);
+    // The room still clears and moves on.
+    mFlow.raiseOnAll(ArenaFlow::RoomClear);
+    EXPECT_EQ(mpArena->mCurrentStageIndex, 1u);
+}
+
+TEST_F(ArenaFlowTest, AManagerDestroyedMidCountdownLeavesTheCountdownHarmless)
+{
+    ASSERT_TRUE(mFlow.ready());
+    ASSERT_TRUE(startChallenge({2, 2}));
+    mFlow.raiseOnAll(ArenaFlow::RoomClear);
+    frames(1.5f);
+    Kiv::Gameplay::markForDestroy(mpArena);
+    mpArena = nullptr;
+    frames(4.0f);
+    // Without a manager the stage test is false: the countdown moves the
+    // group on; nothing reads the gone manager.
+    EXPECT_EQ(level(kScriptVar_Arena_Transition_ForceNextStageTimer), 0);
 }
 
 // -- the helpers' counting -------------------------------------------------------
