@@ -7,7 +7,9 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_City.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_Sewer.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_Zorva.h"
+#include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/EncounterWorld.h"
+#include "KivGameplay/Common/Session/ScriptVariables.h"
 #include "Common/Tests/MinibossDump.h"
 #include "Testing/SourceTree.h"
 
@@ -114,6 +116,25 @@ TEST(ArenaEncounterTables, LightningWeatherAndRandomKeys)
     // Any other hash stands.
     EXPECT_FALSE(isRandomKey(ArenaChallenges::Profiles::RatsFeral));
     EXPECT_EQ(resolveRandomKey(ArenaChallenges::Profiles::RatsFeral, 2), ArenaChallenges::Profiles::RatsFeral);
+}
+
+TEST(ArenaEncounterTables, RatsAndAlliesComeAtTheStoredPositionOrTheOrigin)
+{
+    Testing::EncounterWorld world(12, 1);
+    ASSERT_TRUE(world.ready());
+    const Kiv::Math::Vector3 none = enemySpawnLocation();
+    EXPECT_EQ(none.x, 0.0f);
+    EXPECT_EQ(none.y, 0.0f);
+    EXPECT_EQ(none.z, 0.0f);
+    EXPECT_EQ(allySpawnLocation().x, 0.0f);
+    G::ScriptVariables::applyToTable(&world.world().mpLevel->mVariables, 1, kScriptVar_Arena_EnemySpawnLocation,
+                                     Kiv::Math::Vector3{3.0f, 0.0f, -2.0f});
+    G::ScriptVariables::applyToTable(&world.world().mpLevel->mVariables, 1, kScriptVar_Arena_AllySpawnLocation,
+                                     Kiv::Math::Vector3{-1.0f, 0.0f, 5.0f});
+    EXPECT_EQ(enemySpawnLocation().x, 3.0f);
+    EXPECT_EQ(enemySpawnLocation().z, -2.0f);
+    EXPECT_EQ(allySpawnLocation().x, -1.0f);
+    EXPECT_EQ(allySpawnLocation().z, 5.0f);
 }
 
 TEST(ArenaEncounterTables, AMissingProfileIsSkippedWithOneWarning)
