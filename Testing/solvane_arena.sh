@@ -39,6 +39,11 @@ expect_line "$work/sewers.trace" "level logic Rogue_ArenaFlow_Setup"
 expect_line "$work/sewers.trace" "level logic Rogue_ArenaFlow"
 expect_line "$work/sewers.trace" "level logic Arena_Room_Management"
 expect_line "$work/sewers.trace" "level logic Arena_Sewers_Combat_001"
+# The selected challenge starts with the flow's set-up; InitRun and the art
+# set-up's InitChallenge start again, each start ending the previous one's
+# room logics.
+[ "$(grep -c '^level logic Arena_Room_Management$' "$work/sewers.trace")" -eq 3 ] ||
+  fail "the challenge did not start from the selection, InitRun and InitChallenge"
 
 scenario="no challenge"
 play_arena none 0 120

@@ -17,6 +17,7 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/Helpers/ArenaPortals.h"
 #include "Common/Behaviors/Destructibles.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Client/App/StartWorldSyncPacket.h"
@@ -261,8 +262,13 @@ private:
             KIV_LOG(Kiv::Base::kLogWarning, "[Debug] arena_challenge %u names no arena challenge: nothing selected", id);
             return;
         }
+        // The selection's holder, which the arena screen's start makes, is
+        // made here for the debug start.
+        if (!ArenaChallengeSelection::exists())
+            ArenaChallengeSelection::create();
         ActionSelectArenaChallenge(id).execute(false);
-        traceLine("arena challenge %08x selected", id);
+        if (ArenaChallengeSelection::selected() == id)
+            traceLine("arena challenge %08x selected", id);
     }
 
     // Startup.ini [Debug] "game_mode": the mode a local session starts in
