@@ -13,6 +13,11 @@
 #include "Client/App/SolvaneClientNetworking.h"
 #include "Client/App/SolvaneClientGame.h"
 #include "Common/Actions/MatchActions.h"
+#include "Common/Actions/SessionActions.h"
+#include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/DesignData/ArenaRecords.h"
+#include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/Helpers/ArenaPortals.h"
 #include "Common/Behaviors/Destructibles.h"
 #include "Common/Components/CAuthoritativePlayerController.h"
 #include "Client/App/StartWorldSyncPacket.h"
@@ -146,6 +151,9 @@ public:
         const std::string debugMode = debugGameMode();
         const std::string mode = coordinator->startMode(debugMode.empty() ? nullptr : debugMode.c_str());
         traceLine("local session starts in %s", mode.c_str());
+        if (getHostHooks().mpTrace)
+            Kiv::Gameplay::CLevelLogic::setStartObserver(&traceLevelLogicStart);
+        selectDebugArenaChallenge();
         if (startsInMenu() || coordinator->flowState() != ClientFlowState::OutOfGame) {
             traceLine("local session waits for the menu");
             return true;
@@ -214,6 +222,53 @@ private:
     {
         const std::string startup = startupIniPath();
         return !startup.empty() && Kiv::Base::IniSettings::getBool(startup.c_str(), "Debug", "start_in_menu", false);
+    }
+
+    // With a host trace, every level logic's start as one line: "level logic
+    // <definition name>" (its hash when the name is unknown).
+    static void traceLevelLogicStart(Kiv::Gameplay::CLevelLogic* logic)
+    {
+        const uint32_t key = Kiv::Gameplay::getSlotTag(logic);
+        if (const char* name = levelLogicDefinitionName(key))
+            traceLine("level logic %s", name);
+        else
+            traceLine("level logic %08x", key);
+    }
+
+    // Startup.ini [Debug] "arena_challenge": an arena challenge id (decimal
+    // or 0x hex, default 0) the local start selects, as the arena screen's
+    // ActionSelectArenaChallenge would, before the mode's level starts. An
+    // id of 0 selects nothing; an id without a challenge record selects
+    // nothing, with one Warning.
+    static void selectDebugArenaChallenge()
+    {
+        const std::string startup = startupIniPath();
+        if (startup.empty())
+            return;
+        char text[32] = {};
+        Kiv::Base::IniSettings::getStringInto(startup.c_str(), "Debug", "arena_challenge", text, int32_t(sizeof(text)),
+                                              "0");
+        char* end = nullptr;
+        const unsigned long parsed = std::strtoul(text, &end, 0);
+        const auto id = static_cast<uint32_t>(parsed);
+        if (end == text || *end != '\0' || parsed > 0xffffffffUL) {
+            KIV_LOG(Kiv::Base::kLogWarning, "[Debug] arena_challenge \"%s\" is not a challenge id: nothing selected",
+                    text);
+            return;
+        }
+        if (id == 0)
+            return;
+        if (!ArenaRecords::find(id, DesignTypes::gArenaChallenge).isValid()) {
+            KIV_LOG(Kiv::Base::kLogWarning, "[Debug] arena_challenge %u names no arena challenge: nothing selected", id);
+            return;
+        }
+        // The selection's holder, which the arena screen's start makes, is
+        // made here for the debug start.
+        if (!ArenaChallengeSelection::exists())
+            ArenaChallengeSelection::create();
+        ActionSelectArenaChallenge(id).execute(false);
+        if (ArenaChallengeSelection::selected() == id)
+            traceLine("arena challenge %08x selected", id);
     }
 
     // Startup.ini [Debug] "game_mode": the mode a local session starts in

@@ -2,7 +2,6 @@
 // stage list, and the picks of encounters and rooms.
 #include "Common/Components/CArenaManager.h"
 
-#include "Common/Behaviors/LevelLogic/ArenaChallengeHooks.h"
 #include "Common/Components/ArenaManagerSupport.h"
 #include "Common/DesignData/ArenaRecords.h"
 #include "Common/DesignData/DesignTypeRegistration.h"
@@ -12,7 +11,10 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
+
+#include <iterator>
 
 namespace Kiv::Solvane {
 
@@ -179,9 +181,21 @@ void CArenaManager::buildStageSequence(const DesignRecord& roomSet)
 
 void CArenaManager::startArenaLogics()
 {
-    for (const char* name : {"Arena_Room_Management", "ArenaMode_RoomInitializer",
-                             "Arena_OnRoundCompleteForceTransition", "Arena_Debug", ArenaChallengeHooks::kHooksName})
-        startLevelLogic(name);
+    static const char* const kNames[] = {"Arena_Room_Management", "ArenaMode_RoomInitializer",
+                                         "Arena_OnRoundCompleteForceTransition", "Arena_Debug"};
+    static_assert(std::size(kNames) == std::size(decltype(mArenaLogics){}));
+    for (Kiv::Gameplay::WeakHandle& handle : mArenaLogics) {
+        if (auto* previous = Kiv::Gameplay::componentAs<Kiv::Gameplay::CLevelLogic>(handle.resolve()))
+            previous->stop();
+        handle.reset();
+    }
+    for (size_t i = 0; i < std::size(kNames); ++i) {
+        Kiv::Gameplay::CLevelLogic* logic = createLevelLogic();
+        if (!logic)
+            continue;
+        mArenaLogics[i].set(logic);
+        logic->start(nullptr, Kiv::Base::hashFnv1a(kNames[i]));
+    }
 }
 
 void CArenaManager::appendGeneratedStage(ArenaStageType type)

@@ -12,6 +12,7 @@
 #include "Common/DesignData/DesignRecord.h"
 #include "Common/Models/ValueArray.h"
 #include "KivBase/Components/Component.h"
+#include "KivBase/Components/WeakHandle.h"
 #include "KivBase/Containers/Array.h"
 
 #include <cstdint>
@@ -93,6 +94,9 @@ public:
     // 0 when no special stage may follow.
     ArenaStageType chooseSpecialStage(ArenaStageType lastPick, const ArenaStageCounts& remaining,
                                       const DesignRecord& config);
+    // Ends the room logics of the previous start (one set per level), then
+    // starts "Arena_Room_Management", "ArenaMode_RoomInitializer",
+    // "Arena_OnRoundCompleteForceTransition" and "Arena_Debug".
     void startArenaLogics();
 
     // Picks.
@@ -166,6 +170,8 @@ public:
     uint32_t mCombatStagesEntered = 0;
     uint32_t mMinibossStagesEntered = 0;
     uint32_t mBossStagesEntered = 0;
+    // The room logics of the last start.
+    Kiv::Gameplay::WeakHandle mArenaLogics[4];
 
 private:
     // Appends one generated stage of the type: its encounter, then its room.

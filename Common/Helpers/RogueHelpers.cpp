@@ -8,6 +8,7 @@
 #include "Common/DesignData/DesignTypeRegistration.h"
 #include "Common/Helpers/Artifacts.h"
 #include "Common/Helpers/DesignHelpers.h"
+#include "Common/Helpers/GameStateStore.h"
 #include "Common/Helpers/PlayerStats.h"
 #include "Common/Helpers/RoomQueries.h"
 #include "Common/DesignData/CompanionValues.h"
@@ -288,6 +289,14 @@ uint32_t clearRunEndMarkers(Kiv::Gameplay::LevelLogicRunContext&)
 }
 
 uint32_t currentPortalRecordKey() { return RoomQueries::portalModifierType(); }
+
+bool newRunRequested() { return SessionGlobals::instance().mNewRunRequested != 0; }
+
+uint32_t refreshRunState(Kiv::Gameplay::LevelLogicRunContext&)
+{
+    SavePoint::saveAll(0);
+    return 1;
+}
 
 } // namespace RunHelpers
 

@@ -115,6 +115,10 @@ constexpr uint32_t kRunEndMarker = 0x1263f12d;
 // players took into the current room: the level's portal modifier (0 while
 // none was written).
 uint32_t currentPortalRecordKey();
+// The hero selection asked for a new run (the session's request flag).
+bool newRunRequested();
+// "LB_Callback" function: the run state is refreshed (saved with 0).
+uint32_t refreshRunState(Kiv::Gameplay::LevelLogicRunContext& context);
 } // namespace RunHelpers
 
 namespace SessionHelpers {

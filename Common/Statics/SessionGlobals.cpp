@@ -14,6 +14,7 @@ void SessionGlobals::reset()
         slot.mActor.reset();
         slot.mName.clear();
     }
+    mNewRunRequested = 0;
 }
 
 void SessionGlobals::clearHostPlayerId() { mSlots[kHostSlot].mName.clear(); }

@@ -48,6 +48,10 @@ public:
     // Null for an index past the last slot.
     Slot* slot(uint32_t index) { return index < kSlotCount ? &mSlots[index] : nullptr; }
 
+    // The hero selection's request for a new run (1), cleared by its cancel
+    // paths; 0 until a selection screen sets it.
+    int32_t mNewRunRequested = 0;
+
 private:
     Slot mSlots[kSlotCount];
 };

@@ -24,8 +24,8 @@ using Kiv::Testing::RecordingPacketSink;
 
 namespace {
 
-void buildNothing(Kiv::Gameplay::CBuff*) {}
-Kiv::Gameplay::BuffDefinitionLink gPlayerLevelLink("Buff_Arena_PlayerLevel", &buildNothing);
+// The game's own player-level buff is applied (its level-up heals and
+// speeds the bearer; the analytics read only its stacks).
 const Kiv::Gameplay::BuffDescriptor kPlayerLevel{"Buff_Arena_PlayerLevel", 0, 50, 0, 0, {}, 0};
 
 using Bytes = std::vector<uint8_t>;

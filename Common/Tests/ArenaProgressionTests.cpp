@@ -318,9 +318,9 @@ TEST(ArenaProgression, BlockersDrawTheirBuffAndSetBothVariables)
     // Two draws: the empty and the missing blocker draw nothing.
     EXPECT_EQ(gArenaDraws, (std::vector<int>{first, second}));
     char gate[64], side[64];
-    std::snprintf(gate, sizeof gate, "Arena_Create_Blocker buff=%s locator=0x%08x",
+    std::snprintf(gate, sizeof gate, "Arena_Create_Blocker archetype=%s locator=0x%08x",
                   first % 2 ? "Buff_Wall_B" : "Buff_Wall_A", hashOf("Locator_Gate"));
-    std::snprintf(side, sizeof side, "Arena_Create_Blocker buff=Buff_Wall_C locator=0x%08x", hashOf("Locator_Side"));
+    std::snprintf(side, sizeof side, "Arena_Create_Blocker archetype=Buff_Wall_C locator=0x%08x", hashOf("Locator_Side"));
     EXPECT_EQ(fixture.log().take(), (std::vector<std::string>{gate, side}));
     EXPECT_EQ(fixture.arena().mBlockerScratch.count(), 1u);
     EXPECT_EQ(fixture.arena().getPortalLocator(), hashOf("Portal_X"));

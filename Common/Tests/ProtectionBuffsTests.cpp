@@ -38,6 +38,11 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/Powers/Powers_AstralDark.h"
 #include "Common/Behaviors/Powers/Powers_AstralLight.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_City.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_Sewer.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaChallenge_Zorva.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaCore.h"
+#include "Common/Behaviors/LevelLogic/LevelLogic_ArenaFlow.h"
 #include "Common/Behaviors/SharedBuffs/ProtectionBuffs.h"
 #include "Common/Behaviors/SharedBuffs/SharedBuffs.h"
 #include "Common/Tests/ContentWorld.h"
@@ -306,6 +311,36 @@ const UnitLinks kUnits[] = {
      [] {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::AstralLight::links().mBuffs);
+         return lines;
+     }},
+    {"ArenaFlow",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", Kiv::Solvane::ArenaFlow::links());
+         return lines;
+     }},
+    {"ArenaCore",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::ArenaCore::links());
+         return lines;
+     }},
+    {"ArenaChallenge_Zorva",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", Kiv::Solvane::ArenaChallenges::Zorva::links());
+         return lines;
+     }},
+    {"ArenaChallenge_City",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", Kiv::Solvane::ArenaChallenges::City::links());
+         return lines;
+     }},
+    {"ArenaChallenge_Sewer",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "level", Kiv::Solvane::ArenaChallenges::Sewer::links());
          return lines;
      }},
 };

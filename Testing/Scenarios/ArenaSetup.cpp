@@ -3,7 +3,6 @@
 #include "Common/Components/CArenaManager.h"
 #include "Common/DesignData/ArenaRecords.h"
 #include "KivBase/Hash/Fnv1a.h"
-#include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "Testing/DesignImage.h"
@@ -11,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace Kiv::Testing {
@@ -128,6 +128,7 @@ const char* const kArenaLogics[] = {
 };
 
 std::map<uint32_t, std::string> gNames;
+std::set<uint32_t> gWatched;
 std::vector<std::string> gStarts;
 
 std::string nameOf(uint32_t hash)
@@ -149,24 +150,27 @@ uint32_t variableOf(Kiv::Gameplay::CLevelLogic* logic, uint32_t key)
     return value;
 }
 
+// Notes the start of a logic of a watched name.
 void recordStart(Kiv::Gameplay::CLevelLogic* logic)
 {
     const uint32_t hash = Kiv::Gameplay::getSlotTag(logic);
+    if (!gWatched.count(hash))
+        return;
     std::string line = nameOf(hash);
     if (hash == Kiv::Base::hashFnv1a("Arena_Create_Blocker")) {
         char locator[16];
         std::snprintf(locator, sizeof locator, "0x%08x",
                       variableOf(logic, CArenaManager::kBlockerLocatorVariable));
-        line += " buff=" + nameOf(variableOf(logic, CArenaManager::kBlockerBuffVariable)) + " locator=" + locator;
+        line += " archetype=" + nameOf(variableOf(logic, CArenaManager::kBlockerBuffVariable)) + " locator=" + locator;
     }
     gStarts.push_back(line);
 }
 
-void addDefinition(const std::string& name)
+void watch(const std::string& name)
 {
     const uint32_t hash = Kiv::Base::hashFnv1a(name.c_str());
     gNames[hash] = name;
-    Kiv::Gameplay::LevelLogicDefinitionRegistry::registerDefinition(hash, &recordStart);
+    gWatched.insert(hash);
 }
 
 } // namespace
@@ -174,17 +178,20 @@ void addDefinition(const std::string& name)
 ArenaLogicLog::ArenaLogicLog(const std::vector<std::string>& encounters)
 {
     gNames.clear();
+    gWatched.clear();
     gStarts.clear();
     for (const char* name : kArenaLogics)
-        addDefinition(name);
+        watch(name);
     for (const std::string& name : encounters)
-        addDefinition(name);
+        watch(name);
+    Kiv::Gameplay::CLevelLogic::setStartObserver(&recordStart);
 }
 
 ArenaLogicLog::~ArenaLogicLog()
 {
-    Kiv::Gameplay::LevelLogicDefinitionRegistry::clear();
+    Kiv::Gameplay::CLevelLogic::setStartObserver(nullptr);
     gNames.clear();
+    gWatched.clear();
     gStarts.clear();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Test content of the arena: arena design records written into definition
 // pool 0 (challenges under their ids, the other records under their names)
-// and empty level-logic definitions under the arena flow's names, which log
-// every start in order (a blocker logic with its two variables).
+// and an observer of level-logic starts that logs, in order, every start of
+// the arena flow's names (a blocker logic with its two variables). It
+// registers nothing: the game's own definitions run.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,9 +66,8 @@ private:
     Image* mpImage;
 };
 
-// The arena flow's level logics (and the given encounter logics) as empty
-// definitions that log their starts; cleared with the registry on
-// destruction.
+// Watches the starts of the arena flow's level logics (and of the given
+// encounter logics) while it lives; one log at a time.
 class ArenaLogicLog {
 public:
     explicit ArenaLogicLog(const std::vector<std::string>& encounters = {});
@@ -75,8 +75,9 @@ public:
     ArenaLogicLog(const ArenaLogicLog&) = delete;
     ArenaLogicLog& operator=(const ArenaLogicLog&) = delete;
 
-    // Each start as its name; a blocker as "Arena_Create_Blocker buff=NAME
-    // locator=0xHASH" (a buff outside the known names as its hash).
+    // Each start as its name; a blocker as "Arena_Create_Blocker
+    // archetype=NAME locator=0xHASH" (a symbol outside the known names as
+    // its hash).
     const std::vector<std::string>& starts() const;
     // The starts since the last take, emptied.
     std::vector<std::string> take();

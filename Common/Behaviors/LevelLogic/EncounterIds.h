@@ -43,7 +43,11 @@ constexpr uint32_t LogicEvent_OnAllHeroesDown = LevelEvent_AllVonnelsDowned;
 
 // Buff events sent to the heroes at the start and to the opponents at the end.
 constexpr uint32_t LevelLogic_RoomEncounter_Start = 0x471c0529;
-constexpr uint32_t LevelLogic_RoomEncounter_End = 0x1e7e1c5f;
+// The room flows' buff event of a cleared room, sent to every team actor:
+// the hash of its text.
+constexpr uint32_t LevelLogic_RoomEncounter_End = Kiv::Base::hashFnv1a("LevelLogic_RoomEncounter_End");
+// The encounter's own clean-up event, sent to its spawned opponents.
+constexpr uint32_t SpawnedEnemyCleanup = 0x1e7e1c5f;
 
 // The tracked-actor set every spawned enemy joins.
 constexpr uint32_t encounterSpawner_Enemies = 0x69d04a78;

@@ -73,10 +73,18 @@ void onActorCreated(void* subscriber, CActor* actor)
 
 } // namespace
 
+namespace {
+CLevelLogic::StartObserver gStartObserver = nullptr;
+} // namespace
+
+void CLevelLogic::setStartObserver(StartObserver observer) { gStartObserver = observer; }
+
 void CLevelLogic::start(WeakTarget* delegate, uint32_t definitionHash)
 {
     mDelegate.set(delegate);
     setSlotTag(this, definitionHash);
+    if (gStartObserver)
+        gStartObserver(this);
     LevelLogicDefinitionRegistry::build(this, definitionHash);
     auto& bus = Kiv::Base::gGameEventBus;
     bus.subscribe(this, kEventOnPlayerConnect, &onPlayerConnect, 0, "CLevelLogic", "gameEvent_onPlayerConnect");

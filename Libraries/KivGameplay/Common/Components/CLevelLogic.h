@@ -56,6 +56,11 @@ public:
     // builds nothing), subscribes to the game events above, then fires
     // onApply with empty arguments.
     void start(WeakTarget* delegate, uint32_t definitionHash);
+    // Told of every start before its build (the slot tag already holds the
+    // definition's hash); one observer at a time, null for none. Test
+    // support: the game sets none.
+    using StartObserver = void (*)(CLevelLogic* logic);
+    static void setStartObserver(StartObserver observer);
     // The delegate while it lives; a stale handle is reset.
     Component* getDelegate() { return mDelegate.resolve(); }
     // The 48-bit world id of the delegate; 0 without one.

@@ -1,0 +1,72 @@
+#pragma once
+// The arena core's buffs: the heroes' arena level (the visible level-up,
+// the hidden per-level bonuses, the level-up's speed burst) and the five
+// income buffs of a run's start, a finished stage and a shop visit.
+#include "KivBase/Hash/Fnv1a.h"
+
+#include <cstdint>
+
+#include <span>
+
+namespace Kiv::Gameplay {
+struct BuffDefinitionRecord;
+class CBuff;
+}
+
+namespace Kiv::Solvane::ArenaCore {
+
+// The player level's tuning table.
+namespace Tuning {
+constexpr float kBurstMoveSpeed = 0.25f;
+constexpr float kMoveSpeedPerLevel = 0.05f;
+constexpr float kDamagePerLevel = 0.08f;
+constexpr float kBurstSeconds = 3.0f;
+constexpr float kHealFraction = 0.02f;
+constexpr float kHealFlat = 9.0f;
+// The stack count at which the level-up lowers tag 104 by one.
+constexpr int32_t kTagStacks = 2;
+constexpr uint32_t kLevelUpTag = 104;
+constexpr const char* kLevelUpEffect = "build://Effects/UI/RewardClaimed/RewardClaimed.pfx";
+
+struct HeroHealth {
+    const char* mpLifetimeBuff;
+    float mPerLevel;
+};
+constexpr HeroHealth kHeroHealth[] = {
+    {"Buff_Zevrakin_LifetimeBuff", 0.1f},    {"Buff_Jexamunde_LifetimeBuff", 0.0714f},
+    {"Buff_Yuskavarin_LifetimeBuff", 0.0909f}, {"Buff_Praxton_LifetimeBuff", 0.0833f},
+    {"Buff_UlveyDorsk_LifetimeBuff", 0.1f},  {"Buff_Kettlejaw_LifetimeBuff", 0.125f},
+};
+} // namespace Tuning
+
+// The income table: main currency, dark coins, light coins, lucky dice;
+// whether the buff ends itself.
+struct Income {
+    const char* mpBuff;
+    int32_t mMain;
+    int32_t mDarkCoins;
+    int32_t mLightCoins;
+    int32_t mLuckyDice;
+    bool mbEndsItself;
+};
+constexpr Income kIncomes[] = {
+    {"Buff_Arena_Income_Starting_Run", 1500, 0, 0, 4, false},
+    {"Buff_Arena_Income_StageComplete_Common", 450, 10, 10, 0, true},
+    {"Buff_Arena_Income_StageComplete_Miniboss", 500, 15, 15, 0, true},
+    {"Buff_Arena_Income_StageComplete_Boss", 550, 20, 20, 0, true},
+    {"Buff_Arena_Income_StageEnter_Shop", 0, 0, 0, 1, false},
+};
+// Statistic 29.
+constexpr uint32_t kStatLuckyDice = 29;
+
+void buildPlayerLevel(Kiv::Gameplay::CBuff* buff);
+void buildPlayerLevelInvisible(Kiv::Gameplay::CBuff* buff);
+void buildPlayerLevelTempMovementSpeed(Kiv::Gameplay::CBuff* buff);
+// Builds the income buff of the table row.
+void buildIncome(Kiv::Gameplay::CBuff* buff, const Income& row);
+
+
+// The unit's link table, in link order.
+std::span<const Kiv::Gameplay::BuffDefinitionRecord> links();
+
+} // namespace Kiv::Solvane::ArenaCore
