@@ -38,13 +38,15 @@ void onWatched(G::LocalEventHandler*, G::Component* owner, uint32_t* eventHash, 
     std::snprintf(line, sizeof line, "#%llu heard %s",
                   static_cast<unsigned long long>(bearer ? G::getWorldId(bearer) : 0),
                   *eventHash == LevelLogic_RoomEncounter_Start ? "LevelLogic_RoomEncounter_Start"
-                                                                : "LevelLogic_RoomEncounter_End");
+                  : *eventHash == LevelLogic_RoomEncounter_End ? "LevelLogic_RoomEncounter_End"
+                                                               : "LevelLogic_RoomEncounter_End (opponents)");
     watchedEncounterEvents().push_back(line);
 }
 
 void buildWatch(G::CBuff* buff)
 {
-    for (uint32_t event : {LevelLogic_RoomEncounter_Start, LevelLogic_RoomEncounter_End})
+    for (uint32_t event :
+         {LevelLogic_RoomEncounter_Start, LevelLogic_RoomEncounter_End, LevelLogic_RoomEncounter_End_Opponents})
         buff->mEvents.subscribe(event, G::LocalEventHandler::make(nullptr, 0, &onWatched));
 }
 

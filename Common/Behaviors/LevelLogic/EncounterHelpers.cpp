@@ -316,7 +316,7 @@ BlockList endOnMinibossesDefeated(uint32_t trackedSet)
     slowMotion << simulationSpeed(0.125f, 0.2f) << RogueSteps::delay(0.0875f) << simulationSpeed(1.0f, 0.1f);
     StepList steps;
     steps << RogueSteps::selectFiltered(&ActorFilters::spawnedOpponentsFilter)
-          << RogueSteps::buffEvent(EncounterIds::LevelLogic_RoomEncounter_End) << RogueSteps::clearSelection()
+          << RogueSteps::buffEvent(EncounterIds::LevelLogic_RoomEncounter_End_Opponents) << RogueSteps::clearSelection()
           << selectActorOfInterest() << selectTracked(trackedSet) << closeBossHealth() << RogueSteps::clearSelection()
           << RogueSteps::selectFiltered(&ActorQueryPresets::livingHeroes)
           << applyBuff(applyDefaults(Kiv::Base::hashFnv1a("Buff_BossStatRewards"))) << applyBuff(invulnerable)

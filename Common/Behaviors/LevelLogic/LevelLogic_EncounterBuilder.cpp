@@ -523,7 +523,7 @@ void buildNodes(G::CLevelLogic* logic, const EncounterPlan& plan)
     opponents.setCircleFilter(&ActorFilters::spawnedOpponentsFilter, 0);
     G::BuildingBlockList slowMotion =
         listOf({simulationSpeed(0.125f, 0.2f), delay(0.0875f), simulationSpeed(1.0f, 0.1f)});
-    appendAll(cleared, {create("LB_SelectActorsFromFilter", &opponents), buffEvent(LevelLogic_RoomEncounter_End),
+    appendAll(cleared, {create("LB_SelectActorsFromFilter", &opponents), buffEvent(LevelLogic_RoomEncounter_End_Opponents),
                         clearSelection(), selectFromFilter(&ActorQueryPresets::livingHeroes),
                         invulnerability("LC_Custom::allEnemiesDefeated"), clearSelection(),
                         create("LB_BehaviorList", &slowMotion), raise(encounterSpawner_AllEnemiesDefeated, true)});
