@@ -13,6 +13,7 @@
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicValues.h"
 #include "KivGameplay/Common/GameplayBehaviors/AttributeBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/FlyoutText.h"
@@ -85,11 +86,13 @@ void buildHealthPickup(G::CLevelLogic* logic)
     const G::ActorOfInterestParams toucher{0};
     G::ModifyResourceParams heal;
     heal.mAttributeIndex = 0;
-    heal.mAmount.setCallback(&PickupValue::floatValue);
+    G::setLevelLogicCallback(heal.mAmount, G::kValueCallbackContext,
+                             G::LevelLogicValueFn<G::ValueWord>(&PickupValue::touchedFloatValue));
     heal.mTargets = kTargetSelection;
     G::FlyoutTextParams text = healText();
     G::TypedValue32 amount;
-    amount.setCallback(&PickupValue::intValue);
+    G::setLevelLogicCallback(amount, G::kValueCallbackContext,
+                             G::LevelLogicValueFn<G::ValueWord>(&PickupValue::touchedIntValue));
     text.setAmount(amount);
     G::BuildingBlockList taken;
     appendHealthPickupBlocks(taken, {nullptr, &toucher, &heal, &text, nullptr});

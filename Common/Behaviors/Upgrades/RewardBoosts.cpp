@@ -52,23 +52,24 @@ constexpr uint64_t kNotOwnDamage = 0x800;
 
 namespace Rows = DesignRows;
 
-int32_t shelfLifeRooms(G::CActor* actor)
+int32_t shelfLifeRooms(G::CActor* actor, const DesignRecord& shelf)
 {
     const uint32_t level = UpgradeValues::levelIndex(UpgradeValues::stacksOf(actor, kShelfLife));
-    return level ? Rows::intEntry(Rows::powerStats(kDesignPool, kShelfLifeRow), 20 + level) : 0;
+    return level ? Rows::intEntry(shelf, 20 + level) : 0;
 }
 
 // The rooms of the box at a level above the plain count s.
-int32_t boxRooms(int32_t level, int32_t plain)
+int32_t boxRooms(const DesignRecord& box, int32_t level, int32_t plain)
 {
     if (level < 1)
         return plain;
-    const DesignRecord box = Rows::anyRecord(kDesignPool, kPizzaBoxRecord);
     int32_t rooms = Rows::truncToInt(box.readF32(CarryCapacityLayout::kFirstBonus) + float(plain));
     if (level > 1)
         rooms = Rows::truncToInt(box.readF32(CarryCapacityLayout::kFurtherBonus) * float(level - 1) + float(rooms));
     return rooms;
 }
+
+DesignRecord pizzaBoxRecord() { return Rows::anyRecord(kDesignPool, kPizzaBoxRecord); }
 
 int32_t countedBoxLevel(G::CBuff* buff)
 {
@@ -188,11 +189,14 @@ uint32_t statsKeyOf(const char* name)
     return hash;
 }
 
-int32_t pizzaBoxRoomsAt(int32_t level) { return level < 1 ? 0 : boxRooms(level, 0); }
+int32_t pizzaBoxRoomsAt(int32_t level) { return level < 1 ? 0 : boxRooms(pizzaBoxRecord(), level, 0); }
 
 int32_t bonusRooms(G::CActor* actor)
 {
-    return boxRooms(UpgradeValues::stacksOf(actor, kPizzaBox), shelfLifeRooms(actor));
+    // Both records are read whatever the levels.
+    const DesignRecord shelf = Rows::powerStats(kDesignPool, kShelfLifeRow);
+    const DesignRecord box = pizzaBoxRecord();
+    return boxRooms(box, UpgradeValues::stacksOf(actor, kPizzaBox), shelfLifeRooms(actor, shelf));
 }
 
 G::ValueWord bonusRooms(G::EvalContext& context) { return G::ValueWord::ofInt(bonusRooms(context.getBearer())); }
