@@ -1078,6 +1078,11 @@ const std::vector<Scenario>& allScenarios()
          "texts to the controlling player only, the pickup and text lockouts, the three-stack limit, a pickup "
          "without its enhancement; every packet in hex; its frames replay in the peer's client",
          &runEnhancements, &replayEnhancements},
+        {"health-pickups",
+         "health pickups on a host with one remote peer: the spawn lock, a stored amount healed and shown, two "
+         "heroes on one pickup in one tick, the end-of-room heal and its lockout, the pickup glow; every packet in "
+         "hex; its frames replay in the peer's client",
+         &runHealthPickups, &replayHealthPickups},
         {"shimmering",
          "shimmering run modifiers on a host with one remote peer: Coffers' scrap cap, Dashes' charge limit, the "
          "total count, the run-end portals' sound and effect; every packet in hex; its frames replay in the peer's "

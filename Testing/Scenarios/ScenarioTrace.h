@@ -409,6 +409,8 @@ void runGuidance(ScenarioTrace& trace);
 void replayGuidance(ScenarioTrace& trace, const std::string& frames);
 void runEnhancements(ScenarioTrace& trace);
 void replayEnhancements(ScenarioTrace& trace, const std::string& frames);
+void runHealthPickups(ScenarioTrace& trace);
+void replayHealthPickups(ScenarioTrace& trace, const std::string& frames);
 void runShimmering(ScenarioTrace& trace);
 void replayShimmering(ScenarioTrace& trace, const std::string& frames);
 void runHeroTransitions(ScenarioTrace& trace);
