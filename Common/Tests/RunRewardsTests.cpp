@@ -6,6 +6,7 @@
 #include "Common/Behaviors/LevelLogic/EncounterIds.h"
 #include "Common/Behaviors/Upgrades/RewardBoosts.h"
 #include "Common/Behaviors/Upgrades/RoomRewards.h"
+#include "Common/Behaviors/Upgrades/RunChoices.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/Components/GameComponentHooks.h"
 #include "Common/Helpers/RewardHelpers.h"
@@ -336,4 +337,43 @@ TEST_F(RunRewardsTest, TheShippedOffersNameEveryBoostAndInstantReward)
         apply(record.mpName);
     for (const Kiv::Testing::LoggedMessage& message : log.messages())
         EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;
+}
+
+TEST(RunRewardsBadInput, EveryHexBoostAndRewardBuildsOnABareBearerWithoutData)
+{
+    // The session's own blocks, an empty definition pool, a bearer without
+    // attributes, abilities, player info or level.
+    ContentWorld world;
+    ASSERT_TRUE(world.ready());
+    CActor* bearer = world.addActor();
+    ASSERT_NE(bearer, nullptr);
+    Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+    std::vector<const char*> names;
+    for (const auto& record : RunChoices::links().mBuffs)
+        if (std::strncmp(record.mpName, "Buff_Hex_", 9) == 0)
+            names.push_back(record.mpName);
+    for (const auto& record : RewardBoosts::links().mBuffs)
+        names.push_back(record.mpName);
+    for (const auto& record : RoomRewardBuffs::links().mBuffs)
+        names.push_back(record.mpName);
+    names.push_back("Buff_PickupFX_Health");
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const Kiv::Gameplay::BuffDescriptor descriptor{name, 0, 3, 0, 0, {}, 0};
+        world.addBuff(bearer, descriptor, 1);
+    }
+    // Each boost lives with its count from the missing rows (0 rooms) and
+    // the encounter end cancels it; nothing crashes on the way.
+    auto* set = Kiv::Gameplay::findBuffSet(bearer);
+    ASSERT_NE(set, nullptr);
+    set->raiseOnAll(EncounterIds::LevelLogic_RoomEncounter_End, 0);
+    // A missing row is named by its key, and only rows are missing.
+    bool namedShelfLife = false;
+    for (const Kiv::Testing::LoggedMessage& message : log.messages()) {
+        if (message.level < Kiv::Base::kLogError)
+            continue;
+        EXPECT_NE(message.text.find("Design data"), std::string::npos) << message.text;
+        namedShelfLife = namedShelfLife || message.text.find("a21f95e6") != std::string::npos;
+    }
+    EXPECT_TRUE(namedShelfLife);
 }
