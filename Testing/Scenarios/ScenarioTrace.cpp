@@ -1083,6 +1083,11 @@ const std::vector<Scenario>& allScenarios()
          "heroes on one pickup in one tick, the end-of-room heal and its lockout, the pickup glow; every packet in "
          "hex; its frames replay in the peer's client",
          &runHealthPickups, &replayHealthPickups},
+        {"reward-boosts",
+         "run reward boosts on two heroes of a host with one remote peer: the rooms left after every encounter end, "
+         "a second pick, the shelf-life and pizza-box events, the speed boost's attribute and the cancels at 0; "
+         "every packet in hex; its frames replay in the peer's client",
+         &runRewardBoosts, &replayRewardBoosts},
         {"shimmering",
          "shimmering run modifiers on a host with one remote peer: Coffers' scrap cap, Dashes' charge limit, the "
          "total count, the run-end portals' sound and effect; every packet in hex; its frames replay in the peer's "

@@ -411,6 +411,8 @@ void runEnhancements(ScenarioTrace& trace);
 void replayEnhancements(ScenarioTrace& trace, const std::string& frames);
 void runHealthPickups(ScenarioTrace& trace);
 void replayHealthPickups(ScenarioTrace& trace, const std::string& frames);
+void runRewardBoosts(ScenarioTrace& trace);
+void replayRewardBoosts(ScenarioTrace& trace, const std::string& frames);
 void runShimmering(ScenarioTrace& trace);
 void replayShimmering(ScenarioTrace& trace, const std::string& frames);
 void runHeroTransitions(ScenarioTrace& trace);
