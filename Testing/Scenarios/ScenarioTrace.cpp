@@ -1088,6 +1088,10 @@ const std::vector<Scenario>& allScenarios()
          "a second pick, the shelf-life and pizza-box events, the speed boost's attribute and the cancels at 0; "
          "every packet in hex; its frames replay in the peer's client",
          &runRewardBoosts, &replayRewardBoosts},
+        {"hex-choices",
+         "hex run choices on a hero of a host with one remote peer: the power category hexes' tags, the "
+         "disabling and attribute hexes; every packet in hex; its frames replay in the peer's client",
+         &runHexChoices, &replayHexChoices},
         {"shimmering",
          "shimmering run modifiers on a host with one remote peer: Coffers' scrap cap, Dashes' charge limit, the "
          "total count, the run-end portals' sound and effect; every packet in hex; its frames replay in the peer's "

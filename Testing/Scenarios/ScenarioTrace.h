@@ -413,6 +413,8 @@ void runHealthPickups(ScenarioTrace& trace);
 void replayHealthPickups(ScenarioTrace& trace, const std::string& frames);
 void runRewardBoosts(ScenarioTrace& trace);
 void replayRewardBoosts(ScenarioTrace& trace, const std::string& frames);
+void runHexChoices(ScenarioTrace& trace);
+void replayHexChoices(ScenarioTrace& trace, const std::string& frames);
 void runShimmering(ScenarioTrace& trace);
 void replayShimmering(ScenarioTrace& trace, const std::string& frames);
 void runHeroTransitions(ScenarioTrace& trace);
