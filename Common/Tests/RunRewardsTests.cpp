@@ -14,6 +14,8 @@
 #include "Common/Tests/ContentWorld.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Random.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CAbilitySet.h"
 #include "KivGameplay/Common/Components/CAttributeSet.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
@@ -376,4 +378,37 @@ TEST(RunRewardsBadInput, EveryHexBoostAndRewardBuildsOnABareBearerWithoutData)
         namedShelfLife = namedShelfLife || message.text.find("a21f95e6") != std::string::npos;
     }
     EXPECT_TRUE(namedShelfLife);
+}
+
+TEST(ToolChargeBoost, TheToolInAVariantSlotGainsChargeThroughItsOwnBlockOnly)
+{
+    using Kiv::Solvane::Testing::LifeCycleWorld;
+    Kiv::Testing::TestActor hero;
+    hero.name = "ChargeHero";
+    const auto ability = [](const char* name, const char* key) {
+        Kiv::Testing::TestAbility made(name, key);
+        made.maxCharges = 3.0f;
+        return made;
+    };
+    hero.abilities = {ability("Ability_Common_002_Hook", "tool_water_2"), ability("Ability_Common_000_Empty", "dash")};
+    LifeCycleWorld world({hero}, {"Buff_Reward_Boost_013_BonusToolCharge"}, true, {}, true);
+    ASSERT_TRUE(world.ready());
+    CActor* bearer = world.spawn("ChargeHero");
+    ASSERT_NE(bearer, nullptr);
+    Kiv::Gameplay::CAbilitySet* set = LifeCycleWorld::abilitiesOf(bearer);
+    ASSERT_NE(set, nullptr);
+    Kiv::Gameplay::CAbility* water = set->findAbility(hashFnv1a("tool_water_2"));
+    Kiv::Gameplay::CAbility* dash = set->findAbility(hashFnv1a("dash"));
+    ASSERT_TRUE(water && dash);
+    ASSERT_TRUE(LifeCycleWorld::play(bearer, "tool_water_2"));
+    world.run(0.5f);
+    const float waterBefore = water->getCharges();
+    const float dashBefore = dash->getCharges();
+    ASSERT_LT(waterBefore, 3.0f);
+    CBuff* boost = LifeCycleWorld::apply(bearer, "Buff_Reward_Boost_013_BonusToolCharge");
+    ASSERT_NE(boost, nullptr);
+    boost->raiseEvent(hashFnv1a("Buff_Vonnel_CooldownOnAttack_Instance_Triggered"), 0, true);
+    world.frame();
+    EXPECT_GT(water->getCharges(), waterBefore);
+    EXPECT_FLOAT_EQ(dash->getCharges(), dashBefore);
 }
