@@ -8,6 +8,7 @@
 
 namespace Kiv::Gameplay {
 class CActor;
+struct LevelLogicRunContext;
 }
 
 namespace Kiv::Solvane::PickupValue {
@@ -22,5 +23,12 @@ int32_t read(Kiv::Gameplay::CActor* pickup);
 // float.
 Kiv::Gameplay::ValueWord intValue(Kiv::Gameplay::CActor* owner);
 Kiv::Gameplay::ValueWord floatValue(Kiv::Gameplay::CActor* owner);
+
+// The same values in a pickup's level-logic run (kind 4): of the run's
+// second actor, the touched pickup; 0 when it is gone.
+Kiv::Gameplay::ValueWord touchedIntValue(Kiv::Gameplay::LevelLogicRunContext* first,
+                                         Kiv::Gameplay::LevelLogicRunContext* second);
+Kiv::Gameplay::ValueWord touchedFloatValue(Kiv::Gameplay::LevelLogicRunContext* first,
+                                           Kiv::Gameplay::LevelLogicRunContext* second);
 
 } // namespace Kiv::Solvane::PickupValue

@@ -96,16 +96,45 @@ bool PositiveArgValueCondition::evaluate(LevelLogicRunContext& context, const vo
     return evaluateIntWithArguments(mValue, context, arguments) > 0;
 }
 
+namespace {
+bool compareValues(uint8_t op, int32_t a, int32_t b)
+{
+    if (op == CompareValueCondition::kEqual)
+        return a == b;
+    if (op == CompareValueCondition::kDifferent)
+        return a != b;
+    return false;
+}
+} // namespace
+
 bool CompareValueCondition::evaluate(LevelLogicRunContext& context, const void* arguments) const
 {
     const int32_t a = evaluateIntWithArguments(mA, context, arguments);
     const int32_t b = evaluateIntWithArguments(mB, context, arguments);
     static_cast<void>(evaluateIntWithArguments(mC, context, arguments));
-    if (mOperator == kEqual)
-        return a == b;
-    if (mOperator == kDifferent)
-        return a != b;
-    return false;
+    return compareValues(mOperator, a, b);
+}
+
+bool CompareValueCondition::evaluate(EvalContext& context)
+{
+    const int32_t a = Kiv::Solvane::evaluateInt(mA, context, static_cast<CActor*>(nullptr));
+    const int32_t b = Kiv::Solvane::evaluateInt(mB, context, static_cast<CActor*>(nullptr));
+    if (mC.kind() != Kiv::Gameplay::kValueNone)
+        static_cast<void>(Kiv::Solvane::evaluateInt(mC, context, static_cast<CActor*>(nullptr)));
+    return compareValues(mOperator, a, b);
+}
+
+CompareValueCondition* CompareValueCondition::create(int32_t a, int32_t b, uint8_t op)
+{
+    void* memory = Kiv::Gameplay::ScratchArena::allocate(Kiv::Gameplay::ScratchArena::current(),
+                                                         sizeof(CompareValueCondition), alignof(CompareValueCondition));
+    if (!memory)
+        return nullptr;
+    auto* condition = new (memory) CompareValueCondition();
+    condition->mA = Kiv::Gameplay::makeIntValue(a);
+    condition->mB = Kiv::Gameplay::makeIntValue(b);
+    condition->mOperator = op;
+    return condition;
 }
 
 bool CallbackCondition::evaluate(EvalContext& context) const { return mpFunction ? mpFunction(context) : false; }

@@ -61,15 +61,22 @@ public:
     Kiv::Gameplay::TypedValue32 mValue;
 };
 
-// A, evaluated with the arguments, against B: operator 0 equal, 1
-// different, any other false. C is evaluated and not used.
-class CompareValueCondition {
+// A against B as integers: operator 0 equal, 1 different, any other false.
+// C is evaluated (when its kind is set) and not used. Evaluated with a
+// call's arguments in a level-logic run, or as a block condition in a
+// buff's context.
+class CompareValueCondition : public Kiv::Gameplay::BlockCondition {
 public:
     static constexpr uint8_t kEqual = 0;
     static constexpr uint8_t kDifferent = 1;
 
-    virtual ~CompareValueCondition() = default;
+    // In the open scratch scope: A and B constants, C unset; null without
+    // a scope.
+    static CompareValueCondition* create(int32_t a, int32_t b, uint8_t op);
+
     virtual bool evaluate(Kiv::Gameplay::LevelLogicRunContext& context, const void* arguments) const;
+    using Kiv::Gameplay::BlockCondition::evaluate;
+    bool evaluate(Kiv::Gameplay::EvalContext& context) override;
 
     Kiv::Gameplay::TypedValue32 mB;
     Kiv::Gameplay::TypedValue32 mC;

@@ -229,6 +229,33 @@ uint32_t appendMaxCharges19(BuildingBlockList& list, const void* const (&c)[19])
                {kName, c[15]}, {kName, c[16]}, {kName, c[17]}, {kName, c[18]}});
 }
 
+const char* const kToolChargeSlots[19] = {
+    "tool",          "tool_common_1", "tool_common_2", "tool_common_3", "tool_common_4",
+    "tool_common_5", "tool_common_6", "tool_flame_1",  "tool_flame_2",  "tool_ninja_1",
+    "tool_ninja_2",  "tool_water_1",  "tool_water_2",  "tool_ooze_1",   "tool_ooze_2",
+    "tool_zhelk_1",  "tool_zhelk_2",  "tool_metal_1",  "tool_metal_2",
+};
+
+uint32_t appendAbilityCharge19(BuildingBlockList& list, const void* const (&c)[19])
+{
+    constexpr const char* kName = "BB_ModifyAbilityCharge";
+    return HeroBlockLists::appendNamedBlocks(
+        list, {{kName, c[0]},  {kName, c[1]},  {kName, c[2]},  {kName, c[3]},  {kName, c[4]},
+               {kName, c[5]},  {kName, c[6]},  {kName, c[7]},  {kName, c[8]},  {kName, c[9]},
+               {kName, c[10]}, {kName, c[11]}, {kName, c[12]}, {kName, c[13]}, {kName, c[14]},
+               {kName, c[15]}, {kName, c[16]}, {kName, c[17]}, {kName, c[18]}});
+}
+
+uint32_t appendSoundPfxSelectShootDestroy(BuildingBlockList& list, const void* sound, const void* pfx,
+                                          const void* select, const void* shoot, const void* destroy)
+{
+    return HeroBlockLists::appendNamedBlocks(list, {{"BB_Sound3D", sound},
+                                                    {"BB_PlayPfx", pfx},
+                                                    {"BB_SelectActorsFromFilter", select},
+                                                    {"BB_ShootProjectile", shoot},
+                                                    {"BB_DestroyActor", destroy}});
+}
+
 uint32_t appendAttributes5(BuildingBlockList& list, const void* const (&a)[5])
 {
     constexpr const char* kName = "BB_ModifyAttribute";

@@ -99,6 +99,13 @@ void appendLevelSelectApplyClear(Kiv::Gameplay::LevelLogicCallback* node,
 // answers the number of blocks appended.
 // Nineteen "BB_ModifyAbilityMaxCharges".
 uint32_t appendMaxCharges19(BuildingBlockList& list, const void* const (&charges)[19]);
+// Nineteen "BB_ModifyAbilityCharge", one per tool slot a tool can sit in
+// (the records name the slots; callers pass them in kToolChargeSlots
+// order).
+uint32_t appendAbilityCharge19(BuildingBlockList& list, const void* const (&charges)[19]);
+// The slots a hero's tool can sit in, in the order the charge refunds name
+// them.
+extern const char* const kToolChargeSlots[19];
 // Five (six) "BB_ModifyAttribute".
 uint32_t appendAttributes5(BuildingBlockList& list, const void* const (&attributes)[5]);
 uint32_t appendAttributes6(BuildingBlockList& list, const void* const (&attributes)[6]);
@@ -110,6 +117,10 @@ uint32_t appendSoundPfxSelectIfClear(BuildingBlockList& list, const void* sound,
 // "BB_ClearSelection", "BB_DestroyActor".
 uint32_t appendSelectDamagePfxClearDestroy(BuildingBlockList& list, const void* select, const void* damage,
                                            const void* pfx, const void* clear, const void* destroy);
+// "BB_Sound3D", "BB_PlayPfx", "BB_SelectActorsFromFilter",
+// "BB_ShootProjectile", "BB_DestroyActor".
+uint32_t appendSoundPfxSelectShootDestroy(BuildingBlockList& list, const void* sound, const void* pfx,
+                                          const void* select, const void* shoot, const void* destroy);
 // "BB_SpawnActor", "BB_ApplyBuff", "BB_ShootProjectile".
 uint32_t appendSpawnApplyShoot(BuildingBlockList& list, const void* spawn, const void* apply, const void* shoot);
 // "BB_ModifySolvaneTag" twice, "BB_SetPlayerStat".

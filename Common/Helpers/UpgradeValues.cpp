@@ -2,6 +2,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 
 #include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/Behaviors/Upgrades/RewardBoosts.h"
 #include "Common/Models/GameStateRecord.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Log/Log.h"
@@ -188,8 +189,6 @@ constexpr uint32_t kUtility = hashFnv1a("Buff_Shimmering_Activated_Utility");
 constexpr uint32_t kSavorTheFlavor = hashFnv1a("Buff_PermaUpgrade_Combat_002_SavorTheFlavor");
 constexpr uint32_t kPantheonsBlessing = hashFnv1a("Buff_PermaUpgrade_Fortune_006_PantheonsBlessing");
 constexpr uint32_t kHealth = hashFnv1a("Buff_PermaUpgrade_Combat_001_Health");
-constexpr uint32_t kShelfLife = hashFnv1a("Buff_Ooze_008_ShelfLife");
-constexpr uint32_t kPizzaBox = hashFnv1a("Buff_PermaUpgrade_Artifact_010_InsulatedPizzaBox");
 
 // Plain carry capacity, before any upgrade.
 constexpr int32_t kBaseCarry = 4;
@@ -347,18 +346,8 @@ uint32_t carryCapacityRecordKey() { return kCarryCapacityRecord; }
 
 int32_t carryCapacity(CActor* actor)
 {
-    const DesignRecord shelfLife = Rows::powerStats(kBuffPool, kShelfLifeRow);
-    const DesignRecord capacity = Rows::anyRecord(kBuffPool, kCarryCapacityRecord);
-    const uint32_t level = levelIndex(stacksOf(actor, kShelfLife));
-    const int32_t extra = level ? Rows::intEntry(shelfLife, 20 + level) : 0;
-    const int32_t boxes = stacksOf(actor, kPizzaBox);
-    if (boxes < 1)
-        return clampedSum(extra, kBaseCarry);
-    const int32_t first = Rows::truncToInt(capacity.readF32(CarryCapacityLayout::kFirstBonus) + float(extra));
-    if (boxes == 1)
-        return clampedSum(first, kBaseCarry);
-    const float further = capacity.readF32(CarryCapacityLayout::kFurtherBonus) * float(boxes - 1);
-    return clampedSum(Rows::truncToInt(further + float(first)), kBaseCarry);
+    // The boosts' own bonus rooms, shown above the plain four.
+    return clampedSum(RewardBoosts::bonusRooms(actor), kBaseCarry);
 }
 
 ValueWord savorTheFlavorA(EvalContext& context) { return floatWord(float(savorTheFlavorA(context.getBearer()))); }

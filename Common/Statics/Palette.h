@@ -90,6 +90,8 @@ constexpr uint32_t kPulseTint = 0xffffff19;
 constexpr uint32_t kBeamTint = 0xff5959ff;
 constexpr uint32_t kToxinTint = 0xff009966;
 constexpr uint32_t kOozeTint = 0xff6600ff;
+// The hex fire strike's orange (255, 63, 0).
+constexpr uint32_t kHexFireOrange = 0xff003fff;
 
 // Text i: 0 is "{\}", i >= 1 is the text of colour i - 1. Created together on
 // first use (the game's statics make that use at start-up) and destroyed at

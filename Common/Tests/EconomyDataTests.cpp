@@ -80,6 +80,15 @@ constexpr uint32_t kRows[] = {
     0x6dbead28u, 0xd34b5517u, 0xf2c2a2b2u, 0x51233d91u, 0xa21f95e6u, 0x17a2ba79u, 0x7d07943du,
     0x8a04fd4cu, 0xfe537d41u, Currency::kShimmeringCoinBonusKey, EnhancementPickups::kMoveSpeedTiersKey,
     hashFnv1a("*Enhancement_DamageBoost*"),
+    // The reward boosts' own rows, the lucky dice and the special spice.
+    hashFnv1a("*Buff_Reward_Boost_001_HealAtStartOfRoom*"), hashFnv1a("*Buff_Reward_Boost_002_BonusDamage*"),
+    hashFnv1a("*Buff_Reward_Boost_003_BonusCritChance*"), hashFnv1a("*Buff_Reward_Boost_004_BonusCritDamage*"),
+    hashFnv1a("*Buff_Reward_Boost_005_BonusElementalDamage*"), hashFnv1a("*Buff_Reward_Boost_006_BonusMovespeed*"),
+    hashFnv1a("*Buff_Reward_Boost_007_BonusDamageToBarrier*"), hashFnv1a("*Buff_Reward_Boost_008_BonusSpecialDamage*"),
+    hashFnv1a("*Buff_Reward_Boost_009_BonusToolDamage*"), hashFnv1a("*Buff_Reward_Boost_010_BonusAttackDamage*"),
+    hashFnv1a("*Buff_Reward_Boost_011_BonusDashAttackDamage*"),
+    hashFnv1a("*Buff_Reward_Boost_012_BonusSpecialCharge*"), hashFnv1a("*Buff_Reward_Boost_013_BonusToolCharge*"),
+    0x99c0b076u, hashFnv1a("*Buff_Ooze_013_SpecialSpice*"),
 };
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "Common/Components/CFlexHexManager.h"
 #include "Common/Components/FlexHexVotes.h"
 #include "Common/Helpers/RewardHelpers.h"
+#include "Common/Helpers/PowerValues.h"
 #include "Common/Helpers/UpgradeValues.h"
+#include "Common/Blocks/PlayerStatBlocks.h"
 #include "Common/Tests/ContentWorld.h"
 #include "Common/Tests/DesignWorld.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -146,6 +148,10 @@ std::string callbackText(const void* record)
         return "electric";
     if (fn == &RunChoices::storeAllySpawnLocation)
         return "ally location";
+    if (fn == &RunChoices::storeEnemySpawnLocation)
+        return "enemy location";
+    if (fn == static_cast<void (*)(G::EvalContext&)>(&PowerUpgrades::cancelListedBuffs))
+        return "cancel listed";
     return "?";
 }
 std::string levelEventText(const void* record)
@@ -157,6 +163,17 @@ std::string spawnText(const void* record)
 {
     const auto* p = static_cast<const G::SpawnActorParams*>(record);
     return hex(p->mArchetype) + " " + hex(p->mActor.constant()) + (p->mSpawnedCallback ? " joins" : "");
+}
+std::string tagText(const void* record)
+{
+    const auto* p = static_cast<const SolvaneTagParams*>(record);
+    return std::to_string(p->mTagIndex) + " op" + std::to_string(p->mOperation);
+}
+std::string statText(const void* record)
+{
+    const auto* p = static_cast<const BuffStatParams*>(record);
+    return std::to_string(p->mEntry.mStatId) + " t" + std::to_string(p->mTargetKind) + " set" +
+           std::to_string(p->mEntry.mStatSet);
 }
 std::string ifText(const void* record)
 {
@@ -181,6 +198,12 @@ constexpr Named kNamed[] = {
     {"BB_ExpandDuration", &none},
     {"BB_SelectActorsFromFilter", &none},
     {"BB_TriggerCustomLevelEvent", &levelEventText},
+    {"BB_ModifyFloat", &none},
+    {"BB_ModifySolvaneTag", &tagText},
+    {"BB_SetPlayerStat", &statText},
+    {"BB_ShootProjectile", &none},
+    {"BB_CancelThisBuff", &none},
+    {"BB_DestroyActor", &none},
 };
 
 template <size_t I>
@@ -205,7 +228,7 @@ std::string triggerText(G::ScriptTrigger* t)
 {
     if (auto* pre = dynamic_cast<G::PreDamageTrigger*>(t))
         return "pre all " + hex(pre->mFilter.mRequiredFlags) + " any " + hex(pre->mFilter.mAnyFlags) +
-               (pre->mFilter.mbAttackerIsBearer ? " by bearer" : "");
+               (pre->mFilter.mbAttackerIsBearer ? " by bearer" : "") + (pre->mFilter.mbVictimIsBearer ? " on bearer" : "");
     if (auto* deal = dynamic_cast<G::DealDamageTrigger*>(t))
         return "deal all " + hex(deal->mRequiredFlags) + " none " + hex(deal->mExcludedFlags);
     if (auto* death = dynamic_cast<G::DeathTrigger*>(t))
@@ -214,6 +237,8 @@ std::string triggerText(G::ScriptTrigger* t)
         return "event " + hex(custom->mEventHash);
     if (auto* ability = dynamic_cast<G::AbilityActivateTrigger*>(t))
         return "ability " + hex(ability->mAbilityHash);
+    if (auto* after = dynamic_cast<G::DelayedFireTrigger*>(t))
+        return "after " + number(after->mDelay);
     if (auto* every = dynamic_cast<G::RepeatingTimerTrigger*>(t))
         return "every " + number(constantFloat(every->mInterval));
     if (auto* active = dynamic_cast<G::WhileActiveTrigger*>(t))
@@ -375,6 +400,66 @@ TEST_F(FlexChoicesTest, EachFlexAssemblesItsOperationsInOrder)
     EXPECT_TRUE(log.contains(hex(hashFnv1a("*Buff_Flame_002_FlameStrike*"))));
 }
 
+TEST_F(FlexChoicesTest, EachHexAssemblesItsOperationsInOrder)
+{
+    const std::string slow = "[BB_ApplyBuff " + h("Buff_PlayerFacing_Slow") + " t2 d";
+    std::vector<std::string> rows = {"BB_Callback cancel listed", "BB_ModifyFloat"};
+    rows.insert(rows.end(), 18, "BB_If then 1 else 0");
+    struct Case {
+        const char* name;
+        size_t standard;
+        std::vector<std::string> operations;
+    };
+    const Case cases[] = {
+        {"Buff_Hex_001", 2,
+         {"pre all 0 any 0 on bearer: [BB_ApplyBuff " + h("Buff_Currency_Gained_FromMisc") + " t2 d0.1 i-3]",
+          "apply: [BB_PlayPfx]"}},
+        {"Buff_Hex_002", 2, {}},
+        {"Buff_Hex_002_Payload", 0,
+         {"apply: [BB_SpawnActor 4e71799a " + h("*GenericEffectsLocator*") + "] [BB_ApplyBuff " +
+          h("Buff_Hex_002_Payload_Target") + " t1 d-1] [BB_ShootProjectile]"}},
+        {"Buff_Hex_002_Payload_Target", 0,
+         {"active: [BB_PlayPfx]",
+          "after 1: [BB_SelectActorsFromFilter] [BB_DealDamage 20 f0 s1] [BB_PlayPfx] [BB_ClearSelection] "
+          "[BB_DestroyActor]"}},
+        {"Buff_Hex_003", 2, {"apply: [BB_ApplyBuff " + h("Buff_PlayerFacing_DisableSpecial") + " t2 d-1]"}},
+        {"Buff_Hex_004", 2, {"apply: [BB_ApplyBuff " + h("Buff_PlayerFacing_DisableTool") + " t2 d-1]"}},
+        {"Buff_Hex_005", 2,
+         {"deal all 0 none 0: [BB_SelectActorOfInterest] [BB_ApplyBuff " + h("Buff_Hex_005_Payload") + " t1 d0.2]"}},
+        {"Buff_Hex_005_Payload", 0, {"reapply: [BB_ExpandDuration]", "death of bearer: [BB_If then 1 else 2]"}},
+        {"Buff_Hex_005_Lockout", 0, {"reapply: [BB_ExpandDuration]"}},
+        {"Buff_Hex_006", 2, {"pre all 0 any 0 on bearer: [BB_ModifyDamageInstance 2 op2]"}},
+        {"Buff_Hex_007", 2,
+         {"pre all 80 any 0 by bearer: [BB_ApplyBuff " + h("Buff_Hex_007_Payload") + " t2 d2] " + slow + "2]"}},
+        {"Buff_Hex_007_Payload", 0, {"reapply: [BB_ExpandDuration]", "active: [BB_ModifyAttribute 2 t2 -0.75]"}},
+        {"Buff_Hex_008", 2,
+         {"ability " + h("dash") + ": [BB_ApplyBuff " + h("Buff_Hex_008_Payload") + " t2 d4] " + slow + "4]"}},
+        {"Buff_Hex_008_Payload", 0, {"reapply: [BB_ExpandDuration]", "active restart: [BB_ModifyAttribute 2 t2 -0.1]"}},
+        {"Buff_Hex_009", 2,
+         {"apply: [BB_ModifySolvaneTag 2 op0] [BB_ModifySolvaneTag 2 op0] [BB_SetPlayerStat 251 t2 set0]"}},
+        {"Buff_Hex_014", 2,
+         {"apply: [BB_ModifySolvaneTag 56 op0] [BB_ModifySolvaneTag 56 op0] [BB_SetPlayerStat 328 t2 set0]"}},
+        {"Buff_Hex_016", 2, {"apply: [BB_ApplyBuff " + h("Buff_Hex_016_Payload") + " t2 d0.2]"}},
+        {"Buff_Hex_016_Payload", 0, repeatedBlocks("apply", rows)},
+        {"Buff_Hex_017", 2,
+         {"event " + h("BuffEvent_OnRoomEnter") + ": [BB_ApplyBuff " + h("Buff_Hex_016_Payload") +
+          " t2 d0.2] [BB_PlayPfx]"}},
+        {"Buff_Hex_018", 2, {"active restart: [BB_ModifyAttribute 38 t2 -1]"}},
+        {"Buff_Hex_019", 2, {"active restart: [BB_ModifyAttribute 2 t2 -0.15]"}},
+        {"Buff_Hex_020", 2, {"active restart: [BB_ModifyAttribute 36 t2 -0.5]"}},
+        {"Buff_Hex_021", 2, {"pre all 0 any 400000 by bearer: [BB_ModifyDamageInstance 0.5 op3]"}},
+        {"Buff_Hex_022", 2, {"pre all 0 any 4000000 by bearer: [BB_ModifyDamageInstance 0.5 op3]"}},
+        {"Buff_Hex_023", 2, {"pre all 0 any 2000000 by bearer: [BB_ModifyDamageInstance 0.5 op3]"}},
+        {"Buff_Hex_024", 2, {"pre all 0 any 1000000 by bearer: [BB_ModifyDamageInstance 0.5 op3]"}},
+        {"Buff_Hex_025", 2, {"pre all 0 any 8 by bearer: [BB_ModifyDamageInstance 0.5 op3]"}},
+        {"Buff_Hex_026", 2, {"pre all 0 any 80 by bearer: [BB_ModifyDamageInstance 0.5 op3]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(operations(c.name, c.standard), c.operations);
+    }
+}
+
 TEST_F(FlexChoicesTest, TheFlameStrikeDealsItsLevelsDamageWithTheFlameBits)
 {
     // Without the row every level deals 0, still with the flame bits and
@@ -404,8 +489,22 @@ TEST(FlexChoicesData, TheShippedRewardsDescriptorsAndRowsResolve)
         ASSERT_NE(reward.name(), nullptr);
         EXPECT_STREQ(reward.name(), name);
     }
+    for (int i = 1; i <= 26; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Buff_Hex_%03d", i);
+        const RewardDefinitionView reward = RewardDefinitionView::find(hashFnv1a(name));
+        ASSERT_TRUE(reward.isValid()) << name;
+        EXPECT_EQ(reward.kind(), CFlexHexManager::kHexKind) << name;
+        EXPECT_STREQ(reward.name(), name);
+    }
     for (const auto& record : RunChoices::links().mBuffs) {
         const std::string name = record.mpName;
+        if (name.rfind("Buff_Hex_", 0) == 0) {
+            const auto* descriptor = static_cast<const G::BuffDescriptor*>(
+                G::findNamedDefinition(hashFnv1a(record.mpName), "*AllBuffs*"));
+            ASSERT_NE(descriptor, nullptr) << name;
+            EXPECT_GE(descriptor->mMaxStacks, name == "Buff_Hex_008_Payload" ? 3 : 1) << name;
+        }
         if (name.rfind("Buff_Flex_", 0) != 0)
             continue;
         const auto* descriptor = static_cast<const G::BuffDescriptor*>(
@@ -434,7 +533,7 @@ TEST(FlexChoicesData, TheShippedRewardsDescriptorsAndRowsResolve)
     CFlexHexManager::create();
     ASSERT_NE(FlexHex::manager(), nullptr);
     FlexHex::manager()->loadPools();
-    EXPECT_TRUE(log.contains("CFlexHexManager: Initialized with 25 flex items"));
+    EXPECT_TRUE(log.contains("CFlexHexManager: Initialized with 25 flex items and 26 hex items"));
     CFlexHexManager::destroy();
     for (const Kiv::Testing::LoggedMessage& message : log.messages())
         EXPECT_LT(message.level, Kiv::Base::kLogError) << message.text;

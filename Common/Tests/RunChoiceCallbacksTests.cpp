@@ -13,6 +13,7 @@
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Buffs/ScriptEventRecords.h"
 #include "KivGameplay/Common/Components/CAbilitySet.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
@@ -197,7 +198,7 @@ constexpr const char* kSequenceNames[] = {
     "BB_SelectActorsFromFilter",  "BB_If",              "BB_ClearSelection",  "BB_DealDamage",
     "BB_DestroyActor",            "BB_SpawnActor",      "BB_ApplyBuff",       "BB_ShootProjectile",
     "BB_ModifySolvaneTag",        "BB_SetPlayerStat",   "BB_Callback",        "BB_ModifyFloat",
-    "BB_SelectActorOfInterest",
+    "BB_SelectActorOfInterest",   "BB_ModifyAbilityCharge",
 };
 
 template <size_t I>
@@ -284,6 +285,14 @@ TEST_F(RunChoiceSequences, EachSequenceAppendsItsBlocksInOrderBehindTheList)
         {"callback float ifs",
          [&](G::BuildingBlockList& l) { return BehaviorList::appendCallbackFloatIfs(l, r[0], r[1], ifs); },
          joined({{"BB_Callback", "BB_ModifyFloat"}, repeated("BB_If", 18)})},
+        {"ability charge 19",
+         [&](G::BuildingBlockList& l) { return BehaviorList::appendAbilityCharge19(l, charges); },
+         repeated("BB_ModifyAbilityCharge", 19)},
+        {"sound pfx select shoot destroy",
+         [&](G::BuildingBlockList& l) {
+             return BehaviorList::appendSoundPfxSelectShootDestroy(l, r[0], r[1], r[2], r[3], r[4]);
+         },
+         {"BB_Sound3D", "BB_PlayPfx", "BB_SelectActorsFromFilter", "BB_ShootProjectile", "BB_DestroyActor"}},
         {"interest if clear",
          [&](G::BuildingBlockList& l) { return BehaviorList::appendInterestIfClear(l, r[0], r[1], r[2]); },
          {"BB_SelectActorOfInterest", "BB_If", "BB_ClearSelection"}},
@@ -312,6 +321,33 @@ TEST_F(RunChoiceSequences, EachSequenceAppendsItsBlocksInOrderBehindTheList)
         for (size_t i = 0; i < made().size(); ++i)
             EXPECT_EQ(made()[i].record, r[i]) << c.name << " record " << i;
     }
+}
+
+TEST_F(RunChoiceSequences, TheChargeRefundStartsAtThePlainToolAndEndsAtTheSecondMetalSlot)
+{
+    // On an empty list, one record per slot in the refund order.
+    G::ModifyAbilityChargeParams charges[19];
+    const void* records[19];
+    for (uint32_t i = 0; i < 19; ++i) {
+        charges[i].setAbility(hashFnv1a(BehaviorList::kToolChargeSlots[i]));
+        records[i] = &charges[i];
+    }
+    G::BuildingBlockList list;
+    EXPECT_EQ(BehaviorList::appendAbilityCharge19(list, records), 19u);
+    EXPECT_EQ(list.mCount, 19u);
+    ASSERT_EQ(made().size(), 19u);
+    const auto slotOf = [](const Made& block) {
+        return static_cast<const G::ModifyAbilityChargeParams*>(block.record)->mAbility;
+    };
+    EXPECT_EQ(slotOf(made().front()), hashFnv1a("tool"));
+    EXPECT_EQ(slotOf(made()[12]), hashFnv1a("tool_water_2"));
+    EXPECT_EQ(slotOf(made().back()), hashFnv1a("tool_metal_2"));
+    const std::vector<std::string> order(BehaviorList::kToolChargeSlots, BehaviorList::kToolChargeSlots + 19);
+    EXPECT_EQ(order, (std::vector<std::string>{"tool", "tool_common_1", "tool_common_2", "tool_common_3",
+                                               "tool_common_4", "tool_common_5", "tool_common_6", "tool_flame_1",
+                                               "tool_flame_2", "tool_ninja_1", "tool_ninja_2", "tool_water_1",
+                                               "tool_water_2", "tool_ooze_1", "tool_ooze_2", "tool_zhelk_1",
+                                               "tool_zhelk_2", "tool_metal_1", "tool_metal_2"}));
 }
 
 TEST_F(RunChoiceSequences, NamesWithoutAFactoryAreLeftOut)

@@ -119,6 +119,7 @@ TEST(UpgradeUnits, EachFamilyOpensWithItsKindBitsAndCategory)
         const char* name;
         uint64_t bits;
         uint32_t category; // 0: none told
+        bool endsAtOnce = false; // pays when applied and cancels itself
     } cases[] = {
         {"Buff_Flex_001", 0x20000 | 0x400, BuffCategory::kFlex},
         {"Buff_Flex_025_Period", 0x20000 | 0x400, BuffCategory::kFlex},
@@ -139,10 +140,10 @@ TEST(UpgradeUnits, EachFamilyOpensWithItsKindBitsAndCategory)
         {"Buff_PermaUpgrade_BroPower_Praxton_002", 0x800 | 0x8000, 0},
         {"Buff_Reward_Boost_002_BonusDamage", 0x10000 | 0x400, 0},
         {"Buff_RoomRewards_PermPowerUp_001_BonusMaxHealth", 0x10000 | 0x400, BuffCategory::kPizza},
-        {"Buff_RoomRewards_Currency_001_Scrap_Small", 0, BuffCategory::kScrap},
-        {"Buff_RoomRewards_Currency_004_DragonHalfCoins_Large", 0, BuffCategory::kDragonCoin},
-        {"Buff_RoomRewards_Currency_007_DreamerHalfCoins_Package", 0, BuffCategory::kDreamerCoin},
-        {"Buff_RoomRewards_Instant_002_Heal_Large", 0, BuffCategory::kPizza},
+        {"Buff_RoomRewards_Currency_001_Scrap_Small", 0, BuffCategory::kScrap, true},
+        {"Buff_RoomRewards_Currency_004_DragonHalfCoins_Large", 0, BuffCategory::kDragonCoin, true},
+        {"Buff_RoomRewards_Currency_007_DreamerHalfCoins_Package", 0, BuffCategory::kDreamerCoin, true},
+        {"Buff_RoomRewards_Instant_002_Heal_Large", 0, BuffCategory::kPizza, true},
         {"Buff_RoomRewards_Misc_001_RandomReward", 0, BuffCategory::kMisc},
         {"Buff_RoomRewards_Misc_003_UpgradeCurrentPowers", 0, BuffCategory::kUpgrade},
         // Sub-definitions take nothing, but one takes its hero's category.
@@ -169,8 +170,12 @@ TEST(UpgradeUnits, EachFamilyOpensWithItsKindBitsAndCategory)
         ASSERT_NE(set, nullptr);
         const uint64_t id = set->getNetId(hashFnv1a(c.name));
         Kiv::Gameplay::CBuff* buff = id ? set->findByNetId(id) : nullptr;
-        ASSERT_NE(buff, nullptr);
-        EXPECT_EQ(Kiv::Gameplay::getWorldFlags(buff) & kKindBits, c.bits);
+        if (c.endsAtOnce) {
+            EXPECT_TRUE(!buff || !buff->isActive());
+        } else {
+            ASSERT_NE(buff, nullptr);
+            EXPECT_EQ(Kiv::Gameplay::getWorldFlags(buff) & kKindBits, c.bits);
+        }
         EXPECT_EQ(gSeen.categories, c.category ? std::vector<uint32_t>{c.category} : std::vector<uint32_t>{});
     }
 }

@@ -3,6 +3,7 @@
 // their buff-context forms, the combined formulas, and what missing design
 // data reads as.
 #include "Common/DesignData/DesignTypeRegistration.h"
+#include "Common/Behaviors/Upgrades/RewardBoosts.h"
 #include "Common/Helpers/UpgradeValues.h"
 #include "Common/Models/GameStateRecord.h"
 #include "Common/Tests/ValueWorld.h"
@@ -193,6 +194,9 @@ TEST_F(UpgradeValuesTest, CarryCapacityFollowsShelfLifeAndPizzaBoxes)
         {4, 0, 4},                              // no extra past level 3
         {2, 1, int32_t(2.75f + 3.0f) + 4},      // trunc(2.75 + 3) + 4
         {2, 2, int32_t(1.5f + 5.0f) + 4},       // v = 5, trunc(1.5 + 5) + 4
+        {1, 3, int32_t(1.5f * 2 + float(int32_t(2.75f + 2.0f))) + 4}, // the sum in float, then trunc
+        {3, 2, int32_t(1.5f + float(int32_t(2.75f + 5.0f))) + 4},
+        {4, 1, 2 + 4},                          // level 4 counts no shelf life
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("shelf life " + std::to_string(c.shelfLife) + ", boxes " + std::to_string(c.boxes));
@@ -203,8 +207,20 @@ TEST_F(UpgradeValuesTest, CarryCapacityFollowsShelfLifeAndPizzaBoxes)
         if (c.boxes)
             give(actor, "Buff_PermaUpgrade_Artifact_010_InsulatedPizzaBox", c.boxes);
         EXPECT_EQ(UpgradeValues::carryCapacity(actor), c.expected);
+        // The boosts' bonus rooms are the same count without the plain four.
+        EXPECT_EQ(RewardBoosts::bonusRooms(actor), c.expected - 4);
+        EvalContext context = contextOn(actor);
+        EXPECT_EQ(RewardBoosts::bonusRooms(context).asInt(), c.expected - 4);
+        EXPECT_EQ(RewardBoosts::pizzaBoxLevel(context).asInt(), c.boxes);
+        EXPECT_EQ(RewardBoosts::pizzaBoxRooms(context).asInt(), RewardBoosts::pizzaBoxRoomsAt(c.boxes));
     }
     EXPECT_EQ(UpgradeValues::carryCapacity(nullptr), 4);
+    EXPECT_EQ(RewardBoosts::bonusRooms(static_cast<CActor*>(nullptr)), 0);
+    // The box alone, by level: 0, trunc(2.75), then trunc(1.5 x (p - 1) + 2).
+    const int32_t boxAt[4] = {0, 2, int32_t(1.5f + 2.0f), int32_t(3.0f + 2.0f)};
+    for (int32_t level = 0; level < 4; ++level)
+        EXPECT_EQ(RewardBoosts::pizzaBoxRoomsAt(level), boxAt[level]) << level;
+    EXPECT_EQ(RewardBoosts::pizzaBoxRoomsAt(-1), 0);
 }
 
 TEST_F(UpgradeValuesTest, PercentOfTruncatesTheBonusToWholePercent)

@@ -1104,6 +1104,20 @@ const std::vector<Scenario>& allScenarios()
          "texts to the controlling player only, the pickup and text lockouts, the three-stack limit, a pickup "
          "without its enhancement; every packet in hex; its frames replay in the peer's client",
          &runEnhancements, &replayEnhancements},
+        {"health-pickups",
+         "health pickups on a host with one remote peer: the spawn lock, a stored amount healed and shown, two "
+         "heroes on one pickup in one tick, the end-of-room heal and its lockout, the pickup glow; every packet in "
+         "hex; its frames replay in the peer's client",
+         &runHealthPickups, &replayHealthPickups},
+        {"reward-boosts",
+         "run reward boosts on two heroes of a host with one remote peer: the rooms left after every encounter end, "
+         "a second pick, the shelf-life and pizza-box events, the speed boost's attribute and the cancels at 0; "
+         "every packet in hex; its frames replay in the peer's client",
+         &runRewardBoosts, &replayRewardBoosts},
+        {"hex-choices",
+         "hex run choices on a hero of a host with one remote peer: the power category hexes' tags, the "
+         "disabling and attribute hexes; every packet in hex; its frames replay in the peer's client",
+         &runHexChoices, &replayHexChoices},
         {"shimmering",
          "shimmering run modifiers on a host with one remote peer: Coffers' scrap cap, Dashes' charge limit, the "
          "total count, the run-end portals' sound and effect; every packet in hex; its frames replay in the peer's "

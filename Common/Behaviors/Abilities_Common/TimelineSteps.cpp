@@ -28,6 +28,8 @@ bool FunctionCondition::evaluate(G::EvalContext& context) { return mpfnBuff && m
 
 bool FunctionCondition::evaluate(G::ShotContext& context) { return mpfnShot && mpfnShot(context); }
 
+bool FunctionCondition::evaluate(G::LevelLogicRunContext& context) { return mpfnLevel && mpfnLevel(context); }
+
 namespace {
 FunctionCondition* allocateCondition()
 {
@@ -58,6 +60,14 @@ FunctionCondition* FunctionCondition::create(ShotTest test)
     FunctionCondition* condition = allocateCondition();
     if (condition)
         condition->mpfnShot = test;
+    return condition;
+}
+
+FunctionCondition* FunctionCondition::create(LevelTest test)
+{
+    FunctionCondition* condition = allocateCondition();
+    if (condition)
+        condition->mpfnLevel = test;
     return condition;
 }
 

@@ -27,32 +27,37 @@ struct ApplyBuffParams;
 namespace Kiv::Solvane {
 
 // A condition answered by a function of the running context: the timeline
-// form for AB_If, the buff form for BB_If, the shot form for SB_If (a form
-// without its function answers false).
+// form for AB_If, the buff form for BB_If, the shot form for SB_If, the
+// level form for LB_If (a form without its function answers false).
 class FunctionCondition : public Kiv::Gameplay::BlockCondition {
 public:
     using TimelineTest = bool (*)(Kiv::Gameplay::TimelineContext& context);
     using BuffTest = bool (*)(Kiv::Gameplay::EvalContext& context);
     using ShotTest = bool (*)(Kiv::Gameplay::ShotContext& context);
+    using LevelTest = bool (*)(Kiv::Gameplay::LevelLogicRunContext& context);
 
     FunctionCondition() = default;
     explicit FunctionCondition(TimelineTest test) : mpfnTimeline(test) {}
     explicit FunctionCondition(BuffTest test) : mpfnBuff(test) {}
     explicit FunctionCondition(ShotTest test) : mpfnShot(test) {}
+    explicit FunctionCondition(LevelTest test) : mpfnLevel(test) {}
 
     using Kiv::Gameplay::BlockCondition::evaluate;
     bool evaluate(Kiv::Gameplay::TimelineContext& context) override;
     bool evaluate(Kiv::Gameplay::EvalContext& context) override;
     bool evaluate(Kiv::Gameplay::ShotContext& context) override;
+    bool evaluate(Kiv::Gameplay::LevelLogicRunContext& context) override;
 
     // In the open scratch scope; null without one.
     static FunctionCondition* create(TimelineTest test);
     static FunctionCondition* create(BuffTest test);
     static FunctionCondition* create(ShotTest test);
+    static FunctionCondition* create(LevelTest test);
 
     TimelineTest mpfnTimeline = nullptr;
     BuffTest mpfnBuff = nullptr;
     ShotTest mpfnShot = nullptr;
+    LevelTest mpfnLevel = nullptr;
 };
 
 using Kiv::Gameplay::DeathSinkParams;

@@ -41,13 +41,16 @@ constexpr uint32_t encounterSpawner_EnemiesDespawned = 0x4b8ac497;
 constexpr uint32_t LevelEvent_AllVonnelsDowned = 0xc13ae4d7;
 constexpr uint32_t LogicEvent_OnAllHeroesDown = LevelEvent_AllVonnelsDowned;
 
-// Buff events sent to the heroes at the start and to the opponents at the end.
+// Buff events sent to the heroes at the start and the end of a room's
+// encounter (the hashes of their names), and to the spawned opponents at
+// its end (a value of its own, which the opponents' leave behaviour hears).
 constexpr uint32_t LevelLogic_RoomEncounter_Start = 0x471c0529;
 // The room flows' buff event of a cleared room, sent to every team actor:
 // the hash of its text.
 constexpr uint32_t LevelLogic_RoomEncounter_End = Kiv::Base::hashFnv1a("LevelLogic_RoomEncounter_End");
 // The encounter's own clean-up event, sent to its spawned opponents.
 constexpr uint32_t SpawnedEnemyCleanup = 0x1e7e1c5f;
+static_assert(LevelLogic_RoomEncounter_Start == Kiv::Base::hashFnv1a("LevelLogic_RoomEncounter_Start"));
 
 // The tracked-actor set every spawned enemy joins.
 constexpr uint32_t encounterSpawner_Enemies = 0x69d04a78;

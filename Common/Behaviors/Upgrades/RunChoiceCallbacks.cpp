@@ -66,6 +66,15 @@ void flameStrikeQuery(G::BlockContextRef context, G::ActorQuery& query)
     query.setCircle(bearer ? bearer->getPosition() : Kiv::Math::Vector3{0.0f, 0.0f, 0.0f}, radius);
 }
 
+void hexStrikeQuery(G::BlockContextRef context, G::ActorQuery& query)
+{
+    constexpr float kRadius = 4.0f;
+    G::EvalContext* buff = context.buff();
+    G::CActor* bearer = buff ? buff->getBearer() : nullptr;
+    query.setCircle(bearer ? bearer->getPosition() : Kiv::Math::Vector3{0.0f, 0.0f, 0.0f}, kRadius);
+    query.setTeamRelations(false, false, false, bearer);
+}
+
 G::ValueWord photonLanceValue(G::EvalContext& context)
 {
     G::CBuff* buff = context.getOwnerBuff();

@@ -45,6 +45,9 @@ void storeEnemySpawnLocation(Kiv::Gameplay::EvalContext& context);
 // the strike radius (slot 4 of the flame strike's stats row; a missing row
 // reads radius 0) around the bearer.
 void flameStrikeQuery(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
+// The hex strike's query: every actor (any team, not the bearer) within
+// 4.0 around the bearer.
+void hexStrikeQuery(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
 // The photon lance value (slots 9, 10, 11 of its stats row) for 1, 2 or 3
 // stacks of the evaluating buff; 0 for any other count.
 Kiv::Gameplay::ValueWord photonLanceValue(Kiv::Gameplay::EvalContext& context);

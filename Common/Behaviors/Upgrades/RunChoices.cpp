@@ -1,7 +1,7 @@
 // The run choices: the 25 flexes (with the flame strike payload and the
-// photon lance period) built from triggers, blocks and the run-choice
-// callbacks; the hexes and the hex strike shot open with their family's
-// steps only.
+// photon lance period) and the 26 hexes (with their strike, rat, slow and
+// marker payloads and the strike shot) built from triggers, blocks and the
+// run-choice callbacks.
 #include "Common/Behaviors/Upgrades/RunChoices.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
@@ -30,6 +30,18 @@
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/World/BuildingBlocksEngine.h"
+#include "Common/Blocks/ShotBlocks.h"
+#include "Common/Helpers/GameRandom.h"
+#include "Common/Helpers/ShotArena.h"
+#include "Common/Statics/Palette.h"
+#include "KivGameplay/Common/Components/CShot.h"
+#include "KivGameplay/Common/GameplayBehaviors/ModifyVariableBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/Shots/LobShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotMotion.h"
+#include "KivGameplay/Common/Shots/ShotTriggers.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
+#include "KivGameplay/Common/World/EvalContext.h"
 
 namespace Kiv::Solvane::RunChoices {
 
@@ -478,6 +490,359 @@ void buildFlex025(G::CBuff* buff)
     }
 }
 
+
+// ---- the hexes
+
+constexpr const char* kEconomyDebuffPfx =
+    "build://Effects/CombatCommon/Debuffs/Economy/Instant/Debuff_Economy_Instant.pfx";
+constexpr const char* kWarningCirclePfx = "build://Effects/CombatCommon/Warnings/Warning_Circle/Warning_Circle.pfx";
+constexpr const char* kFireImpactPfx = "build://Effects/Common/Fire/Fire_Impact_Ground/Fire_Impact_Ground.pfx";
+constexpr const char* kFireShotPfx =
+    "build://Effects/Common/Fire/Fire_Shot_Directional_Default/Fire_Shot_Directional_Default.pfx";
+constexpr const char* kCooldownPfx = "build://Effects/CombatCommon/Buffs/Cooldown/Instant/Cooldown_Buff_Instant.pfx";
+constexpr const char* kSlow = "Buff_PlayerFacing_Slow";
+constexpr float kStrikeRadius = 4.0f;
+constexpr float kStrikeDamage = 20.0f;
+constexpr uint32_t kHexMarkerRoll = 0x446d6709;
+constexpr uint8_t kAttributeMoveSpeed = 2;
+
+void hexOpening(G::CBuff* buff) { O::hex(buff); }
+
+G::PreDamageTrigger hitsTaken()
+{
+    G::PreDamageTrigger trigger;
+    trigger.mFilter.mbVictimIsBearer = 1;
+    return trigger;
+}
+
+ModifyValueParams damageFactor(int32_t operation, float amount)
+{
+    ModifyValueParams params;
+    params.clear();
+    if (operation == 3)
+        params.setOp3(G::makeFloatValue(amount));
+    else
+        params.setOp2(G::makeFloatValue(amount));
+    return params;
+}
+
+G::ModifyAttributeParams slotAttribute(uint8_t attribute, uint32_t slot, float amount)
+{
+    G::ModifyAttributeParams params = bearerAttribute(attribute, amount);
+    params.mSlot = slot;
+    return params;
+}
+
+void applyToBearer(G::BuffScript* script, const char* buff, float duration)
+{
+    const G::ApplyBuffParams apply = applyRecord(buff, duration, kTargetBearer);
+    add(script, "BB_ApplyBuff", &apply);
+}
+
+void buildHex001(G::CBuff* buff)
+{
+    hexOpening(buff);
+    if (G::BuffScript* script = handler(buff, hitsTaken())) {
+        G::ApplyBuffParams loss = applyRecord("Buff_Currency_Gained_FromMisc", 0.1f, kTargetBearer);
+        loss.mIntParam1 = G::makeIntValue(-3);
+        add(script, "BB_ApplyBuff", &loss);
+    }
+    if (G::BuffScript* script = handler(buff, G::OnApplyTrigger())) {
+        G::PfxParams pfx;
+        pfx.setAttachOrigin().setPath(kEconomyDebuffPfx);
+        add(script, "BB_PlayPfx", &pfx);
+    }
+}
+
+// The strike locator lands within 3 of the bearer on each axis: two draws,
+// x first.
+float strikeOffset() { return -3.0f + float(GameRandom::draw()) * 3.0f * 0x1p-30f; }
+
+void buildHex002Payload(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, G::OnApplyTrigger());
+    if (!script)
+        return;
+    G::BuffSpawnActorParams spawn;
+    spawn.setActor(Archetype::kStrictActor, "*GenericEffectsLocator*");
+    const float x = strikeOffset();
+    const float z = strikeOffset();
+    spawn.placeAtBearerOffset(x, 0.0f, z);
+    spawn.mNavRadius = 1.0f;
+    spawn.addToActorSet();
+    const G::ApplyBuffParams target = applyRecord("Buff_Hex_002_Payload_Target", -1.0f, kTargetSelection);
+    G::ShootProjectileParams shoot;
+    shoot.mShot.setConstant(hashFnv1a("Buff_Hex_002_Shot"));
+    shoot.mLaunchLocator.setConstant(hashFnv1a("CenterBody"));
+    shoot.aimAtSelectedActors();
+    shoot.setRadius(kStrikeRadius);
+    shoot.setHeight(1.0f);
+    BuildingBlockList list;
+    BehaviorList::appendSpawnApplyShoot(list, &spawn, &target, &shoot);
+    script->addBlocks(std::move(list));
+}
+
+void buildHex002PayloadTarget(G::CBuff* buff)
+{
+    if (G::BuffScript* script = handler(buff, G::WhileActiveTrigger())) {
+        G::PfxParams circle;
+        circle.setAttachOrigin().setPath(kWarningCirclePfx).setKillAtEnd(true).setColorFloat(0.5f, 0.2f, 0.2f);
+        circle.setAlpha(0.5f).setRadius(kStrikeRadius);
+        add(script, "BB_PlayPfx", &circle);
+    }
+    G::BuffScript* script = handler(buff, G::DelayedFireTrigger(1.0f));
+    if (!script)
+        return;
+    G::SelectActorsParams select;
+    select.setCircleFilter(&hexStrikeQuery, 0);
+    DealDamageParams damage;
+    damage.init();
+    damage.setAmount(G::makeFloatValue(kStrikeDamage));
+    damage.mPerSelection = 1;
+    G::PfxParams impact;
+    impact.setAttachOrigin().setPath(kFireImpactPfx).setColor(Palette::kHexFireOrange & 0xffffffu)
+        .setRadius(kStrikeRadius)
+        .setFollow(false)
+        .setParentToActor(false);
+    const int32_t bearer = 0;
+    BuildingBlockList list;
+    BehaviorList::appendSelectDamagePfxClearDestroy(list, &select, &damage, &impact, nullptr, &bearer);
+    script->addBlocks(std::move(list));
+}
+
+// Lobbed from the hero to the locator in 0.25 s; detonates on arrival.
+void buildHex002Shot(G::CShot* shot, void* presentation)
+{
+    if (auto* visuals = static_cast<G::ShotVisuals*>(presentation)) {
+        visuals->mpProjectileEffect = kFireShotPfx;
+        visuals->mTint = G::ShotColour::fromPacked(Palette::kHexFireOrange);
+        visuals->mSecondColour = G::ShotColour::fromPacked(Palette::kHexFireOrange);
+    }
+    if (!shot)
+        return;
+    shot->mLaunchSpeed = 0.5f;
+    shot->setLifetime(shot->getPosition().y + 0.5f);
+    if (auto* motion = G::createShotMotion<G::LobShotMotion>(shot)) {
+        motion->setAimHeightOffset(10.0f).aimAtTarget(shot, true);
+        motion->setFlightTime(0.25f);
+    }
+    if (auto* reach = inShotArena<G::ShotTrigger_ReachTarget>(shot)) {
+        ShotDetonateParams detonate;
+        detonate.mForceFlag = 1;
+        reach->mBlocks.append(G::ShotBlockRegistry::create(hashFnv1a("SB_Detonate"), "SB_Detonate", &detonate));
+        shot->addTrigger(reach);
+    }
+    shot->setMarked(1);
+}
+
+void buildHexApplyForever(G::CBuff* buff, const char* applied)
+{
+    hexOpening(buff);
+    if (G::BuffScript* script = handler(buff, G::OnApplyTrigger()))
+        applyToBearer(script, applied, -1.0f);
+}
+
+void buildHex003(G::CBuff* buff) { buildHexApplyForever(buff, "Buff_PlayerFacing_DisableSpecial"); }
+void buildHex004(G::CBuff* buff) { buildHexApplyForever(buff, "Buff_PlayerFacing_DisableTool"); }
+
+void buildHex005(G::CBuff* buff)
+{
+    hexOpening(buff);
+    if (G::BuffScript* script = handler(buff, G::DealDamageTrigger())) {
+        G::ActorOfInterestParams interest{0};
+        add(script, "BB_SelectActorOfInterest", &interest);
+        const G::ApplyBuffParams payload = applyRecord("Buff_Hex_005_Payload", 0.2f, kTargetSelection);
+        add(script, "BB_ApplyBuff", &payload);
+    }
+}
+
+void buildHex005Payload(G::CBuff* buff)
+{
+    BehaviorList::appendExpandDuration(buff);
+    G::DeathTrigger death;
+    death.mFilter.mbVictimIsBearer = 1;
+    G::BuffScript* script = handler(buff, death);
+    if (!script)
+        return;
+    G::BlockCondition* lockout = carriesAtLeast("Buff_Hex_005_Lockout", 0);
+    G::BlockCondition* boss = carriesAtLeast("Buff_Boss", 0);
+    G::BlockCondition* spared = lockout && boss ? make<G::AnyOfCondition>(std::initializer_list<G::BlockCondition*>{lockout, boss})
+                                                : nullptr;
+    BuildingBlockList cancel = blocks("BB_CancelThisBuff", nullptr);
+    BuildingBlockList rat;
+    G::CallbackBlockParams store{&storeEnemySpawnLocation};
+    add(rat, "BB_Callback", &store);
+    G::CustomLevelEventParams event;
+    event.mEvent = G::makeIntValue(int32_t(HexRatSpawnEvent));
+    event.mActorAKind = 1;
+    event.mActorBKind = 0;
+    add(rat, "BB_TriggerCustomLevelEvent", &event);
+    script->addBlocks(ifBlock(spared, std::move(cancel), std::move(rat)));
+}
+
+void buildHex005Lockout(G::CBuff* buff) { BehaviorList::appendExpandDuration(buff); }
+
+void buildHex006(G::CBuff* buff)
+{
+    hexOpening(buff);
+    if (G::BuffScript* script = handler(buff, hitsTaken())) {
+        const ModifyValueParams params = damageFactor(2, 2.0f);
+        add(script, "BB_ModifyDamageInstance", &params);
+    }
+}
+
+void buildHex007(G::CBuff* buff)
+{
+    hexOpening(buff);
+    if (G::BuffScript* script = handler(buff, bearerHits(kDamageChainEnd, 0))) {
+        applyToBearer(script, "Buff_Hex_007_Payload", 2.0f);
+        applyToBearer(script, kSlow, 2.0f);
+    }
+}
+
+void buildHex007Payload(G::CBuff* buff)
+{
+    if (G::BuffScript* script = handler(buff, G::OnReapplyTrigger()))
+        add(script, "BB_ExpandDuration", nullptr);
+    if (G::BuffScript* script = handler(buff, G::WhileActiveTrigger())) {
+        const G::ModifyAttributeParams slow = slotAttribute(kAttributeMoveSpeed, 1, -0.75f);
+        add(script, "BB_ModifyAttribute", &slow);
+    }
+}
+
+void buildHex008(G::CBuff* buff)
+{
+    hexOpening(buff);
+    if (G::BuffScript* script = handler(buff, G::AbilityActivateTrigger("dash"))) {
+        applyToBearer(script, "Buff_Hex_008_Payload", 4.0f);
+        applyToBearer(script, kSlow, 4.0f);
+    }
+}
+
+void buildHex008Payload(G::CBuff* buff)
+{
+    if (G::BuffScript* script = handler(buff, G::OnReapplyTrigger()))
+        add(script, "BB_ExpandDuration", nullptr);
+    if (G::BuffScript* script = handler(buff, lasting())) {
+        G::ModifyAttributeParams slow = slotAttribute(kAttributeMoveSpeed, 1, -0.1f);
+        slow.mbMultiplyByStacks = 1;
+        add(script, "BB_ModifyAttribute", &slow);
+    }
+}
+
+// Takes one power category away: two counts of its tag, and its
+// qualifying statistic's base value set to 0.
+template <uint32_t Tag, uint32_t Stat>
+void buildHexCategory(G::CBuff* buff)
+{
+    hexOpening(buff);
+    G::BuffScript* script = handler(buff, G::OnApplyTrigger());
+    if (!script)
+        return;
+    const SolvaneTagParams tag{Tag, 0};
+    BuffStatParams stat;
+    stat.mTargetKind = kTargetBearer;
+    stat.mEntry.make(Stat, 0, G::makeIntValue(0)).setSecondSource3(G::makeFloatValue(0.0f));
+    BuildingBlockList list;
+    BehaviorList::appendTagsAndStat(list, &tag, &tag, &stat);
+    script->addBlocks(std::move(list));
+}
+
+void buildHex016(G::CBuff* buff)
+{
+    hexOpening(buff);
+    if (G::BuffScript* script = handler(buff, G::OnApplyTrigger()))
+        applyToBearer(script, "Buff_Hex_016_Payload", 0.2f);
+}
+
+// The ability markers the swap picks from, by roll range [L, L + 1].
+struct MarkerRow {
+    const char* mpBuff;
+    uint32_t mDesignId;
+};
+constexpr MarkerRow kMarkerRows[18] = {
+    {"BuffMarker_Ability_Common_001_Shuriken", 0x61f65240},
+    {"BuffMarker_Ability_Common_002_Hook", 0xb2763be0},
+    {"BuffMarker_Ability_Common_003_Invulnerability", 0x739cfc6b},
+    {"BuffMarker_Ability_Common_004_Taunt", 0xf9cbc9fd},
+    {"BuffMarker_Ability_Common_005_Heckle", 0x83abffa6},
+    {"BuffMarker_Ability_Common_006_Landmines", 0x3a53e996},
+    {"BuffMarker_Ability_Ninja_001_SmokeBomb", 0x0b45c828},
+    {"BuffMarker_Ability_Ninja_002_ShurikenStorm", 0x9d3f8544},
+    {"BuffMarker_Ability_Flame_001_Fireball", 0x8a91d3a1},
+    {"BuffMarker_Ability_Flame_002_MeteorStorm", 0x32357cf2},
+    {"BuffMarker_Ability_Ooze_001_OozeShurikens", 0xd6bb49fd},
+    {"BuffMarker_Ability_Ooze_002_UnstableCanister", 0xd01f0a6c},
+    {"BuffMarker_Ability_Zhelk_001_ElectricShurikens", 0x2e486bb3},
+    {"BuffMarker_Ability_Zhelk_002_LightningRod", 0xff99ba50},
+    {"BuffMarker_Ability_Water_001_WaterSweep", 0x879fa96d},
+    {"BuffMarker_Ability_Water_002_RideTheWave", 0x675e06e1},
+    {"BuffMarker_Ability_Metal_001_AttackDrone", 0xbdc27364},
+    {"BuffMarker_Ability_Metal_002_ZhelkDrone", 0x7fc0bba4},
+};
+
+// The roll R in [0, 18], one draw per build, in single precision.
+float markerRoll() { return float(GameRandom::draw()) * 9.0f * 0x1p-30f; }
+
+void buildHex016Payload(G::CBuff* buff)
+{
+    G::BuffScript* script = handler(buff, G::OnApplyTrigger());
+    if (!script)
+        return;
+    G::CallbackBlockParams cancel{&PowerUpgrades::cancelListedBuffs};
+    G::BuffModifyVariableParams roll(kHexMarkerRoll);
+    roll.targetOwn().set(G::makeFloatValue(markerRoll()));
+    G::IfParams rows[18];
+    const void* records[18];
+    for (uint32_t i = 0; i < 18; ++i) {
+        G::TypedValue32 rolled;
+        rolled.setVariable(kHexMarkerRoll, G::kScopeOwnerVariables);
+        G::CompareFloatCondition* range = G::CompareFloatCondition::create(6, rolled, G::makeFloatValue(float(i)));
+        if (range)
+            range->mUpper = G::makeFloatValue(float(i + 1));
+        G::ApplyBuffParams marker = applyRecord(kMarkerRows[i].mpBuff, -1.0f, kTargetBearer);
+        marker.mDataKey = kMarkerRows[i].mDesignId;
+        rows[i].mpCondition = range;
+        rows[i].mThen = blocks("BB_ApplyBuff", &marker);
+        records[i] = &rows[i];
+    }
+    BuildingBlockList list;
+    BehaviorList::appendCallbackFloatIfs(list, &cancel, &roll, records);
+    script->addBlocks(std::move(list));
+}
+
+void buildHex017(G::CBuff* buff)
+{
+    hexOpening(buff);
+    if (G::BuffScript* script = handler(buff, G::CustomEventTrigger("BuffEvent_OnRoomEnter"))) {
+        applyToBearer(script, "Buff_Hex_016_Payload", 0.2f);
+        G::PfxParams pfx;
+        pfx.setPath(kCooldownPfx).setFollow(true);
+        add(script, "BB_PlayPfx", &pfx);
+    }
+}
+
+template <uint8_t Attribute, uint32_t Slot, int32_t Thousandths>
+void buildHexAttribute(G::CBuff* buff)
+{
+    hexOpening(buff);
+    if (G::BuffScript* script = handler(buff, lasting())) {
+        const G::ModifyAttributeParams params = slotAttribute(Attribute, Slot, float(Thousandths) / 1000.0f);
+        add(script, "BB_ModifyAttribute", &params);
+    }
+}
+
+// The bearer's damage that carries any bit of the mask is halved.
+template <uint64_t Mask>
+void buildHexHalved(G::CBuff* buff)
+{
+    hexOpening(buff);
+    if (G::BuffScript* script = handler(buff, bearerHits(0, Mask))) {
+        const ModifyValueParams params = damageFactor(3, 0.5f);
+        add(script, "BB_ModifyDamageInstance", &params);
+    }
+}
+
 G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_Flex_001", &buffThunk<&buildFlex001>, nullptr},
     {"Buff_Flex_002", &buffThunk<&buildFlex002>, nullptr},
@@ -506,42 +871,42 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_Flex_024", &buffThunk<&buildFlex024>, nullptr},
     {"Buff_Flex_025_Period", &buffThunk<&buildFlex025Period>, nullptr},
     {"Buff_Flex_025", &buffThunk<&buildFlex025>, nullptr},
-    {"Buff_Hex_001", &buffThunk<&O::hex>, nullptr},
+    {"Buff_Hex_001", &buffThunk<&buildHex001>, nullptr},
     {"Buff_Hex_002", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_002_Payload", &markerBuffThunk, nullptr},
-    {"Buff_Hex_002_Payload_Target", &markerBuffThunk, nullptr},
-    {"Buff_Hex_003", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_004", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_005", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_005_Payload", &markerBuffThunk, nullptr},
-    {"Buff_Hex_005_Lockout", &markerBuffThunk, nullptr},
-    {"Buff_Hex_006", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_007", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_007_Payload", &markerBuffThunk, nullptr},
-    {"Buff_Hex_008", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_008_Payload", &markerBuffThunk, nullptr},
-    {"Buff_Hex_009", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_010", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_011", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_012", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_013", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_014", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_015", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_016", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_016_Payload", &markerBuffThunk, nullptr},
-    {"Buff_Hex_017", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_018", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_019", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_020", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_021", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_022", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_023", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_024", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_025", &buffThunk<&O::hex>, nullptr},
-    {"Buff_Hex_026", &buffThunk<&O::hex>, nullptr},
+    {"Buff_Hex_002_Payload", &buffThunk<&buildHex002Payload>, nullptr},
+    {"Buff_Hex_002_Payload_Target", &buffThunk<&buildHex002PayloadTarget>, nullptr},
+    {"Buff_Hex_003", &buffThunk<&buildHex003>, nullptr},
+    {"Buff_Hex_004", &buffThunk<&buildHex004>, nullptr},
+    {"Buff_Hex_005", &buffThunk<&buildHex005>, nullptr},
+    {"Buff_Hex_005_Payload", &buffThunk<&buildHex005Payload>, nullptr},
+    {"Buff_Hex_005_Lockout", &buffThunk<&buildHex005Lockout>, nullptr},
+    {"Buff_Hex_006", &buffThunk<&buildHex006>, nullptr},
+    {"Buff_Hex_007", &buffThunk<&buildHex007>, nullptr},
+    {"Buff_Hex_007_Payload", &buffThunk<&buildHex007Payload>, nullptr},
+    {"Buff_Hex_008", &buffThunk<&buildHex008>, nullptr},
+    {"Buff_Hex_008_Payload", &buffThunk<&buildHex008Payload>, nullptr},
+    {"Buff_Hex_009", &buffThunk<&buildHexCategory<2, 251>>, nullptr},
+    {"Buff_Hex_010", &buffThunk<&buildHexCategory<7, 254>>, nullptr},
+    {"Buff_Hex_011", &buffThunk<&buildHexCategory<46, 255>>, nullptr},
+    {"Buff_Hex_012", &buffThunk<&buildHexCategory<20, 256>>, nullptr},
+    {"Buff_Hex_013", &buffThunk<&buildHexCategory<13, 252>>, nullptr},
+    {"Buff_Hex_014", &buffThunk<&buildHexCategory<56, 328>>, nullptr},
+    {"Buff_Hex_015", &buffThunk<&buildHexCategory<32, 253>>, nullptr},
+    {"Buff_Hex_016", &buffThunk<&buildHex016>, nullptr},
+    {"Buff_Hex_016_Payload", &buffThunk<&buildHex016Payload>, nullptr},
+    {"Buff_Hex_017", &buffThunk<&buildHex017>, nullptr},
+    {"Buff_Hex_018", &buffThunk<&buildHexAttribute<38, 1, -1000>>, nullptr},
+    {"Buff_Hex_019", &buffThunk<&buildHexAttribute<2, 1, -150>>, nullptr},
+    {"Buff_Hex_020", &buffThunk<&buildHexAttribute<36, 0, -500>>, nullptr},
+    {"Buff_Hex_021", &buffThunk<&buildHexHalved<kDamageFlame>>, nullptr},
+    {"Buff_Hex_022", &buffThunk<&buildHexHalved<0x4000000>>, nullptr},
+    {"Buff_Hex_023", &buffThunk<&buildHexHalved<kDamageElectric>>, nullptr},
+    {"Buff_Hex_024", &buffThunk<&buildHexHalved<kDamageWater>>, nullptr},
+    {"Buff_Hex_025", &buffThunk<&buildHexHalved<kTool>>, nullptr},
+    {"Buff_Hex_026", &buffThunk<&buildHexHalved<kDamageChainEnd>>, nullptr},
 };
 G::ShotDefinitionRecord gShots[] = {
-    {"Buff_Hex_002_Shot", &shotThunk<&O::emptyShot>, nullptr},
+    {"Buff_Hex_002_Shot", &shotThunk<&buildHex002Shot>, nullptr},
 };
 
 bool gbLinked = false;

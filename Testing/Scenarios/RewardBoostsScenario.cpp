@@ -1,0 +1,268 @@
+// The run reward boosts on a host with one remote peer, on the fake clock
+// and the shipped data ("reward-boosts"): Praxton (this machine's) and
+// Kettlejaw (the peer's) take boosts; the encounter ends reach the heroes'
+// buffs as the chapter flow sends them. Traced after every event: each
+// boost's rooms left and counted pizza-box level, the move speed the speed
+// boost holds, the heal boost's heal in a new room, and the boosts' cancel
+// at 0 rooms. A second pick adds a full
+// lifetime and stays one buff; the shelf-life and pizza-box events adjust
+// the rooms; the opponents' end counts nothing down. Every packet the peer
+// gets is traced in hex; the replay feeds the frames into the peer's client,
+// which ends with the host's buffs and sends nothing.
+#include "Common/Behaviors/LevelLogic/EncounterIds.h"
+#include "Common/Behaviors/Upgrades/RewardBoosts.h"
+#include "KivBase/Components/ComponentPool.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionQueue.h"
+#include "KivGameplay/Common/Components/CAttributeSet.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Networking/PacketRouter.h"
+#include "KivGameplay/Common/Session/PeerInfoManager.h"
+#include "Testing/LogCapture.h"
+#include "Testing/ShippedData.h"
+#include "Testing/Scenarios/LifeCycleWorld.h"
+#include "Testing/Scenarios/MatchSetup.h"
+#include "Testing/Scenarios/RecordingConnection.h"
+#include "Testing/Scenarios/RoomReplay.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/Scenarios/TrackedCast.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Kiv::Testing {
+
+namespace {
+
+using namespace Kiv::Gameplay;
+using Kiv::Base::hashFnv1a;
+using Kiv::Solvane::Testing::CastSpot;
+using Kiv::Solvane::Testing::LifeCycleWorld;
+namespace Boosts = Kiv::Solvane::RewardBoosts;
+
+constexpr float kDelta = 0.05f;
+constexpr const char* kDamage = "Buff_Reward_Boost_002_BonusDamage";
+constexpr const char* kHeal = "Buff_Reward_Boost_001_HealAtStartOfRoom";
+constexpr const char* kSpeed = "Buff_Reward_Boost_006_BonusMovespeed";
+constexpr const char* kShelfLife = "Buff_Ooze_008_ShelfLife";
+constexpr const char* kPizzaBox = "Buff_PermaUpgrade_Artifact_010_InsulatedPizzaBox";
+
+std::vector<TestBuff> boostDescriptors()
+{
+    std::vector<TestBuff> buffs;
+    for (const char* name : Boosts::kBoostNames)
+        buffs.push_back({name, 0, 3, true});
+    buffs.push_back({kShelfLife, 0, 3, true});
+    buffs.push_back({kPizzaBox, 0, 3, true});
+    return buffs;
+}
+
+struct BoostRoom {
+    BoostRoom(ScenarioTrace& trace, bool host)
+        : log(), world({bodilessActor("*Praxton*"), bodilessActor("*Kettlejaw_Hero*")},
+                       {kShelfLife, kPizzaBox, "Buff_IJustSpawnedNoNarrative"}, host, boostDescriptors()),
+          cast(trace)
+    {
+        Boosts::linkDefinitions();
+        if (!world.ready() || !loadShippedDefinitions(0))
+            return;
+        const CastSpot layout[] = {
+            {"*Praxton*", "Praxton", {0, 0, 0}, 1},
+            {"*Kettlejaw_Hero*", "Kettlejaw", {0, 0, 4}, 1},
+        };
+        const auto dress = [](CActor* actor, const CastSpot&) {
+            CAttributeSet* set = equipFighter(actor);
+            if (set) {
+                set->setBase(1, 500.0f);
+                set->setBase(0, 100.0f);
+            }
+            return set != nullptr;
+        };
+        if (!spawnCast(world, cast, layout, dress))
+            return;
+        ready = true;
+    }
+    ~BoostRoom() { unmountShippedData(); }
+    BoostRoom(const BoostRoom&) = delete;
+    BoostRoom& operator=(const BoostRoom&) = delete;
+
+    void frames(ScenarioTrace& trace, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            world.frame(kDelta);
+            ActionQueue::flush();
+            trace.line("frame at %.2f s", double(getWorldTime()));
+            cast.listChanges();
+        }
+    }
+
+    static std::string variable(CBuff* buff, uint32_t key)
+    {
+        const void* stored = buff->mVariables.find(key, false);
+        if (!stored)
+            return "unset";
+        int32_t value = 0;
+        std::memcpy(&value, stored, sizeof value);
+        return std::to_string(value);
+    }
+
+    // Each hero's boosts with their rooms left and counted box level, and
+    // its move speed.
+    void boosts(ScenarioTrace& trace)
+    {
+        for (const char* hero : {"Praxton", "Kettlejaw"}) {
+            CActor* actor = cast.find(hero);
+            const CBuffSet* set = actor ? findChild<CBuffSet>(actor) : nullptr;
+            std::string text;
+            for (CBuff* buff : set ? set->listBuffs() : std::vector<CBuff*>{}) {
+                const char* name = buff->getName();
+                if (!name || std::strncmp(name, "Buff_Reward_Boost_", 18) != 0 || !buff->isActive())
+                    continue;
+                text += std::string(" ") + (name + 18) + " rooms " + variable(buff, Boosts::kBuffVar_RoomsLeft) +
+                        " box " + variable(buff, Boosts::kBuffVar_PizzaBoxLevel);
+            }
+            const auto* attributes = actor ? findChild<CAttributeSet>(actor) : nullptr;
+            trace.line("  %s:%s; move speed %.3f, health %.1f", hero, text.empty() ? " no boost" : text.c_str(),
+                       double(attributes ? attributes->getValue(2) : -1.0f),
+                       double(attributes ? attributes->getValue(0) : -1.0f));
+        }
+    }
+
+    // The buff event on every buff of the hero, as the chapter flow's
+    // "LB_CustomBuffEvent" raises it.
+    void raise(ScenarioTrace& trace, const char* hero, uint32_t event, const char* label)
+    {
+        trace.line("  -- %s on %s", label, hero);
+        CActor* actor = cast.find(hero);
+        if (CBuffSet* set = actor ? findChild<CBuffSet>(actor) : nullptr)
+            set->raiseOnAll(event, 0);
+    }
+    void raiseNamed(ScenarioTrace& trace, const char* hero, const char* event)
+    {
+        raise(trace, hero, hashFnv1a(event), event);
+    }
+
+    void traceLog(ScenarioTrace& trace)
+    {
+        for (const LoggedMessage& message : log.messages())
+            trace.line("  log: %s", message.text.c_str());
+        log.clear();
+    }
+
+    LogCapture log;
+    LifeCycleWorld world;
+    TrackedCast cast;
+    bool ready = false;
+};
+
+void give(ScenarioTrace& trace, BoostRoom& room, const char* hero, const char* buff)
+{
+    trace.line("  -- %s gains %s", hero, buff);
+    CActor* target = room.cast.find(hero);
+    ActionApplyBuff action(ActorReference{target}, ActorReference{target}, hashFnv1a(buff), 0, 0, 0, 0, -1.0f, 1,
+                           0.0f, 0.0f, 0.0f, 0, 0);
+    action.execute(false);
+}
+
+void encounterEnd(ScenarioTrace& trace, BoostRoom& room)
+{
+    for (const char* hero : {"Praxton", "Kettlejaw"})
+        room.raise(trace, hero, Kiv::Solvane::EncounterIds::LevelLogic_RoomEncounter_End,
+                   "LevelLogic_RoomEncounter_End");
+    room.frames(trace, 1);
+    room.boosts(trace);
+}
+
+void runBoostSteps(ScenarioTrace& trace, BoostRoom& room)
+{
+    trace.line("boosts gained: slot 20 rooms (4) and no bonus rooms yet");
+    give(trace, room, "Praxton", kDamage);
+    give(trace, room, "Praxton", kHeal);
+    give(trace, room, "Kettlejaw", kSpeed);
+    room.frames(trace, 1);
+    room.boosts(trace);
+
+    trace.line("an encounter ends: one room less; the opponents' end counts nothing");
+    encounterEnd(trace, room);
+    room.raise(trace, "Praxton", Kiv::Solvane::EncounterIds::SpawnedEnemyCleanup,
+               "the opponents' encounter end");
+    room.frames(trace, 1);
+    room.boosts(trace);
+
+    trace.line("a new room: the heal boost heals slot 16 (10)");
+    room.raiseNamed(trace, "Praxton", "HeroCustomEvent_NewRoomEntered");
+    room.frames(trace, 1);
+    room.boosts(trace);
+
+    trace.line("a second pick adds a full lifetime and stays one buff");
+    give(trace, room, "Praxton", kDamage);
+    room.frames(trace, 1);
+    room.boosts(trace);
+
+    trace.line("shelf life: none to level 1 adds slot 21, level 1 to 2 adds slot 22 - slot 21");
+    give(trace, room, "Praxton", kShelfLife);
+    room.raiseNamed(trace, "Praxton", "HeroCustomEvent_ShelfLifeObtained");
+    room.frames(trace, 1);
+    room.boosts(trace);
+    give(trace, room, "Praxton", kShelfLife);
+    room.raiseNamed(trace, "Praxton", "HeroCustomEvent_ShelfLifeObtained");
+    room.frames(trace, 1);
+    room.boosts(trace);
+
+    trace.line("the pizza box: obtained adds trunc(baseValue), levelled up adds 2, lost removes by the counted level");
+    give(trace, room, "Kettlejaw", kPizzaBox);
+    room.raiseNamed(trace, "Kettlejaw", "HeroCustomEvent_InsulatedPizzaBoxObtained");
+    room.frames(trace, 1);
+    room.boosts(trace);
+    room.raiseNamed(trace, "Kettlejaw", "HeroCustomEvent_InsulatedPizzaBoxLeveledUp");
+    room.frames(trace, 1);
+    room.boosts(trace);
+    room.raiseNamed(trace, "Kettlejaw", "HeroCustomEvent_InsulatedPizzaBoxLost");
+    room.frames(trace, 1);
+    room.boosts(trace);
+
+    trace.line("the encounters end until every boost has run out");
+    for (int room_ = 0; room_ < 10; ++room_)
+        encounterEnd(trace, room);
+}
+
+} // namespace
+
+void runRewardBoosts(ScenarioTrace& trace)
+{
+    BoostRoom room(trace, true);
+    if (!room.ready) {
+        trace.line("world not loaded");
+        return;
+    }
+    ActorHelpers::setLocalPlayerActor(room.cast.find("Praxton"), 0, 0);
+    room.traceLog(trace);
+    RecordingConnection connection;
+    connection.recordFramesOf(trace, "reward-boosts");
+    traceReceivedPackets(trace, connection);
+    PeerInfo peer;
+    peer.mActor = getWorldId(room.cast.find("Kettlejaw"));
+    PeerInfoManager::addPeer(connection.id(), peer);
+    room.frames(trace, 1);
+    trace.line("host world");
+    runBoostSteps(trace, room);
+    room.traceLog(trace);
+    trace.line("connection received %zu packets", connection.count());
+    PeerInfoManager::removePeer(connection.id());
+    trace.line("end");
+}
+
+void replayRewardBoosts(ScenarioTrace& trace, const std::string& recorded)
+{
+    {
+        BoostRoom room(trace, false);
+        replayIntoRoom(trace, room, recorded, kDelta);
+        room.boosts(trace);
+    }
+    PacketRouter::instance().unregisterAll();
+    trace.line("end");
+}
+
+} // namespace Kiv::Testing
