@@ -88,6 +88,8 @@ StageOptions bossStage()
                       "Buff_HidePlaque",
                       "Buff_DestroyBearerOnEnd",
                       "Buff_AreaEffect_PreSpawn",
+                      "Buff_AOE_Oil_Zone_Default",
+                      "Buff_AOE_Flame_Strike_Tazlo",
                       "Buff_AbilityWarningIndicator",
                       "Buff_AbilityWarningIndicator_Line",
                       "Buff_AbilityWarningIndicator_Cone60",
@@ -97,6 +99,9 @@ StageOptions bossStage()
         options.mBuffs.push_back(name);
     options.mbMovable = true;
     options.mbShippedProps = true;
+    options.mShippedDocuments = {"build://Definitions/Effects/Flame.def", "build://Definitions/Effects/Fluids.def",
+                                 "build://Definitions/Enemies/Movers.def"};
+    options.mbShippedDocumentsFirst = true;
     return options;
 }
 
@@ -158,6 +163,9 @@ protected:
         setBase(mpHero, 0, 100000.0f);
         setBase(mpBoss, 1, 100000.0f);
         setBase(mpBoss, 0, 100000.0f);
+        // The other fighters out of the way, 25 behind the hero's front.
+        for (uint32_t tier = kNonElite; tier < kTierCount; ++tier)
+            Stage::place(mpStage->enemy(tier), {-6.0f + 3.0f * float(tier), 0.0f, 25.0f}, {0.0f, 0.0f, -1.0f});
         faceHero(3.0f);
     }
     // The hero at the origin, the boss the distance in front of it, facing
@@ -250,7 +258,7 @@ TEST_F(TazloWendolvastKit, DeathsWaitForTheTeleportOutMarkerThenSinkAndGo)
         const char* death;
         uint32_t tier;
     };
-    for (const Case& c : {Case{"Boss_Tazlo_Death", kPlain}, Case{"Boss_Wendolvast_Death", kNonElite}}) {
+    for (const Case& c : {Case{"Boss_Tazlo_Death", uint32_t(kPlain)}, Case{"Boss_Wendolvast_Death", uint32_t(kNonElite)}}) {
         const char* death = c.death;
         SCOPED_TRACE(death);
         mpBoss = mpStage->enemy(c.tier);
@@ -371,6 +379,26 @@ TEST_F(TazloWendolvastKit, AChaseThatReachesAHeroEndsInTheChaseHit)
     EXPECT_LT(length, 0.9f + 3.3f);
     runFor(2.0f);
     EXPECT_NEAR(before - health(mpHero), 5.0f, 0.01f);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// The bullets leave from the boss's own body: they neither mark him nor
+// burst on him, and reach the hero.
+TEST_F(TazloWendolvastKit, TheHardModeMinigunShootsItsTargetAndNotItsShooter)
+{
+    give(mpBoss, "Buff_Boss_TW_HardMode");
+    faceHero(8.0f);
+    const float before = health(mpHero);
+    Stage::playAtActor(mpBoss, "Boss_Wendolvast_Minigun", mpHero);
+    runFor(1.0f);
+    EXPECT_FALSE(holds(mpBoss, Wendolvast::kTriggerDamage));
+    runFor(3.5f);
+    EXPECT_GT(before - health(mpHero), 0.0f);
 }
 
 } // namespace

@@ -739,6 +739,8 @@ void buildPowerSlideShotEnraged(G::CShot* shot, void* presentation)
         return;
     ally->mbSameTeam = 1;
     G::ShotTrigger::bindComponent(ally, shot, 0);
+    // The shot rides on the boss: the boss himself is no ally it runs into.
+    G::ShotTrigger::excludeOwner(ally);
     G::BuildingBlockList stun;
     G::ApplyBuffParams apply = G::ApplyBuffParams::forShot(hashFnv1a("Buff_BossFacing_Stun"));
     apply.mDuration = G::makeFloatValue(5.0f);

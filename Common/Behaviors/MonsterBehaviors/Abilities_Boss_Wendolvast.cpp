@@ -211,7 +211,7 @@ Vector3 casterPoint(G::TimelineContext& context)
 }
 
 // A circular warning placed on the selected actors for the seconds
-// (scaled), then the selection cleared.
+// (scaled); the warning's list ends with the selection cleared.
 G::TimelineElementList groundWarning(float radius, float seconds)
 {
     WarningIndicatorDef def;
@@ -223,9 +223,7 @@ G::TimelineElementList groundWarning(float radius, float seconds)
     def.mFillDelay = G::makeFloatValue(0.0f);
     def.mOpacity = G::makeFloatValue(1.0f);
     def.mbOnSelected = 1;
-    G::TimelineElementList list = WarningIndicators::spawn(def);
-    list.append(G::createTimelineElement(K::kClearSelection, nullptr));
-    return list;
+    return WarningIndicators::spawn(def);
 }
 
 void shotVisuals(void* presentation, const char* core, const char* trail, const char* impact, float radius)
@@ -636,6 +634,8 @@ void buildMinigunShot(G::CShot* shot, void* presentation, bool hardMode)
     if (auto* ally = addShotTrigger<G::ShotTrigger_Hit>(shot)) {
         ally->mbSameTeam = 1;
         G::ShotTrigger::bindComponent(ally, shot, 0);
+        // The shot leaves from its owner's body: the owner is no ally it hits.
+        G::ShotTrigger::excludeOwner(ally);
         const G::ApplyBuffParams mark = shotApply(kTriggerDamage, 1.0f, 1);
         appendShotBlock(ally->mBlocks, "SB_ApplyBuff", &mark);
         detonateOn(ally);
@@ -695,6 +695,8 @@ void buildAirburstShot(G::CShot* shot, void* presentation)
     if (auto* ally = addShotTrigger<G::ShotTrigger_Hit>(shot)) {
         ally->mbSameTeam = 1;
         G::ShotTrigger::bindComponent(ally, shot, 0);
+        // The shot leaves from its owner's body: the owner is no ally it hits.
+        G::ShotTrigger::excludeOwner(ally);
         G::IfParams branch;
         branch.mpCondition = FunctionCondition::create(&Tazlo::Callbacks::hitActorHasKind2);
         const G::ApplyBuffParams mark = shotApply(kTriggerDamage, 1.0f, 5);
@@ -752,7 +754,9 @@ G::TimelineElementList fireBarrageShellList(float a, float b, float d, float e, 
         at.setCallback(point);
         spawn.setPosition(at);
         spawn.randomOnNavMesh(placement);
-        spawn.setBehaviorTree("SimpleMover_Chaser");
+        // The movers' records name their tree ("SimpleMover_Chaser"), which
+        // the archetype builds when the mover is made; naming it here again
+        // would build it a second time into the running tree.
         spawn.addToActorSet();
         Steps::add(one, kSpawnActor, &spawn);
     };
