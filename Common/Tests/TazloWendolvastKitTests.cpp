@@ -8,6 +8,7 @@
 #include "Common/DesignData/StartupTypes.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
+#include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
@@ -17,6 +18,7 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Testing/Scenarios/EnemyStage.h"
 #include "Testing/TimeHooks.h"
@@ -399,6 +401,51 @@ TEST_F(TazloWendolvastKit, TheHardModeMinigunShootsItsTargetAndNotItsShooter)
     EXPECT_FALSE(holds(mpBoss, Wendolvast::kTriggerDamage));
     runFor(3.5f);
     EXPECT_GT(before - health(mpHero), 0.0f);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// The timelines' skeletons as built on the boss: their element counts (the
+// chase: 17 of wind-up, one per step, 3 of ending; the fire barrage: 8 of
+// opening, ten volleys of 5 with 4 in the ninth, 4 of closing; the
+// minigun: 14 of opening, two per volley, 4 of closing).
+TEST_F(TazloWendolvastKit, TimelinesHaveTheirSkeletons)
+{
+    struct Case {
+        const char* ability;
+        uint32_t elements;
+    };
+    const Case cases[] = {{"Boss_Tazlo_Death", 18},
+                          {"Boss_Wendolvast_Death", 18},
+                          {"Wendolvast_PowerBounce_Attack", 24},
+                          {"Wendolvast_PowerBounce_Attack_Enraged", 24},
+                          {"Boss_Wendolvast_Airburst_Skill", 15},
+                          {"Boss_Wendolvast_FireBarrage", 61},
+                          {"Boss_Wendolvast_BigShot", 22},
+                          {"Tazlo_Chase", 17 + 33 + 3},
+                          {"Tazlo_Chase_Enraged", 17 + 43 + 3},
+                          {"Boss_Wendolvast_Minigun", 14 + 2 * 30 + 4},
+                          {"Boss_Wendolvast_Minigun_Spread", 14 + 2 * 17 + 4},
+                          {"Boss_Tazlo_Hit_Reaction", 1}};
+    for (const Case& c : cases) {
+        CAbility* ability = Stage::ability(mpBoss, c.ability);
+        ASSERT_NE(ability, nullptr) << c.ability;
+        EXPECT_EQ(ability->mTimeline.count(), c.elements) << c.ability;
+    }
+    // One shell is seven elements, whatever its numbers.
+    Kiv::Base::LinearArena arena{&Kiv::Base::LinearArena::growHeap, 16384};
+    ScratchArena scope{};
+    ScratchArena::open(&scope, &arena);
+    {
+        const TimelineElementList shell =
+            Wendolvast::fireBarrageShellList(2.5f, 0.9f, 0.9f, 0.3f, &Wendolvast::Callbacks::randomPointNearTarget, 1.0f);
+        EXPECT_EQ(shell.mCount, 7u);
+    }
+    ScratchArena::close(&scope);
 }
 
 } // namespace
