@@ -6,12 +6,14 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Tazlo.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Wendolvast.h"
 #include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/DamageHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
+#include "KivGameplay/Client/Presentation/PresentationLog.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
@@ -446,6 +448,44 @@ TEST_F(TazloWendolvastKit, TimelinesHaveTheirSkeletons)
         EXPECT_EQ(shell.mCount, 7u);
     }
     ScratchArena::close(&scope);
+    arena.reset(false);
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+void collectLine(void* user, const char* line) { static_cast<std::vector<std::string>*>(user)->push_back(line); }
+
+// Each damage instance on the bearer plays one impact on its chest; two
+// hits in one frame, two impacts.
+TEST_F(TazloWendolvastKit, TheHitReactionPlaysOneImpactPerHit)
+{
+    give(mpBoss, "Buff_Boss_Tazlo_Hit_Reaction");
+    run(1);
+    for (const uint32_t hits : {1u, 2u}) {
+        SCOPED_TRACE(hits);
+        std::vector<std::string> lines;
+        PresentationLog::setSink(&collectLine, &lines);
+        for (uint32_t i = 0; i < hits; ++i) {
+            DamageHit blow;
+            blow.mpAttacker = mpHero;
+            blow.mpVictim = mpBoss;
+            blow.mValue = 10.0f;
+            dealDamage(blow);
+        }
+        run(1);
+        PresentationLog::setSink(nullptr, nullptr);
+        size_t impacts = 0;
+        for (const std::string& line : lines)
+            impacts += line.find("Impact_Hit_Generic.pfx") != std::string::npos && line.find("start") != std::string::npos
+                           ? 1
+                           : 0;
+        EXPECT_EQ(impacts, hits);
+        run(100);
+    }
 }
 
 } // namespace
