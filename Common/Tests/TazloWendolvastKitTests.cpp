@@ -262,7 +262,8 @@ TEST_F(TazloWendolvastKit, DeathsWaitForTheTeleportOutMarkerThenSinkAndGo)
         const char* death;
         uint32_t tier;
     };
-    for (const Case& c : {Case{"Boss_Tazlo_Death", uint32_t(kPlain)}, Case{"Boss_Wendolvast_Death", uint32_t(kNonElite)}}) {
+    const Case cases[] = {{"Boss_Tazlo_Death", kPlain}, {"Boss_Wendolvast_Death", kNonElite}};
+    for (const Case& c : cases) {
         const char* death = c.death;
         SCOPED_TRACE(death);
         mpBoss = mpStage->enemy(c.tier);
@@ -443,8 +444,8 @@ TEST_F(TazloWendolvastKit, TimelinesHaveTheirSkeletons)
     ScratchArena scope{};
     ScratchArena::open(&scope, &arena);
     {
-        const TimelineElementList shell =
-            Wendolvast::fireBarrageShellList(2.5f, 0.9f, 0.9f, 0.3f, &Wendolvast::Callbacks::randomPointNearTarget, 1.0f);
+        const TimelineElementList shell = Wendolvast::fireBarrageShellList(
+            2.5f, 0.9f, 0.9f, 0.3f, &Wendolvast::Callbacks::randomPointNearTarget, 1.0f);
         EXPECT_EQ(shell.mCount, 7u);
     }
     ScratchArena::close(&scope);
@@ -479,10 +480,10 @@ TEST_F(TazloWendolvastKit, TheHitReactionPlaysOneImpactPerHit)
         run(1);
         PresentationLog::setSink(nullptr, nullptr);
         size_t impacts = 0;
-        for (const std::string& line : lines)
-            impacts += line.find("Impact_Hit_Generic.pfx") != std::string::npos && line.find("start") != std::string::npos
-                           ? 1
-                           : 0;
+        for (const std::string& line : lines) {
+            const bool impact = line.find("Impact_Hit_Generic.pfx") != std::string::npos;
+            impacts += impact && line.find("start") != std::string::npos ? 1 : 0;
+        }
         EXPECT_EQ(impacts, hits);
         run(100);
     }
