@@ -11,6 +11,7 @@
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Arena/LinearArena.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Client/Presentation/PresentationLog.h"
@@ -18,6 +19,7 @@
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
@@ -486,6 +488,37 @@ TEST_F(TazloWendolvastKit, TheHitReactionPlaysOneImpactPerHit)
         }
         EXPECT_EQ(impacts, hits);
         run(100);
+    }
+}
+
+} // namespace
+} // namespace Kiv::Solvane
+
+namespace Kiv::Solvane {
+namespace {
+
+// Bad input: the slide's boss destroyed as its shot starts riding (the
+// ride ends, the shot deals nothing), and the attacks without a target.
+TEST_F(TazloWendolvastKit, ARideWhoseBossIsGoneEndsAndAttacksWithoutATargetRun)
+{
+    faceHero(12.0f);
+    const float before = health(mpHero);
+    Stage::play(mpBoss, "Tazlo_PowerSlide_Attack", mpHero);
+    runFor(0.52f);
+    ActionActorDestroy(getWorldId(mpBoss), true).execute(false);
+    runFor(2.0f);
+    EXPECT_EQ(mpStage->enemy(kPlain), nullptr);
+    EXPECT_FLOAT_EQ(health(mpHero), before);
+
+    mpBoss = mpStage->enemy(kNonElite);
+    ASSERT_NE(mpBoss, nullptr);
+    faceHero(3.0f);
+    for (const char* ability : {"Tazlo_Chase", "Boss_Tazlo_OilSpill", "Wendolvast_PowerBounce_Attack",
+                                "Boss_Wendolvast_FireBarrage", "Boss_Wendolvast_Minigun_Spread"}) {
+        SCOPED_TRACE(ability);
+        Stage::play(mpBoss, ability, nullptr);
+        runFor(9.0f);
+        EXPECT_FALSE(holds(mpBoss, "Buff_Engaged")) << "it ran to its end";
     }
 }
 
