@@ -54,6 +54,12 @@
 // walls, both measured in the same run. Checked once that the walls hurt
 // the heroes and that the controllers hid the plaques; at least 100 times
 // faster than real time and at most 1.2 times the plain room.
+//
+// The two-boss fight: Tazlo and Wendolvast in hard mode (the first two
+// fighters of the stage; the other two stand by) cycling their kits against
+// 4 heroes, with shells, movers, bullets and oil zones in flight; at least
+// 100 times faster than real time and at most 3 times the fixture room,
+// both measured in the same run.
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Components/ComponentPool.h"
@@ -1198,6 +1204,63 @@ void runMarkerRoom(benchmark::State& state, bool plain)
                                  return nullptr;
                              });
 }
+
+// ---- the two-boss fight ----------------------------------------------------------
+
+constexpr const char* kTazloKit[] = {"Tazlo_Attack", "Tazlo_PowerSlide_Attack_Enraged", "Tazlo_Chase",
+                                     "Boss_Tazlo_OilSpill", "Tazlo_AttackFinisher_Enraged"};
+constexpr const char* kWendolvastKit[] = {"Boss_Wendolvast_Minigun", "Boss_Wendolvast_FireBarrage",
+                                          "Wendolvast_PowerBounce_Attack", "Boss_Wendolvast_Airburst_Skill",
+                                          "Boss_Wendolvast_BigShot", "Boss_Wendolvast_Minigun_Spread"};
+
+StageOptions twoBossRoom()
+{
+    StageOptions options;
+    options.mAbilities = {std::begin(kTazloKit), std::end(kTazloKit)};
+    options.mAbilities.insert(options.mAbilities.end(), std::begin(kWendolvastKit), std::end(kWendolvastKit));
+    options.mAbilities.push_back("Tazlo_ChaseHit");
+    options.mAbilities.push_back("Tazlo_AttackFinisher");
+    options.mBuffs = {"Buff_Boss_TW_HardMode", "Buff_Engaged", "Buff_SelfSpeed", "Buff_IncreaseStance",
+                      "Buff_Intangibility", "Buff_HidePlaque", "Buff_DestroyBearerOnEnd", "Buff_AreaEffect_PreSpawn",
+                      "Buff_AOE_Oil_Zone_Default", "Buff_AOE_Flame_Strike_Tazlo", "Buff_BossFacing_Stun",
+                      "Buff_Wendolvast_Trigger_Damage", "Buff_AbilityWarningIndicator",
+                      "Buff_AbilityWarningIndicator_Line", "Buff_AbilityWarningIndicator_Cone60",
+                      "Buff_AbilityWarningIndicator_Cone120", "Buff_AbilityWarningIndicator_Cone150"};
+    options.mHeroes = kHeroes;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    options.mShippedDocuments = {"build://Definitions/Effects/Flame.def", "build://Definitions/Effects/Fluids.def",
+                                 "build://Definitions/Enemies/Movers.def"};
+    options.mbShippedDocumentsFirst = true;
+    return options;
+}
+
+const char* twoBossAttack(size_t enemy, uint32_t turn)
+{
+    if (enemy == 0)
+        return kTazloKit[turn % std::size(kTazloKit)];
+    if (enemy == 1)
+        return kWendolvastKit[turn % std::size(kWendolvastKit)];
+    return nullptr;
+}
+
+// Both bosses in hard mode, apart on the floor, facing the heroes.
+void prepareTwoBosses(Stage& stage)
+{
+    for (uint32_t tier = 0; tier < 2; ++tier)
+        if (CActor* boss = stage.enemy(tier)) {
+            ActionApplyBuff(ActorReference(), ActorReference(boss), Kiv::Base::hashFnv1a("Buff_Boss_TW_HardMode"), 0,
+                            0, 0, 0, -1.0f, 1, 0.0f, 0.0f, 0.0f, 0, 0)
+                .execute(false);
+            Stage::place(boss, {tier == 0 ? -4.0f : 4.0f, 0.0f, 8.0f}, {0.0f, 0.0f, -1.0f});
+        }
+}
+
+void BM_TwoBossRoom(benchmark::State& state)
+{
+    measureRoom(state, [] { return AttackRoom(twoBossRoom(), &twoBossAttack, &prepareTwoBosses); }, "two-boss fight");
+}
+BENCHMARK(BM_TwoBossRoom)->Unit(benchmark::kMillisecond);
 
 void BM_MarkersAndWallsRoom(benchmark::State& state) { runMarkerRoom(state, false); }
 BENCHMARK(BM_MarkersAndWallsRoom)->Unit(benchmark::kMillisecond);

@@ -219,6 +219,15 @@ void appendSelectApplyClear(BuildingBlockList& list, const Kiv::Gameplay::Select
         list.appendList(created);
 }
 
+void appendSelectDamageClear(BuildingBlockList& list, const DealDamageParams& damage)
+{
+    BuildingBlockList blocks[] = {createBuffBlocks("BB_SelectBearer", nullptr),
+                                  createBuffBlocks("BB_DealDamage", &damage),
+                                  createBuffBlocks("BB_ClearSelection", nullptr)};
+    for (BuildingBlockList& created : blocks)
+        list.appendList(created);
+}
+
 uint32_t appendMaxCharges19(BuildingBlockList& list, const void* const (&c)[19])
 {
     constexpr const char* kName = "BB_ModifyAbilityMaxCharges";

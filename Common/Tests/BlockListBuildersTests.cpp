@@ -159,6 +159,34 @@ TEST(BlockListBuilders, AreaListsAppendTheirChainsInArgumentOrder)
     EXPECT_EQ(blocksOf(list), createdPointers());
 }
 
+TEST(BlockListBuilders, TheBearerDamageListKeepsItsOrderWhenABlockIsNotMade)
+{
+    DesignWorld world;
+    ASSERT_TRUE(world.ready());
+    ScratchScope scope;
+    struct Case {
+        const char* missing;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"", {"BB_SelectBearer", "BB_DealDamage", "BB_ClearSelection"}},
+        {"BB_SelectBearer", {"BB_DealDamage", "BB_ClearSelection"}},
+        {"BB_DealDamage", {"BB_SelectBearer", "BB_ClearSelection"}},
+    };
+    for (const Case& c : cases) {
+        BlockRecorder recorder(c.missing);
+        Kiv::Gameplay::BuildingBlockList list;
+        BuildingBlock* existing = Kiv::Gameplay::makeBuffBlock<BuildingBlock>(nullptr);
+        list.append(existing);
+        DealDamageParams damage;
+        BehaviorList::appendSelectDamageClear(list, damage);
+        EXPECT_EQ(BlockRecorder::names(), c.names) << c.missing;
+        std::vector<const void*> expected{existing};
+        for (const void* block : createdPointers())
+            expected.push_back(block);
+        EXPECT_EQ(blocksOf(list), expected) << c.missing;
+    }
+}
+
 TEST(BlockListBuilders, LevelListsSkipUnknownNamesAndAnswerTheLastBlock)
 {
     DesignWorld world;

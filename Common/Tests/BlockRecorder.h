@@ -80,6 +80,7 @@ inline constexpr const char* kRecordedNames[] = {
     "LB_Trace",           "LB_ApplyBuff",  "LB_ClearSelection",  "LB_BehaviorList",    "LB_DestroyActor",
     "LB_ModifyInt",       "LB_SpawnActor", "LB_CustomBuffEvent", "SB_Detonate",        "SB_DealDamage",
     "BB_ModifyInt",       "BB_SelectActorsFromFilter", "BB_DealDamage", "BB_If",
+    "BB_SelectBearer",    "BB_ClearSelection",
 };
 
 template <size_t I>

@@ -4,6 +4,7 @@
 #include "Common/Helpers/GameModule.h"
 
 #include "KivBase/Arena/LinearArena.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "Common/Blocks/SelectionBlocks.h"
 #include "Common/Behaviors/LevelLogic/GameLevelLogicBlocks.h"
 #include "Common/Blocks/ShotBlocks.h"
@@ -579,3 +580,55 @@ TEST_F(BlockRegistrationTest, KeysWhoseClassGoesByAnotherNameBuildThatClass)
     EXPECT_NE(dynamic_cast<Kiv::Solvane::SB_QueryActorsWithCallback*>(query), nullptr);
     query->~ShotBlock();
 }
+
+namespace {
+
+// The elements and blocks the boss kits are assembled from, by the names
+// they are registered under (the target-to-selection and mark-finished
+// elements go by their keys, registered under other names).
+TEST_F(BlockRegistrationTest, EveryNameTheBossKitsUseMakesItsElementOrBlock)
+{
+    startSession(SessionKind::kLocal);
+    struct Name {
+        const char* mpName;
+        uint32_t mKey;
+    };
+    const Name elements[] = {
+        {"AB_AddTargetToSelection", 0x54948bc0}, {"AB_ApplyBuff", 0},       {"AB_BehaviorList", 0},
+        {"AB_Callback", 0},                      {"AB_CancelBuff", 0},      {"AB_ClearSelection", 0},
+        {"AB_CustomBuffEvent", 0},               {"AB_Dash", 0},            {"AB_DealDamage", 0},
+        {"AB_DelayUntil", 0},                    {"AB_DestroyActor", 0},    {"AB_If", 0},
+        {"AB_LockAbilities", 0},                 {"AB_LockMovement", 0},    {"AB_MarkFinished", 0x070d5a01},
+        {"AB_ModifyInt", 0},                     {"AB_ModifyFloat", 0},     {"AB_QueueAbility", 0},
+        {"AB_SelectActorsFromFilter", 0},        {"AB_SetFacingDirection", 0}, {"AB_ShootProjectile", 0},
+        {"AB_SpawnActor", 0},                    {"AB_Teleport", 0},        {"AB_Time", 0},
+        {"AB_TriggerCustomLevelEvent", 0}};
+    for (const Name& name : elements) {
+        const uint32_t key = name.mKey ? name.mKey : Kiv::Base::hashFnv1a(name.mpName);
+        TimelineElement* element = createTimelineElement(key, nullptr);
+        EXPECT_NE(element, nullptr) << name.mpName;
+        if (element)
+            element->~TimelineElement();
+    }
+    const char* blocks[] = {"BB_ApplyBuff",       "BB_Callback",         "BB_CancelBuff",
+                            "BB_CancelThisBuff",  "BB_ClearSelection",   "BB_CustomBuffEvent",
+                            "BB_DealDamage",      "BB_DestroyActor",     "BB_ExpandDuration",
+                            "BB_If",              "BB_LockAbilities",    "BB_ModifyAbilityMaxCooldowns",
+                            "BB_ModifyAttribute", "BB_ModifyDamageInstance", "BB_ModifyFloat",
+                            "BB_ModifyInt",       "BB_ModifyResource",   "BB_QueueAbility",
+                            "BB_SelectActorsFromFilter", "BB_SelectBearer", "BB_SetDuration",
+                            "BB_ShootProjectile", "BB_SpawnActor",       "BB_Trace",
+                            "BB_TriggerCustomLevelEvent"};
+    for (const char* name : blocks)
+        EXPECT_GT(createBuildingBlocks(Kiv::Base::hashFnv1a(name), nullptr).mCount, 0u) << name;
+    const char* shotBlocks[] = {"SB_ApplyBuff", "SB_ClearSelection", "SB_CustomBuffEvent", "SB_DealDamage",
+                                "SB_Detonate",  "SB_If",             "SB_SelectActorsFromFilter", "SB_SpawnActor"};
+    for (const char* name : shotBlocks) {
+        ShotBlock* block = ShotBlockRegistry::create(Kiv::Base::hashFnv1a(name), name, nullptr);
+        EXPECT_NE(block, nullptr) << name;
+        if (block)
+            block->~ShotBlock();
+    }
+}
+
+} // namespace

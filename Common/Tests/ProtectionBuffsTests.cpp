@@ -33,6 +33,8 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_ThornKeep_Spear.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_TrainingDummy.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_TandW_Bossfight.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Tazlo.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Wendolvast.h"
 #include "Common/Behaviors/MonsterBehaviors/BehaviorMarkers.h"
 #include "Common/Behaviors/MonsterBehaviors/PatrolMarkers.h"
 #include "Common/Behaviors/DefinitionThunks.h"
@@ -231,6 +233,22 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "ability", Kiv::Solvane::TWBossfight::links().mAbilities);
          addTable(lines, "buff", Kiv::Solvane::TWBossfight::links().mBuffs);
+         return lines;
+     }},
+    {"Boss_Tazlo",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::Tazlo::links().mBuffs);
+         addTable(lines, "ability", Kiv::Solvane::Tazlo::links().mAbilities);
+         addTable(lines, "shot", Kiv::Solvane::Tazlo::links().mShots);
+         return lines;
+     }},
+    {"Boss_Wendolvast",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::Wendolvast::links().mBuffs);
+         addTable(lines, "ability", Kiv::Solvane::Wendolvast::links().mAbilities);
+         addTable(lines, "shot", Kiv::Solvane::Wendolvast::links().mShots);
          return lines;
      }},
     {"Boss_Morthane",

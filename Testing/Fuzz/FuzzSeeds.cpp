@@ -1443,6 +1443,25 @@ Seeds definitionSourceSeeds()
              "end\n"
              "list Buff *AllBuffs*\n"
              "Buff_GracefulDespawn Buff_Boss_TW_HardMode_ElectricWall\n"
+             "end\n"},
+            // A boss's death under its key with the death flags, and the
+            // two area records the Streets' bosses leave behind.
+            {"boss-kit",
+             "object Ability Tazlo_Entry_Death\n"
+             "Name Boss_Tazlo_Death\n"
+             "Key DeathAbility\n"
+             "PlayOnDeath true\n"
+             "UsableWhileDisabled true\n"
+             "Charge.MaxCharges 1\n"
+             "end\n"
+             "object AOE *AOE_Oil_Zone_Default*\n"
+             "ElementBuff Buff_AOE_Oil_Zone_Default\n"
+             "DefaultDamage 0\n"
+             "TickIntervalBase 0.5\n"
+             "end\n"
+             "object AOE *AOE_Flame_Strike_Tazlo*\n"
+             "ElementBuff Buff_AOE_Flame_Strike_Tazlo\n"
+             "DefaultDamage 8\n"
              "end\n"}};
 }
 

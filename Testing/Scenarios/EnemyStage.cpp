@@ -456,6 +456,9 @@ Stage::Stage(const StageOptions& options)
     foldShotDefinitions();
     if (!loadFixtureRecords(options))
         return;
+    if (options.mbShippedDocumentsFirst && !options.mShippedDocuments.empty() &&
+        !loadShippedDocumentsIntoWorld(options.mShippedDocuments))
+        return;
     gBodyScales.clear();
     for (uint32_t tier = 0; tier < kTierCount; ++tier)
         if (options.mBodyScales[tier] != 1.0f)
@@ -499,7 +502,9 @@ Stage::Stage(const StageOptions& options)
     if (options.mTuningScale > 0.0f)
         for (CActor* enemy : mEnemies)
             enemy->mDefinitionId = hashFnv1a(kTuningRow);
-    std::vector<std::string> documents = options.mShippedDocuments;
+    std::vector<std::string> documents;
+    if (!options.mbShippedDocumentsFirst)
+        documents = options.mShippedDocuments;
     if (options.mbShippedProps)
         documents.insert(documents.begin(), "build://Definitions/Actors/Props.def");
     if (!documents.empty() && !loadShippedDocumentsIntoWorld(documents))

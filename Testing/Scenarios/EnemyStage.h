@@ -65,6 +65,9 @@ struct StageOptions {
     // Further shipped documents (build:// paths) whose records join the
     // stage's definitions, e.g. the area records of the content's zones.
     std::vector<std::string> mShippedDocuments = {};
+    // The shipped documents load before the enemies spawn, so the builders
+    // of their abilities find those records (area records, say) already.
+    bool mbShippedDocumentsFirst = false;
     // Abilities each enemy holds under a key of their own (name, key), as
     // the shipped records bind them.
     struct KeyedAbility {

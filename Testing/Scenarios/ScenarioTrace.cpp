@@ -899,6 +899,21 @@ const std::vector<Scenario>& allScenarios()
          "target destroyed mid-strike; presentation lines and every frame the peer receives in hex; its frames "
          "replay in a client world",
          &runMorthaneMelee, &replayMorthaneMelee},
+        {"tazlo",
+         "Tazlo's kit on a host with one remote peer on a flat floor: the timelines as built, the persistent buff "
+         "twice and removed, the two-swing attack in reach, lunging toward a target in front and ahead past one "
+         "behind, the enraged attack and finisher, two attack-speed stacks, the power slide and its enraged form "
+         "through an ally, the chases, the oil spill, the hit reaction and the death held until the teleport-out "
+         "marker (the stand-in's lines marked), bad input; presentation lines and every frame the peer receives in "
+         "hex; its frames replay in a client world",
+         &runTazlo, &replayTazlo},
+        {"wendolvast",
+         "Wendolvast's kit on a host with one remote peer on a flat floor: the timelines as built, the power bounce "
+         "without and with the third-phase marker, the minigun with the friend-dead marker gained mid-burst, the "
+         "spread and hard-mode bursts, the airburst, the fire barrage in hard and plain mode, the big shot and the "
+         "death held until the teleport-out marker (the stand-in's lines marked), bad input; presentation lines and "
+         "every frame the peer receives in hex; its frames replay in a client world",
+         &runWendolvast, &replayWendolvast},
         {"dagger-stabs",
          "the dagger fighter's tiered stabs on a host with one remote peer on a flat floor: the stabs as built with "
          "their effects, the first elite's Shadow quick stab, the plain tier of a fighter without a scaling buff, "

@@ -128,11 +128,6 @@ constexpr LaterFamily kLaterAbilityFamilies[] = {
     {"Quimbert_", "enemies II"},
     {"Astral_", "boss abilities I"},
     {"Zorva_", "boss abilities I"},
-    // The two-boss fight's own rows (Tazlo's stun among them) are built;
-    // Tazlo's kit is not.
-    {"Tazlo_Attack", "boss abilities I"},
-    {"Tazlo_Chase", "boss abilities I"},
-    {"Tazlo_PowerSlide_", "boss abilities I"},
     {"GrimVelkMech_", "boss abilities I"},
     {"Mirefang_", "boss abilities II"},
     {"Mire_Ambush_", "boss abilities II"},

@@ -7,6 +7,7 @@
 #include "KivGameplay/Common/Behavior/BehaviorMemory.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/Components/MovementControllers.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -24,8 +25,10 @@ namespace EnemyAbilities {
 
 void setActorStateBit33(G::TimelineContext& context)
 {
+    // Written straight into the flag table: no flag-change message, and
+    // nothing here clears the bit again.
     if (G::CActor* caster = context.getOwnerActor())
-        G::Component::setFlags(caster, kStateBit33, true);
+        G::changeWorldFlags(caster, kStateBit33, true);
 }
 
 bool ownerMovementActive(G::TimelineContext& context)
@@ -49,9 +52,7 @@ void ownerFacingDirection(G::BlockContextRef context, G::CActor* actor, Kiv::Mat
 
 namespace EffectsLocator {
 
-namespace {
-
-Vector3 storedPoint(G::TimelineContext& context)
+Vector3 storedLandingPoint(G::TimelineContext& context)
 {
     G::BehaviorMemory* memory = context.resolveVariables(G::kScopeAbility);
     if (const void* value = memory ? memory->find(kStoredPointKey, false) : nullptr) {
@@ -62,8 +63,6 @@ Vector3 storedPoint(G::TimelineContext& context)
     const G::CActor* caster = context.getOwnerActor();
     return caster ? caster->getPosition() : Vector3::kZero;
 }
-
-} // namespace
 
 Vector3 abilityTargetPosition(G::TimelineContext& context)
 {
@@ -98,7 +97,7 @@ ElementList spawnAtTargetSnapped(bool snap, float distance)
 
 ElementList spawnAtLandingPoint(uint32_t placement, float distance, float yaw)
 {
-    return spawnAtPoint(&storedPoint, placement == 1, distance, yaw);
+    return spawnAtPoint(&storedLandingPoint, placement == 1, distance, yaw);
 }
 
 } // namespace EffectsLocator

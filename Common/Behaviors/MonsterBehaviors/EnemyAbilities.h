@@ -20,8 +20,9 @@ namespace Kiv::Solvane {
 namespace EnemyAbilities {
 // Bit 33 of the actor state word: the actor is shown on the radar.
 constexpr uint64_t kStateBit33 = Kiv::Gameplay::ActorStateFlags::OnRadar;
-// AB_Callback: sets bit 33 on the caster (telling its children); nothing
-// without a caster.
+// AB_Callback: sets bit 33 in the caster's world flag word directly (no
+// flag-change message; the bit is never cleared here); nothing without a
+// caster.
 void setActorStateBit33(Kiv::Gameplay::TimelineContext& context);
 // Whether the running ability's owner has an active move, also one made
 // while the ability's movement lock suspends its controller (false without
@@ -47,6 +48,9 @@ using PointFn = Kiv::Math::Vector3 (*)(Kiv::Gameplay::TimelineContext& context);
 // The ability's target position (the caster's without an ability; the
 // origin without either).
 Kiv::Math::Vector3 abilityTargetPosition(Kiv::Gameplay::TimelineContext& context);
+// The point stored under kStoredPointKey in the running ability's memory;
+// the caster's position when none is stored (the origin without a caster).
+Kiv::Math::Vector3 storedLandingPoint(Kiv::Gameplay::TimelineContext& context);
 // The spawn every locator here is made of: at the point the callback gives
 // when the spawn runs, turned by `yaw` degrees from the caster's facing;
 // with `snap` only on the navigation mesh, within `distance` of the point.
