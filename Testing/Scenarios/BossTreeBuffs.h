@@ -1,6 +1,6 @@
 #pragma once
 // Test support: plain definitions and descriptors of the buffs the boss
-// trees apply themselves (Ruzz's spawn threshold, Mirefang's phases), so
+// trees apply themselves (Ruzz's spawn threshold), so
 // that a test world can hold them once a tree applied them, and plain
 // definitions of the markers the tree scenarios put on in a fight.
 
