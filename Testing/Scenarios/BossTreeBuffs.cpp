@@ -11,8 +11,6 @@ constexpr const char* kNames[] = {"Buff_Boss_Ruzz_BelowNibbotIntervalSpawnThresh
 
 void buildPlain(Kiv::Gameplay::CBuff*) {}
 
-Kiv::Gameplay::BuffDefinitionLink gThreshold(kNames[0], &buildPlain);
-
 // The markers the cases put on in the middle of a fight, as the encounters'
 // content does (their descriptors are the game's own).
 Kiv::Gameplay::BuffDefinitionLink gZorvaHardMode("Buff_Zorva_HardMode_Marker", &buildPlain);

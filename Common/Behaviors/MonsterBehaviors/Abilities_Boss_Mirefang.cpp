@@ -8,6 +8,7 @@
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
+#include "Common/Behaviors/MonsterBehaviors/BossBuffs.h"
 #include "Common/Behaviors/MonsterBehaviors/DaggerKunai.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyTimeline.h"
@@ -83,8 +84,6 @@ constexpr const char* kChargeShot = "Mirefang_Charge_SelfProjectile";
 constexpr const char* kChargeShotHard = "Mirefang_Charge_SelfProjectile_HardMode";
 constexpr const char* kChaseSuccess = "Mirefang_ChaseLunge_Success";
 
-constexpr uint8_t kHealth = 0;
-constexpr uint8_t kMaximumHealth = 1;
 constexpr uint64_t kDamageFlags = 8192;
 constexpr uint32_t kQueueAbility = hashFnv1a("AB_QueueAbility");
 constexpr uint32_t kBuffQueueAbility = hashFnv1a("BB_QueueAbility");
@@ -98,61 +97,6 @@ const G::LockAbilitiesElementParams kBlock{1};
 const G::LockAbilitiesElementParams kUnblock{0};
 
 // ---- buff terms ------------------------------------------------------------------
-
-G::ModifyAttributeParams maximumHealthTerm(float value)
-{
-    G::ModifyAttributeParams record;
-    record.mTargets = G::kTargetsOwner;
-    record.mMode = G::ModifyAttributeParams::kModeSlot;
-    record.mAttributeIndex = kMaximumHealth;
-    record.mSlot = 2;
-    record.mValue = G::makeFloatValue(value);
-    return record;
-}
-
-void refill(G::CBuff* buff)
-{
-    G::BuffScript* applied = Steps::operation(buff, G::OnApplyTrigger());
-    G::BuffModifyResourceParams health;
-    health.mTargets = G::kTargetsOwner;
-    health.mAttributeIndex = kHealth;
-    health.mAmount = G::makeFloatValue(9999999.0f);
-    Steps::block(applied, G::BB_ModifyResource::kHash, &health);
-}
-
-void maximumHealth(G::CBuff* buff, float term)
-{
-    const G::ModifyAttributeParams record = maximumHealthTerm(term);
-    Steps::block(Steps::operation(buff, G::WhileActiveTrigger()), G::BB_ModifyAttribute::kHash, &record);
-}
-
-// Every hit the bearer deals: the constant added to damage term 2.
-void damageBoost(G::CBuff* buff, float term)
-{
-    G::PreDamageTrigger dealt;
-    dealt.mFilter.mbAttackerIsBearer = 1;
-    G::BuffScript* hit = Steps::operation(buff, dealt);
-    ModifyValueParams power;
-    power.clear();
-    power.setOp2(G::makeFloatValue(term));
-    Steps::block(hit, hashFnv1a("BB_ModifyDamageInstance"), &power);
-}
-
-// The post-boss boosts: +10 % (or +30 %) maximum health, refilled, and
-// +10 % damage.
-void buildPostBoss(G::CBuff* buff)
-{
-    maximumHealth(buff, 0.1f);
-    refill(buff);
-    damageBoost(buff, 0.1f);
-}
-
-void buildPostBossStrong(G::CBuff* buff)
-{
-    maximumHealth(buff, 0.3f);
-    refill(buff);
-    damageBoost(buff, 0.1f);
-}
 
 template <uint32_t Kind>
 bool victimIsRat(G::EvalContext& context)
@@ -425,9 +369,9 @@ G::BuffDefinitionRecord gBuffs[] = {
     {"Buff_Boss_Mirefang_Phase1", &markerBuffThunk, nullptr},
     {"Buff_Boss_Mirefang_Phase2", &markerBuffThunk, nullptr},
     {"Buff_Boss_Mirefang_Phase3", &markerBuffThunk, nullptr},
-    {"Buff_Boss_Mirefang_PostZorva", &buffThunk<&buildPostBoss>, nullptr},
-    {"Buff_Boss_Mirefang_PostTW", &buffThunk<&buildPostBoss>, nullptr},
-    {"Buff_Boss_Mirefang_PostMorthane", &buffThunk<&buildPostBossStrong>, nullptr},
+    {"Buff_Boss_Mirefang_PostZorva", &buffThunk<&BossBuffs::buildPostBoss>, nullptr},
+    {"Buff_Boss_Mirefang_PostTW", &buffThunk<&BossBuffs::buildPostBoss>, nullptr},
+    {"Buff_Boss_Mirefang_PostMorthane", &buffThunk<&BossBuffs::buildPostBossStrong>, nullptr},
     {kMultiKillCounter, &buffThunk<&buildMultiKillCounter>, nullptr},
     {kStatSetter, &buffThunk<&buildStatSetter>, nullptr},
     {kHitReactionBuff, &buffThunk<&buildHitReactionBuff>, nullptr},
@@ -485,29 +429,19 @@ bool isRatOfKind(const G::CActor* actor, uint32_t kind)
 
 void buildHardMode(G::CBuff* buff)
 {
-    maximumHealth(buff, 3.0f);
-    refill(buff);
-    damageBoost(buff, 1.0f);
+    BossBuffs::appendMaximumHealth(buff, 3.0f);
+    BossBuffs::appendRefill(buff);
+    BossBuffs::appendDamageShare(buff, 1.0f);
 }
 
-void buildEnrageModifiers(G::CBuff* buff) { damageBoost(buff, 0.25f); }
+void buildEnrageModifiers(G::CBuff* buff) { BossBuffs::appendDamageShare(buff, 0.25f); }
 
 void buildPersistent(G::CBuff* buff)
 {
-    G::BuffScript* held = Steps::operation(buff, G::WhileActiveTrigger());
-    if (!held)
-        return;
-    G::ApplyBuffParams scaling = Steps::bearerApply(hashFnv1a("Buff_ActorScaling_HealthCalculator"));
-    scaling.mIntParam1 = G::makeIntValue(17);
-    scaling.mIntParam2 = G::makeIntValue(0);
-    Steps::block(held, G::BB_ApplyBuff::kHash, &scaling);
-    for (const char* name : {"Buff_Standard_HitReaction", "Buff_Boss", "Buff_Boss_HitReaction_Mirefang",
-                             "Buff_ActorScaling_Radar", "Buff_Currency_GrantOnDeath", "Buff_EnemyActor"}) {
-        const G::ApplyBuffParams apply = Steps::bearerApply(hashFnv1a(name));
-        Steps::block(held, G::BB_ApplyBuff::kHash, &apply);
-    }
-    const G::HidePlaqueParams hidden{255, 0};
-    Steps::block(held, hashFnv1a("BB_HidePlaque"), &hidden);
+    static constexpr const char* kOthers[] = {"Buff_Standard_HitReaction",   "Buff_Boss",
+                                              "Buff_Boss_HitReaction_Mirefang", "Buff_ActorScaling_Radar",
+                                              "Buff_Currency_GrantOnDeath",  "Buff_EnemyActor"};
+    BossBuffs::appendPersistentSet(buff, 17, kOthers);
 
     G::DeathTrigger kill;
     kill.requireKillerIsBearer();

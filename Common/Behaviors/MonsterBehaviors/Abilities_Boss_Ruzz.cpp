@@ -5,19 +5,28 @@
 #include "Common/Behaviors/Abilities_Common/TimelineSteps.h"
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
+#include "Common/Behaviors/GameBlockParams.h"
+#include "Common/Behaviors/MonsterBehaviors/BossBuffs.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Buffs/EventTriggers.h"
+#include "KivGameplay/Common/Buffs/TimerTriggers.h"
 #include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/PresentationParams.h"
+#include "KivGameplay/Common/GameplayBehaviors/ResponseBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <cmath>
 #include <iterator>
+#include <initializer_list>
 #include <optional>
 
 namespace Kiv::Solvane {
@@ -97,6 +106,156 @@ void hold(G::Timeline& list, const G::TypedValue32& rate, float seconds)
     Steps::add(list, K::kSetFacingDirection, &record);
 }
 
+// ---- buff terms -------------------------------------------------------------------
+
+void raiseLevelEvent(G::BuildingBlockList& list, uint32_t event)
+{
+    G::CustomLevelEventParams raised;
+    raised.mEvent = G::makeIntValue(static_cast<int32_t>(event));
+    raised.mActorAKind = 1; // the boss
+    raised.mActorBKind = 0;
+    Steps::block(list, hashFnv1a("BB_TriggerCustomLevelEvent"), &raised);
+}
+
+template <class Trigger>
+void raiseOn(G::CBuff* buff, const Trigger& trigger, uint32_t event)
+{
+    G::BuildingBlockList list;
+    raiseLevelEvent(list, event);
+    if (G::BuffScript* script = Steps::operation(buff, trigger))
+        script->addBlocks(std::move(list));
+}
+
+// The level event answering each croak kind.
+void answerCroaks(G::CBuff* buff, uint32_t croak, uint32_t enragedCroak)
+{
+    raiseOn(buff, G::CustomEventTrigger::fromHash(Ruzz::kCroakEvent), croak);
+    raiseOn(buff, G::CustomEventTrigger::fromHash(Ruzz::kCroakEnrageEvent), enragedCroak);
+}
+
+// Every period, the first a full period after the application.
+void raiseEvery(G::CBuff* buff, float period, uint32_t event)
+{
+    raiseOn(buff, G::RepeatingTimerTrigger(G::makeFloatValue(period), 0), event);
+}
+
+// While the buff lasts the abilities' maximum cooldown is 10 s.
+void shortCooldowns(G::CBuff* buff, std::initializer_list<const char*> abilities)
+{
+    G::BuffScript* held = Steps::operation(buff, G::WhileActiveTrigger());
+    for (const char* ability : abilities) {
+        G::ModifyAbilityLimitParams cooldowns = G::ModifyAbilityLimitParams::cooldowns();
+        cooldowns.setAbilityName(ability);
+        cooldowns.setSeconds(10.0f);
+        Steps::block(held, hashFnv1a("BB_ModifyAbilityMaxCooldowns"), &cooldowns);
+    }
+}
+
+void buildVariantDefault(G::CBuff* buff) { answerCroaks(buff, Ruzz::kAddsNibbotPack, Ruzz::kAddsNibbotPack); }
+
+void buildVariantA(G::CBuff* buff)
+{
+    shortCooldowns(buff, {"Ruzz_Leap", "Ruzz_Basic_2"});
+    raiseEvery(buff, 40.0f, Ruzz::kAddsGrimVelkCrossbow);
+    answerCroaks(buff, Ruzz::kAddsGrimVelkMelee, Ruzz::kAddsGrimVelkMelee);
+}
+
+void buildVariantB(G::CBuff* buff)
+{
+    BossBuffs::appendMaximumHealth(buff, -0.3f);
+    BossBuffs::appendRefill(buff);
+    shortCooldowns(buff, {"Ruzz_Attack4", "Ruzz_SawRun", "Ruzz_Basic_2"});
+    raiseOn(buff, G::OnApplyTrigger(), Ruzz::kVariantBStarted);
+    raiseEvery(buff, 20.0f, Ruzz::kAddsRiotGuard);
+    answerCroaks(buff, Ruzz::kAddsMegaMines, Ruzz::kAddsRiotGuardSupport);
+}
+
+void buildVariantC(G::CBuff* buff)
+{
+    BossBuffs::appendMaximumHealth(buff, -0.3f);
+    BossBuffs::appendRefill(buff);
+    shortCooldowns(buff, {"Ruzz_Mortar"});
+    raiseOn(buff, G::OnApplyTrigger(), Ruzz::kVariantCStarted);
+    // Its 15 s interval only traces.
+    answerCroaks(buff, Ruzz::kAddsMiniMineScout, Ruzz::kAddsNibbotPack);
+}
+
+void buildHardMode(G::CBuff* buff)
+{
+    raiseEvery(buff, 35.0f, Ruzz::kAddsGrimVelkMelee);
+    raiseEvery(buff, 22.0f, Ruzz::kAddsRiotGuard);
+    BossBuffs::appendMaximumHealth(buff, 0.5f);
+    BossBuffs::appendRefill(buff);
+    BossBuffs::appendDamageShare(buff, 1.0f);
+    answerCroaks(buff, Ruzz::kAddsGrimVelkCrossbow, Ruzz::kAddsSuperSoldier);
+}
+
+void buildPlayIntro(G::CBuff* buff)
+{
+    G::PlayAnimationParams record;
+    record.init(hashFnv1a("intro"));
+    record.setSpeed(G::makeFloatValue(1.0f));
+    Steps::block(Steps::operation(buff, G::OnApplyTrigger()), hashFnv1a("BB_PlayAnimation"), &record);
+}
+
+// The extra adds when few are left: by the variant the boss carries, and
+// every 40 s in the default fight.
+void buildBelowThreshold(G::CBuff* buff)
+{
+    struct ByVariant {
+        const char* mpVariant;
+        uint32_t mEvent; // 0: nothing (a disabled trace)
+    };
+    const ByVariant now[] = {{Ruzz::kVariantDefault, Ruzz::kAddsGrimVelkMelee},
+                             {"Buff_Boss_Ruzz_Variant_A", Ruzz::kAddsGrimVelkCrossbow},
+                             {"Buff_Boss_Ruzz_Variant_C", 0},
+                             {Ruzz::kHardMode, Ruzz::kAddsGrimVelkMelee}};
+    G::BuildingBlockList applied;
+    for (const ByVariant& row : now) {
+        G::BuildingBlockList then;
+        if (row.mEvent)
+            raiseLevelEvent(then, row.mEvent);
+        G::BuildingBlockList none;
+        Steps::ifBlock(applied, BuffStackCondition::create(hashFnv1a(row.mpVariant), 0, 0), then, none);
+    }
+    if (G::BuffScript* script = Steps::operation(buff, G::OnApplyTrigger()))
+        script->addBlocks(std::move(applied));
+    G::BuildingBlockList interval;
+    G::BuildingBlockList then;
+    raiseLevelEvent(then, Ruzz::kAddsGrimVelkMelee);
+    G::BuildingBlockList none;
+    Steps::ifBlock(interval, BuffStackCondition::create(hashFnv1a(Ruzz::kVariantDefault), 0, 0), then, none);
+    if (G::BuffScript* script = Steps::operation(buff, G::RepeatingTimerTrigger(G::makeFloatValue(40.0f), 0)))
+        script->addBlocks(std::move(interval));
+}
+
+void buildPersistent(G::CBuff* buff)
+{
+    static constexpr const char* kOthers[] = {"Buff_Standard_HitReaction",     "Buff_Boss",
+                                              "Buff_Miniboss_HitReaction_Ruzz", "Buff_ActorScaling_Radar",
+                                              "Buff_Currency_GrantOnDeath",    "Buff_EnemyActor"};
+    BossBuffs::appendPersistentSet(buff, 39, kOthers);
+}
+
+void buildIntroLoop(G::CBuff* buff) { Steps::operation(buff, G::OnApplyTrigger()); }
+
+G::BuffDefinitionRecord gBuffs[] = {
+    {Ruzz::kVariantDefault, &buffThunk<&buildVariantDefault>, nullptr},
+    {"Buff_Boss_Ruzz_Variant_A", &buffThunk<&buildVariantA>, nullptr},
+    {"Buff_Boss_Ruzz_Variant_B", &buffThunk<&buildVariantB>, nullptr},
+    {"Buff_Boss_Ruzz_Variant_C", &buffThunk<&buildVariantC>, nullptr},
+    {Ruzz::kHardMode, &buffThunk<&buildHardMode>, nullptr},
+    {"Buff_Boss_Ruzz_Enraged", &markerBuffThunk, nullptr},
+    {"Buff_Boss_Ruzz_PostZorva", &buffThunk<&BossBuffs::buildPostBoss>, nullptr},
+    {"Buff_Boss_Ruzz_PostTW", &buffThunk<&BossBuffs::buildPostBoss>, nullptr},
+    {"Buff_Boss_Ruzz_PostMorthane", &buffThunk<&BossBuffs::buildPostBossStrong>, nullptr},
+    {"Buff_Boss_Ruzz_PlayIntroLoop", &buffThunk<&buildIntroLoop>, nullptr},
+    {"Buff_Boss_Ruzz_PlayIntro", &buffThunk<&buildPlayIntro>, nullptr},
+    {Ruzz::kBelowThreshold, &buffThunk<&buildBelowThreshold>, nullptr},
+    {"Buff_Boss_Ruzz_Persistent", &buffThunk<&buildPersistent>, nullptr},
+};
+static_assert(std::size(gBuffs) == 13);
+
 void buildNothing(G::CAbility*) {}
 
 G::AbilityDefinitionRecord gAbilities[] = {
@@ -136,6 +295,7 @@ struct Linker {
     {
         GameStatics::initialize();
         linkDefinitions(std::span<G::AbilityDefinitionRecord>(gAbilities));
+        linkDefinitions(std::span<G::BuffDefinitionRecord>(gBuffs));
         linkDefinitions(std::span<G::ShotDefinitionRecord>(gShots));
     }
 };
@@ -301,7 +461,7 @@ void buildHitReaction(G::CAbility* ability)
         Steps::shakeMesh(ability->mTimeline, 0.4f, 0.2f, 59.0f);
 }
 
-UnitLinks links() { return {gAbilities, gShots}; }
+UnitLinks links() { return {gAbilities, gBuffs, gShots}; }
 
 } // namespace Ruzz
 

@@ -1,5 +1,8 @@
 #pragma once
-// Ruzz, the saw-wielding boss: his burrowing spawn, his intro, his death,
+// Ruzz, the saw-wielding boss: his state buffs (the four fight variants and
+// hard mode, which answer his croaks and timers with the level events that
+// call in adds; the post-boss boosts; the intro; the persistent boss set),
+// his burrowing spawn, his intro, his death,
 // his quick turn toward a target behind him and his hit shake; and the
 // death sequence every boss of the later chapters shares (Mirefang's uses
 // it with his own values).
@@ -53,6 +56,23 @@ bool hasTeleportOutBuff(Kiv::Gameplay::TimelineContext& context);
 namespace Ruzz {
 
 constexpr uint32_t kDeathEvent = 0xc2922a4c; // "RuzzDeathEvent"
+constexpr const char* kVariantDefault = "Buff_Boss_Ruzz_Variant_Default";
+constexpr const char* kHardMode = "Buff_Boss_Ruzz_HardMode";
+constexpr const char* kBelowThreshold = "Buff_Boss_Ruzz_BelowNibbotIntervalSpawnThreshold";
+// The croaks raise these on the boss; his state buffs answer them with the
+// level events that make the encounter spawn adds.
+constexpr uint32_t kCroakEvent = 0x68e88e8e;
+constexpr uint32_t kCroakEnrageEvent = 0x111a365c;
+constexpr uint32_t kAddsNibbotPack = 0xa8280ced;
+constexpr uint32_t kAddsGrimVelkMelee = 0x3d46a728;
+constexpr uint32_t kAddsGrimVelkCrossbow = 0xd69ccb2f;
+constexpr uint32_t kAddsRiotGuard = 0xed1028a5;
+constexpr uint32_t kAddsMegaMines = 0x4fc089d2;
+constexpr uint32_t kAddsRiotGuardSupport = 0x4cf8d378;
+constexpr uint32_t kAddsMiniMineScout = 0x0afb5141;
+constexpr uint32_t kAddsSuperSoldier = 0x4a68ac6d;
+constexpr uint32_t kVariantBStarted = 0x4079682f;
+constexpr uint32_t kVariantCStarted = 0x3f79669c;
 constexpr float kRotateThreshold = 70.0f;
 constexpr float kTurnTime = 0.3f;
 constexpr float kHoldTime = 0.1f;
@@ -68,6 +88,7 @@ void buildHitReaction(Kiv::Gameplay::CAbility* ability);
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
+    std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
     std::span<const Kiv::Gameplay::ShotDefinitionRecord> mShots;
 };
 UnitLinks links();
