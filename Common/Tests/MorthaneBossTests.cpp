@@ -58,7 +58,9 @@ StageOptions bossStage()
     options.mAbilities = {"Boss_Morthane_Lunge",  "Boss_Morthane_BackAttack",   "Boss_Morthane_Slash",
                           "Boss_Morthane_SpinKick", "Boss_Morthane_DoubleStrike", "Boss_Morthane_Death",
                           "Boss_Morthane_Spawn",   "Boss_Morthane_Meditate",     "Morthane_Leap_Attack_Phase3",
-                          "Morthane_Leap_Attack", "Boss_Morthane_Arena_Spawn"};
+                          "Morthane_Leap_Attack", "Boss_Morthane_Arena_Spawn",
+                          "Boss_Morthane_ShadowCharge", "Boss_Morthane_ShadowCharge_Attuned",
+                          "Boss_Morthane_ShadowKick", "Boss_Morthane_ShurikenKick"};
     options.mBuffs = {"Buff_Boss_Morthane_Persistent",
                       "Buff_Boss_Morthane_Hit_Reaction",
                       "Buff_Boss_Morthane_P3",
@@ -76,10 +78,14 @@ StageOptions bossStage()
                       "Buff_AbilityWarningIndicator",
                       "Buff_AbilityWarningIndicator_Line",
                       "Buff_AbilityWarningIndicator_Cone60",
-                      "Buff_AbilityWarningIndicator_Cone150"};
+                      "Buff_AbilityWarningIndicator_Cone150",
+                      "Buff_Intangibility_Duration",
+                      "Buff_Invulnerability_Duration",
+                      "Buff_HidePlaque_Duration"};
     for (const char* name : kFrameBuffs)
         options.mBuffs.push_back(name);
     options.mbMovable = true;
+    options.mbShippedProps = true;
     return options;
 }
 
@@ -601,6 +607,72 @@ TEST_F(MorthaneBoss, ABossDestroyedMidStrikeLeavesNothingBehind)
     ActionActorDestroy(getWorldId(mpBoss), true).execute(false);
     runFor(2.0f);
     EXPECT_EQ(mpStage->enemy(kPlain), nullptr);
+}
+
+
+// The nova carriers Shadow Charge leaves: each made untouchable once.
+struct NovaWatch : ActionDispatchObserver {
+    explicit NovaWatch(CActor* boss) : mpBoss(boss) { ActionQueue::setDispatchObserver(this); }
+    ~NovaWatch() override { ActionQueue::setDispatchObserver(nullptr); }
+    void onApplied(const GameplayAction& action) override
+    {
+        const auto* apply = dynamic_cast<const ActionApplyBuff*>(&action);
+        if (!apply || apply->mBuffHash != hashFnv1a("Buff_Invulnerability"))
+            return;
+        ActorReference target = apply->mTarget;
+        if (target.resolve() != mpBoss)
+            ++mNovas;
+    }
+    CActor* mpBoss;
+    int mNovas = 0;
+};
+
+TEST_F(MorthaneBoss, ShadowChargeLeavesANovaAfterEveryDashAndRecoversLongOnlyAtTheEnd)
+{
+    struct Case {
+        const char* name;
+        int novas;
+        float seconds; // the tempo's share and the fixed waits
+    };
+    // Plain: 0.2 + 3 x (0.6 + 0.4) + 1.6 tempo-scaled, 2 x 0.7 + 0.1 fixed;
+    // attuned: 0.2 + 4 x (0.4 + 0.2) + 0.8 scaled, 3 x 0.7 + 0.1 fixed.
+    const Case cases[] = {{"Boss_Morthane_ShadowCharge", 3, 6.3f}, {"Boss_Morthane_ShadowCharge_Attuned", 4, 5.6f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        NovaWatch watch(mpBoss);
+        EXPECT_NEAR(playAndTime(c.name), c.seconds, 3.0f * kDelta);
+        EXPECT_EQ(watch.mNovas, c.novas);
+        EXPECT_FALSE(holds(mpBoss, "Buff_Engaged"));
+    }
+}
+
+TEST_F(MorthaneBoss, TheKicksTeleportNineInFrontOfTheTargetAndAreOneAbility)
+{
+    for (const char* kick : {"Boss_Morthane_ShadowKick", "Boss_Morthane_ShurikenKick"}) {
+        SCOPED_TRACE(kick);
+        Stage::place(mpHero, {2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {2.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
+        run(1);
+        Stage::play(mpBoss, kick, mpHero);
+        CAbility* running = Stage::ability(mpBoss, kick);
+        ASSERT_NE(running, nullptr);
+        // The vanish: 0.3, 0.1 and 0.7 s, then the teleport.
+        runFor(1.12f);
+        const Vector3 at = mpBoss->getPosition();
+        EXPECT_NEAR(at.x, 2.0f, 0.05f);
+        EXPECT_NEAR(at.z, 9.0f, 0.05f);
+        uint32_t frames = 0;
+        while (running->isRunning() && frames < 1000) {
+            run(1);
+            ++frames;
+        }
+        // 1.9 s fixed and 0.8 s at the tempo in all.
+        EXPECT_NEAR(1.12f + float(frames) * kDelta, 2.7f, 3.0f * kDelta);
+        EXPECT_FALSE(holds(mpBoss, "Buff_Invulnerability_Duration")) << "1.1 s only";
+    }
 }
 
 } // namespace

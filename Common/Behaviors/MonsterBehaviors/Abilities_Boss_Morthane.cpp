@@ -10,12 +10,16 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GlintCrown.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
+#include "Common/Blocks/AreaEffects.h"
 #include "Common/Blocks/TargetQueries.h"
+#include "Common/Helpers/BlockListBuilders.h"
+#include "Common/Helpers/ShotArena.h"
 #include "Common/Helpers/EnemyQueries.h"
 #include "Common/Helpers/EnemyScaling.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
+#include "KivGameplay/Common/Abilities/TeleportParams.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
@@ -25,6 +29,8 @@
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/Dash.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <cmath>
@@ -233,10 +239,10 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Boss_Morthane_Death", &abilityThunk<&buildDeath>, nullptr},
     {"Boss_Morthane_ShadowFracture", &abilityThunk<&buildNothing>, nullptr},
     {"Boss_Morthane_ShadowFracture_Attuned", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShadowCharge", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShadowCharge_Attuned", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShadowKick", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShurikenKick", &abilityThunk<&buildNothing>, nullptr},
+    {"Boss_Morthane_ShadowCharge", &abilityThunk<&buildShadowCharge>, nullptr},
+    {"Boss_Morthane_ShadowCharge_Attuned", &abilityThunk<&buildShadowChargeAttuned>, nullptr},
+    {"Boss_Morthane_ShadowKick", &abilityThunk<&buildShadowKick>, nullptr},
+    {"Boss_Morthane_ShurikenKick", &abilityThunk<&buildShadowKick>, nullptr},
     {"Boss_Morthane_ShadowGrasp", &abilityThunk<&buildNothing>, nullptr},
     {"Boss_Morthane_ShadowGrasp_Attuned", &abilityThunk<&buildNothing>, nullptr},
     {"Boss_Morthane_Lunge", &abilityThunk<&buildLunge>, nullptr},
@@ -282,9 +288,9 @@ G::ShotDefinitionRecord gShots[] = {
     {"Morthane_ShadowFracture_Shot_Attuned", &shotThunk<&buildNoShot>, nullptr},
     {"Boss_Morthane_ShadowCore_Projectile", &shotThunk<&buildNoShot>, nullptr},
     {"Boss_Morthane_ShadowCore_Projectile_Reverse", &shotThunk<&buildNoShot>, nullptr},
-    {"Boss_Morthane_ShadowCharge_Shot", &shotThunk<&buildNoShot>, nullptr},
-    {"Boss_Morthane_ShadowCharge_Attuned_Shot", &shotThunk<&buildNoShot>, nullptr},
-    {"Boss_Morthane_Shadowkick_Attack_SelfProjectile", &shotThunk<&buildNoShot>, nullptr},
+    {"Boss_Morthane_ShadowCharge_Shot", &shotThunk<&buildShadowChargeShot>, nullptr},
+    {"Boss_Morthane_ShadowCharge_Attuned_Shot", &shotThunk<&buildShadowChargeAttunedShot>, nullptr},
+    {"Boss_Morthane_Shadowkick_Attack_SelfProjectile", &shotThunk<&buildShadowKickShot>, nullptr},
     {"Boss_Morthane_ShadowGrasp_ThrownProjectile", &shotThunk<&buildNoShot>, nullptr},
     {"Boss_Morthane_ShadowGrasp_ThrownProjectile_Attuned", &shotThunk<&buildNoShot>, nullptr},
     {"Boss_Morthane_ShadowPursuit_ShadowEffect", &shotThunk<&buildNoShot>, nullptr},
@@ -693,6 +699,343 @@ void buildDoubleStrike(G::CAbility* ability)
     coneHitWithOoze(list, Strike::kDoubleStrike);
     tempoWait(list, 1.1f);
     closing(list, true);
+}
+
+// ---- Shadow Charge and the kicks ---------------------------------------------------
+
+namespace {
+
+constexpr const char* kDashPrep = "event:/Combat/BOSSES/Morthane/Combat_Morthane_Dash_Prep";
+constexpr const char* kDashHeavy = "event:/Combat/BOSSES/Morthane/Combat_Morthane_Dash_Attack_Heavy";
+constexpr const char* kShadowNova = "event:/Combat/BOSSES/Morthane/Combat_Morthane_ShadowNova";
+constexpr const char* kHandSigns = "event:/Combat/BOSSES/Morthane/Exertions_Morthane_HandSigns";
+constexpr const char* kTeleportPrep = "event:/Combat/BOSSES/Morthane/Combat_Morthane_Teleport_Prep_01";
+constexpr const char* kDisappear = "event:/Combat/BOSSES/Morthane/Combat_Morthane_Teleport_Disapper_01";
+constexpr const char* kAppear = "event:/Combat/BOSSES/Morthane/Combat_Morthane_Teleport_Appear_01";
+constexpr const char* kSmokePfx =
+    "build://Effects/Common/Ninja/Ninja_SmokeBomb_Invisibility/Ninja_SmokeBomb_Invisibility.pfx";
+constexpr const char* kShadowKickPfx =
+    "build://Effects/Characters/Enemies/Morthane/Morthane_ShadowKick/Morthane_ShadowKick.pfx";
+constexpr const char* kStreamerPfx = "build://Effects/Prototyping/FromEmberwake/StreamerShot/StreamerShot.pfx";
+constexpr const char* kChargeDashPfx = "build://Effects/Characters/Enemies/Zorva/Zorva_Dash/Zorva_Dash.pfx";
+constexpr const char* kAttunedDashPfx =
+    "build://Effects/Characters/Enemies/Zorva/Zorva_Enraged_Dash/Zorva_Enraged_Dash.pfx";
+constexpr uint32_t kAnimChargeStart = 0x7346ce16;
+constexpr uint32_t kAnimChargeLoop = 0xcb00088c;
+constexpr uint32_t kAnimChargeBetween = 0xe29c33d5;
+constexpr uint32_t kAnimChargeLast = 0xbb120cd2;
+constexpr uint32_t kAnimKickStart = 0x2a647ee9;
+constexpr uint32_t kAnimKickEnd = 0x13849038;
+constexpr uint32_t kChargeEvent = 0xb7f77b45;
+constexpr uint32_t kKickEvent = 0x4a445aa4;
+constexpr uint32_t kTeleportKind = 0xdfb080a8; // "AB_Teleport"
+constexpr float kKickReach = 9.0f;
+const uint32_t kNovaIntangibleTag = hashFnv1a("Abilities_Boss_Morthane:ShadowCharge:1");
+const uint32_t kNovaInvulnerableTag = hashFnv1a("Abilities_Boss_Morthane:ShadowCharge:2");
+const uint32_t kKickInvulnerableTag = hashFnv1a("Abilities_Boss_Morthane:ShadowKick:1");
+
+struct ChargeValues {
+    uint32_t mDashes;
+    float mDistance;
+    float mDash;     // the dash and the wait after it, x tempo
+    float mWindup;   // before each dash, x tempo
+    float mNovaExtra;
+    float mNovaStrength;
+    float mNovaSecondary;
+    float mRecovery; // after the last dash, x tempo
+    const char* mpShot;
+};
+constexpr ChargeValues kPlainCharge{3, 18.0f, 0.4f, 0.6f, 0.7f, 7.0f, 0.3f, 1.6f, "Boss_Morthane_ShadowCharge_Shot"};
+constexpr ChargeValues kAttunedCharge{4,    21.0f, 0.2f, 0.4f, 0.5f,
+                                      12.0f, 0.1f,  0.8f, "Boss_Morthane_ShadowCharge_Attuned_Shot"};
+
+// The attack tempo factor as a value read when the node runs.
+G::TypedValue32 tempoFactor()
+{
+    G::TypedValue32 factor;
+    factor.setCallback(&WarningIndicators::timeScale);
+    return factor;
+}
+
+void stoppedSound(G::Timeline& list, const char* event, bool stationary = false)
+{
+    G::SoundParams record(0);
+    record.setFMODEventPath(event);
+    record.setStopAtFinish();
+    if (stationary)
+        record.setStationary();
+    Steps::add(list, PresentationKind::kSound3D, &record);
+}
+
+void faceReplicated(G::Timeline& list)
+{
+    G::FacingParams record;
+    record.initWithMode(0);
+    record.setSendCorrection();
+    Steps::add(list, K::kSetFacingDirection, &record);
+}
+
+Kiv::Math::Vector3 bossPosition(G::TimelineContext& context)
+{
+    G::CActor* boss = context.getOwnerActor();
+    return boss ? boss->getPosition() : Kiv::Math::Vector3{};
+}
+
+WarningIndicatorDef chargeLine(float distance, float windup)
+{
+    WarningIndicatorDef def;
+    def.mbAltColour = 1;
+    def.mbTimeScaled = 1;
+    def.mColourKind = 9;
+    def.mOpacity = G::makeFloatValue(1.0f);
+    def.mbOnOwner = 1;
+    def.mLineLength = G::makeFloatValue(distance);
+    def.mLineHalfWidth = G::makeFloatValue(1.5f);
+    def.mDuration = G::makeFloatValue(windup);
+    return def;
+}
+
+// The nova carrier where the boss stands: untouchable, with the area on it.
+void nova(G::Timeline& list, const ChargeValues& values, uint32_t animation, float wait, bool scaledWait)
+{
+    Steps::playAnimation(list, animation);
+    Steps::wait(list, 0.1f);
+    behaviorList(list, EffectsLocator::spawnAtPoint(&bossPosition, false, 0.0f, 0.0f));
+    for (const auto& [buff, tag] : {std::pair{"Buff_Intangibility", kNovaIntangibleTag},
+                                    std::pair{"Buff_Invulnerability", kNovaInvulnerableTag}}) {
+        G::ApplyBuffParams record(hashFnv1a(buff));
+        record.mDuration = G::makeFloatValue(-1.0f);
+        record.mDurationScale = G::makeFloatValue(1.0f);
+        record.mStacks = G::makeIntValue(1);
+        record.mTarget = G::kTargetsSelection;
+        record.mIntParam4 = G::makeIntValue(static_cast<int32_t>(tag));
+        Steps::add(list, K::kApplyBuff, &record);
+    }
+    AreaEffectSpec area{};
+    area.mpAoe = "*AOE_ShadowFlame_Nova*";
+    area.mSize = 2.0f;
+    area.mActiveTime = 5.2f;
+    area.mLeadTime = values.mNovaExtra;
+    area.mDamage = values.mNovaStrength;
+    area.mRadius = -1.0f;
+    area.mPreSpawnDelay = values.mNovaSecondary;
+    behaviorList(list, AreaEffects::spawnPreSpawn(&area));
+    stoppedSound(list, kShadowNova);
+    Steps::add(list, K::kClearSelection, nullptr);
+    if (scaledWait)
+        tempoWait(list, wait);
+    else
+        Steps::wait(list, wait);
+}
+
+void buildCharge(G::CAbility* ability, const ChargeValues& values)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::add(list, K::kLockAbilities, &kBlock);
+    Steps::add(list, K::kLockMovement, &kLock);
+    engaged(list);
+    faceTracking(list, false);
+    animation(list, kAnimChargeStart, true);
+    stoppedSound(list, kDashPrep);
+    Steps::levelEvent(list, kChargeEvent);
+    flash(list, 0.45f);
+    faceTracking(list, false);
+    stoppedSound(list, kDashPrep);
+    tempoWait(list, 0.2f);
+    for (uint32_t dash = 0; dash < values.mDashes; ++dash) {
+        faceReplicated(list);
+        WarningIndicatorDef line = chargeLine(values.mDistance, values.mWindup);
+        behaviorList(list, WarningIndicators::spawnLine(line, kRecordRotation));
+        tempoWait(list, values.mWindup);
+        {
+            G::PlayAnimationParams loop;
+            loop.init(kAnimChargeLoop);
+            loop.setSpeed(ThornKeep::attackRate());
+            loop.mFlags = 1;
+            Steps::add(list, PresentationKind::kPlayAnimation, &loop);
+        }
+        {
+            G::ShootProjectileParams shot(hashFnv1a(values.mpShot), hashFnv1a("Shot_Default"));
+            shot.aimTowardAbilityTarget();
+            Steps::add(list, K::kShootProjectile, &shot);
+        }
+        {
+            G::DashParams run;
+            run.setDirectionCallback(&EnemyAbilities::ownerFacingDirection, values.mDistance);
+            run.setDuration(values.mDash);
+            run.setRateScale(tempoFactor());
+            run.setSkipWallCheck(true);
+            run.setWideWallCheck();
+            Steps::add(list, K::kDash, &run);
+        }
+        stoppedSound(list, kDashHeavy);
+        tempoWait(list, values.mDash);
+        const bool last = dash + 1 == values.mDashes;
+        nova(list, values, last ? kAnimChargeLast : kAnimChargeBetween, last ? values.mRecovery : 0.6f, last);
+    }
+    Steps::add(list, K::kLockAbilities, &kUnblock);
+    Steps::add(list, K::kLockMovement, &kUnlock);
+}
+
+// Where the kick lands: 9 in front of the target along its facing.
+void kickPoint(G::TimelineContext& context, G::CActor*, G::CActor*, Kiv::Math::Vector2* out)
+{
+    G::CActor* target = context.mpAbility ? context.mpAbility->getTargetActor() : nullptr;
+    G::CActor* boss = context.getOwnerActor();
+    G::CActor* from = target ? target : boss;
+    if (!from || !out)
+        return;
+    const Kiv::Math::Vector3 p = from->getPosition();
+    const Kiv::Math::Vector3 f = from->getForward();
+    const float length = std::sqrt(f.x * f.x + f.z * f.z);
+    const float fx = length > 1e-4f ? f.x / length : 1.0f;
+    const float fz = length > 1e-4f ? f.z / length : 0.0f;
+    *out = {p.x + fx * kKickReach, p.z + fz * kKickReach};
+}
+
+// The kick faces the target's heading.
+void kickHeading(G::TimelineContext& context, G::CActor*, G::CActor*, Kiv::Math::Vector2* out)
+{
+    G::CActor* target = context.mpAbility ? context.mpAbility->getTargetActor() : nullptr;
+    G::CActor* from = target ? target : context.getOwnerActor();
+    if (!from || !out)
+        return;
+    const Kiv::Math::Vector3 f = from->getForward();
+    *out = {f.x, f.z};
+}
+
+void shadowChargeShot(G::CShot* shot, void* presentation, float lifetime, float damage, const char* effect)
+{
+    auto* visuals = static_cast<G::ShotVisuals*>(presentation);
+    if (visuals)
+        visuals->mpProjectileEffect = effect;
+    ShotList::appendDealDamage(shot, visuals, true, true, "CenterBody", "", 1.2f, lifetime, damage);
+}
+
+} // namespace
+
+void buildShadowCharge(G::CAbility* ability) { buildCharge(ability, kPlainCharge); }
+void buildShadowChargeAttuned(G::CAbility* ability) { buildCharge(ability, kAttunedCharge); }
+
+void buildShadowChargeShot(G::CShot* shot, void* presentation)
+{
+    shadowChargeShot(shot, presentation, 0.5f, 7.5f, kChargeDashPfx);
+}
+
+void buildShadowChargeAttunedShot(G::CShot* shot, void* presentation)
+{
+    shadowChargeShot(shot, presentation, 0.3f, 12.0f, kAttunedDashPfx);
+}
+
+void buildShadowKickShot(G::CShot* shot, void* presentation)
+{
+    ShotList::appendDealDamage(shot, static_cast<G::ShotVisuals*>(presentation), true, true, "Shot_Default", "",
+                               0.7f, 0.6f, 6.6f);
+}
+
+void buildShadowKick(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    faceTracking(list, false);
+    flash(list, 0.45f);
+    stoppedSound(list, kHandSigns);
+    stoppedSound(list, kTeleportPrep);
+    Steps::levelEvent(list, kKickEvent);
+    animation(list, kAnimKickStart, true);
+    tempoWait(list, 0.3f);
+    stoppedSound(list, kDisappear, true);
+    {
+        G::PfxParams smoke;
+        smoke.setPath(kSmokePfx).setJoint("spine_01_jnt");
+        smoke.setFollow(false).setParentToActor(false).setKillAtEnd(true);
+        smoke.setRadius(0.6f);
+        Steps::playPfx(list, smoke);
+    }
+    Steps::applyBuff(list, "Buff_HideMesh");
+    Steps::applyBuff(list, "Buff_Intangibility_Duration");
+    Steps::applyBuff(list, Steps::Apply{hashFnv1a("Buff_Invulnerability_Duration"), 1.1f, false, kKickInvulnerableTag, 0});
+    Steps::applyBuff(list, "Buff_HidePlaque_Duration");
+    Steps::wait(list, 0.1f);
+    faceTracking(list, false);
+    Steps::wait(list, 0.7f);
+    {
+        G::TeleportParams teleport;
+        teleport.mTargetSet = G::kTargetsOwner;
+        teleport.setProviders(&kickPoint, &kickHeading);
+        teleport.mbFindNavMesh = true;
+        Steps::add(list, kTeleportKind, &teleport);
+    }
+    faceReplicated(list);
+    for (int i = 0; i < 3; ++i) {
+        WarningIndicatorDef line;
+        line.mbAltColour = 1;
+        line.mColourKind = 9;
+        line.mOpacity = G::makeFloatValue(1.0f);
+        line.mbOnOwner = 1;
+        line.mLineLength = G::makeFloatValue(14.5f);
+        line.mLineHalfWidth = G::makeFloatValue(1.5f);
+        line.mDuration = G::makeFloatValue(0.4f);
+        behaviorList(list, WarningIndicators::spawnLine(line, kRecordRotation));
+    }
+    stoppedSound(list, kSlashPrep);
+    Steps::wait(list, 0.3f);
+    {
+        G::PfxParams kick = shadowEffect(kShadowKickPfx, true, 1.2f);
+        kick.setParentToActor(false);
+        Steps::playPfx(list, kick);
+    }
+    stoppedSound(list, kAppear);
+    animation(list, kAnimKickEnd, true);
+    {
+        const G::TimelineCallbackParams marker{&EnemyAbilities::setActorStateBit33};
+        Steps::add(list, K::kCallback, &marker);
+    }
+    {
+        G::PfxParams trail;
+        trail.setPath(kStreamerPfx).setJoint("foot_r_jnt").setFollow(true).setKillAtEnd(false);
+        trail.setDuration(0.6f);
+        trail.setSpeed(ThornKeep::attackRate());
+        trail.setColor(0xffff3366);
+        trail.setRadius(0.5f);
+        trail.setAlpha(0.25f);
+        Steps::playPfx(list, trail);
+    }
+    {
+        G::ShootProjectileParams shot(hashFnv1a("Boss_Morthane_Shadowkick_Attack_SelfProjectile"),
+                                      hashFnv1a("Shot_Default"));
+        shot.aimAlongFacing();
+        Steps::add(list, K::kShootProjectile, &shot);
+    }
+    {
+        G::DashParams lunge;
+        lunge.setDirectionCallback(&EnemyAbilities::ownerFacingDirection, 13.0f);
+        lunge.setMaximumDistance(13.0f);
+        lunge.setSpeed(43.33f);
+        lunge.setRateScale(tempoFactor());
+        lunge.setSkipWallCheck(false);
+        lunge.setWideWallCheck();
+        Steps::add(list, K::kDash, &lunge);
+    }
+    sound(list, kKickSound, true);
+    Steps::wait(list, 0.3f);
+    {
+        G::DashParams settle;
+        settle.setDirectionCallback(&EnemyAbilities::ownerFacingDirection, 3.0f);
+        settle.setMaximumDistance(13.0f);
+        settle.setSpeed(6.0f);
+        settle.setRateScale(tempoFactor());
+        settle.setSkipWallCheck(false);
+        Steps::add(list, K::kDash, &settle);
+    }
+    Steps::wait(list, 0.5f);
+    tempoWait(list, 0.5f);
+    Steps::add(list, K::kLockAbilities, &kUnblock);
+    Steps::add(list, K::kLockMovement, &kUnlock);
 }
 
 UnitLinks links() { return {gAbilities, gBuffs, gShots}; }

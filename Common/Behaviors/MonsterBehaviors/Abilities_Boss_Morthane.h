@@ -2,9 +2,10 @@
 // Morthane, the final boss: the frame of his fight (the persistent buff that
 // makes him a boss, his hit feedback, spawn, arena spawn, taunt and death)
 // and his melee strikes (lunge, back attack, slash, spin kick, double
-// strike). The unit links all 55 definitions of the boss at start-up, in its
-// table order; the shadow families and the leap and blink families are
-// linked here with builders that build nothing yet.
+// strike), and Shadow Charge with the kicks. The unit links all 55
+// definitions of the boss at start-up, in its table order; the other
+// shadow families and the leap and blink families are linked here with
+// builders that build nothing yet.
 //
 // Every strike follows one frame: both locks, a turn, a warning of the area
 // for a wind-up that shrinks with the attack tempo, the hit, and with
@@ -19,6 +20,7 @@
 namespace Kiv::Gameplay {
 class CAbility;
 class CBuff;
+class CShot;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::Morthane {
@@ -55,6 +57,16 @@ void buildBackAttack(Kiv::Gameplay::CAbility* ability);
 void buildSlash(Kiv::Gameplay::CAbility* ability);
 void buildSpinKick(Kiv::Gameplay::CAbility* ability);
 void buildDoubleStrike(Kiv::Gameplay::CAbility* ability);
+// Shadow Charge: three dashes through the target (four faster ones
+// attuned), each with a warning line, a hit volume and a shadow-flame nova
+// left behind; the kick vanishes, reappears 9 in front of the target and
+// lunges through it ("Boss_Morthane_ShurikenKick" is the same ability).
+void buildShadowCharge(Kiv::Gameplay::CAbility* ability);
+void buildShadowChargeAttuned(Kiv::Gameplay::CAbility* ability);
+void buildShadowKick(Kiv::Gameplay::CAbility* ability);
+void buildShadowChargeShot(Kiv::Gameplay::CShot* shot, void* presentation);
+void buildShadowChargeAttunedShot(Kiv::Gameplay::CShot* shot, void* presentation);
+void buildShadowKickShot(Kiv::Gameplay::CShot* shot, void* presentation);
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
