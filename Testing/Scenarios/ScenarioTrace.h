@@ -308,6 +308,8 @@ void runMorthaneFrame(ScenarioTrace& trace);
 void replayMorthaneFrame(ScenarioTrace& trace, const std::string& frames);
 void runMorthaneMelee(ScenarioTrace& trace);
 void replayMorthaneMelee(ScenarioTrace& trace, const std::string& frames);
+void runMirefangFrame(ScenarioTrace& trace);
+void replayMirefangFrame(ScenarioTrace& trace, const std::string& frames);
 void runDaggerStabs(ScenarioTrace& trace);
 void replayDaggerStabs(ScenarioTrace& trace, const std::string& frames);
 void runSpearFinish(ScenarioTrace& trace);
