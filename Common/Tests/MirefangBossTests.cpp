@@ -10,6 +10,7 @@
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
 #include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
 #include "KivGameplay/Common/Components/CAbility.h"
@@ -419,6 +420,43 @@ TEST_F(MirefangBoss, RuzzsVariantsAndHardModeSetHisHealthAndPowerWhileTheyLast)
         Stage::place(ruzz, {40.0f + float(c.tier) * 3.0f, 0.0f, -40.0f}, {0.0f, 0.0f, 1.0f});
         setBase(mpHero, 0, 100000.0f);
     }
+}
+
+TEST_F(MirefangBoss, ATargetGoneMidChaseEndsTheChaseInABiteAndAGoneOwnerEndsTheCharge)
+{
+    // The target: a fighter of the stage, destroyed 0.9 s into the chase.
+    CActor* mark = mpStage->enemy(kElite1);
+    ASSERT_NE(mark, nullptr);
+    Stage::place(mpBoss, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(mark, {0.0f, 0.0f, -14.0f}, {0.0f, 0.0f, 1.0f});
+    run(1);
+    Stage::play(mpBoss, "Mirefang_ChaseLunge", mark);
+    CAbility* chase = Stage::ability(mpBoss, "Mirefang_ChaseLunge");
+    ASSERT_NE(chase, nullptr);
+    run(90);
+    EXPECT_TRUE(chase->isRunning());
+    ActionActorDestroy(getWorldId(mark), true).execute(false);
+    uint32_t frames = 0;
+    while (chase->isRunning() && frames < 400) {
+        run(1);
+        ++frames;
+    }
+    EXPECT_LT(frames, 30u) << "no target counts as reached";
+    EXPECT_TRUE(queued(mpBoss, "Mirefang_ChaseLunge_Success"));
+    run(300);
+    EXPECT_FALSE(queued(mpBoss, "Mirefang_ChaseLunge_Success"));
+
+    // The boss himself destroyed mid-charge: his self projectile and the run
+    // end without him.
+    CActor* other = mpStage->enemy(kElite2);
+    ASSERT_NE(other, nullptr);
+    Stage::place(other, {5.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    Stage::play(other, "Mirefang_Charge", mpHero);
+    run(105); // into the dash
+    ActionActorDestroy(getWorldId(other), true).execute(false);
+    run(200);
+    EXPECT_GT(health(mpHero), 0.0f);
 }
 
 // ---- Ruzz's bearings, on the target's angle from his facing ------------------------
