@@ -22,6 +22,7 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -60,7 +61,8 @@ StageOptions bossStage()
                           "Boss_Morthane_Spawn",   "Boss_Morthane_Meditate",     "Morthane_Leap_Attack_Phase3",
                           "Morthane_Leap_Attack", "Boss_Morthane_Arena_Spawn",
                           "Boss_Morthane_ShadowCharge", "Boss_Morthane_ShadowCharge_Attuned",
-                          "Boss_Morthane_ShadowKick", "Boss_Morthane_ShurikenKick"};
+                          "Boss_Morthane_ShadowKick", "Boss_Morthane_ShurikenKick",
+                          "Morthane_Blink_ToShadowFracture", "Morthane_Blink_ToShadowPursuit_Attuned"};
     options.mBuffs = {"Buff_Boss_Morthane_Persistent",
                       "Buff_Boss_Morthane_Hit_Reaction",
                       "Buff_Boss_Morthane_P3",
@@ -672,6 +674,52 @@ TEST_F(MorthaneBoss, TheKicksTeleportNineInFrontOfTheTargetAndAreOneAbility)
         // 1.9 s fixed and 0.8 s at the tempo in all.
         EXPECT_NEAR(1.12f + float(frames) * kDelta, 2.7f, 3.0f * kDelta);
         EXPECT_FALSE(holds(mpBoss, "Buff_Invulnerability_Duration")) << "1.1 s only";
+    }
+}
+
+
+TEST_F(MorthaneBoss, ABlinkLandsBeyondTheArenaPointFromItsTargetAndQueuesItsAttack)
+{
+    struct Case {
+        const char* name;
+        const char* blink;
+        const char* queued;
+        bool locator;
+        Vector3 expected;
+    };
+    // The hero at (0, 0, -4); the arena point at (0, 0, 6): 5.7 beyond it.
+    // Without the point the zero point stands in: 5.7 beyond the origin
+    // from the hero, (0, 0, 5.7).
+    const Case cases[] = {
+        {"no arena point", "Morthane_Blink_ToShadowFracture", "Boss_Morthane_ShadowFracture", false, {0.0f, 0.0f, 5.7f}},
+        {"the arena point", "Morthane_Blink_ToShadowPursuit_Attuned", "Boss_Morthane_ShadowPursuit_Attuned", true,
+         {0.0f, 0.0f, 11.7f}},
+    };
+    CLevel* level = CLevel::findLive();
+    CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
+    ASSERT_NE(locators, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.locator) {
+            Kiv::Math::Matrix4 at{};
+            at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
+            at.m[14] = 6.0f;
+            locators->setLocator(MorthaneFight::kMeditationLocator, at, 0, true);
+        }
+        Stage::place(mpHero, {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        Stage::play(mpBoss, c.blink, mpHero);
+        // The vanish: 1.1 + 0.1 + 0.1 + 0.3 s, then the teleport.
+        runFor(1.63f);
+        const Vector3 where = mpBoss->getPosition();
+        EXPECT_NEAR(where.x, c.expected.x, 0.05f);
+        EXPECT_NEAR(where.z, c.expected.z, 0.05f);
+        runFor(0.3f);
+        EXPECT_TRUE(CQueuedAbility::isQueuedOrRunning(mpBoss, static_cast<int32_t>(hashFnv1a(c.queued))) ||
+                    !Stage::ability(mpBoss, c.queued))
+            << "queued (an ability the boss lacks is dropped)";
+        runFor(1.0f);
     }
 }
 

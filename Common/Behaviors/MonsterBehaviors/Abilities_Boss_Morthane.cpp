@@ -26,6 +26,9 @@
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Session/NavMeshLookup.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/Dash.h"
@@ -228,6 +231,18 @@ Kiv::Math::Vector3 oppositeFacing(G::TimelineContext& context)
 
 // ---- definitions that build nothing yet -----------------------------------------
 
+// The blinks: one builder, the ability it queues as its argument.
+constexpr uint32_t kToFracture = hashFnv1a("Boss_Morthane_ShadowFracture");
+constexpr uint32_t kToFractureAttuned = hashFnv1a("Boss_Morthane_ShadowFracture_Attuned");
+constexpr uint32_t kToPursuit = hashFnv1a("Boss_Morthane_ShadowPursuit");
+constexpr uint32_t kToPursuitAttuned = hashFnv1a("Boss_Morthane_ShadowPursuit_Attuned");
+
+template <uint32_t Queued>
+void blinkTo(G::CAbility* ability)
+{
+    buildBlink(ability, Queued);
+}
+
 void buildNothing(G::CAbility*) {}
 void buildNoShot(G::CShot*, void*) {}
 
@@ -256,10 +271,10 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Morthane_Leap_Followup_2", &abilityThunk<&buildNothing>, nullptr},
     {"Morthane_Leap_Followup_3", &abilityThunk<&buildNothing>, nullptr},
     {kLeapPhase3, &abilityThunk<&buildNothing>, nullptr},
-    {"Morthane_Blink_ToShadowFracture", &abilityThunk<&buildNothing>, nullptr},
-    {"Morthane_Blink_ToShadowFracture_Attuned", &abilityThunk<&buildNothing>, nullptr},
-    {"Morthane_Blink_ToShadowPursuit", &abilityThunk<&buildNothing>, nullptr},
-    {"Morthane_Blink_ToShadowPursuit_Attuned", &abilityThunk<&buildNothing>, nullptr},
+    {"Morthane_Blink_ToShadowFracture", &abilityThunk<&blinkTo<kToFracture>>, nullptr},
+    {"Morthane_Blink_ToShadowFracture_Attuned", &abilityThunk<&blinkTo<kToFractureAttuned>>, nullptr},
+    {"Morthane_Blink_ToShadowPursuit", &abilityThunk<&blinkTo<kToPursuit>>, nullptr},
+    {"Morthane_Blink_ToShadowPursuit_Attuned", &abilityThunk<&blinkTo<kToPursuitAttuned>>, nullptr},
     {"Boss_Morthane_ShadowPursuit", &abilityThunk<&buildNothing>, nullptr},
     {"Boss_Morthane_ShadowPursuit_Attuned", &abilityThunk<&buildNothing>, nullptr},
     {"Boss_Morthane_ShadowPursuit_Success", &abilityThunk<&buildNothing>, nullptr},
@@ -1038,6 +1053,132 @@ void buildShadowKick(G::CAbility* ability)
     Steps::add(list, K::kLockMovement, &kUnlock);
 }
 
+// ---- the blinks ------------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kAnimSmokeOut = 0xecf43e08;  // "smokebomb_disappear"
+constexpr uint32_t kAnimSmokeIn = 0x07289bdb;   // "smokebomb_reappear"
+constexpr uint32_t kBlinkLocator = 0xc44e382c;
+constexpr float kBlinkBeyond = 5.7f;
+constexpr float kBlinkRange = 30.0f;
+const uint32_t kBlinkInvulnerableTag = hashFnv1a("Abilities_Boss_Morthane:Blink:1");
+
+void smokeBomb(G::Timeline& list)
+{
+    G::PfxParams smoke;
+    smoke.setPath(kSmokePfx).setAttachOrigin();
+    smoke.setFollow(false).setParentToActor(false).setKillAtEnd(true);
+    smoke.setColorFloat(1.0f, 1.0f, 1.0f);
+    smoke.setRadius(1.2f);
+    Steps::playPfx(list, smoke);
+}
+
+void blinkPosition(G::TimelineContext& context, G::CActor*, G::CActor*, Kiv::Math::Vector2* out)
+{
+    if (!out)
+        return;
+    const Kiv::Math::Vector3 at = MorthaneValues::blinkDestination(context);
+    *out = {at.x, at.z};
+}
+
+void blinkFacing(G::TimelineContext& context, G::CActor*, G::CActor*, Kiv::Math::Vector2* out)
+{
+    if (out)
+        *out = MorthaneValues::ownFacing(context);
+}
+
+} // namespace
+
+void buildBlink(G::CAbility* ability, uint32_t queued)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    {
+        G::FacingParams once;
+        once.initWithMode(0);
+        once.clearOptionD();
+        Steps::add(list, K::kSetFacingDirection, &once);
+    }
+    flash(list, 0.25f);
+    Steps::sound3D(list, kTeleportPrep);
+    animation(list, kAnimSmokeOut, true);
+    tempoWait(list, 1.1f);
+    Steps::sound3D(list, kDisappear);
+    smokeBomb(list);
+    tempoWait(list, 0.1f);
+    Steps::applyBuff(list, "Buff_HideMesh", 0.5f);
+    Steps::applyBuff(list, "Buff_Intangibility_Duration", 0.5f);
+    Steps::applyBuff(list, Steps::Apply{hashFnv1a("Buff_Invulnerability_Duration"), 0.5f, false, kBlinkInvulnerableTag, 0});
+    Steps::wait(list, 0.1f);
+    faceTracking(list, false);
+    Steps::wait(list, 0.3f);
+    {
+        G::TeleportParams teleport;
+        teleport.mTargetSet = G::kTargetsOwner;
+        teleport.setProviders(&blinkPosition, &blinkFacing);
+        Steps::add(list, kTeleportKind, &teleport);
+    }
+    faceTracking(list, true);
+    smokeBomb(list);
+    Steps::sound3D(list, kAppear);
+    {
+        G::PlayAnimationParams reappear;
+        reappear.init(kAnimSmokeIn);
+        reappear.setSpeed(ThornKeep::attackRate());
+        reappear.mFlags = 2;
+        Steps::add(list, PresentationKind::kPlayAnimation, &reappear);
+    }
+    tempoWait(list, 0.2f);
+    {
+        G::QueueAbilityBlockParams queue;
+        queue.mAbility = queued;
+        queue.mFlags[1] = 1;
+        queue.mFlags[5] = 1; // the nearest hostile that may be targeted
+        queue.mFallback = 1; // else that far ahead
+        queue.mRange = G::makeFloatValue(kBlinkRange);
+        queue.mDelay = G::makeFloatValue(0.0f);
+        Steps::add(list, G::AB_QueueAbility::kHash, &queue);
+    }
+    closing(list, false);
+}
+
 UnitLinks links() { return {gAbilities, gBuffs, gShots}; }
 
 } // namespace Kiv::Solvane::Morthane
+
+namespace Kiv::Solvane::MorthaneValues {
+
+namespace G = Kiv::Gameplay;
+using Kiv::Math::Vector2;
+using Kiv::Math::Vector3;
+
+Vector3 blinkDestination(G::TimelineContext& context)
+{
+    G::CActor* boss = context.getOwnerActor();
+    Vector3 locator{};
+    G::CLevel* level = G::CLevel::findLive();
+    if (const G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr)
+        locators->getPosition(0xc44e382c, locator, false);
+    const Vector3 target = context.mpAbility ? context.mpAbility->getTargetPosition() : Vector3{};
+    Vector3 d{locator.x - target.x, locator.y - target.y, locator.z - target.z};
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    d = length < 0.01f ? Vector3{} : Vector3{d.x / length, d.y / length, d.z / length};
+    const Vector3 beyond{locator.x + 5.7f * d.x, locator.y + 5.7f * d.y, locator.z + 5.7f * d.z};
+    return boss ? G::findPointTowardActor(boss, beyond, 1.0f) : beyond;
+}
+
+Vector2 ownFacing(G::TimelineContext& context)
+{
+    G::CActor* boss = context.getOwnerActor();
+    const Vector3 f = boss ? boss->getForward() : Vector3{1.0f, 0.0f, 0.0f};
+    const float squared = f.x * f.x + f.z * f.z;
+    if (squared < 1.1920929e-6f)
+        return {1.0f, 0.0f};
+    const float length = std::sqrt(squared);
+    return {f.x / length, f.z / length};
+}
+
+} // namespace Kiv::Solvane::MorthaneValues

@@ -11,6 +11,7 @@
 // for a wind-up that shrinks with the attack tempo, the hit, and with
 // "Buff_SpiritualAttunement_Ooze" a second ooze hit on the same area.
 #include "Common/Blocks/WarningIndicators.h"
+#include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
@@ -21,6 +22,7 @@ namespace Kiv::Gameplay {
 class CAbility;
 class CBuff;
 class CShot;
+class TimelineContext;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::Morthane {
@@ -67,6 +69,9 @@ void buildShadowKick(Kiv::Gameplay::CAbility* ability);
 void buildShadowChargeShot(Kiv::Gameplay::CShot* shot, void* presentation);
 void buildShadowChargeAttunedShot(Kiv::Gameplay::CShot* shot, void* presentation);
 void buildShadowKickShot(Kiv::Gameplay::CShot* shot, void* presentation);
+// A blink: the smoke bomb, the boss reappears beyond the arena's reference
+// point from his target and queues the ability.
+void buildBlink(Kiv::Gameplay::CAbility* ability, uint32_t queued);
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
@@ -76,3 +81,12 @@ struct UnitLinks {
 UnitLinks links();
 
 } // namespace Kiv::Solvane::Morthane
+
+namespace Kiv::Solvane::MorthaneValues {
+// 5.7 beyond the level's locator 0xc44e382c (the zero point without it) on
+// the line from the ability's target position, walked back toward the boss
+// onto his navigation mesh (his own position when no step is on it).
+Kiv::Math::Vector3 blinkDestination(Kiv::Gameplay::TimelineContext& context);
+// The boss's ground facing, normalised ((1, 0) when too short).
+Kiv::Math::Vector2 ownFacing(Kiv::Gameplay::TimelineContext& context);
+} // namespace Kiv::Solvane::MorthaneValues
