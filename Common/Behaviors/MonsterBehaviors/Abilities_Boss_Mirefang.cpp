@@ -6,7 +6,6 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/GameBlockParams.h"
 #include "Common/Behaviors/HeroBehaviors/AttackStep.h"
-#include "Common/Behaviors/LevelLogic/LevelLogic_RogueRoomRegistry.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
 #include "Common/Behaviors/MonsterBehaviors/BossBuffs.h"
 #include "Common/Behaviors/MonsterBehaviors/DaggerKunai.h"
@@ -21,6 +20,7 @@
 #include "Common/Blocks/WarningIndicators.h"
 #include "Common/Components/CPlayerInfo.h"
 #include "Common/DesignData/DesignRecord.h"
+#include "Common/Helpers/ActorQueries.h"
 #include "Common/Helpers/BlockListBuilders.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Helpers/EnemyScaling.h"
@@ -787,14 +787,5 @@ Vector3 chaseTargetPoint(G::TimelineContext& context)
 }
 
 } // namespace MirefangValues
-
-namespace ActorQueries {
-
-void configurePlayerActors(G::BlockContextRef context, G::ActorQuery& query)
-{
-    ActorQueryPresets::allHeroes(context, query);
-}
-
-} // namespace ActorQueries
 
 } // namespace Kiv::Solvane

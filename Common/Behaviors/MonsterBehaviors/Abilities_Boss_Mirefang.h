@@ -16,7 +16,6 @@
 #include <span>
 
 namespace Kiv::Gameplay {
-class ActorQuery;
 class BlockContextRef;
 class CAbility;
 class CActor;
@@ -102,10 +101,5 @@ void pointAhead(const Kiv::Gameplay::BlockContextRef& context, Kiv::Gameplay::CA
 // The first selected actor's position; without a selection 3 ahead.
 Kiv::Math::Vector3 chaseTargetPoint(Kiv::Gameplay::TimelineContext& context);
 } // namespace MirefangValues
-
-namespace ActorQueries {
-// The players' heroes, living and dead (a selection filter).
-void configurePlayerActors(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
-} // namespace ActorQueries
 
 } // namespace Kiv::Solvane
