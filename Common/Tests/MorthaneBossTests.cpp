@@ -62,7 +62,8 @@ StageOptions bossStage()
                           "Morthane_Leap_Attack", "Boss_Morthane_Arena_Spawn",
                           "Boss_Morthane_ShadowCharge", "Boss_Morthane_ShadowCharge_Attuned",
                           "Boss_Morthane_ShadowKick", "Boss_Morthane_ShurikenKick",
-                          "Morthane_Blink_ToShadowFracture", "Morthane_Blink_ToShadowPursuit_Attuned"};
+                          "Morthane_Blink_ToShadowFracture", "Morthane_Blink_ToShadowPursuit_Attuned",
+                          "Boss_Morthane_ShadowPursuit", "Boss_Morthane_ShadowPursuit_Success_Attuned"};
     options.mBuffs = {"Buff_Boss_Morthane_Persistent",
                       "Buff_Boss_Morthane_Hit_Reaction",
                       "Buff_Boss_Morthane_P3",
@@ -83,7 +84,10 @@ StageOptions bossStage()
                       "Buff_AbilityWarningIndicator_Cone150",
                       "Buff_Intangibility_Duration",
                       "Buff_Invulnerability_Duration",
-                      "Buff_HidePlaque_Duration"};
+                      "Buff_HidePlaque_Duration",
+                      "Buff_SelfProjectileMarker",
+                      "Buff_SelfSpeed",
+                      "Buff_IncreaseStance"};
     for (const char* name : kFrameBuffs)
         options.mBuffs.push_back(name);
     options.mbMovable = true;
@@ -720,6 +724,42 @@ TEST_F(MorthaneBoss, ABlinkLandsBeyondTheArenaPointFromItsTargetAndQueuesItsAtta
                     !Stage::ability(mpBoss, c.queued))
             << "queued (an ability the boss lacks is dropped)";
         runFor(1.0f);
+    }
+}
+
+
+TEST_F(MorthaneBoss, ThePursuitReachesOnlyFromItsEighthStepAndItsBurstFollows)
+{
+    struct Case {
+        const char* name;
+        float away;
+        float seconds;  // the pursuit's run
+        float burstHit; // what the hero takes from the burst; below 0: not checked
+    };
+    // Wind-up 0.7; reached at step 7 (0.7 s of steps) when the hero is near
+    // from the start; unreached: 25 steps, then 1.0 s.
+    const Case cases[] = {{"a hero in reach from the start", 1.5f, 1.4f, 20.0f},
+                          {"a hero out of reach", 80.0f, 4.2f, -1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {0.0f, 0.0f, c.away}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        const float before = health(mpHero);
+        EXPECT_NEAR(playAndTime("Boss_Morthane_ShadowPursuit"), c.seconds, 3.0f * kDelta);
+        EXPECT_FALSE(holds(mpBoss, "Buff_Intangibility")) << "ends with the pursuit";
+        // The plain pursuit queues the success under its attuned name.
+        CAbility* success = Stage::ability(mpBoss, "Boss_Morthane_ShadowPursuit_Success_Attuned");
+        ASSERT_NE(success, nullptr);
+        if (c.burstHit < 0.0f)
+            continue;
+        bool burst = false;
+        for (int i = 0; i < 200; ++i) {
+            run(1);
+            burst = burst || success->isRunning();
+        }
+        EXPECT_TRUE(burst);
+        EXPECT_NEAR(before - health(mpHero), c.burstHit, 0.05f);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GlintCrown.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
+#include "Common/Behaviors/ValueConditions.h"
 #include "Common/Blocks/AreaEffects.h"
 #include "Common/Blocks/TargetQueries.h"
 #include "Common/Helpers/BlockListBuilders.h"
@@ -32,6 +33,8 @@
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/Dash.h"
+#include "KivGameplay/Common/GameplayBehaviors/ModifyVariableBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/World/EvalContext.h"
@@ -237,6 +240,12 @@ constexpr uint32_t kToFractureAttuned = hashFnv1a("Boss_Morthane_ShadowFracture_
 constexpr uint32_t kToPursuit = hashFnv1a("Boss_Morthane_ShadowPursuit");
 constexpr uint32_t kToPursuitAttuned = hashFnv1a("Boss_Morthane_ShadowPursuit_Attuned");
 
+template <bool Attuned>
+void pursuitOf(G::CAbility* ability)
+{
+    buildPursuit(ability, Attuned);
+}
+
 template <uint32_t Queued>
 void blinkTo(G::CAbility* ability)
 {
@@ -275,10 +284,10 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Morthane_Blink_ToShadowFracture_Attuned", &abilityThunk<&blinkTo<kToFractureAttuned>>, nullptr},
     {"Morthane_Blink_ToShadowPursuit", &abilityThunk<&blinkTo<kToPursuit>>, nullptr},
     {"Morthane_Blink_ToShadowPursuit_Attuned", &abilityThunk<&blinkTo<kToPursuitAttuned>>, nullptr},
-    {"Boss_Morthane_ShadowPursuit", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShadowPursuit_Attuned", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShadowPursuit_Success", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShadowPursuit_Success_Attuned", &abilityThunk<&buildNothing>, nullptr},
+    {"Boss_Morthane_ShadowPursuit", &abilityThunk<&pursuitOf<false>>, nullptr},
+    {"Boss_Morthane_ShadowPursuit_Attuned", &abilityThunk<&pursuitOf<true>>, nullptr},
+    {"Boss_Morthane_ShadowPursuit_Success", &abilityThunk<&buildPursuitSuccess>, nullptr},
+    {"Boss_Morthane_ShadowPursuit_Success_Attuned", &abilityThunk<&buildPursuitSuccess>, nullptr},
     {"Boss_Morthane_ShadowClaw", &abilityThunk<&buildNothing>, nullptr},
     {"Boss_Morthane_ShadowClaw_Attuned", &abilityThunk<&buildNothing>, nullptr},
 };
@@ -308,7 +317,7 @@ G::ShotDefinitionRecord gShots[] = {
     {"Boss_Morthane_Shadowkick_Attack_SelfProjectile", &shotThunk<&buildShadowKickShot>, nullptr},
     {"Boss_Morthane_ShadowGrasp_ThrownProjectile", &shotThunk<&buildNoShot>, nullptr},
     {"Boss_Morthane_ShadowGrasp_ThrownProjectile_Attuned", &shotThunk<&buildNoShot>, nullptr},
-    {"Boss_Morthane_ShadowPursuit_ShadowEffect", &shotThunk<&buildNoShot>, nullptr},
+    {"Boss_Morthane_ShadowPursuit_ShadowEffect", &shotThunk<&buildPursuitShadowEffect>, nullptr},
     {"Boss_Morthane_ShadowClaw_Projectile", &shotThunk<&buildNoShot>, nullptr},
 };
 static_assert(std::size(gShots) == 11);
@@ -1145,6 +1154,253 @@ void buildBlink(G::CAbility* ability, uint32_t queued)
     closing(list, false);
 }
 
+// ---- Shadow Pursuit ----------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kAnimPursuitStart = 0xaf53e90a;
+constexpr uint32_t kAnimPursuitLoop = 0x42b11050;
+constexpr uint32_t kAnimPursuitSuccess = 0xdbe2fdd5;
+constexpr uint32_t kPursuitStarted = 0xf8b22ae9; // "MorthaneShadowPursuit_Started"
+constexpr uint32_t kHasReachedTarget = 0xf2211c16;
+constexpr uint32_t kPursuitSteps = 25;
+constexpr uint32_t kFirstReachStep = 7;
+constexpr float kReach = 2.3f;
+constexpr float kBurst = 6.0f;
+constexpr float kSuccessRange = 3.3f;
+constexpr uint32_t kModifyIntKind = hashFnv1a("AB_ModifyInt");
+constexpr uint32_t kAddTargetKind = 0x54948bc0; // "AB_AddTargetToSelection"
+constexpr const char* kDiveSound = "event:/Combat/BOSSES/Morthane/Combat_Morthane_Dive";
+constexpr const char* kDiveExit = "event:/Combat/BOSSES/Morthane/Combat_Morthane_Dive_Exit";
+constexpr const char* kSuccessPfx =
+    "build://Effects/Characters/Enemies/Morthane/Morthane_ShadowPursuit_Success/Morthane_ShadowPursuit_Success.pfx";
+constexpr const char* kPoolPfx = "build://Effects/Prototyping/FromEmberwake/Acid/Acid_Pool_Top/Acid_Pool_Top.pfx";
+const uint32_t kPursuitIntangibleTag = hashFnv1a("Abilities_Boss_Morthane:Pursuit:1");
+const uint32_t kPursuitInvulnerableTag = hashFnv1a("Abilities_Boss_Morthane:Pursuit:2");
+
+G::AbilityModifyVariableParams reachedSet(int32_t value)
+{
+    G::AbilityModifyVariableParams modify(kHasReachedTarget);
+    modify.set(G::makeIntValue(value));
+    return modify;
+}
+
+G::BlockCondition* stillChasing()
+{
+    G::CompareCondition* condition = G::CompareCondition::create();
+    if (!condition)
+        return nullptr;
+    condition->mValue.setVariable(kHasReachedTarget, G::kScopeAbility);
+    condition->mReference = G::makeIntValue(0);
+    condition->mOp = 2;
+    return condition;
+}
+
+WarningIndicatorDef ring(float radius, uint32_t colour, bool alt, float seconds, float opacity)
+{
+    WarningIndicatorDef def;
+    def.mRadius = G::makeFloatValue(radius);
+    def.mbAltColour = alt ? 1 : 0;
+    def.mbTimeScaled = 1;
+    def.mColourKind = colour;
+    def.mDuration = G::makeFloatValue(seconds);
+    def.mOpacity = G::makeFloatValue(opacity);
+    def.mFillDelay = G::makeFloatValue(0.0f);
+    def.mbOnOwner = 1;
+    def.mConeAngleIndex = 3;
+    return def;
+}
+
+Kiv::Math::Vector3 pursuitPoint(G::TimelineContext& context) { return MorthaneValues::pursuitTargetPoint(context); }
+
+// The success queued at the nearest enemy within 3.3 (else that far ahead):
+// the attuned pursuit queues the plain name, the plain one the attuned.
+void queueSuccess(G::Timeline& list, bool attuned)
+{
+    G::QueueAbilityBlockParams queue;
+    queue.mAbility = hashFnv1a(attuned ? "Boss_Morthane_ShadowPursuit_Success"
+                                       : "Boss_Morthane_ShadowPursuit_Success_Attuned");
+    queue.mFlags[1] = 1;
+    queue.mFlags[5] = 1;
+    queue.mFallback = 1;
+    queue.mRange = G::makeFloatValue(kSuccessRange);
+    queue.mDelay = G::makeFloatValue(0.0f);
+    Steps::add(list, G::AB_QueueAbility::kHash, &queue);
+}
+
+void appendPursuitStep(G::Timeline& list, uint32_t i, bool attuned)
+{
+    if (i % 3 == 0) {
+        G::PfxParams record;
+        record.setPath(kGlintPfx).setJointHash("ShadowPursuit_SubmergedIndicator").setFollow(true);
+        record.setColor(kShadowColour);
+        record.setColorParameter("Color2", kShadowSecondColour);
+        Steps::playPfx(list, record);
+    }
+    {
+        G::AbilityIfParams chasing;
+        chasing.mpCondition = stillChasing();
+        Steps::add(chasing.mThen, kAddTargetKind, nullptr);
+        G::AbilityIfParams none;
+        none.mpCondition = Steps::selectionCount(0, 0);
+        G::SelectActorsParams heroes;
+        heroes.setCircleFilter(&EnemyQueries::pursuitQuery, 0);
+        heroes.mpfnSortPoint = [](G::BlockContextRef context, Kiv::Math::Vector3& out) {
+            EnemyQueries::casterPosition(context, nullptr, out);
+        };
+        Steps::add(none.mElse, K::kSelectActorsFromFilter, &heroes);
+        Steps::add(chasing.mThen, K::kIf, &none);
+        G::TypedVector point;
+        point.setCallback(&pursuitPoint);
+        G::DashParams run;
+        run.setDestinationPointRaw(point, G::makeFloatValue(2.6f - 0.1f * float(i)), G::makeFloatValue(-0.8f));
+        Steps::add(chasing.mThen, K::kDash, &run);
+        Steps::add(chasing.mThen, K::kClearSelection, nullptr);
+        Steps::add(list, K::kIf, &chasing);
+    }
+    if (i >= kFirstReachStep) {
+        G::AbilityIfParams chasing;
+        chasing.mpCondition = stillChasing();
+        G::SelectActorsParams reach;
+        reach.setCircleFilter(EnemyQueries::meleeFilter, 0x20);
+        reach.setRadius(kReach).setRadiusScale(ThornKeep::projectionSize());
+        Steps::add(chasing.mThen, K::kSelectActorsFromFilter, &reach);
+        G::AbilityIfParams found;
+        found.mpCondition = Steps::selectionCount(0, 0);
+        const G::AbilityModifyVariableParams reached = reachedSet(1);
+        Steps::add(found.mThen, kModifyIntKind, &reached);
+        G::DashParams hold;
+        hold.setStayInPlace(1.0f);
+        Steps::add(found.mThen, K::kDash, &hold);
+        queueSuccess(found.mThen, attuned);
+        Steps::add(chasing.mThen, K::kIf, &found);
+        Steps::add(chasing.mThen, K::kClearSelection, nullptr);
+        Steps::add(list, K::kIf, &chasing);
+    }
+    G::AbilityIfParams waiting;
+    waiting.mpCondition = stillChasing();
+    Steps::wait(waiting.mThen, 0.1f);
+    Steps::add(list, K::kIf, &waiting);
+}
+
+} // namespace
+
+void buildPursuit(G::CAbility* ability, bool attuned)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    {
+        const G::AbilityModifyVariableParams reset = reachedSet(0);
+        Steps::add(list, kModifyIntKind, &reset);
+    }
+    glint(list, "hand_r_jnt");
+    glint(list, "hand_l_jnt");
+    {
+        WarningIndicatorDef windup = ring(kReach, 9, true, 0.8f, 1.0f);
+        behaviorList(list, WarningIndicators::spawn(windup));
+    }
+    sound(list, kDiveSound, true);
+    Steps::levelEvent(list, kPursuitStarted);
+    engaged(list);
+    Steps::applyBuff(list, "Buff_SelfProjectileMarker", -1.0f, true);
+    {
+        G::ApplyBuffParams speed(hashFnv1a("Buff_SelfSpeed"));
+        speed.mDuration = G::makeFloatValue(-1.0f);
+        speed.mDurationScale = G::makeFloatValue(1.0f);
+        speed.mStacks = G::makeIntValue(1);
+        speed.mTarget = G::kTargetsOwner;
+        speed.mbTrackApplied = 1;
+        speed.mFloatParam1 = G::makeFloatValue(1.0f);
+        Steps::add(list, K::kApplyBuff, &speed);
+    }
+    flash(list, 0.45f);
+    animation(list, kAnimPursuitStart, true);
+    tempoWait(list, 0.7f);
+    Steps::applyBuff(list, "Buff_IncreaseStance", -1.0f, true);
+    Steps::applyBuff(list, Steps::Apply{hashFnv1a("Buff_Intangibility"), -1.0f, true, kPursuitIntangibleTag, 0});
+    Steps::applyBuff(list, Steps::Apply{hashFnv1a("Buff_Invulnerability"), -1.0f, true, kPursuitInvulnerableTag, 0});
+    {
+        const G::TimelineCallbackParams marker{&EnemyAbilities::setActorStateBit33};
+        Steps::add(list, K::kCallback, &marker);
+    }
+    {
+        G::ShootProjectileParams pool(hashFnv1a("Boss_Morthane_ShadowPursuit_ShadowEffect"), hashFnv1a("GroundShadow"));
+        pool.aimTowardAbilityTarget();
+        Steps::add(list, K::kShootProjectile, &pool);
+    }
+    {
+        WarningIndicatorDef reachRing = ring(kReach, 9, true, 2.6f, 1.0f);
+        behaviorList(list, WarningIndicators::spawn(reachRing));
+        WarningIndicatorDef burstRing = ring(kBurst, 11, false, 2.6f, 0.35f);
+        behaviorList(list, WarningIndicators::spawn(burstRing));
+    }
+    Steps::playAnimation(list, kAnimPursuitLoop, 3);
+    for (uint32_t i = 0; i < kPursuitSteps; ++i)
+        appendPursuitStep(list, i, attuned);
+    {
+        G::AbilityIfParams unreached;
+        unreached.mpCondition = stillChasing();
+        queueSuccess(unreached.mThen, attuned);
+        Steps::wait(unreached.mThen, 1.0f);
+        Steps::add(list, K::kIf, &unreached);
+    }
+    closing(list, false);
+}
+
+void buildPursuitSuccess(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    {
+        G::FacingParams once;
+        once.initWithMode(0);
+        once.clearOptionD();
+        Steps::add(list, K::kSetFacingDirection, &once);
+    }
+    glint(list, "weapon_l_jnt");
+    engaged(list);
+    Steps::wait(list, 0.2f);
+    Steps::playAnimation(list, kAnimPursuitSuccess);
+    Steps::applyBuff(list, "Buff_IncreaseStance", -1.0f, true);
+    {
+        const G::TimelineCallbackParams marker{&EnemyAbilities::setActorStateBit33};
+        Steps::add(list, K::kCallback, &marker);
+    }
+    Steps::sound3D(list, kDiveExit);
+    {
+        G::PfxParams burst = shadowEffect(kSuccessPfx, true, kBurst);
+        burst.setRadiusFactor(ThornKeep::projectionSize());
+        burst.setDuration(1.0f).setKillAtEnd(false).setParentToActor(false);
+        burst.setSpeed(ThornKeep::attackRate());
+        burst.setSortValue(11);
+        Steps::playPfx(list, burst);
+    }
+    {
+        WarningIndicatorDef hit;
+        hit.mRadius = G::makeFloatValue(kBurst);
+        hit.mDamage = G::makeFloatValue(20.0f);
+        hit.mDamageOptions = 0xa02000;
+        hit.mbOnOwner = 1;
+        behaviorList(list, TargetQuery::fromDefinitionCircle(hit, true, &EnemyScaling::projectionScale));
+    }
+    Steps::wait(list, 0.8f);
+    closing(list, false);
+}
+
+void buildPursuitShadowEffect(G::CShot* shot, void* presentation)
+{
+    if (!shot)
+        return;
+    if (auto* visuals = static_cast<G::ShotVisuals*>(presentation))
+        visuals->mpProjectileEffect = kPoolPfx;
+    ShotList::setupDetonatingShot(shot, static_cast<G::ShotVisuals*>(presentation), "GroundShadow", false,
+                                  "Buff_SelfProjectileMarker", 2.3f, 2.6f);
+}
+
 UnitLinks links() { return {gAbilities, gBuffs, gShots}; }
 
 } // namespace Kiv::Solvane::Morthane
@@ -1168,6 +1424,22 @@ Vector3 blinkDestination(G::TimelineContext& context)
     d = length < 0.01f ? Vector3{} : Vector3{d.x / length, d.y / length, d.z / length};
     const Vector3 beyond{locator.x + 5.7f * d.x, locator.y + 5.7f * d.y, locator.z + 5.7f * d.z};
     return boss ? G::findPointTowardActor(boss, beyond, 1.0f) : beyond;
+}
+
+Vector3 pursuitTargetPoint(G::TimelineContext& context)
+{
+    if (context.getSelectedCount() > 0)
+        if (G::CActor* first = context.getSelectedActor(0))
+            return first->getPosition();
+    G::CActor* boss = context.getOwnerActor();
+    if (!boss)
+        return {};
+    const Vector3 p = boss->getPosition();
+    const Vector3 f = boss->getForward();
+    const float length = std::sqrt(f.x * f.x + f.z * f.z);
+    const float fx = length >= 0.01f ? f.x / length : 1.0f;
+    const float fz = length >= 0.01f ? f.z / length : 0.0f;
+    return {p.x + 3.0f * fx, p.y, p.z + 3.0f * fz};
 }
 
 Vector2 ownFacing(G::TimelineContext& context)

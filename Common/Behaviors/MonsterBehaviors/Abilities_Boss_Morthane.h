@@ -72,6 +72,12 @@ void buildShadowKickShot(Kiv::Gameplay::CShot* shot, void* presentation);
 // A blink: the smoke bomb, the boss reappears beyond the arena's reference
 // point from his target and queues the ability.
 void buildBlink(Kiv::Gameplay::CAbility* ability, uint32_t queued);
+// Shadow Pursuit: the boss sinks into his shadow, runs after his target (or
+// the nearest hero) for at most 25 steps of 0.1 s and, from the eighth step
+// on, bursts out when an enemy is within reach (the success, queued).
+void buildPursuit(Kiv::Gameplay::CAbility* ability, bool attuned);
+void buildPursuitSuccess(Kiv::Gameplay::CAbility* ability);
+void buildPursuitShadowEffect(Kiv::Gameplay::CShot* shot, void* presentation);
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
@@ -87,6 +93,8 @@ namespace Kiv::Solvane::MorthaneValues {
 // the line from the ability's target position, walked back toward the boss
 // onto his navigation mesh (his own position when no step is on it).
 Kiv::Math::Vector3 blinkDestination(Kiv::Gameplay::TimelineContext& context);
+// The first selected actor's position; without one 3 ahead of the boss.
+Kiv::Math::Vector3 pursuitTargetPoint(Kiv::Gameplay::TimelineContext& context);
 // The boss's ground facing, normalised ((1, 0) when too short).
 Kiv::Math::Vector2 ownFacing(Kiv::Gameplay::TimelineContext& context);
 } // namespace Kiv::Solvane::MorthaneValues
