@@ -9,6 +9,12 @@
 // recovery 0.2 s) at the same heroes. Before timing, one run of each is
 // checked to hurt every hero. The boss room must run at least 100 times
 // faster than real time and take at most 3 times the fixture room's time.
+//
+// Mirefang's room, the same way: four Mirefangs wearing their persistent
+// buff (the boss set and the rat-kill reporting) and their hit feedback,
+// one in hard mode, each charging and chase-lunging at a hero in turn
+// whenever it is idle (the chase's bite follows by itself), against the
+// same fixture room.
 #include "Common/DesignData/StartupTypes.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Actions/ActionApplyBuff.h"
@@ -28,6 +34,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +52,16 @@ constexpr float kBossHealth = 21500.0f;
 constexpr const char* kStrikes[] = {"Boss_Morthane_Lunge", "Boss_Morthane_BackAttack", "Boss_Morthane_Slash",
                                     "Boss_Morthane_SpinKick", "Boss_Morthane_DoubleStrike"};
 constexpr uint32_t kStrikeCount = sizeof kStrikes / sizeof kStrikes[0];
+constexpr const char* kMirefangMoves[] = {"Mirefang_Charge", "Mirefang_ChaseLunge"};
+
+enum class Kind { kMorthane, kMirefang, kFixture };
+
+std::span<const char* const> movesOf(Kind kind)
+{
+    if (kind == Kind::kMirefang)
+        return kMirefangMoves;
+    return kStrikes;
+}
 
 StageOptions bossRoom()
 {
@@ -68,6 +85,33 @@ StageOptions bossRoom()
                       "Buff_AbilityWarningIndicator_Cone150"};
     options.mHeroes = kHeroes;
     options.mbMovable = true;
+    return options;
+}
+
+StageOptions mirefangRoom()
+{
+    StageOptions options;
+    options.mAbilities.assign(std::begin(kMirefangMoves), std::end(kMirefangMoves));
+    options.mKeyedAbilities = {{"Mirefang_ChaseLunge_Success", "Mirefang_ChaseLunge_Success"},
+                               {"Mirefang_Hit_Reaction", "Mirefang_Hit_Reaction"}};
+    options.mBuffs = {"Buff_Boss_Mirefang_Persistent",
+                      "Buff_Mirefang_Hit_Reaction",
+                      "Buff_Boss_Mirefang_HardMode",
+                      "Buff_ActorScaling_HealthCalculator",
+                      "Buff_Standard_HitReaction",
+                      "Buff_Boss",
+                      "Buff_Boss_HitReaction_Mirefang",
+                      "Buff_ActorScaling_Radar",
+                      "Buff_Currency_GrantOnDeath",
+                      "Buff_EnemyActor",
+                      "Buff_SelfSpeed",
+                      "Buff_HideMesh",
+                      "Buff_AbilityWarningIndicator_Line",
+                      "Buff_AbilityWarningIndicator_Cone60",
+                      "Buff_AbilityWarningIndicator_Cone90"};
+    options.mHeroes = kHeroes;
+    options.mbMovable = true;
+    options.mbShippedProps = true;
     return options;
 }
 
@@ -97,9 +141,10 @@ void setBase(CActor* actor, uint32_t attribute, float value)
 // of the heroes.
 class Room {
 public:
-    explicit Room(bool boss)
+    explicit Room(Kind kind)
         : mTimebase(1, 1, true), mbRoles((Kiv::Solvane::registerStartupTypes(), setServer(true), true)),
-          mbBoss(boss), mStage(boss ? bossRoom() : fixtureRoom())
+          mKind(kind), mbBoss(kind != Kind::kFixture),
+          mStage(kind == Kind::kMorthane ? bossRoom() : (kind == Kind::kMirefang ? mirefangRoom() : fixtureRoom()))
     {
         if (!mStage.ready())
             return;
@@ -108,6 +153,13 @@ public:
             Stage::place(fighters[i], {float(i) * 2.0f - 3.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
             if (!mbBoss) {
                 setBase(fighters[i], 24, 1.0f);
+                continue;
+            }
+            if (mKind == Kind::kMirefang) {
+                give(fighters[i], "Buff_Boss_Mirefang_Persistent");
+                give(fighters[i], "Buff_Mirefang_Hit_Reaction");
+                if (i == 1)
+                    give(fighters[i], "Buff_Boss_Mirefang_HardMode");
                 continue;
             }
             give(fighters[i], "Buff_Boss_Morthane_Persistent");
@@ -153,8 +205,9 @@ public:
                     continue;
                 }
                 if (isIdle(fighters[i])) {
-                    Stage::play(fighters[i], kStrikes[mNext[i]], hero);
-                    mNext[i] = (mNext[i] + 1) % kStrikeCount;
+                    const std::span<const char* const> moves = movesOf(mKind);
+                    Stage::play(fighters[i], moves[mNext[i]], hero);
+                    mNext[i] = (mNext[i] + 1) % uint32_t(moves.size());
                 }
             }
             mStage.frame(kFrame);
@@ -168,16 +221,20 @@ public:
     }
 
 private:
-    static bool isIdle(CActor* fighter)
+    bool isIdle(CActor* fighter) const
     {
-        for (const char* strike : kStrikes)
-            if (CAbility* ability = Stage::ability(fighter, strike); ability && ability->isRunning())
+        for (const char* move : movesOf(mKind))
+            if (CAbility* ability = Stage::ability(fighter, move); ability && ability->isRunning())
+                return false;
+        if (mKind == Kind::kMirefang)
+            if (CAbility* bite = Stage::ability(fighter, "Mirefang_ChaseLunge_Success"); bite && bite->isRunning())
                 return false;
         return true;
     }
 
     Kiv::Testing::ScopedTimebase mTimebase;
     bool mbRoles;
+    Kind mKind;
     bool mbBoss;
     Stage mStage;
     std::vector<float> mHealth;
@@ -185,37 +242,41 @@ private:
 };
 
 // Once: each room hurts every hero.
-bool checkOnce(bool boss)
+bool checkOnce(Kind kind)
 {
-    static int checked[2] = {-1, -1};
-    int& result = checked[boss ? 1 : 0];
+    static int checked[3] = {-1, -1, -1};
+    int& result = checked[int(kind)];
     if (result >= 0)
         return result == 1;
-    Room room(boss);
+    Room room(kind);
     const float least = room.ready() ? room.run() : -1.0f;
     result = least > 0.0f ? 1 : 0;
+    static const char* const kNames[] = {"Morthane", "Mirefang", "fixture"};
     if (!result)
-        std::fprintf(stderr, "%s room: %s, least damage to a hero %.3f\n", boss ? "boss" : "fixture",
+        std::fprintf(stderr, "%s room: %s, least damage to a hero %.3f\n", kNames[int(kind)],
                      room.ready() ? "ready" : "not built", double(least));
     return result == 1;
 }
 
-void runRoom(benchmark::State& state, bool boss)
+void runRoom(benchmark::State& state, Kind kind)
 {
-    if (!checkOnce(boss)) {
+    if (!checkOnce(kind)) {
         state.SkipWithError("the room does not hurt every hero");
         return;
     }
-    Kiv::Bench::timeRoomRuns(state, double(kFrames) * double(kFrame), "room", [boss] { return Room(boss); }, [](Room& room) -> const char* {
+    Kiv::Bench::timeRoomRuns(state, double(kFrames) * double(kFrame), "room", [kind] { return Room(kind); }, [](Room& room) -> const char* {
         benchmark::DoNotOptimize(room.run());
         return nullptr;
     });
 }
 
-void BM_BossRoomMorthane(benchmark::State& state) { runRoom(state, true); }
+void BM_BossRoomMorthane(benchmark::State& state) { runRoom(state, Kind::kMorthane); }
 BENCHMARK(BM_BossRoomMorthane)->Unit(benchmark::kMillisecond);
 
-void BM_BossRoomFixture(benchmark::State& state) { runRoom(state, false); }
+void BM_BossRoomMirefang(benchmark::State& state) { runRoom(state, Kind::kMirefang); }
+BENCHMARK(BM_BossRoomMirefang)->Unit(benchmark::kMillisecond);
+
+void BM_BossRoomFixture(benchmark::State& state) { runRoom(state, Kind::kFixture); }
 BENCHMARK(BM_BossRoomFixture)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Morthane.h"
+#include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
+#include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/BossRoomHelpers.h"
@@ -29,6 +31,8 @@
 #include "KivGameplay/Common/World/ArchetypeRegistry.h"
 #include "KivGameplay/Common/World/Archetypes.h"
 #include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
+#include "KivGameplay/Common/Session/ScratchArena.h"
 
 #include <gtest/gtest.h>
 
@@ -280,6 +284,85 @@ TEST_F(BossEncounterTest, TheLogicAnswersOnlyItsOwnEvents)
         mFlow.frame(0.05f);
     }
     EXPECT_TRUE(spawned().empty());
+}
+
+
+namespace SewersRoom {
+
+constexpr uint32_t kVictories = 0x5e3a0001;
+constexpr uint32_t kEnds = 0x5e3a0002;
+
+// Counts the boss victories and the encounter ends every logic hears.
+void buildCounter(G::CLevelLogic* logic)
+{
+    G::ScratchArena scope;
+    G::ScratchArena::open(&scope, &logic->mArena);
+    RogueSteps::append(G::createCallback<G::LevelLogicCallback_Custom>(logic, BossEvents::RogueEvent_OnBossDefeated),
+                       RogueSteps::addLevelInt(kVictories, 1));
+    RogueSteps::append(
+        G::createCallback<G::LevelLogicCallback_Custom>(logic, RoomEncounterIds::RogueEvent_OnEncounterLogicEnded),
+        RogueSteps::addLevelInt(kEnds, 1));
+    G::ScratchArena::close(&scope);
+}
+
+} // namespace SewersRoom
+
+TEST_F(BossEncounterTest, TheSewersRoomSpawnsMirefangAndHisFirstDeathEndsTheFightOnce)
+{
+    ASSERT_TRUE(Kiv::Testing::loadBuffDescriptors({{"Buff_Boss_Mirefang_Persistent", 0, 1, false, true},
+                                                   {"Buff_Boss_Narrative_TeleportOut", 0, 1, false, true}}));
+    G::LevelLogicDefinitionRegistry::registerDefinition(0x5e3a0000, &SewersRoom::buildCounter);
+    auto* counter = G::componentAs<G::CLevelLogic>(G::createComponent(mFlow.world().mpLevel, G::CLevelLogic::sTypeIndex));
+    ASSERT_NE(counter, nullptr);
+    counter->start(nullptr, 0x5e3a0000);
+    mFlow.world().setLevelInt(SewersRoom::kVictories, 0);
+    mFlow.world().setLevelInt(SewersRoom::kEnds, 0);
+    placeLocator(MirefangEncounter::kBossSpawnLocator, 3.0f, 7.0f);
+
+    G::WeakHandle logic = mFlow.instantiate(MirefangEncounter::kName);
+    ASSERT_TRUE(logic.resolve());
+    mFlow.frame(0.05f);
+    ASSERT_EQ(spawned().size(), 1u) << "one boss, once";
+    CActor* boss = spawned().front().mpActor;
+    EXPECT_EQ(spawned().front().mDefinition, hashFnv1a(MirefangEncounter::kBossActor));
+    EXPECT_NEAR(boss->getPosition().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(boss->getPosition().z, 7.0f, 1e-4f);
+    EXPECT_EQ(boss->mTeam, 0);
+    EXPECT_TRUE(holds(boss, "Buff_Boss_Mirefang_Persistent"));
+    EXPECT_FALSE(holds(boss, "Buff_Boss_Narrative_TeleportOut"));
+    mFlow.frame(0.05f);
+    EXPECT_EQ(spawned().size(), 1u);
+    EXPECT_EQ(mFlow.levelInt(SewersRoom::kVictories, -1), 0);
+
+    // His death's event: the victory, the marker his death waits for, the
+    // encounter's end; the logic is gone.
+    mFlow.raiseOnAll(MirefangEncounter::kDefeated);
+    mFlow.frame(0.05f);
+    EXPECT_EQ(mFlow.levelInt(SewersRoom::kVictories, -1), 1);
+    EXPECT_EQ(mFlow.levelInt(SewersRoom::kEnds, -1), 1);
+    EXPECT_TRUE(holds(boss, "Buff_Boss_Narrative_TeleportOut"));
+    EXPECT_FALSE(logic.resolve());
+    // A second raise changes nothing.
+    mFlow.raiseOnAll(MirefangEncounter::kDefeated);
+    mFlow.frame(0.05f);
+    EXPECT_EQ(mFlow.levelInt(SewersRoom::kVictories, -1), 1);
+    EXPECT_EQ(mFlow.levelInt(SewersRoom::kEnds, -1), 1);
+    counter->destroy(0);
+    boss->destroy(0);
+    mFlow.frame(0.05f);
+}
+
+TEST_F(BossEncounterTest, ASewersRoomWithoutTheBossLocatorSpawnsNothingAndWaits)
+{
+    G::WeakHandle logic = mFlow.instantiate(MirefangEncounter::kName);
+    ASSERT_TRUE(logic.resolve());
+    for (int i = 0; i < 5; ++i)
+        mFlow.frame(0.05f);
+    EXPECT_TRUE(spawned().empty());
+    EXPECT_TRUE(logic.resolve()) << "the flow waits for a death event";
+    EXPECT_EQ(MirefangEncounter::kBossSpawnLocator, hashFnv1a("MirefangBossSpawnLocator_TTZi22"));
+    if (auto* running = G::componentAs<G::CLevelLogic>(logic.resolve()))
+        running->destroy(0);
 }
 
 } // namespace

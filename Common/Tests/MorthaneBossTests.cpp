@@ -22,6 +22,7 @@
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Components/CQueuedAbility.h"
 #include "KivGameplay/Common/Components/ComponentHelpers.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
@@ -58,7 +59,11 @@ StageOptions bossStage()
     options.mAbilities = {"Boss_Morthane_Lunge",  "Boss_Morthane_BackAttack",   "Boss_Morthane_Slash",
                           "Boss_Morthane_SpinKick", "Boss_Morthane_DoubleStrike", "Boss_Morthane_Death",
                           "Boss_Morthane_Spawn",   "Boss_Morthane_Meditate",     "Morthane_Leap_Attack_Phase3",
-                          "Morthane_Leap_Attack", "Boss_Morthane_Arena_Spawn"};
+                          "Morthane_Leap_Attack", "Boss_Morthane_Arena_Spawn",
+                          "Boss_Morthane_ShadowCharge", "Boss_Morthane_ShadowCharge_Attuned",
+                          "Boss_Morthane_ShadowKick", "Boss_Morthane_ShurikenKick",
+                          "Morthane_Blink_ToShadowFracture", "Morthane_Blink_ToShadowPursuit_Attuned",
+                          "Boss_Morthane_ShadowPursuit", "Boss_Morthane_ShadowPursuit_Success_Attuned"};
     options.mBuffs = {"Buff_Boss_Morthane_Persistent",
                       "Buff_Boss_Morthane_Hit_Reaction",
                       "Buff_Boss_Morthane_P3",
@@ -76,10 +81,17 @@ StageOptions bossStage()
                       "Buff_AbilityWarningIndicator",
                       "Buff_AbilityWarningIndicator_Line",
                       "Buff_AbilityWarningIndicator_Cone60",
-                      "Buff_AbilityWarningIndicator_Cone150"};
+                      "Buff_AbilityWarningIndicator_Cone150",
+                      "Buff_Intangibility_Duration",
+                      "Buff_Invulnerability_Duration",
+                      "Buff_HidePlaque_Duration",
+                      "Buff_SelfProjectileMarker",
+                      "Buff_SelfSpeed",
+                      "Buff_IncreaseStance"};
     for (const char* name : kFrameBuffs)
         options.mBuffs.push_back(name);
     options.mbMovable = true;
+    options.mbShippedProps = true;
     return options;
 }
 
@@ -601,6 +613,154 @@ TEST_F(MorthaneBoss, ABossDestroyedMidStrikeLeavesNothingBehind)
     ActionActorDestroy(getWorldId(mpBoss), true).execute(false);
     runFor(2.0f);
     EXPECT_EQ(mpStage->enemy(kPlain), nullptr);
+}
+
+
+// The nova carriers Shadow Charge leaves: each made untouchable once.
+struct NovaWatch : ActionDispatchObserver {
+    explicit NovaWatch(CActor* boss) : mpBoss(boss) { ActionQueue::setDispatchObserver(this); }
+    ~NovaWatch() override { ActionQueue::setDispatchObserver(nullptr); }
+    void onApplied(const GameplayAction& action) override
+    {
+        const auto* apply = dynamic_cast<const ActionApplyBuff*>(&action);
+        if (!apply || apply->mBuffHash != hashFnv1a("Buff_Invulnerability"))
+            return;
+        ActorReference target = apply->mTarget;
+        if (target.resolve() != mpBoss)
+            ++mNovas;
+    }
+    CActor* mpBoss;
+    int mNovas = 0;
+};
+
+TEST_F(MorthaneBoss, ShadowChargeLeavesANovaAfterEveryDashAndRecoversLongOnlyAtTheEnd)
+{
+    struct Case {
+        const char* name;
+        int novas;
+        float seconds; // the tempo's share and the fixed waits
+    };
+    // Plain: 0.2 + 3 x (0.6 + 0.4) + 1.6 tempo-scaled, 2 x 0.7 + 0.1 fixed;
+    // attuned: 0.2 + 4 x (0.4 + 0.2) + 0.8 scaled, 3 x 0.7 + 0.1 fixed.
+    const Case cases[] = {{"Boss_Morthane_ShadowCharge", 3, 6.3f}, {"Boss_Morthane_ShadowCharge_Attuned", 4, 5.6f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        NovaWatch watch(mpBoss);
+        EXPECT_NEAR(playAndTime(c.name), c.seconds, 3.0f * kDelta);
+        EXPECT_EQ(watch.mNovas, c.novas);
+        EXPECT_FALSE(holds(mpBoss, "Buff_Engaged"));
+    }
+}
+
+TEST_F(MorthaneBoss, TheKicksTeleportNineInFrontOfTheTargetAndAreOneAbility)
+{
+    for (const char* kick : {"Boss_Morthane_ShadowKick", "Boss_Morthane_ShurikenKick"}) {
+        SCOPED_TRACE(kick);
+        Stage::place(mpHero, {2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {2.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
+        run(1);
+        Stage::play(mpBoss, kick, mpHero);
+        CAbility* running = Stage::ability(mpBoss, kick);
+        ASSERT_NE(running, nullptr);
+        // The vanish: 0.3, 0.1 and 0.7 s, then the teleport.
+        runFor(1.12f);
+        const Vector3 at = mpBoss->getPosition();
+        EXPECT_NEAR(at.x, 2.0f, 0.05f);
+        EXPECT_NEAR(at.z, 9.0f, 0.05f);
+        uint32_t frames = 0;
+        while (running->isRunning() && frames < 1000) {
+            run(1);
+            ++frames;
+        }
+        // 1.9 s fixed and 0.8 s at the tempo in all.
+        EXPECT_NEAR(1.12f + float(frames) * kDelta, 2.7f, 3.0f * kDelta);
+        EXPECT_FALSE(holds(mpBoss, "Buff_Invulnerability_Duration")) << "1.1 s only";
+    }
+}
+
+
+TEST_F(MorthaneBoss, ABlinkLandsBeyondTheArenaPointFromItsTargetAndQueuesItsAttack)
+{
+    struct Case {
+        const char* name;
+        const char* blink;
+        const char* queued;
+        bool locator;
+        Vector3 expected;
+    };
+    // The hero at (0, 0, -4); the arena point at (0, 0, 6): 5.7 beyond it.
+    // Without the point the zero point stands in: 5.7 beyond the origin
+    // from the hero, (0, 0, 5.7).
+    const Case cases[] = {
+        {"no arena point", "Morthane_Blink_ToShadowFracture", "Boss_Morthane_ShadowFracture", false, {0.0f, 0.0f, 5.7f}},
+        {"the arena point", "Morthane_Blink_ToShadowPursuit_Attuned", "Boss_Morthane_ShadowPursuit_Attuned", true,
+         {0.0f, 0.0f, 11.7f}},
+    };
+    CLevel* level = CLevel::findLive();
+    CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
+    ASSERT_NE(locators, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.locator) {
+            Kiv::Math::Matrix4 at{};
+            at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
+            at.m[14] = 6.0f;
+            locators->setLocator(MorthaneFight::kMeditationLocator, at, 0, true);
+        }
+        Stage::place(mpHero, {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        Stage::play(mpBoss, c.blink, mpHero);
+        // The vanish: 1.1 + 0.1 + 0.1 + 0.3 s, then the teleport.
+        runFor(1.63f);
+        const Vector3 where = mpBoss->getPosition();
+        EXPECT_NEAR(where.x, c.expected.x, 0.05f);
+        EXPECT_NEAR(where.z, c.expected.z, 0.05f);
+        runFor(0.3f);
+        EXPECT_TRUE(CQueuedAbility::isQueuedOrRunning(mpBoss, static_cast<int32_t>(hashFnv1a(c.queued))) ||
+                    !Stage::ability(mpBoss, c.queued))
+            << "queued (an ability the boss lacks is dropped)";
+        runFor(1.0f);
+    }
+}
+
+
+TEST_F(MorthaneBoss, ThePursuitReachesOnlyFromItsEighthStepAndItsBurstFollows)
+{
+    struct Case {
+        const char* name;
+        float away;
+        float seconds;  // the pursuit's run
+        float burstHit; // what the hero takes from the burst; below 0: not checked
+    };
+    // Wind-up 0.7; reached at step 7 (0.7 s of steps) when the hero is near
+    // from the start; unreached: 25 steps, then 1.0 s.
+    const Case cases[] = {{"a hero in reach from the start", 1.5f, 1.4f, 20.0f},
+                          {"a hero out of reach", 80.0f, 4.2f, -1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {0.0f, 0.0f, c.away}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        const float before = health(mpHero);
+        EXPECT_NEAR(playAndTime("Boss_Morthane_ShadowPursuit"), c.seconds, 3.0f * kDelta);
+        EXPECT_FALSE(holds(mpBoss, "Buff_Intangibility")) << "ends with the pursuit";
+        // The plain pursuit queues the success under its attuned name.
+        CAbility* success = Stage::ability(mpBoss, "Boss_Morthane_ShadowPursuit_Success_Attuned");
+        ASSERT_NE(success, nullptr);
+        if (c.burstHit < 0.0f)
+            continue;
+        bool burst = false;
+        for (int i = 0; i < 200; ++i) {
+            run(1);
+            burst = burst || success->isRunning();
+        }
+        EXPECT_TRUE(burst);
+        EXPECT_NEAR(before - health(mpHero), c.burstHit, 0.05f);
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // and callbacks, including their bad inputs.
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane.h"
 #include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Morthane_Bossfight.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Mirefang.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
 #include "Common/Behaviors/Upgrades/ArtifactBuffs.h"
 #include "Common/Behaviors/Upgrades/CombatUpgrades.h"
 #include "Common/Behaviors/Upgrades/CommonMasteries.h"
@@ -264,6 +266,22 @@ const UnitLinks kUnits[] = {
          std::vector<std::string> lines;
          addTable(lines, "buff", Kiv::Solvane::MorthaneFight::links().mBuffs);
          addTable(lines, "ability", Kiv::Solvane::MorthaneFight::links().mAbilities);
+         return lines;
+     }},
+    {"Boss_Ruzz",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::Ruzz::links().mBuffs);
+         addTable(lines, "ability", Kiv::Solvane::Ruzz::links().mAbilities);
+         addTable(lines, "shot", Kiv::Solvane::Ruzz::links().mShots);
+         return lines;
+     }},
+    {"Boss_Mirefang",
+     [] {
+         std::vector<std::string> lines;
+         addTable(lines, "buff", Kiv::Solvane::Mirefang::links().mBuffs);
+         addTable(lines, "ability", Kiv::Solvane::Mirefang::links().mAbilities);
+         addTable(lines, "shot", Kiv::Solvane::Mirefang::links().mShots);
          return lines;
      }},
     {"Nibbots",

@@ -1,8 +1,8 @@
 #pragma once
-// Test support: plain definitions and descriptors of the buffs the boss
-// trees apply themselves (Ruzz's spawn threshold, Mirefang's phases), so
-// that a test world can hold them once a tree applied them, and plain
-// definitions of the markers the tree scenarios put on in a fight.
+// Test support: descriptors of the buffs the boss trees apply themselves
+// (Ruzz's spawn threshold; its definition is the game's), so that a test
+// world can hold them once a tree applied them, and plain definitions of
+// the markers the tree scenarios put on in a fight.
 
 namespace Kiv::Testing {
 

@@ -893,6 +893,13 @@ const std::vector<Scenario>& allScenarios()
          "the third phase and the death held until the teleport-out marker; presentation lines and every frame the "
          "peer receives in hex; its frames replay in a client world",
          &runMorthaneFrame, &replayMorthaneFrame},
+        {"mirefang-frame",
+         "Mirefang on a host with one remote peer on a flat floor: his frame's timelines as built, the persistent "
+         "buff and what it holds, the spawn, hits with and without the stagger buff, the charge through a hero and "
+         "an ally with ally damage on and off, the chase lunge far, near and without a target, and the death held "
+         "until the teleport-out marker; presentation lines and every frame the peer receives in hex; its frames "
+         "replay in a client world",
+         &runMirefangFrame, &replayMirefangFrame},
         {"morthane-melee",
          "Morthane's five strikes on two heroes on a host with one remote peer: as built, then played plain, with the "
          "ooze attunement, with hard mode and with three attack-speed stacks, and without a target or with the "

@@ -314,6 +314,8 @@ void runTazlo(ScenarioTrace& trace);
 void replayTazlo(ScenarioTrace& trace, const std::string& frames);
 void runWendolvast(ScenarioTrace& trace);
 void replayWendolvast(ScenarioTrace& trace, const std::string& frames);
+void runMirefangFrame(ScenarioTrace& trace);
+void replayMirefangFrame(ScenarioTrace& trace, const std::string& frames);
 void runDaggerStabs(ScenarioTrace& trace);
 void replayDaggerStabs(ScenarioTrace& trace, const std::string& frames);
 void runSpearFinish(ScenarioTrace& trace);

@@ -1,14 +1,19 @@
 #include "Common/Behaviors/LevelLogic/LevelLogic_RogueBoss_Mirefang.h"
 
 #include "Common/Behaviors/DefinitionThunks.h"
+#include "Common/Behaviors/LevelLogic/BossEncounterEvents.h"
+#include "Common/Behaviors/LevelLogic/EncounterSpawner.h"
+#include "Common/Behaviors/LevelLogic/RoomEncounterLogic.h"
 #include "Common/Behaviors/LevelLogic/EncounterHelpers.h"
 #include "Common/Behaviors/LevelLogic/RogueBlockSteps.h"
+#include "Common/Behaviors/ValueConditions.h"
 #include "Common/Helpers/Archetypes.h"
 #include "Common/Helpers/BossRoomHelpers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Log/Log.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Blocks/LevelLogicRunContext.h"
 #include "KivGameplay/Common/Components/CActor.h"
@@ -19,6 +24,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BehaviorBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
@@ -112,6 +118,56 @@ uint32_t setUpAmbush(G::LevelLogicRunContext&)
     return 1;
 }
 
+constexpr const char* kLogUnit = "LevelLogic_RogueBoss_Mirefang";
+constexpr uint32_t kVictoryRaised = hashFnv1a("Mirefang_VictoryRaised");
+
+// The room's boss locator is there; without it one Warning, and nothing
+// spawns.
+G::ValueWord bossLocatorPresent()
+{
+    G::CLevel* level = G::CLevel::findLive();
+    const G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr;
+    if (locators && locators->hasLocator(kBossSpawnLocator))
+        return G::ValueWord{1, 0};
+    Kiv::Base::logMessage(Kiv::Base::kLogWarning, kLogUnit, __LINE__,
+                          "Mirefang encounter: the room has no boss locator (0x44c58e8e); no boss spawns");
+    return G::ValueWord{0, 0};
+}
+
+G::LevelLogicBlock* markBoss(const char* buff)
+{
+    return EncounterSteps::applyBuff(EncounterSteps::applyDefaults(hashFnv1a(buff)));
+}
+
+void appendBossSpawn(G::LevelLogicCallback* start)
+{
+    G::LevelSpawnActorParams spawn;
+    spawn.setActor(EncounterSpawner::kArchetype_EncounterEnemy, kBossActor);
+    spawn.spawnAtLocator(kBossSpawnLocator);
+    spawn.setTeam(G::makeIntValue(0));
+    spawn.addToActorSet();
+    RogueSteps::StepList found;
+    found << G::LevelLogicBlockRegistry::create(hashFnv1a("LB_SpawnActor"), "LB_SpawnActor", &spawn)
+          << EncounterSteps::trackSelected(kBossGroup) << markBoss("Buff_Boss_Mirefang_Persistent")
+          << RogueSteps::clearSelection();
+    append(start, RogueSteps::ifThen(RogueSteps::callbackIsSet(&bossLocatorPresent), found.take()));
+}
+
+// The first death event: the victory, the marker that lets the boss's
+// death finish, and the encounter's end.
+void appendDefeat(G::CLevelLogic* logic)
+{
+    G::LevelLogicCallback* defeated = G::createCallback<G::LevelLogicCallback_Custom>(logic, kDefeated);
+    RogueSteps::StepList once;
+    once << RogueSteps::setOwnInt(kVictoryRaised, 1);
+    BossEncounterEvents::appendVictory(once);
+    once << EncounterSteps::selectTracked(kBossGroup) << markBoss("Buff_Boss_Narrative_TeleportOut")
+         << RogueSteps::clearSelection() << RogueSteps::raise(RoomEncounterIds::RogueEvent_OnEncounterLogicEnded, true)
+         << RogueSteps::destroyThis();
+    append(defeated, RogueSteps::ifThen(RogueSteps::compareOwnInt(kVictoryRaised, RogueSteps::kCompareEqual, 0),
+                                        once.take()));
+}
+
 void appendStart(G::CLevelLogic* logic, uint32_t event, const char* definition)
 {
     append(G::createCallback<G::LevelLogicCallback_Custom>(logic, event), RogueSteps::instantiate(definition));
@@ -154,8 +210,10 @@ void build(G::CLevelLogic* logic)
 {
     if (!logic)
         return;
-    append(G::createCallback<G::LevelLogicCallback_Start>(logic),
-           RogueSteps::setLevelInt(LevelVariables::kMirefangFlagVariable, 0));
+    G::LevelLogicCallback* start = G::createCallback<G::LevelLogicCallback_Start>(logic);
+    append(start, RogueSteps::setLevelInt(LevelVariables::kMirefangFlagVariable, 0));
+    appendBossSpawn(start);
+    appendDefeat(logic);
     appendWaves(logic, kGrowlWavesCommon, "Buff_Wave_Common", kCommonLead);
     appendWaves(logic, kGrowlWavesHard, "Buff_Wave_Hard", kHardLead);
     // The enrage's own blocks belong to the full encounter.

@@ -7,7 +7,14 @@
 // level logics; the ambush set-up picks the crossing, writes the ambush
 // orientation, the four dive locators and the wave lanes to the level and
 // queues "Mirefang_Ambush" on the boss. On its start the encounter turns the
-// ally-damage switch off (0: the boss's hits also hurt his own team).
+// ally-damage switch off (0: the boss's hits also hurt his own team) and
+// spawns the boss at the room's boss locator (none, with one Warning, in a
+// room without it), tracks him as "mirefang" and gives him his persistent
+// buff. The boss's death ends the room's fight: the first death event
+// raises the boss victory, gives the boss the teleport-out marker that
+// finishes his death, and ends the encounter, so the chapter flow clears
+// the room and opens its exits.
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Math/Vector.h"
 
 #include <cstdint>
@@ -27,6 +34,10 @@ constexpr uint32_t kAutoWavesHard = 0xda0017fa;
 constexpr uint32_t kAutoWavesDanceDanceEvolution = 0xe1ddf380;
 constexpr uint32_t kAutoWavesCommon = 0x97e36db6;
 constexpr uint32_t kAmbushSetup = 0xcd202fb4;
+constexpr const char* kBossActor = "*Mirefang*";
+constexpr uint32_t kBossSpawnLocator = 0x44c58e8e; // "MirefangBossSpawnLocator"
+constexpr uint32_t kBossGroup = Kiv::Base::hashFnv1a("mirefang");
+constexpr uint32_t kDefeated = 0x28f17d17; // "Mirefang_Defeated"
 // The launcher each wave is fired from, and the lead times of its buffs.
 constexpr const char* kWaveActor = "*GenericEffectsLocator*";
 constexpr float kCommonLead = 0.8f;

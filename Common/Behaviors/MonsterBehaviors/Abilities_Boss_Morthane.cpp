@@ -10,21 +10,33 @@
 #include "Common/Behaviors/MonsterBehaviors/Abilities_GlintCrown.h"
 #include "Common/Behaviors/MonsterBehaviors/EnemyAbilities.h"
 #include "Common/Behaviors/MonsterBehaviors/ThornKeepCommon.h"
+#include "Common/Behaviors/ValueConditions.h"
+#include "Common/Blocks/AreaEffects.h"
 #include "Common/Blocks/TargetQueries.h"
+#include "Common/Helpers/BlockListBuilders.h"
+#include "Common/Helpers/ShotArena.h"
 #include "Common/Helpers/EnemyQueries.h"
 #include "Common/Helpers/EnemyScaling.h"
 #include "Common/Statics/GameStatics.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivGameplay/Common/Abilities/FacingParams.h"
+#include "KivGameplay/Common/Abilities/TeleportParams.h"
 #include "KivGameplay/Common/Abilities/TimelineElementFactories.h"
 #include "KivGameplay/Common/Buffs/DamageTriggers.h"
 #include "KivGameplay/Common/Buffs/EventTriggers.h"
 #include "KivGameplay/Common/Components/CAbility.h"
 #include "KivGameplay/Common/Components/CActor.h"
 #include "KivGameplay/Common/Components/CBuff.h"
+#include "KivGameplay/Common/Components/CLevel.h"
+#include "KivGameplay/Common/Components/CLocatorSet.h"
+#include "KivGameplay/Common/Session/NavMeshLookup.h"
 #include "KivGameplay/Common/GameplayBehaviors/AbilityBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
 #include "KivGameplay/Common/GameplayBehaviors/Dash.h"
+#include "KivGameplay/Common/GameplayBehaviors/ModifyVariableBlocks.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectActors.h"
+#include "KivGameplay/Common/GameplayBehaviors/ShootProjectile.h"
+#include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/World/EvalContext.h"
 
 #include <cmath>
@@ -222,6 +234,24 @@ Kiv::Math::Vector3 oppositeFacing(G::TimelineContext& context)
 
 // ---- definitions that build nothing yet -----------------------------------------
 
+// The blinks: one builder, the ability it queues as its argument.
+constexpr uint32_t kToFracture = hashFnv1a("Boss_Morthane_ShadowFracture");
+constexpr uint32_t kToFractureAttuned = hashFnv1a("Boss_Morthane_ShadowFracture_Attuned");
+constexpr uint32_t kToPursuit = hashFnv1a("Boss_Morthane_ShadowPursuit");
+constexpr uint32_t kToPursuitAttuned = hashFnv1a("Boss_Morthane_ShadowPursuit_Attuned");
+
+template <bool Attuned>
+void pursuitOf(G::CAbility* ability)
+{
+    buildPursuit(ability, Attuned);
+}
+
+template <uint32_t Queued>
+void blinkTo(G::CAbility* ability)
+{
+    buildBlink(ability, Queued);
+}
+
 void buildNothing(G::CAbility*) {}
 void buildNoShot(G::CShot*, void*) {}
 
@@ -233,10 +263,10 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Boss_Morthane_Death", &abilityThunk<&buildDeath>, nullptr},
     {"Boss_Morthane_ShadowFracture", &abilityThunk<&buildNothing>, nullptr},
     {"Boss_Morthane_ShadowFracture_Attuned", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShadowCharge", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShadowCharge_Attuned", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShadowKick", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShurikenKick", &abilityThunk<&buildNothing>, nullptr},
+    {"Boss_Morthane_ShadowCharge", &abilityThunk<&buildShadowCharge>, nullptr},
+    {"Boss_Morthane_ShadowCharge_Attuned", &abilityThunk<&buildShadowChargeAttuned>, nullptr},
+    {"Boss_Morthane_ShadowKick", &abilityThunk<&buildShadowKick>, nullptr},
+    {"Boss_Morthane_ShurikenKick", &abilityThunk<&buildShadowKick>, nullptr},
     {"Boss_Morthane_ShadowGrasp", &abilityThunk<&buildNothing>, nullptr},
     {"Boss_Morthane_ShadowGrasp_Attuned", &abilityThunk<&buildNothing>, nullptr},
     {"Boss_Morthane_Lunge", &abilityThunk<&buildLunge>, nullptr},
@@ -250,14 +280,14 @@ G::AbilityDefinitionRecord gAbilities[] = {
     {"Morthane_Leap_Followup_2", &abilityThunk<&buildNothing>, nullptr},
     {"Morthane_Leap_Followup_3", &abilityThunk<&buildNothing>, nullptr},
     {kLeapPhase3, &abilityThunk<&buildNothing>, nullptr},
-    {"Morthane_Blink_ToShadowFracture", &abilityThunk<&buildNothing>, nullptr},
-    {"Morthane_Blink_ToShadowFracture_Attuned", &abilityThunk<&buildNothing>, nullptr},
-    {"Morthane_Blink_ToShadowPursuit", &abilityThunk<&buildNothing>, nullptr},
-    {"Morthane_Blink_ToShadowPursuit_Attuned", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShadowPursuit", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShadowPursuit_Attuned", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShadowPursuit_Success", &abilityThunk<&buildNothing>, nullptr},
-    {"Boss_Morthane_ShadowPursuit_Success_Attuned", &abilityThunk<&buildNothing>, nullptr},
+    {"Morthane_Blink_ToShadowFracture", &abilityThunk<&blinkTo<kToFracture>>, nullptr},
+    {"Morthane_Blink_ToShadowFracture_Attuned", &abilityThunk<&blinkTo<kToFractureAttuned>>, nullptr},
+    {"Morthane_Blink_ToShadowPursuit", &abilityThunk<&blinkTo<kToPursuit>>, nullptr},
+    {"Morthane_Blink_ToShadowPursuit_Attuned", &abilityThunk<&blinkTo<kToPursuitAttuned>>, nullptr},
+    {"Boss_Morthane_ShadowPursuit", &abilityThunk<&pursuitOf<false>>, nullptr},
+    {"Boss_Morthane_ShadowPursuit_Attuned", &abilityThunk<&pursuitOf<true>>, nullptr},
+    {"Boss_Morthane_ShadowPursuit_Success", &abilityThunk<&buildPursuitSuccess>, nullptr},
+    {"Boss_Morthane_ShadowPursuit_Success_Attuned", &abilityThunk<&buildPursuitSuccess>, nullptr},
     {"Boss_Morthane_ShadowClaw", &abilityThunk<&buildNothing>, nullptr},
     {"Boss_Morthane_ShadowClaw_Attuned", &abilityThunk<&buildNothing>, nullptr},
 };
@@ -282,12 +312,12 @@ G::ShotDefinitionRecord gShots[] = {
     {"Morthane_ShadowFracture_Shot_Attuned", &shotThunk<&buildNoShot>, nullptr},
     {"Boss_Morthane_ShadowCore_Projectile", &shotThunk<&buildNoShot>, nullptr},
     {"Boss_Morthane_ShadowCore_Projectile_Reverse", &shotThunk<&buildNoShot>, nullptr},
-    {"Boss_Morthane_ShadowCharge_Shot", &shotThunk<&buildNoShot>, nullptr},
-    {"Boss_Morthane_ShadowCharge_Attuned_Shot", &shotThunk<&buildNoShot>, nullptr},
-    {"Boss_Morthane_Shadowkick_Attack_SelfProjectile", &shotThunk<&buildNoShot>, nullptr},
+    {"Boss_Morthane_ShadowCharge_Shot", &shotThunk<&buildShadowChargeShot>, nullptr},
+    {"Boss_Morthane_ShadowCharge_Attuned_Shot", &shotThunk<&buildShadowChargeAttunedShot>, nullptr},
+    {"Boss_Morthane_Shadowkick_Attack_SelfProjectile", &shotThunk<&buildShadowKickShot>, nullptr},
     {"Boss_Morthane_ShadowGrasp_ThrownProjectile", &shotThunk<&buildNoShot>, nullptr},
     {"Boss_Morthane_ShadowGrasp_ThrownProjectile_Attuned", &shotThunk<&buildNoShot>, nullptr},
-    {"Boss_Morthane_ShadowPursuit_ShadowEffect", &shotThunk<&buildNoShot>, nullptr},
+    {"Boss_Morthane_ShadowPursuit_ShadowEffect", &shotThunk<&buildPursuitShadowEffect>, nullptr},
     {"Boss_Morthane_ShadowClaw_Projectile", &shotThunk<&buildNoShot>, nullptr},
 };
 static_assert(std::size(gShots) == 11);
@@ -695,6 +725,732 @@ void buildDoubleStrike(G::CAbility* ability)
     closing(list, true);
 }
 
+// ---- Shadow Charge and the kicks ---------------------------------------------------
+
+namespace {
+
+constexpr const char* kDashPrep = "event:/Combat/BOSSES/Morthane/Combat_Morthane_Dash_Prep";
+constexpr const char* kDashHeavy = "event:/Combat/BOSSES/Morthane/Combat_Morthane_Dash_Attack_Heavy";
+constexpr const char* kShadowNova = "event:/Combat/BOSSES/Morthane/Combat_Morthane_ShadowNova";
+constexpr const char* kHandSigns = "event:/Combat/BOSSES/Morthane/Exertions_Morthane_HandSigns";
+constexpr const char* kTeleportPrep = "event:/Combat/BOSSES/Morthane/Combat_Morthane_Teleport_Prep_01";
+constexpr const char* kDisappear = "event:/Combat/BOSSES/Morthane/Combat_Morthane_Teleport_Disapper_01";
+constexpr const char* kAppear = "event:/Combat/BOSSES/Morthane/Combat_Morthane_Teleport_Appear_01";
+constexpr const char* kSmokePfx =
+    "build://Effects/Common/Ninja/Ninja_SmokeBomb_Invisibility/Ninja_SmokeBomb_Invisibility.pfx";
+constexpr const char* kShadowKickPfx =
+    "build://Effects/Characters/Enemies/Morthane/Morthane_ShadowKick/Morthane_ShadowKick.pfx";
+constexpr const char* kStreamerPfx = "build://Effects/Prototyping/FromEmberwake/StreamerShot/StreamerShot.pfx";
+constexpr const char* kChargeDashPfx = "build://Effects/Characters/Enemies/Zorva/Zorva_Dash/Zorva_Dash.pfx";
+constexpr const char* kAttunedDashPfx =
+    "build://Effects/Characters/Enemies/Zorva/Zorva_Enraged_Dash/Zorva_Enraged_Dash.pfx";
+constexpr uint32_t kAnimChargeStart = 0x7346ce16;
+constexpr uint32_t kAnimChargeLoop = 0xcb00088c;
+constexpr uint32_t kAnimChargeBetween = 0xe29c33d5;
+constexpr uint32_t kAnimChargeLast = 0xbb120cd2;
+constexpr uint32_t kAnimKickStart = 0x2a647ee9;
+constexpr uint32_t kAnimKickEnd = 0x13849038;
+constexpr uint32_t kChargeEvent = 0xb7f77b45;
+constexpr uint32_t kKickEvent = 0x4a445aa4;
+constexpr uint32_t kTeleportKind = 0xdfb080a8; // "AB_Teleport"
+constexpr float kKickReach = 9.0f;
+const uint32_t kNovaIntangibleTag = hashFnv1a("Abilities_Boss_Morthane:ShadowCharge:1");
+const uint32_t kNovaInvulnerableTag = hashFnv1a("Abilities_Boss_Morthane:ShadowCharge:2");
+const uint32_t kKickInvulnerableTag = hashFnv1a("Abilities_Boss_Morthane:ShadowKick:1");
+
+struct ChargeValues {
+    uint32_t mDashes;
+    float mDistance;
+    float mDash;     // the dash and the wait after it, x tempo
+    float mWindup;   // before each dash, x tempo
+    float mNovaExtra;
+    float mNovaStrength;
+    float mNovaSecondary;
+    float mRecovery; // after the last dash, x tempo
+    const char* mpShot;
+};
+constexpr ChargeValues kPlainCharge{3, 18.0f, 0.4f, 0.6f, 0.7f, 7.0f, 0.3f, 1.6f, "Boss_Morthane_ShadowCharge_Shot"};
+constexpr ChargeValues kAttunedCharge{4,    21.0f, 0.2f, 0.4f, 0.5f,
+                                      12.0f, 0.1f,  0.8f, "Boss_Morthane_ShadowCharge_Attuned_Shot"};
+
+// The attack tempo factor as a value read when the node runs.
+G::TypedValue32 tempoFactor()
+{
+    G::TypedValue32 factor;
+    factor.setCallback(&WarningIndicators::timeScale);
+    return factor;
+}
+
+void stoppedSound(G::Timeline& list, const char* event, bool stationary = false)
+{
+    G::SoundParams record(0);
+    record.setFMODEventPath(event);
+    record.setStopAtFinish();
+    if (stationary)
+        record.setStationary();
+    Steps::add(list, PresentationKind::kSound3D, &record);
+}
+
+void faceReplicated(G::Timeline& list)
+{
+    G::FacingParams record;
+    record.initWithMode(0);
+    record.setSendCorrection();
+    Steps::add(list, K::kSetFacingDirection, &record);
+}
+
+Kiv::Math::Vector3 bossPosition(G::TimelineContext& context)
+{
+    G::CActor* boss = context.getOwnerActor();
+    return boss ? boss->getPosition() : Kiv::Math::Vector3{};
+}
+
+WarningIndicatorDef chargeLine(float distance, float windup)
+{
+    WarningIndicatorDef def;
+    def.mbAltColour = 1;
+    def.mbTimeScaled = 1;
+    def.mColourKind = 9;
+    def.mOpacity = G::makeFloatValue(1.0f);
+    def.mbOnOwner = 1;
+    def.mLineLength = G::makeFloatValue(distance);
+    def.mLineHalfWidth = G::makeFloatValue(1.5f);
+    def.mDuration = G::makeFloatValue(windup);
+    return def;
+}
+
+// The nova carrier where the boss stands: untouchable, with the area on it.
+void nova(G::Timeline& list, const ChargeValues& values, uint32_t animation, float wait, bool scaledWait)
+{
+    Steps::playAnimation(list, animation);
+    Steps::wait(list, 0.1f);
+    behaviorList(list, EffectsLocator::spawnAtPoint(&bossPosition, false, 0.0f, 0.0f));
+    for (const auto& [buff, tag] : {std::pair{"Buff_Intangibility", kNovaIntangibleTag},
+                                    std::pair{"Buff_Invulnerability", kNovaInvulnerableTag}}) {
+        G::ApplyBuffParams record(hashFnv1a(buff));
+        record.mDuration = G::makeFloatValue(-1.0f);
+        record.mDurationScale = G::makeFloatValue(1.0f);
+        record.mStacks = G::makeIntValue(1);
+        record.mTarget = G::kTargetsSelection;
+        record.mIntParam4 = G::makeIntValue(static_cast<int32_t>(tag));
+        Steps::add(list, K::kApplyBuff, &record);
+    }
+    AreaEffectSpec area{};
+    area.mpAoe = "*AOE_ShadowFlame_Nova*";
+    area.mSize = 2.0f;
+    area.mActiveTime = 5.2f;
+    area.mLeadTime = values.mNovaExtra;
+    area.mDamage = values.mNovaStrength;
+    area.mRadius = -1.0f;
+    area.mPreSpawnDelay = values.mNovaSecondary;
+    behaviorList(list, AreaEffects::spawnPreSpawn(&area));
+    stoppedSound(list, kShadowNova);
+    Steps::add(list, K::kClearSelection, nullptr);
+    if (scaledWait)
+        tempoWait(list, wait);
+    else
+        Steps::wait(list, wait);
+}
+
+void buildCharge(G::CAbility* ability, const ChargeValues& values)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    Steps::add(list, K::kLockAbilities, &kBlock);
+    Steps::add(list, K::kLockMovement, &kLock);
+    engaged(list);
+    faceTracking(list, false);
+    animation(list, kAnimChargeStart, true);
+    stoppedSound(list, kDashPrep);
+    Steps::levelEvent(list, kChargeEvent);
+    flash(list, 0.45f);
+    faceTracking(list, false);
+    stoppedSound(list, kDashPrep);
+    tempoWait(list, 0.2f);
+    for (uint32_t dash = 0; dash < values.mDashes; ++dash) {
+        faceReplicated(list);
+        WarningIndicatorDef line = chargeLine(values.mDistance, values.mWindup);
+        behaviorList(list, WarningIndicators::spawnLine(line, kRecordRotation));
+        tempoWait(list, values.mWindup);
+        {
+            G::PlayAnimationParams loop;
+            loop.init(kAnimChargeLoop);
+            loop.setSpeed(ThornKeep::attackRate());
+            loop.mFlags = 1;
+            Steps::add(list, PresentationKind::kPlayAnimation, &loop);
+        }
+        {
+            G::ShootProjectileParams shot(hashFnv1a(values.mpShot), hashFnv1a("Shot_Default"));
+            shot.aimTowardAbilityTarget();
+            Steps::add(list, K::kShootProjectile, &shot);
+        }
+        {
+            G::DashParams run;
+            run.setDirectionCallback(&EnemyAbilities::ownerFacingDirection, values.mDistance);
+            run.setDuration(values.mDash);
+            run.setRateScale(tempoFactor());
+            run.setSkipWallCheck(true);
+            run.setWideWallCheck();
+            Steps::add(list, K::kDash, &run);
+        }
+        stoppedSound(list, kDashHeavy);
+        tempoWait(list, values.mDash);
+        const bool last = dash + 1 == values.mDashes;
+        nova(list, values, last ? kAnimChargeLast : kAnimChargeBetween, last ? values.mRecovery : 0.6f, last);
+    }
+    Steps::add(list, K::kLockAbilities, &kUnblock);
+    Steps::add(list, K::kLockMovement, &kUnlock);
+}
+
+// Where the kick lands: 9 in front of the target along its facing.
+void kickPoint(G::TimelineContext& context, G::CActor*, G::CActor*, Kiv::Math::Vector2* out)
+{
+    G::CActor* target = context.mpAbility ? context.mpAbility->getTargetActor() : nullptr;
+    G::CActor* boss = context.getOwnerActor();
+    G::CActor* from = target ? target : boss;
+    if (!from || !out)
+        return;
+    const Kiv::Math::Vector3 p = from->getPosition();
+    const Kiv::Math::Vector3 f = from->getForward();
+    const float length = std::sqrt(f.x * f.x + f.z * f.z);
+    const float fx = length > 1e-4f ? f.x / length : 1.0f;
+    const float fz = length > 1e-4f ? f.z / length : 0.0f;
+    *out = {p.x + fx * kKickReach, p.z + fz * kKickReach};
+}
+
+// The kick faces the target's heading.
+void kickHeading(G::TimelineContext& context, G::CActor*, G::CActor*, Kiv::Math::Vector2* out)
+{
+    G::CActor* target = context.mpAbility ? context.mpAbility->getTargetActor() : nullptr;
+    G::CActor* from = target ? target : context.getOwnerActor();
+    if (!from || !out)
+        return;
+    const Kiv::Math::Vector3 f = from->getForward();
+    *out = {f.x, f.z};
+}
+
+void shadowChargeShot(G::CShot* shot, void* presentation, float lifetime, float damage, const char* effect)
+{
+    auto* visuals = static_cast<G::ShotVisuals*>(presentation);
+    if (visuals)
+        visuals->mpProjectileEffect = effect;
+    ShotList::appendDealDamage(shot, visuals, true, true, "CenterBody", "", 1.2f, lifetime, damage);
+}
+
+} // namespace
+
+void buildShadowCharge(G::CAbility* ability) { buildCharge(ability, kPlainCharge); }
+void buildShadowChargeAttuned(G::CAbility* ability) { buildCharge(ability, kAttunedCharge); }
+
+void buildShadowChargeShot(G::CShot* shot, void* presentation)
+{
+    shadowChargeShot(shot, presentation, 0.5f, 7.5f, kChargeDashPfx);
+}
+
+void buildShadowChargeAttunedShot(G::CShot* shot, void* presentation)
+{
+    shadowChargeShot(shot, presentation, 0.3f, 12.0f, kAttunedDashPfx);
+}
+
+void buildShadowKickShot(G::CShot* shot, void* presentation)
+{
+    ShotList::appendDealDamage(shot, static_cast<G::ShotVisuals*>(presentation), true, true, "Shot_Default", "",
+                               0.7f, 0.6f, 6.6f);
+}
+
+void buildShadowKick(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    faceTracking(list, false);
+    flash(list, 0.45f);
+    stoppedSound(list, kHandSigns);
+    stoppedSound(list, kTeleportPrep);
+    Steps::levelEvent(list, kKickEvent);
+    animation(list, kAnimKickStart, true);
+    tempoWait(list, 0.3f);
+    stoppedSound(list, kDisappear, true);
+    {
+        G::PfxParams smoke;
+        smoke.setPath(kSmokePfx).setJoint("spine_01_jnt");
+        smoke.setFollow(false).setParentToActor(false).setKillAtEnd(true);
+        smoke.setRadius(0.6f);
+        Steps::playPfx(list, smoke);
+    }
+    Steps::applyBuff(list, "Buff_HideMesh");
+    Steps::applyBuff(list, "Buff_Intangibility_Duration");
+    Steps::applyBuff(list, Steps::Apply{hashFnv1a("Buff_Invulnerability_Duration"), 1.1f, false, kKickInvulnerableTag, 0});
+    Steps::applyBuff(list, "Buff_HidePlaque_Duration");
+    Steps::wait(list, 0.1f);
+    faceTracking(list, false);
+    Steps::wait(list, 0.7f);
+    {
+        G::TeleportParams teleport;
+        teleport.mTargetSet = G::kTargetsOwner;
+        teleport.setProviders(&kickPoint, &kickHeading);
+        teleport.mbFindNavMesh = true;
+        Steps::add(list, kTeleportKind, &teleport);
+    }
+    faceReplicated(list);
+    for (int i = 0; i < 3; ++i) {
+        WarningIndicatorDef line;
+        line.mbAltColour = 1;
+        line.mColourKind = 9;
+        line.mOpacity = G::makeFloatValue(1.0f);
+        line.mbOnOwner = 1;
+        line.mLineLength = G::makeFloatValue(14.5f);
+        line.mLineHalfWidth = G::makeFloatValue(1.5f);
+        line.mDuration = G::makeFloatValue(0.4f);
+        behaviorList(list, WarningIndicators::spawnLine(line, kRecordRotation));
+    }
+    stoppedSound(list, kSlashPrep);
+    Steps::wait(list, 0.3f);
+    {
+        G::PfxParams kick = shadowEffect(kShadowKickPfx, true, 1.2f);
+        kick.setParentToActor(false);
+        Steps::playPfx(list, kick);
+    }
+    stoppedSound(list, kAppear);
+    animation(list, kAnimKickEnd, true);
+    {
+        const G::TimelineCallbackParams marker{&EnemyAbilities::setActorStateBit33};
+        Steps::add(list, K::kCallback, &marker);
+    }
+    {
+        G::PfxParams trail;
+        trail.setPath(kStreamerPfx).setJoint("foot_r_jnt").setFollow(true).setKillAtEnd(false);
+        trail.setDuration(0.6f);
+        trail.setSpeed(ThornKeep::attackRate());
+        trail.setColor(0xffff3366);
+        trail.setRadius(0.5f);
+        trail.setAlpha(0.25f);
+        Steps::playPfx(list, trail);
+    }
+    {
+        G::ShootProjectileParams shot(hashFnv1a("Boss_Morthane_Shadowkick_Attack_SelfProjectile"),
+                                      hashFnv1a("Shot_Default"));
+        shot.aimAlongFacing();
+        Steps::add(list, K::kShootProjectile, &shot);
+    }
+    {
+        G::DashParams lunge;
+        lunge.setDirectionCallback(&EnemyAbilities::ownerFacingDirection, 13.0f);
+        lunge.setMaximumDistance(13.0f);
+        lunge.setSpeed(43.33f);
+        lunge.setRateScale(tempoFactor());
+        lunge.setSkipWallCheck(false);
+        lunge.setWideWallCheck();
+        Steps::add(list, K::kDash, &lunge);
+    }
+    sound(list, kKickSound, true);
+    Steps::wait(list, 0.3f);
+    {
+        G::DashParams settle;
+        settle.setDirectionCallback(&EnemyAbilities::ownerFacingDirection, 3.0f);
+        settle.setMaximumDistance(13.0f);
+        settle.setSpeed(6.0f);
+        settle.setRateScale(tempoFactor());
+        settle.setSkipWallCheck(false);
+        Steps::add(list, K::kDash, &settle);
+    }
+    Steps::wait(list, 0.5f);
+    tempoWait(list, 0.5f);
+    Steps::add(list, K::kLockAbilities, &kUnblock);
+    Steps::add(list, K::kLockMovement, &kUnlock);
+}
+
+// ---- the blinks ------------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kAnimSmokeOut = 0xecf43e08;  // "smokebomb_disappear"
+constexpr uint32_t kAnimSmokeIn = 0x07289bdb;   // "smokebomb_reappear"
+constexpr uint32_t kBlinkLocator = 0xc44e382c;
+constexpr float kBlinkBeyond = 5.7f;
+constexpr float kBlinkRange = 30.0f;
+const uint32_t kBlinkInvulnerableTag = hashFnv1a("Abilities_Boss_Morthane:Blink:1");
+
+void smokeBomb(G::Timeline& list)
+{
+    G::PfxParams smoke;
+    smoke.setPath(kSmokePfx).setAttachOrigin();
+    smoke.setFollow(false).setParentToActor(false).setKillAtEnd(true);
+    smoke.setColorFloat(1.0f, 1.0f, 1.0f);
+    smoke.setRadius(1.2f);
+    Steps::playPfx(list, smoke);
+}
+
+void blinkPosition(G::TimelineContext& context, G::CActor*, G::CActor*, Kiv::Math::Vector2* out)
+{
+    if (!out)
+        return;
+    const Kiv::Math::Vector3 at = MorthaneValues::blinkDestination(context);
+    *out = {at.x, at.z};
+}
+
+void blinkFacing(G::TimelineContext& context, G::CActor*, G::CActor*, Kiv::Math::Vector2* out)
+{
+    if (out)
+        *out = MorthaneValues::ownFacing(context);
+}
+
+} // namespace
+
+void buildBlink(G::CAbility* ability, uint32_t queued)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    {
+        G::FacingParams once;
+        once.initWithMode(0);
+        once.clearOptionD();
+        Steps::add(list, K::kSetFacingDirection, &once);
+    }
+    flash(list, 0.25f);
+    Steps::sound3D(list, kTeleportPrep);
+    animation(list, kAnimSmokeOut, true);
+    tempoWait(list, 1.1f);
+    Steps::sound3D(list, kDisappear);
+    smokeBomb(list);
+    tempoWait(list, 0.1f);
+    Steps::applyBuff(list, "Buff_HideMesh", 0.5f);
+    Steps::applyBuff(list, "Buff_Intangibility_Duration", 0.5f);
+    Steps::applyBuff(list, Steps::Apply{hashFnv1a("Buff_Invulnerability_Duration"), 0.5f, false, kBlinkInvulnerableTag, 0});
+    Steps::wait(list, 0.1f);
+    faceTracking(list, false);
+    Steps::wait(list, 0.3f);
+    {
+        G::TeleportParams teleport;
+        teleport.mTargetSet = G::kTargetsOwner;
+        teleport.setProviders(&blinkPosition, &blinkFacing);
+        Steps::add(list, kTeleportKind, &teleport);
+    }
+    faceTracking(list, true);
+    smokeBomb(list);
+    Steps::sound3D(list, kAppear);
+    {
+        G::PlayAnimationParams reappear;
+        reappear.init(kAnimSmokeIn);
+        reappear.setSpeed(ThornKeep::attackRate());
+        reappear.mFlags = 2;
+        Steps::add(list, PresentationKind::kPlayAnimation, &reappear);
+    }
+    tempoWait(list, 0.2f);
+    {
+        G::QueueAbilityBlockParams queue;
+        queue.mAbility = queued;
+        queue.mFlags[1] = 1;
+        queue.mFlags[5] = 1; // the nearest hostile that may be targeted
+        queue.mFallback = 1; // else that far ahead
+        queue.mRange = G::makeFloatValue(kBlinkRange);
+        queue.mDelay = G::makeFloatValue(0.0f);
+        Steps::add(list, G::AB_QueueAbility::kHash, &queue);
+    }
+    closing(list, false);
+}
+
+// ---- Shadow Pursuit ----------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kAnimPursuitStart = 0xaf53e90a;
+constexpr uint32_t kAnimPursuitLoop = 0x42b11050;
+constexpr uint32_t kAnimPursuitSuccess = 0xdbe2fdd5;
+constexpr uint32_t kPursuitStarted = 0xf8b22ae9; // "MorthaneShadowPursuit_Started"
+constexpr uint32_t kHasReachedTarget = 0xf2211c16;
+constexpr uint32_t kPursuitSteps = 25;
+constexpr uint32_t kFirstReachStep = 7;
+constexpr float kReach = 2.3f;
+constexpr float kBurst = 6.0f;
+constexpr float kSuccessRange = 3.3f;
+constexpr uint32_t kModifyIntKind = hashFnv1a("AB_ModifyInt");
+constexpr uint32_t kAddTargetKind = 0x54948bc0; // "AB_AddTargetToSelection"
+constexpr const char* kDiveSound = "event:/Combat/BOSSES/Morthane/Combat_Morthane_Dive";
+constexpr const char* kDiveExit = "event:/Combat/BOSSES/Morthane/Combat_Morthane_Dive_Exit";
+constexpr const char* kSuccessPfx =
+    "build://Effects/Characters/Enemies/Morthane/Morthane_ShadowPursuit_Success/Morthane_ShadowPursuit_Success.pfx";
+constexpr const char* kPoolPfx = "build://Effects/Prototyping/FromEmberwake/Acid/Acid_Pool_Top/Acid_Pool_Top.pfx";
+const uint32_t kPursuitIntangibleTag = hashFnv1a("Abilities_Boss_Morthane:Pursuit:1");
+const uint32_t kPursuitInvulnerableTag = hashFnv1a("Abilities_Boss_Morthane:Pursuit:2");
+
+G::AbilityModifyVariableParams reachedSet(int32_t value)
+{
+    G::AbilityModifyVariableParams modify(kHasReachedTarget);
+    modify.set(G::makeIntValue(value));
+    return modify;
+}
+
+G::BlockCondition* stillChasing()
+{
+    G::CompareCondition* condition = G::CompareCondition::create();
+    if (!condition)
+        return nullptr;
+    condition->mValue.setVariable(kHasReachedTarget, G::kScopeAbility);
+    condition->mReference = G::makeIntValue(0);
+    condition->mOp = 2;
+    return condition;
+}
+
+WarningIndicatorDef ring(float radius, uint32_t colour, bool alt, float seconds, float opacity)
+{
+    WarningIndicatorDef def;
+    def.mRadius = G::makeFloatValue(radius);
+    def.mbAltColour = alt ? 1 : 0;
+    def.mbTimeScaled = 1;
+    def.mColourKind = colour;
+    def.mDuration = G::makeFloatValue(seconds);
+    def.mOpacity = G::makeFloatValue(opacity);
+    def.mFillDelay = G::makeFloatValue(0.0f);
+    def.mbOnOwner = 1;
+    def.mConeAngleIndex = 3;
+    return def;
+}
+
+Kiv::Math::Vector3 pursuitPoint(G::TimelineContext& context) { return MorthaneValues::pursuitTargetPoint(context); }
+
+// The success queued at the nearest enemy within 3.3 (else that far ahead):
+// the attuned pursuit queues the plain name, the plain one the attuned.
+void queueSuccess(G::Timeline& list, bool attuned)
+{
+    G::QueueAbilityBlockParams queue;
+    queue.mAbility = hashFnv1a(attuned ? "Boss_Morthane_ShadowPursuit_Success"
+                                       : "Boss_Morthane_ShadowPursuit_Success_Attuned");
+    queue.mFlags[1] = 1;
+    queue.mFlags[5] = 1;
+    queue.mFallback = 1;
+    queue.mRange = G::makeFloatValue(kSuccessRange);
+    queue.mDelay = G::makeFloatValue(0.0f);
+    Steps::add(list, G::AB_QueueAbility::kHash, &queue);
+}
+
+void appendPursuitStep(G::Timeline& list, uint32_t i, bool attuned)
+{
+    if (i % 3 == 0) {
+        G::PfxParams record;
+        record.setPath(kGlintPfx).setJointHash("ShadowPursuit_SubmergedIndicator").setFollow(true);
+        record.setColor(kShadowColour);
+        record.setColorParameter("Color2", kShadowSecondColour);
+        Steps::playPfx(list, record);
+    }
+    {
+        G::AbilityIfParams chasing;
+        chasing.mpCondition = stillChasing();
+        Steps::add(chasing.mThen, kAddTargetKind, nullptr);
+        G::AbilityIfParams none;
+        none.mpCondition = Steps::selectionCount(0, 0);
+        G::SelectActorsParams heroes;
+        heroes.setCircleFilter(&EnemyQueries::pursuitQuery, 0);
+        heroes.mpfnSortPoint = [](G::BlockContextRef context, Kiv::Math::Vector3& out) {
+            EnemyQueries::casterPosition(context, nullptr, out);
+        };
+        Steps::add(none.mElse, K::kSelectActorsFromFilter, &heroes);
+        Steps::add(chasing.mThen, K::kIf, &none);
+        G::TypedVector point;
+        point.setCallback(&pursuitPoint);
+        G::DashParams run;
+        run.setDestinationPointRaw(point, G::makeFloatValue(2.6f - 0.1f * float(i)), G::makeFloatValue(-0.8f));
+        Steps::add(chasing.mThen, K::kDash, &run);
+        Steps::add(chasing.mThen, K::kClearSelection, nullptr);
+        Steps::add(list, K::kIf, &chasing);
+    }
+    if (i >= kFirstReachStep) {
+        G::AbilityIfParams chasing;
+        chasing.mpCondition = stillChasing();
+        G::SelectActorsParams reach;
+        reach.setCircleFilter(EnemyQueries::meleeFilter, 0x20);
+        reach.setRadius(kReach).setRadiusScale(ThornKeep::projectionSize());
+        Steps::add(chasing.mThen, K::kSelectActorsFromFilter, &reach);
+        G::AbilityIfParams found;
+        found.mpCondition = Steps::selectionCount(0, 0);
+        const G::AbilityModifyVariableParams reached = reachedSet(1);
+        Steps::add(found.mThen, kModifyIntKind, &reached);
+        G::DashParams hold;
+        hold.setStayInPlace(1.0f);
+        Steps::add(found.mThen, K::kDash, &hold);
+        queueSuccess(found.mThen, attuned);
+        Steps::add(chasing.mThen, K::kIf, &found);
+        Steps::add(chasing.mThen, K::kClearSelection, nullptr);
+        Steps::add(list, K::kIf, &chasing);
+    }
+    G::AbilityIfParams waiting;
+    waiting.mpCondition = stillChasing();
+    Steps::wait(waiting.mThen, 0.1f);
+    Steps::add(list, K::kIf, &waiting);
+}
+
+} // namespace
+
+void buildPursuit(G::CAbility* ability, bool attuned)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    {
+        const G::AbilityModifyVariableParams reset = reachedSet(0);
+        Steps::add(list, kModifyIntKind, &reset);
+    }
+    glint(list, "hand_r_jnt");
+    glint(list, "hand_l_jnt");
+    {
+        WarningIndicatorDef windup = ring(kReach, 9, true, 0.8f, 1.0f);
+        behaviorList(list, WarningIndicators::spawn(windup));
+    }
+    sound(list, kDiveSound, true);
+    Steps::levelEvent(list, kPursuitStarted);
+    engaged(list);
+    Steps::applyBuff(list, "Buff_SelfProjectileMarker", -1.0f, true);
+    {
+        G::ApplyBuffParams speed(hashFnv1a("Buff_SelfSpeed"));
+        speed.mDuration = G::makeFloatValue(-1.0f);
+        speed.mDurationScale = G::makeFloatValue(1.0f);
+        speed.mStacks = G::makeIntValue(1);
+        speed.mTarget = G::kTargetsOwner;
+        speed.mbTrackApplied = 1;
+        speed.mFloatParam1 = G::makeFloatValue(1.0f);
+        Steps::add(list, K::kApplyBuff, &speed);
+    }
+    flash(list, 0.45f);
+    animation(list, kAnimPursuitStart, true);
+    tempoWait(list, 0.7f);
+    Steps::applyBuff(list, "Buff_IncreaseStance", -1.0f, true);
+    Steps::applyBuff(list, Steps::Apply{hashFnv1a("Buff_Intangibility"), -1.0f, true, kPursuitIntangibleTag, 0});
+    Steps::applyBuff(list, Steps::Apply{hashFnv1a("Buff_Invulnerability"), -1.0f, true, kPursuitInvulnerableTag, 0});
+    {
+        const G::TimelineCallbackParams marker{&EnemyAbilities::setActorStateBit33};
+        Steps::add(list, K::kCallback, &marker);
+    }
+    {
+        G::ShootProjectileParams pool(hashFnv1a("Boss_Morthane_ShadowPursuit_ShadowEffect"), hashFnv1a("GroundShadow"));
+        pool.aimTowardAbilityTarget();
+        Steps::add(list, K::kShootProjectile, &pool);
+    }
+    {
+        WarningIndicatorDef reachRing = ring(kReach, 9, true, 2.6f, 1.0f);
+        behaviorList(list, WarningIndicators::spawn(reachRing));
+        WarningIndicatorDef burstRing = ring(kBurst, 11, false, 2.6f, 0.35f);
+        behaviorList(list, WarningIndicators::spawn(burstRing));
+    }
+    Steps::playAnimation(list, kAnimPursuitLoop, 3);
+    for (uint32_t i = 0; i < kPursuitSteps; ++i)
+        appendPursuitStep(list, i, attuned);
+    {
+        G::AbilityIfParams unreached;
+        unreached.mpCondition = stillChasing();
+        queueSuccess(unreached.mThen, attuned);
+        Steps::wait(unreached.mThen, 1.0f);
+        Steps::add(list, K::kIf, &unreached);
+    }
+    closing(list, false);
+}
+
+void buildPursuitSuccess(G::CAbility* ability)
+{
+    if (!ability)
+        return;
+    G::Timeline& list = ability->mTimeline;
+    opening(list);
+    {
+        G::FacingParams once;
+        once.initWithMode(0);
+        once.clearOptionD();
+        Steps::add(list, K::kSetFacingDirection, &once);
+    }
+    glint(list, "weapon_l_jnt");
+    engaged(list);
+    Steps::wait(list, 0.2f);
+    Steps::playAnimation(list, kAnimPursuitSuccess);
+    Steps::applyBuff(list, "Buff_IncreaseStance", -1.0f, true);
+    {
+        const G::TimelineCallbackParams marker{&EnemyAbilities::setActorStateBit33};
+        Steps::add(list, K::kCallback, &marker);
+    }
+    Steps::sound3D(list, kDiveExit);
+    {
+        G::PfxParams burst = shadowEffect(kSuccessPfx, true, kBurst);
+        burst.setRadiusFactor(ThornKeep::projectionSize());
+        burst.setDuration(1.0f).setKillAtEnd(false).setParentToActor(false);
+        burst.setSpeed(ThornKeep::attackRate());
+        burst.setSortValue(11);
+        Steps::playPfx(list, burst);
+    }
+    {
+        WarningIndicatorDef hit;
+        hit.mRadius = G::makeFloatValue(kBurst);
+        hit.mDamage = G::makeFloatValue(20.0f);
+        hit.mDamageOptions = 0xa02000;
+        hit.mbOnOwner = 1;
+        behaviorList(list, TargetQuery::fromDefinitionCircle(hit, true, &EnemyScaling::projectionScale));
+    }
+    Steps::wait(list, 0.8f);
+    closing(list, false);
+}
+
+void buildPursuitShadowEffect(G::CShot* shot, void* presentation)
+{
+    if (!shot)
+        return;
+    if (auto* visuals = static_cast<G::ShotVisuals*>(presentation))
+        visuals->mpProjectileEffect = kPoolPfx;
+    ShotList::setupDetonatingShot(shot, static_cast<G::ShotVisuals*>(presentation), "GroundShadow", false,
+                                  "Buff_SelfProjectileMarker", 2.3f, 2.6f);
+}
+
 UnitLinks links() { return {gAbilities, gBuffs, gShots}; }
 
 } // namespace Kiv::Solvane::Morthane
+
+namespace Kiv::Solvane::MorthaneValues {
+
+namespace G = Kiv::Gameplay;
+using Kiv::Math::Vector2;
+using Kiv::Math::Vector3;
+
+Vector3 blinkDestination(G::TimelineContext& context)
+{
+    G::CActor* boss = context.getOwnerActor();
+    Vector3 locator{};
+    G::CLevel* level = G::CLevel::findLive();
+    if (const G::CLocatorSet* locators = level ? level->getLocatorSet() : nullptr)
+        locators->getPosition(0xc44e382c, locator, false);
+    const Vector3 target = context.mpAbility ? context.mpAbility->getTargetPosition() : Vector3{};
+    Vector3 d{locator.x - target.x, locator.y - target.y, locator.z - target.z};
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    d = length < 0.01f ? Vector3{} : Vector3{d.x / length, d.y / length, d.z / length};
+    const Vector3 beyond{locator.x + 5.7f * d.x, locator.y + 5.7f * d.y, locator.z + 5.7f * d.z};
+    return boss ? G::findPointTowardActor(boss, beyond, 1.0f) : beyond;
+}
+
+Vector3 pursuitTargetPoint(G::TimelineContext& context)
+{
+    if (context.getSelectedCount() > 0)
+        if (G::CActor* first = context.getSelectedActor(0))
+            return first->getPosition();
+    G::CActor* boss = context.getOwnerActor();
+    if (!boss)
+        return {};
+    const Vector3 p = boss->getPosition();
+    const Vector3 f = boss->getForward();
+    const float length = std::sqrt(f.x * f.x + f.z * f.z);
+    const float fx = length >= 0.01f ? f.x / length : 1.0f;
+    const float fz = length >= 0.01f ? f.z / length : 0.0f;
+    return {p.x + 3.0f * fx, p.y, p.z + 3.0f * fz};
+}
+
+Vector2 ownFacing(G::TimelineContext& context)
+{
+    G::CActor* boss = context.getOwnerActor();
+    const Vector3 f = boss ? boss->getForward() : Vector3{1.0f, 0.0f, 0.0f};
+    const float squared = f.x * f.x + f.z * f.z;
+    if (squared < 1.1920929e-6f)
+        return {1.0f, 0.0f};
+    const float length = std::sqrt(squared);
+    return {f.x / length, f.z / length};
+}
+
+} // namespace Kiv::Solvane::MorthaneValues

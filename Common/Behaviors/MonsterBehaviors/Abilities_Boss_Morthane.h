@@ -2,14 +2,16 @@
 // Morthane, the final boss: the frame of his fight (the persistent buff that
 // makes him a boss, his hit feedback, spawn, arena spawn, taunt and death)
 // and his melee strikes (lunge, back attack, slash, spin kick, double
-// strike). The unit links all 55 definitions of the boss at start-up, in its
-// table order; the shadow families and the leap and blink families are
-// linked here with builders that build nothing yet.
+// strike), and Shadow Charge with the kicks. The unit links all 55
+// definitions of the boss at start-up, in its table order; the other
+// shadow families and the leap and blink families are linked here with
+// builders that build nothing yet.
 //
 // Every strike follows one frame: both locks, a turn, a warning of the area
 // for a wind-up that shrinks with the attack tempo, the hit, and with
 // "Buff_SpiritualAttunement_Ooze" a second ooze hit on the same area.
 #include "Common/Blocks/WarningIndicators.h"
+#include "KivBase/Math/Vector.h"
 #include "KivGameplay/Common/Shots/ShotDefinitions.h"
 #include "KivGameplay/Common/World/Definitions.h"
 
@@ -19,6 +21,8 @@
 namespace Kiv::Gameplay {
 class CAbility;
 class CBuff;
+class CShot;
+class TimelineContext;
 } // namespace Kiv::Gameplay
 
 namespace Kiv::Solvane::Morthane {
@@ -55,6 +59,25 @@ void buildBackAttack(Kiv::Gameplay::CAbility* ability);
 void buildSlash(Kiv::Gameplay::CAbility* ability);
 void buildSpinKick(Kiv::Gameplay::CAbility* ability);
 void buildDoubleStrike(Kiv::Gameplay::CAbility* ability);
+// Shadow Charge: three dashes through the target (four faster ones
+// attuned), each with a warning line, a hit volume and a shadow-flame nova
+// left behind; the kick vanishes, reappears 9 in front of the target and
+// lunges through it ("Boss_Morthane_ShurikenKick" is the same ability).
+void buildShadowCharge(Kiv::Gameplay::CAbility* ability);
+void buildShadowChargeAttuned(Kiv::Gameplay::CAbility* ability);
+void buildShadowKick(Kiv::Gameplay::CAbility* ability);
+void buildShadowChargeShot(Kiv::Gameplay::CShot* shot, void* presentation);
+void buildShadowChargeAttunedShot(Kiv::Gameplay::CShot* shot, void* presentation);
+void buildShadowKickShot(Kiv::Gameplay::CShot* shot, void* presentation);
+// A blink: the smoke bomb, the boss reappears beyond the arena's reference
+// point from his target and queues the ability.
+void buildBlink(Kiv::Gameplay::CAbility* ability, uint32_t queued);
+// Shadow Pursuit: the boss sinks into his shadow, runs after his target (or
+// the nearest hero) for at most 25 steps of 0.1 s and, from the eighth step
+// on, bursts out when an enemy is within reach (the success, queued).
+void buildPursuit(Kiv::Gameplay::CAbility* ability, bool attuned);
+void buildPursuitSuccess(Kiv::Gameplay::CAbility* ability);
+void buildPursuitShadowEffect(Kiv::Gameplay::CShot* shot, void* presentation);
 
 struct UnitLinks {
     std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
@@ -64,3 +87,14 @@ struct UnitLinks {
 UnitLinks links();
 
 } // namespace Kiv::Solvane::Morthane
+
+namespace Kiv::Solvane::MorthaneValues {
+// 5.7 beyond the level's locator 0xc44e382c (the zero point without it) on
+// the line from the ability's target position, walked back toward the boss
+// onto his navigation mesh (his own position when no step is on it).
+Kiv::Math::Vector3 blinkDestination(Kiv::Gameplay::TimelineContext& context);
+// The first selected actor's position; without one 3 ahead of the boss.
+Kiv::Math::Vector3 pursuitTargetPoint(Kiv::Gameplay::TimelineContext& context);
+// The boss's ground facing, normalised ((1, 0) when too short).
+Kiv::Math::Vector2 ownFacing(Kiv::Gameplay::TimelineContext& context);
+} // namespace Kiv::Solvane::MorthaneValues

@@ -1,0 +1,105 @@
+#pragma once
+// Mirefang, the swamp boss of the Sewers: his state buffs (hard mode, the
+// markers his tree and encounter test, the post-boss boosts, the persistent
+// boss set with the rat-kill reporting and the multi-kill counter, the hit
+// reaction) and his frame and straight attacks (spawn, death, hit shake,
+// the charge with its self projectile, the chase lunge and its bite). The
+// unit links every definition of the boss at start-up, in its table order;
+// the whirlwind, bite, waves, growl, pummel, dives and ambush are linked
+// with builders that build nothing yet.
+#include "KivBase/Math/Vector.h"
+#include "KivGameplay/Common/Shots/ShotDefinitions.h"
+#include "KivGameplay/Common/World/Definitions.h"
+#include "KivGameplay/Common/World/TypedValue.h"
+
+#include <cstdint>
+#include <span>
+
+namespace Kiv::Gameplay {
+class BlockContextRef;
+class CAbility;
+class CActor;
+class CBuff;
+class CShot;
+class EvalContext;
+class TimelineContext;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane {
+
+namespace Mirefang {
+
+constexpr const char* kHardMode = "Buff_Boss_Mirefang_HardMode";
+constexpr const char* kPersistent = "Buff_Boss_Mirefang_Persistent";
+constexpr const char* kHitReactionBuff = "Buff_Mirefang_Hit_Reaction";
+constexpr const char* kMultiKillCounter = "Buff_Boss_Mirefang_MultiKillCounter";
+constexpr const char* kStatSetter = "Buff_Boss_Mirefang_MultiKill_PlayerStatSetter";
+
+// The level events the boss raises.
+constexpr uint32_t kRatKilledSmall = 0x085785d3;
+constexpr uint32_t kRatKilledLarge = 0xe701753b;
+constexpr uint32_t kRatKilledMassive = 0x52af820c;
+constexpr uint32_t kRatMultiKillPenta = 0x95bf23df;
+constexpr uint32_t kRatMultiKillDeca = 0x447dddbe;
+constexpr uint32_t kDeathEvent = 0x28f17d17;       // "MirefangDeathEvent"
+constexpr uint32_t kChaseLungeStarted = 0xa800c6ea;
+// The rat kinds of the dead actor's design record.
+constexpr uint32_t kSmallRat = 186;
+constexpr uint32_t kLargeRat = 185;
+constexpr uint32_t kMassiveRat = 214;
+// The player statistic of the best rat multi-kill.
+constexpr uint32_t kMultiKillStat = 246;
+// The chase's state in the running ability's memory, and the landing point
+// of the success lunge.
+constexpr uint32_t kChaseLungeReached = 0xf2211c16;
+constexpr uint32_t kLandingPoint = 0xcb2b776b;
+constexpr uint32_t kChaseSteps = 25;
+constexpr float kBiteRange = 10.5f;
+
+// Whether the dead actor's design record counts it as a rat of that kind.
+bool isRatOfKind(const Kiv::Gameplay::CActor* actor, uint32_t kind);
+
+void buildHardMode(Kiv::Gameplay::CBuff* buff);
+void buildEnrageModifiers(Kiv::Gameplay::CBuff* buff);
+void buildPersistent(Kiv::Gameplay::CBuff* buff);
+void buildMultiKillCounter(Kiv::Gameplay::CBuff* buff);
+void buildStatSetter(Kiv::Gameplay::CBuff* buff);
+void buildHitReactionBuff(Kiv::Gameplay::CBuff* buff);
+
+void buildSpawn(Kiv::Gameplay::CAbility* ability);
+void buildDeath(Kiv::Gameplay::CAbility* ability);
+void buildHitReaction(Kiv::Gameplay::CAbility* ability);
+void buildCharge(Kiv::Gameplay::CAbility* ability);
+void buildChaseLunge(Kiv::Gameplay::CAbility* ability);
+void buildChaseLungeSuccess(Kiv::Gameplay::CAbility* ability);
+// The charge's hit volume: 15 damage and radius 2.2, or 30 and 2.6.
+void buildChargeShot(Kiv::Gameplay::CShot* shot, void* presentation);
+void buildChargeShotHardMode(Kiv::Gameplay::CShot* shot, void* presentation);
+
+struct UnitLinks {
+    std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
+    std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
+    std::span<const Kiv::Gameplay::ShotDefinitionRecord> mShots;
+};
+UnitLinks links();
+
+} // namespace Mirefang
+
+namespace MirefangConditions {
+// The ability's actor carries hard mode, or the waves variant.
+bool hardMode(Kiv::Gameplay::TimelineContext& context);
+bool wavesVariant(Kiv::Gameplay::TimelineContext& context);
+// True without a target actor, or with it nearer than 10.5 (3-D).
+bool targetInBiteRange(Kiv::Gameplay::TimelineContext& context);
+bool hasTeleportOutBuff(Kiv::Gameplay::TimelineContext& context);
+} // namespace MirefangConditions
+
+namespace MirefangValues {
+// One unit ahead of the boss along its facing.
+void pointAhead(const Kiv::Gameplay::BlockContextRef& context, Kiv::Gameplay::CActor* actor,
+                Kiv::Math::Vector3& out);
+// The first selected actor's position; without a selection 3 ahead.
+Kiv::Math::Vector3 chaseTargetPoint(Kiv::Gameplay::TimelineContext& context);
+} // namespace MirefangValues
+
+} // namespace Kiv::Solvane

@@ -1,0 +1,14 @@
+#pragma once
+// Selection filters the boss content hands to its "SelectActorsFromFilter"
+// blocks, named for whom they select.
+namespace Kiv::Gameplay {
+class ActorQuery;
+class BlockContextRef;
+} // namespace Kiv::Gameplay
+
+namespace Kiv::Solvane::ActorQueries {
+
+// The players' heroes, living and dead (ActorQueryPresets::allHeroes).
+void configurePlayerActors(Kiv::Gameplay::BlockContextRef context, Kiv::Gameplay::ActorQuery& query);
+
+} // namespace Kiv::Solvane::ActorQueries

@@ -1,0 +1,502 @@
+// Mirefang on the enemy stage, as the game builds him: hard mode's and the
+// boosts' health and damage, the hit reaction's stagger answer, the
+// charge's length at three attack tempos and its own-team hits, the chase
+// lunge's three endings, the spawn and the death held for the teleport-out
+// marker; and Ruzz's target-behind tests and rotate animations.
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Mirefang.h"
+#include "Common/Behaviors/MonsterBehaviors/Abilities_Boss_Ruzz.h"
+#include "Common/DesignData/StartupTypes.h"
+#include "Common/Helpers/DamageHelpers.h"
+#include "Common/Helpers/DesignHelpers.h"
+#include "Common/Statics/LevelVariableKeys.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Actions/ActionActorDestroy.h"
+#include "KivGameplay/Common/Actions/ActionApplyBuff.h"
+#include "KivGameplay/Common/Actions/ActionModifyAttribute.h"
+#include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActor.h"
+#include "KivGameplay/Common/Components/CBuffSet.h"
+#include "KivGameplay/Common/Components/CQueuedAbility.h"
+#include "KivGameplay/Common/Components/ComponentHelpers.h"
+#include "KivGameplay/Common/GameplayBehaviors/BuffBehaviors.h"
+#include "KivGameplay/Common/Session/ActorHelpers.h"
+#include "KivGameplay/Common/World/EvalContext.h"
+#include "KivGameplay/Common/World/WorldRoles.h"
+#include "Testing/Scenarios/EnemyStage.h"
+#include "Testing/TimeHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace Kiv::Solvane {
+namespace {
+
+using namespace Kiv::Gameplay;
+using namespace Kiv::Testing::EnemyStage;
+using Kiv::Base::hashFnv1a;
+using Kiv::Math::Vector3;
+
+constexpr float kDelta = 0.01f;
+
+StageOptions bossStage()
+{
+    StageOptions options;
+    options.mAbilities = {"Mirefang_Spawn", "Mirefang_Death", "Mirefang_Charge", "Mirefang_ChaseLunge"};
+    options.mKeyedAbilities = {{"Mirefang_ChaseLunge_Success", "Mirefang_ChaseLunge_Success"},
+                               {"Mirefang_Hit_Reaction", "Mirefang_Hit_Reaction"}};
+    options.mBuffs = {Mirefang::kHardMode,
+                      "Buff_Boss_Mirefang_EnrageModifiers",
+                      "Buff_Boss_Mirefang_PostZorva",
+                      "Buff_Boss_Mirefang_PostMorthane",
+                      "Buff_Boss_Ruzz_Variant_B",
+                      "Buff_Boss_Ruzz_Variant_C",
+                      Ruzz::kHardMode,
+                      "Buff_Boss_Ruzz_PostTW",
+                      Mirefang::kHitReactionBuff,
+                      "Buff_Increase_AttackSpeed",
+                      "Buff_Stagger_Power",
+                      "Buff_Boss_Narrative_TeleportOut",
+                      "Buff_Intangibility",
+                      "Buff_HidePlaque",
+                      "Buff_HideMesh",
+                      "Buff_IncreaseStance",
+                      "Buff_OverrideCamera",
+                      "Buff_SelfSpeed",
+                      "Buff_AbilityWarningIndicator_Line",
+                      "Buff_AbilityWarningIndicator_Cone60",
+                      "Buff_AbilityWarningIndicator_Cone90"};
+    options.mbMovable = true;
+    options.mbShippedProps = true;
+    return options;
+}
+
+void setBase(CActor* actor, uint8_t attribute, float value)
+{
+    ActionModifyAttribute(actor, ActionModifyAttribute::kSetBase, attribute, 0, value).execute(false);
+}
+
+void give(CActor* actor, const char* buff, int32_t stacks = 1)
+{
+    ActionApplyBuff(ActorReference(), ActorReference(actor), hashFnv1a(buff), 0, 0, 0, 0, -1.0f, stacks, 0.0f, 0.0f,
+                    0.0f, 0, 0)
+        .execute(false);
+}
+
+void take(CActor* actor, const char* buff)
+{
+    CancelBuffParams cancel;
+    cancel.mBuff = hashFnv1a(buff);
+    cancel.mMode = 1;
+    cancel.cancelOn(actor, false, 0);
+}
+
+bool holds(CActor* actor, const char* buff)
+{
+    const CBuffSet* set = actor ? findBuffSet(actor) : nullptr;
+    return set && set->hasBuff(hashFnv1a(buff));
+}
+
+float health(CActor* actor) { return getAttributeVector(actor, 0).x; }
+float maximumHealth(CActor* actor) { return getAttributeVector(actor, 1).x; }
+
+float distance(CActor* a, CActor* b)
+{
+    const Vector3 p = a->getPosition();
+    const Vector3 q = b->getPosition();
+    return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.z - q.z) * (p.z - q.z));
+}
+
+bool queued(CActor* actor, const char* ability)
+{
+    return CQueuedAbility::isQueuedOrRunning(actor, static_cast<int32_t>(hashFnv1a(ability)));
+}
+
+class MirefangBoss : public ::testing::Test {
+protected:
+    MirefangBoss() : mTimebase(1, 1, true)
+    {
+        registerStartupTypes();
+        setServer(true);
+        setClient(true);
+        mpStage = std::make_unique<Stage>(bossStage());
+    }
+    ~MirefangBoss() override
+    {
+        mpStage.reset();
+        LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Pacing, 0);
+        ActorHelpers::clearLocalPlayers();
+        setServer(false);
+        setClient(false);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(mpStage->ready());
+        mpBoss = mpStage->enemy(kPlain);
+        mpAlly = mpStage->enemy(kNonElite);
+        mpHero = mpStage->hero();
+        ASSERT_NE(mpBoss, nullptr);
+        ASSERT_NE(mpAlly, nullptr);
+        ASSERT_NE(mpHero, nullptr);
+        for (CActor* actor : {mpHero, mpBoss, mpAlly}) {
+            setBase(actor, 1, 100000.0f);
+            setBase(actor, 0, 100000.0f);
+        }
+        setBase(mpBoss, 1, 1000.0f);
+        setBase(mpBoss, 0, 1000.0f);
+        Stage::place(mpAlly, {40.0f, 0.0f, 40.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        run(2);
+    }
+    void run(uint32_t frames)
+    {
+        for (uint32_t i = 0; i < frames; ++i)
+            mpStage->frame(kDelta);
+    }
+    // Plays the ability on the target and answers the seconds it ran; each
+    // frame first runs `during`.
+    template <class During>
+    float playAndTime(const char* ability, CActor* target, During during)
+    {
+        Stage::play(mpBoss, ability, target);
+        CAbility* running = Stage::ability(mpBoss, ability);
+        if (!running)
+            return -1.0f;
+        uint32_t frames = 0;
+        run(1);
+        while (running->isRunning() && frames < 3000) {
+            during();
+            run(1);
+            ++frames;
+        }
+        return float(frames + 1) * kDelta;
+    }
+    float playAndTime(const char* ability, CActor* target)
+    {
+        return playAndTime(ability, target, [] {});
+    }
+
+    Kiv::Testing::ScopedTimebase mTimebase;
+    std::unique_ptr<Stage> mpStage;
+    CActor* mpBoss = nullptr;
+    CActor* mpAlly = nullptr;
+    CActor* mpHero = nullptr;
+};
+
+TEST_F(MirefangBoss, HardModeQuadruplesHealthUntilItEndsAndTheBoostsAddTheirShares)
+{
+    struct Case {
+        const char* buff;
+        float maximum;
+    };
+    const Case cases[] = {{Mirefang::kHardMode, 4000.0f},
+                          {"Buff_Boss_Mirefang_PostZorva", 1100.0f},
+                          {"Buff_Boss_Mirefang_PostMorthane", 1300.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buff);
+        setBase(mpBoss, 0, 500.0f);
+        give(mpBoss, c.buff);
+        run(1);
+        EXPECT_NEAR(maximumHealth(mpBoss), c.maximum, 0.5f);
+        EXPECT_NEAR(health(mpBoss), c.maximum, 0.5f) << "refilled at application";
+        take(mpBoss, c.buff);
+        run(1);
+        EXPECT_NEAR(maximumHealth(mpBoss), 1000.0f, 0.5f);
+    }
+}
+
+TEST_F(MirefangBoss, TheBitesDamageGrowsWithHardModeAndTheBoosts)
+{
+    // The success bite deals 30 in its cone (hard mode's shot is not
+    // played): term 2 adds 1.0 for hard mode, 0.25 enraged, 0.1 per boost.
+    struct Case {
+        const char* name;
+        std::vector<const char*> buffs;
+        float factor;
+    };
+    const Case cases[] = {{"plain", {}, 1.0f},
+                          {"enraged", {"Buff_Boss_Mirefang_EnrageModifiers"}, 1.25f},
+                          {"post-Zorva", {"Buff_Boss_Mirefang_PostZorva"}, 1.1f},
+                          {"hard and enraged", {Mirefang::kHardMode, "Buff_Boss_Mirefang_EnrageModifiers"}, 2.25f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* buff : c.buffs)
+            give(mpBoss, buff);
+        Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {0.0f, 0.0f, 9.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        const float before = health(mpHero);
+        playAndTime("Mirefang_ChaseLunge_Success", mpHero);
+        EXPECT_NEAR(before - health(mpHero), 30.0f * c.factor, 0.05f);
+        for (const char* buff : c.buffs)
+            take(mpBoss, buff);
+        setBase(mpHero, 0, 100000.0f);
+        run(1);
+    }
+}
+
+TEST_F(MirefangBoss, AStaggeredHitQueuesTheHitReactionOnceAndAKillingHitNothing)
+{
+    struct Case {
+        const char* name;
+        float damage;
+        bool staggered;
+        bool queues;
+        bool staggerLeft;
+    };
+    const Case cases[] = {{"a staggered hit", 10.0f, true, true, false},
+                          {"a plain hit", 10.0f, false, false, false},
+                          {"a killing hit", 5000.0f, true, false, true}};
+    give(mpBoss, Mirefang::kHitReactionBuff);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setBase(mpBoss, 0, 1000.0f);
+        if (c.staggered)
+            give(mpBoss, "Buff_Stagger_Power");
+        run(1);
+        DamageHit blow;
+        blow.mpAttacker = mpHero;
+        blow.mpVictim = mpBoss;
+        blow.mValue = c.damage;
+        dealDamage(blow);
+        // Read before the frame that would take a dead boss away.
+        EXPECT_EQ(queued(mpBoss, "Mirefang_Hit_Reaction"), c.queues);
+        EXPECT_EQ(holds(mpBoss, "Buff_Stagger_Power"), c.staggerLeft);
+        take(mpBoss, "Buff_Stagger_Power");
+        if (c.damage < 1000.0f)
+            run(60); // the shake's 0.4 s
+    }
+}
+
+TEST_F(MirefangBoss, TheChargeLastsItsWaitsAtEachTempoAndHurtsHisTeamOnlyWithAllyDamage)
+{
+    struct Tempo {
+        const char* name;
+        int32_t stacks;
+        bool pacing;
+        float factor;
+    };
+    // 0.2 fixed, the wind-up 0.8 and the recovery 1.6 times the tempo.
+    const Tempo tempos[] = {{"T 1", 0, false, 1.0f}, {"three stacks", 2, false, 0.8f}, {"and pacing", 3, true, 0.56f}};
+    for (const Tempo& tempo : tempos) {
+        SCOPED_TRACE(tempo.name);
+        if (tempo.stacks)
+            give(mpBoss, "Buff_Increase_AttackSpeed", tempo.stacks);
+        LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Pacing, tempo.pacing ? 1 : 0);
+        Stage::place(mpBoss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        EXPECT_NEAR(playAndTime("Mirefang_Charge", mpHero), 0.2f + 2.4f * tempo.factor, 3.0f * kDelta);
+        take(mpBoss, "Buff_Increase_AttackSpeed");
+    }
+    LevelVariables::setInt(kRogueVar_HasActivated_Shimmering_Pacing, 0);
+
+    // His own team in the charge's path: hurt while the switch is 0 (or
+    // absent), spared at 1; the hero is hit either way.
+    for (const int32_t flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        LevelVariables::setInt(LevelVariables::kMirefangFlagVariable, flag);
+        Stage::place(mpHero, {0.0f, 0.0f, -6.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpBoss, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(mpAlly, {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.0f});
+        run(1);
+        const float heroBefore = health(mpHero);
+        const float allyBefore = health(mpAlly);
+        playAndTime("Mirefang_Charge", mpHero);
+        EXPECT_GT(heroBefore - health(mpHero), 14.9f);
+        EXPECT_NEAR(allyBefore - health(mpAlly), flag == 0 ? 15.0f : 0.0f, 0.05f);
+        Stage::place(mpAlly, {40.0f, 0.0f, 40.0f}, {0.0f, 0.0f, 1.0f});
+        run(1);
+    }
+}
+
+TEST_F(MirefangBoss, TheChaseEndsInOneBiteFarNearOrWithoutATarget)
+{
+    struct Case {
+        const char* name;
+        float away;  // the hero kept this far ahead of the boss; 0: no target
+        bool follow; // the hero keeps his distance every frame
+        float seconds;
+    };
+    // Wind-up 0.7, then 25 runs of 0.1 when never reached, and 0.1 at the end.
+    const Case cases[] = {{"12 away all along", 12.0f, true, 3.3f},
+                          {"10 away at once", 10.0f, false, 0.8f},
+                          {"no target", 0.0f, false, 0.8f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage::place(mpBoss, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
+        Stage::place(mpHero, {0.0f, 0.0f, -c.away}, {0.0f, 0.0f, 1.0f});
+        run(1);
+        uint32_t successStarts = 0;
+        bool wasRunning = false;
+        const float seconds = playAndTime("Mirefang_ChaseLunge", c.away > 0.0f ? mpHero : nullptr, [&] {
+            if (c.follow) {
+                const Vector3 p = mpBoss->getPosition();
+                Stage::place(mpHero, {p.x, 0.0f, p.z - c.away}, {0.0f, 0.0f, 1.0f});
+            }
+            CAbility* success = Stage::ability(mpBoss, "Mirefang_ChaseLunge_Success");
+            const bool running = success && success->isRunning();
+            successStarts += running && !wasRunning ? 1 : 0;
+            wasRunning = running;
+        });
+        EXPECT_NEAR(seconds, c.seconds, 3.0f * kDelta);
+        if (c.follow) {
+            EXPECT_NEAR(distance(mpBoss, mpHero), 12.0f, 0.1f);
+        }
+        EXPECT_EQ(successStarts, 0u) << "the bite waits for the chase's end";
+        EXPECT_TRUE(queued(mpBoss, "Mirefang_ChaseLunge_Success"));
+        // The bite follows, once.
+        for (int i = 0; i < 300; ++i) {
+            run(1);
+            CAbility* success = Stage::ability(mpBoss, "Mirefang_ChaseLunge_Success");
+            const bool running = success && success->isRunning();
+            successStarts += running && !wasRunning ? 1 : 0;
+            wasRunning = running;
+        }
+        EXPECT_EQ(successStarts, 1u);
+        EXPECT_FALSE(queued(mpBoss, "Mirefang_ChaseLunge_Success"));
+        setBase(mpHero, 0, 100000.0f);
+    }
+}
+
+TEST_F(MirefangBoss, TheSpawnHoldsHimForItsTimeAndTheDeathWaitsForTheTeleportOut)
+{
+    EXPECT_NEAR(playAndTime("Mirefang_Spawn", mpHero), 1.3f, 2.0f * kDelta);
+    for (const char* buff : {"Buff_IncreaseStance", "Buff_Intangibility", "Buff_HidePlaque"})
+        EXPECT_FALSE(holds(mpBoss, buff)) << buff << " ends with the spawn";
+
+    Stage::play(mpBoss, "Mirefang_Death", mpHero);
+    CAbility* death = Stage::ability(mpBoss, "Mirefang_Death");
+    ASSERT_NE(death, nullptr);
+    run(600);
+    EXPECT_TRUE(death->isRunning()) << "held without the marker";
+    EXPECT_TRUE(holds(mpBoss, "Buff_Intangibility"));
+    EXPECT_TRUE(holds(mpBoss, "Buff_HidePlaque"));
+    EXPECT_FALSE(holds(mpBoss, "Buff_OverrideCamera")) << "cancelled after 2.6 s";
+    give(mpBoss, "Buff_Boss_Narrative_TeleportOut");
+    uint32_t frames = 0;
+    while (death->isRunning() && frames < 1000) {
+        run(1);
+        ++frames;
+    }
+    EXPECT_NEAR(float(frames) * kDelta, 3.0f, 3.0f * kDelta) << "the sink's 3 s";
+    EXPECT_TRUE(holds(mpBoss, "Buff_Intangibility")) << "for good";
+}
+
+TEST_F(MirefangBoss, RuzzsVariantsAndHardModeSetHisHealthAndPowerWhileTheyLast)
+{
+    struct Case {
+        Tier tier; // one fighter each
+        std::vector<const char*> buffs;
+        float maximum;
+        float damageFactor; // of the bite's 30
+    };
+    const Case cases[] = {{kPlain, {"Buff_Boss_Ruzz_Variant_B"}, 700.0f, 1.0f},
+                          {kNonElite, {"Buff_Boss_Ruzz_Variant_C"}, 700.0f, 1.0f},
+                          {kElite1, {Ruzz::kHardMode}, 1500.0f, 2.0f},
+                          {kElite2, {Ruzz::kHardMode, "Buff_Boss_Ruzz_PostTW"}, 1600.0f, 2.1f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buffs.size() == 1 ? c.buffs.front() : "hard mode after the two-boss fight");
+        CActor* ruzz = mpStage->enemy(c.tier);
+        ASSERT_NE(ruzz, nullptr);
+        mpBoss = ruzz;
+        setBase(ruzz, 1, 1000.0f);
+        setBase(ruzz, 0, 200.0f);
+        run(1);
+        for (const char* buff : c.buffs)
+            give(ruzz, buff);
+        Stage::place(mpHero, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(ruzz, {0.0f, 0.0f, 9.0f}, {0.0f, 0.0f, -1.0f});
+        run(1);
+        EXPECT_NEAR(maximumHealth(ruzz), c.maximum, 0.5f);
+        EXPECT_NEAR(health(ruzz), c.maximum, 0.5f) << "full health under the new maximum";
+        const float before = health(mpHero);
+        playAndTime("Mirefang_ChaseLunge_Success", mpHero);
+        EXPECT_NEAR(before - health(mpHero), 30.0f * c.damageFactor, 0.05f);
+        for (const char* buff : c.buffs)
+            take(ruzz, buff);
+        run(1);
+        EXPECT_NEAR(maximumHealth(ruzz), 1000.0f, 0.5f) << "restored at removal";
+        Stage::place(ruzz, {40.0f + float(c.tier) * 3.0f, 0.0f, -40.0f}, {0.0f, 0.0f, 1.0f});
+        setBase(mpHero, 0, 100000.0f);
+    }
+}
+
+TEST_F(MirefangBoss, ATargetGoneMidChaseEndsTheChaseInABiteAndAGoneOwnerEndsTheCharge)
+{
+    // The target: a fighter of the stage, destroyed 0.9 s into the chase.
+    CActor* mark = mpStage->enemy(kElite1);
+    ASSERT_NE(mark, nullptr);
+    Stage::place(mpBoss, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
+    Stage::place(mark, {0.0f, 0.0f, -14.0f}, {0.0f, 0.0f, 1.0f});
+    run(1);
+    Stage::play(mpBoss, "Mirefang_ChaseLunge", mark);
+    CAbility* chase = Stage::ability(mpBoss, "Mirefang_ChaseLunge");
+    ASSERT_NE(chase, nullptr);
+    run(90);
+    EXPECT_TRUE(chase->isRunning());
+    ActionActorDestroy(getWorldId(mark), true).execute(false);
+    uint32_t frames = 0;
+    while (chase->isRunning() && frames < 400) {
+        run(1);
+        ++frames;
+    }
+    EXPECT_LT(frames, 30u) << "no target counts as reached";
+    EXPECT_TRUE(queued(mpBoss, "Mirefang_ChaseLunge_Success"));
+    run(300);
+    EXPECT_FALSE(queued(mpBoss, "Mirefang_ChaseLunge_Success"));
+
+    // The boss himself destroyed mid-charge: his self projectile and the run
+    // end without him.
+    CActor* other = mpStage->enemy(kElite2);
+    ASSERT_NE(other, nullptr);
+    Stage::place(other, {5.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
+    run(1);
+    Stage::play(other, "Mirefang_Charge", mpHero);
+    run(105); // into the dash
+    ActionActorDestroy(getWorldId(other), true).execute(false);
+    run(200);
+    EXPECT_GT(health(mpHero), 0.0f);
+}
+
+// ---- Ruzz's bearings, on the target's angle from his facing ------------------------
+
+TEST_F(MirefangBoss, RuzzsTargetBehindAndRotateAnimationFollowTheAngle)
+{
+    struct Case {
+        float degrees; // positive: to the boss's left
+        bool behind;
+        const char* animation;
+    };
+    const Case cases[] = {{70.0f, true, "rotate_left_90"},      {69.9f, false, "rotate_left_90"},
+                          {120.0f, true, "rotate_left_135"},    {157.5f, true, "rotate_left_135"},
+                          {-179.0f, true, "rotate_right_180"}, {-90.0f, true, "rotate_right_90"}};
+    Stage::play(mpBoss, "Mirefang_Charge", mpHero);
+    CAbility* ability = Stage::ability(mpBoss, "Mirefang_Charge");
+    ASSERT_NE(ability, nullptr);
+    TimelineContext context;
+    context.init(ability, 0.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        // The boss faces +z; the target 10 away at the angle (left is +x).
+        const float radians = c.degrees * 3.14159265f / 180.0f;
+        Stage::place(mpBoss, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        Stage::place(mpHero, {10.0f * std::sin(radians), 0.0f, 10.0f * std::cos(radians)}, {0.0f, 0.0f, 1.0f});
+        EXPECT_EQ(RuzzConditions::targetBehind(context), c.behind);
+        EXPECT_EQ(RuzzConditions::rotateAnimation(context).mBits, hashFnv1a(c.animation));
+    }
+    // 90 degrees turns at 300 degrees per second.
+    Stage::place(mpHero, {10.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    EXPECT_NEAR(RuzzConditions::turnRate(context).asFloat(), 300.0f, 0.5f);
+}
+
+TEST(RuzzRotate, AnimationsByAngleAndSide)
+{
+    EXPECT_EQ(Ruzz::rotateAnimationFor(157.5f, true), hashFnv1a("rotate_left_135"));
+    EXPECT_EQ(Ruzz::rotateAnimationFor(157.6f, true), hashFnv1a("rotate_left_180"));
+    EXPECT_EQ(Ruzz::rotateAnimationFor(112.5f, false), hashFnv1a("rotate_right_90"));
+    EXPECT_EQ(Ruzz::rotateAnimationFor(180.0f, false), hashFnv1a("rotate_right_180"));
+}
+
+} // namespace
+} // namespace Kiv::Solvane
