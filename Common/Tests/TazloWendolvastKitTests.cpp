@@ -408,6 +408,18 @@ TEST_F(TazloWendolvastKit, TheHardModeMinigunShootsItsTargetAndNotItsShooter)
     EXPECT_GT(before - health(mpHero), 0.0f);
 }
 
+// The plain volleys fire along the boss's facing, with no target to home
+// on: the bullets fly straight ahead and hit the hero in front of him.
+TEST_F(TazloWendolvastKit, ThePlainMinigunsBulletsFlyAlongTheFacingAndHit)
+{
+    faceHero(8.0f);
+    const float before = health(mpHero);
+    Stage::playAtActor(mpBoss, "Boss_Wendolvast_Minigun", mpHero);
+    runFor(4.5f);
+    EXPECT_GT(before - health(mpHero), 0.0f);
+    EXPECT_FALSE(holds(mpBoss, Wendolvast::kTriggerDamage));
+}
+
 } // namespace
 } // namespace Kiv::Solvane
 

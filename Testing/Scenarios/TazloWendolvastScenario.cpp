@@ -384,7 +384,7 @@ void runWendolvast(ScenarioTrace& trace)
         give(boss, "Buff_Boss_TW_HardMode");
         trace.line("the hard-mode burst: bullets aimed at the target");
         run.inFront(boss, "Boss_Wendolvast_Minigun", 8.0f, 4.5f, true);
-        trace.line("the burst at a point: shots without a target actor get no motion and no triggers");
+        trace.line("the burst at a point: shots without a target actor fly straight ahead along the facing");
         run.inFront(boss, "Boss_Wendolvast_Minigun_Spread", 8.0f, 3.2f);
         trace.line("the hard-mode barrage: the fast movers");
         run.inFront(boss, "Boss_Wendolvast_FireBarrage", 8.0f, 9.0f);

@@ -42,6 +42,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/SpawnParams.h"
 #include "KivGameplay/Common/Shots/ArcShotMotion.h"
 #include "KivGameplay/Common/Shots/GuidedShotMotion.h"
+#include "KivGameplay/Common/Shots/LinearShotMotion.h"
 #include "KivGameplay/Common/Shots/ShotTriggers.h"
 #include "KivGameplay/Common/Shots/ShotVisuals.h"
 #include "KivGameplay/Common/World/EvalContext.h"
@@ -597,22 +598,33 @@ void buildMinigun(G::CAbility* ability, uint32_t volleys, bool spread)
     unlockAbilitiesThenMovement(list);
 }
 
+// The plain bullet's homing speed, and its speed when it flies straight.
+constexpr float kMinigunSpeed = 30.0f;
+
 void buildMinigunShot(G::CShot* shot, void* presentation, bool hardMode)
 {
-    if (!shot || !shot->getTarget())
+    if (!shot)
         return;
     const Callbacks::MinigunDraws draws = Callbacks::minigunDraws(shot);
     const float* r = draws.mValues;
     shotVisuals(presentation, kMinigunShotPfx, nullptr, kMinigunImpactPfx, 0.55f);
     shot->setRadius(0.3f);
-    shot->setLifetime((hardMode ? 1.0416666f : 0.8333333f) + r[0]);
-    if (auto* motion = G::createShotMotion<G::GuidedShotMotion>(shot)) {
+    const float lifetime = (hardMode ? 1.0416666f : 0.8333333f) + r[0];
+    shot->setLifetime(lifetime);
+    if (!shot->getTarget()) {
+        // Fired along the boss's facing (the plain volleys' aim), the bullet
+        // has nothing to home on: it flies straight ahead at the homing
+        // speed for its lifetime, with the same hits, instead of standing
+        // where it was fired, harmless, for the default lifetime.
+        if (auto* motion = G::createShotMotion<G::LinearShotMotion>(shot))
+            motion->launch(shot, kMinigunSpeed, kMinigunSpeed * lifetime, r[6]);
+    } else if (auto* motion = G::createShotMotion<G::GuidedShotMotion>(shot)) {
         if (hardMode) {
             motion->setSpeed(shot, 24.0f + r[5]);
             motion->setAcceleration(-3.0f - r[3], r[4], 24.0f + r[5]);
             motion->launch(shot, 1, 80.0f + r[2], r[1]);
         } else {
-            motion->setSpeed(shot, 30.0f);
+            motion->setSpeed(shot, kMinigunSpeed);
             motion->launch(shot, 0, 25.0f, r[6]);
         }
     }
