@@ -3,7 +3,7 @@
 #include "Client/UI/HudWidgetMarkup.h"
 #include "Client/Views/HUD/MeshViewMarkup.h"
 #include "Client/UI/Kit/GamertagElement.h"
-#include "Client/UI/Kit/MeshViewElements.h"
+#include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
 #include "Client/UI/Kit/PlaqueBarMarkup.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/UI/MarkupConverters.h"

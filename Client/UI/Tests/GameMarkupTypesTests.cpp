@@ -1,7 +1,7 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/UI/Kit/GamertagElement.h"
-#include "Client/UI/Kit/MeshViewElements.h"
+#include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/UI/MarkupConverters.h"
 #include "Client/Views/KeyMap/KeyMapElement.h"

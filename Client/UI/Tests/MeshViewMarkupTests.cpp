@@ -2,7 +2,7 @@
 // it makes the mesh view, owned by its parent, with the element's values
 // applied.
 #include "Client/UI/GameMarkupTypes.h"
-#include "Client/UI/Kit/MeshViewElements.h"
+#include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
 #include "Client/Views/HUD/MeshView.h"
 #include "Client/Views/HUD/MeshViewMarkup.h"
 #include "KivUIML/Core/UIMLDocumentManager.h"
