@@ -240,7 +240,7 @@ TEST_F(GameMarkupTypesTest, CreatedElementsStartWithTheirDefaults)
     auto dirLight = create<DirLightElement>("DirLight");
     ASSERT_NE(dirLight, nullptr);
     EXPECT_FLOAT_EQ(dirLight->mIntensity.mValue, 1.0f);
-    EXPECT_EQ(dirLight->mColor.mValue, 0xFFFFFFFFu);
+    EXPECT_EQ(dirLight->mColor.mValue.mValue, 0xFFFFFFFFu);
     EXPECT_FLOAT_EQ(dirLight->mDirection.mValue.z, 1.0f);
 
     auto artifacts = create<ArtifactsElement>("ArtifactsWidget");
