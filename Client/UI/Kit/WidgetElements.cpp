@@ -1,6 +1,5 @@
 #include "Client/UI/Kit/WidgetElements.h"
 
-#include "Client/UI/Kit/HoldButton.h"
 #include "Client/UI/Kit/UIMLSupport/GameElement.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Events/UIEvents.h"
@@ -202,9 +201,6 @@ GameElementPointerType<StatsItemSubUndiscoveredElement> sStatsItemSubUndiscovere
 GameElementType<StatsItemSubUndiscoveredElement, LayoutNodeElement,
                 &declareStatsMembers<StatsItemSubUndiscoveredElement>>
     sStatsItemSubUndiscoveredElementType("Kiv::Solvane::StatsItemSubUndiscoveredElement");
-GameElementPointerType<HoldButtonElement> sHoldButtonElementPointerType("Kiv::Solvane::HoldButtonElement*");
-GameElementType<HoldButtonElement, ImageElement, &HoldButtonElement::declareMembers> sHoldButtonElementType(
-    "Kiv::Solvane::HoldButtonElement");
 GameElementPointerType<ConsoleBarElement> sConsoleBarElementPointerType("Kiv::Solvane::ConsoleBarElement*");
 GameElementType<ConsoleBarElement, LayoutNodeElement, &ConsoleBarElement::declareMembers> sConsoleBarElementType(
     "Kiv::Solvane::ConsoleBarElement");
@@ -237,7 +233,6 @@ const Kiv::RTTI::ITypeInfo* StatsItemElement::getTypeInfo() const { return &sSta
 const Kiv::RTTI::ITypeInfo* StatsItemUndiscoveredElement::getTypeInfo() const { return &sStatsItemUndiscoveredElementType; }
 const Kiv::RTTI::ITypeInfo* StatsItemSubElement::getTypeInfo() const { return &sStatsItemSubElementType; }
 const Kiv::RTTI::ITypeInfo* StatsItemSubUndiscoveredElement::getTypeInfo() const { return &sStatsItemSubUndiscoveredElementType; }
-const Kiv::RTTI::ITypeInfo* HoldButtonElement::getTypeInfo() const { return &sHoldButtonElementType; }
 const Kiv::RTTI::ITypeInfo* ConsoleBarElement::getTypeInfo() const { return &sConsoleBarElementType; }
 const Kiv::RTTI::ITypeInfo* CurrentPlayerWidgetElement::getTypeInfo() const { return &sCurrentPlayerWidgetElementType; }
 
@@ -461,37 +456,6 @@ void applyGiven(const ConsoleBarElement& element, const BarMember<T>& member, UI
 
 } // namespace
 
-void HoldButtonElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
-{
-    using E = HoldButtonElement;
-    UI::registerLayoutItemCreator(descriptor, &UI::addChildLayoutItem<HoldButton>);
-    descriptor->addPropertyOfType(UI::elementMemberOffset(&E::mClicked), "mClicked", &UI::eventActionType);
-    descriptor->addPropertyOfType(UI::elementMemberOffset(&E::mHeld), "mHeld", &UI::eventActionType);
-    UI::addMember<UI::UIMLProperty<String>>(descriptor, UI::elementMemberOffset(&E::mLabel), "mLabel");
-    UI::addMember<UI::UIMLProperty<String>>(descriptor, UI::elementMemberOffset(&E::mHoldImage), "mHoldImage");
-    UI::addMember<UI::UIMLProperty<String>>(descriptor, UI::elementMemberOffset(&E::mHoldRing), "mHoldRing");
-    UI::addMember<UI::UIMLProperty<String>>(descriptor, UI::elementMemberOffset(&E::mInputDeviceButtonImage),
-                                            "mInputDeviceButtonImage");
-    UI::addMember<UI::UIMLProperty<float>>(descriptor, UI::elementMemberOffset(&E::mHoldTime), "mHoldTime");
-    UI::addMember<UI::UIMLProperty<uint32_t>>(descriptor, UI::elementMemberOffset(&E::mDisabledTint), "mDisabledTint");
-    UI::addMember<UI::UIMLProperty<bool>>(descriptor, UI::elementMemberOffset(&E::mEnabled), "mEnabled");
-}
-
-void HoldButtonElement::setupLayoutItem(UI::ViewController* view, C::LayoutNode* node)
-{
-    ImageElement::setupLayoutItem(view, node);
-    auto* button = dynamic_cast<HoldButton*>(node);
-    if (!button)
-        return;
-    button->setHoldTime(UI::effectiveValue(mHoldTime, view, Kiv::RTTI::typeOf<float>()));
-    // The colour the image members gave is the enabled one.
-    button->mNormalColor.mValue = button->getColor();
-    button->mDisabledColor.mValue = UI::effectiveValue(mDisabledTint, view, Kiv::RTTI::typeOf<uint32_t>());
-    button->setEnabled(UI::effectiveBool(mEnabled, view));
-    UI::EventAction::bind(this, button, view, UI::EVENT_COMMAND_CLICK, &mClicked);
-    UI::EventAction::bind(this, button, view, UI::EVENT_COMMAND_HELD, &mHeld);
-}
-
 void ConsoleBarElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     declareTable<bool, kBoolMembers>(descriptor);
@@ -650,7 +614,6 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemElement>() { return &
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemUndiscoveredElement>() { return &Kiv::Solvane::sStatsItemUndiscoveredElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubElement>() { return &Kiv::Solvane::sStatsItemSubElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubUndiscoveredElement>() { return &Kiv::Solvane::sStatsItemSubUndiscoveredElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::HoldButtonElement>() { return &Kiv::Solvane::sHoldButtonElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement>() { return &Kiv::Solvane::sConsoleBarElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::CurrentPlayerWidgetElement>() { return &Kiv::Solvane::sCurrentPlayerWidgetElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement*>() { return &Kiv::Solvane::sConsoleBarElementPointerType; }

@@ -1,8 +1,7 @@
 #pragma once
 // The markup elements of the game's widgets: portrait coins, artifact and
 // store tiles, pages, badges, run summaries, upgrade stations, tooltips, the
-// access point widget, statistics lines, the hold button and the console
-// bar. These hold the layout's values with the defaults below; the widgets
+// access point widget, statistics lines and the console bar. These hold the layout's values with the defaults below; the widgets
 // built from them live in the UI kit. Colours are packed with red in the low
 // byte and alpha in the high byte.
 #include "Client/UI/Kit/BadgeWidget.h"
@@ -277,32 +276,6 @@ public:
     MarkupProperty<int32_t> mValue{0};
 };
 
-// A button that acts once held for its hold time; its images are named by
-// source. Its item is a HoldButton: the image members style the button's
-// own background, then the button takes the hold time, the disabled colour
-// and the enabled state, and "mClicked" runs on a tap and "mHeld" once the
-// hold is complete.
-class HoldButtonElement : public Kiv::UI::ImageElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    // The button's creator, then the members in registration order.
-    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
-    void setupLayoutItem(Kiv::UI::ViewController* view, Kiv::Composite::LayoutNode* node) override;
-
-    Kiv::UI::EventAction mClicked;
-    Kiv::UI::EventAction mHeld;
-    MarkupProperty<Kiv::Base::String> mLabel;
-    MarkupProperty<Kiv::Base::String> mHoldImage;
-    MarkupProperty<Kiv::Base::String> mHoldRing;
-    MarkupProperty<Kiv::Base::String> mInputDeviceButtonImage;
-    // Seconds.
-    MarkupProperty<float> mHoldTime{2.0f};
-    MarkupProperty<bool> mEnabled{true};
-    // Red 136, green 136, blue 136, alpha 144.
-    MarkupProperty<uint32_t> mDisabledTint{0x90888888u};
-};
-
 // The bar of controller prompts: which buttons and icons show, and their
 // texts and icon sources. The element makes a view of
 // "build://UI/Layouts/Core/ConsoleBar.xaml" and passes its members to the
@@ -426,7 +399,6 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemUndiscoveredElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubUndiscoveredElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::HoldButtonElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::CurrentPlayerWidgetElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement*>();

@@ -2,6 +2,7 @@
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/UI/Kit/GamertagElement.h"
 #include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
+#include "Client/UI/Kit/UIMLSupport/HoldButtonElement.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/UI/MarkupConverters.h"
 #include "Client/Views/KeyMap/KeyMapElement.h"
@@ -233,7 +234,7 @@ TEST_F(GameMarkupTypesTest, CreatedElementsStartWithTheirDefaults)
     auto hold = create<HoldButtonElement>("HoldButton");
     ASSERT_NE(hold, nullptr);
     EXPECT_FLOAT_EQ(hold->mHoldTime.mValue, 2.0f);
-    EXPECT_EQ(hold->mDisabledTint.mValue, 0x90888888u);
+    EXPECT_EQ(hold->mDisabledTint.mValue.mValue, 0x90888888u);
     EXPECT_TRUE(hold->mEnabled.mValue);
     EXPECT_EQ(hold->mClicked.mpAction, nullptr);
 

@@ -5,6 +5,7 @@
 // enumerations with their holders.
 #include "Client/UI/Kit/GamertagElement.h"
 #include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
+#include "Client/UI/Kit/UIMLSupport/HoldButtonElement.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivRTTI/Reflection/Registry.h"
