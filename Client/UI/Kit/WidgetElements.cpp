@@ -89,17 +89,6 @@ void declareItemIconMembers(R::TypeDescriptor* d)
     registerGameMember(d, &E::mIconWidth, "mIconWidth");
 }
 
-void declareStoreItemMembers(R::TypeDescriptor* d)
-{
-    using E = StoreItemV2Element;
-    registerGameMember(d, &E::mItemName, "mItemName");
-    registerGameMember(d, &E::mItemDescription, "mItemDescription");
-    registerGameMember(d, &E::mItemCategory, "mItemCategory");
-    registerGameMember(d, &E::mIconSource, "mIconSource");
-    registerGameMember(d, &E::mLocked, "mLocked");
-    registerGameMember(d, &E::mTag, "mTag");
-}
-
 void declareUpgradeStationMembers(R::TypeDescriptor* d)
 {
     using E = UpgradeStationElement;
@@ -161,9 +150,6 @@ GameElementType<PlatformFamilyIconElement, ImageElement> sPlatformFamilyIconElem
 GameElementPointerType<RunDetailsElement> sRunDetailsElementPointerType("Kiv::Solvane::RunDetailsElement*");
 GameElementType<RunDetailsElement, ExternalElement, &declareItemIconMembers<RunDetailsElement>>
     sRunDetailsElementType("Kiv::Solvane::RunDetailsElement");
-GameElementPointerType<StoreItemV2Element> sStoreItemV2ElementPointerType("Kiv::Solvane::StoreItemV2Element*");
-GameElementType<StoreItemV2Element, LayoutNodeElement, &declareStoreItemMembers> sStoreItemV2ElementType(
-    "Kiv::Solvane::StoreItemV2Element");
 GameElementPointerType<HUDPortraitMarkupElement> sHUDPortraitElementPointerType("Kiv::Solvane::HUDPortraitElement*");
 GameElementType<HUDPortraitMarkupElement, LayoutNodeElement> sHUDPortraitElementType(
     "Kiv::Solvane::HUDPortraitElement");
@@ -222,7 +208,6 @@ const Kiv::RTTI::ITypeInfo* BadgeTopicElement::getTypeInfo() const { return &sBa
 const Kiv::RTTI::ITypeInfo* EndRunVictoryElement::getTypeInfo() const { return &sEndRunVictoryElementType; }
 const Kiv::RTTI::ITypeInfo* PlatformFamilyIconElement::getTypeInfo() const { return &sPlatformFamilyIconElementType; }
 const Kiv::RTTI::ITypeInfo* RunDetailsElement::getTypeInfo() const { return &sRunDetailsElementType; }
-const Kiv::RTTI::ITypeInfo* StoreItemV2Element::getTypeInfo() const { return &sStoreItemV2ElementType; }
 const Kiv::RTTI::ITypeInfo* HUDPortraitMarkupElement::getTypeInfo() const { return &sHUDPortraitElementType; }
 const Kiv::RTTI::ITypeInfo* MultiplayerMatchElement::getTypeInfo() const { return &sMultiplayerMatchElementType; }
 const Kiv::RTTI::ITypeInfo* UpgradeStationElement::getTypeInfo() const { return &sUpgradeStationElementType; }
@@ -603,7 +588,6 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::BadgeTopicElement>() { return 
 template <> const ITypeInfo* typeOf<Kiv::Solvane::EndRunVictoryElement>() { return &Kiv::Solvane::sEndRunVictoryElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>() { return &Kiv::Solvane::sPlatformFamilyIconElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RunDetailsElement>() { return &Kiv::Solvane::sRunDetailsElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::StoreItemV2Element>() { return &Kiv::Solvane::sStoreItemV2ElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>() { return &Kiv::Solvane::sHUDPortraitElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>() { return &Kiv::Solvane::sMultiplayerMatchElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationElement>() { return &Kiv::Solvane::sUpgradeStationElementType; }

@@ -163,20 +163,6 @@ public:
     MarkupProperty<float> mIconWidth{0.0f};
 };
 
-// A store item's tile.
-class StoreItemV2Element : public Kiv::UI::LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<Kiv::Base::WString> mItemName;
-    MarkupProperty<Kiv::Base::WString> mItemDescription;
-    MarkupProperty<Kiv::Base::WString> mItemCategory;
-    MarkupProperty<Kiv::Base::String> mIconSource;
-    MarkupProperty<Kiv::Base::String> mTag;
-    MarkupProperty<bool> mLocked{false};
-};
-
 // A player's portrait on the HUD, as markup (registered under the type name
 // "Kiv::Solvane::HUDPortraitElement", tag "HUDPortrait"); the widget itself is
 // the HUD's own HUDPortraitElement.
@@ -388,7 +374,6 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::BadgeTopicElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::EndRunVictoryElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RunDetailsElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::StoreItemV2Element>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationElement>();

@@ -3,6 +3,7 @@
 #include "Client/UI/Kit/GamertagElement.h"
 #include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
 #include "Client/UI/Kit/UIMLSupport/HoldButtonElement.h"
+#include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/UI/MarkupConverters.h"
 #include "Client/Views/KeyMap/KeyMapElement.h"

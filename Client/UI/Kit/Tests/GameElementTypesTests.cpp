@@ -6,6 +6,7 @@
 #include "Client/UI/Kit/GamertagElement.h"
 #include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
 #include "Client/UI/Kit/UIMLSupport/HoldButtonElement.h"
+#include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivRTTI/Reflection/Registry.h"
