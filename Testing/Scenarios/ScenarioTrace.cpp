@@ -644,6 +644,11 @@ const std::vector<Scenario>& allScenarios()
          "the theme's ability disks as the HUD picks them: per hero and slot kind the model's style name, then a "
          "100-unit ready button with it: the style it got, its pictures, glyph, tints and child sizes",
          &runKitAbilityButtons, nullptr},
+        {"kit-hold-button",
+         "a markup hold button filling the UI bench at 60 fps with a tap and a hold action, pressed at frame 10 "
+         "and held 2.2 s, then pressed at frame 200 and released after 1 s: per frame the ring's end, whether "
+         "it shows, the button's state and elapsed hold, and each action run",
+         &runKitHoldButton, nullptr},
         {"kit-plaque-bars",
          "the theme's health bar and boss health bar over 90 frames: a 10 % hit, a 40 % hit and a run of 0.5 % "
          "hits; per frame each bar's value, drain and the two drain timers",

@@ -193,6 +193,7 @@ void runMarkupBindings(ScenarioTrace& trace);
 void runKitElements(ScenarioTrace& trace);
 void runKitTheme(ScenarioTrace& trace);
 void runKitAbilityButtons(ScenarioTrace& trace);
+void runKitHoldButton(ScenarioTrace& trace);
 void runKitPlaqueBars(ScenarioTrace& trace);
 void runMarkupTabs(ScenarioTrace& trace);
 void runMarkupLists(ScenarioTrace& trace);
