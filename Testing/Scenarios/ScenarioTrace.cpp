@@ -649,6 +649,11 @@ const std::vector<Scenario>& allScenarios()
          "and held 2.2 s, then pressed at frame 200 and released after 1 s: per frame the ring's end, whether "
          "it shows, the button's state and elapsed hold, and each action run",
          &runKitHoldButton, nullptr},
+        {"kit-mesh-view",
+         "five mesh views from markup on the UI bench (no attributes, orthographic, masked with a table, "
+         "occlusion, shadows, pivot and tint, scales out of range with a malformed mask, scales not numbers "
+         "with a degenerate camera): per view what the element set on it",
+         &runKitMeshView, nullptr},
         {"kit-plaque-bars",
          "the theme's health bar and boss health bar over 90 frames: a 10 % hit, a 40 % hit and a run of 0.5 % "
          "hits; per frame each bar's value, drain and the two drain timers",

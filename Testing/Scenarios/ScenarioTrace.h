@@ -194,6 +194,7 @@ void runKitElements(ScenarioTrace& trace);
 void runKitTheme(ScenarioTrace& trace);
 void runKitAbilityButtons(ScenarioTrace& trace);
 void runKitHoldButton(ScenarioTrace& trace);
+void runKitMeshView(ScenarioTrace& trace);
 void runKitPlaqueBars(ScenarioTrace& trace);
 void runMarkupTabs(ScenarioTrace& trace);
 void runMarkupLists(ScenarioTrace& trace);
