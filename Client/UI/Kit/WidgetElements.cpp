@@ -28,6 +28,7 @@ namespace R = Kiv::RTTI;
 // The enumerations the tiles' members hold.
 constexpr GameEnumerator kArtifactPriceStates[] = {{"AFFORDABLE", 0}, {"NOT_AFFORDABLE", 1}, {"MAX", 2}};
 constexpr GameEnumerator kUpgradeStationStates[] = {{"MAX_LEVEL_REACHED", 0}, {"LIT_UP", 1}, {"LOCKED", 2}};
+constexpr GameEnumerator kUpgradeStationPriceStates[] = {{"AFFORDABLE", 0}, {"NOT_AFFORDABLE", 1}};
 constexpr GameEnumerator kUpgradeStationCurrencies[] = {{"DRAGON_COIN", 0}, {"DREAMER_COIN", 1}};
 
 GameEnumType<ArtifactWidgetPriceState, kArtifactPriceStates> sArtifactPriceStateType(
@@ -38,6 +39,10 @@ GameEnumType<UpgradeStationWidgetState, kUpgradeStationStates> sUpgradeStationSt
     "Kiv::Solvane::UpgradeStationWidgetState");
 GameEnumHolderType<UpgradeStationWidgetState> sUpgradeStationStateHolderType(
     "Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetState>");
+GameEnumType<UpgradeStationWidgetPriceState, kUpgradeStationPriceStates> sUpgradeStationPriceStateType(
+    "Kiv::Solvane::UpgradeStationWidgetPriceState");
+GameEnumHolderType<UpgradeStationWidgetPriceState> sUpgradeStationPriceStateHolderType(
+    "Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetPriceState>");
 GameEnumType<UpgradeStationWidgetCurrencyState, kUpgradeStationCurrencies> sUpgradeStationCurrencyType(
     "Kiv::Solvane::UpgradeStationWidgetCurrencyState");
 GameEnumHolderType<UpgradeStationWidgetCurrencyState> sUpgradeStationCurrencyHolderType(
@@ -611,6 +616,14 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationWidgetState>() {
 template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetState>>()
 {
     return &Kiv::Solvane::sUpgradeStationStateHolderType;
+}
+template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationWidgetPriceState>()
+{
+    return &Kiv::Solvane::sUpgradeStationPriceStateType;
+}
+template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetPriceState>>()
+{
+    return &Kiv::Solvane::sUpgradeStationPriceStateHolderType;
 }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationWidgetCurrencyState>()
 {

@@ -27,6 +27,12 @@ enum class UpgradeStationWidgetState : int32_t {
     LOCKED = 2,
 };
 
+// Whether the player can pay an upgrade station's price.
+enum class UpgradeStationWidgetPriceState : int32_t {
+    AFFORDABLE = 0,
+    NOT_AFFORDABLE = 1,
+};
+
 enum class UpgradeStationWidgetCurrencyState : int32_t {
     DRAGON_COIN = 0,
     DREAMER_COIN = 1,
@@ -392,6 +398,8 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::ArtifactWidgetPriceState>();
 template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::ArtifactWidgetPriceState>>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationWidgetState>();
 template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetState>>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationWidgetPriceState>();
+template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetPriceState>>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationWidgetCurrencyState>();
 template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetCurrencyState>>();
 } // namespace Kiv::RTTI

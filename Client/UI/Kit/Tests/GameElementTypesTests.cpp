@@ -170,6 +170,7 @@ TEST(GameElementTypes, TheGameEnumerationsListTheirNamesAndHaveHolders)
     } rows[] = {
         {"Kiv::Solvane::ArtifactWidgetPriceState", {{"AFFORDABLE", 0}, {"NOT_AFFORDABLE", 1}, {"MAX", 2}}},
         {"Kiv::Solvane::UpgradeStationWidgetState", {{"MAX_LEVEL_REACHED", 0}, {"LIT_UP", 1}, {"LOCKED", 2}}},
+        {"Kiv::Solvane::UpgradeStationWidgetPriceState", {{"AFFORDABLE", 0}, {"NOT_AFFORDABLE", 1}}},
         {"Kiv::Solvane::UpgradeStationWidgetCurrencyState", {{"DRAGON_COIN", 0}, {"DREAMER_COIN", 1}}},
         {"Kiv::Solvane::ParticleEffectElement::TimerMode", {{"TIMER_GAME_TIME", 0}, {"TIMER_GLOBAL_TIME", 1}}},
         {"Kiv::Solvane::AxisRotationElement::RotationAxis", {{"X", 0}, {"Y", 1}, {"Z", 2}}},
