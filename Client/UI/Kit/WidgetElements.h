@@ -18,7 +18,8 @@
 namespace Kiv::Solvane {
 
 // The price state of an artifact tile, named in markup "AFFORDABLE" 0,
-// "NOT_AFFORDABLE" 1 and "MAX" 2; 1 until set.
+// "NOT_AFFORDABLE" 1 and "MAX" 2 (the names stay out of the namespace); the
+// element's member is 1 until set.
 enum ArtifactWidgetPriceState : int32_t {};
 
 enum class UpgradeStationWidgetState : int32_t {
