@@ -654,6 +654,12 @@ const std::vector<Scenario>& allScenarios()
          "occlusion, shadows, pivot and tint, scales out of range with a malformed mask, scales not numbers "
          "with a degenerate camera): per view what the element set on it",
          &runKitMeshView, nullptr},
+        {"kit-mesh-scene",
+         "a mesh view's scene from markup: a skinned three-bone bar with two bending animations, a cube attached "
+         "to its tip, a directional and an omni light and sparks attached to its middle bone, over 60 frames "
+         "while the pointer drags 600 points: the lights, then per frame the clip times, the cube's world "
+         "translation, the turn and the effect's state and live particles",
+         &runKitMeshScene, nullptr},
         {"kit-plaque-bars",
          "the theme's health bar and boss health bar over 90 frames: a 10 % hit, a 40 % hit and a run of 0.5 % "
          "hits; per frame each bar's value, drain and the two drain timers",

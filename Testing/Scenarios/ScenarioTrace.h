@@ -195,6 +195,7 @@ void runKitTheme(ScenarioTrace& trace);
 void runKitAbilityButtons(ScenarioTrace& trace);
 void runKitHoldButton(ScenarioTrace& trace);
 void runKitMeshView(ScenarioTrace& trace);
+void runKitMeshScene(ScenarioTrace& trace);
 void runKitPlaqueBars(ScenarioTrace& trace);
 void runMarkupTabs(ScenarioTrace& trace);
 void runMarkupLists(ScenarioTrace& trace);
