@@ -660,6 +660,11 @@ const std::vector<Scenario>& allScenarios()
          "while the pointer drags 600 points: the lights, then per frame the clip times, the cube's world "
          "translation, the turn and the effect's state and live particles",
          &runKitMeshScene, nullptr},
+        {"kit-store-items",
+         "three store item cards from markup on the UI bench (locked, a localised name, a name bound to the "
+         "screen's value), read when made, after a refresh, after a new text and a new bound value, and after "
+         "a second refresh: per card its stored name and each value it shows",
+         &runKitStoreItems, nullptr},
         {"kit-plaque-bars",
          "the theme's health bar and boss health bar over 90 frames: a 10 % hit, a 40 % hit and a run of 0.5 % "
          "hits; per frame each bar's value, drain and the two drain timers",

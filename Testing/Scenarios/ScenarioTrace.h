@@ -196,6 +196,7 @@ void runKitAbilityButtons(ScenarioTrace& trace);
 void runKitHoldButton(ScenarioTrace& trace);
 void runKitMeshView(ScenarioTrace& trace);
 void runKitMeshScene(ScenarioTrace& trace);
+void runKitStoreItems(ScenarioTrace& trace);
 void runKitPlaqueBars(ScenarioTrace& trace);
 void runMarkupTabs(ScenarioTrace& trace);
 void runMarkupLists(ScenarioTrace& trace);
