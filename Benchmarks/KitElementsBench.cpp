@@ -4,7 +4,25 @@
 // code into the same stack layout of a page node, given the same values and
 // let go. Both pages are checked once, before timing, to hold 40 gauges with
 // the same values. "markup_over_code" is the ratio of the two pages' times.
+//
+// A store page of 12 item cards from markup (StoreItemWidgetV2, each with
+// its six values), against 12 bare view controllers that load the same
+// card layout and take the same six values by name, each on the same page
+// node. Both are checked once to publish the same names at the same
+// refresh. "cards_over_views" is the ratio.
+#include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
+#include "Client/Views/Store/StoreItemWidgetV2.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Text/WString.h"
+#include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Root/PostedTasks.h"
+#include "KivUI/Controls/Label.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/MemberSetters.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/MemoryFileDevice.h"
+#include "Testing/UimlWriter.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Node/Node.h"
@@ -129,3 +147,149 @@ void BM_GameElementPageVersusCode(benchmark::State& state)
 BENCHMARK(BM_GameElementPageVersusCode)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+constexpr int kCards = 12;
+
+std::string cardName(int i) { return "Card " + std::to_string(i); }
+
+// The card layout both pages load: a label per published text.
+constexpr const char kCardLayout[] =
+    "<ContentPage><StackLayout><PushButton Name=\"Button\"/>"
+    "<Label Name=\"ItemName\" Text=\"{Binding Path=ItemName}\"/>"
+    "<Label Name=\"ItemDescription\" Text=\"{Binding Path=ItemDescription}\"/>"
+    "<Label Name=\"ItemCategory\" Text=\"{Binding Path=ItemCategory}\"/>"
+    "<Label Name=\"IconSource\" Text=\"{Binding Path=IconSource}\"/>"
+    "<Label Name=\"ButtonTag\" Text=\"{Binding Path=ButtonTag}\"/>"
+    "</StackLayout></ContentPage>";
+
+std::string storePage()
+{
+    std::string xml = "<ContentPage><StackLayout>";
+    for (int i = 0; i < kCards; ++i)
+        xml += "<StoreItemWidgetV2 ItemName=\"" + cardName(i) + "\" ItemDescription=\"About it\" "
+               "ItemCategory=\"Gear\" IconSource=\"Icons:item\" Locked=\"false\" Tag=\"buy\"/>";
+    return xml + "</StackLayout></ContentPage>";
+}
+
+// The names every card under the node shows, in order.
+std::vector<std::string> namesUnder(const C::Node* node)
+{
+    std::vector<std::string> found;
+    for (const C::Node* child = node ? node->mpFirstChild : nullptr; child; child = child->mpNextSibling) {
+        if (const auto* view = dynamic_cast<const Kiv::UI::ControllerView*>(child)) {
+            if (auto* label = dynamic_cast<Kiv::UI::Label*>(view->existingMember(Kiv::Base::hashFnv1a("ItemName"))))
+                found.push_back(label->getText().str());
+        }
+        for (const std::string& nested : namesUnder(child))
+            found.push_back(nested);
+    }
+    return found;
+}
+
+// The same page from bare views: each loads the card layout and takes the
+// six values by name.
+C::LayoutNode* bareViews()
+{
+    auto* page = new C::LayoutNode;
+    C::LayoutStacked* stack = C::LayoutStacked::create();
+    page->setLayout(stack);
+    for (int i = 0; i < kCards; ++i) {
+        auto* view = new Kiv::UI::ViewController();
+        C::LayoutNode* node = view->getView();
+        node->setFlag(C::kNodeOwnedByParent, true);
+        view->giveToView();
+        view->setLayout(Kiv::Solvane::StoreItemWidgetV2::kLayoutPath);
+        page->addChild(node, true);
+        stack->addNode(node, C::Alignment(36), 0, 0, 0, 0, false, false);
+        const Kiv::Base::WString name(cardName(i).c_str());
+        const Kiv::Base::WString description("About it");
+        const Kiv::Base::WString category("Gear");
+        const Kiv::Base::String icon = "Icons:item";
+        const Kiv::Base::String tag = "buy";
+        const bool locked = false;
+        view->setValue("ItemName", &name, Kiv::RTTI::typeOf<Kiv::Base::WString>());
+        view->setValue("ItemDescription", &description, Kiv::RTTI::typeOf<Kiv::Base::WString>());
+        view->setValue("ItemCategory", &category, Kiv::RTTI::typeOf<Kiv::Base::WString>());
+        view->setValue("IconSource", &icon, Kiv::RTTI::typeOf<Kiv::Base::String>());
+        view->setValue("ButtonTag", &tag, Kiv::RTTI::typeOf<Kiv::Base::String>());
+        view->setValue("LockedVisible", &locked, Kiv::RTTI::typeOf<bool>());
+    }
+    return page;
+}
+
+void refreshCards(const C::Node* node)
+{
+    for (const C::Node* child = node ? node->mpFirstChild : nullptr; child; child = child->mpNextSibling) {
+        if (const auto* view = dynamic_cast<const Kiv::UI::ControllerView*>(child))
+            if (auto* card = dynamic_cast<Kiv::Solvane::StoreItemWidgetV2*>(view->controller()))
+                card->refresh();
+        refreshCards(child);
+    }
+}
+
+void BM_StorePageVersusBareViews(benchmark::State& state)
+{
+    Kiv::Testing::UiHarness harness(640, 360);
+    C::LayoutPool::create();
+    Kiv::UI::registerUIMLCoreTypes();
+    Kiv::UI::registerElementType<Kiv::Solvane::StoreItemV2Element>(Kiv::Base::hashFnv1a("StoreItemWidgetV2"));
+    Kiv::Solvane::registerStoreItemWidgetMarkup();
+    Kiv::VFS::createFileSystem(false);
+    auto* device = new Kiv::Testing::MemoryFileDevice("build");
+    Kiv::VFS::getFileSystem()->addDevice(device);
+    std::string bytes, error;
+    Kiv::Testing::compileUiml(kCardLayout, bytes, error);
+    Kiv::Base::String hashed;
+    Kiv::VFS::hashedPath(Kiv::Solvane::StoreItemWidgetV2::kLayoutPath, hashed);
+    device->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    C::createPostedTaskList();
+    Kiv::UI::UIMLDocumentManager::create();
+    Kiv::UI::UIMLDocument document;
+    Kiv::UI::UIMLTextDataLoader reader;
+    const std::string xml = storePage();
+    document.mpRoot = reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+    bool same = false;
+    if (document.mpRoot) {
+        // Checked once: the cards after their refresh show what the bare
+        // views were given.
+        Kiv::UI::ViewController view;
+        view.instantiate(&document);
+        refreshCards(view.getView());
+        const std::vector<std::string> cards = namesUnder(view.getView());
+        view.instantiate(nullptr);
+        C::LayoutNode* page = bareViews();
+        same = cards.size() == size_t(kCards) && cards == namesUnder(page);
+        C::deleteNode(page);
+    }
+    double cards = 0.0, views = 0.0;
+    if (!same)
+        state.SkipWithError("the store page and the bare views differ");
+    for (auto _ : state) {
+        if (!same)
+            break;
+        auto start = std::chrono::steady_clock::now();
+        {
+            Kiv::UI::ViewController view;
+            view.instantiate(&document);
+            benchmark::DoNotOptimize(view.getView());
+            view.instantiate(nullptr);
+        }
+        cards += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        C::LayoutNode* page = bareViews();
+        benchmark::DoNotOptimize(page);
+        C::deleteNode(page);
+        views += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["cards_over_views"] = views > 0.0 ? cards / views : 0.0;
+    Kiv::UI::UIMLDocumentManager::destroy();
+    C::destroyPostedTaskList();
+    Kiv::VFS::destroyFileSystem();
+    C::LayoutPool::destroy();
+}
+
+} // namespace
+
+BENCHMARK(BM_StorePageVersusBareViews)->Unit(benchmark::kMicrosecond);
