@@ -10,8 +10,27 @@
 // card layout and take the same six values by name, each on the same page
 // node. Both are checked once to publish the same names at the same
 // refresh. "cards_over_views" is the ratio.
+//
+// The mesh scene's document (a skinned three-bone bar with two animations,
+// a cube attached to its tip, a directional and an omni light) instantiated
+// into a view and let go, against the same mesh view built with direct
+// calls to its operations; both checked once to hold the same meshes,
+// animations, lights and attachment. "markup_over_calls" is the ratio.
 #include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
+#include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
+#include "Client/Views/HUD/MeshView.h"
+#include "Client/Views/HUD/MeshViewMarkup.h"
 #include "Client/Views/Store/StoreItemWidgetV2.h"
+#include "KivRasterizer/Animation/AnimClip.h"
+#include "KivRasterizer/Animation/AnimClipLoader.h"
+#include "KivRasterizer/Animation/AnimSkeleton.h"
+#include "KivRasterizer/Animation/AnimationManager.h"
+#include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/Lighting/LightManager.h"
+#include "KivRasterizer/RenderSteps.h"
+#include "Testing/AnimClipWriter.h"
+#include "Testing/SkeletonWriter.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Text/WString.h"
 #include "KivComposite/Layout/LayoutPool.h"
@@ -35,6 +54,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -293,3 +313,151 @@ void BM_StorePageVersusBareViews(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_StorePageVersusBareViews)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+namespace R = Kiv::Rasterizer;
+namespace S = Kiv::Solvane;
+
+class StillLoader : public R::AnimClipLoader {
+public:
+    bool request(const char*, R::AnimClipResource* resource) override
+    {
+        void* data = R::AnimationManager::getInstance()->allocate(uint32_t(mData.size()), resource);
+        if (!data)
+            return false;
+        std::memcpy(data, mData.data(), mData.size());
+        R::AnimClipResource::bind(resource, data, uint32_t(mData.size()), 0, 1.0f);
+        return true;
+    }
+    std::string mData;
+};
+
+constexpr const char kScene[] =
+    "<LayoutNode><MeshView Name=\"Model\">"
+    "<DirLight Direction=\"0, -1, 0\" Intensity=\"2\" Color=\"255, 128, 0, 255\"/>"
+    "<OmniLight Position=\"1, 2, 3\" Intensity=\"0.5\"/>"
+    "<Mesh Name=\"bar\" Source=\"build://Bar.mesh\" Skeleton=\"build://Bar.skel\">"
+    "<Anim Source=\"bend\" Weight=\"1\"/><Anim Source=\"bend\" Weight=\"3\" Speed=\"2\"/></Mesh>"
+    "<Mesh Source=\"build://Cube.mesh\" AttachMesh=\"bar\" BoneIndex=\"tip\">"
+    "<Mesh.Transform><Translate Value=\"0, 1, 0\"/></Mesh.Transform></Mesh>"
+    "</MeshView></LayoutNode>";
+
+// The same scene through the view's operations.
+S::MeshView* sceneByCalls()
+{
+    auto* view = new S::MeshView();
+    S::MeshViewMesh* bar = view->addSkinnedMesh("build://Bar.mesh", "build://Bar.skel");
+    view->addAnimation(bar, "bend", 1.0f);
+    view->addAnimation(bar, "bend", 3.0f)->mSpeed = 2.0f;
+    bar->mAnimations.back().mSpeed = 2.0f;
+    bar->setActive(true);
+    S::MeshViewMesh* cube = view->addStaticMesh("build://Cube.mesh");
+    view->setMeshTransform(cube, {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1}});
+    view->attachMesh(cube, bar, R::AnimSkeleton::findBone(bar->mpSkeleton, Kiv::Base::hashFnv1a("tip")));
+    view->addDirectionalLight({0, -1, 0}, {1.0f, 128.0f / 255.0f, 0.0f}, 2.0f);
+    view->addOmniLight({1, 2, 3}, {0.5f, 0.5f, 0.5f});
+    return view;
+}
+
+std::string sceneOf(const S::MeshView* view)
+{
+    if (!view || view->meshes().size() != 2)
+        return "no scene";
+    const S::MeshViewMesh& bar = *view->meshes()[0];
+    const S::MeshViewMesh& cube = *view->meshes()[1];
+    return std::to_string(bar.mAnimations.size()) + " animations, active " + std::to_string(bar.isActive()) +
+           ", cube on bone " + std::to_string(cube.mBone) + ", " + std::to_string(view->lights().size()) + " lights";
+}
+
+void BM_MeshSceneMarkupVersusCalls(benchmark::State& state)
+{
+    Kiv::Testing::UiHarness harness(512, 256);
+    Kiv::UI::registerUIMLCoreTypes();
+    using Kiv::Base::hashFnv1a;
+    Kiv::UI::registerElementType<S::MeshViewElement>(hashFnv1a("MeshView"));
+    Kiv::UI::registerElementType<S::DirLightElement>(hashFnv1a("DirLight"));
+    Kiv::UI::registerElementType<S::OmniLightElement>(hashFnv1a("OmniLight"));
+    Kiv::UI::registerElementType<S::MeshElement>(hashFnv1a("Mesh"));
+    Kiv::UI::registerElementType<S::MeshAnimationElement>(hashFnv1a("Anim"));
+    Kiv::UI::registerElementType<S::TransformElement>(hashFnv1a("Transform"));
+    Kiv::UI::registerElementType<S::TranslateElement>(hashFnv1a("Translate"));
+    S::registerMeshViewMarkup();
+    R::FrameArenas arenas;
+    R::initRenderThread(&arenas);
+    R::initFrontEnd(0);
+    R::initGlobalShaderParams();
+    R::createLightManager();
+    Kiv::VFS::createFileSystem(false);
+    auto* device = new Kiv::Testing::MemoryFileDevice("build");
+    Kiv::VFS::getFileSystem()->addDevice(device);
+    std::vector<Kiv::Testing::SkeletonBone> bones = Kiv::Testing::skeletonChain({{0, 0, 0}, {0, 1, 0}, {0, 1, 0}});
+    bones[0].mName = "root";
+    bones[1].mName = "mid";
+    bones[2].mName = "tip";
+    const std::string rig = Kiv::Testing::skeletonFile(bones);
+    Kiv::Base::String hashed;
+    Kiv::VFS::hashedPath("build://Bar.skel", hashed);
+    device->putFile(hashed.substr(hashed.find("://") + 3), std::vector<uint8_t>(rig.begin(), rig.end()));
+    R::AnimationManager::create();
+    StillLoader loader;
+    Kiv::Testing::AnimMotion motion;
+    motion.mRate = 10.0f;
+    motion.mKeyCount = 2;
+    motion.mTrackCount = 3;
+    for (uint32_t k = 0; k < motion.mKeyCount * motion.mTrackCount; ++k)
+        motion.mKeys.push_back(R::AnimTransform::identity());
+    for (uint32_t k = 0; k < motion.mKeyCount; ++k)
+        motion.mRoot.push_back(R::AnimTransform::identity());
+    loader.mData = Kiv::Testing::animClipData(motion, 0);
+    R::AnimationManager::getInstance()->setLoader(&loader);
+    {
+        Kiv::UI::UIMLDocument document;
+        Kiv::UI::UIMLTextDataLoader reader;
+        const std::string xml = kScene;
+        document.mpRoot = reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+        // Checked once: both scenes hold the same.
+        std::string markup;
+        {
+            Kiv::UI::ViewController view;
+            view.instantiate(&document);
+            markup = sceneOf(dynamic_cast<S::MeshView*>(view.findInstanceNode("Model")));
+            view.instantiate(nullptr);
+        }
+        S::MeshView* direct = sceneByCalls();
+        const std::string calls = sceneOf(direct);
+        C::deleteNode(direct);
+        double viaMarkup = 0.0, viaCalls = 0.0;
+        if (markup != calls || markup == "no scene")
+            state.SkipWithError(("the scenes differ: " + markup + " / " + calls).c_str());
+        for (auto _ : state) {
+            if (markup != calls)
+                break;
+            auto start = std::chrono::steady_clock::now();
+            {
+                Kiv::UI::ViewController view;
+                view.instantiate(&document);
+                benchmark::DoNotOptimize(view.getView());
+                view.instantiate(nullptr);
+            }
+            viaMarkup += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            start = std::chrono::steady_clock::now();
+            S::MeshView* view = sceneByCalls();
+            benchmark::DoNotOptimize(view);
+            C::deleteNode(view);
+            viaCalls += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        state.counters["markup_over_calls"] = viaCalls > 0.0 ? viaMarkup / viaCalls : 0.0;
+    }
+    R::AnimationManager::getInstance()->clearLoader();
+    R::AnimationManager::destroy();
+    Kiv::VFS::destroyFileSystem();
+    R::destroyLightManager();
+    R::releaseGlobalShaderParams();
+    R::shutdownFrontEnd();
+    R::shutdownRenderThread();
+}
+
+} // namespace
+
+BENCHMARK(BM_MeshSceneMarkupVersusCalls)->Unit(benchmark::kMicrosecond);
