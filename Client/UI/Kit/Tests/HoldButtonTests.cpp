@@ -21,6 +21,7 @@
 #include "KivVFS/FileSystem.h"
 #include "Platform/GameController/ControllerList.h"
 #include "KivVFS/UrlText.h"
+#include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UimlWriter.h"
@@ -239,6 +240,27 @@ TEST_F(HoldButtonMarkupTest, ThePartElementsStyleTheirPartsAndAMissingOneLeavesI
     EXPECT_EQ(button->holdImage().getColor(), 0xFFFF0000u);
     EXPECT_EQ(*button->label().mTextNode.getColor(), *bare.label().mTextNode.getColor()) << "no Label: the button's own";
     EXPECT_NE(bareImage, button->holdImage().getColor());
+}
+
+TEST_F(HoldButtonMarkupTest, AButtonTheParentRefusesIsLoggedAndDeleted)
+{
+    Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+    // A page takes only a layout, no node.
+    std::string bytes, error;
+    ASSERT_TRUE(Kiv::Testing::compileUiml("<ContentPage><HoldButton Name=\"Hold\"/></ContentPage>", bytes, error))
+        << error;
+    Kiv::Base::String hashed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath("build://Refused.xaml", hashed));
+    mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    mScreen.setLayout("build://Refused.xaml");
+    EXPECT_EQ(mScreen.getView()->existingMember(hashFnv1a("Hold")), nullptr);
+    uint32_t refusals = 0;
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        refusals += message.level == Kiv::Base::kLogError &&
+                    message.text.find("Failed to add Kiv::Solvane::HoldButtonElement to parent "
+                                      "Kiv::UI::ContentPageElement") != std::string::npos;
+    EXPECT_EQ(refusals, 1u);
+    // ASan: the refused button and its parts are gone.
 }
 
 TEST(HoldButton, HoldTimesOfZeroOrLessNeverFillOrSendTheHold)
