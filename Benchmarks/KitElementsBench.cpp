@@ -343,10 +343,23 @@ constexpr const char kScene[] =
     "<Mesh.Transform><Translate Value=\"0, 1, 0\"/></Mesh.Transform></Mesh>"
     "</MeshView></LayoutNode>";
 
-// The same scene through the view's operations.
+// The same scene through the view's operations, the element's settings
+// included.
 S::MeshView* sceneByCalls()
 {
     auto* view = new S::MeshView();
+    // What the element sets from its (default) members.
+    view->setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    view->setCamera({0, 3, 4}, {0, 0, 0}, {0, 1, 0});
+    view->setPerspective(40.0f, 0.1f, 1000.0f);
+    view->setAmbientOcclusion(false, 0xFF000000u, 0.2f);
+    view->setPivotOffset({0, 0, 0});
+    view->setPivotBone(S::kMeshViewNoBone);
+    view->setShadows(false);
+    view->setColorLut("");
+    view->setContentScale(1.0f);
+    view->setDynamicScale(1.0f);
+    view->setTint(0xFFFFFFFFu);
     S::MeshViewMesh* bar = view->addSkinnedMesh("build://Bar.mesh", "build://Bar.skel");
     view->addAnimation(bar, "bend", 1.0f);
     view->addAnimation(bar, "bend", 3.0f)->mSpeed = 2.0f;
