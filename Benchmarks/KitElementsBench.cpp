@@ -4,7 +4,44 @@
 // code into the same stack layout of a page node, given the same values and
 // let go. Both pages are checked once, before timing, to hold 40 gauges with
 // the same values. "markup_over_code" is the ratio of the two pages' times.
+//
+// A store page of 12 item cards from markup (StoreItemWidgetV2, each with
+// its six values), against 12 bare view controllers that load the same
+// card layout and take the same six values by name, each on the same page
+// node. Both are checked once to publish the same names at the same
+// refresh. "cards_over_views" is the ratio.
+//
+// The mesh scene's document (a skinned three-bone bar with two animations,
+// a cube attached to its tip, a directional and an omni light) instantiated
+// into a view and let go, against the same mesh view built with direct
+// calls to its operations; both checked once to hold the same meshes,
+// animations, lights and attachment. "markup_over_calls" is the ratio.
+#include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
+#include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
+#include "Client/Views/HUD/MeshView.h"
+#include "Client/Views/HUD/MeshViewMarkup.h"
+#include "Client/Views/Store/StoreItemWidgetV2.h"
+#include "KivRasterizer/Animation/AnimClip.h"
+#include "KivRasterizer/Animation/AnimClipLoader.h"
+#include "KivRasterizer/Animation/AnimSkeleton.h"
+#include "KivRasterizer/Animation/AnimationManager.h"
+#include "KivRasterizer/FrontEnd/GlobalShaderParams.h"
+#include "KivRasterizer/FrontEnd/RenderPasses.h"
+#include "KivRasterizer/Lighting/LightManager.h"
+#include "KivRasterizer/RenderSteps.h"
+#include "Testing/AnimClipWriter.h"
+#include "Testing/SkeletonWriter.h"
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/Text/WString.h"
+#include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Root/PostedTasks.h"
+#include "KivUI/Controls/Label.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/MemberSetters.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/MemoryFileDevice.h"
+#include "Testing/UimlWriter.h"
 #include "KivComposite/Layout/LayoutNode.h"
 #include "KivComposite/Layout/LayoutStacked.h"
 #include "KivComposite/Node/Node.h"
@@ -17,6 +54,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -129,3 +167,310 @@ void BM_GameElementPageVersusCode(benchmark::State& state)
 BENCHMARK(BM_GameElementPageVersusCode)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+constexpr int kCards = 12;
+
+std::string cardName(int i) { return "Card " + std::to_string(i); }
+
+// The card layout both pages load: a label per published text.
+constexpr const char kCardLayout[] =
+    "<ContentPage><StackLayout><PushButton Name=\"Button\"/>"
+    "<Label Name=\"ItemName\" Text=\"{Binding Path=ItemName}\"/>"
+    "<Label Name=\"ItemDescription\" Text=\"{Binding Path=ItemDescription}\"/>"
+    "<Label Name=\"ItemCategory\" Text=\"{Binding Path=ItemCategory}\"/>"
+    "<Label Name=\"IconSource\" Text=\"{Binding Path=IconSource}\"/>"
+    "<Label Name=\"ButtonTag\" Text=\"{Binding Path=ButtonTag}\"/>"
+    "</StackLayout></ContentPage>";
+
+std::string storePage()
+{
+    std::string xml = "<ContentPage><StackLayout>";
+    for (int i = 0; i < kCards; ++i)
+        xml += "<StoreItemWidgetV2 ItemName=\"" + cardName(i) + "\" ItemDescription=\"About it\" "
+               "ItemCategory=\"Gear\" IconSource=\"Icons:item\" Locked=\"false\" Tag=\"buy\"/>";
+    return xml + "</StackLayout></ContentPage>";
+}
+
+// The names every card under the node shows, in order.
+std::vector<std::string> namesUnder(const C::Node* node)
+{
+    std::vector<std::string> found;
+    for (const C::Node* child = node ? node->mpFirstChild : nullptr; child; child = child->mpNextSibling) {
+        if (const auto* view = dynamic_cast<const Kiv::UI::ControllerView*>(child)) {
+            if (auto* label = dynamic_cast<Kiv::UI::Label*>(view->existingMember(Kiv::Base::hashFnv1a("ItemName"))))
+                found.push_back(label->getText().str());
+        }
+        for (const std::string& nested : namesUnder(child))
+            found.push_back(nested);
+    }
+    return found;
+}
+
+// The same page from bare views: each loads the card layout and takes the
+// six values by name.
+C::LayoutNode* bareViews()
+{
+    auto* page = new C::LayoutNode;
+    C::LayoutStacked* stack = C::LayoutStacked::create();
+    page->setLayout(stack);
+    for (int i = 0; i < kCards; ++i) {
+        auto* view = new Kiv::UI::ViewController();
+        C::LayoutNode* node = view->getView();
+        node->setFlag(C::kNodeOwnedByParent, true);
+        view->giveToView();
+        view->setLayout(Kiv::Solvane::StoreItemWidgetV2::kLayoutPath);
+        page->addChild(node, true);
+        stack->addNode(node, C::Alignment(36), 0, 0, 0, 0, false, false);
+        const Kiv::Base::WString name(cardName(i).c_str());
+        const Kiv::Base::WString description("About it");
+        const Kiv::Base::WString category("Gear");
+        const Kiv::Base::String icon = "Icons:item";
+        const Kiv::Base::String tag = "buy";
+        const bool locked = false;
+        view->setValue("ItemName", &name, Kiv::RTTI::typeOf<Kiv::Base::WString>());
+        view->setValue("ItemDescription", &description, Kiv::RTTI::typeOf<Kiv::Base::WString>());
+        view->setValue("ItemCategory", &category, Kiv::RTTI::typeOf<Kiv::Base::WString>());
+        view->setValue("IconSource", &icon, Kiv::RTTI::typeOf<Kiv::Base::String>());
+        view->setValue("ButtonTag", &tag, Kiv::RTTI::typeOf<Kiv::Base::String>());
+        view->setValue("LockedVisible", &locked, Kiv::RTTI::typeOf<bool>());
+    }
+    return page;
+}
+
+void refreshCards(const C::Node* node)
+{
+    for (const C::Node* child = node ? node->mpFirstChild : nullptr; child; child = child->mpNextSibling) {
+        if (const auto* view = dynamic_cast<const Kiv::UI::ControllerView*>(child))
+            if (auto* card = dynamic_cast<Kiv::Solvane::StoreItemWidgetV2*>(view->controller()))
+                card->refresh();
+        refreshCards(child);
+    }
+}
+
+void BM_StorePageVersusBareViews(benchmark::State& state)
+{
+    Kiv::Testing::UiHarness harness(640, 360);
+    C::LayoutPool::create();
+    Kiv::UI::registerUIMLCoreTypes();
+    Kiv::UI::registerElementType<Kiv::Solvane::StoreItemV2Element>(Kiv::Base::hashFnv1a("StoreItemWidgetV2"));
+    Kiv::Solvane::registerStoreItemWidgetMarkup();
+    Kiv::VFS::createFileSystem(false);
+    auto* device = new Kiv::Testing::MemoryFileDevice("build");
+    Kiv::VFS::getFileSystem()->addDevice(device);
+    std::string bytes, error;
+    Kiv::Testing::compileUiml(kCardLayout, bytes, error);
+    Kiv::Base::String hashed;
+    Kiv::VFS::hashedPath(Kiv::Solvane::StoreItemWidgetV2::kLayoutPath, hashed);
+    device->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    C::createPostedTaskList();
+    Kiv::UI::UIMLDocumentManager::create();
+    Kiv::UI::UIMLDocument document;
+    Kiv::UI::UIMLTextDataLoader reader;
+    const std::string xml = storePage();
+    document.mpRoot = reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+    bool same = false;
+    if (document.mpRoot) {
+        // Checked once: the cards after their refresh show what the bare
+        // views were given.
+        Kiv::UI::ViewController view;
+        view.instantiate(&document);
+        refreshCards(view.getView());
+        const std::vector<std::string> cards = namesUnder(view.getView());
+        view.instantiate(nullptr);
+        C::LayoutNode* page = bareViews();
+        same = cards.size() == size_t(kCards) && cards == namesUnder(page);
+        C::deleteNode(page);
+    }
+    double cards = 0.0, views = 0.0;
+    if (!same)
+        state.SkipWithError("the store page and the bare views differ");
+    for (auto _ : state) {
+        if (!same)
+            break;
+        auto start = std::chrono::steady_clock::now();
+        {
+            Kiv::UI::ViewController view;
+            view.instantiate(&document);
+            benchmark::DoNotOptimize(view.getView());
+            view.instantiate(nullptr);
+        }
+        cards += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        C::LayoutNode* page = bareViews();
+        benchmark::DoNotOptimize(page);
+        C::deleteNode(page);
+        views += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["cards_over_views"] = views > 0.0 ? cards / views : 0.0;
+    Kiv::UI::UIMLDocumentManager::destroy();
+    C::destroyPostedTaskList();
+    Kiv::VFS::destroyFileSystem();
+    C::LayoutPool::destroy();
+}
+
+} // namespace
+
+BENCHMARK(BM_StorePageVersusBareViews)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+namespace R = Kiv::Rasterizer;
+namespace S = Kiv::Solvane;
+
+class StillLoader : public R::AnimClipLoader {
+public:
+    bool request(const char*, R::AnimClipResource* resource) override
+    {
+        void* data = R::AnimationManager::getInstance()->allocate(uint32_t(mData.size()), resource);
+        if (!data)
+            return false;
+        std::memcpy(data, mData.data(), mData.size());
+        R::AnimClipResource::bind(resource, data, uint32_t(mData.size()), 0, 1.0f);
+        return true;
+    }
+    std::string mData;
+};
+
+constexpr const char kScene[] =
+    "<LayoutNode><MeshView Name=\"Model\">"
+    "<DirLight Direction=\"0, -1, 0\" Intensity=\"2\" Color=\"255, 128, 0, 255\"/>"
+    "<OmniLight Position=\"1, 2, 3\" Intensity=\"0.5\"/>"
+    "<Mesh Name=\"bar\" Source=\"build://Bar.mesh\" Skeleton=\"build://Bar.skel\">"
+    "<Anim Source=\"bend\" Weight=\"1\"/><Anim Source=\"bend\" Weight=\"3\" Speed=\"2\"/></Mesh>"
+    "<Mesh Source=\"build://Cube.mesh\" AttachMesh=\"bar\" BoneIndex=\"tip\">"
+    "<Mesh.Transform><Translate Value=\"0, 1, 0\"/></Mesh.Transform></Mesh>"
+    "</MeshView></LayoutNode>";
+
+// The same scene through the view's operations, the element's settings
+// included.
+S::MeshView* sceneByCalls()
+{
+    auto* view = new S::MeshView();
+    // What the element sets from its (default) members.
+    view->setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    view->setCamera({0, 3, 4}, {0, 0, 0}, {0, 1, 0});
+    view->setPerspective(40.0f, 0.1f, 1000.0f);
+    view->setAmbientOcclusion(false, 0xFF000000u, 0.2f);
+    view->setPivotOffset({0, 0, 0});
+    view->setPivotBone(S::kMeshViewNoBone);
+    view->setShadows(false);
+    view->setColorLut("");
+    view->setContentScale(1.0f);
+    view->setDynamicScale(1.0f);
+    view->setTint(0xFFFFFFFFu);
+    S::MeshViewMesh* bar = view->addSkinnedMesh("build://Bar.mesh", "build://Bar.skel");
+    view->addAnimation(bar, "bend", 1.0f);
+    view->addAnimation(bar, "bend", 3.0f)->mSpeed = 2.0f;
+    bar->mAnimations.back().mSpeed = 2.0f;
+    bar->setActive(true);
+    S::MeshViewMesh* cube = view->addStaticMesh("build://Cube.mesh");
+    view->setMeshTransform(cube, {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1}});
+    view->attachMesh(cube, bar, R::AnimSkeleton::findBone(bar->mpSkeleton, Kiv::Base::hashFnv1a("tip")));
+    view->addDirectionalLight({0, -1, 0}, {1.0f, 128.0f / 255.0f, 0.0f}, 2.0f);
+    view->addOmniLight({1, 2, 3}, {0.5f, 0.5f, 0.5f});
+    return view;
+}
+
+std::string sceneOf(const S::MeshView* view)
+{
+    if (!view || view->meshes().size() != 2)
+        return "no scene";
+    const S::MeshViewMesh& bar = *view->meshes()[0];
+    const S::MeshViewMesh& cube = *view->meshes()[1];
+    return std::to_string(bar.mAnimations.size()) + " animations, active " + std::to_string(bar.isActive()) +
+           ", cube on bone " + std::to_string(cube.mBone) + ", " + std::to_string(view->lights().size()) + " lights";
+}
+
+void BM_MeshSceneMarkupVersusCalls(benchmark::State& state)
+{
+    Kiv::Testing::UiHarness harness(512, 256);
+    Kiv::UI::registerUIMLCoreTypes();
+    using Kiv::Base::hashFnv1a;
+    Kiv::UI::registerElementType<S::MeshViewElement>(hashFnv1a("MeshView"));
+    Kiv::UI::registerElementType<S::DirLightElement>(hashFnv1a("DirLight"));
+    Kiv::UI::registerElementType<S::OmniLightElement>(hashFnv1a("OmniLight"));
+    Kiv::UI::registerElementType<S::MeshElement>(hashFnv1a("Mesh"));
+    Kiv::UI::registerElementType<S::MeshAnimationElement>(hashFnv1a("Anim"));
+    Kiv::UI::registerElementType<S::TransformElement>(hashFnv1a("Transform"));
+    Kiv::UI::registerElementType<S::TranslateElement>(hashFnv1a("Translate"));
+    S::registerMeshViewMarkup();
+    R::FrameArenas arenas;
+    R::initRenderThread(&arenas);
+    R::initFrontEnd(0);
+    R::initGlobalShaderParams();
+    R::createLightManager();
+    Kiv::VFS::createFileSystem(false);
+    auto* device = new Kiv::Testing::MemoryFileDevice("build");
+    Kiv::VFS::getFileSystem()->addDevice(device);
+    std::vector<Kiv::Testing::SkeletonBone> bones = Kiv::Testing::skeletonChain({{0, 0, 0}, {0, 1, 0}, {0, 1, 0}});
+    bones[0].mName = "root";
+    bones[1].mName = "mid";
+    bones[2].mName = "tip";
+    const std::string rig = Kiv::Testing::skeletonFile(bones);
+    Kiv::Base::String hashed;
+    Kiv::VFS::hashedPath("build://Bar.skel", hashed);
+    device->putFile(hashed.substr(hashed.find("://") + 3), std::vector<uint8_t>(rig.begin(), rig.end()));
+    R::AnimationManager::create();
+    StillLoader loader;
+    Kiv::Testing::AnimMotion motion;
+    motion.mRate = 10.0f;
+    motion.mKeyCount = 2;
+    motion.mTrackCount = 3;
+    for (uint32_t k = 0; k < motion.mKeyCount * motion.mTrackCount; ++k)
+        motion.mKeys.push_back(R::AnimTransform::identity());
+    for (uint32_t k = 0; k < motion.mKeyCount; ++k)
+        motion.mRoot.push_back(R::AnimTransform::identity());
+    loader.mData = Kiv::Testing::animClipData(motion, 0);
+    R::AnimationManager::getInstance()->setLoader(&loader);
+    {
+        Kiv::UI::UIMLDocument document;
+        Kiv::UI::UIMLTextDataLoader reader;
+        const std::string xml = kScene;
+        document.mpRoot = reader.read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+        // Checked once: both scenes hold the same.
+        std::string markup;
+        {
+            Kiv::UI::ViewController view;
+            view.instantiate(&document);
+            markup = sceneOf(dynamic_cast<S::MeshView*>(view.findInstanceNode("Model")));
+            view.instantiate(nullptr);
+        }
+        S::MeshView* direct = sceneByCalls();
+        const std::string calls = sceneOf(direct);
+        C::deleteNode(direct);
+        double viaMarkup = 0.0, viaCalls = 0.0;
+        if (markup != calls || markup == "no scene")
+            state.SkipWithError(("the scenes differ: " + markup + " / " + calls).c_str());
+        for (auto _ : state) {
+            if (markup != calls)
+                break;
+            auto start = std::chrono::steady_clock::now();
+            {
+                Kiv::UI::ViewController view;
+                view.instantiate(&document);
+                benchmark::DoNotOptimize(view.getView());
+                view.instantiate(nullptr);
+            }
+            viaMarkup += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            start = std::chrono::steady_clock::now();
+            S::MeshView* view = sceneByCalls();
+            benchmark::DoNotOptimize(view);
+            C::deleteNode(view);
+            viaCalls += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        state.counters["markup_over_calls"] = viaCalls > 0.0 ? viaMarkup / viaCalls : 0.0;
+    }
+    R::AnimationManager::getInstance()->clearLoader();
+    R::AnimationManager::destroy();
+    Kiv::VFS::destroyFileSystem();
+    R::destroyLightManager();
+    R::releaseGlobalShaderParams();
+    R::shutdownFrontEnd();
+    R::shutdownRenderThread();
+}
+
+} // namespace
+
+BENCHMARK(BM_MeshSceneMarkupVersusCalls)->Unit(benchmark::kMicrosecond);

@@ -2,9 +2,12 @@
 
 #include "Client/UI/HudWidgetMarkup.h"
 #include "Client/Views/HUD/MeshViewMarkup.h"
+#include "Client/Views/Store/StoreItemWidgetV2.h"
 #include "Client/UI/Kit/GamertagElement.h"
-#include "Client/UI/Kit/MeshViewElements.h"
+#include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
 #include "Client/UI/Kit/PlaqueBarMarkup.h"
+#include "Client/UI/Kit/UIMLSupport/HoldButtonElement.h"
+#include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/UI/MarkupConverters.h"
 #include "Client/Views/KeyMap/KeyMapElement.h"
@@ -95,6 +98,7 @@ void registerGameMarkupTypes()
     registerPlaqueBarMarkup();
     registerHudWidgetMarkup();
     registerMeshViewMarkup();
+    registerStoreItemWidgetMarkup();
 }
 
 } // namespace Kiv::Solvane

@@ -1989,7 +1989,22 @@ int main(int argc, char** argv)
           {"hold.xml", "<ContentPage><StackLayout><HoldButton HoldTime=\"0\" Enabled=\"false\" "
                        "DisabledTint=\"4294967295\"/><Gamertag PlayerHandle=\"\"/><StatsItem Value=\"7\"/>"
                        "<BasicPage/><GameCenterWidget Padding=\"-3\"/><HUDPortrait/><PortraitCoins/>"
-                       "</StackLayout></ContentPage>"}}},
+                       "</StackLayout></ContentPage>"},
+          {"scene.xml", "<ContentPage><MeshView ActiveMesh=\"70000\" PivotBone=\"-4\" ContentScale=\"nan\" "
+                        "DynamicScale=\"inf\" Mask=\"::\"><Mesh Name=\"bar\" Source=\"a\" Skeleton=\"b\">"
+                        "<Mesh.Transform><Translate Value=\"nan,1,2\"/><RotateAxis Axis=\"Q\" Value=\"1e39\"/>"
+                        "<Mesh/></Mesh.Transform><Anim Source=\"c\" Weight=\"-1\" Speed=\"nan\"/>"
+                        "<Mesh Source=\"nested\"/></Mesh><Mesh AttachMesh=\"bar\" BoneIndex=\"tip\" "
+                        "Source=\"d\"/><ParticleEffect Source=\"e\" AttachMesh=\"bar\" Started=\"maybe\" "
+                        "Timer=\"7\"><ParticleEffect.Transform><Scale/></ParticleEffect.Transform>"
+                        "</ParticleEffect><OmniLight Color=\"300,-1,x\"/><Light/><Anim Source=\"loose\"/>"
+                        "</MeshView><Mesh Source=\"outside\"/><DirLight/><Anim/><Translate/></ContentPage>"},
+          {"holdparts.xml", "<ContentPage><StackLayout><HoldButton HoldTime=\"-1\" Enabled=\"perhaps\" "
+                            "DisabledTint=\"#zz\"><HoldButton.Label Text=\"Hold\"/><HoldButton.HoldRing "
+                            "Source=\"nowhere:ring\"/><HoldButton.HoldRing Tint=\"#FFFFFF\"/>"
+                            "<HoldButton.InputDeviceButtonImage/><HoldButton.HoldImage><Mesh/></HoldButton.HoldImage>"
+                            "</HoldButton><StoreItemWidgetV2 Locked=\"yes\" ItemCategory=\"\"/>"
+                            "</StackLayout></ContentPage>"}}},
         {"uimlbinary", uimlBinarySeeds(uimlTexts)},
         {"ini", iniSeeds()},
         {"localization", localizationSeeds()},

@@ -652,6 +652,27 @@ const std::vector<Scenario>& allScenarios()
          "the theme's ability disks as the HUD picks them: per hero and slot kind the model's style name, then a "
          "100-unit ready button with it: the style it got, its pictures, glyph, tints and child sizes",
          &runKitAbilityButtons, nullptr},
+        {"kit-hold-button",
+         "a markup hold button filling the UI bench at 60 fps with a tap and a hold action, pressed at frame 10 "
+         "and held 2.2 s, then pressed at frame 200 and released after 1 s: per frame the ring's end, whether "
+         "it shows, the button's state and elapsed hold, and each action run",
+         &runKitHoldButton, nullptr},
+        {"kit-mesh-view",
+         "five mesh views from markup on the UI bench (no attributes, orthographic, masked with a table, "
+         "occlusion, shadows, pivot and tint, scales out of range with a malformed mask, scales not numbers "
+         "with a degenerate camera): per view what the element set on it",
+         &runKitMeshView, nullptr},
+        {"kit-mesh-scene",
+         "a mesh view's scene from markup: a skinned three-bone bar with two bending animations, a cube attached "
+         "to its tip, a directional and an omni light and sparks attached to its middle bone, over 60 frames "
+         "while the pointer drags 600 points: the lights, then per frame the clip times, the cube's world "
+         "translation, the turn and the effect's state and live particles",
+         &runKitMeshScene, nullptr},
+        {"kit-store-items",
+         "three store item cards from markup on the UI bench (locked, a localised name, a name bound to the "
+         "screen's value), read when made, after a refresh, after a new text and a new bound value, and after "
+         "a second refresh: per card its stored name and each value it shows",
+         &runKitStoreItems, nullptr},
         {"kit-plaque-bars",
          "the theme's health bar and boss health bar over 90 frames: a 10 % hit, a 40 % hit and a run of 0.5 % "
          "hits; per frame each bar's value, drain and the two drain timers",

@@ -2,6 +2,9 @@
 
 #include "KivComposite/Events/Event.h"
 #include "KivComposite/Events/UIEvents.h"
+#include "KivComposite/Layout/LayoutBox.h"
+#include "KivComposite/Layout/LayoutStacked.h"
+#include "Platform/GameController/ControllerList.h"
 
 #include <algorithm>
 
@@ -19,15 +22,46 @@ HoldButton::HoldButton()
 {
     mHoldRing.setWinding(true);
     mHoldRing.setWindingRange(0.0f, 0.0f);
-    addChild(&mHoldRing, true);
+    if (C::LayoutStacked* stack = C::LayoutStacked::create()) {
+        mStack.setLayout(stack);
+        for (C::LayoutNode* part : {static_cast<C::LayoutNode*>(&mHoldImage), static_cast<C::LayoutNode*>(&mHoldRing),
+                                    static_cast<C::LayoutNode*>(&mGlyph)})
+            stack->addNode(part, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
+    }
+    if (C::LayoutBox* row = C::LayoutBox::createHorizontal()) {
+        mRow.setLayout(row);
+        row->addNode(&mLabel, C::ALIGN_CENTER);
+        row->addNode(&mStack, C::ALIGN_CENTER);
+    }
+    if (mpContentLayout)
+        mpContentLayout->addNode(&mRow, C::ALIGN_CENTER, 0, 0, 0, 0, true, false);
+    if (mRow.mpParent != mpContent && mpContent)
+        mpContent->addChild(&mRow, true);
 }
 
-HoldButton::~HoldButton() { mHoldRing.removeFromParent(false); }
+HoldButton::~HoldButton()
+{
+    // The parts are the button's own members: out of the tree before they
+    // go (each clears its layout item as it goes).
+    for (C::Node* part : {static_cast<C::Node*>(&mHoldImage), static_cast<C::Node*>(&mHoldRing),
+                          static_cast<C::Node*>(&mGlyph), static_cast<C::Node*>(&mLabel),
+                          static_cast<C::Node*>(&mStack), static_cast<C::Node*>(&mRow)})
+        part->removeFromParent(false);
+}
 
 void HoldButton::setEnabled(bool on)
 {
     Kiv::UI::Button::setEnabled(on);
-    setColor(on ? mNormalColor.mValue : mDisabledColor.mValue);
+    const uint32_t colour = on ? mNormalColor.mValue : mDisabledColor.mValue;
+    setColor(colour);
+    mHoldImage.setColor(colour);
+    mLabel.setTextColor(colour);
+}
+
+void HoldButton::arrangeChildren()
+{
+    mHoldImage.C::Node::setFlag(C::kNodeVisible, !Kiv::Platform::controllerAtIndex(0));
+    Kiv::UI::Button::arrangeChildren();
 }
 
 void HoldButton::onUpdate(float dt)

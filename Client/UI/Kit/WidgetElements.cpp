@@ -1,6 +1,5 @@
 #include "Client/UI/Kit/WidgetElements.h"
 
-#include "Client/UI/Kit/HoldButton.h"
 #include "Client/UI/Kit/UIMLSupport/GameElement.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Events/UIEvents.h"
@@ -29,6 +28,7 @@ namespace R = Kiv::RTTI;
 // The enumerations the tiles' members hold.
 constexpr GameEnumerator kArtifactPriceStates[] = {{"AFFORDABLE", 0}, {"NOT_AFFORDABLE", 1}, {"MAX", 2}};
 constexpr GameEnumerator kUpgradeStationStates[] = {{"MAX_LEVEL_REACHED", 0}, {"LIT_UP", 1}, {"LOCKED", 2}};
+constexpr GameEnumerator kUpgradeStationPriceStates[] = {{"AFFORDABLE", 0}, {"NOT_AFFORDABLE", 1}};
 constexpr GameEnumerator kUpgradeStationCurrencies[] = {{"DRAGON_COIN", 0}, {"DREAMER_COIN", 1}};
 
 GameEnumType<ArtifactWidgetPriceState, kArtifactPriceStates> sArtifactPriceStateType(
@@ -39,6 +39,10 @@ GameEnumType<UpgradeStationWidgetState, kUpgradeStationStates> sUpgradeStationSt
     "Kiv::Solvane::UpgradeStationWidgetState");
 GameEnumHolderType<UpgradeStationWidgetState> sUpgradeStationStateHolderType(
     "Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetState>");
+GameEnumType<UpgradeStationWidgetPriceState, kUpgradeStationPriceStates> sUpgradeStationPriceStateType(
+    "Kiv::Solvane::UpgradeStationWidgetPriceState");
+GameEnumHolderType<UpgradeStationWidgetPriceState> sUpgradeStationPriceStateHolderType(
+    "Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetPriceState>");
 GameEnumType<UpgradeStationWidgetCurrencyState, kUpgradeStationCurrencies> sUpgradeStationCurrencyType(
     "Kiv::Solvane::UpgradeStationWidgetCurrencyState");
 GameEnumHolderType<UpgradeStationWidgetCurrencyState> sUpgradeStationCurrencyHolderType(
@@ -88,17 +92,6 @@ void declareItemIconMembers(R::TypeDescriptor* d)
     registerGameMember(d, &E::mItemName, "mItemName");
     registerGameMember(d, &E::mIconHeight, "mIconHeight");
     registerGameMember(d, &E::mIconWidth, "mIconWidth");
-}
-
-void declareStoreItemMembers(R::TypeDescriptor* d)
-{
-    using E = StoreItemV2Element;
-    registerGameMember(d, &E::mItemName, "mItemName");
-    registerGameMember(d, &E::mItemDescription, "mItemDescription");
-    registerGameMember(d, &E::mItemCategory, "mItemCategory");
-    registerGameMember(d, &E::mIconSource, "mIconSource");
-    registerGameMember(d, &E::mLocked, "mLocked");
-    registerGameMember(d, &E::mTag, "mTag");
 }
 
 void declareUpgradeStationMembers(R::TypeDescriptor* d)
@@ -162,9 +155,6 @@ GameElementType<PlatformFamilyIconElement, ImageElement> sPlatformFamilyIconElem
 GameElementPointerType<RunDetailsElement> sRunDetailsElementPointerType("Kiv::Solvane::RunDetailsElement*");
 GameElementType<RunDetailsElement, ExternalElement, &declareItemIconMembers<RunDetailsElement>>
     sRunDetailsElementType("Kiv::Solvane::RunDetailsElement");
-GameElementPointerType<StoreItemV2Element> sStoreItemV2ElementPointerType("Kiv::Solvane::StoreItemV2Element*");
-GameElementType<StoreItemV2Element, LayoutNodeElement, &declareStoreItemMembers> sStoreItemV2ElementType(
-    "Kiv::Solvane::StoreItemV2Element");
 GameElementPointerType<HUDPortraitMarkupElement> sHUDPortraitElementPointerType("Kiv::Solvane::HUDPortraitElement*");
 GameElementType<HUDPortraitMarkupElement, LayoutNodeElement> sHUDPortraitElementType(
     "Kiv::Solvane::HUDPortraitElement");
@@ -202,9 +192,6 @@ GameElementPointerType<StatsItemSubUndiscoveredElement> sStatsItemSubUndiscovere
 GameElementType<StatsItemSubUndiscoveredElement, LayoutNodeElement,
                 &declareStatsMembers<StatsItemSubUndiscoveredElement>>
     sStatsItemSubUndiscoveredElementType("Kiv::Solvane::StatsItemSubUndiscoveredElement");
-GameElementPointerType<HoldButtonElement> sHoldButtonElementPointerType("Kiv::Solvane::HoldButtonElement*");
-GameElementType<HoldButtonElement, ImageElement, &HoldButtonElement::declareMembers> sHoldButtonElementType(
-    "Kiv::Solvane::HoldButtonElement");
 GameElementPointerType<ConsoleBarElement> sConsoleBarElementPointerType("Kiv::Solvane::ConsoleBarElement*");
 GameElementType<ConsoleBarElement, LayoutNodeElement, &ConsoleBarElement::declareMembers> sConsoleBarElementType(
     "Kiv::Solvane::ConsoleBarElement");
@@ -226,7 +213,6 @@ const Kiv::RTTI::ITypeInfo* BadgeTopicElement::getTypeInfo() const { return &sBa
 const Kiv::RTTI::ITypeInfo* EndRunVictoryElement::getTypeInfo() const { return &sEndRunVictoryElementType; }
 const Kiv::RTTI::ITypeInfo* PlatformFamilyIconElement::getTypeInfo() const { return &sPlatformFamilyIconElementType; }
 const Kiv::RTTI::ITypeInfo* RunDetailsElement::getTypeInfo() const { return &sRunDetailsElementType; }
-const Kiv::RTTI::ITypeInfo* StoreItemV2Element::getTypeInfo() const { return &sStoreItemV2ElementType; }
 const Kiv::RTTI::ITypeInfo* HUDPortraitMarkupElement::getTypeInfo() const { return &sHUDPortraitElementType; }
 const Kiv::RTTI::ITypeInfo* MultiplayerMatchElement::getTypeInfo() const { return &sMultiplayerMatchElementType; }
 const Kiv::RTTI::ITypeInfo* UpgradeStationElement::getTypeInfo() const { return &sUpgradeStationElementType; }
@@ -237,7 +223,6 @@ const Kiv::RTTI::ITypeInfo* StatsItemElement::getTypeInfo() const { return &sSta
 const Kiv::RTTI::ITypeInfo* StatsItemUndiscoveredElement::getTypeInfo() const { return &sStatsItemUndiscoveredElementType; }
 const Kiv::RTTI::ITypeInfo* StatsItemSubElement::getTypeInfo() const { return &sStatsItemSubElementType; }
 const Kiv::RTTI::ITypeInfo* StatsItemSubUndiscoveredElement::getTypeInfo() const { return &sStatsItemSubUndiscoveredElementType; }
-const Kiv::RTTI::ITypeInfo* HoldButtonElement::getTypeInfo() const { return &sHoldButtonElementType; }
 const Kiv::RTTI::ITypeInfo* ConsoleBarElement::getTypeInfo() const { return &sConsoleBarElementType; }
 const Kiv::RTTI::ITypeInfo* CurrentPlayerWidgetElement::getTypeInfo() const { return &sCurrentPlayerWidgetElementType; }
 
@@ -461,37 +446,6 @@ void applyGiven(const ConsoleBarElement& element, const BarMember<T>& member, UI
 
 } // namespace
 
-void HoldButtonElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
-{
-    using E = HoldButtonElement;
-    UI::registerLayoutItemCreator(descriptor, &UI::addChildLayoutItem<HoldButton>);
-    descriptor->addPropertyOfType(UI::elementMemberOffset(&E::mClicked), "mClicked", &UI::eventActionType);
-    descriptor->addPropertyOfType(UI::elementMemberOffset(&E::mHeld), "mHeld", &UI::eventActionType);
-    UI::addMember<UI::UIMLProperty<String>>(descriptor, UI::elementMemberOffset(&E::mLabel), "mLabel");
-    UI::addMember<UI::UIMLProperty<String>>(descriptor, UI::elementMemberOffset(&E::mHoldImage), "mHoldImage");
-    UI::addMember<UI::UIMLProperty<String>>(descriptor, UI::elementMemberOffset(&E::mHoldRing), "mHoldRing");
-    UI::addMember<UI::UIMLProperty<String>>(descriptor, UI::elementMemberOffset(&E::mInputDeviceButtonImage),
-                                            "mInputDeviceButtonImage");
-    UI::addMember<UI::UIMLProperty<float>>(descriptor, UI::elementMemberOffset(&E::mHoldTime), "mHoldTime");
-    UI::addMember<UI::UIMLProperty<uint32_t>>(descriptor, UI::elementMemberOffset(&E::mDisabledTint), "mDisabledTint");
-    UI::addMember<UI::UIMLProperty<bool>>(descriptor, UI::elementMemberOffset(&E::mEnabled), "mEnabled");
-}
-
-void HoldButtonElement::setupLayoutItem(UI::ViewController* view, C::LayoutNode* node)
-{
-    ImageElement::setupLayoutItem(view, node);
-    auto* button = dynamic_cast<HoldButton*>(node);
-    if (!button)
-        return;
-    button->setHoldTime(UI::effectiveValue(mHoldTime, view, Kiv::RTTI::typeOf<float>()));
-    // The colour the image members gave is the enabled one.
-    button->mNormalColor.mValue = button->getColor();
-    button->mDisabledColor.mValue = UI::effectiveValue(mDisabledTint, view, Kiv::RTTI::typeOf<uint32_t>());
-    button->setEnabled(UI::effectiveBool(mEnabled, view));
-    UI::EventAction::bind(this, button, view, UI::EVENT_COMMAND_CLICK, &mClicked);
-    UI::EventAction::bind(this, button, view, UI::EVENT_COMMAND_HELD, &mHeld);
-}
-
 void ConsoleBarElement::declareMembers(Kiv::RTTI::TypeDescriptor* descriptor)
 {
     declareTable<bool, kBoolMembers>(descriptor);
@@ -639,7 +593,6 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::BadgeTopicElement>() { return 
 template <> const ITypeInfo* typeOf<Kiv::Solvane::EndRunVictoryElement>() { return &Kiv::Solvane::sEndRunVictoryElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>() { return &Kiv::Solvane::sPlatformFamilyIconElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RunDetailsElement>() { return &Kiv::Solvane::sRunDetailsElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::StoreItemV2Element>() { return &Kiv::Solvane::sStoreItemV2ElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>() { return &Kiv::Solvane::sHUDPortraitElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>() { return &Kiv::Solvane::sMultiplayerMatchElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationElement>() { return &Kiv::Solvane::sUpgradeStationElementType; }
@@ -650,7 +603,6 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemElement>() { return &
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemUndiscoveredElement>() { return &Kiv::Solvane::sStatsItemUndiscoveredElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubElement>() { return &Kiv::Solvane::sStatsItemSubElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubUndiscoveredElement>() { return &Kiv::Solvane::sStatsItemSubUndiscoveredElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::HoldButtonElement>() { return &Kiv::Solvane::sHoldButtonElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement>() { return &Kiv::Solvane::sConsoleBarElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::CurrentPlayerWidgetElement>() { return &Kiv::Solvane::sCurrentPlayerWidgetElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement*>() { return &Kiv::Solvane::sConsoleBarElementPointerType; }
@@ -664,6 +616,14 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationWidgetState>() {
 template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetState>>()
 {
     return &Kiv::Solvane::sUpgradeStationStateHolderType;
+}
+template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationWidgetPriceState>()
+{
+    return &Kiv::Solvane::sUpgradeStationPriceStateType;
+}
+template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetPriceState>>()
+{
+    return &Kiv::Solvane::sUpgradeStationPriceStateHolderType;
 }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationWidgetCurrencyState>()
 {

@@ -1,8 +1,7 @@
 #pragma once
 // The markup elements of the game's widgets: portrait coins, artifact and
 // store tiles, pages, badges, run summaries, upgrade stations, tooltips, the
-// access point widget, statistics lines, the hold button and the console
-// bar. These hold the layout's values with the defaults below; the widgets
+// access point widget, statistics lines and the console bar. These hold the layout's values with the defaults below; the widgets
 // built from them live in the UI kit. Colours are packed with red in the low
 // byte and alpha in the high byte.
 #include "Client/UI/Kit/BadgeWidget.h"
@@ -19,13 +18,20 @@
 namespace Kiv::Solvane {
 
 // The price state of an artifact tile, named in markup "AFFORDABLE" 0,
-// "NOT_AFFORDABLE" 1 and "MAX" 2; 1 until set.
+// "NOT_AFFORDABLE" 1 and "MAX" 2 (the names stay out of the namespace); the
+// element's member is 1 until set.
 enum ArtifactWidgetPriceState : int32_t {};
 
 enum class UpgradeStationWidgetState : int32_t {
     MAX_LEVEL_REACHED = 0,
     LIT_UP = 1,
     LOCKED = 2,
+};
+
+// Whether the player can pay an upgrade station's price.
+enum class UpgradeStationWidgetPriceState : int32_t {
+    AFFORDABLE = 0,
+    NOT_AFFORDABLE = 1,
 };
 
 enum class UpgradeStationWidgetCurrencyState : int32_t {
@@ -164,20 +170,6 @@ public:
     MarkupProperty<float> mIconWidth{0.0f};
 };
 
-// A store item's tile.
-class StoreItemV2Element : public Kiv::UI::LayoutNodeElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-
-    MarkupProperty<Kiv::Base::WString> mItemName;
-    MarkupProperty<Kiv::Base::WString> mItemDescription;
-    MarkupProperty<Kiv::Base::WString> mItemCategory;
-    MarkupProperty<Kiv::Base::String> mIconSource;
-    MarkupProperty<Kiv::Base::String> mTag;
-    MarkupProperty<bool> mLocked{false};
-};
-
 // A player's portrait on the HUD, as markup (registered under the type name
 // "Kiv::Solvane::HUDPortraitElement", tag "HUDPortrait"); the widget itself is
 // the HUD's own HUDPortraitElement.
@@ -275,32 +267,6 @@ public:
 
     MarkupProperty<Kiv::Base::WString> mLabel;
     MarkupProperty<int32_t> mValue{0};
-};
-
-// A button that acts once held for its hold time; its images are named by
-// source. Its item is a HoldButton: the image members style the button's
-// own background, then the button takes the hold time, the disabled colour
-// and the enabled state, and "mClicked" runs on a tap and "mHeld" once the
-// hold is complete.
-class HoldButtonElement : public Kiv::UI::ImageElement {
-public:
-    using Kiv::RTTI::RTTIObject::getTypeInfo;
-    const Kiv::RTTI::ITypeInfo* getTypeInfo() const override;
-    // The button's creator, then the members in registration order.
-    static void declareMembers(Kiv::RTTI::TypeDescriptor* descriptor);
-    void setupLayoutItem(Kiv::UI::ViewController* view, Kiv::Composite::LayoutNode* node) override;
-
-    Kiv::UI::EventAction mClicked;
-    Kiv::UI::EventAction mHeld;
-    MarkupProperty<Kiv::Base::String> mLabel;
-    MarkupProperty<Kiv::Base::String> mHoldImage;
-    MarkupProperty<Kiv::Base::String> mHoldRing;
-    MarkupProperty<Kiv::Base::String> mInputDeviceButtonImage;
-    // Seconds.
-    MarkupProperty<float> mHoldTime{2.0f};
-    MarkupProperty<bool> mEnabled{true};
-    // Red 136, green 136, blue 136, alpha 144.
-    MarkupProperty<uint32_t> mDisabledTint{0x90888888u};
 };
 
 // The bar of controller prompts: which buttons and icons show, and their
@@ -415,7 +381,6 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::BadgeTopicElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::EndRunVictoryElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::PlatformFamilyIconElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::RunDetailsElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::StoreItemV2Element>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::HUDPortraitMarkupElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MultiplayerMatchElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationElement>();
@@ -426,7 +391,6 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemUndiscoveredElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::StatsItemSubUndiscoveredElement>();
-template <> const ITypeInfo* typeOf<Kiv::Solvane::HoldButtonElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::CurrentPlayerWidgetElement>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ConsoleBarElement*>();
@@ -435,6 +399,8 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::ArtifactWidgetPriceState>();
 template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::ArtifactWidgetPriceState>>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationWidgetState>();
 template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetState>>();
+template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationWidgetPriceState>();
+template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetPriceState>>();
 template <> const ITypeInfo* typeOf<Kiv::Solvane::UpgradeStationWidgetCurrencyState>();
 template <> const ITypeInfo* typeOf<Kiv::UI::UIMLProperty<Kiv::Solvane::UpgradeStationWidgetCurrencyState>>();
 } // namespace Kiv::RTTI

@@ -1,7 +1,9 @@
 #include "KivBase/Hash/Fnv1a.h"
 #include "Client/UI/GameMarkupTypes.h"
 #include "Client/UI/Kit/GamertagElement.h"
-#include "Client/UI/Kit/MeshViewElements.h"
+#include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
+#include "Client/UI/Kit/UIMLSupport/HoldButtonElement.h"
+#include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "Client/UI/MarkupConverters.h"
 #include "Client/Views/KeyMap/KeyMapElement.h"
@@ -233,14 +235,14 @@ TEST_F(GameMarkupTypesTest, CreatedElementsStartWithTheirDefaults)
     auto hold = create<HoldButtonElement>("HoldButton");
     ASSERT_NE(hold, nullptr);
     EXPECT_FLOAT_EQ(hold->mHoldTime.mValue, 2.0f);
-    EXPECT_EQ(hold->mDisabledTint.mValue, 0x90888888u);
+    EXPECT_EQ(hold->mDisabledTint.mValue.mValue, 0x90888888u);
     EXPECT_TRUE(hold->mEnabled.mValue);
     EXPECT_EQ(hold->mClicked.mpAction, nullptr);
 
     auto dirLight = create<DirLightElement>("DirLight");
     ASSERT_NE(dirLight, nullptr);
     EXPECT_FLOAT_EQ(dirLight->mIntensity.mValue, 1.0f);
-    EXPECT_EQ(dirLight->mColor.mValue, 0xFFFFFFFFu);
+    EXPECT_EQ(dirLight->mColor.mValue.mValue, 0xFFFFFFFFu);
     EXPECT_FLOAT_EQ(dirLight->mDirection.mValue.z, 1.0f);
 
     auto artifacts = create<ArtifactsElement>("ArtifactsWidget");

@@ -416,6 +416,12 @@ R::AnimClipInstance* MeshView::addAnimation(MeshViewMesh* mesh, const char* clip
     instance->mPlayMode = 1;
     R::AnimClipList::append(&mesh->mPose, instance);
     mesh->mAnimations.push_back({resource, instance, weight, 1.0f});
+    float sum = 0.0f;
+    for (const MeshViewMesh::Animation& animation : mesh->mAnimations)
+        sum += animation.mWeight;
+    const float equal = 1.0f / float(mesh->mAnimations.size());
+    for (MeshViewMesh::Animation& animation : mesh->mAnimations)
+        animation.mpInstance->mWeight = sum > 0.0f ? animation.mWeight / sum : equal;
     return instance;
 }
 
@@ -566,7 +572,7 @@ void MeshView::onFrame(float dt)
     mElapsedTime += dt;
     // 1. Animations.
     for (const std::unique_ptr<MeshViewMesh>& mesh : mMeshes)
-        if (mesh->mbSkinned && !mesh->mAnimations.empty())
+        if (mesh->mbActive && !mesh->mAnimations.empty())
             R::AnimClipList::advance(&mesh->mPose, nullptr, dt);
     // 2. Root meshes turn about the pivot.
     for (const std::unique_ptr<MeshViewMesh>& mesh : mMeshes)

@@ -72,6 +72,10 @@ public:
     const float* getWorldTransform() override { return mWorld.m; }
 
     bool isSkinned() const { return mbSkinned; }
+    // Only the active mesh's animations are advanced; a static mesh stays
+    // inactive.
+    void setActive(bool on) { mbActive = on && mbSkinned; }
+    bool isActive() const { return mbActive; }
     bool isRoot() const { return mpParent == nullptr; }
     // The bone's model-space position and rotation (quaternion x, y, z, w)
     // in the current pose; false for a mesh without a skeleton or a bone it
@@ -87,6 +91,7 @@ public:
     MeshViewMesh* mpParent = nullptr;
     uint16_t mBone = kMeshViewNoBone;
     bool mbSkinned = false;
+    bool mbActive = false;
 };
 
 // One particle effect of the view, drawn by the particle engine, with an
@@ -153,9 +158,10 @@ public:
     MeshViewMesh* addSkinnedMesh(const char* resource, const char* skeleton);
     void attachMesh(MeshViewMesh* mesh, MeshViewMesh* parent, uint16_t bone);
     void setMeshTransform(MeshViewMesh* mesh, const Kiv::Math::Matrix4& transform);
-    // An instance of the named clip on a skinned mesh, at the weight and
-    // speed 1; null for a static mesh, a clip that cannot be had or a full
-    // pose.
+    // An instance of the named clip on a skinned mesh, at speed 1; null for
+    // a static mesh, a clip that cannot be had or a full pose. The mesh's
+    // animations then blend by their weights' shares of the sum (equal
+    // shares when the weights sum to 0 or less).
     Kiv::Rasterizer::AnimClipInstance* addAnimation(MeshViewMesh* mesh, const char* clip, float weight);
     // Directions are normalised; one shorter than 2^-23, or of squared
     // length below 1e-4, keeps the renderer's default direction. Null
@@ -193,8 +199,8 @@ public:
                               float renderScale, int32_t backendKind, float out[4]);
     bool isMasked() const;
 
-    // Animations, pivot turn, bone attachments, the base view, then the
-    // swing back while not dragging.
+    // The active mesh's animations, pivot turn, bone attachments, the base
+    // view, then the swing back while not dragging.
     void onFrame(float dt) override;
 
     // Pointer handling (press captures the pointer).

@@ -17,7 +17,8 @@ class MeshViewElement;
 void applyMeshViewElement(MeshView& view, const MeshViewElement& element, const Kiv::UI::EvaluationContext* context);
 
 // Registers the view as the element's layout item (kept when one is
-// registered); true once one is.
+// registered), and the scene children's creators, the view's link step
+// and the effects' commands; true once the view's creator is in place.
 bool registerMeshViewMarkup();
 
 } // namespace Kiv::Solvane

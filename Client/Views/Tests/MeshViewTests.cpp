@@ -4,7 +4,7 @@
 // global parameters its render context sets, on the recording back end.
 #include "Client/Views/HUD/MeshView.h"
 
-#include "Client/UI/Kit/MeshViewElements.h"
+#include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
 #include "Client/Views/HUD/MeshViewMarkup.h"
 
 #include "KivComposite/Events/Event.h"
@@ -707,6 +707,7 @@ TEST_F(MeshViewTest, SkinnedMeshesAnimateAndTurnAboutThePivotBoneAndAttachmentsF
         R::AnimClipInstance* clip = view.addAnimation(rigged, "slide", 1.0f);
         ASSERT_NE(clip, nullptr);
         EXPECT_FLOAT_EQ(clip->mSpeed, 1.0f);
+        rigged->setActive(true);
         Kiv::Solvane::MeshViewMesh* prop = view.addStaticMesh(nullptr);
         EXPECT_EQ(view.addAnimation(prop, "slide", 1.0f), nullptr) << "a static mesh has no pose";
         view.attachMesh(prop, rigged, 1);

@@ -96,6 +96,10 @@ public:
         return nullptr;
     }
     virtual void setupLayoutItem(ViewController* /*view*/, Kiv::Composite::LayoutNode* /*node*/) {}
+    // A command sent by a screen to the item this element made: an id
+    // (FNV-1a of the command's name) and a text argument. Nothing in the
+    // base.
+    virtual void onCommand(Kiv::Composite::LayoutItem* /*item*/, uint32_t /*id*/, const Kiv::Base::String& /*text*/) {}
 
     // Runs the member setter the setter key names with the text, on the
     // item this element made; true when something was applied. Nothing in

@@ -4,7 +4,9 @@
 // factory, and the own members registered by name; then the game
 // enumerations with their holders.
 #include "Client/UI/Kit/GamertagElement.h"
-#include "Client/UI/Kit/MeshViewElements.h"
+#include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
+#include "Client/UI/Kit/UIMLSupport/HoldButtonElement.h"
+#include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "KivRTTI/Reflection/ITypeInfo.h"
 #include "KivRTTI/Reflection/Registry.h"
@@ -51,7 +53,8 @@ TEST(GameElementTypes, EveryElementClassHasItsDescriptorsTagBaseAndMembers)
         row<MeshElement>("Kiv::Solvane::MeshElement", "Kiv::UI::BaseElement",
                          {"mName", "mSource", "mSkeleton", "mTransform", "mAttachMesh", "mBoneIndex"}),
         row<ParticleEffectElement>("Kiv::Solvane::ParticleEffectElement", "Kiv::UI::BaseElement",
-                                   {"mStarted", "mAttachMesh", "mBoneIndex", "mTimer"}),
+                                   {"mName", "mSource", "mStarted", "mTransform", "mAttachMesh", "mBoneIndex",
+                                    "mTimer"}),
         row<PortraitCoinsElement>("Kiv::Solvane::PortraitCoinsElement", "Kiv::UI::LayoutNodeElement", {}),
         row<MeshAnimationElement>("Kiv::Solvane::MeshAnimationElement", "Kiv::UI::BaseElement",
                                   {"mSource", "mWeight", "mSpeed"}),
@@ -60,7 +63,7 @@ TEST(GameElementTypes, EveryElementClassHasItsDescriptorsTagBaseAndMembers)
         row<TranslateElement>("Kiv::Solvane::TranslateElement", "Kiv::Solvane::TransformComponentElement",
                               {"mValue"}),
         row<AxisRotationElement>("Kiv::Solvane::AxisRotationElement", "Kiv::Solvane::TransformComponentElement",
-                                 {"mValue"}),
+                                 {"mAxis", "mValue"}),
         row<ScaleElement>("Kiv::Solvane::ScaleElement", "Kiv::Solvane::TransformComponentElement", {"mValue"}),
         row<ArtifactsElement>("Kiv::Solvane::ArtifactsElement", "Kiv::UI::LayoutNodeElement",
                               {"mLevel", "mPrice", "mLocked", "mEquipButton", "mArtifactSelected", "mShowBadge",
@@ -167,8 +170,10 @@ TEST(GameElementTypes, TheGameEnumerationsListTheirNamesAndHaveHolders)
     } rows[] = {
         {"Kiv::Solvane::ArtifactWidgetPriceState", {{"AFFORDABLE", 0}, {"NOT_AFFORDABLE", 1}, {"MAX", 2}}},
         {"Kiv::Solvane::UpgradeStationWidgetState", {{"MAX_LEVEL_REACHED", 0}, {"LIT_UP", 1}, {"LOCKED", 2}}},
+        {"Kiv::Solvane::UpgradeStationWidgetPriceState", {{"AFFORDABLE", 0}, {"NOT_AFFORDABLE", 1}}},
         {"Kiv::Solvane::UpgradeStationWidgetCurrencyState", {{"DRAGON_COIN", 0}, {"DREAMER_COIN", 1}}},
         {"Kiv::Solvane::ParticleEffectElement::TimerMode", {{"TIMER_GAME_TIME", 0}, {"TIMER_GLOBAL_TIME", 1}}},
+        {"Kiv::Solvane::AxisRotationElement::RotationAxis", {{"X", 0}, {"Y", 1}, {"Z", 2}}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.mpName);
@@ -192,6 +197,13 @@ TEST(GameElementTypes, TheGameEnumerationsListTheirNamesAndHaveHolders)
               R::findDescriptorByName("Kiv::UI::UIMLProperty<Kiv::Solvane::ArtifactWidgetPriceState>"));
     EXPECT_EQ(R::typeOf<ParticleEffectElement>()->findProperty("mTimer")->getType(),
               R::findDescriptorByName("Kiv::UI::UIMLProperty<Kiv::Solvane::ParticleEffectElement::TimerMode>"));
+    EXPECT_EQ(R::typeOf<AxisRotationElement>()->findProperty("mAxis")->getType(),
+              R::findDescriptorByName("Kiv::UI::UIMLProperty<Kiv::Solvane::AxisRotationElement::RotationAxis>"));
+    // The element-valued members take a transform.
+    EXPECT_EQ(R::typeOf<MeshElement>()->findProperty("mTransform")->getType(),
+              R::findDescriptorByName("Kiv::Solvane::TransformElement*"));
+    EXPECT_EQ(R::typeOf<ParticleEffectElement>()->findProperty("mTransform")->getType(),
+              R::findDescriptorByName("Kiv::Solvane::TransformElement*"));
 }
 
 } // namespace

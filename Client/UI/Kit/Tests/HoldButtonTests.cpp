@@ -1,8 +1,11 @@
 // The hold-to-confirm button: the ring winding while pressed, the held event
 // sent once when the hold time is crossed, a release arming it again, the
 // colours of its enabled states, and the markup element building it with
-// its hold time and its tap and hold actions.
+// its hold time, its parts, its colours and its tap and hold actions;
+// hold times of zero or less; the hold image hidden while a pad is
+// connected.
 #include "Client/UI/Kit/HoldButton.h"
+#include "Client/UI/Kit/UIMLSupport/HoldButtonElement.h"
 #include "Client/UI/Kit/WidgetElements.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivComposite/Events/Event.h"
@@ -14,8 +17,11 @@
 #include "KivUIML/Core/UIMLDocumentManager.h"
 #include "KivUIML/Elements/ViewController.h"
 #include "KivUIML/Registration/CoreRegistration.h"
+#include "KivUIML/Elements/MemberSetters.h"
 #include "KivVFS/FileSystem.h"
+#include "Platform/GameController/ControllerList.h"
 #include "KivVFS/UrlText.h"
+#include "Testing/LogCapture.h"
 #include "Testing/MemoryFileDevice.h"
 #include "Testing/UiHarness.h"
 #include "Testing/UimlWriter.h"
@@ -142,10 +148,10 @@ protected:
         Kiv::VFS::destroyFileSystem();
         C::LayoutPool::destroy();
     }
-    HoldButton* open(const std::string& attributes)
+    HoldButton* open(const std::string& attributes, const std::string& parts = "")
     {
-        const std::string xml = "<ContentPage><StackLayout><HoldButton Name=\"Hold\" " + attributes +
-                                "><HoldButton.Held><Dispatch EventName=\"onHeld\"/></HoldButton.Held>"
+        const std::string xml = "<ContentPage><StackLayout><HoldButton Name=\"Hold\" " + attributes + ">" + parts +
+                                "<HoldButton.Held><Dispatch EventName=\"onHeld\"/></HoldButton.Held>"
                                 "<HoldButton.Clicked><Dispatch EventName=\"onTapped\"/></HoldButton.Clicked>"
                                 "</HoldButton></StackLayout></ContentPage>";
         std::string bytes, error;
@@ -188,14 +194,105 @@ TEST_F(HoldButtonMarkupTest, TheElementBuildsAButtonWhoseHoldAndTapRunTheirActio
     EXPECT_EQ(mLog.count(C::eventIdFromName("onHeld")), 1u);
 }
 
-TEST_F(HoldButtonMarkupTest, WithoutAttributesItIsEnabledWithTwoSeconds)
+TEST_F(HoldButtonMarkupTest, WithoutAttributesItIsEnabledWithTwoSecondsAndItsOwnDisabledColour)
 {
     HoldButton* button = open("");
     ASSERT_NE(button, nullptr);
     EXPECT_FLOAT_EQ(button->holdTime(), 2.0f);
     EXPECT_TRUE(button->isEnabled());
     button->setEnabled(false);
-    EXPECT_EQ(button->getColor(), 0x90888888u) << "the default disabled tint";
+    EXPECT_EQ(button->getColor(), 0xFF000000u) << "the member's default tint is not pushed when not given";
+}
+
+TEST_F(HoldButtonMarkupTest, DisabledTheBackgroundHoldImageAndLabelTakeTheTintAndTheSetterRestoresThem)
+{
+    HoldButton* button = open("Tint=\"#FF8000\" Enabled=\"false\" DisabledTint=\"#10203040\"");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    const uint32_t tint = 0x40302010u;
+    EXPECT_EQ(button->getColor(), tint);
+    EXPECT_EQ(button->holdImage().getColor(), tint);
+    EXPECT_EQ(*button->label().mTextNode.getColor(), tint);
+    // The live setter: back to the colour the layout gave at creation.
+    const Kiv::RTTI::ITypeInfo* type = Kiv::RTTI::typeOf<HoldButtonElement>();
+    const UI::MemberSetter enabled = UI::findMemberSetter(type, hashFnv1a("mEnabled"));
+    ASSERT_NE(enabled, nullptr);
+    C::LayoutItem* item = button->mOwnerItem.mpItem;
+    ASSERT_NE(item, nullptr);
+    const Kiv::Base::String word = "maybe";
+    EXPECT_FALSE(enabled(nullptr, item, Kiv::RTTI::typeOf<Kiv::Base::String>(), &word, 0));
+    EXPECT_FALSE(button->isEnabled()) << "a value that does not convert leaves the button";
+    const bool on = true;
+    EXPECT_TRUE(enabled(nullptr, item, Kiv::RTTI::typeOf<bool>(), &on, 0));
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->getColor(), 0xFF0080FFu);
+    EXPECT_EQ(button->holdImage().getColor(), 0xFF0080FFu);
+}
+
+TEST_F(HoldButtonMarkupTest, ThePartElementsStyleTheirPartsAndAMissingOneLeavesItsPart)
+{
+    HoldButton bare;
+    const uint32_t bareImage = bare.holdImage().getColor();
+    HoldButton* button = open("",
+                              "<HoldButton.HoldRing Tint=\"#00FF00\"/><HoldButton.HoldImage Tint=\"#0000FF\"/>");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->holdRing().getColor(), 0xFF00FF00u);
+    EXPECT_EQ(button->holdImage().getColor(), 0xFFFF0000u);
+    EXPECT_EQ(*button->label().mTextNode.getColor(), *bare.label().mTextNode.getColor()) << "no Label: the button's own";
+    EXPECT_NE(bareImage, button->holdImage().getColor());
+}
+
+TEST_F(HoldButtonMarkupTest, AButtonTheParentRefusesIsLoggedAndDeleted)
+{
+    Kiv::Testing::LogCapture log(Kiv::Testing::LogCapture::kAllLevels);
+    // A page takes only a layout, no node.
+    std::string bytes, error;
+    ASSERT_TRUE(Kiv::Testing::compileUiml("<ContentPage><HoldButton Name=\"Hold\"/></ContentPage>", bytes, error))
+        << error;
+    Kiv::Base::String hashed;
+    ASSERT_TRUE(Kiv::VFS::hashedPath("build://Refused.xaml", hashed));
+    mpDevice->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    mScreen.setLayout("build://Refused.xaml");
+    EXPECT_EQ(mScreen.getView()->existingMember(hashFnv1a("Hold")), nullptr);
+    uint32_t refusals = 0;
+    for (const Kiv::Testing::LoggedMessage& message : log.messages())
+        refusals += message.level == Kiv::Base::kLogError &&
+                    message.text.find("Failed to add Kiv::Solvane::HoldButtonElement to parent "
+                                      "Kiv::UI::ContentPageElement") != std::string::npos;
+    EXPECT_EQ(refusals, 1u);
+    // ASan: the refused button and its parts are gone.
+}
+
+TEST(HoldButton, HoldTimesOfZeroOrLessNeverFillOrSendTheHold)
+{
+    for (float seconds : {0.0f, -1.0f}) {
+        SCOPED_TRACE(seconds);
+        HoldButton button;
+        EventLog log;
+        button.addListener(UI::EVENT_COMMAND_HELD, C::EventHandler::member<&EventLog::onEvent>(&log));
+        button.setHoldTime(seconds);
+        setPressed(button, true);
+        for (int frame = 0; frame < 180; ++frame)
+            button.onUpdate(1.0f / 60.0f);
+        EXPECT_FLOAT_EQ(button.holdRing().mWindingEnd, 0.0f);
+        EXPECT_TRUE(log.mIds.empty());
+    }
+}
+
+TEST(HoldButton, WithAPadConnectedTheHoldImageHidesAtTheNextLayout)
+{
+    Kiv::Platform::resetGameControllers();
+    HoldButton button;
+    button.setSize(120.0f, 120.0f);
+    button.arrangeChildren();
+    EXPECT_TRUE(button.holdImage().isVisible());
+    ASSERT_NE(Kiv::Platform::connectVirtualController(7, "Xbox One", "Pad"), nullptr);
+    button.arrangeChildren();
+    EXPECT_FALSE(button.holdImage().isVisible());
+    EXPECT_TRUE(button.glyph().isVisible());
+    Kiv::Platform::resetGameControllers();
+    button.arrangeChildren();
+    EXPECT_TRUE(button.holdImage().isVisible());
 }
 
 } // namespace

@@ -1,10 +1,11 @@
-#include "Client/UI/Kit/MeshViewElements.h"
+#include "Client/UI/Kit/UIMLSupport/MeshViewElement.h"
 
 #include "Client/UI/Kit/UIMLSupport/GameElement.h"
-
+#include "KivBase/Hash/Fnv1a.h"
 #include "KivRTTI/Reflection/ClassDescriptor.h"
 #include "KivUIML/Core/CoreTypes.h"
 #include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Reflection/MarkupDescriptor.h"
 
 namespace Kiv::Solvane {
 
@@ -15,13 +16,9 @@ using Kiv::UI::BaseElement;
 
 constexpr GameEnumerator kTimerModes[] = {{"TIMER_GAME_TIME", 0}, {"TIMER_GLOBAL_TIME", 1}};
 
-GameEnumType<ParticleEffectElement::TimerMode, kTimerModes> sTimerModeType(
-    "Kiv::Solvane::ParticleEffectElement::TimerMode");
-GameEnumHolderType<ParticleEffectElement::TimerMode> sTimerModeHolderType(
-    "Kiv::UI::UIMLProperty<Kiv::Solvane::ParticleEffectElement::TimerMode>");
+MeshViewSceneHooks gSceneHooks;
 
-// The members of each class, in registration order. The axis of a rotation
-// has no descriptor yet and is left to its element.
+// The members of each class, in registration order.
 void declareLightMembers(R::TypeDescriptor* d)
 {
     registerGameMember(d, &LightElement::mIntensity, "mIntensity");
@@ -38,7 +35,7 @@ void declareOmniLightMembers(R::TypeDescriptor* d)
 void declareMeshMembers(R::TypeDescriptor* d)
 {
     using E = MeshElement;
-    registerGameMember(d, &E::mName, "mName");
+    d->addPropertyOfType(Kiv::UI::elementMemberOffset(&E::mName), "mName", &Kiv::UI::hashedStringType);
     registerGameMember(d, &E::mSource, "mSource");
     registerGameMember(d, &E::mSkeleton, "mSkeleton");
     registerGameMember(d, &E::mTransform, "mTransform");
@@ -48,7 +45,10 @@ void declareMeshMembers(R::TypeDescriptor* d)
 void declareParticleEffectMembers(R::TypeDescriptor* d)
 {
     using E = ParticleEffectElement;
+    d->addPropertyOfType(Kiv::UI::elementMemberOffset(&E::mName), "mName", &Kiv::UI::hashedStringType);
+    registerGameMember(d, &E::mSource, "mSource");
     registerGameMember(d, &E::mStarted, "mStarted");
+    registerGameMember(d, &E::mTransform, "mTransform");
     registerGameMember(d, &E::mAttachMesh, "mAttachMesh");
     registerGameMember(d, &E::mBoneIndex, "mBoneIndex");
     registerGameMember(d, &E::mTimer, "mTimer");
@@ -60,12 +60,6 @@ void declareMeshAnimationMembers(R::TypeDescriptor* d)
     registerGameMember(d, &E::mWeight, "mWeight");
     registerGameMember(d, &E::mSpeed, "mSpeed");
 }
-void declareTranslateMembers(R::TypeDescriptor* d) { registerGameMember(d, &TranslateElement::mValue, "mValue"); }
-void declareAxisRotationMembers(R::TypeDescriptor* d)
-{
-    registerGameMember(d, &AxisRotationElement::mValue, "mValue");
-}
-void declareScaleMembers(R::TypeDescriptor* d) { registerGameMember(d, &ScaleElement::mValue, "mValue"); }
 
 GameElementPointerType<MeshViewElement> sMeshViewElementPointerType("Kiv::Solvane::MeshViewElement*");
 GameElementType<MeshViewElement, Kiv::UI::LayoutNodeElement, &MeshViewElement::declareMembers> sMeshViewElementType(
@@ -87,27 +81,29 @@ GameElementType<ParticleEffectElement, BaseElement, &declareParticleEffectMember
 GameElementPointerType<MeshAnimationElement> sMeshAnimationElementPointerType("Kiv::Solvane::MeshAnimationElement*");
 GameElementType<MeshAnimationElement, BaseElement, &declareMeshAnimationMembers> sMeshAnimationElementType(
     "Kiv::Solvane::MeshAnimationElement");
-GameElementPointerType<TransformElement> sTransformElementPointerType("Kiv::Solvane::TransformElement*");
-GameElementType<TransformElement, BaseElement> sTransformElementType("Kiv::Solvane::TransformElement");
-GameElementPointerType<TransformComponentElement> sTransformComponentElementPointerType(
-    "Kiv::Solvane::TransformComponentElement*");
-GameElementType<TransformComponentElement, BaseElement> sTransformComponentElementType(
-    "Kiv::Solvane::TransformComponentElement");
-GameElementPointerType<TranslateElement> sTranslateElementPointerType("Kiv::Solvane::TranslateElement*");
-GameElementType<TranslateElement, TransformComponentElement, &declareTranslateMembers> sTranslateElementType(
-    "Kiv::Solvane::TranslateElement");
-GameElementPointerType<AxisRotationElement> sAxisRotationElementPointerType("Kiv::Solvane::AxisRotationElement*");
-GameElementType<AxisRotationElement, TransformComponentElement, &declareAxisRotationMembers>
-    sAxisRotationElementType("Kiv::Solvane::AxisRotationElement");
-GameElementPointerType<ScaleElement> sScaleElementPointerType("Kiv::Solvane::ScaleElement*");
-GameElementType<ScaleElement, TransformComponentElement, &declareScaleMembers> sScaleElementType(
-    "Kiv::Solvane::ScaleElement");
+GameEnumHolderType<ParticleEffectElement::TimerMode> sTimerModeHolderType(
+    "Kiv::UI::UIMLProperty<Kiv::Solvane::ParticleEffectElement::TimerMode>");
+GameEnumType<ParticleEffectElement::TimerMode, kTimerModes> sTimerModeType(
+    "Kiv::Solvane::ParticleEffectElement::TimerMode");
 
 } // namespace
 
-const Kiv::RTTI::ITypeInfo* MeshViewElement::getTypeInfo() const { return &sMeshViewElementType; }
+const uint32_t kPlayEffectCommand = Kiv::Base::hashFnv1a("PlayEffect");
+const uint32_t kRestartEffectCommand = Kiv::Base::hashFnv1a("RestartEffect");
 
-void MeshViewElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
+void setMeshViewSceneHooks(const MeshViewSceneHooks& hooks) { gSceneHooks = hooks; }
+const MeshViewSceneHooks& meshViewSceneHooks() { return gSceneHooks; }
+
+MeshViewItemNode::MeshViewItemNode(int16_t tag, void* payload, BaseElement* element)
+    : mpPayload(payload), mpElement(element), mTag(tag)
+{
+    setFixedSize({0, 0});
+    setFlag(Kiv::Composite::kNodeOwnedByParent, true);
+}
+
+const R::ITypeInfo* MeshViewElement::getTypeInfo() const { return &sMeshViewElementType; }
+
+void MeshViewElement::declareMembers(R::TypeDescriptor* d)
 {
     using E = MeshViewElement;
     using Kiv::UI::addMember;
@@ -136,17 +132,84 @@ void MeshViewElement::declareMembers(Kiv::RTTI::TypeDescriptor* d)
     addMember<UIMLProperty<V3>>(d, elementMemberOffset(&E::mPivot), "mPivot");
     addMember<UIMLProperty<int32_t>>(d, elementMemberOffset(&E::mPivotBone), "mPivotBone");
 }
-const Kiv::RTTI::ITypeInfo* LightElement::getTypeInfo() const { return &sLightElementType; }
-const Kiv::RTTI::ITypeInfo* DirLightElement::getTypeInfo() const { return &sDirLightElementType; }
-const Kiv::RTTI::ITypeInfo* OmniLightElement::getTypeInfo() const { return &sOmniLightElementType; }
-const Kiv::RTTI::ITypeInfo* MeshElement::getTypeInfo() const { return &sMeshElementType; }
-const Kiv::RTTI::ITypeInfo* ParticleEffectElement::getTypeInfo() const { return &sParticleEffectElementType; }
-const Kiv::RTTI::ITypeInfo* MeshAnimationElement::getTypeInfo() const { return &sMeshAnimationElementType; }
-const Kiv::RTTI::ITypeInfo* TransformElement::getTypeInfo() const { return &sTransformElementType; }
-const Kiv::RTTI::ITypeInfo* TransformComponentElement::getTypeInfo() const { return &sTransformComponentElementType; }
-const Kiv::RTTI::ITypeInfo* TranslateElement::getTypeInfo() const { return &sTranslateElementType; }
-const Kiv::RTTI::ITypeInfo* AxisRotationElement::getTypeInfo() const { return &sAxisRotationElementType; }
-const Kiv::RTTI::ITypeInfo* ScaleElement::getTypeInfo() const { return &sScaleElementType; }
+
+void MeshViewElement::completeLayoutItem(Kiv::UI::ViewController* view, Kiv::Composite::LayoutItem* item)
+{
+    if (gSceneHooks.mpLinkView)
+        gSceneHooks.mpLinkView(view, *this, item);
+}
+
+const R::ITypeInfo* LightElement::getTypeInfo() const { return &sLightElementType; }
+const R::ITypeInfo* DirLightElement::getTypeInfo() const { return &sDirLightElementType; }
+const R::ITypeInfo* OmniLightElement::getTypeInfo() const { return &sOmniLightElementType; }
+const R::ITypeInfo* MeshElement::getTypeInfo() const { return &sMeshElementType; }
+const R::ITypeInfo* ParticleEffectElement::getTypeInfo() const { return &sParticleEffectElementType; }
+const R::ITypeInfo* MeshAnimationElement::getTypeInfo() const { return &sMeshAnimationElementType; }
+
+namespace {
+
+// A scene child made only under a mesh view (an animation only under a
+// mesh), through the view module's creator.
+template <class Parent>
+Kiv::Composite::LayoutItem* createSceneChild(MeshViewSceneHooks::Create create, Kiv::UI::ViewController* view,
+                                             BaseElement& element, BaseElement* parent,
+                                             Kiv::Composite::LayoutItem* parentItem)
+{
+    if (!create || !parentItem || !dynamic_cast<Parent*>(parent))
+        return nullptr;
+    return create(view, element, parentItem);
+}
+
+} // namespace
+
+Kiv::Composite::LayoutItem* DirLightElement::createLayoutItem(Kiv::UI::ViewController* view, BaseElement* parent,
+                                                              Kiv::Composite::LayoutItem* parentItem)
+{
+    return createSceneChild<MeshViewElement>(gSceneHooks.mpCreateDirLight, view, *this, parent, parentItem);
+}
+
+Kiv::Composite::LayoutItem* OmniLightElement::createLayoutItem(Kiv::UI::ViewController* view, BaseElement* parent,
+                                                               Kiv::Composite::LayoutItem* parentItem)
+{
+    return createSceneChild<MeshViewElement>(gSceneHooks.mpCreateOmniLight, view, *this, parent, parentItem);
+}
+
+MeshElement::~MeshElement() { delete mTransform; }
+
+Kiv::Composite::LayoutItem* MeshElement::createLayoutItem(Kiv::UI::ViewController* view, BaseElement* parent,
+                                                          Kiv::Composite::LayoutItem* parentItem)
+{
+    return createSceneChild<MeshViewElement>(gSceneHooks.mpCreateMesh, view, *this, parent, parentItem);
+}
+
+ParticleEffectElement::~ParticleEffectElement() { delete mTransform; }
+
+Kiv::Composite::LayoutItem* ParticleEffectElement::createLayoutItem(Kiv::UI::ViewController* view,
+                                                                    BaseElement* parent,
+                                                                    Kiv::Composite::LayoutItem* parentItem)
+{
+    return createSceneChild<MeshViewElement>(gSceneHooks.mpCreateEffect, view, *this, parent, parentItem);
+}
+
+void ParticleEffectElement::completeLayoutItem(Kiv::UI::ViewController* view, Kiv::Composite::LayoutItem* item)
+{
+    if (gSceneHooks.mpLinkEffect)
+        gSceneHooks.mpLinkEffect(view, *this, item);
+}
+
+void ParticleEffectElement::onCommand(Kiv::Composite::LayoutItem* item, uint32_t id, const Kiv::Base::String& text)
+{
+    if (gSceneHooks.mpEffectCommand)
+        gSceneHooks.mpEffectCommand(*this, item, id, text);
+}
+
+Kiv::Composite::LayoutItem* MeshAnimationElement::createLayoutItem(Kiv::UI::ViewController* view,
+                                                                   BaseElement* parent,
+                                                                   Kiv::Composite::LayoutItem* parentItem)
+{
+    createSceneChild<MeshElement>(gSceneHooks.mpCreateAnimation, view, *this, parent, parentItem);
+    return nullptr;
+}
 
 } // namespace Kiv::Solvane
 
@@ -158,11 +221,6 @@ template <> const ITypeInfo* typeOf<Kiv::Solvane::OmniLightElement>() { return &
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MeshElement>() { return &Kiv::Solvane::sMeshElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ParticleEffectElement>() { return &Kiv::Solvane::sParticleEffectElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::MeshAnimationElement>() { return &Kiv::Solvane::sMeshAnimationElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::TransformElement>() { return &Kiv::Solvane::sTransformElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::TransformComponentElement>() { return &Kiv::Solvane::sTransformComponentElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::TranslateElement>() { return &Kiv::Solvane::sTranslateElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::AxisRotationElement>() { return &Kiv::Solvane::sAxisRotationElementType; }
-template <> const ITypeInfo* typeOf<Kiv::Solvane::ScaleElement>() { return &Kiv::Solvane::sScaleElementType; }
 template <> const ITypeInfo* typeOf<Kiv::Solvane::ParticleEffectElement::TimerMode>()
 {
     return &Kiv::Solvane::sTimerModeType;

@@ -1,0 +1,41 @@
+#pragma once
+// One item of the won run's summary: a view of
+// "build://UI/Layouts/EndRunVictory/EndRunVictoryWidget.xaml" showing the
+// item's icon ("WidgetIcon", atlas ":" icon; an empty icon is
+// "Item_PowerSlot", an empty atlas "build://MenuImages.atlas"), its name
+// ("WidgetText"), its level ("WidgetLevel" "Lv %u", "LevelVisible") and
+// duration ("WidgetDuration", "DurationVisible"). Values reach the layout
+// only while it is shown. Frame thread only.
+#include "Client/Views/EndRunVictory/ItemIconSize.h"
+#include "KivBase/Strings/String.h"
+#include "KivBase/Text/WString.h"
+#include "KivUIML/Elements/ViewController.h"
+
+#include <cstdint>
+
+namespace Kiv::Solvane {
+
+class EndRunVictoryWidget : public Kiv::UI::ViewController {
+public:
+    static constexpr const char* kLayoutPath = "build://UI/Layouts/EndRunVictory/EndRunVictoryWidget.xaml";
+    static constexpr const char* kDefaultIcon = "Item_PowerSlot";
+    static constexpr const char* kDefaultAtlas = "build://MenuImages.atlas";
+
+    EndRunVictoryWidget();
+
+    void setIconSize(IconSize size) { Kiv::Solvane::setIconSize(*this, mIconSize, size); }
+    // Stores the three values and refreshes.
+    void setItem(const Kiv::Base::String& atlas, const Kiv::Base::String& icon, const Kiv::Base::WString& name);
+    void refresh();
+
+    IconSize mIconSize{0, 0};
+    Kiv::Base::String mAtlas;
+    Kiv::Base::String mIcon;
+    Kiv::Base::WString mName;
+    // 0: no level shown.
+    uint32_t mLevel = 0;
+    // Seconds; 0: no duration shown.
+    float mDuration = 0.0f;
+};
+
+} // namespace Kiv::Solvane

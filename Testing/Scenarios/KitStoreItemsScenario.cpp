@@ -1,0 +1,152 @@
+// Store item cards from markup ("kit-store-items"): three cards on the UI
+// bench, one locked, one whose name is a localised text and one whose name
+// is bound to the screen's value "Offer". The cards are read before and
+// after their refresh, the language's text is replaced and the screen's
+// value changed, and the cards refreshed again; last the screen is made
+// again. One line per value each card shows.
+#include "Client/UI/Kit/UIMLSupport/StoreItemV2Element.h"
+#include "Client/Views/Store/StoreItemWidgetV2.h"
+#include "KivBase/Hash/Fnv1a.h"
+#include "KivBase/Loc/Localization.h"
+#include "KivBase/Text/WString.h"
+#include "KivComposite/Layout/LayoutPool.h"
+#include "KivComposite/Root/PostedTasks.h"
+#include "KivUI/Controls/Label.h"
+#include "KivUIML/Core/UIMLDocumentManager.h"
+#include "KivUIML/Elements/MemberSetters.h"
+#include "KivUIML/Elements/ViewController.h"
+#include "KivUIML/Registration/CoreRegistration.h"
+#include "KivVFS/FileSystem.h"
+#include "KivVFS/UrlText.h"
+#include "Testing/MemoryFileDevice.h"
+#include "Testing/Scenarios/ScenarioTrace.h"
+#include "Testing/UiHarness.h"
+#include "Testing/UimlWriter.h"
+
+#include <string>
+
+namespace Kiv::Testing {
+
+namespace {
+
+namespace S = Kiv::Solvane;
+namespace UI = Kiv::UI;
+using Kiv::Base::hashFnv1a;
+
+// A card: one label per value it publishes.
+constexpr const char* kNames[] = {"ItemName", "ItemDescription", "ItemCategory", "IconSource", "ButtonTag"};
+// The two flags, as nodes shown by them (hidden until pushed).
+constexpr const char* kFlags[] = {"LockedVisible", "ShowCategory"};
+
+std::string cardPage()
+{
+    std::string page = "<ContentPage><StackLayout><PushButton Name=\"Button\"/>";
+    for (const char* name : kNames)
+        page += std::string("<Label Name=\"") + name + "\" Text=\"{Binding Path=" + name + "}\"/>";
+    for (const char* flag : kFlags)
+        page += std::string("<LayoutNode Name=\"") + flag + "\" Visible=\"false\"><LayoutNode Visible=\"{Binding Path=" +
+                flag + "}\"/></LayoutNode>";
+    return page + "</StackLayout></ContentPage>";
+}
+
+constexpr const char kScreen[] =
+    "<ContentPage><StackLayout>"
+    "<StoreItemWidgetV2 Name=\"Locked\" Locked=\"true\" ItemName=\"Vault key\" ItemDescription=\"Opens it\" "
+    "ItemCategory=\"Keys\" IconSource=\"Icons:key\" Tag=\"key\"/>"
+    "<StoreItemWidgetV2 Name=\"Localised\" ItemName=\"{Localize store_ember}\" ItemCategory=\"Embers\" "
+    "IconSource=\"Icons:ember\" Tag=\"ember\"/>"
+    "<StoreItemWidgetV2 Name=\"Bound\" ItemName=\"{Binding Path=Offer}\" ItemDescription=\"Today only\" Tag=\"deal\"/>"
+    "</StackLayout></ContentPage>";
+
+void loadText(const std::string& key, const std::string& text)
+{
+    std::string table;
+    table += char(key.size());
+    table += char(text.size());
+    table += char(0);
+    table += key + text;
+    Kiv::Base::Localization::loadTable(nullptr, table.data(), uint32_t(table.size()), false);
+}
+
+void traceCards(ScenarioTrace& trace, UI::ViewController& screen, const char* when)
+{
+    trace.line("-- %s", when);
+    for (const char* card : {"Locked", "Localised", "Bound"}) {
+        auto* view = dynamic_cast<UI::ControllerView*>(screen.getView()->existingMember(hashFnv1a(card)));
+        auto* widget = view ? dynamic_cast<S::StoreItemWidgetV2*>(view->controller()) : nullptr;
+        if (!widget) {
+            trace.line("%s missing", card);
+            continue;
+        }
+        trace.line("%s field name \"%s\" locked %d", card, widget->mItemName.str().c_str(), int(widget->mLocked));
+        for (const char* name : kNames) {
+            auto* label = dynamic_cast<UI::Label*>(widget->getView()->existingMember(hashFnv1a(name)));
+            trace.line("  %s \"%s\"", name, label ? label->getText().str().c_str() : "<none>");
+        }
+        for (const char* flag : kFlags) {
+            Kiv::Composite::Node* node = widget->getView()->existingMember(hashFnv1a(flag));
+            const Kiv::Composite::Node* inner = node ? node->mpFirstChild : nullptr;
+            trace.line("  %s %s", flag, inner ? (inner->isVisible() ? "true" : "false") : "<none>");
+        }
+    }
+}
+
+void refreshCards(UI::ViewController& screen)
+{
+    for (const char* card : {"Locked", "Localised", "Bound"})
+        if (auto* view = dynamic_cast<UI::ControllerView*>(screen.getView()->existingMember(hashFnv1a(card))))
+            if (auto* widget = dynamic_cast<S::StoreItemWidgetV2*>(view->controller()))
+                widget->refresh();
+}
+
+} // namespace
+
+void runKitStoreItems(ScenarioTrace& trace)
+{
+    UiHarness harness(640, 360);
+    Kiv::Composite::LayoutPool::create();
+    UI::registerUIMLCoreTypes();
+    UI::registerElementType<S::StoreItemV2Element>(hashFnv1a("StoreItemWidgetV2"));
+    S::registerStoreItemWidgetMarkup();
+    Kiv::VFS::createFileSystem(false);
+    auto* device = new MemoryFileDevice("build");
+    Kiv::VFS::getFileSystem()->addDevice(device);
+    for (auto [url, xml] : {std::pair<const char*, std::string>{S::StoreItemWidgetV2::kLayoutPath, cardPage()},
+                            std::pair<const char*, std::string>{"build://Screen.xaml", kScreen}}) {
+        std::string bytes, error;
+        if (!compileUiml(xml, bytes, error))
+            trace.line("%s does not compile: %s", url, error.c_str());
+        Kiv::Base::String hashed;
+        Kiv::VFS::hashedPath(url, hashed);
+        device->putFile(hashed.substr(hashed.find("://") + 3), bytes);
+    }
+    Kiv::Composite::createPostedTaskList();
+    UI::UIMLDocumentManager::create();
+    Kiv::Base::Localization::init();
+    loadText("store_ember", "Ember shard");
+    {
+        UI::ViewController screen;
+        screen.setLayout("build://Screen.xaml");
+        traceCards(trace, screen, "made: the constructor's refresh ran before the values were stored");
+        refreshCards(screen);
+        traceCards(trace, screen, "refreshed");
+        loadText("store_ember", "Glut of embers");
+        const Kiv::Base::WString offer("Bundle of three");
+        screen.setValue("Offer", &offer, Kiv::RTTI::typeOf<Kiv::Base::WString>());
+        traceCards(trace, screen, "a new text and the offer bound: fields follow the binding, nothing shown yet");
+        refreshCards(screen);
+        traceCards(trace, screen, "refreshed again");
+        screen.setLayout(nullptr);
+        screen.setLayout("build://Screen.xaml");
+        refreshCards(screen);
+        traceCards(trace, screen, "the screen made again and refreshed: the localised name looked up anew");
+        screen.setLayout(nullptr);
+    }
+    Kiv::Base::Localization::shutdown();
+    UI::UIMLDocumentManager::destroy();
+    Kiv::Composite::destroyPostedTaskList();
+    Kiv::VFS::destroyFileSystem();
+    Kiv::Composite::LayoutPool::destroy();
+}
+
+} // namespace Kiv::Testing
