@@ -6,6 +6,7 @@
 #include "Common/Behaviors/DefinitionThunks.h"
 #include "Common/Behaviors/LevelLogic/LevelLogic_Tutorial.h"
 #include "Common/Behaviors/LevelLogic/TutorialSteps.h"
+#include "Common/Components/ComponentTriggers.h"
 #include "Common/Helpers/DesignHelpers.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "Common/Tests/BlockRecorder.h"
@@ -16,6 +17,8 @@
 #include "KivGameplay/Common/Actions/ActionQueue.h"
 #include "KivGameplay/Common/Blocks/BlockRegistries.h"
 #include "KivGameplay/Common/Components/CAbility.h"
+#include "KivGameplay/Common/Components/CActorSet.h"
+#include "KivGameplay/Common/Components/CLevel.h"
 #include "KivGameplay/Common/Components/CBuffSet.h"
 #include "KivGameplay/Common/Components/CGameSession.h"
 #include "KivGameplay/Common/Components/CLevelLogic.h"
@@ -23,6 +26,7 @@
 #include "KivGameplay/Common/Components/ComponentMessages.h"
 #include "KivGameplay/Common/LevelLogic/LevelLogicCallbacks.h"
 #include "KivGameplay/Common/World/BuildingBlockRegistry.h"
+#include "KivGameplay/Common/World/ActorQuery.h"
 #include "KivGameplay/Common/World/Definitions.h"
 #include "KivGameplay/Common/World/WorldRoles.h"
 #include "Common/Tests/TimelineKindRecorder.h"
@@ -203,7 +207,7 @@ public:
         heardEvents().clear();
         gNow = 0.0f;
 
-        mpHero = mWorld.addActor(hashFnv1a("*Zevrakin*"), {0.0f, 0.0f, 0.0f}, 0);
+        mpHero = mWorld.addActor(hashFnv1a("*Zevrakin*"), {0.0f, 0.0f, 0.0f});
         for (const char* slot : kSlots)
             mAbilities.push_back(mWorld.addAbility(mpHero, hashFnv1a(slot)));
         mpListener =
@@ -453,6 +457,123 @@ TEST(TutorialScript, AProximityTriggerStartsWithItsDefaultsAndRoomOneNarrowsIt)
     EXPECT_EQ(walk->mbFirstMemberOnly, 1);
     EXPECT_EQ(walk->mSetHash, hashFnv1a("Player"));
     EXPECT_EQ(walk->mLocatorHash, hashFnv1a("TrainingDummyNamedQuibbet"));
+}
+
+// ---- the dummy lesson ----------------------------------------------------------------
+
+class DummyLesson : public TutorialHero {
+public:
+    DummyLesson()
+    {
+        // A player's actor that can be selected.
+        G::changeWorldFlags(mpHero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5, true);
+        mpDummy = mWorld.addActor(hashFnv1a("*TutorialDummy*"), {0.0f, 0.0f, 3.0f}, 1);
+        track("Player", mpHero);
+        track("TrainingDummy", mpDummy);
+        apply("Buff_Vonnel");
+        for (const char* disable : kDisables)
+            apply(disable);
+        applyTo(mpDummy, "Buff_Undying");
+        mpLesson = G::componentAs<G::CLevelLogic>(G::createComponent(mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+        if (mpLesson)
+            mpLesson->start(nullptr, hashFnv1a("Tutorial_Room_001_Step_003"));
+    }
+
+    void track(const char* list, G::CActor* actor)
+    {
+        auto* set = G::componentAs<G::CActorSet>(G::createComponent(mWorld.mpLevel, G::CActorSet::sTypeIndex));
+        ASSERT_NE(set, nullptr);
+        G::setSlotTag(set, hashFnv1a(list));
+        set->add(actor);
+    }
+    void applyTo(G::CActor* actor, const char* name)
+    {
+        G::CActor* hero = mpHero;
+        mpHero = actor;
+        apply(name);
+        mpHero = hero;
+    }
+    void raise(uint32_t event)
+    {
+        ComponentTriggers::raiseOnAll(event, mpHero);
+        G::ActionQueue::flush();
+    }
+    static int32_t variable(uint32_t key) { return LevelVariables::getInt(key, -1); }
+    bool borne(const char* buff) { return stacks(buff) > 0; }
+
+    static constexpr const char* kDisables[] = {"Buff_PlayerFacing_DisablePrimary", "Buff_PlayerFacing_DisableDash",
+                                                "Buff_PlayerFacing_DisableSpecial", "Buff_PlayerFacing_DisableTool"};
+    G::CActor* mpDummy = nullptr;
+    G::CLevelLogic* mpLesson = nullptr;
+};
+
+TEST(TutorialRoom1, TheLessonUnlocksOneSlotAtATimeAndEachHandlerRunsOnce)
+{
+    DummyLesson lesson;
+    ASSERT_NE(lesson.mpLesson, nullptr);
+    ASSERT_TRUE(lesson.borne("Buff_PlayerFacing_DisablePrimary"));
+    // The voice line's end starts the attack lesson: the locks are put on
+    // again, and only the primary's is lifted (from every hero, 0.1 s
+    // later: this world's heroes are found by their tracking list only, so
+    // the lift is the game's to show).
+    lesson.raise(TutorialKeys::responseDoneEvent(1));
+    lesson.runTo(0.2f);
+    EXPECT_TRUE(lesson.borne("Buff_PlayerFacing_DisableDash"));
+    EXPECT_TRUE(lesson.borne("Buff_PlayerFacing_DisableTool"));
+
+    // The dash comes free at the third attack exactly; the counter keeps
+    // counting and a fourth attack replays nothing.
+    for (int32_t count = 1; count <= 4; ++count) {
+        SCOPED_TRACE(count);
+        lesson.raise(TutorialKeys::kEventPrimaryUsed);
+        EXPECT_EQ(DummyLesson::variable(kRogueVar_TutorialPrimaryCount), count);
+        EXPECT_EQ(lesson.borne("Buff_PlayerFacing_DisableDash"), count != 3);
+        if (count == 3)
+            lesson.apply("Buff_PlayerFacing_DisableDash"); // borne again: the fourth must not lift it
+    }
+    EXPECT_TRUE(lesson.borne("Buff_PlayerFacing_DisableDash"));
+    lesson.cancel("Buff_PlayerFacing_DisableDash");
+
+    // The first dash opens the special lesson; a second dash does nothing.
+    lesson.raise(TutorialKeys::kEventDashUsed);
+    EXPECT_EQ(DummyLesson::variable(kRogueVar_TutorialDashDone), 1);
+    EXPECT_FALSE(lesson.borne("Buff_PlayerFacing_DisableSpecial"));
+    EXPECT_TRUE(lesson.borne(TutorialKeys::kBuffPrepSpecial));
+    lesson.apply("Buff_PlayerFacing_DisableSpecial");
+    lesson.raise(TutorialKeys::kEventDashUsed);
+    EXPECT_TRUE(lesson.borne("Buff_PlayerFacing_DisableSpecial"));
+    lesson.cancel("Buff_PlayerFacing_DisableSpecial");
+    // The tool stays locked until the special lesson is done.
+    EXPECT_TRUE(lesson.borne("Buff_PlayerFacing_DisableTool"));
+    lesson.raise(TutorialKeys::kEventSpecialUsed);
+    EXPECT_EQ(DummyLesson::variable(kRogueVar_TutorialSpecialDone), 1);
+    EXPECT_FALSE(lesson.borne("Buff_PlayerFacing_DisableTool"));
+    EXPECT_FALSE(lesson.borne(TutorialKeys::kBuffPrepSpecial));
+    EXPECT_TRUE(lesson.borne(TutorialKeys::kBuffPrepTool));
+
+    // The dummy stays undying until 0.4 s after the first tool use.
+    EXPECT_NE(DummyLesson::variable(kRogueVar_TutorialToolDone), 1);
+    lesson.raise(TutorialKeys::kEventToolUsed);
+    EXPECT_EQ(DummyLesson::variable(kRogueVar_TutorialToolDone), 1);
+    EXPECT_FALSE(lesson.borne(TutorialKeys::kBuffPrepTool));
+    const float used = gNow;
+    lesson.runTo(used + 0.3f);
+    EXPECT_GT(G::getBuffStacks(lesson.mpDummy, hashFnv1a("Buff_Undying")), 0);
+    lesson.runTo(used + 0.5f);
+    EXPECT_LE(G::getBuffStacks(lesson.mpDummy, hashFnv1a("Buff_Undying")), 0);
+}
+
+TEST(TutorialRoom1, ASecondToolUseChangesNothing)
+{
+    DummyLesson lesson;
+    ASSERT_NE(lesson.mpLesson, nullptr);
+    lesson.raise(TutorialKeys::kEventToolUsed);
+    lesson.runTo(0.5f);
+    EXPECT_EQ(DummyLesson::variable(kRogueVar_TutorialToolDone), 1);
+    lesson.applyTo(lesson.mpDummy, "Buff_Undying");
+    lesson.raise(TutorialKeys::kEventToolUsed);
+    lesson.runTo(1.0f);
+    EXPECT_GT(G::getBuffStacks(lesson.mpDummy, hashFnv1a("Buff_Undying")), 0);
 }
 
 TEST(TutorialMentor, TheAstralAbilitiesLockAnimateAndUnlock)

@@ -245,6 +245,8 @@ void linkDefinitions()
     Kiv::Solvane::linkDefinitions(std::span<G::AbilityDefinitionRecord>(gAbilities));
 }
 
+Links links() { return {gBuffs, gAbilities}; }
+
 } // namespace TutorialUnit
 
 } // namespace Kiv::Solvane

@@ -8,8 +8,11 @@
 #include "Common/Statics/GameStatics.h"
 #include "Common/Statics/LevelVariableKeys.h"
 #include "KivBase/Hash/Fnv1a.h"
+#include "KivGameplay/Common/Blocks/BlockRegistries.h"
+#include "KivGameplay/Common/World/Definitions.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Kiv::Gameplay {
 class CAbility;
@@ -186,6 +189,13 @@ void buildStep008(Kiv::Gameplay::CLevelLogic* logic);
 void buildStep009(Kiv::Gameplay::CLevelLogic* logic);
 
 void linkDefinitions();
+// The steps as linked, in table order.
+std::span<const Kiv::Gameplay::DefinitionListNode> links();
+// What the room spawns, the scaling profiles it applies and the buffs it
+// applies or cancels by name.
+std::span<const char* const> spawnedActors();
+std::span<const char* const> scalingProfiles();
+std::span<const char* const> namedBuffs();
 
 } // namespace TutorialRoom1
 
@@ -204,6 +214,12 @@ void buildAstralIdle(Kiv::Gameplay::CAbility* ability);
 // Links the unit's definitions (its static initialiser does; a second call
 // links nothing).
 void linkDefinitions();
+// The unit's tables as linked.
+struct Links {
+    std::span<const Kiv::Gameplay::BuffDefinitionRecord> mBuffs;
+    std::span<const Kiv::Gameplay::AbilityDefinitionRecord> mAbilities;
+};
+Links links();
 
 } // namespace TutorialUnit
 

@@ -372,4 +372,31 @@ void linkDefinitions()
     Kiv::Solvane::linkDefinitions(std::span<G::DefinitionListNode>(gSteps));
 }
 
+std::span<const G::DefinitionListNode> links() { return gSteps; }
+
+std::span<const char* const> spawnedActors()
+{
+    static constexpr const char* kActors[] = {kDummyActor, kSwordActor, kShurikenActor, kRewardActor};
+    return kActors;
+}
+
+std::span<const char* const> scalingProfiles()
+{
+    static constexpr const char* kProfiles[] = {kSwordProfile, kShurikenProfile};
+    return kProfiles;
+}
+
+std::span<const char* const> namedBuffs()
+{
+    static constexpr const char* kBuffs[] = {
+        "Buff_PlayerFacing_DisablePrimary", "Buff_PlayerFacing_DisableSpecial", "Buff_PlayerFacing_DisableDash",
+        "Buff_PlayerFacing_DisableTool", "Buff_LockMovement", "Buff_Undying", "Buff_HidePlaque", "Buff_HideMesh",
+        "Buff_Intangibility", "Buff_Rogue_GuideToBestower", "Buff_PointToBestower", "Buff_ForceSevereWeather",
+        "Buff_Transition_Fade", "Buff_ActorScaling_Base", "Buff_Rogue_Rewards_Power_Effect",
+        "Buff_Rogue_Rewards_Actor", TutorialKeys::kBuffTracker, TutorialKeys::kBuffFadeScreen,
+        TutorialKeys::kBuffPing, TutorialKeys::kBuffPrepSpecial, TutorialKeys::kBuffPrepTool,
+    };
+    return kBuffs;
+}
+
 } // namespace Kiv::Solvane::TutorialRoom1
