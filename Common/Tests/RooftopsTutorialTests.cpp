@@ -12,6 +12,8 @@
 #include "Common/Tests/BlockRecorder.h"
 #include "Common/Tests/ContentWorld.h"
 #include "Common/Tests/EventListener.h"
+#include "KivBase/Events/EventBus.h"
+#include "KivBase/Components/ComponentIterator.h"
 #include "KivBase/Hash/Fnv1a.h"
 #include "KivBase/World/WorldFrame.h"
 #include "KivGameplay/Common/Actions/ActionQueue.h"
@@ -32,6 +34,7 @@
 #include "Common/Tests/TimelineKindRecorder.h"
 #include "KivGameplay/Client/Presentation/SceneBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/ConditionBehaviors.h"
+#include "KivGameplay/Common/GameplayBehaviors/SelectionBlocks.h"
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
@@ -576,6 +579,78 @@ TEST(TutorialRoom1, ASecondToolUseChangesNothing)
     EXPECT_GT(G::getBuffStacks(lesson.mpDummy, hashFnv1a("Buff_Undying")), 0);
 }
 
+// The level logics running the step.
+uint32_t running(const char* step)
+{
+    uint32_t count = 0;
+    G::ComponentQuery query;
+    query.mFlags = G::kQueryType;
+    query.mTypeIndex = G::CLevelLogic::sTypeIndex;
+    for (G::ComponentIterator it(query); it.hasNext(); it.advance()) {
+        const G::Component* logic = it.current();
+        if (logic && G::getSlotTag(logic) == hashFnv1a(step))
+            ++count;
+    }
+    return count;
+}
+
+TEST(TutorialRoom1, TheOpeningReadiesTheHeroAndHandsOverToTheWalk)
+{
+    TutorialHero world;
+    G::changeWorldFlags(world.mpHero, G::ActorQuery::kStateFlag0 | G::ActorQuery::kStateFlag5, true);
+    world.apply("Buff_Vonnel");
+    // Far from the named dummy (the world origin, this level has no locators).
+    world.mpHero->setTransformFromFacing({40.0f, 0.0f, 40.0f}, {0.0f, 0.0f, 1.0f});
+    auto* opening =
+        G::componentAs<G::CLevelLogic>(G::createComponent(world.mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+    ASSERT_NE(opening, nullptr);
+    opening->start(nullptr, hashFnv1a("Tutorial_Room_001_Step_001"));
+    for (uint32_t variable : {kRogueVar_TutorialPrimaryCount, kRogueVar_TutorialDashDone, kRogueVar_TutorialSpecialDone,
+                              kRogueVar_TutorialToolDone, kRogueVar_TutorialRoom1PointerSpawned,
+                              kRogueVar_TutorialRoom2PointerSpawned})
+        EXPECT_EQ(LevelVariables::getInt(variable, -1), 0);
+    EXPECT_EQ(running("Tutorial_Room_001_Step_001"), 1u);
+
+    Kiv::Base::gGameEventBus.publish(G::kEventOnHeroReady, world.mpHero);
+    world.runTo(0.3f);
+    EXPECT_EQ(LevelVariables::getInt(TutorialKeys::kScriptVar_HeroesPresent, -1), 1);
+    for (const char* buff : {TutorialKeys::kBuffTracker, "Buff_PlayerFacing_DisablePrimary", "Buff_LockMovement",
+                             "Buff_Undying"})
+        EXPECT_GT(world.stacks(buff), 0) << buff;
+    G::CActorSet* players = G::findTrackedSet(hashFnv1a("Player"));
+    ASSERT_NE(players, nullptr);
+    ASSERT_GE(players->getCount(), 1u);
+    EXPECT_EQ(players->get(0), world.mpHero);
+    // 0.1 s after the hero is set up the walk takes over.
+    EXPECT_EQ(running("Tutorial_Room_001_Step_001"), 0u);
+    EXPECT_EQ(running("Tutorial_Room_001_Step_002"), 1u);
+    world.runTo(6.0f);
+    EXPECT_EQ(running("Tutorial_Room_001_Step_002"), 1u) << "the hero is still far away";
+    // The first hero within 3.0 of the named dummy starts the lesson.
+    world.mpHero->setTransformFromFacing({2.5f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    world.runTo(6.3f);
+    EXPECT_EQ(running("Tutorial_Room_001_Step_002"), 0u);
+    EXPECT_EQ(running("Tutorial_Room_001_Step_003"), 1u);
+}
+
+TEST(TutorialRoom1, HeroesStartByTheStartLocatorOrByTheOrigin)
+{
+    // Zevrakin, Yuskavarin, Jexamunde, Praxton, Ulvey Dorsk, Kettlejaw.
+    const float expected[6][3] = {{0, 0, 0}, {1.5f, 0, 0}, {0, 0, -1.5f}, {-1.5f, 0, 0}, {0, 0, -1.5f}, {0, 0, -1.5f}};
+    ASSERT_EQ(std::size(TutorialRoom1::kHeroOffsets), 6u);
+    TutorialHero world; // a level without locators
+    for (uint32_t i = 0; i < 6; ++i) {
+        const TutorialRoom1::HeroOffset& offset = TutorialRoom1::kHeroOffsets[i];
+        EXPECT_EQ(offset.mX, expected[i][0]) << i;
+        EXPECT_EQ(offset.mY, expected[i][1]) << i;
+        EXPECT_EQ(offset.mZ, expected[i][2]) << i;
+        const Kiv::Math::Vector3 at =
+            TutorialSteps::locatorPlus(hashFnv1a("Tutorial_HeroStart"), {offset.mX, offset.mY, offset.mZ});
+        EXPECT_EQ(at.x, expected[i][0]);
+        EXPECT_EQ(at.z, expected[i][2]);
+    }
+}
+
 TEST(TutorialMentor, TheAstralAbilitiesLockAnimateAndUnlock)
 {
     namespace Kinds = Kiv::Testing::TimelineKinds;
@@ -609,3 +684,4 @@ TEST(TutorialMentor, TheAstralAbilitiesLockAnimateAndUnlock)
 
 } // namespace
 } // namespace Kiv::Solvane
+
