@@ -633,6 +633,28 @@ TEST(TutorialRoom1, TheOpeningReadiesTheHeroAndHandsOverToTheWalk)
     EXPECT_EQ(running("Tutorial_Room_001_Step_003"), 1u);
 }
 
+TEST(TutorialRoom1, AMissingLocatorSpawnsNothingAndAnEmptyListNeverCountsAsDefeated)
+{
+    TutorialHero world; // a level without locators
+    Testing::AppliedActions applied;
+    auto* opening =
+        G::componentAs<G::CLevelLogic>(G::createComponent(world.mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+    ASSERT_NE(opening, nullptr);
+    opening->start(nullptr, hashFnv1a("Tutorial_Room_001_Step_001"));
+    world.runTo(0.2f);
+    EXPECT_TRUE(applied.mCreated.empty()) << "no dummy without its locator";
+    G::CActorSet* dummies = G::findTrackedSet(hashFnv1a("TrainingDummy"));
+    EXPECT_TRUE(!dummies || dummies->getCount() == 0);
+
+    // The lesson on an empty dummy list waits: nobody dies, nothing hands over.
+    auto* lesson = G::componentAs<G::CLevelLogic>(G::createComponent(world.mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
+    ASSERT_NE(lesson, nullptr);
+    lesson->start(nullptr, hashFnv1a("Tutorial_Room_001_Step_003"));
+    world.runTo(3.0f);
+    EXPECT_EQ(running("Tutorial_Room_001_Step_003"), 1u);
+    EXPECT_EQ(running("Tutorial_Room_001_Step_004"), 0u);
+}
+
 TEST(TutorialRoom1, HeroesStartByTheStartLocatorOrByTheOrigin)
 {
     // Zevrakin, Yuskavarin, Jexamunde, Praxton, Ulvey Dorsk, Kettlejaw.
