@@ -38,6 +38,7 @@
 #include "KivGameplay/Common/GameplayBehaviors/SoundParams.h"
 #include "KivGameplay/Common/Session/ActorHelpers.h"
 #include "KivGameplay/Common/Session/ScratchArena.h"
+#include "Testing/LogCapture.h"
 #include "Testing/Scenarios/BuffDescriptors.h"
 
 #include <gtest/gtest.h>
@@ -429,8 +430,13 @@ TEST(TutorialScript, EachResponseFinishRaisesItsOwnEventOnEveryLevelLogicAndNoth
 TEST(TutorialScript, AProximityTriggerStartsWithItsDefaultsAndRoomOneNarrowsIt)
 {
     TutorialHero world;
-    // Outside a build nothing is made.
-    EXPECT_EQ(TutorialScript::addProximityTrigger(world.mpListener, "Player", "TrainingDummyNamedQuibbet"), nullptr);
+    // Outside a build nothing is made, with the scratch arena's line.
+    {
+        Kiv::Testing::LogCapture log;
+        EXPECT_EQ(TutorialScript::addProximityTrigger(world.mpListener, "Player", "TrainingDummyNamedQuibbet"),
+                  nullptr);
+        EXPECT_TRUE(log.contains("ScratchArena::allocate outside a definition build"));
+    }
 
     auto* logic = G::componentAs<G::CLevelLogic>(G::createComponent(world.mWorld.mpLevel, G::CLevelLogic::sTypeIndex));
     ASSERT_NE(logic, nullptr);
